@@ -813,7 +813,10 @@ void Client::preparePortal(const PortalOpening& entry, const PortalOpening& exit
         !entry.open || !exit.open || entry.dim != static_cast<int32_t>(m_cataclysm.sourceDimension) ||
         entry.anchorEntity != 0 || exit.anchorEntity != 0)
         return;
-    if (samePortalPair(entry, exit, m_portalPreparation.entry, m_portalPreparation.exit))
+    // A preparation made in a world this client has since left carries that
+    // world's epoch, which the host no longer takes: the pair is asked again.
+    if (m_portalPreparation.epoch == m_cataclysm.worldEpoch &&
+        samePortalPair(entry, exit, m_portalPreparation.entry, m_portalPreparation.exit))
         return;
     m_portalPreparation = PortalPreview{};
     m_portalPreparation.id = nextNonZero(m_nextPreparationId);

@@ -212,6 +212,14 @@ HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool
         }
         return false;
     };
+    // A guest's blow on the host's player lands as a mob's would, where it stands.
+    side.hurtHostPlayer = [&w](uint8_t dim, const glm::vec3& from, float damage) {
+        if (dim >= kDimCount || !isDim(dim, w.activeDim))
+            return;
+        Dimension* d = w.dimensions[dim].get();
+        if (d != nullptr && d->entities && d->entities->onPlayerHurt)
+            d->entities->onPlayerHurt(damage, from);
+    };
     side.guestSafe = [](const std::string& verb) { return Commands::guestSafe(verb); };
     // The blow lands as the guest's own game would land it alone: along its
     // knock-back, sweeping when the guest's blow sweeps.

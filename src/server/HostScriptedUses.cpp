@@ -14,6 +14,7 @@
 #include "entity/Player.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/FireSystem.h"
+#include "world/machines/Campfire.h"
 #include "world/machines/JadeMachines.h"
 #include "level/LevelData.h"
 #include "world/structures/LootTable.h"
@@ -41,6 +42,8 @@ constexpr uint8_t kTreasureClaimed = 0x04;
 constexpr uint8_t kEverlastingFire = 0x80;
 // Refund rule of the locked chest: the held item, when it is a dungeon key.
 constexpr ItemId kHeldKey = 0xFFFE;
+// Refund rule of the campfire: the held item, when it is a raw food.
+constexpr ItemId kHeldFood = 0xFFFD;
 constexpr uint8_t kGateContainerKind = 3;
 
 struct Row {
@@ -189,6 +192,19 @@ bool shovelPath(const ScriptedEdit& e, ScriptedOutcome& o)
         o.blockAbove = BlockId::Air;
     }
     return setState(e, o, BlockId::DirtPath, 0);
+}
+
+// The raw food the guest held and spent as it asked goes onto the fire when it
+// has room; its block stays as it is. (The hand the host sees may already be
+// empty: the request comes with the state after the last one was spent.)
+bool campfireFood(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const ItemId food = e.edit.heldItem;
+    if (Campfire::cookResult(food) == ITEM_NONE ||
+        !Campfire::addFood(e.dim.containers.at(glm::ivec3(e.edit.x, e.edit.y, e.edit.z)), food))
+        return false;
+    o.echo = true;
+    return true;
 }
 
 // Saplings go only on tilled sakura grass, into a cell that may be overwritten.
@@ -475,6 +491,8 @@ const Row kRows[] = {
     {BlockId::BerrySapling, 4, true, false, items::BerrySeeds, items::BerrySeeds, berrySapling},
     {BlockId::GoldwoodSapling, 4, true, false, items::GoldenAppleSeeds, items::GoldenAppleSeeds, goldwoodSapling},
     {BlockId::Bed, 0, false, false, ITEM_NONE, ITEM_NONE, bed},
+    {BlockId::Campfire, kAnyDim, false, false, ITEM_NONE, kHeldFood, campfireFood},
+    {BlockId::CampfireLit, kAnyDim, false, false, ITEM_NONE, kHeldFood, campfireFood},
     {BlockId::Fire, kAnyDim, true, false, ITEM_NONE, ITEM_NONE, lightFire},
 };
 
@@ -516,6 +534,8 @@ ItemId refundOf(const Row& r, ItemId held)
 {
     if (r.refund == kHeldKey)
         return VoroRadeveve::elementForKey(held) >= 0 ? held : ITEM_NONE;
+    if (r.refund == kHeldFood)
+        return Campfire::cookResult(held) != ITEM_NONE ? held : ITEM_NONE;
     return r.refund != ITEM_NONE && held == r.refund ? r.refund : ITEM_NONE;
 }
 

@@ -29,6 +29,7 @@
 #include "session/run/WorldEventDrain.h"
 #include "session/run/WorldStep.h"
 #include "session/state/GameState.h"
+#include "render/HudRenderer.h"
 #include "ui/InventoryScreen.h"
 #include "render/ChunkArena.h"
 #include "world/Chunk.h"
@@ -38,6 +39,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -53,6 +55,7 @@ struct JoinedGame {
     // Keys and buttons held down this pass; a press is one pass down.
     std::set<int> keys, heldKeys;
     std::set<int> buttons, heldButtons;
+    glm::vec2 pointer{-50.0f, -50.0f}; // over the screens, in HUD units (the window is their size)
 
     tevak2::Session& operator*() { return *s; }
     tevak2::Session* operator->() { return s.get(); }
@@ -61,6 +64,8 @@ struct JoinedGame {
 class JoinedPlayRig {
 public:
     static constexpr double kPass = 1.0 / 60.0;
+    // Every game's window and HUD: one window point is one HUD unit.
+    static constexpr glm::ivec2 kScreen{1280, 720};
 
     // seed: every game's; kind: the overworld's generator in all three.
     explicit JoinedPlayRig(uint32_t seed = 5, tevak2::GenMode kind = tevak2::GenMode::Superflat,
@@ -157,6 +162,19 @@ public:
             game(s).heldButtons.insert(button);
         else
             game(s).heldButtons.erase(button);
+    }
+
+    // The pointer over the game's screens goes to the point (HUD units).
+    void pointAt(tevak2::Session& s, glm::vec2 at) { game(s).pointer = at; }
+    // Where the open inventory screen shows the first slot the test picks, as
+    // its last layout has it; none when no such slot is shown.
+    static std::optional<glm::vec2> slotOnScreen(
+        tevak2::Session& s, const std::function<bool(const tevak2::InventoryScreen::SlotView&)>& pick)
+    {
+        for (const auto& v : s.inventoryScreen->m_views)
+            if (!v.hidden && pick(v))
+                return glm::vec2(v.x + v.w / 2, v.y + v.h / 2);
+        return std::nullopt;
     }
 
     // The player's game mode, as the host grants it to a guest (a guest's own
@@ -285,6 +303,8 @@ private:
         s.settings.renderDistance = 2;
         s.frame.renderDistance = 2;
         s.frame.gameState = GameState::Playing;
+        s.hud.width = static_cast<float>(kScreen.x);
+        s.hud.height = static_cast<float>(kScreen.y);
         s.input.device = nullptr;
         s.arena = std::make_unique<ChunkArena>(nullptr); // meshes are made, never uploaded
         s.world.dimensions[0] =
@@ -317,7 +337,16 @@ private:
         in.dropUnread();
         in.scripted.keys.fill(0);
         in.scripted.mouse.fill(0);
-        in.scripted.captured = true;
+        // The screens lay out for the frame as its render would; the pointer
+        // is free while one is open.
+        const bool screenOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
+        if (screenOpen) {
+            s.inventoryScreen->buildLayout(s.hud);
+            s.inventoryScreen->computeBounds();
+        }
+        in.scripted.captured = !screenOpen;
+        in.scripted.windowSize = kScreen;
+        in.scripted.cursor = glm::dvec2(g.pointer);
         for (int k : g.keys)
             in.scripted.keys[static_cast<size_t>(k)] = 1;
         for (int k : g.heldKeys)
@@ -331,6 +360,7 @@ private:
         for (size_t i = 0; i < in.bindKeys.size(); ++i)
             in.bindKeys[i] = s.settings.keys[i];
         in.beginFrame(m_now);
+        earlyEscape(*g.play); // Escape backs out of the open screens first, as the frame loop has it
         playPass(*g.play);
         inputPhase(*g.play);
         hostStep(*g.net);

@@ -23,6 +23,8 @@
 #include "session/state/FrameState.h"
 #include "session/state/PlayState.h"
 #include "input/Input.h"
+#include "session/state/KeyBindings.h"
+#include "settings/Settings.h"
 #include "render/ParticleSystem.h"
 #include "render/PlayerSkinRenderer.h"
 #include "ui/Chat.h"
@@ -435,6 +437,19 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
     for (const net::ContainerState& state : c.drainContainerStates()) {
         if (d == nullptr || state.dim != here)
             continue;
+        // A change the player made on the open screen that has not gone out
+        // yet goes out now, and a state the host sent before it does not undo
+        // it: the cursor holds what was taken, so the stack would be twice.
+        if (oc.open && oc.pos == state.pos && oc.anySent) {
+            const ContainerStore::Slots* mine = d->containers.get(state.pos);
+            if (mine != nullptr && *mine != oc.sent) {
+                if (c.updateContainer(state.pos, *mine, false)) {
+                    oc.sent = *mine;
+                    oc.pushedAt = s.world.now;
+                }
+                continue;
+            }
+        }
         changed = true;
         ContainerStore::Slots slots = state.slots;
         for (ItemStack& stack : slots)
@@ -732,7 +747,7 @@ void followHostMobs(NetplayRefs& s, net::Client& c)
         if (d != nullptr && d->entities)
             d->entities->resolvePlayerSnapshotCollisions(s.world.player, c.entities, dt);
     }
-    buildProxies(cs.proxies, c.entities, c.players, static_cast<uint8_t>(s.world.activeDim), s.remotePlayers,
+    buildProxies(s.hostState.proxies, c.entities, c.players, static_cast<uint8_t>(s.world.activeDim), s.remotePlayers,
                  s.world.now);
 }
 
@@ -746,8 +761,11 @@ void clientStep(NetplayRefs& s)
     ClientStepState& cs = s.hostState.client;
     Dimension* here = currentDimension(s.world);
     pushOpenContainer(s, *c, here);
-    // A held sneak asks the host once to end the ride.
-    if (cs.ridden != 0 && s.world.player.sneaking && !cs.pendingDismount) {
+    // A held sneak asks the host once to end the ride. The walking step sets
+    // the sneak flag only on the ground, and a rider sits on its mount, so the
+    // held key counts too.
+    const bool sneak = s.world.player.sneaking || bindDown(s.input, s.settings, Bind::Sneak);
+    if (cs.ridden != 0 && sneak && !cs.pendingDismount) {
         net::GameplayRequest r;
         r.kind = 3;
         r.entityNetId = cs.ridden;

@@ -13,6 +13,7 @@
 #include "session/state/HostStepState.h"
 #include "session/state/PlayState.h"
 #include "session/netplay/ClientChunks.h"
+#include "session/netplay/ClientStep.h"
 #include "session/netplay/GuestDimensions.h"
 #include "session/netplay/LocalPlayerState.h"
 
@@ -35,6 +36,8 @@ HostStepFacts hostStepFacts(NetplayRefs& s)
 void hostStep(NetplayRefs& s)
 {
     HostStepFacts f = hostStepFacts(s);
+    if (!s.world.host && !s.frame.client)
+        s.hostState.proxies.clear(); // no session: nobody else to pick
     if (!s.world.host || !f.playing)
         return;
     f.local = buildLocalPlayerState(s);
@@ -53,6 +56,12 @@ void hostStep(NetplayRefs& s)
     for (const net::PlayerState& p : states)
         if (p.dimension == here)
             s.remotePlayers.push(p.playerId, p.pos, p.yaw, s.world.now);
+    // The guests who share the host's world are bodies its player can pick.
+    std::vector<net::RemotePlayer> sharing;
+    for (const net::RemotePlayer& p : s.world.host->players)
+        if (s.world.host->sameClientWorld(0, p.id))
+            sharing.push_back(p);
+    buildProxies(s.hostState.proxies, {}, sharing, here, s.remotePlayers, s.world.now);
 }
 
 } // namespace tevak2

@@ -407,11 +407,14 @@ bool yogaBucket(UseContext& c)
 // Campfires
 
 // One raw food onto the fire's first free slot; a full fire takes nothing and
-// keeps the food in hand. A client asks the host.
+// keeps the food in hand. A client spends it as it asks the host, which puts it
+// on its fire or hands it back.
 void cookingFood(UseContext& c, ItemId food)
 {
     if (c.client) {
         askHost(c, false, nullptr);
+        use::spendHeld(c);
+        use::sound(c, SoundId::Place, 0.55f);
         return;
     }
     ContainerStore::Slots* slots = c.dim.containers.get(c.hit.cell);

@@ -1,5 +1,7 @@
 #include "session/play/EntityUse.h"
 
+#include "session/play/PlayerTargets.h"
+
 #include "audio/AudioManager.h"
 #include "block/BlockId.h"
 #include "entity/EntityKinds.h"
@@ -340,7 +342,9 @@ int32_t pickEntity(PlayRefs& s, const glm::vec3& eye, const glm::vec3& dir, floa
     if (d == nullptr || (!d->entities && !s.frame.client))
         return -1;
     const std::vector<Entity>& list = s.frame.client ? s.frame.client->entities : d->entities->entities();
-    return raycastEntitiesUnobstructed(d->world, list, eye, dir, reach * s.world.player.entityReachScale());
+    // The other players follow the list: a pick past its end names one of them.
+    return pickCreatureOrPlayer(&d->world, list, otherPlayerBodies(s), eye, dir,
+                                reach * s.world.player.entityReachScale());
 }
 
 bool useEntity(PlayRefs& s, int32_t index)

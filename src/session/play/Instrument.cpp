@@ -109,7 +109,7 @@ bool instrumentStep(PlayRefs& s)
         if (s.input.keyPressed(kNoteKeys[static_cast<size_t>(i)]))
             play(s, i);
     if (s.input.mousePressed(0)) {
-        const int bar = instrumentBarAt(s.hud.width, s.hud.height, mouseToHud(*s.window, s.input));
+        const int bar = instrumentBarAt(s.hud.width, s.hud.height, mouseToHud(s.window, s.input));
         if (bar >= 0)
             play(s, bar);
     }

@@ -111,7 +111,7 @@ void inventoryScreenStep(PlayRefs& s)
         capturePointer(s.window, s.input, true);
         s.cues.playBackCue();
     } else if (!escape) {
-        s.frame.pointer = mouseToHud(*s.window, s.input);
+        s.frame.pointer = mouseToHud(s.window, s.input);
         screen.update(s.input, s.hud, s.frame.pointer, s.world.now);
     }
     s.input.consumeText();

@@ -22,6 +22,8 @@
 #include "settings/Settings.h"
 #include "session/play/EntityUse.h"
 #include "session/play/PlayInput.h"
+#include "session/play/PlayerTargets.h"
+#include "session/state/HostStepState.h"
 #include "session/play/VillageServices.h"
 #include "game/progression/WinterQuest.h"
 #include "session/play/WinterQuestTrail.h"
@@ -268,7 +270,11 @@ bool useItemBody(PlayRefs& s, int32_t entity)
 void attackEntityBody(PlayRefs& s, int32_t entity, float damage, const glm::vec3& knockback, bool critical, bool sweep)
 {
     glm::vec3 at = s.world.player.eyePos();
-    if (s.frame.client) {
+    const std::vector<Entity>* hooked = hookEntityList(s);
+    ProxyEntity player;
+    if (playerAtIndex(s, hooked ? hooked->size() : 0, entity, player)) {
+        at = strikePlayer(s, player, damage, knockback, sweep);
+    } else if (s.frame.client) {
         const std::vector<Entity>& list = s.frame.client->entities;
         if (!validEntityIndex(&list, entity))
             return;

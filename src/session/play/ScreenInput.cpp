@@ -105,7 +105,7 @@ bool tradeStep(PlayRefs& s)
     VillagerTradeScreen& trade = s.play.screens.trade;
     if (!trade.isOpen())
         return false;
-    s.frame.pointer = mouseToHud(*s.window, s.input);
+    s.frame.pointer = mouseToHud(s.window, s.input);
     if (trade.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0), s.world.inventory)) {
         s.audio.play(SoundId::Pickup, 0.55f);
         // Village projects arrive with the village economy; none has a counter yet.
@@ -143,7 +143,7 @@ void applyWheelChoice(PlayRefs& s, GameMode mode)
 void modeWheelStep(PlayRefs& s)
 {
     GameModeWheel& wheel = s.play.modeWheel;
-    s.frame.pointer = mouseToHud(*s.window, s.input);
+    s.frame.pointer = mouseToHud(s.window, s.input);
     const GameModeWheel::Result r =
         wheel.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0),
                      bindDown(s.input, s.settings, Bind::ModeWheel), bindPressed(s.input, s.settings, Bind::ModeWheel),
@@ -162,7 +162,7 @@ void jorvWheelStep(PlayRefs& s)
 {
     using Action = JorvTuningWheel::Action;
     JorvTuningWheel& wheel = s.play.screens.jorvWheel;
-    s.frame.pointer = mouseToHud(*s.window, s.input);
+    s.frame.pointer = mouseToHud(s.window, s.input);
     const JorvTuningWheel::Result r =
         wheel.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0), s.input.mousePressed(1),
                      bindDown(s.input, s.settings, Bind::JorvWheel), bindPressed(s.input, s.settings, Bind::JorvWheel),
@@ -209,7 +209,7 @@ void journalStep(PlayRefs& s)
         capturePointer(s.window, s.input, true);
         return;
     }
-    s.frame.pointer = mouseToHud(*s.window, s.input);
+    s.frame.pointer = mouseToHud(s.window, s.input);
     st.journal.pins = s.world.level.compassPins;
     st.journal.maxPins = kMaxPins;
     st.journal.update(s.input, s.hud, s.frame.pointer);
@@ -392,7 +392,7 @@ bool screensBeforeInventory(PlayRefs& s)
             return false;
         }
         if (s.window)
-            s.frame.pointer = mouseToHud(*s.window, s.input);
+            s.frame.pointer = mouseToHud(s.window, s.input);
         const int bits = st.catCreator.update(s.input, s.window ? s.window->handle : nullptr, s.frame.pointer,
                                               screenSize(s));
         if (bits & 1)
@@ -485,7 +485,7 @@ bool actionMenuStep(PlayRefs& s)
     if (!menu.isOpen() || !s.inventoryScreen)
         return false;
     dropTyping(s);
-    s.frame.pointer = mouseToHud(*s.window, s.input);
+    s.frame.pointer = mouseToHud(s.window, s.input);
     const int action = menu.update(s.input, s.frame.pointer, s.input.mousePressed(0));
     if (!menu.isOpen()) {
         capturePointer(s.window, s.input, true);

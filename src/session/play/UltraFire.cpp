@@ -8,6 +8,7 @@
 #include "player/Raycast.h"
 #include "player/Survival.h"
 #include "player/UltraArsenal.h"
+#include "session/play/PlayerTargets.h"
 
 #include <glm/geometric.hpp>
 
@@ -67,9 +68,11 @@ void hitScan(UltraFireWorld& w, const glm::vec3& from, const glm::vec3& dir, flo
     glm::vec3 end = from + dir * limit;
     const std::vector<Entity>* list = shotTargets(w);
     if (!piercing) {
-        const int i = list ? raycastEntities(*list, from, dir, limit) : -1;
+        const int i = list ? pickCreatureOrPlayer(nullptr, *list, w.players, from, dir, limit) : -1;
         if (i >= 0) {
-            end = bodyCentre((*list)[static_cast<size_t>(i)]);
+            const size_t n = list->size();
+            const size_t at = static_cast<size_t>(i);
+            end = bodyCentre(at < n ? (*list)[at] : w.players[at - n]);
             fireAttack(w, i, damage, dir * 1.3f);
         }
         fireBurst(w, end, w.colour, 7, 1.2f);

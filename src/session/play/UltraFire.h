@@ -5,10 +5,13 @@
 // the ricochet of the sharpshooter, pellets, the overpumped blast, recoil and
 // projectiles (asked of the host on a joined game). Main thread only.
 
+#include "entity/Entity.h"
+
 #include <glm/vec3.hpp>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -26,6 +29,8 @@ struct UltraFireWorld {
     EntityManager* entities = nullptr;
     Player* player = nullptr;
     net::Client* client = nullptr; // set on a joined game
+    // The other players of the dimension; a hit on one is an index past the creatures.
+    std::vector<Entity> players;
     glm::vec3 right{1.0f, 0.0f, 0.0f}; // the camera's, for the pellet pattern
     glm::vec3 up{0.0f, 1.0f, 0.0f};
     glm::vec3 colour{1.0f}; // the kind's burst colour

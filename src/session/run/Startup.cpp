@@ -11,6 +11,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/play/CraftingAchievements.h"
 #include "session/play/MovesetReactions.h"
+#include "session/play/PlayerTargets.h"
 #include "session/play/UltraFire.h"
 #include "session/world/Music.h"
 #include "session/view/ChunkUniforms.h"
@@ -410,6 +411,7 @@ void makePlayerController(Session& s)
         w.entities = d && d->entities ? d->entities.get() : nullptr;
         w.player = &s.world.player;
         w.client = s.frame.client.get();
+        w.players = otherPlayerBodies(s.hostState, s.frame.client || s.world.host);
         w.right = s.world.player.camera.right();
         w.up = s.world.player.camera.up();
         w.colour = ultraFireColour(e.kind);

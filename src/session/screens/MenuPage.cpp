@@ -43,7 +43,7 @@ void beginMenuPage(ScreenRefs& s, bool clear, const glm::vec4& clearColour)
 {
     s.device->beginPass({}, clear, clear, clearColour);
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
-    s.frame.pointer = mouseToHud(*s.window, s.input);
+    s.frame.pointer = mouseToHud(s.window, s.input);
     s.ui.begin(&s.hud, s.frame.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.world.now));
 }
 

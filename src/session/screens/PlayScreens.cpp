@@ -27,7 +27,7 @@ void beginOverlay(ScreenRefs& s)
 {
     s.device->beginPass({}, false, false, glm::vec4(0.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
-    s.frame.pointer = mouseToHud(*s.window, s.input);
+    s.frame.pointer = mouseToHud(s.window, s.input);
     s.ui.begin(&s.hud, s.frame.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.world.now));
 }
 

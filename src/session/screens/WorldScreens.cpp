@@ -17,6 +17,7 @@
 #include "server/ProgressionInPlay.h"
 #include "server/WorldSession.h"
 #include "session/screens/ScreenRefs.h"
+#include "session/state/DisasterView.h"
 #include "session/state/FrameState.h"
 #include "session/state/GameState.h"
 #include "session/state/HudState.h"
@@ -283,25 +284,19 @@ void drawCredits(ScreenRefs& s)
     centred(H - 60, 1.0f, {0.6f, 0.7f, 0.8f, 1}, "ESC: CLOSE");
 }
 
-// The storm banner and the tornado frame.
+// The storm banner and the tornado frame, from the pass's disasters: a joined
+// game's are the host's.
 void drawStormNotices(ScreenRefs& s, Dimension& d)
 {
     HudRenderer& hud = s.hud;
     const float W = hud.width;
     const float now = static_cast<float>(s.world.now);
     const DimId dim = s.world.activeDim;
-    const TornadoState* single = d.tornado ? &d.tornado->state : nullptr;
-    const bool alert = single && (single->phase == 1 || single->phase == 2);
+    const DisasterView& view = s.frame.disasters;
+    const TornadoState* single = &view.tornado;
+    const bool alert = single->phase == 1 || single->phase == 2;
     if (dim == DimId::RevavAri && d.cataclysm && !alert) {
-        const CataclysmSystem& c = *d.cataclysm;
-        StormView v;
-        v.threat = c.stormThreat();
-        v.hurricane = c.active(CataclysmKind::Hurricane);
-        v.tsunami = c.active(CataclysmKind::Tsunami);
-        v.countdowns[0] = c.countdown(CataclysmKind::Hurricane);
-        v.countdowns[1] = c.countdown(CataclysmKind::Tsunami);
-        v.countdowns[2] = c.tornadoCountdown();
-        const std::string line = stormBannerLine(v);
+        const std::string line = stormBannerLine(stormViewOf(view, s.frame.client ? nullptr : d.cataclysm.get()));
         if (!line.empty()) {
             const float w = std::min(W - 24, 440.0f), x = (W - w) / 2, y = 102 - 20;
             const float pulse = (0.75f + 0.25f * std::sin(5 * now)) * 0.95f;
@@ -317,7 +312,7 @@ void drawStormNotices(ScreenRefs& s, Dimension& d)
     const bool revav = dim == DimId::RevavAri && d.cataclysm;
     if (revav) {
         float best = 1e30f;
-        for (const TornadoState& t : d.cataclysm->tornadoes()) {
+        for (const TornadoState& t : view.tornadoes) {
             const float dist = horizontalDistance(t.pos, p);
             if (dist < best) {
                 best = dist;
@@ -335,13 +330,11 @@ void drawStormNotices(ScreenRefs& s, Dimension& d)
     hud.rect(x, y, w, h, {0.04f, 0.03f, 0.03f, 0.92f});
     std::vector<std::string> lines;
     if (revav) {
-        const CataclysmSystem& c = *d.cataclysm;
         lines.push_back("REVAV ARI STORM - EF" + std::to_string(t.category));
         char line[200];
         std::snprintf(line, sizeof line, "HURRICANE %s  |  TSUNAMI %s  |  QUAKE %s",
-                      c.active(CataclysmKind::Hurricane) ? "ACTIVE" : "CLEAR",
-                      c.active(CataclysmKind::Tsunami) ? "ACTIVE" : "RE-FORMING",
-                      c.active(CataclysmKind::Earthquake) ? "ACTIVE" : "RE-LOADING");
+                      view.hurricane.active ? "ACTIVE" : "CLEAR", view.tsunami.active ? "ACTIVE" : "RE-FORMING",
+                      view.earthquake.active ? "ACTIVE" : "RE-LOADING");
         lines.emplace_back(line);
         std::snprintf(line, sizeof line, "NEAREST: EF%d %s  |  %s  |  %.0f BLOCKS  |  %s", t.category, kind,
                       tornadoPhaseWord(t.stage), static_cast<double>(dist), exposed ? "EXPOSED" : "SHELTERED");
@@ -548,6 +541,21 @@ FinalBossCard finalBossCard(const StoryState& ark)
         card.alpha = fade(std::min(ark.defeatTimer, kDefeat), kDefeat);
     }
     return card;
+}
+
+StormView stormViewOf(const DisasterView& view, const CataclysmSystem* running)
+{
+    StormView v;
+    // A joined game's threat is the host's storms it shows.
+    v.threat = running != nullptr ? running->stormThreat() : view.storm;
+    v.hurricane = view.hurricane.active;
+    v.tsunami = view.tsunami.active;
+    if (running != nullptr) {
+        v.countdowns[0] = running->countdown(CataclysmKind::Hurricane);
+        v.countdowns[1] = running->countdown(CataclysmKind::Tsunami);
+        v.countdowns[2] = running->tornadoCountdown();
+    }
+    return v;
 }
 
 std::string stormBannerLine(const StormView& v)

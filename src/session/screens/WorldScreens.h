@@ -21,7 +21,9 @@
 
 namespace tevak2 {
 
+class CataclysmSystem;
 class Dimension;
+struct DisasterView;
 struct Entity;
 struct ScreenRefs;
 
@@ -75,6 +77,10 @@ struct StormView {
     bool hurricane = false, tsunami = false;  // running disasters
     float countdowns[3] = {-1.0f, -1.0f, -1.0f}; // hurricane, tsunami, funnel cloud; negative: none due
 };
+// The banner's view of the pass's disasters; the threat and the countdowns are
+// those of the cataclysm system this game runs (a joined game runs none, and the
+// host sends no countdowns: its threat is whether it shows a storm).
+StormView stormViewOf(const DisasterView& view, const CataclysmSystem* running);
 // The banner's line, or empty when it shows nothing (no threat, or no disaster running or due).
 std::string stormBannerLine(const StormView& v);
 // "EF3 CONE TORNADO WATCH" (alert 1) or "... TORNADO WARNING" (alert 2).

@@ -62,8 +62,9 @@ struct PortalPreviewState {
     std::map<const Dimension*, std::unordered_set<ChunkPos>> installed; // chunks previews brought
 };
 
-// What a joined game can pick and draw besides the host's mobs: the host's
-// balls and the other players of this dimension.
+// What a game can pick and draw besides the mobs of its list: on a joined game
+// the host's balls, and on a joined or hosting game the other players of this
+// dimension.
 struct ProxyEntity {
     Entity entity;
     uint8_t kind = 0; // 0 an entity, 1 a player
@@ -90,7 +91,6 @@ struct ClientStepState {
         bool received = false;
         double pushedAt = -1.0;
     } container;
-    std::vector<ProxyEntity> proxies;        // rebuilt every pass
     // Hit clocks of the host's storms on this player: up to four tornadoes, the tsunami, the earthquake.
     std::array<float, 4> tornadoPulses{};
     float tsunamiPulse = 0.0f;
@@ -109,6 +109,9 @@ struct ClientStepState {
 // A joined game's tables and its portal previews; the host's record is the world's.
 struct HostStepState {
     ClientStepState client;
+    // Rebuilt every pass by the client step when joined, the host step when
+    // hosting; empty in a game of one.
+    std::vector<ProxyEntity> proxies;
     PortalPreviewState previews;
     // The client's half of a guest's command context, installed with play's
     // wiring; empty: the world's half alone.

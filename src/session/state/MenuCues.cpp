@@ -115,4 +115,11 @@ glm::vec2 mouseToHud(const Window& window, const Input& input)
     return mouseToHud(input.mousePos, {window.width, window.height}, {window.fbWidth, window.fbHeight});
 }
 
+glm::vec2 mouseToHud(const std::optional<Window>& window, const Input& input)
+{
+    if (window)
+        return mouseToHud(*window, input);
+    return mouseToHud(input.mousePos, input.scripted.windowSize, input.scripted.windowSize);
+}
+
 } // namespace tevak2

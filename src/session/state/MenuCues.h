@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <optional>
 #include <string_view>
 
 namespace tevak2 {
@@ -61,5 +62,8 @@ float hoverCuePitch(std::string_view widgetId);
 // The pointer in HUD units (720 high, 720 x the framebuffer's aspect wide).
 glm::vec2 mouseToHud(glm::dvec2 cursor, glm::ivec2 windowSize, glm::ivec2 framebufferSize);
 glm::vec2 mouseToHud(const Window& window, const Input& input);
+// Without a window (a game run headless or scripted) the input's own window
+// size stands for the window and its framebuffer.
+glm::vec2 mouseToHud(const std::optional<Window>& window, const Input& input);
 
 } // namespace tevak2

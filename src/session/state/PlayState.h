@@ -188,7 +188,6 @@ struct PlayState {
     bool dashHit = false;
     double lastHazardDamage = -1e9;
     double lastPocketCrossing = -1e9;
-    uint32_t transitionEpoch = 0; // a joined game's epoch when it last crossed
 
     // World dynamics.
     bool enginePlaying = false; // the engine loop sound runs for a driven vehicle

@@ -2,6 +2,7 @@
 
 #include "entity/Player.h"
 #include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
 #include "session/state/PlayState.h"
 #include "session/travel/TravelRefs.h"
 #include "server/DimensionWiring.h"
@@ -41,7 +42,10 @@ void applyPortalCrossing(TravelRefs& s)
             resetPortalMotion(m);
             return;
         }
-        s.play.transitionEpoch = s.frame.client->transitionEpoch();
+        // A crossing into another world moved the client's epoch ahead of the
+        // host: the client step takes it as followed, and does not move the
+        // player again to where the host's view names.
+        s.hostState.client.lastEpoch = s.frame.client->transitionEpoch();
     }
     s.installTravelHooks(); // the controller the crossing launches
     const int exit = m.exit;

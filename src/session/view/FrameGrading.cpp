@@ -323,7 +323,11 @@ void disasterStep(ViewRefs& s)
     // A client shows the host's records while they are recent (read back in
     // range by the client step).
     src.fresh = src.client && s.frame.client->cataclysmFresh(s.world.now, static_cast<uint8_t>(DimId::RevavAri));
-    if (d != nullptr && d->tornado && !src.client)
+    // A joined game's own tornado never runs: its single tornado is the host's.
+    const TornadoState hostTornado = src.client ? fromNetTornado(s.frame.client->hostTornado()) : TornadoState{};
+    if (src.client)
+        src.tornado = &hostTornado;
+    else if (d != nullptr && d->tornado)
         src.tornado = &d->tornado->state;
     if (src.fresh) {
         const HostDisasters& host = s.hostState.client.disasters;

@@ -9,10 +9,30 @@
 #include "support/JoinedPlayRig.h"
 
 #include "block/ItemIds.h"
+#include "collision/PortalOpening.h"
 #include "entity/EntityKinds.h"
 #include "game/progression/WinterQuest.h"
+#include "game/storms/CataclysmSystem.h"
+#include "game/storms/TornadoSystem.h"
 #include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
+#include "session/run/ScreenWiring.h"
+#include "settings/Settings.h"
+#include "game/sidemodes/BusDrive.h"
+#include "ui/InventoryScreen.h"
+#include "ui/VillagerTradeScreen.h"
+#include "util/KeyCodes.h"
+#include "world/machines/Furnace.h"
+#include "world/machines/MachineRecipeBook.h"
+#include "world/machines/MachineSlots.h"
+#include "session/run/ViewWiring.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/screens/WorldScreens.h"
+#include "session/state/DisasterView.h"
+#include "session/state/HudState.h"
+#include "session/view/FrameGrading.h"
+#include "session/view/ViewRefs.h"
+#include "world/machines/Campfire.h"
 #include "world/structures/Structures.h"
 
 #include <gtest/gtest.h>
@@ -245,15 +265,30 @@ std::string rocketState(JoinedPlayRig& rig, Session&, Target& t)
     return glm::length(rocket->vel) < 1e-3f ? "frozen" : "flying";
 }
 
-// The inventory screen lets go of the stack in the slot as a player drags it
-// out of the panes: the stack leaves the slot for the pointer, a moment later
-// the screen's drop hook takes it.
+// The player opens its inventory screen, picks the stack in the slot up with
+// the pointer and lets it go outside the panes, then closes the screen again.
 void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
 {
-    const ItemStack stack = s.world.inventory.slot(slot);
-    s.world.inventory.slot(slot) = ItemStack{};
-    rig.passes(15);
-    s.inventoryScreen->m_onDrop(stack);
+    const int key = s.settings.key(Bind::OpenInventory);
+    rig.press(s, key);
+    rig.passes(3);
+    const ItemStack* stack = &s.world.inventory.slot(slot);
+    const std::optional<glm::vec2> at =
+        JoinedPlayRig::slotOnScreen(s, [stack](const InventoryScreen::SlotView& v) { return v.st == stack; });
+    if (!at) {
+        ADD_FAILURE() << "the inventory screen shows no slot " << slot;
+        return;
+    }
+    rig.pointAt(s, *at);
+    rig.passes(2);
+    rig.click(s, 0); // the stack goes to the pointer
+    rig.passes(3);
+    rig.pointAt(s, {8.0f, 8.0f}); // past the panes' corner
+    rig.passes(2);
+    rig.click(s, 0);
+    rig.passes(3);
+    rig.press(s, key);
+    rig.passes(2);
 }
 
 std::string dropsNear(JoinedPlayRig& rig, Session& s, ItemId item)
@@ -400,6 +435,38 @@ std::string blockAt(Session& s, const glm::ivec3& c)
         return "no world";
     const BlockId b = d->world.getBlock(c.x, c.y, c.z);
     return b == BlockId::Air ? "air" : b == BlockId::Dirt ? "dirt" : "another block";
+}
+
+// A cow caged the way a player cages one, then let out onto the ground ahead.
+Row cageRelease()
+{
+    return Row{"a full cage used on the ground lets its cow out there", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::Cow);
+                   useOn(rig, s, t.id, ItemStack(items::EmptyAnimalCage, 1));
+                   t.cell = cellAhead(s);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.02f, 0.5f));
+                   rig.passes(4);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   int cows = 0;
+                   for (const Entity& e : rig.hostEntities().entities())
+                       if (e.alive && e.type == EntityType::Cow && glm::distance(e.pos, glm::vec3(t.cell)) < 2.0f) {
+                           t.id = e.netId;
+                           ++cows;
+                       }
+                   return std::to_string(cows) + " cow out; " + std::to_string(s.world.inventory.count(items::AnimalCage)) +
+                          " full cage, " + std::to_string(s.world.inventory.count(items::EmptyAnimalCage)) + " empty";
+               },
+               "1 cow out; 0 full cage, 1 empty",
+               witnessSeesIt,
+               "there",
+               ""};
 }
 
 Row placeDirt()
@@ -565,6 +632,137 @@ Row smoothMobs()
                ""};
 }
 
+// Blows and shots on another player
+
+// The player of that id as the striker's own game has its body: what its pick runs over.
+std::optional<Entity> playerBodySeenBy(Session& s, uint8_t id)
+{
+    for (const ProxyEntity& p : s.hostState.proxies)
+        if (p.kind == 1 && p.id == id)
+            return p.entity;
+    return std::nullopt;
+}
+
+uint8_t playerIdOf(Session& s)
+{
+    return s.frame.client ? s.frame.client->myId() : 0;
+}
+
+// Whole ground from the striker's cell to four ahead, where a blow knocks the
+// target back: earlier rows dig and place in front of the players.
+void groundAhead(JoinedPlayRig& rig, const Session& striker)
+{
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    const glm::ivec3 feet(glm::floor(striker.world.player.pos));
+    const BlockId ground = d.world.getBlock(feet.x, feet.y - 1, feet.z);
+    for (int dz = -6; dz <= 0; ++dz)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const glm::ivec3 c = feet + glm::ivec3(dx, dy, dz);
+                const BlockId b = dy < 0 ? ground : BlockId::Air;
+                d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+                h.world.edits.recordBlockEdit(h.world.activeDim, c, b, 0, 0);
+            }
+}
+
+// The target stands two cells ahead of the striker, who looks at its chest.
+bool facePlayer(JoinedPlayRig& rig, Session& striker, Session& target)
+{
+    groundAhead(rig, striker);
+    const glm::vec3 at = striker.world.player.pos + glm::vec3(0.0f, 0.0f, -1.8f);
+    rig.walkTo(target, at, at + glm::vec3(0.0f, 1.6f, 4.0f));
+    rig.heal();
+    // The striker's game has the target where it stands.
+    const auto seen = [&] {
+        const std::optional<Entity> b = playerBodySeenBy(striker, playerIdOf(target));
+        return b && glm::distance(b->pos, target.world.player.pos) < 0.2f;
+    };
+    if (!rig.passesUntil(seen, 240))
+        return false;
+    const std::optional<Entity> body = playerBodySeenBy(striker, playerIdOf(target));
+    JoinedPlayRig::standAt(striker, striker.world.player.pos, centreOf(*body));
+    rig.passes(2);
+    return true;
+}
+
+struct PlayerBlow {
+    const char* what;
+    GameMode mode;
+    ItemStack held;
+    bool pvp;
+    bool onTheHost; // the joined striker hits the host's player; else both strike the witness
+    std::string expect;
+};
+
+// A blow of each kind: the held item's swing, a Sol punch, an Ultra revolver shot.
+void strike(JoinedPlayRig& rig, Session& s, Session& target, GameMode mode)
+{
+    if (mode == GameMode::Ultra) {
+        const std::optional<Entity> body = playerBodySeenBy(s, playerIdOf(target));
+        if (body)
+            ultraFire(s, UltraFireKind::Revolver, 5.0f, false, centreOf(*body));
+    } else {
+        rig.click(s, 0);
+    }
+    rig.passes(30); // the blow, the host's judgement and the hurt on their way
+}
+
+Row playerBlow(const PlayerBlow& b)
+{
+    const auto targetOf = [b](JoinedPlayRig& rig) -> Session& { return b.onTheHost ? rig.host() : rig.witness(); };
+    return Row{b.what,
+               !b.onTheHost,
+               [b](JoinedPlayRig& rig, Session& s) {
+                   if (b.mode != GameMode::Survival)
+                       rig.grantMode(s, b.mode);
+                   rig.host().play.pvp = b.pvp;
+                   JoinedPlayRig::hold(s, b.held);
+                   return Target{};
+               },
+               [targetOf, b](JoinedPlayRig& rig, Session& s, Target& t) {
+                   Session& target = targetOf(rig);
+                   if (!facePlayer(rig, s, target))
+                       return;
+                   // A bare hand takes one point, which the target's own
+                   // regeneration must not give back before it is read.
+                   target.world.player.healTimer = 0.0f;
+                   t.before = target.world.player.health;
+                   strike(rig, s, target, b.mode);
+               },
+               [targetOf](JoinedPlayRig& rig, Session&, Target& t) {
+                   Session& target = targetOf(rig);
+                   const std::string out = target.world.player.health < t.before ? "hurt" : "unhurt";
+                   rig.host().play.pvp = false;
+                   return out;
+               },
+               b.expect,
+               nullptr,
+               "",
+               ""};
+}
+
+std::vector<Row> playerBlowRows()
+{
+    const ItemStack sword(items::DiamondSword, 1);
+    const PlayerBlow blows[] = {
+        {"a sword blow hurts another player while players may hurt each other", GameMode::Survival, sword, true,
+         false, "hurt"},
+        {"a sword blow leaves another player unhurt while they may not", GameMode::Survival, sword, false, false,
+         "unhurt"},
+        {"a bare hand hurts another player", GameMode::Survival, ItemStack{}, true, false, "hurt"},
+        {"a Sol punch hurts another player", GameMode::Sol, ItemStack{}, true, false, "hurt"},
+        {"an Ultra revolver shot hurts another player", GameMode::Ultra, ItemStack{}, true, false, "hurt"},
+        {"a joined player's sword blow hurts the host's player", GameMode::Survival, sword, true, true, "hurt"},
+        {"a joined player's sword blow leaves the host's player unhurt while players may not hurt each other",
+         GameMode::Survival, sword, false, true, "unhurt"},
+    };
+    std::vector<Row> rows;
+    for (const PlayerBlow& b : blows)
+        rows.push_back(playerBlow(b));
+    return rows;
+}
+
 // Tools used on a block: the Jade dimension's saturator and tiller, the shovel
 
 // The highest solid cell of the host's world in the column; -1 for none.
@@ -632,6 +830,7 @@ const char* blockName(BlockId b)
     case BlockId::TilledSakuraGrass: return "tilled sakura grass";
     case BlockId::Grass: return "grass";
     case BlockId::DirtPath: return "dirt path";
+    case BlockId::CampfireLit: return "lit campfire";
     default: return "something else";
     }
 }
@@ -682,6 +881,387 @@ Row toolOnBlock(const char* what, BlockId from, ItemId tool, const char* to, std
                [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
                to,
                std::move(line)};
+}
+
+// Raw food on a lit campfire: the host's fire takes it, a full one leaves it with the player.
+Row campfireFood(const char* what, int alreadyOn, std::string expect)
+{
+    return Row{what,
+               true,
+               [alreadyOn](JoinedPlayRig& rig, Session& s) {
+                   // On the ground two cells ahead, where the player's ray reaches it.
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::CampfireLit, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::CampfireLit, 0, 0);
+                   rig.passesUntil([&] { return blockSeenBy(rig.actor(), t.cell) == "lit campfire"; }, 120);
+                   ContainerStore::Slots& fire = currentDimension(rig.host().world)->containers.at(t.cell);
+                   fire = ContainerStore::Slots{};
+                   fire[0] = ItemStack(items::Coal, 600); // ten minutes of fire left
+                   for (int i = 0; i < alreadyOn; ++i)
+                       Campfire::addFood(fire, items::RawFish);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::RawBeef, 3));
+                   // A campfire stands low in its cell.
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.2f, 0.5f));
+                   rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+                   rig.passes(2);
+                   rig.click(s, 1);
+                   rig.passes(40); // the host's answer, and a refund on its way back
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const ContainerStore::Slots* fire = currentDimension(rig.host().world)->containers.get(t.cell);
+                   int beef = 0, food = 0;
+                   for (int i = Campfire::kFoodSlotBase; fire != nullptr && i < Campfire::kFoodSlotBase + 4; ++i) {
+                       food += (*fire)[static_cast<size_t>(i)].count > 0 ? 1 : 0;
+                       beef += (*fire)[static_cast<size_t>(i)].id == items::RawBeef ? 1 : 0;
+                   }
+                   return std::to_string(food) + " on the fire, " + std::to_string(beef) + " of them beef; " +
+                          std::to_string(s.world.inventory.count(items::RawBeef)) + " kept";
+               },
+               std::move(expect),
+               [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
+               "lit campfire",
+               ""};
+}
+
+// The host's storms as the player's own pass shows them: its tornado alert and
+// the storm banner's line.
+
+std::string stormsShownTo(JoinedPlayRig&, Session& s, Target&)
+{
+    ViewRefs view = viewRefs(s);
+    disasterStep(view);
+    const DisasterView& v = s.frame.disasters;
+    Dimension* d = currentDimension(s.world);
+    static const char* const kAlerts[3] = {"no tornado", "tornado watch", "tornado on the ground"};
+    std::string out = kAlerts[std::min<int>(v.tornado.phase, 2)];
+    if (d != nullptr && d->cataclysm) {
+        // The banner as the screens over the world draw it.
+        ScreenRefs screens = screenRefs(s);
+        std::string banner;
+        screens.hudSay = [&banner](int32_t panel, float, float, float, const glm::vec4&, const std::string& text) {
+            if (panel == kScreenStorm && banner.empty())
+                banner = text;
+        };
+        s.hud.width = 1280;
+        s.hud.height = 720;
+        drawScreensOverWorld(screens);
+        out += banner.empty() ? "; no banner" : "; " + banner;
+    }
+    return out;
+}
+
+Row tornadoWatch()
+{
+    return Row{"the host's tornado watch is the player's tornado alert",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Dimension& d = *currentDimension(rig.host().world);
+                   d.tornado->forceStart(s.world.player.pos + glm::vec3(90.0f, 0.0f, 0.0f), 1, 600.0f,
+                                         TornadoKind::Rope);
+                   return Target{};
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(20); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const std::string out = stormsShownTo(rig, s, t);
+                   currentDimension(rig.host().world)->tornado->state = TornadoState{};
+                   return out;
+               },
+               "tornado watch",
+               nullptr,
+               "",
+               ""};
+}
+
+Row revavHurricane()
+{
+    return Row{"a hurricane of the host is the storm banner's",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Dimension& d = *currentDimension(rig.host().world);
+                   if (!d.cataclysm->active(CataclysmKind::Hurricane))
+                       d.cataclysm->startHurricane(s.world.player.pos);
+                   return Target{};
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(20); },
+               stormsShownTo,
+               "no tornado; HURRICANE: STAY LOW AND SHELTERED",
+               nullptr,
+               "",
+               ""};
+}
+
+// Containers and machines through their screen: a use opens it, the pointer
+// moves stacks between its slots and the player's.
+
+// A container block on the ground two cells ahead, holding the stacks in the
+// host's world, as the host's own edits and containers.
+Target containerAhead(JoinedPlayRig& rig, Session& s, BlockId block,
+                      const std::vector<std::pair<int, ItemStack>>& stacks)
+{
+    Target t;
+    t.cell = cellAhead(s);
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    d.world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, block, 0);
+    ContainerStore::Slots& slots = d.containers.at(t.cell);
+    slots = ContainerStore::Slots{};
+    for (const auto& [i, st] : stacks)
+        slots[static_cast<size_t>(i)] = st;
+    h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, block, 0, 0);
+    rig.passesUntil([&] { return currentDimension(rig.actor().world)->world.getBlock(t.cell.x, t.cell.y, t.cell.z) ==
+                                 block; },
+                    120);
+    return t;
+}
+
+// A use on the block, then the screen's stack of the item to the first empty
+// slot of the hotbar with two clicks of the pointer; the screen closes with
+// Escape.
+void moveOutOfContainer(JoinedPlayRig& rig, Session& s, const glm::ivec3& cell, ItemId item)
+{
+    JoinedPlayRig::hold(s, ItemStack{});
+    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(cell) + glm::vec3(0.5f));
+    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == cell; }, 60);
+    rig.click(s, 1);
+    const auto shown = [&] {
+        return JoinedPlayRig::slotOnScreen(s, [&](const InventoryScreen::SlotView& v) {
+            return v.region == InventoryScreen::RegContainer && v.st->count > 0 && v.st->id == item;
+        });
+    };
+    // A joined game shows the slots once the host has sent what is in them; a
+    // machine's product shows once it is made.
+    if (!rig.passesUntil([&] { return s.inventoryScreen->isOpen() && shown().has_value(); }, 240)) {
+        ADD_FAILURE() << "the container's screen shows nothing to take";
+        rig.press(s, kKeyEscape);
+        return;
+    }
+    ItemStack* const target = &s.world.inventory.slot(s.world.inventory.selectedHotbar());
+    rig.pointAt(s, *shown());
+    rig.passes(2);
+    rig.click(s, 0);
+    rig.passes(3);
+    const std::optional<glm::vec2> to =
+        JoinedPlayRig::slotOnScreen(s, [target](const InventoryScreen::SlotView& v) { return v.st == target; });
+    if (to) {
+        rig.pointAt(s, *to);
+        rig.passes(2);
+        rig.click(s, 0);
+        rig.passes(3);
+    }
+    rig.press(s, kKeyEscape);
+    rig.passes(20); // the last contents reach the host
+}
+
+std::string containerAndCarried(Session& viewer, const glm::ivec3& cell, ItemId item, const Session* carrier)
+{
+    const Dimension* d = currentDimension(viewer.world);
+    const ContainerStore::Slots* slots = d != nullptr ? d->containers.get(cell) : nullptr;
+    int inside = 0;
+    for (size_t i = 0; slots != nullptr && i < slots->size(); ++i)
+        inside += (*slots)[i].id == item ? (*slots)[i].count : 0;
+    std::string out = std::to_string(inside) + " inside";
+    if (carrier != nullptr)
+        out += "; " + std::to_string(carrier->world.inventory.count(item)) + " carried";
+    return out;
+}
+
+Row chestTaken()
+{
+    return Row{"diamonds taken out of a chest through its screen",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   return containerAhead(rig, s, BlockId::Chest, {{4, ItemStack(items::Diamond, 3)}});
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) { moveOutOfContainer(rig, s, t.cell, items::Diamond); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   return containerAndCarried(rig.host(), t.cell, items::Diamond, &s);
+               },
+               "0 inside; 3 carried",
+               [](JoinedPlayRig& rig, Target& t) {
+                   rig.passes(20);
+                   return containerAndCarried(rig.witness(), t.cell, items::Diamond, nullptr);
+               },
+               "0 inside",
+               ""};
+}
+
+// Ore and coal in a furnace about to finish its ingot: the host smelts it while
+// the screen is open, and the ingot comes out through the screen.
+Row furnaceIngot()
+{
+    return Row{"an ingot smelted while the furnace's screen is open is taken out",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   ItemStack progress;
+                   MachineSlots::setState(progress, Furnace::cookTicks(BlockId::Furnace) - 20);
+                   return containerAhead(rig, s, BlockId::Furnace,
+                                         {{0, ItemStack(MachineRecipeBook::unsmelt(items::IronIngot), 1)},
+                                          {1, ItemStack(items::Coal, 1)},
+                                          {5, progress}});
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) { moveOutOfContainer(rig, s, t.cell, items::IronIngot); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const ItemId ore = MachineRecipeBook::unsmelt(items::IronIngot);
+                   return containerAndCarried(rig.host(), t.cell, items::IronIngot, &s) + "; ore " +
+                          containerAndCarried(rig.host(), t.cell, ore, &s);
+               },
+               "0 inside; 1 carried; ore 0 inside; 0 carried",
+               [](JoinedPlayRig& rig, Target& t) {
+                   rig.passes(20);
+                   return containerAndCarried(rig.witness(), t.cell, items::IronIngot, nullptr);
+               },
+               "0 inside",
+               ""};
+}
+
+// The trade screen's first offer taken with the pointer: a trade is between
+// the trader and the player's own inventory. The game opens the screen from
+// its start option only (a villager does not live in a world), so the row
+// opens it as that option does.
+Row villagerTrade()
+{
+    return Row{"the trade screen's first offer is taken with the pointer",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   const TradeOffer o = VillagerTradeScreen::offer(0);
+                   JoinedPlayRig::hold(s, ItemStack{});
+                   s.world.inventory.add(o.cost, o.costCount + 1);
+                   rig.passes(12);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   s.play.screens.trade.open(0x54524144, 34, 428);
+                   rig.passes(2);
+                   // The middle of the first offer's row, on a screen 720 high
+                   // and as wide as the game's (1280 without a window).
+                   rig.pointAt(s, {640.0f, (720.0f - 424.0f) / 2.0f + 106.0f + 27.0f});
+                   rig.passes(2);
+                   rig.click(s, 0);
+                   rig.passes(3);
+                   rig.press(s, kKeyEscape);
+                   rig.passes(3);
+               },
+               [](JoinedPlayRig&, Session& s, Target&) {
+                   const TradeOffer o = VillagerTradeScreen::offer(0);
+                   return std::to_string(s.world.inventory.count(o.reward)) + " got, " +
+                          std::to_string(s.world.inventory.count(o.cost)) + " left" +
+                          (s.play.screens.trade.isOpen() ? ", still open" : "");
+               },
+               std::to_string(VillagerTradeScreen::offer(0).rewardCount) + " got, 1 left",
+               nullptr,
+               "",
+               ""};
+}
+
+// A donkey tamed by the player, ridden with an empty hand: a guest's ride is
+// the host's to give, and the host gives it for a mount of its own.
+Row donkeyRide()
+{
+    return Row{"an empty hand on a tamed donkey rides it",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::Donkey, 2.5f);
+                   Entity& donkey = *rig.hostEntity(t.id);
+                   donkey.tamed = true;
+                   donkey.ownerPlayer = playerIdOf(s);
+                   rig.passes(6);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   useOn(rig, s, t.id, ItemStack{});
+                   rig.passes(20);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   // A guest's game rides the host's mount it was given; the
+                   // host keeps who rides what.
+                   const auto onIt = [&] {
+                       if (!s.frame.client)
+                           return s.world.player.riding && rig.hostEntity(t.id) != nullptr && rig.hostEntity(t.id)->ridden;
+                       const auto& rides = rig.host().world.hostPlayers.rides;
+                       const auto it = rides.find(playerIdOf(s));
+                       return s.hostState.client.ridden == t.id && it != rides.end() && it->second.netId == t.id;
+                   };
+                   const bool rode = onIt();
+                   // Off again with a sneak, so the rows after it walk.
+                   rig.holdKey(s, kKeyLeftShift, true);
+                   rig.passes(20);
+                   rig.holdKey(s, kKeyLeftShift, false);
+                   rig.passes(10);
+                   return std::string(rode ? "ridden" : "not ridden") + (onIt() ? ", still on" : "");
+               },
+               "ridden",
+               nullptr,
+               "",
+               ""};
+}
+
+// The bus placed from the hand on the ground ahead, then boarded with a use
+// beside it, and left again with the inventory key.
+Row busPlacedAndBoarded()
+{
+    return Row{"the bus placed from the hand is boarded and driven by the player",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.host().world.bus = BusDriveState{}; // the world's one bus, not yet placed
+                   JoinedPlayRig::hold(s, ItemStack(items::DovUreziviBus, 1));
+                   rig.passes(12);
+                   Target t;
+                   t.cell = cellAhead(s);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.02f, 0.5f));
+                   rig.passes(4);
+                   rig.click(s, 1);
+                   rig.passes(40);
+                   rig.click(s, 1);
+                   rig.passes(40);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   const BusDriveState& bus = rig.host().world.bus;
+                   std::string out = std::string(bus.active ? "placed" : "not placed") +
+                                     (bus.driver == playerIdOf(s) ? ", driven by the player" : ", not driven by the player") +
+                                     (s.world.bus.driving ? "" : ", its game does not drive") + "; " +
+                                     std::to_string(s.world.inventory.count(items::DovUreziviBus)) + " in hand";
+                   rig.press(s, 69); // E: out of the bus
+                   rig.passes(30);
+                   if (s.world.bus.driving)
+                       out += "; still aboard";
+                   rig.host().world.bus = BusDriveState{};
+                   rig.passes(12);
+                   return out;
+               },
+               "placed, driven by the player; 0 in hand",
+               nullptr,
+               "",
+               ""};
+}
+
+// A Jade machine's input taken back out through its screen.
+Row jadeMachineInput()
+{
+    constexpr auto kExtractor = static_cast<BlockId>(264); // a one-block processor
+    return Row{"a Jade machine's input is taken back out through its screen",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   return containerAhead(rig, s, kExtractor, {{0, ItemStack(items::Diamond, 2)}});
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) { moveOutOfContainer(rig, s, t.cell, items::Diamond); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   return containerAndCarried(rig.host(), t.cell, items::Diamond, &s);
+               },
+               "0 inside; 2 carried",
+               // The host tells what its machines change and what a guest
+               // changed; the host's own screen is read again when opened.
+               nullptr,
+               "",
+               ""};
 }
 
 // Winter's quest, in the underwater village of the overworld
@@ -927,12 +1507,21 @@ std::vector<Row> flatWorldRows()
         animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,
                   "caged; 1 full cage, 0 empty", "gone",
                   "[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits."),
+        cageRelease(),
         animalRow("animal feed puts a cow in love", ItemStack(items::AnimalFeed, 3), cowFed, "in love; 2 feed left",
                   "there", ""),
         throwRow("a stack thrown out of the inventory screen lands in the world", true, "a drop of 5; 0 kept", "seen",
                  ""),
         throwRow("a stack not in hand thrown out of the screen stays with a joined player", false, "no drop; 5 kept",
                  "none", "[DROP] The host rejected the item drop; nothing was removed."),
+        campfireFood("raw food used on a lit campfire goes onto the fire", 0, "1 on the fire, 1 of them beef; 2 kept"),
+        campfireFood("a full campfire takes no more food", 4, "4 on the fire, 0 of them beef; 3 kept"),
+        tornadoWatch(),
+        chestTaken(),
+        furnaceIngot(),
+        villagerTrade(),
+        donkeyRide(),
+        busPlacedAndBoarded(),
         sightAfterAnHour(),
         smoothMobs(),
     };
@@ -945,7 +1534,93 @@ std::vector<Row> jadeRows()
                  "soft lavender marble", "[SATURATOR] Berry extract softens the Lavender Marble."),
         toolOnBlock("the flint tiller tills sakura grass", BlockId::SakuraGrass, items::FlintTiller, "tilled sakura grass",
                  ""),
+        jadeMachineInput(),
     };
+}
+
+// Portals that join two dimensions: each player shoots blue in the overworld
+// and orange in Revav Ari, and later walks through its blue opening.
+
+// A stone wall across x - 3 .. x + 3 at cell z, from the floor to three above
+// it, made as the host's own edits.
+void wallAcross(JoinedPlayRig& rig, const glm::vec3& feet, int z)
+{
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    const glm::ivec3 at(glm::floor(feet));
+    for (int x = at.x - 3; x <= at.x + 3; ++x)
+        for (int y = at.y - 1; y <= at.y + 3; ++y) {
+            d.world.setBlockWithState(x, y, z, BlockId::Stone, 0);
+            h.world.edits.recordBlockEdit(h.world.activeDim, {x, y, z}, BlockId::Stone, 0, 0);
+        }
+}
+
+PortalPair& gunPair(Session& s)
+{
+    return s.world.portalGun.pairs[static_cast<size_t>(s.world.inventory.selectedHotbar())];
+}
+
+// The player shoots one opening of its gun at the wall ahead (0 blue, 1 orange).
+bool shootPortal(JoinedPlayRig& rig, Session& s, int which, int wallZ)
+{
+    JoinedPlayRig::hold(s, ItemStack(items::PortalGun, 1));
+    const glm::vec3 feet = s.world.player.pos;
+    JoinedPlayRig::standAt(s, feet, glm::vec3(feet.x, feet.y + 1.3f, static_cast<float>(wallZ) + 1.0f));
+    const World& own = currentDimension(s.world)->world;
+    rig.passesUntil([&] { return own.getBlock(static_cast<int>(std::floor(feet.x)), static_cast<int>(feet.y) + 1, wallZ) ==
+                                 BlockId::Stone; },
+                    240);
+    rig.passes(4);
+    rig.click(s, which);
+    return rig.passesUntil([&] { return gunPair(s).p[which].open != 0; }, 60);
+}
+
+// Walks ahead into the blue opening: where the player is four seconds after its
+// game reached Revav Ari, for its own game and the host.
+std::string walkIntoBlue(JoinedPlayRig& rig, Session& s)
+{
+    const PortalOpening orange = gunPair(s).p[1];
+    // A joined game crosses once the host has shown it the far side.
+    if (s.frame.client)
+        rig.passesUntil([&] { return s.frame.client->portalPrepared(gunPair(s).p[0], orange); }, 600);
+    rig.holdKey(s, 87, true);
+    rig.passesUntil([&] { return s.world.activeDim == DimId::RevavAri; }, 180);
+    const uint8_t id = s.frame.client ? s.frame.client->myId() : 0;
+    const auto hostHasIt = [&]() -> std::optional<glm::vec3> {
+        if (id == 0)
+            return rig.host().world.activeDim == DimId::RevavAri ? std::optional<glm::vec3>(s.world.player.pos)
+                                                                 : std::nullopt;
+        for (const net::PlayerState& p : rig.host().world.host->remoteStates())
+            if (p.playerId == id && p.dimension == static_cast<uint8_t>(DimId::RevavAri))
+                return p.pos;
+        return std::nullopt;
+    };
+    // Four seconds from the crossing on, walking out for the first sixth of one.
+    int flips = 0;
+    float strayed = 0.0f;
+    DimId last = s.world.activeDim;
+    for (int i = 0; i < 240; ++i) {
+        if (i == 10)
+            rig.holdKey(s, 87, false);
+        rig.pass();
+        flips += s.world.activeDim != last ? 1 : 0;
+        last = s.world.activeDim;
+        if (s.world.activeDim == DimId::RevavAri)
+            strayed = std::max(strayed, glm::distance(s.world.player.pos, orange.center));
+    }
+    std::ostringstream out;
+    const std::optional<glm::vec3> onHost = hostHasIt();
+    if (s.world.activeDim != DimId::RevavAri)
+        out << "back in dimension " << static_cast<int>(s.world.activeDim);
+    else if (strayed > 3.0f)
+        out << "in Revav Ari, up to " << strayed << " from orange";
+    else if (!onHost || glm::distance(*onHost, s.world.player.pos) > 1.0f)
+        out << "out of orange, where the host does not have it";
+    else
+        out << "out of orange";
+    if (flips > 0)
+        out << " after " << flips << " changes of dimension";
+    return out.str();
 }
 
 } // namespace joinedplay
@@ -958,8 +1633,38 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
         ASSERT_TRUE(rig.join());
         playRows(rig, flatWorldRows());
+        playRows(rig, playerBlowRows());
+        const glm::vec3 hostAt = rig.host().world.player.pos;
         ASSERT_TRUE(everyoneTo(rig, DimId::Jade, 8.5f, 8.5f));
         playRows(rig, jadeRows());
+        ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
+        // Blue in the overworld, on a wall beyond the floor the trips make.
+        rig.walkTo(rig.actor(), hostAt + glm::vec3(1.0f, 0.0f, -6.0f), hostAt + glm::vec3(1.0f, 1.6f, -10.0f));
+        rig.walkTo(rig.host(), hostAt + glm::vec3(0.0f, 0.0f, -6.0f), hostAt + glm::vec3(0.0f, 1.6f, -10.0f));
+        const int blueWall = static_cast<int>(std::floor(hostAt.z)) - 9;
+        wallAcross(rig, rig.host().world.player.pos, blueWall);
+        EXPECT_TRUE(shootPortal(rig, rig.host(), 0, blueWall));
+        EXPECT_TRUE(shootPortal(rig, rig.actor(), 0, blueWall));
+        // Orange in Revav Ari.
+        ASSERT_TRUE(everyoneTo(rig, DimId::RevavAri, 8.5f, 8.5f));
+        const float floorY = rig.host().world.player.pos.y;
+        rig.walkTo(rig.actor(), {9.5f, floorY, 6.5f}, {9.5f, floorY + 1.6f, 0.0f});
+        rig.walkTo(rig.host(), {8.5f, floorY, 6.5f}, {8.5f, floorY + 1.6f, 0.0f});
+        const int orangeWall = 2;
+        wallAcross(rig, rig.host().world.player.pos, orangeWall);
+        EXPECT_TRUE(shootPortal(rig, rig.host(), 1, orangeWall));
+        EXPECT_TRUE(shootPortal(rig, rig.actor(), 1, orangeWall));
+        EXPECT_TRUE(gunPair(rig.host()).linked() && gunPair(rig.actor()).linked());
+        ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
+        for (Session* s : {&rig.host(), &rig.actor()}) {
+            SCOPED_TRACE(std::string("through blue into Revav Ari (") + nameOf(rig, *s) + ")");
+            // Square in front of its blue opening.
+            const glm::vec3 blue = gunPair(*s).p[0].center;
+            rig.walkTo(*s, {blue.x, hostAt.y, blue.z + 2.0f}, {blue.x, blue.y, blue.z});
+            EXPECT_EQ(walkIntoBlue(rig, *s), "out of orange");
+        }
+        ASSERT_TRUE(everyoneTo(rig, DimId::RevavAri, 8.5f, 8.5f));
+        playRows(rig, {revavHurricane()});
     }
     constexpr uint32_t kSeed = 1337; // its underwater village lies near the origin
     glm::ivec3 v{0};

@@ -566,7 +566,7 @@ TEST(UseActions, RawFoodGoesOntoTheCampfireUntilItsFourSlotsAreTaken)
         r.fixedHit->cell = cell;
         ASSERT_TRUE(r.use());
         EXPECT_EQ(r.dim->containers.get(cell), nullptr) << "the host's fire, not this copy";
-        EXPECT_EQ(r.held(), ItemStack(items::RawFish, 2));
+        EXPECT_EQ(r.held(), ItemStack(items::RawFish, 1)) << "spent as it asks; the host hands back what its fire refuses";
     }
 }
 

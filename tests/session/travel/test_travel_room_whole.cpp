@@ -366,7 +366,7 @@ TEST(JoinedTravelWhole, PortalCrossingsAskTheHostForAPreparedCrossing)
         ASSERT_TRUE(r.join()) << c.what;
         Session& s = *r.s;
         s.world.player.pos = glm::vec3(10.5f, 65.0f, 0.5f);
-        s.play.transitionEpoch = 77;
+        s.hostState.client.lastEpoch = 77;
         s.world.portalGun.pairs[0].p[0] = openingAt(0, {0.5f, 65.0f, 0.5f});
         s.world.portalGun.pairs[0].p[1] = openingAt(c.farDim, {10.5f, 65.0f, 0.5f}, c.farWorld);
         Physics::PortalMotion& m = s.play.motion;
@@ -385,7 +385,7 @@ TEST(JoinedTravelWhole, PortalCrossingsAskTheHostForAPreparedCrossing)
     ASSERT_TRUE(r.join());
     Session& s = *r.s;
     s.world.player.pos = glm::vec3(10.5f, 65.0f, 0.5f);
-    s.play.transitionEpoch = 77;
+    s.hostState.client.lastEpoch = 77;
     s.world.portalGun.pairs[0].p[0] = openingAt(0, {0.5f, 65.0f, 0.5f});
     s.world.portalGun.pairs[0].p[1] = openingAt(2, {10.5f, 65.0f, 0.5f});
     Physics::PortalMotion& m = s.play.motion;
@@ -395,7 +395,7 @@ TEST(JoinedTravelWhole, PortalCrossingsAskTheHostForAPreparedCrossing)
     TravelRefs t = travelRefs(s);
     applyPortalCrossing(t);
     text += travelFmt("unprepared step: exit %.0f crossings %.0f epoch %.0f dim %.0f\n", m.exit,
-                      static_cast<double>(m.crossings.size()), s.play.transitionEpoch, static_cast<int>(s.world.activeDim));
+                      static_cast<double>(m.crossings.size()), s.hostState.client.lastEpoch, static_cast<int>(s.world.activeDim));
     testsupport::expectMatchesRecord("travel_joined_crossings", text);
 }
 

@@ -665,7 +665,7 @@ TEST(TravelRecords, APortalCrossingMadeAloneOrAskedOfTheHost)
             s->frame.client = std::make_unique<net::Client>();
         s->world.player.pos = glm::vec3(4.5f, 70.0f, -3.5f);
         s->world.activeWorld.run.lastPlayerPos = glm::vec3(-1.0f);
-        s->play.transitionEpoch = 99;
+        s->hostState.client.lastEpoch = 99;
         Physics::PortalMotion& m = s->play.motion;
         m.exit = c.exit;
         m.openings = c.crossings.empty() ? nullptr : s->world.portalGun.pairs.data();
@@ -676,7 +676,7 @@ TEST(TravelRecords, APortalCrossingMadeAloneOrAskedOfTheHost)
         const glm::vec3 last = s->world.activeWorld.run.lastPlayerPos;
         text += std::string(c.what) +
                 roomFmt(": exit %.0f crossings %.0f epoch %.0f last %.1f %.1f %.1f\n", m.exit,
-                        static_cast<double>(m.crossings.size()), s->play.transitionEpoch, last.x, last.y, last.z);
+                        static_cast<double>(m.crossings.size()), s->hostState.client.lastEpoch, last.x, last.y, last.z);
     }
     testsupport::expectMatchesRecord("travel_portal_crossings", text);
 }
