@@ -2,7 +2,7 @@
 // Jorv portal gun's samples and shots, lubricant, the handheld portal device,
 // flint and steel on TNT, the fishing rod, the sewer stronghold map, the Eye
 // of the Second, the bus key, the elemental carving tools and the crafting
-// viewer. The objects behind several of them come with their own systems; the
+// viewer. The objects behind several of them live in their own systems; the
 // triggers, requests and lines are kept here.
 
 #include "session/play/UseActionList.h"
