@@ -90,8 +90,8 @@ void launchBlob(UseContext& c, uint8_t mode)
     c.gun->blobs.push_back(b);
 }
 
-// The chance that the Eye cracks belongs to the Eye itself; until it lands
-// the Eye never cracks.
+// The Eye's rules name a draw that may crack it after a vision but give no
+// chance for it, so the Eye never cracks.
 bool eyeCracks(uint32_t seed)
 {
     return false;
