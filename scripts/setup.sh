@@ -17,6 +17,7 @@ packages=(
   fonts-dejavu-core ca-certificates x11-apps xdotool
   libsodium-dev
   glslang-tools
+  python3
 )
 
 missing=()

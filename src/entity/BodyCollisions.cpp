@@ -10,6 +10,7 @@
 #include "collision/Physics.h"
 #include "collision/PortalMotion.h"
 #include "world/World.h"
+#include "world/crucible/CrucibleChambers.h"
 
 #include <glm/geometric.hpp>
 
@@ -102,8 +103,7 @@ glm::vec3 entityBodySize(const Entity& e)
 {
     if (canonicalEntityType(e.type) != EntityType::ChamberPlatform)
         return e.size;
-    return {static_cast<float>((e.variant & 3) + 1), static_cast<float>(((e.variant >> 2) & 3) + 1),
-            static_cast<float>(((e.variant >> 4) & 7) + 1)};
+    return glm::vec3(crucible::platformSize(e.variant));
 }
 
 void EntityManager::resolvePlayerMobCollisions(Player& player, float dt)

@@ -57,8 +57,7 @@ void EntityManager::dropKindLoot(const Entity& e, const glm::vec3& at, int credi
                 const float v = uniform();
                 Entity child = makeMob(K::Slime, at + glm::vec3(u - 0.5f, 0.3f, v - 0.5f));
                 child.variant = static_cast<uint8_t>(s);
-                child.size = glm::vec3(0.4f + 0.3f * static_cast<float>(s));
-                child.health = mobDef(K::Slime).maxHealth * static_cast<float>(s) / 3.0f;
+                applySlimeSize(child);
                 m_pending.push_back(std::move(child));
             }
         }

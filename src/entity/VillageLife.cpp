@@ -115,8 +115,9 @@ static void chaseAndBreak(EntityManager& m, Entity& e, const Player& player, con
 
 namespace {
 
-// The trades' own work at the workplace comes with the village jobs; until
-// then no job takes the frame and the resident idles at its post.
+// Villagers are retired (no dimension keeps one), and a trade's work at its
+// post is given no steps of its own: no job takes the frame, and a resident at
+// its workplace idles there.
 bool tickVillagerJob(EntityManager&, Entity&, const Player&, float, VillagerProfession, const glm::vec3&,
                      const glm::vec3&)
 {

@@ -198,8 +198,8 @@ struct LevelData {
     bool infernoReturnValid = false;
     double infernoReturnX = 0.0, infernoReturnY = 80.0, infernoReturnZ = 0.0;
     ScatlingCampaignState scatlingCampaign;
-    // The world pass hides the sewer beacon once it has served. Held in memory
-    // only until the sewer campaign lands and says where the file keeps it.
+    // The world pass hides the sewer beacon once it has served. No rule of the
+    // sewer sets it or gives it a place in the level file: it stays clear.
     bool sewerBeaconDone = false;
     uint32_t solLives = 4, solKills = 0;
     bool nightmareLocked = false, dealershipShotgunTaken = false;

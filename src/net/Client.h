@@ -194,7 +194,7 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // The host's story state as last replicated; none until the story lands.
+    // The host's story state as last replicated; none until the host sends one.
     const DodivuvState* hostStory() const;
     // Tells the host the player leaves and closes the transport.
     void disconnect();

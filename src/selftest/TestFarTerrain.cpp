@@ -40,13 +40,6 @@ void checkSilhouetteAgainstChunk(const WorldGen& gen, int mode)
 {
     Chunk chunk(ChunkPos{25, -15});
     gen.generateChunk(chunk);
-    // The islands' chunk generator has not landed: an all-air chunk has nothing to compare yet.
-    bool generated = false;
-    for (int y = 0; y < 256 && !generated; ++y)
-        for (int i = 0; i < 256 && !generated; ++i)
-            generated = chunk.getBlock(i & 15, y, i >> 4) != BlockId::Air;
-    if (mode == 13 && !generated)
-        return;
     for (int x : {404, 412}) {
         for (int z : {-236, -228}) {
             const WorldGen::DistantColumn c = gen.distantColumnAt(x, z);

@@ -2,8 +2,8 @@
 
 // The host's answer to guests' gameplay requests bound to the world: each gets
 // exactly one result. A request is refused unless its sender is where it claims
-// to be and every check of its kind passes; kinds whose game side is not built
-// yet are refused.
+// to be and every check of its kind passes; a kind past the last (17) is
+// refused.
 
 #include "server/GameplayAnswers.h"
 #include "world/DimId.h"

@@ -419,10 +419,10 @@ void handleClientEdits(WorldSession& w)
                 sender = &p;
                 break;
             }
-        glm::vec3 eye(0.0f);
-        if (sender != nullptr)
-            eye = sender->pos + glm::vec3(0.0f, 1.62f * scale, 0.0f);
-        const glm::vec3* eyeOrNull = sender != nullptr ? &eye : nullptr;
+        const std::optional<glm::vec3> eyeAt =
+            clientEyePosition(senders, e.clientId, static_cast<DimId>(e.dimension), scale);
+        const glm::vec3 eye = eyeAt.value_or(glm::vec3(0.0f));
+        const glm::vec3* eyeOrNull = eyeAt ? &eye : nullptr;
 
         // The scripted interactions decide first, once the sender is known, near
         // enough and the cell not guarded.

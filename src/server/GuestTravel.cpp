@@ -108,8 +108,10 @@ std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t targ
     auto ground = [&](int x, int z) { return static_cast<float>(terrainHeight ? terrainHeight(x, z) : 64); };
     if (r.pocketFlag != 0)
         return finiteVec(r.arrival) ? std::optional<glm::vec3>(r.arrival) : std::nullopt;
+    // A run's way out is by the gate it was entered from, which only the
+    // host's run table knows: the host places that exit itself.
     if (exit && r.fromDim == kDungeon)
-        return std::nullopt; // the run's safe return comes with the dungeon runs
+        return std::nullopt;
     if (exit && target == kJade) {
         const int x = static_cast<int>(std::floor(r.fromPos.x)), z = static_cast<int>(std::floor(r.fromPos.z));
         return glm::vec3(r.fromPos.x, ground(x, z) + 1.0f, r.fromPos.z);

@@ -38,9 +38,10 @@ bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, cons
 // Fractal follows its stored return.
 uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t);
 
-// The arrival of a trip that needs no structure and no pocket check; none when
-// the trip cannot be placed (an exit from a dungeon run whose run is gone).
-// terrainHeight is the target's ground height at a column.
+// The arrival of a trip that needs no structure and no pocket check. None for
+// an exit from a dungeon run: that lands by the run's gate, which the host's
+// run table gives (the host's travel step places it). terrainHeight is the
+// target's ground height at a column.
 std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t,
                                        const std::function<int(int x, int z)>& terrainHeight);
 

@@ -348,11 +348,11 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
                                             : getOrCreateDimension(w, static_cast<DimId>(target), true);
     if (dest == nullptr)
         return;
-    std::optional<glm::vec3> arrival = travelArrival(r, target, w.hostState.travel, [dest](int x, int z) {
-        return dest->generator().terrainHeightAt(x, z);
-    });
-    if (r.cause != 0 && r.fromDim == kTripDungeon)
-        arrival = dungeonExitArrival(w, r.client, *dest);
+    const bool runExit = r.cause != 0 && r.fromDim == kTripDungeon;
+    std::optional<glm::vec3> arrival =
+        runExit ? dungeonExitArrival(w, r.client, *dest)
+                : travelArrival(r, target, w.hostState.travel,
+                                [dest](int x, int z) { return dest->generator().terrainHeightAt(x, z); });
     if (!arrival)
         return;
     if (r.pocketFlag != 0 && !pocketArrivalReady(*dest, r)) {
@@ -360,7 +360,7 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
         return;
     }
     glm::vec3 at = *arrival;
-    if (r.cause != 0 && r.fromDim != kTripDungeon && !respawnPlace(w, r, target, *dest, at))
+    if (r.cause != 0 && !runExit && !respawnPlace(w, r, target, *dest, at))
         return;
     if (!prepareArrival(w, reach, r, target, *dest, *source, who->yaw, at) || !tripPlaceable(at))
         return;

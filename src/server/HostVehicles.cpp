@@ -236,16 +236,23 @@ void stepGuestVehicles(WorldSession& w)
 
 VehicleWorldProbe vehicleWorldProbe(const Dimension& d, bool bus)
 {
-    const int up = bus ? 4 : 3, down = bus ? 10 : 8;
     VehicleWorldProbe probe;
-    probe.groundHeight = [&d, up, down](float x, float z, int yHint) {
-        const int cx = static_cast<int>(std::floor(x)), cz = static_cast<int>(std::floor(z));
-        for (int y = yHint + up; y >= yHint - down; --y)
-            if (d.world.isSolid(cx, y, cz))
-                return static_cast<float>(y + 1);
-        return static_cast<float>(d.generator().terrainHeightAt(cx, cz) + 1);
-    };
-    probe.solidAt = [&d](int x, int y, int z) { return d.world.isSolid(x, y, z); };
+    if (bus) {
+        probe.groundHeight = [&d](float x, float z, int yHint) {
+            return vehicleGroundHeight(d.world, d.generator(), static_cast<int>(std::floor(x)),
+                                       static_cast<int>(std::floor(z)), yHint);
+        };
+    } else {
+        // A car looks less far up and down its column than the bus.
+        probe.groundHeight = [&d](float x, float z, int yHint) {
+            const int cx = static_cast<int>(std::floor(x)), cz = static_cast<int>(std::floor(z));
+            for (int y = yHint + 3; y >= yHint - 8; --y)
+                if (d.world.isSolid(cx, y, cz))
+                    return static_cast<float>(y + 1);
+            return static_cast<float>(d.generator().terrainHeightAt(cx, cz) + 1);
+        };
+    }
+    probe.solidAt = [&d](int x, int y, int z) { return vehicleSolidAt(d.world, x, y, z); };
     return probe;
 }
 

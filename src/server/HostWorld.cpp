@@ -289,11 +289,11 @@ void feedRemotePlayers(net::InterpBuffer& buffer, const std::vector<net::RemoteP
     buffer.evictStale(now, 1.5);
 }
 
-std::optional<glm::vec3> clientEyePosition(const std::vector<net::RemotePlayer>& players, uint8_t player, DimId dim,
+std::optional<glm::vec3> clientEyePosition(const std::vector<net::PlayerState>& players, uint8_t player, DimId dim,
                                            float heightScale)
 {
-    for (const net::RemotePlayer& p : players)
-        if (p.id == player && p.dim == static_cast<uint8_t>(dim))
+    for (const net::PlayerState& p : players)
+        if (p.playerId == player && p.dimension == static_cast<uint8_t>(dim))
             return p.pos + glm::vec3(0.0f, 1.62f * heightScale, 0.0f);
     return std::nullopt;
 }

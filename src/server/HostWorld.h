@@ -41,6 +41,7 @@ namespace net {
 class Host;
 class InterpBuffer;
 struct PlayerSkinData;
+struct PlayerState;
 struct RemotePlayer;
 }
 
@@ -148,9 +149,9 @@ void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile,
 void feedRemotePlayers(net::InterpBuffer& buffer, const std::vector<net::RemotePlayer>& players, DimId here,
                        double now);
 
-// The editing player's eye: the latest feet position in the edit's dimension
-// raised by 1.62 times the body-height scale; none without an entry.
-std::optional<glm::vec3> clientEyePosition(const std::vector<net::RemotePlayer>& players, uint8_t player, DimId dim,
+// The editing player's eye: its latest feet position the host holds in the
+// edit's dimension raised by 1.62 times the body-height scale; none without an entry.
+std::optional<glm::vec3> clientEyePosition(const std::vector<net::PlayerState>& players, uint8_t player, DimId dim,
                                            float heightScale);
 
 // Moves a remote player's companions between dimensions; a ridden mob's new

@@ -14,7 +14,7 @@ struct LevelData;
 
 struct PipeDestination {
     bool found = false;
-    bool sealed = false; // the pump's own terminal: the network goes no further yet
+    bool sealed = false; // a pump is mended but the cup not won: the purifier's pipe is shut
     glm::vec3 destination{0.0f};
     std::string message;
 };

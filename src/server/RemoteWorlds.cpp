@@ -161,10 +161,12 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, fl
     const float before = standIn.health;
     if (d.fluid)
         d.fluid->tick(w.now, 1.0f);
+    // The genome's weather: any storm rains on the pocket's fires, and a storm of
+    // kind 2 raises the disasters.
+    const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
     if (d.fire)
-        d.fire->tick(w.now, false); // no pocket genome lights fires yet
+        d.fire->tick(w.now, genome && genome->env.storm != 0);
     if (d.tornado) {
-        const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
         const float storminess = genome && genome->env.storm == 2 ? 1.0f : -1.0f;
         d.tornado->tick(w.now, dt, storminess, standIn.pos, nullptr);
     }

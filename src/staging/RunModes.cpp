@@ -86,7 +86,7 @@ const SelfCheckOption kSelfCheckOptions[] = {
 static_assert(std::size(kSelfCheckOptions) == 36);
 
 // Tool modes of the mode table with the arguments each requires. A row without a
-// runner names a mode this build cannot run yet; it still takes the run, with an error.
+// runner still takes the run and ends it with an error naming the mode.
 struct UnboundToolMode {
     const char* option;
     int requiredArgs;

@@ -1,4 +1,5 @@
 #include "world/Chisel.h"
+#include "world/dynamics/ChiselCarving.h"
 
 #include <glm/common.hpp>
 
@@ -242,11 +243,7 @@ Target placeTarget(const glm::ivec3&, const glm::ivec3& normal, const glm::vec3&
     const glm::vec3 p = hitPoint + glm::vec3(normal) / 32.0f;
     const glm::vec3 base = glm::floor(p);
     t.cell = glm::ivec3(base);
-    const glm::vec3 local = p - base;
-    for (int a = 0; a < 3; ++a) {
-        const int sub = std::clamp(static_cast<int>(std::floor(local[a] * 16.0f)), 0, 15);
-        t.group[a] = sub / t.size * t.size;
-    }
+    t.group = groupAt(p - base, t.size);
     return t;
 }
 

@@ -350,7 +350,7 @@ void ChunkManager::scheduleMeshes(const ScanLists& lists)
         const bool fluidOnly = chunk->fluidMeshOnly();
         if (!c.urgent && fluidOnly) {
             const double interval = c.dist <= 2 ? kFluidIntervalNear : kFluidIntervalFar;
-            if (now - chunk->lastMeshTime() < interval)
+            if (!chunk->fluidMeshDue(now, interval))
                 continue;
         }
         chunk->setMeshDirty(false);

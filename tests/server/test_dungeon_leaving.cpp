@@ -1,7 +1,8 @@
 // A guest leaving a dungeon run, against a real host on loopback: the run stays
 // open while another player of that run is still inside it, and closes once the
 // last one has gone; a guest of another run standing at the same spot (every
-// run has the same spawn) does not keep it.
+// run has the same spawn) does not keep it. A guest who asks to go back to spawn
+// from inside a run comes out by the gate the run was opened at.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
@@ -9,6 +10,7 @@
 #include "dimension/Dimension.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "server/GameplayRequests.h"
 #include "server/HostTravel.h"
 #include "server/WorldSession.h"
 #include "support/TempDir.h"
@@ -35,6 +37,8 @@ struct TwoGuestHost {
     Dimension maze{DimId::Dungeon, 10u, "", false, GenMode::Dungeon, SuperflatConfig{}};
     net::Client a, b;
     net::PlayerState hostState, aState, bState;
+    GuestRequestReach reach;
+    bool travel = false; // the host carries out its guests' trips each frame
     double now = 1.0;
 
     TwoGuestHost()
@@ -56,6 +60,8 @@ struct TwoGuestHost {
     {
         now += 0.02;
         w.host->update(now, hostState);
+        if (travel)
+            handleWorldTravel(w, reach);
         a.update(now, aState);
         b.update(now, bState);
         std::this_thread::sleep_for(std::chrono::microseconds(150));
@@ -66,10 +72,10 @@ struct TwoGuestHost {
             frame();
         return done();
     }
-    bool hostSees(const net::Client& c, const glm::vec3& at)
+    bool hostSees(const net::Client& c, const glm::vec3& at, int dim = -1)
     {
         for (const net::PlayerState& p : w.host->remoteStates())
-            if (p.playerId == c.myId() && glm::distance(p.pos, at) < 0.01f)
+            if (p.playerId == c.myId() && glm::distance(p.pos, at) < 0.01f && (dim < 0 || p.dimension == dim))
                 return true;
         return false;
     }
@@ -117,4 +123,34 @@ TEST(DungeonLeaving, ARunClosesOnlyWhenNoPlayerOfItIsLeftInside)
     ASSERT_NE(r.w.dungeons.runById(ice.runId), nullptr) << "the other guest's own run is left alone";
     leaveDungeonRun(r.w, r.b.myId());
     EXPECT_EQ(r.w.dungeons.runById(ice.runId), nullptr) << "the last one out closes it";
+}
+
+TEST(DungeonLeaving, BackToSpawnFromARunComesOutByItsGate)
+{
+    TwoGuestHost r;
+    r.travel = true;
+    // Jade, where the run was opened, as flat ground the test can read.
+    r.w.dimensions[static_cast<size_t>(DimId::Jade)] =
+        std::make_unique<Dimension>(DimId::Jade, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    ASSERT_TRUE(r.w.host->startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.a.connect("127.0.0.1", r.w.host->transport().localPort(), "first"));
+    ASSERT_TRUE(r.frameUntil([&] { return r.a.worldEpoch() != 0; }, 600));
+
+    const glm::ivec3 gate{21, 70, -7};
+    const VoroRadeveve::CreateResult run = r.w.dungeons.create(r.maze, gate, items::FireGeode, 1u);
+    ASSERT_TRUE(run.ok);
+    const uint32_t joined = r.a.worldEpoch();
+    ASSERT_TRUE(r.w.host->transitionClient(r.a.myId(), static_cast<uint8_t>(DimId::Dungeon), run.spawn));
+    r.w.hostPlayers.dungeonGroupOfPlayer[r.a.myId()] = run.runId;
+    r.aState.pos = run.spawn;
+    ASSERT_TRUE(r.frameUntil([&] { return r.a.worldEpoch() != joined && r.hostSees(r.a, run.spawn, 10); }, 300));
+    const uint32_t inside = r.a.worldEpoch();
+
+    // The guest's ask to go back to spawn, as the host's transport queues it.
+    ASSERT_TRUE(r.w.host->requestClientWorldTravel(r.a.myId(), static_cast<uint8_t>(DimId::Jade), true));
+    ASSERT_TRUE(r.frameUntil([&] { return r.a.worldEpoch() != inside; }, 300)) << "the trip out never came";
+    const glm::vec3 byTheGate = glm::vec3(gate) + glm::vec3(0.5f, 1.01f, 0.5f); // no ground there: on the gate
+    EXPECT_TRUE(r.hostSees(r.a, byTheGate, static_cast<int>(DimId::Jade))) << "in Jade, by the run's gate";
+    EXPECT_EQ(r.w.hostPlayers.dungeonGroupOfPlayer.count(r.a.myId()), 0u) << "the run is left";
+    EXPECT_EQ(r.w.dungeons.runById(run.runId), nullptr) << "and, empty, it closes";
 }

@@ -160,6 +160,33 @@ TEST(GuestAuthority, ClaimedModeFarEditsAndStatedJumpsNeverLand)
     EXPECT_EQ(r.world().getBlock(bedrock.x, bedrock.y, bedrock.z), BlockId::Air);
 }
 
+// A half-sized guest is judged from its own eyes, 0.81 above its feet, and
+// reaches three blocks from there: a full body's eye would take the cell below
+// out of reach and bring the one above into it.
+TEST(GuestAuthority, AHalfSizedGuestReachesFromItsOwnEyes)
+{
+    GuestAuthorityRig r;
+    ASSERT_TRUE(r.host().startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.join());
+    r.host().sendAdminAction(r.mallory.myId(), net::AdminAction{0, static_cast<uint8_t>(GameMode::DaloQuorrin), 0, 0});
+    ASSERT_EQ(r.host().guestMode(r.mallory.myId()), static_cast<uint8_t>(GameMode::DaloQuorrin));
+    struct Case {
+        glm::ivec3 cell; // the feet stand at (4, 70, -2), the eye at y 70.81
+        bool lands;
+    };
+    const Case cases[] = {{{4, 68, -2}, true}, {{4, 67, -2}, false}, {{4, 73, -2}, true}, {{4, 74, -2}, false}};
+    for (const Case& c : cases)
+        r.world().setBlock(c.cell.x, c.cell.y, c.cell.z, BlockId::Air);
+    r.frameUntil([] { return false; }, 20);
+    const uint16_t dirt = itemOfBlock(BlockId::Dirt);
+    for (const Case& c : cases)
+        r.mallory.requestEdit(c.cell.x, c.cell.y, c.cell.z, static_cast<uint16_t>(BlockId::Dirt), 0, dirt, 0);
+    ASSERT_TRUE(r.frameUntil([&] { return r.mallory.pendingEditCount() == 0; }, 300));
+    r.frameUntil([] { return false; }, 20);
+    for (const Case& c : cases)
+        EXPECT_EQ(r.world().getBlock(c.cell.x, c.cell.y, c.cell.z) == BlockId::Dirt, c.lands) << c.cell.y;
+}
+
 // A Survival guest places only what a Survival player can hold, from a hand
 // that places it, and fells only a tree within its reach; what the host
 // refuses goes back to the sender alone, so the witness never hears of it.

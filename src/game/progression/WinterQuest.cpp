@@ -95,6 +95,14 @@ Entity& WinterQuest::ensureRibbon(EntityManager& mobs, const glm::ivec3& v)
     return ribbon;
 }
 
+glm::vec3 WinterQuest::stepTarget(uint8_t stage, const glm::ivec3& v)
+{
+    const Stop stops[3] = {Ribbon, Shell, Pet};
+    if (stage < static_cast<uint8_t>(Stage::Missing) || stage > static_cast<uint8_t>(Stage::Rescue))
+        return glm::vec3(v);
+    return glm::vec3(v + winterStopOffset(stops[stage - 1])) + glm::vec3(0.5f);
+}
+
 void WinterQuest::reunite(Entity& ribbon, const glm::ivec3& v)
 {
     ribbon.variant = kVillagePetKith47;

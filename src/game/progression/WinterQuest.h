@@ -43,6 +43,10 @@ public:
     static Entity& ensureRibbon(EntityManager&, const glm::ivec3& village);
     // Sends the pet home to the plaza.
     static void reunite(Entity& ribbon, const glm::ivec3& village);
+    // Where the step of a stage points: the purple ice, the coral, then the lost
+    // pet in the shrine (cell centres), and for the way home the village anchor
+    // by the plaza, where Winter waits; the anchor for any other stage.
+    static glm::vec3 stepTarget(uint8_t stage, const glm::ivec3& village);
     // The quest is open at a village: no quest state, none begun, or this
     // village's quest short of stage 4.
     static bool openAt(const State* s, const glm::ivec3& village)

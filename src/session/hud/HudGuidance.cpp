@@ -206,7 +206,8 @@ void resultCard(HudRefs& s, int32_t panel, const std::string& title, const std::
     hudSay(s, panel, x + (w - uidraw::textWidth(hud, line, 0.95f)) / 2, y + 48, 0.95f, {0.75f, 0.85f, 0.92f, 1}, line);
 }
 
-// Panel 35: the test chambers' route card, hint and checkpoint card.
+// Panel 35: the test chambers' route card, hint and checkpoint card; the
+// chamber's step lines, gate timer and goals follow in drawChamberLines.
 void chambersPanel(HudRefs& s)
 {
     if (s.world.activeDim != DimId::Crucible || s.world.player.mode == GameMode::Spectator)
@@ -221,7 +222,6 @@ void chambersPanel(HudRefs& s)
         hudDigitalFrame(hud, 20, 120, w, 52, {0.45f, 0.8f, 1, 0.9f}, {0.01f, 0.03f, 0.06f, 0.85f});
         hudSay(s, kPanelChambers, 34, 128, 1.0f, {0.85f, 0.95f, 1, 1}, header);
         hudSay(s, kPanelChambers, 34, 150, 0.8f, {0.7f, 0.8f, 0.9f, 1}, hint);
-        // The chambers' own steps, gate timers and goals come with the chamber layouts.
     }
     if (s.world.now < s.frame.checkpointCardUntil)
         resultCard(s, kPanelChambers, "BACK AT THE CHECKPOINT", "Your inventory is intact. Try the route again.");

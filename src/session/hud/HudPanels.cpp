@@ -285,8 +285,9 @@ void swordChargeMeter(HudRefs& s)
     if (!isSwordItem(heldId(s.world.inventory)))
         return;
     int tone = 0;
-    // The combo timer comes with the sword's combos; none runs yet.
-    const float fill = swordMeterFill(s.controller->swordCharge(), 0.0f, tone);
+    // Between rushes the bar is the cooldown left before the next charge.
+    const SwordCharge& sword = s.controller->swordCharge();
+    const float fill = swordMeterFill(sword, sword.cooldown, tone);
     if (fill < 0.0f)
         return;
     HudRenderer& hud = s.hud;

@@ -41,7 +41,8 @@ glm::vec2 hitMarkerDirection(const glm::vec3& pos, float yawDeg, const glm::vec3
 
 // "PEEKING THROUGH PORTAL  |  Release Sneak to lean back", or the sneak key + "  Hold Sneak to peek through portal".
 std::string portalPeekHint(bool peeking, const std::string& sneakKey);
-// The sword meter's fill 0..1 and tone (2 bright, 1 pale, 0 grey), or a negative fill when hidden.
+// The sword meter's fill 0..1 and tone (2 bright, 1 pale, 0 grey), or a negative fill when hidden;
+// comboTimer is the cooldown a rush left before the next charge.
 float swordMeterFill(const SwordCharge& sword, float comboTimer, int& tone);
 // "TIME FROZEN", "TIME 0.5x", "TIME 4x  +YOU"; empty at speed 1.
 std::string timeBadgeText(float speed, bool playerToo);

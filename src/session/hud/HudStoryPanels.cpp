@@ -14,6 +14,7 @@
 #include "world/gen/Dodivuv.h"
 #include "render/DodivuvPanel.h"
 #include "game/progression/ThreatGuide.h"
+#include "game/progression/WinterQuest.h"
 #include "server/DimensionTable.h"
 #include "session/hud/HudPanels.h"
 #include "session/hud/HudRefs.h"
@@ -203,8 +204,9 @@ bool winterLocator(HudRefs& s)
     card.title = "A Ribbon in the Deep";
     card.body = std::string(step.title) + "\n" + step.text;
     card.accent = {0.4f, 0.8f, 1, 1};
-    // The steps' own targets come with the quest's sites; until then the village.
-    locator(s, kPanelWinter, card, s.frame.hudPanels.winterFold, &village);
+    const glm::vec3 target =
+        WinterQuest::stepTarget(quest.stage, glm::ivec3(quest.village[0], quest.village[1], quest.village[2]));
+    locator(s, kPanelWinter, card, s.frame.hudPanels.winterFold, &target);
     return true;
 }
 

@@ -2,7 +2,7 @@
 // Jorv portal gun's samples and shots, lubricant, the handheld portal device,
 // flint and steel on TNT, the fishing rod, the sewer stronghold map, the Eye
 // of the Second, the bus key, the elemental carving tools and the crafting
-// viewer. The objects behind several of them come with their own systems; the
+// viewer. The objects behind several of them live in their own systems; the
 // triggers, requests and lines are kept here.
 
 #include "session/play/UseActionList.h"
@@ -90,8 +90,8 @@ void launchBlob(UseContext& c, uint8_t mode)
     c.gun->blobs.push_back(b);
 }
 
-// The chance that the Eye cracks belongs to the Eye itself; until it lands
-// the Eye never cracks.
+// The Eye's rules name a draw that may crack it after a vision but give no
+// chance for it, so the Eye never cracks.
 bool eyeCracks(uint32_t seed)
 {
     return false;

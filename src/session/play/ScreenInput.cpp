@@ -108,7 +108,8 @@ bool tradeStep(PlayRefs& s)
     s.frame.pointer = mouseToHud(s.window, s.input);
     if (trade.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0), s.world.inventory)) {
         s.audio.play(SoundId::Pickup, 0.55f);
-        // Village projects arrive with the village economy; none has a counter yet.
+        // No trader belongs to a village project (the trade screen knows only the
+        // villager), so no project counter moves with the trade.
         recordTrade(s.world.level, nullptr);
     }
     dropTyping(s);

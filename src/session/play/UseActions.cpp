@@ -221,13 +221,15 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
         s.frame.instrument.lastNote = -1;
         s.frame.instrument.highlightUntil = 0.0;
     };
-    // The page's text in a random installed font arrives with the font layer.
+    // Each page sets its line in a font picked by two fresh draws and the page's number.
     c.openBookcasePage = [&s] {
         s.play.screens.bookcasePage = true;
+        const uint32_t page = ++s.frame.screens.bookcasePages;
         if (s.device) {
             std::random_device rd;
-            const uint64_t seed = (static_cast<uint64_t>(rd()) << 32) | rd();
-            renderCreditsLine(s.creditsLine, s.frame.screens.creditsFont, *s.device, seed);
+            const uint64_t draws = (static_cast<uint64_t>(rd()) << 32) | rd();
+            renderCreditsLine(s.creditsLine, s.frame.screens.creditsFont, *s.device,
+                              draws ^ (page * 0x9E3779B97F4A7C15ull));
         }
     };
     c.travel = [&s, client = c.client](DimId target, const glm::vec3& arrival) {

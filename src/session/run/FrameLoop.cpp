@@ -67,7 +67,7 @@ void drawOverWorld(Session& s, HudRefs& hud, ScreenRefs& screens)
     PassClock::get().enter(PassClock::Hud);
     beginOverWorld(screens);
     // A clean capture and a benchmark show the world alone; the Fractal
-    // dimension in play has only its own overlay, which comes with its journey.
+    // dimension in play shows only its journey's own overlay.
     const bool fractal = state == GameState::Playing && s.world.activeDim == DimId::Fractal;
     const bool alone = s.world.args.worldAlone();
     if (!alone && !fractal) {

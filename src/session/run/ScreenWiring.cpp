@@ -21,6 +21,7 @@
 #include "session/travel/Respawn.h"
 #include "session/travel/TravelScreen.h"
 #include "session/view/WorldView.h"
+#include "session/world/Music.h"
 
 #include <utility>
 
@@ -88,6 +89,11 @@ ScreenRefs screenRefs(Session& s)
     r.requestMissingChunks = [session](double now) { NetplayRefs netplay = netplayRefs(*session); requestMissingChunks(netplay, now); };
     r.applyWorldSyncBlob = [session](const std::vector<uint8_t>& blob) { NetplayRefs netplay = netplayRefs(*session); applyWorldSyncBlob(netplay, blob); };
     r.endPlaySession = [session] { PlayRefs play = playRefs(*session); endPlaySession(play); };
+    r.startMenuMusic = [session](bool onlyWhenSilent) {
+        Session& g = *session;
+        MenuMusic menu{g.world.args, g.audio, g.music, g.frame.menuMusicPlaying, g.herocardTheme, g.whitespaceTheme};
+        setMenuMusic(menu, static_cast<int>(g.frame.runBootShell), onlyWhenSilent);
+    };
     r.drawInstrument = [](HudRenderer& hud, const InstrumentState& state, glm::vec2 pointer, double now) {
         drawInstrument(hud, state, pointer, now);
     };

@@ -627,6 +627,7 @@ void stepWorldPass(Session& s)
     c.dealershipFound = &s.world.worldState.dealershipFound;
     c.dealershipSite = &s.world.worldState.dealershipSite;
     c.dealershipCarsTaken = &s.world.level.dealershipCarsTaken;
+    c.dealershipShotgunTaken = &s.world.level.dealershipShotgunTaken;
     c.bus = &s.world.bus;
     c.trip = &s.trip;
     c.portalGun = &s.world.portalGun;

@@ -68,7 +68,8 @@ void toMainMenu(ScreenRefs& s)
     s.worldPages.anyWorld = anyWorldExists();
     f.gameState = GameState::MainMenu;
     s.window->setCursorCaptured(false);
-    s.audio.playMenuMusic(static_cast<int>(f.runBootShell));
+    if (s.startMenuMusic)
+        s.startMenuMusic(false);
 }
 
 // The last Sol life is gone: the world goes with it, and nothing saves it again.

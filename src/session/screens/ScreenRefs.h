@@ -120,6 +120,8 @@ struct ScreenRefs {
     std::function<void(double now)> requestMissingChunks = nullptr;
     std::function<void(const std::vector<uint8_t>& blob)> applyWorldSyncBlob = nullptr;
     std::function<void()> endPlaySession = nullptr;
+    // Starts the current boot shell's menu music; onlyWhenSilent leaves music that plays alone.
+    std::function<void(bool onlyWhenSilent)> startMenuMusic = nullptr;
     std::function<void(HudRenderer& hud, const InstrumentState& state, glm::vec2 pointer, double now)>
         drawInstrument = nullptr;
     // The controller's prompt bar over this frame's view of the game.

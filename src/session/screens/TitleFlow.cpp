@@ -105,8 +105,8 @@ void enterMainMenu(ScreenRefs& s)
     s.frame.gameState = GameState::MainMenu;
     // The start-up pose captured the pointer for play; the menus need it free to click.
     s.window->setCursorCaptured(false);
-    if (!s.frame.bootMusicStarted)
-        s.audio.playMenuMusic(static_cast<int>(s.frame.runBootShell));
+    if (!s.frame.bootMusicStarted && s.startMenuMusic)
+        s.startMenuMusic(true);
     s.frame.bootMusicStarted = false;
 }
 
@@ -141,7 +141,8 @@ void bootState(ScreenRefs& s)
         f.bootCueStep = step;
     }
     if (shell == BootShell::Herocard && !capture(s) && !f.bootMusicStarted && t >= herocard::musicStartTime()) {
-        s.audio.playMenuMusic(static_cast<int>(shell));
+        if (s.startMenuMusic)
+            s.startMenuMusic(false);
         f.bootMusicStarted = true;
     }
     const bool skipped = s.input.mousePressed(0) || s.input.padPressed(kPadA);
@@ -265,7 +266,8 @@ void playPickedTrack(ScreenRefs& s)
     if (track >= 0 && static_cast<size_t>(track) < s.musicFiles.size() &&
         s.music.playFile(s.musicFiles[static_cast<size_t>(track)]))
         return;
-    s.audio.playMenuMusic(static_cast<int>(s.frame.runBootShell));
+    if (s.startMenuMusic)
+        s.startMenuMusic(false);
 }
 
 void mainMenuAction(ScreenRefs& s, int action)
@@ -456,7 +458,8 @@ void settingsState(ScreenRefs& s)
     if ((shell >= 1 && shell <= 8) || shell == 10) {
         if (static_cast<int>(f.runBootShell) != shell) {
             f.runBootShell = static_cast<BootShell>(shell);
-            s.audio.playMenuMusic(shell);
+            if (s.startMenuMusic)
+                s.startMenuMusic(false);
         }
     }
     Settings::setLowMemoryActive(s.settings.lowMemory);
@@ -528,7 +531,7 @@ void loadingState(ScreenRefs& s)
     }
 }
 
-// Warning, joke screens and the pages not built yet
+// The warning and the joke screens
 
 void photosensitivityState(ScreenRefs& s)
 {

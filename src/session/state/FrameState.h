@@ -100,6 +100,7 @@ struct FrameState {
     double bootStartTime = 0.0;
     int32_t bootCueStep = -1;
     bool bootMusicStarted = false;
+    bool menuMusicPlaying = false; // the shell's menu music was started and counts as playing
     int32_t menuNavFrame = 0; // the next frame of a scripted menu navigation check
     bool firstRun = false;
     int32_t lastJingleStep = -1;

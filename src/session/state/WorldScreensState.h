@@ -28,6 +28,7 @@ struct WorldScreensState {
     PromptBarState promptBar;
     bool creditsPictureShown = false; // its picture was made when it opened
     std::string creditsFont;          // the installed font's name; empty: the built-in fallback
+    uint32_t bookcasePages = 0;       // pages opened at a bookcase, mixed into each page's font seed
 };
 
 } // namespace tevak2

@@ -190,7 +190,9 @@ void arkFight(StoryRefs& s)
         sighting.height = e.size.y;
         sighting.health = e.health;
         sighting.maxHealth = mobDef(e.type).maxHealth;
-        sighting.enraged = false; // the boss's enraged byte arrives with the boss fight itself
+        // Neither Ark boss keeps an enraged state: the Zorvek's and the Zuvovoz's
+        // records carry no such byte, so the enraged sky never shows.
+        sighting.enraged = false;
     }
     const bool skip = s.input.mousePressed(0) || s.input.keyPressed(kKeySpace);
     const FightOutcome out =

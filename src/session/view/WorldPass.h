@@ -197,10 +197,12 @@ struct WorldPassContext {
     // Side modes and tools.
     WorldPassCameraState camera;
     const std::vector<Car>* cars = nullptr;
-    // The showroom: the dealership's centre while found, and the slots whose car was taken.
+    // The showroom: the dealership's centre while found, the slots whose car was
+    // taken, and whether the shotgun left its display case.
     const bool* dealershipFound = nullptr;
     const glm::ivec3* dealershipSite = nullptr;
     const uint8_t* dealershipCarsTaken = nullptr;
+    const bool* dealershipShotgunTaken = nullptr;
     BusDriveState* bus = nullptr;
     MushroomTrip* trip = nullptr;
     PortalGunState* portalGun = nullptr;

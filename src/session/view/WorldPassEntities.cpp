@@ -49,6 +49,9 @@ std::optional<SolPose> remoteSolPose(const net::RemotePlayer& r)
 
 constexpr int kZuvovoz = 115;
 constexpr int kRetroPhone = 112;
+// The display case of the showroom's pump shotgun, above the cars' floor height.
+constexpr float kShowroomShotgunRise = 1.15f;
+constexpr float kShowroomShotgunLength = 2.2f;
 
 struct EntityStep {
     WorldPassContext& ctx;
@@ -375,6 +378,11 @@ struct EntityStep {
             placeModel(ctx.carModels[static_cast<size_t>(model)], at, dealershipCarYaw(slot),
                        carTuning(model).renderLength, 0.0f, 0.0f);
         }
+        // The pump shotgun lies in its display case until it is taken.
+        if (ctx.dealershipShotgunTaken == nullptr || !*ctx.dealershipShotgunTaken)
+            placeModel(ctx.shotgunModel,
+                       glm::vec3(site.x, static_cast<float>(site.y) + 0.03f + kShowroomShotgunRise, site.z + 5.5f),
+                       90.0f, kShowroomShotgunLength, 0.0f, 0.0f);
     }
 
     void carsAndDealership()

@@ -1,6 +1,7 @@
 #include "world/structures/LootRows.h"
 
 #include "block/ItemRegistry.h"
+#include "world/machines/VoroRadeveve.h"
 
 #include <iterator>
 
@@ -337,19 +338,6 @@ const LootRow kElementDungeon[10][8] = {
     },
 };
 
-const ItemId kElementDungeonTools[10] = {
-    items::FirePickaxe,
-    items::HelmetOfTheWaterHeart,
-    items::BootsOfTheThunderHeart,
-    items::LeafAxe,
-    items::LeggingsOfTheMoonHeart,
-    items::ChestplateOfTheSunHeart,
-    items::CharmOfTheShinyHeart,
-    items::DuskSword,
-    items::DawnSword,
-    items::IceShovel,
-};
-
 template <size_t N>
 LootRows lootRowsOf(const LootRow (&rows)[N])
 {
@@ -396,11 +384,7 @@ LootRows elementLootRows(int element)
     return lootRowsOf(kElementDungeon[element]);
 }
 
-ItemId elementDungeonTool(int element)
-{
-    if (element < 0 || element >= static_cast<int>(std::size(kElementDungeonTools)))
-        return ITEM_NONE;
-    return kElementDungeonTools[element];
-}
+// A run's chest holds the element's signature gear, as the runs name it.
+ItemId elementDungeonTool(int element) { return VoroRadeveve::signatureLootForElement(element); }
 
 } // namespace tevak2

@@ -390,6 +390,14 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
          kPanelTutorial, "TUTORIAL  3 / 5  -  MINING AND SMELTING"},
         {"pocket gun", [](Playing& p) { p.hold(items::JorvsPortalGun); }, kPanelPocketGun, "TUNED: UNTUNED (ANY DIMENSION)"},
         {"shotgun cross-hair", [](Playing& p) { p.hold(items::Shotgun); }, kPanelWeaponCrosshair, "#ring"},
+        {"sword cooling down after a rush",
+         [](Playing& p) {
+             p.hold(items::IronSword);
+             p.s.controller = std::make_unique<PlayerController>(p.s.world.player);
+             p.s.controller->sword.phase = SwordCharge::Phase::Rushing;
+             p.s.controller->sword.endRush(false); // a rush of no time: 0.8 s before the next charge
+         },
+         kPanelSwordCharge, "#sword 35"},
         {"checkpoint card in the chambers",
          [](Playing& p) {
              p.s.world.activeDim = DimId::Crucible;
@@ -648,6 +656,33 @@ TEST(HudPanelFrame, PositionsFollowTheLayout)
 
 // A fall block of the current kind aimed at with either fall item in either hand
 // names the way its state points; any other aim or hand shows nothing.
+// The winter card's bearing leads to the stop its step waits on: the purple
+// ice, the coral, Ribbon in the shrine, then Winter by the plaza.
+TEST(HudPanelFrame, WinterCardPointsAtTheStepsStop)
+{
+    struct Case {
+        uint8_t stage;
+        const char* bearing; // the player stands at (10.5, -20.5), the village at (40, 60, -30)
+    };
+    const Case cases[] = {
+        {1, "bearing 32 m"}, // purple ice, (42.5, -21.5)
+        {2, "bearing 20 m"}, // coral, (28.5, -28.5)
+        {3, "bearing 36 m"}, // the lost pet, (40.5, -40.5)
+        {4, "bearing 31 m"}, // the village anchor
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.stage));
+        Playing p;
+        p.s.world.level.winterQuest.stage = c.stage;
+        p.s.world.level.winterQuest.village = {40, 60, -30};
+        p.frame();
+        bool found = false;
+        for (const HudLine& l : p.of(kPanelWinter))
+            found = found || l.text == std::string("#") + c.bearing;
+        EXPECT_TRUE(found) << c.bearing;
+    }
+}
+
 TEST(HudPanelFrame, CurrentPanelNamesTheAimedFallsDirection)
 {
     const glm::ivec3 aimed{2, 64, 3};

@@ -788,7 +788,7 @@ TEST(GuestTravel, RefusalsTargetsAndArrivals)
     EXPECT_EQ(*travelArrival(trip(1, 0, 0, glm::vec3(10.0f, 60.0f, 5.0f)), 0, t, height), glm::vec3(80.0f, 86.0f, 40.0f));
     EXPECT_EQ(*travelArrival(trip(2, 0, 1), 0, t, height), glm::vec3(0.5f, 71.0f, 0.5f));
     EXPECT_EQ(*travelArrival(trip(12, 0), 5, t, height), glm::vec3(1.0f, 2.0f, 3.0f));
-    EXPECT_FALSE(travelArrival(trip(10, 4, 1), 4, t, height)) << "the run's return comes with the runs";
+    EXPECT_FALSE(travelArrival(trip(10, 4, 1), 4, t, height)) << "a run's way out is the host's to place";
     EXPECT_EQ(travelArrival(trip(0, 8), 8, t, height)->y, 32.0f);
 }
 

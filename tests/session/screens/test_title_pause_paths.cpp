@@ -3,6 +3,7 @@
 // left by their keys, and every pause, death and Jade notice answer carried
 // out, each on a fresh session behind a window with no client API.
 
+#include "support/AudioTestSupport.h"
 #include "support/GlTestSupport.h"
 #include "support/RecordedText.h"
 #include "support/TempHome.h"
@@ -238,6 +239,39 @@ TEST(TitlePausePaths, WarningJokesAndSplashLeaveByTheirKeys)
             EXPECT_EQ(passes, 31);
         else
             EXPECT_NEAR(passes, 601, 1);
+    }
+}
+
+// The menu music of the shell in use: the Whitespace shell's theme file plays
+// when its boot ends and when the settings pick that shell.
+TEST(TitlePausePaths, TheWhitespaceShellsMenusPlayItsTheme)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    audiotest::ScratchDir sounds;
+    const std::string theme = sounds.file("blank_room.wav");
+    audiotest::writeMono(theme, audiotest::tone(44100, 330.0f, 0.2f));
+    struct Case {
+        const char* what;
+        int32_t state;
+    };
+    const Case cases[] = {{"the boot ends", GameState::Title}, {"the settings pick the shell", GameState::SettingsMenu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(c.state);
+        Session& s = *rig.s;
+        s.audio.initOffline(sounds.path.string(), true);
+        s.audio.setMusicVolume(0.0f);
+        s.whitespaceTheme = theme;
+        s.frame.runBootShell = c.state == GameState::Title ? BootShell::Whitespace : BootShell::Ribbonmenu;
+        s.settings.bootShell = static_cast<int>(BootShell::Whitespace);
+        s.frame.bootStarted = true;
+        s.frame.bootStartTime = rig.now - 100.0; // the boot's time is up
+        rig.pass();
+        EXPECT_EQ(s.frame.runBootShell, BootShell::Whitespace);
+        EXPECT_EQ(s.music.currentFile(), theme);
+        EXPECT_TRUE(s.frame.menuMusicPlaying);
+        s.audio.shutdown();
     }
 }
 
