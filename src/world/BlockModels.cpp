@@ -495,22 +495,6 @@ void emitShaped(const MeshInput& in, MeshData& md, int x, int y, int z)
 
 } // namespace
 
-} // namespace mesher
-
-PlantBox crossPlantBox(BlockId id, int x, int y, int z)
-{
-    float jx = 0.0f;
-    float jz = 0.0f;
-    if (mesher::plantJitters(id))
-        mesher::plantJitter({x >> 4, z >> 4}, x & 15, y, z & 15, jx, jz);
-    const float a = mesher::kCrossInset;
-    const float b = 1.0f - mesher::kCrossInset;
-    const float fx = static_cast<float>(x) + jx;
-    const float fz = static_cast<float>(z) + jz;
-    return {fx + a, static_cast<float>(y), fz + a, fx + b, static_cast<float>(y) + 1.0f, fz + b};
-}
-
-namespace mesher {
 
 void meshShapedBlocks(const MeshInput& in, MeshData& md)
 {

@@ -128,13 +128,6 @@ inline constexpr uint16_t kSectionAllOpen = 0x7FFF;
 // Atlas tile of one face of a block in a given state (facing, crop stage, ...).
 uint16_t tileForState(BlockId id, uint8_t state, int face);
 
-// The box a cross-shaped plant at a world cell is drawn in: the ends of its two
-// planes, its jitter included, over the cell's full height.
-struct PlantBox {
-    float x0, y0, z0, x1, y1, z1;
-};
-PlantBox crossPlantBox(BlockId id, int x, int y, int z);
-
 // Stateless; every function is safe on any number of threads at once. Reads
 // only the snapshot and the immutable block table.
 class ChunkMesher {
