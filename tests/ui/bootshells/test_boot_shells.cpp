@@ -328,6 +328,9 @@ TEST(CubeBootMenu, OneLitPauseRowFollowsThePointerUntilTheKeysMove)
 TEST(CorvanelMenus, OneLitButtonFollowsThePointerUntilTheKeysMove)
 {
     ShellRig rig;
+    // The splash is fixed at its first read for the process: read before any
+    // drawing picks one by the clock, as the splash test expects.
+    corvanel::splashText();
     const glm::vec4 kLit(0.5f, 0.5f, 0.28f, 0.96f), kDark(0.42f, 0.42f, 0.42f, 0.96f);
     // The lit buttons of the last frame, in drawing order.
     auto litButtons = [&](int buttons) {
