@@ -375,9 +375,10 @@ TEST(CorvanelMenus, OneLitButtonFollowsThePointerUntilTheKeysMove)
         int step;
         int lit;
     };
-    for (const Menu& m : menus) {
+    // The pointer away, the keys back to the first button, then a move of the
+    // pointer so that it leads again: as a fresh process starts, before and after.
+    auto home = [&](const Menu& m) {
         m.reset();
-        // From a known start: the pointer away, the keys back to the first button.
         for (int i = 0; i <= m.buttons; ++i) {
             rig.begin(kAway);
             m.frame(0, false);
@@ -386,6 +387,13 @@ TEST(CorvanelMenus, OneLitButtonFollowsThePointerUntilTheKeysMove)
             rig.begin(kAway);
             m.frame(-1, false);
         }
+        rig.begin(kAway + glm::vec2(4.0f, 0.0f));
+        m.frame(0, false);
+        rig.begin(kAway);
+        m.frame(0, false);
+    };
+    for (const Menu& m : menus) {
+        home(m);
         const Case cases[] = {
             {"the pointer away: the first button", -1, false, 0, 0},
             {"resting over a button below the selection", 3, false, 0, 3},
@@ -413,7 +421,7 @@ TEST(CorvanelMenus, OneLitButtonFollowsThePointerUntilTheKeysMove)
             rig.begin(at);
             EXPECT_EQ(m.frame(0, true), m.actions[static_cast<size_t>(c.lit)]) << "accept takes the lit button";
         }
-        m.reset();
+        home(m);
     }
 }
 
