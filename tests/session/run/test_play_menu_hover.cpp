@@ -9,6 +9,7 @@
 
 #include "render/Screenshots.h"
 #include "support/GlTestSupport.h"
+#include "ui/bootshells/BootShells.h"
 #include "util/Paths.h"
 
 #include <stb_image.h>
@@ -70,6 +71,9 @@ struct HoverCase {
     glm::vec2 half;   // the box measured round it
     const char* heard; // the hover id's start over the target; null: the entry notes none
     int32_t enterOpens = -1; // Enter with the pointer over the target opens this state; -1: not pressed
+    // The hover id of the menu's first entry: after Enter the run goes back and
+    // leaves the menu there, as a fresh process has it (its selection outlives a run).
+    const char* home = nullptr;
 };
 
 // The box round the target: away, hovered, resting behind a key step, away in
@@ -79,7 +83,35 @@ struct HoverRun {
     std::string heard;
     int arrived = -1;
     int32_t after = -1; // the state the screen left for
+    int leftAt = -1;
+    bool homed = false;
 };
+
+// Escape back to the menu, Up to its first entry, then the pointer moved away
+// so that it leads, as at the start of a process.
+void backHome(Session& s, Script& script, int frame, const HoverCase& c, HoverRun& r, glm::vec2 away)
+{
+    if (frame - r.leftAt > 600 || c.home == nullptr) {
+        s.window->setShouldClose(true);
+        return;
+    }
+    if (s.frame.gameState != c.screen) {
+        if (script.idle() && frame % 30 == 0)
+            script.key(kEscape);
+        return;
+    }
+    if (!r.homed && s.ui.lastHover != c.home) {
+        if (script.idle() && frame % 10 == 0)
+            script.key(kUp);
+        return;
+    }
+    if (!r.homed)
+        r.leftAt = frame;
+    r.homed = true;
+    s.input.scripted.cursor = hoverHudToWindow(*s.window, away + glm::vec2(frame % 2 == 0 ? 4.0f : 0.0f, 0.0f));
+    if (frame - r.leftAt > 6)
+        s.window->setShouldClose(true);
+}
 
 constexpr int kSettle = 60, kAwayShot = 60, kHoverShot = 100, kStep = 104, kRestShot = 150;
 constexpr int kRestAwayShot = 190, kMoveAgainShot = 230, kEnterAt = 232, kEnd = 262;
@@ -115,6 +147,10 @@ HoverRun hoverRun(const HoverCase& c)
                 r.arrived = frame + kSettle;
             if (r.arrived < 0 || frame < r.arrived)
                 return;
+            if (r.after >= 0) {
+                backHome(s, script, frame, c, r, away);
+                return;
+            }
             const int t = frame - r.arrived;
             glm::vec2 at = away;
             if ((t > kAwayShot && t < kRestAwayShot - 30) || t > kRestAwayShot)
@@ -130,9 +166,11 @@ HoverRun hoverRun(const HoverCase& c)
                 script.key(kDown);
             if (t == kEnterAt && c.enterOpens >= 0)
                 script.key(kEnter);
-            if (state != c.screen)
+            if (state != c.screen) {
                 r.after = state;
-            if (t >= kEnd || state != c.screen)
+                r.leftAt = frame;
+            }
+            if (t >= kEnd || (state != c.screen && c.home == nullptr))
                 s.window->setShouldClose(true);
         },
         [&](Session& s, int frame) {
@@ -179,8 +217,11 @@ TEST(PlayMenuHover, ThePointersEntryLightsUntilTheKeysMoveAndAgainOnceItMoves)
          categoryHalf, nullptr},
         // No save: Options... is the left half of the fourth line, from 248 down by 48 a line.
         {"corvanel_button", "corvanel", {}, GameState::MainMenu, {538.0f, 412.0f}, {80.0f, 12.0f}, "cv:Options",
-         GameState::SettingsMenu},
+         GameState::SettingsMenu, "cv:Singleplayer"},
     };
+    // The Corvanel splash is fixed for the process at its first read: read
+    // before the run draws one by the clock, as the record tests expect.
+    corvanel::splashText();
     for (const HoverCase& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempHome home((std::string("tevak2_play_menu_hover_") + c.name).c_str());
@@ -200,6 +241,9 @@ TEST(PlayMenuHover, ThePointersEntryLightsUntilTheKeysMoveAndAgainOnceItMoves)
         EXPECT_GT(relit, 1.0f) << "the moving pointer lit nothing";
         if (c.enterOpens >= 0) {
             EXPECT_EQ(r.after, c.enterOpens) << "Enter took another button than the lit one";
+        }
+        if (c.home != nullptr) {
+            EXPECT_TRUE(r.homed) << "the menu never came back to its first entry";
         }
     }
 }
