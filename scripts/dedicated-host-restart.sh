@@ -78,10 +78,11 @@ stopHost() {
 
 startHost 1 --server-world "$world" --server-seed "$seed"
 grep -q "without a window" "$tmp/host1.err" || fail "no line of a run without a window"
-for c in 1 2; do
-  "$bin" --net-interop-client 127.0.0.1 "$port" >"$tmp/client$c" 2>&1 &
-  clientPids="$clientPids $!"
-done
+# Two guests of two names: the interop client and a probe that only stays.
+"$bin" --net-interop-client 127.0.0.1 "$port" >"$tmp/client1" 2>&1 &
+clientPids="$clientPids $!"
+"$probe" 127.0.0.1 "$port" stay >"$tmp/client2" 2>&1 &
+clientPids="$clientPids $!"
 waitStatus '"players":3,' 300 || fail "the two guests were never counted"
 for p in $clientPids; do kill -KILL "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
 clientPids=""

@@ -96,9 +96,8 @@ void main()
 
     vec3 world = uChunkOrigin + local;
 #ifndef SOLID
-    // Liquid surfaces sit a little low and ripple: a corner with the surface bit
-    // (explicit uv) or on face axis 3 (tiled by position).
-    if ((axis & 1u) != 0u && (explicitUv || axis == 3u) && uWaveAmp > 0.0) {
+    // Liquid surfaces sit a little low and ripple: a corner with the surface bit.
+    if (explicitUv && (axis & 1u) != 0u && uWaveAmp > 0.0) {
         float phase = uFlowTime * 1.7 + world.x * 0.9 + world.z * 0.7;
         world.y += uWaveAmp * (0.035 * sin(phase) + 0.02 * sin(phase * 1.9 + world.z) - 0.06);
     }
@@ -120,8 +119,6 @@ void main()
             texPos = vec2(mirror ? -local.z : local.z, -local.y);
         else if (axis == 1u)
             texPos = vec2(local.x, local.z);
-        else if (axis == 3u)
-            texPos = vec2(local.x, -local.z); // a liquid top: v runs towards -z, as its corner uvs did
         else
             texPos = vec2(mirror ? -local.x : local.x, -local.y);
     }

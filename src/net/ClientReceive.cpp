@@ -253,8 +253,12 @@ void Client::handleWelcome(ByteReader& r)
     const uint32_t chatBase = r.u32();
     if (chatBase > m_chatCursor)
         m_chatCursor = chatBase;
-    if (first)
+    if (first) {
         logInfo("net: connected as id %u (seed %u)", m_myId, m_seed);
+        // The host hears where the new player stands at once, over the path the
+        // join came by or the one punched meanwhile, not a tick later.
+        m_inputTimer = kInputInterval;
+    }
     m_welcomed = true;
     m_welcomedOnce = true;
 }

@@ -65,7 +65,7 @@ const char* gmCommandWord(GameMode mode)
 const char* effectName(EffectType type)
 {
     const auto i = static_cast<uint8_t>(type);
-    return i < kEffectTypeCount ? kEffectNames[i] : "UNKNOWN";
+    return i < kEffectTypeCount ? kEffectNames[i] : "";
 }
 
 const AttributeDef& attributeDef(AttributeId id)

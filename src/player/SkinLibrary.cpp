@@ -87,10 +87,21 @@ bool PlayerSkin::saveToLibrary(std::string& outName, std::string* error) const
         };
         if (stbi_write_png_to_func(append, &png, kSize, kSize, 4, pixels.data(), kSize * 4) == 0 || png.empty())
             return fail("Could not write the imported skin");
-        std::string why;
-        if (!atomicFileWrite(file.string(), png, {}, &why)) {
-            logWarn("skin: %s not saved: %s", file.string().c_str(), why.c_str());
-            return fail("Could not save the skin");
+        // A name that cannot be replaced (a stale entry in the way) is removed
+        // and the save tried once more.
+        for (int attempt = 0;; ++attempt) {
+            AtomicFileStream out(file.string());
+            if (!out.write(png.data(), png.size())) {
+                logWarn("skin: %s not written: %s", file.string().c_str(), out.why().c_str());
+                return fail("Could not write the imported skin");
+            }
+            if (out.commit())
+                break;
+            logWarn("skin: %s not saved: %s", file.string().c_str(), out.why().c_str());
+            if (attempt > 0)
+                return fail("Could not finish saving the skin");
+            std::error_code gone;
+            fs::remove(file, gone);
         }
     }
     outName = name;

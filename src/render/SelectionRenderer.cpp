@@ -4,7 +4,6 @@
 #include "render/Texture.h"
 #include "util/Log.h"
 #include "collision/Physics.h"
-#include "world/ChunkMesher.h"
 
 #include <glm/geometric.hpp>
 
@@ -182,15 +181,6 @@ void SelectionRenderer::drawLines(const glm::mat4& viewProj, const std::vector<f
 void SelectionRenderer::drawBlock(const glm::mat4& viewProj, const glm::ivec3& cell, BlockId id, uint8_t state)
 {
     const BlockShape shape = BlockRegistry::get(id).shape;
-    if (shape == BlockShape::Cross) {
-        // Around the plant's own planes: the whole cell's edges, close at eye level,
-        // stood as lines from the top of the view to the ground beside the plant.
-        const PlantBox b = crossPlantBox(id, cell.x, cell.y, cell.z);
-        m_scratch.clear();
-        appendBoxEdges(m_scratch, {b.x0, b.y0, b.z0}, {b.x1, b.y1, b.z1});
-        drawLines(viewProj, m_scratch, kOutline);
-        return;
-    }
     if (shape != BlockShape::Slab && shape != BlockShape::Stairs && shape != BlockShape::Furniture) {
         drawBox(viewProj, cell);
         return;

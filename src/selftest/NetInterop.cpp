@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
 
 namespace tevak2 {
 namespace {
@@ -147,11 +146,13 @@ struct InteropClientFlags {
     bool complete() const { return allContainers() && skin && chunk && ready && jade && gameplay && broken && drop; }
 };
 
-// A chat line an interop client said: each goes by "InteropClient-<process>".
+// The interop client's player name, the same in every build that plays this exchange.
+constexpr const char* kInteropClientName = "InteropClient";
+
+// A chat line of the interop client, as the host forms it: the whole line.
 bool interopClientSaid(const std::string& line, const std::string& text)
 {
-    const std::string tail = "> " + text;
-    return line.starts_with("<InteropClient") && line.ends_with(tail) && line.size() > tail.size();
+    return line == std::string("<") + kInteropClientName + "> " + text;
 }
 
 void clientDrainAnswers(net::Client& client, InteropClientFlags& f, const PlayerSkin& defaultSkin)
@@ -245,10 +246,7 @@ int runNetInteropClient(const char* hostText, uint16_t port)
     const std::string host = hostText != nullptr ? hostText : "127.0.0.1";
     net::Client client;
     client.setLocalSkin(interopSkinRecord(marked));
-    // Names are unique on a host: a second client of this kind beside the first
-    // goes by its own process's number.
-    const std::string name = "InteropClient-" + std::to_string(static_cast<long>(::getpid()));
-    if (!client.connect(host, port, name)) {
+    if (!client.connect(host, port, kInteropClientName)) {
         std::fprintf(stderr, "NET_INTEROP_CLIENT_FAIL connect %s:%u\n", host.c_str(), static_cast<unsigned>(port));
         return 2;
     }

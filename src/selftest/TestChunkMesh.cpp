@@ -155,7 +155,7 @@ void checkLiquidAndBlockMeshes()
     }
     {
         const MeshData md = meshSingleBlock(BlockId::Fire, 0);
-        CHECK(md.opaque.size() == 8); // two planes, their backs on the same corners
+        CHECK(md.opaque.size() == 16);
         CHECK(md.opaqueIdx.size() == 24);
         CHECK(md.transparent.empty());
     }
@@ -168,7 +168,7 @@ void checkLiquidAndBlockMeshes()
             CHECK(v.vCorner()==(v.y()>64.5f ? 0:1));
             ++crossVertices;
         }
-        CHECK(crossVertices == 8);
+        CHECK(crossVertices == 16);
         CHECK(mesh.transparent.empty());
     }
 }

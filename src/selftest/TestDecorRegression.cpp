@@ -30,7 +30,7 @@ void uprightPlants()
         auto world = std::make_unique<World>();
         world->setBlock(1, 64, 1, plant);
         MeshData mesh = meshChunkZero(*world);
-        CHECK(mesh.opaque.size() == 8); // two planes, their backs on the same corners
+        CHECK(mesh.opaque.size() == 16);
         for (const ChunkVertex& v : mesh.opaque)
             CHECK(v.vCorner() == (v.y() > 64.5f ? 0 : 1));
     }

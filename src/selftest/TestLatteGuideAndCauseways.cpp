@@ -1,6 +1,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "game/progression/DimensionGuides.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "ui/CompassBar.h"
@@ -162,6 +163,37 @@ void causewaySeaCrossing(const WorldGen& gen)
     CHECK(!latte::stampCauseways(*chunk, kCausewaySuiteSeed, true));
 }
 
+// Without progress the guide points at the nearest lair; once a Sleepy Star is
+// down it asks for the fragments and moves on from the last lair used.
+void causewayRevavAriGuide(const WorldGen& bob, const std::vector<glm::ivec2>& lairs)
+{
+    const glm::ivec2 lair = lairs.front();
+    const glm::vec3 at(0.0f, 80.0f, 0.0f);
+    GuideObjective g = revavAriGuide(bob, 0, at, 0, {268435456, 268435456});
+    CHECK(g.primary.valid);
+    CHECK(std::fabs(g.primary.pos.x - (static_cast<float>(lair.x) + 0.5f)) < 0.001f);
+    g = revavAriGuide(bob, 0x10000u, at, 2, lair);
+    CHECK(g.step == "FIVE PIECES OF BOB");
+    if (lairs.size() > 1) {
+        CHECK(g.primary.valid);
+        CHECK(std::fabs(g.primary.pos.x - (static_cast<float>(lair.x) + 0.5f)) > 1.0f);
+    }
+}
+
+// The cage lock with the lift beside it, the cage opened, the lift alone once
+// the boss is down, and nothing once the chambers are done as well.
+void causewayLatteGuide()
+{
+    const GuideObjective first = latteGuide(kCausewaySuiteSeed, 0);
+    CHECK(first.active && std::string(first.primary.label) == "VANTOSH" && first.secondary.valid);
+    CHECK(std::fabs(first.primary.pos.x - (static_cast<float>(latte::cageLockPos(kCausewaySuiteSeed).x) + 0.5f)) <
+          0.001f);
+    CHECK(latteGuide(kCausewaySuiteSeed, 0x200000u).step == "OVERDUE FOREVER");
+    const GuideObjective beaten = latteGuide(kCausewaySuiteSeed, 0x600000u);
+    CHECK(std::string(beaten.primary.label) == "CRUCIBLE LIFT" && !beaten.secondary.valid);
+    CHECK(!latteGuide(kCausewaySuiteSeed, 0x4400000u).primary.valid);
+}
+
 void causewayRoomAndLairChests(const WorldGen& gen)
 {
     bool roomChest = false;
@@ -204,6 +236,7 @@ void causewayRoomAndLairChests(const WorldGen& gen)
         if (s.id == items::BobFragment)
             fragments += s.count;
     CHECK(fragments >= 1);
+    causewayRevavAriGuide(bob, lairs);
 }
 
 } // namespace
@@ -217,6 +250,7 @@ void testLatteGuideAndCauseways()
     causewayRoutes();
     causewaySeaCrossing(gen);
     causewayRoomAndLairChests(gen);
+    causewayLatteGuide();
     const std::string near = guideDistance(340.4f);
     CHECK(near == "340 m" && guideDistance(1250.0f) == "1.2 km");
 }

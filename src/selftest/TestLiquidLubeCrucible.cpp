@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -532,23 +533,42 @@ void lubeLatteMobs()
     CHECK(isPassive(EntityType::CoffinRabbit) && isHostile(EntityType::Vezava));
 }
 
-// The recordings are not shipped: every line must still speak with its
-// synthesised clip, and a recording that is present replaces only its own line.
+// Every line speaks with its synthesised clip. The recordings replace them where
+// they are shipped; those not shipped leave their checks out, said in one line.
+// A recording that is present replaces only its own line.
 void lubeVoiceLines()
 {
     constexpr int kLubeVoiceRate = 22050;
     SoundBank bank;
     bank.generateOverseerVoice(static_cast<float>(kLubeVoiceRate));
+    int shipped = 0;
     for (int i = 0; i < kTevak8dosLineCount; ++i) {
         const Tevak8dosLineText& line = tevak8dosLine(static_cast<Tevak8dosLine>(i));
         const auto id = static_cast<SoundId>(89 + i);
         CHECK(std::strcmp(SoundBank::name(id), line.file) == 0);
         CHECK(!bank.get(id).pcm.empty());
         CHECK(tevak8dosWordCount(line.text) > 3);
+        const std::string recording = paths::assetPath(std::string("sounds/") + line.file + ".mp3");
+        std::error_code ec;
+        if (std::filesystem::exists(recording, ec)) {
+            ++shipped;
+            CHECK(std::filesystem::is_regular_file(recording, ec));
+        }
     }
     const Tevak8dosLineText& wake = tevak8dosLine(Tevak8dosLine::Wake);
     const std::vector<int16_t> synthesisedCube = bank.get(SoundId::Tevak8dosCube).pcm;
-    bank.loadOverrides(paths::assetPath("sounds"), kLubeVoiceRate);
+    const int loaded = bank.loadOverrides(paths::assetPath("sounds"), kLubeVoiceRate);
+    if (shipped == kTevak8dosLineCount) {
+        CHECK(loaded >= kTevak8dosLineCount);
+        const float shippedWake = static_cast<float>(bank.get(SoundId::Tevak8dosWake).pcm.size()) / kLubeVoiceRate;
+        CHECK(std::fabs(shippedWake - 11.9f) < 0.6f);
+    } else {
+        const std::string why = std::to_string(kTevak8dosLineCount - shipped) + " of " +
+                                std::to_string(kTevak8dosLineCount) +
+                                " voice recordings are not shipped; their files, loads and the wake line's length go "
+                                "unchecked";
+        selftest::skip(why.c_str());
+    }
     bool allSpeak = true;
     for (int i = 0; i < kTevak8dosLineCount; ++i)
         allSpeak = allSpeak && !bank.get(static_cast<SoundId>(89 + i)).pcm.empty();

@@ -443,7 +443,7 @@ void checkFloraPlantMesh()
             CHECK(v.x() >= 5.0f && v.x() <= 6.0f && v.z() >= 5.0f && v.z() <= 6.0f);
         }
     }
-    CHECK(flower == 8 && pad == 4); // each plane's back shares its front's corners
+    CHECK(flower == 16 && pad == 8);
     const MeshData again = ChunkMesher::mesh(*makeSnapshot(w, {0, 0}));
     CHECK(again.opaque.size() == md.opaque.size());
     bool same = again.opaque.size() == md.opaque.size();

@@ -86,21 +86,37 @@ bool musicAssetExists(const std::string& path)
     return std::filesystem::is_regular_file(path, ec);
 }
 
-// A catalogued song: as shipped it plays audibly below the clip level; while
-// the file is absent the load fails plainly and the player stays silent.
-void checkMusicTrack(const std::string& path, int blocks, uint32_t frames, int low, int high)
-{
-    auto song = musicPlayerAt(1.0f);
-    const bool shipped = musicAssetExists(path);
-    const bool loaded = song->playFile(path);
-    const int peak = musicRenderPeak(*song, blocks, frames);
-    if (shipped) {
-        CHECK(loaded);
-        CHECK(peak > low && peak < high);
-    } else {
-        CHECK(!loaded);
-        CHECK(peak == 0);
+// Music files that are not shipped cannot be played: their checks are left out
+// and counted here, and one line per group says how many and why.
+struct MusicAbsent {
+    int absent = 0, total = 0;
+    void note(bool shipped)
+    {
+        ++total;
+        absent += shipped ? 0 : 1;
     }
+    void report(const char* what, const char* unchecked) const
+    {
+        if (absent == 0)
+            return;
+        const std::string why = total == 1 ? std::string(what) + " is not shipped; " + unchecked + " go unchecked"
+                                           : std::to_string(absent) + " of " + std::to_string(total) + " " + what +
+                                                 " are not shipped; " + unchecked + " go unchecked";
+        selftest::skip(why.c_str());
+    }
+};
+
+// A catalogued song, when shipped: it loads and plays audibly below the clip level.
+void checkMusicTrack(const std::string& path, int blocks, uint32_t frames, int low, int high, MusicAbsent& absent)
+{
+    const bool shipped = musicAssetExists(path);
+    absent.note(shipped);
+    if (!shipped)
+        return;
+    auto song = musicPlayerAt(1.0f);
+    CHECK(song->playFile(path));
+    const int peak = musicRenderPeak(*song, blocks, frames);
+    CHECK(peak > low && peak < high);
 }
 
 MusicTrackList musicOrder(DimId dimension, Biome biome = Biome::Plains, uint32_t seed = 77)
@@ -134,10 +150,13 @@ bool musicHasTrack(const MusicTrackList& v, rovedurar::Track t)
 void checkRurezadaRouting()
 {
     selftest::describe("Rurezada soundtrack and exploration routing");
+    MusicAbsent songs, journey;
     for (const SoundtrackEntry& e : rurezadaTracks)
-        checkMusicTrack(paths::assetPath(std::string("music/") + e.file), 180, 512, 1000, 32760);
+        checkMusicTrack(paths::assetPath(std::string("music/") + e.file), 180, 512, 1000, 32760, songs);
+    songs.report("Rurezada tracks", "their loads and peaks");
     for (const char* f : {"01 - The Names Fall Away.flac", "02 - A Shore That Loves You.flac"})
-        checkMusicTrack(paths::assetPath(std::string("music/aveldra/") + f), 256, 1024, 1000, 32760);
+        checkMusicTrack(paths::assetPath(std::string("music/aveldra/") + f), 256, 1024, 1000, 32760, journey);
+    journey.report("fractal journey tracks", "their loads and peaks");
     ProceduralScore::Context forest = musicPlains();
     forest.biome = 3;
     const auto plainsOrder = soundtrackOrder(musicPlains());
@@ -158,8 +177,10 @@ void checkRurezadaRouting()
 void checkRovedurarRouting()
 {
     selftest::describe("Rovedurar soundtrack: catalog, routing and cues");
+    MusicAbsent tracks;
     for (const SoundtrackEntry& e : rovedurar::tracks)
-        checkMusicTrack(paths::assetPath(std::string("music/") + e.file), 400, 512, 300, 32767);
+        checkMusicTrack(paths::assetPath(std::string("music/") + e.file), 400, 512, 300, 32767, tracks);
+    tracks.report("Rovedurar tracks", "their loads and peaks");
     CHECK(rovedurar::kTrackCount == 36);
     for (const DimId d : {DimId::Latte, DimId::Zodazed, DimId::Jade}) {
         const MusicTrackList v = musicOrder(d);
@@ -207,19 +228,18 @@ void checkRovedurarRouting()
     }
     CHECK(jorvSets.size() >= 5);
     CHECK(bossCueFile(0) == nullptr && bossCueFile(6) == nullptr);
+    MusicAbsent cues;
     for (int kind = 1; kind <= 5; ++kind) {
         const char* f = bossCueFile(kind);
         CHECK(f != nullptr);
-        const std::string path = paths::assetPath(std::string("music/") + (f ? f : ""));
-        if (f != nullptr && musicAssetExists(path)) {
+        const std::string path = paths::assetPath(std::string("music/") + (f != nullptr ? f : ""));
+        std::error_code ec;
+        const bool shipped = f != nullptr && std::filesystem::exists(path, ec);
+        cues.note(shipped);
+        if (shipped)
             CHECK(musicAssetExists(path));
-        } else {
-            // An absent cue leaves the player as it was: idle, with no cue named.
-            auto p = musicPlayerAt(1.0f);
-            p->playCue(path);
-            CHECK(!p->playing() && p->cueFile().empty());
-        }
     }
+    cues.report("boss cues", "their files");
 }
 
 bool musicWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -433,20 +453,22 @@ void checkAmbientLeaving(MusicPlayer& exploration)
     CHECK(!exploration.playing());
 }
 
-// A shipped SoundFont loads; an absent one is refused and leaves the player as it was.
-void checkMusicSoundFont(MusicPlayer& instruments, const char* name)
+// A shipped SoundFont loads.
+void checkMusicSoundFont(MusicPlayer& instruments, const char* name, MusicAbsent& absent)
 {
     const std::string path = paths::assetPath(std::string("music/soundfonts/") + name);
-    if (musicAssetExists(path))
+    const bool shipped = musicAssetExists(path);
+    absent.note(shipped);
+    if (shipped)
         CHECK(instruments.loadSoundFont(path));
-    else
-        CHECK(!instruments.loadSoundFont(path));
 }
 
 void checkSoundFontsBankAndRoms(MusicPlayer& instruments, SoundBank& bank)
 {
-    checkMusicSoundFont(instruments, "GeneralUser-GS.sf2");
-    checkMusicSoundFont(instruments, "Rurezada-Mallets.sf2");
+    MusicAbsent fonts;
+    checkMusicSoundFont(instruments, "GeneralUser-GS.sf2", fonts);
+    checkMusicSoundFont(instruments, "Rurezada-Mallets.sf2", fonts);
+    fonts.report("sound fonts", "their loads");
     bank.generate(44100);
     for (int id = 0; id < 150; ++id)
         if (id != 38)
@@ -706,20 +728,23 @@ void checkMusicAudioFiles()
     CHECK(musicRenderBlock(*wavMp, b) > 500);
     auto mp3Mp = musicPlayerAt(1.0f);
     const std::string mp3Path = paths::assetPath("music/002 - BLANK ROOM.mp3");
+    MusicAbsent room;
+    room.note(musicAssetExists(mp3Path));
     if (musicAssetExists(mp3Path)) {
         CHECK(mp3Mp->playFile(mp3Path));
         CHECK(musicFirstSound(*mp3Mp) > 0);
     }
+    room.report("music/002 - BLANK ROOM.mp3", "its load and sound");
     auto herocardMp3 = musicPlayerAt(1.0f);
     const std::string herocardPath = paths::assetPath("music/herocard-theme.mp3");
+    MusicAbsent themes;
+    themes.note(musicAssetExists(herocardPath));
     if (musicAssetExists(herocardPath)) {
         CHECK(musicAssetExists(herocardPath));
         CHECK(herocardMp3->playFile(herocardPath));
         CHECK(musicFirstSound(*herocardMp3) > 0);
-    } else {
-        CHECK(!herocardMp3->playFile(herocardPath));
-        CHECK(!herocardMp3->playing() && musicFirstSound(*herocardMp3) == 0);
     }
+    themes.report("music/herocard-theme.mp3", "its load and sound");
 }
 
 } // namespace

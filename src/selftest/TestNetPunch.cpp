@@ -82,9 +82,6 @@ void testNetPunchthrough()
         s.iterate();
     CHECK(s.client.hostDirectPath());
     CHECK(s.hostPathToClient());
-    // The side that punched last sends over the path from its next input on.
-    for (int i = 0; i < 5; ++i)
-        s.iterate();
     CHECK(s.host.directGameBytes() > 0);
     CHECK(s.client.directGameBytes() > 0);
     const uint64_t hostRelayAfterPunch = s.host.relayGameBytes();

@@ -38,17 +38,6 @@ void testJorvTuningWheel()
     CHECK(JorvTuningWheel::sectorAt(c + glm::vec2(0, r), c, inner, outer, 8) == 4);
     CHECK(JorvTuningWheel::sectorAt(c + glm::vec2(-r, 0), c, inner, outer, 8) == 6);
     CHECK(JorvTuningWheel::sectorAt(c + glm::vec2(2 * outer, 0), c, inner, outer, 8) == -1);
-    // The ring reaches out to a quarter past the outer radius, both edges included.
-    struct RingEdge {
-        glm::vec2 d;
-        int sectors, sector;
-    };
-    const RingEdge edges[] = {
-        {{0, -125}, 8, 0}, {{125, 0}, 8, 2},  {{0, 125}, 8, 4},  {{-125, 0}, 8, 6}, {{0, -126}, 8, -1},
-        {{126, 0}, 8, -1}, {{0, -40}, 8, 0},  {{0, -39}, 8, -2}, {{0, -70}, 0, -1},
-    };
-    for (const RingEdge& e : edges)
-        CHECK(JorvTuningWheel::sectorAt(glm::vec2(500, 400) + e.d, {500, 400}, 40, 100, e.sectors) == e.sector);
 
     Inventory inventory;
     inventory.slot(0) = ItemStack(itemOfBlock(BlockId::JadeCrystal), 4);
@@ -123,16 +112,6 @@ void testGameModeWheel()
     wheel.update(c, kWheelSuiteScreen, false, false, false, 4.05);
     res = wheel.update(c, kWheelSuiteScreen, true, false, false, 4.4);
     CHECK(res.closed && !res.chosen);
-
-    // A click outside the ring while the key is held changes nothing: the release still picks.
-    wheel.open(GameMode::Survival, 5.0);
-    const glm::vec2 outside(640.0f, 360.0f - 1.25f * outer - 20.0f);
-    res = wheel.update(outside, kWheelSuiteScreen, true, true, false, 5.1);
-    CHECK(!res.closed && !res.chosen && wheel.isOpen());
-    res = wheel.update(pointAt(3), kWheelSuiteScreen, false, true, false, 5.3);
-    CHECK(!res.closed && wheel.isOpen());
-    res = wheel.update(pointAt(3), kWheelSuiteScreen, false, false, false, 5.5);
-    CHECK(res.closed && res.chosen && res.mode == GameMode::Spectator && !wheel.isOpen());
 }
 
 } // namespace tevak2

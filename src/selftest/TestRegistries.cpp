@@ -3,7 +3,11 @@
 #include "block/Tile.h"
 #include "block/SpawnEggs.h"
 #include "block/ItemIds.h"
+#include "world/DimId.h"
+#include "entity/EntityManager.h"
+#include "entity/MobData.h"
 #include "render/AtlasBuilder.h"
+#include "render/MobRenderer.h"
 #include "render/PropModels.h"
 #include "render/StaticModelRenderer.h"
 #include "util/Paths.h"
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -210,6 +215,47 @@ void checkFoodRows()
         const ItemDef& d = ItemRegistry::get(static_cast<ItemId>(f.id));
         CHECK(d.foodPoints == f.food && d.healthPoints == f.health);
         CHECK(std::fabs(d.saturation - f.saturation) < 1e-4f && std::fabs(d.eatSeconds - f.eatSeconds) < 1e-4f);
+    }
+}
+
+// The wobble toy is listed in DealDough's drops and yet never dropped by any
+// mob; the bread beside it is.
+void checkDealDoughDrops()
+{
+    CHECK(!EntityManager::shouldDropMobItem(EntityType::DealDough, items::WobbleToy, DimId::Overworld));
+    CHECK(EntityManager::shouldDropMobItem(EntityType::DealDough, items::Bread, DimId::Overworld));
+    bool bread = false, pb = false, wobble_toy = false;
+    for (const MobDef::Drop& d : mobDef(EntityType::DealDough).drops) {
+        bread = bread || (d.id == items::Bread && d.chance >= 1.0f);
+        pb = pb || d.id == items::PeanutButter;
+        wobble_toy = wobble_toy ||
+                     (d.id == items::WobbleToy && d.minN == 1 && d.maxN == 1 && std::fabs(d.chance - 0.1f) < 0.00001f);
+    }
+    CHECK(bread && pb && wobble_toy);
+}
+
+// The asset pictures the registries lean on. A picture that ships must be there
+// and read as one; the five mob pictures do not ship (those mobs are painted in
+// code), so each reports itself skipped instead of a check that cannot pass.
+void checkAssetFiles()
+{
+    static constexpr struct {
+        const char* path;
+        bool ships;
+    } kFiles[] = {
+        {"img/mobs/homeroomraid.png", false}, {"img/mobs/cow_hide.png", false}, {"img/mobs/tosko_pet.png", false},
+        {"img/mobs/pig_skin.png", false},     {"img/mobs/sheep_fleece.png", false}, {"fonts/ui_sans_atlas.png", true},
+    };
+    static_assert(std::size(kFiles) == 6);
+    for (const auto& f : kFiles) {
+        const std::string path = paths::assetPath(f.path);
+        std::error_code ec;
+        if (!f.ships && !std::filesystem::exists(path, ec)) {
+            selftest::skip((std::string(f.path) + " does not ship; its mob is painted").c_str());
+            continue;
+        }
+        int w = 0, h = 0, channels = 0;
+        CHECK(std::filesystem::is_regular_file(path, ec) && stbi_info(path.c_str(), &w, &h, &channels) == 1);
     }
 }
 
@@ -405,6 +451,8 @@ void testRegistries()
 
     CHECK(ItemRegistry::get(items::ThanksgivingStack).foodPoints >= 10);
     CHECK(ItemRegistry::get(items::HomeroomRaidActivator).icon == tileIndex(Tile::IconHomeroomRaidActivator));
+
+    checkAssetFiles();
 
     // The prop models of the two cars, the red car, the pump shotgun and the phone load.
     for (int prop : {PropCar, PropCar2, PropRedCar, PropShotgun, PropPhone}) {
@@ -760,10 +808,12 @@ void testRegistries()
     CHECK(ItemRegistry::byName("wobble_toy") == items::WobbleToy);
     CHECK(!ItemRegistry::get(items::Diamond).developerOnly);
 
-    // The drop rules of DealDough go here.
+    checkDealDoughDrops();
 
     CHECK(ItemRegistry::get(items::Ram).icon == tileIndex(Tile::IconRam));
-    // The held-item geometry of the ram, the PCP and a dirt block goes here.
+    CHECK(MobRenderer::itemGeometry(items::Ram) == MobRenderer::ItemGeometry::Sprite);
+    CHECK(MobRenderer::itemGeometry(items::PCP) == MobRenderer::ItemGeometry::Sprite);
+    CHECK(MobRenderer::itemGeometry(itemOfBlock(BlockId::Dirt)) == MobRenderer::ItemGeometry::Cube);
 
     CHECK(ItemRegistry::get(items::Stick).maxStack == 4096);
     CHECK(!ItemRegistry::get(items::Stick).isBlock);

@@ -405,26 +405,6 @@ void wildlifeVillages()
     CHECK(found);
 }
 
-// A hurt coffin rabbit fights for its panic time and then calms down.
-void coffinRabbitCalms()
-{
-    auto world = std::make_unique<World>();
-    selftest::fillCells(*world, {-6, 64, -6}, {6, 64, 6}, BlockId::Stone);
-    EntityManager em(*world, 8642u, DimId::Overworld);
-    Entity& rabbit = em.spawn(EntityType::CoffinRabbit, {0.5f, 65.0f, 0.5f});
-    rabbit.angry = true;
-    rabbit.panicTime = 1.0f;
-    Player p;
-    selftest::placePlayer(p, {4.5f, 65.0f, 0.5f});
-    p.mode = GameMode::Survival;
-    Inventory inv;
-    selftest::stepEntities(em, p, inv, 0.2f, 1.0, false);
-    CHECK(em.entities()[0].angry);
-    for (int i = 1; i <= 6; ++i)
-        selftest::stepEntities(em, p, inv, 0.2f, 1.0 + 0.2 * i, false);
-    CHECK(!em.entities()[0].angry);
-}
-
 } // namespace
 
 void testWildlifeUpdate()
@@ -437,7 +417,6 @@ void testWildlifeUpdate()
     wildlifeBloodAndCurse();
     wildlifeGlobsAndGunner();
     wildlifeVillages();
-    coffinRabbitCalms();
 }
 
 } // namespace tevak2

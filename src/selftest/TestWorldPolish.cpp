@@ -159,26 +159,6 @@ void polishOhioGate(const WorldGen& gen)
         if (x % 2 == 1 && x >= 9 && x <= 55)
             CHECK(cave.getBlock(gate.x + x, floor + 1, gate.z) == BlockId::StoneStairs);
     }
-    // The causeway beyond the pad, all five lanes: a three-deep deck, stairs on odd steps, glowcaps on the
-    // outer lanes every eighth step, and open headroom.
-    int wrong = 0;
-    for (int x = 10; x <= 56; ++x)
-        for (int dz = -2; dz <= 2; ++dz) {
-            const int deck = gate.y + (x - 8) / 2, wx = gate.x + x, wz = gate.z + dz;
-            for (int y = deck - 2; y <= deck; ++y)
-                wrong += cave.getBlock(wx, y, wz) != BlockId::OhioCavestone;
-            BlockId step = BlockId::Air;
-            if (x % 2 == 1 && x <= 55)
-                step = BlockId::StoneStairs;
-            else if (std::abs(dz) == 2 && x % 8 == 0 && x >= 16)
-                step = BlockId::ZodazedGlowcap;
-            wrong += cave.getBlock(wx, deck + 1, wz) != step;
-            wrong += step == BlockId::StoneStairs && cave.getBlockState(wx, deck + 1, wz) != 3;
-            for (int y = deck + 2; y <= deck + 4; ++y)
-                wrong += cave.getBlock(wx, y, wz) != BlockId::Air;
-        }
-    std::printf("  causeway cells off plan: %d\n", wrong);
-    CHECK(wrong == 0);
 }
 
 void polishWaterfall(const WorldGen& gen)

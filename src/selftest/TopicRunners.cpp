@@ -11,6 +11,7 @@
 #include "selftest/ZuvovozPhaseOneChecks.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -34,6 +35,12 @@ void initBlocksItemsAndRecipes()
 {
     initBlocksAndItems();
     Crafting::init();
+}
+
+void runTopicRows(const SelfTestRow* rows, int count)
+{
+    for (int i = 0; i < count; ++i)
+        rows[i].fn();
 }
 
 int endTopic()
@@ -128,12 +135,18 @@ int runDodivuvTests()
     return endTopic();
 }
 
+const SelfTestRow kDimensionExpansionTopic[] = {
+    {"testDimensionExpansion", testDimensionExpansion},
+    {"testAdventureJournal", testAdventureJournal},
+    {"testFluidParcels", testFluidParcels},
+    {"testJadeRareEquipmentAndUtilities", testJadeRareEquipmentAndUtilities},
+};
+const int kDimensionExpansionTopicCount = static_cast<int>(std::size(kDimensionExpansionTopic));
+
 int runDimensionExpansionTests()
 {
     beginTopic(nullptr);
-    testDimensionExpansion();
-    testAdventureJournal();
-    testFluidParcels();
+    runTopicRows(kDimensionExpansionTopic, kDimensionExpansionTopicCount);
     return endTopic();
 }
 
@@ -145,40 +158,46 @@ int runZodazedTests()
     return endTopic();
 }
 
+const SelfTestRow kNetworkTopic[] = {
+    {"testDiscordPresence", testDiscordPresence},
+    {"testNet", testNet},
+    {"testNetWorldSync", testNetWorldSync},
+    {"testNetConcurrentWorldSync", testNetConcurrentWorldSync},
+    {"testNetChunkServing", testNetChunkServing},
+    {"testNetDistributedTerrainGeneration", testNetDistributedTerrainGeneration},
+    {"testNetRemoteActivityAnchors", testNetRemoteActivityAnchors},
+    {"testNetIndependentDimensions", testNetIndependentDimensions},
+    {"testNetJadeDimensionAuthority", testNetJadeDimensionAuthority},
+    {"testNetTwoClientChunkAgreement", testNetTwoClientChunkAgreement},
+    {"testNetDeliveryConsistency", testNetDeliveryConsistency},
+    {"testNetInterp", testNetInterp},
+    {"testNetCombat", testNetCombat},
+    {"testNetReconnect", testNetReconnect},
+    {"testNetPlayerIdRecycling", testNetPlayerIdRecycling},
+    {"testNetConnectionPhases", testNetConnectionPhases},
+    {"testNetRelayHealthAndFallback", testNetRelayHealthAndFallback},
+    {"testNetRelayStallAndRejoin", testNetRelayStallAndRejoin},
+    {"testNetPunchKeepalive", testNetPunchKeepalive},
+    {"testNetChunkTransferBound", testNetChunkTransferBound},
+    {"testNetChunkRequestValidation", testNetChunkRequestValidation},
+    {"testNetChat", testNetChat},
+    {"testNetPlayerSkins", testNetPlayerSkins},
+    {"testNetCrossBuildRefused", testNetCrossBuildRefused},
+    {"testNetDirectSealed", testNetDirectSealed},
+    {"testNetPathMigration", testNetPathMigration},
+    {"testNetPunchthrough", testNetPunchthrough},
+    {"testAddressFamilies", testAddressFamilies},
+    {"testNetIpv6Punchthrough", testNetIpv6Punchthrough},
+    {"testRelayCrypto", testRelayCrypto},
+    {"testRelayLoopback", testRelayLoopback},
+    {"testRelay32Players", testRelay32Players},
+};
+const int kNetworkTopicCount = static_cast<int>(std::size(kNetworkTopic));
+
 int runNetworkTests()
 {
     beginTopic("==== Tevak 2 network tests ====");
-    testDiscordPresence();
-    testNetWorldSync();
-    testNetConcurrentWorldSync();
-    testNetChunkServing();
-    testNetDistributedTerrainGeneration();
-    testNetRemoteActivityAnchors();
-    testNetIndependentDimensions();
-    testNetJadeDimensionAuthority();
-    testNetTwoClientChunkAgreement();
-    testNetDeliveryConsistency();
-    testNetInterp();
-    testNetCombat();
-    testNetReconnect();
-    testNetPlayerIdRecycling();
-    testNetConnectionPhases();
-    testNetRelayHealthAndFallback();
-    testNetRelayStallAndRejoin();
-    testNetPunchKeepalive();
-    testNetChunkTransferBound();
-    testNetChunkRequestValidation();
-    testNetChat();
-    testNetPlayerSkins();
-    testNetCrossBuildRefused();
-    testNetDirectSealed();
-    testNetPathMigration();
-    testNetPunchthrough();
-    testAddressFamilies();
-    testNetIpv6Punchthrough();
-    testRelayCrypto();
-    testRelayLoopback();
-    testRelay32Players();
+    runTopicRows(kNetworkTopic, kNetworkTopicCount);
     return endTopic();
 }
 

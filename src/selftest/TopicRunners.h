@@ -3,7 +3,16 @@
 // Runners of fixed groups of suites, one per "--selftest-<topic>" option: zeroed
 // counters, an optional banner, the group in order, the summary line; 0 when no
 // check failed, else 1.
+
+#include "selftest/SelfTest.h"
+
 namespace tevak2 {
+
+// The suites of two topics, in run order.
+extern const SelfTestRow kDimensionExpansionTopic[];
+extern const int kDimensionExpansionTopicCount;
+extern const SelfTestRow kNetworkTopic[];
+extern const int kNetworkTopicCount;
 
 int runLightingTests();
 int runCraftingTests();

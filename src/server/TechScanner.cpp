@@ -127,10 +127,6 @@ void readSignals(TechScannerRefs& r, Dimension& d, uint8_t stage)
     }
     if (!sig.refine)
         sig.refine = refinedRubber(r, d);
-    // Kept with the world, so the signal is found again after a reload even
-    // when the rubber is gone.
-    if (sig.refine)
-        r.level.jadeProgress = static_cast<uint8_t>(r.level.jadeProgress | kJadeRefineMilestone);
 }
 
 void tutorialStep(TechScannerRefs& r, Dimension& d, double now)

@@ -5,7 +5,6 @@
 #include "session/world/Streaming.h"
 #include "util/FrameProfiler.h"
 #include "util/PassClock.h"
-#include "util/ThreadCpuClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,20 +53,14 @@ void benchmarkPass(Session& s)
     }
     const FrameProfiler& prof = FrameProfiler::get();
     const double frameMs = s.world.frameDelta * 1000.0;
-    const double cpuNow = threadCpuSeconds();
-    const double cpuMs = b.lastThreadCpu >= 0.0 ? (cpuNow - b.lastThreadCpu) * 1000.0 : frameMs;
-    b.lastThreadCpu = cpuNow;
     if (passes.lastSplit) {
         b.passMs.push_back(passes.last);
         b.splitFrameMs.push_back(frameMs);
         b.passesOnGpu = s.device->gpuFrameMs() >= 0.0;
         return;
     }
-    const double swapWait = std::max(0.0, b.presentWallMs - b.presentCpuMs);
     b.frameMs.push_back(frameMs);
-    b.cpuMs.push_back(std::min(cpuMs, frameMs));
-    b.swapWaitMs.push_back(swapWait);
-    b.glWaitMs.push_back(std::max(0.0, frameMs - cpuMs - swapWait));
+    b.cpuMs.push_back(std::max(0.0, frameMs - prof.lastMs(FrameProfiler::Present)));
     const double gpu = s.device->gpuFrameMs();
     if (gpu >= 0.0)
         b.gpuMs.push_back(gpu);

@@ -204,27 +204,15 @@ std::vector<std::string> benchReportLines(const BenchSeries& b, int rd, double g
     const FrameProfiler& p = FrameProfiler::get();
     using Z = FrameProfiler;
     std::vector<std::string> lines;
-    // A driver that cannot time the GPU (a software rasterizer) gets no "gpu" figure.
-    const bool gpuKnown = gpuAvgMs >= 0.0 && !b.gpuMs.empty();
-    std::string zones = format("bench zones: world %.2f fluid %.2f light %.2f stream %.2f upload %.2f render %.2f",
-                               p.avgMs(Z::WorldStep), p.avgMs(Z::FluidStep), p.avgMs(Z::Light), p.avgMs(Z::Stream),
-                               p.avgMs(Z::Upload), p.avgMs(Z::Render));
-    if (gpuKnown)
-        zones += format(" gpu %.2f", gpuAvgMs);
-    lines.push_back(zones);
+    // A driver that cannot time the GPU (a software rasterizer) reads -1 here and
+    // leaves its series empty, which reads -1 as well.
+    lines.push_back(format("bench zones: world %.2f fluid %.2f light %.2f stream %.2f upload %.2f render %.2f gpu %.2f",
+                           p.avgMs(Z::WorldStep), p.avgMs(Z::FluidStep), p.avgMs(Z::Light), p.avgMs(Z::Stream),
+                           p.avgMs(Z::Upload), p.avgMs(Z::Render), gpuAvgMs));
     std::vector<double> cpu = b.cpuMs;
-    std::vector<double> glWait = b.glWaitMs;
-    std::vector<double> swapWait = b.swapWaitMs;
     std::vector<double> gpu = b.gpuMs;
-    std::string cost = format("bench cost: main-thread cpu p50=%.3fms p99=%.3fms | blocked in gl p50=%.3fms "
-                              "p99=%.3fms | blocked in swap p50=%.3fms p99=%.3fms",
-                              seriesMedian(cpu), seriesPercentile(cpu, 99), seriesMedian(glWait),
-                              seriesPercentile(glWait, 99), seriesMedian(swapWait), seriesPercentile(swapWait, 99));
-    if (gpuKnown)
-        cost += format(" | gpu p50=%.3fms p99=%.3fms", seriesMedian(gpu), seriesPercentile(gpu, 99));
-    lines.push_back(cost);
-    if (!b.passMs.empty())
-        lines.push_back(benchPassLine(b));
+    lines.push_back(format("bench cost: cpu p50=%.3fms p99=%.3fms | gpu p50=%.3fms p99=%.3fms (present wait excluded)",
+                           seriesMedian(cpu), seriesPercentile(cpu, 99), seriesMedian(gpu), seriesPercentile(gpu, 99)));
     std::vector<double> frames = b.frameMs;
     const size_t n = frames.size();
     const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(n);
@@ -235,6 +223,9 @@ std::vector<std::string> benchReportLines(const BenchSeries& b, int rd, double g
                            "draws=%.0f tris=%.0fk | loaded=%zu meshes=%zu",
                            n, rd, b.warmupComplete ? "complete" : "INCOMPLETE", mean, mean > 0.0 ? 1000.0 / mean : 0.0,
                            frames[n / 2], seriesPercentile(frames, 99), draws, tris / 1000.0, loaded, meshes));
+    // Where a split frame's time went, after the figures of the whole frames.
+    if (!b.passMs.empty())
+        lines.push_back(benchPassLine(b));
     return lines;
 }
 

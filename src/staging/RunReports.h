@@ -28,7 +28,7 @@ double seriesPercentile(std::vector<double> samples, int percent);
 // frames (how)": each pass's mean over the split frames, their sum, and the same
 // frames' mean and longest length.
 std::string benchPassLine(const BenchSeries& b);
-// The run-end lines of a benchmark: zones, cost, passes (when frames were split) and frames.
+// The run-end lines of a benchmark: zones, cost, frames, then passes (when frames were split).
 std::vector<std::string> benchReportLines(const BenchSeries& b, int rd, double gpuAvgMs, size_t loaded, size_t meshes);
 
 // Water units in a box of cells (inclusive): 16 less the state byte for each

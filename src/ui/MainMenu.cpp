@@ -115,6 +115,7 @@ int crossBarRows(UIContext& ui, HudRenderer& hud, MainMemory& s, const Menus::En
         r.time = time;
         r.selected = i == sel;
         r.confirm = confirm;
+        r.hoverLights = !s.keysLead;
         bool hovered = false;
         if (ribbonmenuRow(ui, hud, rows[i], r, prefix, hovered) && action == 0)
             action = rows[i].action;
@@ -134,11 +135,13 @@ void crossBarCategories(UIContext& ui, HudRenderer& hud, MainMemory& s, const Cr
             continue;
         const float hx = g.anchor + static_cast<float>(j - s.category) * g.spacing - 42;
         const bool hovered = pointerIn(ui, hx, g.base - 42, 84, 96);
-        const float f = std::clamp(1.0f - std::fabs(static_cast<float>(j) - s.easedCategory), 0.0f, 1.0f);
-        // The pointer sounds a category and a click opens it, but only the open
-        // one glows, as with the rows under it.
+        float f = std::clamp(1.0f - std::fabs(static_cast<float>(j) - s.easedCategory), 0.0f, 1.0f);
+        // The pointer's category glows below the open one's light while the
+        // pointer leads; a click opens it.
         if (hovered) {
             noteHoverText(ui, "ribbonmenu:", categoryName(j));
+            if (!s.keysLead)
+                f = std::max(f, 0.42f);
             if (ui.clicked)
                 clicked = j;
         }
@@ -334,6 +337,10 @@ int Menus::mainMenu(UIContext& ui, HudRenderer& hud, MainMenuState& state, bool 
     const bool material = menukit::skin() == menukit::Skin::Tonal3;
     MainMemory& s = material ? state.material : state.crossBar;
     const float dt = frameStep(s.lastClock, time);
+    if (categoryStep != 0 || rowStep != 0)
+        s.keysLead = true;
+    else if (ui.mouseMoved)
+        s.keysLead = false;
     if (categoryStep != 0)
         setCategory(ui, s, (s.category + (categoryStep > 0 ? 1 : kCategoryCount - 1)) % kCategoryCount, material, time);
 

@@ -186,9 +186,11 @@ bool ribbonmenuRow(UIContext& ui, HudRenderer& hud, const Menus::Entry& e, const
     if (hovered && live)
         noteHoverText(ui, hoverPrefix, e.title);
 
-    // Only the selected row is lit: a second glow under the pointer would leave two rows
-    // looking chosen, with confirm acting on one and a click on the other.
-    const float f = std::clamp(r.focus, 0.0f, 1.0f);
+    // The pointer's row is lit, below the selection's full light, while the
+    // pointer leads; behind keys that moved on it lights nothing.
+    float f = std::clamp(r.focus, 0.0f, 1.0f);
+    if (hovered && r.hoverLights)
+        f = std::max(f, 0.42f);
     if (f > 0.04f) {
         const float h = 30 + 24 * f;
         menukit::glass(hud, r.x - 44, r.y - h * 0.5f, r.width, h, f, f * (e.enabled ? 1.0f : 0.4f) * r.opacity);

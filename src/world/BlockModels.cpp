@@ -120,8 +120,7 @@ void emitCuboid(MeshData& md, int x, int y, int z, uint16_t tile, Light light, c
         emitCuboidFace(md, x, y, z, f, static_cast<float>(tile), light, b, positionUv);
 }
 
-// One plane, front then back, so both sides survive back-face culling. Both
-// sides look alike, so they share the four corners: each is shaded once.
+// One plane, front then back, so both sides survive back-face culling.
 void emitDoubleQuad(MeshData& md, const float (&p)[4][3], float tile, Light light)
 {
     static constexpr float kU[] = {0.0f, 1.0f, 1.0f, 0.0f};
@@ -131,10 +130,9 @@ void emitDoubleQuad(MeshData& md, const float (&p)[4][3], float tile, Light ligh
     for (int k = 0; k < 4; ++k)
         pushVert(md, false, p[k][0], p[k][1], p[k][2], kU[k], kV[k], tile, 1.0f, light.sky, light.block, 0, true);
     pushQuadIndices(md, false);
-    // The back is the front's corners in reverse: 3 2 1 and 3 1 0.
-    const uint32_t n = static_cast<uint32_t>(md.opaque.size());
-    const uint32_t back[6] = {n - 1, n - 2, n - 3, n - 1, n - 3, n - 4};
-    md.opaqueIdx.insert(md.opaqueIdx.end(), back, back + 6);
+    for (int k = 3; k >= 0; --k)
+        pushVert(md, false, p[k][0], p[k][1], p[k][2], kU[k], kV[k], tile, 1.0f, light.sky, light.block, 0, true);
+    pushQuadIndices(md, false);
 }
 
 void emitCross(MeshData& md, int x, int y, int z, uint16_t tile, Light light, float jx, float jz)
@@ -495,22 +493,6 @@ void emitShaped(const MeshInput& in, MeshData& md, int x, int y, int z)
 
 } // namespace
 
-} // namespace mesher
-
-PlantBox crossPlantBox(BlockId id, int x, int y, int z)
-{
-    float jx = 0.0f;
-    float jz = 0.0f;
-    if (mesher::plantJitters(id))
-        mesher::plantJitter({x >> 4, z >> 4}, x & 15, y, z & 15, jx, jz);
-    const float a = mesher::kCrossInset;
-    const float b = 1.0f - mesher::kCrossInset;
-    const float fx = static_cast<float>(x) + jx;
-    const float fz = static_cast<float>(z) + jz;
-    return {fx + a, static_cast<float>(y), fz + a, fx + b, static_cast<float>(y) + 1.0f, fz + b};
-}
-
-namespace mesher {
 
 void meshShapedBlocks(const MeshInput& in, MeshData& md)
 {

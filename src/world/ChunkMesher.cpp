@@ -55,19 +55,6 @@ uint64_t packVertex(float x, float y, float z, float u, float v, float tile, flo
     return w;
 }
 
-uint32_t sharedCorner(std::vector<ChunkVertex>& verts, uint32_t (&slots)[2], ChunkVertex v)
-{
-    for (uint32_t at : slots) {
-        if (at < verts.size() && verts[at].bits == v.bits)
-            return at;
-    }
-    const auto at = static_cast<uint32_t>(verts.size());
-    verts.push_back(v);
-    slots[1] = slots[0];
-    slots[0] = at;
-    return at;
-}
-
 void pushQuadIndices(MeshData& md, bool translucent)
 {
     std::vector<uint32_t>& idx = translucent ? md.transparentIdx : md.opaqueIdx;
@@ -268,10 +255,6 @@ bool sameCell(const MaskCell& a, const MaskCell& b)
 
 constexpr int kDims[] = {16, 256, 16};
 static_assert(std::size(kDims) == 3);
-// Corner slots are u + 17 v: every face's u axis is 16 wide.
-static_assert(kDims[kCellFaces[0].uAxis] == 16 && kDims[kCellFaces[1].uAxis] == 16 &&
-              kDims[kCellFaces[2].uAxis] == 16 && kDims[kCellFaces[3].uAxis] == 16 &&
-              kDims[kCellFaces[4].uAxis] == 16 && kDims[kCellFaces[5].uAxis] == 16);
 constexpr float kAoCurve[] = {0.45f, 0.62f, 0.8f, 1.0f};
 static_assert(std::size(kAoCurve) == 4);
 constexpr int kCornerSign[][2] = {{-1, -1}, {+1, -1}, {+1, +1}, {-1, +1}};
@@ -306,9 +289,6 @@ struct Scratch {
     uint16_t faceBitsX[16][256] = {};
     // Cutout cube faces, appended to the opaque indices after the solid ones.
     std::vector<uint32_t> cutoutIdx;
-    // The last two vertices at each corner u + 17 v of the slice being meshed,
-    // so that faces meeting there with the same look share them (sharedCorner).
-    uint32_t corners[17 * 257][2] = {};
 };
 
 Scratch& threadScratch()
@@ -420,10 +400,7 @@ void buildFaceBits(const Scratch& scratch, int face, uint16_t (&out)[256][16])
     }
 }
 
-// Emits one merged rectangle of equal mask cells as a quad. Its corners are
-// shared with the faces beside it where they are byte-equal: on one plane, the
-// smooth light and the occlusion at a grid point are the same for every face
-// meeting there, so most corners of a rough surface are shaded once, not four times.
+// Emits one merged rectangle of equal mask cells as a quad of its own four corners.
 void emitGreedyQuad(MeshData& md, Scratch& scratch, int face, const MaskCell& c, int s, int u, int v, int w, int h)
 {
     const CellFace& fd = kCellFaces[face];
@@ -443,29 +420,25 @@ void emitGreedyQuad(MeshData& md, Scratch& scratch, int face, const MaskCell& c,
                          static_cast<float>(u)};
     const float cv[4] = {static_cast<float>(v), static_cast<float>(v), static_cast<float>(v + h),
                          static_cast<float>(v + h)};
-    std::vector<ChunkVertex>& verts = translucent ? md.transparent : md.opaque;
-    uint32_t at[4];
     for (int i = 0; i < 4; ++i) {
         const int k = order[i];
         float p[3];
         p[a] = plane;
         p[fd.uAxis] = cu[k];
         p[fd.vAxis] = cv[k];
-        // Tiled by position: the v corner bit is left clear, so that equal corners are byte-equal.
-        const ChunkVertex vert{packVertex(p[0], p[1], p[2], mirror ? 1.0f : 0.0f, 0.0f, tile,
-                                          kFaceShade[face] * kAoCurve[c.ao[k]], c.sky[k] / 15.0f, c.block[k] / 15.0f,
-                                          static_cast<uint8_t>(a), false)};
-        const int slot = static_cast<int>(cu[k]) + 17 * static_cast<int>(cv[k]);
-        at[i] = sharedCorner(verts, scratch.corners[slot], vert);
+        pushVert(md, translucent, p[0], p[1], p[2], mirror ? 1.0f : 0.0f, k < 2 ? 1.0f : 0.0f, tile,
+                 kFaceShade[face] * kAoCurve[c.ao[k]], c.sky[k] / 15.0f, c.block[k] / 15.0f, static_cast<uint8_t>(a),
+                 false);
     }
     std::vector<uint32_t>& idx =
         translucent ? md.transparentIdx : c.kind == kMaskCutout ? scratch.cutoutIdx : md.opaqueIdx;
+    const uint32_t n = static_cast<uint32_t>(translucent ? md.transparent.size() : md.opaque.size());
     // Split along the diagonal whose ends are lighter, so AO interpolates without a crease.
     if (c.ao[0] + c.ao[2] > c.ao[1] + c.ao[3]) {
-        const uint32_t q[6] = {at[1], at[2], at[3], at[1], at[3], at[0]};
+        const uint32_t q[6] = {n - 3, n - 2, n - 1, n - 3, n - 1, n - 4};
         idx.insert(idx.end(), q, q + 6);
     } else {
-        const uint32_t q[6] = {at[0], at[1], at[2], at[0], at[2], at[3]};
+        const uint32_t q[6] = {n - 4, n - 3, n - 2, n - 4, n - 2, n - 1};
         idx.insert(idx.end(), q, q + 6);
     }
 }
@@ -493,9 +466,6 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
     }
     if (yHi < 0)
         return;
-    // Cleared once per mesh (about 35 KB), so that no slot outlives its mesh.
-    std::memset(scratch.corners, 0xFF, sizeof scratch.corners);
-
     for (int face = 0; face < kFaceCount; ++face) {
         const CellFace& fd = kCellFaces[face];
         const int a = fd.axis;

@@ -18,15 +18,14 @@ struct ChunkSnapshot;
 // two u32 at attribute location 0, stride 8):
 //   0-9 x*32 | 10-19 z*32 | 20-33 y*32 | 34-43 layer bits 0-9 | 44-49 shade*63
 //   50-53 sky | 54-57 block light | 58-59 face axis (explicit mode: bit 58 is
-//   the liquid surface bit; axis 3: a liquid surface tiled by x and z)
-//   60 explicit UV | 61 u corner or mirror flag | 62 v corner (explicit UV only)
+//   the liquid surface bit)
+//   60 explicit UV | 61 u corner or mirror flag | 62 v corner
 //   63 layer bit 10
 struct ChunkVertex {
     uint64_t bits = 0;
 
     static constexpr uint64_t kSurfaceBit = 1ull << 58;
     static constexpr uint64_t kExplicitBit = 1ull << 60;
-    static constexpr uint8_t kSurfaceAxis = 3;
 
     float x() const { return static_cast<float>(bits & 0x3FF) / 32.0f; }
     float z() const { return static_cast<float>((bits >> 10) & 0x3FF) / 32.0f; }
@@ -42,7 +41,7 @@ struct ChunkVertex {
     bool explicitUv() const { return ((bits >> 60) & 1) != 0; }
     uint8_t uCorner() const { return static_cast<uint8_t>((bits >> 61) & 1); }
     uint8_t vCorner() const { return static_cast<uint8_t>((bits >> 62) & 1); }
-    bool surface() const { return explicitUv() ? (bits & kSurfaceBit) != 0 : faceAxis() == kSurfaceAxis; }
+    bool surface() const { return explicitUv() && (bits & kSurfaceBit) != 0; }
     // A liquid surface among the explicit-UV vertices (bits 58 and 60).
     bool liquidWave() const { return (bits & (kSurfaceBit | kExplicitBit)) == (kSurfaceBit | kExplicitBit); }
 };
@@ -127,13 +126,6 @@ inline constexpr uint16_t kSectionAllOpen = 0x7FFF;
 
 // Atlas tile of one face of a block in a given state (facing, crop stage, ...).
 uint16_t tileForState(BlockId id, uint8_t state, int face);
-
-// The box a cross-shaped plant at a world cell is drawn in: the ends of its two
-// planes, its jitter included, over the cell's full height.
-struct PlantBox {
-    float x0, y0, z0, x1, y1, z1;
-};
-PlantBox crossPlantBox(BlockId id, int x, int y, int z);
 
 // Stateless; every function is safe on any number of threads at once. Reads
 // only the snapshot and the immutable block table.

@@ -35,31 +35,6 @@ void emitLiquidQuad(MeshData& md, const Corner (&c)[4], float tile, float shade,
     pushQuadIndices(md, true);
 }
 
-// The last two top corner vertices at each corner x + 17 z of a layer:
-// neighbouring tops of the same look share their corners, so that an open sea
-// costs about one vertex a cell instead of four. Two, so that both looks along
-// a seam (a light edge, lava beside water) are still found a row later. The
-// ripple is found from the world position, so a shared corner moves exactly as
-// its four copies did.
-using TopCorners = uint32_t[17 * 17][2];
-
-// A top tiled by position (one tile per cell, as its own corner uvs would give);
-// a falling water top keeps its corner uvs, as its tile flows.
-void emitSharedTop(MeshData& md, TopCorners& corners, int x, int z, const Corner (&c)[4], float tile, float sky,
-                   float block)
-{
-    static constexpr int kCornerCell[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    static_assert(std::size(kCornerCell) == 4);
-    uint32_t idx[4];
-    for (int k = 0; k < 4; ++k) {
-        const ChunkVertex v{packVertex(c[k].x, c[k].y, c[k].z, 0.0f, 0.0f, tile, kTopShade, sky, block,
-                                       ChunkVertex::kSurfaceAxis, false)};
-        idx[k] = sharedCorner(md.transparent, corners[(x + kCornerCell[k][0]) + 17 * (z + kCornerCell[k][1])], v);
-    }
-    const uint32_t q[6] = {idx[0], idx[1], idx[2], idx[0], idx[2], idx[3]};
-    md.transparentIdx.insert(md.transparentIdx.end(), q, q + 6);
-}
-
 } // namespace
 
 float liquidFill(BlockId id, uint8_t state)
@@ -95,7 +70,6 @@ float liquidCornerHeight(const ChunkSnapshot& snap, BlockId id, int x, int y, in
 void emitLiquid(const MeshInput& in, MeshData& md)
 {
     const ChunkSnapshot& snap = in.snap;
-    TopCorners corners = {};
     for (int y = 0; y < 256; ++y) {
         if (!(in.layerFlags[y] & kCellLiquid))
             continue;
@@ -107,9 +81,9 @@ void emitLiquid(const MeshInput& in, MeshData& md)
                 const BlockId id = snap.blocks[row + x];
                 const uint8_t state = snap.states[row + x];
                 const float fill = liquidFill(id, state);
-                const bool falling = id == BlockId::Water && state == 255;
-                const float tile = falling ? static_cast<float>(kFallingWaterTile)
-                                           : static_cast<float>(BlockRegistry::get(id).tiles[FACE_POS_Y]);
+                const float tile = (id == BlockId::Water && state == 255)
+                                       ? static_cast<float>(kFallingWaterTile)
+                                       : static_cast<float>(BlockRegistry::get(id).tiles[FACE_POS_Y]);
                 const float sky = snap.getSky(x, y + 1, z) / 15.0f;
                 const float block = std::max(snap.getBlockLight(x, y, z), snap.getBlockLight(x, y + 1, z)) / 15.0f;
                 const float fx = static_cast<float>(x);
@@ -124,10 +98,7 @@ void emitLiquid(const MeshInput& in, MeshData& md)
                     hpp = fy + liquidCornerHeight(snap, id, x, y, z, +1, +1, fill);
                     hmp = fy + liquidCornerHeight(snap, id, x, y, z, -1, +1, fill);
                     const Corner top[4] = {{fx, hmm, fz}, {fx + 1, hpm, fz}, {fx + 1, hpp, fz + 1}, {fx, hmp, fz + 1}};
-                    if (falling)
-                        emitLiquidQuad(md, top, tile, kTopShade, sky, block, 15);
-                    else
-                        emitSharedTop(md, corners, x, z, top, tile, sky, block);
+                    emitLiquidQuad(md, top, tile, kTopShade, sky, block, 15);
                 }
 
                 // A side shows from its floor, or from a lower neighbour's surface, up to this cell's surface.

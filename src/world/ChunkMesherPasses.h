@@ -49,11 +49,6 @@ uint64_t packVertex(float x, float y, float z, float u, float v, float tile, flo
 // Appends the six indices of the quad just pushed to the chosen bucket.
 void pushQuadIndices(MeshData& md, bool translucent);
 
-// The index of vertex v in verts: one of a corner's two last vertices (slots)
-// when byte-equal, else v appended and remembered there. Equal bits are the
-// same vertex, so a slot another face left can only miss, never mislead.
-uint32_t sharedCorner(std::vector<ChunkVertex>& verts, uint32_t (&slots)[2], ChunkVertex v);
-
 bool isMeshedLiquid(BlockId id);
 
 // Surface height of a liquid cell above its floor, 1/16..1 (lava 1/4..1).

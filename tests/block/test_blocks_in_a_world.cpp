@@ -526,13 +526,6 @@ TEST_F(BlocksInAWorld, EveryShapedBlockDrawsItsModel)
         }
     }
     os << "joined " << joined.size() << " " << jn << " " << std::hex << jh << std::dec << "\n";
-    for (int id = 1; id < kBlockCount; ++id) {
-        if (BlockRegistry::get(static_cast<BlockId>(id)).shape != BlockShape::Cross)
-            continue;
-        const PlantBox b = crossPlantBox(static_cast<BlockId>(id), 37, 64, -21);
-        os << "plant " << id << " " << fixed3(b.x0) << "," << fixed3(b.y0) << "," << fixed3(b.z0) << " "
-           << fixed3(b.x1) << "," << fixed3(b.y1) << "," << fixed3(b.z1) << "\n";
-    }
     testsupport::expectMatchesRecord("shaped_block_models", os.str());
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -191,6 +192,23 @@ TEST_F(KindBehaviourTest, BookcaseScaresTwoCreaturesOnly)
         const bool fled = e.wishDir.x > 0.9f * mobDef(type).moveSpeed * 1.9f;
         EXPECT_EQ(fled, type != K::Kith40) << static_cast<int>(type);
     }
+}
+
+// A hurt coffin rabbit fights for its panic time and then calms down.
+TEST_F(KindBehaviourTest, AHurtCoffinRabbitCalmsAfterItsPanic)
+{
+    EntityManager m(world, 8642u, DimId::Overworld);
+    Entity& rabbit = m.spawn(K::CoffinRabbit, {0.5f, 65.0f, 0.5f});
+    rabbit.angry = true;
+    rabbit.panicTime = 1.0f;
+    player.pos = {4.5f, 65.0f, 0.5f};
+    player.syncCamera();
+    static const std::vector<EntityManager::ActivityAnchor> kNoAnchors;
+    m.update(player, inventory, 0.2f, 1.0, false, true, false, kNoAnchors, 0.3f);
+    EXPECT_TRUE(m.entities()[0].angry) << "calm before its panic ran out";
+    for (int i = 1; i <= 6; ++i)
+        m.update(player, inventory, 0.2f, 1.0 + 0.2 * i, false, true, false, kNoAnchors, 0.3f);
+    EXPECT_FALSE(m.entities()[0].angry);
 }
 
 TEST_F(KindBehaviourTest, WornOutBoilerBotRamsItsBuffalo)

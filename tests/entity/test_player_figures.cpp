@@ -5,6 +5,7 @@
 
 #include "support/RecordedText.h"
 
+#include "entity/ActiveEffect.h"
 #include "entity/Player.h"
 
 #include <gtest/gtest.h>
@@ -136,3 +137,14 @@ TEST(PlayerFigures, EyeBodyFactorsAndLevels)
 
 } // namespace
 } // namespace tevak2
+
+// Every effect of the table has its display name; a value past the table (a
+// damaged save, a newer peer) names nothing rather than a word of its own.
+TEST(PlayerFigures, EffectNamesStopAtTheTable)
+{
+    for (int i = 0; i < tevak2::kEffectTypeCount; ++i)
+        EXPECT_STRNE(tevak2::effectName(static_cast<tevak2::EffectType>(i)), "") << i;
+    EXPECT_STREQ(tevak2::effectName(tevak2::EffectType::RabbitCurse), "RABBIT CURSE");
+    for (int i : {tevak2::kEffectTypeCount, 200, 255})
+        EXPECT_STREQ(tevak2::effectName(static_cast<tevak2::EffectType>(i)), "") << i;
+}

@@ -9,8 +9,10 @@
 #include "collision/PortalOpening.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
+#include "game/storms/TornadoSystem.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "server/DedicatedHost.h"
 #include "server/HostStep.h"
 #include "server/PortalDimensions.h"
 #include "server/Streaming.h"
@@ -19,6 +21,7 @@
 #include "server/WorldEvents.h"
 #include "server/WorldSession.h"
 #include "support/RecordedText.h"
+#include "support/TempHome.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
@@ -445,4 +448,45 @@ TEST(HostStepGuestView, AnAnsweredPairKeepsItsFarSideStreamedUntilTheGuestAsksAg
     r.guest.preparePortal(here, elsewhere);
     r.frameUntil([] { return false; }, 20);
     EXPECT_FALSE(anchoredAt(there.center)) << "the guest asked for another pair";
+}
+
+// A tornado forming over the host's world is sent to its guest for the whole of
+// its warning, as a funnel that widens from its first size to the size it
+// lands with, never one the guest must refuse, and then on the ground.
+TEST(HostStepGuestView, AFormingTornadoReachesTheGuestThroughItsWholeWarning)
+{
+    testsupport::TempHome home("tevak2-forming-tornado");
+    SteppedHostRig r;
+    ASSERT_TRUE(r.join());
+    TornadoSystem& twister = *r.dim(DimId::Overworld).tornado;
+    twister.forceStart(r.guestState.pos + glm::vec3(60.0f, 0.0f, 0.0f), 2, 3.0f, TornadoKind::Cone);
+    // The dedicated host's own passes: the host step, then the world's.
+    r.w.clock = [&r] { return r.now; };
+    DedicatedPassState passes;
+    passes.lastPass = r.now;
+    int warned = 0, shown = 0;
+    float last = 0.0f;
+    bool widening = true, landed = false;
+    for (int i = 0; i < 120 && !landed; ++i) {
+        r.now += 0.05;
+        dedicatedPass(r.w, passes, DedicatedHostRun{});
+        r.guest.update(r.now, r.guestState);
+        std::this_thread::sleep_for(std::chrono::microseconds(150));
+        const bool warning = twister.state.phase == static_cast<uint8_t>(TornadoPhase::Warning);
+        landed = twister.state.phase == static_cast<uint8_t>(TornadoPhase::Active);
+        if (!warning)
+            continue;
+        ++warned;
+        const net::TornadoState seen = r.guest.hostTornado();
+        if (seen.phase != static_cast<uint8_t>(TornadoPhase::Warning))
+            continue;
+        ++shown;
+        widening = widening && seen.radius >= last && seen.radius > 0.0f;
+        last = seen.radius;
+    }
+    ASSERT_TRUE(landed) << "the warning never ended";
+    ASSERT_GT(warned, 40);
+    EXPECT_GE(shown, warned - 3) << "frames of the warning the guest was sent no tornado";
+    EXPECT_TRUE(widening) << "the forming funnel shrank";
+    EXPECT_NEAR(last, 0.08f * twister.state.targetRadius, 0.01f * twister.state.targetRadius);
 }

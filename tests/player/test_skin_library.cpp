@@ -92,6 +92,44 @@ TEST(SkinLibrary, AnUncreatableFolderFailsWithItsReason)
     EXPECT_TRUE(name.empty());
 }
 
+// Each step that fails says which: the temporary that cannot be written, and
+// the final name that cannot be replaced even once it has been cleared away. An
+// empty folder in the way is cleared and the save goes through.
+TEST(SkinLibrary, AFailedStepSaysWhichAndAClearableNameIsRetried)
+{
+    const struct {
+        const char* what;
+        bool tmpIsFolder, nameIsFolder, nameFolderFull;
+        const char* error; // nullptr: saved
+    } cases[] = {
+        {"temporary in the way", true, false, false, "Could not write the imported skin"},
+        {"a full folder under the name", false, true, true, "Could not finish saving the skin"},
+        {"an empty folder under the name", false, true, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempHome home("skin-library-steps");
+        const PlayerSkin skin = skinLibrarySample(41, PlayerSkin::Model::Classic);
+        const fs::path file = PlayerSkin::libraryPath(skin.hashHex() + ".png");
+        fs::create_directories(file.parent_path());
+        if (c.tmpIsFolder)
+            fs::create_directories(file.string() + ".tmp");
+        if (c.nameIsFolder)
+            fs::create_directories(file);
+        if (c.nameFolderFull)
+            std::ofstream(file / "keep") << "x";
+        std::string name, error;
+        const bool saved = skin.saveToLibrary(name, &error);
+        if (c.error == nullptr) {
+            EXPECT_TRUE(saved) << c.what << ": " << error;
+            EXPECT_TRUE(fs::is_regular_file(file)) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(saved) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_TRUE(name.empty()) << c.what;
+    }
+}
+
 // A skin whose first pixel carries the save's number.
 PlayerSkin numberedSkin(uint32_t n)
 {

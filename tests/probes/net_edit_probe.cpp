@@ -1,7 +1,9 @@
 // A guest of a running host over real UDP, for the hosting scripts: "place"
 // puts a glass block in the air over the spot the host's world sync names and
 // reads it back from the chunk the host sends, then prints the cell; "check X
-// Y Z" only reads it back, as after a restart. Exit status 0 when the block is there.
+// Y Z" only reads it back, as after a restart. Exit status 0 when the block is
+// there. "stay" only joins and stays, as a second guest beside another, until
+// it is killed or its time runs out.
 #include "block/BlockId.h"
 #include "net/Client.h"
 #include "world/Chunk.h"
@@ -155,14 +157,44 @@ int probe(const char* hostText, uint16_t port, const glm::ivec3* given)
     return 3;
 }
 
+// Joins and keeps the seat until the time runs out; 0 when it was welcomed.
+int stay(const char* hostText, uint16_t port)
+{
+    net::Client client;
+    if (!client.connect(hostText, port, "StayProbe")) {
+        std::fprintf(stderr, "NET_EDIT_PROBE_FAIL connect %s:%u\n", hostText, static_cast<unsigned>(port));
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool joined = false;
+    for (double t = 0.0; t <= kProbeTimeout; t = secondsSince(start)) {
+        const glm::vec3 spawn = client.worldSyncReady() ? client.worldSyncSpawn() : glm::vec3(0.5f, 80.0f, 0.5f);
+        client.update(t, standingAt(spawn));
+        if (client.phase() == net::ConnectionPhase::Failed) {
+            std::fprintf(stderr, "NET_EDIT_PROBE_FAIL %s\n", client.failureReason().c_str());
+            return 4;
+        }
+        if (client.connected() && !joined) {
+            std::printf("NET_EDIT_PROBE_OK stay\n");
+            std::fflush(stdout);
+            joined = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    client.disconnect();
+    return joined ? 0 : 3;
+}
+
 } // namespace
 } // namespace tevak2
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[3], "stay") == 0)
+        return tevak2::stay(argv[1], static_cast<uint16_t>(std::strtoul(argv[2], nullptr, 10)));
     const bool check = argc == 7 && std::strcmp(argv[3], "check") == 0;
     if (!check && !(argc == 4 && std::strcmp(argv[3], "place") == 0)) {
-        std::fprintf(stderr, "usage: %s HOST PORT place | HOST PORT check X Y Z\n", argv[0]);
+        std::fprintf(stderr, "usage: %s HOST PORT place | HOST PORT check X Y Z | HOST PORT stay\n", argv[0]);
         return 2;
     }
     glm::ivec3 cell(0);

@@ -186,9 +186,8 @@ TEST_F(MeshScenes, LiquidLevelsBesideEveryNeighbour)
     testsupport::expectMatchesRecord("mesh_liquid_levels", out.str());
 }
 
-// Every block's tile on every face in every state byte, and the boxes of the
-// cross plants at cells on both sides of the origin.
-TEST_F(MeshScenes, TilesOfEveryStateAndPlantBoxes)
+// Every block's tile on every face in every state byte.
+TEST_F(MeshScenes, TilesOfEveryState)
 {
     std::ostringstream out;
     for (int id = 0; id < BlockRegistry::count(); ++id) {
@@ -202,16 +201,7 @@ TEST_F(MeshScenes, TilesOfEveryStateAndPlantBoxes)
                 const uint16_t t = tileForState(b, static_cast<uint8_t>(state), face);
                 h = recordHash(&t, sizeof t, h);
             }
-        out << " all " << hex(h, 12);
-        if (BlockRegistry::get(b).shape == BlockShape::Cross) {
-            for (const glm::ivec3 c :
-                 {glm::ivec3(0, 64, 0), glm::ivec3(-17, 3, 250), glm::ivec3(123456, 255, -987654)}) {
-                const PlantBox p = crossPlantBox(b, c.x, c.y, c.z);
-                out << " [" << q(p.x0) << " " << q(p.y0) << " " << q(p.z0) << " " << q(p.x1) << " " << q(p.y1) << " "
-                    << q(p.z1) << "]";
-            }
-        }
-        out << "\n";
+        out << " all " << hex(h, 12) << "\n";
     }
     testsupport::expectMatchesRecord("mesh_tiles_and_plants", out.str());
 }

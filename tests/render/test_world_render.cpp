@@ -268,70 +268,23 @@ TEST(Selection, OutlinesCollisionBoxesOfShapedBlocks)
     EXPECT_EQ(dev.encoder.vec3s["uOffset"], glm::vec3(0.0f));
 }
 
-// A plant on the step above, at eye level and a block and a half ahead, as a
-// player walking up a grassy slope sees it: in a 1280 x 720 picture every
-// column the outline is drawn in lies within the columns the plant's own
-// planes cover, so no edge stands beside the plant from the top of the view
-// to the ground.
-TEST(Selection, PlantOutlinesKeepToThePlantsPlanes)
+// A cube, a cross (a plant, jittered or not, and fire) and a fence are
+// outlined as their whole cell: the unit box moved to the cell, nothing uploaded.
+TEST(Selection, CubeCrossAndFenceBlocksOutlineTheirWholeCell)
 {
     BlockRegistry::init();
-    struct Case {
-        BlockId id;
-        glm::ivec3 cell;
-        float yaw;
-    };
-    const Case cases[] = {{BlockId::TallGrass, {8, 65, 8}, 0.0f},
-                          {BlockId::TallGrass, {3, 65, 12}, 0.6f},
-                          {BlockId::Flower, {12, 65, 5}, -0.5f},
-                          {BlockId::Fire, {7, 65, 7}, 0.3f}};
-    const glm::mat4 proj = glm::perspective(glm::radians(70.0f), 1280.0f / 720.0f, 0.05f, 500.0f);
-    auto column = [](const glm::mat4& vp, const glm::vec3& p) {
-        const glm::vec4 c = vp * glm::vec4(p, 1.0f);
-        return (c.x / c.w * 0.5f + 0.5f) * 1280.0f;
-    };
-    for (const Case& c : cases) {
-        const char* name = BlockRegistry::get(c.id).name;
-        const glm::vec3 centre = glm::vec3(c.cell) + glm::vec3(0.5f, 0.5f, 0.5f);
-        const glm::vec3 eye = centre + glm::vec3(std::sin(c.yaw) * 1.5f, 0.12f, std::cos(c.yaw) * 1.5f);
-        const glm::mat4 vp = proj * glm::lookAt(eye, centre, glm::vec3(0, 1, 0));
-
-        auto snap = std::make_unique<ChunkSnapshot>();
-        snap->blocks[ChunkSnapshot::paddedIndex(c.cell.x, c.cell.y, c.cell.z)] = c.id;
-        const MeshData md = ChunkMesher::mesh(*snap);
-        ASSERT_FALSE(md.opaque.empty()) << name;
-        float lo = 1e9f, hi = -1e9f;
-        for (const ChunkVertex& v : md.opaque) {
-            const float x = column(vp, {v.x(), v.y(), v.z()});
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-        }
-
+    for (const BlockId id : {BlockId::Stone, BlockId::TallGrass, BlockId::Flower, BlockId::Fire, BlockId::Fence}) {
+        const char* name = BlockRegistry::get(id).name;
         RecordingDevice dev;
         SelectionRenderer s;
         ASSERT_TRUE(s.init(dev));
-        s.drawBlock(vp, c.cell, c.id, 0);
+        const std::vector<uint8_t> uploaded = dev.lastUpdate;
+        s.drawBlock(glm::mat4(1.0f), {37, 64, -21}, id, 0);
         ASSERT_EQ(dev.encoder.draws.size(), 1u) << name;
-        // Where the selection shader puts each point: inflated about the unit
-        // centre, then moved by "uOffset".
-        const glm::vec3 offset = dev.encoder.vec3s["uOffset"];
-        std::vector<glm::vec3> points;
-        if (dev.encoder.draws[0].count == 24 && offset != glm::vec3(0.0f)) {
-            for (int i = 0; i < 8; ++i)
-                points.push_back(offset + (glm::vec3(i & 1, (i >> 1) & 1, (i >> 2) & 1) - 0.5f) * 1.004f + 0.5f);
-        } else {
-            const auto* f = reinterpret_cast<const float*>(dev.lastUpdate.data());
-            for (size_t i = 0; i + 2 < dev.lastUpdate.size() / sizeof(float); i += 3)
-                points.push_back(offset + (glm::vec3(f[i], f[i + 1], f[i + 2]) - 0.5f) * 1.004f + 0.5f);
-        }
-        ASSERT_FALSE(points.empty()) << name;
-        // The mesh keeps its corners on a 32nd of a block: about 12 columns here.
-        const float slack = 12.0f;
-        for (const glm::vec3& p : points) {
-            const float x = column(vp, p);
-            EXPECT_GE(x, lo - slack) << name << ": an outline column left of the plant";
-            EXPECT_LE(x, hi + slack) << name << ": an outline column right of the plant";
-        }
+        EXPECT_EQ(dev.encoder.draws[0].count, 24u) << name;
+        EXPECT_EQ(dev.encoder.vec3s["uOffset"], glm::vec3(37, 64, -21)) << name;
+        EXPECT_EQ(dev.encoder.vec4s["uColor"], glm::vec4(0.0f, 0.0f, 0.0f, 0.55f)) << name;
+        EXPECT_EQ(dev.lastUpdate, uploaded) << name << ": a line list was uploaded";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
+#include "selftest/TopicRunners.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace tevak2;
 
@@ -150,4 +153,40 @@ TEST(SelfTestScratch, AFolderThatCannotBeMadeFailsAndLeadsNowhere)
         EXPECT_TRUE(made.ok());
         EXPECT_TRUE(std::filesystem::is_directory(made.path));
     }
+}
+
+// "--selftest-dimensions" runs its four suites, Jade's rare equipment last;
+// "--selftest-net" the presence protocol, then every row of the suite table
+// from testNet to testRelayCrypto in table order, then the relay's two
+// loopback suites. Each topic row is the table's own suite of that name.
+TEST(SelfTestTopics, TheDimensionsAndNetworkTopicsRunTheirWholeGroups)
+{
+    auto rowsOf = [](const SelfTestRow* rows, int n) {
+        std::vector<std::pair<std::string, void (*)()>> out;
+        for (int i = 0; i < n; ++i)
+            out.emplace_back(rows[i].name, rows[i].fn);
+        return out;
+    };
+    auto tableRow = [](const std::string& name) {
+        for (int i = 0; i < kSelfTestCount; ++i)
+            if (name == kSelfTests[i].name)
+                return i;
+        return -1;
+    };
+    std::vector<std::pair<std::string, void (*)()>> dims;
+    for (const char* name : {"testDimensionExpansion", "testAdventureJournal", "testFluidParcels",
+                             "testJadeRareEquipmentAndUtilities"})
+        dims.emplace_back(name, kSelfTests[tableRow(name)].fn);
+    EXPECT_EQ(rowsOf(kDimensionExpansionTopic, kDimensionExpansionTopicCount), dims);
+
+    const int first = tableRow("testNet"), last = tableRow("testRelayCrypto");
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(last - first, 28) << "rows 86 to 114";
+    std::vector<std::pair<std::string, void (*)()>> net;
+    net.emplace_back("testDiscordPresence", kSelfTests[tableRow("testDiscordPresence")].fn);
+    for (int i = first; i <= last; ++i)
+        net.emplace_back(kSelfTests[i].name, kSelfTests[i].fn);
+    for (const char* name : {"testRelayLoopback", "testRelay32Players"})
+        net.emplace_back(name, kSelfTests[tableRow(name)].fn);
+    EXPECT_EQ(rowsOf(kNetworkTopic, kNetworkTopicCount), net);
 }

@@ -189,14 +189,16 @@ TEST(TechScanner, TutorialStagesAdvanceInOrder)
     EXPECT_EQ(T::stageIcon(0), static_cast<ItemId>(BlockId::OilBlock));
 }
 
-// The refine milestone is kept in the level: once crude has been refined it
-// counts after a reload even with no rubber left.
-TEST(TechScanner, RefineMilestoneIsKeptWithTheWorld)
+// The refine milestone of the level counts for the refine step, read only: the
+// scan finds refining in the world and the hands, and writes nothing of it back
+// into the save; without either there is no refining.
+TEST(TechScanner, RefineMilestoneIsReadNotWritten)
 {
     ScannerRig first(DimId::Jade);
     first.inventory.add(items::Rubber, 1);
     tickTechScanner(first.refs, 1.0);
-    EXPECT_EQ(first.level.jadeProgress & kJadeRefineMilestone, kJadeRefineMilestone);
+    EXPECT_TRUE(first.state.signals.refine);
+    EXPECT_EQ(first.level.jadeProgress, 0) << "the scan wrote a progress bit into the level";
 
     ScannerRig reloaded(DimId::Jade);
     reloaded.level.jadeProgress = kJadeRefineMilestone;

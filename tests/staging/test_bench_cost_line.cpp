@@ -17,13 +17,10 @@ TEST(BenchCostLine, EachSeriesReportsItsOwnNinetyNinthPercentile)
     BenchSeries b;
     b.frameMs = ramp;
     b.cpuMs = ramp;
-    b.glWaitMs = ramp;
-    b.swapWaitMs = ramp;
     b.gpuMs = ramp;
     b.warmupComplete = true;
     const std::vector<std::string> lines = benchReportLines(b, 8, 1.0, 0, 0);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "bench cost: main-thread cpu p50=101.000ms p99=199.000ms | blocked in gl p50=101.000ms "
-                        "p99=199.000ms | blocked in swap p50=101.000ms p99=199.000ms | gpu p50=101.000ms "
-                        "p99=199.000ms");
+    EXPECT_EQ(lines[1], "bench cost: cpu p50=101.000ms p99=199.000ms | gpu p50=101.000ms p99=199.000ms "
+                        "(present wait excluded)");
 }

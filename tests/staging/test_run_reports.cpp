@@ -27,34 +27,33 @@ TEST(RunReports, PercentilesAndBenchLines)
     BenchSeries b;
     b.frameMs = {10, 20, 30, 40};
     b.cpuMs = {4, 8, 6, 2};
-    b.glWaitMs = {5, 9, 20, 30};
-    b.swapWaitMs = {1, 3, 4, 8};
     b.draws = {100, 100, 200, 200};
     b.triangles = {1000, 3000, 1000, 3000};
     b.warmupComplete = true;
+    // A driver that cannot time the GPU: its figure and its empty series read -1.
     const std::vector<std::string> lines = benchReportLines(b, 8, -1.0, 361, 289);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("bench zones: world ", 0), 0u);
-    EXPECT_EQ(lines[0].find("gpu"), std::string::npos);
-    EXPECT_EQ(lines[1], "bench cost: main-thread cpu p50=6.000ms p99=8.000ms | blocked in gl p50=20.000ms "
-                        "p99=30.000ms | blocked in swap p50=4.000ms p99=8.000ms");
+    EXPECT_NE(lines[0].find(" render "), std::string::npos);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 10), " gpu -1.00");
+    EXPECT_EQ(lines[1], "bench cost: cpu p50=6.000ms p99=8.000ms | gpu p50=-1.000ms p99=-1.000ms (present wait excluded)");
     EXPECT_EQ(lines[2], "bench: 4 frames rd=8 warmup=complete | avg=25.000ms (40 fps) p50=30.000ms p99=40.000ms | "
                         "avg draws=150 tris=2k | loaded=361 meshes=289");
     b.warmupComplete = false;
     EXPECT_NE(benchReportLines(b, 8, -1.0, 0, 0)[2].find("warmup=INCOMPLETE"), std::string::npos);
 
-    // A driver that times its frames gets its figure back on both lines.
+    // A driver that times its frames.
     b.gpuMs = {3, 1, 2};
     const std::vector<std::string> timed = benchReportLines(b, 8, 2.0, 0, 0);
-    EXPECT_NE(timed[0].find(" gpu 2.00"), std::string::npos);
-    EXPECT_NE(timed[1].find("| gpu p50=2.000ms p99=3.000ms"), std::string::npos);
+    EXPECT_EQ(timed[0].substr(timed[0].size() - 9), " gpu 2.00");
+    EXPECT_EQ(timed[1], "bench cost: cpu p50=6.000ms p99=8.000ms | gpu p50=2.000ms p99=3.000ms (present wait excluded)");
 }
 
 TEST(RunReports, PassLineNamesEveryPassAndAddsThemUp)
 {
     BenchSeries b;
     b.frameMs = {10, 20, 30, 40};
-    b.cpuMs = b.glWaitMs = b.swapWaitMs = b.draws = b.triangles = {1, 1, 1, 1};
+    b.cpuMs = b.draws = b.triangles = {1, 1, 1, 1};
     EXPECT_EQ(benchReportLines(b, 8, -1.0, 0, 0).size(), 3u) << "no split frame, no pass line";
     std::array<double, PassClock::kPassCount> one{};
     std::array<double, PassClock::kPassCount> two{};
@@ -67,8 +66,8 @@ TEST(RunReports, PassLineNamesEveryPassAndAddsThemUp)
     const std::vector<std::string> lines = benchReportLines(b, 8, -1.0, 0, 0);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1].rfind("bench cost: ", 0), 0u);
-    EXPECT_EQ(lines[3].rfind("bench: ", 0), 0u);
-    EXPECT_EQ(lines[2], "bench passes: main 0.50 opaque 2.00 cutout 3.50 sky 5.00 entities 6.50 translucent 8.00 "
+    EXPECT_EQ(lines[2].rfind("bench: ", 0), 0u) << "the whole frames' lines stay together";
+    EXPECT_EQ(lines[3], "bench passes: main 0.50 opaque 2.00 cutout 3.50 sky 5.00 entities 6.50 translucent 8.00 "
                         "viewmodel 9.50 glow 11.00 resolve 12.50 hud 14.00 present 15.50 | sum 88.00 frame 88.00 "
                         "longest 121.00 ms over 2 split frames (wall time, device finished at each pass)");
     b.passesOnGpu = true;

@@ -86,14 +86,15 @@ inline fs::path scratchHome(const std::string& tag = "play")
 using testsupport::ScopedHome;
 
 // Runs the game with a per-pass agent; the clock moves one 60th of a second per pass.
+// The scripts walk the default menus unless a boot shell is named.
 inline int play(const std::function<void(Session&, Script&, int frame)>& agent,
-         const std::function<void(Session&, int frame)>& beforePresent = {})
+         const std::function<void(Session&, int frame)>& beforePresent = {}, const char* boot = "ribbonmenu")
 {
     Args args;
     testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 4;
-    args.boot = "ribbonmenu"; // the scripts walk the default menus
+    args.boot = boot;
     double clock = 100.0;
     int frame = 0;
     Script script;

@@ -231,29 +231,45 @@ TEST(SettingsMenu, TabBarPadAndJumpsSelectPages)
     EXPECT_EQ(EditorsFixture::lastPage, 2);
 }
 
-// The pointer resting on a category other than the current one lights nothing,
-// in the plain bar and in the framed skin: only the current category looks chosen.
-TEST(SettingsMenu, OnlyTheCurrentCategoryIsLitUnderARestingPointer)
+// The category under the pointer shows its hover plate beside the current one,
+// in the plain bar and in the framed skin, without opening it; once the keys
+// move, the resting pointer lights nothing until it moves again.
+TEST(SettingsMenu, ThePointersCategoryIsLitUntilTheKeysMove)
 {
     uitest::KitGuard guard;
+    // The third category's box in the bar of an 800-point window.
+    const glm::vec2 third{44.8f + 1190.4f * 2.5f / 5.0f, 136.0f};
+    auto colours = [](const std::vector<uitest::Shape>& shapes) {
+        std::vector<glm::vec4> out;
+        for (const uitest::Shape& sh : shapes)
+            out.push_back(sh.colour);
+        return out;
+    };
     for (const menukit::Skin skin : {menukit::Skin::Whitespace, menukit::Skin::Ribbonmenu}) {
+        SCOPED_TRACE(static_cast<int>(skin));
         menukit::setSkin(skin);
-        SettingsRig away;
+        SettingsRig away, over;
         away.open(0);
-        std::vector<uitest::Shape> still;
-        for (int i = 0; i < 30; ++i)
+        over.open(0);
+        for (int i = 0; i < 30; ++i) {
             away.step();
-        still = away.cap.dev.shapes;
-        for (float x = 20.0f; x < 800.0f; x += 40.0f) {
-            SettingsRig over;
-            over.open(0);
-            for (int i = 0; i < 30; ++i)
-                over.step(0, false, false, 0, {x, 136.0f});
-            const std::vector<uitest::Shape>& lit = over.cap.dev.shapes;
-            ASSERT_EQ(lit.size(), still.size()) << static_cast<int>(skin) << " x " << x << ": a second lit category";
-            for (size_t k = 0; k < lit.size(); ++k)
-                EXPECT_EQ(lit[k].colour, still[k].colour) << static_cast<int>(skin) << " x " << x << " shape " << k;
+            over.step(0, false, false, 0, third);
         }
+        EXPECT_GT(over.cap.dev.shapes.size(), away.cap.dev.shapes.size()) << "no hover plate under the pointer";
+        EXPECT_EQ(over.menus.settings.page, 0) << "hovering opened the category";
+        // A row step by the keys, the pointer resting where it was.
+        away.step(1);
+        over.step(1, false, false, 0, third);
+        for (int i = 0; i < 30; ++i) {
+            away.step();
+            over.step(0, false, false, 0, third);
+        }
+        EXPECT_EQ(colours(over.cap.dev.shapes), colours(away.cap.dev.shapes)) << "a resting pointer lit a second category";
+        for (int i = 0; i < 10; ++i) {
+            away.step();
+            over.step(0, false, false, 0, third + glm::vec2(i % 2 == 0 ? 4.0f : 0.0f, 0.0f));
+        }
+        EXPECT_GT(over.cap.dev.shapes.size(), away.cap.dev.shapes.size()) << "the moving pointer lit nothing";
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -358,39 +360,68 @@ TEST(FirstRunSplash, EachPictureFadesInHoldsAndFadesOut)
         EXPECT_NEAR(tevak2::firstRunSplashAlpha(c.s), c.alpha, 1e-5f) << c.s;
 }
 
-// In the cross-bar layout the pointer over a row that is not selected sounds its
-// hover but lights nothing: the frame is drawn exactly as with the pointer away, so
-// only the keyboard's row looks chosen. A click still activates the row under it.
-TEST(MainMenu, CrossBarLightsOnlyTheSelectedRowUnderAWanderingPointer)
+// In the cross-bar layout the pointer lights the row and the category under it
+// below the selection's own light, without choosing them: a frame with the
+// pointer there differs from one with it away. Once the keys move, the resting
+// pointer lights nothing until it moves again. A click plays the row under it.
+TEST(MainMenu, CrossBarLightsThePointersRowAndCategoryUntilTheKeysMove)
 {
-    menukit::setSkin(menukit::Skin::Ribbonmenu);
-    MainRig away, over;
-    for (MainRig* rig : {&away, &over}) {
-        rig->settle();
+    // Equal frames: the shapes' colours and places, a sheen's drift aside.
+    auto same = [](const std::vector<uitest::Shape>& a, const std::vector<uitest::Shape>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t k = 0; k < a.size(); ++k)
+            if (a[k].pipeline != b[k].pipeline || a[k].colour != b[k].colour || std::fabs(a[k].x0 - b[k].x0) > 0.05f ||
+                std::fabs(a[k].y1 - a[k].y0 - (b[k].y1 - b[k].y0)) > 0.05f)
+                return false;
+        return true;
+    };
+    auto toExtras = [](MainRig& rig) {
+        rig.settle();
         for (int i = 0; i < 3; ++i)
-            rig->step(1, 0, false); // GAME -> NETWORK -> SETTINGS -> EXTRAS
-        rig->settle();
+            rig.step(1, 0, false); // GAME -> NETWORK -> SETTINGS -> EXTRAS
+        rig.settle();
+    };
+    for (const menukit::Skin skin : {menukit::Skin::Ribbonmenu, menukit::Skin::Whitespace}) {
+        SCOPED_TRACE(static_cast<int>(skin));
+        menukit::setSkin(skin);
+        MainRig probe;
+        toExtras(probe);
+        const std::optional<glm::vec2> row = probe.find("ribbonmenu:EXTRAS:PLAY TEVAK 6");
+        // POWER's icon, one place right of the open EXTRAS, at the middle of its hover box.
+        const float W = probe.cap.hud.width, H = probe.cap.hud.height;
+        const std::optional<glm::vec2> icon =
+            glm::vec2(std::max(0.27f * W, 170.0f) + std::min(0.115f * W, 150.0f), std::max(0.235f * H, 120.0f) + 6.0f);
+        ASSERT_TRUE(row.has_value());
+        for (const glm::vec2 at : {*row, *icon}) {
+            MainRig away, over;
+            toExtras(away);
+            toExtras(over);
+            for (int i = 0; i < 20; ++i) {
+                away.step(0, 0, false, kAway);
+                over.step(0, 0, false, at);
+            }
+            EXPECT_FALSE(same(away.cap.dev.shapes, over.cap.dev.shapes)) << "the pointer lit nothing at " << at.y;
+            EXPECT_EQ(over.menus.main.crossBar.selected[3], 0) << "hovering chose a row";
+            EXPECT_EQ(over.menus.main.crossBar.category, 3) << "hovering chose a category";
+            EXPECT_TRUE(over.heard(at == *row ? "ribbonmenu:EXTRAS:PLAY TEVAK 6" : "ribbonmenu:POWER"));
+            // The keys take over under the resting pointer: only their choice is lit.
+            away.step(0, 1, false, kAway);
+            over.step(0, 1, false, at);
+            for (int i = 0; i < 30; ++i) {
+                away.step(0, 0, false, kAway);
+                over.step(0, 0, false, at);
+            }
+            EXPECT_TRUE(same(away.cap.dev.shapes, over.cap.dev.shapes)) << "a resting pointer lit a second entry";
+            // It moves again over the same entry: lit again.
+            for (int i = 0; i < 20; ++i) {
+                away.step(0, 0, false, kAway);
+                over.step(0, 0, false, at + glm::vec2(i % 2 == 0 ? 3.0f : 0.0f, 0.0f));
+            }
+            EXPECT_FALSE(same(away.cap.dev.shapes, over.cap.dev.shapes)) << "the moving pointer stayed dark";
+        }
+        MainRig click;
+        toExtras(click);
+        EXPECT_EQ(click.step(0, 0, false, *row, true), 17) << "a click plays the row under the pointer";
     }
-    MainRig probe;
-    probe.settle();
-    for (int i = 0; i < 3; ++i)
-        probe.step(1, 0, false);
-    probe.settle();
-    const std::optional<glm::vec2> at = probe.find("ribbonmenu:EXTRAS:PLAY TEVAK 6");
-    ASSERT_TRUE(at.has_value());
-
-    for (int i = 0; i < 20; ++i) {
-        away.step(0, 0, false, kAway);
-        over.step(0, 0, false, *at);
-    }
-    EXPECT_TRUE(over.heard("ribbonmenu:EXTRAS:PLAY TEVAK 6"));
-    const std::vector<uitest::Shape> a = away.cap.dev.shapes, b = over.cap.dev.shapes;
-    ASSERT_EQ(a.size(), b.size()) << "the hovered row drew a highlight of its own";
-    for (size_t k = 0; k < a.size(); ++k) {
-        EXPECT_EQ(a[k].pipeline, b[k].pipeline) << k;
-        EXPECT_NEAR(a[k].x0, b[k].x0, 1e-3f) << k;
-        EXPECT_NEAR(a[k].y1 - a[k].y0, b[k].y1 - b[k].y0, 1e-3f) << k;
-        EXPECT_EQ(a[k].colour, b[k].colour) << k;
-    }
-    EXPECT_EQ(over.step(0, 0, false, *at, true), 17) << "a click plays the row under the pointer";
 }

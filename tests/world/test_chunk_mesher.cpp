@@ -359,13 +359,13 @@ TEST_F(ChunkMesherTest, ShapedBlockVertexCounts)
         size_t positionVerts;
     };
     const Case cases[] = {
-        {BlockId::Fire, 0, 8, 0},
-        {BlockId::TorchLit, 0, 8, 24},
+        {BlockId::Fire, 0, 16, 0},
+        {BlockId::TorchLit, 0, 16, 24},
         {BlockId::JadeCrystalBrickSlab, 0, 0, 24},
         {BlockId::Fence, 0, 24, 0},
-        {BlockId::Seashell, 0, 4, 0},
+        {BlockId::Seashell, 0, 8, 0},
         {BlockId::Chair, 0, 0, 7 * 24},
-        {BlockId::CampfireLit, 0, 8, 3 * 24},
+        {BlockId::CampfireLit, 0, 16, 3 * 24},
         {BlockId::Faucet, 0, 24, 0},
         {BlockId::JadeCrystalBrickStairs, 0, 0, 48},
         {BlockId::JadeCrystalBrickStairs, 3 << 3, 0, 72},
@@ -421,8 +421,9 @@ TEST_F(ChunkMesherTest, ShapedBlockVertexCounts)
 }
 
 // A plant's planes are seen from both sides through back-face culling: each
-// front quad has a back on the same four corners, wound the other way.
-TEST_F(ChunkMesherTest, PlantPlanesShowBothSidesOnSharedCorners)
+// front quad of four corners is followed by its back, the same four corners
+// again in reverse order, wound the other way.
+TEST_F(ChunkMesherTest, PlantPlanesShowBothSides)
 {
     struct Case {
         BlockId id;
@@ -434,31 +435,22 @@ TEST_F(ChunkMesherTest, PlantPlanesShowBothSidesOnSharedCorners)
         s.set(8, 64, 8, c.id);
         const MeshData md = s.mesh();
         const char* name = BlockRegistry::get(c.id).name;
-        ASSERT_EQ(md.opaque.size(), 4 * c.planes) << name;
+        ASSERT_EQ(md.opaque.size(), 8 * c.planes) << name;
         ASSERT_EQ(md.opaqueIdx.size(), 12 * c.planes) << name;
-        for (size_t a = 0; a < md.opaque.size(); ++a)
-            for (size_t b = a + 1; b < md.opaque.size(); ++b)
-                EXPECT_NE(md.opaque[a].bits, md.opaque[b].bits) << name << ": a corner pushed twice";
+        expectEveryVertexUsed(md);
         auto normalOf = [&md](uint32_t a, uint32_t b, uint32_t c) {
             return glm::cross(pos(md.opaque[b]) - pos(md.opaque[a]), pos(md.opaque[c]) - pos(md.opaque[a]));
         };
         const auto quads = quadsOf(md.opaqueIdx);
-        int unpaired = 0;
-        for (const auto& q : quads) {
-            const glm::vec3 n = normalOf(q[0], q[1], q[2]);
+        for (size_t p = 0; p < c.planes; ++p) {
+            const auto& front = quads[2 * p];
+            const auto& back = quads[2 * p + 1];
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(md.opaque[back[k]].bits, md.opaque[front[3 - k]].bits) << name << " plane " << p;
+            const glm::vec3 n = normalOf(front[0], front[1], front[2]);
             EXPECT_GT(glm::dot(n, n), 0.0f) << name << ": a flat triangle";
-            EXPECT_GT(glm::dot(n, normalOf(q[0], q[2], q[3])), 0.0f) << name << ": a quad folded on itself";
-            auto sorted = q;
-            std::sort(sorted.begin(), sorted.end());
-            bool paired = false;
-            for (const auto& r : quads) {
-                auto other = r;
-                std::sort(other.begin(), other.end());
-                paired = paired || (other == sorted && glm::dot(normalOf(r[0], r[1], r[2]), n) < 0.0f);
-            }
-            unpaired += paired ? 0 : 1;
+            EXPECT_LT(glm::dot(n, normalOf(back[0], back[1], back[2])), 0.0f) << name << ": a back facing the front's way";
         }
-        EXPECT_EQ(unpaired, 0) << name;
     }
 }
 
@@ -569,8 +561,7 @@ TEST_F(ChunkMesherTest, LiquidSurfacesAndLevels)
         expectIndicesInBucket(md);
         int surface = 0;
         for (const ChunkVertex& v : md.transparent) {
-            // The top is tiled by position, the sides by their corners.
-            EXPECT_EQ(v.explicitUv(), v.faceAxis() != ChunkVertex::kSurfaceAxis);
+            EXPECT_TRUE(v.explicitUv());
             EXPECT_TRUE(v.y() == 64.0f || std::fabs(v.y() - 64.1875f) <= 1.0f / 64.0f) << v.y();
             if (v.surface()) {
                 ++surface;
@@ -606,7 +597,7 @@ TEST_F(ChunkMesherTest, LiquidSurfacesAndLevels)
         Snap same;
         same.set(8, 64, 8, BlockId::Water, 4);
         same.set(9, 64, 8, BlockId::Water, 4);
-        EXPECT_EQ(same.mesh().transparent.size(), 4u * (2 + 6) - 2) << "the tops share an edge";
+        EXPECT_EQ(same.mesh().transparent.size(), 4u * (2 + 6)) << "each top and side of its own four corners";
 
         Snap step;
         step.set(8, 64, 8, BlockId::Water);
@@ -660,10 +651,9 @@ TEST_F(ChunkMesherTest, LiquidSurfacesAndLevels)
     }
 }
 
-// Tops of an open sea share their corners where the look is the same (level,
-// light, liquid) and keep their own where it is not; each top's corners sit
-// where its own cell puts them.
-TEST_F(ChunkMesherTest, LiquidTopsShareCornersOfEqualLook)
+// Each top of an open sea is a quad of its own four surface corners, with the
+// tile, light and heights its own cell gives them, whatever lies beside it.
+TEST_F(ChunkMesherTest, LiquidTopsAreQuadsOfTheirOwnCorners)
 {
     struct Case {
         const char* name;
@@ -694,14 +684,15 @@ TEST_F(ChunkMesherTest, LiquidTopsShareCornersOfEqualLook)
         expectEveryVertexUsed(md);
 
         size_t tops = 0;
-        size_t topVerts = 0;
-        for (const ChunkVertex& v : md.transparent)
-            topVerts += v.faceAxis() == ChunkVertex::kSurfaceAxis && !v.explicitUv();
         for (const auto& q : quadsOf(md.transparentIdx)) {
             const ChunkVertex& first = md.transparent[q[0]];
-            if (first.explicitUv())
+            if (!(first.surface() && md.transparent[q[2]].surface()))
                 continue;
             ++tops;
+            EXPECT_EQ(q[0] % 4, 0u) << c.name << ": a top on another quad's corners";
+            EXPECT_EQ(q[1], q[0] + 1);
+            EXPECT_EQ(q[2], q[0] + 2);
+            EXPECT_EQ(q[3], q[0] + 3);
             const int x = static_cast<int>(first.x());
             const int z = static_cast<int>(first.z());
             const BlockId id = s.snap->block(x, 64, z);
@@ -720,13 +711,6 @@ TEST_F(ChunkMesherTest, LiquidTopsShareCornersOfEqualLook)
             }
         }
         EXPECT_EQ(tops, 256u) << c.name;
-        if (!c.levels) {
-            // One corner per grid point, plus a second row where the look changes.
-            const size_t seams = c.lightCut || c.lava ? 17 : 0;
-            EXPECT_EQ(topVerts, 17u * 17u + seams) << c.name;
-        } else {
-            EXPECT_LT(topVerts, 4u * 256u) << c.name;
-        }
     }
 }
 
@@ -883,9 +867,8 @@ MeshData referenceGreedy(const ChunkSnapshot& snap)
                         q[d.axis] = static_cast<float>(s + (d.dir > 0 ? 1 : 0));
                         q[d.uAxis] = static_cast<float>(cu[k]);
                         q[d.vAxis] = static_cast<float>(cv[k]);
-                        // Tiled by position: only the mirror flag, no v corner bit.
                         pushVert(md, c.translucent == 2, q[0], q[1], q[2], (f == 1 || f == 4) ? 1.0f : 0.0f,
-                                 0.0f, c.tile, d.shade * kAo[c.ao[k]], c.sky[k] / 15.0f,
+                                 k < 2 ? 1.0f : 0.0f, c.tile, d.shade * kAo[c.ao[k]], c.sky[k] / 15.0f,
                                  c.block[k] / 15.0f, static_cast<uint8_t>(d.axis), false);
                     }
                     const bool see = c.translucent == 2;
@@ -969,76 +952,29 @@ TEST_F(ChunkMesherTest, GreedyPassMatchesThePlainCellByCellPass)
         ASSERT_GE(md.opaqueIdx.size(), ref.opaqueIdx.size());
         ASSERT_GE(md.transparentIdx.size(), ref.transparentIdx.size());
         // Triangle by triangle, each drawn corner is the reference's, byte for
-        // byte, however the corners are shared. Ordered into the same runs, each
-        // solid run matches and each other run begins with the cube faces; the
-        // shaped blocks follow them.
+        // byte. Ordered into the same runs, each solid run matches and each other
+        // run begins with the cube faces; the shaped blocks follow them.
         MeshData sortedRef = ref;
         mesher::orderOpaqueRuns(sortedRef, 0, ref.opaqueSolidIndices);
         size_t badCorners = 0;
-        std::vector<uint32_t> greedyCorners;
         for (int k = 0; k < kMeshGroupRuns; ++k) {
             const uint32_t refAt = sortedRef.opaqueRuns[k];
             const uint32_t refLen = sortedRef.opaqueRuns[k + 1] - refAt;
             const uint32_t at = md.opaqueRuns[k];
             const uint32_t len = md.opaqueRuns[k + 1] - at;
             badCorners += k < meshRunIndex(1, 0, 0) ? len != refLen : len < refLen;
-            for (uint32_t i = 0; i < std::min(refLen, len); ++i) {
-                greedyCorners.push_back(md.opaqueIdx[at + i]);
+            for (uint32_t i = 0; i < std::min(refLen, len); ++i)
                 badCorners += md.opaque[md.opaqueIdx[at + i]].bits != ref.opaque[sortedRef.opaqueIdx[refAt + i]].bits;
-            }
         }
         const size_t liquidIdx = md.transparentIdx.size() - ref.transparentIdx.size();
         for (size_t i = 0; i < ref.transparentIdx.size(); ++i)
             badCorners +=
                 md.transparent[md.transparentIdx[liquidIdx + i]].bits != ref.transparent[ref.transparentIdx[i]].bits;
         EXPECT_EQ(badCorners, 0u) << "trial " << trial;
-        // Equal corners of neighbouring faces are pushed once.
-        std::sort(greedyCorners.begin(), greedyCorners.end());
-        const auto distinct = std::unique(greedyCorners.begin(), greedyCorners.end());
-        const size_t shared = static_cast<size_t>(distinct - greedyCorners.begin());
-        EXPECT_LT(shared, ref.opaque.size()) << "trial " << trial;
         EXPECT_EQ(md.opaqueSolidIndices, ref.opaqueSolidIndices) << "trial " << trial;
         EXPECT_GT(md.opaqueSolidIndices, 0u);
         EXPECT_LT(md.opaqueSolidIndices, ref.opaqueIdx.size()) << "the trials hold leaves and glass";
     }
-}
-
-// On one plane the smooth light and the occlusion at a grid point are the
-// same for every face meeting there: a rough lit floor pushes each of its
-// corners once, however many faces meet at it.
-TEST_F(ChunkMesherTest, FacesOfOnePlaneShareTheirCorners)
-{
-    Snap s;
-    s.fill(-1, 63, -1, 16, 63, 16, BlockId::Stone);
-    for (int z = -1; z <= 16; ++z)
-        for (int x = -1; x <= 16; ++x)
-            s.sky(x, 64, z, static_cast<uint8_t>((x * 7 + z * 13 + 32) % 16));
-    // Stones on the floor shade the corners around them.
-    for (const auto& p : {std::array<int, 2>{3, 3}, {9, 4}, {12, 12}, {0, 8}})
-        s.set(p[0], 64, p[1], BlockId::Stone);
-    const MeshData md = s.mesh();
-    expectIndicesInBucket(md);
-    expectEveryVertexUsed(md);
-
-    size_t floorQuads = 0;
-    for (const auto& q : quadsOf(md.opaqueIdx))
-        floorQuads += md.opaque[q[0]].y() == 64.0f && md.opaque[q[0]].faceAxis() == 1 &&
-                      md.opaque[q[1]].y() == 64.0f && md.opaque[q[2]].y() == 64.0f;
-    std::vector<glm::vec3> floorCorners;
-    int shaded = 0;
-    for (const ChunkVertex& v : md.opaque) {
-        if (v.faceAxis() == 1 && v.y() == 64.0f) {
-            floorCorners.push_back(pos(v));
-            shaded += v.shade() < 0.99f;
-        }
-    }
-    EXPECT_GT(floorQuads, 200u) << "the light pattern keeps the floor's faces apart";
-    EXPECT_GT(shaded, 0) << "the stones shade some corners";
-    std::sort(floorCorners.begin(), floorCorners.end(),
-              [](glm::vec3 a, glm::vec3 b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
-    EXPECT_EQ(std::adjacent_find(floorCorners.begin(), floorCorners.end()), floorCorners.end())
-        << "a floor corner pushed twice";
-    EXPECT_LE(floorCorners.size(), 17u * 17u);
 }
 
 TEST_F(ChunkMesherTest, OpaqueIndicesRunBySectionAndFaceGroup)

@@ -1,6 +1,7 @@
 #include "block/BlockRegistry.h"
 #include "staging/ToolModes.h"
 #include "world/Chunk.h"
+#include "world/World.h"
 #include "world/dynamics/Flora.h"
 #include "world/Noise.h"
 #include "world/gen/Dodivuv.h"
@@ -389,6 +390,43 @@ TEST_F(ChunkGenTest, OhioGateHasItsPortalFrame)
         EXPECT_EQ(c->getBlock(lx, y, lz), BlockId::ZodazedPortal);
     EXPECT_EQ(c->getBlock(lx, g.y + 5, lz), BlockId::BlockOfLapisLazuli);
     EXPECT_EQ(c->getBlock(lx, g.y + 6, lz), BlockId::Air);
+}
+
+// Beyond the gate's pad the causeway climbs in all five lanes: a three-deep
+// deck, stairs on the odd steps, glowcaps on the outer lanes every eighth step
+// from the sixteenth, and three free cells above.
+TEST_F(ChunkGenTest, OhioGateCausewayKeepsItsPlan)
+{
+    glm::ivec3 gate{0};
+    bool found = false;
+    for (int cz = -25; cz <= 25 && !found; ++cz)
+        for (int cx = -25; cx <= 25 && !found; ++cx)
+            found = gen.ohioPortalCenter(cx, cz, gate);
+    ASSERT_TRUE(found);
+    World cave;
+    for (int cz = (gate.z - 12) >> 4; cz <= (gate.z + 12) >> 4; ++cz)
+        for (int cx = (gate.x - 12) >> 4; cx <= (gate.x + 58) >> 4; ++cx) {
+            auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            gen.generateChunk(*chunk);
+            cave.insertChunk(chunk);
+        }
+    int wrong = 0;
+    for (int x = 10; x <= 56; ++x)
+        for (int dz = -2; dz <= 2; ++dz) {
+            const int deck = gate.y + (x - 8) / 2, wx = gate.x + x, wz = gate.z + dz;
+            for (int y = deck - 2; y <= deck; ++y)
+                wrong += cave.getBlock(wx, y, wz) != BlockId::OhioCavestone;
+            BlockId step = BlockId::Air;
+            if (x % 2 == 1 && x <= 55)
+                step = BlockId::StoneStairs;
+            else if (std::abs(dz) == 2 && x % 8 == 0 && x >= 16)
+                step = BlockId::ZodazedGlowcap;
+            wrong += cave.getBlock(wx, deck + 1, wz) != step;
+            wrong += step == BlockId::StoneStairs && cave.getBlockState(wx, deck + 1, wz) != 3;
+            for (int y = deck + 2; y <= deck + 4; ++y)
+                wrong += cave.getBlock(wx, y, wz) != BlockId::Air;
+        }
+    EXPECT_EQ(wrong, 0) << "cells of the causeway off its plan";
 }
 
 TEST_F(ChunkGenTest, SpawnSafetyLooksAtTheWholeSquare)

@@ -12,6 +12,7 @@
 #include "session/world/Streaming.h"
 #include "settings/Settings.h"
 #include "dimension/Dimension.h"
+#include "util/FrameProfiler.h"
 #include "util/ThreadCpuClock.h"
 #include "staging/StagedRuns.h"
 
@@ -112,17 +113,17 @@ void measureWholeFrames(benchmark::State& state, bool glow)
     const bool warm = loadInReach(*s);
     for (int i = 0; i < 10; ++i) // far terrain and caches settle
         runOneFramePass(*s);
-    double cpu = 0.0, swapWait = 0.0;
+    double cpu = 0.0, present = 0.0;
     for (auto _ : state) {
         const double cpu0 = threadCpuSeconds();
         runOneFramePass(*s);
         cpu += threadCpuSeconds() - cpu0;
-        swapWait += std::max(0.0, s->frame.bench.presentWallMs - s->frame.bench.presentCpuMs);
+        present += FrameProfiler::get().lastMs(FrameProfiler::Present); // the swap's wait among it
     }
     s->settings.bloom = bloom;
     const double n = static_cast<double>(state.iterations());
     state.counters["main cpu ms"] = cpu * 1000.0 / n;
-    state.counters["swap wait ms"] = swapWait / n;
+    state.counters["present ms"] = present / n;
     state.counters["fb px"] = static_cast<double>(s->window->fbWidth) * s->window->fbHeight;
     state.counters["warm"] = warm ? 1.0 : 0.0; // 0: measured with chunks in reach still missing
 }

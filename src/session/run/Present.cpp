@@ -7,7 +7,6 @@
 #include "util/FrameProfiler.h"
 #include "util/PassClock.h"
 #include "util/Log.h"
-#include "util/ThreadCpuClock.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -125,18 +124,11 @@ void presentFrame(Session& s)
     ++s.frame.frameCounter;
     if (s.world.args.frames >= 1 && s.frame.frameCounter == s.world.args.frames)
         endOfRun(s);
-    const bool bench = s.world.args.benchFrames >= 1;
-    const double cpu0 = bench ? threadCpuSeconds() : 0.0;
-    const double wall0 = bench ? s.world.clock() : 0.0;
     PassClock::get().enter(PassClock::Present);
     {
         ProfScope zone(FrameProfiler::Present);
         s.device->endFrame();
         s.window->swapBuffers();
-    }
-    if (bench) {
-        s.frame.bench.presentCpuMs = (threadCpuSeconds() - cpu0) * 1000.0;
-        s.frame.bench.presentWallMs = (s.world.clock() - wall0) * 1000.0;
     }
     frameCap(s);
 }

@@ -20,6 +20,7 @@
 #include "settings/Settings.h"
 #include "ui/FriendWidgets.h"
 #include "ui/MenuKit.h"
+#include "ui/TextFit.h"
 #include "ui/UIContext.h"
 #include "ui/UiDraw.h"
 #include "util/KeyCodes.h"
@@ -145,7 +146,10 @@ void ownCard(ScreenRefs& s, float x, float y, float w)
     friendsui::avatar(s.hud, x + 26.0f, y + 32.0f, 16.0f, s.settings.playerName, s.settings.playerName, 2);
     s.hud.text(x + 52.0f, y + 6.0f, 0.9f, kText, s.settings.playerName);
     s.hud.text(x + 52.0f, y + 26.0f, 0.7f, kMuted, pronouns.empty() ? "No pronouns set" : pronouns);
-    s.hud.text(x + 52.0f, y + 44.0f, 0.7f, kMuted, "YOUR CODE  " + friendsui::shortCode(code, 12, 6));
+    // The whole code, checked letter by letter against a friend's copy: one line
+    // under the pills, where the card is widest, fitted to that width.
+    const std::string codeLine = "YOUR CODE  " + code;
+    s.hud.text(x + 52.0f, y + 50.0f, invFitScale(s.hud, codeLine, w - 64.0f, 0.7f), kMuted, codeLine);
     if (friendsui::pill(s.ui, s.hud, "copy-mine", x + w - 290.0f, y + 16.0f, 150.0f, 32.0f,
                         p.codeCopied ? "COPIED" : "COPY MY CODE", 0)) {
         setClipboardText(s.window->handle, code);

@@ -43,13 +43,8 @@ namespace tevak2 {
 // The series of a "--bench" run, one sample per frame after its warm-up share.
 struct BenchSeries {
     std::vector<double> frameMs;
-    std::vector<double> cpuMs;    // CPU time the main thread spent in the frame
-    std::vector<double> glWaitMs; // wall time the main thread was off the CPU outside the swap
-    std::vector<double> swapWaitMs; // wall time the main thread was off the CPU in the swap
-    std::vector<double> gpuMs;      // only where the driver measures it
-    double lastThreadCpu = -1.0;    // seconds, at the previous frame head
-    double presentWallMs = 0.0;     // of the last present
-    double presentCpuMs = 0.0;
+    std::vector<double> cpuMs; // the frame less its present: what the frame cost before the wait for the display
+    std::vector<double> gpuMs; // only where the driver measures it
     std::vector<double> draws;
     std::vector<double> triangles;
     bool warmupComplete = false; // the chunks in reach were meshed when sampling began

@@ -62,6 +62,10 @@ struct CorvanelState {
     int gSplash = -1;
     int sel = 0;
     int pauseSel = 0;
+    // The keys moved the selection since the pointer last moved: until it moves
+    // again the button under the resting pointer is not taken.
+    bool keysLead = false;
+    bool pauseKeysLead = false;
 };
 
 CorvanelState& corvanelState()
@@ -199,19 +203,50 @@ int moveSelection(int sel, int step, int n)
     return sel;
 }
 
-// One button: hover, lit state and activation as in both menus.
-bool buttonFrame(UIContext& ui, HudRenderer& hud, int& sel, int index, float x, float y, float w, const char* label,
-                 bool accept, const char* tag)
+// Where one row's button stands, 40 units high.
+struct CorvanelButton {
+    float x, y, w;
+    const CorvanelRow* row;
+};
+
+// While the pointer leads, the button under it, moving or resting, is the
+// selection, so that the one lit button is the pointer's and the one accept
+// takes. Taken before any button is drawn, so no frame lights two.
+void takePointer(UIContext& ui, const std::vector<CorvanelButton>& buttons, int& sel, const char* tag,
+                 bool pointerLeads)
 {
-    const bool over = ui.isHover(x, y, w, 40.0f);
-    if (ui.mouseMoved && over) {
-        sel = index;
-        ui.noteHover(std::string(tag) + label);
+    if (!pointerLeads)
+        return;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const CorvanelButton& b = buttons[i];
+        if (ui.isHover(b.x, b.y, b.w, 40.0f)) {
+            sel = static_cast<int>(i);
+            ui.noteHover(std::string(tag) + b.row->label);
+        }
     }
-    // Lit by the selection alone: a moving pointer selects, a resting one
-    // must not light a second button while the keys choose another.
-    stoneButton(hud, x, y, w, label, sel == index, true);
-    return ui.clickedIn(x, y, w, 40.0f) || (sel == index && accept);
+}
+
+// The buttons drawn, lit by the selection; the action of the one activated, else 0.
+int drawButtons(UIContext& ui, HudRenderer& hud, const std::vector<CorvanelButton>& buttons, int sel, bool accept)
+{
+    int result = 0;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const CorvanelButton& b = buttons[i];
+        const bool selected = sel == static_cast<int>(i);
+        stoneButton(hud, b.x, b.y, b.w, b.row->label, selected, true);
+        if (ui.clickedIn(b.x, b.y, b.w, 40.0f) || (selected && accept))
+            result = b.row->action;
+    }
+    return result;
+}
+
+// The keys lead from a step until the pointer moves.
+void corvanelFollowInput(UIContext& ui, int step, bool& keysLead)
+{
+    if (step != 0)
+        keysLead = true;
+    else if (ui.mouseMoved)
+        keysLead = false;
 }
 
 } // namespace
@@ -290,6 +325,8 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
                 {"Options...", 10, true},   {"Quit Game", 9, true}};
     const int n = static_cast<int>(rows.size());
     st.sel = std::clamp(st.sel, 0, n - 1);
+    corvanelFollowInput(ui, stepV, st.keysLead);
+    const bool leads = !st.keysLead;
     if (stepV != 0) {
         st.sel = moveSelection(st.sel, stepV, n);
         ui.noteHover(std::string("cv:") + rows[static_cast<size_t>(st.sel)].label);
@@ -297,22 +334,21 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
     const float M = std::min(W - 80.0f, 400.0f);
     const float x = (W - M) * 0.5f;
     float y = 248.0f;
-    int result = 0;
+    std::vector<CorvanelButton> buttons;
     for (int i = 0; i < n; ++i) {
         const CorvanelRow& row = rows[static_cast<size_t>(i)];
         if (row.half && i + 1 < n && rows[static_cast<size_t>(i + 1)].half) {
             const float hw = (M - 8.0f) * 0.5f;
-            if (buttonFrame(ui, hud, st.sel, i, x, y, hw, row.label, accept, "cv:"))
-                result = row.action;
-            const CorvanelRow& next = rows[static_cast<size_t>(i + 1)];
-            if (buttonFrame(ui, hud, st.sel, i + 1, x + hw + 8.0f, y, hw, next.label, accept, "cv:"))
-                result = next.action;
+            buttons.push_back({x, y, hw, &row});
+            buttons.push_back({x + hw + 8.0f, y, hw, &rows[static_cast<size_t>(i + 1)]});
             ++i;
-        } else if (buttonFrame(ui, hud, st.sel, i, x, y, M, row.label, accept, "cv:")) {
-            result = row.action;
+        } else {
+            buttons.push_back({x, y, M, &row});
         }
         y += 48.0f;
     }
+    takePointer(ui, buttons, st.sel, "cv:", leads);
+    const int result = drawButtons(ui, hud, buttons, st.sel, accept);
     const glm::vec4 foot(1.0f, 1.0f, 1.0f, 0.95f);
     hud.text(16.0f, H - 28.0f, 0.9f, foot, "Corvanel 0.1");
     bootdraw::rightText(hud, W - 16.0f, H - 28.0f, 0.9f, foot, "Copyright Corvanel Studios. Do not distribute!");
@@ -322,6 +358,7 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
 void resetPauseMenu()
 {
     corvanelState().pauseSel = 0;
+    corvanelState().pauseKeysLead = false;
 }
 
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, bool accept, float opened)
@@ -338,19 +375,18 @@ int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, b
     rows.push_back({"Save and Quit to Title", 8, false});
     const int n = static_cast<int>(rows.size());
     st.pauseSel = std::clamp(st.pauseSel, 0, n - 1);
+    corvanelFollowInput(ui, step, st.pauseKeysLead);
     if (step != 0) {
         st.pauseSel = moveSelection(st.pauseSel, step, n);
         ui.noteHover(std::string("cvpause:") + rows[static_cast<size_t>(st.pauseSel)].label);
     }
     bootdraw::centredText(hud, W * 0.5f, 0.28f * H - 48.0f, 1.4f, glm::vec4(1.0f), "Game Menu");
     const float M = std::min(W - 80.0f, 400.0f);
-    int result = 0;
-    for (int i = 0; i < n; ++i) {
-        if (buttonFrame(ui, hud, st.pauseSel, i, (W - M) * 0.5f, 0.28f * H + 48.0f * static_cast<float>(i), M,
-                        rows[static_cast<size_t>(i)].label, accept, "cvpause:"))
-            result = rows[static_cast<size_t>(i)].action;
-    }
-    return result;
+    std::vector<CorvanelButton> buttons;
+    for (int i = 0; i < n; ++i)
+        buttons.push_back({(W - M) * 0.5f, 0.28f * H + 48.0f * static_cast<float>(i), M, &rows[static_cast<size_t>(i)]});
+    takePointer(ui, buttons, st.pauseSel, "cvpause:", !st.pauseKeysLead);
+    return drawButtons(ui, hud, buttons, st.pauseSel, accept);
 }
 
 } // namespace tevak2::corvanel

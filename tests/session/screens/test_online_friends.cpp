@@ -320,6 +320,38 @@ TEST(OnlineFriends, TheSidePanelsLinesStandClearOfEachOther)
     }
 }
 
+// The player's own card carries the whole friend code, every letter of it, on
+// the card and clear of its two pills: a shortened code cannot be read out to
+// a friend or checked against the one they were sent.
+TEST(OnlineFriends, TheOwnCardShowsTheWholeCode)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    PageRig rig;
+    rig.account();
+    rig.pass();
+    rig.s->input.scripted.cursor = {-400, -400};
+    rig.s->input.beginFrame(rig.now += 1.0 / 60.0);
+    rig.dev->shapes.clear();
+    ScreenRefs refs = screenRefs(*rig.s);
+    refs.renderWorldView = [] {};
+    menuDispatch(refs);
+    const std::string line = "YOUR CODE  " + rig.s->identity.publicCode();
+    const int letters = static_cast<int>(std::count_if(line.begin(), line.end(), [](char c) { return c != ' '; }));
+    ASSERT_GT(letters, 60);
+    const Shape* drawn = nullptr;
+    for (const Shape& sh : rig.dev->shapes)
+        if (sh.is("hud_text") && sh.glyphs() == letters)
+            drawn = &sh;
+    ASSERT_NE(drawn, nullptr) << "no text of " << letters << " letters on the page";
+    constexpr float kCardTop = kTop, kPillsLeft = kPageX + kListW - 290.0f, kPillsBottom = kCardTop + 48.0f;
+    EXPECT_GE(drawn->x0, kPageX);
+    EXPECT_LE(drawn->x1, kPageX + kListW);
+    EXPECT_LE(drawn->y1, kCardTop + 64.0f) << "below the card";
+    EXPECT_TRUE(drawn->x1 <= kPillsLeft || drawn->y0 >= kPillsBottom) << "under the pills";
+    EXPECT_GE(drawn->h(), 4.0f) << "too small to read";
+}
+
 TEST(OnlineFriends, ClicksAndEscapesMoveThePageAlong)
 {
     if (!test::glDisplayAvailable())

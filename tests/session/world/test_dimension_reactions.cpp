@@ -26,6 +26,9 @@
 #include "inventory/Inventory.h"
 #include "dimension/Dimension.h"
 #include "world/gen/WorldGen.h"
+#include "world/Chunk.h"
+#include "world/Lighting.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -440,4 +443,33 @@ TEST(DimensionReactions, PouchDebrisAndStanding)
 
     EXPECT_EQ(villageStandingLine(0, 0).rfind("[VILLAGE] Standing +0  /  ", 0), 0u);
     EXPECT_EQ(villageStandingLine(-3, -10).rfind("[VILLAGE] Standing -3  /  ", 0), 0u);
+}
+
+// A blast's crater far from the world's origin is relit where it lies: once the
+// world's relights have run, the sky reaches the floor of the shaft it opened.
+TEST(DimensionReactions, ABlastRelightsItsOwnCrater)
+{
+    ReactionRig r;
+    World& w = r.dim.world;
+    constexpr int kCx = 20, kCz = -7;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const std::shared_ptr<Chunk> c = w.getOrCreateChunk({kCx + dx, kCz + dz});
+            for (int y = 0; y <= 70; ++y)
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x)
+                        c->setBlock(x, y, z, BlockId::Stone);
+        }
+    Lighting::computeRegion(w, {kCx, kCz}, 1);
+    const int x = kCx * 16 + 8, z = kCz * 16 + 8;
+    ASSERT_EQ(w.getSky(x, 60, z), 0) << "deep in the rock";
+    std::vector<TntBlockEdit> crater;
+    for (int y = 60; y <= 70; ++y) {
+        w.setBlock(x, y, z, BlockId::Air);
+        crater.push_back({{x, y, z}, BlockId::Air, false});
+    }
+    ASSERT_TRUE(r.dim.tnt && r.dim.tnt->onEdits);
+    r.dim.tnt->onEdits(crater);
+    w.processRelights(16);
+    EXPECT_EQ(w.getSky(x, 60, z), 15) << "the crater was left dark";
 }

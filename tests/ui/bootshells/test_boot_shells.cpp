@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -319,6 +320,141 @@ TEST(CubeBootMenu, OneLitPauseRowFollowsThePointerUntilTheKeysMove)
         EXPECT_EQ(pause(at, 0, true), entries[c.lit].action) << c.what << ": accept takes the lit row";
     }
     cubeboot::resetPauseMenu();
+}
+
+// The Corvanel menus light one button, the one accept takes: the button under
+// the pointer, resting or moving, until the keys move the selection; then the
+// keys' button until the pointer moves again. In the main menu and the pause menu.
+TEST(CorvanelMenus, OneLitButtonFollowsThePointerUntilTheKeysMove)
+{
+    ShellRig rig;
+    // The splash is fixed at its first read for the process: read before any
+    // drawing picks one by the clock, as the splash test expects.
+    corvanel::splashText();
+    const glm::vec4 kLit(0.5f, 0.5f, 0.28f, 0.96f), kDark(0.42f, 0.42f, 0.42f, 0.96f);
+    // The lit buttons of the last frame, in drawing order.
+    auto litButtons = [&](int buttons) {
+        std::vector<int> lit;
+        int button = 0;
+        for (const uitest::Shape& sh : rig.cap.dev.shapes) {
+            const bool on = glm::all(glm::lessThan(glm::abs(sh.colour - kLit), glm::vec4(0.002f)));
+            const bool off = glm::all(glm::lessThan(glm::abs(sh.colour - kDark), glm::vec4(0.002f)));
+            if (on)
+                lit.push_back(button);
+            button += on || off ? 1 : 0;
+        }
+        EXPECT_EQ(button, buttons) << "one fill per button";
+        return lit;
+    };
+    struct Menu {
+        const char* name;
+        int buttons;
+        std::vector<int> actions;
+        std::function<glm::vec2(int)> centre;
+        std::function<int(int step, bool accept)> frame;
+        std::function<void()> reset;
+    };
+    const float W = rig.cap.hud.width, H = rig.cap.hud.height;
+    const std::vector<Menu> menus = {
+        {"main", 6, {2, 1, 3, 5, 10, 9},
+         [&](int i) {
+             return i < 4 ? glm::vec2(W * 0.5f, 268.0f + 48.0f * static_cast<float>(i))
+                          : glm::vec2(W * 0.5f + (i == 4 ? -100.0f : 100.0f), 460.0f);
+         },
+         [&](int step, bool accept) { return corvanel::mainMenu(rig.ui, rig.cap.hud, true, rig.now, 0, step, accept, 5.0f); },
+         [] {}},
+        {"pause", 6, {6, 23, 10, 7, 20, 8},
+         [&](int i) { return glm::vec2(W * 0.5f, 0.28f * H + 48.0f * static_cast<float>(i) + 20.0f); },
+         [&](int step, bool accept) { return corvanel::pauseMenu(rig.ui, rig.cap.hud, 0, rig.now, step, accept, 5.0f); },
+         [] { corvanel::resetPauseMenu(); }},
+    };
+    struct Case {
+        const char* what;
+        int pointerButton; // -1: away
+        bool moving;
+        int step;
+        int lit;
+    };
+    // The pointer away, the keys back to the first button, then a move of the
+    // pointer so that it leads again: as a fresh process starts, before and after.
+    auto home = [&](const Menu& m) {
+        m.reset();
+        for (int i = 0; i <= m.buttons; ++i) {
+            rig.begin(kAway);
+            m.frame(0, false);
+            if (litButtons(m.buttons) == std::vector<int>{0})
+                break;
+            rig.begin(kAway);
+            m.frame(-1, false);
+        }
+        rig.begin(kAway + glm::vec2(4.0f, 0.0f));
+        m.frame(0, false);
+        rig.begin(kAway);
+        m.frame(0, false);
+    };
+    for (const Menu& m : menus) {
+        home(m);
+        const Case cases[] = {
+            {"the pointer away: the first button", -1, false, 0, 0},
+            {"resting over a button below the selection", 3, false, 0, 3},
+            {"the keys move on under the resting pointer", 3, false, 1, 4},
+            {"still resting: the keys' button holds", 3, false, 0, 4},
+            {"moving over a button above the selection", 1, true, 0, 1},
+            {"resting there", 1, false, 0, 1},
+            {"the keys move up", 1, false, -1, 0},
+            {"moving within the same button takes it back", 1, true, 0, 1},
+        };
+        glm::vec2 last = kAway;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(m.name) + ": " + c.what);
+            glm::vec2 at = c.pointerButton < 0 ? kAway : m.centre(c.pointerButton);
+            if (c.moving && at == last)
+                at.x += 6.0f;
+            if (!c.moving) {
+                rig.begin(at); // settle the pointer where it rests
+                m.frame(0, false);
+            }
+            last = at;
+            rig.begin(at);
+            m.frame(c.step, false);
+            EXPECT_EQ(litButtons(m.buttons), std::vector<int>{c.lit});
+            rig.begin(at);
+            EXPECT_EQ(m.frame(0, true), m.actions[static_cast<size_t>(c.lit)]) << "accept takes the lit button";
+        }
+        home(m);
+    }
+}
+
+// An orbital pause row the pointer cannot choose (the hosting session's status
+// row) shows its hover light under the pointer; once the keys have moved with
+// the pointer resting there, it looks as with the pointer away.
+TEST(OrbitalMenus, ThePointersRowIsLitUntilTheKeysMove)
+{
+    ShellRig rig;
+    auto settled = [&](glm::vec2 at, int step) {
+        rig.begin(at);
+        orbital::pauseMenu(rig.ui, rig.cap.hud, 1, rig.now, step, false, 5.0f);
+        for (int i = 0; i < 120; ++i) {
+            rig.begin(at);
+            orbital::pauseMenu(rig.ui, rig.cap.hud, 1, rig.now, 0, false, 5.0f);
+        }
+        // The white fills, the pills' among them; the backdrop's drifting sparkles aside.
+        std::vector<glm::vec4> out;
+        for (const uitest::Shape& sh : rig.cap.dev.shapes)
+            if (sh.colour.r == 1.0f && sh.colour.g == 1.0f && sh.colour.b == 1.0f)
+                out.push_back(sh.colour);
+        return out;
+    };
+    orbital::resetPauseMenu();
+    const std::optional<glm::vec2> status =
+        rig.find("dcpause:HOSTING ONLINE", [&] { orbital::pauseMenu(rig.ui, rig.cap.hud, 1, rig.now, 0, false, 5.0f); });
+    ASSERT_TRUE(status.has_value());
+    orbital::resetPauseMenu();
+    const std::vector<glm::vec4> awayFirst = settled(kAway, 0);
+    EXPECT_NE(settled(*status, 0), awayFirst) << "the pointer lit nothing";
+    const std::vector<glm::vec4> keyed = settled(*status, 1);
+    EXPECT_EQ(keyed, settled(kAway, 0)) << "a resting pointer behind the keys lit its row";
+    orbital::resetPauseMenu();
 }
 
 // A click takes the enabled row whose drawn quad it lands in and nothing

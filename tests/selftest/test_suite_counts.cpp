@@ -1,0 +1,41 @@
+// Suites whose Parts fix how many checks they make: each runs alone, passes,
+// and makes exactly that many, so a check added beside the specified ones (or
+// one lost) shows here.
+
+#include "selftest/SelfTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace tevak2;
+
+TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
+{
+    const struct {
+        const char* suite;
+        int checks;
+    } rows[] = {
+        {"testJorvTuningWheel", 16},
+        {"testGameModeWheel", 18},
+        {"testWildlifeUpdate", 115},
+        // 43 for the school, 210 for the Ohio gate, 4097 for the caves and, at the
+        // waterfall seed 1337 finds, 4 + 762 for its cells, seeds and river columns.
+        {"testWorldPolish", 5116},
+    };
+    for (const auto& r : rows) {
+        void (*fn)() = nullptr;
+        for (int i = 0; i < kSelfTestCount; ++i)
+            if (std::string(kSelfTests[i].name) == r.suite)
+                fn = kSelfTests[i].fn;
+        ASSERT_NE(fn, nullptr) << r.suite;
+        const int checks = selftest::checks, failed = selftest::failed;
+        testing::internal::CaptureStdout();
+        fn();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(selftest::checks - checks, r.checks) << r.suite;
+        EXPECT_EQ(selftest::failed - failed, 0) << r.suite << "\n" << out;
+        selftest::checks = checks;
+        selftest::failed = failed;
+    }
+}

@@ -1,0 +1,46 @@
+// The two radial wheels at their edges: where the tuning wheel's ring begins
+// and ends, and a mode wheel that keeps a held key's pick past a stray click.
+
+#include "entity/Player.h"
+#include "ui/GameModeWheel.h"
+#include "ui/JorvTuningWheel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tevak2;
+
+// Dead zone to 40, ring to a quarter past the outer radius of 100, both edges
+// included; no sectors, no ring.
+TEST(RadialWheels, TheRingReachesAQuarterPastTheOuterRadius)
+{
+    const struct {
+        glm::vec2 d;
+        int sectors, sector;
+    } edges[] = {
+        {{0, -125}, 8, 0}, {{125, 0}, 8, 2},  {{0, 125}, 8, 4},  {{-125, 0}, 8, 6}, {{0, -126}, 8, -1},
+        {{126, 0}, 8, -1}, {{0, -40}, 8, 0},  {{0, -39}, 8, -2}, {{0, -70}, 0, -1},
+    };
+    for (const auto& e : edges)
+        EXPECT_EQ(JorvTuningWheel::sectorAt(glm::vec2(500, 400) + e.d, {500, 400}, 40, 100, e.sectors), e.sector)
+            << e.d.x << "," << e.d.y << " of " << e.sectors;
+}
+
+// A click outside the ring while the key is held changes nothing: the release still picks.
+TEST(RadialWheels, AClickOutsideTheRingKeepsTheHeldPick)
+{
+    const glm::vec2 screen{1280.0f, 720.0f};
+    float inner = 0.0f, outer = 0.0f;
+    JorvTuningWheel::radii(screen, inner, outer);
+    const float r = 0.5f * (inner + outer);
+    const glm::vec2 three(640.0f + std::sin(3 * 6.2831853f / 10.0f) * r, 360.0f - std::cos(3 * 6.2831853f / 10.0f) * r);
+    GameModeWheel wheel;
+    wheel.open(GameMode::Survival, 5.0);
+    GameModeWheel::Result res = wheel.update({640.0f, 360.0f - 1.25f * outer - 20.0f}, screen, true, true, false, 5.1);
+    EXPECT_TRUE(!res.closed && !res.chosen && wheel.isOpen());
+    res = wheel.update(three, screen, false, true, false, 5.3);
+    EXPECT_TRUE(!res.closed && wheel.isOpen());
+    res = wheel.update(three, screen, false, false, false, 5.5);
+    EXPECT_TRUE(res.closed && res.chosen && res.mode == GameMode::Spectator && !wheel.isOpen());
+}
