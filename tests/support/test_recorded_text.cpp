@@ -40,6 +40,11 @@ TEST(RecordedText, ADiffShowsTheRowsThatChangedWhereTheyAre)
         {"to nothing", "x\ny\n", "", "@@ -1,2 +0,0 @@\n- x\n- y\n"},
         {"two changes near each other share a hunk", kTenRows, "a\nB\nc\nd\ne\nF\ng\nh\ni\nj\n",
          "@@ -1,9 +1,9 @@\n  a\n- b\n+ B\n  c\n  d\n  e\n- f\n+ F\n  g\n  h\n  i\n"},
+        {"changes seven rows apart are two hunks", kTenRows, "A\nb\nc\nd\ne\nf\ng\nh\nI\nj\n",
+         "@@ -1,4 +1,4 @@\n- a\n+ A\n  b\n  c\n  d\n@@ -6,5 +6,5 @@\n  f\n  g\n  h\n- i\n+ I\n  j\n"},
+        {"changes six rows apart share a hunk", kTenRows, "A\nb\nc\nd\ne\nf\ng\nH\ni\nj\n",
+         "@@ -1,10 +1,10 @@\n- a\n+ A\n  b\n  c\n  d\n  e\n  f\n  g\n- h\n+ H\n  i\n  j\n"},
+        {"a row changed and the last taken out", "p\nq\nr\n", "z\nq\n", "@@ -1,3 +1,2 @@\n- p\n+ z\n  q\n- r\n"},
         {"the same", kTenRows, kTenRows, ""},
     };
     for (const Case& c : cases) {
