@@ -41,6 +41,11 @@ public:
         menukit::setCorvanelTiles(nullptr, nullptr);
         // A session hands the blank room its pictures and frees them with itself.
         whitespace::setArt({});
+        // The themes' menus keep their cursor and open panel for the process.
+        orbital::resetMenus();
+        cubeboot::resetMenus();
+        corvanel::resetMenus();
+        whitespace::resetMenus();
         menukit::setPadPrompts(padPrompts_);
         WorldClock::get() = clock_;
         Settings::setLowMemoryActive(lowMemory_);
