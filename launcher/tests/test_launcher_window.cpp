@@ -11,6 +11,7 @@
 #include "runtime/Download.h"
 #include "runtime/Play.h"
 #include "support/Fixture.h"
+#include "support/OwnProcess.h"
 #include "support/Xwd.h"
 #include "ui/Launcher.h"
 #include "ui/Run.h"
@@ -48,54 +49,58 @@ public:
     }
 };
 
+// The invite wakes the window the inbox knows: the first that took from it in the process.
 TEST_F(LauncherWindow, InviteFromAnotherThreadRunsTheWholeRoad) {
-    enum class Step { Idle, Splash, Changelog, Invite, Busy, Done } step = Step::Idle;
-    std::thread inviter;
-    std::vector<std::string> statuses;
-    const auto t0 = std::chrono::steady_clock::now();
-    std::chrono::milliseconds firstFrame{0};
-    RunHooks hooks;
-    hooks.afterFrame = [&](Launcher& l, int n) {
-        if (n == 0) firstFrame = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
-        if (statuses.empty() || statuses.back() != l.status) statuses.push_back(l.status);
-        switch (step) {
-        case Step::Idle:
-            EXPECT_EQ(screenshotPng(kScreens / "launcher-idle.png", 920, 584), "");
-            l.splash_index = 1;
-            step = Step::Splash;
-            glfwPostEmptyEvent();
-            break;
-        case Step::Splash:
-            EXPECT_EQ(screenshotPng(kScreens / "launcher-splash-deep.png", 920, 584), "");
-            l.show_changelog = true;
-            step = Step::Changelog;
-            glfwPostEmptyEvent();
-            break;
-        case Step::Changelog:
-            EXPECT_EQ(screenshotPng(kScreens / "launcher-changelog.png", 920, 584), "");
-            l.show_changelog = false;
-            step = Step::Invite;
-            inviter = std::thread([] { tevak2_accept_invite(kInvite.c_str()); });
-            break;
-        case Step::Invite:
-            if (l.busy()) {
-                EXPECT_EQ(screenshotPng(kScreens / "launcher-busy.png", 920, 584), "");
-                step = Step::Busy;
+    inOwnProcess([this] {
+        enum class Step { Idle, Splash, Changelog, Invite, Busy, Done } step = Step::Idle;
+        std::thread inviter;
+        std::vector<std::string> statuses;
+        const auto t0 = std::chrono::steady_clock::now();
+        std::chrono::milliseconds firstFrame{0};
+        RunHooks hooks;
+        hooks.afterFrame = [&](Launcher& l, int n) {
+            if (n == 0)
+                firstFrame = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+            if (statuses.empty() || statuses.back() != l.status) statuses.push_back(l.status);
+            switch (step) {
+            case Step::Idle:
+                EXPECT_EQ(screenshotPng(kScreens / "launcher-idle.png", 920, 584), "");
+                l.splash_index = 1;
+                step = Step::Splash;
+                glfwPostEmptyEvent();
+                break;
+            case Step::Splash:
+                EXPECT_EQ(screenshotPng(kScreens / "launcher-splash-deep.png", 920, 584), "");
+                l.show_changelog = true;
+                step = Step::Changelog;
+                glfwPostEmptyEvent();
+                break;
+            case Step::Changelog:
+                EXPECT_EQ(screenshotPng(kScreens / "launcher-changelog.png", 920, 584), "");
+                l.show_changelog = false;
+                step = Step::Invite;
+                inviter = std::thread([] { tevak2_accept_invite(kInvite.c_str()); });
+                break;
+            case Step::Invite:
+                if (l.busy()) {
+                    EXPECT_EQ(screenshotPng(kScreens / "launcher-busy.png", 920, 584), "");
+                    step = Step::Busy;
+                }
+                break;
+            default:
+                break;
             }
-            break;
-        default:
-            break;
-        }
-    };
-    const Status s = run(testRuntime(scratch.dir() / "app"), std::nullopt, hooks);
-    inviter.join();
-    ASSERT_TRUE(s) << s.error().fullText();
-    EXPECT_EQ(step, Step::Busy);
-    std::printf("first window frame: %lld ms\n", static_cast<long long>(firstFrame.count()));
-    const std::optional<std::string> game = awaitFile(record);
-    ASSERT_TRUE(game);
-    EXPECT_EQ(*game, (root / "versions" / "2.0.0").string() + "\nargc:1\narg:" + kInvite + "\n");
-    EXPECT_EQ(statuses.front(), kStatusReady);
+        };
+        const Status s = run(testRuntime(scratch.dir() / "app"), std::nullopt, hooks);
+        inviter.join();
+        ASSERT_TRUE(s) << s.error().fullText();
+        EXPECT_EQ(step, Step::Busy);
+        std::printf("first window frame: %lld ms\n", static_cast<long long>(firstFrame.count()));
+        const std::optional<std::string> game = awaitFile(record);
+        ASSERT_TRUE(game);
+        EXPECT_EQ(*game, (root / "versions" / "2.0.0").string() + "\nargc:1\narg:" + kInvite + "\n");
+        EXPECT_EQ(statuses.front(), kStatusReady);
+    });
 }
 
 TEST_F(LauncherWindow, CommandLineInviteStartsTheGameWithoutAClick) {

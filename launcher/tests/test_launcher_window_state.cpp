@@ -7,6 +7,7 @@
 #include "runtime/Play.h"
 #include "support/Fixture.h"
 #include "support/Headless.h"
+#include "support/OwnProcess.h"
 #include "ui/Content.h"
 
 #include <stb_image_write.h>
@@ -180,33 +181,36 @@ TEST_F(LauncherWindowState, ChangelogEscapeAndSplashArrows) {
     EXPECT_EQ(l.splash_index, 0u);
 }
 
+// The inbox wakes the window it knows: the first that took from it in the process.
 TEST_F(LauncherWindowState, InvitesFromTheInboxStartWhenIdle) {
-    Launcher l = make();
-    ui.frame(l);  // records the repaint handle
-    const auto requestsBefore = ui.repaint.state()->requests.load();
-    tevak2_accept_invite("https://example.invalid/join");
-    tevak2_accept_invite("TEVAK2://join/UPPER");
-    tevak2_accept_invite(nullptr);
-    tevak2_accept_invite("tevak2://join/\xff");
-    EXPECT_EQ(ui.repaint.state()->requests.load(), requestsBefore) << "ignored links ask for no frame";
-    ui.frame(l);
-    EXPECT_FALSE(l.busy());
+    inOwnProcess([this] {
+        Launcher l = make();
+        ui.frame(l);  // records the repaint handle
+        const auto requestsBefore = ui.repaint.state()->requests.load();
+        tevak2_accept_invite("https://example.invalid/join");
+        tevak2_accept_invite("TEVAK2://join/UPPER");
+        tevak2_accept_invite(nullptr);
+        tevak2_accept_invite("tevak2://join/\xff");
+        EXPECT_EQ(ui.repaint.state()->requests.load(), requestsBefore) << "ignored links ask for no frame";
+        ui.frame(l);
+        EXPECT_FALSE(l.busy());
 
-    tevak2_accept_invite("tevak2://join/FIRST");
-    tevak2_accept_invite("tevak2://join/SECOND");
-    EXPECT_EQ(ui.repaint.state()->requests.load(), requestsBefore + 2);
-    ui.frame(l);
-    EXPECT_TRUE(l.busy());
-    EXPECT_EQ(l.invite, "tevak2://join/SECOND");
+        tevak2_accept_invite("tevak2://join/FIRST");
+        tevak2_accept_invite("tevak2://join/SECOND");
+        EXPECT_EQ(ui.repaint.state()->requests.load(), requestsBefore + 2);
+        ui.frame(l);
+        EXPECT_TRUE(l.busy());
+        EXPECT_EQ(l.invite, "tevak2://join/SECOND");
 
-    // A link that arrives during a launch waits for the idle frame after it.
-    tevak2_accept_invite("tevak2://");
-    ui.frame(l);
-    EXPECT_EQ(l.invite, "tevak2://join/SECOND");
-    ASSERT_TRUE(ui.settle(l));
-    ui.frame(l);
-    EXPECT_EQ(l.invite, "tevak2://");
-    EXPECT_TRUE(ui.settle(l));
+        // A link that arrives during a launch waits for the idle frame after it.
+        tevak2_accept_invite("tevak2://");
+        ui.frame(l);
+        EXPECT_EQ(l.invite, "tevak2://join/SECOND");
+        ASSERT_TRUE(ui.settle(l));
+        ui.frame(l);
+        EXPECT_EQ(l.invite, "tevak2://");
+        EXPECT_TRUE(ui.settle(l));
+    });
 }
 
 TEST(LauncherInbox, ConcurrentOffersAreTakenWholeAndTheLastWins) {

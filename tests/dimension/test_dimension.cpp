@@ -168,10 +168,12 @@ TEST(DimensionContainer, RiverCurrentsFollowTheMainRivers)
             }
     ASSERT_TRUE(found) << "no main river near the origin of seed 1337";
     // Cold, the current is worked out on the landmark worker: the step that
-    // asks goes on without it, and so does a later column of the same cell.
+    // asks goes on without it. A later column of the same cell asked at once
+    // hears "not yet", or the cell's answer where the worker was already done.
     EXPECT_EQ(d.fluid->riverCurrent(rx, rz), glm::vec2(0.0f));
-    EXPECT_EQ(d.fluid->riverCurrent(rx + 3, rz + 2), glm::vec2(0.0f));
+    const glm::vec2 soon = d.fluid->riverCurrent(rx + 3, rz + 2);
     const glm::vec2 flow = currentOnceKnown(d, rx, rz);
+    EXPECT_TRUE(soon == glm::vec2(0.0f) || soon == flow) << soon.x << " " << soon.y;
     const float m = std::clamp(0.9f + 0.35f * crossing.order, 0.9f, 3.0f);
     EXPECT_NEAR(flow.x, crossing.dirX * m, 1e-5f);
     EXPECT_NEAR(flow.y, crossing.dirZ * m, 1e-5f);

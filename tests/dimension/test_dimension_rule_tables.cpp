@@ -421,7 +421,7 @@ TEST(DimensionRuleTables, SeaFramesOverTwoTideCycles)
 {
     BlockRegistry::init();
     ItemRegistry::init();
-    for (uint32_t seed : {77u, 5150u}) {
+    for (const auto& [seed, record] : {std::pair{77u, "sea_frames_77"}, std::pair{5150u, "sea_frames_5150"}}) {
         World world;
         WorldGen gen(seed, GenMode::Poop);
         for (int cz = -2; cz <= 1; ++cz)
@@ -473,7 +473,7 @@ TEST(DimensionRuleTables, SeaFramesOverTwoTideCycles)
             }
         }
         text += " dredged " + std::to_string(sea.dredgeCount()) + "\n";
-        testsupport::expectMatchesRecord("sea_frames_" + std::to_string(seed), text);
+        testsupport::expectMatchesRecord(record, text);
     }
 }
 

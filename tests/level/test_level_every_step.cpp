@@ -684,7 +684,8 @@ TEST(LevelEveryStep, TheLengthCountedSectionCutAtEveryLengthOfItsPayload)
 {
     BlockRegistry::init();
     ItemRegistry::init();
-    for (const char* file : {"level-T2MN.dat", "level-T2MO.dat"}) {
+    for (const auto& [file, record] :
+         {std::pair{"level-T2MN.dat", "level_xp_section_n"}, std::pair{"level-T2MO.dat", "level_xp_section_o"}}) {
         // The sample with every value of the section set apart from its default.
         const std::vector<uint8_t> sample = sampleFile(file);
         LevelData base;
@@ -739,7 +740,7 @@ TEST(LevelEveryStep, TheLengthCountedSectionCutAtEveryLengthOfItsPayload)
                << " ret=" << d.crucibleReturnValid << int(d.crucibleReturnDim) << " jade=" << int(d.jadeProgress)
                << " sel=" << int(d.selectedHotbar) << " parts " << (read ? writtenParts(d) : "-") << "\n";
         }
-        testsupport::expectMatchesRecord(std::string("level_xp_section_") + (file[9] == 'O' ? "o" : "n"), os.str());
+        testsupport::expectMatchesRecord(record, os.str());
     }
 }
 

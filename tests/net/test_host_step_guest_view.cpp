@@ -107,6 +107,30 @@ struct SteppedHostRig {
             frame();
         return done();
     }
+    // Frames until `done`, which the workers' pace decides: bounded in time, not in frames.
+    bool frameUntilInTime(const std::function<bool()>& done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < until)
+            frame();
+        return done();
+    }
+    // Frames until the guest's trip has landed, or at least `frames` have gone by
+    // and no trip of it waits for its arrival's ground. That ground is made on the
+    // workers in their own time, so the wait is bounded in time, not in frames.
+    bool frameUntilTheTripSettles(uint32_t epochBefore, int frames)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+            if (guest.transitionEpoch() != epochBefore)
+                return true;
+            if (i >= frames && w.hostState.travel.pending.empty())
+                return false;
+            frame();
+        }
+        ADD_FAILURE() << "a trip still waits for its ground after a minute";
+        return false;
+    }
     bool join()
     {
         return w.host->startDirect("127.0.0.1", 0, 5) &&
@@ -282,8 +306,7 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         const uint32_t before = r.guest.transitionEpoch();
         const bool asked = r.guest.requestWorldTravel(static_cast<uint8_t>(t.to), t.spawn);
         // A trip that lands is followed by the new world's sync, taken as the game takes it.
-        if (r.frameUntil([&] { return r.guest.transitionEpoch() != before; }, 200) &&
-            r.frameUntil([&] { return r.guest.worldSyncReady(); }, 200))
+        if (r.frameUntilTheTripSettles(before, 200) && r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
             r.guest.takeWorldSyncBlob();
         r.frameUntil([] { return false; }, 20);
         text += "to " + std::to_string(static_cast<int>(t.to)) + (t.spawn ? " spawn" : "") + " asked " +

@@ -1,8 +1,8 @@
 // What the network's text and key helpers make of a table of good and bad
 // inputs, written out whole: relay and join addresses, session codes and every
-// invite form, peer text under each cap and gap rule, relay message fields at
-// their bounds, sealed frames and the replay window, account codes, key files
-// and host pins, and the friends list's texts and files.
+// invite form, relay message fields at their bounds, sealed frames and the
+// replay window, account codes, key files and host pins, and the friends list's
+// texts and files.
 
 #include "support/RecordedText.h"
 #include "support/TempHome.h"
@@ -13,7 +13,6 @@
 #include "net/RelayProtocol.h"
 #include "net/SessionCode.h"
 #include "util/Paths.h"
-#include "util/PeerText.h"
 #include "world/ByteIO.h"
 
 #include <gtest/gtest.h>
@@ -185,39 +184,6 @@ TEST(NetTextRecords, SessionCodesAndEveryInviteForm)
         text += "take '" + netShown(in) + "' -> '" + netShown(address) + "' k '" + k + "'\n";
     }
     testsupport::expectMatchesRecord("net_invite_forms", text);
-}
-
-TEST(NetTextRecords, PeerTextUnderEachCapAndGapRule)
-{
-    const std::string inputs[] = {
-        "Plain name",
-        "  two   spaces  ",
-        "tab\there\nnew\rline",
-        std::string("nul\0mid", 7),
-        "del\x7f c1\xc2\x85 end",
-        "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80!",
-        "\xc0\xaf overlong \xe0\x80\xaf \xf0\x80\x80\xaf",
-        "\xed\xa0\x80 surrogate \xed\xbf\xbf",
-        "\xf4\x8f\xbf\xbf top \xf4\x90\x80\x80 past",
-        "\xf8\x88\x80\x80\x80 five \xff\xfe",
-        "stray \x80\xbf continuation",
-        "cut \xe2\x82",
-        "cut4 \xf0\x9f\x98",
-        "\xd8\x9c mark \xe2\x80\x8e\xe2\x80\x8f lr",
-        "\xe2\x80\xa7 \xe2\x80\xa8 \xe2\x80\xae \xe2\x80\xaf sep",
-        "\xe2\x81\xa5 \xe2\x81\xa6 \xe2\x81\xa9 \xe2\x81\xaa iso",
-        "\x1f\x20\x7e\x9f\xc2\xa0\xc2\x9f",
-        "\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80",
-    };
-    const size_t caps[] = {0, 1, 2, 3, 4, 5, 7, 64};
-    std::string text;
-    for (const std::string& in : inputs) {
-        text += "'" + netShown(in) + "' clean " + std::to_string(peerTextClean(in) ? 1 : 0) + "\n";
-        for (const size_t cap : caps)
-            text += "  " + std::to_string(cap) + " drop '" + netShown(cleanPeerText(in, cap)) + "' space '" +
-                    netShown(cleanPeerText(in, cap, PeerTextGaps::OneSpace)) + "'\n";
-    }
-    testsupport::expectMatchesRecord("net_peer_text", text);
 }
 
 TEST(NetTextRecords, RelayFieldsAtTheirBounds)

@@ -201,67 +201,90 @@ const std::vector<Step> kTrickScript = {
     {30, "fk"}, {1, "fkj"}, {40, "f"}, {1, "fj"}, {8, "f"}, {1, "fm"}, {40, "f"},
 };
 
-struct ModeCase {
-    const char* name;
-    GameMode mode;
+const std::vector<Step> kPoolScript = {
+    {10, "f"}, {30, "fj"}, {20, "k"}, {1, "j"}, {3, ""}, {1, "j"}, {30, "j"}, {20, "fs"}, {20, "k"},
+    {20, "l"}, {20, "r"}, {20, "b"},
 };
 
-const ModeCase kModes[] = {
-    {"survival", GameMode::Survival}, {"creative", GameMode::Creative}, {"adventure", GameMode::Adventure},
-    {"sol", GameMode::Sol},           {"sol_quorrin", GameMode::SolQuorrin}, {"ultra", GameMode::Ultra},
-    {"terra", GameMode::Terra},       {"spectator", GameMode::Spectator},
+const std::vector<Step> kGelScript = {
+    {10, ""}, {50, "f"}, {20, "fs"}, {1, "fj"}, {20, "f"}, {20, "b"}, {20, ""}, {30, "fk"},
 };
 
-TEST_F(MoveTrace, EachModeCrossesTheLaneAlongItsRecordedPath)
+// The trick script faces the wall for its first 23 steps, then turns round.
+std::vector<Step> trickScriptAtTheWall()
 {
-    for (const ModeCase& m : kModes) {
-        SCOPED_TRACE(m.name);
-        auto c = std::make_unique<Course>();
-        c->start(m.mode, {0.5f, 64.0f, 0.5f});
-        testsupport::expectMatchesRecord(std::string("move_lane_") + m.name, c->run(kLaneScript));
-    }
+    std::vector<Step> toWall = kTrickScript;
+    for (size_t i = 0; i < toWall.size(); ++i)
+        toWall[i].yaw = i < 23 ? -90.0f : 90.0f;
+    return toWall;
 }
 
-TEST_F(MoveTrace, EachModeRunsItsTricksAtTheWallAlongItsRecordedPath)
+// Each mode over each course: across the lane, tricks at the wall, in the pool
+// and flying over it, and along the propelling and the slick gel runways.
+TEST_F(MoveTrace, EachModeTakesItsRecordedPathOverEveryCourse)
 {
-    for (const ModeCase& m : kModes) {
-        SCOPED_TRACE(m.name);
-        auto c = std::make_unique<Course>();
-        c->start(m.mode, {8.5f, 64.0f, -9.5f});
-        std::vector<Step> toWall = kTrickScript;
-        for (size_t i = 0; i < toWall.size(); ++i)
-            toWall[i].yaw = i < 23 ? -90.0f : 90.0f;
-        testsupport::expectMatchesRecord(std::string("move_tricks_") + m.name, c->run(toWall));
-    }
-}
-
-TEST_F(MoveTrace, SwimmingAndFlyingTakeTheirRecordedPaths)
-{
-    const std::vector<Step> script = {
-        {10, "f"}, {30, "fj"}, {20, "k"}, {1, "j"}, {3, ""}, {1, "j"}, {30, "j"}, {20, "fs"}, {20, "k"},
-        {20, "l"}, {20, "r"}, {20, "b"},
+    const std::vector<Step> tricks = trickScriptAtTheWall();
+    struct Route {
+        const std::vector<Step>* script;
+        glm::vec3 feet;
     };
-    for (const ModeCase& m : kModes) {
-        SCOPED_TRACE(m.name);
-        auto c = std::make_unique<Course>();
-        c->start(m.mode, {0.5f, 62.0f, -10.5f});
-        testsupport::expectMatchesRecord(std::string("move_pool_") + m.name, c->run(script));
-    }
-}
-
-TEST_F(MoveTrace, GelRunwaysTakeTheirRecordedPaths)
-{
-    const std::vector<Step> script = {
-        {10, ""}, {50, "f"}, {20, "fs"}, {1, "fj"}, {20, "f"}, {20, "b"}, {20, ""}, {30, "fk"},
+    const Route lane{&kLaneScript, {0.5f, 64.0f, 0.5f}};
+    const Route wall{&tricks, {8.5f, 64.0f, -9.5f}};
+    const Route pool{&kPoolScript, {0.5f, 62.0f, -10.5f}};
+    const Route push{&kGelScript, {-12.5f, 64.0f, 4.5f}};
+    const Route slick{&kGelScript, {-12.5f, 64.0f, 6.5f}};
+    struct Case {
+        const char* record;
+        const Route& route;
+        GameMode mode;
     };
-    for (const ModeCase& m : kModes) {
-        for (const float z : {4.5f, 6.5f}) {
-            SCOPED_TRACE(m.name);
-            auto c = std::make_unique<Course>();
-            c->start(m.mode, {-12.5f, 64.0f, z});
-            testsupport::expectMatchesRecord(std::string("move_gel_") + (z < 5.0f ? "push_" : "slick_") + m.name,
-                                             c->run(script));
-        }
+    const Case cases[] = {
+        {"move_lane_survival", lane, GameMode::Survival},
+        {"move_lane_creative", lane, GameMode::Creative},
+        {"move_lane_adventure", lane, GameMode::Adventure},
+        {"move_lane_sol", lane, GameMode::Sol},
+        {"move_lane_sol_quorrin", lane, GameMode::SolQuorrin},
+        {"move_lane_ultra", lane, GameMode::Ultra},
+        {"move_lane_terra", lane, GameMode::Terra},
+        {"move_lane_spectator", lane, GameMode::Spectator},
+        {"move_tricks_survival", wall, GameMode::Survival},
+        {"move_tricks_creative", wall, GameMode::Creative},
+        {"move_tricks_adventure", wall, GameMode::Adventure},
+        {"move_tricks_sol", wall, GameMode::Sol},
+        {"move_tricks_sol_quorrin", wall, GameMode::SolQuorrin},
+        {"move_tricks_ultra", wall, GameMode::Ultra},
+        {"move_tricks_terra", wall, GameMode::Terra},
+        {"move_tricks_spectator", wall, GameMode::Spectator},
+        {"move_pool_survival", pool, GameMode::Survival},
+        {"move_pool_creative", pool, GameMode::Creative},
+        {"move_pool_adventure", pool, GameMode::Adventure},
+        {"move_pool_sol", pool, GameMode::Sol},
+        {"move_pool_sol_quorrin", pool, GameMode::SolQuorrin},
+        {"move_pool_ultra", pool, GameMode::Ultra},
+        {"move_pool_terra", pool, GameMode::Terra},
+        {"move_pool_spectator", pool, GameMode::Spectator},
+        {"move_gel_push_survival", push, GameMode::Survival},
+        {"move_gel_push_creative", push, GameMode::Creative},
+        {"move_gel_push_adventure", push, GameMode::Adventure},
+        {"move_gel_push_sol", push, GameMode::Sol},
+        {"move_gel_push_sol_quorrin", push, GameMode::SolQuorrin},
+        {"move_gel_push_ultra", push, GameMode::Ultra},
+        {"move_gel_push_terra", push, GameMode::Terra},
+        {"move_gel_push_spectator", push, GameMode::Spectator},
+        {"move_gel_slick_survival", slick, GameMode::Survival},
+        {"move_gel_slick_creative", slick, GameMode::Creative},
+        {"move_gel_slick_adventure", slick, GameMode::Adventure},
+        {"move_gel_slick_sol", slick, GameMode::Sol},
+        {"move_gel_slick_sol_quorrin", slick, GameMode::SolQuorrin},
+        {"move_gel_slick_ultra", slick, GameMode::Ultra},
+        {"move_gel_slick_terra", slick, GameMode::Terra},
+        {"move_gel_slick_spectator", slick, GameMode::Spectator},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        auto course = std::make_unique<Course>();
+        course->start(c.mode, c.route.feet);
+        testsupport::expectMatchesRecord(c.record, course->run(*c.route.script));
     }
 }
 

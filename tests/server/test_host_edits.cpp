@@ -35,13 +35,21 @@ void stoneFloor(World& w)
     }
 }
 
-// Waits (bounded) for the given number of finished jobs, then takes what is kept of them.
+// Waits for the given number of finished jobs and takes what is kept of them,
+// then waits until the jobs are over: a job hands in its mesh before it lets go
+// of its chunk, which may be scheduled again only then. The bound only keeps a
+// broken worker from hanging the run.
 std::vector<MeshResult> finishedMeshes(ChunkManager& cm, size_t jobs)
 {
-    for (int i = 0; i < 1000 && cm.waitingResults() < jobs; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (cm.waitingResults() < jobs && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(cm.waitingResults(), jobs);
-    return cm.drainMeshResults(64);
+    std::vector<MeshResult> kept = cm.drainMeshResults(64);
+    while (cm.busy() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(cm.busy());
+    return kept;
 }
 
 } // namespace

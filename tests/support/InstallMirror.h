@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+extern char** environ;
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -65,12 +67,41 @@ inline bool mirrorInstall(const std::filesystem::path& dir, const std::filesyste
            detail::mirrorTree(base / "assets", dir / "assets", "assets", omit);
 }
 
+// The environment of a program this test starts: this one's, HOME at `home`,
+// and none of the test runner's own variables (a shard index, an output file),
+// which would make a child test program run another share of its tests or
+// write over this run's report.
+inline std::vector<std::string> childEnvironment(const std::filesystem::path& home)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("GTEST_", 0) != 0 && entry.rfind("HOME=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("HOME=" + home.string());
+    return env;
+}
+
 // Runs the program with its output in `log` and HOME at `home`; its exit
 // status, or nullopt when it did not end by itself within `limit`.
 inline std::optional<int> runInstalled(const std::filesystem::path& program, const std::vector<std::string>& args,
                                        const std::filesystem::path& home, const std::filesystem::path& log,
                                        std::chrono::milliseconds limit)
 {
+    // Made before the fork: the child of a threaded process only opens, duplicates and executes.
+    std::string path = program.string();
+    std::vector<std::string> words(args);
+    std::vector<char*> argv;
+    argv.push_back(path.data());
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = childEnvironment(home);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t child = ::fork();
     if (child < 0)
         return std::nullopt;
@@ -80,15 +111,7 @@ inline std::optional<int> runInstalled(const std::filesystem::path& program, con
             ::dup2(fd, 1);
             ::dup2(fd, 2);
         }
-        ::setenv("HOME", home.c_str(), 1);
-        std::vector<char*> argv;
-        std::string path = program.string();
-        argv.push_back(path.data());
-        std::vector<std::string> words(args);
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        ::execv(path.c_str(), argv.data());
+        ::execve(path.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     const std::optional<int> status = waitForChild(child, limit);

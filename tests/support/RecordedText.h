@@ -38,48 +38,24 @@ inline uint64_t recordHashValue(uint64_t h, uint64_t v, int bytes = 8)
     return h;
 }
 
-// A content table or a built layout written out line by line and held against
-// the copy kept in tests/data/records/. A row that changes on purpose is
-// written again with TEVAK2_REWRITE_RECORDS=1 and read in the diff, so an
-// unintended change shows as the rows it moved.
-inline void expectMatchesRecord(const std::string& name, const std::string& text)
-{
-    namespace fs = std::filesystem;
-    const fs::path path = fs::path(TEVAK2_TEST_DATA_DIR) / "records" / (name + ".txt");
-    if (const char* rewrite = std::getenv("TEVAK2_REWRITE_RECORDS"); rewrite && std::string(rewrite) == "1") {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no record " << path << "; write it with TEVAK2_REWRITE_RECORDS=1 and read it";
-    std::stringstream kept;
-    kept << in.rdbuf();
-    if (kept.str() == text)
-        return;
+// What changed from `kept` to `now`, line by line, as a unified diff: hunks of
+// the lines taken out ("-") and put in ("+") with `context` unchanged lines
+// around them, at most `maxLines` lines in all. Lines are matched, not compared
+// by index, so one inserted row shows as that row alone. Empty when equal.
+std::string recordDiff(const std::string& kept, const std::string& now, int context = 3, size_t maxLines = 80);
 
-    auto lines = [](const std::string& s) {
-        std::vector<std::string> out;
-        std::istringstream is(s);
-        for (std::string line; std::getline(is, line);)
-            out.push_back(line);
-        return out;
-    };
-    const std::vector<std::string> want = lines(kept.str());
-    const std::vector<std::string> got = lines(text);
-    std::ostringstream report;
-    int shown = 0;
-    for (size_t i = 0; i < std::max(want.size(), got.size()) && shown < 12; ++i) {
-        const std::string w = i < want.size() ? want[i] : "(none)";
-        const std::string g = i < got.size() ? got[i] : "(none)";
-        if (w == g)
-            continue;
-        report << "  line " << (i + 1) << "\n    kept: " << w << "\n    now:  " << g << "\n";
-        ++shown;
-    }
-    ADD_FAILURE() << name << " differs from its record (" << want.size() << " rows kept, " << got.size()
-                  << " now):\n"
-                  << report.str();
-}
+// A content table or a built layout written out line by line and held against
+// the copy kept in tests/data/records/; a mismatch fails with the diff. With
+// TEVAK2_REWRITE_RECORDS=1 a record that differs is written again and the test
+// still fails, naming the file, so that no rewrite passes unread; the run ends
+// with the list of what it rewrote.
+void expectMatchesRecord(const std::string& name, const std::string& text);
+
+// The same against `dir`/`name`.txt, rewriting as above when `rewrite` is set.
+void expectMatchesRecordIn(const std::filesystem::path& dir, const std::string& name, const std::string& text,
+                           bool rewrite);
+
+// The record files this process has rewritten, in order.
+std::vector<std::string> rewrittenRecords();
 
 } // namespace testsupport

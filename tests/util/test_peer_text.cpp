@@ -35,6 +35,50 @@ TEST(PeerText, HostileTextComesOutCleanInBothModes)
          std::string("Zo\xC3\xAB \xE6\x97\xA5\xF0\x9F\x99\x82"), std::string("Zo\xC3\xAB \xE6\x97\xA5\xF0\x9F\x99\x82")},
         {"cut between whole characters", std::string("ab\xE6\x97\xA5"), 4, "ab", "ab"},
         {"cut at the limit", "abcdef", 3, "abc", "abc"},
+        {"no room at all", "Plain name", 0, "", ""},
+        {"runs of spaces", "  two   spaces  ", 64, "  two   spaces  ", "two spaces"},
+        {"a gap before the cut", "  two   spaces  ", 4, "  tw", "two "},
+        {"leading gaps take no room", "  two   spaces  ", 1, " ", "t"},
+        {"tab, newline and return", "tab\there\nnew\rline", 64, "tabherenewline", "tab here new line"},
+        {"a control gap at the cut", "tab\there", 4, "tabh", "tab "},
+        {"NUL in the middle", std::string("nul\0mid", 7), 64, "nulmid", "nul mid"},
+        {"one of each width", std::string("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80!"), 64,
+         std::string("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80!"),
+         std::string("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80!")},
+        {"a cut before a two-byte character", std::string("caf\xC3\xA9 "), 4, "caf", "caf"},
+        {"a cut after a two-byte character", std::string("caf\xC3\xA9 "), 5, std::string("caf\xC3\xA9"),
+         std::string("caf\xC3\xA9")},
+        {"overlong in two, three and four bytes", std::string("\xC0\xAF overlong \xE0\x80\xAF \xF0\x80\x80\xAF"), 64,
+         " overlong  ", "overlong"},
+        {"first and last surrogate", std::string("\xED\xA0\x80 surrogate \xED\xBF\xBF"), 64, " surrogate ", "surrogate"},
+        {"the last code point and one past", std::string("\xF4\x8F\xBF\xBF top \xF4\x90\x80\x80 past"), 64,
+         std::string("\xF4\x8F\xBF\xBF top  past"), std::string("\xF4\x8F\xBF\xBF top past")},
+        {"a four-byte character one byte past the cut", std::string("\xF4\x8F\xBF\xBF top"), 3, "", ""},
+        {"a four-byte character at the cut", std::string("\xF4\x8F\xBF\xBF top"), 4, std::string("\xF4\x8F\xBF\xBF"),
+         std::string("\xF4\x8F\xBF\xBF")},
+        {"five-byte lead, FF and FE", std::string("\xF8\x88\x80\x80\x80 five \xFF\xFE"), 64, " five ", "five"},
+        {"two stray continuation bytes", std::string("stray \x80\xBF continuation"), 64, "stray  continuation",
+         "stray continuation"},
+        {"three bytes cut short at the end", std::string("cut \xE2\x82"), 64, "cut ", "cut"},
+        {"four bytes cut short at the end", std::string("cut4 \xF0\x9F\x98"), 64, "cut4 ", "cut4"},
+        {"Arabic letter mark and both direction marks", std::string("\xD8\x9C mark \xE2\x80\x8E\xE2\x80\x8F lr"), 64,
+         " mark  lr", "mark lr"},
+        {"either side of the separators and overrides",
+         std::string("\xE2\x80\xA7 \xE2\x80\xA8 \xE2\x80\xAE \xE2\x80\xAF sep"), 64,
+         std::string("\xE2\x80\xA7   \xE2\x80\xAF sep"), std::string("\xE2\x80\xA7 \xE2\x80\xAF sep")},
+        {"gaps that meet at the cut", std::string("\xE2\x80\xA7 \xE2\x80\xA8 \xE2\x80\xAE \xE2\x80\xAF sep"), 5,
+         std::string("\xE2\x80\xA7  "), std::string("\xE2\x80\xA7 ")},
+        {"either side of the isolates", std::string("\xE2\x81\xA5 \xE2\x81\xA6 \xE2\x81\xA9 \xE2\x81\xAA iso"), 64,
+         std::string("\xE2\x81\xA5   \xE2\x81\xAA iso"), std::string("\xE2\x81\xA5 \xE2\x81\xAA iso")},
+        {"either side of the control ranges", std::string("\x1F\x20\x7E\x9F\xC2\xA0\xC2\x9F"), 64,
+         std::string(" ~\xC2\xA0"), std::string("~ \xC2\xA0")},
+        {"a gap kept where the next character no longer fits", std::string("\x1F\x20\x7E\x9F\xC2\xA0"), 2, " ~", "~ "},
+        {"the first of each width", std::string("\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80"), 64,
+         std::string("\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80"),
+         std::string("\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80")},
+        {"a cut inside a two-byte character", std::string("\xDF\xBF\xE0\xA0\x80"), 1, "", ""},
+        {"a cut inside a three-byte character", std::string("\xDF\xBF\xE0\xA0\x80"), 4, std::string("\xDF\xBF"),
+         std::string("\xDF\xBF")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -43,6 +87,11 @@ TEST(PeerText, HostileTextComesOutCleanInBothModes)
         EXPECT_EQ(dropped, c.dropped);
         EXPECT_EQ(spaced, c.spaced);
         EXPECT_LE(dropped.size(), c.max);
+        EXPECT_LE(spaced.size(), c.max);
+        // Text is clean when cleaning leaves all of it as it was.
+        if (c.max >= c.in.size()) {
+            EXPECT_EQ(peerTextClean(c.in), c.dropped == c.in);
+        }
         EXPECT_TRUE(peerTextClean(dropped)) << "cleaning is final";
         EXPECT_TRUE(peerTextClean(spaced));
     }

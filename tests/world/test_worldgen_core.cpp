@@ -1,3 +1,5 @@
+#include "block/BlockRegistry.h"
+#include "world/Chunk.h"
 #include "world/gen/Dodivuv.h"
 #include "world/themed/TutorialWorld.h"
 #include "world/gen/DensityLattice.h"
@@ -144,6 +146,30 @@ TEST(WorldGenCore, TwoSeedsTakingTurnsOnOneThreadKeepTheirOwnAnswers)
     }
     // Otherwise the turns would prove nothing.
     EXPECT_GT(differ, static_cast<int>(cols.size()) / 2);
+}
+
+// The overworld passes also make the chunks of a mode past the table, whose
+// ground is another: the heights they leave in the thread's memo are not the
+// overworld's of the same seed.
+TEST(WorldGenCore, AChunkOfAModePastTheTableLeavesTheOverworldsAnswersOfItsSeed)
+{
+    BlockRegistry::init();
+    const WorldGen over(1337);
+    std::vector<std::pair<int, int>> cols;
+    for (int z = 0; z < 16; z += 3)
+        for (int x = 0; x < 16; x += 3)
+            cols.push_back({x, z});
+    const std::vector<ColumnAnswer> alone = askOnFreshThread(over, cols);
+    std::thread t([&] {
+        const WorldGen beyond(1337u, static_cast<GenMode>(200));
+        Chunk chunk(ChunkPos{0, 0});
+        beyond.generateChunk(chunk);
+        for (size_t i = 0; i < cols.size(); ++i)
+            EXPECT_TRUE(ask(over, cols[i].first, cols[i].second) == alone[i])
+                << "column " << cols[i].first << "," << cols[i].second << " height " << alone[i].terrain << " now "
+                << over.terrainHeightAt(cols[i].first, cols[i].second);
+    });
+    t.join();
 }
 
 TEST(WorldGenCore, ChangingOnlyTheSeedChangesContinentsClimateAndBiomes)

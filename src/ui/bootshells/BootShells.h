@@ -119,6 +119,8 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float now, int stepA
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float now, int step, bool confirm, float opened);
 // A pause menu that opens starts on its first row.
 void resetPauseMenu();
+// Every menu of the theme as the process started with it (for tests).
+void resetMenus();
 } // namespace orbital
 
 namespace cubeboot {
@@ -142,6 +144,8 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, bool accept, float opened);
 // A pause menu that opens starts on its first row.
 void resetPauseMenu();
+// Every menu of the theme as the process started with it (for tests).
+void resetMenus();
 } // namespace cubeboot
 
 namespace corvanel {
@@ -154,6 +158,8 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, bool accept, float opened);
 // A pause menu that opens starts on its first row.
 void resetPauseMenu();
+// Every menu of the theme as the process started with it (for tests).
+void resetMenus();
 } // namespace corvanel
 
 namespace whitespace {
@@ -176,6 +182,8 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, bool accept, float opened);
 // A pause menu that opens starts on its first row.
 void resetPauseMenu();
+// Every menu of the theme as the process started with it (for tests).
+void resetMenus();
 } // namespace whitespace
 
 } // namespace tevak2

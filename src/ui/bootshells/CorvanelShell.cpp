@@ -355,6 +355,11 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
     return result;
 }
 
+void resetMenus()
+{
+    corvanelState() = {};
+}
+
 void resetPauseMenu()
 {
     corvanelState().pauseSel = 0;

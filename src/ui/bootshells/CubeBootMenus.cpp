@@ -326,6 +326,11 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
     return result;
 }
 
+void resetMenus()
+{
+    cubeState() = {};
+}
+
 void resetPauseMenu()
 {
     cubeState().pauseSelected = 0;

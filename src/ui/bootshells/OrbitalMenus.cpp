@@ -365,6 +365,11 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float now, int stepA
     return result;
 }
 
+void resetMenus()
+{
+    orbitalState() = {};
+}
+
 void resetPauseMenu()
 {
     OrbitalMenuState& st = orbitalState();

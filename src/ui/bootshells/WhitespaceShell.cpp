@@ -416,6 +416,11 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
     return result;
 }
 
+void resetMenus()
+{
+    blankState() = {};
+}
+
 void resetPauseMenu()
 {
     blankState().pauseSel = 0;

@@ -31,12 +31,14 @@ struct PlateMemoEntry {
 constexpr int kPlateMemoBits = 3;
 constexpr size_t kPlateMemoSize = size_t(1) << kPlateMemoBits;
 
-// Terrain heights of overworld columns, per thread.
+// Terrain heights of overworld columns, per thread. The overworld passes also
+// run for a mode past the table, whose ground differs: the mode is kept too.
 struct HeightMemoEntry {
     uint64_t key;
     int32_t height;
     uint32_t seed;
     uint8_t flag; // dodivuvTerrain when the height was made
+    uint8_t mode;
     uint8_t valid;
 };
 constexpr int kHeightMemoBits = 12;
@@ -423,7 +425,7 @@ int WorldGen::overworldTerrainHeight(int x, int z) const
     uint8_t flag = dodivuvEnabled() ? 1 : 0;
     uint64_t key = gen::pairKey(x, z);
     HeightMemoEntry& e = heightMemoSlot(key);
-    if (e.valid && e.key == key && e.seed == m_seed && e.flag == flag)
+    if (e.valid && e.key == key && e.seed == m_seed && e.flag == flag && e.mode == static_cast<uint8_t>(m_mode))
         return e.height;
 
     int s = surfaceHeight(x, z);
@@ -438,6 +440,7 @@ int WorldGen::overworldTerrainHeight(int x, int z) const
     e.height = height;
     e.seed = m_seed;
     e.flag = flag;
+    e.mode = static_cast<uint8_t>(m_mode);
     e.valid = 1;
     return height;
 }
@@ -450,6 +453,7 @@ void WorldGen::storeTerrainHeight(int x, int z, int height) const
     e.height = height;
     e.seed = m_seed;
     e.flag = dodivuvEnabled() ? 1 : 0;
+    e.mode = static_cast<uint8_t>(m_mode);
     e.valid = 1;
 }
 

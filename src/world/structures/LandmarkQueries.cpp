@@ -125,6 +125,17 @@ public:
         return m_queue.empty() && m_running == nullptr;
     }
 
+    void forgetAll()
+    {
+        std::unique_lock lock(m_mutex);
+        // The pool's tasks for the dropped jobs find the queue empty and return.
+        m_queue.clear();
+        m_changed.wait(lock, [&] { return m_running == nullptr; });
+        m_answers.clear();
+        m_pending.clear();
+        m_slots.clear();
+    }
+
 private:
     Slot& slotOf(uint64_t world, uintptr_t query)
     {
@@ -252,6 +263,11 @@ void LandmarkQueries::forget(const WorldGen& gen)
 bool LandmarkQueries::idle()
 {
     return cache().idle();
+}
+
+void LandmarkQueries::forgetAll()
+{
+    cache().forgetAll();
 }
 
 } // namespace tevak2

@@ -56,5 +56,9 @@ void forget(const WorldGen& gen);
 // True once no query is queued or running; for tests and benchmarks.
 bool idle();
 
+// Drops every queued query and every answer, once the running one is done: a
+// test that asks cold starts cold, whatever the tests before it asked.
+void forgetAll();
+
 } // namespace LandmarkQueries
 } // namespace tevak2

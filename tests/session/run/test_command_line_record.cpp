@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -705,14 +706,40 @@ TEST(ArgsRecord, DemoSetsEachSwitchStages)
     testsupport::expectMatchesRecord("demo_sets", out);
 }
 
+namespace {
+
+// Whether a small scene's tick took half its 2 ms budget or more: the clock may
+// then have cut it short (the parcels get the first half), moving some of its
+// changes to the next tick, so that its counts are no longer the scene's own.
+bool waterTicksCutByTheClock(const std::string& log)
+{
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find("maxTick=");
+        if (line.find("[watertest]") == std::string::npos || line.find("-stress") != std::string::npos ||
+            at == std::string::npos)
+            continue;
+        if (std::strtod(line.c_str() + at + 8, nullptr) >= 1.0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // The "--watertest" run: each scenario's verdict and counts. The tick timings,
 // the queue's peak and the stress scenarios' counts depend on the machine and
-// the workers and are left out.
+// the workers and are left out. A run whose small scenes were cut by the clock
+// (a loaded machine) is made again, a few times at most.
 TEST(ArgsRecord, WaterTestScenariosAsTheRunModeReportsThem)
 {
-    testing::internal::CaptureStderr();
-    const int failed = runWaterTest();
-    const std::string log = testing::internal::GetCapturedStderr();
+    int failed = 0;
+    std::string log;
+    for (int run = 0; run < 4 && (run == 0 || waterTicksCutByTheClock(log)); ++run) {
+        testing::internal::CaptureStderr();
+        failed = runWaterTest();
+        log = testing::internal::GetCapturedStderr();
+    }
     std::string out = "failed " + std::to_string(failed) + "\n";
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {

@@ -54,7 +54,10 @@ std::string awaitXdotool(const std::string& query, const std::string& want = "")
 }
 
 // Starts a small game as its Extras row does and waits for its window to have
-// the focus; its window id, or empty with the reason.
+// the focus; its window id, or empty with the reason. On a loaded machine a
+// small game may take longer to show its window than one bounded search
+// waits, and a search may meet a window that is being made again: the wait is
+// for the single window of the title that has the focus, bounded in time.
 std::string startSmallGame(int row, std::string& why)
 {
     const ExtraGame& game = kExtraGames[row];
@@ -62,17 +65,20 @@ std::string startSmallGame(int row, std::string& why)
         why = std::string(game.title) + " did not start";
         return "";
     }
-    const std::string id = testsupport::xdotoolOutput("search --sync --onlyvisible --name '^" +
-                                                      std::string(game.title) + "'");
-    if (id.empty() || id.find('\n') != std::string::npos) {
+    const std::string search = "search --onlyvisible --name '^" + std::string(game.title) + "'";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+    std::string id;
+    do {
+        id = testsupport::xdotoolOutput(search);
+        if (!id.empty() && id.find('\n') == std::string::npos && testsupport::xdotoolOutput("getwindowfocus") == id)
+            return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < until);
+    if (id.empty() || id.find('\n') != std::string::npos)
         why = std::string("no single window of ") + game.title;
-        return "";
-    }
-    if (awaitXdotool("getwindowfocus", id) != id) {
+    else
         why = std::string(game.title) + " never had the focus";
-        return "";
-    }
-    return id;
+    return "";
 }
 
 // Waits until the window is gone; false after 10 s.

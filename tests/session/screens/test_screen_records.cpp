@@ -496,7 +496,12 @@ TEST(ScreenRecords, PageVariantsDrawAsRecorded)
         {"rules", GameState::CreateWorld, [](Session& s) { s.worldPages.form.rulesOpen = true; }},
         {"online host", GameState::OnlinePlay, [](Session& s) { s.onlinePage.subPage = 1; }},
         {"online join", GameState::OnlinePlay, [](Session& s) { s.onlinePage.subPage = 2; }},
-        {"online direct", GameState::OnlinePlay, [](Session& s) { s.onlinePage.subPage = 3; }},
+        // A bind address of its own: otherwise the page shows this machine's LAN address.
+        {"online direct", GameState::OnlinePlay,
+         [](Session& s) {
+             s.onlinePage.subPage = 3;
+             s.settings.bindAddress = "198.51.100.7";
+         }},
         {"worlds confirm", GameState::WorldList,
          [](Session& s) {
              s.worldPages.scanned = true;
