@@ -82,7 +82,7 @@ void drawOverWorld(Session& s, HudRefs& hud, ScreenRefs& screens)
         drawScreensOverWorld(screens);
         drawDiagnosticOverlays(hud);
     } else if (fractal && !alone) {
-        renderAveldra(s.hud, s.journey, s.world.inventory, s.itemAtlas, s.input.usingPad);
+        renderAveldra(s.hud, s.journey, s.world.inventory, s.blockAtlas, s.input.usingPad);
     }
     drawMenusOverWorld(screens, state);
 }

@@ -356,7 +356,7 @@ void drawJorvWheel(ScreenRefs& s)
     if (!wheel.isOpen())
         return;
     const std::string hover = jorvWheelHoverText(wheel.entries(), wheel.hovered, s.world.level.jorvSamples);
-    wheel.render(s.hud, s.itemAtlas, describeJorvTuning(s.world.level.jorvSamples), hover);
+    wheel.render(s.hud, s.blockAtlas, describeJorvTuning(s.world.level.jorvSamples), hover);
 }
 
 // Steps 9 to 11: achievements, the adventure journal and the crafting viewer.
@@ -368,10 +368,10 @@ void drawProgressScreens(ScreenRefs& s)
                                Settings::keyName(s.settings.key(Bind::Achievements)) + " OR ESC CLOSES");
     if (sc.journal.isOpen()) {
         AdventureContext context = adventureContextOf(s.world);
-        sc.journal.render(s.hud, s.itemAtlas, s.world.worldState.journal, context);
+        sc.journal.render(s.hud, s.blockAtlas, s.world.worldState.journal, context);
     }
     if (sc.viewer.isOpen())
-        sc.viewer.render(s.hud, s.itemAtlas);
+        sc.viewer.render(s.hud, s.blockAtlas);
 }
 
 // The final boss's entrance card, or Zuvovoz's defeat card.
@@ -623,7 +623,7 @@ void drawScreensOverWorld(ScreenRefs& s)
     ScreenInputState& sc = s.play.screens;
     const bool inventoryOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
     if (!sc.pong.active && !sc.worldCup.open())
-        renderQuickHotbarSearch(s.hud, s.itemAtlas, sc.quick, s.world.now);
+        renderQuickHotbarSearch(s.hud, s.blockAtlas, sc.quick, s.world.now);
     if (sc.school.open() && s.device) {
         // The cabinet covers the screen whatever the HUD's fade.
         const float alpha = s.hud.alpha;
@@ -636,11 +636,11 @@ void drawScreensOverWorld(ScreenRefs& s)
     if (sc.worldCup.open())
         sc.worldCup.render(s.hud);
     if (playing && inventoryOpen)
-        s.inventoryScreen->render(s.hud, s.itemAtlas, static_cast<float>(s.world.now));
+        s.inventoryScreen->render(s.hud, s.blockAtlas, static_cast<float>(s.world.now));
     if (sc.trade.isOpen())
-        sc.trade.render(s.hud, s.itemAtlas);
+        sc.trade.render(s.hud, s.blockAtlas);
     if (sc.catCreator.isOpen())
-        sc.catCreator.render(s.hud, s.itemAtlas);
+        sc.catCreator.render(s.hud, s.blockAtlas);
     Dimension* d = currentDimension(s.world);
     if (d && minimapHeld(s) && !inventoryOpen && !sc.stats.isOpen() && !sc.journal.isOpen())
         drawMinimap(s, *d);

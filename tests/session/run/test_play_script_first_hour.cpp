@@ -4,6 +4,7 @@
 // under the Ohio biome found by its generator and walked through.
 
 #include "support/GlTestSupport.h"
+#include "support/Items.h"
 #include "support/PastMenusRun.h"
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
@@ -21,6 +22,8 @@
 #include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "ui/Chat.h"
+#include "ui/InventoryScreen.h"
+#include "ui/NoteBoard.h"
 #include "util/KeyCodes.h"
 #include "util/Paths.h"
 #include "world/gen/WorldGen.h"
@@ -29,9 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
+
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -116,6 +122,150 @@ void runScript(const char* home, int renderDistance, int maxPasses, const std::f
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(run.run(), 0);
+}
+
+// A bed given from chat
+
+// An hour's worth of items held once: each took a cell on the board, then was
+// used up. Enough of them to fill every row of the board's window.
+constexpr const char* kGoneItems[] = {
+    "oak_log", "planks", "stick", "fiber", "oak_leaves", "berry_sapling", "cobblestone", "coal", "torch",
+    "flower", "tall_grass", "sand", "gravel", "glass", "apple", "bread", "cornflower", "wooden_pickaxe",
+    "stone_pickaxe", "crafting_table", "furnace", "iron_ingot", "sunflower", "berry_seeds", "string", "bone",
+    "leather"};
+constexpr int kKeptStacks = 3; // the first few of them are still held
+
+// Block items whose icon a new player reads by its colour, sampled on the top
+// face of the cube the open screen draws: a picture from the wrong atlas
+// (another item's, or the magenta of a missing tile) fails the rule.
+struct IconColour {
+    const char* item;
+    const char* looks;
+    bool (*holds)(const glm::vec3& rgb);
+};
+const IconColour kIconColours[] = {
+    {"dirt", "brown", [](const glm::vec3& c) { return c.r > c.b + 25.0f && c.r >= c.g && c.g > c.b; }},
+    {"oak_leaves", "green", [](const glm::vec3& c) { return c.g > c.r + 15.0f && c.g > c.b + 15.0f; }},
+    {"stone", "grey", [](const glm::vec3& c) { return std::fabs(c.r - c.b) < 25.0f && std::fabs(c.g - c.b) < 25.0f; }},
+    {"glass", "pale (the card shows through)", [](const glm::vec3& c) { return c.r + c.g + c.b > 3.0f * 150.0f; }},
+};
+
+struct BedNoteRun {
+    glm::vec2 iconSpot[std::size(kIconColours)]{}; // screen pixels; x < 0 where the item has no slot
+    float hudToPixels = 1.0f;
+    const char* iconShot = nullptr; // the capture of the first look at the board, when one is asked
+    bool boardSeen = false, given = false, opened = false, scattered = false, shown = false, inWindow = false;
+    int covering = 0;
+    glm::vec4 window{0.0f}, note{0.0f};
+};
+
+bool overlaps(const glm::vec4& a, const glm::vec4& b)
+{
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+// Where each item of kIconColours shows its cube's top face on the open screen.
+void readIconSpots(Session& s, BedNoteRun& r)
+{
+    r.hudToPixels = static_cast<float>(s.window->fbWidth) / s.hud.width;
+    for (size_t k = 0; k < std::size(kIconColours); ++k) {
+        r.iconSpot[k] = glm::vec2(-1.0f);
+        for (const InventoryScreen::SlotView& v : s.inventoryScreen->m_views)
+            if (!v.hidden && !v.st->empty() && v.st->id == test::item(kIconColours[k].item)) {
+                // The icon is a 30/44 square centred on the slot; the top face's middle lies
+                // half way across and 0.28 of the way down it.
+                const float side = 30.0f / 44.0f * std::min(v.w, v.h);
+                r.iconSpot[k] = glm::vec2(v.x + 0.5f * v.w, v.y + 0.5f * v.h - 0.5f * side + 0.28f * side);
+                break;
+            }
+    }
+}
+
+// The mean colour of the 3 x 3 pixels round a point of a capture.
+glm::vec3 meanAround(const unsigned char* px, int w, int h, glm::vec2 at)
+{
+    glm::vec3 sum(0.0f);
+    const int cx = static_cast<int>(at.x), cy = static_cast<int>(at.y);
+    for (int y = cy - 1; y <= cy + 1; ++y)
+        for (int x = cx - 1; x <= cx + 1; ++x) {
+            const unsigned char* p = px + 3 * (std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1));
+            sum += glm::vec3(p[0], p[1], p[2]);
+        }
+    return sum / 9.0f;
+}
+
+// The bed's note on the open screen, its window, and the notes of other items lying over it.
+void readBedNote(Session& s, BedNoteRun& r)
+{
+    const InventoryScreen& inv = *s.inventoryScreen;
+    r.scattered = inv.m_board.mode == NoteBoard::Free;
+    r.window = inv.transformInventoryRect(inv.m_boardWindow);
+    const ItemId bed = test::item("bed");
+    for (const InventoryScreen::SlotView& v : inv.m_views)
+        if (v.note && !v.hidden && v.st->id == bed) {
+            r.shown = true;
+            r.note = {v.x, v.y, v.w, v.h};
+        }
+    if (!r.shown)
+        return;
+    const float eps = 0.01f;
+    r.inWindow = r.note.x >= r.window.x - eps && r.note.y >= r.window.y - eps &&
+                 r.note.x + r.note.z <= r.window.x + r.window.z + eps &&
+                 r.note.y + r.note.w <= r.window.y + r.window.w + eps;
+    for (const InventoryScreen::SlotView& v : inv.m_views)
+        if (v.note && !v.hidden && v.st->id != bed && overlaps(r.note, {v.x, v.y, v.w, v.h}))
+            ++r.covering;
+}
+
+bool bedNoteStep(Session& s, BedNoteRun& r, int f)
+{
+    Input& in = s.input;
+    Inventory& inv = s.world.inventory;
+    const size_t invKey = static_cast<size_t>(s.settings.key(Bind::OpenInventory));
+    if (f == 1) {
+        s.world.player.mode = GameMode::Survival;
+        s.world.player.difficulty = Difficulty::Peaceful;
+        // A full hotbar: the given bed goes to storage whatever the collect setting says.
+        for (int i = 0; i < Inventory::kHotbarSize; ++i)
+            inv.slot(i) = test::stackOf(test::item(i % 2 == 0 ? "stone" : "dirt"), 64);
+        for (size_t i = 0; i < std::size(kGoneItems); ++i)
+            inv.storageSlot(static_cast<int>(i)) = test::stackOf(test::item(kGoneItems[i]), 1);
+    }
+    // Looked at once, so that every stack takes its cell on the board, then closed.
+    if (f == 5 || f == 20)
+        in.scripted.keys[invKey] = 1;
+    if (f == 15) {
+        r.boardSeen = s.inventoryScreen != nullptr && s.inventoryScreen->isOpen();
+        if (r.boardSeen && r.iconShot != nullptr) {
+            readIconSpots(s, r);
+            shot(s, r.iconShot);
+        }
+    }
+    // Used up since, all but a few.
+    if (f == 25)
+        for (size_t i = kKeptStacks; i < std::size(kGoneItems); ++i)
+            inv.storageSlot(static_cast<int>(i)) = ItemStack();
+    // The command typed into the chat.
+    if (f == 30)
+        in.scripted.keys[static_cast<size_t>(s.settings.key(Bind::OpenChat))] = 1;
+    if (f == 32)
+        for (char c : std::string("/give bed 1"))
+            in.onChar(static_cast<unsigned>(c));
+    if (f == 33)
+        in.onKey(kKeyEnter, 1, 0);
+    if (f == 40) {
+        for (const ItemStack& st : inv.storage())
+            r.given = r.given || (st.id == test::item("bed") && st.count == 1);
+        in.scripted.keys[invKey] = 1;
+    }
+    if (f == 55) {
+        r.opened = s.inventoryScreen != nullptr && s.inventoryScreen->isOpen();
+        if (r.opened)
+            readBedNote(s, r);
+        shot(s, "play_first_bed_note.png");
+        return true;
+    }
+    return false;
 }
 
 // A night and a morning
@@ -209,6 +359,56 @@ TEST(PlayScriptFirstHour, NightAndMorningInSurvivalNearSpawn)
     EXPECT_EQ(r.causeLines, r.deaths) << "the chat names the cause of every death";
     std::printf("  first night: %d death(s), alive at morning %d, last cause \"%s\"\n", r.deaths,
                 r.aliveAtMorning ? 1 : 0, r.lastCause.c_str());
+}
+
+// With a few stacks stored after an hour of others used up, a bed given from
+// the chat shows its note in the default scattered view: in the board's
+// window, where the player looks, and under no other item's note.
+TEST(PlayScriptFirstHour, GivenBedShowsOnTheScatteredBoard)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    int playStart = -1;
+    BedNoteRun r;
+    runScript("tevak2_play_first_bed_note", 2, 400, [&](Session& s, int f) { return bedNoteStep(s, r, f); },
+              playStart);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    ASSERT_TRUE(r.boardSeen) << "the inventory key opens the screen";
+    ASSERT_TRUE(r.given) << "/give bed 1 puts a bed in storage";
+    ASSERT_TRUE(r.opened) << "the inventory key opens the screen again";
+    EXPECT_TRUE(r.scattered) << "a fresh home shows the scattered view";
+    ASSERT_TRUE(r.shown) << "the bed's note is among the notes in the board's window";
+    EXPECT_TRUE(r.inWindow) << "the bed's note (" << r.note.x << "," << r.note.y << " " << r.note.z << "x" << r.note.w
+                            << ") lies whole in the window (" << r.window.x << "," << r.window.y << " " << r.window.z
+                            << "x" << r.window.w << ")";
+    EXPECT_EQ(r.covering, 0) << "notes of other items lying over the bed's";
+}
+
+// The open screen draws a block item as a cube of its own block's faces: dirt
+// brown, oak leaves green, glass see-through, as in the world and the HUD.
+TEST(PlayScriptFirstHour, OpenInventoryDrawsBlockItemsInTheirColours)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    int playStart = -1;
+    BedNoteRun r;
+    r.iconShot = "play_first_board_icons.png";
+    runScript("tevak2_play_first_icons", 2, 400,
+              [&](Session& s, int f) { return f > 16 || bedNoteStep(s, r, f); }, playStart);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    ASSERT_TRUE(r.boardSeen) << "the inventory key opens the screen";
+    int w = 0, h = 0, n = 0;
+    const std::string png = paths::exeDir() + "/" + r.iconShot;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << png;
+    for (size_t k = 0; k < std::size(kIconColours); ++k) {
+        SCOPED_TRACE(kIconColours[k].item);
+        ASSERT_GE(r.iconSpot[k].x, 0.0f) << "a slot of the open screen shows the item";
+        const glm::vec3 c = meanAround(px, w, h, r.iconSpot[k] * r.hudToPixels);
+        EXPECT_TRUE(kIconColours[k].holds(c))
+            << "the icon looks " << kIconColours[k].looks << "; drawn " << c.r << "," << c.g << "," << c.b;
+    }
+    stbi_image_free(px);
 }
 
 namespace {
