@@ -236,7 +236,10 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
     s.input.dropUnread();
     s.window->pollEvents();
     // Only a focus lost while playing asks for the pause; one lost in a menu is spent.
-    if (std::exchange(s.window->focusLost, false) && s.frame.gameState == GameState::Playing)
+    // Nobody plays at the window when the keys come from a script (no input device)
+    // or in a capture run: other windows on the display may take the focus then.
+    const bool playedAtWindow = s.input.device != nullptr && !s.world.args.captureRun();
+    if (std::exchange(s.window->focusLost, false) && s.frame.gameState == GameState::Playing && playedAtWindow)
         s.frame.focusLostPause = true;
     if (driver.afterEvents)
         driver.afterEvents(s);
