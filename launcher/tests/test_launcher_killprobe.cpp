@@ -168,7 +168,9 @@ TEST(LauncherKillProbe, ATrialCutShortByTheLaunchersDeathIsRunAgain) {
 
         const pid_t probe = spawnProbe(ca);
         ASSERT_GT(probe, 0);
-        const std::optional<std::string> gamePid = awaitFile(pid);
+        // Fetched, unpacked and started by the probe: up to ten seconds on a busy machine.
+        std::optional<std::string> gamePid;
+        for (int i = 0; i < 5 && !gamePid; ++i) gamePid = awaitFile(pid);
         ::kill(probe, SIGKILL);
         int status = 0;
         ::waitpid(probe, &status, 0);
