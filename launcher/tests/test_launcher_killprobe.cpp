@@ -141,11 +141,12 @@ TEST(LauncherKillProbe, ATrialCutShortByTheLaunchersDeathIsRunAgain) {
         fs::remove_all(records);
         fs::create_directories(records);
         const fs::path ranOnce = records / "ran-once", pid = records / "pid";
-        // The first run stays up far into the probe's minute-long trial.
+        // The first run stays up far into the probe's minute-long trial; it is marked
+        // as run before it tells its pid, so killing it cannot lose the mark.
         const std::string game = "#!/bin/sh\nif [ -e '" + ranOnce.string() + "' ]; then\n  echo again > '" +
-                                 (records / "again").string() + "'\n  " + c.nextRun + "\nfi\necho $$ > '" +
-                                 pid.string() + ".part'\nmv '" + pid.string() + ".part' '" + pid.string() +
-                                 "'\ntouch '" + ranOnce.string() + "'\nexec sleep 30\n";
+                                 (records / "again").string() + "'\n  " + c.nextRun + "\nfi\ntouch '" + ranOnce.string() +
+                                 "'\necho $$ > '" + pid.string() + ".part'\nmv '" + pid.string() + ".part' '" +
+                                 pid.string() + "'\nexec sleep 30\n";
         const auto offer = [&](const std::string& version, const std::string& script) {
             const std::string archive = makeTarGz({fileEntry("tevak2", script, 0755)});
             Route m;
@@ -155,13 +156,21 @@ TEST(LauncherKillProbe, ATrialCutShortByTheLaunchersDeathIsRunAgain) {
             a.body = archive;
             server.route("/b.tar.gz", a);
         };
+        // A game left running would take the invites of the tests that follow.
+        const auto endGame = [](const Result<GameProcess>& g) {
+            if (!g) return;
+            ::kill(g.value().pid, SIGKILL);
+            ::waitpid(g.value().pid, nullptr, 0);
+        };
         Limits limits = fastLimits();
         limits.trialPeriod = std::chrono::milliseconds(1500);
         const Runtime rt = testRuntime(scratch.dir() / "app", limits);
         if (c.oldCurrent) {
             // Installed, run through its trial and made current by the launcher itself.
             offer("1.0.0", fakeGame(records / "old", 3));
-            ASSERT_TRUE(rt.play(std::nullopt, std::nullopt, StatusSink()));
+            const Result<GameProcess> old = rt.play(std::nullopt, std::nullopt, StatusSink());
+            endGame(old);
+            ASSERT_TRUE(old);
             ASSERT_EQ(rt.current()->version, "1.0.0");
         }
         offer("2.0.0", game);
@@ -182,6 +191,7 @@ TEST(LauncherKillProbe, ATrialCutShortByTheLaunchersDeathIsRunAgain) {
         std::optional<EnvGuard> offline;
         if (c.offline) offline.emplace("TEVAK2_UPDATE_MANIFEST", TestServer::unreachableUrl("/m.json"));
         const Result<GameProcess> next = rt.play(std::nullopt, std::nullopt, StatusSink());
+        endGame(next);
         EXPECT_TRUE(awaitFile(records / "again")) << "the build on trial was not started again";
         EXPECT_FALSE(rt.onTrial("2.0.0"));
         if (c.passes) {
