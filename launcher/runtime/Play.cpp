@@ -215,7 +215,7 @@ Result<Choice> updateAttempt(const Runtime& rt, const std::optional<Build>& fall
     if (!manifest) return manifest.error();
     const Manifest& m = manifest.value();
 
-    if (fallback && outranksOffer(rt, *fallback, m)) return Choice{*fallback, false};
+    if (fallback && outranksOffer(rt, *fallback, m)) return Choice{*fallback, rt.onTrial(fallback->version)};
     // Kept apart from the pointer, so a lost or rewritten pointer opens no way back.
     if (const std::optional<std::string> highest = rt.highestSigned();
         highest && compareVersions(m.version, *highest) < 0)
@@ -236,14 +236,18 @@ Result<Choice> updateAttempt(const Runtime& rt, const std::optional<Build>& fall
         receipt = installed.value();
     }
     Build build{m.version, target, m.signature, receipt};
-    // The current build, now verified: it starts as it is, and the pointer stays.
+    // The current build, now verified: it starts as it is, and the pointer stays,
+    // unless its trial was cut short.
     const bool same = fallback && fallback->version == m.version && fallback->path == target;
-    return Choice{std::move(build), !same};
+    return Choice{std::move(build), !same || rt.onTrial(m.version)};
 }
 
 void markBadSaying(const Runtime& rt, const std::string& version) {
     if (Status s = rt.markBad(version); !s)
         warn("could not mark version " + version + " bad: " + s.error().fullText());
+    // Only once the bad mark stands: a launcher dying in between leaves the build unproven.
+    if (Status s = rt.endTrial(version); !s)
+        warn("could not end the trial of version " + version + ": " + s.error().fullText());
 }
 
 // Starts the build the attempt chose; a new one becomes current only once it
@@ -251,8 +255,11 @@ void markBadSaying(const Runtime& rt, const std::string& version) {
 Result<GameProcess> startChoice(const Runtime& rt, const Choice& choice, const std::optional<std::string>& invite,
                                 const StatusSink& sink) {
     const std::string& version = choice.build.version;
+    if (!choice.fresh) return startBuild(rt, choice.build, invite);
+    // Written before the start, so a launcher killed during the trial leaves the build unproven.
+    if (Status s = rt.markOnTrial(version); !s)
+        warn("could not mark version " + version + " on trial: " + s.error().fullText());
     Result<GameProcess> started = startBuild(rt, choice.build, invite);
-    if (!choice.fresh) return started;
     if (!started) {
         markBadSaying(rt, version);
         return started.error().wrappedIn("Version " + version + " did not start");
@@ -274,6 +281,8 @@ Result<GameProcess> startChoice(const Runtime& rt, const Choice& choice, const s
         return ran.error().wrappedIn("Version " + version + " did not run");
     }
     // The game has run: a pointer that cannot be written costs only the next start's choice.
+    if (Status s = rt.endTrial(version); !s)
+        warn("could not end the trial of version " + version + ": " + s.error().fullText());
     if (Status s = rt.save_current(choice.build); !s)
         warn("could not make version " + version + " current: " + s.error().fullText());
     return started;
@@ -319,7 +328,7 @@ std::string joined(const std::vector<std::string>& notes) {
 }
 
 void removeStaleTemporariesOf(const Runtime& rt) {
-    for (const fs::path& dir : {rt.root, rt.root / kReceiptFolder, rt.root / kBadFolder})
+    for (const fs::path& dir : {rt.root, rt.root / kReceiptFolder, rt.root / kBadFolder, rt.root / kTrialFolder})
         removeStaleTemporaries(dir);
 }
 
@@ -349,7 +358,7 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
     }
 
     std::vector<std::string> notes;
-    const std::optional<Build> fallback = checkedCurrent(*this, notes);
+    std::optional<Build> fallback = checkedCurrent(*this, notes);
     sink.post(kStatusChecking);
     Result<Choice> chosen = updateAttempt(*this, fallback, sink);
     Error failure;
@@ -372,12 +381,15 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
 
     // Said on screen and in the log even when an installed build starts instead.
     warn("not installed: " + failure.fullText());
+    // The fallback itself may be what just failed its trial.
+    if (fallback && markedBad(fallback->version)) fallback.reset();
     if (!fallback) {
         if (notes.empty()) return failure;
         return failure.wrappedIn(joined(notes) + "The update failed");
     }
     sink.post(kStatusFallback);
-    Result<GameProcess> started = startBuild(*this, *fallback, invite);
+    // A fallback whose trial was cut short runs it again.
+    Result<GameProcess> started = startChoice(*this, Choice{*fallback, onTrial(fallback->version)}, invite, sink);
     if (started) {
         // Which build started comes first: a long notice is cut at the foot of the status line.
         notes.insert(notes.begin(), {startedText(*this, *fallback), started.value().notice});

@@ -240,6 +240,27 @@ Status Runtime::markBad(std::string_view version) const {
     return writeFileAtomically(root / kBadFolder / std::string(version), "");
 }
 
+bool Runtime::onTrial(std::string_view version) const {
+    std::error_code ec;
+    return version_parts(version) && fs::exists(root / kTrialFolder / std::string(version), ec);
+}
+
+Status Runtime::markOnTrial(std::string_view version) const {
+    if (!version_parts(version)) return makeError("Invalid build version");
+    std::error_code ec;
+    fs::create_directories(root / kTrialFolder, ec);
+    if (ec) return makeError(ec.message());
+    return writeFileAtomically(root / kTrialFolder / std::string(version), "");
+}
+
+Status Runtime::endTrial(std::string_view version) const {
+    if (!version_parts(version)) return makeError("Invalid build version");
+    std::error_code ec;
+    fs::remove(root / kTrialFolder / std::string(version), ec);
+    if (ec) return makeError(ec.message());
+    return success();
+}
+
 CurrentChoice Runtime::chooseCurrent() const {
     const std::vector<Receipt> records = verifiedRecords();
     // Any verified record proves a signed release was installed here: from then
@@ -253,14 +274,21 @@ CurrentChoice Runtime::chooseCurrent() const {
         candidate.reset();
     }
     if (!candidate) {
+        // A build whose trial was cut short comes only after every proven one.
+        std::optional<Build> unproven;
         for (Build& b : installedWith(*this, records)) {
             if (!signedHere || b.receipt) {
-                candidate = std::move(b);
-                break;
+                if (!onTrial(b.version)) {
+                    candidate = std::move(b);
+                    break;
+                }
+                if (!unproven) unproven = std::move(b);
+                continue;
             }
             if (std::find(out.unvouched.begin(), out.unvouched.end(), b.version) == out.unvouched.end())
                 out.unvouched.push_back(b.version);
         }
+        if (!candidate) candidate = std::move(unproven);
     }
     out.build = std::move(candidate);
     if (!seed) return out;

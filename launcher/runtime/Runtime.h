@@ -104,6 +104,12 @@ struct Runtime {
     // A build that failed its first start is marked bad and never made current.
     bool markedBad(std::string_view version) const;
     Status markBad(std::string_view version) const;
+    // A new build is on trial from its start until it has run through the trial
+    // or failed it. A mark left behind means the launcher died in between: the
+    // build is unproven, tried again on its next start and never trusted by itself.
+    bool onTrial(std::string_view version) const;
+    Status markOnTrial(std::string_view version) const;
+    Status endTrial(std::string_view version) const;
 
     // A build folder lies inside the install: root/versions/<version>, a real
     // folder (no link) holding a regular executable.
@@ -140,6 +146,8 @@ extern const std::string_view kPlatform;
 extern const std::string_view kPointerName;
 // Folder of bad-build marks inside the data folder: one empty file per version.
 inline constexpr std::string_view kBadFolder = "bad";
+// Folder of trial marks: one empty file per version whose trial is under way.
+inline constexpr std::string_view kTrialFolder = "trial";
 // Folder of receipts, one per installed version; the record of the highest
 // signed version; the folder that damaged or unverified builds are moved into.
 inline constexpr std::string_view kReceiptFolder = "signed";

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "runtime/Download.h"
+#include "runtime/Play.h"
 #include "runtime/Start.h"
 #include "support/Fixture.h"
 
@@ -106,6 +107,104 @@ TEST(LauncherKillProbe, InstallKilledAtRandomMomentsNeverBreaksTheCurrentBuild) 
     EXPECT_EQ(rt.current()->path, fresh);
     EXPECT_EQ(fs::file_size(fresh / "data/world.pak"), kBigBytes);
     std::printf("kills after the pointer moved: %d of 50\n", landedNew);
+}
+
+// The launcher killed while a new build is on trial (the game has started and
+// still runs) leaves that build unproven: the next launcher does not count the
+// trial as passed but runs it again, so a build that then fails is marked bad
+// and never made current, one that runs through it is; a proven build that was
+// current stays current meanwhile.
+TEST(LauncherKillProbe, ATrialCutShortByTheLaunchersDeathIsRunAgain) {
+    TestServer server;
+    Scratch scratch;
+    EnvGuard xdg("XDG_DATA_HOME", scratch.dir().string());
+    EnvGuard manifestEnv("TEVAK2_UPDATE_MANIFEST", server.url("/m.json"));
+    EnvGuard keyEnv(kReleaseKeyVariable, testReleaseKeyHex());
+    const fs::path root = scratch.dir() / "Tevak2" / "launcher";
+    const fs::path ca = TestServer::caFile(scratch.dir());
+    const fs::path records = scratch.dir() / "records";
+    const struct {
+        const char* name;
+        bool oldCurrent;      // a proven 1.0.0 is current before the update
+        bool offline;         // the next launcher cannot reach the update server
+        const char* nextRun;  // what the game does when started again
+        bool passes;          // that run gets through the trial
+    } cases[] = {
+        {"first install, online, then an error", false, false, "sleep 0.5; exit 1", false},
+        {"first install, offline, then an error", false, true, "sleep 0.5; exit 1", false},
+        {"first install, online, then it runs", false, false, "exec sleep 2", true},
+        {"over a proven build, online, then an error", true, false, "sleep 0.5; exit 1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch.dir() / "Tevak2");
+        fs::remove_all(records);
+        fs::create_directories(records);
+        const fs::path ranOnce = records / "ran-once", pid = records / "pid";
+        // The first run stays up far into the probe's minute-long trial; it is marked
+        // as run before it tells its pid, so killing it cannot lose the mark.
+        const std::string game = "#!/bin/sh\nif [ -e '" + ranOnce.string() + "' ]; then\n  echo again > '" +
+                                 (records / "again").string() + "'\n  " + c.nextRun + "\nfi\ntouch '" + ranOnce.string() +
+                                 "'\necho $$ > '" + pid.string() + ".part'\nmv '" + pid.string() + ".part' '" +
+                                 pid.string() + "'\nexec sleep 30\n";
+        const auto offer = [&](const std::string& version, const std::string& script) {
+            const std::string archive = makeTarGz({fileEntry("tevak2", script, 0755)});
+            Route m;
+            m.body = signedManifestFor(version, server.url("/b.tar.gz"), archive);
+            server.route("/m.json", m);
+            Route a;
+            a.body = archive;
+            server.route("/b.tar.gz", a);
+        };
+        // A game left running would take the invites of the tests that follow.
+        const auto endGame = [](const Result<GameProcess>& g) {
+            if (!g) return;
+            ::kill(g.value().pid, SIGKILL);
+            ::waitpid(g.value().pid, nullptr, 0);
+        };
+        Limits limits = fastLimits();
+        limits.trialPeriod = std::chrono::milliseconds(1500);
+        const Runtime rt = testRuntime(scratch.dir() / "app", limits);
+        if (c.oldCurrent) {
+            // Installed, run through its trial and made current by the launcher itself.
+            offer("1.0.0", fakeGame(records / "old", 3));
+            const Result<GameProcess> old = rt.play(std::nullopt, std::nullopt, StatusSink());
+            endGame(old);
+            ASSERT_TRUE(old);
+            ASSERT_EQ(rt.current()->version, "1.0.0");
+        }
+        offer("2.0.0", game);
+
+        const pid_t probe = spawnProbe(ca);
+        ASSERT_GT(probe, 0);
+        // Fetched, unpacked and started by the probe: up to ten seconds on a busy machine.
+        std::optional<std::string> gamePid;
+        for (int i = 0; i < 5 && !gamePid; ++i) gamePid = awaitFile(pid);
+        ::kill(probe, SIGKILL);
+        int status = 0;
+        ::waitpid(probe, &status, 0);
+        ASSERT_TRUE(gamePid) << "the new build never started";
+        ::kill(std::stoi(*gamePid), SIGKILL);
+        EXPECT_TRUE(rt.onTrial("2.0.0"));
+        EXPECT_EQ(rt.current()->version, c.oldCurrent ? "1.0.0" : "2.0.0");
+
+        std::optional<EnvGuard> offline;
+        if (c.offline) offline.emplace("TEVAK2_UPDATE_MANIFEST", TestServer::unreachableUrl("/m.json"));
+        const Result<GameProcess> next = rt.play(std::nullopt, std::nullopt, StatusSink());
+        endGame(next);
+        EXPECT_TRUE(awaitFile(records / "again")) << "the build on trial was not started again";
+        EXPECT_FALSE(rt.onTrial("2.0.0"));
+        if (c.passes) {
+            ASSERT_TRUE(next) << next.error().fullText();
+            EXPECT_FALSE(rt.markedBad("2.0.0"));
+            EXPECT_EQ(rt.current()->version, "2.0.0");
+            continue;
+        }
+        EXPECT_TRUE(rt.markedBad("2.0.0")) << "a build that failed its trial again was not marked bad";
+        EXPECT_EQ(static_cast<bool>(next), c.oldCurrent) << "only a proven build starts instead";
+        const std::optional<Build> current = rt.current();
+        EXPECT_EQ(current ? current->version : "none", c.oldCurrent ? "1.0.0" : "none");
+    }
 }
 
 }  // namespace

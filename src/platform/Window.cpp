@@ -45,8 +45,12 @@ void onWindowSize(GLFWwindow* w, int width, int height)
 
 void onFocus(GLFWwindow* w, int focused)
 {
-    if (Window* self = owner(w))
-        self->focused = focused == GLFW_TRUE;
+    Window* self = owner(w);
+    if (self == nullptr)
+        return;
+    self->focused = focused == GLFW_TRUE;
+    if (!self->focused)
+        self->focusLost = true;
 }
 
 void onIconify(GLFWwindow* w, int iconified)

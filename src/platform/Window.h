@@ -49,6 +49,9 @@ public:
     // without asking the window system.
     bool focused = true;
     bool iconified = false;
+    // Set by each focus-out event until the frame loop takes it, so a focus lost
+    // and regained between two polls still counts.
+    bool focusLost = false;
     int32_t savedX = 0;
     int32_t savedY = 0;
     int32_t savedWidth = 0;

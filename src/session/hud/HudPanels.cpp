@@ -748,7 +748,9 @@ std::string heistChoiceLine(int target)
 
 std::string liquidAmmoText(int mode, bool creative, int loaded, int carried)
 {
-    if (creative)
+    // Conversion and adhesion gel come from no tank and no item: they never run out.
+    const bool bottomless = mode >= 0 && mode < 5 && liquidModeTank(static_cast<uint8_t>(mode)) < 0;
+    if (creative || bottomless)
         return "  INFINITE";
     if (mode < 5)
         return " " + std::to_string(loaded + 10 * carried) + " SPRAYS";

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tevak2 {
 
@@ -234,6 +235,12 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
     // Typing a frame left unread belongs to no field that opens later.
     s.input.dropUnread();
     s.window->pollEvents();
+    // Only a focus lost while playing asks for the pause; one lost in a menu is spent.
+    // Nobody plays at the window when the keys come from a script (no input device)
+    // or in a capture run: other windows on the display may take the focus then.
+    const bool playedAtWindow = s.input.device != nullptr && !s.world.args.captureRun();
+    if (std::exchange(s.window->focusLost, false) && s.frame.gameState == GameState::Playing && playedAtWindow)
+        s.frame.focusLostPause = true;
     if (driver.afterEvents)
         driver.afterEvents(s);
     static_assert(std::tuple_size_v<decltype(s.input.bindKeys)> == kBindCount);

@@ -31,9 +31,11 @@ namespace {
 
 constexpr float kPeekReach = 2.5f;
 
+// An opening's address names its own instance (0: a world of one instance);
+// an opening of one pocket or dungeon run never shows in another.
 bool liveHere(const PortalOpening& o, int32_t dim, uint32_t instance)
 {
-    return o.open && o.dim == dim && (o.address == 0 || o.address == instance);
+    return o.open && o.dim == dim && o.address == instance;
 }
 
 const PortalOpening& partnerOf(const std::array<PortalPair, 9>& pairs, int32_t index)

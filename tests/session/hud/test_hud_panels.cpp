@@ -84,7 +84,7 @@ TEST(HudPanelTexts, BuiltTextsFollowTheirRules)
         {heistChoiceLine(2), "[ Y ] TAKE IT ANYWAY        [ N ] BACK AWAY"},
         {liquidAmmoText(0, true, 0, 0), "  INFINITE"},
         {liquidAmmoText(6, true, 99, 99), "  INFINITE"},
-        {liquidAmmoText(2, false, 3, 2), " 23 SPRAYS"},
+        {liquidAmmoText(0, false, 3, 2), " 23 SPRAYS"},
         {liquidAmmoText(5, false, 1, 2), " 9 SHOTS"},
         {gameModeLabel(GameMode::Sol), "GAMEMODE  SOL"},
         {gameModeLabel(static_cast<GameMode>(12)), ""},
@@ -359,6 +359,20 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
              p.s.world.inventory.slot(4) = ItemStack{items::SlipstreamLubricant, 1};
          },
          kPanelLiquidGun, "LUBRICANT 13 SPRAYS"},
+        {"liquid gun's conversion gel, which needs no ammo",
+         [](Playing& p) {
+             p.hold(items::LiquidDispersalGun);
+             p.s.play.gunMode = 2;
+         },
+         kPanelLiquidGun, "CONVERSION GEL  INFINITE"},
+        {"liquid gun's adhesion gel, beside a filled tank and gel carried",
+         [](Playing& p) {
+             p.hold(items::LiquidDispersalGun);
+             p.s.play.gunMode = 3;
+             p.s.world.level.gelSpray = {5.0f, 5.0f, 5.0f};
+             p.s.world.inventory.slot(4) = ItemStack{items::RepulsionGel, 2};
+         },
+         kPanelLiquidGun, "ADHESION GEL  INFINITE"},
         {"game mode label",
          [](Playing& p) {
              p.s.modeGuide.hudMode = static_cast<int32_t>(GameMode::Terra);

@@ -3,7 +3,8 @@
 // holes, and the held shotgun, the dislocator and the Revav Ari gun are drawn
 // in first person (play_shotgun_*.png, play_dislocator.png, play_revav_ari.png,
 // play_jorv_held.png);
-// the dislocator's shot throws its fan of blood globs.
+// the dislocator's shot throws its fan of blood globs; R steps the liquid gun
+// through its gels and its panel counts what each holds (play_liquid_conversion.png).
 
 #include "support/GlTestSupport.h"
 #include "support/PastMenusRun.h"
@@ -17,6 +18,7 @@
 #include "session/run/GameLoop.h"
 #include "render/Screenshots.h"
 #include "session/world/Streaming.h"
+#include "util/KeyCodes.h"
 #include "util/Paths.h"
 #include "staging/StagedRuns.h"
 
@@ -225,6 +227,64 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
     // Nearby terrain must not cut the held gun away: its body covers the patch
     // below and behind the reservoir (play_jorv_held.png).
     EXPECT_GT(gunRunChangedShare(r.jorvHidden, r.jorvShown, r.jorvWidth, r.jorvHeight), 0.5f);
+}
+
+// Survival, no gel carried and the tanks empty: the gels that need ammo count
+// none, conversion and adhesion gel (which need none) never run out.
+TEST(PlayScript, TheLiquidGunsPanelCountsWhatEachGelHolds)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::PastMenusRun run("tevak2_play_liquid_gun", 2);
+    int playStart = -1, frame = -1;
+    std::vector<HudLine> drawn;
+    std::vector<std::string> seen; // the panel's first line, by mode as R steps it
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
+        s.frame.hudPanels.record = nullptr;
+        if (s.frame.gameState != GameState::Playing || playStart < 0)
+            return;
+        frame = run.pass - playStart;
+        if (frame == 1) {
+            s.world.player.mode = GameMode::Survival;
+            gunRunRange(s);
+            s.world.inventory.selected = 0;
+            s.world.inventory.slot(0) = ItemStack(items::LiquidDispersalGun, 1);
+            s.world.level.gelSpray = {};
+            s.play.gunMode = 0;
+        }
+        // R once every ten passes from the fifteenth; the panel is read five passes after each.
+        if (frame >= 15 && frame % 10 == 5 && frame < 15 + 10 * 4)
+            s.input.scripted.keys[static_cast<size_t>(kKeyR)] = 1;
+        if (frame >= 10 && frame % 10 == 0) {
+            drawn.clear();
+            s.frame.hudPanels.record = &drawn;
+        }
+    };
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = run.pass;
+        if (frame >= 10 && frame % 10 == 0 && frame <= 50) {
+            std::string first;
+            for (const HudLine& l : drawn)
+                if (l.panel == kPanelLiquidGun && first.empty())
+                    first = l.text;
+            seen.push_back(std::to_string(s.play.gunMode) + ": " + first);
+            if (frame == 40)
+                gunRunShot(s, "play_liquid_conversion.png");
+        }
+        s.frame.hudPanels.record = nullptr;
+        if (frame > 50 || run.pass > 4000 || (playStart >= 0 && run.pass > playStart + 200))
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(run.run(), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    const std::vector<std::string> want = {
+        "0: PROPULSION GEL 0 SPRAYS", "1: REPULSION GEL 0 SPRAYS", "2: CONVERSION GEL  INFINITE",
+        "3: ADHESION GEL  INFINITE", "4: LUBRICANT 0 SPRAYS",
+    };
+    EXPECT_EQ(seen, want);
 }
 
 } // namespace tevak2

@@ -274,6 +274,54 @@ TEST(PlaySmallGameFocus, ThePointerTurnsTheViewInAWorldEnteredAfterASmallGame)
     EXPECT_GT(std::fabs(yawTurned(r.yawResumed, r.yaw2)), 5.0f) << "the pointer did not turn the view after RESUME";
 }
 
+// Another program taking the keys while a world is played pauses the game and frees the
+// pointer; a focus lost in the menus before the world was entered pauses nothing.
+TEST(PlaySmallGameFocus, LosingTheFocusWhilePlayingPausesTheGame)
+{
+    if (!testsupport::xdotoolInstalled())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    testsupport::PrivateDisplay display;
+    ASSERT_TRUE(display.ready());
+    std::string why, id;
+    bool menuChildDone = false, playingAfterMenuLoss = false, paused = false, cursorFree = false;
+    int playFrom = -1, lostAt = -1;
+    runOnPrivateDisplay("small_game_pause", [&](Session& s, int pass) {
+        if (!menuChildDone) {
+            if (!atMainMenu(s, pass))
+                return true;
+            testsupport::xdotool("mousemove 320 180");
+            menuChildDone = playAndQuitSmallGame(why);
+            testsupport::xdotool("click 1"); // the keys back to the game before the world
+            return menuChildDone;
+        }
+        if (playFrom < 0) {
+            if (s.frame.gameState != GameState::Playing) {
+                towardAWorld(s, pass);
+                return true;
+            }
+            playFrom = pass;
+        }
+        if (pass == playFrom + 30) {
+            playingAfterMenuLoss = s.frame.gameState == GameState::Playing;
+            id = startSmallGame(kTevak8Row, why);
+            lostAt = pass;
+            return !id.empty();
+        }
+        if (lostAt < 0 || pass < lostAt + 10)
+            return true;
+        paused = s.frame.gameState == GameState::Paused;
+        cursorFree = !s.window->cursorCaptured;
+        testsupport::xdotool("windowkill " + id);
+        windowGone(id);
+        return false;
+    });
+    ASSERT_TRUE(why.empty()) << why;
+    ASSERT_GE(lostAt, 0) << "no world was played";
+    EXPECT_TRUE(playingAfterMenuLoss) << "a focus lost in the menus paused the world entered later";
+    EXPECT_TRUE(paused) << "the game kept playing with another program's window focused";
+    EXPECT_TRUE(cursorFree) << "the paused game kept the pointer";
+}
+
 // One small game's round: the game's window and the small game's are clicked in turn.
 struct ClickRound {
     std::string id; // the small game's window

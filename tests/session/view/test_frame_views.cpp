@@ -6,6 +6,7 @@
 #include "session/view/PortalViews.h"
 #include "session/run/Present.h"
 #include "session/view/ViewTarget.h"
+#include "world/DimId.h"
 #include "session/run/WorldStep.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -160,6 +161,40 @@ TEST(FrameViews, OpeningsOutOfViewGetNone)
         if (!r.linked)
             rig.pairs[0].p[1].open = 0;
         EXPECT_EQ(rig.visible().size(), r.seen ? 1u : 0u) << r.what;
+    }
+}
+
+// In the worlds that come in instances (pockets, dungeon runs) an opening shows
+// only in the instance its address names; an address of 0 names the single
+// instance of every other world, never each instance of a pocket or dungeon.
+TEST(FrameViews, AnOpeningShowsOnlyInItsOwnInstance)
+{
+    constexpr int32_t kPocket = static_cast<int32_t>(DimId::JorvPocket);
+    constexpr int32_t kDungeon = static_cast<int32_t>(DimId::Dungeon);
+    struct Row {
+        const char* what;
+        int32_t dim;
+        uint32_t address; // of the opening
+        uint32_t instance; // the eye is in
+        bool seen;
+    };
+    const Row rows[] = {
+        {"the overworld's, from the overworld", 0, 0, 0, true},
+        {"a pocket's, from that pocket", kPocket, 4242, 4242, true},
+        {"a pocket's, from another pocket", kPocket, 4242, 99, false},
+        {"an unaddressed pocket opening, from a pocket", kPocket, 0, 99, false},
+        {"a dungeon run's, from that run", kDungeon, 7, 7, true},
+        {"a dungeon run's, from another run", kDungeon, 7, 8, false},
+        {"an unaddressed dungeon opening, from a run", kDungeon, 0, 8, false},
+    };
+    for (const Row& r : rows) {
+        ViewRig rig;
+        rig.place(0, {0.0f, 64.0f, -20.0f});
+        rig.pairs[0].p[0].dim = r.dim;
+        rig.pairs[0].p[0].address = r.address;
+        const std::vector<int32_t> seen = visiblePortalViews(rig.pairs, r.dim, r.instance, rig.eye, rig.viewProj,
+                                                             [](const PortalOpening&) { return true; });
+        EXPECT_EQ(seen.size(), r.seen ? 1u : 0u) << r.what;
     }
 }
 
