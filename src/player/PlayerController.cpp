@@ -67,13 +67,15 @@ ItemId PlayerController::armorItem(int i) const
     return s.empty() ? ITEM_NONE : s.id;
 }
 
-// Loaded means generated: placeholders still being generated do not count.
+// Loaded means generated (and, joined, come from the host): placeholders
+// still being generated do not count.
 bool PlayerController::columnReady(int blockX, int blockZ) const
 {
     if (!world)
         return false;
     const std::shared_ptr<Chunk> c = world->getChunk({blockX >> 4, blockZ >> 4});
-    return c && static_cast<uint8_t>(c->state()) >= static_cast<uint8_t>(Chunk::State::Generated);
+    return c && static_cast<uint8_t>(c->state()) >= static_cast<uint8_t>(Chunk::State::Generated) &&
+           (!groundArrived || groundArrived(blockX, blockZ));
 }
 
 glm::vec2 PlayerController::movementInput(const Input& input) const

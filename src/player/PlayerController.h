@@ -100,6 +100,9 @@ public:
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockSmashed;
     std::function<void(const glm::vec3& from, const glm::vec3& vel, BlockId block)> onBlockThrown;
     std::function<void(const char* line)> onPlaceRefused; // why a fresh press placed nothing
+    // A joined game's word on whether the column's ground has come from the
+    // host; none means a generated column is ground enough.
+    std::function<bool(int32_t blockX, int32_t blockZ)> groundArrived;
 
     Player& player;
     World* world = nullptr; // update does nothing while null

@@ -6,6 +6,7 @@
 #include "server/DimensionWiring.h"
 #include "server/HostWorld.h"
 #include "session/Session.h"
+#include "session/netplay/ClientChunks.h"
 #include "session/netplay/ClientStep.h"
 #include "session/netplay/EditPath.h"
 #include "session/netplay/VehicleSnapshot.h"
@@ -173,6 +174,15 @@ void installControllerHooks(Session& s)
     };
     s.controller->onBlockPlaced = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
         onBlockPlaced(session->world.blockHooks, cell, block, state);
+    };
+    // Joined, the game's own generation may lack what the host built there:
+    // the body waits for the host's chunk rather than fall through its ground.
+    s.controller->groundArrived = [session](int32_t x, int32_t z) {
+        if (!session->frame.client)
+            return true;
+        const ChunkPos c{x >> 4, z >> 4};
+        const ClientChunkBook& book = session->hostState.client.book;
+        return book.receivedChunks.count(c) != 0 || book.pristineChunks.count(c) != 0;
     };
     installPlayerHooks(s);
 }

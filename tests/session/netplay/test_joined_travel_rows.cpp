@@ -493,6 +493,31 @@ bool backWhereItStood(Trip& t)
            near(seenAt(t.other, id), t.stoodAt, 0.6f);
 }
 
+// Its own world lacks the ground under it, which the host has and has not
+// sent yet: as a guest put into another world before that world's chunks come.
+void awaitItsGround(Trip& t)
+{
+    EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
+    t.rig.passes(30);
+    t.stoodAt = t.s.world.player.pos;
+    const glm::ivec3 feet(glm::floor(t.stoodAt));
+    World& own = currentDimension(t.s.world)->world;
+    for (int dy : {1, 2})
+        own.setBlockWithState(feet.x, feet.y - dy, feet.z, BlockId::Air, 0);
+    const ChunkPos chunk{feet.x >> 4, feet.z >> 4};
+    ClientChunkBook& book = t.s.hostState.client.book;
+    book.receivedChunks.erase(chunk);
+    book.pristineChunks.erase(chunk);
+    book.revalidateChunks.erase(chunk);
+    book.chunkRequestTimes[chunk] = t.rig.now() + 60.0; // not asked for again in the row
+}
+
+// It stands where it stood, on its own screen and on the host.
+bool whereItStood(Trip& t)
+{
+    return near(t.s.world.player.pos, t.stoodAt, 0.05f) && near(seenAt(hostOf(t), idOf(t.s)), t.stoodAt, 0.1f);
+}
+
 void setBackOnce(Trip& t)
 {
     EXPECT_EQ(setBacksOf(t), 1u);
@@ -523,6 +548,8 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         {"to the Inferno and back, joined", true, toInfernoAndBack, home, nothing},
         {"through its own portals, joined", true, crossOwnPortals, outOfOrange, neverSetBack},
         {"through its own portals, alone", false, crossOwnPortals, outOfOrange, nothing},
+        {"waiting for its ground, joined: it does not sink into the host's", true, awaitItsGround, whereItStood,
+         neverSetBack},
         {"a step through a wall, joined: set back on its own screen", true, throughTheWall, backWhereItStood,
          setBackOnce},
         {"a step through the wall beside its own opening, joined", true, throughTheWallBesideItsOpening,

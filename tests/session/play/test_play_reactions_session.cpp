@@ -17,6 +17,7 @@
 #include "session/Session.h"
 #include "session/play/PlayInput.h"
 #include "game/sidemodes/DodivuvStory.h"
+#include "session/netplay/ClientChunks.h"
 #include "session/netplay/ClientStep.h"
 #include "session/run/StoryWiring.h"
 #include "session/run/ViewWiring.h"
@@ -161,6 +162,13 @@ struct LoopbackHost {
         for (int i = 0; i < 400 && (s.frame.client->entities.size() < mobs.size() || s.frame.client->worldEpoch() == 0);
              ++i)
             step(mobs);
+        // The ground around has come, as a joined game's chunk stream would
+        // have brought it: the body moves on it.
+        const ChunkPos at{static_cast<int32_t>(std::floor(s.world.player.pos.x)) >> 4,
+                          static_cast<int32_t>(std::floor(s.world.player.pos.z)) >> 4};
+        for (int dz = -2; dz <= 2; ++dz)
+            for (int dx = -2; dx <= 2; ++dx)
+                noteChunkReceived(s.hostState.client.book, ChunkPos{at.x + dx, at.z + dz});
         return s.frame.client->entities.size() == mobs.size() && s.frame.client->worldEpoch() != 0;
     }
     void step(const std::vector<net::MobState>& mobs)
