@@ -258,6 +258,9 @@ TEST(BossCarCourse, WhatTheCarIsAskedAndWhenTheBossFiresFromItOrLeavesIt)
             const bool stays = !climb && dist >= 7.5f && (dist >= 10.5f || closing < -0.28f * sprint);
             EXPECT_EQ(zuvovozIsDriving(boss.variant), stays) << "step " << step << " at " << dist;
             if (stays) {
+                // The wheels turn the body's walk cycle with the car's speed.
+                EXPECT_NEAR(boss.walkPhase - before.walkPhase, std::abs(boss.carSpeed) * 0.05f * 0.4f, 1e-3f)
+                    << "step " << step;
                 EXPECT_EQ(fired, dist < 27.0f && before.shootCd <= 0.0f) << "step " << step << " at " << dist;
                 firedFromCar |= fired;
             } else {
@@ -273,7 +276,8 @@ TEST(BossCarCourse, WhatTheCarIsAskedAndWhenTheBossFiresFromItOrLeavesIt)
             if (fired) {
                 // Nine pellets at 48 from the muzzle (the seat's, lifted, when the car has one), 0.78 along their
                 // way, spread narrowly about the player's led eye.
-                const glm::vec3 muzzle = c.seat ? boss.pos + glm::vec3(0.8f, 1.2f, -0.4f) * 2.25f + glm::vec3(0.0f, 0.27f, 0.0f)
+                const glm::vec3 seat(0.8f, 1.2f, -0.4f);
+                const glm::vec3 muzzle = c.seat ? boss.pos + seat * 2.25f + glm::vec3(0.0f, 0.27f, 0.0f)
                                                 : boss.pos + glm::vec3(0.0f, 3.0375f, 0.0f);
                 const float reach = glm::length(p.eyePos() - muzzle);
                 const glm::vec3 aim = p.eyePos() + p.vel * std::min(reach / 48.0f, 0.55f);
