@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -139,3 +141,55 @@ TEST(BossOwnVolleys, InEverySceneItFiresAndEndsWithTheHealthItBegan)
 
 } // namespace
 } // namespace tevak2
+
+// A caster's shots leave from inside its own body too: the crystal boss's shards, whole and below half health,
+// and the dungeon caster's curse bolts never strike the one that cast them, set it alight or curse it.
+TEST(BossOwnVolleys, ACastersOwnShotsNeverStrikeIt)
+{
+    struct Row {
+        const char* name;
+        EntityType kind;
+        float worn;   // the share of its health it starts with
+        float health; // at the end
+    };
+    const Row rows[] = {
+        {"the crystal boss, whole", EntityType::Vantosh, 1.0f, 900.0f},
+        {"the crystal boss at 40 %", EntityType::Vantosh, 0.4f, 360.0f},
+        {"the dungeon caster", EntityType::DungeonCaster, 1.0f, 34.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        testsupport::initBlockTables();
+        World world;
+        testsupport::fillCells(world, {-30, 58, -30}, {30, 63, 30}, BlockId::Stone);
+        testsupport::markGenerated(world);
+        Player p;
+        p.mode = GameMode::Survival;
+        p.pos = {14.5f, 64.0f, 0.5f};
+        p.syncCamera();
+        Inventory inv;
+        int dim = 0;
+        while (dim < 14 && !EntityManager::canExistInDimension(r.kind, static_cast<DimId>(dim)))
+            ++dim;
+        EntityManager m(world, 0x7A7705u, static_cast<DimId>(dim));
+        m.onPlayerHurt = [](float, const glm::vec3&) {};
+        const uint32_t id = m.spawn(r.kind, {0.5f, 64.0f, 0.5f}).netId;
+        m.flushPending();
+        m.entityByNetId(id)->health *= r.worn;
+        m.entityByNetId(id)->angry = true;
+        std::set<uint32_t> shots;
+        for (int step = 0; step < 100; ++step) {
+            m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, false, {}, 0.5f);
+            for (const std::vector<Entity>* list : {&m.entities(), &m.pending()})
+                for (const Entity& e : *list)
+                    if (e.type == EntityType::Fireball && e.shooterNetId == id)
+                        shots.insert(e.netId);
+        }
+        const Entity* caster = m.entityByNetId(id);
+        ASSERT_NE(caster, nullptr);
+        EXPECT_FALSE(shots.empty()) << "it casts at the player";
+        EXPECT_FLOAT_EQ(caster->health, r.health);
+        EXPECT_EQ(caster->burnTime, 0.0f);
+        EXPECT_TRUE(caster->effects.empty());
+    }
+}
