@@ -260,8 +260,14 @@ void EntityManager::strikeWithFireball(Entity& e, Player& player, float dt)
     const bool curse = element < 10;
     bool playerHit = false;
     const int hit = firstStruckAlong(
-        e, dt, [&](const Entity& o) { return curse || !isFireImmune(canonicalEntityType(o.type)); }, &player,
-        playerHit);
+        e, dt,
+        [&](const Entity& o) {
+            // A caster's shot leaves from inside its body: it never strikes the one that fired it.
+            if (e.shooterNetId != 0 && o.netId == e.shooterNetId)
+                return false;
+            return curse || !isFireImmune(canonicalEntityType(o.type));
+        },
+        &player, playerHit);
     if (hit >= 0) {
         Entity& o = m_entities[static_cast<size_t>(hit)];
         if (deflects(e, o))

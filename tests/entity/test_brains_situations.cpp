@@ -25,6 +25,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -828,39 +829,66 @@ TEST(BrainSituationsRecord, VantoshCallsItsCourtUntilItIsFull)
     testsupport::expectMatchesRecord("brain_vantosh_court", out.str());
 }
 
-// What the thief takes from a player carrying one other stack beside a little
-// beef: only food is ever taken, the largest stack of it, from the hotbar or
-// the storage.
-TEST(BrainSituationsRecord, TheThiefTakesOnlyFoodAndTheLargestStackOfIt)
+// What the thief takes in one bite from a player carrying cooked beef in the
+// first hotbar slot beside one other stack: only food, the largest stack of it
+// (on a tie the first found, hotbar before storage before the offhand), at most
+// 16, with its chat line.
+TEST(BrainSituations, TheThiefTakesOnlyFoodAndTheLargestStackOfIt)
 {
     testsupport::initBlockTables();
-    const uint16_t others[] = {items::Stick,   items::Diamond, items::IronIngot,  items::Leather,
-                               items::WoodSword, items::Bread, items::SweetPotato, items::Garlic};
-    std::ostringstream out;
-    for (const uint16_t other : others)
-        for (const bool stored : {false, true}) {
-            BrainScene s;
-            testsupport::fillCells(s.world, {-12, 63, -12}, {12, 64, 12}, BlockId::Stone);
-            testsupport::markGenerated(s.world);
-            s.player.mode = GameMode::Survival;
-            s.player.pos = {0.5f, 65.0f, 0.5f};
-            s.player.syncCamera();
-            if (stored)
-                *s.inventory.storagePointers()[2] = ItemStack(other, 30);
-            else
-                s.inventory.slot(1) = ItemStack(other, 30);
-            s.inventory.slot(0) = ItemStack(items::CookedBeef, 5);
-            EntityManager m(s.world, 0x7E2Au, DimId::Overworld);
-            SceneLog log;
-            log.attach(m);
-            m.spawn(EntityType::Vezava, {1.3f, 65.0f, 0.5f}).onGround = true;
-            m.update(s.player, s.inventory, 0.05f, 0.05, false, true, false, {}, 0.5f);
-            out << "beside " << other << (stored ? " stored" : " in hand") << ": left " << s.inventory.count(other)
-                << " beef " << s.inventory.count(items::CookedBeef);
-            log.write(out);
-            out << "\n";
-        }
-    testsupport::expectMatchesRecord("brain_thief_takes", out.str());
+    enum class Where { Hand, Stored, Offhand };
+    struct Row {
+        const char* name;
+        uint16_t other;
+        int count;
+        Where where;
+        int otherLeft;
+        int beefLeft;
+        const char* chat;
+    };
+    const char* beef5 = "<Vezava> *chomp* Stole 5 cooked_beef!";
+    const Row rows[] = {
+        {"sticks in hand", items::Stick, 30, Where::Hand, 30, 0, beef5},
+        {"sticks stored", items::Stick, 30, Where::Stored, 30, 0, beef5},
+        {"diamonds in hand", items::Diamond, 30, Where::Hand, 30, 0, beef5},
+        {"iron stored", items::IronIngot, 30, Where::Stored, 30, 0, beef5},
+        {"leather in hand", items::Leather, 30, Where::Hand, 30, 0, beef5},
+        {"a sword stored", items::WoodSword, 1, Where::Stored, 1, 0, beef5},
+        {"30 bread in hand", items::Bread, 30, Where::Hand, 14, 5, "<Vezava> *chomp* Stole 16 bread!"},
+        {"30 bread stored", items::Bread, 30, Where::Stored, 14, 5, "<Vezava> *chomp* Stole 16 bread!"},
+        {"30 sweet potatoes in hand", items::SweetPotato, 30, Where::Hand, 14, 5,
+         "<Vezava> *chomp* Stole 16 sweet_potato!"},
+        {"30 garlic stored", items::Garlic, 30, Where::Stored, 14, 5, "<Vezava> *chomp* Stole 16 garlic!"},
+        {"30 bread in the offhand", items::Bread, 30, Where::Offhand, 14, 5, "<Vezava> *chomp* Stole 16 bread!"},
+        {"5 bread in hand, a tie", items::Bread, 5, Where::Hand, 5, 0, beef5},
+        {"5 bread stored, a tie", items::Bread, 5, Where::Stored, 5, 0, beef5},
+        {"5 bread in the offhand, a tie", items::Bread, 5, Where::Offhand, 5, 0, beef5},
+        {"6 bread stored", items::Bread, 6, Where::Stored, 0, 5, "<Vezava> *chomp* Stole 6 bread!"},
+        {"16 bread in hand", items::Bread, 16, Where::Hand, 0, 5, "<Vezava> *chomp* Stole 16 bread!"},
+        {"17 bread in hand", items::Bread, 17, Where::Hand, 1, 5, "<Vezava> *chomp* Stole 16 bread!"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        BrainScene s;
+        testsupport::fillCells(s.world, {-12, 63, -12}, {12, 64, 12}, BlockId::Stone);
+        testsupport::markGenerated(s.world);
+        s.player.mode = GameMode::Survival;
+        s.player.pos = {0.5f, 65.0f, 0.5f};
+        s.player.syncCamera();
+        ItemStack& other = r.where == Where::Stored  ? *s.inventory.storagePointers()[2]
+                           : r.where == Where::Hand ? s.inventory.slot(1)
+                                                    : s.inventory.offhand();
+        other = ItemStack(r.other, r.count);
+        s.inventory.slot(0) = ItemStack(items::CookedBeef, 5);
+        EntityManager m(s.world, 0x7E2Au, DimId::Overworld);
+        std::vector<std::string> chat;
+        m.onChatLine = [&chat](const std::string& line) { chat.push_back(line); };
+        m.spawn(EntityType::Vezava, {1.3f, 65.0f, 0.5f}).onGround = true;
+        m.update(s.player, s.inventory, 0.05f, 0.05, false, true, false, {}, 0.5f);
+        EXPECT_EQ(s.inventory.count(r.other) + (r.where == Where::Offhand ? other.count : 0), r.otherLeft);
+        EXPECT_EQ(s.inventory.count(items::CookedBeef), r.beefLeft);
+        EXPECT_EQ(chat, std::vector<std::string>{r.chat});
+    }
 }
 
 // Spawning looks for ground within thirty blocks above and below the player:

@@ -1,7 +1,8 @@
 // The mirroring boss's pursuit car over a course of players: one standing far
 // off, one running away, one who comes close, one up a pillar, a crash, a
 // player it may not chase and a seat muzzle; what it asked of the car, when it
-// fired from the seat and when it got out, held against the record. Then
+// fired from the seat and when it got out, each step against its rules, and
+// the whole course as it ran against the record. Then
 // things in flight: storm debris and thrown blocks, bodies that
 // fall out of the world, every kind running from a scaring player, slime
 // sizes and a box cleared of bodies.
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace tevak2 {
@@ -36,7 +39,9 @@ struct CarCase {
     float health = 0.0f;         // the boss's health to start with, when set
 };
 
-TEST(BossCarCourse, WhatTheCarIsAskedAndWhenTheBossFiresFromItOrLeavesIt)
+// The record keeps what the rules below leave open: where the boss goes on foot
+// after leaving the car, and the exact draw of each volley's spread.
+TEST(BossCarCourseRecord, EveryFourthStepOfTheCourseAsItRan)
 {
     testsupport::initBlockTables();
     const CarCase cases[] = {
@@ -115,6 +120,196 @@ TEST(BossCarCourse, WhatTheCarIsAskedAndWhenTheBossFiresFromItOrLeavesIt)
         }
     }
     testsupport::expectMatchesRecord("boss_car_course", out.str());
+}
+
+struct CarCourseRow {
+    const char* name;
+    glm::vec3 start;             // the player's
+    glm::vec3 run = glm::vec3(0.0f);       // the player's steady velocity
+    int closeAt = -1;            // the step the player appears 9 blocks ahead of the boss
+    int crashAt = -1;            // the step the car reports a crash
+    bool seat = false;           // a seat muzzle hook is set
+    GameMode mode = GameMode::Survival;
+    float pillar = 0.0f;         // the player's stand above the floor
+    float health = 0.0f;         // the boss's health to start with, when set
+    // What must come of it:
+    bool drives = true;          // the boss takes the wheel
+    bool firesFromCar = false;
+    int leavesAs = -1;           // the tactic it takes on leaving the car (-1 stays at the wheel)
+    float endHealth = 20.0f;     // the player's maximum, which the boss mirrors, or less when it started lower
+};
+
+// The car input the boss must ask for, worked from its pose and the player's as the step began.
+EntityManager::ZuvovozCarInput carInputFor(const Entity& boss, const Player& p)
+{
+    const float s = std::max(std::abs(boss.carSpeed), 16.0f);
+    const float lead = std::clamp(glm::length(glm::vec2(p.pos.x - boss.pos.x, p.pos.z - boss.pos.z)) / s, 0.0f, 1.05f);
+    const glm::vec2 target(p.pos.x + p.vel.x * lead, p.pos.z + p.vel.z * lead);
+    const float heading = glm::degrees(std::atan2(target.y - boss.pos.z, target.x - boss.pos.x));
+    float diff = std::fmod(heading - boss.yaw + 540.0f, 360.0f);
+    diff = (diff < 0.0f ? diff + 360.0f : diff) - 180.0f;
+    EntityManager::ZuvovozCarInput in;
+    in.steer = std::clamp(diff / 38.0f, -1.0f, 1.0f);
+    in.forward = std::abs(diff) < 112.0f;
+    in.handbrake = std::abs(diff) > 62.0f && std::abs(boss.carSpeed) > 8.0f;
+    in.boost = std::abs(diff) < 18.0f && glm::length(glm::vec2(p.pos.x - boss.pos.x, p.pos.z - boss.pos.z)) > 28.0f;
+    return in;
+}
+
+// The boss drives after players over a course, and at every step at the wheel it asks the car for what the
+// pursuit point gives, fires from the seat only inside 27 with the gun ready, stays in while the player is far
+// or drawing off, and gets out as a pillar builder under a player high above it, else as a gunner; a crash
+// keeps it from the wheel for five seconds. Its own pellets leave it whole.
+TEST(BossCarCourse, WhatTheCarIsAskedAndWhenTheBossFiresFromItOrLeavesIt)
+{
+    testsupport::initBlockTables();
+    const int shotgun = int(ZuvovozTactic::Shotgun);
+    const int pillar = int(ZuvovozTactic::Pillar);
+    const int breach = int(ZuvovozTactic::Breach);
+    const CarCourseRow cases[] = {
+        {"standing 48 off", {50.5f, 64.0f, 0.5f}, {}, -1, -1, false, GameMode::Survival, 0.0f, 0.0f, true, true},
+        {"running away", {30.5f, 64.0f, 6.5f}, {7.0f, 0.0f, 0.0f}, -1, -1, false, GameMode::Survival, 0.0f, 0.0f,
+         true, true},
+        {"running away, with a seat", {30.5f, 64.0f, -6.5f}, {7.0f, 0.0f, 0.0f}, -1, -1, true, GameMode::Survival,
+         0.0f, 0.0f, true, true},
+        {"comes close", {50.5f, 64.0f, 0.5f}, {}, 8, -1, false, GameMode::Survival, 0.0f, 0.0f, true, false, shotgun},
+        {"up a pillar", {50.5f, 64.0f, 0.5f}, {}, 8, -1, false, GameMode::Survival, 5.0f, 0.0f, true, false, pillar},
+        {"a crash", {50.5f, 64.0f, 0.5f}, {}, -1, 6, false, GameMode::Survival, 0.0f, 0.0f, true, false, breach},
+        {"behind it", {-46.5f, 64.0f, 3.5f}},
+        {"not to be chased", {50.5f, 64.0f, 0.5f}, {}, -1, -1, false, GameMode::Creative, 0.0f, 0.0f, false},
+        {"worn down", {50.5f, 64.0f, 0.5f}, {}, -1, -1, false, GameMode::Survival, 0.0f, 6.0f, true, true, -1, 6.0f},
+    };
+    for (const CarCourseRow& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        testsupport::fillCells(world, {-60, 60, -24}, {90, 63, 24}, BlockId::Stone);
+        testsupport::markGenerated(world);
+        Player p;
+        p.mode = c.mode;
+        p.pos = c.start;
+        p.syncCamera();
+        Inventory inv;
+        EntityManager m(world, 0xCA5u, DimId::Overworld);
+        const float sprint = mirrorZuvovozStats(p).sprintSpeed;
+        int step = 0;
+        int wheelSteps = 0;
+        int volleys = 0;
+        bool firedFromCar = false;
+        int leftAs = -1;
+        int drivesAfterCrash = 0;
+        // The boss as it took the wheel this step: what the stay, fire and leave rules read.
+        bool atWheel = false;
+        Entity before;
+        m.onMobSound = [&volleys](MobSound s, EntityType, const glm::vec3&) { volleys += s == MobSound::Shot; };
+        m.onPlayerHurt = [](float, const glm::vec3&) {};
+        m.zuvovozDriveCar = [&](Entity& boss, const EntityManager::ZuvovozCarInput& in, float dt) {
+            const EntityManager::ZuvovozCarInput want = carInputFor(boss, p);
+            EXPECT_NEAR(in.steer, want.steer, 1e-3f) << "step " << step;
+            EXPECT_EQ(in.forward, want.forward) << "step " << step;
+            EXPECT_EQ(in.handbrake, want.handbrake) << "step " << step;
+            EXPECT_EQ(in.boost, want.boost) << "step " << step;
+            atWheel = true;
+            before = boss;
+            ++wheelSteps;
+            drivesAfterCrash += c.crashAt >= 0 && step > c.crashAt;
+            boss.carSpeed = std::min(boss.carSpeed + (in.forward ? 14.0f : -6.0f) * dt, in.boost ? 26.0f : 18.0f);
+            boss.yaw += in.steer * 70.0f * dt;
+            const float yaw = glm::radians(boss.yaw);
+            boss.pos += glm::vec3(std::cos(yaw), 0.0f, std::sin(yaw)) * boss.carSpeed * dt;
+            return step == c.crashAt;
+        };
+        if (c.seat)
+            m.zuvovozCarSeat = [](const Entity& boss) { return boss.pos + glm::vec3(0.8f, 1.2f, -0.4f); };
+        Entity& fresh = m.spawn(EntityType::Zuvovoz, {2.5f, 64.0f, 0.5f});
+        if (c.health > 0.0f)
+            fresh.health = c.health;
+        for (step = 0; step < 40; ++step) {
+            if (step == c.closeAt) {
+                const Entity& boss = m.entities()[0];
+                p.pos = boss.pos + glm::vec3(9.0f, c.pillar, 0.0f);
+                if (c.pillar > 0.0f)
+                    testsupport::fillCells(world, glm::ivec3(p.pos) - glm::ivec3(0, 5, 0),
+                                           glm::ivec3(p.pos) - glm::ivec3(0, 1, 0), BlockId::Stone);
+            }
+            p.vel = c.run;
+            p.pos += c.run * 0.05f;
+            p.onGround = true;
+            p.syncCamera();
+            atWheel = false;
+            const int volleysBefore = volleys;
+            std::set<uint32_t> shotsBefore;
+            for (const std::vector<Entity>* list : {&m.entities(), &m.pending()})
+                for (const Entity& e : *list)
+                    shotsBefore.insert(e.netId);
+            m.update(p, inv, 0.05f, 1.0 + 0.05 * step, false, c.mode != GameMode::Creative, false, {}, 0.5f);
+            const Entity& boss = m.entities()[0];
+            const bool fired = volleys > volleysBefore;
+            if (!atWheel) {
+                EXPECT_FALSE(zuvovozIsDriving(boss.variant)) << "step " << step;
+                if (wheelSteps > 0 && leftAs < 0)
+                    leftAs = boss.variant & 7;
+                continue;
+            }
+            const glm::vec2 to(p.pos.x - before.pos.x, p.pos.z - before.pos.z);
+            const float dist = glm::length(to);
+            const float closing = dist > 0.01f ? -glm::dot(glm::vec2(p.vel.x, p.vel.z), to / dist) : 0.0f;
+            const float rise = p.pos.y - before.pos.y;
+            const bool climb = rise > 3.2f && dist < 18.0f;
+            const bool stays = !climb && dist >= 7.5f && (dist >= 10.5f || closing < -0.28f * sprint);
+            EXPECT_EQ(zuvovozIsDriving(boss.variant), stays) << "step " << step << " at " << dist;
+            if (stays) {
+                // The wheels turn the body's walk cycle with the car's speed.
+                EXPECT_NEAR(boss.walkPhase - before.walkPhase, std::abs(boss.carSpeed) * 0.05f * 0.4f, 1e-3f)
+                    << "step " << step;
+                EXPECT_EQ(fired, dist < 27.0f && before.shootCd <= 0.0f) << "step " << step << " at " << dist;
+                firedFromCar |= fired;
+            } else {
+                EXPECT_FALSE(fired) << "step " << step;
+                EXPECT_EQ(int(boss.variant), climb ? pillar : shotgun) << "step " << step;
+                EXPECT_EQ(boss.carSpeed, 0.0f);
+                leftAs = boss.variant & 7;
+            }
+            if (step == c.crashAt) {
+                EXPECT_FLOAT_EQ(boss.zuvovozDriveRetry, 5.0f) << "no wheel for five seconds after a crash";
+                EXPECT_EQ(boss.tacticTimer, 0.0f) << "the crash ends the drive at once";
+            }
+            if (fired) {
+                // Nine pellets at 48 from the muzzle (the seat's, lifted, when the car has one), 0.78 along their
+                // way, spread narrowly about the player's led eye.
+                const glm::vec3 seat(0.8f, 1.2f, -0.4f);
+                const glm::vec3 muzzle = c.seat ? boss.pos + seat * 2.25f + glm::vec3(0.0f, 0.27f, 0.0f)
+                                                : boss.pos + glm::vec3(0.0f, 3.0375f, 0.0f);
+                const float reach = glm::length(p.eyePos() - muzzle);
+                const glm::vec3 aim = p.eyePos() + p.vel * std::min(reach / 48.0f, 0.55f);
+                const glm::vec3 f = glm::normalize(aim - muzzle);
+                int pellets = 0;
+                glm::vec3 mean(0.0f);
+                for (const std::vector<Entity>* list : {&m.entities(), &m.pending()})
+                    for (const Entity& e : *list) {
+                        if (e.type != EntityType::Arrow || e.variant != 5 || !shotsBefore.insert(e.netId).second)
+                            continue;
+                        ++pellets;
+                        const glm::vec3 w = glm::normalize(e.vel);
+                        mean += w;
+                        EXPECT_NEAR(glm::length(e.pos - muzzle), 0.78f, 0.01f) << "step " << step;
+                        EXPECT_NEAR(glm::length(e.vel), 48.0f, 0.01f) << "step " << step;
+                        EXPECT_GT(glm::dot(w, glm::normalize(e.pos - muzzle)), 0.9999f) << "step " << step;
+                        // At most 0.0575 across and 0.0425 up off the aim.
+                        EXPECT_GT(glm::dot(w, f), std::cos(0.0725f)) << "step " << step;
+                    }
+                EXPECT_EQ(pellets, 9) << "a volley is nine pellets, step " << step;
+                if (pellets > 0) {
+                    EXPECT_GT(glm::dot(glm::normalize(mean), f), std::cos(0.035f)) << "the spread centres on the aim";
+                }
+            }
+        }
+        const Entity& boss = m.entities()[0];
+        EXPECT_EQ(wheelSteps > 0, c.drives);
+        EXPECT_EQ(firedFromCar, c.firesFromCar);
+        EXPECT_FLOAT_EQ(boss.health, c.endHealth) << "its own pellets leave the boss whole";
+        EXPECT_EQ(drivesAfterCrash, 0) << "a crashed boss keeps off the wheel";
+        EXPECT_EQ(leftAs, c.leavesAs);
+    }
 }
 
 // One step of a boss already at the wheel, with the player at each edge of the
