@@ -8,6 +8,8 @@
 #include "session/play/ScreenInput.h"
 #include "session/run/ScreenWiring.h"
 #include "session/screens/MenuNavigation.h"
+#include "session/screens/MenuScreens.h"
+#include "session/screens/ScreenRefs.h"
 #include "session/screens/OnlinePage.h"
 #include "session/screens/WorldScreens.h"
 #include "session/run/WorldWiring.h"
@@ -176,6 +178,19 @@ void stageCataclysm(Session& s, CataclysmSystem& c, double t0)
     s.world.player.camera.lookAt(centre + glm::vec3(0.0f, 0.3f * height, 0.0f));
 }
 
+// The run starts on the staged screen as if it had been there a pass already,
+// so that the first pass keeps the staged entry time; the screen is opened as
+// entering it would.
+void enterStagedScreen(Session& s)
+{
+    s.frame.previousState = s.frame.gameState;
+    ScreenRefs refs = screenRefs(s);
+    if (s.frame.gameState == GameState::Paused)
+        openPauseOnFirstRow(refs);
+    if (s.frame.gameState == GameState::SettingsMenu)
+        openSettingsOnFirstRow(refs);
+}
+
 } // namespace
 
 bool knownStartScreen(const std::string& menu)
@@ -202,6 +217,7 @@ void stageStartScreen(Session& s)
 {
     const std::string& m = s.world.args.menu;
     s.frame.jadeNotice = m == "jade-notice";
+    s.frame.menuEntryTime = !m.empty() && s.world.args.menuEnter >= 0.0f ? s.world.args.menuEnter : kStagedMenuEntry;
     if (m.empty())
         return;
     if (!knownStartScreen(m))
@@ -223,6 +239,12 @@ void stageStartScreen(Session& s)
         if (s.device)
             renderCreditsLine(s.creditsLine, s.frame.screens.creditsFont, *s.device, kCreditsCaptureSeed);
     }
+    // Asked for, the entry time holds through the first pass. Without it the
+    // first screen enters at its first pass, as a menu opened in play does: a
+    // fixed time on the frame clock would catch a quick start-up's capture
+    // still under the entry veil.
+    if (s.world.args.menuEnter >= 0.0f)
+        enterStagedScreen(s);
 }
 
 void stageTornado(Session& s)

@@ -624,8 +624,6 @@ void stepWorldPass(Session& s)
     c.debugSuite = &s.debugSuite;
     c.jadePreview = &s.play.jadeGuide;
     c.cars = &s.world.cars;
-    c.dealershipFound = &s.world.worldState.dealershipFound;
-    c.dealershipSite = &s.world.worldState.dealershipSite;
     c.dealershipCarsTaken = &s.world.level.dealershipCarsTaken;
     c.dealershipShotgunTaken = &s.world.level.dealershipShotgunTaken;
     c.bus = &s.world.bus;

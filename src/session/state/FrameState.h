@@ -73,10 +73,15 @@ struct StoryScene {
     double clock = 0.0;
 };
 
+// The previous state before the run's first pass, which no state has.
+constexpr int32_t kNoPassYet = -1;
+// When a run's first screen enters, on the frame clock, unless "--menuenter" says.
+constexpr double kStagedMenuEntry = 2.0;
+
 struct FrameState {
     // Screen state and title flow.
     int32_t gameState = GameState::Title;
-    int32_t previousState = -1;
+    int32_t previousState = kNoPassYet;
     double menuEntryTime = 0.0;
     double pauseSavedAt = -1.0; // when the pause menu's SAVE last wrote the world
     // A hosting row of the pause menu pressed once: what it would open is asked

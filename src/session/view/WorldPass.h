@@ -16,6 +16,7 @@
 #include "render/rhi/Rhi.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -197,10 +198,8 @@ struct WorldPassContext {
     // Side modes and tools.
     WorldPassCameraState camera;
     const std::vector<Car>* cars = nullptr;
-    // The showroom: the dealership's centre while found, the slots whose car was
-    // taken, and whether the shotgun left its display case.
-    const bool* dealershipFound = nullptr;
-    const glm::ivec3* dealershipSite = nullptr;
+    // The showroom: the slots whose car was taken, and whether the shotgun left
+    // its display case.
     const uint8_t* dealershipCarsTaken = nullptr;
     const bool* dealershipShotgunTaken = nullptr;
     BusDriveState* bus = nullptr;
@@ -230,13 +229,14 @@ struct WorldPassContext {
     std::unordered_map<uint32_t, float> remoteWalkPhases;
     std::unordered_map<uint32_t, float> zuvovozWalkPhases;
 
-    // Outputs: the dealership site cache.
+    // Outputs: the dealership site cache, for the player's 128-block cell, the
+    // generator's identity and the render distance it was built for.
     struct SiteCache {
         int32_t cellX = INT32_MIN;
         int32_t cellZ = INT32_MIN;
         int32_t generator = 0;
         int32_t renderDistance = -1;
-        std::vector<glm::ivec3> dealerships;
+        std::vector<glm::ivec2> dealerships; // (x, z) of each site's centre
     } siteCache;
 };
 

@@ -21,6 +21,8 @@
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"
 #include "world/World.h"
+#include "world/gen/WorldGen.h"
+#include "world/structures/SurfaceSites.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -49,7 +51,9 @@ std::optional<SolPose> remoteSolPose(const net::RemotePlayer& r)
 
 constexpr int kZuvovoz = 115;
 constexpr int kRetroPhone = 112;
-// The display case of the showroom's pump shotgun, above the cars' floor height.
+// The showroom's cars are all drawn one length; the display case of its pump
+// shotgun stands above the cars' floor height.
+constexpr float kShowroomCarLength = 4.25f;
 constexpr float kShowroomShotgunRise = 1.15f;
 constexpr float kShowroomShotgunLength = 2.2f;
 
@@ -359,29 +363,46 @@ struct EntityStep {
                                 f.lights, f.sky.fogColor, f.fogStart, f.fogEnd, 0.0f);
     }
 
-    // The showroom's cars that are still there, on the dealership's floor.
-    void showroom(float reach)
+    // The dealerships near the player, found again only once the player crosses
+    // into another 128-block cell, the world or the render distance changes.
+    void refreshDealershipSites(const WorldGen& gen)
     {
-        if (ctx.dealershipFound == nullptr || !*ctx.dealershipFound || ctx.dealershipSite == nullptr)
+        const int32_t bx = static_cast<int32_t>(std::floor(p.pos.x));
+        const int32_t bz = static_cast<int32_t>(std::floor(p.pos.z));
+        WorldPassContext::SiteCache& c = ctx.siteCache;
+        if (c.cellX == (bx >> 7) && c.cellZ == (bz >> 7) && c.generator == gen.identity() && c.renderDistance == f.rd0)
             return;
-        const glm::ivec3 site = *ctx.dealershipSite;
-        if (glm::length(glm::vec2(site.x - p.pos.x, site.z - p.pos.z)) > reach)
+        c.cellX = bx >> 7;
+        c.cellZ = bz >> 7;
+        c.generator = gen.identity();
+        c.renderDistance = f.rd0;
+        c.dealerships.clear();
+        const int32_t r = std::max(f.rd0 * 16 + 64, 96) + 128;
+        for (const SurfaceStructureSite& site : Structures::surfaceSitesNearTiled(gen, bx - r, bx + r, bz - r, bz + r))
+            if (site.kind == SurfaceStructureKind::EVCODealership)
+                c.dealerships.push_back(site.center);
+    }
+
+    // The showroom's cars that are still there, on the dealership's floor.
+    void showroom(const WorldGen& gen, const glm::ivec2& site, float reach)
+    {
+        if (glm::length(glm::vec2(site.x + 0.5f - p.pos.x, site.y + 0.5f - p.pos.z)) > reach)
             return;
+        const float y = static_cast<float>(gen.terrainHeightAt(site.x, site.y)) + 1.03f;
         const uint8_t taken = ctx.dealershipCarsTaken != nullptr ? *ctx.dealershipCarsTaken : 0;
         for (int slot = 0; slot < 5; ++slot) {
             if ((taken & (1u << slot)) != 0)
                 continue;
             const glm::vec2 o = dealershipCarOffset(slot);
             const int model = dealershipCarModel(slot);
-            const glm::vec3 at(static_cast<float>(site.x) + o.x, static_cast<float>(site.y) + 0.03f,
-                               static_cast<float>(site.z) + o.y);
-            placeModel(ctx.carModels[static_cast<size_t>(model)], at, dealershipCarYaw(slot),
-                       carTuning(model).renderLength, 0.0f, 0.0f);
+            const glm::vec3 at(static_cast<float>(site.x) + o.x, y, static_cast<float>(site.y) + o.y);
+            placeModel(ctx.carModels[static_cast<size_t>(model)], at, dealershipCarYaw(slot), kShowroomCarLength, 0.0f,
+                       0.0f);
         }
         // The pump shotgun lies in its display case until it is taken.
         if (ctx.dealershipShotgunTaken == nullptr || !*ctx.dealershipShotgunTaken)
             placeModel(ctx.shotgunModel,
-                       glm::vec3(site.x, static_cast<float>(site.y) + 0.03f + kShowroomShotgunRise, site.z + 5.5f),
+                       glm::vec3(static_cast<float>(site.x), y + kShowroomShotgunRise, static_cast<float>(site.y) + 5.5f),
                        90.0f, kShowroomShotgunLength, 0.0f, 0.0f);
     }
 
@@ -393,7 +414,10 @@ struct EntityStep {
             return;
         }
         const float reach = static_cast<float>(f.rd0 * 16 + 64);
-        showroom(reach);
+        const WorldGen& gen = f.renderDim->generator();
+        refreshDealershipSites(gen);
+        for (const glm::ivec2& site : ctx.siteCache.dealerships)
+            showroom(gen, site, reach);
         if (ctx.cars == nullptr)
             return;
         for (const Car& car : *ctx.cars) {

@@ -237,6 +237,13 @@ public:
     {
         return (static_cast<uint64_t>(m_mode) << 33) | (static_cast<uint64_t>(dodivuvEnabled() ? 1 : 0) << 32) | m_seed;
     }
+    // An int that changes with the seed, the mode or the story-valley switch;
+    // caches of what stands where key on it.
+    int32_t identity() const
+    {
+        const uint64_t w = memoWorld();
+        return static_cast<int32_t>(static_cast<uint32_t>(w) ^ static_cast<uint32_t>(w >> 32) * 0x9E3779B1u);
+    }
     const SuperflatConfig& superflatConfig() const { return m_superflat; }
     bool hasRiverGraph() const { return m_rivers != nullptr; }
 

@@ -23,6 +23,7 @@
 #include "session/screens/WorldScreens.h"
 #include "session/state/StoryState.h"
 #include "session/state/GameState.h"
+#include "staging/StartScreen.h"
 #include "ui/Menus.h"
 #include "util/KeyCodes.h"
 
@@ -558,6 +559,43 @@ TEST(TitlePausePaths, TheFinalBossCardsOverPlayAsRecorded)
         rig.dev->shapes.clear();
     }
     testsupport::expectMatchesRecord("final_boss_cards", text);
+}
+
+// A staged start screen with "--menuenter" enters at that time and keeps it
+// through the run's first pass; without it the first screen enters at its
+// first pass; a later change of screen enters at that pass's time.
+TEST(TitlePausePaths, AStagedScreenEntersAtItsStagedTime)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    struct Case {
+        const char* menu;
+        float menuEnter; // -1: not given
+        int32_t state;
+        double entry;
+    };
+    const Case cases[] = {
+        {"pause", 0.75f, GameState::Paused, 0.75},
+        {"settings", 0.0f, GameState::SettingsMenu, 0.0},
+        {"main", 12.5f, GameState::MainMenu, 12.5},
+        {"jade-notice", 3.0f, GameState::Paused, 3.0},
+        {"account", -1.0f, GameState::Account, -1.0},
+        {"", 5.0f, GameState::Title, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        Rig rig(GameState::Title);
+        rig.s->frame.previousState = kNoPassYet;
+        rig.s->world.args.menu = c.menu;
+        rig.s->world.args.menuEnter = c.menuEnter;
+        stageStartScreen(*rig.s);
+        rig.pass();
+        EXPECT_EQ(rig.s->frame.gameState, c.state);
+        EXPECT_DOUBLE_EQ(rig.s->frame.menuEntryTime, c.entry < 0.0 ? rig.now : c.entry);
+        rig.s->frame.gameState = GameState::WorldList;
+        rig.pass();
+        EXPECT_DOUBLE_EQ(rig.s->frame.menuEntryTime, rig.now);
+    }
 }
 
 } // namespace title_pause_paths

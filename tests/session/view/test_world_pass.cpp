@@ -19,6 +19,8 @@
 #include "world/dynamics/Fluid.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/Structures.h"
+#include "game/sidemodes/Cars.h"
 #include "world/machines/JadeMachines.h"
 
 #include "support/SaveFaults.h"
@@ -28,10 +30,13 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -546,4 +551,120 @@ TEST(WorldPass, APocketIsLitByItsGenomesAmbient)
         ASSERT_EQ(rig.device.encoder.floats.count("uAmbient"), 1u);
         EXPECT_FLOAT_EQ(rig.device.encoder.floats["uAmbient"], c.ambient);
     }
+}
+
+// The showroom's cars and shotgun stand wherever the world put a dealership in
+// sight, whether or not the player has been near it: the pass finds the sites
+// itself, keyed by the world, and draws none past the render distance or
+// outside the overworld.
+TEST(WorldPass, DealershipsInSightShowTheirCarsAndShotgun)
+{
+    const fs::path dir = scratch("showroom");
+    writeGltf(dir / "car.glb", false, 1.0f, true, true, false);
+    writeGltf(dir / "gun.glb", false, 1.0f, true, true, false);
+    PassRig rig;
+    StaticModelRenderer car, gun;
+    ASSERT_TRUE(car.init(rig.device, (dir / "car.glb").string()));
+    ASSERT_TRUE(gun.init(rig.device, (dir / "gun.glb").string()));
+    ASSERT_NE(car.opaquePipeline.id, gun.opaquePipeline.id);
+    rig.ctx.carModels = {&car, &car, &car};
+    rig.ctx.shotgunModel = &gun;
+    uint8_t taken = 0;
+    bool shotgunTaken = false;
+    rig.ctx.dealershipCarsTaken = &taken;
+    rig.ctx.dealershipShotgunTaken = &shotgunTaken;
+    rig.args.rd = 8; // the showroom shows within 8 * 16 + 64 blocks
+    glm::ivec3 site(0);
+    ASSERT_TRUE(Structures::evcoDealershipSite(rig.dim.generator(), site));
+    auto drawsOf = [&](const StaticModelRenderer& r) {
+        return std::count_if(rig.device.encoder.draws.begin(), rig.device.encoder.draws.end(),
+                             [&](const rendertest::RecordedDraw& d) { return d.pipeline == r.opaquePipeline.id; });
+    };
+    struct Case {
+        const char* what;
+        float away;   // blocks east of the site
+        uint8_t taken;
+        bool shotgunTaken;
+        bool otherDimension;
+        long cars, guns;
+    };
+    const Case cases[] = {
+        {"in the yard", 3.0f, 0, false, false, 5, 1},
+        {"far off, never visited", 191.5f, 0, false, false, 5, 1},
+        {"past the render distance", 192.5f, 0, false, false, 0, 0},
+        {"two cars and the gun gone", 60.0f, 0b01010, true, false, 3, 0},
+        {"from another dimension", 3.0f, 0, false, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        taken = c.taken;
+        shotgunTaken = c.shotgunTaken;
+        rig.player.pos = glm::vec3(site.x + 0.5f + c.away, 120.0f, site.z + 0.5f);
+        rig.ctx.currentDimension = [&rig, &c] { return c.otherDimension ? &rig.other : &rig.dim; };
+        rig.device.encoder.clear();
+        (*rig.pass)(SkyParams{}, {});
+        EXPECT_EQ(drawsOf(car), c.cars);
+        EXPECT_EQ(drawsOf(gun), c.guns);
+        if (c.cars == 0)
+            continue;
+        // The last model placed stands on the yard's ground: the gun in its case,
+        // else the car of the last slot still there.
+        const float floor = static_cast<float>(rig.dim.generator().terrainHeightAt(site.x, site.z)) + 1.03f;
+        const glm::vec2 slot4 = dealershipCarOffset(4);
+        const glm::vec3 want = c.guns > 0 ? glm::vec3(site.x, floor + 1.15f, site.z + 5.5f)
+                                          : glm::vec3(site.x + slot4.x, floor, site.z + slot4.y);
+        const StaticModel& m = (c.guns > 0 ? gun : car).model;
+        const glm::vec3 centre = (m.boundsMin + m.boundsMax) * 0.5f;
+        const glm::vec3 placed(rig.device.encoder.mat4s["uModel"] * glm::vec4(centre.x, m.boundsMin.y, centre.z, 1.0f));
+        EXPECT_LT(glm::length(placed - want), 1e-3f) << placed.x << " " << placed.y << " " << placed.z;
+    }
+    // Sites are looked for well past the render distance, so that walking on
+    // inside one 128-block cell brings a far showroom into sight: step from 250
+    // blocks off to 150 without leaving the cell, along whichever axis allows.
+    bool walked = false;
+    for (int axis = 0; axis < 4 && !walked; ++axis) {
+        const int sign = axis % 2 == 0 ? 1 : -1;
+        const int centre = axis < 2 ? site.x : site.z;
+        const int far = centre + sign * 250, near = centre + sign * 150;
+        const int cell = far >> 7;
+        if ((near >> 7) != cell)
+            continue;
+        auto at = [&](int v) {
+            return axis < 2 ? glm::vec3(v + 0.5f, 120.0f, site.z + 0.5f) : glm::vec3(site.x + 0.5f, 120.0f, v + 0.5f);
+        };
+        taken = 0;
+        shotgunTaken = false;
+        rig.ctx.currentDimension = [&rig] { return &rig.dim; };
+        rig.player.pos = at(far);
+        (*rig.pass)(SkyParams{}, {});
+        rig.player.pos = at(near);
+        rig.device.encoder.clear();
+        (*rig.pass)(SkyParams{}, {});
+        EXPECT_EQ(drawsOf(car), 5);
+        walked = true;
+    }
+    EXPECT_TRUE(walked) << "no axis keeps 150 and 250 blocks off in one cell";
+    // Another world puts its dealership elsewhere: on the same spot, in that
+    // world, no showroom stands.
+    std::unique_ptr<Dimension> other;
+    for (uint32_t seed = 8; seed < 40 && other == nullptr; ++seed) {
+        auto d = std::make_unique<Dimension>(DimId::Overworld, seed, "", false, GenMode::Overworld, SuperflatConfig{});
+        glm::ivec3 there(0);
+        ASSERT_TRUE(Structures::evcoDealershipSite(d->generator(), there));
+        if (std::abs(there.x - site.x) + std::abs(there.z - site.z) > 600)
+            other = std::move(d);
+    }
+    ASSERT_NE(other, nullptr) << "a world whose dealership stands far from this one's";
+    Dimension& elsewhere = *other;
+    taken = 0;
+    shotgunTaken = false;
+    rig.player.pos = glm::vec3(site.x + 3.5f, 120.0f, site.z + 0.5f);
+    rig.ctx.currentDimension = [&rig] { return &rig.dim; };
+    (*rig.pass)(SkyParams{}, {});
+    rig.ctx.currentDimension = [&elsewhere] { return &elsewhere; };
+    rig.device.encoder.clear();
+    (*rig.pass)(SkyParams{}, {});
+    EXPECT_EQ(drawsOf(car), 0);
+    car.destroy();
+    gun.destroy();
 }
