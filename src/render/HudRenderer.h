@@ -130,6 +130,9 @@ public:
     rhi::BufferHandle iconBuffer; // 6 textured vertices
     // Each solid shape goes out as its own draw: for tests that read shapes back one by one.
     bool oneDrawPerShape = false;
+    // The in-game HUD section being drawn ("crosshair", "hotbar", ...; "" outside
+    // renderHud): tests that read draws back name each by it.
+    const char* drawingSection = "";
     bool classicHotbar = false;
     bool hotbarAnimStarted = false;
     float animatedHotbarSlot = 0.0f; // 0..8

@@ -54,7 +54,11 @@ struct SectionAlpha {
     HudRenderer& hud;
     float base;
 
-    void operator()(float window) const { hud.alpha = std::clamp(window * base, 0.0f, 1.0f); }
+    void operator()(float window, const char* name) const
+    {
+        hud.alpha = std::clamp(window * base, 0.0f, 1.0f);
+        hud.drawingSection = name;
+    }
 };
 
 } // namespace
@@ -68,21 +72,23 @@ void HudRenderer::renderHud(const Player& player, Inventory& inventory, const Te
     const float x0 = cx - 232.0f;
     const float rowTop = classicHotbar ? 720.0f - 66.0f - 26.0f : 720.0f - 66.0f - 52.0f;
 
-    section(vis.crosshair);
+    section(vis.crosshair, "crosshair");
     if (!hideCrosshair)
         drawCrosshair(player, attackCharge);
-    section(vis.hotbar);
+    section(vis.hotbar, "hotbar");
     if (classicHotbar)
         drawClassicHotbar(inventory, blockAtlas, x0);
     else
         drawLiftedHotbar(inventory, blockAtlas, x0);
+    section(vis.hotbar, "offhand");
     drawOffhand(inventory.offhand(), blockAtlas);
-    section(vis.hearts);
+    section(vis.hearts, "hearts");
     drawHearts(player.health, blockAtlas, x0, rowTop);
-    section(vis.hunger);
+    section(vis.hunger, "hunger");
     drawHunger(player.hunger, blockAtlas, x0, rowTop);
-    section(vis.status);
+    section(vis.status, "stats");
     drawStatsLine(player, rowTop);
+    section(vis.status, "moveset");
     switch (player.mode) {
     case GameMode::Sol:
     case GameMode::SolQuorrin:
@@ -98,6 +104,7 @@ void HudRenderer::renderHud(const Player& player, Inventory& inventory, const Te
         break;
     }
     alpha = std::clamp(section.base, 0.0f, 1.0f);
+    drawingSection = "";
 }
 
 void HudRenderer::drawCrosshair(const Player& player, float attackCharge)

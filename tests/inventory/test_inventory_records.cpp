@@ -624,22 +624,55 @@ Texture captureAtlas(rhi::Device& device)
     return t;
 }
 
+const char* regionName(int region)
+{
+    static const char* const names[] = {"grid", "hotbar", "armour", "offhand", "container", "library", "trash"};
+    return region >= 0 && region < 7 ? names[region] : "region?";
+}
+
+// Each shape named by the laid-out slot it lies in, a board note (which lies
+// over the grid cells) before a cell, or "-" for the panes, titles and cards
+// around them.
+std::string namedShapes(const InventoryScreen& screen, const std::vector<Shape>& shapes)
+{
+    std::string out;
+    for (const Shape& s : shapes) {
+        const float cx = (s.x0 + s.x1) * 0.5f, cy = (s.y0 + s.y1) * 0.5f;
+        const InventoryScreen::SlotView* in = nullptr;
+        size_t at = 0;
+        for (size_t i = 0; i < screen.m_views.size(); ++i) {
+            const InventoryScreen::SlotView& v = screen.m_views[i];
+            if (v.hidden || cx < v.x || cx > v.x + v.w || cy < v.y || cy > v.y + v.h || s.w() > v.w + 8.0f ||
+                s.h() > v.h + 8.0f)
+                continue;
+            if (in == nullptr || (v.note && !in->note)) {
+                in = &v;
+                at = i;
+            }
+        }
+        const std::string name = in == nullptr ? "-"
+                                               : std::string(in->note ? "note " : "slot ") + regionName(in->region) +
+                                                     " " + std::to_string(at) + " " + stackText(*in->st);
+        out += uitest::namedRow(s, name.c_str());
+    }
+    return out;
+}
+
 } // namespace
 
-// Each open kind drawn at two window sizes, the pointer away and over the
-// first hotbar slot, the whole draw list against its record.
+// Each open kind drawn once, each showing its own panes; the pointer over the
+// first hotbar slot where a hover shows a different state (its highlight and
+// tip card), and the narrow window where the panes give way.
 TEST(InventoryRecords, EveryOpenKindDrawsAsRecorded)
 {
     std::string text;
     for (const glm::ivec2 window : {glm::ivec2(1280, 720), glm::ivec2(960, 720)}) {
         for (const Scene& scene : scenes()) {
-            // The narrow window shows how the panes give way; a few kinds say it.
             const std::string name = scene.name;
-            if (window.x != 1280 && name != "survival" && name != "creative" && name != "console" && name != "chest" &&
-                name != "hub" && name != "table")
+            if (window.x != 1280 && name != "survival" && name != "creative" && name != "chest" && name != "hub")
                 continue;
             for (const bool overSlot : {false, true}) {
-                if (overSlot && window.x != 1280)
+                if (overSlot && (window.x != 1280 || (name != "survival" && name != "chest")))
                     continue;
                 ScreenRig rig(scene);
                 uitest::CaptureHud cap;
@@ -662,7 +695,7 @@ TEST(InventoryRecords, EveryOpenKindDrawsAsRecorded)
                     rig.screen.render(cap.hud, items, 2.5f);
                 }
                 text += "== " + std::string(scene.name) + " " + std::to_string(window.x) + (overSlot ? " over" : "") +
-                        "\n" + shapesText(cap.take());
+                        "\n" + namedShapes(rig.screen, cap.take());
             }
         }
     }

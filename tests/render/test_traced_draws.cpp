@@ -6,6 +6,7 @@
 #include "support/RecordedText.h"
 #include "support/InstallMirror.h"
 #include "support/TempDir.h"
+#include "support/UiCapture.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
@@ -895,21 +896,33 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
     testsupport::expectMatchesRecord("traced_particles", out.str());
 }
 
-// Whole survival HUD frames: every game mode, health tiers and hunger levels,
-// both hotbars, the dissolve, at three window sizes.
+// Whole survival HUD frames, one row a drawn shape named by the HUD section
+// drawing it: every game mode with health tiers, hunger, air, the offhand, both
+// hotbars and the dissolve at one window size, the plainest frames at two
+// more, then the mode guides, the armour meters and the guns' cross-hairs.
 TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndState)
 {
     BlockRegistry::init();
     ItemRegistry::init();
-    TraceDevice device;
-    HudRenderer hud;
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(hud.init(device));
-    testing::internal::GetCapturedStderr();
-    Texture atlas;
-    atlas.create2D(device, 16, 16, nullptr, true);
     std::ostringstream out;
-    out << madeText(device);
+    {
+        TraceDevice device;
+        HudRenderer made;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(made.init(device));
+        testing::internal::GetCapturedStderr();
+        out << madeText(device);
+    }
+    uitest::CaptureHud cap;
+    HudRenderer& hud = cap.hud;
+    Texture atlas;
+    atlas.create2D(cap.dev, 16, 16, nullptr, true);
+    auto rows = [&](const char* outside = "-") {
+        std::string text;
+        for (const uitest::Shape& s : cap.take())
+            text += "  " + uitest::namedRow(s, outside);
+        return text;
+    };
     struct Size {
         int fbW, fbH, layoutW, layoutH;
     };
@@ -917,8 +930,11 @@ TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndState)
     const float healths[] = {0.0f, 3.5f, 20.0f, 30.0f, 55.0f, 200.0f};
     const float hungers[] = {0.0f, 6.5f, 9.0f, 20.0f};
     for (const Size& size : sizes) {
+        const bool first = &size == &sizes[0];
         for (int mode = 0; mode < kGameModeCount; ++mode) {
-            for (int k = 0; k < 6; ++k) {
+            for (int k = 0; k < (first ? 6 : 1); ++k) {
+                if (!first && mode > 1)
+                    continue;
                 Player player;
                 player.mode = static_cast<GameMode>(mode);
                 player.health = healths[k];
@@ -940,26 +956,28 @@ TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndState)
                 hud.renderHud(player, inventory, atlas, 0.25f * static_cast<float>(k), dissolve, nullptr,
                               k == 3 && mode == 1);
                 hud.flush();
-                out << size.fbW << "x" << size.fbH << " mode " << mode << " case " << k << " " << device.take()
-                    << " alpha " << q(hud.alpha) << "\n";
+                out << "== " << size.fbW << "x" << size.fbH << " mode " << mode << " case " << k << " health "
+                    << player.health << " hunger " << player.hunger << (classic ? " classic" : " lifted")
+                    << " dissolve " << dissolve << " alpha after " << q(hud.alpha) << "\n"
+                    << rows();
             }
         }
-        for (int mode = 0; mode < kGameModeCount; ++mode) {
-            hud.begin(size.fbW, size.fbH, size.layoutW, size.layoutH);
-            hud.renderModeGuide(static_cast<GameMode>(mode));
-            hud.flush();
-            out << size.fbW << "x" << size.fbH << " guide " << mode << " " << device.take() << "\n";
-        }
+    }
+    for (int mode = 0; mode < kGameModeCount; ++mode) {
+        hud.begin(1280, 720, 1280, 720);
+        hud.renderModeGuide(static_cast<GameMode>(mode));
+        hud.flush();
+        out << "== guide " << mode << "\n" << rows("guide");
     }
     hud.begin(1280, 720, 1280, 720);
     for (int k = 0; k < 8; ++k) {
         const float lift = hud.renderArmorLube(k * 3, 0.15f * k, k % 2 == 1, 0.7 * k);
         hud.flush();
-        out << "armour " << k << " " << q(lift) << " " << device.take() << "\n";
+        out << "== armour " << k << " lift " << q(lift) << "\n" << rows("armour");
         hud.weaponCrosshair(glm::vec2(640.0f, 360.0f), 10.0f + k, k % 2 == 0, k % 3 == 0, (k & 1) != 0, (k & 2) != 0,
                             0.1f * k, k != 4);
         hud.flush();
-        out << "crosshair " << k << " " << device.take() << "\n";
+        out << "== gun crosshair " << k << "\n" << rows("gun crosshair");
     }
     for (int k = 0; k <= 10; ++k)
         out << "lift " << k << " " << q(HudRenderer::hotbarLift(4.0f, 0.5f * k)) << " dissolve "

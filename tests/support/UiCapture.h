@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -24,6 +25,9 @@ struct Shape {
     glm::vec4 colour{0.0f};
     std::vector<float> verts; // x, y pairs
     std::vector<float> uvs;   // u, v pairs of a textured draw (empty for solid shapes)
+    std::string section;      // the HUD section drawing it, "" outside the in-game HUD
+    float layer = -1.0f;      // atlas layer of an icon
+    float shade = 1.0f;       // shade of an icon
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // bounding box
     bool is(const char* p) const { return pipeline == p; }
     float w() const { return x1 - x0; }
@@ -42,7 +46,13 @@ public:
     void bindIndexBuffer(rhi::BufferHandle, rhi::IndexType) override {}
     void bindTexture(uint32_t, rhi::TextureHandle, rhi::SamplerHandle) override {}
     void setUniformInt(const char*, int32_t) override {}
-    void setUniformFloat(const char*, float) override {}
+    void setUniformFloat(const char* n, float v) override
+    {
+        if (std::strcmp(n, "uLayer") == 0)
+            layer = v;
+        else if (std::strcmp(n, "uShade") == 0)
+            shade = v;
+    }
     void setUniformVec2(const char*, const glm::vec2&) override {}
     void setUniformVec3(const char*, const glm::vec3&) override {}
     void setUniformVec4(const char* n, const glm::vec4& v) override
@@ -59,6 +69,8 @@ public:
     uint32_t pipeline = 0;
     uint32_t bound = 0;
     glm::vec4 colour{0.0f};
+    float layer = -1.0f;
+    float shade = 1.0f;
 };
 
 class CaptureDevice final : public rhi::Device {
@@ -108,6 +120,7 @@ public:
     std::vector<std::vector<float>> buffers;
     std::vector<Shape> shapes;
     uint32_t textures = 0;
+    const HudRenderer* hud = nullptr; // whose section names each shape, when set
 };
 
 inline void CaptureEncoder::draw(uint32_t count, uint32_t first)
@@ -117,6 +130,12 @@ inline void CaptureEncoder::draw(uint32_t count, uint32_t first)
     Shape s;
     s.pipeline = dev.pipelines[pipeline - 1];
     s.colour = colour;
+    if (s.pipeline == "hud_icon") {
+        s.layer = layer;
+        s.shade = shade;
+    }
+    if (dev.hud != nullptr)
+        s.section = dev.hud->drawingSection;
     const int stride = dev.strides[pipeline - 1];
     const std::vector<float>& src = dev.buffers[bound - 1];
     // Solid shapes carry their colour in each vertex, after x and y.
@@ -153,6 +172,7 @@ struct CaptureHud {
         testing::internal::GetCapturedStderr();
         EXPECT_TRUE(ok);
         hud.oneDrawPerShape = true;
+        dev.hud = &hud;
         hud.begin(1280, 720, 1280, 720);
         dev.shapes.clear();
     }
@@ -213,6 +233,82 @@ inline std::string shapesSumText(const std::vector<Shape>& shapes)
     for (const Shape& s : shapes)
         out += shapeSumRow(s);
     return out;
+}
+
+// The words of a text draw, read back from its glyphs' places in the active
+// face's atlas; a gap wider than half a space between two glyphs reads as spaces.
+inline std::string textOf(const Shape& s)
+{
+    const TextFace id = TextRenderer::face();
+    const Face& f = id == TextFace::Tevak        ? tevakFace()
+                    : id == TextFace::TevakTitle ? tevakTitleFace()
+                    : id == TextFace::Pixel      ? pixelFace()
+                                                 : sansFace();
+    const float spaceAdvance = f.glyphs[0].advance;
+    std::string out;
+    float nextPen = 0.0f;
+    for (size_t q = 0; q + 12 <= s.verts.size() && q + 12 <= s.uvs.size(); q += 12) {
+        const int gx = static_cast<int>(std::lround(s.uvs[q] * static_cast<float>(f.atlasWidth)));
+        const int gy = static_cast<int>(std::lround(s.uvs[q + 1] * static_cast<float>(f.atlasHeight)));
+        int c = -1;
+        for (int i = 0; i < kGlyphCount && c < 0; ++i)
+            if (f.glyphs[i].w != 0 && f.glyphs[i].x == gx && f.glyphs[i].y == gy)
+                c = i;
+        if (c < 0) {
+            out += '?';
+            continue;
+        }
+        const Glyph& g = f.glyphs[c];
+        const float l = (s.verts[q + 2] - s.verts[q]) / g.quadW; // units per em of this draw
+        const float pen = s.verts[q] - g.bearingX * l;
+        if (!out.empty() && spaceAdvance > 0.0f && l > 0.0f) {
+            const int spaces = static_cast<int>(std::lround((pen - nextPen) / (spaceAdvance * l)));
+            out.append(static_cast<size_t>(std::clamp(spaces, 0, 8)), ' ');
+        }
+        out += static_cast<char>(32 + c);
+        nextPen = pen + g.advance * l;
+    }
+    return out;
+}
+
+// A shape as a row a reader can follow: the section drawing it, what it is
+// (a rectangle, another solid shape, an icon's layer, an image, a text's
+// words), its colour and its box; shapes drawn outside the in-game HUD take
+// the name given.
+inline std::string namedRow(const Shape& s, const char* outside = "-")
+{
+    char box[160];
+    std::snprintf(box, sizeof box, " %.2f,%.2f,%.2f,%.2f at %.1f,%.1f %.1fx%.1f", static_cast<double>(s.colour.r),
+                  static_cast<double>(s.colour.g), static_cast<double>(s.colour.b), static_cast<double>(s.colour.a),
+                  static_cast<double>(s.x0), static_cast<double>(s.y0), static_cast<double>(s.w()),
+                  static_cast<double>(s.h()));
+    std::string what;
+    if (s.is("hud_quads")) {
+        bool rect = s.verts.size() == 12;
+        for (size_t i = 0; rect && i < s.verts.size(); i += 2)
+            rect = (s.verts[i] == s.x0 || s.verts[i] == s.x1) && (s.verts[i + 1] == s.y0 || s.verts[i + 1] == s.y1);
+        if (rect) {
+            what = "rect";
+        } else {
+            double sum = 0;
+            for (size_t i = 0; i < s.verts.size(); ++i)
+                sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "shape n%zu s%.1f", s.verts.size() / 2, sum);
+            what = buf;
+        }
+    } else if (s.is("hud_icon")) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "icon %d shade %.2f", static_cast<int>(s.layer), static_cast<double>(s.shade));
+        what = buf;
+    } else if (s.is("hud_image")) {
+        what = "image";
+    } else if (s.pipeline.rfind("hud_text", 0) == 0) {
+        what = "text \"" + textOf(s) + "\"";
+    } else {
+        what = s.pipeline;
+    }
+    return (s.section.empty() ? std::string(outside) : s.section) + " " + what + box + "\n";
 }
 
 } // namespace tevak2::uitest
