@@ -3,6 +3,8 @@
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/Cars.h"
 #include "audio/AudioManager.h"
+#include "ui/Chat.h"
+#include "world/SoundId.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
 #include "session/state/FrameState.h"
@@ -112,8 +114,11 @@ void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>
         if (m.cars[i].driver == localId)
             mine = static_cast<int32_t>(i);
     if (mine >= 0) {
-        if (m.seat.drivenCar < 0)
+        if (m.seat.drivenCar < 0) {
             m.seat.carCameraBefore = m.seat.vehicleCamera;
+            if (m.enteredCar)
+                m.enteredCar(m.cars[static_cast<size_t>(mine)]);
+        }
         m.seat.drivenCar = mine;
         m.bus.driving = false;
         m.seat.vehicleCamera = m.vehicleCameraPreference;
@@ -187,7 +192,12 @@ void applyVehicleSnapshot(NetplayRefs& s)
                     true,
                     [&s] { leaveCar(s); },
                     [&s] { leaveVehicle(s); },
-                    [&s] { boardBus(s); }};
+                    [&s] { boardBus(s); },
+                    [&s](const Car& car) {
+                        // The host seated the player: it hears and reads what it would alone.
+                        s.audio.play3D(SoundId::CarStart, car.pos, 0.8f);
+                        s.chat.addLine(carEnteredLine(car.model));
+                    }};
     applyVehicleSnapshot(m, client->vehicles, s.world.activeDim, client->localId);
 }
 

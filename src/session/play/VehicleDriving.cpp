@@ -217,8 +217,7 @@ void enterCar(PlayRefs& s, int index)
     car.rpm = 0.15f;
     s.world.player.inVehicle = true;
     s.audio.play3D(SoundId::CarStart, car.pos, 0.8f);
-    s.chat.addLine(std::string("[CAR] ") + carModelName(car.model) +
-                   " - W/S drive, A/D steer, CTRL nitro, SHIFT handbrake, C camera, R radio, E exit.");
+    s.chat.addLine(carEnteredLine(car.model));
 }
 
 bool walkingInOverworld(const PlayRefs& s)
