@@ -1249,6 +1249,7 @@ Row busPlacedAndBoarded()
 // the witness sees it go with the player at its wheel.
 struct CarDrive {
     std::string underWay; // what each game showed while the player drove
+    std::string read;     // what the player read getting in and out, when amiss
 };
 
 const Car* carOf(Session& s, uint32_t id)
@@ -1310,6 +1311,7 @@ Row carDriven()
                [drive](JoinedPlayRig& rig, Session& s, Target& t) {
                    JoinedPlayRig::standAt(s, s.world.player.pos, s.world.player.pos + glm::vec3(0.0f, 1.0f, -3.0f));
                    rig.passes(2);
+                   const size_t mark = s.chat.transcript().size();
                    rig.click(s, 1);
                    rig.passesUntil([&] { return s.vehicleSeat.drivenCar >= 0; }, 60);
                    rig.holdKey(s, 87, true); // W
@@ -1320,13 +1322,19 @@ Row carDriven()
                    rig.passes(40);
                    rig.press(s, 69); // E: out of the car
                    rig.passes(30);
+                   const std::vector<std::string> lines = JoinedPlayRig::linesSince(s, mark);
+                   const auto told = std::count_if(lines.begin(), lines.end(),
+                                                   [](const std::string& l) { return l.rfind("[CAR] ", 0) == 0; });
+                   drive->read = told == 1 ? "" : ", told " + std::to_string(told) + " times it got in";
+                   if (std::find(lines.begin(), lines.end(), "[VEHICLE] The host rejected that request.") != lines.end())
+                       drive->read += ", a refusal read";
                },
                [drive](JoinedPlayRig& rig, Session& s, Target& t) {
                    const Car* car = carOf(rig.host(), t.id);
                    std::string out = drive->underWay + "; ";
                    if (car == nullptr)
                        return out + "gone";
-                   out += car->driver == kNoDriver ? "left" : "still driven";
+                   out += (car->driver == kNoDriver ? "left" : "still driven") + drive->read;
                    if (s.vehicleSeat.drivenCar >= 0 || s.world.player.inVehicle)
                        out += ", the player still seated";
                    else if (glm::distance(s.world.player.pos, car->pos) > 3.5f)

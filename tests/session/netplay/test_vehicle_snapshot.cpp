@@ -160,6 +160,34 @@ TEST(VehicleSnapshot, AClientIsToldOnceItGotIntoACar)
     EXPECT_EQ(r.entered, (std::vector<uint32_t>{301, 300}));
 }
 
+// A list the host sent before it heard the player get out still has it at the
+// wheel: the player stays out (and is not told again it got in) until the host
+// has the vehicle free; after that the host's word seats it again.
+TEST(VehicleSnapshot, AVehicleLeftStaysLeftUntilTheHostHasHeard)
+{
+    Rig r;
+    applyVehicleSnapshot(r.mirror, {car(301, kMe)}, DimId::Overworld, kMe);
+    r.seat.drivenCar = -1;
+    r.seat.leaving = 301;
+    applyVehicleSnapshot(r.mirror, {car(301, kMe)}, DimId::Overworld, kMe);
+    EXPECT_EQ(r.seat.drivenCar, -1);
+    applyVehicleSnapshot(r.mirror, {car(301, kNoDriver)}, DimId::Overworld, kMe);
+    EXPECT_EQ(r.seat.leaving, 0u);
+    applyVehicleSnapshot(r.mirror, {car(301, kMe)}, DimId::Overworld, kMe);
+    EXPECT_EQ(r.seat.drivenCar, 0);
+    EXPECT_EQ(r.entered, (std::vector<uint32_t>{301, 301}));
+
+    Rig b;
+    applyVehicleSnapshot(b.mirror, {bus(kMe)}, DimId::Overworld, kMe);
+    b.busState.driving = false;
+    b.seat.leaving = 1;
+    applyVehicleSnapshot(b.mirror, {bus(kMe)}, DimId::Overworld, kMe);
+    EXPECT_FALSE(b.busState.driving) << "the bus left";
+    applyVehicleSnapshot(b.mirror, {bus(9)}, DimId::Overworld, kMe);
+    applyVehicleSnapshot(b.mirror, {bus(kMe)}, DimId::Overworld, kMe);
+    EXPECT_TRUE(b.busState.driving) << "the bus boarded again";
+}
+
 TEST(VehicleSnapshot, BusStateAndCameraComeBack)
 {
     Rig r;
