@@ -145,6 +145,12 @@ const char* carModelName(int model)
     return kCarModelNames[model >= 0 && model < kCarModelCount ? model : 0];
 }
 
+std::string carEnteredLine(int model)
+{
+    return std::string("[CAR] ") + carModelName(model) +
+           " - W/S drive, A/D steer, CTRL nitro, SHIFT handbrake, C camera, R radio, E exit.";
+}
+
 const char* carCameraName(CarCamera camera)
 {
     switch (camera) {

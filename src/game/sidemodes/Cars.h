@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <string>
 
 namespace tevak2 {
 
@@ -68,6 +69,8 @@ struct CarView {
 // An out-of-range model reads row 0.
 const CarTuning& carTuning(int model);
 const char* carModelName(int model);
+// What the driver reads on getting in.
+std::string carEnteredLine(int model);
 const char* carCameraName(CarCamera camera);
 CarCamera nextCarCamera(CarCamera camera);
 

@@ -3,6 +3,8 @@
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/Cars.h"
 #include "audio/AudioManager.h"
+#include "ui/Chat.h"
+#include "world/SoundId.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
 #include "session/state/FrameState.h"
@@ -32,6 +34,7 @@ constexpr float kFullTank = 100.0f;
 constexpr uint32_t kFirstDealershipId = 256;
 constexpr uint32_t kLastDealershipId = 260;
 constexpr uint8_t kLeaveAction = 1;
+constexpr uint32_t kBusId = 1;
 
 Car& carWithId(std::vector<Car>& cars, uint32_t id)
 {
@@ -107,17 +110,28 @@ void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>
         m.seat.drivenCar = drivenId != 0 && it != m.cars.end() ? static_cast<int32_t>(it - m.cars.begin()) : -1;
     }
 
+    // The vehicle the player is leaving stays left until the host's list has it free.
+    uint32_t& leaving = m.seat.leaving;
+    const auto leftAlready = [&](uint32_t id) {
+        const auto it = std::find_if(m.cars.begin(), m.cars.end(), [id](const Car& c) { return c.id == id; });
+        return it == m.cars.end() || it->driver != localId;
+    };
+    if (leaving != 0 && (leaving == kBusId ? !busSeen || m.bus.driver != localId : leftAlready(leaving)))
+        leaving = 0;
     int32_t mine = -1;
     for (size_t i = 0; i < m.cars.size(); ++i)
-        if (m.cars[i].driver == localId)
+        if (m.cars[i].driver == localId && m.cars[i].id != leaving)
             mine = static_cast<int32_t>(i);
     if (mine >= 0) {
-        if (m.seat.drivenCar < 0)
+        if (m.seat.drivenCar < 0) {
             m.seat.carCameraBefore = m.seat.vehicleCamera;
+            if (m.enteredCar)
+                m.enteredCar(m.cars[static_cast<size_t>(mine)]);
+        }
         m.seat.drivenCar = mine;
         m.bus.driving = false;
         m.seat.vehicleCamera = m.vehicleCameraPreference;
-    } else if (busSeen && m.bus.driver == localId) {
+    } else if (busSeen && m.bus.driver == localId && leaving != kBusId) {
         if (!m.bus.driving) {
             m.seat.busCameraBefore = m.seat.vehicleCamera;
             if (m.boardBus)
@@ -187,7 +201,12 @@ void applyVehicleSnapshot(NetplayRefs& s)
                     true,
                     [&s] { leaveCar(s); },
                     [&s] { leaveVehicle(s); },
-                    [&s] { boardBus(s); }};
+                    [&s] { boardBus(s); },
+                    [&s](const Car& car) {
+                        // The host seated the player: it hears and reads what it would alone.
+                        s.audio.play3D(SoundId::CarStart, car.pos, 0.8f);
+                        s.chat.addLine(carEnteredLine(car.model));
+                    }};
     applyVehicleSnapshot(m, client->vehicles, s.world.activeDim, client->localId);
 }
 
@@ -199,6 +218,7 @@ void leaveCar(VehicleSeat& seat, WorldSession& w, net::Client* client)
         if (client) {
             client->requestVehicle(kLeaveAction, car.id, car.pos, car.yaw, 0);
             client->clearDrivenVehicle();
+            seat.leaving = car.id;
         } else {
             car.driver = kNoDriver;
         }

@@ -34,6 +34,8 @@ struct VehicleMirror {
     std::function<void()> leaveBus;
     // Called once when the host first seats the local player on the bus.
     std::function<void()> boardBus;
+    // Called once when the host first seats the local player in that car.
+    std::function<void(const Car&)> enteredCar;
 };
 
 // The host's list for the client's active dimension and player id.

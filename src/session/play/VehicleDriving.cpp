@@ -217,8 +217,7 @@ void enterCar(PlayRefs& s, int index)
     car.rpm = 0.15f;
     s.world.player.inVehicle = true;
     s.audio.play3D(SoundId::CarStart, car.pos, 0.8f);
-    s.chat.addLine(std::string("[CAR] ") + carModelName(car.model) +
-                   " - W/S drive, A/D steer, CTRL nitro, SHIFT handbrake, C camera, R radio, E exit.");
+    s.chat.addLine(carEnteredLine(car.model));
 }
 
 bool walkingInOverworld(const PlayRefs& s)
@@ -238,8 +237,10 @@ bool enterNearbyCar(PlayRefs& s)
     if (car < 0)
         return false;
     const Car& c = s.world.cars[static_cast<size_t>(car)];
-    if (s.frame.client)
+    if (s.frame.client) {
         s.frame.client->requestVehicle(kEnterAction, c.id, c.pos, c.yaw, 0);
+        s.vehicleSeat.leaving = 0;
+    }
     else
         enterCar(s, car);
     return true;
@@ -254,8 +255,10 @@ bool boardNearbyBus(PlayRefs& s)
     const bool guestDrives = !s.frame.client && bus.driver != kNoDriver && bus.driver != 0;
     if (!bus.active || dx * dx + dz * dz > kBusReachSq || guestDrives)
         return false;
-    if (s.frame.client)
+    if (s.frame.client) {
         s.frame.client->requestVehicle(kEnterAction, kBusId, bus.pos, bus.yaw, 0);
+        s.vehicleSeat.leaving = 0;
+    }
     else
         s.boardBus();
     return true;
@@ -269,8 +272,10 @@ bool stepOutOfVehicle(PlayRefs& s)
     }
     if (!s.world.bus.driving)
         return false;
-    if (s.frame.client)
+    if (s.frame.client) {
         s.frame.client->requestVehicle(kLeaveAction, kBusId, s.world.bus.pos, s.world.bus.yaw, 0);
+        s.vehicleSeat.leaving = kBusId;
+    }
     if (s.world.bus.flying) {
         if (const Dimension* d = currentDimension(s.world)) {
             const float ground = groundBelow(d->world, s.world.bus.pos);

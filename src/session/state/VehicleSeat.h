@@ -13,6 +13,9 @@ struct VehicleSeat {
     // The vehicle camera flag as it was when the player got in.
     bool carCameraBefore = false;
     bool busCameraBefore = false;
+    // The vehicle a client asked the host to leave (1 the bus; 0 none): the
+    // host's lists sent before it heard that still seat the player there.
+    uint32_t leaving = 0;
 };
 
 } // namespace tevak2

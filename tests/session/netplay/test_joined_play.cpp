@@ -19,6 +19,7 @@
 #include "session/run/ScreenWiring.h"
 #include "settings/Settings.h"
 #include "game/sidemodes/BusDrive.h"
+#include "game/sidemodes/Cars.h"
 #include "ui/InventoryScreen.h"
 #include "ui/VillagerTradeScreen.h"
 #include "util/KeyCodes.h"
@@ -1243,6 +1244,120 @@ Row busPlacedAndBoarded()
                ""};
 }
 
+// A parked car ahead of the player, entered with the use key, driven on with
+// the forward key and left with the inventory key: the host owns the car, and
+// the witness sees it go with the player at its wheel.
+struct CarDrive {
+    std::string underWay; // what each game showed while the player drove
+    std::string read;     // what the player read getting in and out, when amiss
+};
+
+const Car* carOf(Session& s, uint32_t id)
+{
+    for (const Car& c : s.world.cars)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+std::optional<glm::vec3> playerSeenBy(Session& viewer, uint8_t id)
+{
+    for (const net::RemotePlayer& p : viewer.frame.client->players)
+        if (p.id == id)
+            return p.pos;
+    return std::nullopt;
+}
+
+std::string carUnderWay(JoinedPlayRig& rig, Session& s, uint32_t id, const glm::vec3& start)
+{
+    const Car* car = carOf(rig.host(), id);
+    const Car* own = carOf(s, id);
+    const Car* watched = carOf(rig.witness(), id);
+    if (car == nullptr)
+        return "no car on the host";
+    std::string out = glm::distance(car->pos, start) > 2.0f ? "on the move" : "standing";
+    out += car->driver == playerIdOf(s) ? ", the player at the wheel" : ", another at the wheel";
+    if (s.vehicleSeat.drivenCar < 0 || own == nullptr || glm::distance(own->pos, car->pos) > 1.5f)
+        out += ", not driven in the player's game";
+    const std::optional<glm::vec3> body = playerSeenBy(rig.witness(), playerIdOf(s));
+    if (watched == nullptr || watched->driver != playerIdOf(s) || glm::distance(watched->pos, car->pos) > 1.5f)
+        out += ", not where the witness sees it";
+    else if (!body || glm::distance(*body, car->pos) > 2.0f)
+        out += ", the witness sees the car empty";
+    return out;
+}
+
+Row carDriven()
+{
+    constexpr uint32_t kCarId = 256; // the dealership's first slot, taken before
+    auto drive = std::make_shared<CarDrive>();
+    return Row{"a parked car is entered, driven on and left",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.host().world.cars.clear();
+                   Car car;
+                   car.id = kCarId;
+                   car.pos = s.world.player.pos + glm::vec3(0.0f, 0.0f, -3.0f);
+                   car.yaw = -90.0f; // heading away from everyone, along -z
+                   rig.host().world.cars.push_back(car);
+                   JoinedPlayRig::hold(s, ItemStack{});
+                   rig.passesUntil([&] { return carOf(s, kCarId) != nullptr && carOf(rig.witness(), kCarId) != nullptr; },
+                                   60);
+                   Target t;
+                   t.id = kCarId;
+                   t.cell = glm::ivec3(glm::floor(car.pos));
+                   return t;
+               },
+               [drive](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::standAt(s, s.world.player.pos, s.world.player.pos + glm::vec3(0.0f, 1.0f, -3.0f));
+                   rig.passes(2);
+                   const size_t mark = s.chat.transcript().size();
+                   rig.click(s, 1);
+                   rig.passesUntil([&] { return s.vehicleSeat.drivenCar >= 0; }, 60);
+                   rig.holdKey(s, 87, true); // W
+                   rig.passes(60);
+                   rig.holdKey(s, 87, false);
+                   rig.passes(6);
+                   drive->underWay = carUnderWay(rig, s, t.id, glm::vec3(t.cell) + glm::vec3(0.5f, 0.0f, 0.5f));
+                   rig.passes(40);
+                   rig.press(s, 69); // E: out of the car
+                   rig.passes(30);
+                   const std::vector<std::string> lines = JoinedPlayRig::linesSince(s, mark);
+                   const auto told = std::count_if(lines.begin(), lines.end(),
+                                                   [](const std::string& l) { return l.rfind("[CAR] ", 0) == 0; });
+                   drive->read = told == 1 ? "" : ", told " + std::to_string(told) + " times it got in";
+                   if (std::find(lines.begin(), lines.end(), "[VEHICLE] The host rejected that request.") != lines.end())
+                       drive->read += ", a refusal read";
+               },
+               [drive](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const Car* car = carOf(rig.host(), t.id);
+                   std::string out = drive->underWay + "; ";
+                   if (car == nullptr)
+                       return out + "gone";
+                   out += (car->driver == kNoDriver ? "left" : "still driven") + drive->read;
+                   if (s.vehicleSeat.drivenCar >= 0 || s.world.player.inVehicle)
+                       out += ", the player still seated";
+                   else if (glm::distance(s.world.player.pos, car->pos) > 3.5f)
+                       out += ", the player far from it";
+                   return out;
+               },
+               "on the move, the player at the wheel; left",
+               [](JoinedPlayRig& rig, Target& t) {
+                   rig.passes(12);
+                   const Car* watched = carOf(rig.witness(), t.id);
+                   const Car* car = carOf(rig.host(), t.id);
+                   std::string out = watched == nullptr ? "no car" : watched->driver == kNoDriver ? "parked" : "driven";
+                   if (watched != nullptr && car != nullptr && glm::distance(watched->pos, car->pos) > 0.5f)
+                       out += " elsewhere";
+                   rig.host().world.cars.clear();
+                   rig.passes(12);
+                   return out;
+               },
+               "parked",
+               std::string("[CAR] ") + carModelName(0) +
+                   " - W/S drive, A/D steer, CTRL nitro, SHIFT handbrake, C camera, R radio, E exit."};
+}
+
 // A Jade machine's input taken back out through its screen.
 Row jadeMachineInput()
 {
@@ -1522,6 +1637,7 @@ std::vector<Row> flatWorldRows()
         villagerTrade(),
         donkeyRide(),
         busPlacedAndBoarded(),
+        carDriven(),
         sightAfterAnHour(),
         smoothMobs(),
     };

@@ -44,9 +44,11 @@ struct Rig {
     VehicleSeat seat;
     uint8_t taken = 0;
     int carsLeft = 0, busesLeft = 0;
+    std::vector<uint32_t> entered; // the cars the player was told it got into
     // Leaving gives the seat up, as the game's own steps do.
     VehicleMirror mirror{cars,  busState, seat, taken, false, [this] { ++carsLeft, seat.drivenCar = -1; },
-                         [this] { ++busesLeft, busState.driving = false; }, {}};
+                         [this] { ++busesLeft, busState.driving = false; }, {},
+                         [this](const Car& c) { entered.push_back(c.id); }};
 };
 
 } // namespace
@@ -143,6 +145,47 @@ TEST(VehicleSnapshot, TheLocalPlayerSitsWhereTheHostSays)
         EXPECT_EQ(r.carsLeft, c.carsLeft) << c.what;
         EXPECT_EQ(r.busesLeft, c.busesLeft) << c.what;
     }
+}
+
+// The player seated by the host reads the car's line once per time in, as it
+// would getting in alone, not with every snapshot that keeps it there.
+TEST(VehicleSnapshot, AClientIsToldOnceItGotIntoACar)
+{
+    Rig r;
+    applyVehicleSnapshot(r.mirror, {car(300, 9), car(301, kMe)}, DimId::Overworld, kMe);
+    applyVehicleSnapshot(r.mirror, {car(300, 9), car(301, kMe)}, DimId::Overworld, kMe);
+    EXPECT_EQ(r.entered, std::vector<uint32_t>{301});
+    applyVehicleSnapshot(r.mirror, {car(300, 9), car(301, kNoDriver)}, DimId::Overworld, kMe);
+    applyVehicleSnapshot(r.mirror, {car(300, kMe), car(301, kNoDriver)}, DimId::Overworld, kMe);
+    EXPECT_EQ(r.entered, (std::vector<uint32_t>{301, 300}));
+}
+
+// A list the host sent before it heard the player get out still has it at the
+// wheel: the player stays out (and is not told again it got in) until the host
+// has the vehicle free; after that the host's word seats it again.
+TEST(VehicleSnapshot, AVehicleLeftStaysLeftUntilTheHostHasHeard)
+{
+    Rig r;
+    applyVehicleSnapshot(r.mirror, {car(301, kMe)}, DimId::Overworld, kMe);
+    r.seat.drivenCar = -1;
+    r.seat.leaving = 301;
+    applyVehicleSnapshot(r.mirror, {car(301, kMe)}, DimId::Overworld, kMe);
+    EXPECT_EQ(r.seat.drivenCar, -1);
+    applyVehicleSnapshot(r.mirror, {car(301, kNoDriver)}, DimId::Overworld, kMe);
+    EXPECT_EQ(r.seat.leaving, 0u);
+    applyVehicleSnapshot(r.mirror, {car(301, kMe)}, DimId::Overworld, kMe);
+    EXPECT_EQ(r.seat.drivenCar, 0);
+    EXPECT_EQ(r.entered, (std::vector<uint32_t>{301, 301}));
+
+    Rig b;
+    applyVehicleSnapshot(b.mirror, {bus(kMe)}, DimId::Overworld, kMe);
+    b.busState.driving = false;
+    b.seat.leaving = 1;
+    applyVehicleSnapshot(b.mirror, {bus(kMe)}, DimId::Overworld, kMe);
+    EXPECT_FALSE(b.busState.driving) << "the bus left";
+    applyVehicleSnapshot(b.mirror, {bus(9)}, DimId::Overworld, kMe);
+    applyVehicleSnapshot(b.mirror, {bus(kMe)}, DimId::Overworld, kMe);
+    EXPECT_TRUE(b.busState.driving) << "the bus boarded again";
 }
 
 TEST(VehicleSnapshot, BusStateAndCameraComeBack)
