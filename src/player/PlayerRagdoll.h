@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tevak2 {
 
@@ -79,6 +80,10 @@ public:
     // Ends the ragdoll and stands the player up where the torso lies, once it
     // has run 0.65 s; back at the launch spot when no height there is free.
     void recover(const World& world, Player& player);
+    // Where recover would stand the player now: the first free standing box
+    // above the torso; none when no height there is free. While the body lies
+    // this is the feet position it really has (pos itself is under the ground).
+    std::optional<glm::vec3> standingFeet(const World& world, const Player& player) const;
 
     // Pieces of the articulated step.
     void solveLinks();

@@ -144,23 +144,27 @@ void PlayerRagdoll::applyGetUpFailImpulse(float s)
     }
 }
 
-void PlayerRagdoll::recover(const World& world, Player& p)
+std::optional<glm::vec3> PlayerRagdoll::standingFeet(const World& world, const Player& p) const
 {
-    if (!isActive || age < kMinRecoverAge)
-        return;
     const Body& torso = bodies[kTorso];
     const float s = p.modeScale();
     const float foot = torso.center.y - 0.95f * s;
     const float width = 0.6f * s * p.attributes.get(AttributeId::Width);
     const float height = (p.crawling ? 0.8f : 1.8f) * s * p.attributes.get(AttributeId::Height);
-    glm::vec3 feet = launchPosition;
     for (int k = 0; k <= 16; ++k) {
         const glm::vec3 trial(torso.center.x, foot + 0.25f * static_cast<float>(k), torso.center.z);
-        if (!Physics::boxCollides(world, AABB::fromFeet(trial, glm::vec3(width, height, width)))) {
-            feet = trial;
-            break;
-        }
+        if (!Physics::boxCollides(world, AABB::fromFeet(trial, glm::vec3(width, height, width))))
+            return trial;
     }
+    return std::nullopt;
+}
+
+void PlayerRagdoll::recover(const World& world, Player& p)
+{
+    if (!isActive || age < kMinRecoverAge)
+        return;
+    const Body& torso = bodies[kTorso];
+    const glm::vec3 feet = standingFeet(world, p).value_or(launchPosition);
     glm::vec3 v = torso.velocity;
     v.y = std::max(v.y, 0.0f);
     const float speed = glm::length(v);

@@ -47,7 +47,7 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
     const Player& p = v.player;
     net::PlayerState s;
     s.dimension = static_cast<uint8_t>(v.dimension);
-    s.pos = p.pos;
+    s.pos = p.ragdolled && v.ragdollFeet ? *v.ragdollFeet : p.pos;
     const bool sol = gmIsSol(p.mode) && v.sol != nullptr;
     s.yaw = sol ? v.sol->facingYaw : p.camera.yaw;
     s.speed = std::sqrt(p.vel.x * p.vel.x + p.vel.z * p.vel.z);

@@ -7,6 +7,7 @@
 #include "world/DimId.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace tevak2 {
 
@@ -27,6 +28,9 @@ struct LocalPlayerView {
     // The local Jorv shot, only while the controller is attached to the active
     // dimension's world.
     const JorvPortalShot* jorvShot = nullptr;
+    // While the body lies in a ragdoll, the feet it would stand up on: sent
+    // instead of pos, which then lies under the ground.
+    std::optional<glm::vec3> ragdollFeet{};
 };
 
 // The state byte and position of a Jorv shot: (portal << 2) | phase with phase 1

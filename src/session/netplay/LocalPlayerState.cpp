@@ -21,6 +21,8 @@ net::PlayerState buildLocalPlayerState(NetplayRefs& s)
         const Dimension* here = currentDimension(s.world);
         if (here != nullptr && s.controller->world == &here->world)
             view.jorvShot = &s.play.jorvShot;
+        if (s.world.player.ragdolled && s.controller->world != nullptr && s.controller->ragdoll.active())
+            view.ragdollFeet = s.controller->ragdoll.standingFeet(*s.controller->world, s.world.player);
     }
     return buildLocalPlayerState(view);
 }

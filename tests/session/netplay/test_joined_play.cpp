@@ -1749,7 +1749,14 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
         ASSERT_TRUE(rig.join());
         playRows(rig, flatWorldRows());
+        // Knocked back and lying, the struck players are never set back.
+        testing::internal::CaptureStderr();
         playRows(rig, playerBlowRows());
+        const std::string log = testing::internal::GetCapturedStderr();
+        for (Session* s : {&rig.actor(), &rig.witness()}) {
+            const std::string line = "net: client " + std::to_string(playerIdOf(*s)) + " set back to";
+            EXPECT_EQ(log.find(line), std::string::npos) << log.substr(log.find(line), 160);
+        }
         const glm::vec3 hostAt = rig.host().world.player.pos;
         ASSERT_TRUE(everyoneTo(rig, DimId::Jade, 8.5f, 8.5f));
         playRows(rig, jadeRows());

@@ -9,11 +9,14 @@
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
+#include "collision/Physics.h"
 #include "collision/PortalOpening.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "player/PlayerController.h"
+#include "player/PlayerRagdoll.h"
 #include "session/hud/PlayerList.h"
 #include "session/play/ChatInput.h"
 #include "session/hud/HudRefs.h"
@@ -26,6 +29,7 @@
 #include "ui/Menus.h"
 #include "world/GraveStore.h"
 #include "world/World.h"
+#include "util/AABB.h"
 
 #include <gtest/gtest.h>
 
@@ -524,6 +528,42 @@ void setBackOnce(Trip& t)
     EXPECT_NE(t.log.find("through solid blocks"), std::string::npos) << "the log names the reason";
 }
 
+// Knocked over backwards in Survival, as a blow does, and left lying: the
+// body comes to rest on the ground, its feet position then under it.
+void knockedDown(Trip& t)
+{
+    EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
+    t.rig.passes(30);
+    ASSERT_TRUE(t.s.controller->triggerRagdoll(glm::vec3(0.0f, 3.0f, 5.0f), true));
+}
+
+// Still lying, and the host and the witness have it where the body lies.
+bool lyingWhereItFell(Trip& t)
+{
+    const PlayerRagdoll& r = t.s.controller->ragdoll;
+    if (!r.active())
+        return false;
+    const glm::vec3 torso = r.pose().body[static_cast<size_t>(RagdollPart::Torso)].center;
+    const auto besideTheTorso = [&](const std::optional<glm::vec3>& at) {
+        return at && glm::distance(glm::vec2(at->x, at->z), glm::vec2(torso.x, torso.z)) < 0.5f &&
+               std::abs(at->y - torso.y) < 1.2f;
+    };
+    const uint8_t id = idOf(t.s);
+    return besideTheTorso(seenAt(hostOf(t), id)) && besideTheTorso(seenAt(t.other, id));
+}
+
+// Never set back, and the host has its feet where a standing body is free of
+// the ground, not under it.
+void lyingFree(Trip& t)
+{
+    neverSetBack(t);
+    const std::optional<glm::vec3> at = seenAt(hostOf(t), idOf(t.s));
+    ASSERT_TRUE(at.has_value());
+    const glm::vec3 shape(0.6f, 1.8f, 0.6f);
+    EXPECT_FALSE(Physics::boxCollides(currentDimension(hostOf(t).world)->world, AABB::fromFeet(*at, shape)))
+        << "the host has its feet inside the ground at y " << at->y;
+}
+
 // Trips the player makes: a respawn after a death, travel to another
 // dimension and back, and a walk through its own linked portal pair, which the
 // host never sets back. Each lands where the host's world says, for the player
@@ -550,6 +590,7 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         {"through its own portals, alone", false, crossOwnPortals, outOfOrange, nothing},
         {"waiting for its ground, joined: it does not sink into the host's", true, awaitItsGround, whereItStood,
          neverSetBack},
+        {"knocked down, joined: never set back where it lies", true, knockedDown, lyingWhereItFell, lyingFree},
         {"a step through a wall, joined: set back on its own screen", true, throughTheWall, backWhereItStood,
          setBackOnce},
         {"a step through the wall beside its own opening, joined", true, throughTheWallBesideItsOpening,

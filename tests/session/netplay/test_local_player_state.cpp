@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace tevak2;
 
 TEST(LocalPlayerState, FieldsFollowThePlayer)
@@ -63,6 +65,34 @@ TEST(LocalPlayerState, FieldsFollowThePlayer)
     EXPECT_EQ(half.bodyShape, glm::vec3(0.5f));
     EXPECT_EQ(half.rideMove, glm::vec2(0.0f)) << "the ride input goes only with a mount";
     EXPECT_EQ(half.rideJump, 0);
+}
+
+// A lying body's pos is under the ground: the feet it would stand up on go
+// instead, only while it lies and only when some height there is free.
+TEST(LocalPlayerState, ALyingBodySendsTheFeetItWouldStandOn)
+{
+    struct Case {
+        const char* what;
+        bool ragdolled;
+        std::optional<glm::vec3> feet;
+        glm::vec3 sent;
+    };
+    const glm::vec3 pos(4.5f, 63.2f, 8.5f), standing(4.5f, 64.1f, 8.5f);
+    const Case cases[] = {
+        {"lying, free above", true, standing, standing},
+        {"lying, nowhere free: where the body is", true, std::nullopt, pos},
+        {"standing: its own feet", false, standing, pos},
+    };
+    Inventory inv;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player p;
+        p.pos = pos;
+        p.ragdolled = c.ragdolled;
+        LocalPlayerView view{p, inv};
+        view.ragdollFeet = c.feet;
+        EXPECT_EQ(buildLocalPlayerState(view).pos, c.sent);
+    }
 }
 
 TEST(LocalPlayerState, LevelOfExperience)
