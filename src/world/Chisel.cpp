@@ -236,6 +236,18 @@ Target carveTarget(const glm::ivec3& cell, const glm::ivec3& normal, const glm::
     return t;
 }
 
+// Beside the record reader, which the file fuzzers link without the carving.
+glm::ivec3 groupAt(const glm::vec3& local, int size)
+{
+    const int s = std::clamp(size, 1, 16);
+    glm::ivec3 g;
+    for (int a = 0; a < 3; ++a) {
+        const int sub = std::clamp(static_cast<int>(std::floor(local[a] * 16.0f)), 0, 15);
+        g[a] = sub / s * s;
+    }
+    return g;
+}
+
 Target placeTarget(const glm::ivec3&, const glm::ivec3& normal, const glm::vec3& hitPoint, int size)
 {
     Target t;

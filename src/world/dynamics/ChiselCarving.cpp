@@ -80,17 +80,6 @@ BitVolume solid(BlockId material)
     return v;
 }
 
-glm::ivec3 groupAt(const glm::vec3& local, int size)
-{
-    const int s = std::clamp(size, 1, 16);
-    glm::ivec3 g;
-    for (int a = 0; a < 3; ++a) {
-        const int sub = std::clamp(static_cast<int>(std::floor(local[a] * 16.0f)), 0, 15);
-        g[a] = sub / s * s;
-    }
-    return g;
-}
-
 Edit carve(BitVolume& volume, const glm::ivec3& group, int size)
 {
     Edit e;
