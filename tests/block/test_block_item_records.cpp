@@ -1,6 +1,7 @@
-// Every row of the block and item tables, the tool tiers, the spawn eggs and
-// what each block yields for each tool, written out whole and held against
-// their records, so a changed value anywhere shows as the row it moved.
+// Every row of the block and item tables, the spawn eggs and what each block
+// yields for each tool, written out whole and held against their records, so a
+// changed value anywhere shows as the row it moved; name look-up and the tool
+// tiers are held to their tables.
 
 #include "block/BlockDropRules.h"
 #include "block/BlockRegistry.h"
@@ -137,13 +138,11 @@ TEST_F(BlockItemRecords, EveryItemRowAndTheRowsPastTheTable)
     testsupport::expectMatchesRecord("item_table_rows", os.str());
 }
 
-TEST_F(BlockItemRecords, EveryTierAndEveryKindsEgg)
+// Kept as a record: the kinds' egg items, the egg rows and each egg's name and
+// icon come from the spawn-egg table, whose 137 rows only a copy can state.
+TEST_F(BlockItemRecords, EveryKindsEggRecord)
 {
     std::ostringstream os;
-    for (int t = 0; t <= 17; ++t)
-        os << "tier " << t << " " << toolTierName(static_cast<uint8_t>(t)) << " rank="
-           << toolTierRank(static_cast<uint8_t>(t)) << " speed=" << fixed3(toolTierDefaultSpeed(static_cast<uint8_t>(t)))
-           << "\n";
     for (int k = 0; k <= num(EntityType::COUNT) + 1; ++k)
         os << "kind " << k << " egg=" << num(spawnEggForEntity(static_cast<EntityType>(k))) << "\n";
     for (int i = -1; i <= items::SpawnEggCount; ++i)
@@ -155,27 +154,94 @@ TEST_F(BlockItemRecords, EveryTierAndEveryKindsEgg)
     testsupport::expectMatchesRecord("tiers_and_eggs", os.str());
 }
 
+// Every row's name finds that row whatever its letter case and behind the
+// outside namespace prefix, which is dropped once only; the accepted old names
+// and the odd texts find what the item table says.
 TEST_F(BlockItemRecords, NamesInEveryCaseAndWithTheForeignPrefix)
 {
-    std::ostringstream os;
     for (int i = 0; i < items::Count; ++i) {
         const std::string name = ItemRegistry::get(static_cast<ItemId>(i)).name;
         std::string upper = name;
         for (char& c : upper)
             c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        const int plain = num(ItemRegistry::byName(name));
-        const int loud = num(ItemRegistry::byName(upper));
-        const int foreign = num(ItemRegistry::byName("worldcore:" + name));
-        const int twice = num(ItemRegistry::byName("worldcore:worldcore:" + name));
-        if (plain != i || loud != i || foreign != i || twice != 0)
-            os << i << " " << name << " -> " << plain << " " << loud << " " << foreign << " " << twice << "\n";
+        SCOPED_TRACE(std::to_string(i) + " " + name);
+        EXPECT_EQ(num(ItemRegistry::byName(name)), i);
+        EXPECT_EQ(num(ItemRegistry::byName(upper)), i);
+        EXPECT_EQ(num(ItemRegistry::byName("worldcore:" + name)), i);
+        EXPECT_EQ(num(ItemRegistry::fromResourceId(ItemRegistry::resourceId(static_cast<ItemId>(i)))), i);
+        EXPECT_EQ(ItemRegistry::byName("worldcore:worldcore:" + name), ITEM_NONE) << "the prefix goes once";
     }
-    for (const char* odd : {"", "worldcore:", "WorldCore:stone", "stone ", "no_such_item", "fire_pickaxe",
-                            "heatsync", "water_pickaxe", "zorvek_emerald_jade", "rubber_log"})
-        os << "'" << odd << "' -> " << num(ItemRegistry::byName(odd)) << " "
-           << num(ItemRegistry::fromResourceId(odd)) << "\n";
-    testsupport::expectMatchesRecord("item_names_resolved", os.str());
+    constexpr int kNone = 0xFFFF;
+    const struct {
+        const char* text;
+        int id;
+    } cases[] = {
+        {"STONE", 1},
+        {"worldcore:stone", 1},
+        {"WorldCore:stone", 1},
+        {"IRON_INGOT", 451},
+        {"crude_oil", kNone},
+        {"retired_crude_oil", 748},
+        {"not_a_real_item", kNone},
+        {"stone_worldcore:", kNone},
+        {"xworldcore:stone", kNone},
+        {"stone ", kNone},
+        {" stone", kNone},
+        {"worldcore:", kNone},
+        {"rubber_log", 96},
+        {"retired_rubber_log", 237},
+        {"server_block", 73},
+        {"server_rack", 73},
+        {"SERVER_BLOCK", 73},
+        {"worldcore:server_block", 73},
+        {"heatsync", 310},
+        {"heatsync_block", 310},
+        {"zorvek_emerald_second", 565},
+        {"zuvovoz_shard_second", 565},
+        {"zorvek_emerald_jade", 584},
+        {"fire_pickaxe", 864},
+        {"pickaxe_of_the_fire_heart", 864},
+        {"water_pickaxe", kNone},
+        {"dawn_pickaxe", kNone},
+        {"retired_water_pickaxe", 865},
+        {"secondman_spawn_egg", 615},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(num(ItemRegistry::byName(c.text)), c.id) << "'" << c.text << "'";
+        EXPECT_EQ(num(ItemRegistry::fromResourceId(c.text)), c.id) << "'" << c.text << "'";
+    }
+    EXPECT_EQ(ItemRegistry::byName(""), ITEM_NONE);
+    EXPECT_EQ(ItemRegistry::fromResourceId(""), ITEM_NONE);
+    EXPECT_EQ(ItemRegistry::resourceId(ITEM_NONE), "");
+    EXPECT_EQ(ItemRegistry::resourceId(static_cast<ItemId>(items::Count)), "");
 }
+
+// Each tier's display name, rank and default speed as the tier table gives
+// them; a value past the table is no tier at all.
+TEST_F(BlockItemRecords, EveryTierHasItsNameRankAndDefaultSpeed)
+{
+    const struct {
+        int tier;
+        const char* name;
+        int rank;
+        float speed;
+    } tiers[] = {
+        {0, "-", 0, 1.0f},          {1, "Wood", 1, 2.0f},       {2, "Stone", 2, 4.0f},
+        {3, "Iron", 3, 6.0f},       {4, "Diamond", 4, 8.0f},    {5, "Gold", 1, 12.0f},
+        {6, "Steel", 3, 6.0f},      {7, "Magnetic Dilby", 5, 10.0f}, {8, "Sakura", 6, 2.0f},
+        {9, "Lavender", 7, 4.0f},   {10, "Goldwood", 8, 12.0f}, {11, "Rubber", 9, 2.8f},
+        {12, "Silicon", 10, 9.0f},  {13, "Electric", 11, 10.0f}, {14, "Kinetic", 12, 12.0f},
+        {15, "Elemental", 13, 50.0f}, {16, "-", 0, 1.0f},       {17, "-", 0, 1.0f},
+        {255, "-", 0, 1.0f},
+    };
+    for (const auto& t : tiers) {
+        const auto v = static_cast<uint8_t>(t.tier);
+        EXPECT_STREQ(toolTierName(v), t.name) << t.tier;
+        EXPECT_EQ(toolTierRank(v), t.rank) << t.tier;
+        EXPECT_FLOAT_EQ(toolTierDefaultSpeed(v), t.speed) << t.tier;
+    }
+}
+
 
 TEST_F(BlockItemRecords, WhatEveryBlockYieldsForEveryTool)
 {
