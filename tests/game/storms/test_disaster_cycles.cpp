@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -141,36 +142,114 @@ TEST(DisasterCycles, AHurricaneAndATsunamiFromWarningToReArming)
     testsupport::expectMatchesRecord("disaster_cycles", out.str());
 }
 
-// Each mode's player inside a tsunami's front and a hurricane's ring: only
-// those the rules let be hurt are hurt, and only those not flying free are
-// pushed; steps of no length, a negative and a too-long one.
-TEST(DisasterCycles, EveryModeInTheWavesPathAndEveryStepLength)
+// Who a hurricane and a tsunami push and hurt, by game mode: every mode but
+// Creative and Spectator is pushed, and only the modes that take damage are
+// hurt, once per 0.75 s riding the wave's front, 6 each at the front. A
+// number past the last mode is pushed like any other body but never hurt.
+TEST(DisasterCycles, EveryModeInTheWavesPath)
 {
     BlockRegistry::init();
     ItemRegistry::init();
-    std::ostringstream out;
-    for (int m = 0; m <= kGameModeCount; ++m) {
-        for (const float dt : {0.1f, 0.0f, -0.1f, 0.5f, std::numeric_limits<float>::quiet_NaN()}) {
-            CycleWorld d(0xCA7Au);
-            for (int z = -16; z < 16; ++z)
-                for (int x = -16; x < 16; ++x)
-                    d.world.setBlock(x, 40, z, BlockId::Stone);
-            Player p;
-            p.mode = static_cast<GameMode>(m);
-            p.pos = {0.5f, 41.0f, 0.5f};
-            int hurts = 0;
-            d.entities.onPlayerHurt = [&](float, const glm::vec3&) { ++hurts; };
-            d.cataclysm.startHurricane(p.pos);
-            d.cataclysm.startTsunami(p.pos);
-            int edits = 0;
-            for (int i = 0; i < 40; ++i)
-                edits += d.cataclysm.tick(i * 0.1, i < 20 ? 0.1f : dt, p.pos, &p);
-            out << "mode " << m << " dt " << dt << ": v " << p3(p.vel) << " wind " << f3(p.tornadoWindTime)
-                << " ground " << p.onGround << " hurts " << hurts << " edits " << edits << " front "
-                << p3(d.cataclysm.tsunami().front) << " age " << f3(d.cataclysm.hurricane().ageSeconds) << "\n";
+    struct Row {
+        int mode;
+        bool pushed;
+        bool hurt;
+    };
+    const Row rows[] = {{0, true, true},  {1, false, false}, {2, true, true}, {3, false, false},
+                        {4, true, true},  {5, true, true},   {6, true, true}, {7, true, true},
+                        {8, true, true},  {9, true, true},   {kGameModeCount, true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("mode " + std::to_string(row.mode));
+        CycleWorld d(0xCA7Au);
+        for (int z = -16; z < 16; ++z)
+            for (int x = -16; x < 16; ++x)
+                d.world.setBlock(x, 40, z, BlockId::Stone);
+        Player p;
+        p.mode = static_cast<GameMode>(row.mode);
+        p.pos = {0.5f, 41.0f, 0.5f};
+        int hurts = 0;
+        float hurt = 0.0f;
+        float offFront = 0.0f;
+        d.entities.onPlayerHurt = [&](float dmg, const glm::vec3& source) {
+            ++hurts;
+            hurt += dmg;
+            offFront = std::max(offFront, glm::length(source - d.cataclysm.tsunami().front));
+        };
+        d.cataclysm.startHurricane(p.pos);
+        d.cataclysm.startTsunami(p.pos);
+        // Two seconds at full height riding the front: 0.75 s pulses give two.
+        for (int i = 0; i < 40; ++i) {
+            if (i >= 20)
+                p.pos = d.cataclysm.tsunami().front;
+            d.cataclysm.tick(i * 0.1, 0.1f, p.pos, &p);
         }
+        EXPECT_EQ(glm::length(p.vel) > 1.0f, row.pushed);
+        EXPECT_FLOAT_EQ(p.tornadoWindTime, row.pushed ? 0.22f : 0.0f);
+        EXPECT_EQ(hurts, row.hurt ? 2 : 0);
+        EXPECT_FLOAT_EQ(hurt, row.hurt ? 12.0f : 0.0f);
+        EXPECT_LT(offFront, 1e-3f);
     }
-    testsupport::expectMatchesRecord("disaster_modes", out.str());
+}
+
+// A step counts at most 0.1 s: a longer one moves the disasters as a 0.1 s
+// step would, and a step of no length, a negative or a NaN one moves nothing,
+// pushes no one and changes no block.
+TEST(DisasterCycles, EveryStepLengthInTheWavesPath)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Run {
+        glm::vec3 vel{0.0f};
+        glm::vec3 front{0.0f};
+        float travelled = 0.0f;
+        float hurricaneAge = 0.0f;
+        int edits = 0;
+        int hurts = 0;
+    };
+    const auto run = [](int steps, float dt) {
+        CycleWorld d(0xCA7Au);
+        for (int z = -16; z < 16; ++z)
+            for (int x = -16; x < 16; ++x)
+                d.world.setBlock(x, 40, z, BlockId::Stone);
+        Player p;
+        p.pos = {0.5f, 41.0f, 0.5f};
+        Run r;
+        d.entities.onPlayerHurt = [&](float, const glm::vec3&) { ++r.hurts; };
+        d.cataclysm.startHurricane(p.pos);
+        d.cataclysm.startTsunami(p.pos);
+        for (int i = 0; i < steps; ++i)
+            r.edits += d.cataclysm.tick(i * 0.1, i < 20 ? 0.1f : dt, p.pos, &p);
+        r.vel = p.vel;
+        r.front = d.cataclysm.tsunami().front;
+        r.travelled = glm::length(d.cataclysm.tsunami().front - d.cataclysm.tsunami().origin);
+        r.hurricaneAge = d.cataclysm.hurricane().ageSeconds;
+        return r;
+    };
+    const Run still = run(20, 0.1f);
+    const Run full = run(40, 0.1f);
+    // The wave runs 28 blocks a second; by four seconds it has crossed the
+    // stone under the player and flooded some of it.
+    EXPECT_NEAR(still.hurricaneAge, 2.0f, 1e-4f);
+    EXPECT_NEAR(still.travelled, 56.0f, 1e-2f);
+    EXPECT_NEAR(full.hurricaneAge, 4.0f, 1e-4f);
+    EXPECT_NEAR(full.travelled, 112.0f, 1e-2f);
+    EXPECT_EQ(still.edits, 0);
+    EXPECT_GT(full.edits, 0);
+    EXPECT_GT(glm::length(full.vel - still.vel), 1.0f);
+    const struct {
+        float dt;
+        const Run* like;
+    } steps[] = {{0.5f, &full}, {100.0f, &full}, {0.0f, &still}, {-0.1f, &still},
+                 {std::numeric_limits<float>::quiet_NaN(), &still}, {-std::numeric_limits<float>::infinity(), &still}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE("dt " + std::to_string(s.dt));
+        const Run r = run(40, s.dt);
+        EXPECT_NEAR(r.hurricaneAge, s.like->hurricaneAge, 1e-4f);
+        EXPECT_NEAR(r.travelled, s.like->travelled, 1e-3f);
+        EXPECT_LT(glm::length(r.vel - s.like->vel), 1e-3f);
+        EXPECT_EQ(r.edits, s.like->edits);
+        EXPECT_EQ(r.hurts, s.like->hurts);
+    }
 }
 
 // With the hurricane and the tsunami put far off, each seed's first tornado
