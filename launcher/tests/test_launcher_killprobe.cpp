@@ -148,13 +148,7 @@ TEST(LauncherKillProbe, ATrialCutShortByTheLaunchersDeathIsRunAgain) {
                                  "'\necho $$ > '" + pid.string() + ".part'\nmv '" + pid.string() + ".part' '" +
                                  pid.string() + "'\nexec sleep 30\n";
         const auto offer = [&](const std::string& version, const std::string& script) {
-            const std::string archive = makeTarGz({fileEntry("tevak2", script, 0755)});
-            Route m;
-            m.body = signedManifestFor(version, server.url("/b.tar.gz"), archive);
-            server.route("/m.json", m);
-            Route a;
-            a.body = archive;
-            server.route("/b.tar.gz", a);
+            offerRelease(server, version, makeTarGz({fileEntry("tevak2", script, 0755)}));
         };
         // A game left running would take the invites of the tests that follow.
         const auto endGame = [](const Result<GameProcess>& g) {

@@ -122,14 +122,7 @@ TEST_F(LauncherWindow, CommandLineInviteStartsTheGameWithoutAClick) {
 TEST_F(LauncherWindow, ABadBuildAndARefusedOfferAreToldInTheWindow) {
     const std::string crashing = makeTarGz({fileEntry("tevak2", "#!/bin/sh\nsleep 1.2\nkill -SEGV $$\n", 0755)});
     const std::string older = makeTarGz({fileEntry("tevak2", "#!/bin/sh\nexec sleep 2\n", 0755)});
-    auto serve = [&](const std::string& version, const std::string& archive) {
-        Route m;
-        m.body = signedManifestFor(version, server.url("/b.tar.gz"), archive);
-        server.route("/m.json", m);
-        Route a;
-        a.body = archive;
-        server.route("/b.tar.gz", a);
-    };
+    auto serve = [&](const std::string& version, const std::string& archive) { offerRelease(server, version, archive); };
     serve("2.0.0", crashing);
     Limits limits = fastLimits();
     limits.startGrace = 750ms;
@@ -192,12 +185,7 @@ TEST_F(LauncherWindow, ABadBuildAndARefusedOfferAreToldInTheWindow) {
 // in words while that build starts and is kept.
 TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
     const std::string three = makeTarGz({fileEntry("tevak2", fakeGame(scratch.dir() / "records/3.0.0"), 0755)});
-    Route m;
-    m.body = signedManifestFor("3.0.0", server.url("/b.tar.gz"), three);
-    server.route("/m.json", m);
-    Route a;
-    a.body = three;
-    server.route("/b.tar.gz", a);
+    offerRelease(server, "3.0.0", three);
     ASSERT_TRUE(testRuntime(scratch.dir() / "app").play(std::nullopt, std::nullopt, StatusSink()));
     fs::remove_all(root / "signed");
     fs::remove(root / "current-linux.json");
@@ -229,10 +217,7 @@ TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
             EXPECT_EQ(screenshotPng(kScreens / "launcher-offline-vouched.png", 920, 584), "");
             told.push_back(l.status);
             ::setenv("TEVAK2_UPDATE_MANIFEST", server.url("/m.json").c_str(), 1);
-            m.body = signedManifestFor("4.0.0", server.url("/b.tar.gz"), four);
-            server.route("/m.json", m);
-            a.body = four;
-            server.route("/b.tar.gz", a);
+            offerRelease(server, "4.0.0", four);
             l.invite = "tevak2://%%%garbage";
             l.start(RepaintHandle(), std::nullopt);
             step = Step::Link;

@@ -1,4 +1,5 @@
 #include "support/Release.h"
+#include "support/TestServer.h"
 
 #include <sodium.h>
 
@@ -77,6 +78,15 @@ std::string executableDigestOf(const std::string& archive) {
 std::string signedManifestFor(const std::string& version, const std::string& url, const std::string& archive) {
     return signedManifest({version, std::string(kPlatform), url, sha256Hex(archive), std::to_string(archive.size()),
                            "tevak2", executableDigestOf(archive)});
+}
+
+void offerRelease(TestServer& server, const std::string& version, const std::string& archive) {
+    Route m;
+    m.body = signedManifestFor(version, server.url("/b.tar.gz"), archive);
+    server.route("/m.json", m);
+    Route a;
+    a.body = archive;
+    server.route("/b.tar.gz", a);
 }
 
 }  // namespace tevak2::launcher::test

@@ -7,6 +7,8 @@
 
 namespace tevak2::launcher::test {
 
+class TestServer;
+
 struct ManifestFields {
     std::string version;
     std::string platform;
@@ -34,6 +36,9 @@ std::string executableSignatureOf(const ManifestFields& f, const std::string* se
 // The manifest that offers `archive` for this platform at `url`, signing the
 // digest of the game executable inside it.
 std::string signedManifestFor(const std::string& version, const std::string& url, const std::string& archive);
+// The server offers `archive` as `version`: its signed manifest at "/m.json"
+// and the archive at "/b.tar.gz".
+void offerRelease(TestServer& server, const std::string& version, const std::string& archive);
 // The digest of "tevak2" at the archive's top; empty when there is none.
 std::string executableDigestOf(const std::string& archive);
 
