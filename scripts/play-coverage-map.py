@@ -45,6 +45,16 @@ def log(text):
     print(f'[map] {text}', flush=True)
 
 
+def stop(p, grace):
+    """An orderly end writes the coverage counters; a kill would lose them."""
+    os.killpg(p.pid, signal.SIGTERM)
+    try:
+        p.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGKILL)
+        p.wait()
+
+
 def run(cmd, env, cwd=None, timeout=900, out=None):
     """Runs one command; returns its exit status (None when it ran out of time)."""
     with open(out or os.devnull, 'w') as sink:
@@ -56,13 +66,7 @@ def run(cmd, env, cwd=None, timeout=900, out=None):
         try:
             return p.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            # An orderly end writes the counters; a kill would lose them.
-            os.killpg(p.pid, signal.SIGTERM)
-            try:
-                p.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                os.killpg(p.pid, signal.SIGKILL)
-                p.wait()
+            stop(p, 30)
             return None
 
 
@@ -169,12 +173,7 @@ def joined_sessions(p):
         status = run(xvfb() + [game, '--join', '127.0.0.1', str(port), '--rd', '3', '--frames', '1500'], p.env(),
                      timeout=400, out=p.logfile(f'guest-{tag}'))
         log(f'joined session ({tag} host): guest ended with {status}')
-        os.killpg(host.pid, signal.SIGTERM)
-        try:
-            host.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            os.killpg(host.pid, signal.SIGKILL)
-            host.wait()
+        stop(host, 60)
     script = os.path.join(TOP, 'scripts', 'dedicated-host-restart.sh')
     probe = os.path.join(p.build, 'tests', 'net_edit_probe')
     run(['sh', script, game, probe], p.env(), timeout=300, out=p.logfile('dedicated-host-restart'))
