@@ -3,6 +3,8 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/Entity.h"
+#include "entity/MobData.h"
+#include "game/sidemodes/MushroomTrip.h"
 #include "mobmodel/MobModel.h"
 #include "render/DynamicLights.h"
 #include "render/MobRenderer.h"
@@ -111,6 +113,67 @@ TEST(MobLooks, OnlyAStuckToskoCubeStandsOnItsWall)
     EXPECT_GT(upOf(EntityType::ToskoCube, true).x, 0.9f) << "stuck to a wall facing +x";
     EXPECT_GT(upOf(EntityType::ToskoCube, false).y, 0.9f);
     EXPECT_GT(upOf(EntityType::Zombie, true).y, 0.9f) << "only the tosko cube sticks";
+}
+
+// Under a trip a creature without a network id looks as one whose id is its
+// place in the list plus one: the same shape, kind and colours.
+TEST(MobLooks, ACreatureWithoutANetworkIdTakesTheTripLookOfItsPlace)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    rendertest::RecordingDevice device;
+    MobRenderer renderer;
+    ASSERT_TRUE(renderer.init(device));
+    Texture atlas;
+    atlas.create2D(device, 16, 16, nullptr, true);
+    World world;
+    // A trip strong enough to draw creatures as other kinds.
+    MushroomTrip trip;
+    for (uint32_t seed = 1; seed < 500; ++seed) {
+        trip.debugSimulate(1.0f, false, seed);
+        if (trip.strength(static_cast<TripFx>(20)) > 0.5f)
+            break;
+    }
+    ASSERT_GT(trip.strength(static_cast<TripFx>(20)), 0.5f);
+    renderer.tripSource = &trip;
+    struct Look {
+        size_t draws;
+        glm::vec4 colour;
+        glm::vec3 accent;
+    };
+    auto lookOf = [&](std::vector<Entity> list, double clock) {
+        device.encoder.clear();
+        renderer.render(list, glm::mat4(1.0f), world, 1.0f, clock, atlas, DynamicLightSet{}, true,
+                        glm::vec3(0.5f, 65.0f, -3.0f), 0, nullptr);
+        return Look{device.encoder.draws.size(), device.encoder.vec4s["uColor"], device.encoder.vec3s["uAccent"]};
+    };
+    // Only its pose follows the id (derived animation): not its parts or colours.
+    Entity cow;
+    cow.type = EntityType::Cow;
+    cow.pos = {0.5f, 64.0f, 0.5f};
+    cow.size = mobDef(cow.type).size;
+    Entity gone = cow;
+    gone.alive = false;
+    int disguised = 0;
+    const size_t plain = partsFor(cow.type, 0).size();
+    for (uint32_t place = 0; place < 6; ++place) {
+        for (double clock : {3.0, 9.5, 17.25}) {
+            std::vector<Entity> crowd(place, gone);
+            Entity anonymous = cow;
+            anonymous.netId = 0;
+            crowd.push_back(anonymous);
+            Entity named = cow;
+            named.netId = place + 1;
+            const Look a = lookOf(crowd, clock);
+            const Look b = lookOf({named}, clock);
+            SCOPED_TRACE(testing::Message() << "place " << place << " at " << clock);
+            EXPECT_EQ(a.draws, b.draws) << "the same kind";
+            EXPECT_EQ(a.colour, b.colour) << "the same hue turn";
+            EXPECT_EQ(a.accent, b.accent);
+            disguised += a.draws != plain ? 1 : 0;
+        }
+    }
+    EXPECT_GT(disguised, 0) << "the trip drew some of them as other kinds";
 }
 
 } // namespace
