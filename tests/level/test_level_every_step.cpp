@@ -326,8 +326,9 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
         EXPECT_EQ(s.crucibleLayoutRevision, 2);
         EXPECT_EQ(s.worldGenVersion, 24u);
         // Where the save says the player is, from each dimension in turn: the test
-        // chambers keep their chamber's start and the fractal dimension its way
-        // back (none here: the overworld's high spawn); the named dimensions keep
+        // chambers keep the start of the chamber the player is in, or of the last
+        // one reached beyond the wing, and the fractal dimension its way back (none
+        // here: the overworld's high spawn); the named dimensions keep
         // their biome numbers for the world list.
         struct Place {
             DimId from;
@@ -345,11 +346,13 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
             {DimId::Fractal, 0, {0.5f, 92.0f, 0.5f}, 123.5f, -20.25f, 106},
             {DimId::Poop, 9, here, 123.5f, -20.25f, 107},
             {DimId::Crucible, 14, reached.start, reached.startYaw, 0.0f, -1},
+            {DimId::Crucible, 14, crucible::chamber(0).start, crucible::chamber(0).startYaw, 0.0f, -1},
         };
         for (const Place& c : places) {
             SCOPED_TRACE("saved from dimension " + std::to_string(static_cast<int>(c.from)));
             g.currentDim = c.from;
-            g.player.pos = here;
+            // The second chamber row stands in the first chamber, not beyond the wing.
+            g.player.pos = &c == &places[std::size(places) - 1] ? glm::vec3(10.5f, 71.5f, 33.25f) : here;
             g.player.camera.yaw = 123.5f;
             g.player.camera.pitch = -20.25f;
             ASSERT_TRUE(saveWorld(g.refs));
@@ -365,6 +368,7 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
         }
         // A dead player is stored whole and fed, to wake up alive.
         g.currentDim = DimId::Overworld;
+        g.player.pos = here;
         g.player.health = 0.0f;
         ASSERT_TRUE(saveWorld(g.refs));
         EXPECT_FLOAT_EQ(g.level.health, g.player.maxHealth);
