@@ -337,7 +337,8 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
             float yaw, pitch;
             int biome; // -1: the generator's answer, not checked here
         };
-        const crucible::Chamber& reached = crucible::chamber(g.level.crucibleChamberReached);
+        g.level.crucibleChamberReached = 3;
+        const crucible::Chamber& reached = crucible::chamber(3);
         const glm::vec3 here{-12.75f, 71.5f, 33.25f};
         const Place places[] = {
             {DimId::Inferno, 1, here, 123.5f, -20.25f, 100},
