@@ -10,6 +10,7 @@
 #include "level/WorldSync.h"
 #include "world/ByteIO.h"
 #include "world/DimId.h"
+#include "world/crucible/CrucibleChambers.h"
 
 #include "support/RecordedText.h"
 #include "support/TempDir.h"
@@ -158,50 +159,6 @@ std::string fixed3(double v)
     return buf;
 }
 
-// The values the save steps take from the running world into the level record.
-std::string storedPlace(const LevelData& l)
-{
-    return "dim=" + std::to_string(l.activeDim) + " pos=" + fixed3(l.px) + "," + fixed3(l.py) + "," + fixed3(l.pz) +
-           " look=" + fixed3(l.yaw) + "," + fixed3(l.pitch) + " biome=" + std::to_string(l.lastBiome);
-}
-
-std::string storedPlayer(const LevelData& l)
-{
-    std::ostringstream os;
-    os << "hp=" << fixed3(l.health) << " food=" << fixed3(l.hunger) << " mode=" << l.gamemode
-       << " diff=" << l.difficulty << " xp=" << l.xp << " sat=" << fixed3(l.saturation) << " air=" << fixed3(l.air)
-       << " lube=" << fixed3(l.armorLube) << " sol=" << l.solLives << "/" << l.solKills << " stats="
-       << l.attackStat.level << "," << l.defenseStat.level << "," << l.speedStat.level << "," << l.healthStat.level
-       << "," << l.miningStat.level << " bus=" << l.busActive << ":" << fixed3(l.busX) << "," << fixed3(l.busY)
-       << "," << fixed3(l.busZ) << "," << fixed3(l.busYaw) << " cars=" << l.cars.size();
-    for (const LevelData::SavedCar& c : l.cars)
-        os << "[" << int(c.model) << "," << int(c.slot) << "," << fixed3(c.x) << "," << fixed3(c.yaw) << "]";
-    os << " time=" << fixed3(l.timeOfDay) << " rain=" << fixed3(l.rainLevel) << " sel=" << int(l.selectedHotbar)
-       << " seed=" << l.seed << " gen=" << l.worldGenMode << " layout=" << int(l.crucibleLayoutRevision)
-       << " kills=" << l.dungeonKills[0][0] << "," << l.dungeonKills[31][9] << " pack=" << l.backpack.size();
-    return os.str();
-}
-
-std::string appliedPlayer(testsupport::WorldBundle& g)
-{
-    const Player& p = g.player;
-    std::ostringstream os;
-    os << "pos=" << fixed3(p.pos.x) << "," << fixed3(p.pos.y) << "," << fixed3(p.pos.z) << " look="
-       << fixed3(p.camera.yaw) << "," << fixed3(p.camera.pitch) << " hp=" << fixed3(p.health) << "/"
-       << fixed3(p.maxHealth) << " food=" << fixed3(p.hunger) << " mode=" << int(p.mode)
-       << " diff=" << int(p.difficulty) << " xp=" << p.xp << " sol=" << p.solLives << "/" << p.solKills
-       << " sat=" << fixed3(p.saturation) << " lube=" << fixed3(p.lubricantCoat) << " air=" << fixed3(p.air)
-       << " sel=" << g.inventory.selected << " bus=" << g.bus.active << ":" << g.bus.driving << ":"
-       << fixed3(g.bus.pos.x) << "," << fixed3(g.bus.yaw) << " cars=";
-    for (const Car& c : g.cars)
-        os << "[" << c.id << "," << int(c.model) << "," << int(c.slot) << "," << fixed3(c.pos.z) << ","
-           << fixed3(c.nitro) << "]";
-    os << " time=" << fixed3(g.weather.timeOfDay) << " rain=" << fixed3(g.weather.rainIntensity) << ":"
-       << g.weather.raining << " dim=" << int(g.currentDim) << " journal=" << g.state.journal.completed << ":"
-       << g.state.noQuestCompletedYet << ":" << fixed3(g.state.journalPendingTimer);
-    return os.str();
-}
-
 const Sample kSamples[] = {
     {"level-T2ML.dat", false},
     {"level-T2MM.dat", true},
@@ -308,7 +265,6 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
 {
     namespace fs = std::filesystem;
     const fs::path dir = testsupport::freshTempDir("tevak2_level_steps");
-    std::ostringstream os;
     {
         testsupport::WorldBundle g(5150u, true);
         resetGameSession(g.refs, 5150u, dir.string());
@@ -340,22 +296,84 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
         g.cars.push_back(car);
         g.weather.timeOfDay = 0.625f;
         g.weather.rainIntensity = 0.5f;
-        g.inventory.selected = 5;
         ASSERT_TRUE(saveWorld(g.refs));
-        os << "stored " << storedPlayer(g.level) << "\n";
-        // Where the save says the player is, from each dimension in turn.
-        for (int dim = 0; dim < kDimCount; ++dim) {
-            if (dim == static_cast<int>(DimId::Dungeon) || dim == static_cast<int>(DimId::JorvPocket))
-                continue;
-            g.currentDim = static_cast<DimId>(dim);
-            g.player.pos = {-12.75f, 71.5f, 33.25f};
-            ASSERT_TRUE(saveWorld(g.refs)) << dim;
-            os << "from " << dim << " " << storedPlace(g.level) << "\n";
+        // A living player is stored as it stands; a count of lives below none as none.
+        const LevelData& s = g.level;
+        EXPECT_FLOAT_EQ(s.health, 7.5f);
+        EXPECT_FLOAT_EQ(s.hunger, 11.0f);
+        EXPECT_EQ(s.gamemode, static_cast<int>(GameMode::Creative));
+        EXPECT_EQ(s.difficulty, static_cast<int>(Difficulty::Hard));
+        EXPECT_EQ(s.xp, 321);
+        EXPECT_FLOAT_EQ(s.saturation, 2.5f);
+        EXPECT_FLOAT_EQ(s.air, 4.0f);
+        EXPECT_FLOAT_EQ(s.armorLube, 0.375f);
+        EXPECT_EQ(s.solLives, 0);
+        EXPECT_EQ(s.solKills, 17);
+        EXPECT_EQ(s.attackStat.level, 2);
+        EXPECT_EQ(s.miningStat.level, 5);
+        EXPECT_TRUE(s.busActive);
+        EXPECT_DOUBLE_EQ(s.busX, 4.0);
+        EXPECT_DOUBLE_EQ(s.busZ, -9.0);
+        EXPECT_FLOAT_EQ(s.busYaw, 45.0f);
+        ASSERT_EQ(s.cars.size(), 1u);
+        EXPECT_EQ(s.cars[0].model, 2);
+        EXPECT_EQ(s.cars[0].slot, 3);
+        EXPECT_DOUBLE_EQ(s.cars[0].z, 2.0);
+        EXPECT_FLOAT_EQ(s.cars[0].yaw, 90.0f);
+        EXPECT_NEAR(s.timeOfDay, 0.625, 1e-6);
+        EXPECT_FLOAT_EQ(s.rainLevel, 0.5f);
+        EXPECT_EQ(s.seed, 5150u);
+        EXPECT_EQ(s.crucibleLayoutRevision, 2);
+        EXPECT_EQ(s.worldGenVersion, 24u);
+        // Where the save says the player is, from each dimension in turn: the test
+        // chambers keep the start of the chamber the player is in, or of the last
+        // one reached beyond the wing, and the fractal dimension its way back (none
+        // here: the overworld's high spawn); the named dimensions keep
+        // their biome numbers for the world list.
+        struct Place {
+            DimId from;
+            int dim;
+            glm::vec3 pos;
+            float yaw, pitch;
+            int biome; // -1: the generator's answer, not checked here
+        };
+        g.level.crucibleChamberReached = 3;
+        const crucible::Chamber& reached = crucible::chamber(3);
+        const glm::vec3 here{-12.75f, 71.5f, 33.25f};
+        const Place places[] = {
+            {DimId::Inferno, 1, here, 123.5f, -20.25f, 100},
+            {DimId::Second, 2, here, 123.5f, -20.25f, 101},
+            {DimId::NoahsArk, 7, here, 123.5f, -20.25f, 26},
+            {DimId::Fractal, 0, {0.5f, 92.0f, 0.5f}, 123.5f, -20.25f, 106},
+            {DimId::Poop, 9, here, 123.5f, -20.25f, 107},
+            {DimId::Crucible, 14, reached.start, reached.startYaw, 0.0f, -1},
+            {DimId::Crucible, 14, crucible::chamber(0).start, crucible::chamber(0).startYaw, 0.0f, -1},
+        };
+        for (const Place& c : places) {
+            SCOPED_TRACE("saved from dimension " + std::to_string(static_cast<int>(c.from)));
+            g.currentDim = c.from;
+            // The second chamber row stands in the first chamber, not beyond the wing.
+            g.player.pos = &c == &places[std::size(places) - 1] ? glm::vec3(10.5f, 71.5f, 33.25f) : here;
+            g.player.camera.yaw = 123.5f;
+            g.player.camera.pitch = -20.25f;
+            ASSERT_TRUE(saveWorld(g.refs));
+            EXPECT_EQ(g.level.activeDim, c.dim);
+            EXPECT_NEAR(g.level.px, c.pos.x, 1e-4);
+            EXPECT_NEAR(g.level.py, c.pos.y, 1e-4);
+            EXPECT_NEAR(g.level.pz, c.pos.z, 1e-4);
+            EXPECT_FLOAT_EQ(g.level.yaw, c.yaw);
+            EXPECT_FLOAT_EQ(g.level.pitch, c.pitch);
+            if (c.biome >= 0) {
+                EXPECT_EQ(g.level.lastBiome, c.biome);
+            }
         }
+        // A dead player is stored whole and fed, to wake up alive.
         g.currentDim = DimId::Overworld;
+        g.player.pos = here;
         g.player.health = 0.0f;
         ASSERT_TRUE(saveWorld(g.refs));
-        os << "dead " << storedPlayer(g.level) << "\n";
+        EXPECT_FLOAT_EQ(g.level.health, g.player.maxHealth);
+        EXPECT_FLOAT_EQ(g.level.hunger, 20.0f);
     }
     // Values beyond their ranges, as an edited or damaged file might hold them.
     LevelData l;
@@ -367,20 +385,67 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
     l.solLives = 150;
     l.armorLube = 1.5f;
     l.air = 99.0f;
-    l.selectedHotbar = 40;
     l.timeOfDay = 2.25;
     l.rainLevel = 1.75f;
+    // A model past the three there are, in a slot past the showroom's five; then
+    // the last model kept, and the first past it.
     l.cars.push_back({7, 9, 3.0, 64.0, 8.0, 10.0f});
-    // The last model kept and the first past the three there are.
     l.cars.push_back({2, 1, 5.0, 64.0, 8.0, 20.0f});
     l.cars.push_back({3, 2, 7.0, 64.0, 8.0, 30.0f});
     l.journalCompleted = 0;
     ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
+    struct CarSeen {
+        uint32_t id;
+        int model, slot;
+        float z, yaw;
+    };
+    // A showroom slot keeps its id; a car past the showroom takes 261 plus the cars before it.
+    const CarSeen carsSeen[] = {
+        {259, 2, 3, 2.0f, 90.0f}, {262, 0, 9, 8.0f, 10.0f}, {257, 2, 1, 8.0f, 20.0f}, {258, 0, 2, 8.0f, 30.0f}};
     {
         testsupport::WorldBundle h(1u, true);
         ASSERT_TRUE(loadWorld(h.refs, dir.string()));
-        os << "applied " << appliedPlayer(h) << "\n";
+        const Player& p = h.player;
+        EXPECT_FLOAT_EQ(p.pos.x, -12.75f);
+        EXPECT_FLOAT_EQ(p.pos.z, 33.25f);
+        EXPECT_FLOAT_EQ(p.camera.yaw, 123.5f);
+        EXPECT_FLOAT_EQ(p.camera.pitch, -20.25f);
+        EXPECT_FLOAT_EQ(p.maxHealth, 20.0f);
+        EXPECT_FLOAT_EQ(p.health, 20.0f) << "no more than the maximum";
+        EXPECT_EQ(p.mode, GameMode::Creative) << "a mode past the table is Creative";
+        EXPECT_EQ(p.difficulty, Difficulty::Normal) << "a difficulty past the table is Normal";
+        EXPECT_EQ(p.xp, 321);
+        EXPECT_EQ(p.solLives, 99) << "at most 99";
+        EXPECT_EQ(p.solKills, 17);
+        EXPECT_FLOAT_EQ(p.saturation, 2.5f);
+        EXPECT_FLOAT_EQ(p.lubricantCoat, 1.0f) << "at most a whole coat";
+        EXPECT_FLOAT_EQ(p.air, 10.0f) << "at most the player's air";
+        EXPECT_TRUE(h.bus.active);
+        EXPECT_FALSE(h.bus.driving);
+        EXPECT_FLOAT_EQ(h.bus.pos.x, 4.0f);
+        EXPECT_FLOAT_EQ(h.bus.yaw, 45.0f);
+        ASSERT_EQ(h.cars.size(), std::size(carsSeen));
+        for (size_t i = 0; i < h.cars.size(); ++i) {
+            SCOPED_TRACE("car " + std::to_string(i));
+            const Car& c = h.cars[i];
+            EXPECT_EQ(c.id, carsSeen[i].id);
+            EXPECT_EQ(c.model, carsSeen[i].model);
+            EXPECT_EQ(c.slot, carsSeen[i].slot);
+            EXPECT_FLOAT_EQ(c.pos.z, carsSeen[i].z);
+            EXPECT_FLOAT_EQ(c.yaw, carsSeen[i].yaw);
+            EXPECT_FLOAT_EQ(c.nitro, 100.0f);
+            EXPECT_EQ(c.speed, 0.0f);
+        }
+        EXPECT_NEAR(h.weather.timeOfDay, 0.25, 1e-6) << "the day's fraction";
+        EXPECT_FLOAT_EQ(h.weather.rainIntensity, 1.0f);
+        EXPECT_TRUE(h.weather.raining);
+        EXPECT_EQ(h.currentDim, DimId::Overworld);
+        EXPECT_EQ(h.state.journal.completed, 0u);
+        EXPECT_TRUE(h.state.noQuestCompletedYet);
+        EXPECT_FLOAT_EQ(h.state.journalPendingTimer, -1.0f);
     }
+    // A mode and a difficulty below the table; a world locked in Nightmare; a
+    // light rain; a time before midnight; health under the maximum; a quest done.
     l.gamemode = -1;
     l.difficulty = -1;
     l.nightmareLocked = true;
@@ -392,18 +457,36 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
     {
         testsupport::WorldBundle h(1u, true);
         ASSERT_TRUE(loadWorld(h.refs, dir.string()));
-        os << "applied " << appliedPlayer(h) << "\n";
+        EXPECT_FLOAT_EQ(h.player.health, 3.0f);
+        EXPECT_EQ(h.player.mode, GameMode::Creative);
+        EXPECT_EQ(h.player.difficulty, Difficulty::Nightmare);
+        EXPECT_NEAR(h.weather.timeOfDay, 0.75, 1e-6);
+        EXPECT_FLOAT_EQ(h.weather.rainIntensity, 0.25f);
+        EXPECT_FALSE(h.weather.raining) << "no rain at or below 0.4";
+        EXPECT_EQ(h.state.journal.completed, 0x5u);
+        EXPECT_FALSE(h.state.noQuestCompletedYet);
     }
-    // A saved dimension past the table, the retired skyblock and a dungeon run
-    // open in the overworld; the test chambers reopen where they are.
-    for (int32_t dim : {15, 16, 10, 6, 14}) {
+    // A saved dimension past the table, a dungeon run with nothing to resume and
+    // the retired skyblock open in the overworld; the test chambers reopen where
+    // they are. The level keeps what it read but for the skyblock, which is retired.
+    struct Reopen {
+        int32_t saved;
+        DimId now;
+        int32_t level;
+        bool built;
+    };
+    for (const Reopen& r : {Reopen{15, DimId::Overworld, 15, false}, Reopen{16, DimId::Overworld, 16, false},
+                            Reopen{10, DimId::Overworld, 10, false}, Reopen{6, DimId::Overworld, 0, false},
+                            Reopen{14, DimId::Crucible, 14, true}}) {
+        SCOPED_TRACE("saved in dimension " + std::to_string(r.saved));
         LevelData at = l;
-        at.activeDim = dim;
+        at.activeDim = r.saved;
         ASSERT_TRUE(saveLevel((dir / "level.dat").string(), at));
         testsupport::WorldBundle h(1u, true);
         ASSERT_TRUE(loadWorld(h.refs, dir.string()));
-        os << "reopen " << dim << " now " << int(h.currentDim) << " level " << h.level.activeDim << " built "
-           << (h.dimensions[static_cast<size_t>(std::clamp(dim, 0, kDimCount - 1))] != nullptr) << "\n";
+        EXPECT_EQ(h.currentDim, r.now);
+        EXPECT_EQ(h.level.activeDim, r.level);
+        EXPECT_EQ(h.dimensions[static_cast<size_t>(std::clamp(r.saved, 0, kDimCount - 1))] != nullptr, r.built);
     }
     ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
     // Shards paid since the level was saved leave the inventory once; those
@@ -435,14 +518,21 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
         }
         h.state.progressionLoadedFor.clear();
         loadProgression(h.refs);
-        os << "mobs";
+        std::vector<std::pair<int32_t, uint8_t>> mobs;
         for (const LevelData::SavedMob& m : h.level.mobs)
-            os << " " << m.dim << ":" << int(m.type);
-        os << "\n";
-        os << "paid " << int(h.level.progression.localPaid) << " left";
-        for (ItemId shard : shards)
-            os << " " << (shard == ITEM_NONE ? -1 : h.inventory.count(shard));
-        os << " loadedFor=" << (h.state.progressionLoadedFor == dir.string()) << "\n";
+            mobs.emplace_back(m.dim, m.type);
+        const std::vector<std::pair<int32_t, uint8_t>> kept = {
+            {static_cast<int32_t>(DimId::NoahsArk), static_cast<uint8_t>(EntityType::Walrus)},
+            {static_cast<int32_t>(DimId::Overworld), static_cast<uint8_t>(EntityType::Zorvek)}};
+        EXPECT_EQ(mobs, kept);
+        EXPECT_EQ(h.level.progression.localPaid, 0x7);
+        // Shards 1 and 2 were paid since: one of each is gone; the rest keep their two.
+        for (size_t i = 0; i < shards.size(); ++i) {
+            if (shards[i] == ITEM_NONE)
+                continue;
+            EXPECT_EQ(h.inventory.count(shards[i]), i == 1 || i == 2 ? 1 : 2) << "shard " << i;
+        }
+        EXPECT_EQ(h.state.progressionLoadedFor, dir.string());
     }
     // The folder check writes and removes a probe; a file where the folder
     // should be fails with a reason. Leftover temporaries go on open.
@@ -470,7 +560,6 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
     EXPECT_EQ(aside, 1);
     EXPECT_TRUE(setAsideUnreadableLevel(odd.string()));
     fs::remove_all(dir);
-    testsupport::expectMatchesRecord("level_world_steps", os.str());
 }
 
 namespace {

@@ -139,11 +139,24 @@ public:
         for (int i = 0; i < n; ++i)
             pass();
     }
+    // Passes until done, at most `most` of them; past those it goes on at the
+    // game's own pace until as much real time has gone by as the passes stand
+    // for. A pass stands for 1/60 s, but the worlds' workers run in real time:
+    // on a loaded machine the passes outrun them, and a wait that counted passes
+    // alone would give up on a world that was only slow.
     bool passesUntil(const std::function<bool()>& done, int most)
     {
-        for (int i = 0; i < most && !done(); ++i)
+        const auto start = std::chrono::steady_clock::now();
+        const auto span = std::chrono::duration<double>(most * kPass);
+        for (int i = 0; !done(); ++i) {
+            if (i >= most) {
+                if (std::chrono::steady_clock::now() - start >= span)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::duration<double>(kPass));
+            }
             pass();
-        return done();
+        }
+        return true;
     }
 
     // A press of a key or mouse button in the next pass; held ones stay down.
