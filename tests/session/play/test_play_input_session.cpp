@@ -933,19 +933,21 @@ TEST_F(PlayInputSteps, TheShoreQuestionTakesAKeyAPadButtonOrAClickOnAReply)
     struct Case {
         const char* how;
         int key, pad;
-        glm::vec2 click; // screen fractions; x < 0 for no click
+        glm::vec2 pointer; // screen fractions; x < 0 leaves the pointer off the replies
+        bool click;
         int answer;
     };
     const Case cases[] = {
-        {"key 2", kKey1 + 1, -1, {-1.0f, 0.0f}, 1},
-        {"pad 2", -1, 2, {-1.0f, 0.0f}, 0},
-        {"pad 3", -1, 3, {-1.0f, 0.0f}, 1},
-        {"pad 5", -1, 5, {-1.0f, 0.0f}, 2},
-        {"a click on the first box", -1, -1, {0.5f, 0.74f}, 0},
-        {"a click on the second box", -1, -1, {0.5f, 0.80f}, 1},
-        {"a click on the third box", -1, -1, {0.5f, 0.85f}, 2},
-        {"a click between two boxes", -1, -1, {0.5f, 0.77f}, -1},
-        {"a click beside the boxes", -1, -1, {0.15f, 0.80f}, -1},
+        {"key 2", kKey1 + 1, -1, {-1.0f, 0.0f}, false, 1},
+        {"pad 2", -1, 2, {-1.0f, 0.0f}, false, 0},
+        {"pad 3", -1, 3, {-1.0f, 0.0f}, false, 1},
+        {"pad 5", -1, 5, {-1.0f, 0.0f}, false, 2},
+        {"a click on the first box", -1, -1, {0.5f, 0.74f}, true, 0},
+        {"a click on the second box", -1, -1, {0.5f, 0.80f}, true, 1},
+        {"a click on the third box", -1, -1, {0.5f, 0.85f}, true, 2},
+        {"a click between two boxes", -1, -1, {0.5f, 0.77f}, true, -1},
+        {"a click beside the boxes", -1, -1, {0.15f, 0.80f}, true, -1},
+        {"the pointer resting on a box", -1, -1, {0.5f, 0.80f}, false, -1},
     };
     const DimId was = s.world.activeDim;
     const float w = s.hud.width > 0.0f ? s.hud.width : 1.0f;
@@ -972,10 +974,10 @@ TEST_F(PlayInputSteps, TheShoreQuestionTakesAKeyAPadButtonOrAClickOnAReply)
             s.input.scripted.pad.emplace();
             s.input.scripted.pad->buttons[static_cast<size_t>(c.pad)] = 1;
         }
-        if (c.click.x >= 0.0f) {
-            s.frame.pointer = glm::vec2(c.click.x * w, c.click.y * h);
+        if (c.pointer.x >= 0.0f)
+            s.frame.pointer = glm::vec2(c.pointer.x * w, c.pointer.y * h);
+        if (c.click)
             s.input.scripted.mouse[0] = 1;
-        }
         now += 1.0 / 60.0;
         s.input.beginFrame(now);
         StoryRefs story = storyRefs(s);
