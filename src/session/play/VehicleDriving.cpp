@@ -1,6 +1,5 @@
 #include "session/play/VehicleDriving.h"
 
-#include "audio/ProceduralScore.h"
 #include "world/SoundId.h"
 #include "dimension/Dimension.h"
 #include "entity/Entity.h"
@@ -78,9 +77,7 @@ void carKeys(PlayRefs& s)
     if (station == 0) {
         s.music.stop();
     } else if (radioStationIsChiptune(bank, station)) {
-        ProceduralScore::Context c;
-        c.seed = s.world.seed ^ 0xBADAu;
-        s.music.playProcedural(c);
+        s.audio.playGeneratedMusic(static_cast<uint32_t>(s.world.seed) ^ 0xBADAu);
     } else {
         s.music.playFile(bank.paths[static_cast<size_t>(station) - 1]);
     }

@@ -30,6 +30,7 @@
 #include "server/StoryWorld.h"
 #include "server/WorldEdits.h"
 #include "net/Client.h"
+#include "ui/AveldraScreen.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
@@ -308,10 +309,15 @@ void fractalJourneyStep(StoryRefs& s)
     if (!j.contact())
         capturePointer(s.window, s.input, true);
     FractalJourney::Input in = journeyInput(s);
-    if (j.choosing())
+    if (j.choosing()) {
+        // Keys 1-3 or pad buttons 2, 3, 5; a click picks the reply box under the pointer.
+        static constexpr int kAnswerPads[3] = {2, 3, 5};
         for (int k = 0; k < 3; ++k)
-            if (s.input.keyPressed(kKey1 + k))
+            if (s.input.keyPressed(kKey1 + k) || s.input.padPressed(kAnswerPads[k]))
                 in.choice = k;
+        if (in.mousePressed && aveldraAnswerAt(in.mouseX, in.mouseY) >= 0)
+            in.choice = aveldraAnswerAt(in.mouseX, in.mouseY);
+    }
     // The impossible hotbar's slot and its note.
     for (int k = 0; k < FractalJourney::kSlots && !j.choosing(); ++k)
         if (s.input.keyPressed(kKey1 + k))

@@ -19,16 +19,6 @@ namespace tevak2 {
 
 namespace fs = std::filesystem;
 
-const char* const kThemeTracks[] = {
-    "",
-    "rovedurar/boss_pink_tide.mp3",
-    "rovedurar/boss_vantosh_unlocked.mp3",
-    "rovedurar/boss_sleepy_star.mp3",
-    "rovedurar/boss_firehouse_rush.mp3",
-    "rovedurar/revavari_pressure_front.mp3",
-};
-static_assert(std::size(kThemeTracks) == 6);
-
 const char* const kFractalTracks[] = {
     "aveldra/01 - The Names Fall Away.flac",
     "aveldra/02 - A Shore That Loves You.flac",
@@ -139,7 +129,7 @@ void chooseMusic(MusicChoice& choice, const MusicPlace& place, bool fight, bool 
         combat.combat = true;
         choice.music.playProcedural(combat);
     } else if (place.theme >= 1 && place.theme <= 5) {
-        choice.music.playCue(paths::assetPath(std::string("music/") + kThemeTracks[place.theme]));
+        choice.music.playCue(paths::assetPath(std::string("music/") + bossCueFile(place.theme)));
     } else {
         choice.audio.playDimensionMusic(seed, dim, false, whitespace ? kWhitespaceBiome : biome);
     }

@@ -58,8 +58,7 @@ struct MusicPlace {
 
 void chooseMusic(MusicChoice& choice, const MusicPlace& place, bool fight, bool whitespace);
 
-// The menu and theme files of the music choice, under "music/".
-extern const char* const kThemeTracks[6];
+// The Fractal dimension's two tracks, under "music/"; the theme tracks are the boss cue files.
 extern const char* const kFractalTracks[2];
 
 } // namespace tevak2

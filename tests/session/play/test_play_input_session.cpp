@@ -13,6 +13,9 @@
 #include "session/run/GameLoop.h"
 #include "session/run/ScreenWiring.h"
 #include "session/run/PlayWiring.h"
+#include "session/run/StoryWiring.h"
+#include "session/story/StoryStep.h"
+#include "game/sidemodes/FractalJourney.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/state/GameState.h"
 #include "session/state/KeyBindings.h"
@@ -183,10 +186,20 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     }
     EXPECT_EQ(s.play.carCamera, camera) << "four presses of C come back round";
     const int station = s.world.worldState.radioStation;
+    bool heardGenerated = false;
     for (int i = 0; i < radioStationCount(s.world.worldState.radio); ++i) {
         pass({kKeyR});
         pass();
+        const int now = s.world.worldState.radioStation;
+        if (now == 0) {
+            EXPECT_FALSE(s.music.playing()) << "RADIO OFF stops the music";
+        } else if (radioStationIsChiptune(s.world.worldState.radio, now)) {
+            heardGenerated = true;
+            EXPECT_TRUE(s.music.playing()) << "the last station plays the generated music";
+            EXPECT_EQ(s.music.currentFile(), "") << "generated music plays no file";
+        }
     }
+    EXPECT_TRUE(heardGenerated);
     EXPECT_EQ(s.world.worldState.radioStation, station);
     EXPECT_TRUE(chatHas("[RADIO] RADIO OFF"));
 
@@ -910,6 +923,73 @@ TEST_F(PlayInputSteps, CommandHooksOfTheLocalPlayer)
     Commands::run("/NoSuchVerb 1 2", ctx);
     ASSERT_FALSE(ctx.out.empty());
     EXPECT_EQ(ctx.out.back(), "Unknown command: /nosuchverb  (try /help)");
+}
+
+// At the shore's question the reply comes from keys 1 to 3, pad buttons 2, 3
+// and 5, or a click on a reply box; a click between the boxes answers nothing.
+TEST_F(PlayInputSteps, TheShoreQuestionTakesAKeyAPadButtonOrAClickOnAReply)
+{
+    Session& s = *session;
+    struct Case {
+        const char* how;
+        int key, pad;
+        glm::vec2 pointer; // screen fractions; x < 0 leaves the pointer off the replies
+        bool click;
+        int answer;
+    };
+    const Case cases[] = {
+        {"key 2", kKey1 + 1, -1, {-1.0f, 0.0f}, false, 1},
+        {"pad 2", -1, 2, {-1.0f, 0.0f}, false, 0},
+        {"pad 3", -1, 3, {-1.0f, 0.0f}, false, 1},
+        {"pad 5", -1, 5, {-1.0f, 0.0f}, false, 2},
+        {"a click on the first box", -1, -1, {0.5f, 0.74f}, true, 0},
+        {"a click on the second box", -1, -1, {0.5f, 0.80f}, true, 1},
+        {"a click on the third box", -1, -1, {0.5f, 0.85f}, true, 2},
+        {"a click between two boxes", -1, -1, {0.5f, 0.77f}, true, -1},
+        {"a click beside the boxes", -1, -1, {0.15f, 0.80f}, true, -1},
+        {"the pointer resting on a box", -1, -1, {0.5f, 0.80f}, false, -1},
+    };
+    const DimId was = s.world.activeDim;
+    const float w = s.hud.width > 0.0f ? s.hud.width : 1.0f;
+    const float h = s.hud.height > 0.0f ? s.hud.height : 1.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        s.journey = FractalJourney{};
+        s.journey.update(68.0f, FractalJourney::Input{}); // contact made
+        FractalJourney::Input push;
+        push.push = true;
+        for (int i = 0; i < 4000 && !s.journey.choosing(); ++i)
+            s.journey.update(0.05f, push);
+        ASSERT_TRUE(s.journey.choosing());
+        s.world.activeDim = DimId::Fractal;
+        s.input.scripted.keys.fill(0);
+        s.input.scripted.mouse.fill(0);
+        s.input.scripted.pad.reset();
+        s.frame.pointer = glm::vec2(0.0f);
+        now += 1.0 / 60.0;
+        s.input.beginFrame(now);
+        if (c.key >= 0)
+            s.input.scripted.keys[static_cast<size_t>(c.key)] = 1;
+        if (c.pad >= 0) {
+            s.input.scripted.pad.emplace();
+            s.input.scripted.pad->buttons[static_cast<size_t>(c.pad)] = 1;
+        }
+        if (c.pointer.x >= 0.0f)
+            s.frame.pointer = glm::vec2(c.pointer.x * w, c.pointer.y * h);
+        if (c.click)
+            s.input.scripted.mouse[0] = 1;
+        now += 1.0 / 60.0;
+        s.input.beginFrame(now);
+        StoryRefs story = storyRefs(s);
+        fractalJourneyStep(story);
+        EXPECT_EQ(s.journey.answer(), c.answer);
+    }
+    s.input.scripted.keys.fill(0);
+    s.input.scripted.mouse.fill(0);
+    s.input.scripted.pad.reset();
+    s.world.activeDim = was;
+    s.journey = FractalJourney{};
+    pass();
 }
 
 // Quitting to the title and playing on: nothing the first session left in

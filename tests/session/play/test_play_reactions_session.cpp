@@ -6,6 +6,7 @@
 
 #include "support/GlTestSupport.h"
 #include "support/LiveSession.h"
+#include "support/AudioTestSupport.h"
 
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
@@ -501,12 +502,17 @@ void seatInACar(Session& s)
 }
 
 // At the wheel R tunes the radio on and Shift-R back, alone and joined (the
-// radio is the guest's own).
+// radio is the guest's own): a file station plays its file, the last station
+// the generated music, and RADIO OFF stops the music.
 TEST_F(ReactionSteps, ShiftRTunesTheCarRadioBack)
 {
     Session& s = *session;
     const RadioBank kept = s.world.worldState.radio;
-    s.world.worldState.radio = buildRadioBank({"/nowhere/one.ogg", "/nowhere/two.ogg"});
+    audiotest::ScratchDir songs;
+    const std::string one = songs.file("one.wav"), two = songs.file("two.wav");
+    audiotest::writeMono(one, audiotest::tone(4410, 330.0f, 0.2f));
+    audiotest::writeMono(two, audiotest::tone(4410, 440.0f, 0.2f));
+    s.world.worldState.radio = buildRadioBank({one, two});
     floorUnder(home);
     for (const bool joined : {false, true}) {
         SCOPED_TRACE(joined ? "joined" : "alone");
@@ -521,13 +527,18 @@ TEST_F(ReactionSteps, ShiftRTunesTheCarRadioBack)
             bool shift;
             int station;
         };
-        for (const Press& p : {Press{true, 3}, Press{true, 2}, Press{false, 3}, Press{false, 0}}) {
+        const Press presses[] = {{true, 3}, {true, 2}, {true, 1}, {false, 2}, {false, 3}, {false, 0}};
+        for (const Press& p : presses) {
             if (p.shift)
                 pass({kKeyLeftShift, kKeyR});
             else
                 pass({kKeyR});
             pass(p.shift ? std::initializer_list<int>{kKeyLeftShift} : std::initializer_list<int>{});
+            SCOPED_TRACE("station " + std::to_string(p.station));
             EXPECT_EQ(s.world.worldState.radioStation, p.station) << (p.shift ? "Shift-R" : "R");
+            const std::string file = p.station == 1 ? one : p.station == 2 ? two : "";
+            EXPECT_EQ(s.music.playing(), p.station != 0);
+            EXPECT_EQ(s.music.currentFile(), file);
         }
         pass({key(Bind::OpenInventory)});
         pass();
