@@ -264,6 +264,17 @@ bool EntityManager::captureAnimal(int index, CagedAnimalData& out)
     return true;
 }
 
+glm::vec3 EntityManager::cagedAnimalSize(const CagedAnimalData& data)
+{
+    const std::optional<EntityType> kind = entityTypeFromNumber(data.type);
+    if (!kind)
+        return glm::vec3(0.0f);
+    glm::vec3 size = mobDef(*kind).size * traitMultiplier(data.traits.bodySize);
+    if (data.age < 0.0f)
+        size *= 0.5f;
+    return size;
+}
+
 Entity* EntityManager::releaseAnimal(const CagedAnimalData& data, const glm::vec3& pos)
 {
     const std::optional<EntityType> kind = entityTypeFromNumber(data.type);

@@ -1,5 +1,7 @@
 #include "entity/EntityManager.h"
 
+#include "entity/FighterState.h"
+
 #include "block/BlockRegistry.h"
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
@@ -41,11 +43,12 @@ bool fliesNow(const Entity& e)
 {
     if (mobDef(e.type).flying)
         return true;
-    if (e.type == EntityType::Buffalo)
-        return e.variant == 2 || e.variant == 3;
-    if (e.type == EntityType::BoilerBot)
-        return e.variant >= 2 && e.variant <= 5;
-    return false;
+    if (e.type == EntityType::Buffalo) {
+        const BuffaloState st = buffaloState(e.type, e.variant);
+        return st == BuffaloState::Flying || st == BuffaloState::Laser;
+    }
+    // Every state from flying on is airborne: flying, hovering, shooting, breaching.
+    return boilerBotState(e.type, e.variant) >= BoilerBotState::Flying;
 }
 
 bool liquidCell(const World& w, float x, float y, float z)

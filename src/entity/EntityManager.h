@@ -262,6 +262,9 @@ public:
     bool captureAnimal(int index, CagedAnimalData& out);
     // The released animal, or null when the record holds none or no livestock.
     Entity* releaseAnimal(const CagedAnimalData& data, const glm::vec3& pos);
+    // The box a released animal needs: its kind's box grown by the size trait, half for a
+    // baby; zero for a record of no known kind.
+    static glm::vec3 cagedAnimalSize(const CagedAnimalData& data);
 
     // Riding
     void syncRider(Entity& mount, Player& rider, float dt) const;

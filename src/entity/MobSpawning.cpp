@@ -396,7 +396,7 @@ bool EntityManager::spawnByGeneralRules(const SpawnColumn& c, Biome biome, const
     const bool hostile = !c.peaceful;
 
     if (biome == Biome::Ohio && isOhioGround(ground)) {
-        const bool candidate = light < 8 && hostile && (sky < 9 || c.night);
+        const bool candidate = isOhioToskoSpawnCandidate(true, ground, light < 8 && (sky < 9 || c.night), hostile);
         const int k = static_cast<int>(rng() % 12);
         spawn(ohioSpawnForRoll(candidate, hostile, k), spot);
         if (candidate && k < 6 && sky <= 8 && light <= 7 && (rng() & 1) != 0 && m_entities.size() <= 49) {

@@ -67,14 +67,7 @@ glm::vec3 Player::bodyShape() const
 
 void Player::addEffect(EffectType type, float seconds, int32_t amplifier)
 {
-    for (ActiveEffect& e : effects) {
-        if (e.type == type) {
-            e.timeLeft = std::max(e.timeLeft, seconds);
-            e.amplifier = std::max(e.amplifier, amplifier);
-            return;
-        }
-    }
-    effects.push_back({type, seconds, amplifier, 0.0f});
+    tevak2::addEffect(effects, type, seconds, amplifier);
 }
 
 void Player::startFoxfire(float seconds)

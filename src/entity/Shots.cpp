@@ -82,7 +82,7 @@ void EntityManager::spawnTwilightShard(const glm::vec3& pos, const glm::vec3& ve
 bool EntityManager::spawnUltraProjectile(uint8_t variant, const glm::vec3& pos, const glm::vec3& vel, float power,
                                          uint8_t ownerPlayer)
 {
-    if (variant < 32 || variant > 42)
+    if (!isUltraProjectileVariant(variant))
         return false;
     Entity& e = queueShot(K::Projectile, pos, vel, ownerPlayer, 0.0f);
     e.projectileDamage = std::isfinite(power) ? std::clamp(power, 0.0f, 250.0f) : 0.0f;

@@ -35,7 +35,6 @@ constexpr float kDislocatorMobReloadTime = 4.8f;
 constexpr float kGuardRoundGap = 1.1f;
 constexpr float kGuardShotRange = 18.0f;
 constexpr float kGuardQuarryRange = 14.0f;
-constexpr float kDislocatorGlobDamage = 4.0f;
 
 bool guardIgnores(K t)
 {
@@ -116,7 +115,7 @@ void EntityManager::fireDislocator(const glm::vec3& origin, const glm::vec3& aim
         const glm::vec3 u = fan[i];
         const float pace = 0.86f + 0.04f * static_cast<float>(i % 5);
         spawnBloodGlob(origin + 0.15f * u, u * pace * 26.0f + glm::vec3(0.0f, 1.2f, 0.0f), owner, shooter,
-                       k * kDislocatorGlobDamage);
+                       k * dislocatorGlobDamage(4.0f));
     }
 }
 

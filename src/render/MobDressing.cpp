@@ -38,7 +38,9 @@ glm::mat4 dressTurn(float angle, const glm::vec3& axis)
 // The state kept in the variant of the buffalo and the boiler bot.
 int fighterState(const Entity& e)
 {
-    return e.variant < 6 ? e.variant : 0;
+    if (e.type == EntityType::Buffalo)
+        return static_cast<int>(buffaloState(e.type, e.variant));
+    return static_cast<int>(boilerBotState(e.type, e.variant));
 }
 
 float buffaloPhase(const Entity& e, float T)

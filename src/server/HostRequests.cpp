@@ -90,10 +90,7 @@ bool answerCageRelease(Dimension& d, const net::InCageRelease& r, const glm::vec
                                                  static_cast<int32_t>(std::floor(r.pos.z)) >> 4});
     if (!chunk || chunk->state() < Chunk::State::Generated)
         return false;
-    glm::vec3 size = mobDef(static_cast<EntityType>(r.animal.type)).size *
-                     EntityManager::traitMultiplier(r.animal.traits.bodySize);
-    if (r.animal.age < 0.0f)
-        size *= 0.5f;
+    const glm::vec3 size = EntityManager::cagedAnimalSize(r.animal);
     if (Physics::boxCollides(Physics::MoveContext(d.world), AABB::fromFeet(r.pos, size)))
         return false;
     return d.entities->releaseAnimal(r.animal, r.pos) != nullptr;

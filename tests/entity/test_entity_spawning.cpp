@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace tevak2 {
@@ -189,6 +190,71 @@ TEST_F(SpawningTest, SpawnersReleaseUpToFiveTaggedMobs)
     calm.difficulty = static_cast<uint8_t>(Difficulty::Peaceful);
     calm.tickSpawners(player, 5.0);
     EXPECT_EQ(calm.count(), 0u);
+}
+
+// Dark Ohio ground: cubes gather only where hostiles may spawn; a peaceful
+// world keeps to slimes with the odd cube (one roll in twelve), and never a
+// gurgle toilet.
+TEST(OhioSpawning, DarkOhioGroundYieldsCubesOnlyWhereHostilesMaySpawn)
+{
+    testsupport::initBlockTables();
+    WorldGen gen(1337u);
+    // A spot whose whole spawning ring (24 to 50 blocks out) lies in the Ohio biome.
+    const auto allOhio = [&](int cx, int cz) {
+        for (int r = 0; r <= 52; r += 4)
+            for (int a = 0; a < 16; ++a) {
+                const float t = 6.2831855f * static_cast<float>(a) / 16.0f;
+                const int x = cx + static_cast<int>(std::lround(r * std::cos(t)));
+                const int z = cz + static_cast<int>(std::lround(r * std::sin(t)));
+                if (gen.biomeAt(x, z) != Biome::Ohio)
+                    return false;
+            }
+        return true;
+    };
+    std::optional<glm::ivec2> centre;
+    for (int z = -4000; z <= 4000 && !centre; z += 32)
+        for (int x = -4000; x <= 4000 && !centre; x += 32)
+            if (gen.biomeAt(x, z) == Biome::Ohio && allOhio(x, z))
+                centre = glm::ivec2(x, z);
+    ASSERT_TRUE(centre.has_value()) << "no wide Ohio patch in this world";
+
+    struct Case {
+        const char* what;
+        Difficulty difficulty;
+        bool manyCubes; // over a quarter of what appears
+        bool toilets;
+    };
+    const Case cases[] = {
+        {"normal, at night", Difficulty::Normal, true, true},
+        {"peaceful, at night", Difficulty::Peaceful, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        fillCells(world, {centre->x - 64, 64, centre->y - 64}, {centre->x + 64, 64, centre->y + 64},
+                  BlockId::OhioGrass);
+        testsupport::markGenerated(world);
+        Player player;
+        player.pos = {centre->x + 0.5f, 65.0f, centre->y + 0.5f};
+        player.syncCamera();
+        EntityManager m(world, 5, DimId::Overworld);
+        m.setWorldGen(&gen);
+        m.difficulty = static_cast<uint8_t>(c.difficulty);
+        int cubes = 0, slimes = 0, toilets = 0;
+        for (int i = 1; i <= 80; ++i) {
+            m.trySpawn(player, 10.0 * i, true);
+            for (const Entity& e : m.entities()) {
+                cubes += e.type == K::ToskoCube;
+                slimes += e.type == K::Slime;
+                toilets += e.type == K::GurgleToilet;
+            }
+            m.mutableEntities().clear();
+        }
+        EXPECT_GT(cubes + slimes, 40);
+        const int all = cubes + slimes + toilets;
+        EXPECT_EQ(4 * cubes > all, c.manyCubes) << cubes << " cubes of " << all;
+        EXPECT_EQ(toilets > 0, c.toilets) << toilets;
+    }
 }
 
 TEST_F(SpawningTest, ShallowSchoolsSwimAtOneHeight)

@@ -688,7 +688,8 @@ bool cagedAnimal(UseContext& c)
         use::say(c, "[CAGE] Asking the host to release this animal...");
         return true;
     }
-    const glm::vec3 box(0.9f, 0.9f, 0.9f);
+    // The same room the host asks of a guest's release: the animal's own body.
+    const glm::vec3 box = EntityManager::cagedAnimalSize(held.caged);
     if (!c.dim.entities || Physics::boxCollides(c.dim.world, AABB::fromFeet(at, box)) ||
         !c.dim.entities->releaseAnimal(held.caged, at)) {
         use::say(c, "[CAGE] There is not enough room to release this animal.");

@@ -519,6 +519,11 @@ TEST(GuestAnimalRequests, CageCapturesReleasesAndFeeds)
         return r;
     };
     const glm::vec3 open(3.5f, 64.0f, 0.5f);
+    // A ceiling a block and a half over the feet: room for a calf, not for a cow.
+    f.dim.world.setBlock(3, 65, -2, BlockId::Stone);
+    const glm::vec3 low(3.5f, 64.0f, -1.5f);
+    CagedAnimalData calf = caught;
+    calf.age = -100.0f;
     CagedAnimalData young = caught;
     young.age = -4000.0f;
     CagedAnimalData sick = caught;
@@ -540,6 +545,8 @@ TEST(GuestAnimalRequests, CageCapturesReleasesAndFeeds)
         {"a trait out of range", release(odd, open), false},
         {"not a cageable kind", release(zombieData, open), false},
         {"free ground nearby", release(caught, open), true},
+        {"a cow under a low ceiling", release(caught, low), false},
+        {"a calf under it", release(calf, low), true},
     };
     for (const Row& row : rows)
         EXPECT_EQ(answerCageRelease(f.dim, row.r, kHere), row.ok) << row.what;

@@ -1240,6 +1240,36 @@ TEST(UseActions, CagedAnimalReleases)
         EXPECT_EQ(r.held(), cage());
     }
     {
+        // The room asked is the animal's own body, the same the host asks of a guest.
+        struct Case {
+            const char* what;
+            float age;
+            uint8_t bodySize;
+            glm::ivec3 stone; // one block near the release spot
+            bool released;
+        };
+        const Case cases[] = {
+            {"an adult cow under a ceiling two blocks up", 0.0f, 100, ground + glm::ivec3(0, 2, 0), false},
+            {"a calf fits under it", -100.0f, 100, ground + glm::ivec3(0, 2, 0), true},
+            {"a broad cow beside a block", 0.0f, 220, ground + glm::ivec3(1, 1, 0), false},
+            {"a plain cow beside it", 0.0f, 100, ground + glm::ivec3(1, 1, 0), true},
+        };
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.what);
+            Rig r;
+            r.put(k.stone, BlockId::Stone);
+            CagedAnimalData animal = cow;
+            animal.age = k.age;
+            animal.traits.bodySize = k.bodySize;
+            r.inventory.slot(0) = ItemStack(items::AnimalCage, 1);
+            r.inventory.slot(0).caged = animal;
+            const size_t before = r.entityCount();
+            ASSERT_TRUE(r.use(1.0, false, true, &top));
+            EXPECT_EQ(r.entityCount(), before + (k.released ? 1 : 0));
+            EXPECT_EQ(r.said("[CAGE] There is not enough room to release this animal."), !k.released);
+        }
+    }
+    {
         SCOPED_TRACE("a client asks once, then waits for the host's answer");
         Rig r;
         r.joined = true;

@@ -42,6 +42,7 @@ struct GunRun {
     size_t holesAfterCow = 0, holesAfterWall = 0;
     bool dislocatorDrawn = false;
     int globs = 0;
+    float globDamage = 0.0f;
     int dislocatorLoaded = -1;
     std::vector<uint8_t> jorvHidden, jorvShown;
     int jorvWidth = 0, jorvHeight = 0;
@@ -198,7 +199,10 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
             r.dislocatorLoaded = s.play.dislocator.loaded;
             if (const Dimension* d = currentDimension(s.world); d && d->entities)
                 for (const Entity& e : d->entities->entities())
-                    r.globs += e.alive && e.type == EntityType::Projectile && e.variant == 9;
+                    if (e.alive && e.type == EntityType::Projectile && e.variant == 9) {
+                        ++r.globs;
+                        r.globDamage = std::max(r.globDamage, e.projectileDamage);
+                    }
             gunRunShot(s, "play_dislocator_blast.png");
         }
         if (f == 100)
@@ -224,6 +228,8 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
     EXPECT_TRUE(r.dislocatorDrawn) << "the dislocator is drawn and ready in hand (play_dislocator.png)";
     EXPECT_EQ(r.dislocatorLoaded, kDislocatorCapacity - 1) << "a left click fires one round";
     EXPECT_EQ(r.globs, kDislocatorGlobs) << "as a fan of blood globs (play_dislocator_blast.png)";
+    // An unbuffed player's glob carries the close-range damage, 2.7.
+    EXPECT_NEAR(r.globDamage, dislocatorGlobDamage(4.0f), 1e-4f);
     // Nearby terrain must not cut the held gun away: its body covers the patch
     // below and behind the reservoir (play_jorv_held.png).
     EXPECT_GT(gunRunChangedShare(r.jorvHidden, r.jorvShown, r.jorvWidth, r.jorvHeight), 0.5f);
