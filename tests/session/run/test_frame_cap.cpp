@@ -4,6 +4,7 @@
 #include "session/run/FrameHead.h"
 #include "session/state/FrameState.h"
 #include "session/run/Present.h"
+#include "settings/Settings.h"
 #include "session/state/GameState.h"
 #include "net/NetAddress.h"
 #include "session/run/SessionStart.h"
@@ -45,7 +46,11 @@ TEST(FrameCap, CapByFocusStreamModeAndVsync)
         {60, false, false, false, 0, false, 10, 60, false},  // nor a pacing run
     };
     for (const Case& c : cases) {
-        const FrameCap f = frameCapOf(c.fpsCap, c.stream, c.vsync, c.background, c.bench, c.capture, c.pacing);
+        Settings settings;
+        settings.fpsCap = c.fpsCap;
+        settings.discordStreamMode = c.stream;
+        settings.vsync = c.vsync;
+        const FrameCap f = frameCapOf(settings, c.background, c.bench, c.capture, c.pacing);
         EXPECT_EQ(f.cap, c.cap) << c.fpsCap << " " << c.stream << c.vsync << c.background;
         EXPECT_EQ(f.limiter, c.limiter) << c.fpsCap << " " << c.stream << c.vsync << c.background;
     }
