@@ -39,11 +39,16 @@ TEST(FrameCap, CapByFocusStreamModeAndVsync)
         {20, false, true, true, 0, false, 0, 20, true},
         {144, true, true, false, 0, false, 0, 60, true},
         {45, true, true, false, 0, false, 0, 45, true},
+        {29, false, true, true, 0, false, 0, 29, true},   // the background keeps a cap below 30
+        {59, true, true, false, 0, false, 0, 59, true},   // stream mode keeps a cap below 60
+        {1, false, false, true, 0, false, 0, 1, true},    // the smallest cap still sleeps
         {60, false, true, false, 0, false, 0, 60, false},  // vsync paces the focused window
         {60, false, false, false, 0, false, 0, 60, true},
         {60, false, false, false, 600, false, 0, 60, false}, // a benchmark never sleeps
         {60, false, false, true, 0, true, 0, 30, false},     // nor a capture
         {60, false, false, false, 0, false, 10, 60, false},  // nor a pacing run
+        {60, false, false, false, 1, false, 0, 60, false},   // a one-frame benchmark counts too
+        {60, false, false, false, 0, false, 1, 60, false},   // and a one-pass pacing run
     };
     for (const Case& c : cases) {
         Settings settings;
