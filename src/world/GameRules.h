@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tevak2 {
 
@@ -45,20 +46,25 @@ struct GameRules {
         return index == 2 && parseCount(text, creativeBlockBreakingSpeed);
     }
 
-    // The whole text as a non-negative decimal integer in the int range; false,
-    // and out untouched, for anything else (an empty text, a sign, a space).
+    // The whole text as a decimal integer in the int range that is not negative
+    // ("-0" is zero); false, and out untouched, for anything else (an empty text,
+    // a plus sign, a space, a negative value).
     static bool parseCount(const std::string& text, int32_t& out)
     {
-        if (text.empty())
+        const bool minus = !text.empty() && text[0] == '-';
+        const std::string_view digits = std::string_view(text).substr(minus ? 1 : 0);
+        if (digits.empty())
             return false;
         int64_t v = 0;
-        for (char c : text) {
+        for (char c : digits) {
             if (c < '0' || c > '9')
                 return false;
             v = v * 10 + (c - '0');
             if (v > INT32_MAX)
                 return false;
         }
+        if (minus && v != 0)
+            return false;
         out = static_cast<int32_t>(v);
         return true;
     }

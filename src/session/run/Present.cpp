@@ -76,8 +76,8 @@ bool inBackground(const Session& s)
 
 void frameCap(Session& s)
 {
-    const FrameCap cap = frameCapOf(s.settings.fpsCap, s.settings.discordStreamMode, s.settings.vsync, inBackground(s),
-                                    s.world.args.benchFrames, s.world.args.captureRun(), s.world.args.pacing);
+    const FrameCap cap = frameCapOf(s.settings, inBackground(s), s.world.args.benchFrames, s.world.args.captureRun(),
+                                    s.world.args.pacing);
     if (!cap.limiter)
         return;
     const double wait = frameCapSleep(s.world.clock(), 1.0 / cap.cap, s.frame.nextFrameDeadline);
@@ -87,17 +87,12 @@ void frameCap(Session& s)
 
 } // namespace
 
-FrameCap frameCapOf(int fpsCap, bool streamMode, bool vsync, bool background, int benchFrames, bool capture,
-                    int pacing)
+FrameCap frameCapOf(const Settings& settings, bool background, int benchFrames, bool capture, int pacing)
 {
     FrameCap c;
-    if (background)
-        c.cap = fpsCap >= 1 && fpsCap <= 29 ? fpsCap : 30;
-    else if (streamMode)
-        c.cap = fpsCap >= 1 && fpsCap <= 59 ? fpsCap : 60;
-    else
-        c.cap = fpsCap;
-    c.limiter = c.cap >= 1 && (background || streamMode || !vsync) && benchFrames < 1 && !capture && pacing < 1;
+    c.cap = settings.effectiveFpsCap(background);
+    c.limiter = c.cap >= 1 && (background || settings.discordStreamMode || !settings.vsync) && benchFrames < 1 &&
+                !capture && pacing < 1;
     return c;
 }
 

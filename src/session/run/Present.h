@@ -9,6 +9,7 @@
 namespace tevak2 {
 
 struct Session;
+struct Settings;
 
 void presentFrame(Session& s);
 
@@ -23,8 +24,7 @@ struct FrameCap {
     int cap = 0;
     bool limiter = false;
 };
-FrameCap frameCapOf(int fpsCap, bool streamMode, bool vsync, bool background, int benchFrames, bool capture,
-                    int pacing);
+FrameCap frameCapOf(const Settings& settings, bool background, int benchFrames, bool capture, int pacing);
 
 // The limiter's deadline step: the seconds to sleep now (0 for none), the deadline
 // moved on by whole intervals, or restarted when far behind or implausibly ahead.

@@ -203,10 +203,7 @@ void stepWorldParameters(Session& s)
 
 void stepRelighting(Session&)
 {
-    if (std::getenv("TEVAK2_FULL_RELIGHT") == nullptr)
-        return;
-    Lighting::setIncremental(false);
-    logInfo("incremental lighting disabled (TEVAK2_FULL_RELIGHT)");
+    Lighting::applyEnvironment();
 }
 
 StepResult stepAtlases(Session& s)

@@ -185,6 +185,9 @@ TEST(CommandTable, BadArgumentsAnswerTheirErrorAndChangeNothing)
         {"/gamerule creative_block_breaking_speed 2147483648", "Expected a non-negative integer (0..2147483647)."},
         {"/gamerule creative_block_breaking_speed 1.5", "Expected a non-negative integer (0..2147483647)."},
         {"/gamerule creative_block_breaking_speed 4junk", "Expected a non-negative integer (0..2147483647)."},
+        {"/gamerule creative_block_breaking_speed +5", "Expected a non-negative integer (0..2147483647)."},
+        {"/gamerule creative_block_breaking_speed -", "Expected a non-negative integer (0..2147483647)."},
+        {"/gamerule creative_block_breaking_speed -07", "Expected a non-negative integer (0..2147483647)."},
         {"/gamerule Freeze_Time true", "Unknown gamerule: Freeze_Time"},
         {"/nosuchverb 1", "Unknown command: /nosuchverb  (try /help)"},
     };
@@ -308,6 +311,8 @@ TEST(CommandTable, GoodArgumentsAct)
     EXPECT_EQ(t.run("/gamerule").size(), 3u);
     EXPECT_EQ(t.run("/gamerule creative_block_breaking_speed 2147483647")[0],
               "creative_block_breaking_speed = 2147483647");
+    // A minus sign before zero still writes a non-negative integer.
+    EXPECT_EQ(t.run("/gamerule creative_block_breaking_speed -0")[0], "creative_block_breaking_speed = 0");
     EXPECT_EQ(t.run("/achievements").size(), 66u);
     EXPECT_EQ(t.run("/journal").size(), 86u);
     EXPECT_EQ(t.run("/seed")[0], "Seed: 77");

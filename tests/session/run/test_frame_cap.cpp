@@ -4,6 +4,7 @@
 #include "session/run/FrameHead.h"
 #include "session/state/FrameState.h"
 #include "session/run/Present.h"
+#include "settings/Settings.h"
 #include "session/state/GameState.h"
 #include "net/NetAddress.h"
 #include "session/run/SessionStart.h"
@@ -38,14 +39,23 @@ TEST(FrameCap, CapByFocusStreamModeAndVsync)
         {20, false, true, true, 0, false, 0, 20, true},
         {144, true, true, false, 0, false, 0, 60, true},
         {45, true, true, false, 0, false, 0, 45, true},
+        {29, false, true, true, 0, false, 0, 29, true},   // the background keeps a cap below 30
+        {59, true, true, false, 0, false, 0, 59, true},   // stream mode keeps a cap below 60
+        {1, false, false, true, 0, false, 0, 1, true},    // the smallest cap still sleeps
         {60, false, true, false, 0, false, 0, 60, false},  // vsync paces the focused window
         {60, false, false, false, 0, false, 0, 60, true},
         {60, false, false, false, 600, false, 0, 60, false}, // a benchmark never sleeps
         {60, false, false, true, 0, true, 0, 30, false},     // nor a capture
         {60, false, false, false, 0, false, 10, 60, false},  // nor a pacing run
+        {60, false, false, false, 1, false, 0, 60, false},   // a one-frame benchmark counts too
+        {60, false, false, false, 0, false, 1, 60, false},   // and a one-pass pacing run
     };
     for (const Case& c : cases) {
-        const FrameCap f = frameCapOf(c.fpsCap, c.stream, c.vsync, c.background, c.bench, c.capture, c.pacing);
+        Settings settings;
+        settings.fpsCap = c.fpsCap;
+        settings.discordStreamMode = c.stream;
+        settings.vsync = c.vsync;
+        const FrameCap f = frameCapOf(settings, c.background, c.bench, c.capture, c.pacing);
         EXPECT_EQ(f.cap, c.cap) << c.fpsCap << " " << c.stream << c.vsync << c.background;
         EXPECT_EQ(f.limiter, c.limiter) << c.fpsCap << " " << c.stream << c.vsync << c.background;
     }

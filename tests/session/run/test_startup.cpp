@@ -12,6 +12,7 @@
 #include "support/TempDir.h"
 #include "support/TempHome.h"
 #include "staging/StagedRuns.h"
+#include "world/Lighting.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -317,6 +318,37 @@ TEST(Startup, DedicatedHostHasNoWindowNorDeviceAndSigtermRequestsShutdown)
     std::signal(SIGINT, SIG_DFL);
     gShutdownRequested.store(false);
     shutDown(s);
+}
+
+// The start-up reads the full-relight switch from the environment, set even
+// when empty; without it edits keep their incremental relight.
+TEST(Startup, FullRelightVariableTurnsIncrementalLightingOff)
+{
+    struct Case {
+        const char* value; // nullptr: unset
+        bool incremental;
+    };
+    for (const Case c : {Case{nullptr, true}, Case{"", false}, Case{"1", false}}) {
+        const fs::path home = freshHome("tevak2_startup_relight");
+        ScopedHome scoped(home);
+        if (c.value != nullptr)
+            setenv("TEVAK2_FULL_RELIGHT", c.value, 1);
+        else
+            unsetenv("TEVAK2_FULL_RELIGHT");
+        Lighting::setIncremental(true);
+        Session s;
+        testing::internal::CaptureStderr();
+        const std::optional<int> status = run(s, {"--dedicated"});
+        const std::string log = testing::internal::GetCapturedStderr();
+        unsetenv("TEVAK2_FULL_RELIGHT");
+        ASSERT_FALSE(status.has_value());
+        EXPECT_EQ(Lighting::incrementalEnabled(), c.incremental) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(log.find("incremental lighting disabled (TEVAK2_FULL_RELIGHT)") != std::string::npos,
+                  !c.incremental)
+            << log;
+        Lighting::setIncremental(true);
+        shutDown(s);
+    }
 }
 
 // A dedicated host told to keep its world where a file stands ends with status
