@@ -27,6 +27,7 @@
 #include "world/machines/Campfire.h"
 #include "world/machines/ElementalGear.h"
 #include "world/machines/JadeMachines.h"
+#include "world/machines/VoroRadeveve.h"
 #include "world/dynamics/FloraSystem.h"
 #include "level/LevelData.h"
 #include "world/themed/SchoolDoor.h"
@@ -36,8 +37,11 @@
 #include "world/themed/LatteIslands.h"
 #include "world/themed/ScatlingCatch.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <cstdlib>
@@ -568,6 +572,50 @@ TEST(UseActions, RawFoodGoesOntoTheCampfireUntilItsFourSlotsAreTaken)
         EXPECT_EQ(r.dim->containers.get(cell), nullptr) << "the host's fire, not this copy";
         EXPECT_EQ(r.held(), ItemStack(items::RawFish, 1)) << "spent as it asks; the host hands back what its fire refuses";
     }
+}
+
+TEST(UseActions, ALockedChestTakesItsKeyOnce)
+{
+    // One run of the fire element in the rig's own maze world; a key opens one
+    // lock, and a guest hands its key to the host as it asks (a refusal comes
+    // back from the host).
+    struct Case {
+        const char* name;
+        bool client;
+        ItemId held;
+        BlockId after;
+        int keysLeft;
+    };
+    const Case cases[] = {
+        {"the fire key opens the fire lock", false, items::FireDungeonKey, BlockId::ElementalChest, 1},
+        {"the ice key does not", false, items::IceDungeonKey, BlockId::LockedElementalChest, 2},
+        {"a guest hands its key over", true, items::FireDungeonKey, BlockId::LockedElementalChest, 1},
+        {"a guest keeps what is no key", true, items::Stick, BlockId::LockedElementalChest, 2},
+    };
+    const std::filesystem::path folder = testsupport::freshTempDir("tevak2_locked_chest");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r(DimId::Dungeon);
+        VoroRadeveve dungeons;
+        dungeons.setFolder(folder.string());
+        const VoroRadeveve::CreateResult run = dungeons.restore({0, 61, 0}, 0, 11, "ABCDEFGHJKLMNPQRSTUV");
+        ASSERT_TRUE(run.ok);
+        dungeons.runById(run.runId)->dimension = std::shared_ptr<Dimension>(r.dim.get(), [](Dimension*) {});
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, BlockId::LockedElementalChest);
+        r.dim->containers.set(cell, ContainerStore::Slots{});
+        r.hold(k.held, 2);
+        r.joined = k.client;
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = {0, 0, -1};
+        r.tweak = [&dungeons](UseContext& c) { c.dungeons = &dungeons; };
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.at(cell), k.after);
+        EXPECT_EQ(r.held().count, k.keysLeft);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(UseActions, SchoolDoorSwingsUnlessThePlayerStandsInIt)
