@@ -17,6 +17,7 @@
 #include "server/WorldEvents.h"
 #include "world/Chunk.h"
 #include "world/crucible/CrucibleChambers.h"
+#include "world/crucible/CrucibleTurretAim.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -458,3 +459,47 @@ TEST(ChamberDevices, ASwitchIsHeldFromEverySideTheBodyOverlaps)
 }
 
 } // namespace
+
+// A turret sees the subject in front of it unless a cube stands between them;
+// its beam ends on the subject's line, shortened by the cube in the way.
+TEST(ChamberDevices, ACubeBetweenATurretAndItsSubjectBlocksTheLineAndTheBeam)
+{
+    int k = 0;
+    while (k < 24 && crucible::chamber(k).turrets.empty())
+        ++k;
+    ASSERT_LT(k, 24) << "a chamber with turrets";
+    const crucible::Turret& spot = crucible::chamber(k).turrets[0];
+    struct Case {
+        const char* name;
+        float cubeAt; // along the facing from the turret; 0: no cube
+        bool locked;
+        float beamUpTo;
+    };
+    const Case cases[] = {
+        {"an open line", 0.0f, true, 22.0f},
+        {"a cube halfway", 2.5f, false, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceRig rig(k);
+        rig.player.mode = GameMode::Survival;
+        Entity& turret = rig.mobs().spawn(EntityType::CrucibleTurret, spot.pos);
+        turret.yaw = spot.yaw;
+        const uint32_t id = turret.netId;
+        const glm::vec3 facing = facingDir(spot.yaw);
+        rig.stand(spot.pos + facing * 4.0f);
+        if (c.cubeAt > 0.0f) // raised and wide, so both the line and the idle sweep meet it
+            rig.cubeAt(spot.pos + facing * c.cubeAt + glm::vec3(0.0f, 0.3f, 0.0f)).size = glm::vec3(1.6f);
+        rig.mobs().flushPending();
+        rig.frame();
+        const Entity* t = rig.mobs().entityByNetId(id);
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(laserShown(t->cosmeticColor));
+        EXPECT_EQ(laserLocked(t->cosmeticColor), c.locked);
+        EXPECT_LE(laserLength(t->cosmeticColor), c.beamUpTo);
+        if (c.cubeAt > 0.0f)
+            EXPECT_GT(laserLength(t->cosmeticColor), c.cubeAt - 1.5f) << "the beam ends on the cube's face";
+        else
+            EXPECT_GT(laserLength(t->cosmeticColor), 4.0f) << "the beam runs past the subject to the wall";
+    }
+}
