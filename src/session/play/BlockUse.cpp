@@ -431,14 +431,14 @@ void cookingFood(UseContext& c, ItemId food)
 bool campfire(UseContext& c)
 {
     const BlockId block = hitBlock(c);
-    if (block != BlockId::Campfire && block != BlockId::CampfireLit)
+    if (!Campfire::isCampfireBlock(block))
         return false;
     const ItemStack& held = c.heldStack();
     if (!held.empty() && Campfire::cookResult(held.id) != ITEM_NONE) {
         cookingFood(c, held.id);
         return true;
     }
-    if (held.empty() && block == BlockId::CampfireLit) {
+    if (held.empty() && Campfire::isSpawnAnchor(block)) {
         bool bed = false;
         if (!spawnAnchorUsable(c.dim.world, c.hit.cell, bed)) {
             use::say(c, "[SPAWN] Respawn not set: the two blocks above this campfire must be clear.");
