@@ -582,15 +582,21 @@ TEST(UseActions, ALockedChestTakesItsKeyOnce)
     struct Case {
         const char* name;
         bool client;
+        BlockId block;
         ItemId held;
         BlockId after;
         int keysLeft;
     };
     const Case cases[] = {
-        {"the fire key opens the fire lock", false, items::FireDungeonKey, BlockId::ElementalChest, 1},
-        {"the ice key does not", false, items::IceDungeonKey, BlockId::LockedElementalChest, 2},
-        {"a guest hands its key over", true, items::FireDungeonKey, BlockId::LockedElementalChest, 1},
-        {"a guest keeps what is no key", true, items::Stick, BlockId::LockedElementalChest, 2},
+        {"the fire key opens the fire lock", false, BlockId::LockedElementalChest, items::FireDungeonKey,
+         BlockId::ElementalChest, 1},
+        {"the ice key does not", false, BlockId::LockedElementalChest, items::IceDungeonKey,
+         BlockId::LockedElementalChest, 2},
+        {"a guest hands its key over", true, BlockId::LockedElementalChest, items::FireDungeonKey,
+         BlockId::LockedElementalChest, 1},
+        {"a guest keeps what is no key", true, BlockId::LockedElementalChest, items::Stick,
+         BlockId::LockedElementalChest, 2},
+        {"a key on a plain block is no lock", false, BlockId::Stone, items::FireDungeonKey, BlockId::Stone, 2},
     };
     const std::filesystem::path folder = testsupport::freshTempDir("tevak2_locked_chest");
     for (const Case& k : cases) {
@@ -602,7 +608,7 @@ TEST(UseActions, ALockedChestTakesItsKeyOnce)
         ASSERT_TRUE(run.ok);
         dungeons.runById(run.runId)->dimension = std::shared_ptr<Dimension>(r.dim.get(), [](Dimension*) {});
         const glm::ivec3 cell(0, kFloor + 1, 0);
-        r.put(cell, BlockId::LockedElementalChest);
+        r.put(cell, k.block);
         r.dim->containers.set(cell, ContainerStore::Slots{});
         r.hold(k.held, 2);
         r.joined = k.client;
@@ -611,9 +617,10 @@ TEST(UseActions, ALockedChestTakesItsKeyOnce)
         r.fixedHit->cell = cell;
         r.fixedHit->normal = {0, 0, -1};
         r.tweak = [&dungeons](UseContext& c) { c.dungeons = &dungeons; };
-        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.use(), k.block == BlockId::LockedElementalChest);
         EXPECT_EQ(r.at(cell), k.after);
         EXPECT_EQ(r.held().count, k.keysLeft);
+        EXPECT_EQ(r.said("[DUNGEON]"), k.block == BlockId::LockedElementalChest);
     }
     std::filesystem::remove_all(folder);
 }
