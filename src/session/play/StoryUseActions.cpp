@@ -272,6 +272,7 @@ bool homeroomAltar(UseContext& c)
     }
     if (c.client) {
         askHost(c, false, "[HOMEROOM] Sending the raid activator to the host...");
+        use::spendHeld(c);
         return true;
     }
     if (livingOf(c, EntityType::HomeroomRaider) || !c.dim.entities) {

@@ -625,6 +625,47 @@ TEST(UseActions, ALockedChestTakesItsKeyOnce)
     std::filesystem::remove_all(folder);
 }
 
+TEST(UseActions, AGuestSpendsWhatAUseCostsAsItAsksTheHost)
+{
+    // The host hands back a refused item and takes nothing itself, so a guest
+    // spends the item a use costs as it asks, and keeps one the use leaves.
+    struct Case {
+        const char* name;
+        DimId dim;
+        BlockId block;
+        uint8_t state;
+        ItemId held;
+        int left;
+    };
+    const Case cases[] = {
+        {"the raid activator", DimId::Overworld, BlockId::HomeroomAltar, 0, items::HomeroomRaidActivator, 1},
+        {"the star crystal", DimId::RevavAri, BlockId::SleepyStarAltar, 0, items::StarCrystal, 1},
+        {"fertilizer on a growing crop", DimId::Poop, BlockId::MutantSlurryCrop, 0, items::SepticFertilizer, 1},
+        {"fertilizer at a ripe crop, which is only harvested", DimId::Poop, BlockId::MutantSlurryCrop, 2,
+         items::SepticFertilizer, 2},
+        {"a bulb in its planter", DimId::Poop, BlockId::FloatingSlurryPlanter, 0, items::SlurryBulb, 1},
+        {"a raft on the sea", DimId::Poop, BlockId::WateryStool, 0, items::ScatlingRaft, 1},
+        {"an empty canister at a ready vent", DimId::Poop, BlockId::MethaneVent, 0, items::EmptyCanister, 1},
+        {"an empty canister at a recharging vent", DimId::Poop, BlockId::MethaneVent, 1, items::EmptyCanister, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r(k.dim);
+        r.joined = true;
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, k.block, k.state);
+        r.hold(k.held, 2);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = {0, 1, 0};
+        EXPECT_TRUE(r.use());
+        EXPECT_EQ(r.held().count, k.left);
+        EXPECT_EQ(r.at(cell), k.block) << "the host's world, not this copy";
+        EXPECT_EQ(r.entityCount(), 0u) << "the host spawns, not this copy";
+    }
+}
+
 TEST(UseActions, SchoolDoorSwingsUnlessThePlayerStandsInIt)
 {
     Rig r;
