@@ -221,6 +221,8 @@ bool grandPurifier(UseContext& c)
     }
     if (c.client) {
         askHost(c, true, "[PURIFIER] Sending the Clog Heart to the host...");
+        if (c.held() == items::ClogHeart) // the host takes the trophy from the hand only
+            use::spendHeld(c);
         return true;
     }
     c.inventory.remove(items::ClogHeart, 1);

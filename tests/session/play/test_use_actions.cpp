@@ -647,11 +647,13 @@ TEST(UseActions, AGuestSpendsWhatAUseCostsAsItAsksTheHost)
         {"a raft on the sea", DimId::Poop, BlockId::WateryStool, 0, items::ScatlingRaft, 1},
         {"an empty canister at a ready vent", DimId::Poop, BlockId::MethaneVent, 0, items::EmptyCanister, 1},
         {"an empty canister at a recharging vent", DimId::Poop, BlockId::MethaneVent, 1, items::EmptyCanister, 2},
+        {"the trophy at the ready purifier", DimId::Poop, BlockId::GrandPurifier, 0, items::ClogHeart, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Rig r(k.dim);
         r.joined = true;
+        r.level.scatlingCampaign.greatClogDefeated = true; // the purifier is ready
         const glm::ivec3 cell(0, kFloor + 1, 0);
         r.put(cell, k.block, k.state);
         r.hold(k.held, 2);
