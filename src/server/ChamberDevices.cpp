@@ -54,30 +54,6 @@ bool devOverlap(const DevBox& a, const DevBox& b)
            a.hi.z > b.lo.z;
 }
 
-// Slab test of a segment against a box.
-bool devSegmentCuts(const DevBox& b, const glm::vec3& from, const glm::vec3& to, float* tHit = nullptr)
-{
-    float t0 = 0.0f, t1 = 1.0f;
-    for (int a = 0; a < 3; ++a) {
-        const float d = to[a] - from[a];
-        if (std::fabs(d) < 1e-6f) {
-            if (from[a] < b.lo[a] || from[a] > b.hi[a])
-                return false;
-            continue;
-        }
-        float ta = (b.lo[a] - from[a]) / d, tb = (b.hi[a] - from[a]) / d;
-        if (ta > tb)
-            std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1)
-            return false;
-    }
-    if (tHit)
-        *tHit = t0;
-    return true;
-}
-
 bool devLivingMode(GameMode m)
 {
     return m == GameMode::Survival || m == GameMode::Adventure || static_cast<int>(m) >= 4;
@@ -313,31 +289,17 @@ void chamberPlatforms(ActiveWorldRefs& r, Dimension& d, const crucible::Chamber&
 void chamberTurrets(ActiveWorldRefs& r, Dimension& d, int c, double now, float dt)
 {
     EntityManager& m = *d.entities;
-    std::vector<std::pair<uint32_t, DevBox>> cover;
+    std::vector<std::pair<uint32_t, AABB>> cover;
     for (const Entity& e : m.entities())
         if (e.alive && (e.type == EntityType::CrucibleCube || e.type == EntityType::CrucibleTurret ||
                         e.type == EntityType::CruciblePlatform))
-            cover.push_back({e.netId, devBoxOf(e.pos, e.size)});
+            cover.push_back({e.netId, AABB::fromFeet(e.pos, e.size)});
     const glm::vec3 target = r.player.pos + glm::vec3(0.0f, 1.35f, 0.0f);
-    const auto coverCut = [&](uint32_t self, const glm::vec3& a, const glm::vec3& b, float* t) {
-        bool cut = false;
-        float best = 2.0f;
-        for (const auto& [id, box] : cover) {
-            float tt = 0.0f;
-            if (id != self && devSegmentCuts(box, a, b, &tt) && tt < best) {
-                best = tt;
-                cut = true;
-            }
-        }
-        if (t)
-            *t = best;
-        return cut;
-    };
+    std::vector<AABB> others; // the cover of the turret at hand: every box but its own
     for (Entity& t : m.mutableEntities()) {
         if (!t.alive || t.type != EntityType::CrucibleTurret || t.heldByPlayer || r.layout.chamberAt(t.pos) != c)
             continue;
-        const float yawR = glm::radians(t.yaw);
-        const glm::vec3 facing(std::cos(yawR), 0.0f, std::sin(yawR));
+        const glm::vec3 facing = facingDir(t.yaw);
         if ((t.variant & kTurretKnocked) == 0) {
             bool knocked = false;
             for (const Entity& e : m.entities())
@@ -360,6 +322,10 @@ void chamberTurrets(ActiveWorldRefs& r, Dimension& d, int c, double now, float d
             t.cosmeticColor = 0;
             continue;
         }
+        others.clear();
+        for (const auto& [id, box] : cover)
+            if (id != t.netId)
+                others.push_back(box);
         const glm::vec3 eye = t.pos + glm::vec3(0.0f, 0.92f, 0.0f);
         const glm::vec3 toTarget = target - eye;
         const float dist = glm::length(toTarget);
@@ -370,11 +336,11 @@ void chamberTurrets(ActiveWorldRefs& r, Dimension& d, int c, double now, float d
         }
         if (sees) {
             const RaycastHit hit = raycast(d.world, eye, toTarget / dist, dist - 0.3f, false);
-            sees = !hit.hit && !coverCut(t.netId, eye, target, nullptr);
+            sees = !hit.hit && !shotBlocked(eye, target, others);
         }
         t.idleTimer = sees ? t.idleTimer + dt : std::max(0.0f, t.idleTimer - 2.0f * dt);
         t.shootCd = std::max(0.0f, t.shootCd - dt);
-        const glm::vec3 muzzle = t.pos + glm::vec3(0.26f * std::cos(yawR), 0.92f, 0.26f * std::sin(yawR));
+        const glm::vec3 muzzle = t.pos + 0.26f * facing + glm::vec3(0.0f, 0.92f, 0.0f);
         glm::vec3 dir;
         if (sees) {
             dir = glm::normalize(target - muzzle);
@@ -383,9 +349,9 @@ void chamberTurrets(ActiveWorldRefs& r, Dimension& d, int c, double now, float d
         }
         const RaycastHit beam = raycast(d.world, muzzle, dir, 22.0f, false);
         float length = beam.hit ? beam.distance : 22.0f;
-        float tc = 2.0f;
-        if (coverCut(t.netId, muzzle, muzzle + dir * length, &tc))
-            length *= tc;
+        for (const AABB& box : others)
+            if (const float at = rayEntersBox(muzzle, dir, length, box); at >= 0.0f)
+                length = std::min(length, at);
         t.cosmeticColor = packLaser(dir, std::min(length, 4064.0f / 32.0f), sees);
         if (sees && t.idleTimer > 1.1f && t.shootCd <= 0.0f) {
             t.shootCd = 0.25f;

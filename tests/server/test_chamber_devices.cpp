@@ -17,6 +17,7 @@
 #include "server/WorldEvents.h"
 #include "world/Chunk.h"
 #include "world/crucible/CrucibleChambers.h"
+#include "world/crucible/CrucibleTurretAim.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -458,3 +459,92 @@ TEST(ChamberDevices, ASwitchIsHeldFromEverySideTheBodyOverlaps)
 }
 
 } // namespace
+
+// A turret sees the subject in front of it unless a cube stands between them;
+// its beam ends on the subject's line, shortened by the cube in the way.
+TEST(ChamberDevices, ACubeBetweenATurretAndItsSubjectBlocksTheLineAndTheBeam)
+{
+    int k = 0;
+    while (k < 24 && crucible::chamber(k).turrets.empty())
+        ++k;
+    ASSERT_LT(k, 24) << "a chamber with turrets";
+    const crucible::Turret& spot = crucible::chamber(k).turrets[0];
+    struct Case {
+        const char* name;
+        float cubeAt; // along the facing from the turret; 0: no cube
+        bool locked;
+        float beamUpTo;
+    };
+    const Case cases[] = {
+        {"an open line", 0.0f, true, 22.0f},
+        {"a cube halfway", 2.5f, false, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceRig rig(k);
+        rig.player.mode = GameMode::Survival;
+        Entity& turret = rig.mobs().spawn(EntityType::CrucibleTurret, spot.pos);
+        turret.yaw = spot.yaw;
+        const uint32_t id = turret.netId;
+        const glm::vec3 facing = facingDir(spot.yaw);
+        rig.stand(spot.pos + facing * 4.0f);
+        if (c.cubeAt > 0.0f) // raised and wide, so both the line and the idle sweep meet it
+            rig.cubeAt(spot.pos + facing * c.cubeAt + glm::vec3(0.0f, 0.3f, 0.0f)).size = glm::vec3(1.6f);
+        rig.mobs().flushPending();
+        rig.frame();
+        const Entity* t = rig.mobs().entityByNetId(id);
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(laserShown(t->cosmeticColor));
+        EXPECT_EQ(laserLocked(t->cosmeticColor), c.locked);
+        EXPECT_LE(laserLength(t->cosmeticColor), c.beamUpTo);
+        if (c.cubeAt > 0.0f)
+            EXPECT_GT(laserLength(t->cosmeticColor), c.cubeAt - 1.5f) << "the beam ends on the cube's face";
+        else
+            EXPECT_GT(laserLength(t->cosmeticColor), 4.0f) << "the beam runs past the subject to the wall";
+    }
+}
+
+// Only a living subject in front of a turret is seen, and after its lock time
+// it is shot; one brushing the turret's back knocks it over, which ends its
+// beam and tells the turret's line once.
+TEST(ChamberDevices, ATurretLocksOnALivingSubjectInFrontAndFallsToOneBehind)
+{
+    int k = 0;
+    while (k < 24 && crucible::chamber(k).turrets.empty())
+        ++k;
+    ASSERT_LT(k, 24) << "a chamber with turrets";
+    const crucible::Turret& spot = crucible::chamber(k).turrets[0];
+    struct Case {
+        const char* name;
+        GameMode mode;
+        float along; // where the subject stands along the turret's facing
+        bool locked, shot, knocked;
+    };
+    const Case cases[] = {
+        {"a subject in front", GameMode::Survival, 4.0f, true, true, false},
+        {"a creative player is no subject", GameMode::Creative, 4.0f, false, false, false},
+        {"a spectator is no subject", GameMode::Spectator, 4.0f, false, false, false},
+        {"a subject too far away", GameMode::Survival, 23.0f, false, false, false},
+        {"a subject brushing its back", GameMode::Survival, -0.5f, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceRig rig(k);
+        rig.player.mode = c.mode;
+        Entity& turret = rig.mobs().spawn(EntityType::CrucibleTurret, spot.pos);
+        turret.yaw = spot.yaw;
+        const uint32_t id = turret.netId;
+        int hits = 0;
+        rig.mobs().onPlayerHurt = [&hits](float, const glm::vec3&) { ++hits; };
+        rig.stand(spot.pos + facingDir(spot.yaw) * c.along);
+        rig.mobs().flushPending();
+        for (int i = 0; i < 40; ++i) // two seconds: past the 1.1 s lock
+            rig.frame();
+        const Entity* t = rig.mobs().entityByNetId(id);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(laserLocked(t->cosmeticColor), c.locked);
+        EXPECT_EQ(hits > 0, c.shot);
+        EXPECT_EQ(t->cosmeticColor == 0, c.knocked) << "a fallen turret draws no beam";
+        EXPECT_EQ(std::count(rig.lines.begin(), rig.lines.end(), 35), c.knocked ? 1 : 0);
+    }
+}

@@ -185,6 +185,8 @@ bool sewerGarden(UseContext& c, BlockId block, uint8_t state)
             return false;
         if (c.client) {
             askHost(c, true, "[SLURRY GARDEN] Sending the shared crop action to the host...");
+            if (held == items::SepticFertilizer && (state & 3) < 2)
+                use::spendHeld(c); // the host uses it on a growing crop, or hands it back
             return true;
         }
         const int stage = state & 3;
@@ -211,6 +213,7 @@ bool sewerGarden(UseContext& c, BlockId block, uint8_t state)
             return false;
         if (c.client) {
             askHost(c, true, "[SLURRY GARDEN] Asking the host to plant the bulb...");
+            use::spendHeld(c);
             return true;
         }
         if (takesPlacement(c.dim.world.getBlock(above.x, above.y, above.z), false)) {
@@ -234,6 +237,7 @@ bool sewerGarden(UseContext& c, BlockId block, uint8_t state)
             return false;
         if (c.client) {
             askHost(c, true, "[RAFT] Asking the host to launch the raft.");
+            use::spendHeld(c);
             return true;
         }
         if (c.dim.entities) {
@@ -298,9 +302,10 @@ bool sewerStations(UseContext& c)
             return false;
         if (state != 0)
             use::say(c, "[METHANE] This vent is recharging. Come back after the next cloudburst.");
-        else if (c.client)
+        else if (c.client) {
             askHost(c, true, "[METHANE] Filling canister through the host...");
-        else {
+            use::spendHeld(c); // the host grants the filled one, or hands this back
+        } else {
             use::writeCell(c, c.hit.cell, block, 1);
             use::spendHeld(c);
             c.inventory.addCollected(items::MethaneCanister, 1);
@@ -335,6 +340,7 @@ bool sleepyStarAltar(UseContext& c)
     }
     if (c.client) {
         askHost(c, false, "[ALTAR] Sending the Star Crystal to the host...");
+        use::spendHeld(c);
         return true;
     }
     if (livingOf(c, EntityType::SleepyStar) || !c.dim.entities) {
@@ -431,14 +437,14 @@ void cookingFood(UseContext& c, ItemId food)
 bool campfire(UseContext& c)
 {
     const BlockId block = hitBlock(c);
-    if (block != BlockId::Campfire && block != BlockId::CampfireLit)
+    if (!Campfire::isCampfireBlock(block))
         return false;
     const ItemStack& held = c.heldStack();
     if (!held.empty() && Campfire::cookResult(held.id) != ITEM_NONE) {
         cookingFood(c, held.id);
         return true;
     }
-    if (held.empty() && block == BlockId::CampfireLit) {
+    if (held.empty() && Campfire::isSpawnAnchor(block)) {
         bool bed = false;
         if (!spawnAnchorUsable(c.dim.world, c.hit.cell, bed)) {
             use::say(c, "[SPAWN] Respawn not set: the two blocks above this campfire must be clear.");

@@ -221,6 +221,8 @@ bool grandPurifier(UseContext& c)
     }
     if (c.client) {
         askHost(c, true, "[PURIFIER] Sending the Clog Heart to the host...");
+        if (c.held() == items::ClogHeart) // the host takes the trophy from the hand only
+            use::spendHeld(c);
         return true;
     }
     c.inventory.remove(items::ClogHeart, 1);
@@ -272,6 +274,7 @@ bool homeroomAltar(UseContext& c)
     }
     if (c.client) {
         askHost(c, false, "[HOMEROOM] Sending the raid activator to the host...");
+        use::spendHeld(c);
         return true;
     }
     if (livingOf(c, EntityType::HomeroomRaider) || !c.dim.entities) {
@@ -323,11 +326,16 @@ bool lockedElementalChest(UseContext& c)
     if (!c.usePressed || hitBlock(c) != BlockId::LockedElementalChest || c.dimId() != DimId::Dungeon ||
         c.held() == ITEM_NONE)
         return false;
+    // The lock keeps the key: a client hands it over as it asks (the host gives
+    // a refused key back), a single player spends it once the lock opens.
     if (c.client) {
         askHost(c, false, "[DUNGEON] Sending the key to the host...");
+        if (VoroRadeveve::elementForKey(c.held()) >= 0)
+            use::spendHeld(c);
         return true;
     }
     if (c.dungeons != nullptr && c.dungeons->unlockChest(c.dim, c.hit.cell, c.held())) {
+        use::spendHeld(c);
         use::writeCell(c, c.hit.cell, BlockId::ElementalChest, hitState(c));
         use::say(c, "[DUNGEON] The elemental lock opens. Right-click again for the Heart.");
         return true;

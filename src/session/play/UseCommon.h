@@ -18,6 +18,7 @@ BlockId hitBlock(const UseContext& c);
 uint8_t hitState(const UseContext& c);
 // A client's use of the hit block goes to the host as the block as it is with
 // a use flag (the sewer stations' own flag when sewer); line, when given, is said.
+// A use that costs an item spends it as it asks: the host hands back what it refuses.
 void askHost(UseContext& c, bool sewer, const char* line);
 void say(UseContext& c, const std::string& line);
 void sound(UseContext& c, SoundId id, float volume);

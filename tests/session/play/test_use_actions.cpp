@@ -27,6 +27,7 @@
 #include "world/machines/Campfire.h"
 #include "world/machines/ElementalGear.h"
 #include "world/machines/JadeMachines.h"
+#include "world/machines/VoroRadeveve.h"
 #include "world/dynamics/FloraSystem.h"
 #include "level/LevelData.h"
 #include "world/themed/SchoolDoor.h"
@@ -36,8 +37,11 @@
 #include "world/themed/LatteIslands.h"
 #include "world/themed/ScatlingCatch.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <cstdlib>
@@ -567,6 +571,100 @@ TEST(UseActions, RawFoodGoesOntoTheCampfireUntilItsFourSlotsAreTaken)
         ASSERT_TRUE(r.use());
         EXPECT_EQ(r.dim->containers.get(cell), nullptr) << "the host's fire, not this copy";
         EXPECT_EQ(r.held(), ItemStack(items::RawFish, 1)) << "spent as it asks; the host hands back what its fire refuses";
+    }
+}
+
+TEST(UseActions, ALockedChestTakesItsKeyOnce)
+{
+    // One run of the fire element in the rig's own maze world; a key opens one
+    // lock, and a guest hands its key to the host as it asks (a refusal comes
+    // back from the host).
+    struct Case {
+        const char* name;
+        bool client;
+        BlockId block;
+        ItemId held;
+        BlockId after;
+        int keysLeft;
+    };
+    const Case cases[] = {
+        {"the fire key opens the fire lock", false, BlockId::LockedElementalChest, items::FireDungeonKey,
+         BlockId::ElementalChest, 1},
+        {"the ice key does not", false, BlockId::LockedElementalChest, items::IceDungeonKey,
+         BlockId::LockedElementalChest, 2},
+        {"a guest hands its key over", true, BlockId::LockedElementalChest, items::FireDungeonKey,
+         BlockId::LockedElementalChest, 1},
+        {"a guest keeps what is no key", true, BlockId::LockedElementalChest, items::Stick,
+         BlockId::LockedElementalChest, 2},
+        {"a key on a plain block is no lock", false, BlockId::Stone, items::FireDungeonKey, BlockId::Stone, 2},
+    };
+    const std::filesystem::path folder = testsupport::freshTempDir("tevak2_locked_chest");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r(DimId::Dungeon);
+        VoroRadeveve dungeons;
+        dungeons.setFolder(folder.string());
+        const VoroRadeveve::CreateResult run = dungeons.restore({0, 61, 0}, 0, 11, "ABCDEFGHJKLMNPQRSTUV");
+        ASSERT_TRUE(run.ok);
+        dungeons.runById(run.runId)->dimension = std::shared_ptr<Dimension>(r.dim.get(), [](Dimension*) {});
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, k.block);
+        r.dim->containers.set(cell, ContainerStore::Slots{});
+        r.hold(k.held, 2);
+        r.joined = k.client;
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = {0, 0, -1};
+        r.tweak = [&dungeons](UseContext& c) { c.dungeons = &dungeons; };
+        EXPECT_EQ(r.use(), k.block == BlockId::LockedElementalChest);
+        EXPECT_EQ(r.at(cell), k.after);
+        EXPECT_EQ(r.held().count, k.keysLeft);
+        EXPECT_EQ(r.said("[DUNGEON]"), k.block == BlockId::LockedElementalChest);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(UseActions, AGuestSpendsWhatAUseCostsAsItAsksTheHost)
+{
+    // The host hands back a refused item and takes nothing itself, so a guest
+    // spends the item a use costs as it asks, and keeps one the use leaves.
+    struct Case {
+        const char* name;
+        DimId dim;
+        BlockId block;
+        uint8_t state;
+        ItemId held;
+        int left;
+    };
+    const Case cases[] = {
+        {"the raid activator", DimId::Overworld, BlockId::HomeroomAltar, 0, items::HomeroomRaidActivator, 1},
+        {"the star crystal", DimId::RevavAri, BlockId::SleepyStarAltar, 0, items::StarCrystal, 1},
+        {"fertilizer on a growing crop", DimId::Poop, BlockId::MutantSlurryCrop, 0, items::SepticFertilizer, 1},
+        {"fertilizer at a ripe crop, which is only harvested", DimId::Poop, BlockId::MutantSlurryCrop, 2,
+         items::SepticFertilizer, 2},
+        {"a bulb in its planter", DimId::Poop, BlockId::FloatingSlurryPlanter, 0, items::SlurryBulb, 1},
+        {"a raft on the sea", DimId::Poop, BlockId::WateryStool, 0, items::ScatlingRaft, 1},
+        {"an empty canister at a ready vent", DimId::Poop, BlockId::MethaneVent, 0, items::EmptyCanister, 1},
+        {"an empty canister at a recharging vent", DimId::Poop, BlockId::MethaneVent, 1, items::EmptyCanister, 2},
+        {"the trophy at the ready purifier", DimId::Poop, BlockId::GrandPurifier, 0, items::ClogHeart, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r(k.dim);
+        r.joined = true;
+        r.level.scatlingCampaign.greatClogDefeated = true; // the purifier is ready
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, k.block, k.state);
+        r.hold(k.held, 2);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = {0, 1, 0};
+        EXPECT_TRUE(r.use());
+        EXPECT_EQ(r.held().count, k.left);
+        EXPECT_EQ(r.at(cell), k.block) << "the host's world, not this copy";
+        EXPECT_EQ(r.entityCount(), 0u) << "the host spawns, not this copy";
     }
 }
 

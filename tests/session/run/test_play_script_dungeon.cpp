@@ -1,6 +1,7 @@
 // The play loop through an elemental dungeon run: a charged gate in Jade opens
-// a fire run, a kill in the maze counts, a save inside keeps the run with its
-// chests and kills, and the exit gate under the arrival leads back to Jade.
+// a fire run, a kill in the maze counts, a fire key opens a locked chest and is
+// spent, a save inside keeps the run with its chests and kills, and the exit
+// gate under the arrival leads back to Jade.
 
 #include "support/GlTestSupport.h"
 #include "support/PastMenusRun.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tevak2 {
 namespace {
@@ -54,11 +56,27 @@ glm::ivec3 stageDungeonGate(Session& s)
     return gate;
 }
 
-bool mazeHasChest(const Dimension& maze)
+// A chest the maze filled itself: the staged lock below does not count.
+bool mazeHasChest(const Dimension& maze, const glm::ivec3& staged)
 {
     bool any = false;
-    maze.containers.forEach([&any](const glm::ivec3&, const ContainerStore::Slots&) { any = true; });
+    maze.containers.forEach([&](const glm::ivec3& at, const ContainerStore::Slots&) { any = any || at != staged; });
     return any;
+}
+
+// A locked chest of the run two cells in front of the eye, looked at, and two
+// fire keys in the hand.
+glm::ivec3 stageLockedChest(Session& s)
+{
+    Player& p = s.world.player;
+    p.camera.pitch = -30.0f;
+    p.syncCamera();
+    const glm::ivec3 lock = glm::ivec3(glm::floor(p.eyePos() + p.camera.front() * 2.0f));
+    Dimension& maze = *currentDimension(s.world);
+    maze.world.setBlock(lock.x, lock.y, lock.z, BlockId::LockedElementalChest);
+    maze.containers.set(lock, ContainerStore::Slots{});
+    s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(items::FireDungeonKey, 2);
+    return lock;
 }
 
 } // namespace
@@ -70,6 +88,9 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
     testsupport::PastMenusRun run("tevak2_play_dungeon", 2);
     int playStart = -1, inJade = -1, inRun = -1, savedAt = -1, backInJade = -1, useAt = -1;
     glm::ivec3 gate{0};
+    glm::ivec3 lock{INT32_MIN};
+    BlockId lockAfter = BlockId::Air;
+    int keysAfter = -1;
     uint32_t netKill = 0;
     bool savedInside = false, savedAfter = false;
     LevelData inside, after;
@@ -96,7 +117,16 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
             gate = stageDungeonGate(s);
             useAt = run.pass + 2;
         }
-        if (inRun > 0 && run.pass == inRun + 10) {
+        // A fire key in the hand opens a locked chest of the run, and is spent.
+        if (inRun > 0 && run.pass == inRun + 10)
+            lock = stageLockedChest(s);
+        if (inRun > 0 && run.pass == inRun + 12)
+            in.scripted.mouse[1] = 1;
+        if (inRun > 0 && run.pass == inRun + 20) {
+            const Dimension& maze = *currentDimension(s.world);
+            lockAfter = maze.world.getBlock(lock.x, lock.y, lock.z);
+            keysAfter = s.world.inventory.count(items::FireDungeonKey);
+            s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack{};
             // Stand on the exit gate of the maze and look down at it.
             s.world.player.camera.pitch = -89.0f;
             s.world.player.syncCamera();
@@ -121,10 +151,12 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
             netKill = brute.netId;
             maze.entities->damageEntity(maze.entities->indexOfNetId(netKill), 1000.0f, glm::vec3(0.0f), false, 0);
         }
+        if (inRun > 0 && run.pass == inRun + 18)
+            dungeonRunShot(s, "play_dungeon_lock.png");
         // Saved once the maze has filled a chest (a pass each second over the
         // chunks that have loaded), or at the latest 6 s in.
         if (inRun > 0 && savedAt < 0 && run.pass >= inRun + 90 &&
-            (mazeHasChest(*currentDimension(s.world)) || run.pass >= inRun + 360)) {
+            (mazeHasChest(*currentDimension(s.world), lock) || run.pass >= inRun + 360)) {
             savedAt = run.pass;
             dungeonRunShot(s, "play_dungeon_run.png");
             savedInside = saveRunningWorld(s) && loadLevel(s.world.worldFolder + "/level.dat", inside);
@@ -143,14 +175,16 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     ASSERT_GT(inJade, 0) << "the player reaches Jade";
     ASSERT_GT(inRun, 0) << "using the charged gate takes the player into its run";
+    EXPECT_EQ(lockAfter, BlockId::ElementalChest) << "the run's own key opens its lock";
+    EXPECT_EQ(keysAfter, 1) << "the lock keeps the key it opened with";
     ASSERT_TRUE(savedInside) << saveProblem;
     EXPECT_TRUE(inside.dungeonResumeValid) << "a save inside keeps the run to reopen";
     EXPECT_TRUE(VoroRadeveve::validInstanceId(inside.dungeonInstanceId));
     EXPECT_EQ(inside.dungeonElement, 0) << "a fire run";
     EXPECT_EQ(glm::ivec3(inside.dungeonSourceX, inside.dungeonSourceY, inside.dungeonSourceZ), gate);
     EXPECT_GE(inside.dungeonKills[0][0], 1u) << "the kill in the maze counts for fire";
-    EXPECT_TRUE(std::any_of(inside.chests.begin(), inside.chests.end(), [](const LevelData::Chest& c) {
-        return c.dim == static_cast<int32_t>(DimId::Dungeon);
+    EXPECT_TRUE(std::any_of(inside.chests.begin(), inside.chests.end(), [&lock](const LevelData::Chest& c) {
+        return c.dim == static_cast<int32_t>(DimId::Dungeon) && glm::ivec3(c.x, c.y, c.z) != lock;
     })) << "the maze's chests are saved with it";
     ASSERT_GT(backInJade, 0) << "the exit gate under the arrival leads back to Jade";
     ASSERT_TRUE(savedAfter);
