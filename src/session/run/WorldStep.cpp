@@ -256,6 +256,8 @@ void viewBob(Session& s)
     if (s.settings.viewBobbing && firstPerson && !p.ragdolled) {
         p.camera.viewOffset = s.viewBob.cameraOffset();
         p.camera.viewRollDeg = s.viewBob.cameraRollDeg();
+        if (p.mode == GameMode::Ultra && s.controller)
+            p.camera.viewRollDeg += s.controller->ultra.cameraRollDeg(); // slides, dashes and slams tilt the view
     } else {
         p.camera.viewOffset = glm::vec3(0.0f);
         p.camera.viewRollDeg = 0.0f;

@@ -251,6 +251,29 @@ TEST_F(ReactionSteps, ASolPoundStrikesEveryCreatureAroundAndShakesTheCamera)
     EXPECT_GE(s.play.cameraShake, 7.0f);
 }
 
+// In Ultra the moveset's camera roll joins the view bob's in first person: a
+// dash tilts the view and the roll is gone once the dash is over.
+TEST_F(ReactionSteps, AnUltraDashRollsTheCamera)
+{
+    Session& s = *session;
+    s.settings.viewBobbing = true;
+    s.world.player.mode = GameMode::Ultra;
+    s.world.clockStep.subSteps = 1;
+    s.world.clockStep.subStepLength = 1.0f / 60.0f;
+    pass();
+    pass({key(Bind::Sprint)});
+    ASSERT_GT(s.controller->ultra.dashTimer, 0.0f);
+    worldStep(s);
+    const float moveset = s.controller->ultra.cameraRollDeg();
+    EXPECT_GT(moveset, 0.5f);
+    EXPECT_NEAR(s.world.player.camera.viewRollDeg, s.viewBob.cameraRollDeg() + moveset, 1e-4f);
+    for (int i = 0; i < 30; ++i)
+        pass();
+    worldStep(s);
+    EXPECT_EQ(s.controller->ultra.cameraRollDeg(), 0.0f);
+    EXPECT_NEAR(s.world.player.camera.viewRollDeg, s.viewBob.cameraRollDeg(), 1e-4f);
+}
+
 // Joined, the pound asks the host to strike each of its mobs in reach; the
 // guest's own copies are left to the host's word.
 TEST_F(ReactionSteps, AGuestsPoundAsksTheHostForEveryMobAround)
