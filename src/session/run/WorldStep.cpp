@@ -247,7 +247,7 @@ void viewBob(Session& s)
     in.riding = p.riding;
     in.detached = p.ragdolled;
     in.sneaking = p.sneaking;
-    in.speed = horizontalSpeed(p);
+    in.speed = miniGameRuns(s.play.screens) ? 0.0f : horizontalSpeed(p); // a mini-game holds the view
     in.verticalVelocity = p.vel.y;
     in.yaw = p.camera.yaw;
     in.pitch = p.camera.pitch;

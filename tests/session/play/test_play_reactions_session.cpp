@@ -274,6 +274,29 @@ TEST_F(ReactionSteps, AnUltraDashRollsTheCamera)
     EXPECT_NEAR(s.world.player.camera.viewRollDeg, s.viewBob.cameraRollDeg(), 1e-4f);
 }
 
+// The view bob walks with the body, but not while a mini-game holds the view.
+TEST_F(ReactionSteps, AMiniGameHoldsTheViewBobStill)
+{
+    Session& s = *session;
+    s.world.clockStep.subSteps = 1;
+    s.world.clockStep.subStepLength = 1.0f / 60.0f;
+    for (const bool pong : {false, true}) {
+        SCOPED_TRACE(pong ? "pong" : "walking");
+        s.play.screens.pong.active = pong;
+        s.viewBob.reset();
+        for (int i = 0; i < 20; ++i) {
+            s.world.player.onGround = true;
+            s.world.player.vel = glm::vec3(4.3f, 0.0f, 0.0f);
+            worldStep(s);
+        }
+        if (pong)
+            EXPECT_EQ(s.viewBob.amplitude, 0.0f);
+        else
+            EXPECT_GT(s.viewBob.amplitude, 0.5f);
+    }
+    s.play.screens.pong.active = false;
+}
+
 // Joined, the pound asks the host to strike each of its mobs in reach; the
 // guest's own copies are left to the host's word.
 TEST_F(ReactionSteps, AGuestsPoundAsksTheHostForEveryMobAround)
