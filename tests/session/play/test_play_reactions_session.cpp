@@ -36,6 +36,7 @@
 #include "session/state/KeyBindings.h"
 #include "dimension/Dimension.h"
 #include "world/World.h"
+#include "world/dynamics/Fluid.h"
 #include "world/themed/ScatlingCampaign.h"
 
 #include <gtest/gtest.h>
@@ -389,6 +390,61 @@ UseSeen rightClick(Session& s, const std::function<void()>& pass, uint32_t cube)
     const Entity* e = cube != 0 ? d->entities->entityByNetId(cube) : nullptr;
     seen.held = e != nullptr && e->heldByPlayer;
     return seen;
+}
+
+// The liquid gun's water and lava volleys throw a bucket's worth of the
+// fluid into the world, shown by a blob that never coats, and give the empty
+// bucket back; without the bucket nothing flies.
+TEST_F(ReactionSteps, TheLiquidGunThrowsWaterAndLavaFromTheirBuckets)
+{
+    Session& s = *session;
+    const int y0 = floorUnder(home);
+    s.world.player.pos = glm::vec3(std::floor(home.x) + 0.5f, static_cast<float>(y0), std::floor(home.z) + 0.5f);
+    s.world.player.camera.yaw = 0.0f;
+    s.world.player.camera.pitch = 10.0f;
+    s.world.player.syncCamera();
+    struct Row {
+        uint8_t mode;
+        ItemId bucket;
+        BlockId fluid;
+        int32_t volume;
+    };
+    for (const Row& r : {Row{5, items::WaterBucket, BlockId::Water, 16}, Row{6, items::LavaBucket, BlockId::Lava, 4}}) {
+        SCOPED_TRACE(static_cast<int>(r.mode));
+        for (const bool carried : {true, false}) {
+            s.world.inventory.clearAll();
+            s.world.inventory.slot(0) = ItemStack(items::LiquidDispersalGun, 1);
+            s.world.inventory.selected = 0;
+            if (carried)
+                s.world.inventory.addToStorage(r.bucket, 1);
+            s.play.gunMode = r.mode;
+            s.world.portalGun.liquid.blobs.clear();
+            const size_t before = dim().fluid->parcels().size();
+            rightClick(s, [] { pass(); }, 0);
+            if (!carried) {
+                EXPECT_EQ(dim().fluid->parcels().size(), before) << "no bucket, no parcel";
+                continue;
+            }
+            ASSERT_EQ(dim().fluid->parcels().size(), before + 1);
+            const FluidParcel& flying = dim().fluid->parcels().back();
+            EXPECT_EQ(flying.fluid, r.fluid);
+            EXPECT_EQ(flying.volume, r.volume);
+            EXPECT_GT(glm::dot(flying.vel, s.world.player.camera.front()), 10.0f) << "thrown along the view";
+            EXPECT_EQ(s.world.inventory.count(r.bucket), 0);
+            EXPECT_EQ(s.world.inventory.count(items::Bucket), 1);
+            ASSERT_FALSE(s.world.portalGun.liquid.blobs.empty());
+            EXPECT_TRUE(s.world.portalGun.liquid.blobs.back().visualOnly);
+        }
+    }
+    // Joined, the volley cannot reach the host's world: nothing flies and the bucket stays.
+    LoopbackHost h(s);
+    ASSERT_TRUE(h.join({}));
+    s.world.inventory.addToStorage(items::WaterBucket, 1);
+    s.play.gunMode = 5;
+    const size_t before = dim().fluid->parcels().size();
+    rightClick(s, [] { pass(); }, 0);
+    EXPECT_EQ(dim().fluid->parcels().size(), before);
+    EXPECT_EQ(s.world.inventory.count(items::WaterBucket), 1);
 }
 
 // The trader offers the settlements' job and takes it when the goods are
