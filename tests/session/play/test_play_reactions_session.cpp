@@ -445,6 +445,8 @@ TEST_F(ReactionSteps, TheLiquidGunThrowsWaterAndLavaFromTheirBuckets)
     rightClick(s, [] { pass(); }, 0);
     EXPECT_EQ(dim().fluid->parcels().size(), before);
     EXPECT_EQ(s.world.inventory.count(items::WaterBucket), 1);
+    s.play.gunMode = 0;
+    s.world.inventory.clearAll();
 }
 
 // The trader offers the settlements' job and takes it when the goods are
