@@ -97,6 +97,8 @@ void launchBlob(UseContext& c, uint8_t mode, bool visualOnly = false)
     b.mode = mode;
     b.gel = gelOfLiquidMode(mode);
     b.visualOnly = visualOnly;
+    if (visualOnly && c.dim.fluid)
+        b.gravity = c.dim.fluid->gravity(); // it falls as the parcel it shows
     c.gun->blobs.push_back(b);
 }
 

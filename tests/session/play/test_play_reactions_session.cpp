@@ -434,6 +434,7 @@ TEST_F(ReactionSteps, TheLiquidGunThrowsWaterAndLavaFromTheirBuckets)
             EXPECT_EQ(s.world.inventory.count(items::Bucket), 1);
             ASSERT_FALSE(s.world.portalGun.liquid.blobs.empty());
             EXPECT_TRUE(s.world.portalGun.liquid.blobs.back().visualOnly);
+            EXPECT_EQ(s.world.portalGun.liquid.blobs.back().gravity, dim().fluid->gravity()) << "falls as the parcel";
         }
     }
     // Joined, the volley cannot reach the host's world: nothing flies and the bucket stays.
