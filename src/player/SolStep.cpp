@@ -138,6 +138,7 @@ void PlayerController::doSolRide(Input& input, float dt)
 {
     sol.park(true);
     const glm::vec3 wish = rideStep(input, dt);
+    player.inLiquid = false; // a swim from before mounting must not last the ride
     if (glm::length(glm::vec2(wish.x, wish.z)) > 0.05f)
         sol.facingYaw = glm::degrees(std::atan2(wish.z, wish.x));
     SolStepOut out;

@@ -99,6 +99,7 @@ void PlayerController::doUltraRide(Input& input, float dt)
     ultra.park();
     doUltraArsenal(input, dt);
     rideStep(input, dt);
+    player.inLiquid = false; // a swim from before mounting must not last the ride
     UltraStepOut out;
     if (input.keyPressed(kKeyF) || input.padPressed(kPadPunch)) {
         out.attackFrame = true;

@@ -284,6 +284,8 @@ void stageSessionStartScenes(Session& s)
         switchGameMode(s.modeGuide, mode, false, a, s.settings, s.world.now);
         if (a.sol)
             s.world.player.camera.pitch = -13.0f;
+        if (a.sol && s.controller)
+            s.controller->sol.reset(s.world.player.camera.yaw); // the body faces where the camera looks
         if (a.sol)
             stageSolSwitches(s);
         if (a.ultra && !a.ultraRank.empty() && s.controller) {

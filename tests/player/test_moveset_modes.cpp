@@ -281,6 +281,24 @@ TEST_F(ModesRig, SolRidingPunchesWithoutMoving)
     EXPECT_GT(glm::length(player.rideVelocity), 1.0f);
 }
 
+// A player who swam up to a mount and climbed on counts as out of the water
+// for the whole ride, in both moveset modes.
+TEST_F(ModesRig, MountingLeavesTheWater)
+{
+    for (const GameMode mode : {GameMode::Sol, GameMode::Ultra}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        player.mode = mode;
+        player.riding = true;
+        player.inLiquid = true;
+        player.flying = true;
+        player.onGround = false;
+        frame(2);
+        EXPECT_FALSE(player.inLiquid);
+        EXPECT_FALSE(player.flying);
+        EXPECT_TRUE(player.onGround);
+    }
+}
+
 class CarryRig : public ModesRig {
 protected:
     void SetUp() override

@@ -12,6 +12,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "world/dynamics/Fluid.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
@@ -76,18 +77,43 @@ const char* gelAmmoMissing(uint8_t mode)
     }
 }
 
-void launchBlob(UseContext& c, uint8_t mode)
+// Where a volley leaves the gun: a little right of and below the eye.
+glm::vec3 gunMuzzle(const UseContext& c)
+{
+    const glm::vec3 front = c.player.camera.front();
+    const glm::vec3 right = glm::normalize(glm::cross(front, glm::vec3(0.0f, 1.0f, 0.0f)));
+    return c.player.eyePos() + front * 0.62f + right * 0.2f - glm::vec3(0.0f, 0.17f, 0.0f);
+}
+
+constexpr float kGunMuzzleSpeed = 18.0f;
+
+void launchBlob(UseContext& c, uint8_t mode, bool visualOnly = false)
 {
     if (c.gun == nullptr || c.gun->blobs.size() >= kMaxGelBlobs)
         return;
-    const glm::vec3 front = c.player.camera.front();
-    const glm::vec3 right = glm::normalize(glm::cross(front, glm::vec3(0.0f, 1.0f, 0.0f)));
     GelBlob b;
-    b.pos = c.player.eyePos() + front * 0.62f + right * 0.2f - glm::vec3(0.0f, 0.17f, 0.0f);
-    b.vel = front * 18.0f;
+    b.pos = gunMuzzle(c);
+    b.vel = c.player.camera.front() * kGunMuzzleSpeed;
     b.mode = mode;
     b.gel = gelOfLiquidMode(mode);
+    b.visualOnly = visualOnly;
+    if (visualOnly && c.dim.fluid)
+        b.gravity = c.dim.fluid->gravity(); // it falls as the parcel it shows
     c.gun->blobs.push_back(b);
+}
+
+// A bucket's worth of water or lava flies as a parcel of the world's fluids;
+// false when the fluid refuses it (the muzzle in a wall).
+bool launchParcel(UseContext& c, bool water)
+{
+    if (!c.dim.fluid)
+        return false;
+    FluidParcel parcel;
+    parcel.fluid = water ? BlockId::Water : BlockId::Lava;
+    parcel.volume = water ? 16 : 4;
+    parcel.pos = gunMuzzle(c);
+    parcel.vel = c.player.camera.front() * kGunMuzzleSpeed;
+    return c.dim.fluid->launch(parcel, c.now);
 }
 
 // The Eye's rules name a draw that may crack it after a vision but give no
@@ -116,7 +142,11 @@ bool liquidGunFire(UseContext& c)
                               : "[LIQUID DISPERSAL] Carry a lava bucket to spray lava.");
             return true;
         }
-        // The parcels themselves fly with the fluid system's launcher.
+        // A joined game changes no world and no request carries a parcel to
+        // the host: nothing is thrown and the bucket stays.
+        if (c.client || !launchParcel(c, water))
+            return true;
+        launchBlob(c, mode, true);
         c.inventory.remove(full, 1);
         c.inventory.addCollected(items::Bucket, 1);
         return true;

@@ -442,10 +442,12 @@ void stepPlayer(Session& s)
     if (s.world.args.solPose.empty())
         return;
     const SolAction action = solActionFromName(s.world.args.solPose.c_str());
-    if (action != SolAction::COUNT)
-        SolMoveset::poseFor(action, 0.0f, 0.0f, 0.0f, 0.0f);
-    else
+    if (action != SolAction::COUNT) {
+        s.worldPassContext.solPoseOverride = true;
+        s.worldPassContext.solPose = SolMoveset::poseFor(action, 0.0f, 0.0f, 0.0f, 0.0f);
+    } else {
         logWarn("--solpose: unknown action '%s'", s.world.args.solPose.c_str());
+    }
 }
 
 void stepSkin(Session& s)

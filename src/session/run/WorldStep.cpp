@@ -247,7 +247,7 @@ void viewBob(Session& s)
     in.riding = p.riding;
     in.detached = p.ragdolled;
     in.sneaking = p.sneaking;
-    in.speed = horizontalSpeed(p);
+    in.speed = miniGameRuns(s.play.screens) ? 0.0f : horizontalSpeed(p); // a mini-game holds the view
     in.verticalVelocity = p.vel.y;
     in.yaw = p.camera.yaw;
     in.pitch = p.camera.pitch;
@@ -256,6 +256,8 @@ void viewBob(Session& s)
     if (s.settings.viewBobbing && firstPerson && !p.ragdolled) {
         p.camera.viewOffset = s.viewBob.cameraOffset();
         p.camera.viewRollDeg = s.viewBob.cameraRollDeg();
+        if (p.mode == GameMode::Ultra && s.controller)
+            p.camera.viewRollDeg += s.controller->ultra.cameraRollDeg(); // slides, dashes and slams tilt the view
     } else {
         p.camera.viewOffset = glm::vec3(0.0f);
         p.camera.viewRollDeg = 0.0f;

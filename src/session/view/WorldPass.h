@@ -7,6 +7,7 @@
 // long-lived objects; owns nothing and reports no failure. Main thread only.
 
 #include "session/state/Camera.h"
+#include "player/SolMoveset.h"
 #include "session/view/Sky.h"
 #include "render/ChunkArena.h"
 #include "render/Culling.h"
@@ -63,7 +64,6 @@ struct LevelData;
 struct Player;
 struct PortalGunState;
 struct Settings;
-struct SolPose;
 enum class DimId : uint8_t;
 enum class CarCamera : uint8_t;
 namespace net {
@@ -210,8 +210,9 @@ struct WorldPassContext {
     net::Host* host = nullptr;
     net::Client* client = nullptr;
     const net::InterpBuffer* interp = nullptr;
+    // A capture's forced Sol pose (--solpose), drawn in place of the moveset's.
     bool solPoseOverride = false;
-    const SolPose* solPose = nullptr;
+    SolPose solPose;
 
     // Tools and debug views shown in the overlay step; the pointers may be null.
     int32_t chiselGroupSize = 0; // 2 bits: a stroke's group is 1 << it sub-cells wide

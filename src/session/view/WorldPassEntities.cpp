@@ -239,8 +239,7 @@ struct EntityStep {
         if (ctx.fishing != nullptr && ctx.fishing->phase() >= FishingGame::Phase::Waiting)
             sel.addRope(anchor, ctx.fishing->bobber(), 0.45f);
         sel.drawRopes(f.vp);
-        // The Sol grab joins once the Sol moveset gives its held entity.
-        const int grabbed = -1;
+        const int grabbed = ctx.controller != nullptr ? ctx.controller->grabHighlight : -1;
         if (f.solView && f.entities != nullptr && grabbed >= 0 &&
             grabbed < static_cast<int>(f.entities->entities().size())) {
             const Entity& e = f.entities->entities()[static_cast<size_t>(grabbed)];
@@ -285,6 +284,16 @@ struct EntityStep {
         return g;
     }
 
+    // The pose the player's own body takes in the Sol view: the main loop's
+    // override when one is set, else the moveset's (kept in scratch).
+    const SolPose* solBodyPose(SolPose& scratch) const
+    {
+        if (ctx.solPoseOverride)
+            return &ctx.solPose;
+        scratch = ctx.controller->sol.pose();
+        return &scratch;
+    }
+
     void ownBody()
     {
         if (ctx.skins == nullptr || ctx.controller == nullptr)
@@ -298,11 +307,14 @@ struct EntityStep {
         float dt = 0.0f;
         const PlayerSkinGait gait = playerGait(dt);
         const bool solPose = f.solView && !ctx.camera.farOrbit;
-        const SolPose* pose = solPose && ctx.solPoseOverride ? ctx.solPose : nullptr;
+        SolPose moveset;
+        const SolPose* pose = solPose ? solBodyPose(moveset) : nullptr;
+        // In the Sol view the body faces where the moveset runs, not the orbit camera.
+        const float yaw = solPose ? ctx.controller->sol.facingYaw : p.camera.yaw;
         if (ctx.controller->ragdoll.active())
             ctx.skins->renderRagdoll(ctx.controller->ragdoll.pose(), f.vp, bright, f.lights, nullptr, 0, false, equipment);
         else
-            ctx.skins->renderWorld(p.pos, p.camera.yaw, gait, ctx.playerWalkPhase, dt, f.vp, bright, f.lights, nullptr, 0,
+            ctx.skins->renderWorld(p.pos, yaw, gait, ctx.playerWalkPhase, dt, f.vp, bright, f.lights, nullptr, 0,
                                    p.modeBodySize(), pose, equipment);
         if (!solPose || ctx.mobs == nullptr || ctx.blockAtlas == nullptr)
             return;
@@ -310,14 +322,14 @@ struct EntityStep {
         const auto carried = static_cast<uint16_t>(ctx.controller->carriedBlock);
         if (carried != 0) {
             const glm::mat4 m = glm::translate(glm::mat4(1.0f), ctx.skins->carriedBlockCenter(p.pos, body.y / 1.8f)) *
-                                glm::rotate(glm::mat4(1.0f), glm::radians(90.0f - p.camera.yaw), glm::vec3(0, 1, 0));
+                                glm::rotate(glm::mat4(1.0f), glm::radians(90.0f - yaw), glm::vec3(0, 1, 0));
             ctx.mobs->renderItemAt(f.vp, m, carried, *ctx.blockAtlas, f.lights, bright);
         }
         if (ctx.inventory != nullptr) {
             const ItemStack& held = ctx.inventory->slot(std::clamp(ctx.inventory->selectedHotbar(), 0, 8));
             if (held.id != 0xFFFF && held.count > 0) {
                 const SolPose handPose = pose != nullptr ? *pose : SolPose{};
-                const glm::mat4 m = ctx.skins->worldHandMatrix(p.pos, p.camera.yaw, body, handPose, 0) *
+                const glm::mat4 m = ctx.skins->worldHandMatrix(p.pos, yaw, body, handPose, 0) *
                                     glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(held.id)) / body);
                 ctx.mobs->renderItemAt(f.vp, m, held.id, *ctx.blockAtlas, f.lights, bright);
             }
@@ -338,8 +350,11 @@ struct EntityStep {
         float phase = ctx.playerWalkPhase;
         float dt = 0.0f;
         const PlayerSkinGait gait = playerGait(dt);
+        SolPose moveset;
+        const bool solPose = f.solView && !ctx.camera.farOrbit && ctx.controller != nullptr;
+        const SolPose* pose = solPose ? solBodyPose(moveset) : nullptr;
         ctx.skins->renderWorld(p.pos, p.camera.yaw, gait, phase, 0.0f, f.vp * s.transform, bright, f.lights, nullptr, 0,
-                               p.modeBodySize(), nullptr, ctx.inventory != nullptr && ctx.inventory->wearingBooty());
+                               p.modeBodySize(), pose, ctx.inventory != nullptr && ctx.inventory->wearingBooty());
     }
 
     void drivenBus()

@@ -37,6 +37,7 @@
 #include "session/state/KeyBindings.h"
 #include "dimension/Dimension.h"
 #include "world/World.h"
+#include "world/dynamics/Fluid.h"
 #include "world/themed/ScatlingCampaign.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,52 @@ TEST_F(ReactionSteps, ASolPoundStrikesEveryCreatureAroundAndShakesTheCamera)
     EXPECT_GE(s.play.cameraShake, 7.0f);
 }
 
+// In Ultra the moveset's camera roll joins the view bob's in first person: a
+// dash tilts the view and the roll is gone once the dash is over.
+TEST_F(ReactionSteps, AnUltraDashRollsTheCamera)
+{
+    Session& s = *session;
+    s.settings.viewBobbing = true;
+    s.world.player.mode = GameMode::Ultra;
+    s.world.clockStep.subSteps = 1;
+    s.world.clockStep.subStepLength = 1.0f / 60.0f;
+    pass();
+    pass({key(Bind::Sprint)});
+    ASSERT_GT(s.controller->ultra.dashTimer, 0.0f);
+    worldStep(s);
+    const float moveset = s.controller->ultra.cameraRollDeg();
+    EXPECT_GT(moveset, 0.5f);
+    EXPECT_NEAR(s.world.player.camera.viewRollDeg, s.viewBob.cameraRollDeg() + moveset, 1e-4f);
+    for (int i = 0; i < 30; ++i)
+        pass();
+    worldStep(s);
+    EXPECT_EQ(s.controller->ultra.cameraRollDeg(), 0.0f);
+    EXPECT_NEAR(s.world.player.camera.viewRollDeg, s.viewBob.cameraRollDeg(), 1e-4f);
+}
+
+// The view bob walks with the body, but not while a mini-game holds the view.
+TEST_F(ReactionSteps, AMiniGameHoldsTheViewBobStill)
+{
+    Session& s = *session;
+    s.world.clockStep.subSteps = 1;
+    s.world.clockStep.subStepLength = 1.0f / 60.0f;
+    for (const bool pong : {false, true}) {
+        SCOPED_TRACE(pong ? "pong" : "walking");
+        s.play.screens.pong.active = pong;
+        s.viewBob.reset();
+        for (int i = 0; i < 20; ++i) {
+            s.world.player.onGround = true;
+            s.world.player.vel = glm::vec3(4.3f, 0.0f, 0.0f);
+            worldStep(s);
+        }
+        if (pong)
+            EXPECT_EQ(s.viewBob.amplitude, 0.0f);
+        else
+            EXPECT_GT(s.viewBob.amplitude, 0.5f);
+    }
+    s.play.screens.pong.active = false;
+}
+
 // Joined, the pound asks the host to strike each of its mobs in reach; the
 // guest's own copies are left to the host's word.
 TEST_F(ReactionSteps, AGuestsPoundAsksTheHostForEveryMobAround)
@@ -344,6 +391,64 @@ UseSeen rightClick(Session& s, const std::function<void()>& pass, uint32_t cube)
     const Entity* e = cube != 0 ? d->entities->entityByNetId(cube) : nullptr;
     seen.held = e != nullptr && e->heldByPlayer;
     return seen;
+}
+
+// The liquid gun's water and lava volleys throw a bucket's worth of the
+// fluid into the world, shown by a blob that never coats, and give the empty
+// bucket back; without the bucket nothing flies.
+TEST_F(ReactionSteps, TheLiquidGunThrowsWaterAndLavaFromTheirBuckets)
+{
+    Session& s = *session;
+    const int y0 = floorUnder(home);
+    s.world.player.pos = glm::vec3(std::floor(home.x) + 0.5f, static_cast<float>(y0), std::floor(home.z) + 0.5f);
+    s.world.player.camera.yaw = 0.0f;
+    s.world.player.camera.pitch = 10.0f;
+    s.world.player.syncCamera();
+    struct Row {
+        uint8_t mode;
+        ItemId bucket;
+        BlockId fluid;
+        int32_t volume;
+    };
+    for (const Row& r : {Row{5, items::WaterBucket, BlockId::Water, 16}, Row{6, items::LavaBucket, BlockId::Lava, 4}}) {
+        SCOPED_TRACE(static_cast<int>(r.mode));
+        for (const bool carried : {true, false}) {
+            s.world.inventory.clearAll();
+            s.world.inventory.slot(0) = ItemStack(items::LiquidDispersalGun, 1);
+            s.world.inventory.selected = 0;
+            if (carried)
+                s.world.inventory.addToStorage(r.bucket, 1);
+            s.play.gunMode = r.mode;
+            s.world.portalGun.liquid.blobs.clear();
+            const size_t before = dim().fluid->parcels().size();
+            rightClick(s, [] { pass(); }, 0);
+            if (!carried) {
+                EXPECT_EQ(dim().fluid->parcels().size(), before) << "no bucket, no parcel";
+                continue;
+            }
+            ASSERT_EQ(dim().fluid->parcels().size(), before + 1);
+            const FluidParcel& flying = dim().fluid->parcels().back();
+            EXPECT_EQ(flying.fluid, r.fluid);
+            EXPECT_EQ(flying.volume, r.volume);
+            EXPECT_GT(glm::dot(flying.vel, s.world.player.camera.front()), 10.0f) << "thrown along the view";
+            EXPECT_EQ(s.world.inventory.count(r.bucket), 0);
+            EXPECT_EQ(s.world.inventory.count(items::Bucket), 1);
+            ASSERT_FALSE(s.world.portalGun.liquid.blobs.empty());
+            EXPECT_TRUE(s.world.portalGun.liquid.blobs.back().visualOnly);
+            EXPECT_EQ(s.world.portalGun.liquid.blobs.back().gravity, dim().fluid->gravity()) << "falls as the parcel";
+        }
+    }
+    // Joined, the volley cannot reach the host's world: nothing flies and the bucket stays.
+    LoopbackHost h(s);
+    ASSERT_TRUE(h.join({}));
+    s.world.inventory.addToStorage(items::WaterBucket, 1);
+    s.play.gunMode = 5;
+    const size_t before = dim().fluid->parcels().size();
+    rightClick(s, [] { pass(); }, 0);
+    EXPECT_EQ(dim().fluid->parcels().size(), before);
+    EXPECT_EQ(s.world.inventory.count(items::WaterBucket), 1);
+    s.play.gunMode = 0;
+    s.world.inventory.clearAll();
 }
 
 // The trader offers the settlements' job and takes it when the goods are

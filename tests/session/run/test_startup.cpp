@@ -297,6 +297,39 @@ TEST(Startup, CaptureRunLeavesSettingsAndWorldUntouched)
     EXPECT_EQ(bytesOf(save / "saves/world/level.dat"), levelBefore);
 }
 
+// A capture's --solpose names the pose the Sol body is drawn in (by the
+// moveset's action names); an unknown name forces nothing. Either way the
+// capture plays Sol with the moveset facing the camera's way.
+TEST(Startup, SolPoseSwitchForcesTheBodysPose)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    struct Case {
+        const char* name;
+        bool forced;
+        float bodyPitch;
+    };
+    for (const Case c : {Case{"dive", true, 82.0f}, Case{"Long Jump", true, 56.0f}, Case{"cartwheel", false, 0.0f}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = freshHome("tevak2_startup_solpose");
+        ScopedHome scoped(home);
+        Session s;
+        s.staging = stagedRuns();
+        s.world.player.camera.yaw = 37.0f;
+        ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--solpose", c.name}).has_value());
+        EXPECT_EQ(s.worldPassContext.solPoseOverride, c.forced);
+        ASSERT_FALSE(startSession(s).has_value());
+        ASSERT_NE(s.controller, nullptr);
+        EXPECT_EQ(s.world.player.mode, GameMode::Sol);
+        // The moveset starts facing where the camera looks, so the body is seen from behind.
+        EXPECT_FLOAT_EQ(s.controller->sol.facingYaw, s.world.player.camera.yaw);
+        if (c.forced) {
+            EXPECT_FLOAT_EQ(s.worldPassContext.solPose.bodyPitchDeg, c.bodyPitch);
+        }
+        shutDown(s);
+    }
+}
+
 TEST(Startup, DedicatedHostHasNoWindowNorDeviceAndSigtermRequestsShutdown)
 {
     const fs::path home = freshHome("tevak2_startup_dedicated");

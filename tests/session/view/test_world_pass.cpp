@@ -9,6 +9,10 @@
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "render/AtlasBuilder.h"
+#include "render/PlayerSkinRenderer.h"
+#include "render/SelectionRenderer.h"
+#include "entity/EntityManager.h"
+#include "block/EntityType.h"
 #include "render/FarTerrain.h"
 #include "render/FractalRenderer.h"
 #include "render/StaticModelRenderer.h"
@@ -667,4 +671,52 @@ TEST(WorldPass, DealershipsInSightShowTheirCarsAndShotgun)
     EXPECT_EQ(drawsOf(car), 0);
     car.destroy();
     gun.destroy();
+}
+
+// In the Sol view the player's own body takes the moveset's pose and faces
+// where the moveset runs, whichever way the orbit camera looks; a capture's
+// forced pose takes the moveset's place. The grab highlight boxes the creature
+// a grab would take.
+TEST(WorldPass, TheSolBodyTakesTheMovesetsPoseFacingAndGrab)
+{
+    PassRig rig;
+    ItemRegistry::init();
+    PlayerSkinRenderer skins;
+    SelectionRenderer selection;
+    ASSERT_TRUE(skins.init(rig.device));
+    ASSERT_TRUE(selection.init(rig.device));
+    EntityManager entities(rig.dim.world, 7, DimId::Overworld);
+    entities.spawn(EntityType::Cow, {3.5f, 120.0f, 0.5f});
+    rig.ctx.skins = &skins;
+    rig.ctx.selection = &selection;
+    rig.ctx.entitiesOf = [&](const Dimension&) { return &entities; };
+    rig.ctx.camera.inGame = true;
+    rig.player.mode = GameMode::Sol;
+    rig.player.pos = {0.5f, 120.0f, 0.5f};
+    rig.controller.sol.facingYaw = 40.0f;
+    auto drawBody = [&](SolAction action, float cameraYaw, bool forced) {
+        rig.controller.sol.action = action;
+        rig.player.camera.yaw = cameraYaw;
+        rig.ctx.solPoseOverride = forced;
+        rig.ctx.solPose = SolMoveset::poseFor(SolAction::Dive, 0.0f, 0.0f, 0.0f, 0.0f);
+        rig.device.encoder.clear();
+        (*rig.pass)(SkyParams{}, {});
+        return rig.device.encoder.mat4s["uModel"]; // the last body part drawn
+    };
+    const glm::mat4 idle = drawBody(SolAction::Idle, 0.0f, false);
+    const glm::mat4 dive = drawBody(SolAction::Dive, 0.0f, false);
+    EXPECT_NE(idle, dive) << "the moveset's pose";
+    EXPECT_EQ(drawBody(SolAction::Dive, 130.0f, false), dive) << "the moveset's facing, not the camera's";
+    EXPECT_EQ(drawBody(SolAction::Idle, 0.0f, true), dive) << "a forced pose";
+
+    auto boxes = [&](int32_t highlight) {
+        rig.controller.grabHighlight = highlight;
+        rig.device.encoder.clear();
+        (*rig.pass)(SkyParams{}, {});
+        return std::count_if(rig.device.encoder.draws.begin(), rig.device.encoder.draws.end(),
+                             [&](const rendertest::RecordedDraw& d) { return d.pipeline == selection.boxPipeline.id; });
+    };
+    EXPECT_EQ(boxes(-1), 0);
+    EXPECT_GT(boxes(0), 0);
+    EXPECT_EQ(boxes(1), 0) << "no such entity";
 }
