@@ -588,6 +588,10 @@ void stepWorldPass(Session& s)
     c.inventory = &s.world.inventory;
     c.settings = &s.settings;
     c.args = &s.world.args;
+    // The QA switches the pass reads for its checks and showcase cameras.
+    c.portalCheck = s.world.args.portalTravelCheck || s.world.args.portalCrossDim;
+    c.tetrominoTest = s.world.args.tetrominoTest;
+    c.gaitTest = s.world.args.gaitTest;
     c.level = &s.world.level;
     c.sky = &s.sky;
     c.weatherParams = [session] { return session->world.weather.params(); };

@@ -330,6 +330,35 @@ TEST(Startup, SolPoseSwitchForcesTheBodysPose)
     }
 }
 
+// The check and showcase switches reach the world pass that reads them.
+TEST(Startup, QaSwitchesReachTheWorldPass)
+{
+    struct Case {
+        std::vector<std::string> switches;
+        bool portalCheck, tetrominoTest, gaitTest;
+    };
+    const Case cases[] = {
+        {{}, false, false, false},
+        {{"--gaittest"}, false, false, true},
+        {{"--tetrominotest"}, false, true, false},
+        {{"--portal-travel-check"}, true, false, false},
+        {{"--portal-crossdim"}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switches.empty() ? "no switch" : c.switches[0]);
+        const fs::path home = freshHome("tevak2_startup_qa");
+        ScopedHome scoped(home);
+        Session s;
+        std::vector<std::string> args = {"--dedicated"};
+        args.insert(args.end(), c.switches.begin(), c.switches.end());
+        ASSERT_FALSE(run(s, args).has_value());
+        EXPECT_EQ(s.worldPassContext.portalCheck, c.portalCheck);
+        EXPECT_EQ(s.worldPassContext.tetrominoTest, c.tetrominoTest);
+        EXPECT_EQ(s.worldPassContext.gaitTest, c.gaitTest);
+        shutDown(s);
+    }
+}
+
 TEST(Startup, DedicatedHostHasNoWindowNorDeviceAndSigtermRequestsShutdown)
 {
     const fs::path home = freshHome("tevak2_startup_dedicated");
