@@ -136,6 +136,8 @@ void renderWorldView(ViewRefs& s)
     c.camera.inGame = s.frame.gameState == GameState::Playing;
     c.camera.drivenCar = s.vehicleSeat.drivenCar;
     c.camera.carCameraMode = &s.play.carCamera;
+    // The chisel's carve box shows the group its next stroke takes.
+    c.chiselGroupSize = s.play.use.chiselTip;
     stepMono(s);
     viewTarget(s);
     if (s.frame.gameState == GameState::Playing) {
