@@ -308,7 +308,8 @@ const char* const kScripts[] = {
 
 // Every verb, every word of its tables and each error form: the reply, the hook
 // calls and the change to the world, held whole.
-TEST(CommandReplies, EveryVerbAndWordAgainstOneWorld)
+// Change detector: every reply, hook call and world change.
+TEST(CommandReplies, EveryVerbAndWordAgainstOneWorldRecord)
 {
     std::string out;
     for (const char* script : kScripts)
@@ -369,7 +370,8 @@ TEST(CommandReplies, TargetRepliesCountWhatTheHookAffected)
 }
 
 // Completion at every position of every verb, and the verb list by each prefix.
-TEST(CommandReplies, CompletionAtEveryPositionOfEveryVerb)
+// Change detector: every completion list.
+TEST(CommandReplies, CompletionAtEveryPositionOfEveryVerbRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -413,7 +415,8 @@ TEST(CommandReplies, CompletionAtEveryPositionOfEveryVerb)
 }
 
 // The readers every handler shares, and the words the tables read, over their edges.
-TEST(CommandReplies, ReadersAndWordTablesOverTheirEdges)
+// Change detector: every reader and word-table answer.
+TEST(CommandReplies, ReadersAndWordTablesOverTheirEdgesRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();

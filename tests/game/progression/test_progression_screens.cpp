@@ -43,7 +43,8 @@ std::string fixed(float v)
     return buf;
 }
 
-TEST(ProgressionScreens, StatsRowsAtEveryLevelAndBonusEdge)
+// Change detector: everything the stats screen draws.
+TEST(ProgressionScreens, StatsRowsAtEveryLevelAndBonusEdgeRecord)
 {
     std::string text;
     for (int kind = -1; kind <= 5; ++kind) {
@@ -88,7 +89,8 @@ TEST(ProgressionScreens, StatsRowsAtEveryLevelAndBonusEdge)
     testsupport::expectMatchesRecord("progression_stats_screen", text);
 }
 
-TEST(ProgressionScreens, AchievementsEveryPageSkinAndWidth)
+// Change detector: everything the achievements screen draws.
+TEST(ProgressionScreens, AchievementsEveryPageSkinAndWidthRecord)
 {
     std::string text;
     struct Words {
@@ -165,7 +167,8 @@ std::string journalLine(const AdventureJournalScreen& s)
     return out;
 }
 
-TEST(ProgressionScreens, JournalWithEveryQuestSelected)
+// Change detector: everything the journal draws.
+TEST(ProgressionScreens, JournalWithEveryQuestSelectedRecord)
 {
     Texture atlas;
     const AdventureJournalState state = halfDoneJournal();
@@ -215,7 +218,8 @@ struct ScriptStep {
     glm::vec2 mouse{-50, -50};
 };
 
-TEST(ProgressionScreens, JournalDrivenByKeysClicksWheelAndDrags)
+// Change detector: the journal's state after each input.
+TEST(ProgressionScreens, JournalDrivenByKeysClicksWheelAndDragsRecord)
 {
     Texture atlas;
     const AdventureJournalState state = halfDoneJournal();

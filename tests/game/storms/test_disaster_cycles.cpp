@@ -71,7 +71,8 @@ std::string stateLine(const CataclysmSystem& c)
 
 // The schedule every seed starts with, the first seeds folded together, and
 // countdowns set to the odd values a command may give.
-TEST(DisasterCycles, EachSeedsScheduleAndTheCountdownsItTakes)
+// Change detector: the countdowns each seed draws and the threat each set countdown shows.
+TEST(DisasterCycles, EachSeedsScheduleAndTheCountdownsItTakesRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -98,7 +99,8 @@ TEST(DisasterCycles, EachSeedsScheduleAndTheCountdownsItTakes)
 // A hurricane and a tsunami brought near and run to their end and re-arming,
 // over a survival player in their way: every warning, start and end, the
 // states each second and the hurts and pushes the player takes.
-TEST(DisasterCycles, AHurricaneAndATsunamiFromWarningToReArming)
+// Change detector: every state of both cycles, second by second.
+TEST(DisasterCycles, AHurricaneAndATsunamiFromWarningToReArmingRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -255,7 +257,8 @@ TEST(DisasterCycles, EveryStepLengthInTheWavesPath)
 // With the hurricane and the tsunami put far off, each seed's first tornado
 // comes when its own countdown runs out: the warning, the threat rising over
 // the lead, and the funnel it starts (place, category, kind) for a few steps.
-TEST(DisasterCycles, TheFirstTornadoOfEachSeedAndItsWarning)
+// Change detector: the first tornado of two seeds, step by step.
+TEST(DisasterCycles, TheFirstTornadoOfEachSeedAndItsWarningRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -293,7 +296,8 @@ TEST(DisasterCycles, TheFirstTornadoOfEachSeedAndItsWarning)
 // Over a checker of loaded and unloaded chunks on both sides of the origin,
 // each column's tornado surface, and the hurricane's push on a player at
 // points over both kinds of chunk, in the open and under a roof.
-TEST(DisasterCycles, SurfacesAndPushesOverACheckerOfLoadedChunks)
+// Change detector: surfaces and pushes over the checker.
+TEST(DisasterCycles, SurfacesAndPushesOverACheckerOfLoadedChunksRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -339,7 +343,8 @@ TEST(DisasterCycles, SurfacesAndPushesOverACheckerOfLoadedChunks)
 
 // Each disaster's field sampled with either sense of spin and none, at its
 // centre, inside, at its edge and outside, in the open and half sheltered.
-TEST(DisasterCycles, EveryFieldWithEachSpinInsideAndOut)
+// Change detector: every field sample.
+TEST(DisasterCycles, EveryFieldWithEachSpinInsideAndOutRecord)
 {
     std::ostringstream out;
     for (uint8_t kind = 0; kind <= 3; ++kind)
@@ -372,7 +377,8 @@ TEST(DisasterCycles, EveryFieldWithEachSpinInsideAndOut)
 
 // The first natural tornado of each seed with the weather exactly at the
 // line between fair and stormy: category and kind as fair weather picks them.
-TEST(DisasterCycles, TheFirstNaturalTornadoAtTheLineBetweenFairAndStormy)
+// Change detector: the first natural tornado of 48 seeds.
+TEST(DisasterCycles, TheFirstNaturalTornadoAtTheLineBetweenFairAndStormyRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -398,7 +404,8 @@ TEST(DisasterCycles, TheFirstNaturalTornadoAtTheLineBetweenFairAndStormy)
 
 // A hurricane over wide ground strewn with posts: what its strips take,
 // second by second, wherever round the player they land.
-TEST(DisasterCycles, HurricaneStripsOverWideGround)
+// Change detector: a digest of the strips' edits.
+TEST(DisasterCycles, HurricaneStripsOverWideGroundRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();

@@ -96,7 +96,8 @@ void debrisLines(std::ostringstream& out, const EntityManager& em)
 
 } // namespace
 
-TEST(StormFields, TornadoWindOnBothSidesForEveryCategoryAndKind)
+// Change detector: the wind at every sampled point.
+TEST(StormFields, TornadoWindOnBothSidesForEveryCategoryAndKindRecord)
 {
     std::ostringstream out;
     for (int cat = 0; cat <= 6; ++cat) {
@@ -162,7 +163,8 @@ TEST(StormFields, TornadoWindOnBothSidesForEveryCategoryAndKind)
     testsupport::expectMatchesRecord("tornado_wind", out.str());
 }
 
-TEST(StormFields, ForcedTornadoesOverABuiltField)
+// Change detector: every forced run over the field.
+TEST(StormFields, ForcedTornadoesOverABuiltFieldRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -202,7 +204,8 @@ TEST(StormFields, ForcedTornadoesOverABuiltField)
     testsupport::expectMatchesRecord("tornado_runs", out.str());
 }
 
-TEST(StormFields, DisastersAndAStrikeOverABuiltField)
+// Change detector: every disaster run and the strike.
+TEST(StormFields, DisastersAndAStrikeOverABuiltFieldRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -331,7 +334,8 @@ TEST(StormFields, AStrikeFindsGroundFromRowThreeUp)
 
 // The three disasters' fields on a ring of points at every distance, for both
 // spins and travel along both axes, with the definition they are built from.
-TEST(StormFields, DisasterFieldsOnEverySide)
+// Change detector: the definitions and every sampled field.
+TEST(StormFields, DisasterFieldsOnEverySideRecord)
 {
     std::ostringstream out;
     const CataclysmDef& d = revavAriCataclysmDef();
