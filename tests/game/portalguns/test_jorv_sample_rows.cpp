@@ -1,6 +1,7 @@
 #include "block/BlockRegistry.h"
 #include "block/EntityType.h"
 #include "entity/Entity.h"
+#include "entity/EntityKinds.h"
 #include "game/portalguns/JorvPocket.h"
 #include "game/portalguns/JorvSample.h"
 #include "support/RecordedText.h"
@@ -9,25 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace tevak2 {
 namespace {
 
-std::string sampleRow(const JorvSample& s)
-{
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "block %u dim %u src %u terrain %u flora %u,%u,%u built %u mobs %u,%u,%u inv %u",
-                  s.block, s.dimension, s.source, s.terrain, s.flora[0], s.flora[1], s.flora[2], s.built, s.mobs[0],
-                  s.mobs[1], s.mobs[2], s.fromInventory);
-    return buf;
-}
-
 // Every block id's source (with two fallbacks, so the fall-through shows) and
 // its plant and building marks, written as runs of equal rows.
-TEST(JorvSampleRows, EveryBlockAndDimensionClassified)
+// Change detector: every block's sample row.
+TEST(JorvSampleRows, EveryBlockAndDimensionClassifiedRecord)
 {
     std::string text;
     auto classOf = [](int id) {
@@ -72,7 +67,8 @@ struct Ground {
     }
 };
 
-TEST(JorvSampleRows, TerrainSurveyAtEachThresholdAndDimension)
+// Change detector: every survey row.
+TEST(JorvSampleRows, TerrainSurveyAtEachThresholdAndDimensionRecord)
 {
     BlockRegistry::init();
     std::string text;
@@ -160,15 +156,35 @@ TEST(JorvSampleRows, PlantAndBuildingCensusWithinTheBox)
     g.world.setBlock(-4, 63, -4, static_cast<BlockId>(5));
     g.world.setBlock(-6, 63, -4, static_cast<BlockId>(5));
 
-    std::string text;
-    const JorvSample s = sampleJorvEnvironment(g.world, nullptr, DimId::Overworld, {0, 61, 0}, nullptr);
-    text += sampleRow(s) + "\n";
-    // The gun's own block decides the source ahead of the dimension.
-    g.world.setBlock(0, 61, 0, static_cast<BlockId>(375));
-    text += sampleRow(sampleJorvEnvironment(g.world, nullptr, DimId::Inferno, {0, 61, 0}, nullptr)) + "\n";
-    g.world.setBlock(0, 61, 0, BlockId::Air);
-    text += sampleRow(sampleJorvEnvironment(g.world, nullptr, DimId::Inferno, {0, 61, 0}, nullptr)) + "\n";
-    testsupport::expectMatchesRecord("jorv_census", text);
+    // Every sample sees the same box: plants ranked fern, bush, poppy; planks (2) over
+    // cobblestone (1). The columns reach from 60 to the dandelion at 73, a relief of 13: hills,
+    // or caverns in the Inferno. The gun's own block decides the source ahead of the dimension.
+    struct Row {
+        const char* name;
+        DimId dim;
+        BlockId block;
+        unsigned source, terrain;
+    };
+    const Row rows[] = {
+        {"air in the overworld", DimId::Overworld, BlockId::Air, 0, 0},
+        {"a latte block in the inferno", DimId::Inferno, static_cast<BlockId>(375), 1, 9},
+        {"air in the inferno", DimId::Inferno, BlockId::Air, 5, 9},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        g.world.setBlock(0, 61, 0, r.block);
+        const JorvSample s = sampleJorvEnvironment(g.world, nullptr, r.dim, {0, 61, 0}, nullptr);
+        EXPECT_EQ(s.block, static_cast<unsigned>(r.block));
+        EXPECT_EQ(s.dimension, static_cast<unsigned>(r.dim));
+        EXPECT_EQ(s.source, r.source);
+        EXPECT_EQ(s.terrain, r.terrain);
+        EXPECT_EQ(s.flora[0], 9u);
+        EXPECT_EQ(s.flora[1], 10u);
+        EXPECT_EQ(s.flora[2], 36u);
+        EXPECT_EQ(s.built, 5u);
+        EXPECT_EQ(s.mobs[0], 0u) << "no entity list, no creatures";
+        EXPECT_EQ(s.fromInventory, 0u);
+    }
 }
 
 // A lone plant is counted on every face and corner of the census box and
@@ -199,23 +215,42 @@ TEST(JorvSampleRows, LonePlantAtEachEdgeOfTheCensusBox)
     }
 }
 
-// Which kinds count as the creatures of a place, by distance and order.
+// Which kinds count as the creatures of a place, by distance and order: living mobs but the
+// villager and the eleven bosses, kind 25 judged as kind 6, within 32 blocks, the three nearest
+// distinct kinds, each stored as its own kind + 1.
 TEST(JorvSampleRows, CreaturesOfEveryKindAndDistance)
 {
     World empty;
-    std::string kept, refused;
+    const int refusedAlways[] = {5, 37, 83, 84, 96, 108, 109, 115, 122, 123, 124, 146};
     for (int t = 0; t <= static_cast<int>(EntityType::COUNT); ++t) {
+        SCOPED_TRACE(testing::Message() << "kind " << t);
         std::vector<Entity> one(1);
         one[0].type = static_cast<EntityType>(t);
         one[0].pos = {3, 64, 0};
         const JorvSample s = sampleJorvEnvironment(empty, nullptr, DimId::Overworld, {0, 64, 0}, &one);
-        (s.mobs[0] != 0 ? kept : refused) += " " + std::to_string(t);
-        if (s.mobs[0] != 0) {
-            EXPECT_EQ(s.mobs[0], t + 1) << t;
-        }
+        const int judged = t == 25 ? 6 : t;
+        const bool barred = std::find(std::begin(refusedAlways), std::end(refusedAlways), judged) !=
+                            std::end(refusedAlways);
+        const bool mob = t < static_cast<int>(EntityType::COUNT) && isMobType(static_cast<EntityType>(judged));
+        EXPECT_EQ(s.mobs[0], mob && !barred ? t + 1 : 0);
     }
-    std::string text = "kept" + kept + "\nrefused" + refused + "\n";
 
+    // A lone sheep counts below 32 blocks, in any direction, and not at 32.
+    const std::pair<glm::vec3, bool> reach[] = {
+        {{31.9f, 0, 0}, true}, {{32, 0, 0}, false}, {{0, -31.9f, 0}, true}, {{0, 0, -32}, false},
+        {{18.4f, 18.4f, 18.4f}, true}, {{18.5f, 18.5f, 18.5f}, false},
+    };
+    for (const auto& [off, counted] : reach) {
+        std::vector<Entity> one(1);
+        one[0].type = EntityType::Sheep;
+        one[0].pos = glm::vec3(0, 64, 0) + off;
+        const JorvSample s = sampleJorvEnvironment(empty, nullptr, DimId::Overworld, {0, 64, 0}, &one);
+        EXPECT_EQ(s.mobs[0], counted ? static_cast<unsigned>(EntityType::Sheep) + 1 : 0u)
+            << off.x << "," << off.y << "," << off.z;
+    }
+
+    // Nearest first: pig 1, chicken 2, chicken 3, cow 5, cow 20, pig 31.9; the sheep at 0.5 is
+    // dead and the one at 32 just out of reach.
     std::vector<Entity> crowd(8);
     const EntityType kinds[8] = {EntityType::Pig,   EntityType::Cow,   EntityType::Sheep, EntityType::Pig,
                                  EntityType::Chicken, EntityType::Cow, EntityType::Sheep, EntityType::Chicken};
@@ -225,11 +260,19 @@ TEST(JorvSampleRows, CreaturesOfEveryKindAndDistance)
         crowd[static_cast<size_t>(i)].pos = {dist[i], 64.0f, 0.0f};
     }
     crowd[6].alive = false;
-    text += sampleRow(sampleJorvEnvironment(empty, nullptr, DimId::Overworld, {0, 64, 0}, &crowd)) + "\n";
+    const auto stored = [](EntityType k) { return static_cast<unsigned>(k) + 1; };
+    JorvSample s = sampleJorvEnvironment(empty, nullptr, DimId::Overworld, {0, 64, 0}, &crowd);
+    EXPECT_EQ(s.mobs[0], stored(EntityType::Pig));
+    EXPECT_EQ(s.mobs[1], stored(EntityType::Chicken));
+    EXPECT_EQ(s.mobs[2], stored(EntityType::Cow));
+    EXPECT_EQ(s.terrain, 10u) << "nothing under the spot: shards";
+    // The nearest pig moved 40 away and the nearer chicken 32 straight up: both out of reach.
     crowd[3].pos = {0.0f, 64.0f, 40.0f};
     crowd[4].pos = {0.0f, 96.0f, 0.0f};
-    text += sampleRow(sampleJorvEnvironment(empty, nullptr, DimId::Overworld, {0, 64, 0}, &crowd)) + "\n";
-    testsupport::expectMatchesRecord("jorv_creatures", text);
+    s = sampleJorvEnvironment(empty, nullptr, DimId::Overworld, {0, 64, 0}, &crowd);
+    EXPECT_EQ(s.mobs[0], stored(EntityType::Chicken));
+    EXPECT_EQ(s.mobs[1], stored(EntityType::Cow));
+    EXPECT_EQ(s.mobs[2], stored(EntityType::Pig));
 }
 
 std::string biasRow(const JorvBias& b)
@@ -256,7 +299,8 @@ std::string biasRow(const JorvBias& b)
     return row + buf;
 }
 
-TEST(JorvSampleRows, TuningBiasAndTextsOverEveryWeight)
+// Change detector: every bias and text.
+TEST(JorvSampleRows, TuningBiasAndTextsOverEveryWeightRecord)
 {
     BlockRegistry::init();
     auto place = [](uint16_t block, uint8_t dim, uint8_t source, uint8_t terrain, int8_t temp) {
