@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,35 +20,52 @@
 namespace tevak2 {
 namespace {
 
-// Every block id's source (with two fallbacks, so the fall-through shows) and
-// its plant and building marks, written as runs of equal rows.
-// Change detector: every block's sample row.
-TEST(JorvSampleRows, EveryBlockAndDimensionClassifiedRecord)
+// Every block id's source, plant mark and building mark, and every dimension's source, from the
+// tables: a block outside the source table keeps the fallback it is given.
+TEST(JorvSampleRows, EveryBlockAndDimensionClassified)
 {
-    std::string text;
-    auto classOf = [](int id) {
-        const JorvSample s = sampleFromBlock(static_cast<uint16_t>(id));
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "src %u/%u flora %d built %d", jorvSourceForBlock(uint16_t(id), 0),
-                      jorvSourceForBlock(uint16_t(id), 12), s.flora[0] == id ? 1 : 0, s.built == id ? 1 : 0);
-        EXPECT_EQ(s.source, jorvSourceForBlock(uint16_t(id), 0));
-        EXPECT_EQ(s.fromInventory, 1);
-        return std::string(buf);
+    using Spans = std::vector<std::pair<int, int>>;
+    const Spans sources[12] = {
+        {{1, 4}, {6, 8}, {11, 11}, {32, 33}},
+        {{375, 398}},
+        {{337, 358}},
+        {{119, 122}, {124, 126}, {138, 139}, {231, 231}, {238, 240}, {257, 257}, {312, 312}},
+        {{61, 61}, {83, 83}, {93, 93}, {98, 101}, {113, 115}},
+        {{38, 43}, {47, 47}, {59, 59}, {183, 184}},
+        {{24, 24}, {44, 46}, {81, 81}, {189, 189}},
+        {{69, 69}, {137, 137}, {147, 147}, {201, 201}, {203, 205}, {212, 212}},
+        {{54, 54}, {129, 130}, {219, 225}, {230, 230}},
+        {{359, 374}},
+        {{399, 413}},
+        {{131, 131}, {314, 336}},
     };
-    int runStart = 0;
-    std::string run = classOf(0);
-    for (int id = 1; id <= kBlockCount + 1; ++id) {
-        const std::string now = id <= kBlockCount ? classOf(id) : std::string();
-        if (now == run)
-            continue;
-        text += std::to_string(runStart) + "-" + std::to_string(id - 1) + " " + run + "\n";
-        runStart = id;
-        run = now;
+    const Spans flora = {{8, 13},   {34, 37},   {56, 56},   {75, 79},   {96, 97},   {100, 101}, {103, 104},
+                         {125, 126}, {142, 142}, {235, 236}, {318, 319}, {341, 343}, {389, 390}};
+    const Spans built = {{4, 5},     {14, 14},   {29, 29},   {41, 41},   {57, 57},   {138, 139}, {144, 144},
+                         {187, 187}, {205, 205}, {231, 231}, {311, 311}, {320, 320}, {327, 329}, {346, 347},
+                         {359, 359}, {391, 392}, {395, 395}, {399, 400}};
+    const auto in = [](const Spans& spans, int id) {
+        return std::any_of(spans.begin(), spans.end(), [id](const auto& r) { return id >= r.first && id <= r.second; });
+    };
+    for (int id = 0; id <= kBlockCount; ++id) {
+        SCOPED_TRACE(testing::Message() << "block " << id);
+        int source = -1;
+        for (int k = 0; k < 12; ++k)
+            if (in(sources[k], id))
+                source = k;
+        for (const uint8_t fallback : {uint8_t{0}, uint8_t{12}})
+            EXPECT_EQ(jorvSourceForBlock(uint16_t(id), fallback), source < 0 ? fallback : source);
+        const JorvSample s = sampleFromBlock(static_cast<uint16_t>(id));
+        EXPECT_EQ(s.source, source < 0 ? 0 : source);
+        EXPECT_EQ(s.flora[0], in(flora, id) ? id : 0);
+        EXPECT_EQ(s.built, in(built, id) ? id : 0);
+        EXPECT_EQ(s.fromInventory, 1);
     }
-    for (int d = -1; d <= kDimCount; ++d)
-        text += "dim " + std::to_string(d) + " src " +
-                std::to_string(jorvSourceForDimension(static_cast<DimId>(static_cast<uint8_t>(d)))) + "\n";
-    testsupport::expectMatchesRecord("jorv_sample_classes", text);
+    const int dims[] = {0, 5, 6, 4, 3, 8, 11, 9, 11, 7, 3, 1, 2, 0, 10};
+    for (int d = 0; d < kDimCount; ++d)
+        EXPECT_EQ(jorvSourceForDimension(static_cast<DimId>(d)), dims[d]) << "dimension " << d;
+    for (const int d : {kDimCount, 255})
+        EXPECT_EQ(jorvSourceForDimension(static_cast<DimId>(d)), 0) << "dimension " << d;
 }
 
 // The ground the survey reads: one column per offset, its top at base + rise,
@@ -65,73 +83,80 @@ struct Ground {
             for (int dz = -12; dz <= 12; dz += 4)
                 column(dx, dz, base);
     }
+    // Lowers one column of a flat ground from its old top to a new one.
+    void lower(int x, int z, int oldTop, int top)
+    {
+        for (int y = oldTop; y > top; --y)
+            world.setBlock(x, y, z, BlockId::Air);
+    }
 };
 
-// Change detector: every survey row.
-TEST(JorvSampleRows, TerrainSurveyAtEachThresholdAndDimensionRecord)
+// The terrain a survey names from the relief of 49 columns (read from 24 above the gun to 40
+// below), the liquid tops and the open cells under the gun, and what the Inferno, the Jade, the
+// Latte islands and the Zodazed make of it. Worked by hand: terraces 2 below a relief of 3, hills 0,
+// ridges 13 above 13, spires 3 above 27, archipelago 5 over more than 11 liquid tops, shards 10
+// with 8 or more open cells below; the Inferno is always caverns 9 and the Latte islands an
+// archipelago; the Jade makes mesas 7 above a relief of 9; the Zodazed ridges above 13, else canopy 6.
+TEST(JorvSampleRows, TerrainSurveyAtEachThresholdAndDimension)
 {
     BlockRegistry::init();
-    std::string text;
-    auto survey = [&](const std::string& label, Ground& g, const glm::ivec3& at) {
-        for (int d = 0; d < kDimCount; ++d) {
-            const JorvSample s = sampleJorvEnvironment(g.world, nullptr, static_cast<DimId>(d), at, nullptr);
-            text += (d == 0 ? label + ":" : std::string()) + " " + std::to_string(s.terrain);
-        }
-        text += "\n";
+    struct Row {
+        std::string name;
+        std::function<void(Ground&)> make;
+        int y;
+        unsigned terrain, jade, zodazed;
     };
-    // Relief: one column raised, the rest flat; the survey's window reaches 24
-    // above and 40 below the gun.
-    for (int rise : {0, 1, 2, 3, 4, 9, 10, 13, 14, 24, 27, 28, 40}) {
-        Ground g;
-        g.flat(60);
-        g.column(12, -12, 60 + rise);
-        survey("rise " + std::to_string(rise), g, {0, 61, 0});
-    }
-    for (int drop : {2, 3, 13, 14, 27, 28, 40, 41}) {
-        Ground g;
-        g.flat(60);
-        g.column(-12, 12, 60 - drop);
-        survey("drop " + std::to_string(drop), g, {0, 61, 0});
-    }
-    // A column above the window is read at the window's top.
-    {
-        Ground g;
-        g.flat(60);
-        g.column(4, 4, 100);
-        survey("above window", g, {0, 61, 0});
-    }
-    // Liquid tops: more than 11 of the 49 make an archipelago.
-    for (int wet : {11, 12}) {
-        for (BlockId liquid : {BlockId::Water, static_cast<BlockId>(16), static_cast<BlockId>(137)}) {
-            Ground g;
+    const auto rise = [](int by) { return [by](Ground& g) { g.flat(60); g.column(12, -12, 60 + by); }; };
+    const auto drop = [](int by) { return [by](Ground& g) { g.flat(60); g.lower(-12, 12, 60, 60 - by); }; };
+    const auto liquid = [](BlockId b, int wet) {
+        return [b, wet](Ground& g) {
             g.flat(60);
             int n = 0;
             for (int dx = -12; dx <= 12 && n < wet; dx += 4)
                 for (int dz = -12; dz <= 12 && n < wet; dz += 4, ++n)
-                    g.column(dx, dz, 60, liquid);
-            survey("liquid " + std::to_string(static_cast<int>(liquid)) + " x" + std::to_string(wet), g, {0, 61, 0});
+                    g.column(dx, dz, 60, b);
+        };
+    };
+    const auto hollow = [](int open) {
+        return [open](Ground& g) {
+            g.flat(60);
+            for (int y = 0; y < open; ++y)
+                g.world.setBlock(0, 60 - y, 0, BlockId::Air);
+        };
+    };
+    const Row rows[] = {
+        {"rise 0", rise(0), 61, 2, 2, 6},     {"rise 2", rise(2), 61, 2, 2, 6},
+        {"rise 3", rise(3), 61, 0, 0, 6},     {"rise 9", rise(9), 61, 0, 0, 6},
+        {"rise 10", rise(10), 61, 0, 7, 6},   {"rise 13", rise(13), 61, 0, 7, 6},
+        {"rise 14", rise(14), 61, 13, 7, 13}, {"rise 24", rise(24), 61, 13, 7, 13},
+        {"rise 40, read at the window's top", rise(40), 61, 13, 7, 13},
+        {"drop 2", drop(2), 61, 2, 2, 6},     {"drop 3", drop(3), 61, 0, 0, 6},
+        {"drop 13", drop(13), 61, 0, 7, 6},   {"drop 14", drop(14), 61, 13, 7, 13},
+        {"drop 27", drop(27), 61, 13, 7, 13}, {"drop 28", drop(28), 61, 3, 7, 13},
+        {"drop 39, the window's floor", drop(39), 61, 3, 7, 13},
+        {"drop 40, below the window", drop(40), 61, 2, 2, 6},
+        {"water x11", liquid(BlockId::Water, 11), 61, 2, 2, 6},
+        {"water x12", liquid(BlockId::Water, 12), 61, 5, 5, 6},
+        {"lava x12", liquid(static_cast<BlockId>(16), 12), 61, 5, 5, 6},
+        {"watery stool x11", liquid(static_cast<BlockId>(137), 11), 61, 2, 2, 6},
+        {"watery stool x12", liquid(static_cast<BlockId>(137), 12), 61, 5, 5, 6},
+        {"hollow 7", hollow(7), 61, 0, 0, 6}, {"hollow 8", hollow(8), 61, 10, 10, 6},
+        {"hollow 16", hollow(16), 61, 10, 7, 13},
+        {"empty at 0, no hollow rule", [](Ground&) {}, 0, 2, 2, 6},
+        {"empty at 30", [](Ground&) {}, 30, 10, 10, 6},
+        {"low floor at 8, half open", [](Ground& g) { g.flat(3); }, 8, 2, 2, 6},
+        {"high at 251", [](Ground& g) { g.flat(250); g.column(8, 8, 255); }, 251, 0, 0, 6},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Ground g;
+        r.make(g);
+        for (int d = 0; d < kDimCount; ++d) {
+            const JorvSample s = sampleJorvEnvironment(g.world, nullptr, static_cast<DimId>(d), {0, r.y, 0}, nullptr);
+            const unsigned want = d == 1 ? 9u : d == 4 ? r.jade : d == 11 ? 5u : d == 12 ? r.zodazed : r.terrain;
+            EXPECT_EQ(s.terrain, want) << "dimension " << d;
         }
     }
-    // Hollow ground under the gun: eight open cells of the sixteen below.
-    for (int open : {7, 8, 16}) {
-        Ground g;
-        g.flat(60);
-        for (int y = 0; y < open; ++y)
-            g.world.setBlock(0, 60 - y, 0, BlockId::Air);
-        survey("hollow " + std::to_string(open), g, {0, 61, 0});
-    }
-    {
-        Ground g;
-        survey("empty at 0", g, {0, 0, 0});
-        survey("empty at 30", g, {0, 30, 0});
-        g.flat(3);
-        survey("low floor at 8", g, {0, 8, 0});
-        Ground high;
-        high.flat(250);
-        high.column(8, 8, 255);
-        survey("high at 251", high, {0, 251, 0});
-    }
-    testsupport::expectMatchesRecord("jorv_terrain_survey", text);
 }
 
 TEST(JorvSampleRows, PlantAndBuildingCensusWithinTheBox)
