@@ -4,7 +4,6 @@
 #include "entity/EntityKinds.h"
 #include "game/portalguns/JorvPocket.h"
 #include "game/portalguns/JorvSample.h"
-#include "support/RecordedText.h"
 #include "world/World.h"
 #include "world/gen/JorvGenome.h"
 
@@ -300,32 +299,12 @@ TEST(JorvSampleRows, CreaturesOfEveryKindAndDistance)
     EXPECT_EQ(s.mobs[2], stored(EntityType::Pig));
 }
 
-std::string biasRow(const JorvBias& b)
-{
-    std::string row;
-    char buf[48];
-    for (int i = 0; i < kJorvSourceCount; ++i)
-        if (b.source[i] != 0.0f) {
-            std::snprintf(buf, sizeof buf, " s%d=%.3f", i, b.source[i]);
-            row += buf;
-        }
-    for (int i = 0; i < kJorvTerrainCount; ++i)
-        if (b.terrain[i] != 0.0f) {
-            std::snprintf(buf, sizeof buf, " t%d=%.3f", i, b.terrain[i]);
-            row += buf;
-        }
-    row += " blocks";
-    for (BlockId id : b.blocks)
-        row += " " + std::to_string(static_cast<int>(id));
-    row += " mobs";
-    for (uint8_t m : b.mobs)
-        row += " " + std::to_string(m);
-    std::snprintf(buf, sizeof buf, " temp %.3f pull %.3f", b.temperature, b.temperaturePull);
-    return row + buf;
-}
-
-// Change detector: every bias and text.
-TEST(JorvSampleRows, TuningBiasAndTextsOverEveryWeightRecord)
+// The bias the tuned samples fold into, worked by hand: with w the weight (at most 3), 0.45 w on
+// the sample's source, 0.2 w on its dimension's source when that differs and the sample is not
+// from an item, 0.5 w on its terrain, its block, from weight 2 its building and plants too, its
+// creatures; the temperature is the weighted mean over samples not from an item and the pull
+// half their total weight. Sources past 11 and terrains past 15 add nothing.
+TEST(JorvSampleRows, TuningBiasAndTextsOverEveryWeight)
 {
     BlockRegistry::init();
     auto place = [](uint16_t block, uint8_t dim, uint8_t source, uint8_t terrain, int8_t temp) {
@@ -347,27 +326,87 @@ TEST(JorvSampleRows, TuningBiasAndTextsOverEveryWeightRecord)
         place(0, 3, 12, 255, -100),                                  // source past the table
         sampleFromBlock(119),
     };
-    std::string text;
-    for (size_t who = 0; who < base.size(); ++who)
-        for (uint8_t w = 0; w <= 4; ++w) {
-            std::vector<JorvSample> list = base;
-            list[who].weight = w;
-            text += "sample " + std::to_string(who) + " weight " + std::to_string(w) + ":" +
-                    biasRow(jorvTuningBias(list)) + " | " + describeJorvTuning(list) + "\n";
+    using Weights = std::vector<std::pair<int, float>>;
+    struct Row {
+        size_t who;
+        uint8_t weight;
+        Weights sources, terrains;
+        std::vector<int> blocks;
+        std::vector<int> mobs;
+        float temperature, pull;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, 0, {}, {}, {}, {}, 0.0f, 0.0f, "UNTUNED (ANY DIMENSION)"},
+        {0, 1, {{0, 0.45f}}, {{2, 0.5f}}, {2}, {0, 4}, 0.6f, 0.5f, "GRASS"},
+        {0, 2, {{0, 0.9f}}, {{2, 1.0f}}, {2, 4, 9, 36}, {0, 4}, 0.6f, 1.0f, "GRASS x2"},
+        {0, 3, {{0, 1.35f}}, {{2, 1.5f}}, {2, 4, 9, 36}, {0, 4}, 0.6f, 1.5f, "GRASS x3"},
+        {0, 4, {{0, 1.35f}}, {{2, 1.5f}}, {2, 4, 9, 36}, {0, 4}, 0.6f, 1.5f, nullptr},
+        {1, 1, {{2, 0.45f}, {5, 0.2f}}, {{15, 0.5f}}, {341}, {0, 4}, -0.8f, 0.5f, "ZODAZED BARK"},
+        {1, 3, {{2, 1.35f}, {5, 0.6f}}, {{15, 1.5f}}, {341, 4, 9, 36}, {0, 4}, -0.8f, 1.5f, "ZODAZED BARK x3"},
+        {2, 1, {{1, 0.45f}}, {}, {375}, {0, 4}, 1.0f, 0.5f, "WHIPPED CREAM"},
+        {2, 2, {{1, 0.9f}}, {}, {375, 4, 9, 36}, {0, 4}, 1.0f, 1.0f, "WHIPPED CREAM x2"},
+        {3, 1, {{4, 0.2f}}, {}, {}, {0, 4}, -1.0f, 0.5f, "AIR"},
+        {3, 3, {{4, 0.6f}}, {}, {4, 9, 36}, {0, 4}, -1.0f, 1.5f, "AIR x3"},
+        {4, 1, {{3, 0.45f}}, {}, {119}, {}, 0.0f, 0.0f, "JADE CRYSTAL"},
+        {4, 3, {{3, 1.35f}}, {}, {119}, {}, 0.0f, 0.0f, "JADE CRYSTAL x3"},
+    };
+    const auto check = [](const JorvBias& b, const Row& r) {
+        for (int i = 0; i < kJorvSourceCount; ++i) {
+            float want = 0.0f;
+            for (const auto& [k, v] : r.sources)
+                want = k == i ? v : want;
+            EXPECT_NEAR(b.source[i], want, 1e-4f) << "source " << i;
         }
+        for (int i = 0; i < kJorvTerrainCount; ++i) {
+            float want = 0.0f;
+            for (const auto& [k, v] : r.terrains)
+                want = k == i ? v : want;
+            EXPECT_NEAR(b.terrain[i], want, 1e-4f) << "terrain " << i;
+        }
+        std::vector<int> blocks, mobs;
+        for (BlockId id : b.blocks)
+            blocks.push_back(static_cast<int>(id));
+        for (uint8_t m : b.mobs)
+            mobs.push_back(m);
+        EXPECT_EQ(blocks, r.blocks);
+        EXPECT_EQ(mobs, r.mobs);
+        EXPECT_NEAR(b.temperature, r.temperature, 1e-4f);
+        EXPECT_NEAR(b.temperaturePull, r.pull, 1e-4f);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "sample " << r.who << " weight " << int(r.weight));
+        std::vector<JorvSample> list = base;
+        list[r.who].weight = r.weight;
+        check(jorvTuningBias(list), r);
+        if (r.text) {
+            EXPECT_EQ(describeJorvTuning(list), r.text);
+        }
+    }
+    // All five tuned 1, 2, 3, 1, 2: temperature (0.6 - 1.6 + 3 - 1) / 7, pull 7 / 2.
     std::vector<JorvSample> all = base;
     for (size_t i = 0; i < all.size(); ++i)
         all[i].weight = static_cast<uint8_t>(1 + i % 3);
-    text += "all:" + biasRow(jorvTuningBias(all)) + " | " + describeJorvTuning(all) + "\n";
+    {
+        SCOPED_TRACE("all tuned");
+        const Row r{0, 0, {{0, 0.45f}, {1, 1.35f}, {2, 0.9f}, {3, 0.9f}, {4, 0.2f}, {5, 0.4f}}, {{2, 0.5f}, {15, 1.0f}},
+                    {2, 341, 4, 9, 36, 375, 119}, {0, 4}, 1.0f / 7.0f, 3.5f, nullptr};
+        check(jorvTuningBias(all), r);
+        EXPECT_EQ(describeJorvTuning(all), "GRASS + ZODAZED BARK x2 + WHIPPED CREAM x3 + AIR + JADE CRYSTAL x2");
+    }
+    // A sample's text: the source (past 11 read as the void) and the terrain (past 15 left out).
+    const char* const names[] = {"OVERWORLD",  "LIMINAL LATTE", "ZODAZED",      "JADE",       "REVAV ARI",
+                                 "INFERNO",    "THE SECOND",    "SCATLING SEA", "VADEZ UZED", "NOAH'S ARK",
+                                 "CRUCIBLE",   "VOID",          "VOID"};
     for (int src = 0; src <= kJorvSourceCount; ++src)
-        for (int t : {0, kJorvTerrainCount - 1, kJorvTerrainCount, 255}) {
+        for (const auto& [t, terrain] : std::vector<std::pair<int, std::string>>{
+                 {0, " (HILLS)"}, {kJorvTerrainCount - 1, " (STRATA)"}, {kJorvTerrainCount, ""}, {255, ""}}) {
             JorvSample s;
             s.block = 2;
             s.source = static_cast<uint8_t>(src);
             s.terrain = static_cast<uint8_t>(t);
-            text += describeJorvSample(s) + "\n";
+            EXPECT_EQ(describeJorvSample(s), std::string("GRASS - ") + names[src] + terrain) << src << " " << t;
         }
-    testsupport::expectMatchesRecord("jorv_tuning_bias", text);
 }
 
 } // namespace
