@@ -369,7 +369,8 @@ const Plan kRooms[] = {
      }},
 };
 
-TEST_F(SolverRuleMaps, EveryMovementRuleOnItsOwnLane)
+// Change detector: every lane's reached cells as drawn maps.
+TEST_F(SolverRuleMaps, EveryMovementRuleOnItsOwnLaneRecord)
 {
     std::string t;
     for (const Plan& p : kLanes)
@@ -491,8 +492,17 @@ const Plan kPipeLanes[] = {
      [](crucible::Chamber& c) { c.gelSources.push_back({{1.5f, 6.5f, 2.5f}, {0.0f, -1.0f, 0.0f}, 0}); }},
 };
 
+// Each door mode, cube, platform and gel pipe over the door room, as the rounds decide it. The
+// start side holds 30 cells and the whole room 61. A hold door opens with every button of its
+// mask held by cubes (an empty mask at once), a latched one also with the player on one switch and
+// cubes on the rest, a timed one only from a switch whose walk to the door is at most
+// seconds x 4.76 steps: 4 from the near switch (0.85 s and up), 8 from the far corner (1.7 s),
+// or 4 with the device through the corner's panel (0.85 s). A cube counts only where it lands
+// within 2 cells of the walk; a stuck solve counts the round that made no progress.
 TEST_F(SolverRuleMaps, DoorsCubesPlatformsAndGelOverTheRounds)
 {
+    const char* const kOpened = "solved, 61 cells; opened door 0";
+    const char* const kStuck = "unsolved, 30 cells, stuck after 1 rounds";
     using crucible::Chamber;
     using crucible::DoorMode;
     const auto timed = [](float seconds) {
@@ -502,121 +512,137 @@ TEST_F(SolverRuleMaps, DoorsCubesPlatformsAndGelOverTheRounds)
             c.doors[0].seconds = seconds;
         };
     };
-    const std::pair<const char*, std::function<void(Chamber&)>> cases[] = {
-        {"hold, no buttons", [](Chamber&) {}},
-        {"hold, the switch", [](Chamber& c) { c.doors[0].buttons = 1; }},
+    struct Case {
+        const char* name;
+        std::function<void(Chamber&)> change;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"hold, no buttons", [](Chamber&) {}, kOpened},
+        {"hold, the switch", [](Chamber& c) { c.doors[0].buttons = 1; }, kStuck},
         {"hold, the switch, a cube", [](Chamber& c) {
              c.doors[0].buttons = 1;
              c.droppers.push_back({{1.5f, 3.5f, 1.5f}});
-         }},
+         }, kOpened},
         {"hold, both buttons, one cube", [](Chamber& c) {
              c.doors[0].buttons = 3;
              c.droppers.push_back({{1.5f, 3.5f, 1.5f}});
-         }},
+         }, kStuck},
         {"hold, both buttons, two cubes", [](Chamber& c) {
              c.doors[0].buttons = 3;
              c.droppers.push_back({{1.5f, 3.5f, 1.5f}});
              c.droppers.push_back({{4.5f, 1.5f, 0.5f}});
-         }},
+         }, kOpened},
         {"hold, a button past the list", [](Chamber& c) {
              c.doors[0].buttons = 4;
              c.droppers.push_back({{1.5f, 3.5f, 1.5f}});
-         }},
+         }, kStuck},
         {"latched, the switch", [](Chamber& c) {
              c.doors[0].buttons = 1;
              c.doors[0].mode = DoorMode::Latched;
-         }},
+         }, kOpened},
         {"latched, the socket", [](Chamber& c) {
              c.doors[0].buttons = 2;
              c.doors[0].mode = DoorMode::Latched;
-         }},
+         }, kStuck},
         {"latched, both, a cube for the socket", [](Chamber& c) {
              c.doors[0].buttons = 3;
              c.doors[0].mode = DoorMode::Latched;
              c.droppers.push_back({{1.5f, 3.5f, 1.5f}});
-         }},
+         }, kOpened},
         {"latched, both, no cube", [](Chamber& c) {
              c.doors[0].buttons = 3;
              c.doors[0].mode = DoorMode::Latched;
-         }},
-        {"timed 0.5 s", timed(0.5f)},
-        {"timed 0.84 s", timed(0.84f)},
-        {"timed 0.85 s", timed(0.85f)},
-        {"timed 2 s", timed(2.0f)},
+         }, kStuck},
+        {"timed 0.5 s", timed(0.5f), kStuck},
+        {"timed 0.84 s", timed(0.84f), kStuck},
+        {"timed 0.85 s", timed(0.85f), kOpened},
+        {"timed 2 s", timed(2.0f), kOpened},
         {"timed, the socket only", [](Chamber& c) {
              c.doors[0].buttons = 2;
              c.doors[0].mode = DoorMode::Timed;
              c.doors[0].seconds = 9.0f;
              c.droppers.push_back({{1.5f, 3.5f, 1.5f}});
-         }},
+         }, kStuck},
         {"a cube behind the door", [](Chamber& c) {
              c.doors[0].buttons = 1;
              c.droppers.push_back({{9.5f, 3.5f, 1.5f}});
-         }},
+         }, kStuck},
         {"a cube out of reach on the wall top", [](Chamber& c) {
              c.doors[0].buttons = 1;
              c.droppers.push_back({{6.5f, 4.5f, 0.5f}});
-         }},
+         }, kStuck},
         {"a cube two cells from the walk", [](Chamber& c) {
              c.doors[0].buttons = 1;
              c.droppers.push_back({{8.5f, 3.5f, 0.5f}});
-         }},
+         }, kStuck},
         {"the pedestal near", [](Chamber& c) {
              c.hasPedestal = true;
              c.pedestal = {3, 1, 1};
-         }},
+         }, "solved, 61 cells; took the device; opened door 0"},
         {"the pedestal behind the door", [](Chamber& c) {
              c.doors[0].buttons = 1;
              c.hasPedestal = true;
              c.pedestal = {10, 1, 1};
-         }},
-        {"a platform always running", [](Chamber& c) { c.platforms.push_back({{2, 3, 0}, {2, 3, 0}, {0, 0, 1}}); }},
+         }, kStuck},
+        {"a platform always running", [](Chamber& c) { c.platforms.push_back({{2, 3, 0}, {2, 3, 0}, {0, 0, 1}}); }, "solved, 61 cells; opened door 0; platform running"},
         {"a platform on the switch, a cube", [](Chamber& c) {
              c.doors[0].buttons = 1;
              c.doors[0].mode = DoorMode::Latched;
              c.platforms.push_back({{2, 3, 0}, {2, 3, 0}, {0, 0, 1}, 1.0f, 0});
              c.droppers.push_back({{1.5f, 3.5f, 1.5f}});
-         }},
+         }, "solved, 61 cells; opened door 0; platform running"},
         {"a platform on the socket, no cube", [](Chamber& c) {
              c.platforms.push_back({{2, 3, 0}, {2, 3, 0}, {0, 0, 1}, 1.0f, 1});
-         }},
+         }, kOpened},
         {"a platform on a button past the list", [](Chamber& c) {
              c.platforms.push_back({{2, 3, 0}, {2, 3, 0}, {0, 0, 1}, 1.0f, 5});
              c.droppers.push_back({{1.5f, 3.5f, 1.5f}});
-         }},
+         }, kOpened},
         {"gel piped onto the floor", [](Chamber& c) {
              c.doors[0].buttons = 1;
              c.gelSources.push_back({{2.5f, 4.5f, 2.5f}, {0.0f, -1.0f, 0.0f}, 1});
-         }},
+         }, "unsolved, 30 cells, stuck after 2 rounds"},
         {"gel piped onto the lift side", [](Chamber& c) {
              c.gelSources.push_back({{9.5f, 4.5f, 2.5f}, {0.0f, -1.0f, 0.0f}, 0});
-         }},
+         }, kOpened},
     };
-    std::string t;
-    for (const auto& [name, change] : cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         build(kDoorRoom);
-        change(chamber);
-        t += std::string(name) + ": " + reportLine(solveCrucibleRecord(chamber, source(), false, {}));
+        c.change(chamber);
+        EXPECT_EQ(reportLine(solveCrucibleRecord(chamber, source(), false, {})), std::string(c.want) + "\n");
     }
+    // A propulsion run up piped onto the floor lets the player leap the gap; without it the
+    // start side is all there is.
     for (const Plan& p : kPipeLanes) {
+        SCOPED_TRACE(p.name);
         build(p);
-        t += std::string("a run up piped ") + p.name + ": " + reportLine(solveCrucibleRecord(chamber, source(), false, {}));
+        EXPECT_EQ(reportLine(solveCrucibleRecord(chamber, source(), false, {})), "solved, 45 cells\n");
         chamber.gelSources.clear();
-        t += std::string("no pipe ") + p.name + ": " + reportLine(solveCrucibleRecord(chamber, source(), false, {}));
+        EXPECT_EQ(reportLine(solveCrucibleRecord(chamber, source(), false, {})),
+                  "unsolved, 36 cells, stuck after 1 rounds\n");
     }
     // The switch moved to the far corner: eight steps to the door, or one to
     // the corner's panel, one through and two from the panel by the door.
-    for (const bool device : {false, true})
-        for (const float seconds : {0.8f, 0.85f, 1.0f, 1.6f, 1.7f}) {
-            build(kDoorRoom);
-            timed(seconds)(chamber);
-            chamber.buttons[0].pos = {0, 1, 0};
-            char name[64];
-            std::snprintf(name, sizeof name, "timed %.2f s from the corner%s: ", static_cast<double>(seconds),
-                          device ? " with the device" : "");
-            t += name + reportLine(solveCrucibleRecord(chamber, source(), device, {}));
-        }
-    testsupport::expectMatchesRecord("solver_door_rounds", t);
+    struct Corner {
+        float seconds;
+        bool device;
+        const char* want;
+    };
+    const char* const kByPortal = "solved, device used, 61 cells; opened door 0";
+    const Corner corners[] = {
+        {0.8f, false, kStuck},  {0.85f, false, kStuck},   {1.0f, false, kStuck},    {1.6f, false, kStuck},
+        {1.7f, false, kOpened}, {0.8f, true, kStuck},     {0.85f, true, kByPortal}, {1.0f, true, kByPortal},
+        {1.6f, true, kByPortal}, {1.7f, true, kOpened},
+    };
+    for (const Corner& c : corners) {
+        SCOPED_TRACE(testing::Message() << "timed " << c.seconds << " s from the corner" << (c.device ? " with the device" : ""));
+        build(kDoorRoom);
+        timed(c.seconds)(chamber);
+        chamber.buttons[0].pos = {0, 1, 0};
+        EXPECT_EQ(reportLine(solveCrucibleRecord(chamber, source(), c.device, {})), std::string(c.want) + "\n");
+    }
 }
 
 
@@ -682,7 +708,8 @@ const Plan kPortalRooms[] = {
      }},
 };
 
-TEST_F(SolverRuleMaps, PortalsBetweenFloorWallAndCeilingPanels)
+// Change detector: the reached cells of each panel room as drawn maps.
+TEST_F(SolverRuleMaps, PortalsBetweenFloorWallAndCeilingPanelsRecord)
 {
     std::string t;
     for (const Plan& p : kPortalRooms) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -308,7 +310,8 @@ const char* const kScripts[] = {
 
 // Every verb, every word of its tables and each error form: the reply, the hook
 // calls and the change to the world, held whole.
-TEST(CommandReplies, EveryVerbAndWordAgainstOneWorld)
+// Change detector: every reply, hook call and world change.
+TEST(CommandReplies, EveryVerbAndWordAgainstOneWorldRecord)
 {
     std::string out;
     for (const char* script : kScripts)
@@ -369,7 +372,8 @@ TEST(CommandReplies, TargetRepliesCountWhatTheHookAffected)
 }
 
 // Completion at every position of every verb, and the verb list by each prefix.
-TEST(CommandReplies, CompletionAtEveryPositionOfEveryVerb)
+// Change detector: every completion list.
+TEST(CommandReplies, CompletionAtEveryPositionOfEveryVerbRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -412,8 +416,74 @@ TEST(CommandReplies, CompletionAtEveryPositionOfEveryVerb)
     testsupport::expectMatchesRecord("command_completion", out);
 }
 
+// The readers every handler shares, over their edges: a whole base-10 integer (leading blanks and
+// a sign allowed) clamped into the int range; a whole finite number; a coordinate ("~" and an
+// optional offset from the base, or a number as is) of magnitude at most 30,000,000, as a float,
+// and its block, the float rounded down. Worked by hand; the float is 2 apart near 30,000,000.
+TEST(CommandReplies, ReadersOverTheirEdges)
+{
+    const int kNo = std::numeric_limits<int>::min() + 1; // marks a refused word
+    const std::pair<const char*, long long> ints[] = {
+        {"0", 0},  {"-0", 0},  {"+7", 7},  {"-7", -7}, {"2147483647", 2147483647LL}, {"2147483648", 2147483647LL},
+        {"-2147483648", -2147483648LL}, {"-2147483649", -2147483648LL}, {"99999999999999999999", 2147483647LL},
+        {"1.5", kNo}, {"1e3", kNo}, {"0x10", kNo}, {" 4", 4}, {"4 ", kNo}, {"", kNo}, {"-", kNo}, {"q", kNo},
+    };
+    for (const auto& [w, want] : ints) {
+        int got = -99;
+        const bool ok = Commands::toInt(w, got);
+        EXPECT_EQ(ok, want != kNo) << "int [" << w << "]";
+        if (ok && want != kNo) {
+            EXPECT_EQ(got, want) << "int [" << w << "]";
+        }
+    }
+    const float kNoF = -12345.0f;
+    const std::pair<const char*, float> floats[] = {
+        {"0", 0.0f},   {"-0.5", -0.5f}, {"1e3", 1000.0f}, {"1e39", kNoF}, {"-1e39", kNoF}, {"nan", kNoF},
+        {"inf", kNoF}, {"0x1p4", 16.0f}, {"1.5x", kNoF},  {"", kNoF},     {".", kNoF},     {"2.", 2.0f},
+    };
+    for (const auto& [w, want] : floats) {
+        float got = -99.0f;
+        const bool ok = Commands::toFloat(w, got);
+        EXPECT_EQ(ok, want != kNoF) << "float [" << w << "]";
+        if (ok && want != kNoF) {
+            EXPECT_EQ(got, want) << "float [" << w << "]";
+        }
+    }
+    // Coordinates from a base of 12.5, blocks from a base of -0.5.
+    struct Coord {
+        const char* word;
+        float at;
+        int block;
+    };
+    const Coord coords[] = {
+        {"~", 12.5f, -1},          {"~0", 12.5f, -1},         {"~1.5", 14.0f, 1},       {"~-1.5", 11.0f, -2},
+        {"~-3", 9.5f, -4},         {"~~", kNoF, kNo},         {"~x", kNoF, kNo},        {"", kNoF, kNo},
+        {"0", 0.0f, 0},            {"-0.25", -0.25f, -1},     {"30000000", 3e7f, 30000000},
+        {"-30000000", -3e7f, -30000000}, {"30000000.5", kNoF, kNo}, {"30000001", kNoF, kNo},
+        {"-30000001", kNoF, kNo},  {"~29999990", kNoF, 29999990}, {"~-29999995", -29999982.0f, -29999996},
+        {"1e7", 1e7f, 10000000},   {"1e30", kNoF, kNo},       {"nan", kNoF, kNo},       {"inf", kNoF, kNo},
+        {"-inf", kNoF, kNo},       {"3 ", kNoF, kNo},
+    };
+    for (const Coord& c : coords) {
+        SCOPED_TRACE(testing::Message() << "coordinate [" << c.word << "]");
+        float at = -99.0f;
+        const bool ok = Commands::coordinate(c.word, 12.5f, at);
+        EXPECT_EQ(ok, c.at != kNoF);
+        if (ok && c.at != kNoF) {
+            EXPECT_EQ(at, c.at);
+        }
+        int block = -99;
+        const bool okBlock = Commands::blockCoordinate(c.word, -0.5f, block);
+        EXPECT_EQ(okBlock, c.block != kNo);
+        if (okBlock && c.block != kNo) {
+            EXPECT_EQ(block, c.block);
+        }
+    }
+}
+
 // The readers every handler shares, and the words the tables read, over their edges.
-TEST(CommandReplies, ReadersAndWordTablesOverTheirEdges)
+// Change detector: every reader and word-table answer.
+TEST(CommandReplies, ReadersAndWordTablesOverTheirEdgesRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();

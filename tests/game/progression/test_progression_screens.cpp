@@ -43,7 +43,44 @@ std::string fixed(float v)
     return buf;
 }
 
+// Each stat's bonus at a level (clamped to 0..180): attack 2.5 L and speed 3.5 L rounded half
+// up, defense L / 2 rounded down, health L, mining 4 L; the progress is the experience over the
+// 10 L^2 + 16 L + 26 the next level needs, within 0..1, and full from level 180 on. Worked by hand.
 TEST(ProgressionScreens, StatsRowsAtEveryLevelAndBonusEdge)
+{
+    const int levels[] = {-1, 0, 1, 2, 3, 7, 99, 179, 180, 181};
+    const struct {
+        int kind;
+        const char* format;
+        int bonus[10];
+    } bonuses[] = {
+        {0, "+%d%% DAMAGE", {0, 0, 3, 5, 8, 18, 248, 448, 450, 450}},
+        {1, "+%d ARMOR", {0, 0, 0, 1, 1, 3, 49, 89, 90, 90}},
+        {2, "+%d%% SPEED", {0, 0, 4, 7, 11, 25, 347, 627, 630, 630}},
+        {3, "+%d MAX HP", {0, 0, 1, 2, 3, 7, 99, 179, 180, 180}},
+        {4, "+%d%% MINING", {0, 0, 4, 8, 12, 28, 396, 716, 720, 720}},
+    };
+    for (const auto& b : bonuses)
+        for (int i = 0; i < 10; ++i) {
+            char want[48];
+            std::snprintf(want, sizeof want, b.format, b.bonus[i]);
+            EXPECT_EQ(StatsScreen::bonusText(b.kind, levels[i]), want) << "kind " << b.kind << " level " << levels[i];
+        }
+    const struct {
+        int level;
+        float xp, progress;
+    } progress[] = {
+        {-1, 13.0f, 0.5f},    {0, -5.0f, 0.0f},        {0, 13.0f, 0.5f},          {0, 25.9f, 0.99615f},
+        {0, 26.0f, 1.0f},     {0, 52.0f, 1.0f},        {1, 13.0f, 0.25f},         {1, 26.0f, 0.5f},
+        {2, 13.0f, 0.13265f}, {2, 52.0f, 0.53061f},    {50, 1000.0f, 0.038721f},  {179, 1000.0f, 0.0030931f},
+        {179, 4e5f, 1.0f},    {180, 0.0f, 1.0f},       {200, -5.0f, 1.0f},
+    };
+    for (const auto& c : progress)
+        EXPECT_NEAR(StatsScreen::progress(c.level, c.xp), c.progress, 1e-5f) << "level " << c.level << " xp " << c.xp;
+}
+
+// Change detector: everything the stats screen draws.
+TEST(ProgressionScreens, StatsRowsAtEveryLevelAndBonusEdgeRecord)
 {
     std::string text;
     for (int kind = -1; kind <= 5; ++kind) {
@@ -88,7 +125,8 @@ TEST(ProgressionScreens, StatsRowsAtEveryLevelAndBonusEdge)
     testsupport::expectMatchesRecord("progression_stats_screen", text);
 }
 
-TEST(ProgressionScreens, AchievementsEveryPageSkinAndWidth)
+// Change detector: everything the achievements screen draws.
+TEST(ProgressionScreens, AchievementsEveryPageSkinAndWidthRecord)
 {
     std::string text;
     struct Words {
@@ -165,7 +203,8 @@ std::string journalLine(const AdventureJournalScreen& s)
     return out;
 }
 
-TEST(ProgressionScreens, JournalWithEveryQuestSelected)
+// Change detector: everything the journal draws.
+TEST(ProgressionScreens, JournalWithEveryQuestSelectedRecord)
 {
     Texture atlas;
     const AdventureJournalState state = halfDoneJournal();
@@ -215,7 +254,8 @@ struct ScriptStep {
     glm::vec2 mouse{-50, -50};
 };
 
-TEST(ProgressionScreens, JournalDrivenByKeysClicksWheelAndDrags)
+// Change detector: the journal's state after each input.
+TEST(ProgressionScreens, JournalDrivenByKeysClicksWheelAndDragsRecord)
 {
     Texture atlas;
     const AdventureJournalState state = halfDoneJournal();

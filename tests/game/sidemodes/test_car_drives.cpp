@@ -98,56 +98,94 @@ TEST(CarDrives, EveryModelDrivesTheCourseAsRecorded)
     testsupport::expectMatchesRecord("car_drives", text);
 }
 
+void expectNearVec(const glm::vec3& got, const glm::vec3& want, const char* what)
+{
+    EXPECT_NEAR(got.x, want.x, 2e-3f) << what;
+    EXPECT_NEAR(got.y, want.y, 2e-3f) << what;
+    EXPECT_NEAR(got.z, want.z, 2e-3f) << what;
+}
+
 TEST(CarDrives, TablesAnswerAtBothEndsAndPastThem)
 {
-    std::string text;
-    char buf[320];
-    for (int model = -1; model <= kCarModelCount; ++model) {
-        const CarTuning& t = carTuning(model);
-        std::snprintf(buf, sizeof buf,
-                      "model %d %s top %.2f/%.2f boost %.2f accel %.2f brake %.2f hand %.2f boostAccel %.2f base %.2f "
-                      "reach %.2f steer %.2f/%.2f length %.2f drain %.2f refill %.2f\n",
-                      model, carModelName(model), static_cast<double>(t.topForward),
-                      static_cast<double>(t.topReverse), static_cast<double>(t.boostTop),
-                      static_cast<double>(t.accel), static_cast<double>(t.brakeDecel),
-                      static_cast<double>(t.handbrakeDrag), static_cast<double>(t.boostAccel),
-                      static_cast<double>(t.wheelbase), static_cast<double>(t.probeReach),
-                      static_cast<double>(t.maxSteerLow), static_cast<double>(t.maxSteerHigh),
-                      static_cast<double>(t.renderLength), static_cast<double>(t.nitroDrain),
-                      static_cast<double>(t.nitroRefill));
-        text += buf;
+    // The three tuning rows; a model outside 0..2 reads row 0.
+    struct Tuning {
+        int model;
+        const char* name;
+        float row[14];
+    };
+    const float dolphin[14] = {22, 8, 34, 11.5f, 21, 34, 22, 2.2f, 2.0f, 42, 16, 4.1f, 26, 16};
+    const Tuning tunings[] = {
+        {-1, "EVCO DOLPHIN", {}}, {0, "EVCO DOLPHIN", {}},
+        {1, "EVCO SEAL", {25, 8.5f, 39, 11, 20, 33, 25, 2.5f, 2.2f, 39, 14, 4.35f, 26, 15}},
+        {2, "EVCO SEAL U", {30, 9, 46, 13, 23, 36, 30, 2.6f, 2.3f, 36, 11, 4.4f, 24, 13}},
+        {3, "EVCO DOLPHIN", {}},
+    };
+    for (const Tuning& c : tunings) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model);
+        const float* want = c.row[0] == 0.0f ? dolphin : c.row;
+        const CarTuning& t = carTuning(c.model);
+        const float got[14] = {t.topForward,    t.topReverse,   t.boostTop,    t.accel,        t.brakeDecel,
+                               t.handbrakeDrag, t.boostAccel,   t.wheelbase,   t.probeReach,   t.maxSteerLow,
+                               t.maxSteerHigh,  t.renderLength, t.nitroDrain,  t.nitroRefill};
+        for (int k = 0; k < 14; ++k)
+            EXPECT_FLOAT_EQ(got[k], want[k]) << "field " << k;
+        EXPECT_STREQ(carModelName(c.model), c.name);
     }
-    for (int slot = -1; slot <= 5; ++slot) {
-        const glm::vec2 o = dealershipCarOffset(slot);
-        std::snprintf(buf, sizeof buf, "slot %d offset %.2f %.2f yaw %.2f model %d\n", slot,
-                      static_cast<double>(o.x), static_cast<double>(o.y),
-                      static_cast<double>(dealershipCarYaw(slot)), dealershipCarModel(slot));
-        text += buf;
+
+    // Showroom slots; an index outside 0..4 reads slot 0.
+    struct Slot {
+        int slot;
+        float dx, dz, yaw;
+        int model;
+    };
+    const Slot slots[] = {
+        {-1, -6.5f, -5, 90, 0}, {0, -6.5f, -5, 90, 0}, {1, 0, -5, 90, 1},  {2, 6.5f, -5, 90, 2},
+        {3, -4.5f, 4, -90, 2},  {4, 4.5f, 4, -90, 0},  {5, -6.5f, -5, 90, 0},
+    };
+    for (const Slot& c : slots) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot);
+        EXPECT_FLOAT_EQ(dealershipCarOffset(c.slot).x, c.dx);
+        EXPECT_FLOAT_EQ(dealershipCarOffset(c.slot).y, c.dz);
+        EXPECT_FLOAT_EQ(dealershipCarYaw(c.slot), c.yaw);
+        EXPECT_EQ(dealershipCarModel(c.slot), c.model);
     }
+
+    // A car at (10, 65, -4) heading 30 degrees at 12 blocks/s (s = 12/22), the mouse looking along
+    // (0.6, -0.2, 0.77); eyes and targets worked by hand from each camera's rule.
     Car car;
     car.pos = {10.0f, 65.0f, -4.0f};
     car.yaw = 30.0f;
     car.speed = 12.0f;
     car.pitch = 4.0f;
     car.roll = -3.0f;
-    for (int c = 0; c <= 4; ++c) {
-        const auto cam = static_cast<CarCamera>(c);
-        for (const double time : {0.0, 1.25}) {
-            const CarView v = carView(car, cam, glm::vec3(0.6f, -0.2f, 0.77f), time);
-            std::snprintf(buf, sizeof buf, "camera %d %s next %d t %.2f eye %.3f %.3f %.3f at %.3f %.3f %.3f fov %.3f boom %.3f\n",
-                          c, carCameraName(cam), static_cast<int>(nextCarCamera(cam)), time,
-                          static_cast<double>(v.eye.x), static_cast<double>(v.eye.y), static_cast<double>(v.eye.z),
-                          static_cast<double>(v.target.x), static_cast<double>(v.target.y),
-                          static_cast<double>(v.target.z), static_cast<double>(v.fovMul),
-                          static_cast<double>(v.boom));
-            text += buf;
-        }
+    expectNearVec(carSeatPosition(car), {10.736f, 66.28f, -3.575f}, "seat");
+    struct View {
+        int camera;
+        const char* name;
+        int next;
+        double time;
+        glm::vec3 eye, target;
+        float fov, boom;
+    };
+    const View views[] = {
+        {0, "FIRST PERSON", 1, 0.0, {10.736f, 66.28f, -3.575f}, {11.338f, 66.079f, -2.802f}, 1.0545f, 0.0f},
+        {1, "THIRD PERSON", 2, 0.0, {4.945f, 70.504f, -10.487f}, {10.0f, 66.3f, -4.0f}, 1.0709f, 9.2364f},
+        {2, "SECOND PERSON", 3, 0.0, {16.062f, 67.1f, -0.5f}, {10.0f, 66.15f, -4.0f}, 1.0273f, 7.0f},
+        {3, "CINEMATIC", 0, 0.0, {19.864f, 68.937f, -4.0f}, {10.945f, 66.0f, -3.455f}, 0.86f, 9.8636f},
+        {3, "CINEMATIC", 0, 1.25, {19.075f, 69.095f, 1.256f}, {10.945f, 66.0f, -3.455f}, 0.86f, 10.4875f},
+        {4, "THIRD PERSON", 1, 1.25, {4.945f, 70.504f, -10.487f}, {10.0f, 66.3f, -4.0f}, 1.0709f, 9.2364f},
+    };
+    for (const View& c : views) {
+        SCOPED_TRACE(testing::Message() << "camera " << c.camera << " at " << c.time);
+        const auto cam = static_cast<CarCamera>(c.camera);
+        EXPECT_STREQ(carCameraName(cam), c.name);
+        EXPECT_EQ(static_cast<int>(nextCarCamera(cam)), c.next);
+        const CarView v = carView(car, cam, glm::vec3(0.6f, -0.2f, 0.77f), c.time);
+        expectNearVec(v.eye, c.eye, "eye");
+        expectNearVec(v.target, c.target, "target");
+        EXPECT_NEAR(v.fovMul, c.fov, 1e-3f);
+        EXPECT_NEAR(v.boom, c.boom, 1e-3f);
     }
-    const glm::vec3 seat = carSeatPosition(car);
-    std::snprintf(buf, sizeof buf, "seat %.3f %.3f %.3f\n", static_cast<double>(seat.x), static_cast<double>(seat.y),
-                  static_cast<double>(seat.z));
-    text += buf;
-    testsupport::expectMatchesRecord("car_tables", text);
 }
 
 } // namespace

@@ -98,15 +98,28 @@ TEST(ShotgunScript, AFightPlaysOutAsRecorded)
 
 TEST(ShotgunScript, PelletDamageFallsOffAcrossTheRange)
 {
-    std::string text;
-    char buf[64];
-    for (const float d : {-1.0f, 0.0f, 2.0f, 4.0f, 6.0f, 8.0f, 10.0f, 14.0f, 18.0f, 24.0f, 30.0f, 36.0f, 41.9f,
-                          42.0f, 42.1f, 60.0f}) {
-        std::snprintf(buf, sizeof buf, "%.1f -> %.4f\n", static_cast<double>(d),
-                      static_cast<double>(shotgunPelletDamage(d)));
-        text += buf;
+    // Full damage 5 at the muzzle and closer, the square of the fraction of the 42-block range
+    // still ahead beyond it, nothing from the range on. Worked by hand.
+    struct Case {
+        float distance;
+        float damage;
+    };
+    const Case cases[] = {
+        {-1.0f, 5.0f},      {0.0f, 5.0f},    {2.0f, 4.5351f},  {4.0f, 4.0930f},  {10.0f, 2.9025f},
+        {14.0f, 2.2222f},   {21.0f, 1.25f},  {30.0f, 0.4082f}, {36.0f, 0.1020f}, {41.9f, 0.0000283f},
+        {42.0f, 0.0f},      {42.1f, 0.0f},   {60.0f, 0.0f},
+    };
+    float last = 6.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "distance " << c.distance);
+        const float got = shotgunPelletDamage(c.distance);
+        EXPECT_NEAR(got, c.damage, c.damage < 0.001f ? 1e-6f : 1e-4f);
+        EXPECT_LE(got, last) << "damage never grows with distance";
+        if (c.distance > 0.0f && c.distance < 42.0f) {
+            EXPECT_LT(got, last) << "strictly less inside the range";
+        }
+        last = got;
     }
-    testsupport::expectMatchesRecord("shotgun_damage", text);
 }
 
 } // namespace

@@ -69,9 +69,61 @@ std::string stateLine(const CataclysmSystem& c)
 
 } // namespace
 
+// Each seed's first hurricane comes 600 to 900 s in and its first tsunami 420 to 660 s, with no
+// threat yet. A countdown set by hand reads negative and non-finite values as 0 and leaves the
+// other kind alone; the threat is 1 - countdown / lead (45 s for a hurricane, 30 for a tsunami)
+// within the lead, 1 at 0, and no earthquake countdown raises it.
+TEST(DisasterCycles, EachSeedsScheduleAndTheCountdownsItTakes)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (const uint32_t seed : {0u, 1u, 2u, 3u, 0x80000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        CycleWorld d(seed);
+        const float h = d.cataclysm.countdown(CataclysmKind::Hurricane);
+        const float t = d.cataclysm.countdown(CataclysmKind::Tsunami);
+        EXPECT_GE(h, 600.0f);
+        EXPECT_LT(h, 901.0f);
+        EXPECT_GE(t, 420.0f);
+        EXPECT_LT(t, 661.0f);
+        EXPECT_EQ(h, std::floor(h)) << "whole seconds";
+        EXPECT_EQ(t, std::floor(t)) << "whole seconds";
+        EXPECT_FALSE(d.cataclysm.active(CataclysmKind::Hurricane));
+        EXPECT_FALSE(d.cataclysm.active(CataclysmKind::Tsunami));
+        EXPECT_EQ(d.cataclysm.stormThreat(), 0.0f);
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Set {
+        CataclysmKind kind;
+        float seconds;
+        float hurricane, tsunami, threat;
+    };
+    const auto H = CataclysmKind::Hurricane, T = CataclysmKind::Tsunami, Q = CataclysmKind::Earthquake;
+    const Set sets[] = {
+        {H, -5.0f, 0.0f, 500.0f, 1.0f},      {T, -5.0f, 500.0f, 0.0f, 1.0f},     {Q, -5.0f, 500.0f, 500.0f, 0.0f},
+        {H, 0.0f, 0.0f, 500.0f, 1.0f},       {T, 0.0f, 500.0f, 0.0f, 1.0f},      {Q, 0.0f, 500.0f, 500.0f, 0.0f},
+        {H, 12.5f, 12.5f, 500.0f, 0.7222f},  {T, 12.5f, 500.0f, 12.5f, 0.5833f}, {Q, 12.5f, 500.0f, 500.0f, 0.0f},
+        {H, 44.0f, 44.0f, 500.0f, 0.0222f},  {H, 45.0f, 45.0f, 500.0f, 0.0f},    {T, 30.0f, 500.0f, 30.0f, 0.0f},
+        {H, nan, 0.0f, 500.0f, 1.0f},        {T, nan, 500.0f, 0.0f, 1.0f},       {Q, nan, 500.0f, 500.0f, 0.0f},
+        {H, inf, 0.0f, 500.0f, 1.0f},        {T, inf, 500.0f, 0.0f, 1.0f},       {Q, inf, 500.0f, 500.0f, 0.0f},
+    };
+    CycleWorld d(7u);
+    for (const Set& c : sets) {
+        SCOPED_TRACE(testing::Message() << "set " << int(c.kind) << " to " << c.seconds);
+        d.cataclysm.setCountdown(H, 500.0f);
+        d.cataclysm.setCountdown(T, 500.0f);
+        d.cataclysm.setCountdown(c.kind, c.seconds);
+        EXPECT_EQ(d.cataclysm.countdown(H), c.hurricane);
+        EXPECT_EQ(d.cataclysm.countdown(T), c.tsunami);
+        EXPECT_NEAR(d.cataclysm.stormThreat(), c.threat, 1e-4f);
+    }
+}
+
 // The schedule every seed starts with, the first seeds folded together, and
 // countdowns set to the odd values a command may give.
-TEST(DisasterCycles, EachSeedsScheduleAndTheCountdownsItTakes)
+// Change detector: the countdowns each seed draws and the threat each set countdown shows.
+TEST(DisasterCycles, EachSeedsScheduleAndTheCountdownsItTakesRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -98,7 +150,8 @@ TEST(DisasterCycles, EachSeedsScheduleAndTheCountdownsItTakes)
 // A hurricane and a tsunami brought near and run to their end and re-arming,
 // over a survival player in their way: every warning, start and end, the
 // states each second and the hurts and pushes the player takes.
-TEST(DisasterCycles, AHurricaneAndATsunamiFromWarningToReArming)
+// Change detector: every state of both cycles, second by second.
+TEST(DisasterCycles, AHurricaneAndATsunamiFromWarningToReArmingRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -255,7 +308,8 @@ TEST(DisasterCycles, EveryStepLengthInTheWavesPath)
 // With the hurricane and the tsunami put far off, each seed's first tornado
 // comes when its own countdown runs out: the warning, the threat rising over
 // the lead, and the funnel it starts (place, category, kind) for a few steps.
-TEST(DisasterCycles, TheFirstTornadoOfEachSeedAndItsWarning)
+// Change detector: the first tornado of two seeds, step by step.
+TEST(DisasterCycles, TheFirstTornadoOfEachSeedAndItsWarningRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -293,7 +347,8 @@ TEST(DisasterCycles, TheFirstTornadoOfEachSeedAndItsWarning)
 // Over a checker of loaded and unloaded chunks on both sides of the origin,
 // each column's tornado surface, and the hurricane's push on a player at
 // points over both kinds of chunk, in the open and under a roof.
-TEST(DisasterCycles, SurfacesAndPushesOverACheckerOfLoadedChunks)
+// Change detector: surfaces and pushes over the checker.
+TEST(DisasterCycles, SurfacesAndPushesOverACheckerOfLoadedChunksRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -339,7 +394,8 @@ TEST(DisasterCycles, SurfacesAndPushesOverACheckerOfLoadedChunks)
 
 // Each disaster's field sampled with either sense of spin and none, at its
 // centre, inside, at its edge and outside, in the open and half sheltered.
-TEST(DisasterCycles, EveryFieldWithEachSpinInsideAndOut)
+// Change detector: every field sample.
+TEST(DisasterCycles, EveryFieldWithEachSpinInsideAndOutRecord)
 {
     std::ostringstream out;
     for (uint8_t kind = 0; kind <= 3; ++kind)
@@ -372,7 +428,8 @@ TEST(DisasterCycles, EveryFieldWithEachSpinInsideAndOut)
 
 // The first natural tornado of each seed with the weather exactly at the
 // line between fair and stormy: category and kind as fair weather picks them.
-TEST(DisasterCycles, TheFirstNaturalTornadoAtTheLineBetweenFairAndStormy)
+// Change detector: the first natural tornado of 48 seeds.
+TEST(DisasterCycles, TheFirstNaturalTornadoAtTheLineBetweenFairAndStormyRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -398,7 +455,8 @@ TEST(DisasterCycles, TheFirstNaturalTornadoAtTheLineBetweenFairAndStormy)
 
 // A hurricane over wide ground strewn with posts: what its strips take,
 // second by second, wherever round the player they land.
-TEST(DisasterCycles, HurricaneStripsOverWideGround)
+// Change detector: a digest of the strips' edits.
+TEST(DisasterCycles, HurricaneStripsOverWideGroundRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();

@@ -96,7 +96,8 @@ void debrisLines(std::ostringstream& out, const EntityManager& em)
 
 } // namespace
 
-TEST(StormFields, TornadoWindOnBothSidesForEveryCategoryAndKind)
+// Change detector: the wind at every sampled point.
+TEST(StormFields, TornadoWindOnBothSidesForEveryCategoryAndKindRecord)
 {
     std::ostringstream out;
     for (int cat = 0; cat <= 6; ++cat) {
@@ -162,7 +163,8 @@ TEST(StormFields, TornadoWindOnBothSidesForEveryCategoryAndKind)
     testsupport::expectMatchesRecord("tornado_wind", out.str());
 }
 
-TEST(StormFields, ForcedTornadoesOverABuiltField)
+// Change detector: every forced run over the field.
+TEST(StormFields, ForcedTornadoesOverABuiltFieldRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -202,7 +204,8 @@ TEST(StormFields, ForcedTornadoesOverABuiltField)
     testsupport::expectMatchesRecord("tornado_runs", out.str());
 }
 
-TEST(StormFields, DisastersAndAStrikeOverABuiltField)
+// Change detector: every disaster run and the strike.
+TEST(StormFields, DisastersAndAStrikeOverABuiltFieldRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -329,9 +332,45 @@ TEST(StormFields, AStrikeFindsGroundFromRowThreeUp)
     }
 }
 
+// The one definition every disaster of the dimension is built from, as its table gives it.
+TEST(StormFields, DisastersFollowTheirDefinition)
+{
+    const CataclysmDef& d = revavAriCataclysmDef();
+    const auto& h = d.hurricane;
+    const auto& t = d.tsunami;
+    const auto& q = d.earthquake;
+    const std::pair<const char*, std::pair<double, double>> values[] = {
+        {"hurricane radius", {h.radius, 210}},         {"hurricane tangential", {h.tangentialAccel, 18}},
+        {"hurricane inflow", {h.inflowAccel, 8}},      {"hurricane lift", {h.liftAccel, 3}},
+        {"hurricane strips", {h.terrainRate, 0.45}},   {"hurricane first", {h.firstDelay, 600}},
+        {"hurricane first random", {h.firstRandom, 301}}, {"hurricane duration", {h.duration, 60}},
+        {"hurricane re-arm", {h.rearmDelay, 1800}},    {"hurricane re-arm random", {h.rearmRandom, 901}},
+        {"hurricane peak", {h.peakIntensity, 0.3}},    {"hurricane warning", {h.warningLead, 45}},
+        {"tsunami first", {t.firstDelay, 420}},        {"tsunami first random", {t.firstRandom, 241}},
+        {"tsunami re-arm", {t.rearmDelay, 1080}},      {"tsunami re-arm random", {t.rearmRandom, 541}},
+        {"tsunami warning", {t.warningLead, 30}},      {"tsunami speed", {t.speed, 28}},
+        {"tsunami band", {t.halfDepth, 15}},           {"tsunami half-length", {t.halfWidth, 190}},
+        {"tsunami height", {t.height, 11}},            {"tsunami push", {t.pushAccel, 108}},
+        {"tsunami backwash", {t.backwashAccel, 28}},   {"tsunami lift", {t.liftAccel, 58}},
+        {"tsunami damage", {t.contactDamage, 6}},      {"tsunami duration", {t.duration, 18}},
+        {"tsunami columns a second", {t.terrainColumnsPerSecond, 20}}, {"tsunami columns a step", {t.columnsPerStep, 8}},
+        {"earthquake radius", {q.radius, 260}},        {"earthquake magnitude", {q.magnitude, 8.8}},
+        {"earthquake shake", {q.shakeAccel, 48}},      {"earthquake lift", {q.heaveAccel, 24}},
+        {"earthquake fractures", {q.fractureRate, 12}}, {"earthquake damage", {q.contactDamage, 3}},
+        {"earthquake duration", {q.duration, 14}},     {"tornadoes", {d.tornadoCount, 1}},
+        {"lowest category", {d.minTornadoCategory, 0}}, {"highest category", {d.maxTornadoCategory, 1}},
+        {"tornado first", {d.tornadoFirstDelay, 300}}, {"tornado first random", {d.tornadoFirstRandom, 181}},
+        {"tornado re-arm", {d.tornadoRearmDelay, 720}}, {"tornado re-arm random", {d.tornadoRearmRandom, 361}},
+        {"tornado warning", {d.tornadoWarning, 25}},   {"tornado approach", {d.tornadoApproachDistance, 150}},
+    };
+    for (const auto& [what, v] : values)
+        EXPECT_NEAR(v.first, v.second, 1e-6) << what;
+}
+
 // The three disasters' fields on a ring of points at every distance, for both
 // spins and travel along both axes, with the definition they are built from.
-TEST(StormFields, DisasterFieldsOnEverySide)
+// Change detector: the definitions and every sampled field.
+TEST(StormFields, DisasterFieldsOnEverySideRecord)
 {
     std::ostringstream out;
     const CataclysmDef& d = revavAriCataclysmDef();
