@@ -136,5 +136,43 @@ TEST(HostModeCorrection, AWrongClaimIsAnsweredWithTheGrantedModeAtMostEveryTwoSe
     }
 }
 
+// Only a mode command naming one of the ten modes changes the mode the host
+// holds for a guest; a give's item id, a heal's amount or a mode out of range
+// never reads as a mode, and only a give records an item as given.
+TEST(HostModeCorrection, OnlyAModeCommandWithAModeChangesTheGrantedMode)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("guest");
+    ASSERT_FALSE(g.ofType(packet::Welcome).empty());
+    const uint8_t id = 1;
+    using K = AdminActionKind;
+    struct Case {
+        const char* what;
+        K kind;
+        int32_t a;
+        uint8_t mode; // the granted mode afterwards
+        bool given;   // item a counts as given afterwards
+    };
+    const Case cases[] = {
+        {"a mode command", K::GameMode, 3, 3, false},
+        {"a give of item 5", K::Give, 5, 3, true},
+        {"a heal of 2", K::Heal, 2, 3, false},
+        {"an experience grant of 0", K::Experience, 0, 3, false},
+        {"mode 10, past the ten", K::GameMode, 10, 3, false},
+        {"mode -1", K::GameMode, -1, 3, false},
+        {"the last mode", K::GameMode, 9, 9, false},
+        {"back to the first", K::GameMode, 0, 0, false},
+        {"a give of the empty slot's id", K::Give, 0xFFFF, 0, false},
+        {"a give of item 0", K::Give, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        b.host.sendAdminAction(id, AdminAction{static_cast<uint8_t>(c.kind), c.a, 1, 0});
+        EXPECT_EQ(b.host.guestMode(id), c.mode) << c.what;
+        if (c.a >= 0) {
+            EXPECT_EQ(b.host.gaveItem(id, static_cast<uint16_t>(c.a)), c.given) << c.what;
+        }
+    }
+}
+
 } // namespace
 } // namespace tevak2::net
