@@ -76,6 +76,49 @@ TEST(HostModeRoster, AChangedModeIsSentOnTheNextTickAndAnUnchangedOneIsNot)
     }
 }
 
+// The player ids a roster page lists.
+std::vector<uint8_t> rosterIds(const std::vector<uint8_t>& page)
+{
+    ByteReader r(page.data() + 2, page.size() - 2);
+    r.u32();
+    r.u16();
+    r.u16();
+    r.u8();
+    r.u8();
+    std::vector<uint8_t> ids;
+    for (uint16_t n = r.u16(); n > 0 && r.remaining() > 0; --n) {
+        ids.push_back(r.u8());
+        for (int text = 0; text < 3; ++text)
+            r.pos += r.u16();
+    }
+    return ids;
+}
+
+// A kicked player is gone from the other guests' rosters on the next tick,
+// not at the periodic refresh two seconds on.
+TEST(HostModeRoster, AKickedPlayerLeavesTheRosterOnTheNextTick)
+{
+    ReplBench b;
+    ReplGuest& kicked = b.join("kicked");
+    ReplGuest& stays = b.join("stays");
+    ASSERT_FALSE(kicked.ofType(packet::Welcome).empty());
+    ASSERT_FALSE(stays.ofType(packet::Welcome).empty());
+    for (int i = 0; i < 60; ++i) {
+        b.step();
+        const std::optional<RosterHead> h = newestRoster(stays);
+        if (h && h->tick % 40 == 1)
+            break;
+    }
+    ASSERT_EQ(newestRoster(stays)->tick % 40, 1u);
+    const auto before = stays.ofType(packet::RosterPage);
+    ASSERT_EQ(rosterIds(before.back()), (std::vector<uint8_t>{0, 1, 2}));
+    ASSERT_TRUE(b.host.kick(1, false));
+    b.step();
+    const auto after = stays.ofType(packet::RosterPage);
+    ASSERT_GT(after.size(), before.size()) << "a page on the tick right after the kick";
+    EXPECT_EQ(rosterIds(after.back()), (std::vector<uint8_t>{0, 2}));
+}
+
 // A guest's input that claims a mode other than the host's record is answered
 // with the recorded mode, at most once every 2 s however often the claim comes.
 TEST(HostModeCorrection, AWrongClaimIsAnsweredWithTheGrantedModeAtMostEveryTwoSeconds)
