@@ -119,6 +119,10 @@ TEST(ClientRequests, LocalRulesRefuseBeforeSending)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(s.client.requestVehicle(0, 1, {0, 64, 0}, 0.0f, 0));
     EXPECT_FALSE(s.client.requestVehicle(0, 1, {0, 64, 0}, 0.0f, 0));
+    // Gameplay: eight wait at most.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(s.client.requestGameplay(1, 0, 0, ItemStack(), {1, 64, 1}, glm::vec3(1.0f), 0.0f)) << i;
+    EXPECT_FALSE(s.client.requestGameplay(1, 0, 0, ItemStack(), {1, 64, 1}, glm::vec3(1.0f), 0.0f));
     // Ark deposits and containers.
     EXPECT_FALSE(s.client.sendArkDeposit(1, 9, 6, false));
     EXPECT_FALSE(s.client.sendArkDeposit(1, 0, 2, false));
@@ -199,6 +203,161 @@ TEST(ClientRequests, GameplayRequestsNeedFinitePlaceSizeAndHeading)
     for (const Case& c : refused)
         EXPECT_FALSE(s.client.requestGameplay(1, 0, 0, ItemStack(), c.position, c.extent, c.angle)) << c.what;
     EXPECT_TRUE(s.client.requestGameplay(1, 0, 0, ItemStack(), place, size, -3.0f));
+}
+
+namespace {
+
+enum class GuestState { WelcomedNoWorld, WorldButWelcomeLost, WelcomedWithWorld };
+
+// A client in one of the states a guest passes through: welcomed before the
+// host has placed it in a world, holding a world after the host fell silent
+// (the welcome drops after 5 s), or both.
+bool reachState(ClientOnLoopback& s, GuestState state)
+{
+    if (state == GuestState::WelcomedNoWorld) {
+        s.host.sendStates = false;
+        if (!s.host.start() || !s.client.connect("127.0.0.1", s.host.port(), "guest"))
+            return false;
+        return s.stepUntil([&s] { return s.client.connected(); }) && s.client.worldEpoch() == 0;
+    }
+    if (!s.join())
+        return false;
+    if (state == GuestState::WorldButWelcomeLost) {
+        s.host.answerJoins = false;
+        s.host.sendStates = false;
+        for (int i = 0; i < 60; ++i) {
+            s.now += 0.1;
+            s.client.update(s.now, s.local);
+        }
+        return !s.client.connected() && s.client.worldEpoch() != 0;
+    }
+    return true;
+}
+
+} // namespace
+
+// Every request a guest makes of the host about its world needs both the host's
+// welcome and a world the host placed it in: with either missing nothing is
+// sent or queued. (Chat needs the welcome alone.)
+TEST(ClientRequests, NothingGoesOutWithoutBothAWelcomeAndAWorld)
+{
+    CagedAnimalData animal;
+    animal.type = 3;
+    const std::array<ItemStack, 27> slots{};
+    struct Writer {
+        const char* what;
+        uint8_t type; // what goes on the wire at once; 0 for a queued request
+        bool answers; // the call says whether it took the request
+        bool (*call)(tevak2::net::Client&, const CagedAnimalData&, const std::array<ItemStack, 27>&);
+    };
+    const Writer writers[] = {
+        {"attack", packet::Attack, false,
+         [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
+             c.sendAttack(0, 5, 2.0f, {1, 0, 0}, false);
+             return true;
+         }},
+        {"shot", packet::Projectile, false,
+         [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
+             c.sendProjectile(0, {0, 65, 0}, {1, 0, 0}, 1.0f);
+             return true;
+         }},
+        {"cage capture", packet::CageCapture, false,
+         [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
+             c.requestCageCapture(5);
+             return true;
+         }},
+        {"feed", packet::AnimalFeed, false,
+         [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
+             c.requestAnimalFeed(5);
+             return true;
+         }},
+        {"phone answer", packet::PhoneAnswer, false,
+         [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
+             c.requestPhoneAnswer(5);
+             return true;
+         }},
+        {"cage release", packet::CageRelease, false,
+         [](Client& c, const CagedAnimalData& a, const std::array<ItemStack, 27>&) {
+             c.requestCageRelease({0, 64, 0}, a);
+             return true;
+         }},
+        {"gate deposit", packet::ArkDeposit, true,
+         [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
+             return c.sendArkDeposit(1, 9, 2, false);
+         }},
+        {"container", packet::ContainerUpdate, true,
+         [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>& s) {
+             return c.updateContainer({0, 64, 0}, s, true);
+         }},
+        {"vehicle", 0, true,
+         [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
+             return c.requestVehicle(0, 1, {0, 64, 0}, 0.0f, 0);
+         }},
+        {"gameplay", 0, true,
+         [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
+             return c.requestGameplay(1, 0, 0, ItemStack(), {1, 64, 1}, glm::vec3(1.0f), 0.0f);
+         }},
+        {"portal travel", 0, true,
+         [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
+             return c.requestPortalTravel(requestOpening(0, {0.5f, 65.0f, 0.5f}), requestOpening(0, {10.5f, 65.0f, 0.5f}),
+                                          {10.5f, 65.0f, 1.5f}, true);
+         }},
+        {"world travel", 0, true,
+         [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
+             return c.requestWorldTravel(2, false);
+         }},
+    };
+    const struct {
+        const char* what;
+        GuestState state;
+        bool goesOut;
+    } states[] = {
+        {"welcomed, no world yet", GuestState::WelcomedNoWorld, false},
+        {"a world, the welcome lost", GuestState::WorldButWelcomeLost, false},
+        {"welcomed with a world", GuestState::WelcomedWithWorld, true},
+    };
+    for (const auto& st : states) {
+        ClientOnLoopback s;
+        ASSERT_TRUE(reachState(s, st.state)) << st.what;
+        for (const Writer& w : writers) {
+            const size_t before = w.type != 0 ? s.host.count(w.type) : 0;
+            const bool accepted = w.call(s.client, animal, slots);
+            for (int i = 0; i < 4; ++i) {
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                s.host.pump(s.now);
+            }
+            if (w.type != 0) {
+                EXPECT_EQ(s.host.count(w.type) > before, st.goesOut) << st.what << ": " << w.what;
+            }
+            if (w.answers) {
+                EXPECT_EQ(accepted, st.goesOut) << st.what << ": " << w.what;
+            }
+        }
+    }
+}
+
+// A portal travel needs two valid open openings and a free travel slot.
+TEST(ClientRequests, PortalTravelNeedsTwoValidOpenOpeningsAndAFreeSlot)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    const PortalOpening entry = requestOpening(0, {0.5f, 65.0f, 0.5f});
+    const PortalOpening exit = requestOpening(0, {10.5f, 65.0f, 0.5f});
+    PortalOpening closedExit = exit;
+    closedExit.open = 0;
+    const glm::vec3 arrival(10.5f, 65.0f, 1.5f);
+    const struct {
+        const char* what;
+        PortalOpening from, to;
+    } refused[] = {
+        {"an entry below the world", requestOpening(0, {0.5f, -5.0f, 0.5f}), exit},
+        {"an exit into Skyblock", entry, requestOpening(6, {10.5f, 65.0f, 0.5f})},
+        {"a closed exit", entry, closedExit},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(s.client.requestPortalTravel(c.from, c.to, arrival, false)) << c.what;
+    EXPECT_TRUE(s.client.requestPortalTravel(entry, exit, arrival, false));
+    EXPECT_FALSE(s.client.requestPortalTravel(entry, exit, arrival, true)) << "while the first one waits in the slot";
 }
 
 // A container is sent from any row of the world, the top one included.

@@ -2,6 +2,7 @@
 // sealed loopback session.
 
 #include "HostLoopback.h"
+#include "block/CagedAnimalData.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,61 @@ TEST(HostEvents, EventsCarryTheirFieldsAndSkipAQuietPeriod)
     EXPECT_EQ(envelopes[1][7], packet::Hurt);
     ByteReader hurt(envelopes[1].data() + 8, envelopes[1].size() - 8);
     EXPECT_EQ(hurt.u32(), 1u) << "the epoch before the move";
+}
+
+// The answers to a guest's animal requests: a peer reads the flag byte as the
+// wire gives it (1 or 0), and the animal only after a 1.
+TEST(HostEvents, AnimalResultsCarryTheirFlagAndTheAnimalOnlyOnSuccess)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("keeper");
+    CagedAnimalData animal;
+    animal.type = 12;
+    animal.health = 7.5f;
+    animal.familyId = 99;
+    struct Case {
+        const char* what;
+        void (*send)(Host&, const CagedAnimalData&);
+        uint8_t type;
+        std::vector<uint8_t> head; // the body's bytes before any animal record
+        bool animalFollows;
+    };
+    const Case cases[] = {
+        {"capture granted", [](Host& h, const CagedAnimalData& a) { h.sendCageCapture(1, true, a); },
+         packet::CageCaptureResult, {1}, true},
+        {"capture refused", [](Host& h, const CagedAnimalData& a) { h.sendCageCapture(1, false, a); },
+         packet::CageCaptureResult, {0}, false},
+        {"release done", [](Host& h, const CagedAnimalData&) { h.sendCageReleaseResult(1, true); },
+         packet::CageReleaseResult, {1}, false},
+        {"release refused", [](Host& h, const CagedAnimalData&) { h.sendCageReleaseResult(1, false); },
+         packet::CageReleaseResult, {0}, false},
+        {"feed outcome", [](Host& h, const CagedAnimalData&) { h.sendAnimalFeedResult(1, 5); },
+         packet::AnimalFeedResult, {5}, false},
+    };
+    for (const Case& c : cases) {
+        g.packets.clear();
+        c.send(b.host, animal);
+        b.step(1);
+        const auto envelopes = g.ofType(packet::ReliableEnvelope);
+        ASSERT_EQ(envelopes.size(), 1u) << c.what;
+        const std::vector<uint8_t>& e = envelopes[0];
+        ASSERT_GE(e.size(), 8u + c.head.size()) << c.what;
+        EXPECT_EQ(e[7], c.type) << c.what;
+        EXPECT_EQ(std::vector<uint8_t>(e.begin() + 8, e.begin() + 8 + static_cast<long>(c.head.size())), c.head)
+            << c.what;
+        const size_t rest = e.size() - 8 - c.head.size();
+        EXPECT_EQ(rest, c.animalFollows ? 32u : 0u) << c.what;
+        if (c.animalFollows && rest == 32) {
+            ByteReader r(e.data() + 8 + c.head.size(), rest);
+            CagedAnimalData read;
+            ASSERT_TRUE(readCagedAnimal(r, read)) << c.what;
+            EXPECT_EQ(read.type, 12) << c.what;
+            EXPECT_EQ(read.familyId, 99u) << c.what;
+        }
+        g.sendGame(eventAck(ByteReader(e.data() + 2, 4).u32()));
+        b.step(1, 0.02);
+        EXPECT_EQ(b.host.pendingEvents(1), 0u) << c.what;
+    }
 }
 
 TEST(HostEvents, GameplayRequestsAreCheckedCachedAndRefusedInAnotherWorld)

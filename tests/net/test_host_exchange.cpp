@@ -203,6 +203,19 @@ TEST(HostExchange, ContainerUpdatesAreCheckedAndBounded)
     b.step(1, 0.01);
     EXPECT_TRUE(b.host.drainContainerUpdates().empty());
 
+    // The bottom and top rows of the world are in; the rows past them are not, however near.
+    const struct {
+        float playerY;
+        int y;
+        bool queued;
+    } edges[] = {{252.0f, 255, true}, {252.0f, 256, false}, {3.0f, 0, true}, {3.0f, -1, false}};
+    for (const auto& e : edges) {
+        exchangeConn(b, g).state.pos = {0.0f, e.playerY, 0.0f};
+        g.sendGame(exchangeContainerPacket(seq++, {0, e.y, 0}));
+        b.step(1, 0.01);
+        EXPECT_EQ(b.host.drainContainerUpdates().size(), e.queued ? 1u : 0u) << "row " << e.y;
+    }
+    exchangeConn(b, g).state.pos = {0.0f, 64.0f, 0.0f};
     // The 65th queued update pushes out the first.
     const uint32_t first = seq + 10;
     for (uint32_t s = first; s < first + 65; ++s)

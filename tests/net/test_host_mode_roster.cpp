@@ -76,6 +76,49 @@ TEST(HostModeRoster, AChangedModeIsSentOnTheNextTickAndAnUnchangedOneIsNot)
     }
 }
 
+// The player ids a roster page lists.
+std::vector<uint8_t> rosterIds(const std::vector<uint8_t>& page)
+{
+    ByteReader r(page.data() + 2, page.size() - 2);
+    r.u32();
+    r.u16();
+    r.u16();
+    r.u8();
+    r.u8();
+    std::vector<uint8_t> ids;
+    for (uint16_t n = r.u16(); n > 0 && r.remaining() > 0; --n) {
+        ids.push_back(r.u8());
+        for (int text = 0; text < 3; ++text)
+            r.pos += r.u16();
+    }
+    return ids;
+}
+
+// A kicked player is gone from the other guests' rosters on the next tick,
+// not at the periodic refresh two seconds on.
+TEST(HostModeRoster, AKickedPlayerLeavesTheRosterOnTheNextTick)
+{
+    ReplBench b;
+    ReplGuest& kicked = b.join("kicked");
+    ReplGuest& stays = b.join("stays");
+    ASSERT_FALSE(kicked.ofType(packet::Welcome).empty());
+    ASSERT_FALSE(stays.ofType(packet::Welcome).empty());
+    for (int i = 0; i < 60; ++i) {
+        b.step();
+        const std::optional<RosterHead> h = newestRoster(stays);
+        if (h && h->tick % 40 == 1)
+            break;
+    }
+    ASSERT_EQ(newestRoster(stays)->tick % 40, 1u);
+    const auto before = stays.ofType(packet::RosterPage);
+    ASSERT_EQ(rosterIds(before.back()), (std::vector<uint8_t>{0, 1, 2}));
+    ASSERT_TRUE(b.host.kick(1, false));
+    b.step();
+    const auto after = stays.ofType(packet::RosterPage);
+    ASSERT_GT(after.size(), before.size()) << "a page on the tick right after the kick";
+    EXPECT_EQ(rosterIds(after.back()), (std::vector<uint8_t>{0, 2}));
+}
+
 // A guest's input that claims a mode other than the host's record is answered
 // with the recorded mode, at most once every 2 s however often the claim comes.
 TEST(HostModeCorrection, AWrongClaimIsAnsweredWithTheGrantedModeAtMostEveryTwoSeconds)
@@ -133,6 +176,44 @@ TEST(HostModeCorrection, AWrongClaimIsAnsweredWithTheGrantedModeAtMostEveryTwoSe
         r.u32();
         EXPECT_EQ(r.u8(), static_cast<uint8_t>(AdminActionKind::GameMode)) << s.what;
         EXPECT_EQ(r.u32(), granted) << s.what;
+    }
+}
+
+// Only a mode command naming one of the ten modes changes the mode the host
+// holds for a guest; a give's item id, a heal's amount or a mode out of range
+// never reads as a mode, and only a give records an item as given.
+TEST(HostModeCorrection, OnlyAModeCommandWithAModeChangesTheGrantedMode)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("guest");
+    ASSERT_FALSE(g.ofType(packet::Welcome).empty());
+    const uint8_t id = 1;
+    using K = AdminActionKind;
+    struct Case {
+        const char* what;
+        K kind;
+        int32_t a;
+        uint8_t mode; // the granted mode afterwards
+        bool given;   // item a counts as given afterwards
+    };
+    const Case cases[] = {
+        {"a mode command", K::GameMode, 3, 3, false},
+        {"a give of item 5", K::Give, 5, 3, true},
+        {"a heal of 2", K::Heal, 2, 3, false},
+        {"an experience grant of 0", K::Experience, 0, 3, false},
+        {"mode 10, past the ten", K::GameMode, 10, 3, false},
+        {"mode -1", K::GameMode, -1, 3, false},
+        {"the last mode", K::GameMode, 9, 9, false},
+        {"back to the first", K::GameMode, 0, 0, false},
+        {"a give of the empty slot's id", K::Give, 0xFFFF, 0, false},
+        {"a give of item 0", K::Give, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        b.host.sendAdminAction(id, AdminAction{static_cast<uint8_t>(c.kind), c.a, 1, 0});
+        EXPECT_EQ(b.host.guestMode(id), c.mode) << c.what;
+        if (c.a >= 0) {
+            EXPECT_EQ(b.host.gaveItem(id, static_cast<uint16_t>(c.a)), c.given) << c.what;
+        }
     }
 }
 

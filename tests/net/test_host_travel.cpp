@@ -433,4 +433,63 @@ TEST(HostTravel, PreparationsAreOrderedAndPreviewsStreamInAWindow)
     EXPECT_EQ(s.u32(), 8u);
 }
 
+// The pair a guest prepares is the host's until a newer one; a preview arms it
+// only for that guest's current preparation and only when it can be sent.
+TEST(HostTravel, APreviewArmsOnlyTheCurrentPreparationWithBytesThatFit)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("viewer");
+    const glm::vec3 here(4.0f, 70.0f, -2.0f);
+    b.input(g, replInput(1, replState(here), 0));
+    EXPECT_FALSE(b.host.portalPairOf(1).has_value()) << "nothing prepared yet";
+    const PortalOpening exit = travelOpening(1, {50.0f, 60.0f, 50.0f});
+    b.input(g, preparationBytes(1, 5, travelOpening(0, here), exit));
+    ASSERT_TRUE(b.host.portalPreparationCurrent(1, 5));
+    ASSERT_TRUE(b.host.portalPairOf(1).has_value());
+    EXPECT_EQ(b.host.portalPairOf(1)->exit.center, exit.center);
+    EXPECT_FALSE(b.host.portalPairOf(9).has_value()) << "no such guest";
+    EXPECT_FALSE(b.host.portalPreparationCurrent(9, 5)) << "no such guest";
+    EXPECT_FALSE(b.host.portalPreparationCurrent(1, 0));
+    const struct {
+        const char* what;
+        uint8_t player;
+        uint32_t id;
+        size_t bytes;
+    } refused[] = {
+        {"an empty preview", 1, 5, 0},
+        {"a preview past 16 MiB", 1, 5, (16u << 20) + 1},
+        {"a guest that is not there", 9, 5, 100},
+        {"preparation id 0", 1, 0, 100},
+        {"an older preparation", 1, 4, 100},
+    };
+    for (const auto& c : refused) {
+        b.host.finishPortalPreparation(c.player, c.id, std::vector<uint8_t>(c.bytes, 1));
+        g.packets.clear();
+        b.step(1);
+        EXPECT_FALSE(b.host.portalPairOf(1)->armed) << c.what;
+        EXPECT_TRUE(g.ofType(packet::PortalPreviewFrame).empty()) << c.what;
+    }
+    // The largest preview arms, in frames of 1000 bytes, the last one whole.
+    b.host.finishPortalPreparation(1, 5, std::vector<uint8_t>(16u << 20, 1));
+    b.step(1);
+    EXPECT_TRUE(b.host.portalPairOf(1)->armed);
+    const auto frames = g.ofType(packet::PortalPreviewFrame);
+    ASSERT_FALSE(frames.empty());
+    ByteReader r(frames[0].data() + 10, 4);
+    EXPECT_EQ(r.u32(), 16778u) << "frames announced";
+    // Whole frames and one byte past them.
+    uint32_t id = 5;
+    for (const auto& [bytes, count] : {std::pair{size_t{3000}, 3u}, std::pair{size_t{3001}, 4u}}) {
+        b.input(g, preparationBytes(1, ++id, travelOpening(0, here), exit));
+        ASSERT_TRUE(b.host.portalPreparationCurrent(1, id));
+        b.host.finishPortalPreparation(1, id, std::vector<uint8_t>(bytes, 2));
+        g.packets.clear();
+        b.step(1);
+        const auto sent = g.ofType(packet::PortalPreviewFrame);
+        ASSERT_FALSE(sent.empty()) << bytes;
+        ByteReader n(sent[0].data() + 10, 4);
+        EXPECT_EQ(n.u32(), count) << bytes;
+    }
+}
+
 } // namespace tevak2::net

@@ -78,6 +78,17 @@ TEST(WireCodecs, PortalOpeningsRoundTripAtTheirWireSize)
     o.anchorPending = 0;
     o.openT = 1.0f; // a read opening stands fully open
     EXPECT_EQ(back, o);
+    // A closed opening is its one byte, the last of a message as well; no byte at all is no opening.
+    ByteReader lastByte(w.data);
+    back.open = 1;
+    EXPECT_TRUE(readPortalOpening(lastByte, back));
+    EXPECT_FALSE(back.open);
+    ByteReader nothing(w.data.data(), 0);
+    EXPECT_FALSE(readPortalOpening(nothing, back));
+    std::vector<uint8_t> notAFlag = open.data;
+    notAFlag[0] = 2;
+    ByteReader two(notAFlag);
+    EXPECT_FALSE(readPortalOpening(two, back)) << "the open byte is 0 or 1";
     // Cut short, or more support cells than an opening has: refused.
     ByteReader cut(open.data.data(), 60);
     EXPECT_FALSE(readPortalOpening(cut, back));
