@@ -4,7 +4,8 @@
 // in first person (play_shotgun_*.png, play_dislocator.png, play_revav_ari.png,
 // play_jorv_held.png);
 // the dislocator's shot throws its fan of blood globs; R steps the liquid gun
-// through its gels and its panel counts what each holds (play_liquid_conversion.png).
+// through its gels and its panel counts what each holds (play_liquid_conversion.png);
+// a sneaking right click with the Lunar Trinity's Gift lunges along the view.
 
 #include "support/GlTestSupport.h"
 #include "support/PastMenusRun.h"
@@ -18,6 +19,7 @@
 #include "session/run/GameLoop.h"
 #include "render/Screenshots.h"
 #include "session/world/Streaming.h"
+#include "settings/Settings.h"
 #include "util/KeyCodes.h"
 #include "util/Paths.h"
 #include "staging/StagedRuns.h"
@@ -285,6 +287,54 @@ TEST(PlayScript, TheLiquidGunsPanelCountsWhatEachGelHolds)
         "3: ADHESION GEL  INFINITE", "4: LUBRICANT 0 SPRAYS",
     };
     EXPECT_EQ(seen, want);
+}
+
+// Survival on the range, facing the wall along +x: standing still, then one
+// sneaking right click with the Lunar Trinity's Gift sends the body along the
+// view at lunge speed, which its momentum keeps for the next passes.
+TEST(PlayScript, TheTrinityGiftLungesAlongTheView)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::PastMenusRun run("tevak2_play_trinity_lunge", 2);
+    int playStart = -1, frame = -1;
+    glm::vec3 before(-1.0f), after(0.0f);
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
+        if (s.frame.gameState != GameState::Playing || playStart < 0)
+            return;
+        frame = run.pass - playStart;
+        if (frame == 1) {
+            s.world.player.mode = GameMode::Survival;
+            gunRunRange(s);
+            s.world.inventory.selected = 0;
+            s.world.inventory.slot(0) = ItemStack(items::LunarTrinityGift, 1);
+        }
+        if (frame >= 1 && frame <= 12) {
+            s.world.player.camera.yaw = 0.0f;
+            s.world.player.camera.pitch = 0.0f;
+        }
+        if (frame >= 10 && frame <= 12)
+            s.input.scripted.keys[static_cast<size_t>(s.settings.key(Bind::Sneak))] = 1;
+        if (frame == 12)
+            s.input.scripted.mouse[1] = 1;
+    };
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = run.pass;
+        if (frame == 11)
+            before = s.world.player.vel;
+        if (frame == 14)
+            after = s.world.player.vel;
+        if (frame > 14 || run.pass > 4000 || (playStart >= 0 && run.pass > playStart + 100))
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(run.run(), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_LT(glm::length(glm::vec2(before.x, before.z)), 0.5f) << "the player stands on the range before the lunge";
+    EXPECT_GT(after.x, 8.0f) << "the lunge's push of 16 along the view carries the body toward the wall";
+    EXPECT_LT(std::fabs(after.z), 1.0f) << "and along the view only";
 }
 
 } // namespace tevak2
