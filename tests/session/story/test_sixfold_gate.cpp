@@ -285,19 +285,22 @@ TEST(SixfoldGate, ColdSiteSearchStepsGenerateNoChunkAndFindTheDirectSites)
     EXPECT_EQ(w.level.progression.arkReturn.pos, arkReturn.pos);
 }
 
-// Hosting with the host player outside the Ark: a guest standing in the arena
-// keeps the running fight from being reset while alive; a dead one does not,
-// and the altar is made ready again.
-TEST(SixfoldGate, OnlyALivingGuestInTheArenaHoldsTheFight)
+// A player standing in the arena keeps the running fight from being reset
+// while alive; a dead one does not, and the altar is made ready again. The
+// guest is a real one on loopback, with the host player outside the Ark.
+TEST(SixfoldGate, OnlyALivingPlayerInTheArenaHoldsTheFight)
 {
     struct Case {
         const char* what;
-        float guestHealth;
+        bool guest; // else the host's own player
+        float health;
         bool reset;
     };
     const Case cases[] = {
-        {"a living guest at the summoning point", 20.0f, false},
-        {"a dead guest at the summoning point", 0.0f, true},
+        {"a living guest at the summoning point", true, 20.0f, false},
+        {"a dead guest at the summoning point", true, 0.0f, true},
+        {"the living host player at the summoning point", false, 20.0f, false},
+        {"the dead host player at the summoning point", false, 0.0f, true},
     };
     for (const Case& c : cases) {
         GateRig r;
@@ -305,6 +308,16 @@ TEST(SixfoldGate, OnlyALivingGuestInTheArenaHoldsTheFight)
         r.s->world.worldState.progressionLoadedFor = r.s->world.worldFolder; // the running world's, not a load
         ASSERT_TRUE(gateEncounterStart(r.story, false)) << c.what;
         ASSERT_NE(r.s->world.activeDim, DimId::NoahsArk);
+        if (!c.guest) {
+            r.s->world.activeDim = DimId::NoahsArk;
+            r.s->world.player.pos = ZorvekRitual::kSummonPos;
+            r.s->world.player.health = c.health;
+            gateUpdate(r.story, 1.0, true);
+            EXPECT_EQ(r.s->world.level.progression.encounter,
+                      static_cast<uint8_t>(c.reset ? ArkProgression::Encounter::Ready : ArkProgression::Encounter::Active))
+                << c.what;
+            continue;
+        }
         r.s->world.host = std::make_unique<net::Host>();
         net::Host& host = *r.s->world.host;
         net::Client guest;
@@ -323,7 +336,7 @@ TEST(SixfoldGate, OnlyALivingGuestInTheArenaHoldsTheFight)
         const auto hostSeesGuest = [&] {
             for (const net::PlayerState& p : host.remoteStates())
                 if (p.playerId == guest.myId() && p.dimension == static_cast<uint8_t>(DimId::NoahsArk) &&
-                    glm::distance(p.pos, ZorvekRitual::kSummonPos) < 0.01f && p.health == c.guestHealth)
+                    glm::distance(p.pos, ZorvekRitual::kSummonPos) < 0.01f && p.health == c.health)
                     return true;
             return false;
         };
@@ -332,7 +345,7 @@ TEST(SixfoldGate, OnlyALivingGuestInTheArenaHoldsTheFight)
         ASSERT_TRUE(frames([&] { return guest.worldEpoch() != 0; }, 600)) << c.what;
         ASSERT_TRUE(host.transitionClient(guest.myId(), static_cast<uint8_t>(DimId::NoahsArk), ZorvekRitual::kSummonPos));
         guestState.pos = ZorvekRitual::kSummonPos;
-        guestState.health = c.guestHealth;
+        guestState.health = c.health;
         ASSERT_TRUE(frames(hostSeesGuest, 200)) << c.what << ": the host never saw the guest in the arena";
 
         gateUpdate(r.story, now, true);
