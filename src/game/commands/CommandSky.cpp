@@ -2,6 +2,7 @@
 #include "game/commands/Commands.h"
 
 #include "world/WorldClock.h"
+#include "world/dynamics/Tornado.h"
 #include "world/dynamics/Weather.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ namespace {
 constexpr float kTicksPerDay = 24000.0f;
 constexpr float kWeatherHoldSeconds = 30.0f;
 constexpr float kMaxTimeSpeed = 1000.0f;
-constexpr uint8_t kRandomTornadoKind = 255;
+constexpr uint8_t kRandomTornadoKind = static_cast<uint8_t>(TornadoKind::Random);
 
 const char* const kTimeSpeedUsage =
     "usage: /timespeed <0..1000|1/4|reset|freeze> [player|world]  /timespeed player <on|off>";
@@ -69,33 +70,11 @@ bool parseSpeed(std::string text, float& out)
     return std::isfinite(v) && v >= 0.0f && v <= kMaxTimeSpeed;
 }
 
-// "rope", "Multi-Vortex", "rain wrapped": letter case, blanks, hyphens and underscores do not count.
-bool parseTornadoWord(const std::string& word, uint8_t& kind)
-{
-    std::string w;
-    for (char c : Commands::lowered(word))
-        if (c != ' ' && c != '-' && c != '_')
-            w += c;
-    struct KindWord {
-        const char* word;
-        uint8_t kind;
-    };
-    static const KindWord kKinds[] = {{"rope", 0},        {"cone", 1},           {"wedge", 2},  {"multivortex", 3},
-                                      {"multi", 3},       {"multiplevortex", 3}, {"rainwrapped", 4}, {"rain", 4},
-                                      {"wrapped", 4},     {"landspout", 5},      {"any", kRandomTornadoKind},
-                                      {"random", kRandomTornadoKind}};
-    for (const KindWord& k : kKinds)
-        if (w == k.word) {
-            kind = k.kind;
-            return true;
-        }
-    return false;
-}
-
+// The kind's name in the reply: the tornado model's name, "random-variant" when
+// the host is to pick one.
 const char* tornadoKindWord(uint8_t kind)
 {
-    static const char* const kNames[] = {"rope", "cone", "wedge", "multivortex", "rainwrapped", "landspout"};
-    return kind < 6 ? kNames[kind] : "random-variant";
+    return kind == kRandomTornadoKind ? "random-variant" : tornadoKindName(static_cast<TornadoKind>(kind));
 }
 
 } // namespace
@@ -214,12 +193,12 @@ void cmdTornado(const CommandWords& t, CommandCtx& ctx)
             if (category < 0 && digit.size() == 1 && digit[0] >= '0' && digit[0] <= '5') {
                 category = digit[0] - '0';
             } else {
-                uint8_t k = 0;
-                if (kind >= 0 || !parseTornadoWord(t[i], k)) {
+                TornadoKind k = TornadoKind::Random;
+                if (kind >= 0 || !parseTornadoKind(t[i], k)) {
                     ctx.reply(usage);
                     return;
                 }
-                kind = k;
+                kind = static_cast<int>(k);
             }
             ++i;
         }
