@@ -5,7 +5,8 @@
 // play_jorv_held.png);
 // the dislocator's shot throws its fan of blood globs; R steps the liquid gun
 // through its gels and its panel counts what each holds (play_liquid_conversion.png);
-// a sneaking right click with the Lunar Trinity's Gift lunges along the view.
+// a sneaking right click with the Lunar Trinity's Gift lunges along the view
+// (play_trinity_lunge.png).
 
 #include "support/GlTestSupport.h"
 #include "support/PastMenusRun.h"
@@ -325,8 +326,10 @@ TEST(PlayScript, TheTrinityGiftLungesAlongTheView)
             playStart = run.pass;
         if (frame == 11)
             before = s.world.player.vel;
-        if (frame == 14)
+        if (frame == 14) {
             after = s.world.player.vel;
+            gunRunShot(s, "play_trinity_lunge.png");
+        }
         if (frame > 14 || run.pass > 4000 || (playStart >= 0 && run.pass > playStart + 100))
             s.window->setShouldClose(true);
     };
