@@ -6,7 +6,8 @@
 // the dislocator's shot throws its fan of blood globs; R steps the liquid gun
 // through its gels and its panel counts what each holds (play_liquid_conversion.png);
 // a sneaking right click with the Lunar Trinity's Gift lunges along the view
-// (play_trinity_lunge.png).
+// (play_trinity_lunge.png); the Jorv gun samples the floor it is sneak-clicked
+// at, then a plain click fires its shot.
 
 #include "support/GlTestSupport.h"
 #include "support/PastMenusRun.h"
@@ -338,6 +339,75 @@ TEST(PlayScript, TheTrinityGiftLungesAlongTheView)
     EXPECT_LT(glm::length(glm::vec2(before.x, before.z)), 0.5f) << "the player stands on the range before the lunge";
     EXPECT_GT(after.x, 8.0f) << "the lunge's push of 16 along the view carries the body toward the wall";
     EXPECT_LT(std::fabs(after.z), 1.0f) << "and along the view only";
+}
+
+// Survival on the range with the Jorv gun aimed at the stone floor: a sneaking
+// left click samples it (one stone sample from the overworld, told in the
+// chat); a plain left click a second later fires the shot and samples nothing.
+TEST(PlayScript, TheJorvGunSamplesTheFloorThenFires)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::PastMenusRun run("tevak2_play_jorv_sample", 2);
+    int playStart = -1, frame = -1;
+    size_t samples = 0, samplesAfterShot = 0;
+    uint16_t sampled = 0;
+    bool sampledLine = false, firedLine = false, shotOut = false;
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
+        if (s.frame.gameState != GameState::Playing || playStart < 0)
+            return;
+        frame = run.pass - playStart;
+        if (frame == 1) {
+            s.world.player.mode = GameMode::Survival;
+            gunRunRange(s);
+            s.world.inventory.selected = 0;
+            s.world.inventory.slot(0) = ItemStack(items::JorvsPortalGun, 1);
+            s.world.level.jorvSamples.clear();
+        }
+        // Down at the stone floor, within reach.
+        if (frame >= 1 && frame <= 80) {
+            s.world.player.camera.yaw = 0.0f;
+            s.world.player.camera.pitch = -60.0f;
+        }
+        if (frame >= 10 && frame <= 12)
+            s.input.scripted.keys[static_cast<size_t>(s.settings.key(Bind::Sneak))] = 1;
+        if (frame == 12)
+            s.input.scripted.mouse[0] = 1;
+        if (frame == 60)
+            s.input.scripted.mouse[0] = 1;
+    };
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = run.pass;
+        const auto said = [&s](const std::string& start) {
+            for (const std::string& l : s.chat.transcript())
+                if (l.rfind(start, 0) == 0)
+                    return true;
+            return false;
+        };
+        if (frame == 20) {
+            samples = s.world.level.jorvSamples.size();
+            sampled = samples > 0 ? s.world.level.jorvSamples[0].block : 0;
+            sampledLine = said("[JORV PORTAL] Sampled STONE - OVERWORLD");
+        }
+        if (frame == 62) {
+            samplesAfterShot = s.world.level.jorvSamples.size();
+            firedLine = said("[JORV PORTAL] Walk into green for a new dimension.");
+            shotOut = s.play.jorvShot.flying || s.play.jorvShot.opening.open;
+        }
+        if (frame > 62 || run.pass > 4000 || (playStart >= 0 && run.pass > playStart + 150))
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(run.run(), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_EQ(samples, 1u) << "one sneaking click, one sample";
+    EXPECT_EQ(sampled, static_cast<uint16_t>(BlockId::Stone)) << "of the floor it was aimed at";
+    EXPECT_TRUE(sampledLine);
+    EXPECT_EQ(samplesAfterShot, 1u) << "a click without sneak fires and samples nothing";
+    EXPECT_TRUE(firedLine);
+    EXPECT_TRUE(shotOut) << "the shot flies or has opened its portal";
 }
 
 } // namespace tevak2
