@@ -7,7 +7,8 @@
 // through its gels and its panel counts what each holds (play_liquid_conversion.png);
 // a sneaking right click with the Lunar Trinity's Gift lunges along the view
 // (play_trinity_lunge.png); the Jorv gun samples the floor it is sneak-clicked
-// at, then a plain click fires its shot.
+// at, then a plain click fires its shot; R, or a click on an empty tube,
+// reloads the shotgun one shell at a time from the inventory.
 
 #include "support/GlTestSupport.h"
 #include "support/PastMenusRun.h"
@@ -408,6 +409,74 @@ TEST(PlayScript, TheJorvGunSamplesTheFloorThenFires)
     EXPECT_EQ(samplesAfterShot, 1u) << "a click without sneak fires and samples nothing";
     EXPECT_TRUE(firedLine);
     EXPECT_TRUE(shotOut) << "the shot flies or has opened its portal";
+}
+
+// Survival with the shotgun: R on a part-full tube, or a left click on an empty
+// one, starts the reload, which feeds one shell every 0.42 s from the inventory
+// until the tube is full or none is left; a full tube or an inventory without
+// shells does not start one.
+TEST(PlayScript, TheShotgunReloadsOnROrADryClick)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    struct Case {
+        const char* what;
+        int32_t tube, reserve;
+        bool dryClick; // else R
+        bool reloads;
+        int32_t tubeAfter, reserveAfter;
+    };
+    const Case cases[] = {
+        {"R on a tube of two", 2, 3, false, true, 5, 0},
+        {"a click on an empty tube", 0, 3, true, true, 3, 0},
+        {"R on a full tube", 5, 3, false, false, 5, 3},
+        {"R with no shell in the inventory", 2, 0, false, false, 2, 0},
+    };
+    for (const Case& c : cases) {
+        testsupport::PastMenusRun run("tevak2_play_shotgun_reload", 2);
+        int playStart = -1, frame = -1;
+        bool reloading = false;
+        int32_t tube = -1, reserve = -1;
+        run.driver.afterEvents = [&](Session& s) {
+            run.beginPass(s);
+            if (s.frame.gameState != GameState::Playing || playStart < 0)
+                return;
+            frame = run.pass - playStart;
+            if (frame == 1) {
+                s.world.player.mode = GameMode::Survival;
+                gunRunRange(s);
+                s.world.inventory.selected = 0;
+                s.world.inventory.slot(0) = ItemStack(items::Shotgun, 1);
+                s.world.inventory.slot(1) = c.reserve > 0 ? ItemStack(items::ShotgunShell, c.reserve) : ItemStack{};
+                s.world.worldState.shotgun = ShotgunState{};
+                s.world.worldState.shotgun.shells = c.tube;
+            }
+            if (frame == 10) {
+                if (c.dryClick)
+                    s.input.scripted.mouse[0] = 1;
+                else
+                    s.input.scripted.keys[static_cast<size_t>(kKeyR)] = 1;
+            }
+        };
+        run.driver.afterFrame = [&](Session& s) {
+            run.endPass();
+            if (s.frame.gameState == GameState::Playing && playStart < 0)
+                playStart = run.pass;
+            if (frame == 12)
+                reloading = s.world.worldState.shotgun.phase == ShotgunPhase::Reload;
+            if (frame == 140) {
+                tube = s.world.worldState.shotgun.shells;
+                reserve = s.world.inventory.count(items::ShotgunShell);
+            }
+            if (frame > 140 || run.pass > 4000 || (playStart >= 0 && run.pass > playStart + 220))
+                s.window->setShouldClose(true);
+        };
+        EXPECT_EQ(run.run(), 0) << c.what;
+        ASSERT_GE(playStart, 0) << c.what << ": the world never finished loading";
+        EXPECT_EQ(reloading, c.reloads) << c.what;
+        EXPECT_EQ(tube, c.tubeAfter) << c.what;
+        EXPECT_EQ(reserve, c.reserveAfter) << c.what << ": every shell loaded left the inventory";
+    }
 }
 
 } // namespace tevak2
