@@ -8,7 +8,8 @@
 // a sneaking right click with the Lunar Trinity's Gift lunges along the view
 // (play_trinity_lunge.png); the Jorv gun samples the floor it is sneak-clicked
 // at, then a plain click fires its shot; R, or a click on an empty tube,
-// reloads the shotgun one shell at a time from the inventory.
+// reloads the shotgun one shell at a time from the inventory; the liquid gun's
+// conversion gel sprayed at the wall coats it.
 
 #include "support/GlTestSupport.h"
 #include "support/PastMenusRun.h"
@@ -477,6 +478,61 @@ TEST(PlayScript, TheShotgunReloadsOnROrADryClick)
         EXPECT_EQ(tube, c.tubeAfter) << c.what;
         EXPECT_EQ(reserve, c.reserveAfter) << c.what << ": every shell loaded left the inventory";
     }
+}
+
+// Survival on the range facing the wall along +x with the liquid gun on
+// conversion gel (which needs no ammo): a second of held right button sprays
+// blobs that fly, land and coat the wall's face with conversion gel.
+TEST(PlayScript, TheLiquidGunCoatsTheWallItSprays)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::PastMenusRun run("tevak2_play_liquid_spray", 2);
+    int playStart = -1, frame = -1;
+    glm::ivec3 feet(0);
+    int coated = -1, elsewhere = -1; // coats on the wall; coats neither on it nor on the floor
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
+        if (s.frame.gameState != GameState::Playing || playStart < 0)
+            return;
+        frame = run.pass - playStart;
+        if (frame == 1) {
+            s.world.player.mode = GameMode::Survival;
+            gunRunRange(s);
+            feet = glm::ivec3(glm::floor(s.world.player.pos));
+            s.world.inventory.selected = 0;
+            s.world.inventory.slot(0) = ItemStack(items::LiquidDispersalGun, 1);
+            s.play.gunMode = 2;
+        }
+        if (frame >= 1 && frame <= 70) {
+            s.world.player.camera.yaw = 0.0f;
+            s.world.player.camera.pitch = 0.0f;
+        }
+        if (frame >= 10 && frame < 70)
+            s.input.scripted.mouse[1] = 1;
+    };
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = run.pass;
+        if (frame == 130) {
+            coated = elsewhere = 0;
+            if (const Dimension* d = currentDimension(s.world))
+                for (int dx = -3; dx <= 7; ++dx)
+                    for (int dy = 0; dy <= 4; ++dy)
+                        for (int dz = -4; dz <= 4; ++dz)
+                            if (d->world.getBlock(feet.x + dx, feet.y + dy, feet.z + dz) == BlockId::ConversionGel) {
+                                coated += dx == 6 ? 1 : 0;
+                                elsewhere += dx != 6 && dy != 0 ? 1 : 0;
+                            }
+        }
+        if (frame > 130 || run.pass > 4000 || (playStart >= 0 && run.pass > playStart + 220))
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(run.run(), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_GT(coated, 2) << "conversion gel on the cells in front of the wall";
+    EXPECT_EQ(elsewhere, 0) << "every coat lies on the wall or on the floor, none in the air of the range";
 }
 
 } // namespace tevak2
