@@ -304,9 +304,11 @@ bool encounterReset(GateRefs& r, bool active)
         return false;
     bool occupied = active && w.activeDim == DimId::NoahsArk && w.player.health > 0.0f &&
                     ArkProgression::inArena(w.player.pos);
+    // A guest holds the fight only while alive in the arena, as the host player does.
     if (const net::Host* host = w.host.get())
-        for (const auto& remote : host->players)
-            occupied |= remote.dim == static_cast<uint8_t>(DimId::NoahsArk) && ArkProgression::inArena(remote.pos);
+        for (const net::PlayerState& remote : host->remoteStates())
+            occupied |= remote.dimension == static_cast<uint8_t>(DimId::NoahsArk) && remote.health > 0.0f &&
+                        ArkProgression::inArena(remote.pos);
     ArkProgression::State proposal = p;
     if (!ArkProgression::resetEncounter(proposal, occupied) || !gateStepSave(r, proposal))
         return false;

@@ -22,17 +22,6 @@ glm::vec4 achievementCountColour()
     }
 }
 
-// The Sol run is not counted, so neither is its bit.
-int shownUnlocked(uint64_t bits, uint64_t bitsHigh)
-{
-    int n = 0;
-    for (int slot = 0; slot < AchievementsScreen::kShown; ++slot) {
-        const auto id = static_cast<AchievementId>(AchievementsScreen::slotAchievement(slot));
-        n += hasAchievement(bits, bitsHigh, id) ? 1 : 0;
-    }
-    return n;
-}
-
 void drawAchievementCell(HudRenderer& hud, const Texture& blocks, int id, bool unlocked, float cx, float cy, float c)
 {
     const AchievementDef& d = achievementDef(id);
@@ -92,7 +81,7 @@ void AchievementsScreen::render(HudRenderer& hud, const Texture& blocks, uint64_
     menukit::icon(hud, menukit::Icon::Trophy, x + 44, y + 36, 17, {0.99f, 0.88f, 0.5f, 1.0f}, 0.0f);
     hud.text(x + 78, y + 18, 2.2f, menukit::colTitle(), "ACHIEVEMENTS");
 
-    const int n = shownUnlocked(bits, bitsHigh);
+    const int n = achievementsUnlocked(bits, bitsHigh); // the Sol run is neither shown nor counted
     const std::string count = std::to_string(n) + " / " + std::to_string(kShown);
     const float m = TextRenderer::measure(count, std::max(1.7f * hud.textScale, 0.8f));
     hud.text(x + w - 26 - m, y + 22, 1.7f, achievementCountColour(), count);

@@ -238,9 +238,11 @@ void trinityGift(PlayRefs& s, Dimension& d)
         return;
     const glm::vec3 front = p.camera.front();
     if (act == GiftAct::Lunge) {
+        // The body takes the push; the momentum phase then keeps it.
+        s.world.player.vel = LunarTrinity::addLungeMomentum(s.world.player.vel, front);
         if (s.controller)
-            s.controller->launchPortalMomentum(LunarTrinity::addLungeMomentum(s.world.player.vel, front));
-        s.audio.play(SoundId::Pickup, 0.6f);
+            s.controller->launchPortalMomentum(s.world.player.vel);
+        s.audio.play(SoundId::Pickup, 0.62f);
         return;
     }
     ps.lastGiftUse = s.world.now;

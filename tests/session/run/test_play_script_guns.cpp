@@ -4,7 +4,12 @@
 // in first person (play_shotgun_*.png, play_dislocator.png, play_revav_ari.png,
 // play_jorv_held.png);
 // the dislocator's shot throws its fan of blood globs; R steps the liquid gun
-// through its gels and its panel counts what each holds (play_liquid_conversion.png).
+// through its gels and its panel counts what each holds (play_liquid_conversion.png);
+// a sneaking right click with the Lunar Trinity's Gift lunges along the view
+// (play_trinity_lunge.png); the Jorv gun samples the floor it is sneak-clicked
+// at, then a plain click fires its shot; R, or a click on an empty tube,
+// reloads the shotgun one shell at a time from the inventory; the liquid gun's
+// conversion gel sprayed at the wall coats it.
 
 #include "support/GlTestSupport.h"
 #include "support/PastMenusRun.h"
@@ -18,6 +23,7 @@
 #include "session/run/GameLoop.h"
 #include "render/Screenshots.h"
 #include "session/world/Streaming.h"
+#include "settings/Settings.h"
 #include "util/KeyCodes.h"
 #include "util/Paths.h"
 #include "staging/StagedRuns.h"
@@ -291,6 +297,248 @@ TEST(PlayScript, TheLiquidGunsPanelCountsWhatEachGelHolds)
         "3: ADHESION GEL  INFINITE", "4: LUBRICANT 0 SPRAYS",
     };
     EXPECT_EQ(seen, want);
+}
+
+// Survival on the range, facing the wall along +x: standing still, then one
+// sneaking right click with the Lunar Trinity's Gift sends the body along the
+// view at lunge speed, which its momentum keeps for the next passes.
+TEST(PlayScript, TheTrinityGiftLungesAlongTheView)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::PastMenusRun run("tevak2_play_trinity_lunge", 2);
+    int playStart = -1, frame = -1;
+    glm::vec3 before(-1.0f), after(0.0f);
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
+        if (s.frame.gameState != GameState::Playing || playStart < 0)
+            return;
+        frame = run.pass - playStart;
+        if (frame == 1) {
+            s.world.player.mode = GameMode::Survival;
+            gunRunRange(s);
+            s.world.inventory.selected = 0;
+            s.world.inventory.slot(0) = ItemStack(items::LunarTrinityGift, 1);
+        }
+        if (frame >= 1 && frame <= 12) {
+            s.world.player.camera.yaw = 0.0f;
+            s.world.player.camera.pitch = 0.0f;
+        }
+        if (frame >= 10 && frame <= 12)
+            s.input.scripted.keys[static_cast<size_t>(s.settings.key(Bind::Sneak))] = 1;
+        if (frame == 12)
+            s.input.scripted.mouse[1] = 1;
+    };
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = run.pass;
+        if (frame == 11)
+            before = s.world.player.vel;
+        if (frame == 14) {
+            after = s.world.player.vel;
+            gunRunShot(s, "play_trinity_lunge.png");
+        }
+        if (frame > 14 || run.pass > 4000 || (playStart >= 0 && run.pass > playStart + 100))
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(run.run(), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_LT(glm::length(glm::vec2(before.x, before.z)), 0.5f) << "the player stands on the range before the lunge";
+    EXPECT_GT(after.x, 8.0f) << "the lunge's push of 16 along the view carries the body toward the wall";
+    EXPECT_LT(std::fabs(after.z), 1.0f) << "and along the view only";
+}
+
+// Survival on the range with the Jorv gun aimed at the stone floor: a sneaking
+// left click samples it (one stone sample from the overworld, told in the
+// chat); a plain left click a second later fires the shot and samples nothing.
+TEST(PlayScript, TheJorvGunSamplesTheFloorThenFires)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::PastMenusRun run("tevak2_play_jorv_sample", 2);
+    int playStart = -1, frame = -1;
+    size_t samples = 0, samplesAfterShot = 0;
+    uint16_t sampled = 0;
+    bool sampledLine = false, firedLine = false, shotOut = false;
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
+        if (s.frame.gameState != GameState::Playing || playStart < 0)
+            return;
+        frame = run.pass - playStart;
+        if (frame == 1) {
+            s.world.player.mode = GameMode::Survival;
+            gunRunRange(s);
+            s.world.inventory.selected = 0;
+            s.world.inventory.slot(0) = ItemStack(items::JorvsPortalGun, 1);
+            s.world.level.jorvSamples.clear();
+        }
+        // Down at the stone floor, within reach.
+        if (frame >= 1 && frame <= 80) {
+            s.world.player.camera.yaw = 0.0f;
+            s.world.player.camera.pitch = -60.0f;
+        }
+        if (frame >= 10 && frame <= 12)
+            s.input.scripted.keys[static_cast<size_t>(s.settings.key(Bind::Sneak))] = 1;
+        if (frame == 12)
+            s.input.scripted.mouse[0] = 1;
+        if (frame == 60)
+            s.input.scripted.mouse[0] = 1;
+    };
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = run.pass;
+        const auto said = [&s](const std::string& start) {
+            for (const std::string& l : s.chat.transcript())
+                if (l.rfind(start, 0) == 0)
+                    return true;
+            return false;
+        };
+        if (frame == 20) {
+            samples = s.world.level.jorvSamples.size();
+            sampled = samples > 0 ? s.world.level.jorvSamples[0].block : 0;
+            sampledLine = said("[JORV PORTAL] Sampled STONE - OVERWORLD");
+        }
+        if (frame == 62) {
+            samplesAfterShot = s.world.level.jorvSamples.size();
+            firedLine = said("[JORV PORTAL] Walk into green for a new dimension.");
+            shotOut = s.play.jorvShot.flying || s.play.jorvShot.opening.open;
+        }
+        if (frame > 62 || run.pass > 4000 || (playStart >= 0 && run.pass > playStart + 150))
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(run.run(), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_EQ(samples, 1u) << "one sneaking click, one sample";
+    EXPECT_EQ(sampled, static_cast<uint16_t>(BlockId::Stone)) << "of the floor it was aimed at";
+    EXPECT_TRUE(sampledLine);
+    EXPECT_EQ(samplesAfterShot, 1u) << "a click without sneak fires and samples nothing";
+    EXPECT_TRUE(firedLine);
+    EXPECT_TRUE(shotOut) << "the shot flies or has opened its portal";
+}
+
+// Survival with the shotgun: R on a part-full tube, or a left click on an empty
+// one, starts the reload, which feeds one shell every 0.42 s from the inventory
+// until the tube is full or none is left; a full tube or an inventory without
+// shells does not start one.
+TEST(PlayScript, TheShotgunReloadsOnROrADryClick)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    struct Case {
+        const char* what;
+        int32_t tube, reserve;
+        bool dryClick; // else R
+        bool reloads;
+        int32_t tubeAfter, reserveAfter;
+    };
+    const Case cases[] = {
+        {"R on a tube of two", 2, 3, false, true, 5, 0},
+        {"a click on an empty tube", 0, 3, true, true, 3, 0},
+        {"R on a full tube", 5, 3, false, false, 5, 3},
+        {"R with no shell in the inventory", 2, 0, false, false, 2, 0},
+    };
+    for (const Case& c : cases) {
+        testsupport::PastMenusRun run("tevak2_play_shotgun_reload", 2);
+        int playStart = -1, frame = -1;
+        bool reloading = false;
+        int32_t tube = -1, reserve = -1;
+        run.driver.afterEvents = [&](Session& s) {
+            run.beginPass(s);
+            if (s.frame.gameState != GameState::Playing || playStart < 0)
+                return;
+            frame = run.pass - playStart;
+            if (frame == 1) {
+                s.world.player.mode = GameMode::Survival;
+                gunRunRange(s);
+                s.world.inventory.selected = 0;
+                s.world.inventory.slot(0) = ItemStack(items::Shotgun, 1);
+                s.world.inventory.slot(1) = c.reserve > 0 ? ItemStack(items::ShotgunShell, c.reserve) : ItemStack{};
+                s.world.worldState.shotgun = ShotgunState{};
+                s.world.worldState.shotgun.shells = c.tube;
+            }
+            if (frame == 10) {
+                if (c.dryClick)
+                    s.input.scripted.mouse[0] = 1;
+                else
+                    s.input.scripted.keys[static_cast<size_t>(kKeyR)] = 1;
+            }
+        };
+        run.driver.afterFrame = [&](Session& s) {
+            run.endPass();
+            if (s.frame.gameState == GameState::Playing && playStart < 0)
+                playStart = run.pass;
+            if (frame == 12)
+                reloading = s.world.worldState.shotgun.phase == ShotgunPhase::Reload;
+            if (frame == 140) {
+                tube = s.world.worldState.shotgun.shells;
+                reserve = s.world.inventory.count(items::ShotgunShell);
+            }
+            if (frame > 140 || run.pass > 4000 || (playStart >= 0 && run.pass > playStart + 220))
+                s.window->setShouldClose(true);
+        };
+        EXPECT_EQ(run.run(), 0) << c.what;
+        ASSERT_GE(playStart, 0) << c.what << ": the world never finished loading";
+        EXPECT_EQ(reloading, c.reloads) << c.what;
+        EXPECT_EQ(tube, c.tubeAfter) << c.what;
+        EXPECT_EQ(reserve, c.reserveAfter) << c.what << ": every shell loaded left the inventory";
+    }
+}
+
+// Survival on the range facing the wall along +x with the liquid gun on
+// conversion gel (which needs no ammo): a second of held right button sprays
+// blobs that fly, land and coat the wall's face with conversion gel.
+TEST(PlayScript, TheLiquidGunCoatsTheWallItSprays)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::PastMenusRun run("tevak2_play_liquid_spray", 2);
+    int playStart = -1, frame = -1;
+    glm::ivec3 feet(0);
+    int coated = -1, elsewhere = -1; // coats on the wall; coats neither on it nor on the floor
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
+        if (s.frame.gameState != GameState::Playing || playStart < 0)
+            return;
+        frame = run.pass - playStart;
+        if (frame == 1) {
+            s.world.player.mode = GameMode::Survival;
+            gunRunRange(s);
+            feet = glm::ivec3(glm::floor(s.world.player.pos));
+            s.world.inventory.selected = 0;
+            s.world.inventory.slot(0) = ItemStack(items::LiquidDispersalGun, 1);
+            s.play.gunMode = 2;
+        }
+        if (frame >= 1 && frame <= 70) {
+            s.world.player.camera.yaw = 0.0f;
+            s.world.player.camera.pitch = 0.0f;
+        }
+        if (frame >= 10 && frame < 70)
+            s.input.scripted.mouse[1] = 1;
+    };
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = run.pass;
+        if (frame == 130) {
+            coated = elsewhere = 0;
+            if (const Dimension* d = currentDimension(s.world))
+                for (int dx = -3; dx <= 7; ++dx)
+                    for (int dy = 0; dy <= 4; ++dy)
+                        for (int dz = -4; dz <= 4; ++dz)
+                            if (d->world.getBlock(feet.x + dx, feet.y + dy, feet.z + dz) == BlockId::ConversionGel) {
+                                coated += dx == 6 ? 1 : 0;
+                                elsewhere += dx != 6 && dy != 0 ? 1 : 0;
+                            }
+        }
+        if (frame > 130 || run.pass > 4000 || (playStart >= 0 && run.pass > playStart + 220))
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(run.run(), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_GT(coated, 2) << "conversion gel on the cells in front of the wall";
+    EXPECT_EQ(elsewhere, 0) << "every coat lies on the wall or on the floor, none in the air of the range";
 }
 
 } // namespace tevak2

@@ -1,11 +1,15 @@
 // The main loop's gate steps on a bare session: offerings charged exactly once,
-// a shard on the pointer counted, a victory that waits for a save, and the
-// extra lives of notable kills.
+// a shard on the pointer counted, a victory that waits for a save, the extra
+// lives of notable kills, and a hosted fight that a living guest in the arena
+// holds (against a real guest on loopback).
 
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
 #include "dimension/ProgressionLandmarks.h"
 #include "game/progression/Achievements.h"
+#include "game/progression/ZorvekRitual.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "session/Session.h"
 #include "session/run/StoryWiring.h"
 #include "session/run/WorldEventDrain.h"
@@ -21,6 +25,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -278,4 +283,77 @@ TEST(SixfoldGate, ColdSiteSearchStepsGenerateNoChunkAndFindTheDirectSites)
     EXPECT_EQ(chunksGeneratedOnThisThread(), before);
     EXPECT_EQ(w.level.progression.forge.pos, forge.pos);
     EXPECT_EQ(w.level.progression.arkReturn.pos, arkReturn.pos);
+}
+
+// A player standing in the arena keeps the running fight from being reset
+// while alive; a dead one does not, and the altar is made ready again. The
+// guest is a real one on loopback, with the host player outside the Ark.
+TEST(SixfoldGate, OnlyALivingPlayerInTheArenaHoldsTheFight)
+{
+    struct Case {
+        const char* what;
+        bool guest; // else the host's own player
+        float health;
+        bool reset;
+    };
+    const Case cases[] = {
+        {"a living guest at the summoning point", true, 20.0f, false},
+        {"a dead guest at the summoning point", true, 0.0f, true},
+        {"the living host player at the summoning point", false, 20.0f, false},
+        {"the dead host player at the summoning point", false, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        GateRig r;
+        r.s->world.level.progression.deposited = 63;
+        r.s->world.worldState.progressionLoadedFor = r.s->world.worldFolder; // the running world's, not a load
+        ASSERT_TRUE(gateEncounterStart(r.story, false)) << c.what;
+        ASSERT_NE(r.s->world.activeDim, DimId::NoahsArk);
+        if (!c.guest) {
+            r.s->world.activeDim = DimId::NoahsArk;
+            r.s->world.player.pos = ZorvekRitual::kSummonPos;
+            r.s->world.player.health = c.health;
+            gateUpdate(r.story, 1.0, true);
+            EXPECT_EQ(r.s->world.level.progression.encounter,
+                      static_cast<uint8_t>(c.reset ? ArkProgression::Encounter::Ready : ArkProgression::Encounter::Active))
+                << c.what;
+            continue;
+        }
+        r.s->world.host = std::make_unique<net::Host>();
+        net::Host& host = *r.s->world.host;
+        net::Client guest;
+        net::PlayerState hostState, guestState;
+        hostState.pos = guestState.pos = {40.5f, 90.0f, 40.5f};
+        double now = 1.0;
+        const auto frames = [&](const std::function<bool()>& done, int most) {
+            for (int i = 0; i < most && !done(); ++i) {
+                now += 0.02;
+                host.update(now, hostState);
+                guest.update(now, guestState);
+                std::this_thread::sleep_for(std::chrono::microseconds(150));
+            }
+            return done();
+        };
+        const auto hostSeesGuest = [&] {
+            for (const net::PlayerState& p : host.remoteStates())
+                if (p.playerId == guest.myId() && p.dimension == static_cast<uint8_t>(DimId::NoahsArk) &&
+                    glm::distance(p.pos, ZorvekRitual::kSummonPos) < 0.01f && p.health == c.health)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(host.startDirect("127.0.0.1", 0, 5)) << c.what;
+        ASSERT_TRUE(guest.connect("127.0.0.1", host.transport().localPort(), "guest")) << c.what;
+        ASSERT_TRUE(frames([&] { return guest.worldEpoch() != 0; }, 600)) << c.what;
+        ASSERT_TRUE(host.transitionClient(guest.myId(), static_cast<uint8_t>(DimId::NoahsArk), ZorvekRitual::kSummonPos));
+        guestState.pos = ZorvekRitual::kSummonPos;
+        guestState.health = c.health;
+        ASSERT_TRUE(frames(hostSeesGuest, 200)) << c.what << ": the host never saw the guest in the arena";
+
+        gateUpdate(r.story, now, true);
+        const auto encounter = static_cast<ArkProgression::Encounter>(r.s->world.level.progression.encounter);
+        EXPECT_EQ(encounter, c.reset ? ArkProgression::Encounter::Ready : ArkProgression::Encounter::Active) << c.what;
+        EXPECT_EQ(r.last() == "[ARK] The altar is ready for another attempt. Your offering remains paid.", c.reset)
+            << c.what;
+        guest.disconnect();
+        host.stop();
+    }
 }
