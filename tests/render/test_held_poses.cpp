@@ -160,7 +160,8 @@ HandPose poseAt(float swing, bool left, int direction)
     return p;
 }
 
-TEST(HeldPoses, EveryItemThroughAWholeSwingInEitherHandFacingEveryWay)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, EveryItemThroughAWholeSwingInEitherHandFacingEveryWayRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -202,7 +203,8 @@ TEST(HeldPoses, EveryItemThroughAWholeSwingInEitherHandFacingEveryWay)
     testsupport::expectMatchesRecord("held_poses_items", text);
 }
 
-TEST(HeldPoses, TheBareArmOfBothModelsInEveryPoseAndHand)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, TheBareArmOfBothModelsInEveryPoseAndHandRecord)
 {
     HashingDevice device;
     PlayerSkinRenderer r;
@@ -281,7 +283,8 @@ Entity mobOf(EntityType type, glm::vec3 pos, uint32_t netId)
     return e;
 }
 
-TEST(HeldPoses, EveryKindUnderEveryLightAndAtTheEdgeOfSight)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, EveryKindUnderEveryLightAndAtTheEdgeOfSightRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -356,7 +359,8 @@ TEST(HeldPoses, EveryKindUnderEveryLightAndAtTheEdgeOfSight)
 
 
 // The plain funnel a caller asks for by place, strength and category is an active cone of that category.
-TEST(HeldPoses, PlainFunnelsOfEveryCategoryAndStrength)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, PlainFunnelsOfEveryCategoryAndStrengthRecord)
 {
     std::string text;
     for (int category = 0; category <= 7; ++category) {
@@ -385,7 +389,8 @@ TEST(HeldPoses, PlainFunnelsOfEveryCategoryAndStrength)
 }
 
 // Every kind standing still, grazing and not, over four seconds: its pose frame by frame, for two ids.
-TEST(HeldPoses, EveryKindStandingAndGrazingOverTime)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, EveryKindStandingAndGrazingOverTimeRecord)
 {
     std::string text;
     for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
@@ -416,7 +421,8 @@ TEST(HeldPoses, EveryKindStandingAndGrazingOverTime)
 
 // With every mob skin loaded, each textured part binds the skin its own texture number names (or its kind's),
 // and an old mob is drawn untextured.
-TEST(HeldPoses, EveryKindWithEverySkinLoaded)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, EveryKindWithEverySkinLoadedRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();

@@ -355,7 +355,8 @@ Entity mobAt(EntityType type, uint8_t variant, uint32_t netId)
     return e;
 }
 
-TEST(TracedDraws, EveryEntityKindAndVariantWalking)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, EveryEntityKindAndVariantWalkingRecord)
 {
     TraceRig rig;
     std::ostringstream out;
@@ -376,7 +377,8 @@ TEST(TracedDraws, EveryEntityKindAndVariantWalking)
 
 // Each item in a zombie's hand, as a dropped item and as a primed charge: the
 // held tool models, block cubes and extruded sprites of every item.
-TEST(TracedDraws, EveryItemHeldByAMobAndLyingLoose)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, EveryItemHeldByAMobAndLyingLooseRecord)
 {
     TraceRig rig;
     std::ostringstream out;
@@ -418,7 +420,8 @@ TEST(TracedDraws, EveryItemHeldByAMobAndLyingLoose)
 }
 
 // The first-person view of every item, right hand mid-swing and left hand at rest.
-TEST(TracedDraws, EveryItemInTheFirstPersonHand)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, EveryItemInTheFirstPersonHandRecord)
 {
     TraceRig rig;
     std::ostringstream out;
@@ -455,7 +458,8 @@ TEST(TracedDraws, EveryItemInTheFirstPersonHand)
 
 // Per item: its icon, geometry, tint and the cube, sprite and isometric meshes
 // made of it; per entity kind: its model's metrics and what it shows.
-TEST(TracedDraws, ItemAndModelTables)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, ItemAndModelTablesRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -521,7 +525,8 @@ std::string matText(const glm::mat4& m)
 
 // The pose every kind derives from a fixed walk: a start, a run, a stop, a
 // turn, a hop and a swim; then the species' own motions at three times.
-TEST(TracedDraws, DerivedPosesAndSpeciesMotionsOfEveryKind)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, DerivedPosesAndSpeciesMotionsOfEveryKindRecord)
 {
     BlockRegistry::init();
     std::ostringstream out;
@@ -578,7 +583,8 @@ TEST(TracedDraws, DerivedPosesAndSpeciesMotionsOfEveryKind)
 
 // The loose things of the entity pass in their states, a crowd under each of
 // the pass's switches, the pools and blobs, items placed in the world, decals.
-TEST(TracedDraws, LooseThingsCrowdsPoolsBlobsAndDecals)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, LooseThingsCrowdsPoolsBlobsAndDecalsRecord)
 {
     TraceRig rig;
     std::ostringstream out;
@@ -776,7 +782,8 @@ std::string particleRows(const ParticleSystem& ps)
 
 // Every spawner of the particle pool, stepped a fixed number of times over a
 // floor, and the funnels of every tornado kind as the renderer builds them.
-TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStepRecord)
 {
     BlockRegistry::init();
     TraceDevice device;
@@ -900,7 +907,8 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
 // drawing it: every game mode with health tiers, hunger, air, the offhand, both
 // hotbars and the dissolve at one window size, the plainest frames at two
 // more, then the mode guides, the armour meters and the guns' cross-hairs.
-TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndState)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndStateRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -992,7 +1000,8 @@ TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndState)
 
 // Text, boxes of text and shapes at sizes and in colours around each of the
 // renderer's thresholds.
-TEST(TracedDraws, TextAndShapesAtEverySizeAndShade)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, TextAndShapesAtEverySizeAndShadeRecord)
 {
     TraceDevice device;
     HudRenderer hud;
@@ -1077,7 +1086,8 @@ TEST(TracedDraws, TextAndShapesAtEverySizeAndShade)
 
 // Lines in each of the four faces, laid out and drawn at sizes around the
 // sampling thresholds on surfaces of three sizes.
-TEST(TracedDraws, TextInEveryFaceAndSurface)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, TextInEveryFaceAndSurfaceRecord)
 {
     TraceDevice device;
     TextRenderer text;
@@ -1127,7 +1137,8 @@ TEST(TracedDraws, TextInEveryFaceAndSurface)
 // The coverage mask of the far terrain for cameras and loaded sets that move,
 // repeat and reach past the mask's edges, with the device finishing frames
 // behind: every texture made and rewritten.
-TEST(TracedDraws, FarTerrainCoverageMasks)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, FarTerrainCoverageMasksRecord)
 {
     BlockRegistry::init();
     TraceDevice device;
@@ -1173,7 +1184,8 @@ TEST(TracedDraws, FarTerrainCoverageMasks)
 // Far tiles built around a camera until none is missing, drawn through a
 // frustum, then left behind by a jump and dropped for a world without them.
 // The worker finishes in its own time; the tiles it leaves do not depend on it.
-TEST(TracedDraws, FarTerrainTilesBuiltAndDrawn)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, FarTerrainTilesBuiltAndDrawnRecord)
 {
     BlockRegistry::init();
     const bool lowMemory = Settings::fullRenderCap() == Settings::kLowMemoryFullRenderDistance;
@@ -1223,7 +1235,8 @@ TEST(TracedDraws, FarTerrainTilesBuiltAndDrawn)
 // Airborne parcels of both liquids at every volume, moving and resting, near
 // and far; whirlpools over drains of every strength; both through the points
 // the renderer builds.
-TEST(TracedDraws, FluidParcelsAndWhirlpools)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, FluidParcelsAndWhirlpoolsRecord)
 {
     BlockRegistry::init();
     TraceDevice device;
@@ -1281,7 +1294,8 @@ constexpr const char* kFallbackAtlasChild = "TEVAK2_FALLBACK_ATLAS_CHILD";
 // An install without the text atlas gets the built-in glyphs: the whole atlas
 // the renderer makes of them, from a copy of this program started on such an
 // install.
-TEST(TracedDraws, FallbackGlyphAtlasOfAnInstallWithoutTheFont)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, FallbackGlyphAtlasOfAnInstallWithoutTheFontRecord)
 {
     if (std::getenv(kFallbackAtlasChild) != nullptr) {
         TraceDevice device;
@@ -1301,7 +1315,7 @@ TEST(TracedDraws, FallbackGlyphAtlasOfAnInstallWithoutTheFont)
     ::setenv(kFallbackAtlasChild, "1", 1);
     const std::optional<int> status =
         testsupport::runInstalled(dir / "install" / self.filename(),
-                                  {"--gtest_filter=TracedDraws.FallbackGlyphAtlasOfAnInstallWithoutTheFont"},
+                                  {"--gtest_filter=TracedDraws.FallbackGlyphAtlasOfAnInstallWithoutTheFontRecord"},
                                   dir / "home", dir / "log.txt", std::chrono::seconds(60));
     ::unsetenv(kFallbackAtlasChild);
     std::ifstream in(dir / "log.txt");
