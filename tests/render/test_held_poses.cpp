@@ -46,7 +46,12 @@ public:
         word("tex", static_cast<int64_t>(slot * 1000 + t.id));
     }
     void setUniformInt(const char* n, int32_t v) override { word(n, v); }
-    void setUniformFloat(const char* n, float v) override { values(n, &v, 1); }
+    void setUniformFloat(const char* n, float v) override
+    {
+        if (std::strcmp(n, "uLight") == 0)
+            lights.push_back(v);
+        values(n, &v, 1);
+    }
     void setUniformVec2(const char* n, const glm::vec2& v) override { values(n, &v.x, 2); }
     void setUniformVec3(const char* n, const glm::vec3& v) override { values(n, &v.x, 3); }
     void setUniformVec4(const char* n, const glm::vec4& v) override { values(n, &v.x, 4); }
@@ -69,6 +74,7 @@ public:
 
     // Only what is drawn and how often: for models that move with the process clock.
     bool coarse = false;
+    std::vector<float> lights; // every "uLight" set, in order
     uint64_t hash = testsupport::kRecordHashStart;
     int draws = 0;
 
@@ -393,6 +399,77 @@ TEST(HeldPoses, EveryKindUnderEveryLightAndAtTheEdgeOfSightRecord)
 
 
 // The plain funnel a caller asks for by place, strength and category is an active cone of that category.
+// A mob is lit by its cell: L = 1 when full bright, else 0.2 + 0.8 * max(sky * daylight, block) / 15, never
+// below its kind's floor; it is drawn while alive and within the draw distance (0 draws at any distance).
+TEST(HeldPoses, AMobIsLitByItsCellAndDrawnUpToTheDrawDistance)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    HashingDevice device;
+    MobRenderer renderer;
+    ASSERT_TRUE(renderer.init(device));
+    Texture blocks;
+    blocks.create2D(device, 16, 16, nullptr, true);
+    World world;
+    world.setBlock(0, 60, 0, BlockId::Stone); // loads the chunk the light is set in
+    const glm::vec3 eye(0.5f, 66.0f, -6.0f);
+    const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 1.5f, 0.05f, 300.0f) *
+                         glm::lookAt(eye, glm::vec3(0.5f, 64.0f, 0.5f), glm::vec3(0, 1, 0));
+    DynamicLightSet lights;
+    lights.begin(eye);
+    struct Shade {
+        const char* name;
+        EntityType type;
+        int sky, block;
+        float daylight;
+        bool fullbright;
+        float light; // worked by hand
+    } const shades[] = {
+        {"full sky at noon", EntityType::Zombie, 15, 0, 1.0f, false, 1.0f},
+        {"full sky at dusk: 15 * 0.3 = 4.5", EntityType::Zombie, 15, 0, 0.3f, false, 0.44f},
+        {"dark", EntityType::Zombie, 0, 0, 1.0f, false, 0.2f},
+        {"a torch at night", EntityType::Zombie, 0, 15, 0.2f, false, 1.0f},
+        {"block light above the dimmed sky", EntityType::Zombie, 7, 9, 0.5f, false, 0.68f},
+        {"block light 3 above sky 1.2", EntityType::Zombie, 12, 3, 0.1f, false, 0.36f},
+        {"full bright in the dark", EntityType::Zombie, 0, 0, 0.0f, true, 1.0f},
+        {"an ember moth never below 0.88", EntityType::EmberMoth, 0, 0, 1.0f, false, 0.88f},
+        {"a feep never below 0.58", EntityType::Feep, 0, 0, 1.0f, false, 0.58f},
+        {"a feep in full sky", EntityType::Feep, 15, 0, 1.0f, false, 1.0f},
+    };
+    for (const Shade& l : shades) {
+        SCOPED_TRACE(l.name);
+        // The cell of (0.5, 63.6 + 0.5, 0.5).
+        world.setSky(0, 64, 0, static_cast<uint8_t>(l.sky));
+        world.setBlockLight(0, 64, 0, static_cast<uint8_t>(l.block));
+        device.enc.lights.clear();
+        std::vector<Entity> list{mobOf(l.type, {0.5f, 63.6f, 0.5f}, 11)};
+        renderer.render(list, vp, world, l.daylight, 2.0, blocks, lights, l.fullbright, eye, 0, nullptr);
+        ASSERT_FALSE(device.enc.lights.empty());
+        EXPECT_NEAR(device.enc.lights[0], l.light, 1e-5f);
+    }
+    struct Sight {
+        const char* name;
+        float reach;
+        int limit;
+        bool alive, drawn;
+    } const sights[] = {
+        {"inside the draw distance", 9.5f, 10, true, true},
+        {"exactly at the draw distance", 10.0f, 10, true, true},
+        {"past the draw distance", 10.5f, 10, true, false},
+        {"no limit", 10.5f, 0, true, true},
+        {"dead inside the draw distance", 9.5f, 10, false, false},
+        {"dead with no limit", 9.5f, 0, false, false},
+    };
+    for (const Sight& c : sights) {
+        SCOPED_TRACE(c.name);
+        std::vector<Entity> list{mobOf(EntityType::Zombie, eye + glm::vec3(0.0f, 0.0f, c.reach), 12)};
+        list[0].alive = c.alive;
+        device.enc.take();
+        renderer.render(list, vp, world, 1.0f, 2.0, blocks, lights, false, eye, c.limit, nullptr);
+        EXPECT_EQ(device.enc.draws > 0, c.drawn);
+    }
+}
+
 // A change detector: the sweep as it drew before, not checked against a rule.
 TEST(HeldPoses, PlainFunnelsOfEveryCategoryAndStrengthRecord)
 {
