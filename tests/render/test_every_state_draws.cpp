@@ -207,7 +207,8 @@ Entity mobAt(int type, int variant, uint32_t netId)
     return e;
 }
 
-TEST(EveryStateDraws, HigherVariantsOfEveryKindAndTheFlightOfEveryShot)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(EveryStateDraws, HigherVariantsOfEveryKindAndTheFlightOfEveryShotRecord)
 {
     Rig rig;
     std::ostringstream out;
@@ -232,7 +233,8 @@ TEST(EveryStateDraws, HigherVariantsOfEveryKindAndTheFlightOfEveryShot)
     testsupport::expectMatchesRecord("every_kind_higher_variants", out.str());
 }
 
-TEST(EveryStateDraws, StuckCubesHeldDislocatorsAndItemsWithoutTheirPixels)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(EveryStateDraws, StuckCubesHeldDislocatorsAndItemsWithoutTheirPixelsRecord)
 {
     Rig rig;
     std::ostringstream out;
@@ -278,7 +280,8 @@ TEST(EveryStateDraws, StuckCubesHeldDislocatorsAndItemsWithoutTheirPixels)
 
 // Each liquid the mesher draws as a surface, in a pool of every level beside
 // stone, glass and air: the whole mesh of each.
-TEST(EveryLiquidMesh, EachMeshedLiquidInAPoolOfEveryLevel)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(EveryLiquidMesh, EachMeshedLiquidInAPoolOfEveryLevelRecord)
 {
     BlockRegistry::init();
     std::ostringstream out;

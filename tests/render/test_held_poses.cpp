@@ -7,6 +7,7 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/Entity.h"
+#include "entity/EntityKinds.h"
 #include "entity/MobData.h"
 #include "player/ViewBob.h"
 #include "render/DecalRenderer.h"
@@ -45,7 +46,12 @@ public:
         word("tex", static_cast<int64_t>(slot * 1000 + t.id));
     }
     void setUniformInt(const char* n, int32_t v) override { word(n, v); }
-    void setUniformFloat(const char* n, float v) override { values(n, &v, 1); }
+    void setUniformFloat(const char* n, float v) override
+    {
+        if (std::strcmp(n, "uLight") == 0)
+            lights.push_back(v);
+        values(n, &v, 1);
+    }
     void setUniformVec2(const char* n, const glm::vec2& v) override { values(n, &v.x, 2); }
     void setUniformVec3(const char* n, const glm::vec3& v) override { values(n, &v.x, 3); }
     void setUniformVec4(const char* n, const glm::vec4& v) override { values(n, &v.x, 4); }
@@ -68,6 +74,7 @@ public:
 
     // Only what is drawn and how often: for models that move with the process clock.
     bool coarse = false;
+    std::vector<float> lights; // every "uLight" set, in order
     uint64_t hash = testsupport::kRecordHashStart;
     int draws = 0;
 
@@ -160,7 +167,8 @@ HandPose poseAt(float swing, bool left, int direction)
     return p;
 }
 
-TEST(HeldPoses, EveryItemThroughAWholeSwingInEitherHandFacingEveryWay)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, EveryItemThroughAWholeSwingInEitherHandFacingEveryWayRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -202,7 +210,8 @@ TEST(HeldPoses, EveryItemThroughAWholeSwingInEitherHandFacingEveryWay)
     testsupport::expectMatchesRecord("held_poses_items", text);
 }
 
-TEST(HeldPoses, TheBareArmOfBothModelsInEveryPoseAndHand)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, TheBareArmOfBothModelsInEveryPoseAndHandRecord)
 {
     HashingDevice device;
     PlayerSkinRenderer r;
@@ -234,39 +243,72 @@ TEST(HeldPoses, TheBareArmOfBothModelsInEveryPoseAndHand)
     testsupport::expectMatchesRecord("held_poses_arms", text);
 }
 
+// A mark is one quad of six vertices at centre + s1 * t + s2 * b, corners (-1,-1), (+1,-1), (+1,+1), (-1,-1),
+// (+1,+1), (-1,+1), strength twice the alpha; t = normalise(n x ref) * size with ref = +y unless |n.y| >= 0.9,
+// then +x; b = normalise(n x t) * size. Marks of size <= 0.0001 or alpha <= 0.01 are dropped; a normal of
+// length <= 0.0001 reads as +y. The axes below are worked by hand from those rules.
 TEST(HeldPoses, DecalsOnEveryFaceAndAtTheirThresholds)
 {
     struct Mark {
         const char* name;
         glm::vec3 normal;
         float size, alpha;
+        bool drawn;
+        glm::vec3 t, b;
     } const marks[] = {
-        {"up", {0, 1, 0}, 0.5f, 0.8f},         {"down", {0, -1, 0}, 0.5f, 0.8f},
-        {"east", {1, 0, 0}, 0.3f, 0.5f},       {"west", {-1, 0, 0}, 0.3f, 0.5f},
-        {"south", {0, 0, 1}, 0.25f, 1.0f},     {"north", {0, 0, -1}, 0.25f, 1.0f},
-        {"long up", {0, 4, 0}, 0.4f, 0.3f},    {"slope", {1, 1, 0}, 0.4f, 0.6f},
-        {"steep", {0.3f, 0.95f, 0}, 0.4f, 0.6f}, {"shallow", {0.5f, 0.85f, 0.1f}, 0.4f, 0.6f},
-        {"no normal", {0, 0, 0}, 0.4f, 0.6f},  {"tiny normal", {0.00005f, 0, 0}, 0.4f, 0.6f},
-        {"small normal", {0.0002f, 0, 0}, 0.4f, 0.6f},
-        {"least size", {0, 1, 0}, 0.0001f, 0.6f}, {"just above least size", {0, 1, 0}, 0.00011f, 0.6f},
-        {"least alpha", {0, 1, 0}, 0.4f, 0.01f},  {"just above least alpha", {0, 1, 0}, 0.4f, 0.0101f},
-        {"nan size", {0, 1, 0}, std::nanf(""), 0.6f}, {"nan alpha", {0, 1, 0}, 0.4f, std::nanf("")},
+        {"floor", {0, 1, 0}, 0.5f, 0.8f, true, {0, 0, -0.5f}, {-0.5f, 0, 0}},
+        {"ceiling", {0, -1, 0}, 0.5f, 0.8f, true, {0, 0, 0.5f}, {-0.5f, 0, 0}},
+        {"east wall", {1, 0, 0}, 0.3f, 0.5f, true, {0, 0, 0.3f}, {0, -0.3f, 0}},
+        {"west wall", {-1, 0, 0}, 0.3f, 0.5f, true, {0, 0, -0.3f}, {0, -0.3f, 0}},
+        {"south wall", {0, 0, 1}, 0.25f, 1.0f, true, {-0.25f, 0, 0}, {0, -0.25f, 0}},
+        {"north wall", {0, 0, -1}, 0.25f, 1.0f, true, {0.25f, 0, 0}, {0, -0.25f, 0}},
+        {"a long normal is normalised", {0, 4, 0}, 0.4f, 0.3f, true, {0, 0, -0.4f}, {-0.4f, 0, 0}},
+        {"a 45 degree slope keeps +y as reference", {1, 1, 0}, 0.4f, 0.6f, true, {0, 0, 0.4f},
+         {0.28284f, -0.28284f, 0}},
+        // n.y = 0.95 / |(0.3, 0.95)| = 0.9536: past 0.9, so +x.
+        {"a steep normal takes +x as reference", {0.3f, 0.95f, 0}, 0.4f, 0.6f, true, {0, 0, -0.4f},
+         {-0.38143f, 0.12045f, 0}},
+        {"no normal lies flat", {0, 0, 0}, 0.4f, 0.6f, true, {0, 0, -0.4f}, {-0.4f, 0, 0}},
+        {"a normal of length 0.00005 lies flat", {0.00005f, 0, 0}, 0.4f, 0.6f, true, {0, 0, -0.4f}, {-0.4f, 0, 0}},
+        {"a normal of length 0.0001 lies flat", {0.0001f, 0, 0}, 0.4f, 0.6f, true, {0, 0, -0.4f}, {-0.4f, 0, 0}},
+        // A unit normal with n.y = 0.9 exactly: no longer below 0.9.
+        {"n.y of 0.9 takes +x as reference", {0.43588999f, 0.9f, 0}, 0.4f, 0.6f, true, {0, 0, -0.4f},
+         {-0.36f, 0.17436f, 0}},
+        {"a normal of length 0.0002 is kept", {0.0002f, 0, 0}, 0.4f, 0.6f, true, {0, 0, 0.4f}, {0, -0.4f, 0}},
+        {"the least size is dropped", {0, 1, 0}, 0.0001f, 0.6f, false, {}, {}},
+        {"just above the least size", {0, 1, 0}, 0.00011f, 0.6f, true, {0, 0, -0.00011f}, {-0.00011f, 0, 0}},
+        {"a negative size is dropped", {0, 1, 0}, -0.4f, 0.6f, false, {}, {}},
+        {"the least alpha is dropped", {0, 1, 0}, 0.4f, 0.01f, false, {}, {}},
+        {"just above the least alpha", {0, 1, 0}, 0.4f, 0.0101f, true, {0, 0, -0.4f}, {-0.4f, 0, 0}},
+        {"a size not a number is dropped", {0, 1, 0}, std::nanf(""), 0.6f, false, {}, {}},
+        {"an alpha not a number is dropped", {0, 1, 0}, 0.4f, std::nanf(""), false, {}, {}},
     };
+    const glm::vec3 centre(2.0f, 65.0f, -3.0f);
+    const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     DecalRenderer decals;
-    std::string text;
     for (const Mark& m : marks) {
+        SCOPED_TRACE(m.name);
         decals.begin();
-        decals.add(glm::vec3(2.0f, 65.0f, -3.0f), m.normal, m.size, m.alpha);
-        text += std::string(m.name) + ": " + std::to_string(decals.batch.vertices.size() / 6) + " vertices";
-        for (size_t i = 0; i < decals.batch.vertices.size(); ++i) {
-            char buf[24];
-            std::snprintf(buf, sizeof buf, "%s%.4f", i % 6 == 0 ? " |" : " ",
-                          static_cast<double>(decals.batch.vertices[i]) + 0.0);
-            text += buf;
+        decals.add(centre, m.normal, m.size, m.alpha);
+        const std::vector<float>& v = decals.batch.vertices;
+        ASSERT_EQ(v.size(), m.drawn ? 36u : 0u);
+        for (size_t i = 0; i < v.size() / 6; ++i) {
+            const float* p = &v[i * 6];
+            const glm::vec3 want = centre + corners[i][0] * m.t + corners[i][1] * m.b;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(p[k], want[k], 1e-4f) << "vertex " << i << " axis " << k;
+            EXPECT_EQ(p[3], corners[i][0]) << "vertex " << i;
+            EXPECT_EQ(p[4], corners[i][1]) << "vertex " << i;
+            EXPECT_FLOAT_EQ(p[5], 2.0f * m.alpha) << "vertex " << i;
         }
-        text += "\n";
     }
-    testsupport::expectMatchesRecord("held_poses_decals", text);
+    // Marks of one frame gather in one list until the next begin.
+    decals.begin();
+    decals.add(centre, {0, 1, 0}, 0.4f, 0.6f);
+    decals.add(centre, {1, 0, 0}, 0.4f, 0.6f);
+    EXPECT_EQ(decals.batch.vertices.size(), 72u);
+    decals.begin();
+    EXPECT_TRUE(decals.batch.vertices.empty());
 }
 
 Entity mobOf(EntityType type, glm::vec3 pos, uint32_t netId)
@@ -281,7 +323,8 @@ Entity mobOf(EntityType type, glm::vec3 pos, uint32_t netId)
     return e;
 }
 
-TEST(HeldPoses, EveryKindUnderEveryLightAndAtTheEdgeOfSight)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, EveryKindUnderEveryLightAndAtTheEdgeOfSightRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -356,7 +399,79 @@ TEST(HeldPoses, EveryKindUnderEveryLightAndAtTheEdgeOfSight)
 
 
 // The plain funnel a caller asks for by place, strength and category is an active cone of that category.
-TEST(HeldPoses, PlainFunnelsOfEveryCategoryAndStrength)
+// A mob is lit by its cell: L = 1 when full bright, else 0.2 + 0.8 * max(sky * daylight, block) / 15, never
+// below its kind's floor; it is drawn while alive and within the draw distance (0 draws at any distance).
+TEST(HeldPoses, AMobIsLitByItsCellAndDrawnUpToTheDrawDistance)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    HashingDevice device;
+    MobRenderer renderer;
+    ASSERT_TRUE(renderer.init(device));
+    Texture blocks;
+    blocks.create2D(device, 16, 16, nullptr, true);
+    World world;
+    world.setBlock(0, 60, 0, BlockId::Stone); // loads the chunk the light is set in
+    const glm::vec3 eye(0.5f, 66.0f, -6.0f);
+    const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 1.5f, 0.05f, 300.0f) *
+                         glm::lookAt(eye, glm::vec3(0.5f, 64.0f, 0.5f), glm::vec3(0, 1, 0));
+    DynamicLightSet lights;
+    lights.begin(eye);
+    struct Shade {
+        const char* name;
+        EntityType type;
+        int sky, block;
+        float daylight;
+        bool fullbright;
+        float light; // worked by hand
+    } const shades[] = {
+        {"full sky at noon", EntityType::Zombie, 15, 0, 1.0f, false, 1.0f},
+        {"full sky at dusk: 15 * 0.3 = 4.5", EntityType::Zombie, 15, 0, 0.3f, false, 0.44f},
+        {"dark", EntityType::Zombie, 0, 0, 1.0f, false, 0.2f},
+        {"a torch at night", EntityType::Zombie, 0, 15, 0.2f, false, 1.0f},
+        {"block light above the dimmed sky", EntityType::Zombie, 7, 9, 0.5f, false, 0.68f},
+        {"block light 3 above sky 1.2", EntityType::Zombie, 12, 3, 0.1f, false, 0.36f},
+        {"full bright in the dark", EntityType::Zombie, 0, 0, 0.0f, true, 1.0f},
+        {"an ember moth never below 0.88", EntityType::EmberMoth, 0, 0, 1.0f, false, 0.88f},
+        {"a feep never below 0.58", EntityType::Feep, 0, 0, 1.0f, false, 0.58f},
+        {"a feep in full sky", EntityType::Feep, 15, 0, 1.0f, false, 1.0f},
+    };
+    for (const Shade& l : shades) {
+        SCOPED_TRACE(l.name);
+        // The cell of (0.5, 63.6 + 0.5, 0.5).
+        world.setSky(0, 64, 0, static_cast<uint8_t>(l.sky));
+        world.setBlockLight(0, 64, 0, static_cast<uint8_t>(l.block));
+        device.enc.lights.clear();
+        std::vector<Entity> list{mobOf(l.type, {0.5f, 63.6f, 0.5f}, 11)};
+        renderer.render(list, vp, world, l.daylight, 2.0, blocks, lights, l.fullbright, eye, 0, nullptr);
+        ASSERT_FALSE(device.enc.lights.empty());
+        EXPECT_NEAR(device.enc.lights[0], l.light, 1e-5f);
+    }
+    struct Sight {
+        const char* name;
+        float reach;
+        int limit;
+        bool alive, drawn;
+    } const sights[] = {
+        {"inside the draw distance", 9.5f, 10, true, true},
+        {"exactly at the draw distance", 10.0f, 10, true, true},
+        {"past the draw distance", 10.5f, 10, true, false},
+        {"no limit", 10.5f, 0, true, true},
+        {"dead inside the draw distance", 9.5f, 10, false, false},
+        {"dead with no limit", 9.5f, 0, false, false},
+    };
+    for (const Sight& c : sights) {
+        SCOPED_TRACE(c.name);
+        std::vector<Entity> list{mobOf(EntityType::Zombie, eye + glm::vec3(0.0f, 0.0f, c.reach), 12)};
+        list[0].alive = c.alive;
+        device.enc.take();
+        renderer.render(list, vp, world, 1.0f, 2.0, blocks, lights, false, eye, c.limit, nullptr);
+        EXPECT_EQ(device.enc.draws > 0, c.drawn);
+    }
+}
+
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, PlainFunnelsOfEveryCategoryAndStrengthRecord)
 {
     std::string text;
     for (int category = 0; category <= 7; ++category) {
@@ -385,7 +500,8 @@ TEST(HeldPoses, PlainFunnelsOfEveryCategoryAndStrength)
 }
 
 // Every kind standing still, grazing and not, over four seconds: its pose frame by frame, for two ids.
-TEST(HeldPoses, EveryKindStandingAndGrazingOverTime)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, EveryKindStandingAndGrazingOverTimeRecord)
 {
     std::string text;
     for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
@@ -416,7 +532,8 @@ TEST(HeldPoses, EveryKindStandingAndGrazingOverTime)
 
 // With every mob skin loaded, each textured part binds the skin its own texture number names (or its kind's),
 // and an old mob is drawn untextured.
-TEST(HeldPoses, EveryKindWithEverySkinLoaded)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(HeldPoses, EveryKindWithEverySkinLoadedRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -453,41 +570,70 @@ TEST(HeldPoses, EveryKindWithEverySkinLoaded)
 }
 
 
-// One animation state carried across a change of kind, teleports of 4 blocks and more, long and backward steps:
-// what it keeps and what starts afresh.
+// One animation state carried across a change of kind, teleports, long, repeated and backward steps: a
+// reset starts the walk cycle afresh at (netId mod 628) * 0.01 with the entity's own yaw and velocity;
+// otherwise the speed eases toward the distance walked over the time since, at 1 - e^(-14 dt).
 TEST(HeldPoses, AnimationStateAcrossKindChangesTeleportsAndGaps)
 {
     struct Step {
         const char* name;
         EntityType type;
-        float x;
+        float x, y;
         double now;
+        bool resets;
+        float speed; // worked by hand from the easing above
     } const steps[] = {
-        {"start", EntityType::Zombie, 0.5f, 10.0},        {"walk", EntityType::Zombie, 0.7f, 10.05},
-        {"walk on", EntityType::Zombie, 0.9f, 10.1},      {"becomes a pig", EntityType::Pig, 1.1f, 10.15},
-        {"pig walks", EntityType::Pig, 1.3f, 10.2},       {"jumps 4 blocks", EntityType::Pig, 5.3f, 10.25},
-        {"walks", EntityType::Pig, 5.5f, 10.3},           {"jumps 4.5 blocks", EntityType::Pig, 10.0f, 10.35},
-        {"walks", EntityType::Pig, 10.2f, 10.4},          {"after 0.25 s", EntityType::Pig, 10.4f, 10.65},
-        {"after 0.375 s", EntityType::Pig, 10.6f, 11.025}, {"walks", EntityType::Pig, 10.8f, 11.075},
-        {"back in time", EntityType::Pig, 11.0f, 11.0},   {"walks", EntityType::Pig, 11.2f, 11.05},
+        {"a fresh state starts", EntityType::Zombie, 0.5f, 64.0f, 10.0, true, 0.0f},
+        // 0.2 blocks in 0.05 s: 0 + 4 * (1 - e^-0.7).
+        {"a walk carries on", EntityType::Zombie, 0.7f, 64.0f, 10.05, false, 2.0138f},
+        {"a change of kind", EntityType::Pig, 0.9f, 64.0f, 10.1, true, 0.0f},
+        {"pig walks", EntityType::Pig, 1.1f, 64.0f, 10.15, false, 2.0138f},
+        {"the same moment again", EntityType::Pig, 1.1f, 64.0f, 10.15, false, 2.0138f},
+        // Exactly 4 blocks is still a step: 2.0138 + (80 - 2.0138) * (1 - e^-0.7).
+        {"a jump of 4 blocks", EntityType::Pig, 5.1f, 64.0f, 10.2, false, 41.2733f},
+        {"a jump of 4.01 blocks", EntityType::Pig, 9.11f, 64.0f, 10.25, true, 0.0f},
+        // Height does not count: no horizontal movement, 0.05 s.
+        {"a lift of 9 blocks", EntityType::Pig, 9.11f, 73.0f, 10.3, false, 0.0f},
+        // 0.3 s is the longest step kept: 0.3 blocks, 1 * (1 - e^-4.2).
+        {"a gap of 0.3 s", EntityType::Pig, 9.41f, 73.0f, 10.6, false, 0.9850f},
+        {"a gap of 0.31 s", EntityType::Pig, 9.61f, 73.0f, 10.91, true, 0.0f},
+        {"a step back in time", EntityType::Pig, 9.81f, 73.0f, 10.9, true, 0.0f},
+        {"the retired cube kind", EntityType::LegacyOhioMob, 9.81f, 73.0f, 11.0, true, 0.0f},
+        // 25 reads as the cube it was folded into: no change of kind.
+        {"the cube it reads as", EntityType::ToskoCube, 9.81f, 73.0f, 11.05, false, 0.0f},
     };
     MobRenderer::MobAnim state;
-    std::string text;
+    MobRenderer::MobPose last{};
     for (const Step& s : steps) {
-        Entity e = mobOf(s.type, {s.x, 64.0f, 0.5f}, 33);
+        SCOPED_TRACE(s.name);
+        Entity e = mobOf(s.type, {s.x, s.y, 0.5f}, 33);
         e.yaw = 40.0f + 10.0f * s.x;
+        const MobRenderer::MobAnim before = state;
         const MobRenderer::MobPose p = MobRenderer::animateMob(state, e, s.now, 0.4f, false);
-        char row[256];
-        std::snprintf(row, sizeof row,
-                      "%s: type %d valid %d yaw %.3f speed %.3f gait %.3f phase %.3f still %.3f | pose %.4f %.4f "
-                      "%.4f %.4f %.4f\n",
-                      s.name, state.type, state.valid, static_cast<double>(state.yaw), static_cast<double>(state.speed),
-                      static_cast<double>(state.gait), static_cast<double>(state.phase),
-                      static_cast<double>(state.stillTime), static_cast<double>(p.yaw), static_cast<double>(p.swing),
-                      static_cast<double>(p.bob), static_cast<double>(p.sway), static_cast<double>(p.headYaw));
-        text += row;
+        EXPECT_TRUE(state.valid);
+        EXPECT_EQ(state.type, static_cast<uint8_t>(canonicalEntityType(s.type)));
+        EXPECT_NEAR(state.speed, s.speed, 2e-3f);
+        EXPECT_EQ(state.lastTime, s.now);
+        EXPECT_EQ(state.lastPos, e.pos);
+        if (s.resets) {
+            EXPECT_FLOAT_EQ(state.phase, 0.33f);
+            EXPECT_EQ(state.yaw, e.yaw);
+            EXPECT_EQ(state.gait, 0.0f);
+            EXPECT_EQ(state.stillTime, 0.0f);
+        } else if (s.now == before.lastTime) {
+            EXPECT_EQ(state.phase, before.phase);
+            EXPECT_EQ(state.yaw, before.yaw);
+            EXPECT_EQ(state.speed, before.speed);
+            EXPECT_EQ(p.swing, last.swing);
+            EXPECT_EQ(p.bob, last.bob);
+            EXPECT_EQ(p.headYaw, last.headYaw);
+        } else {
+            EXPECT_EQ(state.stillTime, state.speed < 0.45f ? before.stillTime + static_cast<float>(s.now - before.lastTime)
+                                                           : 0.0f);
+        }
+        EXPECT_EQ(p.yaw, state.yaw);
+        last = p;
     }
-    testsupport::expectMatchesRecord("held_poses_animation_resets", text);
 }
 
 } // namespace

@@ -93,7 +93,8 @@ protected:
 
 // Every block alone in open air, one cell in every other, in each of a spread
 // of states: what the mesher makes of each.
-TEST_F(MeshScenes, EveryBlockInEveryStateOnItsOwn)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST_F(MeshScenes, EveryBlockInEveryStateOnItsOwnRecord)
 {
     const uint8_t states[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 0x40, 0x83};
     std::vector<std::string> rows(static_cast<size_t>(BlockRegistry::count()));
@@ -139,7 +140,8 @@ TEST_F(MeshScenes, EveryBlockInEveryStateOnItsOwn)
 // A layer of water at every level beside air, stone, lava and other levels,
 // falling water and still water above parts of it, across all four seams:
 // every liquid quad, corner by corner.
-TEST_F(MeshScenes, LiquidLevelsBesideEveryNeighbour)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST_F(MeshScenes, LiquidLevelsBesideEveryNeighbourRecord)
 {
     auto snap = std::make_unique<ChunkSnapshot>();
     auto put = [&](int x, int y, int z, BlockId id, uint8_t state) {
@@ -187,7 +189,8 @@ TEST_F(MeshScenes, LiquidLevelsBesideEveryNeighbour)
 }
 
 // Every block's tile on every face in every state byte.
-TEST_F(MeshScenes, TilesOfEveryState)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST_F(MeshScenes, TilesOfEveryStateRecord)
 {
     std::ostringstream out;
     for (int id = 0; id < BlockRegistry::count(); ++id) {
@@ -247,7 +250,8 @@ std::unique_ptr<ChunkSnapshot> denseScene()
 
 // The dense scene's whole mesh by two-high slab, its runs, boxes, section
 // openness and height bounds.
-TEST_F(MeshScenes, DenseLitSceneAcrossEverySeam)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST_F(MeshScenes, DenseLitSceneAcrossEverySeamRecord)
 {
     const std::unique_ptr<ChunkSnapshot> snap = denseScene();
     const MeshData md = ChunkMesher::mesh(*snap);
@@ -489,7 +493,8 @@ TEST(TintRecords, FarTerrainTilesWhole)
 
 // The dense scene's run table through the run selection for eyes on both sides
 // of every bound of a section, every part range and a spread of section masks.
-TEST_F(MeshScenes, RunSelectionOfTheDenseSceneForEveryEye)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST_F(MeshScenes, RunSelectionOfTheDenseSceneForEveryEyeRecord)
 {
     const MeshData md = ChunkMesher::mesh(*denseScene());
     std::ostringstream out;
@@ -531,7 +536,8 @@ TEST_F(MeshScenes, RunSelectionOfTheDenseSceneForEveryEye)
 // The dense scene handed over twice into a render map, and each of its meshes
 // drawn whole, solid only and cut-out only, with and without base vertices;
 // then uploads whose run tables cannot be used.
-TEST_F(MeshScenes, HandOverAndDrawsOfTheDenseScene)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST_F(MeshScenes, HandOverAndDrawsOfTheDenseSceneRecord)
 {
     const MeshData md = ChunkMesher::mesh(*denseScene());
     WorldGen gen(1337);

@@ -4,6 +4,7 @@
 // of a model shows as the rows of the scenes that moved.
 
 #include "support/RecordedText.h"
+#include "support/RecordingDevice.h"
 #include "support/InstallMirror.h"
 #include "support/TempDir.h"
 #include "support/UiCapture.h"
@@ -355,7 +356,8 @@ Entity mobAt(EntityType type, uint8_t variant, uint32_t netId)
     return e;
 }
 
-TEST(TracedDraws, EveryEntityKindAndVariantWalking)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, EveryEntityKindAndVariantWalkingRecord)
 {
     TraceRig rig;
     std::ostringstream out;
@@ -376,7 +378,8 @@ TEST(TracedDraws, EveryEntityKindAndVariantWalking)
 
 // Each item in a zombie's hand, as a dropped item and as a primed charge: the
 // held tool models, block cubes and extruded sprites of every item.
-TEST(TracedDraws, EveryItemHeldByAMobAndLyingLoose)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, EveryItemHeldByAMobAndLyingLooseRecord)
 {
     TraceRig rig;
     std::ostringstream out;
@@ -418,7 +421,8 @@ TEST(TracedDraws, EveryItemHeldByAMobAndLyingLoose)
 }
 
 // The first-person view of every item, right hand mid-swing and left hand at rest.
-TEST(TracedDraws, EveryItemInTheFirstPersonHand)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, EveryItemInTheFirstPersonHandRecord)
 {
     TraceRig rig;
     std::ostringstream out;
@@ -455,7 +459,8 @@ TEST(TracedDraws, EveryItemInTheFirstPersonHand)
 
 // Per item: its icon, geometry, tint and the cube, sprite and isometric meshes
 // made of it; per entity kind: its model's metrics and what it shows.
-TEST(TracedDraws, ItemAndModelTables)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, ItemAndModelTablesRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -521,7 +526,8 @@ std::string matText(const glm::mat4& m)
 
 // The pose every kind derives from a fixed walk: a start, a run, a stop, a
 // turn, a hop and a swim; then the species' own motions at three times.
-TEST(TracedDraws, DerivedPosesAndSpeciesMotionsOfEveryKind)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, DerivedPosesAndSpeciesMotionsOfEveryKindRecord)
 {
     BlockRegistry::init();
     std::ostringstream out;
@@ -578,7 +584,8 @@ TEST(TracedDraws, DerivedPosesAndSpeciesMotionsOfEveryKind)
 
 // The loose things of the entity pass in their states, a crowd under each of
 // the pass's switches, the pools and blobs, items placed in the world, decals.
-TEST(TracedDraws, LooseThingsCrowdsPoolsBlobsAndDecals)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, LooseThingsCrowdsPoolsBlobsAndDecalsRecord)
 {
     TraceRig rig;
     std::ostringstream out;
@@ -699,57 +706,155 @@ TEST(TracedDraws, ElementalFireballsGlowInTheirElementsColour)
     }
 }
 
-// Which lights a crowd keeps, in what order, what the shaders receive and how
-// bright points around them are lit.
+// Which lights a crowd keeps and in what order: score = r * (r * i) / (d^2 + 1) + bias with r clamped to
+// 0.25..32 and i to 0..2; a light past r + 48 blocks, not finite, dark or of radius <= 0.01 is refused; a full
+// set takes a light only above its weakest, and equal scores keep the earlier ahead. Scores worked by hand.
 TEST(TracedDraws, DynamicLightSelectionUploadAndFalloff)
 {
-    TraceDevice device;
-    std::ostringstream out;
-    const glm::vec3 camera(2.0f, 64.0f, -1.0f);
-    for (int limit : {-1, 0, 1, 3, 4, 5}) {
-        DynamicLightSet set;
-        set.setLimit(limit);
-        set.begin(camera);
-        for (int k = 0; k < 9; ++k) {
-            const float fk = static_cast<float>(k);
-            const glm::vec3 p = camera + glm::vec3(fk * 3.0f - 10.0f, fk * 0.5f, 7.0f - fk * 2.0f);
-            const float radius = k == 3 ? 0.01f : k == 7 ? 40.0f : 0.1f + fk * 1.7f;
-            const glm::vec3 color(0.2f * fk - 0.3f, 2.6f - 0.3f * fk, 1.0f);
-            const float intensity = k == 5 ? 0.0f : k == 6 ? 3.0f : 0.4f + 0.2f * fk;
-            set.add(p, radius, color, intensity, k == 2 ? 0.5f : 0.0f);
-            out << "limit " << limit << " add " << k << " count " << set.count();
-            for (int i = 0; i < set.count(); ++i) {
-                const DynamicLightSet::Light& l = set.light(i);
-                out << " [" << q(l.position.x) << " " << q(l.position.y) << " " << q(l.position.z) << " r"
-                    << q(l.radius)
-                    << " c" << q(l.color.r) << "," << q(l.color.g) << "," << q(l.color.b) << " i" << q(l.intensity)
-                    << " s" << q(l.score) << "]";
-            }
-            out << "\n";
-        }
-        set.add(camera + glm::vec3(58.1f, 0.0f, 0.0f), 10.0f, glm::vec3(1.0f), 1.0f, 9.0f);
-        set.add(camera + glm::vec3(0.0f, 0.0f, -57.9f), 10.0f, glm::vec3(1.0f), 1.0f, 9.0f);
-        out << "far pair count " << set.count() << "\n";
-        set.upload(device.enc, glm::vec3(1.0f, 60.0f, 2.0f));
-        device.enc.note("upload", 0, 0, 0);
-        out << "upload " << device.take() << "\n";
-        for (int s = -2; s <= 6; ++s) {
-            const glm::vec3 lit = set.illuminationAt(camera + glm::vec3(1.5f * s, 0.25f * s, -0.5f * s));
-            out << "  at " << s << " " << q(lit.r) << " " << q(lit.g) << " " << q(lit.b) << "\n";
-        }
-        out << "  light -1 " << q(set.light(-1).radius) << " light 4 " << q(set.light(4).radius) << "\n";
-        set.setLimit(1);
-        out << "  after limit 1: " << set.count() << "\n";
+    const float nan = std::nanf("");
+    struct Offer {
+        const char* name;
+        char id;
+        glm::vec3 pos;
+        float radius, intensity, bias;
+        const char* kept; // ids in order, strongest first
+    } const offers[] = {
+        {"A: 16 / 10 = 1.6", 'A', {3, 0, 0}, 4.0f, 1.0f, 0.0f, "A"},
+        {"B: 4 * 0.5 / 1 = 2.0", 'B', {0, 0, 0}, 2.0f, 0.5f, 0.0f, "BA"},
+        {"C: 64 / 17 = 3.76", 'C', {0, 4, 0}, 8.0f, 1.0f, 0.0f, "CBA"},
+        {"D: 1 / 101 is below the weakest of a full set", 'D', {10, 0, 0}, 1.0f, 1.0f, 0.0f, "CBA"},
+        {"E: far but biased by 100 comes first", 'E', {40, 0, 0}, 2.0f, 1.0f, 100.0f, "ECB"},
+        {"F: 60 blocks off is past 10 + 48 whatever the bias", 'F', {0, 0, 60}, 10.0f, 1.0f, 1000.0f, "ECB"},
+        {"F: at exactly 58 blocks it is within reach: 0.03 + 3", 'F', {0, 0, 58.0f}, 10.0f, 1.0f, 3.0f, "ECF"},
+        {"G: a position not a number", 'G', {nan, 0, 0}, 4.0f, 1.0f, 1000.0f, "ECF"},
+        {"G: a bias not a number", 'G', {0, 0, 0}, 4.0f, 1.0f, nan, "ECF"},
+        {"H: radius 0.2 reads 0.25, intensity 9 reads 2: 0.125 + 3.5", 'H', {0, 0, 0}, 0.2f, 9.0f, 3.5f, "ECH"},
+        {"I: the same score as the weakest", 'I', {0, 0, 0}, 0.2f, 9.0f, 3.5f, "ECH"},
+        {"J: dark", 'J', {0, 0, 0}, 4.0f, 0.0f, 1000.0f, "ECH"},
+        {"J: radius 0.01", 'J', {0, 0, 0}, 0.01f, 1.0f, 1000.0f, "ECH"},
+    };
+    DynamicLightSet set;
+    set.begin(glm::vec3(0.0f));
+    set.setLimit(3);
+    std::map<char, glm::vec3> colourOf;
+    for (const Offer& o : offers) {
+        SCOPED_TRACE(o.name);
+        const glm::vec3 colour(static_cast<float>(o.id - 'A') * 0.1f, 0.5f, 1.0f);
+        set.add(o.pos, o.radius, colour, o.intensity, o.bias);
+        colourOf[o.id] = colour;
+        std::string kept;
+        for (int k = 0; k < set.count(); ++k)
+            for (const auto& [id, c] : colourOf)
+                if (set.light(k).color == c)
+                    kept += id;
+        EXPECT_EQ(kept, o.kept);
     }
-    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+    EXPECT_NEAR(set.light(0).score, 100.0025f, 1e-4f);
+    EXPECT_EQ(set.light(2).radius, 0.25f);
+    EXPECT_EQ(set.light(2).intensity, 2.0f);
+    EXPECT_NEAR(set.light(2).score, 3.625f, 1e-5f);
+    // An index out of range reads the nearest end of the four records, never past them.
+    EXPECT_EQ(&set.light(-1), &set.light(0));
+    EXPECT_EQ(&set.light(4), &set.light(3));
+
+    // The limit is clamped to 0..4 and cuts the weakest off a fuller set.
+    const int limits[][2] = {{-1, 0}, {0, 0}, {1, 1}, {3, 3}, {4, 4}, {5, 4}};
+    for (const auto& [limit, count] : limits) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        DynamicLightSet lights;
+        lights.begin(glm::vec3(0.0f));
+        lights.setLimit(limit);
+        for (int k = 0; k < 6; ++k)
+            lights.add(glm::vec3(static_cast<float>(k), 0, 0), 5.0f, glm::vec3(1.0f), 1.0f, 0.0f);
+        EXPECT_EQ(lights.count(), count);
+        if (count > 0) {
+            EXPECT_EQ(lights.light(0).position, glm::vec3(0.0f)); // the nearest
+        }
+        lights.setLimit(1);
+        EXPECT_EQ(lights.count(), std::min(count, 1));
+    }
+
+    // Uniforms: the count, then each light relative to the origin, nothing past the count.
+    rendertest::RecordingEncoder enc;
+    set.upload(enc, glm::vec3(1.0f, 60.0f, 2.0f));
+    EXPECT_EQ(enc.ints.at("uDynLightCount"), 3);
+    EXPECT_EQ(enc.vec4s.at("uDynLightPosRadius0"), glm::vec4(39.0f, -60.0f, -2.0f, 2.0f));
+    EXPECT_EQ(enc.vec4s.at("uDynLightColor0"), glm::vec4(colourOf['E'], 1.0f));
+    EXPECT_EQ(enc.vec4s.at("uDynLightPosRadius2"), glm::vec4(-1.0f, -60.0f, -2.0f, 0.25f));
+    EXPECT_EQ(enc.vec4s.at("uDynLightColor2"), glm::vec4(colourOf['H'], 2.0f));
+    EXPECT_EQ(enc.vec4s.count("uDynLightPosRadius3"), 0u);
+    EXPECT_EQ(enc.vec4s.count("uDynLightColor3"), 0u);
+
+    // Falloff: colour * intensity * f^2, f = 1 - d^2 / r^2, each channel clamped to 0..2.
+    DynamicLightSet one;
+    one.begin(glm::vec3(0.0f, 64.0f, 0.0f));
+    one.add(glm::vec3(0.0f, 64.0f, 0.0f), 4.0f, glm::vec3(1.0f, 0.5f, 0.25f), 1.5f, 0.0f);
+    struct At {
+        const char* name;
+        glm::vec3 p;
+        float f2;
+    } const points[] = {
+        {"at the light", {0, 64, 0}, 1.0f},
+        {"half the radius: f = 0.75", {2, 64, 0}, 0.5625f},
+        {"three quarters, diagonally: f = 1 - 9/16", {0, 64 + 3 / std::sqrt(2.0f), 3 / std::sqrt(2.0f)}, 0.19141f},
+        {"at the radius", {0, 60, 0}, 0.0f},
+        {"past the radius", {5, 64, 0}, 0.0f},
+    };
+    for (const At& a : points) {
+        SCOPED_TRACE(a.name);
+        const glm::vec3 lit = one.illuminationAt(a.p);
+        EXPECT_NEAR(lit.r, 1.5f * a.f2, 1e-4f);
+        EXPECT_NEAR(lit.g, 0.75f * a.f2, 1e-4f);
+        EXPECT_NEAR(lit.b, 0.375f * a.f2, 1e-4f);
+    }
+    one.add(glm::vec3(0.0f, 64.0f, 0.0f), 4.0f, glm::vec3(2.0f, 0.5f, 0.0f), 1.0f, 0.0f);
+    const glm::vec3 both = one.illuminationAt(glm::vec3(0.0f, 64.0f, 0.0f));
+    EXPECT_EQ(both, glm::vec3(2.0f, 1.25f, 0.375f)); // 3.5 red clamped to 2
+}
+
+// The kinds that glow and how, for every kind and a spread of variants; 25 reads as the cube.
+TEST(TracedDraws, EntityLightsOfEveryKindAndVariant)
+{
+    struct Glow {
+        EntityType type;
+        int lo, hi;
+        float radius;
+        glm::vec3 colour;
+        float intensity;
+    } const glows[] = {
+        {EntityType::Emberkin, 0, 255, 6.5f, {1.0f, 0.46f, 0.10f}, 0.82f},
+        {EntityType::Fireball, 1, 1, 5.5f, {1.0f, 0.34f, 0.06f}, 1.2f},
+        {EntityType::Fireball, 10, 19, 7.0f, {}, 1.2f},
+        {EntityType::Fireball, 0, 255, 7.0f, {1.0f, 0.34f, 0.06f}, 1.2f},
+        {EntityType::SleepyStar, 0, 255, 10.0f, {0.56f, 1.0f, 0.22f}, 0.85f},
+        {EntityType::WeedCar, 0, 255, 6.0f, {0.70f, 0.86f, 1.0f}, 0.55f},
+        {EntityType::Zorvek, 0, 255, 12.0f, {0.24f, 0.72f, 1.0f}, 0.95f},
+        {EntityType::Orange, 0, 255, 5.5f, {1.0f, 0.42f, 0.10f}, 0.75f},
+        {EntityType::MiniSleepyStar, 0, 255, 5.0f, {0.56f, 1.0f, 0.22f}, 0.70f},
+        {EntityType::Buffalo, 3, 3, 11.0f, {1.0f, 0.055f, 0.015f}, 1.35f},
+        {EntityType::RetroPhone, 0, 0, 2.8f, {0.2f, 1.0f, 0.44f}, 0.46f},
+    };
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t)
         for (int variant : {0, 1, 2, 3, 4, 9, 10, 15, 19, 20, 255}) {
+            SCOPED_TRACE("kind " + std::to_string(t) + " variant " + std::to_string(variant));
+            const Glow* want = nullptr;
+            for (const Glow& g : glows)
+                if (!want && static_cast<int>(g.type) == t && variant >= g.lo && variant <= g.hi)
+                    want = &g;
             DynamicLightSpec spec;
-            if (dynamicLightForEntity(static_cast<EntityType>(t), static_cast<uint8_t>(variant), spec))
-                out << "glow " << t << " v" << variant << " r" << q(spec.radius) << " c" << q(spec.color.r) << ","
-                    << q(spec.color.g) << "," << q(spec.color.b) << " i" << q(spec.intensity) << "\n";
+            spec.radius = -1.0f;
+            ASSERT_EQ(dynamicLightForEntity(static_cast<EntityType>(t), static_cast<uint8_t>(variant), spec),
+                      want != nullptr);
+            if (!want) {
+                EXPECT_EQ(spec.radius, -1.0f);
+                continue;
+            }
+            const glm::vec3 colour = want->lo == 10 ? VoroRadeveve::skyColor(variant - 10) : want->colour;
+            EXPECT_FLOAT_EQ(spec.radius, want->radius);
+            EXPECT_FLOAT_EQ(spec.intensity, want->intensity);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_FLOAT_EQ(spec.color[k], colour[k]) << "channel " << k;
         }
-    }
-    testsupport::expectMatchesRecord("traced_dynamic_lights", out.str());
 }
 
 std::string particleRows(const ParticleSystem& ps)
@@ -776,7 +881,8 @@ std::string particleRows(const ParticleSystem& ps)
 
 // Every spawner of the particle pool, stepped a fixed number of times over a
 // floor, and the funnels of every tornado kind as the renderer builds them.
-TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStepRecord)
 {
     BlockRegistry::init();
     TraceDevice device;
@@ -900,7 +1006,8 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
 // drawing it: every game mode with health tiers, hunger, air, the offhand, both
 // hotbars and the dissolve at one window size, the plainest frames at two
 // more, then the mode guides, the armour meters and the guns' cross-hairs.
-TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndState)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndStateRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -992,7 +1099,8 @@ TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndState)
 
 // Text, boxes of text and shapes at sizes and in colours around each of the
 // renderer's thresholds.
-TEST(TracedDraws, TextAndShapesAtEverySizeAndShade)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, TextAndShapesAtEverySizeAndShadeRecord)
 {
     TraceDevice device;
     HudRenderer hud;
@@ -1077,7 +1185,8 @@ TEST(TracedDraws, TextAndShapesAtEverySizeAndShade)
 
 // Lines in each of the four faces, laid out and drawn at sizes around the
 // sampling thresholds on surfaces of three sizes.
-TEST(TracedDraws, TextInEveryFaceAndSurface)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, TextInEveryFaceAndSurfaceRecord)
 {
     TraceDevice device;
     TextRenderer text;
@@ -1127,7 +1236,8 @@ TEST(TracedDraws, TextInEveryFaceAndSurface)
 // The coverage mask of the far terrain for cameras and loaded sets that move,
 // repeat and reach past the mask's edges, with the device finishing frames
 // behind: every texture made and rewritten.
-TEST(TracedDraws, FarTerrainCoverageMasks)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, FarTerrainCoverageMasksRecord)
 {
     BlockRegistry::init();
     TraceDevice device;
@@ -1173,7 +1283,8 @@ TEST(TracedDraws, FarTerrainCoverageMasks)
 // Far tiles built around a camera until none is missing, drawn through a
 // frustum, then left behind by a jump and dropped for a world without them.
 // The worker finishes in its own time; the tiles it leaves do not depend on it.
-TEST(TracedDraws, FarTerrainTilesBuiltAndDrawn)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, FarTerrainTilesBuiltAndDrawnRecord)
 {
     BlockRegistry::init();
     const bool lowMemory = Settings::fullRenderCap() == Settings::kLowMemoryFullRenderDistance;
@@ -1223,7 +1334,8 @@ TEST(TracedDraws, FarTerrainTilesBuiltAndDrawn)
 // Airborne parcels of both liquids at every volume, moving and resting, near
 // and far; whirlpools over drains of every strength; both through the points
 // the renderer builds.
-TEST(TracedDraws, FluidParcelsAndWhirlpools)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, FluidParcelsAndWhirlpoolsRecord)
 {
     BlockRegistry::init();
     TraceDevice device;
@@ -1281,7 +1393,8 @@ constexpr const char* kFallbackAtlasChild = "TEVAK2_FALLBACK_ATLAS_CHILD";
 // An install without the text atlas gets the built-in glyphs: the whole atlas
 // the renderer makes of them, from a copy of this program started on such an
 // install.
-TEST(TracedDraws, FallbackGlyphAtlasOfAnInstallWithoutTheFont)
+// A change detector: the sweep as it drew before, not checked against a rule.
+TEST(TracedDraws, FallbackGlyphAtlasOfAnInstallWithoutTheFontRecord)
 {
     if (std::getenv(kFallbackAtlasChild) != nullptr) {
         TraceDevice device;
@@ -1301,7 +1414,7 @@ TEST(TracedDraws, FallbackGlyphAtlasOfAnInstallWithoutTheFont)
     ::setenv(kFallbackAtlasChild, "1", 1);
     const std::optional<int> status =
         testsupport::runInstalled(dir / "install" / self.filename(),
-                                  {"--gtest_filter=TracedDraws.FallbackGlyphAtlasOfAnInstallWithoutTheFont"},
+                                  {"--gtest_filter=TracedDraws.FallbackGlyphAtlasOfAnInstallWithoutTheFontRecord"},
                                   dir / "home", dir / "log.txt", std::chrono::seconds(60));
     ::unsetenv(kFallbackAtlasChild);
     std::ifstream in(dir / "log.txt");
