@@ -193,7 +193,8 @@ std::unique_ptr<World> emptyCentre()
 
 } // namespace
 
-TEST_F(BlocksInAWorld, LightFromEverySourceCrossesEachSeam)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, LightFromEverySourceAcrossEachSeamRecord)
 {
     std::unique_ptr<World> w = buildLightScene();
     lightFromScratch(*w);
@@ -245,46 +246,71 @@ TEST_F(BlocksInAWorld, EachEditRelightsAsIfLitFromScratch)
 
 TEST_F(BlocksInAWorld, AnEditInsideOneChunkReportsItsOuterColumns)
 {
-    std::ostringstream os;
-    for (int x : {0, 1, 7, 14, 15}) {
+    struct Case {
+        int x, y, z;
+        BlockId placed;
+        bool outer;
+        const char* what;
+    };
+    // A dark cave (stone below y 60, a stone roof at 66): a stone placed in it
+    // writes no light, so only an edited outer cell reports; a lit torch's 14
+    // reaches an outer column from anywhere in the chunk; magma's 3 spreads two
+    // cells, so it reports only within two of an edge.
+    std::vector<Case> cases;
+    for (int x : {0, 1, 7, 14, 15})
         for (int z : {0, 1, 8, 14, 15}) {
-            for (BlockId placed : {BlockId::TorchLit, BlockId::Stone}) {
-                Chunk c({0, 0});
-                for (int y = 0; y < 60; ++y)
-                    for (int zz = 0; zz < 16; ++zz)
-                        for (int xx = 0; xx < 16; ++xx)
-                            c.setBlock(xx, y, zz, BlockId::Stone);
-                for (int zz = 0; zz < 16; ++zz)
-                    for (int xx = 0; xx < 16; ++xx)
-                        c.setBlock(xx, 66, zz, BlockId::Stone);
-                Lighting::computeChunk(c);
-                const int y = 62;
-                const BlockId old = c.getBlock(x, y, z);
-                c.setBlock(x, y, z, placed);
-                const bool outer = Lighting::editLight(c, x, y, z, old, placed);
-                Chunk ref({0, 0});
-                for (int yy = 0; yy < 256; ++yy)
-                    for (int zz = 0; zz < 16; ++zz)
-                        for (int xx = 0; xx < 16; ++xx)
-                            if (c.getBlock(xx, yy, zz) != BlockId::Air)
-                                ref.setBlock(xx, yy, zz, c.getBlock(xx, yy, zz));
-                Lighting::computeChunk(ref);
-                int differ = 0;
-                uint64_t h = kFnvStart;
-                for (int yy = 56; yy < 72; ++yy)
-                    for (int zz = 0; zz < 16; ++zz)
-                        for (int xx = 0; xx < 16; ++xx) {
-                            differ += c.getSky(xx, yy, zz) != ref.getSky(xx, yy, zz) ||
-                                      c.getBlockLight(xx, yy, zz) != ref.getBlockLight(xx, yy, zz);
-                            h = recordHashValue(h, c.getSky(xx, yy, zz) * 16u + c.getBlockLight(xx, yy, zz));
-                        }
-                EXPECT_EQ(differ, 0) << x << "," << z << " placed " << int(placed);
-                os << x << "," << z << " " << int(placed) << " outer=" << outer << " light=" << std::hex << h
-                   << std::dec << "\n";
-            }
+            const bool edge = x == 0 || x == 15 || z == 0 || z == 15;
+            cases.push_back({x, 62, z, BlockId::TorchLit, true, "torch"});
+            cases.push_back({x, 62, z, BlockId::Stone, edge, edge ? "stone on an edge" : "stone inside"});
         }
+    const Case more[] = {
+        {7, 62, 7, BlockId::Magma, false, "magma three from every edge"},
+        {2, 62, 7, BlockId::Magma, true, "magma's light reaches x 0"},
+        {13, 62, 7, BlockId::Magma, true, "magma's light reaches x 15"},
+        {7, 62, 2, BlockId::Magma, true, "magma's light reaches z 0"},
+        {7, 62, 13, BlockId::Magma, true, "magma's light reaches z 15"},
+        {3, 62, 7, BlockId::Magma, false, "magma three from x 0"},
+        {0, 0, 0, BlockId::Cobblestone, false, "stone to cobblestone changes no light"},
+        {0, 255, 0, BlockId::TorchLit, true, "the top layer"},
+        {0, 256, 0, BlockId::TorchLit, false, "above the world"},
+        {0, -1, 0, BlockId::TorchLit, false, "below the world"},
+        {16, 62, 0, BlockId::TorchLit, false, "past x 15"},
+        {0, 62, -1, BlockId::TorchLit, false, "before z 0"},
+    };
+    cases.insert(cases.end(), std::begin(more), std::end(more));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.what) + " at " + std::to_string(k.x) + "," + std::to_string(k.y) + "," +
+                     std::to_string(k.z));
+        Chunk c({0, 0});
+        for (int y = 0; y < 60; ++y)
+            for (int zz = 0; zz < 16; ++zz)
+                for (int xx = 0; xx < 16; ++xx)
+                    c.setBlock(xx, y, zz, BlockId::Stone);
+        for (int zz = 0; zz < 16; ++zz)
+            for (int xx = 0; xx < 16; ++xx)
+                c.setBlock(xx, 66, zz, BlockId::Stone);
+        Lighting::computeChunk(c);
+        const bool inside = k.x >= 0 && k.x < 16 && k.z >= 0 && k.z < 16 && k.y >= 0 && k.y < 256;
+        const BlockId old = inside ? c.getBlock(k.x, k.y, k.z) : BlockId::Air;
+        if (inside)
+            c.setBlock(k.x, k.y, k.z, k.placed);
+        EXPECT_EQ(Lighting::editLight(c, k.x, k.y, k.z, old, k.placed), k.outer);
+        // Whatever it reports, the chunk's light is what lighting it whole gives.
+        Chunk ref({0, 0});
+        for (int yy = 0; yy < 256; ++yy)
+            for (int zz = 0; zz < 16; ++zz)
+                for (int xx = 0; xx < 16; ++xx)
+                    if (c.getBlock(xx, yy, zz) != BlockId::Air)
+                        ref.setBlock(xx, yy, zz, c.getBlock(xx, yy, zz));
+        Lighting::computeChunk(ref);
+        int differ = 0;
+        for (int yy = 0; yy < 256; ++yy)
+            for (int zz = 0; zz < 16; ++zz)
+                for (int xx = 0; xx < 16; ++xx)
+                    differ += c.getSky(xx, yy, zz) != ref.getSky(xx, yy, zz) ||
+                              c.getBlockLight(xx, yy, zz) != ref.getBlockLight(xx, yy, zz);
+        EXPECT_EQ(differ, 0);
     }
-    testsupport::expectMatchesRecord("light_chunk_edits", os.str());
 }
 
 TEST_F(BlocksInAWorld, ChunkRecordsKeepBlocksStatesAndOldIds)
@@ -456,7 +482,8 @@ TEST_F(BlocksInAWorld, SnapshotsCopyEveryNeighbourCellAndMarkWires)
     testsupport::expectMatchesRecord("snapshot_edges", os.str());
 }
 
-TEST_F(BlocksInAWorld, EveryShapedBlockDrawsItsModel)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, EveryShapedBlockModelRecord)
 {
     std::vector<std::pair<BlockId, uint8_t>> cells;
     for (int id = 1; id < kBlockCount; ++id) {
@@ -529,7 +556,8 @@ TEST_F(BlocksInAWorld, EveryShapedBlockDrawsItsModel)
     testsupport::expectMatchesRecord("shaped_block_models", os.str());
 }
 
-TEST_F(BlocksInAWorld, EveryBlocksCollisionBoxesAndABodyMeetingItFromEachSide)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, EveryBlocksCollisionBoxesAndABodyMeetingItRecord)
 {
     std::ostringstream boxes;
     for (int id = 0; id <= kBlockCount; ++id) {
@@ -989,7 +1017,8 @@ std::vector<PortalOpening> openingsOnEverySurface()
 
 } // namespace
 
-TEST_F(BlocksInAWorld, PortalOpeningsOnEverySurfaceCarryWhatCrossesThem)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, PortalOpeningsOnEverySurfaceRecord)
 {
     const std::vector<PortalOpening> all = openingsOnEverySurface();
     const glm::vec3 size{0.6f, 1.8f, 0.6f};
@@ -1078,7 +1107,8 @@ TEST_F(BlocksInAWorld, PortalOpeningsOnEverySurfaceCarryWhatCrossesThem)
     testsupport::expectMatchesRecord("portal_openings_everywhere", os.str());
 }
 
-TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouches)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouchesRecord)
 {
     std::ostringstream os;
     for (int b = kFirstGelBlockId - 2; b <= kFirstGelBlockId + 6; ++b)
@@ -1246,7 +1276,8 @@ TEST_F(BlocksInAWorld, SectionsKeepEveryCellThroughEachStorageForm)
     testsupport::expectMatchesRecord("section_storage_forms", os.str());
 }
 
-TEST_F(BlocksInAWorld, WalkingOnAdhesionRoundARoomAndAPillar)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, WalkingOnAdhesionRoundARoomAndAPillarRecord)
 {
     // A stone room coated inside on every face, with a coated pillar whose
     // outer corners the walker has to turn.
@@ -1314,7 +1345,8 @@ TEST_F(BlocksInAWorld, WalkingOnAdhesionRoundARoomAndAPillar)
     testsupport::expectMatchesRecord("gel_walk_room", os.str());
 }
 
-TEST_F(BlocksInAWorld, RelightsOfEachRadiusPlaceholdersAndTheHeightEnds)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, RelightsOfEachRadiusPlaceholdersAndTheHeightEndsRecord)
 {
     std::unique_ptr<World> ref = buildLightScene();
     lightFromScratch(*ref);

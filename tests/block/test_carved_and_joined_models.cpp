@@ -141,7 +141,8 @@ struct Snap {
     }
 };
 
-TEST_F(CarvedAndJoinedModels, EveryStairAndFurnitureStateDrawsItsModel)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(CarvedAndJoinedModels, EveryStairAndFurnitureStateModelRecord)
 {
     // Stairs take facing, upside-down and corner form from the low six bits;
     // the wall panels look at bits five and six as well.
@@ -344,7 +345,8 @@ TEST_F(CarvedAndJoinedModels, CarvedVolumesMergeTheirFacesAndHideOnlyCoveredBoun
     testsupport::expectMatchesRecord("carved_volumes", os.str());
 }
 
-TEST_F(CarvedAndJoinedModels, OneBlockSectionsCompactCopyAndLight)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(CarvedAndJoinedModels, OneBlockSectionsCompactCopyAndLightRecord)
 {
     // A section of one block throughout keeps it through compact and copy.
     for (const BlockId id : {BlockId::Air, BlockId::Stone, BlockId::Lumenite}) {
@@ -622,7 +624,8 @@ TEST(StorageEdges, OpeningsOverlapOnlyOnOnePlaneWithinTheirRectangles)
 
 // Tilted boxes of many sizes thrown into a rough heap of blocks: where each
 // comes to rest, its velocity and what it touched, all written out.
-TEST(StorageEdges, TiltedBoxesThrownIntoARoughHeap)
+// A change detector: the output is held against the kept record, not a rule.
+TEST(StorageEdges, TiltedBoxesThrownIntoARoughHeapRecord)
 {
     BlockRegistry::init();
     World world;
