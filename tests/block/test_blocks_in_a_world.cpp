@@ -18,6 +18,7 @@
 #include "world/Lighting.h"
 #include "world/RegionManager.h"
 #include "world/World.h"
+#include "world/machines/PowerGrid.h"
 
 #include "support/RecordedText.h"
 #include "support/TempDir.h"
@@ -445,6 +446,9 @@ TEST_F(BlocksInAWorld, SnapshotsCopyEveryNeighbourCellAndMarkWires)
     w->setBlock(16, 82, 15, BlockId::Wire);
     w->setBlock(15, 82, 16, BlockId::CombustionChamber);
     w->setBlock(15, 83, 15, BlockId::Stone);
+    // Item wires meeting across the +x and +z seams.
+    for (const glm::ivec3& p : {glm::ivec3{15, 85, 3}, glm::ivec3{16, 85, 3}, glm::ivec3{3, 86, 15}, glm::ivec3{3, 86, 16}})
+        w->setBlock(p.x, p.y, p.z, BlockId::ItemTransferWire);
     std::shared_ptr<ChunkSnapshot> snap = makeSnapshot(*w, {0, 0});
     ASSERT_TRUE(snap);
     int differ = 0;
@@ -461,25 +465,58 @@ TEST_F(BlocksInAWorld, SnapshotsCopyEveryNeighbourCellAndMarkWires)
                 differ += !same;
             }
     EXPECT_EQ(differ, 0) << "first at " << first;
-    std::ostringstream os;
-    os << "wires";
-    for (const glm::ivec3& p : wires)
-        os << " " << int(snap->wireMask(p.x, p.y, p.z));
-    os << " other " << int(snap->wireMask(0, 79, 5)) << "\n";
-    for (int y : {-1, 256})
-        os << "row " << y << " " << int(snap->block(3, y, 3)) << " " << int(snap->getSky(3, y, 3)) << " "
-           << int(snap->getBlockLight(3, y, 3)) << " " << int(snap->state(3, y, 3)) << "\n";
-    // A chunk without neighbours reads air and open sky around it.
+    // Each item wire's links in +x, -x, +y, -y, +z, -z order (bits 1, 2, 4, 8,
+    // 16, 32): wires of either kind and machines that take item wires count,
+    // also across the seams; a power wire gets no mask of its own.
+    using G = PowerGrid;
+    const struct {
+        glm::ivec3 at;
+        int mask;
+        const char* what;
+    } masks[] = {
+        {{0, 80, 5}, G::WirePosX | G::WireNegX | G::WirePosY | G::WireNegY | G::WirePosZ | G::WireNegZ,
+         "wires, a power wire, a wire over the seam and a refinery on all six faces"},
+        {{0, 81, 5}, G::WireNegY, "a wire on top of one"},
+        {{1, 80, 5}, G::WireNegX, "a wire beside one"},
+        {{0, 80, 6}, G::WireNegZ, "a wire behind one"},
+        {{15, 82, 15}, G::WirePosX | G::WirePosZ, "a power wire and a chamber over two seams, stone above"},
+        {{8, 90, 8}, 0, "a wire alone in the sky"},
+        {{0, 79, 5}, 0, "a power wire"},
+        {{-1, 80, 5}, 0, "an item wire in the -x neighbour"},
+        {{15, 85, 3}, G::WirePosX, "a wire reaching over the +x seam"},
+        {{16, 85, 3}, 0, "an item wire in the +x neighbour"},
+        {{3, 86, 15}, G::WirePosZ, "a wire reaching over the +z seam"},
+        {{3, 86, 16}, 0, "an item wire in the +z neighbour"},
+    };
+    for (const auto& m : masks)
+        EXPECT_EQ(int(snap->wireMask(m.at.x, m.at.y, m.at.z)), m.mask) << m.what;
+    // The layer below the world is dark air, the one above it open air.
+    const struct {
+        int y, sky;
+    } ends[] = {{-1, 0}, {256, 15}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE("layer " + std::to_string(e.y));
+        EXPECT_EQ(snap->block(3, e.y, 3), BlockId::Air);
+        EXPECT_EQ(int(snap->getSky(3, e.y, 3)), e.sky);
+        EXPECT_EQ(int(snap->getBlockLight(3, e.y, 3)), 0);
+        EXPECT_EQ(int(snap->state(3, e.y, 3)), 0);
+    }
+    // A chunk without neighbours reads open air around it, and a missing
+    // centre still makes a snapshot of open air.
     World lone;
     auto c = std::make_shared<Chunk>(ChunkPos{5, 5});
     c->setBlock(0, 10, 0, BlockId::Stone);
     lone.insertChunk(c);
     std::shared_ptr<ChunkSnapshot> alone = makeSnapshot(lone, {5, 5});
     ASSERT_TRUE(alone);
-    os << "alone " << int(alone->block(-1, 10, 0)) << " " << int(alone->getSky(-1, 10, 0)) << " "
-       << int(alone->getSky(16, 10, 16)) << " " << int(alone->block(0, 10, 0)) << "\n";
-    os << "missing " << (makeSnapshot(lone, {9, 9}) ? "made" : "none") << "\n";
-    testsupport::expectMatchesRecord("snapshot_edges", os.str());
+    EXPECT_EQ(alone->block(0, 10, 0), BlockId::Stone);
+    EXPECT_EQ(alone->block(-1, 10, 0), BlockId::Air);
+    EXPECT_EQ(int(alone->getSky(-1, 10, 0)), 15);
+    EXPECT_EQ(int(alone->getSky(16, 10, 16)), 15);
+    std::shared_ptr<ChunkSnapshot> missing = makeSnapshot(lone, {9, 9});
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->block(0, 10, 0), BlockId::Air);
+    EXPECT_EQ(int(missing->getSky(0, 10, 0)), 15);
 }
 
 // A change detector: the output is held against the kept record, not a rule.
