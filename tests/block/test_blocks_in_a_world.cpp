@@ -1237,64 +1237,97 @@ TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouchesRecord)
 
 TEST_F(BlocksInAWorld, SectionsKeepEveryCellThroughEachStorageForm)
 {
-    std::ostringstream os;
     auto form = [](const ChunkSection& sec) {
         return std::string(sec.empty() ? "empty" : sec.idx ? "indexed" : sec.wide ? "wide" : "uniform") + " pal=" +
                std::to_string(sec.palette.size()) + " nonAir=" + std::to_string(sec.nonAir) +
                " states=" + (sec.states ? "1" : "0");
     };
-    for (int kinds : {1, 2, 255, 256, 257, 300, 447}) {
+    // Cell i holds kind 1 + 7i mod k. Setting them into an empty section keeps
+    // air as its first entry; compacting keeps exactly the k kinds present;
+    // setting the even cells back to air adds air to the palette, and after
+    // compacting again the odd cells hold every kind when k is
+    // odd and the odd half when k is even. Past 256 entries a section stores
+    // wide ids, and a section turned all air keeps the states it was given.
+    const struct {
+        int kinds;
+        const char *set, *compacted, *halved, *half;
+    } forms[] = {
+        {1, "indexed pal=2", "uniform pal=1", "indexed pal=2", "indexed pal=2"},
+        {2, "indexed pal=3", "indexed pal=2", "indexed pal=3", "indexed pal=2"},
+        {255, "indexed pal=256", "indexed pal=255", "indexed pal=256", "indexed pal=256"},
+        {256, "wide pal=257", "indexed pal=256", "wide pal=257", "indexed pal=129"},
+        {257, "wide pal=258", "wide pal=257", "wide pal=258", "wide pal=258"},
+        {300, "wide pal=301", "wide pal=300", "wide pal=301", "indexed pal=151"},
+        {447, "wide pal=448", "wide pal=447", "wide pal=448", "wide pal=448"},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(std::to_string(f.kinds) + " kinds");
         ChunkSection sec;
-        auto idAt = [&](int i) { return static_cast<BlockId>(1 + (i * 7) % kinds); };
+        auto idAt = [&](int i) { return static_cast<BlockId>(1 + (i * 7) % f.kinds); };
+        auto wrongCells = [&] {
+            int wrong = 0;
+            for (int i = 0; i < ChunkSection::VOL; ++i)
+                wrong += sec.get(i & 15, i >> 8, (i >> 4) & 15) != idAt(i);
+            return wrong;
+        };
         for (int i = 0; i < ChunkSection::VOL; ++i)
             sec.set(i & 15, i >> 8, (i >> 4) & 15, idAt(i));
-        int wrong = 0;
-        for (int i = 0; i < ChunkSection::VOL; ++i)
-            wrong += sec.get(i & 15, i >> 8, (i >> 4) & 15) != idAt(i);
-        os << kinds << " set " << form(sec) << " wrong=" << wrong;
+        EXPECT_EQ(form(sec), std::string(f.set) + " nonAir=4096 states=0");
+        EXPECT_EQ(wrongCells(), 0);
         sec.compact();
-        for (int i = 0; i < ChunkSection::VOL; ++i)
-            wrong += sec.get(i & 15, i >> 8, (i >> 4) & 15) != idAt(i);
-        os << " | compact " << form(sec) << " wrong=" << wrong;
-        // Half the cells back to air, then all of them.
+        EXPECT_EQ(form(sec), std::string(f.compacted) + " nonAir=4096 states=0");
+        EXPECT_EQ(wrongCells(), 0);
         for (int i = 0; i < ChunkSection::VOL; i += 2)
             sec.set(i & 15, i >> 8, (i >> 4) & 15, BlockId::Air);
+        EXPECT_EQ(form(sec), std::string(f.halved) + " nonAir=2048 states=0") << "before compacting";
         sec.compact();
-        os << " | half " << form(sec);
+        EXPECT_EQ(form(sec), std::string(f.half) + " nonAir=2048 states=0");
+        for (int i = 1; i < ChunkSection::VOL; i += 2)
+            EXPECT_EQ(sec.get(i & 15, i >> 8, (i >> 4) & 15), idAt(i)) << "cell " << i;
         sec.setState(3, 4, 5, 9);
         sec.setState(3, 4, 6, 0);
-        os << " st=" << int(sec.getState(3, 4, 5)) << int(sec.getState(3, 4, 6));
+        EXPECT_EQ(int(sec.getState(3, 4, 5)), 9);
+        EXPECT_EQ(int(sec.getState(3, 4, 6)), 0);
         for (int i = 0; i < ChunkSection::VOL; ++i)
             sec.set(i & 15, i >> 8, (i >> 4) & 15, BlockId::Air);
+        EXPECT_EQ(form(sec), "empty pal=0 nonAir=0 states=1") << "before compacting";
         sec.compact();
-        os << " | air " << form(sec) << "\n";
-        ChunkSection copy(sec);
-        os << "  copy " << form(copy) << "\n";
+        EXPECT_EQ(form(sec), "empty pal=0 nonAir=0 states=1");
+        EXPECT_EQ(form(ChunkSection(sec)), "empty pal=0 nonAir=0 states=1");
     }
-    // The same through raw ids, uniform and mixed.
+    // The same through raw ids: uniform, mixed (palette in order of first
+    // appearance) and all air.
     std::vector<uint16_t> raw(ChunkSection::VOL, static_cast<uint16_t>(BlockId::Sand));
     ChunkSection fromRaw;
     fromRaw.setBlocksFromRaw(raw.data());
-    os << "raw uniform " << form(fromRaw) << "\n";
+    EXPECT_EQ(form(fromRaw), "uniform pal=1 nonAir=4096 states=0");
     raw[4095] = static_cast<uint16_t>(BlockId::Air);
     raw[0] = static_cast<uint16_t>(BlockId::Stone);
     fromRaw.setBlocksFromRaw(raw.data());
-    os << "raw mixed " << form(fromRaw) << " " << int(fromRaw.get(0, 0, 0)) << " " << int(fromRaw.get(15, 15, 15))
-       << "\n";
+    EXPECT_EQ(form(fromRaw), "indexed pal=3 nonAir=4095 states=0");
+    EXPECT_EQ(fromRaw.get(0, 0, 0), BlockId::Stone);
+    EXPECT_EQ(fromRaw.get(1, 0, 0), BlockId::Sand);
+    EXPECT_EQ(fromRaw.get(15, 15, 15), BlockId::Air);
     std::fill(raw.begin(), raw.end(), uint16_t{0});
     fromRaw.setBlocksFromRaw(raw.data());
-    os << "raw air " << form(fromRaw) << "\n";
-    // Light fills and single cells.
+    EXPECT_EQ(form(fromRaw), "empty pal=0 nonAir=0 states=0");
+    // Light fills need no arrays; one cell written makes one.
     ChunkSection lit;
     lit.fillSky(7);
     lit.fillBlockLight(3);
-    os << "fill " << int(lit.getSky(1, 2, 3)) << int(lit.getBlockLight(1, 2, 3)) << " arrays "
-       << (lit.skyLight != nullptr) << (lit.blockLight != nullptr);
+    EXPECT_EQ(int(lit.getSky(1, 2, 3)), 7);
+    EXPECT_EQ(int(lit.getBlockLight(1, 2, 3)), 3);
+    EXPECT_EQ(lit.skyLight, nullptr);
+    EXPECT_EQ(lit.blockLight, nullptr);
     lit.setSky(1, 2, 3, 12);
     lit.setBlockLight(4, 5, 6, 9);
-    os << " cells " << int(lit.getSky(1, 2, 3)) << int(lit.getSky(0, 0, 0)) << int(lit.getBlockLight(4, 5, 6))
-       << int(lit.getBlockLight(0, 0, 0)) << "\n";
-    // Heights of columns topped at the bottom, at section edges and at the top.
+    EXPECT_EQ(int(lit.getSky(1, 2, 3)), 12);
+    EXPECT_EQ(int(lit.getSky(0, 0, 0)), 7);
+    EXPECT_EQ(int(lit.getBlockLight(4, 5, 6)), 9);
+    EXPECT_EQ(int(lit.getBlockLight(0, 0, 0)), 3);
+    // A column's height is one above its highest non-air cell: tops at the
+    // bottom, at section edges and at the top, over a dirt layer at 40 in a
+    // compacted (uniform) section.
     Chunk c({0, 0});
     const int tops[] = {0, 1, 15, 16, 17, 31, 32, 100, 254, 255};
     for (int x = 0; x < 10; ++x)
@@ -1304,13 +1337,12 @@ TEST_F(BlocksInAWorld, SectionsKeepEveryCellThroughEachStorageForm)
             c.setBlock(x, 40, z, BlockId::Dirt);
     c.section(2).compact();
     c.computeHeightmap();
-    os << "heights";
     for (int x = 0; x < 16; ++x)
-        os << " " << c.height(x, 0);
-    os << " | " << c.height(5, 5) << "\n";
-    os << "outside " << int(c.getBlock(0, -1, 0)) << int(c.getBlock(0, 256, 0)) << int(c.getBlockState(0, 256, 0))
-       << "\n";
-    testsupport::expectMatchesRecord("section_storage_forms", os.str());
+        EXPECT_EQ(int(c.height(x, 0)), x < 10 ? std::max(tops[x], 40) + 1 : 41) << "column " << x;
+    EXPECT_EQ(int(c.height(5, 5)), 41);
+    EXPECT_EQ(c.getBlock(0, -1, 0), BlockId::Air);
+    EXPECT_EQ(c.getBlock(0, 256, 0), BlockId::Air);
+    EXPECT_EQ(int(c.getBlockState(0, 256, 0)), 0);
 }
 
 // A change detector: the output is held against the kept record, not a rule.
