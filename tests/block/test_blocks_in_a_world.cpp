@@ -208,14 +208,17 @@ TEST_F(BlocksInAWorld, LightFromEverySourceAcrossEachSeamRecord)
     EXPECT_EQ(lightDifferences(*w, *again), "");
 }
 
-TEST_F(BlocksInAWorld, EachEditRelightsAsIfLitFromScratch)
+namespace {
+
+struct SeamLightEdit {
+    int x, y, z;
+    BlockId id;
+};
+
+// Each opens, closes, adds or removes something at a seam or a section edge.
+const std::vector<SeamLightEdit>& seamLightEdits()
 {
-    struct Edit {
-        int x, y, z;
-        BlockId id;
-    };
-    // Each opens, closes, adds or removes something at a seam or a section edge.
-    const Edit edits[] = {
+    static const std::vector<SeamLightEdit> edits = {
         {15, 70, 8, BlockId::Air},        {0, 70, 8, BlockId::Stone},      {8, 70, 0, BlockId::Air},
         {8, 70, 15, BlockId::Stone},      {0, 62, 3, BlockId::Air},        {15, 61, 12, BlockId::TorchLit},
         {16, 64, 2, BlockId::Air},        {16, 65, 1, BlockId::Air},       {-1, 63, 8, BlockId::Lumenite},
@@ -223,22 +226,41 @@ TEST_F(BlocksInAWorld, EachEditRelightsAsIfLitFromScratch)
         {15, 66, 15, BlockId::TorchLit},  {15, 66, 15, BlockId::Cobblestone}, {4, 70, 4, BlockId::Glass},
         {12, 65, 16, BlockId::Air},       {3, 63, -1, BlockId::Stone},     {7, 62, 7, BlockId::Magma},
     };
+    return edits;
+}
+
+} // namespace
+
+TEST_F(BlocksInAWorld, EachEditRelightsAsIfLitFromScratch)
+{
     std::unique_ptr<World> incr = buildLightScene();
     lightFromScratch(*incr);
-    std::vector<Edit> done;
-    std::ostringstream seen;
-    for (const Edit& e : edits) {
+    std::vector<SeamLightEdit> done;
+    for (const SeamLightEdit& e : seamLightEdits()) {
         const BlockId old = incr->getBlock(e.x, e.y, e.z);
         incr->setBlock(e.x, e.y, e.z, e.id);
         Lighting::editLight(*incr, e.x, e.y, e.z, old, e.id);
         done.push_back(e);
 
         std::unique_ptr<World> full = buildLightScene();
-        for (const Edit& d : done)
+        for (const SeamLightEdit& d : done)
             full->setBlock(d.x, d.y, d.z, d.id);
         lightFromScratch(*full);
         EXPECT_EQ(lightDifferences(*incr, *full), "")
             << "after setting " << e.x << "," << e.y << "," << e.z << " to " << int(e.id);
+    }
+}
+
+// A change detector: the light after each edit is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, LightAfterEachEditRecord)
+{
+    std::unique_ptr<World> incr = buildLightScene();
+    lightFromScratch(*incr);
+    std::ostringstream seen;
+    for (const SeamLightEdit& e : seamLightEdits()) {
+        const BlockId old = incr->getBlock(e.x, e.y, e.z);
+        incr->setBlock(e.x, e.y, e.z, e.id);
+        Lighting::editLight(*incr, e.x, e.y, e.z, old, e.id);
         seen << "edit " << e.x << "," << e.y << "," << e.z << " light " << int(incr->getLight(e.x, e.y, e.z)) << " "
              << int(incr->getSky(e.x, e.y + 1, e.z)) << " " << int(incr->getBlockLight(e.x + 1, e.y, e.z)) << "\n";
     }
