@@ -18,6 +18,7 @@
 #include "world/Lighting.h"
 #include "world/RegionManager.h"
 #include "world/World.h"
+#include "world/machines/PowerGrid.h"
 
 #include "support/RecordedText.h"
 #include "support/TempDir.h"
@@ -193,7 +194,8 @@ std::unique_ptr<World> emptyCentre()
 
 } // namespace
 
-TEST_F(BlocksInAWorld, LightFromEverySourceCrossesEachSeam)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, LightFromEverySourceAcrossEachSeamRecord)
 {
     std::unique_ptr<World> w = buildLightScene();
     lightFromScratch(*w);
@@ -206,14 +208,17 @@ TEST_F(BlocksInAWorld, LightFromEverySourceCrossesEachSeam)
     EXPECT_EQ(lightDifferences(*w, *again), "");
 }
 
-TEST_F(BlocksInAWorld, EachEditRelightsAsIfLitFromScratch)
+namespace {
+
+struct SeamLightEdit {
+    int x, y, z;
+    BlockId id;
+};
+
+// Each opens, closes, adds or removes something at a seam or a section edge.
+const std::vector<SeamLightEdit>& seamLightEdits()
 {
-    struct Edit {
-        int x, y, z;
-        BlockId id;
-    };
-    // Each opens, closes, adds or removes something at a seam or a section edge.
-    const Edit edits[] = {
+    static const std::vector<SeamLightEdit> edits = {
         {15, 70, 8, BlockId::Air},        {0, 70, 8, BlockId::Stone},      {8, 70, 0, BlockId::Air},
         {8, 70, 15, BlockId::Stone},      {0, 62, 3, BlockId::Air},        {15, 61, 12, BlockId::TorchLit},
         {16, 64, 2, BlockId::Air},        {16, 65, 1, BlockId::Air},       {-1, 63, 8, BlockId::Lumenite},
@@ -221,22 +226,41 @@ TEST_F(BlocksInAWorld, EachEditRelightsAsIfLitFromScratch)
         {15, 66, 15, BlockId::TorchLit},  {15, 66, 15, BlockId::Cobblestone}, {4, 70, 4, BlockId::Glass},
         {12, 65, 16, BlockId::Air},       {3, 63, -1, BlockId::Stone},     {7, 62, 7, BlockId::Magma},
     };
+    return edits;
+}
+
+} // namespace
+
+TEST_F(BlocksInAWorld, EachEditRelightsAsIfLitFromScratch)
+{
     std::unique_ptr<World> incr = buildLightScene();
     lightFromScratch(*incr);
-    std::vector<Edit> done;
-    std::ostringstream seen;
-    for (const Edit& e : edits) {
+    std::vector<SeamLightEdit> done;
+    for (const SeamLightEdit& e : seamLightEdits()) {
         const BlockId old = incr->getBlock(e.x, e.y, e.z);
         incr->setBlock(e.x, e.y, e.z, e.id);
         Lighting::editLight(*incr, e.x, e.y, e.z, old, e.id);
         done.push_back(e);
 
         std::unique_ptr<World> full = buildLightScene();
-        for (const Edit& d : done)
+        for (const SeamLightEdit& d : done)
             full->setBlock(d.x, d.y, d.z, d.id);
         lightFromScratch(*full);
         EXPECT_EQ(lightDifferences(*incr, *full), "")
             << "after setting " << e.x << "," << e.y << "," << e.z << " to " << int(e.id);
+    }
+}
+
+// A change detector: the light after each edit is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, LightAfterEachEditRecord)
+{
+    std::unique_ptr<World> incr = buildLightScene();
+    lightFromScratch(*incr);
+    std::ostringstream seen;
+    for (const SeamLightEdit& e : seamLightEdits()) {
+        const BlockId old = incr->getBlock(e.x, e.y, e.z);
+        incr->setBlock(e.x, e.y, e.z, e.id);
+        Lighting::editLight(*incr, e.x, e.y, e.z, old, e.id);
         seen << "edit " << e.x << "," << e.y << "," << e.z << " light " << int(incr->getLight(e.x, e.y, e.z)) << " "
              << int(incr->getSky(e.x, e.y + 1, e.z)) << " " << int(incr->getBlockLight(e.x + 1, e.y, e.z)) << "\n";
     }
@@ -245,46 +269,71 @@ TEST_F(BlocksInAWorld, EachEditRelightsAsIfLitFromScratch)
 
 TEST_F(BlocksInAWorld, AnEditInsideOneChunkReportsItsOuterColumns)
 {
-    std::ostringstream os;
-    for (int x : {0, 1, 7, 14, 15}) {
+    struct Case {
+        int x, y, z;
+        BlockId placed;
+        bool outer;
+        const char* what;
+    };
+    // A dark cave (stone below y 60, a stone roof at 66): a stone placed in it
+    // writes no light, so only an edited outer cell reports; a lit torch's 14
+    // reaches an outer column from anywhere in the chunk; magma's 3 spreads two
+    // cells, so it reports only within two of an edge.
+    std::vector<Case> cases;
+    for (int x : {0, 1, 7, 14, 15})
         for (int z : {0, 1, 8, 14, 15}) {
-            for (BlockId placed : {BlockId::TorchLit, BlockId::Stone}) {
-                Chunk c({0, 0});
-                for (int y = 0; y < 60; ++y)
-                    for (int zz = 0; zz < 16; ++zz)
-                        for (int xx = 0; xx < 16; ++xx)
-                            c.setBlock(xx, y, zz, BlockId::Stone);
-                for (int zz = 0; zz < 16; ++zz)
-                    for (int xx = 0; xx < 16; ++xx)
-                        c.setBlock(xx, 66, zz, BlockId::Stone);
-                Lighting::computeChunk(c);
-                const int y = 62;
-                const BlockId old = c.getBlock(x, y, z);
-                c.setBlock(x, y, z, placed);
-                const bool outer = Lighting::editLight(c, x, y, z, old, placed);
-                Chunk ref({0, 0});
-                for (int yy = 0; yy < 256; ++yy)
-                    for (int zz = 0; zz < 16; ++zz)
-                        for (int xx = 0; xx < 16; ++xx)
-                            if (c.getBlock(xx, yy, zz) != BlockId::Air)
-                                ref.setBlock(xx, yy, zz, c.getBlock(xx, yy, zz));
-                Lighting::computeChunk(ref);
-                int differ = 0;
-                uint64_t h = kFnvStart;
-                for (int yy = 56; yy < 72; ++yy)
-                    for (int zz = 0; zz < 16; ++zz)
-                        for (int xx = 0; xx < 16; ++xx) {
-                            differ += c.getSky(xx, yy, zz) != ref.getSky(xx, yy, zz) ||
-                                      c.getBlockLight(xx, yy, zz) != ref.getBlockLight(xx, yy, zz);
-                            h = recordHashValue(h, c.getSky(xx, yy, zz) * 16u + c.getBlockLight(xx, yy, zz));
-                        }
-                EXPECT_EQ(differ, 0) << x << "," << z << " placed " << int(placed);
-                os << x << "," << z << " " << int(placed) << " outer=" << outer << " light=" << std::hex << h
-                   << std::dec << "\n";
-            }
+            const bool edge = x == 0 || x == 15 || z == 0 || z == 15;
+            cases.push_back({x, 62, z, BlockId::TorchLit, true, "torch"});
+            cases.push_back({x, 62, z, BlockId::Stone, edge, edge ? "stone on an edge" : "stone inside"});
         }
+    const Case more[] = {
+        {7, 62, 7, BlockId::Magma, false, "magma three from every edge"},
+        {2, 62, 7, BlockId::Magma, true, "magma's light reaches x 0"},
+        {13, 62, 7, BlockId::Magma, true, "magma's light reaches x 15"},
+        {7, 62, 2, BlockId::Magma, true, "magma's light reaches z 0"},
+        {7, 62, 13, BlockId::Magma, true, "magma's light reaches z 15"},
+        {3, 62, 7, BlockId::Magma, false, "magma three from x 0"},
+        {0, 0, 0, BlockId::Cobblestone, false, "stone to cobblestone changes no light"},
+        {0, 255, 0, BlockId::TorchLit, true, "the top layer"},
+        {0, 256, 0, BlockId::TorchLit, false, "above the world"},
+        {0, -1, 0, BlockId::TorchLit, false, "below the world"},
+        {16, 62, 0, BlockId::TorchLit, false, "past x 15"},
+        {0, 62, -1, BlockId::TorchLit, false, "before z 0"},
+    };
+    cases.insert(cases.end(), std::begin(more), std::end(more));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.what) + " at " + std::to_string(k.x) + "," + std::to_string(k.y) + "," +
+                     std::to_string(k.z));
+        Chunk c({0, 0});
+        for (int y = 0; y < 60; ++y)
+            for (int zz = 0; zz < 16; ++zz)
+                for (int xx = 0; xx < 16; ++xx)
+                    c.setBlock(xx, y, zz, BlockId::Stone);
+        for (int zz = 0; zz < 16; ++zz)
+            for (int xx = 0; xx < 16; ++xx)
+                c.setBlock(xx, 66, zz, BlockId::Stone);
+        Lighting::computeChunk(c);
+        const bool inside = k.x >= 0 && k.x < 16 && k.z >= 0 && k.z < 16 && k.y >= 0 && k.y < 256;
+        const BlockId old = inside ? c.getBlock(k.x, k.y, k.z) : BlockId::Air;
+        if (inside)
+            c.setBlock(k.x, k.y, k.z, k.placed);
+        EXPECT_EQ(Lighting::editLight(c, k.x, k.y, k.z, old, k.placed), k.outer);
+        // Whatever it reports, the chunk's light is what lighting it whole gives.
+        Chunk ref({0, 0});
+        for (int yy = 0; yy < 256; ++yy)
+            for (int zz = 0; zz < 16; ++zz)
+                for (int xx = 0; xx < 16; ++xx)
+                    if (c.getBlock(xx, yy, zz) != BlockId::Air)
+                        ref.setBlock(xx, yy, zz, c.getBlock(xx, yy, zz));
+        Lighting::computeChunk(ref);
+        int differ = 0;
+        for (int yy = 0; yy < 256; ++yy)
+            for (int zz = 0; zz < 16; ++zz)
+                for (int xx = 0; xx < 16; ++xx)
+                    differ += c.getSky(xx, yy, zz) != ref.getSky(xx, yy, zz) ||
+                              c.getBlockLight(xx, yy, zz) != ref.getBlockLight(xx, yy, zz);
+        EXPECT_EQ(differ, 0);
     }
-    testsupport::expectMatchesRecord("light_chunk_edits", os.str());
 }
 
 TEST_F(BlocksInAWorld, ChunkRecordsKeepBlocksStatesAndOldIds)
@@ -419,6 +468,9 @@ TEST_F(BlocksInAWorld, SnapshotsCopyEveryNeighbourCellAndMarkWires)
     w->setBlock(16, 82, 15, BlockId::Wire);
     w->setBlock(15, 82, 16, BlockId::CombustionChamber);
     w->setBlock(15, 83, 15, BlockId::Stone);
+    // Item wires meeting across the +x and +z seams.
+    for (const glm::ivec3& p : {glm::ivec3{15, 85, 3}, glm::ivec3{16, 85, 3}, glm::ivec3{3, 86, 15}, glm::ivec3{3, 86, 16}})
+        w->setBlock(p.x, p.y, p.z, BlockId::ItemTransferWire);
     std::shared_ptr<ChunkSnapshot> snap = makeSnapshot(*w, {0, 0});
     ASSERT_TRUE(snap);
     int differ = 0;
@@ -435,28 +487,62 @@ TEST_F(BlocksInAWorld, SnapshotsCopyEveryNeighbourCellAndMarkWires)
                 differ += !same;
             }
     EXPECT_EQ(differ, 0) << "first at " << first;
-    std::ostringstream os;
-    os << "wires";
-    for (const glm::ivec3& p : wires)
-        os << " " << int(snap->wireMask(p.x, p.y, p.z));
-    os << " other " << int(snap->wireMask(0, 79, 5)) << "\n";
-    for (int y : {-1, 256})
-        os << "row " << y << " " << int(snap->block(3, y, 3)) << " " << int(snap->getSky(3, y, 3)) << " "
-           << int(snap->getBlockLight(3, y, 3)) << " " << int(snap->state(3, y, 3)) << "\n";
-    // A chunk without neighbours reads air and open sky around it.
+    // Each item wire's links in +x, -x, +y, -y, +z, -z order (bits 1, 2, 4, 8,
+    // 16, 32): wires of either kind and machines that take item wires count,
+    // also across the seams; a power wire gets no mask of its own.
+    using G = PowerGrid;
+    const struct {
+        glm::ivec3 at;
+        int mask;
+        const char* what;
+    } masks[] = {
+        {{0, 80, 5}, G::WirePosX | G::WireNegX | G::WirePosY | G::WireNegY | G::WirePosZ | G::WireNegZ,
+         "wires, a power wire, a wire over the seam and a refinery on all six faces"},
+        {{0, 81, 5}, G::WireNegY, "a wire on top of one"},
+        {{1, 80, 5}, G::WireNegX, "a wire beside one"},
+        {{0, 80, 6}, G::WireNegZ, "a wire behind one"},
+        {{15, 82, 15}, G::WirePosX | G::WirePosZ, "a power wire and a chamber over two seams, stone above"},
+        {{8, 90, 8}, 0, "a wire alone in the sky"},
+        {{0, 79, 5}, 0, "a power wire"},
+        {{-1, 80, 5}, 0, "an item wire in the -x neighbour"},
+        {{15, 85, 3}, G::WirePosX, "a wire reaching over the +x seam"},
+        {{16, 85, 3}, 0, "an item wire in the +x neighbour"},
+        {{3, 86, 15}, G::WirePosZ, "a wire reaching over the +z seam"},
+        {{3, 86, 16}, 0, "an item wire in the +z neighbour"},
+    };
+    for (const auto& m : masks)
+        EXPECT_EQ(int(snap->wireMask(m.at.x, m.at.y, m.at.z)), m.mask) << m.what;
+    // The layer below the world is dark air, the one above it open air.
+    const struct {
+        int y, sky;
+    } ends[] = {{-1, 0}, {256, 15}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE("layer " + std::to_string(e.y));
+        EXPECT_EQ(snap->block(3, e.y, 3), BlockId::Air);
+        EXPECT_EQ(int(snap->getSky(3, e.y, 3)), e.sky);
+        EXPECT_EQ(int(snap->getBlockLight(3, e.y, 3)), 0);
+        EXPECT_EQ(int(snap->state(3, e.y, 3)), 0);
+    }
+    // A chunk without neighbours reads open air around it, and a missing
+    // centre still makes a snapshot of open air.
     World lone;
     auto c = std::make_shared<Chunk>(ChunkPos{5, 5});
     c->setBlock(0, 10, 0, BlockId::Stone);
     lone.insertChunk(c);
     std::shared_ptr<ChunkSnapshot> alone = makeSnapshot(lone, {5, 5});
     ASSERT_TRUE(alone);
-    os << "alone " << int(alone->block(-1, 10, 0)) << " " << int(alone->getSky(-1, 10, 0)) << " "
-       << int(alone->getSky(16, 10, 16)) << " " << int(alone->block(0, 10, 0)) << "\n";
-    os << "missing " << (makeSnapshot(lone, {9, 9}) ? "made" : "none") << "\n";
-    testsupport::expectMatchesRecord("snapshot_edges", os.str());
+    EXPECT_EQ(alone->block(0, 10, 0), BlockId::Stone);
+    EXPECT_EQ(alone->block(-1, 10, 0), BlockId::Air);
+    EXPECT_EQ(int(alone->getSky(-1, 10, 0)), 15);
+    EXPECT_EQ(int(alone->getSky(16, 10, 16)), 15);
+    std::shared_ptr<ChunkSnapshot> missing = makeSnapshot(lone, {9, 9});
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->block(0, 10, 0), BlockId::Air);
+    EXPECT_EQ(int(missing->getSky(0, 10, 0)), 15);
 }
 
-TEST_F(BlocksInAWorld, EveryShapedBlockDrawsItsModel)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, EveryShapedBlockModelRecord)
 {
     std::vector<std::pair<BlockId, uint8_t>> cells;
     for (int id = 1; id < kBlockCount; ++id) {
@@ -529,7 +615,8 @@ TEST_F(BlocksInAWorld, EveryShapedBlockDrawsItsModel)
     testsupport::expectMatchesRecord("shaped_block_models", os.str());
 }
 
-TEST_F(BlocksInAWorld, EveryBlocksCollisionBoxesAndABodyMeetingItFromEachSide)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, EveryBlocksCollisionBoxesAndABodyMeetingItRecord)
 {
     std::ostringstream boxes;
     for (int id = 0; id <= kBlockCount; ++id) {
@@ -989,7 +1076,8 @@ std::vector<PortalOpening> openingsOnEverySurface()
 
 } // namespace
 
-TEST_F(BlocksInAWorld, PortalOpeningsOnEverySurfaceCarryWhatCrossesThem)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, PortalOpeningsOnEverySurfaceRecord)
 {
     const std::vector<PortalOpening> all = openingsOnEverySurface();
     const glm::vec3 size{0.6f, 1.8f, 0.6f};
@@ -1078,7 +1166,8 @@ TEST_F(BlocksInAWorld, PortalOpeningsOnEverySurfaceCarryWhatCrossesThem)
     testsupport::expectMatchesRecord("portal_openings_everywhere", os.str());
 }
 
-TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouches)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouchesRecord)
 {
     std::ostringstream os;
     for (int b = kFirstGelBlockId - 2; b <= kFirstGelBlockId + 6; ++b)
@@ -1170,64 +1259,97 @@ TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouches)
 
 TEST_F(BlocksInAWorld, SectionsKeepEveryCellThroughEachStorageForm)
 {
-    std::ostringstream os;
     auto form = [](const ChunkSection& sec) {
         return std::string(sec.empty() ? "empty" : sec.idx ? "indexed" : sec.wide ? "wide" : "uniform") + " pal=" +
                std::to_string(sec.palette.size()) + " nonAir=" + std::to_string(sec.nonAir) +
                " states=" + (sec.states ? "1" : "0");
     };
-    for (int kinds : {1, 2, 255, 256, 257, 300, 447}) {
+    // Cell i holds kind 1 + 7i mod k. Setting them into an empty section keeps
+    // air as its first entry; compacting keeps exactly the k kinds present;
+    // setting the even cells back to air adds air to the palette, and after
+    // compacting again the odd cells hold every kind when k is
+    // odd and the odd half when k is even. Past 256 entries a section stores
+    // wide ids, and a section turned all air keeps the states it was given.
+    const struct {
+        int kinds;
+        const char *set, *compacted, *halved, *half;
+    } forms[] = {
+        {1, "indexed pal=2", "uniform pal=1", "indexed pal=2", "indexed pal=2"},
+        {2, "indexed pal=3", "indexed pal=2", "indexed pal=3", "indexed pal=2"},
+        {255, "indexed pal=256", "indexed pal=255", "indexed pal=256", "indexed pal=256"},
+        {256, "wide pal=257", "indexed pal=256", "wide pal=257", "indexed pal=129"},
+        {257, "wide pal=258", "wide pal=257", "wide pal=258", "wide pal=258"},
+        {300, "wide pal=301", "wide pal=300", "wide pal=301", "indexed pal=151"},
+        {447, "wide pal=448", "wide pal=447", "wide pal=448", "wide pal=448"},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(std::to_string(f.kinds) + " kinds");
         ChunkSection sec;
-        auto idAt = [&](int i) { return static_cast<BlockId>(1 + (i * 7) % kinds); };
+        auto idAt = [&](int i) { return static_cast<BlockId>(1 + (i * 7) % f.kinds); };
+        auto wrongCells = [&] {
+            int wrong = 0;
+            for (int i = 0; i < ChunkSection::VOL; ++i)
+                wrong += sec.get(i & 15, i >> 8, (i >> 4) & 15) != idAt(i);
+            return wrong;
+        };
         for (int i = 0; i < ChunkSection::VOL; ++i)
             sec.set(i & 15, i >> 8, (i >> 4) & 15, idAt(i));
-        int wrong = 0;
-        for (int i = 0; i < ChunkSection::VOL; ++i)
-            wrong += sec.get(i & 15, i >> 8, (i >> 4) & 15) != idAt(i);
-        os << kinds << " set " << form(sec) << " wrong=" << wrong;
+        EXPECT_EQ(form(sec), std::string(f.set) + " nonAir=4096 states=0");
+        EXPECT_EQ(wrongCells(), 0);
         sec.compact();
-        for (int i = 0; i < ChunkSection::VOL; ++i)
-            wrong += sec.get(i & 15, i >> 8, (i >> 4) & 15) != idAt(i);
-        os << " | compact " << form(sec) << " wrong=" << wrong;
-        // Half the cells back to air, then all of them.
+        EXPECT_EQ(form(sec), std::string(f.compacted) + " nonAir=4096 states=0");
+        EXPECT_EQ(wrongCells(), 0);
         for (int i = 0; i < ChunkSection::VOL; i += 2)
             sec.set(i & 15, i >> 8, (i >> 4) & 15, BlockId::Air);
+        EXPECT_EQ(form(sec), std::string(f.halved) + " nonAir=2048 states=0") << "before compacting";
         sec.compact();
-        os << " | half " << form(sec);
+        EXPECT_EQ(form(sec), std::string(f.half) + " nonAir=2048 states=0");
+        for (int i = 1; i < ChunkSection::VOL; i += 2)
+            EXPECT_EQ(sec.get(i & 15, i >> 8, (i >> 4) & 15), idAt(i)) << "cell " << i;
         sec.setState(3, 4, 5, 9);
         sec.setState(3, 4, 6, 0);
-        os << " st=" << int(sec.getState(3, 4, 5)) << int(sec.getState(3, 4, 6));
+        EXPECT_EQ(int(sec.getState(3, 4, 5)), 9);
+        EXPECT_EQ(int(sec.getState(3, 4, 6)), 0);
         for (int i = 0; i < ChunkSection::VOL; ++i)
             sec.set(i & 15, i >> 8, (i >> 4) & 15, BlockId::Air);
+        EXPECT_EQ(form(sec), "empty pal=0 nonAir=0 states=1") << "before compacting";
         sec.compact();
-        os << " | air " << form(sec) << "\n";
-        ChunkSection copy(sec);
-        os << "  copy " << form(copy) << "\n";
+        EXPECT_EQ(form(sec), "empty pal=0 nonAir=0 states=1");
+        EXPECT_EQ(form(ChunkSection(sec)), "empty pal=0 nonAir=0 states=1");
     }
-    // The same through raw ids, uniform and mixed.
+    // The same through raw ids: uniform, mixed (palette in order of first
+    // appearance) and all air.
     std::vector<uint16_t> raw(ChunkSection::VOL, static_cast<uint16_t>(BlockId::Sand));
     ChunkSection fromRaw;
     fromRaw.setBlocksFromRaw(raw.data());
-    os << "raw uniform " << form(fromRaw) << "\n";
+    EXPECT_EQ(form(fromRaw), "uniform pal=1 nonAir=4096 states=0");
     raw[4095] = static_cast<uint16_t>(BlockId::Air);
     raw[0] = static_cast<uint16_t>(BlockId::Stone);
     fromRaw.setBlocksFromRaw(raw.data());
-    os << "raw mixed " << form(fromRaw) << " " << int(fromRaw.get(0, 0, 0)) << " " << int(fromRaw.get(15, 15, 15))
-       << "\n";
+    EXPECT_EQ(form(fromRaw), "indexed pal=3 nonAir=4095 states=0");
+    EXPECT_EQ(fromRaw.get(0, 0, 0), BlockId::Stone);
+    EXPECT_EQ(fromRaw.get(1, 0, 0), BlockId::Sand);
+    EXPECT_EQ(fromRaw.get(15, 15, 15), BlockId::Air);
     std::fill(raw.begin(), raw.end(), uint16_t{0});
     fromRaw.setBlocksFromRaw(raw.data());
-    os << "raw air " << form(fromRaw) << "\n";
-    // Light fills and single cells.
+    EXPECT_EQ(form(fromRaw), "empty pal=0 nonAir=0 states=0");
+    // Light fills need no arrays; one cell written makes one.
     ChunkSection lit;
     lit.fillSky(7);
     lit.fillBlockLight(3);
-    os << "fill " << int(lit.getSky(1, 2, 3)) << int(lit.getBlockLight(1, 2, 3)) << " arrays "
-       << (lit.skyLight != nullptr) << (lit.blockLight != nullptr);
+    EXPECT_EQ(int(lit.getSky(1, 2, 3)), 7);
+    EXPECT_EQ(int(lit.getBlockLight(1, 2, 3)), 3);
+    EXPECT_EQ(lit.skyLight, nullptr);
+    EXPECT_EQ(lit.blockLight, nullptr);
     lit.setSky(1, 2, 3, 12);
     lit.setBlockLight(4, 5, 6, 9);
-    os << " cells " << int(lit.getSky(1, 2, 3)) << int(lit.getSky(0, 0, 0)) << int(lit.getBlockLight(4, 5, 6))
-       << int(lit.getBlockLight(0, 0, 0)) << "\n";
-    // Heights of columns topped at the bottom, at section edges and at the top.
+    EXPECT_EQ(int(lit.getSky(1, 2, 3)), 12);
+    EXPECT_EQ(int(lit.getSky(0, 0, 0)), 7);
+    EXPECT_EQ(int(lit.getBlockLight(4, 5, 6)), 9);
+    EXPECT_EQ(int(lit.getBlockLight(0, 0, 0)), 3);
+    // A column's height is one above its highest non-air cell: tops at the
+    // bottom, at section edges and at the top, over a dirt layer at 40 in a
+    // compacted (uniform) section.
     Chunk c({0, 0});
     const int tops[] = {0, 1, 15, 16, 17, 31, 32, 100, 254, 255};
     for (int x = 0; x < 10; ++x)
@@ -1237,16 +1359,16 @@ TEST_F(BlocksInAWorld, SectionsKeepEveryCellThroughEachStorageForm)
             c.setBlock(x, 40, z, BlockId::Dirt);
     c.section(2).compact();
     c.computeHeightmap();
-    os << "heights";
     for (int x = 0; x < 16; ++x)
-        os << " " << c.height(x, 0);
-    os << " | " << c.height(5, 5) << "\n";
-    os << "outside " << int(c.getBlock(0, -1, 0)) << int(c.getBlock(0, 256, 0)) << int(c.getBlockState(0, 256, 0))
-       << "\n";
-    testsupport::expectMatchesRecord("section_storage_forms", os.str());
+        EXPECT_EQ(int(c.height(x, 0)), x < 10 ? std::max(tops[x], 40) + 1 : 41) << "column " << x;
+    EXPECT_EQ(int(c.height(5, 5)), 41);
+    EXPECT_EQ(c.getBlock(0, -1, 0), BlockId::Air);
+    EXPECT_EQ(c.getBlock(0, 256, 0), BlockId::Air);
+    EXPECT_EQ(int(c.getBlockState(0, 256, 0)), 0);
 }
 
-TEST_F(BlocksInAWorld, WalkingOnAdhesionRoundARoomAndAPillar)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, WalkingOnAdhesionRoundARoomAndAPillarRecord)
 {
     // A stone room coated inside on every face, with a coated pillar whose
     // outer corners the walker has to turn.
@@ -1314,7 +1436,8 @@ TEST_F(BlocksInAWorld, WalkingOnAdhesionRoundARoomAndAPillar)
     testsupport::expectMatchesRecord("gel_walk_room", os.str());
 }
 
-TEST_F(BlocksInAWorld, RelightsOfEachRadiusPlaceholdersAndTheHeightEnds)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(BlocksInAWorld, RelightsOfEachRadiusPlaceholdersAndTheHeightEndsRecord)
 {
     std::unique_ptr<World> ref = buildLightScene();
     lightFromScratch(*ref);

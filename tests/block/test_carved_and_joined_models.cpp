@@ -141,7 +141,8 @@ struct Snap {
     }
 };
 
-TEST_F(CarvedAndJoinedModels, EveryStairAndFurnitureStateDrawsItsModel)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(CarvedAndJoinedModels, EveryStairAndFurnitureStateModelRecord)
 {
     // Stairs take facing, upside-down and corner form from the low six bits;
     // the wall panels look at bits five and six as well.
@@ -344,7 +345,8 @@ TEST_F(CarvedAndJoinedModels, CarvedVolumesMergeTheirFacesAndHideOnlyCoveredBoun
     testsupport::expectMatchesRecord("carved_volumes", os.str());
 }
 
-TEST_F(CarvedAndJoinedModels, OneBlockSectionsCompactCopyAndLight)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(CarvedAndJoinedModels, OneBlockSectionsCompactCopyAndLightRecord)
 {
     // A section of one block throughout keeps it through compact and copy.
     for (const BlockId id : {BlockId::Air, BlockId::Stone, BlockId::Lumenite}) {
@@ -397,12 +399,46 @@ TEST_F(CarvedAndJoinedModels, OneBlockSectionsCompactCopyAndLight)
 
 TEST_F(CarvedAndJoinedModels, EveryKindsNameFromItsEgg)
 {
-    std::ostringstream os;
+    // Hand-picked kinds: the first row, the villager (a row but no egg to
+    // give), the retired kind 25 read as ToskoCube, the last mob and kinds
+    // with no row at all.
+    const struct {
+        EntityType type;
+        const char* name;
+    } named[] = {
+        {EntityType::Cow, "cow"},
+        {EntityType::Villager, "villager"},
+        {EntityType::ToskoCube, "tosko_cube"},
+        {EntityType::LegacyOhioMob, "tosko_cube"},
+        {EntityType::Kith09, "kith09"},
+        {EntityType::Secondman, "secondman"},
+        {EntityType::Arrow, ""},
+        {EntityType::RetroPhone, ""},
+        {static_cast<EntityType>(34), ""},
+        {EntityType::COUNT, ""},
+        {static_cast<EntityType>(255), ""},
+    };
+    for (const auto& k : named)
+        EXPECT_EQ(entityKindName(k.type), k.name) << "kind " << static_cast<int>(k.type);
+
+    // Every kind with an egg is named by that egg less "_spawn_egg", and the
+    // egg spawns the kind back; a kind without one has no name but the villager.
+    int withEgg = 0;
     for (int t = 0; t <= static_cast<int>(EntityType::COUNT); ++t) {
         const auto type = static_cast<EntityType>(t);
-        os << t << " '" << entityKindName(type) << "' " << spawnEggForEntity(type) << "\n";
+        SCOPED_TRACE("kind " + std::to_string(t));
+        const ItemId egg = spawnEggForEntity(type);
+        const std::string name = entityKindName(type);
+        if (egg == ITEM_NONE) {
+            EXPECT_EQ(name, type == EntityType::Villager ? "villager" : "");
+            continue;
+        }
+        EXPECT_EQ(name + "_spawn_egg", spawnEggName(egg));
+        const EntityType back = type == EntityType::LegacyOhioMob ? EntityType::ToskoCube : type;
+        EXPECT_EQ(entityForSpawnEgg(egg), back);
+        withEgg += type != EntityType::LegacyOhioMob;
     }
-    testsupport::expectMatchesRecord("kind_names_from_eggs", os.str());
+    EXPECT_EQ(withEgg, 136);
 }
 
 TEST(StorageEdges, SavingDirtyChunksWritesOnlyMadeOnesAndClearsTheirMark)
@@ -622,7 +658,8 @@ TEST(StorageEdges, OpeningsOverlapOnlyOnOnePlaneWithinTheirRectangles)
 
 // Tilted boxes of many sizes thrown into a rough heap of blocks: where each
 // comes to rest, its velocity and what it touched, all written out.
-TEST(StorageEdges, TiltedBoxesThrownIntoARoughHeap)
+// A change detector: the output is held against the kept record, not a rule.
+TEST(StorageEdges, TiltedBoxesThrownIntoARoughHeapRecord)
 {
     BlockRegistry::init();
     World world;

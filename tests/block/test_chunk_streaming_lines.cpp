@@ -35,7 +35,8 @@ void placeChunk(World& w, ChunkPos p, Chunk::State s)
     w.insertChunk(c);
 }
 
-TEST(ChunkStreamingLines, TheMeshReportForEachViewerNeighbourhoodAndPoolSize)
+// A change detector: the output is held against the kept record, not a rule.
+TEST(ChunkStreamingLines, TheMeshReportForEachViewerNeighbourhoodAndPoolSizeRecord)
 {
     BlockRegistry::init();
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

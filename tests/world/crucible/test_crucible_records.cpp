@@ -702,7 +702,8 @@ protected:
     World world;
 };
 
-TEST_F(GunRoom, EveryLiquidOnEveryFace)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(GunRoom, EveryLiquidOnEveryFaceRecord)
 {
     std::string t;
     for (int m = 0; m <= 8; ++m)
@@ -811,7 +812,8 @@ TEST_F(GunRoom, EveryLiquidOnEveryFace)
     testsupport::expectMatchesRecord("gun_room_liquids", t);
 }
 
-TEST_F(GunRoom, ShotsCarriesDropsAndSamples)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(GunRoom, ShotsCarriesDropsAndSamplesRecord)
 {
     std::string t;
     const glm::vec3 eye(0.5f, 12.62f, 0.5f);
@@ -933,7 +935,8 @@ TEST_F(GunRoom, ShotsCarriesDropsAndSamples)
 // Each block id laid at three of the sampled spots around a place, and each
 // kind of creature standing near it: which the sample counts as plants, as
 // building blocks and as creatures, and the source each block and world gives.
-TEST_F(GunRoom, WhatASampleCountsOfEveryBlockAndCreature)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(GunRoom, WhatASampleCountsOfEveryBlockAndCreatureRecord)
 {
     std::string flora = "flora", built = "built", sources = "sources", mobs = "mobs";
     const glm::ivec3 at(0, 40, 0);
@@ -967,7 +970,8 @@ TEST_F(GunRoom, WhatASampleCountsOfEveryBlockAndCreature)
 
 // Grounds of every relief around a place, each column a different height:
 // flat, rolling, ridged, spiky, flooded and hollow, in each kind of world.
-TEST_F(GunRoom, TheTerrainASampleReadsInEveryKindOfGround)
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(GunRoom, TheTerrainASampleReadsInEveryKindOfGroundRecord)
 {
     std::string t;
     const glm::ivec3 at(0, 60, 0);

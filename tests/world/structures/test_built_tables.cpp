@@ -36,7 +36,8 @@ std::string at(const glm::ivec3& p)
 // The chests every kind rolls (and the kinds past both ends, which hold
 // nothing) for a few seeds, every dungeon element's chest, and each tier of
 // the chicken-stars treasure.
-TEST(BuiltLayoutTables, LootRollsKeepTheirChests)
+// A change detector: the output is held against the kept record, not a rule.
+TEST(BuiltLayoutTables, LootRollsRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -61,7 +62,8 @@ TEST(BuiltLayoutTables, LootRollsKeepTheirChests)
 
 // Each landmark grid's answer for the cells on both sides of the origin, and
 // the surface sites accepted over a square crossing it.
-TEST(BuiltLayoutTables, LandmarkCellsAndSurfaceSitesKeepTheirPlaces)
+// A change detector: the output is held against the kept record, not a rule.
+TEST(BuiltLayoutTables, LandmarkCellsAndSurfaceSitesRecord)
 {
     BlockRegistry::init();
     const WorldGen over(1337u, GenMode::Overworld);

@@ -16,7 +16,8 @@
 
 using namespace tevak2;
 
-TEST(SurfaceSiteLayout, ASeedsBuildingsStandWhereTheyStood)
+// A change detector: the output is held against the kept record, not a rule.
+TEST(SurfaceSiteLayout, ASeedsBuildingsRecord)
 {
     BlockRegistry::init();
     WorldGen gen(1337u);
