@@ -98,6 +98,24 @@ struct ClaimsBench {
         for (int i = 0; i < n; ++i)
             frame();
     }
+    // Frames until done, at most `most` of them; past those it goes on at the
+    // frames' own pace until as much real time has gone by as they stand for:
+    // the worlds' workers run in real time, and on a loaded machine the frames
+    // outrun them.
+    bool framesUntil(const std::function<bool()>& done, int most)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const std::chrono::duration<double> span(most * 0.05);
+        for (int i = 0; !done(); ++i) {
+            if (i >= most) {
+                if (std::chrono::steady_clock::now() - start >= span)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            frame();
+        }
+        return true;
+    }
     bool join(GameMode mode = GameMode::Survival)
     {
         w.host->setSessionInfo(net::Host::SessionInfo{255, static_cast<uint8_t>(mode)});
@@ -106,8 +124,7 @@ struct ClaimsBench {
         const uint16_t port = w.host->transport().localPort();
         if (!mallory.connect("127.0.0.1", port, "mallory") || !witness.connect("127.0.0.1", port, "witness"))
             return false;
-        for (int i = 0; i < 400 && !(mallory.worldEpoch() != 0 && witness.worldEpoch() != 0); ++i)
-            frame();
+        framesUntil([this] { return mallory.worldEpoch() != 0 && witness.worldEpoch() != 0; }, 400);
         frames(30);
         epoch = w.host->clientWorldEpoch(mallory.myId());
         return mallory.worldEpoch() != 0 && witness.worldEpoch() != 0;
@@ -360,8 +377,7 @@ TEST(GuestClaims, ACreativeGuestStrikesByReachAndTravelsFromAnywhere)
     b.w.dimensions[1] = std::make_unique<Dimension>(DimId::Inferno, b.w.seed, "", false, GenMode::Superflat,
                                                     SuperflatConfig{});
     b.mallory.requestWorldTravel(static_cast<uint8_t>(DimId::Inferno), false);
-    for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 0; ++i)
-        b.frame();
+    b.framesUntil([&] { return b.w.host->clientDimension(b.mallory.myId()) != 0; }, 200);
     EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), 1) << "a Creative guest's trip needs no sheet";
 }
 
@@ -384,16 +400,19 @@ TEST(GuestClaims, APlainTripIntoAPortalWorldStartsOnlyAtItsPortalOnARestrictedHo
         if (row.sheet)
             b.over().world.setBlock(2, 64, -11, BlockId::InfernoPortal);
         b.mallory.requestWorldTravel(static_cast<uint8_t>(DimId::Inferno), false);
-        for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 0; ++i)
-            b.frame();
+        // A refused trip is given the frames alone: waiting on the clock too would
+        // let the guest's claims go stale.
+        if (row.landsIn != 0)
+            b.framesUntil([&] { return b.w.host->clientDimension(b.mallory.myId()) != 0; }, 200);
+        else
+            b.frames(200);
         EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), row.landsIn);
         b.frames(40);
     }
     // A respawn out of the Inferno needs no sheet: it is no walk through a portal.
     b.over().world.setBlock(2, 64, -11, BlockId::Air);
     b.mallory.requestWorldTravel(static_cast<uint8_t>(DimId::Overworld), true);
-    for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 1; ++i)
-        b.frame();
+    b.framesUntil([&] { return b.w.host->clientDimension(b.mallory.myId()) != 1; }, 200);
     EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), 0);
     b.frames(40);
     // A private host runs every command its guests type: a guest's own
@@ -401,8 +420,7 @@ TEST(GuestClaims, APlainTripIntoAPortalWorldStartsOnlyAtItsPortalOnARestrictedHo
     b.w.args.dedicated = false;
     b.place({2.5f, 64.0f, -10.5f});
     b.mallory.requestWorldTravel(static_cast<uint8_t>(DimId::Inferno), false);
-    for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 0; ++i)
-        b.frame();
+    b.framesUntil([&] { return b.w.host->clientDimension(b.mallory.myId()) != 0; }, 200);
     EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), 1) << "a private host's guest travels by its command";
 }
 
