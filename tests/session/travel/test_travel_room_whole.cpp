@@ -129,24 +129,25 @@ TEST(TravelScreenWhole, DrawnOnlyWithEverythingInPlaceAndNotInABench)
         int bench;
         const char* screenshot;
         bool preview, captureShows;
+        bool drawn;
     };
     const Case cases[] = {
-        {"everything in place", true, true, true, true, 0, "", false, false},
-        {"before start-up ends", false, true, true, true, 0, "", false, false},
-        {"no window", true, false, true, true, 0, "", false, false},
-        {"no device", true, true, false, true, 0, "", false, false},
-        {"no arena", true, true, true, false, 0, "", false, false},
-        {"a bench of one frame", true, true, true, true, 1, "", false, false},
-        {"a bench of no frames", true, true, true, true, -1, "", false, false},
-        {"a screenshot run", true, true, true, true, 0, "shot", false, false},
-        {"a screenshot run with the preview", true, true, true, true, 0, "shot", true, false},
-        {"a screenshot run whose capture shows travel", true, true, true, true, 0, "shot", false, true},
-        {"a bench whose capture shows travel", true, true, true, true, 3, "shot", true, true},
-        {"a preview without a screenshot", true, true, true, true, 0, "", true, false},
+        {"everything in place", true, true, true, true, 0, "", false, false, true},
+        {"before start-up ends", false, true, true, true, 0, "", false, false, false},
+        {"no window", true, false, true, true, 0, "", false, false, false},
+        {"no device", true, true, false, true, 0, "", false, false, false},
+        {"no arena", true, true, true, false, 0, "", false, false, false},
+        {"a bench of one frame", true, true, true, true, 1, "", false, false, false},
+        {"a bench of no frames", true, true, true, true, -1, "", false, false, true},
+        {"a screenshot run", true, true, true, true, 0, "shot", false, false, false},
+        {"a screenshot run with the preview", true, true, true, true, 0, "shot", true, false, true},
+        {"a screenshot run whose capture shows travel", true, true, true, true, 0, "shot", false, true, true},
+        {"a bench whose capture shows travel", true, true, true, true, 3, "shot", true, true, false},
+        {"a preview without a screenshot", true, true, true, true, 0, "", true, false, true},
     };
     const std::filesystem::path dir = testsupport::freshTempDir("tevak2-travel-gates");
-    std::string text;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TravelScreenRig r;
         Session& s = *r.s;
         s.world.travel.loadingScreensEnabled = c.enabled;
@@ -159,16 +160,15 @@ TEST(TravelScreenWhole, DrawnOnlyWithEverythingInPlaceAndNotInABench)
         std::unique_ptr<rhi::Device> device = c.device ? nullptr : std::move(s.device);
         if (!c.window)
             s.window.reset();
-        const bool drawn = r.draw(0.5f, "Loading");
-        text += std::string(c.what) + travelFmt(": drawn %.0f shapes %.0f served at %.1f\n", drawn,
-                                                static_cast<double>(r.dev->shapes.size()),
-                                                s.world.travel.lastNetService);
+        EXPECT_EQ(r.draw(0.5f, "Loading"), c.drawn);
+        EXPECT_EQ(!r.dev->shapes.empty(), c.drawn) << "a drawn screen draws something, a refused one nothing";
+        // Only a drawn screen serves the network, at once and at the travel's clock.
+        EXPECT_DOUBLE_EQ(s.world.travel.lastNetService, c.drawn ? r.now : -1.0);
         if (device)
             s.device = std::move(device);
         if (arena)
             s.arena = std::move(arena);
     }
-    testsupport::expectMatchesRecord("travel_screen_gates", text);
     std::filesystem::remove_all(dir);
     // A preview with no screenshot path has nowhere to write.
     EXPECT_FALSE(std::filesystem::exists("-loading.png"));
@@ -177,8 +177,8 @@ TEST(TravelScreenWhole, DrawnOnlyWithEverythingInPlaceAndNotInABench)
 
 // What the screen shows through a travel: the title, the progress at and past
 // both ends, the status and the seconds since the travel began, drawn at full
-// alpha whatever the HUD was faded to.
-TEST(TravelScreenWhole, EachFrameOfATravelDrawnWhole)
+// alpha whatever the HUD was faded to. A change detector: every shape of each frame as it was drawn.
+TEST(TravelScreenWhole, EachFrameOfATravelRecord)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display";
@@ -219,20 +219,25 @@ TEST(TravelScreenWhole, ServesTheNetworkAtItsPaceAndWritesThePreviewOnce)
         GTEST_SKIP() << "no display";
     TravelScreenRig r;
     Session& s = *r.s;
-    std::string text;
-    for (const double clock : {0.0, 0.01, 0.049, 0.06, 0.1, 0.2, 0.2, 0.26, 5.0}) {
-        r.now = clock;
+    struct Beat {
+        double clock;
+        double served; // the clock of the last service after this frame
+    };
+    // More than 0.05 s since the last service serves again; exactly 0.05 s does not.
+    const Beat beats[] = {{0.0, 0.0}, {0.01, 0.0}, {0.049, 0.0}, {0.05, 0.0},  {0.06, 0.06},
+                          {0.1, 0.06}, {0.2, 0.2},  {0.2, 0.2},   {0.26, 0.26}, {5.0, 5.0}};
+    for (const Beat& b : beats) {
+        r.now = b.clock;
         r.draw(0.1f, "x");
-        text += travelFmt("clock %.3f served at %.3f\n", clock, s.world.travel.lastNetService);
+        EXPECT_DOUBLE_EQ(s.world.travel.lastNetService, b.served) << "at " << b.clock;
     }
+    // With no clock the frame reads zero: a service after it is not yet due.
     s.world.clock = nullptr;
-    s.world.travel.lastNetService = 0.04;
-    r.draw(0.1f, "x");
-    text += travelFmt("no clock: served at %.3f\n", s.world.travel.lastNetService);
-    s.world.travel.lastNetService = 0.06;
-    r.draw(0.1f, "x");
-    text += travelFmt("no clock: served at %.3f\n", s.world.travel.lastNetService);
-    testsupport::expectMatchesRecord("travel_screen_service", text);
+    for (const double last : {0.04, 0.06}) {
+        s.world.travel.lastNetService = last;
+        r.draw(0.1f, "x");
+        EXPECT_DOUBLE_EQ(s.world.travel.lastNetService, last) << "no clock, served at " << last;
+    }
 
     const std::filesystem::path dir = testsupport::freshTempDir("tevak2-travel-preview");
     const std::filesystem::path picture = dir / "shot-loading.png";
