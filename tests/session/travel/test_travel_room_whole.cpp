@@ -445,30 +445,54 @@ TEST(JoinedTravelWhole, PreviewsPrepareTheNearestPairWithTheHost)
 // the host; one with no welcome cannot be sent; a game played alone travels.
 TEST(JoinedTravelWhole, ADimensionChangeAskedOfTheHostOrMadeHere)
 {
-    std::string text;
-    for (const int joinedAs : {0, 1, 2}) // alone, joined and welcomed, joined with no welcome
-        for (const bool follow : {false, true}) {
-            JoinedRig r;
-            Session& s = *r.s;
-            if (joinedAs == 1) {
-                ASSERT_TRUE(r.join());
-            }
-            if (joinedAs == 0)
-                s.frame.client.reset();
-            s.world.dimensions[static_cast<size_t>(DimId::Inferno)] = flatWorld(DimId::Inferno);
-            s.world.player.pos = glm::vec3(0.5f, 70.0f, 0.5f);
-            TravelRefs t = travelRefs(s);
-            const bool moved = travelToDimension(t, DimId::Inferno, glm::vec3(0.5f, 70.0f, 0.5f), follow, 0, true);
-            text += travelFmt("joined %.0f follow %.0f -> %.0f dim %.0f requested %.0f", joinedAs, follow, moved,
-                              static_cast<int>(s.world.activeDim), s.world.travel.status.requested) +
-                    " label '" + s.world.travel.status.label + "' last chat '" +
-                    (s.chat.lines.empty() ? std::string() : s.chat.lines.back().text) + "'\n";
-            if (joinedAs == 1) {
-                r.step(2);
-                text += travelPacketText(r.host.last(net::packet::Travel));
-            }
+    struct Case {
+        int joinedAs; // alone, joined and welcomed, joined with no welcome
+        bool follow;
+        bool moved;
+        DimId dim;
+        bool requested;
+        const char* label;
+        const char* chat;     // the last line the travel said, "" for none
+        const char* sent;     // the travel packet the host heard, when joined and welcomed
+    };
+    const char* asked = "travel sent: 14 bytes target 1 spawn 0 kind 0\n";
+    const Case cases[] = {
+        {0, false, true, DimId::Inferno, false, "INFERNO", "", nullptr},
+        {0, true, true, DimId::Inferno, false, "INFERNO", "", nullptr},
+        {1, false, true, DimId::Overworld, true, "THE NEXT DIMENSION", "[MULTIPLAYER] Dimension travel requested.", asked},
+        {1, true, true, DimId::Inferno, false, "INFERNO", "", "no travel sent\n"},
+        {2, false, false, DimId::Overworld, false, "", "[MULTIPLAYER] Could not send the dimension request.", nullptr},
+        {2, true, true, DimId::Inferno, false, "INFERNO", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(travelFmt("joined %.0f follow %.0f", c.joinedAs, c.follow));
+        JoinedRig r;
+        Session& s = *r.s;
+        if (c.joinedAs == 1) {
+            ASSERT_TRUE(r.join());
         }
-    testsupport::expectMatchesRecord("travel_dimension_requests", text);
+        if (c.joinedAs == 0)
+            s.frame.client.reset();
+        s.world.dimensions[static_cast<size_t>(DimId::Inferno)] = flatWorld(DimId::Inferno);
+        s.world.player.pos = glm::vec3(0.5f, 70.0f, 0.5f);
+        TravelRefs t = travelRefs(s);
+        EXPECT_EQ(travelToDimension(t, DimId::Inferno, glm::vec3(0.5f, 70.0f, 0.5f), c.follow, 0, true), c.moved);
+        EXPECT_EQ(s.world.activeDim, c.dim);
+        EXPECT_EQ(s.world.travel.status.requested, c.requested);
+        EXPECT_EQ(s.world.travel.status.label, c.label);
+        if (c.requested) {
+            EXPECT_TRUE(s.world.travel.status.screenVisible) << "a request shows the screen until the host answers";
+        }
+        std::string said;
+        for (const WorldEvent& e : s.world.events.pending)
+            if (e.kind == WorldEventKind::Chat)
+                said = e.text;
+        EXPECT_EQ(said, c.chat);
+        if (c.sent != nullptr) {
+            r.step(2);
+            EXPECT_EQ(travelPacketText(r.host.last(net::packet::Travel)), c.sent);
+        }
+    }
 }
 
 // A joined player's death asks the host for a spawn travel: to the jade world
