@@ -504,16 +504,19 @@ TEST(JoinedTravelWhole, ADeathAsksTheHostForTheRightSpawn)
         const char* what;
         DimId dim;
         bool jadeBound;
+        bool ready;
+        const char* sent; // the spawn travel the host heard
     };
     const Case cases[] = {
-        {"in the overworld", DimId::Overworld, false},
-        {"in the overworld, bound to the jade world", DimId::Overworld, true},
-        {"in a dungeon", DimId::Dungeon, false},
-        {"in the inferno", DimId::Inferno, false},
-        {"in the chambers", DimId::Crucible, false},
+        {"in the overworld", DimId::Overworld, false, true, "travel sent: 14 bytes target 0 spawn 1 kind 0\n"},
+        {"in the overworld, bound to the jade world", DimId::Overworld, true, true,
+         "travel sent: 14 bytes target 4 spawn 1 kind 0\n"},
+        {"in a dungeon", DimId::Dungeon, false, true, "travel sent: 14 bytes target 4 spawn 1 kind 0\n"},
+        {"in the inferno", DimId::Inferno, false, true, "travel sent: 14 bytes target 0 spawn 1 kind 0\n"},
+        {"in the chambers", DimId::Crucible, false, false, "no travel sent\n"},
     };
-    std::string text;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         JoinedRig r;
         ASSERT_TRUE(r.join()) << c.what;
         Session& s = *r.s;
@@ -524,12 +527,11 @@ TEST(JoinedTravelWhole, ADeathAsksTheHostForTheRightSpawn)
         TravelRefs t = travelRefs(s);
         t.warmUpAt = [](const glm::vec3&) { return false; };
         t.newWorldSpawn = [] { return glm::vec3(3.5f, 70.0f, -2.5f); };
-        const bool ready = respawnPlayer(t);
+        EXPECT_EQ(respawnPlayer(t), c.ready);
         r.step(3);
-        text += std::string(c.what) + travelFmt(": ready %.0f alive %.0f ", ready, s.world.player.health > 0.0f) +
-                travelPacketText(r.host.last(net::packet::Travel));
+        EXPECT_GT(s.world.player.health, 0.0f) << "alive again";
+        EXPECT_EQ(travelPacketText(r.host.last(net::packet::Travel)), c.sent);
     }
-    testsupport::expectMatchesRecord("travel_joined_respawns", text);
 }
 
 // The hooks a portal's far dimension is loaded with: a joined game marks it a
