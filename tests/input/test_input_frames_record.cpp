@@ -380,56 +380,111 @@ TEST(InputFrames, TypingSessionsReadAsRecorded)
     testsupport::expectMatchesRecord("input_frames_typing", text);
 }
 
+// The stick, menu direction, pad family and paste rules, each case worked by hand from the rule.
 TEST(InputFrames, StickDirectionNameAndPasteRulesOverTables)
 {
-    std::string text;
-    for (const float dz : {0.16f, 0.18f}) {
-        for (const float m : {0.0f, 0.1f, 0.16f, 0.17f, 0.18f, 0.19f, 0.5f, 0.99f, 1.0f, 1.5f}) {
-            for (const glm::vec2 dir : {glm::vec2(1.0f, 0.0f), glm::vec2(-0.6f, 0.8f), glm::vec2(0.0f, -1.0f)}) {
-                const glm::vec2 r = Input::filterStick(dir * m, dz);
-                text += "stick dz " + fmt("%.2f", dz) + " m " + fmt("%.2f", m) + " dir " + fmt("%.1f", dir.x) + "," +
-                        fmt("%.1f", dir.y) + " -> " + fmt("%.5f", r.x) + "," + fmt("%.5f", r.y) + "\n";
-            }
-        }
+    struct StickCase {
+        const char* what;
+        glm::vec2 in;
+        float dz;
+        glm::vec2 out;
+    };
+    const StickCase sticks[] = {
+        {"a small push stays still", {0.08f, -0.06f}, 0.18f, {0.0f, 0.0f}},
+        {"right on the line stays still", {0.18f, 0.0f}, 0.18f, {0.0f, 0.0f}},
+        {"the right stick's line", {0.16f, 0.0f}, 0.16f, {0.0f, 0.0f}},
+        {"just past the right stick's line", {0.17f, 0.0f}, 0.16f, {0.0119048f, 0.0f}},
+        {"just past the left stick's line", {0.19f, 0.0f}, 0.18f, {0.0121951f, 0.0f}},
+        {"half way out", {0.59f, 0.0f}, 0.18f, {0.5f, 0.0f}},
+        {"half a push up and left keeps its way", {-0.3f, 0.4f}, 0.18f, {-0.234146f, 0.312195f}},
+        {"half a push down, y kept as it is", {0.0f, -0.5f}, 0.16f, {0.0f, -0.404762f}},
+        {"all the way", {1.0f, 0.0f}, 0.18f, {1.0f, 0.0f}},
+        {"past the rim is cut to one", {0.8f, 0.8f}, 0.18f, {0.707107f, 0.707107f}},
+        {"far past the rim", {0.0f, -1.5f}, 0.16f, {0.0f, -1.0f}},
+    };
+    for (const StickCase& c : sticks) {
+        SCOPED_TRACE(c.what);
+        const glm::vec2 r = Input::filterStick(c.in, c.dz);
+        EXPECT_NEAR(r.x, c.out.x, 1e-5f);
+        EXPECT_NEAR(r.y, c.out.y, 1e-5f);
     }
-    const glm::vec2 edge = Input::filterStick(glm::vec2(0.18f, 0.0f));
-    text += "stick at the default line " + fmt("%.5f", edge.x) + "\n";
-    for (int y = -4; y <= 4; ++y) {
-        std::string row = "dir y " + fmt("%.2f", y * 0.2) + ":";
-        for (int x = -4; x <= 4; ++x) {
-            const glm::ivec2 d = Input::menuDirection({x * 0.2f, y * 0.2f});
-            row += " " + std::to_string(d.x) + "," + std::to_string(d.y);
-        }
-        text += row + "\n";
+    EXPECT_NEAR(Input::filterStick({0.59f, 0.0f}).x, 0.5f, 1e-5f) << "the line is 0.18 when none is given";
+
+    struct DirCase {
+        glm::vec2 in;
+        glm::ivec2 out;
+    };
+    const DirCase dirs[] = {
+        {{0.3f, -0.2f}, {0, 0}},      {{0.5499f, 0.5499f}, {0, 0}}, {{0.0f, 0.0f}, {0, 0}},
+        {{0.55f, 0.0f}, {1, 0}},      {{-0.55f, 0.0f}, {-1, 0}},    {{0.0f, 0.55f}, {0, -1}},
+        {{0.0f, -0.55f}, {0, 1}},     {{0.8f, 0.2f}, {1, 0}},       {{-0.8f, 0.2f}, {-1, 0}},
+        {{0.2f, 0.8f}, {0, -1}},      {{0.2f, -0.8f}, {0, 1}},      {{0.6f, 0.6f}, {0, -1}},
+        {{-0.6f, 0.6f}, {0, -1}},     {{-0.6f, -0.6f}, {0, 1}},     {{0.8f, -0.6f}, {1, 0}},
+    };
+    for (const DirCase& c : dirs) {
+        const glm::ivec2 d = Input::menuDirection(c.in);
+        EXPECT_EQ(d, c.out) << "stick " << c.in.x << "," << c.in.y;
     }
-    for (const glm::vec2 v : {glm::vec2(0.55f, 0.0f), glm::vec2(0.0f, 0.55f), glm::vec2(-0.55f, 0.0f),
-                              glm::vec2(0.0f, -0.55f), glm::vec2(0.5499f, 0.5499f), glm::vec2(0.6f, 0.6f),
-                              glm::vec2(-0.6f, 0.6f), glm::vec2(-0.6f, -0.6f)}) {
-        const glm::ivec2 d = Input::menuDirection(v);
-        text += "dir " + fmt("%.4f", v.x) + "," + fmt("%.4f", v.y) + " -> " + std::to_string(d.x) + "," +
-                std::to_string(d.y) + "\n";
-    }
-    for (const char* name : {"", "DualSense Wireless Controller", "DUALSHOCK 4", "Sony Interactive", "PLAYSTATION(R)3",
-                             "PS3 pad", "ps4", "PS5 Controller", "Nintendo Switch Pro Controller", "Switch",
-                             "Pro Controller", "Joy-Con (L)", "JOYCON pair", "Xbox 360 Controller", "8BitDo SN30",
-                             "Sonyx", "PS 4"}) {
-        text += std::string("style '") + name + "' " +
-                std::to_string(static_cast<int>(Input::styleForName(name))) + "\n";
-    }
-    struct Paste {
+
+    struct StyleCase {
+        const char* name;
+        Input::PadStyle style;
+    };
+    using PS = Input::PadStyle;
+    const StyleCase styles[] = {
+        {"", PS::Standard},
+        {"Xbox Wireless Controller", PS::Standard},
+        {"Xbox 360 Controller", PS::Standard},
+        {"Logitech Gamepad F310", PS::Standard},
+        {"8BitDo SN30", PS::Standard},
+        {"PS 4", PS::Standard},
+        {"DualSense Wireless Controller", PS::Symbols},
+        {"DUALSHOCK 4", PS::Symbols},
+        {"PS4 Controller", PS::Symbols},
+        {"PLAYSTATION(R)3", PS::Symbols},
+        {"PS3 pad", PS::Symbols},
+        {"ps4", PS::Symbols},
+        {"PS5 Controller", PS::Symbols},
+        {"Sony Interactive", PS::Symbols},
+        {"Sonyx", PS::Symbols},
+        {"Nintendo Switch Pro Controller", PS::Swapped},
+        {"Switch", PS::Swapped},
+        {"Pro Controller", PS::Swapped},
+        {"Joy-Con (L)", PS::Swapped},
+        {"JOYCON pair", PS::Swapped},
+    };
+    for (const StyleCase& c : styles)
+        EXPECT_EQ(static_cast<int>(Input::styleForName(c.name)), static_cast<int>(c.style)) << "name '" << c.name << "'";
+
+    struct PasteCase {
+        const char* what;
         const char* start;
         const char* clip;
         size_t max;
+        bool ok;
+        const char* field;
     };
-    const Paste pastes[] = {{"", nullptr, 8},      {"", "", 8},         {"", "abc", 8},       {"abc", "def", 4},
-                            {"abcd", "e", 4},      {"abcde", "e", 4},   {"", "a\tb\nc\rd", 8}, {"", "\x1F\x20\x7E\x7F", 8},
-                            {"", "\xC3\xA9z", 8}, {"", "12345678", 8}, {"", "123456789", 8}};
-    for (const Paste& p : pastes) {
-        std::string field = p.start;
-        const bool ok = Input::appendClipboardText(field, p.clip, p.max);
-        text += std::string("paste -> ") + (ok ? "1" : "0") + " '" + field + "'\n";
+    const PasteCase pastes[] = {
+        {"no clipboard", "", nullptr, 8, false, ""},
+        {"an empty clipboard", "", "", 8, false, ""},
+        {"plain text", "", "abc", 8, true, "abc"},
+        {"cut at the limit", "abc", "def", 4, true, "abcd"},
+        {"a full field", "abcd", "e", 4, false, "abcd"},
+        {"a field over its limit", "abcde", "e", 4, false, "abcde"},
+        {"tab and line breaks become spaces", "", "a\tb\nc\rd", 8, true, "a b c d"},
+        {"controls and 127 dropped, 32 and 126 kept", "", "\x1F\x20\x7E\x7F", 8, true, " ~"},
+        {"the bytes of an accented letter dropped", "", "\xC3\xA9z", 8, true, "z"},
+        {"a tab and an accent under a roomy limit", "", "a\tb\xC3\xA9", 10, true, "a b"},
+        {"nothing printable", "", "\x01\xC3\xA9\x7F", 8, false, ""},
+        {"exactly the limit", "", "12345678", 8, true, "12345678"},
+        {"one past the limit", "", "123456789", 8, true, "12345678"},
+    };
+    for (const PasteCase& c : pastes) {
+        SCOPED_TRACE(c.what);
+        std::string field = c.start;
+        EXPECT_EQ(Input::appendClipboardText(field, c.clip, c.max), c.ok);
+        EXPECT_EQ(field, c.field);
     }
-    testsupport::expectMatchesRecord("input_frames_rules", text);
 }
 
 // A window's device over a fixed session: the cursor asked for only while captured or after a

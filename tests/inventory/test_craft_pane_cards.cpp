@@ -12,6 +12,7 @@
 #include "inventory/Inventory.h"
 #include "render/Texture.h"
 #include "settings/Settings.h"
+#include "ui/InventoryPalette.h"
 #include "ui/InventoryScreen.h"
 #include "world/machines/JadeMachines.h"
 
@@ -166,8 +167,50 @@ TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRecordedRail)
     testsupport::expectMatchesRecord("craft_pane_hoard", text);
 }
 
-// A search that matches nothing empties every tab, and the pane says why for the tab and station.
+// A search that matches nothing empties every tab, and the pane says why for the tab and station:
+// the paths tab has none here, a table has nothing for the tab, a hand sends the player to a table.
 TEST(CraftPaneCards, AnEmptyTabTellsWhyForEachTabAndStation)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    const std::string paths = "Dimension paths are unavailable at this station.";
+    const std::string table = "No items craftable in this tab.";
+    const std::string hand = "Gather materials, or use a crafting table.";
+    for (const bool atTable : {false, true})
+        for (int tab = 0; tab < 7; ++tab) {
+            SCOPED_TRACE(std::string(atTable ? "table" : "hand") + " tab " + std::to_string(tab));
+            const std::string& why = tab == 1 ? paths : atTable ? table : hand;
+            Inventory inventory;
+            Settings settings;
+            inventory.addToStorage(id("oak_log"), 8);
+            InventoryScreen screen{inventory, settings};
+            screen.open(atTable);
+            screen.m_craftCategory = tab;
+            screen.m_search = "qqqq";
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size(), 0u);
+            int notes = 0;
+            for (const uitest::Shape& s : cap.take()) {
+                if (!s.is("hud_text"))
+                    continue;
+                const std::string words = uitest::textOf(s);
+                if (words != paths && words != table && words != hand)
+                    continue;
+                ++notes;
+                EXPECT_EQ(words, why);
+                EXPECT_EQ(s.colour, kInvMuted) << "the note is muted";
+            }
+            EXPECT_EQ(notes, 1) << "one note says why the tab is empty";
+        }
+}
+
+// A change detector: every shape of those empty tabs.
+TEST(CraftPaneCards, AnEmptyTabForEachTabAndStationRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();

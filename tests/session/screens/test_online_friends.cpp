@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -397,10 +398,28 @@ TEST(OnlineFriends, ClicksAndEscapesMoveThePageAlong)
     got.push_back("escape direct " + rig.state());
     rig.escape();
     got.push_back("escape friends " + rig.state());
-    std::string text;
-    for (const std::string& line : got)
-        text += line + "\n";
-    testsupport::expectMatchesRecord("online_friends_clicks", text);
+    // Statuses as the page gives them; Escape drops a focus, then leaves a sub-page, then the page.
+    struct Step {
+        const char* what;
+        const char* state; // step, state, sub-page, focus, friends | status | invite | armed removal
+    };
+    const Step steps[] = {
+        {"JOIN fills the invite and says how to go on", "join state 4 sub 0 focus 0 friends Ash Bryn | Joining Ash: confirm the code and press JOIN. | ABCDEF123456 | "},
+        {"COPY names the friend", "copy state 4 sub 0 focus 0 friends Ash Bryn | Ash's friend code copied | ABCDEF123456 | "},
+        {"the first REMOVE only arms the pill", "arm state 4 sub 0 focus 0 friends Ash Bryn | Ash's friend code copied | ABCDEF123456 | t2pub1runz6d"},
+        {"the second REMOVE removes and says so", "remove state 4 sub 0 focus 0 friends Bryn | Ash removed from your friends | ABCDEF123456 | "},
+        {"no invite, no JOIN pill", "no invite state 4 sub 0 focus 0 friends Bryn | Ash removed from your friends |  | "},
+        {"ADD adds and clears the fields", "add state 4 sub 0 focus 0 friends Bryn Cass | Friend added |  |  fields "},
+        {"a code that does not decode is refused", "add bad state 4 sub 0 focus 0 friends Bryn Cass | That is not a friend code. They start with t2pub1. |  |  fields t2pub1nope"},
+        {"the HOST pill opens its sub-page", "host state 4 sub 1 focus 0 friends Bryn Cass | That is not a friend code. They start with t2pub1. |  | "},
+        {"Escape on a sub-page goes back to the friends", "escape state 4 sub 0 focus 0 friends Bryn Cass | That is not a friend code. They start with t2pub1. |  | "},
+        {"Escape with a field focused only drops the focus", "escape focused state 4 sub 3 focus 0 friends Bryn Cass | That is not a friend code. They start with t2pub1. |  | "},
+        {"Escape on a sub-page without focus goes back", "escape direct state 4 sub 0 focus 0 friends Bryn Cass | That is not a friend code. They start with t2pub1. |  | "},
+        {"Escape on the friends page leaves for the main menu (state 1)", "escape friends state 1 sub 0 focus 0 friends Bryn Cass | That is not a friend code. They start with t2pub1. |  | "},
+    };
+    ASSERT_EQ(got.size(), std::size(steps));
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], steps[i].state) << steps[i].what;
 }
 
 // The account page from signed out to signed in and out again, by its buttons:

@@ -441,8 +441,8 @@ TEST(TitlePausePaths, NoticeWarningJokesSplashAndPauseNotesDrawAsRecorded)
 // The new world form walked from the keyboard for each world type: every row
 // focused with Down, stepped Right once and Left twice, and Enter pressed on
 // each switch and page row; the form's values after each key, and Escape back
-// to the main menu at the end.
-TEST(TitlePausePaths, TheNewWorldFormFollowsItsKeysRowByRow)
+// to the main menu at the end. A change detector: the form's values after every key.
+TEST(TitlePausePaths, TheNewWorldFormKeysRowByRowRecord)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display";

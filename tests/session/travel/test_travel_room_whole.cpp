@@ -129,24 +129,25 @@ TEST(TravelScreenWhole, DrawnOnlyWithEverythingInPlaceAndNotInABench)
         int bench;
         const char* screenshot;
         bool preview, captureShows;
+        bool drawn;
     };
     const Case cases[] = {
-        {"everything in place", true, true, true, true, 0, "", false, false},
-        {"before start-up ends", false, true, true, true, 0, "", false, false},
-        {"no window", true, false, true, true, 0, "", false, false},
-        {"no device", true, true, false, true, 0, "", false, false},
-        {"no arena", true, true, true, false, 0, "", false, false},
-        {"a bench of one frame", true, true, true, true, 1, "", false, false},
-        {"a bench of no frames", true, true, true, true, -1, "", false, false},
-        {"a screenshot run", true, true, true, true, 0, "shot", false, false},
-        {"a screenshot run with the preview", true, true, true, true, 0, "shot", true, false},
-        {"a screenshot run whose capture shows travel", true, true, true, true, 0, "shot", false, true},
-        {"a bench whose capture shows travel", true, true, true, true, 3, "shot", true, true},
-        {"a preview without a screenshot", true, true, true, true, 0, "", true, false},
+        {"everything in place", true, true, true, true, 0, "", false, false, true},
+        {"before start-up ends", false, true, true, true, 0, "", false, false, false},
+        {"no window", true, false, true, true, 0, "", false, false, false},
+        {"no device", true, true, false, true, 0, "", false, false, false},
+        {"no arena", true, true, true, false, 0, "", false, false, false},
+        {"a bench of one frame", true, true, true, true, 1, "", false, false, false},
+        {"a bench of no frames", true, true, true, true, -1, "", false, false, true},
+        {"a screenshot run", true, true, true, true, 0, "shot", false, false, false},
+        {"a screenshot run with the preview", true, true, true, true, 0, "shot", true, false, true},
+        {"a screenshot run whose capture shows travel", true, true, true, true, 0, "shot", false, true, true},
+        {"a bench whose capture shows travel", true, true, true, true, 3, "shot", true, true, false},
+        {"a preview without a screenshot", true, true, true, true, 0, "", true, false, true},
     };
     const std::filesystem::path dir = testsupport::freshTempDir("tevak2-travel-gates");
-    std::string text;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TravelScreenRig r;
         Session& s = *r.s;
         s.world.travel.loadingScreensEnabled = c.enabled;
@@ -159,16 +160,15 @@ TEST(TravelScreenWhole, DrawnOnlyWithEverythingInPlaceAndNotInABench)
         std::unique_ptr<rhi::Device> device = c.device ? nullptr : std::move(s.device);
         if (!c.window)
             s.window.reset();
-        const bool drawn = r.draw(0.5f, "Loading");
-        text += std::string(c.what) + travelFmt(": drawn %.0f shapes %.0f served at %.1f\n", drawn,
-                                                static_cast<double>(r.dev->shapes.size()),
-                                                s.world.travel.lastNetService);
+        EXPECT_EQ(r.draw(0.5f, "Loading"), c.drawn);
+        EXPECT_EQ(!r.dev->shapes.empty(), c.drawn) << "a drawn screen draws something, a refused one nothing";
+        // Only a drawn screen serves the network, at once and at the travel's clock.
+        EXPECT_DOUBLE_EQ(s.world.travel.lastNetService, c.drawn ? r.now : -1.0);
         if (device)
             s.device = std::move(device);
         if (arena)
             s.arena = std::move(arena);
     }
-    testsupport::expectMatchesRecord("travel_screen_gates", text);
     std::filesystem::remove_all(dir);
     // A preview with no screenshot path has nowhere to write.
     EXPECT_FALSE(std::filesystem::exists("-loading.png"));
@@ -177,8 +177,8 @@ TEST(TravelScreenWhole, DrawnOnlyWithEverythingInPlaceAndNotInABench)
 
 // What the screen shows through a travel: the title, the progress at and past
 // both ends, the status and the seconds since the travel began, drawn at full
-// alpha whatever the HUD was faded to.
-TEST(TravelScreenWhole, EachFrameOfATravelDrawnWhole)
+// alpha whatever the HUD was faded to. A change detector: every shape of each frame as it was drawn.
+TEST(TravelScreenWhole, EachFrameOfATravelRecord)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display";
@@ -219,20 +219,25 @@ TEST(TravelScreenWhole, ServesTheNetworkAtItsPaceAndWritesThePreviewOnce)
         GTEST_SKIP() << "no display";
     TravelScreenRig r;
     Session& s = *r.s;
-    std::string text;
-    for (const double clock : {0.0, 0.01, 0.049, 0.06, 0.1, 0.2, 0.2, 0.26, 5.0}) {
-        r.now = clock;
+    struct Beat {
+        double clock;
+        double served; // the clock of the last service after this frame
+    };
+    // More than 0.05 s since the last service serves again; exactly 0.05 s does not.
+    const Beat beats[] = {{0.0, 0.0}, {0.01, 0.0}, {0.049, 0.0}, {0.05, 0.0},  {0.06, 0.06},
+                          {0.1, 0.06}, {0.2, 0.2},  {0.2, 0.2},   {0.26, 0.26}, {5.0, 5.0}};
+    for (const Beat& b : beats) {
+        r.now = b.clock;
         r.draw(0.1f, "x");
-        text += travelFmt("clock %.3f served at %.3f\n", clock, s.world.travel.lastNetService);
+        EXPECT_DOUBLE_EQ(s.world.travel.lastNetService, b.served) << "at " << b.clock;
     }
+    // With no clock the frame reads zero: a service after it is not yet due.
     s.world.clock = nullptr;
-    s.world.travel.lastNetService = 0.04;
-    r.draw(0.1f, "x");
-    text += travelFmt("no clock: served at %.3f\n", s.world.travel.lastNetService);
-    s.world.travel.lastNetService = 0.06;
-    r.draw(0.1f, "x");
-    text += travelFmt("no clock: served at %.3f\n", s.world.travel.lastNetService);
-    testsupport::expectMatchesRecord("travel_screen_service", text);
+    for (const double last : {0.04, 0.06}) {
+        s.world.travel.lastNetService = last;
+        r.draw(0.1f, "x");
+        EXPECT_DOUBLE_EQ(s.world.travel.lastNetService, last) << "no clock, served at " << last;
+    }
 
     const std::filesystem::path dir = testsupport::freshTempDir("tevak2-travel-preview");
     const std::filesystem::path picture = dir / "shot-loading.png";
@@ -440,30 +445,54 @@ TEST(JoinedTravelWhole, PreviewsPrepareTheNearestPairWithTheHost)
 // the host; one with no welcome cannot be sent; a game played alone travels.
 TEST(JoinedTravelWhole, ADimensionChangeAskedOfTheHostOrMadeHere)
 {
-    std::string text;
-    for (const int joinedAs : {0, 1, 2}) // alone, joined and welcomed, joined with no welcome
-        for (const bool follow : {false, true}) {
-            JoinedRig r;
-            Session& s = *r.s;
-            if (joinedAs == 1) {
-                ASSERT_TRUE(r.join());
-            }
-            if (joinedAs == 0)
-                s.frame.client.reset();
-            s.world.dimensions[static_cast<size_t>(DimId::Inferno)] = flatWorld(DimId::Inferno);
-            s.world.player.pos = glm::vec3(0.5f, 70.0f, 0.5f);
-            TravelRefs t = travelRefs(s);
-            const bool moved = travelToDimension(t, DimId::Inferno, glm::vec3(0.5f, 70.0f, 0.5f), follow, 0, true);
-            text += travelFmt("joined %.0f follow %.0f -> %.0f dim %.0f requested %.0f", joinedAs, follow, moved,
-                              static_cast<int>(s.world.activeDim), s.world.travel.status.requested) +
-                    " label '" + s.world.travel.status.label + "' last chat '" +
-                    (s.chat.lines.empty() ? std::string() : s.chat.lines.back().text) + "'\n";
-            if (joinedAs == 1) {
-                r.step(2);
-                text += travelPacketText(r.host.last(net::packet::Travel));
-            }
+    struct Case {
+        int joinedAs; // alone, joined and welcomed, joined with no welcome
+        bool follow;
+        bool moved;
+        DimId dim;
+        bool requested;
+        const char* label;
+        const char* chat;     // the last line the travel said, "" for none
+        const char* sent;     // the travel packet the host heard, when joined and welcomed
+    };
+    const char* asked = "travel sent: 14 bytes target 1 spawn 0 kind 0\n";
+    const Case cases[] = {
+        {0, false, true, DimId::Inferno, false, "INFERNO", "", nullptr},
+        {0, true, true, DimId::Inferno, false, "INFERNO", "", nullptr},
+        {1, false, true, DimId::Overworld, true, "THE NEXT DIMENSION", "[MULTIPLAYER] Dimension travel requested.", asked},
+        {1, true, true, DimId::Inferno, false, "INFERNO", "", "no travel sent\n"},
+        {2, false, false, DimId::Overworld, false, "", "[MULTIPLAYER] Could not send the dimension request.", nullptr},
+        {2, true, true, DimId::Inferno, false, "INFERNO", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(travelFmt("joined %.0f follow %.0f", c.joinedAs, c.follow));
+        JoinedRig r;
+        Session& s = *r.s;
+        if (c.joinedAs == 1) {
+            ASSERT_TRUE(r.join());
         }
-    testsupport::expectMatchesRecord("travel_dimension_requests", text);
+        if (c.joinedAs == 0)
+            s.frame.client.reset();
+        s.world.dimensions[static_cast<size_t>(DimId::Inferno)] = flatWorld(DimId::Inferno);
+        s.world.player.pos = glm::vec3(0.5f, 70.0f, 0.5f);
+        TravelRefs t = travelRefs(s);
+        EXPECT_EQ(travelToDimension(t, DimId::Inferno, glm::vec3(0.5f, 70.0f, 0.5f), c.follow, 0, true), c.moved);
+        EXPECT_EQ(s.world.activeDim, c.dim);
+        EXPECT_EQ(s.world.travel.status.requested, c.requested);
+        EXPECT_EQ(s.world.travel.status.label, c.label);
+        if (c.requested) {
+            EXPECT_TRUE(s.world.travel.status.screenVisible) << "a request shows the screen until the host answers";
+        }
+        std::string said;
+        for (const WorldEvent& e : s.world.events.pending)
+            if (e.kind == WorldEventKind::Chat)
+                said = e.text;
+        EXPECT_EQ(said, c.chat);
+        if (c.sent != nullptr) {
+            r.step(2);
+            EXPECT_EQ(travelPacketText(r.host.last(net::packet::Travel)), c.sent);
+        }
+    }
 }
 
 // A joined player's death asks the host for a spawn travel: to the jade world
@@ -475,16 +504,19 @@ TEST(JoinedTravelWhole, ADeathAsksTheHostForTheRightSpawn)
         const char* what;
         DimId dim;
         bool jadeBound;
+        bool ready;
+        const char* sent; // the spawn travel the host heard
     };
     const Case cases[] = {
-        {"in the overworld", DimId::Overworld, false},
-        {"in the overworld, bound to the jade world", DimId::Overworld, true},
-        {"in a dungeon", DimId::Dungeon, false},
-        {"in the inferno", DimId::Inferno, false},
-        {"in the chambers", DimId::Crucible, false},
+        {"in the overworld", DimId::Overworld, false, true, "travel sent: 14 bytes target 0 spawn 1 kind 0\n"},
+        {"in the overworld, bound to the jade world", DimId::Overworld, true, true,
+         "travel sent: 14 bytes target 4 spawn 1 kind 0\n"},
+        {"in a dungeon", DimId::Dungeon, false, true, "travel sent: 14 bytes target 4 spawn 1 kind 0\n"},
+        {"in the inferno", DimId::Inferno, false, true, "travel sent: 14 bytes target 0 spawn 1 kind 0\n"},
+        {"in the chambers", DimId::Crucible, false, false, "no travel sent\n"},
     };
-    std::string text;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         JoinedRig r;
         ASSERT_TRUE(r.join()) << c.what;
         Session& s = *r.s;
@@ -495,12 +527,11 @@ TEST(JoinedTravelWhole, ADeathAsksTheHostForTheRightSpawn)
         TravelRefs t = travelRefs(s);
         t.warmUpAt = [](const glm::vec3&) { return false; };
         t.newWorldSpawn = [] { return glm::vec3(3.5f, 70.0f, -2.5f); };
-        const bool ready = respawnPlayer(t);
+        EXPECT_EQ(respawnPlayer(t), c.ready);
         r.step(3);
-        text += std::string(c.what) + travelFmt(": ready %.0f alive %.0f ", ready, s.world.player.health > 0.0f) +
-                travelPacketText(r.host.last(net::packet::Travel));
+        EXPECT_GT(s.world.player.health, 0.0f) << "alive again";
+        EXPECT_EQ(travelPacketText(r.host.last(net::packet::Travel)), c.sent);
     }
-    testsupport::expectMatchesRecord("travel_joined_respawns", text);
 }
 
 // The hooks a portal's far dimension is loaded with: a joined game marks it a

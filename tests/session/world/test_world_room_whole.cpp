@@ -86,18 +86,20 @@ TEST(OpenHubWhole, AnOpenHubFollowsItsMachinesWhileItsBlockStands)
         bool containerSlots;  // the screen shows the container's own slots
         bool hubScreen;       // the screen was opened as the hub
         bool hasDimension;
+        int pagesBefore; // seven machines fill three pages; a screen that is no hub has one
+        int pagesAfter;
     };
     const Case cases[] = {
-        {"an open hub over its standing block", true, true, true, true, true},
-        {"a closed screen", false, true, true, true, true},
-        {"the hub's block broken", true, false, true, true, true},
-        {"slots of no container", true, true, false, true, true},
-        {"another machine's screen", true, true, true, false, true},
-        {"no dimension", true, true, true, true, false},
+        {"an open hub over its standing block", true, true, true, true, true, 3, 1},
+        {"a closed screen", false, true, true, true, true, 3, 3},
+        {"the hub's block broken", true, false, true, true, true, 3, 3},
+        {"slots of no container", true, true, false, true, true, 3, 3},
+        {"another machine's screen", true, true, true, false, true, 1, 1},
+        {"no dimension", true, true, true, true, false, 3, 3},
     };
     const glm::ivec3 hub(3, 66, -5);
-    std::string text;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         auto d = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
         d->world.setBlock(hub.x, hub.y, hub.z, c.hubBlock ? BlockId::MachineManagementHub : BlockId::Stone);
         ContainerStore::Slots& slots = d->containers.at(hub);
@@ -112,11 +114,10 @@ TEST(OpenHubWhole, AnOpenHubFollowsItsMachinesWhileItsBlockStands)
             screen.openChest(shown);
         if (!c.open)
             screen.close();
-        const int before = screen.hubOverviewPageCount();
+        EXPECT_EQ(screen.hubOverviewPageCount(), c.pagesBefore) << "before the rebuild";
         rebuildOpenHub(&screen, c.hasDimension ? d.get() : nullptr);
-        text += std::string(c.what) + wholeFmt(": pages %.0f -> %.0f\n", before, screen.hubOverviewPageCount());
+        EXPECT_EQ(screen.hubOverviewPageCount(), c.pagesAfter) << "after the rebuild";
     }
-    testsupport::expectMatchesRecord("world_open_hub", text);
 }
 
 std::string bossText(const Entity& b)
@@ -391,38 +392,54 @@ TEST(MusicWhole, TheBiomeUnderThePlayerChoosesTheWorldsMusic)
 }
 
 
-// A world system's break through the session's hooks: a game of its own drops
-// the block's items (when asked) and a chest's contents; a joined client waits
-// for its host's result and drops nothing.
+// A world system's break through the session's hooks: a game of its own spills a
+// chest's contents and then, when asked, drops the block's items; a joined client
+// waits for its host's result and drops nothing.
 TEST(DimensionReactionsWhole, ASystemBreakDropsOnlyInAGameOfItsOwn)
 {
     BlockRegistry::init();
     ItemRegistry::init();
-    std::string text;
-    for (const bool joined : {false, true})
-        for (const bool drop : {false, true})
-            for (const BlockId block : {BlockId::Planks, BlockId::Chest}) {
-                auto s = std::make_unique<Session>();
-                s->world.dimensions[0] =
-                    std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
-                Dimension& d = *s->world.dimensions[0];
-                if (joined)
-                    s->frame.client = std::make_unique<net::Client>();
-                s->world.dropRandom.seed(9);
-                const glm::ivec3 pos(2, 66, 3);
-                d.world.setBlock(pos.x, pos.y, pos.z, block);
-                if (block == BlockId::Chest)
-                    d.containers.at(pos)[4] = ItemStack(items::Coal, 5);
-                ClientWorldRefs refs = clientWorldRefs(*s);
-                const DimHookGame game = sessionHookGame(refs, DimId::Overworld);
-                ASSERT_TRUE(game.breakHandler);
-                game.breakHandler(d, pos, block, 0, drop);
-                text += wholeFmt("joined %.0f drop %.0f block %.0f -> items", joined, drop, static_cast<int>(block));
-                for (const Entity& e : d.entities->pending())
-                    text += wholeFmt(" [%.0f x%.0f]", e.item.id, e.item.count);
-                text += "\n";
-            }
-    testsupport::expectMatchesRecord("world_system_breaks", text);
+    using Drops = std::vector<std::pair<int, int>>;
+    struct Case {
+        bool joined;
+        bool drop;
+        BlockId block;
+        Drops items; // (item, count) in the order spawned
+    };
+    const int planks = static_cast<int>(BlockId::Planks);
+    const int chest = static_cast<int>(BlockId::Chest);
+    const Case cases[] = {
+        {false, false, BlockId::Planks, {}},
+        {false, false, BlockId::Chest, {{items::Coal, 5}}},
+        {false, true, BlockId::Planks, {{planks, 1}}},
+        {false, true, BlockId::Chest, {{items::Coal, 5}, {chest, 1}}},
+        {true, false, BlockId::Planks, {}},
+        {true, false, BlockId::Chest, {}},
+        {true, true, BlockId::Planks, {}},
+        {true, true, BlockId::Chest, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wholeFmt("joined %.0f drop %.0f block %.0f", c.joined, c.drop, static_cast<int>(c.block)));
+        auto s = std::make_unique<Session>();
+        s->world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        Dimension& d = *s->world.dimensions[0];
+        if (c.joined)
+            s->frame.client = std::make_unique<net::Client>();
+        s->world.dropRandom.seed(9);
+        const glm::ivec3 pos(2, 66, 3);
+        d.world.setBlock(pos.x, pos.y, pos.z, c.block);
+        if (c.block == BlockId::Chest)
+            d.containers.at(pos)[4] = ItemStack(items::Coal, 5);
+        ClientWorldRefs refs = clientWorldRefs(*s);
+        const DimHookGame game = sessionHookGame(refs, DimId::Overworld);
+        ASSERT_TRUE(game.breakHandler);
+        game.breakHandler(d, pos, c.block, 0, c.drop);
+        Drops got;
+        for (const Entity& e : d.entities->pending())
+            got.emplace_back(e.item.id, e.item.count);
+        EXPECT_EQ(got, c.items);
+    }
 }
 
 // The session's tech scanner holds a tutorial run's stage where it was put
@@ -431,29 +448,33 @@ TEST(TechScannerWhole, ATutorialRunHoldsItsStage)
 {
     BlockRegistry::init();
     ItemRegistry::init();
-    std::string text;
-    for (const int tutorial : {-2, -1, 0, 3}) {
+    struct Case {
+        int tutorial; // the start option's stage, negative when not given
+        int stage;    // the stage after one tick carrying crude oil from stage 0
+    };
+    const Case cases[] = {{-2, 1}, {-1, 1}, {0, 0}, {3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wholeFmt("tutorial %.0f", c.tutorial));
         auto s = std::make_unique<Session>();
         s->world.dimensions[static_cast<size_t>(DimId::Jade)] =
             std::make_unique<Dimension>(DimId::Jade, 5, "", false, GenMode::Superflat, SuperflatConfig{});
         s->world.activeDim = DimId::Jade;
-        s->world.args.jadetut = tutorial;
+        s->world.args.jadetut = c.tutorial;
         s->world.player.pos = glm::vec3(0.5f, 300.0f, 0.5f);
         s->world.level.jadeTechStage = 0;
         s->world.inventory.add(748, 1);
         tickTechScanner(s->world, 2.0);
-        text += wholeFmt("tutorial %.0f: stage %.0f surveyed %.0f", tutorial, s->world.level.jadeTechStage,
-                         s->world.techScanner.signals.survey);
-        for (const std::string& line : techReadout(s->world, "on"))
-            text += " '" + line + "'";
-        text += "\n";
+        EXPECT_EQ(static_cast<int>(s->world.level.jadeTechStage), c.stage);
+        EXPECT_TRUE(s->world.techScanner.signals.survey) << "carrying crude oil surveys in every run";
+        EXPECT_EQ(techReadout(s->world, "on"), std::vector<std::string>{"tech outlines pinned on"});
     }
-    testsupport::expectMatchesRecord("world_tech_tutorial", text);
 }
 
 
 // The hum's doppler follows a listener moving less than three blocks in a
-// frame, and sets no pitch for a jump of three blocks or more.
+// frame, and sets no pitch for a jump of three blocks or more. A frame counts
+// at most a tenth of a second, so a steady approach is fast enough to reach the
+// 1.06 cap, while a slow retreat lowers the pitch under one.
 TEST(PortalHumWhole, TheDopplerFollowsOnlyASteadyApproach)
 {
     audiotest::ScratchDir sounds;
@@ -462,23 +483,42 @@ TEST(PortalHumWhole, TheDopplerFollowsOnlyASteadyApproach)
     audio->setMusicVolume(0.0f);
     PortalSoundscape scape;
     const std::vector<PortalHumSource> sources{{PortalHum::Jade, {0.0f, 64.0f, 0.0f}, 1.0f}};
-    std::string text;
-    // Distances 20, 18, 15, 11.5, 9.5, 6.5 and back to 9.5: steps of 2, 3, 3.5, 2, 3 and -3.
-    for (const float z : {20.0f, 18.0f, 15.0f, 11.5f, 9.5f, 6.5f, 9.5f}) {
+    struct Case {
+        const char* what;
+        float z; // the listener's distance to the source
+        bool heard;
+        float doppler;
+    };
+    // Each frame: doppler += 0.6 (target - doppler), target 343 / (step / 0.1 + 343) within 0.94..1.06.
+    const Case cases[] = {
+        {"at the Jade hum's 20-block edge, not heard", 20.0f, false, 0.0f},
+        {"a new voice starts at one", 18.0f, true, 1.0f},
+        {"a step of 3 is a jump", 15.0f, true, 1.0f},
+        {"a step of 3.5 is a jump", 11.5f, true, 1.0f},
+        {"a steady approach of 2, capped at 1.06", 9.5f, true, 1.036f},
+        {"a jump of 3 eases back towards one", 6.5f, true, 1.0144f},
+        {"a jump of 3 away eases back towards one", 9.5f, true, 1.00576f},
+        {"a slow retreat of 1.5", 11.0f, true, 0.977164f},
+        {"a slower retreat of 0.5", 11.5f, true, 0.982245f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         PortalSoundscape::Frame f;
         f.dt = 0.25f;
-        f.eye = glm::vec3(0.0f, 64.0f, z);
+        f.eye = glm::vec3(0.0f, 64.0f, c.z);
         f.sources = sources;
         audio->setListener(f.eye, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
         scape.update(*audio, f);
-        text += wholeFmt("at %.1f:", z);
+        int used = 0;
         for (const PortalSoundscape::Slot& s : scape.slots())
-            if (s.used)
-                text += wholeFmt(" last %.3f doppler %.5f", s.lastDistance, s.doppler);
-        text += "\n";
+            if (s.used) {
+                ++used;
+                EXPECT_NEAR(s.lastDistance, c.z, 1e-4f);
+                EXPECT_NEAR(s.doppler, c.doppler, 2e-5f);
+            }
+        EXPECT_EQ(used, c.heard ? 1 : 0);
     }
     audio->shutdown();
-    testsupport::expectMatchesRecord("world_hum_doppler", text);
 }
 
 
@@ -489,7 +529,6 @@ TEST(StreamViewWhole, TheSessionsStreamingHooks)
 {
     BlockRegistry::init();
     Crafting::init();
-    std::string text;
     for (const bool stalled : {false, true}) {
         rhi::ArenaTestDevice device;
         auto s = std::make_unique<Session>();
@@ -512,9 +551,10 @@ TEST(StreamViewWhole, TheSessionsStreamingHooks)
         const size_t synced = ensureChunkRenders(d).size();
         if (stalled)
             v.uploadActive(d);
-        text += wholeFmt("stalled %.0f: a turn of 3 meshes %.0f", stalled, static_cast<double>(synced)) +
-                (stalled ? wholeFmt(", then a stalled upload %.0f\n", static_cast<double>(ensureChunkRenders(d).size()))
-                         : std::string("\n"));
+        EXPECT_EQ(synced, 3u) << "a turn uploads its budget, stalled " << stalled;
+        if (stalled) {
+            EXPECT_EQ(ensureChunkRenders(d).size(), 7u) << "a stalled frame uploads four more";
+        }
         ensureChunkRenders(d).clear();
         s->arena.reset();
     }
@@ -530,20 +570,26 @@ TEST(StreamViewWhole, TheSessionsStreamingHooks)
         ClientWorldRefs refs = clientWorldRefs(*s);
         const int before = s->inventoryScreen->hubOverviewPageCount();
         streamView(refs).machinesTicked();
-        text += wholeFmt("machines ticked: hub pages %.0f -> %.0f\n", before, s->inventoryScreen->hubOverviewPageCount());
+        EXPECT_EQ(before, 3) << "seven machines fill three pages";
+        EXPECT_EQ(s->inventoryScreen->hubOverviewPageCount(), 1) << "the tick rebuilt the lone hub's overview";
     }
-    testsupport::expectMatchesRecord("world_stream_hooks", text);
 }
 
 
 // A save that fails speaks in the chat only for a loaded world that keeps its
-// saves; the interactive save runs only in an interactive run.
+// saves; the interactive save runs only in an interactive run. A world that
+// keeps no saves has nothing to write and reads as saved.
 TEST(SessionServicesWhole, AFailedSaveSpeaksOnlyForALoadedWorldThatSaves)
 {
-    std::string text;
+    const std::string failure =
+        "[SAVE] World not saved: level.dat: cannot create the file: Is a directory. The previous save is kept.";
     for (const bool loaded : {false, true})
         for (const bool saving : {false, true})
             for (const bool interactive : {false, true}) {
+                SCOPED_TRACE(wholeFmt("loaded %.0f saving %.0f interactive %.0f", loaded, saving, interactive));
+                const bool speaks = loaded && saving;
+                const size_t interactiveLines = speaks && interactive ? 1 : 0;
+                const size_t lines = speaks ? interactiveLines + 1 : 0;
                 const std::filesystem::path dir = testsupport::freshTempDir("tevak2-services-whole");
                 std::filesystem::create_directories(dir / "level.dat.tmp"); // the level file cannot be written
                 auto s = std::make_unique<Session>();
@@ -553,15 +599,13 @@ TEST(SessionServicesWhole, AFailedSaveSpeaksOnlyForALoadedWorldThatSaves)
                 s->world.interactiveRun = interactive;
                 ClientWorldRefs r = clientWorldRefs(*s);
                 saveInteractiveWorld(r, false);
-                const size_t afterInteractive = s->chat.lines.size();
-                const bool saved = saveRunningWorld(r);
-                text += wholeFmt("loaded %.0f saving %.0f interactive %.0f: interactive lines %.0f, saved %.0f, lines %.0f",
-                                 loaded, saving, interactive, static_cast<double>(afterInteractive), saved,
-                                 static_cast<double>(s->chat.lines.size())) +
-                        (s->chat.lines.empty() ? std::string() : " '" + s->chat.lines.back().text + "'") + "\n";
+                EXPECT_EQ(s->chat.lines.size(), interactiveLines) << "after the interactive save";
+                EXPECT_EQ(saveRunningWorld(r), !saving);
+                ASSERT_EQ(s->chat.lines.size(), lines);
+                for (const auto& line : s->chat.lines)
+                    EXPECT_EQ(line.text, failure);
                 std::filesystem::remove_all(dir);
             }
-    testsupport::expectMatchesRecord("world_failed_saves", text);
 }
 
 } // namespace
