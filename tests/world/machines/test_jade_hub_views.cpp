@@ -387,8 +387,8 @@ ContainerStore::Slots patterned(ItemId base, int countBase)
 }
 
 // For every block: which slots a client's copy may overwrite, and what
-// breaking it drops and leaves behind.
-TEST(JadeHubViews, EveryBlocksClientMergeAndBreakingDrops)
+// breaking it drops and leaves behind. A change detector over the recorded sweep.
+TEST(JadeHubViews, EveryBlocksClientMergeAndBreakingDropsRecord)
 {
     BlockRegistry::init();
     Crafting::init();
@@ -500,8 +500,8 @@ TEST(JadeHubViews, PollutionLedgerPointsPhasesAndOneFold)
 
 // One of each kind the machine tick drives, in chunks of their own, over fixed
 // ticks: what each tick reports (runs of equal ticks folded) and every slot
-// left at the end.
-TEST(JadeHubViews, MachineTickOverOneOfEachKind)
+// left at the end. A change detector over the recorded sweep.
+TEST(JadeHubViews, MachineTickOverOneOfEachKindRecord)
 {
     BlockRegistry::init();
     Crafting::init();
