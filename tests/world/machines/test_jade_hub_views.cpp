@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -175,42 +174,57 @@ TEST(JadeHubViews, ProductsFillMatchingStacksThenEmptySlotsUpToTheLimit)
     }
 }
 
-std::string figure(float v)
-{
-    char b[32];
-    std::snprintf(b, sizeof b, "%.3f", static_cast<double>(v));
-    return b;
-}
-
-// Every element, the two past either end and the rainbow, through each lookup;
-// each answer fed back through its inverse.
+// Every element, the two past either end and the rainbow, through each lookup.
 TEST(JadeHubViews, EveryRunElementThroughEveryLookup)
 {
     BlockRegistry::init();
-    std::string text;
-    for (int e = -1; e <= 11; ++e) {
-        const ItemId stone = VoroRadeveve::stoneForElement(e);
-        const ItemId key = VoroRadeveve::keyForElement(e);
-        const BlockId brick = VoroRadeveve::brickForElement(e);
-        const glm::vec3 sky = VoroRadeveve::skyColor(e);
-        text += std::to_string(e) + " " + VoroRadeveve::elementName(e) + " stone " + std::to_string(stone) + "/" +
-                std::to_string(VoroRadeveve::elementForStone(stone)) + "/" +
-                std::to_string(VoroRadeveve::elenCostForStone(stone)) + " key " + std::to_string(key) + "/" +
-                std::to_string(VoroRadeveve::elementForKey(key)) + " heart " +
-                std::to_string(VoroRadeveve::heartForElement(e)) + " loot " +
-                std::to_string(VoroRadeveve::signatureLootForElement(e)) + " brick " +
-                std::to_string(static_cast<int>(brick)) + "/" + std::to_string(VoroRadeveve::elementForBrick(brick)) +
-                " sky " + figure(sky.x) + "," + figure(sky.y) + "," + figure(sky.z) + "\n";
+    constexpr ItemId none = ITEM_NONE;
+    struct Row {
+        int element;
+        const char* name;
+        ItemId stone, key, heart, loot;
+        int brick;
+        glm::vec3 sky;
+    };
+    const Row rows[] = {
+        {-1, "UNKNOWN", none, none, none, none, 290, {1.0f, 0.12f, 0.06f}},
+        {0, "FIRE", 809, 819, 829, 864, 290, {1.0f, 0.12f, 0.06f}},
+        {1, "WATER", 810, 820, 830, 874, 291, {0.05f, 0.34f, 0.74f}},
+        {2, "THUNDER", 811, 821, 831, 876, 292, {1.0f, 0.86f, 0.1f}},
+        {3, "LEAF", 812, 822, 832, 875, 293, {0.22f, 0.82f, 0.28f}},
+        {4, "MOON", 813, 823, 833, 877, 294, {0.55f, 0.24f, 0.84f}},
+        {5, "SUN", 814, 824, 834, 878, 295, {1.0f, 0.64f, 0.08f}},
+        {6, "SHINY", 815, 825, 835, 879, 296, {0.96f, 0.98f, 1.0f}},
+        {7, "DUSK", 816, 826, 836, 880, 297, {0.19f, 0.06f, 0.29f}},
+        {8, "DAWN", 817, 827, 837, 881, 298, {1.0f, 0.88f, 0.66f}},
+        {9, "ICE", 818, 828, 838, 882, 299, {0.42f, 0.8f, 1.0f}},
+        {10, "RAINBOW", none, none, none, none, 290, {0.92f, 0.84f, 1.0f}},
+        {11, "UNKNOWN", none, none, none, none, 290, {0.42f, 0.8f, 1.0f}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("element " + std::to_string(r.element));
+        const bool plain = r.element >= 0 && r.element <= 9;
+        EXPECT_STREQ(VoroRadeveve::elementName(r.element), r.name);
+        EXPECT_EQ(VoroRadeveve::stoneForElement(r.element), r.stone);
+        EXPECT_EQ(VoroRadeveve::keyForElement(r.element), r.key);
+        EXPECT_EQ(VoroRadeveve::heartForElement(r.element), r.heart);
+        EXPECT_EQ(VoroRadeveve::signatureLootForElement(r.element), r.loot);
+        const BlockId brick = VoroRadeveve::brickForElement(r.element);
+        EXPECT_EQ(static_cast<int>(brick), r.brick);
+        const glm::vec3 sky = VoroRadeveve::skyColor(r.element);
+        EXPECT_FLOAT_EQ(sky.x, r.sky.x);
+        EXPECT_FLOAT_EQ(sky.y, r.sky.y);
+        EXPECT_FLOAT_EQ(sky.z, r.sky.z);
+        // Each answer read back through its inverse; the fallbacks give no element.
+        EXPECT_EQ(VoroRadeveve::elementForStone(r.stone), plain ? r.element : -1);
+        EXPECT_EQ(VoroRadeveve::elenCostForStone(r.stone), plain ? 1000000 : 0);
+        EXPECT_EQ(VoroRadeveve::elementForKey(r.key), plain ? r.element : -1);
+        EXPECT_EQ(VoroRadeveve::elementForBrick(brick), plain ? r.element : 0);
     }
-    text += "rainbow stone " + std::to_string(VoroRadeveve::elementForStone(items::RainbowStone)) + "/" +
-            std::to_string(VoroRadeveve::elenCostForStone(items::RainbowStone)) + " brick past ten " +
-            std::to_string(VoroRadeveve::elementForBrick(
-                static_cast<BlockId>(static_cast<int>(BlockId::FireElementalBrick) + 10))) +
-            " below " +
-            std::to_string(VoroRadeveve::elementForBrick(
-                static_cast<BlockId>(static_cast<int>(BlockId::FireElementalBrick) - 1))) +
-            "\n";
-    testsupport::expectMatchesRecord("run_element_lookups", text);
+    EXPECT_EQ(VoroRadeveve::elementForStone(items::RainbowStone), 10);
+    EXPECT_EQ(VoroRadeveve::elenCostForStone(items::RainbowStone), 10000000);
+    EXPECT_EQ(VoroRadeveve::elementForBrick(static_cast<BlockId>(300)), -1) << "one past the ice brick";
+    EXPECT_EQ(VoroRadeveve::elementForBrick(static_cast<BlockId>(289)), -1) << "the floor just below the fire brick";
 }
 
 // The floor's state names the element under a player; a mob needs that floor
@@ -220,16 +234,18 @@ TEST(JadeHubViews, RunFloorSpawnCellsAndTheSafeReturn)
 {
     BlockRegistry::init();
     constexpr int floorY = VoroRadeveve::kFloorY;
-    std::string text = "floor";
     {
         World w;
+        // Column s holds floor state s; 13 is stone with a state; state s reads as element s - 1 for 1..11.
         for (int s = 0; s <= 12; ++s)
             w.setBlockWithState(s, floorY, 0, BlockId::DungeonFloor, static_cast<uint8_t>(s));
         w.setBlockWithState(13, floorY, 0, BlockId::Stone, 3);
-        for (int x = 0; x <= 13; ++x)
-            text += " " + std::to_string(VoroRadeveve::detectElement(w, {x + 0.7f, floorY + 1.0f, 0.2f}));
-        text += " neg " + std::to_string(VoroRadeveve::detectElement(w, {-0.3f, floorY + 1.0f, 0.2f}));
-        text += "\nspawn";
+        for (int x = 0; x <= 13; ++x) {
+            const int expected = x >= 1 && x <= 11 ? x - 1 : -1;
+            EXPECT_EQ(VoroRadeveve::detectElement(w, {x + 0.7f, floorY + 1.0f, 0.2f}), expected) << "column " << x;
+        }
+        EXPECT_EQ(VoroRadeveve::detectElement(w, {-0.3f, floorY + 1.0f, 0.2f}), -1) << "floor(-0.3) is column -1";
+
         // Columns 0..4: open, then blocked at +1, +2, +3 and by water at +3; 5 is off the floor.
         for (int x = 0; x <= 5; ++x)
             w.setBlock(x, floorY, 2, x == 5 ? BlockId::Stone : BlockId::DungeonFloor);
@@ -238,60 +254,80 @@ TEST(JadeHubViews, RunFloorSpawnCellsAndTheSafeReturn)
         w.setBlock(3, floorY + 3, 2, BlockId::Stone);
         w.setBlock(4, floorY + 3, 2, BlockId::Water);
         w.setBlock(0, floorY + 4, 2, BlockId::Stone);
+        const bool spawn[6] = {true, false, false, false, false, false};
         for (int x = 0; x <= 5; ++x)
-            text += " " + std::to_string(VoroRadeveve::validMobSpawnCell(w, x, 2));
+            EXPECT_EQ(VoroRadeveve::validMobSpawnCell(w, x, 2), spawn[x]) << "spawn column " << x;
     }
-    text += "\n";
     const glm::ivec3 gate{0, 70, 0};
-    const auto land = [&](const char* name, const std::function<void(World&)>& build) {
-        World w;
-        build(w);
-        const glm::vec3 p = VoroRadeveve::safeReturnPosition(w, gate);
-        text += std::string("return ") + name + " " + figure(p.x) + "," + figure(p.y) + "," + figure(p.z) + "\n";
-    };
     const auto slab = [](World& w, int y, int r) {
         for (int x = -r; x <= r; ++x)
             for (int z = -r; z <= r; ++z)
                 w.setBlock(x, y, z, BlockId::Stone);
     };
-    land("nothing solid", [](World&) {});
-    land("floor at the gate", [&](World& w) { slab(w, 70, 9); });
-    land("floor one up", [&](World& w) { slab(w, 71, 9); });
-    land("floor two up", [&](World& w) { slab(w, 72, 9); });
-    land("floor one down", [&](World& w) { slab(w, 69, 9); });
-    land("floor three up", [&](World& w) { slab(w, 73, 9); });
-    land("floor two down", [&](World& w) { slab(w, 68, 9); });
-    land("floor four up", [&](World& w) { slab(w, 74, 9); });
-    land("gate walled in", [&](World& w) {
-        slab(w, 70, 9);
-        for (int y = 71; y <= 73; ++y)
-            for (int x = -1; x <= 1; ++x)
-                for (int z = -1; z <= 1; ++z)
-                    w.setBlock(x, y, z, BlockId::Stone);
-    });
-    land("one ledge far east", [&](World& w) { w.setBlock(8, 70, 0, BlockId::Stone); });
-    land("one ledge far west", [&](World& w) { w.setBlock(-8, 70, 3, BlockId::Stone); });
-    land("one ledge too far", [&](World& w) { w.setBlock(9, 70, 0, BlockId::Stone); });
-    land("ledges east and west", [&](World& w) {
-        w.setBlock(3, 70, 1, BlockId::Stone);
-        w.setBlock(-3, 70, 1, BlockId::Stone);
-    });
-    land("ledges north and south", [&](World& w) {
-        w.setBlock(2, 70, 3, BlockId::Stone);
-        w.setBlock(2, 70, -3, BlockId::Stone);
-    });
-    land("flooded floor", [&](World& w) {
-        slab(w, 70, 1);
-        for (int x = -1; x <= 1; ++x)
-            for (int z = -1; z <= 1; ++z)
-                w.setBlock(x, 71, z, BlockId::Water);
-    });
-    land("low headroom", [&](World& w) {
-        slab(w, 70, 0);
-        w.setBlock(0, 72, 0, BlockId::Stone);
-        w.setBlock(2, 70, 0, BlockId::Stone);
-    });
-    testsupport::expectMatchesRecord("run_floor_and_return", text);
+    // Worked by hand: rings outward, dz then dx, heights gate.y + 1 + {0, 1, 2, -1, 3, -2}.
+    struct Case {
+        const char* name;
+        std::function<void(World&)> build;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"nothing solid", [](World&) {}, {0.5f, 71.01f, 0.5f}},
+        {"floor at the gate", [&](World& w) { slab(w, 70, 9); }, {0.5f, 71.01f, 0.5f}},
+        {"floor one up", [&](World& w) { slab(w, 71, 9); }, {0.5f, 72.01f, 0.5f}},
+        {"floor two up", [&](World& w) { slab(w, 72, 9); }, {0.5f, 73.01f, 0.5f}},
+        {"floor one down", [&](World& w) { slab(w, 69, 9); }, {0.5f, 70.01f, 0.5f}},
+        {"floor three up", [&](World& w) { slab(w, 73, 9); }, {0.5f, 74.01f, 0.5f}},
+        {"floor two down", [&](World& w) { slab(w, 68, 9); }, {0.5f, 69.01f, 0.5f}},
+        {"floor four up is past the heights", [&](World& w) { slab(w, 74, 9); }, {0.5f, 71.01f, 0.5f}},
+        {"gate walled in",
+         [&](World& w) {
+             slab(w, 70, 9);
+             for (int y = 71; y <= 73; ++y)
+                 for (int x = -1; x <= 1; ++x)
+                     for (int z = -1; z <= 1; ++z)
+                         w.setBlock(x, y, z, BlockId::Stone);
+         },
+         {0.5f, 74.01f, 0.5f}},
+        {"one ledge far east", [](World& w) { w.setBlock(8, 70, 0, BlockId::Stone); }, {8.5f, 71.01f, 0.5f}},
+        {"one ledge far west", [](World& w) { w.setBlock(-8, 70, 3, BlockId::Stone); }, {-7.5f, 71.01f, 3.5f}},
+        {"one ledge too far", [](World& w) { w.setBlock(9, 70, 0, BlockId::Stone); }, {0.5f, 71.01f, 0.5f}},
+        {"ledges east and west: dx runs from the west",
+         [](World& w) {
+             w.setBlock(3, 70, 1, BlockId::Stone);
+             w.setBlock(-3, 70, 1, BlockId::Stone);
+         },
+         {-2.5f, 71.01f, 1.5f}},
+        {"ledges north and south: dz runs from the north",
+         [](World& w) {
+             w.setBlock(2, 70, 3, BlockId::Stone);
+             w.setBlock(2, 70, -3, BlockId::Stone);
+         },
+         {2.5f, 71.01f, -2.5f}},
+        {"flooded floor",
+         [&](World& w) {
+             slab(w, 70, 1);
+             for (int x = -1; x <= 1; ++x)
+                 for (int z = -1; z <= 1; ++z)
+                     w.setBlock(x, 71, z, BlockId::Water);
+         },
+         {0.5f, 71.01f, 0.5f}},
+        {"low headroom: a higher cell of the gate column beats a farther ring",
+         [&](World& w) {
+             slab(w, 70, 0);
+             w.setBlock(0, 72, 0, BlockId::Stone);
+             w.setBlock(2, 70, 0, BlockId::Stone);
+         },
+         {0.5f, 73.01f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        c.build(w);
+        const glm::vec3 p = VoroRadeveve::safeReturnPosition(w, gate);
+        EXPECT_FLOAT_EQ(p.x, c.expected.x);
+        EXPECT_FLOAT_EQ(p.y, c.expected.y);
+        EXPECT_FLOAT_EQ(p.z, c.expected.z);
+    }
 }
 
 // A gate is ready once a stone sits in its first slot; a plain stone needs a
@@ -351,8 +387,8 @@ ContainerStore::Slots patterned(ItemId base, int countBase)
 }
 
 // For every block: which slots a client's copy may overwrite, and what
-// breaking it drops and leaves behind.
-TEST(JadeHubViews, EveryBlocksClientMergeAndBreakingDrops)
+// breaking it drops and leaves behind. A change detector over the recorded sweep.
+TEST(JadeHubViews, EveryBlocksClientMergeAndBreakingDropsRecord)
 {
     BlockRegistry::init();
     Crafting::init();
@@ -395,23 +431,36 @@ TEST(JadeHubViews, PollutionLedgerPointsPhasesAndOneFold)
 {
     const int32_t max = JadePollution::kMaxPoints;
     JadePollution ledger;
-    std::string text = "set";
+    // Points as set, as read back, and the phase: 1 up to 1,000, 2 up to 2,000, 3 above; capped at 3,000.
+    struct Set {
+        int32_t set, points, phase;
+    };
+    const Set sets[] = {{-5, 0, 1},         {0, 0, 1},          {1, 1, 1},          {999, 999, 1},
+                        {1000, 1000, 1},    {1001, 1001, 2},    {1002, 1002, 2},    {2000, 2000, 2},
+                        {2001, 2001, 3},    {2002, 2002, 3},    {max - 1, 2999, 3}, {max, 3000, 3},
+                        {max + 1, 3000, 3}, {1 << 30, 3000, 3}};
+    std::vector<std::pair<int, int32_t>> expectedListed;
     int x = 0;
-    for (const int32_t p : {-5, 0, 1, 999, 1000, 1001, 1002, 2000, 2001, 2002, max - 1, max, max + 1, 1 << 30}) {
-        const ChunkPos c{x++, -3};
-        ledger.setPoints(c, p);
-        text += " " + std::to_string(p) + ":" + std::to_string(ledger.points(c)) + "/" + std::to_string(ledger.phase(c));
+    for (const Set& s : sets) {
+        const ChunkPos c{x, -3};
+        ledger.setPoints(c, s.set);
+        EXPECT_EQ(ledger.points(c), s.points) << "set " << s.set;
+        EXPECT_EQ(ledger.phase(c), s.phase) << "set " << s.set;
+        if (s.points > 0)
+            expectedListed.push_back({x, s.points});
+        ++x;
     }
-    text += "\nactive " + std::to_string(ledger.activeChunkCount()) + " unknown " +
-            std::to_string(ledger.points({99, 99})) + "/" + std::to_string(ledger.phase({99, 99})) + "\nlisted";
+    EXPECT_EQ(ledger.activeChunkCount(), 12) << "zero and below keep no entry";
+    EXPECT_EQ(ledger.points({99, 99}), 0);
+    EXPECT_EQ(ledger.phase({99, 99}), 1);
     std::vector<std::pair<int, int32_t>> listed;
     ledger.forEach([&](const ChunkPos& c, int32_t p) { listed.push_back({c.x, p}); });
     std::sort(listed.begin(), listed.end());
-    for (const auto& [cx, p] : listed)
-        text += " " + std::to_string(cx) + ":" + std::to_string(p);
+    EXPECT_EQ(listed, expectedListed);
     ledger.setPoints({3, -3}, 0);
-    text += "\nzeroed " + std::to_string(ledger.activeChunkCount()) + "\n";
+    EXPECT_EQ(ledger.activeChunkCount(), 11) << "setting 0 erases";
 
+    // A sample taken before a clear must not reach the fold after it.
     ledger.clear();
     const ChunkPos polluted{0, 0}, cleaned{1, 0}, idle{2, 0}, capped{3, 0}, fresh{4, 0};
     ledger.setPoints(cleaned, 10);
@@ -428,19 +477,31 @@ TEST(JadeHubViews, PollutionLedgerPointsPhasesAndOneFold)
         ++calls;
         beats = ledger.sampleMachineTick({polluted, polluted, capped}, {cleaned, cleaned});
     }
+    EXPECT_EQ(calls, 20) << "one fold per 20 samples";
     std::sort(beats.begin(), beats.end(), [](const auto& a, const auto& b) { return a.chunk.x < b.chunk.x; });
-    text += "fold after " + std::to_string(calls) + ":";
-    for (const JadePollution::Heartbeat& h : beats)
-        text += " " + std::to_string(h.chunk.x) + ":" + std::to_string(h.points) + "/" +
-                std::to_string(ledger.points(h.chunk));
-    text += " active " + std::to_string(ledger.activeChunkCount()) + "\n";
-    testsupport::expectMatchesRecord("pollution_ledger", text);
+    // Worked by hand in twentieths: old + 4 per machine per tick + 4 per running tick - cleaning - 80.
+    struct Fold {
+        int chunkX, points;
+        const char* why;
+    };
+    const Fold folds[] = {{0, 8, "two machines: 160 + 80 - 80"},
+                          {1, 4, "two carbon cells: 200 - 40 - 80"},
+                          {2, 6, "idle recovers: 200 - 80"},
+                          {3, 3000, "capped stays at the cap"}};
+    ASSERT_EQ(beats.size(), std::size(folds)) << "the chunk sampled before the clear is gone";
+    for (size_t i = 0; i < beats.size(); ++i) {
+        SCOPED_TRACE(folds[i].why);
+        EXPECT_EQ(beats[i].chunk.x, folds[i].chunkX);
+        EXPECT_EQ(beats[i].points, folds[i].points);
+        EXPECT_EQ(ledger.points(beats[i].chunk), folds[i].points);
+    }
+    EXPECT_EQ(ledger.activeChunkCount(), 4);
 }
 
 // One of each kind the machine tick drives, in chunks of their own, over fixed
 // ticks: what each tick reports (runs of equal ticks folded) and every slot
-// left at the end.
-TEST(JadeHubViews, MachineTickOverOneOfEachKind)
+// left at the end. A change detector over the recorded sweep.
+TEST(JadeHubViews, MachineTickOverOneOfEachKindRecord)
 {
     BlockRegistry::init();
     Crafting::init();

@@ -168,8 +168,65 @@ TEST(JadeRecipeRuns, EveryCatalogueRowFromItsInputsAndOneShort)
 }
 
 // Generators burn one fuel item at a time and stop once it is gone;
-// batteries and the idle kinds never run.
-TEST(JadeRecipeRuns, EveryOtherMachineKindOverFixedTicks)
+// batteries and the idle kinds never run. Worked from the fuel table with two
+// oil blocks (slots 0 and 2) and one superfuel (slot 1) loaded.
+TEST(JadeRecipeRuns, GeneratorsBurnOneFuelItemAtATimeAndStopWhenItIsGone)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    const ItemId oil = itemOfBlock(BlockId::OilBlock);
+    struct Case {
+        int type;
+        int running, pollutes;
+        int firstTick;         // elen after the first tick
+        int burnTicks;         // ticks of one item
+        int afterAll;          // elen once the fuel is gone
+        bool oilLeft, superfuelLeft;
+    };
+    const Case cases[] = {
+        {269, 800, 800, 125, 400, 100000, false, true},
+        {280, 880, 0, 175, 440, 154000, false, true},
+        {287, 150, 0, 2500, 150, 375000, true, false},
+        {266, 0, 0, 0, 0, 0, true, true},
+        {270, 0, 0, 0, 0, 0, true, true},
+        {273, 0, 0, 0, 0, 0, true, true},
+        {283, 0, 0, 0, 0, 0, true, true},
+        {288, 0, 0, 0, 0, 0, true, true},
+        {305, 0, 0, 0, 0, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        const auto type = static_cast<BlockId>(c.type);
+        World w;
+        ContainerStore cs;
+        JadeMachines::Slots s{};
+        s[0] = stackOf(oil, 1);
+        s[1] = stackOf(items::Superfuel, 1);
+        s[2] = stackOf(oil, 1);
+        int running = 0, pollutes = 0;
+        for (int t = 1; t <= 1000; ++t) {
+            const JadeMachines::TickOutcome o = JadeMachines::tickOne(w, cs, kAt, type, s, nullptr);
+            running += o.running ? 1 : 0;
+            pollutes += o.pollutes ? 1 : 0;
+            if (t == 1) {
+                EXPECT_EQ(PowerGrid::elen(s), c.firstTick);
+            }
+            if (c.burnTicks > 0 && t == c.burnTicks) {
+                EXPECT_EQ(PowerGrid::elen(s), c.firstTick * c.burnTicks) << "end of the first item";
+            }
+        }
+        EXPECT_EQ(running, c.running);
+        EXPECT_EQ(pollutes, c.pollutes);
+        EXPECT_EQ(PowerGrid::elen(s), c.afterAll);
+        EXPECT_EQ(s[0].count > 0 && s[0].id == oil, c.oilLeft);
+        EXPECT_EQ(s[2].count > 0 && s[2].id == oil, c.oilLeft);
+        EXPECT_EQ(s[1].count > 0 && s[1].id == items::Superfuel, c.superfuelLeft);
+    }
+}
+
+// The same run over every kind from 262 to 310, titles and remembered types
+// included. A change detector over the recorded sweep.
+TEST(JadeRecipeRuns, EveryOtherMachineKindOverFixedTicksRecord)
 {
     BlockRegistry::init();
     Crafting::init();
