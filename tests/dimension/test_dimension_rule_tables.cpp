@@ -62,7 +62,8 @@ std::string v3(const glm::vec3& v)
 // The reaction rules of a dimension over every input they take apart: every mob
 // sound of every mob kind, every dust material, the hit rules over modes,
 // difficulties, blocking, armour and resistance, and the chat lines.
-TEST(DimensionRuleTables, ReactionsOverEveryCase)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, ReactionsOverEveryCaseRecord)
 {
     std::string text;
     for (int s = 0; s <= 7; ++s) {
@@ -149,7 +150,8 @@ TEST(DimensionRuleTables, ReactionsOverEveryCase)
 // The moving parts of a dimension's weather and events: the Weed car's clock
 // and its start, the storminess of every generator mode, asteroid victims, the
 // tornado's hurt clock and the raid's end.
-TEST(DimensionRuleTables, DynamicsOverEveryCase)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, DynamicsOverEveryCaseRecord)
 {
     std::string text;
     for (int mode = 0; mode <= 17; ++mode) {
@@ -214,7 +216,8 @@ TEST(DimensionRuleTables, DynamicsOverEveryCase)
 // Arrivals and return gateways in generated ground of three kinds: the standing
 // place for a grid of targets, then the warps built at a few of them, every
 // written cell folded into the record.
-TEST(DimensionRuleTables, ArrivalsAndWarpsInGeneratedGround)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, ArrivalsAndWarpsInGeneratedGroundRecord)
 {
     testsupport::initBlockTables();
     std::string text;
@@ -299,7 +302,8 @@ TEST(DimensionRuleTables, ArrivalsAndWarpsInGeneratedGround)
 // Where an opening may rest and stand, for every block kind under each of the
 // three placement switches, gel on each face of a wall with each state, and
 // which previews may be shown between every pair of dimensions.
-TEST(DimensionRuleTables, PortalSurfacesAndPreviewsOverEveryCase)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, PortalSurfacesAndPreviewsOverEveryCaseRecord)
 {
     testsupport::initBlockTables();
     World w;
@@ -417,7 +421,8 @@ TEST(DimensionRuleTables, DungeonKeysAgainstEveryElement)
 // The sea's frame step over two whole tide cycles on generated sea around the
 // arrival dock, the player afloat in it: every edit, event and hurt folded
 // into the record with the player's path and the ground left behind.
-TEST(DimensionRuleTables, SeaFramesOverTwoTideCycles)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, SeaFramesOverTwoTideCyclesRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -629,7 +634,8 @@ TEST(DimensionRuleTables, TravelAdmissionOverEveryPair)
 // A level's saved state put back into fresh dimensions: every mob kind saved
 // alive and dead in three dimensions, riders beside their cubes, chests,
 // graves with empty stacks, and pollution, and a dimension that keeps its own.
-TEST(DimensionRuleTables, RestoringEveryKindIntoFreshDimensions)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, RestoringEveryKindIntoFreshDimensionsRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -721,7 +727,8 @@ TEST(DimensionRuleTables, RestoringEveryKindIntoFreshDimensions)
 // at each distance, the payload built from both rings of chunks, the staging of
 // it whole and of each malformed form, and the host's crossing check over the
 // openings' supports and the arrival box.
-TEST(DimensionRuleTables, PreviewsAndCrossingsBetweenLoadedWorlds)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, PreviewsAndCrossingsBetweenLoadedWorldsRecord)
 {
     testsupport::initBlockTables();
     std::array<std::unique_ptr<Dimension>, kDimCount> slots;

@@ -37,7 +37,8 @@ std::string siteMapRows(Dimension& dim, bool inferno, int x0, int z0, int step, 
 
 // Where the gate may stand, column by column on both sides of the origin, and
 // the sites the ring search settles on from there.
-TEST(BuiltLayoutSites, GateSitesKeepTheirMap)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(BuiltLayoutSites, GateSitesKeepTheirMapRecord)
 {
     Dimension over(DimId::Overworld, 4242u, "", false, GenMode::Overworld, SuperflatConfig{});
     std::ostringstream out;
@@ -66,7 +67,8 @@ TEST(BuiltLayoutSites, GateSitesKeepTheirMap)
 // The gate on flat worlds of each top block (solid ground only, never a liquid
 // or a layer of none), the Inferno's caves close round its first site, and
 // the Ark's return gate moving on through its candidates as each is touched.
-TEST(BuiltLayoutSites, FlatWorldsCavesAndArkCandidatesKeepTheirAnswers)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(BuiltLayoutSites, FlatWorldsCavesAndArkCandidatesKeepTheirAnswersRecord)
 {
     std::ostringstream out;
     struct Flat {

@@ -57,7 +57,8 @@ std::string scatterRow(Chunk& c)
 // Every world kind over chunks strewn far and wide, on both signs, and a
 // block of three by three neighbours, so that rare features and the ones
 // reaching over a chunk seam both land in some recorded chunk.
-TEST(GeneratedScatter, EveryKindOverChunksFarAndWide)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, EveryKindOverChunksFarAndWideRecord)
 {
     BlockRegistry::init();
     std::vector<ChunkPos> spots;
@@ -101,7 +102,8 @@ std::string fixed3(float v)
 
 // The overworld's placed features asked cell by cell over a square on both
 // signs: where each volcano, spring, altar and slot stands and how it is shaped.
-TEST(GeneratedScatter, OverworldFeatureCellsOfASquare)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, OverworldFeatureCellsOfASquareRecord)
 {
     BlockRegistry::init();
     std::string text;
@@ -184,7 +186,8 @@ TEST(GeneratedScatter, OverworldFeatureCellsOfASquare)
 // A chunk at the middle and one near the rim of the first region of each
 // special kind met over a wide square: their ores, caverns, ice and ground
 // are laid only inside such regions.
-TEST(GeneratedScatter, EverySpecialRegionKindAtItsMiddleAndRim)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, EverySpecialRegionKindAtItsMiddleAndRimRecord)
 {
     BlockRegistry::init();
     std::string text;
@@ -215,7 +218,8 @@ TEST(GeneratedScatter, EverySpecialRegionKindAtItsMiddleAndRim)
 
 // The fiery kind's groves, grottos and dunes grow only on the rare floors the
 // lava leaves dry: the first few such chunks of each, walking out from the origin.
-TEST(GeneratedScatter, InfernoFeaturesOnTheirDryFloors)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, InfernoFeaturesOnTheirDryFloorsRecord)
 {
     BlockRegistry::init();
     const WorldGen gen(4242u, GenMode::Inferno);
@@ -242,7 +246,8 @@ TEST(GeneratedScatter, InfernoFeaturesOnTheirDryFloors)
 
 // The Jade world's grid features cell by cell over a square on both signs:
 // each hash test, and whether the clearance tests let it be built.
-TEST(GeneratedScatter, JadeFeatureCellsOfASquare)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, JadeFeatureCellsOfASquareRecord)
 {
     BlockRegistry::init();
     const WorldGen gen(4242u, GenMode::Jade);
@@ -339,7 +344,8 @@ TEST(GeneratedScatter, JadeFeatureCellsOfASquare)
 // The floating islands' falls: found through the island cells' own hash (a
 // third of the islands pour one), each recorded with the chunk it pours into
 // and the chunk's neighbours to the east and south.
-TEST(GeneratedScatter, ZodazedIslandFallsWhereTheyPour)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, ZodazedIslandFallsWhereTheyPourRecord)
 {
     BlockRegistry::init();
     const WorldGen gen(4242u, GenMode::Zodazed);
@@ -375,7 +381,8 @@ TEST(GeneratedScatter, ZodazedIslandFallsWhereTheyPour)
 // The altars and the Ohio gates stamped over the ground: the chunk each stands
 // in and its neighbours, so both the middle and the clipped edges are held,
 // and for a gate every chunk its causeway climbs through.
-TEST(GeneratedScatter, AltarsAndGatesAcrossTheirChunks)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, AltarsAndGatesAcrossTheirChunksRecord)
 {
     BlockRegistry::init();
     const WorldGen gen(4242u);
