@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -62,7 +63,8 @@ std::string v3(const glm::vec3& v)
 // The reaction rules of a dimension over every input they take apart: every mob
 // sound of every mob kind, every dust material, the hit rules over modes,
 // difficulties, blocking, armour and resistance, and the chat lines.
-TEST(DimensionRuleTables, ReactionsOverEveryCase)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, ReactionsOverEveryCaseRecord)
 {
     std::string text;
     for (int s = 0; s <= 7; ++s) {
@@ -149,7 +151,8 @@ TEST(DimensionRuleTables, ReactionsOverEveryCase)
 // The moving parts of a dimension's weather and events: the Weed car's clock
 // and its start, the storminess of every generator mode, asteroid victims, the
 // tornado's hurt clock and the raid's end.
-TEST(DimensionRuleTables, DynamicsOverEveryCase)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, DynamicsOverEveryCaseRecord)
 {
     std::string text;
     for (int mode = 0; mode <= 17; ++mode) {
@@ -214,7 +217,8 @@ TEST(DimensionRuleTables, DynamicsOverEveryCase)
 // Arrivals and return gateways in generated ground of three kinds: the standing
 // place for a grid of targets, then the warps built at a few of them, every
 // written cell folded into the record.
-TEST(DimensionRuleTables, ArrivalsAndWarpsInGeneratedGround)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, ArrivalsAndWarpsInGeneratedGroundRecord)
 {
     testsupport::initBlockTables();
     std::string text;
@@ -299,7 +303,8 @@ TEST(DimensionRuleTables, ArrivalsAndWarpsInGeneratedGround)
 // Where an opening may rest and stand, for every block kind under each of the
 // three placement switches, gel on each face of a wall with each state, and
 // which previews may be shown between every pair of dimensions.
-TEST(DimensionRuleTables, PortalSurfacesAndPreviewsOverEveryCase)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, PortalSurfacesAndPreviewsOverEveryCaseRecord)
 {
     testsupport::initBlockTables();
     World w;
@@ -417,7 +422,8 @@ TEST(DimensionRuleTables, DungeonKeysAgainstEveryElement)
 // The sea's frame step over two whole tide cycles on generated sea around the
 // arrival dock, the player afloat in it: every edit, event and hurt folded
 // into the record with the player's path and the ground left behind.
-TEST(DimensionRuleTables, SeaFramesOverTwoTideCycles)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, SeaFramesOverTwoTideCyclesRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -629,7 +635,8 @@ TEST(DimensionRuleTables, TravelAdmissionOverEveryPair)
 // A level's saved state put back into fresh dimensions: every mob kind saved
 // alive and dead in three dimensions, riders beside their cubes, chests,
 // graves with empty stacks, and pollution, and a dimension that keeps its own.
-TEST(DimensionRuleTables, RestoringEveryKindIntoFreshDimensions)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, RestoringEveryKindIntoFreshDimensionsRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -721,7 +728,8 @@ TEST(DimensionRuleTables, RestoringEveryKindIntoFreshDimensions)
 // at each distance, the payload built from both rings of chunks, the staging of
 // it whole and of each malformed form, and the host's crossing check over the
 // openings' supports and the arrival box.
-TEST(DimensionRuleTables, PreviewsAndCrossingsBetweenLoadedWorlds)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DimensionRuleTables, PreviewsAndCrossingsBetweenLoadedWorldsRecord)
 {
     testsupport::initBlockTables();
     std::array<std::unique_ptr<Dimension>, kDimCount> slots;
@@ -836,23 +844,89 @@ TEST(DimensionRuleTables, PreviewsAndCrossingsBetweenLoadedWorlds)
     testsupport::expectMatchesRecord("portal_previews", text);
 }
 
-// The raid altar nearest to columns far out on both signs of both axes.
+// The raid altar nearest a column: an altar of the generator's own, in the
+// column's 192-block cell or up to 24 cells about it, none strictly nearer, a
+// tie going to the first met scanning rows of cells (lower z, then lower x).
 TEST(DimensionRuleTables, NearestRaidAltarFromSpreadColumns)
 {
     BlockRegistry::init();
-    std::string text;
-    for (uint32_t seed : {1337u}) {
-        const WorldGen gen(seed);
-        for (const glm::ivec2 column : {glm::ivec2(-3000, 1700), glm::ivec2(2500, -2200)}) {
-            glm::ivec3 altar{0};
-            const bool found = ProgressionLandmarks::nearestRaid(gen, column, altar);
-            text += "seed " + std::to_string(seed) + " from " + std::to_string(column.x) + "," +
-                    std::to_string(column.y) +
-                    (found ? " altar " + std::to_string(altar.x) + "," + std::to_string(altar.y) + "," +
-                                 std::to_string(altar.z)
-                           : " none") +
-                    "\n";
-        }
+    const WorldGen gen(1337u);
+    const auto floorCell = [](int v) { return v >= 0 ? v / 192 : -((-v + 191) / 192); };
+    const auto distance = [](glm::ivec2 c, glm::ivec3 a) {
+        return std::hypot(static_cast<float>(a.x - c.x), static_cast<float>(a.z - c.y));
+    };
+    // An altar whose column is asked stands nearest itself.
+    glm::ivec3 someAltar{0};
+    for (int cell = 0; cell < 64 && !gen.raidAltarAtCell(cell, 0, someAltar); ++cell) {
     }
-    testsupport::expectMatchesRecord("nearest_raid_altars", text);
+    ASSERT_NE(someAltar, glm::ivec3(0)) << "no altar along the first cells of the row";
+    // A column halfway between two altars that no third altar is nearer to.
+    glm::ivec2 tie{0};
+    bool tieFound = false;
+    std::vector<glm::ivec3> altars;
+    for (int cz = -16; cz < 16; ++cz)
+        for (int cx = -16; cx < 16; ++cx) {
+            glm::ivec3 a{0};
+            if (gen.raidAltarAtCell(cx, cz, a))
+                altars.push_back(a);
+        }
+    for (size_t i = 0; i < altars.size() && !tieFound; ++i)
+        for (size_t j = i + 1; j < altars.size() && !tieFound; ++j) {
+            const glm::ivec3 a = altars[i], b = altars[j];
+            if ((a.x + b.x) % 2 != 0 || (a.z + b.z) % 2 != 0 || distance({a.x, a.z}, b) > 400.0f)
+                continue;
+            const glm::ivec2 mid{(a.x + b.x) / 2, (a.z + b.z) / 2};
+            glm::ivec3 got{0};
+            tieFound = ProgressionLandmarks::nearestRaid(gen, mid, got) && distance(mid, got) == distance(mid, a);
+            tie = mid;
+        }
+    ASSERT_TRUE(tieFound) << "no two near altars are nearest their midpoint";
+    struct Row {
+        const char* name;
+        glm::ivec2 column;
+    };
+    const Row rows[] = {
+        {"far west, south", {-3000, 1700}},
+        {"far east, north", {2500, -2200}},
+        {"the origin", {0, 0}},
+        {"one short of the origin on both axes", {-1, -1}},
+        {"the last column of a cell", {191, 191}},
+        {"the first column of the next cell", {192, 192}},
+        {"the first column of the cell below", {-192, -192}},
+        {"one past it", {-193, -193}},
+        {"on an altar", {someAltar.x, someAltar.z}},
+        {"halfway between two altars", tie},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        glm::ivec3 got{7, 7, 7};
+        ASSERT_TRUE(ProgressionLandmarks::nearestRaid(gen, row.column, got));
+        glm::ivec3 own{0};
+        const glm::ivec2 cell{floorCell(got.x), floorCell(got.z)};
+        ASSERT_TRUE(gen.raidAltarAtCell(cell.x, cell.y, own)) << "no altar in the answer's cell";
+        EXPECT_EQ(own, got) << "the answer is not its cell's altar";
+        const glm::ivec2 home{floorCell(row.column.x), floorCell(row.column.y)};
+        EXPECT_LE(std::abs(cell.x - home.x), 24);
+        EXPECT_LE(std::abs(cell.y - home.y), 24);
+        if (row.column == glm::ivec2(someAltar.x, someAltar.z)) {
+            EXPECT_EQ(got, someAltar);
+        }
+        const float best = distance(row.column, got);
+        bool metAnswer = false;
+        for (int dz = -24; dz <= 24; ++dz)
+            for (int dx = -24; dx <= 24; ++dx) {
+                glm::ivec3 other{0};
+                if (!gen.raidAltarAtCell(home.x + dx, home.y + dz, other))
+                    continue;
+                metAnswer = metAnswer || other == got;
+                const float d = distance(row.column, other);
+                EXPECT_FALSE(d < best) << "altar " << other.x << "," << other.z << " is nearer";
+                EXPECT_FALSE(d == best && !metAnswer) << "altar " << other.x << "," << other.z << " ties and comes first";
+            }
+    }
+    // Only the overworld's generator has raid altars; a failed search leaves out as it was.
+    const WorldGen inferno(1337u, GenMode::Inferno);
+    glm::ivec3 untouched{5, 6, 7};
+    EXPECT_FALSE(ProgressionLandmarks::nearestRaid(inferno, {0, 0}, untouched));
+    EXPECT_EQ(untouched, glm::ivec3(5, 6, 7));
 }

@@ -633,7 +633,8 @@ std::string cellsText(const World& w, const std::vector<glm::ivec3>& cells)
 // The Inferno's return warp walked from starts in open ground, by the edge of
 // the loaded ground, among fire, lava and walls, over a drop and under the
 // roof limit; every cell it writes, recorded.
-TEST(PortalArrivalGrid, InfernoWarpsOverLaidScenes)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(PortalArrivalGrid, InfernoWarpsOverLaidScenesRecord)
 {
     testsupport::initBlockTables();
     struct Scene {
@@ -696,7 +697,8 @@ TEST(PortalArrivalGrid, InfernoWarpsOverLaidScenes)
 // The Zodazed gateway behind a traveller facing each way (and the ties between
 // them), in open turf, by the edge of the loaded ground, against stone it may
 // not cut and with the nearest sites blocked.
-TEST(PortalArrivalGrid, ZodazedGatewaysEveryWay)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(PortalArrivalGrid, ZodazedGatewaysEveryWayRecord)
 {
     testsupport::initBlockTables();
     const glm::vec3 facings[] = {{1, 0, 0},  {-1, 0, 0}, {0, 0, 1},   {0, 0, -1},
@@ -736,7 +738,8 @@ TEST(PortalArrivalGrid, ZodazedGatewaysEveryWay)
 // The safe standing place nearest each target over a stepped ground with
 // fire, a portal, a pit and a tower, at the edges of the radius, reach and
 // ceiling.
-TEST(PortalArrivalGrid, SafeArrivalsOverAGrid)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(PortalArrivalGrid, SafeArrivalsOverAGridRecord)
 {
     testsupport::initBlockTables();
     World w;
@@ -898,7 +901,8 @@ TEST(PortalFrameGrid, InfernoFramesOfEverySize)
 // The Second's ring activated from every cell of a 7 x 7 square about it:
 // whole, with each of its twelve frames missing in turn, and with each inside
 // cell blocked or already open.
-TEST(PortalFrameGrid, SecondRingsFromEveryCell)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(PortalFrameGrid, SecondRingsFromEveryCellRecord)
 {
     testsupport::initBlockTables();
     const glm::ivec3 c(10, 70, -10);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <vector>
 
 using namespace tevak2;
@@ -37,7 +38,8 @@ std::string siteMapRows(Dimension& dim, bool inferno, int x0, int z0, int step, 
 
 // Where the gate may stand, column by column on both sides of the origin, and
 // the sites the ring search settles on from there.
-TEST(BuiltLayoutSites, GateSitesKeepTheirMap)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(BuiltLayoutSites, GateSitesKeepTheirMapRecord)
 {
     Dimension over(DimId::Overworld, 4242u, "", false, GenMode::Overworld, SuperflatConfig{});
     std::ostringstream out;
@@ -63,47 +65,64 @@ TEST(BuiltLayoutSites, GateSitesKeepTheirMap)
     testsupport::expectMatchesRecord("landmark_gate_sites", out.str());
 }
 
-// The gate on flat worlds of each top block (solid ground only, never a liquid
-// or a layer of none), the Inferno's caves close round its first site, and
-// the Ark's return gate moving on through its candidates as each is touched.
-TEST(BuiltLayoutSites, FlatWorldsCavesAndArkCandidatesKeepTheirAnswers)
+// The gate on a flat world stands on its top layer (the last one with a
+// count), only when that block is solid and no liquid and the ground is 2 to
+// 220 high; the Ark's return gate moves on through its twelve candidates, in
+// order, as each is touched, and there is none once all are.
+TEST(BuiltLayoutSites, FlatWorldsAndArkCandidatesKeepTheirAnswers)
 {
-    std::ostringstream out;
     struct Flat {
         const char* name;
         std::vector<SuperflatLayer> layers;
+        bool valid;
+        int y;
     };
     const Flat flats[] = {
-        {"grass", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Grass, 1}}},
-        {"water", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Water, 1}}},
-        {"lava", {{BlockId::Bedrock, 1}, {BlockId::Lava, 2}}},
-        {"sand", {{BlockId::Bedrock, 1}, {BlockId::Sand, 2}}},
-        {"glass", {{BlockId::Bedrock, 1}, {BlockId::Glass, 60}}},
-        {"torch", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Torch, 1}}},
-        {"empty top layer", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Water, 0}}},
-        {"tall", {{BlockId::Bedrock, 1}, {BlockId::Stone, 230}}},
-        {"none", {}},
+        {"grass", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Grass, 1}}, true, 4},
+        {"water", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Water, 1}}, false, 0},
+        {"lava", {{BlockId::Bedrock, 1}, {BlockId::Lava, 2}}, false, 0},
+        {"sand", {{BlockId::Bedrock, 1}, {BlockId::Sand, 2}}, true, 2},
+        {"glass", {{BlockId::Bedrock, 1}, {BlockId::Glass, 60}}, true, 60},
+        {"torch", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Torch, 1}}, false, 0},
+        {"empty top layer", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Water, 0}}, true, 3},
+        {"ground 1 high", {{BlockId::Bedrock, 1}, {BlockId::Stone, 1}}, false, 0},
+        {"ground 2 high", {{BlockId::Bedrock, 1}, {BlockId::Stone, 2}}, true, 2},
+        {"ground 220 high", {{BlockId::Bedrock, 1}, {BlockId::Stone, 220}}, true, 220},
+        {"ground 221 high", {{BlockId::Bedrock, 1}, {BlockId::Stone, 221}}, false, 0},
+        {"tall", {{BlockId::Bedrock, 1}, {BlockId::Stone, 230}}, false, 0},
+        {"none", {}, false, 0},
     };
     for (const Flat& f : flats) {
         SuperflatConfig c;
         c.layers = f.layers;
         Dimension flat(DimId::Overworld, 3u, "", false, GenMode::Superflat, c);
         for (const glm::ivec2 column : {glm::ivec2{5, 5}, glm::ivec2{-37, -90}}) {
+            SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(column.x) + "," + std::to_string(column.y));
             const ArkProgression::Site s = ProgressionLandmarks::locate(flat, column, false, 0, 0);
-            out << "flat " << f.name << " at " << column.x << " " << column.y << ": " << s.valid << " " << s.pos.y
-                << "\n";
+            EXPECT_EQ(s.valid, f.valid);
+            if (f.valid) {
+                EXPECT_EQ(s.pos, glm::ivec3(column.x, f.y, column.y));
+            }
         }
     }
-    Dimension inferno(DimId::Inferno, 4242u, "", false, GenMode::Overworld, SuperflatConfig{});
-    out << "caves\n" << siteMapRows(inferno, true, -276, -20, 4, 11);
     Dimension ark(DimId::NoahsArk, 7u, "", false, GenMode::NoahsArk, SuperflatConfig{});
-    for (int i = 0; i < 13; ++i) {
-        const ArkProgression::Site s = ProgressionLandmarks::locateArkReturn(ark);
-        out << "ark return " << i << ": " << s.valid << " " << s.pos.x << " " << s.pos.y << " " << s.pos.z << "\n";
-        if (!s.valid)
-            break;
-        ark.containers.at(s.pos + glm::ivec3(0, 1, 0));
-    }
-    testsupport::expectMatchesRecord("landmark_flat_cave_ark", out.str());
+    int met = 0;
+    for (const int x : {-20, 18, -40, 0})
+        for (const int z : {0, -7, 7}) {
+            SCOPED_TRACE("ark candidate " + std::to_string(met));
+            const ArkProgression::Site s = ProgressionLandmarks::locateArkReturn(ark);
+            ASSERT_TRUE(s.valid);
+            EXPECT_EQ(s.pos, glm::ivec3(x, 64, z));
+            ark.containers.at(s.pos + glm::ivec3(0, 1, 0));
+            ++met;
+        }
+    EXPECT_FALSE(ProgressionLandmarks::locateArkReturn(ark).valid) << "every candidate is touched";
+}
+
+// A change detector: the Inferno's cave sites as they were recorded, right or wrong.
+TEST(BuiltLayoutSites, InfernoCaveSitesRecord)
+{
+    Dimension inferno(DimId::Inferno, 4242u, "", false, GenMode::Overworld, SuperflatConfig{});
+    testsupport::expectMatchesRecord("landmark_flat_cave_ark", "caves\n" + siteMapRows(inferno, true, -276, -20, 4, 11));
 }
 

@@ -264,7 +264,8 @@ const glm::vec3 kHome(8.5f, 61.0f, 8.5f);
 
 // A landing trip to every id (and one past), back home, and the same trip
 // again: the second finds what the first built.
-TEST(TravelLandings, EveryDimensionThereBackAndAgain)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(TravelLandings, EveryDimensionThereBackAndAgainRecord)
 {
     Rig r;
     std::string text;
@@ -294,7 +295,8 @@ TEST(TravelLandings, EveryDimensionThereBackAndAgain)
 
 // The host's answer for every id, from home and from the Fractal with its
 // return kept; and the request a client sends first.
-TEST(TravelLandings, EveryDimensionFollowingTheHost)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(TravelLandings, EveryDimensionFollowingTheHostRecord)
 {
     Rig r;
     r.refs.client = true;
@@ -320,7 +322,8 @@ TEST(TravelLandings, EveryDimensionFollowingTheHost)
 
 // Silent travel to every id keeps the exact position; from Jade and the maze
 // the Jade spawn is not moved.
-TEST(TravelLandings, EveryDimensionSilently)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(TravelLandings, EveryDimensionSilentlyRecord)
 {
     Rig r;
     std::string text;
@@ -359,7 +362,8 @@ std::string eventsText(WorldEvents& events)
 // pending, within one world (the view turned by the pair), into another world
 // (the exact far side, a travel that keeps it), refused (the motion cleared),
 // and a joined game's crossing; every field of player and motion after it.
-TEST(TravelLandings, PortalCrossingsThroughTheSession)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(TravelLandings, PortalCrossingsThroughTheSessionRecord)
 {
     testsupport::initBlockTables();
     auto w = std::make_unique<WorldSession>();

@@ -99,7 +99,8 @@ void overCells(decor::Stamper& st, const WorldGen& gen, int size, uint32_t round
 // Every biome's trees, shrubs, ponds, water plants and ground cover, each
 // pass stamped on its own into an empty chunk and into the generated one at
 // the first column of the biome, with a run of hashes in place of the cells' own.
-TEST(DecorStamps, EveryPassInEveryBiome)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(DecorStamps, EveryPassInEveryBiomeRecord)
 {
     BlockRegistry::init();
     const WorldGen gen(4242u);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,7 +59,8 @@ std::string scatterRow(Chunk& c)
 // Every world kind over chunks strewn far and wide, on both signs, and a
 // block of three by three neighbours, so that rare features and the ones
 // reaching over a chunk seam both land in some recorded chunk.
-TEST(GeneratedScatter, EveryKindOverChunksFarAndWide)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, EveryKindOverChunksFarAndWideRecord)
 {
     BlockRegistry::init();
     std::vector<ChunkPos> spots;
@@ -101,7 +104,8 @@ std::string fixed3(float v)
 
 // The overworld's placed features asked cell by cell over a square on both
 // signs: where each volcano, spring, altar and slot stands and how it is shaped.
-TEST(GeneratedScatter, OverworldFeatureCellsOfASquare)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, OverworldFeatureCellsOfASquareRecord)
 {
     BlockRegistry::init();
     std::string text;
@@ -184,7 +188,8 @@ TEST(GeneratedScatter, OverworldFeatureCellsOfASquare)
 // A chunk at the middle and one near the rim of the first region of each
 // special kind met over a wide square: their ores, caverns, ice and ground
 // are laid only inside such regions.
-TEST(GeneratedScatter, EverySpecialRegionKindAtItsMiddleAndRim)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, EverySpecialRegionKindAtItsMiddleAndRimRecord)
 {
     BlockRegistry::init();
     std::string text;
@@ -215,7 +220,8 @@ TEST(GeneratedScatter, EverySpecialRegionKindAtItsMiddleAndRim)
 
 // The fiery kind's groves, grottos and dunes grow only on the rare floors the
 // lava leaves dry: the first few such chunks of each, walking out from the origin.
-TEST(GeneratedScatter, InfernoFeaturesOnTheirDryFloors)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, InfernoFeaturesOnTheirDryFloorsRecord)
 {
     BlockRegistry::init();
     const WorldGen gen(4242u, GenMode::Inferno);
@@ -240,9 +246,179 @@ TEST(GeneratedScatter, InfernoFeaturesOnTheirDryFloors)
     testsupport::expectMatchesRecord("generated_inferno_floors", text);
 }
 
+namespace {
+
+// One feature cell of the fiery kind's 12-block grid: its point, floor and hash.
+struct InfernoFeatureCell {
+    glm::ivec2 point;
+    InfernoTerrain terrain;
+    Biome biome;
+    uint32_t hash;
+};
+
+// The first `count` feature cells walking out from the origin that `take` accepts.
+std::vector<InfernoFeatureCell> infernoCells(const WorldGen& gen, int count,
+                                             bool (*take)(const InfernoFeatureCell&))
+{
+    std::vector<InfernoFeatureCell> cells;
+    for (int j = -120; j <= 120 && static_cast<int>(cells.size()) < count; ++j)
+        for (int i = -120; i <= 120 && static_cast<int>(cells.size()) < count; ++i) {
+            const uint32_t h = gen.cellHash(i, j, 0x0E8B3A61u);
+            const glm::ivec2 f{12 * i + 3 + static_cast<int>(h % 6u), 12 * j + 3 + static_cast<int>((h >> 8) % 6u)};
+            const InfernoFeatureCell cell{f, gen.infernoTerrainAt(f.x, f.y), gen.biomeAt(f.x, f.y), h};
+            if (take(cell))
+                cells.push_back(cell);
+        }
+    return cells;
+}
+
+bool dryFloor(const InfernoFeatureCell& c)
+{
+    return c.terrain.lavaY < c.terrain.floorY;
+}
+
+// The block a generated chunk holds at a world cell.
+BlockId infernoBlock(const WorldGen& gen, std::map<std::pair<int, int>, std::unique_ptr<Chunk>>& chunks, int x, int y,
+                     int z)
+{
+    std::unique_ptr<Chunk>& c = chunks[{x >> 4, z >> 4}];
+    if (!c) {
+        c = std::make_unique<Chunk>(ChunkPos{x >> 4, z >> 4});
+        gen.generateChunk(*c);
+    }
+    return c->getBlock(x & 15, y, z & 15);
+}
+
+// A feature block is written only into air: the rock or lava the columns left
+// keeps its cell.
+bool featureOrGround(BlockId got, BlockId want)
+{
+    return got == want || got == BlockId::Ashrock || got == BlockId::AshSand || got == BlockId::ZodazedSoil ||
+           got == BlockId::ZodazedStone || got == BlockId::Lava;
+}
+
+} // namespace
+
+// The fiery kind's glow trees, glow spires and quartz crosses stand on the
+// feature point of a 12-block cell whose floor the lava leaves dry, each in its
+// own biome and on its share of the cell hashes; a floor under lava, or a hash
+// outside the share, grows none.
+TEST(GeneratedScatter, InfernoFeaturesOnTheirDryFloors)
+{
+    BlockRegistry::init();
+    const WorldGen gen(4242u, GenMode::Inferno);
+    std::map<std::pair<int, int>, std::unique_ptr<Chunk>> chunks;
+    const auto at = [&](glm::ivec2 f, int dx, int y, int dz) { return infernoBlock(gen, chunks, f.x + dx, y, f.y + dz); };
+    // Cells of each kind of feature found as laid: a run that laid none checks nothing.
+    int laid[3] = {};
+    const auto expect = [&](int kind, BlockId got, BlockId want, const std::string& what) {
+        EXPECT_PRED2(featureOrGround, got, want) << what;
+        laid[kind] += got == want ? 1 : 0;
+    };
+    struct Cell {
+        int dx, dy, dz;
+        BlockId block;
+    };
+    const auto where = [](const Cell& e) {
+        return "at " + std::to_string(e.dx) + "," + std::to_string(e.dy) + "," + std::to_string(e.dz);
+    };
+    // A glow tree: a bark trunk 4 to 7 tall, lumenite round its top, canopy above.
+    for (const InfernoFeatureCell& c : infernoCells(gen, 6, [](const InfernoFeatureCell& c) {
+             return dryFloor(c) && c.biome == Biome::EmberGrove && (c.hash & 3u) != 0;
+         })) {
+        SCOPED_TRACE("glow tree at " + std::to_string(c.point.x) + "," + std::to_string(c.point.y));
+        const int y0 = c.terrain.floorY + 1, height = 4 + static_cast<int>((c.hash >> 18) & 3u);
+        for (int k = 0; k < height; ++k)
+            expect(0, at(c.point, 0, y0 + k, 0), BlockId::ZodazedBark, "trunk cell " + std::to_string(k));
+        expect(0, at(c.point, 0, y0 + height, 0), BlockId::ZodazedCanopy, "canopy over the trunk");
+        for (int dz = -3; dz <= 3; ++dz)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const Cell top{dx, height - 1, dz, BlockId::Lumenite}, canopy{dx, height, dz, BlockId::ZodazedCanopy};
+                if (std::abs(dx) + std::abs(dz) > 2) {
+                    EXPECT_NE(at(c.point, dx, y0 + top.dy, dz), top.block) << where(top) << " is past the diamond";
+                } else if (dx != 0 || dz != 0) {
+                    expect(0, at(c.point, dx, y0 + top.dy, dz), top.block, where(top));
+                }
+                if (dx * dx + dz * dz <= 10) {
+                    expect(0, at(c.point, dx, y0 + height, dz), canopy.block, where(canopy));
+                } else {
+                    EXPECT_NE(at(c.point, dx, y0 + height, dz), canopy.block) << where(canopy) << " is past the disc";
+                }
+            }
+        for (const Cell& e : {Cell{-3, 0, -1, BlockId::ZodazedGlowcap}, Cell{3, 0, 1, BlockId::ZodazedGlowcap}})
+            expect(0, at(c.point, e.dx, y0 + e.dy, e.dz), e.block, where(e));
+    }
+    // A glow spire: lumenite, two quartz, then one more cell per step of the hash's low bits.
+    for (const InfernoFeatureCell& c : infernoCells(gen, 6, [](const InfernoFeatureCell& c) {
+             return dryFloor(c) && c.biome == Biome::LumeniteGrotto && c.hash % 3u != 0;
+         })) {
+        SCOPED_TRACE("glow spire at " + std::to_string(c.point.x) + "," + std::to_string(c.point.y));
+        const int y0 = c.terrain.floorY + 1, q = static_cast<int>(c.hash & 3u);
+        const BlockId column[] = {BlockId::Lumenite, BlockId::InfernoQuartzOre, BlockId::InfernoQuartzOre,
+                                  BlockId::Lumenite, BlockId::InfernoQuartzOre, BlockId::InfernoQuartzOre};
+        for (int k = 0; k < 3 + q; ++k)
+            expect(1, at(c.point, 0, y0 + k, 0), column[k], "spire cell " + std::to_string(k));
+        EXPECT_NE(at(c.point, 0, y0 + 3 + q, 0), column[3 + q < 6 ? 3 + q : 5]) << "the spire is 3 + q tall";
+        for (const Cell& e : {Cell{1, 0, 0, BlockId::Lumenite}, Cell{-1, 0, 0, BlockId::Lumenite},
+                              Cell{-3, 0, 1, BlockId::ZodazedGlowcap}, Cell{3, 0, 1, BlockId::ZodazedGlowcap}})
+            expect(1, at(c.point, e.dx, y0 + e.dy, e.dz), e.block, where(e));
+    }
+    // A quartz cross: three quartz up from the floor, arms at the top.
+    for (const InfernoFeatureCell& c : infernoCells(gen, 6, [](const InfernoFeatureCell& c) {
+             return dryFloor(c) && c.biome == Biome::SoulDunes && (c.hash & 3u) == 0;
+         })) {
+        SCOPED_TRACE("quartz cross at " + std::to_string(c.point.x) + "," + std::to_string(c.point.y));
+        const int y0 = c.terrain.floorY + 1;
+        for (const Cell& e : {Cell{0, 0, 0, BlockId::InfernoQuartzOre}, Cell{0, 1, 0, BlockId::InfernoQuartzOre},
+                              Cell{0, 2, 0, BlockId::InfernoQuartzOre}, Cell{1, 2, 0, BlockId::InfernoQuartzOre},
+                              Cell{-1, 2, 0, BlockId::InfernoQuartzOre}})
+            expect(2, at(c.point, e.dx, y0 + e.dy, e.dz), e.block, where(e));
+        EXPECT_NE(at(c.point, 0, y0 + 3, 0), BlockId::InfernoQuartzOre) << "the cross is 3 tall";
+    }
+    for (int kind = 0; kind < 3; ++kind)
+        EXPECT_GT(laid[kind], 4) << "feature kind " << kind << " laid almost nothing";
+    // None: each biome's point under lava, and outside each biome's share of the hashes.
+    struct None {
+        const char* name;
+        bool (*take)(const InfernoFeatureCell&);
+        BlockId block;
+    };
+    const None none[] = {
+        {"a grove under lava", [](const InfernoFeatureCell& c) { return !dryFloor(c) && c.biome == Biome::EmberGrove; },
+         BlockId::ZodazedBark},
+        {"a grotto under lava",
+         [](const InfernoFeatureCell& c) { return !dryFloor(c) && c.biome == Biome::LumeniteGrotto; },
+         BlockId::Lumenite},
+        {"dunes under lava", [](const InfernoFeatureCell& c) { return !dryFloor(c) && c.biome == Biome::SoulDunes; },
+         BlockId::InfernoQuartzOre},
+        {"a dry grove, hash low bits 0",
+         [](const InfernoFeatureCell& c) { return dryFloor(c) && c.biome == Biome::EmberGrove && (c.hash & 3u) == 0; },
+         BlockId::ZodazedBark},
+        {"a dry grotto, hash a multiple of 3",
+         [](const InfernoFeatureCell& c) {
+             return dryFloor(c) && c.biome == Biome::LumeniteGrotto && c.hash % 3u == 0;
+         },
+         BlockId::InfernoQuartzOre},
+        {"dry dunes, hash low bits not 0",
+         [](const InfernoFeatureCell& c) { return dryFloor(c) && c.biome == Biome::SoulDunes && (c.hash & 3u) != 0; },
+         BlockId::InfernoQuartzOre},
+    };
+    for (const None& row : none) {
+        const std::vector<InfernoFeatureCell> cells = infernoCells(gen, 2, row.take);
+        EXPECT_FALSE(cells.empty()) << row.name << ": none met";
+        for (const InfernoFeatureCell& c : cells) {
+            SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(c.point.x) + "," + std::to_string(c.point.y));
+            const int y = std::max(c.terrain.floorY, c.terrain.lavaY) + 1;
+            EXPECT_NE(at(c.point, 0, y + 1, 0), row.block);
+            EXPECT_NE(at(c.point, 0, c.terrain.floorY + 2, 0), row.block);
+        }
+    }
+}
+
 // The Jade world's grid features cell by cell over a square on both signs:
 // each hash test, and whether the clearance tests let it be built.
-TEST(GeneratedScatter, JadeFeatureCellsOfASquare)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, JadeFeatureCellsOfASquareRecord)
 {
     BlockRegistry::init();
     const WorldGen gen(4242u, GenMode::Jade);
@@ -339,7 +515,8 @@ TEST(GeneratedScatter, JadeFeatureCellsOfASquare)
 // The floating islands' falls: found through the island cells' own hash (a
 // third of the islands pour one), each recorded with the chunk it pours into
 // and the chunk's neighbours to the east and south.
-TEST(GeneratedScatter, ZodazedIslandFallsWhereTheyPour)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, ZodazedIslandFallsWhereTheyPourRecord)
 {
     BlockRegistry::init();
     const WorldGen gen(4242u, GenMode::Zodazed);
@@ -375,7 +552,8 @@ TEST(GeneratedScatter, ZodazedIslandFallsWhereTheyPour)
 // The altars and the Ohio gates stamped over the ground: the chunk each stands
 // in and its neighbours, so both the middle and the clipped edges are held,
 // and for a gate every chunk its causeway climbs through.
-TEST(GeneratedScatter, AltarsAndGatesAcrossTheirChunks)
+// A change detector: the whole output as it was recorded, right or wrong.
+TEST(GeneratedScatter, AltarsAndGatesAcrossTheirChunksRecord)
 {
     BlockRegistry::init();
     const WorldGen gen(4242u);
