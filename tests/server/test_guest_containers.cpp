@@ -122,6 +122,11 @@ TEST(GuestContainers, EachSharedBlockKeepsAndSendsWhatItShould)
     // that sends nothing is read once the marker behind it has arrived.
     const glm::ivec3 marker{5, 64, -3};
     d.world.setBlock(marker.x, marker.y, marker.z, BlockId::Chest);
+    // What the host keeps and sends back: nothing, the guest's slots, what the
+    // chest held before, only the slots a foundry lets a guest handle, or the
+    // loot a school's own locker rolls; no container at all for a block that is
+    // none or out of reach.
+    enum class Kept { None, Empty, Sent, Earlier, FoundrySlots, Loot };
     const struct {
         const char* name;
         BlockId block;
@@ -129,26 +134,29 @@ TEST(GuestContainers, EachSharedBlockKeepsAndSendsWhatItShould)
         glm::ivec3 pos;
         GuestSlots slots;
         bool readOnly;
+        bool heard;
+        Kept kept;
     } cases[] = {
-        {"a chest opened first", BlockId::Chest, 0, {2, 65, -4}, GuestSlots{}, true},
-        {"the chest written", BlockId::Chest, 0, {2, 65, -4}, guestSomeSlots(4), false},
-        {"the chest written the same again", BlockId::Chest, 0, {2, 65, -4}, guestSomeSlots(4), false},
-        {"the chest opened again", BlockId::Chest, 0, {2, 65, -4}, GuestSlots{}, true},
-        {"a locker opened first", BlockId::ZodazedSchoolLocker, 0, {6, 65, -4}, GuestSlots{}, true},
-        {"a school's own locker opened first", BlockId::ZodazedSchoolLocker, 0x80, {6, 66, -4}, GuestSlots{}, true},
-        {"a placed locker opened first", BlockId::ZodazedSchoolLocker, 0x40 | 0x80, {6, 67, -4}, GuestSlots{}, true},
-        {"an elemental chest written", BlockId::ElementalChest, 0, {3, 65, -1}, guestSomeSlots(2), false},
-        {"a foundry written", BlockId::MetalFoundry, 0, {3, 65, 0}, guestSomeSlots(7), false},
-        {"stone", BlockId::Stone, 0, {3, 66, 0}, guestSomeSlots(7), false},
-        {"a hub opened", BlockId::MachineManagementHub, 0, {5, 65, 1}, GuestSlots{}, true},
-        {"the hub written", BlockId::MachineManagementHub, 0, {5, 65, 1}, guestSomeSlots(5), false},
-        {"a chest at the reach east", BlockId::Chest, 0, {12, 65, -3}, guestSomeSlots(8), false},
-        {"a chest at the reach west", BlockId::Chest, 0, {-4, 65, -3}, guestSomeSlots(9), false},
-        {"a chest past the reach", BlockId::Chest, 0, {13, 65, -3}, guestSomeSlots(10), false},
-        {"a chest at the reach south", BlockId::Chest, 0, {4, 65, -11}, guestSomeSlots(11), false},
-        {"a chest past the reach north", BlockId::Chest, 0, {4, 65, 6}, guestSomeSlots(12), false},
+        {"a chest opened first", BlockId::Chest, 0, {2, 65, -4}, GuestSlots{}, true, true, Kept::Empty},
+        {"the chest written", BlockId::Chest, 0, {2, 65, -4}, guestSomeSlots(4), false, true, Kept::Sent},
+        {"the chest written the same again", BlockId::Chest, 0, {2, 65, -4}, guestSomeSlots(4), false, false, Kept::Sent},
+        // A refresh carries other slots, which the host must not take.
+        {"the chest opened again", BlockId::Chest, 0, {2, 65, -4}, guestSomeSlots(6), true, true, Kept::Earlier},
+        {"a locker opened first", BlockId::ZodazedSchoolLocker, 0, {6, 65, -4}, GuestSlots{}, true, true, Kept::Empty},
+        {"a school's own locker opened first", BlockId::ZodazedSchoolLocker, 0x80, {6, 66, -4}, GuestSlots{}, true, true, Kept::Loot},
+        {"a placed locker opened first", BlockId::ZodazedSchoolLocker, 0x40 | 0x80, {6, 67, -4}, GuestSlots{}, true, true, Kept::Empty},
+        {"an elemental chest written", BlockId::ElementalChest, 0, {3, 65, -1}, guestSomeSlots(2), false, true, Kept::Sent},
+        {"a foundry written", BlockId::MetalFoundry, 0, {3, 65, 0}, guestSomeSlots(7), false, true, Kept::FoundrySlots},
+        {"stone", BlockId::Stone, 0, {3, 66, 0}, guestSomeSlots(7), false, false, Kept::None},
+        {"a hub opened", BlockId::MachineManagementHub, 0, {5, 65, 1}, GuestSlots{}, true, true, Kept::Empty},
+        {"the hub written", BlockId::MachineManagementHub, 0, {5, 65, 1}, guestSomeSlots(5), false, true, Kept::Sent},
+        // Reach is 8 from the guest's feet at (4.5, 65.5, -2.5) to the block's centre.
+        {"a chest at the reach east", BlockId::Chest, 0, {12, 65, -3}, guestSomeSlots(8), false, true, Kept::Sent},
+        {"a chest at the reach west", BlockId::Chest, 0, {-4, 65, -3}, guestSomeSlots(9), false, true, Kept::Sent},
+        {"a chest past the reach", BlockId::Chest, 0, {13, 65, -3}, guestSomeSlots(10), false, false, Kept::None},
+        {"a chest at the reach south", BlockId::Chest, 0, {4, 65, -11}, guestSomeSlots(11), false, true, Kept::Sent},
+        {"a chest past the reach north", BlockId::Chest, 0, {4, 65, 6}, guestSomeSlots(12), false, false, Kept::None},
     };
-    std::string text;
     int count = 0;
     for (const auto& c : cases) {
         d.world.setBlockWithState(c.pos.x, c.pos.y, c.pos.z, c.block, c.state);
@@ -177,16 +185,40 @@ TEST(GuestContainers, EachSharedBlockKeepsAndSendsWhatItShould)
             return false;
         };
         ASSERT_TRUE(s.frameUntil(marked, 1500)) << c.name;
-        text += c.name;
-        text += ":";
+        SCOPED_TRACE(c.name);
+        std::vector<net::ContainerState> got;
         for (const net::ContainerState& h : s.heard)
             if (h.pos != marker)
-                text += "\n  heard dim " + std::to_string(h.dim) + " at " + std::to_string(h.pos.x) + "," +
-                        std::to_string(h.pos.y) + "," + std::to_string(h.pos.z) + ":" + guestSlotsText(h.slots);
+                got.push_back(h);
         const ContainerStore::Slots* kept = d.containers.get(c.pos);
-        text += "\n  kept:" + (kept != nullptr ? guestSlotsText(*kept) : std::string(" none")) + "\n";
+        if (c.kept == Kept::None) {
+            EXPECT_EQ(kept, nullptr);
+            EXPECT_TRUE(got.empty());
+            continue;
+        }
+        ASSERT_NE(kept, nullptr);
+        GuestSlots want{};
+        if (c.kept == Kept::Sent)
+            want = c.slots;
+        if (c.kept == Kept::Earlier)
+            want = guestSomeSlots(4);
+        if (c.kept == Kept::FoundrySlots) {
+            // A foundry takes its input, fuel and output from a guest; the rest is its own.
+            want[0] = c.slots[0];
+            want[2] = c.slots[2];
+            want[3] = c.slots[3];
+        }
+        if (c.kept == Kept::Loot) {
+            EXPECT_NE(guestSlotsText(*kept), " empty") << "the locker's loot was never rolled";
+            want = *kept;
+        }
+        EXPECT_EQ(guestSlotsText(*kept), guestSlotsText(want));
+        ASSERT_EQ(got.size(), c.heard ? 1u : 0u);
+        if (c.heard) {
+            EXPECT_EQ(got[0].dim, 0);
+            EXPECT_EQ(guestSlotsText(got[0].slots), guestSlotsText(want));
+        }
     }
-    testsupport::expectMatchesRecord("guest_container_updates", text);
 }
 
 namespace {
@@ -215,7 +247,8 @@ std::string busRow(const BusDriveState& b)
 
 } // namespace
 
-TEST(GuestContainers, AGuestDrivesTheHostsCarAndBusOverSteps)
+// A change detector: the host's car and bus as a guest drives them, kept as they were.
+TEST(GuestContainers, AGuestDrivesTheHostsCarAndBusOverStepsRecord)
 {
     ContainerSession s;
     s.w.stepLength = 0.05f;

@@ -12,7 +12,6 @@
 #include "net/Host.h"
 #include "server/GuestEdits.h"
 #include "server/WorldSession.h"
-#include "support/RecordedText.h"
 #include "world/machines/JadeMachines.h"
 #include "world/gen/WorldGen.h"
 
@@ -112,6 +111,10 @@ TEST(GuestScriptedWrites, EachSewerUseWritesItsOwnCellOrTheOneAboveAndNothingAro
     ASSERT_TRUE(r.join());
     ASSERT_EQ(r.sender.sourceDimension(), kSewer);
 
+    // What each use leaves in its own cell and the one above, and what the
+    // sender gets back: a crop on the planter only under a replaceable block
+    // (else the bulb back), the valve's bit flipped, a canister filled only
+    // from a fresh vent (else the empty one back).
     const struct Use {
         const char* what;
         glm::ivec3 cell;
@@ -119,12 +122,19 @@ TEST(GuestScriptedWrites, EachSewerUseWritesItsOwnCellOrTheOneAboveAndNothingAro
         uint8_t state;
         ItemId held;
         BlockId above; // what stands on the used block beforehand
+        uint8_t stateAfter;
+        BlockId aboveAfter;
+        ItemId given;
     } uses[] = {
-        {"planter under air", {1, 70, -2}, BlockId::FloatingSlurryPlanter, 0, items::SlurryBulb, BlockId::Air},
-        {"planter under stone", {4, 70, 1}, BlockId::FloatingSlurryPlanter, 0, items::SlurryBulb, BlockId::Stone},
-        {"shut valve", {7, 70, -2}, BlockId::PipeValve, 0, ITEM_NONE, BlockId::Air},
-        {"fresh vent", {4, 70, -5}, BlockId::MethaneVent, 0, items::EmptyCanister, BlockId::Air},
-        {"spent vent", {1, 70, -5}, BlockId::MethaneVent, 1, items::EmptyCanister, BlockId::Air},
+        {"planter under air", {1, 70, -2}, BlockId::FloatingSlurryPlanter, 0, items::SlurryBulb, BlockId::Air, 0,
+         BlockId::MutantSlurryCrop, ITEM_NONE},
+        {"planter under stone", {4, 70, 1}, BlockId::FloatingSlurryPlanter, 0, items::SlurryBulb, BlockId::Stone, 0,
+         BlockId::Stone, items::SlurryBulb},
+        {"shut valve", {7, 70, -2}, BlockId::PipeValve, 0, ITEM_NONE, BlockId::Air, 1, BlockId::Air, ITEM_NONE},
+        {"fresh vent", {4, 70, -5}, BlockId::MethaneVent, 0, items::EmptyCanister, BlockId::Air, 1, BlockId::Air,
+         items::MethaneCanister},
+        {"spent vent", {1, 70, -5}, BlockId::MethaneVent, 1, items::EmptyCanister, BlockId::Air, 1, BlockId::Air,
+         items::EmptyCanister},
     };
     // Every cell around a use is marked, so a write beside or below shows.
     for (const Use& u : uses) {
@@ -146,29 +156,60 @@ TEST(GuestScriptedWrites, EachSewerUseWritesItsOwnCellOrTheOneAboveAndNothingAro
     ASSERT_TRUE(r.frameUntil([&] { return r.sender.pendingEditCount() == 0; }, 300));
     r.frameUntil([] { return false; }, 40);
 
-    std::string text;
+    std::vector<std::string> witnessWant, senderWant;
+    std::vector<ItemId> givenWant;
     for (const Use& u : uses) {
-        text += std::string(u.what) + "\n";
-        for (int dy = -1; dy <= 1; ++dy) {
-            text += " y" + std::to_string(dy) + ":";
+        SCOPED_TRACE(u.what);
+        for (int dy = -1; dy <= 1; ++dy)
             for (int dz = -1; dz <= 1; ++dz)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const glm::ivec3 c = u.cell + glm::ivec3(dx, dy, dz);
-                    text += " " + std::to_string(static_cast<int>(r.world().getBlock(c.x, c.y, c.z))) + ":" +
-                            std::to_string(r.world().getBlockState(c.x, c.y, c.z));
+                    const bool own = dx == 0 && dz == 0 && dy == 0, above = dx == 0 && dz == 0 && dy == 1;
+                    const BlockId want = own ? u.block : above ? u.aboveAfter : dy < 0 ? BlockId::Cobblestone : BlockId::Air;
+                    EXPECT_EQ(r.world().getBlock(c.x, c.y, c.z), want) << dx << "," << dy << "," << dz;
+                    EXPECT_EQ(r.world().getBlockState(c.x, c.y, c.z), own ? u.stateAfter : 0) << dx << "," << dy << "," << dz;
                 }
-            text += "\n";
+        // A write is heard by every player of the dimension; its sender is also
+        // told the cell it asked for, changed or not.
+        auto edit = [](glm::ivec3 at, BlockId b, uint8_t state) {
+            net::HostEdit e;
+            e.x = at.x;
+            e.y = at.y;
+            e.z = at.z;
+            e.block = static_cast<uint16_t>(b);
+            e.state = state;
+            e.dimension = kSewer;
+            return e;
+        };
+        const net::HostEdit own = edit(u.cell, u.block, u.stateAfter);
+        senderWant.push_back(editText(own));
+        if (u.stateAfter != u.state)
+            witnessWant.push_back(editText(own));
+        if (u.aboveAfter != u.above) {
+            const net::HostEdit up = edit(u.cell + glm::ivec3(0, 1, 0), u.aboveAfter, 0);
+            witnessWant.push_back(editText(up));
+            senderWant.push_back(editText(up));
         }
+        if (u.given != ITEM_NONE)
+            givenWant.push_back(u.given);
     }
-    text += "witness heard\n" + heard(r.witnessed) + "sender was told\n" + heard(r.toldSender) + "sender was given\n";
-    for (const net::LootGrant& g : r.given)
-        text += "  " + std::to_string(g.item) + " x" + std::to_string(g.count) + "\n";
-    testsupport::expectMatchesRecord("guest_sewer_scripted_writes", text);
-
-    // The crop stands on the planter that took the bulb, the planter stays.
-    EXPECT_EQ(r.world().getBlock(1, 71, -2), BlockId::MutantSlurryCrop);
-    EXPECT_EQ(r.world().getBlock(1, 70, -2), BlockId::FloatingSlurryPlanter);
-    EXPECT_EQ(r.world().getBlock(4, 71, 1), BlockId::Stone);
+    auto rows = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        std::string s;
+        for (const std::string& r : v)
+            s += "  " + r + "\n";
+        return s;
+    };
+    EXPECT_EQ(heard(r.witnessed), rows(witnessWant));
+    EXPECT_EQ(heard(r.toldSender), rows(senderWant));
+    std::vector<ItemId> given;
+    for (const net::LootGrant& g : r.given) {
+        EXPECT_EQ(g.count, 1) << g.item;
+        given.push_back(static_cast<ItemId>(g.item));
+    }
+    std::sort(given.begin(), given.end());
+    std::sort(givenWant.begin(), givenWant.end());
+    EXPECT_EQ(given, givenWant);
 }
 
 // In the overworld: a bed used at night brings the host's morning once, a bed by
@@ -188,27 +229,31 @@ TEST(GuestScriptedWrites, ABedSkipsOnlyTheNightAndAPlacedMachineKeepsItsType)
     r.world().setBlock(bed.x, bed.y, bed.z, BlockId::Bed);
     r.frameUntil([] { return false; }, 10);
 
-    std::string text;
-    for (const float time : {0.9f, 0.5f, 0.1f}) {
-        r.w.weather.timeOfDay = time;
-        r.w.level.timeOfDay = time;
+    // Night runs from 0.72 of the day over midnight to 0.23; a skipped night ends at 0.25.
+    const struct {
+        float time, after;
+    } beds[] = {{0.9f, 0.25f}, {0.5f, 0.5f}, {0.1f, 0.25f}, {0.3f, 0.3f}, {0.7f, 0.7f}, {0.72f, 0.25f}, {0.23f, 0.23f}};
+    for (const auto& b : beds) {
+        SCOPED_TRACE("bed at " + std::to_string(b.time));
+        r.w.weather.timeOfDay = b.time;
+        r.w.level.timeOfDay = b.time;
         r.sender.requestEdit(bed.x, bed.y, bed.z, static_cast<uint16_t>(BlockId::Bed), 0x80, ITEM_NONE, 0);
         r.frameUntil([&] { return r.sender.pendingEditCount() == 0; }, 200);
         r.frameUntil([] { return false; }, 10);
-        text += "bed at " + std::to_string(time) + ": weather " + std::to_string(r.w.weather.timeOfDay) +
-                " level " + std::to_string(r.w.level.timeOfDay) + "\n";
+        EXPECT_FLOAT_EQ(r.w.weather.timeOfDay, b.after);
+        EXPECT_FLOAT_EQ(r.w.level.timeOfDay, b.after);
     }
     for (const auto& [cell, block] : {std::pair{machineCell, machine}, std::pair{dirtCell, BlockId::Dirt}}) {
+        const bool isMachine = block == machine;
+        SCOPED_TRACE(isMachine ? "a machine placed" : "dirt placed");
         r.sender.requestEdit(cell.x, cell.y, cell.z, static_cast<uint16_t>(block), 0, itemOfBlock(block), 0);
         r.frameUntil([&] { return r.sender.pendingEditCount() == 0; }, 200);
         r.frameUntil([] { return false; }, 10);
+        EXPECT_EQ(r.world().getBlock(cell.x, cell.y, cell.z), block);
         const ContainerStore::Slots* slots = r.w.dimensions[0]->containers.get(cell);
-        text += "placed " + std::to_string(static_cast<int>(block) == static_cast<int>(machine) ? 1 : 0) + " " +
-                std::to_string(r.world().getBlock(cell.x, cell.y, cell.z) == block) + " container " +
-                std::to_string(slots != nullptr) + " type " +
-                std::to_string(slots != nullptr ? static_cast<int>(JadeMachines::rememberedType(*slots)) : -1) +
-                " is the block " +
-                std::to_string(slots != nullptr && JadeMachines::rememberedType(*slots) == block) + "\n";
+        ASSERT_EQ(slots != nullptr, isMachine);
+        if (slots != nullptr) {
+            EXPECT_EQ(JadeMachines::rememberedType(*slots), block);
+        }
     }
-    testsupport::expectMatchesRecord("guest_bed_and_machine", text);
 }

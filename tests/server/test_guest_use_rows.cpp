@@ -39,7 +39,67 @@ std::string outcomeText(const ScriptedOutcome& o)
 
 } // namespace
 
-TEST(GuestUseRows, EachUseIsTakenWhereAndWithWhatItShouldBe)
+// Each use with the item it needs, by a survival player, in every dimension: it
+// is taken only in the dimension its row names (or in all of them). The use
+// flag is bit 6 for the sewer's own blocks and bit 7 for every other block.
+TEST(GuestUseRows, EachUseIsTakenOnlyInTheDimensionsOfItsRow)
+{
+    ItemRegistry::init();
+    Crafting::init();
+    constexpr uint32_t kAny = (1u << kDimCount) - 1;
+    auto in = [](std::initializer_list<int> dims) {
+        uint32_t m = 0;
+        for (const int d : dims)
+            m |= 1u << d;
+        return m;
+    };
+    const struct {
+        BlockId block;
+        ItemId held;
+        uint32_t dims;
+        bool sewer;
+    } rows[] = {
+        {BlockId::Wire, items::CreativeBattery, kAny, false},
+        {BlockId::ItemTransferWire, items::CreativeBattery, kAny, false},
+        {BlockId::CirrusTreasureChest, ITEM_NONE, in({11}), false},
+        {BlockId::BronzeDungeonCore, ITEM_NONE, in({11}), false},
+        {BlockId::SilverDungeonCore, ITEM_NONE, in({11}), false},
+        {BlockId::GoldDungeonCore, ITEM_NONE, in({11}), false},
+        {BlockId::JadeCityCatCreator, ITEM_NONE, in({4}), false},
+        {BlockId::DungeonGate, ITEM_NONE, in({4, 10}), false},
+        {BlockId::LockedElementalChest, items::FireDungeonKey, in({10}), false},
+        {BlockId::HomeroomAltar, items::HomeroomRaidActivator, in({0}), false},
+        {BlockId::SleepyStarAltar, items::StarCrystal, in({3}), false},
+        {BlockId::SewerPipeTerminal, ITEM_NONE, in({9}), true},
+        {BlockId::MutantSlurryCrop, items::SepticFertilizer, in({9}), true},
+        {BlockId::FloatingSlurryPlanter, items::SlurryBulb, in({9}), true},
+        {BlockId::DungwormEgg, ITEM_NONE, in({9}), true},
+        {BlockId::PumpStation, ITEM_NONE, in({9}), true},
+        {BlockId::PreFlushPedestal, ITEM_NONE, in({9}), true},
+        {BlockId::PipeValve, ITEM_NONE, in({9}), true},
+        {BlockId::MethaneVent, items::EmptyCanister, in({9}), true},
+        {BlockId::WateryStool, items::ScatlingRaft, in({9}), true},
+        {BlockId::LavenderMarble, items::Saturator, in({4}), false},
+        {BlockId::SakuraGrass, items::FlintTiller, in({4}), false},
+        {BlockId::Bed, ITEM_NONE, in({0}), false},
+    };
+    for (const auto& r : rows) {
+        GuestUse use(DimId::Overworld, r.block, 0, r.held);
+        for (int d = 0; d < kDimCount; ++d) {
+            SCOPED_TRACE("block " + std::to_string(static_cast<int>(r.block)) + " in dimension " + std::to_string(d));
+            // A use taken may have changed the block; each dimension starts from it unused.
+            use.dim->world.setBlockWithState(0, 64, 0, r.block, 0);
+            use.time = 0.9f;
+            use.edit.dimension = static_cast<uint8_t>(d);
+            use.edit.state = r.sewer ? 0x40 : 0x80;
+            EXPECT_EQ(use.run(GameMode::Survival).matched, (r.dims >> d & 1u) != 0);
+        }
+    }
+}
+
+// A change detector: every use's outcome in every dimension, with other items
+// and modes, as the host gave it when this was recorded.
+TEST(GuestUseRows, EachUseIsTakenWhereAndWithWhatItShouldBeRecord)
 {
     // The game fills the item and recipe tables before any use; the heart tools
     // carve by the furnace's recipes.
