@@ -313,14 +313,26 @@ TEST(WorldSaveSteps, TheHeldPlaceSamplesComeBackWithTheirTuningKeptInRange)
     ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
     LevelData back;
     ASSERT_TRUE(loadLevel((dir / "level.dat").string(), back));
-    std::ostringstream os;
-    for (const JorvSample& s : back.jorvSamples)
-        os << s.block << " " << int(s.dimension) << " " << int(s.biome) << " " << int(s.source) << " "
-           << int(s.terrain) << " " << int(s.temperature) << " w" << int(s.weight) << " " << int(s.fromInventory)
-           << " " << s.flora[0] << "," << s.flora[1] << "," << s.flora[2] << " " << s.built << " " << int(s.mobs[0])
-           << "," << int(s.mobs[1]) << "," << int(s.mobs[2]) << "\n";
     fs::remove_all(dir);
-    testsupport::expectMatchesRecord("level_held_place_samples", os.str());
+    // The first twelve are stored; of those the one past the last block is
+    // left out, a weight past the last tuning step comes back as that step, and
+    // every other value comes back as it went.
+    std::vector<JorvSample> expected;
+    for (int i = 0; i < kJorvMaxSamples; ++i) {
+        if (i == 5)
+            continue;
+        JorvSample s = l.jorvSamples[static_cast<size_t>(i)];
+        s.weight = static_cast<uint8_t>(std::min(i % 6, kJorvMaxTuned - 1));
+        expected.push_back(s);
+    }
+    ASSERT_EQ(back.jorvSamples.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("sample of block " + std::to_string(expected[i].block));
+        const JorvSample& got = back.jorvSamples[i];
+        EXPECT_TRUE(got == expected[i]);
+        EXPECT_EQ(int(got.temperature), int(expected[i].temperature));
+        EXPECT_EQ(int(got.weight), int(expected[i].weight));
+    }
 }
 
 TEST(WorldSaveSteps, TheProgressionIsWrittenBesideTheLevelOrOnlyHeld)
