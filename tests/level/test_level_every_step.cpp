@@ -169,7 +169,8 @@ const Sample kSamples[] = {
 
 } // namespace
 
-TEST(LevelEveryStep, EachStepsIdTablesWhole)
+// A change detector: every step's id tables written out whole.
+TEST(LevelEveryStep, EachStepsIdTablesWholeRecord)
 {
     std::ostringstream os;
     for (uint32_t magic : candidateTags()) {
@@ -212,7 +213,8 @@ TEST(LevelEveryStep, EachStepsIdTablesWhole)
     testsupport::expectMatchesRecord("level_step_ids", os.str());
 }
 
-TEST(LevelEveryStep, EverySampleReadWholeAndCutAtEveryByte)
+// A change detector: which cuts of each sample are kept and what they keep.
+TEST(LevelEveryStep, EverySampleReadWholeAndCutAtEveryByteRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -235,7 +237,8 @@ TEST(LevelEveryStep, EverySampleReadWholeAndCutAtEveryByte)
     testsupport::expectMatchesRecord("level_samples_cut", os.str());
 }
 
-TEST(LevelEveryStep, EverySampleWithEachByteChanged)
+// A change detector: what each changed byte of each sample leads to.
+TEST(LevelEveryStep, EverySampleWithEachByteChangedRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -259,6 +262,74 @@ TEST(LevelEveryStep, EverySampleWithEachByteChanged)
         }
     }
     testsupport::expectMatchesRecord("level_samples_changed", os.str());
+}
+
+namespace {
+
+// One variant of a sample read over a record that already holds a world: kept
+// and whole, or refused with its reason and the record left as it was.
+void expectReadWholeOrRefused(const std::vector<uint8_t>& image, const std::string& name)
+{
+    LevelData before;
+    before.px = 1234.5;
+    before.seed = 4242u;
+    before.activeDim = 3;
+    LevelData d = before;
+    std::string why = "stale";
+    if (readLevelImage(image.data(), image.size(), d, why)) {
+        EXPECT_TRUE(d.valid) << name;
+        EXPECT_TRUE(why.empty()) << name << ": kept but says " << why;
+        return;
+    }
+    EXPECT_FALSE(why.empty()) << name << ": refused without a reason";
+    EXPECT_NE(why, "stale") << name << ": refused without a reason";
+    EXPECT_TRUE(d == before) << name << ": refused but half read";
+}
+
+} // namespace
+
+TEST(LevelEveryStep, EachCutOrChangedSampleIsReadWholeOrRefusedWithAReason)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (const Sample& s : kSamples) {
+        const std::vector<uint8_t> file = sampleFile(s.file);
+        ASSERT_GT(file.size(), 16u) << s.file;
+        const size_t bodyEnd = s.marked ? file.size() - levelfile::kEndBytes : file.size();
+        const std::vector<uint8_t> body(file.begin(), file.begin() + static_cast<long>(bodyEnd));
+        const std::string name = s.file;
+        LevelData whole;
+        std::string wholeWhy;
+        ASSERT_TRUE(readLevelImage(file.data(), file.size(), whole, wholeWhy)) << name << ": " << wholeWhy;
+        for (size_t cut = 0; cut < file.size(); ++cut) {
+            // As it lies on disk, cut; and with the end marker sealed anew.
+            const std::vector<uint8_t> part(file.begin(), file.begin() + static_cast<long>(cut));
+            expectReadWholeOrRefused(part, name + " cut at " + std::to_string(cut));
+            if (s.marked && cut < bodyEnd && cut >= 4)
+                expectReadWholeOrRefused(sealed(std::vector<uint8_t>(body.begin(), body.begin() + static_cast<long>(cut))),
+                                         name + " sealed cut at " + std::to_string(cut));
+            if (s.marked) {
+                // Unsealed, a marked file cut anywhere has lost its marker.
+                LevelData d;
+                std::string why;
+                EXPECT_FALSE(readLevelImage(part.data(), part.size(), d, why)) << name << " cut at " << cut;
+            }
+        }
+        for (size_t at = 0; at < bodyEnd; ++at) {
+            std::vector<uint8_t> changed = body;
+            changed[at] ^= 0x01;
+            expectReadWholeOrRefused(s.marked ? sealed(changed) : changed,
+                                     name + " sealed, byte " + std::to_string(at) + " changed");
+            if (s.marked) {
+                // Unsealed, the checksum catches every changed byte.
+                std::vector<uint8_t> raw = file;
+                raw[at] ^= 0x01;
+                LevelData d;
+                std::string why;
+                EXPECT_FALSE(readLevelImage(raw.data(), raw.size(), d, why)) << name << " byte " << at;
+            }
+        }
+    }
 }
 
 TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
@@ -592,7 +663,8 @@ std::string syncSummary(const WorldSyncPayload& p)
 
 } // namespace
 
-TEST(LevelEveryStep, EveryCutAndChangedByteOfAWorldSyncPayload)
+// A change detector: what the reader takes of each cut and changed byte of one payload.
+TEST(LevelEveryStep, EveryCutAndChangedByteOfAWorldSyncPayloadRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -769,7 +841,8 @@ TEST(LevelEveryStep, TheOldChamberLayoutAndTheRetiredSkyblockAreUpgradedWhole)
     testsupport::expectMatchesRecord("level_layout_upgrades", os.str());
 }
 
-TEST(LevelEveryStep, TheLengthCountedSectionCutAtEveryLengthOfItsPayload)
+// A change detector: what each shortened length of the section keeps.
+TEST(LevelEveryStep, TheLengthCountedSectionCutAtEveryLengthOfItsPayloadRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -833,7 +906,8 @@ TEST(LevelEveryStep, TheLengthCountedSectionCutAtEveryLengthOfItsPayload)
     }
 }
 
-TEST(LevelEveryStep, ANewWorldsSpawnForEachKindOfWorld)
+// A change detector: where a new world of each kind puts its spawn.
+TEST(LevelEveryStep, ANewWorldsSpawnForEachKindOfWorldRecord)
 {
     namespace fs = std::filesystem;
     const fs::path dir = testsupport::freshTempDir("tevak2_level_spawn");

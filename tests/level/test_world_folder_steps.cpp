@@ -13,6 +13,7 @@
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
 #include "world/themed/ScatlingCampaign.h"
+#include "world/gen/Dodivuv.h"
 #include "world/themed/TutorialWorld.h"
 
 #include "support/RecordedText.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -311,14 +313,26 @@ TEST(WorldSaveSteps, TheHeldPlaceSamplesComeBackWithTheirTuningKeptInRange)
     ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
     LevelData back;
     ASSERT_TRUE(loadLevel((dir / "level.dat").string(), back));
-    std::ostringstream os;
-    for (const JorvSample& s : back.jorvSamples)
-        os << s.block << " " << int(s.dimension) << " " << int(s.biome) << " " << int(s.source) << " "
-           << int(s.terrain) << " " << int(s.temperature) << " w" << int(s.weight) << " " << int(s.fromInventory)
-           << " " << s.flora[0] << "," << s.flora[1] << "," << s.flora[2] << " " << s.built << " " << int(s.mobs[0])
-           << "," << int(s.mobs[1]) << "," << int(s.mobs[2]) << "\n";
     fs::remove_all(dir);
-    testsupport::expectMatchesRecord("level_held_place_samples", os.str());
+    // The first twelve are stored; of those the one past the last block is
+    // left out, a weight past the last tuning step comes back as that step, and
+    // every other value comes back as it went.
+    std::vector<JorvSample> expected;
+    for (int i = 0; i < kJorvMaxSamples; ++i) {
+        if (i == 5)
+            continue;
+        JorvSample s = l.jorvSamples[static_cast<size_t>(i)];
+        s.weight = static_cast<uint8_t>(std::min(i % 6, kJorvMaxTuned - 1));
+        expected.push_back(s);
+    }
+    ASSERT_EQ(back.jorvSamples.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("sample of block " + std::to_string(expected[i].block));
+        const JorvSample& got = back.jorvSamples[i];
+        EXPECT_TRUE(got == expected[i]);
+        EXPECT_EQ(int(got.temperature), int(expected[i].temperature));
+        EXPECT_EQ(int(got.weight), int(expected[i].weight));
+    }
 }
 
 TEST(WorldSaveSteps, TheProgressionIsWrittenBesideTheLevelOrOnlyHeld)
@@ -514,7 +528,8 @@ TEST(WorldOpenRules, ASavedDungeonRunReopensOnlyWhenItCanBeResumed)
     fs::remove_all(dir);
 }
 
-TEST(WorldOpenRules, ASpawnSearchKeepsOutOfTheStoryTownItsTerrainHolds)
+// A change detector: where each of these searches puts the spawn.
+TEST(WorldOpenRules, ASpawnSearchBesideTheStoryTownRecord)
 {
     std::ostringstream os;
     for (const uint32_t seed : {1u, TutorialWorld::kSeed}) {
@@ -531,6 +546,55 @@ TEST(WorldOpenRules, ASpawnSearchKeepsOutOfTheStoryTownItsTerrainHolds)
         }
     }
     testsupport::expectMatchesRecord("level_spawn_beside_the_town", os.str());
+}
+
+// Where the town is stamped (a world of the story town's terrain that is not a
+// tutorial), no spawn lies on its ground; the tutorial seeds stamp no town.
+TEST(WorldOpenRules, ASpawnSearchKeepsOutOfTheStoryTownItsTerrainHolds)
+{
+    struct Case {
+        const char* name;
+        uint32_t seed;
+        bool townTerrain;
+        bool townStamped;
+    };
+    const Case cases[] = {
+        {"plain world", 1u, false, false},
+        {"town terrain", 1u, true, true},
+        {"tutorial", TutorialWorld::kSeed, false, false},
+        {"tutorial with town terrain", TutorialWorld::kSeed, true, false},
+    };
+    std::vector<glm::vec3> spawns;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WorldBundle g(c.seed, false);
+        g.genMode = GenMode::Overworld;
+        g.state.savingEnabled = false;
+        resetGameSession(g.refs, c.seed, "");
+        g.overworld().generator().dodivuvTerrain.store(c.townTerrain, std::memory_order_release);
+        g.level.dodivuv.enabled = false;
+        const glm::vec3 at = findNewWorldSpawn(g.refs);
+        spawns.push_back(at);
+        const int x = static_cast<int>(std::floor(at.x));
+        const int z = static_cast<int>(std::floor(at.z));
+        // A column's centre, standing on its ground, on land a little above the sea.
+        EXPECT_EQ(at.x, x + 0.5f);
+        EXPECT_EQ(at.z, z + 0.5f);
+        const int h = g.overworld().generator().terrainHeightAt(x, z);
+        EXPECT_EQ(at.y, static_cast<float>(h + 1));
+        EXPECT_GE(h, 63);
+        EXPECT_LE(h, 86);
+        if (c.townStamped) {
+            EXPECT_EQ(Dodivuv::terrainWeight(x, z), 0.0f) << "spawn at " << x << "," << z << " on the town's ground";
+        }
+    }
+    // Without the town the search is free, and its first find lies on ground the
+    // town would cover: keeping out of it moves the spawn.
+    EXPECT_GT(Dodivuv::terrainWeight(static_cast<int>(std::floor(spawns[0].x)), static_cast<int>(std::floor(spawns[0].z))),
+              0.0f);
+    EXPECT_NE(spawns[0], spawns[1]);
+    // A tutorial seed stamps no town, so its terrain setting moves nothing.
+    EXPECT_EQ(spawns[2], spawns[3]);
 }
 
 TEST(WorldOpenRules, ACreatedWorldStartsWithoutTheRecordsOfTheLastOne)
