@@ -31,7 +31,8 @@ std::string bodyRow(const char* what, const Player& p)
     return buf;
 }
 
-TEST(SurvivalLedger, BlowsAndFallsInEveryModeAndUnderEachGuard)
+// A change detector: the record holds the whole body after each blow and fall.
+TEST(SurvivalLedger, BlowsAndFallsInEveryModeAndUnderEachGuardRecord)
 {
     std::string text;
     for (int m = 0; m < kGameModeCount; ++m) {
@@ -249,7 +250,8 @@ TEST(SurvivalLedger, HungerAndHealingOverTimeForEachDifficulty)
     testsupport::expectMatchesRecord("survival_hunger", text);
 }
 
-TEST(SurvivalLedger, AttributeAndNameTablesOverEveryRowAndOnePast)
+// A change detector: the record holds every table row and the one past each end.
+TEST(SurvivalLedger, AttributeAndNameTablesOverEveryRowAndOnePastRecord)
 {
     std::string text;
     for (int i = 0; i <= kAttributeCount; ++i) {
