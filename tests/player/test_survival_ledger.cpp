@@ -31,7 +31,8 @@ std::string bodyRow(const char* what, const Player& p)
     return buf;
 }
 
-TEST(SurvivalLedger, BlowsAndFallsInEveryModeAndUnderEachGuard)
+// A change detector: the record holds the whole body after each blow and fall.
+TEST(SurvivalLedger, BlowsAndFallsInEveryModeAndUnderEachGuardRecord)
 {
     std::string text;
     for (int m = 0; m < kGameModeCount; ++m) {
@@ -118,52 +119,86 @@ TEST(SurvivalLedger, BlowsAndFallsInEveryModeAndUnderEachGuard)
 
 TEST(SurvivalLedger, RageDosesScaleBlowsHoldAtOneAndWearOff)
 {
-    std::string text;
-    for (const int level : {0, 1, 2, 5}) {
-        for (const float blow : {2.0f, 6.0f, 7.0f, 19.0f, 30.0f}) {
-            Player p;
-            p.rageTime = 1.0f;
-            p.rageLevel = static_cast<uint8_t>(level);
-            Survival::damage(p, blow, HarmKind::Starfall);
-            char what[64];
-            std::snprintf(what, sizeof what, "level %d blow %.0f", level, static_cast<double>(blow));
-            text += bodyRow(what, p);
-        }
+    // A blow on a whole body while rage lasts is scaled by 1 + 0.85 x max(level, 1); one that would leave
+    // 1 health or less leaves exactly 1 and sets the hold. Worked by hand.
+    struct Blow {
+        float rageTime;
+        int level;
+        float blow;
+        float health;
+        bool held;
+    };
+    const Blow blows[] = {
+        {0.0f, 0, 6.0f, 14.0f, false}, // no rage: unscaled
+        {1.0f, 0, 2.0f, 16.3f, false}, // level 0 counts as 1
+        {1.0f, 0, 19.0f, 1.0f, true},  {1.0f, 1, 2.0f, 16.3f, false}, {1.0f, 1, 6.0f, 8.9f, false},
+        {1.0f, 1, 7.0f, 7.05f, false}, {1.0f, 1, 30.0f, 1.0f, true},  {1.0f, 2, 2.0f, 14.6f, false},
+        {1.0f, 2, 6.0f, 3.8f, false},  {1.0f, 2, 7.0f, 1.1f, false}, // just above the hold
+        {1.0f, 2, 19.0f, 1.0f, true},  {1.0f, 5, 2.0f, 9.5f, false},  {1.0f, 5, 6.0f, 1.0f, true},
+    };
+    for (const Blow& b : blows) {
+        SCOPED_TRACE("rage " + std::to_string(b.rageTime) + " level " + std::to_string(b.level) + " blow "
+                     + std::to_string(b.blow));
+        Player p;
+        p.rageTime = b.rageTime;
+        p.rageLevel = static_cast<uint8_t>(b.level);
+        EXPECT_NEAR(Survival::damage(p, b.blow, HarmKind::Starfall), b.health, 1e-4f);
+        EXPECT_NEAR(p.health, b.health, 1e-4f);
+        EXPECT_EQ(p.rageHold, b.held);
+        EXPECT_EQ(p.rageLevel, b.level) << "a blow leaves the level";
+        EXPECT_EQ(p.rageTime, b.rageTime) << "a blow leaves the time";
     }
 
-    // Doses: the first starts a minute at level one, each later one adds a level and a minute, to caps.
+    // Doses: the first starts a minute at level one and lets go of an old hold; each later one adds a
+    // level and a minute, to 5 and 300 s.
+    const std::pair<int, float> doses[] = {{1, 60.0f},  {2, 120.0f}, {3, 180.0f}, {4, 240.0f},
+                                           {5, 300.0f}, {5, 300.0f}, {5, 300.0f}};
     Player p;
     p.rageHold = true;
     for (int dose = 1; dose <= 7; ++dose) {
+        SCOPED_TRACE("dose " + std::to_string(dose));
         Survival::takePcpDose(p);
-        char what[64];
-        std::snprintf(what, sizeof what, "dose %d", dose);
-        text += bodyRow(what, p);
+        EXPECT_EQ(p.rageLevel, doses[dose - 1].first);
+        EXPECT_EQ(p.rageTime, doses[dose - 1].second);
+        EXPECT_FALSE(p.rageHold);
+        EXPECT_EQ(p.health, 20.0f) << "a dose alone does not hurt";
     }
-    p.health = 4.0f;
-    Survival::damage(p, 2.0f);
-    text += bodyRow("held blow", p);
-    // Ten-second ticks to the end: the hold keeps the body at one health while it lasts.
-    for (int i = 0; i < 32 && p.rageTime > 0.0f; ++i) {
-        Survival::tick(p, 10.0f);
-        if (i % 4 == 0 || p.rageTime <= 0.0f)
-            text += bodyRow("tick 10", p);
-    }
-    Survival::takePcpDose(p);
-    text += bodyRow("fresh dose", p);
 
-    // Peaceful healing waits while the hold lasts.
+    // A lethal blow at level 5 holds the body at 1 health, with food to heal, until the five minutes
+    // run out; then the level and the hold clear together.
+    p.health = 4.0f;
+    EXPECT_EQ(Survival::damage(p, 2.0f), 1.0f);
+    EXPECT_TRUE(p.rageHold);
+    for (int i = 1; i <= 30; ++i) {
+        SCOPED_TRACE("tick " + std::to_string(i));
+        Survival::tick(p, 10.0f);
+        EXPECT_NEAR(p.rageTime, 300.0f - 10.0f * static_cast<float>(i), 1e-3f);
+        EXPECT_EQ(p.health, 1.0f) << "held: no healing while rage lasts";
+        EXPECT_EQ(p.rageHold, i < 30);
+        EXPECT_EQ(p.rageLevel, i < 30 ? 5 : 0);
+    }
+    // After rage, a dose starts over at level one.
+    Survival::takePcpDose(p);
+    EXPECT_EQ(p.rageLevel, 1);
+    EXPECT_EQ(p.rageTime, 60.0f);
+    EXPECT_EQ(p.health, 1.0f);
+
+    // Peaceful healing (1 health each time the timer passes 1 s) waits while the hold lasts: rage ends at
+    // 2.5 s, the timer passes 1 s at the 3rd, 6th, 9th and 12th half second.
     Player calm;
     calm.difficulty = Difficulty::Peaceful;
     calm.health = 1.0f;
     calm.rageTime = 2.5f;
     calm.rageLevel = 1;
     calm.rageHold = true;
+    const float healthAfter[12] = {1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4};
     for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE("half second " + std::to_string(i + 1));
         Survival::tick(calm, 0.5f);
-        text += bodyRow("peaceful held", calm);
+        EXPECT_EQ(calm.health, healthAfter[i]);
+        EXPECT_EQ(calm.rageHold, i < 4);
+        EXPECT_EQ(calm.rageLevel, i < 4 ? 1 : 0);
     }
-    testsupport::expectMatchesRecord("survival_rage", text);
 }
 
 TEST(SurvivalLedger, HungerAndHealingOverTimeForEachDifficulty)
@@ -215,7 +250,8 @@ TEST(SurvivalLedger, HungerAndHealingOverTimeForEachDifficulty)
     testsupport::expectMatchesRecord("survival_hunger", text);
 }
 
-TEST(SurvivalLedger, AttributeAndNameTablesOverEveryRowAndOnePast)
+// A change detector: the record holds every table row and the one past each end.
+TEST(SurvivalLedger, AttributeAndNameTablesOverEveryRowAndOnePastRecord)
 {
     std::string text;
     for (int i = 0; i <= kAttributeCount; ++i) {

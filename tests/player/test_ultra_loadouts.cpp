@@ -84,7 +84,8 @@ TEST(UltraLoadouts, EveryWeaponFiresTheScriptAsRecorded)
     testsupport::expectMatchesRecord("ultra_loadouts", text);
 }
 
-TEST(UltraLoadouts, NameTablesAnswerAtBothEndsAndPastThem)
+// A change detector: the record holds every name-table row and the one past each end.
+TEST(UltraLoadouts, NameTablesAnswerAtBothEndsAndPastThemRecord)
 {
     std::string text;
     char buf[160];

@@ -274,7 +274,8 @@ std::string runPortalCheck(const char* name, bool floor, bool wall)
 
 } // namespace
 
-TEST(JoinedChecks, ThePortalCheckPlacesItsFixtureAndWalksTheFirstCrossing)
+// A change detector: the record holds the whole output, no rule states each line.
+TEST(JoinedChecks, ThePortalCheckPlacesItsFixtureAndWalksTheFirstCrossingRecord)
 {
     std::string text = runPortalCheck("floor and wall", true, true);
     text += runPortalCheck("no wall", true, false);

@@ -58,11 +58,12 @@ std::string toolRunText(const std::vector<std::string>& words)
 
 } // namespace
 
+// A change detector: the record holds the whole output, no rule states each line.
 // Every terrain tool through the one dispatch, each with the options that
 // shape its result: the columns probed along a line (both ends, a reversed
 // line, the step count's bounds, the story terrain), a bench digest, and the
 // maps drawn at their smallest sizes.
-TEST(ToolRunsWhole, EveryTerrainToolPrintsItsResult)
+TEST(ToolRunsWhole, EveryTerrainToolPrintsItsResultRecord)
 {
     const std::filesystem::path dir = testsupport::freshTempDir("tevak2_tool_runs");
     const std::string world = (dir / "world.png").string();
@@ -143,10 +144,11 @@ struct EndReportCase {
 
 } // namespace
 
+// A change detector: the record holds the whole output, no rule states each line.
 // The reports a run prints at its end, for each capture that asks for one and
 // for none: the water counted in each box, the stream samples, the residency
 // lines and the menu walk's verdict.
-TEST(EndReportsWhole, EveryCaptureReportsWhatItMeasured)
+TEST(EndReportsWhole, EveryCaptureReportsWhatItMeasuredRecord)
 {
     BlockRegistry::init();
     const EndReportCase cases[] = {
@@ -282,11 +284,12 @@ std::string runsWholeOutcome(Session& s, const std::optional<int>& status, const
 
 } // namespace
 
+// A change detector: the record holds the whole output, no rule states each line.
 // The two start-up checks that walk a whole play path: the portal pair saved,
 // read back and crossed both ways with two companions, and the Ark
 // progression's offerings, fight, reload and way home; and the forge capture,
 // which travels to the Inferno first.
-TEST(StartupChecksWhole, ThePortalTravelCheckAndTheProgressionPlaytestWalkTheirPaths)
+TEST(StartupChecksWhole, ThePortalTravelCheckAndTheProgressionPlaytestWalkTheirPathsRecord)
 {
     const std::filesystem::path dir = testsupport::freshTempDir("tevak2_startup_paths");
     struct Case {
@@ -316,9 +319,10 @@ TEST(StartupChecksWhole, ThePortalTravelCheckAndTheProgressionPlaytestWalkTheirP
     testsupport::expectMatchesRecord("startup_check_paths", text);
 }
 
+// A change detector: the record holds the whole output, no rule states each line.
 // Every start page a capture can open by name, and names it does not know:
 // the state it opens in and what each page was made to show.
-TEST(StartScreenWhole, EveryStartPageOpensWhatItNames)
+TEST(StartScreenWhole, EveryStartPageOpensWhatItNamesRecord)
 {
     const char* const menus[] = {
         "", "main", "nothing-such", "cubeboot-test", "warning", "notice", "opening", "splash2", "herocard",
@@ -365,9 +369,10 @@ TEST(StartScreenWhole, EveryStartPageOpensWhatItNames)
     testsupport::expectMatchesRecord("start_screen_pages", text);
 }
 
+// A change detector: the record holds the whole output, no rule states each line.
 // The session-start stages that open a screen or set a story beat: the
 // screens each opens, the stage it stores, and the pose a story beat frames.
-TEST(SessionStartWhole, EachStartStageOpensItsScreenOrFramesItsBeat)
+TEST(SessionStartWhole, EachStartStageOpensItsScreenOrFramesItsBeatRecord)
 {
     struct Case {
         const char* name;
@@ -432,10 +437,11 @@ TEST(SessionStartWhole, EachStartStageOpensItsScreenOrFramesItsBeat)
     testsupport::expectMatchesRecord("session_start_stages", text);
 }
 
+// A change detector: the record holds the whole output, no rule states each line.
 // The chamber captures whose framing depends on what the chamber holds: for
 // each kind, the first and the last chamber that holds it, so the framing
 // branch really runs, and a pocket address that is no number.
-TEST(CaptureScenesWhole, EachChamberCaptureFramesWhatItsChamberHolds)
+TEST(CaptureScenesWhole, EachChamberCaptureFramesWhatItsChamberHoldsRecord)
 {
     struct Kind {
         const char* suffix;

@@ -187,7 +187,8 @@ std::string sceneText(Session& s, bool staged, const std::string& log)
 
 } // namespace
 
-TEST(StagedSets, EveryCaptureSceneFramesItsOwnView)
+// A change detector: the record holds the whole output, no rule states each line.
+TEST(StagedSets, EveryCaptureSceneFramesItsOwnViewRecord)
 {
     const StagedSceneCase cases[] = {
         {"", "", sceneNoFlags},
@@ -313,7 +314,8 @@ TEST(StagedSets, EveryCaptureSceneFramesItsOwnView)
     testsupport::expectMatchesRecord("staged_capture_scenes", text);
 }
 
-TEST(StagedSets, EveryStartupCheckStagesItsScene)
+// A change detector: the record holds the whole output, no rule states each line.
+TEST(StagedSets, EveryStartupCheckStagesItsSceneRecord)
 {
     const StagedSceneCase cases[] = {
         {"", "", sceneNoFlags},

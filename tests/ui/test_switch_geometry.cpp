@@ -2,7 +2,6 @@
 // draws one, switched off and switched on, over a few row heights.
 
 #include "support/MenuSkins.h"
-#include "support/RecordedText.h"
 #include "support/UiCapture.h"
 #include "support/UiKitGuard.h"
 #include "ui/MenuKit.h"
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -49,7 +47,6 @@ std::vector<Shape> switchShapes(menukit::Skin skin, float y, float h, bool on)
 TEST(UISwitches, TheKnobStaysInItsTrackAndMirrorsBetweenOffAndOn)
 {
     KitGuard guard;
-    std::string layout; // each switch's boxes, for the kept record
     for (const menukit::Skin skin : uitest::kAllSkins) {
         if (skin == menukit::Skin::Corvanel)
             continue; // its toggle is one line of text
@@ -63,14 +60,6 @@ TEST(UISwitches, TheKnobStaysInItsTrackAndMirrorsBetweenOffAndOn)
                              (on ? ", on" : ", off"));
                 const std::vector<Shape> sw = switchShapes(skin, y, h, on == 1);
                 ASSERT_GE(sw.size(), 2u);
-                layout += "skin " + std::to_string(static_cast<int>(skin)) + " row " + std::to_string(static_cast<int>(h)) +
-                          (on ? " on:" : " off:");
-                for (const Shape& x : sw) {
-                    char box[64];
-                    std::snprintf(box, sizeof box, " %g,%g %gx%g", x.x0, x.y0, x.w(), x.h());
-                    layout += box;
-                }
-                layout += "\n";
                 const Shape& track = sw.front();
                 const Shape& knob = sw.back();
                 EXPECT_NEAR(track.x1, 100 + 400 - 10, 0.01f) << "the track ends 10 px in from the row's end";
@@ -103,5 +92,60 @@ TEST(UISwitches, TheKnobStaysInItsTrackAndMirrorsBetweenOffAndOn)
             EXPECT_GT(knobStart[1], knobEnd[1]) << "on: the knob at the right";
         }
     }
-    testsupport::expectMatchesRecord("toggle_switch_boxes", layout);
+}
+
+// The track and knob boxes of a 400-wide row at (100, 100), worked by hand from the toggle's layout:
+// the switch stands 10 px in from the row's end, its height is the row's less 6 up to 28 (less 4 up to
+// 32 in the tonal skin), and the knob slides from 2 px in at the left end to 2 px in at the right.
+TEST(UISwitches, EachSkinsTrackAndKnobStandAtTheirWorkedBoxes)
+{
+    KitGuard guard;
+    struct Box {
+        float x, y, w, h;
+    };
+    struct Row {
+        menukit::Skin skin;
+        float h;
+        bool on;
+        size_t shapes;
+        Box track, knob;
+        Box extra; // the top line, the tonal inner track or the blank room's fill; w 0 when none
+    };
+    using K = menukit::Skin;
+    const Row rows[] = {
+        {K::Ribbonmenu, 30, false, 3, {428, 103, 62, 24}, {430, 105, 28, 20}, {428, 103, 62, 1.5f}},
+        {K::Ribbonmenu, 30, true, 3, {428, 103, 62, 24}, {460, 105, 28, 20}, {428, 103, 62, 1.5f}},
+        {K::Ribbonmenu, 56, false, 3, {428, 114, 62, 28}, {430, 116, 32, 24}, {428, 114, 62, 1.5f}},
+        {K::Ribbonmenu, 56, true, 3, {428, 114, 62, 28}, {456, 116, 32, 24}, {428, 114, 62, 1.5f}},
+        {K::Portalverse, 40, true, 3, {428, 106, 62, 28}, {456, 108, 32, 24}, {428, 106, 62, 1.5f}},
+        {K::CubeBoot, 30, false, 3, {428, 103, 62, 24}, {430, 105, 28, 20}, {428, 103, 62, 1.5f}},
+        {K::Orbital, 30, false, 2, {428, 103, 62, 24}, {430, 105, 28, 20}, {0, 0, 0, 0}},
+        {K::Orbital, 40, true, 2, {428, 106, 62, 28}, {456, 108, 32, 24}, {0, 0, 0, 0}},
+        {K::Tonal3, 30, false, 3, {438, 102, 52, 26}, {442, 107, 16, 16}, {440, 104, 48, 22}},
+        {K::Tonal3, 30, true, 2, {438, 102, 52, 26}, {462, 103, 24, 24}, {0, 0, 0, 0}},
+        {K::Tonal3, 56, false, 3, {438, 112, 52, 32}, {442, 120, 16, 16}, {440, 114, 48, 28}},
+        {K::Tonal3, 56, true, 2, {438, 112, 52, 32}, {462, 116, 24, 24}, {0, 0, 0, 0}},
+        {K::Whitespace, 30, false, 10, {428, 103, 62, 24}, {434, 111, 20, 8}, {0, 0, 0, 0}},
+        {K::Whitespace, 30, true, 11, {428, 103, 62, 24}, {464, 111, 20, 8}, {436, 111, 46, 8}},
+        {K::Whitespace, 56, true, 11, {428, 114, 62, 28}, {460, 122, 24, 12}, {436, 122, 46, 12}},
+    };
+    auto expectBox = [](const Shape& s, const Box& b, const char* what) {
+        EXPECT_NEAR(s.x0, b.x, 0.01f) << what;
+        EXPECT_NEAR(s.y0, b.y, 0.01f) << what;
+        EXPECT_NEAR(s.w(), b.w, 0.01f) << what;
+        EXPECT_NEAR(s.h(), b.h, 0.01f) << what;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("skin " + std::to_string(static_cast<int>(r.skin)) + ", row " + std::to_string(r.h)
+                     + (r.on ? ", on" : ", off"));
+        const std::vector<Shape> sw = switchShapes(r.skin, 100, r.h, r.on);
+        ASSERT_EQ(sw.size(), r.shapes);
+        expectBox(sw.front(), r.track, "track");
+        expectBox(sw.back(), r.knob, "knob");
+        if (r.extra.w > 0) {
+            // The blank room's fill comes just before the knob; the others' second shape is theirs.
+            const bool fill = r.skin == K::Whitespace;
+            expectBox(fill ? sw[sw.size() - 2] : sw[1], r.extra, fill ? "fill" : "line or inner track");
+        }
+    }
 }

@@ -172,7 +172,8 @@ struct ClickMap {
     }
 };
 
-TEST(BootShellClicks, TheCubeHomeListsAndPauseAnswerWhereTheirRowsStand)
+// A change detector: the record holds the surveyed click map, no rule states each line.
+TEST(BootShellClicks, TheCubeHomeListsAndPauseAnswerWhereTheirRowsStandRecord)
 {
     ClickMap map;
     bool save = false;
@@ -226,10 +227,11 @@ TEST(BootShellClicks, TheCubeHomeListsAndPauseAnswerWhereTheirRowsStand)
     testsupport::expectMatchesRecord("boot_shell_cube_clicks", map.text);
 }
 
+// A change detector: the record holds the surveyed click map, no rule states each line.
 // The orbital menu's four icons, the panels of rows they open, and the pause
 // rows of a player who can host and of one already hosting. Music has no
 // tracks here: its one row is STOP.
-TEST(BootShellClicks, TheOrbitalIconsPanelsAndPauseAnswerWhereTheyStand)
+TEST(BootShellClicks, TheOrbitalIconsPanelsAndPauseAnswerWhereTheyStandRecord)
 {
     ClickMap map;
     int panel = 0;
@@ -298,9 +300,10 @@ TEST(BootShellClicks, TheOrbitalIconsPanelsAndPauseAnswerWhereTheyStand)
     testsupport::expectMatchesRecord("boot_shell_orbital_clicks", map.text);
 }
 
+// A change detector: the record holds the surveyed click map, no rule states each line.
 // The stone menu's rows with and without a save, half rows side by side, and
 // the pause rows with and without the LAN row.
-TEST(BootShellClicks, TheStoneMenuAndPauseAnswerWhereTheirButtonsStand)
+TEST(BootShellClicks, TheStoneMenuAndPauseAnswerWhereTheirButtonsStandRecord)
 {
     ClickMap map;
     map.enter = [] {};
@@ -319,10 +322,11 @@ TEST(BootShellClicks, TheStoneMenuAndPauseAnswerWhereTheirButtonsStand)
     testsupport::expectMatchesRecord("boot_shell_stone_clicks", map.text);
 }
 
+// A change detector: the record holds the surveyed click map, no rule states each line.
 // The blank room's three buttons, the two windows they open and the pause
 // rows. The columns pass beside the logo's bulb: a click there lasts for the
 // process. The extras window is left out, its last row hangs on the bulb.
-TEST(BootShellClicks, TheBlankRoomButtonsWindowsAndPauseAnswerWhereTheyStand)
+TEST(BootShellClicks, TheBlankRoomButtonsWindowsAndPauseAnswerWhereTheyStandRecord)
 {
     ClickMap map;
     bool save = false;
