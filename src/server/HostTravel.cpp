@@ -397,6 +397,16 @@ void leaveDungeonRun(WorldSession& w, uint8_t client)
     w.dungeons.retireIfUnoccupied(*d, run, inside);
 }
 
+bool guestTripAwaits(const WorldSession& w, DimId dim)
+{
+    for (const auto& [client, r] : w.hostState.travel.pending) {
+        const uint8_t target = r.pocketFlag != 0 ? kTripPocket : r.arrivalGiven != 0 ? r.toDim : kTripZodazed;
+        if (target == dimByte(dim))
+            return true;
+    }
+    return false;
+}
+
 void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
 {
     net::Host& h = *w.host;

@@ -20,4 +20,7 @@ void leaveDungeonRun(WorldSession& w, uint8_t client);
 // Every travel request of the step, pending ones first (part of the host step).
 void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach);
 
+// Whether a guest's trip waits for the ground of its arrival in this dimension.
+bool guestTripAwaits(const WorldSession& w, DimId dim);
+
 } // namespace tevak2

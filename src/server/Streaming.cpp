@@ -5,6 +5,7 @@
 #include "net/Host.h"
 #include "server/ChangedContainers.h"
 #include "server/DimensionTable.h"
+#include "server/HostTravel.h"
 #include "server/PortalDimensions.h"
 #include "server/WorldSession.h"
 #include "server/WorldStepFacts.h"
@@ -151,7 +152,10 @@ void suspendIdleDimensions(WorldSession& w, const StreamView& view, const Dimens
             view.dropMeshes(*d);
         const bool occupied = std::any_of(remotes.begin(), remotes.end(),
                                           [i](const RemoteAt& r) { return static_cast<int>(r.dim) == i; });
-        const bool awaited = i == static_cast<int>(DimId::Zodazed) && w.travel.status.travelling;
+        // A trip into it, the player's own into the Zodazed or a guest's waiting
+        // for its arrival's ground: suspending would drop that ground each frame.
+        const bool awaited = (i == static_cast<int>(DimId::Zodazed) && w.travel.status.travelling) ||
+                             (w.host && guestTripAwaits(w, static_cast<DimId>(i)));
         if (!occupied && !awaited && d->world.loadedCount() > 0)
             d->cm->suspend();
     }
