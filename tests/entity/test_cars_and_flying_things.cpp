@@ -39,6 +39,35 @@ struct CarCase {
     float health = 0.0f;         // the boss's health to start with, when set
 };
 
+// The car under the boss, a stand-in for the driving step: speed, turn and
+// travel along the heading from what the boss asks.
+void driveStandIn(Entity& boss, const EntityManager::ZuvovozCarInput& in, float dt)
+{
+    boss.carSpeed = std::min(boss.carSpeed + (in.forward ? 14.0f : -6.0f) * dt, in.boost ? 26.0f : 18.0f);
+    boss.yaw += in.steer * 70.0f * dt;
+    const float yaw = glm::radians(boss.yaw);
+    boss.pos += glm::vec3(std::cos(yaw), 0.0f, std::sin(yaw)) * boss.carSpeed * dt;
+}
+
+// The player's part of one step of a course: it appears ahead of the boss at
+// the case's step (on its pillar), then runs at the case's steady velocity.
+// The record's cases and the table's rows both name closeAt, pillar and run.
+template <class Case>
+void playerCourseStep(const Case& c, int step, Player& p, World& world, EntityManager& m)
+{
+    if (step == c.closeAt) {
+        const Entity& boss = m.entities()[0];
+        p.pos = boss.pos + glm::vec3(9.0f, c.pillar, 0.0f);
+        if (c.pillar > 0.0f)
+            testsupport::fillCells(world, glm::ivec3(p.pos) - glm::ivec3(0, 5, 0),
+                                   glm::ivec3(p.pos) - glm::ivec3(0, 1, 0), BlockId::Stone);
+    }
+    p.vel = c.run;
+    p.pos += c.run * 0.05f;
+    p.onGround = true;
+    p.syncCamera();
+}
+
 // The record keeps what the rules below leave open: where the boss goes on foot
 // after leaving the car, and the exact draw of each volley's spread.
 TEST(BossCarCourseRecord, EveryFourthStepOfTheCourseAsItRan)
@@ -73,10 +102,7 @@ TEST(BossCarCourseRecord, EveryFourthStepOfTheCourseAsItRan)
         m.zuvovozDriveCar = [&](Entity& boss, const EntityManager::ZuvovozCarInput& in, float dt) {
             asked << " " << std::lround(in.steer * 100.0f) << (in.forward ? "f" : "") << (in.handbrake ? "h" : "")
                   << (in.boost ? "b" : "");
-            boss.carSpeed = std::min(boss.carSpeed + (in.forward ? 14.0f : -6.0f) * dt, in.boost ? 26.0f : 18.0f);
-            boss.yaw += in.steer * 70.0f * dt;
-            const float yaw = glm::radians(boss.yaw);
-            boss.pos += glm::vec3(std::cos(yaw), 0.0f, std::sin(yaw)) * boss.carSpeed * dt;
+            driveStandIn(boss, in, dt);
             return step == c.crashAt;
         };
         if (c.seat)
@@ -86,17 +112,7 @@ TEST(BossCarCourseRecord, EveryFourthStepOfTheCourseAsItRan)
             fresh.health = c.health;
         out << c.name << ":\n";
         for (step = 0; step < 40; ++step) {
-            if (step == c.closeAt) {
-                const Entity& boss = m.entities()[0];
-                p.pos = boss.pos + glm::vec3(9.0f, c.pillar, 0.0f);
-                if (c.pillar > 0.0f)
-                    testsupport::fillCells(world, glm::ivec3(p.pos) - glm::ivec3(0, 5, 0),
-                                           glm::ivec3(p.pos) - glm::ivec3(0, 1, 0), BlockId::Stone);
-            }
-            p.vel = c.run;
-            p.pos += c.run * 0.05f;
-            p.onGround = true;
-            p.syncCamera();
+            playerCourseStep(c, step, p, world, m);
             m.update(p, inv, 0.05f, 1.0 + 0.05 * step, false, true, false, {}, 0.5f);
             if (step % 4 != 3)
                 continue;
@@ -212,10 +228,7 @@ TEST(BossCarCourse, WhatTheCarIsAskedAndWhenTheBossFiresFromItOrLeavesIt)
             before = boss;
             ++wheelSteps;
             drivesAfterCrash += c.crashAt >= 0 && step > c.crashAt;
-            boss.carSpeed = std::min(boss.carSpeed + (in.forward ? 14.0f : -6.0f) * dt, in.boost ? 26.0f : 18.0f);
-            boss.yaw += in.steer * 70.0f * dt;
-            const float yaw = glm::radians(boss.yaw);
-            boss.pos += glm::vec3(std::cos(yaw), 0.0f, std::sin(yaw)) * boss.carSpeed * dt;
+            driveStandIn(boss, in, dt);
             return step == c.crashAt;
         };
         if (c.seat)
@@ -224,17 +237,7 @@ TEST(BossCarCourse, WhatTheCarIsAskedAndWhenTheBossFiresFromItOrLeavesIt)
         if (c.health > 0.0f)
             fresh.health = c.health;
         for (step = 0; step < 40; ++step) {
-            if (step == c.closeAt) {
-                const Entity& boss = m.entities()[0];
-                p.pos = boss.pos + glm::vec3(9.0f, c.pillar, 0.0f);
-                if (c.pillar > 0.0f)
-                    testsupport::fillCells(world, glm::ivec3(p.pos) - glm::ivec3(0, 5, 0),
-                                           glm::ivec3(p.pos) - glm::ivec3(0, 1, 0), BlockId::Stone);
-            }
-            p.vel = c.run;
-            p.pos += c.run * 0.05f;
-            p.onGround = true;
-            p.syncCamera();
+            playerCourseStep(c, step, p, world, m);
             atWheel = false;
             const int volleysBefore = volleys;
             std::set<uint32_t> shotsBefore;
