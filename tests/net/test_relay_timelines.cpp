@@ -760,6 +760,9 @@ TEST(RelayTimelines, DirectoryQueriesListingsAndTheirTimeOut)
     for (const Cut& c : cuts)
         send(relay, client, listing(whole, name, c.at));
     send(stranger, client, listing("FORGED000000", "x", 200));
+    std::vector<uint8_t> unmarked = listing("UNMARKED0000", "x", 200);
+    unmarked[0] = 0;
+    send(relay, client, unmarked);
     ByteWriter end;
     writeHeader(end, RelayMsg::EndOfList);
     dir.update(10.2);
@@ -768,7 +771,7 @@ TEST(RelayTimelines, DirectoryQueriesListingsAndTheirTimeOut)
     dir.update(10.2505);
     EXPECT_TRUE(dir.done());
     EXPECT_EQ(dir.error(), "");
-    ASSERT_EQ(dir.listings().size(), std::size(cuts)) << "the stranger's listing is not read";
+    ASSERT_EQ(dir.listings().size(), std::size(cuts)) << "neither the stranger's listing nor an unmarked one is read";
     for (size_t i = 0; i < std::size(cuts); ++i) {
         const Cut& c = cuts[i];
         const ServerListing& l = dir.listings()[i];
@@ -1078,7 +1081,7 @@ TEST(RelayTimelines, ARelayedSessionsLifeAsTheRelayCountsIt)
 
     // The relay's counts over runs of seconds, worked from the script: the
     // host registers at the open and beats every 2.25 s (2.25, 4.5, ... 36);
-    // the joiners open at 3 s and beat from 3 s on (b's last at 12 s); a's
+    // the joiners open at 3 s and beat every 2.25 s after (b's last at 12 s); a's
     // 5-byte payloads sealed (45-byte datagrams) each quarter second from 8 s
     // to 10.75 s, one relay tick later; the host's fan-out is not counted;
     // details of 5 players are kept to the 3 seats.
