@@ -66,7 +66,8 @@ TEST(CompassBarDraw, TheFocusedMarkersLabelSitsCentredUnderIt)
         {"left within the cone", {{"HOME", -0.12f, 300}}, "HOME - 300 m", -0.12f},
         {"right within the cone", {{"HOME", 0.12f, 300}}, "HOME - 300 m", 0.12f},
         {"just past the cone", {{"HOME", 0.145f, 300}}, nullptr, 0},
-        {"far off the bar", {{"HOME", 2.0f, 300}}, nullptr, 0},
+        {"far off the bar to the right", {{"HOME", 2.0f, 300}}, nullptr, 0},
+        {"far off the bar to the left", {{"HOME", -1.9f, 300}}, nullptr, 0},
         {"the centre one of two, though farther", {{"NEAR", 0.1f, 50}, {"FAR", -0.03f, 1500}}, "FAR - 1.5 km", -0.03f},
         {"a rounded distance", {{"CAMP", 0.05f, 999.4f}}, "CAMP - 999 m", 0.05f},
     };
@@ -74,15 +75,42 @@ TEST(CompassBarDraw, TheFocusedMarkersLabelSitsCentredUnderIt)
         SCOPED_TRACE(c.what);
         CaptureHud cap;
         std::vector<CompassMarker> markers;
-        for (const Mark& k : c.marks) {
+        for (size_t i = 0; i < c.marks.size(); ++i) {
+            const Mark& k = c.marks[i];
             CompassMarker m;
             m.pos = player + k.distance * glm::vec2(std::sin(k.bearing), -std::cos(k.bearing));
             m.name = k.name;
-            m.colour = {0.9f, 0.2f, 0.6f};
+            m.colour = {0.9f, 0.2f + 0.1f * static_cast<float>(i), 0.6f};
             markers.push_back(m);
         }
         drawCompassBar(cap.hud, 640, y, 500, forward, right, player, markers, {}, false);
         const std::vector<Shape> s = cap.take();
+        // Each marker's diamond where its bearing puts it on the bar (clamped to the ends), dimmed off the bar,
+        // with an arrow head pointing off the bar on its side.
+        for (size_t i = 0; i < c.marks.size(); ++i) {
+            SCOPED_TRACE(c.marks[i].name);
+            const float p = c.marks[i].bearing / kCompassHalfArc;
+            const bool outside = std::fabs(p) > 1;
+            const float x = 640 + 250 * std::clamp(p, -1.0f, 1.0f);
+            const glm::vec4 colour{markers[i].colour, outside ? 0.55f : 1.0f};
+            const Shape* diamond = nullptr;
+            for (const Shape& d : s)
+                if (d.is("hud_quads") && sameColour(d.colour, colour))
+                    diamond = &d;
+            ASSERT_NE(diamond, nullptr);
+            EXPECT_NEAR((diamond->x0 + diamond->x1) / 2, x, 0.05f);
+            EXPECT_NEAR(diamond->w(), 22, 0.05f);
+            EXPECT_NEAR((diamond->y0 + diamond->y1) / 2, S, 0.05f);
+            int arrows = 0;
+            for (const Shape& a : s)
+                if (a.is("hud_quads") && sameColour(a.colour, {1, 1, 1, 0.8f})) {
+                    ++arrows;
+                    const float side = p < 0 ? -1.0f : 1.0f;
+                    EXPECT_EQ(vert(a, 0), glm::vec2(x + 22 * side, S)) << "the arrow's point";
+                    EXPECT_EQ(vert(a, 5), glm::vec2(x + 16 * side, S + 5));
+                }
+            EXPECT_EQ(arrows, outside ? 1 : 0);
+        }
         const Shape* plate = nullptr;
         const Shape* label = nullptr;
         int plates = 0;

@@ -1,6 +1,7 @@
 // The action menu's drawn rows against the rows the pointer picks, over
 // several screen shapes, and the drawn pointer's glyph.
 
+#include "support/DrawnText.h"
 #include "support/UiCapture.h"
 #include "ui/ControllerUi.h"
 
@@ -138,6 +139,46 @@ TEST(ActionMenuGeometry, EachDrawnRowIsTheRowThePointerPicks)
         EXPECT_LE(well->x1, panel.x + panel.w);
         EXPECT_LE(well->y1, panel.y + panel.h);
         EXPECT_GT(plates.back().y1 - plates.front().y0, 0.4f * panel.h) << "the rows fill the panel's left";
+    }
+}
+
+// "^" over the list while rows are scrolled off its top, "v" under it while
+// rows remain below the ninth.
+TEST(ActionMenuGeometry, ScrollMarksShowWhereRowsAreHidden)
+{
+    struct Case {
+        int actions, scroll;
+        bool up, down;
+    };
+    const Case cases[] = {{12, 0, false, true}, {12, 1, true, true}, {12, 3, true, false}, {9, 0, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.actions) + " actions from row " + std::to_string(c.scroll));
+        CaptureHud cap;
+        cap.hud.begin(1280, 720, 1280, 720);
+        cap.take();
+        ActionMenu menu;
+        std::vector<Action> list;
+        for (int i = 0; i < c.actions; ++i)
+            list.push_back({"Action " + std::to_string(i), "", 100 + i, padui::Glyph::A, false});
+        menu.open(list);
+        menu.selected = c.scroll;
+        menu.scroll = c.scroll;
+        menu.render(cap.hud, Input::PadStyle::Standard, 0.0f);
+        const float px = 150, py = 68, rh = 50, rw = 470, rowX = px + 22;
+        int ups = 0, downs = 0;
+        for (const Shape& x : cap.take()) {
+            if (!x.is("hud_text") || !rgbIs(x, 0.2f, 0.2f, 0.2f))
+                continue;
+            const glm::vec2 up = uitest::textOrigin(x, "^", 1.2f), down = uitest::textOrigin(x, "v", 1.2f);
+            if (std::fabs(up.x - (rowX + rw - 20)) < 0.05f && std::fabs(up.y - (py + 46)) < 0.05f)
+                ++ups;
+            else if (std::fabs(down.x - (rowX + rw - 20)) < 0.05f && std::fabs(down.y - (py + 72 + 9 * rh)) < 0.05f)
+                ++downs;
+            else
+                ADD_FAILURE() << "a scroll mark at " << x.x0 << ", " << x.y0;
+        }
+        EXPECT_EQ(ups, c.up ? 1 : 0);
+        EXPECT_EQ(downs, c.down ? 1 : 0);
     }
 }
 
