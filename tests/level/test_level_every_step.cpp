@@ -775,70 +775,137 @@ LevelData oldLayoutRecord(int32_t activeDim, double px)
     return d;
 }
 
-std::string upgraded(const LevelData& d)
+std::string mobsText(const LevelData& d)
 {
-    std::ostringstream os;
-    os << "rev=" << int(d.crucibleLayoutRevision) << " dim=" << d.activeDim << " pos=" << fixed3(d.px) << ","
-       << fixed3(d.py) << "," << fixed3(d.pz) << " look=" << fixed3(d.yaw) << "," << fixed3(d.pitch) << " mobs=";
+    std::string out;
     for (const LevelData::SavedMob& m : d.mobs)
-        os << m.dim << ":" << int(m.type) << ":" << fixed3(m.homePos.y) << " ";
-    os << "graves=";
-    for (const LevelData::Grave& g : d.graves)
-        os << g.dim << " ";
-    os << "portals=" << int(d.portals.gun[0].p[0].open) << int(d.portals.gun[0].p[1].open)
-       << fixed3(d.portals.gun[3].p[1].center.x) << " death=" << d.lastDeathValid << " pack=" << stacksText(d.backpack);
-    return os.str();
+        out += std::to_string(m.dim) + ":" + std::to_string(m.type) + ":" + fixed3(m.homePos.y) + " ";
+    return out;
 }
 
 } // namespace
 
+// The old chamber wing's upgrade: a player in the wing goes to a chamber's
+// start, its props, portals, graves and last death go, the graves' stacks join
+// the backpack (with the storage slots when the backpack was empty), once.
 TEST(LevelEveryStep, TheOldChamberLayoutAndTheRetiredSkyblockAreUpgradedWhole)
 {
-    std::ostringstream os;
-    for (int32_t dim : {14, 0}) {
-        for (double px : {-100000.0, 0.0}) {
-            LevelData d = oldLayoutRecord(dim, px);
-            upgradeCrucibleLayout(d);
-            os << "old dim " << dim << " x " << px << ": " << upgraded(d) << "\n";
-            LevelData again = d;
-            upgradeCrucibleLayout(again);
-            EXPECT_TRUE(again == d) << "a second upgrade changes nothing";
+    // Every kind of mob but the wing's props and its lifted cubes stays.
+    const std::string keptMobs = "14:147:0.000 14:147:5.000 14:148:0.000 14:148:5.000 14:150:0.000 14:154:0.000 "
+                                 "14:154:5.000 0:147:0.000 0:147:5.000 0:148:0.000 0:148:5.000 0:149:0.000 "
+                                 "0:149:5.000 0:150:0.000 0:150:5.000 0:151:0.000 0:151:5.000 0:152:0.000 "
+                                 "0:152:5.000 0:153:0.000 0:153:5.000 0:154:0.000 0:154:5.000 ";
+    // The storage slots 9..35 that hold something (every fourth from slot 10 is empty), then the wing's grave.
+    std::string storage;
+    for (int i = 9; i <= 35; ++i)
+        if (i % 4 != 2)
+            storage += std::to_string(items::Stick + i) + "x1 ";
+    const std::string graveStacks = std::to_string(items::Diamond) + "x15 ";
+    struct Case {
+        const char* what;
+        int32_t dim;
+        double px;
+        int revision;
+        int placedInChamber; // -1: the player stays where it stood
+        enum { Plain, Packed, NoWing } kind;
+        std::string pack;
+    };
+    const std::string apples = std::to_string(items::Apple) + "x2 ";
+    const Case cases[] = {
+        {"in the wing, outside the chamber strip", 14, -100000.0, 1, 2, Case::Plain, storage + graveStacks},
+        {"in the wing, in the first chamber", 14, 0.0, 1, 0, Case::Plain, storage + graveStacks},
+        {"in the wing, in chamber 10, revision 0", 14, 10 * 96 + 5.0, 0, 10, Case::Plain, storage + graveStacks},
+        {"in the overworld, far west", 0, -100000.0, 1, -1, Case::Plain, storage + graveStacks},
+        {"in the overworld", 0, 0.0, 1, -1, Case::Plain, storage + graveStacks},
+        {"with a backpack already: the storage stays in its slots", 0, 0.0, 1, -1, Case::Packed, apples + graveStacks},
+        {"no grave in the wing: nothing joins the backpack", 0, 0.0, 1, -1, Case::NoWing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelData d = oldLayoutRecord(c.dim, c.px);
+        d.crucibleLayoutRevision = static_cast<uint8_t>(c.revision);
+        if (c.kind == Case::Packed)
+            d.backpack = {ItemStack(items::Apple, 2)};
+        if (c.kind == Case::NoWing)
+            d.graves.erase(d.graves.begin());
+        const LevelData before = d;
+        upgradeCrucibleLayout(d);
+        EXPECT_EQ(d.crucibleLayoutRevision, 2);
+        EXPECT_EQ(d.activeDim, c.dim);
+        if (c.placedInChamber >= 0) {
+            const crucible::Chamber& ch = crucible::chamber(c.placedInChamber);
+            EXPECT_EQ(glm::dvec3(d.px, d.py, d.pz), glm::dvec3(ch.start)) << "at the chamber's start";
+            EXPECT_EQ(d.yaw, ch.startYaw);
+            EXPECT_EQ(d.pitch, 0.0f);
+            EXPECT_NE(d.px, crucible::chamber(c.placedInChamber + 1).start.x) << "and not the next one's";
+        } else {
+            EXPECT_EQ(glm::dvec3(d.px, d.py, d.pz), glm::dvec3(before.px, before.py, before.pz));
+            EXPECT_EQ(d.yaw, before.yaw);
+            EXPECT_EQ(d.pitch, before.pitch);
         }
+        EXPECT_EQ(mobsText(d), keptMobs);
+        ASSERT_EQ(d.graves.size(), 1u) << "only the overworld's grave is left";
+        EXPECT_EQ(d.graves[0].dim, 0);
+        EXPECT_TRUE(d.portals.gun[0].p[0] == PortalOpening{}) << "an opening in the wing is reset";
+        EXPECT_TRUE(d.portals.gun[0].p[1] == before.portals.gun[0].p[1]) << "one elsewhere is kept";
+        EXPECT_TRUE(d.portals.gun[3].p[1] == before.portals.gun[3].p[1]) << "a closed one in the wing is kept";
+        EXPECT_FALSE(d.lastDeathValid) << "a death in the wing is forgotten";
+        EXPECT_EQ(stacksText(d.backpack), c.pack);
+        EXPECT_TRUE(d.inv == before.inv) << "the storage slots keep their stacks";
+        LevelData again = d;
+        upgradeCrucibleLayout(again);
+        EXPECT_TRUE(again == d) << "a second upgrade changes nothing";
     }
-    // With a backpack already, the storage slots stay where they are.
-    LevelData packed = oldLayoutRecord(0, 0.0);
-    packed.backpack = {ItemStack(items::Apple, 2)};
-    upgradeCrucibleLayout(packed);
-    os << "packed " << upgraded(packed) << "\n";
-    // No grave in the wing: nothing joins the backpack.
-    LevelData noWing = oldLayoutRecord(0, 0.0);
-    noWing.graves.erase(noWing.graves.begin());
-    upgradeCrucibleLayout(noWing);
-    os << "nowing " << upgraded(noWing) << "\n";
     LevelData current = oldLayoutRecord(14, 0.0);
     current.crucibleLayoutRevision = 2;
     const LevelData before = current;
     upgradeCrucibleLayout(current);
-    EXPECT_TRUE(current == before);
+    EXPECT_TRUE(current == before) << "a save of the current layout is left as it is, graves in the wing and all";
 
-    for (const bool returnValid : {true, false}) {
-        for (int32_t dim : {6, 5, 7}) {
-            LevelData d;
-            d.activeDim = dim;
-            d.inv[0] = ItemStack(items::Diamond, 3);
-            d.inv[40] = ItemStack(items::Apple, 1);
-            d.inv[5] = ItemStack(items::Coal, 0);
-            d.backpack = {ItemStack(items::Stick, 9), ItemStack(ITEM_NONE, 2)};
-            d.skyblockReturnValid = returnValid;
-            d.skyblockReturnInv[1] = ItemStack(items::Bread, 4);
-            d.skyblockReturnBackpack = {ItemStack(items::Bone, 6)};
-            const bool retired = retireSkyblockSave(d);
-            os << "sky valid=" << returnValid << " dim " << dim << " retired=" << retired << " now=" << d.activeDim
-               << " inv0=" << d.inv[0].id << " inv1=" << d.inv[1].id << " pack=" << stacksText(d.backpack)
-               << " keep=" << d.skyblockReturnValid << ":" << d.skyblockReturnBackpack.size() << "\n";
+    // The retired skyblock: a save there goes home with what it put aside, then what it carried.
+    const std::string carried = std::to_string(items::Diamond) + "x3 " + std::to_string(items::Apple) + "x1 ";
+    const std::string pack = std::to_string(items::Stick) + "x9 " + std::to_string(ITEM_NONE) + "x2 ";
+    struct Sky {
+        bool returnValid;
+        int32_t dim;
+        bool retired;
+        bool homeInventory; // inv and backpack are the put-aside ones followed by what was carried
+        size_t keptReturnPack;
+    };
+    const Sky skies[] = {
+        {true, 6, true, true, 0},   {true, 5, false, false, 1},  {true, 7, false, false, 1},
+        {false, 6, true, false, 0}, {false, 5, false, false, 1}, {false, 7, false, false, 1},
+    };
+    for (const Sky& c : skies) {
+        SCOPED_TRACE("put aside " + std::to_string(c.returnValid) + ", in dimension " + std::to_string(c.dim));
+        LevelData d;
+        d.activeDim = c.dim;
+        d.inv[0] = ItemStack(items::Diamond, 3);
+        d.inv[40] = ItemStack(items::Apple, 1);
+        d.inv[5] = ItemStack(items::Coal, 0);
+        d.backpack = {ItemStack(items::Stick, 9), ItemStack(ITEM_NONE, 2)};
+        d.skyblockReturnValid = c.returnValid;
+        d.skyblockReturnInv[1] = ItemStack(items::Bread, 4);
+        d.skyblockReturnBackpack = {ItemStack(items::Bone, 6)};
+        const LevelData before = d;
+        EXPECT_EQ(retireSkyblockSave(d), c.retired);
+        if (!c.retired) {
+            EXPECT_TRUE(d == before) << "nothing to do changes nothing";
+            continue;
         }
+        EXPECT_EQ(d.activeDim, 0);
+        EXPECT_FALSE(d.skyblockReturnValid);
+        EXPECT_EQ(d.skyblockReturnBackpack.size(), c.keptReturnPack);
+        EXPECT_TRUE(d.skyblockReturnInv == before.skyblockReturnInv);
+        if (c.homeInventory) {
+            EXPECT_TRUE(d.inv == before.skyblockReturnInv);
+            EXPECT_EQ(stacksText(d.backpack), std::to_string(items::Bone) + "x6 " + carried + std::to_string(items::Stick) + "x9 ");
+        } else {
+            EXPECT_TRUE(d.inv == before.inv);
+            EXPECT_EQ(stacksText(d.backpack), pack);
+        }
+        EXPECT_FALSE(retireSkyblockSave(d)) << "a second call has nothing to do";
     }
-    testsupport::expectMatchesRecord("level_layout_upgrades", os.str());
 }
 
 // A change detector: what each shortened length of the section keeps.
@@ -938,6 +1005,9 @@ TEST(LevelEveryStep, ANewWorldsSpawnForEachKindOfWorldRecord)
     testsupport::expectMatchesRecord("level_new_world_spawns", os.str());
 }
 
+// What a section reader keeps of a value at or past its edge: a negative break
+// speed refuses the file, a return point out of range or not a number is
+// marked invalid, gel and attributes are clamped or reset, at most four pins.
 TEST(LevelEveryStep, SectionValuesAtTheEdgesOfWhatIsKept)
 {
     BlockRegistry::init();
@@ -946,32 +1016,63 @@ TEST(LevelEveryStep, SectionValuesAtTheEdgesOfWhatIsKept)
     LevelData base;
     std::string baseWhy;
     ASSERT_TRUE(readLevelImage(sample.data(), sample.size(), base, baseWhy)) << baseWhy;
+    ASSERT_EQ(base.selectedHotbar, 4) << "the sample's own slot";
+    struct Want {
+        bool read = true;
+        int speed = 4;
+        bool spawnMobs = true, freezeTime = false;
+        bool latteValid = false;
+        int latteDim = 0;
+        bool returnValid = false;
+        int returnDim = 0;
+        int slot = 4;
+        glm::vec3 gel{0.0f};
+        glm::vec3 attr{1.0f}; // scale, width, height
+        size_t pins = 0;
+    };
     struct Case {
         const char* name;
         void (*set)(LevelData&);
+        void (*want)(Want&);
     };
     const Case cases[] = {
-        {"speed-1", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = -1; }},
-        {"speed0", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = 0; }},
-        {"speed1", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = 1; }},
-        {"rules", [](LevelData& d) { d.gameRules.spawnMobs = false; d.gameRules.freezeTime = true; }},
-        {"latte14", [](LevelData& d) { d.latteReturnValid = true; d.latteReturnDim = 14; }},
-        {"latte15", [](LevelData& d) { d.latteReturnValid = true; d.latteReturnDim = 15; }},
-        {"lattenan", [](LevelData& d) { d.latteReturnValid = true; d.latteReturnPoint.y = std::nanf(""); }},
-        {"ret13", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnDim = 13; }},
-        {"ret14", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnDim = 14; }},
-        {"retfar", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnPoint.x = 1.5e9f; }},
-        {"retnear", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnPoint.z = -0.9e9f; }},
-        {"slot8", [](LevelData& d) { d.selectedHotbar = 8; }},
-        {"slot9", [](LevelData& d) { d.selectedHotbar = 9; }},
-        {"gel", [](LevelData& d) { d.gelSpray = {-1.0f, std::nanf(""), 0.25f}; }},
-        {"attr", [](LevelData& d) { d.attributes.v[0] = 1e9f; d.attributes.v[1] = -1e9f; d.attributes.v[2] = std::nanf(""); }},
-        {"pins", [](LevelData& d) { d.compass = ItemStack(items::Compass, 1); d.compassPins = {1, 2, 3, 4, 5, 6}; }},
+        {"a negative break speed refuses the file", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = -1; },
+         [](Want& w) { w.read = false; }},
+        {"break speed 0", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = 0; }, [](Want& w) { w.speed = 0; }},
+        {"break speed 1", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = 1; }, [](Want& w) { w.speed = 1; }},
+        {"both rule flags turned", [](LevelData& d) { d.gameRules.spawnMobs = false; d.gameRules.freezeTime = true; },
+         [](Want& w) { w.spawnMobs = false; w.freezeTime = true; }},
+        {"a latte return to dimension 14", [](LevelData& d) { d.latteReturnValid = true; d.latteReturnDim = 14; },
+         [](Want& w) { w.latteValid = true; w.latteDim = 14; }},
+        {"a latte return past dimension 14", [](LevelData& d) { d.latteReturnValid = true; d.latteReturnDim = 15; },
+         [](Want& w) { w.latteDim = 15; }},
+        {"a latte return point not a number",
+         [](LevelData& d) { d.latteReturnValid = true; d.latteReturnPoint.y = std::nanf(""); }, [](Want&) {}},
+        {"a chamber return to dimension 13", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnDim = 13; },
+         [](Want& w) { w.returnValid = true; w.returnDim = 13; }},
+        {"a chamber return into the chambers", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnDim = 14; },
+         [](Want& w) { w.returnDim = 14; }},
+        {"a chamber return past a billion", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnPoint.x = 1.5e9f; },
+         [](Want&) {}},
+        {"a chamber return within a billion",
+         [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnPoint.z = -0.9e9f; },
+         [](Want& w) { w.returnValid = true; }},
+        {"the last hotbar slot", [](LevelData& d) { d.selectedHotbar = 8; }, [](Want& w) { w.slot = 8; }},
+        {"a slot past the hotbar", [](LevelData& d) { d.selectedHotbar = 9; }, [](Want& w) { w.slot = 0; }},
+        {"gel below 0 or not a number", [](LevelData& d) { d.gelSpray = {-1.0f, std::nanf(""), 0.25f}; },
+         [](Want& w) { w.gel = {0, 0, 0.25f}; }},
+        {"attributes past their limits or not a number",
+         [](LevelData& d) { d.attributes.v[0] = 1e9f; d.attributes.v[1] = -1e9f; d.attributes.v[2] = std::nanf(""); },
+         [](Want& w) { w.attr = {16.0f, 0.0625f, 1.0f}; }},
+        {"six compass pins", [](LevelData& d) { d.compass = ItemStack(items::Compass, 1); d.compassPins = {1, 2, 3, 4, 5, 6}; },
+         [](Want& w) { w.pins = 4; }},
     };
-    std::ostringstream os;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         LevelData d = base;
         c.set(d);
+        Want w;
+        c.want(w);
         ByteWriter image;
         image.u32(levelfile::kCurrentMagic);
         levelfile::writeBodyFirst(image, d);
@@ -980,16 +1081,24 @@ TEST(LevelEveryStep, SectionValuesAtTheEdgesOfWhatIsKept)
         const std::vector<uint8_t> file = sealed(image.data);
         LevelData back;
         std::string why;
-        const bool read = readLevelImage(file.data(), file.size(), back, why);
-        os << c.name << " " << (read ? "kept" : "refused") << " speed=" << back.gameRules.creativeBlockBreakingSpeed
-           << back.gameRules.spawnMobs << back.gameRules.freezeTime << " latte=" << back.latteReturnValid
-           << int(back.latteReturnDim) << " ret=" << back.crucibleReturnValid << int(back.crucibleReturnDim)
-           << " slot=" << int(back.selectedHotbar) << " gel=" << fixed3(back.gelSpray[0]) << ","
-           << fixed3(back.gelSpray[1]) << "," << fixed3(back.gelSpray[2]) << " attr=" << fixed3(back.attributes.v[0])
-           << "," << fixed3(back.attributes.v[1]) << "," << fixed3(back.attributes.v[2])
-           << " pins=" << back.compassPins.size() << "\n";
+        ASSERT_EQ(readLevelImage(file.data(), file.size(), back, why), w.read) << why;
+        if (!w.read) {
+            EXPECT_TRUE(back == LevelData{}) << "a refused file leaves the record as it was";
+            EXPECT_FALSE(why.empty());
+            continue;
+        }
+        EXPECT_EQ(back.gameRules.creativeBlockBreakingSpeed, w.speed);
+        EXPECT_EQ(back.gameRules.spawnMobs, w.spawnMobs);
+        EXPECT_EQ(back.gameRules.freezeTime, w.freezeTime);
+        EXPECT_EQ(back.latteReturnValid, w.latteValid);
+        EXPECT_EQ(int(back.latteReturnDim), w.latteDim);
+        EXPECT_EQ(back.crucibleReturnValid, w.returnValid);
+        EXPECT_EQ(int(back.crucibleReturnDim), w.returnDim);
+        EXPECT_EQ(int(back.selectedHotbar), w.slot);
+        EXPECT_EQ(glm::vec3(back.gelSpray[0], back.gelSpray[1], back.gelSpray[2]), w.gel);
+        EXPECT_EQ(glm::vec3(back.attributes.v[0], back.attributes.v[1], back.attributes.v[2]), w.attr);
+        EXPECT_EQ(back.compassPins.size(), w.pins);
     }
-    testsupport::expectMatchesRecord("level_section_edges", os.str());
 }
 
 } // namespace tevak2::levelsteps

@@ -198,12 +198,43 @@ std::string levelInventoryText(const LevelData& l)
     return os.str();
 }
 
+// The inventory both texts above write, from what the test puts in: the
+// hotbar, the storage as its first slots, armour, offhand, then the rest.
+std::string carriedText(const std::vector<std::pair<ItemId, int>>& storage, std::vector<std::pair<ItemId, int>> favourites,
+                        ItemId compass, int selected, const char* storageWord)
+{
+    std::ostringstream os;
+    for (int i = 0; i < Inventory::kHotbarSize; ++i)
+        os << " " << i << ":" << (items::Apple + i) << "x" << (1 + i);
+    for (size_t i = 0; i < storage.size(); ++i)
+        os << " " << Inventory::STORAGE_BASE + static_cast<int>(i) << ":" << storage[i].first << "x" << storage[i].second;
+    for (int i = Inventory::ARMOR_BASE; i < Inventory::OFFHAND; ++i)
+        os << " " << i << ":" << (items::Diamond + i) << "x1";
+    os << " " << Inventory::OFFHAND << ":" << items::Bread << "x5 " << storageWord;
+    for (const auto& [id, count] : storage)
+        os << " " << id << "x" << count;
+    std::sort(favourites.begin(), favourites.end());
+    os << " fav";
+    for (const auto& [id, tier] : favourites)
+        os << " " << id << ":" << tier;
+    os << " booty " << items::Bone << "x2 compass " << compass << " sel " << selected;
+    return os.str();
+}
+
+// Everything carried is saved into the level and comes back on open: the
+// storage tidied (empty stacks gone, one stack an item, "coal" before
+// "stick" by name), a selection past the hotbar's ends clamped, and in an
+// older save the storage from the level's own slots, favourite tiers
+// clamped to 1..3 and a compass slot that holds no compass emptied.
 TEST(WorldSaveSteps, TheWholeInventoryGoesIntoTheLevelAndComesBack)
 {
     BlockRegistry::init();
     ItemRegistry::init();
     const fs::path dir = testsupport::freshTempDir("tevak2_inventory_steps");
-    std::ostringstream os;
+    using Tier = Inventory::FavoriteTier;
+    const std::vector<std::pair<ItemId, int>> storage = {{items::Coal, 3}, {items::Stick, 9}};
+    const std::vector<std::pair<ItemId, int>> favourites = {{items::Apple, int(Tier::Gold)},
+                                                            {items::Coal, int(Tier::Platinum)}};
     {
         testsupport::WorldBundle g(77u, true);
         resetGameSession(g.refs, 77u, dir.string());
@@ -217,50 +248,54 @@ TEST(WorldSaveSteps, TheWholeInventoryGoesIntoTheLevelAndComesBack)
         inv.offhand() = ItemStack(items::Bread, 5);
         inv.booty() = ItemStack(items::Bone, 2);
         inv.compass() = ItemStack(items::SecondCompass, 1);
-        // A selection past either end of the hotbar is saved as its nearest slot.
-        for (int selected : {12, -2}) {
+        for (const auto& [selected, stored] : {std::pair{12, 8}, std::pair{-2, 0}, std::pair{8, 8}, std::pair{0, 0}}) {
             inv.selected = selected;
             ASSERT_TRUE(saveWorld(g.refs));
-            os << "selected " << selected << " stored " << int(g.level.selectedHotbar) << "\n";
+            EXPECT_EQ(int(g.level.selectedHotbar), stored) << "a selection of " << selected;
         }
         inv.selected = 7;
         inv.loadStorage({ItemStack(items::Stick, 9), ItemStack(items::Coal, 3), ItemStack(ITEM_NONE, 4)});
-        inv.loadFavorites(std::vector<std::pair<ItemId, Inventory::FavoriteTier>>{
-            {items::Apple, Inventory::FavoriteTier::Gold}, {items::Coal, Inventory::FavoriteTier::Platinum}});
+        inv.loadFavorites(std::vector<std::pair<ItemId, Tier>>{{items::Apple, Tier::Gold}, {items::Coal, Tier::Platinum}});
         ASSERT_TRUE(saveWorld(g.refs));
-        os << "stored" << levelInventoryText(g.level) << "\n";
+        EXPECT_EQ(levelInventoryText(g.level), carriedText(storage, favourites, items::SecondCompass, 7, "pack"));
     }
     LevelData l;
     ASSERT_TRUE(loadLevel((dir / "level.dat").string(), l));
     {
         testsupport::WorldBundle h(1u, true);
         ASSERT_TRUE(loadWorld(h.refs, dir.string()));
-        os << "opened" << inventoryText(h.inventory) << "\n";
+        EXPECT_EQ(inventoryText(h.inventory), carriedText(storage, favourites, items::SecondCompass, 7, "store"));
     }
-    // A save from before the backpack keeps its storage in the level's own
-    // slots; favourite tiers past the ends and a compass slot holding no
-    // compass are mended on open.
+    // A save from before the backpack: slots 9 (6 sticks over the 3 coal), 10
+    // (9 sticks), 20 (nothing: a count of 0) and 35 (2 coal) are the storage.
     l.backpack.clear();
     l.inv[Inventory::STORAGE_BASE] = ItemStack(items::Stick, 6);
     l.inv[Inventory::ARMOR_BASE - 1] = ItemStack(items::Coal, 2);
     l.inv[20] = ItemStack(items::Bone, 0);
     l.favorites = {ItemStack(items::Apple, 0), ItemStack(items::Bread, 7), ItemStack(items::Bone, 2)};
-    l.compass = ItemStack(items::Apple, 1);
-    l.selectedHotbar = 12;
-    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
-    for (const ItemId compass : {items::Compass, items::FirehouseCompass}) {
+    const std::vector<std::pair<ItemId, int>> olderStorage = {{items::Coal, 2}, {items::Stick, 15}};
+    const std::vector<std::pair<ItemId, int>> olderFavourites = {{items::Apple, 1}, {items::Bread, 3}, {items::Bone, 2}};
+    struct Older {
+        ItemId savedCompass;
+        int savedSlot;
+        ItemId compass; // what the compass slot holds after the open
+        int selected;
+    };
+    const Older olders[] = {
+        {items::Apple, 12, ITEM_NONE, 0},
+        {items::Compass, 8, items::Compass, 8},
+        {items::FirehouseCompass, 8, items::FirehouseCompass, 8},
+    };
+    for (const Older& o : olders) {
+        SCOPED_TRACE("a saved compass slot of " + std::to_string(o.savedCompass));
+        l.compass = ItemStack(o.savedCompass, 1);
+        l.selectedHotbar = static_cast<uint8_t>(o.savedSlot);
+        ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
         testsupport::WorldBundle h(1u, true);
         ASSERT_TRUE(loadWorld(h.refs, dir.string()));
-        os << "older" << inventoryText(h.inventory) << "\n";
-        l.compass = ItemStack(compass, 1);
-        l.selectedHotbar = 8;
-        ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
+        EXPECT_EQ(inventoryText(h.inventory), carriedText(olderStorage, olderFavourites, o.compass, o.selected, "store"));
     }
-    testsupport::WorldBundle h(1u, true);
-    ASSERT_TRUE(loadWorld(h.refs, dir.string()));
-    os << "older" << inventoryText(h.inventory) << "\n";
     fs::remove_all(dir);
-    testsupport::expectMatchesRecord("level_inventory_steps", os.str());
 }
 
 TEST(WorldSaveSteps, TheCampaignComesBackWithEachKnownChoiceAndNoOther)

@@ -2,7 +2,6 @@
 // card's arrow: drawn where the marker and the bearing say, on either side.
 
 #include "support/DrawnText.h"
-#include "support/RecordedText.h"
 #include "support/UiCapture.h"
 #include "ui/CompassBar.h"
 #include "ui/UiDraw.h"
@@ -11,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,56 +43,107 @@ float cornerRadius(const Shape& s)
 
 } // namespace
 
+// The label goes to the marker nearest the centre line, within 0.14 rad of it
+// and on the bar, and reads its name and distance on a plate centred under it.
 TEST(CompassBarDraw, TheFocusedMarkersLabelSitsCentredUnderIt)
 {
-    const glm::vec4 markerColour{0.9f, 0.2f, 0.6f, 1.0f};
     const glm::vec4 labelPlate{0.12f, 0.13f, 0.16f, 0.88f};
     const glm::vec3 forward{0, 0, -1}, right{1, 0, 0};
     const glm::vec2 player{40, -70};
-    std::string boxes; // the plate and the label from the marker, for the kept record
-    for (const float a : {-0.12f, -0.05f, 0.0f, 0.07f, 0.12f}) {
-        SCOPED_TRACE("bearing " + std::to_string(a));
+    const float y = 20, S = y + 44; // the marker row
+    struct Mark {
+        const char* name;
+        float bearing, distance;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Mark> marks;
+        const char* label; // nullptr: nothing is focused
+        float labelBearing;
+    };
+    const Case cases[] = {
+        {"ahead", {{"HOME", 0.0f, 300}}, "HOME - 300 m", 0.0f},
+        {"left within the cone", {{"HOME", -0.12f, 300}}, "HOME - 300 m", -0.12f},
+        {"right within the cone", {{"HOME", 0.12f, 300}}, "HOME - 300 m", 0.12f},
+        {"just past the cone", {{"HOME", 0.145f, 300}}, nullptr, 0},
+        {"far off the bar to the right", {{"HOME", 2.0f, 300}}, nullptr, 0},
+        {"far off the bar to the left", {{"HOME", -1.9f, 300}}, nullptr, 0},
+        {"the centre one of two, though farther", {{"NEAR", 0.1f, 50}, {"FAR", -0.03f, 1500}}, "FAR - 1.5 km", -0.03f},
+        {"a rounded distance", {{"CAMP", 0.05f, 999.4f}}, "CAMP - 999 m", 0.05f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         CaptureHud cap;
-        CompassMarker m;
-        m.pos = player + 300.0f * glm::vec2(std::sin(a), -std::cos(a));
-        m.name = "HOME";
-        m.colour = markerColour;
-        drawCompassBar(cap.hud, 640, 20, 500, forward, right, player, {m}, {}, false);
+        std::vector<CompassMarker> markers;
+        for (size_t i = 0; i < c.marks.size(); ++i) {
+            const Mark& k = c.marks[i];
+            CompassMarker m;
+            m.pos = player + k.distance * glm::vec2(std::sin(k.bearing), -std::cos(k.bearing));
+            m.name = k.name;
+            m.colour = {0.9f, 0.2f + 0.1f * static_cast<float>(i), 0.6f};
+            markers.push_back(m);
+        }
+        drawCompassBar(cap.hud, 640, y, 500, forward, right, player, markers, {}, false);
         const std::vector<Shape> s = cap.take();
-        const Shape* diamond = nullptr;
+        // Each marker's diamond where its bearing puts it on the bar (clamped to the ends), dimmed off the bar,
+        // with an arrow head pointing off the bar on its side.
+        for (size_t i = 0; i < c.marks.size(); ++i) {
+            SCOPED_TRACE(c.marks[i].name);
+            const float p = c.marks[i].bearing / kCompassHalfArc;
+            const bool outside = std::fabs(p) > 1;
+            const float x = 640 + 250 * std::clamp(p, -1.0f, 1.0f);
+            const glm::vec4 colour{markers[i].colour, outside ? 0.55f : 1.0f};
+            const Shape* diamond = nullptr;
+            for (const Shape& d : s)
+                if (d.is("hud_quads") && sameColour(d.colour, colour))
+                    diamond = &d;
+            ASSERT_NE(diamond, nullptr);
+            EXPECT_NEAR((diamond->x0 + diamond->x1) / 2, x, 0.05f);
+            EXPECT_NEAR(diamond->w(), 22, 0.05f);
+            EXPECT_NEAR((diamond->y0 + diamond->y1) / 2, S, 0.05f);
+            int arrows = 0;
+            for (const Shape& a : s)
+                if (a.is("hud_quads") && sameColour(a.colour, {1, 1, 1, 0.8f})) {
+                    ++arrows;
+                    const float side = p < 0 ? -1.0f : 1.0f;
+                    EXPECT_EQ(vert(a, 0), glm::vec2(x + 22 * side, S)) << "the arrow's point";
+                    EXPECT_EQ(vert(a, 5), glm::vec2(x + 16 * side, S + 5));
+                }
+            EXPECT_EQ(arrows, outside ? 1 : 0);
+        }
         const Shape* plate = nullptr;
         const Shape* label = nullptr;
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i].is("hud_quads") && sameColour(s[i].colour, markerColour))
-                diamond = &s[i];
-            if (s[i].is("hud_quads") && sameColour(s[i].colour, labelPlate) && i + 1 < s.size()) {
+        int plates = 0;
+        for (size_t i = 0; i + 1 < s.size(); ++i)
+            if (s[i].is("hud_quads") && sameColour(s[i].colour, labelPlate)) {
                 plate = &s[i];
                 label = &s[i + 1];
+                ++plates;
             }
+        if (!c.label) {
+            EXPECT_EQ(plates, 0) << "no marker is named";
+            continue;
         }
-        ASSERT_NE(diamond, nullptr);
-        ASSERT_NE(plate, nullptr) << "the marker ahead is named";
+        ASSERT_EQ(plates, 1);
         ASSERT_TRUE(label->is("hud_text"));
-        const float markerX = (diamond->x0 + diamond->x1) / 2;
-        EXPECT_NEAR(markerX, 640 + 250 * a / kCompassHalfArc, 0.05f);
-        EXPECT_NEAR((plate->x0 + plate->x1) / 2, markerX, 0.05f) << "the plate is centred under the marker";
-        EXPECT_GT(label->x0, plate->x0);
-        EXPECT_LT(label->x1, plate->x1);
-        EXPECT_GT(plate->y0, diamond->y1) << "below the marker";
-        EXPECT_GT(label->y0, plate->y0);
-        EXPECT_LT(label->y1, plate->y1);
+        EXPECT_TRUE(sameColour(label->colour, {1, 1, 1, 0.92f}));
+        // Which text was drawn: its glyphs against the expected text's own.
+        CaptureHud ref;
+        ref.hud.text(0, 0, 0.78f, {1, 1, 1, 1}, c.label);
+        const std::vector<Shape> want = ref.take();
+        ASSERT_EQ(want.size(), 1u);
+        EXPECT_EQ(label->uvs, want[0].uvs) << "reads " << c.label;
+        const float markerX = 640 + 250 * c.labelBearing / kCompassHalfArc;
+        const float w = uidraw::textWidth(cap.hud, c.label, 0.78f);
+        EXPECT_NEAR(plate->x0, markerX - w / 2 - 8, 0.05f);
+        EXPECT_NEAR(plate->w(), w + 16, 0.05f);
+        EXPECT_NEAR(plate->y0, S + 18, 0.05f);
+        EXPECT_NEAR(plate->h(), 19, 0.05f);
         EXPECT_NEAR(cornerRadius(*plate), 6.0f, 0.01f);
-        // Held by the text's measured width w, so the record does not depend on the font's glyphs.
-        const std::string text = "HOME - 300 m";
-        const float w = uidraw::textWidth(cap.hud, text, 0.78f);
-        const glm::vec2 from = textOrigin(*label, text, 0.78f);
-        char row[128];
-        std::snprintf(row, sizeof row, "plate %.2f,%.2f w%+.2f x %.2f  label from %.2f,%.2f\n",
-                      plate->x0 - (markerX - w / 2), plate->y0, plate->w() - w, plate->h(), from.x - (markerX - w / 2),
-                      from.y);
-        boxes += row;
+        const glm::vec2 from = textOrigin(*label, c.label, 0.78f);
+        EXPECT_NEAR(from.x, markerX - w / 2, 0.05f);
+        EXPECT_NEAR(from.y, S + 22, 0.05f);
     }
-    testsupport::expectMatchesRecord("compass_focused_label", boxes);
 }
 
 TEST(LocatorPanelDraw, TheArrowHeadSitsOnItsShaftAndPointsAlongTheBearing)
