@@ -650,9 +650,11 @@ TEST(RelayTimelines, ALoadedDirectHostTakesOnlyItsOwnRecentCookie)
 {
     testsupport::TempHome home("direct-cookie");
     enum class Echo { None, Own, Damaged, FromAnotherPort };
+    const char* const kThisMachine = "127.0.0.1";
+    // The row crowding from a second loopback address comes last: without one the rest has run.
     struct Case {
         const char* what;
-        bool crowded;    // two other ports of this machine leave handshakes half-open first
+        const char* crowdFrom; // two ports there leave handshakes half-open first; null: none
         double fetchAt;  // the joiner is challenged for its cookie then (under a flood unless crowded); < 0: never
         double askAt;
         bool floodAtAsk; // sixteen hellos from one port just before the ask
@@ -660,17 +662,18 @@ TEST(RelayTimelines, ALoadedDirectHostTakesOnlyItsOwnRecentCookie)
         bool taken;
     };
     const Case cases[] = {
-        {"an idle host takes a hello without a cookie", false, -1, 9.5, false, Echo::None, true},
-        {"once the flood is over a stale cookie is no bar", false, 9.5, 20.5, false, Echo::Own, true},
-        {"under a flood a hello without a cookie", false, -1, 9.5, true, Echo::None, false},
-        {"under a flood its own cookie of this slice", false, 9.5, 9.8, true, Echo::Own, true},
-        {"its cookie of the slice before, at that slice's end", false, 9.5, 19.9, true, Echo::Own, true},
-        {"its cookie two slices old", false, 9.5, 20.0, true, Echo::Own, false},
-        {"its cookie with one bit turned", false, 9.5, 9.8, true, Echo::Damaged, false},
-        {"its cookie echoed from another port", false, 9.5, 9.8, true, Echo::FromAnotherPort, false},
-        {"a crowded machine without a flood", true, -1, 9.5, false, Echo::None, false},
-        {"a crowded machine's own cookie", true, 9.5, 9.8, false, Echo::Own, true},
-        {"a crowded machine's cookie from another port", true, 9.5, 9.8, false, Echo::FromAnotherPort, false},
+        {"an idle host takes a hello without a cookie", nullptr, -1, 9.5, false, Echo::None, true},
+        {"once the flood is over a stale cookie is no bar", nullptr, 9.5, 20.5, false, Echo::Own, true},
+        {"under a flood a hello without a cookie", nullptr, -1, 9.5, true, Echo::None, false},
+        {"under a flood its own cookie of this slice", nullptr, 9.5, 9.8, true, Echo::Own, true},
+        {"its cookie of the slice before, at that slice's end", nullptr, 9.5, 19.9, true, Echo::Own, true},
+        {"its cookie two slices old", nullptr, 9.5, 20.0, true, Echo::Own, false},
+        {"its cookie with one bit turned", nullptr, 9.5, 9.8, true, Echo::Damaged, false},
+        {"its cookie echoed from another port", nullptr, 9.5, 9.8, true, Echo::FromAnotherPort, false},
+        {"a crowded machine without a flood", kThisMachine, -1, 9.5, false, Echo::None, false},
+        {"a crowded machine's own cookie", kThisMachine, 9.5, 9.8, false, Echo::Own, true},
+        {"a crowded machine's cookie from another port", kThisMachine, 9.5, 9.8, false, Echo::FromAnotherPort, false},
+        {"another machine's half-open handshakes crowd only that one", "127.0.0.2", -1, 9.5, false, Echo::None, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -689,15 +692,17 @@ TEST(RelayTimelines, ALoadedDirectHostTakesOnlyItsOwnRecentCookie)
             }
         };
         const double first = c.fetchAt >= 0.0 ? c.fetchAt : c.askAt;
-        if (c.crowded)
+        const bool crowded = c.crowdFrom != nullptr && std::string(c.crowdFrom) == kThisMachine;
+        if (c.crowdFrom != nullptr)
             for (UdpSocket& s : crowd) {
-                ASSERT_TRUE(s.open(0, "127.0.0.1"));
+                if (!s.open(0, c.crowdFrom))
+                    GTEST_SKIP() << "no second loopback address to crowd from";
                 ASSERT_EQ(directHelloOnce(host, s, first, ++who, nullptr).code,
                           static_cast<int>(RelayMsg::DirectAccept));
             }
         std::array<uint8_t, 16> cookie{};
         if (c.fetchAt >= 0.0) {
-            if (!c.crowded)
+            if (!crowded)
                 floodAt(c.fetchAt);
             const CookieHelloReply fetched = directHelloOnce(host, joiner, c.fetchAt, ++who, nullptr);
             ASSERT_EQ(fetched.code, static_cast<int>(RelayMsg::CookieChallenge));
@@ -708,7 +713,8 @@ TEST(RelayTimelines, ALoadedDirectHostTakesOnlyItsOwnRecentCookie)
         if (c.floodAtAsk)
             floodAt(c.askAt);
         UdpSocket& asker = c.echo == Echo::FromAnotherPort ? other : joiner;
-        const CookieHelloReply got = directHelloOnce(host, asker, c.askAt, ++who, c.echo == Echo::None ? nullptr : &cookie);
+        const CookieHelloReply got =
+            directHelloOnce(host, asker, c.askAt, ++who, c.echo == Echo::None ? nullptr : &cookie);
         EXPECT_EQ(got.datagrams, 1);
         if (c.taken) {
             EXPECT_EQ(got.code, static_cast<int>(RelayMsg::DirectAccept));
@@ -716,7 +722,7 @@ TEST(RelayTimelines, ALoadedDirectHostTakesOnlyItsOwnRecentCookie)
             EXPECT_EQ(got.code, static_cast<int>(RelayMsg::CookieChallenge));
             EXPECT_EQ(got.bytes, 18) << "a challenge is the header and the cookie, no larger than the hello";
         }
-        if (c.crowded) {
+        if (crowded) {
             // A challenge costs no budget: a crowded machine's burst is challenged hello by hello.
             int challenged = 0;
             for (int i = 0; i < 16; ++i)
@@ -835,7 +841,9 @@ TEST(RelayTimelines, RefusedDatagramsAreToldOnceThenCountedPerInterval)
         {"a trickle is counted interval by interval",
          {1.0, 3.0, 7.0, 12.0},
          {{1.0, told}, {6.0, counted(1)}, {11.0, counted(1)}, {16.0, counted(1)}}},
-        {"after a quiet interval one is told at once again", {1.0, 4.0, 12.0}, {{1.0, told}, {6.0, counted(1)}, {12.0, told}}},
+        {"after a quiet interval one is told at once again",
+         {1.0, 4.0, 12.0},
+         {{1.0, told}, {6.0, counted(1)}, {12.0, told}}},
         {"those arriving as a count is told go to the next",
          {1.0, 1.5, 2.0, 3.0, 5.9, 6.0, 6.5, 10.9, 11.0, 11.1, 20.0, 26.0},
          {{1.0, told}, {6.0, counted(3)}, {11.0, counted(3)}, {16.0, counted(3)}, {21.0, counted(1)}, {26.0, told}}},
@@ -1002,7 +1010,9 @@ TEST(RelayTimelines, FanOutOffTheRelayComesOnlyFromThePunchedAddress)
             d[2] ^= 1;
         switch (c.from) {
         case From::HostOverItsPath:
-        case From::Relay: ASSERT_TRUE(host.broadcast(reinterpret_cast<const uint8_t*>(text.data()), text.size())); break;
+        case From::Relay:
+            ASSERT_TRUE(host.broadcast(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+            break;
         case From::Stranger: stranger.send(clientAt, d.data(), d.size()); break;
         case From::Candidate: candidate.send(clientAt, d.data(), d.size()); break;
         }
