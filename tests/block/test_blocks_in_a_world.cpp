@@ -11,6 +11,7 @@
 #include "collision/PortalOpening.h"
 #include "collision/StepUpMove.h"
 #include "world/Chunk.h"
+#include "world/Chisel.h"
 #include "world/ChunkMesher.h"
 #include "world/ByteIO.h"
 #include "world/ChunkRecord.h"
@@ -739,6 +740,18 @@ std::string flagsOf(std::initializer_list<std::pair<int, std::string>> marks)
 // The neighbours of the centre chunk, by their place in chunkFlags.
 constexpr int kNorth = 1, kWest = 3, kCentre = 4, kEast = 5, kSouth = 7;
 
+// A cell carved to a stone bottom half: a volume of its own, not one block.
+BitVolume stoneBottomHalf()
+{
+    BitVolume v;
+    v.palette = {BlockId::Air, BlockId::Stone};
+    for (int y = 0; y < 8; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                v.bits[BitVolume::index(x, y, z)] = 1;
+    return v;
+}
+
 } // namespace
 
 // Every edit of the centre chunk marks it dirty, authoritative and to be
@@ -778,6 +791,7 @@ TEST_F(BlocksInAWorld, EachKindOfEditMarksTheChunksThatShowIt)
         {"fluid placed", [](World& v, int x, int z) { return v.setFluidCell(x, 42, z, BlockId::Water, 4); }, true, "damf", "..mf", 1},
         {"the open fluid's level", [](World& v, int x, int z) { return v.setFluidCell(x, 42, z, BlockId::Water, 5); }, true, "damf", "..mf", 1},
         {"the same fluid and level", [](World& v, int x, int z) { return v.setFluidCell(x, 42, z, BlockId::Water, 5); }, false, "....", "", 0},
+        {"a carved volume", [](World& v, int x, int z) { return v.setChisel(x, 39, z, stoneBottomHalf(), 0) == BlockId::ChiseledBlock; }, true, "dam.", "..m.", 1},
     };
     for (const Cell& c : cells) {
         for (const Edit& e : edits) {
@@ -794,7 +808,7 @@ TEST_F(BlocksInAWorld, EachKindOfEditMarksTheChunksThatShowIt)
             EXPECT_EQ(w->meshEpoch() - before, e.epoch);
             EXPECT_EQ(chunkFlags(*w), wantFlags);
         }
-        for (int y = 40; y <= 42; ++y)
+        for (int y = 39; y <= 42; ++y)
             w->setBlock(c.lx, y, c.lz, BlockId::Air);
         chunkFlags(*w);
     }
@@ -863,7 +877,10 @@ TEST_F(BlocksInAWorld, ABuriedFluidsLevelMarksNoRemesh)
     for (int dy = -1; dy <= 1; ++dy)
         for (int dz = -1; dz <= 1; ++dz)
             for (int dx = -1; dx <= 1; ++dx)
-                w->setBlock(8 + dx, 50 + dy, 8 + dz, BlockId::Water);
+                for (const auto& [at, id] : {std::pair{glm::ivec3(8, 50, 8), BlockId::Water},
+                                             {glm::ivec3(4, 254, 4), BlockId::Water},
+                                             {glm::ivec3(12, 30, 12), BlockId::Stone}})
+                    w->setBlock(at.x + dx, at.y + dy, at.z + dz, id);
     const struct {
         const char* what;
         int y;
@@ -876,6 +893,9 @@ TEST_F(BlocksInAWorld, ABuriedFluidsLevelMarksNoRemesh)
     };
     for (const auto& c : cells)
         EXPECT_EQ(fluidCellExposed(*w, 8, c.y, 8, c.id), c.exposed) << c.what;
+    EXPECT_FALSE(fluidCellExposed(*w, 4, 254, 4, BlockId::Water)) << "water closed in just below the top";
+    EXPECT_TRUE(fluidCellExposed(*w, 4, 255, 4, BlockId::Water)) << "water at the top, closed in on five sides";
+    EXPECT_TRUE(fluidCellExposed(*w, 12, 30, 12, BlockId::Stone)) << "stone closed in by stone is no fluid";
     chunkFlags(*w);
     uint64_t before = w->meshEpoch();
     EXPECT_FALSE(w->setFluidCell(8, 50, 8, BlockId::Water, 3));
