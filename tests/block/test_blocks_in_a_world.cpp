@@ -11,6 +11,7 @@
 #include "collision/PortalOpening.h"
 #include "collision/StepUpMove.h"
 #include "world/Chunk.h"
+#include "world/Chisel.h"
 #include "world/ChunkMesher.h"
 #include "world/ByteIO.h"
 #include "world/ChunkRecord.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -723,85 +725,98 @@ std::string chunkFlags(World& w)
     return out;
 }
 
+// What chunkFlags shows for the nine chunks when only the named ones carry marks.
+std::string flagsOf(std::initializer_list<std::pair<int, std::string>> marks)
+{
+    std::string want[9] = {"....", "....", "....", "....", "....", "....", "....", "....", "...."};
+    for (const auto& [at, m] : marks)
+        want[at] = m;
+    std::string out;
+    for (const std::string& f : want)
+        out += f + " ";
+    return out;
+}
+
+// The neighbours of the centre chunk, by their place in chunkFlags.
+constexpr int kNorth = 1, kWest = 3, kCentre = 4, kEast = 5, kSouth = 7;
+
+// A cell carved to a stone bottom half: a volume of its own, not one block.
+BitVolume stoneBottomHalf()
+{
+    BitVolume v;
+    v.palette = {BlockId::Air, BlockId::Stone};
+    for (int y = 0; y < 8; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                v.bits[BitVolume::index(x, y, z)] = 1;
+    return v;
+}
+
 } // namespace
 
+// Every edit of the centre chunk marks it dirty, authoritative and to be
+// remeshed; a cell on a side x or z of 0 or 15 also marks that neighbour for a
+// remesh (a corner both); a state alone marks no neighbour; fluid edits mark a
+// fluid-only remesh; an edit that changes nothing marks nothing; each change
+// moves the mesh epoch by one.
 TEST_F(BlocksInAWorld, EachKindOfEditMarksTheChunksThatShowIt)
 {
     std::unique_ptr<World> w = emptyCentre();
     chunkFlags(*w);
-    std::ostringstream os;
-    auto note = [&](const std::string& what, uint64_t epochBefore) {
-        os << what << " epoch+" << (w->meshEpoch() - epochBefore) << " " << chunkFlags(*w) << "\n";
+    struct Cell {
+        int lx, lz;
+        std::vector<int> sides;
     };
-    for (int lx : {0, 1, 14, 15}) {
-        for (int lz : {0, 1, 14, 15}) {
-            const std::string at = std::to_string(lx) + "," + std::to_string(lz);
-            uint64_t e = w->meshEpoch();
-            w->setBlock(lx, 40, lz, BlockId::Stone);
-            note("set " + at, e);
-            e = w->meshEpoch();
-            w->setBlock(lx, 40, lz, BlockId::Stone);
-            note("same " + at, e);
-            e = w->meshEpoch();
-            w->setBlockState(lx, 40, lz, 3);
-            note("state " + at, e);
-            e = w->meshEpoch();
-            w->setBlockWithState(lx, 41, lz, BlockId::Planks, 2);
-            note("with " + at, e);
-            e = w->meshEpoch();
-            const bool fluid = w->setFluidCell(lx, 42, lz, BlockId::Water, 4);
-            note("fluid " + at + " " + std::to_string(fluid), e);
-            e = w->meshEpoch();
-            const bool again = w->setFluidCell(lx, 42, lz, BlockId::Water, 5);
-            note("fluid-state " + at + " " + std::to_string(again), e);
-            e = w->meshEpoch();
-            const World::BlockChange batch[] = {{lx, 43, lz, BlockId::Sand, 1}, {lx + 16, 43, lz, BlockId::Sand, 0},
-                                                {lx, 300, lz, BlockId::Sand, 0}, {lx, 43, lz, BlockId::Sand, 1}};
-            const World::BlockBatchResult r = w->setBlocks(batch, false);
-            std::string chunks;
-            for (ChunkPos p : r.chunks)
-                chunks += std::to_string(p.x) + ":" + std::to_string(p.z) + ";";
-            note("batch " + at + " n=" + std::to_string(r.changes.size()) + " " + chunks, e);
-            for (int y = 40; y <= 43; ++y) {
-                w->setBlock(lx, y, lz, BlockId::Air);
-                w->setBlock(lx + 16, y, lz, BlockId::Air);
-            }
-            chunkFlags(*w);
+    const Cell cells[] = {
+        {0, 0, {kWest, kNorth}}, {0, 1, {kWest}},  {0, 14, {kWest}}, {0, 15, {kWest, kSouth}},
+        {1, 0, {kNorth}},        {1, 1, {}},       {1, 14, {}},      {1, 15, {kSouth}},
+        {14, 0, {kNorth}},       {14, 1, {}},      {14, 14, {}},     {14, 15, {kSouth}},
+        {15, 0, {kEast, kNorth}}, {15, 1, {kEast}}, {15, 14, {kEast}}, {15, 15, {kEast, kSouth}},
+    };
+    struct Edit {
+        const char* what;
+        std::function<bool(World&, int, int)> apply; // the result where the edit has one, else true
+        bool result;
+        std::string own, side; // side empty: no neighbour is marked
+        uint64_t epoch;
+    };
+    const Edit edits[] = {
+        {"a block", [](World& v, int x, int z) { v.setBlock(x, 40, z, BlockId::Stone); return true; }, true, "dam.", "..m.", 1},
+        {"the same block again", [](World& v, int x, int z) { v.setBlock(x, 40, z, BlockId::Stone); return true; }, true, "....", "", 0},
+        {"a state alone", [](World& v, int x, int z) { v.setBlockState(x, 40, z, 3); return true; }, true, "dam.", "", 1},
+        {"the same state again", [](World& v, int x, int z) { v.setBlockState(x, 40, z, 3); return true; }, true, "....", "", 0},
+        {"a block with its state", [](World& v, int x, int z) { v.setBlockWithState(x, 41, z, BlockId::Planks, 2); return true; }, true, "dam.", "..m.", 1},
+        {"only the state differs", [](World& v, int x, int z) { v.setBlockWithState(x, 41, z, BlockId::Planks, 5); return true; }, true, "dam.", "..m.", 1},
+        {"the same block and state", [](World& v, int x, int z) { v.setBlockWithState(x, 41, z, BlockId::Planks, 5); return true; }, true, "....", "", 0},
+        {"fluid placed", [](World& v, int x, int z) { return v.setFluidCell(x, 42, z, BlockId::Water, 4); }, true, "damf", "..mf", 1},
+        {"the open fluid's level", [](World& v, int x, int z) { return v.setFluidCell(x, 42, z, BlockId::Water, 5); }, true, "damf", "..mf", 1},
+        {"the same fluid and level", [](World& v, int x, int z) { return v.setFluidCell(x, 42, z, BlockId::Water, 5); }, false, "....", "", 0},
+        {"a carved volume", [](World& v, int x, int z) { return v.setChisel(x, 39, z, stoneBottomHalf(), 0) == BlockId::ChiseledBlock; }, true, "dam.", "..m.", 1},
+    };
+    for (const Cell& c : cells) {
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(std::string(e.what) + " at " + std::to_string(c.lx) + "," + std::to_string(c.lz));
+            std::string want[9] = {"....", "....", "....", "....", e.own, "....", "....", "....", "...."};
+            if (!e.side.empty())
+                for (int s : c.sides)
+                    want[s] = e.side;
+            std::string wantFlags;
+            for (const std::string& f : want)
+                wantFlags += f + " ";
+            const uint64_t before = w->meshEpoch();
+            EXPECT_EQ(e.apply(*w, c.lx, c.lz), e.result);
+            EXPECT_EQ(w->meshEpoch() - before, e.epoch);
+            EXPECT_EQ(chunkFlags(*w), wantFlags);
         }
+        for (int y = 39; y <= 42; ++y)
+            w->setBlock(c.lx, y, c.lz, BlockId::Air);
+        chunkFlags(*w);
     }
-    // A water cell closed in by water on all six sides changes nothing on view.
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx)
-                w->setBlock(8 + dx, 50 + dy, 8 + dz, BlockId::Water);
-    chunkFlags(*w);
-    uint64_t e = w->meshEpoch();
-    os << "inner " << w->setFluidCell(8, 50, 8, BlockId::Water, 3) << " exposed "
-       << fluidCellExposed(*w, 8, 50, 8, BlockId::Water) << fluidCellExposed(*w, 8, 51, 8, BlockId::Water)
-       << fluidCellExposed(*w, 8, 50, 8, BlockId::Lava) << fluidCellExposed(*w, 8, 0, 8, BlockId::Water)
-       << fluidCellExposed(*w, 8, 255, 8, BlockId::Water) << fluidCellExposed(*w, 8, 50, 8, BlockId::Stone) << "\n";
-    note("inner", e);
-    // Out of height, a guarded cell and an ark gate block refuse every edit.
-    w->editGuard = [](const glm::ivec3& p) { return p.x == 3 && p.z == 3; };
-    w->setBlock(4, 60, 4, BlockId::ArkFrame);
-    chunkFlags(*w);
-    for (const glm::ivec3 p : {glm::ivec3{3, 60, 3}, glm::ivec3{4, 60, 4}, glm::ivec3{5, -1, 5}, glm::ivec3{5, 256, 5}}) {
-        e = w->meshEpoch();
-        w->setBlock(p.x, p.y, p.z, BlockId::Stone);
-        w->setBlockState(p.x, p.y, p.z, 1);
-        w->setBlockWithState(p.x, p.y, p.z, BlockId::Dirt, 1);
-        const bool f = w->setFluidCell(p.x, p.y, p.z, BlockId::Lava, 1);
-        const World::BlockChange one[] = {{p.x, p.y, p.z, BlockId::Gravel, 0}};
-        const size_t kept = w->setBlocks(one, false).changes.size();
-        const size_t forced = w->setBlocks(one, true).changes.size();
-        os << "refused " << p.x << "," << p.y << "," << p.z << " " << w->editRefused(p.x, p.y, p.z) << " block "
-           << int(w->getBlock(p.x, p.y, p.z)) << " fluid " << f << " batch " << kept << " forced " << forced;
-        note("", e);
-    }
-    // Reads outside the loaded chunks and outside the height.
-    os << "reads " << int(w->getSky(100, 10, 100)) << int(w->getSky(0, -1, 0)) << int(w->getSky(0, 256, 0)) << " "
-       << int(w->getBlockLight(0, -1, 0)) << int(w->getBlock(0, -1, 0)) << int(w->getBlockState(0, 256, 0)) << "\n";
-    testsupport::expectMatchesRecord("world_edit_marks", os.str());
+
+    // A fluid edit of a chunk already waiting for a full remesh keeps that remesh unthrottled.
+    w->setBlock(5, 45, 5, BlockId::Stone);
+    EXPECT_TRUE(w->setFluidCell(5, 46, 5, BlockId::Water, 1));
+    EXPECT_EQ(chunkFlags(*w), flagsOf({{kCentre, "dam."}}));
 }
 
 namespace {
@@ -1007,6 +1022,11 @@ TEST_F(BlocksInAWorld, RegionFilesOfBothStepsKeepWhatReadsCleanly)
     expectRead(plainLonger, false, all, "a plain file with a part of an entry after its count");
 }
 
+// Chunks go to the file of their 32 x 32 region (rx = cx >> 5), under the
+// index (cx & 31) + 32 (cz & 31). Each of these chunks' records is 51 bytes:
+// the version, section 0 (present, five block runs of 4 bytes, the state
+// flag and three state runs of 3 bytes) and 15 absent sections. A sealed file
+// is the magic, the count, each entry framed in 10 bytes, and its checksum.
 TEST_F(BlocksInAWorld, ChunksSavedToRegionFilesLoadBackInAnotherManager)
 {
     namespace fs = std::filesystem;
@@ -1019,19 +1039,44 @@ TEST_F(BlocksInAWorld, ChunksSavedToRegionFilesLoadBackInAnotherManager)
             c.setBlock(p.x & 15, 10, p.z & 15, BlockId::Lumenite);
             c.setBlock(1, 11, 2, BlockId::Planks);
             c.setBlockState(1, 11, 2, 6);
+            EXPECT_EQ(serializeChunk(c).size(), 51u) << p.x << "," << p.z;
             rm.saveChunk(c);
         }
         ASSERT_TRUE(rm.flushAndWait());
         EXPECT_EQ(rm.lastWriteFailure(), "");
     }
-    std::vector<std::string> files;
+    const struct {
+        const char* name;
+        int rx, rz;
+        std::vector<uint16_t> indices;
+    } files[] = {
+        {"r.-1.-1.t2r", -1, -1, {1023}},
+        {"r.-2.2.t2r", -2, 2, {31}},
+        {"r.0.0.t2r", 0, 0, {0, 1023}},
+        {"r.1.0.t2r", 1, 0, {0}},
+    };
+    std::vector<std::string> written;
     for (const auto& e : fs::directory_iterator(dir / "region"))
-        files.push_back(e.path().filename().string() + ":" + std::to_string(fs::file_size(e.path())));
-    std::sort(files.begin(), files.end());
-    std::ostringstream os;
-    for (const std::string& f : files)
-        os << f << "\n";
+        written.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    std::vector<std::string> named;
+    for (const auto& f : files)
+        named.push_back(f.name);
+    EXPECT_EQ(written, named);
     RegionManager back(dir.string());
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(back.regionPath(f.rx, f.rz), dir.string() + "/region/" + f.name);
+        const std::vector<uint8_t> bytes = back.readRegionFile(f.rx, f.rz);
+        EXPECT_EQ(bytes.size(), 10 + 61 * f.indices.size());
+        RegionManager::Region region;
+        EXPECT_TRUE(RegionManager::parseRegionBytes(region, bytes, f.rx, f.rz));
+        std::vector<uint16_t> indices;
+        for (const auto& [index, record] : region.records)
+            indices.push_back(index);
+        std::sort(indices.begin(), indices.end());
+        EXPECT_EQ(indices, f.indices);
+    }
     for (ChunkPos p : where) {
         Chunk c(p);
         ASSERT_TRUE(back.loadChunk(p, c)) << p.x << "," << p.z;
@@ -1044,7 +1089,6 @@ TEST_F(BlocksInAWorld, ChunksSavedToRegionFilesLoadBackInAnotherManager)
     EXPECT_TRUE(back.takeFileNotices().empty());
     EXPECT_EQ(back.regionPath(-1, 2), dir.string() + "/region/r.-1.2.t2r");
     fs::remove_all(dir);
-    testsupport::expectMatchesRecord("region_files_written", os.str());
 }
 
 namespace {

@@ -191,7 +191,136 @@ TEST_F(CarvedAndJoinedModels, EveryStairAndFurnitureStateModelRecord)
     testsupport::expectMatchesRecord("stair_and_furniture_states", os.str());
 }
 
+// Whether the mesh has a vertex at p (to the 1/32 the vertices keep).
+bool vertexAt(const MeshData& md, const glm::vec3& p)
+{
+    for (const ChunkVertex& v : md.opaque)
+        if (std::abs(v.x() - p.x) < 0.02f && std::abs(v.y() - p.y) < 0.02f && std::abs(v.z() - p.z) < 0.02f)
+            return true;
+    return false;
+}
+
+// The sides (bit d for the step d of -x +x -y +y -z +z) a wire in the cell
+// reaches: the inner corner of its plug, 0.125 short of that face.
+int wireSidesAt(const MeshData& md, const glm::ivec3& cell)
+{
+    int sides = 0;
+    for (int d = 0; d < 6; ++d) {
+        glm::vec3 p = glm::vec3(cell) + glm::vec3(0.375f);
+        p[d / 2] = static_cast<float>(cell[d / 2]) + (d % 2 ? 0.875f : 0.125f);
+        sides |= vertexAt(md, p) ? 1 << d : 0;
+    }
+    return sides;
+}
+
+// The sides a fence in the cell reaches: the top of its upper rail at that face.
+int fenceSidesAt(const MeshData& md, const glm::ivec3& cell)
+{
+    int sides = 0;
+    for (int d : {0, 1, 4, 5}) {
+        glm::vec3 p = glm::vec3(cell) + glm::vec3(0.43f, 0.93f, 0.43f);
+        p[d / 2] = static_cast<float>(cell[d / 2]) + (d % 2 ? 1.0f : 0.0f);
+        sides |= vertexAt(md, p) ? 1 << d : 0;
+    }
+    return sides;
+}
+
+int trianglesOf(const MeshData& md)
+{
+    return static_cast<int>((md.opaqueIdx.size() + md.transparentIdx.size()) / 3);
+}
+
+// A wire is a hub and, on each side it joins, an arm and a plug (12 triangles
+// a box): a wire joins a wire on any side, a plain wire also a block that
+// stores charge, an item wire also a side its mask names. A fence is a post
+// and two rails on each of its four sides that meets a fence or a solid cube.
 TEST_F(CarvedAndJoinedModels, WiresAndFencesReachWhatTheyJoinOnEachSide)
+{
+    const int steps[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+    // The mask bit of each step, which follows the neighbour faces: +x -x +y -y +z -z.
+    const uint8_t bits[] = {PowerGrid::WireNegX, PowerGrid::WirePosX, PowerGrid::WireNegY,
+                            PowerGrid::WirePosY, PowerGrid::WireNegZ, PowerGrid::WirePosZ};
+    const glm::ivec3 at(8, 64, 8);
+    std::vector<BlockId> fences;
+    for (int id = 1; id < kBlockCount; ++id)
+        if (BlockRegistry::get(static_cast<BlockId>(id)).shape == BlockShape::Fence)
+            fences.push_back(static_cast<BlockId>(id));
+    ASSERT_EQ(fences.size(), 1u);
+    const BlockId fence = fences.front();
+    struct Row {
+        const char* what;
+        BlockId centre, beside;
+        bool joins;         // the centre reaches the side of its neighbour
+        bool joinsBack;     // the neighbour, a wire or fence, reaches back
+        int besideTriangles; // the neighbour's own model, all of it drawn
+        bool maskOnly = false; // no neighbour: the item wire's mask names the side
+    };
+    const Row rows[] = {
+        {"wire beside wire", BlockId::Wire, BlockId::Wire, true, true, 36},
+        {"wire beside battery", BlockId::Wire, BlockId::CreativeBatteryBlock, true, false, 12},
+        {"wire beside stone", BlockId::Wire, BlockId::Stone, false, false, 12},
+        {"item wire beside battery", BlockId::ItemTransferWire, BlockId::CreativeBatteryBlock, false, false, 12},
+        {"item wire beside wire", BlockId::ItemTransferWire, BlockId::Wire, true, true, 36},
+        {"item wire beside item wire", BlockId::ItemTransferWire, BlockId::ItemTransferWire, true, true, 36},
+        {"item wire, its mask naming the side", BlockId::ItemTransferWire, BlockId::Air, true, false, 0, true},
+    };
+    for (int d = 0; d < 6; ++d) {
+        const glm::ivec3 next = at + glm::ivec3(steps[d][0], steps[d][1], steps[d][2]);
+        const int back = d ^ 1;
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + " on side " + std::to_string(d));
+            Snap s;
+            s.set(at.x, at.y, at.z, r.centre);
+            s.set(next.x, next.y, next.z, r.beside);
+            if (r.maskOnly)
+                s.snap->wireMasks[ChunkSnapshot::paddedIndex(at.x, at.y, at.z)] = bits[d];
+            s.mottleLight();
+            const MeshData md = ChunkMesher::mesh(*s.snap);
+            EXPECT_EQ(wireSidesAt(md, at), r.joins ? 1 << d : 0);
+            if (r.besideTriangles == 36) {
+                EXPECT_EQ(wireSidesAt(md, next), r.joinsBack ? 1 << back : 0);
+            }
+            EXPECT_EQ(trianglesOf(md), (r.joins ? 36 : 12) + r.besideTriangles);
+        }
+        for (const auto& [what, beside, joins] : {std::tuple<const char*, BlockId, bool>{"fence", fence, true},
+                                                  {"stone", BlockId::Stone, true},
+                                                  {"glass", BlockId::Glass, true},
+                                                  {"leaves", BlockId::LeavesOak, true}}) {
+            SCOPED_TRACE(std::string("fence beside ") + what + " on side " + std::to_string(d));
+            Snap s;
+            s.set(at.x, at.y, at.z, fence);
+            s.set(next.x, next.y, next.z, beside);
+            s.mottleLight();
+            const MeshData md = ChunkMesher::mesh(*s.snap);
+            const bool level = d != 2 && d != 3;
+            const bool met = joins && level;
+            EXPECT_EQ(fenceSidesAt(md, at), met ? 1 << d : 0);
+            const int besideTriangles = beside == fence ? (met ? 36 : 12) : 12;
+            EXPECT_EQ(trianglesOf(md), (met ? 36 : 12) + besideTriangles);
+        }
+    }
+    {
+        SCOPED_TRACE("a wire in a star of wires");
+        Snap s;
+        s.set(at.x, at.y, at.z, BlockId::Wire);
+        for (const auto& st : steps)
+            s.set(at.x + st[0], at.y + st[1], at.z + st[2], BlockId::Wire);
+        const MeshData md = ChunkMesher::mesh(*s.snap);
+        EXPECT_EQ(wireSidesAt(md, at), 63);
+        EXPECT_EQ(trianglesOf(md), 12 + 6 * 24 + 6 * 36);
+    }
+    for (const BlockId alone : {BlockId::Wire, BlockId::ItemTransferWire, fence}) {
+        SCOPED_TRACE(int(alone));
+        Snap s;
+        s.set(at.x, at.y, at.z, alone);
+        const MeshData md = ChunkMesher::mesh(*s.snap);
+        EXPECT_EQ(alone == fence ? fenceSidesAt(md, at) : wireSidesAt(md, at), 0);
+        EXPECT_EQ(trianglesOf(md), 12);
+    }
+}
+
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(CarvedAndJoinedModels, WiresAndFencesJoinedOnEachSideRecord)
 {
     // Neighbour on side d (bit d of an item wire's mask): -x +x -y +y -z +z is
     // not the order of the bits, which follow the neighbour faces.
@@ -275,7 +404,65 @@ std::shared_ptr<BitVolume> volumeOf(std::vector<BlockId> palette, const std::fun
     return v;
 }
 
+// A carved volume draws each face of its sub-cells merged into the largest
+// rectangles of one material, and leaves out a boundary face only where an
+// opaque cube covers it (a glass or leaf neighbour leaves it drawn). The
+// neighbours' own cubes draw all six faces: 12 triangles each.
 TEST_F(CarvedAndJoinedModels, CarvedVolumesMergeTheirFacesAndHideOnlyCoveredBoundaries)
+{
+    const std::vector<BlockId> mixed = {BlockId::Air, BlockId::Stone, BlockId::Grass, BlockId::WoodOak};
+    struct Row {
+        const char* name;
+        std::shared_ptr<const BitVolume> volume;
+        bool covered; // opaque cubes on -x, -y and +z; glass on +x; leaves on -z
+        int quads;    // the volume's own
+    };
+    const Row rows[] = {
+        {"no volume", nullptr, false, 0},
+        {"one material, open", volumeOf({BlockId::Air, BlockId::Grass}, [](int, int, int) { return 1; }), false, 6},
+        {"one material, covered on three sides", volumeOf({BlockId::Air, BlockId::Stone}, [](int, int, int) { return 1; }),
+         true, 3},
+        {"two materials side by side, open", volumeOf(mixed, [](int x, int, int) { return x < 8 ? 1 : 2; }), false, 10},
+        {"two materials side by side, covered", volumeOf(mixed, [](int x, int, int) { return x < 8 ? 1 : 2; }), true, 5},
+        {"a bottom slab, covered", volumeOf(mixed, [](int, int y, int) { return y < 5 ? 2 : 0; }), true, 3},
+        {"one corner bit, open", volumeOf(mixed, [](int x, int y, int z) { return x == 15 && y == 15 && z == 15; }),
+         false, 6},
+        {"one corner bit, covered", volumeOf(mixed, [](int x, int y, int z) { return x == 15 && y == 15 && z == 15; }),
+         true, 5},
+        {"one inner bit, covered", volumeOf(mixed, [](int x, int y, int z) { return x == 7 && y == 7 && z == 7; }), true,
+         6},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Snap s;
+        s.set(8, 64, 8, BlockId::ChiseledBlock);
+        if (r.covered) {
+            s.set(7, 64, 8, BlockId::Stone);
+            s.set(8, 63, 8, BlockId::Dirt);
+            s.set(8, 64, 9, BlockId::Cobblestone);
+            s.set(9, 64, 8, BlockId::Glass);
+            s.set(8, 64, 7, BlockId::LeavesOak);
+        }
+        s.mottleLight();
+        if (r.volume)
+            s.snap->chisels[Chunk::cellKey(8, 64, 8)] = r.volume;
+        const MeshData md = ChunkMesher::mesh(*s.snap);
+        EXPECT_EQ(trianglesOf(md), 2 * r.quads + (r.covered ? 5 * 12 : 0));
+    }
+    // A volume read from a short file (fewer bits than sub-cells), or none at all, draws nothing.
+    Snap s;
+    s.set(8, 64, 8, BlockId::ChiseledBlock);
+    auto shortVolume = std::make_shared<BitVolume>();
+    shortVolume->palette = {BlockId::Air, BlockId::Stone};
+    shortVolume->bits.assign(BitVolume::kBits - 1, 1);
+    s.snap->chisels[Chunk::cellKey(8, 64, 8)] = shortVolume;
+    s.snap->chisels[Chunk::cellKey(2, 64, 2)] = nullptr;
+    s.set(2, 64, 2, BlockId::ChiseledBlock);
+    EXPECT_EQ(trianglesOf(ChunkMesher::mesh(*s.snap)), 0);
+}
+
+// A change detector: the output is held against the kept record, not a rule.
+TEST_F(CarvedAndJoinedModels, CarvedVolumesOfEachPatternRecord)
 {
     const std::vector<BlockId> mixed = {BlockId::Air, BlockId::Stone, BlockId::Grass, BlockId::WoodOak};
     uint32_t seed = 12345;

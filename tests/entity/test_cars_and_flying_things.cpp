@@ -10,6 +10,7 @@
 #include "support/EntityTestWorld.h"
 #include "support/RecordedText.h"
 
+#include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "entity/ZuvovozTactics.h"
@@ -317,11 +318,23 @@ TEST(BossCarCourse, WhatTheCarIsAskedAndWhenTheBossFiresFromItOrLeavesIt)
 
 // One step of a boss already at the wheel, with the player at each edge of the
 // rules that keep it driving, make it fire from the seat or send it out of the
-// car, and at each edge of the car's handbrake and boost.
+// car, and at each edge of the car's handbrake and boost. The player stands
+// due east of the boss, so the heading's difference to the pursuit point is
+// the row's bearing: steer = clamp(bearing / 38, -1, 1), forward under 112,
+// the handbrake past 62 above 8 a second, the boost under 18 beyond 28. A led
+// player crossing at 4 is aimed at 1.05 s ahead (the car standing, so at 16 a
+// second: atan2(4.2, 20) / 38 = 0.3121) or 20 / 24 s ahead (-0.2490).
 TEST(BossCarCourse, OneStepAtTheWheelAtEachEdgeOfItsRules)
 {
     testsupport::initBlockTables();
     const float sprint = mirrorZuvovozStats(Player{}).sprintSpeed;
+    constexpr uint8_t kDriving = 0x80 | static_cast<uint8_t>(ZuvovozTactic::Drive);
+    constexpr uint8_t kOutToShoot = static_cast<uint8_t>(ZuvovozTactic::Shotgun);
+    constexpr uint8_t kOutToPillar = static_cast<uint8_t>(ZuvovozTactic::Pillar);
+    struct Input {
+        float steer;
+        bool forward = true, handbrake = false, boost = false;
+    };
     struct Row {
         const char* name;
         float dist;
@@ -330,41 +343,40 @@ TEST(BossCarCourse, OneStepAtTheWheelAtEachEdgeOfItsRules)
         float bearing = 0.0f; // degrees off the car's heading
         float carSpeed = 0.0f;
         float shootCd = 0.0f;
-        bool driving;   // still at the wheel after the step
+        uint8_t tactic; // after the step
         bool fired;
+        Input input;
         float cross = 0.0f; // the player's speed across the line to the boss
     };
     const Row rows[] = {
-        {"exactly 10.5 off", 10.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, true},
-        {"just inside 10.5", 10.49f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false, false},
-        {"inside 10.5, drawing off at the cut", 10.49f, 0.0f, -0.28f * sprint, 0.0f, 0.0f, 0.0f, false, false},
-        {"inside 10.5, drawing off faster", 10.49f, 0.0f, -0.3f * sprint, 0.0f, 0.0f, 0.0f, true, true},
-        {"exactly 7.5, drawing off faster", 7.5f, 0.0f, -0.3f * sprint, 0.0f, 0.0f, 0.0f, true, true},
-        {"just inside 7.5, drawing off faster", 7.49f, 0.0f, -0.3f * sprint, 0.0f, 0.0f, 0.0f, false, false},
-        {"just inside 27", 26.99f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, true},
-        {"exactly 27", 27.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, false},
-        {"the gun not ready", 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.2f, true, false},
-        {"3.25 up, just inside 18", 17.99f, 3.25f, 0.0f, 0.0f, 0.0f, 0.0f, false, false},
-        {"3.25 up, exactly 18", 18.0f, 3.25f, 0.0f, 0.0f, 0.0f, 0.0f, true, true},
-        {"3.15 up, inside 18", 15.0f, 3.15f, 0.0f, 0.0f, 0.0f, 0.0f, true, true},
-        {"boost: exactly 28 ahead", 28.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, false},
-        {"boost: 28.5 ahead", 28.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, false},
-        {"boost: 28.5, 17 off", 28.5f, 0.0f, 0.0f, 17.0f, 0.0f, 0.0f, true, false},
-        {"boost: 28.5, 19 off", 28.5f, 0.0f, 0.0f, -19.0f, 0.0f, 0.0f, true, false},
-        {"handbrake: 61 off at 9", 20.0f, 0.0f, 0.0f, 61.0f, 9.0f, 0.0f, true, true},
-        {"handbrake: 63 off at 9", 20.0f, 0.0f, 0.0f, -63.0f, 9.0f, 0.0f, true, true},
-        {"handbrake: 63 off at 7.9", 20.0f, 0.0f, 0.0f, 63.0f, 7.9f, 0.0f, true, true},
-        {"handbrake: 63 off backing at 9", 20.0f, 0.0f, 0.0f, 63.0f, -9.0f, 0.0f, true, true},
-        {"forward: 111 off", 20.0f, 0.0f, 0.0f, 111.0f, 0.0f, 0.0f, true, true},
-        {"forward: 113 off", 20.0f, 0.0f, 0.0f, -113.0f, 0.0f, 0.0f, true, true},
-        {"steer: 38 off", 20.0f, 0.0f, 0.0f, 38.0f, 0.0f, 0.0f, true, true},
-        {"steer: 50 off", 20.0f, 0.0f, 0.0f, -50.0f, 0.0f, 0.0f, true, true},
-        {"led: crossing, the car standing", 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, true, 4.0f},
-        {"led: crossing, the car at 24", 20.0f, 0.0f, 0.0f, 0.0f, 24.0f, 0.0f, true, true, -4.0f},
+        {"exactly 10.5 off", 10.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, kDriving, true, {0.0f}},
+        {"just inside 10.5", 10.49f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, kOutToShoot, false, {0.0f}},
+        {"inside 10.5, drawing off at the cut", 10.49f, 0.0f, -0.28f * sprint, 0.0f, 0.0f, 0.0f, kOutToShoot, false, {0.0f}},
+        {"inside 10.5, drawing off faster", 10.49f, 0.0f, -0.3f * sprint, 0.0f, 0.0f, 0.0f, kDriving, true, {0.0f}},
+        {"exactly 7.5, drawing off faster", 7.5f, 0.0f, -0.3f * sprint, 0.0f, 0.0f, 0.0f, kDriving, true, {0.0f}},
+        {"just inside 7.5, drawing off faster", 7.49f, 0.0f, -0.3f * sprint, 0.0f, 0.0f, 0.0f, kOutToShoot, false, {0.0f}},
+        {"just inside 27", 26.99f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, kDriving, true, {0.0f}},
+        {"exactly 27", 27.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, kDriving, false, {0.0f}},
+        {"the gun not ready", 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.2f, kDriving, false, {0.0f}},
+        {"3.25 up, just inside 18", 17.99f, 3.25f, 0.0f, 0.0f, 0.0f, 0.0f, kOutToPillar, false, {0.0f}},
+        {"3.25 up, exactly 18", 18.0f, 3.25f, 0.0f, 0.0f, 0.0f, 0.0f, kDriving, true, {0.0f}},
+        {"3.15 up, inside 18", 15.0f, 3.15f, 0.0f, 0.0f, 0.0f, 0.0f, kDriving, true, {0.0f}},
+        {"boost: exactly 28 ahead", 28.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, kDriving, false, {0.0f}},
+        {"boost: 28.5 ahead", 28.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, kDriving, false, {0.0f, true, false, true}},
+        {"boost: 28.5, 17 off", 28.5f, 0.0f, 0.0f, 17.0f, 0.0f, 0.0f, kDriving, false, {17.0f / 38.0f, true, false, true}},
+        {"boost: 28.5, 19 off", 28.5f, 0.0f, 0.0f, -19.0f, 0.0f, 0.0f, kDriving, false, {-0.5f}},
+        {"handbrake: 61 off at 9", 20.0f, 0.0f, 0.0f, 61.0f, 9.0f, 0.0f, kDriving, true, {1.0f}},
+        {"handbrake: 63 off at 9", 20.0f, 0.0f, 0.0f, -63.0f, 9.0f, 0.0f, kDriving, true, {-1.0f, true, true}},
+        {"handbrake: 63 off at 7.9", 20.0f, 0.0f, 0.0f, 63.0f, 7.9f, 0.0f, kDriving, true, {1.0f}},
+        {"handbrake: 63 off backing at 9", 20.0f, 0.0f, 0.0f, 63.0f, -9.0f, 0.0f, kDriving, true, {1.0f, true, true}},
+        {"forward: 111 off", 20.0f, 0.0f, 0.0f, 111.0f, 0.0f, 0.0f, kDriving, true, {1.0f}},
+        {"forward: 113 off", 20.0f, 0.0f, 0.0f, -113.0f, 0.0f, 0.0f, kDriving, true, {-1.0f, false}},
+        {"steer: 38 off", 20.0f, 0.0f, 0.0f, 38.0f, 0.0f, 0.0f, kDriving, true, {1.0f}},
+        {"steer: 50 off", 20.0f, 0.0f, 0.0f, -50.0f, 0.0f, 0.0f, kDriving, true, {-1.0f}},
+        {"led: crossing, the car standing", 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, kDriving, true, {0.3121f}, 4.0f},
+        {"led: crossing, the car at 24", 20.0f, 0.0f, 0.0f, 0.0f, 24.0f, 0.0f, kDriving, true, {-0.2490f}, -4.0f},
     };
-    std::ostringstream out;
-    out.setf(std::ios::fixed);
-    out.precision(3);
+    constexpr float kDt = 0.05f;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         World world;
@@ -381,10 +393,9 @@ TEST(BossCarCourse, OneStepAtTheWheelAtEachEdgeOfItsRules)
         p.syncCamera();
         Inventory inv;
         EntityManager m(world, 0xCA6u, DimId::Overworld);
-        std::ostringstream asked;
+        std::vector<EntityManager::ZuvovozCarInput> asked;
         m.zuvovozDriveCar = [&](Entity&, const EntityManager::ZuvovozCarInput& in, float) {
-            asked << " steer " << in.steer << (in.forward ? " forward" : "") << (in.handbrake ? " handbrake" : "")
-                  << (in.boost ? " boost" : "");
+            asked.push_back(in);
             return false;
         };
         Entity& boss = m.spawn(EntityType::Zuvovoz, {0.5f, 64.0f, 0.5f});
@@ -393,18 +404,28 @@ TEST(BossCarCourse, OneStepAtTheWheelAtEachEdgeOfItsRules)
         boss.yaw = -r.bearing;
         boss.carSpeed = r.carSpeed;
         boss.shootCd = r.shootCd;
-        m.update(p, inv, 0.05f, 1.0, false, true, false, {}, 0.5f);
+        m.update(p, inv, kDt, 1.0, false, true, false, {}, 0.5f);
         const Entity& after = m.entities()[0];
         int shots = 0;
         for (const std::vector<Entity>* list : {&m.entities(), &m.pending()})
             for (const Entity& e : *list)
                 shots += e.alive && e.type != EntityType::Zuvovoz ? 1 : 0;
-        EXPECT_EQ((after.variant & 0x80) != 0, r.driving);
-        EXPECT_EQ(shots > 0, r.fired);
-        out << r.name << ": v" << int(after.variant) << " car " << after.carSpeed << " timer " << after.tacticTimer
-            << " shoot " << after.shootCd << " shots " << shots << " held " << after.equipMain << asked.str() << "\n";
+        const bool driving = r.tactic == kDriving;
+        EXPECT_EQ(int(after.variant), int(r.tactic));
+        EXPECT_EQ(shots, r.fired ? 9 : 0) << "a volley is nine pellets";
+        // Firing reloads for 1.05 s; otherwise the gun's wait runs down by the step.
+        EXPECT_NEAR(after.shootCd, r.fired ? 1.05f : std::max(r.shootCd - kDt, 0.0f), 1e-4f);
+        // Staying keeps the car's speed and the tactic's time less the step; leaving stops both.
+        EXPECT_FLOAT_EQ(after.carSpeed, driving ? r.carSpeed : 0.0f);
+        EXPECT_NEAR(after.tacticTimer, driving ? 0.3f - kDt : 0.0f, 1e-4f);
+        EXPECT_EQ(after.equipMain, items::Shotgun);
+        // The car is driven once, leaving or not.
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NEAR(asked[0].steer, r.input.steer, 1e-4f);
+        EXPECT_EQ(asked[0].forward, r.input.forward);
+        EXPECT_EQ(asked[0].handbrake, r.input.handbrake);
+        EXPECT_EQ(asked[0].boost, r.input.boost);
     }
-    testsupport::expectMatchesRecord("boss_car_edges", out.str());
 }
 
 // Loose blocks flying from a storm or a throw, sent at a player in three modes,

@@ -42,7 +42,8 @@ void playerFactors(std::ostringstream& out, const char* name, const Player& p)
         << playerFigure(p.maxHealth) << "\n";
 }
 
-TEST(PlayerFigures, EyeBodyFactorsAndLevels)
+// A change detector: the output is held against the kept record, not a rule.
+TEST(PlayerFigures, EyeBodyFactorsAndLevelsRecord)
 {
     std::ostringstream out;
     for (int state = 0; state < 4; ++state) {

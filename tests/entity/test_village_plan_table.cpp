@@ -13,7 +13,8 @@ using namespace tevak2;
 // past the last, which building holds each offset across the plan, every
 // construction stage at its boundaries, the projects in unlock order, and
 // where each profession's residents stand through a day.
-TEST(BuiltLayoutVillagePlan, PlanAndRoutinesKeepTheirPlaces)
+// A change detector: the output is held against the kept record, not a rule.
+TEST(BuiltLayoutVillagePlan, PlanAndRoutinesKeepTheirPlacesRecord)
 {
     std::ostringstream out;
     for (int b = 0; b <= kVillageBuildingCount; ++b) {

@@ -66,24 +66,36 @@ std::string residentsOf(const EntityManager& m, const glm::ivec3& v)
     return out.str();
 }
 
+// One guard per hut at the hut's centre, roaming 18 about the village's middle,
+// unless the world is peaceful; the elder at (3.5, 2.5) and a pet at (2.75,
+// 3.9), roaming 10; a second pet at (4.25, 3.9) unless the winter quest is both
+// ready and open at this village.
 TEST(VillageResidents, WhoComesAtEachDifficultyAndQuestStateAndWhatHoldsThemBack)
 {
     testsupport::initBlockTables();
     const WorldGen gen(4242u, GenMode::Overworld, SuperflatConfig{});
     glm::ivec3 v;
     ASSERT_TRUE(Structures::nearestBoymoderVillage(gen, 0, 0, v));
-    std::ostringstream out;
     struct Case {
         const char* name;
         Difficulty difficulty;
         int quest; // 0 no hooks, 1 ready and open, 2 ready and closed, 3 open and not ready
+        bool guards, secondPet;
     };
-    const Case cases[] = {{"normal", Difficulty::Normal, 0},
-                          {"peaceful", Difficulty::Peaceful, 0},
-                          {"nightmare, quest ready and open", Difficulty::Nightmare, 1},
-                          {"quest ready and closed", Difficulty::Normal, 2},
-                          {"quest open, not ready", Difficulty::Normal, 3}};
+    const Case cases[] = {{"normal", Difficulty::Normal, 0, true, true},
+                          {"peaceful", Difficulty::Peaceful, 0, false, true},
+                          {"nightmare, quest ready and open", Difficulty::Nightmare, 1, true, false},
+                          {"quest ready and closed", Difficulty::Normal, 2, true, true},
+                          {"quest open, not ready", Difficulty::Normal, 3, true, true}};
+    constexpr uint8_t kVillagePet = 64; // the variant that marks a village's pet
+    struct Resident {
+        K type;
+        uint8_t variant;
+        glm::vec3 at; // from the village's corner cell
+        float radius;
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         VillageScene s(gen, v);
         s.m->difficulty = static_cast<uint8_t>(c.difficulty);
         if (c.quest != 0) {
@@ -91,9 +103,32 @@ TEST(VillageResidents, WhoComesAtEachDifficultyAndQuestStateAndWhatHoldsThemBack
             s.m->winterQuestOpenAt = [&](const glm::ivec3& at) { return at == v && c.quest != 2; };
         }
         checkVillage(*s.m, s.player, 10.0);
-        out << c.name << ":\n" << residentsOf(*s.m, v);
+        std::vector<Resident> want;
+        for (int hut = 0; c.guards && hut < 6; ++hut)
+            want.push_back({K::Boymoder, 0, glm::vec3(Structures::boymoderHutCenter(v, hut) - v) + glm::vec3(0.5f, 0.1f, 0.5f), 18.0f});
+        want.push_back({K::Winter, 0, {3.5f, 0.1f, 2.5f}, 10.0f});
+        want.push_back({K::Kith47, kVillagePet, {2.75f, 0.1f, 3.9f}, 10.0f});
+        if (c.secondPet)
+            want.push_back({K::Kith47, kVillagePet, {4.25f, 0.1f, 3.9f}, 10.0f});
+        const std::vector<Entity>& got = s.m->entities();
+        ASSERT_EQ(got.size(), want.size()) << residentsOf(*s.m, v);
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE("resident " + std::to_string(i));
+            const Entity& e = got[i];
+            EXPECT_EQ(e.type, want[i].type);
+            EXPECT_EQ(e.variant, want[i].variant);
+            EXPECT_TRUE(e.alive);
+            const glm::vec3 at = e.pos - glm::vec3(v);
+            EXPECT_NEAR(at.x, want[i].at.x, 1e-3f);
+            EXPECT_NEAR(at.y, want[i].at.y, 1e-3f);
+            EXPECT_NEAR(at.z, want[i].at.z, 1e-3f);
+            const glm::vec3 home = e.homePos - glm::vec3(v);
+            EXPECT_NEAR(home.x, 0.5f, 1e-3f);
+            EXPECT_NEAR(home.y, 0.0f, 1e-3f);
+            EXPECT_NEAR(home.z, 0.5f, 1e-3f);
+            EXPECT_FLOAT_EQ(e.homeRadius, want[i].radius);
+        }
     }
-    testsupport::expectMatchesRecord("village_residents", out.str());
 }
 
 TEST(VillageResidents, TheyComeOnceEachVisitAndOnlyWhenEveryHutsGroundIsMade)
@@ -198,23 +233,23 @@ TEST(VillageResidents, ASettlementGetsItsTraderOnlyWhenNoneIsNearAndItsGroundIsT
         double lastCheck = -100.0;    // the time of the check before
         bool loaded = true;
         DimId dim = DimId::Poop;
+        bool raised = true; // a trader is raised at the settlement
     };
+    const glm::vec3 none(1e9f);
     const Case cases[] = {
         {"at the settlement", {0.5f, 0.0f, 0.5f}},
         {"71.5 out", {71.5f, 0.0f, 0.0f}},
-        {"72.5 out", {0.0f, 0.0f, -72.5f}},
+        {"72.5 out", {0.0f, 0.0f, -72.5f}, none, -100.0, true, DimId::Poop, false},
         {"a trader 40 along and 40 up", {0.5f, 0.0f, 0.5f}, {40.0f, 40.0f, 0.0f}},
-        {"a trader 51.5 along", {0.5f, 0.0f, 0.5f}, {-51.5f, 0.0f, 0.0f}},
+        {"a trader 51.5 along", {0.5f, 0.0f, 0.5f}, {-51.5f, 0.0f, 0.0f}, -100.0, true, DimId::Poop, false},
         {"a trader 52.5 along", {0.5f, 0.0f, 0.5f}, {0.0f, 0.0f, 52.5f}},
-        {"checked 1.9 s before", {0.5f, 0.0f, 0.5f}, glm::vec3(1e9f), 8.1},
-        {"checked 2 s before", {0.5f, 0.0f, 0.5f}, glm::vec3(1e9f), 8.0},
-        {"its chunk not there", {0.5f, 0.0f, 0.5f}, glm::vec3(1e9f), -100.0, false},
-        {"in the overworld", {0.5f, 0.0f, 0.5f}, glm::vec3(1e9f), -100.0, true, DimId::Overworld},
+        {"checked 1.9 s before", {0.5f, 0.0f, 0.5f}, none, 8.1, true, DimId::Poop, false},
+        {"checked 2 s before", {0.5f, 0.0f, 0.5f}, none, 8.0},
+        {"its chunk not there", {0.5f, 0.0f, 0.5f}, none, -100.0, false, DimId::Poop, false},
+        {"in the overworld", {0.5f, 0.0f, 0.5f}, none, -100.0, true, DimId::Overworld, false},
     };
-    std::ostringstream out;
-    out.setf(std::ios::fixed);
-    out.precision(2);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         World world;
         if (c.loaded)
             testsupport::fillCells(world, {s.x - 2, s.y - 1, s.z - 2}, {s.x + 2, s.y - 1, s.z + 2}, BlockId::Stone);
@@ -230,15 +265,29 @@ TEST(VillageResidents, ASettlementGetsItsTraderOnlyWhenNoneIsNearAndItsGroundIsT
         player.pos = glm::vec3(s) + c.player;
         player.syncCamera();
         m.ensureVillageResidents(player, 10.0);
-        out << c.name << ":\n" << residentsOf(m, s);
+        const std::vector<Entity>& got = m.entities();
+        const size_t before = c.other.x < 1e8f ? 1 : 0;
+        ASSERT_EQ(got.size(), before + (c.raised ? 1 : 0)) << residentsOf(m, s);
+        if (before == 1) {
+            EXPECT_EQ(got[0].type, K::ScatlingTrader);
+            EXPECT_NEAR(glm::length(got[0].pos - (glm::vec3(s) + c.other)), 0.0f, 1e-3f) << "the one there stays put";
+        }
+        if (c.raised) {
+            const Entity& t = got.back();
+            EXPECT_EQ(t.type, K::ScatlingTrader);
+            EXPECT_TRUE(t.alive);
+            EXPECT_NEAR(glm::length(t.pos - (glm::vec3(s) + glm::vec3(0.5f, 0.05f, 0.5f))), 0.0f, 1e-3f);
+            EXPECT_NEAR(glm::length(t.homePos - (glm::vec3(s) + glm::vec3(0.5f, 0.0f, 0.5f))), 0.0f, 1e-3f);
+            EXPECT_FLOAT_EQ(t.homeRadius, 12.0f);
+        }
     }
-    testsupport::expectMatchesRecord("settlement_trader", out.str());
 }
 
 // Spawn passes over grounds laid where the generator answers the snowy, purple
 // ice, blank room and cursed biomes, by day and by night, in the open, under
 // a low roof and in bands of shade: the biome-bound passives, birds and the cube packs.
-TEST(VillageResidents, SpawnPassesOnTheColdAndCursedBiomesOwnGrounds)
+// A change detector: the output is held against the kept record, not a rule.
+TEST(VillageResidents, SpawnPassesOnTheColdAndCursedBiomesOwnGroundsRecord)
 {
     testsupport::initBlockTables();
     const WorldGen gen(4242u, GenMode::Overworld, SuperflatConfig{});
