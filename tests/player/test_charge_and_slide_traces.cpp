@@ -572,9 +572,10 @@ TEST(ChargeAndSlideTraces, AdhesionUnderfootStopsACoatedBody)
     };
     const Case cases[] = {
         {"coated on stone", false, true, GelKind::None, 2.997f, 22.055f, 22.065f},
-        // Walking at most 4.3 x 20 / 60 = 1.433 blocks before the keys are let go.
-        {"coated on adhesion", true, true, GelKind::Adhesion, 0.0f, 21.0f, 21.94f},
-        {"bare on stone", false, false, GelKind::None, 0.0f, 21.0f, 21.94f},
+        // A bare body walks 4.3 x 20 / 60 = 1.433 blocks and stops; the coated one on the gel (which
+        // it first sinks into) gets no further.
+        {"coated on adhesion", true, true, GelKind::Adhesion, 0.0f, 21.0f, 21.934f},
+        {"bare on stone", false, false, GelKind::None, 0.0f, 21.932f, 21.935f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
