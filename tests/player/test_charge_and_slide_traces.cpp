@@ -1,6 +1,8 @@
 // The sword rush, the crouch slide, the wheels, a gust and the walk on adhesion gel stepped frame by
-// frame over fixed scripts, each frame's whole state written out: a changed time, rate, cap or a turn
-// to the wrong side shows as the rows it moved.
+// frame over fixed scripts. The rush through the controller, the gust, the streaming caps, the punch's
+// reach and the stop on adhesion gel are checked against worked values; the charge, slide, wheels and
+// gel-wall walk keep each frame's whole state written out, so a changed time, rate, cap or a turn to
+// the wrong side shows as the rows it moved.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -144,8 +147,10 @@ void layFlatStone(World& world)
     }
 }
 
-// The controller's rush in open air, free flight and into a wall: a wall met in one frame must not
-// end a later rush that meets none.
+// The controller's rush in open air, in creative flight, in free flight and into a wall: the charge
+// fills in 0.22 s, the rush runs at 13.5 blocks a second until the button is let go (0.1 s in, a wall
+// ends it), recovers for 0.25 s, and a wall met in one rush must not end a later one that meets none.
+// Free flight moves only by its own keys, so the rush leaves the body where it is.
 TEST(ChargeAndSlideTraces, ARushThroughTheControllerEndsOnlyAtAWallOrTheRelease)
 {
     World world;
@@ -154,27 +159,42 @@ TEST(ChargeAndSlideTraces, ARushThroughTheControllerEndsOnlyAtAWallOrTheRelease)
         for (int y = 64; y <= 66; ++y)
             world.setBlock(44, y, z, BlockId::Stone);
 
+    // Frames of 0.05 s with the button held for frames 0..35: the charge starts at frame 0 and fills
+    // on frame 5 (four steps of 0.05 reach 0.2, the fifth 0.25 >= 0.22); the body moves from frame 6
+    // to the frame the rush ends, 0.675 blocks a frame.
     struct Case {
         const char* what;
         bool noclip;
+        bool creativeFlight;
         float yaw;
-        bool afterWall; // straight after the rush into the wall, its cooldown let run out
+        bool afterWall;   // straight after the rush into the wall, its cooldown let run out
+        int lastRushFrame; // the last frame still rushing at its end
+        int idleFrom;      // the first frame idle again (40 or more: not within the 40 frames)
+        float x;
+        float rushed;
     };
     const Case cases[] = {
-        {"open ground", false, 180.0f, false},
-        {"free flight", true, 180.0f, false},
-        {"into the wall", false, 0.0f, false},
-        {"flight after the wall", true, 180.0f, true},
+        // Let go on frame 36: 31 steps of rush (frames 6..36), 40.5 - 31 x 0.675.
+        {"open ground", false, false, 180.0f, false, 35, 41, 19.575f, 1.55f},
+        {"creative flight", false, true, 180.0f, false, 35, 41, 19.575f, 1.55f},
+        {"free flight", true, false, 180.0f, false, 35, 41, 40.5f, 1.55f},
+        // The face at x 44 stops the body's side at 43.7 on frame 10, 0.25 s into the rush: it ends
+        // there and recovers over frames 10..14.
+        {"into the wall", false, false, 0.0f, false, 9, 15, 43.7f, 0.25f},
+        {"flight after the wall", true, false, 180.0f, true, 35, 41, 40.5f, 1.55f},
     };
-    std::string text;
     Player player;
     Inventory inventory;
     PlayerController controller{player};
     controller.world = &world;
     controller.inventory = &inventory;
+    std::vector<int> puffs; // the frames the rush's puff was called on
+    int frameNow = -1;
+    controller.onPuff = [&puffs, &frameNow] { puffs.push_back(frameNow); };
     Input input;
     double clock = 0.0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         if (!c.afterWall)
             controller.sword = SwordCharge();
         player = Player();
@@ -182,6 +202,10 @@ TEST(ChargeAndSlideTraces, ARushThroughTheControllerEndsOnlyAtAWallOrTheRelease)
         player.fallStartY = 64.0f;
         player.camera.yaw = c.yaw;
         player.camera.pitch = 0.0f;
+        if (c.creativeFlight) {
+            player.mode = GameMode::Creative;
+            player.flying = true;
+        }
         controller.noclip = c.noclip;
         inventory = Inventory();
         inventory.slot(inventory.selectedHotbar()) = ItemStack(items::IronSword, 1);
@@ -194,52 +218,97 @@ TEST(ChargeAndSlideTraces, ARushThroughTheControllerEndsOnlyAtAWallOrTheRelease)
                 clock += kDt;
                 controller.update(input, kDt, false, clock, 0.12f);
             }
+            ASSERT_FALSE(controller.sword.active()) << "the rush into the wall has recovered";
         }
-        text += c.what;
+        puffs.clear();
         for (int i = 0; i < 40; ++i) {
+            frameNow = i;
             input.mousePrev = input.mouseNow;
             input.mouseNow[1] = i < 36 ? 1 : 0;
             clock += kDt;
             controller.update(input, kDt, false, clock, 0.12f);
-            text += controller.sword.rushing() ? " R" : controller.sword.active() ? " c" : " .";
+            const char* want = i < 5                  ? "charging"
+                               : i <= c.lastRushFrame ? "rushing"
+                               : i < c.idleFrom       ? "recovering"
+                                                      : "idle";
+            const char* got = controller.sword.rushing() ? "rushing"
+                              : !controller.sword.active() ? "idle"
+                              : i < 5 ? "charging" : "recovering";
+            EXPECT_STREQ(got, want) << "frame " << i;
         }
-        char buf[96];
-        std::snprintf(buf, sizeof buf, " x %.2f rushed %.2f\n", static_cast<double>(player.pos.x),
-                      static_cast<double>(controller.sword.rushed));
-        text += buf;
+        EXPECT_NEAR(player.pos.x, c.x, 0.01f);
+        EXPECT_NEAR(controller.sword.rushed, c.rushed, 1e-3f);
+        EXPECT_EQ(puffs, std::vector<int>{5}) << "one puff, as the rush starts";
+        EXPECT_FALSE(controller.sword.landedHit) << "a rush that ends at a wall or the release struck nothing";
     }
     controller.noclip = false;
-    testsupport::expectMatchesRecord("charge_controller_rush", text);
 }
 
-// A gust carries the body: while the wind lasts walking only eases toward the wish, and once it has
-// blown out (and only then) the body stops at once.
+// A gust carries the body: while the wind lasts the step's velocity only eases toward the wish,
+// 1.35 x dt of the way a frame on the ground, and once it has blown out (and only then) the walk takes
+// the wish at once. The wind counts down before the step, so 0.28 s of wind covers five frames.
 TEST(ChargeAndSlideTraces, AGustCarriesTheBodyUntilItBlowsOut)
 {
-    World world;
-    layFlatStone(world);
-    Player player;
-    Inventory inventory;
-    PlayerController controller{player};
-    controller.world = &world;
-    controller.inventory = &inventory;
-    Input input;
-    player.pos = {20.5f, 64.0f, 8.5f};
-    player.fallStartY = 64.0f;
-    player.onGround = true;
-    player.vel = {9.0f, 0.0f, 0.0f};
-    player.tornadoWindTime = 0.3f;
-    std::string text;
-    double clock = 0.0;
-    for (int i = 0; i < 10; ++i) {
-        clock += kDt;
-        controller.update(input, kDt, false, clock, 0.12f);
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "%d wind %.3f x %.3f vx %.3f\n", i, static_cast<double>(player.tornadoWindTime),
-                      static_cast<double>(player.pos.x), static_cast<double>(player.vel.x));
-        text += buf;
+    struct Row {
+        float wind;
+        float x;
+        float vx;
+    };
+    struct Case {
+        const char* what;
+        bool forward; // walking along +x at 4.3 blocks a second
+        Row rows[7];
+    };
+    // vx' = vx + (wish - vx) x 0.0675 while the wind lasts; x' = x + vx' x 0.05.
+    const Case cases[] = {
+        {"coasting",
+         false,
+         {{0.23f, 20.9196f, 8.3925f},
+          {0.18f, 21.3109f, 7.8260f},
+          {0.13f, 21.6758f, 7.2978f},
+          {0.08f, 22.0161f, 6.8052f},
+          {0.03f, 22.3334f, 6.3458f},
+          {0.0f, 22.3334f, 0.0f},
+          {0.0f, 22.3334f, 0.0f}}},
+        {"walking on",
+         true,
+         {{0.23f, 20.9341f, 8.6828f},
+          {0.18f, 21.3535f, 8.3869f},
+          {0.13f, 21.7590f, 8.1110f},
+          {0.08f, 22.1517f, 7.8538f},
+          {0.03f, 22.5324f, 7.6139f},
+          {0.0f, 22.7474f, 4.3f},
+          {0.0f, 22.9624f, 4.3f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        layFlatStone(world);
+        Player player;
+        Inventory inventory;
+        PlayerController controller{player};
+        controller.world = &world;
+        controller.inventory = &inventory;
+        Input input;
+        input.keyNow[Settings::defaultKey(Bind::MoveForward)] = c.forward ? 1 : 0;
+        player.pos = {20.5f, 64.0f, 8.5f};
+        player.fallStartY = 64.0f;
+        player.onGround = true;
+        player.camera.yaw = 0.0f;
+        player.camera.pitch = 0.0f;
+        player.vel = {9.0f, 0.0f, 0.0f};
+        player.tornadoWindTime = 0.28f;
+        double clock = 0.0;
+        for (int i = 0; i < 7; ++i) {
+            clock += kDt;
+            controller.update(input, kDt, false, clock, 0.12f);
+            const Row& r = c.rows[i];
+            EXPECT_NEAR(player.tornadoWindTime, r.wind, 1e-4f) << "frame " << i;
+            EXPECT_NEAR(player.vel.x, r.vx, 2e-3f) << "frame " << i;
+            EXPECT_NEAR(player.pos.x, r.x, 2e-3f) << "frame " << i;
+            EXPECT_NEAR(player.vel.z, 0.0f, 1e-4f) << "frame " << i;
+        }
     }
-    testsupport::expectMatchesRecord("charge_gust", text);
 }
 
 // Coming back through the void, only a body rolling on wheels keeps its ground speed, and only if it
@@ -313,8 +382,10 @@ TEST(ChargeAndSlideTraces, PlatformerMovesRaiseNoSpeedBannerWithoutABackwardsLon
     EXPECT_EQ(banners, 0);
 }
 
-// Fast motion is held back by how far the loaded ground reaches the way it goes: each of the four ways
-// reaches a different distance here, so a mirrored side shows.
+// Fast motion is held back by how far the loaded ground reaches the way it goes: up to 8 blocks a
+// second nothing is capped; past that a missing column 16 blocks ahead caps at 8, 32 ahead at 20 and
+// 48 ahead at 40, keeping the heading. Each of the ways from (8.5, 8.5) reaches a different distance
+// here, so a mirrored side shows.
 TEST(ChargeAndSlideTraces, FastMotionIsCappedByTheLoadedGroundAheadOnEachSide)
 {
     World world;
@@ -328,29 +399,49 @@ TEST(ChargeAndSlideTraces, FastMotionIsCappedByTheLoadedGroundAheadOnEachSide)
     PlayerController controller{player};
     controller.world = &world;
     player.pos = {8.5f, 70.0f, 8.5f};
-    std::string text;
-    for (const glm::vec2 dir : {glm::vec2(1.0f, 0.0f), glm::vec2(-1.0f, 0.0f), glm::vec2(0.0f, 1.0f),
-                                glm::vec2(0.0f, -1.0f), glm::vec2(0.6f, 0.8f)}) {
-        text += fmt("way %.1f %.1f:", static_cast<double>(dir.x), static_cast<double>(dir.y));
-        for (const float speed : {5.0f, 8.0f, 8.5f, 25.0f, 45.0f, 60.0f}) {
-            const glm::vec2 v = controller.governStreamingSpeed(dir * speed);
-            text += fmt(" %.2f", static_cast<double>(glm::length(v)), 0.0);
-            EXPECT_NEAR(glm::dot(v, dir), glm::length(v), 1e-4f) << "the heading is kept";
+    const float speeds[] = {5.0f, 8.0f, 8.5f, 25.0f, 45.0f, 60.0f};
+    struct Way {
+        const char* what;
+        glm::vec2 dir;
+        float cap; // 0: none
+    };
+    const Way ways[] = {
+        {"+x: columns 1, 2 and 3 all loaded", {1.0f, 0.0f}, 0.0f},
+        {"-x: column -1 loaded, -2 not", {-1.0f, 0.0f}, 20.0f},
+        {"+z: rows 1 and 2 loaded, 3 not", {0.0f, 1.0f}, 40.0f},
+        {"-z: row -1 not loaded", {0.0f, -1.0f}, 8.0f},
+        {"slanting: 16 ahead lies in chunk 1,1", {0.6f, 0.8f}, 8.0f},
+    };
+    for (const Way& w : ways) {
+        for (const float speed : speeds) {
+            SCOPED_TRACE(testing::Message() << w.what << " at " << speed);
+            const glm::vec2 v = controller.governStreamingSpeed(w.dir * speed);
+            const float want = w.cap > 0.0f ? std::min(speed, w.cap) : speed;
+            EXPECT_NEAR(glm::length(v), want, 1e-3f);
+            EXPECT_NEAR(glm::dot(v, w.dir), glm::length(v), 1e-4f) << "the heading is kept";
         }
-        text += "\n";
     }
-    testsupport::expectMatchesRecord("charge_streaming_caps", text);
+    // Without a world nothing is capped.
+    PlayerController lost{player};
+    EXPECT_EQ(lost.governStreamingSpeed(glm::vec2(0.0f, -50.0f)), glm::vec2(0.0f, -50.0f));
 }
 
-// A fast-paced punch wears the block under the cross-hair within its reach and a little past it, and
-// leaves one beyond alone.
+// A fast-paced punch wears the block under the cross-hair when the block's centre lies within the
+// punch's reach (3.4) plus 1.2 of the eye, and leaves one beyond alone; every block here is within
+// the aiming reach of 5. The punch's 2.2 of break power leaves stone (hardness 5) standing.
 TEST(ChargeAndSlideTraces, AFastPacedPunchWearsTheAimedBlockOnlyWithinItsReach)
 {
-    std::string text;
-    for (const int ahead : {1, 2, 3, 4, 5}) {
+    // The eye is at (20.5, 65.62, 8.5); a block `ahead` cells on has its centre about `ahead` away.
+    struct Case {
+        int ahead;
+        bool worn;
+    };
+    const Case cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ahead << " ahead");
         World world;
         layFlatStone(world);
-        const glm::ivec3 cell(20 + ahead, 65, 8);
+        const glm::ivec3 cell(20 + c.ahead, 65, 8);
         world.setBlock(cell.x, cell.y, cell.z, BlockId::Stone);
         Player player;
         Inventory inventory;
@@ -367,21 +458,23 @@ TEST(ChargeAndSlideTraces, AFastPacedPunchWearsTheAimedBlockOnlyWithinItsReach)
         Input input;
         double clock = 0.0;
         bool worn = false;
+        float progress = 0.0f;
         for (int i = 0; i < 30; ++i) {
             input.keyPrev = input.keyNow;
             input.keyNow.fill(0);
             input.keyNow[70] = i == 5 ? 1 : 0;
             clock += 1.0 / 60.0;
             controller.update(input, 1.0 / 60.0, false, clock, 0.12f);
-            worn = worn || controller.punchCell == cell;
+            if (controller.punchCell == cell) {
+                worn = true;
+                progress = controller.punchProgress;
+            }
         }
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "%d ahead: aimed %s worn %s block %s\n", ahead,
-                      controller.target.hit && controller.target.cell == cell ? "yes" : "no", worn ? "yes" : "no",
-                      world.getBlock(cell.x, cell.y, cell.z) == BlockId::Stone ? "stands" : "gone");
-        text += buf;
+        EXPECT_TRUE(controller.target.hit && controller.target.cell == cell) << "aimed";
+        EXPECT_EQ(worn, c.worn);
+        EXPECT_FLOAT_EQ(progress, c.worn ? 2.2f : 0.0f) << "one punch's break power";
+        EXPECT_EQ(world.getBlock(cell.x, cell.y, cell.z), BlockId::Stone) << "the block stands";
     }
-    testsupport::expectMatchesRecord("charge_ultra_punch_reach", text);
 }
 
 void layCells(World& world, glm::ivec3 lo, glm::ivec3 hi, BlockId b, uint8_t state)
@@ -463,17 +556,34 @@ TEST(ChargeAndSlideTraces, AWalkUpTheGelWallAndAlongTheCeilingAsRecorded)
     testsupport::expectMatchesRecord("charge_gel_walk", text);
 }
 
-// Adhesion gel underfoot grips even a body coated slick: let go of the keys, it stops as on bare
-// ground, where on stone the coat would carry it on.
+// Adhesion gel underfoot grips even a body coated slick: let go of the keys and it stops at once, as
+// an uncoated body does on stone, where on stone the coat keeps the glide of the gel footing: each
+// frame v = (v + wish x 4.3 x 2.2 x dt) x exp(-0.1 dt), so 20 frames of walking and 20 of letting go
+// leave 2.997 blocks a second.
 TEST(ChargeAndSlideTraces, AdhesionUnderfootStopsACoatedBody)
 {
-    std::string text;
-    for (const bool adhesion : {false, true}) {
+    struct Case {
+        const char* what;
+        bool adhesion;
+        bool coated;
+        GelKind floor;
+        float vx;
+        float minX, maxX;
+    };
+    const Case cases[] = {
+        {"coated on stone", false, true, GelKind::None, 2.997f, 22.055f, 22.065f},
+        // A bare body walks 4.3 x 20 / 60 = 1.433 blocks and stops; the coated one on the gel (which
+        // it first sinks into) gets no further.
+        {"coated on adhesion", true, true, GelKind::Adhesion, 0.0f, 21.0f, 21.934f},
+        {"bare on stone", false, false, GelKind::None, 0.0f, 21.932f, 21.935f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         World world;
         layFlatStone(world);
         for (int x = 10; x <= 40; ++x)
             for (int z = 0; z < 16; ++z)
-                world.setBlockWithState(x, 64, z, adhesion ? static_cast<BlockId>(412) : BlockId::Stone, 0);
+                world.setBlockWithState(x, 64, z, c.adhesion ? static_cast<BlockId>(412) : BlockId::Stone, 0);
         Player player;
         Inventory inventory;
         PlayerController controller{player};
@@ -482,7 +592,7 @@ TEST(ChargeAndSlideTraces, AdhesionUnderfootStopsACoatedBody)
         player.pos = {20.5f, 65.0f, 8.5f};
         player.fallStartY = 65.0f;
         player.onGround = true;
-        player.lubricated = true;
+        player.lubricated = c.coated;
         player.camera.yaw = 0.0f;
         player.camera.pitch = 0.0f;
         Input input;
@@ -494,13 +604,11 @@ TEST(ChargeAndSlideTraces, AdhesionUnderfootStopsACoatedBody)
             clock += 1.0 / 60.0;
             controller.update(input, 1.0 / 60.0, false, clock, 0.12f);
         }
-        const GelContact gc = gelContactAt(world, player.pos, player.size.x * 0.5f, player.size.y);
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "%s floor %d: x %.3f vx %.3f\n", adhesion ? "adhesion" : "stone",
-                      static_cast<int>(gc.floor), static_cast<double>(player.pos.x), static_cast<double>(player.vel.x));
-        text += buf;
+        EXPECT_EQ(gelContactAt(world, player.pos, player.size.x * 0.5f, player.size.y).floor, c.floor);
+        EXPECT_NEAR(player.vel.x, c.vx, 2e-3f);
+        EXPECT_GE(player.pos.x, c.minX);
+        EXPECT_LE(player.pos.x, c.maxX);
     }
-    testsupport::expectMatchesRecord("charge_coated_on_adhesion", text);
 }
 
 // An airborne body pressed against a coated wall on each of the four sides, with a block jutting out

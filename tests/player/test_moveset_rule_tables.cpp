@@ -30,13 +30,6 @@ std::string f3(float v)
     return buf;
 }
 
-std::string fmt2(const char* f, float v, const char* tail)
-{
-    char buf[48];
-    std::snprintf(buf, sizeof buf, f, static_cast<double>(v), tail);
-    return buf;
-}
-
 TEST(MovesetRuleTables, UltraRanksStyleAndDecayAsRecorded)
 {
     std::string text = "rank by style:";
@@ -199,7 +192,9 @@ TEST(MovesetRuleTables, TheWhiplashPullsTheBodyTowardItsHook)
     }
 }
 
-// The short hull: a slide and a slam always take it, any other move only when the full body has no room.
+// The stance rule: a crouch, a slide or a slam takes the short hull (half the full 1.8, or of 0.8
+// while crawling); any other move takes the full hull unless it would meet a block, when the short
+// hull is kept and the body counts as crouched from then on. The width stays 0.6 throughout.
 TEST(MovesetRuleTables, EachUltraMoveTakesItsHullInTheOpenAndUnderALowCeiling)
 {
     World world;
@@ -208,24 +203,41 @@ TEST(MovesetRuleTables, EachUltraMoveTakesItsHullInTheOpenAndUnderALowCeiling)
     chunk->setBlock(8, 65, 8, BlockId::Stone);
     world.insertChunk(chunk);
     const Physics::MoveContext moves(world);
-    std::string text;
-    for (const float z : {3.5f, 8.5f}) {
-        text += z < 5.0f ? "open:" : "low ceiling:";
-        for (int a = 0; a < 13; ++a) {
+    struct Place {
+        const char* what;
+        float z;
+        bool ceiling; // a block at y 65 over the feet at y 64
+    };
+    const Place places[] = {{"open", 3.5f, false}, {"low ceiling", 8.5f, true}};
+    for (const Place& at : places) {
+        for (int a = 0; a < static_cast<int>(UltraAction::COUNT); ++a) {
+            const UltraAction action = static_cast<UltraAction>(a);
+            const bool forced = action == UltraAction::Slide || action == UltraAction::Slam;
             for (const bool crouched : {false, true}) {
-                Player p;
-                p.mode = GameMode::Ultra;
-                p.pos = {8.5f, 64.0f, z};
-                UltraMoveset m;
-                m.action = static_cast<UltraAction>(a);
-                m.crouched = crouched;
-                m.applyStance(p, moves);
-                text += fmt2(" %.1f%s", p.size.y, m.crouched ? "c" : "");
+                for (const bool crawling : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << at.what << " " << ultraActionName(action)
+                                                    << (crouched ? " crouched" : "") << (crawling ? " crawling" : ""));
+                    Player p;
+                    p.mode = GameMode::Ultra;
+                    p.pos = {8.5f, 64.0f, at.z};
+                    p.crawling = crawling;
+                    UltraMoveset m;
+                    m.action = action;
+                    m.crouched = crouched;
+                    m.applyStance(p, moves);
+                    const float full = crawling ? 0.8f : 1.8f;
+                    // Under the ceiling the full 1.8 meets the block and only the short 0.9 fits; a
+                    // crawling body's full 0.8 fits as it is.
+                    const bool blocked = at.ceiling && !crawling;
+                    const bool shortHull = crouched || forced || blocked;
+                    EXPECT_FLOAT_EQ(p.size.y, shortHull ? full * 0.5f : full);
+                    EXPECT_FLOAT_EQ(p.size.x, 0.6f);
+                    EXPECT_FLOAT_EQ(p.size.z, 0.6f);
+                    EXPECT_EQ(m.crouched, crouched || (blocked && !forced)) << "crouched";
+                }
             }
         }
-        text += "\n";
     }
-    testsupport::expectMatchesRecord("moveset_ultra_hulls", text);
 }
 
 // A jump chains into the next only while the landing's short window lasts; once it has run out, even

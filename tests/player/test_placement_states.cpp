@@ -1,5 +1,6 @@
 // Every block placed from each side and on each kind of face, and stairs set beside stairs of
-// every turn: the states the world ends up holding, written out one block per row.
+// every turn: the states the world ends up holding, written out one block per row. Slabs and the
+// two current blocks are checked case by case against their placement rules.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -158,6 +159,10 @@ TEST_F(PlacementStates, StairsBesideStairsTurnTheirRecordedCorners)
     testsupport::expectMatchesRecord("placement_stair_corners", text);
 }
 
+// A slab clicked on its open face (a bottom slab's top, a top slab's underside) becomes the double
+// slab; any other click places a new slab in front of the face, the top half against an underside
+// or high on a side, the bottom half otherwise, and a click that passes the slab places nothing.
+// The two current blocks take their chosen turn, modulo 6.
 TEST_F(PlacementStates, SlabsMergeOnlyThroughTheirOpenFaceAndCurrentsTakeTheChosenTurn)
 {
     struct Aim {
@@ -166,31 +171,71 @@ TEST_F(PlacementStates, SlabsMergeOnlyThroughTheirOpenFaceAndCurrentsTakeTheChos
         glm::vec3 look;
     };
     // A slab hanging at 8,67,8, aimed at from above, below and on both halves of a side.
-    const Aim aims[] = {
-        {"top", {8.5f, 69.0f, 10.2f}, {8.5f, 67.5f, 8.5f}},
-        {"bottom", {8.5f, 64.0f, 9.6f}, {8.5f, 67.5f, 8.5f}},
-        {"side-low", {11.5f, 66.0f, 8.5f}, {9.0f, 67.25f, 8.5f}},
-        {"side-high", {11.5f, 66.0f, 8.5f}, {9.0f, 67.75f, 8.5f}},
+    const Aim top{"top", {8.5f, 69.0f, 10.2f}, {8.5f, 67.5f, 8.5f}};
+    const Aim bottom{"bottom", {8.5f, 64.0f, 9.6f}, {8.5f, 67.5f, 8.5f}};
+    const Aim sideLow{"side-low", {11.5f, 66.0f, 8.5f}, {9.0f, 67.25f, 8.5f}};
+    const Aim sideHigh{"side-high", {11.5f, 66.0f, 8.5f}, {9.0f, 67.75f, 8.5f}};
+    const glm::ivec3 slab(8, 67, 8);
+    const glm::ivec3 none(0, -1, 0);
+    struct Case {
+        uint8_t kept; // 0 bottom, 1 top, 2 double
+        const Aim& aim;
+        glm::ivec3 cell; // where a slab is placed; y < 0: nothing placed
+        uint8_t state;
+        uint8_t keptAfter;
     };
-    std::string text;
-    for (const uint8_t kept : {0, 1, 2}) {
-        for (const Aim& a : aims) {
+    const Case cases[] = {
+        {0, top, slab, 2, 2},                  // the open face: merged
+        {0, bottom, {8, 66, 8}, 1, 0},         // under the underside: a top half
+        {0, sideLow, {9, 67, 8}, 0, 0},        // low on the side: a bottom half
+        {0, sideHigh, none, 0, 0},             // over the bottom slab: nothing is hit
+        {1, top, {8, 68, 8}, 0, 1},            // on the top face: a bottom half above
+        {1, bottom, slab, 2, 2},               // the open face: merged
+        {1, sideLow, none, 0, 1},              // under the top slab: nothing is hit
+        {1, sideHigh, {9, 67, 8}, 1, 1},       // high on the side: a top half
+        {2, top, {8, 68, 8}, 0, 2},            // a double slab never merges
+        {2, bottom, {8, 66, 8}, 1, 2},
+        {2, sideLow, {9, 67, 8}, 0, 2},
+        {2, sideHigh, {9, 67, 8}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slab " << int(c.kept) << " aimed " << c.aim.name);
+        clearAround();
+        world.setBlockWithState(slab.x, slab.y, slab.z, BlockId::StoneSlab, c.kept);
+        place(BlockId::StoneSlab, c.aim.feet, c.aim.look);
+        if (c.cell.y < 0) {
+            EXPECT_TRUE(placed.empty());
+        } else {
+            ASSERT_EQ(placed.size(), 1u);
+            EXPECT_EQ(placed[0].cell, c.cell);
+            EXPECT_EQ(placed[0].block, BlockId::StoneSlab);
+            EXPECT_EQ(int(placed[0].state), int(c.state));
+            EXPECT_EQ(int(world.getBlockState(c.cell.x, c.cell.y, c.cell.z)), int(c.state));
+        }
+        EXPECT_EQ(int(world.getBlockState(slab.x, slab.y, slab.z)), int(c.keptAfter)) << "the slab aimed at";
+    }
+
+    // Placed from +x onto the floor in front of the player: the chosen turn, modulo 6.
+    struct Turn {
+        uint8_t chosen;
+        uint8_t state;
+    };
+    const Turn turns[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 0}, {11, 5}, {255, 3}};
+    for (const Turn& t : turns) {
+        for (const bool compact : {false, true}) {
+            const BlockId b = compact ? BlockId::CompactZodazedFall : BlockId::ZodazedFall;
+            SCOPED_TRACE(testing::Message() << BlockRegistry::get(b).name << " turn " << int(t.chosen));
+            // The other block's turn is set apart, so a swapped member shows.
+            controller.zodazedPlacementDirection = compact ? uint8_t(t.chosen + 1) : t.chosen;
+            controller.compactPlacementDirection = compact ? t.chosen : uint8_t(t.chosen + 1);
             clearAround();
-            world.setBlockWithState(8, 67, 8, BlockId::StoneSlab, kept);
-            text += "slab " + std::to_string(kept) + " " + a.name + ":" + place(BlockId::StoneSlab, a.feet, a.look);
-            text += " now " + std::to_string(world.getBlockState(8, 67, 8)) + "\n";
+            place(b, {11.5f, 64.0f, 8.5f}, {8.5f, 64.0f, 8.5f});
+            ASSERT_EQ(placed.size(), 1u);
+            EXPECT_EQ(placed[0].cell, glm::ivec3(8, 64, 8));
+            EXPECT_EQ(placed[0].block, b);
+            EXPECT_EQ(int(placed[0].state), int(t.state));
         }
     }
-    for (int turn = 0; turn < 6; ++turn) {
-        controller.zodazedPlacementDirection = static_cast<uint8_t>(turn);
-        controller.compactPlacementDirection = static_cast<uint8_t>(5 - turn);
-        for (const BlockId b : {BlockId::ZodazedFall, BlockId::CompactZodazedFall}) {
-            clearAround();
-            text += std::string(BlockRegistry::get(b).name) + " turn " + std::to_string(turn) + ":" +
-                    place(b, {11.5f, 64.0f, 8.5f}, {8.5f, 64.0f, 8.5f}) + "\n";
-        }
-    }
-    testsupport::expectMatchesRecord("placement_slabs_and_currents", text);
 }
 
 } // namespace

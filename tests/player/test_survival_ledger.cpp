@@ -1,6 +1,7 @@
 // The survival rules walked over every mode, difficulty, guard and rage level, and the attribute and
-// name tables over every row and one past: each step's whole body state is written out, so a changed
-// threshold, rate, cap or guard shows as the rows it moved.
+// name tables over every row and one past. The hunger and healing clock is checked against worked
+// values; the blows and the tables keep each step's whole state written out, so a changed threshold,
+// rate, cap or guard shows as the rows it moved.
 
 #include "block/BlockId.h"
 #include "entity/Player.h"
@@ -201,6 +202,11 @@ TEST(SurvivalLedger, RageDosesScaleBlowsHoldAtOneAndWearOff)
     }
 }
 
+// The clock of the survival rules in quarter-second steps: at Peaceful hunger stays full and each
+// heal timer past 1 s (every fifth step) heals 1; elsewhere hunger drops by 1 each time its timer
+// passes 28 s (steps 113 and 226) unless nourished, and each heal timer past 3 s (every 13th step)
+// heals 1 at 18 hunger or more, or starves 1 at no hunger down to 10 at Easy, 1 at Normal and 0
+// beyond. Healing whole clears the harm to blame for a later death; a starving blow blames none.
 TEST(SurvivalLedger, HungerAndHealingOverTimeForEachDifficulty)
 {
     struct Start {
@@ -213,41 +219,109 @@ TEST(SurvivalLedger, HungerAndHealingOverTimeForEachDifficulty)
         {"fed hurt", 18.0f, 12.0f, false}, {"nearly fed", 17.5f, 12.0f, false}, {"full", 20.0f, 20.0f, false},
         {"starving", 0.0f, 12.0f, false},  {"starving low", 0.0f, 0.5f, false}, {"nourished", 19.0f, 15.0f, true},
     };
-    std::string text;
-    for (int d = 0; d <= kDifficultyCount; ++d) {
-        for (const Start& s : starts) {
-            Player p;
-            p.difficulty = static_cast<Difficulty>(d);
-            p.hunger = s.hunger;
-            p.health = s.health;
-            p.lastHarm = HarmKind::Lava;
-            if (s.nutrition)
-                p.addEffect(EffectType::Nutrition, 1000.0f, 0);
-            text += std::string(difficultyName(p.difficulty)) + " " + s.what + "\n";
-            // Quarter-second steps over 64 s, a row every 8 s.
-            for (int i = 1; i <= 256; ++i) {
-                Survival::tick(p, 0.25f);
-                if (i % 32 == 0)
-                    text += bodyRow("", p);
-            }
+    // Health and hunger every 8 s over 64 s, and whether the lava is still to blame at the end.
+    struct Row {
+        int difficulty; // 5: one past the table, ruled as Hard
+        int start;
+        float hp[8];
+        float food[8];
+        bool lavaBlamed;
+    };
+    const Row rows[] = {
+        {0, 0, {18, 20, 20, 20, 20, 20, 20, 20}, {20, 20, 20, 20, 20, 20, 20, 20}, false},
+        {0, 1, {18, 20, 20, 20, 20, 20, 20, 20}, {20, 20, 20, 20, 20, 20, 20, 20}, false},
+        {0, 2, {20, 20, 20, 20, 20, 20, 20, 20}, {20, 20, 20, 20, 20, 20, 20, 20}, false},
+        {0, 3, {18, 20, 20, 20, 20, 20, 20, 20}, {20, 20, 20, 20, 20, 20, 20, 20}, false},
+        {0, 4, {6.5f, 12.5f, 19.5f, 20, 20, 20, 20, 20}, {20, 20, 20, 20, 20, 20, 20, 20}, false},
+        {0, 5, {20, 20, 20, 20, 20, 20, 20, 20}, {20, 20, 20, 20, 20, 20, 20, 20}, false},
+        // Easy: the starving stop at 10.
+        {1, 0, {14, 16, 19, 20, 20, 20, 20, 20}, {18, 18, 18, 17, 17, 17, 17, 16}, false},
+        {1, 1, {12, 12, 12, 12, 12, 12, 12, 12}, {17.5f, 17.5f, 17.5f, 16.5f, 16.5f, 16.5f, 16.5f, 15.5f}, true},
+        {1, 2, {20, 20, 20, 20, 20, 20, 20, 20}, {20, 20, 20, 19, 19, 19, 19, 18}, false},
+        {1, 3, {10, 10, 10, 10, 10, 10, 10, 10}, {0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {1, 4, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0, 0, 0, 0, 0, 0}, true},
+        {1, 5, {17, 19, 20, 20, 20, 20, 20, 20}, {19, 19, 19, 19, 19, 19, 19, 19}, false},
+        // Normal: the starving stop at 1.
+        {2, 0, {14, 16, 19, 20, 20, 20, 20, 20}, {18, 18, 18, 17, 17, 17, 17, 16}, false},
+        {2, 1, {12, 12, 12, 12, 12, 12, 12, 12}, {17.5f, 17.5f, 17.5f, 16.5f, 16.5f, 16.5f, 16.5f, 15.5f}, true},
+        {2, 2, {20, 20, 20, 20, 20, 20, 20, 20}, {20, 20, 20, 19, 19, 19, 19, 18}, false},
+        {2, 3, {10, 8, 5, 3, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {2, 4, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0, 0, 0, 0, 0, 0}, true},
+        {2, 5, {17, 19, 20, 20, 20, 20, 20, 20}, {19, 19, 19, 19, 19, 19, 19, 19}, false},
+        // Hard, Nightmare and one past the table: starvation kills.
+        {3, 0, {14, 16, 19, 20, 20, 20, 20, 20}, {18, 18, 18, 17, 17, 17, 17, 16}, false},
+        {3, 1, {12, 12, 12, 12, 12, 12, 12, 12}, {17.5f, 17.5f, 17.5f, 16.5f, 16.5f, 16.5f, 16.5f, 15.5f}, true},
+        {3, 2, {20, 20, 20, 20, 20, 20, 20, 20}, {20, 20, 20, 19, 19, 19, 19, 18}, false},
+        {3, 3, {10, 8, 5, 3, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {3, 4, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {3, 5, {17, 19, 20, 20, 20, 20, 20, 20}, {19, 19, 19, 19, 19, 19, 19, 19}, false},
+        {4, 0, {14, 16, 19, 20, 20, 20, 20, 20}, {18, 18, 18, 17, 17, 17, 17, 16}, false},
+        {4, 1, {12, 12, 12, 12, 12, 12, 12, 12}, {17.5f, 17.5f, 17.5f, 16.5f, 16.5f, 16.5f, 16.5f, 15.5f}, true},
+        {4, 2, {20, 20, 20, 20, 20, 20, 20, 20}, {20, 20, 20, 19, 19, 19, 19, 18}, false},
+        {4, 3, {10, 8, 5, 3, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {4, 4, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {4, 5, {17, 19, 20, 20, 20, 20, 20, 20}, {19, 19, 19, 19, 19, 19, 19, 19}, false},
+        {5, 0, {14, 16, 19, 20, 20, 20, 20, 20}, {18, 18, 18, 17, 17, 17, 17, 16}, false},
+        {5, 1, {12, 12, 12, 12, 12, 12, 12, 12}, {17.5f, 17.5f, 17.5f, 16.5f, 16.5f, 16.5f, 16.5f, 15.5f}, true},
+        {5, 2, {20, 20, 20, 20, 20, 20, 20, 20}, {20, 20, 20, 19, 19, 19, 19, 18}, false},
+        {5, 3, {10, 8, 5, 3, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {5, 4, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {5, 5, {17, 19, 20, 20, 20, 20, 20, 20}, {19, 19, 19, 19, 19, 19, 19, 19}, false},
+    };
+    for (const Row& r : rows) {
+        const Start& s = starts[r.start];
+        Player p;
+        p.difficulty = static_cast<Difficulty>(r.difficulty);
+        SCOPED_TRACE(testing::Message() << difficultyName(p.difficulty) << " " << s.what);
+        p.hunger = s.hunger;
+        p.health = s.health;
+        p.lastHarm = HarmKind::Lava;
+        if (s.nutrition)
+            p.addEffect(EffectType::Nutrition, 1000.0f, 0);
+        const bool peaceful = r.difficulty == 0;
+        for (int i = 1; i <= 256; ++i) {
+            Survival::tick(p, 0.25f);
+            if (i % 32 != 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << "at " << i / 4 << " s");
+            EXPECT_FLOAT_EQ(p.health, r.hp[i / 32 - 1]);
+            EXPECT_FLOAT_EQ(p.hunger, r.food[i / 32 - 1]);
+            // The heal timer restarts every fifth step at Peaceful and every 13th elsewhere; the
+            // hunger timer every 113th, and stays at 0 at Peaceful or while nourished.
+            EXPECT_FLOAT_EQ(p.healTimer, 0.25f * static_cast<float>(i % (peaceful ? 5 : 13)));
+            EXPECT_FLOAT_EQ(p.hungerTimer, peaceful || s.nutrition ? 0.0f : 0.25f * static_cast<float>(i % 113));
         }
+        EXPECT_EQ(p.lastHarm, r.lavaBlamed ? HarmKind::Lava : HarmKind::Other);
+        EXPECT_EQ(p.invulnTime, 0.0f);
+        EXPECT_EQ(p.hurtTime, 0.0f);
     }
-    // Outside the survival rules the body is kept whole; a step back in time counts as none.
+    // Outside the survival rules the body is kept whole while the guard still runs down.
     for (const GameMode mode : {GameMode::Creative, GameMode::Spectator}) {
+        SCOPED_TRACE(gmName(mode));
         Player p;
         p.mode = mode;
         p.health = 3.0f;
         p.hunger = 2.0f;
         p.invulnTime = 1.0f;
         Survival::tick(p, 0.5f);
-        text += bodyRow(gmName(mode), p);
+        EXPECT_EQ(p.health, p.maxHealth);
+        EXPECT_EQ(p.hunger, p.maxHunger);
+        EXPECT_FLOAT_EQ(p.invulnTime, 0.5f);
+        EXPECT_EQ(p.healTimer, 0.0f);
+        EXPECT_EQ(p.hungerTimer, 0.0f);
     }
+    // A step back in time counts as none.
     Player back;
+    back.mode = GameMode::Survival;
+    back.difficulty = Difficulty::Normal;
     back.invulnTime = 1.0f;
     back.healTimer = 2.0f;
+    back.health = 15.0f;
     Survival::tick(back, -5.0f);
-    text += bodyRow("negative step", back);
-    testsupport::expectMatchesRecord("survival_hunger", text);
+    EXPECT_EQ(back.invulnTime, 1.0f);
+    EXPECT_EQ(back.healTimer, 2.0f);
+    EXPECT_EQ(back.hungerTimer, 0.0f);
+    EXPECT_EQ(back.health, 15.0f);
 }
 
 // A change detector: the record holds every table row and the one past each end.

@@ -77,36 +77,56 @@ TEST(ViewPosesHeld, EveryNamedPoseGivesTheRecordedCameraAndHands)
     testsupport::expectMatchesRecord("view_demo_poses", text);
 }
 
-// A turn through the back of the compass is a small turn, either way round; the hand lags it and
-// settles again.
+// The look sway: each frame after the first the yaw change, wrapped into -180..180, and the pitch
+// change are clamped to +-14; each sway takes away 0.42 of its change, is clamped to +-5.5 (yaw) and
+// +-5 (pitch) and decays by exp(-9.5 dt), 0.8536 at 60 frames a second. A turn across the back of the
+// compass sways as the same turn anywhere else.
 TEST(ViewPosesHeld, TheHandSwaysAgainstATurnAcrossTheBackOfTheCompass)
 {
-    // Yaw readings as the game keeps them, wrapped into -180..180, and one far outside that range.
-    const float turns[][6] = {
-        {170.0f, 176.0f, -178.0f, -172.0f, -166.0f, -166.0f},
-        {-170.0f, -176.0f, 178.0f, 172.0f, 166.0f, 166.0f},
-        {10.0f, 4.0f, -2.0f, -8.0f, -14.0f, -14.0f},
-        {-30.0f, -10.0f, 10.0f, 30.0f, 60.0f, 60.0f},
-        {540.0f, -535.0f, -530.0f, -530.0f, -530.0f, -530.0f},
+    struct Turn {
+        const char* what;
+        float yaws[6]; // frames 0..5; held from frame 5 on; the pitch is -yaw / 20
+        float swayYaw[10];
+        float swayPitch[10];
     };
-    std::string text;
-    char buf[200];
-    for (const auto& yaws : turns) {
+    // Worked by hand from the rule above.
+    const Turn turns[] = {
+        {"+6 a frame across +180",
+         {170.0f, 176.0f, -178.0f, -172.0f, -166.0f, -166.0f},
+         {0.0f, -2.151f, -3.987f, -4.695f, -4.695f, -4.007f, -3.420f, -2.920f, -2.492f, -2.127f},
+         {0.0f, 0.108f, -4.268f, -3.535f, -2.910f, -2.484f, -2.120f, -1.810f, -1.545f, -1.319f}},
+        {"-6 a frame across -180",
+         {-170.0f, -176.0f, 178.0f, 172.0f, 166.0f, 166.0f},
+         {0.0f, 2.151f, 3.987f, 4.695f, 4.695f, 4.007f, 3.420f, 2.920f, 2.492f, 2.127f},
+         {0.0f, -0.108f, 4.268f, 3.535f, 2.910f, 2.484f, 2.120f, 1.810f, 1.545f, 1.319f}},
+        {"-6 a frame across 0",
+         {10.0f, 4.0f, -2.0f, -8.0f, -14.0f, -14.0f},
+         {0.0f, 2.151f, 3.987f, 4.695f, 4.695f, 4.007f, 3.420f, 2.920f, 2.492f, 2.127f},
+         {0.0f, -0.108f, -0.199f, -0.278f, -0.345f, -0.294f, -0.251f, -0.214f, -0.183f, -0.156f}},
+        {"+20 a frame, past the clamp",
+         {-30.0f, -10.0f, 10.0f, 30.0f, 60.0f, 60.0f},
+         {0.0f, -4.695f, -4.695f, -4.695f, -4.695f, -4.007f, -3.420f, -2.920f, -2.492f, -2.127f},
+         {0.0f, 0.358f, 0.664f, 0.926f, 1.328f, 1.133f, 0.967f, 0.826f, 0.705f, 0.602f}},
+        {"a reading far outside the range: +5 a frame",
+         {540.0f, -535.0f, -530.0f, -530.0f, -530.0f, -530.0f},
+         {0.0f, -1.792f, -3.322f, -2.836f, -2.421f, -2.066f, -1.764f, -1.505f, -1.285f, -1.097f},
+         {0.0f, -4.268f, -3.553f, -3.033f, -2.589f, -2.210f, -1.886f, -1.610f, -1.374f, -1.173f}},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.what);
         ViewBob bob;
         ViewBobInput in;
         in.dt = 1.0f / 60.0f;
         in.onGround = true;
         for (int frame = 0; frame < 10; ++frame) {
-            in.yaw = yaws[std::min(frame, 5)];
+            in.yaw = t.yaws[std::min(frame, 5)];
             in.pitch = -in.yaw / 20.0f;
             bob.update(in);
-            std::snprintf(buf, sizeof buf, " %.3f/%.3f", static_cast<double>(bob.swayYaw),
-                          static_cast<double>(bob.swayPitch));
-            text += buf;
+            EXPECT_NEAR(bob.swayYaw, t.swayYaw[frame], 2e-3f) << "frame " << frame;
+            EXPECT_NEAR(bob.swayPitch, t.swayPitch[frame], 2e-3f) << "frame " << frame;
+            EXPECT_NEAR(bob.handPose(0.0f).yawDeg, 0.6f * t.swayYaw[frame], 2e-3f) << "the hand's yaw, frame " << frame;
         }
-        text += "\n";
     }
-    testsupport::expectMatchesRecord("view_turn_sway", text);
 }
 
 // A platform six high with a sneak-edge, a drop, an asphalt strip, a pool and a wall beyond, walked

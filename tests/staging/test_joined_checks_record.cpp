@@ -1,6 +1,7 @@
-// The joined game's water check run whole over loopback: a host takes the
-// guest's command lines, the test plays the host's replication into the
-// guest's world, and every phase change, line sent and verdict is recorded.
+// The joined game's checks run whole over loopback: a host takes the guest's
+// command lines and the test plays the host's replication into the guest's
+// world. The water check's verdicts are stated case by case; the portal
+// check's whole output is kept as a record.
 
 #include "dimension/Dimension.h"
 #include "net/Client.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -26,6 +28,8 @@ namespace {
 // unitsA, then cellsB of unitsB; raised cells sit two above the floor.
 struct WaterPour {
     int cellsA, unitsA, cellsB, unitsB, raised;
+    int strayUnits = 0; // one more water cell over the middle of the floor, strayHeight above it
+    int strayHeight = 0;
 };
 
 struct WaterScenario {
@@ -52,6 +56,9 @@ void pourFloor(World& w, const glm::ivec3& base, const WaterPour& pour, bool one
                 w.setBlockWithState(base.x + x, y, base.z + z, BlockId::Water,
                                     static_cast<uint8_t>(units == 16 ? 255 : 16 - units));
         }
+    if (pour.strayUnits > 0)
+        w.setBlockWithState(base.x, base.y + pour.strayHeight, base.z, BlockId::Water,
+                            static_cast<uint8_t>(16 - pour.strayUnits));
 }
 
 // "/fill x1 y1 z1 x2 y2 z2 block" done in the guest's world as the host would
@@ -73,14 +80,38 @@ bool replicateFill(World& w, const std::string& line, bool& water)
     return true;
 }
 
-std::string runWaterScenario(const WaterScenario& sc)
+// What one run of the water check showed: the host's lines, the check's verdict and state, the guest's
+// world and the check's log lines (times in seconds from the first step).
+struct WaterRun {
+    bool joined = false;
+    std::vector<std::string> hostLines;
+    int32_t result = 0;
+    double endAt = 0.0;
+    int32_t phase = -1;
+    std::vector<int32_t> phases; // each phase as the check entered it
+    glm::ivec3 base{0};
+    double fillAt = 0.0;
+    double settleAt = -1.0;
+    int32_t exitStatus = 0;
+    int32_t frames = 0;
+    int32_t frameCounter = 0;
+    glm::vec3 playerFromBase{0.0f};
+    float yaw = 0.0f, pitch = 0.0f;
+    GameMode mode = GameMode::Survival;
+    bool flying = false;
+    int basinCellsRight = 0;
+    std::vector<std::string> log;
+};
+
+WaterRun runWaterScenario(const WaterScenario& sc)
 {
+    WaterRun run;
     net::Host host;
     if (!host.startDirect("127.0.0.1", 0, 31))
-        return "no host\n";
+        return run;
     auto client = std::make_unique<net::Client>();
     if (!client->connect("127.0.0.1", host.transport().localPort(), "builder"))
-        return "no client\n";
+        return run;
     net::Client* guest = client.get(); // the session owns it once joined
     net::PlayerState state;
     state.pos = {4.0f, 70.0f, -2.0f};
@@ -94,7 +125,8 @@ std::string runWaterScenario(const WaterScenario& sc)
         pump();
     }
     if (!client->connected())
-        return "not joined\n";
+        return run;
+    run.joined = true;
 
     Session s;
     s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat,
@@ -106,21 +138,14 @@ std::string runWaterScenario(const WaterScenario& sc)
     World& w = s.world.dimensions[0]->world;
 
     const double begun = now;
-    auto at = [&](double t) {
-        char b[16];
-        std::snprintf(b, sizeof b, "%.2f", t - begun);
-        return std::string(b);
-    };
-    std::string out = std::string("== ") + sc.name + "\n";
-    int32_t phase = -1, result = 0;
     double waterShowsAt = -1.0;
     bool flickered = false;
     testing::internal::CaptureStderr();
-    for (int frame = 0; frame < 900 && result == 0; ++frame) {
+    for (int frame = 0; frame < 900 && run.result == 0; ++frame) {
         now += 0.05;
         pump();
         for (const net::InCommand& c : host.drainCommands()) {
-            out += "t " + at(now) + " host runs " + c.line + "\n";
+            run.hostLines.push_back(c.line);
             bool water = false;
             if (sc.replicate && replicateFill(w, c.line, water) && water)
                 waterShowsAt = now + sc.waterDelay;
@@ -146,41 +171,41 @@ std::string runWaterScenario(const WaterScenario& sc)
         s.frame.frameCounter = 1000 + frame;
         networkChecks(s);
         if (s.frame.endAtOnce)
-            result = -1;
+            run.result = -1;
         else if (s.world.args.frames != 0)
-            result = 1;
+            run.result = 1;
         const FluidNetCheck& q = s.play.fluidCheck;
-        if (q.phase != phase) {
-            phase = q.phase;
-            out += "t " + at(now) + " phase " + std::to_string(phase) + " fills " + std::to_string(q.fillsSent) +
-                   " settle " + (q.settleTime < 0.0 ? std::string("-") : at(q.settleTime)) + "\n";
-        }
+        if (run.phases.empty() || q.phase != run.phases.back())
+            run.phases.push_back(q.phase);
     }
     const std::string log = testing::internal::GetCapturedStderr();
     const FluidNetCheck& q = s.play.fluidCheck;
     const Player& p = s.world.player;
-    char pose[160];
-    std::snprintf(pose, sizeof pose, "player %.2f %.2f %.2f look %.2f %.2f mode %d%s\n", p.pos.x - q.base.x,
-                  p.pos.y - q.base.y, p.pos.z - q.base.z, p.camera.yaw, p.camera.pitch, static_cast<int>(p.mode),
-                  p.flying ? " flying" : "");
-    out += pose;
-    out += "result " + std::to_string(result) + " at " + at(now) + " phase " + std::to_string(q.phase) +
-           " fill at " + at(q.fillTime) + " exit " + std::to_string(s.frame.exitStatus) + " frames " +
-           std::to_string(s.world.args.frames) + " of " + std::to_string(s.frame.frameCounter) + "\n";
-    int right = 0;
+    run.endAt = now - begun;
+    run.phase = q.phase;
+    run.base = q.base;
+    run.fillAt = q.fillTime - begun;
+    run.settleAt = q.settleTime < 0.0 ? -1.0 : q.settleTime - begun;
+    run.exitStatus = s.frame.exitStatus;
+    run.frames = s.world.args.frames;
+    run.frameCounter = s.frame.frameCounter;
+    run.playerFromBase = p.pos - glm::vec3(q.base);
+    run.yaw = p.camera.yaw;
+    run.pitch = p.camera.pitch;
+    run.mode = p.mode;
+    run.flying = p.flying;
     for (int y = 0; y <= 8; ++y)
         for (int z = -4; z <= 4; ++z)
             for (int x = -4; x <= 4; ++x)
-                right += basinCellRight(w, q.base, q.base + glm::ivec3(x, y, z)) ? 1 : 0;
-    out += "basin cells as expected " + std::to_string(right) + "\n";
+                run.basinCellsRight += basinCellRight(w, q.base, q.base + glm::ivec3(x, y, z)) ? 1 : 0;
     size_t from = 0;
     while (from < log.size()) {
         const size_t end = log.find('\n', from);
-        out += "log " + log.substr(from, end - from) + "\n";
+        run.log.push_back(log.substr(from, end - from));
         from = end == std::string::npos ? log.size() : end + 1;
     }
     s.world.dimensions[0].reset();
-    return out;
+    return run;
 }
 
 std::string openingText(const PortalOpening& o)
@@ -283,25 +308,125 @@ TEST(JoinedChecks, ThePortalCheckPlacesItsFixtureAndWalksTheFirstCrossingRecord)
     testsupport::expectMatchesRecord("joined_portal_check", text);
 }
 
+// The water check over loopback: the guest sends the basin's fills, waits for the host's replication
+// of the basin, pours 27 cells of water and passes once 432 units lie on the 7 x 7 floor with at least
+// 40 cells wet and have stayed so for 1 s; it fails when that took more than 5 s after the water line,
+// or at 30 s from its start. The water here shows `waterDelay` after the host runs the line, which is
+// one frame (0.05 s) after it is sent, and is counted in the frame it shows or the next.
 TEST(JoinedChecks, TheWaterCheckRunsEachReplicationToItsVerdict)
 {
-    const WaterScenario scenarios[] = {
-        {"settles at once", true, 0.2, {48, 9, 0, 0, 0}, -1.0},
-        {"settles just in time", true, 4.75, {48, 9, 0, 0, 0}, -1.0},
-        {"settles late", true, 5.3, {48, 9, 0, 0, 0}, -1.0},
-        {"one cell short of the volume", true, 0.2, {47, 9, 0, 0, 0}, -1.0},
-        {"full cells make up the volume", true, 0.2, {27, 16, 0, 0, 0}, -1.0},
-        {"forty wet cells", true, 0.2, {32, 11, 8, 10, 0}, -1.0},
-        {"thirty-nine wet cells", true, 0.2, {36, 11, 3, 12, 0}, -1.0},
-        {"one cell held up above the floor", true, 0.2, {48, 9, 0, 0, 1}, -1.0},
-        {"flickers while holding", true, 0.2, {48, 9, 0, 0, 0}, 0.5},
-        {"blocks stand on the rim", true, 0.2, {48, 9, 0, 0, 0}, -1.0, true},
-        {"the basin never shows", false, 0.0, {0, 0, 0, 0, 0}, -1.0},
+    const std::string kPass = "[info]  fluid network QA: PASS complete conserved volume, spread and stable delivery";
+    const std::string kSlow = "[error] fluid network QA: replication exceeded five seconds";
+    const std::string kStuckCounting = "[error] fluid network QA: timed out at phase 2 base=(-4,80,-4)";
+    const std::string kStuckWaiting = "[error] fluid network QA: timed out at phase 1 base=(-4,80,-4)";
+    struct Reached {
+        double seconds; // after the water line was sent, within a frame
+        int visible;
     };
-    std::string text;
-    for (const WaterScenario& sc : scenarios)
-        text += runWaterScenario(sc);
-    testsupport::expectMatchesRecord("joined_water_check", text);
+    struct Case {
+        WaterScenario sc;
+        int32_t result;
+        std::vector<Reached> reached;
+        const std::string& verdict;
+        int basinCellsRight; // of the 9 x 9 x 9 cells over the floor: 729 less the wet floor, clutter or missing stone
+    };
+    const Case cases[] = {
+        {{"settles at once", true, 0.2, {48, 9, 0, 0, 0}, -1.0}, 1, {{0.3, 48}}, kPass, 729 - 48},
+        {{"settles just in time", true, 4.75, {48, 9, 0, 0, 0}, -1.0}, 1, {{4.85, 48}}, kPass, 729 - 48},
+        {{"settles late", true, 5.3, {48, 9, 0, 0, 0}, -1.0}, -1, {{5.4, 48}}, kSlow, 729 - 48},
+        // 47 x 9 = 423 units.
+        {{"one cell short of the volume", true, 0.2, {47, 9, 0, 0, 0}, -1.0}, -1, {}, kStuckCounting, 729 - 47},
+        // 27 x 16 = 432 units on only 27 cells.
+        {{"full cells make up the volume", true, 0.2, {27, 16, 0, 0, 0}, -1.0}, -1, {}, kStuckCounting, 729 - 27},
+        // 32 x 11 + 8 x 10 = 432 on 40 cells; 36 x 11 + 3 x 12 = 432 on 39.
+        {{"forty wet cells", true, 0.2, {32, 11, 8, 10, 0}, -1.0}, 1, {{0.3, 40}}, kPass, 729 - 40},
+        {{"thirty-nine wet cells", true, 0.2, {36, 11, 3, 12, 0}, -1.0}, -1, {}, kStuckCounting, 729 - 39},
+        // 432 units in all, 423 of them on the floor.
+        {{"one cell held up above the floor", true, 0.2, {48, 9, 0, 0, 1}, -1.0}, -1, {}, kStuckCounting, 729 - 48},
+        // Water at the basin's top (eight over the floor) is counted, 441 units in all; water above it is not.
+        {{"a stray cell at the basin's top", true, 0.2, {48, 9, 0, 0, 0, 9, 8}, -1.0},
+         -1, {}, kStuckCounting, 729 - 49},
+        {{"a stray cell over the basin's top", true, 0.2, {48, 9, 0, 0, 0, 9, 9}, -1.0},
+         1, {{0.3, 48}}, kPass, 729 - 48},
+        // A cell gone for one frame 0.5 s after the water shows starts the second over.
+        {{"flickers while holding", true, 0.2, {48, 9, 0, 0, 0}, 0.5}, 1, {{0.3, 48}, {0.9, 48}}, kPass, 729 - 48},
+        // Five stones above the rim, where the check does not look, though no basin has them.
+        {{"blocks stand on the rim", true, 0.2, {48, 9, 0, 0, 0}, -1.0, true}, 1, {{0.3, 48}}, kPass, 729 - 48 - 5},
+        // The guest's world keeps its air: 81 floor and 32 rim cells are missing.
+        {{"the basin never shows", false, 0.0, {0, 0, 0, 0, 0}, -1.0}, -1, {}, kStuckWaiting, 729 - 113},
+    };
+    const std::vector<std::string> basinLines = {
+        "/fill -8 80 -8 0 80 0 stone", "/fill -8 81 -8 0 81 -8 stone", "/fill -8 81 0 0 81 0 stone",
+        "/fill -8 81 -7 -8 81 -1 stone", "/fill 0 81 -7 0 81 -1 stone", "/fill -7 81 -7 -1 88 -1 air",
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sc.name);
+        const WaterRun run = runWaterScenario(c.sc);
+        ASSERT_TRUE(run.joined);
+        EXPECT_EQ(run.base, glm::ivec3(-4, 80, -4));
+
+        // The fixture: the basin's fills in order, then the water into the middle once the basin shows.
+        std::vector<std::string> lines = basinLines;
+        if (c.sc.replicate)
+            lines.push_back("/fill -5 84 -5 -3 86 -3 water");
+        EXPECT_EQ(run.hostLines, lines);
+        // The player hovers over the basin's corner in creative flight, looking at its middle floor
+        // cell: from the eye at (5.5, 9.62, 6.5) to (0.5, 1, 0.5).
+        EXPECT_NEAR(run.playerFromBase.x, 5.5f, 1e-4f);
+        EXPECT_NEAR(run.playerFromBase.y, 8.0f, 1e-4f);
+        EXPECT_NEAR(run.playerFromBase.z, 6.5f, 1e-4f);
+        EXPECT_NEAR(run.yaw, -129.81f, 0.01f);
+        EXPECT_NEAR(run.pitch, -47.82f, 0.01f);
+        EXPECT_EQ(run.mode, GameMode::Creative);
+        EXPECT_TRUE(run.flying);
+
+        // The verdict and how the run ends: a pass ends three frames later, a failure at once.
+        EXPECT_EQ(run.result, c.result);
+        const std::vector<int32_t> phases = c.sc.replicate ? std::vector<int32_t>{0, 1, 2} : std::vector<int32_t>{0, 1};
+        std::vector<int32_t> wantPhases = phases;
+        if (c.result > 0)
+            wantPhases.push_back(3);
+        EXPECT_EQ(run.phases, wantPhases);
+        EXPECT_EQ(run.exitStatus, c.result > 0 ? 0 : 1);
+        EXPECT_EQ(run.frames, c.result > 0 ? run.frameCounter + 3 : 0);
+        if (c.sc.replicate) {
+            EXPECT_GT(run.fillAt, 0.0);
+        }
+        if (c.result > 0) {
+            EXPECT_GE(run.endAt - run.settleAt, 1.0 - 1e-6) << "held for a second";
+            EXPECT_LT(run.endAt - run.settleAt, 1.1);
+        } else if (&c.verdict != &kSlow) {
+            EXPECT_GT(run.endAt, 30.0);
+            EXPECT_LT(run.endAt, 30.15);
+        }
+
+        // The log: the waiting lines, each time the water is counted whole, and the verdict last.
+        ASSERT_FALSE(run.log.empty());
+        EXPECT_EQ(run.log.back(), c.verdict);
+        std::vector<Reached> reached;
+        int waiting = 0;
+        for (size_t i = 0; i + 1 < run.log.size(); ++i) {
+            double seconds = 0.0;
+            int visible = 0;
+            if (std::sscanf(run.log[i].c_str(),
+                            "[info]  fluid network QA: 432 units reached basin in %lfs, %d visible cells", &seconds,
+                            &visible) == 2)
+                reached.push_back({seconds, visible});
+            else if (run.log[i] == "[info]  fluid network QA: waiting cell (-8,80,-8), expected=1 received=0")
+                ++waiting;
+            else
+                ADD_FAILURE() << "unexpected line " << run.log[i];
+        }
+        ASSERT_EQ(reached.size(), c.reached.size());
+        for (size_t i = 0; i < reached.size(); ++i) {
+            EXPECT_NEAR(reached[i].seconds, c.reached[i].seconds, 0.051) << "reached " << i;
+            EXPECT_EQ(reached[i].visible, c.reached[i].visible) << "reached " << i;
+        }
+        // Waiting on the first floor cell, a line each time 3 s have passed since the start and since
+        // the last line: nine before the 30 s are up. A guest that sees its basin never waits that long.
+        EXPECT_EQ(waiting, c.sc.replicate ? 0 : 9);
+        EXPECT_EQ(run.basinCellsRight, c.basinCellsRight);
+    }
 }
 
 } // namespace tevak2
