@@ -153,20 +153,32 @@ VehicleWorldProbe handBossProbe(const Dimension& d)
     return probe;
 }
 
+// A session's overworld (no chunks generated) and its hooks for the boss's car.
+struct BossCarRig {
+    std::unique_ptr<Session> s = std::make_unique<Session>();
+    Dimension* d = nullptr;
+    DimHookGame game;
+
+    BossCarRig()
+    {
+        BlockRegistry::init();
+        s->world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        d = s->world.dimensions[0].get();
+        ClientWorldRefs refs = clientWorldRefs(*s);
+        game = sessionHookGame(refs, DimId::Overworld);
+    }
+};
+
 // The session's hooks drive the boss's car with the side modes' physics on
 // the boss's own fields: throttle, steering both ways, the handbrake and the
 // boost, each field carried from frame to frame, the gear's other bits kept;
-// the seat follows the car. Its world: a wall stops it, a step of one block is
-// climbed and a higher one is not, and a car dropped over a floor lands on it.
+// the seat follows the car.
 TEST(BossCarWhole, TheBossDrivesItsCarThroughTheSessionsHooks)
 {
-    BlockRegistry::init();
-    auto s = std::make_unique<Session>();
-    s->world.dimensions[0] =
-        std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
-    Dimension& d = *s->world.dimensions[0];
-    ClientWorldRefs refs = clientWorldRefs(*s);
-    const DimHookGame game = sessionHookGame(refs, DimId::Overworld);
+    BossCarRig rig;
+    const DimHookGame& game = rig.game;
+    Dimension& d = *rig.d;
     ASSERT_TRUE(game.driveBossCar && game.bossCarSeat);
     const VehicleWorldProbe probe = handBossProbe(d);
 
@@ -209,6 +221,16 @@ TEST(BossCarWhole, TheBossDrivesItsCarThroughTheSessionsHooks)
         EXPECT_GT(boss.pos.z, 10.0f) << "and turned";
         EXPECT_NE(boss.carCondition, 60.0f) << "the boost spent and refilled nitro";
     }
+}
+
+// The boss's car in its world: a wall stops it, a step of one block is climbed
+// and a higher one is not, and a car dropped over a floor lands on it.
+TEST(BossCarWhole, AWallAStepAndAFloorBelowAsTheBossCarMeetsThem)
+{
+    BossCarRig rig;
+    const DimHookGame& game = rig.game;
+    Dimension& d = *rig.d;
+    ASSERT_TRUE(game.driveBossCar);
 
     // Into a wall at x 6: the step says the car is blocked and it stays short of it.
     for (int z = -3; z <= 3; ++z)
