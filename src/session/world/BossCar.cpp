@@ -3,6 +3,10 @@
 #include "dimension/Dimension.h"
 #include "entity/Entity.h"
 #include "server/HostVehicles.h"
+#include "server/HostWorld.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tevak2 {
 
@@ -25,11 +29,28 @@ Car bossCar(const Entity& boss)
     return car;
 }
 
+// The boss's car looks further up and down its column than a player's car and
+// never falls back to the terrain's height: a car above a built floor lands on
+// that floor, not inside it.
+VehicleWorldProbe bossCarProbe(const Dimension& d)
+{
+    VehicleWorldProbe probe;
+    probe.groundHeight = [&d](float x, float z, int yHint) {
+        const int cx = static_cast<int>(std::floor(x)), cz = static_cast<int>(std::floor(z));
+        for (int y = std::min(yHint + 5, 254); y >= std::max(yHint - 12, 0); --y)
+            if (vehicleSolidAt(d.world, cx, y, cz))
+                return static_cast<float>(y + 1);
+        return static_cast<float>(std::max(yHint, 1));
+    };
+    probe.solidAt = [&d](int x, int y, int z) { return vehicleSolidAt(d.world, x, y, z); };
+    return probe;
+}
+
 } // namespace
 
 bool stepBossCar(Entity& boss, const CarInput& input, const Dimension& d, float dt)
 {
-    return stepBossCar(boss, input, vehicleWorldProbe(d, false), dt);
+    return stepBossCar(boss, input, bossCarProbe(d), dt);
 }
 
 bool stepBossCar(Entity& boss, const CarInput& input, const VehicleWorldProbe& probe, float dt)

@@ -422,9 +422,16 @@ TEST(OnlineFriends, ClicksAndEscapesMoveThePageAlong)
         EXPECT_EQ(got[i], steps[i].state) << steps[i].what;
 }
 
+// The account page's pills and chips at 1280 x 720.
+constexpr float kAccountW = 760.0f, kAccountButtons = 156 + 118 + 72 + 17;
+const glm::vec2 kImport{kPageX + kAccountW - 65, 156 + 132 + 17}, kCreate{kPageX + 110, 156 + 30 + 18},
+    kCopyCode{kPageX + 110, 156 + 64 + 17}, kCopyKey{kPageX + 12 + 110, kAccountButtons},
+    kSignOut{kPageX + 248 + 100, kAccountButtons}, kFirstPronoun{kPageX + 10, 404 + 80 + 13},
+    kFirstPolitics{kPageX + 10, 404 + 112 + 13};
+
 // The account page from signed out to signed in and out again, by its buttons:
-// each press's status and state, the chips toggled on and off, Escape with a
-// field focused and without, and the page drawn signed out and signed in.
+// each press's status and state, the two presses COPY BACKUP KEY and SIGN OUT
+// take, the chips toggled on and off, Escape with a field focused and without.
 TEST(OnlineFriends, TheAccountPageSignsInCopiesAndSignsOutByItsButtons)
 {
     if (!test::glDisplayAvailable())
@@ -433,49 +440,88 @@ TEST(OnlineFriends, TheAccountPageSignsInCopiesAndSignsOutByItsButtons)
     Session& s = *rig.s;
     s.frame.gameState = GameState::Account;
     s.accountPage.returnState = GameState::OnlinePlay;
-    const float x = kPageX, w = 760.0f;
-    std::string text = "== signed out\n" + rig.pass() + rig.pass();
-    std::vector<std::string> got;
-    const auto note = [&](const char* what) {
-        got.push_back(std::string(what) + ": key " + std::to_string(s.identity.hasKey) + " copied " +
-                      std::to_string(s.accountPage.copied) + " armed " + std::to_string(s.accountPage.copySecretArmed) +
-                      std::to_string(s.accountPage.signOutArmed) + " pronouns " + s.settings.playerPronouns +
-                      " politics " + s.settings.playerPolitics + " state " + std::to_string(s.frame.gameState) +
-                      " | " + s.accountPage.status);
+    rig.pass();
+    const char* bad = "That is not a valid nsec backup key";
+    const char* made = "Account created. Copy your backup key and keep it somewhere safe.";
+    const char* codeCopied = "Friend code copied. Send it to anyone you want to play with.";
+    const char* keyCopied = "Backup key copied. Paste it somewhere private, then clear your clipboard.";
+    const char* out = "Signed out. Import your backup key to come back.";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool key, copied, keyArmed, signOutArmed;
+        const char* pronouns;
+        const char* politics;
+        int32_t state;
+        const char* status;
     };
+    const Step steps[] = {
+        {"IMPORT of a text that is no key", [&] { s.accountPage.importText = "nsec1notakey"; rig.click(kImport); },
+         false, false, false, false, "", "", GameState::Account, bad},
+        {"CREATE ACCOUNT", [&] { rig.click(kCreate); }, true, false, false, false, "", "", GameState::Account, made},
+        {"COPY FRIEND CODE", [&] { rig.click(kCopyCode); }, true, true, false, false, "", "", GameState::Account,
+         codeCopied},
+        {"COPY BACKUP KEY once only arms it", [&] { rig.click(kCopyKey); }, true, true, true, false, "", "",
+         GameState::Account, codeCopied},
+        {"COPY BACKUP KEY twice copies", [&] { rig.click(kCopyKey); }, true, true, false, false, "", "",
+         GameState::Account, keyCopied},
+        {"SIGN OUT once only arms it", [&] { rig.click(kSignOut); }, true, true, false, true, "", "",
+         GameState::Account, keyCopied},
+        {"SIGN OUT twice clears the identity", [&] { rig.click(kSignOut); }, false, false, false, false, "", "",
+         GameState::Account, out},
+        {"a pronoun chip fills its field", [&] { rig.click(kFirstPronoun); }, false, false, false, false, "HE/HIM", "",
+         GameState::Account, out},
+        {"a politics chip fills its field", [&] { rig.click(kFirstPolitics); }, false, false, false, false, "HE/HIM",
+         "APOLITICAL", GameState::Account, out},
+        {"the same chip again clears it", [&] { rig.click(kFirstPronoun); }, false, false, false, false, "",
+         "APOLITICAL", GameState::Account, out},
+        {"a chip clears a field that matches it in another case",
+         [&] {
+             s.settings.playerPolitics = "apolitical";
+             rig.click(kFirstPolitics);
+         },
+         false, false, false, false, "", "", GameState::Account, out},
+        {"Escape with a field focused only drops the focus",
+         [&] {
+             s.accountPage.focused = 2;
+             rig.escape();
+         },
+         false, false, false, false, "", "", GameState::Account, out},
+        {"Escape goes back where the page was opened from", [&] { rig.escape(); }, false, false, false, false, "", "",
+         GameState::OnlinePlay, out},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.act();
+        if (s.identity.hasKey)
+            s.identity.publicKey = keyOf(200); // a made key is random: the code drawn is the rig's own
+        EXPECT_EQ(s.identity.hasKey, st.key);
+        EXPECT_EQ(s.accountPage.copied, st.copied);
+        EXPECT_EQ(s.accountPage.copySecretArmed, st.keyArmed);
+        EXPECT_EQ(s.accountPage.signOutArmed, st.signOutArmed);
+        EXPECT_EQ(s.settings.playerPronouns, st.pronouns);
+        EXPECT_EQ(s.settings.playerPolitics, st.politics);
+        EXPECT_EQ(s.frame.gameState, st.state);
+        EXPECT_EQ(s.accountPage.status, st.status);
+    }
+    EXPECT_EQ(s.accountPage.focused, 0);
+}
+
+// A change detector: the account page drawn signed out and signed in, every shape.
+TEST(OnlineFriends, TheAccountPageSignedOutAndInRecord)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    PageRig rig;
+    Session& s = *rig.s;
+    s.frame.gameState = GameState::Account;
+    s.accountPage.returnState = GameState::OnlinePlay;
+    std::string text = "== signed out\n" + rig.pass() + rig.pass();
     s.accountPage.importText = "nsec1notakey";
-    rig.click({x + w - 65, 156 + 132 + 17});
-    note("import");
-    rig.click({x + 110, 156 + 30 + 18});
-    note("create");
+    rig.click(kImport);
+    rig.click(kCreate);
     s.identity.publicKey = keyOf(200); // a made key is random: the code drawn is the rig's own
     text += "== signed in\n" + rig.pass();
-    const float by = 156 + 118 + 72 + 17;
-    rig.click({x + 110, 156 + 64 + 17});
-    note("copy code");
-    rig.click({x + 12 + 110, by});
-    note("copy key once");
-    rig.click({x + 12 + 110, by});
-    note("copy key twice");
-    rig.click({x + 248 + 100, by});
-    note("sign out once");
-    rig.click({x + 248 + 100, by});
-    note("sign out twice");
-    rig.click({x + 10, 404 + 80 + 13});
-    note("first pronoun chip");
-    rig.click({x + 10, 404 + 112 + 13});
-    note("first politics chip");
-    rig.click({x + 10, 404 + 80 + 13});
-    note("first pronoun chip again");
-    s.accountPage.focused = 2;
-    rig.escape();
-    note("escape focused");
-    rig.escape();
-    note("escape");
-    std::string lines;
-    for (const std::string& line : got)
-        lines += line + "\n";
-    testsupport::expectMatchesRecord("account_page_buttons", lines);
     testsupport::expectMatchesRecord("account_page_draws", text);
 }
 

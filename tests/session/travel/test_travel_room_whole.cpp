@@ -258,13 +258,23 @@ TEST(TravelScreenWhole, ServesTheNetworkAtItsPaceAndWritesThePreviewOnce)
 }
 
 // A host behind the travel screen keeps the mobs of the player's dimension
-// moving for its guests there, and no other dimension's.
+// moving for its guests there, and no other dimension's: the living ones, each
+// as it stands, served at the travel's clock.
 TEST(TravelScreenWhole, AHostKeepsItsDimensionsMobsMovingBehindTheScreen)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display";
-    std::string text;
+    struct Mob {
+        EntityType type;
+        glm::vec3 pos;
+        bool alive;
+    };
+    // The dead pig has no state to send.
+    const Mob mobs[] = {{EntityType::Cow, {3.0f, 65.0f, 1.0f}, true},
+                        {EntityType::Pig, {-6.0f, 65.0f, 2.0f}, false},
+                        {EntityType::Pig, {9.0f, 65.0f, -4.0f}, true}};
     for (const DimId dim : {DimId::Overworld, DimId::Inferno}) {
+        SCOPED_TRACE(travelFmt("the player in dimension %.0f", static_cast<int>(dim)));
         TravelScreenRig r;
         Session& s = *r.s;
         s.world.dimensions[static_cast<size_t>(DimId::Inferno)] = flatWorld(DimId::Inferno);
@@ -272,24 +282,28 @@ TEST(TravelScreenWhole, AHostKeepsItsDimensionsMobsMovingBehindTheScreen)
         s.world.player.pos = glm::vec3(0.5f, 65.0f, 0.5f);
         Dimension& d = *s.world.dimensions[static_cast<size_t>(dim)];
         ASSERT_TRUE(d.entities);
-        d.entities->spawn(EntityType::Cow, glm::vec3(3.0f, 65.0f, 1.0f));
-        d.entities->spawn(EntityType::Pig, glm::vec3(-6.0f, 65.0f, 2.0f)).alive = false;
-        d.entities->spawn(EntityType::Pig, glm::vec3(9.0f, 65.0f, -4.0f));
+        for (const Mob& m : mobs)
+            d.entities->spawn(m.type, m.pos).alive = m.alive;
         s.world.host = std::make_unique<net::Host>();
         ASSERT_TRUE(s.world.host->startDirect("127.0.0.1", 0, 5));
         r.now = 30.0;
         ASSERT_TRUE(r.draw(0.5f, "x"));
+        EXPECT_DOUBLE_EQ(s.world.travel.lastNetService, 30.0);
         for (const DimId shown : {DimId::Overworld, DimId::Inferno}) {
+            SCOPED_TRACE(travelFmt("the world of dimension %.0f", static_cast<int>(shown)));
             const net::Host::ReplicatedWorld& w = s.world.host->dimensionWorld(static_cast<uint8_t>(shown));
-            text += travelFmt("in %.0f, world of %.0f: mobs %.0f", static_cast<int>(dim), static_cast<int>(shown),
-                              static_cast<double>(w.mobs.size()));
-            for (const net::MobState& m : w.mobs)
-                text += travelFmt(" [type %.0f at %.1f %.1f %.1f]", m.type, m.pos.x, m.pos.y, m.pos.z);
-            text += "\n";
+            if (shown != dim) {
+                EXPECT_TRUE(w.mobs.empty()) << "a dimension nobody stands in moves nothing";
+                continue;
+            }
+            ASSERT_EQ(w.mobs.size(), 2u) << "the living cow and pig";
+            for (size_t i = 0; i < 2; ++i) {
+                const Mob& m = mobs[i == 0 ? 0 : 2];
+                EXPECT_EQ(w.mobs[i].type, static_cast<uint8_t>(m.type));
+                EXPECT_NEAR(glm::distance(w.mobs[i].pos, m.pos), 0.0f, 0.05f);
+            }
         }
-        text += travelFmt("served at %.1f\n", s.world.travel.lastNetService);
     }
-    testsupport::expectMatchesRecord("travel_screen_host", text);
 }
 
 // A session joined to a scripted host over loopback.
@@ -350,95 +364,154 @@ std::string travelPacketText(const std::vector<uint8_t>* p)
                      p->size() > 13 ? (*p)[13] : -1);
 }
 
+float packetFloat(const std::vector<uint8_t>& p, size_t at)
+{
+    float f = 0.0f;
+    if (at + 4 <= p.size())
+        std::memcpy(&f, p.data() + at, 4);
+    return f;
+}
+
 // A joined client's crossings: through a pair within its world the host is
-// asked for a prepared crossing; into another world the pair must have been
-// prepared first, so it is refused and the crossing undone.
+// asked for a prepared crossing from the partner of the opening left through,
+// with the arrival it was given; into another world the pair must have been
+// prepared first, so it is refused, as is an arrival more than 4 blocks from
+// the exit, and a refused crossing is undone.
 TEST(JoinedTravelWhole, PortalCrossingsAskTheHostForAPreparedCrossing)
 {
     struct Case {
         const char* what;
         int32_t farDim;
         uint32_t farWorld;
+        float arrivalAway; // from the exit's centre, along its normal
+        bool asked;
     };
     const Case cases[] = {
-        {"within its world", 0, 0},
-        {"into another world of the same kind", 0, 5},
-        {"into another dimension", 2, 0},
+        {"within its world", 0, 0, 1.0f, true},
+        {"within its world, arriving 4 blocks from the exit", 0, 0, 4.0f, true},
+        {"within its world, arriving 4.5 blocks from the exit", 0, 0, 4.5f, false},
+        {"into another world of the same kind", 0, 5, 1.0f, false},
+        {"into another dimension", 2, 0, 1.0f, false},
     };
-    std::string text;
+    const glm::vec3 near(0.5f, 65.0f, 0.5f), far(10.5f, 65.0f, 0.5f);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         JoinedRig r;
-        ASSERT_TRUE(r.join()) << c.what;
+        ASSERT_TRUE(r.join());
         Session& s = *r.s;
-        s.world.player.pos = glm::vec3(10.5f, 65.0f, 0.5f);
-        s.hostState.client.lastEpoch = 77;
-        s.world.portalGun.pairs[0].p[0] = openingAt(0, {0.5f, 65.0f, 0.5f});
-        s.world.portalGun.pairs[0].p[1] = openingAt(c.farDim, {10.5f, 65.0f, 0.5f}, c.farWorld);
+        const uint32_t epoch = r.client->worldEpoch();
+        s.world.player.pos = far;
+        s.world.portalGun.pairs[0].p[0] = openingAt(0, near);
+        s.world.portalGun.pairs[0].p[1] = openingAt(c.farDim, far, c.farWorld);
+        const glm::vec3 arrival = far + glm::vec3(0.0f, 0.0f, c.arrivalAway);
         Physics::PortalMotion& m = s.play.motion;
         m.exit = 1;
         m.openings = s.world.portalGun.pairs.data();
-        m.crossings.push_back({1, glm::vec3(10.5f, 65.0f, 1.5f)});
-        const bool accepted = requestCrossings(*r.client, m);
-        text += std::string(c.what) + travelFmt(": asked %.0f queued %.0f epoch %.0f\n", accepted,
-                                                static_cast<double>(r.client->queuedPortalTravels()),
-                                                r.client->worldEpoch());
+        m.crossings.push_back({1, arrival});
+        EXPECT_EQ(requestCrossings(*r.client, m), c.asked);
+        EXPECT_EQ(r.client->queuedPortalTravels(), c.asked ? 1u : 0u);
+        EXPECT_EQ(r.client->worldEpoch(), epoch) << "a crossing within one world keeps the epoch";
         r.step(3);
-        text += travelPacketText(r.host.last(net::packet::Travel));
+        const std::vector<uint8_t>* p = r.host.last(net::packet::Travel);
+        if (!c.asked) {
+            EXPECT_EQ(p, nullptr) << "a refused crossing sends nothing";
+            continue;
+        }
+        ASSERT_NE(p, nullptr);
+        // Header, epoch, source, id; target, spawn, kind; both openings of 98 bytes,
+        // the arrival and the preparation's id.
+        ASSERT_EQ(p->size(), 14u + 98 + 98 + 12 + 4);
+        EXPECT_EQ((*p)[11], 0) << "the target dimension";
+        EXPECT_EQ((*p)[12], 0) << "no spawn";
+        EXPECT_EQ((*p)[13], 2) << "a prepared crossing";
+        EXPECT_EQ(packetFloat(*p, 14 + 9), near.x) << "from the partner of the opening left through";
+        EXPECT_EQ(packetFloat(*p, 112 + 9), far.x) << "to the opening left through";
+        EXPECT_EQ(packetFloat(*p, 210 + 8), arrival.z) << "the arrival as the crossing gave it";
     }
-    // The whole step: a refused crossing leaves the epoch and is undone.
-    JoinedRig r;
-    ASSERT_TRUE(r.join());
-    Session& s = *r.s;
-    s.world.player.pos = glm::vec3(10.5f, 65.0f, 0.5f);
-    s.hostState.client.lastEpoch = 77;
-    s.world.portalGun.pairs[0].p[0] = openingAt(0, {0.5f, 65.0f, 0.5f});
-    s.world.portalGun.pairs[0].p[1] = openingAt(2, {10.5f, 65.0f, 0.5f});
-    Physics::PortalMotion& m = s.play.motion;
-    m.exit = 1;
-    m.openings = s.world.portalGun.pairs.data();
-    m.crossings.push_back({1, glm::vec3(10.5f, 65.0f, 1.5f)});
-    TravelRefs t = travelRefs(s);
-    applyPortalCrossing(t);
-    text += travelFmt("unprepared step: exit %.0f crossings %.0f epoch %.0f dim %.0f\n", m.exit,
-                      static_cast<double>(m.crossings.size()), s.hostState.client.lastEpoch, static_cast<int>(s.world.activeDim));
-    testsupport::expectMatchesRecord("travel_joined_crossings", text);
+    // The whole step, through either side of the pair: a refused crossing
+    // leaves the remembered epoch and the dimension, and the move's crossing is
+    // undone.
+    for (const int exit : {1, 0}) {
+        SCOPED_TRACE(travelFmt("unprepared, out of opening %.0f", exit));
+        JoinedRig r;
+        ASSERT_TRUE(r.join());
+        Session& s = *r.s;
+        const glm::vec3 out = exit == 1 ? far : near;
+        s.world.player.pos = out;
+        s.hostState.client.lastEpoch = 77;
+        s.world.portalGun.pairs[0].p[0] = openingAt(exit == 1 ? 0 : 2, near);
+        s.world.portalGun.pairs[0].p[1] = openingAt(exit == 1 ? 2 : 0, far);
+        Physics::PortalMotion& m = s.play.motion;
+        m.exit = exit;
+        m.openings = s.world.portalGun.pairs.data();
+        m.crossings.push_back({exit, out + glm::vec3(0.0f, 0.0f, 1.0f)});
+        TravelRefs t = travelRefs(s);
+        applyPortalCrossing(t);
+        EXPECT_EQ(m.exit, -1);
+        EXPECT_TRUE(m.crossings.empty());
+        EXPECT_EQ(s.hostState.client.lastEpoch, 77u);
+        EXPECT_EQ(s.world.activeDim, DimId::Overworld);
+        EXPECT_EQ(r.client->queuedPortalTravels(), 0u);
+    }
 }
 
-// A joined client beside a linked pair asks its host to prepare the pair
-// nearest to it, the first pair as well as a later one, and only once.
+// A joined client beside linked pairs asks its host to prepare the pair whose
+// near opening is nearest, strictly within 160 blocks, the first pair as well
+// as a later one, and never one into a dungeon. The pair is asked for once
+// however many frames it stays nearest; the host hears that request at once
+// and again on the client's next update (its send time is not yet stamped),
+// then every 0.5 s until confirmed.
 TEST(JoinedTravelWhole, PreviewsPrepareTheNearestPairWithTheHost)
 {
+    struct Pair {
+        int index;
+        float away;              // the near opening, north of the player
+        DimId far = DimId::Inferno;
+    };
     struct Case {
         const char* what;
-        int pair;
-        float away;
+        std::vector<Pair> pairs;
+        size_t preparations;
+        float askedAway; // the near opening of the pair asked for
     };
     const Case cases[] = {
-        {"the first pair beside the player", 0, 3.0f},
-        {"the third pair beside the player", 2, 3.0f},
-        {"the first pair out of reach", 0, 500.0f},
+        {"the first pair beside the player", {{0, 3.0f}}, 2, 3.0f},
+        {"the third pair beside the player", {{2, 3.0f}}, 2, 3.0f},
+        {"the nearer of two pairs, the later one", {{0, 12.0f}, {1, 3.0f}}, 2, 3.0f},
+        {"the nearer of two pairs, the first one", {{0, 3.0f}, {4, 12.0f}}, 2, 3.0f},
+        {"a pair just within reach", {{0, 159.5f}}, 2, 159.5f},
+        {"a pair 160 blocks away", {{0, 160.0f}}, 0, 0.0f},
+        {"the first pair out of reach", {{0, 500.0f}}, 0, 0.0f},
+        {"a pair into a dungeon", {{0, 3.0f, DimId::Dungeon}}, 0, 0.0f},
     };
-    std::string text;
+    const glm::vec3 player(0.5f, 65.0f, 0.5f);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         JoinedRig r;
-        ASSERT_TRUE(r.join()) << c.what;
+        ASSERT_TRUE(r.join());
         Session& s = *r.s;
-        s.world.player.pos = glm::vec3(0.5f, 65.0f, 0.5f);
-        s.world.portalGun.pairs[c.pair].p[0] = openingAt(0, {0.5f, 65.0f, 0.5f + c.away});
-        s.world.portalGun.pairs[c.pair].p[1] = openingAt(2, {40.5f, 70.0f, 8.5f});
+        s.world.player.pos = player;
+        for (const Pair& p : c.pairs) {
+            s.world.portalGun.pairs[p.index].p[0] = openingAt(0, player + glm::vec3(0.0f, 0.0f, p.away));
+            s.world.portalGun.pairs[p.index].p[1] =
+                openingAt(static_cast<int32_t>(p.far), {40.5f, 70.0f, 8.5f + static_cast<float>(p.index)});
+        }
         TravelRefs t = travelRefs(s);
         const size_t before = r.host.count(net::packet::PortalPreparation);
         for (int frame = 0; frame < 3; ++frame) {
             stepPortalPreviews(t);
             r.step(2);
         }
+        EXPECT_EQ(r.host.count(net::packet::PortalPreparation) - before, c.preparations);
         const std::vector<uint8_t>* prep = r.host.last(net::packet::PortalPreparation);
-        text += std::string(c.what) +
-                travelFmt(": preparations %.0f bytes %.0f\n",
-                          static_cast<double>(r.host.count(net::packet::PortalPreparation) - before),
-                          prep ? static_cast<double>(prep->size()) : 0.0);
+        if (c.preparations == 0)
+            continue;
+        ASSERT_NE(prep, nullptr);
+        // Header, epoch and id, then the near and the far opening.
+        ASSERT_EQ(prep->size(), 10u + 98 + 98);
+        EXPECT_EQ(packetFloat(*prep, 10 + 9 + 8), player.z + c.askedAway) << "the near opening first";
+        EXPECT_EQ((*prep)[108 + 1], static_cast<uint8_t>(DimId::Inferno)) << "then the far one";
     }
-    testsupport::expectMatchesRecord("travel_joined_previews", text);
 }
 
 // A dimension change of a joined game is asked of the host unless it follows
@@ -540,39 +613,55 @@ TEST(JoinedTravelWhole, ADeathAsksTheHostForTheRightSpawn)
 TEST(SessionPortalsWhole, TheHooksAFarDimensionIsLoadedWith)
 {
     BlockRegistry::init();
-    std::string text;
-    for (const bool joined : {false, true}) {
+    struct Case {
+        const char* what;
+        bool joined;
+        bool clientWorld, genomes;
+    };
+    const Case cases[] = {
+        {"a game of its own", false, false, false},
+        {"a joined game", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         auto s = std::make_unique<Session>();
         s->world.dimensions[0] = flatWorld(DimId::Overworld);
-        if (joined)
+        if (c.joined)
             s->frame.client = std::make_unique<net::Client>();
         TravelRefs t = travelRefs(*s);
         const PortalDimensionHooks hooks = portalDimensionHooks(t);
         auto far = flatWorld(DimId::Inferno);
         ASSERT_TRUE(hooks.install);
         hooks.install(*far);
+        EXPECT_EQ(far->cm->clientWorld, c.clientWorld);
+        EXPECT_TRUE(far->entities->zuvovozDriveCar) << "the game's hooks are installed";
+        EXPECT_EQ(static_cast<bool>(hooks.genomeFor), c.genomes);
         s->hostState.previews.installed[far.get()].insert({1, 1});
         s->hostState.previews.installed[s->world.dimensions[0].get()].insert({2, 2});
         ASSERT_TRUE(hooks.forget);
         hooks.forget(*far);
-        text += travelFmt("joined %.0f: client world %.0f boss car hooked %.0f genomes %.0f", joined,
-                          far->cm->clientWorld, static_cast<bool>(far->entities->zuvovozDriveCar),
-                          static_cast<bool>(hooks.genomeFor)) +
-                travelFmt(" previews left %.0f of it, %.0f of the overworld\n",
-                          static_cast<double>(s->hostState.previews.installed.count(far.get())),
-                          static_cast<double>(s->hostState.previews.installed.count(s->world.dimensions[0].get())));
+        EXPECT_EQ(s->hostState.previews.installed.count(far.get()), 0u) << "the unloaded one's previews go";
+        EXPECT_EQ(s->hostState.previews.installed.count(s->world.dimensions[0].get()), 1u) << "the others stay";
     }
-    testsupport::expectMatchesRecord("travel_portal_dimension_hooks", text);
 }
 
 // A cow walked into a linked opening is carried to the far side by a game of
 // its own, never by a joined client (its host moves mobs); the holes the
-// openings cut follow the pairs.
+// openings cut follow the pairs either way.
 TEST(SessionPortalsWhole, MobsCrossOnlyInAGameOfItsOwn)
 {
     testsupport::initBlockTables();
-    std::string text;
-    for (const bool joined : {false, true}) {
+    struct Case {
+        const char* what;
+        bool joined;
+        bool crossed;
+    };
+    const Case cases[] = {
+        {"a game of its own", false, true},
+        {"a joined game", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         auto s = std::make_unique<Session>();
         for (const DimId id : {DimId::Overworld, DimId::Inferno}) {
             auto d = flatWorld(id);
@@ -580,7 +669,7 @@ TEST(SessionPortalsWhole, MobsCrossOnlyInAGameOfItsOwn)
             testsupport::markGenerated(d->world);
             s->world.dimensions[static_cast<size_t>(id)] = std::move(d);
         }
-        if (joined)
+        if (c.joined)
             s->frame.client = std::make_unique<net::Client>();
         PortalOpening a = openingAt(0, {0.5f, 65.0f, 0.5f});
         a.up = glm::vec3(0.0f, 1.0f, 0.0f);
@@ -598,74 +687,99 @@ TEST(SessionPortalsWhole, MobsCrossOnlyInAGameOfItsOwn)
         TravelRefs t = travelRefs(*s);
         moveEntitiesThroughPortals(t);
         updatePortalHoles(t);
-        size_t there = 0;
+        EXPECT_EQ(here.entities()[0].alive, !c.crossed) << "the cow left behind, or gone";
+        std::vector<const Entity*> there;
         for (const Entity& e : s->world.dimensions[1]->entities->entities())
-            there += e.alive ? 1 : 0;
-        text += travelFmt("joined %.0f: cow here alive %.0f, mobs there %.0f, portal holes %.0f\n", joined,
-                          here.entities()[0].alive, static_cast<double>(there),
-                          static_cast<double>(s->world.activeWorld.portalHoles.size()));
+            if (e.alive)
+                there.push_back(&e);
+        ASSERT_EQ(there.size(), c.crossed ? 1u : 0u) << "the cow on the far side";
+        if (c.crossed) {
+            EXPECT_EQ(there[0]->type, EntityType::Cow);
+            EXPECT_LT(glm::distance(there[0]->pos + glm::vec3(0.0f, there[0]->size.y * 0.5f, 0.0f), b.center), 1.5f)
+                << "out of the far opening";
+        }
+        // The near opening's one hole (no support cells), its partner loaded and generated.
+        EXPECT_EQ(s->world.activeWorld.portalHoles.size(), 1u);
     }
-    testsupport::expectMatchesRecord("travel_mobs_through_portals", text);
 }
 
 
-// The pocket's door home, opened by the session beside an arrival, then walked
-// through: a game of its own takes the player home at once; a joined one
-// travels and keeps the arrival for the host's transfer.
+// The pocket's door home, opened by the session beside an arrival (1.1 up and
+// 4 ahead of it, facing it, fully open, leading home), then walked through: a
+// game of its own takes the player to the stored return point at once; a
+// joined one travels and keeps the arrival for the host's transfer; with no
+// return point stored the door leads to the overworld at (0.5, 82, 0.5).
 TEST(JorvCrossingWhole, AWalkHomeThroughThePocketsDoor)
 {
     BlockRegistry::init();
-    std::string text;
-    for (const bool joined : {false, true}) {
+    struct Case {
+        const char* what;
+        bool joined;
+        bool returnStored;
+        glm::vec3 home;
+    };
+    const glm::vec3 stored(20.5f, 5.0f, -3.5f);
+    const Case cases[] = {
+        {"a game of its own", false, true, stored},
+        {"a joined game", true, true, stored},
+        {"a joined game with no return point", true, false, {0.5f, 82.0f, 0.5f}},
+    };
+    const glm::vec3 arrival(0.5f, 65.0f, 0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         rhi::ArenaTestDevice device;
         auto s = std::make_unique<Session>();
         s->arena = std::make_unique<ChunkArena>(&device); // the landing warms up
         s->world.dimensions[0] = flatWorld(DimId::Overworld);
         s->world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flatWorld(DimId::JorvPocket);
         s->world.activeDim = DimId::JorvPocket;
-        if (joined)
+        if (c.joined)
             s->frame.client = std::make_unique<net::Client>();
         LevelData& level = s->world.level;
-        level.jorvReturnValid = true;
+        level.jorvReturnValid = c.returnStored;
         level.jorvReturnDim = 0;
-        level.jorvReturnX = 20.5;
-        level.jorvReturnY = 5.0;
-        level.jorvReturnZ = -3.5;
+        level.jorvReturnX = stored.x;
+        level.jorvReturnY = stored.y;
+        level.jorvReturnZ = stored.z;
         TravelRefs t = travelRefs(*s);
-        openJorvHomePortal(t, glm::vec3(0.5f, 65.0f, 0.5f), 7);
+        openJorvHomePortal(t, arrival, 7);
         const PortalOpening& o = s->play.jorvShot.opening;
-        text += travelFmt("joined %.0f door: open %.0f dim %.0f address %.0f home %.0f", joined, o.open, o.dim,
-                          o.address, s->play.jorvShot.returnHome) +
-                travelFmt(" at %.2f %.2f %.2f facing %.0f %.0f", o.center.x, o.center.y, o.center.z, o.normal.z,
-                          o.right.x) +
-                travelFmt(" world kept %.0f\n", s->play.jorvShot.world == &s->world.dimensions[static_cast<size_t>(DimId::JorvPocket)]->world);
+        EXPECT_EQ(o.open, 1);
+        EXPECT_EQ(o.dim, static_cast<int32_t>(DimId::JorvPocket));
+        EXPECT_EQ(o.address, 7u);
+        EXPECT_FLOAT_EQ(o.openT, 1.0f) << "fully open at once";
+        EXPECT_TRUE(s->play.jorvShot.returnHome);
+        EXPECT_LT(glm::distance(o.center, arrival + glm::vec3(0.0f, 1.1f, 4.0f)), 1e-5f);
+        EXPECT_EQ(o.normal, glm::vec3(0.0f, 0.0f, -1.0f)) << "facing the arrival";
+        EXPECT_EQ(o.right, glm::vec3(-1.0f, 0.0f, 0.0f));
+        EXPECT_EQ(s->play.jorvShot.world, &s->world.dimensions[static_cast<size_t>(DimId::JorvPocket)]->world);
         Player& p = s->world.player;
         p.pos = o.center + glm::vec3(0.0f, -p.size.y * 0.5f, 0.3f);
         p.vel = glm::vec3(0.0f, 0.0f, 3.0f);
         s->play.lastJorvCentre = o.center + glm::vec3(0.0f, 0.0f, -0.5f);
         s->world.now = 10.0;
-        if (!joined) {
+        if (!c.joined) {
             // The home landing is made ahead, so the crossing's own warm-up finds it
             // ready however slowly the machine's workers run.
             s->world.activeDim = DimId::Overworld;
             ClientWorldRefs refs = clientWorldRefs(*s);
-            for (int i = 0; i < 20 && !warmUpChunksAt(refs, glm::vec3(20.5f, 5.0f, -3.5f), {}); ++i) {
+            for (int i = 0; i < 20 && !warmUpChunksAt(refs, c.home, {}); ++i) {
             }
             s->world.activeDim = DimId::JorvPocket;
         }
         jorvShotStep(t);
-        const glm::vec3 a = s->play.jorvArrival;
-        text += travelFmt("  walked through: dim %.0f at %.2f %.2f %.2f", static_cast<int>(s->world.activeDim), p.pos.x,
-                          p.pos.y, p.pos.z) +
-                travelFmt(" arrival kept %.2f %.2f %.2f pending %.0f", a.x, a.y, a.z,
-                          s->hostState.client.arrival.pending) +
-                travelFmt(" door open %.0f\n", s->play.jorvShot.opening.open);
+        EXPECT_EQ(s->world.activeDim, DimId::Overworld);
+        EXPECT_LT(glm::distance(p.pos, c.home), 1e-4f) << "at the door's destination";
+        EXPECT_EQ(s->hostState.client.arrival.pending, c.joined) << "a joined game waits for the host's transfer";
+        const glm::vec3 kept = s->play.jorvArrival;
+        EXPECT_LT(glm::distance(kept, c.joined ? c.home : glm::vec3(0.0f)), 1e-4f)
+            << "the arrival kept for the host, only when joined";
+        EXPECT_EQ(s->play.jorvShot.opening.open, 0) << "the door closes behind the player";
         for (std::unique_ptr<Dimension>& d : s->world.dimensions)
             if (d)
                 ensureChunkRenders(*d).clear();
         s->arena.reset();
     }
-    testsupport::expectMatchesRecord("travel_jorv_home", text);
 }
 
 } // namespace

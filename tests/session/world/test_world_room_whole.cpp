@@ -2,7 +2,6 @@
 // machines, and the boss's car driven through the session's dimension hooks.
 
 #include "support/AudioTestSupport.h"
-#include "support/RecordedText.h"
 #include "support/TempDir.h"
 
 #include "audio/AudioManager.h"
@@ -13,6 +12,7 @@
 #include "crafting/Crafting.h"
 #include "dimension/Dimension.h"
 #include "entity/Entity.h"
+#include "game/sidemodes/Cars.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "inventory/Inventory.h"
 #include "render/ChunkArena.h"
@@ -120,72 +120,146 @@ TEST(OpenHubWhole, AnOpenHubFollowsItsMachinesWhileItsBlockStands)
     }
 }
 
-std::string bossText(const Entity& b)
+// The boss's car as the car step sees it: its position and yaw, model 2, the
+// fields kept on the boss, everything else zero.
+Car bossCarOf(const Entity& b)
 {
-    return wholeFmt("pos %.3f %.3f %.3f yaw %.3f speed %.3f steer %.3f", b.pos.x, b.pos.y, b.pos.z, b.yaw, b.carSpeed,
-                    b.carSteer) +
-           wholeFmt(" pitch %.3f roll %.3f nitro %.3f gear %.0f", b.carState.pitch, b.carState.roll, b.carCondition,
-                    b.carGear);
+    Car car;
+    car.model = 2;
+    car.pos = b.pos;
+    car.yaw = b.yaw;
+    car.speed = b.carSpeed;
+    car.steer = b.carSteer;
+    car.pitch = b.carState.pitch;
+    car.roll = b.carState.roll;
+    car.nitro = b.carCondition;
+    car.settled = (b.carGear & 1) != 0;
+    return car;
 }
+
+// The boss's world probe worked by hand: the ground under (x, z) is the first
+// solid cell from 5 above the hint down to 12 below it, else the hint itself.
+VehicleWorldProbe handBossProbe(const Dimension& d)
+{
+    VehicleWorldProbe probe;
+    probe.groundHeight = [&d](float x, float z, int hint) {
+        const int cx = static_cast<int>(std::floor(x)), cz = static_cast<int>(std::floor(z));
+        for (int y = std::min(hint + 5, 254); y >= std::max(hint - 12, 0); --y)
+            if (BlockRegistry::get(d.world.getBlock(cx, y, cz)).solid)
+                return static_cast<float>(y + 1);
+        return static_cast<float>(std::max(hint, 1));
+    };
+    probe.solidAt = [&d](int x, int y, int z) { return BlockRegistry::get(d.world.getBlock(x, y, z)).solid; };
+    return probe;
+}
+
+// A session's overworld (no chunks generated) and its hooks for the boss's car.
+struct BossCarRig {
+    std::unique_ptr<Session> s = std::make_unique<Session>();
+    Dimension* d = nullptr;
+    DimHookGame game;
+
+    BossCarRig()
+    {
+        BlockRegistry::init();
+        s->world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        d = s->world.dimensions[0].get();
+        ClientWorldRefs refs = clientWorldRefs(*s);
+        game = sessionHookGame(refs, DimId::Overworld);
+    }
+};
 
 // The session's hooks drive the boss's car with the side modes' physics on
 // the boss's own fields: throttle, steering both ways, the handbrake and the
 // boost, each field carried from frame to frame, the gear's other bits kept;
-// and the seat follows the car.
+// the seat follows the car.
 TEST(BossCarWhole, TheBossDrivesItsCarThroughTheSessionsHooks)
 {
-    BlockRegistry::init();
-    auto s = std::make_unique<Session>();
-    s->world.dimensions[0] =
-        std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
-    Dimension& d = *s->world.dimensions[0];
-    ClientWorldRefs refs = clientWorldRefs(*s);
-    const DimHookGame game = sessionHookGame(refs, DimId::Overworld);
+    BossCarRig rig;
+    const DimHookGame& game = rig.game;
+    Dimension& d = *rig.d;
     ASSERT_TRUE(game.driveBossCar && game.bossCarSeat);
+    const VehicleWorldProbe probe = handBossProbe(d);
 
-    std::string text;
+    // Each frame against one car step on a car made afresh from the boss's
+    // fields: the hook must hand the step every input and keep every field.
     for (const uint8_t gear : {uint8_t{0}, uint8_t{6}, uint8_t{7}}) {
+        SCOPED_TRACE(wholeFmt("gear %.0f", gear));
         Entity boss;
         boss.pos = glm::vec3(0.5f, 4.0f, 0.5f);
         boss.yaw = 0.3f;
         boss.carGear = gear;
         boss.carCondition = 60.0f;
-        text += wholeFmt("gear %.0f start ", gear) + bossText(boss) + "\n";
         for (int frame = 0; frame < 40; ++frame) {
+            SCOPED_TRACE(wholeFmt("frame %.0f", frame));
             EntityManager::ZuvovozCarInput in;
             in.forward = frame < 30;
             in.steer = frame < 10 ? 0.0f : frame < 20 ? 1.0f : -0.6f;
             in.handbrake = frame >= 25 && frame < 28;
             in.boost = frame >= 5 && frame < 15;
-            const bool crashed = game.driveBossCar(boss, in, d, 1.0f / 20.0f);
-            if (frame % 4 == 3 || crashed) {
-                const glm::vec3 seat = game.bossCarSeat(boss);
-                text += wholeFmt("  %.0f crashed %.0f ", frame, crashed) + bossText(boss) +
-                        wholeFmt(" seat %.3f %.3f %.3f\n", seat.x, seat.y, seat.z);
-            }
+            CarInput asked;
+            asked.steer = in.steer;
+            asked.throttle = in.forward;
+            asked.handbrake = in.handbrake;
+            asked.nitro = in.boost;
+            Car want = bossCarOf(boss);
+            const bool wantBlocked = stepCar(want, asked, probe, 1.0f / 20.0f).blocked;
+            EXPECT_EQ(game.driveBossCar(boss, in, d, 1.0f / 20.0f), wantBlocked);
+            EXPECT_EQ(boss.pos, want.pos);
+            EXPECT_EQ(boss.yaw, want.yaw);
+            EXPECT_EQ(boss.carSpeed, want.speed);
+            EXPECT_EQ(boss.carSteer, want.steer);
+            EXPECT_EQ(boss.carState.pitch, want.pitch);
+            EXPECT_EQ(boss.carState.roll, want.roll);
+            EXPECT_EQ(boss.carCondition, want.nitro) << "the nitro kept in the condition";
+            EXPECT_EQ(boss.carGear, static_cast<uint8_t>((gear & ~1u) | (want.settled ? 1u : 0u)))
+                << "the settled bit, the gear's other bits kept";
+            EXPECT_EQ(game.bossCarSeat(boss), carSeatPosition(want));
         }
+        EXPECT_GT(boss.pos.x, 20.0f) << "it drove";
+        EXPECT_GT(boss.pos.z, 10.0f) << "and turned";
+        EXPECT_NE(boss.carCondition, 60.0f) << "the boost spent and refilled nitro";
     }
-    // Into a wall: the step says the car is blocked.
+}
+
+// The boss's car in its world: a wall stops it, a step of one block is climbed
+// and a higher one is not, and a car dropped over a floor lands on it.
+TEST(BossCarWhole, AWallAStepAndAFloorBelowAsTheBossCarMeetsThem)
+{
+    BossCarRig rig;
+    const DimHookGame& game = rig.game;
+    Dimension& d = *rig.d;
+    ASSERT_TRUE(game.driveBossCar);
+
+    // Into a wall at x 6: the step says the car is blocked and it stays short of it.
     for (int z = -3; z <= 3; ++z)
         for (int y = 3; y <= 8; ++y)
             d.world.setBlock(6, y, z, BlockId::Stone);
-    Entity boss;
-    boss.pos = glm::vec3(0.5f, 4.0f, 0.5f);
-    boss.yaw = 0.0f;
-    int blocked = 0;
-    for (int frame = 0; frame < 60; ++frame) {
-        EntityManager::ZuvovozCarInput in;
-        in.forward = true;
-        blocked += game.driveBossCar(boss, in, d, 1.0f / 20.0f) ? 1 : 0;
+    {
+        Entity boss;
+        boss.pos = glm::vec3(0.5f, 4.0f, 0.5f);
+        int blocked = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            EntityManager::ZuvovozCarInput in;
+            in.forward = true;
+            blocked += game.driveBossCar(boss, in, d, 1.0f / 20.0f) ? 1 : 0;
+        }
+        EXPECT_GT(blocked, 30) << "blocked frame after frame";
+        EXPECT_LT(boss.pos.x, 6.0f);
+        EXPECT_FLOAT_EQ(boss.pos.y, 4.0f) << "no ground generated under it: the car keeps its height";
     }
-    text += wholeFmt("wall: blocked frames %.0f ", blocked) + bossText(boss) + "\n";
-    // Steps of one to five blocks across the way: a car looks for the ground
-    // only so far above and below it (a bus further).
-    for (int step = 1; step <= 5; ++step) {
+    // Steps of one to five blocks across the way at x 6: one is climbed.
+    struct Step {
+        int high;
+        bool climbed;
+    };
+    for (const Step st : {Step{1, true}, Step{2, false}, Step{3, false}, Step{4, false}, Step{5, false}}) {
+        SCOPED_TRACE(wholeFmt("a step of %.0f", st.high));
         auto field = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
         for (int z = -6; z <= 6; ++z)
             for (int x = 6; x <= 30; ++x)
-                for (int y = 5; y < 5 + step; ++y)
+                for (int y = 5; y < 5 + st.high; ++y)
                     field->world.setBlock(x, y, z, BlockId::Stone);
         Entity climber;
         climber.pos = glm::vec3(0.5f, 5.0f, 0.5f);
@@ -194,32 +268,52 @@ TEST(BossCarWhole, TheBossDrivesItsCarThroughTheSessionsHooks)
             in.forward = true;
             game.driveBossCar(climber, in, *field, 1.0f / 20.0f);
         }
-        text += wholeFmt("a step of %.0f: ", step) + bossText(climber) + "\n";
+        if (st.climbed) {
+            EXPECT_GT(climber.pos.x, 7.0f);
+            EXPECT_NEAR(climber.pos.y, 6.0f, 1e-3f) << "on the step";
+        } else {
+            EXPECT_LT(climber.pos.x, 6.0f) << "short of the step";
+            EXPECT_FLOAT_EQ(climber.pos.y, 5.0f);
+        }
     }
-    // Dropped from high over a raised floor, frame by frame: far above it the
-    // car takes the terrain's height for the ground until the floor is in reach.
+    // Dropped from high over a floor raised one block (its top at 6), frame by
+    // frame: the car comes down onto the floor and never sinks below its top.
+    // From 18 the floor's block is past the 12 the car looks down: it finds no
+    // ground and keeps its height.
     for (int z = 10; z <= 40; ++z)
         for (int x = -10; x <= 40; ++x)
             d.world.setBlock(x, 5, z, BlockId::Stone);
-    for (const float high : {14.0f, 16.0f}) {
+    for (const float high : {8.0f, 14.0f, 16.0f}) {
+        SCOPED_TRACE(wholeFmt("dropped from %.0f", high));
         Entity dropped;
         dropped.pos = glm::vec3(0.5f, high, 20.5f);
-        text += wholeFmt("dropped from %.0f:", high);
+        float lowest = high;
         for (int frame = 0; frame < 16; ++frame) {
             EntityManager::ZuvovozCarInput in;
             in.forward = frame < 8;
             game.driveBossCar(dropped, in, d, 1.0f / 20.0f);
-            text += wholeFmt(" %.3f", dropped.pos.y);
+            lowest = std::min(lowest, dropped.pos.y);
         }
-        text += "\n";
+        EXPECT_GE(lowest, 6.0f - 1e-4f) << "never inside the floor";
+        EXPECT_NEAR(dropped.pos.y, 6.0f, 1e-3f) << "on the floor";
     }
-    testsupport::expectMatchesRecord("world_boss_car", text);
+    {
+        Entity dropped;
+        dropped.pos = glm::vec3(0.5f, 18.0f, 20.5f);
+        EntityManager::ZuvovozCarInput in;
+        in.forward = true;
+        for (int frame = 0; frame < 8; ++frame)
+            game.driveBossCar(dropped, in, d, 1.0f / 20.0f);
+        EXPECT_FLOAT_EQ(dropped.pos.y, 18.0f) << "dropped from 18: no ground within reach";
+    }
 }
 
-// The session's warm-up around the player: nothing without an arena; the plan
-// follows the run's distance, a travel draws its screen through the travel
-// hooks at the meshed share, each pass runs the owner's step, and a benchmark's
-// warm-up that settles stays complete.
+// The session's warm-up around the player: nothing without an arena; the
+// square meshed around the player follows the run's distance (a plain warm-up
+// at most 8 chunks out, a travel at most 3, a benchmark its own distance), a
+// travel draws its screen through the travel hooks each pass at the meshed
+// share, each pass runs the owner's step and ten passes come first, and a
+// benchmark's warm-up that settles stays complete.
 TEST(LandingWarmupWhole, TheSessionsWarmUpForEveryKindOfRun)
 {
     BlockRegistry::init();
@@ -230,16 +324,21 @@ TEST(LandingWarmupWhole, TheSessionsWarmUpForEveryKindOfRun)
         bool drawHook;
         int bench;
         int rd;
+        bool idle;
+        int meshes; // -1: none made
+        float progress; // the last screen's, -1 for none
     };
     const Case cases[] = {
-        {"no arena", false, false, false, 0, 2},
-        {"a plain warm-up", true, false, false, 0, 2},
-        {"a travel with the travel screen", true, true, true, 0, 4},
-        {"a travel with no screen hook", true, true, false, 0, 1},
-        {"a benchmark", true, false, false, 5, 1},
+        {"no arena", false, false, false, 0, 2, false, -1, -1.0f},
+        {"a plain warm-up", true, false, false, 0, 2, true, 5 * 5, -1.0f},
+        {"a plain warm-up past its cap", true, false, false, 0, 9, true, 17 * 17, -1.0f},
+        // 0.12 + 0.8 of the 7 x 7 square meshed.
+        {"a travel with the travel screen", true, true, true, 0, 4, true, 7 * 7, 0.92f},
+        {"a travel with no screen hook", true, true, false, 0, 1, true, 3 * 3, -1.0f},
+        {"a benchmark", true, false, false, 5, 1, true, 3 * 3, -1.0f},
     };
-    std::string text;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         auto s = std::make_unique<Session>();
         s->world.dimensions[0] =
             std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
@@ -266,18 +365,26 @@ TEST(LandingWarmupWhole, TheSessionsWarmUpForEveryKindOfRun)
             };
         int passes = 0;
         ClientWorldRefs refs = clientWorldRefs(*s);
-        const bool idle = warmUpChunksAt(refs, glm::vec3(8.5f, 70.0f, 8.5f), [&passes] { ++passes; });
+        EXPECT_EQ(warmUpChunksAt(refs, glm::vec3(8.5f, 70.0f, 8.5f), [&passes] { ++passes; }), c.idle);
+        if (c.arena) {
+            EXPECT_GE(passes, 10) << "ten passes at least";
+        } else {
+            EXPECT_EQ(passes, 0);
+        }
         const ChunkRenderMap* renders = chunkRendersOf(*s->world.dimensions[0]);
-        text += std::string(c.what) +
-                wholeFmt(": idle %.0f passes from ten %.0f screen each pass %.0f last progress %.2f meshes %.0f", idle,
-                         passes >= 10, screens > 0 && screens == passes, lastProgress,
-                         renders ? static_cast<double>(renders->size()) : -1.0) +
-                wholeFmt(" bench complete %.0f", s->frame.bench.warmupComplete) + " '" + status + "'\n";
+        EXPECT_EQ(renders ? static_cast<int>(renders->size()) : -1, c.meshes);
+        if (c.drawHook) {
+            EXPECT_EQ(screens, passes) << "a screen each pass";
+            EXPECT_NEAR(lastProgress, c.progress, 1e-4f);
+            EXPECT_EQ(status, "Preparing a safe landing...");
+        } else {
+            EXPECT_EQ(screens, 0);
+        }
+        EXPECT_TRUE(s->frame.bench.warmupComplete) << "a warm-up that settles leaves the benchmark complete";
         // The meshes go back to the arena before it goes, and it before its device.
         ensureChunkRenders(*s->world.dimensions[0]).clear();
         s->arena.reset();
     }
-    testsupport::expectMatchesRecord("world_session_warmups", text);
 }
 
 // The overworld's songs by the biome under the player (floor of x and z, read
