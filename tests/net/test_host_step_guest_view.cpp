@@ -203,7 +203,7 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
     // the cow, the pig and fish out to z 104.
     int fish = 0, chickens = 0;
     float farthestFish = 0.0f, farthestChicken = 0.0f;
-    std::vector<glm::vec3> others;
+    std::vector<std::pair<uint8_t, glm::vec3>> others;
     for (const net::MobState& m : r.guest.mobSnapshot()) {
         EXPECT_EQ(m.dimension, static_cast<uint8_t>(DimId::Overworld));
         if (m.type == static_cast<uint8_t>(EntityType::Fish)) {
@@ -213,7 +213,7 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
             ++chickens;
             farthestChicken = std::max(farthestChicken, m.pos.x);
         } else {
-            others.push_back(m.pos);
+            others.emplace_back(m.type, m.pos);
         }
     }
     EXPECT_EQ(fish, 45);
@@ -221,10 +221,16 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
     EXPECT_EQ(chickens, 47);
     EXPECT_NEAR(farthestChicken, 251.0f, 0.01f);
     EXPECT_EQ(others.size(), 4u);
-    for (const glm::vec3& at : {glm::vec3(41.5f, 70.0f, 41.5f), glm::vec3(52.5f, 70.0f, 40.5f),
-                                glm::vec3(201.5f, 70.0f, 198.5f), glm::vec3(38.5f, 70.0f, 40.5f)})
-        EXPECT_TRUE(std::any_of(others.begin(), others.end(), [&](const glm::vec3& p) { return glm::distance(p, at) < 0.01f; }))
-            << "no mob sent at " << vec(at);
+    const std::pair<EntityType, glm::vec3> each[] = {{EntityType::Cow, {41.5f, 70.0f, 41.5f}},
+                                                     {EntityType::Pig, {52.5f, 70.0f, 40.5f}},
+                                                     {EntityType::Sheep, {201.5f, 70.0f, 198.5f}},
+                                                     {EntityType::Sheep, {38.5f, 70.0f, 40.5f}}};
+    for (const auto& [type, at] : each)
+        EXPECT_TRUE(std::any_of(others.begin(), others.end(),
+                                [&](const auto& m) {
+                                    return m.first == static_cast<uint8_t>(type) && glm::distance(m.second, at) < 0.01f;
+                                }))
+            << "no mob of type " << static_cast<int>(type) << " sent at " << vec(at);
 
     // The cow beside the guest may be caged; the pig 12.5 away, past the reach of 6, may not.
     r.guestState.held = items::EmptyAnimalCage;
