@@ -307,7 +307,8 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
 // guest stays where it stood), the ways back the host keeps and what the chat says.
 // The arrivals: x and z kept (an eighth of them into the Inferno, eight times
 // out of it) on the ground the host finds there (a superflat world's grass top
-// is y 4; the Fractal's arrival height is 32), or the way back kept for it.
+// is y 4, the Fractal's arrival height 32, the Jade and Zodazed grounds as their
+// own terrain stands at 78 and 55), or the way back kept for it.
 TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItWhereItWas)
 {
     SteppedHostRig r;
