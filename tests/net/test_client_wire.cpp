@@ -541,59 +541,77 @@ TEST(ClientIncoming, EachHostMessageIsTakenWholeOrLeftAsRecorded)
     testsupport::expectMatchesRecord("client_incoming_stream", text);
 }
 
+// Each push of one track, read 0.1 s behind: how many samples it keeps and
+// where it shows the object at a few moments, worked by hand from the rules
+// (a later sample appends, an older one is dropped, one at the same time within
+// 8 overwrites, a jump past 8 starts over, a third equal sample only moves the
+// last one's time; yaws wrap to -180..180 and turn the short way).
 TEST(ClientIncoming, MotionSmoothingOverAScriptedStreamOfSamples)
 {
+    struct Seen {
+        double now;
+        float x, z, yaw;
+    };
     struct Push {
         const char* what;
         glm::vec3 pos;
         float yaw;
         double t;
+        int samples;
+        std::vector<Seen> seen;
     };
     const std::vector<Push> pushes = {
-        {"start", {0.0f, 64.0f, 0.0f}, 10.0f, 1.0},
-        {"a step", {2.0f, 64.0f, 0.0f}, 30.0f, 1.2},
-        {"late, ignored", {50.0f, 64.0f, 0.0f}, 0.0f, 1.1},
-        {"same time, small move", {2.5f, 64.0f, 0.0f}, 40.0f, 1.2},
-        {"a jump of exactly 8", {10.5f, 64.0f, 0.0f}, 40.0f, 1.4},
-        {"a jump just past 8", {18.51f, 64.0f, 0.0f}, 40.0f, 1.6},
-        {"same time, a jump past 8", {0.0f, 64.0f, 8.5f}, 40.0f, 1.6},
-        {"across the turn", {0.0f, 64.0f, 9.0f}, 350.0f, 1.8},
-        {"on round", {0.0f, 64.0f, 9.5f}, 730.0f, 2.0},
-        {"rest 1", {0.0f, 64.0f, 9.5f}, 10.0f, 2.2},
-        {"rest 2", {0.0f, 64.0f, 9.5f}, 10.0f, 2.4},
-        {"rest 3", {0.0f, 64.0f, 9.5f}, 10.0f, 2.6},
-        {"moves again", {1.0f, 64.0f, 9.5f}, -170.0f, 2.8},
+        {"start", {0.0f, 64.0f, 0.0f}, 10.0f, 1.0, 1, {{0.9, 0, 0, 10}, {3.1, 0, 0, 10}}},
+        {"a step", {2.0f, 64.0f, 0.0f}, 30.0f, 1.2, 2,
+         {{1.1, 0, 0, 10}, {1.2, 1, 0, 20}, {1.3, 2, 0, 30}, {3.1, 2, 0, 30}}},
+        {"late, ignored", {50.0f, 64.0f, 0.0f}, 0.0f, 1.1, 2, {{1.2, 1, 0, 20}, {1.3, 2, 0, 30}}},
+        {"same time, small move", {2.5f, 64.0f, 0.0f}, 40.0f, 1.2, 2,
+         {{1.1, 0, 0, 10}, {1.2, 1.25f, 0, 25}, {1.3, 2.5f, 0, 40}}},
+        {"a jump of exactly 8", {10.5f, 64.0f, 0.0f}, 40.0f, 1.4, 3,
+         {{1.3, 2.5f, 0, 40}, {1.4, 6.5f, 0, 40}, {1.5, 10.5f, 0, 40}}},
+        {"a jump just past 8", {18.51f, 64.0f, 0.0f}, 40.0f, 1.6, 1, {{0.9, 18.51f, 0, 40}, {1.7, 18.51f, 0, 40}}},
+        {"same time, a jump past 8", {0.0f, 64.0f, 8.5f}, 40.0f, 1.6, 1, {{0.9, 0, 8.5f, 40}, {3.1, 0, 8.5f, 40}}},
+        {"a yaw of 350 is -10", {0.0f, 64.0f, 9.0f}, 350.0f, 1.8, 2,
+         {{1.7, 0, 8.5f, 40}, {1.8, 0, 8.75f, 15}, {1.9, 0, 9.0f, -10}}},
+        {"a yaw of 730 is 10", {0.0f, 64.0f, 9.5f}, 730.0f, 2.0, 3, {{2.0, 0, 9.25f, 0}, {2.1, 0, 9.5f, 10}}},
+        {"rest 1", {0.0f, 64.0f, 9.5f}, 10.0f, 2.2, 4, {{2.3, 0, 9.5f, 10}}},
+        {"rest 2", {0.0f, 64.0f, 9.5f}, 10.0f, 2.4, 4, {{2.3, 0, 9.5f, 10}, {3.1, 0, 9.5f, 10}}},
+        {"rest 3", {0.0f, 64.0f, 9.5f}, 10.0f, 2.6, 4, {{2.7, 0, 9.5f, 10}}},
+        // The rest ended at 2.6, so halfway to 2.8 is 2.7; a half turn goes down.
+        {"moves again", {1.0f, 64.0f, 9.5f}, -170.0f, 2.8, 5,
+         {{2.6, 0, 9.5f, 10}, {2.8, 0.5f, 9.5f, -80}, {2.9, 1, 9.5f, -170}, {0.9, 0, 8.5f, 40}}},
     };
     InterpBuffer b(0.1);
-    std::string text;
-    auto view = [&](double from, double to) {
-        std::string s;
-        for (double t = from; t <= to + 1e-9; t += 0.1) {
-            glm::vec3 p(-1.0f);
-            float yaw = -1.0f;
-            const bool got = b.sample(1, t, p, yaw);
-            s += got ? " " + incomingFloat(p.x) + "," + incomingFloat(p.z) + "@" + incomingFloat(yaw) : " -";
-        }
-        return s;
-    };
-    for (const Push& p : pushes) {
-        b.push(1, p.pos, p.yaw, p.t);
-        text += std::string(p.what) + ": " + std::to_string(b.sampleCount(1)) + view(0.9, 3.1) + "\n";
-    }
-    // Twenty moving samples: the ring keeps the last twelve, read across its wrap.
-    for (int i = 0; i < 20; ++i)
-        b.push(2, glm::vec3(0.5f * static_cast<float>(i), 0.0f, 0.0f), 7.0f * static_cast<float>(i), 10.0 + 0.1 * i);
-    text += "ring " + std::to_string(b.sampleCount(2));
-    for (int i = 0; i <= 22; ++i) {
+    const auto expectSeen = [&b](uint64_t key, const Seen& s) {
         glm::vec3 p(-1.0f);
         float yaw = -1.0f;
-        b.sample(2, 10.05 + 0.1 * i, p, yaw);
-        text += " " + incomingFloat(p.x) + "@" + incomingFloat(yaw);
+        ASSERT_TRUE(b.sample(key, s.now, p, yaw)) << "at " << s.now;
+        EXPECT_NEAR(p.x, s.x, 1e-3f) << "at " << s.now;
+        EXPECT_NEAR(p.z, s.z, 1e-3f) << "at " << s.now;
+        EXPECT_NEAR(yaw, s.yaw, 1e-3f) << "at " << s.now;
+    };
+    for (const Push& p : pushes) {
+        SCOPED_TRACE(p.what);
+        b.push(1, p.pos, p.yaw, p.t);
+        EXPECT_EQ(b.sampleCount(1), p.samples);
+        for (const Seen& s : p.seen)
+            expectSeen(1, s);
     }
-    text += "\n";
+    // Twenty moving samples 0.1 s apart: the ring keeps the last twelve (from
+    // x 4, yaw 56) and is read across its wrap.
+    for (int i = 0; i < 20; ++i)
+        b.push(2, glm::vec3(0.5f * static_cast<float>(i), 0.0f, 0.0f), 7.0f * static_cast<float>(i), 10.0 + 0.1 * i);
+    {
+        SCOPED_TRACE("the ring");
+        EXPECT_EQ(b.sampleCount(2), 12);
+        for (const Seen& s : {Seen{10.05, 4, 0, 56}, Seen{10.85, 4, 0, 56}, Seen{10.95, 4.25f, 0, 59.5f},
+                              Seen{11.55, 7.25f, 0, 101.5f}, Seen{11.95, 9.25f, 0, 129.5f}, Seen{12.05, 9.5f, 0, 133}})
+            expectSeen(2, s);
+    }
     b.evictStale(11.6, 1.5);
-    text += "after 1.5 s: tracks " + std::to_string(b.trackCount()) + "\n";
-    testsupport::expectMatchesRecord("client_motion_smoothing", text);
+    EXPECT_EQ(b.trackCount(), 1u) << "the track last pushed at 2.8 goes, the one at 11.9 stays";
+    EXPECT_EQ(b.sampleCount(1), 0);
+    EXPECT_EQ(b.sampleCount(2), 12);
 }
 
 } // namespace tevak2::net

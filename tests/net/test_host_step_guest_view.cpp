@@ -20,7 +20,6 @@
 #include "server/HostWorld.h"
 #include "server/WorldEvents.h"
 #include "server/WorldSession.h"
-#include "support/RecordedText.h"
 #include "support/TempHome.h"
 #include "world/Chunk.h"
 #include "world/World.h"
@@ -163,43 +162,50 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
     r.w.player.pos = {200.0f, 70.0f, 200.0f};
     r.frameUntil([] { return false; }, 10);
 
-    std::string text = "welcome " + std::to_string(r.guest.welcomeReceived()) + " seed " +
-                       std::to_string(r.guest.hostSeed()) + " dim " + std::to_string(r.guest.sourceDimension()) + "\n";
-    text += "sync time " + fixed(r.guest.worldSyncTimeOfDay()) + " rain " + fixed(r.guest.worldSyncRain()) +
-            " bytes " + std::to_string(!r.guest.takeWorldSyncBlob().empty()) + "\n";
-    text += "environment fresh " + std::to_string(r.guest.worldEnvironmentFresh(r.now)) + " time " +
-            fixed(static_cast<float>(r.guest.environmentTime())) + " rain " +
-            fixed(r.guest.environmentRain()) + "\n";
+    // The host was started with seed 5; the world's clock and rain as stepped.
+    EXPECT_TRUE(r.guest.welcomeReceived());
+    EXPECT_EQ(r.guest.hostSeed(), 5u);
+    EXPECT_EQ(r.guest.sourceDimension(), static_cast<uint8_t>(DimId::Overworld));
+    EXPECT_NEAR(r.guest.worldSyncTimeOfDay(), 0.375f, 0.005f);
+    EXPECT_NEAR(r.guest.worldSyncRain(), 0.25f, 1e-4f);
+    EXPECT_FALSE(r.guest.takeWorldSyncBlob().empty());
+    EXPECT_TRUE(r.guest.worldEnvironmentFresh(r.now));
+    EXPECT_NEAR(r.guest.environmentTime(), 0.375, 0.005);
+    EXPECT_NEAR(r.guest.environmentRain(), 0.25f, 1e-4f);
 
-    // The guest stands in chunk (2, 2): a chunk past its reach is not answered.
+    // The guest stands in chunk (2, 2): the edited chunk comes whole, untouched
+    // ones as made from the seed, one 128 chunks off still, one 129 off never.
     r.guest.requestChunks({ChunkPos{2, 2}, ChunkPos{3, 1}, ChunkPos{2, 131}, ChunkPos{-126, 2}});
     std::vector<net::ChunkBlob> blobs;
     std::vector<ChunkPos> pristine;
+    const auto drain = [&] {
+        for (net::ChunkBlob& b : r.guest.drainChunks())
+            blobs.push_back(std::move(b));
+        for (const ChunkPos& p : r.guest.drainPristineChunks())
+            pristine.push_back(p);
+    };
     r.frameUntil(
         [&] {
-            for (net::ChunkBlob& b : r.guest.drainChunks())
-                blobs.push_back(std::move(b));
-            for (const ChunkPos& p : r.guest.drainPristineChunks())
-                pristine.push_back(p);
+            drain();
             return blobs.size() + pristine.size() >= 2;
         },
         200);
     r.frameUntil([] { return false; }, 10);
-    for (net::ChunkBlob& b : r.guest.drainChunks())
-        blobs.push_back(std::move(b));
-    for (const ChunkPos& p : r.guest.drainPristineChunks())
-        pristine.push_back(p);
-    for (const net::ChunkBlob& b : blobs)
-        text += "chunk " + std::to_string(b.cp.x) + " " + std::to_string(b.cp.z) + " bytes " +
-                std::to_string(!b.bytes.empty()) + "\n";
-    for (const ChunkPos& p : pristine)
-        text += "pristine " + std::to_string(p.x) + " " + std::to_string(p.z) + "\n";
+    drain();
+    ASSERT_EQ(blobs.size(), 1u);
+    EXPECT_EQ(blobs[0].cp, (ChunkPos{2, 2}));
+    EXPECT_FALSE(blobs[0].bytes.empty());
+    EXPECT_EQ(pristine, (std::vector<ChunkPos>{ChunkPos{3, 1}, ChunkPos{-126, 2}}));
 
-    // The fish and chickens as the farthest of each row taken.
+    // Fair passes between the host's player at (200, 200) and the guest at
+    // (40, 40), nearest first, until 96 are taken: 48 each. The host's side:
+    // the sheep beside it and chickens out to x 251; the guest's: the sheep,
+    // the cow, the pig and fish out to z 104.
     int fish = 0, chickens = 0;
     float farthestFish = 0.0f, farthestChicken = 0.0f;
-    std::vector<std::string> mobs;
+    std::vector<std::pair<uint8_t, glm::vec3>> others;
     for (const net::MobState& m : r.guest.mobSnapshot()) {
+        EXPECT_EQ(m.dimension, static_cast<uint8_t>(DimId::Overworld));
         if (m.type == static_cast<uint8_t>(EntityType::Fish)) {
             ++fish;
             farthestFish = std::max(farthestFish, m.pos.z);
@@ -207,17 +213,26 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
             ++chickens;
             farthestChicken = std::max(farthestChicken, m.pos.x);
         } else {
-            mobs.push_back("mob type " + std::to_string(m.type) + " dim " + std::to_string(m.dimension) + " at " +
-                           vec(m.pos) + "\n");
+            others.emplace_back(m.type, m.pos);
         }
     }
-    std::sort(mobs.begin(), mobs.end());
-    for (const std::string& m : mobs)
-        text += m;
-    text += "fish " + std::to_string(fish) + " to z " + fixed(farthestFish) + ", chickens " +
-            std::to_string(chickens) + " to x " + fixed(farthestChicken) + "\n";
+    EXPECT_EQ(fish, 45);
+    EXPECT_NEAR(farthestFish, 104.0f, 0.01f);
+    EXPECT_EQ(chickens, 47);
+    EXPECT_NEAR(farthestChicken, 251.0f, 0.01f);
+    EXPECT_EQ(others.size(), 4u);
+    const std::pair<EntityType, glm::vec3> each[] = {{EntityType::Cow, {41.5f, 70.0f, 41.5f}},
+                                                     {EntityType::Pig, {52.5f, 70.0f, 40.5f}},
+                                                     {EntityType::Sheep, {201.5f, 70.0f, 198.5f}},
+                                                     {EntityType::Sheep, {38.5f, 70.0f, 40.5f}}};
+    for (const auto& [type, at] : each)
+        EXPECT_TRUE(std::any_of(others.begin(), others.end(),
+                                [&](const auto& m) {
+                                    return m.first == static_cast<uint8_t>(type) && glm::distance(m.second, at) < 0.01f;
+                                }))
+            << "no mob of type " << static_cast<int>(type) << " sent at " << vec(at);
 
-    // The cow beside the guest may be caged; the pig out of its reach may not.
+    // The cow beside the guest may be caged; the pig 12.5 away, past the reach of 6, may not.
     r.guestState.held = items::EmptyAnimalCage;
     r.frameUntil([] { return false; }, 5);
     std::vector<net::CageCaptureGrant> caged;
@@ -231,7 +246,8 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
             },
             100);
     }
-    // Feed for the sheep beside the guest; the pig stays out of reach.
+    // Feed for the sheep beside the guest, which still rests from its spawn
+    // (busy, 3); the pig out of reach gets nothing (0).
     r.guestState.held = items::AnimalFeed;
     r.frameUntil([] { return false; }, 5);
     std::vector<uint8_t> fed;
@@ -245,38 +261,54 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
             },
             100);
     }
-    for (const uint8_t f : fed)
-        text += "fed " + std::to_string(f) + "\n";
-    for (const net::CageCaptureGrant& g : caged)
-        text += "cage " + std::to_string(g.ok) + " type " + std::to_string(g.animal.type) + "\n";
-    text += "cow left in the world " + std::to_string(over.entities->indexOfNetId(cow) >= 0) + "\n";
+    EXPECT_EQ(fed, (std::vector<uint8_t>{3, 0}));
+    ASSERT_EQ(caged.size(), 2u);
+    EXPECT_TRUE(caged[0].ok);
+    EXPECT_EQ(caged[0].animal.type, static_cast<uint8_t>(EntityType::Cow));
+    EXPECT_FALSE(caged[1].ok);
+    EXPECT_EQ(caged[1].animal.type, 255) << "a refusal carries no animal";
+    EXPECT_LT(over.entities->indexOfNetId(cow), 0) << "the caged cow left the world";
 
-    // Blows: an ordinary one, one past what a bare hand may deal, one at nothing.
+    // Blows: one at the sheep beside the guest (8 health, knocked 9 along the
+    // blow), one at the pig out of reach, one at nothing.
     r.guestState.held = 0xFFFF;
     r.frameUntil([] { return false; }, 5);
     r.guest.sendAttack(0, sheep, 3.0f, {1.0f, 0.0f, 0.0f}, false);
     r.guest.sendAttack(0, pig, 1000.0f, {0.0f, 0.0f, 1.0f}, false);
     r.guest.sendAttack(0, 999999, 3.0f, {0.0f, 0.0f, 1.0f}, false);
     r.frameUntil([] { return false; }, 10);
-    for (const uint32_t id : {sheep, pig}) {
-        const int i = over.entities->indexOfNetId(id);
+    const struct Struck {
+        const char* what;
+        uint32_t id;
+        float health;
+        glm::vec3 vel;
+    } struck[] = {
+        {"the sheep", sheep, 5.0f, {9.0f, 0.0f, 0.0f}},
+        {"the pig out of reach", pig, 10.0f, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const Struck& s : struck) {
+        SCOPED_TRACE(s.what);
+        const int i = over.entities->indexOfNetId(s.id);
         ASSERT_GE(i, 0);
         const Entity& e = over.entities->entities()[static_cast<size_t>(i)];
-        text += "struck type " + std::to_string(static_cast<int>(e.type)) + " health " + fixed(e.health) +
-                " pushed " + vec(e.vel) + "\n";
+        EXPECT_NEAR(e.health, s.health, 1e-3f);
+        EXPECT_LT(glm::distance(e.vel, s.vel), 0.01f) << vec(e.vel);
     }
 
     // A command the guest may run, answered to it alone.
     r.chat.clear();
     ASSERT_TRUE(r.guest.sendChat("/seed"));
     r.frameUntil([&] { return !r.chat.empty(); }, 100);
-    for (const std::string& l : r.chat)
-        text += "told " + l + "\n";
-    testsupport::expectMatchesRecord("host_step_guest_view", text);
+    EXPECT_EQ(r.chat, (std::vector<std::string>{"<guest> /seed", "[WORLD 1] Seed: 4242"}));
 }
 
 // Trips a guest asks for, one after another from where the last one left it:
-// where the host puts it, which trips it refuses, and what the chat says.
+// where the host puts it (and the guest agrees), which trips it refuses (the
+// guest stays where it stood), the ways back the host keeps and what the chat says.
+// The arrivals: x and z kept (an eighth of them into the Inferno, eight times
+// out of it) on the ground the host finds there (a superflat world's grass top
+// is y 4, the Fractal's arrival height 32, the Jade and Zodazed grounds as their
+// own terrain stands at 78 and 55), or the way back kept for it.
 TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItWhereItWas)
 {
     SteppedHostRig r;
@@ -292,43 +324,83 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         for (int x = -16; x < 32; ++x)
             inferno.world.setBlock(x, 70, z, BlockId::Stone);
     ASSERT_TRUE(r.join());
+    ASSERT_EQ(r.guestState.pos, glm::vec3(40.0f, 70.0f, 40.0f)) << "the guest starts where the host's player stands";
+    // The ways back kept after the trip: from the Fractal, the Inferno and the Zodazed.
+    struct Back {
+        size_t fractal, inferno, zodazed;
+    };
     const struct Trip {
+        const char* what;
         DimId to;
         bool spawn;
+        DimId lands;
+        glm::vec3 at;
+        Back back;
     } trips[] = {
-        {DimId::Fractal, false}, {DimId::Jade, false},     {DimId::Inferno, false},   {DimId::Overworld, false},
-        {DimId::Zodazed, false}, {DimId::Jade, false},     {DimId::Overworld, false}, {DimId::Jade, false},
-        {DimId::Overworld, false}, {DimId::NoahsArk, false}, {DimId::Dungeon, false},  {DimId::Jade, true},
-        {DimId::Jade, false},      {DimId::Overworld, true},
+        {"into the Fractal", DimId::Fractal, false, DimId::Fractal, {40.0f, 32.0f, 40.0f}, {1, 0, 0}},
+        {"out of the Fractal, by its way back", DimId::Jade, false, DimId::Overworld, {40.0f, 70.0f, 40.0f}, {0, 0, 0}},
+        {"into the Inferno, at an eighth", DimId::Inferno, false, DimId::Inferno, {5.5f, 71.0f, 5.5f}, {0, 1, 0}},
+        {"out of the Inferno, at eight times", DimId::Overworld, false, DimId::Overworld, {44.5f, 5.0f, 44.5f},
+         {0, 1, 0}},
+        {"into the Zodazed, beside its gate", DimId::Zodazed, false, DimId::Zodazed, {0.5f, 55.0f, 0.5f}, {0, 1, 1}},
+        {"out of the Zodazed, by its way back", DimId::Jade, false, DimId::Overworld, {44.5f, 5.0f, 44.5f},
+         {0, 1, 0}},
+        {"within the overworld", DimId::Overworld, false, DimId::Overworld, {44.5f, 5.0f, 44.5f}, {0, 1, 0}},
+        {"into the Jade world", DimId::Jade, false, DimId::Jade, {44.5f, 78.0f, 44.5f}, {0, 1, 0}},
+        {"out of the Jade world, not an exit: refused", DimId::Overworld, false, DimId::Jade, {44.5f, 78.0f, 44.5f},
+         {0, 1, 0}},
+        {"into the locked Ark: refused", DimId::NoahsArk, false, DimId::Jade, {44.5f, 78.0f, 44.5f}, {0, 1, 0}},
+        {"into a run: refused", DimId::Dungeon, false, DimId::Jade, {44.5f, 78.0f, 44.5f}, {0, 1, 0}},
+        {"an exit within the Jade world", DimId::Jade, true, DimId::Jade, {44.5f, 78.0f, 44.5f}, {0, 1, 0}},
+        {"within the Jade world", DimId::Jade, false, DimId::Jade, {44.5f, 78.0f, 44.5f}, {0, 1, 0}},
+        {"an exit out of the Jade world stays in it", DimId::Overworld, true, DimId::Jade, {44.5f, 78.0f, 44.5f},
+         {0, 1, 0}},
     };
-    std::string text;
+    std::vector<std::string> entered;
     for (const Trip& t : trips) {
+        SCOPED_TRACE(t.what);
         const uint32_t before = r.guest.transitionEpoch();
-        const bool asked = r.guest.requestWorldTravel(static_cast<uint8_t>(t.to), t.spawn);
+        EXPECT_TRUE(r.guest.requestWorldTravel(static_cast<uint8_t>(t.to), t.spawn));
         // A trip that lands is followed by the new world's sync, taken as the game takes it.
-        if (r.frameUntilTheTripSettles(before, 200) && r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
+        const bool landed = r.frameUntilTheTripSettles(before, 200);
+        if (landed && r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
             r.guest.takeWorldSyncBlob();
         r.frameUntil([] { return false; }, 20);
-        text += "to " + std::to_string(static_cast<int>(t.to)) + (t.spawn ? " spawn" : "") + " asked " +
-                std::to_string(asked) + ": host puts it in " +
-                std::to_string(r.w.host->clientDimension(r.guest.myId())) + " at " + vec(r.guestState.pos) +
-                ", it thinks " + std::to_string(r.guest.sourceDimension()) + r.travelTables() + "\n";
+        if (landed)
+            entered.push_back("[MULTIPLAYER] Player 1 entered dimension " + std::to_string(static_cast<int>(t.lands)) + ".");
+        EXPECT_EQ(r.w.host->clientDimension(r.guest.myId()), static_cast<uint8_t>(t.lands));
+        EXPECT_EQ(r.guest.sourceDimension(), static_cast<uint8_t>(t.lands)) << "the guest agrees with the host";
+        EXPECT_LT(glm::distance(r.guestState.pos, t.at), 0.01f) << vec(r.guestState.pos);
+        const HostTravelState& kept = r.w.hostState.travel;
+        EXPECT_EQ(kept.fractalReturns.size(), t.back.fractal);
+        EXPECT_EQ(kept.infernoReturns.size(), t.back.inferno);
+        EXPECT_EQ(kept.zodazedReturns.size(), t.back.zodazed);
+        EXPECT_TRUE(kept.pocketReturns.empty());
+        EXPECT_TRUE(r.w.hostPlayers.pockets.empty());
+        EXPECT_TRUE(kept.pending.empty()) << "no trip left waiting";
     }
-    for (const std::string& l : r.chat)
-        text += "chat " + l + "\n";
-    // The return gate built at the Inferno arrival, on the made ground.
+    EXPECT_EQ(entered.size(), 11u) << "three of the fourteen trips were refused";
+    EXPECT_EQ(r.chat, entered) << "the chat says each trip that landed, and no other";
+
+    // The return gate built at the Inferno arrival, on the made ground: an obsidian
+    // frame four wide and five high around two by three portal cells, and nothing else.
     for (int y = 70; y <= 76; ++y)
         for (int z = -2; z <= 12; ++z)
             for (int x = -2; x <= 12; ++x) {
-                const BlockId b = inferno.world.getBlock(x, y, z);
-                if (b != BlockId::Air && !(y == 70 && b == BlockId::Stone))
-                    text += "gate " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + " " +
-                            std::to_string(static_cast<int>(b)) + ":" +
-                            std::to_string(inferno.world.getBlockState(x, y, z)) + "\n";
+                const bool frame = z == 9 && x >= 4 && x <= 7 && y >= 70 && y <= 74;
+                const bool inside = frame && x >= 5 && x <= 6 && y >= 71 && y <= 73;
+                const BlockId want = inside ? BlockId::InfernoPortal : frame ? BlockId::Obsidian : y == 70 ? BlockId::Stone
+                                                                                                 : BlockId::Air;
+                const BlockId got = inferno.world.getBlock(x, y, z);
+                EXPECT_EQ(got, want) << "gate cell " << x << " " << y << " " << z;
+                if (frame) {
+                    EXPECT_EQ(inferno.world.getBlockState(x, y, z), 0) << "gate cell " << x << " " << y << " " << z;
+                }
             }
-    text += "first inferno trip kept " + std::to_string(r.w.level.infernoReturnValid) + " from " +
-            vec({r.w.level.infernoReturnX, r.w.level.infernoReturnY, r.w.level.infernoReturnZ}) + "\n";
-    testsupport::expectMatchesRecord("host_step_guest_trips", text);
+    EXPECT_TRUE(r.w.level.infernoReturnValid) << "the first Inferno trip is kept for the world";
+    EXPECT_EQ(glm::vec3(r.w.level.infernoReturnX, r.w.level.infernoReturnY, r.w.level.infernoReturnZ),
+              glm::vec3(40.0f, 70.0f, 40.0f))
+        << "from where it started";
 }
 
 namespace {
@@ -380,8 +452,7 @@ TEST(HostStepGuestView, APreparedPairIsPreviewedAndCrossedAndOthersAreNot)
     const PortalOpening nowhere = openingAt(DimId::Inferno, {900.5f, 71.0f, 0.5f});
     const PortalOpening run = openingAt(DimId::Dungeon, {4.5f, 71.0f, 20.5f});
 
-    std::string text;
-    const auto preview = [&](const char* what, const PortalOpening& far) {
+    const auto preview = [&](const PortalOpening& far) {
         r.guest.preparePortal(here, far);
         std::vector<net::PortalPreview> got;
         r.frameUntil(
@@ -391,30 +462,60 @@ TEST(HostStepGuestView, APreparedPairIsPreviewedAndCrossedAndOthersAreNot)
                 return !got.empty();
             },
             40);
-        text += std::string(what) + ": previews " + std::to_string(got.size());
-        for (const net::PortalPreview& p : got)
-            text += " bytes " + std::to_string(p.bytes.size()) + " chunks " +
-                    std::to_string(p.bytes.empty() ? 0 : p.bytes[0]) + " prepared " +
-                    std::to_string(r.guest.portalPrepared(here, far));
-        text += "\n";
+        return got;
     };
-    preview("into a run", run);
-    preview("to ground not made", nowhere);
-    const size_t before = text.size();
-    preview("to an opening on no block", unheld);
-    EXPECT_NE(text.find("previews 0", before), std::string::npos) << text.substr(before);
-    text.resize(before);
-    preview("to the inferno", there);
+    const struct Refused {
+        const char* what;
+        const PortalOpening& far;
+    } refused[] = {
+        {"into a run", run},
+        {"to ground not made", nowhere},
+        {"to an opening on no block", unheld},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(preview(c.far).empty());
+        EXPECT_FALSE(r.guest.portalPrepared(here, c.far));
+    }
 
-    const auto cross = [&](const char* what, const PortalOpening& far, const glm::vec3& arrival) {
-        const bool asked = r.guest.requestPortalTravel(here, far, arrival, true);
-        r.frameUntil([] { return false; }, 20);
-        text += std::string(what) + ": asked " + std::to_string(asked) + ", host puts it in " +
-                std::to_string(r.w.host->clientDimension(r.guest.myId())) + " at " + vec(r.guestState.pos) + "\n";
+    // The answer: 18 chunks, the 3 x 3 around each opening's chunk (near first,
+    // z the outer and x the inner loop), each with its world, instance and bytes.
+    const std::vector<net::PortalPreview> got = preview(there);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(r.guest.portalPrepared(here, there));
+    const std::vector<uint8_t>& bytes = got[0].bytes;
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes[0], 18);
+    const auto u32At = [&bytes](size_t at) {
+        return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+               static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
     };
-    cross("unprepared pair", nowhere, nowhere.center);
-    cross("prepared pair", there, {4.5f, 70.0f, 21.5f});
-    testsupport::expectMatchesRecord("host_step_guest_portal", text);
+    size_t at = 1;
+    for (int i = 0; i < 18 && at + 17 <= bytes.size(); ++i) {
+        SCOPED_TRACE("chunk record " + std::to_string(i));
+        const bool nearSide = i < 9;
+        const ChunkPos centre = nearSide ? ChunkPos{2, 2} : ChunkPos{0, 1};
+        EXPECT_EQ(bytes[at], static_cast<uint8_t>(nearSide ? DimId::Overworld : DimId::Inferno));
+        EXPECT_EQ(u32At(at + 1), 0u) << "no instance outside pockets and runs";
+        EXPECT_EQ(static_cast<int32_t>(u32At(at + 5)), centre.x + i % 3 - 1);
+        EXPECT_EQ(static_cast<int32_t>(u32At(at + 9)), centre.z + i % 9 / 3 - 1);
+        const uint32_t n = u32At(at + 13);
+        EXPECT_GT(n, 0u);
+        at += 17 + n;
+    }
+    EXPECT_EQ(at, bytes.size()) << "the 18 records fill the preview";
+
+    const glm::vec3 stood = r.guestState.pos;
+    EXPECT_FALSE(r.guest.requestPortalTravel(here, nowhere, nowhere.center, true)) << "an unprepared pair";
+    r.frameUntil([] { return false; }, 20);
+    EXPECT_EQ(r.w.host->clientDimension(r.guest.myId()), static_cast<uint8_t>(DimId::Overworld));
+    EXPECT_EQ(r.guestState.pos, stood);
+
+    const glm::vec3 arrival(4.5f, 70.0f, 21.5f);
+    EXPECT_TRUE(r.guest.requestPortalTravel(here, there, arrival, true)) << "the prepared pair";
+    r.frameUntil([] { return false; }, 20);
+    EXPECT_EQ(r.w.host->clientDimension(r.guest.myId()), static_cast<uint8_t>(DimId::Inferno));
+    EXPECT_LT(glm::distance(r.guestState.pos, arrival), 0.01f) << vec(r.guestState.pos);
 }
 
 // The roster the game gives its host: joins and leaves said to everyone, and a
@@ -423,22 +524,25 @@ TEST(HostStepGuestView, AGuestBackFromAnEndedRunRejoinsBesideItsGateAndTheRoster
 {
     SteppedHostRig r;
     configureHost(r.w, r.w.host.get(), HostProfile{"host", "", "", 0}, net::PlayerSkinData{});
+    // Run 99 is gone: the guest comes back in the Jade world on the run's source cell.
     r.w.hostPlayers.pendingDungeonRejoins["guest"] = HostPlayers::Rejoin{99, glm::ivec3(30, 75, 50)};
     ASSERT_TRUE(r.join());
     r.frameUntil([] { return false; }, 20);
-    std::string text = "rejoined in " + std::to_string(r.w.host->clientDimension(r.guest.myId())) + " at " +
-                       vec(r.guestState.pos) + ", still pending " +
-                       std::to_string(r.w.hostPlayers.pendingDungeonRejoins.size()) + "\n";
+    EXPECT_EQ(r.w.host->clientDimension(r.guest.myId()), static_cast<uint8_t>(DimId::Jade));
+    EXPECT_NEAR(r.guestState.pos.x, 30.5f, 1e-3f);
+    EXPECT_NEAR(r.guestState.pos.y, 76.01f, 1e-3f);
+    EXPECT_NEAR(r.guestState.pos.z, 50.5f, 1e-3f);
+    EXPECT_TRUE(r.w.hostPlayers.pendingDungeonRejoins.empty()) << "a rejoin is taken once";
     r.w.hostPlayers.fellings[r.guest.myId()];
     r.guest.disconnect();
     r.frameUntil([] { return false; }, 20);
-    text += "fellings kept " + std::to_string(r.w.hostPlayers.fellings.size()) + "\n";
-    for (const std::string& l : r.chat)
-        text += "chat " + l + "\n";
+    EXPECT_TRUE(r.w.hostPlayers.fellings.empty()) << "a guest that left fells no more trees";
+    EXPECT_EQ(r.chat, std::vector<std::string>{"guest joined the game"}) << "what the guest was told";
+    std::vector<std::string> said;
     for (const WorldEvent& e : r.w.events.take())
         if (e.kind == WorldEventKind::Chat)
-            text += "said " + e.text + "\n";
-    testsupport::expectMatchesRecord("host_step_guest_rejoin", text);
+            said.push_back(e.text);
+    EXPECT_EQ(said, (std::vector<std::string>{"guest joined the game", "guest left the game"})) << "the host's chat";
 }
 
 // The chunks behind a pair the host has answered stay streamed while the pair

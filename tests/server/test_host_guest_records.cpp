@@ -424,7 +424,8 @@ struct UseCase {
 
 } // namespace
 
-TEST(GuestUseEffects, WhatEveryUseDoesToTheWorldItsMobsAndTheCampaign)
+// A change detector: the whole sweep of scripted uses as the code last answered it.
+TEST(GuestUseEffectRecords, WhatEveryUseDoesToTheWorldItsMobsAndTheCampaign)
 {
     ItemRegistry::init();
     auto none = [](UseRig&) {};

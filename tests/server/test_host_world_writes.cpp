@@ -28,6 +28,12 @@
 
 using namespace tevak2;
 
+// Chunks 1,0 and -1,-1 are loaded, stone floored at y 64 and lit; the others
+// are not. A write between air, water and lava in a loaded chunk goes through
+// the fluid path and queues no relight; any other write queues its chunk. The
+// light under the cell (sky/block), once the queue is drained, shows which chunk
+// was relit: a new chunk's open air under the sky is 15 (and 3 from the lava 12
+// steps away), air under a new stone beside open sky 14, a floor cell 0.
 TEST(HostWorldWrites, EachWriteAtTheChunkSeamsTakesItsOwnChunksPath)
 {
     BlockRegistry::init();
@@ -38,22 +44,25 @@ TEST(HostWorldWrites, EachWriteAtTheChunkSeamsTakesItsOwnChunksPath)
         glm::ivec3 cell;
         BlockId block;
         uint8_t state;
+        size_t relights;
+        int skyUnder;
+        int blockLightUnder;
     };
     const Case cases[] = {
-        {"water at the low seam of chunk 1", {16, 65, 5}, BlockId::Water, 0},
-        {"water inside chunk 1", {20, 65, 8}, BlockId::Water, 3},
-        {"lava at the high seam of chunk 1", {31, 65, 15}, BlockId::Lava, 0},
-        {"water into chunk 2, not loaded", {32, 65, 5}, BlockId::Water, 0},
-        {"water into chunk 0, not loaded", {15, 65, 5}, BlockId::Water, 0},
-        {"water into chunk -1", {-1, 65, -1}, BlockId::Water, 0},
-        {"water at the far corner of chunk -1", {-16, 65, -16}, BlockId::Water, 0},
-        {"water past chunk -1", {-17, 65, -1}, BlockId::Water, 0},
-        {"stone inside chunk 1", {20, 65, 8}, BlockId::Stone, 0},
-        {"stone at the high seam of chunk 1", {31, 66, 0}, BlockId::Stone, 0},
-        {"stone at the low seam of chunk 1", {16, 66, 12}, BlockId::Stone, 0},
-        {"stone into chunk -1", {-8, 66, -8}, BlockId::Stone, 2},
-        {"the same stone again", {-8, 66, -8}, BlockId::Stone, 2},
-        {"the same stone, another state", {-8, 66, -8}, BlockId::Stone, 3},
+        {"water at the low seam of chunk 1", {16, 65, 5}, BlockId::Water, 0, 0, 0, 0},
+        {"water inside chunk 1", {20, 65, 8}, BlockId::Water, 3, 0, 0, 0},
+        {"lava at the high seam of chunk 1", {31, 65, 15}, BlockId::Lava, 0, 0, 0, 0},
+        {"water into chunk 2, not loaded", {32, 65, 5}, BlockId::Water, 0, 1, 15, 3},
+        {"water into chunk 0, not loaded", {15, 65, 5}, BlockId::Water, 0, 1, 15, 0},
+        {"water into chunk -1", {-1, 65, -1}, BlockId::Water, 0, 0, 0, 0},
+        {"water at the far corner of chunk -1", {-16, 65, -16}, BlockId::Water, 0, 0, 0, 0},
+        {"water past chunk -1", {-17, 65, -1}, BlockId::Water, 0, 1, 15, 0},
+        {"stone over the water inside chunk 1", {20, 65, 8}, BlockId::Stone, 0, 1, 0, 0},
+        {"stone at the high seam of chunk 1", {31, 66, 0}, BlockId::Stone, 0, 1, 14, 0},
+        {"stone at the low seam of chunk 1", {16, 66, 12}, BlockId::Stone, 0, 1, 14, 0},
+        {"stone into chunk -1", {-8, 66, -8}, BlockId::Stone, 2, 1, 14, 0},
+        {"the same stone again", {-8, 66, -8}, BlockId::Stone, 2, 0, 14, 0},
+        {"the same stone, another state", {-8, 66, -8}, BlockId::Stone, 3, 1, 14, 0},
     };
     Dimension dim(DimId::Overworld, 7, "", false, GenMode::Superflat, SuperflatConfig{});
     for (const ChunkPos cp : {ChunkPos{1, 0}, ChunkPos{-1, -1}}) {
@@ -65,22 +74,20 @@ TEST(HostWorldWrites, EachWriteAtTheChunkSeamsTakesItsOwnChunksPath)
         chunk->setState(Chunk::State::Stitched);
         dim.world.insertChunk(chunk);
     }
-    std::string text;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const size_t before = dim.world.pendingRelights();
         writeEdit(dim, c.cell.x, c.cell.y, c.cell.z, c.block, c.state, 1.0);
-        text += std::string(c.what) + ": " + std::to_string(static_cast<int>(dim.world.getBlock(c.cell.x, c.cell.y, c.cell.z))) +
-                ":" + std::to_string(dim.world.getBlockState(c.cell.x, c.cell.y, c.cell.z)) + " relights +" +
-                std::to_string(dim.world.pendingRelights() - before) + "\n";
-        // Each relight is taken before the next write, so each write's own queue
-        // shows; the light under the cell tells which chunk was relit.
+        EXPECT_EQ(dim.world.getBlock(c.cell.x, c.cell.y, c.cell.z), c.block);
+        EXPECT_EQ(dim.world.getBlockState(c.cell.x, c.cell.y, c.cell.z), c.state);
+        EXPECT_EQ(dim.world.pendingRelights() - before, c.relights);
+        // Each relight is taken before the next write, so each write's own queue shows.
         while (dim.world.pendingRelights() > 0 && dim.world.processRelights(4) > 0) {
         }
-        text += "  light under " + std::to_string(dim.world.getSky(c.cell.x, c.cell.y - 1, c.cell.z)) + "/" +
-                std::to_string(dim.world.getBlockLight(c.cell.x, c.cell.y - 1, c.cell.z)) + "\n";
+        EXPECT_EQ(dim.world.getSky(c.cell.x, c.cell.y - 1, c.cell.z), c.skyUnder);
+        EXPECT_EQ(dim.world.getBlockLight(c.cell.x, c.cell.y - 1, c.cell.z), c.blockLightUnder);
     }
     Lighting::setIncremental(incremental);
-    testsupport::expectMatchesRecord("host_world_writes", text);
 }
 
 TEST(HostWorldWrites, AStoryChoiceIsReadAtBothEdgesOfEachRange)
