@@ -140,6 +140,7 @@ public:
     struct ZuvovozCarInput {
         float steer = 0.0f; // -1 .. 1
         bool forward = false;
+        bool reverse = false; // brakes, then backs up
         bool handbrake = false;
         bool boost = false;
     };

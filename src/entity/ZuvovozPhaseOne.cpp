@@ -253,6 +253,7 @@ void stepZuvovozCar(EntityManager& mobs, Entity& e, const Player& player, float 
     EntityManager::ZuvovozCarInput in;
     in.steer = std::clamp(diff / 38.0f, -1.0f, 1.0f);
     in.forward = std::abs(diff) < 112.0f;
+    in.reverse = !in.forward;
     in.handbrake = std::abs(diff) > 62.0f && std::abs(e.carSpeed) > 8.0f;
     in.boost = std::abs(diff) < 18.0f && detail::horizontalDistance(e.pos, player.pos) > 28.0f;
     const bool crashed = mobs.zuvovozDriveCar ? mobs.zuvovozDriveCar(e, in, dt) : false;

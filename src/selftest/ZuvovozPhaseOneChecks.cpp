@@ -124,12 +124,7 @@ void checkZuvovozInAWorld()
             return 64.0f;
         };
         probe.solidAt = [&cells](int x, int y, int z) { return cells.isSolid(x, y, z); };
-        CarInput car;
-        car.steer = in.steer;
-        car.throttle = in.forward;
-        car.handbrake = in.handbrake;
-        car.nitro = in.boost;
-        return stepBossCar(driver, car, probe, dt);
+        return stepBossCar(driver, bossCarInput(in), probe, dt);
     };
     em->zuvovozCarSeat = [](const Entity& driver) { return bossCarSeat(driver); };
     Entity& boss = em->spawn(EntityType::Zuvovoz, {2.5f, 64.0f, 2.5f});

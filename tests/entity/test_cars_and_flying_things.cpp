@@ -320,7 +320,7 @@ TEST(BossCarCourse, WhatTheCarIsAskedAndWhenTheBossFiresFromItOrLeavesIt)
 // rules that keep it driving, make it fire from the seat or send it out of the
 // car, and at each edge of the car's handbrake and boost. The player stands
 // due east of the boss, so the heading's difference to the pursuit point is
-// the row's bearing: steer = clamp(bearing / 38, -1, 1), forward under 112,
+// the row's bearing: steer = clamp(bearing / 38, -1, 1), forward under 112 (else reverse),
 // the handbrake past 62 above 8 a second, the boost under 18 beyond 28. A led
 // player crossing at 4 is aimed at 1.05 s ahead (the car standing, so at 16 a
 // second: atan2(4.2, 20) / 38 = 0.3121) or 20 / 24 s ahead (-0.2490).
@@ -423,6 +423,7 @@ TEST(BossCarCourse, OneStepAtTheWheelAtEachEdgeOfItsRules)
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_NEAR(asked[0].steer, r.input.steer, 1e-4f);
         EXPECT_EQ(asked[0].forward, r.input.forward);
+        EXPECT_EQ(asked[0].reverse, !r.input.forward) << "a target behind is backed towards";
         EXPECT_EQ(asked[0].handbrake, r.input.handbrake);
         EXPECT_EQ(asked[0].boost, r.input.boost);
     }

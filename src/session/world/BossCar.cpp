@@ -48,6 +48,17 @@ VehicleWorldProbe bossCarProbe(const Dimension& d)
 
 } // namespace
 
+CarInput bossCarInput(const EntityManager::ZuvovozCarInput& asked)
+{
+    CarInput car;
+    car.steer = asked.steer;
+    car.throttle = asked.forward;
+    car.brake = asked.reverse;
+    car.handbrake = asked.handbrake;
+    car.nitro = asked.boost;
+    return car;
+}
+
 bool stepBossCar(Entity& boss, const CarInput& input, const Dimension& d, float dt)
 {
     return stepBossCar(boss, input, bossCarProbe(d), dt);

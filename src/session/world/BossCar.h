@@ -4,6 +4,7 @@
 // (nitro kept in its condition, the snapped height in its gear); true when it
 // hit a wall. The seat of that car, at the car's own scale.
 
+#include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
 
 #include <glm/vec3.hpp>
@@ -13,6 +14,8 @@ namespace tevak2 {
 class Dimension;
 struct Entity;
 
+// The car's input for what the boss asks: the brake backs it up.
+CarInput bossCarInput(const EntityManager::ZuvovozCarInput& asked);
 bool stepBossCar(Entity& boss, const CarInput& input, const Dimension& d, float dt);
 // The same over any world probe (a check's hand-built world).
 bool stepBossCar(Entity& boss, const CarInput& input, const VehicleWorldProbe& probe, float dt);

@@ -56,12 +56,7 @@ DimHookGame sessionHookGame(ClientWorldRefs& s, DimId id)
         openPouch(*pouch, to, manager, entity, stack);
     };
     game.driveBossCar = [](Entity& boss, const EntityManager::ZuvovozCarInput& in, const Dimension& d, float dt) {
-        CarInput car;
-        car.steer = in.steer;
-        car.throttle = in.forward;
-        car.handbrake = in.handbrake;
-        car.nitro = in.boost;
-        return stepBossCar(boss, car, d, dt);
+        return stepBossCar(boss, bossCarInput(in), d, dt);
     };
     game.bossCarSeat = [](const Entity& boss) { return bossCarSeat(boss); };
     return game;

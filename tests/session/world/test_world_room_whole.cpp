@@ -195,12 +195,14 @@ TEST(BossCarWhole, TheBossDrivesItsCarThroughTheSessionsHooks)
             SCOPED_TRACE(wholeFmt("frame %.0f", frame));
             EntityManager::ZuvovozCarInput in;
             in.forward = frame < 30;
+            in.reverse = frame >= 33;
             in.steer = frame < 10 ? 0.0f : frame < 20 ? 1.0f : -0.6f;
             in.handbrake = frame >= 25 && frame < 28;
             in.boost = frame >= 5 && frame < 15;
             CarInput asked;
             asked.steer = in.steer;
             asked.throttle = in.forward;
+            asked.brake = in.reverse;
             asked.handbrake = in.handbrake;
             asked.nitro = in.boost;
             Car want = bossCarOf(boss);
