@@ -200,12 +200,15 @@ TEST(JadeRecipeRuns, EveryCatalogueRowFromItsInputsAndOneShort)
                 if (!runs) {
                     EXPECT_TRUE(out.empty());
                 } else if (type == BlockId::TreeGrowthTerrarium) {
-                    // Logs 4-8 first, then the fruit and leaves of the seed's own amounts.
-                    ASSERT_FALSE(out.empty());
-                    EXPECT_EQ(out[0].first, row.output);
-                    EXPECT_GE(out[0].second, 4);
-                    EXPECT_LE(out[0].second, 8);
-                    EXPECT_EQ(out.size(), r == 0 ? 2u : 3u);
+                    // The amounts of the position's hash with empty outputs, worked by hand:
+                    // logs 4, fruit 4, leaves 20.
+                    const auto named = [](const char* n) { return ItemRegistry::byName(n); };
+                    const std::vector<std::pair<ItemId, int>> grown =
+                        r == 0 ? std::vector<std::pair<ItemId, int>>{{named("sakura_log"), 4}, {named("berry"), 4}}
+                               : std::vector<std::pair<ItemId, int>>{{named("goldwood_log"), 4},
+                                                                     {named("golden_apple"), 4},
+                                                                     {named("goldwood_leaves"), 20}};
+                    EXPECT_EQ(out, grown);
                 } else {
                     EXPECT_EQ(out, product);
                 }
@@ -1213,6 +1216,48 @@ TEST(JadeRecipeRuns, HubCommandsAndTheMovingCycle)
         EXPECT_EQ(cs.at(hub)[JadeMachines::kProgressSlot].count, t % 20);
     }
     EXPECT_EQ(vaults.count(hub, items::SiliconChunk), 0);
+    // Commands for a member are carried out on the next call, mirrored into the
+    // machine's slots 23 (name) and 24 (order: bit 0 active, bit 2 claimed).
+    struct Applied {
+        JadeMachines::HubCommandType type;
+        int recipe, amount;
+        const char* name;
+        bool active;
+        uint8_t mirrorFlags;
+        int amountAfter;
+    };
+    const Applied applied[] = {
+        {JadeMachines::HubCommandType::SetOrder, 0, 3, "", true, 5, 3},
+        {JadeMachines::HubCommandType::Rename, 0, 1, "PRESS", true, 5, 3},
+        {JadeMachines::HubCommandType::CancelOrder, 0, 1, "", false, 4, 3},
+    };
+    for (const Applied& c : applied) {
+        SCOPED_TRACE("command " + std::to_string(static_cast<int>(c.type)));
+        MachineSlots::setState(cs.at(chips)[JadeMachines::kProgressSlot], 9);
+        JadeMachines::queueHubCommand(cs.at(hub).data(), c.type, chips.x, chips.y, chips.z, c.recipe, c.amount, false,
+                                      c.name);
+        EXPECT_TRUE(JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub)));
+        EXPECT_EQ(cs.at(hub)[25].id, ITEM_NONE);
+        EXPECT_EQ(cs.at(hub)[26].id, ITEM_NONE);
+        const JadeMachines::MachineOrder o = JadeMachines::machineOrder(vaults, hub, chips);
+        EXPECT_TRUE(o.configured);
+        EXPECT_EQ(o.active, c.active);
+        EXPECT_EQ(o.amount, c.amountAfter);
+        const ItemStack& mirror = cs.at(chips)[JadeMachines::kOutputLimitSlot];
+        if (c.type != JadeMachines::HubCommandType::Rename) {
+            EXPECT_EQ(mirror.caged.type, 254);
+            EXPECT_EQ(mirror.caged.flags, c.mirrorFlags);
+            EXPECT_EQ(static_cast<int>(mirror.caged.familyId), c.amountAfter);
+        }
+        // Only a cancel drops the cycle's progress.
+        EXPECT_EQ(cs.at(chips)[JadeMachines::kProgressSlot].count,
+                  c.type == JadeMachines::HubCommandType::CancelOrder ? 0 : 9);
+    }
+    const AutomationVaultStore::MachineControl* named = vaults.control(hub, chips);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->name, "PRESS");
+    EXPECT_EQ(cs.at(chips)[JadeMachines::kBatteryModeSlot].caged.type, 253) << "the name mirror";
+    EXPECT_EQ(cs.at(chips)[JadeMachines::kBatteryModeSlot].caged.flags, 'P');
     vaults.setOrder(hub, chips, 0, 1, false);
     vaults.setOrder({9, 64, 9}, {8, 64, 8}, 0, 1, false);
     vaults.add({5, 64, 5}, items::Rubber, 1);
