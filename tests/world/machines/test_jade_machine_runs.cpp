@@ -111,6 +111,75 @@ std::vector<std::pair<ItemId, int>> outputsOf(const JadeMachines::Slots& s)
     return out;
 }
 
+// One catalogue row run from exactly its inputs, then with each input one short,
+// then asked for by a hub order of two.
+void runCatalogueRow(BlockId type, const Summary& row, size_t r, int ticks, bool runs, int limit)
+{
+    const int perTick = JadeMachines::recipeElenPerTick(type);
+    const std::vector<std::pair<ItemId, int>> product{{row.output, row.outputCount}};
+    {
+        World w;
+        groundFor(w, type);
+        ContainerStore cs;
+        JadeMachines::Slots s = loaded(type, row, -1);
+        const JadeMachines::Slots before = s;
+        const MachineRun run = runUntilProduced(w, cs, type, s, nullptr, limit);
+        EXPECT_EQ(run.ticks, runs ? ticks : -1);
+        EXPECT_EQ(run.running, runs ? ticks : 0);
+        EXPECT_EQ(run.used, runs ? int64_t{ticks} * perTick : 0);
+        EXPECT_EQ(s[JadeMachines::kProgressSlot].count, 0);
+        for (int i = 0; i < 10; ++i) {
+            const ItemStack& in = s[static_cast<size_t>(i)];
+            // The drill's pickaxe is a tool it keeps; every other input is used up.
+            const bool kept = !runs || (type == BlockId::OreMiningDrill && i == 0);
+            EXPECT_EQ(in.count, kept ? before[static_cast<size_t>(i)].count : 0) << "input slot " << i;
+        }
+        const auto out = outputsOf(s);
+        if (!runs) {
+            EXPECT_TRUE(out.empty());
+        } else if (type == BlockId::TreeGrowthTerrarium) {
+            // The amounts of the position's hash with empty outputs, worked by hand:
+            // logs 4, fruit 4, leaves 20.
+            const auto named = [](const char* n) { return ItemRegistry::byName(n); };
+            const std::vector<std::pair<ItemId, int>> grown =
+                r == 0 ? std::vector<std::pair<ItemId, int>>{{named("sakura_log"), 4}, {named("berry"), 4}}
+                       : std::vector<std::pair<ItemId, int>>{{named("goldwood_log"), 4},
+                                                             {named("golden_apple"), 4},
+                                                             {named("goldwood_leaves"), 20}};
+            EXPECT_EQ(out, grown);
+        } else {
+            EXPECT_EQ(out, product);
+        }
+    }
+    for (size_t i = 0; i < row.inputs.size(); ++i) {
+        World w;
+        groundFor(w, type);
+        ContainerStore cs;
+        JadeMachines::Slots s = loaded(type, row, static_cast<int>(i));
+        const MachineRun run = runUntilProduced(w, cs, type, s, nullptr, limit);
+        EXPECT_EQ(run.ticks, -1) << "input " << i << " one short";
+        EXPECT_EQ(run.running, 0) << "input " << i << " one short";
+        EXPECT_TRUE(outputsOf(s).empty()) << "input " << i << " one short";
+    }
+    {
+        World w;
+        groundFor(w, type);
+        ContainerStore cs;
+        AutomationVaultStore vaults;
+        vaults.setOrder(kHub, kAt, static_cast<int>(r), 2, false);
+        JadeMachines::Slots s = loaded(type, row, -1);
+        const MachineRun run = runUntilProduced(w, cs, type, s, &vaults, limit);
+        const AutomationVaultStore::MachineControl* c = vaults.control(kHub, kAt);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(run.ticks, runs ? ticks : -1) << "ordered";
+        EXPECT_EQ(c->completed, runs ? 1 : 0) << "ordered";
+        EXPECT_TRUE(c->active) << "one of two made";
+        // An order makes the row's own product and amount, the terrarium's fixed logs too.
+        const std::vector<std::pair<ItemId, int>> nothing;
+        EXPECT_EQ(outputsOf(s), runs ? product : nothing) << "ordered";
+    }
+}
+
 // Every processor's every listed recipe, loaded with exactly its inputs and
 // run with a full store of elen; then each input one short, and the same row
 // asked for by a hub order. A cycle takes the machine's ticks at its elen a
@@ -178,68 +247,7 @@ TEST(JadeRecipeRuns, EveryCatalogueRowFromItsInputsAndOneShort)
                     EXPECT_LT(catalog[r - 1].inputs[0].first, row.inputs[0].first) << "ascending item id";
                 }
             }
-            const std::vector<std::pair<ItemId, int>> product{{row.output, row.outputCount}};
-            {
-                World w;
-                groundFor(w, type);
-                ContainerStore cs;
-                JadeMachines::Slots s = loaded(type, row, -1);
-                const JadeMachines::Slots before = s;
-                const MachineRun run = runUntilProduced(w, cs, type, s, nullptr, limit);
-                EXPECT_EQ(run.ticks, runs ? ticks : -1);
-                EXPECT_EQ(run.running, runs ? ticks : 0);
-                EXPECT_EQ(run.used, runs ? int64_t{ticks} * perTick : 0);
-                EXPECT_EQ(s[JadeMachines::kProgressSlot].count, 0);
-                for (int i = 0; i < 10; ++i) {
-                    const ItemStack& in = s[static_cast<size_t>(i)];
-                    // The drill's pickaxe is a tool it keeps; every other input is used up.
-                    const bool kept = !runs || (type == BlockId::OreMiningDrill && i == 0);
-                    EXPECT_EQ(in.count, kept ? before[static_cast<size_t>(i)].count : 0) << "input slot " << i;
-                }
-                const auto out = outputsOf(s);
-                if (!runs) {
-                    EXPECT_TRUE(out.empty());
-                } else if (type == BlockId::TreeGrowthTerrarium) {
-                    // The amounts of the position's hash with empty outputs, worked by hand:
-                    // logs 4, fruit 4, leaves 20.
-                    const auto named = [](const char* n) { return ItemRegistry::byName(n); };
-                    const std::vector<std::pair<ItemId, int>> grown =
-                        r == 0 ? std::vector<std::pair<ItemId, int>>{{named("sakura_log"), 4}, {named("berry"), 4}}
-                               : std::vector<std::pair<ItemId, int>>{{named("goldwood_log"), 4},
-                                                                     {named("golden_apple"), 4},
-                                                                     {named("goldwood_leaves"), 20}};
-                    EXPECT_EQ(out, grown);
-                } else {
-                    EXPECT_EQ(out, product);
-                }
-            }
-            for (size_t i = 0; i < row.inputs.size(); ++i) {
-                World w;
-                groundFor(w, type);
-                ContainerStore cs;
-                JadeMachines::Slots s = loaded(type, row, static_cast<int>(i));
-                const MachineRun run = runUntilProduced(w, cs, type, s, nullptr, limit);
-                EXPECT_EQ(run.ticks, -1) << "input " << i << " one short";
-                EXPECT_EQ(run.running, 0) << "input " << i << " one short";
-                EXPECT_TRUE(outputsOf(s).empty()) << "input " << i << " one short";
-            }
-            {
-                World w;
-                groundFor(w, type);
-                ContainerStore cs;
-                AutomationVaultStore vaults;
-                vaults.setOrder(kHub, kAt, static_cast<int>(r), 2, false);
-                JadeMachines::Slots s = loaded(type, row, -1);
-                const MachineRun run = runUntilProduced(w, cs, type, s, &vaults, limit);
-                const AutomationVaultStore::MachineControl* c = vaults.control(kHub, kAt);
-                ASSERT_NE(c, nullptr);
-                EXPECT_EQ(run.ticks, runs ? ticks : -1) << "ordered";
-                EXPECT_EQ(c->completed, runs ? 1 : 0) << "ordered";
-                EXPECT_TRUE(c->active) << "one of two made";
-                // An order makes the row's own product and amount, the terrarium's fixed logs too.
-                const std::vector<std::pair<ItemId, int>> nothing;
-                EXPECT_EQ(outputsOf(s), runs ? product : nothing) << "ordered";
-            }
+            runCatalogueRow(type, row, r, ticks, runs, limit);
         }
     }
 }
@@ -521,6 +529,126 @@ void expectNodeColours()
             }
 }
 
+// A wire run with no source is dead; machines 48 cells off on an axis are
+// in, 49 out; a focus on a bare wire or on nothing finds no node.
+void expectScanBoxEdges()
+{
+    const ItemId oil = itemOfBlock(BlockId::OilBlock);
+    constexpr auto unwired = static_cast<uint8_t>(TechScan::MachineState::Unwired);
+    {
+        World w;
+        ContainerStore cs;
+        for (int x = 10; x <= 12; ++x)
+            w.setBlock(x, 64, 0, BlockId::Wire);
+        w.setBlock(13, 64, 0, BlockId::Refinery);
+        cs.at({13, 64, 0})[0] = stackOf(oil, 1);
+        for (const glm::ivec3 p : {glm::ivec3{48, 64, 0}, {49, 64, 0}, {0, 112, 0}, {0, 113, 0}, {0, 64, -48},
+                                   {0, 64, -49}}) {
+            w.setBlock(p.x, p.y, p.z, BlockId::ElectricSmelter);
+            cs.at(p);
+        }
+        struct Want {
+            glm::ivec3 pos;
+            uint8_t kind;
+            int total;
+        };
+        // Cables walked from the refinery's side, then the machines by (y, x, z).
+        const Want want[] = {{{12, 64, 0}, 0, 1},   {{11, 64, 0}, 0, 1},  {{10, 64, 0}, 0, 1}, {{0, 64, -48}, 2, 100},
+                             {{13, 64, 0}, 2, 80}, {{48, 64, 0}, 2, 100}, {{0, 112, 0}, 2, 100}};
+        for (const glm::ivec3 focus : {glm::ivec3{11, 64, 0}, glm::ivec3{INT_MIN, 0, 0}}) {
+            SCOPED_TRACE("focus x " + std::to_string(focus.x));
+            const TechScan::ScanResult r = TechScan::scan(w, cs, {0, 64, 0}, focus);
+            EXPECT_EQ(r.sources, 0);
+            EXPECT_EQ(r.machines, 4);
+            EXPECT_EQ(r.unwired, 4);
+            EXPECT_EQ(r.running, 0);
+            EXPECT_EQ(r.starved, 0);
+            EXPECT_EQ(r.deadWire, 3);
+            EXPECT_EQ(r.focus, -1);
+            ASSERT_EQ(r.nodes.size(), std::size(want));
+            for (size_t i = 0; i < std::size(want); ++i) {
+                EXPECT_EQ(r.nodes[i].pos, want[i].pos) << "node " << i;
+                EXPECT_EQ(r.nodes[i].kind, want[i].kind) << "node " << i;
+                EXPECT_EQ(r.nodes[i].state, unwired) << "node " << i;
+                EXPECT_FALSE(r.nodes[i].live) << "node " << i;
+                EXPECT_EQ(r.nodes[i].total, want[i].total) << "node " << i;
+            }
+        }
+    }
+}
+
+// Bores from a derrick read 64 cells down and never below y 1; oil is put
+// at the row named and the one under it.
+void expectBoreReach()
+{
+    struct BoreCase {
+        int y, oilY;
+        bool hit;
+        size_t oil, shaft;
+        int last; // the lowest dry cell
+    };
+    const BoreCase bores[] = {
+        {70, 69, true, 2, 0, 0},  {70, 6, true, 1, 63, 7},  {70, 5, false, 0, 64, 6}, {70, 1, false, 0, 64, 6},
+        {70, 0, false, 0, 64, 6}, {30, 29, true, 2, 0, 0},  {30, -34, false, 0, 29, 1}, {30, -35, false, 0, 29, 1},
+        {30, 1, true, 1, 28, 2},  {30, 0, false, 0, 29, 1}, {10, 9, true, 2, 0, 0},   {10, -54, false, 0, 9, 1},
+        {10, -55, false, 0, 9, 1}, {10, 1, true, 1, 8, 2},  {10, 0, false, 0, 9, 1},
+    };
+    for (const BoreCase& c : bores) {
+        SCOPED_TRACE("bore from " + std::to_string(c.y) + " oil at " + std::to_string(c.oilY));
+        World w;
+        if (c.oilY >= 0)
+            w.setBlock(5, c.oilY, 5, BlockId::OilBlock);
+        w.setBlock(5, c.oilY - 1, 5, BlockId::OilBlock);
+        const TechScan::BoreResult b = TechScan::bore(w, {5, c.y, 5});
+        EXPECT_EQ(b.hit, c.hit);
+        EXPECT_EQ(b.oil.size(), c.oil);
+        ASSERT_EQ(b.bore.size(), c.shaft);
+        if (!b.bore.empty()) {
+            EXPECT_EQ(b.bore.front().y, c.y - 1) << "the shaft starts under the derrick";
+            EXPECT_EQ(b.bore.back().y, c.last);
+        }
+    }
+}
+
+// A rig of one source, one wire (when wired) and one machine as the scan reports it.
+void expectScannedRig(const TechScan::ScanResult& r, bool wired, int sourceElen, uint8_t state, int elen, int cycle)
+{
+    const glm::ivec3 gen{0, 64, 0}, wire{1, 64, 0}, machine{2, 64, 0};
+    constexpr auto running = static_cast<uint8_t>(TechScan::MachineState::Running);
+    constexpr auto unwired = static_cast<uint8_t>(TechScan::MachineState::Unwired);
+    constexpr auto starved = static_cast<uint8_t>(TechScan::MachineState::Starved);
+    // A wired rig lists the cable, then the source, then the machine.
+    ASSERT_EQ(r.nodes.size(), wired ? 3u : 2u);
+    const size_t at = wired ? 2 : 1;
+    if (wired) {
+        EXPECT_EQ(r.nodes[0].pos, wire);
+        EXPECT_EQ(r.nodes[0].kind, 0);
+        EXPECT_EQ(r.nodes[0].live, sourceElen > 0) << "a cable is live while its source holds elen";
+    }
+    const TechScan::Node& src = r.nodes[at - 1];
+    EXPECT_EQ(src.pos, gen);
+    EXPECT_EQ(src.kind, 1);
+    EXPECT_EQ(src.live, sourceElen > 0);
+    EXPECT_EQ(src.elen, sourceElen);
+    EXPECT_EQ(src.progress, 0);
+    EXPECT_EQ(src.total, 1);
+    const TechScan::Node& n = r.nodes[at];
+    EXPECT_EQ(n.pos, machine);
+    EXPECT_EQ(n.kind, 2);
+    EXPECT_EQ(n.state, state);
+    EXPECT_EQ(n.live, state == running);
+    EXPECT_EQ(n.elen, elen);
+    EXPECT_EQ(n.progress, 7);
+    EXPECT_EQ(n.total, cycle);
+    EXPECT_EQ(r.sources, 1);
+    EXPECT_EQ(r.machines, 1);
+    EXPECT_EQ(r.running, state == running ? 1 : 0);
+    EXPECT_EQ(r.unwired, state == unwired ? 1 : 0);
+    EXPECT_EQ(r.starved, state == starved ? 1 : 0);
+    EXPECT_EQ(r.deadWire, 0);
+    EXPECT_EQ(r.focus, static_cast<int>(at));
+}
+
 // One source, one wire and one machine of each powered kind, in every state
 // the scan can tell: each input, each way the output may block, the elen at
 // and one under a tick's cost; then the scan box's edges, the focus, the
@@ -601,110 +729,11 @@ TEST(JadeRecipeRuns, TechScanOfEveryPoweredKindInEveryState)
             m[5] = stackOf(MachineSlots::kStateMarker, 7);
             const int elen = c.elen == -1 ? k.perTick : c.elen == -2 ? k.perTick - 1 : c.elen;
             PowerGrid::setElen(m, elen);
-            const TechScan::ScanResult r = TechScan::scan(w, cs, gen, machine);
             const uint8_t state = k.block == BlockId::OilDerrick ? c.derrickState : c.state;
-            // A wired rig lists the cable, then the source, then the machine.
-            ASSERT_EQ(r.nodes.size(), c.wired ? 3u : 2u);
-            const size_t at = c.wired ? 2 : 1;
-            if (c.wired) {
-                EXPECT_EQ(r.nodes[0].pos, wire);
-                EXPECT_EQ(r.nodes[0].kind, 0);
-                EXPECT_EQ(r.nodes[0].live, c.sourceElen > 0) << "a cable is live while its source holds elen";
-            }
-            const TechScan::Node& src = r.nodes[at - 1];
-            EXPECT_EQ(src.pos, gen);
-            EXPECT_EQ(src.kind, 1);
-            EXPECT_EQ(src.live, c.sourceElen > 0);
-            EXPECT_EQ(src.elen, c.sourceElen);
-            EXPECT_EQ(src.progress, 0);
-            EXPECT_EQ(src.total, 1);
-            const TechScan::Node& n = r.nodes[at];
-            EXPECT_EQ(n.pos, machine);
-            EXPECT_EQ(n.kind, 2);
-            EXPECT_EQ(n.state, state);
-            EXPECT_EQ(n.live, state == Running);
-            EXPECT_EQ(n.elen, elen);
-            EXPECT_EQ(n.progress, 7);
-            EXPECT_EQ(n.total, k.cycle);
-            EXPECT_EQ(r.sources, 1);
-            EXPECT_EQ(r.machines, 1);
-            EXPECT_EQ(r.running, state == Running ? 1 : 0);
-            EXPECT_EQ(r.unwired, state == Unwired ? 1 : 0);
-            EXPECT_EQ(r.starved, state == Starved ? 1 : 0);
-            EXPECT_EQ(r.deadWire, 0);
-            EXPECT_EQ(r.focus, static_cast<int>(at));
+            expectScannedRig(TechScan::scan(w, cs, gen, machine), c.wired, c.sourceElen, state, elen, k.cycle);
         }
-    // A wire run with no source is dead; machines 48 cells off on an axis are
-    // in, 49 out; a focus on a bare wire or on nothing finds no node.
-    {
-        World w;
-        ContainerStore cs;
-        for (int x = 10; x <= 12; ++x)
-            w.setBlock(x, 64, 0, BlockId::Wire);
-        w.setBlock(13, 64, 0, BlockId::Refinery);
-        cs.at({13, 64, 0})[0] = stackOf(oil, 1);
-        for (const glm::ivec3 p : {glm::ivec3{48, 64, 0}, {49, 64, 0}, {0, 112, 0}, {0, 113, 0}, {0, 64, -48},
-                                   {0, 64, -49}}) {
-            w.setBlock(p.x, p.y, p.z, BlockId::ElectricSmelter);
-            cs.at(p);
-        }
-        struct Want {
-            glm::ivec3 pos;
-            uint8_t kind;
-            int total;
-        };
-        // Cables walked from the refinery's side, then the machines by (y, x, z).
-        const Want want[] = {{{12, 64, 0}, 0, 1},   {{11, 64, 0}, 0, 1},  {{10, 64, 0}, 0, 1}, {{0, 64, -48}, 2, 100},
-                             {{13, 64, 0}, 2, 80}, {{48, 64, 0}, 2, 100}, {{0, 112, 0}, 2, 100}};
-        for (const glm::ivec3 focus : {glm::ivec3{11, 64, 0}, glm::ivec3{INT_MIN, 0, 0}}) {
-            SCOPED_TRACE("focus x " + std::to_string(focus.x));
-            const TechScan::ScanResult r = TechScan::scan(w, cs, {0, 64, 0}, focus);
-            EXPECT_EQ(r.sources, 0);
-            EXPECT_EQ(r.machines, 4);
-            EXPECT_EQ(r.unwired, 4);
-            EXPECT_EQ(r.running, 0);
-            EXPECT_EQ(r.starved, 0);
-            EXPECT_EQ(r.deadWire, 3);
-            EXPECT_EQ(r.focus, -1);
-            ASSERT_EQ(r.nodes.size(), std::size(want));
-            for (size_t i = 0; i < std::size(want); ++i) {
-                EXPECT_EQ(r.nodes[i].pos, want[i].pos) << "node " << i;
-                EXPECT_EQ(r.nodes[i].kind, want[i].kind) << "node " << i;
-                EXPECT_EQ(r.nodes[i].state, Unwired) << "node " << i;
-                EXPECT_FALSE(r.nodes[i].live) << "node " << i;
-                EXPECT_EQ(r.nodes[i].total, want[i].total) << "node " << i;
-            }
-        }
-    }
-    // Bores from a derrick read 64 cells down and never below y 1; oil is put
-    // at the row named and the one under it.
-    struct BoreCase {
-        int y, oilY;
-        bool hit;
-        size_t oil, shaft;
-        int last; // the lowest dry cell
-    };
-    const BoreCase bores[] = {
-        {70, 69, true, 2, 0, 0},  {70, 6, true, 1, 63, 7},  {70, 5, false, 0, 64, 6}, {70, 1, false, 0, 64, 6},
-        {70, 0, false, 0, 64, 6}, {30, 29, true, 2, 0, 0},  {30, -34, false, 0, 29, 1}, {30, -35, false, 0, 29, 1},
-        {30, 1, true, 1, 28, 2},  {30, 0, false, 0, 29, 1}, {10, 9, true, 2, 0, 0},   {10, -54, false, 0, 9, 1},
-        {10, -55, false, 0, 9, 1}, {10, 1, true, 1, 8, 2},  {10, 0, false, 0, 9, 1},
-    };
-    for (const BoreCase& c : bores) {
-        SCOPED_TRACE("bore from " + std::to_string(c.y) + " oil at " + std::to_string(c.oilY));
-        World w;
-        if (c.oilY >= 0)
-            w.setBlock(5, c.oilY, 5, BlockId::OilBlock);
-        w.setBlock(5, c.oilY - 1, 5, BlockId::OilBlock);
-        const TechScan::BoreResult b = TechScan::bore(w, {5, c.y, 5});
-        EXPECT_EQ(b.hit, c.hit);
-        EXPECT_EQ(b.oil.size(), c.oil);
-        ASSERT_EQ(b.bore.size(), c.shaft);
-        if (!b.bore.empty()) {
-            EXPECT_EQ(b.bore.front().y, c.y - 1) << "the shaft starts under the derrick";
-            EXPECT_EQ(b.bore.back().y, c.last);
-        }
-    }
+    expectScanBoxEdges();
+    expectBoreReach();
     expectNodeColours();
 }
 
@@ -879,7 +908,8 @@ TEST(JadeRecipeRuns, EveryHubMemberFedEveryItemAndCollected)
             vaults.remove(hub, static_cast<uint16_t>(item), 3);
             const bool want = isMember && (takes[static_cast<size_t>(item)] ||
                                            (f.rule && f.rule(static_cast<ItemId>(item))));
-            EXPECT_EQ(slot, want ? f.slot : -1) << "item " << item << " " << ItemRegistry::get(static_cast<ItemId>(item)).name;
+            EXPECT_EQ(slot, want ? f.slot : -1)
+                << "item " << item << " " << ItemRegistry::get(static_cast<ItemId>(item)).name;
             fedItems += slot >= 0 ? 1 : 0;
         }
         if (f.slot >= 0) {
@@ -942,6 +972,60 @@ std::string ownCounts(int lo, int hi)
     for (int i = lo; i <= hi; ++i)
         t += " " + std::to_string(i) + "x" + std::to_string(i);
     return t;
+}
+
+// The shown page of a hub: 43 kinds and what the first sync takes in make
+// three pages of 20; edits between syncs reach the vault.
+void expectShownPages(AutomationVaultStore& v, const glm::ivec3& b)
+{
+    std::vector<AutomationVaultStore::Entry> stock;
+    for (uint16_t id = 1; id <= 43; ++id)
+        stock.push_back({id, id == 7 ? int64_t{100000} : int64_t{id}});
+    stock.push_back({ITEM_NONE, 4});
+    stock.push_back({50, 0});
+    v.setEntries(b, stock);
+    EXPECT_TRUE(v.controls(b).empty()) << "new entries drop the controls";
+    std::array<ItemStack, 27> slots{};
+    slots[0] = stackOf(items::Rubber, 2); // on the page before the first sync: goes in
+    slots[3] = stackOf(items::AnimalCage, 1);
+    slots[3].caged.type = 1; // a caged animal never goes in
+    const auto page = [&](const char* what, int want, int wantShown, const std::string& wantEntries) {
+        SCOPED_TRACE(what);
+        int shown = -1, count = -1;
+        v.syncVisiblePage(b, slots, want, shown, count);
+        const std::vector<AutomationVaultStore::Entry> e = v.entries(b);
+        EXPECT_EQ(entriesText(e), wantEntries);
+        EXPECT_EQ(count, static_cast<int>((e.size() + 19) / 20));
+        EXPECT_EQ(shown, wantShown);
+        // Each slot shows the page's next kind, at most one full stack of it.
+        for (size_t i = 0; i < 20; ++i) {
+            const size_t at = static_cast<size_t>(wantShown) * 20 + i;
+            const ItemId id = at < e.size() ? e[at].item : ITEM_NONE;
+            const int64_t n = at < e.size() ? std::min<int64_t>(e[at].count, ItemRegistry::get(id).maxStack) : 0;
+            EXPECT_EQ(slots[i].id, id) << "slot " << i;
+            EXPECT_EQ(slots[i].count, n) << "slot " << i;
+        }
+    };
+    const std::string high = ownCounts(8, 41) + " 43x43";
+    page("first", 0, 0, ownCounts(1, 6) + " 7x100000" + ownCounts(8, 43) + " 591x2");
+    slots[1].count += 5;
+    slots[2].count -= 1;
+    slots[4] = ItemStack();
+    slots[5] = stackOf(items::Diamond, 3);
+    page("edited", 1, 1, " 1x1 2x7 3x2 4x4 7x100000" + ownCounts(8, 43) + " 453x3 591x2");
+    slots[19].count = 0;
+    page("emptied last, asked past the end", 9, 2, " 1x1 2x7 3x2 4x4 7x100000" + high + " 453x3 591x2");
+    page("asked below the first", -4, 0, " 1x1 2x7 3x2 4x4 7x100000" + high + " 453x3 591x2");
+    std::array<ItemStack, 27> adopted{};
+    adopted[0] = stackOf(2, 9);
+    v.adoptShownPage(b, adopted);
+    slots = adopted;
+    slots[0].count = 4;
+    page("after adopting, only the change from the adopted page counts", 0, 0,
+         " 1x1 2x2 3x2 4x4 7x100000" + high + " 453x3 591x2");
+    v.adoptShownPage({77, 0, 0}, adopted);
+    EXPECT_EQ(entriesText(v.entries(b)), " 1x1 2x2 3x2 4x4 7x100000" + high + " 453x3 591x2");
+    EXPECT_TRUE(v.entries({77, 0, 0}).empty());
 }
 
 // A script of vault and order steps over two hubs sharing machines, each
@@ -1014,56 +1098,8 @@ TEST(JadeRecipeRuns, VaultScriptOverTwoHubs)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(owner, a) << "of two hubs holding m1, the smaller key";
 
-    // The shown page: 43 kinds and what the first sync takes in make three pages of 20.
-    std::vector<AutomationVaultStore::Entry> stock;
-    for (uint16_t id = 1; id <= 43; ++id)
-        stock.push_back({id, id == 7 ? int64_t{100000} : int64_t{id}});
-    stock.push_back({ITEM_NONE, 4});
-    stock.push_back({50, 0});
-    v.setEntries(b, stock);
-    EXPECT_TRUE(v.controls(b).empty()) << "new entries drop the controls";
-    std::array<ItemStack, 27> slots{};
-    slots[0] = stackOf(items::Rubber, 2); // on the page before the first sync: goes in
-    slots[3] = stackOf(items::AnimalCage, 1);
-    slots[3].caged.type = 1; // a caged animal never goes in
-    const auto page = [&](const char* what, int want, int wantShown, const std::string& wantEntries) {
-        SCOPED_TRACE(what);
-        int shown = -1, count = -1;
-        v.syncVisiblePage(b, slots, want, shown, count);
-        const std::vector<AutomationVaultStore::Entry> e = v.entries(b);
-        EXPECT_EQ(entriesText(e), wantEntries);
-        EXPECT_EQ(count, static_cast<int>((e.size() + 19) / 20));
-        EXPECT_EQ(shown, wantShown);
-        // Each slot shows the page's next kind, at most one full stack of it.
-        for (size_t i = 0; i < 20; ++i) {
-            const size_t at = static_cast<size_t>(wantShown) * 20 + i;
-            const ItemId id = at < e.size() ? e[at].item : ITEM_NONE;
-            const int64_t n = at < e.size() ? std::min<int64_t>(e[at].count, ItemRegistry::get(id).maxStack) : 0;
-            EXPECT_EQ(slots[i].id, id) << "slot " << i;
-            EXPECT_EQ(slots[i].count, n) << "slot " << i;
-        }
-    };
-    const std::string high = ownCounts(8, 41) + " 43x43";
-    page("first", 0, 0, ownCounts(1, 6) + " 7x100000" + ownCounts(8, 43) + " 591x2");
-    slots[1].count += 5;
-    slots[2].count -= 1;
-    slots[4] = ItemStack();
-    slots[5] = stackOf(items::Diamond, 3);
-    page("edited", 1, 1, " 1x1 2x7 3x2 4x4 7x100000" + ownCounts(8, 43) + " 453x3 591x2");
-    slots[19].count = 0;
-    page("emptied last, asked past the end", 9, 2, " 1x1 2x7 3x2 4x4 7x100000" + high + " 453x3 591x2");
-    page("asked below the first", -4, 0, " 1x1 2x7 3x2 4x4 7x100000" + high + " 453x3 591x2");
-    std::array<ItemStack, 27> adopted{};
-    adopted[0] = stackOf(2, 9);
-    v.adoptShownPage(b, adopted);
-    slots = adopted;
-    slots[0].count = 4;
-    page("after adopting, only the change from the adopted page counts", 0, 0,
-         " 1x1 2x2 3x2 4x4 7x100000" + high + " 453x3 591x2");
-    v.adoptShownPage({77, 0, 0}, adopted);
-    EXPECT_EQ(vaultText(v, a), "[1]" + onA) << "adopted on an unknown hub";
-    EXPECT_EQ(entriesText(v.entries(b)), " 1x1 2x2 3x2 4x4 7x100000" + high + " 453x3 591x2");
-    EXPECT_TRUE(v.entries({77, 0, 0}).empty());
+    expectShownPages(v, b);
+    EXPECT_EQ(vaultText(v, a), "[1]" + onA) << "paging b leaves a alone";
 }
 
 // Each item in a combustion chamber's fuel slot: a fuel of burn time N is
@@ -1134,23 +1170,10 @@ TEST(JadeRecipeRuns, FacingForEveryViewDirection)
     EXPECT_EQ(JadeMachines::facingForView({-0.0f, -1.0f, -0.0f}), 0) << "straight down, signed zeros";
 }
 
-// The hub's command slots for each command kind, an unknown kind left alone,
-// a command for a machine off the network dropped, the twenty-tick cycle and
-// its changed flag, and the vaults holding controls.
-TEST(JadeRecipeRuns, HubCommandsAndTheMovingCycle)
+// What each command kind writes into the hub's slots 25 and 26: the recipe
+// kept to 0-254 and the amount to 1-1,000,000; only a rename carries a name.
+void expectCommandCarriers()
 {
-    BlockRegistry::init();
-    Crafting::init();
-    World w;
-    ContainerStore cs;
-    AutomationVaultStore vaults;
-    const glm::ivec3 hub{0, 64, 0}, chips{2, 64, 0};
-    w.setBlock(hub.x, hub.y, hub.z, BlockId::MachineManagementHub);
-    w.setBlock(1, 64, 0, BlockId::ItemTransferWire);
-    w.setBlock(chips.x, chips.y, chips.z, BlockId::ChipManufacturer);
-    cs.at(hub);
-    cs.at(chips);
-    // The recipe is kept to 0-254 and the amount to 1-1,000,000; only a rename carries a name.
     struct Command {
         int kind, recipe, amount;
         bool repeat;
@@ -1193,31 +1216,13 @@ TEST(JadeRecipeRuns, HubCommandsAndTheMovingCycle)
             EXPECT_EQ(stacks[26].id, ITEM_NONE) << "no name carrier";
         }
     }
-    // An unknown kind stays queued and changes nothing.
-    JadeMachines::queueHubCommand(cs.at(hub).data(), static_cast<JadeMachines::HubCommandType>(4), 2, 64, 0, 0, 1,
-                                  false, "");
-    EXPECT_FALSE(JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub))) << "unknown kind";
-    EXPECT_EQ(cs.at(hub)[25].id, items::AnimalCage) << "unknown kind kept";
-    EXPECT_FALSE(JadeMachines::machineOrder(vaults, hub, chips).configured);
-    cs.at(hub)[25] = ItemStack();
-    // An order for a machine off the network is dropped with its slots emptied.
-    JadeMachines::queueHubCommand(cs.at(hub).data(), JadeMachines::HubCommandType::SetOrder, 9, 64, 9, 0, 1, false,
-                                  "");
-    EXPECT_FALSE(JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub))) << "not a member";
-    EXPECT_EQ(cs.at(hub)[25].id, ITEM_NONE);
-    EXPECT_EQ(vaults.control(hub, {9, 64, 9}), nullptr);
-    // Work happens on every twentieth call: the count before it reaches 19.
-    vaults.add(hub, items::SiliconChunk, 3);
-    for (int t = 3; t <= 42; ++t) {
-        SCOPED_TRACE("call " + std::to_string(t));
-        const bool changed = JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub));
-        EXPECT_EQ(changed, t == 20) << "the chips are fed once";
-        EXPECT_EQ(cs.at(chips)[0].count, t < 20 ? 0 : 3);
-        EXPECT_EQ(cs.at(hub)[JadeMachines::kProgressSlot].count, t % 20);
-    }
-    EXPECT_EQ(vaults.count(hub, items::SiliconChunk), 0);
-    // Commands for a member are carried out on the next call, mirrored into the
-    // machine's slots 23 (name) and 24 (order: bit 0 active, bit 2 claimed).
+}
+
+// Commands for a member are carried out on the next call, mirrored into the
+// machine's slots 23 (name) and 24 (order: bit 0 active, bit 2 claimed).
+void expectAppliedCommands(const World& w, ContainerStore& cs, AutomationVaultStore& vaults, const glm::ivec3& hub,
+                           const glm::ivec3& chips)
+{
     struct Applied {
         JadeMachines::HubCommandType type;
         int recipe, amount;
@@ -1258,6 +1263,49 @@ TEST(JadeRecipeRuns, HubCommandsAndTheMovingCycle)
     EXPECT_EQ(named->name, "PRESS");
     EXPECT_EQ(cs.at(chips)[JadeMachines::kBatteryModeSlot].caged.type, 253) << "the name mirror";
     EXPECT_EQ(cs.at(chips)[JadeMachines::kBatteryModeSlot].caged.flags, 'P');
+}
+
+// The hub's command slots for each command kind, an unknown kind left alone,
+// a command for a machine off the network dropped, the twenty-tick cycle and
+// its changed flag, and the vaults holding controls.
+TEST(JadeRecipeRuns, HubCommandsAndTheMovingCycle)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    World w;
+    ContainerStore cs;
+    AutomationVaultStore vaults;
+    const glm::ivec3 hub{0, 64, 0}, chips{2, 64, 0};
+    w.setBlock(hub.x, hub.y, hub.z, BlockId::MachineManagementHub);
+    w.setBlock(1, 64, 0, BlockId::ItemTransferWire);
+    w.setBlock(chips.x, chips.y, chips.z, BlockId::ChipManufacturer);
+    cs.at(hub);
+    cs.at(chips);
+    expectCommandCarriers();
+    // An unknown kind stays queued and changes nothing.
+    JadeMachines::queueHubCommand(cs.at(hub).data(), static_cast<JadeMachines::HubCommandType>(4), 2, 64, 0, 0, 1,
+                                  false, "");
+    EXPECT_FALSE(JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub))) << "unknown kind";
+    EXPECT_EQ(cs.at(hub)[25].id, items::AnimalCage) << "unknown kind kept";
+    EXPECT_FALSE(JadeMachines::machineOrder(vaults, hub, chips).configured);
+    cs.at(hub)[25] = ItemStack();
+    // An order for a machine off the network is dropped with its slots emptied.
+    JadeMachines::queueHubCommand(cs.at(hub).data(), JadeMachines::HubCommandType::SetOrder, 9, 64, 9, 0, 1, false,
+                                  "");
+    EXPECT_FALSE(JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub))) << "not a member";
+    EXPECT_EQ(cs.at(hub)[25].id, ITEM_NONE);
+    EXPECT_EQ(vaults.control(hub, {9, 64, 9}), nullptr);
+    // Work happens on every twentieth call: the count before it reaches 19.
+    vaults.add(hub, items::SiliconChunk, 3);
+    for (int t = 3; t <= 42; ++t) {
+        SCOPED_TRACE("call " + std::to_string(t));
+        const bool changed = JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub));
+        EXPECT_EQ(changed, t == 20) << "the chips are fed once";
+        EXPECT_EQ(cs.at(chips)[0].count, t < 20 ? 0 : 3);
+        EXPECT_EQ(cs.at(hub)[JadeMachines::kProgressSlot].count, t % 20);
+    }
+    EXPECT_EQ(vaults.count(hub, items::SiliconChunk), 0);
+    expectAppliedCommands(w, cs, vaults, hub, chips);
     vaults.setOrder(hub, chips, 0, 1, false);
     vaults.setOrder({9, 64, 9}, {8, 64, 8}, 0, 1, false);
     vaults.add({5, 64, 5}, items::Rubber, 1);
@@ -1266,7 +1314,8 @@ TEST(JadeRecipeRuns, HubCommandsAndTheMovingCycle)
         owners.push_back({h.x, c.size()});
     });
     std::sort(owners.begin(), owners.end());
-    EXPECT_EQ(owners, (std::vector<std::pair<int, size_t>>{{0, 1}, {9, 1}})) << "a vault of items only holds no controls";
+    EXPECT_EQ(owners, (std::vector<std::pair<int, size_t>>{{0, 1}, {9, 1}}))
+        << "a vault of items only holds no controls";
     JadeMachines::forgetWorld(w);
 }
 
