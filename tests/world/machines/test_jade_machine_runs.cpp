@@ -102,69 +102,154 @@ MachineRun runUntilProduced(World& w, ContainerStore& cs, BlockId type, JadeMach
     return r;
 }
 
+std::vector<std::pair<ItemId, int>> outputsOf(const JadeMachines::Slots& s)
+{
+    std::vector<std::pair<ItemId, int>> out;
+    for (int i = JadeMachines::kOutputFirst; i <= JadeMachines::kOutputLast; ++i)
+        if (s[static_cast<size_t>(i)].count > 0)
+            out.push_back({s[static_cast<size_t>(i)].id, s[static_cast<size_t>(i)].count});
+    return out;
+}
+
+// One catalogue row run from exactly its inputs, then with each input one short,
+// then asked for by a hub order of two.
+void runCatalogueRow(BlockId type, const Summary& row, size_t r, int ticks, bool runs, int limit)
+{
+    const int perTick = JadeMachines::recipeElenPerTick(type);
+    const std::vector<std::pair<ItemId, int>> product{{row.output, row.outputCount}};
+    {
+        World w;
+        groundFor(w, type);
+        ContainerStore cs;
+        JadeMachines::Slots s = loaded(type, row, -1);
+        const JadeMachines::Slots before = s;
+        const MachineRun run = runUntilProduced(w, cs, type, s, nullptr, limit);
+        EXPECT_EQ(run.ticks, runs ? ticks : -1);
+        EXPECT_EQ(run.running, runs ? ticks : 0);
+        EXPECT_EQ(run.used, runs ? int64_t{ticks} * perTick : 0);
+        EXPECT_EQ(s[JadeMachines::kProgressSlot].count, 0);
+        for (int i = 0; i < 10; ++i) {
+            const ItemStack& in = s[static_cast<size_t>(i)];
+            // The drill's pickaxe is a tool it keeps; every other input is used up.
+            const bool kept = !runs || (type == BlockId::OreMiningDrill && i == 0);
+            EXPECT_EQ(in.count, kept ? before[static_cast<size_t>(i)].count : 0) << "input slot " << i;
+        }
+        const auto out = outputsOf(s);
+        if (!runs) {
+            EXPECT_TRUE(out.empty());
+        } else if (type == BlockId::TreeGrowthTerrarium) {
+            // The amounts of the position's hash with empty outputs, worked by hand:
+            // logs 4, fruit 4, leaves 20.
+            const auto named = [](const char* n) { return ItemRegistry::byName(n); };
+            const std::vector<std::pair<ItemId, int>> grown =
+                r == 0 ? std::vector<std::pair<ItemId, int>>{{named("sakura_log"), 4}, {named("berry"), 4}}
+                       : std::vector<std::pair<ItemId, int>>{{named("goldwood_log"), 4},
+                                                             {named("golden_apple"), 4},
+                                                             {named("goldwood_leaves"), 20}};
+            EXPECT_EQ(out, grown);
+        } else {
+            EXPECT_EQ(out, product);
+        }
+    }
+    for (size_t i = 0; i < row.inputs.size(); ++i) {
+        World w;
+        groundFor(w, type);
+        ContainerStore cs;
+        JadeMachines::Slots s = loaded(type, row, static_cast<int>(i));
+        const MachineRun run = runUntilProduced(w, cs, type, s, nullptr, limit);
+        EXPECT_EQ(run.ticks, -1) << "input " << i << " one short";
+        EXPECT_EQ(run.running, 0) << "input " << i << " one short";
+        EXPECT_TRUE(outputsOf(s).empty()) << "input " << i << " one short";
+    }
+    {
+        World w;
+        groundFor(w, type);
+        ContainerStore cs;
+        AutomationVaultStore vaults;
+        vaults.setOrder(kHub, kAt, static_cast<int>(r), 2, false);
+        JadeMachines::Slots s = loaded(type, row, -1);
+        const MachineRun run = runUntilProduced(w, cs, type, s, &vaults, limit);
+        const AutomationVaultStore::MachineControl* c = vaults.control(kHub, kAt);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(run.ticks, runs ? ticks : -1) << "ordered";
+        EXPECT_EQ(c->completed, runs ? 1 : 0) << "ordered";
+        EXPECT_TRUE(c->active) << "one of two made";
+        // An order makes the row's own product and amount, the terrarium's fixed logs too.
+        const std::vector<std::pair<ItemId, int>> nothing;
+        EXPECT_EQ(outputsOf(s), runs ? product : nothing) << "ordered";
+    }
+}
+
 // Every processor's every listed recipe, loaded with exactly its inputs and
 // run with a full store of elen; then each input one short, and the same row
-// asked for by a hub order.
+// asked for by a hub order. A cycle takes the machine's ticks at its elen a
+// tick and makes the row's product; one short never starts.
 TEST(JadeRecipeRuns, EveryCatalogueRowFromItsInputsAndOneShort)
 {
     BlockRegistry::init();
     Crafting::init();
-    std::string text;
-    int rows = 0;
-    for (int v = 263; v <= 309; ++v) {
-        const auto type = static_cast<BlockId>(v);
-        if (!JadeMachines::isProcessor(type))
-            continue;
+    struct Catalogue {
+        int type;
+        int rows; // -1: one per item that smelts
+        const char* firstOutput; // the first row's product; null for the smelting rows
+        int firstCount;
+    };
+    const Catalogue catalogues[] = {
+        {263, 2, "soft_lavender_marble", 1}, {264, 1, "rubber", 2},
+        {265, 1, "rubber_ingot", 1},         {267, 1, "silicon_machine_frame", 1},
+        {268, 1, "oil_block", 1},            {271, 2, "sakura_log", 4},
+        {272, 1, "jade_crystal", 2},         {274, 4, "silicon_pickaxe", 1},
+        {277, -1, nullptr, 0},               {278, 1, "silicon_chip", 1},
+        {279, 1, "item_transfer_wire", 16},  {281, 13, "ore_gadget", 1},
+        {282, 0, nullptr, 0},                {284, 1, "static_hairball", 2},
+        {285, 1, "fire_geode_ore", 1},       {286, 1, "superfuel", 1},
+        {301, 1, "multiblock_heart", 1},     {302, 1, "multiblock_machine_frame", 1},
+        {303, 3, "potential_ingot", 1},      {304, 1, "heatsync", 2},
+        {307, 1, "jade_dimensional_gate", 1}, {309, 10, "fire_geode", 1},
+    };
+    int smelting = 0;
+    for (int i = 0; i < ItemRegistry::count(); ++i)
+        smelting += MachineRecipeBook::smelt(static_cast<ItemId>(i)) != ITEM_NONE &&
+                            MachineRecipeBook::smeltCount(static_cast<ItemId>(i)) >= 1
+                        ? 1
+                        : 0;
+    int processors = 0;
+    for (int v = 263; v <= 309; ++v)
+        processors += JadeMachines::isProcessor(static_cast<BlockId>(v)) ? 1 : 0;
+    EXPECT_EQ(processors, static_cast<int>(std::size(catalogues))) << "every processor has its catalogue row";
+    // The drill's cycle comes from what it mines: 30 x hardness over the pickaxe's speed.
+    const int drillTicks = static_cast<int>(
+        std::ceil(30.0f * BlockRegistry::get(BlockId::FireGeodeOre).hardness /
+                  std::max(ItemRegistry::get(items::FirePickaxe).toolSpeed, 0.1f)));
+    for (const Catalogue& m : catalogues) {
+        const auto type = static_cast<BlockId>(m.type);
+        SCOPED_TRACE("machine " + std::to_string(m.type));
+        ASSERT_TRUE(JadeMachines::isProcessor(type));
         const std::vector<Summary>& catalog = JadeMachines::recipeCatalog(type);
-        text += std::to_string(v) + " " + JadeMachines::title(type) + " ticks " +
-                std::to_string(JadeMachines::recipeTicks(type)) + " elen/t " +
-                std::to_string(JadeMachines::recipeElenPerTick(type)) + " rows " + std::to_string(catalog.size()) +
-                "\n";
+        ASSERT_EQ(static_cast<int>(catalog.size()), m.rows >= 0 ? m.rows : smelting);
+        if (m.firstOutput != nullptr) {
+            EXPECT_EQ(catalog[0].output, ItemRegistry::byName(m.firstOutput)) << m.firstOutput;
+            EXPECT_EQ(catalog[0].outputCount, m.firstCount);
+        }
+        const int ticks = type == BlockId::OreMiningDrill ? drillTicks : JadeMachines::recipeTicks(type);
+        const int perTick = JadeMachines::recipeElenPerTick(type);
+        // The gate constructor's store holds less than one tick's draw, so it never starts.
+        const bool runs = perTick <= JadeMachines::elenCapacity(type);
         const int limit = std::min(JadeMachines::recipeTicks(type) * 2 + 4, 1300);
         for (size_t r = 0; r < catalog.size(); ++r) {
-            ++rows;
+            SCOPED_TRACE("row " + std::to_string(r));
             const Summary& row = catalog[r];
-            {
-                World w;
-                groundFor(w, type);
-                ContainerStore cs;
-                JadeMachines::Slots s = loaded(type, row, -1);
-                const MachineRun run = runUntilProduced(w, cs, type, s, nullptr, limit);
-                text += "  row " + std::to_string(r) + " made at " + std::to_string(run.ticks) + " running " +
-                        std::to_string(run.running) + " used " + std::to_string(run.used) + " progress " +
-                        std::to_string(s[JadeMachines::kProgressSlot].count) + " | in" + stacks(s, 0, 9) + " | out" +
-                        stacks(s, JadeMachines::kOutputFirst, JadeMachines::kOutputLast) + "\n";
+            if (type == BlockId::ElectricFurnace) {
+                ASSERT_EQ(row.inputs.size(), 1u);
+                EXPECT_EQ(row.output, MachineRecipeBook::smelt(row.inputs[0].first));
+                EXPECT_EQ(row.outputCount, MachineRecipeBook::smeltCount(row.inputs[0].first));
+                if (r > 0) {
+                    EXPECT_LT(catalog[r - 1].inputs[0].first, row.inputs[0].first) << "ascending item id";
+                }
             }
-            std::string shortText;
-            for (size_t i = 0; i < row.inputs.size(); ++i) {
-                World w;
-                groundFor(w, type);
-                ContainerStore cs;
-                JadeMachines::Slots s = loaded(type, row, static_cast<int>(i));
-                const MachineRun run = runUntilProduced(w, cs, type, s, nullptr, limit);
-                shortText += " " + std::to_string(run.ticks) + stacks(s, JadeMachines::kOutputFirst,
-                                                                      JadeMachines::kOutputLast);
-            }
-            if (!shortText.empty())
-                text += "    short:" + shortText + "\n";
-            {
-                World w;
-                groundFor(w, type);
-                ContainerStore cs;
-                AutomationVaultStore vaults;
-                vaults.setOrder(kHub, kAt, static_cast<int>(r), 2, false);
-                JadeMachines::Slots s = loaded(type, row, -1);
-                const MachineRun run = runUntilProduced(w, cs, type, s, &vaults, limit);
-                const AutomationVaultStore::MachineControl* c = vaults.control(kHub, kAt);
-                text += "    ordered: made at " + std::to_string(run.ticks) + " completed " +
-                        std::to_string(c != nullptr ? c->completed : -1) + " active " +
-                        std::to_string(c != nullptr && c->active) + " | out" +
-                        stacks(s, JadeMachines::kOutputFirst, JadeMachines::kOutputLast) + "\n";
-            }
+            runCatalogueRow(type, row, r, ticks, runs, limit);
         }
     }
-    EXPECT_GT(rows, 30);
-    testsupport::expectMatchesRecord("jade_recipe_runs", text);
 }
 
 // Generators burn one fuel item at a time and stop once it is gone;
@@ -261,130 +346,313 @@ TEST(JadeRecipeRuns, EveryOtherMachineKindOverFixedTicksRecord)
     testsupport::expectMatchesRecord("jade_other_kinds_ticks", text);
 }
 
-std::string cellText(const glm::ivec3& o, BlockId b)
+// A controller's shape as layers of rows of characters, bottom layer first;
+// each layer is its rows one after another.
+struct ShapeCase {
+    BlockId controller;
+    int side; // 3 or 7 cells a row
+    std::vector<std::string> layers;
+    std::vector<std::pair<BlockId, int32_t>> fromNothing; // missing with only the controller placed
+};
+
+BlockId shapeBlock(BlockId controller, char ch)
 {
-    return " " + std::to_string(o.x) + "," + std::to_string(o.y) + "," + std::to_string(o.z) + ":" +
-           std::to_string(static_cast<int>(b));
+    if (controller == BlockId::JadeGateConstructorController) {
+        if (ch >= '1' && ch <= '9')
+            return static_cast<BlockId>(290 + (ch - '1'));
+        switch (ch) {
+        case '0': return BlockId::IceElementalBrick;
+        case 'A': return BlockId::BlockPotential;
+        case 'S': return BlockId::HeatsyncBlock;
+        case 'H': return controller;
+        default: return BlockId::Air;
+        }
+    }
+    switch (ch) {
+    case 'K':
+    case 'X': return BlockId::BlockKinetic;
+    case 'C': return static_cast<BlockId>(controller == BlockId::FrameAssemblerController ? 258 : 140);
+    case 'D': return BlockId::Pipe;
+    case 'E': return BlockId::BlockElectric;
+    case 'P': return BlockId::BlockPotential;
+    case 'H': return controller;
+    default: return BlockId::Air;
+    }
+}
+
+// Layer i at height i - 1, row r at (half - r) sides, character k at k steps
+// behind the front: the cells in the order the shape lists them.
+std::vector<StructurePreviewCell> expectedCells(const ShapeCase& shape, int facing)
+{
+    const glm::ivec3 fronts[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+    const glm::ivec3 f = fronts[facing & 3];
+    const glm::ivec3 side{-f.z, 0, f.x};
+    const int half = shape.side / 2;
+    std::vector<StructurePreviewCell> cells;
+    for (size_t i = 0; i < shape.layers.size(); ++i)
+        for (int r = 0; r < shape.side; ++r)
+            for (int k = 0; k < shape.side; ++k) {
+                const char ch = shape.layers[i][static_cast<size_t>(r * shape.side + k)];
+                cells.push_back({glm::ivec3(0, static_cast<int>(i) - 1, 0) + (half - r) * side - k * f,
+                                 shapeBlock(shape.controller, ch)});
+            }
+    return cells;
+}
+
+std::vector<ShapeCase> shapeCases()
+{
+    const std::string ring = "123A0964AAAAA75AAAAA8AAAAAAA8AAAAA57AAAAA4690A321";
+    const std::string floor1 = "AAAAAAAASSSSSAAAAAAAAHAAAAAAAAAAAAAASSSSSAAAAAAAA";
+    const std::string middle = "AAAAAAAASSSSSAAAAAAAAAAAAAAAAAAAAAAASSSSSAAAAAAAA";
+    std::vector<std::pair<BlockId, int32_t>> gate;
+    for (int b = 290; b <= 299; ++b)
+        gate.push_back({static_cast<BlockId>(b), 4});
+    gate.insert(gate.begin(), {BlockId::BlockPotential, 252});
+    gate.push_back({BlockId::HeatsyncBlock, 50});
+    return {
+        {BlockId::HeartAssemblerController, 3, {"XXXXDXXXX", "XXXHDXXXX", "XXXXDXXXX"},
+         {{BlockId::Pipe, 3}, {BlockId::BlockKinetic, 23}}},
+        {BlockId::FrameAssemblerController, 3, {"KKKKCKKKK", "CCCHCCCCC", "KKKKCKKKK"},
+         {{BlockId::BlockOfConductivity, 10}, {BlockId::BlockKinetic, 16}}},
+        {BlockId::ElectricAlloyerController, 3, {"KEKEEEKEK", "KCKHECKCK", "KEKEEEKEK"},
+         {{BlockId::Pipe, 3}, {BlockId::BlockElectric, 11}, {BlockId::BlockKinetic, 12}}},
+        {BlockId::HeatsyncFactoryController, 3, {"KPKPKPKPK", "KPKHKPKPK", "KPKPKPKPK"},
+         {{BlockId::BlockKinetic, 15}, {BlockId::BlockPotential, 11}}},
+        {BlockId::JadeGateConstructorController, 7, {ring, floor1, middle, middle, middle, middle, ring}, gate},
+    };
 }
 
 // Every controller's shape in each facing, built whole: complete only in its
-// own facing, found again from each of its blocks, and with each block taken
-// away in turn, incomplete and missing exactly that block.
+// own facing (a facing past 3 reads its low two bits), found again from each
+// of its blocks but not from the controller, and with each block taken away in
+// turn, incomplete and missing exactly that block.
 TEST(JadeRecipeRuns, EveryMultiblockShapeInEveryFacingBuiltAndBroken)
 {
     BlockRegistry::init();
-    std::string text;
     const glm::ivec3 at{20, 70, -20};
+    const std::vector<ShapeCase> shapes = shapeCases();
     for (int v = 263; v <= 309; ++v) {
         const auto type = static_cast<BlockId>(v);
-        const std::vector<StructurePreviewCell> facing0 = JadeMachines::structurePreview(type, 0);
-        EXPECT_EQ(JadeMachines::isMultiblockController(type), !facing0.empty()) << v;
-        if (facing0.empty()) {
-            World w;
-            EXPECT_TRUE(JadeMachines::structureComplete(w, at, type, 0)) << v;
-            EXPECT_TRUE(JadeMachines::structureRemaining(w, at, type, 0).empty()) << v;
+        const bool shaped = std::any_of(shapes.begin(), shapes.end(),
+                                        [type](const ShapeCase& c) { return c.controller == type; });
+        EXPECT_EQ(JadeMachines::isMultiblockController(type), shaped) << v;
+        if (shaped)
             continue;
-        }
-        text += std::to_string(v) + " " + JadeMachines::title(type) + " cells " + std::to_string(facing0.size()) + "\n ";
-        if (facing0.size() <= 27)
-            for (const StructurePreviewCell& c : facing0)
-                text += cellText(c.offset, c.expected);
-        text += "\n";
+        World w;
+        EXPECT_TRUE(JadeMachines::structurePreview(type, 0).empty()) << v;
+        EXPECT_TRUE(JadeMachines::structureComplete(w, at, type, 0)) << v;
+        EXPECT_TRUE(JadeMachines::structureRemaining(w, at, type, 0).empty()) << v;
+    }
+    for (const ShapeCase& shape : shapes) {
+        const BlockId type = shape.controller;
         for (int facing = 0; facing < 6; ++facing) {
+            SCOPED_TRACE("controller " + std::to_string(static_cast<int>(type)) + " facing " + std::to_string(facing));
+            const std::vector<StructurePreviewCell> want = expectedCells(shape, facing);
             const std::vector<StructurePreviewCell> cells = JadeMachines::structurePreview(type, facing);
-            glm::ivec3 lo(1000), hi(-1000);
-            uint64_t h = testsupport::kRecordHashStart;
-            int solid = 0;
-            for (const StructurePreviewCell& c : cells) {
-                lo = glm::min(lo, c.offset);
-                hi = glm::max(hi, c.offset);
-                h = testsupport::recordHashValue(h, static_cast<uint64_t>(c.offset.x + 64), 1);
-                h = testsupport::recordHashValue(h, static_cast<uint64_t>(c.offset.y + 64), 1);
-                h = testsupport::recordHashValue(h, static_cast<uint64_t>(c.offset.z + 64), 1);
-                h = testsupport::recordHashValue(h, static_cast<uint64_t>(c.expected), 2);
-                solid += c.expected != BlockId::Air ? 1 : 0;
+            ASSERT_EQ(cells.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(cells[i].offset, want[i].offset) << "cell " << i;
+                EXPECT_EQ(cells[i].expected, want[i].expected) << "cell " << i;
             }
             World w;
-            for (const StructurePreviewCell& c : cells)
-                if (c.expected != BlockId::Air)
-                    w.setBlock(at.x + c.offset.x, at.y + c.offset.y, at.z + c.offset.z, c.expected);
-            std::string completeIn;
+            for (const StructurePreviewCell& c : want)
+                w.setBlock(at.x + c.offset.x, at.y + c.offset.y, at.z + c.offset.z, c.expected);
             for (int other = 0; other < 4; ++other)
-                if (JadeMachines::structureComplete(w, at, type, other))
-                    completeIn += std::to_string(other);
-            int found = 0, wrong = 0;
-            for (const StructurePreviewCell& c : cells) {
-                if (c.expected == BlockId::Air)
-                    continue;
-                glm::ivec3 ctl(0);
-                if (JadeMachines::multiblockControllerAt(w, at + c.offset, ctl))
-                    (ctl == at ? found : wrong) += 1;
-            }
-            std::string broken;
-            int brokenRight = 0;
-            for (const StructurePreviewCell& c : cells) {
-                if (c.expected == BlockId::Air || c.expected == type)
+                EXPECT_EQ(JadeMachines::structureComplete(w, at, type, other), other == (facing & 3)) << other;
+            EXPECT_TRUE(JadeMachines::structureRemaining(w, at, type, facing).empty());
+            glm::ivec3 ctl(0);
+            EXPECT_FALSE(JadeMachines::multiblockControllerAt(w, at, ctl)) << "the controller itself";
+            int found = 0, broken = 0;
+            for (const StructurePreviewCell& c : want) {
+                if (c.expected == type)
                     continue;
                 const glm::ivec3 p = at + c.offset;
+                ctl = glm::ivec3(0);
+                found += JadeMachines::multiblockControllerAt(w, p, ctl) && ctl == at ? 1 : 0;
                 w.setBlock(p.x, p.y, p.z, BlockId::Stone);
                 const auto left = JadeMachines::structureRemaining(w, at, type, facing);
-                glm::ivec3 ctl(0);
-                const bool still = JadeMachines::structureComplete(w, at, type, facing) ||
-                                   JadeMachines::multiblockControllerAt(w, at, ctl);
-                if (!still && left.size() == 1 && left[0].first == c.expected && left[0].second == 1)
-                    ++brokenRight;
-                else
-                    broken += cellText(c.offset, c.expected);
+                const bool incomplete = !JadeMachines::structureComplete(w, at, type, facing);
+                if (incomplete && left.size() == 1 && left[0].first == c.expected && left[0].second == 1)
+                    ++broken;
                 w.setBlock(p.x, p.y, p.z, c.expected);
             }
-            char buf[200];
-            std::snprintf(buf, sizeof buf, "  facing %d: %zu cells %d solid box %d,%d,%d..%d,%d,%d hash %016llx", facing,
-                          cells.size(), solid, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, static_cast<unsigned long long>(h));
-            text += std::string(buf) + " complete in " + completeIn + " found " + std::to_string(found) + " wrong " +
-                    std::to_string(wrong) + " each broken " + std::to_string(brokenRight) +
-                    (broken.empty() ? "" : " not seen" + broken) + "\n";
+            const int blocks = static_cast<int>(want.size()) - 1;
+            EXPECT_EQ(found, blocks) << "blocks that lead back to the controller";
+            EXPECT_EQ(broken, blocks) << "blocks missed alone when taken away";
         }
         World bare;
         bare.setBlock(at.x, at.y, at.z, type);
-        text += "  from nothing:";
-        for (const auto& [b, n] : JadeMachines::structureRemaining(bare, at, type, 1))
-            text += " " + std::to_string(static_cast<int>(b)) + "x" + std::to_string(n);
-        text += "\n";
+        EXPECT_EQ(JadeMachines::structureRemaining(bare, at, type, 1), shape.fromNothing)
+            << "from nothing, controller " << static_cast<int>(type);
     }
-    // The gadget factory's rear counts on any face of the front, never on an edge.
+    // The gadget factory's rear counts on any face of the front, never on an edge
+    // or a cell further off.
     World w;
     const glm::ivec3 front{0, 64, 0};
-    std::string rear = "gadget rear:";
-    for (const glm::ivec3 d : {glm::ivec3{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1},
-                               {1, 1, 0}, {1, 0, 1}, {2, 0, 0}}) {
+    const std::pair<glm::ivec3, bool> rears[] = {{{1, 0, 0}, true},  {{-1, 0, 0}, true}, {{0, 1, 0}, true},
+                                                  {{0, -1, 0}, true}, {{0, 0, 1}, true},  {{0, 0, -1}, true},
+                                                  {{1, 1, 0}, false}, {{1, 0, 1}, false}, {{2, 0, 0}, false}};
+    EXPECT_FALSE(JadeMachines::gadgetFactoryComplete(w, front)) << "no rear";
+    for (const auto& [d, complete] : rears) {
         w.setBlock(front.x + d.x, front.y + d.y, front.z + d.z, BlockId::GadgetFactoryRear);
-        rear += JadeMachines::gadgetFactoryComplete(w, front) ? " 1" : " 0";
+        EXPECT_EQ(JadeMachines::gadgetFactoryComplete(w, front), complete) << d.x << "," << d.y << "," << d.z;
         w.setBlock(front.x + d.x, front.y + d.y, front.z + d.z, BlockId::Air);
     }
-    text += rear + "\n";
-    testsupport::expectMatchesRecord("jade_multiblock_shapes", text);
 }
 
-std::string scanText(const TechScan::ScanResult& r)
+// The colour of each node kind in each state, live or not; a kind past the
+// reservoir draws as a machine.
+void expectNodeColours()
 {
-    std::string t = "sources " + std::to_string(r.sources) + " machines " + std::to_string(r.machines) + " running " +
-                    std::to_string(r.running) + " unwired " + std::to_string(r.unwired) + " starved " +
-                    std::to_string(r.starved) + " dead " + std::to_string(r.deadWire) + " focus " +
-                    std::to_string(r.focus) + " |";
-    for (const TechScan::Node& n : r.nodes) {
-        const glm::vec4 c = TechScan::nodeColor(n);
-        char buf[160];
-        std::snprintf(buf, sizeof buf, " %d,%d,%d k%u s%u l%d e%d p%d/%d #%02x%02x%02x%02x", n.pos.x, n.pos.y, n.pos.z,
-                      n.kind, n.state, n.live ? 1 : 0, n.elen, n.progress, n.total, int(c.r * 255 + 0.5f),
-                      int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f), int(c.a * 255 + 0.5f));
-        t += buf;
+    const glm::vec4 cable[2] = {{0.9f, 0.26f, 0.24f, 0.8f}, {0.08f, 1.0f, 0.88f, 0.95f}};
+    const glm::vec4 generator[2] = {{0.72f, 0.42f, 0.2f, 0.8f}, {1.0f, 0.66f, 0.16f, 0.95f}};
+    const glm::vec4 machine[6] = {{1.0f, 0.24f, 0.22f, 0.95f}, {1.0f, 0.42f, 0.1f, 0.95f},
+                                  {1.0f, 0.86f, 0.2f, 0.95f},  {0.62f, 0.7f, 0.8f, 0.85f},
+                                  {0.28f, 1.0f, 0.42f, 0.95f}, {1.0f, 1.0f, 1.0f, 0.9f}};
+    const glm::vec4 bore{0.72f, 0.3f, 1.0f, 0.95f}, reservoir{0.5f, 0.44f, 0.58f, 0.35f};
+    for (int kind = 0; kind <= 5; ++kind)
+        for (int state = 0; state <= 6; ++state)
+            for (const bool live : {false, true}) {
+                TechScan::Node n;
+                n.kind = static_cast<uint8_t>(kind);
+                n.state = static_cast<uint8_t>(state);
+                n.live = live;
+                const glm::vec4 want = kind == 0   ? cable[live]
+                                       : kind == 1 ? generator[live]
+                                       : kind == 3 ? bore
+                                       : kind == 4 ? reservoir
+                                                   : machine[std::min(state, 5)];
+                const glm::vec4 got = TechScan::nodeColor(n);
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_NEAR(got[i], want[i], 1e-4f)
+                        << "kind " << kind << " state " << state << " live " << live << " channel " << i;
+            }
+}
+
+// A wire run with no source is dead; machines 48 cells off on an axis are
+// in, 49 out; a focus on a bare wire or on nothing finds no node.
+void expectScanBoxEdges()
+{
+    const ItemId oil = itemOfBlock(BlockId::OilBlock);
+    constexpr auto unwired = static_cast<uint8_t>(TechScan::MachineState::Unwired);
+    {
+        World w;
+        ContainerStore cs;
+        for (int x = 10; x <= 12; ++x)
+            w.setBlock(x, 64, 0, BlockId::Wire);
+        w.setBlock(13, 64, 0, BlockId::Refinery);
+        cs.at({13, 64, 0})[0] = stackOf(oil, 1);
+        for (const glm::ivec3 p : {glm::ivec3{48, 64, 0}, {49, 64, 0}, {0, 112, 0}, {0, 113, 0}, {0, 64, -48},
+                                   {0, 64, -49}}) {
+            w.setBlock(p.x, p.y, p.z, BlockId::ElectricSmelter);
+            cs.at(p);
+        }
+        struct Want {
+            glm::ivec3 pos;
+            uint8_t kind;
+            int total;
+        };
+        // Cables walked from the refinery's side, then the machines by (y, x, z).
+        const Want want[] = {{{12, 64, 0}, 0, 1},   {{11, 64, 0}, 0, 1},  {{10, 64, 0}, 0, 1}, {{0, 64, -48}, 2, 100},
+                             {{13, 64, 0}, 2, 80}, {{48, 64, 0}, 2, 100}, {{0, 112, 0}, 2, 100}};
+        for (const glm::ivec3 focus : {glm::ivec3{11, 64, 0}, glm::ivec3{INT_MIN, 0, 0}}) {
+            SCOPED_TRACE("focus x " + std::to_string(focus.x));
+            const TechScan::ScanResult r = TechScan::scan(w, cs, {0, 64, 0}, focus);
+            EXPECT_EQ(r.sources, 0);
+            EXPECT_EQ(r.machines, 4);
+            EXPECT_EQ(r.unwired, 4);
+            EXPECT_EQ(r.running, 0);
+            EXPECT_EQ(r.starved, 0);
+            EXPECT_EQ(r.deadWire, 3);
+            EXPECT_EQ(r.focus, -1);
+            ASSERT_EQ(r.nodes.size(), std::size(want));
+            for (size_t i = 0; i < std::size(want); ++i) {
+                EXPECT_EQ(r.nodes[i].pos, want[i].pos) << "node " << i;
+                EXPECT_EQ(r.nodes[i].kind, want[i].kind) << "node " << i;
+                EXPECT_EQ(r.nodes[i].state, unwired) << "node " << i;
+                EXPECT_FALSE(r.nodes[i].live) << "node " << i;
+                EXPECT_EQ(r.nodes[i].total, want[i].total) << "node " << i;
+            }
+        }
     }
-    return t;
+}
+
+// Bores from a derrick read 64 cells down and never below y 1; oil is put
+// at the row named and the one under it.
+void expectBoreReach()
+{
+    struct BoreCase {
+        int y, oilY;
+        bool hit;
+        size_t oil, shaft;
+        int last; // the lowest dry cell
+    };
+    const BoreCase bores[] = {
+        {70, 69, true, 2, 0, 0},  {70, 6, true, 1, 63, 7},  {70, 5, false, 0, 64, 6}, {70, 1, false, 0, 64, 6},
+        {70, 0, false, 0, 64, 6}, {30, 29, true, 2, 0, 0},  {30, -34, false, 0, 29, 1}, {30, -35, false, 0, 29, 1},
+        {30, 1, true, 1, 28, 2},  {30, 0, false, 0, 29, 1}, {10, 9, true, 2, 0, 0},   {10, -54, false, 0, 9, 1},
+        {10, -55, false, 0, 9, 1}, {10, 1, true, 1, 8, 2},  {10, 0, false, 0, 9, 1},
+    };
+    for (const BoreCase& c : bores) {
+        SCOPED_TRACE("bore from " + std::to_string(c.y) + " oil at " + std::to_string(c.oilY));
+        World w;
+        if (c.oilY >= 0)
+            w.setBlock(5, c.oilY, 5, BlockId::OilBlock);
+        w.setBlock(5, c.oilY - 1, 5, BlockId::OilBlock);
+        const TechScan::BoreResult b = TechScan::bore(w, {5, c.y, 5});
+        EXPECT_EQ(b.hit, c.hit);
+        EXPECT_EQ(b.oil.size(), c.oil);
+        ASSERT_EQ(b.bore.size(), c.shaft);
+        if (!b.bore.empty()) {
+            EXPECT_EQ(b.bore.front().y, c.y - 1) << "the shaft starts under the derrick";
+            EXPECT_EQ(b.bore.back().y, c.last);
+        }
+    }
+}
+
+// A rig of one source, one wire (when wired) and one machine as the scan reports it.
+void expectScannedRig(const TechScan::ScanResult& r, bool wired, int sourceElen, uint8_t state, int elen, int cycle)
+{
+    const glm::ivec3 gen{0, 64, 0}, wire{1, 64, 0}, machine{2, 64, 0};
+    constexpr auto running = static_cast<uint8_t>(TechScan::MachineState::Running);
+    constexpr auto unwired = static_cast<uint8_t>(TechScan::MachineState::Unwired);
+    constexpr auto starved = static_cast<uint8_t>(TechScan::MachineState::Starved);
+    // A wired rig lists the cable, then the source, then the machine.
+    ASSERT_EQ(r.nodes.size(), wired ? 3u : 2u);
+    const size_t at = wired ? 2 : 1;
+    if (wired) {
+        EXPECT_EQ(r.nodes[0].pos, wire);
+        EXPECT_EQ(r.nodes[0].kind, 0);
+        EXPECT_EQ(r.nodes[0].live, sourceElen > 0) << "a cable is live while its source holds elen";
+    }
+    const TechScan::Node& src = r.nodes[at - 1];
+    EXPECT_EQ(src.pos, gen);
+    EXPECT_EQ(src.kind, 1);
+    EXPECT_EQ(src.live, sourceElen > 0);
+    EXPECT_EQ(src.elen, sourceElen);
+    EXPECT_EQ(src.progress, 0);
+    EXPECT_EQ(src.total, 1);
+    const TechScan::Node& n = r.nodes[at];
+    EXPECT_EQ(n.pos, machine);
+    EXPECT_EQ(n.kind, 2);
+    EXPECT_EQ(n.state, state);
+    EXPECT_EQ(n.live, state == running);
+    EXPECT_EQ(n.elen, elen);
+    EXPECT_EQ(n.progress, 7);
+    EXPECT_EQ(n.total, cycle);
+    EXPECT_EQ(r.sources, 1);
+    EXPECT_EQ(r.machines, 1);
+    EXPECT_EQ(r.running, state == running ? 1 : 0);
+    EXPECT_EQ(r.unwired, state == unwired ? 1 : 0);
+    EXPECT_EQ(r.starved, state == starved ? 1 : 0);
+    EXPECT_EQ(r.deadWire, 0);
+    EXPECT_EQ(r.focus, static_cast<int>(at));
 }
 
 // One source, one wire and one machine of each powered kind, in every state
 // the scan can tell: each input, each way the output may block, the elen at
-// and one under a tick's cost.
+// and one under a tick's cost; then the scan box's edges, the focus, the
+// bore's reach and the node colours.
 TEST(JadeRecipeRuns, TechScanOfEveryPoweredKindInEveryState)
 {
     BlockRegistry::init();
@@ -396,11 +664,13 @@ TEST(JadeRecipeRuns, TechScanOfEveryPoweredKindInEveryState)
         BlockId block;
         ItemId in;
         int perTick;
+        int cycle;
     };
-    const Kind kinds[] = {{BlockId::OilDerrick, ITEM_NONE, 8},
-                          {BlockId::Refinery, oil, 6},
-                          {BlockId::ElectricSmelter, ore, 4},
-                          {BlockId::ElectricFurnace, ore, 4}};
+    const Kind kinds[] = {{BlockId::OilDerrick, ITEM_NONE, 8, 60},
+                          {BlockId::Refinery, oil, 6, 80},
+                          {BlockId::ElectricSmelter, ore, 4, 100},
+                          {BlockId::ElectricFurnace, ore, 4, 100}};
+    enum : uint8_t { Unwired = 0, Starved = 1, Blocked = 2, Idle = 3, Running = 4 };
     struct Case {
         const char* name;
         bool wired;
@@ -411,21 +681,23 @@ TEST(JadeRecipeRuns, TechScanOfEveryPoweredKindInEveryState)
         bool otherOut;
         int elen; // -1: the kind's cost per tick, -2: one under it
         bool oil;
+        uint8_t state;        // what the scan tells
+        uint8_t derrickState; // a derrick reads no input slot, only the oil below
     };
     const Case cases[] = {
-        {"unwired", false, 100, ITEM_NONE, false, -1000, false, 1000, true},
-        {"dead source", true, 0, ITEM_NONE, false, -1000, false, 1000, true},
-        {"running", true, 100, ITEM_NONE, false, -1000, false, -1, true},
-        {"starved", true, 100, ITEM_NONE, false, -1000, false, -2, true},
-        {"no input", true, 100, ITEM_NONE, true, -1000, false, 1000, false},
-        {"dirt in", true, 100, dirt, false, -1000, false, 1000, true},
-        {"output full", true, 100, ITEM_NONE, false, 1, false, 1000, true},
-        {"output just fits", true, 100, ITEM_NONE, false, 0, false, 1000, true},
-        {"output other", true, 100, ITEM_NONE, false, -1000, true, 1000, true},
+        {"unwired", false, 100, ITEM_NONE, false, -1000, false, 1000, true, Unwired, Unwired},
+        {"dead source", true, 0, ITEM_NONE, false, -1000, false, 1000, true, Running, Running},
+        {"running", true, 100, ITEM_NONE, false, -1000, false, -1, true, Running, Running},
+        {"starved", true, 100, ITEM_NONE, false, -1000, false, -2, true, Starved, Starved},
+        {"no input", true, 100, ITEM_NONE, true, -1000, false, 1000, false, Idle, Idle},
+        {"dirt in", true, 100, dirt, false, -1000, false, 1000, true, Idle, Running},
+        {"output full", true, 100, ITEM_NONE, false, 1, false, 1000, true, Blocked, Blocked},
+        {"output just fits", true, 100, ITEM_NONE, false, 0, false, 1000, true, Running, Running},
+        {"output other", true, 100, ITEM_NONE, false, -1000, true, 1000, true, Blocked, Blocked},
     };
-    std::string text;
     for (const Kind& k : kinds)
         for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(k.block)) + " " + c.name);
             World w;
             ContainerStore cs;
             w.setBlock(gen.x, gen.y, gen.z, BlockId::CombustionChamber);
@@ -455,102 +727,158 @@ TEST(JadeRecipeRuns, TechScanOfEveryPoweredKindInEveryState)
             if (c.otherOut)
                 m[2] = stackOf(dirt, 1);
             m[5] = stackOf(MachineSlots::kStateMarker, 7);
-            PowerGrid::setElen(m, c.elen == -1 ? k.perTick : c.elen == -2 ? k.perTick - 1 : c.elen);
-            text += std::to_string(static_cast<int>(k.block)) + " " + c.name + ": " +
-                    scanText(TechScan::scan(w, cs, gen, machine)) + "\n";
+            const int elen = c.elen == -1 ? k.perTick : c.elen == -2 ? k.perTick - 1 : c.elen;
+            PowerGrid::setElen(m, elen);
+            const uint8_t state = k.block == BlockId::OilDerrick ? c.derrickState : c.state;
+            expectScannedRig(TechScan::scan(w, cs, gen, machine), c.wired, c.sourceElen, state, elen, k.cycle);
         }
-    // A wire run with no source, a machine out of reach on each axis, and a focus on a bare wire.
-    {
-        World w;
-        ContainerStore cs;
-        for (int x = 10; x <= 12; ++x)
-            w.setBlock(x, 64, 0, BlockId::Wire);
-        w.setBlock(13, 64, 0, BlockId::Refinery);
-        cs.at({13, 64, 0})[0] = stackOf(oil, 1);
-        for (const glm::ivec3 p : {glm::ivec3{48, 64, 0}, {49, 64, 0}, {0, 112, 0}, {0, 113, 0}, {0, 64, -48},
-                                   {0, 64, -49}}) {
-            w.setBlock(p.x, p.y, p.z, BlockId::ElectricSmelter);
-            cs.at(p);
-        }
-        text += "edges: " + scanText(TechScan::scan(w, cs, {0, 64, 0}, {11, 64, 0})) + "\n";
-        text += "no focus: " + scanText(TechScan::scan(w, cs, {0, 64, 0}, {INT_MIN, 0, 0})) + "\n";
-    }
-    // Bores from a derrick: the deepest cell it reads and the world floor.
-    for (const int y : {70, 30, 10}) {
-        for (const int oilY : {y - 1, y - 64, y - 65, 1, 0}) {
-            World w;
-            if (oilY >= 0)
-                w.setBlock(5, oilY, 5, BlockId::OilBlock);
-            w.setBlock(5, oilY - 1, 5, BlockId::OilBlock);
-            const TechScan::BoreResult b = TechScan::bore(w, {5, y, 5});
-            text += "bore from " + std::to_string(y) + " oil at " + std::to_string(oilY) + ": hit " +
-                    std::to_string(b.hit) + " oil " + std::to_string(b.oil.size()) + " shaft " +
-                    std::to_string(b.bore.size()) +
-                    (b.bore.empty() ? std::string() : " last " + std::to_string(b.bore.back().y)) + "\n";
-        }
-    }
-    std::string kindColours = "colours:";
-    for (int kind = 0; kind <= 5; ++kind)
-        for (int state = 0; state <= 5; ++state)
-            for (bool live : {false, true}) {
-                TechScan::Node n;
-                n.kind = static_cast<uint8_t>(kind);
-                n.state = static_cast<uint8_t>(state);
-                n.live = live;
-                const glm::vec4 c = TechScan::nodeColor(n);
-                char buf[48];
-                std::snprintf(buf, sizeof buf, " %d%d%d:%.2f,%.2f,%.2f,%.2f", kind, state, live ? 1 : 0, c.r, c.g,
-                              c.b, c.a);
-                kindColours += buf;
-            }
-    text += kindColours + "\n";
-    testsupport::expectMatchesRecord("tech_scan_states", text);
+    expectScanBoxEdges();
+    expectBoreReach();
+    expectNodeColours();
 }
 
-// Which items and blocks count as technology, as runs of ids.
-TEST(JadeRecipeRuns, TechItemsAndBlocksAsRuns)
+std::vector<bool> idSet(int size, std::initializer_list<std::pair<int, int>> ranges)
+{
+    std::vector<bool> on(static_cast<size_t>(size), false);
+    for (const auto& [lo, hi] : ranges)
+        for (int i = lo; i <= hi; ++i)
+            on[static_cast<size_t>(i)] = true;
+    return on;
+}
+
+// Which blocks are wires, sources, consumers and elen stores, which count as
+// technology, and which items do: the tech blocks' own items and the listed
+// tech items, never a retired one.
+TEST(JadeRecipeRuns, TechItemsBlocksAndPowerRoles)
 {
     BlockRegistry::init();
     ItemRegistry::init();
-    std::string text;
-    const auto runs = [&text](const char* name, int lo, int hi, const std::function<bool(int)>& is) {
-        text += name;
-        int start = -1;
-        for (int i = lo; i <= hi + 1; ++i) {
-            const bool on = i <= hi && is(i);
-            if (on && start < 0)
-                start = i;
-            if (!on && start >= 0) {
-                text += " " + std::to_string(start) + (i - 1 > start ? "-" + std::to_string(i - 1) : "");
-                start = -1;
-            }
-        }
-        text += "\n";
+    const int n = kBlockCount;
+    // The Jade machines that store elen: every machine but 270, 273 and 276.
+    const auto jadeStores = {std::pair{263, 269}, {271, 272}, {274, 274}, {277, 288}, {301, 305}, {307, 307},
+                             {309, 309}};
+    struct Role {
+        const char* name;
+        std::function<bool(BlockId)> is;
+        std::vector<bool> want;
     };
-    runs("items", -2, ItemRegistry::count() + 1, [](int i) { return TechScan::isTechItem(i); });
-    runs("blocks", 0, kBlockCount - 1, [](int b) { return TechScan::isTechBlock(static_cast<BlockId>(b)); });
-    runs("wires", 0, kBlockCount - 1, [](int b) { return PowerGrid::isWire(static_cast<BlockId>(b)); });
-    runs("sources", 0, kBlockCount - 1, [](int b) { return PowerGrid::isSource(static_cast<BlockId>(b)); });
-    runs("consumers", 0, kBlockCount - 1, [](int b) { return PowerGrid::isConsumer(static_cast<BlockId>(b)); });
-    runs("elen", 0, kBlockCount - 1, [](int b) { return PowerGrid::storesElen(static_cast<BlockId>(b)); });
-    testsupport::expectMatchesRecord("tech_items_and_blocks", text);
+    std::vector<bool> elen = idSet(n, {{131, 131}, {200, 200}, {227, 229}});
+    for (const auto& [lo, hi] : jadeStores)
+        for (int i = lo; i <= hi; ++i)
+            elen[static_cast<size_t>(i)] = true;
+    std::vector<bool> tech = elen;
+    tech[64] = tech[226] = tech[275] = true;
+    const Role roles[] = {
+        {"wire", [](BlockId b) { return PowerGrid::isWire(b); }, idSet(n, {{226, 226}, {275, 275}})},
+        {"source", [](BlockId b) { return PowerGrid::isSource(b); },
+         idSet(n, {{131, 131}, {200, 200}, {266, 266}, {269, 269}, {280, 280}, {283, 283}, {287, 287}, {305, 305}})},
+        {"consumer", [](BlockId b) { return PowerGrid::isConsumer(b); },
+         idSet(n, {{227, 229}, {263, 268}, {271, 272}, {274, 274}, {277, 279}, {281, 286}, {288, 288}, {301, 305},
+                   {307, 307}, {309, 309}})},
+        {"stores elen", [](BlockId b) { return PowerGrid::storesElen(b); }, elen},
+        {"tech block", [](BlockId b) { return TechScan::isTechBlock(b); }, tech},
+    };
+    for (const Role& r : roles)
+        for (int b = 0; b < n; ++b)
+            EXPECT_EQ(r.is(static_cast<BlockId>(b)), r.want[static_cast<size_t>(b)]) << r.name << " block " << b;
+
+    const int items = ItemRegistry::count();
+    const std::vector<bool> listed = idSet(items, {{580, 580}, {591, 591}, {718, 718}, {779, 883}, {927, 929}});
+    int techItems = 0;
+    for (int i = -2; i <= items + 1; ++i) {
+        bool want = false;
+        if (i >= 0 && i < items && ItemRegistry::get(static_cast<ItemId>(i)).maxStack > 0)
+            want = (i < n && tech[static_cast<size_t>(i)]) || listed[static_cast<size_t>(i)];
+        EXPECT_EQ(TechScan::isTechItem(i), want) << "item " << i;
+        techItems += want ? 1 : 0;
+    }
+    EXPECT_FALSE(TechScan::isTechItem(ITEM_NONE));
+    EXPECT_FALSE(TechScan::isTechItem(items::IronPickaxe));
+    for (const ItemId i : {itemOfBlock(BlockId::Wire), itemOfBlock(BlockId::OilDerrick),
+                           itemOfBlock(BlockId::CombustionChamber), items::RoseFlint, items::OreGadget, items::Rubber,
+                           items::RainbowStone, items::RainbowHeart, items::CreativeBattery})
+        EXPECT_TRUE(TechScan::isTechItem(i)) << "item " << i;
+    EXPECT_GT(techItems, 100) << "the registry is loaded";
+}
+
+// The vault items a hub member takes and the slot the first of them lands in
+// (-1: none); the items named by the acceptance table, the rest by their rule.
+struct MemberFeed {
+    int type;
+    std::vector<const char*> names;
+    std::vector<std::pair<int, int>> ids; // runs of item ids
+    std::function<bool(ItemId)> rule;
+    int slot;
+    std::vector<int> collects; // the product slots emptied into the vault
+};
+
+std::vector<MemberFeed> memberFeeds()
+{
+    const std::vector<int> none, twelve{12};
+    const auto smelts = [](ItemId i) { return MachineRecipeBook::smelt(i) != ITEM_NONE; };
+    return {
+        {200, {}, {}, [](ItemId i) { return Crafting::isFuel(i); }, 1, twelve},
+        {227, {}, {}, nullptr, -1, {2}},
+        {228, {"oil_block"}, {}, nullptr, 0, {2}},
+        {229, {}, {}, smelts, 0, {2}},
+        {263, {"oil_block", "lavender_marble", "sakura_log", "berry"}, {}, nullptr, 0, twelve},
+        {264, {"rubber_log"}, {}, nullptr, 0, twelve},
+        {265, {"rubber"}, {}, nullptr, 0, twelve},
+        {266, {}, {}, nullptr, -1, none},
+        {267, {"silicon_chunk", "machine_frame"}, {}, nullptr, 0, twelve},
+        {268, {}, {}, nullptr, -1, twelve},
+        {269, {"oil_block"}, {}, nullptr, 0, none},
+        {270, {}, {}, nullptr, -1, none},
+        {271, {"berry_seeds", "golden_apple_seeds"}, {}, nullptr, 0, {12, 13, 14, 15}},
+        {272, {"jade_crystal"}, {}, nullptr, 0, twelve},
+        {273, {}, {}, nullptr, -1, none},
+        {274, {"silicon_crystal"}, {{839, 854}}, nullptr, 0, twelve},
+        {277, {}, {}, smelts, 0, twelve},
+        {278, {"silicon_chunk"}, {}, nullptr, 0, twelve},
+        {279, {"electric_ingot"}, {}, nullptr, 0, twelve},
+        {280, {"oil_block"}, {}, nullptr, 0, none},
+        {281, {"glass", "electric_ingot", "silicon_chip", "multiblock_machine_frame", "kinetic_ingot"}, {{247, 256}},
+         nullptr, 0, twelve},
+        {282, {}, {}, nullptr, -1, twelve},
+        {283, {}, {}, nullptr, -1, none},
+        {284, {"yarn_block", "static_hairball"}, {}, nullptr, 0, twelve},
+        {285, {}, {}, [](ItemId i) { return ItemRegistry::get(i).tool == ToolType::Pickaxe; }, 0, twelve},
+        {286, {"oil_block", "kinetic_ingot"}, {}, nullptr, 0, twelve},
+        {287, {"superfuel"}, {}, nullptr, 0, none},
+        {288, {}, {{927, 927}, {809, 818}}, nullptr, 0, none},
+        {301, {"item_transfer_wire", "kinetic_machine_frame"}, {}, nullptr, 0, twelve},
+        {302, {"kinetic_machine_frame"}, {}, nullptr, 0, twelve},
+        {303, {"electric_ingot", "kinetic_ingot", "neodymium_ingot", "jorv_ingot", "coal", "iron_ingot"}, {}, nullptr,
+         0, twelve},
+        {304, {"block_of_potentiality", "item_transfer_wire"}, {}, nullptr, 0, twelve},
+        {305, {}, {}, nullptr, -1, none},
+        {307, {}, {{829, 838}}, nullptr, 0, twelve},
+        {309, {}, {{247, 256}}, nullptr, 0, twelve},
+    };
 }
 
 // Every hub member offered every item from the vault: the input slot each one
-// lands in, as runs of item ids; then a stack in each of its slots, and which
-// of them the hub collects.
+// lands in; then a stack in each of its slots, and which of them the hub
+// collects. The hub itself is never a member.
 TEST(JadeRecipeRuns, EveryHubMemberFedEveryItemAndCollected)
 {
     BlockRegistry::init();
     Crafting::init();
     const glm::ivec3 hub{0, 64, 0}, member{2, 64, 0};
-    std::string text;
-    for (int v = 0; v < kBlockCount; ++v) {
-        const auto type = static_cast<BlockId>(v);
-        const bool basic = type == BlockId::CombustionChamber || type == BlockId::OilDerrick ||
-                           type == BlockId::Refinery || type == BlockId::ElectricSmelter;
-        if (!basic && !JadeMachines::isMachine(type))
-            continue;
+    std::vector<MemberFeed> feeds = memberFeeds();
+    feeds.push_back({276, {}, {}, nullptr, -1, {}});
+    for (const MemberFeed& f : feeds) {
+        const auto type = static_cast<BlockId>(f.type);
+        SCOPED_TRACE("member " + std::to_string(f.type));
+        std::vector<bool> takes(static_cast<size_t>(ItemRegistry::count()), false);
+        for (const char* name : f.names) {
+            const ItemId id = ItemRegistry::byName(name);
+            ASSERT_NE(id, ITEM_NONE) << name;
+            takes[id] = true;
+        }
+        for (const auto& [lo, hi] : f.ids)
+            for (int i = lo; i <= hi; ++i)
+                takes[static_cast<size_t>(i)] = true;
         World w;
         ContainerStore cs;
         AutomationVaultStore vaults;
@@ -563,55 +891,55 @@ TEST(JadeRecipeRuns, EveryHubMemberFedEveryItemAndCollected)
             MachineSlots::setState(cs.at(hub)[JadeMachines::kProgressSlot], 19);
             return JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub));
         };
-        std::string fed;
-        int runStart = -1, runSlot = -1;
-        const auto close = [&](int last) {
-            if (runStart >= 0 && runSlot >= 0)
-                fed += " " + std::to_string(runStart) + (last > runStart ? "-" + std::to_string(last) : "") + ">" +
-                       std::to_string(runSlot);
-        };
-        for (int item = 1; item <= ItemRegistry::count(); ++item) {
-            int slot = -1;
-            if (item < ItemRegistry::count() && ItemRegistry::get(static_cast<ItemId>(item)).maxStack > 0) {
-                vaults.add(hub, static_cast<uint16_t>(item), 3);
-                moveNow();
-                JadeMachines::Slots& s = cs.at(member);
-                for (int i = 0; i < 12; ++i)
-                    if (s[static_cast<size_t>(i)].id == item && s[static_cast<size_t>(i)].count > 0) {
-                        slot = i;
-                        s[static_cast<size_t>(i)] = ItemStack();
-                    }
-                vaults.remove(hub, static_cast<uint16_t>(item), 3);
-            }
-            if (slot != runSlot) {
-                close(item - 1);
-                runStart = item;
-                runSlot = slot;
-            }
-        }
-        std::string collected;
-        {
-            JadeMachines::Slots& s = cs.at(member);
-            const ItemId pebble = itemOfBlock(BlockId::Cobblestone);
-            for (size_t i = 0; i < 20; ++i)
-                s[i] = stackOf(pebble, static_cast<int>(i) + 1);
+        const bool isMember = f.type != 276;
+        int fedItems = 0;
+        for (int item = 1; item < ItemRegistry::count(); ++item) {
+            if (ItemRegistry::get(static_cast<ItemId>(item)).maxStack <= 0)
+                continue;
+            vaults.add(hub, static_cast<uint16_t>(item), 3);
             moveNow();
-            for (size_t i = 0; i < 20; ++i)
-                if (cs.at(member)[i].count == 0)
-                    collected += " " + std::to_string(i);
-            collected += " vault " + std::to_string(vaults.count(hub, pebble));
+            int slot = -1;
+            JadeMachines::Slots& s = cs.at(member);
+            for (int i = 0; i < 12; ++i)
+                if (s[static_cast<size_t>(i)].id == item && s[static_cast<size_t>(i)].count > 0) {
+                    slot = i;
+                    s[static_cast<size_t>(i)] = ItemStack();
+                }
+            vaults.remove(hub, static_cast<uint16_t>(item), 3);
+            const bool want = isMember && (takes[static_cast<size_t>(item)] ||
+                                           (f.rule && f.rule(static_cast<ItemId>(item))));
+            EXPECT_EQ(slot, want ? f.slot : -1)
+                << "item " << item << " " << ItemRegistry::get(static_cast<ItemId>(item)).name;
+            fedItems += slot >= 0 ? 1 : 0;
         }
+        if (f.slot >= 0) {
+            EXPECT_GT(fedItems, 0);
+        }
+        // A stack in each of slots 0-19; the hub takes exactly the member's product slots.
+        JadeMachines::Slots& s = cs.at(member);
+        const ItemId pebble = itemOfBlock(BlockId::Cobblestone);
+        for (size_t i = 0; i < 20; ++i)
+            s[i] = stackOf(pebble, static_cast<int>(i) + 1);
+        moveNow();
+        int64_t collected = 0;
+        for (const int i : f.collects)
+            collected += i + 1;
+        // A member that takes pebbles gets the collected ones back on its first input stack.
+        const bool refed = f.slot >= 0 && (takes[pebble] || (f.rule && f.rule(pebble)));
+        for (int i = 0; i < 20; ++i) {
+            const bool taken = std::find(f.collects.begin(), f.collects.end(), i) != f.collects.end();
+            const int64_t back = refed && i == f.slot ? collected : 0;
+            EXPECT_EQ(cs.at(member)[static_cast<size_t>(i)].count, taken ? 0 : i + 1 + back) << "slot " << i;
+        }
+        EXPECT_EQ(vaults.count(hub, pebble), refed ? 0 : collected) << "pebbles in the vault";
         // Stone, a chest and the wire's open sides never join the network.
         w.setBlock(1, 65, 0, BlockId::Stone);
         w.setBlock(1, 63, 0, BlockId::Chest);
-        std::string members;
-        for (const glm::ivec3& p : JadeMachines::scanAutomationNetwork(w, hub))
-            members += " " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
-        text += std::to_string(v) + " fed" + (fed.empty() ? " -" : fed) + " | collected" + collected + " | shown " +
-                std::to_string(cs.at(hub)[JadeMachines::kBatteryModeSlot].count) + " members" + members + "\n";
+        const std::vector<glm::ivec3> members = JadeMachines::scanAutomationNetwork(w, hub);
+        EXPECT_EQ(members, isMember ? std::vector<glm::ivec3>{member} : std::vector<glm::ivec3>{});
+        EXPECT_EQ(cs.at(hub)[JadeMachines::kBatteryModeSlot].count, isMember ? 1 : 0) << "members shown";
         JadeMachines::forgetWorld(w);
     }
-    testsupport::expectMatchesRecord("jade_hub_members_fed", text);
 }
 
 std::string vaultText(const AutomationVaultStore& v, const glm::ivec3& hub)
@@ -628,89 +956,150 @@ std::string vaultText(const AutomationVaultStore& v, const glm::ivec3& hub)
     return t;
 }
 
-// A script of vault and order steps over two hubs sharing machines, each
-// step's state written whole: counts at their limits, orders moving between
-// hubs with their names, and the shown page edited and paged.
-TEST(JadeRecipeRuns, VaultScriptOverTwoHubs)
+// The vault's entries as "id x count", a run of ids written "lo-hi:count=id"
+// standing for each id with its own id as count.
+std::string entriesText(const std::vector<AutomationVaultStore::Entry>& entries)
 {
-    BlockRegistry::init();
-    AutomationVaultStore v;
-    const glm::ivec3 a{1, 64, 0}, b{2, 64, 0}, m1{5, 64, 0}, m2{4, 65, 0}, m3{6, 63, 9};
-    std::string text;
-    const auto step = [&](const std::string& what, int64_t got = INT64_MIN) {
-        text += what + (got != INT64_MIN ? " -> " + std::to_string(got) : std::string()) + "\n  " + vaultText(v, a) +
-                "\n  " + vaultText(v, b) + "\n";
-    };
-    step("add none", v.add(a, ITEM_NONE, 5));
-    step("add zero", v.add(a, items::Rubber, 0));
-    step("add 4 rubber", v.add(a, items::Rubber, 4));
-    step("add near the limit", v.add(a, items::Diamond, INT64_MAX - 1));
-    step("add past the limit", v.add(a, items::Diamond, 5));
-    step("remove negative", v.remove(a, items::Rubber, -1));
-    step("remove from an empty hub", v.remove(b, items::Rubber, 1));
-    step("remove more than held", v.remove(a, items::Rubber, 9));
-    step("remove unheld", v.remove(a, items::Rubber, 1));
-    step("order m1 on a clamped low", (v.setOrder(a, m1, -3, 0, false), 0));
-    step("rename m1 on a", (v.renameMachine(a, m1, "WEST PRESS"), 0));
-    step("order m1 on b carries the name", (v.setOrder(b, m1, 300, 2000000, true), 0));
-    step("rename m2 on b long", (v.renameMachine(b, m2, std::string(40, 'Q')), 0));
-    step("rename m2 on a takes it from b", (v.renameMachine(a, m2, "EAST"), 0));
-    step("cancel m1 on a", (v.cancelOrder(a, m1), 0));
-    step("order m3 on b amount 2", (v.setOrder(b, m3, 1, 2, false), 0));
-    step("produced m3", (v.recordProduced(m3), 0));
-    step("produced m3 again ends it", (v.recordProduced(m3), 0));
-    step("produced m3 once more", (v.recordProduced(m3), 0));
-    step("produced m1 while cancelled", (v.recordProduced(m1), 0));
-    step("produced unknown", (v.recordProduced({9, 9, 9}), 0));
-    step("repeat m3", (v.setOrder(b, m3, 1, 1, true), 0));
-    step("produced repeating", (v.recordProduced(m3), v.recordProduced(m3), 0));
-    glm::ivec3 owner{0};
-    const AutomationVaultStore::MachineControl* c = v.controlForMachine(m1, &owner);
-    text += "m1 controlled from " + std::to_string(c != nullptr ? owner.x : -1) + "\n";
-    v.setControls(b, {{m2, std::string(35, 'Z'), 3, 4, 1, true, true, false}, {m1, "ONE", 0, 1, 0, true, false, false}});
-    step("set controls of b");
-    c = v.controlForMachine(m1, &owner);
-    text += "m1 controlled from " + std::to_string(c != nullptr ? owner.x : -1) + "\n";
+    std::string t;
+    for (const AutomationVaultStore::Entry& e : entries)
+        t += " " + std::to_string(e.item) + "x" + std::to_string(e.count);
+    return t;
+}
 
-    // The shown page: 43 kinds make three pages of 20.
+std::string ownCounts(int lo, int hi)
+{
+    std::string t;
+    for (int i = lo; i <= hi; ++i)
+        t += " " + std::to_string(i) + "x" + std::to_string(i);
+    return t;
+}
+
+// The shown page of a hub: 43 kinds and what the first sync takes in make
+// three pages of 20; edits between syncs reach the vault.
+void expectShownPages(AutomationVaultStore& v, const glm::ivec3& b)
+{
     std::vector<AutomationVaultStore::Entry> stock;
     for (uint16_t id = 1; id <= 43; ++id)
         stock.push_back({id, id == 7 ? int64_t{100000} : int64_t{id}});
     stock.push_back({ITEM_NONE, 4});
     stock.push_back({50, 0});
     v.setEntries(b, stock);
+    EXPECT_TRUE(v.controls(b).empty()) << "new entries drop the controls";
     std::array<ItemStack, 27> slots{};
     slots[0] = stackOf(items::Rubber, 2); // on the page before the first sync: goes in
     slots[3] = stackOf(items::AnimalCage, 1);
-    slots[3].caged.type = 1;
-    const auto page = [&](const std::string& what, int want) {
+    slots[3].caged.type = 1; // a caged animal never goes in
+    const auto page = [&](const char* what, int want, int wantShown, const std::string& wantEntries) {
+        SCOPED_TRACE(what);
         int shown = -1, count = -1;
         v.syncVisiblePage(b, slots, want, shown, count);
-        text += what + " page " + std::to_string(want) + " -> " + std::to_string(shown) + "/" + std::to_string(count) +
-                ":";
-        for (int i = 0; i < 20; ++i)
-            text += " " + std::to_string(slots[static_cast<size_t>(i)].id) + "x" +
-                    std::to_string(slots[static_cast<size_t>(i)].count);
-        text += "\n  " + vaultText(v, b) + "\n";
+        const std::vector<AutomationVaultStore::Entry> e = v.entries(b);
+        EXPECT_EQ(entriesText(e), wantEntries);
+        EXPECT_EQ(count, static_cast<int>((e.size() + 19) / 20));
+        EXPECT_EQ(shown, wantShown);
+        // Each slot shows the page's next kind, at most one full stack of it.
+        for (size_t i = 0; i < 20; ++i) {
+            const size_t at = static_cast<size_t>(wantShown) * 20 + i;
+            const ItemId id = at < e.size() ? e[at].item : ITEM_NONE;
+            const int64_t n = at < e.size() ? std::min<int64_t>(e[at].count, ItemRegistry::get(id).maxStack) : 0;
+            EXPECT_EQ(slots[i].id, id) << "slot " << i;
+            EXPECT_EQ(slots[i].count, n) << "slot " << i;
+        }
     };
-    page("first", 0);
+    const std::string high = ownCounts(8, 41) + " 43x43";
+    page("first", 0, 0, ownCounts(1, 6) + " 7x100000" + ownCounts(8, 43) + " 591x2");
     slots[1].count += 5;
     slots[2].count -= 1;
     slots[4] = ItemStack();
     slots[5] = stackOf(items::Diamond, 3);
-    page("edited", 1);
+    page("edited", 1, 1, " 1x1 2x7 3x2 4x4 7x100000" + ownCounts(8, 43) + " 453x3 591x2");
     slots[19].count = 0;
-    page("emptied last", 9);
-    page("clamped low", -4);
+    page("emptied last, asked past the end", 9, 2, " 1x1 2x7 3x2 4x4 7x100000" + high + " 453x3 591x2");
+    page("asked below the first", -4, 0, " 1x1 2x7 3x2 4x4 7x100000" + high + " 453x3 591x2");
     std::array<ItemStack, 27> adopted{};
     adopted[0] = stackOf(2, 9);
     v.adoptShownPage(b, adopted);
     slots = adopted;
     slots[0].count = 4;
-    page("after adopting", 0);
+    page("after adopting, only the change from the adopted page counts", 0, 0,
+         " 1x1 2x2 3x2 4x4 7x100000" + high + " 453x3 591x2");
     v.adoptShownPage({77, 0, 0}, adopted);
-    step("adopted on an unknown hub");
-    testsupport::expectMatchesRecord("jade_vault_script", text);
+    EXPECT_EQ(entriesText(v.entries(b)), " 1x1 2x2 3x2 4x4 7x100000" + high + " 453x3 591x2");
+    EXPECT_TRUE(v.entries({77, 0, 0}).empty());
+}
+
+// A script of vault and order steps over two hubs sharing machines, each
+// step's state worked by hand: counts at their limits, orders moving between
+// hubs with their names, orders counted to their end, and the shown page
+// edited and paged.
+TEST(JadeRecipeRuns, VaultScriptOverTwoHubs)
+{
+    BlockRegistry::init();
+    AutomationVaultStore v;
+    const glm::ivec3 a{1, 64, 0}, b{2, 64, 0}, m1{5, 64, 0}, m2{4, 65, 0}, m3{6, 63, 9};
+    const auto state = [&](const char* what, const std::string& wantA, const std::string& wantB) {
+        EXPECT_EQ(vaultText(v, a), "[1]" + wantA) << what;
+        EXPECT_EQ(vaultText(v, b), "[2]" + wantB) << what;
+    };
+    const std::string top = " 453x" + std::to_string(INT64_MAX);
+    EXPECT_EQ(v.add(a, ITEM_NONE, 5), 0);
+    EXPECT_EQ(v.add(a, items::Rubber, 0), 0);
+    state("add none and zero", " |", " |");
+    EXPECT_EQ(v.add(a, items::Rubber, 4), 4);
+    EXPECT_EQ(v.add(a, items::Diamond, INT64_MAX - 1), INT64_MAX - 1);
+    EXPECT_EQ(v.add(a, items::Diamond, 5), 1) << "only up to the limit";
+    state("added to the limit", top + " 591x4 |", " |");
+    EXPECT_EQ(v.remove(a, items::Rubber, -1), 0);
+    EXPECT_EQ(v.remove(b, items::Rubber, 1), 0);
+    state("removed nothing", top + " 591x4 |", " |");
+    EXPECT_EQ(v.remove(a, items::Rubber, 9), 4);
+    EXPECT_EQ(v.remove(a, items::Rubber, 1), 0);
+    EXPECT_EQ(v.count(a, items::Rubber), 0);
+    state("removed more than held", top + " |", " |");
+
+    v.setOrder(a, m1, -3, 0, false);
+    state("order m1 on a clamped low", top + " | 5,64,0 '' r0 a1 c0 cfg on", " |");
+    v.renameMachine(a, m1, "WEST PRESS");
+    v.setOrder(b, m1, 300, 2000000, true);
+    state("order m1 on b carries the name", top + " |", " | 5,64,0 'WEST PRESS' r254 a1000000 c0 cfg on rep");
+    v.renameMachine(b, m2, std::string(40, 'Q'));
+    state("rename m2 on b cut to 30", top + " |",
+          " | 5,64,0 'WEST PRESS' r254 a1000000 c0 cfg on rep 4,65,0 '" + std::string(30, 'Q') + "' r0 a1 c0");
+    v.renameMachine(a, m2, "EAST");
+    state("rename m2 on a takes it from b", top + " | 4,65,0 'EAST' r0 a1 c0",
+          " | 5,64,0 'WEST PRESS' r254 a1000000 c0 cfg on rep");
+    v.cancelOrder(a, m1);
+    const std::string onA = top + " | 5,64,0 '' r0 a1 c0 cfg 4,65,0 'EAST' r0 a1 c0";
+    state("cancel m1 on a takes it without its name", onA, " |");
+
+    v.setOrder(b, m3, 1, 2, false);
+    v.recordProduced(m3);
+    state("one of two made", onA, " | 6,63,9 '' r1 a2 c1 cfg on");
+    v.recordProduced(m3);
+    state("two of two made ends it", onA, " | 6,63,9 '' r1 a2 c2 cfg");
+    v.recordProduced(m3);
+    v.recordProduced(m1);
+    v.recordProduced({9, 9, 9});
+    state("ended, paused and unknown count nothing", onA, " | 6,63,9 '' r1 a2 c2 cfg");
+    v.setOrder(b, m3, 1, 1, true);
+    state("a new order starts from none made", onA, " | 6,63,9 '' r1 a1 c0 cfg on rep");
+    v.recordProduced(m3);
+    v.recordProduced(m3);
+    state("a repeating order runs past its amount", onA, " | 6,63,9 '' r1 a1 c2 cfg on rep");
+
+    glm::ivec3 owner{0};
+    const AutomationVaultStore::MachineControl* c = v.controlForMachine(m1, &owner);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(owner, a);
+    v.setControls(b, {{m2, std::string(35, 'Z'), 3, 4, 1, true, true, false}, {m1, "ONE", 0, 1, 0, true, false, false}});
+    state("set controls of b, listed by y then x", onA,
+          " | 5,64,0 'ONE' r0 a1 c0 cfg 4,65,0 '" + std::string(30, 'Z') + "' r3 a4 c1 cfg on");
+    c = v.controlForMachine(m1, &owner);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(owner, a) << "of two hubs holding m1, the smaller key";
+
+    expectShownPages(v, b);
+    EXPECT_EQ(vaultText(v, a), "[1]" + onA) << "paging b leaves a alone";
 }
 
 // Each item in a combustion chamber's fuel slot: a fuel of burn time N is
@@ -781,8 +1170,104 @@ TEST(JadeRecipeRuns, FacingForEveryViewDirection)
     EXPECT_EQ(JadeMachines::facingForView({-0.0f, -1.0f, -0.0f}), 0) << "straight down, signed zeros";
 }
 
+// What each command kind writes into the hub's slots 25 and 26: the recipe
+// kept to 0-254 and the amount to 1-1,000,000; only a rename carries a name.
+void expectCommandCarriers()
+{
+    struct Command {
+        int kind, recipe, amount;
+        bool repeat;
+        const char* name;
+        uint8_t wantRecipe;
+        float wantAmount;
+    };
+    const Command commands[] = {
+        {1, 300, 0, true, "", 254, 1.0f},        {2, -5, 2000000, false, "", 0, 1000000.0f},
+        {3, 7, 5, false, "NAME", 7, 5.0f},       {4, 254, 1000000, true, "", 254, 1000000.0f},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        ItemStack stacks[27];
+        JadeMachines::queueHubCommand(stacks, static_cast<JadeMachines::HubCommandType>(c.kind), 2, 64, -3, c.recipe,
+                                      c.amount, c.repeat, c.name);
+        const CagedAnimalData& d = stacks[25].caged;
+        EXPECT_EQ(stacks[25].id, items::AnimalCage);
+        EXPECT_EQ(stacks[25].count, 1);
+        EXPECT_EQ(d.type, c.kind);
+        EXPECT_EQ(d.flags, c.repeat ? 1 : 0);
+        EXPECT_EQ(d.variant, c.wantRecipe);
+        EXPECT_EQ(d.familyGeneration, 0);
+        EXPECT_EQ(d.traitOriginDimension, 0xFF);
+        EXPECT_EQ(d.traitOriginBiome, 0xFF);
+        EXPECT_EQ(d.health, c.wantAmount);
+        EXPECT_EQ(d.age, 0.0f);
+        EXPECT_EQ(static_cast<int32_t>(d.familyId), 2);
+        EXPECT_EQ(static_cast<int32_t>(d.parentFamilyA), 64);
+        EXPECT_EQ(static_cast<int32_t>(d.parentFamilyB), -3);
+        if (c.kind == 3) {
+            const CagedAnimalData& n = stacks[26].caged;
+            EXPECT_EQ(stacks[26].id, items::AnimalCage);
+            EXPECT_EQ(n.type, 253);
+            EXPECT_EQ(std::string({static_cast<char>(n.flags), static_cast<char>(n.variant),
+                                   static_cast<char>(n.familyGeneration), static_cast<char>(n.traitOriginDimension)}),
+                      "NAME");
+            EXPECT_EQ(n.traitOriginBiome, 0) << "the name ends";
+        } else {
+            EXPECT_EQ(stacks[26].id, ITEM_NONE) << "no name carrier";
+        }
+    }
+}
+
+// Commands for a member are carried out on the next call, mirrored into the
+// machine's slots 23 (name) and 24 (order: bit 0 active, bit 2 claimed).
+void expectAppliedCommands(const World& w, ContainerStore& cs, AutomationVaultStore& vaults, const glm::ivec3& hub,
+                           const glm::ivec3& chips)
+{
+    struct Applied {
+        JadeMachines::HubCommandType type;
+        int recipe, amount;
+        const char* name;
+        bool active;
+        uint8_t mirrorFlags;
+        int amountAfter;
+    };
+    const Applied applied[] = {
+        {JadeMachines::HubCommandType::SetOrder, 0, 3, "", true, 5, 3},
+        {JadeMachines::HubCommandType::Rename, 0, 1, "PRESS", true, 5, 3},
+        {JadeMachines::HubCommandType::CancelOrder, 0, 1, "", false, 4, 3},
+    };
+    for (const Applied& c : applied) {
+        SCOPED_TRACE("command " + std::to_string(static_cast<int>(c.type)));
+        MachineSlots::setState(cs.at(chips)[JadeMachines::kProgressSlot], 9);
+        JadeMachines::queueHubCommand(cs.at(hub).data(), c.type, chips.x, chips.y, chips.z, c.recipe, c.amount, false,
+                                      c.name);
+        EXPECT_TRUE(JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub)));
+        EXPECT_EQ(cs.at(hub)[25].id, ITEM_NONE);
+        EXPECT_EQ(cs.at(hub)[26].id, ITEM_NONE);
+        const JadeMachines::MachineOrder o = JadeMachines::machineOrder(vaults, hub, chips);
+        EXPECT_TRUE(o.configured);
+        EXPECT_EQ(o.active, c.active);
+        EXPECT_EQ(o.amount, c.amountAfter);
+        const ItemStack& mirror = cs.at(chips)[JadeMachines::kOutputLimitSlot];
+        if (c.type != JadeMachines::HubCommandType::Rename) {
+            EXPECT_EQ(mirror.caged.type, 254);
+            EXPECT_EQ(mirror.caged.flags, c.mirrorFlags);
+            EXPECT_EQ(static_cast<int>(mirror.caged.familyId), c.amountAfter);
+        }
+        // Only a cancel drops the cycle's progress.
+        EXPECT_EQ(cs.at(chips)[JadeMachines::kProgressSlot].count,
+                  c.type == JadeMachines::HubCommandType::CancelOrder ? 0 : 9);
+    }
+    const AutomationVaultStore::MachineControl* named = vaults.control(hub, chips);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->name, "PRESS");
+    EXPECT_EQ(cs.at(chips)[JadeMachines::kBatteryModeSlot].caged.type, 253) << "the name mirror";
+    EXPECT_EQ(cs.at(chips)[JadeMachines::kBatteryModeSlot].caged.flags, 'P');
+}
+
 // The hub's command slots for each command kind, an unknown kind left alone,
-// the twenty-tick cycle and its changed flag, and the vaults holding controls.
+// a command for a machine off the network dropped, the twenty-tick cycle and
+// its changed flag, and the vaults holding controls.
 TEST(JadeRecipeRuns, HubCommandsAndTheMovingCycle)
 {
     BlockRegistry::init();
@@ -796,45 +1281,42 @@ TEST(JadeRecipeRuns, HubCommandsAndTheMovingCycle)
     w.setBlock(chips.x, chips.y, chips.z, BlockId::ChipManufacturer);
     cs.at(hub);
     cs.at(chips);
-    std::string text;
-    for (int kind = 1; kind <= 4; ++kind) {
-        ItemStack stacks[27];
-        JadeMachines::queueHubCommand(stacks, static_cast<JadeMachines::HubCommandType>(kind), 2, 64, 0, 300, 0, true,
-                                      "NAME");
-        text += "kind " + std::to_string(kind) + ": 25 " + std::to_string(stacks[25].id) + "/" +
-                std::to_string(stacks[25].caged.type) + "/" + std::to_string(stacks[25].caged.variant) + "/" +
-                std::to_string(stacks[25].caged.flags) + " 26 " + std::to_string(stacks[26].id) + "\n";
-    }
+    expectCommandCarriers();
     // An unknown kind stays queued and changes nothing.
     JadeMachines::queueHubCommand(cs.at(hub).data(), static_cast<JadeMachines::HubCommandType>(4), 2, 64, 0, 0, 1,
                                   false, "");
-    const bool unknown = JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub));
-    text += "unknown: changed " + std::to_string(unknown) + " kept " + std::to_string(cs.at(hub)[25].id) +
-            " configured " + std::to_string(JadeMachines::machineOrder(vaults, hub, chips).configured) + "\n";
+    EXPECT_FALSE(JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub))) << "unknown kind";
+    EXPECT_EQ(cs.at(hub)[25].id, items::AnimalCage) << "unknown kind kept";
+    EXPECT_FALSE(JadeMachines::machineOrder(vaults, hub, chips).configured);
     cs.at(hub)[25] = ItemStack();
+    // An order for a machine off the network is dropped with its slots emptied.
+    JadeMachines::queueHubCommand(cs.at(hub).data(), JadeMachines::HubCommandType::SetOrder, 9, 64, 9, 0, 1, false,
+                                  "");
+    EXPECT_FALSE(JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub))) << "not a member";
+    EXPECT_EQ(cs.at(hub)[25].id, ITEM_NONE);
+    EXPECT_EQ(vaults.control(hub, {9, 64, 9}), nullptr);
+    // Work happens on every twentieth call: the count before it reaches 19.
     vaults.add(hub, items::SiliconChunk, 3);
-    std::string cycle = "cycle:";
-    for (int t = 2; t <= 42; ++t) {
+    for (int t = 3; t <= 42; ++t) {
+        SCOPED_TRACE("call " + std::to_string(t));
         const bool changed = JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub));
-        if (changed || t == 19 || t == 20 || t == 21 || t == 40)
-            cycle += " " + std::to_string(t) + ":" + std::to_string(changed) + "/" +
-                     std::to_string(cs.at(chips)[0].count) + "/" + std::to_string(cs.at(hub)[20].count);
+        EXPECT_EQ(changed, t == 20) << "the chips are fed once";
+        EXPECT_EQ(cs.at(chips)[0].count, t < 20 ? 0 : 3);
+        EXPECT_EQ(cs.at(hub)[JadeMachines::kProgressSlot].count, t % 20);
     }
-    text += cycle + "\n";
+    EXPECT_EQ(vaults.count(hub, items::SiliconChunk), 0);
+    expectAppliedCommands(w, cs, vaults, hub, chips);
     vaults.setOrder(hub, chips, 0, 1, false);
     vaults.setOrder({9, 64, 9}, {8, 64, 8}, 0, 1, false);
     vaults.add({5, 64, 5}, items::Rubber, 1);
-    std::vector<std::string> owners;
+    std::vector<std::pair<int, size_t>> owners;
     vaults.forEachControls([&](const glm::ivec3& h, const std::vector<AutomationVaultStore::MachineControl>& c) {
-        owners.push_back(std::to_string(h.x) + "x" + std::to_string(c.size()));
+        owners.push_back({h.x, c.size()});
     });
     std::sort(owners.begin(), owners.end());
-    text += "controls:";
-    for (const std::string& o : owners)
-        text += " " + o;
-    text += "\n";
+    EXPECT_EQ(owners, (std::vector<std::pair<int, size_t>>{{0, 1}, {9, 1}}))
+        << "a vault of items only holds no controls";
     JadeMachines::forgetWorld(w);
-    testsupport::expectMatchesRecord("jade_hub_commands", text);
 }
 
 } // namespace

@@ -62,8 +62,8 @@ std::string themedWindowRow(const std::string& label, const WorldGen& gen, int x
 } // namespace
 
 // The campus layout over every chunk it reaches, stamped into bare chunks so
-// only the campus itself is held.
-TEST(BuiltLayoutThemed, TutorialCampusChunksKeepTheirLayout)
+// only the campus itself is held. A change detector over the recorded chunks.
+TEST(BuiltLayoutThemed, TutorialCampusChunksRecord)
 {
     BlockRegistry::init();
     const WorldGen gen(TutorialWorld::kSeed, GenMode::Overworld);
@@ -83,8 +83,9 @@ TEST(BuiltLayoutThemed, TutorialCampusChunksKeepTheirLayout)
 }
 
 // The island map on a coarse grid, and the chunks of the fixed places, each
-// causeway's ends and middle, and the first rooms.
-TEST(BuiltLayoutThemed, LatteIslandsKeepTheirMapAndPlaces)
+// causeway's ends and middle, and the first rooms. A change detector over the
+// recorded map and chunks.
+TEST(BuiltLayoutThemed, LatteIslandsMapAndPlacesRecord)
 {
     BlockRegistry::init();
     constexpr uint32_t seed = 0x1A77E5u;
@@ -157,7 +158,8 @@ TEST(BuiltLayoutThemed, LatteIslandsKeepTheirMapAndPlaces)
 
 // The Second's zones, hazards and bridges on a grid crossing the origin, and
 // the generated chunks of the nearest landmark of each kind from both sides.
-TEST(BuiltLayoutThemed, SecondZonesAndLandmarksKeepTheirLayout)
+// A change detector over the recorded grid and chunks.
+TEST(BuiltLayoutThemed, SecondZonesAndLandmarksRecord)
 {
     BlockRegistry::init();
     constexpr uint32_t seed = 4242u;
@@ -199,8 +201,8 @@ TEST(BuiltLayoutThemed, SecondZonesAndLandmarksKeepTheirLayout)
 // Every terrain feature kind and every landmark kind of The Second, at the
 // first cells of each kind found round the origin (negative cells first), with
 // the generated chunks about them: several of each, since a feature can stand
-// over open sky.
-TEST(BuiltLayoutThemed, SecondFeatureAndLandmarkKindsKeepTheirLayout)
+// over open sky. A change detector over the recorded sites and chunks.
+TEST(BuiltLayoutThemed, SecondFeatureAndLandmarkKindsRecord)
 {
     BlockRegistry::init();
     constexpr uint32_t seed = 4242u;
