@@ -271,9 +271,10 @@ TEST(ThemedPlaces, SewerFloorPushesBitesAndPopsByMode)
                           {GameMode::Scare, true, true}};
     const glm::vec2 belt[8] = {{0.9f, 0}, {0, 0.9f}, {-0.9f, 0}, {0, -0.9f},
                                {0.9f, 0}, {0, 0.9f}, {-0.9f, 0}, {0, -0.9f}};
-    const double times[] = {10.0, 10.6, 10.7, 11.3, 11.4, 13.0, 14.0, 14.1, 18.2};
-    const std::vector<double> bites = {10.0, 10.7, 11.4, 13.0, 14.0, 18.2};
-    const std::vector<double> kernels = {10.0, 14.1, 18.2};
+    // 0.65 s and 4 s after the first are not yet "more than" the gap.
+    const double times[] = {0.0, 0.65, 0.7, 1.3, 1.4, 3.0, 4.0, 4.1, 8.2};
+    const std::vector<double> bites = {0.0, 0.7, 1.4, 3.0, 4.0, 8.2};
+    const std::vector<double> kernels = {0.0, 4.1, 8.2};
     for (const Mode& m : modes) {
         for (uint8_t facing = 0; facing < 8; ++facing) {
             SCOPED_TRACE("mode " + std::to_string(int(m.mode)) + " belt state " + std::to_string(facing));
@@ -313,6 +314,7 @@ TEST(ThemedPlaces, SewerFloorPushesBitesAndPopsByMode)
             thrown.push_back(t);
             const Entity& kernel = f.entities.pending().back();
             EXPECT_EQ(kernel.itemId, items::Popcorn);
+            EXPECT_EQ(kernel.itemCount, 1);
             EXPECT_EQ(kernel.pos, glm::vec3(4.5f, 65.2f, 4.5f));
             // Thrown up at 8, plus the lift and sideways scatter every drop gets.
             EXPECT_NEAR(kernel.vel.y, 10.0f, 1e-4f);
@@ -532,12 +534,19 @@ TEST(ThemedPlaces, SeaEventsWithTheirAnnounceFlagsAndPlaces)
         now = 0.5 * i;
         sea.tick(now, 0.05f, player, inventory);
     }
-    for (int z = 38; z <= 42; ++z)
-        for (int x = 38; x <= 42; ++x)
-            world.setBlock(x, 62, z, BlockId::WateryStool);
     Entity& raft = entities.spawn(EntityType::ScatlingRaft, {40.5f, 62.5f, 40.5f});
     raft.variant = 32;
     raft.vel = glm::vec3(0.0f);
+    raft.ridden = true;
+    // Aground, and then afloat but not ridden, the rig brings nothing up.
+    now = 180.0;
+    sea.applyMotion(now, 0.05f, player, inventory);
+    for (int z = 38; z <= 42; ++z)
+        for (int x = 38; x <= 42; ++x)
+            world.setBlock(x, 62, z, BlockId::WateryStool);
+    raft.ridden = false;
+    now = 190.0;
+    sea.applyMotion(now, 0.05f, player, inventory);
     raft.ridden = true;
     for (const double t : {200.0, 200.1, 213.9, 214.1, 228.0, 228.2}) {
         now = t;
