@@ -31,7 +31,9 @@ Dimension* currentIn(const std::array<std::unique_ptr<Dimension>, kDimCount>& sl
         return runs.pocket;
     if (id == DimId::Dungeon && runs.dungeonRun)
         return runs.dungeonRun.get();
-    Dimension* d = slots[static_cast<size_t>(id) % kDimCount].get();
+    // An id past the table reads as the overworld, as get-or-create makes it.
+    const int index = static_cast<int>(id);
+    Dimension* d = index >= 0 && index < kDimCount ? slots[static_cast<size_t>(index)].get() : nullptr;
     return d != nullptr ? d : slots[0].get();
 }
 

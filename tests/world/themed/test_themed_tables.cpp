@@ -23,7 +23,8 @@ using namespace tevak2;
 // the purifier flag for each choice, pump count and clog result, the job chain
 // with its capped reputation, the raft kits of every bit, and how often each
 // dredged item comes up under each choice.
-TEST(BuiltLayoutTables, ScatlingCampaignKeepsItsStagesJobsAndHauls)
+// A change detector: the earlier output kept whole.
+TEST(BuiltLayoutTables, ScatlingCampaignStagesJobsAndHaulsRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -78,7 +79,8 @@ TEST(BuiltLayoutTables, ScatlingCampaignKeepsItsStagesJobsAndHauls)
 
 // The sea's rules over a grid crossing the origin and one tide cycle: biome,
 // current, the first casts, and the armour for each valve count.
-TEST(BuiltLayoutTables, ScatlingSeaKeepsItsBiomesTidesCurrentsAndCatch)
+// A change detector: the earlier output kept whole.
+TEST(BuiltLayoutTables, ScatlingSeaBiomesTidesCurrentsAndCatchRecord)
 {
     std::ostringstream out;
     char text[96];
@@ -112,7 +114,8 @@ TEST(BuiltLayoutTables, ScatlingSeaKeepsItsBiomesTidesCurrentsAndCatch)
 // The tutorial's texts and checks a player meets: each stage's title and
 // instruction (and the clamped ones past both ends), the finale lines, the
 // lesson area's edge on each side, and what the nine campus containers hold.
-TEST(BuiltLayoutTables, TutorialStagesAndContainersKeepTheirText)
+// A change detector: the earlier output kept whole.
+TEST(BuiltLayoutTables, TutorialStagesAndContainersTextRecord)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -146,7 +149,8 @@ TEST(BuiltLayoutTables, TutorialStagesAndContainersKeepTheirText)
 }
 
 // The Second's catalogue of named things and its zone names, past the last.
-TEST(BuiltLayoutTables, SecondCatalogueKeepsItsNames)
+// A change detector: the earlier output kept whole.
+TEST(BuiltLayoutTables, SecondCatalogueNamesRecord)
 {
     std::ostringstream out;
     for (int i = 0; i < SecondContent::thingCount(); ++i)
@@ -159,7 +163,8 @@ TEST(BuiltLayoutTables, SecondCatalogueKeepsItsNames)
 
 // The Latte places a player checks by walking: the cage's inside against its
 // walls, the coffins, the room chests and the causeway decks.
-TEST(BuiltLayoutTables, LattePlacesKeepTheirEdges)
+// A change detector: the earlier output kept whole.
+TEST(BuiltLayoutTables, LattePlaceEdgesRecord)
 {
     constexpr uint32_t seed = 0x1A77E5u;
     std::ostringstream out;
