@@ -41,7 +41,8 @@ constexpr JadeMachineRow kJadeMachineRows[] = {
     {303, "ELECTRIC ALLOYER", "MULTIBLOCK ASSEMBLY", K::Multiblock, 20000, 0, 2, 1, 60, 600},
     {304, "HEATSYNC FACTORY", "MULTIBLOCK ASSEMBLY", K::Multiblock, 20000, 0, 2, 1, 300, 500},
     {305, "THUNDER BATTERY", "ELEN STORAGE / ROUTING", K::Battery, 2500000, 0, 0, 0, 100, 0},
-    {307, "JADE GATE CONSTRUCTOR", "MULTIBLOCK ASSEMBLY", K::Multiblock, 20000, 0, 10, 1, 18000, 25000},
+    // Holds one tick's draw: a store of 20000 under a draw of 25000 never started.
+    {307, "JADE GATE CONSTRUCTOR", "MULTIBLOCK ASSEMBLY", K::Multiblock, 25000, 0, 10, 1, 18000, 25000},
     {309, "ELEMENTAL PROCESSING UNIT", "REFINING ELEMENTS", K::Processor, 20000, 0, 1, 1, 200, 250},
 };
 

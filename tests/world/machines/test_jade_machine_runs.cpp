@@ -233,9 +233,10 @@ TEST(JadeRecipeRuns, EveryCatalogueRowFromItsInputsAndOneShort)
         }
         const int ticks = type == BlockId::OreMiningDrill ? drillTicks : JadeMachines::recipeTicks(type);
         const int perTick = JadeMachines::recipeElenPerTick(type);
-        // The gate constructor's store holds less than one tick's draw, so it never starts.
+        // A machine whose store held less than one tick's draw would never start.
         const bool runs = perTick <= JadeMachines::elenCapacity(type);
-        const int limit = std::min(JadeMachines::recipeTicks(type) * 2 + 4, 1300);
+        EXPECT_TRUE(runs) << "a full store pays a tick";
+        const int limit = std::max(std::min(JadeMachines::recipeTicks(type) * 2 + 4, 1300), ticks + 4);
         for (size_t r = 0; r < catalog.size(); ++r) {
             SCOPED_TRACE("row " + std::to_string(r));
             const Summary& row = catalog[r];

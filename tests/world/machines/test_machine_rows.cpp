@@ -63,7 +63,8 @@ const MachineRowCase kMachineRows[] = {
     {303, "ELECTRIC ALLOYER", "MULTIBLOCK ASSEMBLY", 'M', 20000, 0, 2, 1, 60, 600},
     {304, "HEATSYNC FACTORY", "MULTIBLOCK ASSEMBLY", 'M', 20000, 0, 2, 1, 300, 500},
     {305, "THUNDER BATTERY", "ELEN STORAGE / ROUTING", 'B', 2500000, 0, 0, 0, 100, 0},
-    {307, "JADE GATE CONSTRUCTOR", "MULTIBLOCK ASSEMBLY", 'M', 20000, 0, 10, 1, 18000, 25000},
+    // The store holds one tick's draw (20000 in the table would never start it).
+    {307, "JADE GATE CONSTRUCTOR", "MULTIBLOCK ASSEMBLY", 'M', 25000, 0, 10, 1, 18000, 25000},
     {309, "ELEMENTAL PROCESSING UNIT", "REFINING ELEMENTS", 'P', 20000, 0, 1, 1, 200, 250},
 };
 
