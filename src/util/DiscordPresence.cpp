@@ -154,8 +154,9 @@ std::string DiscordPresence::resolveApplicationId(const std::string& fallback, c
         std::ifstream in(folder + "/discord_app_id.txt");
         std::string word;
         if (in >> word) {
+            // Built afresh: moving the short string out trips a false bounds warning in GCC 12.
             if (validApplicationId(word))
-                return word;
+                return std::string(word.data(), word.size());
             logWarn("discord: discord_app_id.txt does not hold an application id, ignoring it");
         }
     }
