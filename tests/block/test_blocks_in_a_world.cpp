@@ -10,6 +10,7 @@
 #include "collision/Physics.h"
 #include "collision/PortalOpening.h"
 #include "collision/StepUpMove.h"
+#include "support/ChunkMarks.h"
 #include "world/Chunk.h"
 #include "world/Chisel.h"
 #include "world/ChunkMesher.h"
@@ -704,40 +705,10 @@ TEST_F(BlocksInAWorld, EveryBlocksCollisionBoxesAndABodyMeetingItRecord)
 
 namespace {
 
-// Dirty, authoritative, mesh-dirty and fluid-only flags of the nine chunks,
-// one group of four per chunk in z, then x order; cleared afterwards.
-std::string chunkFlags(World& w)
-{
-    std::string out;
-    for (int cz = -1; cz <= 1; ++cz)
-        for (int cx = -1; cx <= 1; ++cx) {
-            std::shared_ptr<Chunk> c = w.getChunk({cx, cz});
-            out += c->dirty() ? 'd' : '.';
-            out += c->hasAuthoritativeData() ? 'a' : '.';
-            out += c->meshDirty() ? 'm' : '.';
-            out += c->fluidMeshOnly() ? 'f' : '.';
-            out += ' ';
-            c->setDirty(false);
-            c->setAuthoritative(false);
-            c->setMeshDirty(false);
-            c->setFluidMeshOnly(false);
-        }
-    return out;
-}
+using testsupport::chunkMarksOf;
+using testsupport::takeChunkMarks;
 
-// What chunkFlags shows for the nine chunks when only the named ones carry marks.
-std::string flagsOf(std::initializer_list<std::pair<int, std::string>> marks)
-{
-    std::string want[9] = {"....", "....", "....", "....", "....", "....", "....", "....", "...."};
-    for (const auto& [at, m] : marks)
-        want[at] = m;
-    std::string out;
-    for (const std::string& f : want)
-        out += f + " ";
-    return out;
-}
-
-// The neighbours of the centre chunk, by their place in chunkFlags.
+// The neighbours of the centre chunk, by their place in takeChunkMarks.
 constexpr int kNorth = 1, kWest = 3, kCentre = 4, kEast = 5, kSouth = 7;
 
 // A cell carved to a stone bottom half: a volume of its own, not one block.
@@ -762,7 +733,7 @@ BitVolume stoneBottomHalf()
 TEST_F(BlocksInAWorld, EachKindOfEditMarksTheChunksThatShowIt)
 {
     std::unique_ptr<World> w = emptyCentre();
-    chunkFlags(*w);
+    takeChunkMarks(*w);
     struct Cell {
         int lx, lz;
         std::vector<int> sides;
@@ -806,17 +777,17 @@ TEST_F(BlocksInAWorld, EachKindOfEditMarksTheChunksThatShowIt)
             const uint64_t before = w->meshEpoch();
             EXPECT_EQ(e.apply(*w, c.lx, c.lz), e.result);
             EXPECT_EQ(w->meshEpoch() - before, e.epoch);
-            EXPECT_EQ(chunkFlags(*w), wantFlags);
+            EXPECT_EQ(takeChunkMarks(*w), wantFlags);
         }
         for (int y = 39; y <= 42; ++y)
             w->setBlock(c.lx, y, c.lz, BlockId::Air);
-        chunkFlags(*w);
+        takeChunkMarks(*w);
     }
 
     // A fluid edit of a chunk already waiting for a full remesh keeps that remesh unthrottled.
     w->setBlock(5, 45, 5, BlockId::Stone);
     EXPECT_TRUE(w->setFluidCell(5, 46, 5, BlockId::Water, 1));
-    EXPECT_EQ(chunkFlags(*w), flagsOf({{kCentre, "dam."}}));
+    EXPECT_EQ(takeChunkMarks(*w), chunkMarksOf({{kCentre, "dam."}}));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // about one: a batch, a buried fluid's level, refused and forced edits, and
 // reads outside the loaded world.
 
+#include "support/ChunkMarks.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 
@@ -28,40 +29,10 @@ std::unique_ptr<World> nineChunks()
     return w;
 }
 
-// Dirty, authoritative, mesh-dirty and fluid-only flags of the nine chunks,
-// one group of four per chunk in z, then x order; cleared afterwards.
-std::string takeMarks(World& w)
-{
-    std::string out;
-    for (int cz = -1; cz <= 1; ++cz)
-        for (int cx = -1; cx <= 1; ++cx) {
-            std::shared_ptr<Chunk> c = w.getChunk({cx, cz});
-            out += c->dirty() ? 'd' : '.';
-            out += c->hasAuthoritativeData() ? 'a' : '.';
-            out += c->meshDirty() ? 'm' : '.';
-            out += c->fluidMeshOnly() ? 'f' : '.';
-            out += ' ';
-            c->setDirty(false);
-            c->setAuthoritative(false);
-            c->setMeshDirty(false);
-            c->setFluidMeshOnly(false);
-        }
-    return out;
-}
+using testsupport::chunkMarksOf;
+using testsupport::takeChunkMarks;
 
-// What takeMarks shows when only the named chunks carry marks.
-std::string marksOf(std::initializer_list<std::pair<int, std::string>> marks)
-{
-    std::string want[9] = {"....", "....", "....", "....", "....", "....", "....", "....", "...."};
-    for (const auto& [at, m] : marks)
-        want[at] = m;
-    std::string out;
-    for (const std::string& f : want)
-        out += f + " ";
-    return out;
-}
-
-constexpr int kCentre = 4; // the origin's chunk in takeMarks
+constexpr int kCentre = 4; // the origin's chunk in takeChunkMarks
 
 } // namespace
 
@@ -71,7 +42,7 @@ constexpr int kCentre = 4; // the origin's chunk in takeMarks
 TEST(ChunkEditMarks, ABatchOfEditsMarksEachChunkItChangedOnce)
 {
     std::unique_ptr<World> w = nineChunks();
-    takeMarks(*w);
+    takeChunkMarks(*w);
     // Each batch: the cell in the centre chunk, the same local cell in the chunk east of
     // it, one off the height and the first again unchanged.
     struct Row {
@@ -100,14 +71,14 @@ TEST(ChunkEditMarks, ABatchOfEditsMarksEachChunkItChangedOnce)
         ASSERT_EQ(got.chunks.size(), 2u);
         EXPECT_TRUE(got.chunks[0] == (ChunkPos{0, 0}) && got.chunks[1] == (ChunkPos{1, 0}));
         EXPECT_EQ(w->getBlockState(r.lx, 43, r.lz), 1);
-        EXPECT_EQ(takeMarks(*w), r.flags);
+        EXPECT_EQ(takeChunkMarks(*w), r.flags);
         const uint64_t again = w->meshEpoch();
         EXPECT_TRUE(w->setBlocks(batch, false).changes.empty());
         EXPECT_EQ(w->meshEpoch(), again);
-        EXPECT_EQ(takeMarks(*w), marksOf({}));
+        EXPECT_EQ(takeChunkMarks(*w), chunkMarksOf({}));
         w->setBlock(r.lx, 43, r.lz, BlockId::Air);
         w->setBlock(r.lx + 16, 43, r.lz, BlockId::Air);
-        takeMarks(*w);
+        takeChunkMarks(*w);
     }
     // Two entries for one cell apply in input order.
     const World::BlockChange twice[] = {{5, 43, 5, BlockId::Sand, 0}, {5, 43, 5, BlockId::Gravel, 0}};
@@ -142,15 +113,15 @@ TEST(ChunkEditMarks, ABuriedFluidsLevelMarksNoRemesh)
     EXPECT_FALSE(fluidCellExposed(*w, 4, 254, 4, BlockId::Water)) << "water closed in just below the top";
     EXPECT_TRUE(fluidCellExposed(*w, 4, 255, 4, BlockId::Water)) << "water at the top, closed in on five sides";
     EXPECT_TRUE(fluidCellExposed(*w, 12, 30, 12, BlockId::Stone)) << "stone closed in by stone is no fluid";
-    takeMarks(*w);
+    takeChunkMarks(*w);
     uint64_t before = w->meshEpoch();
     EXPECT_FALSE(w->setFluidCell(8, 50, 8, BlockId::Water, 3));
     EXPECT_EQ(w->getBlockState(8, 50, 8), 3);
     EXPECT_EQ(w->meshEpoch(), before);
-    EXPECT_EQ(takeMarks(*w), marksOf({{kCentre, "da.."}}));
+    EXPECT_EQ(takeChunkMarks(*w), chunkMarksOf({{kCentre, "da.."}}));
     EXPECT_TRUE(w->setFluidCell(8, 51, 8, BlockId::Water, 3));
     EXPECT_EQ(w->meshEpoch() - before, 1u);
-    EXPECT_EQ(takeMarks(*w), marksOf({{kCentre, "damf"}}));
+    EXPECT_EQ(takeChunkMarks(*w), chunkMarksOf({{kCentre, "damf"}}));
     // A fluid edit in a chunk that is not loaded creates nothing.
     const size_t loaded = w->loadedCount();
     EXPECT_FALSE(w->setFluidCell(100, 50, 100, BlockId::Water, 1));
@@ -165,7 +136,7 @@ TEST(ChunkEditMarks, RefusedEditsChangeNothingAndForcedBatchesPass)
     std::unique_ptr<World> w = nineChunks();
     w->editGuard = [](const glm::ivec3& p) { return p.x == 3 && p.z == 3; };
     w->setBlock(4, 60, 4, BlockId::ArkFrame);
-    takeMarks(*w);
+    takeChunkMarks(*w);
     const struct {
         const char* what;
         glm::ivec3 at;
@@ -190,12 +161,12 @@ TEST(ChunkEditMarks, RefusedEditsChangeNothingAndForcedBatchesPass)
         EXPECT_EQ(w->getBlock(p.x, p.y, p.z), c.held);
         EXPECT_EQ(w->getBlockState(p.x, p.y, p.z), 0);
         EXPECT_EQ(w->meshEpoch(), before);
-        EXPECT_EQ(takeMarks(*w), marksOf({}));
+        EXPECT_EQ(takeChunkMarks(*w), chunkMarksOf({}));
         const bool inHeight = c.afterForce != BlockId::Air;
         EXPECT_EQ(w->setBlocks(one, true).changes.size(), inHeight ? 1u : 0u);
         EXPECT_EQ(w->getBlock(p.x, p.y, p.z), c.afterForce);
         EXPECT_EQ(w->meshEpoch() - before, inHeight ? 1u : 0u);
-        takeMarks(*w);
+        takeChunkMarks(*w);
     }
     // The guard still holds its cell; the gravel that replaced the frame is free.
     EXPECT_TRUE(w->editRefused(3, 60, 3));
