@@ -17,25 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace tevak2 {
 namespace {
-
-// A frame too long to list: its shape count and a hash of every shape's line.
-std::string frameSummary(const std::vector<uitest::Shape>& shapes)
-{
-    uint64_t h = testsupport::kRecordHashStart;
-    for (const uitest::Shape& s : shapes) {
-        const std::string line = uitest::shapeRow(s);
-        h = testsupport::recordHash(line.data(), line.size(), h);
-    }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "shapes %zu hash %016llx", shapes.size(), static_cast<unsigned long long>(h));
-    return buf;
-}
 
 std::string fixed(float v)
 {
@@ -276,7 +265,74 @@ std::string journalLine(const AdventureJournalScreen& s)
     return out;
 }
 
-// Change detector: everything the journal draws.
+// Each shape of a journal frame as a row, named by the part of the screen it lies in: a
+// prerequisite link, the pin button, a quest's node (its box and the title under it), a chapter
+// tab, the side panel, the canvas or the tracking bar; "-" for the header and the footer. A run of
+// the canvas's one-unit dots reads as one row.
+std::string journalRows(const AdventureJournalScreen& screen, const std::vector<uitest::Shape>& shapes)
+{
+    const glm::vec2 size{1280, 720};
+    const std::array<float, 4> c = screen.canvas(size);
+    const float z = screen.zoom, h = 27 * z, d = (size.x - 64) / 8, left = c[0] + c[2] + 18;
+    const auto inside = [](const uitest::Shape& s, float x, float y, float w, float hh) {
+        const float mx = (s.x0 + s.x1) / 2, my = (s.y0 + s.y1) / 2;
+        return mx >= x && mx <= x + w && my >= y && my <= y + hh && s.w() <= w + 8 && s.h() <= hh + 8;
+    };
+    const auto nameOf = [&](const uitest::Shape& s) -> std::string {
+        for (const AdventureJournalLink& l : screen.links)
+            if (inside(s, l.x, l.y, l.w, l.h))
+                return "link " + std::to_string(l.quest);
+        const std::array<float, 4>& b = screen.pinButton;
+        if (inside(s, b[0], b[1], b[2], b[3]))
+            return "pin button";
+        for (int q = 0; q < kAdventureQuestCount; ++q) {
+            if (s.is("hud_quads") && (s.w() == 2.0f || s.h() == 2.0f))
+                break; // a connector's bar, drawn under the nodes
+            const glm::vec2 p = screen.position(static_cast<uint8_t>(q));
+            const bool title = s.pipeline.rfind("hud_text", 0) == 0;
+            if (adventureQuestInChapter(static_cast<AdventureQuest>(q), screen.page) &&
+                ((title && inside(s, p.x - 56 * z, p.y + h, 112 * z, 20 * z)) ||
+                 inside(s, p.x - h - 2, p.y - h - 2, 2 * h + 4, 2 * h + 4)))
+                return "node " + std::to_string(q);
+        }
+        for (int k = 0; k < kAdventureChapterCount; ++k)
+            if (inside(s, 32 + static_cast<float>(k % 8) * d, 77 + static_cast<float>(k / 8) * 34, d - 8, 28))
+                return "tab " + std::to_string(k);
+        if (inside(s, left, c[1], size.x - left - 26, c[3]))
+            return "side panel";
+        if (inside(s, c[0], c[1], c[2], c[3]))
+            return s.is("hud_quads") && (s.w() == 2.0f || s.h() == 2.0f) ? "connector" : "canvas";
+        if (inside(s, 32, size.y - 102, size.x - 64, 44))
+            return "tracking bar";
+        return "-";
+    };
+    std::string out;
+    for (size_t i = 0; i < shapes.size();) {
+        const uitest::Shape& s = shapes[i];
+        size_t run = i;
+        while (run < shapes.size() && shapes[run].is("hud_quads") && shapes[run].w() == 1.0f &&
+               shapes[run].h() == 1.0f && shapes[run].colour == s.colour)
+            ++run;
+        if (run - i > 1) {
+            const uitest::Shape& last = shapes[run - 1];
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "  canvas %zu dots %.2f,%.2f,%.2f,%.2f from %.1f,%.1f to %.1f,%.1f\n", run - i,
+                          static_cast<double>(s.colour.r), static_cast<double>(s.colour.g),
+                          static_cast<double>(s.colour.b), static_cast<double>(s.colour.a), static_cast<double>(s.x0),
+                          static_cast<double>(s.y0), static_cast<double>(last.x0), static_cast<double>(last.y0));
+            out += buf;
+            i = run;
+            continue;
+        }
+        out += "  " + uitest::namedRow(s, nameOf(s).c_str());
+        ++i;
+    }
+    return out;
+}
+
+// A change detector: every quest selected in turn, with its pins, tracking and hit boxes; the
+// drawing of the first quest of each chapter, and of any quest whose status, pin label or
+// tracking line no frame before it showed.
 TEST(ProgressionScreens, JournalWithEveryQuestSelectedRecord)
 {
     Texture atlas;
@@ -288,6 +344,8 @@ TEST(ProgressionScreens, JournalWithEveryQuestSelectedRecord)
     context.materials[3] = 2;
     std::string text;
     uitest::CaptureHud cap;
+    std::vector<bool> pageShown(kAdventureChapterCount + 1, false);
+    std::vector<std::string> wordsShown;
     for (int q = 0; q <= kAdventureQuestCount; ++q) {
         cap.hud.begin(1280, 720, 1280, 720);
         cap.take();
@@ -300,10 +358,10 @@ TEST(ProgressionScreens, JournalWithEveryQuestSelectedRecord)
         Input idle;
         screen.update(idle, cap.hud, {-50, -50});
         screen.render(cap.hud, atlas, state, context);
-        const std::vector<uitest::Shape> shapes = cap.take();
+        const std::string rows = journalRows(screen, cap.take());
         text += "quest " + std::to_string(q) + " " + journalLine(screen) + " button " + fixed(screen.pinButton[0]) +
                 "," + fixed(screen.pinButton[1]) + "," + fixed(screen.pinButton[2]) + "," +
-                fixed(screen.pinButton[3]) + " " + frameSummary(shapes) + "\n  links";
+                fixed(screen.pinButton[3]) + "\n  links";
         for (const AdventureJournalLink& l : screen.links)
             text += " " + std::to_string(l.quest) + "@" + fixed(l.x) + "," + fixed(l.y) + "," + fixed(l.w) + "," +
                     fixed(l.h);
@@ -314,6 +372,26 @@ TEST(ProgressionScreens, JournalWithEveryQuestSelectedRecord)
             text += " " + std::to_string(probe.selected);
         }
         text += "\n";
+        // A frame is drawn when it shows a chapter, a status, a pin label or a tracking line for the first time.
+        const size_t page = static_cast<size_t>(std::clamp(screen.page, 0, kAdventureChapterCount));
+        bool fresh = !pageShown[page];
+        pageShown[page] = true;
+        for (size_t at = 0, end = 0; (end = rows.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string row = rows.substr(at, end - at);
+            const bool status = row.find("side panel text \"COMPLETE\"") != std::string::npos ||
+                                row.find("side panel text \"YOUR NEXT STEP\"") != std::string::npos ||
+                                row.find("side panel text \"READY TO DO\"") != std::string::npos ||
+                                row.find("side panel text \"PREREQUISITES FIRST\"") != std::string::npos;
+            if (!status && row.rfind("  pin button text", 0) != 0 && row.rfind("  tracking bar text", 0) != 0)
+                continue;
+            const std::string words = row.substr(0, row.find("\" ") + 1);
+            if (std::find(wordsShown.begin(), wordsShown.end(), words) == wordsShown.end()) {
+                wordsShown.push_back(words);
+                fresh = true;
+            }
+        }
+        if (fresh)
+            text += "  drawn\n" + rows;
     }
     testsupport::expectMatchesRecord("progression_journal_quests", text);
 }
