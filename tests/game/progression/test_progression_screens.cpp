@@ -225,7 +225,8 @@ TEST(ProgressionScreens, AchievementsCountPagesAndSlots)
         const std::string a = achievementRows(cap.take(), 1280, 720, p.drawn);
         drawn.render(cap.hud, atlas, kEveryOtherAchievement, 0, "J CLOSES");
         EXPECT_EQ(asked.page, p.drawn) << "page " << p.asked;
-        EXPECT_EQ(a, achievementRows(cap.take(), 1280, 720, p.drawn)) << "page " << p.asked;
+        EXPECT_TRUE(a == achievementRows(cap.take(), 1280, 720, p.drawn))
+            << "page " << p.asked << " draws as page " << p.drawn;
     }
 
     AchievementsScreen screen;

@@ -203,6 +203,20 @@ TEST(TravelScreenWhole, EachFrameOfATravelRecord)
             out += uitest::namedRow(shapes[i]);
         return out;
     };
+    // "" when two lists of rows agree, else the first row where they part.
+    const auto firstDifference = [](const std::string& a, const std::string& b) -> std::string {
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at])
+            ++at;
+        if (at == a.size() && at == b.size())
+            return "";
+        const auto rowAt = [at](const std::string& s) {
+            const size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
+            const size_t begin = from == std::string::npos || at == 0 ? 0 : from + 1;
+            return s.substr(begin, s.find('\n', begin) - begin);
+        };
+        return rowAt(a) + "  /  " + rowAt(b);
+    };
     // The menus' backdrop alone, drawn by the same HUD at the given seconds.
     const auto backdropAt = [&](double seconds) {
         r.dev->shapes.clear();
@@ -222,11 +236,9 @@ TEST(TravelScreenWhole, EachFrameOfATravelRecord)
         const std::vector<uitest::Shape> shapes = r.dev->shapes;
         const std::vector<uitest::Shape> backdrop = backdropAt(clock - s.world.travel.status.startTime);
         EXPECT_GT(backdrop.size(), 0u);
-        EXPECT_EQ(rowsOf(std::vector<uitest::Shape>(shapes.begin(),
-                                                    shapes.begin() + static_cast<std::ptrdiff_t>(
-                                                                         std::min(backdrop.size(), shapes.size()))),
-                         0),
-                  rowsOf(backdrop, 0))
+        const std::vector<uitest::Shape> under(
+            shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(std::min(backdrop.size(), shapes.size())));
+        EXPECT_EQ(firstDifference(rowsOf(under, 0), rowsOf(backdrop, 0)), "")
             << "the menus' backdrop at " << clock - s.world.travel.status.startTime << " s";
         return travelFmt("progress %.2f at %.2f drawn %.0f alpha %.2f backdrop %.0f shapes\n", progress, clock, drawn,
                          alpha, static_cast<double>(backdrop.size())) +
@@ -256,7 +268,8 @@ TEST(TravelScreenWhole, EachFrameOfATravelRecord)
         r.draw(e.progress, "Arriving");
         const std::string past = rowsOf(r.dev->shapes, 0);
         r.draw(e.drawnAs, "Arriving");
-        EXPECT_EQ(past, rowsOf(r.dev->shapes, 0)) << "progress " << e.progress << " draws as " << e.drawnAs;
+        EXPECT_EQ(firstDifference(past, rowsOf(r.dev->shapes, 0)), "")
+            << "progress " << e.progress << " draws as " << e.drawnAs;
     }
     testsupport::expectMatchesRecord("travel_screen_frames", text);
 }
