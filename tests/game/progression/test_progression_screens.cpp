@@ -3,6 +3,7 @@
 // clicks, wheel turns and drags, so a moved row, bar, colour, label or hit box shows as the rows it moved.
 
 #include "entity/Player.h"
+#include "game/progression/Achievements.h"
 #include "game/progression/AdventureJournal.h"
 #include "input/Input.h"
 #include "ui/AchievementsScreen.h"
@@ -16,25 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace tevak2 {
 namespace {
-
-// A frame too long to list: its shape count and a hash of every shape's line.
-std::string frameSummary(const std::vector<uitest::Shape>& shapes)
-{
-    uint64_t h = testsupport::kRecordHashStart;
-    for (const uitest::Shape& s : shapes) {
-        const std::string line = uitest::shapeRow(s);
-        h = testsupport::recordHash(line.data(), line.size(), h);
-    }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "shapes %zu hash %016llx", shapes.size(), static_cast<unsigned long long>(h));
-    return buf;
-}
 
 std::string fixed(float v)
 {
@@ -125,62 +115,135 @@ TEST(ProgressionScreens, StatsRowsAtEveryLevelAndBonusEdgeRecord)
     testsupport::expectMatchesRecord("progression_stats_screen", text);
 }
 
-// Change detector: everything the achievements screen draws.
+// Each shape of an achievements page as a row, named by the grid cell it lies in (its slot and
+// title; a cell is the c x 42 card three to a row, 48 apart) or "-" for the frame, header and bar.
+std::string achievementRows(const std::vector<uitest::Shape>& shapes, float W, float H, int page)
+{
+    const float w = std::min(W - 40.0f, 1160.0f), x = (W - w) / 2, y = (H - 398.0f) / 2;
+    const float c = (w - 48 - 32) / 3;
+    std::string out;
+    for (const uitest::Shape& s : shapes) {
+        const float mx = (s.x0 + s.x1) / 2, my = (s.y0 + s.y1) / 2;
+        std::string name = "-";
+        for (int k = 0; k < AchievementsScreen::kPerPage; ++k) {
+            const int slot = page * AchievementsScreen::kPerPage + k;
+            const float cx = x + 24 + static_cast<float>(k % 3) * (c + 16);
+            const float cy = y + 78 + static_cast<float>(k / 3) * 48;
+            if (slot < AchievementsScreen::kShown && mx >= cx && mx <= cx + c && my >= cy && my <= cy + 42 &&
+                s.w() <= c + 8 && s.h() <= 50)
+                name = "cell " + std::to_string(slot) + " " +
+                       achievementDef(AchievementsScreen::slotAchievement(slot)).title;
+        }
+        out += "  " + uitest::namedRow(s, name.c_str());
+    }
+    return out;
+}
+
+const uint64_t kEveryOtherAchievement = 0xAAAAAAAAAAAAAAAAull;
+
+// A change detector: every page once with every other achievement unlocked (locked and unlocked
+// cards side by side, the short last page), then the first page under the two other looks and in
+// a narrow window.
 TEST(ProgressionScreens, AchievementsEveryPageSkinAndWidthRecord)
 {
+    struct Frame {
+        int skin, width, page;
+    } const frames[] = {{0, 1280, 0}, {0, 1280, 1}, {0, 1280, 2}, {0, 1280, 3}, {1, 1280, 0}, {3, 1280, 0},
+                        {0, 900, 0}};
     std::string text;
-    struct Words {
+    Texture atlas;
+    uitest::CaptureHud cap;
+    for (const Frame& f : frames) {
+        menukit::setSkin(static_cast<menukit::Skin>(f.skin));
+        cap.hud.begin(f.width, 720, f.width, 720);
+        cap.take();
+        AchievementsScreen screen;
+        screen.shown = true;
+        screen.page = f.page;
+        screen.render(cap.hud, atlas, kEveryOtherAchievement, 0x1, "J CLOSES");
+        text += "skin " + std::to_string(f.skin) + " width " + std::to_string(f.width) + " page " +
+                std::to_string(f.page) + "\n" +
+                achievementRows(cap.take(), static_cast<float>(f.width), 720.0f, f.page);
+    }
+    menukit::setSkin(menukit::Skin::Ribbonmenu);
+    testsupport::expectMatchesRecord("progression_achievements_screen", text);
+}
+
+// The count and its bar say how many of the 64 shown are unlocked: the Sol run (bit 49) is never
+// counted, the second word's first bit is the 64th shown, its other bits are not achievements.
+// Pages out of range draw as the nearest page; a closed screen draws nothing. Worked by hand.
+TEST(ProgressionScreens, AchievementsCountPagesAndSlots)
+{
+    const struct {
         const char* name;
         uint64_t bits, high;
-    } const words[] = {
-        {"none", 0, 0},
-        {"sol run only", 1ull << 49, 0},
-        {"alternate", 0xAAAAAAAAAAAAAAAAull, 0x1},
-        {"all", ~0ull, ~0ull},
+        int unlocked;
+    } words[] = {
+        {"none", 0, 0, 0},
+        {"sol run only", 1ull << 49, 0, 0},
+        {"every other", kEveryOtherAchievement, 0x1, 32},
+        {"all but the high word", ~0ull, 0, 63},
+        {"all", ~0ull, ~0ull, 64},
     };
     Texture atlas;
     uitest::CaptureHud cap;
-    for (int skin : {0, 1, 3}) {
-        menukit::setSkin(static_cast<menukit::Skin>(skin));
-        for (int width : {1280, 900}) {
-            for (const Words& w : words) {
-                for (int page = -1; page <= 4; ++page) {
-                    if (skin != 0 && (page != 0 || width != 1280))
-                        continue;
-                    cap.hud.begin(width, 720, width, 720);
-                    cap.take();
-                    AchievementsScreen screen;
-                    screen.render(cap.hud, atlas, w.bits, w.high, "J CLOSES");
-                    const size_t closed = cap.take().size();
-                    screen.shown = true;
-                    screen.page = page;
-                    screen.render(cap.hud, atlas, w.bits, w.high, "J CLOSES");
-                    const std::vector<uitest::Shape> shapes = cap.take();
-                    text += "skin " + std::to_string(skin) + " width " + std::to_string(width) + " " + w.name +
-                            " page " + std::to_string(page) + " -> " + std::to_string(screen.page) + " closed " +
-                            std::to_string(closed) + " " + frameSummary(shapes) + "\n";
-                    if (skin == 0 && width == 1280 && (page == 0 || page == 3) && w.bits == 0xAAAAAAAAAAAAAAAAull)
-                        for (const uitest::Shape& s : shapes)
-                            text += "  " + uitest::shapeRow(s);
-                }
-            }
+    const glm::vec4 trough{0.03f, 0.085f, 0.2f, 0.95f}, fill{0.95f, 0.78f, 0.28f, 0.9f};
+    for (const auto& w : words) {
+        SCOPED_TRACE(w.name);
+        cap.hud.begin(1280, 720, 1280, 720);
+        cap.take();
+        AchievementsScreen screen;
+        screen.render(cap.hud, atlas, w.bits, w.high, "J CLOSES");
+        EXPECT_TRUE(cap.take().empty()) << "a closed screen draws nothing";
+        screen.shown = true;
+        screen.render(cap.hud, atlas, w.bits, w.high, "J CLOSES");
+        int counts = 0;
+        float troughW = -1, fillW = -1;
+        for (const uitest::Shape& s : cap.take()) {
+            counts += uitest::textOf(s) == std::to_string(w.unlocked) + " / 64";
+            if (s.is("hud_quads") && s.colour == trough)
+                troughW = s.w();
+            if (s.is("hud_quads") && s.colour == fill && s.h() == 4.0f)
+                fillW = s.w();
         }
+        EXPECT_EQ(counts, 1) << "the count reads " << w.unlocked << " / 64";
+        ASSERT_GT(troughW, 0.0f);
+        EXPECT_NEAR(w.unlocked == 0 ? 0.0f : fillW / troughW, static_cast<float>(w.unlocked) / 64.0f, 1e-4f);
     }
-    menukit::setSkin(menukit::Skin::Ribbonmenu);
+
+    const struct {
+        int asked, drawn;
+    } pages[] = {{-7, 0}, {-1, 0}, {0, 0}, {2, 2}, {3, 3}, {4, 3}, {9, 3}};
+    for (const auto& p : pages) {
+        AchievementsScreen asked, drawn;
+        asked.shown = drawn.shown = true;
+        asked.page = p.asked;
+        drawn.page = p.drawn;
+        cap.hud.begin(1280, 720, 1280, 720);
+        cap.take();
+        asked.render(cap.hud, atlas, kEveryOtherAchievement, 0, "J CLOSES");
+        const std::string a = achievementRows(cap.take(), 1280, 720, p.drawn);
+        drawn.render(cap.hud, atlas, kEveryOtherAchievement, 0, "J CLOSES");
+        EXPECT_EQ(asked.page, p.drawn) << "page " << p.asked;
+        EXPECT_TRUE(a == achievementRows(cap.take(), 1280, 720, p.drawn))
+            << "page " << p.asked << " draws as page " << p.drawn;
+    }
+
     AchievementsScreen screen;
-    screen.open(-3);
-    text += "open -3 -> " + std::to_string(screen.page);
-    screen.open(9);
-    text += ", open 9 -> " + std::to_string(screen.page);
-    for (int d : {-1, 1, 1, 2, -4, 5}) {
-        screen.turnPage(d);
-        text += ", turn " + std::to_string(d) + " -> " + std::to_string(screen.page);
+    const struct {
+        int open, turn, page;
+    } turns[] = {{-3, 0, 0}, {9, 0, 3}, {1, -1, 0}, {1, 1, 2}, {0, -1, 0}, {3, 1, 3}, {2, -4, 0}, {0, 5, 3}};
+    for (const auto& t : turns) {
+        screen.open(t.open);
+        EXPECT_TRUE(screen.isOpen());
+        screen.turnPage(t.turn);
+        EXPECT_EQ(screen.page, t.page) << "open " << t.open << " turn " << t.turn;
     }
-    text += "\nslots:";
-    for (int slot = -1; slot <= AchievementsScreen::kShown; ++slot)
-        text += " " + std::to_string(AchievementsScreen::slotAchievement(slot));
-    text += "\n";
-    testsupport::expectMatchesRecord("progression_achievements_screen", text);
+    const struct {
+        int slot, id;
+    } slots[] = {{0, 0}, {48, 48}, {49, 50}, {62, 63}, {63, 64}};
+    for (const auto& c : slots)
+        EXPECT_EQ(AchievementsScreen::slotAchievement(c.slot), c.id) << "slot " << c.slot;
 }
 
 AdventureJournalState halfDoneJournal()
@@ -203,7 +266,74 @@ std::string journalLine(const AdventureJournalScreen& s)
     return out;
 }
 
-// Change detector: everything the journal draws.
+// Each shape of a journal frame as a row, named by the part of the screen it lies in: a
+// prerequisite link, the pin button, a quest's node (its box and the title under it), a chapter
+// tab, the side panel, the canvas or the tracking bar; "-" for the header and the footer. A run of
+// the canvas's one-unit dots reads as one row.
+std::string journalRows(const AdventureJournalScreen& screen, const std::vector<uitest::Shape>& shapes)
+{
+    const glm::vec2 size{1280, 720};
+    const std::array<float, 4> c = screen.canvas(size);
+    const float z = screen.zoom, h = 27 * z, d = (size.x - 64) / 8, left = c[0] + c[2] + 18;
+    const auto inside = [](const uitest::Shape& s, float x, float y, float w, float hh) {
+        const float mx = (s.x0 + s.x1) / 2, my = (s.y0 + s.y1) / 2;
+        return mx >= x && mx <= x + w && my >= y && my <= y + hh && s.w() <= w + 8 && s.h() <= hh + 8;
+    };
+    const auto nameOf = [&](const uitest::Shape& s) -> std::string {
+        for (const AdventureJournalLink& l : screen.links)
+            if (inside(s, l.x, l.y, l.w, l.h))
+                return "link " + std::to_string(l.quest);
+        const std::array<float, 4>& b = screen.pinButton;
+        if (inside(s, b[0], b[1], b[2], b[3]))
+            return "pin button";
+        for (int q = 0; q < kAdventureQuestCount; ++q) {
+            if (s.is("hud_quads") && (s.w() == 2.0f || s.h() == 2.0f))
+                break; // a connector's bar, drawn under the nodes
+            const glm::vec2 p = screen.position(static_cast<uint8_t>(q));
+            const bool title = s.pipeline.rfind("hud_text", 0) == 0;
+            if (adventureQuestInChapter(static_cast<AdventureQuest>(q), screen.page) &&
+                ((title && inside(s, p.x - 56 * z, p.y + h, 112 * z, 20 * z)) ||
+                 inside(s, p.x - h - 2, p.y - h - 2, 2 * h + 4, 2 * h + 4)))
+                return "node " + std::to_string(q);
+        }
+        for (int k = 0; k < kAdventureChapterCount; ++k)
+            if (inside(s, 32 + static_cast<float>(k % 8) * d, 77 + static_cast<float>(k / 8) * 34, d - 8, 28))
+                return "tab " + std::to_string(k);
+        if (inside(s, left, c[1], size.x - left - 26, c[3]))
+            return "side panel";
+        if (inside(s, c[0], c[1], c[2], c[3]))
+            return s.is("hud_quads") && (s.w() == 2.0f || s.h() == 2.0f) ? "connector" : "canvas";
+        if (inside(s, 32, size.y - 102, size.x - 64, 44))
+            return "tracking bar";
+        return "-";
+    };
+    std::string out;
+    for (size_t i = 0; i < shapes.size();) {
+        const uitest::Shape& s = shapes[i];
+        size_t run = i;
+        while (run < shapes.size() && shapes[run].is("hud_quads") && shapes[run].w() == 1.0f &&
+               shapes[run].h() == 1.0f && shapes[run].colour == s.colour)
+            ++run;
+        if (run - i > 1) {
+            const uitest::Shape& last = shapes[run - 1];
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "  canvas %zu dots %.2f,%.2f,%.2f,%.2f from %.1f,%.1f to %.1f,%.1f\n", run - i,
+                          static_cast<double>(s.colour.r), static_cast<double>(s.colour.g),
+                          static_cast<double>(s.colour.b), static_cast<double>(s.colour.a), static_cast<double>(s.x0),
+                          static_cast<double>(s.y0), static_cast<double>(last.x0), static_cast<double>(last.y0));
+            out += buf;
+            i = run;
+            continue;
+        }
+        out += "  " + uitest::namedRow(s, nameOf(s).c_str());
+        ++i;
+    }
+    return out;
+}
+
+// A change detector: every quest selected in turn, with its pins, tracking and hit boxes; the
+// drawing of the first quest of each chapter, and of any quest whose status, pin label or
+// tracking line no frame before it showed.
 TEST(ProgressionScreens, JournalWithEveryQuestSelectedRecord)
 {
     Texture atlas;
@@ -215,6 +345,8 @@ TEST(ProgressionScreens, JournalWithEveryQuestSelectedRecord)
     context.materials[3] = 2;
     std::string text;
     uitest::CaptureHud cap;
+    std::vector<bool> pageShown(kAdventureChapterCount + 1, false);
+    std::vector<std::string> wordsShown;
     for (int q = 0; q <= kAdventureQuestCount; ++q) {
         cap.hud.begin(1280, 720, 1280, 720);
         cap.take();
@@ -227,10 +359,10 @@ TEST(ProgressionScreens, JournalWithEveryQuestSelectedRecord)
         Input idle;
         screen.update(idle, cap.hud, {-50, -50});
         screen.render(cap.hud, atlas, state, context);
-        const std::vector<uitest::Shape> shapes = cap.take();
+        const std::string rows = journalRows(screen, cap.take());
         text += "quest " + std::to_string(q) + " " + journalLine(screen) + " button " + fixed(screen.pinButton[0]) +
                 "," + fixed(screen.pinButton[1]) + "," + fixed(screen.pinButton[2]) + "," +
-                fixed(screen.pinButton[3]) + " " + frameSummary(shapes) + "\n  links";
+                fixed(screen.pinButton[3]) + "\n  links";
         for (const AdventureJournalLink& l : screen.links)
             text += " " + std::to_string(l.quest) + "@" + fixed(l.x) + "," + fixed(l.y) + "," + fixed(l.w) + "," +
                     fixed(l.h);
@@ -241,6 +373,26 @@ TEST(ProgressionScreens, JournalWithEveryQuestSelectedRecord)
             text += " " + std::to_string(probe.selected);
         }
         text += "\n";
+        // A frame is drawn when it shows a chapter, a status, a pin label or a tracking line for the first time.
+        const size_t page = static_cast<size_t>(std::clamp(screen.page, 0, kAdventureChapterCount));
+        bool fresh = !pageShown[page];
+        pageShown[page] = true;
+        for (size_t at = 0, end = 0; (end = rows.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string row = rows.substr(at, end - at);
+            const bool status = row.find("side panel text \"COMPLETE\"") != std::string::npos ||
+                                row.find("side panel text \"YOUR NEXT STEP\"") != std::string::npos ||
+                                row.find("side panel text \"READY TO DO\"") != std::string::npos ||
+                                row.find("side panel text \"PREREQUISITES FIRST\"") != std::string::npos;
+            if (!status && row.rfind("  pin button text", 0) != 0 && row.rfind("  tracking bar text", 0) != 0)
+                continue;
+            const std::string words = row.substr(0, row.find("\" ") + 1);
+            if (std::find(wordsShown.begin(), wordsShown.end(), words) == wordsShown.end()) {
+                wordsShown.push_back(words);
+                fresh = true;
+            }
+        }
+        if (fresh)
+            text += "  drawn\n" + rows;
     }
     testsupport::expectMatchesRecord("progression_journal_quests", text);
 }

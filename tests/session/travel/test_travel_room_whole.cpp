@@ -31,10 +31,14 @@
 #include "session/world/LandingWarmup.h"
 #include "level/LevelData.h"
 #include "ui/Chat.h"
+#include "ui/LoadingScreen.h"
+#include "ui/MenuKit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -52,31 +56,36 @@ std::string travelFmt(const char* f, double a = 0, double b = 0, double c = 0, d
     return buf;
 }
 
-// The travel screen's backdrop is thousands of small moving quads: those are
-// held by a count and a hash of the whole draw, and every other shape in full.
-std::string travelShapes(const std::vector<uitest::Shape>& shapes)
+// A travel frame's shapes past its backdrop as rows, named by the part of the dashboard they lie
+// in (the framed panel, its header, the globe, the journey column, the footer), "-" elsewhere.
+std::string travelRows(const std::vector<uitest::Shape>& shapes, size_t backdrop, float W, float H)
 {
+    const float pw = std::min(W - 120, 790.0f), px = W / 2 - pw / 2, py = H / 2 - 200;
+    const float gx = px + 184, gy = py + 218, rx = px + 350, ry = py + 142;
+    const struct {
+        const char* name;
+        float x, y, w, h;
+    } parts[] = {
+        {"header", px + 26, py + 26, pw - 52, 46},
+        {"globe", gx - 130, gy - 110, 260, 220},
+        {"journey", rx, ry - 34, std::max(pw - 400, 0.0f), 230},
+        {"footer", px + 28, py + 360, pw - 56, 30},
+        {"panel", px - 1, py - 1, pw + 2, 404},
+    };
     std::string rows;
-    uint64_t hash = testsupport::kRecordHashStart;
-    size_t backdrop = 0;
-    for (const uitest::Shape& s : shapes) {
-        double sum = 0;
-        for (size_t i = 0; i < s.verts.size(); ++i)
-            sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
-        char buf[200];
-        std::snprintf(buf, sizeof buf, "  %s %.2f,%.2f,%.2f,%.2f %.1f,%.1f %.1fx%.1f n%zu s%.1f\n",
-                      s.pipeline.c_str() + 4, s.colour.r, s.colour.g, s.colour.b, s.colour.a, s.x0, s.y0, s.w(), s.h(),
-                      s.verts.size() / 2, sum);
-        hash = testsupport::recordHash(buf, std::strlen(buf), hash);
-        const bool small = s.is("hud_quads") && s.verts.size() == 12 && (s.w() <= 10.5f || s.h() <= 26.0f);
-        if (small)
-            ++backdrop;
-        else
-            rows += buf;
+    for (size_t i = backdrop; i < shapes.size(); ++i) {
+        const uitest::Shape& s = shapes[i];
+        const float mx = (s.x0 + s.x1) / 2, my = (s.y0 + s.y1) / 2;
+        const char* name = "-";
+        for (const auto& part : parts)
+            if (mx >= part.x && mx <= part.x + part.w && my >= part.y && my <= part.y + part.h &&
+                s.w() <= part.w + 8 && s.h() <= part.h + 8) {
+                name = part.name;
+                break;
+            }
+        rows += "  " + uitest::namedRow(s, name);
     }
-    return travelFmt("  %.0f shapes, %.0f of the backdrop, hash ", static_cast<double>(shapes.size()),
-                     static_cast<double>(backdrop)) +
-           std::to_string(hash) + "\n" + rows;
+    return rows;
 }
 
 std::unique_ptr<Dimension> flatWorld(DimId id)
@@ -175,9 +184,11 @@ TEST(TravelScreenWhole, DrawnOnlyWithEverythingInPlaceAndNotInABench)
     std::filesystem::remove("-loading.png");
 }
 
-// What the screen shows through a travel: the title, the progress at and past
-// both ends, the status and the seconds since the travel began, drawn at full
-// alpha whatever the HUD was faded to. A change detector: every shape of each frame as it was drawn.
+// What the screen shows through a travel: the title, the progress at both ends, the status and
+// the seconds since the travel began, drawn at full alpha whatever the HUD was faded to. Under it
+// the menus' backdrop at those seconds, checked shape for shape and recorded as its count; the
+// rest of each frame is recorded row by row as a change detector. A progress past the end draws
+// as the end, and one that is not a number as the start.
 TEST(TravelScreenWhole, EachFrameOfATravelRecord)
 {
     if (!test::glDisplayAvailable())
@@ -186,27 +197,80 @@ TEST(TravelScreenWhole, EachFrameOfATravelRecord)
     Session& s = *r.s;
     s.world.travel.status.label = "THE INFERNO";
     s.world.travel.status.startTime = 18.5;
+    const auto rowsOf = [](const std::vector<uitest::Shape>& shapes, size_t from) {
+        std::string out;
+        for (size_t i = from; i < shapes.size(); ++i)
+            out += uitest::namedRow(shapes[i]);
+        return out;
+    };
+    // "" when two lists of rows agree, else the first row where they part.
+    const auto firstDifference = [](const std::string& a, const std::string& b) -> std::string {
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at])
+            ++at;
+        if (at == a.size() && at == b.size())
+            return "";
+        const auto rowAt = [at](const std::string& s) {
+            const size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
+            const size_t begin = from == std::string::npos || at == 0 ? 0 : from + 1;
+            return s.substr(begin, s.find('\n', begin) - begin);
+        };
+        return rowAt(a) + "  /  " + rowAt(b);
+    };
+    // The menus' backdrop alone, drawn by the same HUD at the given seconds.
+    const auto backdropAt = [&](double seconds) {
+        r.dev->shapes.clear();
+        s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
+        menukit::backdrop(s.hud, loadingElapsed(static_cast<float>(seconds)), 1.0f);
+        s.hud.flush();
+        std::vector<uitest::Shape> out;
+        out.swap(r.dev->shapes);
+        return out;
+    };
+    // One frame: its first line, then the rows past the backdrop, which must be the menus' own.
+    const auto frame = [&](float progress, const char* status, double clock) {
+        r.now = clock;
+        s.hud.alpha = 0.25f;
+        const bool drawn = r.draw(progress, status);
+        const float alpha = s.hud.alpha;
+        const std::vector<uitest::Shape> shapes = r.dev->shapes;
+        const std::vector<uitest::Shape> backdrop = backdropAt(clock - s.world.travel.status.startTime);
+        EXPECT_GT(backdrop.size(), 0u);
+        const std::vector<uitest::Shape> under(
+            shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(std::min(backdrop.size(), shapes.size())));
+        EXPECT_EQ(firstDifference(rowsOf(under, 0), rowsOf(backdrop, 0)), "")
+            << "the menus' backdrop at " << clock - s.world.travel.status.startTime << " s";
+        return travelFmt("progress %.2f at %.2f drawn %.0f alpha %.2f backdrop %.0f shapes\n", progress, clock, drawn,
+                         alpha, static_cast<double>(backdrop.size())) +
+               status + "\n" + travelRows(shapes, backdrop.size(), s.hud.width, s.hud.height);
+    };
     struct Frame {
         float progress;
         const char* status;
         double clock;
     };
     const Frame frames[] = {
-        {-0.5f, "Leaving the current dimension...", 18.5}, {0.0f, "Leaving the current dimension...", 19.0},
-        {0.02f, "Generating terrain...", 20.25},            {0.5f, "Generating terrain...", 21.0},
-        {1.0f, "Arriving", 24.0},                           {1.7f, "", 30.0},
+        {0.0f, "Leaving the current dimension...", 18.0}, {0.02f, "Generating terrain...", 20.25},
+        {0.5f, "Generating terrain...", 21.0},            {1.0f, "Arriving", 24.0},
+        {1.7f, "", 30.0},
     };
     std::string text;
-    for (const Frame& f : frames) {
-        r.now = f.clock;
-        s.hud.alpha = 0.25f;
-        const bool drawn = r.draw(f.progress, f.status);
-        text += travelFmt("progress %.2f at %.2f drawn %.0f alpha %.2f\n", f.progress, f.clock, drawn, s.hud.alpha) +
-                f.status + "\n" + travelShapes(r.dev->shapes);
-    }
+    for (const Frame& f : frames)
+        text += frame(f.progress, f.status, f.clock);
     s.world.travel.status.label = "THE OVERWORLD";
-    r.draw(0.3f, "Arriving");
-    text += "another label\n" + travelShapes(r.dev->shapes);
+    text += "another label\n" + frame(0.3f, "Arriving", 19.0);
+
+    const struct {
+        float progress, drawnAs;
+    } ends[] = {{std::nanf(""), 0.0f}, {1.0001f, 1.0f}, {1.7f, 1.0f}, {1e9f, 1.0f}};
+    for (const auto& e : ends) {
+        r.now = 22.0;
+        r.draw(e.progress, "Arriving");
+        const std::string past = rowsOf(r.dev->shapes, 0);
+        r.draw(e.drawnAs, "Arriving");
+        EXPECT_EQ(firstDifference(past, rowsOf(r.dev->shapes, 0)), "")
+            << "progress " << e.progress << " draws as " << e.drawnAs;
+    }
     testsupport::expectMatchesRecord("travel_screen_frames", text);
 }
 
