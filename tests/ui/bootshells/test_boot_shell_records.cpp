@@ -268,7 +268,8 @@ std::vector<std::vector<float>> shapeValues(const std::vector<uitest::Shape>& sh
 
 // Each boot written whole before it starts, a third of the way in, two
 // thirds in and at its end (the cube boot's still form once; the ribbon
-// boot and the card without a frame that repeats another); every other
+// boot and the card without a frame that repeats another, the portal boot's
+// title card and the blank room's falling block besides); every other
 // moment across its length writes the words it shows.
 TEST(BootShellRecords, EveryBootFrameAcrossItsLength)
 {
@@ -288,7 +289,9 @@ TEST(BootShellRecords, EveryBootFrameAcrossItsLength)
                 const std::string tag = std::string(bootShellName(shell)) + (reduced ? " still" : "") + fmt(" t %.3f", t);
                 // The ribbon boot's end repeats its warning, the card's middle its credit.
                 const bool last = k == 22 && v != 1, middle = k == 15 && v != 2;
-                if (reduced ? k == 7 : (k == 0 || k == 7 || middle || last))
+                // The portal boot's title card and the blank room's falling block come between.
+                const bool between = (k == 18 && v == 4) || (k == 16 && v == 10);
+                if (reduced ? k == 7 : (k == 0 || k == 7 || middle || between || last))
                     out.keep.insert(tag);
                 drawBoot(cap.hud, shell, t, reduced);
                 out.row(tag, cap.take());
