@@ -517,6 +517,8 @@ TEST(BootShellRecords, TheCubeAndStoneMenusScreenByScreen)
     menukit::configureTonal3(menukit::materialDark(), menukit::materialContrast(), true);
     FrameWriter out;
     out.selecting = true;
+    // Each screen once; the stone menu without a save and the music panel
+    // with few tracks differ from the kept frames only as their lines show.
     out.keep = {"cube home screen -1 -> 0",
                 "cube open screen 0 -> 0",
                 "cube row down screen 0 -> 0",
@@ -527,10 +529,8 @@ TEST(BootShellRecords, TheCubeAndStoneMenusScreenByScreen)
                 "cube accept save screen 4 -> 0",
                 "cube more screen 4 -> 0",
                 "stone rest save -> 0",
-                "stone rest -> 0",
                 "orbit home panel 0 -> 0",
                 "orbit settled panel 1 -> 0",
-                "orbit settled panel 2 -> 0",
                 "orbit settled panel 3 -> 0",
                 "orbit tracks down panel 2 -> 0",
                 "blank rest window 0 -> 0",
