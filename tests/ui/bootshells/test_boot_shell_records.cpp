@@ -252,18 +252,18 @@ std::string fmt(const char* f, double a, double b = 0.0)
 
 using PauseFrame = int (*)(UIContext&, HudRenderer&, int, float, int, bool, float);
 
-// The coordinates and colours of every shape, for comparing two draws.
-std::vector<std::vector<float>> shapeValues(const std::vector<uitest::Shape>& shapes)
+// Where two draws part: "" when every shape's kind, corners, texture
+// corners and colour agree, else the first shape that differs, as its row.
+std::string drawDifference(const std::vector<uitest::Shape>& a, const std::vector<uitest::Shape>& b)
 {
-    std::vector<std::vector<float>> out;
-    for (const uitest::Shape& s : shapes) {
-        std::vector<float> v(s.verts);
-        v.insert(v.end(), s.uvs.begin(), s.uvs.end());
-        for (int c = 0; c < 4; ++c)
-            v.push_back(s.colour[c]);
-        out.push_back(v);
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i >= a.size() || i >= b.size())
+            return std::to_string(a.size()) + " shapes against " + std::to_string(b.size());
+        if (a[i].pipeline != b[i].pipeline || a[i].verts != b[i].verts || a[i].uvs != b[i].uvs ||
+            a[i].colour != b[i].colour)
+            return "shape " + std::to_string(i) + ": " + uitest::namedRow(a[i]) + " against " + uitest::namedRow(b[i]);
     }
-    return out;
+    return "";
 }
 
 // Each boot written whole before it starts, a third of the way in, two
@@ -300,11 +300,11 @@ TEST(BootShellRecords, EveryBootFrameAcrossItsLength)
     }
     // A value no boot has draws the ribbon boot.
     drawBoot(cap.hud, BootShell::Ribbonmenu, 2.2f, false);
-    const std::vector<std::vector<float>> ribbon = shapeValues(cap.take());
+    const std::vector<uitest::Shape> ribbon = cap.take();
     ASSERT_FALSE(ribbon.empty());
     for (int v : {0, 9, 11, 255}) {
         drawBoot(cap.hud, static_cast<BootShell>(v), 2.2f, false);
-        EXPECT_EQ(shapeValues(cap.take()), ribbon) << "value " << v;
+        EXPECT_EQ(drawDifference(cap.take(), ribbon), "") << "value " << v;
     }
     testsupport::expectMatchesRecord("boot_shell_frames", out.text);
 }
@@ -350,7 +350,7 @@ TEST(BootShellRecords, EveryBootAndPauseMenuWithItsPictures)
             const std::vector<uitest::Shape> shown = cap.take();
             const std::string tag = std::string(bootShellName(shell)) + fmt(" t %.3f", t);
             if (!borrows) {
-                EXPECT_EQ(shapeValues(shown), shapeValues(bare)) << tag;
+                EXPECT_EQ(drawDifference(shown, bare), "") << tag;
                 continue;
             }
             if (k == 1 || k == 3 || (k == 9 && v == 4) || (k == 10 && v == 10))
