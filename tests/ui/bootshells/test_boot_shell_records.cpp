@@ -286,7 +286,8 @@ TEST(BootShellRecords, EveryBootFrameAcrossItsLength)
             for (bool reduced : {false, true}) {
                 if (reduced && v != 6)
                     continue;
-                const std::string tag = std::string(bootShellName(shell)) + (reduced ? " still" : "") + fmt(" t %.3f", t);
+                const std::string tag =
+                    std::string(bootShellName(shell)) + (reduced ? " still" : "") + fmt(" t %.3f", t);
                 // The ribbon boot's end repeats its warning, the card's middle its credit.
                 const bool last = k == 22 && v != 1, middle = k == 15 && v != 2;
                 // The portal boot's title card and the blank room's falling block come between.
@@ -496,10 +497,10 @@ TEST(BootShellRecords, EveryPauseMenuRowByRowForEveryRole)
                 return r;
             };
             // Opening: the fade and slide in, with the pointer away.
-            for (float opened : {0.0f, 0.25f, 1.0f})
-                EXPECT_EQ(frame(0, false, opened, opened == 1.0f || (role == 0 && opened > 0.0f), fmt("opened %.2f", opened)),
-                          0)
-                    << tag;
+            for (float opened : {0.0f, 0.25f, 1.0f}) {
+                const bool write = opened == 1.0f || (role == 0 && opened > 0.0f);
+                EXPECT_EQ(frame(0, false, opened, write, fmt("opened %.2f", opened)), 0) << tag;
+            }
             std::vector<int> accepted;
             for (int i = 0; i < 9; ++i) {
                 frame(1, false, 1.0f, role == 0 && i == 0, "down");
