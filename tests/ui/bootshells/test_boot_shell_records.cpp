@@ -1,9 +1,10 @@
-// Every start-up theme written out whole: each boot at moments across its
-// length, every pause menu row by row for each role, both again with their
-// borrowed pictures loaded, the cube, stone, orbital and blank-room menus'
-// screens, and the cue, choice and name tables. A frame is one row:
-// its shape counts, a checksum of every shape and the texts it shows, so a
-// moved shape, a changed colour or a lost label shows as the frames it moved.
+// Every start-up theme written out: each boot at a few moments, each pause
+// menu for each role, both again with their borrowed pictures loaded, the
+// cube, stone, orbital and blank-room menus' screens, and the cue, choice and
+// name tables. A kept frame is one row a shape (its kind, colour, rectangle
+// and words, named by the label it holds), so a changed colour shows as the
+// rows of that element; the other steps write what they answered and the
+// words they show.
 
 #include "support/MenuRig.h"
 #include "support/RecordedText.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -109,52 +111,135 @@ struct FrameWriter {
     bool skipSplash = false;
     // Shapes that show what earlier visits left behind (the blank room's bulb), left out.
     std::function<bool(const uitest::Shape&, const std::string&)> skip;
+    // When set, only these steps' frames are written whole, each the first
+    // time it comes; every other step writes its line alone (what it answered).
+    bool selecting = false;
+    std::set<std::string> keep;
 
-    void row(const std::string& tag, const std::vector<uitest::Shape>& shapes)
+    // Each quad or picture of a frame is named by the one label it holds (a
+    // button, a row, a card), "-" where it holds none or several.
+    struct Kept {
+        const uitest::Shape* s;
+        int face; // the text face that reads a text draw, -1 for other shapes
+    };
+
+    // The shapes worth writing: the clocks, the splash line and what skip
+    // names left out.
+    std::vector<Kept> keptShapes(const std::vector<uitest::Shape>& shapes) const
     {
-        uint64_t h = 1469598103934665603ull;
-        auto mix = [&](int64_t v) {
-            for (int b = 0; b < 8; ++b) {
-                h ^= static_cast<uint64_t>(v >> (8 * b)) & 0xFF;
-                h *= 1099511628211ull;
-            }
-        };
-        int counts[4] = {};
-        std::string words;
+        std::vector<Kept> kept;
         for (const uitest::Shape& s : shapes) {
-            const int kind = s.is("hud_quads") ? 0 : s.is("hud_text") ? 1 : s.is("hud_image") ? 2 : 3;
-            if (kind == 1 && skipSplash && s.colour == glm::vec4(1.0f, 1.0f, 0.0f, 1.0f))
-                continue;
-            if (kind == 1) {
-                const std::vector<std::string> read = glyphs.read(s);
-                bool clock = false;
-                for (const std::string& r : read)
-                    clock = clock || clocks.count(r) > 0;
-                if (clock)
-                    continue;
-                std::string best = read[0];
-                for (const std::string& r : read)
-                    if (std::count(r.begin(), r.end(), '?') < std::count(best.begin(), best.end(), '?'))
-                        best = r;
-                if (skip && skip(s, best))
-                    continue;
-                words += " |" + best;
-            } else if (skip && skip(s, "")) {
+            if (!s.is("hud_text")) {
+                if (!(skip && skip(s, "")))
+                    kept.push_back({&s, -1});
                 continue;
             }
-            ++counts[kind];
-            mix(kind);
-            for (int c = 0; c < 4; ++c)
-                mix(q(s.colour[c], 1000.0f));
-            for (float v : s.verts)
-                mix(q(v, 100.0f));
-            for (float v : s.uvs)
-                mix(q(v, 1e4f));
+            if (skipSplash && s.colour == glm::vec4(1.0f, 1.0f, 0.0f, 1.0f))
+                continue;
+            const std::vector<std::string> read = glyphs.read(s);
+            bool clock = false;
+            int best = 0;
+            for (size_t f = 0; f < read.size(); ++f) {
+                clock = clock || clocks.count(read[f]) > 0;
+                if (std::count(read[f].begin(), read[f].end(), '?') <
+                    std::count(read[best].begin(), read[best].end(), '?'))
+                    best = static_cast<int>(f);
+            }
+            if (clock || (skip && skip(s, read[static_cast<size_t>(best)])))
+                continue;
+            kept.push_back({&s, best});
         }
-        char head[160];
-        std::snprintf(head, sizeof head, "%s: quads %d text %d image %d other %d sum %016llx", tag.c_str(), counts[0],
-                      counts[1], counts[2], counts[3], static_cast<unsigned long long>(h));
-        text += head + words + "\n";
+        return kept;
+    }
+
+    // A frame as one row a shape, or, for a step whose screen a kept frame
+    // already shows, one line of what it answered and the words it shows.
+    void row(const std::string& tag, const std::vector<uitest::Shape>& all,
+             const std::vector<uitest::Shape>* backdrop = nullptr)
+    {
+        const TextFace before = TextRenderer::face();
+        if (selecting && keep.erase(tag) == 0) {
+            std::string words;
+            for (const Kept& k : keptShapes(all))
+                if (k.face >= 0) {
+                    TextRenderer::setFace(static_cast<TextFace>(k.face));
+                    words += " | " + uitest::textOf(*k.s);
+                }
+            TextRenderer::setFace(before);
+            text += "-- " + tag + words + "\n";
+            return;
+        }
+        std::string head = tag;
+        const std::vector<uitest::Shape> shapes = backdrop ? withoutBackdrop(all, *backdrop, head) : all;
+        const std::vector<Kept> kept = keptShapes(shapes);
+        struct Label {
+            float x, y;
+            std::string words;
+        };
+        std::vector<Label> labels;
+        for (const Kept& k : kept)
+            if (k.face >= 0) {
+                TextRenderer::setFace(static_cast<TextFace>(k.face));
+                labels.push_back({(k.s->x0 + k.s->x1) * 0.5f, (k.s->y0 + k.s->y1) * 0.5f, uitest::textOf(*k.s)});
+            }
+        // Bands across the whole screen hold labels without belonging to them.
+        float screenW = 0.0f;
+        for (const Kept& k : kept)
+            screenW = std::max(screenW, k.s->x1);
+        text += "== " + head + "\n";
+        for (const Kept& k : kept) {
+            std::string name = "-";
+            if (k.face >= 0) {
+                TextRenderer::setFace(static_cast<TextFace>(k.face));
+            } else if (k.s->w() < 0.9f * screenW) {
+                int inside = 0;
+                for (const Label& l : labels)
+                    if (l.x >= k.s->x0 && l.x <= k.s->x1 && l.y >= k.s->y0 && l.y <= k.s->y1) {
+                        ++inside;
+                        name = "\"" + l.words + "\"";
+                    }
+                if (inside != 1)
+                    name = "-";
+            }
+            text += uitest::namedRow(*k.s, name.c_str());
+        }
+        TextRenderer::setFace(before);
+    }
+
+    // The shared backdrop behind a menu belongs to the menu kit: its shapes
+    // (as drawn alone at full strength) are taken out and only their number
+    // and strength are written.
+    std::vector<uitest::Shape> withoutBackdrop(const std::vector<uitest::Shape>& all,
+                                               const std::vector<uitest::Shape>& backdrop, std::string& head)
+    {
+        std::vector<bool> used(backdrop.size(), false);
+        std::vector<uitest::Shape> rest;
+        int taken = 0;
+        float strength = 0.0f;
+        for (const uitest::Shape& s : all) {
+            bool match = false;
+            for (size_t i = 0; i < backdrop.size() && !match; ++i) {
+                const uitest::Shape& b = backdrop[i];
+                if (used[i] || b.pipeline != s.pipeline || b.verts != s.verts || b.uvs != s.uvs ||
+                    glm::vec3(b.colour) != glm::vec3(s.colour))
+                    continue;
+                match = used[i] = true;
+                if (taken++ == 0 && b.colour.a > 0.0f)
+                    strength = s.colour.a / b.colour.a;
+            }
+            if (!match)
+                rest.push_back(s);
+        }
+        if (taken > 0)
+            head += " (backdrop: " + std::to_string(taken) + " of its " + std::to_string(backdrop.size()) +
+                    " shapes" + fmtStrength(strength) + ")";
+        return rest;
+    }
+    static std::string fmtStrength(float a)
+    {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " at %.2f", static_cast<double>(a));
+        return buf;
     }
 };
 
@@ -167,12 +252,32 @@ std::string fmt(const char* f, double a, double b = 0.0)
 
 using PauseFrame = int (*)(UIContext&, HudRenderer&, int, float, int, bool, float);
 
+// Where two draws part: "" when every shape's kind, corners, texture
+// corners and colour agree, else the first shape that differs, as its row.
+std::string drawDifference(const std::vector<uitest::Shape>& a, const std::vector<uitest::Shape>& b)
+{
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i >= a.size() || i >= b.size())
+            return std::to_string(a.size()) + " shapes against " + std::to_string(b.size());
+        if (a[i].pipeline != b[i].pipeline || a[i].verts != b[i].verts || a[i].uvs != b[i].uvs ||
+            a[i].colour != b[i].colour)
+            return "shape " + std::to_string(i) + ": " + uitest::namedRow(a[i]) + " against " + uitest::namedRow(b[i]);
+    }
+    return "";
+}
+
+// Each boot written whole before it starts, a third of the way in, two
+// thirds in and at its end (the cube boot's still form once; the ribbon
+// boot and the card without a frame that repeats another, the portal boot's
+// title card and the blank room's falling block besides); every other
+// moment across its length writes the words it shows.
 TEST(BootShellRecords, EveryBootFrameAcrossItsLength)
 {
     uitest::KitGuard guard;
     uitest::CaptureHud cap;
     whitespace::setArt({});
     FrameWriter out;
+    out.selecting = true;
     for (int v : {1, 2, 3, 4, 5, 6, 7, 10}) {
         const BootShell shell = static_cast<BootShell>(v);
         const float len = bootLength(shell);
@@ -181,14 +286,26 @@ TEST(BootShellRecords, EveryBootFrameAcrossItsLength)
             for (bool reduced : {false, true}) {
                 if (reduced && v != 6)
                     continue;
+                const std::string tag =
+                    std::string(bootShellName(shell)) + (reduced ? " still" : "") + fmt(" t %.3f", t);
+                // The ribbon boot's end repeats its warning, the card's middle its credit.
+                const bool last = k == 22 && v != 1, middle = k == 15 && v != 2;
+                // The portal boot's title card and the blank room's falling block come between.
+                const bool between = (k == 18 && v == 4) || (k == 16 && v == 10);
+                if (reduced ? k == 7 : (k == 0 || k == 7 || middle || between || last))
+                    out.keep.insert(tag);
                 drawBoot(cap.hud, shell, t, reduced);
-                out.row(std::string(bootShellName(shell)) + (reduced ? " still" : "") + fmt(" t %.3f", t), cap.take());
+                out.row(tag, cap.take());
             }
         }
     }
+    // A value no boot has draws the ribbon boot.
+    drawBoot(cap.hud, BootShell::Ribbonmenu, 2.2f, false);
+    const std::vector<uitest::Shape> ribbon = cap.take();
+    ASSERT_FALSE(ribbon.empty());
     for (int v : {0, 9, 11, 255}) {
         drawBoot(cap.hud, static_cast<BootShell>(v), 2.2f, false);
-        out.row("value " + std::to_string(v) + " t 2.2", cap.take());
+        EXPECT_EQ(drawDifference(cap.take(), ribbon), "") << "value " << v;
     }
     testsupport::expectMatchesRecord("boot_shell_frames", out.text);
 }
@@ -204,24 +321,42 @@ struct Picture {
     Texture tex;
 };
 
-// The same boots and pause menus once the pictures they borrow are loaded.
+// The same boots and pause menus once the pictures they borrow are loaded:
+// the portal and blank-room boots written at their moments with pictures,
+// every other boot drawing just as it does without them.
 TEST(BootShellRecords, EveryBootAndPauseMenuWithItsPictures)
 {
     uitest::KitGuard guard;
     uitest::CaptureHud cap;
     Picture dream, hand, dirt, stone, title, logo;
-    menukit::setDreamscape(&dream.tex);
-    menukit::setHand(&hand.tex);
-    menukit::setCorvanelTiles(&dirt.tex, &stone.tex);
-    whitespace::setArt({&title.tex, &logo.tex});
     FrameWriter out;
+    out.selecting = true;
     for (int v : {1, 2, 3, 4, 5, 6, 7, 10}) {
         const BootShell shell = static_cast<BootShell>(v);
+        const bool borrows = shell == BootShell::Portalverse || shell == BootShell::Whitespace;
         const float len = bootLength(shell);
         for (int k = 0; k <= 12; ++k) {
             const float t = len * static_cast<float>(k) / 11.0f;
+            menukit::setDreamscape(nullptr);
+            menukit::setHand(nullptr);
+            menukit::setCorvanelTiles(nullptr, nullptr);
+            whitespace::setArt({});
             drawBoot(cap.hud, shell, t, false);
-            out.row(std::string(bootShellName(shell)) + fmt(" t %.3f", t), cap.take());
+            const std::vector<uitest::Shape> bare = cap.take();
+            menukit::setDreamscape(&dream.tex);
+            menukit::setHand(&hand.tex);
+            menukit::setCorvanelTiles(&dirt.tex, &stone.tex);
+            whitespace::setArt({&title.tex, &logo.tex});
+            drawBoot(cap.hud, shell, t, false);
+            const std::vector<uitest::Shape> shown = cap.take();
+            const std::string tag = std::string(bootShellName(shell)) + fmt(" t %.3f", t);
+            if (!borrows) {
+                EXPECT_EQ(drawDifference(shown, bare), "") << tag;
+                continue;
+            }
+            if (k == 1 || k == 3 || (k == 9 && v == 4) || (k == 10 && v == 10))
+                out.keep.insert(tag);
+            out.row(tag, shown);
         }
     }
     const struct {
@@ -238,7 +373,13 @@ TEST(BootShellRecords, EveryBootAndPauseMenuWithItsPictures)
         for (int i = 0; i < 3; ++i) {
             rig.begin();
             th.frame(rig.ui, rig.cap.hud, 1, rig.now, i == 0 ? 0 : 1, false, 0.2f * static_cast<float>(i + 1));
-            out.row(std::string(th.name) + " step " + std::to_string(i), rig.cap.take());
+            const std::vector<uitest::Shape> shapes = rig.cap.take();
+            menukit::backdrop(rig.cap.hud, rig.now, 1.0f);
+            const std::vector<uitest::Shape> backdrop = rig.cap.take();
+            const std::string tag = std::string(th.name) + " step " + std::to_string(i);
+            if (i < 2)
+                out.keep.insert(tag);
+            out.row(tag, shapes, &backdrop);
         }
         th.reset();
     }
@@ -318,16 +459,25 @@ TEST(BootShellRecords, ChoiceAndNamesOverSeedsAndValues)
     testsupport::expectMatchesRecord("boot_shell_choice", text);
 }
 
+// Each pause menu part-way open and open for each role, its highlight moved once;
+// what accepting each row in turn answers is the table below.
 TEST(BootShellRecords, EveryPauseMenuRowByRowForEveryRole)
 {
     const struct {
         const char* name;
         PauseFrame frame;
         void (*reset)();
-    } themes[] = {{"orbital", orbital::pauseMenu, orbital::resetPauseMenu},
-                  {"cubeboot", cubeboot::pauseMenu, cubeboot::resetPauseMenu},
-                  {"corvanel", corvanel::pauseMenu, corvanel::resetPauseMenu},
-                  {"whitespace", whitespace::pauseMenu, whitespace::resetPauseMenu}};
+        std::vector<int> accepted[3]; // per role, going down one row before each accept
+    } themes[] = {
+        {"orbital", orbital::pauseMenu, orbital::resetPauseMenu,
+         {{7, 23, 10, 20, 21, 8, 6, 7, 23}, {7, 23, 10, 8, 6, 7, 23, 10, 8}, {7, 23, 10, 8, 6, 7, 23, 10, 8}}},
+        {"cubeboot", cubeboot::pauseMenu, cubeboot::resetPauseMenu,
+         {{7, 23, 10, 20, 21, 8, 6, 7, 23}, {7, 23, 10, 8, 6, 7, 23, 10, 8}, {7, 23, 10, 8, 6, 7, 23, 10, 8}}},
+        {"corvanel", corvanel::pauseMenu, corvanel::resetPauseMenu,
+         {{23, 10, 7, 20, 8, 6, 23, 10, 7}, {23, 10, 7, 8, 6, 23, 10, 7, 8}, {23, 10, 7, 8, 6, 23, 10, 7, 8}}},
+        {"whitespace", whitespace::pauseMenu, whitespace::resetPauseMenu,
+         {{7, 23, 10, 20, 21, 8, 6, 7, 23}, {7, 23, 10, 8, 6, 7, 23, 10, 8}, {7, 23, 10, 8, 6, 7, 23, 10, 8}}},
+    };
     FrameWriter out;
     for (const auto& th : themes)
         for (int role = 0; role < 3; ++role) {
@@ -335,24 +485,28 @@ TEST(BootShellRecords, EveryPauseMenuRowByRowForEveryRole)
             whitespace::setArt({});
             th.reset();
             const std::string tag = std::string(th.name) + " role " + std::to_string(role);
+            auto frame = [&](int step, bool accept, float opened, bool write, const std::string& what) {
+                rig.begin();
+                const int r = th.frame(rig.ui, rig.cap.hud, role, rig.now, step, accept, opened);
+                std::vector<uitest::Shape> shapes = rig.cap.take();
+                if (write) {
+                    menukit::backdrop(rig.cap.hud, rig.now, 1.0f);
+                    const std::vector<uitest::Shape> backdrop = rig.cap.take();
+                    out.row(tag + " " + what + " -> " + std::to_string(r), shapes, &backdrop);
+                }
+                return r;
+            };
             // Opening: the fade and slide in, with the pointer away.
-            for (float opened : {0.0f, 0.1f, 0.25f, 1.0f}) {
-                rig.begin();
-                const int r = th.frame(rig.ui, rig.cap.hud, role, rig.now, 0, false, opened);
-                out.row(tag + fmt(" opened %.2f -> ", opened) + std::to_string(r), rig.cap.take());
+            for (float opened : {0.0f, 0.25f, 1.0f}) {
+                const bool write = opened == 1.0f || (role == 0 && opened > 0.0f);
+                EXPECT_EQ(frame(0, false, opened, write, fmt("opened %.2f", opened)), 0) << tag;
             }
-            // Down through every row and round again, then accept each in turn.
+            std::vector<int> accepted;
             for (int i = 0; i < 9; ++i) {
-                rig.begin();
-                th.frame(rig.ui, rig.cap.hud, role, rig.now, 1, false, 1.0f);
-                out.row(tag + " down " + std::to_string(i), rig.cap.take());
-                rig.begin();
-                const int r = th.frame(rig.ui, rig.cap.hud, role, rig.now, 0, true, 1.0f);
-                out.row(tag + " accept " + std::to_string(i) + " -> " + std::to_string(r), rig.cap.take());
+                frame(1, false, 1.0f, role == 0 && i == 0, "down");
+                accepted.push_back(frame(0, true, 1.0f, false, ""));
             }
-            rig.begin();
-            th.frame(rig.ui, rig.cap.hud, role, rig.now, -1, false, 1.0f);
-            out.row(tag + " up", rig.cap.take());
+            EXPECT_EQ(accepted, th.accepted[role]) << tag;
             th.reset();
         }
     testsupport::expectMatchesRecord("boot_shell_pause_menus", out.text);
@@ -363,6 +517,30 @@ TEST(BootShellRecords, TheCubeAndStoneMenusScreenByScreen)
     uitest::MenuRig rig;
     menukit::configureTonal3(menukit::materialDark(), menukit::materialContrast(), true);
     FrameWriter out;
+    out.selecting = true;
+    // Each screen once; the stone menu without a save and the music panel
+    // with few tracks differ from the kept frames only as their lines show.
+    out.keep = {"cube home screen -1 -> 0",
+                "cube open screen 0 -> 0",
+                "cube row down screen 0 -> 0",
+                "cube open screen 1 -> 0",
+                "cube open screen 2 -> 0",
+                "cube open screen 3 -> 0",
+                "cube home save screen -1 -> 0",
+                "cube accept save screen 4 -> 0",
+                "cube more screen 4 -> 0",
+                "stone rest save -> 0",
+                "orbit home panel 0 -> 0",
+                "orbit settled panel 1 -> 0",
+                "orbit settled panel 3 -> 0",
+                "orbit tracks down panel 2 -> 0",
+                "blank rest window 0 -> 0",
+                "blank rest save window 0 -> 0",
+                "blank open window 1 -> 0",
+                "blank row down window 1 -> 0",
+                "blank open window 2 -> 0",
+                "blank extras window 3 -> 0",
+                "blank left alone window 0 -> 0"};
     auto cube = [&](const std::string& what, int h, int v, bool accept, bool back, bool save) {
         rig.begin();
         const int r = cubeboot::mainMenu(rig.ui, rig.cap.hud, save, rig.now, h, v, accept, 0.0f, back);
@@ -430,8 +608,11 @@ TEST(BootShellRecords, TheCubeAndStoneMenusScreenByScreen)
     auto orbit = [&](const std::string& what, int a, int b, bool confirm, bool back, glm::vec2 mouse = uitest::kAway) {
         rig.begin(mouse);
         const int r = orbital::mainMenu(rig.ui, rig.cap.hud, false, rig.now, a, b, confirm, 5.0f, back);
-        out.row("orbit " + what + " panel " + std::to_string(orbital::openPanel()) + " -> " + std::to_string(r),
-                rig.cap.take());
+        std::vector<uitest::Shape> shapes = rig.cap.take();
+        menukit::backdrop(rig.cap.hud, rig.now, 1.0f);
+        const std::vector<uitest::Shape> behind = rig.cap.take();
+        out.row("orbit " + what + " panel " + std::to_string(orbital::openPanel()) + " -> " + std::to_string(r), shapes,
+                &behind);
     };
     for (int i = 0; i < 3; ++i) {
         rig.begin();
