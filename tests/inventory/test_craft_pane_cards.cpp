@@ -22,9 +22,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,126 @@ std::string frameRow(const std::vector<uitest::Shape>& shapes)
     std::snprintf(buf, sizeof buf, "shapes %zu texts %d glyphs %d short %d hash %016llx", shapes.size(), texts, glyphs,
                   shortTexts, static_cast<unsigned long long>(h));
     return buf;
+}
+
+// A named part of a screen, in screen space.
+struct ScreenPart {
+    std::string name;
+    glm::vec4 rect{0.0f};
+    bool over = false; // drawn over the slots (a card): names what lies in it before any slot
+    size_t from = 0;   // the first shape of the frame it names: what is drawn before lies under it
+};
+
+// The tip card drawn beside the pointer, found by its shadow: the card sits 16, 10 past the
+// pointer, kept 8 inside the window, and its shadow 3, 4 past the card.
+std::vector<ScreenPart> cardPart(const std::vector<uitest::Shape>& shapes, glm::vec2 pointer)
+{
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const uitest::Shape& s = shapes[i];
+        if (!s.is("hud_quads") || s.colour != glm::vec4(0.0f, 0.0f, 0.0f, 0.35f))
+            continue;
+        const float x = std::clamp(pointer.x + 16.0f, 8.0f, std::max(1280.0f - s.w() - 8.0f, 8.0f));
+        const float y = std::clamp(pointer.y + 10.0f, 8.0f, std::max(720.0f - s.h() - 8.0f, 8.0f));
+        if (std::abs(s.x0 - x - 3.0f) < 0.01f && std::abs(s.y0 - y - 4.0f) < 0.01f)
+            return {{"card", {x - 1.5f, y - 1.5f, s.w() + 3.0f, s.h() + 4.5f}, true, i}};
+    }
+    return {};
+}
+
+const char* regionWord(int region)
+{
+    static const char* const names[] = {"grid", "hotbar", "armour", "offhand", "container", "library", "trash"};
+    return region >= 0 && region < 7 ? names[region] : "region?";
+}
+
+bool playerRegion(int region)
+{
+    return region == InventoryScreen::RegMain || region == InventoryScreen::RegHotbar ||
+           region == InventoryScreen::RegArmor || region == InventoryScreen::RegOffhand;
+}
+
+// Each shape as a row named by the smallest laid-out slot or part holding its centre (and not much
+// smaller than it), or "-" for the panes, titles and cards around them. With skipPlayer, the shapes
+// of the player's own slots are left out: the inventory records draw those.
+std::vector<std::string> namedRows(const InventoryScreen& screen, const std::vector<ScreenPart>& parts,
+                                   const std::vector<uitest::Shape>& shapes, bool skipPlayer)
+{
+    std::vector<ScreenPart> all = parts;
+    std::vector<bool> player(parts.size(), false);
+    for (size_t i = 0; i < screen.m_views.size(); ++i) {
+        const InventoryScreen::SlotView& v = screen.m_views[i];
+        if (v.hidden)
+            continue;
+        all.push_back({std::string("slot ") + regionWord(v.region) + " " + std::to_string(i), {v.x, v.y, v.w, v.h}});
+        player.push_back(playerRegion(v.region));
+    }
+    std::vector<std::string> rows;
+    for (size_t n = 0; n < shapes.size(); ++n) {
+        const uitest::Shape& s = shapes[n];
+        const float cx = (s.x0 + s.x1) * 0.5f, cy = (s.y0 + s.y1) * 0.5f;
+        int in = -1;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const glm::vec4& r = all[i].rect;
+            if (n < all[i].from || cx < r.x || cx > r.x + r.z || cy < r.y || cy > r.y + r.w || s.w() > r.z + 8.0f || s.h() > r.w + 8.0f)
+                continue;
+            if (in < 0) {
+                in = static_cast<int>(i);
+                continue;
+            }
+            const ScreenPart& was = all[static_cast<size_t>(in)];
+            if ((all[i].over && !was.over) || (all[i].over == was.over && r.z * r.w < was.rect.z * was.rect.w))
+                in = static_cast<int>(i);
+        }
+        if (skipPlayer && in >= 0 && player[static_cast<size_t>(in)])
+            continue;
+        rows.push_back(uitest::namedRow(s, in < 0 ? "-" : all[static_cast<size_t>(in)].name.c_str()));
+    }
+    return rows;
+}
+
+std::string joined(const std::vector<std::string>& rows, const char* indent = "  ")
+{
+    std::string out;
+    for (const std::string& r : rows)
+        out += indent + r;
+    return out;
+}
+
+// The rows of a frame that another frame of the same screen lacks ("now") and those it lost ("was"),
+// so a state's record shows only what that state draws differently.
+std::string changedRows(const std::vector<std::string>& base, const std::vector<std::string>& now)
+{
+    std::multiset<std::string> before(base.begin(), base.end()), after(now.begin(), now.end());
+    std::string out;
+    for (const std::string& r : now) {
+        const auto at = before.find(r);
+        if (at != before.end())
+            before.erase(at);
+        else
+            out += "  now " + r;
+    }
+    for (const std::string& r : base) {
+        const auto at = after.find(r);
+        if (at != after.end())
+            after.erase(at);
+        else
+            out += "  was " + r;
+    }
+    return out;
+}
+
+std::vector<std::string> textsOf(const std::vector<uitest::Shape>& shapes)
+{
+    std::vector<std::string> out;
+    for (const uitest::Shape& s : shapes)
+        if (s.is("hud_text"))
+            out.push_back(uitest::textOf(s));
+    return out;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& words)
+{
+    return std::find(texts.begin(), texts.end(), words) != texts.end();
 }
 
 struct Stock {
@@ -237,9 +359,49 @@ TEST(CraftPaneCards, AnEmptyTabForEachTabAndStationRecord)
     testsupport::expectMatchesRecord("craft_pane_empty_tabs", text);
 }
 
-// Every machine's gauges idle and burning, and its recipe guide with each recipe under the pointer,
-// with and without its input held, on each page: the card names the process, the input, what is
-// held, and the fuel, power or catalyst.
+// The machine guide's own parts: the strip and a cell for each recipe on the page shown.
+std::vector<ScreenPart> guideParts(const InventoryScreen& screen)
+{
+    const glm::vec4 g = screen.machineGuideRect();
+    const float s = screen.m_inventoryScale;
+    const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(screen.m_machineMode);
+    std::vector<ScreenPart> parts{{"guide", g}};
+    for (int k = 0; k < 8; ++k) {
+        const size_t i = static_cast<size_t>(screen.m_machineRecipeScroll * 8 + k);
+        if (i >= recipes.size())
+            break;
+        parts.push_back({"guide " + std::string(ItemRegistry::get(recipes[i].output).name),
+                         {g.x + 122.0f * s + 26.0f * s * static_cast<float>(k), g.y + (g.w - 22.0f * s) / 2.0f,
+                          22.0f * s, 22.0f * s}});
+    }
+    return parts;
+}
+
+glm::vec2 guideCellCentre(const InventoryScreen& screen, int k)
+{
+    const glm::vec4 g = screen.machineGuideRect();
+    const float s = screen.m_inventoryScale;
+    return {g.x + 122.0f * s + 26.0f * s * static_cast<float>(k) + 11.0f * s, g.y + 0.5f * g.w};
+}
+
+// The machine's stacks for a state: idle and empty; the buffer part full; burning with high buffer words.
+std::array<ItemStack, 27> machineSlots(int state)
+{
+    std::array<ItemStack, 27> slots{};
+    slots[25].count = state == 0 ? 0 : 12000;
+    if (state == 2) {
+        slots[3].count = 300; // the burn left and its whole, in both layouts
+        slots[4].count = 1200;
+        slots[5].count = 40;
+        slots[23].count = 500;
+        slots[24].count = 800;
+        slots[26].count = 1;
+    }
+    return slots;
+}
+
+// The first machine's screen idle, and what each other machine, burning and a recipe under the
+// pointer (with and without its input held) change on it.
 TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard)
 {
     BlockRegistry::init();
@@ -248,54 +410,116 @@ TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard)
     uitest::CaptureHud cap;
     const Texture items = blankAtlas(cap.dev);
     std::string text;
+    std::vector<std::string> firstIdle;
     for (int m = 0; m <= static_cast<int>(MachineMode::Derrick); ++m) {
         const auto mode = static_cast<MachineMode>(m);
         const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(mode);
-        // Idle and empty; the inputs held and the buffer part full; burning with high buffer words.
+        std::vector<std::string> idle;
         for (const int state : {0, 1, 2}) {
-            const bool held = state >= 1;
+            Inventory inventory;
+            Settings settings;
+            if (state == 1)
+                for (const MachineRecipe& r : recipes)
+                    inventory.addToStorage(r.input, 3);
+            std::array<ItemStack, 27> slots = machineSlots(state);
+            InventoryScreen screen{inventory, settings};
+            screen.openFurnace(slots.data(), mode);
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            const std::vector<std::string> rows = namedRows(screen, guideParts(screen), cap.take(), true);
+            const char* names[] = {"idle", "inputs held", "burning"};
+            if (state == 0 && m == 0)
+                text += "mode 0 idle, recipes " + std::to_string(recipes.size()) + "\n" + joined(rows);
+            else if (state == 0)
+                text += "mode " + std::to_string(m) + " idle, recipes " + std::to_string(recipes.size()) +
+                        ", against mode 0 idle\n" + changedRows(firstIdle, rows);
+            if (state == 0 && m == 0)
+                firstIdle = rows;
+            else if (state == 2)
+                text += "mode " + std::to_string(m) + " burning, against idle\n" + changedRows(idle, rows);
+            if (state == 0)
+                idle = rows;
+            if (state == 2 || recipes.empty())
+                continue;
+            screen.m_pointer = guideCellCentre(screen, 0);
+            screen.render(cap.hud, items, 1.0f);
+            const std::vector<uitest::Shape> hovered = cap.take();
+            std::vector<ScreenPart> parts = guideParts(screen);
+            for (const ScreenPart& p : cardPart(hovered, screen.m_pointer))
+                parts.push_back(p);
+            text += "mode " + std::to_string(m) + " " + names[state] + ", " +
+                    ItemRegistry::get(recipes[0].output).name + " under the pointer\n" +
+                    changedRows(rows, namedRows(screen, parts, hovered, true));
+        }
+    }
+    testsupport::expectMatchesRecord("craft_machine_cards", text);
+}
+
+// Each recipe's card on every page of every machine's guide: its title, input, what is held and the
+// machine's fuel, power or catalyst; a page past the last holds at the last.
+TEST(CraftPaneCards, EachMachineRecipeCardNamesItsInputHeldAndFuel)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    for (int m = 0; m <= static_cast<int>(MachineMode::Derrick); ++m) {
+        const auto mode = static_cast<MachineMode>(m);
+        const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(mode);
+        const char* last = mode == MachineMode::Reactor ? "Catalyst" : machineIsElenPowered(mode) ? "Power" : "Fuel";
+        for (const bool held : {false, true}) {
             Inventory inventory;
             Settings settings;
             if (held)
                 for (const MachineRecipe& r : recipes)
                     inventory.addToStorage(r.input, 3);
-            std::array<ItemStack, 27> slots{};
-            slots[25].count = state == 0 ? 0 : 12000;
-            if (state == 2) {
-                slots[3].count = 300; // the burn left and its whole, in both layouts
-                slots[4].count = 1200;
-                slots[5].count = 40;
-                slots[23].count = 500;
-                slots[24].count = 800;
-                slots[26].count = 1;
-            }
+            std::array<ItemStack, 27> slots = machineSlots(0);
             InventoryScreen screen{inventory, settings};
             screen.openFurnace(slots.data(), mode);
             const int pages = std::max((static_cast<int>(recipes.size()) + 7) / 8, 1);
-            text += "mode " + std::to_string(m) + " state " + std::to_string(state) + " recipes " +
-                    std::to_string(recipes.size()) + "\n";
             for (int page = 0; page <= pages; ++page) {
-                screen.m_machineRecipeScroll = page; // one past the last page holds at the last
+                screen.m_machineRecipeScroll = page;
                 screen.m_pointer = {-50.0f, -50.0f};
-                cap.take();
                 screen.render(cap.hud, items, 1.0f);
-                text += "  page " + std::to_string(page) + " shown " + std::to_string(screen.m_machineRecipeScroll) +
-                        ": " + frameRow(cap.take()) + "\n";
-                if (page == pages)
-                    break;
-                const glm::vec4 g = screen.machineGuideRect();
-                const float s = screen.m_inventoryScale;
-                for (int k = 0; k < 8 && page * 8 + k < static_cast<int>(recipes.size()); ++k) {
-                    screen.m_pointer = {g.x + 122.0f * s + 26.0f * s * static_cast<float>(k) + 11.0f * s,
-                                        g.y + 0.5f * g.w};
-                    screen.render(cap.hud, items, 1.0f);
+                cap.take();
+                EXPECT_EQ(screen.m_machineRecipeScroll, std::min(page, pages - 1)) << "mode " << m;
+                for (int k = 0; k < 8 && page < pages && page * 8 + k < static_cast<int>(recipes.size()); ++k) {
                     const MachineRecipe& r = recipes[static_cast<size_t>(page * 8 + k)];
-                    text += "    " + std::string(ItemRegistry::get(r.output).name) + ": " + frameRow(cap.take()) + "\n";
+                    SCOPED_TRACE("mode " + std::to_string(m) + (held ? " held " : " ") +
+                                 ItemRegistry::get(r.output).name);
+                    screen.m_pointer = guideCellCentre(screen, k);
+                    screen.render(cap.hud, items, 1.0f);
+                    const std::vector<uitest::Shape> shapes = cap.take();
+                    const std::vector<std::string> texts = textsOf(shapes);
+                    const std::string title = prettyName(ItemRegistry::get(r.output).name) +
+                                              (r.count > 1 ? " x" + std::to_string(r.count) : std::string());
+                    EXPECT_TRUE(has(texts, title)) << title;
+                    std::string drawn;
+                    for (const std::string& t : texts)
+                        drawn += " \"" + t + "\"";
+                    // A long input may end in "..." on the card.
+                    const std::string input = "1 " + prettyName(ItemRegistry::get(r.input).name);
+                    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+                        const size_t dots = t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0 ? t.size() - 3 : t.size();
+                        return t == input || (dots < t.size() && dots > 2 && input.compare(0, dots, t, 0, dots) == 0);
+                    })) << input << " in" << drawn;
+                    for (const char* other : {"Catalyst", "Power", "Fuel"})
+                        EXPECT_EQ(has(texts, other), std::string(other) == last) << other;
+                    int have = 0;
+                    for (const MachineRecipe& q : recipes)
+                        have += held && q.input == r.input ? 3 : 0;
+                    const bool amber = std::any_of(shapes.begin(), shapes.end(), [&](const uitest::Shape& s) {
+                        return s.is("hud_text") && uitest::textOf(s) == std::to_string(have) &&
+                               s.colour == glm::vec4(1.0f, 0.42f, 0.3f, 1.0f);
+                    });
+                    EXPECT_TRUE(has(texts, std::to_string(have)));
+                    EXPECT_EQ(amber, have == 0) << "what is held is short-coloured when none is";
                 }
             }
         }
     }
-    testsupport::expectMatchesRecord("craft_machine_cards", text);
 }
 
 // Every machine of the jade grid open on its own screen, idle and at work, at two moments of the
