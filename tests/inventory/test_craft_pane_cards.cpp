@@ -1,8 +1,7 @@
-// The crafting pane beside the inventory drawn for each station and tab: its
-// empty-tab notes, and the card each recipe note shows under the pointer (what
-// it needs against what is held, one line of "any one" where several recipes
-// make the same thing, the station of a dimension path); and the inventory's
-// slot guards and the lists a save loads back into it.
+// The crafting pane beside the inventory drawn for each station and tab: its empty-tab notes, and
+// the card each recipe note shows under the pointer (what it needs against what is held, one line
+// of "any one" where several recipes make the same thing, the station of a dimension path); and the
+// inventory's slot guards and the lists a save loads back into it.
 
 #include "support/UiCapture.h"
 
@@ -25,8 +24,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <iterator>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,751 +33,673 @@
 namespace tevak2 {
 namespace {
 
-ItemId id(const char *name) { return ItemRegistry::byName(name); }
+ItemId id(const char* name) { return ItemRegistry::byName(name); }
 
-Texture blankAtlas(rhi::Device &device) {
-  Texture t;
-  std::vector<uint8_t> px(16 * 16 * 4 * 2, 255);
-  t.create2DArray(device, 16, 16, 2, px.data(), false, true);
-  return t;
+Texture blankAtlas(rhi::Device& device)
+{
+    Texture t;
+    std::vector<uint8_t> px(16 * 16 * 4 * 2, 255);
+    t.create2DArray(device, 16, 16, 2, px.data(), false, true);
+    return t;
 }
 
-// The frame's shapes as one hash, with the count of text drawn in the short-of
-// colour.
-std::string frameRow(const std::vector<uitest::Shape> &shapes) {
-  uint64_t h = testsupport::kRecordHashStart;
-  int texts = 0, glyphs = 0, shortTexts = 0;
-  for (const uitest::Shape &s : shapes) {
-    const std::string row = uitest::shapeRow(s);
-    h = testsupport::recordHash(row.data(), row.size(), h);
-    if (s.is("hud_text")) {
-      ++texts;
-      glyphs += s.glyphs();
-      if (s.colour.g > 0.41f && s.colour.g < 0.43f && s.colour.r > 0.99f)
-        ++shortTexts;
+// The frame's shapes as one hash, with the count of text drawn in the short-of colour.
+std::string frameRow(const std::vector<uitest::Shape>& shapes)
+{
+    uint64_t h = testsupport::kRecordHashStart;
+    int texts = 0, glyphs = 0, shortTexts = 0;
+    for (const uitest::Shape& s : shapes) {
+        const std::string row = uitest::shapeRow(s);
+        h = testsupport::recordHash(row.data(), row.size(), h);
+        if (s.is("hud_text")) {
+            ++texts;
+            glyphs += s.glyphs();
+            if (s.colour.g > 0.41f && s.colour.g < 0.43f && s.colour.r > 0.99f)
+                ++shortTexts;
+        }
     }
-  }
-  char buf[160];
-  std::snprintf(buf, sizeof buf,
-                "shapes %zu texts %d glyphs %d short %d hash %016llx",
-                shapes.size(), texts, glyphs, shortTexts,
-                static_cast<unsigned long long>(h));
-  return buf;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "shapes %zu texts %d glyphs %d short %d hash %016llx", shapes.size(), texts, glyphs,
+                  shortTexts, static_cast<unsigned long long>(h));
+    return buf;
 }
 
 // A named part of a screen, in screen space.
 struct ScreenPart {
-  std::string name;
-  glm::vec4 rect{0.0f};
-  bool over = false; // drawn over the slots (a card): names what lies in it
-                     // before any slot
-  size_t from = 0;   // the first shape of the frame it names: what is drawn
-                     // before lies under it
+    std::string name;
+    glm::vec4 rect{0.0f};
+    bool over = false; // drawn over the slots (a card): names what lies in it before any slot
+    size_t from = 0;   // the first shape of the frame it names: what is drawn before lies under it
 };
 
-// The tip card drawn beside the pointer, found by its shadow: the card sits 16,
-// 10 past the pointer, kept 8 inside the window, and its shadow 3, 4 past the
-// card.
-std::vector<ScreenPart> cardPart(const std::vector<uitest::Shape> &shapes,
-                                 glm::vec2 pointer) {
-  for (size_t i = 0; i < shapes.size(); ++i) {
-    const uitest::Shape &s = shapes[i];
-    if (!s.is("hud_quads") || s.colour != glm::vec4(0.0f, 0.0f, 0.0f, 0.35f))
-      continue;
-    const float x = std::clamp(pointer.x + 16.0f, 8.0f,
-                               std::max(1280.0f - s.w() - 8.0f, 8.0f));
-    const float y = std::clamp(pointer.y + 10.0f, 8.0f,
-                               std::max(720.0f - s.h() - 8.0f, 8.0f));
-    if (std::abs(s.x0 - x - 3.0f) < 0.01f && std::abs(s.y0 - y - 4.0f) < 0.01f)
-      return {
-          {"card", {x - 1.5f, y - 1.5f, s.w() + 3.0f, s.h() + 4.5f}, true, i}};
-  }
-  return {};
-}
-
-const char *regionWord(int region) {
-  static const char *const names[] = {
-      "grid", "hotbar", "armour", "offhand", "container", "library", "trash"};
-  return region >= 0 && region < 7 ? names[region] : "region?";
-}
-
-bool playerRegion(int region) {
-  return region == InventoryScreen::RegMain ||
-         region == InventoryScreen::RegHotbar ||
-         region == InventoryScreen::RegArmor ||
-         region == InventoryScreen::RegOffhand;
-}
-
-// Each shape as a row named by the smallest laid-out slot or part holding its
-// centre (and not much smaller than it), or "-" for the panes, titles and cards
-// around them. With skipPlayer, the shapes of the player's own slots are left
-// out: the inventory records draw those.
-std::vector<std::string> namedRows(const InventoryScreen &screen,
-                                   const std::vector<ScreenPart> &parts,
-                                   const std::vector<uitest::Shape> &shapes,
-                                   bool skipPlayer) {
-  std::vector<ScreenPart> all = parts;
-  std::vector<bool> player(parts.size(), false);
-  for (size_t i = 0; i < screen.m_views.size(); ++i) {
-    const InventoryScreen::SlotView &v = screen.m_views[i];
-    if (v.hidden)
-      continue;
-    all.push_back(
-        {std::string("slot ") + regionWord(v.region) + " " + std::to_string(i),
-         {v.x, v.y, v.w, v.h}});
-    player.push_back(playerRegion(v.region));
-  }
-  std::vector<std::string> rows;
-  for (size_t n = 0; n < shapes.size(); ++n) {
-    const uitest::Shape &s = shapes[n];
-    const float cx = (s.x0 + s.x1) * 0.5f, cy = (s.y0 + s.y1) * 0.5f;
-    int in = -1;
-    for (size_t i = 0; i < all.size(); ++i) {
-      const glm::vec4 &r = all[i].rect;
-      if (n < all[i].from || cx < r.x || cx > r.x + r.z || cy < r.y ||
-          cy > r.y + r.w || s.w() > r.z + 8.0f || s.h() > r.w + 8.0f)
-        continue;
-      if (in < 0) {
-        in = static_cast<int>(i);
-        continue;
-      }
-      const ScreenPart &was = all[static_cast<size_t>(in)];
-      if ((all[i].over && !was.over) ||
-          (all[i].over == was.over && r.z * r.w < was.rect.z * was.rect.w))
-        in = static_cast<int>(i);
+// The tip card drawn beside the pointer, found by its shadow: the card sits 16, 10 past the
+// pointer, kept 8 inside the window, and its shadow 3, 4 past the card.
+std::vector<ScreenPart> cardPart(const std::vector<uitest::Shape>& shapes, glm::vec2 pointer)
+{
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const uitest::Shape& s = shapes[i];
+        if (!s.is("hud_quads") || s.colour != glm::vec4(0.0f, 0.0f, 0.0f, 0.35f))
+            continue;
+        const float x = std::clamp(pointer.x + 16.0f, 8.0f, std::max(1280.0f - s.w() - 8.0f, 8.0f));
+        const float y = std::clamp(pointer.y + 10.0f, 8.0f, std::max(720.0f - s.h() - 8.0f, 8.0f));
+        if (std::abs(s.x0 - x - 3.0f) < 0.01f && std::abs(s.y0 - y - 4.0f) < 0.01f)
+            return {{"card", {x - 1.5f, y - 1.5f, s.w() + 3.0f, s.h() + 4.5f}, true, i}};
     }
-    if (skipPlayer && in >= 0 && player[static_cast<size_t>(in)])
-      continue;
-    rows.push_back(uitest::namedRow(
-        s, in < 0 ? "-" : all[static_cast<size_t>(in)].name.c_str()));
-  }
-  return rows;
+    return {};
 }
 
-std::string joined(const std::vector<std::string> &rows,
-                   const char *indent = "  ") {
-  std::string out;
-  for (const std::string &r : rows)
-    out += indent + r;
-  return out;
+const char* regionWord(int region)
+{
+    static const char* const names[] = {"grid", "hotbar", "armour", "offhand", "container", "library", "trash"};
+    return region >= 0 && region < 7 ? names[region] : "region?";
 }
 
-// The rows of a frame that another frame of the same screen lacks ("now") and
-// those it lost ("was"), so a state's record shows only what that state draws
-// differently.
-std::string changedRows(const std::vector<std::string> &base,
-                        const std::vector<std::string> &now) {
-  std::multiset<std::string> before(base.begin(), base.end()),
-      after(now.begin(), now.end());
-  std::string out;
-  for (const std::string &r : now) {
-    const auto at = before.find(r);
-    if (at != before.end())
-      before.erase(at);
-    else
-      out += "  now " + r;
-  }
-  for (const std::string &r : base) {
-    const auto at = after.find(r);
-    if (at != after.end())
-      after.erase(at);
-    else
-      out += "  was " + r;
-  }
-  return out;
+bool playerRegion(int region)
+{
+    return region == InventoryScreen::RegMain || region == InventoryScreen::RegHotbar ||
+           region == InventoryScreen::RegArmor || region == InventoryScreen::RegOffhand;
 }
 
-std::vector<std::string> textsOf(const std::vector<uitest::Shape> &shapes) {
-  std::vector<std::string> out;
-  for (const uitest::Shape &s : shapes)
-    if (s.is("hud_text"))
-      out.push_back(uitest::textOf(s));
-  return out;
+// Each shape as a row named by the smallest laid-out slot or part holding its centre (and not much
+// smaller than it), or "-" for the panes, titles and cards around them. With skipPlayer, the shapes
+// of the player's own slots are left out: the inventory records draw those.
+std::vector<std::string> namedRows(const InventoryScreen& screen, const std::vector<ScreenPart>& parts,
+                                   const std::vector<uitest::Shape>& shapes, bool skipPlayer)
+{
+    std::vector<ScreenPart> all = parts;
+    std::vector<bool> player(parts.size(), false);
+    for (size_t i = 0; i < screen.m_views.size(); ++i) {
+        const InventoryScreen::SlotView& v = screen.m_views[i];
+        if (v.hidden)
+            continue;
+        all.push_back({std::string("slot ") + regionWord(v.region) + " " + std::to_string(i), {v.x, v.y, v.w, v.h}});
+        player.push_back(playerRegion(v.region));
+    }
+    std::vector<std::string> rows;
+    for (size_t n = 0; n < shapes.size(); ++n) {
+        const uitest::Shape& s = shapes[n];
+        const float cx = (s.x0 + s.x1) * 0.5f, cy = (s.y0 + s.y1) * 0.5f;
+        int in = -1;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const glm::vec4& r = all[i].rect;
+            if (n < all[i].from || cx < r.x || cx > r.x + r.z || cy < r.y || cy > r.y + r.w || s.w() > r.z + 8.0f || s.h() > r.w + 8.0f)
+                continue;
+            if (in < 0) {
+                in = static_cast<int>(i);
+                continue;
+            }
+            const ScreenPart& was = all[static_cast<size_t>(in)];
+            if ((all[i].over && !was.over) || (all[i].over == was.over && r.z * r.w < was.rect.z * was.rect.w))
+                in = static_cast<int>(i);
+        }
+        if (skipPlayer && in >= 0 && player[static_cast<size_t>(in)])
+            continue;
+        rows.push_back(uitest::namedRow(s, in < 0 ? "-" : all[static_cast<size_t>(in)].name.c_str()));
+    }
+    return rows;
 }
 
-bool has(const std::vector<std::string> &texts, const std::string &words) {
-  return std::find(texts.begin(), texts.end(), words) != texts.end();
+std::string joined(const std::vector<std::string>& rows, const char* indent = "  ")
+{
+    std::string out;
+    for (const std::string& r : rows)
+        out += indent + r;
+    return out;
+}
+
+// The rows of a frame that another frame of the same screen lacks ("now") and those it lost ("was"),
+// so a state's record shows only what that state draws differently.
+std::string changedRows(const std::vector<std::string>& base, const std::vector<std::string>& now)
+{
+    std::multiset<std::string> before(base.begin(), base.end()), after(now.begin(), now.end());
+    std::string out;
+    for (const std::string& r : now) {
+        const auto at = before.find(r);
+        if (at != before.end())
+            before.erase(at);
+        else
+            out += "  now " + r;
+    }
+    for (const std::string& r : base) {
+        const auto at = after.find(r);
+        if (at != after.end())
+            after.erase(at);
+        else
+            out += "  was " + r;
+    }
+    return out;
+}
+
+std::vector<std::string> textsOf(const std::vector<uitest::Shape>& shapes)
+{
+    std::vector<std::string> out;
+    for (const uitest::Shape& s : shapes)
+        if (s.is("hud_text"))
+            out.push_back(uitest::textOf(s));
+    return out;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& words)
+{
+    return std::find(texts.begin(), texts.end(), words) != texts.end();
 }
 
 struct Stock {
-  const char *name;
-  std::vector<std::pair<const char *, int>> items;
+    const char* name;
+    std::vector<std::pair<const char*, int>> items;
 };
 
 struct Station {
-  const char *name;
-  std::function<void(InventoryScreen &)> open;
+    const char* name;
+    std::function<void(InventoryScreen&)> open;
 };
 
-TEST(CraftPaneCards, EveryNoteUnderThePointerShowsTheRecordedCard) {
-  BlockRegistry::init();
-  ItemRegistry::init();
-  Crafting::init();
-  const Stock stocks[] = {
-      {"bare", {}},
-      {"woodsman",
-       {{"oak_log", 3}, {"oak_planks", 5}, {"stick", 3}, {"cobblestone", 2}}},
-      {"smith",
-       {{"iron_ingot", 4},
-        {"stick", 2},
-        {"coal", 1},
-        {"oak_planks", 2},
-        {"diamond", 1}}},
-      {"lamplighter", {{"stick", 1}, {"cobblestone", 7}}},
-  };
-  const Station stations[] = {
-      {"hand", [](InventoryScreen &s) { s.open(false); }},
-      {"table", [](InventoryScreen &s) { s.open(true); }},
-      {"forge", [](InventoryScreen &s) { s.openInfernoForge(); }},
-  };
-  uitest::CaptureHud cap;
-  const Texture items = blankAtlas(cap.dev);
-  const std::vector<Recipe> &table = Crafting::recipes();
-  std::string text;
-  for (const Stock &stock : stocks)
-    for (const Station &station : stations)
-      for (const int tab : {0, 1, 3}) {
-        Inventory inventory;
-        Settings settings;
-        for (const auto &[name, count] : stock.items)
-          inventory.addToStorage(id(name), count);
-        InventoryScreen screen{inventory, settings};
-        station.open(screen);
-        screen.m_craftCategory = tab;
-        screen.rebuildCraftLists();
-        screen.m_pointer = {-50.0f, -50.0f};
-        cap.take();
-        screen.render(cap.hud, items, 1.0f);
-        text += std::string(stock.name) + " at " + station.name + " tab " +
-                std::to_string(tab) + ": " + frameRow(cap.take()) + "\n";
-        const std::vector<InventoryScreen::CraftCell> cells =
-            screen.craftCells(cap.hud);
-        for (const InventoryScreen::CraftCell &c : cells) {
-          if (c.path != (tab == 1))
-            continue; // the paths tab holds the paths' cards
-          screen.m_pointer = {c.rect.x + 0.5f * c.rect.z,
-                              c.rect.y + 0.5f * c.rect.w};
-          screen.render(cap.hud, items, 1.0f);
-          const std::string out =
-              c.recipe >= 0 && c.recipe < static_cast<int>(table.size())
-                  ? ItemRegistry::get(
-                        table[static_cast<size_t>(c.recipe)].out.id)
-                        .name
-                  : "-";
-          text += "  " + out + (c.ready ? " ready" : "") +
-                  (c.path ? " path" : "") + ": " + frameRow(cap.take()) + "\n";
+TEST(CraftPaneCards, EveryNoteUnderThePointerShowsTheRecordedCard)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    const Stock stocks[] = {
+        {"bare", {}},
+        {"woodsman", {{"oak_log", 3}, {"oak_planks", 5}, {"stick", 3}, {"cobblestone", 2}}},
+        {"smith", {{"iron_ingot", 4}, {"stick", 2}, {"coal", 1}, {"oak_planks", 2}, {"diamond", 1}}},
+        {"lamplighter", {{"stick", 1}, {"cobblestone", 7}}},
+    };
+    const Station stations[] = {
+        {"hand", [](InventoryScreen& s) { s.open(false); }},
+        {"table", [](InventoryScreen& s) { s.open(true); }},
+        {"forge", [](InventoryScreen& s) { s.openInfernoForge(); }},
+    };
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    const std::vector<Recipe>& table = Crafting::recipes();
+    std::string text;
+    for (const Stock& stock : stocks)
+        for (const Station& station : stations)
+            for (const int tab : {0, 1, 3}) {
+                Inventory inventory;
+                Settings settings;
+                for (const auto& [name, count] : stock.items)
+                    inventory.addToStorage(id(name), count);
+                InventoryScreen screen{inventory, settings};
+                station.open(screen);
+                screen.m_craftCategory = tab;
+                screen.rebuildCraftLists();
+                screen.m_pointer = {-50.0f, -50.0f};
+                cap.take();
+                screen.render(cap.hud, items, 1.0f);
+                text += std::string(stock.name) + " at " + station.name + " tab " + std::to_string(tab) + ": " +
+                        frameRow(cap.take()) + "\n";
+                const std::vector<InventoryScreen::CraftCell> cells = screen.craftCells(cap.hud);
+                for (const InventoryScreen::CraftCell& c : cells) {
+                    if (c.path != (tab == 1))
+                        continue; // the paths tab holds the paths' cards
+                    screen.m_pointer = {c.rect.x + 0.5f * c.rect.z, c.rect.y + 0.5f * c.rect.w};
+                    screen.render(cap.hud, items, 1.0f);
+                    const std::string out = c.recipe >= 0 && c.recipe < static_cast<int>(table.size())
+                                                ? ItemRegistry::get(table[static_cast<size_t>(c.recipe)].out.id).name
+                                                : "-";
+                    text += "  " + out + (c.ready ? " ready" : "") + (c.path ? " path" : "") + ": " +
+                            frameRow(cap.take()) + "\n";
+                }
+            }
+    testsupport::expectMatchesRecord("craft_pane_cards", text);
+}
+
+// A growing hoard at a crafting table fills the pane past its rows, and the rail's reach follows
+// the count of notes.
+TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRecordedRail)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    const char* hoard[] = {"oak_log",   "oak_planks", "stick",     "cobblestone", "iron_ingot", "coal",
+                           "gold_ingot", "diamond",    "string",    "lapis_lazuli", "sand",       "glass",
+                           "wool",       "leather",    "feather",   "flint",       "paper",      "gunpowder",
+                           "clay_ball",  "bone",       "wheat",     "sugar",       "egg",        "slimeball"};
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    // The whole hoard grown one material at a time, then each material alone beside a few basics,
+    // then the whole hoard searched for each letter.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    std::string text;
+    for (const int pass : {0, 1, 2})
+        for (size_t k = 0; k < (pass == 2 ? letters.size() : std::size(hoard)); ++k) {
+            Inventory inventory;
+            Settings settings;
+            for (size_t i = 0; i < std::size(hoard); ++i)
+                if (pass == 2 || (pass == 0 ? i <= k : (i == k || i < 4)))
+                    inventory.addToStorage(id(hoard[i]), 64);
+            InventoryScreen screen{inventory, settings};
+            screen.open(true);
+            if (pass == 2)
+                screen.m_search = letters.substr(k, 1);
+            screen.m_craftScroll = 1; // the thumb sits at 1 / reach down the rail
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            const size_t notes =
+                screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size();
+            const std::string what = pass == 0   ? std::string("up to ") + hoard[k]
+                                     : pass == 1 ? std::string("basics and ") + hoard[k]
+                                                 : "all, searched " + letters.substr(k, 1);
+            text += what + ": notes " + std::to_string(notes) +
+                    " " + frameRow(cap.take()) + "\n";
         }
-      }
-  testsupport::expectMatchesRecord("craft_pane_cards", text);
+    testsupport::expectMatchesRecord("craft_pane_hoard", text);
 }
 
-// A growing hoard at a crafting table fills the pane past its rows, and the
-// rail's reach follows the count of notes.
-TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRecordedRail) {
-  BlockRegistry::init();
-  ItemRegistry::init();
-  Crafting::init();
-  const char *hoard[] = {
-      "oak_log", "oak_planks", "stick",     "cobblestone", "iron_ingot",
-      "coal",    "gold_ingot", "diamond",   "string",      "lapis_lazuli",
-      "sand",    "glass",      "wool",      "leather",     "feather",
-      "flint",   "paper",      "gunpowder", "clay_ball",   "bone",
-      "wheat",   "sugar",      "egg",       "slimeball"};
-  uitest::CaptureHud cap;
-  const Texture items = blankAtlas(cap.dev);
-  // The whole hoard grown one material at a time, then each material alone
-  // beside a few basics, then the whole hoard searched for each letter.
-  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
-  std::string text;
-  for (const int pass : {0, 1, 2})
-    for (size_t k = 0; k < (pass == 2 ? letters.size() : std::size(hoard));
-         ++k) {
-      Inventory inventory;
-      Settings settings;
-      for (size_t i = 0; i < std::size(hoard); ++i)
-        if (pass == 2 || (pass == 0 ? i <= k : (i == k || i < 4)))
-          inventory.addToStorage(id(hoard[i]), 64);
-      InventoryScreen screen{inventory, settings};
-      screen.open(true);
-      if (pass == 2)
-        screen.m_search = letters.substr(k, 1);
-      screen.m_craftScroll = 1; // the thumb sits at 1 / reach down the rail
-      screen.m_pointer = {-50.0f, -50.0f};
-      cap.take();
-      screen.render(cap.hud, items, 1.0f);
-      const size_t notes = screen.m_craftReady.size() +
-                           screen.m_craftNearUnique.size() +
-                           screen.m_craftPaths.size();
-      const std::string what = pass == 0 ? std::string("up to ") + hoard[k]
-                               : pass == 1
-                                   ? std::string("basics and ") + hoard[k]
-                                   : "all, searched " + letters.substr(k, 1);
-      text += what + ": notes " + std::to_string(notes) + " " +
-              frameRow(cap.take()) + "\n";
-    }
-  testsupport::expectMatchesRecord("craft_pane_hoard", text);
-}
-
-// A search that matches nothing empties every tab, and the pane says why for
-// the tab and station: the paths tab has none here, a table has nothing for the
-// tab, a hand sends the player to a table.
-TEST(CraftPaneCards, AnEmptyTabTellsWhyForEachTabAndStation) {
-  BlockRegistry::init();
-  ItemRegistry::init();
-  Crafting::init();
-  uitest::CaptureHud cap;
-  const Texture items = blankAtlas(cap.dev);
-  const std::string paths = "Dimension paths are unavailable at this station.";
-  const std::string table = "No items craftable in this tab.";
-  const std::string hand = "Gather materials, or use a crafting table.";
-  for (const bool atTable : {false, true})
-    for (int tab = 0; tab < 7; ++tab) {
-      SCOPED_TRACE(std::string(atTable ? "table" : "hand") + " tab " +
-                   std::to_string(tab));
-      const std::string &why = tab == 1 ? paths : atTable ? table : hand;
-      Inventory inventory;
-      Settings settings;
-      inventory.addToStorage(id("oak_log"), 8);
-      InventoryScreen screen{inventory, settings};
-      screen.open(atTable);
-      screen.m_craftCategory = tab;
-      screen.m_search = "qqqq";
-      screen.m_pointer = {-50.0f, -50.0f};
-      cap.take();
-      screen.render(cap.hud, items, 1.0f);
-      EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() +
-                    screen.m_craftPaths.size(),
-                0u);
-      int notes = 0;
-      for (const uitest::Shape &s : cap.take()) {
-        if (!s.is("hud_text"))
-          continue;
-        const std::string words = uitest::textOf(s);
-        if (words != paths && words != table && words != hand)
-          continue;
-        ++notes;
-        EXPECT_EQ(words, why);
-        EXPECT_EQ(s.colour, kInvMuted) << "the note is muted";
-      }
-      EXPECT_EQ(notes, 1) << "one note says why the tab is empty";
-    }
+// A search that matches nothing empties every tab, and the pane says why for the tab and station:
+// the paths tab has none here, a table has nothing for the tab, a hand sends the player to a table.
+TEST(CraftPaneCards, AnEmptyTabTellsWhyForEachTabAndStation)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    const std::string paths = "Dimension paths are unavailable at this station.";
+    const std::string table = "No items craftable in this tab.";
+    const std::string hand = "Gather materials, or use a crafting table.";
+    for (const bool atTable : {false, true})
+        for (int tab = 0; tab < 7; ++tab) {
+            SCOPED_TRACE(std::string(atTable ? "table" : "hand") + " tab " + std::to_string(tab));
+            const std::string& why = tab == 1 ? paths : atTable ? table : hand;
+            Inventory inventory;
+            Settings settings;
+            inventory.addToStorage(id("oak_log"), 8);
+            InventoryScreen screen{inventory, settings};
+            screen.open(atTable);
+            screen.m_craftCategory = tab;
+            screen.m_search = "qqqq";
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size(), 0u);
+            int notes = 0;
+            for (const uitest::Shape& s : cap.take()) {
+                if (!s.is("hud_text"))
+                    continue;
+                const std::string words = uitest::textOf(s);
+                if (words != paths && words != table && words != hand)
+                    continue;
+                ++notes;
+                EXPECT_EQ(words, why);
+                EXPECT_EQ(s.colour, kInvMuted) << "the note is muted";
+            }
+            EXPECT_EQ(notes, 1) << "one note says why the tab is empty";
+        }
 }
 
 // A change detector: every shape of those empty tabs.
-TEST(CraftPaneCards, AnEmptyTabForEachTabAndStationRecord) {
-  BlockRegistry::init();
-  ItemRegistry::init();
-  Crafting::init();
-  uitest::CaptureHud cap;
-  const Texture items = blankAtlas(cap.dev);
-  std::string text;
-  for (const bool atTable : {false, true})
-    for (int tab = 0; tab < 7; ++tab) {
-      Inventory inventory;
-      Settings settings;
-      inventory.addToStorage(id("oak_log"), 8);
-      InventoryScreen screen{inventory, settings};
-      screen.open(atTable);
-      screen.m_craftCategory = tab;
-      screen.m_search = "qqqq";
-      screen.m_pointer = {-50.0f, -50.0f};
-      cap.take();
-      screen.render(cap.hud, items, 1.0f);
-      EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() +
-                    screen.m_craftPaths.size(),
-                0u);
-      text += std::string(atTable ? "table" : "hand") + " tab " +
-              std::to_string(tab) + ": " + frameRow(cap.take()) + "\n";
-    }
-  testsupport::expectMatchesRecord("craft_pane_empty_tabs", text);
-}
-
-// The machine guide's own parts: the strip and a cell for each recipe on the
-// page shown.
-std::vector<ScreenPart> guideParts(const InventoryScreen &screen) {
-  const glm::vec4 g = screen.machineGuideRect();
-  const float s = screen.m_inventoryScale;
-  const std::vector<MachineRecipe> recipes =
-      Crafting::machineRecipes(screen.m_machineMode);
-  std::vector<ScreenPart> parts{{"guide", g}};
-  for (int k = 0; k < 8; ++k) {
-    const size_t i = static_cast<size_t>(screen.m_machineRecipeScroll * 8 + k);
-    if (i >= recipes.size())
-      break;
-    parts.push_back(
-        {"guide " + std::string(ItemRegistry::get(recipes[i].output).name),
-         {g.x + 122.0f * s + 26.0f * s * static_cast<float>(k),
-          g.y + (g.w - 22.0f * s) / 2.0f, 22.0f * s, 22.0f * s}});
-  }
-  return parts;
-}
-
-glm::vec2 guideCellCentre(const InventoryScreen &screen, int k) {
-  const glm::vec4 g = screen.machineGuideRect();
-  const float s = screen.m_inventoryScale;
-  return {g.x + 122.0f * s + 26.0f * s * static_cast<float>(k) + 11.0f * s,
-          g.y + 0.5f * g.w};
-}
-
-// The machine's stacks for a state: idle and empty; the buffer part full;
-// burning with high buffer words.
-std::array<ItemStack, 27> machineSlots(int state) {
-  std::array<ItemStack, 27> slots{};
-  slots[25].count = state == 0 ? 0 : 12000;
-  if (state == 2) {
-    slots[3].count = 300; // the burn left and its whole, in both layouts
-    slots[4].count = 1200;
-    slots[5].count = 40;
-    slots[23].count = 500;
-    slots[24].count = 800;
-    slots[26].count = 1;
-  }
-  return slots;
-}
-
-// The first machine's screen idle, and what each other machine, burning and a
-// recipe under the pointer (with and without its input held) change on it.
-TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard) {
-  BlockRegistry::init();
-  ItemRegistry::init();
-  Crafting::init();
-  uitest::CaptureHud cap;
-  const Texture items = blankAtlas(cap.dev);
-  std::string text;
-  std::vector<std::string> firstIdle;
-  for (int m = 0; m <= static_cast<int>(MachineMode::Derrick); ++m) {
-    const auto mode = static_cast<MachineMode>(m);
-    const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(mode);
-    std::vector<std::string> idle;
-    for (const int state : {0, 1, 2}) {
-      Inventory inventory;
-      Settings settings;
-      if (state == 1)
-        for (const MachineRecipe &r : recipes)
-          inventory.addToStorage(r.input, 3);
-      std::array<ItemStack, 27> slots = machineSlots(state);
-      InventoryScreen screen{inventory, settings};
-      screen.openFurnace(slots.data(), mode);
-      screen.m_pointer = {-50.0f, -50.0f};
-      cap.take();
-      screen.render(cap.hud, items, 1.0f);
-      const std::vector<std::string> rows =
-          namedRows(screen, guideParts(screen), cap.take(), true);
-      const char *names[] = {"idle", "inputs held", "burning"};
-      if (state == 0 && m == 0)
-        text += "mode 0 idle, recipes " + std::to_string(recipes.size()) +
-                "\n" + joined(rows);
-      else if (state == 0)
-        text += "mode " + std::to_string(m) + " idle, recipes " +
-                std::to_string(recipes.size()) + ", against mode 0 idle\n" +
-                changedRows(firstIdle, rows);
-      if (state == 0 && m == 0)
-        firstIdle = rows;
-      else if (state == 2)
-        text += "mode " + std::to_string(m) + " burning, against idle\n" +
-                changedRows(idle, rows);
-      if (state == 0)
-        idle = rows;
-      if (state == 2 || recipes.empty())
-        continue;
-      screen.m_pointer = guideCellCentre(screen, 0);
-      screen.render(cap.hud, items, 1.0f);
-      const std::vector<uitest::Shape> hovered = cap.take();
-      std::vector<ScreenPart> parts = guideParts(screen);
-      for (const ScreenPart &p : cardPart(hovered, screen.m_pointer))
-        parts.push_back(p);
-      text += "mode " + std::to_string(m) + " " + names[state] + ", " +
-              ItemRegistry::get(recipes[0].output).name +
-              " under the pointer\n" +
-              changedRows(rows, namedRows(screen, parts, hovered, true));
-    }
-  }
-  testsupport::expectMatchesRecord("craft_machine_cards", text);
-}
-
-// Each machine's guide header and page, and each recipe's card on every page:
-// its title, process, input, what is held and the machine's fuel, power or
-// catalyst; a page past the last holds at the last.
-TEST(CraftPaneCards, EachMachineRecipeCardNamesItsInputHeldAndFuel) {
-  BlockRegistry::init();
-  ItemRegistry::init();
-  Crafting::init();
-  uitest::CaptureHud cap;
-  const Texture items = blankAtlas(cap.dev);
-  struct Words {
-    const char *header;
-    const char *process;
-  };
-  const Words words[] = {
-      {"SMELT RECIPES", "Smelting"},
-      {"SMELT RECIPES", "Fast Smelting"},
-      {"DISTILL RECIPES", "Distilling"},
-      {"SMELT RECIPES", "Uranium Catalyst"},
-      {"1 BURN TICK = 15 ELEN", "Fuel to ELEN"},
-      {"CRACK RECIPES", "Cracking"},
-      {"SMELTS ON ELEN", "Induction"},
-      {"PUMPS OIL BELOW IT", "Pumping"},
-  };
-  static_assert(std::size(words) ==
-                static_cast<size_t>(MachineMode::Derrick) + 1);
-  for (int m = 0; m <= static_cast<int>(MachineMode::Derrick); ++m) {
-    const auto mode = static_cast<MachineMode>(m);
-    const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(mode);
-    const Words &said = words[m];
-    const char *last = mode == MachineMode::Reactor ? "Catalyst"
-                       : machineIsElenPowered(mode) ? "Power"
-                                                    : "Fuel";
-    // Nothing held, three of each input in storage, or two of the first input
-    // in the machine.
-    for (const int held : {0, 1, 2}) {
-      Inventory inventory;
-      Settings settings;
-      if (held == 1)
-        for (const MachineRecipe &r : recipes)
-          inventory.addToStorage(r.input, 3);
-      std::array<ItemStack, 27> slots = machineSlots(0);
-      if (held == 2 && !recipes.empty())
-        slots[0] = ItemStack(recipes[0].input, 2);
-      InventoryScreen screen{inventory, settings};
-      screen.openFurnace(slots.data(), mode);
-      const int pages = std::max((static_cast<int>(recipes.size()) + 7) / 8, 1);
-      for (int page = 0; page <= pages; ++page) {
-        screen.m_machineRecipeScroll = page;
-        screen.m_pointer = {-50.0f, -50.0f};
-        screen.render(cap.hud, items, 1.0f);
-        const std::vector<std::string> guide = textsOf(cap.take());
-        EXPECT_EQ(screen.m_machineRecipeScroll, std::min(page, pages - 1))
-            << "mode " << m;
-        EXPECT_TRUE(has(guide, said.header)) << "mode " << m;
-        const std::string shown =
-            std::to_string(std::min(page, pages - 1) + 1) + "/" +
-            std::to_string(pages);
-        EXPECT_EQ(has(guide, shown), !recipes.empty())
-            << "mode " << m << " page " << shown;
-        for (int k = 0; k < 8 && page < pages &&
-                        page * 8 + k < static_cast<int>(recipes.size());
-             ++k) {
-          const MachineRecipe &r = recipes[static_cast<size_t>(page * 8 + k)];
-          SCOPED_TRACE("mode " + std::to_string(m) + " held " +
-                       std::to_string(held) + " " +
-                       ItemRegistry::get(r.output).name);
-          screen.m_pointer = guideCellCentre(screen, k);
-          screen.render(cap.hud, items, 1.0f);
-          const std::vector<uitest::Shape> shapes = cap.take();
-          const std::vector<std::string> texts = textsOf(shapes);
-          const std::string title =
-              prettyName(ItemRegistry::get(r.output).name) +
-              (r.count > 1 ? " x" + std::to_string(r.count) : std::string());
-          EXPECT_TRUE(has(texts, title)) << title;
-          EXPECT_TRUE(has(texts, std::string(said.process) + " recipe"));
-          std::string drawn;
-          for (const std::string &t : texts)
-            drawn += " \"" + t + "\"";
-          // A long input may end in "..." on the card.
-          const std::string input =
-              "1 " + prettyName(ItemRegistry::get(r.input).name);
-          EXPECT_TRUE(std::any_of(
-              texts.begin(), texts.end(),
-              [&](const std::string &t) {
-                const size_t dots =
-                    t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0
-                        ? t.size() - 3
-                        : t.size();
-                return t == input || (dots < t.size() && dots > 2 &&
-                                      input.compare(0, dots, t, 0, dots) == 0);
-              }))
-              << input << " in" << drawn;
-          for (const char *other : {"Catalyst", "Power", "Fuel"})
-            EXPECT_EQ(has(texts, other), std::string(other) == last) << other;
-          int have = held == 2 && r.input == recipes[0].input ? 2 : 0;
-          for (const MachineRecipe &q : recipes)
-            have += held == 1 && q.input == r.input ? 3 : 0;
-          const bool amber = std::any_of(
-              shapes.begin(), shapes.end(), [&](const uitest::Shape &s) {
-                return s.is("hud_text") &&
-                       uitest::textOf(s) == std::to_string(have) &&
-                       s.colour == glm::vec4(1.0f, 0.42f, 0.3f, 1.0f);
-              });
-          EXPECT_TRUE(has(texts, std::to_string(have)));
-          EXPECT_EQ(amber, have == 0)
-              << "what is held is short-coloured when none is";
-        }
-      }
-    }
-  }
-}
-
-// Every machine of the jade grid open on its own screen, idle and at work, at
-// two moments of the progress bar's glint.
-TEST(CraftPaneCards, EveryJadeMachineScreenDrawsAsRecorded) {
-  BlockRegistry::init();
-  ItemRegistry::init();
-  Crafting::init();
-  uitest::CaptureHud cap;
-  const Texture items = blankAtlas(cap.dev);
-  std::string text;
-  for (int b = 0; b < kBlockCount; ++b) {
-    const auto block = static_cast<BlockId>(b);
-    if (!JadeMachines::isMachine(block) ||
-        block == BlockId::MachineManagementHub)
-      continue;
-    for (const bool working : {false, true}) {
-      Inventory inventory;
-      Settings settings;
-      std::array<ItemStack, 27> slots{};
-      if (working) {
-        slots[20].count = 7; // progress ticks
-        slots[21].count = 1; // a controller's structure formed
-        slots[25].count = 1500;
-        slots[26].count = 1;
-      }
-      InventoryScreen screen{inventory, settings};
-      screen.openJadeMachine(slots.data(), block, {});
-      screen.m_pointer = {-50.0f, -50.0f};
-      text += std::string(BlockRegistry::get(block).name) +
-              (working ? " working" : " idle") + ":";
-      for (const float clock : {1.0f, 3.7f}) {
-        cap.take();
-        screen.render(cap.hud, items, clock);
-        text += " " + frameRow(cap.take());
-      }
-      text += "\n";
-    }
-  }
-  testsupport::expectMatchesRecord("craft_jade_machine_screens", text);
-}
-
-// The console crafting screen on every tab, bare and stocked, at hand and at a
-// table, with the keyboard's hints and with the pad's prompt bar.
-TEST(CraftPaneCards, TheConsoleCraftingScreenDrawsEachTabAsRecorded) {
-  BlockRegistry::init();
-  ItemRegistry::init();
-  Crafting::init();
-  uitest::CaptureHud cap;
-  const Texture items = blankAtlas(cap.dev);
-  std::string text;
-  for (const bool stocked : {false, true})
+TEST(CraftPaneCards, AnEmptyTabForEachTabAndStationRecord)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
     for (const bool atTable : {false, true})
-      for (const bool pad : {false, true})
         for (int tab = 0; tab < 7; ++tab) {
-          Inventory inventory;
-          Settings settings;
-          if (stocked)
-            for (const char *name :
-                 {"oak_log", "stick", "cobblestone", "iron_ingot", "coal"})
-              inventory.addToStorage(id(name), 16);
-          InventoryScreen screen{inventory, settings};
-          screen.openConsoleCrafting(atTable);
-          screen.m_padActive = pad;
-          screen.m_craftCategory = tab;
-          screen.rebuildConsoleList();
-          screen.m_pointer = {-50.0f, -50.0f};
-          cap.take();
-          screen.render(cap.hud, items, 1.0f);
-          text += std::string(stocked ? "stocked" : "bare") +
-                  (atTable ? " table" : " hand") + (pad ? " pad" : " keys") +
-                  " tab " + std::to_string(tab) + " list " +
-                  std::to_string(screen.m_consoleList.size()) + ": " +
-                  frameRow(cap.take()) + "\n";
+            Inventory inventory;
+            Settings settings;
+            inventory.addToStorage(id("oak_log"), 8);
+            InventoryScreen screen{inventory, settings};
+            screen.open(atTable);
+            screen.m_craftCategory = tab;
+            screen.m_search = "qqqq";
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size(), 0u);
+            text += std::string(atTable ? "table" : "hand") + " tab " + std::to_string(tab) + ": " +
+                    frameRow(cap.take()) + "\n";
         }
-  testsupport::expectMatchesRecord("craft_console_tabs", text);
+    testsupport::expectMatchesRecord("craft_pane_empty_tabs", text);
 }
 
-std::string stackText(const ItemStack &s) {
-  return s.empty() ? "-"
-                   : std::string(ItemRegistry::get(s.id).name) + "x" +
-                         std::to_string(s.count);
+// The machine guide's own parts: the strip and a cell for each recipe on the page shown.
+std::vector<ScreenPart> guideParts(const InventoryScreen& screen)
+{
+    const glm::vec4 g = screen.machineGuideRect();
+    const float s = screen.m_inventoryScale;
+    const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(screen.m_machineMode);
+    std::vector<ScreenPart> parts{{"guide", g}};
+    for (int k = 0; k < 8; ++k) {
+        const size_t i = static_cast<size_t>(screen.m_machineRecipeScroll * 8 + k);
+        if (i >= recipes.size())
+            break;
+        parts.push_back({"guide " + std::string(ItemRegistry::get(recipes[i].output).name),
+                         {g.x + 122.0f * s + 26.0f * s * static_cast<float>(k), g.y + (g.w - 22.0f * s) / 2.0f,
+                          22.0f * s, 22.0f * s}});
+    }
+    return parts;
 }
 
-std::string storageText(const Inventory &inv) {
-  std::string text = std::to_string(inv.storage().size()) + ":";
-  for (const ItemStack &s : inv.storage())
-    if (!s.empty())
-      text += " " + stackText(s);
-  return text;
+glm::vec2 guideCellCentre(const InventoryScreen& screen, int k)
+{
+    const glm::vec4 g = screen.machineGuideRect();
+    const float s = screen.m_inventoryScale;
+    return {g.x + 122.0f * s + 26.0f * s * static_cast<float>(k) + 11.0f * s, g.y + 0.5f * g.w};
 }
 
-// Every slot index from one before the hotbar to one past the offhand, read,
-// written and taken one from; the storage and favourites as a save loads them
-// back; a pick-up of an empty or unstackable stack.
-TEST(InventoryGuards, EverySlotIndexAndLoadedListLandsWhereRecorded) {
-  BlockRegistry::init();
-  ItemRegistry::init();
-  std::string text;
-  for (const int index :
-       {-1, 0, 8, Inventory::STORAGE_BASE, Inventory::STORAGE_BASE + 1,
-        Inventory::ARMOR_BASE - 1, Inventory::ARMOR_BASE,
-        Inventory::OFFHAND - 1, Inventory::OFFHAND, Inventory::OFFHAND + 1}) {
-    Inventory inv;
-    inv.slot(index) = ItemStack(id("apple"), 2);
-    const bool first = inv.removeOne(index);
-    const std::string after = stackText(inv.slot(index));
-    const bool second = inv.removeOne(index);
-    const bool third = inv.removeOne(index);
-    text += "slot " + std::to_string(index) + ": took " +
-            std::to_string(first) + std::to_string(second) +
-            std::to_string(third) + " left " + after + " then " +
-            stackText(inv.slot(index)) + " hotbar0 " + stackText(inv.slot(0)) +
-            " offhand " + stackText(inv.offhand()) + " storage " +
-            storageText(inv) + "\n";
-  }
-  {
-    Inventory inv;
-    inv.storageSlot(-1) = ItemStack(id("stone"), 5);
-    inv.storageSlot(30) = ItemStack(id("dirt"), 3);
-    const Inventory &view = inv;
-    text += "storage slot -1 and 30: " + storageText(inv) + " reads " +
-            stackText(view.storageSlot(-1)) + " " +
-            stackText(view.storageSlot(30)) + " " +
-            stackText(view.storageSlot(31)) + "\n";
-  }
-  for (const size_t n : {size_t{0}, size_t{3}, size_t{27}, size_t{40}}) {
-    std::vector<ItemStack> saved(n);
-    for (size_t i = 0; i < n; i += 2)
-      saved[i] = ItemStack(id(i % 4 == 0 ? "torch" : "stick"),
-                           static_cast<int>(i) + 1);
-    Inventory inv;
-    inv.loadStorage(saved);
-    text += "load " + std::to_string(n) + ": " + storageText(inv) + "\n";
-  }
-  {
-    Inventory inv;
-    for (const char *name : {"stone", "diamond", "apple", "torch"})
-      inv.addToStorage(id(name), 4);
-    inv.loadFavorites(std::vector<ItemId>{id("torch"), ITEM_NONE, id("apple")});
-    text += "favourites by id: " + storageText(inv) + " tiers " +
-            std::to_string(static_cast<int>(inv.favoriteTier(id("torch")))) +
-            std::to_string(static_cast<int>(inv.favoriteTier(id("apple")))) +
-            std::to_string(static_cast<int>(inv.favoriteTier(id("stone")))) +
-            "\n";
-    inv.loadFavorites(std::vector<std::pair<ItemId, Inventory::FavoriteTier>>{
-        {id("diamond"), Inventory::FavoriteTier::None},
-        {id("stone"), static_cast<Inventory::FavoriteTier>(3)},
-        {ITEM_NONE, Inventory::FavoriteTier::Gold},
-        {id("apple"), static_cast<Inventory::FavoriteTier>(2)}});
-    text += "favourites by tier: " + storageText(inv) + " tiers " +
-            std::to_string(static_cast<int>(inv.favoriteTier(id("diamond")))) +
-            std::to_string(static_cast<int>(inv.favoriteTier(id("stone")))) +
-            std::to_string(static_cast<int>(inv.favoriteTier(id("apple")))) +
-            std::to_string(static_cast<int>(inv.favoriteTier(id("torch")))) +
-            "\n";
-  }
-  for (const bool toHotbar : {false, true}) {
-    Inventory inv;
-    inv.collectToHotbar = toHotbar;
-    const int emptyLeft = inv.addCollected(ItemStack(id("apple"), 0));
-    const int emptyStored = inv.addToStorage(ItemStack(ITEM_NONE, 4));
-    const int swords = inv.addCollected(ItemStack(id("diamond_sword"), 2));
-    const int stored = inv.addToStorage(ItemStack(id("iron_sword"), 3));
-    const int apples = inv.addCollected(ItemStack(id("apple"), 70));
-    text += std::string("collect ") + (toHotbar ? "to hotbar" : "to storage") +
-            ": left " + std::to_string(emptyLeft) + " " +
-            std::to_string(emptyStored) + " " + std::to_string(swords) + " " +
-            std::to_string(stored) + " " + std::to_string(apples) + " hotbar " +
-            stackText(inv.slot(0)) + " " + stackText(inv.slot(1)) + " " +
-            stackText(inv.slot(2)) + " storage " + storageText(inv) + "\n";
-  }
-  testsupport::expectMatchesRecord("inventory_slot_guards", text);
+// The machine's stacks for a state: idle and empty; the buffer part full; burning with high buffer words.
+std::array<ItemStack, 27> machineSlots(int state)
+{
+    std::array<ItemStack, 27> slots{};
+    slots[25].count = state == 0 ? 0 : 12000;
+    if (state == 2) {
+        slots[3].count = 300; // the burn left and its whole, in both layouts
+        slots[4].count = 1200;
+        slots[5].count = 40;
+        slots[23].count = 500;
+        slots[24].count = 800;
+        slots[26].count = 1;
+    }
+    return slots;
+}
+
+// The first machine's screen idle, and what each other machine, burning and a recipe under the
+// pointer (with and without its input held) change on it.
+TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    std::vector<std::string> firstIdle;
+    for (int m = 0; m <= static_cast<int>(MachineMode::Derrick); ++m) {
+        const auto mode = static_cast<MachineMode>(m);
+        const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(mode);
+        std::vector<std::string> idle;
+        for (const int state : {0, 1, 2}) {
+            Inventory inventory;
+            Settings settings;
+            if (state == 1)
+                for (const MachineRecipe& r : recipes)
+                    inventory.addToStorage(r.input, 3);
+            std::array<ItemStack, 27> slots = machineSlots(state);
+            InventoryScreen screen{inventory, settings};
+            screen.openFurnace(slots.data(), mode);
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            const std::vector<std::string> rows = namedRows(screen, guideParts(screen), cap.take(), true);
+            const char* names[] = {"idle", "inputs held", "burning"};
+            if (state == 0 && m == 0)
+                text += "mode 0 idle, recipes " + std::to_string(recipes.size()) + "\n" + joined(rows);
+            else if (state == 0)
+                text += "mode " + std::to_string(m) + " idle, recipes " + std::to_string(recipes.size()) +
+                        ", against mode 0 idle\n" + changedRows(firstIdle, rows);
+            if (state == 0 && m == 0)
+                firstIdle = rows;
+            else if (state == 2)
+                text += "mode " + std::to_string(m) + " burning, against idle\n" + changedRows(idle, rows);
+            if (state == 0)
+                idle = rows;
+            if (state == 2 || recipes.empty())
+                continue;
+            screen.m_pointer = guideCellCentre(screen, 0);
+            screen.render(cap.hud, items, 1.0f);
+            const std::vector<uitest::Shape> hovered = cap.take();
+            std::vector<ScreenPart> parts = guideParts(screen);
+            for (const ScreenPart& p : cardPart(hovered, screen.m_pointer))
+                parts.push_back(p);
+            text += "mode " + std::to_string(m) + " " + names[state] + ", " +
+                    ItemRegistry::get(recipes[0].output).name + " under the pointer\n" +
+                    changedRows(rows, namedRows(screen, parts, hovered, true));
+        }
+    }
+    testsupport::expectMatchesRecord("craft_machine_cards", text);
+}
+
+// Each machine's guide header and page, and each recipe's card on every page: its title, process,
+// input, what is held and the machine's fuel, power or catalyst; a page past the last holds at the last.
+TEST(CraftPaneCards, EachMachineRecipeCardNamesItsInputHeldAndFuel)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    struct Words {
+        const char* header;
+        const char* process;
+    };
+    const Words words[] = {
+        {"SMELT RECIPES", "Smelting"},           {"SMELT RECIPES", "Fast Smelting"},
+        {"DISTILL RECIPES", "Distilling"},       {"SMELT RECIPES", "Uranium Catalyst"},
+        {"1 BURN TICK = 15 ELEN", "Fuel to ELEN"}, {"CRACK RECIPES", "Cracking"},
+        {"SMELTS ON ELEN", "Induction"},         {"PUMPS OIL BELOW IT", "Pumping"},
+    };
+    static_assert(std::size(words) == static_cast<size_t>(MachineMode::Derrick) + 1);
+    for (int m = 0; m <= static_cast<int>(MachineMode::Derrick); ++m) {
+        const auto mode = static_cast<MachineMode>(m);
+        const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(mode);
+        const Words& said = words[m];
+        const char* last = mode == MachineMode::Reactor ? "Catalyst" : machineIsElenPowered(mode) ? "Power" : "Fuel";
+        // Nothing held, three of each input in storage, or two of the first input in the machine.
+        for (const int held : {0, 1, 2}) {
+            Inventory inventory;
+            Settings settings;
+            if (held == 1)
+                for (const MachineRecipe& r : recipes)
+                    inventory.addToStorage(r.input, 3);
+            std::array<ItemStack, 27> slots = machineSlots(0);
+            if (held == 2 && !recipes.empty())
+                slots[0] = ItemStack(recipes[0].input, 2);
+            InventoryScreen screen{inventory, settings};
+            screen.openFurnace(slots.data(), mode);
+            const int pages = std::max((static_cast<int>(recipes.size()) + 7) / 8, 1);
+            for (int page = 0; page <= pages; ++page) {
+                screen.m_machineRecipeScroll = page;
+                screen.m_pointer = {-50.0f, -50.0f};
+                screen.render(cap.hud, items, 1.0f);
+                const std::vector<std::string> guide = textsOf(cap.take());
+                EXPECT_EQ(screen.m_machineRecipeScroll, std::min(page, pages - 1)) << "mode " << m;
+                EXPECT_TRUE(has(guide, said.header)) << "mode " << m;
+                const std::string shown = std::to_string(std::min(page, pages - 1) + 1) + "/" + std::to_string(pages);
+                EXPECT_EQ(has(guide, shown), !recipes.empty()) << "mode " << m << " page " << shown;
+                for (int k = 0; k < 8 && page < pages && page * 8 + k < static_cast<int>(recipes.size()); ++k) {
+                    const MachineRecipe& r = recipes[static_cast<size_t>(page * 8 + k)];
+                    SCOPED_TRACE("mode " + std::to_string(m) + " held " + std::to_string(held) + " " +
+                                 ItemRegistry::get(r.output).name);
+                    screen.m_pointer = guideCellCentre(screen, k);
+                    screen.render(cap.hud, items, 1.0f);
+                    const std::vector<uitest::Shape> shapes = cap.take();
+                    const std::vector<std::string> texts = textsOf(shapes);
+                    const std::string title = prettyName(ItemRegistry::get(r.output).name) +
+                                              (r.count > 1 ? " x" + std::to_string(r.count) : std::string());
+                    EXPECT_TRUE(has(texts, title)) << title;
+                    EXPECT_TRUE(has(texts, std::string(said.process) + " recipe"));
+                    std::string drawn;
+                    for (const std::string& t : texts)
+                        drawn += " \"" + t + "\"";
+                    // A long input may end in "..." on the card.
+                    const std::string input = "1 " + prettyName(ItemRegistry::get(r.input).name);
+                    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+                        const size_t dots =
+                            t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0 ? t.size() - 3 : t.size();
+                        return t == input || (dots < t.size() && dots > 2 && input.compare(0, dots, t, 0, dots) == 0);
+                    })) << input << " in" << drawn;
+                    for (const char* other : {"Catalyst", "Power", "Fuel"})
+                        EXPECT_EQ(has(texts, other), std::string(other) == last) << other;
+                    int have = held == 2 && r.input == recipes[0].input ? 2 : 0;
+                    for (const MachineRecipe& q : recipes)
+                        have += held == 1 && q.input == r.input ? 3 : 0;
+                    const bool amber = std::any_of(shapes.begin(), shapes.end(), [&](const uitest::Shape& s) {
+                        return s.is("hud_text") && uitest::textOf(s) == std::to_string(have) &&
+                               s.colour == glm::vec4(1.0f, 0.42f, 0.3f, 1.0f);
+                    });
+                    EXPECT_TRUE(has(texts, std::to_string(have)));
+                    EXPECT_EQ(amber, have == 0) << "what is held is short-coloured when none is";
+                }
+            }
+        }
+    }
+}
+
+// Every machine of the jade grid open on its own screen, idle and at work, at two moments of the
+// progress bar's glint.
+TEST(CraftPaneCards, EveryJadeMachineScreenDrawsAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    for (int b = 0; b < kBlockCount; ++b) {
+        const auto block = static_cast<BlockId>(b);
+        if (!JadeMachines::isMachine(block) || block == BlockId::MachineManagementHub)
+            continue;
+        for (const bool working : {false, true}) {
+            Inventory inventory;
+            Settings settings;
+            std::array<ItemStack, 27> slots{};
+            if (working) {
+                slots[20].count = 7; // progress ticks
+                slots[21].count = 1; // a controller's structure formed
+                slots[25].count = 1500;
+                slots[26].count = 1;
+            }
+            InventoryScreen screen{inventory, settings};
+            screen.openJadeMachine(slots.data(), block, {});
+            screen.m_pointer = {-50.0f, -50.0f};
+            text += std::string(BlockRegistry::get(block).name) + (working ? " working" : " idle") + ":";
+            for (const float clock : {1.0f, 3.7f}) {
+                cap.take();
+                screen.render(cap.hud, items, clock);
+                text += " " + frameRow(cap.take());
+            }
+            text += "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("craft_jade_machine_screens", text);
+}
+
+// The console crafting screen on every tab, bare and stocked, at hand and at a table, with the
+// keyboard's hints and with the pad's prompt bar.
+TEST(CraftPaneCards, TheConsoleCraftingScreenDrawsEachTabAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    for (const bool stocked : {false, true})
+        for (const bool atTable : {false, true})
+            for (const bool pad : {false, true})
+                for (int tab = 0; tab < 7; ++tab) {
+                    Inventory inventory;
+                    Settings settings;
+                    if (stocked)
+                        for (const char* name : {"oak_log", "stick", "cobblestone", "iron_ingot", "coal"})
+                            inventory.addToStorage(id(name), 16);
+                    InventoryScreen screen{inventory, settings};
+                    screen.openConsoleCrafting(atTable);
+                    screen.m_padActive = pad;
+                    screen.m_craftCategory = tab;
+                    screen.rebuildConsoleList();
+                    screen.m_pointer = {-50.0f, -50.0f};
+                    cap.take();
+                    screen.render(cap.hud, items, 1.0f);
+                    text += std::string(stocked ? "stocked" : "bare") + (atTable ? " table" : " hand") +
+                            (pad ? " pad" : " keys") + " tab " + std::to_string(tab) + " list " +
+                            std::to_string(screen.m_consoleList.size()) + ": " + frameRow(cap.take()) + "\n";
+                }
+    testsupport::expectMatchesRecord("craft_console_tabs", text);
+}
+
+std::string stackText(const ItemStack& s)
+{
+    return s.empty() ? "-" : std::string(ItemRegistry::get(s.id).name) + "x" + std::to_string(s.count);
+}
+
+std::string storageText(const Inventory& inv)
+{
+    std::string text = std::to_string(inv.storage().size()) + ":";
+    for (const ItemStack& s : inv.storage())
+        if (!s.empty())
+            text += " " + stackText(s);
+    return text;
+}
+
+// Every slot index from one before the hotbar to one past the offhand, read, written and taken one
+// from; the storage and favourites as a save loads them back; a pick-up of an empty or unstackable
+// stack.
+TEST(InventoryGuards, EverySlotIndexAndLoadedListLandsWhereRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    for (const int index : {-1, 0, 8, Inventory::STORAGE_BASE, Inventory::STORAGE_BASE + 1, Inventory::ARMOR_BASE - 1,
+                            Inventory::ARMOR_BASE, Inventory::OFFHAND - 1, Inventory::OFFHAND, Inventory::OFFHAND + 1}) {
+        Inventory inv;
+        inv.slot(index) = ItemStack(id("apple"), 2);
+        const bool first = inv.removeOne(index);
+        const std::string after = stackText(inv.slot(index));
+        const bool second = inv.removeOne(index);
+        const bool third = inv.removeOne(index);
+        text += "slot " + std::to_string(index) + ": took " + std::to_string(first) + std::to_string(second) +
+                std::to_string(third) + " left " + after + " then " + stackText(inv.slot(index)) + " hotbar0 " +
+                stackText(inv.slot(0)) + " offhand " + stackText(inv.offhand()) + " storage " + storageText(inv) +
+                "\n";
+    }
+    {
+        Inventory inv;
+        inv.storageSlot(-1) = ItemStack(id("stone"), 5);
+        inv.storageSlot(30) = ItemStack(id("dirt"), 3);
+        const Inventory& view = inv;
+        text += "storage slot -1 and 30: " + storageText(inv) + " reads " + stackText(view.storageSlot(-1)) + " " +
+                stackText(view.storageSlot(30)) + " " + stackText(view.storageSlot(31)) + "\n";
+    }
+    for (const size_t n : {size_t{0}, size_t{3}, size_t{27}, size_t{40}}) {
+        std::vector<ItemStack> saved(n);
+        for (size_t i = 0; i < n; i += 2)
+            saved[i] = ItemStack(id(i % 4 == 0 ? "torch" : "stick"), static_cast<int>(i) + 1);
+        Inventory inv;
+        inv.loadStorage(saved);
+        text += "load " + std::to_string(n) + ": " + storageText(inv) + "\n";
+    }
+    {
+        Inventory inv;
+        for (const char* name : {"stone", "diamond", "apple", "torch"})
+            inv.addToStorage(id(name), 4);
+        inv.loadFavorites(std::vector<ItemId>{id("torch"), ITEM_NONE, id("apple")});
+        text += "favourites by id: " + storageText(inv) + " tiers " +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("torch")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("apple")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("stone")))) + "\n";
+        inv.loadFavorites(std::vector<std::pair<ItemId, Inventory::FavoriteTier>>{
+            {id("diamond"), Inventory::FavoriteTier::None},
+            {id("stone"), static_cast<Inventory::FavoriteTier>(3)},
+            {ITEM_NONE, Inventory::FavoriteTier::Gold},
+            {id("apple"), static_cast<Inventory::FavoriteTier>(2)}});
+        text += "favourites by tier: " + storageText(inv) + " tiers " +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("diamond")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("stone")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("apple")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("torch")))) + "\n";
+    }
+    for (const bool toHotbar : {false, true}) {
+        Inventory inv;
+        inv.collectToHotbar = toHotbar;
+        const int emptyLeft = inv.addCollected(ItemStack(id("apple"), 0));
+        const int emptyStored = inv.addToStorage(ItemStack(ITEM_NONE, 4));
+        const int swords = inv.addCollected(ItemStack(id("diamond_sword"), 2));
+        const int stored = inv.addToStorage(ItemStack(id("iron_sword"), 3));
+        const int apples = inv.addCollected(ItemStack(id("apple"), 70));
+        text += std::string("collect ") + (toHotbar ? "to hotbar" : "to storage") + ": left " +
+                std::to_string(emptyLeft) + " " + std::to_string(emptyStored) + " " + std::to_string(swords) + " " +
+                std::to_string(stored) + " " + std::to_string(apples) + " hotbar " + stackText(inv.slot(0)) + " " +
+                stackText(inv.slot(1)) + " " + stackText(inv.slot(2)) + " storage " + storageText(inv) + "\n";
+    }
+    testsupport::expectMatchesRecord("inventory_slot_guards", text);
 }
 
 } // namespace
