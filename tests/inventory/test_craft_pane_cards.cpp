@@ -122,7 +122,8 @@ std::vector<std::string> namedRows(const InventoryScreen& screen, const std::vec
         int in = -1;
         for (size_t i = 0; i < all.size(); ++i) {
             const glm::vec4& r = all[i].rect;
-            if (n < all[i].from || cx < r.x || cx > r.x + r.z || cy < r.y || cy > r.y + r.w || s.w() > r.z + 8.0f || s.h() > r.w + 8.0f)
+            if (n < all[i].from || cx < r.x || cx > r.x + r.z || cy < r.y || cy > r.y + r.w || s.w() > r.z + 8.0f ||
+                s.h() > r.w + 8.0f)
                 continue;
             if (in < 0) {
                 in = static_cast<int>(i);
