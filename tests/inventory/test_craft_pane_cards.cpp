@@ -180,6 +180,9 @@ std::vector<std::string> textsOf(const std::vector<uitest::Shape>& shapes)
     return out;
 }
 
+// The shapes of the tip card beside the pointer and after it; none when no card is drawn.
+std::vector<uitest::Shape> cardShapes(const std::vector<uitest::Shape>& shapes, glm::vec2 pointer);
+
 bool has(const std::vector<std::string>& texts, const std::string& words)
 {
     return std::find(texts.begin(), texts.end(), words) != texts.end();
@@ -360,6 +363,14 @@ TEST(CraftPaneCards, AnEmptyTabForEachTabAndStationRecord)
     testsupport::expectMatchesRecord("craft_pane_empty_tabs", text);
 }
 
+std::vector<uitest::Shape> cardShapes(const std::vector<uitest::Shape>& shapes, glm::vec2 pointer)
+{
+    const std::vector<ScreenPart> card = cardPart(shapes, pointer);
+    if (card.empty())
+        return {};
+    return {shapes.begin() + static_cast<std::ptrdiff_t>(card[0].from), shapes.end()};
+}
+
 // The machine guide's own parts: the strip and a cell for each recipe on the page shown.
 std::vector<ScreenPart> guideParts(const InventoryScreen& screen)
 {
@@ -510,7 +521,7 @@ TEST(CraftPaneCards, EachMachineRecipeCardNamesItsInputHeldAndFuel)
                                  ItemRegistry::get(r.output).name);
                     screen.m_pointer = guideCellCentre(screen, k);
                     screen.render(cap.hud, items, 1.0f);
-                    const std::vector<uitest::Shape> shapes = cap.take();
+                    const std::vector<uitest::Shape> shapes = cardShapes(cap.take(), screen.m_pointer);
                     const std::vector<std::string> texts = textsOf(shapes);
                     const std::string title = prettyName(ItemRegistry::get(r.output).name) +
                                               (r.count > 1 ? " x" + std::to_string(r.count) : std::string());
