@@ -100,8 +100,8 @@ bool playerRegion(int region)
            region == InventoryScreen::RegArmor || region == InventoryScreen::RegOffhand;
 }
 
-// Each shape as a row named by the smallest laid-out slot or part holding its centre (and not much
-// smaller than it), or "-" for the panes, titles and cards around them. With skipPlayer, the shapes
+// Each shape as a row named by the smallest laid-out slot or part holding its centre, give or take
+// two units (and not much smaller than it), or "-" for the panes, titles and cards around them. With skipPlayer, the shapes
 // of the player's own slots are left out: the inventory records draw those.
 std::vector<std::string> namedRows(const InventoryScreen& screen, const std::vector<ScreenPart>& parts,
                                    const std::vector<uitest::Shape>& shapes, bool skipPlayer)
@@ -122,8 +122,9 @@ std::vector<std::string> namedRows(const InventoryScreen& screen, const std::vec
         int in = -1;
         for (size_t i = 0; i < all.size(); ++i) {
             const glm::vec4& r = all[i].rect;
-            if (n < all[i].from || cx < r.x || cx > r.x + r.z || cy < r.y || cy > r.y + r.w || s.w() > r.z + 8.0f ||
-                s.h() > r.w + 8.0f)
+            // A ring drawn just outside its cell still belongs to it.
+            if (n < all[i].from || cx < r.x - 2.0f || cx > r.x + r.z + 2.0f || cy < r.y - 2.0f ||
+                cy > r.y + r.w + 2.0f || s.w() > r.z + 8.0f || s.h() > r.w + 8.0f)
                 continue;
             if (in < 0) {
                 in = static_cast<int>(i);
@@ -188,6 +189,15 @@ bool has(const std::vector<std::string>& texts, const std::string& words)
     return std::find(texts.begin(), texts.end(), words) != texts.end();
 }
 
+// The words drawn whole, or cut short to end in "..." (a card elides a long row).
+bool shows(const std::vector<std::string>& texts, const std::string& words)
+{
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+        const size_t kept = t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0 ? t.size() - 3 : t.size();
+        return t == words || (kept < t.size() && kept > 2 && words.compare(0, kept, t, 0, kept) == 0);
+    });
+}
+
 struct Stock {
     const char* name;
     std::vector<std::pair<const char*, int>> items;
@@ -198,56 +208,179 @@ struct Station {
     std::function<void(InventoryScreen&)> open;
 };
 
+// The crafting pane's own parts: the pane, its tabs and the notes listed, each note by what it makes.
+std::vector<ScreenPart> paneParts(const InventoryScreen& screen, const HudRenderer& hud)
+{
+    const glm::vec2 size = hud.size();
+    std::vector<ScreenPart> parts{{"pane", screen.craftingPanelRect(size)}};
+    for (const InventoryScreen::CraftTab& tab : screen.craftCategoryTabs(hud, size))
+        parts.push_back({std::string("tab ") + tab.label, screen.transformCraftRect(tab.rect, size)});
+    const std::vector<Recipe>& table = Crafting::recipes();
+    for (const InventoryScreen::CraftCell& c : screen.craftCells(hud)) {
+        const std::string out = c.recipe >= 0 && c.recipe < static_cast<int>(table.size())
+                                    ? ItemRegistry::get(table[static_cast<size_t>(c.recipe)].out.id).name
+                                    : "-";
+        parts.push_back({"note " + out + (c.ready ? " ready" : "") + (c.path ? " path" : ""), c.rect});
+    }
+    return parts;
+}
+
+// The pane's rows of a frame, with the card under the pointer named when one is drawn.
+std::vector<std::string> paneRows(const InventoryScreen& screen, const HudRenderer& hud,
+                                  const std::vector<uitest::Shape>& shapes)
+{
+    std::vector<ScreenPart> parts = paneParts(screen, hud);
+    for (const ScreenPart& p : cardPart(shapes, screen.m_pointer))
+        parts.push_back(p);
+    return namedRows(screen, parts, shapes, true);
+}
+
+struct PaneScene {
+    const Stock* stock;
+    const Station* station;
+    int tab;
+};
+
+const Stock kPaneStocks[] = {
+    {"bare", {}},
+    {"woodsman", {{"oak_log", 3}, {"oak_planks", 5}, {"stick", 3}, {"cobblestone", 2}}},
+    {"smith", {{"iron_ingot", 4}, {"stick", 2}, {"coal", 1}, {"oak_planks", 2}, {"diamond", 1}}},
+    {"lamplighter", {{"stick", 1}, {"cobblestone", 7}}},
+};
+
+const Station kPaneStations[] = {
+    {"hand", [](InventoryScreen& s) { s.open(false); }},
+    {"table", [](InventoryScreen& s) { s.open(true); }},
+    {"forge", [](InventoryScreen& s) { s.openInfernoForge(); }},
+};
+
+// A screen of one stock at one station on one tab, drawn with the pointer away.
+struct PaneRig {
+    PaneRig(const Stock& stock, const Station& station, int tab)
+    {
+        for (const auto& [name, count] : stock.items)
+            inventory.addToStorage(id(name), count);
+        station.open(screen);
+        screen.m_craftCategory = tab;
+        screen.rebuildCraftLists();
+        screen.m_pointer = {-50.0f, -50.0f};
+    }
+    Inventory inventory;
+    Settings settings;
+    InventoryScreen screen{inventory, settings};
+};
+
+// The woodsman's pane at a table whole; what each other station, tab and a bare stock change on it;
+// and the cards of a ready note, an almost-ready one, one of "any one", and a path's away from
+// and at its station.
 TEST(CraftPaneCards, EveryNoteUnderThePointerShowsTheRecordedCard)
 {
     BlockRegistry::init();
     ItemRegistry::init();
     Crafting::init();
-    const Stock stocks[] = {
-        {"bare", {}},
-        {"woodsman", {{"oak_log", 3}, {"oak_planks", 5}, {"stick", 3}, {"cobblestone", 2}}},
-        {"smith", {{"iron_ingot", 4}, {"stick", 2}, {"coal", 1}, {"oak_planks", 2}, {"diamond", 1}}},
-        {"lamplighter", {{"stick", 1}, {"cobblestone", 7}}},
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    const Stock& woodsman = kPaneStocks[1];
+    const Station& table = kPaneStations[1];
+    const auto draw = [&](PaneRig& rig) {
+        cap.take();
+        rig.screen.render(cap.hud, items, 1.0f);
+        return paneRows(rig.screen, cap.hud, cap.take());
     };
-    const Station stations[] = {
-        {"hand", [](InventoryScreen& s) { s.open(false); }},
-        {"table", [](InventoryScreen& s) { s.open(true); }},
-        {"forge", [](InventoryScreen& s) { s.openInfernoForge(); }},
-    };
+    PaneRig first(woodsman, table, 0);
+    const std::vector<std::string> base = draw(first);
+    std::string text = "woodsman at table tab 0\n" + joined(base);
+    const PaneScene others[] = {{&woodsman, &kPaneStations[0], 0}, {&woodsman, &kPaneStations[2], 0},
+                                {&woodsman, &table, 1},           {&woodsman, &table, 3},
+                                {&kPaneStocks[0], &table, 0}};
+    for (const PaneScene& o : others) {
+        PaneRig rig(*o.stock, *o.station, o.tab);
+        text += std::string(o.stock->name) + " at " + o.station->name + " tab " + std::to_string(o.tab) +
+                ", against woodsman at table tab 0\n" + changedRows(base, draw(rig));
+    }
+    // The first note of each kind of card: the woodsman's All tab at a table holds all five.
+    const PaneScene cards[] = {{&woodsman, &table, 0}};
+    std::vector<std::string> kinds;
+    for (const PaneScene& c : cards) {
+        PaneRig rig(*c.stock, *c.station, c.tab);
+        const std::vector<std::string> away = draw(rig);
+        for (const InventoryScreen::CraftCell& cell : rig.screen.craftCells(cap.hud)) {
+            rig.screen.m_pointer = {cell.rect.x + 0.5f * cell.rect.z, cell.rect.y + 0.5f * cell.rect.w};
+            const std::vector<std::string> over = draw(rig);
+            bool anyOne = false;
+            for (const std::string& row : over)
+                anyOne = anyOne || row.find("(any one)") != std::string::npos;
+            const Recipe& recipe = Crafting::recipes()[static_cast<size_t>(cell.recipe)];
+            const bool here = Crafting::stationOk(recipe, rig.screen.m_atTable, rig.screen.m_infernoForge);
+            const std::string kind = cell.path ? (here ? "path, station here" : "path, station away")
+                                     : cell.ready ? "ready"
+                                     : anyOne     ? "any one"
+                                                  : "almost";
+            if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+                continue;
+            kinds.push_back(kind);
+            text += std::string(c.stock->name) + " at " + c.station->name + " tab " + std::to_string(c.tab) + ", " +
+                    ItemRegistry::get(recipe.out.id).name + " (" + kind +
+                    ") under the pointer\n" + changedRows(away, over);
+        }
+    }
+    EXPECT_EQ(kinds.size(), 5u);
+    testsupport::expectMatchesRecord("craft_pane_cards", text);
+}
+
+// Every note's card for each stock, station and tab: its title, what state it says the note is in,
+// and for a path the station it needs, said to be away when it is.
+TEST(CraftPaneCards, EachNotesCardNamesItsOutputStateAndStation)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
     uitest::CaptureHud cap;
     const Texture items = blankAtlas(cap.dev);
     const std::vector<Recipe>& table = Crafting::recipes();
-    std::string text;
-    for (const Stock& stock : stocks)
-        for (const Station& station : stations)
+    int seen[3] = {0, 0, 0}; // ready, almost, path
+    for (const Stock& stock : kPaneStocks)
+        for (const Station& station : kPaneStations)
             for (const int tab : {0, 1, 3}) {
-                Inventory inventory;
-                Settings settings;
-                for (const auto& [name, count] : stock.items)
-                    inventory.addToStorage(id(name), count);
-                InventoryScreen screen{inventory, settings};
-                station.open(screen);
-                screen.m_craftCategory = tab;
-                screen.rebuildCraftLists();
-                screen.m_pointer = {-50.0f, -50.0f};
+                PaneRig rig(stock, station, tab);
+                rig.screen.render(cap.hud, items, 1.0f);
                 cap.take();
-                screen.render(cap.hud, items, 1.0f);
-                text += std::string(stock.name) + " at " + station.name + " tab " + std::to_string(tab) + ": " +
-                        frameRow(cap.take()) + "\n";
-                const std::vector<InventoryScreen::CraftCell> cells = screen.craftCells(cap.hud);
-                for (const InventoryScreen::CraftCell& c : cells) {
-                    if (c.path != (tab == 1))
-                        continue; // the paths tab holds the paths' cards
-                    screen.m_pointer = {c.rect.x + 0.5f * c.rect.z, c.rect.y + 0.5f * c.rect.w};
-                    screen.render(cap.hud, items, 1.0f);
-                    const std::string out = c.recipe >= 0 && c.recipe < static_cast<int>(table.size())
-                                                ? ItemRegistry::get(table[static_cast<size_t>(c.recipe)].out.id).name
-                                                : "-";
-                    text += "  " + out + (c.ready ? " ready" : "") + (c.path ? " path" : "") + ": " +
-                            frameRow(cap.take()) + "\n";
+                for (const InventoryScreen::CraftCell& c : rig.screen.craftCells(cap.hud)) {
+                    ASSERT_GE(c.recipe, 0);
+                    ASSERT_LT(c.recipe, static_cast<int>(table.size()));
+                    const Recipe& r = table[static_cast<size_t>(c.recipe)];
+                    SCOPED_TRACE(std::string(stock.name) + " at " + station.name + " tab " + std::to_string(tab) + " " +
+                                 ItemRegistry::get(r.out.id).name);
+                    if (tab != 0) {
+                        EXPECT_EQ(c.path, tab == 1) << "the paths tab holds only paths, the other tabs past All none";
+                    }
+                    rig.screen.m_pointer = {c.rect.x + 0.5f * c.rect.z, c.rect.y + 0.5f * c.rect.w};
+                    rig.screen.render(cap.hud, items, 1.0f);
+                    const std::vector<std::string> texts = textsOf(cardShapes(cap.take(), rig.screen.m_pointer));
+                    const std::string title =
+                        prettyName(ItemRegistry::get(r.out.id).name) +
+                        (r.out.count > 1 ? " x" + std::to_string(r.out.count) : std::string());
+                    EXPECT_TRUE(has(texts, title)) << title;
+                    const char* state = c.path    ? "Dimension path - have / need"
+                                        : c.ready ? "Ready to craft - have / need"
+                                                  : "Almost - have / need";
+                    EXPECT_TRUE(has(texts, state)) << state;
+                    ++seen[c.path ? 2 : c.ready ? 0 : 1];
+                    EXPECT_EQ(has(texts, "Station"), c.path);
+                    if (!c.path)
+                        continue;
+                    const bool atForge = std::string(station.name) == "forge";
+                    std::string where = r.station == tevak2::Station::Hand    ? "Anywhere"
+                                        : r.station == tevak2::Station::Table ? "Crafting Table"
+                                                                      : "Inferno Forge";
+                    if (!Crafting::stationOk(r, std::string(station.name) == "table", atForge))
+                        where += " (not nearby)";
+                    EXPECT_TRUE(shows(texts, where)) << where;
                 }
             }
-    testsupport::expectMatchesRecord("craft_pane_cards", text);
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
 }
 
 // A growing hoard at a crafting table fills the pane past its rows, and the rail's reach follows
@@ -530,13 +663,8 @@ TEST(CraftPaneCards, EachMachineRecipeCardNamesItsInputHeldAndFuel)
                     std::string drawn;
                     for (const std::string& t : texts)
                         drawn += " \"" + t + "\"";
-                    // A long input may end in "..." on the card.
                     const std::string input = "1 " + prettyName(ItemRegistry::get(r.input).name);
-                    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
-                        const size_t dots =
-                            t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0 ? t.size() - 3 : t.size();
-                        return t == input || (dots < t.size() && dots > 2 && input.compare(0, dots, t, 0, dots) == 0);
-                    })) << input << " in" << drawn;
+                    EXPECT_TRUE(shows(texts, input)) << input << " in" << drawn;
                     for (const char* other : {"Catalyst", "Power", "Fuel"})
                         EXPECT_EQ(has(texts, other), std::string(other) == last) << other;
                     int have = held == 2 && r.input == recipes[0].input ? 2 : 0;
