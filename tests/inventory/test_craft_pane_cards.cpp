@@ -101,8 +101,8 @@ bool playerRegion(int region)
 }
 
 // Each shape as a row named by the smallest laid-out slot or part holding its centre, give or take
-// two units (and not much smaller than it), or "-" for the panes, titles and cards around them. With skipPlayer, the shapes
-// of the player's own slots are left out: the inventory records draw those.
+// two units (and not much smaller than it), or "-" for the panes, titles and cards around them.
+// With skipPlayer, the shapes of the player's own slots are left out: the inventory records draw those.
 std::vector<std::string> namedRows(const InventoryScreen& screen, const std::vector<ScreenPart>& parts,
                                    const std::vector<uitest::Shape>& shapes, bool skipPlayer)
 {
@@ -682,8 +682,43 @@ TEST(CraftPaneCards, EachMachineRecipeCardNamesItsInputHeldAndFuel)
     }
 }
 
-// Every machine of the jade grid open on its own screen, idle and at work, at two moments of the
-// progress bar's glint.
+// What a jade machine's panel draws depends on its kind; one machine of each kind stands for it.
+const char* jadeKind(BlockId block)
+{
+    return JadeMachines::isBattery(block)               ? "battery"
+           : JadeMachines::isMultiblockController(block) ? "controller"
+           : JadeMachines::isProcessor(block)            ? "processor"
+           : JadeMachines::isGenerator(block)            ? "generator"
+                                                         : "other";
+}
+
+std::vector<BlockId> jadeMachineBlocks()
+{
+    std::vector<BlockId> out;
+    for (int b = 0; b < kBlockCount; ++b) {
+        const auto block = static_cast<BlockId>(b);
+        if (JadeMachines::isMachine(block) && block != BlockId::MachineManagementHub)
+            out.push_back(block);
+    }
+    return out;
+}
+
+// The machine's stacks idle or at work: progress ticks, a controller's structure formed, a charge.
+std::array<ItemStack, 27> jadeSlots(bool working)
+{
+    std::array<ItemStack, 27> slots{};
+    if (working) {
+        slots[20].count = 7;
+        slots[21].count = 1;
+        slots[25].count = 1500;
+        slots[26].count = 1;
+    }
+    return slots;
+}
+
+// The first jade machine of each kind: the first one's idle screen whole, each other kind's idle
+// screen against it, each kind at work against its idle screen, and the progress bar's glint at a
+// later moment against the first moment.
 TEST(CraftPaneCards, EveryJadeMachineScreenDrawsAsRecorded)
 {
     BlockRegistry::init();
@@ -692,33 +727,92 @@ TEST(CraftPaneCards, EveryJadeMachineScreenDrawsAsRecorded)
     uitest::CaptureHud cap;
     const Texture items = blankAtlas(cap.dev);
     std::string text;
-    for (int b = 0; b < kBlockCount; ++b) {
-        const auto block = static_cast<BlockId>(b);
-        if (!JadeMachines::isMachine(block) || block == BlockId::MachineManagementHub)
+    std::vector<std::string> kinds, first;
+    for (const BlockId block : jadeMachineBlocks()) {
+        const std::string kind = jadeKind(block);
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
             continue;
+        kinds.push_back(kind);
+        const std::string name = std::string(BlockRegistry::get(block).name) + " (" + kind + ")";
+        std::vector<std::string> idle;
         for (const bool working : {false, true}) {
             Inventory inventory;
             Settings settings;
-            std::array<ItemStack, 27> slots{};
-            if (working) {
-                slots[20].count = 7; // progress ticks
-                slots[21].count = 1; // a controller's structure formed
-                slots[25].count = 1500;
-                slots[26].count = 1;
-            }
+            std::array<ItemStack, 27> slots = jadeSlots(working);
             InventoryScreen screen{inventory, settings};
             screen.openJadeMachine(slots.data(), block, {});
             screen.m_pointer = {-50.0f, -50.0f};
-            text += std::string(BlockRegistry::get(block).name) + (working ? " working" : " idle") + ":";
-            for (const float clock : {1.0f, 3.7f}) {
-                cap.take();
-                screen.render(cap.hud, items, clock);
-                text += " " + frameRow(cap.take());
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            const std::vector<std::string> rows = namedRows(screen, {}, cap.take(), true);
+            if (!working && first.empty()) {
+                text += name + " idle\n" + joined(rows);
+                first = rows;
+            } else if (!working) {
+                text += name + " idle, against " + kinds.front() + " idle\n" + changedRows(first, rows);
+            } else {
+                text += name + " working, against idle\n" + changedRows(idle, rows);
             }
-            text += "\n";
+            if (!working) {
+                idle = rows;
+                continue;
+            }
+            if (kind == "processor") {
+                screen.render(cap.hud, items, 3.7f);
+                text += name + " working at a later moment of the glint, against the first\n" +
+                        changedRows(rows, namedRows(screen, {}, cap.take(), true));
+            }
         }
     }
+    EXPECT_EQ(kinds.size(), 5u);
     testsupport::expectMatchesRecord("craft_jade_machine_screens", text);
+}
+
+// Every jade machine idle and at work says what its kind says: its charge against its capacity,
+// a processor's rate and progress, a battery's mode and limit, a controller's structure, and the
+// captions over its input (fuel for a generator) and output slots.
+TEST(CraftPaneCards, EachJadeMachinePanelSaysWhatItsKindHolds)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    for (const BlockId block : jadeMachineBlocks())
+        for (const bool working : {false, true}) {
+            SCOPED_TRACE(std::string(BlockRegistry::get(block).name) + (working ? " working" : " idle"));
+            Inventory inventory;
+            Settings settings;
+            std::array<ItemStack, 27> slots = jadeSlots(working);
+            InventoryScreen screen{inventory, settings};
+            screen.openJadeMachine(slots.data(), block, {});
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            const std::vector<std::string> texts = textsOf(cap.take());
+            const int64_t capacity = JadeMachines::elenCapacity(block);
+            const std::string charge = std::to_string(working ? 31500 : 0) + " / " + std::to_string(capacity) + " ELEN";
+            EXPECT_EQ(has(texts, charge), capacity >= 1) << charge;
+            if (JadeMachines::isProcessor(block)) {
+                const std::string rate = std::to_string(JadeMachines::recipeElenPerTick(block)) + " ELEN/TICK   " +
+                                         (working ? "7" : "0") + " / " +
+                                         std::to_string(std::max(JadeMachines::recipeTicks(block), 1));
+                EXPECT_TRUE(has(texts, rate)) << rate;
+            }
+            const bool battery = JadeMachines::isBattery(block);
+            const bool output = JadeMachines::batteryMode(slots.data()) == JadeMachines::BatteryMode::Output;
+            EXPECT_EQ(has(texts, "MODE: OUTPUT"), battery && output);
+            EXPECT_EQ(has(texts, "MODE: INPUT"), battery && !output);
+            EXPECT_EQ(has(texts, "OUTPUT LIMIT: " + std::to_string(JadeMachines::batteryOutputLimit(slots.data()))),
+                      battery);
+            const bool controller = !battery && JadeMachines::isMultiblockController(block);
+            EXPECT_EQ(has(texts, "STRUCTURE FORMED"), controller && working);
+            EXPECT_EQ(has(texts, "INCOMPLETE - SHIFT-RMB CONTROLLER FOR BUILD PREVIEW"), controller && !working);
+            const bool inputs = JadeMachines::inputSlots(block) > 0;
+            EXPECT_EQ(has(texts, "FUEL"), inputs && JadeMachines::isGenerator(block));
+            EXPECT_EQ(has(texts, "INPUT"), inputs && !JadeMachines::isGenerator(block));
+            EXPECT_EQ(has(texts, "OUTPUT"), JadeMachines::outputSlots(block) > 0);
+        }
 }
 
 // The console crafting screen on every tab, bare and stocked, at hand and at a table, with the
