@@ -815,8 +815,62 @@ TEST(CraftPaneCards, EachJadeMachinePanelSaysWhatItsKindHolds)
         }
 }
 
-// The console crafting screen on every tab, bare and stocked, at hand and at a table, with the
-// keyboard's hints and with the pad's prompt bar.
+// The console screen's own parts: its tabs, the recipe grid and each cell shown, the details, the two
+// craft buttons and the hotbar.
+std::vector<ScreenPart> consoleParts(const InventoryScreen& screen, const HudRenderer& hud)
+{
+    const InventoryScreen::ConsoleLayout l = screen.consoleLayout(hud.size());
+    std::vector<ScreenPart> parts{{"grid", l.list},
+                                  {"details", l.detail},
+                                  {"craft button", l.craftButton},
+                                  {"craft all button", l.craftAllButton},
+                                  {"hotbar", {l.hotbar.x, l.hotbar.y, 56.0f * 9.0f, 52.0f}}};
+    for (size_t i = 0; i < l.tabs.size(); ++i)
+        parts.push_back({std::string("tab ") + InventoryScreen::craftCategoryName(static_cast<int>(i)), l.tabs[i]});
+    const std::vector<Recipe>& table = Crafting::recipes();
+    const int first = screen.m_consoleScroll * l.cols;
+    for (int k = 0; k < l.cols * l.rows && first + k < static_cast<int>(screen.m_consoleList.size()); ++k) {
+        const int recipe = screen.m_consoleList[static_cast<size_t>(first + k)].recipe;
+        if (recipe < 0 || recipe >= static_cast<int>(table.size()))
+            continue;
+        parts.push_back({"cell " + std::string(ItemRegistry::get(table[static_cast<size_t>(recipe)].out.id).name),
+                         {l.list.x + static_cast<float>(k % l.cols) * (l.cell + l.gap),
+                          l.list.y + static_cast<float>(k / l.cols) * (l.cell + l.gap), l.cell, l.cell}});
+    }
+    return parts;
+}
+
+struct ConsoleScene {
+    bool stocked, atTable, pad;
+    int tab;
+};
+
+std::string consoleName(const ConsoleScene& c)
+{
+    return std::string(c.stocked ? "stocked" : "bare") + (c.atTable ? " table" : " hand") + (c.pad ? " pad" : " keys") +
+           " tab " + std::to_string(c.tab);
+}
+
+// A console crafting screen for a scene, with the pointer away.
+struct ConsoleRig {
+    explicit ConsoleRig(const ConsoleScene& c)
+    {
+        if (c.stocked)
+            for (const char* name : {"oak_log", "stick", "cobblestone", "iron_ingot", "coal"})
+                inventory.addToStorage(id(name), 16);
+        screen.openConsoleCrafting(c.atTable);
+        screen.m_padActive = c.pad;
+        screen.m_craftCategory = c.tab;
+        screen.rebuildConsoleList();
+        screen.m_pointer = {-50.0f, -50.0f};
+    }
+    Inventory inventory;
+    Settings settings;
+    InventoryScreen screen{inventory, settings};
+};
+
+// The console crafting screen stocked at a table with the keyboard's hints on the All tab whole, and
+// what the pad's prompt bar, each other tab and a bare stock at hand change on it.
 TEST(CraftPaneCards, TheConsoleCraftingScreenDrawsEachTabAsRecorded)
 {
     BlockRegistry::init();
@@ -824,29 +878,80 @@ TEST(CraftPaneCards, TheConsoleCraftingScreenDrawsEachTabAsRecorded)
     Crafting::init();
     uitest::CaptureHud cap;
     const Texture items = blankAtlas(cap.dev);
-    std::string text;
+    const auto draw = [&](const ConsoleScene& c) {
+        ConsoleRig rig(c);
+        cap.take();
+        rig.screen.render(cap.hud, items, 1.0f);
+        return namedRows(rig.screen, consoleParts(rig.screen, cap.hud), cap.take(), false);
+    };
+    const ConsoleScene first{true, true, false, 0};
+    const std::vector<std::string> base = draw(first);
+    std::string text = consoleName(first) + "\n" + joined(base);
+    // The paths tab and the pad whole; the other tabs and a bare stock at hand outside the grid,
+    // whose lists the rule test below checks.
+    const auto outsideGrid = [](std::vector<std::string> rows) {
+        const auto inGrid = [](const std::string& r) { return r.rfind("cell ", 0) == 0 || r.rfind("grid ", 0) == 0; };
+        rows.erase(std::remove_if(rows.begin(), rows.end(), inGrid), rows.end());
+        return rows;
+    };
+    for (const ConsoleScene& c : {ConsoleScene{true, true, true, 0}, ConsoleScene{true, true, false, 1}})
+        text += consoleName(c) + ", against " + consoleName(first) + "\n" + changedRows(base, draw(c));
+    std::vector<ConsoleScene> others{{false, false, false, 0}};
+    for (int tab = 2; tab < 7; ++tab)
+        others.push_back({true, true, false, tab});
+    for (const ConsoleScene& c : others)
+        text += consoleName(c) + " outside the grid, against " + consoleName(first) + "\n" +
+                changedRows(outsideGrid(base), outsideGrid(draw(c)));
+    testsupport::expectMatchesRecord("craft_console_tabs", text);
+}
+
+// Every tab, bare and stocked, at hand and at a table, with the keys and the pad: the tab lists what
+// it holds (the paths tab only paths, the others past All only their own kind), the grid says so when
+// it is empty, and the hints or the prompt bar follow the input in use.
+TEST(CraftPaneCards, EachConsoleTabListsItsKindAndTheHintsFollowTheInput)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    const std::vector<Recipe>& table = Crafting::recipes();
+    const std::string keys = "Click a recipe, then Craft. Wheel scrolls, PgUp/PgDn change tab, Esc closes.";
+    size_t listed = 0;
     for (const bool stocked : {false, true})
         for (const bool atTable : {false, true})
             for (const bool pad : {false, true})
                 for (int tab = 0; tab < 7; ++tab) {
-                    Inventory inventory;
-                    Settings settings;
-                    if (stocked)
-                        for (const char* name : {"oak_log", "stick", "cobblestone", "iron_ingot", "coal"})
-                            inventory.addToStorage(id(name), 16);
-                    InventoryScreen screen{inventory, settings};
-                    screen.openConsoleCrafting(atTable);
-                    screen.m_padActive = pad;
-                    screen.m_craftCategory = tab;
-                    screen.rebuildConsoleList();
-                    screen.m_pointer = {-50.0f, -50.0f};
+                    const ConsoleScene c{stocked, atTable, pad, tab};
+                    SCOPED_TRACE(consoleName(c));
+                    ConsoleRig rig(c);
                     cap.take();
-                    screen.render(cap.hud, items, 1.0f);
-                    text += std::string(stocked ? "stocked" : "bare") + (atTable ? " table" : " hand") +
-                            (pad ? " pad" : " keys") + " tab " + std::to_string(tab) + " list " +
-                            std::to_string(screen.m_consoleList.size()) + ": " + frameRow(cap.take()) + "\n";
+                    rig.screen.render(cap.hud, items, 1.0f);
+                    const std::vector<std::string> texts = textsOf(cap.take());
+                    for (const InventoryScreen::ConsoleRecipe& e : rig.screen.m_consoleList) {
+                        ASSERT_GE(e.recipe, 0);
+                        ASSERT_LT(e.recipe, static_cast<int>(table.size()));
+                        const Recipe& r = table[static_cast<size_t>(e.recipe)];
+                        EXPECT_EQ(e.path, Crafting::isDimensionPath(r));
+                        if (tab == 1) {
+                            EXPECT_TRUE(e.path) << ItemRegistry::get(r.out.id).name;
+                        } else if (tab >= 2) {
+                            EXPECT_TRUE(!e.path && InventoryScreen::craftCategoryContains(r, tab))
+                                << ItemRegistry::get(r.out.id).name;
+                        }
+                        if (e.ready) {
+                            EXPECT_EQ(e.shortfall, 0) << "a ready entry is short of nothing";
+                        }
+                    }
+                    listed += rig.screen.m_consoleList.size();
+                    EXPECT_EQ(has(texts, "Nothing to craft in this tab yet."), rig.screen.m_consoleList.empty());
+                    EXPECT_EQ(has(texts, keys), !pad);
+                    for (const char* prompt : {"Inventory", "Back"})
+                        EXPECT_EQ(has(texts, prompt), pad) << prompt;
+                    const char* title = atTable ? "Crafting Table" : "Crafting";
+                    EXPECT_TRUE(has(texts, title));
                 }
-    testsupport::expectMatchesRecord("craft_console_tabs", text);
+    EXPECT_GT(listed, 0u);
 }
 
 std::string stackText(const ItemStack& s)
