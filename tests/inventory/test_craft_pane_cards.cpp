@@ -235,6 +235,42 @@ std::vector<std::string> paneRows(const InventoryScreen& screen, const HudRender
     return namedRows(screen, parts, shapes, true);
 }
 
+// A change detector: the empty All tab at a table whole, and what each other tab and a hand change.
+TEST(CraftPaneCards, AnEmptyTabForEachTabAndStationRecord)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    std::vector<std::string> first;
+    // At hand the All and paths tabs; the notes of the others are the rule test's above.
+    for (const bool atTable : {true, false})
+        for (int tab = 0; tab < (atTable ? 7 : 2); ++tab) {
+            Inventory inventory;
+            Settings settings;
+            inventory.addToStorage(id("oak_log"), 8);
+            InventoryScreen screen{inventory, settings};
+            screen.open(atTable);
+            screen.m_craftCategory = tab;
+            screen.m_search = "qqqq";
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size(), 0u);
+            const std::vector<std::string> rows = paneRows(screen, cap.hud, cap.take());
+            const std::string name = std::string(atTable ? "table" : "hand") + " tab " + std::to_string(tab);
+            if (first.empty()) {
+                text += name + "\n" + joined(rows);
+                first = rows;
+            } else {
+                text += name + ", against table tab 0\n" + changedRows(first, rows);
+            }
+        }
+    testsupport::expectMatchesRecord("craft_pane_empty_tabs", text);
+}
+
 struct PaneScene {
     const Stock* stock;
     const Station* station;
@@ -466,34 +502,6 @@ TEST(CraftPaneCards, AnEmptyTabTellsWhyForEachTabAndStation)
             }
             EXPECT_EQ(notes, 1) << "one note says why the tab is empty";
         }
-}
-
-// A change detector: every shape of those empty tabs.
-TEST(CraftPaneCards, AnEmptyTabForEachTabAndStationRecord)
-{
-    BlockRegistry::init();
-    ItemRegistry::init();
-    Crafting::init();
-    uitest::CaptureHud cap;
-    const Texture items = blankAtlas(cap.dev);
-    std::string text;
-    for (const bool atTable : {false, true})
-        for (int tab = 0; tab < 7; ++tab) {
-            Inventory inventory;
-            Settings settings;
-            inventory.addToStorage(id("oak_log"), 8);
-            InventoryScreen screen{inventory, settings};
-            screen.open(atTable);
-            screen.m_craftCategory = tab;
-            screen.m_search = "qqqq";
-            screen.m_pointer = {-50.0f, -50.0f};
-            cap.take();
-            screen.render(cap.hud, items, 1.0f);
-            EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size(), 0u);
-            text += std::string(atTable ? "table" : "hand") + " tab " + std::to_string(tab) + ": " +
-                    frameRow(cap.take()) + "\n";
-        }
-    testsupport::expectMatchesRecord("craft_pane_empty_tabs", text);
 }
 
 std::vector<uitest::Shape> cardShapes(const std::vector<uitest::Shape>& shapes, glm::vec2 pointer)
