@@ -43,27 +43,6 @@ Texture blankAtlas(rhi::Device& device)
     return t;
 }
 
-// The frame's shapes as one hash, with the count of text drawn in the short-of colour.
-std::string frameRow(const std::vector<uitest::Shape>& shapes)
-{
-    uint64_t h = testsupport::kRecordHashStart;
-    int texts = 0, glyphs = 0, shortTexts = 0;
-    for (const uitest::Shape& s : shapes) {
-        const std::string row = uitest::shapeRow(s);
-        h = testsupport::recordHash(row.data(), row.size(), h);
-        if (s.is("hud_text")) {
-            ++texts;
-            glyphs += s.glyphs();
-            if (s.colour.g > 0.41f && s.colour.g < 0.43f && s.colour.r > 0.99f)
-                ++shortTexts;
-        }
-    }
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "shapes %zu texts %d glyphs %d short %d hash %016llx", shapes.size(), texts, glyphs,
-                  shortTexts, static_cast<unsigned long long>(h));
-    return buf;
-}
-
 // A named part of a screen, in screen space.
 struct ScreenPart {
     std::string name;
@@ -419,9 +398,11 @@ TEST(CraftPaneCards, EachNotesCardNamesItsOutputStateAndStation)
     EXPECT_GT(seen[2], 0);
 }
 
-// A growing hoard at a crafting table fills the pane past its rows, and the rail's reach follows
-// the count of notes.
-TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRecordedRail)
+// A growing hoard at a crafting table fills the pane past its four rows (at 720 high), and the
+// rail appears only then, with its groove beside the content and its thumb 1 / reach down it,
+// reach being the rows past the four: button b = 0.13 h in 12..18, k = min(0.28 h, b), groove
+// (x + 2, y + k + 3, b - 4, T = h - 2k - 6), thumb min(max(T / (reach + 1), 10), T) tall.
+TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRailItsNotesReach)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -435,9 +416,14 @@ TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRecordedRail)
     // The whole hoard grown one material at a time, then each material alone beside a few basics,
     // then the whole hoard searched for each letter.
     const std::string letters = "abcdefghijklmnopqrstuvwxyz";
-    std::string text;
+    int railed = 0, bare = 0;
+    size_t grown = 0;
     for (const int pass : {0, 1, 2})
         for (size_t k = 0; k < (pass == 2 ? letters.size() : std::size(hoard)); ++k) {
+            const std::string what = pass == 0   ? std::string("up to ") + hoard[k]
+                                     : pass == 1 ? std::string("basics and ") + hoard[k]
+                                                 : "all, searched " + letters.substr(k, 1);
+            SCOPED_TRACE(what);
             Inventory inventory;
             Settings settings;
             for (size_t i = 0; i < std::size(hoard); ++i)
@@ -447,19 +433,45 @@ TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRecordedRail)
             screen.open(true);
             if (pass == 2)
                 screen.m_search = letters.substr(k, 1);
-            screen.m_craftScroll = 1; // the thumb sits at 1 / reach down the rail
+            screen.m_craftScroll = 1;
             screen.m_pointer = {-50.0f, -50.0f};
             cap.take();
             screen.render(cap.hud, items, 1.0f);
+            const std::vector<uitest::Shape> drawn = cap.take();
             const size_t notes =
                 screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size();
-            const std::string what = pass == 0   ? std::string("up to ") + hoard[k]
-                                     : pass == 1 ? std::string("basics and ") + hoard[k]
-                                                 : "all, searched " + letters.substr(k, 1);
-            text += what + ": notes " + std::to_string(notes) +
-                    " " + frameRow(cap.take()) + "\n";
+            if (pass == 0) {
+                EXPECT_GE(notes, grown) << "a bigger hoard lists no fewer notes";
+                grown = notes;
+            }
+            const glm::vec4 c = screen.craftingContentRect(cap.hud.size());
+            const float h = c.w, b = std::clamp(0.13f * h, 12.0f, 18.0f), kk = std::min(0.28f * h, b);
+            const float x = c.x + c.z + 4.0f, T = std::max(h - 2.0f * kk - 6.0f, 1.0f);
+            const int reach = static_cast<int>((notes + 6) / 7) - 4;
+            const auto at = [&drawn](const glm::vec4& box, const glm::vec4& colour) {
+                int found = 0;
+                for (const uitest::Shape& s : drawn)
+                    found += s.is("hud_quads") && std::fabs(s.x0 - box.x) < 0.01f && std::fabs(s.y0 - box.y) < 0.01f &&
+                             std::fabs(s.w() - box.z) < 0.01f && std::fabs(s.h() - box.w) < 0.01f &&
+                             glm::all(glm::lessThan(glm::abs(s.colour - colour), glm::vec4(1e-4f)));
+                return found;
+            };
+            const glm::vec4 groove{x + 2.0f, c.y + kk + 3.0f, b - 4.0f, T};
+            const glm::vec4 grooveColour{0.02f, 0.03f, 0.05f, 0.86f};
+            if (reach < 1) {
+                ++bare;
+                EXPECT_EQ(at(groove, grooveColour), 0) << notes << " notes fit the pane's rows";
+                continue;
+            }
+            ++railed;
+            EXPECT_EQ(at(groove, grooveColour), 1) << notes << " notes";
+            const float m = std::min(std::max(T / static_cast<float>(reach + 1), 10.0f), T);
+            const float f = std::clamp(1.0f / static_cast<float>(reach), 0.0f, 1.0f);
+            EXPECT_EQ(at({x + 2.0f, groove.y + (T - m) * f, b - 4.0f, m}, kInvSand), 1)
+                << "the thumb 1 / " << reach << " down the groove";
         }
-    testsupport::expectMatchesRecord("craft_pane_hoard", text);
+    EXPECT_GT(railed, 10);
+    EXPECT_GT(bare, 5);
 }
 
 // A search that matches nothing empties every tab, and the pane says why for the tab and station:
