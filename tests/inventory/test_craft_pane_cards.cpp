@@ -399,7 +399,7 @@ TEST(CraftPaneCards, EachNotesCardNamesItsOutputStateAndStation)
 }
 
 // A growing hoard at a crafting table fills the pane past its four rows (at 720 high), and the
-// rail appears only then, with its groove beside the content and its thumb 1 / reach down it,
+// rail appears only then, with its buttons and groove beside the content and its thumb 1 / reach down it,
 // reach being the rows past the four: button b = 0.13 h in 12..18, k = min(0.28 h, b), groove
 // (x + 2, y + k + 3, b - 4, T = h - 2k - 6), thumb min(max(T / (reach + 1), 10), T) tall.
 TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRailItsNotesReach)
@@ -465,6 +465,10 @@ TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRailItsNotesReach)
             }
             ++railed;
             EXPECT_EQ(at(groove, grooveColour), 1) << notes << " notes";
+            // Its buttons at the content's top and bottom, not hovered.
+            const glm::vec4 buttonFill{0.09f, 0.11f, 0.14f, 0.88f};
+            EXPECT_EQ(at({x, c.y, b, kk}, buttonFill), 1) << "the up button";
+            EXPECT_EQ(at({x, c.y + h - kk, b, kk}, buttonFill), 1) << "the down button";
             const float m = std::min(std::max(T / static_cast<float>(reach + 1), 10.0f), T);
             const float f = std::clamp(1.0f / static_cast<float>(reach), 0.0f, 1.0f);
             EXPECT_EQ(at({x + 2.0f, groove.y + (T - m) * f, b - 4.0f, m}, kInvSand), 1)
