@@ -183,18 +183,6 @@ std::string collisionBoxes(BlockId id, uint8_t state)
     return out;
 }
 
-std::unique_ptr<World> emptyCentre()
-{
-    auto w = std::make_unique<World>();
-    for (int cz = -1; cz <= 1; ++cz)
-        for (int cx = -1; cx <= 1; ++cx) {
-            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
-            c->setState(Chunk::State::Stitched);
-            w->insertChunk(c);
-        }
-    return w;
-}
-
 } // namespace
 
 // A change detector: the output is held against the kept record, not a rule.
@@ -558,7 +546,7 @@ TEST_F(BlocksInAWorld, EveryShapedBlockModelRecord)
     }
     // Cells two apart in x and z, layers two apart, so that every vertex lies
     // nearest to the block it belongs to.
-    std::unique_ptr<World> w = emptyCentre();
+    std::unique_ptr<World> w = testsupport::nineStitchedChunks();
     std::vector<glm::ivec3> at;
     for (size_t i = 0; i < cells.size(); ++i) {
         const int slot = static_cast<int>(i % 49);
@@ -647,7 +635,7 @@ TEST_F(BlocksInAWorld, EveryBlocksCollisionBoxesAndABodyMeetingItRecord)
         {"up", {8.5f, 66.2f, 8.5f}, {0.0f, -2.5f, 0.0f}}, {"dn", {8.5f, 61.5f, 8.5f}, {0.0f, 2.0f, 0.0f}},
     };
     std::ostringstream moves;
-    std::unique_ptr<World> w = emptyCentre();
+    std::unique_ptr<World> w = testsupport::nineStitchedChunks();
     // A floor for the walkers to stand on, open under the block for the one from below.
     for (int z = 5; z <= 11; ++z)
         for (int x = 5; x <= 11; ++x)
@@ -732,7 +720,7 @@ BitVolume stoneBottomHalf()
 // moves the mesh epoch by one.
 TEST_F(BlocksInAWorld, EachKindOfEditMarksTheChunksThatShowIt)
 {
-    std::unique_ptr<World> w = emptyCentre();
+    std::unique_ptr<World> w = testsupport::nineStitchedChunks();
     takeChunkMarks(*w);
     struct Cell {
         int lx, lz;
@@ -1200,7 +1188,7 @@ TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouchesRecord)
     const glm::ivec3 normals[] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
     for (int kind = 0; kind <= 5; ++kind) {
         for (const glm::ivec3& n : normals) {
-            std::unique_ptr<World> w = emptyCentre();
+            std::unique_ptr<World> w = testsupport::nineStitchedChunks();
             for (int y = 58; y <= 70; ++y)
                 for (int z = 2; z <= 14; ++z)
                     for (int x = 2; x <= 14; ++x)
@@ -1229,7 +1217,7 @@ TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouchesRecord)
     }
     // Which blocks take a coat and which cells a coat may fill, every block in turn.
     {
-        std::unique_ptr<World> w = emptyCentre();
+        std::unique_ptr<World> w = testsupport::nineStitchedChunks();
         std::string coatable, open;
         for (int id = 0; id < kBlockCount; ++id) {
             w->setBlock(8, 64, 8, static_cast<BlockId>(id));
@@ -1387,7 +1375,7 @@ TEST_F(BlocksInAWorld, WalkingOnAdhesionRoundARoomAndAPillarRecord)
 {
     // A stone room coated inside on every face, with a coated pillar whose
     // outer corners the walker has to turn.
-    std::unique_ptr<World> w = emptyCentre();
+    std::unique_ptr<World> w = testsupport::nineStitchedChunks();
     const BlockId adhesion = static_cast<BlockId>(kFirstGelBlockId + static_cast<int>(GelKind::Adhesion));
     auto solidAt = [](int x, int y, int z) {
         const bool shell = x == 0 || x == 12 || y == 60 || y == 72 || z == 0 || z == 12;

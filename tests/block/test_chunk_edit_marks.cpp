@@ -16,19 +16,6 @@ namespace tevak2 {
 
 namespace {
 
-// Nine stitched, empty chunks about the origin's chunk.
-std::unique_ptr<World> nineChunks()
-{
-    auto w = std::make_unique<World>();
-    for (int cz = -1; cz <= 1; ++cz)
-        for (int cx = -1; cx <= 1; ++cx) {
-            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
-            c->setState(Chunk::State::Stitched);
-            w->insertChunk(c);
-        }
-    return w;
-}
-
 using testsupport::chunkMarksOf;
 using testsupport::takeChunkMarks;
 
@@ -41,7 +28,7 @@ constexpr int kCentre = 4; // the origin's chunk in takeChunkMarks
 // out, and the epoch moves once for the whole batch.
 TEST(ChunkEditMarks, ABatchOfEditsMarksEachChunkItChangedOnce)
 {
-    std::unique_ptr<World> w = nineChunks();
+    std::unique_ptr<World> w = testsupport::nineStitchedChunks();
     takeChunkMarks(*w);
     // Each batch: the cell in the centre chunk, the same local cell in the chunk east of
     // it, one off the height and the first again unchanged.
@@ -90,7 +77,7 @@ TEST(ChunkEditMarks, ABatchOfEditsMarksEachChunkItChangedOnce)
 // is hidden from every mesh: that change is stored and saved but marks no remesh.
 TEST(ChunkEditMarks, ABuriedFluidsLevelMarksNoRemesh)
 {
-    std::unique_ptr<World> w = nineChunks();
+    std::unique_ptr<World> w = testsupport::nineStitchedChunks();
     for (int dy = -1; dy <= 1; ++dy)
         for (int dz = -1; dz <= 1; ++dz)
             for (int dx = -1; dx <= 1; ++dx)
@@ -133,7 +120,7 @@ TEST(ChunkEditMarks, ABuriedFluidsLevelMarksNoRemesh)
 // of the height.
 TEST(ChunkEditMarks, RefusedEditsChangeNothingAndForcedBatchesPass)
 {
-    std::unique_ptr<World> w = nineChunks();
+    std::unique_ptr<World> w = testsupport::nineStitchedChunks();
     w->editGuard = [](const glm::ivec3& p) { return p.x == 3 && p.z == 3; };
     w->setBlock(4, 60, 4, BlockId::ArkFrame);
     takeChunkMarks(*w);
@@ -176,7 +163,7 @@ TEST(ChunkEditMarks, RefusedEditsChangeNothingAndForcedBatchesPass)
 // Reads outside the loaded chunks and outside the height never fail.
 TEST(ChunkEditMarks, ReadsOutsideTheLoadedWorld)
 {
-    std::unique_ptr<World> w = nineChunks();
+    std::unique_ptr<World> w = testsupport::nineStitchedChunks();
     const struct {
         const char* what;
         int got, want;

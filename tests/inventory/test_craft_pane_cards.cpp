@@ -214,6 +214,21 @@ std::vector<std::string> paneRows(const InventoryScreen& screen, const HudRender
     return namedRows(screen, parts, shapes, true);
 }
 
+// A few logs and a search that matches nothing, at a table or at hand, on one tab, the pointer away.
+struct EmptyTabRig {
+    EmptyTabRig(bool atTable, int tab)
+    {
+        inventory.addToStorage(id("oak_log"), 8);
+        screen.open(atTable);
+        screen.m_craftCategory = tab;
+        screen.m_search = "qqqq";
+        screen.m_pointer = {-50.0f, -50.0f};
+    }
+    Inventory inventory;
+    Settings settings;
+    InventoryScreen screen{inventory, settings};
+};
+
 // A change detector: the empty All tab at a table whole, and what each other tab and a hand change.
 TEST(CraftPaneCards, AnEmptyTabForEachTabAndStationRecord)
 {
@@ -227,14 +242,8 @@ TEST(CraftPaneCards, AnEmptyTabForEachTabAndStationRecord)
     // At hand the All and paths tabs; the notes of the others are the rule test's above.
     for (const bool atTable : {true, false})
         for (int tab = 0; tab < (atTable ? 7 : 2); ++tab) {
-            Inventory inventory;
-            Settings settings;
-            inventory.addToStorage(id("oak_log"), 8);
-            InventoryScreen screen{inventory, settings};
-            screen.open(atTable);
-            screen.m_craftCategory = tab;
-            screen.m_search = "qqqq";
-            screen.m_pointer = {-50.0f, -50.0f};
+            EmptyTabRig rig(atTable, tab);
+            InventoryScreen& screen = rig.screen;
             cap.take();
             screen.render(cap.hud, items, 1.0f);
             EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size(), 0u);
@@ -494,14 +503,8 @@ TEST(CraftPaneCards, AnEmptyTabTellsWhyForEachTabAndStation)
         for (int tab = 0; tab < 7; ++tab) {
             SCOPED_TRACE(std::string(atTable ? "table" : "hand") + " tab " + std::to_string(tab));
             const std::string& why = tab == 1 ? paths : atTable ? table : hand;
-            Inventory inventory;
-            Settings settings;
-            inventory.addToStorage(id("oak_log"), 8);
-            InventoryScreen screen{inventory, settings};
-            screen.open(atTable);
-            screen.m_craftCategory = tab;
-            screen.m_search = "qqqq";
-            screen.m_pointer = {-50.0f, -50.0f};
+            EmptyTabRig rig(atTable, tab);
+            InventoryScreen& screen = rig.screen;
             cap.take();
             screen.render(cap.hud, items, 1.0f);
             EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size(), 0u);

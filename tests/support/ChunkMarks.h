@@ -1,6 +1,6 @@
 #pragma once
 
-// The marks an edit leaves on the nine chunks around the origin, read and
+// Nine stitched chunks around the origin, the marks an edit leaves on them, read and
 // cleared, and the same text for the marks a test expects.
 
 #include "world/Chunk.h"
@@ -12,6 +12,19 @@
 #include <utility>
 
 namespace testsupport {
+
+// Nine stitched, empty chunks about the origin's chunk.
+inline std::unique_ptr<tevak2::World> nineStitchedChunks()
+{
+    auto w = std::make_unique<tevak2::World>();
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 1; ++cx) {
+            auto c = std::make_shared<tevak2::Chunk>(tevak2::ChunkPos{cx, cz});
+            c->setState(tevak2::Chunk::State::Stitched);
+            w->insertChunk(c);
+        }
+    return w;
+}
 
 // Dirty, authoritative, mesh-dirty and fluid-only flags of the nine chunks,
 // one group of four per chunk in z, then x order; cleared afterwards.
