@@ -421,6 +421,7 @@ TEST(BossCarCourse, OneStepAtTheWheelAtEachEdgeOfItsRules)
         EXPECT_EQ(after.equipMain, items::Shotgun);
         // The car is driven once, leaving or not.
         ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(after.onGround) << "a driven car stands on its wheels";
         EXPECT_NEAR(asked[0].steer, r.input.steer, 1e-4f);
         EXPECT_EQ(asked[0].forward, r.input.forward);
         EXPECT_EQ(asked[0].reverse, !r.input.forward) << "a target behind is backed towards";
