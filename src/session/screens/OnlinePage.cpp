@@ -73,15 +73,15 @@ TextEdit* editOf(OnlinePageState& p, OnlineField field)
     return &p.edits[static_cast<size_t>(field)];
 }
 
-// A labelled text field; a click gives it the keyboard.
+// A labelled text field; a click gives it the keyboard, with the caret where
+// the click landed.
 void field(ScreenRefs& s, float x, float y, float w, const char* label, std::string& text, OnlineField which,
            bool masked)
 {
     OnlinePageState& p = s.onlinePage;
     const bool focused = p.focused == which;
-    // The field draws its label above its box.
-    if (s.ui.textField(x, y + 24.0f, w, 34.0f, label, text, focused, focused ? editOf(p, which) : nullptr,
-                       kOnlineFieldMax, masked))
+    // The field draws its label above its box; it takes keys only while focused.
+    if (s.ui.textField(x, y + 24.0f, w, 34.0f, label, text, focused, editOf(p, which), kOnlineFieldMax, masked))
         p.focused = which;
     if (text.size() > kOnlineFieldMax)
         text.resize(kOnlineFieldMax);
