@@ -119,7 +119,11 @@ int CatCreatorScreen::update(Input& input, GLFWwindow* window, glm::vec2 mouse, 
         colorFocused = false;
         return flags;
     }
+    const bool wasFocused = colorFocused;
     colorFocused = catBoxHit(kColourField, origin, mouse);
+    // A click into the field puts the caret after the colour: the field draws no caret to place by pointer.
+    if (colorFocused && !wasFocused)
+        colorEdit.moveTo(colorText, static_cast<int>(colorText.size()), false);
     if (catBoxHit(kMeleeBox, origin, mouse))
         combatStyle = 0;
     if (catBoxHit(kRangedBox, origin, mouse))

@@ -33,13 +33,21 @@ std::string ticksText(const GameRules& rules)
     return std::to_string(rules.creativeBlockBreakingSpeed);
 }
 
+// The field's text from the count, with the caret after it: digits typed next
+// go after the number, not in front of it.
+void showTicks(Menus::GameRulesMenuState& st, const GameRules& rules)
+{
+    st.text = ticksText(rules);
+    st.edit.moveTo(st.text, static_cast<int>(st.text.size()), false);
+}
+
 // Input of the frame, in order; returns 1 when the editor closes.
 int applyInput(GameRules& rules, Menus::GameRulesMenuState& st, int rowStep, int adjust, bool confirm, bool back,
                int wheel)
 {
     int& sel = st.list.selected;
     if (back) {
-        st.text = ticksText(rules);
+        showTicks(st, rules);
         return 1;
     }
     if (wheel != 0)
@@ -51,7 +59,7 @@ int applyInput(GameRules& rules, Menus::GameRulesMenuState& st, int rowStep, int
     }
     if (adjust != 0) {
         st.list.adjust(rules, adjust);
-        st.text = ticksText(rules);
+        showTicks(st, rules);
     }
     if (confirm) {
         if (sel == kDoneRow)
@@ -86,7 +94,7 @@ void tickControls(UIContext& ui, HudRenderer& hud, GameRules& rules, Menus::Game
     if (minus || plus) {
         sel = kTickRule;
         st.list.adjust(rules, plus ? 1 : -1);
-        st.text = ticksText(rules);
+        showTicks(st, rules);
     }
 }
 
@@ -145,7 +153,7 @@ int Menus::gameRulesMenu(UIContext& ui, HudRenderer& hud, GameRules& rules, Game
         std::to_string(state.scroll + 1) + "-" + std::to_string(state.scroll + 2) + " / " + std::to_string(GameRules::kCount);
     hud.text(x + 24, y + 368, 1.0f, menukit::colMuted(), range);
     if (ui.button(x + p - 174, y + 354, 150, 42, state.list.selected == kDoneRow ? "> DONE" : "DONE")) {
-        state.text = ticksText(rules);
+        showTicks(state, rules);
         return 1;
     }
     return 0;

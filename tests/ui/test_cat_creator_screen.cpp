@@ -1,5 +1,6 @@
 // The cat creator panel: colour parsing, the '#' the field adds to typing,
-// loading and ejecting yarn, focus, style buttons and submitting.
+// loading and ejecting yarn, focus and the caret a click leaves, style buttons
+// and submitting.
 
 #include "block/BlockId.h"
 #include "input/Input.h"
@@ -125,6 +126,11 @@ TEST(CatCreatorScreen, TypingFocusStyleAndSubmit)
     // Any click outside the field takes the focus, even on the preview.
     catFrame(b.screen, b.in, {"", true, kAtPreview});
     EXPECT_FALSE(b.screen.colorFocused);
+    // Clicked back into, the field has the caret after the colour, wherever the arrows had left it.
+    b.screen.colorEdit.moveTo(b.screen.colorText, 1, false);
+    catFrame(b.screen, b.in, {"", true, kAtField});
+    EXPECT_EQ(b.screen.colorEdit.caret, 7);
+    catFrame(b.screen, b.in, {"", true, kAtPreview});
     catFrame(b.screen, b.in, {"", true, kAtRanged});
     EXPECT_EQ(b.screen.combatStyle, 1);
 

@@ -445,6 +445,7 @@ TEST(GameRulesMenu, KeysWheelAndTextEditTheThreeRules)
     frame(0, -1, false, false, 0);
     EXPECT_EQ(rules.creativeBlockBreakingSpeed, 0);
     EXPECT_EQ(st.text, "0");
+    EXPECT_EQ(st.edit.caret, 1) << "the rewritten count keeps the caret after it, where digits typed next go";
     rules.creativeBlockBreakingSpeed = 2147483647;
     st.text = "2147483647";
     frame(0, 1, false, false, 0);
@@ -484,6 +485,7 @@ TEST(GameRulesMenu, KeysWheelAndTextEditTheThreeRules)
     frame(0, 0, false, false, 0, *plus, true);
     EXPECT_EQ(rules.creativeBlockBreakingSpeed, 41);
     EXPECT_EQ(st.text, "41");
+    EXPECT_EQ(st.edit.caret, 2);
     EXPECT_EQ(st.list.selected, 2);
     const std::optional<glm::vec2> done = rig.find("button:DONE", draw, 40);
     ASSERT_TRUE(done.has_value());

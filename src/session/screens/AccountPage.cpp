@@ -35,7 +35,8 @@ void accountField(ScreenRefs& s, float x, float y, float w, const char* label, s
 {
     AccountPageState& p = s.accountPage;
     const bool focused = p.focused == which;
-    if (s.ui.textField(x, y + 24.0f, w, 34.0f, label, text, focused, focused ? &edit : nullptr, maxLen, masked))
+    // The edit goes along unfocused too, so the click that focuses the field puts the caret where it landed.
+    if (s.ui.textField(x, y + 24.0f, w, 34.0f, label, text, focused, &edit, maxLen, masked))
         p.focused = which;
     if (text.size() > maxLen)
         text.resize(maxLen);

@@ -72,6 +72,7 @@ void commitNetworkSettings(ScreenRefs& s, const OnlineActionTexts& texts)
     set.effectiveRelay(s.frame.effectiveRelayHost, s.frame.effectiveRelayPort);
     set.bindAddress = texts.bindAddress.empty() ? "0.0.0.0" : texts.bindAddress;
     set.save("");
+    s.onlinePage.storedNetwork = onlineNetworkChoice(s);
 }
 
 bool hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts)

@@ -73,15 +73,15 @@ TextEdit* editOf(OnlinePageState& p, OnlineField field)
     return &p.edits[static_cast<size_t>(field)];
 }
 
-// A labelled text field; a click gives it the keyboard.
+// A labelled text field; a click gives it the keyboard, with the caret where
+// the click landed.
 void field(ScreenRefs& s, float x, float y, float w, const char* label, std::string& text, OnlineField which,
            bool masked)
 {
     OnlinePageState& p = s.onlinePage;
     const bool focused = p.focused == which;
-    // The field draws its label above its box.
-    if (s.ui.textField(x, y + 24.0f, w, 34.0f, label, text, focused, focused ? editOf(p, which) : nullptr,
-                       kOnlineFieldMax, masked))
+    // The field draws its label above its box; it takes keys only while focused.
+    if (s.ui.textField(x, y + 24.0f, w, 34.0f, label, text, focused, editOf(p, which), kOnlineFieldMax, masked))
         p.focused = which;
     if (text.size() > kOnlineFieldMax)
         text.resize(kOnlineFieldMax);
@@ -95,7 +95,7 @@ OnlineActionTexts actionTexts(const ScreenRefs& s)
     uint16_t port = 0;
     pageRelay(s, host, port);
     const std::string relay = host.empty() ? std::string() : host + ":" + std::to_string(port);
-    return {s.frame.pendingInviteText, p.password, p.serverName, relay, p.bindText};
+    return {s.frame.pendingInviteText, p.password, p.serverName, relay, s.settings.bindAddress};
 }
 
 void switchSubPage(ScreenRefs& s, int32_t page, bool confirm)
@@ -351,7 +351,7 @@ void directJoin(ScreenRefs& s)
     int32_t port = 0;
     std::string text = p.directJoinText;
     const std::string fingerprint = net::takeHostFingerprint(text);
-    splitDirectJoin(text, p.directPort, address, port);
+    splitDirectJoin(text, s.settings.hostPort, address, port);
     if (address.empty() || port < 1 || port > 65535) {
         f.onlineStatusText = "Enter an address and a port from 1 to 65535.";
         return;
@@ -376,12 +376,14 @@ void directPage(ScreenRefs& s, float x, float y, float w)
     OnlinePageState& p = s.onlinePage;
     FrameState& f = s.frame;
     field(s, x, y, w * 0.5f - 8.0f, "LINK RELAY HOST:PORT", p.relayText, OnlineField::Relay, false);
-    field(s, x + w * 0.5f + 8.0f, y, w * 0.5f - 8.0f, "LOCAL BIND IP", p.bindText, OnlineField::BindAddress, false);
-    s.ui.sliderI(x, y + 66.0f, w, 34.0f, "DIRECT UDP PORT", p.directPort, 1024, 65535);
-    p.directPort = std::clamp(p.directPort, 1024, 65535);
-    const std::string port = std::to_string(p.directPort);
-    s.hud.text(x, y + 112.0f, 0.85f, kText,
-               "LAN: " + lanAddress(p.bindText, net::preferredLocalIPv4()) + "   PLAYIT NEEDS NO ROUTER PORT FORWARD");
+    Settings& set = s.settings;
+    field(s, x + w * 0.5f + 8.0f, y, w * 0.5f - 8.0f, "LOCAL BIND IP", set.bindAddress, OnlineField::BindAddress,
+          false);
+    // The slider moves within its range; a stored port outside it is shown as it is, since hosting uses it.
+    s.ui.sliderI(x, y + 66.0f, w, 34.0f, "DIRECT UDP PORT", set.hostPort, 1024, 65535);
+    const std::string port = std::to_string(set.hostPort);
+    const std::string lan = lanAddress(set.bindAddress, net::preferredLocalIPv4());
+    s.hud.text(x, y + 112.0f, 0.85f, kText, "LAN: " + lan + "   PLAYIT NEEDS NO ROUTER PORT FORWARD");
     const std::string target = "127.0.0.1:" + port;
     s.hud.text(x, y + 134.0f, 0.85f, kMuted, "PLAYIT UDP TARGET: " + target);
     if (s.ui.button(x, y + 158.0f, 260.0f, 38.0f, playit::installed() ? "LAUNCH FREE PLAYIT" : "PLAYIT NOT INSTALLED")) {
@@ -444,9 +446,8 @@ void loadOnlinePage(ScreenRefs& s)
     p.pvp = s.play.pvp;
     p.playerLimit = std::clamp(set.maxPlayers, 2, 32);
     p.relayText = set.relayAddress.empty() ? std::string() : set.relayAddress + ":" + std::to_string(set.relayPort);
-    p.bindText = set.bindAddress;
-    p.directPort = std::clamp(set.hostPort, 1024, 65535);
     p.directJoinText = set.joinAddress;
+    p.storedNetwork = onlineNetworkChoice(s);
     s.identity.load();
     s.friends.load();
     p.loaded = true;
@@ -531,6 +532,14 @@ void onlinePage(ScreenRefs& s)
     endMenuPage(s);
     if (escape && f.gameState == GameState::OnlinePlay)
         escapeKey(s);
+    // Leaving stores the page's network choice: hosting from the pause menu reads the settings.
+    if (f.gameState != GameState::OnlinePlay && onlineNetworkChoice(s) != p.storedNetwork)
+        commitNetworkSettings(s, actionTexts(s));
+}
+
+std::string onlineNetworkChoice(const ScreenRefs& s)
+{
+    return s.onlinePage.relayText + '\n' + s.settings.bindAddress + '\n' + std::to_string(s.settings.hostPort);
 }
 
 std::vector<size_t> friendRowOrder(const std::vector<account::Friend>& friends, const std::vector<bool>& present)

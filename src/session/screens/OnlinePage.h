@@ -43,8 +43,10 @@ struct OnlinePageState {
     bool pvp = false;
     int32_t playerLimit = 8;
     std::string relayText;
-    std::string bindText;
-    int32_t directPort = 25666;
+    // LOCAL BIND IP and DIRECT UDP PORT edit the settings' bind address and host
+    // port themselves, so every way of hosting uses what the page shows. Leaving
+    // the page stores the three when they differ from this, as last stored.
+    std::string storedNetwork;
     std::string directJoinText;
     std::string search;
     std::string addCode, addNickname; // ADD A FRIEND
@@ -73,6 +75,9 @@ void sendFriendsQuery(ScreenRefs& s, bool repeat = false);
 void loadOnlinePage(ScreenRefs& s);
 // One pass of the page.
 void onlinePage(ScreenRefs& s);
+// The relay text, bind address and host port in one text: what leaving the page
+// stores when it differs from the stored one.
+std::string onlineNetworkChoice(const ScreenRefs& s);
 
 // Rules over plain values
 

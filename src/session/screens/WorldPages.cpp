@@ -406,6 +406,7 @@ void resetNewWorldForm(ScreenRefs& s)
     f.story = s.world.args.story;
     f.switchKnobs[4] = f.story ? 1.0f : 0.0f;
     f.rulesPage.text = std::to_string(f.rules.creativeBlockBreakingSpeed);
+    f.rulesPage.edit.moveTo(f.rulesPage.text, static_cast<int>(f.rulesPage.text.size()), false);
     // Typing goes after the suggested name, not in front of it.
     f.nameEdit.moveTo(f.name, static_cast<int>(f.name.size()), false);
 }

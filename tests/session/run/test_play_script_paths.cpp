@@ -1071,9 +1071,10 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageChiselItsWalkwayAndVisitARes
 }
 
 
-// The account page reached from the start screen: CREATE ACCOUNT signs in, one
-// press of COPY BACKUP KEY only arms it, SIGN OUT needs a second press, and
-// Escape goes back to the main menu.
+// The account page reached from the start screen: CREATE ACCOUNT signs in, a
+// click right of the DISPLAY NAME types after the name, one press of COPY
+// BACKUP KEY only arms it, SIGN OUT needs a second press, and Escape goes back
+// to the main menu.
 TEST(PlayScriptPaths, AccountPageCreatesAndSignsOutBehindASecondPress)
 {
     if (!test::glDisplayAvailable())
@@ -1088,7 +1089,7 @@ TEST(PlayScriptPaths, AccountPageCreatesAndSignsOutBehindASecondPress)
     int pass = 0;
     bool atAccount = false, created = false, armedOnly = false, signedOut = false;
     int32_t stateAfter = -1;
-    std::string createdStatus;
+    std::string createdStatus, nameBefore, nameTyped;
     std::vector<PathKeyPress> keys;
     LoopDriver driver;
     driver.clock = [&clock] { return clock; };
@@ -1106,6 +1107,14 @@ TEST(PlayScriptPaths, AccountPageCreatesAndSignsOutBehindASecondPress)
         };
         if (pass == 10)
             click(x + 110.0f, 204.0f); // CREATE ACCOUNT
+        if (pass == 12) {
+            nameBefore = s.settings.playerName;
+            click(x + 220.0f, 459.0f); // DISPLAY NAME, right of the name
+        }
+        if (pass == 14) {
+            in.onKey('X', 1, 0);
+            in.onChar('x');
+        }
         if (pass == 20)
             click(x + 122.0f, 363.0f); // COPY BACKUP KEY, once
         if (pass == 30 || pass == 36)
@@ -1120,6 +1129,7 @@ TEST(PlayScriptPaths, AccountPageCreatesAndSignsOutBehindASecondPress)
         if (pass == 5)
             atAccount = s.frame.gameState == GameState::Account && !s.identity.hasKey;
         if (pass == 16) {
+            nameTyped = s.settings.playerName;
             created = s.identity.hasKey;
             createdStatus = s.accountPage.status;
             pathShot(s, "play_path_account_signed_in.png");
@@ -1140,6 +1150,7 @@ TEST(PlayScriptPaths, AccountPageCreatesAndSignsOutBehindASecondPress)
     EXPECT_TRUE(atAccount) << "--menu account opens the page, signed out";
     EXPECT_TRUE(created) << "CREATE ACCOUNT makes a key";
     EXPECT_EQ(createdStatus, "Account created. Copy your backup key and keep it somewhere safe.");
+    EXPECT_EQ(nameTyped, nameBefore + "x") << "the letter goes where the click left the caret, after the name";
     EXPECT_TRUE(armedOnly) << "one press of COPY BACKUP KEY copies nothing";
     EXPECT_TRUE(signedOut) << "the second SIGN OUT press signs out, the first does not";
     EXPECT_EQ(stateAfter, GameState::MainMenu) << "Escape goes back to the main menu";
