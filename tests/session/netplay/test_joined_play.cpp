@@ -775,6 +775,8 @@ const char* blockName(BlockId b)
     switch (b) {
     case BlockId::LavenderMarble: return "lavender marble";
     case BlockId::SoftLavenderMarble: return "soft lavender marble";
+    case BlockId::SakuraWood: return "sakura log";
+    case BlockId::RubberWood: return "rubber log";
     case BlockId::SakuraGrass: return "sakura grass";
     case BlockId::TilledSakuraGrass: return "tilled sakura grass";
     case BlockId::Grass: return "grass";
@@ -1044,6 +1046,9 @@ std::vector<Row> jadeRows()
     return {
         toolOnBlock("the saturator softens lavender marble", BlockId::LavenderMarble, items::Saturator,
                  "soft lavender marble", "[SATURATOR] Berry extract softens the Lavender Marble."),
+        // The log it makes is the one trees grow and a wooden axe fells, not the retired block of that name.
+        toolOnBlock("the saturator turns a sakura log into rubber wood", BlockId::SakuraWood, items::Saturator,
+                 "rubber log", "[SATURATOR] The Sakura log vulcanizes into Rubber Wood."),
         toolOnBlock("the flint tiller tills sakura grass", BlockId::SakuraGrass, items::FlintTiller, "tilled sakura grass",
                  ""),
         jadeMachineInput(),
