@@ -81,6 +81,7 @@ struct PlayPassState {
     bool aveldraGift = false;    // the shore's gift waits for the next pass outside the Fractal
     bool tripWasOn = false;      // the trip's intensity was above 0 last pass
     bool inFractal = false;      // the render inputs: the current dimension is the Fractal
+    bool actionMenuHad = false;  // the controller's action menu took this pass's input
 };
 
 // What the use actions keep between passes: cooldowns and counters.
