@@ -99,6 +99,7 @@ struct UseState {
     double lastPortalShot = -1e9;
     double chiselReadyAt = 0.0;
     double lastElementalUse = -1e9;
+    double liquidVolleyAt = -1e9; // the liquid gun's last volley left its nozzle
     uint32_t fishingCatches = 0; // the Scatling catches, for their loot draw
 };
 
@@ -131,6 +132,12 @@ struct ScreenInputState {
     padui::ActionMenu actionMenu;
     QuickHotbarSearchState quick;
 };
+
+// The held liquid gun shows its spray while volleys keep coming (one every 0.05 s).
+inline bool liquidGunSpraying(const UseState& use, double now)
+{
+    return now - use.liquidVolleyAt <= 0.1;
+}
 
 struct PlayState {
     // World input.
