@@ -160,7 +160,7 @@ constexpr DropRule kDropRules[] = {
     oneIn(BlockId::RubberWood, 5, items::Rubber),
     rule(BlockId::SakuraLeaves, sakuraLeaves),
     oneIn(BlockId::GoldwoodLeaves, 18, items::GoldenApple),
-    gives(BlockId::RubberLog, itemOfBlock(BlockId::RubberWood)),
+    gives(BlockId::RetiredRubberLog, itemOfBlock(BlockId::RubberWood)),
     gives(BlockId::DeadBush, items::Stick, 0, 2),
     gives(BlockId::BrownMushroom, items::Mushroom),
     gives(BlockId::RedMushroom, items::FlyAgaric),

@@ -242,7 +242,7 @@ enum class BlockId : uint16_t {
     GoldwoodSapling = 234,
     GoldwoodLog = 235,
     GoldwoodLeaves = 236,
-    RubberLog = 237,
+    RetiredRubberLog = 237, // keeps the name "rubber_log"; its item is "retired_rubber_log"
     SoftLavenderMarble = 238,
     LightLavenderGravel = 239,
     DarkLavenderGravel = 240,

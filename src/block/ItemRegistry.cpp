@@ -75,7 +75,7 @@ void ItemRegistry::init()
         s_table[static_cast<uint16_t>(b)].maxStack = 0;
     }
     // The block keeps the duplicate name, so "rubber_log" resolves to 96.
-    ItemDef& retiredLog = s_table[itemOfBlock(BlockId::RubberLog)];
+    ItemDef& retiredLog = s_table[itemOfBlock(BlockId::RetiredRubberLog)];
     retiredLog.name = "retired_rubber_log";
     retiredLog.isBlock = false;
     retiredLog.maxStack = 0;

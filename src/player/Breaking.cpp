@@ -111,7 +111,7 @@ bool isTreeBlock(BlockId b)
     case BlockId::JungleLeaves:
     case BlockId::PalmWood:
     case BlockId::PalmLeaves:
-    case BlockId::RubberLog:
+    case BlockId::RetiredRubberLog:
     case BlockId::RubberWood:
     case BlockId::RubberLeaves:
     case BlockId::VeinWood:

@@ -177,7 +177,7 @@ bool slurryPlanter(const ScriptedEdit& e, ScriptedOutcome& o)
 }
 
 bool softenMarble(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::SoftLavenderMarble, 0); }
-bool saturateLog(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::RubberLog, 0); }
+bool saturateLog(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::RubberWood, 0); }
 bool tillGrass(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::TilledSakuraGrass, 0); }
 
 // Any shovel makes a path of the ground, and a plant rooted on it goes.

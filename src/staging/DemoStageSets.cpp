@@ -218,11 +218,7 @@ void stageChiselSet(Session& s, int sx, int sy, int sz)
 {
     stampChiselShowroom(currentDimension(s.world)->world, sx, sy, sz);
     setsRelight(s, sx, sz, 10);
-    s.world.inventory.slot(s.world.inventory.selected) = ItemStack(items::Chisel, 1);
-    setsSlot(s, Inventory::OFFHAND, 5, 16); // planks
-    Dimension& d = *currentDimension(s.world);
-    s.world.player.pos = safeLandingNear(d.world, {sx + 0.5f, sy + 1.0f, sz + 2.0f});
-    warmUpChunksAt(s, s.world.player.pos);
+    warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 2.0f});
     setsPose(s, {sx + 0.5f, sy + 3.2f, sz - 5.0f}, {sx + 0.62f, sy + 1.5f, sz - 1.5f}, false);
 }
 

@@ -77,7 +77,7 @@ TEST_F(BlockDropRulesTest, FixedRulesPerBlockAndTool)
         {BlockId::GarlicCrop, 0, ITEM_NONE, {{items::GarlicSeeds, 1}}},
         {BlockId::GoldwoodSapling, 0, ITEM_NONE, {{items::GoldenAppleSeeds, 1}}},
         {BlockId::BerrySapling, 0, ITEM_NONE, {{items::BerrySeeds, 1}}},
-        {BlockId::RubberLog, 0, items::IronAxe, {{blockItem(BlockId::RubberWood), 1}}},
+        {BlockId::RetiredRubberLog, 0, items::IronAxe, {{blockItem(BlockId::RubberWood), 1}}},
         {BlockId::BrownMushroom, 0, ITEM_NONE, {{items::Mushroom, 1}}},
         {BlockId::RedMushroom, 0, ITEM_NONE, {{items::FlyAgaric, 1}}},
         {BlockId::Podzol, 0, ITEM_NONE, {{blockItem(BlockId::Dirt), 1}}},

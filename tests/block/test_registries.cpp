@@ -151,7 +151,7 @@ TEST_F(Registries, SelectedBlockRows)
     EXPECT_EQ(obsidian.bestTool, ToolType::Pickaxe);
     EXPECT_EQ(obsidian.minTier, tier::MagneticDilby);
     EXPECT_EQ(str(BlockRegistry::get(BlockId::RubberWood).name), "rubber_log");
-    EXPECT_EQ(str(BlockRegistry::get(BlockId::RubberLog).name), "rubber_log");
+    EXPECT_EQ(str(BlockRegistry::get(BlockId::RetiredRubberLog).name), "rubber_log");
 }
 
 TEST_F(Registries, ExplosionProofIsExactlyTheElementalBricks)
@@ -426,7 +426,7 @@ TEST_F(Registries, StackLimits)
         {items::ElementalProcessingUnit, 0},
         {itemOfBlock(BlockId::CreativeBatteryBlock), 0},
         {itemOfBlock(BlockId::ChiseledBlock), 0},
-        {itemOfBlock(BlockId::RubberLog), 0},
+        {itemOfBlock(BlockId::RetiredRubberLog), 0},
         {items::FireGeode, 64},
         {items::IceDungeonKey, 1},
         {items::ShinyHeart, 1},

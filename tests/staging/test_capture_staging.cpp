@@ -376,3 +376,35 @@ TEST(StartupChecks, APortalChamberInAPocketOpensItsPortalsThere)
     }
     s.world.dimensionRuns.pocket = nullptr;
 }
+
+// The chisel and explosives sets build their scene and pose the player; they
+// put nothing into the hand or the off-hand, which keep what the player held.
+TEST(CaptureStaging, TheChiselAndExplosivesSetsLeaveTheHandsAsTheyWere)
+{
+    struct Case {
+        const char* what;
+        void (*arm)(Args&);
+        glm::vec3 pose; // from the stage column
+    };
+    const Case cases[] = {
+        {"chisel set", [](Args& a) { a.chiselDemo = true; }, {0.5f, 3.2f, -5.0f}},
+        {"explosives set", [](Args& a) { a.tntDemo = true; }, {0.5f, 5.5f, -11.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 1234, "", false, GenMode::Superflat, SuperflatConfig{});
+        s.world.activeDim = DimId::Overworld;
+        s.world.args.screenshot = "capture.png";
+        c.arm(s.world.args);
+        s.world.inventory.selected = 2;
+        s.world.inventory.slot(2) = ItemStack(items::Stick, 3);
+        const int sx = 10, sy = 4, sz = -20;
+        ASSERT_TRUE(stageDemoSet(s, sx, sy, sz));
+        EXPECT_EQ(s.world.inventory.slot(2), ItemStack(items::Stick, 3));
+        EXPECT_TRUE(s.world.inventory.offhand().empty());
+        const glm::vec3 pose = glm::vec3(sx, sy, sz) + c.pose;
+        EXPECT_LT(glm::distance(s.world.player.pos, pose), 1e-4f);
+    }
+}

@@ -29,6 +29,7 @@
 #include "render/PlayerSkinRenderer.h"
 #include "ui/Chat.h"
 #include "session/netplay/HeldItemEffects.h"
+#include "session/world/DimensionRenders.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "net/Client.h"
@@ -603,21 +604,26 @@ void streamFromHost(NetplayRefs& s, net::Client& c)
         const bool generated = chunk && chunk->state() >= Chunk::State::Generated;
         return generated && (book.receivedChunks.count(pos) != 0 || book.pristineChunks.count(pos) != 0);
     };
+    // After a stall the keys come back once the ground around is drawn as well.
+    const ChunkRenderMap* renders = chunkRendersOf(*d);
+    const auto shown = [&](ChunkPos pos) { return renders != nullptr && renders->count(pos) != 0 && ready(pos); };
     ClientStepState& cs = s.hostState.client;
     TravelStatus& travel = s.world.travel.status;
     const bool arriving = travel.screenVisible && !travel.requested;
     if (s.frame.stalled || arriving) {
-        int count = 0;
+        int count = 0, drawn = 0;
         for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx)
+            for (int dx = -1; dx <= 1; ++dx) {
                 count += ready(ChunkPos{own.x + dx, own.z + dz}) ? 1 : 0;
-        cs.stallProgress = static_cast<float>(count) / 9.0f;
+                drawn += shown(ChunkPos{own.x + dx, own.z + dz}) ? 1 : 0;
+            }
+        cs.stallProgress = static_cast<float>(s.frame.stalled ? drawn : count) / 9.0f;
         // The travel screen of a move the host made stays until the ground is here.
         if (arriving)
-            travel.progress = cs.stallProgress;
+            travel.progress = static_cast<float>(count) / 9.0f;
         if (count == 9 && arriving)
             travel.screenVisible = false;
-        if (count == 9 && s.frame.stalled) {
+        if (drawn == 9 && s.frame.stalled) {
             s.frame.stalled = false;
             s.input.recoverAfterStall();
         }

@@ -147,6 +147,7 @@ bool liquidGunFire(UseContext& c)
         if (c.client || !launchParcel(c, water))
             return true;
         launchBlob(c, mode, true);
+        c.state.liquidVolleyAt = c.now;
         c.inventory.remove(full, 1);
         c.inventory.addCollected(items::Bucket, 1);
         return true;
@@ -168,6 +169,7 @@ bool liquidGunFire(UseContext& c)
         }
     }
     launchBlob(c, mode);
+    c.state.liquidVolleyAt = c.now;
     return true;
 }
 

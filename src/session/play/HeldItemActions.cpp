@@ -306,7 +306,7 @@ bool jadeTools(UseContext& c)
     const BlockId block = hitBlock(c);
     if (c.held() == items::Saturator && c.inventory.usableOffhand().id == items::Berry &&
         (block == BlockId::LavenderMarble || block == BlockId::SakuraWood)) {
-        const BlockId next = block == BlockId::LavenderMarble ? BlockId::SoftLavenderMarble : BlockId::RubberLog;
+        const BlockId next = block == BlockId::LavenderMarble ? BlockId::SoftLavenderMarble : BlockId::RubberWood;
         // A joined game asks to use the block; the host converts it.
         if (c.client)
             use::askHost(c, false, nullptr);

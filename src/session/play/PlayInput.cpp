@@ -695,7 +695,7 @@ void inputPhase(PlayRefs& s)
         s.play.jadeGuide.active = false;
     // While a screen or the chat takes the input, the body still moves, on no keys.
     bool blank = true;
-    if (s.heistWarningStep() || actionMenuStep(s)) {
+    if (s.play.pass.actionMenuHad || s.heistWarningStep()) {
     } else if (s.chat.isOpen) {
         chatLineStep(s);
     } else if (screensBeforeInventory(s)) {

@@ -251,10 +251,10 @@ void releaseHeldNotice(PlayRefs& s)
     s.frame.heldNotice.clear();
 }
 
-void playPass(PlayRefs& s)
+namespace {
+
+void playStateSteps(PlayRefs& s)
 {
-    if (s.frame.gameState != GameState::Playing)
-        return;
     Dimension* d = currentDimension(s.world);
     if (!d)
         return;
@@ -267,6 +267,19 @@ void playPass(PlayRefs& s)
         return;
     armour(s, *d);
     pollution(s, *d);
+}
+
+} // namespace
+
+void playPass(PlayRefs& s)
+{
+    s.play.pass.actionMenuHad = false;
+    if (s.frame.gameState != GameState::Playing)
+        return;
+    playStateSteps(s);
+    // The action menu answers while the world input waits (a trip the host has
+    // not answered yet, a story scene, a boss's entrance) as well.
+    s.play.pass.actionMenuHad = actionMenuStep(s);
 }
 
 bool simulationRuns(const SimulationGate& g)

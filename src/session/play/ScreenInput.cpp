@@ -584,6 +584,7 @@ bool createHologramCat(PlayRefs& s, const glm::ivec3& cell, uint32_t colour, boo
     cat.tamed = true;
     cat.ownerPlayer = 0;
     cat.homePos = s.world.player.pos;
+    s.chat.addLine(ranged ? "[CAT CREATOR] Ranged Hologram Cat online." : "[CAT CREATOR] Melee Hologram Cat online.");
     return true;
 }
 

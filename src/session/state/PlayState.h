@@ -81,6 +81,7 @@ struct PlayPassState {
     bool aveldraGift = false;    // the shore's gift waits for the next pass outside the Fractal
     bool tripWasOn = false;      // the trip's intensity was above 0 last pass
     bool inFractal = false;      // the render inputs: the current dimension is the Fractal
+    bool actionMenuHad = false;  // the controller's action menu took this pass's input
 };
 
 // What the use actions keep between passes: cooldowns and counters.
@@ -98,6 +99,7 @@ struct UseState {
     double lastPortalShot = -1e9;
     double chiselReadyAt = 0.0;
     double lastElementalUse = -1e9;
+    double liquidVolleyAt = -1e9; // the liquid gun's last volley left its nozzle
     uint32_t fishingCatches = 0; // the Scatling catches, for their loot draw
 };
 
@@ -130,6 +132,12 @@ struct ScreenInputState {
     padui::ActionMenu actionMenu;
     QuickHotbarSearchState quick;
 };
+
+// The held liquid gun shows its spray while volleys keep coming (one every 0.05 s).
+inline bool liquidGunSpraying(const UseState& use, double now)
+{
+    return now - use.liquidVolleyAt <= 0.1;
+}
 
 struct PlayState {
     // World input.

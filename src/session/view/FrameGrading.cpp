@@ -406,9 +406,11 @@ void musicThemeStep(ViewRefs& s)
         m.blankDwell = std::min(m.blankDwell + s.world.stepLength / 18.0f, 1.0f);
     else
         m.blankDwell = std::max(m.blankDwell - 0.65f * s.world.stepLength, 0.0f);
+    // Out of the world the menus keep the music they started: the pass that
+    // leaves it chooses none, for the Blank Room as for the themes below.
     if (blank != m.blankRoom) {
         m.blankRoom = blank;
-        if (!capture)
+        if (!capture && world)
             runChooseMusic(s, d, m.theme);
     }
 

@@ -7,10 +7,12 @@
 #include "session/state/PlayState.h"
 #include "session/state/VehicleSeat.h"
 #include "server/DimensionTable.h"
+#include "game/portalguns/GelBlobs.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "platform/Window.h"
+#include "render/MobRenderer.h"
 #include "player/ViewBob.h"
 #include "render/PostFX.h"
 #include "render/rhi/Rhi.h"
@@ -138,6 +140,9 @@ void renderWorldView(ViewRefs& s)
     c.camera.carCameraMode = &s.play.carCamera;
     // The chisel's carve box shows the group its next stroke takes.
     c.chiselGroupSize = s.play.use.chiselTip;
+    // The liquid gun's model lights the lamp of its mode and shows the spray.
+    s.mobs.liquidGunColor = liquidModeColor(s.play.gunMode);
+    s.mobs.liquidGunSpraying = liquidGunSpraying(s.play.use, s.world.now);
     stepMono(s);
     viewTarget(s);
     if (s.frame.gameState == GameState::Playing) {

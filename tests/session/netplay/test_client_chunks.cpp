@@ -4,6 +4,11 @@
 #include "game/sidemodes/DodivuvStory.h"
 #include "server/LocalPlayerState.h"
 #include "session/netplay/ClientChunks.h"
+#include "session/netplay/HostStep.h"
+#include "session/world/DimensionRenders.h"
+#include "dimension/Dimension.h"
+#include "net/Client.h"
+#include "world/Chunk.h"
 #include "server/SurvivalStep.h"
 #include "session/Session.h"
 #include "session/run/NetplayWiring.h"
@@ -302,5 +307,52 @@ TEST(ClientChunks, StoryCameraIsTheSecondCentre)
         const bool asked = std::find(first.begin(), first.end(), targetChunk) != first.end();
         EXPECT_EQ(asked, c.camera);
         EXPECT_TRUE(std::find(first.begin(), first.end(), ChunkPos{62, -63}) != first.end()) << "player's chunk";
+    }
+}
+
+// After a stall the keys come back only once the 3 x 3 chunks around the player
+// are all there: generated, known from the host (received or its own pristine
+// copy) and drawn. A chunk that is neither drawn nor known holds the wait.
+TEST(ClientChunks, AStallEndsOnceTheGroundAroundIsKnownAndDrawn)
+{
+    struct Case {
+        const char* what;
+        bool known;
+        bool drawn;
+        bool over;
+    };
+    const Case cases[] = {
+        {"known and drawn", true, true, true},
+        {"known, not drawn yet", true, false, false},
+        {"drawn, not known", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        s.world.activeDim = DimId::Overworld;
+        s.world.player.pos = glm::vec3(8.0f, 70.0f, 8.0f);
+        Dimension& d = *s.world.dimensions[0];
+        ChunkRenderMap& renders = ensureChunkRenders(d);
+        ClientChunkBook& book = s.hostState.client.book;
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx) {
+                auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                chunk->setState(Chunk::State::Generated);
+                d.world.insertChunk(chunk);
+                // The last of the nine lacks what the case says.
+                const bool last = cx == 1 && cz == 1;
+                if (!last || c.known)
+                    book.pristineChunks.insert({cx, cz});
+                if (!last || c.drawn)
+                    renders[{cx, cz}];
+            }
+        s.frame.client = std::make_unique<net::Client>();
+        s.frame.stalled = true;
+        NetplayRefs refs = netplayRefs(s);
+        clientStep(refs);
+        EXPECT_EQ(!s.frame.stalled, c.over);
+        s.frame.client.reset();
     }
 }

@@ -8,6 +8,8 @@
 
 #include "JoinedPlayRows.h"
 
+#include "ui/CatCreatorScreen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -775,6 +777,8 @@ const char* blockName(BlockId b)
     switch (b) {
     case BlockId::LavenderMarble: return "lavender marble";
     case BlockId::SoftLavenderMarble: return "soft lavender marble";
+    case BlockId::SakuraWood: return "sakura log";
+    case BlockId::RubberWood: return "rubber log";
     case BlockId::SakuraGrass: return "sakura grass";
     case BlockId::TilledSakuraGrass: return "tilled sakura grass";
     case BlockId::Grass: return "grass";
@@ -830,6 +834,61 @@ Row toolOnBlock(const char* what, BlockId from, ItemId tool, const char* to, std
                [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
                to,
                std::move(line)};
+}
+
+// The Jade cat creator used, its screen's CREATE pressed for a melee cat: the
+// cat is the host's, and the player reads that it is online, as its own game
+// made it or as the host answered.
+int hologramCatsOf(const std::vector<Entity>& list)
+{
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const Entity& e) {
+        return e.alive && e.type == EntityType::HologramCat;
+    }));
+}
+
+Row catCreated()
+{
+    return Row{"the cat creator brings a hologram cat online",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   // The rig clears the overworld's creatures; the cat of the row before is in Jade.
+                   for (Entity& e : currentDimension(rig.host().world)->entities->mutableEntities())
+                       e.alive = e.alive && e.type != EntityType::HologramCat;
+                   rig.passes(12);
+                   Target t = blockAhead(rig, s, BlockId::JadeCityCatCreator);
+                   t.other = static_cast<uint32_t>(s.chat.transcript().size());
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack{});
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 1.0f, 0.5f));
+                   rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+                   rig.passes(2);
+                   rig.click(s, 1);
+                   rig.passesUntil([&] { return s.play.screens.catCreator.isOpen(); }, 30);
+                   // What the screen's CREATE button runs, with its colour and the melee style.
+                   CatCreatorScreen& screen = s.play.screens.catCreator;
+                   if (screen.isOpen() && screen.onCreate)
+                       screen.onCreate(0x66F7FFFFu, false);
+                   screen.close();
+                   rig.passes(40);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const bool joined = s.frame.client != nullptr;
+                   const std::string want = joined ? "[CAT CREATOR] Your Hologram Cat is online."
+                                                   : "[CAT CREATOR] Melee Hologram Cat online.";
+                   const std::vector<std::string> lines = JoinedPlayRig::linesSince(s, t.other);
+                   const bool told = std::find(lines.begin(), lines.end(), want) != lines.end();
+                   return std::to_string(hologramCatsOf(currentDimension(rig.host().world)->entities->entities())) +
+                          " cat on the host" +
+                          (told ? ", online line read" : ", no online line");
+               },
+               "1 cat on the host, online line read",
+               [](JoinedPlayRig& rig, Target&) {
+                   return std::to_string(hologramCatsOf(rig.witness().frame.client->entities)) + " cat seen";
+               },
+               "1 cat seen",
+               ""};
 }
 
 // Raw food on a lit campfire: the host's fire takes it, a full one leaves it with the player.
@@ -1044,9 +1103,13 @@ std::vector<Row> jadeRows()
     return {
         toolOnBlock("the saturator softens lavender marble", BlockId::LavenderMarble, items::Saturator,
                  "soft lavender marble", "[SATURATOR] Berry extract softens the Lavender Marble."),
+        // The log it makes is the one trees grow and a wooden axe fells, not the retired block of that name.
+        toolOnBlock("the saturator turns a sakura log into rubber wood", BlockId::SakuraWood, items::Saturator,
+                 "rubber log", "[SATURATOR] The Sakura log vulcanizes into Rubber Wood."),
         toolOnBlock("the flint tiller tills sakura grass", BlockId::SakuraGrass, items::FlintTiller, "tilled sakura grass",
                  ""),
         jadeMachineInput(),
+        catCreated(),
     };
 }
 

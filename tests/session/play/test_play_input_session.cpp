@@ -10,6 +10,7 @@
 #include "game/progression/Achievements.h"
 #include "server/Args.h"
 #include "session/play/CommandActions.h"
+#include "session/play/ControllerActions.h"
 #include "session/run/GameLoop.h"
 #include "session/run/ScreenWiring.h"
 #include "session/run/PlayWiring.h"
@@ -1043,6 +1044,66 @@ TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
     EXPECT_FALSE(s.world.player.inVehicle);
     s.play.portalSnap = true;
     s.play.gunMode = 0;
+}
+
+} // namespace
+} // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+// The controller's action menu answers in every pass of play, before the gates
+// of the world's simulation and input: while the world stands still (a still
+// capture), while a trip waits for the host's answer and during a story scene,
+// Enter on its row still runs the chosen action.
+TEST_F(PlayInputSteps, TheActionMenuAnswersWhileTheWorldInputWaits)
+{
+    Session& s = *session;
+    struct Case {
+        const char* what;
+        bool simulated;
+        bool tripAsked;
+        bool storyScene;
+    };
+    const Case cases[] = {
+        {"in plain play", true, false, false},
+        {"while the world is not simulated", false, false, false},
+        {"while a trip waits for the host", true, true, false},
+        {"during a story scene", true, false, true},
+    };
+    const bool liveSim = s.world.args.liveSim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.world.args.liveSim = c.simulated;
+        s.world.travel.status.requested = c.tripAsked;
+        s.frame.storyScene.running = c.storyScene;
+        padui::Action alt;
+        alt.label = "Hold Alt";
+        alt.id = kActionToggleAlt;
+        s.play.screens.actionMenu.open({alt});
+        const bool altBefore = s.input.keyLatched(kKeyLeftAlt);
+        int passes = 0;
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& x) {
+            x.input.device = nullptr;
+            x.input.scripted.keys.fill(0);
+            x.input.scripted.keys[kKeyEnter] = passes == 1 ? 1 : 0;
+        };
+        driver.afterFrame = [&](Session& x) {
+            if (++passes >= 3)
+                x.window->setShouldClose(true);
+        };
+        runFrameLoop(s, driver);
+        s.window->setShouldClose(false);
+        EXPECT_FALSE(s.play.screens.actionMenu.isOpen());
+        EXPECT_NE(s.input.keyLatched(kKeyLeftAlt), altBefore) << "the chosen action ran";
+        if (s.input.keyLatched(kKeyLeftAlt))
+            s.input.toggleAltLatch();
+    }
+    s.world.args.liveSim = liveSim;
+    s.world.travel.status.requested = false;
+    s.frame.storyScene.running = false;
+    s.frame.gameState = GameState::Playing;
 }
 
 } // namespace

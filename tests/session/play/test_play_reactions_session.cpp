@@ -707,3 +707,44 @@ TEST_F(ReactionSteps, TheDriversSeatCameraShowsTheHands)
 
 } // namespace
 } // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+// The music step on the pass that leaves the world for the main menu chooses
+// no world music, whatever played in it: the menu keeps the music it started.
+// In the world the same step chooses again once the boss theme has ended.
+TEST_F(ReactionSteps, LeavingTheWorldChoosesNoWorldMusic)
+{
+    Session& s = *session;
+    struct Row {
+        const char* what;
+        int32_t state;
+        void (*before)(MusicThemeState&);
+        bool chooses;
+    };
+    const Row rows[] = {
+        {"a boss theme ended in the world", GameState::Playing, [](MusicThemeState& m) { m.theme = 2; }, true},
+        {"a boss theme played", GameState::MainMenu, [](MusicThemeState& m) { m.theme = 2; }, false},
+        {"the sewer's music played", GameState::MainMenu, [](MusicThemeState& m) { m.inPoop = true; }, false},
+        {"the Blank Room's music played", GameState::MainMenu, [](MusicThemeState& m) { m.blankRoom = true; }, false},
+    };
+    const std::string screenshot = s.world.args.screenshot;
+    s.world.args.screenshot.clear(); // a capture run never chooses
+    for (const Row& r : rows) {
+        MusicThemeState& m = s.frame.musicTheme;
+        m = MusicThemeState{};
+        r.before(m);
+        m.fractalTrack = 1; // a choice made outside the Fractal sets it to -1
+        s.frame.gameState = r.state;
+        ViewRefs view = viewRefs(s);
+        musicThemeStep(view);
+        EXPECT_EQ(m.fractalTrack == -1, r.chooses) << r.what;
+    }
+    s.world.args.screenshot = screenshot;
+    s.frame.musicTheme = MusicThemeState{};
+    s.frame.gameState = GameState::Playing;
+}
+
+} // namespace
+} // namespace tevak2

@@ -497,6 +497,9 @@ TEST(PlayScript, TheLiquidGunCoatsTheWallItSprays)
     int playStart = -1, frame = -1;
     glm::ivec3 feet(0);
     int coated = -1, elsewhere = -1; // coats on the wall; coats neither on it nor on the floor
+    // What the held gun's model was given in the middle of the spray and after it.
+    bool sprayingHeld = false, sprayingAfter = true;
+    glm::vec3 lamp(0.0f);
     run.driver.afterEvents = [&](Session& s) {
         run.beginPass(s);
         if (s.frame.gameState != GameState::Playing || playStart < 0)
@@ -521,6 +524,12 @@ TEST(PlayScript, TheLiquidGunCoatsTheWallItSprays)
         run.endPass();
         if (s.frame.gameState == GameState::Playing && playStart < 0)
             playStart = run.pass;
+        if (frame == 40) {
+            sprayingHeld = s.mobs.liquidGunSpraying;
+            lamp = s.mobs.liquidGunColor;
+        }
+        if (frame == 100)
+            sprayingAfter = s.mobs.liquidGunSpraying;
         if (frame == 130) {
             coated = elsewhere = 0;
             if (const Dimension* d = currentDimension(s.world))
@@ -539,6 +548,9 @@ TEST(PlayScript, TheLiquidGunCoatsTheWallItSprays)
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     EXPECT_GT(coated, 2) << "conversion gel on the cells in front of the wall";
     EXPECT_EQ(elsewhere, 0) << "every coat lies on the wall or on the floor, none in the air of the range";
+    EXPECT_TRUE(sprayingHeld) << "the gun's model sprays while the button is held";
+    EXPECT_FALSE(sprayingAfter) << "and stops once it is let go";
+    EXPECT_LT(glm::distance(lamp, glm::vec3(0.93f, 0.93f, 0.95f)), 1e-3f) << "the conversion gel's lamp lights";
 }
 
 } // namespace tevak2
