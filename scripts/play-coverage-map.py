@@ -2,29 +2,56 @@
 """The map of play: which functions of the game's libraries only a test reaches.
 
 usage: scripts/play-coverage-map.py [--build DIR] [--out DIR] [--jobs N] [--names FILE] [--skip-build]
-                                    [--skip-runs] [--only play|tests] [--scenes N]
+                                    [--skip-runs] [--only SET] [--scenes N] [--keep [FILE]] [--compare [FILE]]
 
 Builds the game with line coverage (gcc --coverage, DIR defaults to build-cov),
-then runs it twice over, each run writing its counters to a folder of its own:
-  play   as its users run it: the play scripts (the Play* tests drive the real
-         loop through the window), every capture scene and staged check, a
-         dedicated host with a joined game and a windowed host with one, the
-         soak, the offline tools and the four small games;
-  tests  the unit tests (all but the play scripts) and every self-check.
-It then reads both with gcov and writes, under OUT (default build-cov/map):
+then runs it in five sets, each writing its counters to a folder of its own:
+  scripts  the play scripts: the Play* suites of the test files that drive the
+           real loop through a window, one game alone (the other Play* suites,
+           the player's records and the input phase's rules, are unit tests);
+  guest    a joined guest that plays: a game on a display of its own joins a
+           player's hosted game (a second process on another display) on
+           loopback and is played through its window with keys, pointer and
+           chat lines (xdotool), as a player plays it: it walks, fights, builds,
+           opens a chest, dies and respawns, goes through a portal and back,
+           and leaves;
+  joined   the other joined runs: the game's own joined checks (the portal and
+           the water check) against a hosted game, a dedicated host with a
+           joined game, the dedicated host's restart script and the tests that
+           join two game processes;
+  runs     the other user runs: every capture scene and staged check, the soak,
+           the offline tools and the four small games;
+  tests    the unit tests (all but the play scripts and the process tests) and
+           every self-check.
+The first four are the user runs; "joined" in the map counts guest and joined
+together. It then reads every set with gcov and writes, under OUT (default
+build-cov/map):
   functions.tsv  every function of src/ (the self-checks left out): library,
-                 file:line, play and test counts, whether --names lists it, name;
-  map.txt        per library the share of functions that only a test reaches,
-                 then those functions library by library. With --names FILE
-                 (lines "Class::name" or "name") the shares are also given for
-                 the listed functions, and the list holds only those.
-Needs what scripts/setup.sh installs (gcc's gcov, python3, Xvfb).
+                 file:line, the count of each set, whether --names lists it, name;
+  map.txt        per library how many functions each set reaches and how many
+                 only a test reaches, then those functions library by library.
+                 With --names FILE (lines "Class::name" or "name") the counts
+                 are also given for the listed functions, and the list holds
+                 only those.
+  summary.txt    the counts alone, per library, with what the joined guest did.
+--keep FILE copies the summary to FILE (default scripts/play-coverage-summary.txt,
+the one the project keeps); --compare FILE prints, library by library, how the
+new counts differ from the summary in FILE (default the kept one). Both read
+again what the last runs left with --skip-runs.
+Needs what scripts/setup.sh installs (gcc's gcov, python3, Xvfb, xdotool, xwd).
 """
-import argparse, concurrent.futures, json, os, re, shutil, signal, socket, subprocess, sys, tempfile, time
+import argparse, concurrent.futures, datetime, hashlib, json, os, re, select, shutil, signal, socket, struct
+import subprocess, sys, time, zlib
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+KEPT = os.path.join(TOP, 'scripts', 'play-coverage-summary.txt')
 DISPLAYS = iter(range(1000 + os.getpid() % 200 * 40, 100000))
-PLAY_FILTER = 'Play*:TwoGameProcesses.*:InviteJoinProcesses.*-PlayWiring.*'
+PROCESS_FILTER = 'TwoGameProcesses.*:InviteJoinProcesses.*'
+# A test file drives the real loop through a window when it runs the game or
+# takes one of the helpers that do.
+LOOP_DRIVERS = re.compile(r'runGame\(|support/PlayHarness\.h|support/PastMenusRun\.h')
+SETS = ('scripts', 'guest', 'joined', 'runs', 'tests')
+USER_SETS = ('scripts', 'guest', 'joined', 'runs')
 # Without early inlining every function keeps counters of its own: a small
 # function inlined before the counters go in is missing from the map, and the
 # caller it was folded into can even read as never run.
@@ -47,6 +74,8 @@ def log(text):
 
 def stop(p, grace):
     """An orderly end writes the coverage counters; a kill would lose them."""
+    if p.poll() is not None:
+        return
     os.killpg(p.pid, signal.SIGTERM)
     try:
         p.wait(timeout=grace)
@@ -83,6 +112,7 @@ class Profile:
                 shutil.rmtree(d, ignore_errors=True)
             os.makedirs(d, exist_ok=True)
         self.count = 0
+        self.ended = {}  # run tag -> exit status
 
     def env(self, **extra):
         self.count += 1
@@ -97,6 +127,9 @@ class Profile:
 
     def logfile(self, tag):
         return os.path.join(self.logs, re.sub(r'[^A-Za-z0-9_.-]', '_', tag) + '.log')
+
+    def game(self):
+        return os.path.join(self.build, 'tevak2')
 
 
 def free_port():
@@ -130,10 +163,31 @@ def capture_scenes(limit):
     return scenes[:limit] if limit else scenes
 
 
-def play_jobs(p, jobs, scenes):
-    game = os.path.join(p.build, 'tevak2')
+def play_script_suites():
+    """The Play* suites of the files that drive the loop: the rest of Play* (the player's own
+    records, the input phase's rules) are unit tests."""
+    suites, others = set(), set()
+    for d, _, files in os.walk(os.path.join(TOP, 'tests')):
+        for f in files:
+            if not f.endswith('.cpp'):
+                continue
+            text = open(os.path.join(d, f), errors='replace').read()
+            found = set(re.findall(r'^TEST(?:_F)?\((Play\w*),', text, re.M))
+            (suites if LOOP_DRIVERS.search(text) else others).update(found)
+    return sorted(suites - others)
+
+
+def script_filter():
+    return ':'.join(f'{s}.*' for s in play_script_suites())
+
+
+def script_jobs(p, jobs):
+    return gtest_shards(p, script_filter(), jobs)
+
+
+def runs_jobs(p, jobs, scenes):
+    game = p.game()
     out = []
-    out += gtest_shards(p, PLAY_FILTER, jobs, {'TEVAK2_PROCESS_PLAY': '1'})
     for scene in capture_scenes(scenes):
         name, args = scene[0], scene[1:]
         shot = os.path.join(p.scratch, name + '.png')
@@ -159,53 +213,320 @@ def play_jobs(p, jobs, scenes):
     return out
 
 
-def joined_sessions(p):
-    """A dedicated host with a joined game, then a windowed host with one."""
-    game = os.path.join(p.build, 'tevak2')
-    for tag, host_args, host_cmd in (('dedicated', ['--dedicated'], []), ('windowed', [], xvfb())):
-        port = free_port()
-        world = os.path.join(p.scratch, f'{tag}-world')
-        host = subprocess.Popen(host_cmd + [game, '--host', str(port), '--server-world', world, '--server-seed', '2468']
-                                + host_args + ([] if host_args else ['--rd', '3']),
-                                env=p.env(), stdout=open(p.logfile(f'host-{tag}'), 'w'), stderr=subprocess.STDOUT,
-                                start_new_session=True)
-        time.sleep(8)
-        status = run(xvfb() + [game, '--join', '127.0.0.1', str(port), '--rd', '3', '--frames', '1500'], p.env(),
-                     timeout=400, out=p.logfile(f'guest-{tag}'))
-        log(f'joined session ({tag} host): guest ended with {status}')
-        stop(host, 60)
-    script = os.path.join(TOP, 'scripts', 'dedicated-host-restart.sh')
-    probe = os.path.join(p.build, 'tests', 'net_edit_probe')
-    run(['sh', script, game, probe], p.env(), timeout=300, out=p.logfile('dedicated-host-restart'))
-
-
-def test_jobs(p, jobs):
-    game = os.path.join(p.build, 'tevak2')
-    out = gtest_shards(p, '-' + PLAY_FILTER.split('-')[0], jobs)
-    out.append(('selftest', xvfb() + [game, '--selftest'], p.env(), 5400))
-    return out
-
-
 def run_all(p, job_list, jobs):
     started = time.time()
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         futures = {pool.submit(run, cmd, env, p.scratch, limit, p.logfile(tag)): tag for tag, cmd, env, limit in job_list}
         for n, f in enumerate(concurrent.futures.as_completed(futures), 1):
             status = f.result()
+            p.ended[futures[f]] = status
             if status != 0:
                 log(f'{p.name}: {futures[f]} ended with {status}')
             if n % 20 == 0 or n == len(futures):
                 log(f'{p.name}: {n} of {len(futures)} runs done ({time.time() - started:.0f} s)')
 
 
+def test_jobs(p, jobs):
+    out = gtest_shards(p, f'-{script_filter()}:{PROCESS_FILTER}', jobs)
+    out.append(('selftest', xvfb() + [p.game(), '--selftest'], p.env(), 5400))
+    return out
+
+
+# The joined runs
+
+class Screen:
+    """An X server of one game's own: the keys and the pointer sent there reach
+    that game's window alone, and no other window takes the focus."""
+
+    def __init__(self):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                                     pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+        os.close(w)
+        number, deadline = b'', time.time() + 30
+        while time.time() < deadline and not number.endswith(b'\n'):
+            if not select.select([r], [], [], 1)[0]:
+                continue
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        if not number.strip().isdigit():
+            stop(self.proc, 5)
+            raise RuntimeError('Xvfb named no display')
+        self.name = ':' + number.decode().strip()
+
+    def env(self, e):
+        return dict(e, DISPLAY=self.name)
+
+    def xdo(self, *args):
+        subprocess.run(['xdotool', *[str(a) for a in args]], env=dict(os.environ, DISPLAY=self.name), timeout=30,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def shot(self, path, box=(0, 0, 1280, 720), scale=2):
+        """The game's window as a PNG, at half size: what the player saw at that step."""
+        r = subprocess.run(['xwd', '-root', '-silent', '-display', self.name], stdout=subprocess.PIPE, timeout=30)
+        d = r.stdout
+        if r.returncode or len(d) < 100:
+            return
+        h = struct.unpack('>25I', d[:100])
+        order, bpp, bpl, ncolors = h[7], h[11], h[12], h[19]
+        px, bp = d[h[0] + ncolors * 12:], bpp // 8
+        x0, y0, x1, y1 = box
+        rows = []
+        for y in range(y0, y1, scale):
+            line = px[y * bpl:(y + 1) * bpl]
+            row = bytearray(b'\x00')
+            for x in range(x0, x1, scale):
+                v = int.from_bytes(line[x * bp:(x + 1) * bp], 'little' if order == 0 else 'big')
+                row += bytes(((v >> 16) & 255, (v >> 8) & 255, v & 255))
+            rows.append(bytes(row))
+
+        def chunk(tag, body):
+            return struct.pack('>I', len(body)) + tag + body + struct.pack('>I', zlib.crc32(tag + body) & 0xffffffff)
+        head = struct.pack('>IIBBBBB', len(range(x0, x1, scale)), len(rows), 8, 2, 0, 0, 0)
+        with open(path, 'wb') as f:
+            f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', head) + chunk(b'IDAT', zlib.compress(b''.join(rows), 6))
+                    + chunk(b'IEND', b''))
+
+    def close(self):
+        stop(self.proc, 10)
+
+
+def hosted_game(p, screen, tag, world, seed):
+    """A player's own hosted game (not a public one, so a guest's commands run)."""
+    port = free_port()
+    cmd = [p.game(), '--host', str(port), '--server-world', world, '--server-seed', str(seed), '--rd', '3']
+    proc = subprocess.Popen(cmd, env=screen.env(p.env()), stdout=open(p.logfile(f'host-{tag}'), 'w'),
+                            stderr=subprocess.STDOUT, start_new_session=True)
+    return proc, port
+
+
+def log_says(path, text):
+    try:
+        return text in open(path, errors='replace').read()
+    except OSError:
+        return False
+
+
+def wait_for(proc, path, text, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline and proc.poll() is None:
+        if log_says(path, text):
+            return True
+        time.sleep(1)
+    return log_says(path, text)
+
+
+# The joined guest's play. It builds a stage of its own in the sky over the
+# spawn, so that what the seed grows there does not matter: a floor at y 99,
+# a corridor two blocks wide along -z between stone walls, and an obsidian
+# frame across it at z -20. A new guest faces north (-z), level; the pointer
+# turns the view 0.12 degrees a pixel at the default sensitivity.
+DEGREES_PER_PIXEL = 0.12
+STAGE = ['/fill -9 99 -40 -4 99 -2 stone', '/fill -8 100 -40 -8 102 -2 stone', '/fill -5 100 -40 -5 102 -2 stone',
+         '/fill -7 100 -2 -6 102 -2 stone', '/fill -8 99 -20 -5 103 -20 obsidian', '/fill -7 100 -20 -6 102 -20 air',
+         '/tp -5.5 100 -5.5', '/time night']
+# What the hotbar holds from slot 1 on.
+HELD = ['diamond_sword', 'dirt 16', 'chest', 'flint_and_steel']
+# Places in the game's 1280 x 720 window at the screen's top left corner: the
+# first cell of the inventory's storage; on the chest's screen the second
+# hotbar cell and LOOT ALL; QUIT TO MENU on a guest's pause menu.
+STORAGE_CELL = (668, 475)
+CHEST_HOTBAR_2 = (495, 539)
+CHEST_LOOT_ALL = (701, 162)
+PAUSE_QUIT = (144, 258)
+# Each step: its name, what the player does, and functions (parts of their
+# names) that must each count in the guest's set once the game acted on it.
+GUEST_PLAY = [
+    ('joins', [('log', 'joined world', 240), ('wait', 12), ('key', 'Escape'), ('shot',)],
+     ['Host::handleJoin']),
+    ('builds its stage with chat commands', [('say', line) for line in STAGE] + [('shot',)],
+     ['runGuestCommand', 'cmdFill']),
+    ('walks, jumps and sprints', [('hold', ['w'], 1.0), ('key', 'space'), ('wait', 1), ('hold', ['s'], 1.0),
+                                  ('hold', ['ctrl', 'w'], 0.6), ('hold', ['s'], 0.8), ('say', '/tp -5.5 100 -5.5')],
+     ['judgeWalkingMove']),
+    # Each thing given lands in the first free cell of the emptied storage; the
+    # number key over it moves it to that hotbar slot.
+    ('takes what it is given into its hand', [('say', '/clear')]
+     + [a for n, thing in enumerate(HELD, 1)
+        for a in (('say', f'/give {thing}'), ('key', 'e'), ('wait', 2), ('point', STORAGE_CELL), ('key', str(n)),
+                  *([('shot',)] if n == len(HELD) else []), ('key', 'Escape'), ('wait', 1))],
+     ['cmdGive']),
+    ('fights two zombies with a sword', [('key', '1'), ('say', '/summon zombie -5.5 100 -8.5'),
+                                         ('clicks', 1, 16, 0.35), ('say', '/summon zombie -5.5 100 -8.5'),
+                                         ('clicks', 1, 16, 0.35), ('shot',)],
+     ['allowedAttackDamage']),
+    ('places a block and digs it out', [('look', 0, -50), ('key', '2'), ('click', 3), ('wait', 1), ('shot',),
+                                        ('press', 1, 2.5), ('hold', ['w'], 0.4), ('hold', ['s'], 0.4)],
+     ['judgeClientEdit', 'judgeBreakTime']),
+    ('opens a chest it placed, puts in and takes out', [('key', '3'), ('click', 3), ('wait', 1), ('click', 3),
+                                                        ('wait', 2), ('point', CHEST_HOTBAR_2), ('shift-click', 1),
+                                                        ('wait', 1), ('shot',), ('point', CHEST_LOOT_ALL),
+                                                        ('click', 1), ('wait', 1), ('shot',), ('key', 'Escape'),
+                                                        ('key', '1'), ('press', 1, 5.0), ('look', 0, 50)],
+     ['judgeContainerOpen', 'judgeContainerChange']),
+    ('dies in a fall and respawns', [('say', '/tp -5.5 140 -5.5'), ('wait', 8), ('shot',), ('key', 'Return'),
+                                     ('wait', 8), ('shot',)],
+     ['respawnPlayer']),
+    ('lights the frame and goes through the portal and back', [('say', '/tp -5.5 100 -17.5'), ('look', 0, -39),
+                                                               ('key', '4'), ('click', 3), ('wait', 1),
+                                                               ('look', 0, 39), ('shot',), ('hold', ['w'], 0.8),
+                                                               ('wait', 15), ('shot',), ('hold', ['s'], 1.0),
+                                                               ('hold', ['w'], 1.2), ('wait', 15), ('shot',)],
+     ['igniteInferno', 'tripStartsAtItsPortal']),
+    ('leaves through the pause menu', [('key', 'Escape'), ('wait', 2), ('shot',), ('point', PAUSE_QUIT),
+                                       ('click', 1), ('wait', 6), ('shot',)],
+     ['Client::disconnect', 'Host::eraseConn']),
+]
+
+
+def guest_act(screen, action, guest_log, shots, step):
+    kind, args = action[0], action[1:]
+    if kind == 'wait':
+        time.sleep(args[0])
+    elif kind == 'key':
+        screen.xdo('key', args[0])
+        time.sleep(0.4)
+    elif kind == 'say':
+        # One line a second and a half: the host runs a guest's commands at
+        # most one each half second and keeps the rest as plain chat.
+        screen.xdo('key', 't')
+        time.sleep(0.7)
+        screen.xdo('type', '--delay', '40', args[0])
+        time.sleep(0.3)
+        screen.xdo('key', 'Return')
+        time.sleep(1.5)
+    elif kind == 'hold':
+        for k in args[0]:
+            screen.xdo('keydown', k)
+        time.sleep(args[1])
+        for k in reversed(args[0]):
+            screen.xdo('keyup', k)
+        time.sleep(0.3)
+    elif kind == 'click':
+        screen.xdo('click', args[0])
+        time.sleep(0.4)
+    elif kind == 'shift-click':
+        screen.xdo('keydown', 'shift')
+        screen.xdo('click', args[0])
+        screen.xdo('keyup', 'shift')
+        time.sleep(0.4)
+    elif kind == 'clicks':
+        for _ in range(args[1]):
+            screen.xdo('click', args[0])
+            time.sleep(args[2])
+    elif kind == 'press':
+        screen.xdo('mousedown', args[0])
+        time.sleep(args[1])
+        screen.xdo('mouseup', args[0])
+        time.sleep(0.3)
+    elif kind == 'point':
+        screen.xdo('mousemove', *args[0])
+        time.sleep(0.4)
+    elif kind == 'look':
+        yaw, pitch = args
+        screen.xdo('mousemove_relative', '--', round(yaw / DEGREES_PER_PIXEL), round(-pitch / DEGREES_PER_PIXEL))
+        time.sleep(0.5)
+    elif kind == 'shot':
+        shots.append(os.path.join(os.path.dirname(guest_log), f'guest-{step:02d}-{len(shots):02d}.png'))
+        screen.shot(shots[-1])
+
+
+def guest_plays(p):
+    """The joined guest against a hosted game, each on a display of its own."""
+    host_screen, guest_screen = Screen(), Screen()
+    host, port = hosted_game(p, host_screen, 'guest', os.path.join(p.scratch, 'guest-world'), 2468)
+    guest = None
+    done = []
+    try:
+        if not wait_for(host, p.logfile('host-guest'), 'to join', 120):
+            log('joined guest: the host did not come up')
+            return done
+        guest_log = p.logfile('guest')
+        guest = subprocess.Popen([p.game(), '--join', '127.0.0.1', str(port), '--rd', '3'],
+                                 env=guest_screen.env(p.env()), stdout=open(guest_log, 'w'), stderr=subprocess.STDOUT,
+                                 start_new_session=True)
+        shots = []
+        for step, (name, actions, _) in enumerate(GUEST_PLAY):
+            if guest.poll() is not None:
+                log(f'joined guest: the game ended ({guest.returncode}) before it {name}')
+                break
+            ok = True
+            for action in actions:
+                if action[0] == 'log':
+                    ok = wait_for(guest, guest_log, action[1], action[2])
+                    if not ok:
+                        break
+                else:
+                    guest_act(guest_screen, action, guest_log, shots, step)
+            if not ok:
+                log(f'joined guest: it never {name}')
+                break
+            done.append(name)
+            log(f'joined guest: {name}')
+    finally:
+        if guest is not None:
+            stop(guest, 60)
+            p.ended['guest'] = guest.returncode
+        stop(host, 60)
+        p.ended['host-guest'] = host.returncode
+        guest_screen.close()
+        host_screen.close()
+    return done
+
+
+def joined_checks(p):
+    """The game's own joined checks, each a guest against a hosted game."""
+    for check in ('--portal-net-check', '--fluid-net-check'):
+        tag = check.strip('-')
+        host_screen, guest_screen = Screen(), Screen()
+        host, port = hosted_game(p, host_screen, tag, os.path.join(p.scratch, f'{tag}-world'), 2468)
+        try:
+            status = None
+            if wait_for(host, p.logfile(f'host-{tag}'), 'to join', 120):
+                status = run([p.game(), '--join', '127.0.0.1', str(port), '--rd', '3', check],
+                             guest_screen.env(p.env()), timeout=400, out=p.logfile(f'guest-{tag}'))
+            p.ended[tag] = status
+            log(f'joined check {check}: the guest ended with {status}')
+        finally:
+            stop(host, 60)
+            guest_screen.close()
+            host_screen.close()
+
+
+def dedicated_session(p):
+    """A dedicated host with a joined game, then the host's restart script."""
+    game = p.game()
+    port = free_port()
+    world = os.path.join(p.scratch, 'dedicated-world')
+    host = subprocess.Popen([game, '--host', str(port), '--server-world', world, '--server-seed', '2468', '--dedicated'],
+                            env=p.env(), stdout=open(p.logfile('host-dedicated'), 'w'), stderr=subprocess.STDOUT,
+                            start_new_session=True)
+    time.sleep(8)
+    status = run(xvfb() + [game, '--join', '127.0.0.1', str(port), '--rd', '3', '--frames', '1500'], p.env(),
+                 timeout=400, out=p.logfile('guest-dedicated'))
+    p.ended['guest-dedicated'] = status
+    log(f'joined session (dedicated host): guest ended with {status}')
+    stop(host, 60)
+    script = os.path.join(TOP, 'scripts', 'dedicated-host-restart.sh')
+    probe = os.path.join(p.build, 'tests', 'net_edit_probe')
+    p.ended['dedicated-host-restart'] = run(['sh', script, game, probe], p.env(), timeout=300,
+                                            out=p.logfile('dedicated-host-restart'))
+
+
 # Reading the counters
 
 def gcov_functions(p, out, jobs):
-    """(file, line, name) -> count over every object of the build."""
+    """(file, line, name) -> count over every object of the build; nothing for a set that wrote no counters."""
+    if not any(f.endswith('.gcda') for _, _, files in os.walk(p.prefix) for f in files):
+        return {}
     objects = {}
-    for d, _, files in os.walk(p.build):
-        if (d + os.sep).startswith(out + os.sep):
-            continue
+    for d, dirs, files in os.walk(p.build):
+        # No map's own folders (this one's or an earlier one's): their mirrors hold the same objects again.
+        dirs[:] = [x for x in dirs if os.path.join(d, x) != out and not os.path.isdir(os.path.join(d, x, 'counters'))]
         for f in files:
             if f.endswith('.gcno'):
                 objects.setdefault(d, []).append(f)
@@ -246,7 +567,8 @@ def split_name(demangled):
     """(qualifier, name) of a demangled function name, or None for lambdas and start-up code."""
     if '{lambda' in demangled or 'static_initialization' in demangled or '_GLOBAL__' in demangled:
         return None
-    s = demangled
+    # A function that returns a string carries the library's ABI tag after its name.
+    s = re.sub(r'\[abi:\w+\]', '', demangled)
     for tail in (' const', ' &&', ' &', ' volatile'):
         while s.endswith(tail):
             s = s[:-len(tail)]
@@ -312,21 +634,11 @@ def library_of(path):
     return rel.split(os.sep)[1], rel
 
 
-def tally(rs):
-    reached = sum(1 for r in rs if r['play'] > 0)
-    only = sum(1 for r in rs if r['play'] == 0 and r['tests'] > 0)
-    return len(rs), reached, only, len(rs) - reached - only
-
-
-def share_line(label, counts):
-    n, reached, only, neither = counts
-    return f"{label:12} {n:7} {reached:7} {only:10} {100.0 * only / max(n, 1):6.1f}% {neither:8}"
-
-
-def draw_map(out, play, tests, names_file):
+def map_rows(counts, names_file):
+    """(file, line) -> the function's library, name, count per set and whether it is listed."""
     pairs, bare = read_names(names_file)
     rows = {}
-    for source, field in ((play, 'play'), (tests, 'tests')):
+    for field, source in counts.items():
         for (path, line, demangled), n in source.items():
             lib, rel = library_of(path)
             if lib is None or lib == 'selftest':
@@ -334,75 +646,225 @@ def draw_map(out, play, tests, names_file):
             named = split_name(demangled)
             if named is None:
                 continue
-            r = rows.setdefault((rel, line), {'lib': lib, 'name': demangled, 'play': 0, 'tests': 0, 'listed': False})
+            r = rows.setdefault((rel, line), dict({s: 0 for s in SETS}, lib=lib, name=demangled, listed=False))
             r['listed'] = r['listed'] or named in pairs or named[1] in bare
             # Instantiations and constructor variants of one definition add up.
             r[field] += n
-    with open(os.path.join(out, 'functions.tsv'), 'w') as t:
-        t.write('library\tplace\tplay\ttests\tlisted\tfunction\n')
-        for (rel, line), r in sorted(rows.items()):
-            t.write(f"{r['lib']}\t{rel}:{line}\t{r['play']}\t{r['tests']}\t{int(r['listed'])}\t{r['name']}\n")
+    return rows
+
+
+def joined(r):
+    return r['guest'] + r['joined']
+
+
+def user(r):
+    return sum(r[s] for s in USER_SETS)
+
+
+COLUMNS = ('fns', 'scripts', 'joined', 'runs', 'user', 'tests-only', 'neither')
+
+
+def tally(rs):
+    """fns, reached by the play scripts, on a joined path, by the other runs, by any user run, only by a test, by none."""
+    return (len(rs), sum(1 for r in rs if r['scripts']), sum(1 for r in rs if joined(r)),
+            sum(1 for r in rs if r['runs']), sum(1 for r in rs if user(r)),
+            sum(1 for r in rs if not user(r) and r['tests']), sum(1 for r in rs if not user(r) and not r['tests']))
+
+
+def table_lines(rows, keep):
     libs = sorted({r['lib'] for r in rows.values()})
-    head = f"{'library':12} {'fns':>7} {'play':>7} {'tests only':>10} {'share':>7} {'neither':>8}"
-    lines = ['The map of play: functions of the game\'s libraries that no user run reaches and a test does.', '']
+    out, total = [], [0] * len(COLUMNS)
+    for lib in libs:
+        counts = tally([r for r in rows.values() if r['lib'] == lib and keep(r)])
+        total = [a + b for a, b in zip(total, counts)]
+        out.append((lib, counts))
+    out.append(('all', tuple(total)))
+    return out
+
+
+def format_row(label, counts):
+    n, only = counts[0], counts[5]
+    return f'{label:10}' + ''.join(f'{c:>11}' for c in counts) + f'{100.0 * only / max(n, 1):>8.1f}%'
+
+
+HEAD = f"{'library':10}" + ''.join(f'{c:>11}' for c in COLUMNS) + f"{'share':>9}"
+
+
+def summary_text(rows, names_file, runs, done):
+    """The counts alone: what the project keeps and a later run compares with."""
+    head = subprocess.run(['git', '-C', TOP, 'log', '-1', '--format=%h %cs %s'], stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, text=True).stdout.strip()
+    lines = ['# The map of play (scripts/play-coverage-map.py): per library, how many functions the play',
+             '# scripts, the joined runs (a guest and its host) and the other user runs reach, and how many',
+             '# only a unit test or self-check reaches. Compare a new run with --compare.',
+             f'drawn on: {head or "?"}',
+             f'runs: {runs}',
+             'the joined guest: ' + (', '.join(done) if done else 'did nothing'), '']
+    sets = [('all', lambda r: True)]
+    if names_file:
+        digest = hashlib.sha256(open(names_file, 'rb').read()).hexdigest()[:16]
+        count = sum(1 for line in open(names_file) if line.strip())
+        lines.insert(5, f'listed: {count} names, sha256 {digest}; {sum(1 for r in rows.values() if r["listed"])} '
+                        'of the functions are listed')
+        sets.append(('listed', lambda r: r['listed']))
+    for title, keep in sets:
+        lines.append(f"{'set':7}" + HEAD)
+        lines += [f'{title:7}' + format_row(lib, counts) for lib, counts in table_lines(rows, keep)]
+        lines.append('')
+    return '\n'.join(lines)
+
+
+def read_summary(path):
+    """(set, library) -> counts of a summary file; None when it cannot be read."""
+    try:
+        text = open(path).read()
+    except OSError:
+        return None, ''
+    out = {}
+    for line in text.splitlines():
+        cells = line.split()
+        if len(cells) == 3 + len(COLUMNS) and cells[0] in ('all', 'listed') and cells[2].isdigit():
+            out[(cells[0], cells[1])] = [int(c) for c in cells[2:2 + len(COLUMNS)]]
+    listed = next((line for line in text.splitlines() if line.startswith('listed:')), '')
+    return out, listed
+
+
+def compare(old_path, new_path):
+    old, old_listed = read_summary(old_path)
+    new, new_listed = read_summary(new_path)
+    if not old:
+        log(f'no summary to compare with in {old_path}')
+        return
+    if old_listed.split(';')[0] != new_listed.split(';')[0]:
+        log('the two runs listed other names: compare their "listed" rows with care')
+    print(f'Compared with {old_path} (old -> new):')
+    print(f"{'set':7}{'library':10}{'fns':>14}{'joined':>16}{'user':>16}{'tests-only':>16}")
+    for key in sorted(set(old) | set(new)):
+        a, b = old.get(key, [0] * len(COLUMNS)), new.get(key, [0] * len(COLUMNS))
+        if a == b:
+            continue
+        cells = [f'{a[i]}->{b[i]}' for i in (0, 2, 4, 5)]
+        print(f'{key[0]:7}{key[1]:10}' + ''.join(f'{c:>16}' if i else f'{c:>14}' for i, c in enumerate(cells)))
+
+
+def draw_map(out, rows, names_file, runs, done):
+    with open(os.path.join(out, 'functions.tsv'), 'w') as t:
+        t.write('library\tplace\t' + '\t'.join(SETS) + '\tlisted\tfunction\n')
+        for (rel, line), r in sorted(rows.items()):
+            t.write(f"{r['lib']}\t{rel}:{line}\t" + '\t'.join(str(r[s]) for s in SETS) +
+                    f"\t{int(r['listed'])}\t{r['name']}\n")
+    lines = ['The map of play: functions of the game\'s libraries by the runs that reach them: the play scripts,',
+             'the joined runs (a guest and its host), the other user runs, any of those ("user"), only a test.', '']
     sets = [('all functions', lambda r: True)]
     if names_file:
         sets.insert(0, (f'functions listed in {os.path.basename(names_file)}', lambda r: r['listed']))
     for title, keep in sets:
-        lines += [title + ':', head]
-        total = [0, 0, 0, 0]
-        for lib in libs:
-            counts = tally([r for r in rows.values() if r['lib'] == lib and keep(r)])
-            total = [a + b for a, b in zip(total, counts)]
-            lines.append(share_line(lib, counts))
-        lines += [share_line('all', total), '']
+        lines += [title + ':', HEAD] + [format_row(lib, c) for lib, c in table_lines(rows, keep)] + ['']
     summary = len(lines)
     keep = sets[0][1]
-    lines.append(f'{sets[0][0]} that only a test reaches, by library:')
-    for lib in libs:
-        only = sorted((k, r) for k, r in rows.items()
-                      if r['lib'] == lib and keep(r) and r['play'] == 0 and r['tests'] > 0)
-        if only:
-            lines.append(f'\n[{lib}] {len(only)}')
-            lines += [f"  {rel}:{line}  {r['name']}" for (rel, line), r in only]
+    for title, pick in (('that only a test reaches', lambda r: not user(r) and r['tests']),
+                        ('that a user run reaches, but no joined run', lambda r: user(r) and not joined(r))):
+        lines.append(f'{sets[0][0]} {title}, by library:')
+        for lib in sorted({r['lib'] for r in rows.values()}):
+            chosen = sorted((k, r) for k, r in rows.items() if r['lib'] == lib and keep(r) and pick(r))
+            if chosen:
+                lines.append(f'\n[{lib}] {len(chosen)}')
+                lines += [f"  {rel}:{line}  {r['name']}" for (rel, line), r in chosen]
+        lines.append('')
     open(os.path.join(out, 'map.txt'), 'w').write('\n'.join(lines) + '\n')
+    open(os.path.join(out, 'summary.txt'), 'w').write(summary_text(rows, names_file, runs, done) + '\n')
     print('\n'.join(lines[:summary]))
     log(f"map written to {os.path.join(out, 'map.txt')}")
+    return rows
+
+
+def proven_steps(rows, done):
+    """The guest's steps whose functions count in its own set: a step the window took but the game
+    never acted on (a pointer off its target, a screen moved) reads as not done."""
+    out = []
+    for name, _, proof in GUEST_PLAY:
+        if name not in done:
+            continue
+        missing = [p for p in proof if not any(r['guest'] and p in r['name'] for r in rows.values())]
+        if missing:
+            log(f'joined guest: {name}, but {", ".join(missing)} never ran')
+        else:
+            out.append(name)
+    return out
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     ap.add_argument('--build', default='build-cov')
     ap.add_argument('--out', default=None)
-    ap.add_argument('--jobs', type=int, default=4)
+    ap.add_argument('--jobs', type=int, default=3)
     ap.add_argument('--skip-build', action='store_true')
     ap.add_argument('--skip-runs', action='store_true', help='read the counters of the last runs again')
-    ap.add_argument('--only', choices=['play', 'tests'], help='run only one of the two sets')
+    ap.add_argument('--only', choices=SETS, help='run only one of the sets (the others keep their last counters)')
     ap.add_argument('--scenes', type=int, default=0, help='run only the first N capture scenes')
     ap.add_argument('--names', help='a file of function names to count apart')
+    ap.add_argument('--keep', nargs='?', const=KEPT, help='copy the summary to this file (default: the kept one)')
+    ap.add_argument('--compare', nargs='?', const=KEPT, help='compare with this summary (default: the kept one)')
     a = ap.parse_args()
     build = os.path.abspath(os.path.join(TOP, a.build))
     out = os.path.abspath(a.out or os.path.join(build, 'map'))
-    if not a.skip_build:
+    if not a.skip_build and not a.skip_runs:
         log(f'building {build} with coverage')
         targets = ['tevak2', 'tevak2_tests', 'net_edit_probe', 'tevak5', 'tevak6', 'tevak7', 'tevak8']
-        if subprocess.run([os.path.join(TOP, 'scripts', 'build.sh'), a.build] + COVERAGE + ['--'] + targets).returncode:
+        env = dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=str(a.jobs))
+        if subprocess.run([os.path.join(TOP, 'scripts', 'build.sh'), a.build] + COVERAGE + ['--'] + targets,
+                          env=env).returncode:
             sys.exit('play-coverage-map: the build failed')
-    profiles = {}
-    for name in ('play', 'tests'):
-        p = Profile(name, out, build, fresh=not (a.skip_runs or (a.only and a.only != name)))
+    profiles, done = {}, []
+    state = os.path.join(out, 'runs.json')
+    for name in SETS:
+        runs_now = not a.skip_runs and (a.only is None or a.only == name)
+        p = Profile(name, out, build, fresh=runs_now)
         profiles[name] = p
-        if a.skip_runs or (a.only and a.only != name):
+        if not runs_now:
             continue
         log(f'{name}: running')
-        if name == 'play':
-            joined_sessions(p)
-            run_all(p, play_jobs(p, a.jobs, a.scenes), a.jobs)
+        if name == 'scripts':
+            run_all(p, script_jobs(p, a.jobs), a.jobs)
+        elif name == 'guest':
+            done = guest_plays(p)
+        elif name == 'joined':
+            joined_checks(p)
+            dedicated_session(p)
+            # Each of these tests runs two or three games at once: one at a time.
+            run_all(p, gtest_shards(p, PROCESS_FILTER, 1, {'TEVAK2_PROCESS_PLAY': '1'}), 1)
+        elif name == 'runs':
+            run_all(p, runs_jobs(p, a.jobs, a.scenes), a.jobs)
         else:
             run_all(p, test_jobs(p, a.jobs), a.jobs)
+    # How each set's runs ended, kept beside the counters for a later --skip-runs.
+    try:
+        kept = json.load(open(state))
+    except (OSError, ValueError):
+        kept = {}
+    for name, p in profiles.items():
+        if not a.skip_runs and (a.only is None or a.only == name):
+            kept[name] = {'ended': p.ended, 'done': done} if name == 'guest' else {'ended': p.ended}
+    json.dump(kept, open(state, 'w'), indent=1)
     log('reading the counters')
     counts = {name: gcov_functions(p, out, a.jobs) for name, p in profiles.items()}
-    draw_map(out, counts['play'], counts['tests'], a.names and os.path.abspath(a.names))
+    names = a.names and os.path.abspath(a.names)
+    done = kept.get('guest', {}).get('done', [])
+    rows = map_rows(counts, names)
+    done = proven_steps(rows, done)
+
+    def ran(name):
+        ended = kept.get(name, {}).get('ended', {})
+        bad = sum(1 for s in ended.values() if s != 0)
+        return f'{name} {len(ended)}' + (f' ({bad} ended badly)' if bad else '')
+    runs = ', '.join(ran(n) for n in SETS)
+    draw_map(out, rows, names, runs, done)
+    summary = os.path.join(out, 'summary.txt')
+    if a.compare:
+        compare(os.path.abspath(a.compare), summary)
+    if a.keep:
+        shutil.copyfile(summary, os.path.abspath(a.keep))
+        log(f'summary kept in {os.path.abspath(a.keep)}')
 
 
 if __name__ == '__main__':
