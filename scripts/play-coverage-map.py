@@ -330,7 +330,7 @@ STAGE = ['/fill -9 99 -40 -4 99 -2 stone', '/fill -8 100 -40 -8 102 -2 stone', '
          '/fill -7 100 -2 -6 102 -2 stone', '/fill -8 99 -20 -5 103 -20 obsidian', '/fill -7 100 -20 -6 102 -20 air',
          '/tp -5.5 100 -5.5', '/time night']
 # What the hotbar holds from slot 1 on.
-HELD = ['diamond_sword', 'dirt 16', 'chest', 'flint_and_steel']
+HELD = ['diamond_sword', 'dirt 16', 'chest', 'flint_and_steel', 'bow', 'portal_gun']
 # Places in the game's 1280 x 720 window at the screen's top left corner: the
 # first cell of the inventory's storage; on the chest's screen the second
 # hotbar cell and LOOT ALL; QUIT TO MENU on a guest's pause menu.
@@ -338,6 +338,9 @@ STORAGE_CELL = (668, 475)
 CHEST_HOTBAR_2 = (495, 539)
 CHEST_LOOT_ALL = (701, 162)
 PAUSE_QUIT = (144, 258)
+# The online page's pointer moves with the mouse from (640, 510): to its JOIN
+# WITH A CODE tab, which holds the link, then to JOIN ENCRYPTED SESSION there.
+ONLINE_PAGE_JOIN = [(-248, -378), (-88, 240)]
 # Each step: its name, what the player does, and functions (parts of their
 # names) that must each count in the guest's set once the game acted on it.
 GUEST_PLAY = [
@@ -355,10 +358,14 @@ GUEST_PLAY = [
         for a in (('say', f'/give {thing}'), ('key', 'e'), ('wait', 2), ('point', STORAGE_CELL), ('key', str(n)),
                   *([('shot',)] if n == len(HELD) else []), ('key', 'Escape'), ('wait', 1))],
      ['cmdGive']),
-    ('fights two zombies with a sword', [('key', '1'), ('say', '/summon zombie -5.5 100 -8.5'),
-                                         ('clicks', 1, 16, 0.35), ('say', '/summon zombie -5.5 100 -8.5'),
-                                         ('clicks', 1, 16, 0.35), ('shot',)],
-     ['allowedAttackDamage']),
+    # The second zombie comes to the guest and strikes before the sword answers;
+    # the third takes arrows first.
+    ('fights three zombies with a sword and a bow', [('key', '1'), ('say', '/summon zombie -5.5 100 -8.5'),
+                                                     ('clicks', 1, 16, 0.35), ('say', '/summon zombie -5.5 100 -14.5'),
+                                                     ('wait', 8), ('shot',), ('clicks', 1, 16, 0.35), ('key', '5'),
+                                                     ('say', '/summon zombie -5.5 100 -14.5'), ('clicks', 3, 5, 0.7),
+                                                     ('key', '1'), ('clicks', 1, 16, 0.35), ('shot',)],
+     ['allowedAttackDamage', 'Host::sendHurt', 'Client::sendProjectile']),
     ('places a block and digs it out', [('look', 0, -50), ('key', '2'), ('click', 3), ('wait', 1), ('shot',),
                                         ('press', 1, 2.5), ('hold', ['w'], 0.4), ('hold', ['s'], 0.4)],
      ['judgeClientEdit', 'judgeBreakTime']),
@@ -368,15 +375,22 @@ GUEST_PLAY = [
                                                         ('click', 1), ('wait', 1), ('shot',), ('key', 'Escape'),
                                                         ('key', '1'), ('press', 1, 5.0), ('look', 0, 50)],
      ['judgeContainerOpen', 'judgeContainerChange']),
-    ('dies in a fall and respawns', [('say', '/tp -5.5 140 -5.5'), ('wait', 8), ('shot',), ('key', 'Return'),
-                                     ('wait', 8), ('shot',)],
-     ['respawnPlayer']),
     ('lights the frame and goes through the portal and back', [('say', '/tp -5.5 100 -17.5'), ('look', 0, -39),
                                                                ('key', '4'), ('click', 3), ('wait', 1),
                                                                ('look', 0, 39), ('shot',), ('hold', ['w'], 0.8),
                                                                ('wait', 15), ('shot',), ('hold', ['s'], 1.0),
                                                                ('hold', ['w'], 1.2), ('wait', 15), ('shot',)],
-     ['igniteInferno', 'tripStartsAtItsPortal']),
+     ['igniteInferno', 'gateTravelFor']),
+    # Blue on the stage's back wall behind it, orange on the west wall beside
+    # it; walking west into orange brings it out of blue heading north.
+    ('shoots a portal pair and walks through it', [('say', '/tp -6.5 100 -10.5'), ('key', '6'), ('look', 180, 0),
+                                                  ('click', 1), ('wait', 1), ('look', 90, 0), ('click', 3),
+                                                  ('wait', 2), ('shot',), ('hold', ['w'], 1.2), ('wait', 3),
+                                                  ('shot',)],
+     ['Client::requestPortalTravel']),
+    ('dies in a fall and respawns', [('say', '/tp -5.5 140 -5.5'), ('wait', 8), ('shot',), ('key', 'Return'),
+                                     ('wait', 8), ('shot',)],
+     ['respawnPlayer']),
     ('leaves through the pause menu', [('key', 'Escape'), ('wait', 2), ('shot',), ('point', PAUSE_QUIT),
                                        ('click', 1), ('wait', 6), ('shot',)],
      ['Client::disconnect', 'Host::eraseConn']),
@@ -444,7 +458,7 @@ def guest_plays(p):
     try:
         if not wait_for(host, p.logfile('host-guest'), 'to join', 120):
             log('joined guest: the host did not come up')
-            return done
+            return done, ''
         guest_log = p.logfile('guest')
         guest = subprocess.Popen([p.game(), '--join', '127.0.0.1', str(port), '--rd', '3'],
                                  env=guest_screen.env(p.env()), stdout=open(guest_log, 'w'), stderr=subprocess.STDOUT,
@@ -475,7 +489,18 @@ def guest_plays(p):
         p.ended['host-guest'] = host.returncode
         guest_screen.close()
         host_screen.close()
-    return done
+    return done, trip_note(p)
+
+
+def trip_note(p):
+    """Where the guest's trips took it by its own log, and how often its host set it back."""
+    def count(tag, text):
+        try:
+            return open(p.logfile(tag), errors='replace').read().count(text)
+        except OSError:
+            return 0
+    return (f"it reached the Inferno {count('guest', 'followed host into dim 1 ')} times and its host set it back "
+            f"{count('host-guest', 'set back to')} times")
 
 
 def joined_checks(p):
@@ -495,6 +520,84 @@ def joined_checks(p):
             stop(host, 60)
             guest_screen.close()
             host_screen.close()
+
+
+def lost_hosts(p):
+    """A guest whose host goes away while it plays, and one that knocks where no host listens."""
+    game = p.game()
+    port = free_port()
+    host = subprocess.Popen([game, '--host', str(port), '--server-world', os.path.join(p.scratch, 'lost-world'),
+                             '--server-seed', '2468', '--dedicated'], env=p.env(),
+                            stdout=open(p.logfile('host-lost'), 'w'), stderr=subprocess.STDOUT, start_new_session=True)
+    guest = None
+    try:
+        if wait_for(host, p.logfile('host-lost'), 'to join', 120):
+            guest = subprocess.Popen(xvfb() + [game, '--join', '127.0.0.1', str(port), '--rd', '3'], env=p.env(),
+                                     stdout=open(p.logfile('guest-lost'), 'w'), stderr=subprocess.STDOUT,
+                                     start_new_session=True)
+            if wait_for(guest, p.logfile('guest-lost'), 'joined world', 240):
+                time.sleep(10)
+                stop(host, 60)
+                # The silence, the attempts to join again and the failure take 30 s.
+                wait_for(guest, p.logfile('guest-lost'), 'connection failed', 90)
+                time.sleep(3)
+    finally:
+        stop(host, 60)
+        if guest is not None:
+            stop(guest, 60)
+    lost = log_says(p.logfile('guest-lost'), 'connection failed')
+    log(f'joined session whose host left: the guest {"saw" if lost else "never saw"} the connection fail')
+    knock = subprocess.Popen(xvfb() + [game, '--join', '127.0.0.1', str(free_port()), '--rd', '3'], env=p.env(),
+                             stdout=open(p.logfile('guest-nobody'), 'w'), stderr=subprocess.STDOUT,
+                             start_new_session=True)
+    wait_for(knock, p.logfile('guest-nobody'), 'connection failed', 90)
+    time.sleep(3)
+    stop(knock, 60)
+
+
+def relay_session(p):
+    """A dedicated host through a relay on loopback, and a guest that joins by its invite link."""
+    game = p.game()
+    relay_log = p.logfile('relay')
+    relay = subprocess.Popen([os.path.join(p.build, 'tests', 'relay_probe'), '400'], env=p.env(),
+                             stdout=open(relay_log, 'w'), stderr=subprocess.STDOUT, start_new_session=True)
+    host = guest = screen = None
+    try:
+        if not wait_for(relay, relay_log, 'RELAY_PORT ', 30):
+            log('relay session: the relay did not start')
+            return
+        relay_port = re.search(r'RELAY_PORT (\d+)', open(relay_log).read()).group(1)
+        host = subprocess.Popen([game, '--host-relay', f'127.0.0.1:{relay_port}', '--server-world',
+                                 os.path.join(p.scratch, 'relay-world'), '--server-seed', '2468', '--dedicated'],
+                                env=p.env(), stdout=open(p.logfile('host-relay'), 'w'), stderr=subprocess.STDOUT,
+                                start_new_session=True)
+        if not wait_for(host, p.logfile('host-relay'), 'relay: hosting session ', 120):
+            log('relay session: the host never registered')
+            return
+        code = re.search(r'relay: hosting session (\S+)', open(p.logfile('host-relay')).read()).group(1)
+        screen = Screen()
+        guest = subprocess.Popen([game, '--invite', f'tevak2://join/{code}?r=127.0.0.1:{relay_port}', '--rd', '3'],
+                                 env=screen.env(p.env()), stdout=open(p.logfile('guest-relay'), 'w'),
+                                 stderr=subprocess.STDOUT, start_new_session=True)
+        # A link naming another relay than the settings' waits for the player's word.
+        if wait_for(guest, p.logfile('guest-relay'), 'waiting for the player to confirm', 120):
+            time.sleep(3)
+            for move in ONLINE_PAGE_JOIN:
+                screen.xdo('mousemove_relative', '--', *move)
+                time.sleep(1)
+                screen.xdo('click', 1)
+                time.sleep(2)
+            screen.shot(os.path.join(p.logs, 'guest-relay-join.png'))
+        joined = wait_for(guest, p.logfile('guest-relay'), 'joined world', 240)
+        if joined:
+            time.sleep(20)
+        log(f'relay session: the guest {"joined" if joined else "never joined"} by the invite link')
+    finally:
+        for proc in (guest, host, relay):
+            if proc is not None:
+                stop(proc, 60)
+        if screen is not None:
+            screen.close()
 
 
 def dedicated_session(p):
@@ -690,7 +793,7 @@ def format_row(label, counts):
 HEAD = f"{'library':10}" + ''.join(f'{c:>11}' for c in COLUMNS) + f"{'share':>9}"
 
 
-def summary_text(rows, names_file, runs, done):
+def summary_text(rows, names_file, runs, done, note):
     """The counts alone: what the project keeps and a later run compares with."""
     head = subprocess.run(['git', '-C', TOP, 'log', '-1', '--format=%h %cs %s'], stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL, text=True).stdout.strip()
@@ -699,7 +802,7 @@ def summary_text(rows, names_file, runs, done):
              '# only a unit test or self-check reaches. Compare a new run with --compare.',
              f'drawn on: {head or "?"}',
              f'runs: {runs}',
-             'the joined guest: ' + (', '.join(done) if done else 'did nothing'), '']
+             'the joined guest: ' + (', '.join(done) if done else 'did nothing') + (f'; {note}' if note else ''), '']
     sets = [('all', lambda r: True)]
     if names_file:
         digest = hashlib.sha256(open(names_file, 'rb').read()).hexdigest()[:16]
@@ -747,7 +850,7 @@ def compare(old_path, new_path):
         print(f'{key[0]:7}{key[1]:10}' + ''.join(f'{c:>16}' if i else f'{c:>14}' for i, c in enumerate(cells)))
 
 
-def draw_map(out, rows, names_file, runs, done):
+def draw_map(out, rows, names_file, runs, done, note):
     with open(os.path.join(out, 'functions.tsv'), 'w') as t:
         t.write('library\tplace\t' + '\t'.join(SETS) + '\tlisted\tfunction\n')
         for (rel, line), r in sorted(rows.items()):
@@ -772,7 +875,7 @@ def draw_map(out, rows, names_file, runs, done):
                 lines += [f"  {rel}:{line}  {r['name']}" for (rel, line), r in chosen]
         lines.append('')
     open(os.path.join(out, 'map.txt'), 'w').write('\n'.join(lines) + '\n')
-    open(os.path.join(out, 'summary.txt'), 'w').write(summary_text(rows, names_file, runs, done) + '\n')
+    open(os.path.join(out, 'summary.txt'), 'w').write(summary_text(rows, names_file, runs, done, note) + '\n')
     print('\n'.join(lines[:summary]))
     log(f"map written to {os.path.join(out, 'map.txt')}")
     return rows
@@ -810,12 +913,12 @@ def main():
     out = os.path.abspath(a.out or os.path.join(build, 'map'))
     if not a.skip_build and not a.skip_runs:
         log(f'building {build} with coverage')
-        targets = ['tevak2', 'tevak2_tests', 'net_edit_probe', 'tevak5', 'tevak6', 'tevak7', 'tevak8']
+        targets = ['tevak2', 'tevak2_tests', 'net_edit_probe', 'relay_probe', 'tevak5', 'tevak6', 'tevak7', 'tevak8']
         env = dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=str(a.jobs))
         if subprocess.run([os.path.join(TOP, 'scripts', 'build.sh'), a.build] + COVERAGE + ['--'] + targets,
                           env=env).returncode:
             sys.exit('play-coverage-map: the build failed')
-    profiles, done = {}, []
+    profiles, done, note = {}, [], ''
     state = os.path.join(out, 'runs.json')
     for name in SETS:
         runs_now = not a.skip_runs and (a.only is None or a.only == name)
@@ -827,10 +930,12 @@ def main():
         if name == 'scripts':
             run_all(p, script_jobs(p, a.jobs), a.jobs)
         elif name == 'guest':
-            done = guest_plays(p)
+            done, note = guest_plays(p)
         elif name == 'joined':
             joined_checks(p)
             dedicated_session(p)
+            lost_hosts(p)
+            relay_session(p)
             # Each of these tests runs two or three games at once: one at a time.
             run_all(p, gtest_shards(p, PROCESS_FILTER, 1, {'TEVAK2_PROCESS_PLAY': '1'}), 1)
         elif name == 'runs':
@@ -844,12 +949,12 @@ def main():
         kept = {}
     for name, p in profiles.items():
         if not a.skip_runs and (a.only is None or a.only == name):
-            kept[name] = {'ended': p.ended, 'done': done} if name == 'guest' else {'ended': p.ended}
+            kept[name] = {'ended': p.ended, 'done': done, 'note': note} if name == 'guest' else {'ended': p.ended}
     json.dump(kept, open(state, 'w'), indent=1)
     log('reading the counters')
     counts = {name: gcov_functions(p, out, a.jobs) for name, p in profiles.items()}
     names = a.names and os.path.abspath(a.names)
-    done = kept.get('guest', {}).get('done', [])
+    done, note = kept.get('guest', {}).get('done', []), kept.get('guest', {}).get('note', '')
     rows = map_rows(counts, names)
     done = proven_steps(rows, done)
 
@@ -858,7 +963,7 @@ def main():
         bad = sum(1 for s in ended.values() if s != 0)
         return f'{name} {len(ended)}' + (f' ({bad} ended badly)' if bad else '')
     runs = ', '.join(ran(n) for n in SETS)
-    draw_map(out, rows, names, runs, done)
+    draw_map(out, rows, names, runs, done, note)
     summary = os.path.join(out, 'summary.txt')
     if a.compare:
         compare(os.path.abspath(a.compare), summary)
