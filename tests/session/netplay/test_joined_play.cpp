@@ -253,37 +253,38 @@ std::string dropsNear(JoinedPlayRig& rig, Session& s, ItemId item)
     return out.str();
 }
 
-Row throwRow(const char* what, bool held, std::string expect, std::string seen, std::string line)
+// The stack is thrown from the hand's slot, or from another slot while the
+// hand holds a sword.
+Row throwRow(const char* what, bool alone, ItemStack thrown, bool inHand, std::string expect, std::string seen,
+             std::string line)
 {
     return Row{what,
-               held,
-               [held](JoinedPlayRig& rig, Session& s) {
+               alone,
+               [thrown, inHand](JoinedPlayRig& rig, Session& s) {
                    s.world.inventory.clearAll();
-                   if (held) {
-                       JoinedPlayRig::hold(s, ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5));
+                   if (inHand) {
+                       JoinedPlayRig::hold(s, thrown);
                    } else {
                        JoinedPlayRig::hold(s, ItemStack(items::DiamondSword, 1));
-                       s.world.inventory.add(static_cast<ItemId>(BlockId::Cobblestone), 5);
+                       s.world.inventory.add(thrown.id, thrown.count);
                    }
                    rig.passes(4); // the host knows what is in hand
                    return Target{};
                },
-               [held](JoinedPlayRig& rig, Session& s, Target&) {
+               [thrown, inHand](JoinedPlayRig& rig, Session& s, Target&) {
                    int slot = s.world.inventory.selectedHotbar();
-                   if (!held)
+                   if (!inHand)
                        for (int i = 0; i < 41; ++i)
-                           if (s.world.inventory.slot(i).id == static_cast<ItemId>(BlockId::Cobblestone))
+                           if (s.world.inventory.slot(i).id == thrown.id)
                                slot = i;
                    throwFromScreen(rig, s, slot);
                    rig.passes(40);
                },
-               [](JoinedPlayRig& rig, Session& s, Target&) {
-                   return dropsNear(rig, s, static_cast<ItemId>(BlockId::Cobblestone));
-               },
+               [thrown](JoinedPlayRig& rig, Session& s, Target&) { return dropsNear(rig, s, thrown.id); },
                std::move(expect),
-               [](JoinedPlayRig& rig, Target&) {
+               [thrown](JoinedPlayRig& rig, Target&) {
                    for (const Entity& e : rig.witness().frame.client->entities)
-                       if (e.type == EntityType::DroppedItem && e.itemId == static_cast<ItemId>(BlockId::Cobblestone))
+                       if (e.type == EntityType::DroppedItem && e.itemId == thrown.id)
                            return std::string("seen");
                    return std::string("none");
                },
@@ -1021,10 +1022,13 @@ std::vector<Row> flatWorldRows()
         cageRelease(),
         animalRow("animal feed puts a cow in love", ItemStack(items::AnimalFeed, 3), cowFed, "in love; 2 feed left",
                   "there", ""),
-        throwRow("a stack thrown out of the inventory screen lands in the world", true, "a drop of 5; 0 kept", "seen",
-                 ""),
-        throwRow("a stack not in hand thrown out of the screen stays with a joined player", false, "no drop; 5 kept",
-                 "none", "[DROP] The host rejected the item drop; nothing was removed."),
+        throwRow("a stack thrown out of the inventory screen lands in the world", true,
+                 ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5), true, "a drop of 5; 0 kept", "seen", ""),
+        throwRow("a stack not in hand thrown out of the screen lands in the world", true,
+                 ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5), false, "a drop of 5; 0 kept", "seen", ""),
+        throwRow("a spawn egg thrown out of the screen stays with a joined player, who is told", false,
+                 ItemStack(items::ZombieSpawnEgg, 1), false, "no drop; 1 kept", "none",
+                 "[DROP] The host rejected the item drop; nothing was removed."),
         campfireFood("raw food used on a lit campfire goes onto the fire", 0, "1 on the fire, 1 of them beef; 2 kept"),
         campfireFood("a full campfire takes no more food", 4, "4 on the fire, 0 of them beef; 3 kept"),
         tornadoWatch(),
