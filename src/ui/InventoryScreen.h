@@ -292,6 +292,8 @@ public:
     // A line the screen shows under its slots until the render clock passes
     // `until`: an answer the player waited on here (a throw the host refused).
     void showNotice(const std::string& text, float until);
+    // The line shown at that clock; empty: none.
+    std::string noticeAt(float clock) const { return clock < m_noticeUntil ? m_notice : std::string(); }
 
     // Hooks installed by the game; an empty one is not called.
     std::function<void(const ItemStack&)> m_onDrop;

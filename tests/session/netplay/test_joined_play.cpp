@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -215,8 +216,9 @@ std::string rocketState(JoinedPlayRig& rig, Session&, Target& t)
 }
 
 // The player opens its inventory screen, picks the stack in the slot up with
-// the pointer and lets it go outside the panes, then closes the screen again.
-void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
+// the pointer and lets it go outside the panes, then closes the screen again;
+// the line the screen showed before it closed.
+std::string throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
 {
     const int key = s.settings.key(Bind::OpenInventory);
     rig.press(s, key);
@@ -226,7 +228,7 @@ void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
         JoinedPlayRig::slotOnScreen(s, [stack](const InventoryScreen::SlotView& v) { return v.st == stack; });
     if (!at) {
         ADD_FAILURE() << "the inventory screen shows no slot " << slot;
-        return;
+        return "";
     }
     rig.pointAt(s, *at);
     rig.passes(2);
@@ -236,8 +238,10 @@ void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
     rig.passes(2);
     rig.click(s, 0);
     rig.passes(3);
+    const std::string shown = s.inventoryScreen->noticeAt(static_cast<float>(s.world.now));
     rig.press(s, key);
     rig.passes(2);
+    return shown;
 }
 
 std::string dropsNear(JoinedPlayRig& rig, Session& s, ItemId item)
@@ -258,6 +262,7 @@ std::string dropsNear(JoinedPlayRig& rig, Session& s, ItemId item)
 Row throwRow(const char* what, bool alone, ItemStack thrown, bool inHand, std::string expect, std::string seen,
              std::string line)
 {
+    auto shown = std::make_shared<std::string>();
     return Row{what,
                alone,
                [thrown, inHand](JoinedPlayRig& rig, Session& s) {
@@ -271,16 +276,19 @@ Row throwRow(const char* what, bool alone, ItemStack thrown, bool inHand, std::s
                    rig.passes(4); // the host knows what is in hand
                    return Target{};
                },
-               [thrown, inHand](JoinedPlayRig& rig, Session& s, Target&) {
+               [thrown, inHand, shown](JoinedPlayRig& rig, Session& s, Target&) {
                    int slot = s.world.inventory.selectedHotbar();
                    if (!inHand)
                        for (int i = 0; i < 41; ++i)
                            if (s.world.inventory.slot(i).id == thrown.id)
                                slot = i;
-                   throwFromScreen(rig, s, slot);
+                   *shown = throwFromScreen(rig, s, slot);
                    rig.passes(40);
                },
-               [thrown](JoinedPlayRig& rig, Session& s, Target&) { return dropsNear(rig, s, thrown.id); },
+               // A refusal is told on the screen too, where the chat is hidden.
+               [thrown, shown](JoinedPlayRig& rig, Session& s, Target&) {
+                   return dropsNear(rig, s, thrown.id) + (shown->empty() ? "" : "; the screen said " + *shown);
+               },
                std::move(expect),
                [thrown](JoinedPlayRig& rig, Target&) {
                    for (const Entity& e : rig.witness().frame.client->entities)
@@ -1027,7 +1035,8 @@ std::vector<Row> flatWorldRows()
         throwRow("a stack not in hand thrown out of the screen lands in the world", true,
                  ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5), false, "a drop of 5; 0 kept", "seen", ""),
         throwRow("a spawn egg thrown out of the screen stays with a joined player, who is told", false,
-                 ItemStack(items::ZombieSpawnEgg, 1), false, "no drop; 1 kept", "none",
+                 ItemStack(items::ZombieSpawnEgg, 1), false,
+                 "no drop; 1 kept; the screen said [DROP] The host rejected the item drop; nothing was removed.", "none",
                  "[DROP] The host rejected the item drop; nothing was removed."),
         campfireFood("raw food used on a lit campfire goes onto the fire", 0, "1 on the fire, 1 of them beef; 2 kept"),
         campfireFood("a full campfire takes no more food", 4, "4 on the fire, 0 of them beef; 3 kept"),
