@@ -280,6 +280,17 @@ std::vector<BlockId> survivalUnobtainableBlocks()
     return out;
 }
 
+std::vector<BlockId> survivalUnbreakableHoldables()
+{
+    std::vector<BlockId> out;
+    for (int b = 1; b < kBlockCount; ++b) {
+        const auto block = static_cast<BlockId>(b);
+        if (BlockRegistry::get(block).hardness < 0.0f && survivalHoldable(itemOfBlock(block)))
+            out.push_back(block);
+    }
+    return out;
+}
+
 bool heldItemPlaces(ItemId held, BlockId block)
 {
     if (block == BlockId::Air)

@@ -30,6 +30,9 @@ bool guestMayHold(uint8_t grantedMode, ItemId item, bool given);
 
 // The blocks whose own item no table gives, ascending.
 std::vector<BlockId> survivalUnobtainableBlocks();
+// The blocks no Survival break removes whose own item a table gives (so a
+// Survival player may place them), ascending.
+std::vector<BlockId> survivalUnbreakableHoldables();
 
 // Whether a placement of the block can come from the held item: a block item
 // places its own block (a torch lights), and the few tools that pour, plant,

@@ -280,14 +280,29 @@ TEST(SurvivalItems, PossibleDropsReadEveryRuleOfTheDropTable)
 }
 
 // Every block a Survival guest may place that no Survival break removes comes
-// from a rule of its own: the buckets pour, a held frame item places its
-// frame, and a portal goes only into a frame the host finds whole.
+// from a rule of its own: the buckets pour, a held block item whose item a
+// table gives places its block (The Second's frame, from a loot row), and a
+// portal goes only into a frame the host finds whole.
 TEST(SurvivalItems, APlacementNoSurvivalBreakUndoesIsOneARuleGives)
 {
     BlockRegistry::init();
     ItemRegistry::init();
-    const std::vector<BlockId> given = {BlockId::Water, BlockId::Lava, BlockId::SecondPortalFrame,
-                                        BlockId::InfernoPortal, BlockId::SecondPortal, BlockId::ZodazedPortal};
+    // The unbreakable blocks a Survival player holds are those a loot row gives.
+    std::vector<BlockId> looted;
+    for (int k = 1; k < kLootKindCount; ++k) {
+        const LootRows rows = kindLootRows(static_cast<LootKind>(k));
+        for (size_t i = 0; i < rows.count; ++i)
+            if (rows.rows[i].item < kBlockCount && BlockRegistry::get(blockOfItem(rows.rows[i].item)).hardness < 0.0f &&
+                !contains(looted, blockOfItem(rows.rows[i].item)))
+                looted.push_back(blockOfItem(rows.rows[i].item));
+    }
+    std::sort(looted.begin(), looted.end());
+    EXPECT_EQ(survivalUnbreakableHoldables(), looted);
+    EXPECT_TRUE(contains(looted, BlockId::SecondPortalFrame));
+    std::vector<BlockId> given = {BlockId::Water, BlockId::Lava, BlockId::InfernoPortal, BlockId::SecondPortal,
+                                  BlockId::ZodazedPortal};
+    for (BlockId b : survivalUnbreakableHoldables())
+        given.push_back(b);
     const World empty;
     for (int h = 0; h < ItemRegistry::count(); ++h)
         for (int b = 1; b < kBlockCount; ++b) {
