@@ -66,7 +66,7 @@ constexpr Gift kGifts[] = {
     {items::SepticResin, "the Scatling trader"},
     {items::PhysicsBall, "the new world's kit"},
     {items::SoftbodyBall, "the new world's kit"},
-    {items::ZuvovozShardOverworld, "the journal's last overworld chapter"},
+    {items::ZuvovozShardOverworld, "a homeroom raid's end and the journal's Pink Tide chapter"},
     {items::MagicMushroom, "the story's shore gift"},
     {items::StarfallPearl, "the story's shore gift"},
     {items::PCP, "the story's shore gift"},
