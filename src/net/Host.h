@@ -9,6 +9,7 @@
 #include "net/CataclysmSnapshot.h"
 #include "net/DatagramTransport.h"
 #include "net/GamePackets.h"
+#include "net/HeldShots.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "net/MobState.h"
@@ -41,9 +42,6 @@ struct ByteReader;
 } // namespace tevak2
 
 namespace tevak2::net {
-
-// The kinds of shot a held item fires (0 to 4).
-inline constexpr size_t kHeldShotKinds = 5;
 
 // A guest's shot: kind 0 arrow, 1 pebble, 2 twilight shard, 3 mint volley,
 // 4 lunar volley, 63 the rockets' freeze switch, else an Ultra shot's variant.

@@ -3,7 +3,7 @@
 
 #include "net/Host.h"
 
-#include "block/ItemIds.h"
+#include "net/HeldShots.h"
 #include "net/WireCodecs.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
@@ -40,16 +40,6 @@ double combatDistance(const glm::vec3& a, const glm::vec3& b)
     return glm::distance(glm::dvec3(a), glm::dvec3(b));
 }
 
-// The shot a held item fires, by the shot's kind, and how often its use fires
-// one in the guest's own game.
-struct HeldShot {
-    uint16_t item;
-    double interval;
-};
-constexpr HeldShot kHeldShots[kHeldShotKinds] = {
-    {items::Bow, 0.55},       {items::Pebble, 0.32}, {items::DuskSword, 0.42},
-    {items::MintSpear, 0.78}, {items::LunarTrinityGift, 0.28},
-};
 
 } // namespace
 

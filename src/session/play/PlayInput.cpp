@@ -20,6 +20,7 @@
 #include "session/play/PlayRefs.h"
 #include "audio/AudioManager.h"
 #include "input/Input.h"
+#include "net/HeldShots.h"
 #include "net/InterpBuffer.h"
 #include "platform/Window.h"
 #include "player/PlayerController.h"
@@ -51,7 +52,7 @@ namespace tevak2 {
 namespace {
 
 constexpr double kSneakTapLength = 0.35;
-constexpr double kGiftInterval = 0.28;
+constexpr double kGiftInterval = net::kHeldShots[4].interval; // the lunar volley's
 constexpr float kGiftPickReach = 3.2f;
 constexpr int kTurns = 6;
 
