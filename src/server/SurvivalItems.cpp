@@ -77,8 +77,8 @@ constexpr Gift kGifts[] = {
     {items::PortalGun, "a test chamber's pedestal"},
     {items::RainbowHeart, "a rainbow dungeon run's heart chest"},
 };
-constexpr int kTetrominoes = 7;
-constexpr uint8_t kCreativeMode = 1; // the new world's kit holds each shaped soft ball
+constexpr int kTetrominoes = 7; // the new world's kit holds each shaped soft ball
+constexpr uint8_t kCreativeMode = 1;
 
 // Distinct seeds for the loot kinds that fill fixed slots rather than roll rows.
 constexpr uint32_t kFixedLootSeeds = 16;
