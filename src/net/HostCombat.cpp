@@ -40,7 +40,6 @@ double combatDistance(const glm::vec3& a, const glm::vec3& b)
     return glm::distance(glm::dvec3(a), glm::dvec3(b));
 }
 
-
 } // namespace
 
 void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& local)
@@ -127,7 +126,7 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
         return;
     if (glm::length(glm::dvec3(p.vel)) > 80.0)
         return;
-    // Its hand is within a body's reach of its eyes; an Ultra body's shots go as far as its blows.
+    // Its hand is within a body's reach of its eyes; an Ultra weapon's shot starts up to 16 away.
     const glm::vec3 eye = c.state.pos + glm::vec3(0.0f, kEyeHeight, 0.0f);
     if (combatDistance(p.pos, eye) > (ultraKind ? 16.0 : kBlowReach)) {
         noteRefusedIntent(c, "shot", "starting out of its reach", now);
