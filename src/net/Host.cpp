@@ -303,6 +303,12 @@ bool Host::gaveItem(uint8_t player, uint16_t item) const
     return c != nullptr && c->givenItems.count(item) != 0;
 }
 
+void Host::noteItemGiven(uint8_t player, uint16_t item)
+{
+    if (Conn* c = connForPlayer(player); c != nullptr && item != 0xFFFF)
+        c->givenItems.insert(item);
+}
+
 bool Host::allowPocket(Conn& c, uint32_t pocket, double now)
 {
     if (pocket == c.lastPocketId && c.lastPocketTime > -50.0)
@@ -636,6 +642,11 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
         c.state.ridingMob = 0;
         c.state.rideMove = glm::vec2(0.0f);
         c.state.rideJump = 0;
+    }
+    // So is what it holds: an item it could not have is no item in its hand.
+    if (holdCheck && !holdCheck(c.grantedMode, c.state.held, c.givenItems.count(c.state.held) != 0)) {
+        c.state.held = ITEM_NONE;
+        noteRefusedIntent(c, "hand", "an item a Survival player cannot hold", now);
     }
     if (c.transitionCountdown == 0) {
         MoveWorldCheck world;

@@ -9,6 +9,7 @@
 #include "net/CataclysmSnapshot.h"
 #include "net/DatagramTransport.h"
 #include "net/GamePackets.h"
+#include "net/HeldShots.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "net/MobState.h"
@@ -292,9 +293,13 @@ public:
         // The last set-back, and the moves refused since it.
         double setBackAt = -100.0;
         uint32_t moveRefusals = 0;
-        // The last line about refused blows and shots, and those refused since.
-        double intentLogAt = -100.0;
-        uint32_t intentRefusals = 0;
+        // By what was refused and why (blows, shots, the hand): the last line
+        // about it, and those refused since.
+        struct IntentLog {
+            double loggedAt = -100.0;
+            uint32_t refused = 0;
+        };
+        std::map<std::pair<std::string, std::string>, IntentLog> intentLogs;
 
         // Chat lines taken from this client and the pump of the log to it.
         uint32_t lastChatSeq = 0;
@@ -351,9 +356,12 @@ public:
         };
         std::deque<PendingPollution> pendingPollution;
 
-        // The one-second window of accepted blows.
+        // The one-second window of accepted blows, and the shots each kind of
+        // held weapon may still fire (with when that was worked out; negative: never).
         double attackWindowStart = 0.0;
         uint32_t attackCount = 0;
+        std::array<double, kHeldShotKinds> shotCredit{};
+        std::array<double, kHeldShotKinds> shotCreditAt{-1.0, -1.0, -1.0, -1.0, -1.0};
 
         // Travel requests and the long replies of the last immediate portal travels.
         double lastTravelTime = -10.0;
@@ -423,8 +431,10 @@ public:
     std::optional<uint8_t> guestMode(uint8_t player) const;
     // When a guest joined; nothing for an unknown player.
     std::optional<double> joinedAt(uint8_t player) const;
-    // Whether the host has given a guest that item in this session.
+    // Whether the host has given a guest that item in this session; and notes
+    // one it gave by other means than its grants (a take from a shared chest).
     bool gaveItem(uint8_t player, uint16_t item) const;
+    void noteItemGiven(uint8_t player, uint16_t item);
     // The states of one container sent to a guest within the last `within`
     // seconds, and the newest one however old, oldest first, each with when it went.
     struct ContainerTold {
@@ -535,6 +545,11 @@ public:
     // it does not is dropped from the state the host keeps and relays. Unset,
     // every claim is kept.
     std::function<bool(uint8_t player, uint8_t dim, uint32_t mob)> mountCheck;
+    // Whether a guest of the mode the host gave it may hold the item it names
+    // in its hand (given: the host gave it that item); a claim it may not make
+    // is dropped from the state the host keeps and relays, an empty hand.
+    // Unset, every claim is kept.
+    std::function<bool(uint8_t mode, uint16_t item, bool given)> holdCheck;
     // The host's world on what a guest strikes or shoots from: whether the way
     // from its eyes is clear to the target (an entity's net id; else a player
     // standing at `at` when body is set, or the point `at` where a shot starts).
@@ -721,6 +736,8 @@ private:
     void sendPollutionPage(Conn& c);
     void handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& local);
     void handleProjectile(Conn& c, ByteReader& r, double now);
+    // Whether a shot of a held weapon's kind comes no faster than the weapon fires; spends it.
+    static bool takeShot(Conn& c, uint8_t kind, double now);
     void noteRefusedIntent(Conn& c, const char* what, const char* why, double now);
     void handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now);
     void handleCageRelease(Conn& c, ByteReader& r, double now);

@@ -131,6 +131,7 @@ const char* editRefusalText(EditRefusal r)
     case EditRefusal::ModeCannotBreak: return "the guest's mode and hand do not break that block";
     case EditRefusal::Unbreakable: return "no Survival break removes that block";
     case EditRefusal::TooSoon: return "sooner than the guest's hand breaks that block";
+    case EditRefusal::HandNotHoldable: return "the guest's hand holds an item a Survival player cannot hold";
     }
     return "refused";
 }
@@ -200,6 +201,9 @@ EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const 
     };
     const GameMode mode = senderMode(e.gameMode);
     const BlockId current = world.getBlock(e.x, e.y, e.z);
+    // The hand is the guest's word: no tool, block or egg it could not have.
+    if (!guestMayHold(e.gameMode, e.heldItem, heldGiven))
+        return refuse(EditRefusal::HandNotHoldable);
     // A guarded cell would refuse the write silently; the sender must hear so.
     if (world.editGuard && world.editGuard(glm::ivec3(e.x, e.y, e.z)))
         return refuse(EditRefusal::Guarded);
@@ -434,7 +438,9 @@ void handleClientEdits(WorldSession& w)
         const bool felled = sender != nullptr && !guarded &&
                             felledCell(w.hostPlayers.fellings, d->world, e, eye, scale, w.now);
         const float farthest2 = editReach2(scale, felled);
-        if (!guarded && eyeOrNull != nullptr && d2 <= farthest2) {
+        const bool heldGiven = h.gaveItem(e.clientId, e.heldItem);
+        const bool handHeld = guestMayHold(e.gameMode, e.heldItem, heldGiven);
+        if (handHeld && !guarded && eyeOrNull != nullptr && d2 <= farthest2) {
             ScriptedEdit se{e, *d, mode, eyeOrNull};
             se.distance2 = d2;
             se.reach2 = mode == GameMode::DaloQuorrin ? kHalfBodyReach2 : kReach2;
@@ -458,7 +464,7 @@ void handleClientEdits(WorldSession& w)
         }
 
         EditRefusal why = EditRefusal::None;
-        EditVerdict verdict = judgeClientEdit(e, d->world, eyeOrNull, scale, felled, h.gaveItem(e.clientId, e.heldItem), &why);
+        EditVerdict verdict = judgeClientEdit(e, d->world, eyeOrNull, scale, felled, heldGiven, &why);
         if (verdict == EditVerdict::Break && !breakTimely(w, h, e, d->world.getBlock(e.x, e.y, e.z), felled)) {
             verdict = EditVerdict::Echo;
             why = EditRefusal::TooSoon;

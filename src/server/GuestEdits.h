@@ -69,6 +69,7 @@ enum class EditRefusal : uint8_t {
     ModeCannotBreak,
     Unbreakable,
     TooSoon,
+    HandNotHoldable,
 };
 const char* editRefusalText(EditRefusal r);
 

@@ -25,6 +25,7 @@ bool hostExchange(WorldSession& w, const HostStepFacts& f)
         return false;
     publishSpawnBiome(w, *h);
     installGuestCommandRule(w, *h);
+    installGuestHandCheck(*h);
     publishSnapshots(w, *h);
     replicateWorldState(w, *h, [&w]() -> const Dimension* { return currentDimension(w); });
     h->update(w.now, f.local);

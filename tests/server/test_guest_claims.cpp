@@ -303,25 +303,36 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         const Entity* e = em.entityByNetId(id);
         return e != nullptr ? e->health : -1.0f;
     };
+    // A bare hand's hardest blow in the guest's own game: its damage 1 at the
+    // highest attack level in the leggings that strengthen blows, critical.
+    Player top;
+    top.attackStat.level = kStatMaxLevel;
+    top.attackScale = 1.5f;
+    const float bare = top.attackMultiplier() * 1.5f;
     struct Blow {
         const char* field;
         const char* claim;
+        uint16_t held;
         uint32_t target;
         float damage;
         int count;
         float lost; // the health the cow loses in all
     };
     const Blow blows[] = {
-        {"target", "a cow in the open within reach", openId, 5.0f, 1, 5.0f},
-        {"target", "a cow within reach behind a wall", walledId, 5.0f, 1, 0.0f},
-        {"target", "a cow out of reach (9 blocks)", farId, 5.0f, 1, 0.0f},
-        {"target", "a cow seen over a low wall of slabs", overSlabsId, 5.0f, 1, 5.0f},
-        {"damage", "40 with nothing in hand, the most any blow may claim", openId, 40.0f, 1, 40.0f},
-        {"damage", "1,000 with nothing in hand: past the cap, no blow at all", openId, 1000.0f, 1, 0.0f},
-        {"rate", "eleven blows in one second", openId, 1.0f, 11, 10.0f},
+        {"target", "a cow in the open within reach", 0xFFFF, openId, 5.0f, 1, 5.0f},
+        {"target", "a cow within reach behind a wall", 0xFFFF, walledId, 5.0f, 1, 0.0f},
+        {"target", "a cow out of reach (9 blocks)", 0xFFFF, farId, 5.0f, 1, 0.0f},
+        {"target", "a cow seen over a low wall of slabs", 0xFFFF, overSlabsId, 5.0f, 1, 5.0f},
+        {"damage", "40 with nothing in hand: cut to a bare hand's hardest", 0xFFFF, openId, 40.0f, 1, bare},
+        {"damage", "40 with a diamond sword in hand", items::DiamondSword, openId, 40.0f, 1, 40.0f},
+        {"damage", "40 with a spawn egg claimed in hand: a bare hand's", items::ZombieSpawnEgg, openId, 40.0f, 1,
+         bare},
+        {"damage", "1,000 with nothing in hand: cut to a bare hand's hardest", 0xFFFF, openId, 1000.0f, 1, bare},
+        {"rate", "eleven blows in one second", 0xFFFF, openId, 1.0f, 11, 10.0f},
     };
     for (const Blow& blow : blows) {
         SCOPED_TRACE(std::string(blow.field) + ": " + blow.claim);
+        b.ms.held = blow.held;
         b.frames(25); // a fresh window of the rate
         Entity* cow = em.entityByNetId(blow.target);
         ASSERT_NE(cow, nullptr);
@@ -333,6 +344,7 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         b.frames(3);
         EXPECT_FLOAT_EQ(100.0f - healthOf(blow.target), blow.lost);
     }
+    b.ms.held = 0xFFFF;
 
     struct Shot {
         const char* field;
@@ -348,6 +360,10 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
          {20.0f, 0.0f, 0.0f}, 0},
         {"held", "an arrow from its eye with nothing in hand", 0xFFFF, eye, {-20.0f, 0.0f, 0.0f}, 0},
         {"velocity", "an arrow at 200 blocks a second", items::Bow, eye, {-200.0f, 0.0f, 0.0f}, 0},
+        {"origin", "an arrow 7 blocks ahead of its eye in the open", items::Bow, eye + glm::vec3(-7.0f, 0.0f, 0.0f),
+         {-20.0f, 0.0f, 0.0f}, 0},
+        {"rate", "three arrows at once: two bunched on the way, not a third", items::Bow, eye,
+         {-20.0f, 0.0f, 0.0f}, 2},
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(std::string(shot.field) + ": " + shot.claim);
@@ -355,8 +371,60 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         b.frames(4);
         const int before = arrowsOf(em, b.mallory.myId());
         b.mallory.sendProjectile(0, shot.origin, shot.velocity, 5.0f);
+        if (std::string(shot.field) == "rate") {
+            for (int i = 0; i < 2; ++i) {
+                b.frame();
+                b.mallory.sendProjectile(0, shot.origin, shot.velocity, 5.0f);
+            }
+        }
         b.frames(3);
         EXPECT_EQ(arrowsOf(em, b.mallory.myId()) - before, shot.arrows);
+    }
+}
+
+// What a guest says it holds is its claim: the host keeps and relays only an
+// item a Survival player could hold (or one the host gave it), else an empty
+// hand, and says so in one line.
+TEST(GuestClaims, TheHandHoldsOnlyWhatASurvivalPlayerCouldHold)
+{
+    ClaimsBench b;
+    ASSERT_TRUE(b.join());
+    const struct {
+        const char* claim;
+        uint16_t held;
+        bool given;
+        uint16_t kept; // what the host keeps and the witness sees
+    } rows[] = {
+        {"a bow", items::Bow, false, items::Bow},
+        {"a water bucket, filled at the sea", items::WaterBucket, false, items::WaterBucket},
+        {"a zombie spawn egg", items::ZombieSpawnEgg, false, 0xFFFF},
+        {"the pump shotgun", items::Shotgun, false, 0xFFFF},
+        {"the creative battery", items::CreativeBattery, false, 0xFFFF},
+        {"bedrock", itemOfBlock(BlockId::Bedrock), false, 0xFFFF},
+        {"the pump shotgun the host gave", items::Shotgun, true, items::Shotgun},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.claim);
+        if (row.given)
+            b.w.host->sendStackGrant(b.mallory.myId(), ItemStack(row.held, 1));
+        b.ms.held = row.held;
+        testing::internal::CaptureStderr();
+        b.frames(12);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const net::PlayerState* seen = b.seen();
+        ASSERT_NE(seen, nullptr);
+        EXPECT_EQ(seen->held, row.kept) << "the witness sees what the host keeps";
+        for (const net::PlayerState& p : b.w.host->remoteStates()) {
+            if (p.playerId == b.mallory.myId()) {
+                EXPECT_EQ(p.held, row.kept) << "the host keeps";
+            }
+        }
+        const bool refused = log.find("hand refused: an item a Survival player cannot hold") != std::string::npos;
+        EXPECT_EQ(refused, row.kept != row.held) << log;
+        if (refused) {
+            b.ms.held = 0xFFFF;
+            b.frames(110); // one line about the hand in five seconds
+        }
     }
 }
 

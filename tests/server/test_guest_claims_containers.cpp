@@ -211,6 +211,38 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
          {open(kOtherChest), {false, kOtherChest, slots(with({{0, of(BlockId::Bedrock, 64)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})),
          ItemStack{}, nullptr},
+        // What a guest takes out of a shared chest the host gave it, whatever
+        // the tables say: it may put it back.
+        {"spawn eggs the host put in the chest, taken out",
+         [](Rig& r) {
+             hostPuts(r, kOtherChest, 11, ItemStack(items::ZombieSpawnEgg, 2));
+             r.wait(0.6);
+         },
+         {{false, kOtherChest, [](const Rig& r) {
+              Slots s = stored(r, kOtherChest);
+              s[11] = ItemStack{};
+              return s;
+          }, false}},
+         slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})),
+         ItemStack{}, nullptr},
+        {"the eggs taken put back", nullptr,
+         {{false, kOtherChest, [](const Rig& r) {
+              Slots s = stored(r, kOtherChest);
+              s[12] = ItemStack(items::ZombieSpawnEgg, 2);
+              return s;
+          }, false}},
+         slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)},
+                     {12, ItemStack(items::ZombieSpawnEgg, 2)}})),
+         ItemStack{}, nullptr},
+        {"spawn eggs no one gave into the chest", nullptr,
+         {{false, kOtherChest, [](const Rig& r) {
+              Slots s = stored(r, kOtherChest);
+              s[13] = ItemStack(items::IceZombieSpawnEgg, 2);
+              return s;
+          }, false}},
+         slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)},
+                     {12, ItemStack(items::ZombieSpawnEgg, 2)}})),
+         ItemStack(items::IceZombieSpawnEgg, 2), "a slot holds an item a Survival player cannot hold"},
     };
 }
 

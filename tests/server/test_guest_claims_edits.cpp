@@ -114,7 +114,16 @@ std::vector<EditRow> editRows(uint8_t guestId)
          opening({7, 70, 5}, {8, 72, 5}, BlockId::ZodazedPortal, items::WaterBucket), nullptr},
         {"bedrock from a bedrock item", nullptr, {}, 0.0,
          {{{1, 70, 3}, BlockId::Bedrock, 0, itemOf(BlockId::Bedrock)}},
-         "the item in the guest's hand does not place that block"},
+         "the guest's hand holds an item a Survival player cannot hold"},
+        {"stone broken at once with the pump shotgun in hand",
+         [](auto& g) { g.world().setBlock(2, 70, 2, BlockId::Stone); }, {}, 0.0,
+         {{{2, 70, 2}, BlockId::Air, 0, items::Shotgun}},
+         "the guest's hand holds an item a Survival player cannot hold"},
+        {"a zombie spawn egg used on the floor", nullptr, {}, 0.0,
+         {{{2, 69, 1}, BlockId::Stone, 0x80, items::ZombieSpawnEgg}},
+         "the guest's hand holds an item a Survival player cannot hold"},
+        {"a water bucket poured on the floor", nullptr, {}, 0.0, {{{2, 70, 0}, BlockId::Water, 0, items::WaterBucket}},
+         nullptr},
         {"bedrock the host gave", [guestId](auto& g) {
              g.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOf(BlockId::Bedrock), 1, 0});

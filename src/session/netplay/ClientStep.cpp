@@ -78,6 +78,8 @@ void takeOne(Inventory& inv, const Player& p, uint16_t item)
 constexpr uint8_t kChiselStroke = static_cast<uint8_t>(net::GameplayActionKind::Chisel);
 constexpr uint8_t kWinterStop = static_cast<uint8_t>(net::GameplayActionKind::WinterQuest);
 constexpr uint8_t kRide = static_cast<uint8_t>(net::GameplayActionKind::Ride);
+constexpr uint8_t kDrop = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
+constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
 // block is paid from the off-hand first when it holds that block.
@@ -264,6 +266,9 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
         const std::string line = gameplayResultLine(r.kind, r.success != 0);
         if (!line.empty())
             s.chat.addLine(line);
+        // A throw out of the inventory screen is answered where the chat is hidden.
+        if (r.kind == kDrop && r.success == 0 && !line.empty() && s.inventoryScreen && s.inventoryScreen->isOpen())
+            s.inventoryScreen->showNotice(line, static_cast<float>(s.world.now + kNoticeSeconds));
     }
     for (const ItemStack& stack : c.grants)
         if (!stack.empty() && stack.id < ItemRegistry::count())

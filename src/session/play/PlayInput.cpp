@@ -20,6 +20,7 @@
 #include "session/play/PlayRefs.h"
 #include "audio/AudioManager.h"
 #include "input/Input.h"
+#include "net/HeldShots.h"
 #include "net/InterpBuffer.h"
 #include "platform/Window.h"
 #include "player/PlayerController.h"
@@ -51,7 +52,7 @@ namespace tevak2 {
 namespace {
 
 constexpr double kSneakTapLength = 0.35;
-constexpr double kGiftInterval = 0.28;
+constexpr double kGiftInterval = net::kHeldShots[4].interval; // the lunar volley's
 constexpr float kGiftPickReach = 3.2f;
 constexpr int kTurns = 6;
 
@@ -383,42 +384,15 @@ void askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm
         s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
 }
 
-// Two of the guest's state messages go out between the stack's return to the
-// hand and the request (one every 0.05 s).
-constexpr double kThrowAfterState = 0.12;
-
 void throwJoined(PlayRefs& s, const ItemStack& stack, const glm::vec3& from, const glm::vec3& vel)
 {
     if (stack.empty())
         return;
-    ItemStack& hand = s.world.inventory.slot(s.world.inventory.selectedHotbar());
-    const bool joins = !hand.empty() && hand.id == stack.id && !hand.hasCagedAnimal() && !stack.hasCagedAnimal() &&
-                       hand.count + stack.count <= Inventory::maxStackFor(stack.id);
-    if (hand.empty())
-        hand = stack;
-    else if (joins)
-        hand.count += stack.count;
-    else
-        s.world.inventory.addCollected(stack);
-    PlayState::ScreenThrow& t = s.play.screenThrow;
-    // An earlier throw not asked yet goes first.
-    if (t.askAt >= 0.0)
-        askHostToDrop(s, t.stack, t.stack.count, t.from, t.vel);
-    t = PlayState::ScreenThrow{stack, from, vel, s.world.now + kThrowAfterState};
+    s.world.inventory.addCollected(stack);
+    askHostToDrop(s, stack, stack.count, from, vel);
 }
 
 namespace {
-
-// The throw out of the screen, once the host has heard the hand.
-void askScreenThrow(PlayRefs& s)
-{
-    PlayState::ScreenThrow& t = s.play.screenThrow;
-    if (t.askAt < 0.0 || s.world.now < t.askAt)
-        return;
-    if (s.frame.client)
-        askHostToDrop(s, t.stack, t.stack.count, t.from, t.vel);
-    t = PlayState::ScreenThrow{};
-}
 
 // The drop key: one item, or the whole stack with Sprint or Right Control.
 void dropItem(PlayRefs& s, Dimension& d)
@@ -689,7 +663,6 @@ void inputPhase(PlayRefs& s)
         return;
     s.play.chatOpenedThisPass = false;
     s.play.useEnded = false;
-    askScreenThrow(s);
     // The guide is drawn while it is shown; whatever hides it hides the drawing.
     if (!s.play.screens.multiblockGuide)
         s.play.jadeGuide.active = false;

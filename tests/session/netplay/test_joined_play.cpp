@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -217,8 +218,9 @@ std::string rocketState(JoinedPlayRig& rig, Session&, Target& t)
 }
 
 // The player opens its inventory screen, picks the stack in the slot up with
-// the pointer and lets it go outside the panes, then closes the screen again.
-void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
+// the pointer and lets it go outside the panes, then closes the screen again;
+// the line the screen showed before it closed.
+std::string throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
 {
     const int key = s.settings.key(Bind::OpenInventory);
     rig.press(s, key);
@@ -228,7 +230,7 @@ void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
         JoinedPlayRig::slotOnScreen(s, [stack](const InventoryScreen::SlotView& v) { return v.st == stack; });
     if (!at) {
         ADD_FAILURE() << "the inventory screen shows no slot " << slot;
-        return;
+        return "";
     }
     rig.pointAt(s, *at);
     rig.passes(2);
@@ -238,8 +240,10 @@ void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
     rig.passes(2);
     rig.click(s, 0);
     rig.passes(3);
+    const std::string shown = s.inventoryScreen->noticeAt(static_cast<float>(s.world.now));
     rig.press(s, key);
     rig.passes(2);
+    return shown;
 }
 
 std::string dropsNear(JoinedPlayRig& rig, Session& s, ItemId item)
@@ -255,37 +259,42 @@ std::string dropsNear(JoinedPlayRig& rig, Session& s, ItemId item)
     return out.str();
 }
 
-Row throwRow(const char* what, bool held, std::string expect, std::string seen, std::string line)
+// The stack is thrown from the hand's slot, or from another slot while the
+// hand holds a sword.
+Row throwRow(const char* what, bool alone, ItemStack thrown, bool inHand, std::string expect, std::string seen,
+             std::string line)
 {
+    auto shown = std::make_shared<std::string>();
     return Row{what,
-               held,
-               [held](JoinedPlayRig& rig, Session& s) {
+               alone,
+               [thrown, inHand](JoinedPlayRig& rig, Session& s) {
                    s.world.inventory.clearAll();
-                   if (held) {
-                       JoinedPlayRig::hold(s, ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5));
+                   if (inHand) {
+                       JoinedPlayRig::hold(s, thrown);
                    } else {
                        JoinedPlayRig::hold(s, ItemStack(items::DiamondSword, 1));
-                       s.world.inventory.add(static_cast<ItemId>(BlockId::Cobblestone), 5);
+                       s.world.inventory.add(thrown.id, thrown.count);
                    }
                    rig.passes(4); // the host knows what is in hand
                    return Target{};
                },
-               [held](JoinedPlayRig& rig, Session& s, Target&) {
+               [thrown, inHand, shown](JoinedPlayRig& rig, Session& s, Target&) {
                    int slot = s.world.inventory.selectedHotbar();
-                   if (!held)
+                   if (!inHand)
                        for (int i = 0; i < 41; ++i)
-                           if (s.world.inventory.slot(i).id == static_cast<ItemId>(BlockId::Cobblestone))
+                           if (s.world.inventory.slot(i).id == thrown.id)
                                slot = i;
-                   throwFromScreen(rig, s, slot);
+                   *shown = throwFromScreen(rig, s, slot);
                    rig.passes(40);
                },
-               [](JoinedPlayRig& rig, Session& s, Target&) {
-                   return dropsNear(rig, s, static_cast<ItemId>(BlockId::Cobblestone));
+               // A refusal is told on the screen too, where the chat is hidden.
+               [thrown, shown](JoinedPlayRig& rig, Session& s, Target&) {
+                   return dropsNear(rig, s, thrown.id) + (shown->empty() ? "" : "; the screen said " + *shown);
                },
                std::move(expect),
-               [](JoinedPlayRig& rig, Target&) {
+               [thrown](JoinedPlayRig& rig, Target&) {
                    for (const Entity& e : rig.witness().frame.client->entities)
-                       if (e.type == EntityType::DroppedItem && e.itemId == static_cast<ItemId>(BlockId::Cobblestone))
+                       if (e.type == EntityType::DroppedItem && e.itemId == thrown.id)
                            return std::string("seen");
                    return std::string("none");
                },
@@ -1080,10 +1089,14 @@ std::vector<Row> flatWorldRows()
         cageRelease(),
         animalRow("animal feed puts a cow in love", ItemStack(items::AnimalFeed, 3), cowFed, "in love; 2 feed left",
                   "there", ""),
-        throwRow("a stack thrown out of the inventory screen lands in the world", true, "a drop of 5; 0 kept", "seen",
-                 ""),
-        throwRow("a stack not in hand thrown out of the screen stays with a joined player", false, "no drop; 5 kept",
-                 "none", "[DROP] The host rejected the item drop; nothing was removed."),
+        throwRow("a stack thrown out of the inventory screen lands in the world", true,
+                 ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5), true, "a drop of 5; 0 kept", "seen", ""),
+        throwRow("a stack not in hand thrown out of the screen lands in the world", true,
+                 ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5), false, "a drop of 5; 0 kept", "seen", ""),
+        throwRow("a spawn egg thrown out of the screen stays with a joined player, who is told", false,
+                 ItemStack(items::ZombieSpawnEgg, 1), false,
+                 "no drop; 1 kept; the screen said [DROP] The host rejected the item drop; nothing was removed.", "none",
+                 "[DROP] The host rejected the item drop; nothing was removed."),
         campfireFood("raw food used on a lit campfire goes onto the fire", 0, "1 on the fire, 1 of them beef; 2 kept"),
         campfireFood("a full campfire takes no more food", 4, "4 on the fire, 0 of them beef; 3 kept"),
         tornadoWatch(),
