@@ -32,6 +32,11 @@ std::string chunkList(const std::vector<ChunkPos>& chunks)
     return text;
 }
 
+std::string counted(size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string fileName(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
@@ -58,8 +63,9 @@ std::string setAsideText(const RegionManager::FileNotice& n, const char* stood, 
     if (n.setAsideCells == 0)
         return {};
     const std::string aside = fileName(n.setAsidePath);
-    return " " + std::to_string(n.setAsideCells) + " cells in " + std::to_string(n.setAsideChunks.size()) +
-           " chunks (" + chunkList(n.setAsideChunks).substr(1) + ") were changed in both: " + stood + " and " +
+    return " " + counted(static_cast<size_t>(n.setAsideCells), "cell", "cells") + " in " +
+           counted(n.setAsideChunks.size(), "chunk", "chunks") + " (" + chunkList(n.setAsideChunks).substr(1) +
+           ") changed in both: " + stood + " and " +
            setAside + " are set aside in " + aside + ". To have those back in their place, leave the world and rename " +
            aside + " to " + fileName(n.path) + ".bring-back (CONTINUE, OPEN WORLDS FOLDER, the world's region folder).";
 }
@@ -89,7 +95,8 @@ void tellBroughtBack(Session& s, const RegionManager::FileNotice& n)
                                            "left as it is.");
         return;
     }
-    std::string detail = std::to_string(n.broughtBackCells) + " cells of " + n.bringBack + " are back in " +
+    std::string detail = counted(static_cast<size_t>(n.broughtBackCells), "cell", "cells") + " of " + n.bringBack +
+                         (n.broughtBackCells == 1 ? " is" : " are") + " back in " +
                          fileName(n.path) + "; the file is removed when the world saves.";
     detail += setAsideText(n, "the brought-back cells stand", "the ones they replace");
     tellWorldFileProblem(s, "SET-ASIDE CELLS ARE BROUGHT BACK", detail);

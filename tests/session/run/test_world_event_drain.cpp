@@ -184,7 +184,7 @@ TEST(WorldEventDrain, SetAsideCellsAreToldWithTheirWayBack)
                         "kept aside (r.0.0.t2r.damaged) are put together"),
               std::string::npos)
         << chat;
-    EXPECT_NE(chat.find(" 1 cells in 1 chunks (0,0) were changed in both: the later save's stand and the earlier "
+    EXPECT_NE(chat.find(" 1 cell in 1 chunk (0,0) changed in both: the later save's stand and the earlier "
                         "save's are set aside in r.0.0.t2r.set-aside. To have those back in their place, leave the "
                         "world and rename r.0.0.t2r.set-aside to r.0.0.t2r.bring-back"),
               std::string::npos)
@@ -193,7 +193,7 @@ TEST(WorldEventDrain, SetAsideCellsAreToldWithTheirWayBack)
     fs::rename(region / "r.0.0.t2r.set-aside", region / "r.0.0.t2r.bring-back");
     const auto [backBanner, backChat] = told("brought back");
     EXPECT_EQ(backBanner, "SET-ASIDE CELLS ARE BROUGHT BACK");
-    EXPECT_NE(backChat.find("1 cells of " + (region / "r.0.0.t2r.bring-back").string() + " are back in r.0.0.t2r"),
+    EXPECT_NE(backChat.find("1 cell of " + (region / "r.0.0.t2r.bring-back").string() + " is back in r.0.0.t2r"),
               std::string::npos)
         << backChat;
     EXPECT_NE(backChat.find("the brought-back cells stand and the ones they replace are set aside in r.0.0.t2r.set-aside"),
