@@ -47,7 +47,8 @@ std::unique_ptr<Chunk> decoded(ChunkPos pos, const std::vector<uint8_t>& record)
 
 } // namespace
 
-ChunkMerge mergeChunkSaves(const Chunk& base, const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later)
+ChunkMerge mergeChunkSaves(const Chunk& base, const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
+                           const Chunk* ground)
 {
     ChunkMerge out;
     if (earlier == later) {
@@ -67,7 +68,7 @@ ChunkMerge mergeChunkSaves(const Chunk& base, const std::vector<uint8_t>& earlie
                     continue;
                 }
                 if (!aside)
-                    aside = decoded(base.pos(), serializeChunk(base));
+                    aside = decoded(base.pos(), serializeChunk(ground != nullptr ? *ground : base));
                 copyCell(*before, *aside, x, y, z);
                 ++out.conflicts;
             }

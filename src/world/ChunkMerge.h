@@ -18,11 +18,13 @@ struct ChunkMerge {
     int conflicts = 0; // cells both saves changed, each in its own way
 };
 
-// A cell (block, state and carved volume) that only one save changed takes
-// that change; one both changed alike takes it; one both changed differently
-// keeps the later save's value and sets the earlier's aside. No lock is taken:
-// base is the caller's own.
-ChunkMerge mergeChunkSaves(const Chunk& base, const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later);
+// A cell (block, state and carved volume) that only one save changed from
+// base takes that change; one both changed alike takes it; one both changed
+// differently keeps the later save's value and sets the earlier's aside over
+// ground (base when none is given: the terrain). No lock is taken: the chunks
+// are the caller's own.
+ChunkMerge mergeChunkSaves(const Chunk& base, const std::vector<uint8_t>& earlier, const std::vector<uint8_t>& later,
+                           const Chunk* ground = nullptr);
 
 // The cells of a set-aside record that differ from the terrain: what putting it
 // back would change.

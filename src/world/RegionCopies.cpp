@@ -116,9 +116,10 @@ void setAsideToo(SetAside& aside, uint16_t index, const Chunk& base, std::vector
 }
 
 // Puts the later save's records over the earlier ones (into earlier), chunk by
-// chunk and, where both hold a chunk, cell by cell.
-void putLaterOver(Records& earlier, Records& later, int rx, int rz, const RegionManager::TerrainMaker& terrain,
-                  SetAside& aside)
+// chunk and, where both hold a chunk, cell by cell: over the terrain, or over
+// the records the later save began from (from) where it was made from them.
+void putLaterOver(Records& earlier, Records later, int rx, int rz, const RegionManager::TerrainMaker& terrain,
+                  SetAside& aside, const Records* from = nullptr)
 {
     for (auto& [index, record] : later) {
         auto it = earlier.find(index);
@@ -126,12 +127,51 @@ void putLaterOver(Records& earlier, Records& later, int rx, int rz, const Region
             earlier[index] = std::move(record);
             continue;
         }
-        const std::unique_ptr<Chunk> base = terrainAt(terrain, chunkAt(rx, rz, index));
-        ChunkMerge merged = mergeChunkSaves(*base, it->second, record);
+        const std::unique_ptr<Chunk> ground = terrainAt(terrain, chunkAt(rx, rz, index));
+        std::unique_ptr<Chunk> began;
+        if (from != nullptr && from->count(index) != 0) {
+            began = std::make_unique<Chunk>(chunkAt(rx, rz, index));
+            deserializeChunk(*began, from->at(index));
+        }
+        ChunkMerge merged = mergeChunkSaves(began ? *began : *ground, it->second, record, ground.get());
         it->second = std::move(merged.record);
         if (merged.conflicts > 0)
-            setAsideToo(aside, index, *base, std::move(merged.setAside), merged.conflicts);
+            setAsideToo(aside, index, *ground, std::move(merged.setAside), merged.conflicts);
     }
+}
+
+struct Save {
+    Records records;
+    bool plain = false; // of the older step
+};
+
+// Puts the saves together, oldest first. A save is another build's own work
+// over fresh land, as a build that could not read the file before it made
+// it, but for one pattern: a file of today's step after a whole copy of the
+// older step that follows one of today's step. The build of today's step that
+// wrote it had put that copy's records under those of the one before it,
+// chunk by chunk, so its cells are put over that, and in a cell the two
+// copies changed each its own way what that build showed stands.
+Records putSavesTogether(std::vector<Save>& saves, int rx, int rz, const RegionManager::TerrainMaker& terrain,
+                         SetAside& aside)
+{
+    Records together = saves[0].records;
+    for (size_t i = 1; i < saves.size(); ++i) {
+        const bool cameOver = i + 1 < saves.size() && saves[i].plain && !saves[i - 1].plain && !saves[i + 1].plain;
+        if (!cameOver) {
+            putLaterOver(together, saves[i].records, rx, rz, terrain, aside);
+            continue;
+        }
+        Records from = saves[i].records;
+        for (const auto& [index, record] : saves[i - 1].records)
+            from[index] = record;
+        Records under = saves[i].records;
+        putLaterOver(under, std::move(together), rx, rz, terrain, aside);
+        putLaterOver(under, saves[i + 1].records, rx, rz, terrain, aside, &from);
+        together = std::move(under);
+        ++i;
+    }
+    return together;
 }
 
 void noteSetAside(RegionManager::Region& region, const SetAside& aside, const std::string& path, int rx, int rz,
@@ -173,18 +213,18 @@ bool takeInKeptCopies(RegionManager::Region& region, const std::string& path, in
     std::vector<KeptCopy> copies = wholeCopiesBeside(path);
     if (copies.empty())
         return false;
-    Records together;
-    SetAside aside;
+    std::vector<Save> saves;
     for (KeptCopy& copy : copies) {
         RegionManager::Region read;
         RegionManager::parseRegionBytes(read, copy.bytes, rx, rz);
-        putLaterOver(together, read.records, rx, rz, terrain, aside);
+        saves.push_back({std::move(read.records), RegionManager::plainImage(copy.bytes)});
         region.taken.push_back(copy.path);
         notice.putTogether.push_back(copy.path);
     }
     // The live file is the last save of all.
-    putLaterOver(together, region.records, rx, rz, terrain, aside);
-    region.records = std::move(together);
+    saves.push_back({std::move(region.records), notice.olderStep});
+    SetAside aside;
+    region.records = putSavesTogether(saves, rx, rz, terrain, aside);
     for (auto it = region.lost.begin(); it != region.lost.end();)
         it = region.records.count(*it) != 0 ? region.lost.erase(it) : std::next(it);
     region.dirty = true;

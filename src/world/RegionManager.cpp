@@ -492,6 +492,11 @@ bool RegionManager::wholeImage(const std::vector<uint8_t>& bytes)
     return at == end;
 }
 
+bool RegionManager::plainImage(const std::vector<uint8_t>& bytes)
+{
+    return magicOf(bytes) == kPlainRegionMagic;
+}
+
 std::vector<uint8_t> RegionManager::readImage(const std::string& path)
 {
     return readWholeFile(path);

@@ -108,6 +108,8 @@ public:
     // The image is a whole file of either step, which parseRegionBytes reads
     // without a word. Checked quietly.
     static bool wholeImage(const std::vector<uint8_t>& bytes);
+    // The image is of the older, plain step (entries without checksums).
+    static bool plainImage(const std::vector<uint8_t>& bytes);
     // The whole regular file at path when it is at most 1 GiB; empty otherwise.
     static std::vector<uint8_t> readImage(const std::string& path);
 

@@ -62,6 +62,12 @@ std::vector<GoingBackCell> cellsOf7e68()
     c.push_back({26, 4, 26, BlockId::Air});
     return c;
 }
+// 5d17d460's session over d5e5f9d1's: the planks at (39, 12, 35) broken, one
+// stone placed.
+std::vector<GoingBackCell> cellsOf5d17()
+{
+    return {{39, 12, 35, BlockId::Air}, {31, 13, 33, BlockId::Stone}};
+}
 // d5e5f9d1's first session of a world it made: six stone.
 std::vector<GoingBackCell> cellsOfD5e5First()
 {
@@ -83,13 +89,18 @@ struct GoingBackRow {
     int setAsideCells;
 };
 
+// The cells as the last session left them, the cell both changed aside.
 std::vector<GoingBackCell> allOf(const GoingBackRow& row)
 {
     std::vector<GoingBackCell> cells;
-    for (auto made : row.made)
-        for (const GoingBackCell& c : made())
-            if (c.x != kBothAt.x || c.y != kBothAt.y || c.z != kBothAt.z)
-                cells.push_back(c);
+    for (auto made : row.made) {
+        for (const GoingBackCell& c : made()) {
+            if (c.x == kBothAt.x && c.y == kBothAt.y && c.z == kBothAt.z)
+                continue;
+            std::erase_if(cells, [&](const GoingBackCell& o) { return o.x == c.x && o.y == c.y && o.z == c.z; });
+            cells.push_back(c);
+        }
+    }
     return cells;
 }
 
@@ -154,9 +165,12 @@ TEST_F(GoingBack, EveryCellEitherSideMadeStandsOrIsSetAsideAndComesBack)
         {"made-by-d5e5f9d1", {Made{cellsOfD5e5First}, Made{cellsHere}, Made{cellsOfD5e5}}, BlockId::Glass,
          BlockId::Planks, 1},
         // This build -> d5e5f9d1 -> the build of 5d17d460, which brought its kept
-        // records back over d5e5f9d1's and kept that file aside -> here: its last
-        // save keeps the planks, the glass d5e5f9d1 put there is set aside.
-        {"d5e5f9d1-5d17d460", {Made{cellsHere}, Made{cellsOfD5e5}}, BlockId::Planks, BlockId::Glass, 1},
+        // records back over d5e5f9d1's, kept that file aside and was played on
+        // -> here: its last save keeps the planks it showed and what it broke
+        // stays broken, d5e5f9d1's cells it dropped come back, and the glass
+        // d5e5f9d1 put on the planks is set aside.
+        {"d5e5f9d1-5d17d460", {Made{cellsHere}, Made{cellsOfD5e5}, Made{cellsOf5d17}}, BlockId::Planks,
+         BlockId::Glass, 1},
     };
     for (const GoingBackRow& row : rows) {
         SCOPED_TRACE(row.fixture);

@@ -359,6 +359,37 @@ TEST_F(RegionFraming, RecordsOfANewerStepComeBackFromTheCopyKeptAside)
     EXPECT_TRUE(later.takeFileNotices().empty());
 }
 
+// A live file of today's step that is damaged, beside a whole copy an older
+// build kept aside: the chunk the damage lost comes back from the copy, so the
+// notice names no chunk lost, and the damaged file is kept as damaged.
+TEST_F(RegionFraming, AChunkADamagedFileLostComesBackFromAWholeKeptCopy)
+{
+    const RegionManager::Region saved = fourteenRecords();
+    const FrameBytes sealed = RegionManager::regionImage(saved);
+    FrameBytes live = sealed;
+    const FrameAt hit = framesOf(live)[4];
+    live[hit.at + 10] ^= 0x08;
+    fs::create_directories(dir / "region");
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0) + ".damaged", sealed));
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), live));
+    testing::internal::CaptureStderr();
+    {
+        RegionManager rm(dir.string());
+        Chunk c({hit.index & 31, hit.index >> 5});
+        ASSERT_TRUE(rm.loadChunk(c.pos(), c));
+        EXPECT_EQ(serializeChunk(c), saved.records.at(hit.index));
+        const std::vector<RegionManager::FileNotice> notices = rm.takeFileNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_TRUE(notices[0].damaged);
+        EXPECT_TRUE(notices[0].lost.empty());
+        EXPECT_EQ(notices[0].putTogether, std::vector<std::string>{regionFile(0, 0) + ".damaged"});
+        ASSERT_TRUE(rm.flushAndWait());
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileBytes(regionFile(0, 0) + ".damaged-2"), live);
+    EXPECT_EQ(fileBytes(regionFile(0, 0) + ".taken"), sealed);
+}
+
 namespace {
 
 // The 91 cells the world of the fixture below was given (tests/data/region-edit-writer.cc).
