@@ -159,7 +159,8 @@ TEST_F(GoingBack, EveryCellEitherSideMadeStandsOrIsSetAsideAndComesBack)
         {"d5e5f9d1", {Made{cellsHere}, Made{cellsOfD5e5}}, BlockId::Glass, BlockId::Planks, 1},
         // This build -> 7e686ca3 (which reads them and saved over the planks) -> here.
         {"7e686ca3", {Made{cellsHere}, Made{cellsOf7e68}}, BlockId::Glass, BlockId::Air, 0},
-        {"d5e5f9d1-7e686ca3", {Made{cellsHere}, Made{cellsOfD5e5}, Made{cellsOf7e68}}, BlockId::Glass, BlockId::Planks, 1},
+        {"d5e5f9d1-7e686ca3", {Made{cellsHere}, Made{cellsOfD5e5}, Made{cellsOf7e68}}, BlockId::Glass, BlockId::Planks,
+         1},
         {"7e686ca3-d5e5f9d1", {Made{cellsHere}, Made{cellsOf7e68}, Made{cellsOfD5e5}}, BlockId::Glass, BlockId::Air, 0},
         // A world d5e5f9d1 made -> this build -> d5e5f9d1 -> here.
         {"made-by-d5e5f9d1", {Made{cellsOfD5e5First}, Made{cellsHere}, Made{cellsOfD5e5}}, BlockId::Glass,

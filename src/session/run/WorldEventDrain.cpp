@@ -65,9 +65,9 @@ std::string setAsideText(const RegionManager::FileNotice& n, const char* stood, 
     const std::string aside = fileName(n.setAsidePath);
     return " " + counted(static_cast<size_t>(n.setAsideCells), "cell", "cells") + " in " +
            counted(n.setAsideChunks.size(), "chunk", "chunks") + " (" + chunkList(n.setAsideChunks).substr(1) +
-           ") changed in both: " + stood + " and " +
-           setAside + " are set aside in " + aside + ". To have those back in their place, leave the world and rename " +
-           aside + " to " + fileName(n.path) + ".bring-back (CONTINUE, OPEN WORLDS FOLDER, the world's region folder).";
+           ") changed in both: " + stood + " and " + setAside + " are set aside in " + aside +
+           ". To have those back in their place, leave the world and rename " + aside + " to " + fileName(n.path) +
+           ".bring-back (CONTINUE, OPEN WORLDS FOLDER, the world's region folder).";
 }
 
 void tellPutTogether(Session& s, const RegionManager::FileNotice& n)
@@ -75,9 +75,9 @@ void tellPutTogether(Session& s, const RegionManager::FileNotice& n)
     const std::string copies = std::to_string(n.putTogether.size()) +
                                (n.putTogether.size() == 1 ? " copy " : " copies ") + "an older build kept aside (" +
                                fileName(n.putTogether.front()) + (n.putTogether.size() > 1 ? ", ..." : "") + ")";
-    std::string detail = n.path + (n.missing ? " was missing" : n.olderStep ? " was saved by an older build" : " was saved later") +
-                         "; the cells made in it and in the " + copies + " are put together, and those copies are " +
-                         "marked .taken when the world saves.";
+    const char* live = n.missing ? " was missing" : n.olderStep ? " was saved by an older build" : " was saved later";
+    std::string detail = n.path + live + "; the cells made in it and in the " + copies +
+                         " are put together, and those copies are marked .taken when the world saves.";
     detail += setAsideText(n, "the later save's stand", "the earlier save's");
     if (n.damaged)
         detail += " The file was damaged and is kept as .damaged when the world saves." + lostChunksText(n);

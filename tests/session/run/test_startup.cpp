@@ -606,7 +606,8 @@ TEST(Startup, ACutSettingsFileIsShownAndKeepsWhatItHeld)
     ASSERT_TRUE(mine.save((config / "whole.cfg").string()));
     std::vector<char> cut = bytesOf(config / "whole.cfg");
     cut.resize(cut.size() / 2);
-    std::ofstream(config / "settings.cfg", std::ios::binary).write(cut.data(), static_cast<std::streamsize>(cut.size()));
+    std::ofstream(config / "settings.cfg", std::ios::binary)
+        .write(cut.data(), static_cast<std::streamsize>(cut.size()));
     Session s;
     ASSERT_FALSE(run(s, {"--rd", "3"}).has_value());
     s.staging = stagedRuns();

@@ -148,7 +148,8 @@ TEST(WorldEventDrain, TheChunksADamagedFileLostAreNamed)
             lines.push_back(line.text);
     ASSERT_EQ(lines.size(), 2u);
     const std::string lost = std::to_string(index & 31) + "," + std::to_string(index >> 5);
-    EXPECT_NE(lines[0].find(" Chunks that could not be read and are made anew (what you change in them is saved): " + lost + "."),
+    EXPECT_NE(lines[0].find(" Chunks that could not be read and are made anew (what you change in them is saved): " +
+                            lost + "."),
               std::string::npos)
         << lines[0];
     EXPECT_NE(lines[1].find("when the world saves. No chunk was lost."), std::string::npos) << lines[1];
@@ -196,7 +197,8 @@ TEST(WorldEventDrain, SetAsideCellsAreToldWithTheirWayBack)
     EXPECT_NE(backChat.find("1 cell of " + (region / "r.0.0.t2r.bring-back").string() + " is back in r.0.0.t2r"),
               std::string::npos)
         << backChat;
-    EXPECT_NE(backChat.find("the brought-back cells stand and the ones they replace are set aside in r.0.0.t2r.set-aside"),
+    EXPECT_NE(backChat.find("the brought-back cells stand and the ones they replace are set aside in "
+                            "r.0.0.t2r.set-aside"),
               std::string::npos)
         << backChat;
 
