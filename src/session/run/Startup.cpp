@@ -109,7 +109,14 @@ void stepFreshInstallCheck(Session& s)
 void stepSettings(Session& s)
 {
     std::string refused;
-    if (s.world.interactiveRun && !s.loadedSettings.load({}, &refused))
+    bool valuesKept = false;
+    if (!s.world.interactiveRun || s.loadedSettings.load({}, &refused, &valuesKept))
+        return;
+    if (valuesKept)
+        tellStartProblem(s, "SETTINGS FILE CUT SHORT AND KEPT ASIDE; DEFAULTS FOR WHAT IT LOST",
+                         "settings.cfg refused: " + refused +
+                             ". The values it held before the cut are kept; the rest are defaults.");
+    else
         tellStartProblem(s, "SETTINGS FILE REFUSED AND KEPT ASIDE; DEFAULTS IN USE",
                          "settings.cfg refused: " + refused + ". The defaults are used.");
 }
