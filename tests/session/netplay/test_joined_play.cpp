@@ -440,6 +440,14 @@ Row placeDirt()
                ""};
 }
 
+// The dirt the three players carry between them.
+int dirtHeldByAll(JoinedPlayRig& rig)
+{
+    const auto dirt = static_cast<ItemId>(BlockId::Dirt);
+    return rig.host().world.inventory.count(dirt) + rig.actor().world.inventory.count(dirt) +
+           rig.witness().world.inventory.count(dirt);
+}
+
 Row breakDirt()
 {
     return Row{"a dirt block dug out is gone and drops itself", true,
@@ -450,6 +458,7 @@ Row breakDirt()
                    currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Dirt, 0);
                    h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Dirt, 0, 0);
                    rig.passesUntil([&] { return blockAt(rig.actor(), t.cell) == "dirt"; }, 60);
+                   t.before = static_cast<float>(dirtHeldByAll(rig));
                    return t;
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
@@ -462,12 +471,14 @@ Row breakDirt()
                    rig.passes(30);
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
-                   // The drop lies there, or the player has picked it up (for a
+                   // The drop lies there, or a player has picked it up: the one
+                   // who dug, or another standing nearer where it fell (for a
                    // guest, the host's grant of it may still be on its way).
                    const auto dirt = static_cast<ItemId>(BlockId::Dirt);
                    const bool dropped = rig.passesUntil(
                        [&] {
-                           return dropsNear(rig, s, dirt).rfind("a drop", 0) == 0 || s.world.inventory.count(dirt) > 0;
+                           return dropsNear(rig, s, dirt).rfind("a drop", 0) == 0 ||
+                                  static_cast<float>(dirtHeldByAll(rig)) > t.before;
                        },
                        60);
                    return blockAt(rig.host(), t.cell) + (dropped ? ", dirt dropped" : ", nothing dropped");
