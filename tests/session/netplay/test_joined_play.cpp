@@ -956,6 +956,59 @@ Row revavHurricane()
 }
 
 
+// Schist held under the button with a wooden pickaxe: it stands a while yet,
+// and the player reads why nothing will come of it.
+Row schistWithAWoodenPickaxe()
+{
+    return Row{"schist mined with a wooden pickaxe says it needs an iron one", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Schist, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Schist, 0, 0);
+                   rig.passesUntil([&] { return blockAt(rig.actor(), t.cell) == "another block"; }, 60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::WoodPickaxe, 1));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f));
+                   rig.passes(4);
+                   rig.holdButton(s, 0, true);
+                   rig.passes(30);
+                   rig.holdButton(s, 0, false);
+                   rig.passes(2);
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) { return blockAt(rig.host(), t.cell); },
+               "another block",
+               nullptr,
+               "",
+               "[MINING] Schist drops nothing without an iron pickaxe or better. This tool breaks it slowly."};
+}
+
+// Hunger run out in the player's own game: health goes, and the chat says why.
+Row starving()
+{
+    return Row{"hunger run out takes health and says why", true,
+               [](JoinedPlayRig&, Session& s) {
+                   Target t;
+                   s.world.player.hunger = 0.0f;
+                   s.world.player.health = 10.0f;
+                   t.before = s.world.player.health;
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(200); },
+               [](JoinedPlayRig&, Session& s, Target& t) {
+                   const bool hurt = s.world.player.health < t.before;
+                   s.world.player.hunger = 20.0f;
+                   return std::string(hurt ? "losing health" : "health kept");
+               },
+               "losing health",
+               nullptr,
+               "",
+               "[HEALTH] You are starving and losing health. Eat something."};
+}
+
 void playRow(JoinedPlayRig& rig, const Row& row, Session& player)
 {
     SCOPED_TRACE(std::string(row.what) + " (" + nameOf(rig, player) + ")");
@@ -1026,6 +1079,8 @@ std::vector<Row> flatWorldRows()
         shovelPath(),
         placeDirt(),
         breakDirt(),
+        schistWithAWoodenPickaxe(),
+        starving(),
         animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,
                   "caged; 1 full cage, 0 empty", "gone",
                   "[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits."),
