@@ -319,11 +319,8 @@ std::string PlayerController::miningRefusal(GameMode mode, BlockId block, ItemId
         return refusedBreak(block, held);
     if (harvestsDrops(block, held))
         return {};
-    std::string line = "[MINING] " + blockWords(block) + " drops nothing without " +
-                       leastTool(def.bestTool, def.minTier) + ".";
-    if (slowedFor(block, held))
-        line += " This tool breaks it slowly.";
-    return line;
+    return "[MINING] " + blockWords(block) + " drops nothing without " + leastTool(def.bestTool, def.minTier) +
+           (slowedFor(block, held) ? ", and breaks slowly without one." : ".");
 }
 
 float PlayerController::miningSpeedFor(BlockId block, ItemId held)

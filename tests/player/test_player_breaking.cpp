@@ -322,7 +322,8 @@ TEST_F(BreakRig, TheMinerIsToldOnceAndAgainAfterHalfAMinute)
     placeTarget(BlockId::IronOre);
     holdFor(0.1f);
     ASSERT_EQ(told.size(), 3u) << "another block that falls short is told at once";
-    EXPECT_EQ(told[2], "[MINING] Iron ore drops nothing without a stone pickaxe or better. This tool breaks it slowly.");
+    EXPECT_EQ(told[2],
+              "[MINING] Iron ore drops nothing without a stone pickaxe or better, and breaks slowly without one.");
     input.mouseNow[0] = 0;
     holdFor(0.1f);
     input.mouseNow[0] = 1;
@@ -451,23 +452,24 @@ TEST(BreakRules, WhatTheMinerIsToldWhenTheToolFallsShort)
     };
     const Case cases[] = {
         {GameMode::Survival, BlockId::Schist, items::WoodPickaxe, DimId::Overworld,
-         "[MINING] Schist drops nothing without an iron pickaxe or better. This tool breaks it slowly."},
+         "[MINING] Schist drops nothing without an iron pickaxe or better, and breaks slowly without one."},
         {GameMode::Survival, BlockId::Schist, ITEM_NONE, DimId::Overworld,
-         "[MINING] Schist drops nothing without an iron pickaxe or better. This tool breaks it slowly."},
+         "[MINING] Schist drops nothing without an iron pickaxe or better, and breaks slowly without one."},
         {GameMode::Survival, BlockId::Schist, items::IronPickaxe, DimId::Overworld, ""},
         {GameMode::Survival, BlockId::Schist, items::IronSword, DimId::Overworld,
-         "[MINING] Schist drops nothing without an iron pickaxe or better. This tool breaks it slowly."},
+         "[MINING] Schist drops nothing without an iron pickaxe or better, and breaks slowly without one."},
         {GameMode::Survival, BlockId::FireGeodeOre, items::DiamondPickaxe, DimId::Overworld,
-         "[MINING] Fire geode ore drops nothing without an electric pickaxe or better. This tool breaks it slowly."},
+         "[MINING] Fire geode ore drops nothing without an electric pickaxe or better, and breaks slowly without one."},
         {GameMode::Survival, BlockId::ShinyMoonCrystal, items::DiamondPickaxe, DimId::Overworld,
-         "[MINING] Shiny moon crystal drops nothing without an elemental pickaxe or better. This tool breaks it slowly."},
+         "[MINING] Shiny moon crystal drops nothing without an elemental pickaxe or better, and breaks slowly "
+         "without one."},
         {GameMode::Survival, BlockId::Stone, ITEM_NONE, DimId::Overworld,
          "[MINING] Stone drops nothing without a pickaxe."},
         {GameMode::Survival, BlockId::Stone, items::WoodPickaxe, DimId::Overworld, ""},
         {GameMode::Survival, BlockId::IronOre, items::WoodSword, DimId::Overworld,
          "[MINING] Iron ore drops nothing without a stone pickaxe or better."},
         {GameMode::Survival, BlockId::Obsidian, items::DiamondPickaxe, DimId::Overworld,
-         "[MINING] Obsidian drops nothing without a magnetic dilby pickaxe or better. This tool breaks it slowly."},
+         "[MINING] Obsidian drops nothing without a magnetic dilby pickaxe or better, and breaks slowly without one."},
         {GameMode::Survival, BlockId::Dirt, ITEM_NONE, DimId::Overworld, ""},
         {GameMode::Survival, BlockId::Bedrock, items::DiamondPickaxe, DimId::Overworld,
          "[MINING] Bedrock cannot be broken."},

@@ -983,7 +983,7 @@ Row schistWithAWoodenPickaxe()
                "another block",
                nullptr,
                "",
-               "[MINING] Schist drops nothing without an iron pickaxe or better. This tool breaks it slowly."};
+               "[MINING] Schist drops nothing without an iron pickaxe or better, and breaks slowly without one."};
 }
 
 // Hunger run out in the player's own game: health goes, and the chat says why.

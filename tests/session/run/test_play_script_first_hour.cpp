@@ -435,7 +435,7 @@ struct MiningRow {
 };
 const MiningRow kMiningRows[] = {
     {BlockId::Schist, "wooden_pickaxe",
-     "[MINING] Schist drops nothing without an iron pickaxe or better. This tool breaks it slowly."},
+     "[MINING] Schist drops nothing without an iron pickaxe or better, and breaks slowly without one."},
     {BlockId::Stone, nullptr, "[MINING] Stone drops nothing without a pickaxe."},
 };
 constexpr int kMiningRowPasses = 12;
