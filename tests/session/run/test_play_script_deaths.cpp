@@ -274,7 +274,7 @@ void bedSteps(Session& s, DeathRun& r, Script& script, int frame)
             pl.hunger = 0.0f;
             pl.health = 6.0f;
         }
-        if (frame == r.phaseFrame + 220) {
+        if (frame == r.phaseFrame + 200) {
             r.starvingTold = saidLine(s, "[HEALTH] You are starving and losing health. Eat something.");
             r.starvingHurt = pl.health < 6.0f;
             pl.hunger = pl.maxHunger;

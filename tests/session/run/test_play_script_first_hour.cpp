@@ -441,7 +441,7 @@ const MiningRow kMiningRows[] = {
 constexpr int kMiningRowPasses = 12;
 constexpr int kHandsFrom = 97; // after the door
 constexpr int kThrowFrom = kHandsFrom + kMiningRowPasses * static_cast<int>(std::size(kMiningRows));
-constexpr int kWaterFrom = kThrowFrom + 150;
+constexpr int kWaterFrom = kThrowFrom + 105;
 
 // Each row: stand on the block looking down, hold the button a moment.
 void miningRowsStep(Session& s, DoorRun& r, Dimension& d, const glm::ivec3& stand, int f)
@@ -479,14 +479,14 @@ void throwStep(Session& s, DoorRun& r, Dimension& d, const glm::ivec3& stand, in
     p.syncCamera();
     if (k == 2)
         press(s.input, s.settings.key(Bind::DropItem));
-    if (k == 70) {
+    if (k == 60) {
         r.heldAfterThrow = inv.slot(inv.selectedHotbar()).count;
         if (d.entities)
             for (const Entity& e : d.entities->entities())
                 if (e.alive && e.type == EntityType::DroppedItem && e.itemId == test::item("cobblestone"))
                     r.throwReach = std::max(r.throwReach, glm::length(glm::vec2(e.pos.x - p.pos.x, e.pos.z - p.pos.z)));
     }
-    if (k == 140)
+    if (k == 100)
         r.heldLater = inv.slot(inv.selectedHotbar()).count;
 }
 
