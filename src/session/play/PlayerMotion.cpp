@@ -217,6 +217,8 @@ void secondHazards(PlayRefs& s, const Dimension& d)
         s.frame.effects.hurtFlash = 0.35f;
         s.audio.play(SoundId::Hurt, 0.35f);
     }
+    if (starfallHurtTold(o.harmed, s.world.now, s.play.lastStarfallTold))
+        s.chat.addLine(kStarfallHurtLine);
 }
 
 } // namespace
@@ -280,6 +282,15 @@ void growPortalOpenings(std::array<PortalPair, 9>& pairs, float dt)
         for (PortalOpening& o : pair.p)
             if (o.open)
                 o.openT = std::min(o.openT + dt / kOpeningTime, 1.0f);
+}
+
+bool starfallHurtTold(bool harmed, double now, double& lastTold)
+{
+    constexpr double kRetell = 30.0;
+    if (!harmed || now - lastTold < kRetell)
+        return false;
+    lastTold = now;
+    return true;
 }
 
 HazardOutcome applySecondHazard(Player& p, const SecondContent::HazardSample& h, double now, float dt,

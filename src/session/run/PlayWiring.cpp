@@ -160,6 +160,7 @@ void installPlayerHooks(Session& s)
     c.onSwordRushEnd = [x] { onControllerShake(*x); };
     c.onAte = [x](uint16_t item) { ateBody(*x, item); };
     c.onPlaceRefused = [x](const char* line) { x->chat.addLine(line); };
+    c.onMiningRefused = [x](const std::string& line) { x->chat.addLine(line); };
 }
 
 // The controller's block changes go through the edit path.

@@ -186,6 +186,7 @@ struct PlayState {
     float dashTimer = 0.0f;
     bool dashHit = false;
     double lastHazardDamage = -1e9;
+    double lastStarfallTold = -1e9; // the chat's last word on the Second's starfall pulses
     double lastPocketCrossing = -1e9;
 
     // World dynamics.

@@ -451,6 +451,14 @@ Row placeDirt()
                ""};
 }
 
+// The dirt the three players carry between them.
+int dirtHeldByAll(JoinedPlayRig& rig)
+{
+    const auto dirt = static_cast<ItemId>(BlockId::Dirt);
+    return rig.host().world.inventory.count(dirt) + rig.actor().world.inventory.count(dirt) +
+           rig.witness().world.inventory.count(dirt);
+}
+
 Row breakDirt()
 {
     return Row{"a dirt block dug out is gone and drops itself", true,
@@ -461,6 +469,7 @@ Row breakDirt()
                    currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Dirt, 0);
                    h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Dirt, 0, 0);
                    rig.passesUntil([&] { return blockAt(rig.actor(), t.cell) == "dirt"; }, 60);
+                   t.before = static_cast<float>(dirtHeldByAll(rig));
                    return t;
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
@@ -473,12 +482,14 @@ Row breakDirt()
                    rig.passes(30);
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
-                   // The drop lies there, or the player has picked it up (for a
+                   // The drop lies there, or a player has picked it up: the one
+                   // who dug, or another standing nearer where it fell (for a
                    // guest, the host's grant of it may still be on its way).
                    const auto dirt = static_cast<ItemId>(BlockId::Dirt);
                    const bool dropped = rig.passesUntil(
                        [&] {
-                           return dropsNear(rig, s, dirt).rfind("a drop", 0) == 0 || s.world.inventory.count(dirt) > 0;
+                           return dropsNear(rig, s, dirt).rfind("a drop", 0) == 0 ||
+                                  static_cast<float>(dirtHeldByAll(rig)) > t.before;
                        },
                        60);
                    return blockAt(rig.host(), t.cell) + (dropped ? ", dirt dropped" : ", nothing dropped");
@@ -1013,6 +1024,59 @@ Row revavHurricane()
 }
 
 
+// Schist held under the button with a wooden pickaxe: it stands a while yet,
+// and the player reads why nothing will come of it.
+Row schistWithAWoodenPickaxe()
+{
+    return Row{"schist mined with a wooden pickaxe says it needs an iron one", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Schist, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Schist, 0, 0);
+                   rig.passesUntil([&] { return blockAt(rig.actor(), t.cell) == "another block"; }, 60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::WoodPickaxe, 1));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f));
+                   rig.passes(4);
+                   rig.holdButton(s, 0, true);
+                   rig.passes(30);
+                   rig.holdButton(s, 0, false);
+                   rig.passes(2);
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) { return blockAt(rig.host(), t.cell); },
+               "another block",
+               nullptr,
+               "",
+               "[MINING] Schist drops nothing without an iron pickaxe or better, and breaks slowly without one."};
+}
+
+// Hunger run out in the player's own game: health goes, and the chat says why.
+Row starving()
+{
+    return Row{"hunger run out takes health and says why", true,
+               [](JoinedPlayRig&, Session& s) {
+                   Target t;
+                   s.world.player.hunger = 0.0f;
+                   s.world.player.health = 10.0f;
+                   t.before = s.world.player.health;
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(200); },
+               [](JoinedPlayRig&, Session& s, Target& t) {
+                   const bool hurt = s.world.player.health < t.before;
+                   s.world.player.hunger = 20.0f;
+                   return std::string(hurt ? "losing health" : "health kept");
+               },
+               "losing health",
+               nullptr,
+               "",
+               "[HEALTH] You are starving and losing health. Eat something."};
+}
+
 void playRow(JoinedPlayRig& rig, const Row& row, Session& player)
 {
     SCOPED_TRACE(std::string(row.what) + " (" + nameOf(rig, player) + ")");
@@ -1083,6 +1147,8 @@ std::vector<Row> flatWorldRows()
         shovelPath(),
         placeDirt(),
         breakDirt(),
+        schistWithAWoodenPickaxe(),
+        starving(),
         animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,
                   "caged; 1 full cage, 0 empty", "gone",
                   "[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits."),
