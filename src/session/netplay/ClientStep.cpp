@@ -29,6 +29,7 @@
 #include "render/PlayerSkinRenderer.h"
 #include "ui/Chat.h"
 #include "session/netplay/HeldItemEffects.h"
+#include "session/world/JoinedCarry.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "net/Client.h"
@@ -779,6 +780,7 @@ void clientStep(NetplayRefs& s)
     ClientInbox inbox = drainClientInbox(*c);
     applyResults(s, inbox);
     if (c->connectionFailed()) {
+        keepJoinedCarry(s.world, cs, true);
         const std::string reason = c->failureReason();
         s.chat.addLine("[NET] " + reason);
         s.frame.onlineStatusText = reason;
