@@ -57,7 +57,7 @@ bool placeKeptIn(DimId dim)
     case DimId::Fractal:
     case DimId::Crucible:
     case DimId::Skyblock: return false;
-    default: return static_cast<int>(dim) < kDimCount;
+    default: return true;
     }
 }
 

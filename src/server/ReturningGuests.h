@@ -57,9 +57,9 @@ struct ReturningGuest {
 // place unchecked (the joiner's own wait for a welcome is longer).
 inline constexpr double kReturnGroundWait = 4.0;
 
-// Whether a guest's place is kept in a dimension: not in a dungeon run, a
-// pocket, the fractal, the test chambers or the retired sky world, which are
-// left by their own ways.
+// Whether a guest's place is kept in a dimension of the table: not in a
+// dungeon run, a pocket, the fractal, the test chambers or the retired sky
+// world, which are left by their own ways.
 bool placeKeptIn(DimId dim);
 
 // What the host saw of a connected guest: its place (none once it is dead or

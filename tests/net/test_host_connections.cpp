@@ -509,6 +509,10 @@ TEST(HostConnections, DirectPathsOfRelayedClientsAreFoundByPlayerId)
     double now = 1.0;
     Client client;
     client.setPunchEnabled(false);
+    account::Identity relayed;
+    relayed.seed.fill(5);
+    relayed.derive();
+    client.setAccount(relayed.publicKey, [&relayed](const std::vector<uint8_t>& m) { return relayed.sign(m); });
     auto frameUntil = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 400 && !done(); ++i) {
             now += 0.02;
@@ -523,6 +527,8 @@ TEST(HostConnections, DirectPathsOfRelayedClientsAreFoundByPlayerId)
     ASSERT_TRUE(client.connectInvite(host.sessionCode(), "127.0.0.1", relay.localPort(), "", "relayed", ""));
     ASSERT_TRUE(frameUntil([&] { return client.connected(); }));
     const uint8_t id = client.myId();
+    EXPECT_EQ(host.guestAccount(id), std::optional<Key32>(relayed.publicKey))
+        << "a relayed joiner proves its account over its session as a direct one does";
     const uint8_t nobody = static_cast<uint8_t>(id + 1);
     const Address clientAddr = Address::resolve("127.0.0.1", client.transport().localPort());
 
@@ -653,6 +659,17 @@ TEST(HostConnections, AHeldJoinerHearsNothingUntilTheGameLetsItIn)
     EXPECT_EQ(readVec3(r), glm::vec3(8.5f, 40.0f, -3.5f)) << "the welcome names where the game put it";
     EXPECT_EQ(b.host.clientDimension(1), 1);
     EXPECT_EQ(b.host.remoteStates().size(), 1u);
+    // Letting in one not held, or nobody, sends nothing more.
+    const auto welcomes = [&g] {
+        size_t n = 0;
+        for (const std::vector<uint8_t>& p : g.packets)
+            n += p.size() >= 2 && p[1] == 2 ? 1 : 0;
+        return n;
+    };
+    b.host.releaseWelcome(1);
+    b.host.releaseWelcome(9);
+    b.step(5);
+    EXPECT_EQ(welcomes(), 1u);
 }
 
 // A host stopped and started again seats guests from the first id, as a fresh one does.

@@ -129,6 +129,17 @@ TEST(ReturningGuests, TheRecordsFileKeepsEveryFieldAndNothingANewerBuildWrote)
         EXPECT_FALSE(decodeGuestRecords(flipped.data(), flipped.size(), kept, why, newer)) << "flipped at " << n;
     }
 
+    // A version this build never wrote, checksum and all, is refused too.
+    std::vector<uint8_t> zero = bytes;
+    zero[4] = 0;
+    zero.resize(zero.size() - 4);
+    const uint32_t zeroCrc = crc32(zero.data(), zero.size());
+    for (int i = 0; i < 4; ++i)
+        zero.push_back(static_cast<uint8_t>(zeroCrc >> (8 * i)));
+    GuestRecords none;
+    EXPECT_FALSE(decodeGuestRecords(zero.data(), zero.size(), none, why, newer));
+    EXPECT_FALSE(newer);
+
     const std::filesystem::path world = testsupport::freshTempDir("returning_guests");
     ASSERT_TRUE(saveGuestRecords(world.string(), records));
     GuestRecords loaded;
@@ -189,6 +200,7 @@ TEST(ReturningGuests, WhatAGuestCarriedComesBackFromItsOwnRecord)
     player.hunger = 11.0f;
     player.xp = 1234;
     std::string why;
+    EXPECT_FALSE(keepGuestCarried("", player, inv, why)) << "a host with no identity keeps nothing";
     ASSERT_TRUE(keepGuestCarried(here, player, inv, why)) << why;
     LevelData kept;
     storeGuestCarried(player, inv, kept);
