@@ -689,11 +689,18 @@ TEST(HostStepGuestView, AGuestWithAnAccountComesBackWhereItLeftOrBesideIt)
         }
         if (c.returning != 0)
             giveAccount(r->guest, c.returning);
-        if (c.restarted)
-            ASSERT_TRUE(r->join());
-        else
-            ASSERT_TRUE(r->guest.connect("127.0.0.1", r->w.host->transport().localPort(), "guest") &&
-                        r->frameUntil([&] { return r->guest.worldEpoch() != 0 && r->guest.worldSyncReady(); }, 400));
+        if (c.restarted) {
+            ASSERT_TRUE(r->w.host->startDirect("127.0.0.1", 0, 5));
+        }
+        ASSERT_TRUE(r->guest.connect("127.0.0.1", r->w.host->transport().localPort(), "guest"));
+        int frames = 0;
+        ASSERT_TRUE(r->frameUntil(
+            [&] {
+                ++frames;
+                return r->guest.worldEpoch() != 0 && r->guest.worldSyncReady();
+            },
+            400));
+        EXPECT_LT(frames, 40) << "the ground of its place is there: the guest is not kept waiting";
         r->frameUntil([] { return false; }, 5);
         id = r->guest.myId();
         const std::optional<net::PlayerState> back = r->w.host->guestState(id);

@@ -65,6 +65,7 @@ TEST(ReturningGuests, AGuestsPlaceIsKeptOnlyWhereItMayComeBack)
         {DimId::Overworld, 20.0f, true}, {DimId::Inferno, 3.0f, true},   {DimId::Zodazed, 20.0f, true},
         {DimId::Dungeon, 20.0f, false},  {DimId::JorvPocket, 20.0f, false}, {DimId::Fractal, 20.0f, false},
         {DimId::Crucible, 20.0f, false}, {DimId::Skyblock, 20.0f, false}, {DimId::Overworld, 0.0f, false},
+        {static_cast<DimId>(kDimCount), 20.0f, false},
     };
     for (const Case& c : cases) {
         GuestRecords records;
