@@ -404,6 +404,15 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
     EXPECT_EQ(glm::vec3(r.w.level.infernoReturnX, r.w.level.infernoReturnY, r.w.level.infernoReturnZ),
               glm::vec3(40.0f, 70.0f, 40.0f))
         << "from where it started";
+
+    // Its ways back go with the guest: the next one seated under its id has none of them.
+    ASSERT_FALSE(r.w.hostState.travel.infernoReturns.empty());
+    r.guest.disconnect();
+    ASSERT_TRUE(r.frameUntil([&] { return r.w.host->clientCount() == 0; }, 100));
+    r.frameUntil([] { return false; }, 2);
+    const HostTravelState& left = r.w.hostState.travel;
+    EXPECT_TRUE(left.infernoReturns.empty() && left.zodazedReturns.empty() && left.fractalReturns.empty() &&
+                left.pocketReturns.empty());
 }
 
 namespace {
