@@ -201,9 +201,11 @@ std::string twoGamesHearBlocking(int fd)
     return {};
 }
 
-// The walker: places dirt in front of itself (along -z), steps right past it
-// and walks a second on, waits for the word to quit, then joins again and
-// reports whether the dirt is still there.
+// The walker, with an account and stacks in every part of its inventory:
+// places dirt in front of itself (along -z), steps right past it and walks a
+// second on, waits for the word to quit, then joins again and reports whether
+// the dirt is still there, whether it carries what it left with and how far
+// from where it left it stands.
 int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWatcher, int fromWatcher)
 {
     twoGamesHome(root, "walker");
