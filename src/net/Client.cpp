@@ -156,6 +156,12 @@ void Client::setProfile(const std::string& pronouns, const std::string& politics
     m_politics = sanitizeProfileText(politics, kMaxPoliticsLen);
 }
 
+void Client::setAccount(const Key32& publicKey, std::function<Signature(const std::vector<uint8_t>&)> sign)
+{
+    m_accountKey = publicKey;
+    m_accountSign = std::move(sign);
+}
+
 void Client::sendPacket(const std::vector<uint8_t>& bytes, bool counted)
 {
     m_transport.send(m_hostRoute, bytes.data(), bytes.size());
@@ -170,6 +176,13 @@ void Client::sendJoin()
     w.str(m_playerName);
     w.str(m_pronouns);
     w.str(m_politics);
+    // Hosts that know no account block read the texts and stop there.
+    if (m_accountSign) {
+        const Signature proof = m_accountSign(guestAccountMessage(m_transport.publicKey()));
+        w.u8(kJoinAccountBlock);
+        w.data.insert(w.data.end(), m_accountKey.begin(), m_accountKey.end());
+        w.data.insert(w.data.end(), proof.begin(), proof.end());
+    }
     const bool sent = m_transport.send(m_hostRoute, w.data.data(), w.data.size());
     ++m_packetsSent;
     if (!sent && m_transport.relayReady())

@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -305,6 +306,12 @@ public:
     // The local player's profile and skin as the host and the other players see them.
     void setProfile(const std::string& pronouns, const std::string& politics);
     void setLocalSkin(const PlayerSkinData& skin);
+    // The player's account key and its signer: every join then proves the
+    // account to the host, which may keep what it knows of this player (where
+    // it stood) for the next join. Without one the host keeps nothing.
+    void setAccount(const Key32& publicKey, std::function<Signature(const std::vector<uint8_t>&)> sign);
+    // The host's identity as the sealed session verified it; empty before or without one.
+    const std::string& hostIdentity() const { return m_transport.hostFingerprint(); }
 
     // Asks the host to move this player to a dimension; false when it cannot be queued.
     bool requestWorldTravel(uint8_t dim, bool flag);
@@ -472,6 +479,8 @@ private:
     DatagramTransport m_transport;
     Route m_hostRoute;
     std::string m_playerName, m_pronouns, m_politics;
+    Key32 m_accountKey{};
+    std::function<Signature(const std::vector<uint8_t>&)> m_accountSign;
     bool m_welcomed = false;
     ConnectionPhase m_phase = ConnectionPhase::Idle;
     uint8_t m_joinRefusal = 0; // the host's refusal of this join, 0 for none

@@ -19,6 +19,10 @@ inline constexpr size_t kMaxChunksPerRequest = 64;
 inline constexpr size_t kMaxPronounsLen = 16;
 inline constexpr size_t kMaxPoliticsLen = 24;
 inline constexpr double kCataclysmSnapshotStaleSeconds = 0.25;
+// A join's optional tail after the profile texts: this byte, the guest's
+// 32-byte account key and its 64-byte signature over the guest's session key.
+inline constexpr uint8_t kJoinAccountBlock = 1;
+inline constexpr size_t kJoinAccountBytes = 1 + 32 + 64;
 
 // Message types; C->H from client to host, H->C from host to client.
 namespace packet {

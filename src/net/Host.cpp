@@ -309,6 +309,67 @@ void Host::noteItemGiven(uint8_t player, uint16_t item)
         c->givenItems.insert(item);
 }
 
+std::vector<uint16_t> Host::givenItems(uint8_t player) const
+{
+    const Conn* c = connForPlayer(player);
+    if (c == nullptr)
+        return {};
+    std::vector<uint16_t> out(c->givenItems.begin(), c->givenItems.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void Host::addGivenItems(uint8_t player, const std::vector<uint16_t>& items)
+{
+    if (Conn* c = connForPlayer(player))
+        c->givenItems.insert(items.begin(), items.end());
+}
+
+std::optional<Key32> Host::guestAccount(uint8_t player) const
+{
+    const Conn* c = connForPlayer(player);
+    return c != nullptr ? c->account : std::nullopt;
+}
+
+std::optional<PlayerState> Host::guestState(uint8_t player) const
+{
+    const Conn* c = connForPlayer(player);
+    return c != nullptr ? std::optional<PlayerState>(c->state) : std::nullopt;
+}
+
+void Host::holdWelcome(uint8_t player)
+{
+    if (Conn* c = connForPlayer(player)) {
+        c->welcomeHeld = true;
+        c->awaitingSync = false;
+    }
+}
+
+void Host::releaseWelcome(uint8_t player)
+{
+    Conn* c = connForPlayer(player);
+    if (c == nullptr || !c->welcomeHeld)
+        return;
+    c->welcomeHeld = false;
+    c->awaitingSync = true;
+    sendWelcome(*c);
+}
+
+std::optional<Key32> Host::readJoinAccount(const Route& route, ByteReader& r) const
+{
+    if (r.remaining() < kJoinAccountBytes || r.u8() != kJoinAccountBlock)
+        return std::nullopt;
+    Key32 account{};
+    Signature proof{};
+    std::memcpy(account.data(), r.data + r.pos, account.size());
+    std::memcpy(proof.data(), r.data + r.pos + account.size(), proof.size());
+    r.pos += account.size() + proof.size();
+    Key32 session{};
+    if (!m_transport.peerSessionKey(route.relayPeer, session) || !guestAccountSignatureValid(account, session, proof))
+        return std::nullopt;
+    return account;
+}
+
 bool Host::allowPocket(Conn& c, uint32_t pocket, double now)
 {
     if (pocket == c.lastPocketId && c.lastPocketTime > -50.0)
@@ -559,7 +620,8 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
             known->politics = politics;
             m_rosterDirty = true;
         }
-        sendWelcome(*known);
+        if (!known->welcomeHeld)
+            sendWelcome(*known);
         return;
     }
     const uint8_t id = allocPlayerId();
@@ -567,11 +629,14 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
         refuseJoin(route, kRefusedFull, "no player id is free", now);
         return;
     }
+    // Checked once, for a new seat only: a repeated join's account changes nothing.
+    const std::optional<Key32> account = readJoinAccount(route, r);
     Conn c;
     c.key = m_nextConnKey++;
     c.route = route;
     c.playerId = id;
     c.name = name;
+    c.account = account;
     c.pronouns = pronouns;
     c.politics = politics;
     c.lastHeard = now;
@@ -599,10 +664,14 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     m_conns.emplace(key, std::move(c));
     m_connByRoute[route] = key;
     m_rosterDirty = true;
-    logInfo("net: client %u '%s' joined from %s", id, name.c_str(), m_transport.routeText(route).c_str());
+    logInfo("net: client %u '%s' joined from %s%s", id, name.c_str(), m_transport.routeText(route).c_str(),
+            account ? " with its account" : "");
     if (onClientJoined)
         onClientJoined(id, name);
-    sendWelcome(m_conns.at(key));
+    // The callback may have dropped or held the guest.
+    const auto joined = m_conns.find(key);
+    if (joined != m_conns.end() && !joined->second.welcomeHeld)
+        sendWelcome(joined->second);
 }
 
 bool Host::nameInUse(const std::string& name) const
@@ -735,6 +804,8 @@ void Host::runNetworkTick(double now, const PlayerState& local)
     const size_t start = m_networkTick % order.size();
     for (size_t i = 0; i < order.size(); ++i) {
         Conn& c = *order[(start + i) % order.size()];
+        if (c.welcomeHeld)
+            continue;
         sendWorldState(c);
         sendWorldInfo(c);
         sendStoryState(c);

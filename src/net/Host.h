@@ -261,6 +261,12 @@ public:
         uint32_t key = 0;
         Route route;
         uint8_t playerId = 0;
+        // The account the guest proved at its join (signed over this session's
+        // key); none: a stranger the host keeps nothing of once it leaves.
+        std::optional<Key32> account;
+        // Welcomed only once the game knows where to put it (a returning guest
+        // waits for the ground of its place); nothing else goes out meanwhile.
+        bool welcomeHeld = false;
         uint32_t worldEpoch = 1;
         uint8_t dimension = 0;
         uint8_t transitionCountdown = 0;
@@ -435,6 +441,18 @@ public:
     // one it gave by other means than its grants (a take from a shared chest).
     bool gaveItem(uint8_t player, uint16_t item) const;
     void noteItemGiven(uint8_t player, uint16_t item);
+    // The items given so far, in id order, and items the host gave it before
+    // (the game's record of an earlier session of the same account).
+    std::vector<uint16_t> givenItems(uint8_t player) const;
+    void addGivenItems(uint8_t player, const std::vector<uint16_t>& items);
+    // The account a guest proved at its join; none for a stranger or an unknown player.
+    std::optional<Key32> guestAccount(uint8_t player) const;
+    // The state the host last took from a guest (where it placed it, before any).
+    std::optional<PlayerState> guestState(uint8_t player) const;
+    // From the join callback on: the guest is told nothing, not even its welcome,
+    // until the game releases it (after placing it with transitionClient).
+    void holdWelcome(uint8_t player);
+    void releaseWelcome(uint8_t player);
     // The states of one container sent to a guest within the last `within`
     // seconds, and the newest one however old, oldest first, each with when it went.
     struct ContainerTold {
@@ -678,6 +696,9 @@ private:
     void refuseJoin(const Route& route, uint8_t reason, const std::string& why, double now);
     // Whether the host or a guest goes by this name or one that looks like it.
     bool nameInUse(const std::string& name) const;
+    // The account of a join's tail when its signature holds for the session
+    // the route sealed; none for a tail that is missing, short or forged.
+    std::optional<Key32> readJoinAccount(const Route& route, ByteReader& r) const;
     void handleInput(Conn& c, const uint8_t* body, size_t length, double now);
     // Why the new position is no move the guest could have made since the moves
     // the host took (or since the host placed it); None takes it.

@@ -127,7 +127,7 @@ void Host::sendPlayerPages(const Conn& r, const PlayerState& local)
     if (!hostInstanceDim(m_hostDimension) || sameInstance(r.dimension, r.dungeonGroup, m_hostDimension, m_hostDungeonGroup))
         list.push_back(&hostState);
     for (const auto& [key, c] : m_conns) {
-        if (c.key == r.key)
+        if (c.key == r.key || c.welcomeHeld)
             continue;
         if (hostInstanceDim(c.state.dimension) && !sameInstance(r.dimension, r.dungeonGroup, c.state.dimension, c.dungeonGroup))
             continue;
@@ -343,6 +343,8 @@ void Host::rebuildPlayerLists()
     m_clientStates.clear();
     players.clear();
     for (const auto& [key, c] : m_conns) {
+        if (c.welcomeHeld)
+            continue; // not in the world yet
         m_clientStates.push_back(c.state);
         if (hostInstanceDim(c.dimension) && !sameInstance(m_hostDimension, m_hostDungeonGroup, c.dimension, c.dungeonGroup))
             continue;

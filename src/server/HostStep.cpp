@@ -14,6 +14,7 @@
 #include "server/HostVehicles.h"
 #include "server/LocalPlayerState.h"
 #include "server/RemoteWorlds.h"
+#include "server/ReturningGuests.h"
 #include "server/WorldSession.h"
 
 namespace tevak2 {
@@ -39,6 +40,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     const GuestWorlds worlds = [&w, &reach](uint8_t client, uint8_t dim) {
         return requestDimension(w, client, dim);
     };
+    placeReturningGuests(w);
     startWorldSyncs(w, h, worlds);
     serveChunks(h, w.hostState.chunks, worlds);
     handleWorldTravel(w, reach);
@@ -48,6 +50,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     handleGuestCommands(h.drainCommands(), side);
     simulateRemotePockets(w, w.hostState.travel, w.stepLength);
     const std::vector<net::PlayerState> states = h.remoteStates();
+    noteConnectedGuests(w, states);
     handleAttacks(h.drainAttacks(), side);
     fireProjectiles(h, states, worlds);
     handleGameplayRequests(w, reach);

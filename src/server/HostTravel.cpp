@@ -413,7 +413,8 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
     HostTravelState& t = w.hostState.travel;
     const std::vector<net::PlayerState> states = h.remoteStates();
     const std::set<uint8_t> connected = travellingClients(states);
-    for (auto* table : {&t.pocketReturns, &t.fractalReturns})
+    // A way back is the guest's own: the next guest seated under its id has none.
+    for (auto* table : {&t.pocketReturns, &t.fractalReturns, &t.zodazedReturns, &t.infernoReturns})
         for (auto it = table->begin(); it != table->end();)
             it = connected.count(it->first) != 0 ? std::next(it) : table->erase(it);
 

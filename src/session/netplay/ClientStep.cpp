@@ -30,6 +30,7 @@
 #include "ui/Chat.h"
 #include "session/netplay/HeldItemEffects.h"
 #include "session/world/DimensionRenders.h"
+#include "session/world/JoinedCarry.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "net/Client.h"
@@ -790,6 +791,7 @@ void clientStep(NetplayRefs& s)
     ClientInbox inbox = drainClientInbox(*c);
     applyResults(s, inbox);
     if (c->connectionFailed()) {
+        keepJoinedCarry(s.world, cs, true);
         const std::string reason = c->failureReason();
         s.chat.addLine("[NET] " + reason);
         s.frame.onlineStatusText = reason;

@@ -1,5 +1,7 @@
 #include "session/run/Startup.h"
+
 #include "session/run/WorldWiring.h"
+#include "session/world/JoinedCarry.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -801,6 +803,7 @@ std::optional<int> startUp(Session& s, const Args& args)
 
 void shutDown(Session& s, bool save)
 {
+    keepJoinedCarry(s.world, s.hostState.client, true);
     // A joined or temporary world writes nothing, so it is not said to be saved.
     const bool worldSaved =
         save && s.world.interactiveRun && s.world.worldLoaded && s.world.worldState.savingEnabled && saveRunningWorld(s);

@@ -43,6 +43,7 @@
 #include "session/netplay/HostStorms.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "session/travel/Respawn.h"
+#include "session/world/JoinedCarry.h"
 #include "session/world/SolLives.h"
 #include "session/story/ChamberAnnouncer.h"
 #include "server/JournalFacts.h"
@@ -309,8 +310,10 @@ void voidAndDeath(Session& s, Dimension& d)
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
     s.frame.solForfeit = o.forfeit;
-    if (o.forfeit)
+    if (o.forfeit) {
         resetForfeitedWorld(s.world, s.frame.solWorldDeleted);
+        forfeitJoinedCarry(s.hostState.client);
+    }
     s.audio.play(SoundId::Hurt, 1.0f);
     unlockAchievement(13);
     s.frame.gameState = GameState::Dead;

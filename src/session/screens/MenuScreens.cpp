@@ -24,6 +24,7 @@
 #include "session/state/MenuCues.h"
 #include "session/state/ModeGuide.h"
 #include "session/state/PlayState.h"
+#include "session/world/JoinedCarry.h"
 #include "session/world/SolLives.h"
 #include "settings/Settings.h"
 #include "ui/LoadingScreen.h"
@@ -266,6 +267,7 @@ int networkRole(const ScreenRefs& s)
 void leaveToMainMenu(ScreenRefs& s, bool saveBeforeDisconnect)
 {
     FrameState& f = s.frame;
+    keepJoinedCarry(s.world, s.hostState.client, true);
     if (saveBeforeDisconnect)
         s.saveInteractiveWorld(false);
     if (f.client)

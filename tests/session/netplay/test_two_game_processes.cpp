@@ -1,6 +1,7 @@
 // Two game processes play together over loopback through a third, a dedicated
 // host: the first places a block and walks, the second sees the block and sees
-// it walk; both quit, join again and find the block. Each game renders in its
+// it walk; both quit, join again and find the block, and the first has every
+// stack it carried and stands where it left. Each game renders in its
 // own window of the display, on the scripted input of the play tests.
 //
 // Three software-rendered games cost a few CPU-minutes, so the test runs only
@@ -11,8 +12,10 @@
 #include "support/PlayWindow.h"
 #include "support/TempHome.h"
 #include "block/BlockId.h"
+#include "block/BlockRegistry.h"
 #include "dimension/Dimension.h"
 #include "inventory/Inventory.h"
+#include "net/Account.h"
 #include "net/Client.h"
 #include "net/Socket.h"
 #include "session/state/GameState.h"
@@ -89,10 +92,53 @@ Args twoGamesArgs()
     return args;
 }
 
+// The walker's own account, so that the host knows it again when it comes back.
+void twoGamesAccount()
+{
+    account::Identity id;
+    if (!id.create())
+        std::fprintf(stderr, "two games: the walker's account was not saved\n");
+}
+
+// Stacks in every part of the inventory, the hand on slot 6.
+void twoGamesStock(Inventory& inv)
+{
+    inv.selected = 6;
+    inv.slot(4) = test::stackOf(test::item("torch"), 5);
+    inv.slot(Inventory::ARMOR_BASE) = test::stackOf(test::item("iron_helmet"), 1);
+    inv.offhand() = test::stackOf(test::item("bread"), 3);
+    inv.addToStorage(test::stackOf(test::item("cobblestone"), 17));
+}
+
+// Everything the player carries, slot by slot, and the slot in hand.
+std::string twoGamesCarried(const Inventory& inv)
+{
+    std::string text = "hand " + std::to_string(inv.selectedHotbar());
+    const auto add = [&text](const char* where, int i, const ItemStack& st) {
+        if (!st.empty())
+            text += std::string("; ") + where + " " + std::to_string(i) + ": " + ItemRegistry::resourceId(st.id) +
+                    " x" + std::to_string(st.count);
+    };
+    for (int i = 0; i < Inventory::kSlotCount; ++i)
+        add("slot", i, inv.slot(i));
+    for (size_t i = 0; i < inv.storage().size(); ++i)
+        add("storage", static_cast<int>(i), inv.storage()[i]);
+    return text;
+}
+
 BlockId twoGamesBlock(Session& s, const glm::ivec3& c)
 {
     const Dimension* d = currentDimension(s.world);
     return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
+}
+
+// Where a block placed at the aimed face goes: into a plant that placing
+// overwrites, else in front of the face.
+glm::ivec3 twoGamesPlacedCell(Session& s)
+{
+    const BlockDef& aimed = BlockRegistry::get(twoGamesBlock(s, s.play.hit.cell));
+    const bool intoPlant = aimed.replaceable && !aimed.liquid && aimed.shape == BlockShape::Cross;
+    return intoPlant ? s.play.hit.cell : s.play.hit.cell + s.play.hit.normal;
 }
 
 // A joined game is in play: welcomed, playing, and a second of frames past it.
@@ -155,12 +201,17 @@ std::string twoGamesHearBlocking(int fd)
     return {};
 }
 
-// The walker: places dirt in front of itself (along -z), steps right past it
-// and walks a second on, waits for the word to quit, then joins again and
-// reports whether the dirt is still there.
+// The walker, with an account and stacks in every part of its inventory:
+// places dirt in front of itself (along -z), steps right past it and walks a
+// second on, waits for the word to quit, then joins again and reports whether
+// the dirt is still there, whether it carries what it left with and how far
+// from where it left it stands.
 int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWatcher, int fromWatcher)
 {
     twoGamesHome(root, "walker");
+    twoGamesAccount();
+    std::string carried;
+    glm::vec3 left{0.0f};
     Args args = twoGamesArgs();
     args.joinAddress = "127.0.0.1";
     args.joinPort = port;
@@ -184,13 +235,14 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             Player& p = s.world.player;
             if (f == 60) {
                 p.mode = GameMode::Creative;
+                twoGamesStock(s.world.inventory);
                 s.world.inventory.slot(s.world.inventory.selectedHotbar()) = test::stackOf(test::item("dirt"), 8);
                 p.camera.yaw = -90.0f;
                 p.camera.pitch = -50.0f;
                 p.syncCamera();
             }
             if (f == 70 && s.play.hit.hit) {
-                cell = s.play.hit.cell + s.play.hit.normal;
+                cell = twoGamesPlacedCell(s);
                 s.input.scripted.mouse[1] = 1;
             }
             if (f > 70 && !placed && twoGamesBlock(s, cell) == BlockId::Dirt) {
@@ -214,8 +266,11 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
                 walkedSaid = true;
                 twoGamesSay(toWatcher, "walked");
             }
-            if (twoGamesHear(fromWatcher, heard) == std::string("quit") || (f > 200 && !placed))
+            if (twoGamesHear(fromWatcher, heard) == std::string("quit") || (f > 200 && !placed)) {
                 s.window->setShouldClose(true);
+                carried = twoGamesCarried(s.world.inventory);
+                left = p.pos;
+            }
         };
         if (runGame(args, driver, stagedRuns()) != 0 || !placed)
             return 2;
@@ -223,11 +278,17 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
     if (twoGamesHearBlocking(fromWatcher) != "rejoin")
         return 3;
     bool found = false;
+    std::string carriedBack;
+    float stoodFrom = -1.0f;
     {
         TwoGamesPlay play;
         LoopDriver driver;
         driver.afterEvents = [&](Session& s) {
             play.note(s);
+            if (play.frames() == 60) {
+                carriedBack = twoGamesCarried(s.world.inventory);
+                stoodFrom = glm::distance(s.world.player.pos, left);
+            }
             // The block's chunk may come a little after the first frames.
             if (play.frames() >= 60 && !found) {
                 found = twoGamesBlock(s, cell) == BlockId::Dirt;
@@ -241,6 +302,8 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             return 4;
     }
     twoGamesSay(toWatcher, found ? "found" : "missing");
+    twoGamesSay(toWatcher, carriedBack == carried ? "carried" : "carried before: " + carried + " / now: " + carriedBack);
+    twoGamesSay(toWatcher, "stood " + std::to_string(stoodFrom) + " from where it left");
     return 0;
 }
 
@@ -327,6 +390,8 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         args.host = true;
         args.hostPort = port;
         args.dedicated = true;
+        // The world is made under the test's own seed, so that every run plays on the same ground.
+        args.serverWorld = paths::worldDir("two-games");
         args.serverSeed = kTwoGamesSeed;
         ::_exit(runGame(args, {}, stagedRuns()));
     }
@@ -383,6 +448,8 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     }
     const std::string walkerFound = twoGamesHearBlocking(toWatcher[0]);
+    const std::string walkerCarried = twoGamesHearBlocking(toWatcher[0]);
+    const std::string walkerStood = twoGamesHearBlocking(toWatcher[0]);
     const std::optional<int> walkerWaited = testsupport::waitForChild(walker, std::chrono::seconds(300));
     ASSERT_TRUE(walkerWaited.has_value()) << "the child was still running after 300 s";
     const int walkerStatus = *walkerWaited;
@@ -403,6 +470,11 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     EXPECT_TRUE(seen.shot);
     EXPECT_TRUE(seen.foundAfterRejoin) << "the block is there after the watcher joins again";
     EXPECT_EQ(walkerFound, "found") << "the block is there after the walker joins again";
+    EXPECT_EQ(walkerCarried, "carried") << "the walker has every stack it left with when it joins again";
+    float stood = -1.0f;
+    EXPECT_EQ(std::sscanf(walkerStood.c_str(), "stood %f", &stood), 1) << walkerStood;
+    EXPECT_TRUE(stood >= 0.0f && stood < 1.0f) << "the walker stands where it left, not where the host put joiners: "
+                                               << walkerStood;
     ::close(toWatcher[0]);
     ::close(fromWatcher[1]);
     std::signal(SIGPIPE, oldPipeHandler);
