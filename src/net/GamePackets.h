@@ -19,6 +19,10 @@ inline constexpr size_t kMaxChunksPerRequest = 64;
 inline constexpr size_t kMaxPronounsLen = 16;
 inline constexpr size_t kMaxPoliticsLen = 24;
 inline constexpr double kCataclysmSnapshotStaleSeconds = 0.25;
+// The last byte of a container update, when there is one: the screen opens
+// (the guest asks for the host's contents) or closes.
+inline constexpr uint8_t kContainerOpening = 1;
+inline constexpr uint8_t kContainerClosing = 2;
 
 // Message types; C->H from client to host, H->C from host to client.
 namespace packet {

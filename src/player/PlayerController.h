@@ -241,6 +241,9 @@ public:
     static float placeRepeatInterval(const Player& p, bool pressed);
     // Torches are placed lit.
     static BlockId placementBlockFor(BlockId block);
+    // Whether a placement of the block by a pick can give it that state: a
+    // facing, a slab's half, a stair's corner, a bed's or a door's half.
+    static bool placementStateHolds(BlockId block, uint8_t state);
     // Whether a collision box of the block in that cell overlaps the player.
     bool wouldHitPlayer(const glm::ivec3& cell, BlockId block, uint8_t state) const;
     // 0..1: how far the held item's attack has recharged.
