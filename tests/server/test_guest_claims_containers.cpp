@@ -208,8 +208,8 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
          },
          {{false, kOtherChest, slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
-        {"the open chest written after its screen closed", nullptr,
-         {{false, kOpenChest, [](const Rig& r) { return stored(r, kOpenChest); }, false, true},
+        {"a chest written after its screen closed", nullptr,
+         {open(kOpenChest), {false, kOpenChest, [](const Rig& r) { return stored(r, kOpenChest); }, false, true},
           {false, kOpenChest, [](const Rig& r) {
               Slots s = stored(r, kOpenChest);
               s[11] = ItemStack(items::Diamond, 2);
