@@ -54,6 +54,8 @@ constexpr uint8_t kLockerPlaced = 0x40;
 constexpr uint8_t kTreasureOpened = 0x04;
 // Bodies are judged this much smaller than they are: touching is not being inside.
 constexpr float kBodyInset = 0.05f;
+// How far the host's view of a guest's feet may trail them: a step's height.
+constexpr float kOwnFeetLag = 0.6f;
 
 // The mode byte of a request is the host's record of its sender, stamped on receipt.
 GameMode senderMode(uint8_t mode)
@@ -469,14 +471,14 @@ namespace {
 // The bodies a placed block may not stand in: the host's own player's, every
 // guest's in that world (the walking body the host judges it by) and every
 // living creature's, each a hair smaller, so that touching is no overlap.
-// Gathered once per world a pass of edits reaches.
-std::span<const AABB> bodiesIn(WorldSession& w, const std::vector<net::PlayerState>& guests,
-                               std::map<const Dimension*, std::vector<AABB>>& known, Dimension& d)
+// Gathered once per world and sender a pass of edits reaches.
+std::span<const AABB> bodiesIn(WorldSession& w, const std::vector<net::PlayerState>& guests, uint8_t sender,
+                               std::map<std::pair<const Dimension*, uint8_t>, std::vector<AABB>>& known, Dimension& d)
 {
-    const auto found = known.find(&d);
+    const auto found = known.find({&d, sender});
     if (found != known.end())
         return found->second;
-    std::vector<AABB>& out = known[&d];
+    std::vector<AABB>& out = known[{&d, sender}];
     const auto add = [&out](AABB b) {
         b.min += glm::vec3(kBodyInset);
         b.max -= glm::vec3(kBodyInset);
@@ -485,8 +487,14 @@ std::span<const AABB> bodiesIn(WorldSession& w, const std::vector<net::PlayerSta
     if (!w.args.dedicated && currentDimension(w) == &d)
         add(AABB::fromFeet(w.player.pos, w.player.size));
     for (const net::PlayerState& p : guests)
-        if (p.dimension < kDimCount && requestDimension(w, p.playerId, p.dimension) == &d && finiteVec(p.pos))
-            add(standingBodyBox(p.pos, pocketScaleOf(d)));
+        if (p.dimension < kDimCount && requestDimension(w, p.playerId, p.dimension) == &d && finiteVec(p.pos)) {
+            AABB body = standingBodyBox(p.pos, pocketScaleOf(d));
+            // A guest's own feet as the host holds them trail its jump: a block
+            // put under them is a step up, as its game and the host's way judge take it.
+            if (p.playerId == sender)
+                body.min.y += std::min(kOwnFeetLag, 0.4f * (body.max.y - body.min.y));
+            add(body);
+        }
     if (d.entities)
         for (const Entity& m : d.entities->entities())
             if (m.alive && isMobType(m.type))
@@ -505,7 +513,7 @@ void handleClientEdits(WorldSession& w)
     const std::vector<net::PlayerState> senders = h.remoteStates();
     const HostSink sink = hostSink(h);
     ScriptedReach reach = scriptedReach(w, h);
-    std::map<const Dimension*, std::vector<AABB>> bodies;
+    std::map<std::pair<const Dimension*, uint8_t>, std::vector<AABB>> bodies;
     for (const net::ClientEdit& e : edits) {
         Dimension* d = editDimension(w, e);
         if (d == nullptr || e.block >= kBlockCount)
@@ -561,7 +569,7 @@ void handleClientEdits(WorldSession& w)
         EditRefusal why = EditRefusal::None;
         EditVerdict verdict = judgeClientEdit(e, d->world, eyeOrNull, scale, felled, h.gaveItem(e.clientId, e.heldItem), &why);
         if (verdict == EditVerdict::Place && sender != nullptr) {
-            why = judgePlacementPick(e, d->world, sender->pos, scale, bodiesIn(w, senders, bodies, *d));
+            why = judgePlacementPick(e, d->world, sender->pos, scale, bodiesIn(w, senders, e.clientId, bodies, *d));
             if (why != EditRefusal::None)
                 verdict = EditVerdict::Echo;
         }

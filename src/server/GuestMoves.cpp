@@ -448,7 +448,8 @@ glm::vec3 freeStandingPlace(const World& world, const glm::vec3& feet, float bod
     AABB body = standingBodyBox(feet, bodyScale);
     body.min += glm::vec3(0.01f);
     body.max -= glm::vec3(0.01f);
-    if (!Physics::boxCollides(world, body))
+    const glm::vec3 size = body.max - body.min;
+    if (!Physics::boxCollides(world, body) && supportedAt(Physics::MoveContext(world), feet, size))
         return feet;
     const Portal::SafeArrival a = Portal::findSafeArrival(world, feet, 16, 64, -1);
     return a.found ? glm::vec3(a.feet) + glm::vec3(0.5f, 0.0f, 0.5f) : feet;

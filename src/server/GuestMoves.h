@@ -53,9 +53,9 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, 
 // where the host holds no chunk.
 std::optional<glm::vec3> landingBelow(const World& world, const glm::vec3& feet, float bodyScale);
 
-// The feet themselves when a standing body there is in no block, else the
-// nearest place to stand around them (the feet again when there is none, or
-// the host holds no chunk there).
+// The feet themselves when a standing body there is in no block and has
+// something to stand on, else the nearest place to stand around them (the
+// feet again when there is none, or the host holds no chunk there).
 glm::vec3 freeStandingPlace(const World& world, const glm::vec3& feet, float bodyScale);
 
 // The most hole boxes one guest's pair opens: two openings of 12 support cells.

@@ -11,6 +11,7 @@
 #include "support/PlayWindow.h"
 #include "support/TempHome.h"
 #include "block/BlockId.h"
+#include "block/ItemIds.h"
 #include "dimension/Dimension.h"
 #include "inventory/Inventory.h"
 #include "net/Client.h"
@@ -634,6 +635,137 @@ TEST(TwoGameProcesses, AGuestTheHostTeleportsIntoTheGroundIsSetDownOnItAndWalksO
     EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0)
         << "the host set the guest down and saw it walk off, status " << *hostWaited;
     std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// An honest Survival guest's play on a dedicated host: it pillars up five
+// blocks by jumping and placing below itself, glides down off the top with a
+// glider in its offhand, digs the block it pillared from and runs and hops
+// about. The host's log holds no refusal and no set-back of it.
+struct TwoGamesHonestPlay {
+    int placed = 0;
+    float top = 0.0f;
+    bool glided = false;
+    float slowestFall = 0.0f;
+    int phase = 0;
+    double phaseAt = 0.0;
+    glm::vec3 base{0.0f};
+};
+
+void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
+{
+    play.note(s);
+    if (play.late())
+        s.window->setShouldClose(true);
+    const int f = play.frames();
+    if (f < 0)
+        return;
+    Player& p = s.world.player;
+    Inventory& inv = s.world.inventory;
+    const auto next = [&](int phase) {
+        h.phase = phase;
+        h.phaseAt = s.world.now;
+    };
+    const double t = s.world.now - h.phaseAt;
+    switch (h.phase) {
+    case 0: // settle, then the stack and the glider
+        if (f == 60) {
+            inv.slot(inv.selectedHotbar()) = test::stackOf(test::item("dirt"), 64);
+            inv.offhand() = test::stackOf(items::CloudGlider, 1);
+            h.base = p.pos;
+            next(1);
+        }
+        break;
+    case 1: // pillar: jump, and place below while in the air
+        p.camera.pitch = -89.9f;
+        p.syncCamera();
+        s.input.scripted.keys[kTwoGamesKeySpace] = 1;
+        if (!p.onGround && f % 2 == 0)
+            s.input.scripted.mouse[1] = 1;
+        h.top = std::max(h.top, p.pos.y - h.base.y);
+        if (h.top >= 5.0f || t > 12.0)
+            next(2);
+        break;
+    case 2: // off the top, gliding down with jump held
+        p.camera.yaw = twoGamesOpenYaw(s);
+        p.camera.pitch = 0.0f;
+        p.syncCamera();
+        s.input.scripted.keys[kTwoGamesKeyW] = t < 0.6 ? 1 : 0;
+        s.input.scripted.keys[kTwoGamesKeySpace] = 1;
+        if (!p.onGround && p.vel.y < 0.0f)
+            h.slowestFall = std::max(h.slowestFall, -p.vel.y);
+        if (!p.onGround && t > 1.0)
+            h.glided = true;
+        if ((p.onGround && t > 1.5) || t > 12.0)
+            next(3);
+        break;
+    case 3: // dig the ground in front, then run and hop about
+        p.camera.pitch = t < 3.0 ? -55.0f : 0.0f;
+        p.syncCamera();
+        if (t < 3.0)
+            s.input.scripted.mouse[0] = 1;
+        else if (t < 6.0) {
+            s.input.scripted.keys[kTwoGamesKeyW] = 1;
+            s.input.scripted.keys[kTwoGamesKeySpace] = (f / 10) % 2;
+            p.camera.yaw += 1.5f;
+        } else {
+            s.window->setShouldClose(true);
+        }
+        break;
+    }
+}
+
+TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-honest");
+    const std::filesystem::path root = home.dir();
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        twoGamesHome(root, "host");
+        Args args = twoGamesArgs();
+        args.host = true;
+        args.hostPort = port;
+        args.dedicated = true;
+        args.serverSeed = kTwoGamesSeed;
+        ::_exit(runGame(args, {}, stagedRuns()));
+    }
+    ::sleep(2);
+    twoGamesHome(root, "builder");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    TwoGamesHonestPlay h;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) { playHonestly(s, play, h); };
+    driver.beforePresent = [&](Session& s) {
+        if (h.phase == 2 && h.glided && !play.late() && s.world.now - h.phaseAt > 1.2 && s.world.now - h.phaseAt < 1.25)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_gliding.png", s.window->fbWidth,
+                            s.window->fbHeight);
+    };
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    ::kill(host, SIGTERM);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value());
+    std::ifstream logFile(hostLog);
+    std::stringstream text;
+    text << logFile.rdbuf();
+    const std::string log = text.str();
+    std::printf("two games: pillared %.1f up, glided %d (slowest fall %.2f a second)\n", h.top, h.glided ? 1 : 0,
+                h.slowestFall);
+    EXPECT_GE(h.top, 4.0f) << "it built itself up";
+    EXPECT_TRUE(h.glided);
+    EXPECT_LT(h.slowestFall, 3.0f) << "the glider held it";
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("set back"), std::string::npos) << log;
 }
 
 } // namespace
