@@ -149,8 +149,8 @@ bool applyToTarget(CommandRefs& s, const TargetCommandRequest& r, const Selected
     case TargetCommandKind::Dimension:
         if (guest)
             return host->requestClientWorldTravel(t.clientId, static_cast<uint8_t>(r.value), false);
-        return host->transitionClient(t.clientId, static_cast<uint8_t>(r.value),
-                                      glm::vec3(t.position.x, travelHeight(r.value), t.position.z));
+        return teleportGuest(s.world, t.clientId, static_cast<uint8_t>(r.value),
+                             glm::vec3(t.position.x, travelHeight(r.value), t.position.z));
     default: break;
     }
     net::AdminAction a;
