@@ -70,6 +70,7 @@ constexpr const char* kNotLoaded = "[BUILD] That ground has not loaded yet.";
 constexpr const char* kGuarded = "[BUILD] Nothing can be built there.";
 constexpr const char* kTaken = "[BUILD] Something already fills that spot.";
 constexpr const char* kInTheWay = "[BUILD] You are standing where the block would go.";
+constexpr const char* kOthersInTheWay = "[BUILD] Someone is standing where the block would go.";
 constexpr const char* kBedGround = "[BED] The bed needs solid ground under both halves.";
 constexpr const char* kBedRoom = "[BED] No room for the bed.";
 constexpr const char* kBedInTheWay = "[BED] You are standing where the bed would go.";
@@ -284,6 +285,8 @@ bool PlayerController::placeOnTarget(int32_t slot, BlockId held)
         return placeDoor(slot, block, cell, state);
     if (def.solid && wouldHitPlayer(cell, block, state))
         return refusePlacement(kInTheWay);
+    if (othersInTheWay && othersInTheWay(cell, block, state))
+        return refusePlacement(kOthersInTheWay);
     if (!editBlock(cell, block, state))
         return refusePlacement(kGuarded);
     spendUse(slot);

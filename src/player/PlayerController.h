@@ -100,6 +100,9 @@ public:
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockSmashed;
     std::function<void(const glm::vec3& from, const glm::vec3& vel, BlockId block)> onBlockThrown;
     std::function<void(const char* line)> onPlaceRefused; // why a fresh press placed nothing
+    // Joined: whether another player or a creature stands where the block's
+    // boxes would go, which the host refuses. Unset: nobody else counts.
+    std::function<bool(const glm::ivec3& cell, BlockId block, uint8_t state)> othersInTheWay;
     // A joined game's word on whether the column's ground has come from the
     // host; none means a generated column is ground enough.
     std::function<bool(int32_t blockX, int32_t blockZ)> groundArrived;

@@ -335,6 +335,8 @@ float levitationAt(const Dimension& d, const glm::vec3& feet)
 
 // How far below its feet a falling body is looked after, at most.
 constexpr int kLandingSearch = 64;
+// How far a joiner is put aside from another player standing where it joins.
+constexpr int kAsideReach = 3;
 
 } // namespace
 
@@ -441,16 +443,34 @@ std::optional<glm::vec3> landingBelow(const World& world, const glm::vec3& feet,
     return glm::vec3(feet.x, feet.y - static_cast<float>(kLandingSearch), feet.z);
 }
 
-glm::vec3 freeStandingPlace(const World& world, const glm::vec3& feet, float bodyScale)
+glm::vec3 freeStandingPlace(const World& world, const glm::vec3& feet, float bodyScale, std::span<const AABB> bodies)
 {
     if (!finiteVec(feet) || !loadedAt(world, feet))
         return feet;
-    AABB body = standingBodyBox(feet, bodyScale);
-    body.min += glm::vec3(0.01f);
-    body.max -= glm::vec3(0.01f);
-    const glm::vec3 size = body.max - body.min;
-    if (!Physics::boxCollides(world, body) && supportedAt(Physics::MoveContext(world), feet, size))
+    const auto clear = [&](const glm::vec3& at) {
+        AABB body = standingBodyBox(at, bodyScale);
+        body.min += glm::vec3(0.01f);
+        body.max -= glm::vec3(0.01f);
+        if (Physics::boxCollides(world, body))
+            return false;
+        return std::none_of(bodies.begin(), bodies.end(), [&body](const AABB& b) { return b.intersects(body); });
+    };
+    if (clear(feet))
         return feet;
+    // Beside another player who stands there: the nearest step aside that is
+    // as well held up as the place itself.
+    const glm::vec3 size = walkingBodySize(bodyScale);
+    const Physics::MoveContext ctx(world);
+    const bool held = supportedAt(ctx, feet, size);
+    for (int d = 1; d <= kAsideReach; ++d)
+        for (int dy : {0, 1, -1})
+            for (const glm::ivec2 step : {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1),
+                                          glm::ivec2(1, 1), glm::ivec2(-1, 1), glm::ivec2(1, -1), glm::ivec2(-1, -1)}) {
+                const glm::vec3 at = feet + glm::vec3(static_cast<float>(step.x * d), static_cast<float>(dy),
+                                                      static_cast<float>(step.y * d));
+                if (clear(at) && (!held || supportedAt(ctx, at, size)))
+                    return at;
+            }
     const Portal::SafeArrival a = Portal::findSafeArrival(world, feet, 16, 64, -1);
     return a.found ? glm::vec3(a.feet) + glm::vec3(0.5f, 0.0f, 0.5f) : feet;
 }
@@ -593,7 +613,17 @@ void installGuestMoveCheck(WorldSession& w)
     };
     w.host->freePlace = [session](uint8_t dim, const glm::vec3& at) {
         const Dimension* d = dim < kDimCount ? session->dimensions[dim].get() : nullptr;
-        return d != nullptr ? freeStandingPlace(d->world, at, pullOf(*d).bodyScale) : at;
+        if (d == nullptr)
+            return at;
+        // The players there: the host's own (not a dedicated host's) and its guests.
+        std::vector<AABB> players;
+        if (!session->args.dedicated && session->activeDim == d->id)
+            players.push_back(AABB::fromFeet(session->player.pos, session->player.size));
+        if (session->host)
+            for (const net::PlayerState& p : session->host->remoteStates())
+                if (p.dimension == dim && finiteVec(p.pos))
+                    players.push_back(standingBodyBox(p.pos, pullOf(*d).bodyScale));
+        return freeStandingPlace(d->world, at, pullOf(*d).bodyScale, players);
     };
 }
 

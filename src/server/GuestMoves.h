@@ -53,10 +53,12 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, 
 // where the host holds no chunk.
 std::optional<glm::vec3> landingBelow(const World& world, const glm::vec3& feet, float bodyScale);
 
-// The feet themselves when a standing body there is in no block and has
-// something to stand on, else the nearest place to stand around them (the
-// feet again when there is none, or the host holds no chunk there).
-glm::vec3 freeStandingPlace(const World& world, const glm::vec3& feet, float bodyScale);
+// The feet themselves when a standing body there is in no block and in none
+// of the bodies, else the nearest step aside from those bodies that is as well
+// held up, else the nearest place to stand around them (the feet again when
+// there is none, or the host holds no chunk there).
+glm::vec3 freeStandingPlace(const World& world, const glm::vec3& feet, float bodyScale,
+                            std::span<const AABB> bodies = {});
 
 // The most hole boxes one guest's pair opens: two openings of 12 support cells.
 inline constexpr int kMaxGuestHoles = 24;
