@@ -613,7 +613,10 @@ TEST(TwoGameProcesses, AGuestTheHostTeleportsIntoTheGroundIsSetDownOnItAndWalksO
         const bool walked = walkedLine.rfind("walked ", 0) == 0 && std::stof(walkedLine.substr(7)) > 1.0f;
         ::_exit(status == 0 && tp.landed && tp.moved > 1.0f && walked ? 0 : 3);
     }
-    ::sleep(3); // the host makes its world and binds its port
+    // The host makes its world and binds its port, however slowly the machine runs.
+    for (int i = 0; i < 900 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(1);
 
     const pid_t walker = ::fork();
     ASSERT_GE(walker, 0);
