@@ -658,6 +658,8 @@ void Client::sendInput(const PlayerState& local, bool includeEdits)
     for (float a : driveAxes)
         w.f32(std::isnan(a) ? a : std::clamp(a, -1.0f, 1.0f));
     w.u8(driveButtons & 7);
+    w.u16(local.offhand);
+    w.u16(local.boots);
     sendPacket(w.data);
 }
 
@@ -1018,6 +1020,16 @@ bool Client::sendArkDeposit(uint64_t world, uint64_t transaction, uint8_t socket
 
 bool Client::updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool initial)
 {
+    return sendContainerUpdate(pos, slots, initial ? kContainerOpening : 0);
+}
+
+bool Client::closeContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots)
+{
+    return sendContainerUpdate(pos, slots, kContainerClosing);
+}
+
+bool Client::sendContainerUpdate(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint8_t flag)
+{
     if (!m_welcomed || m_cataclysm.worldEpoch == 0 || pos.y < 0 || pos.y > 255)
         return false;
     ByteWriter w = gamePacket(packet::ContainerUpdate);
@@ -1028,8 +1040,8 @@ bool Client::updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 
     w.i32(pos.z);
     for (const ItemStack& s : slots)
         writeItemStack(w, s);
-    if (initial)
-        w.u8(1);
+    if (flag != 0)
+        w.u8(flag);
     if (w.data.size() > kSafePayload)
         return false;
     const bool sent = m_transport.send(m_hostRoute, w.data.data(), w.data.size());

@@ -233,6 +233,9 @@ public:
     const ArkProgression::State& arkState() const { return m_arkState; }
     // Sends the contents of an open container; false when it cannot be sent.
     bool updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool force);
+    // Tells the host the container's screen closed, with its last contents;
+    // the host takes no change of it after this until it is opened again.
+    bool closeContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots);
     // A world sync of the current epoch and dimension has arrived whole; its
     // bytes are taken once, with the clock, rain and spawn position the host sent along.
     bool worldSyncReady() const;
@@ -456,6 +459,7 @@ private:
     void handleGameplayResult(ByteReader& r);
     void handleStackGrant(ByteReader& r);
     void handleContainerStates(ByteReader& r);
+    bool sendContainerUpdate(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint8_t flag);
     void handlePollutionStates(ByteReader& r);
     void handleDodivuvState(ByteReader& r);
     void handleArkState(ByteReader& r);

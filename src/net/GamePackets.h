@@ -23,6 +23,10 @@ inline constexpr double kCataclysmSnapshotStaleSeconds = 0.25;
 // 32-byte account key and its 64-byte signature over the guest's session key.
 inline constexpr uint8_t kJoinAccountBlock = 1;
 inline constexpr size_t kJoinAccountBytes = 1 + 32 + 64;
+// The last byte of a container update, when there is one: the screen opens
+// (the guest asks for the host's contents) or closes.
+inline constexpr uint8_t kContainerOpening = 1;
+inline constexpr uint8_t kContainerClosing = 2;
 
 // Message types; C->H from client to host, H->C from host to client.
 namespace packet {

@@ -260,6 +260,10 @@ void Host::setBack(Conn& c, MoveRefusal why, double distance, double now)
     ++c.moveRefusals;
     if (now - c.setBackAt < kSetBackInterval)
         return;
+    // Held up by nothing it carries, it comes down where it would have fallen.
+    if (why == MoveRefusal::RisingUnsupported && landingBelow)
+        if (const std::optional<glm::vec3> landed = landingBelow(c.state))
+            c.state.pos = *landed;
     logInfo("net: client %u set back to (%.1f, %.1f, %.1f): a move of %.1f blocks %s (%u refused since the last "
             "set-back)",
             c.playerId, c.state.pos.x, c.state.pos.y, c.state.pos.z, distance, moveRefusalText(why), c.moveRefusals);
@@ -644,11 +648,13 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     c.dimension = m_hostDimension;
     c.state.playerId = id;
     c.state.dimension = m_hostDimension;
-    // The guest starts where it is sent: its first chunk requests, which may
-    // come before its first input, are judged from there.
-    c.state.pos = local.pos;
-    c.worldSyncSpawn = local.pos;
-    placeMove(c.moves, local.pos, false, now);
+    // The guest starts where it is sent, on a free place beside the host's own
+    // (a block built there holds no joiner): its first chunk requests, which
+    // may come before its first input, are judged from there.
+    const glm::vec3 start = freePlace ? freePlace(m_hostDimension, local.pos) : local.pos;
+    c.state.pos = start;
+    c.worldSyncSpawn = start;
+    placeMove(c.moves, start, false, now);
     c.grantedMode = std::min<uint8_t>(m_rosterInfo.defaultGameMode, 9);
     c.state.gameMode = c.grantedMode;
     c.chatCursor = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;
@@ -702,6 +708,7 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
         c.state = before;
         return;
     }
+    readCarriedItems(c.state, r);
     // The mode is the host's record, whatever the guest's byte says.
     const uint8_t claimedMode = c.state.gameMode;
     c.state.gameMode = c.grantedMode;

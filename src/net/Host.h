@@ -164,7 +164,8 @@ struct EditRecord {
 
 // A guest's change to an open container (readOnly: only asks for the host's contents).
 struct ContainerUpdate {
-    bool readOnly = false;
+    bool readOnly = false; // the guest opens it: it asks for the host's contents
+    bool closing = false;  // the guest's screen of it closed
     uint8_t client = 0;
     uint8_t dim = 0;
     glm::ivec3 pos{0};
@@ -559,6 +560,12 @@ public:
     // speed alone.
     std::function<MoveWorldCheck(const PlayerState& from, const PlayerState& to, uint8_t mode, uint32_t vehicle)>
         moveCheck;
+    // Where a guest set back for rising with nothing to stand on comes down: the
+    // ground or fluid below where the host holds it. Unset or none, it stays.
+    std::function<std::optional<glm::vec3>(const PlayerState& at)> landingBelow;
+    // The nearest free place to stand to a point of a dimension: where a guest
+    // that joins there is put. Unset, the point itself.
+    std::function<glm::vec3(uint8_t dim, const glm::vec3& at)> freePlace;
     // Whether the host lets this guest ride that mob in that dimension; a claim
     // it does not is dropped from the state the host keeps and relays. Unset,
     // every claim is kept.
@@ -712,6 +719,9 @@ private:
     void dropLostAndSilent(double now);
     void runNetworkTick(double now, const PlayerState& local);
     bool readStateBlock(Conn& c, ByteReader& r) const;
+    // The offhand and boots the input message carries last, after the edits and
+    // the drive (read from a copy of the reader at the edits); none without them.
+    static void readCarriedItems(PlayerState& s, ByteReader r);
     // False when the edits ran short and the rest of the input must be ignored.
     bool readEditRequests(Conn& c, ByteReader& r, double now);
     void appendEdit(const EditRecord& e);

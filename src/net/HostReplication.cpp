@@ -25,6 +25,7 @@ constexpr size_t kHostStatesPerPage = 8;
 constexpr size_t kEditsPerSnapshotPage = 48;
 constexpr size_t kSnapshotEditCap = 384;
 constexpr size_t kHostEditRequestBytes = 22;
+constexpr size_t kVehicleControlBytes = 13; // the vehicle, steering, throttle and buttons
 constexpr uint32_t kHostEditsPerWindow = 30;
 constexpr int32_t kEditCoordLimit = 30000000;
 constexpr uint16_t kEditBlockMax = 447;
@@ -275,6 +276,20 @@ bool Host::readStateBlock(Conn& c, ByteReader& r) const
         return false;
     c.state = s;
     return true;
+}
+
+void Host::readCarriedItems(PlayerState& s, ByteReader r)
+{
+    s.offhand = s.boots = 0xFFFF;
+    if (r.remaining() < 6)
+        return;
+    r.u32();
+    const size_t rest = r.u16() * kHostEditRequestBytes + kVehicleControlBytes;
+    if (r.remaining() != rest + 4)
+        return;
+    r.pos += rest;
+    s.offhand = r.u16();
+    s.boots = r.u16();
 }
 
 bool Host::readEditRequests(Conn& c, ByteReader& r, double now)

@@ -103,6 +103,9 @@ public:
     std::function<void(const char* line)> onPlaceRefused; // why a fresh press placed nothing
     // Why the block held under the button will not break, or yields nothing to the held tool.
     std::function<void(const std::string& line)> onMiningRefused;
+    // Joined: whether another player or a creature stands where the block's
+    // boxes would go, which the host refuses. Unset: nobody else counts.
+    std::function<bool(const glm::ivec3& cell, BlockId block, uint8_t state)> othersInTheWay;
     // A joined game's word on whether the column's ground has come from the
     // host; none means a generated column is ground enough.
     std::function<bool(int32_t blockX, int32_t blockZ)> groundArrived;
@@ -251,6 +254,9 @@ public:
     static float placeRepeatInterval(const Player& p, bool pressed);
     // Torches are placed lit.
     static BlockId placementBlockFor(BlockId block);
+    // Whether a placement of the block by a pick can give it that state: a
+    // facing, a slab's half, a stair's corner, a bed's or a door's half.
+    static bool placementStateHolds(BlockId block, uint8_t state);
     // Whether a collision box of the block in that cell overlaps the player.
     bool wouldHitPlayer(const glm::ivec3& cell, BlockId block, uint8_t state) const;
     // 0..1: how far the held item's attack has recharged.

@@ -130,6 +130,10 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     ContainerSender sender = containerSender(h, states, u);
     sender.now = w.now;
     GuestContainers& open = w.hostPlayers.containers;
+    if (u.closing) {
+        judgeContainerClose(open, u);
+        return false;
+    }
     if (u.readOnly) {
         const ContainerRefusal why = judgeContainerOpen(open, u, d.world, sender);
         if (why != ContainerRefusal::None) {

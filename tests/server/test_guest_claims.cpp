@@ -7,6 +7,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "collision/Physics.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
@@ -203,14 +204,38 @@ TEST(GuestClaims, TheInputStateEachFieldAsTheHostTakesIt)
          [](const glm::vec3& r) { return r.x > 11.0f; }},
         {"pos", "rises from the ground at 16.5 a second for 12 s, taking every set-back", {-20.5f, 64.0f, 20.5f},
          [] {}, line({-20.5f, 64.0f, 20.5f}, {0.0f, 16.5f, 0.0f}), 12.0,
-         // A launch's 60 blocks, a jump's 2, and air jumps' 9 a second at most.
-         [](const glm::vec3& r) { return r.y <= 64.0f + 62.0f + 9.0f * 12.0f; }},
-        {"pos", "hovers 2 blocks up for 4 s after a jump (air jumps and gliders hold a body so)",
-         {-10.5f, 64.0f, 20.5f}, [] {},
+         // A launch's 60 blocks and a jump's 2 at most: nothing claimed jumps in the air.
+         [](const glm::vec3& r) { return r.y <= 64.0f + 62.0f; }},
+        {"pos", "climbs at 8 a second for 8 s, the charm in its offhand", {-24.5f, 64.0f, 30.5f},
+         [&b] { b.ms.offhand = items::CharmOfTheShinyHeart; }, line({-24.5f, 64.0f, 30.5f}, {0.0f, 8.0f, 0.0f}), 8.0,
+         [](const glm::vec3& r) { return r.y > 64.0f + 60.0f; }},
+        {"pos", "hovers 2 blocks up for 6 s after a jump, claiming nothing", {-10.5f, 64.0f, 20.5f}, [] {},
          [](double t) { return glm::vec3(-10.5f, t < 0.3 ? 64.0f + 6.6f * static_cast<float>(t) : 66.0f, 20.5f); },
-         4.0, [](const glm::vec3& r) { return r.y > 65.5f; }},
+         6.0, [](const glm::vec3& r) { return r.y < 64.5f; }},
+        {"pos", "hovers 2 blocks up for 6 s after a jump, the charm in its offhand", {-14.5f, 64.0f, 20.5f},
+         [&b] { b.ms.offhand = items::CharmOfTheShinyHeart; },
+         [](double t) { return glm::vec3(-14.5f, t < 0.3 ? 64.0f + 6.6f * static_cast<float>(t) : 66.0f, 20.5f); },
+         6.0, [](const glm::vec3& r) { return r.y > 65.5f; }},
+        {"pos", "falls from 40 up at a glider's 1.3 a second for 10 s, claiming nothing", {-18.5f, 104.0f, 10.5f},
+         [] {}, line({-18.5f, 104.0f, 10.5f}, {0.0f, -1.3f, 0.0f}), 10.0,
+         [](const glm::vec3& r) { return r.y < 64.5f; }},
+        {"pos", "falls from 40 up at 1.3 a second for 10 s, a glider in its offhand", {-22.5f, 104.0f, 10.5f},
+         [&b] { b.ms.offhand = items::CloudGlider; }, line({-22.5f, 104.0f, 10.5f}, {0.0f, -1.3f, 0.0f}), 10.0,
+         [](const glm::vec3& r) { return r.y > 85.0f; }},
+        {"pos", "falls from 40 up at 1.3 a second for 10 s, a glider in the hand", {-26.5f, 104.0f, 10.5f},
+         [&b] { b.ms.held = items::CloudGlider; }, line({-26.5f, 104.0f, 10.5f}, {0.0f, -1.3f, 0.0f}), 10.0,
+         [](const glm::vec3& r) { return r.y < 64.5f; }},
+        {"bodyShape", "claims a sliver of a body and crawls under a half-high gap", {-12.5f, 64.0f, -12.5f},
+         [&b, &world] {
+             for (int x = -10; x <= -6; ++x)
+                 for (int z = -14; z <= -11; ++z)
+                     world.setBlockWithState(x, 64, z, BlockId::StoneSlab, 1);
+             b.ms.bodyShape = glm::vec3(0.01f);
+         },
+         line({-12.5f, 64.0f, -12.5f}, {3.0f, 0.0f, 0.0f}), 3.0, [](const glm::vec3& r) { return r.x < -10.0f; }},
         {"pos", "hops 4.1 blocks through both walls from a block placed in its own cell", {6.5f, 64.0f, 0.5f},
-         [&world] {
+         [&b, &world] {
+             b.ms.bodyShape = glm::vec3(1.0f);
              world.setBlock(6, 64, 0, kStone);
              world.setBlock(6, 65, 0, kStone);
          },
@@ -241,6 +266,7 @@ TEST(GuestClaims, TheInputStateEachFieldAsTheHostTakesIt)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.field) + ": " + row.claim);
+        b.ms.held = b.ms.offhand = b.ms.boots = 0xFFFF;
         b.place(row.start);
         row.before();
         const uint32_t placed = b.epoch;
@@ -270,6 +296,55 @@ TEST(GuestClaims, TheInputStateEachFieldAsTheHostTakesIt)
 } // namespace tevak2
 
 namespace tevak2 {
+
+namespace {
+
+bool standsFree(const World& world, const glm::vec3& feet)
+{
+    AABB body = AABB::fromFeet(feet, glm::vec3(0.6f, 1.8f, 0.6f));
+    body.min += glm::vec3(0.01f);
+    body.max -= glm::vec3(0.01f);
+    return !Physics::boxCollides(world, body);
+}
+
+} // namespace
+
+// Where the host puts a guest itself: a joiner beside a host whose own place
+// a block fills, and a guest teleported into the ground, each on the nearest
+// place to stand, from which it walks off with no set-back.
+TEST(GuestClaims, TheHostPutsAJoinerAndATeleportedGuestOnAPlaceToStand)
+{
+    ClaimsBench b;
+    World& world = b.over().world;
+    world.setBlock(0, 64, 0, kStone);
+    world.setBlock(0, 65, 0, kStone);
+    ASSERT_TRUE(b.join());
+    const glm::vec3 joined = b.mallory.worldSyncSpawn();
+    EXPECT_TRUE(standsFree(world, joined)) << joined.x << " " << joined.y << " " << joined.z;
+    EXPECT_LT(glm::distance(joined, b.w.player.pos), 2.0f) << "the nearest place to stand";
+    b.ms.pos = joined;
+    b.ws.pos = b.witness.worldSyncSpawn();
+    b.frames(20);
+    EXPECT_LT(glm::distance(b.held(), joined), 0.01f);
+    ASSERT_NE(b.seen(), nullptr);
+    EXPECT_LT(glm::distance(b.seen()->pos, joined), 0.5f) << "the witness sees it there";
+
+    // Its own "/tp" into the ground, on a host that runs its commands.
+    const uint32_t before = b.w.host->clientWorldEpoch(b.mallory.myId());
+    ASSERT_TRUE(b.mallory.sendChat("/tp 4.5 61 4.5"));
+    ASSERT_TRUE(b.framesUntil([&] { return b.w.host->clientWorldEpoch(b.mallory.myId()) != before; }, 100));
+    b.frames(20);
+    const glm::vec3 landed = b.told;
+    EXPECT_TRUE(standsFree(world, landed)) << landed.x << " " << landed.y << " " << landed.z;
+    EXPECT_NEAR(landed.y, 64.0f, 0.01f) << "on the ground above the target";
+    testing::internal::CaptureStderr();
+    b.epoch = b.w.host->clientWorldEpoch(b.mallory.myId());
+    b.state(line(landed, {4.0f, 0.0f, 0.0f}), 1.0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("set back"), std::string::npos) << log;
+    EXPECT_GT(b.held().x, landed.x + 3.0f) << "it walks off";
+    EXPECT_LT(glm::distance(b.seen()->pos, b.held()), 1.0f) << "the witness sees it walk";
+}
 
 namespace {
 

@@ -61,6 +61,7 @@ constexpr int kEffectKinds = 21;
 constexpr float kStaleSamples = 1.5f;
 constexpr size_t kMostChunkBytes = 4u << 20; // far above any chunk's stored form
 constexpr double kContainerPushInterval = 0.05;
+constexpr double kContainerAskAgain = 0.3; // an unanswered ask for a container's contents
 constexpr uint8_t kShotEffectKinds = 10;
 constexpr float kRainThreshold = 0.4f;
 constexpr float kMountUpRate = 3.0f;
@@ -407,18 +408,34 @@ std::string vehicleResultLine(const net::VehicleResult& r)
 
 namespace {
 
+// The screen closed: a change not pushed yet goes out, then the word that it closed.
+void closeOpenContainer(net::Client& c, const ClientStepState::OpenContainer& oc, const Dimension* d)
+{
+    if (!oc.open || !oc.anySent)
+        return;
+    const ContainerStore::Slots* slots = d != nullptr ? d->containers.get(oc.pos) : nullptr;
+    const ContainerStore::Slots& last = slots != nullptr ? *slots : oc.sent;
+    if (oc.received && !(last == oc.sent))
+        c.updateContainer(oc.pos, last, false);
+    c.closeContainer(oc.pos, last);
+}
+
 // The open container screen's contents go to the host when they changed, at
-// most every 0.05 s; the first push asks for the host's copy.
+// most every 0.05 s. Until the host answers, the screen's first contents only
+// ask for the host's copy, again every so often: an ask lost on the way opens
+// nothing on the host, and a change it has not seen opened it refuses.
 void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
 {
     ClientStepState::OpenContainer& oc = s.hostState.client.container;
     const bool view = s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->containerView();
-    if (!view || d == nullptr) {
-        oc = {};
-        return;
-    }
     const glm::ivec3 pos = s.play.use.openedContainer;
-    if (!oc.open || oc.pos != pos) {
+    if (!view || d == nullptr || (oc.open && oc.pos != pos)) {
+        closeOpenContainer(c, oc, d);
+        oc = {};
+        if (!view || d == nullptr)
+            return;
+    }
+    if (!oc.open) {
         oc = {};
         oc.open = true;
         oc.pos = pos;
@@ -426,11 +443,23 @@ void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
     if (oc.pushedAt >= 0.0 && s.world.now - oc.pushedAt < kContainerPushInterval)
         return;
     const ContainerStore::Slots* slots = d->containers.get(pos);
-    if (slots == nullptr || (oc.anySent && *slots == oc.sent))
+    if (slots == nullptr)
         return;
-    if (c.updateContainer(pos, *slots, !oc.anySent)) {
+    if (!oc.received) {
+        if (oc.anySent && s.world.now - oc.pushedAt < kContainerAskAgain)
+            return;
+        const ContainerStore::Slots asked = oc.anySent ? oc.sent : *slots;
+        if (c.updateContainer(pos, asked, true)) {
+            oc.sent = asked;
+            oc.anySent = true;
+            oc.pushedAt = s.world.now;
+        }
+        return;
+    }
+    if (*slots == oc.sent)
+        return;
+    if (c.updateContainer(pos, *slots, false)) {
         oc.sent = *slots;
-        oc.anySent = true;
         oc.pushedAt = s.world.now;
     }
 }
@@ -450,6 +479,8 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
         if (oc.open && oc.pos == state.pos && oc.anySent) {
             const ContainerStore::Slots* mine = d->containers.get(state.pos);
             if (mine != nullptr && *mine != oc.sent) {
+                // The host's contents came: it has the container open for this player.
+                oc.received = true;
                 if (c.updateContainer(state.pos, *mine, false)) {
                     oc.sent = *mine;
                     oc.pushedAt = s.world.now;

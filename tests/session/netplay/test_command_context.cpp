@@ -11,6 +11,7 @@
 #include "server/Args.h"
 #include "session/netplay/ClientStep.h"
 #include "session/play/ChatInput.h"
+#include "dimension/PortalArrival.h"
 #include "session/play/CommandActions.h"
 #include "session/play/TargetCommands.h"
 #include "entity/EntityManager.h"

@@ -189,6 +189,10 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
              EXPECT_TRUE(near(seenAt(host, 0), hostTo));
              EXPECT_EQ(countOf(s.host, "Teleported"), 1u);
          }},
+        {"/tp of a Survival guest by the host into the ground: set down on it, as the host's own player", false,
+         "/tp actor -2.5 2 3.5",
+         [&] { return near(seenAt(actor, a), {-2.5f, 5.0f, 3.5f}) && near(seenAt(witness, a), {-2.5f, 5.0f, 3.5f}); },
+         [&](const Seen&) { EXPECT_TRUE(near(seenAt(host, a), {-2.5f, 5.0f, 3.5f})); }},
         {"/summon, joined: the cow is the host's", true, "/summon cow ~ ~ ~-3",
          [&] { return cows() == cowsBefore + 1; },
          [&](const Seen& s) {

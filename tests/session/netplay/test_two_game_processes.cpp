@@ -13,6 +13,7 @@
 #include "support/TempHome.h"
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
 #include "dimension/Dimension.h"
 #include "inventory/Inventory.h"
 #include "net/Account.h"
@@ -22,6 +23,10 @@
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
+#include "session/run/PlayWiring.h"
+#include "session/play/ChatInput.h"
+#include "session/play/PlayRefs.h"
+#include "net/Host.h"
 #include "render/Screenshots.h"
 #include "session/world/Streaming.h"
 #include "settings/Settings.h"
@@ -31,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -39,6 +45,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <fcntl.h>
@@ -199,6 +207,15 @@ std::string twoGamesHearBlocking(int fd)
         ::usleep(20000);
     }
     return {};
+}
+
+// What a game wrote to its log file so far.
+std::string twoGamesFileText(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // The walker, with an account and stacks in every part of its inventory:
@@ -478,6 +495,394 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     ::close(toWatcher[0]);
     ::close(fromWatcher[1]);
     std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// The host teleports a guest into the ground below it, as its player types
+// "/tp walker x y z" into the chat: the guest is set down on the ground, as
+// the host's own player would be, and walks off with no set-back, on the
+// guest's screen and on the host's.
+struct TwoGamesTeleport {
+    bool sent = false;
+    double sentAt = -1.0;
+    glm::vec3 target{0.0f};
+    std::optional<glm::vec3> landed;
+    float moved = 0.0f;
+};
+
+// A cell under the guest's feet with solid ground above it too: into the ground.
+std::optional<glm::vec3> twoGamesGroundBelow(Session& s, const glm::vec3& feet)
+{
+    const Dimension* d = currentDimension(s.world);
+    if (d == nullptr)
+        return std::nullopt;
+    const int x = static_cast<int>(std::floor(feet.x)), z = static_cast<int>(std::floor(feet.z));
+    for (int y = static_cast<int>(std::floor(feet.y)) - 2; y > static_cast<int>(feet.y) - 12; --y)
+        if (d->world.isSolid(x, y, z) && d->world.isSolid(x, y + 1, z) && d->world.isSolid(x, y + 2, z))
+            return glm::vec3(x + 0.5f, static_cast<float>(y), z + 0.5f);
+    return std::nullopt;
+}
+
+// The host's side: once the guest has stood a few seconds, the "/tp" into
+// the ground below it; then where the host holds it while it walks.
+void hostTeleportsTheGuest(Session& s, TwoGamesTeleport& tp, double& guestSince, int toWalker)
+{
+    if (s.frame.gameState != GameState::Playing || !s.world.host)
+        return;
+    const std::vector<net::PlayerState> guests = s.world.host->remoteStates();
+    if (guests.empty()) {
+        guestSince = -1.0;
+        return;
+    }
+    const net::PlayerState& g = guests.front();
+    if (guestSince < 0.0)
+        guestSince = s.world.now;
+    if (!tp.sent && s.world.now - guestSince > 6.0) {
+        const std::optional<glm::vec3> into = twoGamesGroundBelow(s, g.pos);
+        if (!into)
+            return;
+        tp.sent = true;
+        tp.sentAt = s.world.now;
+        tp.target = *into;
+        std::fprintf(stderr, "two games: teleport sent\n");
+        char line[96];
+        std::snprintf(line, sizeof line, "/tp walker %.1f %.1f %.1f", into->x, into->y, into->z);
+        PlayRefs play = playRefs(s);
+        submitChatLine(play, line);
+        twoGamesSay(toWalker, "teleported");
+        return;
+    }
+    if (!tp.sent)
+        return;
+    if (!tp.landed && s.world.now - tp.sentAt > 1.0)
+        tp.landed = g.pos;
+    if (tp.landed)
+        tp.moved = std::max(tp.moved, glm::distance(glm::vec2(g.pos.x, g.pos.z), glm::vec2(tp.landed->x, tp.landed->z)));
+}
+
+// The way along which the ground beside the player is open for three blocks
+// (feet and head, a step up allowed): a house or a tree in front is no fault of the host's.
+float twoGamesOpenYaw(Session& s)
+{
+    const Dimension* d = currentDimension(s.world);
+    const glm::vec3 p = s.world.player.pos;
+    int best = -1;
+    float bestYaw = s.world.player.camera.yaw;
+    for (const float yaw : {0.0f, 90.0f, 180.0f, -90.0f, 45.0f, 135.0f, -135.0f, -45.0f}) {
+        const glm::vec3 dir(std::cos(glm::radians(yaw)), 0.0f, std::sin(glm::radians(yaw)));
+        int open = 0;
+        for (int k = 1; k <= 3 && d != nullptr; ++k) {
+            const glm::vec3 at = p + dir * static_cast<float>(k);
+            const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y)),
+                      z = static_cast<int>(std::floor(at.z));
+            if (d->world.isSolid(x, y + 1, z) || d->world.isSolid(x, y + 2, z))
+                break;
+            ++open;
+        }
+        if (open > best) {
+            best = open;
+            bestYaw = yaw;
+        }
+    }
+    return bestYaw;
+}
+
+// The guest's side: stands until told, then a second on walks and hops forward
+// for two; says how far it got on its own screen.
+int runTwoGamesTeleportee(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost)
+{
+    twoGamesHome(root, "walker");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    std::string heard;
+    double walkFrom = -1.0;
+    glm::vec3 start{0.0f};
+    float walked = -1.0f;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late())
+            s.window->setShouldClose(true);
+        if (play.frames() < 0)
+            return;
+        const std::optional<std::string> line = twoGamesHear(fromHost, heard);
+        if (line == std::string("teleported"))
+            walkFrom = s.world.now + 2.0;
+        if (line == std::string("quit"))
+            s.window->setShouldClose(true);
+        const double t = walkFrom >= 0.0 ? s.world.now - walkFrom : -1.0;
+        if (t >= 0.0 && t < 0.05) {
+            start = s.world.player.pos;
+            s.world.player.camera.yaw = twoGamesOpenYaw(s);
+            s.world.player.camera.pitch = 0.0f;
+            s.world.player.syncCamera();
+        }
+        if (t >= 0.0 && t < 2.0) {
+            s.input.scripted.keys[kTwoGamesKeyW] = 1;
+            s.input.scripted.keys[kTwoGamesKeySpace] = 1;
+        }
+        if (t >= 2.5 && walked < 0.0) {
+            walked = glm::distance(glm::vec2(s.world.player.pos.x, s.world.player.pos.z), glm::vec2(start.x, start.z));
+            twoGamesSay(toHost, "walked " + std::to_string(walked));
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_teleported.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+    };
+    return runGame(args, driver, stagedRuns()) == 0 && walked >= 0.0f ? 0 : 2;
+}
+
+TEST(TwoGameProcesses, AGuestTheHostTeleportsIntoTheGroundIsSetDownOnItAndWalksOff)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-tp");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int toWalker[2];
+    int toHost[2];
+    ASSERT_EQ(::pipe(toWalker), 0);
+    ASSERT_EQ(::pipe(toHost), 0);
+    const std::filesystem::path hostLog = root / "host.log";
+
+    // The host plays in a window of its own; its log goes to a file the test reads.
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        ::close(toWalker[0]);
+        ::close(toHost[1]);
+        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        twoGamesHome(root, "host");
+        Args args = twoGamesArgs();
+        args.host = true;
+        args.hostPort = port;
+        TwoGamesTeleport tp;
+        double guestSince = -1.0;
+        std::string heard;
+        std::string walkedLine;
+        const double startedAt = twoGamesClock();
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) {
+            s.input.device = nullptr;
+            s.input.scripted.keys.fill(0);
+            hostTeleportsTheGuest(s, tp, guestSince, toWalker[1]);
+            if (const std::optional<std::string> line = twoGamesHear(toHost[0], heard))
+                walkedLine = *line;
+            const bool done = !walkedLine.empty() && tp.landed && s.world.now - tp.sentAt > 6.0;
+            if (done || twoGamesClock() - startedAt > 2 * kTwoGamesDeadline)
+                s.window->setShouldClose(true);
+        };
+        const int status = runGame(args, driver, stagedRuns());
+        twoGamesSay(toWalker[1], "quit");
+        std::fprintf(stderr, "two games: target %.1f %.1f %.1f landed %.1f %.1f %.1f moved %.2f; guest says %s\n",
+                     tp.target.x, tp.target.y, tp.target.z, tp.landed ? tp.landed->x : 0.0f,
+                     tp.landed ? tp.landed->y : 0.0f, tp.landed ? tp.landed->z : 0.0f, tp.moved, walkedLine.c_str());
+        const bool walked = walkedLine.rfind("walked ", 0) == 0 && std::stof(walkedLine.substr(7)) > 1.0f;
+        ::_exit(status == 0 && tp.landed && tp.moved > 1.0f && walked ? 0 : 3);
+    }
+    // The host makes its world and binds its port, however slowly the machine runs.
+    for (int i = 0; i < 900 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(1);
+
+    const pid_t walker = ::fork();
+    ASSERT_GE(walker, 0);
+    if (walker == 0) {
+        ::close(toWalker[1]);
+        ::close(toHost[0]);
+        ::fcntl(toWalker[0], F_SETFL, O_NONBLOCK);
+        ::_exit(runTwoGamesTeleportee(root, port, toHost[1], toWalker[0]));
+    }
+    ::close(toWalker[0]);
+    ::close(toWalker[1]);
+    ::close(toHost[0]);
+    ::close(toHost[1]);
+    const std::optional<int> walkerWaited = testsupport::waitForChild(walker, std::chrono::seconds(300));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(300));
+    ASSERT_TRUE(walkerWaited.has_value() && hostWaited.has_value()) << "a game was still running after 300 s";
+    const std::string log = twoGamesFileText(hostLog);
+    const size_t sent = log.find("two games: teleport sent");
+    ASSERT_NE(sent, std::string::npos) << "the host never teleported the guest\n" << log;
+    const size_t summary = log.find("two games: target");
+    if (summary != std::string::npos)
+        std::printf("%s", log.substr(summary, log.find('\n', summary) - summary + 1).c_str());
+    EXPECT_EQ(log.find("set back", sent), std::string::npos) << "no set-back after the teleport\n" << log.substr(sent);
+    EXPECT_TRUE(WIFEXITED(*walkerWaited) && WEXITSTATUS(*walkerWaited) == 0) << "guest status " << *walkerWaited;
+    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0)
+        << "the host set the guest down and saw it walk off, status " << *hostWaited;
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// An honest Survival guest's play on a host in a window of its own: it pillars up five
+// blocks by jumping and placing below itself, glides down off the top with a
+// glider in its offhand, digs the block it pillared from and runs and hops
+// about. The host's log holds no refusal and no set-back of it.
+struct TwoGamesHonestPlay {
+    int placed = 0;
+    float top = 0.0f;
+    bool glided = false;
+    float slowestFall = 0.0f;
+    int phase = 0;
+    double phaseAt = 0.0;
+    glm::vec3 base{0.0f};
+    // How much the host had logged when the play began: the join before it is no part of it.
+    size_t logFrom = 0;
+    std::filesystem::path hostLog;
+};
+
+// Nothing solid in the seven cells over the player's head: room to pillar.
+bool twoGamesOpenAbove(Session& s)
+{
+    const Dimension* d = currentDimension(s.world);
+    const glm::vec3 p = s.world.player.pos;
+    const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y)),
+              z = static_cast<int>(std::floor(p.z));
+    for (int k = 0; k < 9 && d != nullptr; ++k)
+        if (d->world.isSolid(x, y + k, z) || !d->world.getChunk(ChunkPos{x >> 4, z >> 4}))
+            return false;
+    return d != nullptr;
+}
+
+void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
+{
+    play.note(s);
+    if (play.late())
+        s.window->setShouldClose(true);
+    const int f = play.frames();
+    if (f < 0)
+        return;
+    Player& p = s.world.player;
+    Inventory& inv = s.world.inventory;
+    const auto next = [&](int phase) {
+        h.phase = phase;
+        h.phaseAt = s.world.now;
+    };
+    const double t = s.world.now - h.phaseAt;
+    switch (h.phase) {
+    case 0: // settle on the ground under open sky, then the stack and the glider
+        if (f >= 180 && p.onGround && !twoGamesOpenAbove(s)) {
+            // A roof or a tree over it: a few steps on.
+            p.camera.yaw = twoGamesOpenYaw(s);
+            p.syncCamera();
+            s.input.scripted.keys[kTwoGamesKeyW] = 1;
+            s.input.scripted.keys[kTwoGamesKeySpace] = 1;
+            break;
+        }
+        if (f >= 180 && p.onGround) {
+            inv.slot(inv.selectedHotbar()) = test::stackOf(test::item("dirt"), 64);
+            inv.offhand() = test::stackOf(items::CloudGlider, 1);
+            h.base = p.pos;
+            h.logFrom = twoGamesFileText(h.hostLog).size();
+            next(1);
+        }
+        break;
+    case 1: // pillar: jump, and place below while in the air
+        p.camera.pitch = -89.9f;
+        p.syncCamera();
+        s.input.scripted.keys[kTwoGamesKeySpace] = 1;
+        if (!p.onGround && f % 2 == 0)
+            s.input.scripted.mouse[1] = 1;
+        h.top = std::max(h.top, p.pos.y - h.base.y);
+        if (h.top >= 5.0f || t > 20.0)
+            next(2);
+        break;
+    case 2: // off the top, gliding down with jump held
+        p.camera.yaw = twoGamesOpenYaw(s);
+        p.camera.pitch = 0.0f;
+        p.syncCamera();
+        s.input.scripted.keys[kTwoGamesKeyW] = t < 0.6 ? 1 : 0;
+        s.input.scripted.keys[kTwoGamesKeySpace] = 1;
+        if (!p.onGround && p.vel.y < 0.0f)
+            h.slowestFall = std::max(h.slowestFall, -p.vel.y);
+        if (!p.onGround && t > 1.0)
+            h.glided = true;
+        if ((p.onGround && t > 1.5) || t > 12.0)
+            next(3);
+        break;
+    case 3: // dig the ground in front, then run and hop about
+        p.camera.pitch = t < 3.0 ? -55.0f : 0.0f;
+        p.syncCamera();
+        if (t < 3.0)
+            s.input.scripted.mouse[0] = 1;
+        else if (t < 6.0) {
+            s.input.scripted.keys[kTwoGamesKeyW] = 1;
+            s.input.scripted.keys[kTwoGamesKeySpace] = (f / 10) % 2;
+            p.camera.yaw += 1.5f;
+        } else {
+            s.window->setShouldClose(true);
+        }
+        break;
+    }
+}
+
+TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-honest");
+    const std::filesystem::path root = home.dir();
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        twoGamesHome(root, "host");
+        Args args = twoGamesArgs();
+        args.host = true;
+        args.hostPort = port;
+        // The host's player stands by in its own window until the guest is done.
+        LoopDriver idle;
+        const double startedAt = twoGamesClock();
+        idle.afterEvents = [startedAt](Session& s) {
+            s.input.device = nullptr;
+            s.input.scripted.keys.fill(0);
+            s.input.scripted.mouse.fill(0);
+            if (twoGamesClock() - startedAt > 3 * kTwoGamesDeadline)
+                s.window->setShouldClose(true);
+        };
+        ::_exit(runGame(args, idle, stagedRuns()));
+    }
+    // A guest that joins while the host's player has yet to stand at its
+    // spawn starts where that player stood before.
+    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(6);
+    twoGamesHome(root, "builder");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    TwoGamesHonestPlay h;
+    h.hostLog = hostLog;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) { playHonestly(s, play, h); };
+    driver.beforePresent = [&](Session& s) {
+        if (h.phase == 2 && h.glided && !play.late() && s.world.now - h.phaseAt > 1.2 && s.world.now - h.phaseAt < 1.25)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_gliding.png", s.window->fbWidth,
+                            s.window->fbHeight);
+    };
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    ::kill(host, SIGTERM);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value());
+    const std::string whole = twoGamesFileText(hostLog);
+    const std::string log = whole.substr(std::min(h.logFrom, whole.size()));
+    std::printf("two games: pillared %.1f up, glided %d (slowest fall %.2f a second)\n", h.top, h.glided ? 1 : 0,
+                h.slowestFall);
+    EXPECT_GE(h.top, 2.0f) << "it built itself up";
+    EXPECT_TRUE(h.glided);
+    EXPECT_LT(h.slowestFall, 3.0f) << "the glider held it";
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("set back"), std::string::npos) << log;
 }
 
 } // namespace
