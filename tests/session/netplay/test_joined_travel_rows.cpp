@@ -17,6 +17,10 @@
 #include "net/Host.h"
 #include "player/PlayerController.h"
 #include "player/PlayerRagdoll.h"
+#include "server/DimensionTable.h"
+#include "server/GuestTravel.h"
+#include "session/run/TravelWiring.h"
+#include "session/travel/TravelScreen.h"
 #include "session/hud/PlayerList.h"
 #include "session/play/ChatInput.h"
 #include "session/hud/HudRefs.h"
@@ -365,6 +369,133 @@ void toInfernoAndBack(Trip& t)
     say(t.rig, t.s, "/dimension 0");
 }
 
+// An obsidian frame upright along x at z -6 before the spawn, its opening x 0..1
+// by y 5..7 over the floor, made by the host and told to its guests.
+constexpr int kFrameZ = -6;
+
+// The player lights it with flint and steel from three blocks before it.
+void lightTheFrame(Trip& t)
+{
+    Session& h = t.rig.host();
+    World& world = h.world.dimensions[0]->world;
+    for (int y = 4; y <= 8; ++y)
+        for (int x = -1; x <= 2; ++x)
+            if (!(x >= 0 && x <= 1 && y >= 5 && y <= 7)) {
+                world.setBlockWithState(x, y, kFrameZ, BlockId::Obsidian, 0);
+                h.world.edits.recordBlockEdit(DimId::Overworld, {x, y, kFrameZ}, BlockId::Obsidian, 0, 0);
+            }
+    const World& own = t.s.world.dimensions[0]->world;
+    t.rig.passesUntil([&] { return own.getBlock(2, 8, kFrameZ) == BlockId::Obsidian; }, kPatience);
+    JoinedPlayRig::hold(t.s, ItemStack(items::FlintAndSteel, 1));
+    t.rig.walkTo(t.s, {1.0f, 5.0f, kFrameZ + 2.5f}, {0.5f, 5.02f, kFrameZ + 0.5f});
+    t.rig.passes(4);
+    t.rig.click(t.s, 1);
+    t.rig.passesUntil([&] { return own.getBlock(0, 5, kFrameZ) == BlockId::InfernoPortal; }, 60);
+    t.rig.passes(30);
+}
+
+// Steps of a quarter block at a point while the player stays in its world and
+// (unless it walks out of a portal) waits for no trip: a step into a portal
+// ends the walk where the trip begins.
+void stepsTowards(Trip& t, const glm::vec3& to, bool outOfAPortal = false)
+{
+    const DimId from = t.s.world.activeDim;
+    for (int i = 0; i < 160 && t.s.world.activeDim == from && (outOfAPortal || !t.s.world.travel.status.requested);
+         ++i) {
+        const glm::vec3 left = to - t.s.world.player.pos;
+        if (glm::length(left) < 0.1f)
+            break;
+        const glm::vec3 step = glm::length(left) > 0.25f ? glm::normalize(left) * 0.25f : left;
+        JoinedPlayRig::standAt(t.s, t.s.world.player.pos + step, to + glm::vec3(0.0f, 1.6f, 0.0f));
+        t.rig.pass();
+    }
+}
+
+// Lit, then walked into, as a player does.
+void throughTheFrame(Trip& t)
+{
+    lightTheFrame(t);
+    stepsTowards(t, {1.0f, 5.0f, kFrameZ + 0.5f});
+}
+
+// The nearest cell of a portal sheet within reach of the player, in its own world.
+std::optional<glm::vec3> nearestSheet(Session& s)
+{
+    const World& own = currentDimension(s.world)->world;
+    const glm::ivec3 c(glm::floor(s.world.player.pos));
+    std::optional<glm::vec3> best;
+    for (int y = c.y - 16; y <= c.y + 16; ++y)
+        for (int z = c.z - 24; z <= c.z + 24; ++z)
+            for (int x = c.x - 24; x <= c.x + 24; ++x)
+                if (own.getBlock(x, y, z) == BlockId::InfernoPortal) {
+                    const glm::vec3 at(x + 0.5f, static_cast<float>(y), z + 0.5f);
+                    if (!best || glm::distance(at, s.world.player.pos) < glm::distance(*best, s.world.player.pos))
+                        best = at;
+                }
+    return best;
+}
+
+// Into the Inferno through the frame it lit, and home through the return
+// portal that formed beside where it landed.
+void throughTheFrameAndBack(Trip& t)
+{
+    throughTheFrame(t);
+    t.rig.passesUntil([&] { return inInferno(t); }, kPatience);
+    t.rig.passes(180); // a look round before going back
+    t.rig.passesUntil([&] { return nearestSheet(t.s).has_value(); }, kPatience);
+    const std::optional<glm::vec3> sheet = nearestSheet(t.s);
+    ASSERT_TRUE(sheet.has_value()) << "no return portal near where it landed";
+    stepsTowards(t, *sheet);
+}
+
+// Every standing place the Inferno could give an arrival from the frame is
+// rock. The host's player watches from above it, flying: the world a host's
+// player is in stays loaded, as an unsaved one left alone would not.
+void rockWhereItWouldLand(Trip& t)
+{
+    Session& host = t.rig.host();
+    host.world.player.mode = GameMode::Creative;
+    host.world.player.flying = true;
+    TravelRefs travel = travelRefs(host);
+    ASSERT_TRUE(travelToDimension(travel, DimId::Inferno, {0.5f, 200.0f, 0.5f}, false, 0, true));
+    Dimension& inferno = *currentDimension(host.world);
+    const glm::vec3 arrival(0.125f, 80.0f, kFrameZ * 0.125f);
+    ASSERT_TRUE(t.rig.passesUntil([&] { return arrivalTerrainReady(inferno, arrival); }, kPatience));
+    for (int z = -18; z <= 17; ++z)
+        for (int x = -17; x <= 17; ++x)
+            for (int y = 1; y <= 180; ++y)
+                inferno.world.setBlockWithState(x, y, z, BlockId::Stone, 0);
+}
+
+constexpr const char* kStillHere = "[MULTIPLAYER] The destination request was not accepted. You are still here.";
+
+// With nowhere to land the host drops the trip: the guest, in the portal and
+// asking again as it stands there, hears in time that it stays, and steps out.
+void intoSolidRock(Trip& t)
+{
+    rockWhereItWouldLand(t);
+    const size_t mark = t.s.chat.transcript().size();
+    throughTheFrame(t);
+    t.rig.passesUntil([&] { return countOf(JoinedPlayRig::linesSince(t.s, mark), kStillHere) > 0 ||
+                                   t.s.world.activeDim != DimId::Overworld; },
+                      kPatience);
+    t.stoodAt = glm::vec3(1.0f, 5.0f, kFrameZ + 2.5f);
+    stepsTowards(t, t.stoodAt, true);
+}
+
+bool outBeforeTheFrame(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    return t.s.world.activeDim == DimId::Overworld && near(t.s.world.player.pos, t.stoodAt, 0.3f) &&
+           near(seenAt(hostOf(t), id), t.stoodAt, 0.6f) && near(seenAt(t.other, id), t.stoodAt, 0.6f);
+}
+
+void toldItStays(Trip& t)
+{
+    EXPECT_GE(countOf(t.lines, kStillHere), 1u);
+    EXPECT_EQ(t.rig.host().world.host->clientDimension(idOf(t.s)), static_cast<uint8_t>(DimId::Overworld));
+}
+
 bool home(Trip& t)
 {
     const uint8_t id = idOf(t.s);
@@ -565,8 +696,9 @@ void lyingFree(Trip& t)
 }
 
 // Trips the player makes: a respawn after a death, travel to another
-// dimension and back, and a walk through its own linked portal pair, which the
-// host never sets back. Each lands where the host's world says, for the player
+// dimension and back, by command and through an Inferno portal it lit (where
+// the host finds no place to land it stays), and a walk through its own linked
+// portal pair, which the host never sets back. Each lands where the host's world says, for the player
 // and for the witness, as the same trip of the host's player alone does, and
 // leaves the player unhurt. A step through a wall, even one beside its own
 // opening, lands back where it stood, on the guest's own screen too. Every row
@@ -586,6 +718,10 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         {"a death and a respawn, alone: a grave keeps it", false, dieAndRespawn, atSpawn, graveKept},
         {"to the Inferno, joined", true, toInferno, inInferno, askedTheHost},
         {"to the Inferno and back, joined", true, toInfernoAndBack, home, nothing},
+        {"through a portal it lit to the Inferno, joined", true, throughTheFrame, inInferno, askedTheHost},
+        {"through a portal it lit to the Inferno and back, joined", true, throughTheFrameAndBack, home, nothing},
+        {"through a portal into an Inferno of rock, joined: it stays", true, intoSolidRock, outBeforeTheFrame,
+         toldItStays},
         {"through its own portals, joined", true, crossOwnPortals, outOfOrange, neverSetBack},
         {"through its own portals, alone", false, crossOwnPortals, outOfOrange, nothing},
         {"waiting for its ground, joined: it does not sink into the host's", true, awaitItsGround, whereItStood,
