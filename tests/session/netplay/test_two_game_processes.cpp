@@ -23,6 +23,8 @@
 #include "session/state/GameState.h"
 #include "session/Session.h"
 #include "server/Args.h"
+#include "server/DimensionTable.h"
+#include "server/PlayerTravel.h"
 #include "session/run/GameLoop.h"
 #include "render/Screenshots.h"
 #include "session/world/Streaming.h"
@@ -35,6 +37,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -420,10 +423,12 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
 // A guest's trip through an Inferno portal it lit, and back, and the field
 // notes on a creature, read by two guests of a dedicated host. The host builds
 // an obsidian frame and pins a hurt cow beside the way, and says each quarter
-// second where it holds each guest; the traveller reads the cow's card, lights
-// the frame, walks in, stays, finds the return portal the host built beside it
-// and walks home; the witness reads the same card and watches where the
-// traveller is.
+// second where it holds each guest; its own player waits in the Inferno over
+// the frame's far side, which it first fills with rock. The traveller reads
+// the cow's card, lights the frame and walks in: with nowhere to land it hears
+// it stays, and steps out; once the host has laid a floor there it walks in
+// again, stays, finds the return portal the host built beside it and walks
+// home. The witness reads the same card and watches where the traveller is.
 
 constexpr int kTripKeyW = 87;
 constexpr int kTripKeySpace = 32;
@@ -435,7 +440,33 @@ struct TripPlan {
     glm::ivec3 frame{0}; // the frame's lower left: x0, y0 (its bottom row) and its z
     uint32_t cow = 0;
     bool known() const { return cow != 0; }
+    // Where a trip through the frame arrives in the Inferno before its landing is looked for.
+    glm::vec3 farSide() const { return glm::vec3((frame.x + 2.0f) * 0.125f, 80.0f, (frame.z + 0.5f) * 0.125f); }
 };
+
+constexpr int kTripRockReach = 17; // columns around the far side past every landing the host may look for
+
+// The host's Inferno around the frame's far side, from the floor up to y top,
+// made of one block, and air above up to y clear; false while that ground is
+// not made yet.
+bool tripFillFarSide(Session& s, const TripPlan& plan, int top, int clear)
+{
+    Dimension* inferno = s.world.dimensions[static_cast<size_t>(DimId::Inferno)].get();
+    if (inferno == nullptr)
+        return false;
+    const glm::ivec3 c(glm::floor(plan.farSide()));
+    for (int cz = (c.z - kTripRockReach) >> 4; cz <= (c.z + kTripRockReach) >> 4; ++cz)
+        for (int cx = (c.x - kTripRockReach) >> 4; cx <= (c.x + kTripRockReach) >> 4; ++cx) {
+            const auto chunk = inferno->world.getChunk(ChunkPos{cx, cz});
+            if (!chunk || chunk->state() < Chunk::State::Generated)
+                return false;
+        }
+    for (int z = c.z - kTripRockReach; z <= c.z + kTripRockReach; ++z)
+        for (int x = c.x - kTripRockReach; x <= c.x + kTripRockReach; ++x)
+            for (int y = 1; y <= clear; ++y)
+                inferno->world.setBlockWithState(x, y, z, y <= top ? BlockId::Stone : BlockId::Air, 0);
+    return true;
+}
 
 // The frame stands upright along x at z, its opening x0+1..x0+2 by y0+1..y0+3,
 // on a stone floor cleared above, in front of where the host's player stands.
@@ -475,30 +506,51 @@ bool tripBuildOnHost(Session& s, TripPlan& plan)
 
 // The host: builds once its ground is there, keeps the cow where it was put and
 // hurt, and says where it holds each guest.
-int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness, int toTraveller)
+int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness, int toTraveller, int fromTraveller)
 {
     twoGamesHome(root, "host");
     Args args = twoGamesArgs();
     args.host = true;
     args.hostPort = port;
     args.dedicated = true;
+    // A world folder of its own is made under the seed given: the same ground each run.
+    args.serverWorld = (root / "host" / "trip-world").string();
     args.serverSeed = kTwoGamesSeed;
     TripPlan plan;
     glm::vec3 cowAt{0.0f};
     double toldAt = 0.0;
+    bool rock = false, floorLaid = false;
+    double bothIn = -1.0;
+    std::string heard;
     LoopDriver driver;
     driver.afterFrame = [&](Session& s) {
         if (!s.world.host)
             return;
-        if (!plan.known() && tripBuildOnHost(s, plan)) {
+        // A guest joins in the world of the host's player: both are in before it leaves.
+        if (bothIn < 0.0 && s.world.host->remoteStates().size() == 2)
+            bothIn = s.world.now;
+        if (!plan.known() && bothIn >= 0.0 && s.world.now - bothIn > 2.0 && tripBuildOnHost(s, plan)) {
+            cowAt = currentDimension(s.world)->entities->entityByNetId(plan.cow)->pos;
+            // The host's player flies over the far side, so that world stays loaded.
+            s.world.player.mode = GameMode::Creative;
+            s.world.player.flying = true;
+            DimensionTable table = dimensionTable(s.world);
+            const glm::vec3 above = plan.farSide() + glm::vec3(0.0f, 120.0f, 0.0f);
+            travelToDimension(s.world, table, DimId::Inferno, above, false, 0, true, false);
+        }
+        if (!plan.known())
+            return;
+        if (!rock && tripFillFarSide(s, plan, 180, 180)) {
+            rock = true;
             const std::string frame = "frame " + std::to_string(plan.frame.x) + " " + std::to_string(plan.frame.y) +
                                       " " + std::to_string(plan.frame.z) + " " + std::to_string(plan.cow);
             twoGamesSay(toTraveller, frame);
             twoGamesSay(toWitness, frame);
-            cowAt = currentDimension(s.world)->entities->entityByNetId(plan.cow)->pos;
         }
-        if (!plan.known())
-            return;
+        if (twoGamesHear(fromTraveller, heard) == std::string("lay a floor") && !floorLaid) {
+            floorLaid = tripFillFarSide(s, plan, 100, 110);
+            twoGamesSay(toTraveller, floorLaid ? "floor laid" : "no floor");
+        }
         Dimension* d = s.world.dimensions[0].get();
         Entity* cow = d != nullptr && d->entities ? d->entities->entityByNetId(plan.cow) : nullptr;
         if (cow != nullptr) {
@@ -593,9 +645,11 @@ std::string tripPlace(const char* word, const Session& s)
 }
 
 // The traveller's steps, in order.
-enum class TripStep { Plan, Card, ToFrame, Light, WalkIn, Stay, WalkHome, Home, Done };
+enum class TripStep { Plan, Card, ToFrame, Light, IntoRock, StepOut, AwaitFloor, WalkIn, Stay, WalkHome, Home, Done };
 
-int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromHost, int toWitness)
+constexpr const char* kTripStillHere = "[MULTIPLAYER] The destination request was not accepted. You are still here.";
+
+int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromHost, int toHost, int toWitness)
 {
     twoGamesHome(root, "traveller");
     Args args = twoGamesArgs();
@@ -607,7 +661,8 @@ int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromH
     TripStep step = TripStep::Plan;
     double since = -1.0; // when the step began, in game seconds
     int dimensionChanges = 0;
-    bool struck = false;
+    bool struck = false, floorLaid = false;
+    size_t chatMark = 0;
     DimId last = DimId::Overworld;
     const double startedAt = twoGamesClock();
     TwoGamesPlay play;
@@ -621,8 +676,10 @@ int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromH
             twoGamesSay(toWitness, "late " + std::to_string(static_cast<int>(step)));
             s.window->setShouldClose(true);
         }
-        while (const std::optional<std::string> line = twoGamesHear(fromHost, heard))
+        while (const std::optional<std::string> line = twoGamesHear(fromHost, heard)) {
             std::sscanf(line->c_str(), "frame %d %d %d %u", &plan.frame.x, &plan.frame.y, &plan.frame.z, &plan.cow);
+            floorLaid = floorLaid || *line == "floor laid";
+        }
         if (play.frames() < 30 || !s.frame.client)
             return;
         dimensionChanges += s.world.activeDim != last ? 1 : 0;
@@ -668,12 +725,46 @@ int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromH
                 struck = true;
                 s.input.scripted.mouse[1] = 1;
             }
-            if (t > 1.5 && twoGamesBlock(s, {f.x + 1, f.y + 1, f.z}) == BlockId::InfernoPortal)
-                next(TripStep::WalkIn);
+            if (t > 1.5 && twoGamesBlock(s, {f.x + 1, f.y + 1, f.z}) == BlockId::InfernoPortal) {
+                chatMark = s.chat.transcript().size();
+                next(TripStep::IntoRock);
+            }
             else if (t > 6.0) {
                 twoGamesSay(toWitness, "unlit");
                 next(TripStep::Done);
             }
+            break;
+        case TripStep::IntoRock: {
+            const auto& said = s.chat.transcript();
+            if (s.world.activeDim != DimId::Overworld) {
+                twoGamesSay(toWitness, tripPlace("landed in rock", s));
+                next(TripStep::Done);
+            } else if (std::find(said.begin() + static_cast<long>(std::min(chatMark, said.size())), said.end(),
+                                 kTripStillHere) != said.end()) {
+                twoGamesSay(toWitness, tripPlace("kept", s));
+                next(TripStep::StepOut);
+            } else if (t > 40.0) {
+                twoGamesSay(toWitness, tripPlace("held in the portal", s));
+                next(TripStep::Done);
+            } else if (!s.world.travel.status.requested) {
+                tripSteer(s, glm::vec3(f.x + 2.0f, f.y + 1.0f, f.z + 0.5f), false);
+            }
+            break;
+        }
+        case TripStep::StepOut:
+            if (tripFlatDistance(p.pos, front) < 0.3f) {
+                twoGamesSay(toHost, "lay a floor");
+                next(TripStep::AwaitFloor);
+            } else if (t > 40.0) {
+                twoGamesSay(toWitness, tripPlace("held in the portal", s));
+                next(TripStep::Done);
+            } else if (!s.world.travel.status.requested) {
+                tripSteer(s, front, false);
+            }
+            break;
+        case TripStep::AwaitFloor:
+            if (floorLaid)
+                next(TripStep::WalkIn);
             break;
         case TripStep::WalkIn:
             if (s.world.activeDim == DimId::Inferno) {
@@ -736,8 +827,8 @@ struct TripSeen {
 struct TripWitnessed {
     std::string hostCow, travellerCard, witnessCard;
     std::vector<std::string> traveller; // the traveller's lines, in order
-    TripSeen hostInInferno, witnessInInferno, hostAtHome, witnessAtHome;
-    glm::vec3 inferno{0.0f}, home{0.0f};
+    TripSeen hostKept, witnessKept, hostInInferno, witnessInInferno, hostAtHome, witnessAtHome;
+    glm::vec3 kept{0.0f}, inferno{0.0f}, home{0.0f};
 };
 
 TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatureCard)
@@ -749,29 +840,34 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
     const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
     const uint16_t port = twoGamesFreePort();
     ASSERT_NE(port, 0);
-    int hostToWitness[2], hostToTraveller[2], travellerToWitness[2];
+    int hostToWitness[2], hostToTraveller[2], travellerToWitness[2], travellerToHost[2];
     ASSERT_EQ(::pipe(hostToWitness), 0);
     ASSERT_EQ(::pipe(hostToTraveller), 0);
     ASSERT_EQ(::pipe(travellerToWitness), 0);
+    ASSERT_EQ(::pipe(travellerToHost), 0);
     const pid_t host = ::fork();
     ASSERT_GE(host, 0);
     if (host == 0) {
         ::close(hostToWitness[0]);
         ::close(hostToTraveller[0]);
-        ::_exit(runTripHost(root, port, hostToWitness[1], hostToTraveller[1]));
+        ::close(travellerToHost[1]);
+        ::fcntl(travellerToHost[0], F_SETFL, O_NONBLOCK);
+        ::_exit(runTripHost(root, port, hostToWitness[1], hostToTraveller[1], travellerToHost[0]));
     }
     ::close(hostToWitness[1]);
     ::close(hostToTraveller[1]);
+    ::close(travellerToHost[0]);
     ::sleep(2); // the host binds its port
     const pid_t traveller = ::fork();
     ASSERT_GE(traveller, 0);
     if (traveller == 0) {
         ::close(travellerToWitness[0]);
         ::fcntl(hostToTraveller[0], F_SETFL, O_NONBLOCK);
-        ::_exit(runTripTraveller(root, port, hostToTraveller[0], travellerToWitness[1]));
+        ::_exit(runTripTraveller(root, port, hostToTraveller[0], travellerToHost[1], travellerToWitness[1]));
     }
     ::close(hostToTraveller[0]);
     ::close(travellerToWitness[1]);
+    ::close(travellerToHost[1]);
     ::fcntl(hostToWitness[0], F_SETFL, O_NONBLOCK);
     ::fcntl(travellerToWitness[0], F_SETFL, O_NONBLOCK);
 
@@ -834,6 +930,11 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
                     w.travellerCard = line->substr(5);
                 if (std::sscanf(line->c_str(), "%15s %d %f %f %f", word, &id, &at.x, &at.y, &at.z) != 5)
                     continue;
+                if (std::string(word) == "kept") {
+                    w.kept = at;
+                    w.hostKept = hostHolds[id];
+                    w.witnessKept = witnessHolds(s, id);
+                }
                 if (std::string(word) == "stayed") {
                     w.inferno = at;
                     w.hostInInferno = hostHolds[id];
@@ -866,6 +967,11 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
     EXPECT_EQ(w.hostCow, "COW|health 40");
     EXPECT_EQ(w.travellerCard, w.hostCow) << "the traveller's card";
     EXPECT_EQ(w.witnessCard, w.hostCow) << "the witness's card";
+    // With nowhere to land it stayed before the frame, for the host and the witness too.
+    EXPECT_EQ(w.hostKept.dim, static_cast<int>(DimId::Overworld)) << "the host keeps it in the overworld";
+    EXPECT_LT(glm::distance(w.hostKept.pos, w.kept), 1.0f);
+    EXPECT_EQ(w.witnessKept.dim, static_cast<int>(DimId::Overworld));
+    EXPECT_LT(glm::distance(w.witnessKept.pos, w.kept), 1.5f);
     // In the Inferno five seconds after it arrived, for itself, the host and the witness.
     EXPECT_EQ(w.hostInInferno.dim, static_cast<int>(DimId::Inferno)) << "the host holds it there";
     EXPECT_LT(glm::distance(w.hostInInferno.pos, w.inferno), 1.0f);
