@@ -23,7 +23,13 @@
 #include "session/travel/TravelScreen.h"
 #include "session/hud/PlayerList.h"
 #include "session/play/ChatInput.h"
+#include "session/hud/HudPanels.h"
 #include "session/hud/HudRefs.h"
+#include "session/screens/WorldScreens.h"
+#include "session/run/ViewWiring.h"
+#include "session/view/FrameGrading.h"
+#include "session/view/ViewRefs.h"
+#include "session/state/HudState.h"
 #include "session/run/HudWiring.h"
 #include "session/run/ScreenWiring.h"
 #include "session/screens/MenuScreens.h"
@@ -751,6 +757,69 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         EXPECT_EQ(t.s.frame.gameState, GameState::Playing);
         EXPECT_EQ(t.s.world.player.health, t.s.world.player.maxHealth) << "the trip hurt the player";
         r.check(t);
+    }
+}
+
+// What each of the three games reads of a creature of the host's near it, as
+// the host's player reads it: the field notes of one it looks at and a boss's
+// bar, each with the health the host holds, and the boss's music.
+TEST(JoinedTravelRows, EveryGameReadsTheHostsCreaturesAlike)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    struct Row {
+        const char* what;
+        EntityType type;
+        glm::vec3 offset; // from the host's player
+        float health;     // set on the host; negative: as it was made
+        bool looked;      // each player looks at it
+        int32_t panel;
+    };
+    const Row rows[] = {
+        {"a hurt cow's field notes", EntityType::Cow, {0.0f, 0.0f, -4.0f}, 4.0f, true, kPanelThreatGuide},
+        {"a hurt boss's bar", EntityType::SleepyStar, {0.0f, 0.0f, -30.0f}, 30.0f, false, kScreenBoss},
+    };
+    Session* games[] = {&rig.host(), &rig.actor(), &rig.witness()};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        rig.clearHostEntities();
+        const uint32_t id = rig.spawnOnHost(r.type, rig.host().world.player.pos + r.offset);
+        // Each game's view of it: the host's own entity, a guest's copy of it.
+        const auto seenBy = [&](Session& g) -> const Entity* {
+            if (!g.frame.client)
+                return rig.hostEntity(id);
+            const int i = JoinedPlayRig::mirrorIndex(g, id);
+            return i >= 0 ? &g.frame.client->entities[static_cast<size_t>(i)] : nullptr;
+        };
+        std::vector<std::string> read;
+        for (int pass = 0; pass < 40; ++pass) {
+            if (Entity* e = rig.hostEntity(id); e != nullptr && r.health >= 0.0f)
+                e->health = r.health;
+            for (Session* g : games)
+                if (const Entity* e = seenBy(*g); e != nullptr && r.looked)
+                    JoinedPlayRig::standAt(*g, g->world.player.pos, e->pos + glm::vec3(0.0f, e->size.y * 0.5f, 0.0f));
+            rig.pass();
+        }
+        for (Session* g : games) {
+            std::vector<HudLine> drawn;
+            g->frame.hudPanels.record = &drawn;
+            HudRefs hud = hudRefs(*g);
+            drawHudPanels(hud);
+            ScreenRefs screens = screenRefs(*g);
+            drawScreensOverWorld(screens);
+            g->frame.hudPanels.record = nullptr;
+            std::string lines;
+            for (const HudLine& l : drawn)
+                if (l.panel == r.panel)
+                    lines += l.text + "\n";
+            // The music a boss near brings.
+            ViewRefs view = viewRefs(*g);
+            musicThemeStep(view);
+            read.push_back(lines + "theme " + std::to_string(g->frame.musicTheme.theme));
+        }
+        EXPECT_NE(read[0], "") << "the host's player reads it";
+        EXPECT_EQ(read[1], read[0]) << "the acting guest reads what the host's player reads";
+        EXPECT_EQ(read[2], read[0]) << "the witness reads it too";
     }
 }
 
