@@ -489,6 +489,50 @@ void intoSolidRock(Trip& t)
     stepsTowards(t, t.stoodAt, true);
 }
 
+void buildWalls(Trip& t);
+
+// Walks into the green portal of its gun, open in the world it is in, through
+// the portal's plane.
+void intoTheGreenPortal(Trip& t)
+{
+    const JorvPortalShot& shot = t.s.play.jorvShot;
+    t.rig.passesUntil([&] { return shot.opening.open && shot.opening.openT > 0.9f; }, 300);
+    t.rig.passes(70); // a second after the last crossing
+    const glm::vec3 c = shot.opening.center;
+    const glm::vec3 through = c - shot.opening.normal;
+    stepsTowards(t, {through.x, c.y - t.s.world.player.size.y * 0.5f, through.z});
+}
+
+// A green portal shot at the wall ahead, walked into: into a pocket of its own.
+void throughAJorvPortal(Trip& t)
+{
+    buildWalls(t);
+    JoinedPlayRig::hold(t.s, ItemStack(items::JorvsPortalGun, 1));
+    t.rig.walkTo(t.s, {0.5f, 5.0f, -5.5f}, {0.5f, 6.5f, -9.0f});
+    t.rig.passes(2);
+    t.rig.click(t.s, 1);
+    intoTheGreenPortal(t);
+}
+
+// In its pocket as the host has it, with the green way home open before it.
+bool inItsPocket(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    const JorvPortalShot& shot = t.s.play.jorvShot;
+    return t.s.world.activeDim == DimId::JorvPocket &&
+           t.rig.host().world.host->clientDimension(id) == static_cast<uint8_t>(DimId::JorvPocket) &&
+           shot.returnHome && shot.opening.open;
+}
+
+// And home again through the portal that opened before it in the pocket.
+void throughAJorvPortalAndHome(Trip& t)
+{
+    throughAJorvPortal(t);
+    t.rig.passesUntil([&] { return inItsPocket(t); }, kPatience);
+    t.rig.passes(120);
+    intoTheGreenPortal(t);
+}
+
 bool outBeforeTheFrame(Trip& t)
 {
     const uint8_t id = idOf(t.s);
@@ -702,9 +746,10 @@ void lyingFree(Trip& t)
 }
 
 // Trips the player makes: a respawn after a death, travel to another
-// dimension and back, by command and through an Inferno portal it lit (where
-// the host finds no place to land it stays), and a walk through its own linked
-// portal pair, which the host never sets back. Each lands where the host's world says, for the player
+// dimension and back, by command, through an Inferno portal it lit (where the
+// host finds no place to land it stays) and through the green portal of its
+// gun into a pocket of its own, and a walk through its own linked portal pair,
+// which the host never sets back. Each lands where the host's world says, for the player
 // and for the witness, as the same trip of the host's player alone does, and
 // leaves the player unhurt. A step through a wall, even one beside its own
 // opening, lands back where it stood, on the guest's own screen too. Every row
@@ -728,6 +773,8 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         {"through a portal it lit to the Inferno and back, joined", true, throughTheFrameAndBack, home, nothing},
         {"through a portal into an Inferno of rock, joined: it stays", true, intoSolidRock, outBeforeTheFrame,
          toldItStays},
+        {"through a green portal it shot, joined", true, throughAJorvPortal, inItsPocket, nothing},
+        {"through a green portal it shot and home, joined", true, throughAJorvPortalAndHome, home, nothing},
         {"through its own portals, joined", true, crossOwnPortals, outOfOrange, neverSetBack},
         {"through its own portals, alone", false, crossOwnPortals, outOfOrange, nothing},
         {"waiting for its ground, joined: it does not sink into the host's", true, awaitItsGround, whereItStood,
