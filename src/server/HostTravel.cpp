@@ -177,8 +177,11 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         // With no standing place there is no return portal either: the trip is
         // dropped rather than landing the guest in rock.
         const Portal::SafeArrival safe = Portal::findSafeArrival(dest.world, arrival, 16, 96, Portal::kInfernoRoofSafeLimit);
-        if (!safe.found)
+        if (!safe.found) {
+            logInfo("net: client %u's trip into the Inferno dropped: no place to stand near (%.0f, %.0f)", r.client,
+                    arrival.x, arrival.z);
             return false;
+        }
         const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(dest.world, safe.feet);
         if (!warp.success)
             return false;
