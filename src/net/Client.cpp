@@ -385,6 +385,8 @@ void Client::clearWorldSnapshotState()
     m_mobSetTime = 0.0;
     m_mobMask = 0;
     m_mobExpected = 0;
+    m_mobHealth.clear();
+    m_mobHealthTick = 0;
     vehicles.clear();
     m_tornado = TornadoState{};
     m_receivedEdits.clear();
@@ -587,6 +589,12 @@ uint32_t Client::transitionEpoch() const
 TornadoState Client::hostTornado() const
 {
     return m_tornado;
+}
+
+uint8_t Client::mobHealth(uint32_t id) const
+{
+    const auto it = m_mobHealth.find(id);
+    return it != m_mobHealth.end() ? it->second : 255;
 }
 
 const std::vector<MobState>& Client::mobSnapshot() const

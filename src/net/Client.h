@@ -248,6 +248,9 @@ public:
     uint8_t worldSyncDimension() const { return m_worldSyncDimension; }
     // The host's latest mob snapshot of this player's dimension.
     const std::vector<MobState>& mobSnapshot() const;
+    // A mob's health as a share of its most (255 whole), as the host last said;
+    // whole for a mob the host named hurt in no packet of this world.
+    uint8_t mobHealth(uint32_t id) const;
     // The host's latest disaster records of this player's dimension.
     const CataclysmSnapshot& cataclysm() const;
     // The connection's phase (6: failed) and the line that says what it waits for.
@@ -441,6 +444,7 @@ private:
     void handleWelcome(ByteReader& r);
     void handleSnapshot(ByteReader& r);
     void handleMobFragment(ByteReader& r, double now);
+    void handleMobHealth(ByteReader& r);
     void handlePlayerPage(ByteReader& r);
     void handleRosterPage(ByteReader& r);
     void handleWorldSyncBegin(ByteReader& r);
@@ -521,6 +525,9 @@ private:
     uint32_t m_mobMask = 0;
     uint16_t m_mobExpected = 0;
     InterpBuffer m_mobInterp{0.15};
+    // The hurt mobs of the latest mob health packet (tick 0: none yet), main thread.
+    std::unordered_map<uint32_t, uint8_t> m_mobHealth;
+    uint32_t m_mobHealthTick = 0;
 
     bool m_hasDodivuv = false;
     DodivuvState m_dodivuv;

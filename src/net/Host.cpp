@@ -817,8 +817,10 @@ void Host::runNetworkTick(double now, const PlayerState& local)
         sendWorldInfo(c);
         sendStoryState(c);
         sendSnapshot(c);
-        if (m_networkTick % 2 == 0 || c.transitionCountdown != 0)
+        if (m_networkTick % 2 == 0 || c.transitionCountdown != 0) {
             sendMobPages(c);
+            sendMobHealth(c);
+        }
         sendPlayerPages(c, local);
         for (const std::vector<uint8_t>& page : roster)
             sendPacket(c.route, page.data(), page.size());

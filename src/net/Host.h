@@ -751,6 +751,7 @@ private:
     void sendWorldInfo(const Conn& c);
     void sendStoryState(const Conn& c);
     void sendMobPages(const Conn& c);
+    void sendMobHealth(const Conn& c);
     void receiveExchange(Conn& c, uint8_t type, const uint8_t* body, size_t length, double now);
     void receiveIntent(Conn& c, uint8_t type, const uint8_t* body, size_t length, double now, const PlayerState& local);
     void handleChatSend(Conn& c, ByteReader& r, double now);

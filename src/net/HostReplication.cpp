@@ -410,6 +410,7 @@ void Host::setClientDungeonGroup(uint8_t player, uint32_t group)
     for (auto& [key, c] : m_conns)
         if (c.playerId == player)
             c.dungeonGroup = group;
+    rebuildPlayerLists();
 }
 
 } // namespace tevak2::net

@@ -2,6 +2,7 @@
 #include "block/ItemRegistry.h"
 
 #include "entity/EntityManager.h"
+#include "entity/MobData.h"
 #include "server/HostWorld.h"
 #include "net/MobSelection.h"
 #include "game/storms/CataclysmSystem.h"
@@ -71,7 +72,20 @@ net::MobState mobStateOf(const Entity& e, DimId dim)
     m.effectColor = packedEffectTint(e);
     m.ownerPlayer = e.ownerPlayer;
     m.companionFlags = static_cast<uint8_t>((e.tamed ? 1 : 0) | (e.leashed ? 2 : 0) | (e.ridden ? 4 : 0));
+    m.health = healthShareOf(e);
     return m;
+}
+
+uint8_t healthShareOf(const Entity& e)
+{
+    const float most = std::max(mobDef(e.type).maxHealth, 1.0f);
+    const float share = std::isfinite(e.health) ? std::clamp(e.health / most, 0.0f, 1.0f) : 1.0f;
+    return static_cast<uint8_t>(std::lround(share * 255.0f));
+}
+
+float healthOfShare(uint8_t share, EntityType type)
+{
+    return std::max(mobDef(type).maxHealth, 1.0f) * static_cast<float>(share) / 255.0f;
 }
 
 glm::vec3 surfaceNormalFromCode(uint8_t code)
@@ -116,6 +130,7 @@ Entity entityOfMobState(const net::MobState& m)
     e.tamed = (m.companionFlags & 1) != 0;
     e.leashed = (m.companionFlags & 2) != 0;
     e.ridden = (m.companionFlags & 4) != 0;
+    e.health = healthOfShare(m.health, e.type);
     return e;
 }
 

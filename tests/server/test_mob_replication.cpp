@@ -7,6 +7,7 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
+#include "entity/MobData.h"
 #include "server/MobReplication.h"
 #include "net/MobSelection.h"
 #include "dimension/Dimension.h"
@@ -167,6 +168,36 @@ TEST(MobReplication, HostDisasterRecordsBecomeLocalStates)
     EXPECT_FALSE(fromNetTsunami(t).active);
     e.magnitude = -INFINITY;
     EXPECT_FALSE(fromNetEarthquake(e).active);
+}
+
+// A mob's health crosses as its share of its most: a guest's card shows the
+// share the host's player reads, a mob past its most or with no number reads whole.
+TEST(MobReplication, HealthCrossesAsAShare)
+{
+    struct Case {
+        EntityType type;
+        float health;
+        uint8_t sent;
+        float seen;
+    };
+    const float cow = mobDef(EntityType::Cow).maxHealth;
+    const float zombie = mobDef(EntityType::Zombie).maxHealth;
+    const Case cases[] = {
+        {EntityType::Cow, cow, 255, cow},
+        {EntityType::Cow, cow * 0.4f, 102, cow * 0.4f},
+        {EntityType::Zombie, zombie * 0.5f, 128, zombie * 128.0f / 255.0f},
+        {EntityType::Zombie, 0.0f, 0, 0.0f},
+        {EntityType::Zombie, zombie * 3.0f, 255, zombie},
+        {EntityType::Zombie, std::nanf(""), 255, zombie},
+    };
+    for (const Case& c : cases) {
+        Entity e;
+        e.type = c.type;
+        e.health = c.health;
+        const MobState m = mobStateOf(e, DimId::Overworld);
+        EXPECT_EQ(m.health, c.sent) << static_cast<int>(c.type) << " at " << c.health;
+        EXPECT_NEAR(entityOfMobState(m).health, c.seen, 0.01f) << static_cast<int>(c.type) << " at " << c.health;
+    }
 }
 
 // A joined player sees the item a drop carries and the one a mob holds; an id

@@ -769,6 +769,7 @@ void followHostMobs(NetplayRefs& s, net::Client& c)
                     [&c, now](uint32_t id, glm::vec3& pos, float& yaw) { return c.sampleMob(id, now, pos, yaw); });
     const Entity* mount = nullptr;
     for (Entity& e : c.entities) {
+        e.health = healthOfShare(c.mobHealth(e.netId), e.type);
         const auto prev = before.find(e.netId);
         if (prev != before.end() && dt > 0.0001f)
             e.vel = (e.pos - prev->second) / dt;

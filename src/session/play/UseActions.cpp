@@ -232,11 +232,10 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
                               draws ^ (page * 0x9E3779B97F4A7C15ull));
         }
     };
-    c.travel = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
-        return s.travelTo(target, arrival, client, 0, false);
-    };
-    c.travelByDungeonGate = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
-        return s.travelTo(target, arrival, client, static_cast<int32_t>(JadeTravel::Cause::DungeonGate), false);
+    // A joined player's trips are asked of its host, which decides where it lands.
+    c.travel = [&s](DimId target, const glm::vec3& arrival) { return s.travelTo(target, arrival, false, 0, false); };
+    c.travelByDungeonGate = [&s](DimId target, const glm::vec3& arrival) {
+        return s.travelTo(target, arrival, false, static_cast<int32_t>(JadeTravel::Cause::DungeonGate), false);
     };
     c.openDungeonRun = [&s](const glm::ivec3& gate) { return openDungeonRun(s.world, gate); };
     c.requestGameplay = [&s](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,

@@ -418,10 +418,11 @@ void simulatePlayer(Session& s, Dimension& d)
     burnSparksPass(s.particles, s.world.player, d, remotes);
     if (noteDimensionChange(s.world))
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
-    const bool joined = s.frame.client != nullptr;
-    stepWorldGates(s.world, d, s.frame.graceTimer, joined, [&s, joined](DimId to, const glm::vec3& at) {
+    // A joined player asks its host for the trip a gate starts; it moves once
+    // the host has carried it out.
+    stepWorldGates(s.world, d, s.frame.graceTimer, s.frame.client != nullptr, [&s](DimId to, const glm::vec3& at) {
         TravelRefs travel = travelRefs(s);
-        return travelToDimension(travel, to, at, joined, 0, false);
+        return travelToDimension(travel, to, at, false, 0, false);
     });
     voidAndDeath(s, d);
 }

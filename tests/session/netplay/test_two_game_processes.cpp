@@ -15,6 +15,13 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
+#include "world/Chunk.h"
+#include "server/PlayerTravel.h"
+#include "server/DimensionTable.h"
+#include "session/state/HudState.h"
+#include "session/hud/HudPanels.h"
+#include "entity/MobData.h"
+#include "entity/EntityManager.h"
 #include "inventory/Inventory.h"
 #include "net/Account.h"
 #include "net/Client.h"
@@ -38,6 +45,9 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
+#include <map>
+#include <vector>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -884,6 +894,573 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
     EXPECT_EQ(log.find("set back"), std::string::npos) << log;
 }
+
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// A guest's trip through an Inferno portal it lit, and back, and the field
+// notes on a creature, read by two guests of a dedicated host. The host builds
+// an obsidian frame and pins a hurt cow beside the way, and says each quarter
+// second where it holds each guest; its own player waits in the Inferno over
+// the frame's far side, which it first fills with rock. The traveller reads
+// the cow's card, lights the frame and walks in: with nowhere to land it hears
+// it stays, and steps out; once the host has laid a floor there it walks in
+// again, stays, finds the return portal the host built beside it and walks
+// home. The witness reads the same card and watches where the traveller is.
+
+constexpr int kTripKeyW = 87;
+constexpr int kTripKeySpace = 32;
+constexpr double kTripDeadline = 150.0; // seconds of wall time for the whole trip
+constexpr float kTripCowHealth = 4.0f;
+constexpr double kTripStay = 5.0; // seconds in the Inferno before the way home
+
+struct TripPlan {
+    glm::ivec3 frame{0}; // the frame's lower left: x0, y0 (its bottom row) and its z
+    uint32_t cow = 0;
+    bool known() const { return cow != 0; }
+    // Where a trip through the frame arrives in the Inferno before its landing is looked for.
+    glm::vec3 farSide() const { return glm::vec3((frame.x + 2.0f) * 0.125f, 80.0f, (frame.z + 0.5f) * 0.125f); }
+};
+
+constexpr int kTripRockReach = 17; // columns around the far side past every landing the host may look for
+
+// The host's Inferno around the frame's far side, from the floor up to y top,
+// made of one block, and air above up to y clear; false while that ground is
+// not made yet.
+bool tripFillFarSide(Session& s, const TripPlan& plan, int top, int clear)
+{
+    Dimension* inferno = s.world.dimensions[static_cast<size_t>(DimId::Inferno)].get();
+    if (inferno == nullptr)
+        return false;
+    const glm::ivec3 c(glm::floor(plan.farSide()));
+    for (int cz = (c.z - kTripRockReach) >> 4; cz <= (c.z + kTripRockReach) >> 4; ++cz)
+        for (int cx = (c.x - kTripRockReach) >> 4; cx <= (c.x + kTripRockReach) >> 4; ++cx) {
+            const auto chunk = inferno->world.getChunk(ChunkPos{cx, cz});
+            if (!chunk || chunk->state() < Chunk::State::Generated)
+                return false;
+        }
+    for (int z = c.z - kTripRockReach; z <= c.z + kTripRockReach; ++z)
+        for (int x = c.x - kTripRockReach; x <= c.x + kTripRockReach; ++x)
+            for (int y = 1; y <= clear; ++y)
+                inferno->world.setBlockWithState(x, y, z, y <= top ? BlockId::Stone : BlockId::Air, 0);
+    return true;
+}
+
+// The frame stands upright along x at z, its opening x0+1..x0+2 by y0+1..y0+3,
+// on a stone floor cleared above, in front of where the host's player stands.
+bool tripBuildOnHost(Session& s, TripPlan& plan)
+{
+    Dimension* d = currentDimension(s.world);
+    if (d == nullptr || !d->entities)
+        return false;
+    const glm::ivec3 p(glm::floor(s.world.player.pos));
+    for (int cz = (p.z - 10) >> 4; cz <= (p.z + 4) >> 4; ++cz)
+        for (int cx = (p.x - 6) >> 4; cx <= (p.x + 6) >> 4; ++cx) {
+            const auto chunk = d->world.getChunk(ChunkPos{cx, cz});
+            if (!chunk || chunk->state() < Chunk::State::Generated)
+                return false;
+        }
+    const int y0 = p.y - 1, z = p.z - 6, x0 = p.x - 1;
+    const auto put = [&](int x, int y, int zz, BlockId b) {
+        d->world.setBlockWithState(x, y, zz, b, 0);
+        s.world.edits.recordBlockEdit(s.world.activeDim, {x, y, zz}, b, 0, 0);
+    };
+    for (int zz = p.z - 9; zz <= p.z + 2; ++zz)
+        for (int x = p.x - 4; x <= p.x + 5; ++x) {
+            put(x, y0, zz, BlockId::Stone);
+            for (int y = y0 + 1; y <= y0 + 6; ++y)
+                put(x, y, zz, BlockId::Air);
+        }
+    for (int y = y0; y <= y0 + 4; ++y)
+        for (int x = x0; x <= x0 + 3; ++x)
+            if (!(x > x0 && x < x0 + 3 && y > y0 && y < y0 + 4))
+                put(x, y, z, BlockId::Obsidian);
+    Entity& cow = d->entities->spawn(EntityType::Cow, glm::vec3(p.x + 4.5f, y0 + 1.0f, p.z - 2.5f));
+    plan.cow = cow.netId;
+    d->entities->flushPending();
+    plan.frame = glm::ivec3(x0, y0, z);
+    return true;
+}
+
+// The host: builds once its ground is there, keeps the cow where it was put and
+// hurt, and says where it holds each guest.
+int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness, int toTraveller, int fromTraveller)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesArgs();
+    args.host = true;
+    args.hostPort = port;
+    args.dedicated = true;
+    // A world folder of its own is made under the seed given: the same ground each run.
+    args.serverWorld = (root / "host" / "trip-world").string();
+    args.serverSeed = kTwoGamesSeed;
+    TripPlan plan;
+    glm::vec3 cowAt{0.0f};
+    double toldAt = 0.0;
+    bool rock = false, floorLaid = false;
+    double bothIn = -1.0;
+    std::string heard;
+    LoopDriver driver;
+    driver.afterFrame = [&](Session& s) {
+        if (!s.world.host)
+            return;
+        // A guest joins in the world of the host's player: both are in before it leaves.
+        if (bothIn < 0.0 && s.world.host->remoteStates().size() == 2)
+            bothIn = s.world.now;
+        if (!plan.known() && bothIn >= 0.0 && s.world.now - bothIn > 2.0 && tripBuildOnHost(s, plan)) {
+            cowAt = currentDimension(s.world)->entities->entityByNetId(plan.cow)->pos;
+            // The host's player flies over the far side, so that world stays loaded.
+            s.world.player.mode = GameMode::Creative;
+            s.world.player.flying = true;
+            DimensionTable table = dimensionTable(s.world);
+            const glm::vec3 above = plan.farSide() + glm::vec3(0.0f, 120.0f, 0.0f);
+            travelToDimension(s.world, table, DimId::Inferno, above, false, 0, true, false);
+        }
+        if (!plan.known())
+            return;
+        if (!rock && tripFillFarSide(s, plan, 180, 180)) {
+            rock = true;
+            const std::string frame = "frame " + std::to_string(plan.frame.x) + " " + std::to_string(plan.frame.y) +
+                                      " " + std::to_string(plan.frame.z) + " " + std::to_string(plan.cow);
+            twoGamesSay(toTraveller, frame);
+            twoGamesSay(toWitness, frame);
+        }
+        if (twoGamesHear(fromTraveller, heard) == std::string("lay a floor") && !floorLaid) {
+            floorLaid = tripFillFarSide(s, plan, 100, 110);
+            twoGamesSay(toTraveller, floorLaid ? "floor laid" : "no floor");
+        }
+        Dimension* d = s.world.dimensions[0].get();
+        Entity* cow = d != nullptr && d->entities ? d->entities->entityByNetId(plan.cow) : nullptr;
+        if (cow != nullptr) {
+            cow->pos = cowAt;
+            cow->vel = glm::vec3(0.0f);
+            cow->health = kTripCowHealth;
+        }
+        if (s.world.now - toldAt < 0.25)
+            return;
+        toldAt = s.world.now;
+        if (cow != nullptr)
+            twoGamesSay(toWitness, "cow " + threatCardName(static_cast<int>(cow->type)) + "|health " +
+                                       std::to_string(std::lround(100.0f * cow->health / mobDef(cow->type).maxHealth)));
+        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+            std::ostringstream line;
+            line << "guest " << int(g.playerId) << " " << int(s.world.host->clientDimension(g.playerId)) << " "
+                 << g.pos.x << " " << g.pos.y << " " << g.pos.z;
+            twoGamesSay(toWitness, line.str());
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The card under the cross-hair as the last frame drew it: its title and its
+// health mark, "" when none was drawn.
+std::string tripCardOf(const std::vector<HudLine>& drawn)
+{
+    std::string title, health;
+    for (const HudLine& l : drawn) {
+        if (l.panel != kPanelThreatGuide)
+            continue;
+        if (title.empty() && l.text.rfind('#', 0) != 0)
+            title = l.text;
+        if (l.text.rfind("#health ", 0) == 0)
+            health = l.text.substr(1);
+    }
+    return title.empty() ? std::string() : title + "|" + health;
+}
+
+const Entity* tripCowSeenBy(Session& s, uint32_t cow)
+{
+    if (!s.frame.client)
+        return nullptr;
+    for (const Entity& e : s.frame.client->entities)
+        if (e.netId == cow)
+            return &e;
+    return nullptr;
+}
+
+// Walks at a point: faces it and holds W (and Space, up the steps on the way).
+void tripSteer(Session& s, const glm::vec3& to, bool hop)
+{
+    Player& p = s.world.player;
+    p.camera.yaw = glm::degrees(std::atan2(to.z - p.pos.z, to.x - p.pos.x));
+    p.camera.pitch = 0.0f;
+    p.syncCamera();
+    s.input.scripted.keys[kTripKeyW] = 1;
+    if (hop)
+        s.input.scripted.keys[kTripKeySpace] = 1;
+}
+
+float tripFlatDistance(const glm::vec3& a, const glm::vec3& b)
+{
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// The nearest portal cell of the player's own copy of its world, within reach.
+std::optional<glm::vec3> tripNearestPortal(Session& s, BlockId portal)
+{
+    const Dimension* d = currentDimension(s.world);
+    if (d == nullptr)
+        return std::nullopt;
+    const glm::ivec3 c(glm::floor(s.world.player.pos));
+    std::optional<glm::vec3> best;
+    for (int y = c.y - 6; y <= c.y + 6; ++y)
+        for (int z = c.z - 24; z <= c.z + 24; ++z)
+            for (int x = c.x - 24; x <= c.x + 24; ++x)
+                if (d->world.getBlock(x, y, z) == portal) {
+                    const glm::vec3 at(x + 0.5f, static_cast<float>(y), z + 0.5f);
+                    if (!best || glm::distance(at, s.world.player.pos) < glm::distance(*best, s.world.player.pos))
+                        best = at;
+                }
+    return best;
+}
+
+std::string tripPlace(const char* word, const Session& s)
+{
+    std::ostringstream line;
+    line << word << " " << int(s.frame.client ? s.frame.client->myId() : 0) << " " << s.world.player.pos.x << " "
+         << s.world.player.pos.y << " " << s.world.player.pos.z;
+    return line.str();
+}
+
+// The traveller's steps, in order.
+enum class TripStep { Plan, Card, ToFrame, Light, IntoRock, StepOut, AwaitFloor, WalkIn, Stay, WalkHome, Home, Done };
+
+constexpr const char* kTripStillHere = "[MULTIPLAYER] The destination request was not accepted. You are still here.";
+
+int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromHost, int toHost, int toWitness)
+{
+    twoGamesHome(root, "traveller");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TripPlan plan;
+    std::string heard;
+    std::vector<HudLine> drawn;
+    TripStep step = TripStep::Plan;
+    double since = -1.0; // when the step began, in game seconds
+    int dimensionChanges = 0;
+    bool struck = false, floorLaid = false;
+    size_t chatMark = 0;
+    DimId last = DimId::Overworld;
+    const double startedAt = twoGamesClock();
+    TwoGamesPlay play;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        const std::string card = tripCardOf(drawn);
+        drawn.clear();
+        s.frame.hudPanels.record = &drawn;
+        if (twoGamesClock() - startedAt > kTripDeadline) {
+            twoGamesSay(toWitness, "late " + std::to_string(static_cast<int>(step)));
+            s.window->setShouldClose(true);
+        }
+        while (const std::optional<std::string> line = twoGamesHear(fromHost, heard)) {
+            std::sscanf(line->c_str(), "frame %d %d %d %u", &plan.frame.x, &plan.frame.y, &plan.frame.z, &plan.cow);
+            floorLaid = floorLaid || *line == "floor laid";
+        }
+        if (play.frames() < 30 || !s.frame.client)
+            return;
+        dimensionChanges += s.world.activeDim != last ? 1 : 0;
+        last = s.world.activeDim;
+        const auto next = [&](TripStep n) {
+            step = n;
+            since = s.world.now;
+        };
+        const double t = since < 0.0 ? 0.0 : s.world.now - since;
+        Player& p = s.world.player;
+        const glm::ivec3 f = plan.frame;
+        const glm::vec3 front(f.x + 2.0f, f.y + 1.0f, f.z + 3.5f);
+        switch (step) {
+        case TripStep::Plan:
+            if (plan.known() && twoGamesBlock(s, {f.x, f.y + 4, f.z}) == BlockId::Obsidian &&
+                tripCowSeenBy(s, plan.cow) != nullptr) {
+                s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(items::FlintAndSteel, 1);
+                next(TripStep::Card);
+            }
+            break;
+        case TripStep::Card:
+            if (const Entity* cow = tripCowSeenBy(s, plan.cow)) {
+                p.camera.lookAt(cow->pos + glm::vec3(0.0f, cow->size.y * 0.5f, 0.0f));
+                p.syncCamera();
+            }
+            if (t > 1.5) {
+                writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_card.png", s.window->fbWidth,
+                                s.window->fbHeight);
+                twoGamesSay(toWitness, "card " + card);
+                next(TripStep::ToFrame);
+            }
+            break;
+        case TripStep::ToFrame:
+            if (tripFlatDistance(p.pos, front) > 0.3f && t < 10.0)
+                tripSteer(s, front, false);
+            else
+                next(TripStep::Light);
+            break;
+        case TripStep::Light:
+            p.camera.lookAt(glm::vec3(f.x + 1.5f, f.y + 1.02f, f.z + 0.5f));
+            p.syncCamera();
+            if (t > 0.3 && !struck) {
+                struck = true;
+                s.input.scripted.mouse[1] = 1;
+            }
+            if (t > 1.5 && twoGamesBlock(s, {f.x + 1, f.y + 1, f.z}) == BlockId::InfernoPortal) {
+                chatMark = s.chat.transcript().size();
+                next(TripStep::IntoRock);
+            }
+            else if (t > 6.0) {
+                twoGamesSay(toWitness, "unlit");
+                next(TripStep::Done);
+            }
+            break;
+        case TripStep::IntoRock: {
+            const auto& said = s.chat.transcript();
+            if (s.world.activeDim != DimId::Overworld) {
+                twoGamesSay(toWitness, tripPlace("landed in rock", s));
+                next(TripStep::Done);
+            } else if (std::find(said.begin() + static_cast<long>(std::min(chatMark, said.size())), said.end(),
+                                 kTripStillHere) != said.end()) {
+                twoGamesSay(toWitness, tripPlace("kept", s));
+                next(TripStep::StepOut);
+            } else if (t > 40.0) {
+                twoGamesSay(toWitness, tripPlace("held in the portal", s));
+                next(TripStep::Done);
+            } else if (!s.world.travel.status.requested) {
+                tripSteer(s, glm::vec3(f.x + 2.0f, f.y + 1.0f, f.z + 0.5f), false);
+            }
+            break;
+        }
+        case TripStep::StepOut:
+            if (tripFlatDistance(p.pos, front) < 0.3f) {
+                twoGamesSay(toHost, "lay a floor");
+                next(TripStep::AwaitFloor);
+            } else if (t > 40.0) {
+                twoGamesSay(toWitness, tripPlace("held in the portal", s));
+                next(TripStep::Done);
+            } else if (!s.world.travel.status.requested) {
+                tripSteer(s, front, false);
+            }
+            break;
+        case TripStep::AwaitFloor:
+            if (floorLaid)
+                next(TripStep::WalkIn);
+            break;
+        case TripStep::WalkIn:
+            if (s.world.activeDim == DimId::Inferno) {
+                twoGamesSay(toWitness, tripPlace("inferno", s));
+                dimensionChanges = 0;
+                next(TripStep::Stay);
+            } else if (t > 30.0) {
+                twoGamesSay(toWitness, "no trip");
+                next(TripStep::Done);
+            } else if (!s.world.travel.status.requested) {
+                tripSteer(s, glm::vec3(f.x + 2.0f, f.y + 1.0f, f.z + 0.5f), false);
+            }
+            break;
+        case TripStep::Stay:
+            if (t > kTripStay) {
+                writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_inferno.png", s.window->fbWidth,
+                                s.window->fbHeight);
+                twoGamesSay(toWitness, tripPlace(s.world.activeDim == DimId::Inferno && dimensionChanges == 0
+                                                     ? "stayed"
+                                                     : "left",
+                                                 s));
+                next(s.world.activeDim == DimId::Inferno ? TripStep::WalkHome : TripStep::Done);
+            }
+            break;
+        case TripStep::WalkHome:
+            if (s.world.activeDim == DimId::Overworld) {
+                twoGamesSay(toWitness, tripPlace("home", s));
+                dimensionChanges = 0;
+                next(TripStep::Home);
+            } else if (t > 40.0) {
+                twoGamesSay(toWitness, tripPlace("no way home", s));
+                next(TripStep::Done);
+            } else if (!s.world.travel.status.requested) {
+                if (const std::optional<glm::vec3> warp = tripNearestPortal(s, BlockId::InfernoPortal))
+                    tripSteer(s, *warp, true);
+            }
+            break;
+        case TripStep::Home:
+            if (t > 3.0) {
+                twoGamesSay(toWitness, tripPlace(dimensionChanges == 0 ? "settled" : "unsettled", s));
+                next(TripStep::Done);
+            }
+            break;
+        case TripStep::Done:
+            twoGamesSay(toWitness, "done");
+            s.window->setShouldClose(true);
+            break;
+        }
+    };
+    return runGame(args, driver, stagedRuns()) == 0 ? 0 : 2;
+}
+
+// Where the host or a guest has a player: its dimension and feet.
+struct TripSeen {
+    int dim = -1;
+    glm::vec3 pos{0.0f};
+};
+
+// The witness's record of the trip, each taken when the traveller said it.
+struct TripWitnessed {
+    std::string hostCow, travellerCard, witnessCard;
+    std::vector<std::string> traveller; // the traveller's lines, in order
+    TripSeen hostKept, witnessKept, hostInInferno, witnessInInferno, hostAtHome, witnessAtHome;
+    glm::vec3 kept{0.0f}, inferno{0.0f}, home{0.0f};
+};
+
+TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatureCard)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play three games at once";
+    testsupport::TempHome home("two-games-trip");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int hostToWitness[2], hostToTraveller[2], travellerToWitness[2], travellerToHost[2];
+    ASSERT_EQ(::pipe(hostToWitness), 0);
+    ASSERT_EQ(::pipe(hostToTraveller), 0);
+    ASSERT_EQ(::pipe(travellerToWitness), 0);
+    ASSERT_EQ(::pipe(travellerToHost), 0);
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        ::close(hostToWitness[0]);
+        ::close(hostToTraveller[0]);
+        ::close(travellerToHost[1]);
+        ::fcntl(travellerToHost[0], F_SETFL, O_NONBLOCK);
+        ::_exit(runTripHost(root, port, hostToWitness[1], hostToTraveller[1], travellerToHost[0]));
+    }
+    ::close(hostToWitness[1]);
+    ::close(hostToTraveller[1]);
+    ::close(travellerToHost[0]);
+    ::sleep(2); // the host binds its port
+    const pid_t traveller = ::fork();
+    ASSERT_GE(traveller, 0);
+    if (traveller == 0) {
+        ::close(travellerToWitness[0]);
+        ::fcntl(hostToTraveller[0], F_SETFL, O_NONBLOCK);
+        ::_exit(runTripTraveller(root, port, hostToTraveller[0], travellerToHost[1], travellerToWitness[1]));
+    }
+    ::close(hostToTraveller[0]);
+    ::close(travellerToWitness[1]);
+    ::close(travellerToHost[1]);
+    ::fcntl(hostToWitness[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(travellerToWitness[0], F_SETFL, O_NONBLOCK);
+
+    twoGamesHome(root, "witness");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TripWitnessed w;
+    TripPlan plan;
+    std::map<int, TripSeen> hostHolds;
+    std::string fromHost, fromTraveller;
+    std::vector<HudLine> drawn;
+    const double startedAt = twoGamesClock();
+    double lookedSince = -1.0;
+    // A guest's copy of another player: its dimension and feet; none when not listed.
+    const auto witnessHolds = [](Session& s, int id) {
+        TripSeen seen;
+        for (const net::PlayerState& p : s.frame.client->playerStates())
+            if (p.playerId == id)
+                seen = TripSeen{p.dimension, p.pos};
+        return seen;
+    };
+    {
+        TwoGamesPlay play;
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) {
+            play.note(s);
+            const std::string card = tripCardOf(drawn);
+            drawn.clear();
+            s.frame.hudPanels.record = &drawn;
+            if (twoGamesClock() - startedAt > kTripDeadline + 10.0)
+                s.window->setShouldClose(true);
+            while (const std::optional<std::string> line = twoGamesHear(hostToWitness[0], fromHost)) {
+                int id = 0, dim = 0;
+                glm::vec3 at{0.0f};
+                if (std::sscanf(line->c_str(), "guest %d %d %f %f %f", &id, &dim, &at.x, &at.y, &at.z) == 5)
+                    hostHolds[id] = TripSeen{dim, at};
+                else if (line->rfind("cow ", 0) == 0)
+                    w.hostCow = line->substr(4);
+                else
+                    std::sscanf(line->c_str(), "frame %d %d %d %u", &plan.frame.x, &plan.frame.y, &plan.frame.z,
+                                &plan.cow);
+            }
+            if (play.frames() < 0 || !s.frame.client)
+                return;
+            // The cow's card, read from a step beside where the traveller walks.
+            if (const Entity* cow = tripCowSeenBy(s, plan.cow); cow != nullptr && w.witnessCard.empty()) {
+                s.world.player.camera.lookAt(cow->pos + glm::vec3(0.0f, cow->size.y * 0.5f, 0.0f));
+                s.world.player.syncCamera();
+                lookedSince = lookedSince < 0.0 ? s.world.now : lookedSince;
+                if (s.world.now - lookedSince > 1.5)
+                    w.witnessCard = card.empty() ? "none" : card;
+            }
+            while (const std::optional<std::string> line = twoGamesHear(travellerToWitness[0], fromTraveller)) {
+                w.traveller.push_back(*line);
+                int id = 0;
+                glm::vec3 at{0.0f};
+                char word[16] = {0};
+                if (line->rfind("card ", 0) == 0)
+                    w.travellerCard = line->substr(5);
+                if (std::sscanf(line->c_str(), "%15s %d %f %f %f", word, &id, &at.x, &at.y, &at.z) != 5)
+                    continue;
+                if (std::string(word) == "kept") {
+                    w.kept = at;
+                    w.hostKept = hostHolds[id];
+                    w.witnessKept = witnessHolds(s, id);
+                }
+                if (std::string(word) == "stayed") {
+                    w.inferno = at;
+                    w.hostInInferno = hostHolds[id];
+                    w.witnessInInferno = witnessHolds(s, id);
+                }
+                if (std::string(word) == "settled") {
+                    w.home = at;
+                    w.hostAtHome = hostHolds[id];
+                    w.witnessAtHome = witnessHolds(s, id);
+                }
+            }
+            if (!w.traveller.empty() && (w.traveller.back() == "done" || w.traveller.back().rfind("late", 0) == 0))
+                s.window->setShouldClose(true);
+        };
+        EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    }
+    const std::optional<int> travellerWaited = testsupport::waitForChild(traveller, std::chrono::seconds(120));
+    ASSERT_TRUE(travellerWaited.has_value()) << "the traveller was still running after 120 s";
+    ::kill(host, SIGTERM);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    EXPECT_TRUE(WIFEXITED(*travellerWaited) && WEXITSTATUS(*travellerWaited) == 0) << *travellerWaited;
+    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0) << *hostWaited;
+
+    std::string said;
+    for (const std::string& l : w.traveller)
+        said += l + "\n";
+    SCOPED_TRACE("the traveller said:\n" + said);
+    // The card: the host's cow, as both guests read it.
+    EXPECT_EQ(w.hostCow, "COW|health 40");
+    EXPECT_EQ(w.travellerCard, w.hostCow) << "the traveller's card";
+    EXPECT_EQ(w.witnessCard, w.hostCow) << "the witness's card";
+    // With nowhere to land it stayed before the frame, for the host and the witness too.
+    EXPECT_EQ(w.hostKept.dim, static_cast<int>(DimId::Overworld)) << "the host keeps it in the overworld";
+    EXPECT_LT(glm::distance(w.hostKept.pos, w.kept), 1.0f);
+    EXPECT_EQ(w.witnessKept.dim, static_cast<int>(DimId::Overworld));
+    EXPECT_LT(glm::distance(w.witnessKept.pos, w.kept), 1.5f);
+    // In the Inferno five seconds after it arrived, for itself, the host and the witness.
+    EXPECT_EQ(w.hostInInferno.dim, static_cast<int>(DimId::Inferno)) << "the host holds it there";
+    EXPECT_LT(glm::distance(w.hostInInferno.pos, w.inferno), 1.0f);
+    EXPECT_EQ(w.witnessInInferno.dim, static_cast<int>(DimId::Inferno)) << "the witness has it there";
+    // Home again, and staying there.
+    EXPECT_EQ(w.hostAtHome.dim, static_cast<int>(DimId::Overworld));
+    EXPECT_LT(glm::distance(w.hostAtHome.pos, w.home), 1.0f) << "the host holds it where it stands";
+    EXPECT_EQ(w.witnessAtHome.dim, static_cast<int>(DimId::Overworld));
+    EXPECT_LT(glm::distance(w.witnessAtHome.pos, w.home), 1.5f) << "the witness sees it where it stands";
+    ::close(hostToWitness[0]);
+    ::close(travellerToWitness[0]);
 
 } // namespace
 } // namespace tevak2
