@@ -20,6 +20,7 @@ struct RemotePlayer {
     float speed = 0.0f;
     uint8_t flags = 0; // bit 0 on ground, bit 1 burning, bit 3 equipment
     uint16_t heldItem = 0xFFFF;
+    float health = 20.0f; // at 0 or below the player lies dead until it respawns
     std::array<uint8_t, 16> skin{};
     uint8_t model = 0;
     uint8_t gameMode = 0;

@@ -168,7 +168,7 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, fl
         d.fire->tick(w.now, genome && genome->env.storm != 0);
     if (d.tornado) {
         const float storminess = genome && genome->env.storm == 2 ? 1.0f : -1.0f;
-        d.tornado->tick(w.now, dt, storminess, standIn.pos, nullptr);
+        d.tornado->tick(w.now, dt, storminess, standIn.pos, &standIn); // its core hurts the owner
     }
     if (d.tnt)
         d.tnt->update(standIn, dt);

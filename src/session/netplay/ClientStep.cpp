@@ -661,7 +661,7 @@ void buildProxies(std::vector<ProxyEntity>& out, const std::vector<Entity>& host
         if (e.type == EntityType::PhysicsBall || e.type == EntityType::SoftbodyBall)
             out.push_back(ProxyEntity{e, 0, e.netId});
     for (const net::RemotePlayer& p : players) {
-        if (p.dim != here)
+        if (p.dim != here || !(p.health > 0.0f)) // the dead lie where no blow finds them
             continue;
         glm::vec3 pos = p.pos;
         float yaw = p.yaw;

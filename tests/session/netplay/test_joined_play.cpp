@@ -537,6 +537,89 @@ Row sightAfterAnHour()
                ""};
 }
 
+// A world played long: the old drops lie far off in the order they fell, a
+// crowd of creatures stands round the players, and a few items lie by the
+// guest. The drops by it are the ones its snapshot carries.
+Target itemsByThePlayer(JoinedPlayRig& rig, Session& s)
+{
+    const glm::vec3 at = s.world.player.pos;
+    const auto drop = [&rig](const glm::vec3& p) {
+        rig.hostEntities().spawnDrop(p, items::DiamondSword, 1); // swords never merge
+    };
+    for (int i = 0; i < 150; ++i)
+        drop(at + glm::vec3(-20.0f - 1.5f * static_cast<float>(i % 8), 0.5f, -10.0f + 1.5f * static_cast<float>(i / 8)));
+    for (int i = 0; i < 70; ++i) {
+        const float a = static_cast<float>(i) * 0.0898f;
+        rig.hostEntities().spawn(EntityType::Cow, at + (9.0f + static_cast<float>(i % 3)) *
+                                                           glm::vec3(std::cos(a), 0.0f, std::sin(a)));
+    }
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 0.5236f;
+        drop(at + glm::vec3(4.0f * std::cos(a), 0.5f, 4.0f * std::sin(a)));
+    }
+    rig.hostEntities().flushPending();
+    for (Entity& e : rig.hostEntities().mutableEntities()) {
+        e.pickupDelay = e.type == EntityType::DroppedItem ? 1e6f : e.pickupDelay; // lying there for good
+        e.wishDir = glm::vec3(0.0f);
+    }
+    return Target{};
+}
+
+std::string itemsSeenBy(JoinedPlayRig& rig, Session& guest)
+{
+    int near = 0, missing = 0;
+    for (const Entity& e : rig.hostEntities().entities()) {
+        if (!e.alive || e.type != EntityType::DroppedItem || glm::distance(e.pos, guest.world.player.pos) > 6.0f)
+            continue;
+        ++near;
+        missing += JoinedPlayRig::mirrorIndex(guest, e.netId) < 0 ? 1 : 0;
+    }
+    if (near == 0)
+        return "no item by it";
+    return missing == 0 ? "every item by it seen" : std::to_string(missing) + " of " + std::to_string(near) + " unseen";
+}
+
+Row itemsAfterALongPlay()
+{
+    return Row{"after a long play a guest sees the items lying by it",
+               false,
+               itemsByThePlayer,
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(30); },
+               [](JoinedPlayRig& rig, Session& s, Target&) { return itemsSeenBy(rig, s); },
+               "every item by it seen",
+               [](JoinedPlayRig& rig, Target&) { return itemsSeenBy(rig, rig.witness()); },
+               "every item by it seen",
+               ""};
+}
+
+// A grandparent walks stiffly: the guests' renderers are told which cow is one.
+Row grandparentSeen()
+{
+    return Row{"a grandparent cow is a grandparent on a guest's screen",
+               false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::Cow, 3.0f);
+                   rig.hostEntity(t.id)->grandparent = true;
+                   t.other = rig.spawnOnHost(EntityType::Cow, s.world.player.pos + glm::vec3(2.0f, 0.0f, -3.0f));
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(12); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const std::optional<Entity> old = seenBy(rig, s, t.id), young = seenBy(rig, s, t.other);
+                   if (!old || !young)
+                       return std::string("not seen");
+                   return std::string(old->grandparent ? "grandparent" : "plain") + ", " +
+                          (young->grandparent ? "grandparent" : "plain");
+               },
+               "grandparent, plain",
+               [](JoinedPlayRig& rig, Target& t) {
+                   const std::optional<Entity> old = seenBy(rig, rig.witness(), t.id);
+                   return std::string(old && old->grandparent ? "grandparent" : "plain");
+               },
+               "grandparent",
+               ""};
+}
+
 // The largest step of a fleeing cow between two passes, as the host moves it
 // and as the guest's renderer is given it.
 std::string smoothFlight(JoinedPlayRig& rig, Session& s, Target& t)
@@ -832,6 +915,98 @@ Row toolOnBlock(const char* what, BlockId from, ItemId tool, const char* to, std
                std::move(line)};
 }
 
+// Two hands and the hotbar fused at a shiny moon crystal: the player uses the
+// crystal with them as its own game shows it.
+struct MoonFusion {
+    const char* what;
+    ItemId hand, offhand;
+    std::vector<ItemId> relics; // in the hotbar beside the hand
+    std::string expect;
+    std::string fused; // what the witness sees in the player's hand
+    std::string line;
+};
+
+std::string heldName(ItemId id)
+{
+    return id == ITEM_NONE ? "nothing" : ItemRegistry::get(id).name;
+}
+
+std::string handsOf(Session& s)
+{
+    const Inventory& inv = s.world.inventory;
+    int relics = 0;
+    for (int i = 0; i < 9; ++i)
+        relics += i != inv.selectedHotbar() && !inv.slot(i).empty() ? inv.slot(i).count : 0;
+    return heldName(inv.slot(inv.selectedHotbar()).empty() ? ITEM_NONE : inv.slot(inv.selectedHotbar()).id) +
+           " in hand, " + heldName(inv.offhand().empty() ? ITEM_NONE : inv.offhand().id) + " in the other, " +
+           std::to_string(relics) + " in the hotbar";
+}
+
+// What the witness's game shows the player of that id holding.
+std::string heldSeenByWitness(JoinedPlayRig& rig, uint8_t id)
+{
+    for (const net::RemotePlayer& r : rig.witness().frame.client->players)
+        if (r.id == id)
+            return heldName(r.heldItem);
+    return "not seen";
+}
+
+Row moonFusion(const MoonFusion& f)
+{
+    return Row{f.what,
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(0, -1, -2);
+                   t.other = playerIdOf(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z,
+                                                                      BlockId::ShinyMoonCrystal, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::ShinyMoonCrystal, 0, 0);
+                   rig.passesUntil([&] {
+                       return currentDimension(s.world)->world.getBlock(t.cell.x, t.cell.y, t.cell.z) ==
+                              BlockId::ShinyMoonCrystal;
+                   }, 120);
+                   return t;
+               },
+               [f](JoinedPlayRig& rig, Session& s, Target& t) {
+                   Inventory& inv = s.world.inventory;
+                   JoinedPlayRig::hold(s, ItemStack(f.hand, 1));
+                   inv.offhand() = ItemStack(f.offhand, 1);
+                   int slot = 0;
+                   for (const ItemId relic : f.relics) {
+                       slot += slot == inv.selectedHotbar() ? 1 : 0;
+                       inv.slot(slot++) = ItemStack(relic, 1);
+                   }
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 1.0f, 0.5f));
+                   rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+                   rig.passes(2);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig&, Session& s, Target&) { return handsOf(s); },
+               f.expect,
+               [](JoinedPlayRig& rig, Target& t) {
+                   rig.passes(6);
+                   return heldSeenByWitness(rig, static_cast<uint8_t>(t.other));
+               },
+               f.fused,
+               f.line};
+}
+
+std::vector<Row> moonFusionRows()
+{
+    return {
+        moonFusion({"wire strippers and rose flint shears fuse at a moon crystal", items::WireStrippers,
+                    items::RoseFlintShears, {}, "lunar_pliers in hand, nothing in the other, 0 in the hotbar",
+                    "lunar_pliers", "[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers."}),
+        moonFusion({"the heart swords and the hotbar relics fuse into the Gift at a moon crystal", items::DawnSword,
+                    items::DuskSword, {items::WolfSpiritTome, items::FoxbladeSword, items::MintSpear},
+                    "lunar_trinitys_gift in hand, nothing in the other, 0 in the hotbar", "lunar_trinitys_gift",
+                    "[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift."}),
+    };
+}
+
 // Raw food on a lit campfire: the host's fire takes it, a full one leaves it with the player.
 Row campfireFood(const char* what, int alreadyOn, std::string expect)
 {
@@ -1027,6 +1202,8 @@ std::vector<Row> flatWorldRows()
                  "none", "[DROP] The host rejected the item drop; nothing was removed."),
         campfireFood("raw food used on a lit campfire goes onto the fire", 0, "1 on the fire, 1 of them beef; 2 kept"),
         campfireFood("a full campfire takes no more food", 4, "4 on the fire, 0 of them beef; 3 kept"),
+        moonFusionRows()[0],
+        moonFusionRows()[1],
         tornadoWatch(),
         chestTaken(),
         furnaceIngot(),
@@ -1035,6 +1212,8 @@ std::vector<Row> flatWorldRows()
         busPlacedAndBoarded(),
         carDriven(),
         sightAfterAnHour(),
+        itemsAfterALongPlay(),
+        grandparentSeen(),
         smoothMobs(),
     };
 }
