@@ -7,6 +7,7 @@
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
+#include "server/GuestCarries.h"
 #include "server/GuestContainers.h"
 #include "server/GuestFelling.h"
 #include "server/GuestMining.h"
@@ -103,6 +104,7 @@ struct HostPlayers {
     GuestFellings fellings;                                // the trees guests are felling
     GuestMining mining;                                    // how long guests could have mined
     GuestContainers containers;                            // the container each guest has open
+    GuestCarries carries;                                  // what guests in a Sol mode hold over their heads
     GuestRefusalLog refusals;                              // what the host refused its guests
 };
 

@@ -357,6 +357,106 @@ Row solPunch()
                hurtOrNot, "hurt", nullptr, "", ""};
 }
 
+std::string blockAt(Session& s, const glm::ivec3& c);
+
+// The Sol grab: the right button held hoists the creature in front over the
+// head, and letting go throws it forward. Where the host has it while it is
+// held, measured from the player's feet, and how far off it came down.
+Target solCow(JoinedPlayRig& rig, Session& s)
+{
+    rig.grantMode(s, GameMode::Sol);
+    Target t = mobInFront(rig, s, EntityType::Cow, 2.2f);
+    return t;
+}
+
+void solHoistAndThrow(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    const float ground = s.world.player.pos.y;
+    if (!faceUp(rig, s, t.id, 2.0f, ground))
+        return;
+    if (Entity* cow = rig.hostEntity(t.id))
+        cow->wishDir = glm::vec3(0.0f);
+    rig.holdButton(s, 1, true);
+    rig.passes(40);
+    if (const Entity* cow = rig.hostEntity(t.id))
+        t.before = cow->pos.y - s.world.player.pos.y;
+    // Up again, to throw it over the flat ground.
+    JoinedPlayRig::standAt(s, s.world.player.pos, s.world.player.eyePos() + glm::vec3(0.0f, 0.6f, -4.0f));
+    rig.passes(4);
+    rig.holdButton(s, 1, false);
+    rig.passes(50);
+}
+
+std::string hoistedAndThrown(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    const Entity* cow = rig.hostEntity(t.id);
+    if (cow == nullptr || !cow->alive)
+        return "no cow";
+    std::ostringstream out;
+    out << (t.before > 1.5f ? "held overhead" : "not held") << ", ";
+    glm::vec2 off(cow->pos.x - s.world.player.pos.x, cow->pos.z - s.world.player.pos.z);
+    out << (glm::length(off) > 5.0f ? "thrown" : "not thrown") << (cow->heldByPlayer ? ", still held" : "");
+    return out.str();
+}
+
+Row solGrabThrow()
+{
+    return Row{"a Sol grab hoists a cow overhead and throws it", true, solCow, solHoistAndThrow, hoistedAndThrown,
+               "held overhead, thrown", nullptr, "", ""};
+}
+
+// An empty hand in a Sol mode rips the block ahead out of the ground and
+// throws it: the hole is in the host's world, the block lands far off.
+Target solBlock(JoinedPlayRig& rig, Session& s)
+{
+    rig.grantMode(s, GameMode::Sol);
+    Target t;
+    t.cell = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(0, -1, -2);
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    d.world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Dirt, 0);
+    h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Dirt, 0, 0);
+    rig.passesUntil([&] { return blockAt(s, t.cell) == "dirt"; }, 120);
+    return t;
+}
+
+void solLiftAndThrow(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    JoinedPlayRig::hold(s, ItemStack{});
+    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 1.0f, 0.5f));
+    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+    rig.holdButton(s, 1, true);
+    rig.passes(20);
+    // Up again, to throw it over the flat ground.
+    JoinedPlayRig::standAt(s, s.world.player.pos, s.world.player.eyePos() + glm::vec3(0.0f, 0.6f, -4.0f));
+    rig.passes(4);
+    rig.holdButton(s, 1, false);
+    rig.passes(90);
+}
+
+std::string liftedAndLanded(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    std::ostringstream out;
+    out << (blockAt(rig.host(), t.cell) == "air" ? "lifted" : "not lifted");
+    float farthest = 0.0f;
+    for (const Entity& e : rig.hostEntities().entities())
+        if (e.alive && e.type == EntityType::DroppedItem && e.itemId == itemOfBlock(BlockId::Dirt))
+            farthest = std::max(farthest, glm::distance(glm::vec2(e.pos.x, e.pos.z),
+                                                        glm::vec2(s.world.player.pos.x, s.world.player.pos.z)));
+    out << (farthest > 6.0f ? ", landed far off" : farthest > 0.0f ? ", dropped nearby" : ", nowhere");
+    const int carried = s.world.inventory.count(itemOfBlock(BlockId::Dirt));
+    if (carried > 0)
+        out << ", " << carried << " in the pockets";
+    return out.str();
+}
+
+Row solLiftThrow()
+{
+    return Row{"an empty Sol hand rips a block out of the ground and throws it", true, solBlock, solLiftAndThrow,
+               liftedAndLanded, "lifted, landed far off",
+               [](JoinedPlayRig& rig, Target& t) { return blockAt(rig.witness(), t.cell); }, "air", ""};
+}
+
 Row ultraSlam()
 {
     return Row{"an Ultra slam strikes the creatures around the player", true,
@@ -1176,6 +1276,8 @@ std::vector<Row> flatWorldRows()
             },
             hurtOrNot, "hurt", nullptr, "", ""},
         solPunch(),
+        solGrabThrow(),
+        solLiftThrow(),
         shotHurts("a bow's arrow hurts a zombie", items::Bow, EntityType::Zombie),
         shotHurts("a thrown pebble hurts a cow", items::Pebble, EntityType::Cow),
         Row{"a revolver shot through an Ultra coin uses it and strikes the cow beside it", true, coinAndCow,
