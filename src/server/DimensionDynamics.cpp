@@ -107,12 +107,9 @@ void stepAsteroids(WorldSession& w, Dimension& d)
         w.host->sendHurt(id, kAsteroidDamage, at, kNoSourceKind);
 }
 
-// The sewer world: the relics carried count for the campaign, a campaign under
-// way wakes the queen of the nearest burrow, then the settlement's step.
-void stepSewer(WorldSession& w, Dimension& d)
+// The relics the host's player carries count for the sewer campaign.
+void countCarriedRelics(WorldSession& w)
 {
-    if (!d.scatling)
-        return;
     ScatlingCampaignState& campaign = w.level.scatlingCampaign;
     int relics = 0;
     for (int i = 0; i < Inventory::kSlotCount; ++i)
@@ -122,26 +119,40 @@ void stepSewer(WorldSession& w, Dimension& d)
         if (st.id == items::PreFlushRelic)
             relics += st.count;
     campaign.relicsRecovered = static_cast<uint8_t>(std::max<int>(campaign.relicsRecovered, std::min(relics, 255)));
-    d.scatling->setCampaign(campaign);
+}
+
+// A campaign under way wakes the queen of the nearest burrow within reach of p
+// whose chunk is loaded, unless she is up already.
+void wakeQueenNear(Dimension& d, const ScatlingCampaignState& campaign, const glm::vec3& p)
+{
     glm::ivec3 burrow;
-    const glm::vec3 p = w.player.pos;
-    if (ScatlingCampaign::started(campaign) && d.entities &&
-        Structures::nearestDungwormBurrow(d.generator(), static_cast<int>(std::floor(p.x)),
-                                          static_cast<int>(std::floor(p.z)), burrow) &&
-        std::hypot(burrow.x + 0.5f - p.x, burrow.z + 0.5f - p.z) <= kBurrowReach &&
-        d.world.getChunk(ChunkPos{burrow.x >> 4, burrow.z >> 4}) != nullptr) {
-        const glm::vec3 home = glm::vec3(burrow) + glm::vec3(0.5f, 0.1f, 0.5f);
-        bool awake = false;
-        for (const Entity& e : d.entities->entities())
-            if (e.alive && e.type == EntityType::DungwormQueen && glm::distance(e.pos, home) <= kQueenWatch)
-                awake = true;
-        if (!awake) {
-            Entity& queen = d.entities->spawn(EntityType::DungwormQueen, home);
-            queen.homePos = home;
-            queen.homeRadius = kQueenHome;
-        }
-    }
-    d.scatling->tick(w.now, w.stepLength, w.player, w.inventory);
+    if (!ScatlingCampaign::started(campaign) || !d.entities ||
+        !Structures::nearestDungwormBurrow(d.generator(), static_cast<int>(std::floor(p.x)),
+                                           static_cast<int>(std::floor(p.z)), burrow) ||
+        std::hypot(burrow.x + 0.5f - p.x, burrow.z + 0.5f - p.z) > kBurrowReach ||
+        d.world.getChunk(ChunkPos{burrow.x >> 4, burrow.z >> 4}) == nullptr)
+        return;
+    const glm::vec3 home = glm::vec3(burrow) + glm::vec3(0.5f, 0.1f, 0.5f);
+    for (const Entity& e : d.entities->entities())
+        if (e.alive && e.type == EntityType::DungwormQueen && glm::distance(e.pos, home) <= kQueenWatch)
+            return;
+    Entity& queen = d.entities->spawn(EntityType::DungwormQueen, home);
+    queen.homePos = home;
+    queen.homeRadius = kQueenHome;
+}
+
+GameMode guestMode(const net::PlayerState& g)
+{
+    return g.gameMode < kGameModeCount ? static_cast<GameMode>(g.gameMode) : GameMode::Adventure;
+}
+
+// The sewer world: the host's player's relics, then the sea around its players.
+void stepSewer(WorldSession& w, Dimension& d)
+{
+    if (!d.scatling)
+        return;
+    countCarriedRelics(w);
+    stepSeaAround(w, d, w.player, w.inventory, guestsHere(w, d), true);
 }
 
 // The tornado of the overworld, Revav Ari and the pockets, and the storms of
@@ -389,6 +400,52 @@ bool RaidWatch::step(int livingRaiders)
     const bool ended = running;
     running = false;
     return ended;
+}
+
+void stepSeaAround(WorldSession& w, Dimension& d, Player& anchor, Inventory& inventory,
+                   const std::vector<net::PlayerState>& guests, bool hostHere)
+{
+    ScatlingSystem& sea = *d.scatling;
+    const ScatlingCampaignState& campaign = w.level.scatlingCampaign;
+    sea.setCampaign(campaign);
+    wakeQueenNear(d, campaign, anchor.pos);
+    for (const net::PlayerState& g : guests)
+        wakeQueenNear(d, campaign, g.pos);
+    sea.remoteRafts.clear();
+    for (const auto& [guest, ride] : w.hostPlayers.rides)
+        if (ride.dim == static_cast<uint8_t>(d.id))
+            sea.remoteRafts.push_back(ride.netId);
+
+    // Without the host's player the anchor is the first guest's stand-in: its
+    // hurt is that guest's, and what the sea says goes to the guests alone.
+    net::Host* host = w.host.get();
+    const auto savedHurt = sea.hurtHook;
+    const auto savedEvent = sea.eventHook;
+    if (!hostHere && host != nullptr && !guests.empty()) {
+        const uint8_t first = guests.front().playerId;
+        sea.hurtHook = [host, first](float damage, const glm::vec3& at) { host->sendHurt(first, damage, at, kNoSourceKind); };
+    }
+    sea.eventHook = [&](ScatlingSystem::Event e, bool announce, const glm::vec3& at) {
+        if (hostHere && savedEvent)
+            savedEvent(e, announce, at);
+        const char* line = ScatlingSystem::eventLine(e);
+        if (announce && line != nullptr && host != nullptr)
+            for (const net::PlayerState& g : guests)
+                host->tellChatLine(g.playerId, line);
+    };
+    sea.tick(w.now, w.stepLength, anchor, inventory);
+    if (host != nullptr) {
+        for (size_t i = hostHere ? 0 : 1; i < guests.size(); ++i) {
+            const net::PlayerState& g = guests[i];
+            if (!(g.health > 0.0f))
+                continue;
+            const uint8_t id = g.playerId;
+            sea.bodyEffects(w.now, g.pos, guestMode(g), w.dynamics.seaBodies[id],
+                            [host, id](float damage, const glm::vec3& at) { host->sendHurt(id, damage, at, kNoSourceKind); });
+        }
+    }
+    sea.hurtHook = savedHurt;
+    sea.eventHook = savedEvent;
 }
 
 void stepActiveDimension(WorldSession& w, Dimension& d, const WorldStepFacts& facts, RemoteStandIns& standIns,

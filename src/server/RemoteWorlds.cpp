@@ -5,6 +5,7 @@
 #include "entity/MobData.h"
 #include "game/explosives/TntSystem.h"
 #include "game/storms/TornadoSystem.h"
+#include "server/DimensionDynamics.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "server/HostState.h"
@@ -124,6 +125,8 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
     em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(first.gameMode, first.health),
               raining, anchorsOf(guests), w.weather.timeOfDay);
     remoteRidesAndPickups(w, d, guests, dt);
+    if (d.scatling)
+        stepSeaAround(w, d, standIn, inv, guests, false);
     if (d.tnt) {
         const float before = standIn.health;
         d.tnt->update(standIn, dt);

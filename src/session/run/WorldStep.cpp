@@ -60,6 +60,7 @@
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
+#include "dimension/ScatlingSystem.h"
 #include "world/dynamics/Fluid.h"
 #include "world/themed/SecondContent.h"
 #include "world/machines/VoroRadeveve.h"
@@ -443,11 +444,15 @@ WorldStepView worldStepView(Session& s)
     v.beforeActive = [session](Dimension& d, std::vector<TornadoState>& tornadoes) {
         ClientWorldRefs r = clientWorldRefs(*session);
         beforeActiveDimension(r);
-        // A joined game's forces come from the host's states.
+        // A joined game's forces come from the host's states, and its own copy
+        // of a sea pushes its body as the host's sea pushes the host's player.
         if (session->frame.client) {
             HostStormTarget storms{*session->frame.client, session->hostState.client, session->world.player,
                                    session->play.cameraShake, session->world.now, session->world.stepLength};
             feelHostStorms(storms, d, tornadoes);
+            if (d.scatling)
+                d.scatling->pushBody(session->world.now, std::clamp(session->world.stepLength, 0.0f, 0.1f),
+                                     session->world.player, session->world.inventory);
         }
     };
     v.afterActive = [session](Dimension& d, const std::vector<TornadoState>& tornadoes) {

@@ -1331,6 +1331,135 @@ std::vector<Row> jadeRows()
     };
 }
 
+// The Scatling sea pushes, hurts and feeds every player in it, and goes on
+// with only guests there.
+
+// The cells round the player's feet made the block, as the host's own edits.
+void seaFloorAround(JoinedPlayRig& rig, Session& s, int dy, BlockId block, int half = 1)
+{
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    const glm::ivec3 feet(glm::floor(s.world.player.pos));
+    std::vector<glm::ivec3> cells;
+    for (int dz = -half; dz <= half; ++dz)
+        for (int dx = -half; dx <= half; ++dx)
+            cells.push_back(feet + glm::ivec3(dx, dy, dz));
+    for (const glm::ivec3& c : cells) {
+        d.world.setBlockWithState(c.x, c.y, c.z, block, 0);
+        h.world.edits.recordBlockEdit(h.world.activeDim, c, block, 0, 0);
+    }
+    const Dimension* own = currentDimension(s.world);
+    rig.passesUntil([&] { return own->world.getBlock(cells[0].x, cells[0].y, cells[0].z) == block; }, 120);
+}
+
+// Where the host has the player: its own place, or the guest's replicated one.
+std::optional<glm::vec3> hostHas(JoinedPlayRig& rig, Session& s)
+{
+    if (&s == &rig.host())
+        return s.world.player.pos;
+    for (const net::PlayerState& p : rig.host().world.host->remoteStates())
+        if (p.playerId == playerIdOf(s))
+            return p.pos;
+    return std::nullopt;
+}
+
+Row seaCurrent()
+{
+    return Row{"the sea's current carries a player standing in it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   seaFloorAround(rig, s, 0, BlockId::WateryStool, 2);
+                   seaFloorAround(rig, s, 1, BlockId::WateryStool, 2);
+                   Target t;
+                   t.cell = glm::ivec3(glm::floor(s.world.player.pos));
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const glm::vec3 from = s.world.player.pos;
+                   rig.passes(120);
+                   t.before = glm::length(glm::vec2(s.world.player.pos.x - from.x, s.world.player.pos.z - from.z));
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const std::optional<glm::vec3> at = hostHas(rig, s);
+                   std::string out = t.before > 0.3f ? "carried" : "still";
+                   if (!at || glm::distance(*at, s.world.player.pos) > 1.0f)
+                       out += ", where the host does not have it";
+                   for (int dy = 0; dy <= 1; ++dy)
+                       seaFloorAround(rig, s, dy, BlockId::Air, 4);
+                   return out;
+               },
+               "carried", nullptr, "", ""};
+}
+
+Row seaCompactor()
+{
+    return Row{"a garbage compactor under the feet hurts the player", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.before = s.world.player.health;
+                   seaFloorAround(rig, s, -1, BlockId::GarbageCompactor, 0);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(30); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const std::string out = s.world.player.health < t.before ? "hurt" : "unhurt";
+                   seaFloorAround(rig, s, -1, BlockId::Stone, 0);
+                   return out;
+               },
+               "hurt", nullptr, "", ""};
+}
+
+Row seaPopcorn()
+{
+    return Row{"a popcorn geyser under a creative player pops corn into its hands", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.grantMode(s, GameMode::Creative);
+                   // The host's player stands off: the popcorn by a guest is not its to take.
+                   if (&s != &rig.host())
+                       JoinedPlayRig::standAt(rig.host(), s.world.player.pos + glm::vec3(-2.0f, 0.0f, -4.0f),
+                                              s.world.player.pos);
+                   seaFloorAround(rig, s, -1, BlockId::PopcornGeyser, 0);
+                   return Target{};
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(120); },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   const int popcorn = s.world.inventory.count(items::Popcorn);
+                   seaFloorAround(rig, s, -1, BlockId::Stone, 0);
+                   return popcorn > 0 ? std::string("popcorn in hand") : std::string("no popcorn");
+               },
+               "popcorn in hand", nullptr, "", ""};
+}
+
+std::vector<Row> seaRows()
+{
+    return {seaCurrent(), seaCompactor(), seaPopcorn()};
+}
+
+// With the host's player gone from the sea, the sea goes on around the guests:
+// its current carries a raft floating by them.
+std::string raftByTheGuestsAlone(JoinedPlayRig& rig)
+{
+    Session& h = rig.host();
+    Session& a = rig.actor();
+    seaFloorAround(rig, a, 0, BlockId::WateryStool, 3);
+    seaFloorAround(rig, a, 1, BlockId::WateryStool, 3);
+    Dimension& sea = *h.world.dimensions[static_cast<size_t>(DimId::Poop)];
+    const uint32_t raft = sea.entities->spawn(EntityType::ScatlingRaft, a.world.player.pos + glm::vec3(2.0f, 0.5f, 0.0f)).netId;
+    sea.entities->flushPending();
+    rig.passes(10);
+    if (!rig.game(h).play->travelTo(DimId::Overworld, h.world.player.pos, false, 0, true))
+        return "the host stayed";
+    const Entity* e = sea.entities->entityByNetId(raft);
+    const glm::vec3 from = e != nullptr ? e->pos : glm::vec3(0.0f);
+    rig.passes(120);
+    e = sea.entities->entityByNetId(raft);
+    const float moved = e != nullptr ? glm::length(glm::vec2(e->pos.x - from.x, e->pos.z - from.z)) : 0.0f;
+    rig.game(h).play->travelTo(DimId::Poop, a.world.player.pos, false, 0, true);
+    rig.passes(30);
+    for (int dy = 0; dy <= 1; ++dy)
+        seaFloorAround(rig, a, dy, BlockId::Air, 4);
+    return e == nullptr ? "no raft" : moved > 0.3f ? "drifted" : "still";
+}
+
 // Portals that join two dimensions: each player shoots blue in the overworld
 // and orange in Revav Ari, and later walks through its blue opening.
 
@@ -1437,6 +1566,9 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         const glm::vec3 hostAt = rig.host().world.player.pos;
         ASSERT_TRUE(everyoneTo(rig, DimId::Jade, 8.5f, 8.5f));
         playRows(rig, jadeRows());
+        ASSERT_TRUE(everyoneTo(rig, DimId::Poop, 8.5f, 8.5f));
+        playRows(rig, seaRows());
+        EXPECT_EQ(raftByTheGuestsAlone(rig), "drifted");
         ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
         // Blue in the overworld, on a wall beyond the floor the trips make.
         rig.walkTo(rig.actor(), hostAt + glm::vec3(1.0f, 0.0f, -6.0f), hostAt + glm::vec3(1.0f, 1.6f, -10.0f));
