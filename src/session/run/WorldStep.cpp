@@ -413,7 +413,7 @@ void simulatePlayer(Session& s, Dimension& d)
     remotes.interp = &s.remotePlayers;
     remotes.now = s.world.now;
     remotes.dim = static_cast<uint8_t>(s.world.activeDim);
-    burnSparksPass(s.particles, s.world.player, d, remotes);
+    burnSparksPass(s.particles, s.world.player, d, remotes, entitiesShown(s.frame, &d));
     if (noteDimensionChange(s.world))
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
     const bool joined = s.frame.client != nullptr;

@@ -239,10 +239,13 @@ struct EntityStep {
         if (ctx.fishing != nullptr && ctx.fishing->phase() >= FishingGame::Phase::Waiting)
             sel.addRope(anchor, ctx.fishing->bobber(), 0.45f);
         sel.drawRopes(f.vp);
+        // The grab names a creature of the list the hands pick from: the host's on a joined game.
         const int grabbed = ctx.controller != nullptr ? ctx.controller->grabHighlight : -1;
-        if (f.solView && f.entities != nullptr && grabbed >= 0 &&
-            grabbed < static_cast<int>(f.entities->entities().size())) {
-            const Entity& e = f.entities->entities()[static_cast<size_t>(grabbed)];
+        const std::vector<Entity>* grabList = ctx.client != nullptr ? &ctx.client->entities
+                                              : f.entities != nullptr ? &f.entities->entities()
+                                                                      : nullptr;
+        if (f.solView && grabList != nullptr && grabbed >= 0 && grabbed < static_cast<int>(grabList->size())) {
+            const Entity& e = (*grabList)[static_cast<size_t>(grabbed)];
             if (e.alive) {
                 glm::vec3 mn, mx;
                 grabHighlightBounds(e.pos, e.size, mn, mx);

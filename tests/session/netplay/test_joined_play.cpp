@@ -692,6 +692,44 @@ Row itemsAfterALongPlay()
                ""};
 }
 
+// What a player's own game makes of the host's creatures around it: a boss's
+// music and the sparks of a burning one.
+Row bossTheme()
+{
+    return Row{"a sleepy star nearby plays its boss theme", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::SleepyStar, 14.0f);
+                   if (Entity* e = rig.hostEntity(t.id))
+                       e->wishDir = glm::vec3(0.0f);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(6); },
+               [](JoinedPlayRig&, Session& s, Target&) {
+                   ViewRefs view = viewRefs(s);
+                   musicThemeStep(view);
+                   return s.frame.musicTheme.theme == 3 ? std::string("its theme") : std::string("no theme");
+               },
+               "its theme", nullptr, "", ""};
+}
+
+Row burningSparks()
+{
+    return Row{"a burning zombie throws sparks", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::Zombie, 5.0f);
+                   if (Entity* e = rig.hostEntity(t.id))
+                       e->burnTime = 30.0f;
+                   rig.passes(6);
+                   s.particles.particles.clear();
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(3); },
+               [](JoinedPlayRig&, Session& s, Target&) {
+                   return s.particles.particles.empty() ? std::string("no sparks") : std::string("sparks");
+               },
+               "sparks", nullptr, "", ""};
+}
+
 // A grandparent walks stiffly: the guests' renderers are told which cow is one.
 Row grandparentSeen()
 {
@@ -1316,6 +1354,8 @@ std::vector<Row> flatWorldRows()
         sightAfterAnHour(),
         itemsAfterALongPlay(),
         grandparentSeen(),
+        bossTheme(),
+        burningSparks(),
         smoothMobs(),
     };
 }
