@@ -201,6 +201,23 @@ void tornadoOnRemotes(WorldSession& w, Dimension& d, std::vector<TornadoState>& 
     }
 }
 
+// What the host's world does to its guests reaches them through the host: the
+// blows and bites of its creatures, the blasts, a guest's own backlash.
+void aimRemoteHurtsAtHost(WorldSession& w, EntityManager& em)
+{
+    if (!w.host)
+        return;
+    WorldSession* ws = &w; // the world outlives its dimensions; its host may not
+    em.onRemotePlayerHit = [ws](uint8_t id, float amount, const glm::vec3& at, uint8_t kind) {
+        if (ws->host)
+            ws->host->sendHurt(id, amount, at, kind);
+    };
+    em.onLeafBacklash = [ws](uint8_t id, float amount, const glm::vec3& at) {
+        if (ws->host)
+            ws->host->sendHurt(id, -std::fabs(amount), at, kNoSourceKind);
+    };
+}
+
 // Every sub-step of the frame: the entity store of the active dimension, with
 // the remote players of the host's own world as anchors.
 void stepEntities(WorldSession& w, Dimension& d, int32_t subSteps, float subDt, const std::vector<AABB>* portalHoles)
@@ -210,6 +227,7 @@ void stepEntities(WorldSession& w, Dimension& d, int32_t subSteps, float subDt, 
     std::vector<EntityManager::ActivityAnchor> anchors;
     for (const net::PlayerState& p : guestsHere(w, d))
         anchors.push_back({p.pos, p.playerId, p.gameMode, p.health, p.held});
+    aimRemoteHurtsAtHost(w, *d.entities);
     d.entities->portalHoles = portalHoles; // the current dimension's, as the player's
     for (int32_t i = 0; i < subSteps; ++i)
         d.entities->update(w.player, w.inventory, subDt, w.now, w.weather.isNight(), dynamicsTargetable(w.player),

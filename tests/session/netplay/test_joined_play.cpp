@@ -8,6 +8,8 @@
 
 #include "JoinedPlayRows.h"
 
+#include "game/explosives/TntSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +132,11 @@ void shootAt(JoinedPlayRig& rig, Session& s, uint32_t id, ItemId weapon, float d
 {
     JoinedPlayRig::hold(s, ItemStack(weapon, 16));
     rig.heal();
+    // It stands still to be shot at: a hostile one would come for the shooter.
+    if (Entity* e = rig.hostEntity(id)) {
+        e->stunTime = 3.0f;
+        e->wishDir = e->vel = glm::vec3(0.0f);
+    }
     if (!faceUp(rig, s, id, distance, s.world.player.pos.y))
         return;
     rig.click(s, 1);
@@ -728,6 +735,51 @@ Row burningSparks()
                    return s.particles.particles.empty() ? std::string("no sparks") : std::string("sparks");
                },
                "sparks", nullptr, "", ""};
+}
+
+// A charge going off beside the player hurts it, as the host's own blast.
+Row tntBeside()
+{
+    return Row{"a TNT block going off beside the player hurts it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(3, 0, 0);
+                   t.before = s.world.player.health;
+                   Session& h = rig.host();
+                   Dimension& d = *currentDimension(h.world);
+                   d.world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Tnt, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Tnt, 0, 0);
+                   rig.passes(6);
+                   d.tnt->ignite(t.cell, 0.3f);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(60); },
+               [](JoinedPlayRig&, Session& s, Target& t) {
+                   return s.world.player.health < t.before ? std::string("hurt") : std::string("unhurt");
+               },
+               "hurt", nullptr, "", ""};
+}
+
+// A zombie beside the player goes for it and hurts it, as it goes for the host's player.
+Row zombieBites()
+{
+    return Row{"a zombie beside the player attacks it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   // The others stand off: it goes for the nearest.
+                   for (Session* g : {&rig.host(), &rig.actor(), &rig.witness()})
+                       if (g != &s)
+                           JoinedPlayRig::standAt(*g, g->world.player.pos + glm::vec3(0.0f, 0.0f, 10.0f),
+                                                  g->world.player.pos);
+                   rig.passes(6);
+                   Target t = mobInFront(rig, s, EntityType::Zombie, 1.5f);
+                   t.before = s.world.player.health;
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(120); },
+               [](JoinedPlayRig&, Session& s, Target& t) {
+                   return s.world.player.health < t.before ? std::string("hurt") : std::string("unhurt");
+               },
+               "hurt", nullptr, "", ""};
 }
 
 // A grandparent walks stiffly: the guests' renderers are told which cow is one.
@@ -1356,6 +1408,7 @@ std::vector<Row> flatWorldRows()
         grandparentSeen(),
         bossTheme(),
         burningSparks(),
+        zombieBites(),
         smoothMobs(),
     };
 }
@@ -1471,7 +1524,7 @@ Row seaPopcorn()
 
 std::vector<Row> seaRows()
 {
-    return {seaCurrent(), seaCompactor(), seaPopcorn()};
+    return {seaCurrent(), seaCompactor(), seaPopcorn(), tntBeside()};
 }
 
 // With the host's player gone from the sea, the sea goes on around the guests:
