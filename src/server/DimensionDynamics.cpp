@@ -5,6 +5,7 @@
 #include "entity/EntityManager.h"
 #include "game/storms/TornadoSystem.h"
 #include "server/EntityPortals.h"
+#include "server/GuestChecks.h"
 #include "server/HostState.h"
 #include "server/JournalFacts.h"
 #include "server/ProgressionInPlay.h"
@@ -90,12 +91,14 @@ void stepFire(WorldSession& w, Dimension& d, int32_t n)
     }
 }
 
-// The Weed world's asteroids; an impact hurts the remote players near it once.
-void stepAsteroids(WorldSession& w, Dimension& d)
+// The Weed world's asteroids, aimed near the focus (the host's player or a
+// guest's stand-in; null: no local body to hit); an impact hurts the remote
+// players near it once.
+void stepAsteroidsAround(WorldSession& w, Dimension& d, const glm::vec3& focus, Player* player)
 {
     if (d.id != DimId::Weed || !d.asteroids)
         return;
-    d.asteroids->tick(w.now, w.stepLength, w.player.pos, &w.player);
+    d.asteroids->tick(w.now, w.stepLength, focus, player);
     if (!w.host || !d.asteroids->impacting() || d.asteroids->impactNumber() == w.dynamics.lastAsteroidImpact)
         return;
     w.dynamics.lastAsteroidImpact = d.asteroids->impactNumber();
@@ -105,6 +108,11 @@ void stepAsteroids(WorldSession& w, Dimension& d)
     const glm::vec3 at = d.asteroids->impactPoint();
     for (const uint8_t id : asteroidVictims(bodies, at))
         w.host->sendHurt(id, kAsteroidDamage, at, kNoSourceKind);
+}
+
+void stepAsteroids(WorldSession& w, Dimension& d)
+{
+    stepAsteroidsAround(w, d, w.player.pos, &w.player);
 }
 
 // The relics the host's player carries count for the sewer campaign.
@@ -156,8 +164,11 @@ void stepSewer(WorldSession& w, Dimension& d)
 }
 
 // The tornado of the overworld, Revav Ari and the pockets, and the storms of
-// Revav Ari; fills the frame's tornado list.
-void stepStorms(WorldSession& w, Dimension& d, std::vector<TornadoState>& tornadoes)
+// Revav Ari, around the focus (player: the local body they push and hurt, null
+// for none); fills the frame's tornado list. The host's own notices and camera
+// come only with its player.
+void stepStormsAround(WorldSession& w, Dimension& d, const glm::vec3& focus, Player* player,
+                      std::vector<TornadoState>& tornadoes)
 {
     const bool stormWorld = d.id == DimId::Overworld || d.id == DimId::RevavAri || d.id == DimId::JorvPocket;
     // Revav Ari's tornado is driven by its disaster scheduler.
@@ -167,24 +178,31 @@ void stepStorms(WorldSession& w, Dimension& d, std::vector<TornadoState>& tornad
         const uint8_t pocketStorm = genome ? genome->env.storm : 0;
         const float storminess = tornadoStorminess(w.level.worldGenMode, d.id == DimId::JorvPocket, pocketStorm,
                                                    w.weather.rainIntensity, w.level.playTime, w.weather.dayLength);
-        d.tornado->tick(w.now, w.stepLength, storminess, w.player.pos, &w.player);
+        d.tornado->tick(w.now, w.stepLength, storminess, focus, player);
     }
     if (d.id == DimId::RevavAri && d.cataclysm) {
         // "--stormwarn": a hurricane due in 30 s, once a run.
-        if (w.args.stormWarn && !w.dynamics.stormWarned && !d.cataclysm->active(CataclysmKind::Hurricane)) {
+        if (player == &w.player && w.args.stormWarn && !w.dynamics.stormWarned &&
+            !d.cataclysm->active(CataclysmKind::Hurricane)) {
             w.dynamics.stormWarned = true;
             d.cataclysm->setCountdown(CataclysmKind::Hurricane, kStormWarnLead);
         }
-        d.cataclysm->tick(w.now, w.stepLength, w.player.pos, &w.player);
+        d.cataclysm->tick(w.now, w.stepLength, focus, player);
         tornadoes = d.cataclysm->tornadoes();
-        if (d.cataclysm->cameraShake() > 0.0f)
+        if (player == &w.player && d.cataclysm->cameraShake() > 0.0f)
             w.events.shake(d.cataclysm->cameraShake());
     }
 }
 
+void stepStorms(WorldSession& w, Dimension& d, std::vector<TornadoState>& tornadoes)
+{
+    stepStormsAround(w, d, w.player.pos, &w.player, tornadoes);
+}
+
 // A grounded tornado hurts the exposed remote players in its core, each at
 // most once a second; it joins the frame's list.
-void tornadoOnRemotes(WorldSession& w, Dimension& d, std::vector<TornadoState>& tornadoes)
+void tornadoOnGuests(WorldSession& w, Dimension& d, const std::vector<net::PlayerState>& guests,
+                     std::vector<TornadoState>& tornadoes)
 {
     if (!d.tornado)
         return;
@@ -193,7 +211,7 @@ void tornadoOnRemotes(WorldSession& w, Dimension& d, std::vector<TornadoState>& 
         tornadoes.push_back(t);
     if (!w.host || t.phase != 2)
         return;
-    for (const net::PlayerState& p : guestsHere(w, d)) {
+    for (const net::PlayerState& p : guests) {
         if (!d.tornado->exposed(d.world, p.pos) || !TornadoSystem::inDamagingCore(t, p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
             continue;
         if (w.dynamics.tornadoHurts.take(p.playerId, w.now))
@@ -299,18 +317,44 @@ void sendRemoteLoot(WorldSession& w, Dimension& d)
             w.host->sendStackGrant(static_cast<uint8_t>(p.playerId), p.stack);
 }
 
+constexpr const char* kWeedCarLine = "[WEED] A car tears across the grass. Move.";
+
+// A car across the grass at a body that stood still, from against its right.
+void sendWeedCar(Dimension& d, const glm::vec3& at, const glm::vec3& right)
+{
+    glm::vec3 start, vel;
+    weedCarStart(at, right, start, vel);
+    Entity& car = d.entities->spawn(EntityType::WeedCar, start);
+    car.vel = vel;
+    car.alert = 20.0f;
+}
+
 void weedCar(WorldSession& w, Dimension& d)
 {
     const Player& p = w.player;
     const bool allowed = d.id == DimId::Weed && gmSurvivalRules(p.mode) && p.difficulty != Difficulty::Peaceful;
     if (!w.dynamics.weedCar.step(p.pos, w.stepLength, w.now, allowed) || !d.entities)
         return;
-    glm::vec3 start, vel;
-    weedCarStart(p.pos, p.camera.right(), start, vel);
-    Entity& car = d.entities->spawn(EntityType::WeedCar, start);
-    car.vel = vel;
-    car.alert = 20.0f;
-    w.events.say("[WEED] A car tears across the grass. Move.");
+    sendWeedCar(d, p.pos, p.camera.right());
+    w.events.say(kWeedCarLine);
+}
+
+// The same car for each guest that stands still in the Weed world, at the
+// world's difficulty; the guest reads the line.
+void weedCarsForGuests(WorldSession& w, Dimension& d, const std::vector<net::PlayerState>& guests)
+{
+    if (d.id != DimId::Weed || !d.entities || !w.host)
+        return;
+    for (const net::PlayerState& g : guests) {
+        if (!finiteVec(g.pos))
+            continue;
+        const bool allowed = gmSurvivalRules(guestMode(g)) && w.player.difficulty != Difficulty::Peaceful && g.health > 0.0f;
+        if (!w.dynamics.guestWeedCars[g.playerId].step(g.pos, w.stepLength, w.now, allowed))
+            continue;
+        const float yaw = std::isfinite(g.yaw) ? glm::radians(g.yaw) : 0.0f;
+        sendWeedCar(d, g.pos, glm::vec3(-std::sin(yaw), 0.0f, std::cos(yaw)));
+        w.host->tellChatLine(g.playerId, kWeedCarLine);
+    }
 }
 
 } // namespace
@@ -466,6 +510,18 @@ void stepSeaAround(WorldSession& w, Dimension& d, Player& anchor, Inventory& inv
     sea.eventHook = savedEvent;
 }
 
+void stepGuestOnlyDynamics(WorldSession& w, Dimension& d, Player& standIn, const std::vector<net::PlayerState>& guests)
+{
+    if (guests.empty())
+        return;
+    // The stand-in aims them; what hurts a guest reaches it by its own record.
+    stepAsteroidsAround(w, d, standIn.pos, nullptr);
+    std::vector<TornadoState> tornadoes;
+    stepStormsAround(w, d, standIn.pos, nullptr, tornadoes);
+    tornadoOnGuests(w, d, guests, tornadoes);
+    weedCarsForGuests(w, d, guests);
+}
+
 void stepActiveDimension(WorldSession& w, Dimension& d, const WorldStepFacts& facts, RemoteStandIns& standIns,
                          const std::vector<AABB>* portalHoles, std::vector<TornadoState>& tornadoes)
 {
@@ -477,7 +533,7 @@ void stepActiveDimension(WorldSession& w, Dimension& d, const WorldStepFacts& fa
         stepAsteroids(w, d);
         stepSewer(w, d);
         stepStorms(w, d, tornadoes);
-        tornadoOnRemotes(w, d, tornadoes);
+        tornadoOnGuests(w, d, guestsHere(w, d), tornadoes);
         stepEntities(w, d, n, subDt, portalHoles);
         if (facts.portalPairs) {
             DimensionTable t = dimensionTable(w);
@@ -491,6 +547,7 @@ void stepActiveDimension(WorldSession& w, Dimension& d, const WorldStepFacts& fa
     tornadoNotices(w, tornadoes);
     if (!facts.joined) {
         weedCar(w, d);
+        weedCarsForGuests(w, d, guestsHere(w, d));
         raidEnd(w, d);
         sendRemoteLoot(w, d);
     }

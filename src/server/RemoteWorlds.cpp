@@ -127,6 +127,7 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
     remoteRidesAndPickups(w, d, guests, dt);
     if (d.scatling)
         stepSeaAround(w, d, standIn, inv, guests, false);
+    stepGuestOnlyDynamics(w, d, standIn, guests);
     if (d.tnt) {
         const float before = standIn.health;
         d.tnt->update(standIn, dt);

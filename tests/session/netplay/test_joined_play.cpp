@@ -1553,6 +1553,38 @@ std::string raftByTheGuestsAlone(JoinedPlayRig& rig)
     return e == nullptr ? "no raft" : moved > 0.3f ? "drifted" : "still";
 }
 
+// The Weed world runs a car at a player who stands still for fifteen seconds.
+Row weedCarAtTheStill()
+{
+    return Row{"a player standing still in the Weed world has a car run at it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   // The others keep walking: the car is the player's. An earlier car is gone.
+                   for (Entity& e : currentDimension(rig.host().world)->entities->mutableEntities())
+                       e.alive = e.alive && e.type != EntityType::WeedCar;
+                   rig.passes(6);
+                   Target t;
+                   t.cell = glm::ivec3(glm::floor(s.world.player.pos));
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   for (int i = 0; i < 1000; ++i) {
+                       for (Session* g : {&rig.host(), &rig.actor(), &rig.witness()})
+                           if (g != &s)
+                               JoinedPlayRig::standAt(*g, g->world.player.pos + glm::vec3(i % 40 < 20 ? 0.1f : -0.1f, 0.0f, 0.0f),
+                                                      g->world.player.eyePos() + glm::vec3(0.0f, 0.0f, -4.0f));
+                       rig.pass();
+                   }
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   const Dimension& weed = *rig.host().world.dimensions[static_cast<size_t>(DimId::Weed)];
+                   for (const Entity& e : weed.entities->entities())
+                       if (e.alive && e.type == EntityType::WeedCar && glm::distance(e.pos, s.world.player.pos) < 40.0f)
+                           return std::string("a car came");
+                   return std::string("no car");
+               },
+               "a car came", nullptr, "", "[WEED] A car tears across the grass. Move."};
+}
+
 // Portals that join two dimensions: each player shoots blue in the overworld
 // and orange in Revav Ari, and later walks through its blue opening.
 
@@ -1638,6 +1670,25 @@ std::string walkIntoBlue(JoinedPlayRig& rig, Session& s)
     return out.str();
 }
 
+// With the host's player gone from the overworld, a tornado on the ground
+// there still hurts the guests in its core.
+std::string tornadoOverTheGuestsAlone(JoinedPlayRig& rig)
+{
+    Session& h = rig.host();
+    Session& a = rig.actor();
+    rig.heal();
+    if (!rig.game(h).play->travelTo(DimId::Jade, glm::vec3(8.5f, 120.0f, 8.5f), false, 0, true))
+        return "the host stayed";
+    rig.passes(30);
+    TornadoSystem& tornado = *h.world.dimensions[0]->tornado;
+    tornado.forceStart(a.world.player.pos, 3, 0.0f, TornadoKind::Cone, 0.0f);
+    tornado.state.ageSeconds = 15.0f; // grown, on the guest
+    const float before = a.world.player.health;
+    rig.passes(120);
+    tornado.state = TornadoState{};
+    return a.world.player.health < before ? "hurt" : "unhurt";
+}
+
 } // namespace joinedplay
 
 TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
@@ -1662,6 +1713,8 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         ASSERT_TRUE(everyoneTo(rig, DimId::Poop, 8.5f, 8.5f));
         playRows(rig, seaRows());
         EXPECT_EQ(raftByTheGuestsAlone(rig), "drifted");
+        ASSERT_TRUE(everyoneTo(rig, DimId::Weed, 8.5f, 8.5f));
+        playRows(rig, {weedCarAtTheStill()});
         ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
         // Blue in the overworld, on a wall beyond the floor the trips make.
         rig.walkTo(rig.actor(), hostAt + glm::vec3(1.0f, 0.0f, -6.0f), hostAt + glm::vec3(1.0f, 1.6f, -10.0f));
@@ -1700,4 +1753,5 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
     JoinedPlayRig rig(kSeed, GenMode::Overworld, glm::vec3(v) + glm::vec3(0.5f, 1.0f, 8.5f));
     ASSERT_TRUE(rig.join());
     playRows(rig, {coralClue(v), petRescue(v)});
+    EXPECT_EQ(tornadoOverTheGuestsAlone(rig), "hurt");
 }
