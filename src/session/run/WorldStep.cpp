@@ -428,7 +428,10 @@ WorldStepFacts worldStepFacts(const Session& s)
 {
     WorldStepFacts f;
     f.joined = s.frame.client != nullptr;
-    f.playing = s.frame.gameState == GameState::Playing;
+    // A host's world goes on for its guests while its own player is paused or dead.
+    const auto state = s.frame.gameState;
+    f.playing = state == GameState::Playing ||
+                (s.world.host != nullptr && (state == GameState::Paused || state == GameState::Dead));
     f.stalled = s.frame.stalled;
     f.renderDistance = s.frame.renderDistance;
     f.frameCounter = s.frame.frameCounter;

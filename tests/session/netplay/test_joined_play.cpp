@@ -1670,23 +1670,54 @@ std::string walkIntoBlue(JoinedPlayRig& rig, Session& s)
     return out.str();
 }
 
-// With the host's player gone from the overworld, a tornado on the ground
-// there still hurts the guests in its core.
-std::string tornadoOverTheGuestsAlone(JoinedPlayRig& rig)
+// With the host's player gone from the overworld, the world goes on around
+// the guests: a sapling on untilled ground falls back to a seed, and a tornado on the
+// ground hurts them in its core.
+std::string overworldWithTheGuestsAlone(JoinedPlayRig& rig)
 {
     Session& h = rig.host();
     Session& a = rig.actor();
     rig.heal();
-    if (!rig.game(h).play->travelTo(DimId::Jade, glm::vec3(8.5f, 120.0f, 8.5f), false, 0, true))
+    Dimension& over = *h.world.dimensions[0];
+    const glm::ivec3 grass = glm::ivec3(glm::floor(a.world.player.pos)) + glm::ivec3(2, 0, 2);
+    for (const auto& [cell, block] : {std::pair{grass + glm::ivec3(0, -1, 0), BlockId::Stone}, std::pair{grass, BlockId::BerrySapling}}) {
+        over.world.setBlockWithState(cell.x, cell.y, cell.z, block, 0);
+        h.world.edits.recordBlockEdit(DimId::Overworld, cell, block, 0, 0);
+    }
+    if (!rig.game(h).play->travelTo(DimId::Jade, glm::vec3(8.5f, 120.0f, 8.5f), false, 0, true) ||
+        !rig.passesUntil([&] { return groundCell(rig, 8, 8) > 0; }, 600))
         return "the host stayed";
-    rig.passes(30);
-    TornadoSystem& tornado = *h.world.dimensions[0]->tornado;
+    JoinedPlayRig::standAt(h, glm::vec3(8.5f, static_cast<float>(groundCell(rig, 8, 8) + 1), 8.5f),
+                           glm::vec3(8.5f, 100.0f, 0.0f));
+    const bool fell = rig.passesUntil([&] { return over.world.getBlock(grass.x, grass.y, grass.z) != BlockId::BerrySapling; }, 900);
+    TornadoSystem& tornado = *over.tornado;
     tornado.forceStart(a.world.player.pos, 3, 0.0f, TornadoKind::Cone, 0.0f);
     tornado.state.ageSeconds = 15.0f; // grown, on the guest
     const float before = a.world.player.health;
     rig.passes(120);
     tornado.state = TornadoState{};
-    return a.world.player.health < before ? "hurt" : "unhurt";
+    return std::string(fell ? "the sapling fell to seed" : "the sapling stood") + ", " +
+           (a.world.player.health < before ? "hurt" : "unhurt");
+}
+
+// While the host's player lies dead, its world goes on for the guests in it:
+// a zombie by a guest still bites it.
+std::string worldWhileTheHostLiesDead(JoinedPlayRig& rig)
+{
+    Session& h = rig.host();
+    Session& a = rig.actor();
+    rig.heal();
+    JoinedPlayRig::standAt(h, a.world.player.pos + glm::vec3(0.0f, 0.0f, 12.0f), a.world.player.pos);
+    h.world.player.health = 0.0f;
+    if (!rig.passesUntil([&] { return h.frame.gameState == GameState::Dead; }, 60))
+        return "the host never died";
+    rig.spawnOnHost(EntityType::Zombie, a.world.player.pos + glm::vec3(0.0f, 0.0f, -1.5f));
+    const float before = a.world.player.health;
+    rig.passes(120);
+    const std::string out = a.world.player.health < before ? "bitten" : "untouched";
+    rig.heal();
+    rig.clearHostEntities();
+    return out;
 }
 
 } // namespace joinedplay
@@ -1743,6 +1774,9 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         }
         ASSERT_TRUE(everyoneTo(rig, DimId::RevavAri, 8.5f, 8.5f));
         playRows(rig, {revavHurricane()});
+        ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
+        EXPECT_EQ(worldWhileTheHostLiesDead(rig), "bitten");
+        EXPECT_EQ(overworldWithTheGuestsAlone(rig), "the sapling fell to seed, hurt");
     }
     constexpr uint32_t kSeed = 1337; // its underwater village lies near the origin
     glm::ivec3 v{0};
@@ -1753,5 +1787,4 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
     JoinedPlayRig rig(kSeed, GenMode::Overworld, glm::vec3(v) + glm::vec3(0.5f, 1.0f, 8.5f));
     ASSERT_TRUE(rig.join());
     playRows(rig, {coralClue(v), petRescue(v)});
-    EXPECT_EQ(tornadoOverTheGuestsAlone(rig), "hurt");
 }
