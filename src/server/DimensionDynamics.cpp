@@ -282,24 +282,50 @@ void tornadoNotices(WorldSession& w, const std::vector<TornadoState>& tornadoes)
         w.events.soundAt(SoundId::TornadoGust, first->pos, n.roarVolume);
 }
 
-// The homeroom raid ends with its last raider: one overworld shard.
-void raidEnd(WorldSession& w, const Dimension& d)
+constexpr const char* kRaidShardLine = "[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned.";
+
+int livingRaiders(const Dimension& d)
 {
-    if (!d.entities)
-        return;
     int living = 0;
     for (const Entity& e : d.entities->entities())
         living += e.alive && e.type == EntityType::HomeroomRaider ? 1 : 0;
-    if (!w.dynamics.raid.step(living))
+    return living;
+}
+
+// Each guest there earns the shard too; the host cannot see whether one is
+// in its pockets already.
+void raidShardsForGuests(WorldSession& w, const std::vector<net::PlayerState>& guests)
+{
+    if (!w.host)
+        return;
+    for (const net::PlayerState& g : guests) {
+        w.host->sendStackGrant(g.playerId, ItemStack(items::ZuvovozShardOverworld, 1));
+        w.host->tellChatLine(g.playerId, kRaidShardLine);
+    }
+}
+
+// The homeroom raid ends with its last raider: one overworld shard for every
+// player in that world.
+void raidEnd(WorldSession& w, const Dimension& d)
+{
+    if (!d.entities || !w.dynamics.raid.step(livingRaiders(d)))
         return;
     bool carried = false;
     for (int i = 0; i < Inventory::kSlotCount && !carried; ++i)
         carried = w.inventory.slot(i).id == items::ZuvovozShardOverworld && w.inventory.slot(i).count > 0;
     if (!carried) {
         w.inventory.add(items::ZuvovozShardOverworld, 1);
-        w.events.say("[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned.");
+        w.events.say(kRaidShardLine);
     }
     grantChapterRewards(w, true, true); // the dynamics run only while playing
+    raidShardsForGuests(w, guestsHere(w, d));
+}
+
+// A raid in a world only guests stand in ends for them alone.
+void raidEndForGuests(WorldSession& w, const Dimension& d, const std::vector<net::PlayerState>& guests)
+{
+    if (d.entities && w.dynamics.guestRaids[static_cast<int>(d.id)].step(livingRaiders(d)))
+        raidShardsForGuests(w, guests);
 }
 
 // A host sends each remote player the loot credited to it and the stacks it
@@ -520,6 +546,7 @@ void stepGuestOnlyDynamics(WorldSession& w, Dimension& d, Player& standIn, const
     stepStormsAround(w, d, standIn.pos, nullptr, tornadoes);
     tornadoOnGuests(w, d, guests, tornadoes);
     weedCarsForGuests(w, d, guests);
+    raidEndForGuests(w, d, guests);
 }
 
 void stepActiveDimension(WorldSession& w, Dimension& d, const WorldStepFacts& facts, RemoteStandIns& standIns,

@@ -103,11 +103,12 @@ struct DimensionDynamicsState {
     bool stormWarned = false; // "--stormwarn" has brought its hurricane forward
     std::map<uint8_t, ScatlingSystem::BodyClocks> seaBodies; // each guest's popcorn and compactor, on the host
     std::map<uint8_t, WeedCarClock> guestWeedCars;             // each guest's stillness in the Weed world
+    std::map<int, RaidWatch> guestRaids;                        // the raids of the worlds only guests stand in
 };
 
 // The systems of a dimension only guests stand in, around the first guest's
 // stand-in: the Weed world's asteroids and cars, the tornado and Revav Ari's
-// storms; a guest they hurt is told. The entities, fire, explosives and the sea
+// storms, the homeroom raid's end; a guest they hurt or reward is told. The entities, fire, explosives and the sea
 // go with the stand-in's step.
 void stepGuestOnlyDynamics(WorldSession& w, Dimension& d, Player& standIn, const std::vector<net::PlayerState>& guests);
 

@@ -782,6 +782,26 @@ Row zombieBites()
                "hurt", nullptr, "", ""};
 }
 
+// The homeroom raid ends with its last raider: every player there earns the shard.
+Row raidShard()
+{
+    return Row{"the last raider of a homeroom raid falls: the player earns the shard", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::HomeroomRaider, 6.0f);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) {
+                   if (Entity* e = rig.hostEntity(t.id))
+                       e->alive = false;
+                   rig.passes(20);
+               },
+               [](JoinedPlayRig&, Session& s, Target&) {
+                   return s.world.inventory.count(items::ZuvovozShardOverworld) > 0 ? std::string("shard earned")
+                                                                                    : std::string("no shard");
+               },
+               "shard earned", nullptr, "", "[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned."};
+}
+
 // A grandparent walks stiffly: the guests' renderers are told which cow is one.
 Row grandparentSeen()
 {
@@ -1409,6 +1429,7 @@ std::vector<Row> flatWorldRows()
         bossTheme(),
         burningSparks(),
         zombieBites(),
+        raidShard(),
         smoothMobs(),
     };
 }
@@ -1708,8 +1729,12 @@ std::string worldWhileTheHostLiesDead(JoinedPlayRig& rig)
     Session& a = rig.actor();
     rig.heal();
     JoinedPlayRig::standAt(h, a.world.player.pos + glm::vec3(0.0f, 0.0f, 12.0f), a.world.player.pos);
-    h.world.player.health = 0.0f;
-    if (!rig.passesUntil([&] { return h.frame.gameState == GameState::Dead; }, 60))
+    rig.passes(2);
+    if (!rig.passesUntil([&] {
+            if (h.frame.gameState == GameState::Playing)
+                h.world.player.health = 0.0f;
+            return h.frame.gameState == GameState::Dead;
+        }, 240))
         return "the host never died";
     rig.spawnOnHost(EntityType::Zombie, a.world.player.pos + glm::vec3(0.0f, 0.0f, -1.5f));
     const float before = a.world.player.health;
