@@ -4,6 +4,7 @@
 
 #include "dimension/Dimension.h"
 #include "server/DimensionTable.h"
+#include "server/GuestCarries.h"
 #include "server/GuestEdits.h"
 #include "server/GuestMoves.h"
 #include "server/HostAnswers.h"
@@ -57,6 +58,10 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     handleContainerUpdates(w);
     handleVehicleActions(w);
     stepGuestVehicles(w);
+    stepGuestCarries(w.hostPlayers.carries, states, [&worlds](uint8_t guest, uint8_t dim) -> EntityManager* {
+        Dimension* d = worlds(guest, dim);
+        return d != nullptr ? d->entities.get() : nullptr;
+    });
     answerAnimals(w, h, states, worlds);
     w.hostState.chunks.clear();
     stepHostPreviews(w, reach);

@@ -8,6 +8,7 @@
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "net/PlayerState.h"
+#include "server/GuestCarries.h"
 #include "server/GuestContainers.h"
 #include "server/GuestFelling.h"
 #include "server/GuestMining.h"
@@ -105,6 +106,7 @@ struct HostPlayers {
     GuestFellings fellings;                                // the trees guests are felling
     GuestMining mining;                                    // how long guests could have mined
     GuestContainers containers;                            // the container each guest has open
+    GuestCarries carries;                                  // what guests in a Sol mode hold over their heads
     GuestRefusalLog refusals;                              // what the host refused its guests
     GuestRecords guests;                                   // guests with an account, across joins
     std::map<uint8_t, ReturningGuest> returning;           // joined guests held for their place

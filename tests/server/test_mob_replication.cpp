@@ -237,3 +237,46 @@ TEST(MobReplication, CarriedItemsCrossToTheClient)
     forged.type = static_cast<uint8_t>(EntityType::DroppedItem);
     EXPECT_EQ(entityOfMobState(forged).itemId, ITEM_NONE);
 }
+
+// Every mark the host's mob carries is on the guest's mirror of it, each alone
+// and with the others set: what the guest's renderer draws it by.
+TEST(MobReplication, EveryMarkOfAMobReachesTheGuestsMirror)
+{
+    struct Mark {
+        const char* what;
+        void (*set)(Entity&);
+        bool (*seen)(const Entity&);
+    };
+    const Mark marks[] = {
+        {"hurt", [](Entity& e) { e.hurtTime = 0.3f; }, [](const Entity& e) { return e.hurtTime > 0.0f; }},
+        {"burning", [](Entity& e) { e.burnTime = 4.0f; }, [](const Entity& e) { return e.burnTime > 0.0f; }},
+        {"storm debris", [](Entity& e) { e.debris = true; }, [](const Entity& e) { return e.debris; }},
+        {"clinging to a -z face",
+         [](Entity& e) {
+             e.stickyTosko = true;
+             e.stickyUp = glm::vec3(0.0f, 0.0f, -1.0f);
+         },
+         [](const Entity& e) { return e.stickyTosko && e.stickyUp == glm::vec3(0.0f, 0.0f, -1.0f); }},
+        {"a grandparent", [](Entity& e) { e.grandparent = true; }, [](const Entity& e) { return e.grandparent; }},
+        {"tamed", [](Entity& e) { e.tamed = true; }, [](const Entity& e) { return e.tamed; }},
+        {"leashed", [](Entity& e) { e.leashed = true; }, [](const Entity& e) { return e.leashed; }},
+    };
+    Entity all;
+    all.type = EntityType::Cow;
+    for (const Mark& m : marks) {
+        Entity e;
+        e.type = EntityType::Cow;
+        m.set(e);
+        m.set(all);
+        const Entity seen = entityOfMobState(mobStateOf(e, DimId::Overworld));
+        EXPECT_TRUE(m.seen(seen)) << m.what;
+        for (const Mark& other : marks) {
+            if (&other != &m) {
+                EXPECT_FALSE(other.seen(seen)) << m.what << " alone shows " << other.what;
+            }
+        }
+    }
+    const Entity seen = entityOfMobState(mobStateOf(all, DimId::Overworld));
+    for (const Mark& m : marks)
+        EXPECT_TRUE(m.seen(seen)) << m.what << " among the others";
+}

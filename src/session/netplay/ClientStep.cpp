@@ -149,6 +149,8 @@ std::string gameplayResultLine(uint8_t kind, bool ok)
         {"", "[SUMMON] The host rejected the spawn request."},
         {"", "[SUMMON] The host rejected the spawn request."},
         {"", "[TRAIL] Speak to Winter at a village with a lit shaft, and stay close to the clue when you use it."},
+        {"", "[SOL] The host kept it out of your hands."},
+        {"", ""},
     };
     if (kind >= std::size(kLines))
         return {};
@@ -245,10 +247,38 @@ bool acceptReceivedChunk(Dimension& d, ClientChunkBook& book, ChunkPos pos, cons
 
 namespace {
 
+// The host did not take what a Sol grab reached for: the hands are empty, and
+// a block lifted out of this game's world goes back where it was.
+void solGrabRefused(NetplayRefs& s)
+{
+    ClientStepState::SolLift& lift = s.hostState.client.solLift;
+    Dimension* d = currentDimension(s.world);
+    if (lift.pending && d != nullptr && d->world.getBlock(lift.cell.x, lift.cell.y, lift.cell.z) == BlockId::Air) {
+        d->world.setBlockWithState(lift.cell.x, lift.cell.y, lift.cell.z, lift.block, lift.state);
+        d->world.queueRelight(ChunkPos{lift.cell.x >> 4, lift.cell.z >> 4});
+        if (d->cm)
+            d->cm->markUrgentRemesh(ChunkPos{lift.cell.x >> 4, lift.cell.z >> 4});
+    }
+    lift.pending = false;
+    if (PlayerController* c = s.controller.get()) {
+        c->carriedMob = 0;
+        c->carriedBlock = BlockId::Air;
+        c->carriedBlockState = 0;
+        c->carryTime = 0.0f;
+        c->carryHoldLimit = 0.0f;
+        c->carryingBird = false;
+    }
+}
+
 void applyResults(NetplayRefs& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
     for (const net::GameplayResult& r : c.results) {
+        if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::SolGrab)) {
+            if (!r.success)
+                solGrabRefused(s);
+            cs.solLift.pending = false;
+        }
         if (r.success && r.consumeItem != 0xFFFF && r.consumeCount > 0)
             payConsumed(s.world.inventory, r);
         if (r.kind == kRide && r.success) {
@@ -704,7 +734,7 @@ void buildProxies(std::vector<ProxyEntity>& out, const std::vector<Entity>& host
         if (e.type == EntityType::PhysicsBall || e.type == EntityType::SoftbodyBall)
             out.push_back(ProxyEntity{e, 0, e.netId});
     for (const net::RemotePlayer& p : players) {
-        if (p.dim != here)
+        if (p.dim != here || !(p.health > 0.0f)) // the dead lie where no blow finds them
             continue;
         glm::vec3 pos = p.pos;
         float yaw = p.yaw;

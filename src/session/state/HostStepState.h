@@ -104,6 +104,14 @@ struct ClientStepState {
         glm::vec3 momentum{0.0f};
     } arrival;
     uint32_t pocketAddress = 0; // the pocket the host last moved this player into
+    // The block a Sol lift took out of this game's world while the host was
+    // asked for it: put back if the host refuses.
+    struct SolLift {
+        bool pending = false;
+        glm::ivec3 cell{0};
+        BlockId block = BlockId::Air;
+        uint8_t state = 0;
+    } solLift;
     // Pocket genomes the host sent, by pocket seed, for the joined session.
     std::map<uint32_t, std::shared_ptr<const JorvGenome>> genomes;
     // The record of what this player carries in the joined world (empty: none

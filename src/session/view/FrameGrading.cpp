@@ -415,11 +415,8 @@ void musicThemeStep(ViewRefs& s)
     }
 
     const bool arkFight = s.story.fight;
-    // A joined game hears the host's bosses it has.
-    const std::vector<Entity>* near = s.frame.client ? &s.frame.client->entities
-                                      : world && d->entities ? &d->entities->entities()
-                                                              : nullptr;
-    int theme = world && near != nullptr && !arkFight ? bossTheme(*near, s.world.player.pos, m.theme) : 0;
+    const std::vector<Entity>* shown = world ? entitiesShown(f, d) : nullptr;
+    int theme = shown != nullptr && !arkFight ? bossTheme(*shown, s.world.player.pos, m.theme) : 0;
     if (theme == 0 && world && d->id == DimId::RevavAri)
         theme = stormTheme(f.disasters.storm, m.theme);
     const bool poop = world && d->id == DimId::Poop;

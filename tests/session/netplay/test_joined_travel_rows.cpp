@@ -34,6 +34,7 @@
 #include "session/run/ScreenWiring.h"
 #include "session/screens/MenuScreens.h"
 #include "session/state/GameState.h"
+#include "session/view/WorldPass.h"
 #include "ui/Chat.h"
 #include "ui/HudNames.h"
 #include "ui/Menus.h"
@@ -323,7 +324,22 @@ struct Trip {
     glm::vec3 stoodAt{0.0f}; // where it stood before a move the host refuses
     std::vector<std::string> lines;
     std::string log; // what the games wrote to the log meanwhile
+    std::vector<std::string> drawnDead; // how the other games draw the player while it lies dead
 };
+
+// How a game's renderer is given another player: lying, standing or not at all.
+std::string drawnAs(Session& viewer, uint8_t player)
+{
+    const std::vector<net::RemotePlayer>& list =
+        viewer.world.host ? viewer.world.host->players : viewer.frame.client->players;
+    for (const net::RemotePlayer& r : list) {
+        if (r.id != player)
+            continue;
+        const std::optional<SolPose> pose = remotePlayerPose(r);
+        return pose && pose->bodyRollDeg == 90.0f ? "lying" : "standing";
+    }
+    return "not drawn";
+}
 
 Session& hostOf(Trip& t)
 {
@@ -341,6 +357,9 @@ void dieAndRespawn(Trip& t)
     t.s.world.player.health = 0.0f;
     t.rig.passesUntil([&] { return t.s.frame.gameState == GameState::Dead; }, 60);
     t.rig.passes(120);
+    for (Session* g : {&t.rig.host(), &t.rig.actor(), &t.rig.witness()})
+        if (g != &t.s)
+            t.drawnDead.push_back(drawnAs(*g, idOf(t.s)));
     ScreenRefs screens = screenRefs(t.s);
     deathAnswer(screens, MenuAction::Resume);
 }
@@ -610,8 +629,20 @@ bool outOfOrange(Trip& t)
     return at.z > 0.0f && at.z < 8.5f && near(seenAt(hostOf(t), id), at, 1.0f) && near(seenAt(t.other, id), at, 1.0f);
 }
 
+// Dead, it lay on the other players' screens; up again, it stands.
+void lyingUntilItRose(Trip& t)
+{
+    EXPECT_EQ(t.drawnDead, std::vector<std::string>(2, "lying"));
+    for (Session* g : {&t.rig.host(), &t.rig.actor(), &t.rig.witness()}) {
+        if (g != &t.s) {
+            EXPECT_EQ(drawnAs(*g, idOf(t.s)), "standing");
+        }
+    }
+}
+
 void graveKept(Trip& t)
 {
+    lyingUntilItRose(t);
     EXPECT_EQ(sticksCarried(t), 0);
     const GraveSeen g = graveNear(hostOf(t), t.diedAt);
     EXPECT_TRUE(g.block);
@@ -620,6 +651,7 @@ void graveKept(Trip& t)
 
 void nothingKept(Trip& t)
 {
+    lyingUntilItRose(t);
     EXPECT_EQ(countOf(t.lines, "[MULTIPLAYER] Shared return-to-spawn requested."), 1u);
     EXPECT_EQ(sticksCarried(t), 5) << "no grave in the host's world can hold it";
     EXPECT_FALSE(graveNear(hostOf(t), t.diedAt).block);
@@ -794,7 +826,7 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         JoinedPlayRig rig;
         ASSERT_TRUE(rig.join());
         Trip t{rig, r.joined ? rig.actor() : rig.host(), r.joined ? rig.witness() : rig.actor(), glm::vec3(0.0f),
-               glm::vec3(0.0f), {}, {}};
+               glm::vec3(0.0f), {}, {}, {}};
         rig.passes(10);
         const size_t mark = t.s.chat.transcript().size();
         testing::internal::CaptureStderr();

@@ -15,6 +15,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
+#include "session/view/WorldPass.h"
 #include "world/Chunk.h"
 #include "server/PlayerTravel.h"
 #include "server/DimensionTable.h"
@@ -1461,6 +1462,280 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
     EXPECT_LT(glm::distance(w.witnessAtHome.pos, w.home), 1.5f) << "the witness sees it where it stands";
     ::close(hostToWitness[0]);
     ::close(travellerToWitness[0]);
+
+// A windowed host and a guest in a second process: the host's zombie bites the
+// guest, the guest in Sol mode hoists the host's cow and throws it, and the
+// guest's death lays it down on the host's screen. The guest says what it felt
+// over a pipe; the host measures its own world and takes a picture.
+struct HostedGuestSeen {
+    bool guestArrived = false;
+    bool bitten = false;
+    float heldRise = -1.0f;   // the cow's feet over the guest's while held
+    float thrownFar = -1.0f;  // how far off the cow came down
+    bool lyingDrawn = false;  // the host's renderer is given the dead guest lying
+    bool shot = false;
+};
+
+// The guest: stands where the host put it, says when it is bitten, grabs and
+// throws the creature the host names, dies when told.
+int runHostedGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost)
+{
+    twoGamesHome(root, "guest");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    std::string heard;
+    float watchFrom = -1.0f;
+    uint32_t cow = 0;
+    int grabAt = -1;
+    bool quit = false;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || quit)
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        Player& p = s.world.player;
+        if (const std::optional<std::string> line = twoGamesHear(fromHost, heard)) {
+            if (*line == "watch")
+                watchFrom = p.health;
+            else if (line->rfind("grab ", 0) == 0)
+                cow = static_cast<uint32_t>(std::strtoul(line->c_str() + 5, nullptr, 10)), grabAt = f + 20;
+            else if (*line == "die")
+                p.health = 0.0f;
+            else if (*line == "quit")
+                quit = true;
+        }
+        if (watchFrom > 0.0f && p.health < watchFrom) {
+            twoGamesSay(toHost, "bitten");
+            watchFrom = -1.0f;
+            p.health = p.maxHealth;
+        }
+        if (grabAt >= 0 && f >= grabAt - 20 && f < grabAt) {
+            for (const Entity& e : s.frame.client->entities)
+                if (e.netId == cow)
+                    p.camera.lookAt(e.pos + glm::vec3(0.0f, e.size.y * 0.5f, 0.0f));
+            p.syncCamera();
+        }
+        if (grabAt >= 0 && f >= grabAt && f < grabAt + 50)
+            s.input.scripted.mouse[1] = 1; // held: hoisted over the head
+        if (grabAt >= 0 && f >= grabAt + 40 && f < grabAt + 50) {
+            p.camera.pitch = 8.0f; // up a little, over the ground
+            p.syncCamera();
+        }
+        if (grabAt >= 0 && f == grabAt + 50) {
+            twoGamesSay(toHost, "thrown");
+            grabAt = -1;
+        }
+    };
+    return runGame(args, driver, stagedRuns()) == 0 ? 0 : 2;
+}
+
+struct HostScript {
+    int phase = 0;
+    int since = 0; // frames in this phase
+    uint8_t guest = 0;
+    uint32_t cow = 0;
+    std::string heard;
+    void next()
+    {
+        ++phase;
+        since = 0;
+    }
+};
+
+const net::PlayerState* hostedGuest(Session& s, uint8_t id)
+{
+    static net::PlayerState found;
+    for (const net::PlayerState& p : s.world.host->remoteStates())
+        if ((id == 0 || p.playerId == id) && p.dimension == static_cast<uint8_t>(s.world.activeDim)) {
+            found = p;
+            return &found;
+        }
+    return nullptr;
+}
+
+// A flat stone pad round the guest's feet with room above it, as the host's own edits.
+void padAround(Session& s, const glm::vec3& feet)
+{
+    Dimension& d = *currentDimension(s.world);
+    const glm::ivec3 at(glm::floor(feet));
+    for (int dx = -4; dx <= 4; ++dx)
+        for (int dz = -8; dz <= 4; ++dz)
+            for (int dy = -1; dy <= 4; ++dy) {
+                const glm::ivec3 c = at + glm::ivec3(dx, dy, dz);
+                const BlockId b = dy < 0 ? BlockId::Stone : BlockId::Air;
+                d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+                s.world.edits.recordBlockEdit(s.world.activeDim, c, b, 0, 0);
+            }
+}
+
+void hostTheGuest(Session& s, TwoGamesPlay& play, HostScript& h, HostedGuestSeen& seen, int fromGuest, int toGuest)
+{
+    play.note(s);
+    if (play.late())
+        s.window->setShouldClose(true);
+    if (!s.world.host || s.frame.gameState != GameState::Playing)
+        return;
+    ++h.since;
+    const std::optional<std::string> said = twoGamesHear(fromGuest, h.heard);
+    const net::PlayerState* g = hostedGuest(s, h.guest);
+    Dimension* d = currentDimension(s.world);
+    if (d == nullptr || !d->entities)
+        return;
+    EntityManager& em = *d->entities;
+    s.world.player.health = s.world.player.maxHealth; // the host only watches
+    if (h.phase > 0 && g == nullptr) {
+        s.window->setShouldClose(true); // the guest is gone: nothing more to see
+        return;
+    }
+    switch (h.phase) {
+    case 0: // the guest arrives and stands a while
+        if (g == nullptr)
+            h.since = 0;
+        else if (h.since >= 180) {
+            seen.guestArrived = true;
+            h.guest = g->playerId;
+            padAround(s, g->pos);
+            s.world.player.pos = g->pos + glm::vec3(3.0f, 0.0f, 3.0f);
+            h.next();
+        }
+        break;
+    case 1: // a zombie at its side
+        if (h.since == 60) {
+            em.spawn(EntityType::Zombie, g->pos + glm::vec3(0.0f, 0.0f, -1.5f));
+            twoGamesSay(toGuest, "watch");
+        }
+        if (said && *said == "bitten")
+            seen.bitten = true;
+        if (seen.bitten || h.since > 900) {
+            for (Entity& e : em.mutableEntities())
+                e.alive = e.alive && e.type != EntityType::Zombie;
+            net::AdminAction sol;
+            sol.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
+            sol.a = static_cast<int32_t>(GameMode::Sol);
+            s.world.host->sendAdminAction(h.guest, sol);
+            h.next();
+        }
+        break;
+    case 2: // a cow before it, to hoist and throw
+        if (h.since == 60) {
+            Entity& cow = em.spawn(EntityType::Cow, g->pos + glm::vec3(0.0f, 0.0f, -2.2f));
+            h.cow = cow.netId;
+            em.flushPending();
+            twoGamesSay(toGuest, "grab " + std::to_string(h.cow));
+        }
+        if (const Entity* cow = h.cow != 0 ? em.entityByNetId(h.cow) : nullptr) {
+            if (cow->heldByPlayer)
+                seen.heldRise = std::max(seen.heldRise, cow->pos.y - g->pos.y);
+            if (said && *said == "thrown")
+                h.since = 1000;
+            if (h.since >= 1090) {
+                seen.thrownFar = glm::length(glm::vec2(cow->pos.x - g->pos.x, cow->pos.z - g->pos.z));
+                h.next();
+            }
+        }
+        if (h.since > 900 && h.since < 1000)
+            h.next();
+        break;
+    case 3: // nothing between the host and the guest, standing, in a picture
+        for (Entity& e : em.mutableEntities())
+            e.alive = false;
+        s.world.player.pos = g->pos + glm::vec3(2.5f, 0.0f, 2.5f);
+        s.world.player.camera.lookAt(g->pos + glm::vec3(0.0f, 0.6f, 0.0f));
+        s.world.player.syncCamera();
+        if (h.since == 40) {
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_standing_guest.png", s.window->fbWidth,
+                            s.window->fbHeight);
+            twoGamesSay(toGuest, "die");
+            h.next();
+        }
+        break;
+    case 4: { // its death, on the host's screen
+        const net::RemotePlayer* drawn = nullptr;
+        for (const net::RemotePlayer& r : s.world.host->players)
+            if (r.id == h.guest)
+                drawn = &r;
+        if (drawn != nullptr && !(drawn->health > 0.0f)) {
+            const std::optional<SolPose> pose = remotePlayerPose(*drawn);
+            seen.lyingDrawn = pose && pose->bodyRollDeg == 90.0f;
+            for (Entity& e : em.mutableEntities())
+                e.alive = false;
+            if (h.since >= 60 && !seen.shot) {
+                writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_dead_guest.png", s.window->fbWidth,
+                                s.window->fbHeight);
+                seen.shot = true;
+                twoGamesSay(toGuest, "quit");
+                s.window->setShouldClose(true);
+            }
+        } else {
+            h.since = 0;
+        }
+        if (play.frames() > 5000)
+            s.window->setShouldClose(true);
+        break;
+    }
+    default: break;
+    }
+}
+
+TEST(TwoGameProcesses, TheHostsWorldBitesCarriesAndLaysDownAGuest)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("hosted-guest");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const pid_t guest = ::fork();
+    ASSERT_GE(guest, 0);
+    if (guest == 0) {
+        ::close(toHost[0]);
+        ::close(toGuest[1]);
+        ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+        ::sleep(3); // the host binds its port and opens its world
+        ::_exit(runHostedGuest(root, port, toHost[1], toGuest[0]));
+    }
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+    ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+
+    twoGamesHome(root, "host");
+    Args args = twoGamesArgs();
+    args.host = true;
+    args.hostPort = port;
+    args.serverSeed = kTwoGamesSeed;
+    HostedGuestSeen seen;
+    {
+        TwoGamesPlay play;
+        play.startedAt = twoGamesClock() + 30.0; // the guest's deadline counts too
+        HostScript script;
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) { hostTheGuest(s, play, script, seen, toHost[0], toGuest[1]); };
+        EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    }
+    twoGamesSay(toGuest[1], "quit");
+    const std::optional<int> guestWaited = testsupport::waitForChild(guest, std::chrono::seconds(120));
+    ASSERT_TRUE(guestWaited.has_value()) << "the guest was still running after 120 s";
+    EXPECT_TRUE(WIFEXITED(*guestWaited) && WEXITSTATUS(*guestWaited) == 0) << "guest status " << *guestWaited;
+    EXPECT_TRUE(seen.guestArrived);
+    EXPECT_TRUE(seen.bitten) << "the host's zombie bit the guest";
+    EXPECT_GT(seen.heldRise, 1.5f) << "the host held the cow over the guest's head";
+    EXPECT_GT(seen.thrownFar, 5.0f) << "the guest's throw carried it off";
+    EXPECT_TRUE(seen.lyingDrawn) << "the host draws the dead guest lying";
+    EXPECT_TRUE(seen.shot);
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
+    std::signal(SIGPIPE, oldPipeHandler);
+}
 
 } // namespace
 } // namespace tevak2
