@@ -896,8 +896,6 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     EXPECT_EQ(log.find("set back"), std::string::npos) << log;
 }
 
-    std::signal(SIGPIPE, oldPipeHandler);
-}
 
 // A guest's trip through an Inferno portal it lit, and back, and the field
 // notes on a creature, read by two guests of a dedicated host. The host builds
@@ -1462,6 +1460,8 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
     EXPECT_LT(glm::distance(w.witnessAtHome.pos, w.home), 1.5f) << "the witness sees it where it stands";
     ::close(hostToWitness[0]);
     ::close(travellerToWitness[0]);
+    std::signal(SIGPIPE, oldPipeHandler);
+}
 
 // A windowed host and a guest in a second process: the host's zombie bites the
 // guest, the guest in Sol mode hoists the host's cow and throws it, and the
