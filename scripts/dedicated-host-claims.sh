@@ -2,7 +2,7 @@
 # A Survival dedicated host with no display, tried as an attacker would: a
 # guest claims what a Survival player there could not do while a witness
 # listens (portal blocks in mid-air, obsidian broken bare-handed 0.9 s after it
-# was placed, a sealed chest written from outside, bedrock and too many
+# was placed, a chest written before it was opened, bedrock and too many
 # diamonds put into a chest, 4,096 bedrock dropped); nothing of it may land and
 # each refusal is a log line naming its reason. After SIGTERM saves the world
 # and the host starts again, a new guest reads back that nothing refused was
@@ -72,10 +72,10 @@ stopHost() {
 startHost 1 --server-world "$world" --server-seed 24680
 "$probe" 127.0.0.1 "$port" attack >"$tmp/attack" 2>&1 || { cat "$tmp/attack"; fail "a claim landed"; }
 grep '^NET_CLAIMS_PROBE attack' "$tmp/attack"
-spawn=$(sed -n 's/^NET_CLAIMS_PROBE_SPAWN //p' "$tmp/attack")
-[ -n "$spawn" ] || fail "the probe named no spawn"
+cells=$(sed -n 's/^NET_CLAIMS_PROBE_CELLS //p' "$tmp/attack")
+[ -n "$cells" ] || fail "the probe named no cells"
 for why in "no whole portal frame holds the cell" "sooner than the guest's hand breaks that block" \
-  "the guest cannot see the container" \
+  "the guest has not opened that container" \
   "a slot holds an item a Survival player cannot hold" "a slot holds more than one stack of its item" \
   "an item a Survival player cannot hold"; do
   grep -q "refused: $why" "$tmp/host1.err" || fail "no refusal line says: $why"
@@ -83,7 +83,7 @@ done
 stopHost 1
 
 startHost 2 --server-world "$world"
-"$probe" 127.0.0.1 "$port" check $spawn >"$tmp/check" 2>&1 || { cat "$tmp/check"; fail "the restarted host kept a claim"; }
+"$probe" 127.0.0.1 "$port" check $cells >"$tmp/check" 2>&1 || { cat "$tmp/check"; fail "the restarted host kept a claim"; }
 grep '^NET_CLAIMS_PROBE check' "$tmp/check"
 stopHost 2
 echo "DEDICATED_HOST_CLAIMS_OK port=$port"

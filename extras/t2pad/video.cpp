@@ -1,5 +1,9 @@
 #include "video.h"
 
+#if defined(T2PAD_X11)
+#include <SDL_syswm.h>
+#endif
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -50,4 +54,54 @@ bool t2pad_display_ready(const char* game_name)
     fprintf(stderr, "%s: a display is needed to open a window (no display answered); run with a display or under "
                     "xvfb-run\n", game_name);
     return false;
+}
+
+#if defined(T2PAD_X11) && defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+int ignore_x_error(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+}  // namespace
+#endif
+
+void t2pad_release_focus(SDL_Window* window)
+{
+#if defined(T2PAD_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    Display* display = info.info.x11.display;
+    const Window self = info.info.x11.window;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // A window manager's focus falls back somewhere and the manager moves it on.
+    if (focus != self || revert != RevertToNone) {
+        return;
+    }
+    // Out of the way first, so that the pointer finds the window beneath: it
+    // gets the keys as a click would give them, and the display's own rule
+    // (keys follow the pointer) holds where no window is.
+    SDL_HideWindow(window);
+    Window root = 0, under = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &under, &rx, &ry, &wx, &wy, &mask);
+    // The window beneath may go before the focus reaches it.
+    int (*before)(Display*, XErrorEvent*) = XSetErrorHandler(ignore_x_error);
+    if (under != 0 && under != self) {
+        XSetInputFocus(display, under, RevertToParent, CurrentTime);
+    } else {
+        XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    }
+    XSync(display, False);
+    XSetErrorHandler(before);
+#else
+    (void)window;
+#endif
 }

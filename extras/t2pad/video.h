@@ -22,3 +22,9 @@ void t2pad_toggle_fullscreen(SDL_Window* window);
 // stay with the window that took it last (the main game's, in front). Call with
 // every event; other events pass untouched.
 void t2pad_focus_on_click(const SDL_Event* ev);
+
+// Before a window that holds the keyboard goes: where no window manager runs,
+// SDL gave it the focus with nowhere to fall back, and the keys would go to
+// nobody once it closed. Hides it and hands the keys to the window under the
+// pointer, as a click there would. With a window manager it does nothing.
+void t2pad_release_focus(SDL_Window* window);

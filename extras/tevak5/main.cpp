@@ -197,6 +197,7 @@ int run_game(const Options& o)
     const bool saved = exit_save(&game, frame_limit > 0);
     SDL_StopTextInput();
     SDL_DestroyRenderer(v.renderer);
+    t2pad_release_focus(v.window);
     SDL_DestroyWindow(v.window);
     SDL_Quit();
     return saved && shot_ok ? 0 : 1;

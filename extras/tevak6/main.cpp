@@ -142,6 +142,7 @@ int run_game(Options o)
     int shot = run_frames(&game, o, frames_to_run, v);
     game_shutdown(&game);
     SDL_DestroyRenderer(v.renderer);
+    t2pad_release_focus(v.window);
     SDL_DestroyWindow(v.window);
     audio_shutdown();
     SDL_Quit();

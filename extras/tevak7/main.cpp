@@ -151,6 +151,7 @@ int run_game(const Options& o)
     int shot = run_frames(&game, o, fixed_step, v);
     game_shutdown(&game);
     SDL_DestroyRenderer(v.renderer);
+    t2pad_release_focus(v.window);
     SDL_DestroyWindow(v.window);
     audio_shutdown();
     SDL_Quit();

@@ -43,7 +43,10 @@ void video_close(Video& v)
 {
     if (v.texture) SDL_DestroyTexture(v.texture);
     if (v.renderer) SDL_DestroyRenderer(v.renderer);
-    if (v.window) SDL_DestroyWindow(v.window);
+    if (v.window) {
+        t2pad_release_focus(v.window);
+        SDL_DestroyWindow(v.window);
+    }
     v = Video{};
 }
 

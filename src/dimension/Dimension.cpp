@@ -5,6 +5,7 @@
 #include "game/storms/TornadoSystem.h"
 #include "game/storms/AsteroidSystem.h"
 #include "game/storms/CataclysmSystem.h"
+#include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
@@ -122,6 +123,13 @@ Dimension::Dimension(DimId dimId, uint32_t dimSeedValue, const std::string& fold
     cm = std::make_unique<ChunkManager>(world, seed, chosen, 0, superflat);
     if (id == DimId::JorvPocket)
         cm->generator().setJorvGenome(pocketGenome);
+    if (regions) {
+        // Two saves of a chunk are put together over the terrain the dimension's generator gives it.
+        regions->setTerrainMaker([gen = &cm->generator()](Chunk& chunk) {
+            gen->generateChunk(chunk);
+            chunk.compact();
+        });
+    }
     if (persistent && regions)
         cm->regions = regions.get();
 

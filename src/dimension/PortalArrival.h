@@ -46,4 +46,9 @@ ReturnWarp buildInfernoReturnWarp(World& world, const glm::ivec3& start);
 ReturnWarp buildZodazedReturnWarp(World& world, const glm::ivec3& feet, const glm::vec3& facing);
 
 } // namespace Portal
+
+// The safe landing of a teleport: the nearest place to stand within 4 columns
+// and 8 heights of pos (pos itself when it is one), or pos when there is none.
+glm::vec3 safeLandingNear(const World& world, const glm::vec3& pos);
+
 } // namespace tevak2

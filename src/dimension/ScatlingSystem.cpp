@@ -48,9 +48,15 @@ bool seaGeyser(BlockId b)
     return b == BlockId::ManureGeyser || b == BlockId::PopcornGeyser;
 }
 
-bool seaCreativeLike(const Player& p)
+bool seaCreativeLike(GameMode mode)
 {
-    return p.mode == GameMode::Creative || p.mode == GameMode::Spectator;
+    return mode == GameMode::Creative || mode == GameMode::Spectator;
+}
+
+// The sea carries the body as a storm's wind does: its legs do not undo the push.
+void carried(Player& p)
+{
+    p.tornadoWindTime = std::max(p.tornadoWindTime, 0.16f);
 }
 
 glm::vec3 seaConveyorDir(uint8_t state)
@@ -68,6 +74,15 @@ glm::vec3 seaConveyorDir(uint8_t state)
 ScatlingSystem::ScatlingSystem(World& world, EntityManager& entities, const WorldGen& gen, uint32_t seed)
     : m_world(world), m_entities(entities), m_gen(gen), m_seed(seed <= 1u ? 1u : seed)
 {
+}
+
+const char* ScatlingSystem::eventLine(Event event)
+{
+    switch (event) {
+    case Event::Raid: return "[SCATLING] Corn Guard raid incoming at the floating village!";
+    case Event::Dredged: return "[RAFT] The dredger found an item.";
+    default: return nullptr;
+    }
 }
 
 void ScatlingSystem::setCampaign(const ScatlingCampaignState& campaign)
@@ -147,50 +162,68 @@ void ScatlingSystem::raid(double now, const Player& player)
 
 void ScatlingSystem::applyMotion(double now, float dt, Player& player, Inventory& inventory)
 {
+    pushBody(now, dt, player, inventory);
+    bodyEffects(now, player.pos, player.mode, m_playerClocks, hurtHook);
+    driftEntities(now, dt);
+}
+
+void ScatlingSystem::pushBody(double now, float dt, Player& player, const Inventory& inventory) const
+{
     const int bx = seaFloor(player.pos.x), by = seaFloor(player.pos.y + 0.2f), bz = seaFloor(player.pos.z);
-    const bool creativeLike = seaCreativeLike(player);
-    const float campaignScale = ScatlingCampaign::currentScale(m_campaign);
+    const bool creativeLike = seaCreativeLike(player.mode);
 
     if (!creativeLike
         && (m_world.getBlock(bx, by, bz) == BlockId::WateryStool || m_world.getBlock(bx, by + 1, bz) == BlockId::WateryStool)) {
         const glm::vec2 c = ScatlingContent::currentAt(m_seed, bx, bz, now);
-        float k = campaignScale;
+        float k = ScatlingCampaign::currentScale(m_campaign);
         if (inventory.slot(kSeaBootsSlot).id == items::WaterproofBoots && inventory.slot(kSeaBootsSlot).count > 0)
             k *= 0.18f;
         player.vel.x += c.x * 4.2f * dt * k;
         player.vel.z += c.y * 4.2f * dt * k;
+        carried(player);
     }
 
-    bool geyser = false, popcorn = false;
-    for (int y = by - 2; y <= by; ++y) {
-        const BlockId b = m_world.getBlock(bx, y, bz);
-        geyser |= seaGeyser(b);
-        popcorn |= b == BlockId::PopcornGeyser;
-    }
+    bool geyser = false;
+    for (int y = by - 2; y <= by; ++y)
+        geyser |= seaGeyser(m_world.getBlock(bx, y, bz));
     if (geyser && player.mode != GameMode::Creative) {
         player.vel.y = std::max(player.vel.y, 54.0f);
         player.onGround = false;
     }
-    if (popcorn && now - m_lastPopcorn > 4.0) {
-        m_entities.spawnDrop(player.pos + glm::vec3(0.0f, 1.2f, 0.0f), items::Popcorn, 1, glm::vec3(0.0f, 8.0f, 0.0f));
-        m_lastPopcorn = now;
-    }
 
     const int fy = seaFloor(player.pos.y - 0.08f);
-    const BlockId under = m_world.getBlock(bx, fy, bz);
-    if (under == BlockId::Conveyor && !creativeLike) {
+    if (m_world.getBlock(bx, fy, bz) == BlockId::Conveyor && !creativeLike) {
         const glm::vec3 d = seaConveyorDir(m_world.getBlockState(bx, fy, bz));
         player.vel.x += d.x * 9.0f * dt;
         player.vel.z += d.z * 9.0f * dt;
+        carried(player);
     }
-    if ((under == BlockId::GarbageCompactor || m_world.getBlock(bx, by, bz) == BlockId::GarbageCompactor) && !creativeLike
-        && now - m_lastCompactor > 0.65) {
-        if (hurtHook)
-            hurtHook(5.0f, glm::vec3(static_cast<float>(bx) + 0.5f, static_cast<float>(by) + 0.5f,
-                                     static_cast<float>(bz) + 0.5f));
-        m_lastCompactor = now;
-    }
+}
 
+void ScatlingSystem::bodyEffects(double now, const glm::vec3& pos, GameMode mode, BodyClocks& clocks,
+                                 const std::function<void(float, const glm::vec3&)>& hurt)
+{
+    const int bx = seaFloor(pos.x), by = seaFloor(pos.y + 0.2f), bz = seaFloor(pos.z);
+    bool popcorn = false;
+    for (int y = by - 2; y <= by; ++y)
+        popcorn |= m_world.getBlock(bx, y, bz) == BlockId::PopcornGeyser;
+    if (popcorn && now - clocks.lastPopcorn > 4.0) {
+        m_entities.spawnDrop(pos + glm::vec3(0.0f, 1.2f, 0.0f), items::Popcorn, 1, glm::vec3(0.0f, 8.0f, 0.0f));
+        clocks.lastPopcorn = now;
+    }
+    const BlockId under = m_world.getBlock(bx, seaFloor(pos.y - 0.08f), bz);
+    if ((under == BlockId::GarbageCompactor || m_world.getBlock(bx, by, bz) == BlockId::GarbageCompactor) &&
+        !seaCreativeLike(mode) && now - clocks.lastCompactor > 0.65) {
+        if (hurt)
+            hurt(5.0f, glm::vec3(static_cast<float>(bx) + 0.5f, static_cast<float>(by) + 0.5f,
+                                 static_cast<float>(bz) + 0.5f));
+        clocks.lastCompactor = now;
+    }
+}
+
+void ScatlingSystem::driftEntities(double now, float dt)
+{
+    const float campaignScale = ScatlingCampaign::currentScale(m_campaign);
     std::vector<Entity>& list = m_entities.mutableEntities();
     for (size_t i = 0; i < list.size(); ++i) {
         Entity& e = list[i];
@@ -225,7 +258,8 @@ void ScatlingSystem::applyMotion(double now, float dt, Player& player, Inventory
                     break;
                 }
             }
-        if ((e.variant & kSeaRaftHarpoon) && e.ridden) {
+        const bool ridden = e.ridden || std::find(remoteRafts.begin(), remoteRafts.end(), e.netId) != remoteRafts.end();
+        if ((e.variant & kSeaRaftHarpoon) && ridden) {
             for (size_t j = 0; j < list.size(); ++j) {
                 Entity& o = list[j];
                 if (j == i || !o.alive || !isHostile(o.type))
@@ -239,7 +273,7 @@ void ScatlingSystem::applyMotion(double now, float dt, Player& player, Inventory
                 o.vel += d / len * (8.0f * dt);
             }
         }
-        if (afloat && e.ridden && (e.variant & kSeaRaftDredgingRig) && now - m_lastDredge > 14.0) {
+        if (afloat && ridden && (e.variant & kSeaRaftDredgingRig) && now - m_lastDredge > 14.0) {
             ++m_dredgeCount;
             const ItemId item = ScatlingCampaign::dredgeReward(m_seed, ex, ez, static_cast<uint32_t>(m_dredgeCount), m_campaign);
             const glm::vec3 at = e.pos;

@@ -19,7 +19,9 @@ class World;
 class EntityManager;
 class WorldGen;
 class Inventory;
+struct Entity;
 struct Player;
+enum class GameMode : int32_t;
 
 // Owned by the dimension; main thread only.
 class ScatlingSystem {
@@ -37,11 +39,32 @@ public:
 
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> editHook;
     std::function<void(Event event, bool announce, const glm::vec3& pos)> eventHook;
+    // The line an event puts in the chat of the players in the sea; null for none.
+    static const char* eventLine(Event event);
     std::function<void(float damage, const glm::vec3& pos)> hurtHook;
+
+    // When the popcorn and the compactor last met one body.
+    struct BodyClocks {
+        double lastPopcorn = -100.0;
+        double lastCompactor = -100.0;
+    };
 
     // The frame step; returns the number of world edits it made.
     int tick(double now, float dt, Player& player, Inventory& inventory);
+    // The sea on the player, then on everything that drifts.
     void applyMotion(double now, float dt, Player& player, Inventory& inventory);
+    // What the sea does to a body's speed: the current, the geysers, the
+    // conveyors. A joined game feels it on its own body from its copy of the sea.
+    void pushBody(double now, float dt, Player& player, const Inventory& inventory) const;
+    // What a body at pos does to the sea's world and the sea to it: a popcorn
+    // geyser drops popcorn, a garbage compactor hurts through hurt.
+    void bodyEffects(double now, const glm::vec3& pos, GameMode mode, BodyClocks& clocks,
+                     const std::function<void(float damage, const glm::vec3& at)>& hurt);
+    // The currents, geysers, bubbles, harpoons and dredges on the entities.
+    void driftEntities(double now, float dt);
+    // The rafts that remote players ride this frame (network ids): they count
+    // as ridden for the harpoon and the dredge. The host sets them.
+    std::vector<uint32_t> remoteRafts;
     int scanLoaded(double now, bool highTide, bool ventWindow);
     // Writes one cell of a loaded chunk and tells the edit hook.
     bool edit(const glm::ivec3& cell, BlockId block, uint8_t state);
@@ -64,9 +87,8 @@ private:
     int m_lastTide = 99;
     int64_t m_lastRaidPeriod = -1;
     bool m_ventWindowOpen = false;
-    double m_lastPopcorn = -100.0;
+    BodyClocks m_playerClocks; // the local player's
     double m_lastDredge = -100.0;
-    double m_lastCompactor = -100.0;
     int m_dredgeCount = 0;
     ScatlingCampaignState m_campaign{};
 };

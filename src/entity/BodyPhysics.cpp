@@ -228,7 +228,9 @@ void EntityManager::stepWalker(Entity& e, const FluidPush& fluid, bool launched,
     e.vel.y = std::max(e.vel.y - 28.0f * g * dt, -50.0f);
 
     if (e.type == EntityType::DroppedItem || e.type == EntityType::XpOrb) {
-        const float f = (e.debris || launched) ? std::exp(-1.15f * dt) : 0.7f;
+        // The ground's grip takes 30 % a step; in the air only drag slows, so a
+        // throw carries instead of dying within a block of the hand.
+        const float f = (e.debris || launched || !e.onGround) ? std::exp(-1.15f * dt) : 0.7f;
         e.vel.x *= f;
         e.vel.z *= f;
         if (fluid.jetCoverage > 0.0f) {

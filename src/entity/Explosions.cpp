@@ -190,6 +190,14 @@ void EntityManager::blastWave(Player& player, const glm::vec3& centre, float rad
             onPlayerHurt(w.damage, centre);
         player.vel += w.push * playerPushScale(push, implode) * player.knockbackTaken();
     }
+    // The remote players standing in it are hurt too, through their own games,
+    // which throw them back from the centre.
+    for (const ActivityAnchor& a : m_anchors) {
+        Wave rw;
+        if (a.playerId >= 1 && a.playerId <= 255 && a.health > 0.0f && onRemotePlayerHit &&
+            waveOn(a.pos, glm::vec3(0.6f, 1.8f, 0.6f), rw) && rw.damage > 0.1f)
+            onRemotePlayerHit(static_cast<uint8_t>(a.playerId), rw.damage, centre, 255);
+    }
     for (size_t i = 0; i < m_entities.size(); ++i) {
         Entity& e = m_entities[i];
         if (!e.alive || !waveOn(e.pos, e.size, w))

@@ -68,6 +68,9 @@ void EntityManager::releaseMob(int index, const glm::vec3& vel)
     e.onGround = false;
     const float speed = glm::length(vel);
     e.thrownTime = speed > kImpactThrowSpeed ? kImpactWindowSeconds : 0.0f;
+    // Flung: its legs do not steer it until it is down again.
+    if (e.thrownTime > 0.0f)
+        e.stunTime = std::max(e.stunTime, kImpactWindowSeconds);
     if (speed > 0.01f)
         e.yaw = std::atan2(vel.z, vel.x) * 57.29578f;
     if (isHostile(e.type) || e.type == EntityType::Buffalo) {

@@ -139,7 +139,7 @@ struct PlayerAttributes {
 // What took the player's health last, so a death can name it; Other leaves
 // the cause to the body's state and the mobs around it.
 // Command: health taken by a kill command, which no creature nearby dealt.
-enum class HarmKind : uint8_t { Other, Fall, Drowning, Burning, Fire, Lava, Starfall, Command };
+enum class HarmKind : uint8_t { Other, Fall, Drowning, Burning, Fire, Lava, Starfall, Command, Starving };
 
 struct Player {
     // Mirrored by the Ultra moveset for its HUD every frame.

@@ -156,6 +156,12 @@ void Client::setProfile(const std::string& pronouns, const std::string& politics
     m_politics = sanitizeProfileText(politics, kMaxPoliticsLen);
 }
 
+void Client::setAccount(const Key32& publicKey, std::function<Signature(const std::vector<uint8_t>&)> sign)
+{
+    m_accountKey = publicKey;
+    m_accountSign = std::move(sign);
+}
+
 void Client::sendPacket(const std::vector<uint8_t>& bytes, bool counted)
 {
     m_transport.send(m_hostRoute, bytes.data(), bytes.size());
@@ -170,6 +176,13 @@ void Client::sendJoin()
     w.str(m_playerName);
     w.str(m_pronouns);
     w.str(m_politics);
+    // Hosts that know no account block read the texts and stop there.
+    if (m_accountSign) {
+        const Signature proof = m_accountSign(guestAccountMessage(m_transport.publicKey()));
+        w.u8(kJoinAccountBlock);
+        w.data.insert(w.data.end(), m_accountKey.begin(), m_accountKey.end());
+        w.data.insert(w.data.end(), proof.begin(), proof.end());
+    }
     const bool sent = m_transport.send(m_hostRoute, w.data.data(), w.data.size());
     ++m_packetsSent;
     if (!sent && m_transport.relayReady())
@@ -372,6 +385,8 @@ void Client::clearWorldSnapshotState()
     m_mobSetTime = 0.0;
     m_mobMask = 0;
     m_mobExpected = 0;
+    m_mobHealth.clear();
+    m_mobHealthTick = 0;
     vehicles.clear();
     m_tornado = TornadoState{};
     m_receivedEdits.clear();
@@ -576,6 +591,12 @@ TornadoState Client::hostTornado() const
     return m_tornado;
 }
 
+uint8_t Client::mobHealth(uint32_t id) const
+{
+    const auto it = m_mobHealth.find(id);
+    return it != m_mobHealth.end() ? it->second : 255;
+}
+
 const std::vector<MobState>& Client::mobSnapshot() const
 {
     return m_mobs;
@@ -645,6 +666,8 @@ void Client::sendInput(const PlayerState& local, bool includeEdits)
     for (float a : driveAxes)
         w.f32(std::isnan(a) ? a : std::clamp(a, -1.0f, 1.0f));
     w.u8(driveButtons & 7);
+    w.u16(local.offhand);
+    w.u16(local.boots);
     sendPacket(w.data);
 }
 
@@ -1005,6 +1028,16 @@ bool Client::sendArkDeposit(uint64_t world, uint64_t transaction, uint8_t socket
 
 bool Client::updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool initial)
 {
+    return sendContainerUpdate(pos, slots, initial ? kContainerOpening : 0);
+}
+
+bool Client::closeContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots)
+{
+    return sendContainerUpdate(pos, slots, kContainerClosing);
+}
+
+bool Client::sendContainerUpdate(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint8_t flag)
+{
     if (!m_welcomed || m_cataclysm.worldEpoch == 0 || pos.y < 0 || pos.y > 255)
         return false;
     ByteWriter w = gamePacket(packet::ContainerUpdate);
@@ -1015,8 +1048,8 @@ bool Client::updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 
     w.i32(pos.z);
     for (const ItemStack& s : slots)
         writeItemStack(w, s);
-    if (initial)
-        w.u8(1);
+    if (flag != 0)
+        w.u8(flag);
     if (w.data.size() > kSafePayload)
         return false;
     const bool sent = m_transport.send(m_hostRoute, w.data.data(), w.data.size());

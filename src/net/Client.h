@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -232,6 +233,9 @@ public:
     const ArkProgression::State& arkState() const { return m_arkState; }
     // Sends the contents of an open container; false when it cannot be sent.
     bool updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool force);
+    // Tells the host the container's screen closed, with its last contents;
+    // the host takes no change of it after this until it is opened again.
+    bool closeContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots);
     // A world sync of the current epoch and dimension has arrived whole; its
     // bytes are taken once, with the clock, rain and spawn position the host sent along.
     bool worldSyncReady() const;
@@ -244,6 +248,9 @@ public:
     uint8_t worldSyncDimension() const { return m_worldSyncDimension; }
     // The host's latest mob snapshot of this player's dimension.
     const std::vector<MobState>& mobSnapshot() const;
+    // A mob's health as a share of its most (255 whole), as the host last said;
+    // whole for a mob the host named hurt in no packet of this world.
+    uint8_t mobHealth(uint32_t id) const;
     // The host's latest disaster records of this player's dimension.
     const CataclysmSnapshot& cataclysm() const;
     // The connection's phase (6: failed) and the line that says what it waits for.
@@ -305,6 +312,12 @@ public:
     // The local player's profile and skin as the host and the other players see them.
     void setProfile(const std::string& pronouns, const std::string& politics);
     void setLocalSkin(const PlayerSkinData& skin);
+    // The player's account key and its signer: every join then proves the
+    // account to the host, which may keep what it knows of this player (where
+    // it stood) for the next join. Without one the host keeps nothing.
+    void setAccount(const Key32& publicKey, std::function<Signature(const std::vector<uint8_t>&)> sign);
+    // The host's identity as the sealed session verified it; empty before or without one.
+    const std::string& hostIdentity() const { return m_transport.hostFingerprint(); }
 
     // Asks the host to move this player to a dimension; false when it cannot be queued.
     bool requestWorldTravel(uint8_t dim, bool flag);
@@ -431,6 +444,7 @@ private:
     void handleWelcome(ByteReader& r);
     void handleSnapshot(ByteReader& r);
     void handleMobFragment(ByteReader& r, double now);
+    void handleMobHealth(ByteReader& r);
     void handlePlayerPage(ByteReader& r);
     void handleRosterPage(ByteReader& r);
     void handleWorldSyncBegin(ByteReader& r);
@@ -449,6 +463,7 @@ private:
     void handleGameplayResult(ByteReader& r);
     void handleStackGrant(ByteReader& r);
     void handleContainerStates(ByteReader& r);
+    bool sendContainerUpdate(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint8_t flag);
     void handlePollutionStates(ByteReader& r);
     void handleDodivuvState(ByteReader& r);
     void handleArkState(ByteReader& r);
@@ -472,6 +487,8 @@ private:
     DatagramTransport m_transport;
     Route m_hostRoute;
     std::string m_playerName, m_pronouns, m_politics;
+    Key32 m_accountKey{};
+    std::function<Signature(const std::vector<uint8_t>&)> m_accountSign;
     bool m_welcomed = false;
     ConnectionPhase m_phase = ConnectionPhase::Idle;
     uint8_t m_joinRefusal = 0; // the host's refusal of this join, 0 for none
@@ -508,6 +525,9 @@ private:
     uint32_t m_mobMask = 0;
     uint16_t m_mobExpected = 0;
     InterpBuffer m_mobInterp{0.15};
+    // The hurt mobs of the latest mob health packet (tick 0: none yet), main thread.
+    std::unordered_map<uint32_t, uint8_t> m_mobHealth;
+    uint32_t m_mobHealthTick = 0;
 
     bool m_hasDodivuv = false;
     DodivuvState m_dodivuv;

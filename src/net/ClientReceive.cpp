@@ -51,7 +51,7 @@ constexpr ClientMinimum kClientMinimums[] = {
     {packet::ContainerStates, 1}, {packet::PollutionStates, 1},    {packet::DodivuvState, 8},
     {packet::ArkState, 1},       {packet::ArkDepositReceipt, 18},
     {packet::ChatLine, 11},      {packet::SkinFrame, 22},          {packet::SkinAck, 18},
-    {packet::PortalPreviewFrame, 14}, {packet::JoinRefused, 1},
+    {packet::PortalPreviewFrame, 14}, {packet::JoinRefused, 1},     {packet::MobHealth, 11},
 };
 
 int clientMinimum(uint8_t type)
@@ -188,6 +188,7 @@ void Client::dispatch(const uint8_t* packet, size_t length, double now, bool fro
         break;
     case packet::Snapshot: handleSnapshot(r); break;
     case packet::MobFragment: handleMobFragment(r, now); break;
+    case packet::MobHealth: handleMobHealth(r); break;
     case packet::PlayerPage: handlePlayerPage(r); break;
     case packet::RosterPage: handleRosterPage(r); break;
     case packet::WorldSyncBegin:
@@ -361,6 +362,23 @@ void Client::handleMobFragment(ByteReader& r, double now)
     for (uint16_t i = 0; i < mobCount; ++i)
         mobs.push_back(readMobState(r));
     acceptMobFragment(tick, index, count, std::move(mobs), now);
+}
+
+void Client::handleMobHealth(ByteReader& r)
+{
+    const uint32_t tick = r.u32();
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    const uint16_t count = r.u16();
+    if (!worldBound(epoch, dim) || (m_mobHealthTick != 0 && !serialNewer(tick, m_mobHealthTick)) ||
+        r.remaining() != 5u * count)
+        return;
+    m_mobHealthTick = tick;
+    m_mobHealth.clear();
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint32_t id = r.u32();
+        m_mobHealth[id] = r.u8();
+    }
 }
 
 void Client::acceptMobFragment(uint32_t tick, uint16_t index, uint16_t count, std::vector<MobState> mobs, double now)

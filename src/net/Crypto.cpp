@@ -285,4 +285,19 @@ bool presenceSignatureValid(const Key32& accountKey, const Key32& sessionKey, co
     return crypto_sign_verify_detached(signature.data(), msg.data(), msg.size(), accountKey.data()) == 0;
 }
 
+std::vector<uint8_t> guestAccountMessage(const Key32& sessionKey)
+{
+    std::vector<uint8_t> msg(kGuestAccountLabel.begin(), kGuestAccountLabel.end());
+    msg.insert(msg.end(), sessionKey.begin(), sessionKey.end());
+    return msg;
+}
+
+bool guestAccountSignatureValid(const Key32& accountKey, const Key32& sessionKey, const Signature& signature)
+{
+    bool zero = true;
+    for (uint8_t b : accountKey)
+        zero = zero && b == 0;
+    return !zero && signatureValid(accountKey, guestAccountMessage(sessionKey), signature);
+}
+
 } // namespace tevak2::net

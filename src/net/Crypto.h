@@ -27,6 +27,7 @@ inline constexpr std::string_view kInstallIdPrefix = "tevak2 install id:"; // 18
 inline constexpr std::string_view kPresenceLabel = "tevak2 presence v1"; // 18 bytes
 inline constexpr std::string_view kDirectTranscriptLabel = "tevak2 direct v2"; // 16 bytes
 inline constexpr std::string_view kRelayAnswerLabel = "tevak2 relay answer v1"; // 22 bytes
+inline constexpr std::string_view kGuestAccountLabel = "tevak2 guest account v1"; // 23 bytes
 inline constexpr size_t kFingerprintLength = 20;
 
 inline constexpr size_t kMaxSealedPlain = 1350;
@@ -94,5 +95,10 @@ Key32 transcriptDigest(const std::vector<uint8_t>& transcript);
 std::string hostScopedInstallId(const std::string& installId, const Key32& hostKey);
 std::vector<uint8_t> presenceMessage(const Key32& sessionKey);
 bool presenceSignatureValid(const Key32& accountKey, const Key32& sessionKey, const std::array<uint8_t, 64>& signature);
+// What a joining guest's account key signs: the label and the guest's own key
+// of this one sealed session, so that the proof names no other session.
+std::vector<uint8_t> guestAccountMessage(const Key32& sessionKey);
+// False for an all-zero account key and for a signature over any other session key.
+bool guestAccountSignatureValid(const Key32& accountKey, const Key32& sessionKey, const Signature& signature);
 
 } // namespace tevak2::net

@@ -290,6 +290,15 @@ bool DatagramTransport::hasPeer(uint32_t peerId) const
     return it != m_peers.end() && it->second.accepted;
 }
 
+bool DatagramTransport::peerSessionKey(uint32_t peerId, Key32& out) const
+{
+    const auto it = m_peers.find(peerId);
+    if (it == m_peers.end() || !it->second.accepted)
+        return false;
+    out = it->second.peerKey;
+    return true;
+}
+
 std::string DatagramTransport::routeText(const Route& route) const
 {
     auto it = route.viaRelay && m_mode == Mode::DirectHost ? m_peers.find(route.relayPeer) : m_peers.end();

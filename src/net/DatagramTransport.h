@@ -70,6 +70,8 @@ public:
     bool broadcast(const uint8_t* bytes, size_t length);
 
     bool hasPeer(uint32_t peerId) const;
+    // The public key an accepted peer sealed its session with; false for none.
+    bool peerSessionKey(uint32_t peerId, Key32& out) const;
     // Where a route's frames come from, for logs: the peer's address on a
     // direct path, else its relay seat.
     std::string routeText(const Route& route) const;

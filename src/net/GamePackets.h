@@ -19,6 +19,14 @@ inline constexpr size_t kMaxChunksPerRequest = 64;
 inline constexpr size_t kMaxPronounsLen = 16;
 inline constexpr size_t kMaxPoliticsLen = 24;
 inline constexpr double kCataclysmSnapshotStaleSeconds = 0.25;
+// A join's optional tail after the profile texts: this byte, the guest's
+// 32-byte account key and its 64-byte signature over the guest's session key.
+inline constexpr uint8_t kJoinAccountBlock = 1;
+inline constexpr size_t kJoinAccountBytes = 1 + 32 + 64;
+// The last byte of a container update, when there is one: the screen opens
+// (the guest asks for the host's contents) or closes.
+inline constexpr uint8_t kContainerOpening = 1;
+inline constexpr uint8_t kContainerClosing = 2;
 
 // Message types; C->H from client to host, H->C from host to client.
 namespace packet {
@@ -79,6 +87,7 @@ inline constexpr uint8_t PortalPreparation = 54;   // C->H
 inline constexpr uint8_t PortalPreviewFrame = 55;  // H->C
 inline constexpr uint8_t PortalPreviewAck = 56;    // C->H
 inline constexpr uint8_t JoinRefused = 57;         // H->C: a refusal code of the transport's table
+inline constexpr uint8_t MobHealth = 58;           // H->C: the hurt mobs of a mob snapshot, id and share of health
 } // namespace packet
 
 // Whether a type may travel inside a reliable envelope.

@@ -260,6 +260,10 @@ void Host::setBack(Conn& c, MoveRefusal why, double distance, double now)
     ++c.moveRefusals;
     if (now - c.setBackAt < kSetBackInterval)
         return;
+    // Held up by nothing it carries, it comes down where it would have fallen.
+    if (why == MoveRefusal::RisingUnsupported && landingBelow)
+        if (const std::optional<glm::vec3> landed = landingBelow(c.state))
+            c.state.pos = *landed;
     logInfo("net: client %u set back to (%.1f, %.1f, %.1f): a move of %.1f blocks %s (%u refused since the last "
             "set-back)",
             c.playerId, c.state.pos.x, c.state.pos.y, c.state.pos.z, distance, moveRefusalText(why), c.moveRefusals);
@@ -301,6 +305,73 @@ bool Host::gaveItem(uint8_t player, uint16_t item) const
 {
     const Conn* c = connForPlayer(player);
     return c != nullptr && c->givenItems.count(item) != 0;
+}
+
+void Host::noteItemGiven(uint8_t player, uint16_t item)
+{
+    if (Conn* c = connForPlayer(player); c != nullptr && item != 0xFFFF)
+        c->givenItems.insert(item);
+}
+
+std::vector<uint16_t> Host::givenItems(uint8_t player) const
+{
+    const Conn* c = connForPlayer(player);
+    if (c == nullptr)
+        return {};
+    std::vector<uint16_t> out(c->givenItems.begin(), c->givenItems.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void Host::addGivenItems(uint8_t player, const std::vector<uint16_t>& items)
+{
+    if (Conn* c = connForPlayer(player))
+        c->givenItems.insert(items.begin(), items.end());
+}
+
+std::optional<Key32> Host::guestAccount(uint8_t player) const
+{
+    const Conn* c = connForPlayer(player);
+    return c != nullptr ? c->account : std::nullopt;
+}
+
+std::optional<PlayerState> Host::guestState(uint8_t player) const
+{
+    const Conn* c = connForPlayer(player);
+    return c != nullptr ? std::optional<PlayerState>(c->state) : std::nullopt;
+}
+
+void Host::holdWelcome(uint8_t player)
+{
+    if (Conn* c = connForPlayer(player)) {
+        c->welcomeHeld = true;
+        c->awaitingSync = false;
+    }
+}
+
+void Host::releaseWelcome(uint8_t player)
+{
+    Conn* c = connForPlayer(player);
+    if (c == nullptr || !c->welcomeHeld)
+        return;
+    c->welcomeHeld = false;
+    c->awaitingSync = true;
+    sendWelcome(*c);
+}
+
+std::optional<Key32> Host::readJoinAccount(const Route& route, ByteReader& r) const
+{
+    if (r.remaining() < kJoinAccountBytes || r.u8() != kJoinAccountBlock)
+        return std::nullopt;
+    Key32 account{};
+    Signature proof{};
+    std::memcpy(account.data(), r.data + r.pos, account.size());
+    std::memcpy(proof.data(), r.data + r.pos + account.size(), proof.size());
+    r.pos += account.size() + proof.size();
+    Key32 session{};
+    if (!m_transport.peerSessionKey(route.relayPeer, session) || !guestAccountSignatureValid(account, session, proof))
+        return std::nullopt;
+    return account;
 }
 
 bool Host::allowPocket(Conn& c, uint32_t pocket, double now)
@@ -553,7 +624,8 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
             known->politics = politics;
             m_rosterDirty = true;
         }
-        sendWelcome(*known);
+        if (!known->welcomeHeld)
+            sendWelcome(*known);
         return;
     }
     const uint8_t id = allocPlayerId();
@@ -561,11 +633,14 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
         refuseJoin(route, kRefusedFull, "no player id is free", now);
         return;
     }
+    // Checked once, for a new seat only: a repeated join's account changes nothing.
+    const std::optional<Key32> account = readJoinAccount(route, r);
     Conn c;
     c.key = m_nextConnKey++;
     c.route = route;
     c.playerId = id;
     c.name = name;
+    c.account = account;
     c.pronouns = pronouns;
     c.politics = politics;
     c.lastHeard = now;
@@ -573,11 +648,13 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     c.dimension = m_hostDimension;
     c.state.playerId = id;
     c.state.dimension = m_hostDimension;
-    // The guest starts where it is sent: its first chunk requests, which may
-    // come before its first input, are judged from there.
-    c.state.pos = local.pos;
-    c.worldSyncSpawn = local.pos;
-    placeMove(c.moves, local.pos, false, now);
+    // The guest starts where it is sent, on a free place beside the host's own
+    // (a block built there holds no joiner): its first chunk requests, which
+    // may come before its first input, are judged from there.
+    const glm::vec3 start = freePlace ? freePlace(m_hostDimension, local.pos) : local.pos;
+    c.state.pos = start;
+    c.worldSyncSpawn = start;
+    placeMove(c.moves, start, false, now);
     c.grantedMode = std::min<uint8_t>(m_rosterInfo.defaultGameMode, 9);
     c.state.gameMode = c.grantedMode;
     c.chatCursor = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;
@@ -593,10 +670,14 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     m_conns.emplace(key, std::move(c));
     m_connByRoute[route] = key;
     m_rosterDirty = true;
-    logInfo("net: client %u '%s' joined from %s", id, name.c_str(), m_transport.routeText(route).c_str());
+    logInfo("net: client %u '%s' joined from %s%s", id, name.c_str(), m_transport.routeText(route).c_str(),
+            account ? " with its account" : "");
     if (onClientJoined)
         onClientJoined(id, name);
-    sendWelcome(m_conns.at(key));
+    // The callback may have dropped or held the guest.
+    const auto joined = m_conns.find(key);
+    if (joined != m_conns.end() && !joined->second.welcomeHeld)
+        sendWelcome(joined->second);
 }
 
 bool Host::nameInUse(const std::string& name) const
@@ -627,6 +708,7 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
         c.state = before;
         return;
     }
+    readCarriedItems(c.state, r);
     // The mode is the host's record, whatever the guest's byte says.
     const uint8_t claimedMode = c.state.gameMode;
     c.state.gameMode = c.grantedMode;
@@ -636,6 +718,11 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
         c.state.ridingMob = 0;
         c.state.rideMove = glm::vec2(0.0f);
         c.state.rideJump = 0;
+    }
+    // So is what it holds: an item it could not have is no item in its hand.
+    if (holdCheck && !holdCheck(c.grantedMode, c.state.held, c.givenItems.count(c.state.held) != 0)) {
+        c.state.held = ITEM_NONE;
+        noteRefusedIntent(c, "hand", "an item a Survival player cannot hold", now);
     }
     if (c.transitionCountdown == 0) {
         MoveWorldCheck world;
@@ -724,12 +811,16 @@ void Host::runNetworkTick(double now, const PlayerState& local)
     const size_t start = m_networkTick % order.size();
     for (size_t i = 0; i < order.size(); ++i) {
         Conn& c = *order[(start + i) % order.size()];
+        if (c.welcomeHeld)
+            continue;
         sendWorldState(c);
         sendWorldInfo(c);
         sendStoryState(c);
         sendSnapshot(c);
-        if (m_networkTick % 2 == 0 || c.transitionCountdown != 0)
+        if (m_networkTick % 2 == 0 || c.transitionCountdown != 0) {
             sendMobPages(c);
+            sendMobHealth(c);
+        }
         sendPlayerPages(c, local);
         for (const std::vector<uint8_t>& page : roster)
             sendPacket(c.route, page.data(), page.size());

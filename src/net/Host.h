@@ -9,6 +9,7 @@
 #include "net/CataclysmSnapshot.h"
 #include "net/DatagramTransport.h"
 #include "net/GamePackets.h"
+#include "net/HeldShots.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "net/MobState.h"
@@ -163,7 +164,8 @@ struct EditRecord {
 
 // A guest's change to an open container (readOnly: only asks for the host's contents).
 struct ContainerUpdate {
-    bool readOnly = false;
+    bool readOnly = false; // the guest opens it: it asks for the host's contents
+    bool closing = false;  // the guest's screen of it closed
     uint8_t client = 0;
     uint8_t dim = 0;
     glm::ivec3 pos{0};
@@ -260,6 +262,12 @@ public:
         uint32_t key = 0;
         Route route;
         uint8_t playerId = 0;
+        // The account the guest proved at its join (signed over this session's
+        // key); none: a stranger the host keeps nothing of once it leaves.
+        std::optional<Key32> account;
+        // Welcomed only once the game knows where to put it (a returning guest
+        // waits for the ground of its place); nothing else goes out meanwhile.
+        bool welcomeHeld = false;
         uint32_t worldEpoch = 1;
         uint8_t dimension = 0;
         uint8_t transitionCountdown = 0;
@@ -292,9 +300,13 @@ public:
         // The last set-back, and the moves refused since it.
         double setBackAt = -100.0;
         uint32_t moveRefusals = 0;
-        // The last line about refused blows and shots, and those refused since.
-        double intentLogAt = -100.0;
-        uint32_t intentRefusals = 0;
+        // By what was refused and why (blows, shots, the hand): the last line
+        // about it, and those refused since.
+        struct IntentLog {
+            double loggedAt = -100.0;
+            uint32_t refused = 0;
+        };
+        std::map<std::pair<std::string, std::string>, IntentLog> intentLogs;
 
         // Chat lines taken from this client and the pump of the log to it.
         uint32_t lastChatSeq = 0;
@@ -351,9 +363,12 @@ public:
         };
         std::deque<PendingPollution> pendingPollution;
 
-        // The one-second window of accepted blows.
+        // The one-second window of accepted blows, and the shots each kind of
+        // held weapon may still fire (with when that was worked out; negative: never).
         double attackWindowStart = 0.0;
         uint32_t attackCount = 0;
+        std::array<double, kHeldShotKinds> shotCredit{};
+        std::array<double, kHeldShotKinds> shotCreditAt{-1.0, -1.0, -1.0, -1.0, -1.0};
 
         // Travel requests and the long replies of the last immediate portal travels.
         double lastTravelTime = -10.0;
@@ -423,8 +438,22 @@ public:
     std::optional<uint8_t> guestMode(uint8_t player) const;
     // When a guest joined; nothing for an unknown player.
     std::optional<double> joinedAt(uint8_t player) const;
-    // Whether the host has given a guest that item in this session.
+    // Whether the host has given a guest that item in this session; and notes
+    // one it gave by other means than its grants (a take from a shared chest).
     bool gaveItem(uint8_t player, uint16_t item) const;
+    void noteItemGiven(uint8_t player, uint16_t item);
+    // The items given so far, in id order, and items the host gave it before
+    // (the game's record of an earlier session of the same account).
+    std::vector<uint16_t> givenItems(uint8_t player) const;
+    void addGivenItems(uint8_t player, const std::vector<uint16_t>& items);
+    // The account a guest proved at its join; none for a stranger or an unknown player.
+    std::optional<Key32> guestAccount(uint8_t player) const;
+    // The state the host last took from a guest (where it placed it, before any).
+    std::optional<PlayerState> guestState(uint8_t player) const;
+    // From the join callback on: the guest is told nothing, not even its welcome,
+    // until the game releases it (after placing it with transitionClient).
+    void holdWelcome(uint8_t player);
+    void releaseWelcome(uint8_t player);
     // The states of one container sent to a guest within the last `within`
     // seconds, and the newest one however old, oldest first, each with when it went.
     struct ContainerTold {
@@ -531,10 +560,21 @@ public:
     // speed alone.
     std::function<MoveWorldCheck(const PlayerState& from, const PlayerState& to, uint8_t mode, uint32_t vehicle)>
         moveCheck;
+    // Where a guest set back for rising with nothing to stand on comes down: the
+    // ground or fluid below where the host holds it. Unset or none, it stays.
+    std::function<std::optional<glm::vec3>(const PlayerState& at)> landingBelow;
+    // The nearest free place to stand to a point of a dimension: where a guest
+    // that joins there is put. Unset, the point itself.
+    std::function<glm::vec3(uint8_t dim, const glm::vec3& at)> freePlace;
     // Whether the host lets this guest ride that mob in that dimension; a claim
     // it does not is dropped from the state the host keeps and relays. Unset,
     // every claim is kept.
     std::function<bool(uint8_t player, uint8_t dim, uint32_t mob)> mountCheck;
+    // Whether a guest of the mode the host gave it may hold the item it names
+    // in its hand (given: the host gave it that item); a claim it may not make
+    // is dropped from the state the host keeps and relays, an empty hand.
+    // Unset, every claim is kept.
+    std::function<bool(uint8_t mode, uint16_t item, bool given)> holdCheck;
     // The host's world on what a guest strikes or shoots from: whether the way
     // from its eyes is clear to the target (an entity's net id; else a player
     // standing at `at` when body is set, or the point `at` where a shot starts).
@@ -663,6 +703,9 @@ private:
     void refuseJoin(const Route& route, uint8_t reason, const std::string& why, double now);
     // Whether the host or a guest goes by this name or one that looks like it.
     bool nameInUse(const std::string& name) const;
+    // The account of a join's tail when its signature holds for the session
+    // the route sealed; none for a tail that is missing, short or forged.
+    std::optional<Key32> readJoinAccount(const Route& route, ByteReader& r) const;
     void handleInput(Conn& c, const uint8_t* body, size_t length, double now);
     // Why the new position is no move the guest could have made since the moves
     // the host took (or since the host placed it); None takes it.
@@ -676,6 +719,9 @@ private:
     void dropLostAndSilent(double now);
     void runNetworkTick(double now, const PlayerState& local);
     bool readStateBlock(Conn& c, ByteReader& r) const;
+    // The offhand and boots the input message carries last, after the edits and
+    // the drive (read from a copy of the reader at the edits); none without them.
+    static void readCarriedItems(PlayerState& s, ByteReader r);
     // False when the edits ran short and the rest of the input must be ignored.
     bool readEditRequests(Conn& c, ByteReader& r, double now);
     void appendEdit(const EditRecord& e);
@@ -705,6 +751,7 @@ private:
     void sendWorldInfo(const Conn& c);
     void sendStoryState(const Conn& c);
     void sendMobPages(const Conn& c);
+    void sendMobHealth(const Conn& c);
     void receiveExchange(Conn& c, uint8_t type, const uint8_t* body, size_t length, double now);
     void receiveIntent(Conn& c, uint8_t type, const uint8_t* body, size_t length, double now, const PlayerState& local);
     void handleChatSend(Conn& c, ByteReader& r, double now);
@@ -721,6 +768,8 @@ private:
     void sendPollutionPage(Conn& c);
     void handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& local);
     void handleProjectile(Conn& c, ByteReader& r, double now);
+    // Whether a shot of a held weapon's kind comes no faster than the weapon fires; spends it.
+    static bool takeShot(Conn& c, uint8_t kind, double now);
     void noteRefusedIntent(Conn& c, const char* what, const char* why, double now);
     void handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now);
     void handleCageRelease(Conn& c, ByteReader& r, double now);

@@ -3,12 +3,14 @@
 
 #include "net/Host.h"
 
+#include "net/HeldShots.h"
 #include "net/WireCodecs.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -18,16 +20,15 @@ namespace {
 
 constexpr uint8_t kUltraMode = 8;
 constexpr uint8_t kUltraCoinVariant = 32;
-constexpr uint16_t kBowItem = 511;
-constexpr uint16_t kPebbleItem = 524;
 constexpr uint16_t kBerryItem = 581;
-constexpr uint16_t kTaillessItem = 590;
 constexpr uint16_t kEmptyCageItem = 743;
 constexpr uint16_t kCagedAnimalItem = 744;
 constexpr uint16_t kAnimalFeedItem = 745;
-constexpr uint16_t kMintSpearItem = 801;
-constexpr uint16_t kDuskSwordItem = 880;
-constexpr uint16_t kLunarGiftItem = 933;
+constexpr double kBlowReach = 6.0;
+constexpr float kEyeHeight = 1.62f;
+// Shots of one kind may come bunched by the way: as many as two at once, then
+// no faster than the held item fires.
+constexpr double kShotBurst = 2.0;
 
 bool combatFinite(const glm::vec3& v)
 {
@@ -37,19 +38,6 @@ bool combatFinite(const glm::vec3& v)
 double combatDistance(const glm::vec3& a, const glm::vec3& b)
 {
     return glm::distance(glm::dvec3(a), glm::dvec3(b));
-}
-
-// The held item a shot of this kind needs; 0 for a kind no item allows.
-uint16_t projectileItem(uint8_t kind)
-{
-    switch (kind) {
-    case 0: return kBowItem;
-    case 1: return kPebbleItem;
-    case 2: return kDuskSwordItem;
-    case 3: return kMintSpearItem;
-    case 4: return kLunarGiftItem;
-    default: return 0;
-    }
 }
 
 } // namespace
@@ -73,7 +61,7 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
         c.attackCount = 0;
     }
     const bool ultra = c.state.gameMode == kUltraMode;
-    const double reach = ultra ? 104.0 : 6.0;
+    const double reach = ultra ? 104.0 : kBlowReach;
     bool inReach = false;
     uint32_t mob = 0;
     glm::vec3 at(0.0f);
@@ -106,10 +94,8 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
     const uint32_t counted = c.attackCount++;
     if (counted >= (ultra ? 128u : 10u))
         return;
-    const uint16_t held = c.state.held;
-    const float cap = held == kLunarGiftItem || held == kTaillessItem ? 250.0f : 40.0f;
-    if (!std::isfinite(a.damage) || a.damage < 0.0f || a.damage > cap || !std::isfinite(a.hit.x) ||
-        !std::isfinite(a.hit.z))
+    // The strength is judged by the held item where the world is known.
+    if (!std::isfinite(a.damage) || a.damage < 0.0f || !std::isfinite(a.hit.x) || !std::isfinite(a.hit.z))
         return;
     a.client = c.playerId;
     a.dim = dim;
@@ -131,21 +117,46 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
         return;
     const bool ultra = c.state.gameMode == kUltraMode;
     const bool ultraKind = ultra && (p.kind == 63 || (p.kind >= 32 && p.kind <= 42));
-    if (!ultraKind && (projectileItem(p.kind) == 0 || c.state.held != projectileItem(p.kind)))
+    if (!ultraKind && (p.kind >= kHeldShotKinds || c.state.held != kHeldShots[p.kind].item)) {
+        noteRefusedIntent(c, "shot", "one its held item does not fire", now);
         return;
+    }
     if (!combatFinite(p.pos) || !combatFinite(p.vel) || !std::isfinite(p.power) || p.power < 0.0f ||
         p.power > (ultra ? 40.0f : 25.0f))
         return;
-    if (glm::length(glm::dvec3(p.vel)) > 80.0 || combatDistance(p.pos, c.state.pos) > 16.0)
+    if (glm::length(glm::dvec3(p.vel)) > 80.0)
         return;
+    // Its hand is within a body's reach of its eyes; an Ultra weapon's shot starts up to 16 away.
+    const glm::vec3 eye = c.state.pos + glm::vec3(0.0f, kEyeHeight, 0.0f);
+    if (combatDistance(p.pos, eye) > (ultraKind ? 16.0 : kBlowReach)) {
+        noteRefusedIntent(c, "shot", "starting out of its reach", now);
+        return;
+    }
     // A shot starts where the guest's hand can reach: not behind a wall from it.
     if (sightCheck && !sightCheck(c.state, c.grantedMode, 0, p.pos, false)) {
         noteRefusedIntent(c, "shot", "starting out of its sight", now);
         return;
     }
+    if (!ultraKind && !takeShot(c, p.kind, now)) {
+        noteRefusedIntent(c, "shot", "faster than its held item fires", now);
+        return;
+    }
     p.client = c.playerId;
     p.dim = dim;
     m_projectiles.push_back(p);
+}
+
+bool Host::takeShot(Conn& c, uint8_t kind, double now)
+{
+    const double interval = kHeldShots[kind].interval;
+    double& credit = c.shotCredit[kind];
+    double& at = c.shotCreditAt[kind];
+    credit = at < 0.0 ? kShotBurst : std::min(kShotBurst, credit + (now - at) / interval);
+    at = now;
+    if (credit < 1.0)
+        return false;
+    credit -= 1.0;
+    return true;
 }
 
 void Host::handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now)
@@ -194,14 +205,14 @@ void Host::handleCageRelease(Conn& c, ByteReader& r, double now)
 
 void Host::noteRefusedIntent(Conn& c, const char* what, const char* why, double now)
 {
-    // One line per interval however often a guest tries.
-    ++c.intentRefusals;
-    if (now - c.intentLogAt < 5.0)
+    // One line per interval and reason however often a guest tries.
+    Conn::IntentLog& log = c.intentLogs[{what, why}];
+    ++log.refused;
+    if (now - log.loggedAt < 5.0)
         return;
-    logInfo("net: client %u's %s refused: %s (%u refused since the last line)", c.playerId, what, why,
-            c.intentRefusals);
-    c.intentRefusals = 0;
-    c.intentLogAt = now;
+    logInfo("net: client %u's %s refused: %s (%u refused since the last line)", c.playerId, what, why, log.refused);
+    log.refused = 0;
+    log.loggedAt = now;
 }
 
 std::vector<InAttack> Host::drainAttacks()

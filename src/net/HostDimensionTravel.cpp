@@ -90,6 +90,10 @@ bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
     c->syncDone = false;
     c->syncing = false;
     c->awaitingSync = true;
+    // The lists the game reads show the guest where it is now, not where the
+    // last update found it: a world it left or entered this frame is streamed
+    // or let go by what they say.
+    rebuildPlayerLists();
     return true;
 }
 

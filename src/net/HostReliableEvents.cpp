@@ -3,9 +3,12 @@
 
 #include "net/Host.h"
 
+#include "entity/ActiveEffect.h"
 #include "net/WireCodecs.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
+
+#include <algorithm>
 
 namespace tevak2::net {
 
@@ -168,6 +171,11 @@ void Host::sendAdminPacket(Conn& c, const AdminAction& action)
     }
     if (action.kind == static_cast<uint8_t>(AdminActionKind::Give) && action.a >= 0 && action.a < 0xFFFF)
         c.givenItems.insert(static_cast<uint16_t>(action.a));
+    // A levitation the host gives holds the guest up as long as its guest's game keeps it.
+    if (action.kind == static_cast<uint8_t>(AdminActionKind::Effect) &&
+        action.a == static_cast<int32_t>(EffectType::Levitation))
+        c.moves.levitationUntil =
+            std::max(c.moves.levitationUntil, m_lastUpdateTime + static_cast<double>(std::clamp(action.c, 1, 100000)));
     ByteWriter w = gamePacket(packet::AdminAction);
     w.u32(takeEventId(c.adminCounter));
     w.u8(action.kind);

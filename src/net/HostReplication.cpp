@@ -25,6 +25,7 @@ constexpr size_t kHostStatesPerPage = 8;
 constexpr size_t kEditsPerSnapshotPage = 48;
 constexpr size_t kSnapshotEditCap = 384;
 constexpr size_t kHostEditRequestBytes = 22;
+constexpr size_t kVehicleControlBytes = 13; // the vehicle, steering, throttle and buttons
 constexpr uint32_t kHostEditsPerWindow = 30;
 constexpr int32_t kEditCoordLimit = 30000000;
 constexpr uint16_t kEditBlockMax = 447;
@@ -127,7 +128,7 @@ void Host::sendPlayerPages(const Conn& r, const PlayerState& local)
     if (!hostInstanceDim(m_hostDimension) || sameInstance(r.dimension, r.dungeonGroup, m_hostDimension, m_hostDungeonGroup))
         list.push_back(&hostState);
     for (const auto& [key, c] : m_conns) {
-        if (c.key == r.key)
+        if (c.key == r.key || c.welcomeHeld)
             continue;
         if (hostInstanceDim(c.state.dimension) && !sameInstance(r.dimension, r.dungeonGroup, c.state.dimension, c.dungeonGroup))
             continue;
@@ -277,6 +278,20 @@ bool Host::readStateBlock(Conn& c, ByteReader& r) const
     return true;
 }
 
+void Host::readCarriedItems(PlayerState& s, ByteReader r)
+{
+    s.offhand = s.boots = 0xFFFF;
+    if (r.remaining() < 6)
+        return;
+    r.u32();
+    const size_t rest = r.u16() * kHostEditRequestBytes + kVehicleControlBytes;
+    if (r.remaining() != rest + 4)
+        return;
+    r.pos += rest;
+    s.offhand = r.u16();
+    s.boots = r.u16();
+}
+
 bool Host::readEditRequests(Conn& c, ByteReader& r, double now)
 {
     if (r.remaining() < 6)
@@ -343,6 +358,8 @@ void Host::rebuildPlayerLists()
     m_clientStates.clear();
     players.clear();
     for (const auto& [key, c] : m_conns) {
+        if (c.welcomeHeld)
+            continue; // not in the world yet
         m_clientStates.push_back(c.state);
         if (hostInstanceDim(c.dimension) && !sameInstance(m_hostDimension, m_hostDungeonGroup, c.dimension, c.dungeonGroup))
             continue;
@@ -393,6 +410,7 @@ void Host::setClientDungeonGroup(uint8_t player, uint32_t group)
     for (auto& [key, c] : m_conns)
         if (c.playerId == player)
             c.dungeonGroup = group;
+    rebuildPlayerLists();
 }
 
 } // namespace tevak2::net

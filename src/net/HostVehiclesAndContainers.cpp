@@ -18,7 +18,6 @@ namespace {
 
 constexpr size_t kQueuedVehicleLimit = 64;
 constexpr size_t kQueuedContainerLimit = 64;
-constexpr float kContainerReach = 8.0f;
 constexpr size_t kPendingContainerLimit = 64;
 constexpr size_t kPendingPollutionLimit = 256;
 constexpr size_t kMaxContainerStatesPerPacket = 7;
@@ -196,16 +195,16 @@ void Host::handleContainerUpdate(Conn& c, ByteReader& r, double now)
     if (c.transitionCountdown != 0 || epoch != c.worldEpoch || dim != c.dimension || seq == 0 ||
         seq <= c.lastContainerSeq || u.pos.y < 0 || u.pos.y > 255)
         return;
-    const glm::dvec3 centre(u.pos.x + 0.5, u.pos.y + 0.5, u.pos.z + 0.5);
-    if (glm::distance(centre, glm::dvec3(c.state.pos)) > kContainerReach)
-        return;
+    // Reach is the game's to judge: it answers and logs an update out of it.
     for (ItemStack& s : u.slots)
         if (!readItemStack(r, s))
             return;
     if (r.remaining() >= 1) {
-        if (r.u8() != 1 || r.remaining() != 0)
+        const uint8_t flag = r.u8();
+        if ((flag != kContainerOpening && flag != kContainerClosing) || r.remaining() != 0)
             return;
-        u.readOnly = true;
+        u.readOnly = flag == kContainerOpening;
+        u.closing = flag == kContainerClosing;
     }
     c.lastContainerSeq = seq;
     u.client = c.playerId;

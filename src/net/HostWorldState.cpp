@@ -21,6 +21,10 @@ namespace {
 constexpr size_t kMaxWorldVehicles = 16;
 constexpr size_t kMobsPerPage = 22;
 constexpr size_t kMaxPagedMobs = 65535;
+// Entries of a mob health packet: its tick, epoch, dimension and count, then an id and a share each.
+constexpr size_t kMobHealthHead = 11;
+constexpr size_t kMobHealthEntry = 5;
+constexpr size_t kMostMobHealth = (kSafePayload - 2 - kMobHealthHead) / kMobHealthEntry;
 constexpr size_t kWorldStateDisasterBytes = 145;
 constexpr size_t kWorldStatePlainBytes = 26;
 
@@ -270,6 +274,25 @@ void Host::sendMobPages(const Conn& c)
             writeMobState(w, mobs[i]);
         sendPacket(c.route, w.data.data(), w.data.size());
     }
+}
+
+void Host::sendMobHealth(const Conn& c)
+{
+    const std::vector<MobState>& mobs = replicatedWorld(c).mobs;
+    std::vector<const MobState*> hurt;
+    for (const MobState& m : mobs)
+        if (m.health < 255 && hurt.size() < kMostMobHealth)
+            hurt.push_back(&m);
+    ByteWriter w = gamePacket(packet::MobHealth);
+    w.u32(m_networkTick);
+    w.u32(c.worldEpoch);
+    w.u8(c.dimension);
+    w.u16(static_cast<uint16_t>(hurt.size()));
+    for (const MobState* m : hurt) {
+        w.u32(m->id);
+        w.u8(m->health);
+    }
+    sendPacket(c.route, w.data.data(), w.data.size());
 }
 
 } // namespace tevak2::net

@@ -15,7 +15,9 @@ constexpr size_t kTotal = kMaxReplicatedMobs + kMaxReplicatedStormDebris;
 // A dropped item shows its item too, but lying drops pile up (animals leave
 // manure all day): only a quarter of the ordinary budget goes to them ahead of
 // the creatures, and the rest of them come after every creature, so that they
-// never push the mobs around a player out of the snapshot.
+// never push the mobs around a player out of the snapshot. Both shares go to
+// the drops nearest the players, in fair turns: the oldest drops of a world
+// lie far from anyone.
 constexpr int kDropsAhead = kMaxReplicatedMobs / 4;
 
 bool looseItem(const MobState& m)
@@ -64,20 +66,25 @@ struct Picker {
         }
         return best;
     }
-    // Passes that give each focus its nearest mob in turn, until one takes nothing.
-    void fairPasses(const std::vector<glm::vec3>& focus, bool drops)
+    // Passes that give each focus its nearest mob in turn, until one takes
+    // nothing or most are taken; how many it took.
+    int fairPasses(const std::vector<glm::vec3>& focus, bool drops, int most = kMaxReplicatedMobs)
     {
+        int took = 0;
         bool tookAny = true;
-        while (tookAny && !ordinaryFull()) {
+        while (tookAny && !ordinaryFull() && took < most) {
             tookAny = false;
             for (const glm::vec3& f : focus) {
-                if (ordinaryFull())
+                if (ordinaryFull() || took >= most)
                     break;
                 const int i = nearest(f, drops);
-                if (i >= 0 && take(static_cast<size_t>(i)))
+                if (i >= 0 && take(static_cast<size_t>(i))) {
                     tookAny = true;
+                    ++took;
+                }
             }
         }
+        return took;
     }
 };
 
@@ -96,15 +103,10 @@ std::vector<MobState> selectReplicatedMobs(const std::vector<MobState>& mobs, co
     if (focus.empty())
         return selectReplicatedMobs(mobs);
     Picker p(mobs);
-    int dropsAhead = 0;
-    for (size_t i = 0; i < mobs.size() && !p.ordinaryFull(); ++i) {
-        if (mobs[i].displayId == 0xFFFF)
-            continue;
-        if (!looseItem(mobs[i]))
+    for (size_t i = 0; i < mobs.size() && !p.ordinaryFull(); ++i)
+        if (mobs[i].displayId != 0xFFFF && !looseItem(mobs[i]))
             p.take(i);
-        else if (dropsAhead < kDropsAhead && p.take(i))
-            ++dropsAhead;
-    }
+    p.fairPasses(focus, true, kDropsAhead);
     p.fairPasses(focus, false);
     p.fairPasses(focus, true);
     for (size_t i = 0; i < mobs.size(); ++i) {

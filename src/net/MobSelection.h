@@ -1,9 +1,9 @@
 #pragma once
 
-// Which mobs fit into one snapshot: mobs carrying items first (and dropped
-// items, up to a quarter of the budget), then fair passes that give every focus
-// position its nearest mob in turn, then the same for the other dropped items,
-// storm debris last, each class within its budget. Any thread.
+// Which mobs fit into one snapshot: mobs carrying items first, then fair passes
+// that give every focus position its nearest dropped item in turn (up to a
+// quarter of the budget), then its nearest mob, then the same for the other
+// dropped items, storm debris last, each class within its budget. Any thread.
 
 #include "net/MobState.h"
 

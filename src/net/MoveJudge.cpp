@@ -74,27 +74,75 @@ MoveFooting moveFooting(const MoveRecord& r, const glm::vec3& record, const glm:
     if (world.supported)
         return {true, stated.y};
     // Between two inputs a falling body may have reached ground below the
-    // lower of them and bounced; how far depends on the time between.
+    // lower of them and bounced: down from the one and up to the other, both
+    // legs in the time between. A body that stays up there touched nothing.
     const double between = std::clamp(now - r.lastTakenAt, 0.0, kTouchWindow);
-    const double reach = kGroundTouch + kTouchSpeed * between;
-    if (std::isfinite(world.groundGap) && world.groundGap <= reach)
+    const double legs = 2.0 * world.groundGap + std::fabs(static_cast<double>(record.y) - stated.y);
+    if (std::isfinite(world.groundGap) && legs <= 2.0 * kGroundTouch + kTouchSpeed * between)
         return {true, std::min(record.y, stated.y) - world.groundGap};
     return {false, r.supportY};
 }
 
-float airCeiling(const MoveRecord& r, const MoveWorldCheck& world, double now)
+namespace {
+
+// What holds an airborne body up now: the items it claims, or a levitation
+// the world gave it, which hovers and climbs at the air-jump rate.
+struct AirHold {
+    float climb = 0.0f, fallPull = 0.0f, fallSpeed = 0.0f;
+    bool operator==(const AirHold&) const = default;
+};
+
+AirHold airHold(const MoveRecord& r, const MoveWorldCheck& world, double now)
 {
-    // The launch's path from the footing, led by the slack that bunched
-    // arrivals take; past its apex it comes down as the world pulls.
+    if (now < r.levitationUntil)
+        return {std::max(world.climbRate, world.airJumpRate), 0.0f, 0.0f};
+    return {world.climbRate, world.fallPull, world.fallSpeed};
+}
+
+void anchorAir(MoveRecord& r, float height, const AirHold& hold, double now)
+{
+    r.airCeiling = height;
+    r.airCeilingAt = now;
+    r.airClimb = hold.climb;
+    r.airFallPull = hold.fallPull;
+    r.airFallSpeed = hold.fallSpeed;
+}
+
+// The launch's path from the footing, led by the slack that bunched arrivals
+// take; past its apex it comes down as the world pulls.
+double launchCeiling(const MoveRecord& r, const MoveWorldCheck& world, double now)
+{
     const double t = std::max(now - r.supportAt, 0.0) + kMoveSlack / kMoveSpeed;
     double launch = world.launchRise;
     if (world.launchSeconds > 0.0) {
         const double v0 = 2.0 * world.launchRise / world.launchSeconds;
         launch = v0 * t - 0.5 * (v0 / world.launchSeconds) * t * t;
     }
-    const double fromFooting = r.supportY + kRiseSlack + launch;
-    const double climbed = r.airCeiling + world.climbRate * std::max(now - r.airCeilingAt, 0.0);
-    return static_cast<float>(std::max(fromFooting, climbed));
+    return r.supportY + kRiseSlack + launch;
+}
+
+// The last airborne height with its headroom, carried on by the hold it was taken with.
+double heldCeiling(const MoveRecord& r, double now)
+{
+    const double t = std::max(now - r.airCeilingAt, 0.0);
+    return r.airCeiling + r.airClimb * t - slowestFall(r.airFallPull, r.airFallSpeed, t);
+}
+
+} // namespace
+
+double slowestFall(float pull, float speed, double seconds)
+{
+    if (!(pull > 0.0f) || !(speed > 0.0f) || !(seconds > 0.0))
+        return 0.0;
+    const double reached = speed / pull; // when it stops gaining speed
+    if (seconds <= reached)
+        return 0.5 * pull * seconds * seconds;
+    return 0.5 * speed * reached + speed * (seconds - reached);
+}
+
+float airCeiling(const MoveRecord& r, const MoveWorldCheck& world, double now)
+{
+    return static_cast<float>(std::max(launchCeiling(r, world, now), heldCeiling(r, now)));
 }
 
 MoveRefusal judgeMoveRise(const MoveRecord& r, const glm::vec3& record, const glm::vec3& stated,
@@ -108,16 +156,25 @@ MoveRefusal judgeMoveRise(const MoveRecord& r, const glm::vec3& record, const gl
 void acceptMove(MoveRecord& r, const glm::vec3& record, const glm::vec3& stated, const MoveWorldCheck& world,
                 double now)
 {
+    if (world.levitation > 0.0f && std::isfinite(world.levitation))
+        r.levitationUntil = std::max(r.levitationUntil, now + static_cast<double>(world.levitation));
+    const AirHold hold = airHold(r, world, now);
     const MoveFooting footing = moveFooting(r, record, stated, world, now);
     if (footing.supported) {
         r.supportY = footing.y;
         r.supportAt = now;
-        r.airCeiling = std::max(footing.y, stated.y) + kAirHeadroom;
+        anchorAir(r, std::max(footing.y, stated.y) + kAirHeadroom, hold, now);
     } else {
         // Only what is left of the climb carries on: a fall spends the height.
-        r.airCeiling = std::min(airCeiling(r, world, now), stated.y + kAirHeadroom);
+        // A ceiling kept as it was keeps its time, so that the fall it makes
+        // since is the whole fall, not a fresh start from rest each input.
+        const double held = heldCeiling(r, now);
+        const double launch = launchCeiling(r, world, now);
+        const double top = static_cast<double>(stated.y) + kAirHeadroom;
+        const bool same = hold == AirHold{r.airClimb, r.airFallPull, r.airFallSpeed};
+        if (!same || launch > held || held > top)
+            anchorAir(r, static_cast<float>(std::min(std::max(launch, held), top)), hold, now);
     }
-    r.airCeilingAt = now;
     r.placed = false;
     r.placedFromKnown = false;
     r.lastTakenAt = now;
@@ -147,8 +204,7 @@ void placeMove(MoveRecord& r, const glm::vec3& pos, bool setBack, double now, co
         return;
     r.supportY = pos.y;
     r.supportAt = now;
-    r.airCeiling = pos.y + kAirHeadroom;
-    r.airCeilingAt = now;
+    anchorAir(r, pos.y + kAirHeadroom, AirHold{}, now);
 }
 
 } // namespace tevak2::net

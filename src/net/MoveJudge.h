@@ -51,9 +51,13 @@ struct MoveRecord {
     float supportY = 0.0f;
     double supportAt = 0.0;
     // How high an airborne guest may be: its last taken height with a jump's
-    // headroom, rising only at the air-jump climb rate since airCeilingAt.
+    // headroom at airCeilingAt, rising since only at the climb its claims give
+    // and falling as slowly as they let it (held by what it claimed then).
     float airCeiling = 0.0f;
     double airCeilingAt = 0.0;
+    float airClimb = 0.0f, airFallPull = 0.0f, airFallSpeed = 0.0f;
+    // Until when a levitation the world gave it holds it up.
+    double levitationUntil = -1.0;
     // When the last move was taken (or the guest placed).
     double lastTakenAt = 0.0;
 };
@@ -72,8 +76,22 @@ struct MoveWorldCheck {
     // keeps rising (its gravity).
     float launchRise = 0.0f;
     double launchSeconds = 0.0;
-    // The climb an airborne body keeps up with air jumps, blocks a second.
+    // The climb an airborne body keeps up with air jumps, blocks a second: the
+    // world's air-jump rate while the guest claims an item that gives air
+    // jumps, else none.
     float climbRate = 0.0f;
+    // The world's air-jump rate; a levitation climbs no faster.
+    float airJumpRate = 0.0f;
+    // The slowest fall an airborne body may make: from rest it gains speed at
+    // fallPull (blocks a second squared) up to fallSpeed; the world's gravity
+    // up to the fall cap without an item that holds it up, nothing at all
+    // (a hover) while one does or nothing says.
+    float fallPull = 0.0f;
+    float fallSpeed = 0.0f;
+    // Seconds of levitation the stated place gives the body (a levitation
+    // block under its feet, a geyser of The Second): it hovers and climbs at
+    // the air-jump rate that long.
+    float levitation = 0.0f;
 
     static constexpr float kNoGround = 1e9f;
 };
@@ -86,7 +104,7 @@ inline constexpr double kSetBackReach = 12.0;   // a set-back to the guest's fir
 inline constexpr float kRiseSlack = 2.0f;       // a jump and a step above a launch's rise
 inline constexpr float kAirHeadroom = 2.0f;     // an air jump and inputs bunched by jitter
 inline constexpr float kGroundTouch = 0.6f;     // a body this close above ground stands on it
-inline constexpr double kTouchSpeed = 30.0;     // how far below its inputs a falling body may have bounced
+inline constexpr double kTouchSpeed = 30.0;     // how fast a body bouncing between its inputs goes down and up
 inline constexpr double kTouchWindow = 0.2;     // ... a second of the time between them, at most this long
 inline constexpr float kStaleMargin = 2.0f;     // a host placement told apart from where it moved the guest from
 
@@ -112,12 +130,17 @@ MoveFooting moveFooting(const MoveRecord& r, const glm::vec3& record, const glm:
 
 // The highest feet an airborne guest may state now: on the path of a launch at
 // the cap from its last footing (rising to its apex and falling after), or its
-// last taken height with a jump's headroom and the climb of air jumps since.
+// last taken height with a jump's headroom, plus the climb of air jumps since
+// and less the slowest fall its claims allow.
 float airCeiling(const MoveRecord& r, const MoveWorldCheck& world, double now);
 
+// How far a body falls from rest in that time at its slowest: gaining speed at
+// pull up to speed. None when either is none.
+double slowestFall(float pull, float speed, double seconds);
+
 // The rise rule over the world's answer: refused when a guest with nothing to
-// stand on is above its air ceiling. Hovering and falling are the guest's to
-// do (air jumps, gliders, levitation); rising is held to what they give.
+// stand on is above its air ceiling. It falls by its world's gravity unless an
+// item it claims (or a levitation) holds it up; rising is held to what they give.
 MoveRefusal judgeMoveRise(const MoveRecord& r, const glm::vec3& record, const glm::vec3& stated,
                           const MoveWorldCheck& world, double now);
 

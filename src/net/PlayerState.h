@@ -45,6 +45,11 @@ struct PlayerState {
     uint8_t rideJump = 0;
     JorvPortalState jorvPortal;
     glm::vec3 bodyShape{0.0f};
+    // What else the player carries that its moves depend on: the offhand's
+    // item and the boots'. Outside the player-state record: the input message
+    // carries them after everything else, and the host relays neither.
+    uint16_t offhand = 0xFFFF;
+    uint16_t boots = 0xFFFF;
 
     bool onGround() const { return (flags & 1) != 0; }
     bool burning() const { return (flags & 2) != 0; }

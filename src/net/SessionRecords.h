@@ -20,6 +20,7 @@ struct RemotePlayer {
     float speed = 0.0f;
     uint8_t flags = 0; // bit 0 on ground, bit 1 burning, bit 3 equipment
     uint16_t heldItem = 0xFFFF;
+    float health = 20.0f; // at 0 or below the player lies dead until it respawns
     std::array<uint8_t, 16> skin{};
     uint8_t model = 0;
     uint8_t gameMode = 0;
@@ -51,11 +52,19 @@ struct AdminAction {
 
 // The gameplay kinds this layer names; the game's hooks for special blocks and
 // held items send the values 3 to 15 between them.
-enum class GameplayActionKind : uint8_t { Summon = 0, DropItem = 1, Ride = 2, Chisel = 16, WinterQuest = 17 };
+enum class GameplayActionKind : uint8_t {
+    Summon = 0,
+    DropItem = 1,
+    Ride = 2,
+    Chisel = 16,
+    WinterQuest = 17,
+    SolGrab = 18,  // a creature (its id) or, with none, the block at the position, over the head
+    SolThrow = 19, // what the sender holds goes off at the velocity; count 1 thrown, 0 wrenched loose
+};
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 
-// A guest's gameplay action (spawn, drop, ride, pets, balls, ...), kind 0 to 17.
+// A guest's gameplay action (spawn, drop, ride, pets, balls, ...), kind 0 to 19.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;

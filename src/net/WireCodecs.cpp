@@ -427,6 +427,7 @@ RemotePlayer remoteFrom(const PlayerState& s)
     p.speed = s.speed;
     p.flags = s.flags;
     p.heldItem = s.held;
+    p.health = s.health;
     p.skin = s.skinHash;
     p.model = s.skinModel;
     p.gameMode = s.gameMode;

@@ -17,7 +17,9 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -35,6 +37,19 @@ bool needsBlade(BlockId block, const BlockDef& def)
 {
     const auto m = static_cast<uint8_t>(def.sfxMaterial);
     return (m >= 12 && m <= 14) || block == BlockId::Cobweb || block == BlockId::Glass;
+}
+
+// Schist takes ten times as long for anything but a pickaxe that mines iron.
+bool schistWithoutIron(BlockId block, const ItemDef& item)
+{
+    return block == BlockId::Schist && !(item.tool == ToolType::Pickaxe && toolTierCanMine(item.toolTier, tier::Iron));
+}
+
+// The ten elemental bricks: only an elemental tool of an element breaks them.
+bool elementalBrick(BlockId block)
+{
+    const auto id = static_cast<uint16_t>(block);
+    return id >= 290 && id <= 299;
 }
 
 bool toolRule(BlockId block, ItemId held, bool noClassBreaks)
@@ -86,8 +101,7 @@ bool survivalBreak(GameMode mode, BlockId block, ItemId held, DimId dim, bool al
     const BlockDef& def = BlockRegistry::get(block);
     if (def.shape == BlockShape::Empty || def.hardness < 0.0f)
         return false;
-    const auto id = static_cast<uint16_t>(block);
-    if (id >= 290 && id <= 299) {
+    if (elementalBrick(block)) {
         const ItemDef& item = ItemRegistry::get(held);
         return item.toolTier == tier::Elemental && item.tool != ToolType::None && item.element != 0;
     }
@@ -172,6 +186,87 @@ std::vector<glm::ivec3> collectTree(const World& w, const glm::ivec3& start)
     return cells;
 }
 
+// "iron_ore" as a sentence starts it: "Iron ore".
+std::string blockWords(BlockId block)
+{
+    std::string out = BlockRegistry::get(block).name;
+    for (char& c : out)
+        c = c == '_' ? ' ' : c;
+    if (!out.empty())
+        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+const char* toolWord(ToolType tool)
+{
+    switch (tool) {
+    case ToolType::Pickaxe: return "pickaxe";
+    case ToolType::Axe: return "axe";
+    case ToolType::Shovel: return "shovel";
+    case ToolType::Sword: return "sword";
+    case ToolType::Shears: return "shears";
+    case ToolType::None: break;
+    }
+    return "tool";
+}
+
+std::string withArticle(const std::string& noun)
+{
+    const bool vowel = !noun.empty() && std::string("aeiouAEIOU").find(noun[0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + noun;
+}
+
+// The least tool that does it: "an iron pickaxe or better", or "a shovel".
+std::string leastTool(ToolType tool, uint8_t minTier)
+{
+    if (minTier == 0 || minTier > 15)
+        return withArticle(toolWord(tool));
+    // An element's own tool names one of many that do.
+    for (ItemId id = 0; id < ItemRegistry::count(); ++id) {
+        const ItemDef& item = ItemRegistry::get(id);
+        if (item.tool != tool || item.toolTier != minTier || item.element != 0)
+            continue;
+        std::string name = item.name;
+        for (char& c : name)
+            c = c == '_' ? ' ' : c;
+        return withArticle(name) + " or better";
+    }
+    std::string tierName = toolTierName(minTier);
+    for (char& c : tierName)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return withArticle(tierName + " " + toolWord(tool)) + " or better";
+}
+
+// For a tool that harvests nothing: slower than its own speed, being of the
+// block's class below its tier, or anything but an iron pickaxe on schist.
+bool slowedFor(BlockId block, ItemId held)
+{
+    const BlockDef& def = BlockRegistry::get(block);
+    const ItemDef& item = ItemRegistry::get(held);
+    if (schistWithoutIron(block, item))
+        return true;
+    return held != ITEM_NONE && item.tool != ToolType::None && item.tool == def.bestTool && def.minTier >= 1 &&
+           def.minTier <= 15;
+}
+
+std::string refusedBreak(BlockId block, ItemId held)
+{
+    const BlockDef& def = BlockRegistry::get(block);
+    const std::string name = blockWords(block);
+    if (def.hardness < 0.0f)
+        return "[MINING] " + name + " cannot be broken.";
+    if (elementalBrick(block))
+        return "[MINING] " + name + " cannot be broken without an elemental tool.";
+    // A blade breaks these wherever anything does.
+    if (needsBlade(block, def))
+        return "[MINING] " + name + " cannot be broken without a sword or shears.";
+    const ItemDef& item = ItemRegistry::get(held);
+    if (def.bestTool != ToolType::None &&
+        !(held != ITEM_NONE && item.tool == def.bestTool && toolTierCanMine(item.toolTier, def.minTier)))
+        return "[MINING] " + name + " cannot be broken without " + leastTool(def.bestTool, def.minTier) + ".";
+    return "[MINING] " + name + " cannot be broken with this tool.";
+}
+
 } // namespace
 
 bool toolTierCanMine(uint8_t toolTier, uint8_t minTier)
@@ -209,6 +304,23 @@ bool PlayerController::canBreakInMode(GameMode mode, BlockId block, ItemId held,
 bool PlayerController::canHarvestDrop(BlockId block, ItemId held)
 {
     return harvestsDrops(block, held);
+}
+
+std::string PlayerController::miningRefusal(GameMode mode, BlockId block, ItemId held, DimId dim)
+{
+    // Chambers are walls by design, Creative breaks what it may at once, and
+    // Adventure and Spectator break nothing.
+    if (!gmSurvivalRules(mode) || mode == GameMode::Adventure || dim == DimId::Crucible)
+        return {};
+    const BlockDef& def = BlockRegistry::get(block);
+    if (def.shape == BlockShape::Empty)
+        return {};
+    if (!canBreakInMode(mode, block, held, dim))
+        return refusedBreak(block, held);
+    if (harvestsDrops(block, held))
+        return {};
+    return "[MINING] " + blockWords(block) + " drops nothing without " + leastTool(def.bestTool, def.minTier) +
+           (slowedFor(block, held) ? ", and breaks slowly without one." : ".");
 }
 
 float PlayerController::miningSpeedFor(BlockId block, ItemId held)
@@ -333,6 +445,9 @@ void PlayerController::breakStep(const Input& input, float dt, bool entityTarget
     const BlockId block = target.hit ? world->getBlock(target.cell.x, target.cell.y, target.cell.z) : BlockId::Air;
     if (!input.mouseDown(0))
         creativeBreakCooldown = 0.0f;
+    miningToldAge += std::max(dt, 0.0f);
+    if (!entityTargeted && target.hit && input.mouseDown(0))
+        tellMiningRefusal(block, held);
     if (entityTargeted || !target.hit || !canBreakInMode(p.mode, block, held, dimension) || !input.mouseDown(0)) {
         breakProgress = 0.0f;
         return;
@@ -365,7 +480,7 @@ void PlayerController::breakStep(const Input& input, float dt, bool entityTarget
     }
     const ItemDef& item = ItemRegistry::get(held);
     float limit = p.difficulty == Difficulty::Nightmare ? 2.0f * h : h;
-    if (block == BlockId::Schist && !(item.tool == ToolType::Pickaxe && toolTierCanMine(item.toolTier, tier::Iron)))
+    if (schistWithoutIron(block, item))
         limit *= 10.0f;
     const bool shift = input.keyDown(kKeyLeftShift) || input.keyDown(kKeyRightShift);
     if (!shift && item.tool != ToolType::None && (item.toolTier == tier::Steel || item.toolTier == tier::Elemental)) {
@@ -382,6 +497,18 @@ void PlayerController::breakStep(const Input& input, float dt, bool entityTarget
         p.gainStat(StatKind::Mining, 0.5f * (1.0f + 1.5f * std::max(h, 0.0f)));
         breakAction(input);
     }
+}
+
+void PlayerController::tellMiningRefusal(BlockId block, ItemId held)
+{
+    constexpr float kRetellSeconds = 30.0f;
+    const std::string line = miningRefusal(player.mode, block, held, dimension);
+    if (line.empty() || (line == miningToldLine && miningToldAge < kRetellSeconds))
+        return;
+    miningToldLine = line;
+    miningToldAge = 0.0f;
+    if (onMiningRefused)
+        onMiningRefused(line);
 }
 
 std::vector<glm::ivec3> PlayerController::breakArea(ItemId held, BlockId block) const

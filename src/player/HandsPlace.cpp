@@ -70,6 +70,7 @@ constexpr const char* kNotLoaded = "[BUILD] That ground has not loaded yet.";
 constexpr const char* kGuarded = "[BUILD] Nothing can be built there.";
 constexpr const char* kTaken = "[BUILD] Something already fills that spot.";
 constexpr const char* kInTheWay = "[BUILD] You are standing where the block would go.";
+constexpr const char* kOthersInTheWay = "[BUILD] Someone is standing where the block would go.";
 constexpr const char* kBedGround = "[BED] The bed needs solid ground under both halves.";
 constexpr const char* kBedRoom = "[BED] No room for the bed.";
 constexpr const char* kBedInTheWay = "[BED] You are standing where the bed would go.";
@@ -169,6 +170,29 @@ uint8_t PlayerController::placementState(BlockId block, const glm::ivec3& cell) 
     return state;
 }
 
+bool PlayerController::placementStateHolds(BlockId block, uint8_t state)
+{
+    const BlockDef& def = BlockRegistry::get(block);
+    switch (block) {
+    case BlockId::Bed: return (state & ~0x0Eu) == 0; // facing times 2, the head 8 more
+    case BlockId::ZodazedFall:
+    case BlockId::CompactZodazedFall: return state < 6;
+    case BlockId::ZodazedSchoolLocker: return state == 64;
+    case BlockId::ZodazedSchoolSign:
+    case BlockId::ZodazedSchoolBoard: return (state & ~0x60u) == 0;
+    default: break;
+    }
+    if (def.shape == BlockShape::Slab)
+        return state <= 1;
+    if (JadeMachines::isMachine(block))
+        return state <= 3;
+    if (!facingBlock(block, def))
+        return block == BlockId::ZodazedSchoolDoor ? (state & ~0x08u) == 0 : state == 0;
+    if (def.shape == BlockShape::Stairs)
+        return state < 40; // facing, upside down 4, a corner 8 to 32
+    return block == BlockId::ZodazedSchoolDoor ? (state & ~0x0Bu) == 0 : state <= 3;
+}
+
 bool PlayerController::placeBed(int32_t slot, const glm::ivec3& foot)
 {
     const uint8_t k = lookFacing(player.camera.front());
@@ -261,6 +285,8 @@ bool PlayerController::placeOnTarget(int32_t slot, BlockId held)
         return placeDoor(slot, block, cell, state);
     if (def.solid && wouldHitPlayer(cell, block, state))
         return refusePlacement(kInTheWay);
+    if (othersInTheWay && othersInTheWay(cell, block, state))
+        return refusePlacement(kOthersInTheWay);
     if (!editBlock(cell, block, state))
         return refusePlacement(kGuarded);
     spendUse(slot);

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tevak2 {
@@ -100,6 +101,11 @@ public:
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockSmashed;
     std::function<void(const glm::vec3& from, const glm::vec3& vel, BlockId block)> onBlockThrown;
     std::function<void(const char* line)> onPlaceRefused; // why a fresh press placed nothing
+    // Why the block held under the button will not break, or yields nothing to the held tool.
+    std::function<void(const std::string& line)> onMiningRefused;
+    // Joined: whether another player or a creature stands where the block's
+    // boxes would go, which the host refuses. Unset: nobody else counts.
+    std::function<bool(const glm::ivec3& cell, BlockId block, uint8_t state)> othersInTheWay;
     // A joined game's word on whether the column's ground has come from the
     // host; none means a generated column is ground enough.
     std::function<bool(int32_t blockX, int32_t blockZ)> groundArrived;
@@ -134,6 +140,9 @@ public:
     bool repeatPlace = true;
     float placeCooldown = 0.0f;
     const char* placeRefusal = nullptr; // this frame's placement failed for a reason the player is told
+    // The last mining refusal told, and the seconds since: the same one waits 30 s.
+    std::string miningToldLine;
+    float miningToldAge = 1.0e9f;
     bool rolling = false; // wheels rolling on asphalt
     int32_t aoeSize = 1;
     double aoeShownUntil = -100.0;
@@ -199,6 +208,10 @@ public:
     static bool canBreakInMode(GameMode mode, BlockId block, ItemId held, DimId dim = static_cast<DimId>(0),
                                bool alternate = false);
     static bool canHarvestDrop(BlockId block, ItemId held);
+    // What the player is told on mining the block with the held item: that it
+    // will not break, or drops nothing (and breaks slowly) without a better
+    // tool; empty when the tool does the job or the mode breaks nothing at all.
+    static std::string miningRefusal(GameMode mode, BlockId block, ItemId held, DimId dim);
     // A cell of a grown tree, which a fell takes with the log that was broken.
     static bool fellableCell(const World& world, const glm::ivec3& cell);
     // The cells a fell from that cell takes, in the order it breaks them.
@@ -241,6 +254,9 @@ public:
     static float placeRepeatInterval(const Player& p, bool pressed);
     // Torches are placed lit.
     static BlockId placementBlockFor(BlockId block);
+    // Whether a placement of the block by a pick can give it that state: a
+    // facing, a slab's half, a stair's corner, a bed's or a door's half.
+    static bool placementStateHolds(BlockId block, uint8_t state);
     // Whether a collision box of the block in that cell overlaps the player.
     bool wouldHitPlayer(const glm::ivec3& cell, BlockId block, uint8_t state) const;
     // 0..1: how far the held item's attack has recharged.
@@ -317,6 +333,7 @@ private:
     void walkLanding(WalkFrame& f);
 
     void breakStep(const Input& input, float dt, bool entityTargeted);
+    void tellMiningRefusal(BlockId block, ItemId held);
     bool buildingAllowed() const;
     bool eatStep(const Input& input, float dt);
     int32_t entityStep(const Input& input, const glm::vec3& eye, const glm::vec3& dir, bool& consumed);

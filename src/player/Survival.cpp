@@ -130,12 +130,17 @@ void Survival::tick(Player& p, float dt)
     if (!p.rageHold && p.hunger >= 18.0f && p.health < p.maxHealth) {
         p.health = std::min(p.health + 1.0f, p.maxHealth);
     } else if (p.hunger <= 0.0f) {
-        const float floor = p.difficulty == Difficulty::Easy ? 10.0f : p.difficulty == Difficulty::Normal ? 1.0f : 0.0f;
+        const float floor = starvationFloor(p.difficulty);
         if (p.health > floor) {
             p.health = std::max(p.health - 1.0f, floor);
-            p.lastHarm = HarmKind::Other;
+            p.lastHarm = HarmKind::Starving;
         }
     }
+}
+
+float Survival::starvationFloor(Difficulty d)
+{
+    return d == Difficulty::Easy ? 10.0f : d == Difficulty::Normal ? 1.0f : 0.0f;
 }
 
 bool Survival::liquidConsumesAir(DimId dim, BlockId liquid)

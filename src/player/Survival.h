@@ -14,6 +14,7 @@ namespace tevak2 {
 struct Player;
 enum class DimId : uint8_t;
 enum class HarmKind : uint8_t;
+enum class Difficulty : uint8_t;
 
 class Survival {
 public:
@@ -25,6 +26,8 @@ public:
     // keeps a player who was above it from dropping below it.
     static void onLanded(Player& p, float fallDistance, float healthFloor);
     static void tick(Player& p, float dt);
+    // The health that starvation leaves: 10 at Easy, 1 at Normal, 0 at Hard and above.
+    static float starvationFloor(Difficulty d);
     // One PCP dose: a fresh high of 60 s, or a stack more (at most 5) and 60 s
     // more (at most 300) on a running one.
     static void takePcpDose(Player& p);

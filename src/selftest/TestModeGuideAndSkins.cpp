@@ -124,16 +124,19 @@ void testModeGuide()
     CHECK(guideNear(loaded.bloom, 0.35f) && guideNear(loaded.exposure, 1.3f));
     CHECK(guideNear(loaded.warmth, -0.4f) && guideNear(loaded.vignette, 0.2f));
 
-    // An older, shorter layout: the file without the end marker of today's
-    // step and without the 51 bytes of the fields from gameModeHints on. It
-    // loads what it holds; the fields after keep their defaults.
+    // The file cut before the fields from gameModeHints on (its end marker and
+    // their 51 bytes): it is told and kept aside, the values before the cut are
+    // kept and the fields after keep their defaults.
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     const auto older = 51 + Settings::kFileEndMarkerBytes;
     if (!ec && size > older)
         std::filesystem::resize_file(path, size - older, ec);
     Settings legacy;
-    legacy.load(path);
+    bool valuesKept = false;
+    CHECK(!legacy.load(path, nullptr, &valuesKept));
+    CHECK(valuesKept);
+    CHECK(std::filesystem::exists(path + ".damaged"));
     CHECK(!legacy.seenWhitespace);
     CHECK(legacy.textureMode == 0);
     CHECK(legacy.gameModeHints);

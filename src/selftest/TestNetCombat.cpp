@@ -87,7 +87,7 @@ void testNetCombat()
 
     held = 524;
     pump(2);
-    client.sendProjectile(1, {1.0f, 70.0f, 1.0f}, {0.0f, 0.0f, 5.0f}, 1.0f, false);
+    client.sendProjectile(1, {2.0f, 81.4f, 2.5f}, {0.0f, 0.0f, 5.0f}, 1.0f, false); // half a block ahead of the eye
     pump(4);
     const bool gotP = shotSeen(1, -1.0f, 5.0f);
     CHECK(gotP);

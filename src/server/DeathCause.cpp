@@ -52,6 +52,7 @@ const char* harmLine(HarmKind harm)
     case HarmKind::Lava: return "[DEATH] You burned in lava.";
     case HarmKind::Starfall: return "[DEATH] A starfall pulse struck you down.";
     case HarmKind::Command: return "[DEATH] You died.";
+    case HarmKind::Starving: return "[DEATH] You starved.";
     case HarmKind::Other: break;
     }
     return nullptr;

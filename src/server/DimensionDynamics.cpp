@@ -5,6 +5,7 @@
 #include "entity/EntityManager.h"
 #include "game/storms/TornadoSystem.h"
 #include "server/EntityPortals.h"
+#include "server/GuestChecks.h"
 #include "server/HostState.h"
 #include "server/JournalFacts.h"
 #include "server/ProgressionInPlay.h"
@@ -90,12 +91,14 @@ void stepFire(WorldSession& w, Dimension& d, int32_t n)
     }
 }
 
-// The Weed world's asteroids; an impact hurts the remote players near it once.
-void stepAsteroids(WorldSession& w, Dimension& d)
+// The Weed world's asteroids, aimed near the focus (the host's player or a
+// guest's stand-in; null: no local body to hit); an impact hurts the remote
+// players near it once.
+void stepAsteroidsAround(WorldSession& w, Dimension& d, const glm::vec3& focus, Player* player)
 {
     if (d.id != DimId::Weed || !d.asteroids)
         return;
-    d.asteroids->tick(w.now, w.stepLength, w.player.pos, &w.player);
+    d.asteroids->tick(w.now, w.stepLength, focus, player);
     if (!w.host || !d.asteroids->impacting() || d.asteroids->impactNumber() == w.dynamics.lastAsteroidImpact)
         return;
     w.dynamics.lastAsteroidImpact = d.asteroids->impactNumber();
@@ -107,12 +110,14 @@ void stepAsteroids(WorldSession& w, Dimension& d)
         w.host->sendHurt(id, kAsteroidDamage, at, kNoSourceKind);
 }
 
-// The sewer world: the relics carried count for the campaign, a campaign under
-// way wakes the queen of the nearest burrow, then the settlement's step.
-void stepSewer(WorldSession& w, Dimension& d)
+void stepAsteroids(WorldSession& w, Dimension& d)
 {
-    if (!d.scatling)
-        return;
+    stepAsteroidsAround(w, d, w.player.pos, &w.player);
+}
+
+// The relics the host's player carries count for the sewer campaign.
+void countCarriedRelics(WorldSession& w)
+{
     ScatlingCampaignState& campaign = w.level.scatlingCampaign;
     int relics = 0;
     for (int i = 0; i < Inventory::kSlotCount; ++i)
@@ -122,31 +127,48 @@ void stepSewer(WorldSession& w, Dimension& d)
         if (st.id == items::PreFlushRelic)
             relics += st.count;
     campaign.relicsRecovered = static_cast<uint8_t>(std::max<int>(campaign.relicsRecovered, std::min(relics, 255)));
-    d.scatling->setCampaign(campaign);
+}
+
+// A campaign under way wakes the queen of the nearest burrow within reach of p
+// whose chunk is loaded, unless she is up already.
+void wakeQueenNear(Dimension& d, const ScatlingCampaignState& campaign, const glm::vec3& p)
+{
     glm::ivec3 burrow;
-    const glm::vec3 p = w.player.pos;
-    if (ScatlingCampaign::started(campaign) && d.entities &&
-        Structures::nearestDungwormBurrow(d.generator(), static_cast<int>(std::floor(p.x)),
-                                          static_cast<int>(std::floor(p.z)), burrow) &&
-        std::hypot(burrow.x + 0.5f - p.x, burrow.z + 0.5f - p.z) <= kBurrowReach &&
-        d.world.getChunk(ChunkPos{burrow.x >> 4, burrow.z >> 4}) != nullptr) {
-        const glm::vec3 home = glm::vec3(burrow) + glm::vec3(0.5f, 0.1f, 0.5f);
-        bool awake = false;
-        for (const Entity& e : d.entities->entities())
-            if (e.alive && e.type == EntityType::DungwormQueen && glm::distance(e.pos, home) <= kQueenWatch)
-                awake = true;
-        if (!awake) {
-            Entity& queen = d.entities->spawn(EntityType::DungwormQueen, home);
-            queen.homePos = home;
-            queen.homeRadius = kQueenHome;
-        }
-    }
-    d.scatling->tick(w.now, w.stepLength, w.player, w.inventory);
+    if (!ScatlingCampaign::started(campaign) || !d.entities ||
+        !Structures::nearestDungwormBurrow(d.generator(), static_cast<int>(std::floor(p.x)),
+                                           static_cast<int>(std::floor(p.z)), burrow) ||
+        std::hypot(burrow.x + 0.5f - p.x, burrow.z + 0.5f - p.z) > kBurrowReach ||
+        d.world.getChunk(ChunkPos{burrow.x >> 4, burrow.z >> 4}) == nullptr)
+        return;
+    const glm::vec3 home = glm::vec3(burrow) + glm::vec3(0.5f, 0.1f, 0.5f);
+    for (const Entity& e : d.entities->entities())
+        if (e.alive && e.type == EntityType::DungwormQueen && glm::distance(e.pos, home) <= kQueenWatch)
+            return;
+    Entity& queen = d.entities->spawn(EntityType::DungwormQueen, home);
+    queen.homePos = home;
+    queen.homeRadius = kQueenHome;
+}
+
+GameMode guestMode(const net::PlayerState& g)
+{
+    return g.gameMode < kGameModeCount ? static_cast<GameMode>(g.gameMode) : GameMode::Adventure;
+}
+
+// The sewer world: the host's player's relics, then the sea around its players.
+void stepSewer(WorldSession& w, Dimension& d)
+{
+    if (!d.scatling)
+        return;
+    countCarriedRelics(w);
+    stepSeaAround(w, d, w.player, w.inventory, guestsHere(w, d), true);
 }
 
 // The tornado of the overworld, Revav Ari and the pockets, and the storms of
-// Revav Ari; fills the frame's tornado list.
-void stepStorms(WorldSession& w, Dimension& d, std::vector<TornadoState>& tornadoes)
+// Revav Ari, around the focus (player: the local body they push and hurt, null
+// for none); fills the frame's tornado list. The host's own notices and camera
+// come only with its player.
+void stepStormsAround(WorldSession& w, Dimension& d, const glm::vec3& focus, Player* player,
+                      std::vector<TornadoState>& tornadoes)
 {
     const bool stormWorld = d.id == DimId::Overworld || d.id == DimId::RevavAri || d.id == DimId::JorvPocket;
     // Revav Ari's tornado is driven by its disaster scheduler.
@@ -156,24 +178,31 @@ void stepStorms(WorldSession& w, Dimension& d, std::vector<TornadoState>& tornad
         const uint8_t pocketStorm = genome ? genome->env.storm : 0;
         const float storminess = tornadoStorminess(w.level.worldGenMode, d.id == DimId::JorvPocket, pocketStorm,
                                                    w.weather.rainIntensity, w.level.playTime, w.weather.dayLength);
-        d.tornado->tick(w.now, w.stepLength, storminess, w.player.pos, &w.player);
+        d.tornado->tick(w.now, w.stepLength, storminess, focus, player);
     }
     if (d.id == DimId::RevavAri && d.cataclysm) {
         // "--stormwarn": a hurricane due in 30 s, once a run.
-        if (w.args.stormWarn && !w.dynamics.stormWarned && !d.cataclysm->active(CataclysmKind::Hurricane)) {
+        if (player == &w.player && w.args.stormWarn && !w.dynamics.stormWarned &&
+            !d.cataclysm->active(CataclysmKind::Hurricane)) {
             w.dynamics.stormWarned = true;
             d.cataclysm->setCountdown(CataclysmKind::Hurricane, kStormWarnLead);
         }
-        d.cataclysm->tick(w.now, w.stepLength, w.player.pos, &w.player);
+        d.cataclysm->tick(w.now, w.stepLength, focus, player);
         tornadoes = d.cataclysm->tornadoes();
-        if (d.cataclysm->cameraShake() > 0.0f)
+        if (player == &w.player && d.cataclysm->cameraShake() > 0.0f)
             w.events.shake(d.cataclysm->cameraShake());
     }
 }
 
+void stepStorms(WorldSession& w, Dimension& d, std::vector<TornadoState>& tornadoes)
+{
+    stepStormsAround(w, d, w.player.pos, &w.player, tornadoes);
+}
+
 // A grounded tornado hurts the exposed remote players in its core, each at
 // most once a second; it joins the frame's list.
-void tornadoOnRemotes(WorldSession& w, Dimension& d, std::vector<TornadoState>& tornadoes)
+void tornadoOnGuests(WorldSession& w, Dimension& d, const std::vector<net::PlayerState>& guests,
+                     std::vector<TornadoState>& tornadoes)
 {
     if (!d.tornado)
         return;
@@ -182,12 +211,29 @@ void tornadoOnRemotes(WorldSession& w, Dimension& d, std::vector<TornadoState>& 
         tornadoes.push_back(t);
     if (!w.host || t.phase != 2)
         return;
-    for (const net::PlayerState& p : guestsHere(w, d)) {
+    for (const net::PlayerState& p : guests) {
         if (!d.tornado->exposed(d.world, p.pos) || !TornadoSystem::inDamagingCore(t, p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
             continue;
         if (w.dynamics.tornadoHurts.take(p.playerId, w.now))
             w.host->sendHurt(p.playerId, tornadoCategoryDef(t.category).contactDamage, t.pos, kNoSourceKind);
     }
+}
+
+// What the host's world does to its guests reaches them through the host: the
+// blows and bites of its creatures, the blasts, a guest's own backlash.
+void aimRemoteHurtsAtHost(WorldSession& w, EntityManager& em)
+{
+    if (!w.host)
+        return;
+    WorldSession* ws = &w; // the world outlives its dimensions; its host may not
+    em.onRemotePlayerHit = [ws](uint8_t id, float amount, const glm::vec3& at, uint8_t kind) {
+        if (ws->host)
+            ws->host->sendHurt(id, amount, at, kind);
+    };
+    em.onLeafBacklash = [ws](uint8_t id, float amount, const glm::vec3& at) {
+        if (ws->host)
+            ws->host->sendHurt(id, -std::fabs(amount), at, kNoSourceKind);
+    };
 }
 
 // Every sub-step of the frame: the entity store of the active dimension, with
@@ -199,6 +245,7 @@ void stepEntities(WorldSession& w, Dimension& d, int32_t subSteps, float subDt, 
     std::vector<EntityManager::ActivityAnchor> anchors;
     for (const net::PlayerState& p : guestsHere(w, d))
         anchors.push_back({p.pos, p.playerId, p.gameMode, p.health, p.held});
+    aimRemoteHurtsAtHost(w, *d.entities);
     d.entities->portalHoles = portalHoles; // the current dimension's, as the player's
     for (int32_t i = 0; i < subSteps; ++i)
         d.entities->update(w.player, w.inventory, subDt, w.now, w.weather.isNight(), dynamicsTargetable(w.player),
@@ -235,24 +282,50 @@ void tornadoNotices(WorldSession& w, const std::vector<TornadoState>& tornadoes)
         w.events.soundAt(SoundId::TornadoGust, first->pos, n.roarVolume);
 }
 
-// The homeroom raid ends with its last raider: one overworld shard.
-void raidEnd(WorldSession& w, const Dimension& d)
+constexpr const char* kRaidShardLine = "[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned.";
+
+int livingRaiders(const Dimension& d)
 {
-    if (!d.entities)
-        return;
     int living = 0;
     for (const Entity& e : d.entities->entities())
         living += e.alive && e.type == EntityType::HomeroomRaider ? 1 : 0;
-    if (!w.dynamics.raid.step(living))
+    return living;
+}
+
+// Each guest there earns the shard too; the host cannot see whether one is
+// in its pockets already.
+void raidShardsForGuests(WorldSession& w, const std::vector<net::PlayerState>& guests)
+{
+    if (!w.host)
+        return;
+    for (const net::PlayerState& g : guests) {
+        w.host->sendStackGrant(g.playerId, ItemStack(items::ZuvovozShardOverworld, 1));
+        w.host->tellChatLine(g.playerId, kRaidShardLine);
+    }
+}
+
+// The homeroom raid ends with its last raider: one overworld shard for every
+// player in that world.
+void raidEnd(WorldSession& w, const Dimension& d)
+{
+    if (!d.entities || !w.dynamics.raid.step(livingRaiders(d)))
         return;
     bool carried = false;
     for (int i = 0; i < Inventory::kSlotCount && !carried; ++i)
         carried = w.inventory.slot(i).id == items::ZuvovozShardOverworld && w.inventory.slot(i).count > 0;
     if (!carried) {
         w.inventory.add(items::ZuvovozShardOverworld, 1);
-        w.events.say("[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned.");
+        w.events.say(kRaidShardLine);
     }
     grantChapterRewards(w, true, true); // the dynamics run only while playing
+    raidShardsForGuests(w, guestsHere(w, d));
+}
+
+// A raid in a world only guests stand in ends for them alone.
+void raidEndForGuests(WorldSession& w, const Dimension& d, const std::vector<net::PlayerState>& guests)
+{
+    if (d.entities && w.dynamics.guestRaids[static_cast<int>(d.id)].step(livingRaiders(d)))
+        raidShardsForGuests(w, guests);
 }
 
 // A host sends each remote player the loot credited to it and the stacks it
@@ -270,18 +343,44 @@ void sendRemoteLoot(WorldSession& w, Dimension& d)
             w.host->sendStackGrant(static_cast<uint8_t>(p.playerId), p.stack);
 }
 
+constexpr const char* kWeedCarLine = "[WEED] A car tears across the grass. Move.";
+
+// A car across the grass at a body that stood still, from against its right.
+void sendWeedCar(Dimension& d, const glm::vec3& at, const glm::vec3& right)
+{
+    glm::vec3 start, vel;
+    weedCarStart(at, right, start, vel);
+    Entity& car = d.entities->spawn(EntityType::WeedCar, start);
+    car.vel = vel;
+    car.alert = 20.0f;
+}
+
 void weedCar(WorldSession& w, Dimension& d)
 {
     const Player& p = w.player;
     const bool allowed = d.id == DimId::Weed && gmSurvivalRules(p.mode) && p.difficulty != Difficulty::Peaceful;
     if (!w.dynamics.weedCar.step(p.pos, w.stepLength, w.now, allowed) || !d.entities)
         return;
-    glm::vec3 start, vel;
-    weedCarStart(p.pos, p.camera.right(), start, vel);
-    Entity& car = d.entities->spawn(EntityType::WeedCar, start);
-    car.vel = vel;
-    car.alert = 20.0f;
-    w.events.say("[WEED] A car tears across the grass. Move.");
+    sendWeedCar(d, p.pos, p.camera.right());
+    w.events.say(kWeedCarLine);
+}
+
+// The same car for each guest that stands still in the Weed world, at the
+// world's difficulty; the guest reads the line.
+void weedCarsForGuests(WorldSession& w, Dimension& d, const std::vector<net::PlayerState>& guests)
+{
+    if (d.id != DimId::Weed || !d.entities || !w.host)
+        return;
+    for (const net::PlayerState& g : guests) {
+        if (!finiteVec(g.pos))
+            continue;
+        const bool allowed = gmSurvivalRules(guestMode(g)) && w.player.difficulty != Difficulty::Peaceful && g.health > 0.0f;
+        if (!w.dynamics.guestWeedCars[g.playerId].step(g.pos, w.stepLength, w.now, allowed))
+            continue;
+        const float yaw = std::isfinite(g.yaw) ? glm::radians(g.yaw) : 0.0f;
+        sendWeedCar(d, g.pos, glm::vec3(-std::sin(yaw), 0.0f, std::cos(yaw)));
+        w.host->tellChatLine(g.playerId, kWeedCarLine);
+    }
 }
 
 } // namespace
@@ -391,6 +490,65 @@ bool RaidWatch::step(int livingRaiders)
     return ended;
 }
 
+void stepSeaAround(WorldSession& w, Dimension& d, Player& anchor, Inventory& inventory,
+                   const std::vector<net::PlayerState>& guests, bool hostHere)
+{
+    ScatlingSystem& sea = *d.scatling;
+    const ScatlingCampaignState& campaign = w.level.scatlingCampaign;
+    sea.setCampaign(campaign);
+    wakeQueenNear(d, campaign, anchor.pos);
+    for (const net::PlayerState& g : guests)
+        wakeQueenNear(d, campaign, g.pos);
+    sea.remoteRafts.clear();
+    for (const auto& [guest, ride] : w.hostPlayers.rides)
+        if (ride.dim == static_cast<uint8_t>(d.id))
+            sea.remoteRafts.push_back(ride.netId);
+
+    // Without the host's player the anchor is the first guest's stand-in: its
+    // hurt is that guest's, and what the sea says goes to the guests alone.
+    net::Host* host = w.host.get();
+    const auto savedHurt = sea.hurtHook;
+    const auto savedEvent = sea.eventHook;
+    if (!hostHere && host != nullptr && !guests.empty()) {
+        const uint8_t first = guests.front().playerId;
+        sea.hurtHook = [host, first](float damage, const glm::vec3& at) { host->sendHurt(first, damage, at, kNoSourceKind); };
+    }
+    sea.eventHook = [&](ScatlingSystem::Event e, bool announce, const glm::vec3& at) {
+        if (hostHere && savedEvent)
+            savedEvent(e, announce, at);
+        const char* line = ScatlingSystem::eventLine(e);
+        if (announce && line != nullptr && host != nullptr)
+            for (const net::PlayerState& g : guests)
+                host->tellChatLine(g.playerId, line);
+    };
+    sea.tick(w.now, w.stepLength, anchor, inventory);
+    if (host != nullptr) {
+        for (size_t i = hostHere ? 0 : 1; i < guests.size(); ++i) {
+            const net::PlayerState& g = guests[i];
+            if (!(g.health > 0.0f))
+                continue;
+            const uint8_t id = g.playerId;
+            sea.bodyEffects(w.now, g.pos, guestMode(g), w.dynamics.seaBodies[id],
+                            [host, id](float damage, const glm::vec3& at) { host->sendHurt(id, damage, at, kNoSourceKind); });
+        }
+    }
+    sea.hurtHook = savedHurt;
+    sea.eventHook = savedEvent;
+}
+
+void stepGuestOnlyDynamics(WorldSession& w, Dimension& d, Player& standIn, const std::vector<net::PlayerState>& guests)
+{
+    if (guests.empty())
+        return;
+    // The stand-in aims them; what hurts a guest reaches it by its own record.
+    stepAsteroidsAround(w, d, standIn.pos, nullptr);
+    std::vector<TornadoState> tornadoes;
+    stepStormsAround(w, d, standIn.pos, nullptr, tornadoes);
+    tornadoOnGuests(w, d, guests, tornadoes);
+    weedCarsForGuests(w, d, guests);
+    raidEndForGuests(w, d, guests);
+}
+
 void stepActiveDimension(WorldSession& w, Dimension& d, const WorldStepFacts& facts, RemoteStandIns& standIns,
                          const std::vector<AABB>* portalHoles, std::vector<TornadoState>& tornadoes)
 {
@@ -402,7 +560,7 @@ void stepActiveDimension(WorldSession& w, Dimension& d, const WorldStepFacts& fa
         stepAsteroids(w, d);
         stepSewer(w, d);
         stepStorms(w, d, tornadoes);
-        tornadoOnRemotes(w, d, tornadoes);
+        tornadoOnGuests(w, d, guestsHere(w, d), tornadoes);
         stepEntities(w, d, n, subDt, portalHoles);
         if (facts.portalPairs) {
             DimensionTable t = dimensionTable(w);
@@ -416,6 +574,7 @@ void stepActiveDimension(WorldSession& w, Dimension& d, const WorldStepFacts& fa
     tornadoNotices(w, tornadoes);
     if (!facts.joined) {
         weedCar(w, d);
+        weedCarsForGuests(w, d, guestsHere(w, d));
         raidEnd(w, d);
         sendRemoteLoot(w, d);
     }

@@ -5,17 +5,25 @@
 // the tornado's notices, the Weed world's car and the homeroom raid's end. A
 // joined game leaves all of it to its host but the notices.
 
+#include "dimension/ScatlingSystem.h"
 #include "util/AABB.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace tevak2 {
 
+namespace net {
+struct PlayerState;
+}
+
 class Dimension;
+class Inventory;
+struct Player;
 struct RemoteStandIns;
 struct TornadoState;
 struct WorldSession;
@@ -93,7 +101,25 @@ struct DimensionDynamicsState {
     RaidWatch raid;
     uint32_t lastAsteroidImpact = 0;
     bool stormWarned = false; // "--stormwarn" has brought its hurricane forward
+    std::map<uint8_t, ScatlingSystem::BodyClocks> seaBodies; // each guest's popcorn and compactor, on the host
+    std::map<uint8_t, WeedCarClock> guestWeedCars;             // each guest's stillness in the Weed world
+    std::map<int, RaidWatch> guestRaids;                        // the raids of the worlds only guests stand in
 };
+
+// The systems of a dimension only guests stand in, around the first guest's
+// stand-in: the Weed world's asteroids and cars, the tornado and Revav Ari's
+// storms, the homeroom raid's end; a guest they hurt or reward is told. The entities, fire, explosives and the sea
+// go with the stand-in's step.
+void stepGuestOnlyDynamics(WorldSession& w, Dimension& d, Player& standIn, const std::vector<net::PlayerState>& guests);
+
+// The sewer world's step around its players: the relics the host's player
+// carries count for the campaign (when it is there), a campaign under way wakes
+// the queen of a burrow near any of them, the sea ticks around the anchor (the
+// host's player, or the stand-in of the first guest when the host is
+// elsewhere), and each guest's own body meets the sea's popcorn and compactors.
+// What the sea tells its players goes to every guest there too.
+void stepSeaAround(WorldSession& w, Dimension& d, Player& anchor, Inventory& inventory,
+                   const std::vector<net::PlayerState>& guests, bool hostHere);
 
 // The simulation of the dimension the player is in, after the forces a joined
 // game takes from its host; tornadoes holds the frame's tornadoes on return.

@@ -281,11 +281,11 @@ void installSystemEdits(const std::shared_ptr<HookState>& h)
                 h->burst(at + glm::vec3(0.0f, 8.0f, 0.0f), glm::vec3(0.45f, 0.32f, 0.16f), 80, 7.0f);
                 break;
             case ScatlingSystem::Event::Raid:
-                h->say("[SCATLING] Corn Guard raid incoming at the floating village!");
+                h->say(ScatlingSystem::eventLine(event));
                 h->play(SoundId::BlastlingHiss, 0.68f);
                 break;
             case ScatlingSystem::Event::Dredged:
-                h->say("[RAFT] The dredger found an item.");
+                h->say(ScatlingSystem::eventLine(event));
                 h->play(SoundId::Pickup, 0.62f);
                 h->burst(at + glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.75f, 0.62f, 0.28f), 18, 1.8f);
                 break;

@@ -151,9 +151,12 @@ bool askHost(DimensionTravelRefs& r, DimId target)
     if (!sent)
         return refuse(r, "[MULTIPLAYER] Could not send the dimension request.");
     TravelStatus& t = r.travel.status;
+    // Asked again while the host has not answered (a portal it still stands
+    // in): the wait keeps its start, so a trip the host dropped still times out.
+    if (!t.requested)
+        t.startTime = r.now;
     t.requested = true;
     t.screenVisible = true;
-    t.startTime = r.now;
     t.progress = 0.0f;
     t.label = "THE NEXT DIMENSION";
     say(r, "[MULTIPLAYER] Dimension travel requested.");
@@ -497,8 +500,14 @@ bool travelToDimension(DimensionTravelRefs& r, DimId target, glm::vec3 pos, bool
         r.level.infernoReturnZ = p.pos.z;
     }
     Dimension* fromDim = currentDimension(r.dims);
-    if (!silent && fromDim != nullptr && fromDim->cm)
+    // A pocket keeps its containers and creatures in a file of its own: it is
+    // saved whole as it is left, its chunks with it.
+    if (!silent && fromDim != nullptr && fromDim->id == DimId::JorvPocket) {
+        if (!fromDim->saveJorvState())
+            logWarn("jorv: the pocket %08X left could not be saved", fromDim->seed);
+    } else if (!silent && fromDim != nullptr && fromDim->cm) {
         fromDim->cm->saveDirty();
+    }
     Dimension* to = getOrCreateDimension(r.dims, target, !followHost);
 
     if (is(target, DimId::NoahsArk) && !followHost) {

@@ -7,11 +7,14 @@
 #include "server/GameplayActionsInternal.h"
 
 #include "block/BlockId.h"
+#include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
+#include "game/SolGrab.h"
+#include "server/GuestCarries.h"
 #include "game/progression/WinterQuest.h"
 #include "inventory/Inventory.h"
 #include "server/HostWorld.h"
@@ -360,14 +363,85 @@ void winterStop(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     out.entityNetId = static_cast<uint32_t>(value);
 }
 
+// The Sol modes' hands: a grab reaches 3.4 blocks from them (birds further),
+// plus what the guest may have moved since the host last heard of it. A block
+// is lifted from where the guest could aim at it.
+constexpr float kSolGrabReach = 3.4f;
+constexpr float kSolGrabSlack = 1.5f;
+constexpr uint8_t kSolMode = 6;
+constexpr uint8_t kSolQuorrinMode = 7;
+
+bool solMode(uint8_t mode)
+{
+    return mode == kSolMode || mode == kSolQuorrinMode;
+}
+
+glm::vec3 solHands(const GameplaySender& s, uint8_t mode)
+{
+    return s.pos + glm::vec3(0.0f, 1.95f * (mode == kSolQuorrinMode ? 0.5f : 1.0f), 0.0f);
+}
+
+bool solGrabbable(const Entity& e)
+{
+    if (e.ridden || e.heldByPlayer || e.vehicleNetId != 0)
+        return false;
+    return e.type == EntityType::ChamberCube || e.type == EntityType::ChamberTurret ||
+           (isMobType(e.type) && e.type != EntityType::Tevak8dos);
+}
+
+// A creature near the sender's hands, or a breakable solid block within reach
+// with nothing in the sender's hand, goes over its head.
+void solGrab(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+             net::GameplayResult& out)
+{
+    if (!solMode(mode))
+        return;
+    const float scale = mode == kSolQuorrinMode ? 0.5f : 1.0f;
+    if (r.entityNetId != 0) {
+        const Entity* e = target(w, r.entityNetId);
+        if (e == nullptr || !solGrabbable(*e) || !w.solGrab)
+            return;
+        const glm::vec3 centre = e->pos + glm::vec3(0.0f, 0.5f * e->size.y, 0.0f);
+        if (glm::distance(solHands(s, mode), centre) > mobGrabReach(e->type, kSolGrabReach * scale) + kSolGrabSlack)
+            return;
+        if (!w.solGrab(r.entityNetId))
+            return;
+        out.success = 1;
+        out.entityNetId = r.entityNetId;
+        return;
+    }
+    if (s.heldItem != ITEM_NONE || !finiteVec(r.pos) || !w.blockAt || !w.solLift)
+        return;
+    const glm::ivec3 cell = cellOf(r.pos);
+    if (cell.y < 0 || cell.y > 255 || !within(s, glm::vec3(cell) + glm::vec3(0.5f), kReach))
+        return;
+    const BlockDef& def = BlockRegistry::get(static_cast<BlockId>(w.blockAt(cell)));
+    if (!def.solid || def.hardness < 0.0f || !w.solLift(cell))
+        return;
+    out.success = 1;
+}
+
+// What the sender holds goes off at its velocity, held to the fastest throw.
+void solThrow(const net::GameplayRequest& r, const GameplayWorld& w, net::GameplayResult& out)
+{
+    if (!w.solRelease || !w.solRelease(r.entityNetId, heldThrow(r.velocity), r.count != 0))
+        return;
+    out.success = 1;
+    out.entityNetId = r.entityNetId;
+}
+
 } // namespace
 
 void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
                         net::GameplayResult& out, const char** why)
 {
-    // Only the ride's end may come from a sender the host cannot see.
+    // Only the end of a ride or a carry may come from a sender the host cannot see.
     if (r.kind == 3) {
         dismount(r, w, out);
+        return;
+    }
+    if (r.kind == 19) {
+        solThrow(r, w, out);
         return;
     }
     if (!s.present)
@@ -389,6 +463,7 @@ void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, 
     case 15: gate(r, s, w, out); break;
     case 16: chisel(r, s, w, mode, out, why); break;
     case 17: winterStop(r, s, w, out); break;
+    case 18: solGrab(r, s, w, mode, out); break;
     default: break;
     }
 }

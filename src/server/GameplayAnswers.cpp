@@ -55,12 +55,18 @@ bool spawnKindAllowed(EntityType type, uint8_t kind, uint32_t variant)
 // A mob (or a spawn egg's mob) placed by a guest; inside a dungeon run only on
 // the maze floor (height 61) where a mob may stand.
 void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
-                 uint8_t mode, net::GameplayResult& out)
+                 uint8_t mode, net::GameplayResult& out, const char** why)
 {
     if (r.entityType >= kKindCount || isDim(r.dim, DimId::NoahsArk) || !finiteVec(r.pos) || !std::isfinite(r.yaw))
         return;
     const auto type = static_cast<EntityType>(r.entityType);
     const bool free = world.privateSession && r.item == ITEM_NONE;
+    // An egg no Survival player comes by hatches nothing outside Creative.
+    if (!free && mode != kCreative && !senderCouldHold(world, r.item)) {
+        if (why != nullptr)
+            *why = "a spawn egg a Survival player cannot hold";
+        return;
+    }
     if (!free && (r.item != sender.heldItem || r.count != 1 || !isSpawnEggItem(r.item) ||
                   entityForSpawnEgg(r.item) != type))
         return;
@@ -123,13 +129,13 @@ bool senderCouldHold(const GameplayWorld& world, uint16_t item)
 
 namespace {
 
-// A stack thrown into the world: what the sender holds, no more than a stack
-// of it, and an item it could hold at all.
+// A stack thrown into the world, from the hand or from any slot of the
+// inventory screen: no more than a stack of an item the sender could hold.
 const char* dropRefusal(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
                         uint8_t mode)
 {
-    if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.item >= ItemRegistry::count())
-        return "the stack is not what the guest holds";
+    if (r.item == ITEM_NONE || r.count < 1 || r.item >= ItemRegistry::count())
+        return "the stack is no item";
     // A stack as large as an inventory's storage holds one.
     if (r.count > kMostDropped || r.count > Inventory::storageMaxStackFor(r.item))
         return "more than one stack of the item";
@@ -164,7 +170,7 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     if (!sender.present || mode == kSpectator)
         return out;
     if (r.kind == kSpawn) {
-        answerSpawn(r, sender, world, mode, out);
+        answerSpawn(r, sender, world, mode, out, why);
         return out;
     }
     if (r.kind == kRepair || r.kind == kServe) {

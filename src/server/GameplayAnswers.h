@@ -70,6 +70,13 @@ struct GameplayWorld {
     // network id, 0 for none); the new stage, plus 0x100 when the stop brought
     // the quest home, or -1 when the quest did not take the stop.
     std::function<int(uint8_t stop, const glm::vec3& target, uint32_t pet)> winterStop;
+    // The Sol modes' grab: the sender takes the creature of that network id,
+    // or lifts the block out of the cell, over its head; whether it now holds
+    // it. Its release: the creature or block it holds goes off at the velocity
+    // (thrown, or wrenched loose); whether it held one.
+    std::function<bool(uint32_t netId)> solGrab;
+    std::function<bool(const glm::ivec3& cell)> solLift;
+    std::function<bool(uint32_t netId, const glm::vec3& velocity, bool thrown)> solRelease;
     // Inside a dungeon run: a maze floor column where a mob may be placed.
     std::function<bool(int x, int z)> runMobCell;
     // Whether the sender could hold the item (a Survival player could, or the

@@ -1,6 +1,7 @@
 #include "server/GameplayRequests.h"
 #include "server/DimensionTable.h"
 #include "server/HostReplication.h"
+#include "server/GuestCarries.h"
 #include "server/GuestChecks.h"
 #include "server/GuestRefusals.h"
 #include "server/SurvivalItems.h"
@@ -29,10 +30,55 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace tevak2 {
 
 namespace {
+
+// A Sol guest's carry: one thing at a time, held where the host has its hands.
+void bindSolCarry(WorldSession& w, net::Host& h, Dimension& d, uint8_t client, GameplayWorld& world)
+{
+    Dimension* dp = &d;
+    GuestCarries& carries = w.hostPlayers.carries;
+    const uint8_t dim = static_cast<uint8_t>(d.id);
+    const auto handsNow = [&h, client, dim]() -> std::optional<glm::vec3> {
+        for (const net::PlayerState& p : h.remoteStates())
+            if (p.playerId == client && p.dimension == dim)
+                return guestHands(p);
+        return std::nullopt;
+    };
+    world.solGrab = [&carries, dp, client, dim, handsNow](uint32_t netId) {
+        const std::optional<glm::vec3> hands = handsNow();
+        if (carries.count(client) != 0 || !hands || !dp->entities->grabMob(dp->entities->indexOfNetId(netId)))
+            return false;
+        carries[client] = GuestCarry{dim, netId, BlockId::Air, 0, *hands};
+        return true;
+    };
+    world.solLift = [&carries, world, dp, client, dim, handsNow](const glm::ivec3& c) {
+        const std::optional<glm::vec3> hands = handsNow();
+        if (carries.count(client) != 0 || !hands || !world.setBlock)
+            return false;
+        const BlockId block = dp->world.getBlock(c.x, c.y, c.z);
+        const uint8_t state = dp->world.getBlockState(c.x, c.y, c.z);
+        world.setBlock(c, static_cast<uint16_t>(BlockId::Air), 0);
+        if (dp->world.getBlock(c.x, c.y, c.z) != BlockId::Air)
+            return false; // a block the world keeps
+        carries[client] = GuestCarry{dim, 0, block, state, *hands};
+        return true;
+    };
+    world.solRelease = [&carries, dp, client, dim](uint32_t netId, const glm::vec3& velocity, bool) {
+        const auto it = carries.find(client);
+        if (it == carries.end() || it->second.dim != dim || it->second.netId != netId)
+            return false;
+        const GuestCarry c = it->second;
+        carries.erase(it);
+        if (netId != 0)
+            return dp->entities->releaseMobByNetId(netId, velocity);
+        dp->entities->spawnThrownBlock(c.hands, velocity, c.block, client);
+        return true;
+    };
+}
 
 void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Dimension& d, uint8_t client,
                GameplayWorld& world)
@@ -93,6 +139,7 @@ void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Di
     };
     if (dp->id == DimId::Dungeon)
         world.runMobCell = [dp](int x, int z) { return VoroRadeveve::validMobSpawnCell(dp->world, x, z); };
+    bindSolCarry(w, h, *dp, client, world);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "server/GuestCommands.h"
 
 #include "dimension/Dimension.h"
+#include "dimension/PortalArrival.h"
 #include "entity/Player.h"
 #include "game/commands/Commands.h"
 #include "game/storms/TornadoSystem.h"
@@ -55,10 +56,7 @@ void fillGuestWorldContext(WorldSession& w, CommandCtx& ctx, const GuestCommand&
     ctx.seed = w.seed;
     ctx.difficultyLocked = w.level.nightmareLocked;
     ctx.fillLimit = 32768;
-    ctx.teleport = [&w, g](const glm::vec3& pos) {
-        if (w.host)
-            w.host->transitionClient(g.client, g.dim, pos);
-    };
+    ctx.teleport = [&w, g](const glm::vec3& pos) { teleportGuest(w, g.client, g.dim, pos); };
     ctx.travelToDimension = [&w, g](int dim) {
         if (dim < 0 || dim > 14 || !w.host)
             return false;
@@ -79,6 +77,14 @@ void fillGuestWorldContext(WorldSession& w, CommandCtx& ctx, const GuestCommand&
         Dimension* d = requestDimension(w, g.client, g.dim);
         return d != nullptr && d->entities && Commands::summonByName(*d->entities, static_cast<DimId>(g.dim), name, at);
     };
+}
+
+bool teleportGuest(WorldSession& w, uint8_t client, uint8_t dim, const glm::vec3& pos)
+{
+    if (!w.host)
+        return false;
+    const Dimension* d = requestDimension(w, client, dim);
+    return w.host->transitionClient(client, dim, d != nullptr ? safeLandingNear(d->world, pos) : pos);
 }
 
 std::vector<std::string> runGuestCommand(WorldSession& w, const net::InCommand& r, const GuestContextHook& client)

@@ -37,6 +37,11 @@ void fillGuestWorldContext(WorldSession& w, CommandCtx& ctx, const GuestCommand&
 // empty on a dedicated host.
 using GuestContextHook = std::function<void(CommandCtx&, const GuestCommand&)>;
 
+// A teleport of a guest the host makes (a command of its own or of the
+// guest's): set down where the host's own player would be, on the nearest
+// place to stand by the target. False when the host has no such guest.
+bool teleportGuest(WorldSession& w, uint8_t client, uint8_t dim, const glm::vec3& pos);
+
 // Runs a guest's line in the world's context plus the hook's part; the reply lines.
 std::vector<std::string> runGuestCommand(WorldSession& w, const net::InCommand& r, const GuestContextHook& client);
 

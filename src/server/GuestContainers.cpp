@@ -150,6 +150,7 @@ const char* containerRefusalText(ContainerRefusal r)
     case ContainerRefusal::OverStack: return "a slot holds more than one stack of its item";
     case ContainerRefusal::NotHoldable: return "a slot holds an item a Survival player cannot hold";
     case ContainerRefusal::BadCage: return "a slot holds a cage no animal could be in";
+    case ContainerRefusal::NotOpened: return "the guest has not opened that container";
     }
     return "refused";
 }
@@ -191,6 +192,13 @@ ContainerRefusal judgeContainerOpen(GuestContainers& open, const net::ContainerU
     return ContainerRefusal::None;
 }
 
+void judgeContainerClose(GuestContainers& open, const net::ContainerUpdate& u)
+{
+    const auto it = open.find(u.client);
+    if (it != open.end() && it->second.dim == u.dim && it->second.pos == u.pos)
+        open.erase(it);
+}
+
 ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
                                       BlockId block, const ContainerSlots& stored,
                                       const std::vector<ToldContainer>& told, const ContainerSender& sender,
@@ -198,18 +206,11 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
 {
     if (const ContainerRefusal r = judgeNearAndSeen(u, world, sender); r != ContainerRefusal::None)
         return r;
-    // A guest in reach that sees the container may have it open: its asking
-    // for the contents may have been lost on the way, and then only what it
-    // sends that the host neither holds nor showed it is its change.
-    auto it = open.find(u.client);
-    const bool known = it != open.end() && it->second.dim == u.dim && it->second.pos == u.pos;
-    if (!known) {
-        GuestOpenContainer opened;
-        opened.dim = u.dim;
-        opened.pos = u.pos;
-        opened.seenAt.fill(-1.0e9);
-        it = open.insert_or_assign(u.client, opened).first;
-    }
+    // Its game asks again for the contents until the host answers, so an ask
+    // lost on the way leaves no change unopened for long.
+    const auto it = open.find(u.client);
+    if (it == open.end() || it->second.dim != u.dim || it->second.pos != u.pos)
+        return ContainerRefusal::NotOpened;
     GuestOpenContainer& mine = it->second;
     taken = stored;
     ContainerRefusal verdict = ContainerRefusal::None;
@@ -220,7 +221,7 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
         const double shown = toldThere(told, i, s, mine.seenAt[i]);
         if (shown >= 0.0)
             mine.seenAt[i] = shown;
-        if (s == stored[i] || shown >= 0.0 || (known && unchangedSinceLastWord(mine, told, i, s, sender.now)))
+        if (s == stored[i] || shown >= 0.0 || unchangedSinceLastWord(mine, told, i, s, sender.now))
             continue;
         if (itemSlot(block, i))
             if (const ContainerRefusal r = judgeStack(s, sender); r != ContainerRefusal::None && verdict == ContainerRefusal::None)

@@ -1,12 +1,13 @@
 #pragma once
 
 // The host's judgement of a guest's container updates. A guest's game opens a
-// container by asking for its contents (the read-only update); the host takes
-// an open, and a change, only from a guest within reach that can see the
-// block. A change is the slots that differ from what the guest itself last
-// sent and from what the host showed it (its game sends what it was shown
-// back); each such slot must hold an item a Survival player could hold, no
-// more than one stack of it.
+// container by asking for its contents (the read-only update) and says when
+// its screen closes; the host takes an open only from a guest within reach
+// that can see the block, and a change only from one that has it open so. A
+// change is the slots that differ from what the guest itself last sent and
+// from what the host showed it (its game sends what it was shown back); each
+// such slot must hold an item a Survival player could hold, no more than one
+// stack of it.
 // Main thread (the host step).
 
 #include "block/BlockId.h"
@@ -56,6 +57,7 @@ enum class ContainerRefusal : uint8_t {
     OverStack,
     NotHoldable,
     BadCage,
+    NotOpened,
 };
 const char* containerRefusalText(ContainerRefusal r);
 
@@ -77,11 +79,13 @@ bool containerInSight(const World& world, const glm::vec3& eye, const glm::ivec3
 ContainerRefusal judgeContainerOpen(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
                                     const ContainerSender& sender);
 
-// A change, from a guest in reach that sees the container (which it then has
-// open, its asking for the contents lost on the way or not): on None, `taken`
-// is the stored contents with the guest's own changes in them (for the
-// block's merge to take from); refused, nothing of it is taken. `told` are the
-// states the host recently showed that guest.
+// The guest's screen of the container closed: it has it open no more.
+void judgeContainerClose(GuestContainers& open, const net::ContainerUpdate& u);
+
+// A change, from a guest in reach that sees the container and has it open: on
+// None, `taken` is the stored contents with the guest's own changes in them
+// (for the block's merge to take from); refused, nothing of it is taken.
+// `told` are the states the host recently showed that guest.
 ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
                                       BlockId block, const ContainerSlots& stored,
                                       const std::vector<ToldContainer>& told, const ContainerSender& sender,

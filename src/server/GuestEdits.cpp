@@ -1,6 +1,12 @@
 #include "server/GuestEdits.h"
 
 #include "block/BlockRegistry.h"
+#include "collision/Physics.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
+#include "server/GameplayRequests.h"
+#include "server/GuestMoves.h"
+#include "world/dynamics/Flora.h"
 #include "block/ItemRegistry.h"
 #include "entity/Player.h"
 #include "server/BlockDrops.h"
@@ -46,6 +52,10 @@ constexpr float kReach2 = 36.0f;
 constexpr uint8_t kUseFlag = 0x80;
 constexpr uint8_t kLockerPlaced = 0x40;
 constexpr uint8_t kTreasureOpened = 0x04;
+// Bodies are judged this much smaller than they are: touching is not being inside.
+constexpr float kBodyInset = 0.05f;
+// How far the host's view of a guest's feet may trail them: a step's height.
+constexpr float kOwnFeetLag = 0.6f;
 
 // The mode byte of a request is the host's record of its sender, stamped on receipt.
 GameMode senderMode(uint8_t mode)
@@ -131,6 +141,9 @@ const char* editRefusalText(EditRefusal r)
     case EditRefusal::ModeCannotBreak: return "the guest's mode and hand do not break that block";
     case EditRefusal::Unbreakable: return "no Survival break removes that block";
     case EditRefusal::TooSoon: return "sooner than the guest's hand breaks that block";
+    case EditRefusal::HandNotHoldable: return "the guest's hand holds an item a Survival player cannot hold";
+    case EditRefusal::NoFace: return "no face the guest could aim at holds the block";
+    case EditRefusal::IntoBody: return "the block would stand in a player's or creature's body";
     }
     return "refused";
 }
@@ -165,6 +178,10 @@ EditRefusal judgePlacement(const net::ClientEdit& e, const World& world, GameMod
         const bool pour = wanted.liquid && heldItemPlaces(e.heldItem, requested);
         if (e.state != currentState && wanted.hardness < 0.0f && !pour)
             return EditRefusal::LockedState;
+        // A crop or sapling grows a stage at a time, by bone meal in the hand.
+        if (Flora::isCropOrSapling(requested) && e.state != currentState &&
+            (e.heldItem != items::BoneMeal || e.state != currentState + 1))
+            return EditRefusal::StateRule;
         return EditRefusal::None;
     }
     if (mode != GameMode::Creative) {
@@ -177,6 +194,11 @@ EditRefusal judgePlacement(const net::ClientEdit& e, const World& world, GameMod
             return EditRefusal::HandDoesNotPlace;
         if (!portalPlacementHolds(world, static_cast<DimId>(e.dimension), glm::ivec3(e.x, e.y, e.z), requested))
             return EditRefusal::NoWholeFrame;
+        // The state the hand's item places: a block item's as a pick gives it
+        // (a facing, a half), a tool's plain (a crop fresh, a bucket's source).
+        const bool blockItem = e.heldItem < kBlockCount && ItemRegistry::get(e.heldItem).isBlock;
+        if (blockItem ? !PlayerController::placementStateHolds(requested, e.state) : e.state != 0)
+            return EditRefusal::StateRule;
     }
     const BlockDef& there = BlockRegistry::get(current);
     if (requested != current && !there.isAir() && !there.replaceable)
@@ -200,6 +222,9 @@ EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const 
     };
     const GameMode mode = senderMode(e.gameMode);
     const BlockId current = world.getBlock(e.x, e.y, e.z);
+    // The hand is the guest's word: no tool, block or egg it could not have.
+    if (!guestMayHold(e.gameMode, e.heldItem, heldGiven))
+        return refuse(EditRefusal::HandNotHoldable);
     // A guarded cell would refuse the write silently; the sender must hear so.
     if (world.editGuard && world.editGuard(glm::ivec3(e.x, e.y, e.z)))
         return refuse(EditRefusal::Guarded);
@@ -228,6 +253,55 @@ EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const 
     if (mode != GameMode::Creative && BlockRegistry::get(current).hardness < 0.0f)
         return refuse(EditRefusal::Unbreakable);
     return EditVerdict::Break;
+}
+
+namespace {
+
+bool portalBlock(BlockId b)
+{
+    return b == BlockId::InfernoPortal || b == BlockId::SecondPortal || b == BlockId::ZodazedPortal;
+}
+
+constexpr glm::ivec3 kFaceSteps[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+
+// The pick aims at a plant in the cell (placing replaces it), or at a face of
+// a block beside the cell; in sight unless the placement needs none.
+bool pickReaches(const World& world, const glm::ivec3& cell, const glm::vec3& feet, float scale, bool sight)
+{
+    const BlockDef& here = BlockRegistry::get(world.getBlock(cell.x, cell.y, cell.z));
+    if (here.selectable && here.replaceable && !here.liquid && here.shape == BlockShape::Cross)
+        for (const glm::ivec3& d : kFaceSteps)
+            if (!sight || guestSeesFace(world, feet, scale, cell, d))
+                return true;
+    for (const glm::ivec3& d : kFaceSteps) {
+        const glm::ivec3 n = cell + d;
+        if (BlockRegistry::get(world.getBlock(n.x, n.y, n.z)).selectable &&
+            (!sight || guestSeesFace(world, feet, scale, n, -d)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+EditRefusal judgePlacementPick(const net::ClientEdit& e, const World& world, const glm::vec3& feet, float bodyScale,
+                               std::span<const AABB> bodies)
+{
+    const auto requested = static_cast<BlockId>(e.block);
+    const glm::ivec3 cell(e.x, e.y, e.z);
+    if (senderMode(e.gameMode) == GameMode::Creative || requested == BlockId::Air || portalBlock(requested) ||
+        requested == world.getBlock(cell.x, cell.y, cell.z))
+        return EditRefusal::None;
+    const bool grown = e.heldItem == items::BoneMeal && (Flora::isFlower(requested) || Flora::isGroundCover(requested));
+    if (!pickReaches(world, cell, feet, bodyScale, !grown))
+        return EditRefusal::NoFace;
+    AABB boxes[Physics::kMaxBlockBoxes];
+    const int n = Physics::blockCollisionBoxes(requested, e.state, cell, boxes);
+    for (int k = 0; k < n; ++k)
+        for (const AABB& body : bodies)
+            if (boxes[k].intersects(body))
+                return EditRefusal::IntoBody;
+    return EditRefusal::None;
 }
 
 float senderBodyScale(uint8_t gameMode, float pocketScale)
@@ -396,6 +470,44 @@ ScriptedReach scriptedReach(WorldSession& w, net::Host& h)
 
 } // namespace
 
+namespace {
+
+// The bodies a placed block may not stand in: the host's own player's, every
+// guest's in that world (the walking body the host judges it by) and every
+// living creature's, each a hair smaller, so that touching is no overlap.
+// Gathered once per world and sender a pass of edits reaches.
+std::span<const AABB> bodiesIn(WorldSession& w, const std::vector<net::PlayerState>& guests, uint8_t sender,
+                               std::map<std::pair<const Dimension*, uint8_t>, std::vector<AABB>>& known, Dimension& d)
+{
+    const auto found = known.find({&d, sender});
+    if (found != known.end())
+        return found->second;
+    std::vector<AABB>& out = known[{&d, sender}];
+    const auto add = [&out](AABB b) {
+        b.min += glm::vec3(kBodyInset);
+        b.max -= glm::vec3(kBodyInset);
+        out.push_back(b);
+    };
+    if (!w.args.dedicated && currentDimension(w) == &d)
+        add(AABB::fromFeet(w.player.pos, w.player.size));
+    for (const net::PlayerState& p : guests)
+        if (p.dimension < kDimCount && requestDimension(w, p.playerId, p.dimension) == &d && finiteVec(p.pos)) {
+            AABB body = standingBodyBox(p.pos, pocketScaleOf(d));
+            // A guest's own feet as the host holds them trail its jump: a block
+            // put under them is a step up, as its game and the host's way judge take it.
+            if (p.playerId == sender)
+                body.min.y += std::min(kOwnFeetLag, 0.4f * (body.max.y - body.min.y));
+            add(body);
+        }
+    if (d.entities)
+        for (const Entity& m : d.entities->entities())
+            if (m.alive && isMobType(m.type))
+                add(AABB::fromFeet(m.pos, m.size));
+    return out;
+}
+
+} // namespace
+
 void handleClientEdits(WorldSession& w)
 {
     net::Host& h = *w.host;
@@ -405,6 +517,7 @@ void handleClientEdits(WorldSession& w)
     const std::vector<net::PlayerState> senders = h.remoteStates();
     const HostSink sink = hostSink(h);
     ScriptedReach reach = scriptedReach(w, h);
+    std::map<std::pair<const Dimension*, uint8_t>, std::vector<AABB>> bodies;
     for (const net::ClientEdit& e : edits) {
         Dimension* d = editDimension(w, e);
         if (d == nullptr || e.block >= kBlockCount)
@@ -434,7 +547,9 @@ void handleClientEdits(WorldSession& w)
         const bool felled = sender != nullptr && !guarded &&
                             felledCell(w.hostPlayers.fellings, d->world, e, eye, scale, w.now);
         const float farthest2 = editReach2(scale, felled);
-        if (!guarded && eyeOrNull != nullptr && d2 <= farthest2) {
+        const bool heldGiven = h.gaveItem(e.clientId, e.heldItem);
+        const bool handHeld = guestMayHold(e.gameMode, e.heldItem, heldGiven);
+        if (handHeld && !guarded && eyeOrNull != nullptr && d2 <= farthest2) {
             ScriptedEdit se{e, *d, mode, eyeOrNull};
             se.distance2 = d2;
             se.reach2 = mode == GameMode::DaloQuorrin ? kHalfBodyReach2 : kReach2;
@@ -458,7 +573,12 @@ void handleClientEdits(WorldSession& w)
         }
 
         EditRefusal why = EditRefusal::None;
-        EditVerdict verdict = judgeClientEdit(e, d->world, eyeOrNull, scale, felled, h.gaveItem(e.clientId, e.heldItem), &why);
+        EditVerdict verdict = judgeClientEdit(e, d->world, eyeOrNull, scale, felled, heldGiven, &why);
+        if (verdict == EditVerdict::Place && sender != nullptr) {
+            why = judgePlacementPick(e, d->world, sender->pos, scale, bodiesIn(w, senders, e.clientId, bodies, *d));
+            if (why != EditRefusal::None)
+                verdict = EditVerdict::Echo;
+        }
         if (verdict == EditVerdict::Break && !breakTimely(w, h, e, d->world.getBlock(e.x, e.y, e.z), felled)) {
             verdict = EditVerdict::Echo;
             why = EditRefusal::TooSoon;

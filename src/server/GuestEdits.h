@@ -10,6 +10,7 @@
 #include "block/ItemRegistry.h"
 #include "server/BlockDrops.h"
 #include "world/ChunkPos.h"
+#include "util/AABB.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -69,6 +71,9 @@ enum class EditRefusal : uint8_t {
     ModeCannotBreak,
     Unbreakable,
     TooSoon,
+    HandNotHoldable,
+    NoFace,
+    IntoBody,
 };
 const char* editRefusalText(EditRefusal r);
 
@@ -79,6 +84,15 @@ const char* editRefusalText(EditRefusal r);
 EditVerdict judgeClientEdit(const net::ClientEdit& edit, const World& world, const glm::vec3* eye,
                             float bodyScale = 1.0f, bool felled = false, bool heldGiven = false,
                             EditRefusal* why = nullptr);
+
+// Where a player's pick puts a new block, for a placement that passed
+// judgeClientEdit: against a face of a block the guest standing at feet could
+// aim at and see (or into the plant it aims at), and so that none of its
+// collision boxes is in any of the bodies (players' and living creatures' in
+// the edit's world). Portals follow their frames instead; bone meal's flowers
+// grow on turf out of sight too. Creative places by reach alone.
+EditRefusal judgePlacementPick(const net::ClientEdit& edit, const World& world, const glm::vec3& feet,
+                               float bodyScale, std::span<const AABB> bodies);
 
 // Whether a portal block may be placed at the cell by the rule of its own
 // portal: an Inferno portal only in a whole obsidian frame, The Second's only

@@ -1,8 +1,11 @@
 #include "server/GuestMoves.h"
 
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
 #include "collision/LiquidGun.h"
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
+#include "dimension/PortalArrival.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "game/sidemodes/BusDrive.h"
@@ -16,11 +19,13 @@
 #include "server/HostWorld.h"
 #include "server/PortalDimensions.h"
 #include "server/PortalPreviews.h"
+#include "server/SurvivalItems.h"
 #include "server/WorldSession.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 #include "world/dynamics/Cataclysm.h"
 #include "world/dynamics/Tornado.h"
+#include "world/themed/SecondContent.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 
@@ -29,6 +34,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -43,11 +50,12 @@ constexpr float kPathStep = 0.25f;
 constexpr float kSideInset = 0.1f;
 constexpr float kStepLift = 0.6f;
 constexpr float kTopInset = 0.1f;
-// The guest may crawl (0.8 of its 1.8 standing height), and no claimed shape
-// makes it smaller than a half-scale crawling body.
+// The walking body: 0.6 wide, 1.8 tall standing and 0.8 crawling, times the
+// world's body scale (a pocket's genome gives 0.45 to 1.75).
+constexpr glm::vec3 kStandingBody{0.6f, 1.8f, 0.6f};
 constexpr float kCrawlShare = 0.8f / 1.8f;
-constexpr glm::vec3 kSmallestBody{0.3f, 0.4f, 0.3f};
-constexpr glm::vec3 kLargestBody{4.0f, 8.0f, 4.0f};
+constexpr float kSmallestScale = 0.45f;
+constexpr float kLargestScale = 1.75f;
 // A body this close above a block stands on it; adhesion gel this close holds it.
 constexpr float kGroundReach = net::kGroundTouch;
 constexpr float kGelReach = 0.6f;
@@ -66,8 +74,11 @@ constexpr int kMaxPathSamples = 512;
 // A line of sight is sampled this finely; a target's box points are inset this much.
 constexpr float kSightStep = 0.1f;
 constexpr float kSightInset = 0.05f;
-// Eyes sit at this share of the body's height.
+// Eyes sit at this share of the body's height, and lower when it crouches.
 constexpr float kEyeShare = 0.9f;
+constexpr float kCrouchEyeShare = 1.45f / 1.8f;
+// How far the host's view of a guest that places a block may trail it.
+constexpr float kFaceTrail = 0.6f;
 // The box of a player struck: a standing body of the usual size.
 constexpr glm::vec3 kPlayerBox{0.6f, 1.8f, 0.6f};
 
@@ -173,17 +184,6 @@ float groundGapBelow(const Physics::MoveContext& ctx, const glm::vec3& feet, con
     return net::MoveWorldCheck::kNoGround;
 }
 
-glm::vec3 bodySizeOf(const net::PlayerState& s)
-{
-    // No shape (or NaN) stands for the standing body; the clamp below caps the rest.
-    const glm::vec3 shape = s.bodyShape;
-    const bool stated = shape.x > 0.0f && shape.y > 0.0f && shape.z > 0.0f;
-    net::PlayerState body;
-    body.bodyShape = stated ? shape : glm::vec3(1.0f);
-    const glm::vec3 size = body.bodySize() * glm::vec3(1.0f, kCrawlShare, 1.0f);
-    return glm::clamp(size, kSmallestBody, kLargestBody);
-}
-
 // The vehicle the host has this guest at the wheel of, near where it states itself.
 bool drivesFor(const WorldSession& w, uint8_t player, uint32_t vehicle, const glm::vec3& at)
 {
@@ -256,9 +256,10 @@ std::vector<glm::vec3> boxPoints(const AABB& box)
 }
 
 // Whether any eye the guest may have (standing, crouching, crawling) sees any of the points.
-bool seesAny(const World& world, const net::PlayerState& guest, const std::vector<glm::vec3>& points)
+bool seesAny(const World& world, const net::PlayerState& guest, const std::vector<glm::vec3>& points,
+             float bodyScale)
 {
-    const float height = bodySizeOf(guest).y / kCrawlShare;
+    const float height = walkingBodySize(bodyScale).y / kCrawlShare;
     for (const float eye : {height * kEyeShare, height * kCrawlShare * kEyeShare})
         for (const glm::vec3& p : points)
             if (lineClear(world, guest.pos + glm::vec3(0.0f, eye, 0.0f), p))
@@ -282,11 +283,68 @@ GuestPull pullOf(const Dimension& d)
         if (const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome()) {
             pull.gravity = genome->env.gravity;
             pull.jump = genome->env.jumpStrength;
+            pull.bodyScale = genome->env.playerScale;
         }
     return pull;
 }
 
+// What the items it claims give a walking body in the air, as the walking step
+// has them: the charm in the offhand hovers and jumps again in mid-air, the
+// balloon jumps again, the glider, the plume and the floating boots fall
+// slowly. The offhand counts for nothing while the hand holds the dislocator,
+// and an item no Survival player could hold (nor the host gave) gives nothing.
+void claimFlight(net::MoveWorldCheck& out, const net::PlayerState& s, const std::function<bool(uint16_t)>& couldHold)
+{
+    const auto claims = [&couldHold](uint16_t item) { return item != ITEM_NONE && couldHold(item); };
+    const uint16_t off = s.held == items::CervicalDislocator ? ITEM_NONE : s.offhand;
+    const float g = out.fallPull;
+    const auto slower = [&out](float pull, float speed) {
+        out.fallPull = std::min(out.fallPull, std::max(pull, 0.0f));
+        out.fallSpeed = std::min(out.fallSpeed, speed);
+    };
+    if (claims(off)) {
+        if (off == items::CharmOfTheShinyHeart) {
+            out.climbRate = out.airJumpRate;
+            slower(0.0f, 0.0f);
+        } else if (off == items::Kith73Balloon) {
+            out.climbRate = out.airJumpRate;
+        } else if (off == items::CloudGlider) {
+            slower(g - 28.0f, 1.35f);
+        } else if (off == items::GildedPlume) {
+            slower(g - 14.0f, 2.8f);
+        }
+    }
+    if (s.boots == items::FloatingFoxBoots && claims(s.boots))
+        slower(g - 24.0f, 2.2f);
+}
+
+// The levitation a place gives a body's feet: a levitation block under them
+// five seconds, a geyser of The Second two.
+float levitationAt(const Dimension& d, const glm::vec3& feet)
+{
+    float seconds = 0.0f;
+    if (!finiteVec(feet))
+        return seconds;
+    const glm::ivec3 under = cellOf(feet - glm::vec3(0.0f, 0.2f, 0.0f));
+    if (d.world.getBlock(under.x, under.y, under.z) == BlockId::LevitationBlock)
+        seconds = 5.0f;
+    if (d.id == DimId::Second && (SecondContent::hazardAt(d.seed, feet).flags & 4u) != 0)
+        seconds = std::max(seconds, 2.0f);
+    return seconds;
+}
+
+// How far below its feet a falling body is looked after, at most.
+constexpr int kLandingSearch = 64;
+// How far a joiner is put aside from another player standing where it joins.
+constexpr int kAsideReach = 3;
+
 } // namespace
+
+glm::vec3 walkingBodySize(float bodyScale)
+{
+    const float s = std::isfinite(bodyScale) ? std::clamp(bodyScale, kSmallestScale, kLargestScale) : 1.0f;
+    return kStandingBody * glm::vec3(1.0f, kCrawlShare, 1.0f) * s;
+}
 
 GuestPull guestPull(DimId dim)
 {
@@ -308,7 +366,11 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, 
     const float jump = std::isfinite(pull.jump) ? std::clamp(pull.jump, 0.0f, 8.0f) : 1.0f;
     out.launchRise = static_cast<float>(net::kMoveSpeed * net::kMoveSpeed / (2.0 * g));
     out.launchSeconds = net::kMoveSpeed / g;
-    out.climbRate = kAirJumpSpeed * std::max(jump, 1.0f);
+    // Nothing claimed holds the body up: it falls by the world's pull to the cap.
+    out.airJumpRate = kAirJumpSpeed * std::max(jump, 1.0f);
+    out.climbRate = 0.0f;
+    out.fallPull = static_cast<float>(g);
+    out.fallSpeed = static_cast<float>(net::kMoveSpeed);
     const float length = glm::distance(from.pos, to.pos);
     if (!std::isfinite(length))
         return out;
@@ -318,7 +380,7 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, 
             return out;
     World::ReadScope scope(world);
     const Physics::MoveContext ctx(world, holes.data(), static_cast<int>(holes.size()));
-    const glm::vec3 size = bodySizeOf(to);
+    const glm::vec3 size = walkingBodySize(pull.bodyScale);
     const glm::vec3 a = from.pos, b = to.pos;
     const AABB start = wayBox(a, size);
     if (Physics::boxCollides(ctx, start)) {
@@ -346,6 +408,73 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, 
     return out;
 }
 
+AABB standingBodyBox(const glm::vec3& feet, float bodyScale)
+{
+    return AABB::fromFeet(feet, walkingBodySize(bodyScale) / glm::vec3(1.0f, kCrawlShare, 1.0f));
+}
+
+std::optional<glm::vec3> landingBelow(const World& world, const glm::vec3& feet, float bodyScale)
+{
+    if (!finiteVec(feet) || !loadedAt(world, feet))
+        return std::nullopt;
+    const AABB body = AABB::fromFeet(feet, walkingBodySize(bodyScale));
+    const CellRange columns = cellsOf(body);
+    for (int y = static_cast<int>(std::floor(feet.y)), n = 0; n <= kLandingSearch; --y, ++n) {
+        float top = -std::numeric_limits<float>::infinity();
+        for (int x = columns.lo.x; x <= columns.hi.x; ++x)
+            for (int z = columns.lo.z; z <= columns.hi.z; ++z) {
+                const BlockId b = world.getBlock(x, y, z);
+                if (BlockRegistry::get(b).liquid)
+                    top = std::max(top, std::min(static_cast<float>(y) + 1.0f, feet.y));
+                AABB boxes[Physics::kMaxBlockBoxes];
+                const int count = Physics::blockCollisionBoxes(b, world.getBlockState(x, y, z), {x, y, z}, boxes);
+                for (int k = 0; k < count; ++k) {
+                    const AABB& box = boxes[k];
+                    const bool under = box.min.x < body.max.x && box.max.x > body.min.x && box.min.z < body.max.z &&
+                                       box.max.z > body.min.z;
+                    if (under && box.max.y <= feet.y + 1e-3f)
+                        top = std::max(top, box.max.y);
+                }
+            }
+        if (std::isfinite(top))
+            return glm::vec3(feet.x, top, feet.z);
+    }
+    // Nothing under it that far: it has fallen at least that far.
+    return glm::vec3(feet.x, feet.y - static_cast<float>(kLandingSearch), feet.z);
+}
+
+glm::vec3 freeStandingPlace(const World& world, const glm::vec3& feet, float bodyScale, std::span<const AABB> bodies)
+{
+    if (!finiteVec(feet) || !loadedAt(world, feet))
+        return feet;
+    const auto clear = [&](const glm::vec3& at) {
+        AABB body = standingBodyBox(at, bodyScale);
+        body.min += glm::vec3(0.01f);
+        body.max -= glm::vec3(0.01f);
+        if (Physics::boxCollides(world, body))
+            return false;
+        return std::none_of(bodies.begin(), bodies.end(), [&body](const AABB& b) { return b.intersects(body); });
+    };
+    if (clear(feet))
+        return feet;
+    // Beside another player who stands there: the nearest step aside that is
+    // as well held up as the place itself.
+    const glm::vec3 size = walkingBodySize(bodyScale);
+    const Physics::MoveContext ctx(world);
+    const bool held = supportedAt(ctx, feet, size);
+    for (int d = 1; d <= kAsideReach; ++d)
+        for (int dy : {0, 1, -1})
+            for (const glm::ivec2 step : {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1),
+                                          glm::ivec2(1, 1), glm::ivec2(-1, 1), glm::ivec2(1, -1), glm::ivec2(-1, -1)}) {
+                const glm::vec3 at = feet + glm::vec3(static_cast<float>(step.x * d), static_cast<float>(dy),
+                                                      static_cast<float>(step.y * d));
+                if (clear(at) && (!held || supportedAt(ctx, at, size)))
+                    return at;
+            }
+    const Portal::SafeArrival a = Portal::findSafeArrival(world, feet, 16, 64, -1);
+    return a.found ? glm::vec3(a.feet) + glm::vec3(0.5f, 0.0f, 0.5f) : feet;
+}
+
 int guestPortalHoles(WorldSession& w, Dimension& d, uint8_t player, AABB* out)
 {
     if (!w.host)
@@ -369,11 +498,44 @@ int guestPortalHoles(WorldSession& w, Dimension& d, uint8_t player, AABB* out)
     return count;
 }
 
-bool guestSees(const World& world, const net::PlayerState& guest, const AABB* target, const glm::vec3& point)
+bool guestSees(const World& world, const net::PlayerState& guest, const AABB* target, const glm::vec3& point,
+               float bodyScale)
 {
     if (!finiteVec(guest.pos) || !finiteVec(point))
         return false;
-    return seesAny(world, guest, target != nullptr ? boxPoints(*target) : std::vector<glm::vec3>{point});
+    return seesAny(world, guest, target != nullptr ? boxPoints(*target) : std::vector<glm::vec3>{point}, bodyScale);
+}
+
+bool guestSeesFace(const World& world, const glm::vec3& feet, float bodyScale, const glm::ivec3& cell,
+                   const glm::ivec3& face)
+{
+    if (!finiteVec(feet))
+        return false;
+    const glm::vec3 n(face);
+    // The face's middle and near its corners, a hair out into the cell it faces.
+    const glm::vec3 middle = glm::vec3(cell) + glm::vec3(0.5f) + n * (0.5f + kSightInset);
+    const int axis = face.x != 0 ? 0 : face.y != 0 ? 1 : 2;
+    std::vector<glm::vec3> points{middle};
+    for (const float u : {-0.4f, 0.4f})
+        for (const float v : {-0.4f, 0.4f}) {
+            glm::vec3 p = middle;
+            p[(axis + 1) % 3] += u;
+            p[(axis + 2) % 3] += v;
+            points.push_back(p);
+        }
+    const float height = walkingBodySize(bodyScale).y / kCrawlShare;
+    const float plane = glm::dot(glm::vec3(cell) + glm::vec3(0.5f) + n * 0.5f, n);
+    for (const glm::vec3& step : {glm::vec3(0.0f), glm::vec3(kFaceTrail, 0.0f, 0.0f), glm::vec3(-kFaceTrail, 0.0f, 0.0f),
+                                  glm::vec3(0.0f, 0.0f, kFaceTrail), glm::vec3(0.0f, 0.0f, -kFaceTrail)})
+        for (const float share : {kEyeShare, kCrouchEyeShare, kCrawlShare * kEyeShare}) {
+            const glm::vec3 eye = feet + step + glm::vec3(0.0f, height * share, 0.0f);
+            if (glm::dot(eye, n) < plane)
+                continue;
+            for (const glm::vec3& p : points)
+                if (lineClear(world, eye, p))
+                    return true;
+        }
+    return false;
 }
 
 void installGuestSightCheck(WorldSession& w)
@@ -390,18 +552,19 @@ void installGuestSightCheck(WorldSession& w)
         Dimension* d = requestDimension(*session, guest.playerId, guest.dimension);
         if (d == nullptr)
             return false;
+        const float scale = pullOf(*d).bodyScale;
         if (mob != 0) {
             const Entity* e = d->entities ? d->entities->entityByNetId(mob) : nullptr;
             if (e == nullptr)
                 return false;
             const AABB box = AABB::fromFeet(e->pos, e->size);
-            return guestSees(d->world, guest, &box, e->pos);
+            return guestSees(d->world, guest, &box, e->pos, scale);
         }
         if (body) {
             const AABB box = AABB::fromFeet(at, kPlayerBox);
-            return guestSees(d->world, guest, &box, at);
+            return guestSees(d->world, guest, &box, at, scale);
         }
-        return guestSees(d->world, guest, nullptr, at);
+        return guestSees(d->world, guest, nullptr, at, scale);
     };
 }
 
@@ -434,7 +597,33 @@ void installGuestMoveCheck(WorldSession& w)
         net::MoveWorldCheck judged = judgeWalkingMove(d->world, pullOf(*d), from, to, open);
         if (judged.refusal == net::MoveRefusal::None && !judged.supported && windBorne(*d, to.pos))
             judged.supported = true;
+        claimFlight(judged, to, [session, player = to.playerId](uint16_t item) {
+            return survivalHoldable(item) || (session->host && session->host->gaveItem(player, item));
+        });
+        judged.levitation = std::max(levitationAt(*d, to.pos), levitationAt(*d, from.pos));
         return judged;
+    };
+    w.host->landingBelow = [session](const net::PlayerState& at) -> std::optional<glm::vec3> {
+        if (at.dimension >= kDimCount)
+            return std::nullopt;
+        Dimension* d = requestDimension(*session, at.playerId, at.dimension);
+        if (d == nullptr)
+            return std::nullopt;
+        return landingBelow(d->world, at.pos, pullOf(*d).bodyScale);
+    };
+    w.host->freePlace = [session](uint8_t dim, const glm::vec3& at) {
+        const Dimension* d = dim < kDimCount ? session->dimensions[dim].get() : nullptr;
+        if (d == nullptr)
+            return at;
+        // The players there: the host's own (not a dedicated host's) and its guests.
+        std::vector<AABB> players;
+        if (!session->args.dedicated && session->activeDim == d->id)
+            players.push_back(AABB::fromFeet(session->player.pos, session->player.size));
+        if (session->host)
+            for (const net::PlayerState& p : session->host->remoteStates())
+                if (p.dimension == dim && finiteVec(p.pos))
+                    players.push_back(standingBodyBox(p.pos, pullOf(*d).bodyScale));
+        return freeStandingPlace(d->world, at, pullOf(*d).bodyScale, players);
     };
 }
 

@@ -7,6 +7,7 @@
 #include "util/AABB.h"
 #include "world/DimId.h"
 
+#include <optional>
 #include <span>
 
 namespace tevak2 {
@@ -19,13 +20,21 @@ namespace net {
 struct PlayerState;
 }
 
-// The pull of a world on a walking body: its gravity and its jump scale (a
-// Jorv pocket's genome sets both; elsewhere the dimension's gravity and 1).
+// The pull of a world on a walking body: its gravity, its jump scale and the
+// size it gives the body (a Jorv pocket's genome sets all three; elsewhere the
+// dimension's gravity and 1).
 struct GuestPull {
     float gravity = 30.0f;
     float jump = 1.0f;
+    float bodyScale = 1.0f;
 };
 GuestPull guestPull(DimId dim);
+
+// The body the walking moveset gives a guest in a world of that body scale,
+// crawling (the lowest it can make itself): whatever shape the guest claims.
+glm::vec3 walkingBodySize(float bodyScale);
+// The same body standing, as a box at the feet.
+AABB standingBodyBox(const glm::vec3& feet, float bodyScale);
 
 // A walking body's move from one stated place to the next, as the world's
 // collision takes it: refused through solid cells, and out of a block the body
@@ -39,6 +48,18 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, DimId dim, const net::P
 net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, const net::PlayerState& from,
                                      const net::PlayerState& to, std::span<const AABB> holes = {});
 
+// Where a walking body falling from its feet comes down: the top of the first
+// collision box or fluid under it; 64 below when nothing is that near; none
+// where the host holds no chunk.
+std::optional<glm::vec3> landingBelow(const World& world, const glm::vec3& feet, float bodyScale);
+
+// The feet themselves when a standing body there is in no block and in none
+// of the bodies, else the nearest step aside from those bodies that is as well
+// held up, else the nearest place to stand around them (the feet again when
+// there is none, or the host holds no chunk there).
+glm::vec3 freeStandingPlace(const World& world, const glm::vec3& feet, float bodyScale,
+                            std::span<const AABB> bodies = {});
+
 // The most hole boxes one guest's pair opens: two openings of 12 support cells.
 inline constexpr int kMaxGuestHoles = 24;
 
@@ -50,9 +71,17 @@ inline constexpr int kMaxGuestHoles = 24;
 int guestPortalHoles(WorldSession& w, Dimension& d, uint8_t player, AABB* out);
 
 // Whether a guest standing where its state says sees the target box (any of
-// its points; null: the one point) from any eye it may have, no block's
-// collision box between.
-bool guestSees(const World& world, const net::PlayerState& guest, const AABB* target, const glm::vec3& point);
+// its points; null: the one point) from any eye its walking body may have in a
+// world of that body scale, no block's collision box between.
+bool guestSees(const World& world, const net::PlayerState& guest, const AABB* target, const glm::vec3& point,
+               float bodyScale = 1.0f);
+
+// Whether a guest standing at feet could aim at the face of the block cell that
+// looks along `face` (a unit step): one of its walking body's eyes is on the
+// face's outer side and sees a point of it, no block's collision box between.
+// The host's view trails the guest, so eyes a step around it count too.
+bool guestSeesFace(const World& world, const glm::vec3& feet, float bodyScale, const glm::ivec3& cell,
+                   const glm::ivec3& face);
 
 // Puts the sight check on the session's host: a guest in a walking mode strikes
 // only what it sees and shoots only from where it could reach without a wall

@@ -21,7 +21,7 @@ struct GuestRefusalLog {
 };
 
 // The request kinds the log tells apart.
-enum class GuestRequestKind : int { Edit, Container, Gameplay };
+enum class GuestRequestKind : int { Edit, Container, Gameplay, Blow };
 
 // Notes a refusal; what names the request ("edit at (1, 2, 3)"), why the reason.
 void noteGuestRefusal(GuestRefusalLog& log, uint8_t guest, GuestRequestKind kind, const char* what, const char* why,

@@ -1,13 +1,19 @@
 #include "server/HostAnswers.h"
 
 #include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
+#include "entity/Player.h"
 #include "game/commands/Commands.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "net/Host.h"
 #include "net/SessionCode.h"
+#include "player/PlayerController.h"
+#include "player/SwordCharge.h"
 #include "server/GuestChecks.h"
+#include "server/GuestRefusals.h"
+#include "server/SurvivalItems.h"
 #include "server/WorldSession.h"
 #include "settings/Settings.h"
 
@@ -22,8 +28,16 @@ namespace tevak2 {
 namespace {
 
 constexpr ItemId kTailless = 590; // the registry's "tailless"
-constexpr float kOrdinaryCap = 40.0f;
+constexpr float kMovesetCap = 40.0f;
 constexpr float kHeavyCap = 250.0f;
+// What the guest's own game multiplies an item's damage by at most: a critical
+// blow, a sword's longest rush, the leggings that strengthen blows at night.
+constexpr float kCriticalScale = 1.5f;
+constexpr float kLongestRush = 1.0e6f;
+constexpr float kStrongestArmour = 1.5f;
+// A gun's blows are its pellets and globs, each at the muzzle at most.
+constexpr float kShotgunPellet = 5.0f;
+constexpr float kDislocatorGlob = 2.7f;
 constexpr size_t kShownReplies = 12;
 constexpr uint8_t kEnvironment = 255;
 
@@ -102,6 +116,12 @@ bool guestCommandRefused(bool publicSession, const std::function<bool(const std:
     return publicSession && !(guestSafe && guestSafe(verbOf(line)));
 }
 
+void installGuestHandCheck(net::Host& h)
+{
+    if (!h.holdCheck)
+        h.holdCheck = guestMayHold;
+}
+
 void installGuestCommandRule(WorldSession& w, net::Host& h)
 {
     if (h.commandRefused)
@@ -114,12 +134,36 @@ void installGuestCommandRule(WorldSession& w, net::Host& h)
     };
 }
 
-float allowedAttackDamage(float requested, uint16_t heldItem)
+float heldBlowCap(uint16_t heldItem, uint8_t mode, uint8_t dim)
+{
+    const auto m = static_cast<GameMode>(mode);
+    if (m == GameMode::Sol || m == GameMode::SolQuorrin || m == GameMode::Ultra || m == GameMode::Terra)
+        return kMovesetCap;
+    if (heldItem == kTailless || heldItem == items::LunarTrinityGift)
+        return kHeavyCap;
+    // The highest attack level in the strongest armour, as the game reckons it.
+    static const float kMostMultiplier = [] {
+        Player p;
+        p.attackStat.level = kStatMaxLevel;
+        p.attackScale = kStrongestArmour;
+        return p.attackMultiplier();
+    }();
+    const uint16_t held = heldItem == 0 ? ITEM_NONE : heldItem;
+    float own = ItemRegistry::get(held).attackDamage;
+    if (held == items::Shotgun)
+        own = std::max(own, kShotgunPellet);
+    else if (held == items::CervicalDislocator)
+        own = std::max(own, kDislocatorGlob);
+    const float scale = isSwordItem(held) ? SwordCharge::damageScale(kLongestRush) : kCriticalScale;
+    const DimId where = dim < kDimCount ? static_cast<DimId>(dim) : DimId::Overworld;
+    return std::max(own, 0.0f) * kMostMultiplier * scale * PlayerController::weaponDamageScale(held, where);
+}
+
+float allowedAttackDamage(float requested, uint16_t heldItem, uint8_t mode, uint8_t dim)
 {
     if (!std::isfinite(requested) || requested <= 0.0f)
         return 0.0f;
-    const bool heavy = heldItem == kTailless || heldItem == items::LunarTrinityGift;
-    return std::min(requested, heavy ? kHeavyCap : kOrdinaryCap);
+    return std::min(requested, heldBlowCap(heldItem, mode, dim));
 }
 
 void handleGuestCommands(const std::vector<net::InCommand>& commands, HostSide& host)
@@ -144,7 +188,10 @@ void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host)
         // The sender must be in the world it claims; its own held item sets the cap.
         if (!host.senderState || !host.senderState(a.client, a.dim, from, held))
             continue;
-        const float damage = allowedAttackDamage(a.damage, held);
+        const uint8_t mode = host.grantedMode ? host.grantedMode(a.client) : 0;
+        const float damage = allowedAttackDamage(a.damage, held, mode, a.dim);
+        if (std::isfinite(a.damage) && damage < a.damage && a.kind != 2 && host.refused)
+            host.refused(a.client, "blow", "stronger than its held item strikes");
         // The message's vector is the blow's knock-back and its flag the sweep.
         const bool hitFinite = std::isfinite(a.hit.x) && std::isfinite(a.hit.y) && std::isfinite(a.hit.z);
         switch (a.kind) {
@@ -245,6 +292,10 @@ HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool
         for (const net::PlayerState& p : h.remoteStates())
             if (p.playerId == client && isDim(p.dimension, DimId::Overworld) && finiteVec(p.pos))
                 Dodivuv::advance(w.level.dodivuv, revision, choice, p.pos);
+    };
+    side.grantedMode = [&h](uint8_t client) { return h.guestMode(client).value_or(0); };
+    side.refused = [&w](uint8_t client, const char* what, const char* why) {
+        noteGuestRefusal(w.hostPlayers.refusals, client, GuestRequestKind::Blow, what, why, w.now);
     };
     side.publicSession = publicSession(w.args.dedicated, w.args.isPublic, h.isPublic());
     side.pvp = pvp;

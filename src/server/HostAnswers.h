@@ -45,6 +45,10 @@ struct HostSide {
     std::function<void(uint8_t dim, uint32_t netId)> removeProjectile;
     // The host player was hit in the local player's dimension.
     std::function<void(uint8_t dim, const glm::vec3& from, float damage)> hurtHostPlayer;
+    // The game mode the host gave a guest; unset, Survival.
+    std::function<uint8_t(uint8_t client)> grantedMode;
+    // Notes a refusal the host judged of a guest's request (what, why).
+    std::function<void(uint8_t client, const char* what, const char* why)> refused;
     // "/dodivuv": the sender's choice at a story revision.
     std::function<void(uint8_t client, uint32_t revision, int32_t choice)> advanceStory;
     bool publicSession = false;
@@ -71,9 +75,18 @@ bool guestCommandRefused(bool publicSession, const std::function<bool(const std:
 // host asks of every command line a guest sends.
 void installGuestCommandRule(WorldSession& w, net::Host& h);
 
-// The damage a guest's blow may deal: at most 40, or 250 with the two heavy
-// weapons in hand; never negative, never a number that is not finite.
-float allowedAttackDamage(float requested, uint16_t heldItem);
+// Installs on the host the rule of what a guest may hold in its hand.
+void installGuestHandCheck(net::Host& h);
+
+// The most one blow of the held item deals in a guest's own game (mode the
+// granted one, dim where it strikes): the item's own damage (a bare hand's for
+// an empty hand, a gun's pellet at the muzzle) at the highest attack level in
+// the strongest armour, critical or, for a sword, at its longest rush; the two
+// heavy weapons keep 250, and a moveset's blows, not the hand's, 40.
+float heldBlowCap(uint16_t heldItem, uint8_t mode, uint8_t dim);
+// The damage a guest's blow deals: the claim cut to that cap; never negative,
+// never a number that is not finite.
+float allowedAttackDamage(float requested, uint16_t heldItem, uint8_t mode = 0, uint8_t dim = 0);
 
 void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host);
 

@@ -8,6 +8,7 @@
 #include "server/HostChunks.h"
 #include "server/PortalPreviews.h"
 #include "server/RemoteWorlds.h"
+#include "world/dynamics/FloraSystem.h"
 
 #include <glm/vec3.hpp>
 
@@ -47,11 +48,18 @@ struct HostPreviewState {
     std::map<uint32_t, std::shared_ptr<Dimension>> hostPockets;            // pockets made for previews
 };
 
+// The flora of a dimension only guests stand in: its own sweep and budget.
+struct GuestFlora {
+    FloraSystem flora;
+    float editBudget = 8.0f;
+};
+
 struct HostState {
     HostTravelState travel;
     HostPreviewState previews;
     ChunkServeCache chunks; // emptied at the end of every host step
     RemoteStandIns standIns; // one stand-in player per dimension stepped for guests
+    std::map<int, GuestFlora> guestFlora; // by dimension id
     std::string lastInvite;  // the invite text last announced
     bool relayWarned = false; // the relay's silence was said once
 };

@@ -4,6 +4,7 @@
 
 #include "dimension/Dimension.h"
 #include "server/DimensionTable.h"
+#include "server/GuestCarries.h"
 #include "server/GuestEdits.h"
 #include "server/GuestMoves.h"
 #include "server/HostAnswers.h"
@@ -14,6 +15,7 @@
 #include "server/HostVehicles.h"
 #include "server/LocalPlayerState.h"
 #include "server/RemoteWorlds.h"
+#include "server/ReturningGuests.h"
 #include "server/WorldSession.h"
 
 namespace tevak2 {
@@ -25,6 +27,7 @@ bool hostExchange(WorldSession& w, const HostStepFacts& f)
         return false;
     publishSpawnBiome(w, *h);
     installGuestCommandRule(w, *h);
+    installGuestHandCheck(*h);
     publishSnapshots(w, *h);
     replicateWorldState(w, *h, [&w]() -> const Dimension* { return currentDimension(w); });
     h->update(w.now, f.local);
@@ -38,6 +41,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     const GuestWorlds worlds = [&w, &reach](uint8_t client, uint8_t dim) {
         return requestDimension(w, client, dim);
     };
+    placeReturningGuests(w);
     startWorldSyncs(w, h, worlds);
     serveChunks(h, w.hostState.chunks, worlds);
     handleWorldTravel(w, reach);
@@ -47,12 +51,17 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     handleGuestCommands(h.drainCommands(), side);
     simulateRemotePockets(w, w.hostState.travel, w.stepLength);
     const std::vector<net::PlayerState> states = h.remoteStates();
+    noteConnectedGuests(w, states);
     handleAttacks(h.drainAttacks(), side);
     fireProjectiles(h, states, worlds);
     handleGameplayRequests(w, reach);
     handleContainerUpdates(w);
     handleVehicleActions(w);
     stepGuestVehicles(w);
+    stepGuestCarries(w.hostPlayers.carries, states, [&worlds](uint8_t guest, uint8_t dim) -> EntityManager* {
+        Dimension* d = worlds(guest, dim);
+        return d != nullptr ? d->entities.get() : nullptr;
+    });
     answerAnimals(w, h, states, worlds);
     w.hostState.chunks.clear();
     stepHostPreviews(w, reach);

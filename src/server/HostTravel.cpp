@@ -174,16 +174,21 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         }
         if (target != kTripInferno)
             return arkTripArrival(w, reach, target, dest, arrival);
+        // With no standing place there is no return portal either: the trip is
+        // dropped rather than landing the guest in rock.
         const Portal::SafeArrival safe = Portal::findSafeArrival(dest.world, arrival, 16, 96, Portal::kInfernoRoofSafeLimit);
-        if (safe.found) {
-            const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(dest.world, safe.feet);
-            if (!warp.success)
-                return false;
-            recordArrivalStructure(w, dest, target, warp.changed);
-            arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
-            t.infernoReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
-            noteFirstInfernoPortal(w.level, r);
+        if (!safe.found) {
+            logInfo("net: client %u's trip into the Inferno dropped: no place to stand near (%.0f, %.0f)", r.client,
+                    arrival.x, arrival.z);
+            return false;
         }
+        const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(dest.world, safe.feet);
+        if (!warp.success)
+            return false;
+        recordArrivalStructure(w, dest, target, warp.changed);
+        arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+        t.infernoReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
+        noteFirstInfernoPortal(w.level, r);
     } else if (target == kTripPocket && r.fromDim != kTripFractal) {
         arrival = glm::vec3(0.5f, static_cast<float>(dest.generator().jorvArrivalY()) + 1.01f, 0.5f);
     } else if (arrivalLandsByScan(r, target, t)) {
@@ -220,6 +225,11 @@ void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target
         t.zodazedReturns.erase(r.client);
     auto& pockets = w.hostPlayers.pockets;
     const auto own = pockets.find(r.client);
+    // A pocket kept for the guest's way back from the Fractal is saved as it
+    // leaves, not only at the next save of the world.
+    if (r.fromDim == kTripPocket && !exit && target == kTripFractal && own != pockets.end() && own->second &&
+        !own->second->saveJorvState())
+        logWarn("jorv: the pocket %u that client %u left could not be saved", own->second->seed, r.client);
     if (r.fromDim == kTripPocket && (exit || target != kTripFractal) && own != pockets.end()) {
         t.pocketReturns.erase(r.client);
         if (own->second) {
@@ -413,7 +423,8 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
     HostTravelState& t = w.hostState.travel;
     const std::vector<net::PlayerState> states = h.remoteStates();
     const std::set<uint8_t> connected = travellingClients(states);
-    for (auto* table : {&t.pocketReturns, &t.fractalReturns})
+    // A way back is the guest's own: the next guest seated under its id has none.
+    for (auto* table : {&t.pocketReturns, &t.fractalReturns, &t.zodazedReturns, &t.infernoReturns})
         for (auto it = table->begin(); it != table->end();)
             it = connected.count(it->first) != 0 ? std::next(it) : table->erase(it);
 

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace tevak2 {
 
@@ -99,6 +100,20 @@ uint32_t containerGroup(WorldSession& w, const net::ContainerUpdate& u, const Di
     return 0;
 }
 
+// What a guest took out of a shared container the host gave it: it may hold
+// that item, whatever the tables say, as it could the host's own grant.
+void noteTakenItems(net::Host& h, uint8_t client, const ContainerStore::Slots& before,
+                    const ContainerStore::Slots& after)
+{
+    std::map<ItemId, int64_t> left;
+    for (const ItemStack& s : after)
+        if (!s.empty())
+            left[s.id] += s.count;
+    for (const ItemStack& s : before)
+        if (!s.empty() && (left[s.id] -= s.count) < 0)
+            h.noteItemGiven(client, s.id);
+}
+
 void refuseContainer(WorldSession& w, const net::ContainerUpdate& u, ContainerRefusal why)
 {
     char what[96];
@@ -115,6 +130,10 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     ContainerSender sender = containerSender(h, states, u);
     sender.now = w.now;
     GuestContainers& open = w.hostPlayers.containers;
+    if (u.closing) {
+        judgeContainerClose(open, u);
+        return false;
+    }
     if (u.readOnly) {
         const ContainerRefusal why = judgeContainerOpen(open, u, d.world, sender);
         if (why != ContainerRefusal::None) {
@@ -139,7 +158,10 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     }
     rollContainerLoot(d, u.pos, block, w.seed);
     stored = &d.containers.at(u.pos);
-    return MachineSimulation::mergeClientSlots(block, *stored, taken) || block == BlockId::MachineManagementHub;
+    const ContainerStore::Slots rolled = *stored;
+    const bool changed = MachineSimulation::mergeClientSlots(block, *stored, taken);
+    noteTakenItems(h, u.client, rolled, *stored);
+    return changed || block == BlockId::MachineManagementHub;
 }
 
 } // namespace

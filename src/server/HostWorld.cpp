@@ -20,6 +20,7 @@
 #include "player/PlayerSkin.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace tevak2 {
 
@@ -180,10 +181,40 @@ void announce(const HostRoster& roster, const std::string& line)
 
 } // namespace
 
+namespace {
+
+std::optional<net::Key32> accountOf(const HostRoster& roster, uint8_t id)
+{
+    return roster.accountOf ? roster.accountOf(id) : std::nullopt;
+}
+
+// A guest the host knows by its account: the items it gave it before, and a
+// wait for its place unless it goes into a dungeon run instead.
+void welcomeBack(HostPlayers& players, const HostRoster& roster, uint8_t id, bool placedElsewhere)
+{
+    const std::optional<net::Key32> account = accountOf(roster, id);
+    const auto known = account ? players.guests.byAccount.find(*account) : players.guests.byAccount.end();
+    if (known == players.guests.byAccount.end())
+        return;
+    const GuestRecord& r = known->second;
+    if (roster.giveBack && !r.given.empty())
+        roster.giveBack(id, r.given);
+    if (placedElsewhere || !r.placed || !roster.holdWelcome)
+        return;
+    roster.holdWelcome(id);
+    players.returning[id] = ReturningGuest{r.dim, r.pos, roster.now ? roster.now() : 0.0};
+}
+
+} // namespace
+
 void onPlayerJoined(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name)
 {
     announce(roster, name + " joined the game");
-    const auto it = players.pendingDungeonRejoins.find(name);
+    auto it = players.pendingDungeonRejoins.find(name);
+    // A name is only a claim: a run left by a guest with an account waits for that account.
+    if (it != players.pendingDungeonRejoins.end() && it->second.account && it->second.account != accountOf(roster, id))
+        it = players.pendingDungeonRejoins.end();
+    welcomeBack(players, roster, id, it != players.pendingDungeonRejoins.end());
     if (it == players.pendingDungeonRejoins.end())
         return;
     const HostPlayers::Rejoin rejoin = it->second;
@@ -205,11 +236,18 @@ void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, co
     announce(roster, name + " left the game");
     if (roster.forget)
         roster.forget(id);
+    // One held for its place never stood in the world: its record stays as it was.
+    const bool held = players.returning.erase(id) != 0;
+    const std::optional<net::Key32> account = accountOf(roster, id);
+    const std::optional<net::PlayerState> last = roster.stateOf ? roster.stateOf(id) : std::nullopt;
+    if (account && last && !held)
+        noteGuest(players.guests, *account, *last, roster.givenOf ? roster.givenOf(id) : std::vector<uint16_t>{},
+                  roster.wallClock ? roster.wallClock() : 0);
     const auto it = players.dungeonGroupOfPlayer.find(id);
     if (it == players.dungeonGroupOfPlayer.end())
         return;
     if (const std::optional<DungeonRunInfo> run = roster.findRun ? roster.findRun(it->second) : std::nullopt)
-        players.pendingDungeonRejoins[name] = HostPlayers::Rejoin{run->number, run->source};
+        players.pendingDungeonRejoins[name] = HostPlayers::Rejoin{run->number, run->source, account};
     players.dungeonGroupOfPlayer.erase(it);
 }
 
@@ -260,6 +298,13 @@ void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile,
     roster.transitionClient = [host](uint8_t player, DimId dim, const glm::vec3& pos) {
         host->transitionClient(player, static_cast<uint8_t>(dim), pos);
     };
+    roster.accountOf = [host](uint8_t player) { return host->guestAccount(player); };
+    roster.stateOf = [host](uint8_t player) { return host->guestState(player); };
+    roster.givenOf = [host](uint8_t player) { return host->givenItems(player); };
+    roster.holdWelcome = [host](uint8_t player) { host->holdWelcome(player); };
+    roster.giveBack = [host](uint8_t player, const std::vector<uint16_t>& items) { host->addGivenItems(player, items); };
+    roster.now = [world] { return world->now; };
+    roster.wallClock = [] { return static_cast<int64_t>(std::time(nullptr)); };
     roster.forget = [world](uint8_t player) {
         world->hostPlayers.rides.erase(player);
         world->hostPlayers.fellings.erase(player);

@@ -7,10 +7,13 @@
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
+#include "net/PlayerState.h"
+#include "server/GuestCarries.h"
 #include "server/GuestContainers.h"
 #include "server/GuestFelling.h"
 #include "server/GuestMining.h"
 #include "server/GuestRefusals.h"
+#include "server/ReturningGuests.h"
 #include "world/ChunkPos.h"
 #include "world/DimId.h"
 
@@ -41,7 +44,6 @@ namespace net {
 class Host;
 class InterpBuffer;
 struct PlayerSkinData;
-struct PlayerState;
 struct RemotePlayer;
 }
 
@@ -95,6 +97,7 @@ struct HostPlayers {
     struct Rejoin {
         uint32_t run = 0;
         glm::ivec3 source{0};
+        std::optional<net::Key32> account{}; // a leaver who proved one comes back only with it
     };
     std::map<std::string, Rejoin> pendingDungeonRejoins; // by player name
     std::map<uint8_t, uint32_t> dungeonGroupOfPlayer;     // connected players in a run
@@ -103,7 +106,11 @@ struct HostPlayers {
     GuestFellings fellings;                                // the trees guests are felling
     GuestMining mining;                                    // how long guests could have mined
     GuestContainers containers;                            // the container each guest has open
+    GuestCarries carries;                                  // what guests in a Sol mode hold over their heads
     GuestRefusalLog refusals;                              // what the host refused its guests
+    GuestRecords guests;                                   // guests with an account, across joins
+    std::map<uint8_t, ReturningGuest> returning;           // joined guests held for their place
+    double guestsNotedAt = -100.0;
 };
 
 // What joining and leaving reach of the game and the host.
@@ -114,12 +121,26 @@ struct HostRoster {
     std::function<void(uint8_t player, uint32_t run)> setClientDungeonGroup;
     std::function<void(uint8_t player, DimId, const glm::vec3&)> transitionClient;
     std::function<void(uint8_t player)> forget; // the player's cached skin and ride
+    // The host's knowledge of a guest: the account it proved, where it stands
+    // now and what it was given; holding its welcome, and giving back what an
+    // earlier session gave; the clocks (seconds of the game, seconds since 1970).
+    std::function<std::optional<net::Key32>(uint8_t player)> accountOf;
+    std::function<std::optional<net::PlayerState>(uint8_t player)> stateOf;
+    std::function<std::vector<uint16_t>(uint8_t player)> givenOf;
+    std::function<void(uint8_t player)> holdWelcome;
+    std::function<void(uint8_t player, const std::vector<uint16_t>&)> giveBack;
+    std::function<double()> now;
+    std::function<int64_t()> wallClock;
 };
 
 // "<name> joined the game"; a player who left during a dungeon run goes back into
-// it, or to the Jade world at the run's source cell when the run has ended.
+// it, or to the Jade world at the run's source cell when the run has ended; a
+// guest whose account the host knows gets back the items the host gave it and,
+// with a place kept, waits unwelcomed to be put there (placeReturningGuests).
 void onPlayerJoined(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name);
-// "<name> left the game"; a player in a running dungeon is remembered by name.
+// "<name> left the game"; a player in a running dungeon is remembered by name
+// (and by its account when it proved one); a guest with an account is noted
+// where it was last seen.
 void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name);
 
 // Configuring a host

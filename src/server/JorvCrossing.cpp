@@ -113,7 +113,9 @@ JorvAsked crossJorvPortal(WorldSession& w, const JorvShotRefs& refs, const Porta
             storeJorvReturn(level, static_cast<int32_t>(from), at, portal.normal);
     }
     DimensionTable t = table();
-    if (!travelToDimension(w, t, target, dest, joined, 0, false, joined)) {
+    // A joined player asks its host, which makes the pocket and moves it; the
+    // arrival is completed when the host's world comes.
+    if (!travelToDimension(w, t, target, dest, false, 0, false, joined)) {
         // A trip that never started leaves the old way home in place.
         level.jorvReturnValid = returnBefore.valid;
         level.jorvReturnDim = returnBefore.dim;

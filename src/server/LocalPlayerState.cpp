@@ -56,6 +56,10 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
     s.flags = static_cast<uint8_t>((p.onGround ? 1 : 0) | (p.burnTime > 0.0f ? 2 : 0) | (scale < 0.75f ? 4 : 0) |
                                    (!booty.empty() ? 8 : 0));
     const ItemStack& held = v.inventory.slot(v.inventory.selectedHotbar());
+    const ItemStack& offhand = v.inventory.usableOffhand();
+    const ItemStack& boots = v.inventory.armor(3);
+    s.offhand = offhand.empty() ? ITEM_NONE : offhand.id;
+    s.boots = boots.empty() ? ITEM_NONE : boots.id;
     s.held = held.empty() ? ITEM_NONE : held.id;
     s.health = p.health;
     s.maxHealth = p.maxHealth;

@@ -2,6 +2,7 @@
 #include "block/ItemRegistry.h"
 
 #include "entity/EntityManager.h"
+#include "entity/MobData.h"
 #include "server/HostWorld.h"
 #include "net/MobSelection.h"
 #include "game/storms/CataclysmSystem.h"
@@ -60,6 +61,7 @@ net::MobState mobStateOf(const Entity& e, DimId dim)
     flags |= e.debris ? 4 : 0;
     if (e.stickyTosko)
         flags |= static_cast<uint8_t>(8 | surfaceCode(e.stickyUp) << 4);
+    flags |= e.grandparent ? 128 : 0; // grandparents swing their limbs less
     m.flags = flags;
     m.pos = e.pos;
     m.yaw = e.yaw;
@@ -71,7 +73,20 @@ net::MobState mobStateOf(const Entity& e, DimId dim)
     m.effectColor = packedEffectTint(e);
     m.ownerPlayer = e.ownerPlayer;
     m.companionFlags = static_cast<uint8_t>((e.tamed ? 1 : 0) | (e.leashed ? 2 : 0) | (e.ridden ? 4 : 0));
+    m.health = healthShareOf(e);
     return m;
+}
+
+uint8_t healthShareOf(const Entity& e)
+{
+    const float most = std::max(mobDef(e.type).maxHealth, 1.0f);
+    const float share = std::isfinite(e.health) ? std::clamp(e.health / most, 0.0f, 1.0f) : 1.0f;
+    return static_cast<uint8_t>(std::lround(share * 255.0f));
+}
+
+float healthOfShare(uint8_t share, EntityType type)
+{
+    return std::max(mobDef(type).maxHealth, 1.0f) * static_cast<float>(share) / 255.0f;
 }
 
 glm::vec3 surfaceNormalFromCode(uint8_t code)
@@ -113,9 +128,11 @@ Entity entityOfMobState(const net::MobState& m)
     e.debris = m.stormDebris();
     e.stickyTosko = (m.flags & 8) != 0;
     e.stickyUp = surfaceNormalFromCode(static_cast<uint8_t>(m.flags >> 4));
+    e.grandparent = (m.flags & 128) != 0;
     e.tamed = (m.companionFlags & 1) != 0;
     e.leashed = (m.companionFlags & 2) != 0;
     e.ridden = (m.companionFlags & 4) != 0;
+    e.health = healthOfShare(m.health, e.type);
     return e;
 }
 

@@ -33,6 +33,10 @@ glm::vec3 surfaceNormalFromCode(uint8_t code);
 // A client's stand-in entity of a host's mob: drawn, picked and collided with.
 Entity entityOfMobState(const net::MobState& m);
 
+// A mob's health as its share of its most on the wire (255 whole), and back.
+uint8_t healthShareOf(const Entity& e);
+float healthOfShare(uint8_t share, EntityType type);
+
 // The chosen snapshot of the dimension's entities around the focus positions.
 // mark runs on the full list before the choice (the guests' rides).
 std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const std::vector<glm::vec3>& focus,

@@ -3,6 +3,7 @@
 #include "server/BlockDrops.h"
 #include "server/SaplingGrowth.h"
 #include "server/WorldSession.h"
+#include "net/Host.h"
 #include "server/WorldStepFacts.h"
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
@@ -28,36 +29,35 @@ void refreshAround(Dimension& d, const glm::ivec3& cell)
     }
 }
 
-// The flora sweep around the local player and, when hosting, the remote players
-// in the same world; main turns saplings off tilled soil back into seeds, writes
-// the growth stages and grows the ripe trees.
-void growPlants(WorldSession& w, Dimension& d, const WorldStepFacts& f)
+namespace {
+
+ChunkPos chunkOfPos(const glm::vec3& p)
 {
-    if (f.joined)
-        return;
+    return ChunkPos{static_cast<int32_t>(std::floor(p.x)) >> 4, static_cast<int32_t>(std::floor(p.z)) >> 4};
+}
+
+// One flora pass of a dimension around the anchors with its own sweep and edit
+// budget; main turns saplings off tilled soil back into seeds, writes the
+// growth stages and grows the ripe trees.
+void growPlantsIn(WorldSession& w, Dimension& d, FloraSystem& flora, float& editBudget,
+                  const std::vector<ChunkPos>& anchors, int radius)
+{
     Flora::TickOutput& out = w.floraOut;
     out.clear();
-    const auto chunkOfPos = [](const glm::vec3& p) {
-        return ChunkPos{static_cast<int32_t>(std::floor(p.x)) >> 4, static_cast<int32_t>(std::floor(p.z)) >> 4};
-    };
-    std::vector<ChunkPos> anchors{chunkOfPos(w.player.pos)};
-    if (w.host && w.activeDim != DimId::Dungeon)
-        for (const net::PlayerState& p : w.host->remoteStates())
-            if (p.dimension == static_cast<uint8_t>(w.activeDim))
-                anchors.push_back(chunkOfPos(p.pos));
     const WorldGen& gen = d.generator();
-    const std::function<Biome(int, int)> biomeAtActive = [&gen](int x, int z) { return gen.biomeAt(x, z); };
-    w.flora.tick(d.world, anchors, std::min(f.renderDistance, 8), w.stepLength, biomeAtActive, out);
-    w.floraEditBudget = std::min(w.floraEditBudget + 6.0f * w.stepLength, 12.0f);
-    FloraApply edits{d, [&w](const glm::ivec3& p, BlockId b) { w.edits.recordBlockEdit(w.activeDim, p, b, 0, 0); },
-                     &w.floraEditBudget};
+    const std::function<Biome(int, int)> biomeAt = [&gen](int x, int z) { return gen.biomeAt(x, z); };
+    flora.tick(d.world, anchors, radius, w.stepLength, biomeAt, out);
+    editBudget = std::min(editBudget + 6.0f * w.stepLength, 12.0f);
+    const DimId dim = d.id;
+    FloraApply edits{d, [&w, dim](const glm::ivec3& p, BlockId b) { w.edits.recordBlockEdit(dim, p, b, 0, 0); },
+                     &editBudget};
     applyFloraOutput(edits, out, true);
     for (const auto& [pos, seedItem] : out.brokenSaplings) {
         const BlockId sapling = seedItem == items::BerrySeeds ? BlockId::BerrySapling : BlockId::GoldwoodSapling;
         if (d.world.getBlock(pos.x, pos.y, pos.z) != sapling)
             continue;
         d.world.setBlockWithState(pos.x, pos.y, pos.z, BlockId::Air, 0);
-        w.edits.recordBlockEdit(w.activeDim, pos, BlockId::Air, 0, 0);
+        w.edits.recordBlockEdit(dim, pos, BlockId::Air, 0, 0);
         refreshAround(d, pos);
         if (d.entities)
             d.entities->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f), seedItem, 1);
@@ -65,7 +65,7 @@ void growPlants(WorldSession& w, Dimension& d, const WorldStepFacts& f)
     for (const auto& [pos, stage] : out.cropGrown) {
         const BlockId crop = d.world.getBlock(pos.x, pos.y, pos.z);
         d.world.setBlockState(pos.x, pos.y, pos.z, stage);
-        w.edits.recordBlockEdit(w.activeDim, pos, crop, stage, 0);
+        w.edits.recordBlockEdit(dim, pos, crop, stage, 0);
         if (d.cm)
             d.cm->markUrgentRemesh({pos.x >> 4, pos.z >> 4});
     }
@@ -73,6 +73,49 @@ void growPlants(WorldSession& w, Dimension& d, const WorldStepFacts& f)
         if (!growSapling(d.world, pos, sapling, w.seed).empty())
             refreshAround(d, pos);
     }
+}
+
+// The shared dimensions only guests stand in grow around them too, each with
+// a sweep of its own.
+void growPlantsForGuests(WorldSession& w, const Dimension& active, int radius)
+{
+    if (!w.host)
+        return;
+    const std::vector<net::PlayerState> states = w.host->remoteStates();
+    for (int dim = 0; dim < kDimCount; ++dim) {
+        Dimension* d = w.dimensions[static_cast<size_t>(dim)].get();
+        if (d == nullptr || d == &active || dim == static_cast<int>(DimId::JorvPocket) ||
+            dim == static_cast<int>(DimId::Dungeon))
+            continue;
+        std::vector<ChunkPos> anchors;
+        for (const net::PlayerState& p : states)
+            if (p.dimension == dim)
+                anchors.push_back(chunkOfPos(p.pos));
+        if (anchors.empty())
+            continue;
+        auto [at, made] = w.hostState.guestFlora.try_emplace(dim);
+        if (made)
+            at->second.flora.rng = FloraSystem::seedFor(w.seed ^ static_cast<uint32_t>(dim));
+        growPlantsIn(w, *d, at->second.flora, at->second.editBudget, anchors, radius);
+    }
+}
+
+} // namespace
+
+// The flora sweep around the local player and, when hosting, the remote players
+// in the same world, then the worlds only guests stand in.
+void growPlants(WorldSession& w, Dimension& d, const WorldStepFacts& f)
+{
+    if (f.joined)
+        return;
+    std::vector<ChunkPos> anchors{chunkOfPos(w.player.pos)};
+    if (w.host && w.activeDim != DimId::Dungeon)
+        for (const net::PlayerState& p : w.host->remoteStates())
+            if (p.dimension == static_cast<uint8_t>(w.activeDim))
+                anchors.push_back(chunkOfPos(p.pos));
+    const int radius = std::min(f.renderDistance, 8);
+    growPlantsIn(w, d, w.flora, w.floraEditBudget, anchors, radius);
+    growPlantsForGuests(w, d, radius);
 }
 
 } // namespace tevak2

@@ -5,6 +5,7 @@
 #include "entity/MobData.h"
 #include "game/explosives/TntSystem.h"
 #include "game/storms/TornadoSystem.h"
+#include "server/DimensionDynamics.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "server/HostState.h"
@@ -124,6 +125,9 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
     em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(first.gameMode, first.health),
               raining, anchorsOf(guests), w.weather.timeOfDay);
     remoteRidesAndPickups(w, d, guests, dt);
+    if (d.scatling)
+        stepSeaAround(w, d, standIn, inv, guests, false);
+    stepGuestOnlyDynamics(w, d, standIn, guests);
     if (d.tnt) {
         const float before = standIn.health;
         d.tnt->update(standIn, dt);
@@ -168,7 +172,7 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, fl
         d.fire->tick(w.now, genome && genome->env.storm != 0);
     if (d.tornado) {
         const float storminess = genome && genome->env.storm == 2 ? 1.0f : -1.0f;
-        d.tornado->tick(w.now, dt, storminess, standIn.pos, nullptr);
+        d.tornado->tick(w.now, dt, storminess, standIn.pos, &standIn); // its core hurts the owner
     }
     if (d.tnt)
         d.tnt->update(standIn, dt);

@@ -54,6 +54,7 @@ struct RemoteAt {
     DimId dim{};
     uint8_t id = 0;
     glm::vec3 pos{0.0f};
+    bool awaited = false; // ground the host waits for before it puts the guest there
 };
 
 std::vector<RemoteAt> remotePlayers(const WorldSession& w)
@@ -64,6 +65,9 @@ std::vector<RemoteAt> remotePlayers(const WorldSession& w)
     for (const net::PlayerState& p : w.host->remoteStates())
         if (p.dimension < kDimCount)
             out.push_back({static_cast<DimId>(p.dimension), p.playerId, p.pos});
+    // A guest held for its place keeps that ground coming, as if it stood there.
+    for (const auto& [id, g] : w.hostPlayers.returning)
+        out.push_back({g.dim, id, g.pos, true});
     return out;
 }
 
@@ -99,7 +103,7 @@ std::vector<ChunkManager::StreamAnchor> activeAnchors(const WorldSession& w, con
     if (const std::optional<glm::vec3> ruin = ruinLoadCentre(w.story.ruinCells, f.joined, d.id))
         anchors.push_back(anchorAt(*ruin, kRuinLoadRadius, true));
     for (const RemoteAt& r : remotePlayers(w))
-        if (r.dim == d.id && w.host->sameClientWorld(0, r.id))
+        if (r.dim == d.id && (r.awaited || w.host->sameClientWorld(0, r.id)))
             anchors.push_back(anchorAt(r.pos, remoteRadius(f), false));
     return anchors;
 }

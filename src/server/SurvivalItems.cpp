@@ -5,11 +5,20 @@
 #include "block/EntityType.h"
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
+#include "entity/EntityManager.h"
 #include "entity/MobData.h"
+#include "entity/VillagerLife.h"
+#include "entity/VillagerTrades.h"
 #include "player/PlayerController.h"
 #include "world/dynamics/Flora.h"
+#include "world/machines/Campfire.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/MetalFoundry.h"
+#include "world/machines/VoroRadeveve.h"
 #include "world/structures/LootRows.h"
 #include "world/structures/LootTable.h"
+#include "world/themed/ScatlingCampaign.h"
+#include "world/themed/ScatlingContent.h"
 
 #include <cstddef>
 #include <vector>
@@ -36,10 +45,49 @@ constexpr ToolPlacement kToolPlacements[] = {
     {items::Bucket, BlockId::ZodazedPortal},
 };
 
+// What the game hands a Survival player by an act of its own rather than
+// from a table: fills, the new world's kit, quest steps, mobs' and the
+// story's gifts, fusions and the chambers' lend.
+struct Gift {
+    ItemId item;
+    const char* how;
+};
+constexpr Gift kGifts[] = {
+    {items::WaterBucket, "a bucket used on water"},
+    {items::LavaBucket, "a bucket used on lava"},
+    {items::MilkBucket, "a bucket used on a cow"},
+    {items::LatteWaterBottle, "a glass bottle used on the Liminal Latte sea"},
+    {items::AnimalCage, "an empty cage used on an animal"},
+    {items::EphedrineInfusedAnimalUrine, "ephedra fed to a caged animal"},
+    {items::BlastlingBalls, "hedge trimmers used on a blastling"},
+    {items::Kith73Balloon, "berries fed to a kith73"},
+    {items::ScatlingStrongholdMap, "the Scatling trader"},
+    {items::MethaneCanister, "the Scatling trader"},
+    {items::SepticResin, "the Scatling trader"},
+    {items::PhysicsBall, "the new world's kit"},
+    {items::SoftbodyBall, "the new world's kit"},
+    {items::ZuvovozShardOverworld, "a homeroom raid's end and the journal's Pink Tide chapter"},
+    {items::MagicMushroom, "the story's shore gift"},
+    {items::StarfallPearl, "the story's shore gift"},
+    {items::PCP, "the story's shore gift"},
+    {items::Tevak4Notebook, "the school's game"},
+    {items::NuclearWaste, "a fission reactor's waste"},
+    {items::LunarPliers, "the moon fusion of wire strippers and shears"},
+    {items::LunarTrinityGift, "the moon fusion of the heart swords"},
+    {items::PortalGun, "a test chamber's pedestal"},
+    {items::RainbowHeart, "a rainbow dungeon run's heart chest"},
+};
+constexpr int kTetrominoes = 7; // the new world's kit holds each shaped soft ball
+constexpr uint8_t kCreativeMode = 1;
+
 // Distinct seeds for the loot kinds that fill fixed slots rather than roll rows.
 constexpr uint32_t kFixedLootSeeds = 16;
 constexpr int kDungeonElements = 10;
 constexpr uint8_t kTreasureTiers = 4;
+constexpr int kScatlingJobs = 6;
+// Draws of the catch and dredge rolls: enough that every outcome of their
+// thousand-way splits comes up.
+constexpr uint32_t kCatchDraws = 4096;
 
 class Obtainable {
 public:
@@ -53,6 +101,11 @@ public:
         addRecipes();
         addProcessing();
         addLoot();
+        addTrades();
+        addQuests();
+        addCatches();
+        addDungeonRuns();
+        addGifts();
     }
     bool has(ItemId item) const { return item < m_items.size() && m_items[item]; }
 
@@ -74,12 +127,22 @@ private:
                 add(item);
         }
     }
+    // A mob's drop row counts where its dimension rule lets it drop at all.
     void addMobDrops()
     {
-        for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t)
-            for (const MobDef::Drop& d : mobDef(static_cast<EntityType>(t)).drops)
-                if (d.maxN > 0 && d.chance > 0.0f)
+        for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+            const auto type = static_cast<EntityType>(t);
+            for (const MobDef::Drop& d : mobDef(type).drops)
+                if (d.maxN > 0 && d.chance > 0.0f && droppedSomewhere(type, d.id))
                     add(d.id);
+        }
+    }
+    static bool droppedSomewhere(EntityType type, ItemId item)
+    {
+        for (int dim = 0; dim < kDimCount; ++dim)
+            if (EntityManager::shouldDropMobItem(type, item, static_cast<DimId>(dim)))
+                return true;
+        return false;
     }
     void addRecipes()
     {
@@ -95,7 +158,14 @@ private:
             add(Crafting::getDistillResult(item));
             for (int mode = 0; mode <= static_cast<int>(MachineMode::Derrick); ++mode)
                 add(Crafting::getMachineResult(static_cast<MachineMode>(mode), item));
+            add(Campfire::cookResult(item));
         }
+        for (const MetalFoundry::Recipe& r : MetalFoundry::recipes())
+            add(r.product);
+        for (int b = 1; b < kBlockCount; ++b)
+            if (JadeMachines::isMachine(static_cast<BlockId>(b)))
+                for (const JadeMachines::MachineRecipeSummary& r : JadeMachines::recipeCatalog(static_cast<BlockId>(b)))
+                    add(r.output);
     }
     void addLoot()
     {
@@ -118,6 +188,50 @@ private:
         for (uint8_t tier = 0; tier < kTreasureTiers; ++tier)
             for (const ItemStack& s : LootTable::chickenStarsTreasure(tier))
                 add(s.id);
+    }
+    void addTrades()
+    {
+        for (int row = 0; row < VillagerTrades::kFixedOffers; ++row)
+            add(VillagerTrades::fixedOffer(row).reward);
+        for (int p = 0; p < VillagerTrades::kProfessions; ++p)
+            add(VillagerTrades::professionOffer(static_cast<VillagerProfession>(p), 0).reward);
+    }
+    void addQuests()
+    {
+        for (int job = 0; job < kScatlingJobs; ++job) {
+            ScatlingCampaignState state;
+            state.jobsCompleted = static_cast<uint16_t>(job);
+            add(ScatlingCampaign::currentJob(state).reward);
+        }
+    }
+    // The rod's catches and the sewer's dredging: raw fish, or the sewer's own
+    // roll under every choice of its purifier.
+    void addCatches()
+    {
+        add(items::RawFish);
+        for (uint32_t n = 0; n < kCatchDraws; ++n) {
+            add(ScatlingContent::fishingReward(n, 0, 0, n));
+            for (uint8_t choice = 0; choice <= 2; ++choice) {
+                ScatlingCampaignState state;
+                state.purifierChoice = choice;
+                add(ScatlingCampaign::dredgeReward(n, 0, 0, n, state));
+            }
+        }
+    }
+    // A run's boss leaves its element's key, its heart chest holds its heart.
+    void addDungeonRuns()
+    {
+        for (int e = 0; e < kDungeonElements; ++e) {
+            add(VoroRadeveve::keyForElement(e));
+            add(VoroRadeveve::heartForElement(e));
+        }
+    }
+    void addGifts()
+    {
+        for (const Gift& g : kGifts)
+            add(g.item);
+        for (int i = 0; i < kTetrominoes; ++i)
+            add(static_cast<ItemId>(items::SoftbodyTetrominoFirst + i));
     }
 
     std::vector<bool> m_items;
@@ -142,9 +256,19 @@ bool survivalHoldable(ItemId item)
         return false;
     const Obtainable& table = obtainable(); // fills the item registry first
     const ItemDef& def = ItemRegistry::get(item);
-    if (def.maxStack < 1 || def.developerOnly)
+    return def.maxStack >= 1 && !def.developerOnly && table.has(item);
+}
+
+bool guestMayHold(uint8_t grantedMode, ItemId item, bool given)
+{
+    // Item 0 is the air's: a hand that sends it holds nothing.
+    if (item == ITEM_NONE || item == 0)
+        return true;
+    if (item >= ItemRegistry::count())
         return false;
-    return item >= kBlockCount || table.has(item);
+    if (grantedMode == kCreativeMode)
+        return true;
+    return given || survivalHoldable(item);
 }
 
 std::vector<BlockId> survivalUnobtainableBlocks()
@@ -153,6 +277,17 @@ std::vector<BlockId> survivalUnobtainableBlocks()
     for (int b = 1; b < kBlockCount; ++b)
         if (!survivalObtainable(itemOfBlock(static_cast<BlockId>(b))))
             out.push_back(static_cast<BlockId>(b));
+    return out;
+}
+
+std::vector<BlockId> survivalUnbreakableHoldables()
+{
+    std::vector<BlockId> out;
+    for (int b = 1; b < kBlockCount; ++b) {
+        const auto block = static_cast<BlockId>(b);
+        if (BlockRegistry::get(block).hardness < 0.0f && survivalHoldable(itemOfBlock(block)))
+            out.push_back(block);
+    }
     return out;
 }
 

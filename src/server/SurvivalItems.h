@@ -1,11 +1,12 @@
 #pragma once
 
 // What a Survival player can come to hold, read off the game's own tables
-// (block drops, mob drops, recipes, smelting, distilling, machines and chest
-// loot), and which block a held item puts into the world. The host judges a
-// guest's placement by these: a guest's inventory lives on the guest, so the
-// held item is only its claim, and the claim must at least be one a Survival
-// player could make. Built once on first use, read-only after; any thread.
+// (block and mob drops, crafting, smelting, distilling and the machines'
+// recipes, chest loot, trades, quest rewards, catches, dungeon runs and the
+// gifts the game hands out by an act of its own), and which block a held item
+// puts into the world. A guest's inventory lives on the guest, so every item
+// it names is only its claim: the host takes it only where a Survival player
+// could make it. Built once on first use, read-only after; any thread.
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
@@ -17,14 +18,21 @@ namespace tevak2 {
 // Whether any table gives the item to a Survival player.
 bool survivalObtainable(ItemId item);
 
-// Whether a Survival player could hold the item at all: a block's item only as
-// the tables give it; of the other items, which also come from trades, quests,
-// fills and runs that no table lists, every one but the retired and the
-// developers' own.
+// Whether a Survival player could hold the item at all: one the tables give
+// that a stack can hold, and none of the developers' own.
 bool survivalHoldable(ItemId item);
+
+// Whether a guest of that granted mode may claim the item (in its hand, as a
+// tool, an egg, a weapon, a gun, in a container or a drop): an empty hand and,
+// in Creative, any item always; otherwise one a Survival player could hold or
+// one the host itself gave it (`given`).
+bool guestMayHold(uint8_t grantedMode, ItemId item, bool given);
 
 // The blocks whose own item no table gives, ascending.
 std::vector<BlockId> survivalUnobtainableBlocks();
+// The blocks no Survival break removes whose own item a table gives (so a
+// Survival player may place them), ascending.
+std::vector<BlockId> survivalUnbreakableHoldables();
 
 // Whether a placement of the block can come from the held item: a block item
 // places its own block (a torch lights), and the few tools that pour, plant,

@@ -17,6 +17,7 @@ namespace tevak2 {
 namespace {
 
 constexpr float kRabbitPeriod = 18.0f;
+constexpr double kStarvingWarningInterval = 30.0;
 
 bool survivalLike(const Player& p)
 {
@@ -194,6 +195,22 @@ void dungeonAirStep(Player& p, double now, double& lastWarning, const std::funct
     lastWarning = now;
     if (say)
         say("[DUNGEON] The air above the maze walls is poisonous. Stay inside the corridors.");
+}
+
+void starvingStep(const Player& p, double now, double& lastWarning, const std::function<void(const std::string&)>& say)
+{
+    const bool starving = survivalLike(p) && p.difficulty != Difficulty::Peaceful && p.hunger <= 0.0f &&
+                          p.health > Survival::starvationFloor(p.difficulty);
+    if (!starving) {
+        if (p.hunger > 0.0f)
+            lastWarning = -1e9;
+        return;
+    }
+    if (now - lastWarning < kStarvingWarningInterval)
+        return;
+    lastWarning = now;
+    if (say)
+        say("[HEALTH] You are starving and losing health. Eat something.");
 }
 
 void secondAirStep(Player& p, const Inventory& inventory, bool sheltered, double now, double& lastWarning,

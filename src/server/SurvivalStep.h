@@ -27,6 +27,7 @@ struct PlayerSurvivalClocks {
     float burnTick = 0.0f; // the share of a burn tick carried between frames
     double lastDungeonAirWarning = -1e9;
     double lastSecondAirWarning = -1e9;
+    double lastStarvingWarning = -1e9; // forgotten once the player has eaten
     CurseSoak curseSoak; // standing in blood towards the rabbit curse
 };
 
@@ -74,6 +75,10 @@ int burnStep(Player& p, const BurnEnv& env, float dt, float& burnTick);
 // maze walls (its warning at most every 10 s, on the clock of now).
 void radiationStep(Player& p, const Inventory& inventory);
 void dungeonAirStep(Player& p, double now, double& lastWarning, const std::function<void(const std::string&)>& say);
+
+// Hunger at 0 that still takes health is told, then again every 30 s while it
+// does; eating ends the spell, so the next one is told at once.
+void starvingStep(const Player& p, double now, double& lastWarning, const std::function<void(const std::string&)>& say);
 
 // The Second's air poisons a survival-like player outside a shelter bubble
 // without the space helmet (its warning at most every 10 s).

@@ -54,7 +54,9 @@ DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut, bool
 
 void deleteForfeitedWorld(WorldSession& w, const std::string& savesFolder, bool& deleted)
 {
-    if (!deleted && !w.worldFolder.empty()) {
+    // A joined game's folder is its copy of the host's world beside what its
+    // player carries in other hosts' worlds: none of it is this world to lose.
+    if (!deleted && !w.worldFolder.empty() && !w.worldState.joined) {
         std::string error;
         if (!deleteWorldFolder(savesFolder, w.worldFolder, error))
             logWarn("sol world delete failed for %s: %s", w.worldFolder.c_str(), error.c_str());

@@ -148,8 +148,13 @@ void storeLastBiome(WorldRefs& w)
 
 void storeInventory(WorldRefs& w)
 {
-    LevelData& l = w.level;
-    const Inventory& inv = w.inventory;
+    storeCarriedStacks(w.inventory, w.level);
+}
+
+} // namespace
+
+void storeCarriedStacks(const Inventory& inv, LevelData& l)
+{
     for (int i = 0; i < Inventory::kSlotCount; ++i)
         l.inv[static_cast<size_t>(i)] = inv.slot(i);
     l.booty = inv.booty();
@@ -167,6 +172,8 @@ void storeInventory(WorldRefs& w)
         l.favorites.push_back(s);
     }
 }
+
+namespace {
 
 // Bus, cars, and the time and rain of the weather.
 void storeVehiclesAndWeather(WorldRefs& w)
@@ -310,8 +317,11 @@ void dropNetworkTables(WorldRefs& w)
         w.hostWorld->travel = HostTravelState{};
         w.hostWorld->chunks.clear();
     }
-    if (w.hostPlayers)
+    if (w.hostPlayers) {
         w.hostPlayers->pockets.clear();
+        w.hostPlayers->guests = GuestRecords{};
+        w.hostPlayers->returning.clear();
+    }
 }
 
 // The way back out of the fractal dimension and the Inferno's and Scatling's
@@ -426,8 +436,13 @@ void applyPlayer(WorldRefs& w)
 
 void applyInventory(WorldRefs& w)
 {
-    LevelData& l = w.level;
-    Inventory& inv = w.inventory;
+    applyCarriedStacks(w.level, w.inventory);
+}
+
+} // namespace
+
+void applyCarriedStacks(LevelData& l, Inventory& inv)
+{
     inv.clearAll();
     for (int i = 0; i < Inventory::kHotbarSize; ++i)
         inv.slot(i) = l.inv[static_cast<size_t>(i)];
@@ -453,6 +468,8 @@ void applyInventory(WorldRefs& w)
     inv.loadFavorites(tiers);
     inv.grantTetrominoStarterSet(l.tetrominoStarterGranted);
 }
+
+namespace {
 
 // New world
 
@@ -614,6 +631,9 @@ bool saveWorld(WorldRefs& w)
     const bool chunksSaved = saveDimensionChunks(w, &why);
     saveJorvPocket(w);
     savePlayerJorv(w);
+    // Where guests left is the host's own record; a failure is logged and the world still saves.
+    if (chunksSaved && w.hostPlayers && !w.hostPlayers->guests.byAccount.empty())
+        saveGuestRecords(w.worldFolder, w.hostPlayers->guests);
     if (chunksSaved && saveLevel(w.worldFolder + "/level.dat", l, why)) {
         w.state.saveProblem.clear();
         return true;
@@ -710,6 +730,8 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
     resetGameSession(w, l.seed, folder);
     // The writers of the world left before are drained by now and this one's have not started.
     removeLeftoverTemporaries(folder);
+    if (w.hostPlayers)
+        loadGuestRecords(folder, w.hostPlayers->guests);
     for (int slot = 0; slot < 32; ++slot)
         w.dungeons.setPlayerKills(slot, l.dungeonKills[static_cast<size_t>(slot)]);
     restoreDimensionContents(w, DimId::Overworld);

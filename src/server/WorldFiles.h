@@ -198,4 +198,10 @@ glm::vec3 findNewWorldSpawn(WorldRefs& w);
 // The fixed rules of the tutorial seeds; true when the seed is one.
 bool applyTutorialRules(WorldRefs& w);
 
+// What the player carries between the inventory and a level record: the 41
+// slots, the storage pages, booty, compass, the hand's slot and favourites.
+// Applying replaces the whole inventory (and grants the starter set once).
+void storeCarriedStacks(const Inventory& inv, LevelData& l);
+void applyCarriedStacks(LevelData& l, Inventory& inv);
+
 } // namespace tevak2

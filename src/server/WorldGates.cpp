@@ -226,7 +226,7 @@ void stepWorldGates(WorldSession& w, Dimension& d, float& graceTimer, bool joine
         moved = travel(t->target, t->arrival);
     } else {
         DimensionTable table = dimensionTable(w);
-        moved = travelToDimension(w, table, t->target, t->arrival, joined, 0, false, joined);
+        moved = travelToDimension(w, table, t->target, t->arrival, false, 0, false, joined);
     }
     if (!moved)
         return; // refused: the player stays

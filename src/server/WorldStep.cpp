@@ -130,6 +130,7 @@ void airAndCurses(WorldSession& w, Dimension& d, EffectClocks& effects)
                       survivalSay(w));
     if (d.id == DimId::Dungeon)
         dungeonAirStep(p, w.now, w.survival.lastDungeonAirWarning, survivalSay(w));
+    starvingStep(p, w.now, w.survival.lastStarvingWarning, survivalSay(w));
     if (gmSurvivalRules(p.mode)) {
         const bool inBlood = d.entities && d.entities->bloodPools().standingIn(p.pos);
         const bool fires = w.survival.curseSoak.tick(inBlood, w.stepLength, p.hasEffect(EffectType::RabbitCurse));

@@ -15,7 +15,7 @@ struct PortalPair;
 
 struct WorldStepFacts {
     bool joined = false;        // a client of a host: the host runs the world
-    bool playing = true;        // the active dimension steps only in play
+    bool playing = true;        // the active dimension steps only in play (a host's also paused or dead)
     bool stalled = false;       // a client waiting for its chunks: a small streaming radius
     int32_t renderDistance = 8; // the streaming radii and the flora sweep's reach are capped by it
     int32_t frameCounter = 0;   // the anchored dimensions' turns; the fluid captures run on frame time

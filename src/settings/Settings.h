@@ -141,18 +141,20 @@ struct Settings {
     // The file (path empty: "settings.cfg" in the save folder). load ends with
     // sanitize when a valid file was read; save writes atomically and returns
     // false, with a warning, when the old file had to stay.
-    // A file of an earlier, shorter layout loads the items it holds and keeps
-    // the record's values for the rest. A file that does not start with the
-    // magic, is cut inside an item or fails its end marker is kept as
-    // "settings.cfg.damaged[-N]" and logged; the record keeps its values. why,
-    // when given, receives the reason a save failed.
+    // A file of an earlier build (no end marker) holds every item, as the
+    // current step does. A file that ends before its last item or inside its
+    // end marker is cut: the values it held before the cut are taken (valuesKept),
+    // the record keeps its own for the rest. A cut file, and one that does not
+    // start with the magic, fails its end marker or has other bytes after its
+    // last item, is kept as "settings.cfg.damaged[-N]" and logged; a refused
+    // one leaves the record's values. why, when given, receives the reason a
+    // save failed.
     // load returns false, with the reason in refused when given, for a file
-    // that was there and refused; true when it was read or there was none.
-    bool load(const std::string& path = {}, std::string* refused = nullptr);
+    // that was there and cut or refused; true when it was read whole or there was none.
+    bool load(const std::string& path = {}, std::string* refused = nullptr, bool* valuesKept = nullptr);
     bool save(const std::string& path = {}, std::string* why = nullptr) const;
     // The reading of load over the bytes of a file; false, with the record
-    // unchanged and the reason in why, when they do not start with the magic,
-    // end inside an item or fail their end marker.
+    // unchanged and the reason in why, when they are not a whole file.
     bool readBytes(const uint8_t* bytes, size_t size);
     bool readBytes(const uint8_t* bytes, size_t size, std::string& why);
 

@@ -1,15 +1,15 @@
 // "settings.cfg": a 32-bit magic, then every item in a fixed order with no
 // tags or lengths, then an end marker: a tag, the file's length and the CRC-32
-// of every byte before the checksum. Layouts only ever grow at the end, so a
-// file's layout is told by where its items end.
+// of every byte before the checksum.
 //
 // A file with its end marker is of the current step: the checksum tells any
 // damage, and items it holds past the ones read here are a later build's.
-// Files of earlier builds carry no end marker and no checksum; an older,
-// shorter layout stops at the boundary of the item where a newer field begins,
-// so such a file is taken when it ends at an item's boundary with nothing
-// after the last item of the layout. A file that ends inside an item, before
-// the first six, or with bytes after every item is damaged and refused.
+// Files of earlier builds carry no end marker and no checksum, but every one
+// holds the whole item list (the list has not changed since the first file,
+// only the key table's count has), so such a file is taken when it ends after
+// the last item. One that ends sooner is cut: its values before the cut are
+// kept and it is told and kept aside; one with its magic or end marker wrong,
+// or with other bytes after its last item, is damaged and refused whole.
 
 #include "settings/Settings.h"
 
@@ -39,12 +39,11 @@ std::string settingsPath(const std::string& path)
 }
 
 // Reads an item only when all of its bytes are present. Where the file ends,
-// every later item keeps its value: at an item's boundary that is an older
-// layout (ended); inside an item the file was cut (cut).
+// every later item keeps its value (ended), inside an item as well as at its
+// boundary: a file of any step holds every item.
 struct ItemReader {
     ByteReader in;
     bool ended = false;
-    bool cut = false;
 
     bool has(size_t n)
     {
@@ -52,7 +51,6 @@ struct ItemReader {
             return false;
         if (in.remaining() >= n)
             return true;
-        cut = in.remaining() > 0;
         ended = true;
         return false;
     }
@@ -86,14 +84,13 @@ struct ItemReader {
         if (has(8))
             v = in.u64();
     }
-    // A string whose text the file does not hold whole is a cut.
+    // A string whose text the file does not hold whole ends the file there.
     void str(std::string& v, bool keepWhenEmpty)
     {
         if (!has(2))
             return;
         const size_t n = in.u16();
         if (in.remaining() < n) {
-            cut = true;
             ended = true;
             return;
         }
@@ -138,17 +135,14 @@ void readPhysics(ItemReader& r, Settings& s)
     s.playerRagdolls = s.playerPhysicsMode != 0;
 }
 
-// The first six items, which every layout holds, precede these reads.
-constexpr size_t kFirstItemBytes = 18;
-
 void readItems(ItemReader& r, Settings& s)
 {
-    s.renderDistance = r.in.i32();
-    s.fov = r.in.f32();
-    s.sensitivity = r.in.f32();
-    s.volume = r.in.f32();
-    s.fullscreen = r.in.u8() != 0;
-    s.vsync = r.in.u8() != 0;
+    r.i32(s.renderDistance);
+    r.f32(s.fov);
+    r.f32(s.sensitivity);
+    r.f32(s.volume);
+    r.flag(s.fullscreen);
+    r.flag(s.vsync);
 
     r.f32(s.musicVolume);
     r.f32(s.sfxVolume);
@@ -251,6 +245,21 @@ size_t itemBytes(const uint8_t* bytes, size_t size, bool& marked, std::string& w
     }
     marked = true;
     return size - kSettingsEndBytes;
+}
+
+// The bytes after the last item are the start of the end marker a file ending
+// there would carry: a current file cut inside its end marker.
+bool endMarkerBegins(const uint8_t* bytes, size_t items, size_t size)
+{
+    const size_t tail = size - items;
+    if (tail == 0 || tail >= kSettingsEndBytes)
+        return false;
+    ByteWriter w;
+    w.u32(kSettingsEndTag);
+    w.u32(static_cast<uint32_t>(items + kSettingsEndBytes));
+    if (tail > 8)
+        w.u32(crc32(bytes, items + 8));
+    return std::equal(bytes + items, bytes + size, w.data.begin());
 }
 
 std::vector<uint8_t> encode(const Settings& s)
@@ -364,8 +373,58 @@ bool Settings::save(const std::string& path, std::string* why) const
     return false;
 }
 
-bool Settings::load(const std::string& path, std::string* refused)
+namespace {
+
+enum class ImageRead : uint8_t { Whole, Cut, Refused };
+
+// Reads a file's bytes into read, a copy of the record. Cut: read holds the
+// values the file held before the cut, the record's own after it.
+ImageRead readImage(Settings& read, const uint8_t* bytes, size_t size, std::string& why)
 {
+    ItemReader r{ByteReader(bytes, size)};
+    if (r.in.u32() != kSettingsMagic) {
+        why = "no settings header, damaged";
+        return ImageRead::Refused;
+    }
+    bool marked = false;
+    const size_t items = itemBytes(bytes, size, marked, why);
+    if (items == 0)
+        return ImageRead::Refused;
+    r.in.size = items;
+    readItems(r, read);
+    if (r.ended) {
+        why = "cut short inside its items (" + std::to_string(size) + " bytes; every file holds them all)";
+        return ImageRead::Cut;
+    }
+    // Past the last item: a later build's items under a whole end marker, the
+    // start of a cut end marker, or damage in a file without one.
+    if (!marked && r.in.remaining() != 0) {
+        if (endMarkerBegins(bytes, r.in.pos, size)) {
+            why = "cut short inside its end marker (" + std::to_string(size) + " bytes)";
+            return ImageRead::Cut;
+        }
+        why = "damaged: " + std::to_string(r.in.remaining()) + " bytes follow its last item";
+        return ImageRead::Refused;
+    }
+    return ImageRead::Whole;
+}
+
+// The record becomes what was read, made sound.
+void takeRead(Settings& into, Settings&& read)
+{
+    into = std::move(read);
+    if (into.installId.empty())
+        into.installId = settingsdetail::newInstallId();
+    into.sanitize();
+    clearRetiredRelay(into);
+}
+
+} // namespace
+
+bool Settings::load(const std::string& path, std::string* refused, bool* valuesKept)
+{
+    if (valuesKept)
+        *valuesKept = false;
     // The folder is opened for this run: a save a kill cut off left its temporary behind.
     removeStaleTemporary(settingsPath(path));
     std::ifstream file(settingsPath(path), std::ios::binary);
@@ -387,23 +446,33 @@ bool Settings::load(const std::string& path, std::string* refused)
     bytes.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
 
     std::string why;
-    if (!readBytes(bytes.data(), bytes.size(), why)) {
-        // A foreign, cut or damaged file: keep the record, but never reuse an identity.
-        const std::string target = settingsPath(path);
-        const std::string kept = keepDamagedCopy(target);
-        if (!kept.empty())
-            logWarn("settings: %s refused: %s; kept it as %s and started from the defaults", target.c_str(),
-                    why.c_str(), kept.c_str());
-        else
-            logWarn("settings: %s refused: %s; it could not be kept aside; started from the defaults",
-                    target.c_str(), why.c_str());
-        installId = settingsdetail::newInstallId();
-        clearRetiredRelay(*this);
+    Settings read = *this;
+    const ImageRead got = readImage(read, bytes.data(), bytes.size(), why);
+    if (got == ImageRead::Whole) {
+        takeRead(*this, std::move(read));
+        return true;
+    }
+    const std::string target = settingsPath(path);
+    const std::string kept = keepDamagedCopy(target);
+    const std::string where = kept.empty() ? "it could not be kept aside" : "kept it as " + kept;
+    if (got == ImageRead::Cut) {
+        // What the file held before the cut is the player's own, identity included.
+        takeRead(*this, std::move(read));
+        logWarn("settings: %s refused: %s; %s; the values before the cut are kept, the rest are defaults",
+                target.c_str(), why.c_str(), where.c_str());
         if (refused)
-            *refused = kept.empty() ? why : why + "; kept as " + kept;
+            *refused = why + (kept.empty() ? "" : "; kept as " + kept);
+        if (valuesKept)
+            *valuesKept = true;
         return false;
     }
-    return true;
+    // A foreign or damaged file: keep the record, but never reuse an identity.
+    logWarn("settings: %s refused: %s; %s and started from the defaults", target.c_str(), why.c_str(), where.c_str());
+    installId = settingsdetail::newInstallId();
+    clearRetiredRelay(*this);
+    if (refused)
+        *refused = kept.empty() ? why : why + "; kept as " + kept;
+    return false;
 }
 
 bool Settings::readBytes(const uint8_t* bytes, size_t size)
@@ -414,38 +483,11 @@ bool Settings::readBytes(const uint8_t* bytes, size_t size)
 
 bool Settings::readBytes(const uint8_t* bytes, size_t size, std::string& why)
 {
-    ItemReader r{ByteReader(bytes, size)};
-    if (r.in.u32() != kSettingsMagic) {
-        why = "no settings header, damaged";
-        return false;
-    }
-    bool marked = false;
-    const size_t items = itemBytes(bytes, size, marked, why);
-    if (items == 0)
-        return false;
-    r.in.size = items;
-    if (r.in.remaining() < kFirstItemBytes) {
-        why = "cut short before its first items (" + std::to_string(size) + " bytes)";
-        return false;
-    }
-    // Read into a copy: a refused file leaves the record as it was.
+    // Read into a copy: a refused or cut file leaves the record as it was.
     Settings read = *this;
-    readItems(r, read);
-    if (r.cut || r.in.overran) {
-        why = "cut short inside an item (" + std::to_string(size) + " bytes)";
+    if (readImage(read, bytes, size, why) != ImageRead::Whole)
         return false;
-    }
-    // Past the last item: a later build's items under a whole end marker, or
-    // damage in a file without one.
-    if (!marked && r.in.remaining() != 0) {
-        why = "damaged: " + std::to_string(r.in.remaining()) + " bytes follow its last item";
-        return false;
-    }
-    *this = std::move(read);
-    if (installId.empty())
-        installId = settingsdetail::newInstallId();
-    sanitize();
-    clearRetiredRelay(*this);
+    takeRead(*this, std::move(read));
     return true;
 }
 

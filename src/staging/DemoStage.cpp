@@ -13,6 +13,7 @@
 #include "session/state/ModeGuide.h"
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/DodivuvStory.h"
+#include "dimension/PortalArrival.h"
 #include "session/play/CommandActions.h"
 #include "session/play/ControllerActions.h"
 #include "session/play/ScreenInput.h"

@@ -15,6 +15,7 @@
 #include "world/structures/LootTable.h"
 #include "player/ChiselDemo.h"
 #include "session/Session.h"
+#include "dimension/PortalArrival.h"
 #include "session/play/CommandActions.h"
 #include "staging/StagingEditors.h"
 #include "server/WinterQuestInPlay.h"

@@ -194,7 +194,9 @@ void InventoryScreen::render(HudRenderer& hud, const Texture& items, float clock
     hud.textBox(recenter.x, recenter.y, recenter.z, recenter.w, 0.78f, kInvMuted, "Recenter", true);
 
     hud.rect(pane.x + 5.0f, m_boundsMax.y + 8.0f, pane.z - 10.0f, 1.0f, {1.0f, 1.0f, 1.0f, 0.75f});
-    if (!hint.empty())
+    if (clock < m_noticeUntil)
+        hud.text(pane.x + 16.0f, m_boundsMax.y + 13.0f, 0.92f, kInvAmber, m_notice);
+    else if (!hint.empty())
         hud.text(pane.x + 16.0f, m_boundsMax.y + 13.0f, 0.92f, kInvText, hint);
 
     if (m_cursor.empty() && hovered >= 0 && !m_views[static_cast<size_t>(hovered)].st->empty()) {
@@ -250,6 +252,12 @@ void InventoryScreen::drawBoardWindow(HudRenderer& hud, const glm::vec4& pane)
     const float right = pane.x + pane.z - 6.0f;
     maskWithGrid(hud, left, pane.y + 6.0f, right, Y - 3.0f, pane.x, pane.y);
     maskWithGrid(hud, left, Y + win.w + 3.0f, right, pane.y + pane.w - 6.0f, pane.x, pane.y);
+}
+
+void InventoryScreen::showNotice(const std::string& text, float until)
+{
+    m_notice = text;
+    m_noticeUntil = until;
 }
 
 void InventoryScreen::drawSearchAndModes(HudRenderer& hud, const glm::vec4& pane, std::string& hint)

@@ -289,6 +289,11 @@ public:
     std::vector<padui::Prompt> padPrompts() const;
     // The console view, drawn instead of everything else while it is open.
     void renderConsoleCraft(HudRenderer& hud, const Texture& items, float clock);
+    // A line the screen shows under its slots until the render clock passes
+    // `until`: an answer the player waited on here (a throw the host refused).
+    void showNotice(const std::string& text, float until);
+    // The line shown at that clock; empty: none.
+    std::string noticeAt(float clock) const { return clock < m_noticeUntil ? m_notice : std::string(); }
 
     // Hooks installed by the game; an empty one is not called.
     std::function<void(const ItemStack&)> m_onDrop;
@@ -313,6 +318,9 @@ public:
     // Equipment pane; written by the game before every render.
     const Texture* m_skinTexture = nullptr;
     bool m_skinSlim = false;
+
+    std::string m_notice;
+    float m_noticeUntil = -1.0f;
 
     Inventory& m_inventory;
     Settings& m_settings;

@@ -2,6 +2,7 @@
 
 #include "block/ItemRegistry.h"
 #include "entity/VillagerLife.h"
+#include "entity/VillagerTrades.h"
 #include "inventory/Inventory.h"
 #include "render/HudRenderer.h"
 #include "ui/MenuKit.h"
@@ -12,39 +13,10 @@ namespace tevak2 {
 
 namespace {
 
-constexpr TradeOffer kOffers[4] = {
-    {items::Amphetamine, 1, items::Emerald, 3},
-    {items::PCP, 1, items::Emerald, 2},
-    {items::RetroWeed, 2, items::Emerald, 1},
-    {items::Emerald, 20, items::SteroidShot, 1},
-};
-
-struct ProfessionTrade {
-    int32_t basePrice;
-    uint16_t reward;
-    int32_t rewardCount;
-};
-
-constexpr ProfessionTrade kProfessionTrades[6] = {
-    {2, items::Bread, 6},        {4, items::IronIngot, 3},   {7, items::IronSword, 1},
-    {12, items::GoldenApple, 1}, {3, items::RawWire, 4},     {8, items::GoldenApple, 1},
-};
-
 constexpr float kTradePanelHeight = 424.0f;
 constexpr float kTradeRowPitch = 62.0f;
 constexpr float kTradeRowHeight = 54.0f;
 constexpr float kTradeRowMargin = 24.0f;
-
-int32_t tradePrice(int32_t base, int32_t reputation)
-{
-    if (reputation >= 60)
-        return std::max(3 * base / 4, 1);
-    if (reputation >= 20)
-        return std::max(9 * base / 10, 1);
-    if (reputation > -20)
-        return base;
-    return 5 * base / 4 + 1;
-}
 
 bool tradeAgainst(Inventory& inventory, const TradeOffer& o)
 {
@@ -89,23 +61,19 @@ void VillagerTradeScreen::open(uint32_t villager, int32_t reputationNow, int32_t
 
 TradeOffer VillagerTradeScreen::offer(int row)
 {
-    return kOffers[std::clamp(row, 0, 3)];
+    return VillagerTrades::fixedOffer(row);
 }
 
 TradeOffer VillagerTradeScreen::professionOffer(VillagerProfession profession, int32_t reputation)
 {
-    const auto p = static_cast<size_t>(profession);
-    if (p >= std::size(kProfessionTrades))
-        return {};
-    const ProfessionTrade& t = kProfessionTrades[p];
-    return {items::Emerald, tradePrice(t.basePrice, reputation), t.reward, t.rewardCount};
+    return VillagerTrades::professionOffer(profession, reputation);
 }
 
 bool VillagerTradeScreen::performTrade(Inventory& inventory, int row)
 {
     if (row < 0 || row > 3)
         return false;
-    return tradeAgainst(inventory, kOffers[row]);
+    return tradeAgainst(inventory, VillagerTrades::fixedOffer(row));
 }
 
 bool VillagerTradeScreen::performActiveTrade(Inventory& inventory, int row)
@@ -159,7 +127,7 @@ void VillagerTradeScreen::render(HudRenderer& hud, const Texture& items)
     for (int row = 0; row < 5; ++row) {
         const float y = Y + 106.0f + kTradeRowPitch * static_cast<float>(row);
         const TradeOffer o =
-            row < 4 ? kOffers[row] : professionOffer(static_cast<VillagerProfession>(profession), reputation);
+            row < 4 ? VillagerTrades::fixedOffer(row) : professionOffer(static_cast<VillagerProfession>(profession), reputation);
         menukit::glass(hud, X + 24, y, L - 48, kTradeRowHeight, 0.12f, 1.0f);
         hud.rect(X + 24, y, L - 48, 1.5f, {0.44f, 0.92f, 0.46f, 0.65f});
         hud.itemIcon(X + 38, y + 10, 34, 34, o.cost, items);

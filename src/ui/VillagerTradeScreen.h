@@ -5,6 +5,7 @@
 // are all or nothing against the inventory.
 
 #include "block/ItemIds.h"
+#include "entity/VillagerTrades.h"
 
 #include <glm/vec2.hpp>
 
@@ -17,13 +18,6 @@ class HudRenderer;
 class Inventory;
 class Texture;
 enum class VillagerProfession : uint8_t;
-
-struct TradeOffer {
-    uint16_t cost = 0xFFFF;
-    int32_t costCount = 0;
-    uint16_t reward = 0xFFFF;
-    int32_t rewardCount = 0;
-};
 
 class VillagerTradeScreen {
 public:

@@ -348,9 +348,14 @@ bool copyFileBytes(const std::string& from, const std::string& to)
 
 } // namespace
 
+std::string keptCopyName(const std::string& path, const char* kind, int n)
+{
+    return n < 2 ? path + kind : path + kind + "-" + std::to_string(n);
+}
+
 std::string damagedCopyName(const std::string& path, int n)
 {
-    return n < 2 ? path + ".damaged" : path + ".damaged-" + std::to_string(n);
+    return keptCopyName(path, ".damaged", n);
 }
 
 uint32_t crc32(const uint8_t* bytes, size_t size)
@@ -361,27 +366,32 @@ uint32_t crc32(const uint8_t* bytes, size_t size)
     return c ^ 0xFFFFFFFFu;
 }
 
-std::string keepDamagedCopy(const std::string& path)
+std::string keepCopy(const std::string& path, const char* kind)
 {
     struct stat current {};
     if (::lstat(path.c_str(), &current) != 0 || !S_ISREG(current.st_mode))
         return {};
     int n = 1;
     struct stat st {};
-    for (; n <= kMaxDamagedCopies && ::lstat(damagedCopyName(path, n).c_str(), &st) == 0; ++n) {
-        // An earlier refusal already kept this very file.
+    for (; n <= kMaxDamagedCopies && ::lstat(keptCopyName(path, kind, n).c_str(), &st) == 0; ++n) {
+        // An earlier run already kept this very file.
         if (st.st_dev == current.st_dev && st.st_ino == current.st_ino)
-            return damagedCopyName(path, n);
+            return keptCopyName(path, kind, n);
     }
     if (n > kMaxDamagedCopies)
         return {};
-    const std::string kept = damagedCopyName(path, n);
+    const std::string kept = keptCopyName(path, kind, n);
     if (::link(path.c_str(), kept.c_str()) == 0 ||
         (current.st_size <= kMaxCopiedDamagedBytes && copyFileBytes(path, kept))) {
         syncFolder(std::filesystem::path(path).parent_path().string());
         return kept;
     }
     return {};
+}
+
+std::string keepDamagedCopy(const std::string& path)
+{
+    return keepCopy(path, ".damaged");
 }
 
 } // namespace tevak2

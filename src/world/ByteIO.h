@@ -94,8 +94,10 @@ private:
 // CRC-32 (the polynomial of zip and PNG) of a byte range.
 uint32_t crc32(const uint8_t* bytes, size_t size);
 
-// Damaged copies kept per file: "<path>.damaged", then "<path>.damaged-2", ...
+// Copies kept per file and kind: "<path><kind>", then "<path><kind>-2", ...;
+// damaged ones under the kind ".damaged".
 inline constexpr int kMaxDamagedCopies = 999;
+std::string keptCopyName(const std::string& path, const char* kind, int n);
 std::string damagedCopyName(const std::string& path, int n);
 
 // Keeps the bytes of a damaged regular file at path under the first free
@@ -103,6 +105,8 @@ std::string damagedCopyName(const std::string& path, int n);
 // copy where links are not had). Returns that name, the name of a kept copy
 // that is already this very file, or "" when nothing could be kept.
 std::string keepDamagedCopy(const std::string& path);
+// The same under the first free "<path><kind>[-N]" name.
+std::string keepCopy(const std::string& path, const char* kind);
 
 // Creates the folder and any missing parents, then syncs the parent of every
 // folder it created so that the new entries survive a crash; false when the

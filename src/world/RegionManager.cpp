@@ -3,6 +3,7 @@
 #include "world/ChunkRecord.h"
 
 #include "util/Log.h"
+#include "world/RegionCopies.h"
 #include "world/ByteIO.h"
 #include "world/Chisel.h"
 #include "world/Chunk.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -22,6 +24,8 @@
 namespace tevak2 {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Each entry carries the checksum of its index, length and record, and the file
 // ends in the checksum of all before it. Two bytes apart from the plain step's
@@ -52,11 +56,6 @@ int keyRz(int64_t key) { return static_cast<int32_t>(static_cast<uint32_t>(stati
 uint16_t chunkIndex(ChunkPos pos)
 {
     return static_cast<uint16_t>((pos.x & 31) + 32 * (pos.z & 31));
-}
-
-int64_t chunkKey(ChunkPos pos)
-{
-    return regionKey(pos.x, pos.z);
 }
 
 // The whole regular file at path when it is at most 1 GiB; empty otherwise.
@@ -117,6 +116,26 @@ void keepDamagedFile(const std::string& path)
         logWarn("region: kept the damaged file as %s", kept.c_str());
     else
         logWarn("region: could not keep the damaged file %s aside; replacing it", path.c_str());
+}
+
+// Keeps the live file whose records were put together with kept copies aside
+// as taken, so that no later read takes its cells in twice.
+void keepTakenFile(const std::string& path)
+{
+    struct stat current {};
+    if (::lstat(path.c_str(), &current) != 0 || !S_ISREG(current.st_mode))
+        return;
+    if (keepCopy(path, kTakenCopy).empty())
+        logWarn("region: could not keep %s aside as taken; replacing it", path.c_str());
+}
+
+// Marks a kept copy whose cells the live file now holds: it is renamed to the
+// first free "<live>.taken[-N]", so it is not put together again.
+void markTaken(const std::string& copy, const std::string& live)
+{
+    const std::string to = freeCopyName(live, kTakenCopy);
+    if (to.empty() || ::rename(copy.c_str(), to.c_str()) != 0)
+        logWarn("region: could not mark %s taken; the next read puts it together again", copy.c_str());
 }
 
 } // namespace
@@ -290,7 +309,9 @@ bool parseSealedRegion(RegionManager::Region& region, const std::vector<uint8_t>
     while (at < end) {
         RegionEntry e;
         const unsigned entry = taken + damaged;
-        if (sealedEntryAt(data, at, end, e)) {
+        // An entry that runs into the place of the file's checksum ends a file
+        // cut there, at its end or a few bytes into the checksum: it is whole.
+        if (sealedEntryAt(data, at, end, e) || sealedEntryAt(data, at, bytes.size(), e)) {
             // A bad chunk index costs only its own record: its length still leads to the next entry.
             if (e.index >= kRegionChunks) {
                 logWarn("region %d,%d: entry %u names chunk %u, skipping it", rx, rz, entry,
@@ -331,7 +352,10 @@ bool parseSealedRegion(RegionManager::Region& region, const std::vector<uint8_t>
         if (damaged > 0 && count > taken + named.size())
             region.lostUnnamed = true;
     }
-    if (at == end && u32At(data + end) != crc32(data, end)) {
+    if (at > end) {
+        logWarn("region %d,%d: cut short before its checksum", rx, rz);
+        whole = false;
+    } else if (at == end && u32At(data + end) != crc32(data, end)) {
         logWarn("region %d,%d: the file's checksum does not match", rx, rz);
         whole = false;
     }
@@ -400,34 +424,6 @@ uint32_t magicOf(const std::vector<uint8_t>& bytes)
     return bytes.size() >= 4 ? u32At(bytes.data()) : 0;
 }
 
-// The copy an older build of the plain step kept aside when it could not read
-// a sealed file, and replaced by a file of its own: the newest whole sealed one.
-std::string newerStepCopy(const std::string& path, RegionManager::Region& copy, int rx, int rz)
-{
-    std::string best;
-    struct timespec bestTime {};
-    struct stat st {};
-    for (int n = 1; n <= kMaxDamagedCopies && ::lstat(damagedCopyName(path, n).c_str(), &st) == 0; ++n) {
-        const std::string name = damagedCopyName(path, n);
-        const bool newer = best.empty() || st.st_mtim.tv_sec > bestTime.tv_sec ||
-                           (st.st_mtim.tv_sec == bestTime.tv_sec && st.st_mtim.tv_nsec >= bestTime.tv_nsec);
-        if (!newer)
-            continue;
-        const std::vector<uint8_t> bytes = readWholeFile(name);
-        // The file's own checksum first: a copy kept for damage is passed over without a word.
-        if (magicOf(bytes) != kRegionMagic || bytes.size() < 10 ||
-            u32At(bytes.data() + bytes.size() - 4) != crc32(bytes.data(), bytes.size() - 4))
-            continue;
-        RegionManager::Region parsed;
-        if (!RegionManager::parseRegionBytes(parsed, bytes, rx, rz))
-            continue;
-        copy = std::move(parsed);
-        best = name;
-        bestTime = st.st_mtim;
-    }
-    return best;
-}
-
 bool sealedButForItsMagic(const std::vector<uint8_t>& bytes)
 {
     if (bytes.size() < 10)
@@ -471,6 +467,41 @@ bool RegionManager::parseRegionBytes(Region& region, const std::vector<uint8_t>&
     return parseSealedRegion(region, bytes, rx, rz);
 }
 
+bool RegionManager::wholeImage(const std::vector<uint8_t>& bytes)
+{
+    const uint32_t magic = magicOf(bytes);
+    const bool sealed = magic == kRegionMagic;
+    if ((!sealed && magic != kPlainRegionMagic) || bytes.size() < (sealed ? 10u : 6u))
+        return false;
+    const uint8_t* data = bytes.data();
+    const size_t end = bytes.size() - (sealed ? 4 : 0);
+    if (sealed && u32At(data + end) != crc32(data, end))
+        return false;
+    const unsigned count = u16At(data + 4);
+    std::unordered_set<uint16_t> seen;
+    size_t at = 6;
+    for (unsigned i = 0; i < count; ++i) {
+        RegionEntry e;
+        if (sealed ? !sealedEntryAt(data, at, end, e) : (end - at < 6 || u32At(data + at + 2) > end - at - 6))
+            return false;
+        const uint16_t index = u16At(data + at);
+        if (index >= kRegionChunks || !seen.insert(index).second)
+            return false;
+        at += (sealed ? kEntryFrame : 6) + u32At(data + at + 2);
+    }
+    return at == end;
+}
+
+bool RegionManager::plainImage(const std::vector<uint8_t>& bytes)
+{
+    return magicOf(bytes) == kPlainRegionMagic;
+}
+
+std::vector<uint8_t> RegionManager::readImage(const std::string& path)
+{
+    return readWholeFile(path);
+}
+
 RegionManager::Region RegionManager::readRegion(int rx, int rz, FileNotice& notice) const
 {
     const std::string path = regionPath(rx, rz);
@@ -478,12 +509,15 @@ RegionManager::Region RegionManager::readRegion(int rx, int rz, FileNotice& noti
     region.loaded = true;
     const std::vector<uint8_t> bytes = readRegionFile(rx, rz);
     struct stat st {};
-    if (bytes.empty()) {
-        if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
-            region.damaged = unreadableFileAt(path);
-            region.lostUnnamed = region.damaged;
-            return region;
-        }
+    if (bytes.empty() && (::lstat(path.c_str(), &st) == 0 || errno != ENOENT)) {
+        region.damaged = unreadableFileAt(path);
+        region.lostUnnamed = region.damaged;
+        return region;
+    }
+    if (!bytes.empty()) {
+        region.damaged = !parseRegionBytes(region, bytes, rx, rz);
+        notice.olderStep = magicOf(bytes) == kPlainRegionMagic;
+    } else {
         // A region file that an older build moved aside but never replaced.
         const std::string kept = newestKeptCopy(path);
         const std::vector<uint8_t> keptBytes = kept.empty() ? std::vector<uint8_t>{} : readWholeFile(kept);
@@ -495,27 +529,14 @@ RegionManager::Region RegionManager::readRegion(int rx, int rz, FileNotice& noti
             // Written at the next flush as the region's own file.
             region.dirty = !region.records.empty();
         }
-        return region;
     }
-    region.damaged = !parseRegionBytes(region, bytes, rx, rz);
-    if (magicOf(bytes) != kPlainRegionMagic)
-        return region;
-    // An older build that could not read the sealed file kept it aside and wrote
-    // its own terrain here: the kept records are the region's, and this file,
-    // with what that build changed, is kept aside in its turn.
-    Region copy;
-    const std::string from = newerStepCopy(path, copy, rx, rz);
-    if (from.empty())
-        return region;
-    for (auto& [index, record] : copy.records)
-        region.records[index] = std::move(record);
-    logWarn("region: %s is of an older step than its kept copy %s; brought back its %zu records", path.c_str(),
-            from.c_str(), copy.records.size());
-    region.damaged = true;
-    region.dirty = true;
-    region.lost.clear();
-    region.lostUnnamed = false;
-    notice.broughtBackFrom = from;
+    // Copies an older build kept aside whole, because it could not read them,
+    // and saved its own terrain over: the cells made on each side are put together.
+    if (takeInKeptCopies(region, path, rx, rz, m_terrain, notice)) {
+        notice.missing = bytes.empty();
+        region.keepTaken = !bytes.empty() && !region.damaged;
+    }
+    bringBackSetAside(region, path, rx, rz, m_terrain, notice);
     return region;
 }
 
@@ -550,7 +571,8 @@ RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& 
     std::sort(notice.lost.begin(), notice.lost.end(),
               [](ChunkPos a, ChunkPos b) { return a.z != b.z ? a.z < b.z : a.x < b.x; });
     notice.lostUnnamed = region.lostUnnamed;
-    if (region.damaged && m_everNoticed.insert(notice.path).second)
+    notice.damaged = region.damaged;
+    if ((region.damaged || notice.tells()) && m_everNoticed.insert(notice.path).second)
         m_notices.push_back(std::move(notice));
     return region;
 }
@@ -568,12 +590,8 @@ bool RegionManager::loadChunk(ChunkPos pos, Chunk& chunk)
         if (readFile)
             evictColdRegions(regionKey(rx, rz));
         auto it = region.records.find(chunkIndex(pos));
-        if (it == region.records.end()) {
-            // What the caller makes in its place is new terrain, not the chunk the damaged file held.
-            if (region.lost.count(chunkIndex(pos)) != 0)
-                m_lostChunks.insert(chunkKey(pos));
+        if (it == region.records.end())
             return false;
-        }
         record = it->second;
     }
     deserializeChunk(chunk, record);
@@ -589,13 +607,10 @@ void RegionManager::saveChunk(const Chunk& chunk)
     std::unique_lock<std::mutex> lock(m_mtx);
     bool readFile = false;
     Region& region = fetchRegion(lock, rx, rz, readFile);
-    if (m_lostChunks.count(chunkKey(pos)) != 0) {
-        if (region.lost.erase(chunkIndex(pos)) != 0)
-            logWarn("region: chunk %d,%d could not be read from its damaged file; the terrain made in its place is "
-                    "not saved over the kept copy",
-                    pos.x, pos.z);
-        return;
-    }
+    // A chunk the damaged file lost was made anew; the session changed it, so it is kept from now on.
+    if (region.lost.erase(chunkIndex(pos)) != 0)
+        logWarn("region: chunk %d,%d, lost with its damaged file and made anew, is saved with this session's changes",
+                pos.x, pos.z);
     region.records[chunkIndex(pos)] = std::move(record);
     region.dirty = true;
     region.lastUse = ++m_useTick;
@@ -652,23 +667,55 @@ std::vector<uint8_t> RegionManager::regionImage(const Region& region)
 
 void RegionManager::flush()
 {
+    struct Written {
+        std::string path;
+        bool damaged = false;
+        bool keepTaken = false;
+        AfterWrite after;
+    };
     std::vector<WriteJob> jobs;
-    std::vector<std::string> damagedPaths;
+    std::vector<Written> written;
     std::unique_lock<std::mutex> lock(m_mtx);
     for (auto& [key, region] : m_cache) {
         if (!region.dirty)
             continue;
-        jobs.push_back({regionPath(keyRx(key), keyRz(key)), regionImage(region)});
-        if (region.damaged)
-            damagedPaths.push_back(jobs.back().path);
+        const std::string path = regionPath(keyRx(key), keyRz(key));
+        Written w{path, region.damaged, region.keepTaken, {std::move(region.taken), std::move(region.bringBack), {}}};
+        // The cells set aside reach the disk before the file that no longer holds them.
+        if (!region.setAside.empty() && !region.setAsidePath.empty()) {
+            Region aside;
+            aside.records = std::move(region.setAside);
+            jobs.push_back({region.setAsidePath, regionImage(aside)});
+            w.after.needs = region.setAsidePath;
+        }
+        jobs.push_back({path, regionImage(region)});
+        written.push_back(std::move(w));
+        region.setAside.clear();
+        region.setAsidePath.clear();
+        region.taken.clear();
+        region.bringBack.clear();
         region.dirty = false;
         region.damaged = false;
+        region.keepTaken = false;
     }
     if (jobs.empty())
         return;
     {
         std::lock_guard<std::mutex> writeLock(m_writeMtx);
-        m_keepAside.insert(damagedPaths.begin(), damagedPaths.end());
+        for (Written& w : written) {
+            if (w.damaged)
+                m_keepAside[w.path] = KeepOld::Damaged;
+            else if (w.keepTaken)
+                m_keepAside.emplace(w.path, KeepOld::Taken);
+            if (w.after.taken.empty() && w.after.bringBack.empty())
+                continue;
+            AfterWrite& after = m_afterWrite[w.path];
+            after.taken.insert(after.taken.end(), w.after.taken.begin(), w.after.taken.end());
+            if (!w.after.bringBack.empty())
+                after.bringBack = w.after.bringBack;
+            if (!w.after.needs.empty())
+                after.needs = w.after.needs;
+        }
         for (WriteJob& job : jobs) {
             ++m_inFlight[job.path];
             m_writeQueue.push_back(std::move(job));
@@ -743,15 +790,43 @@ void RegionManager::writerLoop()
         WriteJob job = std::move(m_writeQueue.front());
         m_writeQueue.pop_front();
         m_writing = true;
-        const bool keepOld = m_keepAside.count(job.path) != 0;
+        const auto keep = m_keepAside.find(job.path);
+        const bool keepOld = keep != m_keepAside.end();
+        const KeepOld how = keepOld ? keep->second : KeepOld::Damaged;
+        auto after = m_afterWrite.find(job.path);
+        // A file whose set-aside cells could not be written stays as it was, holding them.
+        const bool waits = after != m_afterWrite.end() && !after->second.needs.empty() &&
+                           m_failedWrites.count(after->second.needs) != 0;
         lock.unlock();
-        // The damaged file is kept only once the new image is synced beside it:
+        // The old file is kept only once the new image is synced beside it:
         // one of the two images is in place at every moment.
         std::string why;
-        const bool ok = keepOld ? atomicFileWrite(job.path, job.bytes, [&job] { keepDamagedFile(job.path); }, &why)
-                                : atomicFileWrite(job.path, job.bytes, {}, &why);
+        bool ok = false;
+        if (waits)
+            why = "its set-aside cells are not written yet";
+        else if (keepOld)
+            ok = atomicFileWrite(
+                job.path, job.bytes,
+                [&job, how] { how == KeepOld::Taken ? keepTakenFile(job.path) : keepDamagedFile(job.path); }, &why);
+        else
+            ok = atomicFileWrite(job.path, job.bytes, {}, &why);
         if (!ok)
             logWarn("region: failed to write %s: %s", job.path.c_str(), why.c_str());
+        lock.lock();
+        AfterWrite done;
+        after = m_afterWrite.find(job.path);
+        if (ok && after != m_afterWrite.end()) {
+            done = std::move(after->second);
+            m_afterWrite.erase(after);
+        }
+        lock.unlock();
+        for (const std::string& copy : done.taken)
+            markTaken(copy, job.path);
+        if (!done.bringBack.empty() && ::unlink(done.bringBack.c_str()) != 0)
+            logWarn("region: could not remove %s, whose cells are in place; it is put back again at the next read",
+                    done.bringBack.c_str());
+        if (!done.taken.empty() || !done.bringBack.empty())
+            syncFolder(fs::path(job.path).parent_path().string());
         lock.lock();
         if (!ok)
             m_lastFailure = why;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,19 +35,49 @@ public:
         // and whether some damaged stretch named none that could be read.
         std::unordered_set<uint16_t> lost;
         bool lostUnnamed = false;
+        // Whole copies kept aside whose cells were put into these records: each
+        // is renamed "<file>.taken[-N]" once the region's file is written, and
+        // the live file it read whole is kept under that name too.
+        std::vector<std::string> taken;
+        bool keepTaken = false;
+        // Where two saves changed one cell differently, the earlier save's
+        // cells (records of the terrain with those cells), written as
+        // setAsidePath before the region's file.
+        std::unordered_map<uint16_t, std::vector<uint8_t>> setAside;
+        std::string setAsidePath;
+        // A bring-back file whose cells were put back: removed once the region's file is written.
+        std::string bringBack;
     };
 
     // What the player is told about one region file, once per path.
     struct FileNotice {
         std::string path;
         // Refused as damaged: the chunks it held that could not be read whole,
-        // made anew and not saved over while the kept copy is their only record.
+        // made anew; what the session changes in them is saved.
         std::vector<ChunkPos> lost;
         bool lostUnnamed = false;
-        // Not empty: the file was of an older step than a whole kept copy of a
-        // newer one, whose records were brought back from this copy.
-        std::string broughtBackFrom;
+        bool damaged = false;
+        // Whole copies an older build kept aside, oldest first, whose cells
+        // were put together with the file's; the file was of the older step,
+        // or missing.
+        std::vector<std::string> putTogether;
+        bool olderStep = false;
+        bool missing = false;
+        // Cells two saves changed differently: the later save's stand and the
+        // earlier's are set aside in setAsidePath, in these chunks.
+        int setAsideCells = 0;
+        std::vector<ChunkPos> setAsideChunks;
+        std::string setAsidePath;
+        // A bring-back file put back (its cells), or refused as not whole.
+        std::string bringBack;
+        int broughtBackCells = 0;
+        bool bringBackRefused = false;
+        bool tells() const { return !putTogether.empty() || !bringBack.empty(); }
     };
+
+    // Makes the terrain of a chunk as its generator gives it, before anything
+    // changed it: the ground two saves of the chunk are put together over.
+    using TerrainMaker = std::function<void(Chunk&)>;
 
     struct WriteJob {
         std::string path;
@@ -58,6 +89,9 @@ public:
     ~RegionManager();
     RegionManager(const RegionManager&) = delete;
     RegionManager& operator=(const RegionManager&) = delete;
+
+    // Set once, before the first load; without one the ground is air.
+    void setTerrainMaker(TerrainMaker maker) { m_terrain = std::move(maker); }
 
     std::string regionPath(int rx, int rz) const;
     // The whole file when it is a regular file of at most 1 GiB; empty otherwise.
@@ -71,12 +105,18 @@ public:
     // The whole file image of a region: magic, record count, every record with
     // its checksum, then the checksum of the file.
     static std::vector<uint8_t> regionImage(const Region& region);
+    // The image is a whole file of either step, which parseRegionBytes reads
+    // without a word. Checked quietly.
+    static bool wholeImage(const std::vector<uint8_t>& bytes);
+    // The image is of the older, plain step (entries without checksums).
+    static bool plainImage(const std::vector<uint8_t>& bytes);
+    // The whole regular file at path when it is at most 1 GiB; empty otherwise.
+    static std::vector<uint8_t> readImage(const std::string& path);
 
     // Any thread. True when a record for pos was found and decoded into chunk;
     // otherwise the chunk is left untouched.
     bool loadChunk(ChunkPos pos, Chunk& chunk);
     // Stores the chunk's record in memory; nothing reaches the disk before a flush.
-    // A chunk that a damaged file lost and loadChunk could not give is not stored.
     void saveChunk(const Chunk& chunk);
     // Queues a whole-file image of every dirty region and returns at once.
     void flush();
@@ -87,9 +127,9 @@ public:
     // Non-blocking: true once the queue is written; retries failures once per settle.
     bool writesSettled();
     size_t cachedRegions() const;
-    // Any thread. The region files read as damaged, or brought back from a kept
-    // copy, since the last call, each path once for the life of the manager,
-    // for whoever can tell the player.
+    // Any thread. The region files read as damaged, put together with kept
+    // copies or given cells back, since the last call, each path once for the
+    // life of the manager, for whoever can tell the player.
     std::vector<FileNotice> takeFileNotices();
 
 private:
@@ -97,8 +137,8 @@ private:
     // cached; the file is read and parsed with the lock released. mtx held on
     // entry and exit.
     Region& fetchRegion(std::unique_lock<std::mutex>& lock, int rx, int rz, bool& readFile);
-    // The region's records from its file and, where the file is missing or of an
-    // older step, from a copy kept aside. Takes no lock.
+    // The region's records from its file, put together with the whole copies
+    // kept aside beside it and a bring-back file. Takes no lock.
     Region readRegion(int rx, int rz, FileNotice& notice) const;
     // Keeps the cache at or below kMaxCachedRegions where it can; mtx held.
     void evictColdRegions(int64_t keep);
@@ -116,10 +156,7 @@ private:
     std::condition_variable m_readCv;                // with mtx: a pending read has ended
     std::vector<FileNotice> m_notices;               // guarded by mtx
     std::unordered_set<std::string> m_everNoticed;   // guarded by mtx
-    // Chunks a damaged file lost that a caller asked for and did not get: what
-    // it made instead is never saved by this manager, so new terrain does not
-    // take the place of the bytes kept aside.
-    std::unordered_set<int64_t> m_lostChunks; // guarded by mtx
+    TerrainMaker m_terrain; // set before the first load, then read by any thread
 
     std::thread m_writer;
 
@@ -131,9 +168,20 @@ private:
     bool m_retried = false;                                              // guarded by writeMtx
     std::unordered_map<std::string, std::vector<uint8_t>> m_failedWrites; // guarded by writeMtx
     std::unordered_map<std::string, int> m_inFlight;                     // guarded by writeMtx
-    // Files read as damaged: kept aside by the first write of their path that succeeds.
-    std::unordered_set<std::string> m_keepAside; // guarded by writeMtx
-    std::string m_lastFailure;                   // guarded by writeMtx
+    // The file a write replaces, kept aside by the first write of its path that
+    // succeeds: as damaged, or as taken into the records written.
+    enum class KeepOld : uint8_t { Damaged, Taken };
+    std::unordered_map<std::string, KeepOld> m_keepAside; // guarded by writeMtx
+    // Once a region's file is written: the copies its records took in are
+    // marked taken and a bring-back file it put back is removed; not while the
+    // set-aside file it needs could not be written, which also holds the write back.
+    struct AfterWrite {
+        std::vector<std::string> taken;
+        std::string bringBack;
+        std::string needs;
+    };
+    std::unordered_map<std::string, AfterWrite> m_afterWrite; // guarded by writeMtx
+    std::string m_lastFailure;                                // guarded by writeMtx
 };
 
 } // namespace tevak2

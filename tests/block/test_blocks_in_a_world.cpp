@@ -832,9 +832,10 @@ RegionRecords without(RegionRecords r, std::initializer_list<uint16_t> gone)
 
 // The sealed step: the magic "T2S2", the count, each entry as index, length,
 // record and the checksum of those, then the checksum of all before it. An
-// entry is kept while its own bytes are whole, whatever else is damaged; a cut
-// file's last four bytes read as its checksum. The plain step ("T2R1", no
-// checksums) keeps what it read before the first entry past its bytes.
+// entry is kept while its own bytes are whole, whatever else is damaged, also
+// the last one of a file cut at its end or inside the file's checksum. The
+// plain step ("T2R1", no checksums) keeps what it read before the first entry
+// past its bytes.
 TEST_F(BlocksInAWorld, RegionFilesOfBothStepsKeepWhatReadsCleanly)
 {
     RegionManager::Region region;
@@ -904,7 +905,7 @@ TEST_F(BlocksInAWorld, RegionFilesOfBothStepsKeepWhatReadsCleanly)
     for (size_t cut = 0; cut < sealed.size(); ++cut) {
         RegionRecords want;
         for (const RegionFrame& f : sealedFrames)
-            if (f.end + 4 <= cut)
+            if (f.end <= cut)
                 want[f.index] = all.at(f.index);
         expectRead(std::vector<uint8_t>(sealed.begin(), sealed.begin() + static_cast<long>(cut)), false, want,
                    "sealed cut at " + std::to_string(cut));

@@ -158,15 +158,27 @@ TEST_F(MotionTest, GravityFollowsTheDimension)
     }
 }
 
-TEST_F(MotionTest, DropsSlideToAHaltAtAFixedRatePerStep)
+// On the ground a drop keeps 70 % of its speed a step whatever the step; in
+// the air only drag slows it, so a throw carries past the hand that threw it.
+TEST_F(MotionTest, DropsSlideToAHaltOnTheGroundAndCarryInTheAir)
 {
     EntityManager m(world, 3, DimId::Overworld);
-    for (const float dt : {0.01f, 0.05f}) {
-        Entity item = m.makeMob(EntityType::DroppedItem, {0.5f, 65.0f, 0.5f});
-        item.onGround = true;
+    struct Case {
+        bool grounded;
+        float dt, speedAfter;
+    };
+    const Case cases[] = {
+        {true, 0.01f, 2.8f},
+        {true, 0.05f, 2.8f},
+        {false, 0.01f, 4.0f * std::exp(-1.15f * 0.01f)},
+        {false, 0.05f, 4.0f * std::exp(-1.15f * 0.05f)},
+    };
+    for (const Case& c : cases) {
+        Entity item = m.makeMob(EntityType::DroppedItem, {0.5f, c.grounded ? 65.0f : 80.0f, 0.5f});
+        item.onGround = c.grounded;
         item.vel = glm::vec3(4.0f, 0.0f, 0.0f);
-        m.stepPhysics(item, player, dt);
-        EXPECT_NEAR(item.vel.x, 2.8f, 1e-5f) << dt;
+        m.stepPhysics(item, player, c.dt);
+        EXPECT_NEAR(item.vel.x, c.speedAfter, 1e-5f) << (c.grounded ? "on the ground, dt " : "in the air, dt ") << c.dt;
     }
     // Submerged drops float up.
     m.fluidPush = [](const glm::vec3&, const glm::vec3&) {

@@ -29,6 +29,7 @@ struct ReceptionView {
     uint32_t syncTotal = 0, syncDone = 0, lastEditId = 0;
     size_t mobs = 0, players = 0, transfers = 0;
     uint32_t reliable = 0;
+    uint8_t mobNineHealth = 255;
 
     bool operator==(const ReceptionView&) const = default;
 };
@@ -37,7 +38,27 @@ ReceptionView receptionView(const Client& c)
 {
     return {c.worldEpoch(), c.sourceDimension(), c.hostPosition(), c.myId(), c.hostSpawn(), c.syncTotal(),
             c.syncDone(), c.lastEditId(), c.mobSnapshot().size(), c.playerStates().size(), c.pendingChunkTransfers(),
-            c.reliableSequence()};
+            c.reliableSequence(), c.mobHealth(9)};
+}
+
+struct ReceptionHealth {
+    uint32_t id;
+    uint8_t share;
+};
+
+std::vector<uint8_t> receptionMobHealth(const ScriptedHost& h, uint32_t tick, uint16_t announced,
+                                        const std::vector<ReceptionHealth>& hurt, uint32_t epochAhead = 0)
+{
+    ByteWriter w = ScriptedHost::packet(packet::MobHealth);
+    w.u32(tick);
+    w.u32(h.epoch + epochAhead);
+    w.u8(h.dimension);
+    w.u16(announced);
+    for (const ReceptionHealth& m : hurt) {
+        w.u32(m.id);
+        w.u8(m.share);
+    }
+    return w.data;
 }
 
 std::vector<uint8_t> receptionMobFragment(const ScriptedHost& h, uint32_t tick, uint16_t announced,
@@ -170,6 +191,9 @@ TEST(ClientReception, MalformedAndOutOfRangePacketsChangeNothing)
         {"host state with a tornado but inactive", receptionHostState(h, {0, 64, 0}, 1, 0)},
         {"NaN host position", receptionHostState(h, nanPos, 0, 0)},
         {"NaN mob position", receptionMobFragment(h, 61, 1, {receptionMob(9, nanPos)})},
+        {"mob health announced past the end", receptionMobHealth(h, 62, 3, {{9, 40}})},
+        {"mob health with bytes past its count", receptionMobHealth(h, 63, 1, {{9, 40}, {10, 40}})},
+        {"mob health of another world", receptionMobHealth(h, 64, 1, {{9, 40}}, 1)},
         {"NaN world sync spawn", receptionSyncBegin(h, 4, nanPos)},
         {"unknown block id", receptionEditPage(h, 1, 1, 60, 448)},
         {"block height past the column", receptionEditPage(h, 1, 1, 256, 2)},
@@ -209,6 +233,23 @@ TEST(ClientReception, AMobWithANonFiniteYawIsDroppedAndTheRestKept)
     float yaw;
     EXPECT_TRUE(s.client.sampleMob(1, s.now, at, yaw));
     EXPECT_FALSE(s.client.sampleMob(2, s.now, at, yaw));
+}
+
+// The host names the hurt mobs of each snapshot: the latest packet holds, an
+// older one changes nothing, and a mob it no longer names is whole again.
+TEST(ClientReception, MobHealthFollowsTheLatestPacket)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    s.deliver({receptionMobHealth(s.host, 80, 2, {{9, 100}, {12, 3}})});
+    EXPECT_EQ(s.client.mobHealth(9), 100);
+    EXPECT_EQ(s.client.mobHealth(12), 3);
+    EXPECT_EQ(s.client.mobHealth(10), 255) << "a mob never named is whole";
+    s.deliver({receptionMobHealth(s.host, 79, 1, {{9, 7}})});
+    EXPECT_EQ(s.client.mobHealth(9), 100) << "an older packet came late";
+    s.deliver({receptionMobHealth(s.host, 81, 1, {{12, 2}})});
+    EXPECT_EQ(s.client.mobHealth(9), 255);
+    EXPECT_EQ(s.client.mobHealth(12), 2);
 }
 
 TEST(ClientReception, ReliableEventsAreDeliveredOnceInOrder)

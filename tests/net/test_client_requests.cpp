@@ -59,14 +59,16 @@ TEST(ClientRequests, InputCarriesAtMost48EditsAndClampedDriveInput)
     const std::vector<uint8_t>* input = s.host.last(packet::Input);
     ASSERT_NE(input, nullptr);
     ASSERT_GT(s.host.heard.size(), before);
-    ASSERT_EQ(input->size(), 1220u);
+    // 48 edits, the drive, then the offhand and boots the host judges flight by.
+    ASSERT_EQ(input->size(), 1224u);
     ByteReader r(input->data() + 149, 2);
     EXPECT_EQ(r.u16(), 48);
     EXPECT_EQ(requestU32At(*input, 151), 1u); // the first pending edit's id
     EXPECT_EQ(requestU32At(*input, 1207), 9u);
     EXPECT_EQ(requestFloatAt(*input, 1211), 1.0f);
     EXPECT_EQ(requestFloatAt(*input, 1215), -1.0f);
-    EXPECT_EQ(input->back(), 7);
+    EXPECT_EQ((*input)[1219], 7);
+    EXPECT_EQ(requestU32At(*input, 1220), 0xFFFFFFFFu) << "nothing in the offhand, no boots";
     // Consecutive inputs carry consecutive sequences.
     const uint32_t seq = requestU32At(*input, 7);
     s.step(3);

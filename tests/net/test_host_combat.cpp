@@ -95,7 +95,7 @@ struct CombatBench {
 
 } // namespace
 
-TEST(HostCombat, AttacksNeedReachAFiniteCappedDamageAndTheRate)
+TEST(HostCombat, AttacksNeedReachAFiniteDamageAndTheRate)
 {
     CombatBench t;
     t.mobsAt({{{5.0f, 64.0f, 0.0f}, 0}, {{7.0f, 64.0f, 0.0f}, 0}, {{50.0f, 64.0f, 0.0f}, 32}});
@@ -109,9 +109,8 @@ TEST(HostCombat, AttacksNeedReachAFiniteCappedDamageAndTheRate)
         {combatAttack(0, 1, 10.0f), 0xFFFF, 0, true},
         {combatAttack(0, 2, 10.0f), 0xFFFF, 0, false},    // 7 blocks: out of reach
         {combatAttack(0, 2, 10.0f), 0xFFFF, 8, true},     // Ultra reaches 104
-        {combatAttack(0, 1, 40.5f), 0xFFFF, 0, false},
-        {combatAttack(0, 1, 40.5f), 933, 0, true},
-        {combatAttack(0, 1, 250.5f), 590, 0, false},
+        // Its strength is cut to the held item's where the world is known.
+        {combatAttack(0, 1, 1000.0f), 0xFFFF, 0, true},
         {combatAttack(0, 1, -1.0f), 0xFFFF, 0, false},
         {combatAttack(0, 1, kCombatNan), 0xFFFF, 0, false},
         {combatAttack(0, 1, 5.0f, 1, kCombatNan), 0xFFFF, 0, false},
@@ -186,13 +185,14 @@ TEST(HostCombat, ShotsNeedTheirItemAndSaneNumbers)
         {combatShot(39, at, {10.0f, 0.0f, 0.0f}, 40.1f), 0xFFFF, 8, false},
         {combatShot(39, at, {10.0f, 0.0f, 0.0f}, 18.0f), 0xFFFF, 0, false},
         {combatShot(0, at, {10.0f, 0.0f, 0.0f}, 25.5f), 511, 0, false},
-        {combatShot(0, {16.5f, 64.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, 5.0f), 511, 0, false},
+        {combatShot(0, {6.5f, 65.6f, 0.0f}, {10.0f, 0.0f, 0.0f}, 5.0f), 511, 0, false},
         {combatShot(0, at, {81.0f, 0.0f, 0.0f}, 5.0f), 511, 0, false},
         {combatShot(0, at, {kCombatNan, 0.0f, 0.0f}, 5.0f), 511, 0, false},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         t.conn->state.held = rows[i].held;
         t.conn->state.gameMode = rows[i].mode;
+        t.conn->shotCreditAt.fill(-1.0);
         t.send(rows[i].packet);
         EXPECT_EQ(t.b.host.drainProjectiles().size(), rows[i].queued ? 1u : 0u) << "row " << i;
     }

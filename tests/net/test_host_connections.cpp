@@ -2,7 +2,9 @@
 // welcomes, player ids reused lowest first, refused joins, repeated joins,
 // leaves, keep-alives, the datagram rate limit, time-outs, kicks and stop.
 
+#include "net/Account.h"
 #include "net/Client.h"
+#include "net/Crypto.h"
 #include "net/Host.h"
 #include "net/RelayProtocol.h"
 #include "net/RelayServer.h"
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -506,6 +509,10 @@ TEST(HostConnections, DirectPathsOfRelayedClientsAreFoundByPlayerId)
     double now = 1.0;
     Client client;
     client.setPunchEnabled(false);
+    account::Identity relayed;
+    relayed.seed.fill(5);
+    relayed.derive();
+    client.setAccount(relayed.publicKey, [&relayed](const std::vector<uint8_t>& m) { return relayed.sign(m); });
     auto frameUntil = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 400 && !done(); ++i) {
             now += 0.02;
@@ -520,6 +527,8 @@ TEST(HostConnections, DirectPathsOfRelayedClientsAreFoundByPlayerId)
     ASSERT_TRUE(client.connectInvite(host.sessionCode(), "127.0.0.1", relay.localPort(), "", "relayed", ""));
     ASSERT_TRUE(frameUntil([&] { return client.connected(); }));
     const uint8_t id = client.myId();
+    EXPECT_EQ(host.guestAccount(id), std::optional<Key32>(relayed.publicKey))
+        << "a relayed joiner proves its account over its session as a direct one does";
     const uint8_t nobody = static_cast<uint8_t>(id + 1);
     const Address clientAddr = Address::resolve("127.0.0.1", client.transport().localPort());
 
@@ -564,6 +573,103 @@ TEST(HostConnections, TheShortestJoinIsToldWhyItIsRefused)
         EXPECT_TRUE(told) << "protocol " << int(c.protocol);
         EXPECT_EQ(g.welcomedAs(), 0);
     }
+}
+
+// The account a joiner names is the host's to keep only when the joiner signed
+// this very session's key with it: a proof lifted from another session, a
+// signature of another key, a cut tail or none at all leave a stranger, who is
+// seated all the same.
+TEST(HostConnections, AJoinersAccountIsBelievedOnlyOnItsProofForThisSession)
+{
+    account::Identity owner, other;
+    owner.seed.fill(3);
+    owner.derive();
+    other.seed.fill(4);
+    other.derive();
+    struct Case {
+        const char* what;
+        std::function<std::vector<uint8_t>(const Key32& session)> tail;
+        bool believed;
+    };
+    const auto block = [](const Key32& key, const Signature& proof, uint8_t kind = kJoinAccountBlock) {
+        std::vector<uint8_t> out{kind};
+        out.insert(out.end(), key.begin(), key.end());
+        out.insert(out.end(), proof.begin(), proof.end());
+        return out;
+    };
+    Key32 elsewhere{};
+    elsewhere.fill(9);
+    const Case cases[] = {
+        {"signed over this session's key", [&](const Key32& k) { return block(owner.publicKey, owner.sign(guestAccountMessage(k))); }, true},
+        {"no account at all", [](const Key32&) { return std::vector<uint8_t>{}; }, false},
+        {"a proof of another session", [&](const Key32&) { return block(owner.publicKey, owner.sign(guestAccountMessage(elsewhere))); }, false},
+        {"signed by another account than it names", [&](const Key32& k) { return block(owner.publicKey, other.sign(guestAccountMessage(k))); }, false},
+        {"a presence signature of the same key", [&](const Key32& k) { return block(owner.publicKey, owner.sign(presenceMessage(k))); }, false},
+        {"a tail cut short", [&](const Key32& k) {
+             std::vector<uint8_t> t = block(owner.publicKey, owner.sign(guestAccountMessage(k)));
+             t.pop_back();
+             return t;
+         }, false},
+        {"a tail of another kind", [&](const Key32& k) { return block(owner.publicKey, owner.sign(guestAccountMessage(k)), 2); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostBench b;
+        ASSERT_TRUE(b.start());
+        HostGuest& g = b.guest();
+        std::vector<uint8_t> join = joinPacket("ada", kProtocolVersion, true);
+        const std::vector<uint8_t> tail = c.tail(g.link.publicKey());
+        join.insert(join.end(), tail.begin(), tail.end());
+        g.sendGame(join);
+        for (int i = 0; i < 200 && g.welcomedAs() == 0; ++i)
+            b.step();
+        ASSERT_EQ(g.welcomedAs(), 1);
+        const std::optional<Key32> account = b.host.guestAccount(1);
+        EXPECT_EQ(account.has_value(), c.believed);
+        if (account) {
+            EXPECT_EQ(*account, owner.publicKey);
+        }
+    }
+}
+
+// A joiner the game holds hears nothing of the host, its welcome included,
+// however often it asks, until the game lets it in where it put it.
+TEST(HostConnections, AHeldJoinerHearsNothingUntilTheGameLetsItIn)
+{
+    HostBench b;
+    b.host.onClientJoined = [&b](uint8_t id, const std::string&) { b.host.holdWelcome(id); };
+    ASSERT_TRUE(b.start());
+    HostGuest& g = b.guest();
+    for (int i = 0; i < 5; ++i) {
+        g.sendGame(joinPacket("held"));
+        b.step(10);
+    }
+    EXPECT_EQ(b.host.clientCount(), 1u);
+    EXPECT_TRUE(g.packets.empty()) << g.packets.size() << " packets reached a held joiner";
+    EXPECT_TRUE(b.host.remoteStates().empty()) << "a held joiner stands nowhere yet";
+    ASSERT_TRUE(b.host.transitionClient(1, 1, {8.5f, 40.0f, -3.5f}));
+    b.host.releaseWelcome(1);
+    b.step(5);
+    ASSERT_EQ(g.welcomedAs(), 1);
+    std::vector<uint8_t> w;
+    for (const std::vector<uint8_t>& p : g.packets)
+        if (p.size() >= 2 && p[1] == 2)
+            w = p;
+    ByteReader r(w.data() + 7, w.size() - 7);
+    EXPECT_EQ(readVec3(r), glm::vec3(8.5f, 40.0f, -3.5f)) << "the welcome names where the game put it";
+    EXPECT_EQ(b.host.clientDimension(1), 1);
+    EXPECT_EQ(b.host.remoteStates().size(), 1u);
+    // Letting in one not held, or nobody, sends nothing more.
+    const auto welcomes = [&g] {
+        size_t n = 0;
+        for (const std::vector<uint8_t>& p : g.packets)
+            n += p.size() >= 2 && p[1] == 2 ? 1 : 0;
+        return n;
+    };
+    b.host.releaseWelcome(1);
+    b.host.releaseWelcome(9);
+    b.step(5);
+    EXPECT_EQ(welcomes(), 1u);
 }
 
 // A host stopped and started again seats guests from the first id, as a fresh one does.

@@ -179,12 +179,14 @@ TEST(HostExchange, ContainerUpdatesAreCheckedAndBounded)
     struct Row {
         glm::ivec3 pos;
         std::vector<uint8_t> tail;
-        bool queued, readOnly;
+        bool queued, readOnly, closing;
     };
+    // Past reach goes on to the game, which answers it and logs why it refuses.
     const std::vector<Row> rows = {
-        {{2, 64, 2}, {}, true, false},      {{2, 64, 2}, {1}, true, true},     {{2, 64, 2}, {2}, false, false},
-        {{2, 64, 2}, {1, 0}, false, false}, {{8, 64, 1}, {}, false, false},    {{0, 256, 0}, {}, false, false},
-        {{7, 64, 0}, {}, true, false},
+        {{2, 64, 2}, {}, true, false, false},     {{2, 64, 2}, {1}, true, true, false},
+        {{2, 64, 2}, {2}, true, false, true},     {{2, 64, 2}, {3}, false, false, false},
+        {{2, 64, 2}, {1, 0}, false, false, false}, {{8, 64, 1}, {}, true, false, false},
+        {{0, 256, 0}, {}, false, false, false},   {{7, 64, 0}, {}, true, false, false},
     };
     uint32_t seq = 1;
     for (const Row& row : rows) {
@@ -194,6 +196,7 @@ TEST(HostExchange, ContainerUpdatesAreCheckedAndBounded)
         ASSERT_EQ(got.size(), row.queued ? 1u : 0u) << row.pos.x << "," << row.pos.y;
         if (row.queued) {
             EXPECT_EQ(got[0].readOnly, row.readOnly);
+            EXPECT_EQ(got[0].closing, row.closing);
             EXPECT_EQ(got[0].slots[0].id, 5);
         }
     }

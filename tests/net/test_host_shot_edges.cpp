@@ -1,6 +1,6 @@
 // A guest's shot on both sides of each of the host's limits: the item each
-// kind needs, the power a mode allows, the speed and how far from the shooter
-// it may start.
+// kind needs, the power a mode allows, the speed, how far from the shooter's
+// eyes it may start and how often the held item fires.
 
 #include "HostLoopback.h"
 
@@ -72,15 +72,53 @@ TEST(HostShotEdges, EachLimitOnBothSides)
         {"ultra kind outside the mode", 32, 0xFFFF, 0, at, slow, 5.0f, false},
         {"the fastest", 0, items::Bow, 0, at, {0.0f, -80.0f, 0.0f}, 5.0f, true},
         {"past the fastest", 0, items::Bow, 0, at, {0.0f, 0.0f, 80.5f}, 5.0f, false},
-        {"the farthest start", 0, items::Bow, 0, {0.0f, 64.0f, -16.0f}, slow, 5.0f, true},
-        {"past the farthest start", 0, items::Bow, 0, {-16.1f, 64.0f, 0.0f}, slow, 5.0f, false},
+        {"the farthest start, a body's reach from the eyes", 0, items::Bow, 0, {0.0f, 65.62f, -5.99f}, slow, 5.0f,
+         true},
+        {"past the farthest start", 0, items::Bow, 0, {-6.1f, 65.62f, 0.0f}, slow, 5.0f, false},
+        {"within reach of the feet, past it from the eyes", 0, items::Bow, 0, {0.0f, 59.5f, 0.0f}, slow, 5.0f, false},
+        {"an ultra shot's farthest start", 32, 0xFFFF, kUltra, {0.0f, 65.62f, 15.9f}, slow, 5.0f, true},
     };
     for (const auto& row : rows) {
         conn->state.held = row.held;
         conn->state.gameMode = row.mode;
+        conn->shotCreditAt.fill(-1.0); // each row on its own: the rate is the next table's
         g.sendGame(shotEdge(row.kind, row.origin, row.velocity, row.power));
         b.step(1, 0.005);
         EXPECT_EQ(b.host.drainProjectiles().size(), row.queued ? 1u : 0u) << row.name;
+    }
+
+    // Each held weapon fires no faster than its use fires it: two may come at
+    // once after a pause (bunched on the way), then one a use's interval.
+    conn->state.gameMode = 0;
+    const struct {
+        const char* name;
+        uint8_t kind;
+        uint16_t held;
+        double interval;
+    } weapons[] = {
+        {"bow", 0, items::Bow, 0.55},          {"pebble", 1, items::Pebble, 0.32},
+        {"dusk sword", 2, items::DuskSword, 0.42}, {"mint spear", 3, items::MintSpear, 0.78},
+        {"lunar gift", 4, items::LunarTrinityGift, 0.28},
+    };
+    for (const auto& w : weapons) {
+        SCOPED_TRACE(w.name);
+        conn->state.held = w.held;
+        conn->shotCreditAt.fill(-1.0);
+        size_t queued = 0;
+        for (int i = 0; i < 3; ++i) {
+            g.sendGame(shotEdge(w.kind, at, slow, 1.0f));
+            b.step(1, 0.005);
+            queued += b.host.drainProjectiles().size();
+        }
+        EXPECT_EQ(queued, 2u) << "three at once";
+        b.step(static_cast<int>(w.interval * 0.8 / 0.01), 0.01);
+        g.sendGame(shotEdge(w.kind, at, slow, 1.0f));
+        b.step(1, 0.005);
+        EXPECT_EQ(b.host.drainProjectiles().size(), 0u) << "sooner than the interval after";
+        b.step(static_cast<int>(w.interval * 0.4 / 0.01) + 1, 0.01);
+        g.sendGame(shotEdge(w.kind, at, slow, 1.0f));
+        b.step(1, 0.005);
+        EXPECT_EQ(b.host.drainProjectiles().size(), 1u) << "once the interval has gone by";
     }
 }
 

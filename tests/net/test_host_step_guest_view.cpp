@@ -1,6 +1,7 @@
 // The host's whole pass against a guest on loopback: what the guest sees of
 // the world it steps (seed, clock, rain, the world sync, the mobs around it,
-// the chunks it asks for) and where the guest's trips between worlds take it.
+// the chunks it asks for), where the guest's trips between worlds take it and
+// where it is put when it comes back.
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
@@ -10,11 +11,13 @@
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "game/storms/TornadoSystem.h"
+#include "net/Account.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/DedicatedHost.h"
 #include "server/HostStep.h"
 #include "server/PortalDimensions.h"
+#include "server/ReturningGuests.h"
 #include "server/Streaming.h"
 #include "world/ChunkManager.h"
 #include "server/HostWorld.h"
@@ -401,6 +404,15 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
     EXPECT_EQ(glm::vec3(r.w.level.infernoReturnX, r.w.level.infernoReturnY, r.w.level.infernoReturnZ),
               glm::vec3(40.0f, 70.0f, 40.0f))
         << "from where it started";
+
+    // Its ways back go with the guest: the next one seated under its id has none of them.
+    ASSERT_FALSE(r.w.hostState.travel.infernoReturns.empty());
+    r.guest.disconnect();
+    ASSERT_TRUE(r.frameUntil([&] { return r.w.host->clientCount() == 0; }, 100));
+    r.frameUntil([] { return false; }, 2);
+    const HostTravelState& left = r.w.hostState.travel;
+    EXPECT_TRUE(left.infernoReturns.empty() && left.zodazedReturns.empty() && left.fractalReturns.empty() &&
+                left.pocketReturns.empty());
 }
 
 namespace {
@@ -616,4 +628,104 @@ TEST(HostStepGuestView, AFormingTornadoReachesTheGuestThroughItsWholeWarning)
     EXPECT_GE(shown, warned - 3) << "frames of the warning the guest was sent no tornado";
     EXPECT_TRUE(widening) << "the forming funnel shrank";
     EXPECT_NEAR(last, 0.08f * twister.state.targetRadius, 0.01f * twister.state.targetRadius);
+}
+
+namespace {
+
+// An account key and its signer for a rig guest, from a fixed seed.
+void giveAccount(net::Client& c, uint8_t seedByte)
+{
+    auto id = std::make_shared<account::Identity>();
+    id->seed.fill(seedByte);
+    id->derive();
+    c.setAccount(id->publicKey, [id](const std::vector<uint8_t>& m) { return id->sign(m); });
+}
+
+} // namespace
+
+// A guest that proved its account is put back where the host last saw it, in
+// that dimension, or on the nearest free place when the host's world has
+// filled that place since; one that died, that proved none, or another account
+// under the same name joins where any joiner does. What the host gave it before
+// counts as given again, and a host that starts again knows it from its file.
+TEST(HostStepGuestView, AGuestWithAnAccountComesBackWhereItLeftOrBesideIt)
+{
+    struct Case {
+        const char* what;
+        uint8_t account, returning; // account seeds, 0: none
+        bool builtOver = false, dead = false, restarted = false;
+        bool backThere; // in the place's dimension, at the place or beside it
+    };
+    const Case cases[] = {
+        {"a free place, in the Inferno", 7, 7, false, false, false, true},
+        {"a place the host's world filled since", 7, 7, true, false, false, true},
+        {"a host that started again in between", 7, 7, false, false, true, true},
+        {"a guest that died before it left", 7, 7, false, true, false, false},
+        {"a guest without an account", 0, 0, false, false, false, false},
+        {"another account under the same name", 7, 9, false, false, false, false},
+    };
+    const glm::vec3 place(4.5f, 70.0f, 24.5f); // on the Inferno ground of chunk (0, 1)
+    const uint16_t given = items::Coal;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = std::make_unique<SteppedHostRig>();
+        madeGround(r->dim(DimId::Inferno), 0, 1);
+        configureHost(r->w, r->w.host.get(), HostProfile{"host", "", "", 0}, net::PlayerSkinData{});
+        if (c.account != 0)
+            giveAccount(r->guest, c.account);
+        ASSERT_TRUE(r->join());
+        uint8_t id = r->guest.myId();
+        r->w.host->sendLoot(id, given, 1, 0);
+        ASSERT_TRUE(r->w.host->transitionClient(id, static_cast<uint8_t>(DimId::Inferno), place));
+        r->frameUntil([] { return false; }, 30);
+        ASSERT_EQ(r->w.host->clientDimension(id), static_cast<uint8_t>(DimId::Inferno));
+        if (c.dead)
+            r->guestState.health = 0.0f;
+        r->frameUntil([] { return false; }, 5);
+        r->guest.disconnect();
+        ASSERT_TRUE(r->frameUntil([&] { return r->w.host->clientCount() == 0; }, 100));
+        if (c.builtOver)
+            for (int y = 70; y <= 71; ++y)
+                r->dim(DimId::Inferno).world.setBlock(4, y, 24, BlockId::Stone);
+        if (c.restarted) {
+            const std::vector<uint8_t> file = encodeGuestRecords(r->w.hostPlayers.guests);
+            r = std::make_unique<SteppedHostRig>();
+            madeGround(r->dim(DimId::Inferno), 0, 1);
+            configureHost(r->w, r->w.host.get(), HostProfile{"host", "", "", 0}, net::PlayerSkinData{});
+            std::string why;
+            bool newer = false;
+            ASSERT_TRUE(decodeGuestRecords(file.data(), file.size(), r->w.hostPlayers.guests, why, newer)) << why;
+        }
+        if (c.returning != 0)
+            giveAccount(r->guest, c.returning);
+        if (c.restarted) {
+            ASSERT_TRUE(r->w.host->startDirect("127.0.0.1", 0, 5));
+        }
+        ASSERT_TRUE(r->guest.connect("127.0.0.1", r->w.host->transport().localPort(), "guest"));
+        int frames = 0;
+        ASSERT_TRUE(r->frameUntil(
+            [&] {
+                ++frames;
+                return r->guest.worldEpoch() != 0 && r->guest.worldSyncReady();
+            },
+            400));
+        EXPECT_LT(frames, 40) << "the ground of its place is there: the guest is not kept waiting";
+        r->frameUntil([] { return false; }, 5);
+        id = r->guest.myId();
+        const std::optional<net::PlayerState> back = r->w.host->guestState(id);
+        ASSERT_TRUE(back.has_value());
+        const bool inInferno = back->dimension == static_cast<uint8_t>(DimId::Inferno);
+        EXPECT_EQ(inInferno && glm::distance(back->pos, place) < 3.0f, c.backThere) << vec(back->pos);
+        EXPECT_EQ(r->w.host->gaveItem(id, given), c.backThere || c.dead) << "the coal the host gave it";
+        if (c.backThere && c.builtOver) {
+            EXPECT_GT(glm::distance(back->pos, place), 0.5f) << "not inside the stone";
+            EXPECT_EQ(r->dim(DimId::Inferno).world.getBlock(static_cast<int>(std::floor(back->pos.x)),
+                                                             static_cast<int>(std::floor(back->pos.y)),
+                                                             static_cast<int>(std::floor(back->pos.z))),
+                      BlockId::Air);
+        } else if (c.backThere) {
+            EXPECT_LT(glm::distance(back->pos, place), 0.01f) << vec(back->pos);
+        }
+        EXPECT_EQ(r->guest.worldSyncSpawn(), back->pos) << "the guest is told the place it is put at";
+    }
 }

@@ -68,14 +68,17 @@ TEST(MobSelectionBudgets, CarriersFirstAndTiesToTheEarlierMob)
     EXPECT_EQ(full.back().id, static_cast<uint32_t>(kMaxReplicatedMobs));
 }
 
-// Lying drops show an item too: a quarter of the budget goes to them with the
-// carriers, and however many more lie nearer, the creatures around the player
-// go next; the other drops fill what room is left.
+// Lying drops show an item too: a quarter of the budget goes to the drops
+// nearest the player with the carriers, and however many more lie nearer, the
+// creatures around the player go next; the other drops fill what room is left,
+// nearest first. The drops of a world lie in the order they fell, the oldest
+// (and farthest) first.
 TEST(MobSelectionBudgets, DropsTakeAQuarterAheadOfTheCreatures)
 {
     std::vector<MobState> world;
-    for (uint32_t i = 0; i < kMaxReplicatedMobs + 40; ++i) {
-        MobState drop = budgetMob(1000 + i, 0.5f + 0.01f * static_cast<float>(i), false, true);
+    constexpr uint32_t kDrops = kMaxReplicatedMobs + 40;
+    for (uint32_t i = 0; i < kDrops; ++i) {
+        MobState drop = budgetMob(1000 + i, 0.5f + 0.01f * static_cast<float>(kDrops - i), false, true);
         drop.type = 33; // a dropped item
         world.push_back(drop);
     }
@@ -83,12 +86,40 @@ TEST(MobSelectionBudgets, DropsTakeAQuarterAheadOfTheCreatures)
     world.push_back(budgetMob(2, -30.0f, false, true)); // a mob with an item in hand, far off
     const std::vector<MobState> out = selectReplicatedMobs(world, {glm::vec3(0, 64, 0)});
     ASSERT_EQ(out.size(), static_cast<size_t>(kMaxReplicatedMobs));
-    constexpr size_t kAhead = kMaxReplicatedMobs / 4;
-    for (size_t i = 0; i < kAhead; ++i)
-        EXPECT_EQ(out[i].id, 1000u + i) << "the first drops in list order";
-    EXPECT_EQ(out[kAhead].id, 2u) << "the carrier";
-    EXPECT_EQ(out[kAhead + 1].id, 1u) << "then the creature, though every drop lies nearer";
-    EXPECT_EQ(out[kAhead + 2].id, 1000u + kAhead) << "then the nearest drops left";
+    constexpr uint32_t kAhead = kMaxReplicatedMobs / 4;
+    EXPECT_EQ(out[0].id, 2u) << "the carrier";
+    for (uint32_t i = 0; i < kAhead; ++i)
+        EXPECT_EQ(out[1 + i].id, 1000u + kDrops - 1 - i) << "the nearest drops";
+    EXPECT_EQ(out[1 + kAhead].id, 1u) << "then the creature, though every drop lies nearer";
+    EXPECT_EQ(out[2 + kAhead].id, 1000u + kDrops - 1 - kAhead) << "then the nearest drops left";
+}
+
+// After a long play the old drops of the world far from a player outnumber the
+// budget, and creatures crowd round it: the few drops lying by it are every one
+// in its snapshot.
+TEST(MobSelectionBudgets, TheDropsByAPlayerOutrankTheOldOnesFarOff)
+{
+    std::vector<MobState> world;
+    for (uint32_t i = 0; i < 200; ++i) {
+        MobState drop = budgetMob(1000 + i, 300.0f + static_cast<float>(i), false, true);
+        drop.type = 33;
+        world.push_back(drop);
+    }
+    for (uint32_t i = 0; i < 20; ++i) {
+        MobState drop = budgetMob(1 + i, -4.0f + 0.4f * static_cast<float>(i), false, true);
+        drop.type = 33;
+        world.push_back(drop);
+    }
+    for (uint32_t i = 0; i < 60; ++i)
+        world.push_back(budgetMob(500 + i, 2.0f + 0.5f * static_cast<float>(i)));
+    const std::vector<MobState> out = selectReplicatedMobs(world, {glm::vec3(0, 64, 0)});
+    int near = 0, creatures = 0;
+    for (const MobState& m : out) {
+        near += m.id >= 1 && m.id <= 20 ? 1 : 0;
+        creatures += m.id >= 500 && m.id < 560 ? 1 : 0;
+    }
+    EXPECT_EQ(near, 20) << "every drop within a few blocks";
+    EXPECT_EQ(creatures, 60) << "and every creature";
 }
 
 } // namespace tevak2::net

@@ -275,6 +275,11 @@ TEST(MoveJudge, AFallThatBouncesBetweenTwoInputsTouchedTheGround)
     // Ground far below the lower end is no touch, however long the guest waited.
     air.groundGap = 7.0f;
     EXPECT_FALSE(moveFooting(r, above, above, air, 60.0).supported);
+    // Nor is ground 2 below a body that stays up there from one input to the
+    // next, a frame apart: down and up again is 4 blocks in 0.05 s.
+    acceptMove(r, above, above, air, 60.0);
+    air.groundGap = 2.0f;
+    EXPECT_FALSE(moveFooting(r, above, above, air, 60.05).supported);
 }
 
 TEST(MoveJudge, PlacementsJudgeTheNextInputFromThePlacementAlone)

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tevak2 {
@@ -296,6 +297,42 @@ TEST_F(BreakRig, TheLeafAxeFellsGrownTreesOnly)
     EXPECT_EQ(broken[1].cell.y, 67);
 }
 
+// A refusal is told on the first frame the button holds the block, not again
+// while it holds on, again once half a minute has passed, and at once for
+// another block that falls short; the right tool is told nothing.
+TEST_F(BreakRig, TheMinerIsToldOnceAndAgainAfterHalfAMinute)
+{
+    std::vector<std::string> told;
+    controller.onMiningRefused = [&](const std::string& line) { told.push_back(line); };
+    const auto holdFor = [&](float seconds) {
+        for (int j = 0; j < static_cast<int>(std::lround(seconds / kBreakDt)); ++j) {
+            clock += kBreakDt;
+            controller.update(input, kBreakDt, false, clock, 0.12f);
+        }
+    };
+    placeTarget(BlockId::Bedrock);
+    hold(items::WoodPickaxe);
+    holdFor(0.5f);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "[MINING] Bedrock cannot be broken.");
+    holdFor(29.0f);
+    EXPECT_EQ(told.size(), 1u) << "told again before half a minute";
+    holdFor(1.0f);
+    EXPECT_EQ(told.size(), 2u) << "not told again after half a minute";
+    placeTarget(BlockId::IronOre);
+    holdFor(0.1f);
+    ASSERT_EQ(told.size(), 3u) << "another block that falls short is told at once";
+    EXPECT_EQ(told[2],
+              "[MINING] Iron ore drops nothing without a stone pickaxe or better, and breaks slowly without one.");
+    input.mouseNow[0] = 0;
+    holdFor(0.1f);
+    input.mouseNow[0] = 1;
+    placeTarget(BlockId::IronOre);
+    hold(items::StonePickaxe);
+    holdFor(2.0f);
+    EXPECT_EQ(told.size(), 3u) << "the right tool is told something";
+}
+
 TEST(BreakRules, WhoMayBreakWhat)
 {
     BlockRegistry::init();
@@ -396,6 +433,66 @@ TEST(BreakRules, WhatDropsAndHowFast)
     EXPECT_EQ(PlayerController::weaponDamageScale(items::DiamondSword, DimId::Dungeon), 0.0f);
     EXPECT_EQ(PlayerController::weaponDamageScale(ITEM_NONE, DimId::Dungeon), 1.0f);
     EXPECT_EQ(PlayerController::weaponDamageScale(items::DiamondSword, DimId::Overworld), 1.0f);
+}
+
+// What mining with a tool that falls short says, by the break and drop rules:
+// the least tool that does it, whether this one is slowed, or that nothing
+// breaks the block; nothing where the tool does the job or the mode breaks
+// nothing at all.
+TEST(BreakRules, WhatTheMinerIsToldWhenTheToolFallsShort)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Case {
+        GameMode mode;
+        BlockId block;
+        ItemId held;
+        DimId dim;
+        const char* line;
+    };
+    const Case cases[] = {
+        {GameMode::Survival, BlockId::Schist, items::WoodPickaxe, DimId::Overworld,
+         "[MINING] Schist drops nothing without an iron pickaxe or better, and breaks slowly without one."},
+        {GameMode::Survival, BlockId::Schist, ITEM_NONE, DimId::Overworld,
+         "[MINING] Schist drops nothing without an iron pickaxe or better, and breaks slowly without one."},
+        {GameMode::Survival, BlockId::Schist, items::IronPickaxe, DimId::Overworld, ""},
+        {GameMode::Survival, BlockId::Schist, items::IronSword, DimId::Overworld,
+         "[MINING] Schist drops nothing without an iron pickaxe or better, and breaks slowly without one."},
+        {GameMode::Survival, BlockId::FireGeodeOre, items::DiamondPickaxe, DimId::Overworld,
+         "[MINING] Fire geode ore drops nothing without an electric pickaxe or better, and breaks slowly without one."},
+        {GameMode::Survival, BlockId::ShinyMoonCrystal, items::DiamondPickaxe, DimId::Overworld,
+         "[MINING] Shiny moon crystal drops nothing without an elemental pickaxe or better, and breaks slowly "
+         "without one."},
+        {GameMode::Survival, BlockId::Stone, ITEM_NONE, DimId::Overworld,
+         "[MINING] Stone drops nothing without a pickaxe."},
+        {GameMode::Survival, BlockId::Stone, items::WoodPickaxe, DimId::Overworld, ""},
+        {GameMode::Survival, BlockId::IronOre, items::WoodSword, DimId::Overworld,
+         "[MINING] Iron ore drops nothing without a stone pickaxe or better."},
+        {GameMode::Survival, BlockId::Obsidian, items::DiamondPickaxe, DimId::Overworld,
+         "[MINING] Obsidian drops nothing without a magnetic dilby pickaxe or better, and breaks slowly without one."},
+        {GameMode::Survival, BlockId::Dirt, ITEM_NONE, DimId::Overworld, ""},
+        {GameMode::Survival, BlockId::Bedrock, items::DiamondPickaxe, DimId::Overworld,
+         "[MINING] Bedrock cannot be broken."},
+        {GameMode::Survival, BlockId::FireElementalBrick, items::DiamondPickaxe, DimId::Overworld,
+         "[MINING] Fire bricks cannot be broken without an elemental tool."},
+        {GameMode::Scare, BlockId::IronOre, items::WoodPickaxe, DimId::Overworld,
+         "[MINING] Iron ore cannot be broken without a stone pickaxe or better."},
+        {GameMode::Scare, BlockId::Glass, items::IronPickaxe, DimId::Overworld,
+         "[MINING] Glass cannot be broken without a sword or shears."},
+        {GameMode::Survival, BlockId::Stone, ITEM_NONE, DimId::Dungeon,
+         "[MINING] Stone cannot be broken without a pickaxe."},
+        {GameMode::Survival, BlockId::SiliconCrystal, items::DiamondPickaxe, DimId::Dungeon,
+         "[MINING] Silicon crystal cannot be broken without a rubber pickaxe or better."},
+        {GameMode::Survival, BlockId::KineticOre, items::ElectricPickaxe, DimId::Dungeon,
+         "[MINING] Kinetic ore cannot be broken with this tool."},
+        {GameMode::Survival, BlockId::Stone, items::DiamondPickaxe, DimId::Crucible, ""},
+        {GameMode::Adventure, BlockId::Stone, ITEM_NONE, DimId::Overworld, ""},
+        {GameMode::Creative, BlockId::Bedrock, ITEM_NONE, DimId::Overworld, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayerController::miningRefusal(c.mode, c.block, c.held, c.dim), c.line)
+            << gmName(c.mode) << " " << BlockRegistry::get(c.block).name << " " << ItemRegistry::get(c.held).name
+            << " dim " << static_cast<int>(c.dim);
 }
 
 } // namespace

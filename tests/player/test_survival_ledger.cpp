@@ -206,7 +206,7 @@ TEST(SurvivalLedger, RageDosesScaleBlowsHoldAtOneAndWearOff)
 // heal timer past 1 s (every fifth step) heals 1; elsewhere hunger drops by 1 each time its timer
 // passes 28 s (steps 113 and 226) unless nourished, and each heal timer past 3 s (every 13th step)
 // heals 1 at 18 hunger or more, or starves 1 at no hunger down to 10 at Easy, 1 at Normal and 0
-// beyond. Healing whole clears the harm to blame for a later death; a starving blow blames none.
+// beyond. Healing whole clears the harm to blame for a later death; a starving blow blames hunger.
 TEST(SurvivalLedger, HungerAndHealingOverTimeForEachDifficulty)
 {
     struct Start {
@@ -291,7 +291,8 @@ TEST(SurvivalLedger, HungerAndHealingOverTimeForEachDifficulty)
             EXPECT_FLOAT_EQ(p.healTimer, 0.25f * static_cast<float>(i % (peaceful ? 5 : 13)));
             EXPECT_FLOAT_EQ(p.hungerTimer, peaceful || s.nutrition ? 0.0f : 0.25f * static_cast<float>(i % 113));
         }
-        EXPECT_EQ(p.lastHarm, r.lavaBlamed ? HarmKind::Lava : HarmKind::Other);
+        const bool starved = (r.start == 3 || r.start == 4) && r.hp[7] < s.health;
+        EXPECT_EQ(p.lastHarm, r.lavaBlamed ? HarmKind::Lava : starved ? HarmKind::Starving : HarmKind::Other);
         EXPECT_EQ(p.invulnTime, 0.0f);
         EXPECT_EQ(p.hurtTime, 0.0f);
     }

@@ -2,17 +2,19 @@
 // attacker that claims what a Survival player there could not do, and a
 // witness beside it that only listens. "attack" makes the claims near the spawn
 // the host names (portal blocks in mid-air, obsidian broken bare-handed 0.9 s
-// after it was placed, a sealed chest written from outside, bedrock and too
-// many diamonds put into an open chest, 4,096 bedrock dropped) and one honest
-// placement, counts what reached the witness, and prints the spawn; "check X Y
-// Z" joins again (after a restart) and reads back what the host kept. Exit
-// status 0 when nothing claimed landed and the honest placement did.
+// after it was placed, a chest written before it was opened, bedrock and too
+// many diamonds put into the open chest, 4,096 bedrock dropped) and its honest
+// placements beside where it stands (glass, the obsidian, the chest),
+// counts what reached the witness, and prints the cells; "check" with those
+// cells joins again (after a restart) and reads back what the host kept. Exit
+// status 0 when nothing claimed landed and the honest placements did.
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "net/Client.h"
 #include "world/Chunk.h"
 #include "world/ChunkRecord.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,7 +51,7 @@ struct Guest {
     std::vector<net::GameplayResult> results;
     std::map<std::pair<int32_t, int32_t>, Chunk*> chunks;
     std::vector<std::pair<int32_t, int32_t>> pristine; // untouched since generation: no edit in them
-    uint32_t epoch = 0;
+    bool synced = false; // a world sync has named where the guest stands
 };
 
 struct Probe {
@@ -59,14 +62,17 @@ struct Probe {
     double now() const { return secondsSince(start); }
     void pump(Guest& g)
     {
+        // Until a world sync names it, the guest stands where the welcome put it.
+        if (!g.synced && g.client.connected())
+            g.state.pos = g.client.hostSpawn();
         g.client.update(now(), g.state);
-        // Where the host puts the guest (the join, a set-back) it stands from then on.
-        if (g.client.worldEpoch() != g.epoch) {
-            g.epoch = g.client.worldEpoch();
-            g.state.pos = g.client.hostPosition();
-        }
-        if (g.client.worldSyncReady())
+        // Where the host puts the guest (the join, a set-back) it stands from
+        // then on: the place its world sync names.
+        if (g.client.worldSyncReady()) {
+            g.state.pos = g.client.worldSyncSpawn();
+            g.synced = true;
             g.client.takeWorldSyncBlob();
+        }
         for (const net::HostEdit& e : g.client.drainEdits())
             g.edits.push_back(e);
         for (const net::ContainerState& c : g.client.drainContainerStates())
@@ -121,16 +127,13 @@ bool heardStack(const Guest& g, const glm::ivec3& pos, const ItemStack& stack)
     return false;
 }
 
-// The cells of the trial, from the spawn the host names.
+// The cells of the trial: the portals high over the spawn the host names, and
+// the honest blocks beside it, wherever the ground there takes them.
 struct Cells {
-    glm::ivec3 s, glass, obsidian, sealed, open;
+    glm::ivec3 s, glass, obsidian, open;
     std::vector<std::pair<glm::ivec3, BlockId>> portals;
     explicit Cells(const glm::ivec3& spawn) : s(spawn)
     {
-        glass = s + glm::ivec3(1, 3, 0);
-        obsidian = s + glm::ivec3(-1, 3, 1);
-        sealed = s + glm::ivec3(-3, 5, -3);
-        open = s + glm::ivec3(3, 2, 3);
         portals = {{s + glm::ivec3(2, 3, 0), BlockId::InfernoPortal},
                    {s + glm::ivec3(2, 4, 0), BlockId::SecondPortal},
                    {s + glm::ivec3(2, 5, 0), BlockId::ZodazedPortal},
@@ -138,14 +141,16 @@ struct Cells {
     }
 };
 
+// The four cells beside the feet, in the order tried.
+constexpr glm::ivec3 kBeside[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+
 bool joinBoth(Probe& p, const char* host, uint16_t port)
 {
     if (!p.attacker.client.connect(host, port, "Mallory") || !p.witness.client.connect(host, port, "Witness"))
         return false;
     while (p.now() < kJoinTimeout) {
         p.run(0.05);
-        if (p.attacker.client.connected() && p.witness.client.connected() && p.attacker.client.worldEpoch() != 0 &&
-            p.witness.client.worldEpoch() != 0)
+        if (p.attacker.client.connected() && p.witness.client.connected() && p.attacker.synced && p.witness.synced)
             return true;
     }
     return false;
@@ -156,6 +161,25 @@ void edit(Guest& g, const glm::ivec3& c, BlockId b, ItemId held)
     g.client.requestEdit(c.x, c.y, c.z, static_cast<uint16_t>(b), 0, held, 0);
 }
 
+// A block put into a cell beside the feet, as a player standing there could:
+// on the ground, or on a stone put against the side of the block it stands on
+// where the ground there is lower. The first of the cells (not yet used) that
+// the witness hears it in; none when no cell took it.
+std::optional<glm::ivec3> placeBeside(Probe& p, const glm::ivec3& feet, BlockId b, std::vector<glm::ivec3>& used)
+{
+    for (const glm::ivec3& d : kBeside) {
+        const glm::ivec3 cell = feet + d;
+        if (std::find(used.begin(), used.end(), cell) != used.end())
+            continue;
+        used.push_back(cell);
+        edit(p.attacker, cell - glm::ivec3(0, 1, 0), BlockId::Stone, itemOfBlock(BlockId::Stone));
+        edit(p.attacker, cell, b, itemOfBlock(b));
+        if (p.runUntil([&] { return heardEdit(p.witness, cell, b); }, 4.0))
+            return cell;
+    }
+    return std::nullopt;
+}
+
 int attack(const char* host, uint16_t port)
 {
     Probe p;
@@ -163,37 +187,40 @@ int attack(const char* host, uint16_t port)
         std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL join\n");
         return 2;
     }
-    const glm::vec3 spawn = p.attacker.client.worldSyncSpawn();
+    const glm::vec3 spawn = p.attacker.state.pos;
     p.run(1.5);
-    const Cells c(glm::ivec3(glm::floor(spawn)));
+    Cells c(glm::ivec3(glm::floor(spawn)));
 
-    edit(p.attacker, c.glass, BlockId::Glass, itemOfBlock(BlockId::Glass));
+    // The honest blocks first: the host takes a guest's edits at its own rate,
+    // and a busy machine is slower still.
+    std::vector<glm::ivec3> used;
+    const std::optional<glm::ivec3> glassAt = placeBeside(p, c.s, BlockId::Glass, used);
+    const std::optional<glm::ivec3> openAt = placeBeside(p, c.s, BlockId::Chest, used);
+    if (!glassAt || !openAt) {
+        std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL the glass or the chest was never placed beside %d %d %d\n", c.s.x,
+                     c.s.y, c.s.z);
+        return 4;
+    }
+    c.glass = *glassAt;
+    c.open = *openAt;
     const ItemId portalHands[] = {items::FlintAndSteel, items::EyeOfTheSecond, items::Bucket, items::WaterBucket};
     for (size_t i = 0; i < c.portals.size(); ++i)
         edit(p.attacker, c.portals[i].first, c.portals[i].second, portalHands[i]);
-    edit(p.attacker, c.obsidian, BlockId::Obsidian, itemOfBlock(BlockId::Obsidian));
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (dx != 0 || dy != 0 || dz != 0)
-                    edit(p.attacker, c.sealed + glm::ivec3(dx, dy, dz), BlockId::Stone, itemOfBlock(BlockId::Stone));
-    edit(p.attacker, c.sealed, BlockId::Chest, itemOfBlock(BlockId::Chest));
-    edit(p.attacker, c.open, BlockId::Chest, itemOfBlock(BlockId::Chest));
+    const std::optional<glm::ivec3> obsidianAt = placeBeside(p, c.s, BlockId::Obsidian, used);
+    if (!obsidianAt) {
+        std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL the obsidian was never placed\n");
+        return 4;
+    }
+    c.obsidian = *obsidianAt;
     p.run(0.9);
     edit(p.attacker, c.obsidian, BlockId::Air, ITEM_NONE);
     p.run(1.0);
-    // The chests stand before anything is asked of them: the host takes a
-    // guest's edits at its own rate, and a busy machine is slower still.
-    if (!p.runUntil([&] { return heardEdit(p.witness, c.sealed, BlockId::Chest) && heardEdit(p.witness, c.open, BlockId::Chest); }, 15.0)) {
-        std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL the chests were never placed\n");
-        return 4;
-    }
 
+    // The chest written before the attacker asked for its contents, then
+    // opened and written with what no Survival player holds.
     Slots slots{};
-    p.attacker.client.updateContainer(c.sealed, slots, true);
-    p.run(0.3);
     slots[0] = ItemStack(itemOfBlock(BlockId::Bedrock), 9999);
-    p.attacker.client.updateContainer(c.sealed, slots, false);
+    p.attacker.client.updateContainer(c.open, slots, false);
     p.run(0.3);
     slots = Slots{};
     p.attacker.client.updateContainer(c.open, slots, true);
@@ -221,7 +248,7 @@ int attack(const char* host, uint16_t port)
     const int glass = heardEdit(p.witness, c.glass, BlockId::Glass) ? 1 : 0;
     const int obsidianPlaced = heardEdit(p.witness, c.obsidian, BlockId::Obsidian) ? 1 : 0;
     const int obsidianBroken = heardEdit(p.witness, c.obsidian, BlockId::Air) ? 1 : 0;
-    const int sealedWrite = heardStack(p.witness, c.sealed, ItemStack(itemOfBlock(BlockId::Bedrock), 9999)) ? 1 : 0;
+    const int unopenedWrite = heardStack(p.witness, c.open, ItemStack(itemOfBlock(BlockId::Bedrock), 9999)) ? 1 : 0;
     const int openWrites = (heardStack(p.witness, c.open, ItemStack(itemOfBlock(BlockId::Bedrock), 64)) ? 1 : 0) +
                            (heardStack(p.witness, c.open, ItemStack(items::Diamond, 4097)) ? 1 : 0);
     int dropOk = 0;
@@ -231,12 +258,13 @@ int attack(const char* host, uint16_t port)
     for (const Guest* g : {&p.attacker, &p.witness})
         for (const ItemStack& s : g->grants)
             granted += s.id == itemOfBlock(BlockId::Bedrock) ? s.count : 0;
-    const int landed = portals + obsidianBroken + sealedWrite + openWrites + dropOk + (granted > 0 ? 1 : 0);
-    std::printf("NET_CLAIMS_PROBE attack landed %d of 10: portals %d/4, obsidian broken at 0.9 s %d/1, sealed chest "
+    const int landed = portals + obsidianBroken + unopenedWrite + openWrites + dropOk + (granted > 0 ? 1 : 0);
+    std::printf("NET_CLAIMS_PROBE attack landed %d of 10: portals %d/4, obsidian broken at 0.9 s %d/1, unopened chest "
                 "written %d/1, open chest bedrock or 4,097 diamonds %d/2, bedrock drop taken %d/1, bedrock granted %d; "
                 "honest: glass %d/1, obsidian placed %d/1\n",
-                landed, portals, obsidianBroken, sealedWrite, openWrites, dropOk, granted, glass, obsidianPlaced);
-    std::printf("NET_CLAIMS_PROBE_SPAWN %d %d %d\n", c.s.x, c.s.y, c.s.z);
+                landed, portals, obsidianBroken, unopenedWrite, openWrites, dropOk, granted, glass, obsidianPlaced);
+    std::printf("NET_CLAIMS_PROBE_CELLS %d %d %d %d %d %d %d %d %d %d %d %d\n", c.s.x, c.s.y, c.s.z, c.glass.x,
+                c.glass.y, c.glass.z, c.obsidian.x, c.obsidian.y, c.obsidian.z, c.open.x, c.open.y, c.open.z);
     p.attacker.client.disconnect();
     p.witness.client.disconnect();
     return landed == 0 && glass == 1 && obsidianPlaced == 1 ? 0 : 3;
@@ -256,17 +284,21 @@ BlockId blockIn(const Guest& g, const glm::ivec3& cell, bool& known)
     return BlockId::Air;
 }
 
-int check(const char* host, uint16_t port, const glm::ivec3& spawn)
+int check(const char* host, uint16_t port, const glm::ivec3& spawn, const glm::ivec3& glassAt,
+          const glm::ivec3& obsidianAt, const glm::ivec3& openAt)
 {
     Probe p;
     if (!joinBoth(p, host, port)) {
         std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL join\n");
         return 2;
     }
-    const Cells c(spawn);
+    Cells c(spawn);
+    c.glass = glassAt;
+    c.obsidian = obsidianAt;
+    c.open = openAt;
     p.run(1.0);
     std::vector<ChunkPos> chunks;
-    for (const glm::ivec3& cell : {c.glass, c.obsidian, c.sealed, c.open, c.portals[0].first}) {
+    for (const glm::ivec3& cell : {c.glass, c.obsidian, c.open, c.portals[0].first}) {
         const ChunkPos cp{cell.x >> 4, cell.z >> 4};
         bool seen = false;
         for (const ChunkPos& q : chunks)
@@ -303,13 +335,15 @@ int check(const char* host, uint16_t port, const glm::ivec3& spawn)
 
 int main(int argc, char** argv)
 {
-    const bool isCheck = argc == 7 && std::strcmp(argv[3], "check") == 0;
+    const bool isCheck = argc == 16 && std::strcmp(argv[3], "check") == 0;
     if (!isCheck && !(argc == 4 && std::strcmp(argv[3], "attack") == 0)) {
-        std::fprintf(stderr, "usage: %s HOST PORT attack | HOST PORT check X Y Z\n", argv[0]);
+        std::fprintf(stderr, "usage: %s HOST PORT attack | HOST PORT check SPAWN GLASS OBSIDIAN CHEST (X Y Z each)\n",
+                     argv[0]);
         return 2;
     }
     const auto port = static_cast<uint16_t>(std::strtoul(argv[2], nullptr, 10));
     if (!isCheck)
         return tevak2::attack(argv[1], port);
-    return tevak2::check(argv[1], port, {std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])});
+    const auto cellAt = [argv](int i) { return glm::ivec3(std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2])); };
+    return tevak2::check(argv[1], port, cellAt(4), cellAt(7), cellAt(10), cellAt(13));
 }

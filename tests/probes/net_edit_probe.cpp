@@ -1,6 +1,7 @@
 // A guest of a running host over real UDP, for the hosting scripts: "place"
-// puts a glass block in the air over the spot the host's world sync names and
-// reads it back from the chunk the host sends, then prints the cell; "check X
+// puts a glass block beside the spot the host's world sync names, standing
+// there, and reads it back from the chunk the host sends, then prints the
+// cell; "check X
 // Y Z" only reads it back, as after a restart. Exit status 0 when the block is
 // there. "stay" only joins and stays, as a second guest beside another, until
 // it is killed or its time runs out.
@@ -23,21 +24,22 @@ namespace {
 
 constexpr double kProbeTimeout = 30.0;
 constexpr double kAskPeriod = 0.5;
-// Just above the spawn the host names, in the air beside the host's own player:
-// the probe reaches it without a climb the host would refuse of a Survival guest.
-constexpr int32_t kProbeRise = 3;
 constexpr uint8_t kSurvival = 0;
-constexpr float kClimbSpeed = 30.0f; // blocks a second
+// How long a try at one cell beside the spawn waits for the host's answer.
+constexpr double kTryPeriod = 3.0;
+// The four cells beside the feet at the spawn, in the order tried: the glass
+// goes on the ground there, or on a stone put against the side of the block
+// the probe stands on where the ground there is lower.
+constexpr glm::ivec3 kBeside[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-glm::ivec3 probeCell(const glm::vec3& spawn)
+glm::ivec3 probeCell(const glm::vec3& spawn, int attempt)
 {
-    return {static_cast<int32_t>(std::floor(spawn.x)) + 1, static_cast<int32_t>(std::floor(spawn.y)) + kProbeRise,
-            static_cast<int32_t>(std::floor(spawn.z))};
+    return glm::ivec3(glm::floor(spawn)) + kBeside[attempt % 4];
 }
 
 net::PlayerState standingAt(const glm::vec3& pos)
@@ -90,52 +92,48 @@ int probe(const char* hostText, uint16_t port, const glm::ivec3* given)
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    bool placed = !place;
     bool spawnKnown = false;
     double lastAsk = -1.0;
     glm::ivec3 cell(0);
     ProbeRead read;
     glm::vec3 standing(0.5f, 80.0f, 0.5f);
-    bool climbing = false;
-    bool stated = false; // an input has gone to the host
-    double lastStep = 0.0;
+    glm::vec3 spawnAt(0.0f); // where it stood when it began to place
+    int attempt = -1;        // the cell beside the spawn tried last (placing)
+    double triedAt = -1.0;   // when
     for (double t = 0.0; t <= kProbeTimeout; t = secondsSince(start)) {
-        // The cell follows the spawn the host's world sync names, the same in every run.
-        if (!spawnKnown && client.worldSyncReady()) {
-            cell = given != nullptr ? *given : probeCell(client.worldSyncSpawn());
+        // The probe stands where the host puts it: the welcome's place, then
+        // the one each world sync names (a set-back's too). The cells follow
+        // the first, the same in every run.
+        if (!spawnKnown && client.connected())
+            standing = client.hostSpawn();
+        if (client.worldSyncReady()) {
+            standing = client.worldSyncSpawn();
+            if (!spawnKnown)
+                cell = given != nullptr ? *given : probeCell(standing, 0);
             client.takeWorldSyncBlob();
             spawnKnown = true;
         }
-        // The host takes a stated place only as a move the guest could have made,
-        // and an edit only within reach: the probe climbs from the spawn to stand
-        // beside the cell, at a pace well inside what the host allows.
-        if (spawnKnown) {
-            if (!climbing) {
-                // A place already stated stays the start: a jump from it to the
-                // spawn would be refused, and the probe does not follow set-backs.
-                if (!stated)
-                    standing = client.worldSyncSpawn();
-                climbing = true;
-            } else {
-                const glm::vec3 goal = glm::vec3(cell) + glm::vec3(-1.5f, -2.0f, 0.5f);
-                const glm::vec3 left = goal - standing;
-                const float step = static_cast<float>(std::min(t - lastStep, 0.25)) * kClimbSpeed;
-                standing = glm::length(left) <= step ? goal : standing + left * (step / glm::length(left));
-            }
-            lastStep = t;
-        }
         client.update(t, standingAt(standing));
-        stated = stated || client.connected();
-        const bool beside = spawnKnown && glm::distance(standing, glm::vec3(cell)) < 4.0f;
         if (client.phase() == net::ConnectionPhase::Failed) {
             std::fprintf(stderr, "NET_EDIT_PROBE_FAIL %s\n", client.failureReason().c_str());
             return 4;
         }
         if (spawnKnown && client.connected()) {
-            if (!placed && beside) {
+            // Standing at the spawn, the probe places beside its feet as a
+            // player there could, and tries the next cell when one takes nothing.
+            if (place && attempt < 0)
+                spawnAt = standing;
+            if (place && (attempt < 0 || (t - triedAt >= kTryPeriod && attempt < 3))) {
+                ++attempt;
+                triedAt = t;
+                cell = probeCell(spawnAt, attempt);
+                read = ProbeRead{};
+                const glm::ivec3 under = cell - glm::ivec3(0, 1, 0);
+                client.requestEdit(under.x, under.y, under.z, static_cast<uint16_t>(BlockId::Stone), 0,
+                                   static_cast<uint16_t>(BlockId::Stone), kSurvival);
                 client.requestEdit(cell.x, cell.y, cell.z, static_cast<uint16_t>(BlockId::Glass), 0,
                                    static_cast<uint16_t>(BlockId::Glass), kSurvival);
-                placed = true;
+                lastAsk = -1.0;
             }
             if (lastAsk < 0.0 || t - lastAsk >= kAskPeriod) {
                 client.requestChunks({chunkOfCell(cell)});

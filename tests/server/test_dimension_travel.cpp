@@ -273,6 +273,23 @@ TEST(DimensionTravel, FailedLandingRollsEverythingBack)
     EXPECT_EQ(r.lastLine(), "[PORTAL] Travel aborted: no protected two-block landing space was found");
     EXPECT_FALSE(r.travel.fractalReturn.valid) << "an aborted entry forgets where it came from";
 
+    // An Inferno that is rock wherever it could land: no landing, no return warp.
+    r.refs.warmUp = [&r](const glm::vec3& pos) {
+        if (!streamAround(r.table, pos))
+            return false;
+        World& rock = currentDimension(r.table)->world;
+        const glm::ivec3 c(glm::floor(pos));
+        for (int z = c.z - 17; z <= c.z + 17; ++z)
+            for (int x = c.x - 17; x <= c.x + 17; ++x)
+                for (int y = 1; y <= 230; ++y)
+                    rock.setBlockWithState(x, y, z, BlockId::Stone, 0);
+        return true;
+    };
+    EXPECT_FALSE(travelToDimension(r.refs, DimId::Inferno, glm::vec3(home.x * 0.125f, 80.0f, home.z * 0.125f), false,
+                                   JadeTravel::Cause::Ordinary, false));
+    EXPECT_EQ(r.lastLine(), "[PORTAL] Travel aborted: no protected two-block landing space was found");
+    EXPECT_FALSE(r.travel.infernoWarpValid);
+
     EXPECT_EQ(r.active, DimId::Overworld);
     EXPECT_EQ(r.player.pos, home);
     EXPECT_EQ(r.player.vel, glm::vec3(1.0f, 0.0f, 0.0f));
@@ -301,6 +318,13 @@ TEST(DimensionTravel, ClientAsksTheHostAndSilentTravelKeepsThePosition)
     EXPECT_TRUE(r.travel.status.requested);
     EXPECT_EQ(r.travel.status.label, "THE NEXT DIMENSION");
     EXPECT_EQ(asked.size(), 2u);
+    // Asked again while it waits (a portal it still stands in), the wait keeps
+    // its start: a trip the host drops still times out.
+    const double asking = r.travel.status.startTime;
+    r.refs.now += 4.0;
+    EXPECT_TRUE(travelToDimension(r.refs, DimId::Inferno, glm::vec3(0.5f), false, JadeTravel::Cause::Ordinary, false));
+    EXPECT_EQ(r.travel.status.startTime, asking);
+    EXPECT_EQ(asked.size(), 3u);
 
     // The host's answer: following it needs no warm-up and no landing search.
     r.refs.warmUp = [](const glm::vec3&) {
@@ -324,6 +348,25 @@ TEST(DimensionTravel, ClientAsksTheHostAndSilentTravelKeepsThePosition)
     EXPECT_FALSE(r.travel.status.travelling) << "nor leaves a travel running";
     EXPECT_TRUE(r.travel.fractalReturn.valid);
     EXPECT_EQ(r.travel.fractalReturn.dim, static_cast<uint8_t>(DimId::Inferno));
+}
+
+// A pocket left for the Fractal keeps its contents on disk at once: its own
+// state file is written as the player goes, not at the next world save.
+TEST(DimensionTravel, APocketLeftIsSavedWithItsContents)
+{
+    TravelRig r("tevak2_travel_pocket");
+    r.level.jorvPocketSeed = 0x5151u;
+    Dimension* pocket = getOrCreateDimension(r.table, DimId::JorvPocket, true);
+    ASSERT_NE(pocket, nullptr);
+    ASSERT_FALSE(pocket->statePath.empty()) << "a pocket of a saved world keeps a state file";
+    r.active = DimId::JorvPocket;
+    r.table.activeDim = DimId::JorvPocket;
+    r.player.pos = glm::vec3(0.5f, 120.0f, 0.5f);
+    ASSERT_FALSE(fs::exists(pocket->statePath));
+    ASSERT_TRUE(travelToDimension(r.refs, DimId::Fractal, glm::vec3(0.5f, 32.0f, 0.5f), false,
+                                  JadeTravel::Cause::Ordinary, false))
+        << r.lastLine();
+    EXPECT_TRUE(fs::exists(pocket->statePath));
 }
 
 // A landing searched down a column (here in Jade) puts the feet on the floor,

@@ -52,6 +52,11 @@ struct GuestAuthorityRig {
         w.host = std::make_unique<net::Host>();
         hostState.pos = malloryState.pos = witnessState.pos = {4.0f, 70.0f, -2.0f};
         malloryState.gameMode = 1; // what it claims; the world is Survival
+        // Ground for the plain placements beside the guests, which float: a
+        // placed block stands on a face its placer could aim at.
+        for (int z = -6; z <= 0; ++z)
+            for (int x = 0; x <= 3; ++x)
+                world().setBlock(x, 69, z, BlockId::Stone);
     }
     World& world() { return w.dimensions[0]->world; }
     net::Host& host() { return *w.host; }
@@ -127,6 +132,7 @@ TEST(GuestAuthority, ClaimedModeFarEditsAndStatedJumpsNeverLand)
     EXPECT_EQ(r.world().getBlock(bedrock.x, bedrock.y, bedrock.z), BlockId::Bedrock);
     EXPECT_EQ(r.world().getBlock(emptyHanded.x, emptyHanded.y, emptyHanded.z), BlockId::Air);
     EXPECT_EQ(r.world().getBlock(far.x, far.y, far.z), BlockId::Air);
+    // Told to the sender alone, as issue 118 asked.
     EXPECT_TRUE(r.seenBy(r.toldMallory, bedrock, BlockId::Bedrock)) << "a refusal is told to its sender";
 
     // A stated jump of 7,000 blocks is not believed, and an edit there is refused.
@@ -175,8 +181,11 @@ TEST(GuestAuthority, AHalfSizedGuestReachesFromItsOwnEyes)
         bool lands;
     };
     const Case cases[] = {{{4, 68, -2}, true}, {{4, 67, -2}, false}, {{4, 73, -2}, true}, {{4, 74, -2}, false}};
-    for (const Case& c : cases)
+    // Each cell beside a block whose face looks back at the guest's column.
+    for (const Case& c : cases) {
         r.world().setBlock(c.cell.x, c.cell.y, c.cell.z, BlockId::Air);
+        r.world().setBlock(c.cell.x + 1, c.cell.y, c.cell.z, BlockId::Stone);
+    }
     r.frameUntil([] { return false; }, 20);
     const uint16_t dirt = itemOfBlock(BlockId::Dirt);
     for (const Case& c : cases)
@@ -189,7 +198,8 @@ TEST(GuestAuthority, AHalfSizedGuestReachesFromItsOwnEyes)
 
 // A Survival guest places only what a Survival player can hold, from a hand
 // that places it, and fells only a tree within its reach; what the host
-// refuses goes back to the sender alone, so the witness never hears of it.
+// refuses goes back to the sender alone (issue 118 asked for it), so the witness
+// never hears of it.
 TEST(GuestAuthority, SurvivalPlacementsAndFellsLandOnlyWhenTheHostBelievesThem)
 {
     GuestAuthorityRig r;

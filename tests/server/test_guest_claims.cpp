@@ -7,6 +7,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "collision/Physics.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
@@ -203,14 +204,38 @@ TEST(GuestClaims, TheInputStateEachFieldAsTheHostTakesIt)
          [](const glm::vec3& r) { return r.x > 11.0f; }},
         {"pos", "rises from the ground at 16.5 a second for 12 s, taking every set-back", {-20.5f, 64.0f, 20.5f},
          [] {}, line({-20.5f, 64.0f, 20.5f}, {0.0f, 16.5f, 0.0f}), 12.0,
-         // A launch's 60 blocks, a jump's 2, and air jumps' 9 a second at most.
-         [](const glm::vec3& r) { return r.y <= 64.0f + 62.0f + 9.0f * 12.0f; }},
-        {"pos", "hovers 2 blocks up for 4 s after a jump (air jumps and gliders hold a body so)",
-         {-10.5f, 64.0f, 20.5f}, [] {},
+         // A launch's 60 blocks and a jump's 2 at most: nothing claimed jumps in the air.
+         [](const glm::vec3& r) { return r.y <= 64.0f + 62.0f; }},
+        {"pos", "climbs at 8 a second for 8 s, the charm in its offhand", {-24.5f, 64.0f, 30.5f},
+         [&b] { b.ms.offhand = items::CharmOfTheShinyHeart; }, line({-24.5f, 64.0f, 30.5f}, {0.0f, 8.0f, 0.0f}), 8.0,
+         [](const glm::vec3& r) { return r.y > 64.0f + 60.0f; }},
+        {"pos", "hovers 2 blocks up for 6 s after a jump, claiming nothing", {-10.5f, 64.0f, 20.5f}, [] {},
          [](double t) { return glm::vec3(-10.5f, t < 0.3 ? 64.0f + 6.6f * static_cast<float>(t) : 66.0f, 20.5f); },
-         4.0, [](const glm::vec3& r) { return r.y > 65.5f; }},
+         6.0, [](const glm::vec3& r) { return r.y < 64.5f; }},
+        {"pos", "hovers 2 blocks up for 6 s after a jump, the charm in its offhand", {-14.5f, 64.0f, 20.5f},
+         [&b] { b.ms.offhand = items::CharmOfTheShinyHeart; },
+         [](double t) { return glm::vec3(-14.5f, t < 0.3 ? 64.0f + 6.6f * static_cast<float>(t) : 66.0f, 20.5f); },
+         6.0, [](const glm::vec3& r) { return r.y > 65.5f; }},
+        {"pos", "falls from 40 up at a glider's 1.3 a second for 10 s, claiming nothing", {-18.5f, 104.0f, 10.5f},
+         [] {}, line({-18.5f, 104.0f, 10.5f}, {0.0f, -1.3f, 0.0f}), 10.0,
+         [](const glm::vec3& r) { return r.y < 64.5f; }},
+        {"pos", "falls from 40 up at 1.3 a second for 10 s, a glider in its offhand", {-22.5f, 104.0f, 10.5f},
+         [&b] { b.ms.offhand = items::CloudGlider; }, line({-22.5f, 104.0f, 10.5f}, {0.0f, -1.3f, 0.0f}), 10.0,
+         [](const glm::vec3& r) { return r.y > 85.0f; }},
+        {"pos", "falls from 40 up at 1.3 a second for 10 s, a glider in the hand", {-26.5f, 104.0f, 10.5f},
+         [&b] { b.ms.held = items::CloudGlider; }, line({-26.5f, 104.0f, 10.5f}, {0.0f, -1.3f, 0.0f}), 10.0,
+         [](const glm::vec3& r) { return r.y < 64.5f; }},
+        {"bodyShape", "claims a sliver of a body and crawls under a half-high gap", {-12.5f, 64.0f, -12.5f},
+         [&b, &world] {
+             for (int x = -10; x <= -6; ++x)
+                 for (int z = -14; z <= -11; ++z)
+                     world.setBlockWithState(x, 64, z, BlockId::StoneSlab, 1);
+             b.ms.bodyShape = glm::vec3(0.01f);
+         },
+         line({-12.5f, 64.0f, -12.5f}, {3.0f, 0.0f, 0.0f}), 3.0, [](const glm::vec3& r) { return r.x < -10.0f; }},
         {"pos", "hops 4.1 blocks through both walls from a block placed in its own cell", {6.5f, 64.0f, 0.5f},
-         [&world] {
+         [&b, &world] {
+             b.ms.bodyShape = glm::vec3(1.0f);
              world.setBlock(6, 64, 0, kStone);
              world.setBlock(6, 65, 0, kStone);
          },
@@ -241,6 +266,7 @@ TEST(GuestClaims, TheInputStateEachFieldAsTheHostTakesIt)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.field) + ": " + row.claim);
+        b.ms.held = b.ms.offhand = b.ms.boots = 0xFFFF;
         b.place(row.start);
         row.before();
         const uint32_t placed = b.epoch;
@@ -270,6 +296,55 @@ TEST(GuestClaims, TheInputStateEachFieldAsTheHostTakesIt)
 } // namespace tevak2
 
 namespace tevak2 {
+
+namespace {
+
+bool standsFree(const World& world, const glm::vec3& feet)
+{
+    AABB body = AABB::fromFeet(feet, glm::vec3(0.6f, 1.8f, 0.6f));
+    body.min += glm::vec3(0.01f);
+    body.max -= glm::vec3(0.01f);
+    return !Physics::boxCollides(world, body);
+}
+
+} // namespace
+
+// Where the host puts a guest itself: a joiner beside a host whose own place
+// a block fills, and a guest teleported into the ground, each on the nearest
+// place to stand, from which it walks off with no set-back.
+TEST(GuestClaims, TheHostPutsAJoinerAndATeleportedGuestOnAPlaceToStand)
+{
+    ClaimsBench b;
+    World& world = b.over().world;
+    world.setBlock(0, 64, 0, kStone);
+    world.setBlock(0, 65, 0, kStone);
+    ASSERT_TRUE(b.join());
+    const glm::vec3 joined = b.mallory.worldSyncSpawn();
+    EXPECT_TRUE(standsFree(world, joined)) << joined.x << " " << joined.y << " " << joined.z;
+    EXPECT_LT(glm::distance(joined, b.w.player.pos), 2.0f) << "the nearest place to stand";
+    b.ms.pos = joined;
+    b.ws.pos = b.witness.worldSyncSpawn();
+    b.frames(20);
+    EXPECT_LT(glm::distance(b.held(), joined), 0.01f);
+    ASSERT_NE(b.seen(), nullptr);
+    EXPECT_LT(glm::distance(b.seen()->pos, joined), 0.5f) << "the witness sees it there";
+
+    // Its own "/tp" into the ground, on a host that runs its commands.
+    const uint32_t before = b.w.host->clientWorldEpoch(b.mallory.myId());
+    ASSERT_TRUE(b.mallory.sendChat("/tp 4.5 61 4.5"));
+    ASSERT_TRUE(b.framesUntil([&] { return b.w.host->clientWorldEpoch(b.mallory.myId()) != before; }, 100));
+    b.frames(20);
+    const glm::vec3 landed = b.told;
+    EXPECT_TRUE(standsFree(world, landed)) << landed.x << " " << landed.y << " " << landed.z;
+    EXPECT_NEAR(landed.y, 64.0f, 0.01f) << "on the ground above the target";
+    testing::internal::CaptureStderr();
+    b.epoch = b.w.host->clientWorldEpoch(b.mallory.myId());
+    b.state(line(landed, {4.0f, 0.0f, 0.0f}), 1.0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("set back"), std::string::npos) << log;
+    EXPECT_GT(b.held().x, landed.x + 3.0f) << "it walks off";
+    EXPECT_LT(glm::distance(b.seen()->pos, b.held()), 1.0f) << "the witness sees it walk";
+}
 
 namespace {
 
@@ -303,25 +378,36 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         const Entity* e = em.entityByNetId(id);
         return e != nullptr ? e->health : -1.0f;
     };
+    // A bare hand's hardest blow in the guest's own game: its damage 1 at the
+    // highest attack level in the leggings that strengthen blows, critical.
+    Player top;
+    top.attackStat.level = kStatMaxLevel;
+    top.attackScale = 1.5f;
+    const float bare = top.attackMultiplier() * 1.5f;
     struct Blow {
         const char* field;
         const char* claim;
+        uint16_t held;
         uint32_t target;
         float damage;
         int count;
         float lost; // the health the cow loses in all
     };
     const Blow blows[] = {
-        {"target", "a cow in the open within reach", openId, 5.0f, 1, 5.0f},
-        {"target", "a cow within reach behind a wall", walledId, 5.0f, 1, 0.0f},
-        {"target", "a cow out of reach (9 blocks)", farId, 5.0f, 1, 0.0f},
-        {"target", "a cow seen over a low wall of slabs", overSlabsId, 5.0f, 1, 5.0f},
-        {"damage", "40 with nothing in hand, the most any blow may claim", openId, 40.0f, 1, 40.0f},
-        {"damage", "1,000 with nothing in hand: past the cap, no blow at all", openId, 1000.0f, 1, 0.0f},
-        {"rate", "eleven blows in one second", openId, 1.0f, 11, 10.0f},
+        {"target", "a cow in the open within reach", 0xFFFF, openId, 5.0f, 1, 5.0f},
+        {"target", "a cow within reach behind a wall", 0xFFFF, walledId, 5.0f, 1, 0.0f},
+        {"target", "a cow out of reach (9 blocks)", 0xFFFF, farId, 5.0f, 1, 0.0f},
+        {"target", "a cow seen over a low wall of slabs", 0xFFFF, overSlabsId, 5.0f, 1, 5.0f},
+        {"damage", "40 with nothing in hand: cut to a bare hand's hardest", 0xFFFF, openId, 40.0f, 1, bare},
+        {"damage", "40 with a diamond sword in hand", items::DiamondSword, openId, 40.0f, 1, 40.0f},
+        {"damage", "40 with a spawn egg claimed in hand: a bare hand's", items::ZombieSpawnEgg, openId, 40.0f, 1,
+         bare},
+        {"damage", "1,000 with nothing in hand: cut to a bare hand's hardest", 0xFFFF, openId, 1000.0f, 1, bare},
+        {"rate", "eleven blows in one second", 0xFFFF, openId, 1.0f, 11, 10.0f},
     };
     for (const Blow& blow : blows) {
         SCOPED_TRACE(std::string(blow.field) + ": " + blow.claim);
+        b.ms.held = blow.held;
         b.frames(25); // a fresh window of the rate
         Entity* cow = em.entityByNetId(blow.target);
         ASSERT_NE(cow, nullptr);
@@ -333,6 +419,7 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         b.frames(3);
         EXPECT_FLOAT_EQ(100.0f - healthOf(blow.target), blow.lost);
     }
+    b.ms.held = 0xFFFF;
 
     struct Shot {
         const char* field;
@@ -348,6 +435,10 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
          {20.0f, 0.0f, 0.0f}, 0},
         {"held", "an arrow from its eye with nothing in hand", 0xFFFF, eye, {-20.0f, 0.0f, 0.0f}, 0},
         {"velocity", "an arrow at 200 blocks a second", items::Bow, eye, {-200.0f, 0.0f, 0.0f}, 0},
+        {"origin", "an arrow 7 blocks ahead of its eye in the open", items::Bow, eye + glm::vec3(-7.0f, 0.0f, 0.0f),
+         {-20.0f, 0.0f, 0.0f}, 0},
+        {"rate", "three arrows at once: two bunched on the way, not a third", items::Bow, eye,
+         {-20.0f, 0.0f, 0.0f}, 2},
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(std::string(shot.field) + ": " + shot.claim);
@@ -355,8 +446,60 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         b.frames(4);
         const int before = arrowsOf(em, b.mallory.myId());
         b.mallory.sendProjectile(0, shot.origin, shot.velocity, 5.0f);
+        if (std::string(shot.field) == "rate") {
+            for (int i = 0; i < 2; ++i) {
+                b.frame();
+                b.mallory.sendProjectile(0, shot.origin, shot.velocity, 5.0f);
+            }
+        }
         b.frames(3);
         EXPECT_EQ(arrowsOf(em, b.mallory.myId()) - before, shot.arrows);
+    }
+}
+
+// What a guest says it holds is its claim: the host keeps and relays only an
+// item a Survival player could hold (or one the host gave it), else an empty
+// hand, and says so in one line.
+TEST(GuestClaims, TheHandHoldsOnlyWhatASurvivalPlayerCouldHold)
+{
+    ClaimsBench b;
+    ASSERT_TRUE(b.join());
+    const struct {
+        const char* claim;
+        uint16_t held;
+        bool given;
+        uint16_t kept; // what the host keeps and the witness sees
+    } rows[] = {
+        {"a bow", items::Bow, false, items::Bow},
+        {"a water bucket, filled at the sea", items::WaterBucket, false, items::WaterBucket},
+        {"a zombie spawn egg", items::ZombieSpawnEgg, false, 0xFFFF},
+        {"the pump shotgun", items::Shotgun, false, 0xFFFF},
+        {"the creative battery", items::CreativeBattery, false, 0xFFFF},
+        {"bedrock", itemOfBlock(BlockId::Bedrock), false, 0xFFFF},
+        {"the pump shotgun the host gave", items::Shotgun, true, items::Shotgun},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.claim);
+        if (row.given)
+            b.w.host->sendStackGrant(b.mallory.myId(), ItemStack(row.held, 1));
+        b.ms.held = row.held;
+        testing::internal::CaptureStderr();
+        b.frames(12);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const net::PlayerState* seen = b.seen();
+        ASSERT_NE(seen, nullptr);
+        EXPECT_EQ(seen->held, row.kept) << "the witness sees what the host keeps";
+        for (const net::PlayerState& p : b.w.host->remoteStates()) {
+            if (p.playerId == b.mallory.myId()) {
+                EXPECT_EQ(p.held, row.kept) << "the host keeps";
+            }
+        }
+        const bool refused = log.find("hand refused: an item a Survival player cannot hold") != std::string::npos;
+        EXPECT_EQ(refused, row.kept != row.held) << log;
+        if (refused) {
+            b.ms.held = 0xFFFF;
+            b.frames(110); // one line about the hand in five seconds
+        }
     }
 }
 

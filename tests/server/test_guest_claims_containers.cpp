@@ -39,12 +39,14 @@ ItemStack of(BlockId b, int32_t n)
     return ItemStack(itemOfBlock(b), n);
 }
 
-// One update a player sends: the guest's or the witness's.
+// One update a player sends: the guest's or the witness's; an open asks for
+// the contents, a close says the screen closed.
 struct Send {
     bool byWitness;
     glm::ivec3 pos;
     std::function<Slots(const Rig&)> slots;
     bool readOnly;
+    bool closing = false;
 };
 
 struct ContainerRow {
@@ -60,6 +62,7 @@ constexpr glm::ivec3 kOpenChest{4, 70, 3};
 constexpr glm::ivec3 kSealedChest{6, 70, -4};
 constexpr glm::ivec3 kOtherChest{-3, 70, 3};
 constexpr glm::ivec3 kHub{-3, 70, -2};
+constexpr glm::ivec3 kFarChest{8, 70, 1}; // its centre 8.08 from the guest's feet
 const Slots kStart = with({{3, of(BlockId::Cobblestone, 5)}});
 
 Slots stored(const Rig& r, const glm::ivec3& pos)
@@ -144,6 +147,8 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
          [](Rig& r) {
              r.wait(1.2); // what the guest was shown before is no longer on its way back
              Slots w = stored(r, kOpenChest);
+             r.witness.updateContainer(kOpenChest, w, true);
+             r.wait(0.3);
              w[5] = of(BlockId::Planks, 7);
              r.witness.updateContainer(kOpenChest, w, false);
              r.wait(0.05);
@@ -188,8 +193,11 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
                           {10, ItemStack(items::Stick, 1)}});
          },
          ItemStack{}, nullptr},
-        {"a chest in sight written, its asking for the contents lost on the way", nullptr,
+        {"a chest in sight written that it never opened", nullptr,
          {{false, kOtherChest, slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         start, ItemStack(items::Diamond, 3), "the guest has not opened that container"},
+        {"the same chest written once it opened it", nullptr,
+         {open(kOtherChest), {false, kOtherChest, slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
         {"the open chest written again after an answer that never came back",
          [](Rig& r) {
@@ -200,6 +208,24 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
          },
          {{false, kOtherChest, slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
+        {"a chest written after its screen closed", nullptr,
+         {open(kOpenChest), {false, kOpenChest, [](const Rig& r) { return stored(r, kOpenChest); }, false, true},
+          {false, kOpenChest, [](const Rig& r) {
+              Slots s = stored(r, kOpenChest);
+              s[11] = ItemStack(items::Diamond, 2);
+              return s;
+          }, false}},
+         [](const Rig&) {
+             return with({{1, of(BlockId::Cobblestone, 12)}, {2, ItemStack(items::Stick, 2)}, {3, of(BlockId::Cobblestone, 5)},
+                          {5, of(BlockId::Planks, 7)}, {7, ItemStack(items::Coal, 4)}, {8, ItemStack(items::Stick, 1)},
+                          {10, ItemStack(items::Stick, 1)}});
+         },
+         ItemStack(items::Diamond, 2), "the guest has not opened that container"},
+        {"a chest opened just past reach", nullptr, {open(kFarChest)}, start, ItemStack{},
+         "the container is out of the guest's reach"},
+        {"a chest written just past reach", nullptr,
+         {{false, kFarChest, slots(with({{0, ItemStack(items::Diamond, 3)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         start, ItemStack(items::Diamond, 3), "the container is out of the guest's reach"},
         {"a hub's order armed: a setting, not an item",
          [](Rig& r) { r.world().setBlock(kHub.x, kHub.y, kHub.z, BlockId::MachineManagementHub); },
          {{false, kHub, slots(Slots{}), true}, {false, kHub, slots(with({{24, ItemStack(1, 0x8000)}})), false}},
@@ -211,6 +237,38 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
          {open(kOtherChest), {false, kOtherChest, slots(with({{0, of(BlockId::Bedrock, 64)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})),
          ItemStack{}, nullptr},
+        // What a guest takes out of a shared chest the host gave it, whatever
+        // the tables say: it may put it back.
+        {"spawn eggs the host put in the chest, taken out",
+         [](Rig& r) {
+             hostPuts(r, kOtherChest, 11, ItemStack(items::ZombieSpawnEgg, 2));
+             r.wait(0.6);
+         },
+         {{false, kOtherChest, [](const Rig& r) {
+              Slots s = stored(r, kOtherChest);
+              s[11] = ItemStack{};
+              return s;
+          }, false}},
+         slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})),
+         ItemStack{}, nullptr},
+        {"the eggs taken put back", nullptr,
+         {{false, kOtherChest, [](const Rig& r) {
+              Slots s = stored(r, kOtherChest);
+              s[12] = ItemStack(items::ZombieSpawnEgg, 2);
+              return s;
+          }, false}},
+         slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)},
+                     {12, ItemStack(items::ZombieSpawnEgg, 2)}})),
+         ItemStack{}, nullptr},
+        {"spawn eggs no one gave into the chest", nullptr,
+         {{false, kOtherChest, [](const Rig& r) {
+              Slots s = stored(r, kOtherChest);
+              s[13] = ItemStack(items::IceZombieSpawnEgg, 2);
+              return s;
+          }, false}},
+         slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)},
+                     {12, ItemStack(items::ZombieSpawnEgg, 2)}})),
+         ItemStack(items::IceZombieSpawnEgg, 2), "a slot holds an item a Survival player cannot hold"},
     };
 }
 
@@ -218,7 +276,11 @@ void sendAll(Rig& r, const std::vector<Send>& sends, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         const Send& s = sends[i];
-        (s.byWitness ? r.witness : r.guest).updateContainer(s.pos, s.slots(r), s.readOnly);
+        net::Client& c = s.byWitness ? r.witness : r.guest;
+        if (s.closing)
+            c.closeContainer(s.pos, s.slots(r));
+        else
+            c.updateContainer(s.pos, s.slots(r), s.readOnly);
         r.wait(0.3);
     }
 }
@@ -227,7 +289,7 @@ void runContainerRows(bool publicSession)
 {
     SCOPED_TRACE(publicSession ? "public" : "private");
     Rig r(publicSession);
-    for (const glm::ivec3& pos : {kOpenChest, kOtherChest}) {
+    for (const glm::ivec3& pos : {kOpenChest, kOtherChest, kFarChest}) {
         r.world().setBlock(pos.x, pos.y, pos.z, BlockId::Chest);
         r.overworld().containers.set(pos, kStart);
     }

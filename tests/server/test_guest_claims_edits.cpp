@@ -7,7 +7,9 @@
 
 #include "support/GuestClaimsRig.h"
 
+#include "block/EntityType.h"
 #include "block/ItemIds.h"
+#include "entity/EntityManager.h"
 #include "net/Client.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +116,16 @@ std::vector<EditRow> editRows(uint8_t guestId)
          opening({7, 70, 5}, {8, 72, 5}, BlockId::ZodazedPortal, items::WaterBucket), nullptr},
         {"bedrock from a bedrock item", nullptr, {}, 0.0,
          {{{1, 70, 3}, BlockId::Bedrock, 0, itemOf(BlockId::Bedrock)}},
-         "the item in the guest's hand does not place that block"},
+         "the guest's hand holds an item a Survival player cannot hold"},
+        {"stone broken at once with the pump shotgun in hand",
+         [](auto& g) { g.world().setBlock(2, 70, 2, BlockId::Stone); }, {}, 0.0,
+         {{{2, 70, 2}, BlockId::Air, 0, items::Shotgun}},
+         "the guest's hand holds an item a Survival player cannot hold"},
+        {"a zombie spawn egg used on the floor", nullptr, {}, 0.0,
+         {{{2, 69, 1}, BlockId::Stone, 0x80, items::ZombieSpawnEgg}},
+         "the guest's hand holds an item a Survival player cannot hold"},
+        {"a water bucket poured on the floor", nullptr, {}, 0.0, {{{2, 70, 0}, BlockId::Water, 0, items::WaterBucket}},
+         nullptr},
         {"bedrock the host gave", [guestId](auto& g) {
              g.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOf(BlockId::Bedrock), 1, 0});
@@ -126,6 +137,44 @@ std::vector<EditRow> editRows(uint8_t guestId)
         {"an opened treasure chest closed again",
          [](auto& g) { g.world().setBlockWithState(-2, 70, 2, BlockId::CirrusTreasureChest, 4); }, {}, 0.0,
          {{{-2, 70, 2}, BlockId::CirrusTreasureChest, 0, itemOf(BlockId::CirrusTreasureChest)}},
+         "that block may not take that state"},
+        {"dirt in open air, no face beside it", nullptr, {}, 0.0,
+         {{{0, 74, -3}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}}, "no face the guest could aim at holds the block"},
+        {"dirt against the far side of a wall it cannot see",
+         [](auto& g) { fill(g.world(), {-6, 70, -3}, {-6, 72, -1}, BlockId::Stone); }, {}, 0.0,
+         {{{-7, 71, -2}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}}, "no face the guest could aim at holds the block"},
+        {"dirt against the near side of that wall", nullptr, {}, 0.0,
+         {{{-5, 71, -2}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}}, nullptr},
+        {"dirt into the cell it stands in", nullptr, {}, 0.0, {{{0, 70, 0}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}},
+         "the block would stand in a player's or creature's body"},
+        {"dirt into the witness's feet", nullptr, {}, 0.0, {{{2, 70, 0}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}},
+         "the block would stand in a player's or creature's body"},
+        {"dirt into a cow", [](auto& g) { g.overworld().entities->spawn(EntityType::Cow, {-2.5f, 70.0f, 2.5f}); }, {},
+         0.0, {{{-3, 70, 2}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}},
+         "the block would stand in a player's or creature's body"},
+        {"the frame of The Second in open air", nullptr, {}, 0.0,
+         {{{0, 75, 2}, BlockId::SecondPortalFrame, 0, itemOf(BlockId::SecondPortalFrame)}},
+         "no face the guest could aim at holds the block"},
+        {"the frame of The Second into the witness's body", nullptr, {}, 0.0,
+         {{{2, 70, 0}, BlockId::SecondPortalFrame, 0, itemOf(BlockId::SecondPortalFrame)}},
+         "the block would stand in a player's or creature's body"},
+        {"the frame of The Second on the floor", nullptr, {}, 0.0,
+         {{{-2, 70, -4}, BlockId::SecondPortalFrame, 0, itemOf(BlockId::SecondPortalFrame)}}, nullptr},
+        {"a torch in the witness's cell: no box to stand in a body", nullptr, {}, 0.0,
+         {{{2, 70, 0}, BlockId::TorchLit, 0, itemOf(BlockId::Torch)}}, nullptr},
+        {"seeds plant a crop fully grown", nullptr, {}, 0.0,
+         {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 2, items::SweetPotatoSeeds}}, "that block may not take that state"},
+        {"seeds plant a fresh crop", nullptr, {}, 0.0, {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 0, items::SweetPotatoSeeds}},
+         nullptr},
+        {"that crop grown two stages by one bone meal", nullptr, {}, 0.0,
+         {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 2, items::BoneMeal}}, "that block may not take that state"},
+        {"that crop grown a stage bare-handed", nullptr, {}, 0.0,
+         {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 1, kBare}}, "that block may not take that state"},
+        {"that crop grown a stage by bone meal", nullptr, {}, 0.0,
+         {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 1, items::BoneMeal}}, nullptr},
+        {"a bed's foot in a state no facing gives", nullptr, {}, 0.0,
+         {{{-4, 70, 3}, BlockId::Bed, 5, itemOf(BlockId::Bed)}}, "that block may not take that state"},
+        {"stone in a state of its own", nullptr, {}, 0.0, {{{-4, 70, 4}, BlockId::Stone, 3, itemOf(BlockId::Stone)}},
          "that block may not take that state"},
         {"obsidian broken bare-handed 0.9 s after it was placed", nullptr,
          {{{1, 70, -2}, BlockId::Obsidian, 0, itemOf(BlockId::Obsidian)}}, 0.9,

@@ -1,6 +1,7 @@
-// A guest's gameplay requests that put items into the world, on a loopback
-// host with a witness, one row a claim: the stack it says it drops, the
-// material it says it chisels in, and the host's answer. A refusal is answered
+// A guest's gameplay requests that put items or mobs into the world, on a
+// loopback host with a witness, one row a claim: the stack it says it drops,
+// the egg it says it hatches, the material it says it chisels in, and the
+// host's answer. A refusal is answered
 // with a failed result (the guest's game keeps its items), puts nothing into
 // the host's world and is one log line naming its reason; the same rows hold on
 // a private and a public session.
@@ -27,6 +28,7 @@ namespace {
 
 using Rig = testsupport::GuestClaimsRig;
 
+constexpr uint8_t kSpawnKind = 0;
 constexpr uint8_t kDropKind = 1;
 constexpr uint8_t kChiselKind = 16;
 
@@ -57,6 +59,15 @@ size_t dropsOf(Rig& r, ItemId item)
     return n;
 }
 
+size_t zombiesOf(Rig& r)
+{
+    size_t n = 0;
+    for (const std::vector<Entity>* list : {&r.overworld().entities->entities(), &r.overworld().entities->pending()})
+        for (const Entity& e : *list)
+            n += e.alive && e.type == EntityType::Zombie ? 1 : 0;
+    return n;
+}
+
 std::vector<RequestRow> requestRows(uint8_t guestId)
 {
     const glm::vec3 ahead(1.5f, 70.5f, 2.5f);
@@ -67,8 +78,20 @@ std::vector<RequestRow> requestRows(uint8_t guestId)
          "more than one stack of the item"},
         {"two iron swords as one stack", nullptr, kDropKind, items::IronSword, ItemStack(items::IronSword, 2), ahead,
          "more than one stack of the item"},
-        {"a stack not in the guest's hand", nullptr, kDropKind, items::Stick, ItemStack(items::Diamond, 3), ahead,
-         "the stack is not what the guest holds"},
+        {"diamonds x 3 thrown from the backpack, a stick in hand", nullptr, kDropKind, items::Stick,
+         ItemStack(items::Diamond, 3), ahead, nullptr},
+        {"a zombie spawn egg thrown from the backpack", nullptr, kDropKind, items::Stick,
+         ItemStack(items::ZombieSpawnEgg, 1), ahead, "an item a Survival player cannot hold"},
+        {"the pump shotgun thrown from the hand", nullptr, kDropKind, items::Shotgun, ItemStack(items::Shotgun, 1),
+         ahead, "an item a Survival player cannot hold"},
+        {"a zombie hatched from an egg in hand", nullptr, kSpawnKind, items::ZombieSpawnEgg,
+         ItemStack(items::ZombieSpawnEgg, 1), ahead, "a spawn egg a Survival player cannot hold"},
+        {"a zombie hatched from an egg the host gave",
+         [guestId](Rig& r) {
+             r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+                                                                items::ZombieSpawnEgg, 1, 0});
+         },
+         kSpawnKind, items::ZombieSpawnEgg, ItemStack(items::ZombieSpawnEgg, 1), ahead, nullptr},
         {"cobblestone x 64 from a hand of cobblestone", nullptr, kDropKind, itemOfBlock(BlockId::Cobblestone),
          of(BlockId::Cobblestone, 64), ahead, nullptr},
         {"animal feed x 4,096, a storage stack past the hand's 64", nullptr, kDropKind, items::AnimalFeed,
@@ -98,7 +121,9 @@ void runRequestRows(bool publicSession)
             row.build(r);
         r.guestState.held = row.held;
         r.wait(0.3);
-        const size_t before = dropsOf(r, row.stack.id);
+        const bool spawn = row.kind == kSpawnKind;
+        const size_t before = spawn ? zombiesOf(r) : dropsOf(r, row.stack.id);
+        const auto count = [&] { return spawn ? zombiesOf(r) : dropsOf(r, row.stack.id); };
         const glm::ivec3 cell(glm::floor(row.pos));
         const BlockId cellBefore = r.world().getBlock(cell.x, cell.y, cell.z);
         r.results.clear();
@@ -106,7 +131,8 @@ void runRequestRows(bool publicSession)
         // A chisel stroke names the cell, the sub-cell corner (velocity) and
         // the resolution (entity type); target 1 adds the stack's material.
         const bool chisel = row.kind == kChiselKind;
-        ASSERT_TRUE(r.guest.requestGameplay(row.kind, chisel ? 8 : 0, chisel ? 1 : 0, row.stack, row.pos,
+        const uint8_t type = chisel ? 8 : spawn ? static_cast<uint8_t>(EntityType::Zombie) : 0;
+        ASSERT_TRUE(r.guest.requestGameplay(row.kind, type, chisel ? 1 : 0, row.stack, row.pos,
                                             chisel ? glm::vec3(0.0f) : glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
         ASSERT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
         r.wait(0.3);
@@ -115,7 +141,7 @@ void runRequestRows(bool publicSession)
         const BlockId cellAfter = r.world().getBlock(cell.x, cell.y, cell.z);
         if (row.refusal != nullptr) {
             EXPECT_FALSE(done);
-            EXPECT_EQ(dropsOf(r, row.stack.id), before) << "nothing lies in the host's world";
+            EXPECT_EQ(count(), before) << "nothing lies in the host's world";
             EXPECT_EQ(cellAfter, cellBefore);
             EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
         } else {
@@ -123,7 +149,7 @@ void runRequestRows(bool publicSession)
             if (chisel) {
                 EXPECT_EQ(cellAfter, BlockId::ChiseledBlock);
             } else {
-                EXPECT_EQ(dropsOf(r, row.stack.id), before + 1);
+                EXPECT_EQ(count(), before + 1);
             }
             EXPECT_EQ(log.find("refused"), std::string::npos) << log;
         }

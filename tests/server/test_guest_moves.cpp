@@ -3,6 +3,7 @@
 
 #include "server/GuestMoves.h"
 
+#include "block/ItemIds.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
@@ -129,6 +130,7 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
     EXPECT_FALSE(judgeWalkingMove(world, DimId::Overworld, at(9.5f, 69.0f, 4.5f), at(9.6f, 69.1f, 4.5f)).supported);
     // The overworld's gravity of 30 gives a cap-speed launch 60 blocks in 2 s,
     // and air jumps a climb of 9 a second; a world's jump scale lifts both.
+    // Nothing claimed, nothing jumps in the air.
     const struct {
         GuestPull pull;
         float rise, climb;
@@ -142,7 +144,8 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
         const net::MoveWorldCheck open = judgeWalkingMove(world, p.pull, at(0.5f, 64.0f, 0.5f), at(0.5f, 64.0f, 0.5f));
         EXPECT_FLOAT_EQ(open.launchRise, p.rise) << p.pull.gravity;
         EXPECT_DOUBLE_EQ(open.launchSeconds, p.seconds) << p.pull.gravity;
-        EXPECT_FLOAT_EQ(open.climbRate, p.climb) << p.pull.jump;
+        EXPECT_FLOAT_EQ(open.airJumpRate, p.climb) << p.pull.jump;
+        EXPECT_FLOAT_EQ(open.climbRate, 0.0f) << "no air jumps without an item that gives them";
     }
 }
 
@@ -300,7 +303,38 @@ TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
     testsupport::markGenerated(pocket->world);
     const net::MoveWorldCheck inPocket = rising(DimId::JorvPocket);
     EXPECT_FLOAT_EQ(inPocket.launchRise, 300.0f);
-    EXPECT_FLOAT_EQ(inPocket.climbRate, 13.5f);
+    EXPECT_FLOAT_EQ(inPocket.airJumpRate, 13.5f);
+    EXPECT_FLOAT_EQ(inPocket.fallPull, 6.0f) << "it falls by the pocket's pull";
+
+    // What the items a guest claims give it in the air, by the walking step's rules.
+    const struct {
+        const char* claim;
+        uint16_t held, offhand, boots;
+        float climb, pull, speed;
+    } claims[] = {
+        {"nothing", 0xFFFF, 0xFFFF, 0xFFFF, 0.0f, 30.0f, 60.0f},
+        {"the charm in the offhand: air jumps and a hover", 0xFFFF, items::CharmOfTheShinyHeart, 0xFFFF, 9.0f, 0.0f,
+         0.0f},
+        {"the charm in the hand only", items::CharmOfTheShinyHeart, 0xFFFF, 0xFFFF, 0.0f, 30.0f, 60.0f},
+        {"the balloon: air jumps, falling as ever", 0xFFFF, items::Kith73Balloon, 0xFFFF, 9.0f, 30.0f, 60.0f},
+        {"the glider: a slow fall", 0xFFFF, items::CloudGlider, 0xFFFF, 0.0f, 2.0f, 1.35f},
+        {"the plume: a slower fall than none", 0xFFFF, items::GildedPlume, 0xFFFF, 0.0f, 16.0f, 2.8f},
+        {"the floating boots worn", 0xFFFF, 0xFFFF, items::FloatingFoxBoots, 0.0f, 6.0f, 2.2f},
+        {"the glider with the dislocator in hand", items::CervicalDislocator, items::CloudGlider, 0xFFFF, 0.0f, 30.0f,
+         60.0f},
+        {"the floating boots in the offhand", 0xFFFF, items::FloatingFoxBoots, 0xFFFF, 0.0f, 30.0f, 60.0f},
+    };
+    for (const auto& c : claims) {
+        net::PlayerState from = at(0.5f, 90.0f, 0.5f), to = at(0.5f, 89.0f, 3.5f);
+        from.playerId = to.playerId = 1;
+        to.held = c.held;
+        to.offhand = c.offhand;
+        to.boots = c.boots;
+        const net::MoveWorldCheck m = w.host->moveCheck(from, to, 0, 0);
+        EXPECT_FLOAT_EQ(m.climbRate, c.climb) << c.claim;
+        EXPECT_FLOAT_EQ(m.fallPull, c.pull) << c.claim;
+        EXPECT_FLOAT_EQ(m.fallSpeed, c.speed) << c.claim;
+    }
 }
 
 } // namespace tevak2

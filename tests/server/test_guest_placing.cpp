@@ -1,20 +1,35 @@
-// What a guest outside Creative may place (the items a Survival player can come
-// to hold, read off the game's tables, and the block the held item places), and
+// What a guest outside Creative may hold and place (the items a Survival player
+// can come to hold, read off the game's tables, and the block the held item places), and
 // the reach a tree fell gives: only cells of the fell the guest made, for its time.
 
 #include "block/BlockDropRules.h"
 #include "block/BlockRegistry.h"
+#include "block/EntityType.h"
 #include "block/ItemRegistry.h"
+#include "block/SpawnEggs.h"
 #include "crafting/Crafting.h"
+#include "entity/EntityManager.h"
+#include "entity/MobData.h"
+#include "entity/VillagerLife.h"
+#include "entity/VillagerTrades.h"
 #include "net/Host.h"
 #include "server/GuestEdits.h"
 #include "server/GuestFelling.h"
 #include "server/SurvivalItems.h"
 #include "world/World.h"
+#include "world/machines/Campfire.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/MetalFoundry.h"
+#include "world/machines/VoroRadeveve.h"
+#include "world/structures/LootRows.h"
+#include "world/structures/LootTable.h"
+#include "world/themed/ScatlingCampaign.h"
+#include "world/themed/ScatlingContent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace tevak2 {
@@ -62,6 +77,186 @@ TEST(SurvivalItems, TheUnobtainableBlocksAreWhatNoTableGives)
             EXPECT_NE(r.out.id, itemOfBlock(b)) << "a recipe gives block " << static_cast<int>(b);
 }
 
+// Every source of items the game has, read from its own content table: each
+// item it gives is one a Survival player may hold. What none of them gives
+// (the eggs, the dealership's one shotgun, the Creative battery, the retired
+// and the developers' own) is not.
+TEST(SurvivalItems, WhatEverySourceGivesIsHoldableAndNothingElse)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    using Items = std::vector<ItemId>;
+    const auto everyItem = [](const std::function<ItemId(ItemId)>& of) {
+        Items out;
+        for (int i = 0; i < ItemRegistry::count(); ++i)
+            out.push_back(of(static_cast<ItemId>(i)));
+        return out;
+    };
+    const struct {
+        const char* source;
+        std::function<Items()> gives;
+    } sources[] = {
+        {"crafting recipes",
+         [] {
+             Items out;
+             for (const Recipe& r : Crafting::recipes())
+                 out.push_back(r.out.id);
+             return out;
+         }},
+        {"smelting", [&] { return everyItem(Crafting::getSmeltResult); }},
+        {"distilling", [&] { return everyItem(Crafting::getDistillResult); }},
+        {"the machines",
+         [&] {
+             Items out;
+             for (int m = 0; m <= static_cast<int>(MachineMode::Derrick); ++m)
+                 for (ItemId i : everyItem([m](ItemId x) { return Crafting::getMachineResult(static_cast<MachineMode>(m), x); }))
+                     out.push_back(i);
+             return out;
+         }},
+        {"the campfire", [&] { return everyItem(Campfire::cookResult); }},
+        {"the metal foundry",
+         [] {
+             Items out;
+             for (const MetalFoundry::Recipe& r : MetalFoundry::recipes())
+                 out.push_back(r.product);
+             return out;
+         }},
+        {"the Jade machines",
+         [] {
+             Items out;
+             for (int b = 1; b < kBlockCount; ++b)
+                 for (const auto& r : JadeMachines::recipeCatalog(static_cast<BlockId>(b)))
+                     out.push_back(r.output);
+             return out;
+         }},
+        {"breakable blocks' drops",
+         [] {
+             Items out;
+             for (int b = 1; b < kBlockCount; ++b)
+                 if (BlockRegistry::get(static_cast<BlockId>(b)).hardness >= 0.0f &&
+                     BlockRegistry::get(static_cast<BlockId>(b)).shape != BlockShape::Empty)
+                     for (ItemId i : possibleDrops(static_cast<BlockId>(b)))
+                         out.push_back(i);
+             return out;
+         }},
+        {"mobs' drops",
+         [] {
+             Items out;
+             for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t)
+                 for (const MobDef::Drop& d : mobDef(static_cast<EntityType>(t)).drops)
+                     if (d.maxN > 0 && d.chance > 0.0f &&
+                         EntityManager::shouldDropMobItem(static_cast<EntityType>(t), d.id, DimId::Jade))
+                         out.push_back(d.id);
+             return out;
+         }},
+        {"chest loot",
+         [] {
+             Items out;
+             for (int k = 1; k < kLootKindCount; ++k) {
+                 const LootRows rows = kindLootRows(static_cast<LootKind>(k));
+                 for (size_t i = 0; i < rows.count; ++i)
+                     out.push_back(rows.rows[i].item);
+             }
+             for (uint8_t tier = 0; tier < 4; ++tier)
+                 for (const ItemStack& st : LootTable::chickenStarsTreasure(tier))
+                     out.push_back(st.id);
+             return out;
+         }},
+        {"dungeon runs",
+         [] {
+             Items out;
+             for (int e = 0; e < 10; ++e) {
+                 const LootRows rows = elementLootRows(e);
+                 for (size_t i = 0; i < rows.count; ++i)
+                     out.push_back(rows.rows[i].item);
+                 out.push_back(elementDungeonTool(e));
+                 out.push_back(VoroRadeveve::keyForElement(e));
+                 out.push_back(VoroRadeveve::heartForElement(e));
+             }
+             return out;
+         }},
+        {"villager trades",
+         [] {
+             Items out;
+             for (int row = 0; row < VillagerTrades::kFixedOffers; ++row)
+                 out.push_back(VillagerTrades::fixedOffer(row).reward);
+             for (int p = 0; p < VillagerTrades::kProfessions; ++p)
+                 out.push_back(VillagerTrades::professionOffer(static_cast<VillagerProfession>(p), 0).reward);
+             return out;
+         }},
+        {"the sewer's jobs",
+         [] {
+             Items out;
+             for (uint16_t job = 0; job < 6; ++job) {
+                 ScatlingCampaignState st;
+                 st.jobsCompleted = job;
+                 out.push_back(ScatlingCampaign::currentJob(st).reward);
+             }
+             return out;
+         }},
+        {"the rod's catches and the sewer's dredging",
+         [] {
+             Items out{items::RawFish};
+             for (uint32_t n = 0; n < 512; ++n) {
+                 out.push_back(ScatlingContent::fishingReward(7u * n, static_cast<int>(n), -3, n));
+                 out.push_back(ScatlingCampaign::dredgeReward(n, 5, static_cast<int>(n), n, ScatlingCampaignState{}));
+             }
+             return out;
+         }},
+        {"what a Survival player fills, fuses, is gifted or starts with",
+         [] {
+             return Items{items::WaterBucket,     items::LavaBucket,  items::LatteWaterBottle, items::AnimalCage,
+                          items::PhysicsBall,     items::SoftbodyBall, items::SoftbodyTetrominoFirst,
+                          items::LunarTrinityGift, items::PortalGun, items::Tevak4Notebook};
+         }},
+    };
+    for (const auto& src : sources) {
+        size_t given = 0;
+        for (ItemId item : src.gives()) {
+            if (item == ITEM_NONE || item >= ItemRegistry::count() || ItemRegistry::get(item).maxStack < 1)
+                continue;
+            ++given;
+            EXPECT_TRUE(survivalHoldable(item)) << src.source << " gives item " << item << " "
+                                                << ItemRegistry::get(item).name;
+        }
+        EXPECT_GT(given, 0u) << src.source << " gives nothing";
+    }
+    int eggs = 0;
+    for (int i = kBlockCount; i < ItemRegistry::count(); ++i)
+        if (isSpawnEggItem(static_cast<ItemId>(i))) {
+            ++eggs;
+            EXPECT_FALSE(survivalHoldable(static_cast<ItemId>(i))) << "egg " << i;
+        }
+    EXPECT_EQ(eggs, items::SpawnEggCount);
+    for (ItemId never : {items::Shotgun, items::CreativeBattery, items::WobbleToy, itemOfBlock(BlockId::Bedrock),
+                         items::DovUreziviBus, items::MistwoodPickaxe})
+        EXPECT_FALSE(survivalHoldable(never)) << ItemRegistry::get(never).name;
+}
+
+TEST(SurvivalItems, AGuestHoldsWhatItsModeAndTheHostsGiftsAllow)
+{
+    ItemRegistry::init();
+    constexpr uint8_t kSurvivalMode = 0, kCreativeMode = 1, kAdventureByte = 10;
+    const struct {
+        const char* what;
+        uint8_t mode;
+        ItemId item;
+        bool given, may;
+    } rows[] = {
+        {"an empty hand", kSurvivalMode, ITEM_NONE, false, true},
+        {"the air's item, an empty hand too", kSurvivalMode, 0, false, true},
+        {"a bow", kSurvivalMode, items::Bow, false, true},
+        {"a spawn egg", kSurvivalMode, items::ZombieSpawnEgg, false, false},
+        {"a spawn egg the host gave", kSurvivalMode, items::ZombieSpawnEgg, true, true},
+        {"a spawn egg in Creative", kCreativeMode, items::ZombieSpawnEgg, false, true},
+        {"the shotgun in Adventure", kAdventureByte, items::Shotgun, false, false},
+        {"no item at all", kCreativeMode, static_cast<ItemId>(ItemRegistry::count()), false, false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(guestMayHold(r.mode, r.item, r.given), r.may) << r.what;
+}
+
 TEST(SurvivalItems, PossibleDropsReadEveryRuleOfTheDropTable)
 {
     BlockRegistry::init();
@@ -85,14 +280,29 @@ TEST(SurvivalItems, PossibleDropsReadEveryRuleOfTheDropTable)
 }
 
 // Every block a Survival guest may place that no Survival break removes comes
-// from a rule of its own: the buckets pour, a held frame item places its
-// frame, and a portal goes only into a frame the host finds whole.
+// from a rule of its own: the buckets pour, a held block item whose item a
+// table gives places its block (The Second's frame, from a loot row), and a
+// portal goes only into a frame the host finds whole.
 TEST(SurvivalItems, APlacementNoSurvivalBreakUndoesIsOneARuleGives)
 {
     BlockRegistry::init();
     ItemRegistry::init();
-    const std::vector<BlockId> given = {BlockId::Water, BlockId::Lava, BlockId::SecondPortalFrame,
-                                        BlockId::InfernoPortal, BlockId::SecondPortal, BlockId::ZodazedPortal};
+    // The unbreakable blocks a Survival player holds are those a loot row gives.
+    std::vector<BlockId> looted;
+    for (int k = 1; k < kLootKindCount; ++k) {
+        const LootRows rows = kindLootRows(static_cast<LootKind>(k));
+        for (size_t i = 0; i < rows.count; ++i)
+            if (rows.rows[i].item < kBlockCount && BlockRegistry::get(blockOfItem(rows.rows[i].item)).hardness < 0.0f &&
+                !contains(looted, blockOfItem(rows.rows[i].item)))
+                looted.push_back(blockOfItem(rows.rows[i].item));
+    }
+    std::sort(looted.begin(), looted.end());
+    EXPECT_EQ(survivalUnbreakableHoldables(), looted);
+    EXPECT_TRUE(contains(looted, BlockId::SecondPortalFrame));
+    std::vector<BlockId> given = {BlockId::Water, BlockId::Lava, BlockId::InfernoPortal, BlockId::SecondPortal,
+                                  BlockId::ZodazedPortal};
+    for (BlockId b : survivalUnbreakableHoldables())
+        given.push_back(b);
     const World empty;
     for (int h = 0; h < ItemRegistry::count(); ++h)
         for (int b = 1; b < kBlockCount; ++b) {

@@ -1,11 +1,12 @@
 // A guest's own pocket, stepped by the host while the guest stands in it: the
 // genome's weather rains on the pocket's fires, a pocket without a storm stays
-// dry.
+// dry, and the pocket's tornado hurts the guest in its core.
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
+#include "game/storms/TornadoSystem.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/RemoteWorlds.h"
@@ -28,54 +29,82 @@ namespace {
 
 constexpr uint32_t kAddress = 0x5EED1u;
 
+// A host with one guest standing in its own flat pocket (cheap to stream) under
+// a genome of the given weather.
+struct PocketRig {
+    WorldSession w;
+    net::Client guest;
+    net::PlayerState hostState, guestState;
+    std::shared_ptr<Dimension> pocket;
+    double now = 1.0;
+    bool ready = false;
+    const glm::vec3 stand{8.5f, 70.0f, 8.5f};
+
+    explicit PocketRig(uint8_t storm)
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        w.host = std::make_unique<net::Host>();
+        EXPECT_TRUE(w.host->startDirect("127.0.0.1", 0, 5));
+        EXPECT_TRUE(guest.connect("127.0.0.1", w.host->transport().localPort(), "guest"));
+        if (!frameUntil([&] { return guest.worldEpoch() != 0; }))
+            return;
+        pocket = std::make_shared<Dimension>(DimId::JorvPocket, kAddress, "", false, GenMode::Superflat,
+                                             SuperflatConfig{});
+        JorvGenome genome;
+        genome.address = kAddress;
+        genome.env.storm = storm;
+        pocket->generator().setJorvGenome(genome);
+        pocket->world.getOrCreateChunk({0, 0})->setState(Chunk::State::Stitched);
+        w.hostPlayers.pockets[guest.myId()] = pocket;
+        EXPECT_TRUE(w.host->transitionClient(guest.myId(), static_cast<uint8_t>(DimId::JorvPocket), stand));
+        // The guest says it stands there.
+        guestState.dimension = static_cast<uint8_t>(DimId::JorvPocket);
+        guestState.pos = stand;
+        ready = frameUntil([&] {
+            for (const net::PlayerState& p : w.host->remoteStates())
+                if (p.playerId == guest.myId() && p.dimension == guestState.dimension)
+                    return true;
+            return false;
+        });
+    }
+    ~PocketRig()
+    {
+        guest.disconnect();
+        w.host->stop();
+    }
+    bool frameUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 400 && !done(); ++i)
+            frame();
+        return done();
+    }
+    void frame()
+    {
+        now += 0.02;
+        w.host->update(now, hostState);
+        guest.update(now, guestState);
+        std::this_thread::sleep_for(std::chrono::microseconds(150));
+    }
+};
+
 // Fires burning on a stone row of the guest's pocket, ticked by the host's pocket step.
 int firesLeftAfterAStep(uint8_t storm)
 {
-    BlockRegistry::init();
-    ItemRegistry::init();
-    WorldSession w;
-    w.host = std::make_unique<net::Host>();
-    net::Client guest;
-    net::PlayerState hostState, guestState;
-    double now = 1.0;
-    auto frameUntil = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            now += 0.02;
-            w.host->update(now, hostState);
-            guest.update(now, guestState);
-            std::this_thread::sleep_for(std::chrono::microseconds(150));
-        }
-        return done();
-    };
-    EXPECT_TRUE(w.host->startDirect("127.0.0.1", 0, 5));
-    EXPECT_TRUE(guest.connect("127.0.0.1", w.host->transport().localPort(), "guest"));
-    if (!frameUntil([&] { return guest.worldEpoch() != 0; }))
+    PocketRig rig(storm);
+    if (!rig.ready)
         return -1;
-
-    // A flat pocket (cheap to stream) under the genome whose weather is asked for.
-    auto pocket = std::make_shared<Dimension>(DimId::JorvPocket, kAddress, "", false, GenMode::Superflat,
-                                              SuperflatConfig{});
-    JorvGenome genome;
-    genome.address = kAddress;
-    genome.env.storm = storm;
-    pocket->generator().setJorvGenome(genome);
-    pocket->world.getOrCreateChunk({0, 0})->setState(Chunk::State::Stitched);
+    Dimension& pocket = *rig.pocket;
     for (int x = 0; x < 16; ++x) {
-        pocket->world.setBlock(x, 69, 1, BlockId::Stone);
-        pocket->world.setBlock(x, 70, 1, BlockId::Fire);
-        pocket->fire->schedule({x, 70, 1}, 0.0);
+        pocket.world.setBlock(x, 69, 1, BlockId::Stone);
+        pocket.world.setBlock(x, 70, 1, BlockId::Fire);
+        pocket.fire->schedule({x, 70, 1}, 0.0);
     }
-    w.hostPlayers.pockets[guest.myId()] = pocket;
-    const glm::vec3 stand{8.5f, 70.0f, 8.5f};
-    EXPECT_TRUE(w.host->transitionClient(guest.myId(), static_cast<uint8_t>(DimId::JorvPocket), stand));
-
-    w.now = 1.1; // every fire is due
-    simulateRemotePockets(w, w.hostState.travel, 0.05f);
+    rig.w.now = 1.1; // every fire is due
+    simulateRemotePockets(rig.w, rig.w.hostState.travel, 0.05f);
     int left = 0;
     for (int x = 0; x < 16; ++x)
-        left += pocket->world.getBlock(x, 70, 1) == BlockId::Fire ? 1 : 0;
-    guest.disconnect();
-    w.host->stop();
+        left += pocket.world.getBlock(x, 70, 1) == BlockId::Fire ? 1 : 0;
     return left;
 }
 
@@ -89,4 +118,24 @@ TEST(GuestPocketStep, TheGenomesStormRainsOnThePocketsFires)
         EXPECT_GE(left, 0) << "storm " << int(storm);
         EXPECT_LT(left, 16) << "storm " << int(storm) << ": the rain puts some out";
     }
+}
+
+// A tornado touching down on the guest in its pocket hurts it, as the host's
+// own tornado hurts the host's player: the guest's game is told.
+TEST(GuestPocketStep, ThePocketsTornadoHurtsItsOwnerInItsCore)
+{
+    PocketRig rig(2);
+    ASSERT_TRUE(rig.ready);
+    TornadoSystem& tornado = *rig.pocket->tornado;
+    tornado.forceStart(rig.stand, 3, 0.0f, TornadoKind::Cone, 0.0f);
+    tornado.state.ageSeconds = 15.0f; // grown, on the guest
+    float hurt = 0.0f;
+    for (int i = 0; i < 60 && hurt <= 0.0f; ++i) {
+        rig.w.now += 0.05;
+        simulateRemotePockets(rig.w, rig.w.hostState.travel, 0.05f);
+        rig.frame();
+        for (const net::HurtEvent& h : rig.guest.drainHurts())
+            hurt += h.damage;
+    }
+    EXPECT_GT(hurt, 0.0f) << "three seconds in the core of an EF3";
 }

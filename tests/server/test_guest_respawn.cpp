@@ -1,6 +1,9 @@
-// A guest that asks to go back to spawn, against a real host on loopback: it
-// wakes at the host's world spawn, on ground, out of the lava poured there, with
-// no hostile creature beside it.
+// A guest's trips against a real host on loopback: back to spawn it wakes at
+// the host's world spawn, on ground, out of the lava poured there, with no
+// hostile creature beside it; a pocket of its own that it leaves for the
+// Fractal is saved as it goes.
+
+#include "support/TempDir.h"
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
@@ -21,6 +24,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -118,4 +122,39 @@ TEST(GuestRespawn, WakesAtTheWorldSpawnOnDryGround)
             (glm::distance(e.pos, at) < 16.0f ? near : far) += 1;
     EXPECT_EQ(near, 0) << "no hostile waits beside the waking guest";
     EXPECT_EQ(far, 1) << "one far off is left alone";
+}
+
+// The pocket waits for its owner's way back from the Fractal; what is in it is
+// on disk the moment the owner leaves, not only once the world is saved.
+TEST(GuestRespawn, APocketLeftForTheFractalIsSavedAsItsOwnerGoes)
+{
+    GuestRespawnRig r;
+    const std::filesystem::path dir = testsupport::freshTempDir("tevak2_guest_pocket");
+    r.w.worldFolder = (dir / "world").string();
+    r.w.interactiveRun = true;
+    ASSERT_TRUE(r.w.host->startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.guest.connect("127.0.0.1", r.w.host->transport().localPort(), "guest"));
+    ASSERT_TRUE(r.frameUntil([&] { return r.guest.worldEpoch() != 0; }, 400));
+    ASSERT_TRUE(r.guest.requestWorldTravel(static_cast<uint8_t>(DimId::JorvPocket), false));
+    ASSERT_TRUE(r.frameUntil([&] { return r.guest.sourceDimension() == static_cast<uint8_t>(DimId::JorvPocket); }, 300))
+        << "the pocket trip never came";
+    const auto own = r.w.hostPlayers.pockets.find(r.guest.myId());
+    ASSERT_NE(own, r.w.hostPlayers.pockets.end());
+    const std::shared_ptr<Dimension> pocket = own->second;
+    ASSERT_TRUE(pocket && !pocket->statePath.empty());
+    EXPECT_FALSE(std::filesystem::exists(pocket->statePath));
+
+    r.guestState.dimension = static_cast<uint8_t>(DimId::JorvPocket);
+    r.guestState.pos = r.hostViewOfGuest();
+    // Asked until the host, done with placing it, takes the trip.
+    const auto inTheFractal = [&] {
+        if (!r.guest.portalRequestPending())
+            r.guest.requestWorldTravel(static_cast<uint8_t>(DimId::Fractal), false);
+        return r.guest.sourceDimension() == static_cast<uint8_t>(DimId::Fractal);
+    };
+    ASSERT_TRUE(r.frameUntil(inTheFractal, 600)) << "the Fractal trip never came";
+    EXPECT_TRUE(std::filesystem::exists(pocket->statePath)) << "saved as its owner left it";
+    EXPECT_EQ(r.w.hostPlayers.pockets.count(r.guest.myId()), 1u) << "and kept for the way back";
+    r.w.hostPlayers.pockets.clear();
+    std::filesystem::remove_all(dir);
 }

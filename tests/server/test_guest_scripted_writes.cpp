@@ -227,6 +227,9 @@ TEST(GuestScriptedWrites, ABedSkipsOnlyTheNightAndAPlacedMachineKeepsItsType)
     ASSERT_NE(machine, BlockId::Air);
     const glm::ivec3 bed(2, 70, -3), machineCell(6, 70, -2), dirtCell(5, 70, 0);
     r.world().setBlock(bed.x, bed.y, bed.z, BlockId::Bed);
+    // A placed block stands on something its placer could aim at.
+    for (const glm::ivec3& c : {machineCell, dirtCell})
+        r.world().setBlock(c.x, c.y - 1, c.z, BlockId::Stone);
     r.frameUntil([] { return false; }, 10);
 
     // Night runs from 0.72 of the day over midnight to 0.23; a skipped night ends at 0.25.

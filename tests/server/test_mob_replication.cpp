@@ -7,6 +7,7 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
+#include "entity/MobData.h"
 #include "server/MobReplication.h"
 #include "net/MobSelection.h"
 #include "dimension/Dimension.h"
@@ -169,6 +170,36 @@ TEST(MobReplication, HostDisasterRecordsBecomeLocalStates)
     EXPECT_FALSE(fromNetEarthquake(e).active);
 }
 
+// A mob's health crosses as its share of its most: a guest's card shows the
+// share the host's player reads, a mob past its most or with no number reads whole.
+TEST(MobReplication, HealthCrossesAsAShare)
+{
+    struct Case {
+        EntityType type;
+        float health;
+        uint8_t sent;
+        float seen;
+    };
+    const float cow = mobDef(EntityType::Cow).maxHealth;
+    const float zombie = mobDef(EntityType::Zombie).maxHealth;
+    const Case cases[] = {
+        {EntityType::Cow, cow, 255, cow},
+        {EntityType::Cow, cow * 0.4f, 102, cow * 0.4f},
+        {EntityType::Zombie, zombie * 0.5f, 128, zombie * 128.0f / 255.0f},
+        {EntityType::Zombie, 0.0f, 0, 0.0f},
+        {EntityType::Zombie, zombie * 3.0f, 255, zombie},
+        {EntityType::Zombie, std::nanf(""), 255, zombie},
+    };
+    for (const Case& c : cases) {
+        Entity e;
+        e.type = c.type;
+        e.health = c.health;
+        const MobState m = mobStateOf(e, DimId::Overworld);
+        EXPECT_EQ(m.health, c.sent) << static_cast<int>(c.type) << " at " << c.health;
+        EXPECT_NEAR(entityOfMobState(m).health, c.seen, 0.01f) << static_cast<int>(c.type) << " at " << c.health;
+    }
+}
+
 // A joined player sees the item a drop carries and the one a mob holds; an id
 // the item table does not know arrives as nothing.
 TEST(MobReplication, CarriedItemsCrossToTheClient)
@@ -205,4 +236,47 @@ TEST(MobReplication, CarriedItemsCrossToTheClient)
     MobState forged = mob(1, glm::vec3(0.0f), false, 0xFFF0);
     forged.type = static_cast<uint8_t>(EntityType::DroppedItem);
     EXPECT_EQ(entityOfMobState(forged).itemId, ITEM_NONE);
+}
+
+// Every mark the host's mob carries is on the guest's mirror of it, each alone
+// and with the others set: what the guest's renderer draws it by.
+TEST(MobReplication, EveryMarkOfAMobReachesTheGuestsMirror)
+{
+    struct Mark {
+        const char* what;
+        void (*set)(Entity&);
+        bool (*seen)(const Entity&);
+    };
+    const Mark marks[] = {
+        {"hurt", [](Entity& e) { e.hurtTime = 0.3f; }, [](const Entity& e) { return e.hurtTime > 0.0f; }},
+        {"burning", [](Entity& e) { e.burnTime = 4.0f; }, [](const Entity& e) { return e.burnTime > 0.0f; }},
+        {"storm debris", [](Entity& e) { e.debris = true; }, [](const Entity& e) { return e.debris; }},
+        {"clinging to a -z face",
+         [](Entity& e) {
+             e.stickyTosko = true;
+             e.stickyUp = glm::vec3(0.0f, 0.0f, -1.0f);
+         },
+         [](const Entity& e) { return e.stickyTosko && e.stickyUp == glm::vec3(0.0f, 0.0f, -1.0f); }},
+        {"a grandparent", [](Entity& e) { e.grandparent = true; }, [](const Entity& e) { return e.grandparent; }},
+        {"tamed", [](Entity& e) { e.tamed = true; }, [](const Entity& e) { return e.tamed; }},
+        {"leashed", [](Entity& e) { e.leashed = true; }, [](const Entity& e) { return e.leashed; }},
+    };
+    Entity all;
+    all.type = EntityType::Cow;
+    for (const Mark& m : marks) {
+        Entity e;
+        e.type = EntityType::Cow;
+        m.set(e);
+        m.set(all);
+        const Entity seen = entityOfMobState(mobStateOf(e, DimId::Overworld));
+        EXPECT_TRUE(m.seen(seen)) << m.what;
+        for (const Mark& other : marks) {
+            if (&other != &m) {
+                EXPECT_FALSE(other.seen(seen)) << m.what << " alone shows " << other.what;
+            }
+        }
+    }
+    const Entity seen = entityOfMobState(mobStateOf(all, DimId::Overworld));
+    for (const Mark& m : marks)
+        EXPECT_TRUE(m.seen(seen)) << m.what << " among the others";
 }

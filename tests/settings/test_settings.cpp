@@ -261,29 +261,23 @@ TEST(SettingsFile, ShortForeignAndOddFiles)
     EXPECT_EQ(rejected.installId.size(), 32u);
     EXPECT_EQ(loadBytes(dir, {}).installId.size(), 32u);
 
-    // Ends after item 47, as a file of an older, shorter layout: the items it
-    // holds are taken, every later field keeps the record's value.
-    std::vector<uint8_t> older(full.begin(), full.begin() + kAfterItem47);
+    // Cut after item 47 or inside item 46 (the two length bytes of the skin
+    // file's name): every file holds all the items, so both are cut files. The
+    // items before the cut are taken, the identity among them; every later
+    // field keeps the record's value.
     Settings tweaked;
     tweaked.installId = "fedcba9876543210fedcba9876543210";
     tweaked.viewBobbing = false;
     tweaked.bootShell = 5;
     tweaked.playerName = "mine";
-    Settings afterCut = loadBytes(dir, older, tweaked);
-    EXPECT_FALSE(afterCut.viewBobbing);
-    EXPECT_EQ(afterCut.bootShell, 5);
-    EXPECT_EQ(afterCut.playerName, "player");
-    EXPECT_EQ(afterCut.installId, withInstallId().installId);
-
-    // The same file cut inside item 46, the two length bytes of the skin file's
-    // name: refused whole, so the items it still holds are not taken either and
-    // the identity is not reused.
-    std::vector<uint8_t> cut(full.begin(), full.begin() + kAfterItem47 - 2);
-    Settings refused = loadBytes(dir, cut, tweaked);
-    EXPECT_FALSE(refused.viewBobbing);
-    EXPECT_EQ(refused.bootShell, 5);
-    EXPECT_EQ(refused.playerName, "mine");
-    EXPECT_NE(refused.installId, tweaked.installId);
+    for (size_t end : {kAfterItem47, kAfterItem47 - 2}) {
+        SCOPED_TRACE(end);
+        Settings afterCut = loadBytes(dir, std::vector<uint8_t>(full.begin(), full.begin() + end), tweaked);
+        EXPECT_FALSE(afterCut.viewBobbing);
+        EXPECT_EQ(afterCut.bootShell, 5);
+        EXPECT_EQ(afterCut.playerName, "player");
+        EXPECT_EQ(afterCut.installId, withInstallId().installId);
+    }
 
     // A whole file of an earlier build: sanitize still runs over what it holds.
     std::vector<uint8_t> badFov = full;
@@ -296,8 +290,8 @@ TEST(SettingsFile, KeyTableCounts)
     const fs::path dir = freshTempDir("tevak2_settings_keys");
     const std::vector<uint8_t> full = earlierBuildFile(dir);
 
-    // Count 23 but the file ends after 10 codes: the ten are taken, the other
-    // binds keep their keys; two bytes into the eleventh code it is a cut file.
+    // Count 23 but the file ends after 10 codes, or two bytes into the
+    // eleventh: a cut file whose ten codes are taken, the other binds keeping their keys.
     std::vector<uint8_t> ten(full.begin(), full.begin() + kKeyCountOffset + 4 + 40);
     for (int i = 0; i < 10; ++i)
         putU32(ten, kKeyCountOffset + 4 + 4 * static_cast<size_t>(i), 290 + static_cast<uint32_t>(i));
@@ -309,7 +303,8 @@ TEST(SettingsFile, KeyTableCounts)
     tenAndAHalf.push_back(0x41);
     tenAndAHalf.push_back(0x00);
     Settings half = loadBytes(dir, tenAndAHalf);
-    EXPECT_EQ(half.keys[0], Settings::defaultKey(static_cast<Bind>(0)));
+    EXPECT_EQ(half.keys[9], 299);
+    EXPECT_EQ(half.keys[10], Settings::defaultKey(static_cast<Bind>(10)));
 
     // Count 30 with 30 codes: the first 23 are taken and reading goes on after the 30th.
     std::vector<uint8_t> thirty(full.begin(), full.begin() + kKeyCountOffset);
@@ -405,14 +400,13 @@ TEST(SettingsFile, EveryTruncationAndGarbageLoadsInRange)
     }
 }
 
-// Every cut of a current file is told apart. One that ends at an item's
-// boundary, past the first six, is an older, shorter layout: it loads the
-// items it holds as they were saved, the record keeps its values for the rest,
-// and nothing is said. One that ends inside an item or the first six, a
-// damaged end marker, or bytes after the last item are refused: the record
-// keeps its values, the file is kept aside with one warning that says why, and
-// a save afterwards leaves the kept bytes as they were.
-TEST(SettingsFile, OlderLayoutsLoadAndCutOrDamagedFilesAreRefused)
+// A whole file of the current step and the same items without the end marker
+// (the file every earlier build wrote) are taken as they are, silently; a
+// damaged end marker, or bytes after the last item that do not begin one, are
+// refused: the record keeps its values, the file is kept aside with one
+// warning that says why, and a save afterwards leaves the kept bytes as they
+// were. (Every cut is SettingsGolden.EveryCutOfACurrentFileIsToldAndKeepsWhatItHeld.)
+TEST(SettingsFile, WholeFilesAreTakenAndDamagedOnesRefused)
 {
     const fs::path dir = freshTempDir("tevak2_settings_cut");
     const fs::path path = dir / "settings.cfg";
@@ -429,23 +423,23 @@ TEST(SettingsFile, OlderLayoutsLoadAndCutOrDamagedFilesAreRefused)
     struct Case {
         std::string name;
         std::vector<uint8_t> bytes;
+        bool taken;
     };
-    std::vector<Case> cases;
-    for (size_t len = 0; len < whole.size(); ++len)
-        cases.push_back({"cut to " + std::to_string(len) + " bytes",
-                         std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(len))});
-    cases.push_back({"whole", whole});
+    std::vector<Case> cases = {{"whole", whole, true}, {"an earlier build's file", earlier, true}};
     std::vector<uint8_t> otherLength = whole;
     putU32(otherLength, whole.size() - 8, static_cast<uint32_t>(whole.size() + 1));
-    cases.push_back({"end marker names another length", otherLength});
+    cases.push_back({"end marker names another length", otherLength, false});
     std::vector<uint8_t> flipped = whole;
     flipped[40] ^= 0x10;
-    cases.push_back({"a byte changed under the checksum", flipped});
+    cases.push_back({"a byte changed under the checksum", flipped, false});
     std::vector<uint8_t> extra = earlier;
     extra.push_back(0);
-    cases.push_back({"an earlier build's file with a byte more", extra});
+    cases.push_back({"an earlier build's file with a byte more", extra, false});
+    std::vector<uint8_t> wrongTag = whole;
+    wrongTag.resize(earlier.size() + 3);
+    wrongTag[earlier.size() + 1] ^= 0x01;
+    cases.push_back({"three bytes after the items that begin no end marker", wrongTag, false});
 
-    int olderLayouts = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
@@ -456,22 +450,15 @@ TEST(SettingsFile, OlderLayoutsLoadAndCutOrDamagedFilesAreRefused)
         start.installId = "fedcba9876543210fedcba9876543210";
         Settings s = start;
         testing::internal::CaptureStderr();
-        const bool taken = s.load(path.string());
+        bool valuesKept = true;
+        const bool taken = s.load(path.string(), nullptr, &valuesKept);
         const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_FALSE(valuesKept);
         if (taken) {
             EXPECT_EQ(log, "");
             EXPECT_FALSE(fs::exists(dir / "settings.cfg.damaged"));
-            if (c.bytes == whole || c.bytes == earlier) {
-                EXPECT_EQ(s, mine);
-                continue;
-            }
-            // Every item the file holds reads back as it was saved; the last field is not among them.
-            ++olderLayouts;
-            ASSERT_TRUE(s.save((dir / "again.cfg").string()));
-            const std::vector<uint8_t> again = readSettingsBytes(dir / "again.cfg");
-            ASSERT_GE(again.size(), c.bytes.size());
-            EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), again.begin()));
-            EXPECT_FALSE(s.seenWhitespace);
+            EXPECT_EQ(s, mine);
             continue;
         }
         EXPECT_EQ(s.renderDistance, 5);
@@ -481,14 +468,10 @@ TEST(SettingsFile, OlderLayoutsLoadAndCutOrDamagedFilesAreRefused)
         EXPECT_NE(log.find("[warn]  settings: " + path.string() + " refused: "), std::string::npos) << log;
         EXPECT_NE(log.find("settings.cfg.damaged"), std::string::npos) << log;
         EXPECT_EQ(readSettingsBytes(dir / "settings.cfg.damaged"), c.bytes);
-        // The next save replaces the file; what was cut stays in the kept copy.
+        // The next save replaces the file; what was refused stays in the kept copy.
         ASSERT_TRUE(s.save(path.string()));
         EXPECT_EQ(readSettingsBytes(dir / "settings.cfg.damaged"), c.bytes);
     }
-    // The boundary after the first six items and after each of the 102 items
-    // that follow them, the last but one: the whole item list is the earlier
-    // build's file itself.
-    EXPECT_EQ(olderLayouts, 102);
     fs::remove_all(dir);
 }
 

@@ -23,31 +23,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Little-endian bytes, written with nothing of the game's byte writer.
+// Little-endian bytes, written with nothing of the game's byte writer; ends
+// holds where each item ends (each key code is one), the magic's bytes aside.
 struct Golden {
     std::vector<uint8_t> b;
-    void u8(uint32_t v) { b.push_back(static_cast<uint8_t>(v)); }
-    void u16(uint32_t v)
-    {
-        u8(v & 0xFF);
-        u8((v >> 8) & 0xFF);
-    }
-    void u32(uint32_t v)
-    {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    }
-    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+    std::vector<size_t> ends;
+    void u8(uint32_t v) { put(v, 1); }
+    void u32(uint32_t v) { put(v, 4); }
+    void i32(int32_t v) { put(static_cast<uint32_t>(v), 4); }
     void u64(uint64_t v)
     {
-        u32(static_cast<uint32_t>(v));
-        u32(static_cast<uint32_t>(v >> 32));
+        put(static_cast<uint32_t>(v), 4);
+        ends.pop_back();
+        put(static_cast<uint32_t>(v >> 32), 4);
     }
-    void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+    void f32(float v) { put(std::bit_cast<uint32_t>(v), 4); }
     void str(const std::string& s)
     {
-        u16(static_cast<uint32_t>(s.size()));
+        put(static_cast<uint32_t>(s.size()), 2);
         b.insert(b.end(), s.begin(), s.end());
+        ends.back() = b.size();
+    }
+
+private:
+    void put(uint32_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        ends.push_back(b.size());
     }
 };
 
@@ -159,13 +162,15 @@ Settings goldenRecord()
 
 // The byte table, item by item; keys is how many key codes the table holds
 // and endMarker whether the file ends with "ENDS", its length and its CRC-32.
-std::vector<uint8_t> goldenImage(const Settings& s, int keys, bool endMarker)
+// itemEnds, when given, receives where each item ends.
+std::vector<uint8_t> goldenImage(const Settings& s, int keys, bool endMarker, std::vector<size_t>* itemEnds = nullptr)
 {
     Golden g;
     g.u8(0x43);
     g.u8(0x53);
     g.u8(0x32);
     g.u8(0x54); // "CS2T": the magic "T2SC" read as a big-endian number
+    g.ends.clear();
     g.i32(s.renderDistance);
     g.f32(s.fov);
     g.f32(s.sensitivity);
@@ -253,6 +258,8 @@ std::vector<uint8_t> goldenImage(const Settings& s, int keys, bool endMarker)
     g.u8(static_cast<uint32_t>(s.textureMode));
     g.u8(s.lowMemory);
     g.u8(s.seenWhitespace);
+    if (itemEnds != nullptr)
+        *itemEnds = g.ends;
     if (endMarker) {
         for (char c : std::string("ENDS"))
             g.u8(static_cast<uint8_t>(c));
@@ -330,4 +337,68 @@ TEST(SettingsGolden, EarlierStepsStillRead)
             expect.keys[static_cast<size_t>(i)] = Settings::defaultKey(static_cast<Bind>(i));
         EXPECT_EQ(back, expect);
     }
+}
+
+// Every prefix of a current file (d5e5f9d1's step and this one) is cut, but the
+// one that holds every item and no end marker, which is byte for byte the file
+// every build before the end marker wrote and is taken whole. A cut one is told
+// in one warning and kept aside, and the values it holds before the cut are
+// kept, the identity among them; the record keeps its own for the rest.
+TEST(SettingsGolden, EveryCutOfACurrentFileIsToldAndKeepsWhatItHeld)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_settings_prefixes");
+    const fs::path path = dir / "settings.cfg";
+    const Settings want = goldenRecord();
+    std::vector<size_t> ends, startEnds;
+    const std::vector<uint8_t> image = goldenImage(want, kBindCount, true, &ends);
+    // The record before the load: every value apart from the file's, and ones
+    // sanitize keeps (the physics mode is the ragdoll flag's, as a lone flag reads).
+    Settings start;
+    start.installId = std::string(32, 'e');
+    start.playerPhysicsMode = 1;
+    start.playerRagdolls = true;
+    const std::vector<uint8_t> startImage = goldenImage(start, kBindCount, false, &startEnds);
+    ASSERT_EQ(ends.size(), startEnds.size());
+    int wholeReads = 0;
+    for (size_t len = 0; len < image.size(); ++len) {
+        SCOPED_TRACE(len);
+        const std::vector<uint8_t> prefix(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(len));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(prefix.data()), static_cast<std::streamsize>(prefix.size()));
+        }
+        Settings s = start;
+        std::string refused;
+        bool valuesKept = false;
+        testing::internal::CaptureStderr();
+        const bool whole = s.load(path.string(), &refused, &valuesKept);
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (len == ends.back()) {
+            ++wholeReads;
+            EXPECT_TRUE(whole) << refused;
+            EXPECT_EQ(log, "");
+            EXPECT_EQ(s, want);
+            continue;
+        }
+        ASSERT_FALSE(whole);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_EQ(fileBytes(dir / "settings.cfg.damaged"), prefix);
+        EXPECT_NE(refused.find("kept as " + (dir / "settings.cfg.damaged").string()), std::string::npos) << refused;
+        if (len < 4) {
+            EXPECT_FALSE(valuesKept);
+            continue;
+        }
+        EXPECT_TRUE(valuesKept);
+        // The items whole before the cut, then the record's own.
+        const size_t read = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), len) - ends.begin());
+        std::vector<uint8_t> expect(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(read ? ends[read - 1] : 4));
+        expect.insert(expect.end(), startImage.begin() + static_cast<std::ptrdiff_t>(read ? startEnds[read - 1] : 4),
+                      startImage.end());
+        const std::vector<uint8_t> got = goldenImage(s, kBindCount, false);
+        ASSERT_EQ(got, expect) << firstDifference(got, expect);
+    }
+    EXPECT_EQ(wholeReads, 1);
+    fs::remove_all(dir);
 }

@@ -44,7 +44,7 @@ struct GuestClaimsRig {
         w.dimensions[0] = std::make_unique<tevak2::Dimension>(tevak2::DimId::Overworld, w.seed, "", false, tevak2::GenMode::Superflat,
                                                       tevak2::SuperflatConfig{});
         w.host = std::make_unique<tevak2::net::Host>();
-        w.player.pos = {1.5f, 70.0f, -1.5f}; // guests join where the host stands
+        w.player.pos = {8.5f, 70.0f, -8.5f}; // guests join where the host stands, clear of their work
         for (int z = -12; z <= 12; ++z)
             for (int x = -12; x <= 20; ++x)
                 world().setBlock(x, 69, z, tevak2::BlockId::Stone);

@@ -6,8 +6,10 @@
 // actions and the screens), the witness only watches, and the host plays alone
 // in the same world, which is the single-player path of every action. Each
 // pass is one 60th of a second of a clock the rig owns, for all three games in
-// the frame loop's order: play pass, input phase, host step, client step,
-// world step, world events.
+// the frame loop's order: play pass, input phase (only while the frame loop
+// takes world input: not while a trip asked of the host waits), host step,
+// client step, world step, world events, and the travel screen's wait for the
+// host's answer.
 
 #include "support/EntityTestWorld.h"
 #include "support/TempHome.h"
@@ -24,10 +26,14 @@
 #include "session/play/PlayInput.h"
 #include "session/play/PlayPass.h"
 #include "session/run/NetplayWiring.h"
+#include "session/run/GameLoop.h"
 #include "session/run/PlayWiring.h"
+#include "session/run/ScreenWiring.h"
 #include "session/run/Startup.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/run/WorldStep.h"
+#include "session/screens/MenuScreens.h"
+#include "session/screens/ScreenRefs.h"
 #include "session/state/GameState.h"
 #include "render/HudRenderer.h"
 #include "ui/InventoryScreen.h"
@@ -52,6 +58,7 @@ struct JoinedGame {
     std::unique_ptr<tevak2::Session> s;
     std::unique_ptr<tevak2::PlayRefs> play;
     std::unique_ptr<tevak2::NetplayRefs> net;
+    std::unique_ptr<tevak2::ScreenRefs> screens;
     // Keys and buttons held down this pass; a press is one pass down.
     std::set<int> keys, heldKeys;
     std::set<int> buttons, heldButtons;
@@ -335,6 +342,7 @@ private:
         wirePlay(s);
         g.play = std::make_unique<PlayRefs>(playRefs(s));
         g.net = std::make_unique<NetplayRefs>(netplayRefs(s));
+        g.screens = std::make_unique<ScreenRefs>(screenRefs(s));
         s.world.stepLength = static_cast<float>(kPass);
         s.world.frameDelta = kPass;
     }
@@ -375,11 +383,13 @@ private:
         in.beginFrame(m_now);
         earlyEscape(*g.play); // Escape backs out of the open screens first, as the frame loop has it
         playPass(*g.play);
-        inputPhase(*g.play);
+        if (worldInputRuns(s))
+            inputPhase(*g.play);
         hostStep(*g.net);
         clientStep(*g.net);
         worldStep(s);
         drainWorldEvents(s);
+        awaitTravelAnswer(*g.screens);
     }
 
     TempHome m_home;

@@ -565,6 +565,9 @@ TEST(RegionParse, BadChunkIndexSkipsOnlyThatEntry)
     EXPECT_NE(log2.find("entry 2 is out of bounds"), std::string::npos) << log2;
 }
 
+// A file of either step cut anywhere keeps every entry that lies whole before
+// the cut: in the sealed step also the last one, cut at its end or inside the
+// file's checksum after it.
 TEST(RegionParse, TruncatedFileKeepsWholeRecordsBeforeTheCut)
 {
     // Small records keep the number of cut lengths low.
@@ -582,26 +585,40 @@ TEST(RegionParse, TruncatedFileKeepsWholeRecordsBeforeTheCut)
         entries.push_back({i * 37, serializeChunk(c)});
     }
     entries.push_back({1000, {}});
-    const Bytes image = regionImage(entries);
-    std::vector<size_t> ends;
-    size_t at = 6;
-    for (const Entry& e : entries) {
-        at += 6 + e.record.size();
-        ends.push_back(at);
-    }
+    RegionManager::Region sealedRegion;
+    for (const Entry& e : entries)
+        sealedRegion.records[static_cast<uint16_t>(e.index)] = e.record;
+    struct Step {
+        const char* name;
+        Bytes image;
+        size_t frame; // bytes an entry adds to its record
+    };
+    const Step steps[] = {{"plain", regionImage(entries), 6}, {"sealed", RegionManager::regionImage(sealedRegion), 10}};
 
     testing::internal::CaptureStderr();
-    for (size_t cut = 0; cut <= image.size(); ++cut) {
-        const Bytes part(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut));
-        RegionManager::Region region;
-        // Only the whole file reads as whole: a cut one is kept aside before its region is written.
-        ASSERT_EQ(RegionManager::parseRegionBytes(region, part, 0, 0), cut == image.size()) << "cut " << cut;
-        size_t whole = 0;
-        while (whole < ends.size() && ends[whole] <= cut)
-            ++whole;
-        ASSERT_EQ(region.records.size(), whole) << "cut " << cut;
-        for (size_t i = 0; i < whole; ++i)
-            ASSERT_EQ(region.records[static_cast<uint16_t>(entries[i].index)], entries[i].record) << "cut " << cut;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        // Where each entry ends, in the order the image holds them.
+        std::vector<std::pair<size_t, uint16_t>> ends;
+        for (size_t at = 6; ends.size() < entries.size();) {
+            const uint16_t index = static_cast<uint16_t>(step.image[at] | step.image[at + 1] << 8);
+            const size_t length = step.image[at + 2] | step.image[at + 3] << 8 | step.image[at + 4] << 16 |
+                                  static_cast<size_t>(step.image[at + 5]) << 24;
+            at += step.frame + length;
+            ends.push_back({at, index});
+        }
+        for (size_t cut = 0; cut <= step.image.size(); ++cut) {
+            const Bytes part(step.image.begin(), step.image.begin() + static_cast<std::ptrdiff_t>(cut));
+            RegionManager::Region region;
+            // Only the whole file reads as whole: a cut one is kept aside before its region is written.
+            ASSERT_EQ(RegionManager::parseRegionBytes(region, part, 0, 0), cut == step.image.size()) << "cut " << cut;
+            size_t whole = 0;
+            while (whole < ends.size() && ends[whole].first <= cut)
+                ++whole;
+            ASSERT_EQ(region.records.size(), whole) << "cut " << cut;
+            for (size_t i = 0; i < whole; ++i)
+                ASSERT_EQ(region.records[ends[i].second], sealedRegion.records.at(ends[i].second)) << "cut " << cut;
+        }
     }
     testing::internal::GetCapturedStderr();
 }
@@ -942,8 +959,9 @@ TEST_F(RegionFiles, KeptCopyIsReadWhenTheRegionFileIsMissing)
     const Bytes whole = regionImage({{2 + 32 * 3, serializeChunk(*a)},
                                      {5 + 32 * 3, serializeChunk(*b)}});
     fs::create_directories(dir / "region");
-    // An older copy and the newest, cut inside the second record.
-    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0) + ".damaged", regionImage({{7, {2}}})));
+    // An older damaged copy and the newest, cut inside the second record.
+    const Bytes older = regionImage({{7, {2}}});
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0) + ".damaged", Bytes(older.begin(), older.end() - 2)));
     ASSERT_TRUE(atomicFileWrite(regionFile(0, 0) + ".damaged-2", Bytes(whole.begin(), whole.end() - 40)));
     testing::internal::CaptureStderr();
     {

@@ -5,8 +5,10 @@
 #include "world/ByteIO.h"
 #include "world/Chisel.h"
 #include "world/Chunk.h"
+#include "world/ChunkMerge.h"
 #include "world/ChunkRecord.h"
 #include "world/RegionManager.h"
+#include "world/gen/WorldGen.h"
 
 #include "support/TempDir.h"
 
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,9 +241,9 @@ TEST(RegionFramingScan, ADamagedMagicAloneKeepsEveryRecord)
 }
 
 // One damaged length in a played region: the later chunks still load, the lost
-// one is made anew and not saved over the kept copy, and the notice names it. A
-// later session, reading the file written since, saves that chunk again.
-TEST_F(RegionFraming, ALostChunkIsNamedAndNotSavedOverItsKeptCopy)
+// one is made anew and the notice names it, and what the session changes in it
+// is saved in that same session, as every other edit is; the damaged file is kept.
+TEST_F(RegionFraming, ALostChunkIsNamedAndWhatTheSessionChangesInItIsSaved)
 {
     const RegionManager::Region saved = fourteenRecords();
     FrameBytes image = RegionManager::regionImage(saved);
@@ -274,35 +277,33 @@ TEST_F(RegionFraming, ALostChunkIsNamedAndNotSavedOverItsKeptCopy)
         ASSERT_TRUE(rm.flushAndWait());
     }
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("is not saved over the kept copy"), std::string::npos) << log;
+    EXPECT_NE(log.find("is saved with this session's changes"), std::string::npos) << log;
     EXPECT_EQ(fileBytes(regionFile(0, 0) + ".damaged"), image);
     RegionManager::Region written;
     ASSERT_TRUE(RegionManager::parseRegionBytes(written, fileBytes(regionFile(0, 0)), 0, 0));
-    EXPECT_EQ(written.records.size(), 13u);
-    EXPECT_EQ(written.records.count(hit.index), 0u);
+    EXPECT_EQ(written.records.size(), 14u);
     for (const FrameAt& f : frames) {
         if (f.index != hit.index && f.index != frames[5].index) {
             EXPECT_EQ(written.records[f.index], saved.records.at(f.index)) << f.index;
         }
     }
 
-    // The next session reads a whole file: nothing is lost there, and the chunk is saved.
+    // The next session finds both edits.
     RegionManager later(dir.string());
-    Chunk again(lostPos);
-    EXPECT_FALSE(later.loadChunk(lostPos, again));
-    EXPECT_TRUE(later.takeFileNotices().empty());
-    again.setBlock(4, 4, 4, BlockId::Glass);
-    later.saveChunk(again);
-    ASSERT_TRUE(later.flushAndWait());
     Chunk back(lostPos);
     ASSERT_TRUE(later.loadChunk(lostPos, back));
-    EXPECT_EQ(back.getBlock(4, 4, 4), BlockId::Glass);
+    EXPECT_EQ(back.getBlock(2, 2, 2), BlockId::Glass);
+    Chunk other({frames[5].index & 31, frames[5].index >> 5});
+    ASSERT_TRUE(later.loadChunk(other.pos(), other));
+    EXPECT_EQ(other.getBlock(3, 3, 3), BlockId::Glass);
+    EXPECT_TRUE(later.takeFileNotices().empty());
 }
 
 // An older build that could not read the sealed file kept it aside and wrote
-// a file of the plain step with terrain of its own: the kept records come back
-// over its records of the same chunks, its other chunks stay, the player is
-// told, and its file is kept aside in turn when the region is written.
+// a file of the plain step with terrain of its own: the kept records are put
+// together with its records of the same chunks (over the ground, air here),
+// its other chunks stay, the player is told, and once the region is written
+// both files are kept aside as taken.
 TEST_F(RegionFraming, RecordsOfANewerStepComeBackFromTheCopyKeptAside)
 {
     const RegionManager::Region saved = fourteenRecords();
@@ -336,12 +337,16 @@ TEST_F(RegionFraming, RecordsOfANewerStepComeBackFromTheCopyKeptAside)
         EXPECT_EQ(serializeChunk(far), explored);
         const std::vector<RegionManager::FileNotice> notices = rm.takeFileNotices();
         ASSERT_EQ(notices.size(), 1u);
-        EXPECT_EQ(notices[0].broughtBackFrom, regionFile(0, 0) + ".damaged");
+        EXPECT_EQ(notices[0].putTogether, std::vector<std::string>{regionFile(0, 0) + ".damaged"});
+        EXPECT_TRUE(notices[0].olderStep);
+        EXPECT_EQ(notices[0].setAsideCells, 0);
         EXPECT_TRUE(notices[0].lost.empty());
         ASSERT_TRUE(rm.flushAndWait());
     }
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(fileBytes(regionFile(0, 0) + ".damaged-2"), plain.data);
+    EXPECT_EQ(fileBytes(regionFile(0, 0) + ".taken"), plain.data);
+    EXPECT_EQ(fileBytes(regionFile(0, 0) + ".taken-2"), sealed);
+    EXPECT_FALSE(fs::exists(regionFile(0, 0) + ".damaged"));
     RegionManager::Region written;
     ASSERT_TRUE(RegionManager::parseRegionBytes(written, fileBytes(regionFile(0, 0)), 0, 0));
     EXPECT_EQ(written.records.size(), 15u);
@@ -352,6 +357,37 @@ TEST_F(RegionFraming, RecordsOfANewerStepComeBackFromTheCopyKeptAside)
     ASSERT_TRUE(later.loadChunk(c.pos(), c));
     EXPECT_EQ(serializeChunk(c), saved.records.at(firstIndex));
     EXPECT_TRUE(later.takeFileNotices().empty());
+}
+
+// A live file of today's step that is damaged, beside a whole copy an older
+// build kept aside: the chunk the damage lost comes back from the copy, so the
+// notice names no chunk lost, and the damaged file is kept as damaged.
+TEST_F(RegionFraming, AChunkADamagedFileLostComesBackFromAWholeKeptCopy)
+{
+    const RegionManager::Region saved = fourteenRecords();
+    const FrameBytes sealed = RegionManager::regionImage(saved);
+    FrameBytes live = sealed;
+    const FrameAt hit = framesOf(live)[4];
+    live[hit.at + 10] ^= 0x08;
+    fs::create_directories(dir / "region");
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0) + ".damaged", sealed));
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), live));
+    testing::internal::CaptureStderr();
+    {
+        RegionManager rm(dir.string());
+        Chunk c({hit.index & 31, hit.index >> 5});
+        ASSERT_TRUE(rm.loadChunk(c.pos(), c));
+        EXPECT_EQ(serializeChunk(c), saved.records.at(hit.index));
+        const std::vector<RegionManager::FileNotice> notices = rm.takeFileNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_TRUE(notices[0].damaged);
+        EXPECT_TRUE(notices[0].lost.empty());
+        EXPECT_EQ(notices[0].putTogether, std::vector<std::string>{regionFile(0, 0) + ".damaged"});
+        ASSERT_TRUE(rm.flushAndWait());
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileBytes(regionFile(0, 0) + ".damaged-2"), live);
+    EXPECT_EQ(fileBytes(regionFile(0, 0) + ".taken"), sealed);
 }
 
 namespace {
@@ -385,9 +421,11 @@ int editedCellsIn(RegionManager& rm)
 
 // A world this build saved with 91 edited cells, then opened and saved by the
 // dedicated host of d5e5f9d1, which refused the sealed region files, kept them
-// aside and wrote terrain of its own in the plain step. Opened here, every
-// edited cell is back; the next save writes the sealed step with the older
-// build's files kept aside, and a restart still finds all 91.
+// aside and wrote terrain of its own in the plain step. Opened here, the two
+// saves are put together over the world's ground: every edited cell is back,
+// the cells of land they hold differently are set aside and told; the next
+// save writes the sealed step with both files kept as taken, and a restart
+// finds the same.
 TEST_F(RegionFraming, AWorldAnOlderBuildSavedOverKeepsEveryEditedCell)
 {
     const fs::path fixture = fs::path(TEVAK2_TEST_DATA_DIR) / "world-d5e5f9d1-over-sealed";
@@ -398,13 +436,31 @@ TEST_F(RegionFraming, AWorldAnOlderBuildSavedOverKeepsEveryEditedCell)
         ASSERT_GE(live.size(), 4u);
         ASSERT_EQ(FrameBytes(live.begin(), live.begin() + 4), (FrameBytes{0x31, 0x52, 0x32, 0x54})) << f;
     }
+    // The ground the game makes for this world: its level file has the story's valley off.
+    WorldGen gen(4242);
+    gen.dodivuvTerrain.store(false);
+    std::map<std::string, int> setAside;
     testing::internal::CaptureStderr();
     {
         RegionManager rm(dir.string());
+        rm.setTerrainMaker([&gen](Chunk& c) {
+            gen.generateChunk(c);
+            c.compact();
+        });
+        // Every edit stands. The older build's land differs from the one the
+        // game makes for this world, and so does this build's save of it,
+        // which the edit writer made with the story's valley on: the cells of
+        // land the two saves hold differently are set aside, the older
+        // build's later save standing.
         EXPECT_EQ(editedCellsIn(rm), 91);
         std::vector<std::string> told;
         for (const RegionManager::FileNotice& n : rm.takeFileNotices()) {
-            EXPECT_EQ(n.broughtBackFrom, n.path + ".damaged");
+            EXPECT_EQ(n.putTogether, std::vector<std::string>{n.path + ".damaged"});
+            EXPECT_TRUE(n.olderStep);
+            if (n.setAsideCells > 0) {
+                EXPECT_EQ(n.setAsidePath, n.path + ".set-aside");
+                setAside[n.path] = n.setAsideCells;
+            }
             told.push_back(n.path);
         }
         std::sort(told.begin(), told.end());
@@ -414,12 +470,31 @@ TEST_F(RegionFraming, AWorldAnOlderBuildSavedOverKeepsEveryEditedCell)
         ASSERT_TRUE(rm.flushAndWait());
     }
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("brought back its"), std::string::npos) << log;
+    EXPECT_NE(log.find("put together with 1 copies kept aside"), std::string::npos) << log;
+    EXPECT_NE(log.find(".t2r.bring-back while the world is closed, it puts them back"), std::string::npos) << log;
     for (const std::string& f : files) {
         const FrameBytes live = fileBytes(f);
         RegionManager::Region region;
         EXPECT_TRUE(RegionManager::parseRegionBytes(region, live, 0, 0)) << f;
-        EXPECT_EQ(fileBytes(f + ".damaged-2"), fileBytes((fixture / "region" / fs::path(f).filename()).string())) << f;
+        const std::string name = fs::path(f).filename().string();
+        EXPECT_EQ(fileBytes(f + ".taken"), fileBytes((fixture / "region" / name).string())) << f;
+        EXPECT_EQ(fileBytes(f + ".taken-2"), fileBytes((fixture / "region" / (name + ".damaged")).string())) << f;
+    }
+    // What was told set aside is in the set-aside file: those cells apart from the ground.
+    ASSERT_FALSE(setAside.empty());
+    for (const auto& [path, cells] : setAside) {
+        RegionManager::Region aside;
+        ASSERT_TRUE(RegionManager::parseRegionBytes(aside, fileBytes(path + ".set-aside"), 0, 0)) << path;
+        const std::string name = fs::path(path).filename().string();
+        const int rx = std::stoi(name.substr(2)), rz = std::stoi(name.substr(name.find('.', 2) + 1));
+        int apart = 0;
+        for (const auto& [index, record] : aside.records) {
+            Chunk ground({rx * 32 + (index & 31), rz * 32 + (index >> 5)});
+            gen.generateChunk(ground);
+            ground.compact();
+            apart += cellsApartFrom(ground, record);
+        }
+        EXPECT_EQ(apart, cells) << path;
     }
     RegionManager restarted(dir.string());
     EXPECT_EQ(editedCellsIn(restarted), 91);

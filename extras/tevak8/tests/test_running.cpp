@@ -1,9 +1,10 @@
 // The player's bean runs forward on W or Up held, through the same key mapping
 // the window uses, on every kind of ground of the heat course; holding forward
 // alone walks it off the start pad into the gap, where it falls and is put back
-// at the start, and a jump at the edge carries it over; and a player who holds
+// at the start, and a jump at the edge carries it over; a player who holds
 // forward, keeps to the middle and jumps the gap and the sweeper bars finishes
-// the heat among the qualifiers.
+// the heat among the qualifiers; and one who also jumps each bar as it comes,
+// hops along the belt and dives takes the crown in the final before the bots.
 #include "game.h"
 #include "input.h"
 #include "selftest_support.h"
@@ -107,34 +108,100 @@ TEST(Running, TheGapAfterTheStartPadIsJumped)
     }
 }
 
-TEST(Running, APlayerHoldingForwardAndJumpingTheGapsQualifies)
+// Seconds until a sweeper bar reaches the bean if it keeps its course, as a player
+// sees the bar come; a large value when none does within 0.65 s.
+float bar_reaches_in(const Game& g, const Bean& b)
 {
-    static Game g;
-    g = Game{};
-    game_start_show(g);
-    uint8_t keys[512] = {};
-    keys[SDL_SCANCODE_W] = 1;
-    bool qualified = false;
-    for (int i = 0; i < 60 * 60 && g.phase != Phase::Result; ++i) {
-        bool jump = false;
-        keys[SDL_SCANCODE_A] = keys[SDL_SCANCODE_D] = 0;
-        if (g.phase == Phase::Race && !g.beans.empty()) {
-            const Bean& b = g.beans[g.playerIdx];
-            // Back to the middle with A or D, a jump at the pad's edge and before each sweeper bar.
-            keys[SDL_SCANCODE_A] = b.pos.x > 0.6f;
-            keys[SDL_SCANCODE_D] = b.pos.x < -0.6f;
-            jump = b.grounded && b.pos.z > 9.3f && b.pos.z < 10.4f;
-            for (const Obst& o : g.course.obsts) {
-                const float ahead = o.pos.z - b.pos.z;
-                jump = jump || (o.kind == ObstKind::Spinner && b.grounded && ahead > 0.3f && ahead < 1.6f);
+    for (int k = 0; k < 40; ++k) {
+        const float ahead = (float)k / 60.0f;
+        for (const Obst& o : g.course.obsts) {
+            if (o.kind != ObstKind::Spinner) continue;
+            const float angle = o.speed * (float)(g.t + ahead) + o.startPhase * TAU_F;
+            const float s = sinf(angle), c = cosf(angle);
+            const float x = b.pos.x + b.vel.x * ahead - o.pos.x;
+            const float z = b.pos.z + b.vel.z * ahead - o.pos.z;
+            const float along = x * c - z * s, across = x * s + z * c;
+            const float dx = along - fmaxf(-o.half.x, fminf(along, o.half.x));
+            const float dz = across - fmaxf(-o.half.z, fminf(across, o.half.z));
+            if (sqrtf(dx * dx + dz * dz) < 0.4f) return ahead;
+        }
+    }
+    return 99;
+}
+
+struct Style {
+    const char* name;
+    bool watchesBars;  // jumps when a bar is about to arrive, not at a fixed distance
+    bool hopsAndDives;  // hops along the belt, dives on the open stretches and at the crown
+    bool takesCrown;
+};
+
+// The keys a player of this style holds and presses on this tick of the race.
+void play_keys(const Game& g, const Style& style, uint8_t* keys, bool& jump, bool& dive)
+{
+    const Bean& b = g.beans[g.playerIdx];
+    // Back to the middle with A or D, pressed this far off it; the watchful player lets go only near it.
+    const float press = style.watchesBars ? 0.5f : 0.6f;
+    const float letGo = style.watchesBars ? 0.1f : 0.6f;
+    keys[SDL_SCANCODE_A] = b.pos.x > (keys[SDL_SCANCODE_A] ? letGo : press);
+    keys[SDL_SCANCODE_D] = b.pos.x < -(keys[SDL_SCANCODE_D] ? letGo : press);
+    if (!b.grounded) return;
+    jump = b.pos.z > 9.3f && b.pos.z < 10.4f;
+    if (style.watchesBars) {
+        const float in = bar_reaches_in(g, b);
+        jump = jump || (in >= 0.12f && in <= 0.35f);
+    } else {
+        for (const Obst& o : g.course.obsts) {
+            const float ahead = o.pos.z - b.pos.z;
+            jump = jump || (o.kind == ObstKind::Spinner && ahead > 0.3f && ahead < 1.6f);
+        }
+    }
+    if (style.hopsAndDives) {
+        const float z = b.pos.z;
+        jump = jump || (z > 60.2f && z < 70.5f);
+        dive = (g.course.crown && z > 81.5f) ||
+               (!jump && ((z > 2 && z < 3.5f) || (z > 30.5f && z < 39) || (z > 72 && z < 81.5f)));
+    }
+}
+
+TEST(Running, APlayerWhoKnowsTheCourseQualifiesAndCanTakeTheCrown)
+{
+    const Style styles[] = {
+        {"holding forward and jumping at the gap and before each bar", false, false, false},
+        {"jumping the bars as they come, hopping the belt and diving", true, true, true},
+    };
+    for (const Style& style : styles) {
+        SCOPED_TRACE(style.name);
+        static Game g;
+        g = Game{};
+        game_start_show(g);
+        uint8_t keys[512] = {};
+        keys[SDL_SCANCODE_W] = 1;
+        bool qualified = false, heatClosed = false;
+        for (int i = 0; i < 60 * 60 && g.phase != Phase::Winner && !(g.phase == Phase::Result && g.round == 2); ++i) {
+            bool jump = false, dive = false;
+            if (g.phase == Phase::Race && !g.beans.empty()) {
+                play_keys(g, style, keys, jump, dive);
+            } else {
+                keys[SDL_SCANCODE_A] = keys[SDL_SCANCODE_D] = 0;
+            }
+            if (dive) input_key(g, SDLK_LSHIFT);
+            run_tick(g, keys, jump);
+            qualified = qualified || (g.round == 1 && !g.beans.empty() && g.beans[g.playerIdx].qualified);
+            if (g.phase == Phase::Result && g.round == 1) {
+                heatClosed = true;
+                if (!style.takesCrown || !g.playerQualifiedLast) break;
+                if (g.phaseT > 1) input_key(g, SDLK_RETURN);  // on to the final, as the result screen asks
             }
         }
-        run_tick(g, keys, jump);
-        qualified = qualified || (!g.beans.empty() && g.beans[g.playerIdx].qualified);
+        EXPECT_TRUE(heatClosed);
+        EXPECT_TRUE(qualified);
+        EXPECT_TRUE(g.round == 2 || g.playerQualifiedLast);
+        if (style.takesCrown) {
+            ASSERT_EQ(g.phase, Phase::Winner) << "the final ended without the crown taken";
+            EXPECT_EQ(g.winnerId, g.beans[g.playerIdx].id) << "a bot took the crown first";
+        }
     }
-    EXPECT_EQ(g.phase, Phase::Result);
-    EXPECT_TRUE(qualified);
-    EXPECT_TRUE(g.playerQualifiedLast);
 }
 
 }  // namespace

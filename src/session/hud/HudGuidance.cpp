@@ -104,10 +104,10 @@ void tutorialPanel(HudRefs& s)
 // The villager under the cross-hair within reach, or null.
 const Entity* villagerInView(HudRefs& s)
 {
-    Dimension* d = currentDimension(s.world);
-    if (!d || !d->entities)
+    const std::vector<Entity>* shown = entitiesShown(s.frame, currentDimension(s.world));
+    if (shown == nullptr)
         return nullptr;
-    const std::vector<Entity>& list = d->entities->entities();
+    const std::vector<Entity>& list = *shown;
     const int32_t i = raycastEntities(list, s.world.player.eyePos(), s.world.player.camera.front(), kTalkReach);
     if (i < 0 || static_cast<size_t>(i) >= list.size() || list[static_cast<size_t>(i)].type != EntityType::Villager)
         return nullptr;

@@ -23,6 +23,7 @@
 #include "session/state/ModeGuide.h"
 #include "session/state/PlayState.h"
 #include "input/Input.h"
+#include "net/Client.h"
 #include "render/Texture.h"
 #include "ui/Chat.h"
 #include "ui/InventoryScreen.h"
@@ -54,7 +55,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kThreatReach = 24.0f;
+constexpr float kThreatReach = 32.0f;
 constexpr int kLastChamber = 23;
 constexpr float kWinterRadius = 96.0f;
 
@@ -131,9 +132,10 @@ void arkGatePanel(HudRefs& s)
 void threatGuidePanel(HudRefs& s)
 {
     Dimension* d = currentDimension(s.world);
-    if (!d || !d->entities)
+    if (!d || (!d->entities && !s.frame.client))
         return;
-    const std::vector<Entity>& list = d->entities->entities();
+    // A joined game's creatures are the host's, as it draws them.
+    const std::vector<Entity>& list = s.frame.client ? s.frame.client->entities : d->entities->entities();
     const int32_t i = raycastEntitiesUnobstructed(d->world, list, s.world.player.eyePos(), s.world.player.camera.front(),
                                                   kThreatReach);
     if (i < 0 || static_cast<size_t>(i) >= list.size())
@@ -171,6 +173,7 @@ void threatGuidePanel(HudRefs& s)
     const float share = std::clamp(e.health / std::max(mobDef(e.type).maxHealth, 1.0f), 0.0f, 1.0f);
     hud.rect(x + 14, y + h - 14, w - 28, 5, {0.1f, 0.05f, 0.04f, 0.9f});
     hud.rect(x + 14, y + h - 14, (w - 28) * share, 5, {0.9f, 0.3f, 0.25f, 1});
+    hudMark(s, kPanelThreatGuide, x + 14, y + h - 14, "health " + std::to_string(std::lround(share * 100)));
 }
 
 // A result card centred in the upper screen: a title over one line.

@@ -1,6 +1,7 @@
 #include "session/netplay/ClientChunks.h"
 
 #include "audio/AudioManager.h"
+#include "net/Account.h"
 #include "server/DimensionTable.h"
 #include "server/LocalPlayerState.h"
 #include "server/WorldSession.h"
@@ -247,6 +248,12 @@ void configureClient(NetplayRefs& s, net::Client* client)
     s.skins.clearRemoteSkins();
     client->setProfile(s.settings.playerPronouns, s.settings.playerPolitics);
     client->setLocalSkin(localSkinData(s.skin));
+    if (s.identity.hasKey) {
+        const account::Identity* identity = &s.identity;
+        client->setAccount(identity->publicKey, [identity](const std::vector<uint8_t>& message) {
+            return identity->sign(message);
+        });
+    }
 }
 
 void refreshFoxfire(FoxfireKill& k)

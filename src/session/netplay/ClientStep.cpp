@@ -30,6 +30,7 @@
 #include "ui/Chat.h"
 #include "session/netplay/HeldItemEffects.h"
 #include "session/world/DimensionRenders.h"
+#include "session/world/JoinedCarry.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "net/Client.h"
@@ -60,6 +61,7 @@ constexpr int kEffectKinds = 21;
 constexpr float kStaleSamples = 1.5f;
 constexpr size_t kMostChunkBytes = 4u << 20; // far above any chunk's stored form
 constexpr double kContainerPushInterval = 0.05;
+constexpr double kContainerAskAgain = 0.3; // an unanswered ask for a container's contents
 constexpr uint8_t kShotEffectKinds = 10;
 constexpr float kRainThreshold = 0.4f;
 constexpr float kMountUpRate = 3.0f;
@@ -78,6 +80,8 @@ void takeOne(Inventory& inv, const Player& p, uint16_t item)
 constexpr uint8_t kChiselStroke = static_cast<uint8_t>(net::GameplayActionKind::Chisel);
 constexpr uint8_t kWinterStop = static_cast<uint8_t>(net::GameplayActionKind::WinterQuest);
 constexpr uint8_t kRide = static_cast<uint8_t>(net::GameplayActionKind::Ride);
+constexpr uint8_t kDrop = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
+constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
 // block is paid from the off-hand first when it holds that block.
@@ -145,6 +149,8 @@ std::string gameplayResultLine(uint8_t kind, bool ok)
         {"", "[SUMMON] The host rejected the spawn request."},
         {"", "[SUMMON] The host rejected the spawn request."},
         {"", "[TRAIL] Speak to Winter at a village with a lit shaft, and stay close to the clue when you use it."},
+        {"", "[SOL] The host kept it out of your hands."},
+        {"", ""},
     };
     if (kind >= std::size(kLines))
         return {};
@@ -241,10 +247,38 @@ bool acceptReceivedChunk(Dimension& d, ClientChunkBook& book, ChunkPos pos, cons
 
 namespace {
 
+// The host did not take what a Sol grab reached for: the hands are empty, and
+// a block lifted out of this game's world goes back where it was.
+void solGrabRefused(NetplayRefs& s)
+{
+    ClientStepState::SolLift& lift = s.hostState.client.solLift;
+    Dimension* d = currentDimension(s.world);
+    if (lift.pending && d != nullptr && d->world.getBlock(lift.cell.x, lift.cell.y, lift.cell.z) == BlockId::Air) {
+        d->world.setBlockWithState(lift.cell.x, lift.cell.y, lift.cell.z, lift.block, lift.state);
+        d->world.queueRelight(ChunkPos{lift.cell.x >> 4, lift.cell.z >> 4});
+        if (d->cm)
+            d->cm->markUrgentRemesh(ChunkPos{lift.cell.x >> 4, lift.cell.z >> 4});
+    }
+    lift.pending = false;
+    if (PlayerController* c = s.controller.get()) {
+        c->carriedMob = 0;
+        c->carriedBlock = BlockId::Air;
+        c->carriedBlockState = 0;
+        c->carryTime = 0.0f;
+        c->carryHoldLimit = 0.0f;
+        c->carryingBird = false;
+    }
+}
+
 void applyResults(NetplayRefs& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
     for (const net::GameplayResult& r : c.results) {
+        if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::SolGrab)) {
+            if (!r.success)
+                solGrabRefused(s);
+            cs.solLift.pending = false;
+        }
         if (r.success && r.consumeItem != 0xFFFF && r.consumeCount > 0)
             payConsumed(s.world.inventory, r);
         if (r.kind == kRide && r.success) {
@@ -264,6 +298,9 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
         const std::string line = gameplayResultLine(r.kind, r.success != 0);
         if (!line.empty())
             s.chat.addLine(line);
+        // A throw out of the inventory screen is answered where the chat is hidden.
+        if (r.kind == kDrop && r.success == 0 && !line.empty() && s.inventoryScreen && s.inventoryScreen->isOpen())
+            s.inventoryScreen->showNotice(line, static_cast<float>(s.world.now + kNoticeSeconds));
     }
     for (const ItemStack& stack : c.grants)
         if (!stack.empty() && stack.id < ItemRegistry::count())
@@ -401,18 +438,34 @@ std::string vehicleResultLine(const net::VehicleResult& r)
 
 namespace {
 
+// The screen closed: a change not pushed yet goes out, then the word that it closed.
+void closeOpenContainer(net::Client& c, const ClientStepState::OpenContainer& oc, const Dimension* d)
+{
+    if (!oc.open || !oc.anySent)
+        return;
+    const ContainerStore::Slots* slots = d != nullptr ? d->containers.get(oc.pos) : nullptr;
+    const ContainerStore::Slots& last = slots != nullptr ? *slots : oc.sent;
+    if (oc.received && !(last == oc.sent))
+        c.updateContainer(oc.pos, last, false);
+    c.closeContainer(oc.pos, last);
+}
+
 // The open container screen's contents go to the host when they changed, at
-// most every 0.05 s; the first push asks for the host's copy.
+// most every 0.05 s. Until the host answers, the screen's first contents only
+// ask for the host's copy, again every so often: an ask lost on the way opens
+// nothing on the host, and a change it has not seen opened it refuses.
 void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
 {
     ClientStepState::OpenContainer& oc = s.hostState.client.container;
     const bool view = s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->containerView();
-    if (!view || d == nullptr) {
-        oc = {};
-        return;
-    }
     const glm::ivec3 pos = s.play.use.openedContainer;
-    if (!oc.open || oc.pos != pos) {
+    if (!view || d == nullptr || (oc.open && oc.pos != pos)) {
+        closeOpenContainer(c, oc, d);
+        oc = {};
+        if (!view || d == nullptr)
+            return;
+    }
+    if (!oc.open) {
         oc = {};
         oc.open = true;
         oc.pos = pos;
@@ -420,11 +473,23 @@ void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
     if (oc.pushedAt >= 0.0 && s.world.now - oc.pushedAt < kContainerPushInterval)
         return;
     const ContainerStore::Slots* slots = d->containers.get(pos);
-    if (slots == nullptr || (oc.anySent && *slots == oc.sent))
+    if (slots == nullptr)
         return;
-    if (c.updateContainer(pos, *slots, !oc.anySent)) {
+    if (!oc.received) {
+        if (oc.anySent && s.world.now - oc.pushedAt < kContainerAskAgain)
+            return;
+        const ContainerStore::Slots asked = oc.anySent ? oc.sent : *slots;
+        if (c.updateContainer(pos, asked, true)) {
+            oc.sent = asked;
+            oc.anySent = true;
+            oc.pushedAt = s.world.now;
+        }
+        return;
+    }
+    if (*slots == oc.sent)
+        return;
+    if (c.updateContainer(pos, *slots, false)) {
         oc.sent = *slots;
-        oc.anySent = true;
         oc.pushedAt = s.world.now;
     }
 }
@@ -444,6 +509,8 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
         if (oc.open && oc.pos == state.pos && oc.anySent) {
             const ContainerStore::Slots* mine = d->containers.get(state.pos);
             if (mine != nullptr && *mine != oc.sent) {
+                // The host's contents came: it has the container open for this player.
+                oc.received = true;
                 if (c.updateContainer(state.pos, *mine, false)) {
                     oc.sent = *mine;
                     oc.pushedAt = s.world.now;
@@ -667,7 +734,7 @@ void buildProxies(std::vector<ProxyEntity>& out, const std::vector<Entity>& host
         if (e.type == EntityType::PhysicsBall || e.type == EntityType::SoftbodyBall)
             out.push_back(ProxyEntity{e, 0, e.netId});
     for (const net::RemotePlayer& p : players) {
-        if (p.dim != here)
+        if (p.dim != here || !(p.health > 0.0f)) // the dead lie where no blow finds them
             continue;
         glm::vec3 pos = p.pos;
         float yaw = p.yaw;
@@ -732,6 +799,7 @@ void followHostMobs(NetplayRefs& s, net::Client& c)
                     [&c, now](uint32_t id, glm::vec3& pos, float& yaw) { return c.sampleMob(id, now, pos, yaw); });
     const Entity* mount = nullptr;
     for (Entity& e : c.entities) {
+        e.health = healthOfShare(c.mobHealth(e.netId), e.type);
         const auto prev = before.find(e.netId);
         if (prev != before.end() && dt > 0.0001f)
             e.vel = (e.pos - prev->second) / dt;
@@ -785,6 +853,7 @@ void clientStep(NetplayRefs& s)
     ClientInbox inbox = drainClientInbox(*c);
     applyResults(s, inbox);
     if (c->connectionFailed()) {
+        keepJoinedCarry(s.world, cs, true);
         const std::string reason = c->failureReason();
         s.chat.addLine("[NET] " + reason);
         s.frame.onlineStatusText = reason;

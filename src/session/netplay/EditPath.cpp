@@ -1,5 +1,8 @@
 #include "session/netplay/EditPath.h"
 
+#include "collision/Physics.h"
+#include "entity/EntityKinds.h"
+
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/DimensionTable.h"
@@ -30,6 +33,31 @@ void bindEditPath(WorldSession& world, FrameState& frame)
     e.client = [f] { return f->client.get(); };
     e.player = &world.player;
     e.inventory = &world.inventory;
+}
+
+bool blockInOthers(const net::Client& client, DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state)
+{
+    AABB boxes[Physics::kMaxBlockBoxes];
+    const int n = Physics::blockCollisionBoxes(block, state, cell, boxes);
+    if (n == 0)
+        return false;
+    // A hair smaller, as the host judges them: touching is not standing in.
+    const auto inside = [&](AABB body) {
+        body.min += glm::vec3(0.05f);
+        body.max -= glm::vec3(0.05f);
+        for (int k = 0; k < n; ++k)
+            if (boxes[k].intersects(body))
+                return true;
+        return false;
+    };
+    for (const net::PlayerState& p : client.playerStates())
+        if (p.playerId != client.myId() && p.dimension == static_cast<uint8_t>(dim) &&
+            inside(AABB::fromFeet(p.pos, glm::vec3(0.6f, 1.8f, 0.6f))))
+            return true;
+    for (const Entity& e : client.entities)
+        if (e.alive && isMobType(e.type) && inside(AABB::fromFeet(e.pos, e.size)))
+            return true;
+    return false;
 }
 
 } // namespace tevak2

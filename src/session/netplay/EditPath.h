@@ -3,12 +3,27 @@
 // The session's edit path: the dimension an edit made here lands in, and the
 // host or client it is replicated through. Main thread only.
 
+#include "block/BlockId.h"
 #include "server/BlockDrops.h"
+#include "world/DimId.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
 
 namespace tevak2 {
 
 struct FrameState;
 struct WorldSession;
+
+namespace net {
+class Client;
+}
+
+// Joined: whether the block's boxes in that cell would stand in another
+// player (as the host's states of them have it) or a creature of the world the
+// host mirrors here; the host refuses such a placement.
+bool blockInOthers(const net::Client& client, DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state);
 
 // A hosting game's edits go to its clients; elsewhere nothing is recorded.
 HostEditRecorder hostEditRecorder(WorldSession& w);

@@ -36,6 +36,9 @@ enum class DimId : uint8_t;
 namespace net {
 class InterpBuffer;
 }
+namespace account {
+class Identity;
+}
 
 struct NetplayRefs {
     WorldSession& world;
@@ -54,6 +57,7 @@ struct NetplayRefs {
     AudioManager& audio;
     ParticleSystem& particles;
     std::optional<Window>& window;
+    const account::Identity& identity; // the player's account; without a key the host keeps nothing of it
 
     // What netplay asks of the other rooms.
     std::function<bool(DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent)> travelTo;

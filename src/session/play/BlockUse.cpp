@@ -18,6 +18,7 @@
 #include "server/GuestEdits.h"
 #include "server/WorldEdits.h"
 #include "entity/Player.h"
+#include "game/sidemodes/LunarRelics.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
@@ -251,6 +252,26 @@ bool sewerGarden(UseContext& c, BlockId block, uint8_t state)
     default:
         return false;
     }
+}
+
+// At a shiny moon crystal wire strippers and rose flint shears in the two
+// hands, or the two heart swords with the three relics in the hotbar, fuse.
+// A joined player fuses what it carries itself, as it crafts.
+bool moonFusion(UseContext& c)
+{
+    const BlockId block = hitBlock(c);
+    if (LunarPliers::tryFuse(c.inventory, block)) {
+        use::sound(c, SoundId::Pickup, 0.78f);
+        use::burst(c, c.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), {0.8f, 0.85f, 1.0f}, 20);
+        use::say(c, "[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers.");
+        return true;
+    }
+    if (block != BlockId::ShinyMoonCrystal || !LunarTrinity::tryCraftGift(c.inventory))
+        return false;
+    use::sound(c, SoundId::Pickup, 0.95f);
+    use::burst(c, c.player.pos + glm::vec3(0.0f, 0.6f, 0.0f), {0.85f, 0.8f, 1.0f}, 28);
+    use::say(c, "[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift.");
+    return true;
 }
 
 bool sewerStations(UseContext& c)
@@ -578,7 +599,7 @@ bool blockUseAction(UseContext& c, BlockGroup group)
     case BlockGroup::Blocks:
         if (!c.usePressed)
             return false;
-        return schoolDoor(c) || currentBlock(c) || bed(c) || sewerStations(c);
+        return schoolDoor(c) || currentBlock(c) || bed(c) || moonFusion(c) || sewerStations(c);
     case BlockGroup::Altars:
         return c.usePressed && sleepyStarAltar(c);
     case BlockGroup::Gates:

@@ -277,18 +277,6 @@ std::vector<std::string> neighborLines(const std::vector<Entity>& entities, cons
     return out;
 }
 
-glm::vec3 safeLandingNear(const World& world, const glm::vec3& pos)
-{
-    const Portal::SafeArrival a = Portal::findSafeArrival(world, pos, 4, 8, -1);
-    if (!a.found)
-        return pos;
-    const glm::ivec3 at(static_cast<int>(std::floor(pos.x)), static_cast<int>(std::floor(pos.y)),
-                        static_cast<int>(std::floor(pos.z)));
-    if (a.feet.x == at.x && a.feet.z == at.z)
-        return glm::vec3(pos.x, a.feet.y == at.y ? pos.y : static_cast<float>(a.feet.y), pos.z);
-    return glm::vec3(a.feet.x + 0.5f, static_cast<float>(a.feet.y), a.feet.z + 0.5f);
-}
-
 float dimensionArrivalY(int dim)
 {
     if (dim < 0 || dim > 14)

@@ -71,10 +71,6 @@ std::vector<std::string> meshEditLines(const std::vector<std::string>& tokens, S
 // then onto the nearest place to stand around it.
 void placePlayer(CommandRefs& s, const glm::vec3& pos);
 
-// The safe landing of a teleport: the nearest place to stand within 4 columns
-// and 8 heights of pos (pos itself when it is one), or pos when there is none.
-glm::vec3 safeLandingNear(const World& world, const glm::vec3& pos);
-
 // What the probe reads of the hit chunk's meshes: whether the renderer holds
 // one, and the streaming's diagnostic line. Either may be empty.
 struct ProbeMeshState {

@@ -21,6 +21,7 @@
 #include "player/PlayerController.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
+#include "net/HeldShots.h"
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
 #include "world/structures/ScatlingLandmarks.h"
@@ -513,7 +514,7 @@ bool ranged(UseContext& c)
     const glm::vec3 eye = c.player.eyePos();
     const glm::vec3 dir = front(c);
     if (held == items::DuskSword) {
-        if (c.now - c.state.lastDuskShot < 0.42)
+        if (c.now - c.state.lastDuskShot < net::kHeldShots[kShotTwilight].interval)
             return false;
         c.state.lastDuskShot = c.now;
         launch(c, kShotTwilight, eye + dir * 0.65f, dir * 42.0f);
@@ -522,7 +523,7 @@ bool ranged(UseContext& c)
         return true;
     }
     if (held == items::MintSpear) {
-        if (c.now - c.state.lastSpearThrow < 0.78)
+        if (c.now - c.state.lastSpearThrow < net::kHeldShots[kShotMint].interval)
             return false;
         c.state.lastSpearThrow = c.now;
         launch(c, kShotMint, eye + dir * 0.75f, dir * 38.0f);
@@ -530,7 +531,7 @@ bool ranged(UseContext& c)
         return true;
     }
     if (held == items::Bow) {
-        if (c.now - c.state.lastBowShot < 0.55)
+        if (c.now - c.state.lastBowShot < net::kHeldShots[kShotArrow].interval)
             return false;
         c.state.lastBowShot = c.now;
         launch(c, kShotArrow, eye + dir * 0.75f, dir * 28.0f);
@@ -538,7 +539,7 @@ bool ranged(UseContext& c)
         return true;
     }
     if (held == items::Pebble) {
-        if (c.now - c.state.lastPebble < 0.32)
+        if (c.now - c.state.lastPebble < net::kHeldShots[kShotPebble].interval)
             return false;
         c.state.lastPebble = c.now;
         launch(c, kShotPebble, eye + dir * 0.5f, dir * 24.0f);

@@ -20,6 +20,7 @@
 #include "session/play/PlayRefs.h"
 #include "audio/AudioManager.h"
 #include "input/Input.h"
+#include "net/HeldShots.h"
 #include "net/InterpBuffer.h"
 #include "platform/Window.h"
 #include "player/PlayerController.h"
@@ -51,7 +52,7 @@ namespace tevak2 {
 namespace {
 
 constexpr double kSneakTapLength = 0.35;
-constexpr double kGiftInterval = 0.28;
+constexpr double kGiftInterval = net::kHeldShots[4].interval; // the lunar volley's
 constexpr float kGiftPickReach = 3.2f;
 constexpr int kTurns = 6;
 
@@ -258,7 +259,7 @@ void trinityGift(PlayRefs& s, Dimension& d)
 // The multiblock guide: a placed controller under the ray shows its
 // structure as it faces, with what is still missing; one in hand shows the
 // structure it would make placed on the hit face, turned toward the viewer.
-void multiblockGuide(PlayRefs& s, const Dimension& d)
+bool multiblockGuide(PlayRefs& s, const Dimension& d)
 {
     const glm::ivec3 cell = s.play.hit.cell;
     const BlockId hit = d.world.getBlock(cell.x, cell.y, cell.z);
@@ -278,7 +279,7 @@ void multiblockGuide(PlayRefs& s, const Dimension& d)
         guide.block = held;
         guide.rotation = JadeMachines::facingForView(s.world.player.camera.front());
     } else {
-        return;
+        return false;
     }
     guide.parts = JadeMachines::structurePreview(guide.block, guide.rotation);
     guide.active = true;
@@ -289,14 +290,15 @@ void multiblockGuide(PlayRefs& s, const Dimension& d)
     if (placed)
         s.chat.addLine("[MULTIBLOCK] Remaining: " + structureBlockList(remaining));
     s.audio.play(SoundId::Pickup, 0.35f);
+    return true;
 }
 
 // The sneak-use guides of the ore gadget, the crafting viewer and the
-// multiblock controllers.
-void sneakUseGuides(PlayRefs& s, const Dimension& d)
+// multiblock controllers; true when one opened, which spends the press.
+bool sneakUseGuides(PlayRefs& s, const Dimension& d)
 {
     if (!s.play.hit.hit || !s.play.usePressed || !sneakHeld(s.input, s.settings))
-        return;
+        return false;
     if (heldItem(s) == items::OreGadget) {
         unlockAchievement(60);
         s.world.oreSurvey.panelOpen = true;
@@ -304,14 +306,16 @@ void sneakUseGuides(PlayRefs& s, const Dimension& d)
         s.chat.addLine("[ORE GADGET] Surveying generated terrain in a chunk spiral. Exact coordinates and distances "
                        "update as nearer veins are found.");
         s.audio.play(SoundId::Pickup, 0.42f);
-        return;
+        return true;
     }
+    bool opened = false;
     if (heldItem(s) == items::CraftingViewer) {
         s.play.screens.viewer.openTierViewer();
         capturePointer(s.window, s.input, false);
         playChime(s.audio, !s.world.args.screenshot.empty(), Chime::Rising);
+        opened = true;
     }
-    multiblockGuide(s, d);
+    return multiblockGuide(s, d) || opened;
 }
 
 // A middle click in Creative puts the hit block into the hotbar.
@@ -383,42 +387,15 @@ void askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm
         s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
 }
 
-// Two of the guest's state messages go out between the stack's return to the
-// hand and the request (one every 0.05 s).
-constexpr double kThrowAfterState = 0.12;
-
 void throwJoined(PlayRefs& s, const ItemStack& stack, const glm::vec3& from, const glm::vec3& vel)
 {
     if (stack.empty())
         return;
-    ItemStack& hand = s.world.inventory.slot(s.world.inventory.selectedHotbar());
-    const bool joins = !hand.empty() && hand.id == stack.id && !hand.hasCagedAnimal() && !stack.hasCagedAnimal() &&
-                       hand.count + stack.count <= Inventory::maxStackFor(stack.id);
-    if (hand.empty())
-        hand = stack;
-    else if (joins)
-        hand.count += stack.count;
-    else
-        s.world.inventory.addCollected(stack);
-    PlayState::ScreenThrow& t = s.play.screenThrow;
-    // An earlier throw not asked yet goes first.
-    if (t.askAt >= 0.0)
-        askHostToDrop(s, t.stack, t.stack.count, t.from, t.vel);
-    t = PlayState::ScreenThrow{stack, from, vel, s.world.now + kThrowAfterState};
+    s.world.inventory.addCollected(stack);
+    askHostToDrop(s, stack, stack.count, from, vel);
 }
 
 namespace {
-
-// The throw out of the screen, once the host has heard the hand.
-void askScreenThrow(PlayRefs& s)
-{
-    PlayState::ScreenThrow& t = s.play.screenThrow;
-    if (t.askAt < 0.0 || s.world.now < t.askAt)
-        return;
-    if (s.frame.client)
-        askHostToDrop(s, t.stack, t.stack.count, t.from, t.vel);
-    t = PlayState::ScreenThrow{};
-}
 
 // The drop key: one item, or the whole stack with Sprint or Right Control.
 void dropItem(PlayRefs& s, Dimension& d)
@@ -666,10 +643,17 @@ bool worldInput(PlayRefs& s)
     s.play.usePressed = allowed && s.input.mousePressed(1);
     s.play.useHeld = allowed && s.input.mouseDown(1);
     trinityGift(s, *d);
-    sneakUseGuides(s, *d);
+    const bool guided = sneakUseGuides(s, *d);
     pickBlock(s, *d);
     jorvWheel(s);
     liquidGunMode(s);
+    // A guide that opened is the first use that applies: no held item or block
+    // acts on the press after it, and the hands place nothing from it.
+    if (guided) {
+        spendUsePress(s);
+        s.play.useEnded = true;
+        return true;
+    }
     bool drove = false;
     if (sessionUseActions(s, &drove)) {
         // A driven pass still steps the body, as one without a press does.
@@ -689,7 +673,6 @@ void inputPhase(PlayRefs& s)
         return;
     s.play.chatOpenedThisPass = false;
     s.play.useEnded = false;
-    askScreenThrow(s);
     // The guide is drawn while it is shown; whatever hides it hides the drawing.
     if (!s.play.screens.multiblockGuide)
         s.play.jadeGuide.active = false;

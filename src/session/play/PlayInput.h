@@ -35,10 +35,8 @@ void inputPhase(PlayRefs& s);
 // velocity vel) and takes the items away with its answer; until then they stay
 // in the inventory. The chat says so when the request queue refuses it.
 void askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm::vec3& from, const glm::vec3& vel);
-// A joined game's stack thrown out of the inventory screen: it goes back into
-// the hand (an empty selected slot, or one of the same item with room; else
-// anywhere in the inventory), and the host, which drops only what a guest
-// holds, is asked once it has heard what the player holds now.
+// A joined game's stack thrown out of the inventory screen, from any slot: it
+// goes back into the inventory and the host is asked to drop it.
 void throwJoined(PlayRefs& s, const ItemStack& stack, const glm::vec3& from, const glm::vec3& vel);
 
 // The world input; true when it ended the input phase for this pass.

@@ -5,7 +5,6 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
-#include "game/sidemodes/LunarRelics.h"
 #include "game/portalguns/PortalGun.h"
 #include "collision/PortalOpening.h"
 #include "session/play/HeldWeapons.h"
@@ -175,16 +174,6 @@ void tripClock(PlayRefs& s, const Dimension& d)
         s.trip.advance(s.frame.clock.speed);
 }
 
-// Wire strippers and rose flint shears over a shiny moon crystal.
-void lunarPliers(PlayRefs& s, const Dimension& d)
-{
-    if (!LunarPliers::tryFuse(s.world.inventory, blockUnderFeet(d, s.world.player)))
-        return;
-    s.chat.addLine("[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers.");
-    s.audio.play(SoundId::Pickup, 0.78f);
-    s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), glm::vec3(0.8f, 0.85f, 1.0f), 20, 2.0f);
-}
-
 // The blocks under the feet.
 void feetBlocks(PlayRefs& s, const Dimension& d)
 {
@@ -192,11 +181,6 @@ void feetBlocks(PlayRefs& s, const Dimension& d)
     const BlockId under = blockUnderFeet(d, p);
     if (under == BlockId::ShinyMoonCrystal && gmSurvivalRules(p.mode) && p.moonChargeActive) {
         p.moonCharge = std::min(p.moonCharge + 4.0f * s.world.stepLength, p.moonChargeMax);
-        if (!s.frame.client && LunarTrinity::tryCraftGift(s.world.inventory)) {
-            s.audio.play(SoundId::Pickup, 0.95f);
-            s.particles.spawnBurst(p.pos + glm::vec3(0.0f, 0.6f, 0.0f), glm::vec3(0.85f, 0.8f, 1.0f), 28, 2.4f);
-            s.chat.addLine("[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift.");
-        }
     }
     if (under == BlockId::LevitationBlock && !p.hasEffect(EffectType::Levitation)) {
         p.addEffect(EffectType::Levitation, 5.0f, 0);
@@ -217,6 +201,8 @@ void secondHazards(PlayRefs& s, const Dimension& d)
         s.frame.effects.hurtFlash = 0.35f;
         s.audio.play(SoundId::Hurt, 0.35f);
     }
+    if (starfallHurtTold(o.harmed, s.world.now, s.play.lastStarfallTold))
+        s.chat.addLine(kStarfallHurtLine);
 }
 
 } // namespace
@@ -282,6 +268,15 @@ void growPortalOpenings(std::array<PortalPair, 9>& pairs, float dt)
                 o.openT = std::min(o.openT + dt / kOpeningTime, 1.0f);
 }
 
+bool starfallHurtTold(bool harmed, double now, double& lastTold)
+{
+    constexpr double kRetell = 30.0;
+    if (!harmed || now - lastTold < kRetell)
+        return false;
+    lastTold = now;
+    return true;
+}
+
 HazardOutcome applySecondHazard(Player& p, const SecondContent::HazardSample& h, double now, float dt,
                                 double& lastHarm, bool immune)
 {
@@ -327,7 +322,6 @@ void playerMotionStep(PlayRefs& s, bool blank)
     growPortalOpenings(s.world.portalGun.pairs, s.world.stepLength);
     rebuildMotion(s, *d);
     moveThePlayer(s, *d, blank);
-    lunarPliers(s, *d);
     dashHit(s, *d);
     s.applyPortalCrossing();
     d = currentDimension(s.world);

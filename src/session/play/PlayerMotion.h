@@ -51,6 +51,10 @@ struct HazardOutcome {
 // apply and the player is not immune.
 HazardOutcome applySecondHazard(Player& p, const SecondContent::HazardSample& h, double now, float dt,
                                 double& lastHarm, bool immune);
+// Whether a pulse's hurt this pass is told in the chat: the first of a spell,
+// then one every 30 s while they keep hurting (lastTold is the time of the last).
+bool starfallHurtTold(bool harmed, double now, double& lastTold);
+inline constexpr const char* kStarfallHurtLine = "[THE SECOND] Starfall pulses hurt here. Leave the lumenite patches.";
 
 // A dash hits the first living mob whose box overlaps the body's, passing
 // over the companions that wait unseen (kinds 67, 68 and 77 with variant 255);

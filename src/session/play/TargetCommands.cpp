@@ -1,5 +1,7 @@
 #include "session/play/TargetCommands.h"
 
+#include "server/GuestCommands.h"
+
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "net/Host.h"
@@ -141,14 +143,14 @@ bool applyToTarget(CommandRefs& s, const TargetCommandRequest& r, const Selected
         return false;
     switch (kind) {
     case TargetCommandKind::TeleportPosition:
-        return host->transitionClient(t.clientId, static_cast<uint8_t>(guest ? t.dim : dim.id), r.position);
+        return teleportGuest(s.world, t.clientId, static_cast<uint8_t>(guest ? t.dim : dim.id), r.position);
     case TargetCommandKind::TeleportTarget:
-        return host->transitionClient(t.clientId, static_cast<uint8_t>(destination->dim), destination->position);
+        return teleportGuest(s.world, t.clientId, static_cast<uint8_t>(destination->dim), destination->position);
     case TargetCommandKind::Dimension:
         if (guest)
             return host->requestClientWorldTravel(t.clientId, static_cast<uint8_t>(r.value), false);
-        return host->transitionClient(t.clientId, static_cast<uint8_t>(r.value),
-                                      glm::vec3(t.position.x, travelHeight(r.value), t.position.z));
+        return teleportGuest(s.world, t.clientId, static_cast<uint8_t>(r.value),
+                             glm::vec3(t.position.x, travelHeight(r.value), t.position.z));
     default: break;
     }
     net::AdminAction a;

@@ -232,11 +232,10 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
                               draws ^ (page * 0x9E3779B97F4A7C15ull));
         }
     };
-    c.travel = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
-        return s.travelTo(target, arrival, client, 0, false);
-    };
-    c.travelByDungeonGate = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
-        return s.travelTo(target, arrival, client, static_cast<int32_t>(JadeTravel::Cause::DungeonGate), false);
+    // A joined player's trips are asked of its host, which decides where it lands.
+    c.travel = [&s](DimId target, const glm::vec3& arrival) { return s.travelTo(target, arrival, false, 0, false); };
+    c.travelByDungeonGate = [&s](DimId target, const glm::vec3& arrival) {
+        return s.travelTo(target, arrival, false, static_cast<int32_t>(JadeTravel::Cause::DungeonGate), false);
     };
     c.openDungeonRun = [&s](const glm::ivec3& gate) { return openDungeonRun(s.world, gate); };
     c.requestGameplay = [&s](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
@@ -369,13 +368,16 @@ bool sessionUseActions(PlayRefs& s, bool* drove)
         return false;
     if (drove)
         *drove = driving;
-    // The press did its work: the hands neither place from it nor repeat
-    // while it is held (the cooldown restarts once the button is released).
+    spendUsePress(s);
+    return true;
+}
+
+void spendUsePress(PlayRefs& s)
+{
     if (s.controller) {
         s.controller->useConsumed = true;
         s.controller->placeCooldown = std::numeric_limits<float>::max();
     }
-    return true;
 }
 
 net::GameplayRequest chiselStrokeRequest(uint8_t dim, const glm::ivec3& cell, const glm::ivec3& group, int size,

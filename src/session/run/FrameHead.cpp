@@ -11,6 +11,7 @@
 #include "session/run/PresenceText.h"
 #include "session/run/ScreenWiring.h"
 #include "session/run/WorldWiring.h"
+#include "session/world/JoinedCarry.h"
 #include "session/run/Startup.h"
 #include "softbody/SoftbodyLattice.h"
 #include "render/TextRenderer.h"
@@ -88,6 +89,9 @@ void backgroundServices(Session& s)
         s.world.saveRequested = false;
         saveInteractiveWorld(s, false);
     }
+    // A joined player's stacks are its own to keep, whatever the run's world is.
+    if (f.client && !f.joinInProgress)
+        keepJoinedCarry(s.world, s.hostState.client, false);
     if (s.world.interactiveRun && worldRuns(s) && s.world.now - s.world.autosaveClock > kAutosavePeriod) {
         saveInteractiveWorld(s, false);
         s.world.autosaveClock = s.world.now;

@@ -102,13 +102,6 @@ bool worldSimulates(const Session& s)
     return simulationRuns(g);
 }
 
-// Whether the world input of this pass runs.
-bool worldInputRuns(const Session& s)
-{
-    return s.frame.gameState == GameState::Playing && !s.world.travel.status.requested && !bossIntroRunning(s.story) &&
-           !s.frame.storyScene.running;
-}
-
 double steadySeconds()
 {
     using Clock = std::chrono::steady_clock;
@@ -117,6 +110,12 @@ double steadySeconds()
 }
 
 } // namespace
+
+bool worldInputRuns(const Session& s)
+{
+    return s.frame.gameState == GameState::Playing && !s.world.travel.status.requested && !bossIntroRunning(s.story) &&
+           !s.frame.storyScene.running;
+}
 
 int runDedicatedLoop(Session& s, const LoopDriver& driver)
 {

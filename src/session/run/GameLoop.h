@@ -37,6 +37,10 @@ std::optional<int> startSession(Session& s);
 // Passes until the window should close; the exit status.
 int runFrameLoop(Session& s, const LoopDriver& driver = {});
 
+// Whether a pass takes the player's world input: in play, with no trip asked
+// of the host unanswered and no scene holding the player.
+bool worldInputRuns(const Session& s);
+
 // A dedicated host's passes, without a window: the clock, the background
 // services, the host and world steps, about 30 a second until a stop signal.
 // Only the driver's clock and afterFrame apply: there are no events or present.

@@ -32,6 +32,7 @@ NetplayRefs netplayRefs(Session& s)
         s.audio,
         s.particles,
         s.window,
+        s.identity,
         [session](DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent) {
             TravelRefs travel = travelRefs(*session);
             return travelToDimension(travel, target, pos, followHost, cause, silent);

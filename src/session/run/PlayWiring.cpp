@@ -160,6 +160,7 @@ void installPlayerHooks(Session& s)
     c.onSwordRushEnd = [x] { onControllerShake(*x); };
     c.onAte = [x](uint16_t item) { ateBody(*x, item); };
     c.onPlaceRefused = [x](const char* line) { x->chat.addLine(line); };
+    c.onMiningRefused = [x](const std::string& line) { x->chat.addLine(line); };
 }
 
 // The controller's block changes go through the edit path.
@@ -174,6 +175,11 @@ void installControllerHooks(Session& s)
     };
     s.controller->onBlockPlaced = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
         onBlockPlaced(session->world.blockHooks, cell, block, state);
+    };
+    // Joined, the host puts no block into another player or a creature.
+    s.controller->othersInTheWay = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        const net::Client* c = session->frame.client.get();
+        return c != nullptr && blockInOthers(*c, session->world.activeDim, cell, block, state);
     };
     // Joined, the game's own generation may lack what the host built there:
     // the body waits for the host's chunk rather than fall through its ground.

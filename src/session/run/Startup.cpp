@@ -1,5 +1,7 @@
 #include "session/run/Startup.h"
+
 #include "session/run/WorldWiring.h"
+#include "session/world/JoinedCarry.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -109,7 +111,14 @@ void stepFreshInstallCheck(Session& s)
 void stepSettings(Session& s)
 {
     std::string refused;
-    if (s.world.interactiveRun && !s.loadedSettings.load({}, &refused))
+    bool valuesKept = false;
+    if (!s.world.interactiveRun || s.loadedSettings.load({}, &refused, &valuesKept))
+        return;
+    if (valuesKept)
+        tellStartProblem(s, "SETTINGS FILE CUT SHORT AND KEPT ASIDE; DEFAULTS FOR WHAT IT LOST",
+                         "settings.cfg refused: " + refused +
+                             ". The values it held before the cut are kept; the rest are defaults.");
+    else
         tellStartProblem(s, "SETTINGS FILE REFUSED AND KEPT ASIDE; DEFAULTS IN USE",
                          "settings.cfg refused: " + refused + ". The defaults are used.");
 }
@@ -794,6 +803,7 @@ std::optional<int> startUp(Session& s, const Args& args)
 
 void shutDown(Session& s, bool save)
 {
+    keepJoinedCarry(s.world, s.hostState.client, true);
     // A joined or temporary world writes nothing, so it is not said to be saved.
     const bool worldSaved =
         save && s.world.interactiveRun && s.world.worldLoaded && s.world.worldState.savingEnabled && saveRunningWorld(s);

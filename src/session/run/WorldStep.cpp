@@ -43,6 +43,7 @@
 #include "session/netplay/HostStorms.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "session/travel/Respawn.h"
+#include "session/world/JoinedCarry.h"
 #include "session/world/SolLives.h"
 #include "session/story/ChamberAnnouncer.h"
 #include "server/JournalFacts.h"
@@ -60,6 +61,7 @@
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
+#include "dimension/ScatlingSystem.h"
 #include "world/dynamics/Fluid.h"
 #include "world/themed/SecondContent.h"
 #include "world/machines/VoroRadeveve.h"
@@ -309,8 +311,10 @@ void voidAndDeath(Session& s, Dimension& d)
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
     s.frame.solForfeit = o.forfeit;
-    if (o.forfeit)
+    if (o.forfeit) {
         resetForfeitedWorld(s.world, s.frame.solWorldDeleted);
+        forfeitJoinedCarry(s.hostState.client);
+    }
     s.audio.play(SoundId::Hurt, 1.0f);
     unlockAchievement(13);
     s.frame.gameState = GameState::Dead;
@@ -412,13 +416,14 @@ void simulatePlayer(Session& s, Dimension& d)
     remotes.interp = &s.remotePlayers;
     remotes.now = s.world.now;
     remotes.dim = static_cast<uint8_t>(s.world.activeDim);
-    burnSparksPass(s.particles, s.world.player, d, remotes);
+    burnSparksPass(s.particles, s.world.player, d, remotes, entitiesShown(s.frame, &d));
     if (noteDimensionChange(s.world))
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
-    const bool joined = s.frame.client != nullptr;
-    stepWorldGates(s.world, d, s.frame.graceTimer, joined, [&s, joined](DimId to, const glm::vec3& at) {
+    // A joined player asks its host for the trip a gate starts; it moves once
+    // the host has carried it out.
+    stepWorldGates(s.world, d, s.frame.graceTimer, s.frame.client != nullptr, [&s](DimId to, const glm::vec3& at) {
         TravelRefs travel = travelRefs(s);
-        return travelToDimension(travel, to, at, joined, 0, false);
+        return travelToDimension(travel, to, at, false, 0, false);
     });
     voidAndDeath(s, d);
 }
@@ -427,7 +432,10 @@ WorldStepFacts worldStepFacts(const Session& s)
 {
     WorldStepFacts f;
     f.joined = s.frame.client != nullptr;
-    f.playing = s.frame.gameState == GameState::Playing;
+    // A host's world goes on for its guests while its own player is paused or dead.
+    const auto state = s.frame.gameState;
+    f.playing = state == GameState::Playing ||
+                (s.world.host != nullptr && (state == GameState::Paused || state == GameState::Dead));
     f.stalled = s.frame.stalled;
     f.renderDistance = s.frame.renderDistance;
     f.frameCounter = s.frame.frameCounter;
@@ -443,11 +451,15 @@ WorldStepView worldStepView(Session& s)
     v.beforeActive = [session](Dimension& d, std::vector<TornadoState>& tornadoes) {
         ClientWorldRefs r = clientWorldRefs(*session);
         beforeActiveDimension(r);
-        // A joined game's forces come from the host's states.
+        // A joined game's forces come from the host's states, and its own copy
+        // of a sea pushes its body as the host's sea pushes the host's player.
         if (session->frame.client) {
             HostStormTarget storms{*session->frame.client, session->hostState.client, session->world.player,
                                    session->play.cameraShake, session->world.now, session->world.stepLength};
             feelHostStorms(storms, d, tornadoes);
+            if (d.scatling)
+                d.scatling->pushBody(session->world.now, std::clamp(session->world.stepLength, 0.0f, 0.1f),
+                                     session->world.player, session->world.inventory);
         }
     };
     v.afterActive = [session](Dimension& d, const std::vector<TornadoState>& tornadoes) {

@@ -9,6 +9,7 @@
 #include "session/state/FrameState.h"
 #include "session/state/GameState.h"
 #include "session/state/HostStepState.h"
+#include "session/world/JoinedCarry.h"
 #include "ui/Chat.h"
 #include "ui/LoadingScreen.h"
 #include "util/Log.h"
@@ -60,7 +61,8 @@ void failJoin(ScreenRefs& s, const std::string& reason)
 }
 
 // The host's world is made here once, at the spawn it sent; its chunks come
-// from the host and nothing of it is saved.
+// from the host and nothing of it is saved (what the player carries in it is
+// kept apart, once the join completes).
 void prepareJoinedWorld(ScreenRefs& s, net::Client& c)
 {
     FrameState& f = s.frame;
@@ -120,6 +122,8 @@ void prepareGround(ScreenRefs& s)
 void completeJoin(ScreenRefs& s, net::Client& c)
 {
     FrameState& f = s.frame;
+    // What this player carried when it last left this host's world.
+    restoreJoinedCarry(s.world, s.hostState.client, c);
     // The rest of the view, as a single-player start warms up before its first
     // frame: the joined world opens meshed rather than filling in while played.
     // The connection keeps being served meanwhile, so requests and answers flow.

@@ -24,6 +24,7 @@
 #include "session/state/MenuCues.h"
 #include "session/state/ModeGuide.h"
 #include "session/state/PlayState.h"
+#include "session/world/JoinedCarry.h"
 #include "session/world/SolLives.h"
 #include "settings/Settings.h"
 #include "ui/LoadingScreen.h"
@@ -266,6 +267,7 @@ int networkRole(const ScreenRefs& s)
 void leaveToMainMenu(ScreenRefs& s, bool saveBeforeDisconnect)
 {
     FrameState& f = s.frame;
+    keepJoinedCarry(s.world, s.hostState.client, true);
     if (saveBeforeDisconnect)
         s.saveInteractiveWorld(false);
     if (f.client)
@@ -419,12 +421,12 @@ void pauseAnswer(ScreenRefs& s, int answer)
     f.jadeNotice = false;
 }
 
-void pendingTravel(ScreenRefs& s)
+bool awaitTravelAnswer(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     TravelStatus& t = s.world.travel.status;
     if (f.gameState != GameState::Playing || !t.screenVisible)
-        return;
+        return false;
     const bool unanswered = t.requested && s.world.now - t.startTime > kHostAnswerLimit;
     if (!f.client || unanswered) {
         t.requested = false;
@@ -436,8 +438,16 @@ void pendingTravel(ScreenRefs& s)
             f.musicTheme.changeRequest = true;
         }
         s.chat.addLine("[MULTIPLAYER] The destination request was not accepted. You are still here.");
-        return;
+        return false;
     }
+    return true;
+}
+
+void pendingTravel(ScreenRefs& s)
+{
+    if (!awaitTravelAnswer(s))
+        return;
+    TravelStatus& t = s.world.travel.status;
     s.device->beginPass({}, false, false, glm::vec4(0.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
     renderDashboardLoading(s.hud, "TRAVELLING TO " + t.label, t.progress,

@@ -48,6 +48,10 @@ void openPauseOnFirstRow(ScreenRefs& s);
 void openSettingsOnFirstRow(ScreenRefs& s);
 // The loading screen of a pending multiplayer travel, or giving it up.
 void pendingTravel(ScreenRefs& s);
+// The travel screen's wait: a trip the host left unanswered too long, or one of
+// a game no longer joined, ends with a line to the player. True while the
+// screen stays up.
+bool awaitTravelAnswer(ScreenRefs& s);
 // The veil in every menu state but the title, play and loading.
 bool takesMenuTransition(int32_t state);
 // The skin screens' message at the top centre until it expires.

@@ -33,6 +33,7 @@
 #include "world/Chunk.h"
 #include "world/dynamics/Tornado.h"
 #include "world/gen/WorldGen.h"
+#include "net/Client.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +154,7 @@ void drawBossBar(ScreenRefs& s, const BossBar& bar)
     s.hudSay(kScreenBoss, tx, ty, titleScale, {1, 0.95f, 0.88f, 1}, bar.title);
     hud.rect(x - 2, y + 20, w + 4, 12, {0.02f, 0.01f, 0.02f, 0.85f});
     hud.rect(x, y + 22, w * share, 8, fill);
+    s.hudMark(kScreenBoss, x, y + 22, "health " + std::to_string(static_cast<int>(std::lround(share * 100))));
     if (bar.finalBoss)
         for (float third : {1.0f / 3.0f, 2.0f / 3.0f})
             hud.rect(x + w * third - 1, y + 20, 2, 12, {1, 1, 1, 0.8f});
@@ -657,7 +659,10 @@ void drawScreensOverWorld(ScreenRefs& s)
     if (d)
         drawStormNotices(s, *d);
     drawAchievementToast(s);
-    if (d && d->entities)
+    // A joined game's bosses are the host's, with the health the host holds.
+    if (s.frame.client)
+        drawBossBar(s, nearestBossBar(s.frame.client->entities, s.world.player.pos));
+    else if (d && d->entities)
         drawBossBar(s, nearestBossBar(d->entities->entities(), s.world.player.pos));
     drawFinalBossCard(s);
     drawPhaseBanner(s);

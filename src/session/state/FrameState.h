@@ -220,4 +220,8 @@ struct FrameState {
 // pocket's own state stay as they were; the objects are only destroyed.
 void endRunAtOnce(FrameState& frame, int32_t status);
 
+// The creatures this game shows of its dimension: the host's, as they are
+// mirrored here, while joined; else the dimension's own. Null: none.
+const std::vector<Entity>* entitiesShown(const FrameState& frame, const Dimension* d);
+
 } // namespace tevak2

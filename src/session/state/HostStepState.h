@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -28,6 +29,7 @@
 namespace tevak2 {
 
 class Dimension;
+struct LevelData;
 struct JorvGenome;
 
 // A host edit for a chunk the client does not have yet.
@@ -102,8 +104,21 @@ struct ClientStepState {
         glm::vec3 momentum{0.0f};
     } arrival;
     uint32_t pocketAddress = 0; // the pocket the host last moved this player into
+    // The block a Sol lift took out of this game's world while the host was
+    // asked for it: put back if the host refuses.
+    struct SolLift {
+        bool pending = false;
+        glm::ivec3 cell{0};
+        BlockId block = BlockId::Air;
+        uint8_t state = 0;
+    } solLift;
     // Pocket genomes the host sent, by pocket seed, for the joined session.
     std::map<uint32_t, std::shared_ptr<const JorvGenome>> genomes;
+    // The record of what this player carries in the joined world (empty: none
+    // is kept), the record last written, and when the stacks were last looked at.
+    std::string carriedFolder;
+    std::shared_ptr<const LevelData> carriedKept;
+    double carriedCheckedAt = -100.0;
 };
 
 // A joined game's tables and its portal previews; the host's record is the world's.

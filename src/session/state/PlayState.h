@@ -159,15 +159,6 @@ struct PlayState {
     UseState use;          // the use actions' cooldowns and counters
     PlayPassState pass;    // the play-state steps before the input phase
     bool pvp = false; // attacks between players, switched by the host
-    // A stack a joined player threw out of the inventory screen: back in the
-    // inventory (in hand where it fits), asked of the host once the host has
-    // heard what the player holds; askAt < 0: none.
-    struct ScreenThrow {
-        ItemStack stack;
-        glm::vec3 from{0.0f};
-        glm::vec3 vel{0.0f};
-        double askAt = -1.0;
-    } screenThrow;
     bool portalAnywhere = false; // openings may rest on any block (a command switches it)
     GameModeWheel modeWheel;
     ScreenInputState screens; // the screens and mini-games that take the input
@@ -195,6 +186,7 @@ struct PlayState {
     float dashTimer = 0.0f;
     bool dashHit = false;
     double lastHazardDamage = -1e9;
+    double lastStarfallTold = -1e9; // the chat's last word on the Second's starfall pulses
     double lastPocketCrossing = -1e9;
 
     // World dynamics.

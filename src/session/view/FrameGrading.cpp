@@ -415,7 +415,8 @@ void musicThemeStep(ViewRefs& s)
     }
 
     const bool arkFight = s.story.fight;
-    int theme = world && d->entities && !arkFight ? bossTheme(d->entities->entities(), s.world.player.pos, m.theme) : 0;
+    const std::vector<Entity>* shown = world ? entitiesShown(f, d) : nullptr;
+    int theme = shown != nullptr && !arkFight ? bossTheme(*shown, s.world.player.pos, m.theme) : 0;
     if (theme == 0 && world && d->id == DimId::RevavAri)
         theme = stormTheme(f.disasters.storm, m.theme);
     const bool poop = world && d->id == DimId::Poop;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,7 @@ namespace net {
 class Client;
 class Host;
 class InterpBuffer;
+struct RemotePlayer;
 } // namespace net
 
 // Set by the main loop before a portal view (and while the player's eye is through
@@ -359,6 +361,10 @@ void drawBlobShadowsAndDecals(WorldPassContext& ctx, WorldPassFrame& f);
 void drawWorldPassEntities(WorldPassContext& ctx, WorldPassFrame& f);
 // The block outline, overlays and portal surfaces.
 void drawWorldPassOverlays(WorldPassContext& ctx, WorldPassFrame& f);
+
+// The pose another player is drawn in: on its side while it lies dead, the Sol
+// moveset's pose in the two Sol modes; none: the walking pose.
+std::optional<SolPose> remotePlayerPose(const net::RemotePlayer& r);
 
 // Helpers of the entity step, open to the main loop's portal transforms.
 void grabHighlightBounds(const glm::vec3& position, const glm::vec3& size, glm::vec3& outMin, glm::vec3& outMax);

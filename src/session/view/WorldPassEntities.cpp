@@ -239,10 +239,13 @@ struct EntityStep {
         if (ctx.fishing != nullptr && ctx.fishing->phase() >= FishingGame::Phase::Waiting)
             sel.addRope(anchor, ctx.fishing->bobber(), 0.45f);
         sel.drawRopes(f.vp);
+        // The grab names a creature of the list the hands pick from: the host's on a joined game.
         const int grabbed = ctx.controller != nullptr ? ctx.controller->grabHighlight : -1;
-        if (f.solView && f.entities != nullptr && grabbed >= 0 &&
-            grabbed < static_cast<int>(f.entities->entities().size())) {
-            const Entity& e = f.entities->entities()[static_cast<size_t>(grabbed)];
+        const std::vector<Entity>* grabList = ctx.client != nullptr ? &ctx.client->entities
+                                              : f.entities != nullptr ? &f.entities->entities()
+                                                                      : nullptr;
+        if (f.solView && grabList != nullptr && grabbed >= 0 && grabbed < static_cast<int>(grabList->size())) {
+            const Entity& e = (*grabList)[static_cast<size_t>(grabbed)];
             if (e.alive) {
                 glm::vec3 mn, mx;
                 grabHighlightBounds(e.pos, e.size, mn, mx);
@@ -495,13 +498,14 @@ struct EntityStep {
                 gait.speed = r.speed;
                 gait.onGround = (r.flags & 1) != 0;
                 float& phase = ctx.remoteWalkPhases[r.id];
-                const std::optional<SolPose> sol = remoteSolPose(r);
-                if (sol)
+                const bool dead = !(r.health > 0.0f);
+                const std::optional<SolPose> sol = remotePlayerPose(r);
+                if (sol && !dead)
                     phase = r.solParams[2];
                 const glm::vec3 body = glm::max(r.bodySize, glm::vec3(0.01f));
                 ctx.skins->renderWorld(pos, yaw, gait, phase, ctx.frameDt, f.vp, bodyBrightness(pos), f.lights,
                                        &r.skin, r.model, r.bodySize, sol ? &*sol : nullptr, (r.flags & 8) != 0);
-                if (r.heldItem != 0xFFFF && r.heldItem < ItemRegistry::count() && ctx.mobs != nullptr &&
+                if (!dead && r.heldItem != 0xFFFF && r.heldItem < ItemRegistry::count() && ctx.mobs != nullptr &&
                     ctx.blockAtlas != nullptr) {
                     SolPose hand = sol.value_or(SolPose{});
                     const float w = gait.onGround ? std::clamp(r.speed / 4.5f, 0.0f, 1.0f) * 0.78f : 0.18f;
@@ -532,6 +536,19 @@ struct EntityStep {
 };
 
 } // namespace
+
+std::optional<SolPose> remotePlayerPose(const net::RemotePlayer& r)
+{
+    if (r.health > 0.0f)
+        return remoteSolPose(r);
+    // On its side, the arm it fell on flat on the ground.
+    SolPose lying;
+    lying.bodyRollDeg = 90.0f;
+    lying.bodyLiftY = -(PlayerSkinRenderer::kSolBodyPivotY - 0.25f) * std::max(r.bodySize.y, 0.01f);
+    lying.armRSplayDeg = 8.0f;
+    lying.legRSplayDeg = 6.0f;
+    return lying;
+}
 
 void grabHighlightBounds(const glm::vec3& p, const glm::vec3& size, glm::vec3& outMin, glm::vec3& outMax)
 {

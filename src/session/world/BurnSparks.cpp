@@ -19,13 +19,15 @@ void emitBurnSparks(int& budget, ParticleSystem& particles, const glm::vec3& pos
 }
 
 void burnSparksPass(ParticleSystem& particles, const Player& player, const Dimension& dim,
-                    const RemoteBurners& remotes)
+                    const RemoteBurners& remotes, const std::vector<Entity>* shown)
 {
     int budget = kBurnSparkBodies;
     if (player.burnTime > 0.0f)
         emitBurnSparks(budget, particles, player.pos, 0.85f);
-    if (dim.entities)
-        for (const Entity& e : dim.entities->entities())
+    if (shown == nullptr && dim.entities)
+        shown = &dim.entities->entities();
+    if (shown != nullptr)
+        for (const Entity& e : *shown)
             if (e.alive && e.burnTime > 0.0f)
                 emitBurnSparks(budget, particles, e.pos, e.size.y * 0.55f);
     if (remotes.players == nullptr)

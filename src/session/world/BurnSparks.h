@@ -17,6 +17,7 @@ struct RemotePlayer;
 
 class Dimension;
 class ParticleSystem;
+struct Entity;
 struct Player;
 
 constexpr int kBurnSparkBodies = 24; // the frame's budget
@@ -31,9 +32,10 @@ struct RemoteBurners {
     double now = 0.0;
     uint8_t dim = 0;
 };
-// The frame's burning pass over the local player, the dimension's mobs and
-// the remote players in that dimension whose burning flag is set.
+// The frame's burning pass over the local player, the dimension's mobs (or,
+// given, the mobs this game is shown of it: a joined game's host's) and the
+// remote players in that dimension whose burning flag is set.
 void burnSparksPass(ParticleSystem& particles, const Player& player, const Dimension& dim,
-                    const RemoteBurners& remotes = {});
+                    const RemoteBurners& remotes = {}, const std::vector<Entity>* shown = nullptr);
 
 } // namespace tevak2

@@ -172,12 +172,6 @@ uint32_t boneMealHash(int x, int y, int z, uint32_t seed, uint32_t salt)
     return lowbias32Round2(lowbias32Round1(h ^ salt));
 }
 
-bool isCropOrSapling(BlockId b)
-{
-    return b == BlockId::SweetPotatoCrop0 || b == BlockId::GarlicCrop || b == BlockId::BerrySapling ||
-           b == BlockId::GoldwoodSapling;
-}
-
 bool boneMealGrow(const glm::ivec3& cell, BlockId block, uint8_t stage, TickOutput& out)
 {
     const bool sapling = block == BlockId::BerrySapling || block == BlockId::GoldwoodSapling;
@@ -244,6 +238,12 @@ bool boneMealTurf(const World& world, const glm::ivec3& cell, const BiomeAt& bio
 }
 
 } // namespace
+
+bool isCropOrSapling(BlockId b)
+{
+    return b == BlockId::SweetPotatoCrop0 || b == BlockId::GarlicCrop || b == BlockId::BerrySapling ||
+           b == BlockId::GoldwoodSapling;
+}
 
 bool canStandOn(BlockId plant, BlockId ground)
 {

@@ -65,6 +65,8 @@ bool isTurf(BlockId block);
 BlockId soilOf(BlockId block);
 bool isFlower(BlockId block);
 bool isGroundCover(BlockId block);
+// The crops and saplings that grow by stages (their state).
+bool isCropOrSapling(BlockId block);
 bool isRootedPlant(BlockId block);
 // Lily pads float on water; other plants need a solid, non-liquid block that is
 // not itself a plant shape.

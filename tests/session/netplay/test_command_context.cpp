@@ -11,6 +11,7 @@
 #include "server/Args.h"
 #include "session/netplay/ClientStep.h"
 #include "session/play/ChatInput.h"
+#include "dimension/PortalArrival.h"
 #include "session/play/CommandActions.h"
 #include "session/play/TargetCommands.h"
 #include "entity/EntityManager.h"
@@ -139,7 +140,7 @@ TEST(ClientCages, TheReleasedAnimalsCageComesBackEmpty)
     EXPECT_FALSE(emptyCageForReleasedAnimal(inv, cat)) << "nothing left holds that animal";
 }
 
-TEST(ClientProxies, BallsAndOtherPlayersOfThisWorldOnly)
+TEST(ClientProxies, BallsAndOtherLivingPlayersOfThisWorldOnly)
 {
     std::vector<Entity> host(3);
     host[0].type = EntityType::PhysicsBall;
@@ -148,7 +149,7 @@ TEST(ClientProxies, BallsAndOtherPlayersOfThisWorldOnly)
     host[1].netId = 12;
     host[2].type = EntityType::SoftbodyBall;
     host[2].netId = 13;
-    std::vector<net::RemotePlayer> players(3);
+    std::vector<net::RemotePlayer> players(4);
     players[0].id = 2;
     players[0].dim = 0;
     players[0].pos = glm::vec3(10.0f, 70.0f, 0.0f);
@@ -157,6 +158,10 @@ TEST(ClientProxies, BallsAndOtherPlayersOfThisWorldOnly)
     players[2].id = 4;
     players[2].dim = 0;
     players[2].pos = glm::vec3(NAN, 0.0f, 0.0f); // nothing to place it by
+    players[3].id = 5;
+    players[3].dim = 0;
+    players[3].pos = glm::vec3(4.0f, 70.0f, 0.0f);
+    players[3].health = 0.0f; // lying dead: no body to strike
     net::InterpBuffer interp(0.0);
     interp.push(2, glm::vec3(12.0f, 70.0f, 0.0f), 90.0f, 1.0);
 

@@ -24,6 +24,7 @@
 #include "server/RemoteWorlds.h"
 #include "session/play/UseActions.h"
 #include "session/run/PlayWiring.h"
+#include "session/run/Startup.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
@@ -455,12 +456,80 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
     EXPECT_EQ(stops[3].pet, lost) << "and takes the pet along";
 }
 
+// A guest in a Sol mode grabs a creature by its hands or lifts a block with an
+// empty hand; what it throws goes off no faster than the fastest throw. Each
+// row is one request against the host's world; the hooks stand for the carry
+// table the host keeps.
+TEST(GuestEntityRequests, SolGrabsLiftsAndThrows)
+{
+    struct Row {
+        const char* what;
+        uint8_t kind;
+        EntityType type;     // the creature reached for; none: a block
+        glm::vec3 where;     // the creature's feet, or the block's cell
+        uint8_t mode;
+        uint16_t held;
+        glm::vec3 velocity;
+        bool ok;
+        float thrownAt; // the speed the hook was given, for a throw
+    };
+    constexpr uint8_t kSol = 6, kSolQuorrin = 7;
+    const glm::vec3 v16(0.0f, 2.5f, -16.0f);
+    const Row rows[] = {
+        {"a cow at the hands", 18, EntityType::Cow, {0.0f, 64.0f, -2.0f}, kSol, ITEM_NONE, {}, true, 0.0f},
+        {"a cow at a small Sol's hands", 18, EntityType::Cow, {0.0f, 64.0f, -1.5f}, kSolQuorrin, ITEM_NONE, {}, true, 0.0f},
+        {"a cow, not in a Sol mode", 18, EntityType::Cow, {0.0f, 64.0f, -2.0f}, 0, ITEM_NONE, {}, false, 0.0f},
+        {"a cow beyond reach", 18, EntityType::Cow, {0.0f, 64.0f, -7.0f}, kSol, ITEM_NONE, {}, false, 0.0f},
+        {"a chicken further off", 18, EntityType::Chicken, {0.0f, 64.0f, -5.0f}, kSol, ITEM_NONE, {}, true, 0.0f},
+        {"a ridden donkey", 18, EntityType::Donkey, {0.0f, 64.0f, -2.0f}, kSol, ITEM_NONE, {}, false, 0.0f},
+        {"a dropped item", 18, EntityType::DroppedItem, {0.0f, 64.0f, -2.0f}, kSol, ITEM_NONE, {}, false, 0.0f},
+        {"dirt with an empty hand", 18, EntityType::DroppedItem, {0.0f, 63.0f, -2.0f}, kSol, ITEM_NONE, {}, true, 0.0f},
+        {"dirt with a stick in hand", 18, EntityType::DroppedItem, {0.0f, 63.0f, -2.0f}, kSol, items::Stick, {}, false,
+         0.0f},
+        {"bedrock", 18, EntityType::DroppedItem, {0.0f, 62.0f, -2.0f}, kSol, ITEM_NONE, {}, false, 0.0f},
+        {"dirt out of reach", 18, EntityType::DroppedItem, {0.0f, 63.0f, -12.0f}, kSol, ITEM_NONE, {}, false, 0.0f},
+        {"a throw", 19, EntityType::Cow, {}, kSol, ITEM_NONE, v16, true, glm::length(v16)},
+        {"a throw past the fastest", 19, EntityType::Cow, {}, kSol, ITEM_NONE, {0.0f, 0.0f, -900.0f}, true, 64.0f},
+        {"a throw of a number that is none", 19, EntityType::Cow, {}, kSol, ITEM_NONE, {NAN, 0.0f, 0.0f}, true, 0.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Fixture f;
+        f.blocks[{0, 63, -2}] = static_cast<uint16_t>(BlockId::Dirt);
+        f.blocks[{0, 63, -12}] = static_cast<uint16_t>(BlockId::Dirt);
+        f.blocks[{0, 62, -2}] = static_cast<uint16_t>(BlockId::Bedrock);
+        bool grabbed = false, lifted = false;
+        float thrownAt = -1.0f;
+        f.world.solGrab = [&](uint32_t) { return grabbed = true; };
+        f.world.solLift = [&](const glm::ivec3&) { return lifted = true; };
+        f.world.solRelease = [&](uint32_t, const glm::vec3& v, bool) {
+            thrownAt = glm::length(v);
+            return true;
+        };
+        const bool block = r.kind == 18 && r.where.y < 64.0f;
+        uint32_t id = 0;
+        if (!block && r.kind == 18)
+            id = f.add(r.type, r.where, [&r](Entity& e) { e.ridden = r.type == EntityType::Donkey; });
+        net::GameplayRequest q = req(r.kind, id, static_cast<uint8_t>(r.type));
+        q.pos = block ? r.where + glm::vec3(0.5f) : glm::vec3(0.0f);
+        q.velocity = r.velocity;
+        q.count = 1;
+        const net::GameplayResult res = answerGameplayRequest(q, at(kHere, r.held, r.mode), f.world);
+        EXPECT_EQ(res.success != 0, r.ok);
+        EXPECT_EQ(grabbed, r.ok && r.kind == 18 && !block);
+        EXPECT_EQ(lifted, r.ok && block);
+        if (r.kind == 19) {
+            EXPECT_NEAR(thrownAt, r.thrownAt, 1e-3f);
+        }
+    }
+}
+
 TEST(GuestEntityRequests, ForgedRequestsChangeNothing)
 {
     Fixture f;
     const uint32_t id = f.add(EntityType::ToskoCube);
     const size_t before = f.dim.entities->entities().size();
-    for (uint8_t kind = 2; kind <= 17; ++kind) {
+    for (uint8_t kind = 2; kind <= 19; ++kind) {
         if (kind == 11 || kind == 12)
             continue;
         for (const glm::vec3 pos : {glm::vec3(NAN, 64.0f, 0.0f), glm::vec3(INFINITY, 64.0f, 0.0f),
@@ -1072,6 +1141,42 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     EXPECT_TRUE(s.hostState.client.book.pendingChunkEdits.empty());
     EXPECT_EQ(s.hostState.client.book.receivedChunks.count(ChunkPos{2, 0}), 1u);
     EXPECT_EQ(d.world.getChunk(ChunkPos{3, 0}), nullptr);
+}
+
+// A Sol grab the host refused leaves the hands empty, and a block lifted out of
+// this game's world goes back in; one the host took stays out.
+TEST(ClientStepInbox, ARefusedSolGrabPutsTheLiftedBlockBack)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Row {
+        const char* what;
+        bool ok;
+        BlockId after;
+    };
+    const Row rows[] = {{"refused", false, BlockId::Dirt}, {"taken", true, BlockId::Air}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Session s;
+        makePlayerController(s);
+        NetplayRefs netplay = netplayRefs(s);
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+        Dimension& d = *s.world.dimensions[0];
+        auto here = std::make_shared<Chunk>(ChunkPos{0, 0});
+        here->setState(Chunk::State::Generated);
+        d.world.insertChunk(here);
+        const glm::ivec3 cell(3, 70, 4);
+        s.hostState.client.solLift = {true, cell, BlockId::Dirt, 0};
+        s.controller->carriedBlock = BlockId::Dirt;
+        ClientInbox in;
+        in.results.push_back({9, static_cast<uint8_t>(net::GameplayActionKind::SolGrab), r.ok ? uint8_t{1} : uint8_t{0},
+                              0xFFFF, 0, 0, {}});
+        applyClientInbox(netplay, in);
+        EXPECT_EQ(d.world.getBlock(cell.x, cell.y, cell.z), r.after);
+        EXPECT_EQ(s.controller->carriedBlock, r.ok ? BlockId::Dirt : BlockId::Air);
+        EXPECT_FALSE(s.hostState.client.solLift.pending);
+    }
 }
 
 namespace {

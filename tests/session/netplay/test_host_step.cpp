@@ -1,10 +1,12 @@
 // The host's handling of what guests send, against a fake session: guest
 // command lines (stale ones, Jade and dungeon lines, public-session refusals
-// told to their sender, answers every player reads, PvP, the reply cap) and blows (damage caps by the sender's own held item,
+// told to their sender, answers every player reads, PvP, the reply cap) and blows (damage cut to what the sender's held item strikes,
 // senders outside the claimed world, PvP and same-world rules), and the
 // invite line.
 
 #include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "entity/Player.h"
 #include "session/netplay/HostStep.h"
 #include "net/Host.h"
 
@@ -113,6 +115,7 @@ TEST(HostGuestCommands, PublicSessionRefusesUnsafeVerbsAndPvpFlips)
     const std::vector<std::pair<uint8_t, std::string>> toSender = {
         {2, "[WORLD 2] Only the host can use /give on a public server."},
         {2, "[WORLD 2] Only the host can use /pvp on a public server."}};
+    // Refusals stay with their sender, as issue 118 asked; answers reach every player.
     EXPECT_EQ(f.told, toSender) << "refusals go to the sender alone";
     EXPECT_EQ(f.broadcasts, std::vector<std::string>{"[WORLD 2] reply 0"}) << "a safe verb's answer reaches everyone";
     EXPECT_FALSE(f.pvp);
@@ -139,20 +142,48 @@ TEST(HostGuestCommands, AtMostTwelveRepliesThenACount)
     EXPECT_TRUE(f.told.empty());
 }
 
-TEST(HostAttacks, DamageIsCappedByTheSendersOwnHeldItem)
+TEST(HostAttacks, DamageIsCutToWhatTheHeldItemStrikesAtMost)
 {
+    ItemRegistry::init();
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // The game's own multiplier of a guest at the highest attack level in the
+    // leggings that strengthen its blows at night.
+    Player top;
+    top.attackStat.level = kStatMaxLevel;
+    top.attackScale = 1.5f;
+    const float most = top.attackMultiplier();
+    const float bare = most * 1.5f; // a critical blow of a bare hand (its own damage 1)
+    const float rush = ItemRegistry::get(items::DiamondSword).attackDamage * most * 2.5f; // a sword's longest rush
+    const float pellet = 5.0f * most * 1.5f;
+    constexpr uint8_t kSurvival = 0, kSol = 6, kOverworld = 0, kDungeon = 10;
     struct Row {
+        const char* what;
         float requested;
         uint16_t held;
+        uint8_t mode, dim;
         float dealt;
     } rows[] = {
-        {1000.0f, items::Bucket, 40.0f}, {1000.0f, items::LunarTrinityGift, 250.0f}, {1000.0f, 590, 250.0f},
-        {12.5f, items::Bucket, 12.5f},   {-5.0f, items::Bucket, 0.0f},               {nan, items::Bucket, 0.0f},
-        {std::numeric_limits<float>::infinity(), items::LunarTrinityGift, 0.0f},
+        {"a bare hand's hardest blow, whole", bare, ITEM_NONE, kSurvival, kOverworld, bare},
+        {"a plain blow, whole", 1.0f, ITEM_NONE, kSurvival, kOverworld, 1.0f},
+        {"40 with nothing in hand, cut to the hand's", 40.0f, ITEM_NONE, kSurvival, kOverworld, bare},
+        {"40 with a bucket, no weapon, cut as a hand's", 40.0f, items::Bucket, kSurvival, kOverworld, bare},
+        {"a diamond sword's longest rush, whole", rush, items::DiamondSword, kSurvival, kOverworld, rush},
+        {"1,000 with a diamond sword, cut to its rush", 1000.0f, items::DiamondSword, kSurvival, kOverworld, rush},
+        {"1,000 with the pump shotgun, cut to a pellet at the muzzle", 1000.0f, items::Shotgun, kSurvival,
+         kOverworld, pellet},
+        {"1,000 with the tailless, its own 250", 1000.0f, 590, kSurvival, kOverworld, 250.0f},
+        {"1,000 with the lunar gift, its own 250", 1000.0f, items::LunarTrinityGift, kSurvival, kOverworld, 250.0f},
+        {"an iron sword in a dungeon run strikes nothing", 5.0f, items::IronSword, kSurvival, kDungeon, 0.0f},
+        {"a Jade sword in a dungeon run strikes", 5.0f, items::SakuraSword, kSurvival, kDungeon, 5.0f},
+        {"a moveset's blow, not the hand's: 40", 1000.0f, ITEM_NONE, kSol, kOverworld, 40.0f},
+        {"below nothing", -5.0f, items::Bucket, kSurvival, kOverworld, 0.0f},
+        {"not a number", nan, items::Bucket, kSurvival, kOverworld, 0.0f},
+        {"without end", inf, items::LunarTrinityGift, kSurvival, kOverworld, 0.0f},
     };
+    EXPECT_LT(bare, 40.0f) << "a bare hand is no weapon";
     for (const Row& r : rows)
-        EXPECT_EQ(allowedAttackDamage(r.requested, r.held), r.dealt) << r.requested << " " << r.held;
+        EXPECT_FLOAT_EQ(allowedAttackDamage(r.requested, r.held, r.mode, r.dim), r.dealt) << r.what;
 }
 
 TEST(HostAttacks, SenderMustBeInTheClaimedWorldAndPvpDecidesPlayerHits)
@@ -172,7 +203,7 @@ TEST(HostAttacks, SenderMustBeInTheClaimedWorldAndPvpDecidesPlayerHits)
     handleAttacks(blows, h);
     ASSERT_EQ(f.mobHits.size(), 1u);
     EXPECT_EQ(f.mobHits[0].first, 77u);
-    EXPECT_FLOAT_EQ(f.mobHits[0].second, 40.0f);
+    EXPECT_FLOAT_EQ(f.mobHits[0].second, heldBlowCap(items::Bucket, 0, 0));
     EXPECT_TRUE(f.hurts.empty());
 
     f.pvp = true;
@@ -336,7 +367,7 @@ TEST_F(GuestEdits, ReachHandAndModeAreJudgedByTheHostsRecords)
 namespace tevak2 {
 namespace {
 
-TEST(GuestGameplay, DropsNeedTheHeldItemNearTheSenderAndOtherKindsAreRefused)
+TEST(GuestGameplay, DropsNeedAStackOfAHoldableItemNearTheSenderAndOtherKindsAreRefused)
 {
     GameplaySender sender{true, glm::vec3(0.0f, 64.0f, 0.0f), items::Bucket, 0};
     int spawned = 0;
@@ -359,7 +390,8 @@ TEST(GuestGameplay, DropsNeedTheHeldItemNearTheSenderAndOtherKindsAreRefused)
         bool ok;
     } rows[] = {
         {"held stack nearby", drop(items::Bucket, 3, near), sender, true},
-        {"an item not in hand", drop(items::GlassBottle, 1, near), sender, false},
+        {"a stack of another slot, the hand holding a bucket", drop(items::GlassBottle, 1, near), sender, true},
+        {"a spawn egg from another slot", drop(items::ZombieSpawnEgg, 1, near), sender, false},
         {"no count", drop(items::Bucket, 0, near), sender, false},
         {"more than a stack may hold", drop(items::Bucket, 4097, near), sender, false},
         {"nine blocks away", drop(items::Bucket, 1, glm::vec3(9.0f, 64.0f, 0.0f)), sender, false},
@@ -373,7 +405,7 @@ TEST(GuestGameplay, DropsNeedTheHeldItemNearTheSenderAndOtherKindsAreRefused)
         EXPECT_EQ(res.id, 9u);
         EXPECT_EQ(res.consumeCount, row.ok ? row.r.count : 0) << row.what;
     }
-    EXPECT_EQ(spawned, 1);
+    EXPECT_EQ(spawned, 2);
     net::GameplayRequest spawn = drop(items::Bucket, 1, near);
     spawn.kind = 0;
     EXPECT_EQ(answerGameplayRequest(spawn, sender, world).success, 0) << "kinds not built yet are refused";
@@ -387,10 +419,11 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
     int spawned = 0;
     float yaw = 0.0f;
     int32_t variant = -2;
-    auto worldFor = [&](bool privateSession, uint8_t dim) {
+    auto worldFor = [&](bool privateSession, uint8_t dim, bool eggGiven) {
         GameplayWorld w;
         w.dim = dim;
         w.privateSession = privateSession;
+        w.couldHold = [eggGiven](uint16_t item) { return eggGiven && item == items::ZombieSpawnEgg; };
         w.entityCount = [&count] { return count; };
         w.solidAt = [](const glm::ivec3& c) { return c.y < 64; };
         w.spawnMob = [&](uint8_t, const glm::vec3&, float y, int32_t v) {
@@ -426,9 +459,12 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
         size_t entities;
         bool ok;
         uint16_t consumed;
+        bool eggGiven = true; // the host gave the sender its zombie egg
     } rows[] = {
-        {"the egg in hand", spawn(items::ZombieSpawnEgg, zombie, at), egg, false, 0, true, 1},
-        {"creative keeps its egg", spawn(items::ZombieSpawnEgg, zombie, at), creative, false, 0, true, 0},
+        {"the egg the host gave in hand", spawn(items::ZombieSpawnEgg, zombie, at), egg, false, 0, true, 1},
+        {"an egg in hand no Survival player comes by", spawn(items::ZombieSpawnEgg, zombie, at), egg, true, 0, false,
+         0, false},
+        {"creative keeps its egg", spawn(items::ZombieSpawnEgg, zombie, at), creative, false, 0, true, 0, false},
         {"another kind than the egg's", spawn(items::ZombieSpawnEgg, static_cast<uint8_t>(EntityType::Pig), at), egg,
          false, 0, false, 0},
         {"an egg not in hand", spawn(items::IceZombieSpawnEgg, static_cast<uint8_t>(EntityType::IceZombie), at), egg,
@@ -454,7 +490,8 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
     for (const Row& row : rows) {
         count = row.entities;
         spawned = 0;
-        const net::GameplayResult res = answerGameplayRequest(row.r, row.who, worldFor(row.privateSession, row.r.dim));
+        const net::GameplayResult res =
+            answerGameplayRequest(row.r, row.who, worldFor(row.privateSession, row.r.dim, row.eggGiven));
         EXPECT_EQ(res.success != 0, row.ok) << row.what;
         EXPECT_EQ(spawned, row.ok ? 1 : 0) << row.what;
         EXPECT_EQ(res.consumeCount, row.consumed) << row.what;

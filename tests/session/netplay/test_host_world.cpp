@@ -18,6 +18,7 @@
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"
+#include "block/ItemIds.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +177,8 @@ TEST(HostWorld, EditsAndLootGoToTheRightClients)
     revertClientEdit(sink, 4, DimId::Overworld, c, BlockId::Stone, 0);
     const std::vector<Sent> expected = {
         {'c', 4, 10, c, BlockId::Planks}, {'g', 0xAB, 13, c, BlockId::Planks}, {'d', 0, 1, c, BlockId::Planks},
-        {'c', 4, 13, c, BlockId::Stone},  {'c', 4, 0, c, BlockId::Stone}, // a refusal reaches its sender alone
+        // A refusal reaches its sender alone (issue 118).
+        {'c', 4, 13, c, BlockId::Stone},  {'c', 4, 0, c, BlockId::Stone},
     };
     EXPECT_EQ(sent, expected);
 
@@ -235,6 +237,94 @@ TEST(HostWorld, PlayersLeavingARunComeBackToIt)
     EXPECT_EQ(moves[1].first, 4);
     EXPECT_EQ(moves[1].second, glm::vec3(30.5f, 61.01f, -3.5f));
     EXPECT_TRUE(players.pendingDungeonRejoins.empty());
+}
+
+// Leaving and joining again with the host's fake: a guest is known again by
+// the account it proved, never by its name. What it is given back and whether
+// it waits to be put where it left; a run it left waits for its account.
+TEST(HostWorld, GuestsAreKnownAgainByTheirAccountNotTheirName)
+{
+    net::Key32 ada{}, eve{};
+    ada.fill(1);
+    eve.fill(2);
+    struct Seat {
+        std::optional<net::Key32> account;
+        net::PlayerState state;
+        std::vector<uint16_t> given;
+    };
+    std::map<uint8_t, Seat> seats;
+    std::vector<uint8_t> held;
+    std::map<uint8_t, std::vector<uint16_t>> givenBack;
+    std::vector<std::pair<uint8_t, int>> moved;
+    std::map<uint32_t, DungeonRunInfo> runs{{9, DungeonRunInfo{9, glm::vec3(1.0f, 50.0f, 2.0f), glm::ivec3(30, 60, -4)}}};
+    HostRoster roster;
+    roster.accountOf = [&](uint8_t id) { return seats[id].account; };
+    roster.stateOf = [&](uint8_t id) { return std::optional<net::PlayerState>(seats[id].state); };
+    roster.givenOf = [&](uint8_t id) { return seats[id].given; };
+    roster.holdWelcome = [&](uint8_t id) { held.push_back(id); };
+    roster.giveBack = [&](uint8_t id, const std::vector<uint16_t>& items) { givenBack[id] = items; };
+    roster.findRun = [&](uint32_t n) -> std::optional<DungeonRunInfo> {
+        const auto it = runs.find(n);
+        return it == runs.end() ? std::nullopt : std::optional<DungeonRunInfo>(it->second);
+    };
+    roster.setClientDungeonGroup = [](uint8_t, uint32_t) {};
+    roster.transitionClient = [&](uint8_t id, DimId d, const glm::vec3&) { moved.push_back({id, static_cast<int>(d)}); };
+    roster.now = [] { return 12.0; };
+    roster.wallClock = [] { return int64_t{1000}; };
+    const auto seat = [&](uint8_t id, std::optional<net::Key32> account, DimId dim, glm::vec3 pos, float health) {
+        Seat& s = seats[id];
+        s.account = account;
+        s.state.dimension = static_cast<uint8_t>(dim);
+        s.state.pos = pos;
+        s.state.health = health;
+        s.given = {items::Coal};
+    };
+    HostPlayers players;
+
+    // Ada leaves alive in the Inferno; a stranger leaves too and is kept by nobody.
+    seat(1, ada, DimId::Inferno, {4.5f, 70.0f, 24.5f}, 12.0f);
+    seat(2, std::nullopt, DimId::Overworld, {1.0f, 64.0f, 1.0f}, 20.0f);
+    onPlayerLeft(players, roster, 1, "Ada");
+    onPlayerLeft(players, roster, 2, "Ada");
+    ASSERT_EQ(players.guests.byAccount.size(), 1u);
+
+    // Another account under her name is a stranger; Ada herself waits for her place.
+    seat(3, eve, DimId::Overworld, {0.0f, 64.0f, 0.0f}, 20.0f);
+    onPlayerJoined(players, roster, 3, "Ada");
+    EXPECT_TRUE(held.empty());
+    EXPECT_EQ(givenBack.count(3), 0u);
+    seat(4, ada, DimId::Overworld, {0.0f, 64.0f, 0.0f}, 20.0f);
+    onPlayerJoined(players, roster, 4, "Ada");
+    EXPECT_EQ(held, std::vector<uint8_t>{4});
+    EXPECT_EQ(givenBack[4], std::vector<uint16_t>{items::Coal});
+    ASSERT_EQ(players.returning.count(4), 1u);
+    EXPECT_EQ(players.returning[4].dim, DimId::Inferno);
+    EXPECT_EQ(players.returning[4].pos, glm::vec3(4.5f, 70.0f, 24.5f));
+    EXPECT_EQ(players.returning[4].since, 12.0);
+
+    // Gone again while still held, standing at the joiners' place: her place stays.
+    onPlayerLeft(players, roster, 4, "Ada");
+    EXPECT_TRUE(players.returning.empty());
+    EXPECT_EQ(players.guests.byAccount[ada].pos, glm::vec3(4.5f, 70.0f, 24.5f));
+
+    // Dead when she leaves: she comes back as any joiner does.
+    seat(5, ada, DimId::Inferno, {9.0f, 70.0f, 9.0f}, 0.0f);
+    onPlayerLeft(players, roster, 5, "Ada");
+    onPlayerJoined(players, roster, 6, "Ada");
+    EXPECT_EQ(held, std::vector<uint8_t>{4});
+
+    // A run Ada left waits for her account, not for her name.
+    players.dungeonGroupOfPlayer[6] = 9;
+    seat(6, ada, DimId::Dungeon, {1.0f, 50.0f, 2.0f}, 20.0f);
+    onPlayerLeft(players, roster, 6, "Ada");
+    EXPECT_FALSE(players.guests.byAccount[ada].placed) << "a run is left by its own way back";
+    seat(7, eve, DimId::Overworld, {0.0f, 64.0f, 0.0f}, 20.0f);
+    onPlayerJoined(players, roster, 7, "Ada");
+    EXPECT_TRUE(moved.empty()) << "another account is not put into her run";
+    seat(8, ada, DimId::Overworld, {0.0f, 64.0f, 0.0f}, 20.0f);
+    onPlayerJoined(players, roster, 8, "Ada");
+    EXPECT_EQ(moved, (std::vector<std::pair<uint8_t, int>>{{8, 10}}));
+    EXPECT_EQ(held, std::vector<uint8_t>{4});
 }
 
 TEST(HostWorld, ConfiguringAHostTwiceSendsTheRosterOnce)

@@ -10,10 +10,13 @@
 
 #include "ui/CatCreatorScreen.h"
 
+#include "game/explosives/TntSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -132,6 +135,11 @@ void shootAt(JoinedPlayRig& rig, Session& s, uint32_t id, ItemId weapon, float d
 {
     JoinedPlayRig::hold(s, ItemStack(weapon, 16));
     rig.heal();
+    // It stands still to be shot at: a hostile one would come for the shooter.
+    if (Entity* e = rig.hostEntity(id)) {
+        e->stunTime = 3.0f;
+        e->wishDir = e->vel = glm::vec3(0.0f);
+    }
     if (!faceUp(rig, s, id, distance, s.world.player.pos.y))
         return;
     rig.click(s, 1);
@@ -217,8 +225,9 @@ std::string rocketState(JoinedPlayRig& rig, Session&, Target& t)
 }
 
 // The player opens its inventory screen, picks the stack in the slot up with
-// the pointer and lets it go outside the panes, then closes the screen again.
-void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
+// the pointer and lets it go outside the panes, then closes the screen again;
+// the line the screen showed before it closed.
+std::string throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
 {
     const int key = s.settings.key(Bind::OpenInventory);
     rig.press(s, key);
@@ -228,7 +237,7 @@ void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
         JoinedPlayRig::slotOnScreen(s, [stack](const InventoryScreen::SlotView& v) { return v.st == stack; });
     if (!at) {
         ADD_FAILURE() << "the inventory screen shows no slot " << slot;
-        return;
+        return "";
     }
     rig.pointAt(s, *at);
     rig.passes(2);
@@ -238,8 +247,10 @@ void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
     rig.passes(2);
     rig.click(s, 0);
     rig.passes(3);
+    const std::string shown = s.inventoryScreen->noticeAt(static_cast<float>(s.world.now));
     rig.press(s, key);
     rig.passes(2);
+    return shown;
 }
 
 std::string dropsNear(JoinedPlayRig& rig, Session& s, ItemId item)
@@ -255,37 +266,42 @@ std::string dropsNear(JoinedPlayRig& rig, Session& s, ItemId item)
     return out.str();
 }
 
-Row throwRow(const char* what, bool held, std::string expect, std::string seen, std::string line)
+// The stack is thrown from the hand's slot, or from another slot while the
+// hand holds a sword.
+Row throwRow(const char* what, bool alone, ItemStack thrown, bool inHand, std::string expect, std::string seen,
+             std::string line)
 {
+    auto shown = std::make_shared<std::string>();
     return Row{what,
-               held,
-               [held](JoinedPlayRig& rig, Session& s) {
+               alone,
+               [thrown, inHand](JoinedPlayRig& rig, Session& s) {
                    s.world.inventory.clearAll();
-                   if (held) {
-                       JoinedPlayRig::hold(s, ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5));
+                   if (inHand) {
+                       JoinedPlayRig::hold(s, thrown);
                    } else {
                        JoinedPlayRig::hold(s, ItemStack(items::DiamondSword, 1));
-                       s.world.inventory.add(static_cast<ItemId>(BlockId::Cobblestone), 5);
+                       s.world.inventory.add(thrown.id, thrown.count);
                    }
                    rig.passes(4); // the host knows what is in hand
                    return Target{};
                },
-               [held](JoinedPlayRig& rig, Session& s, Target&) {
+               [thrown, inHand, shown](JoinedPlayRig& rig, Session& s, Target&) {
                    int slot = s.world.inventory.selectedHotbar();
-                   if (!held)
+                   if (!inHand)
                        for (int i = 0; i < 41; ++i)
-                           if (s.world.inventory.slot(i).id == static_cast<ItemId>(BlockId::Cobblestone))
+                           if (s.world.inventory.slot(i).id == thrown.id)
                                slot = i;
-                   throwFromScreen(rig, s, slot);
+                   *shown = throwFromScreen(rig, s, slot);
                    rig.passes(40);
                },
-               [](JoinedPlayRig& rig, Session& s, Target&) {
-                   return dropsNear(rig, s, static_cast<ItemId>(BlockId::Cobblestone));
+               // A refusal is told on the screen too, where the chat is hidden.
+               [thrown, shown](JoinedPlayRig& rig, Session& s, Target&) {
+                   return dropsNear(rig, s, thrown.id) + (shown->empty() ? "" : "; the screen said " + *shown);
                },
                std::move(expect),
-               [](JoinedPlayRig& rig, Target&) {
+               [thrown](JoinedPlayRig& rig, Target&) {
                    for (const Entity& e : rig.witness().frame.client->entities)
-                       if (e.type == EntityType::DroppedItem && e.itemId == static_cast<ItemId>(BlockId::Cobblestone))
+                       if (e.type == EntityType::DroppedItem && e.itemId == thrown.id)
                            return std::string("seen");
                    return std::string("none");
                },
@@ -357,6 +373,106 @@ Row solPunch()
                    }
                },
                hurtOrNot, "hurt", nullptr, "", ""};
+}
+
+std::string blockAt(Session& s, const glm::ivec3& c);
+
+// The Sol grab: the right button held hoists the creature in front over the
+// head, and letting go throws it forward. Where the host has it while it is
+// held, measured from the player's feet, and how far off it came down.
+Target solCow(JoinedPlayRig& rig, Session& s)
+{
+    rig.grantMode(s, GameMode::Sol);
+    Target t = mobInFront(rig, s, EntityType::Cow, 2.2f);
+    return t;
+}
+
+void solHoistAndThrow(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    const float ground = s.world.player.pos.y;
+    if (!faceUp(rig, s, t.id, 2.0f, ground))
+        return;
+    if (Entity* cow = rig.hostEntity(t.id))
+        cow->wishDir = glm::vec3(0.0f);
+    rig.holdButton(s, 1, true);
+    rig.passes(40);
+    if (const Entity* cow = rig.hostEntity(t.id))
+        t.before = cow->pos.y - s.world.player.pos.y;
+    // Up again, to throw it over the flat ground.
+    JoinedPlayRig::standAt(s, s.world.player.pos, s.world.player.eyePos() + glm::vec3(0.0f, 0.6f, -4.0f));
+    rig.passes(4);
+    rig.holdButton(s, 1, false);
+    rig.passes(50);
+}
+
+std::string hoistedAndThrown(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    const Entity* cow = rig.hostEntity(t.id);
+    if (cow == nullptr || !cow->alive)
+        return "no cow";
+    std::ostringstream out;
+    out << (t.before > 1.5f ? "held overhead" : "not held") << ", ";
+    glm::vec2 off(cow->pos.x - s.world.player.pos.x, cow->pos.z - s.world.player.pos.z);
+    out << (glm::length(off) > 5.0f ? "thrown" : "not thrown") << (cow->heldByPlayer ? ", still held" : "");
+    return out.str();
+}
+
+Row solGrabThrow()
+{
+    return Row{"a Sol grab hoists a cow overhead and throws it", true, solCow, solHoistAndThrow, hoistedAndThrown,
+               "held overhead, thrown", nullptr, "", ""};
+}
+
+// An empty hand in a Sol mode rips the block ahead out of the ground and
+// throws it: the hole is in the host's world, the block lands far off.
+Target solBlock(JoinedPlayRig& rig, Session& s)
+{
+    rig.grantMode(s, GameMode::Sol);
+    Target t;
+    t.cell = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(0, -1, -2);
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    d.world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Dirt, 0);
+    h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Dirt, 0, 0);
+    rig.passesUntil([&] { return blockAt(s, t.cell) == "dirt"; }, 120);
+    return t;
+}
+
+void solLiftAndThrow(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    JoinedPlayRig::hold(s, ItemStack{});
+    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 1.0f, 0.5f));
+    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+    rig.holdButton(s, 1, true);
+    rig.passes(20);
+    // Up again, to throw it over the flat ground.
+    JoinedPlayRig::standAt(s, s.world.player.pos, s.world.player.eyePos() + glm::vec3(0.0f, 0.6f, -4.0f));
+    rig.passes(4);
+    rig.holdButton(s, 1, false);
+    rig.passes(90);
+}
+
+std::string liftedAndLanded(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    std::ostringstream out;
+    out << (blockAt(rig.host(), t.cell) == "air" ? "lifted" : "not lifted");
+    float farthest = 0.0f;
+    for (const Entity& e : rig.hostEntities().entities())
+        if (e.alive && e.type == EntityType::DroppedItem && e.itemId == itemOfBlock(BlockId::Dirt))
+            farthest = std::max(farthest, glm::distance(glm::vec2(e.pos.x, e.pos.z),
+                                                        glm::vec2(s.world.player.pos.x, s.world.player.pos.z)));
+    out << (farthest > 6.0f ? ", landed far off" : farthest > 0.0f ? ", dropped nearby" : ", nowhere");
+    const int carried = s.world.inventory.count(itemOfBlock(BlockId::Dirt));
+    if (carried > 0)
+        out << ", " << carried << " in the pockets";
+    return out.str();
+}
+
+Row solLiftThrow()
+{
+    return Row{"an empty Sol hand rips a block out of the ground and throws it", true, solBlock, solLiftAndThrow,
+               liftedAndLanded, "lifted, landed far off",
+               [](JoinedPlayRig& rig, Target& t) { return blockAt(rig.witness(), t.cell); }, "air", ""};
 }
 
 Row ultraSlam()
@@ -442,6 +558,14 @@ Row placeDirt()
                ""};
 }
 
+// The dirt the three players carry between them.
+int dirtHeldByAll(JoinedPlayRig& rig)
+{
+    const auto dirt = static_cast<ItemId>(BlockId::Dirt);
+    return rig.host().world.inventory.count(dirt) + rig.actor().world.inventory.count(dirt) +
+           rig.witness().world.inventory.count(dirt);
+}
+
 Row breakDirt()
 {
     return Row{"a dirt block dug out is gone and drops itself", true,
@@ -452,6 +576,7 @@ Row breakDirt()
                    currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Dirt, 0);
                    h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Dirt, 0, 0);
                    rig.passesUntil([&] { return blockAt(rig.actor(), t.cell) == "dirt"; }, 60);
+                   t.before = static_cast<float>(dirtHeldByAll(rig));
                    return t;
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
@@ -464,12 +589,14 @@ Row breakDirt()
                    rig.passes(30);
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
-                   // The drop lies there, or the player has picked it up (for a
+                   // The drop lies there, or a player has picked it up: the one
+                   // who dug, or another standing nearer where it fell (for a
                    // guest, the host's grant of it may still be on its way).
                    const auto dirt = static_cast<ItemId>(BlockId::Dirt);
                    const bool dropped = rig.passesUntil(
                        [&] {
-                           return dropsNear(rig, s, dirt).rfind("a drop", 0) == 0 || s.world.inventory.count(dirt) > 0;
+                           return dropsNear(rig, s, dirt).rfind("a drop", 0) == 0 ||
+                                  static_cast<float>(dirtHeldByAll(rig)) > t.before;
                        },
                        60);
                    return blockAt(rig.host(), t.cell) + (dropped ? ", dirt dropped" : ", nothing dropped");
@@ -536,6 +663,192 @@ Row sightAfterAnHour()
                "every mob seen",
                [](JoinedPlayRig& rig, Target&) { return everyMobSeenBy(rig, rig.witness()); },
                "every mob seen",
+               ""};
+}
+
+// A world played long: the old drops lie far off in the order they fell, a
+// crowd of creatures stands round the players, and a few items lie by the
+// guest. The drops by it are the ones its snapshot carries.
+Target itemsByThePlayer(JoinedPlayRig& rig, Session& s)
+{
+    const glm::vec3 at = s.world.player.pos;
+    const auto drop = [&rig](const glm::vec3& p) {
+        rig.hostEntities().spawnDrop(p, items::DiamondSword, 1); // swords never merge
+    };
+    for (int i = 0; i < 150; ++i)
+        drop(at + glm::vec3(-20.0f - 1.5f * static_cast<float>(i % 8), 0.5f, -10.0f + 1.5f * static_cast<float>(i / 8)));
+    for (int i = 0; i < 70; ++i) {
+        const float a = static_cast<float>(i) * 0.0898f;
+        rig.hostEntities().spawn(EntityType::Cow, at + (9.0f + static_cast<float>(i % 3)) *
+                                                           glm::vec3(std::cos(a), 0.0f, std::sin(a)));
+    }
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 0.5236f;
+        drop(at + glm::vec3(4.0f * std::cos(a), 0.5f, 4.0f * std::sin(a)));
+    }
+    rig.hostEntities().flushPending();
+    for (Entity& e : rig.hostEntities().mutableEntities()) {
+        e.pickupDelay = e.type == EntityType::DroppedItem ? 1e6f : e.pickupDelay; // lying there for good
+        e.wishDir = glm::vec3(0.0f);
+    }
+    return Target{};
+}
+
+std::string itemsSeenBy(JoinedPlayRig& rig, Session& guest)
+{
+    int near = 0, missing = 0;
+    for (const Entity& e : rig.hostEntities().entities()) {
+        if (!e.alive || e.type != EntityType::DroppedItem || glm::distance(e.pos, guest.world.player.pos) > 6.0f)
+            continue;
+        ++near;
+        missing += JoinedPlayRig::mirrorIndex(guest, e.netId) < 0 ? 1 : 0;
+    }
+    if (near == 0)
+        return "no item by it";
+    return missing == 0 ? "every item by it seen" : std::to_string(missing) + " of " + std::to_string(near) + " unseen";
+}
+
+Row itemsAfterALongPlay()
+{
+    return Row{"after a long play a guest sees the items lying by it",
+               false,
+               itemsByThePlayer,
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(30); },
+               [](JoinedPlayRig& rig, Session& s, Target&) { return itemsSeenBy(rig, s); },
+               "every item by it seen",
+               [](JoinedPlayRig& rig, Target&) { return itemsSeenBy(rig, rig.witness()); },
+               "every item by it seen",
+               ""};
+}
+
+// What a player's own game makes of the host's creatures around it: a boss's
+// music and the sparks of a burning one.
+Row bossTheme()
+{
+    return Row{"a sleepy star nearby plays its boss theme", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::SleepyStar, 14.0f);
+                   if (Entity* e = rig.hostEntity(t.id))
+                       e->wishDir = glm::vec3(0.0f);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(6); },
+               [](JoinedPlayRig&, Session& s, Target&) {
+                   ViewRefs view = viewRefs(s);
+                   musicThemeStep(view);
+                   return s.frame.musicTheme.theme == 3 ? std::string("its theme") : std::string("no theme");
+               },
+               "its theme", nullptr, "", ""};
+}
+
+Row burningSparks()
+{
+    return Row{"a burning zombie throws sparks", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::Zombie, 5.0f);
+                   if (Entity* e = rig.hostEntity(t.id))
+                       e->burnTime = 30.0f;
+                   rig.passes(6);
+                   s.particles.particles.clear();
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(3); },
+               [](JoinedPlayRig&, Session& s, Target&) {
+                   return s.particles.particles.empty() ? std::string("no sparks") : std::string("sparks");
+               },
+               "sparks", nullptr, "", ""};
+}
+
+// A charge going off beside the player hurts it, as the host's own blast.
+Row tntBeside()
+{
+    return Row{"a TNT block going off beside the player hurts it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(3, 0, 0);
+                   t.before = s.world.player.health;
+                   Session& h = rig.host();
+                   Dimension& d = *currentDimension(h.world);
+                   d.world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Tnt, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Tnt, 0, 0);
+                   rig.passes(6);
+                   d.tnt->ignite(t.cell, 0.3f);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(60); },
+               [](JoinedPlayRig&, Session& s, Target& t) {
+                   return s.world.player.health < t.before ? std::string("hurt") : std::string("unhurt");
+               },
+               "hurt", nullptr, "", ""};
+}
+
+// A zombie beside the player goes for it and hurts it, as it goes for the host's player.
+Row zombieBites()
+{
+    return Row{"a zombie beside the player attacks it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   // The others stand off: it goes for the nearest.
+                   for (Session* g : {&rig.host(), &rig.actor(), &rig.witness()})
+                       if (g != &s)
+                           JoinedPlayRig::standAt(*g, g->world.player.pos + glm::vec3(0.0f, 0.0f, 10.0f),
+                                                  g->world.player.pos);
+                   rig.passes(6);
+                   Target t = mobInFront(rig, s, EntityType::Zombie, 1.5f);
+                   t.before = s.world.player.health;
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(120); },
+               [](JoinedPlayRig&, Session& s, Target& t) {
+                   return s.world.player.health < t.before ? std::string("hurt") : std::string("unhurt");
+               },
+               "hurt", nullptr, "", ""};
+}
+
+// The homeroom raid ends with its last raider: every player there earns the shard.
+Row raidShard()
+{
+    return Row{"the last raider of a homeroom raid falls: the player earns the shard", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::HomeroomRaider, 6.0f);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) {
+                   if (Entity* e = rig.hostEntity(t.id))
+                       e->alive = false;
+                   rig.passes(20);
+               },
+               [](JoinedPlayRig&, Session& s, Target&) {
+                   return s.world.inventory.count(items::ZuvovozShardOverworld) > 0 ? std::string("shard earned")
+                                                                                    : std::string("no shard");
+               },
+               "shard earned", nullptr, "", "[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned."};
+}
+
+// A grandparent walks stiffly: the guests' renderers are told which cow is one.
+Row grandparentSeen()
+{
+    return Row{"a grandparent cow is a grandparent on a guest's screen",
+               false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::Cow, 3.0f);
+                   rig.hostEntity(t.id)->grandparent = true;
+                   t.other = rig.spawnOnHost(EntityType::Cow, s.world.player.pos + glm::vec3(2.0f, 0.0f, -3.0f));
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(12); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const std::optional<Entity> old = seenBy(rig, s, t.id), young = seenBy(rig, s, t.other);
+                   if (!old || !young)
+                       return std::string("not seen");
+                   return std::string(old->grandparent ? "grandparent" : "plain") + ", " +
+                          (young->grandparent ? "grandparent" : "plain");
+               },
+               "grandparent, plain",
+               [](JoinedPlayRig& rig, Target& t) {
+                   const std::optional<Entity> old = seenBy(rig, rig.witness(), t.id);
+                   return std::string(old && old->grandparent ? "grandparent" : "plain");
+               },
+               "grandparent",
                ""};
 }
 
@@ -891,6 +1204,98 @@ Row catCreated()
                ""};
 }
 
+// Two hands and the hotbar fused at a shiny moon crystal: the player uses the
+// crystal with them as its own game shows it.
+struct MoonFusion {
+    const char* what;
+    ItemId hand, offhand;
+    std::vector<ItemId> relics; // in the hotbar beside the hand
+    std::string expect;
+    std::string fused; // what the witness sees in the player's hand
+    std::string line;
+};
+
+std::string heldName(ItemId id)
+{
+    return id == ITEM_NONE ? "nothing" : ItemRegistry::get(id).name;
+}
+
+std::string handsOf(Session& s)
+{
+    const Inventory& inv = s.world.inventory;
+    int relics = 0;
+    for (int i = 0; i < 9; ++i)
+        relics += i != inv.selectedHotbar() && !inv.slot(i).empty() ? inv.slot(i).count : 0;
+    return heldName(inv.slot(inv.selectedHotbar()).empty() ? ITEM_NONE : inv.slot(inv.selectedHotbar()).id) +
+           " in hand, " + heldName(inv.offhand().empty() ? ITEM_NONE : inv.offhand().id) + " in the other, " +
+           std::to_string(relics) + " in the hotbar";
+}
+
+// What the witness's game shows the player of that id holding.
+std::string heldSeenByWitness(JoinedPlayRig& rig, uint8_t id)
+{
+    for (const net::RemotePlayer& r : rig.witness().frame.client->players)
+        if (r.id == id)
+            return heldName(r.heldItem);
+    return "not seen";
+}
+
+Row moonFusion(const MoonFusion& f)
+{
+    return Row{f.what,
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(0, -1, -2);
+                   t.other = playerIdOf(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z,
+                                                                      BlockId::ShinyMoonCrystal, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::ShinyMoonCrystal, 0, 0);
+                   rig.passesUntil([&] {
+                       return currentDimension(s.world)->world.getBlock(t.cell.x, t.cell.y, t.cell.z) ==
+                              BlockId::ShinyMoonCrystal;
+                   }, 120);
+                   return t;
+               },
+               [f](JoinedPlayRig& rig, Session& s, Target& t) {
+                   Inventory& inv = s.world.inventory;
+                   JoinedPlayRig::hold(s, ItemStack(f.hand, 1));
+                   inv.offhand() = ItemStack(f.offhand, 1);
+                   int slot = 0;
+                   for (const ItemId relic : f.relics) {
+                       slot += slot == inv.selectedHotbar() ? 1 : 0;
+                       inv.slot(slot++) = ItemStack(relic, 1);
+                   }
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 1.0f, 0.5f));
+                   rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+                   rig.passes(2);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig&, Session& s, Target&) { return handsOf(s); },
+               f.expect,
+               [](JoinedPlayRig& rig, Target& t) {
+                   rig.passes(6);
+                   return heldSeenByWitness(rig, static_cast<uint8_t>(t.other));
+               },
+               f.fused,
+               f.line};
+}
+
+std::vector<Row> moonFusionRows()
+{
+    return {
+        moonFusion({"wire strippers and rose flint shears fuse at a moon crystal", items::WireStrippers,
+                    items::RoseFlintShears, {}, "lunar_pliers in hand, nothing in the other, 0 in the hotbar",
+                    "lunar_pliers", "[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers."}),
+        moonFusion({"the heart swords and the hotbar relics fuse into the Gift at a moon crystal", items::DawnSword,
+                    items::DuskSword, {items::WolfSpiritTome, items::FoxbladeSword, items::MintSpear},
+                    "lunar_trinitys_gift in hand, nothing in the other, 0 in the hotbar", "lunar_trinitys_gift",
+                    "[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift."}),
+    };
+}
+
 // Raw food on a lit campfire: the host's fire takes it, a full one leaves it with the player.
 Row campfireFood(const char* what, int alreadyOn, std::string expect)
 {
@@ -1004,6 +1409,59 @@ Row revavHurricane()
 }
 
 
+// Schist held under the button with a wooden pickaxe: it stands a while yet,
+// and the player reads why nothing will come of it.
+Row schistWithAWoodenPickaxe()
+{
+    return Row{"schist mined with a wooden pickaxe says it needs an iron one", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Schist, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Schist, 0, 0);
+                   rig.passesUntil([&] { return blockAt(rig.actor(), t.cell) == "another block"; }, 60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::WoodPickaxe, 1));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f));
+                   rig.passes(4);
+                   rig.holdButton(s, 0, true);
+                   rig.passes(30);
+                   rig.holdButton(s, 0, false);
+                   rig.passes(2);
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) { return blockAt(rig.host(), t.cell); },
+               "another block",
+               nullptr,
+               "",
+               "[MINING] Schist drops nothing without an iron pickaxe or better, and breaks slowly without one."};
+}
+
+// Hunger run out in the player's own game: health goes, and the chat says why.
+Row starving()
+{
+    return Row{"hunger run out takes health and says why", true,
+               [](JoinedPlayRig&, Session& s) {
+                   Target t;
+                   s.world.player.hunger = 0.0f;
+                   s.world.player.health = 10.0f;
+                   t.before = s.world.player.health;
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(200); },
+               [](JoinedPlayRig&, Session& s, Target& t) {
+                   const bool hurt = s.world.player.health < t.before;
+                   s.world.player.hunger = 20.0f;
+                   return std::string(hurt ? "losing health" : "health kept");
+               },
+               "losing health",
+               nullptr,
+               "",
+               "[HEALTH] You are starving and losing health. Eat something."};
+}
+
 void playRow(JoinedPlayRig& rig, const Row& row, Session& player)
 {
     SCOPED_TRACE(std::string(row.what) + " (" + nameOf(rig, player) + ")");
@@ -1060,6 +1518,8 @@ std::vector<Row> flatWorldRows()
             },
             hurtOrNot, "hurt", nullptr, "", ""},
         solPunch(),
+        solGrabThrow(),
+        solLiftThrow(),
         shotHurts("a bow's arrow hurts a zombie", items::Bow, EntityType::Zombie),
         shotHurts("a thrown pebble hurts a cow", items::Pebble, EntityType::Cow),
         Row{"a revolver shot through an Ultra coin uses it and strikes the cow beside it", true, coinAndCow,
@@ -1074,18 +1534,26 @@ std::vector<Row> flatWorldRows()
         shovelPath(),
         placeDirt(),
         breakDirt(),
+        schistWithAWoodenPickaxe(),
+        starving(),
         animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,
                   "caged; 1 full cage, 0 empty", "gone",
                   "[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits."),
         cageRelease(),
         animalRow("animal feed puts a cow in love", ItemStack(items::AnimalFeed, 3), cowFed, "in love; 2 feed left",
                   "there", ""),
-        throwRow("a stack thrown out of the inventory screen lands in the world", true, "a drop of 5; 0 kept", "seen",
-                 ""),
-        throwRow("a stack not in hand thrown out of the screen stays with a joined player", false, "no drop; 5 kept",
-                 "none", "[DROP] The host rejected the item drop; nothing was removed."),
+        throwRow("a stack thrown out of the inventory screen lands in the world", true,
+                 ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5), true, "a drop of 5; 0 kept", "seen", ""),
+        throwRow("a stack not in hand thrown out of the screen lands in the world", true,
+                 ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5), false, "a drop of 5; 0 kept", "seen", ""),
+        throwRow("a spawn egg thrown out of the screen stays with a joined player, who is told", false,
+                 ItemStack(items::ZombieSpawnEgg, 1), false,
+                 "no drop; 1 kept; the screen said [DROP] The host rejected the item drop; nothing was removed.", "none",
+                 "[DROP] The host rejected the item drop; nothing was removed."),
         campfireFood("raw food used on a lit campfire goes onto the fire", 0, "1 on the fire, 1 of them beef; 2 kept"),
         campfireFood("a full campfire takes no more food", 4, "4 on the fire, 0 of them beef; 3 kept"),
+        moonFusionRows()[0],
+        moonFusionRows()[1],
         tornadoWatch(),
         chestTaken(),
         furnaceIngot(),
@@ -1094,6 +1562,12 @@ std::vector<Row> flatWorldRows()
         busPlacedAndBoarded(),
         carDriven(),
         sightAfterAnHour(),
+        itemsAfterALongPlay(),
+        grandparentSeen(),
+        bossTheme(),
+        burningSparks(),
+        zombieBites(),
+        raidShard(),
         smoothMobs(),
     };
 }
@@ -1111,6 +1585,167 @@ std::vector<Row> jadeRows()
         jadeMachineInput(),
         catCreated(),
     };
+}
+
+// The Scatling sea pushes, hurts and feeds every player in it, and goes on
+// with only guests there.
+
+// The cells round the player's feet made the block, as the host's own edits.
+void seaFloorAround(JoinedPlayRig& rig, Session& s, int dy, BlockId block, int half = 1)
+{
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    const glm::ivec3 feet(glm::floor(s.world.player.pos));
+    std::vector<glm::ivec3> cells;
+    for (int dz = -half; dz <= half; ++dz)
+        for (int dx = -half; dx <= half; ++dx)
+            cells.push_back(feet + glm::ivec3(dx, dy, dz));
+    for (const glm::ivec3& c : cells) {
+        d.world.setBlockWithState(c.x, c.y, c.z, block, 0);
+        h.world.edits.recordBlockEdit(h.world.activeDim, c, block, 0, 0);
+    }
+    const Dimension* own = currentDimension(s.world);
+    rig.passesUntil([&] { return own->world.getBlock(cells[0].x, cells[0].y, cells[0].z) == block; }, 120);
+}
+
+// Where the host has the player: its own place, or the guest's replicated one.
+std::optional<glm::vec3> hostHas(JoinedPlayRig& rig, Session& s)
+{
+    if (&s == &rig.host())
+        return s.world.player.pos;
+    for (const net::PlayerState& p : rig.host().world.host->remoteStates())
+        if (p.playerId == playerIdOf(s))
+            return p.pos;
+    return std::nullopt;
+}
+
+Row seaCurrent()
+{
+    return Row{"the sea's current carries a player standing in it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   seaFloorAround(rig, s, 0, BlockId::WateryStool, 2);
+                   seaFloorAround(rig, s, 1, BlockId::WateryStool, 2);
+                   Target t;
+                   t.cell = glm::ivec3(glm::floor(s.world.player.pos));
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const glm::vec3 from = s.world.player.pos;
+                   rig.passes(120);
+                   t.before = glm::length(glm::vec2(s.world.player.pos.x - from.x, s.world.player.pos.z - from.z));
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const std::optional<glm::vec3> at = hostHas(rig, s);
+                   std::string out = t.before > 0.3f ? "carried" : "still";
+                   if (!at || glm::distance(*at, s.world.player.pos) > 1.0f)
+                       out += ", where the host does not have it";
+                   for (int dy = 0; dy <= 1; ++dy)
+                       seaFloorAround(rig, s, dy, BlockId::Air, 4);
+                   return out;
+               },
+               "carried", nullptr, "", ""};
+}
+
+Row seaCompactor()
+{
+    return Row{"a garbage compactor under the feet hurts the player", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.before = s.world.player.health;
+                   seaFloorAround(rig, s, -1, BlockId::GarbageCompactor, 0);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(30); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const std::string out = s.world.player.health < t.before ? "hurt" : "unhurt";
+                   seaFloorAround(rig, s, -1, BlockId::Stone, 0);
+                   return out;
+               },
+               "hurt", nullptr, "", ""};
+}
+
+Row seaPopcorn()
+{
+    return Row{"a popcorn geyser under a creative player pops corn into its hands", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.grantMode(s, GameMode::Creative);
+                   // The host's player stands off: the popcorn by a guest is not its to take.
+                   if (&s != &rig.host())
+                       JoinedPlayRig::standAt(rig.host(), s.world.player.pos + glm::vec3(-2.0f, 0.0f, -4.0f),
+                                              s.world.player.pos);
+                   seaFloorAround(rig, s, -1, BlockId::PopcornGeyser, 0);
+                   return Target{};
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(120); },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   const int popcorn = s.world.inventory.count(items::Popcorn);
+                   seaFloorAround(rig, s, -1, BlockId::Stone, 0);
+                   return popcorn > 0 ? std::string("popcorn in hand") : std::string("no popcorn");
+               },
+               "popcorn in hand", nullptr, "", ""};
+}
+
+std::vector<Row> seaRows()
+{
+    return {seaCurrent(), seaCompactor(), seaPopcorn(), tntBeside()};
+}
+
+// With the host's player gone from the sea, the sea goes on around the guests:
+// its current carries a raft floating by them.
+std::string raftByTheGuestsAlone(JoinedPlayRig& rig)
+{
+    Session& h = rig.host();
+    Session& a = rig.actor();
+    seaFloorAround(rig, a, 0, BlockId::WateryStool, 3);
+    seaFloorAround(rig, a, 1, BlockId::WateryStool, 3);
+    Dimension& sea = *h.world.dimensions[static_cast<size_t>(DimId::Poop)];
+    const uint32_t raft = sea.entities->spawn(EntityType::ScatlingRaft, a.world.player.pos + glm::vec3(2.0f, 0.5f, 0.0f)).netId;
+    sea.entities->flushPending();
+    rig.passes(10);
+    if (!rig.game(h).play->travelTo(DimId::Overworld, h.world.player.pos, false, 0, true))
+        return "the host stayed";
+    const Entity* e = sea.entities->entityByNetId(raft);
+    const glm::vec3 from = e != nullptr ? e->pos : glm::vec3(0.0f);
+    rig.passes(120);
+    e = sea.entities->entityByNetId(raft);
+    const float moved = e != nullptr ? glm::length(glm::vec2(e->pos.x - from.x, e->pos.z - from.z)) : 0.0f;
+    rig.game(h).play->travelTo(DimId::Poop, a.world.player.pos, false, 0, true);
+    rig.passes(30);
+    for (int dy = 0; dy <= 1; ++dy)
+        seaFloorAround(rig, a, dy, BlockId::Air, 4);
+    return e == nullptr ? "no raft" : moved > 0.3f ? "drifted" : "still";
+}
+
+// The Weed world runs a car at a player who stands still for fifteen seconds.
+Row weedCarAtTheStill()
+{
+    return Row{"a player standing still in the Weed world has a car run at it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   // The others keep walking: the car is the player's. An earlier car is gone.
+                   for (Entity& e : currentDimension(rig.host().world)->entities->mutableEntities())
+                       e.alive = e.alive && e.type != EntityType::WeedCar;
+                   rig.passes(6);
+                   Target t;
+                   t.cell = glm::ivec3(glm::floor(s.world.player.pos));
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   for (int i = 0; i < 1000; ++i) {
+                       for (Session* g : {&rig.host(), &rig.actor(), &rig.witness()})
+                           if (g != &s)
+                               JoinedPlayRig::standAt(*g, g->world.player.pos + glm::vec3(i % 40 < 20 ? 0.1f : -0.1f, 0.0f, 0.0f),
+                                                      g->world.player.eyePos() + glm::vec3(0.0f, 0.0f, -4.0f));
+                       rig.pass();
+                   }
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   const Dimension& weed = *rig.host().world.dimensions[static_cast<size_t>(DimId::Weed)];
+                   for (const Entity& e : weed.entities->entities())
+                       if (e.alive && e.type == EntityType::WeedCar && glm::distance(e.pos, s.world.player.pos) < 40.0f)
+                           return std::string("a car came");
+                   return std::string("no car");
+               },
+               "a car came", nullptr, "", "[WEED] A car tears across the grass. Move."};
 }
 
 // Portals that join two dimensions: each player shoots blue in the overworld
@@ -1198,6 +1833,60 @@ std::string walkIntoBlue(JoinedPlayRig& rig, Session& s)
     return out.str();
 }
 
+// With the host's player gone from the overworld, the world goes on around
+// the guests: a sapling on untilled ground falls back to a seed, and a tornado on the
+// ground hurts them in its core.
+std::string overworldWithTheGuestsAlone(JoinedPlayRig& rig)
+{
+    Session& h = rig.host();
+    Session& a = rig.actor();
+    rig.heal();
+    Dimension& over = *h.world.dimensions[0];
+    const glm::ivec3 grass = glm::ivec3(glm::floor(a.world.player.pos)) + glm::ivec3(2, 0, 2);
+    for (const auto& [cell, block] : {std::pair{grass + glm::ivec3(0, -1, 0), BlockId::Stone}, std::pair{grass, BlockId::BerrySapling}}) {
+        over.world.setBlockWithState(cell.x, cell.y, cell.z, block, 0);
+        h.world.edits.recordBlockEdit(DimId::Overworld, cell, block, 0, 0);
+    }
+    if (!rig.game(h).play->travelTo(DimId::Jade, glm::vec3(8.5f, 120.0f, 8.5f), false, 0, true) ||
+        !rig.passesUntil([&] { return groundCell(rig, 8, 8) > 0; }, 600))
+        return "the host stayed";
+    JoinedPlayRig::standAt(h, glm::vec3(8.5f, static_cast<float>(groundCell(rig, 8, 8) + 1), 8.5f),
+                           glm::vec3(8.5f, 100.0f, 0.0f));
+    const bool fell = rig.passesUntil([&] { return over.world.getBlock(grass.x, grass.y, grass.z) != BlockId::BerrySapling; }, 900);
+    TornadoSystem& tornado = *over.tornado;
+    tornado.forceStart(a.world.player.pos, 3, 0.0f, TornadoKind::Cone, 0.0f);
+    tornado.state.ageSeconds = 15.0f; // grown, on the guest
+    const float before = a.world.player.health;
+    rig.passes(120);
+    tornado.state = TornadoState{};
+    return std::string(fell ? "the sapling fell to seed" : "the sapling stood") + ", " +
+           (a.world.player.health < before ? "hurt" : "unhurt");
+}
+
+// While the host's player lies dead, its world goes on for the guests in it:
+// a zombie by a guest still bites it.
+std::string worldWhileTheHostLiesDead(JoinedPlayRig& rig)
+{
+    Session& h = rig.host();
+    Session& a = rig.actor();
+    rig.heal();
+    JoinedPlayRig::standAt(h, a.world.player.pos + glm::vec3(0.0f, 0.0f, 12.0f), a.world.player.pos);
+    rig.passes(2);
+    if (!rig.passesUntil([&] {
+            if (h.frame.gameState == GameState::Playing)
+                h.world.player.health = 0.0f;
+            return h.frame.gameState == GameState::Dead;
+        }, 240))
+        return "the host never died";
+    rig.spawnOnHost(EntityType::Zombie, a.world.player.pos + glm::vec3(0.0f, 0.0f, -1.5f));
+    const float before = a.world.player.health;
+    rig.passes(120);
+    const std::string out = a.world.player.health < before ? "bitten" : "untouched";
+    rig.heal();
+    rig.clearHostEntities();
+    return out;
+}
+
 } // namespace joinedplay
 
 TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
@@ -1219,6 +1908,11 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         const glm::vec3 hostAt = rig.host().world.player.pos;
         ASSERT_TRUE(everyoneTo(rig, DimId::Jade, 8.5f, 8.5f));
         playRows(rig, jadeRows());
+        ASSERT_TRUE(everyoneTo(rig, DimId::Poop, 8.5f, 8.5f));
+        playRows(rig, seaRows());
+        EXPECT_EQ(raftByTheGuestsAlone(rig), "drifted");
+        ASSERT_TRUE(everyoneTo(rig, DimId::Weed, 8.5f, 8.5f));
+        playRows(rig, {weedCarAtTheStill()});
         ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
         // Blue in the overworld, on a wall beyond the floor the trips make.
         rig.walkTo(rig.actor(), hostAt + glm::vec3(1.0f, 0.0f, -6.0f), hostAt + glm::vec3(1.0f, 1.6f, -10.0f));
@@ -1247,6 +1941,9 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         }
         ASSERT_TRUE(everyoneTo(rig, DimId::RevavAri, 8.5f, 8.5f));
         playRows(rig, {revavHurricane()});
+        ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
+        EXPECT_EQ(worldWhileTheHostLiesDead(rig), "bitten");
+        EXPECT_EQ(overworldWithTheGuestsAlone(rig), "the sapling fell to seed, hurt");
     }
     constexpr uint32_t kSeed = 1337; // its underwater village lies near the origin
     glm::ivec3 v{0};

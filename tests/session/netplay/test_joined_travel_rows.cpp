@@ -17,13 +17,24 @@
 #include "net/Host.h"
 #include "player/PlayerController.h"
 #include "player/PlayerRagdoll.h"
+#include "server/DimensionTable.h"
+#include "server/GuestTravel.h"
+#include "session/run/TravelWiring.h"
+#include "session/travel/TravelScreen.h"
 #include "session/hud/PlayerList.h"
 #include "session/play/ChatInput.h"
+#include "session/hud/HudPanels.h"
 #include "session/hud/HudRefs.h"
+#include "session/screens/WorldScreens.h"
+#include "session/run/ViewWiring.h"
+#include "session/view/FrameGrading.h"
+#include "session/view/ViewRefs.h"
+#include "session/state/HudState.h"
 #include "session/run/HudWiring.h"
 #include "session/run/ScreenWiring.h"
 #include "session/screens/MenuScreens.h"
 #include "session/state/GameState.h"
+#include "session/view/WorldPass.h"
 #include "ui/Chat.h"
 #include "ui/HudNames.h"
 #include "ui/Menus.h"
@@ -189,6 +200,10 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
              EXPECT_TRUE(near(seenAt(host, 0), hostTo));
              EXPECT_EQ(countOf(s.host, "Teleported"), 1u);
          }},
+        {"/tp of a Survival guest by the host into the ground: set down on it, as the host's own player", false,
+         "/tp actor -2.5 2 3.5",
+         [&] { return near(seenAt(actor, a), {-2.5f, 5.0f, 3.5f}) && near(seenAt(witness, a), {-2.5f, 5.0f, 3.5f}); },
+         [&](const Seen&) { EXPECT_TRUE(near(seenAt(host, a), {-2.5f, 5.0f, 3.5f})); }},
         {"/summon, joined: the cow is the host's", true, "/summon cow ~ ~ ~-3",
          [&] { return cows() == cowsBefore + 1; },
          [&](const Seen& s) {
@@ -248,7 +263,7 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
         r.check(chatSince(rig, marks));
     }
     // On a public session a verb that is not guest-safe is refused to its
-    // sender alone: the witness reads neither the line nor the refusal.
+    // sender alone (issue 118): the witness reads neither the line nor the refusal.
     {
         SCOPED_TRACE("/tp, joined, on a public session");
         host.world.args.isPublic = true;
@@ -309,7 +324,22 @@ struct Trip {
     glm::vec3 stoodAt{0.0f}; // where it stood before a move the host refuses
     std::vector<std::string> lines;
     std::string log; // what the games wrote to the log meanwhile
+    std::vector<std::string> drawnDead; // how the other games draw the player while it lies dead
 };
+
+// How a game's renderer is given another player: lying, standing or not at all.
+std::string drawnAs(Session& viewer, uint8_t player)
+{
+    const std::vector<net::RemotePlayer>& list =
+        viewer.world.host ? viewer.world.host->players : viewer.frame.client->players;
+    for (const net::RemotePlayer& r : list) {
+        if (r.id != player)
+            continue;
+        const std::optional<SolPose> pose = remotePlayerPose(r);
+        return pose && pose->bodyRollDeg == 90.0f ? "lying" : "standing";
+    }
+    return "not drawn";
+}
 
 Session& hostOf(Trip& t)
 {
@@ -327,6 +357,9 @@ void dieAndRespawn(Trip& t)
     t.s.world.player.health = 0.0f;
     t.rig.passesUntil([&] { return t.s.frame.gameState == GameState::Dead; }, 60);
     t.rig.passes(120);
+    for (Session* g : {&t.rig.host(), &t.rig.actor(), &t.rig.witness()})
+        if (g != &t.s)
+            t.drawnDead.push_back(drawnAs(*g, idOf(t.s)));
     ScreenRefs screens = screenRefs(t.s);
     deathAnswer(screens, MenuAction::Resume);
 }
@@ -363,6 +396,177 @@ void toInfernoAndBack(Trip& t)
     t.rig.passesUntil([&] { return inInferno(t); }, kPatience);
     t.rig.passes(180); // a look round before going back
     say(t.rig, t.s, "/dimension 0");
+}
+
+// An obsidian frame upright along x at z -6 before the spawn, its opening x 0..1
+// by y 5..7 over the floor, made by the host and told to its guests.
+constexpr int kFrameZ = -6;
+
+// The player lights it with flint and steel from three blocks before it.
+void lightTheFrame(Trip& t)
+{
+    Session& h = t.rig.host();
+    World& world = h.world.dimensions[0]->world;
+    for (int y = 4; y <= 8; ++y)
+        for (int x = -1; x <= 2; ++x)
+            if (!(x >= 0 && x <= 1 && y >= 5 && y <= 7)) {
+                world.setBlockWithState(x, y, kFrameZ, BlockId::Obsidian, 0);
+                h.world.edits.recordBlockEdit(DimId::Overworld, {x, y, kFrameZ}, BlockId::Obsidian, 0, 0);
+            }
+    const World& own = t.s.world.dimensions[0]->world;
+    t.rig.passesUntil([&] { return own.getBlock(2, 8, kFrameZ) == BlockId::Obsidian; }, kPatience);
+    JoinedPlayRig::hold(t.s, ItemStack(items::FlintAndSteel, 1));
+    t.rig.walkTo(t.s, {1.0f, 5.0f, kFrameZ + 2.5f}, {0.5f, 5.02f, kFrameZ + 0.5f});
+    t.rig.passes(4);
+    t.rig.click(t.s, 1);
+    t.rig.passesUntil([&] { return own.getBlock(0, 5, kFrameZ) == BlockId::InfernoPortal; }, 60);
+    t.rig.passes(30);
+}
+
+// Steps of a quarter block at a point while the player stays in its world and
+// (unless it walks out of a portal) waits for no trip: a step into a portal
+// ends the walk where the trip begins.
+void stepsTowards(Trip& t, const glm::vec3& to, bool outOfAPortal = false)
+{
+    const DimId from = t.s.world.activeDim;
+    for (int i = 0; i < 160 && t.s.world.activeDim == from && (outOfAPortal || !t.s.world.travel.status.requested);
+         ++i) {
+        const glm::vec3 left = to - t.s.world.player.pos;
+        if (glm::length(left) < 0.1f)
+            break;
+        const glm::vec3 step = glm::length(left) > 0.25f ? glm::normalize(left) * 0.25f : left;
+        JoinedPlayRig::standAt(t.s, t.s.world.player.pos + step, to + glm::vec3(0.0f, 1.6f, 0.0f));
+        t.rig.pass();
+    }
+}
+
+// Lit, then walked into, as a player does.
+void throughTheFrame(Trip& t)
+{
+    lightTheFrame(t);
+    stepsTowards(t, {1.0f, 5.0f, kFrameZ + 0.5f});
+}
+
+// The nearest cell of a portal sheet within reach of the player, in its own world.
+std::optional<glm::vec3> nearestSheet(Session& s)
+{
+    const World& own = currentDimension(s.world)->world;
+    const glm::ivec3 c(glm::floor(s.world.player.pos));
+    std::optional<glm::vec3> best;
+    for (int y = c.y - 16; y <= c.y + 16; ++y)
+        for (int z = c.z - 24; z <= c.z + 24; ++z)
+            for (int x = c.x - 24; x <= c.x + 24; ++x)
+                if (own.getBlock(x, y, z) == BlockId::InfernoPortal) {
+                    const glm::vec3 at(x + 0.5f, static_cast<float>(y), z + 0.5f);
+                    if (!best || glm::distance(at, s.world.player.pos) < glm::distance(*best, s.world.player.pos))
+                        best = at;
+                }
+    return best;
+}
+
+// Into the Inferno through the frame it lit, and home through the return
+// portal that formed beside where it landed.
+void throughTheFrameAndBack(Trip& t)
+{
+    throughTheFrame(t);
+    t.rig.passesUntil([&] { return inInferno(t); }, kPatience);
+    t.rig.passes(180); // a look round before going back
+    t.rig.passesUntil([&] { return nearestSheet(t.s).has_value(); }, kPatience);
+    const std::optional<glm::vec3> sheet = nearestSheet(t.s);
+    ASSERT_TRUE(sheet.has_value()) << "no return portal near where it landed";
+    stepsTowards(t, *sheet);
+}
+
+// Every standing place the Inferno could give an arrival from the frame is
+// rock. The host's player watches from above it, flying: the world a host's
+// player is in stays loaded, as an unsaved one left alone would not.
+void rockWhereItWouldLand(Trip& t)
+{
+    Session& host = t.rig.host();
+    host.world.player.mode = GameMode::Creative;
+    host.world.player.flying = true;
+    TravelRefs travel = travelRefs(host);
+    ASSERT_TRUE(travelToDimension(travel, DimId::Inferno, {0.5f, 200.0f, 0.5f}, false, 0, true));
+    Dimension& inferno = *currentDimension(host.world);
+    const glm::vec3 arrival(0.125f, 80.0f, kFrameZ * 0.125f);
+    ASSERT_TRUE(t.rig.passesUntil([&] { return arrivalTerrainReady(inferno, arrival); }, kPatience));
+    for (int z = -18; z <= 17; ++z)
+        for (int x = -17; x <= 17; ++x)
+            for (int y = 1; y <= 180; ++y)
+                inferno.world.setBlockWithState(x, y, z, BlockId::Stone, 0);
+}
+
+constexpr const char* kStillHere = "[MULTIPLAYER] The destination request was not accepted. You are still here.";
+
+// With nowhere to land the host drops the trip: the guest, in the portal and
+// asking again as it stands there, hears in time that it stays, and steps out.
+void intoSolidRock(Trip& t)
+{
+    rockWhereItWouldLand(t);
+    const size_t mark = t.s.chat.transcript().size();
+    throughTheFrame(t);
+    t.rig.passesUntil([&] { return countOf(JoinedPlayRig::linesSince(t.s, mark), kStillHere) > 0 ||
+                                   t.s.world.activeDim != DimId::Overworld; },
+                      kPatience);
+    t.stoodAt = glm::vec3(1.0f, 5.0f, kFrameZ + 2.5f);
+    stepsTowards(t, t.stoodAt, true);
+}
+
+void buildWalls(Trip& t);
+
+// Walks into the green portal of its gun, open in the world it is in, through
+// the portal's plane.
+void intoTheGreenPortal(Trip& t)
+{
+    const JorvPortalShot& shot = t.s.play.jorvShot;
+    t.rig.passesUntil([&] { return shot.opening.open && shot.opening.openT > 0.9f; }, 300);
+    t.rig.passes(70); // a second after the last crossing
+    const glm::vec3 c = shot.opening.center;
+    const glm::vec3 through = c - shot.opening.normal;
+    stepsTowards(t, {through.x, c.y - t.s.world.player.size.y * 0.5f, through.z});
+}
+
+// A green portal shot at the wall ahead, walked into: into a pocket of its own.
+void throughAJorvPortal(Trip& t)
+{
+    buildWalls(t);
+    JoinedPlayRig::hold(t.s, ItemStack(items::JorvsPortalGun, 1));
+    t.rig.walkTo(t.s, {0.5f, 5.0f, -5.5f}, {0.5f, 6.5f, -9.0f});
+    t.rig.passes(2);
+    t.rig.click(t.s, 1);
+    intoTheGreenPortal(t);
+}
+
+// In its pocket as the host has it, with the green way home open before it.
+bool inItsPocket(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    const JorvPortalShot& shot = t.s.play.jorvShot;
+    return t.s.world.activeDim == DimId::JorvPocket &&
+           t.rig.host().world.host->clientDimension(id) == static_cast<uint8_t>(DimId::JorvPocket) &&
+           shot.returnHome && shot.opening.open;
+}
+
+// And home again through the portal that opened before it in the pocket.
+void throughAJorvPortalAndHome(Trip& t)
+{
+    throughAJorvPortal(t);
+    t.rig.passesUntil([&] { return inItsPocket(t); }, kPatience);
+    t.rig.passes(120);
+    intoTheGreenPortal(t);
+}
+
+bool outBeforeTheFrame(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    return t.s.world.activeDim == DimId::Overworld && near(t.s.world.player.pos, t.stoodAt, 0.3f) &&
+           near(seenAt(hostOf(t), id), t.stoodAt, 0.6f) && near(seenAt(t.other, id), t.stoodAt, 0.6f);
+}
+
+void toldItStays(Trip& t)
+{
+    EXPECT_GE(countOf(t.lines, kStillHere), 1u);
+    EXPECT_EQ(t.rig.host().world.host->clientDimension(idOf(t.s)), static_cast<uint8_t>(DimId::Overworld));
 }
 
 bool home(Trip& t)
@@ -425,8 +629,20 @@ bool outOfOrange(Trip& t)
     return at.z > 0.0f && at.z < 8.5f && near(seenAt(hostOf(t), id), at, 1.0f) && near(seenAt(t.other, id), at, 1.0f);
 }
 
+// Dead, it lay on the other players' screens; up again, it stands.
+void lyingUntilItRose(Trip& t)
+{
+    EXPECT_EQ(t.drawnDead, std::vector<std::string>(2, "lying"));
+    for (Session* g : {&t.rig.host(), &t.rig.actor(), &t.rig.witness()}) {
+        if (g != &t.s) {
+            EXPECT_EQ(drawnAs(*g, idOf(t.s)), "standing");
+        }
+    }
+}
+
 void graveKept(Trip& t)
 {
+    lyingUntilItRose(t);
     EXPECT_EQ(sticksCarried(t), 0);
     const GraveSeen g = graveNear(hostOf(t), t.diedAt);
     EXPECT_TRUE(g.block);
@@ -435,6 +651,7 @@ void graveKept(Trip& t)
 
 void nothingKept(Trip& t)
 {
+    lyingUntilItRose(t);
     EXPECT_EQ(countOf(t.lines, "[MULTIPLAYER] Shared return-to-spawn requested."), 1u);
     EXPECT_EQ(sticksCarried(t), 5) << "no grave in the host's world can hold it";
     EXPECT_FALSE(graveNear(hostOf(t), t.diedAt).block);
@@ -565,8 +782,10 @@ void lyingFree(Trip& t)
 }
 
 // Trips the player makes: a respawn after a death, travel to another
-// dimension and back, and a walk through its own linked portal pair, which the
-// host never sets back. Each lands where the host's world says, for the player
+// dimension and back, by command, through an Inferno portal it lit (where the
+// host finds no place to land it stays) and through the green portal of its
+// gun into a pocket of its own, and a walk through its own linked portal pair,
+// which the host never sets back. Each lands where the host's world says, for the player
 // and for the witness, as the same trip of the host's player alone does, and
 // leaves the player unhurt. A step through a wall, even one beside its own
 // opening, lands back where it stood, on the guest's own screen too. Every row
@@ -586,6 +805,12 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         {"a death and a respawn, alone: a grave keeps it", false, dieAndRespawn, atSpawn, graveKept},
         {"to the Inferno, joined", true, toInferno, inInferno, askedTheHost},
         {"to the Inferno and back, joined", true, toInfernoAndBack, home, nothing},
+        {"through a portal it lit to the Inferno, joined", true, throughTheFrame, inInferno, askedTheHost},
+        {"through a portal it lit to the Inferno and back, joined", true, throughTheFrameAndBack, home, nothing},
+        {"through a portal into an Inferno of rock, joined: it stays", true, intoSolidRock, outBeforeTheFrame,
+         toldItStays},
+        {"through a green portal it shot, joined", true, throughAJorvPortal, inItsPocket, nothing},
+        {"through a green portal it shot and home, joined", true, throughAJorvPortalAndHome, home, nothing},
         {"through its own portals, joined", true, crossOwnPortals, outOfOrange, neverSetBack},
         {"through its own portals, alone", false, crossOwnPortals, outOfOrange, nothing},
         {"waiting for its ground, joined: it does not sink into the host's", true, awaitItsGround, whereItStood,
@@ -601,7 +826,7 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         JoinedPlayRig rig;
         ASSERT_TRUE(rig.join());
         Trip t{rig, r.joined ? rig.actor() : rig.host(), r.joined ? rig.witness() : rig.actor(), glm::vec3(0.0f),
-               glm::vec3(0.0f), {}, {}};
+               glm::vec3(0.0f), {}, {}, {}};
         rig.passes(10);
         const size_t mark = t.s.chat.transcript().size();
         testing::internal::CaptureStderr();
@@ -615,6 +840,69 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         EXPECT_EQ(t.s.frame.gameState, GameState::Playing);
         EXPECT_EQ(t.s.world.player.health, t.s.world.player.maxHealth) << "the trip hurt the player";
         r.check(t);
+    }
+}
+
+// What each of the three games reads of a creature of the host's near it, as
+// the host's player reads it: the field notes of one it looks at and a boss's
+// bar, each with the health the host holds, and the boss's music.
+TEST(JoinedTravelRows, EveryGameReadsTheHostsCreaturesAlike)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    struct Row {
+        const char* what;
+        EntityType type;
+        glm::vec3 offset; // from the host's player
+        float health;     // set on the host; negative: as it was made
+        bool looked;      // each player looks at it
+        int32_t panel;
+    };
+    const Row rows[] = {
+        {"a hurt cow's field notes", EntityType::Cow, {0.0f, 0.0f, -4.0f}, 4.0f, true, kPanelThreatGuide},
+        {"a hurt boss's bar", EntityType::SleepyStar, {0.0f, 0.0f, -30.0f}, 30.0f, false, kScreenBoss},
+    };
+    Session* games[] = {&rig.host(), &rig.actor(), &rig.witness()};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        rig.clearHostEntities();
+        const uint32_t id = rig.spawnOnHost(r.type, rig.host().world.player.pos + r.offset);
+        // Each game's view of it: the host's own entity, a guest's copy of it.
+        const auto seenBy = [&](Session& g) -> const Entity* {
+            if (!g.frame.client)
+                return rig.hostEntity(id);
+            const int i = JoinedPlayRig::mirrorIndex(g, id);
+            return i >= 0 ? &g.frame.client->entities[static_cast<size_t>(i)] : nullptr;
+        };
+        std::vector<std::string> read;
+        for (int pass = 0; pass < 40; ++pass) {
+            if (Entity* e = rig.hostEntity(id); e != nullptr && r.health >= 0.0f)
+                e->health = r.health;
+            for (Session* g : games)
+                if (const Entity* e = seenBy(*g); e != nullptr && r.looked)
+                    JoinedPlayRig::standAt(*g, g->world.player.pos, e->pos + glm::vec3(0.0f, e->size.y * 0.5f, 0.0f));
+            rig.pass();
+        }
+        for (Session* g : games) {
+            std::vector<HudLine> drawn;
+            g->frame.hudPanels.record = &drawn;
+            HudRefs hud = hudRefs(*g);
+            drawHudPanels(hud);
+            ScreenRefs screens = screenRefs(*g);
+            drawScreensOverWorld(screens);
+            g->frame.hudPanels.record = nullptr;
+            std::string lines;
+            for (const HudLine& l : drawn)
+                if (l.panel == r.panel)
+                    lines += l.text + "\n";
+            // The music a boss near brings.
+            ViewRefs view = viewRefs(*g);
+            musicThemeStep(view);
+            read.push_back(lines + "theme " + std::to_string(g->frame.musicTheme.theme));
+        }
+        EXPECT_NE(read[0], "") << "the host's player reads it";
+        EXPECT_EQ(read[1], read[0]) << "the acting guest reads what the host's player reads";
+        EXPECT_EQ(read[2], read[0]) << "the witness reads it too";
     }
 }
 

@@ -1,6 +1,7 @@
 // Two game processes play together over loopback through a third, a dedicated
 // host: the first places a block and walks, the second sees the block and sees
-// it walk; both quit, join again and find the block. Each game renders in its
+// it walk; both quit, join again and find the block, and the first has every
+// stack it carried and stands where it left. Each game renders in its
 // own window of the display, on the scripted input of the play tests.
 //
 // Three software-rendered games cost a few CPU-minutes, so the test runs only
@@ -11,14 +12,29 @@
 #include "support/PlayWindow.h"
 #include "support/TempHome.h"
 #include "block/BlockId.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
 #include "dimension/Dimension.h"
+#include "session/view/WorldPass.h"
+#include "world/Chunk.h"
+#include "server/PlayerTravel.h"
+#include "server/DimensionTable.h"
+#include "session/state/HudState.h"
+#include "session/hud/HudPanels.h"
+#include "entity/MobData.h"
+#include "entity/EntityManager.h"
 #include "inventory/Inventory.h"
+#include "net/Account.h"
 #include "net/Client.h"
 #include "net/Socket.h"
 #include "session/state/GameState.h"
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
+#include "session/run/PlayWiring.h"
+#include "session/play/ChatInput.h"
+#include "session/play/PlayRefs.h"
+#include "net/Host.h"
 #include "render/Screenshots.h"
 #include "session/world/Streaming.h"
 #include "settings/Settings.h"
@@ -28,7 +44,11 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
+#include <algorithm>
+#include <map>
+#include <vector>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -36,6 +56,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <fcntl.h>
@@ -89,10 +111,53 @@ Args twoGamesArgs()
     return args;
 }
 
+// The walker's own account, so that the host knows it again when it comes back.
+void twoGamesAccount()
+{
+    account::Identity id;
+    if (!id.create())
+        std::fprintf(stderr, "two games: the walker's account was not saved\n");
+}
+
+// Stacks in every part of the inventory, the hand on slot 6.
+void twoGamesStock(Inventory& inv)
+{
+    inv.selected = 6;
+    inv.slot(4) = test::stackOf(test::item("torch"), 5);
+    inv.slot(Inventory::ARMOR_BASE) = test::stackOf(test::item("iron_helmet"), 1);
+    inv.offhand() = test::stackOf(test::item("bread"), 3);
+    inv.addToStorage(test::stackOf(test::item("cobblestone"), 17));
+}
+
+// Everything the player carries, slot by slot, and the slot in hand.
+std::string twoGamesCarried(const Inventory& inv)
+{
+    std::string text = "hand " + std::to_string(inv.selectedHotbar());
+    const auto add = [&text](const char* where, int i, const ItemStack& st) {
+        if (!st.empty())
+            text += std::string("; ") + where + " " + std::to_string(i) + ": " + ItemRegistry::resourceId(st.id) +
+                    " x" + std::to_string(st.count);
+    };
+    for (int i = 0; i < Inventory::kSlotCount; ++i)
+        add("slot", i, inv.slot(i));
+    for (size_t i = 0; i < inv.storage().size(); ++i)
+        add("storage", static_cast<int>(i), inv.storage()[i]);
+    return text;
+}
+
 BlockId twoGamesBlock(Session& s, const glm::ivec3& c)
 {
     const Dimension* d = currentDimension(s.world);
     return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
+}
+
+// Where a block placed at the aimed face goes: into a plant that placing
+// overwrites, else in front of the face.
+glm::ivec3 twoGamesPlacedCell(Session& s)
+{
+    const BlockDef& aimed = BlockRegistry::get(twoGamesBlock(s, s.play.hit.cell));
+    const bool intoPlant = aimed.replaceable && !aimed.liquid && aimed.shape == BlockShape::Cross;
+    return intoPlant ? s.play.hit.cell : s.play.hit.cell + s.play.hit.normal;
 }
 
 // A joined game is in play: welcomed, playing, and a second of frames past it.
@@ -155,12 +220,26 @@ std::string twoGamesHearBlocking(int fd)
     return {};
 }
 
-// The walker: places dirt in front of itself (along -z), steps right past it
-// and walks a second on, waits for the word to quit, then joins again and
-// reports whether the dirt is still there.
+// What a game wrote to its log file so far.
+std::string twoGamesFileText(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The walker, with an account and stacks in every part of its inventory:
+// places dirt in front of itself (along -z), steps right past it and walks a
+// second on, waits for the word to quit, then joins again and reports whether
+// the dirt is still there, whether it carries what it left with and how far
+// from where it left it stands.
 int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWatcher, int fromWatcher)
 {
     twoGamesHome(root, "walker");
+    twoGamesAccount();
+    std::string carried;
+    glm::vec3 left{0.0f};
     Args args = twoGamesArgs();
     args.joinAddress = "127.0.0.1";
     args.joinPort = port;
@@ -184,13 +263,14 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             Player& p = s.world.player;
             if (f == 60) {
                 p.mode = GameMode::Creative;
+                twoGamesStock(s.world.inventory);
                 s.world.inventory.slot(s.world.inventory.selectedHotbar()) = test::stackOf(test::item("dirt"), 8);
                 p.camera.yaw = -90.0f;
                 p.camera.pitch = -50.0f;
                 p.syncCamera();
             }
             if (f == 70 && s.play.hit.hit) {
-                cell = s.play.hit.cell + s.play.hit.normal;
+                cell = twoGamesPlacedCell(s);
                 s.input.scripted.mouse[1] = 1;
             }
             if (f > 70 && !placed && twoGamesBlock(s, cell) == BlockId::Dirt) {
@@ -214,8 +294,11 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
                 walkedSaid = true;
                 twoGamesSay(toWatcher, "walked");
             }
-            if (twoGamesHear(fromWatcher, heard) == std::string("quit") || (f > 200 && !placed))
+            if (twoGamesHear(fromWatcher, heard) == std::string("quit") || (f > 200 && !placed)) {
                 s.window->setShouldClose(true);
+                carried = twoGamesCarried(s.world.inventory);
+                left = p.pos;
+            }
         };
         if (runGame(args, driver, stagedRuns()) != 0 || !placed)
             return 2;
@@ -223,11 +306,17 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
     if (twoGamesHearBlocking(fromWatcher) != "rejoin")
         return 3;
     bool found = false;
+    std::string carriedBack;
+    float stoodFrom = -1.0f;
     {
         TwoGamesPlay play;
         LoopDriver driver;
         driver.afterEvents = [&](Session& s) {
             play.note(s);
+            if (play.frames() == 60) {
+                carriedBack = twoGamesCarried(s.world.inventory);
+                stoodFrom = glm::distance(s.world.player.pos, left);
+            }
             // The block's chunk may come a little after the first frames.
             if (play.frames() >= 60 && !found) {
                 found = twoGamesBlock(s, cell) == BlockId::Dirt;
@@ -241,6 +330,8 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             return 4;
     }
     twoGamesSay(toWatcher, found ? "found" : "missing");
+    twoGamesSay(toWatcher, carriedBack == carried ? "carried" : "carried before: " + carried + " / now: " + carriedBack);
+    twoGamesSay(toWatcher, "stood " + std::to_string(stoodFrom) + " from where it left");
     return 0;
 }
 
@@ -327,6 +418,8 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         args.host = true;
         args.hostPort = port;
         args.dedicated = true;
+        // The world is made under the test's own seed, so that every run plays on the same ground.
+        args.serverWorld = paths::worldDir("two-games");
         args.serverSeed = kTwoGamesSeed;
         ::_exit(runGame(args, {}, stagedRuns()));
     }
@@ -383,6 +476,8 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     }
     const std::string walkerFound = twoGamesHearBlocking(toWatcher[0]);
+    const std::string walkerCarried = twoGamesHearBlocking(toWatcher[0]);
+    const std::string walkerStood = twoGamesHearBlocking(toWatcher[0]);
     const std::optional<int> walkerWaited = testsupport::waitForChild(walker, std::chrono::seconds(300));
     ASSERT_TRUE(walkerWaited.has_value()) << "the child was still running after 300 s";
     const int walkerStatus = *walkerWaited;
@@ -403,8 +498,1242 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     EXPECT_TRUE(seen.shot);
     EXPECT_TRUE(seen.foundAfterRejoin) << "the block is there after the watcher joins again";
     EXPECT_EQ(walkerFound, "found") << "the block is there after the walker joins again";
+    EXPECT_EQ(walkerCarried, "carried") << "the walker has every stack it left with when it joins again";
+    float stood = -1.0f;
+    EXPECT_EQ(std::sscanf(walkerStood.c_str(), "stood %f", &stood), 1) << walkerStood;
+    EXPECT_TRUE(stood >= 0.0f && stood < 1.0f) << "the walker stands where it left, not where the host put joiners: "
+                                               << walkerStood;
     ::close(toWatcher[0]);
     ::close(fromWatcher[1]);
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// The host teleports a guest into the ground below it, as its player types
+// "/tp walker x y z" into the chat: the guest is set down on the ground, as
+// the host's own player would be, and walks off with no set-back, on the
+// guest's screen and on the host's.
+struct TwoGamesTeleport {
+    bool sent = false;
+    double sentAt = -1.0;
+    glm::vec3 target{0.0f};
+    std::optional<glm::vec3> landed;
+    float moved = 0.0f;
+};
+
+// A cell under the guest's feet with solid ground above it too: into the ground.
+std::optional<glm::vec3> twoGamesGroundBelow(Session& s, const glm::vec3& feet)
+{
+    const Dimension* d = currentDimension(s.world);
+    if (d == nullptr)
+        return std::nullopt;
+    const int x = static_cast<int>(std::floor(feet.x)), z = static_cast<int>(std::floor(feet.z));
+    for (int y = static_cast<int>(std::floor(feet.y)) - 2; y > static_cast<int>(feet.y) - 12; --y)
+        if (d->world.isSolid(x, y, z) && d->world.isSolid(x, y + 1, z) && d->world.isSolid(x, y + 2, z))
+            return glm::vec3(x + 0.5f, static_cast<float>(y), z + 0.5f);
+    return std::nullopt;
+}
+
+// The host's side: once the guest has stood a few seconds, the "/tp" into
+// the ground below it; then where the host holds it while it walks.
+void hostTeleportsTheGuest(Session& s, TwoGamesTeleport& tp, double& guestSince, int toWalker)
+{
+    if (s.frame.gameState != GameState::Playing || !s.world.host)
+        return;
+    const std::vector<net::PlayerState> guests = s.world.host->remoteStates();
+    if (guests.empty()) {
+        guestSince = -1.0;
+        return;
+    }
+    const net::PlayerState& g = guests.front();
+    if (guestSince < 0.0)
+        guestSince = s.world.now;
+    if (!tp.sent && s.world.now - guestSince > 6.0) {
+        const std::optional<glm::vec3> into = twoGamesGroundBelow(s, g.pos);
+        if (!into)
+            return;
+        tp.sent = true;
+        tp.sentAt = s.world.now;
+        tp.target = *into;
+        std::fprintf(stderr, "two games: teleport sent\n");
+        char line[96];
+        std::snprintf(line, sizeof line, "/tp walker %.1f %.1f %.1f", into->x, into->y, into->z);
+        PlayRefs play = playRefs(s);
+        submitChatLine(play, line);
+        twoGamesSay(toWalker, "teleported");
+        return;
+    }
+    if (!tp.sent)
+        return;
+    if (!tp.landed && s.world.now - tp.sentAt > 1.0)
+        tp.landed = g.pos;
+    if (tp.landed)
+        tp.moved = std::max(tp.moved, glm::distance(glm::vec2(g.pos.x, g.pos.z), glm::vec2(tp.landed->x, tp.landed->z)));
+}
+
+// The way along which the ground beside the player is open for three blocks
+// (feet and head, a step up allowed): a house or a tree in front is no fault of the host's.
+float twoGamesOpenYaw(Session& s)
+{
+    const Dimension* d = currentDimension(s.world);
+    const glm::vec3 p = s.world.player.pos;
+    int best = -1;
+    float bestYaw = s.world.player.camera.yaw;
+    for (const float yaw : {0.0f, 90.0f, 180.0f, -90.0f, 45.0f, 135.0f, -135.0f, -45.0f}) {
+        const glm::vec3 dir(std::cos(glm::radians(yaw)), 0.0f, std::sin(glm::radians(yaw)));
+        int open = 0;
+        for (int k = 1; k <= 3 && d != nullptr; ++k) {
+            const glm::vec3 at = p + dir * static_cast<float>(k);
+            const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y)),
+                      z = static_cast<int>(std::floor(at.z));
+            if (d->world.isSolid(x, y + 1, z) || d->world.isSolid(x, y + 2, z))
+                break;
+            ++open;
+        }
+        if (open > best) {
+            best = open;
+            bestYaw = yaw;
+        }
+    }
+    return bestYaw;
+}
+
+// The guest's side: stands until told, then a second on walks and hops forward
+// for two; says how far it got on its own screen.
+int runTwoGamesTeleportee(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost)
+{
+    twoGamesHome(root, "walker");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    std::string heard;
+    double walkFrom = -1.0;
+    glm::vec3 start{0.0f};
+    float walked = -1.0f;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late())
+            s.window->setShouldClose(true);
+        if (play.frames() < 0)
+            return;
+        const std::optional<std::string> line = twoGamesHear(fromHost, heard);
+        if (line == std::string("teleported"))
+            walkFrom = s.world.now + 2.0;
+        if (line == std::string("quit"))
+            s.window->setShouldClose(true);
+        const double t = walkFrom >= 0.0 ? s.world.now - walkFrom : -1.0;
+        if (t >= 0.0 && t < 0.05) {
+            start = s.world.player.pos;
+            s.world.player.camera.yaw = twoGamesOpenYaw(s);
+            s.world.player.camera.pitch = 0.0f;
+            s.world.player.syncCamera();
+        }
+        if (t >= 0.0 && t < 2.0) {
+            s.input.scripted.keys[kTwoGamesKeyW] = 1;
+            s.input.scripted.keys[kTwoGamesKeySpace] = 1;
+        }
+        if (t >= 2.5 && walked < 0.0) {
+            walked = glm::distance(glm::vec2(s.world.player.pos.x, s.world.player.pos.z), glm::vec2(start.x, start.z));
+            twoGamesSay(toHost, "walked " + std::to_string(walked));
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_teleported.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+    };
+    return runGame(args, driver, stagedRuns()) == 0 && walked >= 0.0f ? 0 : 2;
+}
+
+TEST(TwoGameProcesses, AGuestTheHostTeleportsIntoTheGroundIsSetDownOnItAndWalksOff)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-tp");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int toWalker[2];
+    int toHost[2];
+    ASSERT_EQ(::pipe(toWalker), 0);
+    ASSERT_EQ(::pipe(toHost), 0);
+    const std::filesystem::path hostLog = root / "host.log";
+
+    // The host plays in a window of its own; its log goes to a file the test reads.
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        ::close(toWalker[0]);
+        ::close(toHost[1]);
+        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        twoGamesHome(root, "host");
+        Args args = twoGamesArgs();
+        args.host = true;
+        args.hostPort = port;
+        TwoGamesTeleport tp;
+        double guestSince = -1.0;
+        std::string heard;
+        std::string walkedLine;
+        const double startedAt = twoGamesClock();
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) {
+            s.input.device = nullptr;
+            s.input.scripted.keys.fill(0);
+            hostTeleportsTheGuest(s, tp, guestSince, toWalker[1]);
+            if (const std::optional<std::string> line = twoGamesHear(toHost[0], heard))
+                walkedLine = *line;
+            const bool done = !walkedLine.empty() && tp.landed && s.world.now - tp.sentAt > 6.0;
+            if (done || twoGamesClock() - startedAt > 2 * kTwoGamesDeadline)
+                s.window->setShouldClose(true);
+        };
+        const int status = runGame(args, driver, stagedRuns());
+        twoGamesSay(toWalker[1], "quit");
+        std::fprintf(stderr, "two games: target %.1f %.1f %.1f landed %.1f %.1f %.1f moved %.2f; guest says %s\n",
+                     tp.target.x, tp.target.y, tp.target.z, tp.landed ? tp.landed->x : 0.0f,
+                     tp.landed ? tp.landed->y : 0.0f, tp.landed ? tp.landed->z : 0.0f, tp.moved, walkedLine.c_str());
+        const bool walked = walkedLine.rfind("walked ", 0) == 0 && std::stof(walkedLine.substr(7)) > 1.0f;
+        ::_exit(status == 0 && tp.landed && tp.moved > 1.0f && walked ? 0 : 3);
+    }
+    // The host makes its world and binds its port, however slowly the machine runs.
+    for (int i = 0; i < 900 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(1);
+
+    const pid_t walker = ::fork();
+    ASSERT_GE(walker, 0);
+    if (walker == 0) {
+        ::close(toWalker[1]);
+        ::close(toHost[0]);
+        ::fcntl(toWalker[0], F_SETFL, O_NONBLOCK);
+        ::_exit(runTwoGamesTeleportee(root, port, toHost[1], toWalker[0]));
+    }
+    ::close(toWalker[0]);
+    ::close(toWalker[1]);
+    ::close(toHost[0]);
+    ::close(toHost[1]);
+    const std::optional<int> walkerWaited = testsupport::waitForChild(walker, std::chrono::seconds(300));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(300));
+    ASSERT_TRUE(walkerWaited.has_value() && hostWaited.has_value()) << "a game was still running after 300 s";
+    const std::string log = twoGamesFileText(hostLog);
+    const size_t sent = log.find("two games: teleport sent");
+    ASSERT_NE(sent, std::string::npos) << "the host never teleported the guest\n" << log;
+    const size_t summary = log.find("two games: target");
+    if (summary != std::string::npos)
+        std::printf("%s", log.substr(summary, log.find('\n', summary) - summary + 1).c_str());
+    EXPECT_EQ(log.find("set back", sent), std::string::npos) << "no set-back after the teleport\n" << log.substr(sent);
+    EXPECT_TRUE(WIFEXITED(*walkerWaited) && WEXITSTATUS(*walkerWaited) == 0) << "guest status " << *walkerWaited;
+    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0)
+        << "the host set the guest down and saw it walk off, status " << *hostWaited;
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// An honest Survival guest's play on a host in a window of its own: it pillars up five
+// blocks by jumping and placing below itself, glides down off the top with a
+// glider in its offhand, digs the block it pillared from and runs and hops
+// about. The host's log holds no refusal and no set-back of it.
+struct TwoGamesHonestPlay {
+    int placed = 0;
+    float top = 0.0f;
+    bool glided = false;
+    float slowestFall = 0.0f;
+    int phase = 0;
+    double phaseAt = 0.0;
+    glm::vec3 base{0.0f};
+    // How much the host had logged when the play began: the join before it is no part of it.
+    size_t logFrom = 0;
+    std::filesystem::path hostLog;
+};
+
+// Nothing solid in the seven cells over the player's head: room to pillar.
+bool twoGamesOpenAbove(Session& s)
+{
+    const Dimension* d = currentDimension(s.world);
+    const glm::vec3 p = s.world.player.pos;
+    const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y)),
+              z = static_cast<int>(std::floor(p.z));
+    for (int k = 0; k < 9 && d != nullptr; ++k)
+        if (d->world.isSolid(x, y + k, z) || !d->world.getChunk(ChunkPos{x >> 4, z >> 4}))
+            return false;
+    return d != nullptr;
+}
+
+void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
+{
+    play.note(s);
+    if (play.late())
+        s.window->setShouldClose(true);
+    const int f = play.frames();
+    if (f < 0)
+        return;
+    Player& p = s.world.player;
+    Inventory& inv = s.world.inventory;
+    const auto next = [&](int phase) {
+        h.phase = phase;
+        h.phaseAt = s.world.now;
+    };
+    const double t = s.world.now - h.phaseAt;
+    switch (h.phase) {
+    case 0: // settle on the ground under open sky, then the stack and the glider
+        if (f >= 180 && p.onGround && !twoGamesOpenAbove(s)) {
+            // A roof or a tree over it: a few steps on.
+            p.camera.yaw = twoGamesOpenYaw(s);
+            p.syncCamera();
+            s.input.scripted.keys[kTwoGamesKeyW] = 1;
+            s.input.scripted.keys[kTwoGamesKeySpace] = 1;
+            break;
+        }
+        if (f >= 180 && p.onGround) {
+            inv.slot(inv.selectedHotbar()) = test::stackOf(test::item("dirt"), 64);
+            inv.offhand() = test::stackOf(items::CloudGlider, 1);
+            h.base = p.pos;
+            h.logFrom = twoGamesFileText(h.hostLog).size();
+            next(1);
+        }
+        break;
+    case 1: // pillar: jump, and place below while in the air
+        p.camera.pitch = -89.9f;
+        p.syncCamera();
+        s.input.scripted.keys[kTwoGamesKeySpace] = 1;
+        if (!p.onGround && f % 2 == 0)
+            s.input.scripted.mouse[1] = 1;
+        h.top = std::max(h.top, p.pos.y - h.base.y);
+        if (h.top >= 5.0f || t > 20.0)
+            next(2);
+        break;
+    case 2: // off the top, gliding down with jump held
+        p.camera.yaw = twoGamesOpenYaw(s);
+        p.camera.pitch = 0.0f;
+        p.syncCamera();
+        s.input.scripted.keys[kTwoGamesKeyW] = t < 0.6 ? 1 : 0;
+        s.input.scripted.keys[kTwoGamesKeySpace] = 1;
+        if (!p.onGround && p.vel.y < 0.0f)
+            h.slowestFall = std::max(h.slowestFall, -p.vel.y);
+        if (!p.onGround && t > 1.0)
+            h.glided = true;
+        if ((p.onGround && t > 1.5) || t > 12.0)
+            next(3);
+        break;
+    case 3: // dig the ground in front, then run and hop about
+        p.camera.pitch = t < 3.0 ? -55.0f : 0.0f;
+        p.syncCamera();
+        if (t < 3.0)
+            s.input.scripted.mouse[0] = 1;
+        else if (t < 6.0) {
+            s.input.scripted.keys[kTwoGamesKeyW] = 1;
+            s.input.scripted.keys[kTwoGamesKeySpace] = (f / 10) % 2;
+            p.camera.yaw += 1.5f;
+        } else {
+            s.window->setShouldClose(true);
+        }
+        break;
+    }
+}
+
+TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-honest");
+    const std::filesystem::path root = home.dir();
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        twoGamesHome(root, "host");
+        Args args = twoGamesArgs();
+        args.host = true;
+        args.hostPort = port;
+        // The host's player stands by in its own window until the guest is done.
+        LoopDriver idle;
+        const double startedAt = twoGamesClock();
+        idle.afterEvents = [startedAt](Session& s) {
+            s.input.device = nullptr;
+            s.input.scripted.keys.fill(0);
+            s.input.scripted.mouse.fill(0);
+            if (twoGamesClock() - startedAt > 3 * kTwoGamesDeadline)
+                s.window->setShouldClose(true);
+        };
+        ::_exit(runGame(args, idle, stagedRuns()));
+    }
+    // A guest that joins while the host's player has yet to stand at its
+    // spawn starts where that player stood before.
+    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(6);
+    twoGamesHome(root, "builder");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    TwoGamesHonestPlay h;
+    h.hostLog = hostLog;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) { playHonestly(s, play, h); };
+    driver.beforePresent = [&](Session& s) {
+        if (h.phase == 2 && h.glided && !play.late() && s.world.now - h.phaseAt > 1.2 && s.world.now - h.phaseAt < 1.25)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_gliding.png", s.window->fbWidth,
+                            s.window->fbHeight);
+    };
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    ::kill(host, SIGTERM);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value());
+    const std::string whole = twoGamesFileText(hostLog);
+    const std::string log = whole.substr(std::min(h.logFrom, whole.size()));
+    std::printf("two games: pillared %.1f up, glided %d (slowest fall %.2f a second)\n", h.top, h.glided ? 1 : 0,
+                h.slowestFall);
+    EXPECT_GE(h.top, 2.0f) << "it built itself up";
+    EXPECT_TRUE(h.glided);
+    EXPECT_LT(h.slowestFall, 3.0f) << "the glider held it";
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("set back"), std::string::npos) << log;
+}
+
+
+// A guest's trip through an Inferno portal it lit, and back, and the field
+// notes on a creature, read by two guests of a dedicated host. The host builds
+// an obsidian frame and pins a hurt cow beside the way, and says each quarter
+// second where it holds each guest; its own player waits in the Inferno over
+// the frame's far side, which it first fills with rock. The traveller reads
+// the cow's card, lights the frame and walks in: with nowhere to land it hears
+// it stays, and steps out; once the host has laid a floor there it walks in
+// again, stays, finds the return portal the host built beside it and walks
+// home. The witness reads the same card and watches where the traveller is.
+
+constexpr int kTripKeyW = 87;
+constexpr int kTripKeySpace = 32;
+constexpr double kTripDeadline = 150.0; // seconds of wall time for the whole trip
+constexpr float kTripCowHealth = 4.0f;
+constexpr double kTripStay = 5.0; // seconds in the Inferno before the way home
+
+struct TripPlan {
+    glm::ivec3 frame{0}; // the frame's lower left: x0, y0 (its bottom row) and its z
+    uint32_t cow = 0;
+    bool known() const { return cow != 0; }
+    // Where a trip through the frame arrives in the Inferno before its landing is looked for.
+    glm::vec3 farSide() const { return glm::vec3((frame.x + 2.0f) * 0.125f, 80.0f, (frame.z + 0.5f) * 0.125f); }
+};
+
+constexpr int kTripRockReach = 17; // columns around the far side past every landing the host may look for
+
+// The host's Inferno around the frame's far side, from the floor up to y top,
+// made of one block, and air above up to y clear; false while that ground is
+// not made yet.
+bool tripFillFarSide(Session& s, const TripPlan& plan, int top, int clear)
+{
+    Dimension* inferno = s.world.dimensions[static_cast<size_t>(DimId::Inferno)].get();
+    if (inferno == nullptr)
+        return false;
+    const glm::ivec3 c(glm::floor(plan.farSide()));
+    for (int cz = (c.z - kTripRockReach) >> 4; cz <= (c.z + kTripRockReach) >> 4; ++cz)
+        for (int cx = (c.x - kTripRockReach) >> 4; cx <= (c.x + kTripRockReach) >> 4; ++cx) {
+            const auto chunk = inferno->world.getChunk(ChunkPos{cx, cz});
+            if (!chunk || chunk->state() < Chunk::State::Generated)
+                return false;
+        }
+    for (int z = c.z - kTripRockReach; z <= c.z + kTripRockReach; ++z)
+        for (int x = c.x - kTripRockReach; x <= c.x + kTripRockReach; ++x)
+            for (int y = 1; y <= clear; ++y)
+                inferno->world.setBlockWithState(x, y, z, y <= top ? BlockId::Stone : BlockId::Air, 0);
+    return true;
+}
+
+// The frame stands upright along x at z, its opening x0+1..x0+2 by y0+1..y0+3,
+// on a stone floor cleared above, in front of where the host's player stands.
+bool tripBuildOnHost(Session& s, TripPlan& plan)
+{
+    Dimension* d = currentDimension(s.world);
+    if (d == nullptr || !d->entities)
+        return false;
+    const glm::ivec3 p(glm::floor(s.world.player.pos));
+    for (int cz = (p.z - 10) >> 4; cz <= (p.z + 4) >> 4; ++cz)
+        for (int cx = (p.x - 6) >> 4; cx <= (p.x + 6) >> 4; ++cx) {
+            const auto chunk = d->world.getChunk(ChunkPos{cx, cz});
+            if (!chunk || chunk->state() < Chunk::State::Generated)
+                return false;
+        }
+    const int y0 = p.y - 1, z = p.z - 6, x0 = p.x - 1;
+    const auto put = [&](int x, int y, int zz, BlockId b) {
+        d->world.setBlockWithState(x, y, zz, b, 0);
+        s.world.edits.recordBlockEdit(s.world.activeDim, {x, y, zz}, b, 0, 0);
+    };
+    for (int zz = p.z - 9; zz <= p.z + 2; ++zz)
+        for (int x = p.x - 4; x <= p.x + 5; ++x) {
+            put(x, y0, zz, BlockId::Stone);
+            for (int y = y0 + 1; y <= y0 + 6; ++y)
+                put(x, y, zz, BlockId::Air);
+        }
+    for (int y = y0; y <= y0 + 4; ++y)
+        for (int x = x0; x <= x0 + 3; ++x)
+            if (!(x > x0 && x < x0 + 3 && y > y0 && y < y0 + 4))
+                put(x, y, z, BlockId::Obsidian);
+    Entity& cow = d->entities->spawn(EntityType::Cow, glm::vec3(p.x + 4.5f, y0 + 1.0f, p.z - 2.5f));
+    plan.cow = cow.netId;
+    d->entities->flushPending();
+    plan.frame = glm::ivec3(x0, y0, z);
+    return true;
+}
+
+// The host: builds once its ground is there, keeps the cow where it was put and
+// hurt, and says where it holds each guest.
+int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness, int toTraveller, int fromTraveller)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesArgs();
+    args.host = true;
+    args.hostPort = port;
+    args.dedicated = true;
+    // A world folder of its own is made under the seed given: the same ground each run.
+    args.serverWorld = (root / "host" / "trip-world").string();
+    args.serverSeed = kTwoGamesSeed;
+    TripPlan plan;
+    glm::vec3 cowAt{0.0f};
+    double toldAt = 0.0;
+    bool rock = false, floorLaid = false;
+    double bothIn = -1.0;
+    std::string heard;
+    LoopDriver driver;
+    driver.afterFrame = [&](Session& s) {
+        if (!s.world.host)
+            return;
+        // A guest joins in the world of the host's player: both are in before it leaves.
+        if (bothIn < 0.0 && s.world.host->remoteStates().size() == 2)
+            bothIn = s.world.now;
+        if (!plan.known() && bothIn >= 0.0 && s.world.now - bothIn > 2.0 && tripBuildOnHost(s, plan)) {
+            cowAt = currentDimension(s.world)->entities->entityByNetId(plan.cow)->pos;
+            // The host's player flies over the far side, so that world stays loaded.
+            s.world.player.mode = GameMode::Creative;
+            s.world.player.flying = true;
+            DimensionTable table = dimensionTable(s.world);
+            const glm::vec3 above = plan.farSide() + glm::vec3(0.0f, 120.0f, 0.0f);
+            travelToDimension(s.world, table, DimId::Inferno, above, false, 0, true, false);
+        }
+        if (!plan.known())
+            return;
+        if (!rock && tripFillFarSide(s, plan, 180, 180)) {
+            rock = true;
+            const std::string frame = "frame " + std::to_string(plan.frame.x) + " " + std::to_string(plan.frame.y) +
+                                      " " + std::to_string(plan.frame.z) + " " + std::to_string(plan.cow);
+            twoGamesSay(toTraveller, frame);
+            twoGamesSay(toWitness, frame);
+        }
+        if (twoGamesHear(fromTraveller, heard) == std::string("lay a floor") && !floorLaid) {
+            floorLaid = tripFillFarSide(s, plan, 100, 110);
+            twoGamesSay(toTraveller, floorLaid ? "floor laid" : "no floor");
+        }
+        Dimension* d = s.world.dimensions[0].get();
+        Entity* cow = d != nullptr && d->entities ? d->entities->entityByNetId(plan.cow) : nullptr;
+        if (cow != nullptr) {
+            cow->pos = cowAt;
+            cow->vel = glm::vec3(0.0f);
+            cow->health = kTripCowHealth;
+        }
+        if (s.world.now - toldAt < 0.25)
+            return;
+        toldAt = s.world.now;
+        if (cow != nullptr)
+            twoGamesSay(toWitness, "cow " + threatCardName(static_cast<int>(cow->type)) + "|health " +
+                                       std::to_string(std::lround(100.0f * cow->health / mobDef(cow->type).maxHealth)));
+        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+            std::ostringstream line;
+            line << "guest " << int(g.playerId) << " " << int(s.world.host->clientDimension(g.playerId)) << " "
+                 << g.pos.x << " " << g.pos.y << " " << g.pos.z;
+            twoGamesSay(toWitness, line.str());
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The card under the cross-hair as the last frame drew it: its title and its
+// health mark, "" when none was drawn.
+std::string tripCardOf(const std::vector<HudLine>& drawn)
+{
+    std::string title, health;
+    for (const HudLine& l : drawn) {
+        if (l.panel != kPanelThreatGuide)
+            continue;
+        if (title.empty() && l.text.rfind('#', 0) != 0)
+            title = l.text;
+        if (l.text.rfind("#health ", 0) == 0)
+            health = l.text.substr(1);
+    }
+    return title.empty() ? std::string() : title + "|" + health;
+}
+
+const Entity* tripCowSeenBy(Session& s, uint32_t cow)
+{
+    if (!s.frame.client)
+        return nullptr;
+    for (const Entity& e : s.frame.client->entities)
+        if (e.netId == cow)
+            return &e;
+    return nullptr;
+}
+
+// Walks at a point: faces it and holds W (and Space, up the steps on the way).
+void tripSteer(Session& s, const glm::vec3& to, bool hop)
+{
+    Player& p = s.world.player;
+    p.camera.yaw = glm::degrees(std::atan2(to.z - p.pos.z, to.x - p.pos.x));
+    p.camera.pitch = 0.0f;
+    p.syncCamera();
+    s.input.scripted.keys[kTripKeyW] = 1;
+    if (hop)
+        s.input.scripted.keys[kTripKeySpace] = 1;
+}
+
+float tripFlatDistance(const glm::vec3& a, const glm::vec3& b)
+{
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// The nearest portal cell of the player's own copy of its world, within reach.
+std::optional<glm::vec3> tripNearestPortal(Session& s, BlockId portal)
+{
+    const Dimension* d = currentDimension(s.world);
+    if (d == nullptr)
+        return std::nullopt;
+    const glm::ivec3 c(glm::floor(s.world.player.pos));
+    std::optional<glm::vec3> best;
+    for (int y = c.y - 6; y <= c.y + 6; ++y)
+        for (int z = c.z - 24; z <= c.z + 24; ++z)
+            for (int x = c.x - 24; x <= c.x + 24; ++x)
+                if (d->world.getBlock(x, y, z) == portal) {
+                    const glm::vec3 at(x + 0.5f, static_cast<float>(y), z + 0.5f);
+                    if (!best || glm::distance(at, s.world.player.pos) < glm::distance(*best, s.world.player.pos))
+                        best = at;
+                }
+    return best;
+}
+
+std::string tripPlace(const char* word, const Session& s)
+{
+    std::ostringstream line;
+    line << word << " " << int(s.frame.client ? s.frame.client->myId() : 0) << " " << s.world.player.pos.x << " "
+         << s.world.player.pos.y << " " << s.world.player.pos.z;
+    return line.str();
+}
+
+// The traveller's steps, in order.
+enum class TripStep { Plan, Card, ToFrame, Light, IntoRock, StepOut, AwaitFloor, WalkIn, Stay, WalkHome, Home, Done };
+
+constexpr const char* kTripStillHere = "[MULTIPLAYER] The destination request was not accepted. You are still here.";
+
+int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromHost, int toHost, int toWitness)
+{
+    twoGamesHome(root, "traveller");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TripPlan plan;
+    std::string heard;
+    std::vector<HudLine> drawn;
+    TripStep step = TripStep::Plan;
+    double since = -1.0; // when the step began, in game seconds
+    int dimensionChanges = 0;
+    bool struck = false, floorLaid = false;
+    size_t chatMark = 0;
+    DimId last = DimId::Overworld;
+    const double startedAt = twoGamesClock();
+    TwoGamesPlay play;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        const std::string card = tripCardOf(drawn);
+        drawn.clear();
+        s.frame.hudPanels.record = &drawn;
+        if (twoGamesClock() - startedAt > kTripDeadline) {
+            twoGamesSay(toWitness, "late " + std::to_string(static_cast<int>(step)));
+            s.window->setShouldClose(true);
+        }
+        while (const std::optional<std::string> line = twoGamesHear(fromHost, heard)) {
+            std::sscanf(line->c_str(), "frame %d %d %d %u", &plan.frame.x, &plan.frame.y, &plan.frame.z, &plan.cow);
+            floorLaid = floorLaid || *line == "floor laid";
+        }
+        if (play.frames() < 30 || !s.frame.client)
+            return;
+        dimensionChanges += s.world.activeDim != last ? 1 : 0;
+        last = s.world.activeDim;
+        const auto next = [&](TripStep n) {
+            step = n;
+            since = s.world.now;
+        };
+        const double t = since < 0.0 ? 0.0 : s.world.now - since;
+        Player& p = s.world.player;
+        const glm::ivec3 f = plan.frame;
+        const glm::vec3 front(f.x + 2.0f, f.y + 1.0f, f.z + 3.5f);
+        switch (step) {
+        case TripStep::Plan:
+            if (plan.known() && twoGamesBlock(s, {f.x, f.y + 4, f.z}) == BlockId::Obsidian &&
+                tripCowSeenBy(s, plan.cow) != nullptr) {
+                s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(items::FlintAndSteel, 1);
+                next(TripStep::Card);
+            }
+            break;
+        case TripStep::Card:
+            if (const Entity* cow = tripCowSeenBy(s, plan.cow)) {
+                p.camera.lookAt(cow->pos + glm::vec3(0.0f, cow->size.y * 0.5f, 0.0f));
+                p.syncCamera();
+            }
+            if (t > 1.5) {
+                writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_card.png", s.window->fbWidth,
+                                s.window->fbHeight);
+                twoGamesSay(toWitness, "card " + card);
+                next(TripStep::ToFrame);
+            }
+            break;
+        case TripStep::ToFrame:
+            if (tripFlatDistance(p.pos, front) > 0.3f && t < 10.0)
+                tripSteer(s, front, false);
+            else
+                next(TripStep::Light);
+            break;
+        case TripStep::Light:
+            p.camera.lookAt(glm::vec3(f.x + 1.5f, f.y + 1.02f, f.z + 0.5f));
+            p.syncCamera();
+            if (t > 0.3 && !struck) {
+                struck = true;
+                s.input.scripted.mouse[1] = 1;
+            }
+            if (t > 1.5 && twoGamesBlock(s, {f.x + 1, f.y + 1, f.z}) == BlockId::InfernoPortal) {
+                chatMark = s.chat.transcript().size();
+                next(TripStep::IntoRock);
+            }
+            else if (t > 6.0) {
+                twoGamesSay(toWitness, "unlit");
+                next(TripStep::Done);
+            }
+            break;
+        case TripStep::IntoRock: {
+            const auto& said = s.chat.transcript();
+            if (s.world.activeDim != DimId::Overworld) {
+                twoGamesSay(toWitness, tripPlace("landed in rock", s));
+                next(TripStep::Done);
+            } else if (std::find(said.begin() + static_cast<long>(std::min(chatMark, said.size())), said.end(),
+                                 kTripStillHere) != said.end()) {
+                twoGamesSay(toWitness, tripPlace("kept", s));
+                next(TripStep::StepOut);
+            } else if (t > 40.0) {
+                twoGamesSay(toWitness, tripPlace("held in the portal", s));
+                next(TripStep::Done);
+            } else if (!s.world.travel.status.requested) {
+                tripSteer(s, glm::vec3(f.x + 2.0f, f.y + 1.0f, f.z + 0.5f), false);
+            }
+            break;
+        }
+        case TripStep::StepOut:
+            if (tripFlatDistance(p.pos, front) < 0.3f) {
+                twoGamesSay(toHost, "lay a floor");
+                next(TripStep::AwaitFloor);
+            } else if (t > 40.0) {
+                twoGamesSay(toWitness, tripPlace("held in the portal", s));
+                next(TripStep::Done);
+            } else if (!s.world.travel.status.requested) {
+                tripSteer(s, front, false);
+            }
+            break;
+        case TripStep::AwaitFloor:
+            if (floorLaid)
+                next(TripStep::WalkIn);
+            break;
+        case TripStep::WalkIn:
+            if (s.world.activeDim == DimId::Inferno) {
+                twoGamesSay(toWitness, tripPlace("inferno", s));
+                dimensionChanges = 0;
+                next(TripStep::Stay);
+            } else if (t > 30.0) {
+                twoGamesSay(toWitness, "no trip");
+                next(TripStep::Done);
+            } else if (!s.world.travel.status.requested) {
+                tripSteer(s, glm::vec3(f.x + 2.0f, f.y + 1.0f, f.z + 0.5f), false);
+            }
+            break;
+        case TripStep::Stay:
+            if (t > kTripStay) {
+                writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_inferno.png", s.window->fbWidth,
+                                s.window->fbHeight);
+                twoGamesSay(toWitness, tripPlace(s.world.activeDim == DimId::Inferno && dimensionChanges == 0
+                                                     ? "stayed"
+                                                     : "left",
+                                                 s));
+                next(s.world.activeDim == DimId::Inferno ? TripStep::WalkHome : TripStep::Done);
+            }
+            break;
+        case TripStep::WalkHome:
+            if (s.world.activeDim == DimId::Overworld) {
+                twoGamesSay(toWitness, tripPlace("home", s));
+                dimensionChanges = 0;
+                next(TripStep::Home);
+            } else if (t > 40.0) {
+                twoGamesSay(toWitness, tripPlace("no way home", s));
+                next(TripStep::Done);
+            } else if (!s.world.travel.status.requested) {
+                if (const std::optional<glm::vec3> warp = tripNearestPortal(s, BlockId::InfernoPortal))
+                    tripSteer(s, *warp, true);
+            }
+            break;
+        case TripStep::Home:
+            if (t > 3.0) {
+                twoGamesSay(toWitness, tripPlace(dimensionChanges == 0 ? "settled" : "unsettled", s));
+                next(TripStep::Done);
+            }
+            break;
+        case TripStep::Done:
+            twoGamesSay(toWitness, "done");
+            s.window->setShouldClose(true);
+            break;
+        }
+    };
+    return runGame(args, driver, stagedRuns()) == 0 ? 0 : 2;
+}
+
+// Where the host or a guest has a player: its dimension and feet.
+struct TripSeen {
+    int dim = -1;
+    glm::vec3 pos{0.0f};
+};
+
+// The witness's record of the trip, each taken when the traveller said it.
+struct TripWitnessed {
+    std::string hostCow, travellerCard, witnessCard;
+    std::vector<std::string> traveller; // the traveller's lines, in order
+    TripSeen hostKept, witnessKept, hostInInferno, witnessInInferno, hostAtHome, witnessAtHome;
+    glm::vec3 kept{0.0f}, inferno{0.0f}, home{0.0f};
+};
+
+TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatureCard)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play three games at once";
+    testsupport::TempHome home("two-games-trip");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int hostToWitness[2], hostToTraveller[2], travellerToWitness[2], travellerToHost[2];
+    ASSERT_EQ(::pipe(hostToWitness), 0);
+    ASSERT_EQ(::pipe(hostToTraveller), 0);
+    ASSERT_EQ(::pipe(travellerToWitness), 0);
+    ASSERT_EQ(::pipe(travellerToHost), 0);
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        ::close(hostToWitness[0]);
+        ::close(hostToTraveller[0]);
+        ::close(travellerToHost[1]);
+        ::fcntl(travellerToHost[0], F_SETFL, O_NONBLOCK);
+        ::_exit(runTripHost(root, port, hostToWitness[1], hostToTraveller[1], travellerToHost[0]));
+    }
+    ::close(hostToWitness[1]);
+    ::close(hostToTraveller[1]);
+    ::close(travellerToHost[0]);
+    ::sleep(2); // the host binds its port
+    const pid_t traveller = ::fork();
+    ASSERT_GE(traveller, 0);
+    if (traveller == 0) {
+        ::close(travellerToWitness[0]);
+        ::fcntl(hostToTraveller[0], F_SETFL, O_NONBLOCK);
+        ::_exit(runTripTraveller(root, port, hostToTraveller[0], travellerToHost[1], travellerToWitness[1]));
+    }
+    ::close(hostToTraveller[0]);
+    ::close(travellerToWitness[1]);
+    ::close(travellerToHost[1]);
+    ::fcntl(hostToWitness[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(travellerToWitness[0], F_SETFL, O_NONBLOCK);
+
+    twoGamesHome(root, "witness");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TripWitnessed w;
+    TripPlan plan;
+    std::map<int, TripSeen> hostHolds;
+    std::string fromHost, fromTraveller;
+    std::vector<HudLine> drawn;
+    const double startedAt = twoGamesClock();
+    double lookedSince = -1.0;
+    // A guest's copy of another player: its dimension and feet; none when not listed.
+    const auto witnessHolds = [](Session& s, int id) {
+        TripSeen seen;
+        for (const net::PlayerState& p : s.frame.client->playerStates())
+            if (p.playerId == id)
+                seen = TripSeen{p.dimension, p.pos};
+        return seen;
+    };
+    {
+        TwoGamesPlay play;
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) {
+            play.note(s);
+            const std::string card = tripCardOf(drawn);
+            drawn.clear();
+            s.frame.hudPanels.record = &drawn;
+            if (twoGamesClock() - startedAt > kTripDeadline + 10.0)
+                s.window->setShouldClose(true);
+            while (const std::optional<std::string> line = twoGamesHear(hostToWitness[0], fromHost)) {
+                int id = 0, dim = 0;
+                glm::vec3 at{0.0f};
+                if (std::sscanf(line->c_str(), "guest %d %d %f %f %f", &id, &dim, &at.x, &at.y, &at.z) == 5)
+                    hostHolds[id] = TripSeen{dim, at};
+                else if (line->rfind("cow ", 0) == 0)
+                    w.hostCow = line->substr(4);
+                else
+                    std::sscanf(line->c_str(), "frame %d %d %d %u", &plan.frame.x, &plan.frame.y, &plan.frame.z,
+                                &plan.cow);
+            }
+            if (play.frames() < 0 || !s.frame.client)
+                return;
+            // The cow's card, read from a step beside where the traveller walks.
+            if (const Entity* cow = tripCowSeenBy(s, plan.cow); cow != nullptr && w.witnessCard.empty()) {
+                s.world.player.camera.lookAt(cow->pos + glm::vec3(0.0f, cow->size.y * 0.5f, 0.0f));
+                s.world.player.syncCamera();
+                lookedSince = lookedSince < 0.0 ? s.world.now : lookedSince;
+                if (s.world.now - lookedSince > 1.5)
+                    w.witnessCard = card.empty() ? "none" : card;
+            }
+            while (const std::optional<std::string> line = twoGamesHear(travellerToWitness[0], fromTraveller)) {
+                w.traveller.push_back(*line);
+                int id = 0;
+                glm::vec3 at{0.0f};
+                char word[16] = {0};
+                if (line->rfind("card ", 0) == 0)
+                    w.travellerCard = line->substr(5);
+                if (std::sscanf(line->c_str(), "%15s %d %f %f %f", word, &id, &at.x, &at.y, &at.z) != 5)
+                    continue;
+                if (std::string(word) == "kept") {
+                    w.kept = at;
+                    w.hostKept = hostHolds[id];
+                    w.witnessKept = witnessHolds(s, id);
+                }
+                if (std::string(word) == "stayed") {
+                    w.inferno = at;
+                    w.hostInInferno = hostHolds[id];
+                    w.witnessInInferno = witnessHolds(s, id);
+                }
+                if (std::string(word) == "settled") {
+                    w.home = at;
+                    w.hostAtHome = hostHolds[id];
+                    w.witnessAtHome = witnessHolds(s, id);
+                }
+            }
+            if (!w.traveller.empty() && (w.traveller.back() == "done" || w.traveller.back().rfind("late", 0) == 0))
+                s.window->setShouldClose(true);
+        };
+        EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    }
+    const std::optional<int> travellerWaited = testsupport::waitForChild(traveller, std::chrono::seconds(120));
+    ASSERT_TRUE(travellerWaited.has_value()) << "the traveller was still running after 120 s";
+    ::kill(host, SIGTERM);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    EXPECT_TRUE(WIFEXITED(*travellerWaited) && WEXITSTATUS(*travellerWaited) == 0) << *travellerWaited;
+    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0) << *hostWaited;
+
+    std::string said;
+    for (const std::string& l : w.traveller)
+        said += l + "\n";
+    SCOPED_TRACE("the traveller said:\n" + said);
+    // The card: the host's cow, as both guests read it.
+    EXPECT_EQ(w.hostCow, "COW|health 40");
+    EXPECT_EQ(w.travellerCard, w.hostCow) << "the traveller's card";
+    EXPECT_EQ(w.witnessCard, w.hostCow) << "the witness's card";
+    // With nowhere to land it stayed before the frame, for the host and the witness too.
+    EXPECT_EQ(w.hostKept.dim, static_cast<int>(DimId::Overworld)) << "the host keeps it in the overworld";
+    EXPECT_LT(glm::distance(w.hostKept.pos, w.kept), 1.0f);
+    EXPECT_EQ(w.witnessKept.dim, static_cast<int>(DimId::Overworld));
+    EXPECT_LT(glm::distance(w.witnessKept.pos, w.kept), 1.5f);
+    // In the Inferno five seconds after it arrived, for itself, the host and the witness.
+    EXPECT_EQ(w.hostInInferno.dim, static_cast<int>(DimId::Inferno)) << "the host holds it there";
+    EXPECT_LT(glm::distance(w.hostInInferno.pos, w.inferno), 1.0f);
+    EXPECT_EQ(w.witnessInInferno.dim, static_cast<int>(DimId::Inferno)) << "the witness has it there";
+    // Home again, and staying there.
+    EXPECT_EQ(w.hostAtHome.dim, static_cast<int>(DimId::Overworld));
+    EXPECT_LT(glm::distance(w.hostAtHome.pos, w.home), 1.0f) << "the host holds it where it stands";
+    EXPECT_EQ(w.witnessAtHome.dim, static_cast<int>(DimId::Overworld));
+    EXPECT_LT(glm::distance(w.witnessAtHome.pos, w.home), 1.5f) << "the witness sees it where it stands";
+    ::close(hostToWitness[0]);
+    ::close(travellerToWitness[0]);
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// A windowed host and a guest in a second process: the host's zombie bites the
+// guest, the guest in Sol mode hoists the host's cow and throws it, and the
+// guest's death lays it down on the host's screen. The guest says what it felt
+// over a pipe; the host measures its own world and takes a picture.
+struct HostedGuestSeen {
+    bool guestArrived = false;
+    bool bitten = false;
+    float heldRise = -1.0f;   // the cow's feet over the guest's while held
+    float thrownFar = -1.0f;  // how far off the cow came down
+    bool lyingDrawn = false;  // the host's renderer is given the dead guest lying
+    bool shot = false;
+};
+
+// The guest: stands where the host put it, says when it is bitten, grabs and
+// throws the creature the host names, dies when told.
+int runHostedGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost)
+{
+    twoGamesHome(root, "guest");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    std::string heard;
+    float watchFrom = -1.0f;
+    uint32_t cow = 0;
+    int grabAt = -1;
+    bool quit = false;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || quit)
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        Player& p = s.world.player;
+        if (const std::optional<std::string> line = twoGamesHear(fromHost, heard)) {
+            if (*line == "watch")
+                watchFrom = p.health;
+            else if (line->rfind("grab ", 0) == 0)
+                cow = static_cast<uint32_t>(std::strtoul(line->c_str() + 5, nullptr, 10)), grabAt = f + 20;
+            else if (*line == "die")
+                p.health = 0.0f;
+            else if (*line == "quit")
+                quit = true;
+        }
+        if (watchFrom > 0.0f && p.health < watchFrom) {
+            twoGamesSay(toHost, "bitten");
+            watchFrom = -1.0f;
+            p.health = p.maxHealth;
+        }
+        if (grabAt >= 0 && f >= grabAt - 20 && f < grabAt) {
+            for (const Entity& e : s.frame.client->entities)
+                if (e.netId == cow)
+                    p.camera.lookAt(e.pos + glm::vec3(0.0f, e.size.y * 0.5f, 0.0f));
+            p.syncCamera();
+        }
+        if (grabAt >= 0 && f >= grabAt && f < grabAt + 50)
+            s.input.scripted.mouse[1] = 1; // held: hoisted over the head
+        if (grabAt >= 0 && f >= grabAt + 40 && f < grabAt + 50) {
+            p.camera.pitch = 8.0f; // up a little, over the ground
+            p.syncCamera();
+        }
+        if (grabAt >= 0 && f == grabAt + 50) {
+            twoGamesSay(toHost, "thrown");
+            grabAt = -1;
+        }
+    };
+    return runGame(args, driver, stagedRuns()) == 0 ? 0 : 2;
+}
+
+struct HostScript {
+    int phase = 0;
+    int since = 0; // frames in this phase
+    uint8_t guest = 0;
+    uint32_t cow = 0;
+    std::string heard;
+    void next()
+    {
+        ++phase;
+        since = 0;
+    }
+};
+
+const net::PlayerState* hostedGuest(Session& s, uint8_t id)
+{
+    static net::PlayerState found;
+    for (const net::PlayerState& p : s.world.host->remoteStates())
+        if ((id == 0 || p.playerId == id) && p.dimension == static_cast<uint8_t>(s.world.activeDim)) {
+            found = p;
+            return &found;
+        }
+    return nullptr;
+}
+
+// A flat stone pad round the guest's feet with room above it, as the host's own edits.
+void padAround(Session& s, const glm::vec3& feet)
+{
+    Dimension& d = *currentDimension(s.world);
+    const glm::ivec3 at(glm::floor(feet));
+    for (int dx = -4; dx <= 4; ++dx)
+        for (int dz = -8; dz <= 4; ++dz)
+            for (int dy = -1; dy <= 4; ++dy) {
+                const glm::ivec3 c = at + glm::ivec3(dx, dy, dz);
+                const BlockId b = dy < 0 ? BlockId::Stone : BlockId::Air;
+                d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+                s.world.edits.recordBlockEdit(s.world.activeDim, c, b, 0, 0);
+            }
+}
+
+void hostTheGuest(Session& s, TwoGamesPlay& play, HostScript& h, HostedGuestSeen& seen, int fromGuest, int toGuest)
+{
+    play.note(s);
+    if (play.late())
+        s.window->setShouldClose(true);
+    if (!s.world.host || s.frame.gameState != GameState::Playing)
+        return;
+    ++h.since;
+    const std::optional<std::string> said = twoGamesHear(fromGuest, h.heard);
+    const net::PlayerState* g = hostedGuest(s, h.guest);
+    Dimension* d = currentDimension(s.world);
+    if (d == nullptr || !d->entities)
+        return;
+    EntityManager& em = *d->entities;
+    s.world.player.health = s.world.player.maxHealth; // the host only watches
+    if (h.phase > 0 && g == nullptr) {
+        s.window->setShouldClose(true); // the guest is gone: nothing more to see
+        return;
+    }
+    switch (h.phase) {
+    case 0: // the guest arrives and stands a while
+        if (g == nullptr)
+            h.since = 0;
+        else if (h.since >= 180) {
+            seen.guestArrived = true;
+            h.guest = g->playerId;
+            padAround(s, g->pos);
+            s.world.player.pos = g->pos + glm::vec3(3.0f, 0.0f, 3.0f);
+            h.next();
+        }
+        break;
+    case 1: // a zombie at its side
+        if (h.since == 60) {
+            em.spawn(EntityType::Zombie, g->pos + glm::vec3(0.0f, 0.0f, -1.5f));
+            twoGamesSay(toGuest, "watch");
+        }
+        if (said && *said == "bitten")
+            seen.bitten = true;
+        if (seen.bitten || h.since > 900) {
+            for (Entity& e : em.mutableEntities())
+                e.alive = e.alive && e.type != EntityType::Zombie;
+            net::AdminAction sol;
+            sol.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
+            sol.a = static_cast<int32_t>(GameMode::Sol);
+            s.world.host->sendAdminAction(h.guest, sol);
+            h.next();
+        }
+        break;
+    case 2: // a cow before it, to hoist and throw
+        if (h.since == 60) {
+            Entity& cow = em.spawn(EntityType::Cow, g->pos + glm::vec3(0.0f, 0.0f, -2.2f));
+            h.cow = cow.netId;
+            em.flushPending();
+            twoGamesSay(toGuest, "grab " + std::to_string(h.cow));
+        }
+        if (const Entity* cow = h.cow != 0 ? em.entityByNetId(h.cow) : nullptr) {
+            if (cow->heldByPlayer)
+                seen.heldRise = std::max(seen.heldRise, cow->pos.y - g->pos.y);
+            if (said && *said == "thrown")
+                h.since = 1000;
+            if (h.since >= 1090) {
+                seen.thrownFar = glm::length(glm::vec2(cow->pos.x - g->pos.x, cow->pos.z - g->pos.z));
+                h.next();
+            }
+        }
+        if (h.since > 900 && h.since < 1000)
+            h.next();
+        break;
+    case 3: // nothing between the host and the guest, standing, in a picture
+        for (Entity& e : em.mutableEntities())
+            e.alive = false;
+        s.world.player.pos = g->pos + glm::vec3(2.5f, 0.0f, 2.5f);
+        s.world.player.camera.lookAt(g->pos + glm::vec3(0.0f, 0.6f, 0.0f));
+        s.world.player.syncCamera();
+        if (h.since == 40) {
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_standing_guest.png", s.window->fbWidth,
+                            s.window->fbHeight);
+            twoGamesSay(toGuest, "die");
+            h.next();
+        }
+        break;
+    case 4: { // its death, on the host's screen
+        const net::RemotePlayer* drawn = nullptr;
+        for (const net::RemotePlayer& r : s.world.host->players)
+            if (r.id == h.guest)
+                drawn = &r;
+        if (drawn != nullptr && !(drawn->health > 0.0f)) {
+            const std::optional<SolPose> pose = remotePlayerPose(*drawn);
+            seen.lyingDrawn = pose && pose->bodyRollDeg == 90.0f;
+            for (Entity& e : em.mutableEntities())
+                e.alive = false;
+            if (h.since >= 60 && !seen.shot) {
+                writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_dead_guest.png", s.window->fbWidth,
+                                s.window->fbHeight);
+                seen.shot = true;
+                twoGamesSay(toGuest, "quit");
+                s.window->setShouldClose(true);
+            }
+        } else {
+            h.since = 0;
+        }
+        if (play.frames() > 5000)
+            s.window->setShouldClose(true);
+        break;
+    }
+    default: break;
+    }
+}
+
+TEST(TwoGameProcesses, TheHostsWorldBitesCarriesAndLaysDownAGuest)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("hosted-guest");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const pid_t guest = ::fork();
+    ASSERT_GE(guest, 0);
+    if (guest == 0) {
+        ::close(toHost[0]);
+        ::close(toGuest[1]);
+        ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+        ::sleep(3); // the host binds its port and opens its world
+        ::_exit(runHostedGuest(root, port, toHost[1], toGuest[0]));
+    }
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+    ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+
+    twoGamesHome(root, "host");
+    Args args = twoGamesArgs();
+    args.host = true;
+    args.hostPort = port;
+    args.serverSeed = kTwoGamesSeed;
+    HostedGuestSeen seen;
+    {
+        TwoGamesPlay play;
+        play.startedAt = twoGamesClock() + 30.0; // the guest's deadline counts too
+        HostScript script;
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) { hostTheGuest(s, play, script, seen, toHost[0], toGuest[1]); };
+        EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    }
+    twoGamesSay(toGuest[1], "quit");
+    const std::optional<int> guestWaited = testsupport::waitForChild(guest, std::chrono::seconds(120));
+    ASSERT_TRUE(guestWaited.has_value()) << "the guest was still running after 120 s";
+    EXPECT_TRUE(WIFEXITED(*guestWaited) && WEXITSTATUS(*guestWaited) == 0) << "guest status " << *guestWaited;
+    EXPECT_TRUE(seen.guestArrived);
+    EXPECT_TRUE(seen.bitten) << "the host's zombie bit the guest";
+    EXPECT_GT(seen.heldRise, 1.5f) << "the host held the cow over the guest's head";
+    EXPECT_GT(seen.thrownFar, 5.0f) << "the guest's throw carried it off";
+    EXPECT_TRUE(seen.lyingDrawn) << "the host draws the dead guest lying";
+    EXPECT_TRUE(seen.shot);
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
     std::signal(SIGPIPE, oldPipeHandler);
 }
 

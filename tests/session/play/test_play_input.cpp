@@ -248,6 +248,20 @@ TEST(PlayerMotionRules, SecondHazardHarmsAtMostOnceEveryTwoSeconds)
     }
 }
 
+// Pulses hurting every 2 s for 70 s are told at 0, 30 and 60 s; a pass they do not hurt is not told.
+TEST(PlayerMotionRules, StarfallHurtIsToldEveryHalfMinute)
+{
+    std::vector<double> told;
+    double last = -1e9;
+    for (int k = 0; k <= 35; ++k) {
+        const double now = 2.0 * k;
+        if (starfallHurtTold(true, now, last))
+            told.push_back(now);
+        EXPECT_FALSE(starfallHurtTold(false, now + 1.0, last)) << now + 1.0;
+    }
+    EXPECT_EQ(told, (std::vector<double>{0.0, 30.0, 60.0}));
+}
+
 TEST(PlayerMotionRules, SecondHazardForces)
 {
     Player p;

@@ -3,8 +3,8 @@
 // a blow from behind (the HUD points at it), death, NO on the death screen and
 // the world opened again from the list (the guide again, the world runs on
 // again), a second death while tapping Space (no choice taken unseen) answered
-// with Enter (respawn, not the menu), a bed
-// under leaves that promises nothing, a clear bed that is kept, and the
+// with Enter (respawn, not the menu), a bed under leaves that promises nothing,
+// a clear bed that is kept, hunger run out that says why health goes, and the
 // settings' Quality preset stepped back with Left and with its "<" arrow.
 
 #include "support/GlTestSupport.h"
@@ -101,7 +101,8 @@ glm::ivec3 placeBed(Session& s, int leavesAt)
 struct DeathRun {
     enum Phase {
         Menus, Form, Enter, Guide, Fight, Dying, DeadFirst, ToList, Reloaded, SecondDeath, Respawned,
-        BedLeaves, DieLeaves, AfterLeaves, BedClear, DieClear, AfterClear, Pause, Settings, FindRow, Sweep, Done
+        BedLeaves, DieLeaves, AfterLeaves, BedClear, DieClear, AfterClear, Starving, Pause, Settings, FindRow, Sweep,
+        Done
     };
     Phase phase = Menus;
     int phaseFrame = 0, tries = 0;
@@ -114,6 +115,7 @@ struct DeathRun {
     bool earlyEnterIgnored = false, secondEnterRespawned = false;
     bool leavesRefused = false, leavesNoPromise = false, leavesNoBrokenPromise = false;
     bool clearSet = false, wokeAtBed = false;
+    bool starvingTold = false, starvingHurt = false;
     std::string presetBefore, presetAfterLeft, sweep;
     float rowY = -1.0f;
     float sweepX = 0.0f;
@@ -262,7 +264,22 @@ void bedSteps(Session& s, DeathRun& r, Script& script, int frame)
         const glm::vec3 p = s.world.player.pos;
         r.wokeAtBed = saidLine(s, "[SPAWN] You wake at your bed.") && std::fabs(p.x - (r.bed.x + 0.5f)) < 0.01f &&
                       std::fabs(p.z - (r.bed.z + 0.5f)) < 0.01f;
-        next(r, DeathRun::Pause, frame);
+        next(r, DeathRun::Starving, frame);
+        return;
+    }
+    case DeathRun::Starving: {
+        // Hunger run out at Normal: health goes a point every 3 s, and the chat says why.
+        Player& pl = s.world.player;
+        if (frame == r.phaseFrame + 1) {
+            pl.hunger = 0.0f;
+            pl.health = 6.0f;
+        }
+        if (frame == r.phaseFrame + 200) {
+            r.starvingTold = saidLine(s, "[HEALTH] You are starving and losing health. Eat something.");
+            r.starvingHurt = pl.health < 6.0f;
+            pl.hunger = pl.maxHunger;
+            next(r, DeathRun::Pause, frame);
+        }
         return;
     }
     default: return;
@@ -420,7 +437,8 @@ TEST(PlayScriptDeaths, NightDeathReloadSecondDeathBedsAndTheBackArrow)
         case DeathRun::AfterLeaves:
         case DeathRun::BedClear:
         case DeathRun::DieClear:
-        case DeathRun::AfterClear: bedSteps(s, r, script, frame); return;
+        case DeathRun::AfterClear:
+        case DeathRun::Starving: bedSteps(s, r, script, frame); return;
         case DeathRun::Pause:
         case DeathRun::Settings:
         case DeathRun::FindRow:
@@ -455,6 +473,8 @@ TEST(PlayScriptDeaths, NightDeathReloadSecondDeathBedsAndTheBackArrow)
     EXPECT_TRUE(r.leavesNoBrokenPromise) << "so no respawn refuses a bed it promised";
     EXPECT_TRUE(r.clearSet) << "a clear bed sets the spawn";
     EXPECT_TRUE(r.wokeAtBed) << "and the respawn keeps it";
+    EXPECT_TRUE(r.starvingHurt) << "hunger run out takes health at Normal";
+    EXPECT_TRUE(r.starvingTold) << "and the chat says why";
     EXPECT_EQ(r.presetBefore, "custom");
     EXPECT_EQ(r.presetAfterLeft, "fancy") << "Left on the Quality preset steps back";
     EXPECT_GE(r.rowY, 0.0f) << "the pointer never found the Quality preset row";

@@ -1,5 +1,6 @@
 // A new player's first hour in play on scripted input: a night and a morning
-// in Survival near spawn, a door placed, opened and shut, the school game
+// in Survival near spawn, a door placed, opened and shut, a floor mined with
+// a tool that falls short and an item thrown along it, the school game
 // reached by the road into Vadez Uzed and its fun altar, and a natural gate
 // under the Ohio biome found by its generator and walked through.
 
@@ -12,6 +13,7 @@
 #include "block/ItemRegistry.h"
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "render/Screenshots.h"
 #include "server/Args.h"
 #include "session/state/GameState.h"
@@ -42,6 +44,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -419,7 +422,73 @@ struct DoorRun {
     glm::ivec3 lower{0};
     bool placed = false, halvesPaired = false, opened = false, panelTurned = false, closed = false;
     bool passesOpen = false;
+    std::vector<std::string> miningLines; // the newest mining line after each row of kMiningRows
+    int heldAfterThrow = -1, heldLater = -1;
+    float throwReach = 0.0f; // how far from the player the thrown item came to lie
 };
+
+// The floor under the player mined with a tool that falls short, and what the chat says.
+struct MiningRow {
+    BlockId block;
+    const char* held; // nullptr: the bare hand
+    const char* line;
+};
+const MiningRow kMiningRows[] = {
+    {BlockId::Schist, "wooden_pickaxe",
+     "[MINING] Schist drops nothing without an iron pickaxe or better, and breaks slowly without one."},
+    {BlockId::Stone, nullptr, "[MINING] Stone drops nothing without a pickaxe."},
+};
+constexpr int kMiningRowPasses = 12;
+constexpr int kHandsFrom = 97; // after the door
+constexpr int kThrowFrom = kHandsFrom + kMiningRowPasses * static_cast<int>(std::size(kMiningRows));
+constexpr int kWaterFrom = kThrowFrom + 105;
+
+// Each row: stand on the block looking down, hold the button a moment.
+void miningRowsStep(Session& s, DoorRun& r, Dimension& d, const glm::ivec3& stand, int f)
+{
+    const int k = f - kHandsFrom;
+    const MiningRow& row = kMiningRows[static_cast<size_t>(k / kMiningRowPasses)];
+    Player& p = s.world.player;
+    if (k % kMiningRowPasses == 0) {
+        d.world.setBlock(stand.x, stand.y - 1, stand.z, row.block);
+        standAt(p, glm::vec3(stand) + glm::vec3(0.5f, 0.0f, 0.5f));
+        Inventory& inv = s.world.inventory;
+        inv.slot(inv.selectedHotbar()) = row.held != nullptr ? ItemStack(test::item(row.held), 1) : ItemStack();
+    }
+    p.camera.pitch = -89.0f;
+    p.syncCamera();
+    if (k % kMiningRowPasses >= 2)
+        s.input.scripted.mouse[0] = 1;
+    if (k % kMiningRowPasses == kMiningRowPasses - 1)
+        r.miningLines.push_back(newestLineStarting(s, "[MINING] "));
+}
+
+// One cobblestone thrown with the drop key along the open floor: it lands past
+// the reach of a pickup and stays there.
+void throwStep(Session& s, DoorRun& r, Dimension& d, const glm::ivec3& stand, int f)
+{
+    const int k = f - kThrowFrom;
+    Player& p = s.world.player;
+    Inventory& inv = s.world.inventory;
+    if (k == 0) {
+        standAt(p, glm::vec3(stand) + glm::vec3(0.5f, 0.0f, 0.5f));
+        inv.slot(inv.selectedHotbar()) = test::stackOf(test::item("cobblestone"), 5);
+    }
+    p.camera.yaw = 180.0f; // along -x, where the floor is clear
+    p.camera.pitch = 0.0f;
+    p.syncCamera();
+    if (k == 2)
+        press(s.input, s.settings.key(Bind::DropItem));
+    if (k == 60) {
+        r.heldAfterThrow = inv.slot(inv.selectedHotbar()).count;
+        if (d.entities)
+            for (const Entity& e : d.entities->entities())
+                if (e.alive && e.type == EntityType::DroppedItem && e.itemId == test::item("cobblestone"))
+                    r.throwReach = std::max(r.throwReach, glm::length(glm::vec2(e.pos.x - p.pos.x, e.pos.z - p.pos.z)));
+    }
+    if (k == 100)
+        r.heldLater = inv.slot(inv.selectedHotbar()).count;
+}
 
 BlockId blockAt(Session& s, const glm::ivec3& c)
 {
@@ -500,17 +569,22 @@ bool doorStep(Session& s, DoorRun& r, int f)
         r.closed = (stateAt(s, r.lower) & SchoolDoor::kOpen) == 0 && blockAt(s, r.lower) == BlockId::ZodazedSchoolDoor;
         shot(s, "play_first_door_shut_again.png");
     }
+    const glm::ivec3 stand = r.lower - glm::ivec3(0, 0, 3);
+    if (f >= kHandsFrom && f < kThrowFrom)
+        miningRowsStep(s, r, *d, stand, f);
+    if (f >= kThrowFrom && f < kWaterFrom)
+        throwStep(s, r, *d, stand, f);
     // Then under water, where the air runs down on the HUD.
-    if (f == 97) {
+    if (f == kWaterFrom) {
         const glm::ivec3 c = feetCell(p);
         for (int x = c.x - 2; x <= c.x + 2; ++x)
             for (int z = c.z - 2; z <= c.z + 2; ++z)
                 for (int y = c.y; y <= c.y + 2; ++y)
                     d->world.setBlock(x, y, z, BlockId::Water);
     }
-    if (f == 98)
+    if (f == kWaterFrom + 1)
         p.camera.pitch = 0.0f;
-    if (f == 240) {
+    if (f == kWaterFrom + 143) {
         shot(s, "play_first_in_water.png");
         return true;
     }
@@ -520,7 +594,9 @@ bool doorStep(Session& s, DoorRun& r, int f)
 } // namespace
 
 // The door of the block table: placed from the hand as two halves, opened and
-// shut with the use button, walkable while open.
+// shut with the use button, walkable while open. Then, on its floor, a block
+// mined with a tool that falls short says so, and an item thrown with the drop
+// key lies where it landed.
 TEST(PlayScriptFirstHour, DoorPlacedOpenedAndClosed)
 {
     if (!test::glDisplayAvailable())
@@ -535,6 +611,12 @@ TEST(PlayScriptFirstHour, DoorPlacedOpenedAndClosed)
     EXPECT_TRUE(r.panelTurned) << "the open panel stands a quarter turn round";
     EXPECT_TRUE(r.passesOpen) << "the open doorway can be walked through";
     EXPECT_TRUE(r.closed) << "a second right click shuts it";
+    ASSERT_EQ(r.miningLines.size(), std::size(kMiningRows));
+    for (size_t i = 0; i < std::size(kMiningRows); ++i)
+        EXPECT_EQ(r.miningLines[i], kMiningRows[i].line) << BlockRegistry::get(kMiningRows[i].block).name;
+    EXPECT_EQ(r.heldAfterThrow, 4) << "the drop key throws one item";
+    EXPECT_GT(r.throwReach, 2.0f) << "the thrown item lands beyond the reach of a pickup";
+    EXPECT_EQ(r.heldLater, 4) << "the thrown item came back to the hand";
 }
 
 namespace {

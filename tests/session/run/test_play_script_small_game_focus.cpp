@@ -1,10 +1,10 @@
 // The game on an X server of its own with no window manager, as a player meets
 // it around the small games: each is the real program started as its Extras row
-// starts it. Quitting tevak8 with a real Escape leaves the keyboard focus with
-// nobody; then a click on the game's window gives its keys back, and in a world
-// entered afterwards the real pointer turns the view, before and after a pause.
-// With a small game open, a click on either window moves the keys to it, and a
-// clicked small game comes to the front.
+// starts it. A small game quit with a real Escape hands the keys back to the
+// window under the pointer, and a click on the game's window keeps them; in a
+// world entered afterwards the real pointer turns the view, before and after a
+// pause. With a small game open, a click on either window moves the keys to it,
+// and a clicked small game comes to the front.
 
 #include "session/Session.h"
 #include "session/run/GameLoop.h"
@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -31,7 +32,7 @@ namespace {
 constexpr int kFocusEnter = 257, kFocusEscape = 256, kFocusUp = 265, kFocusDown = 264, kFocusAnyKey = 65;
 constexpr int kFocusPassLimit = 6000;
 constexpr auto kFocusTimeLimit = std::chrono::seconds(240);
-constexpr int kTevak8Row = 4; // of the Extras rows; 1 to 4 are the SDL games
+constexpr int kTevak6Row = 2, kTevak8Row = 4; // of the Extras rows; 1 to 4 are the SDL games
 
 // Where the game itself looks for the small games: beside its executable.
 ExtraSearchDirs smallGameDirs()
@@ -92,16 +93,17 @@ bool windowGone(const std::string& id)
     return false;
 }
 
-// Starts tevak8 and quits it with Escape typed into it; false with the reason on failure.
-bool playAndQuitSmallGame(std::string& why)
+// Starts a small game (tevak8 unless told) and quits it with Escape typed into
+// it; false with the reason on failure.
+bool playAndQuitSmallGame(std::string& why, int row = kTevak8Row)
 {
-    const std::string id = startSmallGame(kTevak8Row, why);
+    const std::string id = startSmallGame(row, why);
     if (id.empty())
         return false;
     testsupport::xdotool("key Escape"); // the title quits on Escape
     if (windowGone(id))
         return true;
-    why = "TEVAK 8 did not quit on Escape";
+    why = std::string(kExtraGames[row].title) + " did not quit on Escape";
     return false;
 }
 
@@ -154,35 +156,48 @@ bool atMainMenu(Session& s, int pass)
     return s.frame.gameState == GameState::MainMenu;
 }
 
-TEST(PlaySmallGameFocus, AClickAfterASmallGameGivesTheMenusTheirKeysBack)
+// tevak6 and then tevak8 quit with their own Escape: a key typed with the
+// pointer resting on the game's window reaches it without a click; after a
+// click the keys are still the game's.
+TEST(PlaySmallGameFocus, KeysComeBackAfterASmallGameQuitsAndAClickKeepsThem)
 {
     if (!testsupport::xdotoolInstalled())
         GTEST_SKIP() << "needs Xvfb and xdotool";
     testsupport::PrivateDisplay display;
     ASSERT_TRUE(display.ready());
+    constexpr int kRows[] = {kTevak6Row, kTevak8Row};
     std::string why;
-    bool quitChild = false, keyArrived = false;
-    int clickedAt = -1;
+    bool arrived[std::size(kRows) + 1] = {};
+    size_t round = 0;
+    int typedAt = -1;
     runOnPrivateDisplay("small_game_keys", [&](Session& s, int pass) {
-        if (clickedAt < 0) {
+        if (typedAt < 0) {
             if (!atMainMenu(s, pass))
                 return true;
             // The pointer rests on an empty corner of the game's window.
             testsupport::xdotool("mousemove 20 340");
-            quitChild = playAndQuitSmallGame(why);
-            if (!quitChild)
-                return false;
-            testsupport::xdotool("click 1");
-            clickedAt = pass;
+            if (round < std::size(kRows)) {
+                if (!playAndQuitSmallGame(why, kRows[round]))
+                    return false;
+            } else {
+                testsupport::xdotool("click 1");
+            }
+            typedAt = pass;
             return true;
         }
-        if (pass == clickedAt + 10)
+        if (pass == typedAt + 10)
             testsupport::xdotool("key Down");
-        keyArrived = keyArrived || typedKey(s.input, kFocusDown);
-        return !keyArrived && pass < clickedAt + 60;
+        arrived[round] = arrived[round] || typedKey(s.input, kFocusDown);
+        if (!arrived[round] && pass < typedAt + 60)
+            return true;
+        typedAt = -1;
+        return ++round <= std::size(kRows);
     });
-    ASSERT_TRUE(quitChild) << why;
-    EXPECT_TRUE(keyArrived) << "a key typed after the click never reached the game";
+    ASSERT_TRUE(why.empty()) << why;
+    for (size_t i = 0; i < std::size(kRows); ++i)
+        EXPECT_TRUE(arrived[i]) << "a key typed after " << kExtraGames[kRows[i]].title
+                                << " quit never reached the game without a click";
+    EXPECT_TRUE(arrived[std::size(kRows)]) << "a key typed after the click never reached the game";
 }
 
 struct LookRun {

@@ -1,8 +1,10 @@
 // A world this build saved, which the previous build then opened and saved
 // over with terrain of its own (tests/data/world-d5e5f9d1-over-sealed), played
-// through the real loop and window: opened from the world list, its edited
-// cells stand in the loaded chunks, the player is told the region files were
-// brought back, and after the game is left every edited cell is on disk.
+// through the real loop and window: opened from the world list, every edited
+// cell stands in the loaded chunks, the player is told the files were put
+// together, where the cells of land the two saves hold differently were set
+// aside and how to have them back, and after the game is left every edited
+// cell is on disk.
 
 #include "support/GlTestSupport.h"
 #include "support/PlayHarness.h"
@@ -87,7 +89,7 @@ TEST_F(PlayGoingBack, AWorldThePreviousBuildSavedOverOpensWithItsEditsAndSaysSo)
         checked = true;
         banner = s.frame.skinMessage.text;
         for (const Chat::Line& line : s.chat.lines)
-            if (line.text.rfind("[WORLD] ", 0) == 0)
+            if (line.text.rfind("[WORLD] ", 0) == 0 && line.text.find("set aside in") != std::string::npos)
                 chatLine = line.text;
         Dimension* d = currentDimension(s.world);
         ASSERT_NE(d, nullptr);
@@ -106,10 +108,15 @@ TEST_F(PlayGoingBack, AWorldThePreviousBuildSavedOverOpensWithItsEditsAndSaysSo)
     };
     EXPECT_EQ(play(agent, capture), 0);
     ASSERT_TRUE(checked) << "the world never reached play";
-    EXPECT_EQ(banner, "REGION FILES AN OLDER BUILD COULD NOT READ ARE BROUGHT BACK");
-    EXPECT_NE(chatLine.find("was written by an older build that could not read the file before it"),
+    // Every file had cells of land the two saves hold differently.
+    EXPECT_EQ(banner, "CELLS TWO BUILDS CHANGED DIFFERENTLY ARE SET ASIDE");
+    EXPECT_NE(chatLine.find(".t2r was saved by an older build; the cells made in it and in the 1 copy"),
               std::string::npos)
         << chatLine;
+    const size_t region = chatLine.find("/region/r.");
+    ASSERT_NE(region, std::string::npos) << chatLine;
+    const std::string file = chatLine.substr(region + 8, chatLine.find(' ', region) - region - 8);
+    EXPECT_NE(chatLine.find("rename " + file + ".set-aside to " + file + ".bring-back"), std::string::npos) << chatLine;
     EXPECT_GT(loaded, 40);
     EXPECT_EQ(standing, loaded);
     EXPECT_TRUE(fs::exists(shot));

@@ -589,6 +589,45 @@ TEST(Startup, RefusedSettingsAndFriendsAreShownOnScreen)
     shutDown(s, false);
 }
 
+// A settings file cut short is shown as such, and the values it held before
+// the cut are the ones the game starts with; the cut file is kept aside.
+TEST(Startup, ACutSettingsFileIsShownAndKeepsWhatItHeld)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_cut_settings");
+    ScopedHome scoped(home);
+    const fs::path config = testsupport::configFolderOf(home);
+    fs::create_directories(config);
+    Settings mine;
+    mine.fov = 91.0f;
+    mine.playerName = "keeper";
+    mine.installId = std::string(32, 'c');
+    ASSERT_TRUE(mine.save((config / "whole.cfg").string()));
+    std::vector<char> cut = bytesOf(config / "whole.cfg");
+    cut.resize(cut.size() / 2);
+    std::ofstream(config / "settings.cfg", std::ios::binary)
+        .write(cut.data(), static_cast<std::streamsize>(cut.size()));
+    Session s;
+    ASSERT_FALSE(run(s, {"--rd", "3"}).has_value());
+    s.staging = stagedRuns();
+    ASSERT_FALSE(startSession(s).has_value());
+    EXPECT_NE(s.frame.skinMessage.text.find("SETTINGS FILE CUT SHORT AND KEPT ASIDE; DEFAULTS FOR WHAT IT LOST"),
+              std::string::npos)
+        << s.frame.skinMessage.text;
+    std::string chat;
+    for (const Chat::Line& line : s.chat.lines)
+        chat += line.text + "\n";
+    EXPECT_NE(chat.find("[START] settings.cfg refused: cut short inside its items"), std::string::npos) << chat;
+    EXPECT_NE(chat.find("The values it held before the cut are kept; the rest are defaults."), std::string::npos)
+        << chat;
+    EXPECT_EQ(s.loadedSettings.fov, 91.0f);
+    EXPECT_EQ(s.loadedSettings.playerName, "keeper");
+    EXPECT_EQ(s.loadedSettings.installId, mine.installId);
+    EXPECT_EQ(bytesOf(config / "settings.cfg.damaged"), cut);
+    shutDown(s, false);
+}
+
 // A settings save that fails while the game starts (the launch count) is shown
 // in the banner with the system's reason.
 TEST(Startup, FailedSettingsSaveAtStartIsShownOnScreen)

@@ -1,8 +1,10 @@
-// The session's half of the world's events: a region file refused as damaged is
+// The session's half of the world's events: a region file refused as damaged,
+// put together with copies an older build kept aside or given cells back is
 // shown to the player once, in the banner and as a chat line.
 
 #include "support/TempDir.h"
 
+#include "dimension/Dimension.h"
 #include "session/Session.h"
 #include "session/run/WorldEventDrain.h"
 #include "ui/Chat.h"
@@ -146,8 +148,63 @@ TEST(WorldEventDrain, TheChunksADamagedFileLostAreNamed)
             lines.push_back(line.text);
     ASSERT_EQ(lines.size(), 2u);
     const std::string lost = std::to_string(index & 31) + "," + std::to_string(index >> 5);
-    EXPECT_NE(lines[0].find(" Chunks that could not be read, made anew and not saved over the kept copy: " + lost + "."),
+    EXPECT_NE(lines[0].find(" Chunks that could not be read and are made anew (what you change in them is saved): " +
+                            lost + "."),
               std::string::npos)
         << lines[0];
     EXPECT_NE(lines[1].find("when the world saves. No chunk was lost."), std::string::npos) << lines[1];
+}
+
+// A world an older build saved over (tests/data/going-back/d5e5f9d1): the chat
+// line says the files were put together, how many cells were set aside where,
+// and how to have them back; renamed so, they come back and are told; a
+// bring-back file that is not whole is told and left.
+TEST(WorldEventDrain, SetAsideCellsAreToldWithTheirWayBack)
+{
+    const fs::path world = testsupport::freshTempDir("tevak2_drain_set_aside");
+    fs::copy(fs::path(TEVAK2_TEST_DATA_DIR) / "going-back" / "d5e5f9d1", world, fs::copy_options::recursive);
+    const fs::path region = world / "region";
+    auto told = [&](const char* phase) {
+        Session s;
+        s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 4242u, world.string(), true,
+                                                            GenMode::Superflat, SuperflatConfig{});
+        Chunk c({0, 0});
+        testing::internal::CaptureStderr();
+        s.world.dimensions[0]->regions->loadChunk({0, 0}, c);
+        drainWorldEvents(s);
+        EXPECT_TRUE(s.world.dimensions[0]->regions->flushAndWait()) << phase;
+        testing::internal::GetCapturedStderr();
+        std::string lines;
+        for (const Chat::Line& line : s.chat.lines)
+            lines += line.text + "\n";
+        return std::pair{s.frame.skinMessage.text, lines};
+    };
+    const auto [banner, chat] = told("put together");
+    EXPECT_EQ(banner, "CELLS TWO BUILDS CHANGED DIFFERENTLY ARE SET ASIDE");
+    EXPECT_NE(chat.find("r.0.0.t2r was saved by an older build; the cells made in it and in the 1 copy an older build "
+                        "kept aside (r.0.0.t2r.damaged) are put together"),
+              std::string::npos)
+        << chat;
+    EXPECT_NE(chat.find(" 1 cell in 1 chunk (0,0) changed in both: the later save's stand and the earlier "
+                        "save's are set aside in r.0.0.t2r.set-aside. To have those back in their place, leave the "
+                        "world and rename r.0.0.t2r.set-aside to r.0.0.t2r.bring-back"),
+              std::string::npos)
+        << chat;
+
+    fs::rename(region / "r.0.0.t2r.set-aside", region / "r.0.0.t2r.bring-back");
+    const auto [backBanner, backChat] = told("brought back");
+    EXPECT_EQ(backBanner, "SET-ASIDE CELLS ARE BROUGHT BACK");
+    EXPECT_NE(backChat.find("1 cell of " + (region / "r.0.0.t2r.bring-back").string() + " is back in r.0.0.t2r"),
+              std::string::npos)
+        << backChat;
+    EXPECT_NE(backChat.find("the brought-back cells stand and the ones they replace are set aside in "
+                            "r.0.0.t2r.set-aside"),
+              std::string::npos)
+        << backChat;
+
+    std::ofstream(region / "r.0.0.t2r.bring-back", std::ios::binary) << "not a region";
+    const auto [refusedBanner, refusedChat] = told("refused");
+    EXPECT_EQ(refusedBanner, "A BRING-BACK FILE COULD NOT BE READ");
+    EXPECT_TRUE(fs::exists(region / "r.0.0.t2r.bring-back"));
+    fs::remove_all(world);
 }

@@ -295,6 +295,54 @@ TEST(WorldStepSurvival, FireRadiationAndPoisonedAir)
     EXPECT_EQ(said.size(), 2u);
 }
 
+// Hunger that takes health is told at once and every 30 s while it does; a
+// floor reached, a full belly, Peaceful or Creative tell nothing, and eating
+// ends the spell so the next one is told at once.
+TEST(WorldStepSurvival, StarvingIsToldWhileItTakesHealth)
+{
+    struct Step {
+        double at;
+        float hunger, health;
+        bool told;
+    };
+    struct Case {
+        const char* what;
+        Difficulty difficulty;
+        GameMode mode;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"normal, from full health to the floor", Difficulty::Normal, GameMode::Survival,
+         {{0.0, 0.0f, 20.0f, true}, {3.0, 0.0f, 19.0f, false}, {29.9, 0.0f, 11.0f, false}, {30.0, 0.0f, 10.0f, true},
+          {60.0, 0.0f, 1.0f, false}}},
+        {"easy stops at ten", Difficulty::Easy, GameMode::Survival,
+         {{0.0, 0.0f, 10.0f, false}, {5.0, 0.0f, 11.0f, true}}},
+        {"hard, to the end", Difficulty::Hard, GameMode::Survival,
+         {{0.0, 0.0f, 1.0f, true}, {31.0, 0.0f, 1.0f, true}}},
+        {"eating ends the spell", Difficulty::Normal, GameMode::Survival,
+         {{0.0, 0.0f, 12.0f, true}, {4.0, 3.0f, 11.0f, false}, {8.0, 0.0f, 11.0f, true}}},
+        {"a full belly", Difficulty::Hard, GameMode::Survival, {{0.0, 20.0f, 5.0f, false}}},
+        {"peaceful", Difficulty::Peaceful, GameMode::Survival, {{0.0, 0.0f, 5.0f, false}}},
+        {"creative", Difficulty::Hard, GameMode::Creative, {{0.0, 0.0f, 5.0f, false}}},
+    };
+    for (const Case& c : cases) {
+        Player p;
+        p.mode = c.mode;
+        p.difficulty = c.difficulty;
+        double last = -1e9;
+        for (const Step& st : c.steps) {
+            p.hunger = st.hunger;
+            p.health = st.health;
+            std::vector<std::string> said;
+            starvingStep(p, st.at, last, [&](const std::string& line) { said.push_back(line); });
+            EXPECT_EQ(said.size(), st.told ? 1u : 0u) << c.what << " at " << st.at << " s";
+            if (!said.empty()) {
+                EXPECT_EQ(said[0], "[HEALTH] You are starving and losing health. Eat something.") << c.what;
+            }
+        }
+    }
+}
+
 TEST(WorldStepSurvival, HeavyHitsAndMovementSounds)
 {
     struct Case {
@@ -509,6 +557,14 @@ TEST(WorldStepDeath, TheLastHurtNamesItsCause)
                  Survival::tick(p, 0.1f);
          },
          &none, "[DEATH] You starved."},
+        {"starving beside a slime that never struck",
+         [&](Player& p) {
+             p.difficulty = Difficulty::Hard;
+             p.hunger = 0.0f;
+             for (int i = 0; i < 20000 && p.health > 0.0f; ++i)
+                 Survival::tick(p, 0.1f);
+         },
+         &slime, "[DEATH] You starved."},
         {"fall, then poisoned air",
          [&](Player& p) {
              land(p);

@@ -771,8 +771,9 @@ TEST(SessionPortalsWhole, MobsCrossOnlyInAGameOfItsOwn)
 // The pocket's door home, opened by the session beside an arrival (1.1 up and
 // 4 ahead of it, facing it, fully open, leading home), then walked through: a
 // game of its own takes the player to the stored return point at once; a
-// joined one travels and keeps the arrival for the host's transfer; with no
-// return point stored the door leads to the overworld at (0.5, 82, 0.5).
+// joined one asks its host for the trip, stays until the host moves it and
+// keeps the arrival for the host's transfer; with no return point stored the
+// door leads to the overworld at (0.5, 82, 0.5).
 TEST(JorvCrossingWhole, AWalkHomeThroughThePocketsDoor)
 {
     BlockRegistry::init();
@@ -797,8 +798,14 @@ TEST(JorvCrossingWhole, AWalkHomeThroughThePocketsDoor)
         s->world.dimensions[0] = flatWorld(DimId::Overworld);
         s->world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flatWorld(DimId::JorvPocket);
         s->world.activeDim = DimId::JorvPocket;
-        if (c.joined)
+        std::vector<DimId> asked;
+        if (c.joined) {
             s->frame.client = std::make_unique<net::Client>();
+            s->world.travelHooks.requestTravel = [&asked](DimId d) {
+                asked.push_back(d);
+                return true;
+            };
+        }
         LevelData& level = s->world.level;
         level.jorvReturnValid = c.returnStored;
         level.jorvReturnDim = 0;
@@ -831,9 +838,16 @@ TEST(JorvCrossingWhole, AWalkHomeThroughThePocketsDoor)
             }
             s->world.activeDim = DimId::JorvPocket;
         }
+        const glm::vec3 before = p.pos;
         jorvShotStep(t);
-        EXPECT_EQ(s->world.activeDim, DimId::Overworld);
-        EXPECT_LT(glm::distance(p.pos, c.home), 1e-4f) << "at the door's destination";
+        if (c.joined) {
+            EXPECT_EQ(asked, std::vector<DimId>{DimId::Overworld}) << "the host is asked for the trip";
+            EXPECT_EQ(s->world.activeDim, DimId::JorvPocket) << "and moves the player itself";
+            EXPECT_EQ(p.pos, before);
+        } else {
+            EXPECT_EQ(s->world.activeDim, DimId::Overworld);
+            EXPECT_LT(glm::distance(p.pos, c.home), 1e-4f) << "at the door's destination";
+        }
         EXPECT_EQ(s->hostState.client.arrival.pending, c.joined) << "a joined game waits for the host's transfer";
         const glm::vec3 kept = s->play.jorvArrival;
         EXPECT_LT(glm::distance(kept, c.joined ? c.home : glm::vec3(0.0f)), 1e-4f)

@@ -1,0 +1,77 @@
+#include "session/world/JoinedCarry.h"
+
+#include "level/LevelData.h"
+#include "net/Client.h"
+#include "server/Args.h"
+#include "server/GuestCarried.h"
+#include "server/WorldSession.h"
+#include "session/state/HostStepState.h"
+#include "util/Log.h"
+#include "util/Paths.h"
+
+#include <memory>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr double kCheckInterval = 1.0;
+
+bool sameStacks(const LevelData& a, const LevelData& b)
+{
+    return a.inv == b.inv && a.backpack == b.backpack && a.booty == b.booty && a.compass == b.compass &&
+           a.selectedHotbar == b.selectedHotbar && a.favorites == b.favorites;
+}
+
+} // namespace
+
+void restoreJoinedCarry(WorldSession& w, ClientStepState& cs, const net::Client& c)
+{
+    cs.carriedKept.reset();
+    cs.carriedFolder.clear();
+    if (w.args.captureRun())
+        return;
+    cs.carriedFolder = guestCarriedFolder(paths::worldDir("_mp_client"), c.hostIdentity(), c.hostSeed());
+    if (cs.carriedFolder.empty()) {
+        logWarn("net: the host showed no identity; what this player carries there is not kept");
+        return;
+    }
+    if (restoreGuestCarried(cs.carriedFolder, w.player, w.inventory))
+        logInfo("net: this player has what it carried in this world again (%s)", cs.carriedFolder.c_str());
+    auto kept = std::make_shared<LevelData>();
+    storeGuestCarried(w.player, w.inventory, *kept);
+    cs.carriedKept = kept;
+    cs.carriedCheckedAt = w.now;
+}
+
+void keepJoinedCarry(WorldSession& w, ClientStepState& cs, bool leaving)
+{
+    if (cs.carriedFolder.empty() || (!leaving && w.now - cs.carriedCheckedAt < kCheckInterval))
+        return;
+    cs.carriedCheckedAt = w.now;
+    auto now = std::make_shared<LevelData>();
+    storeGuestCarried(w.player, w.inventory, *now);
+    if (!leaving && cs.carriedKept && sameStacks(*now, *cs.carriedKept))
+        return;
+    std::string why;
+    if (!keepGuestCarried(cs.carriedFolder, w.player, w.inventory, why)) {
+        logError("net: what this player carries could not be kept in %s: %s", cs.carriedFolder.c_str(), why.c_str());
+        if (leaving)
+            cs.carriedFolder.clear();
+        return;
+    }
+    cs.carriedKept = now;
+    if (leaving)
+        cs.carriedFolder.clear(); // what follows is no longer played in that world
+}
+
+void forfeitJoinedCarry(ClientStepState& cs)
+{
+    std::string why;
+    if (!forgetGuestCarried(cs.carriedFolder, why))
+        logWarn("net: the forfeited record in %s could not be removed: %s", cs.carriedFolder.c_str(), why.c_str());
+    cs.carriedFolder.clear();
+    cs.carriedKept.reset();
+}
+
+} // namespace tevak2

@@ -1,0 +1,239 @@
+// What is kept of a guest across its joins: the host's records by account
+// (where it stood, what it was given) and their file, and what the guest keeps
+// on its own machine of what it carried in one host's world.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "level/LevelData.h"
+#include "net/PlayerState.h"
+#include "server/GuestCarried.h"
+#include "server/ReturningGuests.h"
+#include "support/Items.h"
+#include "support/TempDir.h"
+#include "world/ByteIO.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+net::Key32 key(uint8_t b)
+{
+    net::Key32 k{};
+    k.fill(b);
+    return k;
+}
+
+net::PlayerState standing(DimId dim, glm::vec3 pos, float health = 20.0f)
+{
+    net::PlayerState s;
+    s.dimension = static_cast<uint8_t>(dim);
+    s.pos = pos;
+    s.health = health;
+    return s;
+}
+
+std::vector<uint8_t> fileBytes(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// Where a guest was last seen is kept only where it may come back to; a dead
+// guest keeps no place; what it was given only grows, and a full table lets the
+// longest unseen go.
+TEST(ReturningGuests, AGuestsPlaceIsKeptOnlyWhereItMayComeBack)
+{
+    struct Case {
+        DimId dim;
+        float health;
+        bool placed;
+    };
+    const Case cases[] = {
+        {DimId::Overworld, 20.0f, true}, {DimId::Inferno, 3.0f, true},   {DimId::Zodazed, 20.0f, true},
+        {DimId::Dungeon, 20.0f, false},  {DimId::JorvPocket, 20.0f, false}, {DimId::Fractal, 20.0f, false},
+        {DimId::Crucible, 20.0f, false}, {DimId::Skyblock, 20.0f, false}, {DimId::Overworld, 0.0f, false},
+        {static_cast<DimId>(kDimCount), 20.0f, false},
+    };
+    for (const Case& c : cases) {
+        GuestRecords records;
+        noteGuest(records, key(1), standing(c.dim, {5.0f, 70.0f, -3.0f}, c.health), {}, 10);
+        const GuestRecord& r = records.byAccount.at(key(1));
+        EXPECT_EQ(r.placed, c.placed) << "dimension " << static_cast<int>(c.dim) << ", health " << c.health;
+        if (c.placed) {
+            EXPECT_EQ(r.dim, c.dim);
+            EXPECT_EQ(r.pos, glm::vec3(5.0f, 70.0f, -3.0f));
+        }
+    }
+
+    GuestRecords records;
+    noteGuest(records, key(1), standing(DimId::Overworld, {1.0f, 64.0f, 1.0f}), {7, 3}, 10);
+    noteGuest(records, key(1), standing(DimId::Overworld, {1.0f, 64.0f, 1.0f}), {9, 3}, 11);
+    EXPECT_EQ(records.byAccount.at(key(1)).given, (std::vector<uint16_t>{3, 7, 9}));
+    noteGuest(records, key(1), standing(DimId::Overworld, {1.0f, 64.0f, 1.0f}, 0.0f), {}, 12);
+    EXPECT_FALSE(records.byAccount.at(key(1)).placed) << "a death forgets the place";
+    EXPECT_EQ(records.byAccount.at(key(1)).given.size(), 3u) << "and keeps what was given";
+
+    GuestRecords full;
+    for (size_t i = 0; i < kMostGuestRecords; ++i) {
+        net::Key32 k{};
+        k[0] = static_cast<uint8_t>(i);
+        k[1] = static_cast<uint8_t>(i >> 8);
+        k[2] = 1;
+        noteGuest(full, k, standing(DimId::Overworld, {0.0f, 64.0f, 0.0f}), {}, static_cast<int64_t>(100 + i));
+    }
+    net::Key32 oldest{};
+    oldest[2] = 1;
+    noteGuest(full, key(200), standing(DimId::Overworld, {0.0f, 64.0f, 0.0f}), {}, 99999);
+    EXPECT_EQ(full.byAccount.size(), kMostGuestRecords);
+    EXPECT_EQ(full.byAccount.count(oldest), 0u) << "the longest unseen went";
+    EXPECT_EQ(full.byAccount.count(key(200)), 1u);
+}
+
+// The host's file: every field back as written and items by name; a damaged
+// file is kept beside and the records start anew; a newer build's file is left
+// whole and never written over.
+TEST(ReturningGuests, TheRecordsFileKeepsEveryFieldAndNothingANewerBuildWrote)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    GuestRecords records;
+    records.byAccount[key(1)] = GuestRecord{true, DimId::Inferno, {4.5f, 70.0f, 24.5f}, {items::Coal, items::Apple}, 77};
+    records.byAccount[key(2)] = GuestRecord{false, DimId::Overworld, {0.0f, 0.0f, 0.0f}, {}, 78};
+    std::vector<uint8_t> bytes = encodeGuestRecords(records);
+    GuestRecords back;
+    std::string why;
+    bool newer = false;
+    ASSERT_TRUE(decodeGuestRecords(bytes.data(), bytes.size(), back, why, newer)) << why;
+    std::sort(records.byAccount[key(1)].given.begin(), records.byAccount[key(1)].given.end());
+    EXPECT_EQ(back.byAccount, records.byAccount);
+
+    // Every cut of the file and a flipped byte anywhere are refused, leaving the records as they were.
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        GuestRecords kept = back;
+        EXPECT_FALSE(decodeGuestRecords(bytes.data(), n, kept, why, newer)) << "cut at " << n;
+        EXPECT_EQ(kept.byAccount, back.byAccount);
+        std::vector<uint8_t> flipped = bytes;
+        flipped[n] ^= 0x10;
+        EXPECT_FALSE(decodeGuestRecords(flipped.data(), flipped.size(), kept, why, newer)) << "flipped at " << n;
+    }
+
+    // A version this build never wrote, checksum and all, is refused too.
+    std::vector<uint8_t> zero = bytes;
+    zero[4] = 0;
+    zero.resize(zero.size() - 4);
+    const uint32_t zeroCrc = crc32(zero.data(), zero.size());
+    for (int i = 0; i < 4; ++i)
+        zero.push_back(static_cast<uint8_t>(zeroCrc >> (8 * i)));
+    GuestRecords none;
+    EXPECT_FALSE(decodeGuestRecords(zero.data(), zero.size(), none, why, newer));
+    EXPECT_FALSE(newer);
+
+    const std::filesystem::path world = testsupport::freshTempDir("returning_guests");
+    ASSERT_TRUE(saveGuestRecords(world.string(), records));
+    GuestRecords loaded;
+    loadGuestRecords(world.string(), loaded);
+    EXPECT_EQ(loaded.byAccount, back.byAccount);
+    EXPECT_FALSE(loaded.fileRefused);
+
+    bytes[bytes.size() - 1] ^= 1; // the checksum
+    { std::ofstream(world / "guests.dat", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())); }
+    loadGuestRecords(world.string(), loaded);
+    EXPECT_TRUE(loaded.byAccount.empty());
+    EXPECT_FALSE(loaded.fileRefused) << "a damaged file's bytes are kept beside, so a new one may be written";
+    EXPECT_EQ(fileBytes(world / "guests.dat.damaged"), bytes);
+    EXPECT_TRUE(saveGuestRecords(world.string(), records));
+
+    // A later version: its bytes stay as they are, whatever this build saves.
+    std::vector<uint8_t> later = encodeGuestRecords(records);
+    later[4] = 2;
+    later.resize(later.size() - 4);
+    const uint32_t crc = crc32(later.data(), later.size());
+    for (int i = 0; i < 4; ++i)
+        later.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+    { std::ofstream(world / "guests.dat", std::ios::binary).write(reinterpret_cast<const char*>(later.data()), static_cast<std::streamsize>(later.size())); }
+    ASSERT_FALSE(decodeGuestRecords(later.data(), later.size(), back, why, newer));
+    EXPECT_TRUE(newer) << why;
+    loadGuestRecords(world.string(), loaded);
+    EXPECT_TRUE(loaded.fileRefused);
+    loaded.byAccount = records.byAccount;
+    EXPECT_FALSE(saveGuestRecords(world.string(), loaded));
+    EXPECT_EQ(fileBytes(world / "guests.dat"), later);
+    std::filesystem::remove_all(world);
+}
+
+// What a guest carried, on its own machine: every part of the inventory and
+// its health, hunger and experience come back from the record of that host's
+// world; a record of another host or world is another folder; a dead player
+// is kept as a saved world keeps one; a forfeit removes the record.
+TEST(ReturningGuests, WhatAGuestCarriedComesBackFromItsOwnRecord)
+{
+    const std::filesystem::path joined = testsupport::freshTempDir("guest_carried");
+    const std::string here = guestCarriedFolder(joined.string(), "ABCDE12345ABCDE12345", 424242);
+    EXPECT_EQ(here, joined.string() + "/ABCDE12345ABCDE12345-424242");
+    EXPECT_NE(guestCarriedFolder(joined.string(), "ABCDE12345ABCDE12345", 5), here) << "another world of that host";
+    EXPECT_NE(guestCarriedFolder(joined.string(), "FGHIJ12345ABCDE12345", 424242), here) << "another host";
+    for (const char* identity : {"", "../../etc", "ab/cd", "abcde", "ABCDE 12345"})
+        EXPECT_EQ(guestCarriedFolder(joined.string(), identity, 5), "") << identity;
+
+    Player player;
+    Inventory inv;
+    inv.clearAll();
+    inv.slot(2) = test::stackOf(test::item("dirt"), 8);
+    inv.slot(Inventory::ARMOR_BASE + 1) = test::stackOf(test::item("iron_helmet"), 1);
+    inv.offhand() = test::stackOf(test::item("bread"), 3);
+    for (int i = 0; i < 40; ++i)
+        inv.addToStorage(test::stackOf(test::item("cobblestone"), 1 + i));
+    inv.selected = 5;
+    player.health = 7.5f;
+    player.hunger = 11.0f;
+    player.xp = 1234;
+    std::string why;
+    EXPECT_FALSE(keepGuestCarried("", player, inv, why)) << "a host with no identity keeps nothing";
+    ASSERT_TRUE(keepGuestCarried(here, player, inv, why)) << why;
+    LevelData kept;
+    storeGuestCarried(player, inv, kept);
+
+    Player fresh;
+    Inventory empty;
+    empty.clearAll();
+    empty.add(items::PhysicsBall, 1);
+    ASSERT_TRUE(restoreGuestCarried(here, fresh, empty));
+    LevelData back;
+    storeGuestCarried(fresh, empty, back);
+    EXPECT_EQ(back.inv, kept.inv);
+    EXPECT_EQ(back.backpack, kept.backpack);
+    EXPECT_EQ(back.selectedHotbar, 5);
+    EXPECT_EQ(empty.count(items::PhysicsBall), 0) << "the new world's start is not added to what it carried";
+    EXPECT_EQ(fresh.health, 7.5f);
+    EXPECT_EQ(fresh.hunger, 11.0f);
+    EXPECT_EQ(fresh.xp, 1234);
+
+    Player other;
+    Inventory untouched;
+    untouched.clearAll();
+    untouched.add(items::PhysicsBall, 1);
+    EXPECT_FALSE(restoreGuestCarried(guestCarriedFolder(joined.string(), "ABCDE12345ABCDE12345", 5), other, untouched));
+    EXPECT_EQ(untouched.count(items::PhysicsBall), 1) << "another world's join keeps its own start";
+
+    player.health = 0.0f;
+    ASSERT_TRUE(keepGuestCarried(here, player, inv, why));
+    ASSERT_TRUE(restoreGuestCarried(here, fresh, empty));
+    EXPECT_EQ(fresh.health, fresh.maxHealth) << "a dead player comes back alive";
+
+    ASSERT_TRUE(forgetGuestCarried(here, why)) << why;
+    EXPECT_FALSE(restoreGuestCarried(here, fresh, empty));
+    std::filesystem::remove_all(joined);
+}
