@@ -348,6 +348,8 @@ GUEST_PLAY = [
      ['Host::handleJoin']),
     ('builds its stage with chat commands', [('say', line) for line in STAGE] + [('shot',)],
      ['runGuestCommand', 'cmdFill']),
+    ('holds the player list up', [('down', 'Tab'), ('wait', 1.5), ('shot',), ('up', 'Tab')],
+     ['Client::sessionInfo']),
     ('walks, jumps and sprints', [('hold', ['w'], 1.0), ('key', 'space'), ('wait', 1), ('hold', ['s'], 1.0),
                                   ('hold', ['ctrl', 'w'], 0.6), ('hold', ['s'], 0.8), ('say', '/tp -5.5 100 -5.5')],
      ['judgeWalkingMove']),
@@ -381,16 +383,18 @@ GUEST_PLAY = [
                                                                ('wait', 15), ('shot',), ('hold', ['s'], 1.0),
                                                                ('hold', ['w'], 1.2), ('wait', 15), ('shot',)],
      ['igniteInferno', 'gateTravelFor']),
-    # Blue on the stage's back wall behind it, orange on the west wall beside
-    # it; walking west into orange brings it out of blue heading north.
-    ('shoots a portal pair and walks through it', [('say', '/tp -6.5 100 -10.5'), ('key', '6'), ('look', 180, 0),
-                                                  ('click', 1), ('wait', 1), ('look', 90, 0), ('click', 3),
-                                                  ('wait', 2), ('shot',), ('hold', ['w'], 1.2), ('wait', 3),
-                                                  ('shot',)],
-     ['Client::requestPortalTravel']),
     ('dies in a fall and respawns', [('say', '/tp -5.5 140 -5.5'), ('wait', 8), ('shot',), ('key', 'Return'),
                                      ('wait', 8), ('shot',)],
      ['respawnPlayer']),
+    # Blue on the floor under it, orange on a roof over it: it falls through
+    # the pair again and again until it leaves. Looking straight down and up
+    # needs no heading, which the respawn may have changed.
+    ('shoots a portal pair and falls through it', [('say', '/fill -8 103 -13 -6 103 -11 stone'),
+                                                  ('say', '/tp -6.5 100 -11.5'), ('key', '6'), ('look', 0, -90),
+                                                  ('click', 1), ('wait', 1), ('look', 0, 180), ('click', 3),
+                                                  ('wait', 4), ('shot',), ('look', 0, -90),
+                                                  ('say', '/tp -5.5 100 -5.5'), ('wait', 2), ('shot',)],
+     ['Client::requestPortalTravel']),
     ('leaves through the pause menu', [('key', 'Escape'), ('wait', 2), ('shot',), ('point', PAUSE_QUIT),
                                        ('click', 1), ('wait', 6), ('shot',)],
      ['Client::disconnect', 'Host::eraseConn']),
@@ -419,6 +423,9 @@ def guest_act(screen, action, guest_log, shots, step):
         time.sleep(args[1])
         for k in reversed(args[0]):
             screen.xdo('keyup', k)
+        time.sleep(0.3)
+    elif kind in ('down', 'up'):
+        screen.xdo('keydown' if kind == 'down' else 'keyup', args[0])
         time.sleep(0.3)
     elif kind == 'click':
         screen.xdo('click', args[0])
@@ -795,13 +802,13 @@ HEAD = f"{'library':10}" + ''.join(f'{c:>11}' for c in COLUMNS) + f"{'share':>9}
 
 def summary_text(rows, names_file, runs, done, note):
     """The counts alone: what the project keeps and a later run compares with."""
-    head = subprocess.run(['git', '-C', TOP, 'log', '-1', '--format=%h %cs %s'], stdout=subprocess.PIPE,
+    head = subprocess.run(['git', '-C', TOP, 'log', '-1', '--format=%h %cs'], stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL, text=True).stdout.strip()
     lines = ['# The map of play (scripts/play-coverage-map.py): per library, how many functions the play',
              '# scripts, the joined runs (a guest and its host) and the other user runs reach, and how many',
              '# only a unit test or self-check reaches. Compare a new run with --compare.',
              f'drawn on: {head or "?"}',
-             f'runs: {runs}',
+             f'processes run, by set (a failing test fails its shard): {runs}',
              'the joined guest: ' + (', '.join(done) if done else 'did nothing') + (f'; {note}' if note else ''), '']
     sets = [('all', lambda r: True)]
     if names_file:
