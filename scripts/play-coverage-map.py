@@ -13,8 +13,8 @@ then runs it in five sets, each writing its counters to a folder of its own:
            player's hosted game (a second process on another display) on
            loopback and is played through its window with keys, pointer and
            chat lines (xdotool), as a player plays it: it walks, fights, builds,
-           opens a chest, dies and respawns, goes through a portal and back,
-           and leaves;
+           opens a chest, goes through a portal to the Inferno, dies and
+           respawns, falls through a portal pair it shot, and leaves;
   joined   the other joined runs: the game's own joined checks (the portal and
            the water check) against a hosted game, a dedicated host with a
            joined game, the dedicated host's restart script and the tests that
@@ -304,11 +304,15 @@ def hosted_game(p, screen, tag, world, seed):
     return proc, port
 
 
-def log_says(path, text):
+def read_log(path):
     try:
-        return text in open(path, errors='replace').read()
+        return open(path, errors='replace').read()
     except OSError:
-        return False
+        return ''
+
+
+def log_says(path, text):
+    return text in read_log(path)
 
 
 def wait_for(proc, path, text, seconds):
@@ -338,6 +342,8 @@ STORAGE_CELL = (668, 475)
 CHEST_HOTBAR_2 = (495, 539)
 CHEST_LOOT_ALL = (701, 162)
 PAUSE_QUIT = (144, 258)
+# YES on the death screen: a pointer resting on NO would take the guest to the title.
+DEATH_YES = (640, 386)
 # The online page's pointer moves with the mouse from (640, 510): to its JOIN
 # WITH A CODE tab, which holds the link, then to JOIN ENCRYPTED SESSION there.
 ONLINE_PAGE_JOIN = [(-248, -378), (-88, 240)]
@@ -348,8 +354,6 @@ GUEST_PLAY = [
      ['Host::handleJoin']),
     ('builds its stage with chat commands', [('say', line) for line in STAGE] + [('shot',)],
      ['runGuestCommand', 'cmdFill']),
-    ('holds the player list up', [('down', 'Tab'), ('wait', 1.5), ('shot',), ('up', 'Tab')],
-     ['Client::sessionInfo']),
     ('walks, jumps and sprints', [('hold', ['w'], 1.0), ('key', 'space'), ('wait', 1), ('hold', ['s'], 1.0),
                                   ('hold', ['ctrl', 'w'], 0.6), ('hold', ['s'], 0.8), ('say', '/tp -5.5 100 -5.5')],
      ['judgeWalkingMove']),
@@ -360,13 +364,16 @@ GUEST_PLAY = [
         for a in (('say', f'/give {thing}'), ('key', 'e'), ('wait', 2), ('point', STORAGE_CELL), ('key', str(n)),
                   *([('shot',)] if n == len(HELD) else []), ('key', 'Escape'), ('wait', 1))],
      ['cmdGive']),
-    # The second zombie comes to the guest and strikes before the sword answers;
-    # the third takes arrows first.
+    # One zombie at a time, the guest healed between: the second comes to the
+    # guest and strikes before the sword answers, the third takes arrows first.
+    # Daylight burns what is left, so that none follows the guest to the chest.
     ('fights three zombies with a sword and a bow', [('key', '1'), ('say', '/summon zombie -5.5 100 -8.5'),
-                                                     ('clicks', 1, 16, 0.35), ('say', '/summon zombie -5.5 100 -14.5'),
-                                                     ('wait', 8), ('shot',), ('clicks', 1, 16, 0.35), ('key', '5'),
-                                                     ('say', '/summon zombie -5.5 100 -14.5'), ('clicks', 3, 5, 0.7),
-                                                     ('key', '1'), ('clicks', 1, 16, 0.35), ('shot',)],
+                                                     ('clicks', 1, 16, 0.35), ('say', '/heal'),
+                                                     ('say', '/summon zombie -5.5 100 -12.5'), ('wait', 3),
+                                                     ('shot',), ('clicks', 1, 16, 0.35), ('say', '/heal'),
+                                                     ('key', '5'), ('say', '/summon zombie -5.5 100 -14.5'),
+                                                     ('clicks', 3, 3, 0.7), ('key', '1'), ('clicks', 1, 16, 0.35),
+                                                     ('shot',), ('say', '/time day'), ('wait', 8), ('say', '/heal')],
      ['allowedAttackDamage', 'Host::sendHurt', 'Client::sendProjectile']),
     ('places a block and digs it out', [('look', 0, -50), ('key', '2'), ('click', 3), ('wait', 1), ('shot',),
                                         ('press', 1, 2.5), ('hold', ['w'], 0.4), ('hold', ['s'], 0.4)],
@@ -377,14 +384,14 @@ GUEST_PLAY = [
                                                         ('click', 1), ('wait', 1), ('shot',), ('key', 'Escape'),
                                                         ('key', '1'), ('press', 1, 5.0), ('look', 0, 50)],
      ['judgeContainerOpen', 'judgeContainerChange']),
-    ('lights the frame and goes through the portal and back', [('say', '/tp -5.5 100 -17.5'), ('look', 0, -39),
-                                                               ('key', '4'), ('click', 3), ('wait', 1),
-                                                               ('look', 0, 39), ('shot',), ('hold', ['w'], 0.8),
-                                                               ('wait', 15), ('shot',), ('hold', ['s'], 1.0),
-                                                               ('hold', ['w'], 1.2), ('wait', 15), ('shot',)],
+    # It lands in the Inferno knocked down; the death that follows takes it back.
+    ('lights the frame and goes through the portal to the Inferno',
+     [('say', '/tp -5.5 100 -17.5'), ('look', 0, -39), ('key', '4'), ('click', 3), ('wait', 1), ('look', 0, 39),
+      ('shot',), ('hold', ['w'], 0.8), ('wait', 15), ('shot',), ('hold', ['s'], 1.0), ('hold', ['w'], 1.2),
+      ('wait', 15), ('shot',)],
      ['igniteInferno', 'gateTravelFor']),
-    ('dies in a fall and respawns', [('say', '/tp -5.5 140 -5.5'), ('wait', 8), ('shot',), ('key', 'Return'),
-                                     ('wait', 8), ('shot',)],
+    ('dies in a fall and respawns', [('say', '/tp -5.5 140 -5.5'), ('wait', 8), ('shot',), ('point', DEATH_YES),
+                                     ('key', 'Return'), ('wait', 8), ('shot',)],
      ['respawnPlayer']),
     # Blue on the floor under it, orange on a roof over it: it falls through
     # the pair again and again until it leaves. Looking straight down and up
@@ -423,9 +430,6 @@ def guest_act(screen, action, guest_log, shots, step):
         time.sleep(args[1])
         for k in reversed(args[0]):
             screen.xdo('keyup', k)
-        time.sleep(0.3)
-    elif kind in ('down', 'up'):
-        screen.xdo('keydown' if kind == 'down' else 'keyup', args[0])
         time.sleep(0.3)
     elif kind == 'click':
         screen.xdo('click', args[0])
@@ -474,6 +478,10 @@ def guest_plays(p):
         for step, (name, actions, _) in enumerate(GUEST_PLAY):
             if guest.poll() is not None:
                 log(f'joined guest: the game ended ({guest.returncode}) before it {name}')
+                break
+            # A death screen answered NO or a stray click on a menu takes the guest out of the world.
+            if step and re.search(r'net: client \d+ left$', read_log(p.logfile('host-guest')), re.M):
+                log(f'joined guest: it left its host before it {name}')
                 break
             ok = True
             for action in actions:
