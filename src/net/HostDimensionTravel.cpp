@@ -190,6 +190,10 @@ void Host::handleImmediatePortalTravel(Conn& c, uint32_t id, uint8_t target, con
             const glm::vec3 from = c.state.pos;
             c.state.pos = arrival;
             placeMove(c.moves, arrival, false, now, &from);
+        } else {
+            // The host keeps its place, but the body comes out at the exit: a
+            // rise to an exit above is the crossing's, not one from nothing.
+            placeMove(c.moves, arrival, false, now);
         }
         c.lastTravelRequestId = id;
         c.lastHeard = now;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -233,6 +234,60 @@ TEST(HostTravel, ImmediatePortalTravelNeedsAnArmedPreviewBetweenWorlds)
     within.id = 7;
     b.input(g, travelBytes(within));
     EXPECT_EQ(b.host.remoteStates()[0].pos, within.arrival);
+}
+
+// A guest falls through an opening in the floor and out of one in the roof
+// above it, faster each time, for longer than a jump's path lasts: each
+// crossing is near, so the host keeps its place, yet the rise to the exit is
+// the crossing's, not a rise from nothing.
+TEST(HostTravel, ANearCrossingUpwardIsNoRiseWithNothingToStandOn)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("faller");
+    b.step(3);
+    b.host.takeClientsAwaitingSync();
+    b.host.portalTravelCheck = [](uint8_t, const PortalOpening&, const PortalOpening&, const glm::vec3&) {
+        return true;
+    };
+    // A world of gravity 30 whose floor top is y 70; the hole in it holds nothing up.
+    constexpr float kGravity = 30.0f;
+    b.host.moveCheck = [](const PlayerState&, const PlayerState& to, uint8_t, uint32_t) {
+        MoveWorldCheck w;
+        w.launchRise = static_cast<float>(kMoveSpeed * kMoveSpeed / (2.0 * kGravity));
+        w.launchSeconds = kMoveSpeed / kGravity;
+        w.fallPull = kGravity;
+        w.fallSpeed = static_cast<float>(kMoveSpeed);
+        w.supported = to.pos.y == 70.0f;
+        return w;
+    };
+    uint32_t seq = 0;
+    const auto state = [&](const glm::vec3& p) {
+        b.input(g, replInput(++seq, replState(p), 0));
+        return b.host.remoteStates()[0].pos;
+    };
+    const glm::vec3 stand(4.5f, 70.0f, -2.5f); // beside where the guest joined
+    ASSERT_EQ(state(stand), stand);
+    TravelAsk cross;
+    cross.mode = 2;
+    cross.source = cross.target = 0;
+    cross.from = travelOpening(0, stand);
+    cross.to = travelOpening(0, stand + glm::vec3(0.0f, 4.0f, 0.0f));
+    cross.arrival = stand + glm::vec3(0.0f, 2.2f, 0.0f);
+    glm::vec3 p = stand;
+    float fall = 0.0f;
+    int trips = 0;
+    for (int input = 0; input < 120; ++input) { // 0.06 s each
+        fall = std::min(fall + kGravity * 0.06f, 40.0f);
+        p.y -= fall * 0.06f;
+        if (p.y < stand.y - 0.5f) {
+            cross.id = static_cast<uint32_t>(++trips + 10);
+            b.input(g, travelBytes(cross));
+            ASSERT_EQ(g.ofType(packet::DimensionTransition).back()[6], 1) << "trip " << trips;
+            p = cross.arrival;
+        }
+        ASSERT_EQ(state(p), p) << "input " << input << ", trip " << trips;
+    }
+    EXPECT_GT(trips, 20);
 }
 
 // Openings that no portal could be are refused wherever the host reads them:
