@@ -37,7 +37,9 @@ build-cov/map):
 --keep FILE copies the summary to FILE (default scripts/play-coverage-summary.txt,
 the one the project keeps); --compare FILE prints, library by library, how the
 new counts differ from the summary in FILE (default the kept one). Both read
-again what the last runs left with --skip-runs.
+again what the last runs left with --skip-runs. gcov drops the counters an
+older build of an object wrote, so a set run before a rebuild is named in the
+summary as run on an older build: run it again.
 Needs what scripts/setup.sh installs (gcc's gcov, python3, Xvfb, xdotool, xwd).
 """
 import argparse, concurrent.futures, datetime, hashlib, json, os, re, select, shutil, signal, socket, struct
@@ -637,6 +639,18 @@ def dedicated_session(p):
 
 # Reading the counters
 
+def build_stamp(build, out):
+    """When the objects were last built: counters written by an older build of an object are
+    dropped by gcov, so a set run before a rebuild loses what it ran of the rebuilt objects."""
+    newest = 0
+    for d, dirs, files in os.walk(build):
+        dirs[:] = [x for x in dirs if os.path.join(d, x) != out and not os.path.isdir(os.path.join(d, x, 'counters'))]
+        for f in files:
+            if f.endswith('.gcno'):
+                newest = max(newest, int(os.path.getmtime(os.path.join(d, f))))
+    return newest
+
+
 def gcov_functions(p, out, jobs):
     """(file, line, name) -> count over every object of the build; nothing for a set that wrote no counters."""
     if not any(f.endswith('.gcda') for _, _, files in os.walk(p.prefix) for f in files):
@@ -962,9 +976,11 @@ def main():
         kept = json.load(open(state))
     except (OSError, ValueError):
         kept = {}
+    stamp = build_stamp(build, out)
     for name, p in profiles.items():
         if not a.skip_runs and (a.only is None or a.only == name):
             kept[name] = {'ended': p.ended, 'done': done, 'note': note} if name == 'guest' else {'ended': p.ended}
+            kept[name]['build'] = stamp
     json.dump(kept, open(state, 'w'), indent=1)
     log('reading the counters')
     counts = {name: gcov_functions(p, out, a.jobs) for name, p in profiles.items()}
@@ -976,7 +992,11 @@ def main():
     def ran(name):
         ended = kept.get(name, {}).get('ended', {})
         bad = sum(1 for s in ended.values() if s != 0)
-        return f'{name} {len(ended)}' + (f' ({bad} ended badly)' if bad else '')
+        older = kept.get(name, {}).get('build', stamp) != stamp
+        if older:
+            log(f'{name} ran on an older build: its counters of the objects built since are lost; run it again')
+        return (f'{name} {len(ended)}' + (f' ({bad} ended badly)' if bad else '') +
+                (' (on an older build: counts too low)' if older else ''))
     runs = ', '.join(ran(n) for n in SETS)
     draw_map(out, rows, names, runs, done, note)
     summary = os.path.join(out, 'summary.txt')
