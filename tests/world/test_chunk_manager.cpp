@@ -520,16 +520,17 @@ TEST(ChunkManagerConcurrent, EditsAheadOfTheGeneratorAreLaidOverTheLand)
         bool savedBefore; // the chunk has a stored copy, with a block of its own
     };
     const Case cases[] = {
-        {"generated near the anchor", Way::Streamed, {1, 0}, false},
-        {"read back near the anchor", Way::Streamed, {1, 0}, true},
+        {"generated near the anchor", Way::Streamed, {1, -1}, false},
+        {"read back near the anchor", Way::Streamed, {1, -1}, true},
         {"beyond every anchor", Way::LeftBehind, {40, 0}, false},
         {"beyond every anchor, read back", Way::LeftBehind, {40, 0}, true},
         {"saved before the land is made", Way::Saved, {40, 0}, false},
         {"saved before a stored copy is read", Way::Saved, {40, 0}, true},
         {"suspended before the land is made", Way::Suspended, {40, 0}, false},
     };
-    // Superflat land: bedrock at y 0, dirt at 1..3, grass at 4.
-    const glm::ivec3 sky{3, 100, 3}, dug{4, 2, 4}, stated{5, 4, 5}, own{9, 50, 9};
+    // Superflat land: bedrock at y 0, dirt at 1..3, grass at 4. A row of glass
+    // along the chunk's edge, a dug cell, a state alone, a pool of water.
+    const glm::ivec3 sky{0, 100, 0}, dug{4, 2, 4}, stated{5, 4, 5}, pool{7, 4, 7}, own{9, 50, 9};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TempDir dir;
@@ -550,8 +551,10 @@ TEST(ChunkManagerConcurrent, EditsAheadOfTheGeneratorAreLaidOverTheLand)
             ASSERT_TRUE(settle(cm, one({0, 0}, 1)));
         }
         const int x0 = k.chunk.x * 16, z0 = k.chunk.z * 16;
-        world.setBlock(x0 + sky.x, sky.y, z0 + sky.z, BlockId::Glass);
+        for (int x = 0; x < 16; ++x)
+            world.setBlock(x0 + x, sky.y, z0 + sky.z, BlockId::Glass);
         world.setBlock(x0 + dug.x, dug.y, z0 + dug.z, BlockId::Air);
+        world.setBlock(x0 + pool.x, pool.y, z0 + pool.z, BlockId::Water);
         world.setBlockState(x0 + stated.x, stated.y, z0 + stated.z, 3);
         ASSERT_EQ(world.getChunk(k.chunk)->state(), Chunk::State::Empty);
 
@@ -565,6 +568,9 @@ TEST(ChunkManagerConcurrent, EditsAheadOfTheGeneratorAreLaidOverTheLand)
             EXPECT_EQ(world.getBlock(x0 + sky.x, sky.y, z0 + sky.z), BlockId::Glass);
             EXPECT_EQ(world.getBlock(x0 + dug.x, dug.y, z0 + dug.z), BlockId::Air);
             EXPECT_EQ(world.getBlock(x0 + 8, 4, z0 + 8), BlockId::Grass) << "the land is there";
+            const std::vector<glm::ivec3> seeds = world.getChunk(k.chunk)->takeFluidSeeds();
+            EXPECT_NE(std::find(seeds.begin(), seeds.end(), glm::ivec3(x0 + pool.x, pool.y, z0 + pool.z)), seeds.end())
+                << "the water flows once its chunk is ready";
         }
         if (k.way == Way::LeftBehind) {
             EXPECT_EQ(world.getChunk(k.chunk), nullptr) << "unloaded once its land was made and saved";
@@ -575,7 +581,9 @@ TEST(ChunkManagerConcurrent, EditsAheadOfTheGeneratorAreLaidOverTheLand)
         RegionManager reread(dir.path.string());
         Chunk back(k.chunk);
         ASSERT_TRUE(reread.loadChunk(back.pos(), back));
-        EXPECT_EQ(back.getBlock(sky.x, sky.y, sky.z), BlockId::Glass);
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(back.getBlock(x, sky.y, sky.z), BlockId::Glass) << "x " << x;
+        EXPECT_EQ(back.getBlock(pool.x, pool.y, pool.z), BlockId::Water);
         EXPECT_EQ(back.getBlock(dug.x, dug.y, dug.z), BlockId::Air);
         EXPECT_EQ(back.getBlock(dug.x, dug.y - 1, dug.z), BlockId::Dirt);
         EXPECT_EQ(back.getBlock(stated.x, stated.y, stated.z), BlockId::Grass);
