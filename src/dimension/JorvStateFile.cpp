@@ -82,8 +82,8 @@ bool Dimension::saveJorvState()
         if (ec)
             return false;
     }
-    cm->saveDirty();
-    return saveLevel(statePath, l);
+    const bool chunksStored = cm->saveDirty();
+    return saveLevel(statePath, l) && chunksStored;
 }
 
 void Dimension::restoreJorvState()

@@ -50,12 +50,17 @@ PlannedChunkReply planChunkReply(Dimension& d, DimId dim, ChunkPos pos, ChunkSer
         return {ChunkReply::None, it->second};
     ChunkEncodeJob job;
     job.pos = pos;
-    if (const std::shared_ptr<Chunk> c = d.world.getChunk(pos); c && c->state() >= Chunk::State::Generated) {
+    const std::shared_ptr<Chunk> c = d.world.getChunk(pos);
+    if (c && c->state() >= Chunk::State::Generated) {
         if (!c->hasAuthoritativeData() && !c->dirty() && !ownTerrain(dim)) {
             pristine.insert(pos);
             return {ChunkReply::Pristine, std::nullopt};
         }
         job.live = c;
+    } else if (c && c->writtenAhead()) {
+        // Edits wait for the land under them: neither the stored copy nor
+        // untouched terrain holds them yet, so the guest asks again.
+        return {ChunkReply::None, std::nullopt};
     } else if (d.regions) {
         job.regions = d.regions.get();
     } else if (ownTerrain(dim)) {

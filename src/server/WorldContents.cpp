@@ -259,10 +259,16 @@ void restoreDimensionContents(WorldRefs& w, DimId id)
 bool saveDimensionChunks(WorldRefs& w, std::string* why)
 {
     // A dungeon run's chunks are saved only while the player is inside it.
-    for (int id = 0; id < kDimCount; ++id)
-        if (Dimension* d = loadedDim(w, id); d && id != kDungeon && d->cm)
-            d->cm->saveDirty();
     bool ok = true;
+    for (int id = 0; id < kDimCount; ++id) {
+        Dimension* d = loadedDim(w, id);
+        if (!d || id == kDungeon || !d->cm || d->cm->saveDirty())
+            continue;
+        logWarn("save: edits ahead of the terrain in dimension %d could not be stored", id);
+        if (why && ok)
+            *why = "region files: the land under edits made ahead of it could not be made";
+        ok = false;
+    }
     for (int id = 0; id < kDimCount; ++id) {
         Dimension* d = loadedDim(w, id);
         if (!d || id == kDungeon || !d->regions)

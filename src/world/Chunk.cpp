@@ -3,6 +3,7 @@
 #include "world/Chisel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tevak2 {
@@ -389,6 +390,52 @@ void Chunk::clearChisels()
 {
     m_chisels.clear();
     m_removedChisels.clear();
+}
+
+namespace {
+
+constexpr size_t kAheadWords = (Chunk::NUM_SECTIONS * ChunkSection::VOL) / 64;
+
+} // namespace
+
+void Chunk::noteWrittenAhead(int x, int y, int z, bool block)
+{
+    if (static_cast<unsigned>(y) > 255u)
+        return;
+    if (!m_writtenAhead)
+        m_writtenAhead = std::make_unique<uint64_t[]>(2 * kAheadWords);
+    const uint16_t key = cellKey(x, y, z);
+    const uint64_t bit = uint64_t{1} << (key & 63);
+    m_writtenAhead[kAheadWords + (key >> 6)] |= bit;
+    if (block)
+        m_writtenAhead[key >> 6] |= bit;
+}
+
+void Chunk::layWrittenAheadOver(Chunk& ground) const
+{
+    if (!m_writtenAhead)
+        return;
+    for (size_t w = 0; w < kAheadWords; ++w) {
+        const uint64_t blocks = m_writtenAhead[w];
+        for (uint64_t bits = blocks | m_writtenAhead[kAheadWords + w]; bits != 0; bits &= bits - 1) {
+            const int b = std::countr_zero(bits);
+            const auto key = static_cast<uint16_t>(w * 64 + static_cast<size_t>(b));
+            const int x = key & 15;
+            const int z = (key >> 4) & 15;
+            const int y = key >> 8;
+            if ((blocks >> b & 1) == 0) {
+                ground.setBlockState(x, y, z, getBlockState(x, y, z));
+                continue;
+            }
+            const BlockId id = getBlock(x, y, z);
+            ground.setBlock(x, y, z, id);
+            ground.setBlockState(x, y, z, getBlockState(x, y, z));
+            if (id == BlockId::ChiseledBlock)
+                ground.putChisel(key, chisel(x, y, z));
+            if (id == BlockId::Water || id == BlockId::Lava)
+                ground.addFluidSeed({m_pos.x * 16 + x, y, m_pos.z * 16 + z});
+        }
+    }
 }
 
 void Chunk::markEdited()

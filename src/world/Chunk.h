@@ -160,6 +160,17 @@ public:
 
     std::shared_mutex& mutex() const { return m_lock; }
 
+    // A placeholder (below Generated) stands in for land not made yet; the
+    // cells an edit wrote into it are laid over that land once it is made, so
+    // a write of air counts as much as a block. A write of a state alone
+    // (block false) keeps the land's block. Main thread, under the chunk's lock.
+    void noteWrittenAhead(int x, int y, int z, bool block);
+    bool writtenAhead() const { return m_writtenAhead != nullptr; }
+    // Writes those cells (block, state, carving) into ground, a chunk of the
+    // same position that no other thread sees yet; their liquids become its
+    // fluid seeds, so that they flow once it is ready.
+    void layWrittenAheadOver(Chunk& ground) const;
+
 private:
     ChunkPos m_pos;
     std::atomic<State> m_state{State::Empty};
@@ -174,6 +185,8 @@ private:
     ChunkSection m_sections[NUM_SECTIONS];
     ChiselMap m_chisels;
     std::vector<std::pair<uint16_t, std::shared_ptr<const BitVolume>>> m_removedChisels;
+    // Two bits per cell key, made by the first such write: block words, then state words.
+    std::unique_ptr<uint64_t[]> m_writtenAhead;
     uint16_t m_heightmap[256] = {};
 };
 

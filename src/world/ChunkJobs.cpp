@@ -43,30 +43,46 @@ bool ChunkManager::keepGenerated(ChunkPos pos) const
     return false;
 }
 
+bool ChunkManager::groundWanted(ChunkPos pos) const
+{
+    std::lock_guard<std::mutex> lock(m_schedMutex);
+    return m_groundWanted.count(pos) != 0;
+}
+
+void ChunkManager::makeGround(Chunk& chunk)
+{
+    const ChunkPos pos = chunk.pos();
+    if (regions && regions->loadChunk(pos, chunk)) {
+        // An older save: keep the upgraded form by saving it again.
+        if (m_gen.migrateLegacyChunk(chunk)) {
+            chunk.compact();
+            chunk.setDirty(true);
+            chunk.setAuthoritative(true);
+        }
+        chunk.setState(Chunk::State::Generated);
+    } else {
+        m_gen.generateChunk(chunk);
+        chunk.compact();
+    }
+}
+
 void ChunkManager::runGenJob(ChunkPos pos)
 {
-    if (keepGenerated(pos)) {
+    const auto kept = [this, pos] { return keepGenerated(pos) || groundWanted(pos); };
+    if (kept()) {
         try {
             auto chunk = std::make_shared<Chunk>(pos);
-            if (regions && regions->loadChunk(pos, *chunk)) {
-                // An older save: keep the upgraded form by saving it again.
-                if (m_gen.migrateLegacyChunk(*chunk)) {
-                    chunk->compact();
-                    chunk->setDirty(true);
-                    chunk->setAuthoritative(true);
-                }
-                chunk->setState(Chunk::State::Generated);
-            } else {
-                m_gen.generateChunk(*chunk);
-                chunk->compact();
-            }
+            makeGround(*chunk);
             // The anchors may have moved on while the chunk was made.
-            if (keepGenerated(pos)) {
+            if (kept()) {
                 Lighting::computeChunk(*chunk);
                 // Lit by itself only; stitching makes it Stitched.
                 chunk->setState(Chunk::State::Generated);
-                m_world.insertGeneratedChunk(std::move(chunk));
+                std::shared_ptr<Chunk> ground = chunk;
+                const World::GroundInsert put = m_world.insertGeneratedChunk(std::move(chunk));
                 std::lock_guard<std::mutex> lock(m_stitchMutex);
+                if (put == World::GroundInsert::UnderPlaceholder)
+                    m_groundUnderEdits[pos] = std::move(ground);
                 m_stitchQueue.push_back(pos);
             }
         } catch (const std::exception& e) {
@@ -158,11 +174,69 @@ std::vector<ChunkPos> ChunkManager::drainRemovals(int max)
 
 void ChunkManager::saveForUnload(const Chunk& chunk)
 {
-    // A chunk still below Generated is a placeholder that an edit created
-    // before the generator reached it: saving it would replace the terrain
-    // with that nearly empty chunk for good.
+    // A chunk still below Generated is a placeholder: saved, it would replace
+    // the land it stands in for with its air for good.
     if (regions && chunk.dirty() && chunk.state() >= Chunk::State::Generated)
         regions->saveChunk(chunk);
+}
+
+std::shared_ptr<Chunk> ChunkManager::takeGroundUnderEdits(ChunkPos pos)
+{
+    std::lock_guard<std::mutex> lock(m_stitchMutex);
+    const auto it = m_groundUnderEdits.find(pos);
+    if (it == m_groundUnderEdits.end())
+        return nullptr;
+    std::shared_ptr<Chunk> ground = std::move(it->second);
+    m_groundUnderEdits.erase(it);
+    return ground;
+}
+
+std::shared_ptr<Chunk> ChunkManager::layOverGround(const std::shared_ptr<Chunk>& placeholder,
+                                                   std::shared_ptr<Chunk> ground)
+{
+    const ChunkPos pos = placeholder->pos();
+    {
+        std::shared_lock lock(placeholder->mutex());
+        placeholder->layWrittenAheadOver(*ground);
+    }
+    ground->compact();
+    Lighting::computeChunk(*ground);
+    ground->setState(Chunk::State::Generated);
+    if (placeholder->writtenAhead())
+        ground->markEdited();
+    m_world.insertChunk(ground);
+    {
+        std::lock_guard<std::mutex> lock(m_schedMutex);
+        m_groundWanted.erase(pos);
+    }
+    m_settled = false;
+    return ground;
+}
+
+std::shared_ptr<Chunk> ChunkManager::groundNow(const std::shared_ptr<Chunk>& placeholder)
+{
+    const ChunkPos pos = placeholder->pos();
+    std::shared_ptr<Chunk> ground = takeGroundUnderEdits(pos);
+    if (!ground) {
+        try {
+            ground = std::make_shared<Chunk>(pos);
+            makeGround(*ground);
+        } catch (const std::exception& e) {
+            logError("world: the land under the edits at chunk (%d,%d) could not be made: %s", pos.x, pos.z, e.what());
+            return placeholder;
+        }
+    }
+    std::shared_ptr<Chunk> laid = layOverGround(placeholder, std::move(ground));
+    std::lock_guard<std::mutex> lock(m_stitchMutex);
+    m_stitchQueue.push_back(pos);
+    return laid;
+}
+
+std::shared_ptr<Chunk> ChunkManager::groundForSaving(std::shared_ptr<Chunk> chunk)
+{
+    if (chunk && chunk->state() < Chunk::State::Generated && chunk->writtenAhead())
+        return groundNow(chunk);
+    return chunk;
 }
 
 void ChunkManager::suspend()
@@ -170,7 +244,7 @@ void ChunkManager::suspend()
     m_anchorCount.store(0, std::memory_order_release);
     const std::vector<ChunkPos> loaded = m_world.loadedKeys();
     for (const ChunkPos& pos : loaded) {
-        if (const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos))
+        if (const std::shared_ptr<Chunk> chunk = groundForSaving(m_world.getChunk(pos)))
             saveForUnload(*chunk);
         m_world.removeChunk(pos);
     }
@@ -182,6 +256,7 @@ void ChunkManager::suspend()
     {
         std::lock_guard<std::mutex> lock(m_stitchMutex);
         m_stitchQueue.clear();
+        m_groundUnderEdits.clear();
     }
     {
         std::lock_guard<std::mutex> lock(m_resultMutex);
@@ -190,6 +265,7 @@ void ChunkManager::suspend()
     {
         std::lock_guard<std::mutex> lock(m_schedMutex);
         m_urgentRemesh.clear();
+        m_groundWanted.clear();
     }
     m_anchorsChanged = true;
     m_settled = false;

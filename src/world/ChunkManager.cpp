@@ -89,6 +89,7 @@ ChunkManager::ChunkManager(World& world, uint32_t seed, GenMode mode, uint32_t t
                            const SuperflatConfig& superflat)
     : m_world(world), m_gen(seed, mode, superflat), m_pool(threads)
 {
+    m_world.markStreamed();
     const int workers = static_cast<int>(m_pool.workerCount());
     m_genCap = std::max(3 * workers, 4);
     m_meshCap = std::max(2 * workers, 4);
@@ -236,10 +237,15 @@ void ChunkManager::stitchBatch(const std::vector<ChunkPos>& taken, int budget)
     size_t done = 0;
     while (done < taken.size()) {
         const ChunkPos p = taken[done];
-        // A stale entry (its chunk unloaded before it was stitched) may meet a
-        // placeholder that an edit made since: stitching would spread its
-        // default light and mark it Stitched, so it would never be generated.
+        // The land a job made under a placeholder takes its place with the
+        // placeholder's edits laid over it. A stale entry (its chunk unloaded
+        // before it was stitched) may meet a placeholder that an edit made
+        // since: stitching would spread its default light and mark it
+        // Stitched, so it would never be generated.
         std::shared_ptr<Chunk> chunk = m_world.getChunk(p);
+        std::shared_ptr<Chunk> ground = takeGroundUnderEdits(p);
+        if (ground && chunk && chunk->state() < Chunk::State::Generated)
+            chunk = layOverGround(chunk, std::move(ground));
         if (chunk && chunk->state() >= Chunk::State::Generated) {
             Lighting::stitchBorders(m_world, p, 1);
             chunk->setState(Chunk::State::Stitched);
@@ -390,7 +396,22 @@ void ChunkManager::unloadLeftBehind(const std::vector<MergedAnchor>& merged)
         }
         if (keep)
             continue;
-        if (const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos))
+        const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos);
+        // Edits made ahead of the generator stay until their land is made
+        // under them; then the chunk is saved and unloaded as any other. The
+        // land near the anchors goes first: these wait for room in the queue.
+        if (chunk && chunk->state() < Chunk::State::Generated && chunk->writtenAhead()) {
+            {
+                std::lock_guard<std::mutex> lock(m_schedMutex);
+                m_groundWanted.insert(pos);
+            }
+            if (m_inGen.load() < m_genCap)
+                scheduleGen(pos);
+            else
+                m_settled = false; // look again next update
+            continue;
+        }
+        if (chunk)
             saveForUnload(*chunk);
         removeChunk(pos);
     }
@@ -406,20 +427,29 @@ void ChunkManager::removeChunk(ChunkPos pos)
     }
     std::lock_guard<std::mutex> lock(m_schedMutex);
     m_urgentRemesh.erase(pos);
+    m_groundWanted.erase(pos);
 }
 
-void ChunkManager::saveDirty()
+bool ChunkManager::saveDirty()
 {
     if (!regions)
-        return;
+        return true;
+    bool stored = true;
     for (const ChunkPos& pos : m_world.loadedKeys()) {
-        const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos);
-        if (!chunk || !chunk->dirty() || chunk->state() < Chunk::State::Generated)
+        const std::shared_ptr<Chunk> chunk = groundForSaving(m_world.getChunk(pos));
+        if (!chunk)
+            continue;
+        if (chunk->state() < Chunk::State::Generated) {
+            stored = stored && !chunk->writtenAhead();
+            continue;
+        }
+        if (!chunk->dirty())
             continue;
         regions->saveChunk(*chunk);
         chunk->setDirty(false);
     }
     regions->flush();
+    return stored;
 }
 
 void ChunkManager::scheduleGen(ChunkPos pos)

@@ -82,8 +82,10 @@ public:
     // Unloads everything (dirty chunks into the region cache, not flushed) and
     // withdraws the anchors, so pending generation drops its chunks.
     void suspend();
-    // Saves every dirty loaded chunk and hands the region files to the writer.
-    void saveDirty();
+    // Saves every dirty loaded chunk and hands the region files to the writer;
+    // false when edits made ahead of the generator could not be given their
+    // land, so they are not stored (they stay in memory for the next save).
+    bool saveDirty();
     bool busy() const;
     // The dimension's terrain generator; safe to query from any thread.
     const WorldGen& generator() const { return m_gen; }
@@ -129,6 +131,20 @@ private:
     bool keepGenerated(ChunkPos pos) const;
     // Saves a chunk that is about to leave memory, when there is something to save.
     void saveForUnload(const Chunk& chunk);
+    // The land of a position: from the region files, else generated. Any thread.
+    void makeGround(Chunk& chunk);
+    // A placeholder whose edits wait for their land is kept for it regardless of the anchors.
+    bool groundWanted(ChunkPos pos) const;
+
+    // Edits made ahead of the generator (main thread): a placeholder's written
+    // cells are laid over the land made under it, which then takes its place.
+    std::shared_ptr<Chunk> takeGroundUnderEdits(ChunkPos pos);
+    std::shared_ptr<Chunk> layOverGround(const std::shared_ptr<Chunk>& placeholder, std::shared_ptr<Chunk> ground);
+    // Makes the land at once (a save or a suspension cannot wait for a job);
+    // the placeholder itself when the land cannot be made.
+    std::shared_ptr<Chunk> groundNow(const std::shared_ptr<Chunk>& placeholder);
+    // The chunk to save at a position: a placeholder with edits has its land made first.
+    std::shared_ptr<Chunk> groundForSaving(std::shared_ptr<Chunk> chunk);
 
     World& m_world;
     WorldGen m_gen; // queried concurrently by the workers; synchronises itself
@@ -141,6 +157,8 @@ private:
     std::unordered_set<ChunkPos, ChunkPosHash> m_pendingMesh;     // guarded by schedMutex
     std::unordered_map<ChunkPos, uint64_t, ChunkPosHash> m_urgentRemesh; // guarded by schedMutex
     uint64_t m_meshSeq = 0;                                       // guarded by schedMutex
+    // Placeholders beyond every anchor whose land is made for their edits.
+    std::unordered_set<ChunkPos, ChunkPosHash> m_groundWanted;    // guarded by schedMutex
 
     std::atomic<int32_t> m_inGen{0};  // jobs queued or running; raised by scheduling, lowered by the jobs
     std::atomic<int32_t> m_inMesh{0};
@@ -159,6 +177,9 @@ private:
 
     mutable std::mutex m_stitchMutex;
     std::deque<ChunkPos> m_stitchQueue; // guarded by stitchMutex
+    // Land a job made where a placeholder stood, waiting for the main thread
+    // to lay the placeholder's edits over it.
+    std::unordered_map<ChunkPos, std::shared_ptr<Chunk>, ChunkPosHash> m_groundUnderEdits; // guarded by stitchMutex
 
     int32_t m_genCap = 4;  // max(3 x workers, 4); fixed after construction
     int32_t m_meshCap = 4; // max(2 x workers, 4)

@@ -150,18 +150,43 @@ void World::insertChunk(std::shared_ptr<Chunk> chunk)
     // chunk now holds the replaced one, released here outside the lock.
 }
 
-void World::insertGeneratedChunk(std::shared_ptr<Chunk> chunk)
+World::GroundInsert World::insertGeneratedChunk(std::shared_ptr<Chunk> chunk)
 {
     if (!chunk)
-        return;
+        return GroundInsert::Kept;
     const ChunkPos pos = chunk->pos();
+    GroundInsert result = GroundInsert::Inserted;
     {
         std::unique_lock lock(m_mapLock);
         std::shared_ptr<Chunk>& slot = m_chunks[pos];
-        if (!slot || slot->state() < Chunk::State::Generated)
+        if (slot && slot->state() >= Chunk::State::Generated)
+            result = GroundInsert::Kept;
+        else if (slot && streamed())
+            result = GroundInsert::UnderPlaceholder;
+        else
             std::swap(slot, chunk);
     }
     forgetCached(pos);
+    return result;
+}
+
+bool World::landLoaded(ChunkPos pos) const
+{
+    if (cacheHit(this, pos) != nullptr)
+        return true;
+    const std::shared_ptr<Chunk> c = getChunk(pos);
+    return c && (c->state() >= Chunk::State::Generated || !streamed());
+}
+
+// In a streamed world a write into a placeholder is noted for the land it
+// stands in for, even where the placeholder's air already reads as the value
+// written. Under the chunk's lock.
+bool World::writeAhead(Chunk& c, int lx, int y, int lz, bool block) const
+{
+    if (!streamed() || c.state() >= Chunk::State::Generated)
+        return false;
+    c.noteWrittenAhead(lx, y, lz, block);
+    return true;
 }
 
 void World::removeChunk(ChunkPos pos)
@@ -322,7 +347,7 @@ void World::storeBlock(int x, int y, int z, BlockId id)
     std::shared_ptr<Chunk> c = getOrCreateChunk(pos);
     {
         std::unique_lock lock(c->mutex());
-        if (c->getBlock(lx, y, lz) == id)
+        if (!writeAhead(*c, lx, y, lz) && c->getBlock(lx, y, lz) == id)
             return;
         // Chunk::setBlock also clears the cell's state byte.
         c->setBlock(lx, y, lz, id);
@@ -348,7 +373,7 @@ void World::setBlockState(int x, int y, int z, uint8_t state)
     std::shared_ptr<Chunk> c = getOrCreateChunk(chunkOf(x, z));
     {
         std::unique_lock lock(c->mutex());
-        if (c->getBlockState(lx, y, lz) == state)
+        if (!writeAhead(*c, lx, y, lz, false) && c->getBlockState(lx, y, lz) == state)
             return;
         c->setBlockState(lx, y, lz, state);
     }
@@ -366,7 +391,7 @@ void World::setBlockWithState(int x, int y, int z, BlockId id, uint8_t state)
     std::shared_ptr<Chunk> c = getOrCreateChunk(pos);
     {
         std::unique_lock lock(c->mutex());
-        if (c->getBlock(lx, y, lz) == id && c->getBlockState(lx, y, lz) == state)
+        if (!writeAhead(*c, lx, y, lz) && c->getBlock(lx, y, lz) == id && c->getBlockState(lx, y, lz) == state)
             return;
         c->setBlock(lx, y, lz, id);
         c->setBlockState(lx, y, lz, state);
@@ -401,7 +426,7 @@ bool World::setFluidCell(int x, int y, int z, BlockId id, uint8_t state)
     const bool exposedBefore = fluidCellExposed(*this, x, y, z, old);
     {
         std::unique_lock lock(c->mutex());
-        if (old == id && c->getBlockState(lx, y, lz) == state)
+        if (!writeAhead(*c, lx, y, lz) && old == id && c->getBlockState(lx, y, lz) == state)
             return false;
         if (old != id)
             c->setBlock(lx, y, lz, id);
@@ -442,6 +467,7 @@ BlockId World::setChisel(int x, int y, int z, BitVolume volume, uint8_t state)
     std::shared_ptr<Chunk> c = getOrCreateChunk(pos);
     {
         std::unique_lock lock(c->mutex());
+        writeAhead(*c, lx, y, lz);
         // Writing the chiseled block itself retires no volume.
         c->setBlock(lx, y, lz, BlockId::ChiseledBlock);
         c->setBlockState(lx, y, lz, state);
@@ -507,7 +533,7 @@ World::BlockBatchResult World::setBlocks(std::span<const BlockChange> changes, b
                 const uint8_t oldState = c->getBlockState(lx, e.y, lz);
                 if (!force && (guarded[k] || isArkGateBlock(oldId)))
                     continue;
-                if (oldId == e.id && oldState == e.state)
+                if (!writeAhead(*c, lx, e.y, lz) && oldId == e.id && oldState == e.state)
                     continue;
                 c->setBlock(lx, e.y, lz, e.id);
                 c->setBlockState(lx, e.y, lz, e.state);

@@ -68,8 +68,22 @@ public:
     std::shared_ptr<Chunk> getChunk(ChunkPos pos) const;
     std::shared_ptr<Chunk> getOrCreateChunk(ChunkPos pos);
     void insertChunk(std::shared_ptr<Chunk> chunk);
-    // Keeps a chunk already at least Generated; replaces an absent or Empty one.
-    void insertGeneratedChunk(std::shared_ptr<Chunk> chunk);
+    enum class GroundInsert { Inserted, Kept, UnderPlaceholder };
+    // Keeps a chunk already at least Generated (Kept). In a streamed world a
+    // placeholder an edit made ahead of the generator is kept too
+    // (UnderPlaceholder): the streaming's main thread, which owns the edits,
+    // lays them over the new chunk and puts it in the placeholder's place.
+    // Elsewhere the new chunk replaces an absent or Empty one (Inserted).
+    GroundInsert insertGeneratedChunk(std::shared_ptr<Chunk> chunk);
+
+    // Set once by the chunk streaming that fills this world, before its first
+    // job: its land comes from the generator, so a placeholder an edit makes
+    // holds that edit for the land (Chunk::noteWrittenAhead) and is no land
+    // itself. A world built by hand has no generator: its placeholders are its land.
+    void markStreamed() { m_streamed.store(true, std::memory_order_relaxed); }
+    bool streamed() const { return m_streamed.load(std::memory_order_relaxed); }
+    // Whether the column's land is there: loaded, and past a placeholder in a streamed world.
+    bool landLoaded(ChunkPos pos) const;
     void removeChunk(ChunkPos pos);
     size_t loadedCount() const;
     std::vector<ChunkPos> loadedKeys() const;
@@ -111,12 +125,14 @@ public:
 
 private:
     void storeBlock(int x, int y, int z, BlockId id);
+    bool writeAhead(Chunk& c, int lx, int y, int lz, bool block = true) const;
     void markEdgeNeighbours(ChunkPos pos, int lx, int lz, bool fluid) const;
     void bumpMeshEpoch() { m_meshEpoch.fetch_add(1, std::memory_order_acq_rel); }
 
     mutable std::shared_mutex m_mapLock;
     std::unordered_map<ChunkPos, std::shared_ptr<Chunk>, ChunkPosHash> m_chunks;  // guarded by m_mapLock
     std::atomic<uint64_t> m_meshEpoch{0};
+    std::atomic<bool> m_streamed{false};
     std::deque<ChunkPos> m_relightQueue;                            // main thread only
     std::unordered_set<ChunkPos, ChunkPosHash> m_relightQueued;     // main thread only
 };

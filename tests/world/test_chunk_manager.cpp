@@ -478,8 +478,7 @@ TEST(ChunkManagerConcurrent, LoadedChunksAreMigratedAndMarked)
     EXPECT_FALSE(plain->dirty());
 }
 
-// suspend unloads everything, saving dirty chunks into the region cache;
-// a placeholder chunk that an edit made before generation is not saved.
+// suspend unloads everything, saving dirty chunks into the region cache.
 TEST(ChunkManagerConcurrent, SuspendUnloadsAndSavesDirtyChunks)
 {
     BlockRegistry::init();
@@ -490,8 +489,6 @@ TEST(ChunkManagerConcurrent, SuspendUnloadsAndSavesDirtyChunks)
     cm.regions = &regions;
     ASSERT_TRUE(settle(cm, one({0, 0}, 1)));
     world.setBlock(8, 100, 8, BlockId::Lumenite);
-    world.setBlock(9000, 100, 9000, BlockId::Lumenite); // a placeholder far away
-    ASSERT_EQ(world.getChunk({562, 562})->state(), Chunk::State::Empty);
     const size_t loaded = world.loadedCount();
     cm.drainRemovals(1 << 20);
 
@@ -501,12 +498,100 @@ TEST(ChunkManagerConcurrent, SuspendUnloadsAndSavesDirtyChunks)
     Chunk back(ChunkPos{0, 0});
     ASSERT_TRUE(regions.loadChunk(back.pos(), back));
     EXPECT_EQ(back.getBlock(8, 100, 8), BlockId::Lumenite);
-    Chunk placeholder(ChunkPos{562, 562});
-    EXPECT_FALSE(regions.loadChunk(placeholder.pos(), placeholder));
 
     // The next update streams again, from the saved chunk.
     ASSERT_TRUE(settle(cm, one({0, 0}, 1)));
     EXPECT_EQ(world.getBlock(8, 100, 8), BlockId::Lumenite);
+}
+
+// An edit of a chunk the generator has not reached yet (a /fill over far
+// ground, a guest's block, a blast's edge) writes into a placeholder; what it
+// wrote, air and states included, is laid over the land made there, whichever
+// way that land comes: generated near an anchor, made beyond every anchor, made
+// by a save or a suspension that cannot wait, read back from an earlier save.
+TEST(ChunkManagerConcurrent, EditsAheadOfTheGeneratorAreLaidOverTheLand)
+{
+    BlockRegistry::init();
+    enum class Way { Streamed, LeftBehind, Saved, Suspended };
+    struct Case {
+        const char* name;
+        Way way;
+        ChunkPos chunk;
+        bool savedBefore; // the chunk has a stored copy, with a block of its own
+    };
+    const Case cases[] = {
+        {"generated near the anchor", Way::Streamed, {1, -1}, false},
+        {"read back near the anchor", Way::Streamed, {1, -1}, true},
+        {"beyond every anchor", Way::LeftBehind, {40, 0}, false},
+        {"beyond every anchor, read back", Way::LeftBehind, {40, 0}, true},
+        {"saved before the land is made", Way::Saved, {40, 0}, false},
+        {"saved before a stored copy is read", Way::Saved, {40, 0}, true},
+        {"suspended before the land is made", Way::Suspended, {40, 0}, false},
+    };
+    // Superflat land: bedrock at y 0, dirt at 1..3, grass at 4. A row of glass
+    // along the chunk's edge, a dug cell, a state alone, a pool of water.
+    const glm::ivec3 sky{0, 100, 0}, dug{4, 2, 4}, stated{5, 4, 5}, pool{7, 4, 7}, own{9, 50, 9};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempDir dir;
+        RegionManager regions(dir.path.string());
+        const uint32_t seed = 11;
+        if (k.savedBefore) {
+            WorldGen gen(seed, GenMode::Superflat, SuperflatConfig{});
+            Chunk stored(k.chunk);
+            gen.generateChunk(stored);
+            stored.setBlock(own.x, own.y, own.z, BlockId::Lumenite);
+            regions.saveChunk(stored);
+            ASSERT_TRUE(regions.flushAndWait());
+        }
+        World world;
+        ChunkManager cm(world, seed, GenMode::Superflat, 2, SuperflatConfig{});
+        cm.regions = &regions;
+        if (k.way != Way::Streamed) {
+            ASSERT_TRUE(settle(cm, one({0, 0}, 1)));
+        }
+        const int x0 = k.chunk.x * 16, z0 = k.chunk.z * 16;
+        for (int x = 0; x < 16; ++x)
+            world.setBlock(x0 + x, sky.y, z0 + sky.z, BlockId::Glass);
+        world.setBlock(x0 + dug.x, dug.y, z0 + dug.z, BlockId::Air);
+        world.setBlock(x0 + pool.x, pool.y, z0 + pool.z, BlockId::Water);
+        world.setBlockState(x0 + stated.x, stated.y, z0 + stated.z, 3);
+        ASSERT_EQ(world.getChunk(k.chunk)->state(), Chunk::State::Empty);
+
+        switch (k.way) {
+        case Way::Streamed:
+        case Way::LeftBehind: ASSERT_TRUE(settle(cm, one({0, 0}, 1))); break;
+        case Way::Saved: cm.saveDirty(); break;
+        case Way::Suspended: cm.suspend(); break;
+        }
+        if (k.way == Way::Streamed) {
+            EXPECT_EQ(world.getBlock(x0 + sky.x, sky.y, z0 + sky.z), BlockId::Glass);
+            EXPECT_EQ(world.getBlock(x0 + dug.x, dug.y, z0 + dug.z), BlockId::Air);
+            EXPECT_EQ(world.getBlock(x0 + 8, 4, z0 + 8), BlockId::Grass) << "the land is there";
+            const std::vector<glm::ivec3> seeds = world.getChunk(k.chunk)->takeFluidSeeds();
+            EXPECT_NE(std::find(seeds.begin(), seeds.end(), glm::ivec3(x0 + pool.x, pool.y, z0 + pool.z)), seeds.end())
+                << "the water flows once its chunk is ready";
+        }
+        if (k.way == Way::LeftBehind) {
+            EXPECT_EQ(world.getChunk(k.chunk), nullptr) << "unloaded once its land was made and saved";
+        }
+        cm.saveDirty();
+        ASSERT_TRUE(regions.flushAndWait());
+
+        RegionManager reread(dir.path.string());
+        Chunk back(k.chunk);
+        ASSERT_TRUE(reread.loadChunk(back.pos(), back));
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(back.getBlock(x, sky.y, sky.z), BlockId::Glass) << "x " << x;
+        EXPECT_EQ(back.getBlock(pool.x, pool.y, pool.z), BlockId::Water);
+        EXPECT_EQ(back.getBlock(dug.x, dug.y, dug.z), BlockId::Air);
+        EXPECT_EQ(back.getBlock(dug.x, dug.y - 1, dug.z), BlockId::Dirt);
+        EXPECT_EQ(back.getBlock(stated.x, stated.y, stated.z), BlockId::Grass);
+        EXPECT_EQ(back.getBlockState(stated.x, stated.y, stated.z), 3);
+        EXPECT_EQ(back.getBlock(8, 0, 8), BlockId::Bedrock);
+        EXPECT_EQ(back.getBlock(8, 4, 8), BlockId::Grass);
+        EXPECT_EQ(back.getBlock(own.x, own.y, own.z), k.savedBefore ? BlockId::Lumenite : BlockId::Air);
+    }
 }
 
 // A stale stitch entry whose chunk was unloaded and then stood in for by an

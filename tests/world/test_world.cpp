@@ -428,15 +428,28 @@ std::shared_ptr<Chunk> generatedChunk(ChunkPos pos, BlockId fill)
     return c;
 }
 
-TEST(WorldMap, GeneratedChunkReplacesOnlyAPlaceholder)
+// A generated chunk never replaces one already generated. An edit's
+// placeholder it replaces in a world built by hand; in a streamed world the
+// placeholder stays, for the streaming's main thread to lay its edits over the
+// new chunk first.
+TEST(WorldMap, GeneratedChunkReplacesAPlaceholderOnlyInAWorldBuiltByHand)
 {
+    World streamed;
+    streamed.markStreamed();
+    auto placeholder = streamed.getOrCreateChunk({4, 3});
+    EXPECT_EQ(streamed.insertGeneratedChunk(generatedChunk({4, 3}, BlockId::Stone)),
+              World::GroundInsert::UnderPlaceholder);
+    EXPECT_EQ(streamed.getChunk({4, 3}), placeholder);
+    EXPECT_FALSE(streamed.landLoaded({4, 3}));
+
     World w;
-    auto placeholder = w.getOrCreateChunk({2, 3});
+    placeholder = w.getOrCreateChunk({2, 3});
     EXPECT_EQ(w.getOrCreateChunk({2, 3}), placeholder);
+    EXPECT_TRUE(w.landLoaded({2, 3}));
     auto gen = generatedChunk({2, 3}, BlockId::Stone);
-    w.insertGeneratedChunk(gen);
+    EXPECT_EQ(w.insertGeneratedChunk(gen), World::GroundInsert::Inserted);
     EXPECT_EQ(w.getChunk({2, 3}), gen);
-    w.insertGeneratedChunk(generatedChunk({2, 3}, BlockId::Dirt));
+    EXPECT_EQ(w.insertGeneratedChunk(generatedChunk({2, 3}, BlockId::Dirt)), World::GroundInsert::Kept);
     EXPECT_EQ(w.getChunk({2, 3}), gen);
 
     auto received = generatedChunk({2, 3}, BlockId::Sand);

@@ -69,7 +69,9 @@ uint32_t FireSystem::hash(const glm::ivec3& cell, uint32_t age, uint32_t salt) c
 
 bool FireSystem::loaded(const glm::ivec3& cell) const
 {
-    return cell.y >= 0 && cell.y <= 255 && m_world.getChunk(ChunkPos{cell.x >> 4, cell.z >> 4}) != nullptr;
+    // A placeholder's air is no land: fire spread into it would be laid over
+    // the land made under it.
+    return cell.y >= 0 && cell.y <= 255 && m_world.landLoaded(ChunkPos{cell.x >> 4, cell.z >> 4});
 }
 
 void FireSystem::enqueue(const glm::ivec3& cell, double t)

@@ -63,8 +63,9 @@ void Fluid::setGravity(float g)
 
 bool hasLoadedChunk(const World& world, const glm::ivec3& cell)
 {
-    const ChunkPos pos{cell.x >> 4, cell.z >> 4};
-    return world.cachedChunk(pos) != nullptr || world.getChunk(pos) != nullptr;
+    // A placeholder's air is no land: what flowed into it would be laid over
+    // the land made under it.
+    return world.landLoaded({cell.x >> 4, cell.z >> 4});
 }
 
 int volumeAt(const World& world, const glm::ivec3& cell, BlockId fluid)

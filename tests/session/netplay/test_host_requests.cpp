@@ -717,6 +717,9 @@ TEST(GuestChunks, PristineOrBytesOncePerStep)
     EXPECT_EQ(serveChunk(dim, DimId::Overworld, {1, 0}, cache, &again), ChunkReply::Bytes);
     EXPECT_EQ(again, bytes) << "serialised once per step";
     EXPECT_EQ(serveChunk(dim, DimId::Overworld, {9, 9}, cache, &bytes), ChunkReply::Pristine) << "on no disk";
+    dim.world.setBlock(8 * 16 + 3, 40, 3, BlockId::Glass); // ahead of the generator
+    EXPECT_EQ(serveChunk(dim, DimId::Overworld, {8, 0}, cache, &bytes), ChunkReply::None)
+        << "an edit waiting for its land is neither untouched terrain nor sent without it";
 
     Dimension pocket(DimId::JorvPocket, 77, "", false, GenMode::Superflat, SuperflatConfig{});
     auto generated = std::make_shared<Chunk>(ChunkPos{0, 0});

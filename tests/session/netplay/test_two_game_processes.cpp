@@ -17,6 +17,8 @@
 #include "dimension/Dimension.h"
 #include "session/view/WorldPass.h"
 #include "world/Chunk.h"
+#include "world/DimId.h"
+#include "world/RegionManager.h"
 #include "server/PlayerTravel.h"
 #include "server/DimensionTable.h"
 #include "session/state/HudState.h"
@@ -726,6 +728,131 @@ TEST(TwoGameProcesses, AGuestTheHostTeleportsIntoTheGroundIsSetDownOnItAndWalksO
     EXPECT_TRUE(WIFEXITED(*walkerWaited) && WEXITSTATUS(*walkerWaited) == 0) << "guest status " << *walkerWaited;
     EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0)
         << "the host set the guest down and saw it walk off, status " << *hostWaited;
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// A guest types a /fill over ground forty chunks from anyone, which no
+// generator has made: the host keeps it, and its save on quitting stores every
+// filled cell laid over that ground.
+struct TwoGamesFarFill {
+    glm::ivec3 lo{0}, hi{0};
+    int typedAt = -1;
+    bool replied = false;
+};
+
+void fillFarAway(Session& s, TwoGamesPlay& play, TwoGamesFarFill& fill)
+{
+    play.note(s);
+    const int f = play.frames();
+    if (play.late())
+        s.window->setShouldClose(true);
+    if (f < 120)
+        return;
+    if (fill.typedAt < 0) {
+        const glm::ivec3 at = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(640, 0, 0);
+        fill.lo = {(at.x & ~15) + 4, 58, (at.z & ~15) + 4};
+        fill.hi = fill.lo + glm::ivec3(2, 14, 1);
+        fill.typedAt = f;
+    }
+    if (f == fill.typedAt)
+        s.input.scripted.keys[84] = 1; // T: the chat
+    if (f == fill.typedAt + 2) {
+        const std::string line = "/fill " + std::to_string(fill.lo.x) + " " + std::to_string(fill.lo.y) + " " +
+                                 std::to_string(fill.lo.z) + " " + std::to_string(fill.hi.x) + " " +
+                                 std::to_string(fill.hi.y) + " " + std::to_string(fill.hi.z) + " glass";
+        for (char c : line)
+            s.input.onChar(static_cast<unsigned>(c));
+    }
+    if (f == fill.typedAt + 3)
+        s.input.onKey(257, 1, 0); // Enter
+    if (f > fill.typedAt + 3 && !fill.replied) {
+        const std::vector<std::string> said = s.chat.transcript();
+        fill.replied = std::any_of(said.begin(), said.end(),
+                                   [](const std::string& t) { return t.find("Filled 90 blocks") != std::string::npos; });
+    }
+    if ((fill.replied && f > fill.typedAt + 30) || f > fill.typedAt + 600) {
+        for (const std::string& t : s.chat.transcript())
+            std::fprintf(stderr, "two games: the guest's chat: %s\n", t.c_str());
+        s.window->setShouldClose(true);
+    }
+}
+
+TEST(TwoGameProcesses, AGuestsFillOverGroundNotMadeYetIsInTheHostsSave)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-fill");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const std::string worldFolder = (root / "fill-world").string();
+
+    // A host in a window of its own (a public one runs no guest's /fill), quitting when told.
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        ::close(toHost[1]);
+        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        twoGamesHome(root, "host");
+        Args args = twoGamesArgs();
+        args.host = true;
+        args.hostPort = port;
+        args.serverWorld = worldFolder;
+        args.serverSeed = kTwoGamesSeed;
+        std::string heard;
+        const double startedAt = twoGamesClock();
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) {
+            s.input.device = nullptr;
+            s.input.scripted.keys.fill(0);
+            if (twoGamesHear(toHost[0], heard) == std::string("quit") ||
+                twoGamesClock() - startedAt > 2 * kTwoGamesDeadline)
+                s.window->setShouldClose(true);
+        };
+        ::_exit(runGame(args, driver, stagedRuns()));
+    }
+    ::close(toHost[0]);
+    for (int i = 0; i < 900 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(1);
+
+    twoGamesHome(root, "guest");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesFarFill fill;
+    {
+        TwoGamesPlay play;
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) { fillFarAway(s, play, fill); };
+        EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    }
+    twoGamesSay(toHost[1], "quit");
+    ::close(toHost[1]);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0) << "host status " << *hostWaited;
+    EXPECT_NE(twoGamesFileText(hostLog).find("world saved to " + worldFolder), std::string::npos)
+        << "the host saved on quitting\n" << twoGamesFileText(hostLog);
+    ASSERT_TRUE(fill.replied) << "the host never said the fill was done\n" << twoGamesFileText(hostLog);
+
+    RegionManager regions(dimDir(worldFolder, DimId::Overworld));
+    Chunk far(ChunkPos{fill.lo.x >> 4, fill.lo.z >> 4});
+    ASSERT_TRUE(regions.loadChunk(far.pos(), far)) << "the filled chunk is not in the host's save";
+    int glass = 0;
+    for (int y = fill.lo.y; y <= fill.hi.y; ++y)
+        for (int z = fill.lo.z; z <= fill.hi.z; ++z)
+            for (int x = fill.lo.x; x <= fill.hi.x; ++x)
+                glass += far.getBlock(x & 15, y, z & 15) == BlockId::Glass ? 1 : 0;
+    EXPECT_EQ(glass, 90) << "filled cells in the host's save";
+    EXPECT_EQ(far.getBlock(fill.lo.x & 15, 0, fill.lo.z & 15), BlockId::Bedrock) << "laid over the ground";
     std::signal(SIGPIPE, oldPipeHandler);
 }
 

@@ -2,7 +2,9 @@
 // with scripted keys, mouse buttons and typed text on a scripted clock: a new
 // world is created from the menus, walked in, dug and built on, saved from the
 // pause menu and left; a second run opens it from the world list and finds
-// everything as it was left, with the time played and the slot in hand.
+// everything as it was left, with the time played and the slot in hand. A
+// /fill typed in the chat over ground far beyond the streamed land is in the
+// save as well, laid over that ground.
 
 #include "support/GlTestSupport.h"
 #include "support/PlayHarness.h"
@@ -14,10 +16,13 @@
 #include "session/world/Streaming.h"
 #include "dimension/Dimension.h"
 #include "util/Paths.h"
+#include "world/Chunk.h"
+#include "world/RegionManager.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,12 +41,15 @@ namespace fs = std::filesystem;
 
 using namespace playtest;
 
+constexpr int kChatKey = 84; // T
+
 struct SavedPlay {
     uint32_t seed = 0;
     glm::vec3 pos{0.0f};
     float yaw = 0.0f, pitch = 0.0f;
     std::vector<ItemStack> slots;
     glm::ivec3 broken{0}, placed{0};
+    glm::ivec3 filledLo{0}, filledHi{0};
     BlockId placedBlock = BlockId::Air;
     int selected = -1;
     float playTime = 0.0f;
@@ -66,7 +74,7 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
 
     // First run: create "ci", walk, dig, build, save, quit
     SavedPlay saved;
-    enum Phase { Menus, Form, Enter, Walk, Dig, Select, Place, Use, Shot, Pause, Quit, Close, Done };
+    enum Phase { Menus, Form, Enter, Walk, Dig, Select, Place, Use, Shot, Fill, Pause, Quit, Close, Done };
     Phase phase = Menus;
     int tries = 0, phaseFrame = 0;
     glm::vec3 walkStart{0.0f};
@@ -82,6 +90,8 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
     BlockId faceBefore = BlockId::Air;
     float aimYaw = 0.0f, aimPitch = 0.0f;
     bool chestOpened = false, chestClosed = false, placedAgainst = false;
+    bool filledAhead = false; // nothing had made the land the fill went into
+    bool filled = false;
     const std::string useShot = paths::exeDir() + "/play_ci_chest.png";
     fs::remove(useShot);
     auto next = [&](Phase p, int frame) {
@@ -218,6 +228,30 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
         }
         case Shot:
             if (frame == phaseFrame + 4) {
+                script.key(kChatKey);
+                return next(Fill, frame);
+            }
+            return;
+        case Fill:
+            if (frame == phaseFrame + 3) {
+                // 40 chunks east, beyond every streamed chunk, inside one chunk: through the
+                // ground and the air over it.
+                const glm::ivec3 at = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(640, 0, 0);
+                saved.filledLo = {(at.x & ~15) + 4, 58, (at.z & ~15) + 4};
+                saved.filledHi = saved.filledLo + glm::ivec3(2, 14, 1);
+                filledAhead = d->world.getChunk({saved.filledLo.x >> 4, saved.filledLo.z >> 4}) == nullptr;
+                const std::string line = "/fill " + std::to_string(saved.filledLo.x) + " 58 " +
+                                         std::to_string(saved.filledLo.z) + " " + std::to_string(saved.filledHi.x) +
+                                         " 72 " + std::to_string(saved.filledHi.z) + " glass";
+                for (char c : line)
+                    s.input.onChar(static_cast<unsigned>(c));
+            }
+            if (frame == phaseFrame + 4)
+                s.input.onKey(kEnter, 1, 0);
+            if (frame == phaseFrame + 8) {
+                const std::vector<std::string> said = s.chat.transcript();
+                filled = std::any_of(said.begin(), said.end(),
+                                     [](const std::string& t) { return t.find("Filled 90 blocks") != std::string::npos; });
                 script.key(kEscape);
                 return next(Pause, frame);
             }
@@ -276,6 +310,8 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
     EXPECT_TRUE(chestOpened) << "a right click on the chest did not open it";
     EXPECT_FALSE(placedAgainst) << "the click that opened the chest also placed a block";
     EXPECT_TRUE(chestClosed) << "Escape did not close the chest and return to play";
+    EXPECT_TRUE(filledAhead) << "the land under the /fill was made before it";
+    EXPECT_TRUE(filled) << "the /fill typed in the chat was not done";
     EXPECT_TRUE(fs::exists(useShot));
     EXPECT_EQ(saved.seed, 1337u);
     ASSERT_TRUE(fs::exists(testsupport::dataFolderOf(home) / "saves/ci/level.dat"));
@@ -334,6 +370,18 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->world.getBlock(saved.broken.x, saved.broken.y, saved.broken.z), BlockId::Air);
             EXPECT_EQ(d->world.getBlock(saved.placed.x, saved.placed.y, saved.placed.z), saved.placedBlock);
+            // The filled chunk as stored: every filled cell, and the land under the fill.
+            ASSERT_NE(d->regions, nullptr);
+            Chunk far(ChunkPos{saved.filledLo.x >> 4, saved.filledLo.z >> 4});
+            ASSERT_TRUE(d->regions->loadChunk(far.pos(), far)) << "the filled chunk was not saved";
+            int glass = 0;
+            for (int y = saved.filledLo.y; y <= saved.filledHi.y; ++y)
+                for (int z = saved.filledLo.z; z <= saved.filledHi.z; ++z)
+                    for (int x = saved.filledLo.x; x <= saved.filledHi.x; ++x)
+                        glass += far.getBlock(x & 15, y, z & 15) == BlockId::Glass ? 1 : 0;
+            EXPECT_EQ(glass, 3 * 15 * 2) << "filled cells kept";
+            EXPECT_EQ(far.getBlock(saved.filledLo.x & 15, 0, saved.filledLo.z & 15), BlockId::Bedrock)
+                << "the fill lies over the land, not over a chunk of air";
             s.window->setShouldClose(true);
             return;
         }

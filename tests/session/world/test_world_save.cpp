@@ -555,6 +555,9 @@ TEST(WorldSave, WaitingFluidCellsAreKeptUnderTheirRun)
                                                     g.superflat);
     g.runs.dungeonGroup = 77;
     Dimension& run = *g.runs.dungeonRun;
+    // Fluid runs over land that is there, not over a stand-in for land not made yet.
+    run.world.insertChunk(std::make_shared<Chunk>(ChunkPos{0, 0}));
+    run.world.getChunk({0, 0})->setState(Chunk::State::Stitched);
     run.world.setBlockWithState(3, 70, 4, BlockId::Water, 0);
     run.fluid->scheduleAroundAt({3, 70, 4}, 0.0);
     run.resumeFlow = {{40, 12, 40}}; // saved earlier, its chunk not back yet
