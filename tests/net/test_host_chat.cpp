@@ -150,11 +150,12 @@ TEST(HostChat, ClientLinesAreCleanedPrefixedAndTakenOnce)
     EXPECT_EQ(lines.back().clientSeq, 0u);
 }
 
-// A guest's command line that the game refuses, and a line told to one guest,
-// reach that guest alone: a witness guest and the host's own chat see nothing
-// of them, and each guest's numbers stay gap-free, so the lines after them
-// still arrive everywhere, through a trim of the log and for a late joiner. A
-// command line the game runs is everyone's to read.
+// A guest's command line that the game refuses (issue 118 asked that refusals
+// stay with their sender), and a line told to one guest, reach that guest
+// alone: a witness guest and the host's own chat see nothing of them, and each
+// guest's numbers stay gap-free, so the lines after them still arrive
+// everywhere, through a trim of the log and for a late joiner. A command line
+// the game runs is everyone's to read.
 TEST(HostChat, RefusedCommandLinesAndToldLinesReachTheirGuestAlone)
 {
     ReplBench b;

@@ -132,6 +132,7 @@ TEST(GuestAuthority, ClaimedModeFarEditsAndStatedJumpsNeverLand)
     EXPECT_EQ(r.world().getBlock(bedrock.x, bedrock.y, bedrock.z), BlockId::Bedrock);
     EXPECT_EQ(r.world().getBlock(emptyHanded.x, emptyHanded.y, emptyHanded.z), BlockId::Air);
     EXPECT_EQ(r.world().getBlock(far.x, far.y, far.z), BlockId::Air);
+    // Told to the sender alone, as issue 118 asked.
     EXPECT_TRUE(r.seenBy(r.toldMallory, bedrock, BlockId::Bedrock)) << "a refusal is told to its sender";
 
     // A stated jump of 7,000 blocks is not believed, and an edit there is refused.
@@ -197,7 +198,8 @@ TEST(GuestAuthority, AHalfSizedGuestReachesFromItsOwnEyes)
 
 // A Survival guest places only what a Survival player can hold, from a hand
 // that places it, and fells only a tree within its reach; what the host
-// refuses goes back to the sender alone, so the witness never hears of it.
+// refuses goes back to the sender alone (issue 118 asked for it), so the witness
+// never hears of it.
 TEST(GuestAuthority, SurvivalPlacementsAndFellsLandOnlyWhenTheHostBelievesThem)
 {
     GuestAuthorityRig r;

@@ -106,6 +106,18 @@ void hostPuts(Rig& r, const glm::ivec3& pos, size_t slot, const ItemStack& stack
     r.host().broadcastContainerState(0, pos, s, 3, 0);
 }
 
+// Frames until the guest has heard the container as the host holds it, then
+// until the host's resends of it are long over: the host takes the guest's
+// game to have shown that state, so a slot the guest then sends as it said it
+// before is its own change. The host's sends come every one or two frames, so
+// a wait just past the host's mark is taken on one run and not on another.
+void shownToGuest(Rig& r, const glm::ivec3& pos)
+{
+    const Slots held = stored(r, pos);
+    EXPECT_TRUE(r.frameUntil([&] { return heardContents(r.guestHeard, pos, held); }, 40)) << "the guest hears it";
+    r.wait(0.8);
+}
+
 CagedAnimalData zombieInACage()
 {
     CagedAnimalData a;
@@ -204,7 +216,7 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
              // The guest was shown the bedrock-free chest long enough ago, and
              // puts a slot back as it last said it was.
              hostPuts(r, kOtherChest, 6, ItemStack(items::Stick, 4));
-             r.wait(0.6);
+             shownToGuest(r, kOtherChest);
          },
          {{false, kOtherChest, slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
@@ -238,11 +250,12 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
          slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})),
          ItemStack{}, nullptr},
         // What a guest takes out of a shared chest the host gave it, whatever
-        // the tables say: it may put it back.
+        // the tables say: it may put it back. The guest still has the chest
+        // open from the row before, and has been shown the eggs.
         {"spawn eggs the host put in the chest, taken out",
          [](Rig& r) {
              hostPuts(r, kOtherChest, 11, ItemStack(items::ZombieSpawnEgg, 2));
-             r.wait(0.6);
+             shownToGuest(r, kOtherChest);
          },
          {{false, kOtherChest, [](const Rig& r) {
               Slots s = stored(r, kOtherChest);
@@ -260,6 +273,32 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
          slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)},
                      {12, ItemStack(items::ZombieSpawnEgg, 2)}})),
          ItemStack{}, nullptr},
+        // Only what it took: an item the host left in the chest is none of
+        // the guest's for a change of another slot.
+        {"a stick put in beside an egg the host left there",
+         [](Rig& r) {
+             hostPuts(r, kOtherChest, 14, ItemStack(items::CowSpawnEgg, 1));
+             shownToGuest(r, kOtherChest);
+         },
+         {{false, kOtherChest, [](const Rig& r) {
+              Slots s = stored(r, kOtherChest);
+              s[15] = ItemStack(items::Stick, 1);
+              return s;
+          }, false}},
+         slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)},
+                     {12, ItemStack(items::ZombieSpawnEgg, 2)}, {14, ItemStack(items::CowSpawnEgg, 1)},
+                     {15, ItemStack(items::Stick, 1)}})),
+         ItemStack{}, nullptr},
+        {"more of the egg left there, claimed into another slot", nullptr,
+         {{false, kOtherChest, [](const Rig& r) {
+              Slots s = stored(r, kOtherChest);
+              s[16] = ItemStack(items::CowSpawnEgg, 3);
+              return s;
+          }, false}},
+         slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)},
+                     {12, ItemStack(items::ZombieSpawnEgg, 2)}, {14, ItemStack(items::CowSpawnEgg, 1)},
+                     {15, ItemStack(items::Stick, 1)}})),
+         ItemStack(items::CowSpawnEgg, 3), "a slot holds an item a Survival player cannot hold"},
         {"spawn eggs no one gave into the chest", nullptr,
          {{false, kOtherChest, [](const Rig& r) {
               Slots s = stored(r, kOtherChest);
@@ -267,7 +306,8 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
               return s;
           }, false}},
          slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)},
-                     {12, ItemStack(items::ZombieSpawnEgg, 2)}})),
+                     {12, ItemStack(items::ZombieSpawnEgg, 2)}, {14, ItemStack(items::CowSpawnEgg, 1)},
+                     {15, ItemStack(items::Stick, 1)}})),
          ItemStack(items::IceZombieSpawnEgg, 2), "a slot holds an item a Survival player cannot hold"},
     };
 }

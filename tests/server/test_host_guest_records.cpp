@@ -646,7 +646,8 @@ std::string ranFor(uint8_t c, const std::string& line, int n)
     return out;
 }
 
-// A public session's answer to a verb no guest may use, to its sender alone.
+// A public session's answer to a verb no guest may use, to its sender alone
+// (issue 118 asked that refusals stay with their sender).
 std::string refusedFor(uint8_t c, const std::string& verb)
 {
     return "  tell " + std::to_string(c) + " \"[WORLD " + std::to_string(c) + "] Only the host can use " + verb +

@@ -132,6 +132,8 @@ TEST(JoinedSessionView, EveryPlayerListNamesTheBiomeAtTheWorldSpawn)
     }
 }
 
+// A guest's command line and its answers reach every player; a refusal stays
+// with its sender, as issue 118 asked.
 TEST(JoinedSessionView, AGuestsCommandLinesAndAnswersReachEveryPlayerButRefusalsStayWithTheSender)
 {
     struct Case {

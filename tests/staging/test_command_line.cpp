@@ -286,6 +286,8 @@ TEST(CommandLine, ValuesAnsweredWithADefaultAreWarnedAboutByName)
     EXPECT_EQ(both.args.backend, "x");
 }
 
+// A radius below 1 is refused with its reason rather than raised to the least
+// radius the tool draws, as issue 94 asked.
 TEST(CommandLine, AMapRadiusThatIsNoRadiusIsRefused)
 {
     const fs::path folder = testsupport::freshTempDir("tevak2_map_radius");

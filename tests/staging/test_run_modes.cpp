@@ -135,6 +135,9 @@ TEST(RunModes, TextureExportsReportTheirFolderAndStatus)
     EXPECT_EQ(out, "failed to export realistic textures: " + below + "\n");
 }
 
+// A map more than 16,384 blocks across from its centre is refused with its
+// reason rather than drawn for hours: the bound issue 28 asked for, which the
+// README names among what this build does not do.
 TEST(ToolModes, MapsTooLargeToDrawAreRefusedWithAReason)
 {
     const std::string path = (testsupport::freshTempDir("tevak2_refused_map") / "map.png").string();

@@ -259,7 +259,7 @@ void trinityGift(PlayRefs& s, Dimension& d)
 // The multiblock guide: a placed controller under the ray shows its
 // structure as it faces, with what is still missing; one in hand shows the
 // structure it would make placed on the hit face, turned toward the viewer.
-void multiblockGuide(PlayRefs& s, const Dimension& d)
+bool multiblockGuide(PlayRefs& s, const Dimension& d)
 {
     const glm::ivec3 cell = s.play.hit.cell;
     const BlockId hit = d.world.getBlock(cell.x, cell.y, cell.z);
@@ -279,7 +279,7 @@ void multiblockGuide(PlayRefs& s, const Dimension& d)
         guide.block = held;
         guide.rotation = JadeMachines::facingForView(s.world.player.camera.front());
     } else {
-        return;
+        return false;
     }
     guide.parts = JadeMachines::structurePreview(guide.block, guide.rotation);
     guide.active = true;
@@ -290,14 +290,15 @@ void multiblockGuide(PlayRefs& s, const Dimension& d)
     if (placed)
         s.chat.addLine("[MULTIBLOCK] Remaining: " + structureBlockList(remaining));
     s.audio.play(SoundId::Pickup, 0.35f);
+    return true;
 }
 
 // The sneak-use guides of the ore gadget, the crafting viewer and the
-// multiblock controllers.
-void sneakUseGuides(PlayRefs& s, const Dimension& d)
+// multiblock controllers; true when one opened, which spends the press.
+bool sneakUseGuides(PlayRefs& s, const Dimension& d)
 {
     if (!s.play.hit.hit || !s.play.usePressed || !sneakHeld(s.input, s.settings))
-        return;
+        return false;
     if (heldItem(s) == items::OreGadget) {
         unlockAchievement(60);
         s.world.oreSurvey.panelOpen = true;
@@ -305,14 +306,16 @@ void sneakUseGuides(PlayRefs& s, const Dimension& d)
         s.chat.addLine("[ORE GADGET] Surveying generated terrain in a chunk spiral. Exact coordinates and distances "
                        "update as nearer veins are found.");
         s.audio.play(SoundId::Pickup, 0.42f);
-        return;
+        return true;
     }
+    bool opened = false;
     if (heldItem(s) == items::CraftingViewer) {
         s.play.screens.viewer.openTierViewer();
         capturePointer(s.window, s.input, false);
         playChime(s.audio, !s.world.args.screenshot.empty(), Chime::Rising);
+        opened = true;
     }
-    multiblockGuide(s, d);
+    return multiblockGuide(s, d) || opened;
 }
 
 // A middle click in Creative puts the hit block into the hotbar.
@@ -640,10 +643,17 @@ bool worldInput(PlayRefs& s)
     s.play.usePressed = allowed && s.input.mousePressed(1);
     s.play.useHeld = allowed && s.input.mouseDown(1);
     trinityGift(s, *d);
-    sneakUseGuides(s, *d);
+    const bool guided = sneakUseGuides(s, *d);
     pickBlock(s, *d);
     jorvWheel(s);
     liquidGunMode(s);
+    // A guide that opened is the first use that applies: no held item or block
+    // acts on the press after it, and the hands place nothing from it.
+    if (guided) {
+        spendUsePress(s);
+        s.play.useEnded = true;
+        return true;
+    }
     bool drove = false;
     if (sessionUseActions(s, &drove)) {
         // A driven pass still steps the body, as one without a press does.

@@ -368,13 +368,16 @@ bool sessionUseActions(PlayRefs& s, bool* drove)
         return false;
     if (drove)
         *drove = driving;
-    // The press did its work: the hands neither place from it nor repeat
-    // while it is held (the cooldown restarts once the button is released).
+    spendUsePress(s);
+    return true;
+}
+
+void spendUsePress(PlayRefs& s)
+{
     if (s.controller) {
         s.controller->useConsumed = true;
         s.controller->placeCooldown = std::numeric_limits<float>::max();
     }
-    return true;
 }
 
 net::GameplayRequest chiselStrokeRequest(uint8_t dim, const glm::ivec3& cell, const glm::ivec3& group, int size,

@@ -187,6 +187,9 @@ bool runUseActions(UseContext& c);
 // Play's context of this pass (requires an active dimension); drove, when
 // given, tells whether the action that applied was the driving step.
 bool sessionUseActions(PlayRefs& s, bool* drove = nullptr);
+// A press that did its work: the hands neither place from it nor repeat while
+// it is held (the cooldown restarts once the button is released).
+void spendUsePress(PlayRefs& s);
 
 // Rules over plain values
 

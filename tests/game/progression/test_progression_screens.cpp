@@ -2,6 +2,7 @@
 // every state a row can be in, and the journal with every quest selected and through a script of keys,
 // clicks, wheel turns and drags, so a moved row, bar, colour, label or hit box shows as the rows it moved.
 
+#include "block/ItemRegistry.h"
 #include "entity/Player.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/AdventureJournal.h"
@@ -146,6 +147,7 @@ const uint64_t kEveryOtherAchievement = 0xAAAAAAAAAAAAAAAAull;
 // a narrow window.
 TEST(ProgressionScreens, AchievementsEveryPageSkinAndWidthRecord)
 {
+    ItemRegistry::init(); // the cards' icons are their items' own
     struct Frame {
         int skin, width, page;
     } const frames[] = {{0, 1280, 0}, {0, 1280, 1}, {0, 1280, 2}, {0, 1280, 3}, {1, 1280, 0}, {3, 1280, 0},
@@ -336,6 +338,7 @@ std::string journalRows(const AdventureJournalScreen& screen, const std::vector<
 // tracking line no frame before it showed.
 TEST(ProgressionScreens, JournalWithEveryQuestSelectedRecord)
 {
+    ItemRegistry::init(); // the quests' icons are their items' own
     Texture atlas;
     const AdventureJournalState state = halfDoneJournal();
     AdventureContext context;

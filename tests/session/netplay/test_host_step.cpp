@@ -115,6 +115,7 @@ TEST(HostGuestCommands, PublicSessionRefusesUnsafeVerbsAndPvpFlips)
     const std::vector<std::pair<uint8_t, std::string>> toSender = {
         {2, "[WORLD 2] Only the host can use /give on a public server."},
         {2, "[WORLD 2] Only the host can use /pvp on a public server."}};
+    // Refusals stay with their sender, as issue 118 asked; answers reach every player.
     EXPECT_EQ(f.told, toSender) << "refusals go to the sender alone";
     EXPECT_EQ(f.broadcasts, std::vector<std::string>{"[WORLD 2] reply 0"}) << "a safe verb's answer reaches everyone";
     EXPECT_FALSE(f.pvp);

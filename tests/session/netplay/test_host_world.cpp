@@ -177,7 +177,8 @@ TEST(HostWorld, EditsAndLootGoToTheRightClients)
     revertClientEdit(sink, 4, DimId::Overworld, c, BlockId::Stone, 0);
     const std::vector<Sent> expected = {
         {'c', 4, 10, c, BlockId::Planks}, {'g', 0xAB, 13, c, BlockId::Planks}, {'d', 0, 1, c, BlockId::Planks},
-        {'c', 4, 13, c, BlockId::Stone},  {'c', 4, 0, c, BlockId::Stone}, // a refusal reaches its sender alone
+        // A refusal reaches its sender alone (issue 118).
+        {'c', 4, 13, c, BlockId::Stone},  {'c', 4, 0, c, BlockId::Stone},
     };
     EXPECT_EQ(sent, expected);
 

@@ -263,7 +263,7 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
         r.check(chatSince(rig, marks));
     }
     // On a public session a verb that is not guest-safe is refused to its
-    // sender alone: the witness reads neither the line nor the refusal.
+    // sender alone (issue 118): the witness reads neither the line nor the refusal.
     {
         SCOPED_TRACE("/tp, joined, on a public session");
         host.world.args.isPublic = true;

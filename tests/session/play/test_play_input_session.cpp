@@ -6,6 +6,7 @@
 #include "support/GlTestSupport.h"
 #include "support/LiveSession.h"
 #include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
 #include "game/commands/Commands.h"
 #include "game/progression/Achievements.h"
 #include "server/Args.h"
@@ -33,6 +34,8 @@
 #include "ui/ControllerUi.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "inventory/Inventory.h"
+#include "ui/CraftingViewerScreen.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
 #include "world/Chunk.h"
@@ -50,6 +53,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
@@ -783,6 +788,94 @@ TEST_F(PlayInputSteps, ToolsTakeTheLeftButton)
     pass();
     EXPECT_FALSE(s.world.player.leftButtonTool);
     s.world.inventory.slot(0) = kept;
+}
+
+// A sneaking right-click that opens the tool-tier viewer, from either hand,
+// spends the click: the block in the other hand is not placed and the block
+// clicked is not used, also while the button stays down; without the viewer
+// the same click places the block or uses the block clicked.
+TEST_F(PlayInputSteps, ASneakClickThatOpensTheTierViewerDoesNothingElse)
+{
+    Session& s = *session;
+    Dimension* d = currentDimension(s.world);
+    ASSERT_NE(d, nullptr);
+    const glm::vec3 start = s.world.player.pos;
+    const ItemStack keptHand = s.world.inventory.slot(0), keptOff = s.world.inventory.slot(Inventory::OFFHAND);
+    const int keptSelected = s.world.inventory.selected;
+    const int px = static_cast<int>(std::floor(start.x)), pz = static_cast<int>(std::floor(start.z));
+    const int gy = static_cast<int>(groundY());
+    const glm::ivec3 aimed(px + 2, gy - 1, pz), above = aimed + glm::ivec3(0, 1, 0);
+    // A flat strip of ground ahead, clear above, so the ray reaches the aimed block's top.
+    std::vector<std::pair<glm::ivec3, BlockId>> kept;
+    for (int dx = 0; dx <= 2; ++dx)
+        for (int dy = -1; dy <= 2; ++dy) {
+            const glm::ivec3 c(px + dx, gy + dy, pz);
+            kept.emplace_back(c, d->world.getBlock(c.x, c.y, c.z));
+            if (dx > 0)
+                d->world.setBlock(c.x, c.y, c.z, dy < 0 ? BlockId::Stone : BlockId::Air);
+        }
+    const std::string forgeLine = "[FORGE] Bring four diamonds. The cache holds a Fire Ant and four Inferno bricks. "
+                                  "Repair this broken forge at a crafting table and carry it with you.";
+    auto forgeLines = [&] {
+        int n = 0;
+        for (const Chat::Line& l : s.chat.lines)
+            n += l.text == forgeLine ? 1 : 0;
+        return n;
+    };
+    const ItemStack none;
+    struct Row {
+        const char* what;
+        ItemStack hand, offhand;
+        BlockId aimedBlock;
+        bool tiers, placed, used;
+    } const rows[] = {
+        {"the viewer in hand, planks in the offhand", {items::CraftingViewer, 1}, {itemOfBlock(BlockId::Planks), 5},
+         BlockId::Stone, true, false, false},
+        {"planks in hand, the viewer in the offhand", {itemOfBlock(BlockId::Planks), 5}, {items::CraftingViewer, 1},
+         BlockId::Stone, true, false, false},
+        {"the viewer in hand on the forge's inscription", {items::CraftingViewer, 1},
+         {itemOfBlock(BlockId::Planks), 5}, BlockId::ForgeInscription, true, false, false},
+        {"planks alone are placed", {itemOfBlock(BlockId::Planks), 5}, none, BlockId::Stone, false, true, false},
+        {"the inscription speaks to a sneaking click", {itemOfBlock(BlockId::Planks), 5}, none,
+         BlockId::ForgeInscription, false, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        d->world.setBlock(aimed.x, aimed.y, aimed.z, r.aimedBlock);
+        d->world.setBlock(above.x, above.y, above.z, BlockId::Air);
+        s.world.inventory.selected = 0;
+        s.world.inventory.slot(0) = r.hand;
+        s.world.inventory.slot(Inventory::OFFHAND) = r.offhand;
+        s.world.player.pos = glm::vec3(static_cast<float>(px) + 0.5f, static_cast<float>(gy), static_cast<float>(pz) + 0.5f);
+        s.world.player.onGround = true;
+        s.world.player.syncCamera();
+        s.world.player.camera.lookAt(glm::vec3(aimed) + glm::vec3(0.5f, 1.0f, 0.5f));
+        const int said = forgeLines();
+        const int sneak = key(Bind::Sneak);
+        pass({sneak}); // crouched before the click
+        s.input.scripted.mouse[1] = 1;
+        for (int i = 0; i < 12; ++i)
+            pass({sneak});
+        s.input.scripted.mouse[1] = 0;
+        pass({sneak});
+        const CraftingViewerScreen& viewer = s.play.screens.viewer;
+        EXPECT_EQ(viewer.isOpen() && viewer.view() == 1, r.tiers) << "the tool-tier viewer";
+        EXPECT_EQ(d->world.getBlock(above.x, above.y, above.z), r.placed ? BlockId::Planks : BlockId::Air);
+        const ItemStack& planks = r.hand.id == items::CraftingViewer ? s.world.inventory.slot(Inventory::OFFHAND)
+                                                                     : s.world.inventory.slot(0);
+        EXPECT_EQ(planks.count, r.placed ? 4 : 5) << "planks spent";
+        EXPECT_EQ(forgeLines() - said, r.used ? 1 : 0) << "the inscription's line";
+        s.play.screens.viewer.close();
+        capturePointer(s.window, s.input, true);
+        pass();
+    }
+    for (const auto& [c, block] : kept)
+        d->world.setBlock(c.x, c.y, c.z, block);
+    s.world.inventory.slot(0) = keptHand;
+    s.world.inventory.slot(Inventory::OFFHAND) = keptOff;
+    s.world.inventory.selected = keptSelected;
+    s.world.player.pos = start;
+    s.world.player.syncCamera();
 }
 
 TEST_F(PlayInputSteps, AHomePortalLeadsToTheStoredReturnPointOnceASecond)

@@ -1,14 +1,19 @@
 // The game's bodies of the player controller's hooks on a small session:
 // eating and its one-time food bonus, the creative pick, melee hits, the Sol
-// grab and throw, and the ice cream machine.
+// grab and throw, the ice cream machine, and the sounds the hooks play.
 
+#include "support/AudioTestSupport.h"
 #include "support/EntityTestWorld.h"
+
+#include "audio/AudioManager.h"
+#include "audio/SoundBank.h"
 
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "block/SpawnEggs.h"
 #include "entity/EntityManager.h"
 #include "game/SolGrab.h"
+#include "inventory/Inventory.h"
 #include "player/PlayerController.h"
 #include "session/Session.h"
 #include "session/play/PlayerHookBodies.h"
@@ -20,6 +25,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,6 +71,65 @@ struct HookGame {
 };
 
 } // namespace
+
+// Each hook sounds as a fresh mixer playing its sounds at their volumes: every
+// sound has a recording of its own pitch, so another sound or another volume
+// mixes to other samples.
+TEST(PlayerHookBodies, EachHookPlaysItsSoundsAtTheirVolumes)
+{
+    audiotest::ScratchDir sounds;
+    const SoundId recorded[] = {SoundId::TornadoGust, SoundId::Pickup, SoundId::GelBounce, SoundId::Eat, SoundId::Burp};
+    for (size_t i = 0; i < std::size(recorded); ++i)
+        audiotest::writeMono(sounds.file(std::string(SoundBank::name(recorded[i])) + ".wav"),
+                             audiotest::tone(2048, 300.0f + 170.0f * static_cast<float>(i), 0.5f));
+    struct Played {
+        SoundId id;
+        float volume;
+    };
+    struct Row {
+        const char* what;
+        std::function<void(HookGame&)> act;
+        std::vector<Played> heard;
+    };
+    const Row rows[] = {
+        {"the sword rush's gust", [](HookGame& g) { puffBody(g.play); }, {{SoundId::TornadoGust, 0.42f}}},
+        {"the tier viewer opening",
+         [](HookGame& g) {
+             g.s.world.inventory.slot(Inventory::OFFHAND) = ItemStack(items::CraftingViewer, 1);
+             EXPECT_TRUE(openTierViewerBody(g.play, BlockId::Stone));
+         },
+         {{SoundId::Pickup, 0.35f}}},
+        {"a creative pick",
+         [](HookGame& g) {
+             g.s.world.player.mode = GameMode::Creative;
+             creativePickBody(g.play, g.add(EntityType::Cow));
+         },
+         {{SoundId::Pickup, 0.45f}}},
+        {"a bounce at rest", [](HookGame& g) { impactBody(g.play, 0.0f); }, {{SoundId::GelBounce, 0.45f}}},
+        {"a bounce at 20", [](HookGame& g) { impactBody(g.play, 20.0f); }, {{SoundId::GelBounce, 0.7f}}},
+        {"a bounce past 40", [](HookGame& g) { impactBody(g.play, 60.0f); }, {{SoundId::GelBounce, 0.95f}}},
+        {"eating bread", [](HookGame& g) { ateBody(g.play, items::Bread); },
+         {{SoundId::Eat, 0.75f}, {SoundId::Burp, 0.35f}}},
+    };
+    auto mixOf = [](AudioManager& audio) {
+        std::vector<int16_t> out(2 * 4096);
+        audio.mix(out.data(), 4096);
+        return out;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        HookGame g;
+        g.s.audio.initOffline(sounds.path.string(), false);
+        r.act(g);
+        AudioManager want;
+        want.initOffline(sounds.path.string(), false);
+        for (const Played& p : r.heard)
+            want.play(p.id, p.volume);
+        const std::vector<int16_t> heard = mixOf(g.s.audio), expected = mixOf(want);
+        ASSERT_GT(audiotest::peak(expected.data(), expected.size()), 0);
+        EXPECT_EQ(heard, expected);
+    }
+}
 
 TEST(PlayerHookBodies, AFoodBonusComesOnceAndOnlyForFoodItems)
 {

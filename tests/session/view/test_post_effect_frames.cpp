@@ -114,7 +114,11 @@ TEST_F(PostEffectFrames, SettingsAndThePlayersStateAskForThePostPass)
              s.world.player.rageTime = 60.0f;
              s.world.player.rageLevel = 1;
          }, true, 1.0f},
-        {"the last second of a dose", [](Session& s) {
+        {"the last second of one dose", [](Session& s) {
+             s.world.player.rageTime = 0.5f;
+             s.world.player.rageLevel = 1;
+         }, true, 0.5f * 0.25f * 0.7f},
+        {"the last second of two doses", [](Session& s) {
              s.world.player.rageTime = 0.5f;
              s.world.player.rageLevel = 2;
          }, true, 0.5f * 0.25f * 0.85f},

@@ -194,6 +194,55 @@ struct ShellRig : MenuRig {
     }
 };
 
+// One lit entry at a time, the one accept takes, as the pointer and the keys
+// take turns: the entry under the pointer, resting or moving, until the keys
+// move the selection; then the keys' entry until the pointer moves again.
+// `low` is an entry below the first one, `high` one between them.
+struct LitStep {
+    const char* what;
+    int pointer; // the entry under the pointer; -1: away
+    bool moving;
+    int step; // the keys'
+    int lit;
+};
+
+std::vector<LitStep> litSteps(int low, int high)
+{
+    return {
+        {"the pointer away: the first entry", -1, false, 0, 0},
+        {"resting over an entry below the selection", low, false, 0, low},
+        {"the keys move on under the resting pointer", low, false, 1, low + 1},
+        {"still resting: the keys' entry holds", low, false, 0, low + 1},
+        {"moving over an entry above the selection", high, true, 0, high},
+        {"resting there", high, false, 0, high},
+        {"the keys move up", high, false, -1, high - 1},
+        {"moving within the same entry takes it back", high, true, 0, high},
+    };
+}
+
+// Plays the steps on one menu: `at` is a place of the pointer over an entry,
+// `frame` draws a frame with the pointer there, the keys' step and accept and
+// answers what it chose, `lit` reads the lit entries of the last frame and
+// `actions` is what accept takes on each entry.
+void playLitSteps(const std::vector<LitStep>& steps, const std::function<glm::vec2(int)>& at,
+                  const std::function<int(glm::vec2, int, bool)>& frame, const std::function<std::vector<int>()>& lit,
+                  const std::vector<int>& actions)
+{
+    glm::vec2 last = kAway;
+    for (const LitStep& c : steps) {
+        SCOPED_TRACE(c.what);
+        glm::vec2 p = c.pointer < 0 ? kAway : at(c.pointer);
+        if (c.moving && p == last)
+            p.x += 6.0f;
+        if (!c.moving)
+            frame(p, 0, false); // settle the pointer where it rests
+        last = p;
+        frame(p, c.step, false);
+        EXPECT_EQ(lit(), std::vector<int>{c.lit});
+        EXPECT_EQ(frame(p, 0, true), actions[static_cast<size_t>(c.lit)]) << "accept takes the lit entry";
+    }
+}
+
 TEST(CubeBootMenu, DirectionsListsAndBack)
 {
     ShellRig rig;
@@ -290,35 +339,11 @@ TEST(CubeBootMenu, OneLitPauseRowFollowsThePointerUntilTheKeysMove)
         from = at->y;
     }
     cubeboot::resetPauseMenu();
-    struct Case {
-        const char* what;
-        int pointerRow; // -1: away
-        bool moving;
-        int step;
-        int lit;
-    };
-    const Case cases[] = {
-        {"the pointer away: the first row", -1, false, 0, 0},
-        {"resting over a row below the selection", 4, false, 0, 4},
-        {"the keys move on under the resting pointer", 4, false, 1, 5},
-        {"still resting: the keys' row holds", 4, false, 0, 5},
-        {"moving over a row above the selection", 2, true, 0, 2},
-        {"resting there", 2, false, 0, 2},
-        {"the keys move up", 2, false, -1, 1},
-        {"moving within the same row takes it back", 2, true, 0, 2},
-    };
-    glm::vec2 last = uitest::kAway;
-    for (const Case& c : cases) {
-        glm::vec2 at = c.pointerRow < 0 ? uitest::kAway : rowAt[static_cast<size_t>(c.pointerRow)];
-        if (c.moving && at == last)
-            at.x += 6.0f;
-        if (!c.moving)
-            pause(at, 0, false); // settle the pointer where it rests
-        last = at;
-        pause(at, c.step, false);
-        EXPECT_EQ(litRows(), std::vector<int>{c.lit}) << c.what;
-        EXPECT_EQ(pause(at, 0, true), entries[c.lit].action) << c.what << ": accept takes the lit row";
-    }
+    std::vector<int> actions;
+    for (int i = 0; i < n; ++i)
+        actions.push_back(entries[i].action);
+    playLitSteps(
+        litSteps(4, 2), [&](int row) { return rowAt[static_cast<size_t>(row)]; }, pause, litRows, actions);
     cubeboot::resetPauseMenu();
 }
 
@@ -368,13 +393,6 @@ TEST(CorvanelMenus, OneLitButtonFollowsThePointerUntilTheKeysMove)
          [&](int step, bool accept) { return corvanel::pauseMenu(rig.ui, rig.cap.hud, 0, rig.now, step, accept, 5.0f); },
          [] { corvanel::resetPauseMenu(); }},
     };
-    struct Case {
-        const char* what;
-        int pointerButton; // -1: away
-        bool moving;
-        int step;
-        int lit;
-    };
     // The pointer away, the keys back to the first button, then a move of the
     // pointer so that it leads again: as a fresh process starts, before and after.
     auto home = [&](const Menu& m) {
@@ -393,34 +411,15 @@ TEST(CorvanelMenus, OneLitButtonFollowsThePointerUntilTheKeysMove)
         m.frame(0, false);
     };
     for (const Menu& m : menus) {
+        SCOPED_TRACE(m.name);
         home(m);
-        const Case cases[] = {
-            {"the pointer away: the first button", -1, false, 0, 0},
-            {"resting over a button below the selection", 3, false, 0, 3},
-            {"the keys move on under the resting pointer", 3, false, 1, 4},
-            {"still resting: the keys' button holds", 3, false, 0, 4},
-            {"moving over a button above the selection", 1, true, 0, 1},
-            {"resting there", 1, false, 0, 1},
-            {"the keys move up", 1, false, -1, 0},
-            {"moving within the same button takes it back", 1, true, 0, 1},
-        };
-        glm::vec2 last = kAway;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(m.name) + ": " + c.what);
-            glm::vec2 at = c.pointerButton < 0 ? kAway : m.centre(c.pointerButton);
-            if (c.moving && at == last)
-                at.x += 6.0f;
-            if (!c.moving) {
-                rig.begin(at); // settle the pointer where it rests
-                m.frame(0, false);
-            }
-            last = at;
-            rig.begin(at);
-            m.frame(c.step, false);
-            EXPECT_EQ(litButtons(m.buttons), std::vector<int>{c.lit});
-            rig.begin(at);
-            EXPECT_EQ(m.frame(0, true), m.actions[static_cast<size_t>(c.lit)]) << "accept takes the lit button";
-        }
+        playLitSteps(
+            litSteps(3, 1), m.centre,
+            [&](glm::vec2 at, int step, bool accept) {
+                rig.begin(at);
+                return m.frame(step, accept);
+            },
+            [&] { return litButtons(m.buttons); }, m.actions);
         home(m);
     }
 }
@@ -775,6 +774,50 @@ TEST(ThemedPauseMenus, ReopenOnTheirFirstRow)
         EXPECT_EQ(pause(0, true), MenuAction::QuitToMenu) << "without the reset the row stays";
         c.reset();
     }
+}
+
+// Every themed pause menu draws inside the frame, also one narrower than it is
+// tall (a window stood on its side), where its windows and rows shrink to fit,
+// with each of its rows selected in turn. The menu kit's backdrop behind some
+// of them runs past the edges on purpose.
+TEST(ThemedPauseMenus, StayInsideANarrowFrame)
+{
+    using PauseFrame = int (*)(UIContext&, HudRenderer&, int, float, int, bool, float);
+    struct Case {
+        const char* name;
+        PauseFrame frame;
+        void (*reset)();
+    };
+    const Case cases[] = {{"orbital", orbital::pauseMenu, orbital::resetPauseMenu},
+                          {"cubeboot", cubeboot::pauseMenu, cubeboot::resetPauseMenu},
+                          {"corvanel", corvanel::pauseMenu, corvanel::resetPauseMenu},
+                          {"whitespace", whitespace::pauseMenu, whitespace::resetPauseMenu}};
+    for (const Case& c : cases)
+        for (const int width : {320, 405, 576, 1280}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width) + " x 720");
+            ShellRig rig;
+            c.reset();
+            rig.cap.hud.begin(width, 720, width, 720);
+            const float W = rig.cap.hud.width, H = rig.cap.hud.height;
+            ASSERT_NEAR(W, static_cast<float>(width), 0.01f);
+            int outside = 0;
+            for (int row = 0; row < Menus::kMaxEntries; ++row) {
+                rig.begin();
+                c.frame(rig.ui, rig.cap.hud, 0, rig.now, row == 0 ? 0 : 1, false, 5.0f);
+                const std::vector<uitest::Shape> drawn = rig.cap.take();
+                menukit::backdrop(rig.cap.hud, rig.now, 1.0f);
+                std::vector<std::vector<float>> backdrop;
+                for (const uitest::Shape& sh : rig.cap.take())
+                    backdrop.push_back(sh.verts);
+                for (const uitest::Shape& sh : drawn)
+                    if (std::find(backdrop.begin(), backdrop.end(), sh.verts) == backdrop.end() &&
+                        (sh.x0 < -0.01f || sh.x1 > W + 0.01f || sh.y0 < -0.01f || sh.y1 > H + 0.01f) && ++outside <= 3)
+                        ADD_FAILURE() << sh.pipeline << " from " << sh.x0 << "," << sh.y0 << " to " << sh.x1 << ","
+                                      << sh.y1;
+            }
+            EXPECT_EQ(outside, 0) << "shapes past an edge";
+            c.reset();
+        }
 }
 
 TEST(CorvanelMenu, SplashRowsAndPause)
