@@ -11,6 +11,9 @@
 #include "ui/CatCreatorScreen.h"
 
 #include "game/explosives/TntSystem.h"
+#include "session/run/StoryWiring.h"
+#include "session/story/StoryStep.h"
+#include "game/portalguns/JorvSample.h"
 
 #include <gtest/gtest.h>
 
@@ -739,6 +742,89 @@ Row bossTheme()
                    return s.frame.musicTheme.theme == 3 ? std::string("its theme") : std::string("no theme");
                },
                "its theme", nullptr, "", ""};
+}
+
+// F8 at the cow in front: the read-out follows that creature of the host's.
+Row inspectKey()
+{
+    constexpr int kKeyF8 = 297;
+    return Row{"F8 at a cow in front inspects it", true,
+               [](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, EntityType::Cow); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   s.debugSuite.inspectedEntity = 0;
+                   if (!faceUp(rig, s, t.id, 2.5f, s.world.player.pos.y))
+                       return;
+                   rig.press(s, kKeyF8);
+                   rig.passes(1);
+                   // The frame loop's story step reads the key of the pass.
+                   StoryRefs story = storyRefs(s);
+                   storyStep(story);
+               },
+               [](JoinedPlayRig&, Session& s, Target& t) {
+                   const bool pinned = s.debugSuite.inspectedEntity == t.id;
+                   return pinned ? std::string("inspected") : std::string("not inspected");
+               },
+               "inspected", nullptr, "", ""};
+}
+
+// A sneaking Jorv shot at the ground by a cow: the sample names the creatures
+// around the place, the host's.
+Row jorvSampleByACow()
+{
+    return Row{"a sneaking Jorv shot at the ground samples the cow beside it", true,
+               [](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, EntityType::Cow); },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   s.world.level.jorvSamples.clear();
+                   JoinedPlayRig::hold(s, ItemStack(items::JorvsPortalGun, 1));
+                   const glm::ivec3 floor = cellAhead(s) + glm::ivec3(0, -1, 0);
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(floor) + glm::vec3(0.5f, 0.9f, 0.5f));
+                   const int sneak = s.settings.keys[static_cast<size_t>(Bind::Sneak)];
+                   rig.holdKey(s, sneak, true);
+                   rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == floor; }, 30);
+                   rig.click(s, 0);
+                   rig.passes(3);
+                   rig.holdKey(s, sneak, false);
+               },
+               [](JoinedPlayRig&, Session& s, Target&) {
+                   const std::vector<JorvSample>& taken = s.world.level.jorvSamples;
+                   if (taken.empty())
+                       return std::string("no sample");
+                   const auto cow = static_cast<uint8_t>(static_cast<int>(EntityType::Cow) + 1);
+                   const auto& mobs = taken.back().mobs;
+                   return std::find(mobs.begin(), mobs.end(), cow) != mobs.end() ? std::string("the cow in it")
+                                                                                 : std::string("no cow in it");
+               },
+               "the cow in it", nullptr, "", ""};
+}
+
+// In the Ark, the Zuvovoz of the host's world is the fight the player's own
+// game presents.
+Row arkBossSighted()
+{
+    return Row{"the Ark's Zuvovoz starts the fight", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   EntityManager& ark = *currentDimension(rig.host().world)->entities;
+                   Entity& boss = ark.spawn(EntityType::Zuvovoz, s.world.player.pos + glm::vec3(0.0f, 0.0f, -14.0f));
+                   boss.stunTime = 30.0f;
+                   Target t;
+                   t.id = boss.netId;
+                   ark.flushPending();
+                   rig.passes(20); // both guests have it in their snapshots
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   rig.passes(3);
+                   StoryRefs story = storyRefs(s);
+                   storyStep(story);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const bool on = s.story.fight;
+                   leaveArkFight(s.story);
+                   if (Entity* e = currentDimension(rig.host().world)->entities->entityByNetId(t.id))
+                       e->alive = false;
+                   return on ? std::string("the fight on") : std::string("no fight");
+               },
+               "the fight on", nullptr, "", ""};
 }
 
 Row burningSparks()
@@ -1565,6 +1651,8 @@ std::vector<Row> flatWorldRows()
         itemsAfterALongPlay(),
         grandparentSeen(),
         bossTheme(),
+        inspectKey(),
+        jorvSampleByACow(),
         burningSparks(),
         zombieBites(),
         raidShard(),
@@ -1913,6 +2001,9 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         EXPECT_EQ(raftByTheGuestsAlone(rig), "drifted");
         ASSERT_TRUE(everyoneTo(rig, DimId::Weed, 8.5f, 8.5f));
         playRows(rig, {weedCarAtTheStill()});
+        rig.host().world.level.progression.deposited = 63; // the Ark is open
+        ASSERT_TRUE(everyoneTo(rig, DimId::NoahsArk, 8.5f, 8.5f));
+        playRows(rig, {arkBossSighted()});
         ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
         // Blue in the overworld, on a wall beyond the floor the trips make.
         rig.walkTo(rig.actor(), hostAt + glm::vec3(1.0f, 0.0f, -6.0f), hostAt + glm::vec3(1.0f, 1.6f, -10.0f));
