@@ -378,6 +378,65 @@ Row solPunch()
                hurtOrNot, "hurt", nullptr, "", ""};
 }
 
+// A creature of the host's world where its player stands.
+Entity* hostEntityHere(JoinedPlayRig& rig, uint32_t id)
+{
+    return currentDimension(rig.host().world)->entities->entityByNetId(id);
+}
+
+// A kill is the killer's: the Sol guest who punched the zombie down counts it
+// towards its next life, and the host's Sol player counts nothing it did not
+// kill. (The host's own Sol kills are the selftest's; one more overworld kill
+// here would make the neighbour's hunters wary for the rows after.)
+Row solKillCounted()
+{
+    return Row{"a Sol punch's kill counts towards the puncher's next life", false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Session& h = rig.host();
+                   Target t;
+                   t.cell.x = static_cast<int>(h.world.player.mode);
+                   t.cell.y = static_cast<int>(s.world.player.mode);
+                   rig.grantMode(h, GameMode::Sol);
+                   rig.grantMode(s, GameMode::Sol);
+                   EntityManager& here = *currentDimension(h.world)->entities;
+                   Entity& zombie = here.spawn(EntityType::Zombie, s.world.player.pos + glm::vec3(0.0f, 0.0f, -2.5f));
+                   zombie.health = 1.0f;
+                   zombie.stunTime = 5.0f; // it waits for the punch
+                   t.id = zombie.netId;
+                   here.flushPending();
+                   rig.passes(20);
+                   t.before = static_cast<float>(s.world.player.solKills);
+                   t.other = static_cast<uint32_t>(h.world.player.solKills);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   constexpr int kForward = 87;
+                   for (int i = 0; i < 3 && hostEntityHere(rig, t.id) && hostEntityHere(rig, t.id)->alive; ++i) {
+                       if (!faceUp(rig, s, t.id, 2.2f, s.world.player.pos.y))
+                           break;
+                       rig.holdKey(s, kForward, true);
+                       rig.passes(6);
+                       rig.holdKey(s, kForward, false);
+                       rig.click(s, 0);
+                       rig.passes(30);
+                   }
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   Session& h = rig.host();
+                   const int mine = s.world.player.solKills - static_cast<int>(t.before);
+                   const int hosts = h.world.player.solKills - static_cast<int>(t.other);
+                   rig.grantMode(h, static_cast<GameMode>(t.cell.x));
+                   rig.grantMode(s, static_cast<GameMode>(t.cell.y));
+                   const Entity* e = hostEntityHere(rig, t.id);
+                   std::ostringstream out;
+                   out << (e == nullptr || !e->alive ? "killed" : "alive") << "; " << mine << " counted";
+                   if (hosts != 0)
+                       out << ", " << hosts << " by the host";
+                   return out.str();
+               },
+               "killed; 1 counted", nullptr, "", ""};
+}
+
 std::string blockAt(Session& s, const glm::ivec3& c);
 
 // The Sol grab: the right button held hoists the creature in front over the
@@ -1604,6 +1663,7 @@ std::vector<Row> flatWorldRows()
             },
             hurtOrNot, "hurt", nullptr, "", ""},
         solPunch(),
+        solKillCounted(),
         solGrabThrow(),
         solLiftThrow(),
         shotHurts("a bow's arrow hurts a zombie", items::Bow, EntityType::Zombie),
@@ -2003,7 +2063,9 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         playRows(rig, {weedCarAtTheStill()});
         rig.host().world.level.progression.deposited = 63; // the Ark is open
         ASSERT_TRUE(everyoneTo(rig, DimId::NoahsArk, 8.5f, 8.5f));
-        playRows(rig, {arkBossSighted()});
+        // In the fight, the Ark's kills are the fight's to reward, as its start sets them.
+        currentDimension(rig.host().world)->entities->onMobKilled = storyRefs(rig.host()).gateFightKill;
+        playRows(rig, {arkBossSighted(), solKillCounted()});
         ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
         // Blue in the overworld, on a wall beyond the floor the trips make.
         rig.walkTo(rig.actor(), hostAt + glm::vec3(1.0f, 0.0f, -6.0f), hostAt + glm::vec3(1.0f, 1.6f, -10.0f));
