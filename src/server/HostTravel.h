@@ -7,10 +7,7 @@
 #include "server/GameplayRequests.h"
 #include "server/GuestTravel.h"
 
-#include <glm/vec3.hpp>
-
 #include <cstdint>
-#include <vector>
 
 namespace tevak2 {
 
@@ -25,14 +22,5 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach);
 
 // Whether a guest's trip waits for the ground of its arrival in this dimension.
 bool guestTripAwaits(const WorldSession& w, DimId dim);
-
-// The arrival a guest's trip waits for the ground of, in one of the host's
-// own dimensions (a guest's pocket is its own, and streams on its own).
-struct AwaitedGround {
-    uint8_t client = 0;
-    DimId dim{};
-    glm::vec3 at{0.0f};
-};
-std::vector<AwaitedGround> awaitedTripGrounds(const WorldSession& w);
 
 } // namespace tevak2
