@@ -203,9 +203,8 @@ void gateFightKill(StoryRefs& s, EntityType type, const glm::vec3& at, int kille
     if (gateBossType(type)) {
         s.world.story.bossDefeatPos = at;
         gateVictorySave(s);
-    } else if (killer <= 0 && s.world.activeDim == DimId::NoahsArk) {
-        // A guest's kill is its own: the host credits it and the guest's game
-        // rewards it. Nor is a kill there the host's while its player is elsewhere.
+    } else if (killer <= 0) {
+        // A guest's kill is its own: the host credits it and the guest's game rewards it.
         handleMobKill(s, type, at, killer);
     }
 }
