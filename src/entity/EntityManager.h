@@ -94,12 +94,14 @@ public:
         uint32_t playerId = 0;
     };
 
-    // Loot owed to a remote player for a kill; item 0xFFFF credits experience only.
+    // Loot owed to a remote player for a kill; item 0xFFFF credits experience
+    // only. Each kill gives one such entry, naming the kind it killed.
     struct CreditedLoot {
         int32_t player = 0;
         uint16_t item = ITEM_NONE;
         int32_t count = 0;
         int32_t experience = 0;
+        EntityType killed = EntityType::COUNT; // COUNT: an item of the loot, not the kill
     };
 
     struct RemotePickup {

@@ -63,6 +63,9 @@ struct LootGrant {
     uint16_t item = 0xFFFF;
     uint16_t count = 0;
     int32_t experience = 0;
+    // A kill the host credits this player with: the kind killed; 255 for other loot
+    // (and for every kill an older host tells).
+    uint8_t killed = 255;
 };
 struct CageCaptureGrant {
     bool ok = false;
@@ -495,6 +498,9 @@ private:
     double m_phaseSince = -1.0, m_syncProgressSince = -1.0;
     uint32_t m_syncProgressCount = 0;
     bool m_welcomedOnce = false;
+    // First welcomed in this update: the state the game gave it is of the world
+    // it stood in before, so the input states the spawn the host gave instead.
+    bool m_welcomeFresh = false;
     std::string m_failureReason;
     uint8_t m_myId = 255;
     uint32_t m_seed = 0;

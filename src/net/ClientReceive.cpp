@@ -122,6 +122,7 @@ void Client::update(double now, const PlayerState& local)
 {
     if (m_phase == ConnectionPhase::Failed)
         return;
+    m_welcomeFresh = false;
     const double dt = m_lastUpdateAt > 0.0 ? now - m_lastUpdateAt : 0.0;
     m_lastUpdateAt = now;
     if (m_rateSampleAt == 0.0)
@@ -244,6 +245,9 @@ void Client::handleReliable(const uint8_t* packet, size_t length)
 void Client::handleWelcome(ByteReader& r)
 {
     const bool first = !m_welcomed;
+    // The game's player has not stood in the host's world yet (a join again
+    // after a silence finds it there already).
+    m_welcomeFresh = m_welcomeFresh || !m_welcomedOnce;
     if (first)
         resetCataclysmSession();
     m_myId = r.u8();
@@ -895,8 +899,11 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
     m_inputTimer += dt;
     if (m_inputTimer >= kInputInterval) {
         m_inputTimer = 0.0;
+        PlayerState stated = local;
+        if (m_welcomeFresh)
+            stated.pos = m_spawn;
         if (!inTransitionWindow(now))
-            sendInput(local, true);
+            sendInput(stated, true);
     }
 }
 

@@ -64,6 +64,8 @@ void Client::handleResult(uint8_t type, ByteReader& r)
         l.item = r.u16();
         l.count = r.u16();
         l.experience = r.i32();
+        if (l.item == 0xFFFF && l.count == 0 && r.remaining() >= 1)
+            l.killed = r.u8();
         m_loot.push_back(l);
         break;
     }

@@ -513,6 +513,9 @@ public:
     void recordEditForClient(uint8_t player, uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block,
                              uint8_t state);
     void sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value);
+    // A kill credited to a remote player: the loot event of its experience with
+    // one byte more, the kind it killed, for the player's own game to reward.
+    void sendKill(uint8_t player, int32_t experience, uint8_t killed);
     // Grants a remote player a stack it picked up.
     void sendStackGrant(uint8_t player, const ItemStack& stack);
 

@@ -111,6 +111,19 @@ void Host::sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value
     queueEvent(*c, w.data);
 }
 
+void Host::sendKill(uint8_t player, int32_t experience, uint8_t killed)
+{
+    Conn* c = connForPlayer(player);
+    if (c == nullptr)
+        return;
+    ByteWriter w = gamePacket(packet::Loot);
+    w.u16(0xFFFF);
+    w.u16(0);
+    w.i32(experience);
+    w.u8(killed);
+    queueEvent(*c, w.data);
+}
+
 void Host::sendStackGrant(uint8_t player, const ItemStack& stack)
 {
     Conn* c = connForPlayer(player);

@@ -219,7 +219,9 @@ void testNet()
     selftest::LoopbackPump pump(t, host, {&client});
     pump.sleep = selftest::LoopbackPump::Sleep::WhileFirstClientJoining;
     pump.hostState = coreHostState();
-    pump.clientStates = {coreClientState(kCoreClientPos)};
+    // The guest stands where the host put it: a state anywhere else would be a
+    // move the host refuses, with what came with it.
+    pump.clientStates = {coreClientState(kCoreJoinSpawn)};
     pump.frames(30);
     CHECK(client.connected());
     CHECK(client.hostSeed() == 4242);
@@ -399,7 +401,7 @@ void testNet()
     drop.kind = kCoreDropItemKind;
     drop.item = items::Diamond;
     drop.count = 3;
-    drop.pos = kCoreClientPos + glm::vec3(0.0f, 1.0f, 0.0f);
+    drop.pos = kCoreJoinSpawn + glm::vec3(0.0f, 1.0f, 0.0f);
     drop.velocity = {1.0f, 2.0f, 3.0f};
     drop.yaw = 90.0f;
     CHECK(client.requestGameplay(drop));

@@ -7,6 +7,7 @@
 #include "server/EntityPortals.h"
 #include "server/GuestChecks.h"
 #include "server/HostState.h"
+#include "server/HostWorld.h"
 #include "server/JournalFacts.h"
 #include "server/ProgressionInPlay.h"
 #include "server/DimensionTable.h"
@@ -328,19 +329,12 @@ void raidEndForGuests(WorldSession& w, const Dimension& d, const std::vector<net
         raidShardsForGuests(w, guests);
 }
 
-// A host sends each remote player the loot credited to it and the stacks it
-// picked up.
+// A host sends each remote player the loot and kills credited to it and the
+// stacks it picked up.
 void sendRemoteLoot(WorldSession& w, Dimension& d)
 {
-    if (!w.host || !d.entities)
-        return;
-    for (const EntityManager::CreditedLoot& l : d.entities->drainCreditedLoot())
-        if (l.player > 0 && l.player < 256 && l.count > 0)
-            w.host->sendLoot(static_cast<uint8_t>(l.player), l.item,
-                                   static_cast<uint16_t>(std::min(l.count, 65535)), l.experience);
-    for (const EntityManager::RemotePickup& p : d.entities->drainRemotePickups())
-        if (p.playerId > 0 && p.playerId < 256 && !p.stack.empty())
-            w.host->sendStackGrant(static_cast<uint8_t>(p.playerId), p.stack);
+    if (w.host && d.entities)
+        sendCredits(*w.host, *d.entities);
 }
 
 constexpr const char* kWeedCarLine = "[WEED] A car tears across the grass. Move.";

@@ -169,6 +169,25 @@ void creditLoot(const HostSink* sink, uint8_t player, ItemId item, int64_t count
         sink->sendLoot(player, item, piece);
 }
 
+void sendCredits(net::Host& h, EntityManager& em)
+{
+    const HostSink sink = hostSink(h);
+    for (const EntityManager::CreditedLoot& l : em.drainCreditedLoot()) {
+        if (l.player <= 0 || l.player > 255)
+            continue;
+        const auto id = static_cast<uint8_t>(l.player);
+        if (l.item != ITEM_NONE)
+            creditLoot(&sink, id, l.item, l.count);
+        else if (l.killed != EntityType::COUNT)
+            h.sendKill(id, l.experience, static_cast<uint8_t>(l.killed));
+        else if (l.experience > 0)
+            h.sendLoot(id, ITEM_NONE, 0, l.experience);
+    }
+    for (const EntityManager::RemotePickup& p : em.drainRemotePickups())
+        if (p.playerId > 0 && p.playerId <= 255)
+            h.sendStackGrant(static_cast<uint8_t>(p.playerId), p.stack);
+}
+
 namespace {
 
 void announce(const HostRoster& roster, const std::string& line)

@@ -77,6 +77,10 @@ void revertClientEdit(const HostSink& sink, uint8_t editor, DimId dim, const glm
                       uint8_t hostState);
 // Loot for a remote player in pieces; nothing for no player, no item or no count.
 void creditLoot(const HostSink* sink, uint8_t player, ItemId item, int64_t count);
+// What the manager's step credited to remote players goes to them: the items
+// of their kills, each kill itself (with its experience, also none) for their
+// own games to reward, and the stacks they picked up.
+void sendCredits(net::Host& h, EntityManager& em);
 
 // Players joining and leaving
 

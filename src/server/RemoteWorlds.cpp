@@ -93,24 +93,6 @@ std::vector<EntityManager::ActivityAnchor> anchorsOf(const std::vector<net::Play
     return out;
 }
 
-// Loot and pickups the step credited to guests go out over the network.
-void sendCredits(net::Host& h, EntityManager& em)
-{
-    const HostSink sink = hostSink(h);
-    for (const EntityManager::CreditedLoot& l : em.drainCreditedLoot()) {
-        if (l.player <= 0 || l.player > 255)
-            continue;
-        const auto id = static_cast<uint8_t>(l.player);
-        if (l.item != ITEM_NONE)
-            creditLoot(&sink, id, l.item, l.count);
-        if (l.experience > 0)
-            h.sendLoot(id, ITEM_NONE, 0, l.experience);
-    }
-    for (const EntityManager::RemotePickup& p : em.drainRemotePickups())
-        if (p.playerId > 0 && p.playerId <= 255)
-            h.sendStackGrant(static_cast<uint8_t>(p.playerId), p.stack);
-}
-
 // One step of a dimension around its guests; the first is the stand-in.
 void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, const std::vector<net::PlayerState>& guests,
                 float dt, bool raining)

@@ -110,6 +110,49 @@ TEST(ClientSession, ConnectsThroughThePhasesToAWelcome)
     EXPECT_EQ(input->size(), 168u);
 }
 
+// Where the inputs the host has heard since the nth say the player stands.
+std::vector<glm::vec3> statedPlaces(const ScriptedHost& host, size_t from)
+{
+    std::vector<glm::vec3> out;
+    for (size_t i = from; i < host.heard.size(); ++i) {
+        const std::vector<uint8_t>& p = host.heard[i];
+        PlayerState state;
+        ByteReader r(p.data() + 11, p.size() >= 11 ? p.size() - 11 : 0);
+        if (p.size() >= 11 && p[1] == packet::Input && readPlayerStateBody(r, state))
+            out.push_back(state.pos);
+    }
+    return out;
+}
+
+// The first input of a join states the spawn the welcome gave, not where the
+// game's player stood before it took the welcome (in the world behind the
+// title); the game's own place from the next on, and also at once when a
+// silence makes it join again, standing in the host's world already.
+TEST(ClientSession, TheFirstInputStatesThePlaceTheHostGave)
+{
+    ClientOnLoopback s;
+    s.local.pos = glm::vec3(0.5f, 79.0f, 0.5f);
+    ASSERT_TRUE(s.join());
+    s.step(4);
+    std::vector<glm::vec3> stated = statedPlaces(s.host, 0);
+    ASSERT_GE(stated.size(), 2u);
+    EXPECT_EQ(stated.front(), glm::vec3(8.0f, 70.0f, -4.0f));
+    EXPECT_EQ(stated.back(), s.local.pos);
+
+    s.host.answerJoins = false;
+    s.host.sendStates = false;
+    ASSERT_TRUE(s.stepUntil([&] { return s.client.phase() == ConnectionPhase::Recovering; }, 300));
+    s.local.pos = glm::vec3(20.5f, 64.0f, -9.5f);
+    const size_t mark = s.host.heard.size();
+    s.host.answerJoins = true;
+    s.host.sendStates = true;
+    ASSERT_TRUE(s.stepUntil([&] { return s.client.phase() == ConnectionPhase::Live; }, 60));
+    s.step(2);
+    stated = statedPlaces(s.host, mark);
+    ASSERT_FALSE(stated.empty());
+    EXPECT_EQ(stated.front(), s.local.pos);
+}
+
 // The join sent with the connect cannot pass before the session is sealed; the
 // next one goes out as soon as it is, not a retry interval later, and an
 // unanswered join is still repeated at that interval.

@@ -49,6 +49,9 @@ struct DeviceRig {
     double now = 10.0;
     int chamber;
 
+    // The creatures of the chamber's world, as the game shows them.
+    const std::vector<Entity>* creatures() { return &slots[static_cast<size_t>(DimId::Crucible)]->entities->entities(); }
+
     explicit DeviceRig(int k) : chamber(k)
     {
         testsupport::initBlockTables();
@@ -261,7 +264,7 @@ TEST(ChamberDevices, GlowBoxesShowAnIdleTimerAndAShortLift)
     DeviceRig rig(15);
     rig.frame();
     std::vector<MobRenderer::GlowBox> boxes;
-    chamberGlowBoxes(boxes, rig.refs, 15);
+    chamberGlowBoxes(boxes, rig.refs, 15, rig.creatures());
     const auto axisLength = [](const MobRenderer::GlowBox& b, int axis) { return glm::length(glm::vec3(b.model[axis])); };
     const auto colourIs = [](const MobRenderer::GlowBox& b, const glm::vec4& c) { return glm::length(b.color - c) < 1e-4f; };
     const glm::vec4 idleBlue(0.22f, 0.56f, 1.0f, 0.82f), dark(0.16f, 0.17f, 0.2f, 0.97f);
@@ -280,7 +283,7 @@ TEST(ChamberDevices, GlowBoxesShowAnIdleTimerAndAShortLift)
     rig.stand(onCell(crucible::chamber(15).buttons[0].pos));
     rig.frame();
     boxes.clear();
-    chamberGlowBoxes(boxes, rig.refs, 15);
+    chamberGlowBoxes(boxes, rig.refs, 15, rig.creatures());
     int orange = 0;
     for (const auto& b : boxes)
         orange += colourIs(b, glm::vec4(1.0f, 0.56f, 0.1f, 0.96f));

@@ -102,7 +102,8 @@ std::vector<std::string> overviewLines(HudRefs& s)
     const Dimension* d = currentDimension(s.world);
     const std::string biome = d ? WorldGen::biomeStats(d->generator().biomeAt(b.x, b.z)).name : "UNKNOWN";
     const size_t chunks = d ? d->world.loadedCount() : 0;
-    const size_t entities = d && d->entities ? d->entities->count() : 0;
+    const std::vector<Entity>* shown = d ? entitiesShown(s.frame, d) : nullptr;
+    const size_t entities = shown ? shown->size() : 0;
     return {overlayFormat("TEVAK 2 DEBUG   %d FPS   %.2f MS", static_cast<int>(std::lround(fps)),
                           fps > 0.0 ? 1000.0 / fps : 0.0),
             overlayFormat("XYZ %.3f / %.3f / %.3f   BLOCK %d %d %d", p.x, p.y, p.z, b.x, b.y, b.z),

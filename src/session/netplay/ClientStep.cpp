@@ -382,7 +382,11 @@ void applyHurtsAndLoot(NetplayRefs& s, ClientInbox& c)
             s.world.inventory.addCollected(static_cast<ItemId>(l.item), l.count);
         if (l.experience > 0)
             s.world.player.xp = static_cast<int32_t>(std::min<int64_t>(int64_t{s.world.player.xp} + l.experience, INT32_MAX));
-        if (l.item == 0xFFFF && l.count == 0)
+        // A kill of this player's: its own game rewards it, as a kill alone does.
+        const bool kill = l.item == 0xFFFF && l.count == 0;
+        if (kill && l.killed < static_cast<uint8_t>(EntityType::COUNT) && s.world.playerDimensionKill)
+            s.world.playerDimensionKill(static_cast<EntityType>(l.killed), s.world.player.pos, 0);
+        else if (kill)
             applyItemUseEffects(s);
     }
     for (const net::CageCaptureGrant& r : c.captures) {

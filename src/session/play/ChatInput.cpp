@@ -206,7 +206,9 @@ void command(PlayRefs& s, const std::string& line)
         moderationCommand(s, lower);
         return;
     }
-    static const char* const kWorldVerbs[] = {"/tp", "/teleport", "/time", "/weather", "/fill", "/tornado", "/summon"};
+    // The neighbour's read-out too: its model and its hunters are the host's.
+    static const char* const kWorldVerbs[] = {"/tp",      "/teleport", "/time",  "/weather",
+                                              "/fill",    "/tornado",  "/summon", "/neighbor"};
     if (s.frame.client) {
         const std::string verb = firstWord(lower);
         // A joined player's mode is the host's to give: its own change goes there

@@ -464,6 +464,12 @@ void fillClientGuestContext(CommandRefs& s, CommandCtx& ctx, const GuestCommand&
             return TargetCommandResult{};
         return executeTargetCommand(*refs, request, g.client, *d, static_cast<DimId>(g.dim), g.origin);
     };
+    ctx.neighborReadout = [refs = std::make_shared<CommandRefs>(s), g] {
+        const Dimension* d = requestDimension(refs->world, g.client, g.dim);
+        if (d == nullptr || !d->entities)
+            return std::vector<std::string>{"no entity manager here"};
+        return neighborLines(d->entities->entities(), d->entities->neighborBrain, g.origin);
+    };
 }
 
 void fillGuestCommandContext(CommandRefs& s, CommandCtx& ctx, const GuestCommand& g)

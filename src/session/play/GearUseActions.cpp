@@ -177,8 +177,7 @@ bool jorvSampling(UseContext& c)
 {
     if (c.held() != items::JorvsPortalGun || !c.sneak || !c.attackPressed || !c.hit.hit || spectator(c))
         return false;
-    const std::vector<Entity>* around = c.dim.entities ? &c.dim.entities->entities() : nullptr;
-    const JorvSample sample = sampleJorvEnvironment(c.dim.world, &c.dim.generator(), c.dimId(), c.hit.cell, around);
+    const JorvSample sample = sampleJorvEnvironment(c.dim.world, &c.dim.generator(), c.dimId(), c.hit.cell, c.shown);
     addJorvSample(c.level.jorvSamples, sample);
     use::sound(c, SoundId::JorvShot, 0.25f);
     use::burst(c, glm::vec3(c.hit.cell) + glm::vec3(0.5f), {0.3f, 1.0f, 0.4f}, 10);

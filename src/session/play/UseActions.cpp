@@ -331,6 +331,7 @@ bool sessionUseActions(PlayRefs& s, bool* drove)
     const bool attackHeld = leftTool && s.input.mouseDown(0);
     UseContext c(*d, s.world.player, s.world.inventory, s.world.level, s.world.edits, s.chat, s.play.use);
     c.client = s.frame.client != nullptr;
+    c.shown = entitiesShown(s.frame, d);
     c.now = s.world.now;
     c.worldSeed = s.world.seed;
     c.audio = &s.audio;

@@ -68,6 +68,8 @@ struct UseContext {
     bool sneak = false;
     bool inVehicle = false;
     bool client = false;  // joined to a host: ask, never change the world
+    // The creatures this game shows of the dimension: the host's while joined.
+    const std::vector<Entity>* shown = nullptr;
     bool gamepad = false; // the pad was used last
     double now = 0.0;
     uint32_t worldSeed = 0;

@@ -392,7 +392,8 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     updateActiveWorld(r, now, dt, liftCooldown);
     s.chamberGlowBoxes.clear();
     if (s.world.activeWorld.shownChamber >= 0)
-        chamberGlowBoxes(s.chamberGlowBoxes, r, s.world.activeWorld.shownChamber);
+        chamberGlowBoxes(s.chamberGlowBoxes, r, s.world.activeWorld.shownChamber,
+                         entitiesShown(s.frame, currentDimension(s.world)));
 }
 
 void simulatePlayer(Session& s, Dimension& d)

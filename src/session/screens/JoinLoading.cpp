@@ -38,6 +38,9 @@ void serveClient(ScreenRefs& s, net::Client& c, double now)
     view.dimension = s.world.activeDim;
     net::PlayerState local = buildLocalPlayerState(view);
     local.playerId = c.localId;
+    // Welcomed but not yet in the host's world, the player stands where the host put it.
+    if (c.welcomeReceived() && !s.frame.welcomeHandled)
+        local.pos = c.hostSpawn();
     c.update(now, local);
 }
 

@@ -97,7 +97,8 @@ float doorFraction(const ChamberRunState& run, const crucible::Door& d, size_t k
 
 } // namespace
 
-void chamberGlowBoxes(std::vector<MobRenderer::GlowBox>& out, const ActiveWorldRefs& r, int c)
+void chamberGlowBoxes(std::vector<MobRenderer::GlowBox>& out, const ActiveWorldRefs& r, int c,
+                      const std::vector<Entity>* shown)
 {
     const crucible::Chamber& ch = r.layout.chamber(c);
     const ChamberRunState& run = r.state.run;
@@ -190,10 +191,9 @@ void chamberGlowBoxes(std::vector<MobRenderer::GlowBox>& out, const ActiveWorldR
         }
     }
 
-    const Dimension* d = currentDimension(r.dims);
-    if (d == nullptr || !d->entities)
+    if (shown == nullptr)
         return;
-    for (const Entity& t : d->entities->entities()) {
+    for (const Entity& t : *shown) {
         if (!t.alive || t.type != EntityType::CrucibleTurret || !laserShown(t.cosmeticColor) ||
             glm::length(t.pos - r.player.pos) > 64.0f)
             continue;

@@ -191,7 +191,8 @@ void handleMobKill(StoryRefs& s, EntityType type, const glm::vec3& pos, int kill
     if (gmIsUltra(s.world.player.mode) && killer == 0 && s.controller)
         s.controller->ultra.awardKill(kill.boss);
     const int t = static_cast<int>(type);
-    if ((t == 83 || t == 115) && here == DimId::NoahsArk) {
+    // A joined game's Ark fight ends with its host's.
+    if ((t == 83 || t == 115) && here == DimId::NoahsArk && !s.frame.client) {
         s.world.story.bossDefeatPos = pos;
         gateVictorySave(s);
     }
@@ -202,7 +203,8 @@ void gateFightKill(StoryRefs& s, EntityType type, const glm::vec3& at, int kille
     if (gateBossType(type)) {
         s.world.story.bossDefeatPos = at;
         gateVictorySave(s);
-    } else {
+    } else if (killer <= 0) {
+        // A guest's kill is its own: the host credits it and the guest's game rewards it.
         handleMobKill(s, type, at, killer);
     }
 }

@@ -174,13 +174,14 @@ void arkFight(StoryRefs& s)
 {
     StoryState& st = s.story;
     const bool capture = s.world.args.captureRun();
-    Dimension* d = currentDimension(s.world);
-    if (s.world.activeDim != DimId::NoahsArk || d == nullptr || !d->entities) {
+    // A joined game's boss is the host's, as it is shown here.
+    const std::vector<Entity>* shown = entitiesShown(s.frame, currentDimension(s.world));
+    if (s.world.activeDim != DimId::NoahsArk || shown == nullptr) {
         if (leaveArkFight(st))
             chooseFightMusic(s, false);
         return;
     }
-    const std::vector<Entity>& entities = d->entities->entities();
+    const std::vector<Entity>& entities = *shown;
     const int32_t index = findArkBoss(entities);
     BossSighting sighting;
     if (index >= 0) {
@@ -320,11 +321,12 @@ void reloadTextures(StoryRefs& s)
 void inspectMob(StoryRefs& s)
 {
     Dimension* d = currentDimension(s.world);
-    if (!d || !d->entities)
+    const std::vector<Entity>* shown = d ? entitiesShown(s.frame, d) : nullptr;
+    if (shown == nullptr)
         return;
     const glm::vec3 eye = s.world.player.eyePos();
     const glm::vec3 dir = s.world.player.camera.front();
-    const std::vector<Entity>& entities = d->entities->entities();
+    const std::vector<Entity>& entities = *shown;
     const int32_t hit = raycastEntitiesUnobstructed(d->world, entities, eye, dir, kInspectReach);
     if (hit < 0 || !isMobType(entities[static_cast<size_t>(hit)].type)) {
         s.chat.addLine("[DEBUG] F8: no mob under the crosshair.");

@@ -14,8 +14,10 @@
 
 namespace tevak2 {
 
-// The glow boxes of chamber c as the update left it, appended to out.
-void chamberGlowBoxes(std::vector<MobRenderer::GlowBox>& out, const ActiveWorldRefs& r, int c);
+// The glow boxes of chamber c as the update left it, appended to out; the
+// turrets' lasers are those of the creatures shown (the host's while joined).
+void chamberGlowBoxes(std::vector<MobRenderer::GlowBox>& out, const ActiveWorldRefs& r, int c,
+                      const std::vector<Entity>* shown);
 
 // Appends one glow box: the axes scaled by size.x, size.y and size.z.
 void pushGlowBox(std::vector<MobRenderer::GlowBox>& boxes, const glm::vec3& centre, const glm::vec3& a1,

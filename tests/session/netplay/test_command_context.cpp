@@ -253,8 +253,13 @@ TEST_F(CommandSession, AGuestsLineReachesOnlyItsOwnWorldThroughSixHooks)
     EXPECT_TRUE(ctx.targetCommand && ctx.teleport && ctx.travelToDimension && ctx.summon && ctx.startTornado &&
                 ctx.setBlock);
     EXPECT_FALSE(ctx.openJournal || ctx.returnToSpawn || ctx.travelToArk || ctx.probe || ctx.techReadout ||
-                 ctx.neighborReadout || ctx.setPortalAnywhere || ctx.meshEdit)
+                 ctx.setPortalAnywhere || ctx.meshEdit)
         << "the host's own read-outs and travels are not a guest's";
+    // The neighbour's read-out is the guest's own: the hunters around where the host has it.
+    ASSERT_TRUE(ctx.neighborReadout);
+    const std::vector<std::string> read = ctx.neighborReadout();
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(read.front().rfind("tells:", 0), 0u) << read.front();
 
     const glm::ivec3 cell(static_cast<int>(std::floor(s.world.player.pos.x)) + 2, 120,
                           static_cast<int>(std::floor(s.world.player.pos.z)));

@@ -11,6 +11,9 @@
 #include "ui/CatCreatorScreen.h"
 
 #include "game/explosives/TntSystem.h"
+#include "session/run/StoryWiring.h"
+#include "session/story/StoryStep.h"
+#include "game/portalguns/JorvSample.h"
 
 #include <gtest/gtest.h>
 
@@ -373,6 +376,65 @@ Row solPunch()
                    }
                },
                hurtOrNot, "hurt", nullptr, "", ""};
+}
+
+// A creature of the host's world where its player stands.
+Entity* hostEntityHere(JoinedPlayRig& rig, uint32_t id)
+{
+    return currentDimension(rig.host().world)->entities->entityByNetId(id);
+}
+
+// A kill is the killer's: the Sol guest who punched the zombie down counts it
+// towards its next life, and the host's Sol player counts nothing it did not
+// kill. (The host's own Sol kills are the selftest's; one more overworld kill
+// here would make the neighbour's hunters wary for the rows after.)
+Row solKillCounted()
+{
+    return Row{"a Sol punch's kill counts towards the puncher's next life", false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Session& h = rig.host();
+                   Target t;
+                   t.cell.x = static_cast<int>(h.world.player.mode);
+                   t.cell.y = static_cast<int>(s.world.player.mode);
+                   rig.grantMode(h, GameMode::Sol);
+                   rig.grantMode(s, GameMode::Sol);
+                   EntityManager& here = *currentDimension(h.world)->entities;
+                   Entity& zombie = here.spawn(EntityType::Zombie, s.world.player.pos + glm::vec3(0.0f, 0.0f, -2.5f));
+                   zombie.health = 1.0f;
+                   zombie.stunTime = 5.0f; // it waits for the punch
+                   t.id = zombie.netId;
+                   here.flushPending();
+                   rig.passes(20);
+                   t.before = static_cast<float>(s.world.player.solKills);
+                   t.other = static_cast<uint32_t>(h.world.player.solKills);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   constexpr int kForward = 87;
+                   for (int i = 0; i < 3 && hostEntityHere(rig, t.id) && hostEntityHere(rig, t.id)->alive; ++i) {
+                       if (!faceUp(rig, s, t.id, 2.2f, s.world.player.pos.y))
+                           break;
+                       rig.holdKey(s, kForward, true);
+                       rig.passes(6);
+                       rig.holdKey(s, kForward, false);
+                       rig.click(s, 0);
+                       rig.passes(30);
+                   }
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   Session& h = rig.host();
+                   const int mine = s.world.player.solKills - static_cast<int>(t.before);
+                   const int hosts = h.world.player.solKills - static_cast<int>(t.other);
+                   rig.grantMode(h, static_cast<GameMode>(t.cell.x));
+                   rig.grantMode(s, static_cast<GameMode>(t.cell.y));
+                   const Entity* e = hostEntityHere(rig, t.id);
+                   std::ostringstream out;
+                   out << (e == nullptr || !e->alive ? "killed" : "alive") << "; " << mine << " counted";
+                   if (hosts != 0)
+                       out << ", " << hosts << " by the host";
+                   return out.str();
+               },
+               "killed; 1 counted", nullptr, "", ""};
 }
 
 std::string blockAt(Session& s, const glm::ivec3& c);
@@ -739,6 +801,89 @@ Row bossTheme()
                    return s.frame.musicTheme.theme == 3 ? std::string("its theme") : std::string("no theme");
                },
                "its theme", nullptr, "", ""};
+}
+
+// F8 at the cow in front: the read-out follows that creature of the host's.
+Row inspectKey()
+{
+    constexpr int kKeyF8 = 297;
+    return Row{"F8 at a cow in front inspects it", true,
+               [](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, EntityType::Cow); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   s.debugSuite.inspectedEntity = 0;
+                   if (!faceUp(rig, s, t.id, 2.5f, s.world.player.pos.y))
+                       return;
+                   rig.press(s, kKeyF8);
+                   rig.passes(1);
+                   // The frame loop's story step reads the key of the pass.
+                   StoryRefs story = storyRefs(s);
+                   storyStep(story);
+               },
+               [](JoinedPlayRig&, Session& s, Target& t) {
+                   const bool pinned = s.debugSuite.inspectedEntity == t.id;
+                   return pinned ? std::string("inspected") : std::string("not inspected");
+               },
+               "inspected", nullptr, "", ""};
+}
+
+// A sneaking Jorv shot at the ground by a cow: the sample names the creatures
+// around the place, the host's.
+Row jorvSampleByACow()
+{
+    return Row{"a sneaking Jorv shot at the ground samples the cow beside it", true,
+               [](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, EntityType::Cow); },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   s.world.level.jorvSamples.clear();
+                   JoinedPlayRig::hold(s, ItemStack(items::JorvsPortalGun, 1));
+                   const glm::ivec3 floor = cellAhead(s) + glm::ivec3(0, -1, 0);
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(floor) + glm::vec3(0.5f, 0.9f, 0.5f));
+                   const int sneak = s.settings.keys[static_cast<size_t>(Bind::Sneak)];
+                   rig.holdKey(s, sneak, true);
+                   rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == floor; }, 30);
+                   rig.click(s, 0);
+                   rig.passes(3);
+                   rig.holdKey(s, sneak, false);
+               },
+               [](JoinedPlayRig&, Session& s, Target&) {
+                   const std::vector<JorvSample>& taken = s.world.level.jorvSamples;
+                   if (taken.empty())
+                       return std::string("no sample");
+                   const auto cow = static_cast<uint8_t>(static_cast<int>(EntityType::Cow) + 1);
+                   const auto& mobs = taken.back().mobs;
+                   return std::find(mobs.begin(), mobs.end(), cow) != mobs.end() ? std::string("the cow in it")
+                                                                                 : std::string("no cow in it");
+               },
+               "the cow in it", nullptr, "", ""};
+}
+
+// In the Ark, the Zuvovoz of the host's world is the fight the player's own
+// game presents.
+Row arkBossSighted()
+{
+    return Row{"the Ark's Zuvovoz starts the fight", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   EntityManager& ark = *currentDimension(rig.host().world)->entities;
+                   Entity& boss = ark.spawn(EntityType::Zuvovoz, s.world.player.pos + glm::vec3(0.0f, 0.0f, -14.0f));
+                   boss.stunTime = 30.0f;
+                   Target t;
+                   t.id = boss.netId;
+                   ark.flushPending();
+                   rig.passes(20); // both guests have it in their snapshots
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   rig.passes(3);
+                   StoryRefs story = storyRefs(s);
+                   storyStep(story);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const bool on = s.story.fight;
+                   leaveArkFight(s.story);
+                   if (Entity* e = currentDimension(rig.host().world)->entities->entityByNetId(t.id))
+                       e->alive = false;
+                   return on ? std::string("the fight on") : std::string("no fight");
+               },
+               "the fight on", nullptr, "", ""};
 }
 
 Row burningSparks()
@@ -1518,6 +1663,7 @@ std::vector<Row> flatWorldRows()
             },
             hurtOrNot, "hurt", nullptr, "", ""},
         solPunch(),
+        solKillCounted(),
         solGrabThrow(),
         solLiftThrow(),
         shotHurts("a bow's arrow hurts a zombie", items::Bow, EntityType::Zombie),
@@ -1565,6 +1711,8 @@ std::vector<Row> flatWorldRows()
         itemsAfterALongPlay(),
         grandparentSeen(),
         bossTheme(),
+        inspectKey(),
+        jorvSampleByACow(),
         burningSparks(),
         zombieBites(),
         raidShard(),
@@ -1913,6 +2061,11 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         EXPECT_EQ(raftByTheGuestsAlone(rig), "drifted");
         ASSERT_TRUE(everyoneTo(rig, DimId::Weed, 8.5f, 8.5f));
         playRows(rig, {weedCarAtTheStill()});
+        rig.host().world.level.progression.deposited = 63; // the Ark is open
+        ASSERT_TRUE(everyoneTo(rig, DimId::NoahsArk, 8.5f, 8.5f));
+        // In the fight, the Ark's kills are the fight's to reward, as its start sets them.
+        currentDimension(rig.host().world)->entities->onMobKilled = storyRefs(rig.host()).gateFightKill;
+        playRows(rig, {arkBossSighted(), solKillCounted()});
         ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
         // Blue in the overworld, on a wall beyond the floor the trips make.
         rig.walkTo(rig.actor(), hostAt + glm::vec3(1.0f, 0.0f, -6.0f), hostAt + glm::vec3(1.0f, 1.6f, -10.0f));

@@ -279,6 +279,23 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
         EXPECT_TRUE(near(seenAt(host, a), before));
         host.world.args.isPublic = false;
     }
+    // The neighbour's read-out names the host's hunters around the guest, as
+    // the host's player reads those around it.
+    {
+        SCOPED_TRACE("/neighbor, joined");
+        const glm::vec3 beside = actor.world.player.pos + glm::vec3(6.0f, 0.0f, 0.0f);
+        const uint32_t zombie = rig.spawnOnHost(EntityType::Zombie, beside);
+        rig.passes(20);
+        const ChatMarks marks(rig);
+        say(rig, actor, "/neighbor");
+        rig.passes(60);
+        const std::vector<std::string> read = chatSince(rig, marks).actor;
+        const std::string named = "mob " + std::to_string(zombie) + ":";
+        const auto names = [&](const std::string& l) { return l.find(named) != std::string::npos; };
+        EXPECT_TRUE(std::any_of(read.begin(), read.end(), names)) << testing::PrintToString(read);
+        if (Entity* e = rig.hostEntity(zombie))
+            e->alive = false;
+    }
     // Every summoned cow is in the host's world, and each guest sees them all.
     rig.passes(30);
     for (Session* g : {&actor, &witness}) {

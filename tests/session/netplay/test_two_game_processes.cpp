@@ -75,6 +75,9 @@ constexpr int kTwoGamesKeyS = 83;
 constexpr int kTwoGamesKeyD = 68;
 constexpr int kTwoGamesKeySpace = 32;
 constexpr int kTwoGamesRejoinFrames = 300;
+// The block the walker places: one nothing in the world turns into another
+// (grass spreads onto dirt), so that what comes back is what was placed.
+constexpr BlockId kTwoGamesPlaced = BlockId::Cobblestone;
 constexpr double kTwoGamesDeadline = 45.0; // seconds of wall time for one game run
 
 double twoGamesClock()
@@ -232,9 +235,9 @@ std::string twoGamesFileText(const std::filesystem::path& path)
 }
 
 // The walker, with an account and stacks in every part of its inventory:
-// places dirt in front of itself (along -z), steps right past it and walks a
+// places a block in front of itself (along -z), steps right past it and walks a
 // second on, waits for the word to quit, then joins again and reports whether
-// the dirt is still there, whether it carries what it left with and how far
+// the block is still there, whether it carries what it left with and how far
 // from where it left it stands.
 int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWatcher, int fromWatcher)
 {
@@ -266,7 +269,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             if (f == 60) {
                 p.mode = GameMode::Creative;
                 twoGamesStock(s.world.inventory);
-                s.world.inventory.slot(s.world.inventory.selectedHotbar()) = test::stackOf(test::item("dirt"), 8);
+                s.world.inventory.slot(s.world.inventory.selectedHotbar()) = test::stackOf(test::item("cobblestone"), 8);
                 p.camera.yaw = -90.0f;
                 p.camera.pitch = -50.0f;
                 p.syncCamera();
@@ -275,7 +278,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
                 cell = twoGamesPlacedCell(s);
                 s.input.scripted.mouse[1] = 1;
             }
-            if (f > 70 && !placed && twoGamesBlock(s, cell) == BlockId::Dirt) {
+            if (f > 70 && !placed && twoGamesBlock(s, cell) == kTwoGamesPlaced) {
                 placed = true;
                 twoGamesSay(toWatcher, "placed " + std::to_string(cell.x) + " " + std::to_string(cell.y) + " " +
                                            std::to_string(cell.z));
@@ -308,6 +311,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
     if (twoGamesHearBlocking(fromWatcher) != "rejoin")
         return 3;
     bool found = false;
+    BlockId there = BlockId::Air;
     std::string carriedBack;
     float stoodFrom = -1.0f;
     {
@@ -321,7 +325,8 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             }
             // The block's chunk may come a little after the first frames.
             if (play.frames() >= 60 && !found) {
-                found = twoGamesBlock(s, cell) == BlockId::Dirt;
+                there = twoGamesBlock(s, cell);
+                found = there == kTwoGamesPlaced;
                 if (found || play.frames() >= kTwoGamesRejoinFrames)
                     s.window->setShouldClose(true);
             }
@@ -331,7 +336,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
         if (runGame(args, driver, stagedRuns()) != 0)
             return 4;
     }
-    twoGamesSay(toWatcher, found ? "found" : "missing");
+    twoGamesSay(toWatcher, found ? "found" : "missing: block " + std::to_string(static_cast<int>(there)) + " there");
     twoGamesSay(toWatcher, carriedBack == carried ? "carried" : "carried before: " + carried + " / now: " + carriedBack);
     twoGamesSay(toWatcher, "stood " + std::to_string(stoodFrom) + " from where it left");
     return 0;
@@ -367,7 +372,7 @@ void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromW
         if (*line == "walked")
             shotAt = play.frames() + 50;
     }
-    if (seen.placedHeard && !seen.blockSeen && twoGamesBlock(s, seen.cell) == BlockId::Dirt) {
+    if (seen.placedHeard && !seen.blockSeen && twoGamesBlock(s, seen.cell) == kTwoGamesPlaced) {
         seen.blockSeen = true;
         seen.blockLatency = twoGamesClock() - heardAt;
     }
@@ -412,9 +417,13 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     const uint16_t port = twoGamesFreePort();
     ASSERT_NE(port, 0);
 
+    const std::filesystem::path hostLog = root / "host.log";
     const pid_t host = ::fork();
     ASSERT_GE(host, 0);
     if (host == 0) {
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
         twoGamesHome(root, "host");
         Args args = twoGamesArgs();
         args.host = true;
@@ -468,7 +477,7 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         driver.afterEvents = [&](Session& s) {
             play.note(s);
             if (play.frames() >= 60 && !seen.foundAfterRejoin) {
-                seen.foundAfterRejoin = twoGamesBlock(s, seen.cell) == BlockId::Dirt;
+                seen.foundAfterRejoin = twoGamesBlock(s, seen.cell) == kTwoGamesPlaced;
                 if (seen.foundAfterRejoin || play.frames() >= kTwoGamesRejoinFrames)
                     s.window->setShouldClose(true);
             }
@@ -505,6 +514,9 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     EXPECT_EQ(std::sscanf(walkerStood.c_str(), "stood %f", &stood), 1) << walkerStood;
     EXPECT_TRUE(stood >= 0.0f && stood < 1.0f) << "the walker stands where it left, not where the host put joiners: "
                                                << walkerStood;
+    // Each game agrees with the host on where it stands: where the host put it when it joined, and where it went.
+    const std::string log = twoGamesFileText(hostLog);
+    EXPECT_EQ(log.find("set back"), std::string::npos) << log;
     ::close(toWatcher[0]);
     ::close(fromWatcher[1]);
     std::signal(SIGPIPE, oldPipeHandler);
