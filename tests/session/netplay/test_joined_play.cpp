@@ -1561,6 +1561,7 @@ std::vector<Row> flatWorldRows()
         donkeyRide(),
         busPlacedAndBoarded(),
         carDriven(),
+        shotgunFromItsCase(),
         sightAfterAnHour(),
         itemsAfterALongPlay(),
         grandparentSeen(),
