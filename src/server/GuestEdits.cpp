@@ -578,8 +578,10 @@ void handleClientEdits(WorldSession& w)
     std::map<std::pair<const Dimension*, uint8_t>, std::vector<AABB>> bodies;
     for (const net::ClientEdit& e : edits) {
         Dimension* d = editDimension(w, e);
-        if (d == nullptr || e.block >= kBlockCount)
+        if (d == nullptr || e.block >= kBlockCount) {
+            refuseEdit(w, e, EditRefusal::SenderAbsent);
             continue;
+        }
         // The world's edit path acts on the edit's world while it is handled.
         const EditContextScope scope(w.edits, *d);
         const GameMode mode = senderMode(e.gameMode);

@@ -1054,12 +1054,20 @@ TEST(PortalPreviewNet, AsksReplaceOlderOnesAndRulesRefuse)
     ASSERT_EQ(st.pending.size(), 2u);
     EXPECT_EQ(st.pending[0].requestId, 11u);
     EXPECT_EQ(st.pending[1].requestId, 12u) << "the newer ask replaces the older";
-    acceptPortalPreparations(st, {ask(2, 13, 4, 0)}, false);
+    const auto ids = [](const std::vector<net::InPortalPrepare>& asks) {
+        std::vector<uint32_t> out;
+        for (const net::InPortalPrepare& a : asks)
+            out.push_back(a.requestId);
+        return out;
+    };
+    EXPECT_EQ(ids(acceptPortalPreparations(st, {ask(2, 13, 4, 0)}, false)), std::vector<uint32_t>{13})
+        << "the refused asks come back for the host to answer";
     EXPECT_EQ(st.pending.size(), 1u) << "Jade into the overworld is refused, and the old ask is gone";
-    acceptPortalPreparations(st, {ask(3, 14, 0, 7), ask(4, 15, 10, 0), ask(5, 16, 4, 4)}, false);
+    EXPECT_EQ(ids(acceptPortalPreparations(st, {ask(3, 14, 0, 7), ask(4, 15, 10, 0), ask(5, 16, 4, 4)}, false)),
+              (std::vector<uint32_t>{14, 15}));
     ASSERT_EQ(st.pending.size(), 2u) << "the locked ark and the dungeon are refused; Jade to Jade is not";
     EXPECT_EQ(st.pending[1].requestId, 16u);
-    acceptPortalPreparations(st, {ask(3, 17, 0, 7)}, true);
+    EXPECT_TRUE(acceptPortalPreparations(st, {ask(3, 17, 0, 7)}, true).empty());
     EXPECT_EQ(st.pending.back().requestId, 17u) << "the ark once open";
 }
 
