@@ -1753,8 +1753,8 @@ void twoGamesDealershipBeside(Session& s, const glm::ivec3& feet)
 }
 
 // The guest stands by the case, uses it with an empty hand, takes the gun in
-// spite of the warning and says what its hands hold then.
-int runShotgunTaker(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost)
+// spite of the warning and tells what its hands hold then.
+int runShotgunTaker(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& holds)
 {
     twoGamesHome(root, "taker");
     Args args = twoGamesArgs();
@@ -1764,18 +1764,15 @@ int runShotgunTaker(const std::filesystem::path& root, uint16_t port, int toHost
     std::string heard;
     int phase = 0;
     int phaseAt = 0;
-    bool quit = false;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
-        if (play.late() || quit)
+        if (play.late() || phase == 5)
             s.window->setShouldClose(true);
         const int f = play.frames();
         if (f < 0)
             return;
         const std::optional<std::string> line = twoGamesHear(fromHost, heard);
-        if (line && *line == "quit")
-            quit = true;
         Inventory& inv = s.world.inventory;
         const auto next = [&] { ++phase, phaseAt = f; };
         switch (phase) {
@@ -1805,10 +1802,11 @@ int runShotgunTaker(const std::filesystem::path& root, uint16_t port, int toHost
             break;
         case 4:
             if (f - phaseAt == 30) {
-                twoGamesSay(toHost, "holds " + std::to_string(inv.count(items::Shotgun)) + " shotgun " +
-                                        std::to_string(inv.count(items::ShotgunShell)) + " shells " +
-                                        std::to_string(s.world.worldState.shotgun.shells) + " loaded" +
-                                        (s.world.level.dealershipShotgunTaken ? " case empty" : " case full"));
+                holds = std::to_string(inv.count(items::Shotgun)) + " shotgun " +
+                        std::to_string(inv.count(items::ShotgunShell)) + " shells " +
+                        std::to_string(s.world.worldState.shotgun.shells) + " loaded" +
+                        (s.world.level.dealershipShotgunTaken ? " case empty" : " case full");
+                twoGamesSay(toHost, "done");
                 next();
             }
             break;
@@ -1820,7 +1818,45 @@ int runShotgunTaker(const std::filesystem::path& root, uint16_t port, int toHost
             writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_shotgun.png", s.window->fbWidth,
                             s.window->fbHeight);
     };
-    return runGame(args, driver, stagedRuns()) == 0 ? 0 : 2;
+    return runGame(args, driver, stagedRuns());
+}
+
+// The host, in a window of its own: the case where the guest says it stands,
+// and whether the guest's use emptied it by the host's own hand.
+int runShotgunHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesArgs();
+    args.host = true;
+    args.hostPort = port;
+    std::string heard;
+    bool done = false, caseEmpty = false, given = false;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0; // the guest's deadline counts too
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        if (!s.world.host || s.frame.gameState != GameState::Playing)
+            return;
+        if (const std::optional<std::string> line = twoGamesHear(fromGuest, heard)) {
+            glm::ivec3 feet(0);
+            if (std::sscanf(line->c_str(), "site %d %d %d", &feet.x, &feet.y, &feet.z) == 3) {
+                twoGamesDealershipBeside(s, feet);
+                twoGamesSay(toGuest, "ready");
+            } else if (*line == "done") {
+                done = true;
+            }
+        }
+        caseEmpty = s.world.level.dealershipShotgunTaken;
+        for (const net::PlayerState& g : s.world.host->remoteStates())
+            given = given || s.world.host->gaveItem(g.playerId, items::Shotgun);
+    };
+    const int status = runGame(args, driver, stagedRuns());
+    std::fprintf(stderr, "two games: the host's case %s, the gun %s\n", caseEmpty ? "empty" : "full",
+                 given ? "given" : "not given");
+    return status == 0 && caseEmpty && given ? 0 : 3;
 }
 
 // A joined player takes the dealership's shotgun as its own game shows it:
@@ -1839,63 +1875,36 @@ TEST(TwoGameProcesses, AGuestTakesTheDealershipsShotgunFromTheHost)
     int toGuest[2];
     ASSERT_EQ(::pipe(toHost), 0);
     ASSERT_EQ(::pipe(toGuest), 0);
-    const pid_t guest = ::fork();
-    ASSERT_GE(guest, 0);
-    if (guest == 0) {
-        ::close(toHost[0]);
-        ::close(toGuest[1]);
-        ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
-        // The host binds its port, opens its world and its player stands at its spawn.
-        ::sleep(10);
-        ::_exit(runShotgunTaker(root, port, toHost[1], toGuest[0]));
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        ::close(toHost[1]);
+        ::close(toGuest[0]);
+        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        ::_exit(runShotgunHost(root, port, toHost[0], toGuest[1]));
     }
-    ::close(toHost[1]);
-    ::close(toGuest[0]);
-    ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
-
-    twoGamesHome(root, "host");
-    Args args = twoGamesArgs();
-    args.host = true;
-    args.hostPort = port;
-    std::string heard, holds;
-    bool caseEmpty = false, given = false;
-    {
-        TwoGamesPlay play;
-        play.startedAt = twoGamesClock() + 30.0; // the guest's deadline counts too
-        LoopDriver driver;
-        driver.afterEvents = [&](Session& s) {
-            play.note(s);
-            if (play.late() || !holds.empty())
-                s.window->setShouldClose(true);
-            if (!s.world.host || s.frame.gameState != GameState::Playing)
-                return;
-            if (const std::optional<std::string> line = twoGamesHear(toHost[0], heard)) {
-                glm::ivec3 feet(0);
-                if (std::sscanf(line->c_str(), "site %d %d %d", &feet.x, &feet.y, &feet.z) == 3) {
-                    twoGamesDealershipBeside(s, feet);
-                    twoGamesSay(toGuest[1], "ready");
-                } else if (line->rfind("holds ", 0) == 0) {
-                    holds = line->substr(6);
-                }
-            }
-            caseEmpty = s.world.level.dealershipShotgunTaken;
-            for (const net::PlayerState& g : s.world.host->remoteStates())
-                given = given || s.world.host->gaveItem(g.playerId, items::Shotgun);
-        };
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(log.find("refused"), std::string::npos) << log;
-    }
-    twoGamesSay(toGuest[1], "quit");
-    const std::optional<int> guestWaited = testsupport::waitForChild(guest, std::chrono::seconds(120));
-    ASSERT_TRUE(guestWaited.has_value()) << "the guest was still running after 120 s";
-    EXPECT_TRUE(WIFEXITED(*guestWaited) && WEXITSTATUS(*guestWaited) == 0) << "guest status " << *guestWaited;
-    EXPECT_EQ(holds, "1 shotgun 12 shells 5 loaded case empty");
-    EXPECT_TRUE(caseEmpty) << "the host's case is empty";
-    EXPECT_TRUE(given) << "the host counts the gun as its gift";
     ::close(toHost[0]);
     ::close(toGuest[1]);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    // The host opens its world and its player stands at its spawn.
+    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(6);
+    std::string holds;
+    EXPECT_EQ(runShotgunTaker(root, port, toHost[1], toGuest[0], holds), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    const std::string log = twoGamesFileText(hostLog);
+    EXPECT_EQ(holds, "1 shotgun 12 shells 5 loaded case empty");
+    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0)
+        << "the host's case emptied by its own hand, status " << *hostWaited << "\n" << log;
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
     std::signal(SIGPIPE, oldPipeHandler);
 }
 
