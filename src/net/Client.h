@@ -83,6 +83,7 @@ struct PortalPreview {
     uint32_t total = 0; // announced frame count, 0 until the first frame
     double lastSent = -1.0;
     bool delivered = false;
+    bool refused = false; // the host answered with no preview: asked again seldom
 
     // False, keeping nothing, for a frame out of bounds or of another count;
     // true for the next frame (appended) and for any other (ignored).

@@ -849,7 +849,9 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
         sendTravel(m_portalTravels.front());
         m_portalTravels.front().lastSent = now;
     }
-    if (m_portalPreparation.id != 0 && !m_portalPreparation.delivered && due(m_portalPreparation.lastSent, now, 0.5)) {
+    // A refused pair is asked again seldom: what the host judged by may change.
+    if (m_portalPreparation.id != 0 && !m_portalPreparation.delivered &&
+        due(m_portalPreparation.lastSent, now, m_portalPreparation.refused ? 5.0 : 0.5)) {
         sendPortalPreparation();
         m_portalPreparation.lastSent = now;
     }

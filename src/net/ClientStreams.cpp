@@ -149,7 +149,14 @@ void Client::handlePreviewFrame(ByteReader& r)
     const uint32_t count = r.u32();
     const size_t length = r.u16();
     PortalPreview& p = m_portalPreparation;
-    if (p.id == 0 || id != p.id || r.remaining() < length || !p.append(index, count, r.data + r.pos, length))
+    if (p.id == 0 || id != p.id)
+        return;
+    // No frames at all: the host refused the pair.
+    if (count == 0 && index == 0 && length == 0 && p.total == 0) {
+        p.refused = true;
+        return;
+    }
+    if (r.remaining() < length || !p.append(index, count, r.data + r.pos, length))
         return;
     ByteWriter ack = gamePacket(packet::PortalPreviewAck);
     ack.u32(id);

@@ -555,6 +555,9 @@ public:
     std::vector<InPortalPrepare> drainPortalPreparations();
     bool portalPreparationCurrent(uint8_t player, uint32_t requestId) const;
     void finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload);
+    // The world refuses the guest's current preparation: answered with no
+    // preview and logged; false when it is no longer current.
+    bool refusePortalPreparation(uint8_t player, uint32_t requestId, const char* why);
     std::optional<GuestPortalPair> portalPairOf(uint8_t player) const;
     std::function<bool(uint8_t player, const PortalOpening& entered, const PortalOpening& left, const glm::vec3& at)>
         portalTravelCheck;
@@ -747,7 +750,10 @@ private:
     void handleImmediatePortalTravel(Conn& c, uint32_t id, uint8_t target, const PortalOpening& from,
                                      const PortalOpening& to, const glm::vec3& arrival, uint32_t preparation,
                                      uint32_t epoch, uint8_t source, double now);
+    // The host's answer to a portal trip, kept for the guest's resends.
+    void answerPortalTravel(Conn& c, uint32_t id, bool accepted);
     void handlePortalPreparation(Conn& c, ByteReader& r, double now);
+    void refusePortalPreparation(Conn& c, uint32_t id, const char* why, double now);
     void handlePreviewAck(Conn& c, ByteReader& r);
     void pumpPortalPreview(Conn& c, double now);
     void sendWorldState(const Conn& c);

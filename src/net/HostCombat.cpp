@@ -62,12 +62,14 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
     }
     const bool ultra = c.state.gameMode == kUltraMode;
     const double reach = ultra ? 104.0 : kBlowReach;
+    bool found = false;
     bool inReach = false;
     uint32_t mob = 0;
     glm::vec3 at(0.0f);
     if (a.kind == 0 || (a.kind == 2 && ultra)) {
         for (const MobState& m : replicatedWorld(c).mobs)
             if (m.id == a.target && (a.kind == 0 || m.aux8 == kUltraCoinVariant)) {
+                found = true;
                 inReach = combatDistance(c.state.pos, m.pos) <= reach;
                 mob = m.id;
                 at = m.pos;
@@ -75,28 +77,46 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
     } else if (a.kind == 1) {
         const uint8_t hostDim = local.dimension > 14 ? 0 : local.dimension;
         if (a.target == 0 && hostDim == c.dimension) {
+            found = true;
             inReach = combatDistance(c.state.pos, local.pos) <= reach;
             at = local.pos;
         }
         for (const auto& [key, other] : m_conns)
             if (other.playerId == a.target && other.dimension == c.dimension) {
+                found = true;
                 inReach = combatDistance(c.state.pos, other.state.pos) <= reach;
                 at = other.state.pos;
             }
     }
-    if (!inReach)
+    // A refused blow is answered by the host's own state of its target, which
+    // the guest's next snapshot shows unharmed.
+    if (!found) {
+        noteRefusedIntent(c, "blow", "at no creature or player the host has there", now);
         return;
+    }
+    if (!inReach) {
+        noteRefusedIntent(c, "blow", "out of its reach", now);
+        return;
+    }
     // Reach is no blow through a wall: the guest must see what it strikes.
     if (sightCheck && !sightCheck(c.state, c.grantedMode, mob, at, true)) {
         noteRefusedIntent(c, "blow", "out of its sight", now);
         return;
     }
     const uint32_t counted = c.attackCount++;
-    if (counted >= (ultra ? 128u : 10u))
+    if (counted >= (ultra ? 128u : 10u)) {
+        noteRefusedIntent(c, "blow", "faster than a hand strikes", now);
         return;
+    }
     // The strength is judged by the held item where the world is known.
-    if (!std::isfinite(a.damage) || a.damage < 0.0f || !std::isfinite(a.hit.x) || !std::isfinite(a.hit.z))
+    if (!std::isfinite(a.damage) || !std::isfinite(a.hit.x) || !std::isfinite(a.hit.z)) {
+        noteRefusedIntent(c, "blow", "a strength or push that is no number", now);
         return;
+    }
+    if (a.damage < 0.0f) {
+        noteRefusedIntent(c, "blow", "a strength below nothing", now);
+        return;
+    }
     a.client = c.playerId;
     a.dim = dim;
     m_attacks.push_back(a);
@@ -172,13 +192,21 @@ void Host::handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now)
     e.dim = dim;
     e.mobNetId = netId;
     const uint16_t held = c.state.held;
+    // Refused here, it is answered as the game refuses it: the guest keeps its cage or its food.
     if (type == packet::CageCapture) {
-        if (held == kEmptyCageItem)
+        if (held == kEmptyCageItem) {
             m_cageCaptures.push_back(e);
+        } else {
+            noteRefusedIntent(c, "capture", "its hand holds no empty cage", now);
+            sendCageCapture(c.playerId, false, CagedAnimalData{});
+        }
     } else if (type == packet::AnimalFeed) {
         if (held == kAnimalFeedItem || held == kBerryItem) {
             e.item = held;
             m_animalFeeds.push_back(e);
+        } else {
+            noteRefusedIntent(c, "feeding", "its hand holds no food an animal takes", now);
+            sendAnimalFeedResult(c.playerId, 0);
         }
     } else {
         m_phoneAnswers.push_back({c.playerId, dim, netId});
@@ -191,13 +219,23 @@ void Host::handleCageRelease(Conn& c, ByteReader& r, double now)
     const uint8_t dim = r.u8();
     InCageRelease rel;
     rel.pos = readVec3(r);
-    if (!readCagedAnimal(r, rel.animal))
+    const bool animalRead = readCagedAnimal(r, rel.animal);
+    if (animalRead)
+        c.lastHeard = now;
+    const bool here = epoch == c.worldEpoch && dim == c.dimension && c.transitionCountdown == 0;
+    const char* why = !animalRead                                  ? "an animal record that does not read"
+                      : !here                                      ? "from a world the host does not see it in"
+                      : !combatFinite(rel.pos)                     ? "at no place"
+                      : combatDistance(rel.pos, c.state.pos) > 7.0 ? "out of its reach"
+                      : c.state.held != kCagedAnimalItem            ? "its hand holds no caged animal"
+                                                                    : nullptr;
+    if (why != nullptr) {
+        // Answered: the guest's game waits for it before another release, and
+        // keeps the animal caged.
+        noteRefusedIntent(c, "release", why, now);
+        sendCageReleaseResult(c.playerId, false);
         return;
-    c.lastHeard = now;
-    if (epoch != c.worldEpoch || dim != c.dimension || c.transitionCountdown != 0)
-        return;
-    if (!combatFinite(rel.pos) || combatDistance(rel.pos, c.state.pos) > 7.0 || c.state.held != kCagedAnimalItem)
-        return;
+    }
     rel.client = c.playerId;
     rel.dim = dim;
     m_cageReleases.push_back(rel);

@@ -105,33 +105,44 @@ void Host::handleTravel(Conn& c, ByteReader& r, double now)
     const uint8_t target = r.u8();
     const uint8_t spawn = r.u8();
     const uint8_t mode = r.u8();
-    if (id == 0 || spawn > 1 || target > 14 || target == kSkyblockDim || mode > 2)
+    if (id == 0)
         return;
+    // A refused trip is answered as one the host heard: the guest stops asking
+    // and stays where the host holds it.
+    ByteWriter reply = gamePacket(packet::DimensionTransition);
+    reply.u32(id);
+    const auto refuse = [&](const char* why) {
+        noteRefusedIntent(c, "trip", why, now);
+        if (mode == 2)
+            answerPortalTravel(c, id, false);
+        else
+            sendPacket(c.route, reply.data.data(), reply.data.size());
+    };
+    if (spawn > 1 || target > 14 || target == kSkyblockDim || mode > 2)
+        return refuse("to no world a trip reaches");
     PortalOpening from, to;
     glm::vec3 arrival(0.0f);
     uint32_t preparation = 0;
     if (mode != 0) {
         if (spawn != 0 || !readPortalOpening(r, from) || !readPortalOpening(r, to) || r.remaining() < 12)
-            return;
+            return refuse("a portal pair that does not read");
         arrival = readVec3(r);
         if (mode == 2) {
             if (r.remaining() < 4)
-                return;
+                return refuse("a portal pair that does not read");
             preparation = r.u32();
         }
-        if (!from.open || !to.open || from.dim != source || to.dim != target || !cataclysmPositionValid(arrival) ||
-            glm::distance(arrival, to.center) > kArrivalReach)
-            return;
+        if (!from.open || !to.open || from.dim != source || to.dim != target)
+            return refuse("through a portal pair that does not join those worlds");
+        if (!cataclysmPositionValid(arrival) || glm::distance(arrival, to.center) > kArrivalReach)
+            return refuse("arriving out of the exit's reach");
     }
     if (mode == 2) {
         handleImmediatePortalTravel(c, id, target, from, to, arrival, preparation, epoch, source, now);
         return;
     }
     if (mode == 1 && (from.anchorEntity != 0 || to.anchorEntity != 0))
-        return;
-
-    ByteWriter reply = gamePacket(packet::DimensionTransition);
-    reply.u32(id);
+        return refuse("through a portal a creature carries");
     if (id == c.lastTravelRequestId) {
         sendPacket(c.route, reply.data.data(), reply.data.size());
         return;
@@ -143,8 +154,10 @@ void Host::handleTravel(Conn& c, ByteReader& r, double now)
         return;
     }
     const glm::vec3 eye = c.state.pos + glm::vec3(0.0f, kEyeRaise, 0.0f);
-    if (mode == 1 && glm::distance(from.center, eye) > kEntranceReach)
-        return;
+    if (mode == 1 && !(glm::distance(from.center, eye) <= kEntranceReach)) {
+        c.lastTravelRequestId = id;
+        return refuse("through an entrance out of its reach");
+    }
     if (now - c.lastTravelTime < kTravelInterval)
         return;
     if (mode == 1 && target == kPocketDim && !allowPocket(c, to.address, now))
@@ -178,11 +191,18 @@ void Host::handleImmediatePortalTravel(Conn& c, uint32_t id, uint8_t target, con
                           samePortalPair(from, to, c.preparationEntrance, c.preparationExit);
     const bool near = sameWorld && glm::distance(arrival, c.state.pos) <= kEntranceReach;
     const glm::vec3 eye = c.state.pos + glm::vec3(0.0f, kEyeRaise, 0.0f);
-    const bool accepted = c.transitionCountdown == 0 && epoch == c.worldEpoch && source == c.dimension &&
-                          (sameWorld || prepared) && (glm::distance(from.center, eye) <= kEntranceReach || near) &&
-                          (c.lastTravelRequestId == 0 || travelNewer(id, c.lastTravelRequestId)) &&
-                          portalTravelCheck && portalTravelCheck(c.playerId, from, to, arrival);
-    if (accepted) {
+    const char* why = nullptr;
+    if (c.lastTravelRequestId != 0 && !travelNewer(id, c.lastTravelRequestId))
+        why = "older than a trip it took";
+    else if (c.transitionCountdown != 0 || epoch != c.worldEpoch || source != c.dimension)
+        why = "from a world the host does not see it in";
+    else if (!sameWorld && !prepared)
+        why = "through a portal whose far side it was not shown";
+    else if (!(glm::distance(from.center, eye) <= kEntranceReach) && !near)
+        why = "through an entrance out of its reach";
+    else if (!portalTravelCheck || !portalTravelCheck(c.playerId, from, to, arrival))
+        why = "through a portal the world does not hold";
+    if (why == nullptr) {
         if (!sameWorld) {
             transitionClient(c.playerId, target, arrival);
             c.transitionCountdown = 0;
@@ -197,7 +217,14 @@ void Host::handleImmediatePortalTravel(Conn& c, uint32_t id, uint8_t target, con
         }
         c.lastTravelRequestId = id;
         c.lastHeard = now;
+    } else {
+        noteRefusedIntent(c, "trip", why, now);
     }
+    answerPortalTravel(c, id, why == nullptr);
+}
+
+void Host::answerPortalTravel(Conn& c, uint32_t id, bool accepted)
+{
     ByteWriter w = gamePacket(packet::DimensionTransition);
     w.u32(id);
     w.u8(accepted ? 1 : 0);

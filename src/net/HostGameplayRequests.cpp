@@ -14,7 +14,7 @@ namespace tevak2::net {
 
 namespace {
 
-constexpr uint8_t kMaxGameplayKind = 19;
+constexpr uint8_t kMaxGameplayKind = 20;
 constexpr size_t kMaxQueuedGameplay = 64;
 constexpr size_t kMaxQueuedDeposits = 128;
 constexpr float kMaxThrowSpeed = 100.0f;
@@ -31,15 +31,30 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
     const uint8_t entityType = r.u8();
     const uint32_t entity = r.u32();
     ItemStack stack;
-    if (!readItemStack(r, stack))
+    const bool stackRead = readItemStack(r, stack);
+    const glm::vec3 pos = stackRead ? readVec3(r) : glm::vec3(0.0f);
+    const glm::vec3 velocity = stackRead ? readVec3(r) : glm::vec3(0.0f);
+    const float yaw = stackRead ? r.f32() : 0.0f;
+    if (seq == 0)
         return;
-    const glm::vec3 pos = readVec3(r);
-    const glm::vec3 velocity = readVec3(r);
-    const float yaw = r.f32();
-    c.lastHeard = now;
-    if (seq == 0 || kind > kMaxGameplayKind || !cataclysmPositionValid(pos) || !cataclysmPositionValid(velocity) ||
-        !std::isfinite(yaw) || glm::length(velocity) > kMaxThrowSpeed)
+    if (stackRead)
+        c.lastHeard = now;
+    const char* malformed = !stackRead                       ? "an item stack that does not read"
+                            : kind > kMaxGameplayKind        ? "of a kind the host does not know"
+                            : !cataclysmPositionValid(pos)   ? "at a place outside the world"
+                            : !cataclysmPositionValid(velocity) || !std::isfinite(yaw) ||
+                                    !(glm::length(velocity) <= kMaxThrowSpeed)
+                                ? "at a speed or heading no hand gives"
+                                : nullptr;
+    if (malformed != nullptr) {
+        // Answered, so the guest's game stops asking and keeps what it held.
+        noteRefusedIntent(c, "gameplay request", malformed, now);
+        GameplayResult refused;
+        refused.id = seq;
+        refused.kind = kind;
+        sendGameplayResult(c.playerId, refused);
         return;
+    }
     if (seq == c.lastGameplaySeq) {
         if (c.lastGameplayResult.id == seq)
             sendGameplayResult(c.playerId, c.lastGameplayResult);
@@ -108,8 +123,12 @@ void Host::handleArkDeposit(Conn& c, ByteReader& r, double now)
     const uint8_t low = r.u8();
     const uint8_t high = r.u8();
     const uint16_t item = static_cast<uint16_t>(low + 256 * high);
-    if (query > 1 || socket >= kGateSockets || transaction == 0 || world != arkState.world)
+    // No receipt answers these: a receipt names a socket of this world's gate.
+    if (query > 1 || socket >= kGateSockets || transaction == 0 || world != arkState.world) {
+        noteRefusedIntent(c, "gate offering", world != arkState.world ? "for another world's gate" : "at no socket",
+                          now);
         return;
+    }
     ArkDepositRequest d;
     d.clientId = c.playerId;
     d.socket = socket;

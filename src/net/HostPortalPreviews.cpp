@@ -28,12 +28,21 @@ void Host::handlePortalPreparation(Conn& c, ByteReader& r, double now)
     const uint32_t epoch = r.u32();
     const uint32_t id = r.u32();
     PortalOpening entrance, exit;
-    if (id == 0 || !readPortalOpening(r, entrance) || !readPortalOpening(r, exit) || !entrance.open || !exit.open ||
-        entrance.anchorEntity != 0 || exit.anchorEntity != 0 || c.transitionCountdown != 0 || epoch != c.worldEpoch ||
-        entrance.dim != c.dimension || glm::distance(entrance.center, c.state.pos) > kPreparationReach)
+    // One asked in a world the guest is leaving, an older one or a resend is
+    // no refusal: the guest asks again from where it is.
+    if (id == 0 || c.transitionCountdown != 0 || epoch != c.worldEpoch)
         return;
     if (id == c.preparationId || (c.preparationId != 0 && static_cast<int32_t>(id - c.preparationId) <= 0))
         return;
+    if (!readPortalOpening(r, entrance) || !readPortalOpening(r, exit))
+        return refusePortalPreparation(c, id, "a portal pair that does not read", now);
+    if (!entrance.open || !exit.open || entrance.anchorEntity != 0 || exit.anchorEntity != 0)
+        return refusePortalPreparation(c, id, "a portal pair that is not two standing openings", now);
+    if (entrance.dim != c.dimension)
+        return refusePortalPreparation(c, id, "an entrance in a world the host does not see it in", now);
+    if (!(glm::distance(entrance.center, c.state.pos) <= kPreparationReach))
+        return refusePortalPreparation(c, id, "an entrance out of its sight", now);
+    // Another pocket within seconds of the last waits: the guest asks again.
     if (exit.dim == kPreviewPocketDim && !allowPocket(c, exit.address, now))
         return;
     c.preparationId = id;
@@ -48,6 +57,29 @@ void Host::handlePortalPreparation(Conn& c, ByteReader& r, double now)
     const uint8_t player = c.playerId;
     std::erase_if(m_portalPreparations, [player](const InPortalPrepare& p) { return p.player == player; });
     m_portalPreparations.push_back(InPortalPrepare{player, id, entrance, exit});
+}
+
+void Host::refusePortalPreparation(Conn& c, uint32_t id, const char* why, double now)
+{
+    noteRefusedIntent(c, "portal preview", why, now);
+    // A preview of no frames: the guest stops asking, and a trip through the
+    // pair is refused as one whose far side it was never shown.
+    ByteWriter w = gamePacket(packet::PortalPreviewFrame);
+    w.u32(id);
+    w.u32(0);
+    w.u32(0);
+    w.u16(0);
+    sendPacket(c.route, w.data.data(), w.data.size());
+}
+
+bool Host::refusePortalPreparation(uint8_t player, uint32_t requestId, const char* why)
+{
+    Conn* c = connForPlayer(player);
+    if (c == nullptr || requestId == 0 || c->preparationId != requestId || !c->previewBytes.empty())
+        return false;
+    c->preparationId = 0;
+    refusePortalPreparation(*c, requestId, why, m_lastUpdateTime);
+    return true;
 }
 
 void Host::handlePreviewAck(Conn& c, ByteReader& r)

@@ -317,9 +317,16 @@ bool Host::readEditRequests(Conn& c, ByteReader& r, double now)
         e.heldItem = r.u16();
         r.u8(); // the guest's own word on its mode; the host's record stands in
         e.gameMode = c.grantedMode;
+        // Neither has a cell of the world to answer with: the line is the answer.
         if (static_cast<uint32_t>(e.y) > 255 || std::abs(static_cast<int64_t>(e.x)) >= kEditCoordLimit ||
-            std::abs(static_cast<int64_t>(e.z)) >= kEditCoordLimit || e.block > kEditBlockMax)
+            std::abs(static_cast<int64_t>(e.z)) >= kEditCoordLimit) {
+            noteRefusedIntent(c, "edit", "at a cell outside the world", now);
             continue;
+        }
+        if (e.block > kEditBlockMax) {
+            noteRefusedIntent(c, "edit", "of a block the game does not have", now);
+            continue;
+        }
         if (e.seq <= c.lastEditRequestSeq)
             continue;
         if (c.transitionCountdown > 0) {

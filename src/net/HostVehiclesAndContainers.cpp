@@ -129,8 +129,17 @@ void Host::handleVehicleRequest(Conn& c, ByteReader& r, double now)
     a.yaw = r.f32();
     a.slot = r.u8();
     c.lastHeard = now;
-    if (a.requestId == 0 || a.action > 3 || !cataclysmPositionValid(a.pos) || !std::isfinite(a.yaw))
+    if (a.requestId == 0)
         return;
+    if (a.action > 3 || !cataclysmPositionValid(a.pos) || !std::isfinite(a.yaw)) {
+        // Answered, so the guest's game stops waiting on it.
+        noteRefusedIntent(c, "vehicle request", a.action > 3 ? "of an action no vehicle takes" : "at no place", now);
+        VehicleResult refused;
+        refused.requestId = a.requestId;
+        refused.action = a.action;
+        sendVehicleResult(c.playerId, refused);
+        return;
+    }
     if (a.requestId == c.lastVehicleSeq) {
         if (c.lastVehicleResult.requestId == a.requestId)
             sendVehicleResult(c.playerId, c.lastVehicleResult);

@@ -60,11 +60,14 @@ enum class GameplayActionKind : uint8_t {
     WinterQuest = 17,
     SolGrab = 18,  // a creature (its id) or, with none, the block at the position, over the head
     SolThrow = 19, // what the sender holds goes off at the velocity; count 1 thrown, 0 wrenched loose
+    // The dealership's one shotgun out of its display case, from where the
+    // sender stands; a refusal's value is 1 once the case is empty.
+    TakeShotgun = 20,
 };
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 
-// A guest's gameplay action (spawn, drop, ride, pets, balls, ...), kind 0 to 19.
+// A guest's gameplay action (spawn, drop, ride, pets, balls, ...), kind 0 to 20.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;

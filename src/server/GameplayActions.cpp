@@ -290,35 +290,61 @@ void gate(const net::GameplayRequest& r, const GameplaySender& s, const Gameplay
     out.success = w.startGateEncounter(r.client) ? 1 : 0;
 }
 
-void chisel(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
-            net::GameplayResult& out, const char** why)
+// Why a chisel stroke is refused before it is tried; null when it may be.
+const char* chiselRefusal(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
+                          uint8_t mode)
 {
-    if (mode == kAdventure || s.heldItem != items::Chisel || r.dim == kDungeon || r.dim == kPocket || !w.chisel)
-        return;
+    if (mode == kAdventure)
+        return "the guest's mode carves nothing";
+    if (s.heldItem != items::Chisel)
+        return "the guest's hand holds no chisel";
+    if (r.dim == kDungeon || r.dim == kPocket)
+        return "no chisel carves in that world";
     const int res = r.entityType;
     if (res != 1 && res != 2 && res != 4 && res != 8)
-        return;
+        return "a tip the chisel does not have";
     if (!finiteVec(r.velocity) || !finiteVec(r.pos))
-        return;
+        return "a stroke at no place";
     const glm::ivec3 sub = cellOf(r.velocity);
     for (int i = 0; i < 3; ++i)
         if (sub[i] < 0 || sub[i] > 15 || sub[i] % res != 0)
-            return;
+            return "a sub-cell its tip cannot cut";
     const glm::ivec3 cell = cellOf(r.pos);
     if (cell.y < 0 || cell.y > 255)
-        return;
+        return "a cell outside the world";
     const glm::vec3 centre = glm::vec3(cell) + (glm::vec3(sub) + 0.5f * static_cast<float>(res)) / 16.0f;
-    if (glm::distance(centre, s.pos + glm::vec3(0.0f, 1.6f, 0.0f)) > kReach)
-        return;
-    const bool add = r.entityNetId == 1;
-    if (add && (r.count < 1 || r.item >= kBlockCount || !Chisel::chiselable(blockOfItem(r.item))))
-        return;
+    if (!(glm::distance(centre, s.pos + glm::vec3(0.0f, 1.6f, 0.0f)) <= kReach))
+        return "the cell is out of the guest's reach";
+    if (r.entityNetId != 1)
+        return nullptr;
+    if (r.count < 1 || r.item >= kBlockCount || !Chisel::chiselable(blockOfItem(r.item)))
+        return "a material no chisel adds";
     // The material added is the guest's claim: a block a Survival player could hold.
-    if (add && mode != kCreativeMode && !senderCouldHold(w, r.item)) {
+    if (mode != kCreativeMode && !senderCouldHold(w, r.item))
+        return "a material a Survival player cannot hold";
+    // Added to a cell with no carving yet, it is a placement like a block's.
+    if (mode != kCreativeMode && w.blockAt && static_cast<BlockId>(w.blockAt(cell)) != BlockId::ChiseledBlock) {
+        if (!w.chiselFillRefusal)
+            return "the host cannot judge that placement";
+        return w.chiselFillRefusal(cell, sub, res);
+    }
+    return nullptr;
+}
+
+void chisel(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+            net::GameplayResult& out, const char** why)
+{
+    if (!w.chisel)
+        return;
+    if (const char* refusal = chiselRefusal(r, s, w, mode)) {
         if (why != nullptr)
-            *why = "a material a Survival player cannot hold";
+            *why = refusal;
         return;
     }
+    const int res = r.entityType;
+    const glm::ivec3 sub = cellOf(r.velocity);
+    const glm::ivec3 cell = cellOf(r.pos);
+    const bool add = r.entityNetId == 1;
     const GameplayWorld::ChiselOutcome done = w.chisel(cell, sub, res, add ? r.item : kChiselable);
     out.success = done.ok ? 1 : 0;
     if (!done.ok || mode == kCreativeMode)
@@ -430,6 +456,26 @@ void solThrow(const net::GameplayRequest& r, const GameplayWorld& w, net::Gamepl
     out.entityNetId = r.entityNetId;
 }
 
+// The dealership's display case, opened for the sender where it stands; a
+// refusal says whether the case is empty already.
+void takeShotgun(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
+                 net::GameplayResult& out, const char** why)
+{
+    if (!isDim(r.dim, DimId::Overworld) || !w.takeShotgun) {
+        if (why != nullptr)
+            *why = "no dealership stands in that world";
+        return;
+    }
+    const GameplayWorld::ShotgunTake took = w.takeShotgun(s.pos);
+    if (took.refusal != nullptr) {
+        if (why != nullptr)
+            *why = took.refusal;
+        out.entityNetId = took.caseEmpty ? 1u : 0u;
+        return;
+    }
+    out.success = 1;
+}
+
 } // namespace
 
 void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
@@ -444,11 +490,15 @@ void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, 
         solThrow(r, w, out);
         return;
     }
+    const auto refuse = [why](const char* reason) {
+        if (why != nullptr)
+            *why = reason;
+    };
     if (!s.present)
-        return;
+        return refuse("the host does not see the guest in that world");
     const bool spectatorsToo = r.kind == 2 || r.kind == 13;
     if (mode == kSpectatorMode && !spectatorsToo)
-        return;
+        return refuse("a spectator acts on nothing");
     switch (r.kind) {
     case 2: mount(r, s, w, out); break;
     case 4: wolfSpirit(r, s, w, out); break;
@@ -464,6 +514,7 @@ void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, 
     case 16: chisel(r, s, w, mode, out, why); break;
     case 17: winterStop(r, s, w, out); break;
     case 18: solGrab(r, s, w, mode, out); break;
+    case 20: takeShotgun(r, s, w, out, why); break;
     default: break;
     }
 }

@@ -22,7 +22,7 @@ inline bool finiteNum(float v)
 using tevak2::cellOf;
 using tevak2::finiteVec;
 
-// Kinds 2 to 10 and 13 to 19; mode is the sender's (10 and above already folded to 2).
+// Kinds 2 to 10 and 13 to 20; mode is the sender's (10 and above already folded to 2).
 void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
                         uint8_t mode, net::GameplayResult& out, const char** why);
 

@@ -65,6 +65,17 @@ struct GameplayWorld {
         std::vector<uint16_t> yields;
     };
     std::function<ChiselOutcome(const glm::ivec3& cell, const glm::ivec3& sub, int resolution, uint16_t add)> chisel;
+    // A stroke that adds into a cell holding no carving is a placement: null
+    // when the added sub-cells stand against a face the sender could aim at
+    // and in no body, else why not.
+    std::function<const char*(const glm::ivec3& cell, const glm::ivec3& sub, int resolution)> chiselFillRefusal;
+    // The dealership's one shotgun out of its display case for the sender
+    // standing at its feet: no refusal when it is the sender's now.
+    struct ShotgunTake {
+        const char* refusal = nullptr;
+        bool caseEmpty = false; // the gun is gone from its case already
+    };
+    std::function<ShotgunTake(const glm::vec3& feet)> takeShotgun;
     // The winter quest: the stop at the target (Winter's or the lost pet's
     // position, else the used block's cell), with the pet of that stop (its
     // network id, 0 for none); the new stage, plus 0x100 when the stop brought

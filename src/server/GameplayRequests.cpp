@@ -3,6 +3,8 @@
 #include "server/HostReplication.h"
 #include "server/GuestCarries.h"
 #include "server/GuestChecks.h"
+#include "server/GuestEdits.h"
+#include "server/HeistWorld.h"
 #include "server/GuestRefusals.h"
 #include "server/SurvivalItems.h"
 
@@ -137,6 +139,11 @@ void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Di
         const uint8_t stage = w.level.winterQuest.stage;
         return static_cast<int>(stage) | (stage == 5 && before != 5 ? 0x100 : 0);
     };
+    world.chiselFillRefusal = [&w, dp, client](const glm::ivec3& cell, const glm::ivec3& sub, int res) {
+        return guestChiselFillRefusal(w, *dp, client, cell, sub, res);
+    };
+    if (dp->id == DimId::Overworld)
+        world.takeShotgun = [&w, client](const glm::vec3& feet) { return guestTakesShotgun(w, client, feet); };
     if (dp->id == DimId::Dungeon)
         world.runMobCell = [dp](int x, int z) { return VoroRadeveve::validMobSpawnCell(dp->world, x, z); };
     bindSolCarry(w, h, *dp, client, world);

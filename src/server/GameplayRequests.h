@@ -2,7 +2,7 @@
 
 // The host's answer to guests' gameplay requests bound to the world: each gets
 // exactly one result. A request is refused unless its sender is where it claims
-// to be and every check of its kind passes; a kind past the last (19) is
+// to be and every check of its kind passes; a kind past the last (20) is
 // refused.
 
 #include "server/GameplayAnswers.h"

@@ -27,6 +27,7 @@
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "world/machines/JadeMachines.h"
+#include "world/Chisel.h"
 #include "world/World.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
@@ -304,6 +305,34 @@ EditRefusal judgePlacementPick(const net::ClientEdit& e, const World& world, con
     return EditRefusal::None;
 }
 
+EditRefusal judgeChiselFill(const World& world, const glm::ivec3& cell, const glm::ivec3& sub, int resolution,
+                            const glm::vec3& feet, float bodyScale, std::span<const AABB> bodies)
+{
+    const BlockDef& here = BlockRegistry::get(world.getBlock(cell.x, cell.y, cell.z));
+    const bool plant = here.selectable && here.replaceable && !here.liquid && here.shape == BlockShape::Cross;
+    bool faced = false;
+    for (const glm::ivec3& d : kFaceSteps) {
+        if (plant) {
+            faced = faced || guestSeesFace(world, feet, bodyScale, cell, d);
+            continue;
+        }
+        // The pick puts the sub-cells just off the face it hits: they touch that side of the cell.
+        const int axis = d.x != 0 ? 0 : d.y != 0 ? 1 : 2;
+        const bool touching = d[axis] < 0 ? sub[axis] == 0 : sub[axis] + resolution >= 16;
+        const glm::ivec3 n = cell + d;
+        if (touching && BlockRegistry::get(world.getBlock(n.x, n.y, n.z)).selectable &&
+            guestSeesFace(world, feet, bodyScale, n, -d))
+            faced = true;
+    }
+    if (!faced)
+        return EditRefusal::NoFace;
+    const AABB group = Chisel::groupBox(Chisel::Target{cell, sub, resolution});
+    for (const AABB& body : bodies)
+        if (group.intersects(body))
+            return EditRefusal::IntoBody;
+    return EditRefusal::None;
+}
+
 float senderBodyScale(uint8_t gameMode, float pocketScale)
 {
     const float scale = senderMode(gameMode) == GameMode::DaloQuorrin ? 0.5f : 1.0f;
@@ -475,14 +504,10 @@ namespace {
 // The bodies a placed block may not stand in: the host's own player's, every
 // guest's in that world (the walking body the host judges it by) and every
 // living creature's, each a hair smaller, so that touching is no overlap.
-// Gathered once per world and sender a pass of edits reaches.
-std::span<const AABB> bodiesIn(WorldSession& w, const std::vector<net::PlayerState>& guests, uint8_t sender,
-                               std::map<std::pair<const Dimension*, uint8_t>, std::vector<AABB>>& known, Dimension& d)
+std::vector<AABB> gatherBodies(WorldSession& w, const std::vector<net::PlayerState>& guests, uint8_t sender,
+                               Dimension& d)
 {
-    const auto found = known.find({&d, sender});
-    if (found != known.end())
-        return found->second;
-    std::vector<AABB>& out = known[{&d, sender}];
+    std::vector<AABB> out;
     const auto add = [&out](AABB b) {
         b.min += glm::vec3(kBodyInset);
         b.max -= glm::vec3(kBodyInset);
@@ -506,7 +531,40 @@ std::span<const AABB> bodiesIn(WorldSession& w, const std::vector<net::PlayerSta
     return out;
 }
 
+// Gathered once per world and sender a pass of edits reaches.
+std::span<const AABB> bodiesIn(WorldSession& w, const std::vector<net::PlayerState>& guests, uint8_t sender,
+                               std::map<std::pair<const Dimension*, uint8_t>, std::vector<AABB>>& known, Dimension& d)
+{
+    const auto found = known.find({&d, sender});
+    if (found != known.end())
+        return found->second;
+    return known[{&d, sender}] = gatherBodies(w, guests, sender, d);
+}
+
 } // namespace
+
+std::vector<AABB> placementBodies(WorldSession& w, Dimension& d, uint8_t sender)
+{
+    return w.host ? gatherBodies(w, w.host->remoteStates(), sender, d) : std::vector<AABB>{};
+}
+
+const char* guestChiselFillRefusal(WorldSession& w, Dimension& d, uint8_t sender, const glm::ivec3& cell,
+                                   const glm::ivec3& sub, int resolution)
+{
+    if (!w.host)
+        return editRefusalText(EditRefusal::SenderAbsent);
+    const std::vector<net::PlayerState> guests = w.host->remoteStates();
+    for (const net::PlayerState& p : guests) {
+        if (p.playerId != sender || p.dimension >= kDimCount || requestDimension(w, p.playerId, p.dimension) != &d ||
+            !finiteVec(p.pos))
+            continue;
+        const float scale = senderBodyScale(w.host->guestMode(sender).value_or(0), pocketScaleOf(d));
+        const EditRefusal why =
+            judgeChiselFill(d.world, cell, sub, resolution, p.pos, scale, gatherBodies(w, guests, sender, d));
+        return why == EditRefusal::None ? nullptr : editRefusalText(why);
+    }
+    return editRefusalText(EditRefusal::SenderAbsent);
+}
 
 void handleClientEdits(WorldSession& w)
 {
@@ -520,8 +578,10 @@ void handleClientEdits(WorldSession& w)
     std::map<std::pair<const Dimension*, uint8_t>, std::vector<AABB>> bodies;
     for (const net::ClientEdit& e : edits) {
         Dimension* d = editDimension(w, e);
-        if (d == nullptr || e.block >= kBlockCount)
+        if (d == nullptr || e.block >= kBlockCount) {
+            refuseEdit(w, e, EditRefusal::SenderAbsent);
             continue;
+        }
         // The world's edit path acts on the edit's world while it is handled.
         const EditContextScope scope(w.edits, *d);
         const GameMode mode = senderMode(e.gameMode);

@@ -94,6 +94,25 @@ EditVerdict judgeClientEdit(const net::ClientEdit& edit, const World& world, con
 EditRefusal judgePlacementPick(const net::ClientEdit& edit, const World& world, const glm::vec3& feet,
                                float bodyScale, std::span<const AABB> bodies);
 
+// A chisel stroke that adds material into a cell holding no carving (air or a
+// plant) places it as a pick would: its cubic group of sub-cells (corner sub,
+// edge resolution, in sixteenths) lies against a face of a block beside it that
+// the guest standing at feet could aim at and see (or in the plant it aims
+// at), and in none of the bodies.
+EditRefusal judgeChiselFill(const World& world, const glm::ivec3& cell, const glm::ivec3& sub, int resolution,
+                            const glm::vec3& feet, float bodyScale, std::span<const AABB> bodies);
+
+// The bodies a guest's placement into the dimension may not stand in: the
+// host's own player's, every guest's walking body (the sender's own trailing
+// its jump by a step) and every living creature's, each a hair smaller.
+std::vector<AABB> placementBodies(WorldSession& w, Dimension& d, uint8_t sender);
+
+// The host's judgement of the guest's chisel addition at the cell of the
+// dimension, as judgeChiselFill makes it from where the host holds the guest;
+// null when it stands.
+const char* guestChiselFillRefusal(WorldSession& w, Dimension& d, uint8_t sender, const glm::ivec3& cell,
+                                   const glm::ivec3& sub, int resolution);
+
 // Whether a portal block may be placed at the cell by the rule of its own
 // portal: an Inferno portal only in a whole obsidian frame, The Second's only
 // inside a whole ring of twelve frames, a Zodazed portal only inside a whole

@@ -5,6 +5,7 @@
 #include "dimension/Dimension.h"
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/Cars.h"
+#include "net/Host.h"
 #include "server/WorldSession.h"
 #include "world/structures/Structures.h"
 
@@ -48,6 +49,36 @@ void pickUpShotgun(WorldSession& w)
     lockHeistDifficulty(w, HeistTarget::Shotgun);
     w.events.say("[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it.");
     w.events.sound(SoundId::ShotgunPump, 0.8f);
+}
+
+GameplayWorld::ShotgunTake guestTakesShotgun(WorldSession& w, uint8_t client, const glm::vec3& feet)
+{
+    // The host's view of the guest trails it a little: a step past the case's own reach.
+    constexpr float kGuestCaseReach = 4.5f;
+    constexpr int kShells = 12;
+    GameplayWorld::ShotgunTake out;
+    const Dimension* overworld = w.dimensions[0].get();
+    if (overworld != nullptr)
+        heistDealershipSite(w.worldState, *overworld);
+    if (overworld == nullptr || !w.worldState.dealershipFound || !w.host) {
+        out.refusal = "no dealership stands in that world";
+        return out;
+    }
+    if (w.level.dealershipShotgunTaken) {
+        out.refusal = "the shotgun is gone from its case";
+        out.caseEmpty = true;
+        return out;
+    }
+    const glm::vec3 at = dealershipDisplayCase(w.worldState.dealershipSite, dealershipFloor(w));
+    if (!(showroomDistanceSq(feet, at) <= kGuestCaseReach * kGuestCaseReach)) {
+        out.refusal = "the display case is out of the guest's reach";
+        return out;
+    }
+    w.level.dealershipShotgunTaken = true;
+    w.host->sendStackGrant(client, ItemStack(items::Shotgun, 1));
+    w.host->sendStackGrant(client, ItemStack(items::ShotgunShell, kShells));
+    lockHeistDifficulty(w, HeistTarget::Shotgun);
+    return out;
 }
 
 float dealershipFloor(const WorldSession& w)

@@ -5,6 +5,7 @@
 // reach. Main thread only.
 
 #include "game/sidemodes/Heist.h"
+#include "server/GameplayAnswers.h"
 
 #include <glm/vec3.hpp>
 
@@ -24,6 +25,12 @@ void lockHeistDifficulty(WorldSession& w, HeistTarget target);
 
 // The shotgun taken from its display case: the world locks.
 void pickUpShotgun(WorldSession& w);
+
+// A guest standing at feet asks for the shotgun as the host's player takes it:
+// from beside the display case while the gun is still in it. The world locks,
+// and the gun (loaded in the guest's game) and its shells are the host's grant
+// to that guest.
+GameplayWorld::ShotgunTake guestTakesShotgun(WorldSession& w, uint8_t client, const glm::vec3& feet);
 
 // The dealership's floor: the overworld's terrain at the site, else the site's height.
 float dealershipFloor(const WorldSession& w);

@@ -91,17 +91,23 @@ bool namedByPreview(const HostPreviewState& st, uint32_t address)
 
 } // namespace
 
-void acceptPortalPreparations(HostPreviewState& st, const std::vector<net::InPortalPrepare>& asks, bool arkUnlocked)
+std::vector<net::InPortalPrepare> acceptPortalPreparations(HostPreviewState& st,
+                                                           const std::vector<net::InPortalPrepare>& asks,
+                                                           bool arkUnlocked)
 {
+    std::vector<net::InPortalPrepare> refused;
     for (const net::InPortalPrepare& ask : asks) {
         st.pending.erase(std::remove_if(st.pending.begin(), st.pending.end(),
                                         [&ask](const net::InPortalPrepare& p) { return p.player == ask.player; }),
                          st.pending.end());
-        if (!previewAllowed(ask.first, ask.second, arkUnlocked))
+        if (!previewAllowed(ask.first, ask.second, arkUnlocked)) {
+            refused.push_back(ask);
             continue;
+        }
         st.previews[ask.player] = {ask.first, ask.second};
         st.pending.push_back(ask);
     }
+    return refused;
 }
 
 std::shared_ptr<Dimension> hostPocketFor(WorldSession& w, const GuestRequestReach& reach, uint32_t address)
@@ -134,7 +140,9 @@ void stepHostPreviews(WorldSession& w, const GuestRequestReach& reach)
     h.portalTravelCheck = [world, reach](uint8_t p, const PortalOpening& a, const PortalOpening& b, const glm::vec3& q) {
         return approveRemoteCrossing(*world, reach, p, a, b, q);
     };
-    acceptPortalPreparations(st, h.drainPortalPreparations(), ArkProgression::unlocked(w.level.progression));
+    for (const net::InPortalPrepare& ask :
+         acceptPortalPreparations(st, h.drainPortalPreparations(), ArkProgression::unlocked(w.level.progression)))
+        h.refusePortalPreparation(ask.player, ask.requestId, "into a world no portal pair opens to from there");
     const auto dimensionOf = [&w, &reach](const PortalOpening& o) -> const Dimension* {
         return dimensionForPreparation(w, reach, o);
     };

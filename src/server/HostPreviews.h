@@ -17,9 +17,11 @@ namespace tevak2 {
 class Dimension;
 struct WorldSession;
 
-// The host's pending asks: a newer ask of a guest replaces its older ones, and
-// an ask the preview rules refuse is dropped without an answer.
-void acceptPortalPreparations(HostPreviewState& st, const std::vector<net::InPortalPrepare>& asks, bool arkUnlocked);
+// The host's pending asks: a newer ask of a guest replaces its older ones; the
+// asks the preview rules refuse are returned, for the host to answer.
+std::vector<net::InPortalPrepare> acceptPortalPreparations(HostPreviewState& st,
+                                                           const std::vector<net::InPortalPrepare>& asks,
+                                                           bool arkUnlocked);
 
 // The host's dimension behind an opening: the shared one (made when missing),
 // or a guest's pocket with that address.

@@ -151,6 +151,27 @@ TEST(ClientStreams, APreviewIsAcknowledgedFrameByFrameAndDeliveredOnce)
     EXPECT_TRUE(s.client.portalPrepared(entry, exit));
 }
 
+// The host's answer of no frames refuses the pair: the client asks again only
+// seldom, since what the host judged by (where the guest is, the Ark) may change.
+TEST(ClientStreams, ARefusedPreviewIsAskedForAgainSeldom)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    const PortalOpening entry = streamOpening(s.host.dimension, {2.0f, 64.0f, 2.0f});
+    const PortalOpening exit = streamOpening(1, {40.0f, 64.0f, 40.0f});
+    s.client.preparePortal(entry, exit);
+    ASSERT_TRUE(s.stepUntil([&] { return s.host.count(packet::PortalPreparation) > 0; }));
+    ByteReader ask(s.host.last(packet::PortalPreparation)->data() + 6, 4);
+    s.deliver({streamPreviewFrame(ask.u32(), 0, 0, 0)});
+    const size_t asked = s.host.count(packet::PortalPreparation);
+    s.step(100);
+    EXPECT_EQ(s.host.count(packet::PortalPreparation), asked) << "not every half second";
+    s.step(200);
+    EXPECT_EQ(s.host.count(packet::PortalPreparation), asked + 1) << "once in five seconds";
+    EXPECT_FALSE(s.client.portalPrepared(entry, exit));
+    EXPECT_TRUE(s.client.drainPortalPreviews().empty());
+}
+
 TEST(ClientStreams, ARefusedPredictedCrossingPutsTheClientBackInTheHostsWorld)
 {
     ClientOnLoopback s;

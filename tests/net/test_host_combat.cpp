@@ -50,10 +50,10 @@ std::vector<uint8_t> combatEntity(uint8_t type, uint32_t id)
     return w.data;
 }
 
-std::vector<uint8_t> combatRelease(const glm::vec3& pos, uint8_t animalType)
+std::vector<uint8_t> combatRelease(const glm::vec3& pos, uint8_t animalType, uint32_t epoch = 1)
 {
     ByteWriter w = gamePacket(packet::CageRelease);
-    w.u32(1);
+    w.u32(epoch);
     w.u8(0);
     writeVec3(w, pos);
     CagedAnimalData a;
@@ -104,30 +104,41 @@ TEST(HostCombat, AttacksNeedReachAFiniteDamageAndTheRate)
         uint16_t held;
         uint8_t mode;
         bool queued;
+        const char* refusal; // the log's reason; null: no line
     };
+    constexpr const char* kNoTarget = "at no creature or player the host has there";
     const std::vector<Row> rows = {
-        {combatAttack(0, 1, 10.0f), 0xFFFF, 0, true},
-        {combatAttack(0, 2, 10.0f), 0xFFFF, 0, false},    // 7 blocks: out of reach
-        {combatAttack(0, 2, 10.0f), 0xFFFF, 8, true},     // Ultra reaches 104
+        {combatAttack(0, 1, 10.0f), 0xFFFF, 0, true, nullptr},
+        {combatAttack(0, 2, 10.0f), 0xFFFF, 0, false, "out of its reach"}, // 7 blocks
+        {combatAttack(0, 2, 10.0f), 0xFFFF, 8, true, nullptr},              // Ultra reaches 104
         // Its strength is cut to the held item's where the world is known.
-        {combatAttack(0, 1, 1000.0f), 0xFFFF, 0, true},
-        {combatAttack(0, 1, -1.0f), 0xFFFF, 0, false},
-        {combatAttack(0, 1, kCombatNan), 0xFFFF, 0, false},
-        {combatAttack(0, 1, 5.0f, 1, kCombatNan), 0xFFFF, 0, false},
-        {combatAttack(0, 1, 5.0f, 2), 0xFFFF, 0, false},  // an old world epoch
-        {combatAttack(2, 3, 1.0f), 0xFFFF, 0, false},     // coins only in Ultra
-        {combatAttack(2, 1, 1.0f), 0xFFFF, 8, false},     // a record that is no coin
-        {combatAttack(2, 3, 1.0f), 0xFFFF, 8, true},
-        {combatAttack(1, 0, 3.0f), 0xFFFF, 0, true},      // the host's own player, 2 blocks away
-        {combatAttack(5, 1, 3.0f), 0xFFFF, 0, false},
+        {combatAttack(0, 1, 1000.0f), 0xFFFF, 0, true, nullptr},
+        {combatAttack(0, 1, -1.0f), 0xFFFF, 0, false, "a strength below nothing"},
+        {combatAttack(0, 1, kCombatNan), 0xFFFF, 0, false, "a strength or push that is no number"},
+        {combatAttack(0, 1, 5.0f, 1, kCombatNan), 0xFFFF, 0, false, "a strength or push that is no number"},
+        {combatAttack(0, 1, 5.0f, 2), 0xFFFF, 0, false, nullptr}, // an old world epoch: out of date, not refused
+        {combatAttack(2, 3, 1.0f), 0xFFFF, 0, false, kNoTarget},  // coins only in Ultra
+        {combatAttack(2, 1, 1.0f), 0xFFFF, 8, false, kNoTarget},  // a record that is no coin
+        {combatAttack(2, 3, 1.0f), 0xFFFF, 8, true, nullptr},
+        {combatAttack(1, 0, 3.0f), 0xFFFF, 0, true, nullptr}, // the host's own player, 2 blocks away
+        {combatAttack(5, 1, 3.0f), 0xFFFF, 0, false, kNoTarget},
+        {combatAttack(0, 9, 3.0f), 0xFFFF, 0, false, kNoTarget}, // a creature the host does not have
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         t.conn->state.held = rows[i].held;
         t.conn->state.gameMode = rows[i].mode;
         t.conn->attackCount = 0;
+        t.conn->intentLogs.clear();
         t.b.local.pos = {2.0f, 64.0f, 0.0f};
+        testing::internal::CaptureStderr();
         t.send(rows[i].packet);
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(t.b.host.drainAttacks().size(), rows[i].queued ? 1u : 0u) << "row " << i;
+        if (rows[i].refusal != nullptr)
+            EXPECT_NE(log.find(std::string("net: client 1's blow refused: ") + rows[i].refusal), std::string::npos)
+                << "row " << i << ": " << log;
+        else
+            EXPECT_EQ(log.find("blow refused"), std::string::npos) << "row " << i << ": " << log;
     }
 
     // The host in another dimension is out of reach.
@@ -145,10 +156,16 @@ TEST(HostCombat, AttacksNeedReachAFiniteDamageAndTheRate)
         t.conn->rateCount = 0;
         for (int i = 0; i < 140; ++i)
             t.g.sendGame(combatAttack(0, 1, 1.0f));
+        t.conn->intentLogs.clear();
+        testing::internal::CaptureStderr();
         t.b.step(1, 0.002);
         t.b.step(1, 0.002);
         t.b.step(1, 0.002);
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(t.b.host.drainAttacks().size(), allowed) << "mode " << int(mode);
+        const size_t line = log.find("blow refused: faster than a hand strikes");
+        EXPECT_NE(line, std::string::npos) << "mode " << int(mode) << ": " << log;
+        EXPECT_EQ(log.find("blow refused", line + 1), std::string::npos) << "one line however many: " << log;
     }
 }
 
@@ -201,31 +218,76 @@ TEST(HostCombat, ShotsNeedTheirItemAndSaneNumbers)
 TEST(HostCombat, CageFeedAndPhoneIntents)
 {
     CombatBench t;
-    t.conn->state.held = 1;
-    t.send(combatEntity(packet::CageCapture, 9));
-    EXPECT_TRUE(t.b.host.drainCageCaptures().empty());
-    t.conn->state.held = 743;
-    t.send(combatEntity(packet::CageCapture, 9));
-    EXPECT_EQ(t.b.host.drainCageCaptures().size(), 1u);
-
-    t.conn->state.held = 581;
-    t.send(combatEntity(packet::AnimalFeed, 9));
-    const std::vector<EntityRequest> feeds = t.b.host.drainAnimalFeeds();
-    ASSERT_EQ(feeds.size(), 1u);
-    EXPECT_EQ(feeds[0].item, 581);
-
-    t.conn->state.held = 744;
-    t.send(combatRelease({7.1f, 64.0f, 0.0f}, 3));
-    t.send(combatRelease({1.0f, 64.0f, 0.0f}, 255));
-    EXPECT_TRUE(t.b.host.drainCageReleases().empty());
-    t.send(combatRelease({1.0f, 64.0f, 0.0f}, 3));
-    const std::vector<InCageRelease> released = t.b.host.drainCageReleases();
-    ASSERT_EQ(released.size(), 1u);
-    EXPECT_EQ(released[0].animal.type, 3);
-
-    t.conn->state.held = 0xFFFF;
-    t.send(combatEntity(packet::PhoneAnswer, 12));
-    ASSERT_EQ(t.b.host.drainPhoneAnswers().size(), 1u);
+    // A refusal is answered as the game answers one (the guest keeps its cage
+    // or its food, and may ask again) and is one log line naming its reason.
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> packet;
+        uint16_t held;
+        size_t captures, feeds, releases, phones; // queued for the game
+        uint8_t answer;                            // the refusal's inner type; 0: none
+        const char* refusal;
+    };
+    const glm::vec3 near(1.0f, 64.0f, 0.0f);
+    const float nan = kCombatNan;
+    const std::vector<Row> rows = {
+        {"a capture with no cage", combatEntity(packet::CageCapture, 9), 1, 0, 0, 0, 0, packet::CageCaptureResult,
+         "capture refused: its hand holds no empty cage"},
+        {"a capture", combatEntity(packet::CageCapture, 9), 743, 1, 0, 0, 0, 0, nullptr},
+        {"a feeding with a berry", combatEntity(packet::AnimalFeed, 9), 581, 0, 1, 0, 0, 0, nullptr},
+        {"a feeding with a stick", combatEntity(packet::AnimalFeed, 9), 448, 0, 0, 0, 0, packet::AnimalFeedResult,
+         "feeding refused: its hand holds no food an animal takes"},
+        {"a release 7.1 off", combatRelease({7.1f, 64.0f, 0.0f}, 3), 744, 0, 0, 0, 0, packet::CageReleaseResult,
+         "release refused: out of its reach"},
+        {"a release at no place", combatRelease({nan, 64.0f, 0.0f}, 3), 744, 0, 0, 0, 0, packet::CageReleaseResult,
+         "release refused: at no place"},
+        {"a release of no animal", combatRelease(near, 255), 744, 0, 0, 0, 0, packet::CageReleaseResult,
+         "release refused: an animal record that does not read"},
+        {"a release with an empty hand", combatRelease(near, 3), 0xFFFF, 0, 0, 0, 0, packet::CageReleaseResult,
+         "release refused: its hand holds no caged animal"},
+        {"a release in a world it left", combatRelease(near, 3, 2), 744, 0, 0, 0, 0, packet::CageReleaseResult,
+         "release refused: from a world the host does not see it in"},
+        {"a release", combatRelease(near, 3), 744, 0, 0, 1, 0, 0, nullptr},
+        {"a phone answered", combatEntity(packet::PhoneAnswer, 12), 0xFFFF, 0, 0, 0, 1, 0, nullptr},
+    };
+    for (const Row& row : rows) {
+        t.conn->state.held = row.held;
+        t.conn->intentLogs.clear();
+        t.g.packets.clear();
+        testing::internal::CaptureStderr();
+        t.send(row.packet);
+        t.b.step(1);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(t.b.host.drainCageCaptures().size(), row.captures) << row.what;
+        const std::vector<EntityRequest> feeds = t.b.host.drainAnimalFeeds();
+        EXPECT_EQ(feeds.size(), row.feeds) << row.what;
+        if (!feeds.empty())
+            EXPECT_EQ(feeds[0].item, row.held) << row.what;
+        const std::vector<InCageRelease> released = t.b.host.drainCageReleases();
+        EXPECT_EQ(released.size(), row.releases) << row.what;
+        if (!released.empty())
+            EXPECT_EQ(released[0].animal.type, 3) << row.what;
+        EXPECT_EQ(t.b.host.drainPhoneAnswers().size(), row.phones) << row.what;
+        const auto envelopes = t.g.ofType(packet::ReliableEnvelope);
+        // Acknowledged, so the next row hears only its own answers.
+        for (const auto& e : envelopes) {
+            ByteReader id(e.data() + 2, 4);
+            ByteWriter ack = gamePacket(packet::ReliableAck);
+            ack.u32(id.u32());
+            t.send(ack.data);
+        }
+        if (row.answer != 0) {
+            ASSERT_EQ(envelopes.size(), 1u) << row.what;
+            ASSERT_GE(envelopes[0].size(), 9u) << row.what;
+            EXPECT_EQ(envelopes[0][7], row.answer) << row.what;
+            EXPECT_EQ(envelopes[0][8], 0) << row.what << ": the answer says refused";
+            EXPECT_NE(log.find(std::string("net: client 1's ") + row.refusal), std::string::npos)
+                << row.what << ": " << log;
+        } else {
+            EXPECT_TRUE(envelopes.empty()) << row.what;
+            EXPECT_EQ(log.find("refused"), std::string::npos) << row.what << ": " << log;
+        }
+    }
 
     // A body short of its minimum does not refresh the connection.
     const double heard = t.conn->lastHeard;

@@ -213,14 +213,32 @@ TEST(HostEvents, GameplayRequestsAreCheckedCachedAndRefusedInAnotherWorld)
     ReplGuest& g = b.join("asker");
     EventAsk bad[5];
     bad[0].seq = 0;
-    bad[1].kind = 20; // past the last kind
+    bad[1].kind = 21; // past the last kind
     bad[2].yaw = std::numeric_limits<float>::infinity();
     bad[3].velocity = {100.5f, 0.0f, 0.0f};
     bad[4].pos.y = 5000.0f;
-    for (const EventAsk& a : bad)
-        b.input(g, eventGameplay(a));
+    // Each but the one naming no request is answered as refused and logged.
+    const char* const reasons[5] = {nullptr, "of a kind the host does not know", "at a speed or heading no hand gives",
+                                    "at a speed or heading no hand gives", "at a place outside the world"};
+    for (size_t i = 0; i < 5; ++i) {
+        b.host.connForRoute(Route::peer(g.link.localPeerId()))->intentLogs.clear();
+        g.packets.clear();
+        testing::internal::CaptureStderr();
+        b.input(g, eventGameplay(bad[i]));
+        const std::string log = testing::internal::GetCapturedStderr();
+        const auto answers = g.ofType(packet::GameplayResult);
+        ASSERT_EQ(answers.size(), reasons[i] != nullptr ? 1u : 0u) << "row " << i;
+        if (reasons[i] == nullptr)
+            continue;
+        ByteReader answer(answers[0].data() + 2, answers[0].size() - 2);
+        EXPECT_EQ(answer.u32(), bad[i].seq) << "row " << i;
+        answer.u8();
+        EXPECT_EQ(answer.u8(), 0) << "row " << i << ": refused";
+        EXPECT_NE(log.find(std::string("net: client 1's gameplay request refused: ") + reasons[i]), std::string::npos)
+            << "row " << i << ": " << log;
+    }
     EXPECT_TRUE(b.host.drainGameplayRequests().empty());
-    EXPECT_TRUE(g.ofType(packet::GameplayResult).empty());
+    g.packets.clear();
 
     EventAsk ask;
     ask.seq = 5;

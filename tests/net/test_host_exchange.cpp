@@ -115,7 +115,7 @@ TEST(HostExchange, VehicleRequestsAreNumberedAnsweredOnceAndWorldChecked)
         << "an answered repeat gets the stored answer again; an older one is ignored";
     EXPECT_TRUE(b.host.drainVehicleActions().empty());
 
-    // Bad numbers are dropped silently; a stale world is answered at once with a refusal.
+    // Bad numbers and a stale world are answered at once with a refusal; id 0 names nothing to answer.
     const std::vector<ExchangeVehicleAsk> bad = {{1, 0, 0}, {1, 0, 9, 4}, {1, 0, 10, 0, 1, {0.0f, 5000.0f, 0.0f}},
                                                  {1, 0, 11, 0, 1, glm::vec3(0.0f), std::numeric_limits<float>::quiet_NaN()}};
     for (const ExchangeVehicleAsk& a : bad)
@@ -126,7 +126,10 @@ TEST(HostExchange, VehicleRequestsAreNumberedAnsweredOnceAndWorldChecked)
     g.sendGame(exchangeVehiclePacket(stale));
     b.step(2, 0.01);
     EXPECT_TRUE(b.host.drainVehicleActions().empty());
-    EXPECT_EQ(exchangeResults(g).back(), (std::pair<uint32_t, uint8_t>{12, 0}));
+    const std::vector<std::pair<uint32_t, uint8_t>> results = exchangeResults(g);
+    ASSERT_GE(results.size(), 4u);
+    using Answers = std::vector<std::pair<uint32_t, uint8_t>>;
+    EXPECT_EQ(Answers(results.end() - 4, results.end()), (Answers{{9, 0}, {10, 0}, {11, 0}, {12, 0}}));
     EXPECT_EQ(exchangeConn(b, g).lastVehicleSeq, 12u);
 
     // The queue holds 64.

@@ -254,7 +254,12 @@ TEST(HostReplication, EditRequestsAreBoundedRateLimitedAndAcknowledged)
         {1, 0, 256, 0, 1}, {2, 0, -1, 0, 1}, {3, 0, 64, 0, 448}, {4, 30000000, 64, 0, 1}, {5, 0, 64, -30000000, 1},
         {6, 3, 64, 4, 447},
     };
+    testing::internal::CaptureStderr();
     b.input(g, replInput(1, s, 0, reqs));
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* line : {"net: client 1's edit refused: at a cell outside the world",
+                             "net: client 1's edit refused: of a block the game does not have"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << ": " << log;
     std::vector<ClientEdit> got = b.host.drainClientEdits();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].seq, 6u);

@@ -87,16 +87,22 @@ TEST(HostTravel, PlainRequestsAreCheckedRepliedAndQueuedOnce)
 {
     ReplBench b;
     ReplGuest& g = b.join("walker");
-    // Dropped without reply: Skyblock, no such world, id 0, unknown mode.
+    // Refused, answered so the guest stops asking, and logged: Skyblock, no
+    // such world, an unknown mode; id 0 names nothing to answer.
     TravelAsk skyblock, unknownWorld, noId, unknownMode;
     skyblock.target = 6;
     unknownWorld.target = 15;
     noId.id = 0;
     unknownMode.mode = 3;
+    testing::internal::CaptureStderr();
     for (const TravelAsk& bad : {skyblock, unknownWorld, noId, unknownMode})
         b.input(g, travelBytes(bad));
-    EXPECT_EQ(travelReplies(g, 6), 0u);
+    const std::string refusals = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(travelReplies(g, 6), 3u);
+    EXPECT_NE(refusals.find("net: client 1's trip refused: to no world a trip reaches"), std::string::npos)
+        << refusals;
     EXPECT_TRUE(b.host.drainWorldTravelRequests().empty());
+    g.packets.clear();
 
     TravelAsk ask;
     ask.id = 10;
@@ -195,12 +201,17 @@ TEST(HostTravel, ImmediatePortalTravelNeedsAnArmedPreviewBetweenWorlds)
     ASSERT_EQ(travelReplies(g, 28), 1u);
     EXPECT_EQ(g.ofType(packet::DimensionTransition).back()[6], 0) << "no preview armed: refused";
 
-    // An arrival 4.5 blocks from the exit is dropped without reply.
+    // An arrival 4.5 blocks from the exit is refused, answered and logged.
     TravelAsk wide = cross;
     wide.id = 4;
     wide.arrival = cross.to.center + glm::vec3(4.5f, 0.0f, 0.0f);
+    testing::internal::CaptureStderr();
     b.input(g, travelBytes(wide));
-    EXPECT_EQ(travelReplies(g, 28), 1u);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(travelReplies(g, 28), 2u);
+    EXPECT_EQ(g.ofType(packet::DimensionTransition).back()[6], 0);
+    EXPECT_NE(log.find("net: client 1's trip refused: arriving out of the exit's reach"), std::string::npos) << log;
+    g.packets.clear();
 
     // Armed: the preparation, then the game's preview.
     b.input(g, preparationBytes(1, 5, cross.from, cross.to));
@@ -208,7 +219,7 @@ TEST(HostTravel, ImmediatePortalTravelNeedsAnArmedPreviewBetweenWorlds)
     b.host.finishPortalPreparation(1, 5, std::vector<uint8_t>(10, 1));
     cross.id = 5;
     b.input(g, travelBytes(cross));
-    ASSERT_EQ(travelReplies(g, 28), 2u);
+    ASSERT_EQ(travelReplies(g, 28), 1u);
     const std::vector<uint8_t> accepted = g.ofType(packet::DimensionTransition).back();
     EXPECT_EQ(accepted[6], 1);
     EXPECT_EQ(b.host.clientDimension(1), 1);
@@ -290,9 +301,9 @@ TEST(HostTravel, ANearCrossingUpwardIsNoRiseWithNothingToStandOn)
     EXPECT_GT(trips, 20);
 }
 
-// Openings that no portal could be are refused wherever the host reads them:
-// an immediate travel gets no reply and no check, a queued one is not queued,
-// a preparation is not taken.
+// Openings that no portal could be are refused wherever the host reads them,
+// each answered as refused with no check: an immediate travel, a queued one
+// (not queued) and a preparation (not taken, answered with no preview).
 TEST(HostTravel, MalformedOpeningsAreRefusedByTheHost)
 {
     ReplBench b;
@@ -338,18 +349,21 @@ TEST(HostTravel, MalformedOpeningsAreRefusedByTheHost)
         const glm::vec3 exit = ask.to.center;
         // A sound arrival at the exit, or beside it where the exit has no place.
         ask.arrival = std::isfinite(exit.x + exit.y + exit.z) ? exit : here + glm::vec3(2.0f, 0.0f, 0.0f);
-        const size_t replies = g.ofType(packet::DimensionTransition).size();
+        g.packets.clear();
         ask.id = ++id;
         b.input(g, travelBytes(ask));
-        EXPECT_EQ(g.ofType(packet::DimensionTransition).size(), replies) << c.what << ": immediate travel";
+        EXPECT_EQ(travelReplies(g, 28), 1u) << c.what << ": immediate travel";
+        if (!g.ofType(packet::DimensionTransition).empty())
+            EXPECT_EQ(g.ofType(packet::DimensionTransition).back()[6], 0) << c.what << ": immediate travel";
         ask.mode = 1;
         ask.target = 1;
         ask.to.dim = 1;
         ask.id = ++id;
         b.input(g, travelBytes(ask));
-        EXPECT_EQ(g.ofType(packet::DimensionTransition).size(), replies) << c.what << ": queued travel";
+        EXPECT_EQ(travelReplies(g, 6), 1u) << c.what << ": queued travel";
         b.input(g, preparationBytes(1, ++preparation, ask.from, ask.to));
         EXPECT_FALSE(b.host.portalPreparationCurrent(1, preparation)) << c.what << ": preparation";
+        EXPECT_EQ(g.ofType(packet::PortalPreviewFrame).size(), 1u) << c.what << ": preparation";
     }
     EXPECT_EQ(checks, 0);
     EXPECT_TRUE(b.host.drainWorldTravelRequests().empty());
@@ -387,6 +401,7 @@ TEST(HostTravel, APreparationIsTakenOnlyWhenEveryConditionHolds)
         uint32_t id;
         PortalOpening entrance, exit;
         bool taken;
+        const char* refusal = nullptr; // answered with no preview and logged; null: neither
     };
     const auto at = [&](float dx) { return travelOpening(0, here + glm::vec3(dx, 0.0f, 0.0f)); };
     const float justBeyond = std::nextafter(here.x + 160.0f, 1e9f) - here.x;
@@ -396,16 +411,18 @@ TEST(HostTravel, APreparationIsTakenOnlyWhenEveryConditionHolds)
     exitShut.open = 0;
     PortalOpening exitCarried = exit;
     exitCarried.anchorEntity = 2;
+    constexpr const char* kNotStanding = "a portal pair that is not two standing openings";
     const Case cases[] = {
         {"id 0", 1, 0, at(1.0f), exit, false},
         {"a sound request", 1, 10, at(1.0f), exit, true},
         {"entrance at the edge of reach", 1, 11, at(160.0f), exit, true},
-        {"entrance just beyond reach", 1, 12, at(justBeyond), exit, false},
-        {"entrance shut", 1, 12, shut, exit, false},
-        {"exit shut", 1, 12, at(1.0f), exitShut, false},
-        {"exit carried by an entity", 1, 12, at(1.0f), exitCarried, false},
+        {"entrance just beyond reach", 1, 12, at(justBeyond), exit, false, "an entrance out of its sight"},
+        {"entrance shut", 1, 12, shut, exit, false, kNotStanding},
+        {"exit shut", 1, 12, at(1.0f), exitShut, false, kNotStanding},
+        {"exit carried by an entity", 1, 12, at(1.0f), exitCarried, false, kNotStanding},
         {"an old world epoch", 0, 12, at(1.0f), exit, false},
-        {"entrance in another world", 1, 12, travelOpening(1, here), exit, false},
+        {"entrance in another world", 1, 12, travelOpening(1, here), exit, false,
+         "an entrance in a world the host does not see it in"},
         {"the same id again", 1, 11, at(1.0f), exit, false},
         {"a newer id", 1, 12, at(1.0f), exit, true},
         {"a pocket exit", 1, 13, at(1.0f), travelOpening(13, {8.0f, 64.0f, 8.0f}, 7), true},
@@ -417,7 +434,25 @@ TEST(HostTravel, APreparationIsTakenOnlyWhenEveryConditionHolds)
     uint32_t current = 0;
     size_t taken = 0;
     for (const Case& c : cases) {
+        g.packets.clear();
+        testing::internal::CaptureStderr();
         b.input(g, preparationBytes(c.epoch, c.id, c.entrance, c.exit));
+        const std::string log = testing::internal::GetCapturedStderr();
+        const auto answers = g.ofType(packet::PortalPreviewFrame);
+        if (c.refusal != nullptr) {
+            ASSERT_EQ(answers.size(), 1u) << c.what;
+            EXPECT_EQ(answers[0], std::vector<uint8_t>({kGamePacketMarker, packet::PortalPreviewFrame,
+                                                        static_cast<uint8_t>(c.id), 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                        0, 0, 0, 0}))
+                << c.what << ": its id, no frames";
+            EXPECT_NE(log.find(std::string("net: client 1's portal preview refused: ") + c.refusal),
+                      std::string::npos)
+                << c.what << ": " << log;
+        } else {
+            EXPECT_TRUE(answers.empty()) << c.what;
+            EXPECT_EQ(log.find("refused"), std::string::npos) << c.what << ": " << log;
+        }
+        b.host.connForRoute(Route::peer(g.link.localPeerId()))->intentLogs.clear();
         if (c.taken) {
             current = c.id;
             ++taken;
@@ -458,7 +493,8 @@ TEST(HostTravel, PreparationsAreOrderedAndPreviewsStreamInAWindow)
     std::vector<size_t> sizes;
     for (const auto& p : g.ofType(packet::PortalPreviewFrame))
         sizes.push_back(p.size() - 16);
-    EXPECT_EQ(sizes, (std::vector<size_t>{1000, 1000, 500}));
+    // The two refused asks were answered with no frames, then the preview streams.
+    EXPECT_EQ(sizes, (std::vector<size_t>{0, 0, 1000, 1000, 500}));
 
     // A newer preparation drops the preview; a second arming does not replace one.
     b.input(g, preparationBytes(1, 6, travelOpening(0, here), exit));
@@ -545,6 +581,20 @@ TEST(HostTravel, APreviewArmsOnlyTheCurrentPreparationWithBytesThatFit)
         ByteReader n(sent[0].data() + 10, 4);
         EXPECT_EQ(n.u32(), count) << bytes;
     }
+    // The world refuses only the current, unarmed preparation: answered with no frames.
+    b.input(g, preparationBytes(1, ++id, travelOpening(0, here), exit));
+    g.packets.clear();
+    EXPECT_FALSE(b.host.refusePortalPreparation(1, id - 1, "an older one"));
+    EXPECT_FALSE(b.host.refusePortalPreparation(9, id, "no such guest"));
+    EXPECT_TRUE(b.host.refusePortalPreparation(1, id, "into a world no portal pair opens to from there"));
+    EXPECT_FALSE(b.host.portalPreparationCurrent(1, id));
+    b.step(1);
+    const auto answers = g.ofType(packet::PortalPreviewFrame);
+    ASSERT_EQ(answers.size(), 1u);
+    ByteReader answer(answers[0].data() + 2, 14);
+    EXPECT_EQ(answer.u32(), id);
+    EXPECT_EQ(answer.u32(), 0u);
+    EXPECT_EQ(answer.u32(), 0u) << "no frames";
 }
 
 } // namespace tevak2::net

@@ -33,6 +33,7 @@ struct GuestClaimsRig {
     std::vector<tevak2::net::HostEdit> toldGuest, toldWitness;
     std::vector<tevak2::net::ContainerState> guestHeard, witnessHeard;
     std::vector<tevak2::net::GameplayResult> results;
+    std::vector<tevak2::ItemStack> guestGrants;
     double now = 1.0;
 
     explicit GuestClaimsRig(bool publicSession = false)
@@ -73,6 +74,8 @@ struct GuestClaimsRig {
             witnessHeard.push_back(c);
         for (const tevak2::net::GameplayResult& r : guest.drainGameplayResults())
             results.push_back(r);
+        for (const tevak2::ItemStack& s : guest.drainStackGrants())
+            guestGrants.push_back(s);
         std::this_thread::sleep_for(std::chrono::microseconds(150));
     }
     bool frameUntil(const std::function<bool()>& done, int frames)

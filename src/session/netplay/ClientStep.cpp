@@ -7,6 +7,8 @@
 #include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
 #include "game/progression/WinterQuest.h"
+#include "game/sidemodes/Shotgun.h"
+#include "world/SoundId.h"
 #include "server/WinterQuestInPlay.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/GuestEdits.h"
@@ -81,6 +83,7 @@ constexpr uint8_t kChiselStroke = static_cast<uint8_t>(net::GameplayActionKind::
 constexpr uint8_t kWinterStop = static_cast<uint8_t>(net::GameplayActionKind::WinterQuest);
 constexpr uint8_t kRide = static_cast<uint8_t>(net::GameplayActionKind::Ride);
 constexpr uint8_t kDrop = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
+constexpr uint8_t kTakeShotgun = static_cast<uint8_t>(net::GameplayActionKind::TakeShotgun);
 constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
@@ -151,6 +154,7 @@ std::string gameplayResultLine(uint8_t kind, bool ok)
         {"", "[TRAIL] Speak to Winter at a village with a lit shaft, and stay close to the clue when you use it."},
         {"", "[SOL] The host kept it out of your hands."},
         {"", ""},
+        {"[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it.", "[EVCO] The host kept the shotgun in its case."},
     };
     if (kind >= std::size(kLines))
         return {};
@@ -270,6 +274,22 @@ void solGrabRefused(NetplayRefs& s)
     }
 }
 
+// The host opened the display case: the gun its grant brings comes loaded,
+// and the case stands empty here as on the host. Refused with the case empty,
+// the case here empties too.
+void takenShotgun(NetplayRefs& s, const net::GameplayResult& r)
+{
+    if (r.success == 0) {
+        if (r.entityNetId == 1)
+            s.world.level.dealershipShotgunTaken = true;
+        return;
+    }
+    s.world.level.dealershipShotgunTaken = true;
+    s.world.worldState.shotgun = ShotgunState{};
+    s.world.worldState.shotgun.shells = kShotgunCapacity;
+    s.audio.play(SoundId::ShotgunPump, 0.8f);
+}
+
 void applyResults(NetplayRefs& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
@@ -290,6 +310,8 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
                 s.world.player.camera.worldUp = glm::vec3(0.0f, 1.0f, 0.0f);
             }
             cs.pendingDismount = false;
+        } else if (r.kind == kTakeShotgun) {
+            takenShotgun(s, r);
         } else if (r.kind == kWinterStop && r.success) {
             const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)

@@ -39,14 +39,17 @@ bool blockInOthers(const net::Client& client, DimId dim, const glm::ivec3& cell,
 {
     AABB boxes[Physics::kMaxBlockBoxes];
     const int n = Physics::blockCollisionBoxes(block, state, cell, boxes);
-    if (n == 0)
-        return false;
+    return n > 0 && boxesInOthers(client, dim, std::span<const AABB>(boxes, static_cast<size_t>(n)));
+}
+
+bool boxesInOthers(const net::Client& client, DimId dim, std::span<const AABB> boxes)
+{
     // A hair smaller, as the host judges them: touching is not standing in.
     const auto inside = [&](AABB body) {
         body.min += glm::vec3(0.05f);
         body.max -= glm::vec3(0.05f);
-        for (int k = 0; k < n; ++k)
-            if (boxes[k].intersects(body))
+        for (const AABB& box : boxes)
+            if (box.intersects(body))
                 return true;
         return false;
     };

@@ -5,11 +5,13 @@
 
 #include "block/BlockId.h"
 #include "server/BlockDrops.h"
+#include "util/AABB.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <span>
 
 namespace tevak2 {
 
@@ -24,6 +26,8 @@ class Client;
 // player (as the host's states of them have it) or a creature of the world the
 // host mirrors here; the host refuses such a placement.
 bool blockInOthers(const net::Client& client, DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state);
+// Whether any of the boxes stands in another player or a creature, as above.
+bool boxesInOthers(const net::Client& client, DimId dim, std::span<const AABB> boxes);
 
 // A hosting game's edits go to its clients; elsewhere nothing is recorded.
 HostEditRecorder hostEditRecorder(WorldSession& w);

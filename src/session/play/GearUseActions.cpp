@@ -257,6 +257,13 @@ bool chiselCarve(UseContext& c)
                                           : Chisel::placeTarget(c.hit.cell, c.hit.normal, c.hit.point, size);
     if (c.client) {
         // The host makes a joined game's strokes and settles the cost and refund.
+        if (!carving && c.chiselFillInTheWay) {
+            if (const char* line = c.chiselFillInTheWay(Chisel::groupBox(target))) {
+                if (c.usePressed)
+                    use::say(c, line);
+                return true;
+            }
+        }
         if (c.requestChiselStroke)
             c.requestChiselStroke(target.cell, target.group, target.size, carving ? ITEM_NONE : off);
         return true;

@@ -5,6 +5,7 @@
 // parts of the client, called at once where play reaches them. Members carry
 // the names of the session's records. Main thread only.
 
+#include "util/AABB.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -100,6 +101,9 @@ struct PlayRefs {
     std::function<bool()> backAwayFromHeistWarning = nullptr;
     std::function<bool(HeistTarget target, int slot, const glm::ivec3& cell)> heistTargetSound = nullptr;
     std::function<bool()> dealershipUse = nullptr;
+    // Joined: why the host would refuse chisel material added in the box (in
+    // the player's own body or another's); null when none or alone.
+    std::function<const char*(const AABB& box)> chiselFillInTheWay = nullptr;
     // The portal crossings after the player's move.
     std::function<void()> applyPortalCrossing = nullptr;
     std::function<void()> jorvShotStep = nullptr;

@@ -258,6 +258,7 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
                s.frame.client->requestGameplay(chiselStrokeRequest(static_cast<uint8_t>(s.world.activeDim), cell,
                                                                     group, size, addItem));
     };
+    c.chiselFillInTheWay = s.chiselFillInTheWay;
     // One release waits for the host's answer at a time; the client step
     // empties the cage when it comes.
     c.requestCageRelease = [&s](const glm::vec3& pos, const CagedAnimalData& animal) {

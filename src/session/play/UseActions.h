@@ -11,6 +11,7 @@
 #include "session/state/PlayState.h"
 #include "block/ItemRegistry.h"
 #include "player/Raycast.h"
+#include "util/AABB.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -104,6 +105,9 @@ struct UseContext {
     // corner, the group size and the block item added (ITEM_NONE carves).
     std::function<bool(const glm::ivec3& cell, const glm::ivec3& group, int size, uint16_t addItem)>
         requestChiselStroke;
+    // Joined: why the host would refuse material added in that box, as it
+    // refuses a block in a body (the player's own or another's); null when none.
+    std::function<const char*(const AABB& box)> chiselFillInTheWay;
     // Asks the host to release a caged animal at the position; false while an
     // earlier release still waits for the host's answer.
     std::function<bool(const glm::vec3& pos, const CagedAnimalData& animal)> requestCageRelease;

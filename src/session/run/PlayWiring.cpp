@@ -243,6 +243,19 @@ void bindPlayHooks(PlayRefs& r, Session& s)
         return heistTargetSound(story, target, slot, cell);
     };
     r.dealershipUse = [session] { StoryRefs story = storyRefs(*session); return dealershipUse(story); };
+    r.chiselFillInTheWay = [session](const AABB& box) -> const char* {
+        const net::Client* client = session->frame.client.get();
+        if (client == nullptr)
+            return nullptr;
+        AABB own = AABB::fromFeet(session->world.player.pos, session->world.player.size);
+        own.min += glm::vec3(0.05f);
+        own.max -= glm::vec3(0.05f);
+        if (box.intersects(own))
+            return "[BUILD] You are standing where the block would go.";
+        if (boxesInOthers(*client, session->world.activeDim, std::span<const AABB>(&box, 1)))
+            return "[BUILD] Someone is standing where the block would go.";
+        return nullptr;
+    };
     r.applyPortalCrossing = [travel = travelRefs(s)]() mutable { applyPortalCrossing(travel); };
     r.jorvShotStep = [travel = travelRefs(s)]() mutable { jorvShotStep(travel); };
     r.networkChecks = [session] {

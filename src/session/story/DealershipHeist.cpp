@@ -59,6 +59,17 @@ void buyOrReleaseDealershipCar(StoryRefs& s, int slot, bool paid)
     s.enterCar(static_cast<int>(s.world.cars.size()) - 1);
 }
 
+void takeDealershipShotgun(StoryRefs& s)
+{
+    if (!s.frame.client) {
+        pickUpShotgun(s.world);
+        return;
+    }
+    constexpr auto kTake = static_cast<uint8_t>(net::GameplayActionKind::TakeShotgun);
+    if (s.frame.client->requestGameplay(kTake, 0, 0, ItemStack(), s.world.player.pos, glm::vec3(0.0f), 0.0f))
+        s.chat.addLine("[EVCO] Asking the host to open the display case...");
+}
+
 bool heistTargetSound(StoryRefs& s, HeistTarget target, int slot, const glm::ivec3& cell)
 {
     if (s.world.level.nightmareLocked)
@@ -86,7 +97,7 @@ bool dealershipUse(StoryRefs& s)
         showroomDistanceSq(s.world.player.pos, dealershipDisplayCase(site, dealershipFloor(s.world))) <
             kDealershipReachSq) {
         if (heistTargetSound(s, HeistTarget::Shotgun, -1, glm::ivec3(0)))
-            pickUpShotgun(s.world);
+            takeDealershipShotgun(s);
         return true;
     }
     const RaycastHit& hit = s.play.hit;

@@ -20,6 +20,10 @@ struct StoryRefs;
 // asks the host instead.
 void buyOrReleaseDealershipCar(StoryRefs& s, int slot, bool paid);
 
+// Takes the shotgun out of its display case; a joined game asks the host,
+// which gives it once per world as it does to its own player.
+void takeDealershipShotgun(StoryRefs& s);
+
 // Opens the notice for a target; true when the world is locked already and
 // the caller proceeds at once.
 bool heistTargetSound(StoryRefs& s, HeistTarget target, int slot, const glm::ivec3& cell);

@@ -34,7 +34,7 @@ HeistKeys readKeys(const Input& in)
 void accept(StoryRefs& s, const HeistWarning& w)
 {
     switch (static_cast<HeistTarget>(w.target)) {
-    case HeistTarget::Shotgun: pickUpShotgun(s.world); break;
+    case HeistTarget::Shotgun: takeDealershipShotgun(s); break;
     case HeistTarget::Car: buyOrReleaseDealershipCar(s, w.slot, false); break;
     default: lockHeistDifficulty(s.world, static_cast<HeistTarget>(w.target)); break;
     }

@@ -85,6 +85,7 @@ Row villagerTrade();
 Row donkeyRide();
 Row busPlacedAndBoarded();
 Row carDriven();
+Row shotgunFromItsCase();
 Row jadeMachineInput();
 Row petRescue(const glm::ivec3& v);
 Row coralClue(const glm::ivec3& v);

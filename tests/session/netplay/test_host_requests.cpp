@@ -401,6 +401,13 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
         int size;
         uint16_t add;
     } sent[] = {{{1, 64, 0}, {8, 0, 12}, 4, ITEM_NONE}, {{0, 63, -1}, {15, 15, 15}, 1, 5}, {{-1, 64, 1}, {0, 8, 8}, 8, ITEM_NONE}};
+    // Material added to a cell with no carving yet is the host world's placement to judge.
+    int fillsJudged = 0;
+    const char* fillRefusal = nullptr;
+    f.world.chiselFillRefusal = [&](const glm::ivec3&, const glm::ivec3&, int) {
+        ++fillsJudged;
+        return fillRefusal;
+    };
     for (const auto& c : sent) {
         const net::GameplayRequest r = chiselStrokeRequest(0, c.cell, c.group, c.size, c.add);
         ASSERT_EQ(answerGameplayRequest(r, carver, f.world).success, 1) << c.size;
@@ -409,6 +416,16 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
         EXPECT_EQ(seen.size, c.size);
         EXPECT_EQ(seen.add, c.add == ITEM_NONE ? 0xFFFF : c.add);
     }
+    EXPECT_EQ(fillsJudged, 1) << "only the stroke that adds";
+    fillRefusal = "no face the guest could aim at holds the block";
+    const char* why = nullptr;
+    const net::GameplayRequest fill = chiselStrokeRequest(0, {0, 63, -1}, {15, 15, 15}, 1, 5);
+    EXPECT_EQ(answerGameplayRequest(fill, carver, f.world, &why).success, 0);
+    EXPECT_STREQ(why, fillRefusal);
+    f.blocks[{0, 63, -1}] = static_cast<uint16_t>(BlockId::ChiseledBlock);
+    EXPECT_EQ(answerGameplayRequest(fill, carver, f.world).success, 1) << "a carving grows as it is";
+    EXPECT_EQ(fillsJudged, 2);
+    f.blocks.erase({0, 63, -1});
     net::GameplayRequest pocket = stroke(1, glm::vec3(0.0f));
     pocket.dim = 13;
     EXPECT_EQ(answerGameplayRequest(pocket, carver, f.world).success, 0) << "no carving in pockets";
@@ -1057,12 +1074,20 @@ TEST(PortalPreviewNet, AsksReplaceOlderOnesAndRulesRefuse)
     ASSERT_EQ(st.pending.size(), 2u);
     EXPECT_EQ(st.pending[0].requestId, 11u);
     EXPECT_EQ(st.pending[1].requestId, 12u) << "the newer ask replaces the older";
-    acceptPortalPreparations(st, {ask(2, 13, 4, 0)}, false);
+    const auto ids = [](const std::vector<net::InPortalPrepare>& asks) {
+        std::vector<uint32_t> out;
+        for (const net::InPortalPrepare& a : asks)
+            out.push_back(a.requestId);
+        return out;
+    };
+    EXPECT_EQ(ids(acceptPortalPreparations(st, {ask(2, 13, 4, 0)}, false)), std::vector<uint32_t>{13})
+        << "the refused asks come back for the host to answer";
     EXPECT_EQ(st.pending.size(), 1u) << "Jade into the overworld is refused, and the old ask is gone";
-    acceptPortalPreparations(st, {ask(3, 14, 0, 7), ask(4, 15, 10, 0), ask(5, 16, 4, 4)}, false);
+    EXPECT_EQ(ids(acceptPortalPreparations(st, {ask(3, 14, 0, 7), ask(4, 15, 10, 0), ask(5, 16, 4, 4)}, false)),
+              (std::vector<uint32_t>{14, 15}));
     ASSERT_EQ(st.pending.size(), 2u) << "the locked ark and the dungeon are refused; Jade to Jade is not";
     EXPECT_EQ(st.pending[1].requestId, 16u);
-    acceptPortalPreparations(st, {ask(3, 17, 0, 7)}, true);
+    EXPECT_TRUE(acceptPortalPreparations(st, {ask(3, 17, 0, 7)}, true).empty());
     EXPECT_EQ(st.pending.back().requestId, 17u) << "the ark once open";
 }
 

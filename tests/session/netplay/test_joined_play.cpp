@@ -1707,6 +1707,7 @@ std::vector<Row> flatWorldRows()
         donkeyRide(),
         busPlacedAndBoarded(),
         carDriven(),
+        shotgunFromItsCase(),
         sightAfterAnHour(),
         itemsAfterALongPlay(),
         grandparentSeen(),

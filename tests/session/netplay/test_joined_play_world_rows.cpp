@@ -304,6 +304,67 @@ std::string carUnderWay(JoinedPlayRig& rig, Session& s, uint32_t id, const glm::
     return out;
 }
 
+// The dealership stands with its display case a step north of the player, its
+// showroom empty, in the player's world and, joined, in the host's.
+void dealershipBeside(Session& s, bool found)
+{
+    WorldStepState& st = s.world.worldState;
+    const Dimension& over = *s.world.dimensions[0];
+    st.dealershipGenerator = &over.generator();
+    st.dealershipSeed = over.generator().seed();
+    st.dealershipFound = found;
+    const glm::ivec3 feet(glm::floor(s.world.player.pos));
+    st.dealershipSite = feet - glm::ivec3(0, 0, 6); // its case stands 5.5 north of the site
+    s.world.level.dealershipCarsTaken = 0x1F;
+    s.world.level.dealershipShotgunTaken = false;
+    s.world.level.nightmareLocked = false;
+}
+
+// A use beside the case opens the security notice; taking it anyway puts the
+// gun, loaded, and its shells into the hands. A joined game asks the host,
+// which gives them and counts them as given.
+Row shotgunFromItsCase()
+{
+    return Row{"the dealership's shotgun is taken from its display case",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   dealershipBeside(s, true);
+                   if (&s != &rig.host())
+                       dealershipBeside(rig.host(), true);
+                   JoinedPlayRig::hold(s, ItemStack{});
+                   Target t;
+                   t.before = static_cast<float>(rig.host().world.level.difficulty);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   rig.click(s, 1);
+                   rig.passesUntil([&] { return s.play.screens.heist.pending; }, 30);
+                   rig.press(s, 89); // Y: take it anyway
+                   rig.passesUntil([&] { return s.world.inventory.count(items::Shotgun) > 0; }, 120);
+                   rig.passes(4);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   Session& h = rig.host();
+                   std::string out = std::to_string(s.world.inventory.count(items::Shotgun)) + " shotgun, " +
+                                     std::to_string(s.world.inventory.count(items::ShotgunShell)) + " shells, " +
+                                     std::to_string(s.world.worldState.shotgun.shells) + " loaded";
+                   out += s.world.level.dealershipShotgunTaken ? "; the case empty here" : "; the case full here";
+                   out += h.world.level.dealershipShotgunTaken ? " and on the host" : " but not on the host";
+                   if (&s != &h && !h.world.host->gaveItem(playerIdOf(s), items::Shotgun))
+                       out += ", the gun not counted as given";
+                   for (Session* each : {&s, &h}) {
+                       dealershipBeside(*each, false);
+                       each->world.level.difficulty = static_cast<int32_t>(t.before);
+                       each->world.player.difficulty = static_cast<Difficulty>(static_cast<int32_t>(t.before));
+                   }
+                   return out;
+               },
+               "1 shotgun, 12 shells, 5 loaded; the case empty here and on the host",
+               nullptr,
+               "",
+               "[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it."};
+}
+
 Row carDriven()
 {
     constexpr uint32_t kCarId = 256; // the dealership's first slot, taken before

@@ -1876,5 +1876,176 @@ TEST(TwoGameProcesses, TheHostsWorldBitesCarriesAndLaysDownAGuest)
     std::signal(SIGPIPE, oldPipeHandler);
 }
 
+// The dealership's display case stands a step north of the feet (it stands
+// 5.5 north of the site), its showroom empty of cars, its gun in the case.
+void twoGamesDealershipBeside(Session& s, const glm::ivec3& feet)
+{
+    WorldStepState& st = s.world.worldState;
+    const Dimension& over = *s.world.dimensions[0];
+    st.dealershipGenerator = &over.generator();
+    st.dealershipSeed = over.generator().seed();
+    st.dealershipFound = true;
+    st.dealershipSite = feet - glm::ivec3(0, 0, 6);
+    s.world.level.dealershipCarsTaken = 0x1F;
+    s.world.level.dealershipShotgunTaken = false;
+    s.world.level.nightmareLocked = false;
+}
+
+// The guest stands by the case, uses it with an empty hand, takes the gun in
+// spite of the warning and tells what its hands hold then.
+int runShotgunTaker(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& holds)
+{
+    twoGamesHome(root, "taker");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    std::string heard;
+    int phase = 0;
+    int phaseAt = 0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || phase == 5)
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        const std::optional<std::string> line = twoGamesHear(fromHost, heard);
+        Inventory& inv = s.world.inventory;
+        const auto next = [&] { ++phase, phaseAt = f; };
+        switch (phase) {
+        case 0: // standing a while where it joined
+            if (f >= 120) {
+                inv.slot(inv.selectedHotbar()) = ItemStack{};
+                const glm::ivec3 feet(glm::floor(s.world.player.pos));
+                twoGamesDealershipBeside(s, feet);
+                twoGamesSay(toHost, "site " + std::to_string(feet.x) + " " + std::to_string(feet.y) + " " +
+                                        std::to_string(feet.z));
+                next();
+            }
+            break;
+        case 1:
+            if (line && *line == "ready")
+                next();
+            break;
+        case 2: // a use by the case raises the warning
+            s.input.scripted.mouse[1] = f - phaseAt < 3 ? 1 : 0;
+            if (s.play.screens.heist.pending)
+                next();
+            break;
+        case 3: // taken anyway
+            s.input.scripted.keys[89] = f - phaseAt < 3 ? 1 : 0;
+            if (inv.count(items::Shotgun) > 0)
+                next();
+            break;
+        case 4:
+            if (f - phaseAt == 30) {
+                holds = std::to_string(inv.count(items::Shotgun)) + " shotgun " +
+                        std::to_string(inv.count(items::ShotgunShell)) + " shells " +
+                        std::to_string(s.world.worldState.shotgun.shells) + " loaded" +
+                        (s.world.level.dealershipShotgunTaken ? " case empty" : " case full");
+                twoGamesSay(toHost, "done");
+                next();
+            }
+            break;
+        default: break;
+        }
+    };
+    driver.beforePresent = [&](Session& s) {
+        if (phase == 4 && play.frames() - phaseAt == 20)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_shotgun.png", s.window->fbWidth,
+                            s.window->fbHeight);
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The host, in a window of its own: the case where the guest says it stands,
+// and whether the guest's use emptied it by the host's own hand.
+int runShotgunHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesArgs();
+    args.host = true;
+    args.hostPort = port;
+    std::string heard;
+    bool done = false, caseEmpty = false, given = false;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0; // the guest's deadline counts too
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        if (!s.world.host || s.frame.gameState != GameState::Playing)
+            return;
+        if (const std::optional<std::string> line = twoGamesHear(fromGuest, heard)) {
+            glm::ivec3 feet(0);
+            if (std::sscanf(line->c_str(), "site %d %d %d", &feet.x, &feet.y, &feet.z) == 3) {
+                twoGamesDealershipBeside(s, feet);
+                twoGamesSay(toGuest, "ready");
+            } else if (*line == "done") {
+                done = true;
+            }
+        }
+        caseEmpty = s.world.level.dealershipShotgunTaken;
+        for (const net::PlayerState& g : s.world.host->remoteStates())
+            given = given || s.world.host->gaveItem(g.playerId, items::Shotgun);
+    };
+    const int status = runGame(args, driver, stagedRuns());
+    std::fprintf(stderr, "two games: the host's case %s, the gun %s\n", caseEmpty ? "empty" : "full",
+                 given ? "given" : "not given");
+    return status == 0 && caseEmpty && given ? 0 : 3;
+}
+
+// A joined player takes the dealership's shotgun as its own game shows it:
+// the host opens its case (once per world) and hands the gun and its shells
+// over, and its own case stands empty after.
+TEST(TwoGameProcesses, AGuestTakesTheDealershipsShotgunFromTheHost)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-shotgun");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        ::close(toHost[1]);
+        ::close(toGuest[0]);
+        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        ::_exit(runShotgunHost(root, port, toHost[0], toGuest[1]));
+    }
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    // The host opens its world and its player stands at its spawn.
+    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(6);
+    std::string holds;
+    EXPECT_EQ(runShotgunTaker(root, port, toHost[1], toGuest[0], holds), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    const std::string log = twoGamesFileText(hostLog);
+    EXPECT_EQ(holds, "1 shotgun 12 shells 5 loaded case empty");
+    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0)
+        << "the host's case emptied by its own hand, status " << *hostWaited << "\n" << log;
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
 } // namespace
 } // namespace tevak2
