@@ -261,12 +261,14 @@ TEST(HostCombat, CageFeedAndPhoneIntents)
         EXPECT_EQ(t.b.host.drainCageCaptures().size(), row.captures) << row.what;
         const std::vector<EntityRequest> feeds = t.b.host.drainAnimalFeeds();
         EXPECT_EQ(feeds.size(), row.feeds) << row.what;
-        if (!feeds.empty())
+        if (!feeds.empty()) {
             EXPECT_EQ(feeds[0].item, row.held) << row.what;
+        }
         const std::vector<InCageRelease> released = t.b.host.drainCageReleases();
         EXPECT_EQ(released.size(), row.releases) << row.what;
-        if (!released.empty())
+        if (!released.empty()) {
             EXPECT_EQ(released[0].animal.type, 3) << row.what;
+        }
         EXPECT_EQ(t.b.host.drainPhoneAnswers().size(), row.phones) << row.what;
         const auto envelopes = t.g.ofType(packet::ReliableEnvelope);
         // Acknowledged, so the next row hears only its own answers.

@@ -353,8 +353,9 @@ TEST(HostTravel, MalformedOpeningsAreRefusedByTheHost)
         ask.id = ++id;
         b.input(g, travelBytes(ask));
         EXPECT_EQ(travelReplies(g, 28), 1u) << c.what << ": immediate travel";
-        if (!g.ofType(packet::DimensionTransition).empty())
+        if (!g.ofType(packet::DimensionTransition).empty()) {
             EXPECT_EQ(g.ofType(packet::DimensionTransition).back()[6], 0) << c.what << ": immediate travel";
+        }
         ask.mode = 1;
         ask.target = 1;
         ask.to.dim = 1;
