@@ -87,6 +87,18 @@ bool hasTripCompanions(const Dimension& from, uint8_t client, const glm::vec3& f
     return false;
 }
 
+// Where a waiting trip goes: the Zodazed unless its arrival is given, or the
+// guest's pocket; and the arrival it waits for the ground of.
+uint8_t waitingTarget(const net::InWorldTravel& r)
+{
+    return r.pocketFlag != 0 ? kTripPocket : r.arrivalGiven != 0 ? r.toDim : kTripZodazed;
+}
+
+glm::vec3 waitingArrival(const net::InWorldTravel& r)
+{
+    return r.arrivalGiven != 0 ? r.arrival : glm::vec3(0.5f, 96.0f, 0.5f);
+}
+
 void waitForArrival(HostTravelState& t, const net::InWorldTravel& r)
 {
     t.pending.emplace(r.client, r); // a second waiting trip of the same guest is dropped
@@ -409,12 +421,21 @@ void leaveDungeonRun(WorldSession& w, uint8_t client)
 
 bool guestTripAwaits(const WorldSession& w, DimId dim)
 {
-    for (const auto& [client, r] : w.hostState.travel.pending) {
-        const uint8_t target = r.pocketFlag != 0 ? kTripPocket : r.arrivalGiven != 0 ? r.toDim : kTripZodazed;
-        if (target == dimByte(dim))
+    for (const auto& [client, r] : w.hostState.travel.pending)
+        if (waitingTarget(r) == dimByte(dim))
             return true;
-    }
     return false;
+}
+
+std::vector<AwaitedGround> awaitedTripGrounds(const WorldSession& w)
+{
+    std::vector<AwaitedGround> out;
+    for (const auto& [client, r] : w.hostState.travel.pending) {
+        const uint8_t target = waitingTarget(r);
+        if (target < kDimCount && target != kTripPocket && tripPlaceable(waitingArrival(r)))
+            out.push_back({client, static_cast<DimId>(target), waitingArrival(r)});
+    }
+    return out;
 }
 
 void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
@@ -436,8 +457,8 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
             continue;
         }
         const net::InWorldTravel& r = it->second;
-        const uint8_t target = r.pocketFlag != 0 ? kTripPocket : r.arrivalGiven != 0 ? r.toDim : kTripZodazed;
-        const glm::vec3 at = r.arrivalGiven != 0 ? r.arrival : glm::vec3(0.5f, 96.0f, 0.5f);
+        const uint8_t target = waitingTarget(r);
+        const glm::vec3 at = waitingArrival(r);
         Dimension* d = target == kTripPocket  ? requestDimension(w, r.client, kTripPocket)
                        : target < kDimCount ? getOrCreateDimension(w, static_cast<DimId>(target), true)
                                             : nullptr;
@@ -445,7 +466,9 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
             it = t.pending.erase(it);
             continue;
         }
-        if (d->cm)
+        // A pocket is the guest's own; the ground of a world others stand in
+        // comes with theirs in the world step's streaming.
+        if (d->cm && target == kTripPocket)
             d->cm->update(std::vector<glm::vec3>{at}, 2, 1, false);
         if (arrivalTerrainReady(*d, at)) {
             ready.push_back(r);

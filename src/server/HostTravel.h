@@ -7,7 +7,10 @@
 #include "server/GameplayRequests.h"
 #include "server/GuestTravel.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <vector>
 
 namespace tevak2 {
 
@@ -22,5 +25,14 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach);
 
 // Whether a guest's trip waits for the ground of its arrival in this dimension.
 bool guestTripAwaits(const WorldSession& w, DimId dim);
+
+// The arrival a guest's trip waits for the ground of, in one of the host's
+// own dimensions (a guest's pocket is its own, and streams on its own).
+struct AwaitedGround {
+    uint8_t client = 0;
+    DimId dim{};
+    glm::vec3 at{0.0f};
+};
+std::vector<AwaitedGround> awaitedTripGrounds(const WorldSession& w);
 
 } // namespace tevak2

@@ -65,9 +65,12 @@ std::vector<RemoteAt> remotePlayers(const WorldSession& w)
     for (const net::PlayerState& p : w.host->remoteStates())
         if (p.dimension < kDimCount)
             out.push_back({static_cast<DimId>(p.dimension), p.playerId, p.pos});
-    // A guest held for its place keeps that ground coming, as if it stood there.
+    // A guest held for its place keeps that ground coming, as if it stood there,
+    // and so does a guest whose trip waits for the ground it arrives on.
     for (const auto& [id, g] : w.hostPlayers.returning)
         out.push_back({g.dim, id, g.pos, true});
+    for (const AwaitedGround& g : awaitedTripGrounds(w))
+        out.push_back({g.dim, g.client, g.at, true});
     return out;
 }
 

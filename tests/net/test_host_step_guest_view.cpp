@@ -23,6 +23,8 @@
 #include "server/HostWorld.h"
 #include "server/WorldEvents.h"
 #include "server/WorldSession.h"
+#include "support/HostPass.h"
+#include "support/TempDir.h"
 #include "support/TempHome.h"
 #include "world/Chunk.h"
 #include "world/World.h"
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,20 +61,25 @@ std::string vec(const glm::vec3& v)
 }
 
 struct SteppedHostRig {
+    std::filesystem::path folder = testsupport::freshTempDir("tevak2_stepped_host");
     WorldSession w;
     net::Client guest;
     net::PlayerState guestState;
     std::vector<std::string> chat;
     double now = 1.0;
+    int32_t passes = 0;
 
     SteppedHostRig()
     {
         BlockRegistry::init();
         ItemRegistry::init();
         w.seed = 4242;
+        // Region files keep the made ground of a world nobody stands in while
+        // its streaming is suspended, as a saved world keeps its edits.
         for (DimId id : {DimId::Overworld, DimId::Fractal, DimId::Jade, DimId::Inferno, DimId::Zodazed})
-            w.dimensions[static_cast<size_t>(id)] =
-                std::make_unique<Dimension>(id, w.seed, "", false, GenMode::Superflat, SuperflatConfig{});
+            w.dimensions[static_cast<size_t>(id)] = std::make_unique<Dimension>(
+                id, w.seed, (folder / std::to_string(static_cast<int>(id))).string(), true, GenMode::Superflat,
+                SuperflatConfig{});
         w.host = std::make_unique<net::Host>();
         w.player.pos = {40.0f, 70.0f, 40.0f};
         w.weather.timeOfDay = 0.375f;
@@ -93,7 +101,7 @@ struct SteppedHostRig {
         now += 0.05;
         w.now = now;
         w.stepLength = 0.05f;
-        stepHost(w, dedicatedHostFacts(w));
+        testsupport::hostPass(w, passes);
         // The guest stands where the host last put it.
         for (const net::PlayerState& p : w.host->remoteStates())
             if (p.playerId == guest.myId())
@@ -327,7 +335,7 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         for (int x = -16; x < 32; ++x)
             inferno.world.setBlock(x, 70, z, BlockId::Stone);
     ASSERT_TRUE(r.join());
-    ASSERT_EQ(r.guestState.pos, glm::vec3(40.0f, 70.0f, 40.0f)) << "the guest starts where the host's player stands";
+    ASSERT_EQ(r.guestState.pos, glm::vec3(41.0f, 70.0f, 40.0f)) << "the guest starts beside the host's player";
     // The ways back kept after the trip: from the Fractal, the Inferno and the Zodazed.
     struct Back {
         size_t fractal, inferno, zodazed;
@@ -340,8 +348,8 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         glm::vec3 at;
         Back back;
     } trips[] = {
-        {"into the Fractal", DimId::Fractal, false, DimId::Fractal, {40.0f, 32.0f, 40.0f}, {1, 0, 0}},
-        {"out of the Fractal, by its way back", DimId::Jade, false, DimId::Overworld, {40.0f, 70.0f, 40.0f}, {0, 0, 0}},
+        {"into the Fractal", DimId::Fractal, false, DimId::Fractal, {41.0f, 32.0f, 40.0f}, {1, 0, 0}},
+        {"out of the Fractal, by its way back", DimId::Jade, false, DimId::Overworld, {41.0f, 70.0f, 40.0f}, {0, 0, 0}},
         {"into the Inferno, at an eighth", DimId::Inferno, false, DimId::Inferno, {5.5f, 71.0f, 5.5f}, {0, 1, 0}},
         {"out of the Inferno, at eight times", DimId::Overworld, false, DimId::Overworld, {44.5f, 5.0f, 44.5f},
          {0, 1, 0}},
@@ -387,6 +395,22 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
 
     // The return gate built at the Inferno arrival, on the made ground: an obsidian
     // frame four wide and five high around two by three portal cells, and nothing else.
+    // Nobody is in the Inferno now, so its chunks come back from its region files.
+    const auto gateLoaded = [&inferno] {
+        for (int cz = -1; cz <= 0; ++cz)
+            for (int cx = -1; cx <= 0; ++cx) {
+                const auto c = inferno.world.getChunk(ChunkPos{cx, cz});
+                if (!c || c->state() < Chunk::State::Generated)
+                    return false;
+            }
+        return true;
+    };
+    const auto loadBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!gateLoaded() && std::chrono::steady_clock::now() < loadBy) {
+        inferno.cm->update(glm::vec3(5.5f, 70.0f, 5.5f), 1, 9);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(gateLoaded());
     for (int y = 70; y <= 76; ++y)
         for (int z = -2; z <= 12; ++z)
             for (int x = -2; x <= 12; ++x) {
@@ -402,7 +426,7 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
             }
     EXPECT_TRUE(r.w.level.infernoReturnValid) << "the first Inferno trip is kept for the world";
     EXPECT_EQ(glm::vec3(r.w.level.infernoReturnX, r.w.level.infernoReturnY, r.w.level.infernoReturnZ),
-              glm::vec3(40.0f, 70.0f, 40.0f))
+              glm::vec3(41.0f, 70.0f, 40.0f))
         << "from where it started";
 
     // Its ways back go with the guest: the next one seated under its id has none of them.
@@ -481,13 +505,24 @@ TEST(HostStepGuestView, APreparedPairIsPreviewedAndCrossedAndOthersAreNot)
         const PortalOpening& far;
     } refused[] = {
         {"into a run", run},
-        {"to ground not made", nowhere},
         {"to an opening on no block", unheld},
     };
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(preview(c.far).empty());
         EXPECT_FALSE(r.guest.portalPrepared(here, c.far));
+    }
+    {
+        // Ground not made yet is made for the ask, which is answered once it is there.
+        SCOPED_TRACE("to ground not made yet");
+        r.guest.preparePortal(here, nowhere);
+        bool answered = false;
+        EXPECT_TRUE(r.frameUntilInTime([&] { return answered = answered || !r.guest.drainPortalPreviews().empty(); }));
+        Dimension& far = r.dim(DimId::Inferno);
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx)
+                EXPECT_NE(far.world.getChunk(ChunkPos{56 + dx, dz}), nullptr) << "the far side is there";
+        EXPECT_TRUE(r.guest.portalPrepared(here, nowhere));
     }
 
     // The answer: 18 chunks, the 3 x 3 around each opening's chunk (near first,
@@ -518,7 +553,7 @@ TEST(HostStepGuestView, APreparedPairIsPreviewedAndCrossedAndOthersAreNot)
     EXPECT_EQ(at, bytes.size()) << "the 18 records fill the preview";
 
     const glm::vec3 stood = r.guestState.pos;
-    EXPECT_FALSE(r.guest.requestPortalTravel(here, nowhere, nowhere.center, true)) << "an unprepared pair";
+    EXPECT_FALSE(r.guest.requestPortalTravel(here, unheld, unheld.center, true)) << "an unprepared pair";
     r.frameUntil([] { return false; }, 20);
     EXPECT_EQ(r.w.host->clientDimension(r.guest.myId()), static_cast<uint8_t>(DimId::Overworld));
     EXPECT_EQ(r.guestState.pos, stood);

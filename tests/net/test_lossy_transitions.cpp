@@ -13,6 +13,7 @@
 #include "net/Host.h"
 #include "server/HostStep.h"
 #include "server/WorldSession.h"
+#include "support/HostPass.h"
 #include "support/LossyLink.h"
 #include "support/TempHome.h"
 
@@ -38,6 +39,7 @@ struct LossyTransitionRig {
     net::PlayerState guestState;
     std::optional<glm::vec3> stated; // a place the guest claims, whatever the host says
     double now = 1.0, startedAt = 1.0;
+    int32_t passes = 0;
     bool realTime = false; // the wall clock instead of the scripted one
     bool everFailed = false;
     std::string failure;
@@ -70,7 +72,7 @@ struct LossyTransitionRig {
         }
         w.now = now;
         w.stepLength = static_cast<float>(dt);
-        stepHost(w, dedicatedHostFacts(w));
+        testsupport::hostPass(w, passes);
         link.pump(now);
         // The guest stands where the host last put it.
         for (const net::PlayerState& p : w.host->remoteStates())

@@ -18,6 +18,7 @@
 #include "server/HostStep.h"
 #include "server/HostWorld.h"
 #include "server/WorldSession.h"
+#include "support/HostPass.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 
@@ -42,6 +43,7 @@ struct ClaimsBench {
     net::Client mallory, witness;
     net::PlayerState ms, ws;
     double now = 1.0;
+    int32_t passes = 0;
     uint32_t epoch = 0;
     // What mallory was last told of where it stands, as its world changed, and
     // what the host held then.
@@ -81,7 +83,7 @@ struct ClaimsBench {
         now += 0.05;
         w.now = now;
         w.stepLength = 0.05f;
-        stepHost(w, dedicatedHostFacts(w));
+        testsupport::hostPass(w, passes);
         mallory.update(now, ms);
         witness.update(now, ws);
         for (net::Client* c : {&mallory, &witness})

@@ -513,6 +513,38 @@ void rockWhereItWouldLand(Trip& t)
                 inferno.world.setBlockWithState(x, y, z, BlockId::Stone, 0);
 }
 
+// The host's player stands in the Inferno far from where the frame leads, its
+// ground loaded: the guest's arrival is streamed with the host's ground, not in
+// turns with it that let it go while the trip waits.
+void throughTheFrameWhileTheHostIsInTheInferno(Trip& t)
+{
+    Session& host = t.rig.host();
+    host.world.player.mode = GameMode::Creative;
+    host.world.player.flying = true;
+    TravelRefs travel = travelRefs(host);
+    const glm::vec3 far(320.5f, 200.0f, 320.5f);
+    ASSERT_TRUE(travelToDimension(travel, DimId::Inferno, far, false, 0, true));
+    Dimension& inferno = *currentDimension(host.world);
+    ASSERT_TRUE(t.rig.passesUntil([&] { return arrivalTerrainReady(inferno, far); }, kPatience));
+    t.rig.passes(30);
+    const ChunkPos under{static_cast<int>(far.x) >> 4, static_cast<int>(far.z) >> 4};
+    const auto loadedAround = [&] {
+        int n = 0;
+        for (int dz = -2; dz <= 2; ++dz)
+            for (int dx = -2; dx <= 2; ++dx)
+                n += inferno.world.getChunk(ChunkPos{under.x + dx, under.z + dz}) != nullptr;
+        return n;
+    };
+    const int before = loadedAround();
+    int fewest = before;
+    throughTheFrame(t);
+    t.rig.passesUntil([&] {
+        fewest = std::min(fewest, loadedAround());
+        return inInferno(t);
+    }, kPatience);
+    EXPECT_EQ(fewest, before) << "the host's ground went while the guest's trip waited";
+}
+
 constexpr const char* kStillHere = "[MULTIPLAYER] The destination request was not accepted. You are still here.";
 
 // With nowhere to land the host drops the trip: the guest, in the portal and
@@ -824,6 +856,8 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         {"to the Inferno and back, joined", true, toInfernoAndBack, home, nothing},
         {"through a portal it lit to the Inferno, joined", true, throughTheFrame, inInferno, askedTheHost},
         {"through a portal it lit to the Inferno and back, joined", true, throughTheFrameAndBack, home, nothing},
+        {"through a portal it lit to the Inferno, where the host stands far off, joined", true,
+         throughTheFrameWhileTheHostIsInTheInferno, inInferno, askedTheHost},
         {"through a portal into an Inferno of rock, joined: it stays", true, intoSolidRock, outBeforeTheFrame,
          toldItStays},
         {"through a green portal it shot, joined", true, throughAJorvPortal, inItsPocket, nothing},
