@@ -4,6 +4,7 @@
 #include "net/Host.h"
 
 #include "net/WireCodecs.h"
+#include "util/Log.h"
 #include "world/ByteIO.h"
 
 #include <sodium.h>
@@ -144,8 +145,16 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
     const std::string shown = record.line;
     appendChatRecord(std::move(record));
 
-    if (command && m_commands.size() < kQueuedCommandLimit && now - c.lastCommandTime >= kCommandGap &&
-        c.transitionCountdown == 0 && epoch == c.worldEpoch && dim == c.dimension) {
+    const char* notRun = nullptr;
+    if (command) {
+        if (c.transitionCountdown != 0 || epoch != c.worldEpoch || dim != c.dimension)
+            notRun = "it was typed in the world you have left";
+        else if (now - c.lastCommandTime < kCommandGap)
+            notRun = "wait half a second between commands";
+        else if (m_commands.size() >= kQueuedCommandLimit)
+            notRun = "the host has too many commands waiting";
+    }
+    if (command && notRun == nullptr) {
         c.lastCommandTime = now;
         InCommand cmd;
         cmd.client = c.playerId;
@@ -156,6 +165,11 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
     }
     if (onChat && shownToAll)
         onChat(c.playerId, shown);
+    // The line stays chat, but its sender must not take it as run.
+    if (notRun != nullptr) {
+        logInfo("net: client %u's command not run: %s", static_cast<unsigned>(c.playerId), notRun);
+        tellChatLine(c.playerId, std::string("[MULTIPLAYER] The host did not run that command: ") + notRun + ".");
+    }
 }
 
 void Host::handleChatAck(Conn& c, ByteReader& r, double now)

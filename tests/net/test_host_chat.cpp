@@ -316,7 +316,20 @@ TEST(HostChat, CommandsNeedTheCurrentWorldAndAGap)
     EXPECT_EQ(cmds[0].line, "/setblock ~ ~ ~ stone");
     EXPECT_EQ(cmds[0].epoch, 1u);
     EXPECT_EQ(cmds[0].client, 1u);
-    EXPECT_EQ(b.host.chatLog().size(), 3u);
+    // The lines not run stay chat, and their sender alone is told why.
+    std::vector<std::string> told;
+    size_t shown = 0;
+    for (const Host::ChatRecord& r : b.host.chatLog()) {
+        if (r.to == 0)
+            ++shown;
+        else if (r.to == chatConn(b, g).playerId)
+            told.push_back(r.line);
+    }
+    EXPECT_EQ(shown, 3u);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "[MULTIPLAYER] The host did not run that command: wait half a second between commands.",
+                        "[MULTIPLAYER] The host did not run that command: it was typed in the world you have left.",
+                    }));
 }
 
 TEST(HostSkins, UploadsAreCheckedKeptAndForwardedToOthers)
