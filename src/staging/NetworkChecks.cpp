@@ -15,6 +15,8 @@
 #include "dimension/Dimension.h"
 #include "world/World.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -261,6 +263,20 @@ int32_t hostAnswer(Session& s, net::Client& c, bool& approach)
     return 0;
 }
 
+// A body comes out of an opening once its centre has passed it, so it still
+// straddles the blocks the exit rests on: those are open to it, as they are to
+// every move of the body through the pair.
+bool arrivalBlocked(const World& world, const PortalOpening& exit, const AABB& body)
+{
+    std::array<AABB, PortalOpening::kMaxSupports> wall{};
+    const int cells = std::min<int>(exit.supportCount, PortalOpening::kMaxSupports);
+    for (int k = 0; k < cells; ++k)
+        wall[static_cast<size_t>(k)] = {glm::vec3(exit.supports[k]), glm::vec3(exit.supports[k]) + glm::vec3(1.0f)};
+    Physics::MoveContext ctx(world);
+    ctx.setPortalHoles(&world, wall.data(), cells);
+    return Physics::boxCollides(ctx, body);
+}
+
 // Phases 1 and 2: stand before the entry, wait until both sides are ready,
 // then walk through at 12 blocks a second and check the crossing at once.
 int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
@@ -308,7 +324,7 @@ int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
     const bool passed = crossed && static_cast<int32_t>(s.world.activeDim) == exit.dim && !loading &&
                         (sameWorld || c.chunkRequestsPending()) && glm::dot(p.vel, exit.normal) >= 11.9f &&
                         glm::dot(p.camera.front(), expected) >= 0.999f && now_ != nullptr &&
-                        !Physics::boxCollides(now_->world, AABB::fromFeet(p.pos, size));
+                        !arrivalBlocked(now_->world, exit, AABB::fromFeet(p.pos, size));
     if (!passed) {
         std::fprintf(stderr, "[error] portal network QA: immediate crossing failed, crossed=%d dim=%d loading=%d\n",
                      crossed ? 1 : 0, static_cast<int>(s.world.activeDim), loading ? 1 : 0);

@@ -217,7 +217,7 @@ std::string openingText(const PortalOpening& o)
 }
 
 // The portal check over a stone floor with a wall ahead, stepped until it
-// ends: its gate, the fixture it places and the first approach and crossing.
+// ends: its gate, the fixture it places and the crossings inside one world.
 std::string runPortalCheck(const char* name, bool floor, bool wall)
 {
     net::Host host;
@@ -300,7 +300,7 @@ std::string runPortalCheck(const char* name, bool floor, bool wall)
 } // namespace
 
 // A change detector: the record holds the whole output, no rule states each line.
-TEST(JoinedChecks, ThePortalCheckPlacesItsFixtureAndWalksTheFirstCrossingRecord)
+TEST(JoinedChecks, ThePortalCheckPlacesItsFixtureAndWalksTheSameWorldCrossingsRecord)
 {
     std::string text = runPortalCheck("floor and wall", true, true);
     text += runPortalCheck("no wall", true, false);
