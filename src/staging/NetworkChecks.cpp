@@ -15,6 +15,8 @@
 #include "dimension/Dimension.h"
 #include "world/World.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -184,12 +186,60 @@ bool openingChunksReady(Session& s, const PortalOpening& o)
                               static_cast<int32_t>(std::floor(behind.z)) >> 4}) != nullptr;
 }
 
-// Phase 0: a wall opening and a floor opening near the synced position.
-int32_t placeFixture(Session& s, net::Client& c, const Dimension& d)
+// The stage the openings rest on, built by the host as the spawn's ground need
+// hold neither a wall nor a floor: ground, a wall to the north and the room
+// before it, over the cells x -6..2, y -1..5, z -9..5 of the base.
+constexpr int kStageFills = 3;
+const struct {
+    glm::ivec3 a, b;
+    const char* block;
+} kStage[kStageFills] = {
+    {{-6, -1, -9}, {2, -1, 5}, "stone"}, // the ground
+    {{-6, 0, -9}, {2, 5, -7}, "stone"},  // the wall
+    {{-6, 0, -6}, {2, 5, 5}, "air"},     // the room before it
+};
+
+// Sends the next fill once the host has taken the last; true once the stage
+// shows in this game's world.
+bool buildStage(Session& s, net::Client& c, double now, bool& failed)
 {
-    const glm::vec3 sync = c.worldSyncPosition();
-    const glm::ivec3 base(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
-                          static_cast<int>(std::floor(sync.z - 3.5f)));
+    PortalNetCheck& q = s.play.portalCheck;
+    failed = false;
+    if (q.fillsSent == 0) {
+        const glm::vec3 sync = c.worldSyncPosition();
+        q.base = glm::ivec3(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
+                            static_cast<int>(std::floor(sync.z - 3.5f)));
+    }
+    if (q.fillsSent < kStageFills) {
+        if (q.fillsSent > 0 && !guestCommandDue(c.pendingChatCount(), now, q.echoedAt))
+            return false;
+        const auto& f = kStage[q.fillsSent];
+        if (!sendFillCommand(c, q.base, f.a, f.b, f.block)) {
+            failed = true;
+            return false;
+        }
+        q.echoedAt = -1.0;
+        ++q.fillsSent;
+        return false;
+    }
+    const Dimension* d = currentDimension(s.world);
+    if (d == nullptr)
+        return false;
+    for (int z = -9; z <= 5; ++z)
+        for (int y = -1; y <= 5; ++y)
+            for (int x = -6; x <= 2; ++x)
+                if (!portalStageCellRight(d->world, q.base, q.base + glm::ivec3(x, y, z)))
+                    return false;
+    return true;
+}
+
+// Phase 0: a wall opening and a floor opening near the synced position.
+int32_t placeFixture(Session& s, net::Client& c, const Dimension& d, double now)
+{
+    bool failed = false;
+    if (!buildStage(s, c, now, failed))
+        return failed ? -1 : 0;
+    const glm::ivec3 base = s.play.portalCheck.base;
     PortalSurfaceContext surface;
     surface.world = &d.world;
     surface.anywhere = s.play.portalAnywhere;
@@ -218,19 +268,39 @@ int32_t placeFixture(Session& s, net::Client& c, const Dimension& d)
     return 0;
 }
 
+// Terrain the host has still to confirm around the player: chunk requests in
+// flight, or chunks a crossing kept from the far side's preview that the
+// client step has still to fetch in full.
+bool terrainAwaited(Session& s, net::Client& c)
+{
+    if (c.chunkRequestsPending())
+        return true;
+    const ChunkPos at{static_cast<int32_t>(std::floor(s.world.player.pos.x)) >> 4,
+                      static_cast<int32_t>(std::floor(s.world.player.pos.z)) >> 4};
+    const int32_t ring = std::max(0, std::min(Settings::fullRenderCap(), s.settings.renderDistance)) + 1;
+    for (const ChunkPos& k : s.hostState.client.book.revalidateChunks)
+        if (std::max(std::abs(k.x - at.x), std::abs(k.z - at.z)) <= ring)
+            return true;
+    return false;
+}
+
 // Phase 3: the host's answer to the last crossing. 1 when the check passed;
 // otherwise 0 with the phase at 1 for the next approach, or -1.
 int32_t hostAnswer(Session& s, net::Client& c, bool& approach)
 {
     PortalNetCheck& q = s.play.portalCheck;
     approach = false;
+    // Held where it came out while the host answers and its terrain comes in:
+    // a body thrown up out of the floor opening would fall back through it.
+    s.world.player.vel = glm::vec3(0.0f);
+    s.world.player.flying = true;
     if (c.portalRequestPending())
         return 0;
     if (static_cast<int32_t>(s.world.activeDim) != q.expectedDim) {
         std::fprintf(stderr, "[error] portal network QA: host rejected crossing %d\n", q.crossings);
         return -1;
     }
-    if (c.chunkRequestsPending())
+    if (terrainAwaited(s, c))
         return 0;
     ++q.crossings;
     std::fprintf(stderr,
@@ -261,12 +331,63 @@ int32_t hostAnswer(Session& s, net::Client& c, bool& approach)
     return 0;
 }
 
+// A body comes out of an opening once its centre has passed it, so it still
+// straddles the blocks the exit rests on: those are open to it, as they are to
+// every move of the body through the pair.
+bool arrivalBlocked(const World& world, const PortalOpening& exit, const AABB& body)
+{
+    std::array<AABB, PortalOpening::kMaxSupports> wall{};
+    const int cells = std::min<int>(exit.supportCount, PortalOpening::kMaxSupports);
+    for (int k = 0; k < cells; ++k)
+        wall[static_cast<size_t>(k)] = {glm::vec3(exit.supports[k]), glm::vec3(exit.supports[k]) + glm::vec3(1.0f)};
+    Physics::MoveContext ctx(world);
+    ctx.setPortalHoles(&world, wall.data(), cells);
+    return Physics::boxCollides(ctx, body);
+}
+
+// The partner in the other world is first a copy of the wall opening moved
+// four up; once that world's chunks are here, it goes down onto the ground of
+// its column as a floor opening, for the host opens no opening over nothing.
+void settleFarOpening(Session& s, PortalOpening& o)
+{
+    const size_t slot = static_cast<size_t>(o.dim);
+    const Dimension* far = slot < s.world.dimensions.size() ? s.world.dimensions[slot].get() : nullptr;
+    if (far == nullptr || o.supportCount == 0)
+        return;
+    PortalSurfaceContext surface;
+    surface.world = &far->world;
+    surface.anywhere = s.play.portalAnywhere;
+    surface.panelOnly = far->id == DimId::Crucible;
+    const glm::ivec3 rest = o.supports[0];
+    if (isPortalSurfaceCell(surface, rest))
+        return;
+    const glm::ivec3 up(0, 1, 0);
+    for (int y = rest.y; y > rest.y - 64; --y) {
+        const glm::ivec3 cell(rest.x, y, rest.z);
+        if (!isPortalSurfaceCell(surface, cell) || !isOpenCell(surface, cell + up) || !isOpenCell(surface, cell + 2 * up))
+            continue;
+        const glm::vec3 n(up);
+        const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f) + 0.5f * n + glm::vec3(0.0f, 0.6f, 0.0f);
+        PortalOpening placed;
+        if (placePortal(placed, o.dim, cell, up, centre, -n, portalSurfaceOf(surface), glm::vec3(0.0f, 1.0f, 0.0f),
+                        PortalPlacementMode::Free) != PortalPlacement::Placed)
+            return;
+        placed.openT = 1.0f;
+        placed.address = dimensionInstanceId(s.world.dimensionRuns, *far);
+        o = placed;
+        refreshPortalLinks(s);
+        return;
+    }
+}
+
 // Phases 1 and 2: stand before the entry, wait until both sides are ready,
 // then walk through at 12 blocks a second and check the crossing at once.
 int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
 {
     PortalNetCheck& q = s.play.portalCheck;
     const int entryIndex = q.crossings % 2;
+    if (q.phase == Ready && openingChunksReady(s, checkOpening(s, 1)))
+        settleFarOpening(s, checkOpening(s, 1));
     const PortalOpening entry = checkOpening(s, entryIndex);
     const PortalOpening exit = checkOpening(s, 1 - entryIndex);
     if (entry.dim != static_cast<int32_t>(d.id)) {
@@ -306,9 +427,9 @@ int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
     const bool sameWorld = entry.dim == static_cast<int32_t>(s.world.activeDim) && entry.address == exit.address;
     const bool loading = s.frame.gameState == GameState::Loading;
     const bool passed = crossed && static_cast<int32_t>(s.world.activeDim) == exit.dim && !loading &&
-                        (sameWorld || c.chunkRequestsPending()) && glm::dot(p.vel, exit.normal) >= 11.9f &&
+                        (sameWorld || terrainAwaited(s, c)) && glm::dot(p.vel, exit.normal) >= 11.9f &&
                         glm::dot(p.camera.front(), expected) >= 0.999f && now_ != nullptr &&
-                        !Physics::boxCollides(now_->world, AABB::fromFeet(p.pos, size));
+                        !arrivalBlocked(now_->world, exit, AABB::fromFeet(p.pos, size));
     if (!passed) {
         std::fprintf(stderr, "[error] portal network QA: immediate crossing failed, crossed=%d dim=%d loading=%d\n",
                      crossed ? 1 : 0, static_cast<int>(s.world.activeDim), loading ? 1 : 0);
@@ -339,7 +460,8 @@ int32_t portalNetworkQaStep(Session& s, double now)
     if (d == nullptr)
         return 0;
     if (q.phase == Fixture) {
-        placeFixture(s, *c, *d);
+        if (placeFixture(s, *c, *d, now) < 0)
+            return -1;
         if (q.phase == Fixture)
             return 0;
     } else if (q.phase == Waiting) {
@@ -375,6 +497,12 @@ std::string fillCommandLine(const glm::ivec3& base, const glm::ivec3& a, const g
 bool basinCellRight(const World& world, const glm::ivec3& base, const glm::ivec3& cell)
 {
     return world.getBlock(cell.x, cell.y, cell.z) == expectedBasinBlock(base, cell);
+}
+
+bool portalStageCellRight(const World& world, const glm::ivec3& base, const glm::ivec3& cell)
+{
+    const bool stone = cell.y == base.y - 1 || cell.z <= base.z - 7;
+    return world.getBlock(cell.x, cell.y, cell.z) == (stone ? BlockId::Stone : BlockId::Air);
 }
 
 BasinWater basinWater(const World& world, const glm::ivec3& base)

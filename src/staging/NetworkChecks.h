@@ -41,6 +41,10 @@ bool guestCommandDue(size_t pendingChats, double now, double& echoedAt);
 // "/fill x1 y1 z1 x2 y2 z2 block" for the base plus two offsets.
 std::string fillCommandLine(const glm::ivec3& base, const glm::ivec3& a, const glm::ivec3& b, const std::string& block);
 
+// Whether a cell of the portal check's stage is as the host builds it: stone
+// ground one below the base, a stone wall from seven north of it, air between.
+bool portalStageCellRight(const World& world, const glm::ivec3& base, const glm::ivec3& cell);
+
 // Whether a cell of the basin is as the check expects: the floor and rim stone,
 // the inside air up to eight above the floor.
 bool basinCellRight(const World& world, const glm::ivec3& base, const glm::ivec3& cell);

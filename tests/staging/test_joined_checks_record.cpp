@@ -216,9 +216,10 @@ std::string openingText(const PortalOpening& o)
     return b;
 }
 
-// The portal check over a stone floor with a wall ahead, stepped until it
-// ends: its gate, the fixture it places and the first approach and crossing.
-std::string runPortalCheck(const char* name, bool floor, bool wall)
+// The portal check over a stone floor with a wall ahead (or without either),
+// stepped until it ends: the stage it has the host build, the fixture it places
+// and the crossings inside one world.
+std::string runPortalCheck(const char* name, bool floor, bool wall, bool replicate)
 {
     net::Host host;
     auto client = std::make_unique<net::Client>();
@@ -262,6 +263,12 @@ std::string runPortalCheck(const char* name, bool floor, bool wall)
         now += 0.05;
         host.update(now, state);
         guest->update(now, state);
+        for (const net::InCommand& c : host.drainCommands()) {
+            bool water = false;
+            out += "host runs " + c.line + "\n";
+            if (replicate)
+                replicateFill(w, c.line, water);
+        }
         result = portalNetworkQaStep(s, now);
         const PortalNetCheck& q = s.play.portalCheck;
         if (q.phase != phase || q.crossings != crossings) {
@@ -300,11 +307,12 @@ std::string runPortalCheck(const char* name, bool floor, bool wall)
 } // namespace
 
 // A change detector: the record holds the whole output, no rule states each line.
-TEST(JoinedChecks, ThePortalCheckPlacesItsFixtureAndWalksTheFirstCrossingRecord)
+TEST(JoinedChecks, ThePortalCheckPlacesItsFixtureAndWalksTheSameWorldCrossingsRecord)
 {
-    std::string text = runPortalCheck("floor and wall", true, true);
-    text += runPortalCheck("no wall", true, false);
-    text += runPortalCheck("no floor", false, true);
+    std::string text = runPortalCheck("floor and wall", true, true, true);
+    text += runPortalCheck("no wall", true, false, true);
+    text += runPortalCheck("no floor", false, true, true);
+    text += runPortalCheck("the host never builds the stage", false, false, false);
     testsupport::expectMatchesRecord("joined_portal_check", text);
 }
 

@@ -57,6 +57,9 @@ struct PortalNetCheck {
     int32_t crossings = 0;
     double readyTime = -1.0;
     int32_t expectedDim = 0;
+    glm::ivec3 base{0};
+    int32_t fillsSent = 0;   // of the fills that build the ground and the wall
+    double echoedAt = -1.0; // when the host was first seen to have taken every line sent
 };
 
 // The scripted water check of a joined game.
