@@ -133,6 +133,27 @@ Row swordKills(const char* what, EntityType type)
                ""};
 }
 
+// The watched creature falls to the player's sword: the world's journal hears
+// of it, whoever struck the blow.
+Row watchedCreatureFalls()
+{
+    constexpr uint32_t kWatchedCreatureFell = 0x100000u;
+    return Row{"a sword kills the Vezava: the journal of the world hears of it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.host().world.level.journalSignals &= ~kWatchedCreatureFell;
+                   return mobInFront(rig, s, EntityType::Vezava);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::DiamondSword, 1));
+                   swingUntilGone(rig, s, t.id, 30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const bool heard = (rig.host().world.level.journalSignals & kWatchedCreatureFell) != 0;
+                   return killedOrNot(rig, s, t) + (heard ? ", in the journal" : ", not in the journal");
+               },
+               "killed, in the journal", nullptr, "", ""};
+}
+
 // One press of the use button at the entity from a few blocks away, then the shot's flight.
 void shootAt(JoinedPlayRig& rig, Session& s, uint32_t id, ItemId weapon, float distance)
 {
@@ -1701,6 +1722,7 @@ std::vector<Row> flatWorldRows()
         swordKills("a sword kills a skeleton", EntityType::Skeleton),
         swordKills("a sword kills a slime", EntityType::Slime),
         swordKills("a sword kills a spider", EntityType::Spider),
+        watchedCreatureFalls(),
         Row{"a bare hand hurts a cow", true,
             [](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, EntityType::Cow); },
             [](JoinedPlayRig& rig, Session& s, Target& t) {
