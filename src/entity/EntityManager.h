@@ -121,6 +121,10 @@ public:
     std::function<void(float damage, const glm::vec3& source)> onPlayerHitUnblockable;
     std::function<void(uint8_t effect, const glm::vec3& source)> onProjectileEffect;
     std::function<void(uint8_t playerId, float damage, const glm::vec3& source, uint8_t kind)> onRemotePlayerHit;
+    // Kinds of a remote hit: below 10 the elemental curse of that element; these
+    // the remote player's game applies as well; 255 a plain blow.
+    static constexpr uint8_t kRemoteHitSetsAlight = 10;
+    static constexpr uint8_t kRemoteHitPlain = 255;
     std::function<FluidPush(const glm::vec3& pos, const glm::vec3& size)> fluidPush;
     std::function<void(MobSound, EntityType, const glm::vec3&)> onMobSound;
     std::function<void()> onPickupSound;
@@ -400,9 +404,12 @@ public:
     void stepLooseThing(Entity& e, Player& player, float dt);
     // The first creature that counts which the missile's box meets along this
     // frame's flight (short of any wall), by list order on ties; -1 for none.
-    // With none and a player given, playerHit tells whether it meets the player.
+    // With none and players counting, playerHit tells whether it meets the
+    // player first and guest which remote anchor it meets first (-1 for none).
     int firstStruckAlong(const Entity& missile, float dt, const std::function<bool(const Entity&)>& counts,
-                         const Player* player, bool& playerHit) const;
+                         const Player* player, bool& playerHit, int* guest = nullptr) const;
+    // A missile's blow on the remote player of anchor i, through that player's game.
+    void hitGuest(size_t anchor, float damage, const glm::vec3& source, uint8_t kind);
 
     // Bodies pushing bodies
     void resolvePlayerMobCollisions(Player& player, float dt);

@@ -56,12 +56,22 @@ constexpr EffectType kCurseEffects[10] = {
     EffectType::DungeonDawn,  EffectType::DungeonIce,
 };
 
+// A remote player's body where the host last heard of it; small in the
+// modes that shrink the body.
+AABB remoteBody(const EntityManager::ActivityAnchor& a)
+{
+    const float s = (a.gameMode == 5 || a.gameMode == 7) ? 0.5f : 1.0f;
+    return AABB::fromFeet(a.pos, glm::vec3(0.6f * s, 1.8f * s, 0.6f * s));
+}
+
 } // namespace
 
 int EntityManager::firstStruckAlong(const Entity& missile, float dt, const std::function<bool(const Entity&)>& counts,
-                                    const Player* player, bool& playerHit) const
+                                    const Player* player, bool& playerHit, int* guest) const
 {
     playerHit = false;
+    if (guest)
+        *guest = -1;
     const glm::vec3 delta = missile.vel * dt;
     const glm::vec3 half = missile.size * 0.5f;
     float maxT = 1.0f;
@@ -84,11 +94,35 @@ int EntityManager::firstStruckAlong(const Entity& missile, float dt, const std::
             best = static_cast<int>(i);
         }
     }
-    if (best < 0 && player) {
-        float t = 0.0f;
-        playerHit = sweepHits(missile.pos, half, delta, AABB::fromFeet(player->pos, player->size), maxT, t);
+    if (best >= 0 || !player)
+        return best;
+    float nearest = 2.0f;
+    float t = 0.0f;
+    if (sweepHits(missile.pos, half, delta, AABB::fromFeet(player->pos, player->size), maxT, t)) {
+        playerHit = true;
+        nearest = t;
+    }
+    // The remote players count as the host's own: the first body met takes it.
+    if (!guest || !onRemotePlayerHit)
+        return best;
+    for (size_t i = 1; i < m_anchors.size(); ++i) {
+        const ActivityAnchor& a = m_anchors[i];
+        if (a.playerId < 1 || a.playerId > 255 || a.health <= 0.0f ||
+            a.gameMode == static_cast<uint32_t>(GameMode::Spectator))
+            continue;
+        if (sweepHits(missile.pos, half, delta, remoteBody(a), maxT, t) && t < nearest) {
+            nearest = t;
+            *guest = static_cast<int>(i);
+            playerHit = false;
+        }
     }
     return best;
+}
+
+void EntityManager::hitGuest(size_t anchor, float damage, const glm::vec3& source, uint8_t kind)
+{
+    if (anchor < m_anchors.size() && onRemotePlayerHit)
+        onRemotePlayerHit(static_cast<uint8_t>(m_anchors[anchor].playerId), damage, source, kind);
 }
 
 void EntityManager::stepLooseThing(Entity& e, Player& player, float dt)
@@ -148,6 +182,7 @@ void EntityManager::strikeWithArrow(Entity& e, Player& player, float dt)
     const float damage = buffaloOnly ? 256.0f : e.variant == 4 ? 1.6f * power : e.variant == 5 ? 2.2f * power
                                                                                              : 4.0f * power;
     bool playerHit = false;
+    int guest = -1;
     const int hit = firstStruckAlong(
         e, dt,
         [&](const Entity& o) {
@@ -155,11 +190,17 @@ void EntityManager::strikeWithArrow(Entity& e, Player& player, float dt)
                 return false;
             return !buffaloOnly || canonicalEntityType(o.type) == K::Buffalo;
         },
-        buffaloOnly ? nullptr : &player, playerHit);
+        buffaloOnly ? nullptr : &player, playerHit, &guest);
     if (hit >= 0) {
         if (deflects(e, m_entities[static_cast<size_t>(hit)]))
             return;
         damageEntity(hit, damage, knockOf(e), false, e.ownerPlayer);
+        applyProjectileLeafBacklash(e, damage);
+        e.alive = false;
+        return;
+    }
+    if (guest >= 0) {
+        hitGuest(static_cast<size_t>(guest), damage, e.pos, kRemoteHitPlain);
         applyProjectileLeafBacklash(e, damage);
         e.alive = false;
         return;
@@ -177,6 +218,7 @@ void EntityManager::strikeWithProjectile(Entity& e, Player& player, float dt)
 {
     const uint8_t v = e.variant;
     bool playerHit = false;
+    int guest = -1;
     if (v == 9) {
         const bool byMob = e.shooterNetId != 0;
         const int hit = firstStruckAlong(
@@ -187,7 +229,7 @@ void EntityManager::strikeWithProjectile(Entity& e, Player& player, float dt)
                     return false;
                 return !(byMob && (t == 146 || t == 154 || t == 155 || t == 47));
             },
-            byMob ? &player : nullptr, playerHit);
+            byMob ? &player : nullptr, playerHit, &guest);
         if (hit >= 0) {
             const Entity& o = m_entities[static_cast<size_t>(hit)];
             const glm::vec3 poolAt(o.pos.x, o.pos.y + 0.02f, o.pos.z);
@@ -198,6 +240,11 @@ void EntityManager::strikeWithProjectile(Entity& e, Player& player, float dt)
             if (onPlayerHurt)
                 onPlayerHurt(e.projectileDamage, e.pos);
             m_bloodPools.add(player.pos + glm::vec3(0.0f, 0.02f, 0.0f), 0.36f, 0.0f);
+            e.alive = false;
+        } else if (guest >= 0) {
+            const glm::vec3 at = m_anchors[static_cast<size_t>(guest)].pos;
+            hitGuest(static_cast<size_t>(guest), e.projectileDamage, e.pos, kRemoteHitPlain);
+            m_bloodPools.add(at + glm::vec3(0.0f, 0.02f, 0.0f), 0.36f, 0.0f);
             e.alive = false;
         }
         return;
@@ -259,6 +306,7 @@ void EntityManager::strikeWithFireball(Entity& e, Player& player, float dt)
     const uint8_t element = static_cast<uint8_t>(e.variant - 10);
     const bool curse = element < 10;
     bool playerHit = false;
+    int guest = -1;
     const int hit = firstStruckAlong(
         e, dt,
         [&](const Entity& o) {
@@ -267,7 +315,7 @@ void EntityManager::strikeWithFireball(Entity& e, Player& player, float dt)
                 return false;
             return curse || !isFireImmune(canonicalEntityType(o.type));
         },
-        &player, playerHit);
+        &player, playerHit, &guest);
     if (hit >= 0) {
         Entity& o = m_entities[static_cast<size_t>(hit)];
         if (deflects(e, o))
@@ -282,6 +330,15 @@ void EntityManager::strikeWithFireball(Entity& e, Player& player, float dt)
             applyProjectileLeafBacklash(e, 6.0f);
             explode(e.pos, 1.6f);
         }
+        e.alive = false;
+        return;
+    }
+    if (guest >= 0) {
+        // Its game burns or curses it, as the host's player here.
+        hitGuest(static_cast<size_t>(guest), 6.0f, e.pos, curse ? element : kRemoteHitSetsAlight);
+        applyProjectileLeafBacklash(e, 6.0f);
+        if (!curse)
+            explode(e.pos, 1.6f);
         e.alive = false;
         return;
     }

@@ -361,6 +361,8 @@ void installPlayerAndEffects(const std::shared_ptr<HookState>& h, EntityManager&
 {
     em.onPlayerHurt = [h](float amount, const glm::vec3& source) { playerHit(*h, amount, source); };
     em.onElementalCurse = [h](uint8_t element, const glm::vec3&) { elementalCurse(*h, element); };
+    // The curse a host's shot laid on this player, which its game carries out.
+    em.onProjectileEffect = [h](uint8_t element, const glm::vec3&) { elementalCurse(*h, element); };
     em.onPlayerHitUnblockable = [h](float amount, const glm::vec3& source) { playerHit(*h, -std::fabs(amount), source); };
     // A remote shooter's backlash is the host's to send; here it hurts no one
     // (without the hook it would fall on the local player).

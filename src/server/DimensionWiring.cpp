@@ -7,6 +7,7 @@
 #include "net/Client.h"
 #include "server/DimensionTable.h"
 #include "server/PortalDimensions.h"
+#include "server/SixfoldGateWorld.h"
 #include "server/WorldSession.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/Fluid.h"
@@ -97,9 +98,13 @@ void mobDied(WorldSession& w, DimId id, EntityType type, const glm::vec3& at, in
         if (Dimension* dungeon = w.dimensions[static_cast<size_t>(DimId::Dungeon)].get())
             w.dungeons.recordKill(*dungeon, at, 0);
     const bool active = w.activeDim == id;
+    // The host's player is rewarded for its own kills; a guest's game rewards
+    // its own, but what the death changes in the shared world counts alike.
     if (source <= 0 && active)
         heardKill(w, type, at, source);
-    if (source <= 0 && static_cast<int>(type) == 144)
+    else if (source > 0)
+        killInTheWorld(w, id, type, at);
+    if (static_cast<int>(type) == 144)
         w.level.journalSignals |= kSignalWatchedCreatureFell;
     if (type != EntityType::Vantosh || id != DimId::Latte)
         return;
@@ -165,6 +170,8 @@ void wireDungeonDimension(WorldSession& w, const std::shared_ptr<Dimension>& d, 
         const std::shared_ptr<Dimension> dim = weak.lock();
         if (dim && group != 0)
             world->dungeons.recordKill(*dim, at, std::max(source, 0));
+        if (source > 0)
+            killInTheWorld(*world, DimId::Dungeon, type, at);
         if (world->activeDim != DimId::Dungeon || source > 0)
             return;
         const Dimension* running = world->dimensionRuns.dungeonRun.get();

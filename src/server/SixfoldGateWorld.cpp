@@ -160,12 +160,18 @@ GateKill gateKillRecord(WorldSession& w, EntityType type, const glm::vec3& pos)
             w.events.say("[SOL] 1-UP. Lives: " + std::to_string(w.player.solLives) + ".");
         }
     }
-    switch (t) {
-    case 23:
+    if (t == 23)
         unlockAchievement(11);
-        break;
-    case 37:
+    else if (t == 37)
         unlockAchievement(32);
+    killInTheWorld(w, w.activeDim, type, pos);
+    return out;
+}
+
+void killInTheWorld(WorldSession& w, DimId where, EntityType type, const glm::vec3& pos)
+{
+    switch (static_cast<int>(type)) {
+    case 37:
         w.level.journalSignals |= 1u << 16;
         w.events.say("[MAIN BOSS 3] Sleepy Star is down. Its shard belongs in the Sixfold Gate.");
         break;
@@ -175,7 +181,7 @@ GateKill gateKillRecord(WorldSession& w, EntityType type, const glm::vec3& pos)
         break;
     case 109: {
         ScatlingCampaignState& campaign = w.level.scatlingCampaign;
-        if (w.activeDim != DimId::Poop || campaign.greatClogDefeated)
+        if (where != DimId::Poop || campaign.greatClogDefeated)
             break;
         campaign.greatClogDefeated = true;
         campaign.reputation = static_cast<uint16_t>(std::min<int>(campaign.reputation, 959) + 40);
@@ -186,7 +192,6 @@ GateKill gateKillRecord(WorldSession& w, EntityType type, const glm::vec3& pos)
     default:
         break;
     }
-    return out;
 }
 
 } // namespace tevak2

@@ -65,6 +65,7 @@ constexpr size_t kMostChunkBytes = 4u << 20; // far above any chunk's stored for
 constexpr double kContainerPushInterval = 0.05;
 constexpr double kContainerAskAgain = 0.3; // an unanswered ask for a container's contents
 constexpr uint8_t kShotEffectKinds = 10;
+constexpr float kFireballBurnSeconds = 6.0f;
 constexpr float kRainThreshold = 0.4f;
 constexpr float kMountUpRate = 3.0f;
 
@@ -391,11 +392,15 @@ void applyHurtsAndLoot(NetplayRefs& s, ClientInbox& c)
 {
     Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim)].get();
     for (const net::HurtEvent& h : c.hurts) {
-        if (!std::isfinite(h.damage) || h.damage == 0.0f || d == nullptr || !d->entities)
+        if (!std::isfinite(h.damage) || d == nullptr || !d->entities)
             continue;
-        if (d->entities->onPlayerHurt)
+        // A fireball's fire burns this player as it burns the host's own.
+        if (h.kind == EntityManager::kRemoteHitSetsAlight)
+            s.world.player.burnTime = std::max(s.world.player.burnTime, kFireballBurnSeconds);
+        if (h.damage != 0.0f && d->entities->onPlayerHurt)
             d->entities->onPlayerHurt(h.damage, h.from);
-        // A hurt from a kind of shot carries that shot's effect.
+        // A hurt from a kind of shot carries that shot's effect, a curse even
+        // with no damage.
         if (h.kind < kShotEffectKinds && d->entities->onProjectileEffect)
             d->entities->onProjectileEffect(h.kind, h.from);
     }

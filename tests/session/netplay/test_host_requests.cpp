@@ -1486,10 +1486,18 @@ TEST(ClientStepInbox, HurtsReachThePlayerAndShotsCarryTheirEffect)
     in.hurts.push_back({3.0f, glm::vec3(1.0f), 4});    // a shot of kind 4
     in.hurts.push_back({2.0f, glm::vec3(1.0f), 255});  // the world itself
     in.hurts.push_back({NAN, glm::vec3(1.0f), 2});     // not a number: nothing
-    in.hurts.push_back({0.0f, glm::vec3(1.0f), 3});    // no damage: nothing
+    in.hurts.push_back({0.0f, glm::vec3(1.0f), 3});    // a curse alone: its effect, no damage
     applyClientInbox(netplay, in);
     EXPECT_EQ(hurt, 5.0f);
-    EXPECT_EQ(effects, std::vector<uint8_t>{4});
+    EXPECT_EQ(effects, (std::vector<uint8_t>{4, 3}));
+    EXPECT_EQ(s.world.player.burnTime, 0.0f);
+
+    in = ClientInbox{};
+    in.hurts.push_back({6.0f, glm::vec3(1.0f), EntityManager::kRemoteHitSetsAlight}); // a fireball's fire
+    applyClientInbox(netplay, in);
+    EXPECT_EQ(hurt, 11.0f);
+    EXPECT_GT(s.world.player.burnTime, 5.0f);
+    EXPECT_EQ(effects.size(), 2u);
 }
 
 namespace {

@@ -133,6 +133,27 @@ Row swordKills(const char* what, EntityType type)
                ""};
 }
 
+// The watched creature falls to the player's sword: the world's journal hears
+// of it, whoever struck the blow.
+Row watchedCreatureFalls()
+{
+    constexpr uint32_t kWatchedCreatureFell = 0x100000u;
+    return Row{"a sword kills the Vezava: the journal of the world hears of it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.host().world.level.journalSignals &= ~kWatchedCreatureFell;
+                   return mobInFront(rig, s, EntityType::Vezava);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::DiamondSword, 1));
+                   swingUntilGone(rig, s, t.id, 30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const bool heard = (rig.host().world.level.journalSignals & kWatchedCreatureFell) != 0;
+                   return killedOrNot(rig, s, t) + (heard ? ", in the journal" : ", not in the journal");
+               },
+               "killed, in the journal", nullptr, "", ""};
+}
+
 // One press of the use button at the entity from a few blocks away, then the shot's flight.
 void shootAt(JoinedPlayRig& rig, Session& s, uint32_t id, ItemId weapon, float distance)
 {
@@ -949,6 +970,54 @@ Row zombieBites()
                "hurt", nullptr, "", ""};
 }
 
+// A creature's missile flies at the player with the other two standing
+// behind it in its line: the player is the first body it meets and takes what
+// the host's player takes alone.
+enum class Missile { Arrow, Fireball, WaterCurse };
+
+Row missileAtThePlayer(const char* what, Missile m, std::string expect)
+{
+    return Row{what, true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.heal();
+                   float behind = 2.0f;
+                   for (Session* g : {&rig.host(), &rig.actor(), &rig.witness()}) {
+                       if (g == &s)
+                           continue;
+                       JoinedPlayRig::standAt(*g, s.world.player.pos + glm::vec3(0.0f, 0.0f, behind),
+                                              s.world.player.pos);
+                       behind += 1.5f;
+                   }
+                   s.world.player.burnTime = 0.0f;
+                   s.world.player.clearEffects();
+                   rig.passes(8); // the host hears where everyone went
+                   Target t;
+                   t.before = s.world.player.health;
+                   return t;
+               },
+               [m](JoinedPlayRig& rig, Session& s, Target&) {
+                   const glm::vec3 from = s.world.player.pos + glm::vec3(0.0f, 1.0f, -6.0f);
+                   EntityManager& em = rig.hostEntities();
+                   if (m == Missile::Arrow)
+                       em.spawnArrow(from, glm::vec3(0.0f, 1.0f, 22.0f), 0, 0, 1.0f, false);
+                   else
+                       em.spawnFireball(from, glm::vec3(0.0f, 0.0f, 13.0f), m == Missile::Fireball ? 0 : 11, 0, false);
+                   rig.passes(50);
+               },
+               [m](JoinedPlayRig&, Session& s, Target& t) {
+                   Player& p = s.world.player;
+                   std::string out = p.health < t.before ? "hurt" : "unhurt";
+                   if (m == Missile::Fireball)
+                       out += p.burnTime > 0.0f ? ", alight" : ", not alight";
+                   if (m == Missile::WaterCurse)
+                       out += p.hasEffect(EffectType::DungeonWater) ? ", cursed" : ", not cursed";
+                   p.burnTime = 0.0f; // nothing of it lasts into the next rows
+                   p.clearEffects();
+                   return out;
+               },
+               expect, nullptr, "", ""};
+}
+
 // The homeroom raid ends with its last raider: every player there earns the shard.
 Row raidShard()
 {
@@ -1653,6 +1722,7 @@ std::vector<Row> flatWorldRows()
         swordKills("a sword kills a skeleton", EntityType::Skeleton),
         swordKills("a sword kills a slime", EntityType::Slime),
         swordKills("a sword kills a spider", EntityType::Spider),
+        watchedCreatureFalls(),
         Row{"a bare hand hurts a cow", true,
             [](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, EntityType::Cow); },
             [](JoinedPlayRig& rig, Session& s, Target& t) {
@@ -1716,6 +1786,9 @@ std::vector<Row> flatWorldRows()
         jorvSampleByACow(),
         burningSparks(),
         zombieBites(),
+        missileAtThePlayer("a skeleton's arrow flying at the player hurts it", Missile::Arrow, "hurt"),
+        missileAtThePlayer("a fireball flying at the player sets it alight", Missile::Fireball, "hurt, alight"),
+        missileAtThePlayer("a water curse flying at the player curses it", Missile::WaterCurse, "hurt, cursed"),
         raidShard(),
         smoothMobs(),
     };

@@ -167,7 +167,7 @@ TEST(DimensionTable, SavedDungeonRunOnlyWhenLeftInIt)
     EXPECT_EQ(dungeonEditGroup(0, 0), 0u) << "nothing is recorded";
 }
 
-// Deaths the session hears of: the watched creature falling to the player sets
+// Deaths the session hears of: the watched creature falling to anyone sets
 // its journal bit wherever it dies; the islands' boss falling by its cage sets
 // its own bit, opens the lock that stands there and, in the active dimension,
 // records the edit and tells the chat; far from the cage nothing happens.
@@ -186,9 +186,17 @@ TEST(DimensionTable, MobDeathsTheSessionHears)
     const glm::vec3 cage(latte::cageCenter(latte->seed));
 
     mobDied(s.world, DimId::Inferno, static_cast<EntityType>(144), glm::vec3(0.0f), 5);
-    EXPECT_EQ(s.world.level.journalSignals, 0u) << "a death by another cause";
+    EXPECT_EQ(s.world.level.journalSignals, 0x100000u) << "a guest's kill";
+    s.world.level.journalSignals = 0;
     mobDied(s.world, DimId::Inferno, static_cast<EntityType>(144), glm::vec3(0.0f), -1);
     EXPECT_EQ(s.world.level.journalSignals, 0x100000u);
+    s.world.level.journalSignals = 0;
+    // A guest's kill of the legacy boss clears the campaign, in the sea only.
+    mobDied(s.world, DimId::Inferno, EntityType::GreatClog, glm::vec3(0.0f), 5);
+    EXPECT_FALSE(s.world.level.scatlingCampaign.greatClogDefeated);
+    mobDied(s.world, DimId::Poop, EntityType::GreatClog, glm::vec3(0.0f), 5);
+    EXPECT_TRUE(s.world.level.scatlingCampaign.greatClogDefeated);
+    drainWorldEvents(s);
 
     mobDied(s.world, DimId::Latte, EntityType::Vantosh, cage + glm::vec3(96.0f, 0.0f, 0.0f), -1);
     EXPECT_EQ(s.world.level.journalSignals & 0x400000u, 0u) << "96 blocks away is not by the cage";
