@@ -143,8 +143,19 @@ struct SteppedHostRig {
     }
     bool join()
     {
-        return w.host->startDirect("127.0.0.1", 0, 5) &&
-               guest.connect("127.0.0.1", w.host->transport().localPort(), "guest") &&
+        if (!w.host->startDirect("127.0.0.1", 0, 5))
+            return false;
+        // The joiner is set down on ground beside the host's player: let the
+        // workers make that ground first, however slow they run.
+        const World& ground = dim(DimId::Overworld).world;
+        frameUntilInTime([&] {
+            for (int cz = 1; cz <= 3; ++cz)
+                for (int cx = 1; cx <= 3; ++cx)
+                    if (!ground.landLoaded(ChunkPos{cx, cz}))
+                        return false;
+            return true;
+        });
+        return guest.connect("127.0.0.1", w.host->transport().localPort(), "guest") &&
                frameUntil([this] { return guest.worldEpoch() != 0 && guest.worldSyncReady(); }, 400);
     }
 };
