@@ -52,13 +52,45 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 jobs=$(nproc)
 
+# Runs each argument, a command line, with at most $jobs at a time, so a stage
+# of single-threaded runs keeps every core busy. Each one's output is shown
+# whole once all have ended; the stage fails when any of them failed.
+run_parallel() {
+  local out n=0 i failed=0 cmds=("$@")
+  out=$(mktemp -d)
+  for cmd in "$@"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    ( set +e; eval "$cmd"; echo $? >"$out/$n.status" ) >"$out/$n.log" 2>&1 &
+    n=$((n + 1))
+  done
+  wait
+  for ((i = 0; i < n; i++)); do
+    cat "$out/$i.log"
+    if [ "$(cat "$out/$i.status" 2>/dev/null)" != 0 ]; then
+      echo "test.sh: failed: ${cmds[$i]}" >&2
+      failed=1
+    fi
+  done
+  rm -rf "$out"
+  return $failed
+}
+
 stage "build: plain with tests"
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_DEBUG_INFO=lines
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_DEBUG_INFO=lines -DTEVAK2_TEST_UNITY_BATCH=32
 # The graphics tests need a display: run the whole ctest inside a virtual one.
 # By default the virtual server resets whenever its last client leaves, and a
 # test that connects during the reset finds no display: keep it up throughout.
+# With the times of an earlier run ctest starts the longest tests first, so
+# no long play script is left running alone at the end; ctest keeps the file
+# up to date in the build folder from then on. Many tests spend most of their
+# time waiting on clocks (a soak, play scripts that wait for the world), so one
+# test more than the cores keeps every core busy.
 stage "ctest: plain"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j "$jobs"
+if [ ! -f build/Testing/Temporary/CTestCostData.txt ]; then
+  mkdir -p build/Testing/Temporary
+  cp scripts/ctest-costs.txt build/Testing/Temporary/CTestCostData.txt
+fi
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j "$((jobs + 1))"
 # The screenshots the drawing tests wrote (the play script's among them) are kept
 # beside the checkout as the run's artefacts.
 mkdir -p ci-artefacts
@@ -68,28 +100,25 @@ stage "build: asan+ubsan"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_DEBUG_INFO=lines -DTEVAK2_SANITIZE=ON \
   -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak7 tevak8 tevak6 tevak5 tevak2-launcher
 stage "run: asan+ubsan"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tevak2 --selftest
-# The small games' self-tests, in a scratch folder that must stay empty.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak7/tevak7"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak8/tevak8"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak6/tevak6"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak5/tevak5"
-# Terrain at the edge of the 32-bit world, where cell arithmetic could overflow.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  build-asan/tevak2 --probe-columns 2147480000 0 2147480000 0 1 >/dev/null
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  build-asan/tevak2 --probe-columns -2147480000 -2147480000 -2147480000 2147480000 1 >/dev/null
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tevak2-launcher --selftest
+asan="ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1"
+# The small games' self-tests run in a scratch folder that must stay empty;
+# the terrain probes look at the edge of the 32-bit world, where cell
+# arithmetic could overflow.
+run_parallel \
+  "$asan build-asan/tevak2 --selftest" \
+  "$asan extras/tools/run_selftest.sh \"$PWD/build-asan/extras/tevak7/tevak7\"" \
+  "$asan extras/tools/run_selftest.sh \"$PWD/build-asan/extras/tevak8/tevak8\"" \
+  "$asan extras/tools/run_selftest.sh \"$PWD/build-asan/extras/tevak6/tevak6\"" \
+  "$asan extras/tools/run_selftest.sh \"$PWD/build-asan/extras/tevak5/tevak5\"" \
+  "$asan build-asan/tevak2 --probe-columns 2147480000 0 2147480000 0 1 >/dev/null" \
+  "$asan build-asan/tevak2 --probe-columns -2147480000 -2147480000 -2147480000 2147480000 1 >/dev/null" \
+  "$asan build-asan/tevak2-launcher --selftest"
 
 # Only what starts threads: unit tests named *Thread* or *Concurrent*, and the
 # self-check suites that run a second thread.
 stage "build: tsan"
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_DEBUG_INFO=lines -DTEVAK2_TSAN=ON \
-  -DTEVAK2_BUILD_TESTS=ON -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak2_tests tevak7_tests tevak6_tests tevak2_launcher_tests
+  -DTEVAK2_TEST_UNITY_BATCH=32 -DTEVAK2_BUILD_TESTS=ON -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak2_tests tevak7_tests tevak6_tests tevak2_launcher_tests
 stage "run: tsan"
 tsan_options="halt_on_error=1 second_deadlock_stack=1"
 # Without address randomisation the thread sanitizer's shadow memory always fits.
@@ -97,11 +126,13 @@ norand=""
 if setarch "$(uname -m)" -R true 2>/dev/null; then
   norand="setarch $(uname -m) -R"
 fi
-TSAN_OPTIONS=$tsan_options $norand build-tsan/tests/tevak2_tests --gtest_filter='*Thread*:*Concurrent*'
-TSAN_OPTIONS=$tsan_options $norand build-tsan/extras/tevak7/tevak7_tests --gtest_filter='*Thread*'
-TSAN_OPTIONS=$tsan_options $norand build-tsan/extras/tevak6/tevak6_tests --gtest_filter='*Thread*'
-TSAN_OPTIONS=$tsan_options $norand build-tsan/launcher/tests/tevak2_launcher_tests --gtest_filter='*Concurrent*'
-TSAN_OPTIONS=$tsan_options $norand build-tsan/tevak2 --selftest snapshot,testPhantomChunkHeal,testMeshSchedulerWakesOnEdit,testNetDistributedTerrainGeneration,testDiscordPresence
+tsan="TSAN_OPTIONS='$tsan_options' $norand"
+run_parallel \
+  "$tsan build-tsan/tests/tevak2_tests --gtest_filter='*Thread*:*Concurrent*'" \
+  "$tsan build-tsan/tevak2 --selftest snapshot,testPhantomChunkHeal,testMeshSchedulerWakesOnEdit,testNetDistributedTerrainGeneration,testDiscordPresence" \
+  "$tsan build-tsan/extras/tevak7/tevak7_tests --gtest_filter='*Thread*'" \
+  "$tsan build-tsan/extras/tevak6/tevak6_tests --gtest_filter='*Thread*'" \
+  "$tsan build-tsan/launcher/tests/tevak2_launcher_tests --gtest_filter='*Concurrent*'"
 # Fuzz targets of the file parsers: a short fixed number of inputs each, under
 # the address and undefined-behaviour sanitizers (longer runs: fuzz/CMakeLists.txt).
 if command -v clang++ >/dev/null 2>&1; then

@@ -6,15 +6,20 @@
 # apart never meet later, and a clash of file-local names can only involve a
 # file just added or renamed. A build that compiles only some of a target's
 # files passes the full count (COUNT n): its batches are then parts of the full
-# build's, so they compile whenever those do.
+# build's, so they compile whenever those do. BATCH n asks for about n files a
+# batch instead of TEVAK2_UNITY_BATCH.
 function(tevak2_unity target)
-  cmake_parse_arguments(unity "" "COUNT" "" ${ARGN})
+  cmake_parse_arguments(unity "" "COUNT;BATCH" "" ${ARGN})
   get_target_property(sources ${target} SOURCES)
   list(LENGTH sources count)
   if(unity_COUNT)
     set(count ${unity_COUNT})
   endif()
-  math(EXPR wanted "(${count} + ${TEVAK2_UNITY_BATCH} - 1) / ${TEVAK2_UNITY_BATCH}")
+  set(size ${TEVAK2_UNITY_BATCH})
+  if(unity_BATCH)
+    set(size ${unity_BATCH})
+  endif()
+  math(EXPR wanted "(${count} + ${size} - 1) / ${size}")
   set(batches 1)
   while(batches LESS wanted)
     math(EXPR batches "${batches} * 2")

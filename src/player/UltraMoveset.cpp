@@ -17,15 +17,15 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kRad = 0.017453292f;
+constexpr float kUltraRad = 0.017453292f;
 
-struct ActionRow {
+struct UltraActionRow {
     const char* name;
     bool aerial;
     bool offensive;
 };
 
-constexpr ActionRow kActions[13] = {
+constexpr UltraActionRow kUltraActions[13] = {
     {"IDLE", false, false},     {"WALK", false, false},      {"RUN", false, false},   {"SLIDE", false, false},
     {"DASH", true, false},      {"JUMP", true, false},       {"LONG JUMP", true, false}, {"WALL JUMP", true, false},
     {"SLAM", true, true},       {"SLAM LAND", false, false}, {"PUNCH", true, true},   {"PARRY", true, true},
@@ -49,7 +49,7 @@ glm::vec2 normalizedOr(const glm::vec2& v, const glm::vec2& fallback)
 const char* ultraActionName(UltraAction a)
 {
     const auto i = static_cast<size_t>(a);
-    return i < 13 ? kActions[i].name : "?";
+    return i < 13 ? kUltraActions[i].name : "?";
 }
 
 UltraAction ultraActionFromName(const char* name)
@@ -58,7 +58,7 @@ UltraAction ultraActionFromName(const char* name)
         return UltraAction::COUNT;
     const std::string want = squashName(name);
     for (int i = 0; i < 13; ++i)
-        if (squashName(kActions[i].name) == want)
+        if (squashName(kUltraActions[i].name) == want)
             return static_cast<UltraAction>(i);
     return UltraAction::COUNT;
 }
@@ -66,13 +66,13 @@ UltraAction ultraActionFromName(const char* name)
 bool ultraActionAerial(UltraAction a)
 {
     const auto i = static_cast<size_t>(a);
-    return i < 13 && kActions[i].aerial;
+    return i < 13 && kUltraActions[i].aerial;
 }
 
 bool ultraActionOffensive(UltraAction a)
 {
     const auto i = static_cast<size_t>(a);
-    return i < 13 && kActions[i].offensive;
+    return i < 13 && kUltraActions[i].offensive;
 }
 
 const char* ultraRankName(UltraRank r)
@@ -565,7 +565,7 @@ UltraStepOut UltraMoveset::update(Player& p, World& world, const UltraInput& in,
     if (onGround || p.inLiquid || in.crouchPressed || in.dashPressed)
         launched = false;
 
-    const float theta = in.cameraYawDeg * kRad;
+    const float theta = in.cameraYawDeg * kUltraRad;
     f.cameraForward = glm::vec2(std::cos(theta), std::sin(theta));
     glm::vec2 wish = in.move.y * f.cameraForward + in.move.x * glm::vec2(-std::sin(theta), std::cos(theta));
     f.magnitude = glm::length(wish);

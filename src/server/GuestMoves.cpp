@@ -1,5 +1,6 @@
 #include "server/GuestMoves.h"
 
+#include "server/VehicleStates.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "collision/LiquidGun.h"
@@ -69,7 +70,6 @@ constexpr float kEscapeReach = 2.0f;
 constexpr float kAirJumpSpeed = 9.0f;
 // A rider or driver sits this close to what the host has it on.
 constexpr float kMountReach = 6.0f;
-constexpr uint32_t kBusId = 1;
 constexpr int kMaxPathSamples = 512;
 // A line of sight is sampled this finely; a target's box points are inset this much.
 constexpr float kSightStep = 0.1f;
@@ -187,7 +187,7 @@ float groundGapBelow(const Physics::MoveContext& ctx, const glm::vec3& feet, con
 // The vehicle the host has this guest at the wheel of, near where it states itself.
 bool drivesFor(const WorldSession& w, uint8_t player, uint32_t vehicle, const glm::vec3& at)
 {
-    if (vehicle == kBusId && w.bus.active && w.bus.driver == player)
+    if (vehicle == kBusVehicleId && w.bus.active && w.bus.driver == player)
         return glm::distance(w.bus.pos, at) <= kMountReach;
     for (const Car& car : w.cars)
         if (car.id == vehicle && car.driver == player)

@@ -1,5 +1,6 @@
 #include "server/GuestVehicles.h"
 
+#include "server/VehicleStates.h"
 #include "block/ItemIds.h"
 #include "game/sidemodes/Cars.h"
 #include "server/GuestChecks.h"
@@ -13,7 +14,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint32_t kBusId = 1;
 constexpr float kBusReach = 5.0f;
 constexpr float kCarReach = 4.5f;
 constexpr float kPlaceReach = 7.0f;
@@ -42,7 +42,7 @@ bool freeFor(uint8_t driver, uint8_t client)
 
 bool enter(const net::InVehicleAction& a, const VehicleSender& who, VehicleYard& y)
 {
-    if (a.vehicle == kBusId) {
+    if (a.vehicle == kBusVehicleId) {
         if (!y.bus.active || !freeFor(y.bus.driver, a.client) || horizontal(who.pos, y.bus.pos) > kBusReach)
             return false;
         y.bus.driver = a.client;
@@ -61,7 +61,7 @@ bool enter(const net::InVehicleAction& a, const VehicleSender& who, VehicleYard&
 
 bool leave(const net::InVehicleAction& a, VehicleYard& y)
 {
-    if (a.vehicle == kBusId) {
+    if (a.vehicle == kBusVehicleId) {
         if (!y.bus.active || y.bus.driver != a.client)
             return false;
         y.bus.driver = kNoDriver;
@@ -139,7 +139,7 @@ net::VehicleResult answerVehicleAction(const net::InVehicleAction& a, const Vehi
     case Leave: out.ok = leave(a, yard); break;
     case PlaceBus:
         out.ok = placeBus(a, sender, yard);
-        out.vehicle = kBusId;
+        out.vehicle = kBusVehicleId;
         out.placed = out.ok;
         break;
     case TakeCar: {

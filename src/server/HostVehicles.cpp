@@ -1,5 +1,6 @@
 #include "server/HostVehicles.h"
 
+#include "server/VehicleStates.h"
 #include "block/ItemIds.h"
 #include "game/sidemodes/Cars.h"
 #include "server/BlockDrops.h"
@@ -28,7 +29,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint32_t kBusId = 1;
 constexpr uint8_t kContainerState = 3;
 constexpr uint8_t kMachineState = 1;
 // How long a state the host showed a guest may still come back from its game.
@@ -233,7 +233,7 @@ void stepGuestVehicles(WorldSession& w)
             continue;
         const float steer = std::clamp(c.steer, -1.0f, 1.0f);
         const float throttle = std::clamp(c.throttle, -1.0f, 1.0f);
-        if (c.vehicle == kBusId && bus.active && bus.driver == c.client) {
+        if (c.vehicle == kBusVehicleId && bus.active && bus.driver == c.client) {
             BusDriveInput in;
             in.steer = steer;
             in.throttle = throttle;

@@ -9,7 +9,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint32_t kBusVehicleId = 1;
 constexpr uint8_t kListedPresent = 1;
 constexpr uint8_t kListedFirstFlag = 2;
 constexpr uint8_t kListedSecondFlag = 4;

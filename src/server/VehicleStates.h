@@ -5,9 +5,13 @@
 
 #include "net/VehicleState.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace tevak2 {
+
+// Every host file that names the bus uses this id.
+inline constexpr uint32_t kBusVehicleId = 1;
 
 struct BusDriveState;
 struct Car;
