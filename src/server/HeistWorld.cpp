@@ -11,6 +11,12 @@
 
 namespace tevak2 {
 
+namespace {
+
+constexpr int kCaseShells = 12; // the shells that lie in the case with the gun
+
+} // namespace
+
 void heistDealershipSite(WorldStepState& w, const Dimension& overworld)
 {
     const WorldGen& gen = overworld.generator();
@@ -42,7 +48,7 @@ void pickUpShotgun(WorldSession& w)
         return;
     w.level.dealershipShotgunTaken = true;
     w.inventory.add(items::Shotgun, 1);
-    w.inventory.add(items::ShotgunShell, 12);
+    w.inventory.add(items::ShotgunShell, kCaseShells);
     // The gun comes loaded.
     w.worldState.shotgun = ShotgunState{};
     w.worldState.shotgun.shells = kShotgunCapacity;
@@ -55,7 +61,6 @@ GameplayWorld::ShotgunTake guestTakesShotgun(WorldSession& w, uint8_t client, co
 {
     // The host's view of the guest trails it a little: a step past the case's own reach.
     constexpr float kGuestCaseReach = 4.5f;
-    constexpr int kShells = 12;
     GameplayWorld::ShotgunTake out;
     const Dimension* overworld = w.dimensions[0].get();
     if (overworld != nullptr)
@@ -76,7 +81,7 @@ GameplayWorld::ShotgunTake guestTakesShotgun(WorldSession& w, uint8_t client, co
     }
     w.level.dealershipShotgunTaken = true;
     w.host->sendStackGrant(client, ItemStack(items::Shotgun, 1));
-    w.host->sendStackGrant(client, ItemStack(items::ShotgunShell, kShells));
+    w.host->sendStackGrant(client, ItemStack(items::ShotgunShell, kCaseShells));
     lockHeistDifficulty(w, HeistTarget::Shotgun);
     return out;
 }
