@@ -502,11 +502,19 @@ void PlayerController::breakStep(const Input& input, float dt, bool entityTarget
 void PlayerController::tellMiningRefusal(BlockId block, ItemId held)
 {
     constexpr float kRetellSeconds = 30.0f;
+    const bool sameAsTold = !miningToldLine.empty() && player.mode == miningToldMode && block == miningToldBlock &&
+                            held == miningToldHeld && dimension == miningToldDim;
+    if (sameAsTold && miningToldAge < kRetellSeconds)
+        return;
     const std::string line = miningRefusal(player.mode, block, held, dimension);
     if (line.empty() || (line == miningToldLine && miningToldAge < kRetellSeconds))
         return;
     miningToldLine = line;
     miningToldAge = 0.0f;
+    miningToldMode = player.mode;
+    miningToldBlock = block;
+    miningToldHeld = held;
+    miningToldDim = dimension;
     if (onMiningRefused)
         onMiningRefused(line);
 }

@@ -141,8 +141,13 @@ public:
     float placeCooldown = 0.0f;
     const char* placeRefusal = nullptr; // this frame's placement failed for a reason the player is told
     // The last mining refusal told, and the seconds since: the same one waits 30 s.
+    // What it was told for lets a held button skip building the line each frame.
     std::string miningToldLine;
     float miningToldAge = 1.0e9f;
+    GameMode miningToldMode{};
+    BlockId miningToldBlock{};
+    ItemId miningToldHeld = ITEM_NONE;
+    DimId miningToldDim{};
     bool rolling = false; // wheels rolling on asphalt
     int32_t aoeSize = 1;
     double aoeShownUntil = -100.0;

@@ -10,7 +10,7 @@
 
 namespace tevak2 {
 
-// Every host file that names the bus uses this id.
+// Host and guest both name the bus by this id.
 inline constexpr uint32_t kBusVehicleId = 1;
 
 struct BusDriveState;

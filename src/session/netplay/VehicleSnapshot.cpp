@@ -5,6 +5,7 @@
 #include "audio/AudioManager.h"
 #include "ui/Chat.h"
 #include "world/SoundId.h"
+#include "server/VehicleStates.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
 #include "session/state/FrameState.h"
@@ -34,7 +35,6 @@ constexpr float kFullTank = 100.0f;
 constexpr uint32_t kFirstDealershipId = 256;
 constexpr uint32_t kLastDealershipId = 260;
 constexpr uint8_t kLeaveAction = 1;
-constexpr uint32_t kBusId = 1;
 
 Car& carWithId(std::vector<Car>& cars, uint32_t id)
 {
@@ -116,7 +116,7 @@ void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>
         const auto it = std::find_if(m.cars.begin(), m.cars.end(), [id](const Car& c) { return c.id == id; });
         return it == m.cars.end() || it->driver != localId;
     };
-    if (leaving != 0 && (leaving == kBusId ? !busSeen || m.bus.driver != localId : leftAlready(leaving)))
+    if (leaving != 0 && (leaving == kBusVehicleId ? !busSeen || m.bus.driver != localId : leftAlready(leaving)))
         leaving = 0;
     int32_t mine = -1;
     for (size_t i = 0; i < m.cars.size(); ++i)
@@ -131,7 +131,7 @@ void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>
         m.seat.drivenCar = mine;
         m.bus.driving = false;
         m.seat.vehicleCamera = m.vehicleCameraPreference;
-    } else if (busSeen && m.bus.driver == localId && leaving != kBusId) {
+    } else if (busSeen && m.bus.driver == localId && leaving != kBusVehicleId) {
         if (!m.bus.driving) {
             m.seat.busCameraBefore = m.seat.vehicleCamera;
             if (m.boardBus)

@@ -11,6 +11,7 @@
 #include "audio/MusicPlayer.h"
 #include "input/Input.h"
 #include "render/ParticleSystem.h"
+#include "server/VehicleStates.h"
 #include "server/WorldSession.h"
 #include "session/state/FrameState.h"
 #include "session/state/PlayState.h"
@@ -32,7 +33,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint32_t kBusId = 1;
 constexpr uint8_t kEnterAction = static_cast<uint8_t>(net::VehicleAction::Enter);
 constexpr uint8_t kLeaveAction = 1;
 constexpr float kCarReachSq = 4.5f * 4.5f;
@@ -131,7 +131,7 @@ void driveBus(PlayRefs& s, Dimension& d)
     const BusDriveInput in = busDrivingInput(s.input, s.settings);
     if (s.frame.client) {
         const uint8_t flags = static_cast<uint8_t>((in.brake ? 1 : 0) | (in.boost ? 2 : 0) | (in.lift ? 4 : 0));
-        s.frame.client->setVehicleInput(kBusId, in.steer, throttleSign(in.throttle), flags);
+        s.frame.client->setVehicleInput(kBusVehicleId, in.steer, throttleSign(in.throttle), flags);
     }
     stepBus(bus, in, vehicleWorldProbe(d, true), s.world.stepLength);
     carKeys(s);
@@ -253,7 +253,7 @@ bool boardNearbyBus(PlayRefs& s)
     if (!bus.active || dx * dx + dz * dz > kBusReachSq || guestDrives)
         return false;
     if (s.frame.client) {
-        s.frame.client->requestVehicle(kEnterAction, kBusId, bus.pos, bus.yaw, 0);
+        s.frame.client->requestVehicle(kEnterAction, kBusVehicleId, bus.pos, bus.yaw, 0);
         s.vehicleSeat.leaving = 0;
     }
     else
@@ -270,8 +270,8 @@ bool stepOutOfVehicle(PlayRefs& s)
     if (!s.world.bus.driving)
         return false;
     if (s.frame.client) {
-        s.frame.client->requestVehicle(kLeaveAction, kBusId, s.world.bus.pos, s.world.bus.yaw, 0);
-        s.vehicleSeat.leaving = kBusId;
+        s.frame.client->requestVehicle(kLeaveAction, kBusVehicleId, s.world.bus.pos, s.world.bus.yaw, 0);
+        s.vehicleSeat.leaving = kBusVehicleId;
     }
     if (s.world.bus.flying) {
         if (const Dimension* d = currentDimension(s.world)) {
