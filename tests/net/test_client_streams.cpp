@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace tevak2::net {
@@ -71,6 +72,17 @@ PortalOpening streamOpening(int dim, const glm::vec3& centre)
     return o;
 }
 
+// Has the client prepare the pair and returns the id of the preparation the
+// host heard, or nothing when no request reached the host.
+std::optional<uint32_t> streamAskForPreview(ClientOnLoopback& s, const PortalOpening& entry, const PortalOpening& exit)
+{
+    s.client.preparePortal(entry, exit);
+    if (!s.stepUntil([&] { return s.host.count(packet::PortalPreparation) > 0; }))
+        return std::nullopt;
+    ByteReader r(s.host.last(packet::PortalPreparation)->data() + 6, 4);
+    return r.u32();
+}
+
 } // namespace
 
 TEST(ClientStreams, ChatLinesArriveInOrderAndEchoesClearTheOwnQueue)
@@ -134,11 +146,9 @@ TEST(ClientStreams, APreviewIsAcknowledgedFrameByFrameAndDeliveredOnce)
     ASSERT_TRUE(s.join());
     const PortalOpening entry = streamOpening(s.host.dimension, {2.0f, 64.0f, 2.0f});
     const PortalOpening exit = streamOpening(1, {40.0f, 64.0f, 40.0f});
-    s.client.preparePortal(entry, exit);
-    ASSERT_TRUE(s.stepUntil([&] { return s.host.count(packet::PortalPreparation) > 0; }));
-    const std::vector<uint8_t>* ask = s.host.last(packet::PortalPreparation);
-    ByteReader r(ask->data() + 6, 4);
-    const uint32_t id = r.u32();
+    const std::optional<uint32_t> ask = streamAskForPreview(s, entry, exit);
+    ASSERT_TRUE(ask.has_value());
+    const uint32_t id = *ask;
     s.deliver({streamPreviewFrame(id, 0, 3, 1000), streamPreviewFrame(id, 1, 3, 999)});
     EXPECT_EQ(streamAcks(s.host, packet::PortalPreviewAck, 6, true), (std::vector<uint32_t>{1}))
         << "a short middle frame is refused";
@@ -159,10 +169,9 @@ TEST(ClientStreams, ARefusedPreviewIsAskedForAgainSeldom)
     ASSERT_TRUE(s.join());
     const PortalOpening entry = streamOpening(s.host.dimension, {2.0f, 64.0f, 2.0f});
     const PortalOpening exit = streamOpening(1, {40.0f, 64.0f, 40.0f});
-    s.client.preparePortal(entry, exit);
-    ASSERT_TRUE(s.stepUntil([&] { return s.host.count(packet::PortalPreparation) > 0; }));
-    ByteReader ask(s.host.last(packet::PortalPreparation)->data() + 6, 4);
-    s.deliver({streamPreviewFrame(ask.u32(), 0, 0, 0)});
+    const std::optional<uint32_t> ask = streamAskForPreview(s, entry, exit);
+    ASSERT_TRUE(ask.has_value());
+    s.deliver({streamPreviewFrame(*ask, 0, 0, 0)});
     const size_t asked = s.host.count(packet::PortalPreparation);
     s.step(100);
     EXPECT_EQ(s.host.count(packet::PortalPreparation), asked) << "not every half second";
@@ -178,10 +187,9 @@ TEST(ClientStreams, ARefusedPredictedCrossingPutsTheClientBackInTheHostsWorld)
     ASSERT_TRUE(s.join());
     const PortalOpening entry = streamOpening(s.host.dimension, {2.0f, 64.0f, 2.0f});
     const PortalOpening exit = streamOpening(1, {40.0f, 64.0f, 40.0f});
-    s.client.preparePortal(entry, exit);
-    ASSERT_TRUE(s.stepUntil([&] { return s.host.count(packet::PortalPreparation) > 0; }));
-    ByteReader ask(s.host.last(packet::PortalPreparation)->data() + 6, 4);
-    s.deliver({streamPreviewFrame(ask.u32(), 0, 1, 10)});
+    const std::optional<uint32_t> ask = streamAskForPreview(s, entry, exit);
+    ASSERT_TRUE(ask.has_value());
+    s.deliver({streamPreviewFrame(*ask, 0, 1, 10)});
     ASSERT_TRUE(s.client.portalPrepared(entry, exit));
     const uint32_t epoch = s.client.worldEpoch();
     ASSERT_TRUE(s.client.requestPortalTravel(entry, exit, {40.0f, 63.1f, 41.0f}, true));
