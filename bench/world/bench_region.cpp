@@ -123,6 +123,34 @@ void BM_LoadChunkUncached(benchmark::State& state)
 }
 BENCHMARK(BM_LoadChunkUncached)->Unit(benchmark::kMicrosecond);
 
+// One manager streaming through a wide world: each load is in a region it has
+// not cached (more regions than it keeps), in a folder of 256 region files.
+// Arg 1: the regions are on disk; arg 0: new ground, whose files are missing.
+void BM_OpenRegionsOfAWideWorld(benchmark::State& state)
+{
+    constexpr int kSide = 16;
+    ScratchFolder dir;
+    {
+        RegionManager rm(dir.path);
+        for (int i = 0; i < kSide * kSide; ++i)
+            rm.saveChunk(*generatedLikeChunk({(i % kSide) * 32, (i / kSide) * 32}));
+        if (!rm.flushAndWait())
+            std::abort();
+    }
+    const bool onDisk = state.range(0) != 0;
+    RegionManager rm(dir.path);
+    Chunk c({0, 0});
+    int i = 0;
+    for (auto _ : state) {
+        const int r = i++ % (kSide * kSide);
+        const int rx = (r % kSide) + (onDisk ? 0 : 64);
+        const int rz = r / kSide;
+        benchmark::DoNotOptimize(rm.loadChunk({rx * 32, rz * 32}, c));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OpenRegionsOfAWideWorld)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 // Parsing the image of 64 generated chunks whole, and with one bit of the
 // first entry's length changed, so that the reader steps byte by byte to the
 // next whole entry: the price of keeping every entry past damaged framing.

@@ -5,6 +5,7 @@
 #include "world/Chunk.h"
 #include "world/ChunkMerge.h"
 #include "world/ChunkRecord.h"
+#include "world/KeptCopies.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,42 +45,22 @@ std::unique_ptr<Chunk> terrainAt(const RegionManager::TerrainMaker& terrain, Chu
     return chunk;
 }
 
-// The n of "<file>.damaged" (1) or "<file>.damaged-N"; 0 for any other name.
-int damagedCopyNumber(const std::string& name, const std::string& file)
-{
-    const std::string stem = file + ".damaged";
-    if (name == stem)
-        return 1;
-    if (name.size() <= stem.size() + 1 || name.compare(0, stem.size() + 1, stem + "-") != 0)
-        return 0;
-    const std::string digits = name.substr(stem.size() + 1);
-    if (digits.size() > 4 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return 0;
-    return std::atoi(digits.c_str());
-}
-
-// The whole copies kept beside path, in the order they were live: by the time
-// they were last written (a kept copy keeps the time of the file it was), then by number.
-std::vector<KeptCopy> wholeCopiesBeside(const std::string& path)
+// The whole copies among those kept beside a live file (paths), in the order
+// they were live: by the time they were last written (a kept copy keeps the
+// time of the file it was), then by number. A copy already read is not read again.
+std::vector<KeptCopy> wholeCopiesOf(const std::string& path, const std::vector<std::string>& paths, KeptCopyImage read)
 {
     std::vector<KeptCopy> copies;
-    const fs::path live(path);
-    const std::string file = live.filename().string();
-    std::error_code ec;
-    fs::directory_iterator it(live.parent_path(), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const int n = damagedCopyNumber(name, file);
-        if (n == 0)
-            continue;
+    const std::string file = fs::path(path).filename().string();
+    for (const std::string& at : paths) {
         KeptCopy copy;
-        copy.path = it->path().string();
-        copy.n = n;
+        copy.path = at;
+        copy.n = damagedCopyNumber(fs::path(at).filename().string(), file);
         struct stat st {};
-        if (::lstat(copy.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (copy.n == 0 || ::lstat(copy.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         copy.written = st.st_mtim;
-        copy.bytes = RegionManager::readImage(copy.path);
+        copy.bytes = at == read.path ? std::move(read.bytes) : RegionManager::readImage(copy.path);
         // A copy kept for damage stays as it is, for whoever can mend it.
         if (!RegionManager::wholeImage(copy.bytes))
             continue;
@@ -208,9 +189,12 @@ std::string freeCopyName(const std::string& path, const char* kind)
 }
 
 bool takeInKeptCopies(RegionManager::Region& region, const std::string& path, int rx, int rz,
-                      const RegionManager::TerrainMaker& terrain, RegionManager::FileNotice& notice)
+                      const RegionManager::TerrainMaker& terrain, RegionManager::FileNotice& notice,
+                      const std::vector<std::string>& kept, KeptCopyImage read)
 {
-    std::vector<KeptCopy> copies = wholeCopiesBeside(path);
+    if (kept.empty())
+        return false;
+    std::vector<KeptCopy> copies = wholeCopiesOf(path, kept, std::move(read));
     if (copies.empty())
         return false;
     std::vector<Save> saves;

@@ -12,7 +12,9 @@
 
 #include "world/RegionManager.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -20,11 +22,20 @@ inline constexpr const char* kTakenCopy = ".taken";
 inline constexpr const char* kSetAsideCopy = ".set-aside";
 inline constexpr const char* kBringBackFile = ".bring-back";
 
-// Puts the whole copies kept beside path, oldest first, and then the region's
-// own records (those read from the live file, none when it is missing)
-// together into the region, filling the notice; false when there is none.
+// A kept copy's path and the bytes a read already took from it.
+struct KeptCopyImage {
+    std::string path;
+    std::vector<uint8_t> bytes;
+};
+
+// Puts the whole ones of the copies kept beside path (kept, as the folder
+// lists them), oldest first, and then the region's own records (those read
+// from the live file, none when it is missing) together into the region,
+// filling the notice; false when there is none. The copy at read.path is
+// taken as read.bytes rather than read again.
 bool takeInKeptCopies(RegionManager::Region& region, const std::string& path, int rx, int rz,
-                      const RegionManager::TerrainMaker& terrain, RegionManager::FileNotice& notice);
+                      const RegionManager::TerrainMaker& terrain, RegionManager::FileNotice& notice,
+                      const std::vector<std::string>& kept, KeptCopyImage read = {});
 
 // Puts the cells of "<path>.bring-back" in place of the region's, setting the
 // ones they replace aside; a file there that is not whole is left and told.

@@ -94,28 +94,35 @@ std::vector<uint8_t> readWholeFile(const std::string& path)
     return bytes;
 }
 
-// The newest copy of a damaged file that an earlier run kept aside; empty when none.
-std::string newestKeptCopy(const std::string& path)
+// The newest copy of a damaged file that an earlier run kept aside, the last
+// of "<path>.damaged", "<path>.damaged-2", ... before the first number missing
+// from the kept copies; empty when none.
+std::string newestKeptCopy(const std::string& path, const std::vector<std::string>& kept)
 {
     std::string newest;
-    struct stat st {};
-    for (int n = 1; n <= kMaxDamagedCopies && ::lstat(damagedCopyName(path, n).c_str(), &st) == 0; ++n)
-        newest = damagedCopyName(path, n);
+    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+        const std::string name = damagedCopyName(path, n);
+        if (std::find(kept.begin(), kept.end(), name) == kept.end())
+            break;
+        newest = name;
+    }
     return newest;
 }
 
 // Keeps the damaged file at path aside (see keepDamagedCopy). Runs while the
 // file is still in place, after the new image is synced beside it.
-void keepDamagedFile(const std::string& path)
+void keepDamagedFile(const std::string& path, KeptCopies& copies)
 {
     struct stat current {};
     if (::lstat(path.c_str(), &current) != 0 || !S_ISREG(current.st_mode))
         return;
     const std::string kept = keepDamagedCopy(path);
-    if (!kept.empty())
+    if (!kept.empty()) {
+        copies.kept(kept);
         logWarn("region: kept the damaged file as %s", kept.c_str());
-    else
+    } else {
         logWarn("region: could not keep the damaged file %s aside; replacing it", path.c_str());
+    }
 }
 
 // Keeps the live file whose records were put together with kept copies aside
@@ -131,16 +138,19 @@ void keepTakenFile(const std::string& path)
 
 // Marks a kept copy whose cells the live file now holds: it is renamed to the
 // first free "<live>.taken[-N]", so it is not put together again.
-void markTaken(const std::string& copy, const std::string& live)
+void markTaken(const std::string& copy, const std::string& live, KeptCopies& copies)
 {
     const std::string to = freeCopyName(live, kTakenCopy);
     if (to.empty() || ::rename(copy.c_str(), to.c_str()) != 0)
         logWarn("region: could not mark %s taken; the next read puts it together again", copy.c_str());
+    else
+        copies.gone(copy);
 }
 
 } // namespace
 
-RegionManager::RegionManager(std::string folderPath) : m_folder(std::move(folderPath))
+RegionManager::RegionManager(std::string folderPath)
+    : m_folder(std::move(folderPath)), m_keptCopies(m_folder + "/region")
 {
     // Synced up to the first folder that existed: a fresh world's folders survive a crash.
     if (!createFoldersDurably(m_folder + "/region"))
@@ -517,13 +527,17 @@ RegionManager::Region RegionManager::readRegion(int rx, int rz, FileNotice& noti
     if (!bytes.empty()) {
         region.damaged = !parseRegionBytes(region, bytes, rx, rz);
         notice.olderStep = magicOf(bytes) == kPlainRegionMagic;
-    } else {
+    }
+    const std::vector<std::string> kept = m_keptCopies.beside(path);
+    KeptCopyImage newest;
+    if (bytes.empty() && !kept.empty()) {
         // A region file that an older build moved aside but never replaced.
-        const std::string kept = newestKeptCopy(path);
-        const std::vector<uint8_t> keptBytes = kept.empty() ? std::vector<uint8_t>{} : readWholeFile(kept);
-        if (!keptBytes.empty()) {
-            logWarn("region: %s is missing; reading the records kept in %s", path.c_str(), kept.c_str());
-            parseRegionBytes(region, keptBytes, rx, rz);
+        newest.path = newestKeptCopy(path, kept);
+        if (!newest.path.empty())
+            newest.bytes = readWholeFile(newest.path);
+        if (!newest.bytes.empty()) {
+            logWarn("region: %s is missing; reading the records kept in %s", path.c_str(), newest.path.c_str());
+            parseRegionBytes(region, newest.bytes, rx, rz);
             region.lost.clear();
             region.lostUnnamed = false;
             // Written at the next flush as the region's own file.
@@ -532,7 +546,7 @@ RegionManager::Region RegionManager::readRegion(int rx, int rz, FileNotice& noti
     }
     // Copies an older build kept aside whole, because it could not read them,
     // and saved its own terrain over: the cells made on each side are put together.
-    if (takeInKeptCopies(region, path, rx, rz, m_terrain, notice)) {
+    if (takeInKeptCopies(region, path, rx, rz, m_terrain, notice, kept, std::move(newest))) {
         notice.missing = bytes.empty();
         region.keepTaken = !bytes.empty() && !region.damaged;
     }
@@ -807,7 +821,10 @@ void RegionManager::writerLoop()
         else if (keepOld)
             ok = atomicFileWrite(
                 job.path, job.bytes,
-                [&job, how] { how == KeepOld::Taken ? keepTakenFile(job.path) : keepDamagedFile(job.path); }, &why);
+                [this, &job, how] {
+                    how == KeepOld::Taken ? keepTakenFile(job.path) : keepDamagedFile(job.path, m_keptCopies);
+                },
+                &why);
         else
             ok = atomicFileWrite(job.path, job.bytes, {}, &why);
         if (!ok)
@@ -821,7 +838,7 @@ void RegionManager::writerLoop()
         }
         lock.unlock();
         for (const std::string& copy : done.taken)
-            markTaken(copy, job.path);
+            markTaken(copy, job.path, m_keptCopies);
         if (!done.bringBack.empty() && ::unlink(done.bringBack.c_str()) != 0)
             logWarn("region: could not remove %s, whose cells are in place; it is put back again at the next read",
                     done.bringBack.c_str());

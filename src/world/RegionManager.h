@@ -1,6 +1,7 @@
 #pragma once
 
 #include "world/ChunkPos.h"
+#include "world/KeptCopies.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -157,6 +158,8 @@ private:
     std::vector<FileNotice> m_notices;               // guarded by mtx
     std::unordered_set<std::string> m_everNoticed;   // guarded by mtx
     TerrainMaker m_terrain; // set before the first load, then read by any thread
+    // The copies kept beside the folder's region files; any thread, its own lock.
+    mutable KeptCopies m_keptCopies;
 
     std::thread m_writer;
 
