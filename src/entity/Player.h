@@ -32,6 +32,12 @@ enum class GameMode : int32_t {
 
 inline constexpr int kGameModeCount = 10;
 
+// The mode a stored or received number names; fallback for any number outside the ten.
+constexpr GameMode gameModeFrom(int value, GameMode fallback)
+{
+    return value >= 0 && value < kGameModeCount ? static_cast<GameMode>(value) : fallback;
+}
+
 // "SURVIVAL", "DALO QUORRIN", ...; "UNKNOWN" for values outside the ten modes.
 const char* gmName(GameMode mode);
 // The word of the game-mode command ("survival", "daloquorrin", ...); "" outside the ten.

@@ -3,6 +3,7 @@
 #include "world/SoundId.h"
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
+#include "entity/Player.h"
 #include "game/storms/TornadoSystem.h"
 #include "server/EntityPortals.h"
 #include "server/GuestChecks.h"
@@ -148,11 +149,6 @@ void wakeQueenNear(Dimension& d, const ScatlingCampaignState& campaign, const gl
     Entity& queen = d.entities->spawn(EntityType::DungwormQueen, home);
     queen.homePos = home;
     queen.homeRadius = kQueenHome;
-}
-
-GameMode guestMode(const net::PlayerState& g)
-{
-    return g.gameMode < kGameModeCount ? static_cast<GameMode>(g.gameMode) : GameMode::Adventure;
 }
 
 // The sewer world: the host's player's relics, then the sea around its players.
@@ -368,7 +364,8 @@ void weedCarsForGuests(WorldSession& w, Dimension& d, const std::vector<net::Pla
     for (const net::PlayerState& g : guests) {
         if (!finiteVec(g.pos))
             continue;
-        const bool allowed = gmSurvivalRules(guestMode(g)) && w.player.difficulty != Difficulty::Peaceful && g.health > 0.0f;
+        const bool allowed = gmSurvivalRules(gameModeFrom(g.gameMode, GameMode::Adventure)) &&
+                             w.player.difficulty != Difficulty::Peaceful && g.health > 0.0f;
         if (!w.dynamics.guestWeedCars[g.playerId].step(g.pos, w.stepLength, w.now, allowed))
             continue;
         const float yaw = std::isfinite(g.yaw) ? glm::radians(g.yaw) : 0.0f;
@@ -522,7 +519,7 @@ void stepSeaAround(WorldSession& w, Dimension& d, Player& anchor, Inventory& inv
             if (!(g.health > 0.0f))
                 continue;
             const uint8_t id = g.playerId;
-            sea.bodyEffects(w.now, g.pos, guestMode(g), w.dynamics.seaBodies[id],
+            sea.bodyEffects(w.now, g.pos, gameModeFrom(g.gameMode, GameMode::Adventure), w.dynamics.seaBodies[id],
                             [host, id](float damage, const glm::vec3& at) { host->sendHurt(id, damage, at, kNoSourceKind); });
         }
     }

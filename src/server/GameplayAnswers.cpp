@@ -7,6 +7,7 @@
 #include "block/SpawnEggs.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
+#include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "net/Host.h"
 #include "server/GuestChecks.h"
@@ -157,7 +158,7 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     net::GameplayResult out;
     out.id = r.id;
     out.kind = r.kind;
-    const uint8_t mode = sender.gameMode >= 10 ? 2 : sender.gameMode;
+    const auto mode = static_cast<uint8_t>(gameModeFrom(sender.gameMode, GameMode::Adventure));
     // A replicated position that is not a number places the sender nowhere.
     if (!finiteVec(sender.pos)) {
         GameplaySender nowhere;

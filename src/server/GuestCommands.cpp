@@ -99,8 +99,7 @@ std::vector<std::string> runGuestCommand(WorldSession& w, const net::InCommand& 
                 guest.pos = p.pos;
             if (std::isfinite(p.yaw))
                 guest.camera.yaw = p.yaw;
-            if (p.gameMode < 10)
-                guest.mode = static_cast<GameMode>(p.gameMode);
+            guest.mode = gameModeFrom(p.gameMode, guest.mode);
             break;
         }
     guest.syncCamera();

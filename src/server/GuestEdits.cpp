@@ -58,11 +58,6 @@ constexpr float kBodyInset = 0.05f;
 // How far the host's view of a guest's feet may trail them: a step's height.
 constexpr float kOwnFeetLag = 0.6f;
 
-// The mode byte of a request is the host's record of its sender, stamped on receipt.
-GameMode senderMode(uint8_t mode)
-{
-    return mode >= 10 ? GameMode::Adventure : static_cast<GameMode>(mode);
-}
 
 // The state rules of the few blocks whose state a guest may not choose freely.
 bool stateAllowed(BlockId requested, uint8_t state, BlockId current, uint8_t currentState)
@@ -221,7 +216,8 @@ EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const 
         reason = r;
         return EditVerdict::Echo;
     };
-    const GameMode mode = senderMode(e.gameMode);
+    // The mode byte of a request is the host's record of its sender, stamped on receipt.
+    const GameMode mode = gameModeFrom(e.gameMode, GameMode::Adventure);
     const BlockId current = world.getBlock(e.x, e.y, e.z);
     // The hand is the guest's word: no tool, block or egg it could not have.
     if (!guestMayHold(e.gameMode, e.heldItem, heldGiven))
@@ -290,8 +286,8 @@ EditRefusal judgePlacementPick(const net::ClientEdit& e, const World& world, con
 {
     const auto requested = static_cast<BlockId>(e.block);
     const glm::ivec3 cell(e.x, e.y, e.z);
-    if (senderMode(e.gameMode) == GameMode::Creative || requested == BlockId::Air || portalBlock(requested) ||
-        requested == world.getBlock(cell.x, cell.y, cell.z))
+    if (gameModeFrom(e.gameMode, GameMode::Adventure) == GameMode::Creative || requested == BlockId::Air ||
+        portalBlock(requested) || requested == world.getBlock(cell.x, cell.y, cell.z))
         return EditRefusal::None;
     const bool grown = e.heldItem == items::BoneMeal && (Flora::isFlower(requested) || Flora::isGroundCover(requested));
     if (!pickReaches(world, cell, feet, bodyScale, !grown))
@@ -335,7 +331,7 @@ EditRefusal judgeChiselFill(const World& world, const glm::ivec3& cell, const gl
 
 float senderBodyScale(uint8_t gameMode, float pocketScale)
 {
-    const float scale = senderMode(gameMode) == GameMode::DaloQuorrin ? 0.5f : 1.0f;
+    const float scale = gameModeFrom(gameMode, GameMode::Adventure) == GameMode::DaloQuorrin ? 0.5f : 1.0f;
     return scale * (std::isfinite(pocketScale) && pocketScale > 0.0f ? pocketScale : 1.0f);
 }
 
@@ -387,7 +383,7 @@ void echo(const HostSink& sink, const net::ClientEdit& e, const Dimension& d, It
 {
     const glm::ivec3 cell(e.x, e.y, e.z);
     revertClientEdit(sink, e.clientId, d.id, cell, d.world.getBlock(e.x, e.y, e.z), d.world.getBlockState(e.x, e.y, e.z));
-    if (refund != ITEM_NONE && senderMode(e.gameMode) != GameMode::Creative)
+    if (refund != ITEM_NONE && gameModeFrom(e.gameMode, GameMode::Adventure) != GameMode::Creative)
         creditLoot(&sink, e.clientId, refund, 1);
 }
 
@@ -459,7 +455,7 @@ void applyBreak(WorldSession& w, const HostSink& sink, const net::ClientEdit& e,
 // that block; the cells of a fell come with the fell.
 bool breakTimely(WorldSession& w, const net::Host& h, const net::ClientEdit& e, BlockId block, bool felled)
 {
-    if (felled || !breakIsTimed(senderMode(e.gameMode)))
+    if (felled || !breakIsTimed(gameModeFrom(e.gameMode, GameMode::Adventure)))
         return true;
     return judgeBreakTime(w.hostPlayers.mining, e, block, w.now, h.joinedAt(e.clientId).value_or(w.now));
 }
@@ -584,7 +580,7 @@ void handleClientEdits(WorldSession& w)
         }
         // The world's edit path acts on the edit's world while it is handled.
         const EditContextScope scope(w.edits, *d);
-        const GameMode mode = senderMode(e.gameMode);
+        const GameMode mode = gameModeFrom(e.gameMode, GameMode::Adventure);
         const float scale = senderBodyScale(e.gameMode, pocketScaleOf(*d));
         const net::PlayerState* sender = nullptr;
         for (const net::PlayerState& p : senders)

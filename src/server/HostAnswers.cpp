@@ -136,7 +136,7 @@ void installGuestCommandRule(WorldSession& w, net::Host& h)
 
 float heldBlowCap(uint16_t heldItem, uint8_t mode, uint8_t dim)
 {
-    const auto m = static_cast<GameMode>(mode);
+    const GameMode m = gameModeFrom(mode, GameMode::Adventure);
     if (m == GameMode::Sol || m == GameMode::SolQuorrin || m == GameMode::Ultra || m == GameMode::Terra)
         return kMovesetCap;
     if (heldItem == kTailless || heldItem == items::LunarTrinityGift)

@@ -75,7 +75,7 @@ void fillStandIn(Player& p, Inventory& inv, const net::PlayerState& g)
     if (std::isfinite(g.maxHealth) && g.maxHealth > 0.0f)
         p.maxHealth = g.maxHealth;
     p.onGround = g.onGround();
-    p.mode = g.gameMode < 10 ? static_cast<GameMode>(g.gameMode) : GameMode::Adventure;
+    p.mode = gameModeFrom(g.gameMode, GameMode::Adventure);
     if (finiteVec(g.bodyShape) && g.bodyShape.x > 0.0f)
         p.adoptBodyShape(g.bodyShape);
     p.size = p.modeBodySize();

@@ -417,7 +417,7 @@ void applyPlayer(WorldRefs& w)
     p.applyStatBonuses();
     p.health = std::min(p.maxHealth, l.health);
     p.hunger = l.hunger;
-    p.mode = static_cast<GameMode>(l.gamemode >= 0 && l.gamemode < 10 ? l.gamemode : 1);
+    p.mode = gameModeFrom(l.gamemode, GameMode::Creative);
     p.attributes = l.attributes;
     p.applyStatBonuses();
     p.health = std::min(p.maxHealth, l.health);
