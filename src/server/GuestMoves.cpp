@@ -597,8 +597,8 @@ void installGuestMoveCheck(WorldSession& w)
         net::MoveWorldCheck judged = judgeWalkingMove(d->world, pullOf(*d), from, to, open);
         if (judged.refusal == net::MoveRefusal::None && !judged.supported && windBorne(*d, to.pos))
             judged.supported = true;
-        claimFlight(judged, to, [session, player = to.playerId](uint16_t item) {
-            return survivalHoldable(item) || (session->host && session->host->gaveItem(player, item));
+        claimFlight(judged, to, [session, player = to.playerId, mode](uint16_t item) {
+            return guestMayHold(mode, item, session->host && session->host->gaveItem(player, item));
         });
         judged.levitation = std::max(levitationAt(*d, to.pos), levitationAt(*d, from.pos));
         return judged;
