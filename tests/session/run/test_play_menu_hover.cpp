@@ -5,6 +5,7 @@
 // lights again. On the Corvanel menu the button under the pointer is the lit
 // one and the one Enter takes.
 
+#include "support/HudPointer.h"
 #include "support/PlayHarness.h"
 
 #include "render/Screenshots.h"
@@ -24,12 +25,6 @@ namespace tevak2 {
 namespace {
 
 using namespace playtest;
-
-glm::dvec2 hoverHudToWindow(const Window& w, glm::vec2 hud)
-{
-    const double aspect = w.fbHeight < 1 ? 1.0 : static_cast<double>(w.fbWidth) / w.fbHeight;
-    return {hud.x * std::max(w.width, 1) / (aspect * 720.0), hud.y * std::max(w.height, 1) / 720.0};
-}
 
 // The RGB bytes of a HUD-unit box of a screenshot; empty when unreadable.
 std::vector<float> boxPixels(const std::string& path, glm::vec2 at, glm::vec2 half)
@@ -108,7 +103,7 @@ void backHome(Session& s, Script& script, int frame, const HoverCase& c, HoverRu
     if (!r.homed)
         r.leftAt = frame;
     r.homed = true;
-    s.input.scripted.cursor = hoverHudToWindow(*s.window, away + glm::vec2(frame % 2 == 0 ? 4.0f : 0.0f, 0.0f));
+    s.input.scripted.cursor = testsupport::hudToWindow(*s.window, away + glm::vec2(frame % 2 == 0 ? 4.0f : 0.0f, 0.0f));
     if (frame - r.leftAt > 6)
         s.window->setShouldClose(true);
 }
@@ -127,7 +122,7 @@ HoverRun hoverRun(const HoverCase& c)
             const int32_t state = s.frame.gameState;
             Input& in = s.input;
             if (state == GameState::Title && script.idle()) {
-                in.scripted.cursor = hoverHudToWindow(*s.window, away);
+                in.scripted.cursor = testsupport::hudToWindow(*s.window, away);
                 if (s.frame.noticeFlag)
                     script.key(kAnyKey);
                 else
@@ -159,7 +154,7 @@ HoverRun hoverRun(const HoverCase& c)
             // moving again after the resting shots.
             if ((t > kAwayShot && t < kHoverShot - 20) || t > kRestAwayShot)
                 at.x += (t % 2 == 0) ? 3.0f : -3.0f;
-            in.scripted.cursor = hoverHudToWindow(*s.window, at);
+            in.scripted.cursor = testsupport::hudToWindow(*s.window, at);
             if (t == kHoverShot)
                 r.heard = s.ui.lastHover;
             if (t == kStep)

@@ -7,6 +7,7 @@
 // a clear bed that is kept, hunger run out that says why health goes, and the
 // settings' Quality preset stepped back with Left and with its "<" arrow.
 
+#include "support/HudPointer.h"
 #include "support/GlTestSupport.h"
 #include "support/PlayHarness.h"
 #include "block/BlockId.h"
@@ -38,12 +39,6 @@ constexpr int kSpace = 32, kLeft = 263;
 void deathShot(Session& s, const char* name)
 {
     writeScreenshot(*s.device, paths::exeDir() + "/" + name, s.window->fbWidth, s.window->fbHeight);
-}
-
-glm::dvec2 hudToWindow(const Window& w, glm::vec2 hud)
-{
-    const double aspect = w.fbHeight < 1 ? 1.0 : static_cast<double>(w.fbWidth) / w.fbHeight;
-    return {hud.x * std::max(w.width, 1) / (aspect * 720.0), hud.y * std::max(w.height, 1) / 720.0};
 }
 
 bool saidLine(const Session& s, const std::string& head)
@@ -193,7 +188,7 @@ void settingsSteps(Session& s, DeathRun& r, Script& script, int frame)
             next(r, DeathRun::Sweep, frame);
             return;
         }
-        s.input.scripted.cursor = hudToWindow(*s.window, {s.hud.width * 0.55f, 40.0f + 4.0f * static_cast<float>(k)});
+        s.input.scripted.cursor = testsupport::hudToWindow(*s.window, {s.hud.width * 0.55f, 40.0f + 4.0f * static_cast<float>(k)});
         if (k > 150)
             next(r, DeathRun::Done, frame);
         return;
@@ -201,7 +196,7 @@ void settingsSteps(Session& s, DeathRun& r, Script& script, int frame)
     case DeathRun::Sweep: {
         // Right to left along the row: a click every four passes, each from "fast".
         const int k = (frame - r.phaseFrame) % 4;
-        s.input.scripted.cursor = hudToWindow(*s.window, {r.sweepX, r.rowY});
+        s.input.scripted.cursor = testsupport::hudToWindow(*s.window, {r.sweepX, r.rowY});
         if (k == 0) {
             set.graphicsPreset = "fast";
             set.applyGraphicsPreset();

@@ -11,6 +11,7 @@
 // reached with the keys and typed after, then paused, hosts through HOST DIRECT
 // IP on the same address and port, and a client joins it there.
 
+#include "support/HudPointer.h"
 #include "support/GlTestSupport.h"
 #include "support/PlayHarness.h"
 #include "net/Client.h"
@@ -42,12 +43,6 @@ constexpr int kPressPasses = 5;  // a click held as long as a hand holds it
 constexpr int kTypePasses = 4;   // a letter every fifteenth of a second
 constexpr int kSeekPasses = 120; // a pointer that finds nothing in two seconds gives up
 constexpr int kWantPortFrom = 40000;
-
-glm::dvec2 toWindow(const Window& w, glm::vec2 hud)
-{
-    const double aspect = w.fbHeight < 1 ? 1.0 : static_cast<double>(w.fbWidth) / w.fbHeight;
-    return {hud.x * std::max(w.width, 1) / (aspect * 720.0), hud.y * std::max(w.height, 1) / 720.0};
-}
 
 // Every local address holding the UDP port, as the system lists its sockets
 // ("127.0.0.1", "0.0.0.0", or the IPv6 address in hex).
@@ -104,7 +99,7 @@ struct Hand {
     void point(Session& s, glm::vec2 p)
     {
         at = p;
-        s.input.scripted.cursor = toWindow(*s.window, p);
+        s.input.scripted.cursor = testsupport::hudToWindow(*s.window, p);
     }
     // Down the column x from y0 to y1 until the widget with the hover id answers.
     Step seek(std::string id, float x, float y0, float y1)
@@ -136,7 +131,7 @@ struct Hand {
                 return false;
             }
             if (t == 10) {
-                const glm::dvec2 w = toWindow(*s.window, to);
+                const glm::dvec2 w = testsupport::hudToWindow(*s.window, to);
                 s.input.onMouseButton(0, 1, w.x, w.y);
                 script.holdMouse = 0;
             }
@@ -151,7 +146,7 @@ struct Hand {
         return [this, done](Session& s, Script& script, int t) {
             if (t == 0) {
                 point(s, found);
-                const glm::dvec2 w = toWindow(*s.window, found);
+                const glm::dvec2 w = testsupport::hudToWindow(*s.window, found);
                 s.input.onMouseButton(0, 1, w.x, w.y);
                 script.holdMouse = 0;
                 return false;

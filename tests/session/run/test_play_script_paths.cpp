@@ -6,6 +6,7 @@
 // of Space starting creative flight, and Escape then Enter resuming play, with
 // the chat's lines giving way to the pause menu.
 
+#include "support/HudPointer.h"
 #include "support/GlTestSupport.h"
 #include "support/TempHome.h"
 #include "support/PlayWindow.h"
@@ -79,13 +80,6 @@ void pathApplyKeys(Input& in, const std::vector<PathKeyPress>& keys, int f)
         if (f == k.start && k.ch != 0)
             in.onChar(k.ch);
     }
-}
-
-// Window points of a HUD point, the inverse of the pointer mapping.
-glm::dvec2 pathHudToWindow(const Window& w, glm::vec2 hud)
-{
-    const double aspect = w.fbHeight < 1 ? 1.0 : static_cast<double>(w.fbWidth) / w.fbHeight;
-    return {hud.x * std::max(w.width, 1) / (aspect * 720.0), hud.y * std::max(w.height, 1) / 720.0};
 }
 
 void pathShot(Session& s, const char* name)
@@ -232,7 +226,7 @@ void pathInput(Session& s, PathRun& r, int f)
         pathTypeWord(r.keys, f, "fence", 5, 3);
     if (f == kSearchClick && s.inventoryScreen) {
         const glm::vec4 panel = s.inventoryScreen->inventoryPanelRect();
-        in.scripted.cursor = pathHudToWindow(*s.window, {panel.x + 60.0f, panel.y + 58.0f});
+        in.scripted.cursor = testsupport::hudToWindow(*s.window, {panel.x + 60.0f, panel.y + 58.0f});
         in.scripted.mouse[0] = 1;
     }
     if (f == kBackspaces)
@@ -539,7 +533,7 @@ TEST(PlayScriptPaths, NoticePressStopsAtTheMainMenu)
             if (pass == 90 && c.key != 0) // past the notice's shortest showing
                 keys.push_back({pass, c.hold, c.key, 0});
             if (pass == 90 && c.key == 0) {
-                in.scripted.cursor = pathHudToWindow(*s.window, {s.hud.width * 0.5f, 300.0f});
+                in.scripted.cursor = testsupport::hudToWindow(*s.window, {s.hud.width * 0.5f, 300.0f});
                 in.onMouseButton(0, 1, in.scripted.cursor.x, in.scripted.cursor.y);
             }
             if (c.key == 0 && pass >= 90 && pass < 90 + c.hold)
@@ -1101,7 +1095,7 @@ TEST(PlayScriptPaths, AccountPageCreatesAndSignsOutBehindASecondPress)
         in.scripted.mouse.fill(0);
         const float x = std::max(0.12f * s.hud.width, 80.0f);
         auto click = [&](float hx, float hy) {
-            in.scripted.cursor = pathHudToWindow(*s.window, {hx, hy});
+            in.scripted.cursor = testsupport::hudToWindow(*s.window, {hx, hy});
             in.onMouseButton(0, 1, in.scripted.cursor.x, in.scripted.cursor.y);
             in.scripted.mouse[0] = 1;
         };

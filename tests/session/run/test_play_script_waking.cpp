@@ -7,6 +7,7 @@
 // IP is asked with a click and then confirmed, under three boot shells' pause
 // menus: by a second click, by a slow press long after, by Enter on the lit row.
 
+#include "support/HudPointer.h"
 #include "support/GlTestSupport.h"
 #include "support/PlayHarness.h"
 #include "block/BlockId.h"
@@ -42,12 +43,6 @@ using namespace playtest;
 void wakingShot(Session& s, const char* name)
 {
     writeScreenshot(*s.device, paths::exeDir() + "/" + name, s.window->fbWidth, s.window->fbHeight);
-}
-
-glm::dvec2 hudToWindow(const Window& w, glm::vec2 hud)
-{
-    const double aspect = w.fbHeight < 1 ? 1.0 : static_cast<double>(w.fbWidth) / w.fbHeight;
-    return {hud.x * std::max(w.width, 1) / (aspect * 720.0), hud.y * std::max(w.height, 1) / 720.0};
 }
 
 bool saidLine(const Session& s, const std::string& head)
@@ -243,7 +238,7 @@ void bedSteps(Session& s, WakingRun& r, Script& script, int frame)
 
 void clickAt(Session& s, Script& script, glm::vec2 hud)
 {
-    s.input.scripted.cursor = hudToWindow(*s.window, hud);
+    s.input.scripted.cursor = testsupport::hudToWindow(*s.window, hud);
     s.input.onMouseButton(0, 1, s.input.scripted.cursor.x, s.input.scripted.cursor.y);
     script.mouse(0);
 }
@@ -276,7 +271,7 @@ void hostSteps(Session& s, WakingRun& r, Script& script, int frame)
             return;
         }
         r.row = at;
-        s.input.scripted.cursor = hudToWindow(*s.window, at);
+        s.input.scripted.cursor = testsupport::hudToWindow(*s.window, at);
         if (k > 510) {
             r.asked += '-';
             r.hosted += '-';
@@ -303,7 +298,7 @@ void hostSteps(Session& s, WakingRun& r, Script& script, int frame)
                 wakingShot(s, "play_waking_host_question.png");
         }
         if (k == 40)
-            s.input.scripted.cursor = hudToWindow(*s.window, r.row + glm::vec2(6.0f, 1.0f));
+            s.input.scripted.cursor = testsupport::hudToWindow(*s.window, r.row + glm::vec2(6.0f, 1.0f));
         if (k == second) {
             if (r.shell == 2) {
                 script.key(kEnter);
