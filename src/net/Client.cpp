@@ -637,6 +637,11 @@ bool Client::chunkRequestsPending() const
     return !m_transfers.empty();
 }
 
+uint32_t Client::inputsSent() const
+{
+    return m_inputSeq;
+}
+
 // Requests.
 
 void Client::sendInput(const PlayerState& local, bool includeEdits)

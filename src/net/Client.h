@@ -350,6 +350,9 @@ public:
     bool portalRequestPending() const;
     // Whether chunks asked of the host are still unanswered.
     bool chunkRequestsPending() const;
+    // The number of the last input sent: one stating a place set after a
+    // reading of it has a greater number (or has wrapped to 1).
+    uint32_t inputsSent() const;
     // Asks the host to enter (0), leave (1), place (2) or take (3) a vehicle
     // (1 is the bus); false when it cannot be queued.
     bool requestVehicle(uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw, uint8_t slot);

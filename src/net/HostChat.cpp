@@ -147,8 +147,10 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
 
     const char* notRun = nullptr;
     if (command) {
-        if (c.transitionCountdown != 0 || epoch != c.worldEpoch || dim != c.dimension)
+        if (dim != c.dimension)
             notRun = "it was typed in the world you have left";
+        else if (c.transitionCountdown != 0 || epoch != c.worldEpoch)
+            notRun = "it was typed before the host moved you"; // a set-back or a teleport in the same world
         else if (now - c.lastCommandTime < kCommandGap)
             notRun = "wait half a second between commands";
         else if (m_commands.size() >= kQueuedCommandLimit)

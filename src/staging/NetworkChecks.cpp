@@ -34,6 +34,25 @@ constexpr double kGuestCommandSpacing = 0.6; // the host's 0.5 s gap between one
 
 enum FluidPhase : int32_t { Build = 0, WaitBasin = 1, Count = 2, Done = 3 };
 
+// The host keeps a guest's mode and corrects any other the guest states, so a
+// body held up by its own game's Creative alone falls: the checks ask the host.
+constexpr const char* kCreativeLine = "/gamemode creative @s";
+
+glm::ivec3 checkBase(const net::Client& c)
+{
+    const glm::vec3 sync = c.worldSyncPosition();
+    return glm::ivec3(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
+                      static_cast<int>(std::floor(sync.z - 3.5f)));
+}
+
+// Whether the host has answered the mode line: it ran it (the line was echoed
+// and the half second the host keeps between one guest's commands is over)
+// and the mode it gives is Creative.
+bool creativeGranted(Session& s, net::Client& c, double now, double& echoedAt)
+{
+    return guestCommandDue(c.pendingChatCount(), now, echoedAt) && s.world.player.mode == GameMode::Creative;
+}
+
 bool sendFillCommand(net::Client& c, const glm::ivec3& base, const glm::ivec3& a, const glm::ivec3& b, const char* block)
 {
     return c.sendChat(fillCommandLine(base, a, b, block));
@@ -72,8 +91,11 @@ int32_t fail(const char* line)
     return -1;
 }
 
-// One fill per due pass: the stone floor and rim, then the inside emptied, as
-// the ground around the spawn need not be flat. The player waits above the basin.
+// Creative from the host first; then the player hovers above the basin, and
+// once an input has told the host so, one fill per due pass: the stone floor
+// and rim, then the inside emptied, as the ground around the spawn need not be
+// flat. The floor takes the cell the player stood in: built before the host
+// has heard of the move, it would hold the body in stone and refuse the move.
 int32_t build(Session& s, net::Client& c, double now)
 {
     FluidNetCheck& q = s.play.fluidCheck;
@@ -88,20 +110,31 @@ int32_t build(Session& s, net::Client& c, double now)
         {{4, 1, -3}, {4, 1, 3}, "stone"},
         {{-3, 1, -3}, {3, 8, 3}, "air"}, // the inside
     };
-    if (q.fillsSent == 0) {
-        const glm::vec3 sync = c.worldSyncPosition();
-        q.base = glm::ivec3(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
-                            static_cast<int>(std::floor(sync.z - 3.5f)));
+    if (!q.modeAsked) {
+        q.base = checkBase(c);
+        if (!c.sendChat(kCreativeLine))
+            return -1;
+        q.modeAsked = true;
+        q.echoedAt = -1.0;
+        return 0;
+    }
+    if (!q.placed) {
+        if (!creativeGranted(s, c, now, q.echoedAt))
+            return 0;
         Player& p = s.world.player;
-        p.mode = GameMode::Creative;
         p.flying = true;
         p.vel = glm::vec3(0.0f);
         p.pos = glm::vec3(q.base) + glm::vec3(5.5f, 8.0f, 6.5f);
         p.syncCamera();
         p.camera.lookAt(glm::vec3(q.base) + glm::vec3(0.5f, 1.0f, 0.5f));
-    } else if (!guestCommandDue(c.pendingChatCount(), now, q.echoedAt)) {
+        q.placed = true;
+        q.placedInput = c.inputsSent();
         return 0;
     }
+    if (c.inputsSent() == q.placedInput)
+        return 0;
+    if (q.fillsSent > 0 && !guestCommandDue(c.pendingChatCount(), now, q.echoedAt))
+        return 0;
     const auto& f = kFills[q.fillsSent];
     if (!sendFillCommand(c, q.base, f.a, f.b, f.block))
         return -1;
@@ -199,19 +232,23 @@ const struct {
     {{-6, 0, -6}, {2, 5, 5}, "air"},     // the room before it
 };
 
-// Sends the next fill once the host has taken the last; true once the stage
-// shows in this game's world.
+// Asks the host for Creative, whose flight holds the body out of a floor
+// opening while a crossing is answered, then sends the next fill once the host
+// has taken the last line; true once the stage shows in this game's world.
 bool buildStage(Session& s, net::Client& c, double now, bool& failed)
 {
     PortalNetCheck& q = s.play.portalCheck;
     failed = false;
-    if (q.fillsSent == 0) {
-        const glm::vec3 sync = c.worldSyncPosition();
-        q.base = glm::ivec3(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
-                            static_cast<int>(std::floor(sync.z - 3.5f)));
+    if (!q.modeAsked) {
+        q.base = checkBase(c);
+        failed = !c.sendChat(kCreativeLine);
+        q.modeAsked = true;
+        q.echoedAt = -1.0;
+        return false;
     }
     if (q.fillsSent < kStageFills) {
-        if (q.fillsSent > 0 && !guestCommandDue(c.pendingChatCount(), now, q.echoedAt))
+        if (q.fillsSent == 0 ? !creativeGranted(s, c, now, q.echoedAt)
+                             : !guestCommandDue(c.pendingChatCount(), now, q.echoedAt))
             return false;
         const auto& f = kStage[q.fillsSent];
         if (!sendFillCommand(c, q.base, f.a, f.b, f.block)) {
@@ -261,7 +298,6 @@ int32_t placeFixture(Session& s, net::Client& c, const Dimension& d, double now)
     }
     s.world.inventory.slot(0) = ItemStack(items::PortalGun, 1);
     s.world.inventory.selected = 0;
-    s.world.player.mode = GameMode::Creative;
     refreshPortalLinks(s);
     s.play.portalCheck.phase = Ready;
     std::fprintf(stderr, "[info]  portal network QA: live fixture ready at (%d,%d,%d)\n", base.x, base.y, base.z);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The scripted checks of a joined game. The water check builds a stone basin on the
-// host through chat commands, pours 27 cells of water into it and waits for
-// the replicated water to settle on the basin floor. Reports on standard error;
+// The scripted checks of a joined game. Each first asks the host for Creative
+// through a chat command. The water check builds a stone basin on the host
+// through chat commands, pours 27 cells of water into it and waits for the
+// replicated water to settle on the basin floor. Reports on standard error;
 // the run ends with the result.
 
 #include <glm/vec3.hpp>

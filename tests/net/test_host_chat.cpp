@@ -310,9 +310,11 @@ TEST(HostChat, CommandsNeedTheCurrentWorldAndAGap)
     b.step(1, 0.01);
     b.step(1, 0.6);
     g.sendGame(chatSendPacket(3, "/weather clear", 7));
+    b.step(1, 0.6);
+    g.sendGame(chatSendPacket(4, "/weather rain", 1, 1));
     b.step(1, 0.01);
     const std::vector<InCommand> cmds = b.host.drainCommands();
-    ASSERT_EQ(cmds.size(), 1u) << "a second command within 0.5 s and a stale epoch are chat only";
+    ASSERT_EQ(cmds.size(), 1u) << "a second command within 0.5 s, a stale epoch and another world are chat only";
     EXPECT_EQ(cmds[0].line, "/setblock ~ ~ ~ stone");
     EXPECT_EQ(cmds[0].epoch, 1u);
     EXPECT_EQ(cmds[0].client, 1u);
@@ -325,9 +327,11 @@ TEST(HostChat, CommandsNeedTheCurrentWorldAndAGap)
         else if (r.to == chatConn(b, g).playerId)
             told.push_back(r.line);
     }
-    EXPECT_EQ(shown, 3u);
+    EXPECT_EQ(shown, 4u);
+    // A stale epoch in the same world is a placement the host made since (a set-back, a teleport), not a trip.
     EXPECT_EQ(told, (std::vector<std::string>{
                         "[MULTIPLAYER] The host did not run that command: wait half a second between commands.",
+                        "[MULTIPLAYER] The host did not run that command: it was typed before the host moved you.",
                         "[MULTIPLAYER] The host did not run that command: it was typed in the world you have left.",
                     }));
 }

@@ -99,7 +99,7 @@ TEST(GuestCommandPacing, DueOnlyAfterTheEchoAndTheSpacing)
 // The water check starts only in a joined game that is playing: not while the
 // world loads, not without the option, a connected client or a world, and not
 // again once done. Its first step closes the mode guide, notes its start and
-// sends the basin's floor; past its time limit it fails.
+// asks the host for Creative; past its time limit it fails.
 TEST(GuestCommandPacing, WaterCheckStartsOnlyInAJoinedGameThatIsPlaying)
 {
     net::Host host;
@@ -130,19 +130,19 @@ TEST(GuestCommandPacing, WaterCheckStartsOnlyInAJoinedGameThatIsPlaying)
         double started; // the check's start before the step, negative: not yet
         int32_t result;
         bool starts;    // closes the guide and notes its start
-        int32_t fills;
+        bool asks;      // sends the mode line
     };
     const Case cases[] = {
-        {"playing", GameState::Playing, true, 0, 1, true, -1.0, 0, true, 1},
-        {"loading", GameState::Loading, true, 0, 1, true, -1.0, 0, false, 0},
-        {"paused", GameState::Paused, true, 0, 1, true, -1.0, 0, true, 1},
-        {"no option", GameState::Playing, false, 0, 1, true, -1.0, 0, false, 0},
-        {"done", GameState::Playing, true, 3, 1, true, -1.0, 0, false, 0},
-        {"no client", GameState::Playing, true, 0, 0, true, -1.0, 0, false, 0},
-        {"not connected", GameState::Playing, true, 0, 2, true, -1.0, 0, false, 0},
-        {"no world", GameState::Playing, true, 0, 1, false, -1.0, 0, true, 0},
-        {"at the limit", GameState::Playing, true, 0, 1, true, at - 30.0, 0, true, 1},
-        {"past the limit", GameState::Playing, true, 0, 1, true, at - 30.01, -1, true, 0},
+        {"playing", GameState::Playing, true, 0, 1, true, -1.0, 0, true, true},
+        {"loading", GameState::Loading, true, 0, 1, true, -1.0, 0, false, false},
+        {"paused", GameState::Paused, true, 0, 1, true, -1.0, 0, true, true},
+        {"no option", GameState::Playing, false, 0, 1, true, -1.0, 0, false, false},
+        {"done", GameState::Playing, true, 3, 1, true, -1.0, 0, false, false},
+        {"no client", GameState::Playing, true, 0, 0, true, -1.0, 0, false, false},
+        {"not connected", GameState::Playing, true, 0, 2, true, -1.0, 0, false, false},
+        {"no world", GameState::Playing, true, 0, 1, false, -1.0, 0, true, false},
+        {"at the limit", GameState::Playing, true, 0, 1, true, at - 30.0, 0, true, true},
+        {"past the limit", GameState::Playing, true, 0, 1, true, at - 30.01, -1, true, false},
     };
     std::unique_ptr<net::Client> kept;
     std::unique_ptr<net::Client> idle = std::make_unique<net::Client>();
@@ -168,7 +168,8 @@ TEST(GuestCommandPacing, WaterCheckStartsOnlyInAJoinedGameThatIsPlaying)
         EXPECT_EQ(log.find("timed out") != std::string::npos, c.result < 0) << c.name << ": " << log;
         EXPECT_EQ(!s.modeGuide.open, c.starts) << c.name;
         EXPECT_EQ(s.play.fluidCheck.startTime, c.starts && c.started < 0.0 ? at : c.started) << c.name;
-        EXPECT_EQ(s.play.fluidCheck.fillsSent, c.fills) << c.name;
+        EXPECT_EQ(s.play.fluidCheck.modeAsked, c.asks) << c.name;
+        EXPECT_EQ(s.play.fluidCheck.fillsSent, 0) << c.name;
     }
     s.world.dimensions[0].reset();
 }

@@ -7,6 +7,7 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "session/Session.h"
+#include "session/netplay/ClientStep.h"
 #include "session/state/GameState.h"
 #include "staging/NetworkChecks.h"
 #include "support/RecordedText.h"
@@ -39,7 +40,25 @@ struct WaterScenario {
     WaterPour pour;
     double flickerAt;   // seconds after the water shows that one cell is gone for a frame; negative never
     bool rimClutter = false; // blocks stand on the rim, which the check leaves alone
+    bool givesCreative = true; // the host answers the mode line with Creative
 };
+
+constexpr const char* kModeLine = "/gamemode creative @s";
+
+// The host's answer to the checks' mode line, as its game gives it: the mode
+// for the sender, which the guest's own step takes.
+void answerModeLine(net::Host& host, const net::InCommand& c, bool gives)
+{
+    if (gives && c.line == kModeLine)
+        host.sendAdminAction(c.client, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::GameMode),
+                                                        static_cast<int32_t>(GameMode::Creative), 0, 0});
+}
+
+void takeAdminActions(Session& s, net::Client& guest)
+{
+    for (const net::AdminAction& a : guest.drainAdminActions())
+        applyAdminAction(s.world.player, s.world.inventory, a);
+}
 
 void pourFloor(World& w, const glm::ivec3& base, const WaterPour& pour, bool oneGone)
 {
@@ -100,6 +119,7 @@ struct WaterRun {
     GameMode mode = GameMode::Survival;
     bool flying = false;
     int basinCellsRight = 0;
+    glm::vec3 guestAtFirstFill{0.0f}; // where the host held the guest when it ran the floor's line, from the base
     std::vector<std::string> log;
 };
 
@@ -136,16 +156,28 @@ WaterRun runWaterScenario(const WaterScenario& sc)
     s.frame.gameState = GameState::Playing;
     s.frame.client = std::move(client);
     World& w = s.world.dimensions[0]->world;
+    // From here the guest states where its player is; the host's own stays.
+    s.world.player.pos = guest->worldSyncPosition();
+    net::PlayerState stated = state;
 
     const double begun = now;
     double waterShowsAt = -1.0;
     bool flickered = false;
     testing::internal::CaptureStderr();
-    for (int frame = 0; frame < 900 && run.result == 0; ++frame) {
-        now += 0.05;
-        pump();
+    // Frames of 1/50 s: the guest's inputs go out every third one, as a drawn game's do, not with each line.
+    for (int frame = 0; frame < 1600 && run.result == 0; ++frame) {
+        now += 0.02;
+        stated.pos = s.world.player.pos;
+        host.update(now, state);
+        guest->update(now, stated);
+        takeAdminActions(s, *guest);
         for (const net::InCommand& c : host.drainCommands()) {
             run.hostLines.push_back(c.line);
+            answerModeLine(host, c, sc.givesCreative);
+            if (run.hostLines.size() == 2)
+                for (const net::PlayerState& g : host.remoteStates())
+                    if (g.playerId == c.client)
+                        run.guestAtFirstFill = g.pos - glm::vec3(s.play.fluidCheck.base);
             bool water = false;
             if (sc.replicate && replicateFill(w, c.line, water) && water)
                 waterShowsAt = now + sc.waterDelay;
@@ -263,9 +295,11 @@ std::string runPortalCheck(const char* name, bool floor, bool wall, bool replica
         now += 0.05;
         host.update(now, state);
         guest->update(now, state);
+        takeAdminActions(s, *guest);
         for (const net::InCommand& c : host.drainCommands()) {
             bool water = false;
             out += "host runs " + c.line + "\n";
+            answerModeLine(host, c, true);
             if (replicate)
                 replicateFill(w, c.line, water);
         }
@@ -316,17 +350,19 @@ TEST(JoinedChecks, ThePortalCheckPlacesItsFixtureAndWalksTheSameWorldCrossingsRe
     testsupport::expectMatchesRecord("joined_portal_check", text);
 }
 
-// The water check over loopback: the guest sends the basin's fills, waits for the host's replication
-// of the basin, pours 27 cells of water and passes once 432 units lie on the 7 x 7 floor with at least
-// 40 cells wet and have stayed so for 1 s; it fails when that took more than 5 s after the water line,
-// or at 30 s from its start. The water here shows `waterDelay` after the host runs the line, which is
-// one frame (0.05 s) after it is sent, and is counted in the frame it shows or the next.
+// The water check over loopback: the guest asks the host for Creative, hovers over the basin once it
+// has it, sends the basin's fills once an input has told the host where it hovers, waits for the host's
+// replication of the basin, pours 27 cells of water and passes once 432 units lie on the 7 x 7 floor
+// with at least 40 cells wet and have stayed so for 1 s; it fails when that took more than 5 s after
+// the water line, or at 30 s from its start. The water here shows `waterDelay` after the host runs the
+// line, which is two frames (0.04 s) after it is sent, and is counted in the frame it shows or the next.
 TEST(JoinedChecks, TheWaterCheckRunsEachReplicationToItsVerdict)
 {
     const std::string kPass = "[info]  fluid network QA: PASS complete conserved volume, spread and stable delivery";
     const std::string kSlow = "[error] fluid network QA: replication exceeded five seconds";
     const std::string kStuckCounting = "[error] fluid network QA: timed out at phase 2 base=(-4,80,-4)";
     const std::string kStuckWaiting = "[error] fluid network QA: timed out at phase 1 base=(-4,80,-4)";
+    const std::string kNoMode = "[error] fluid network QA: timed out at phase 0 base=(-4,80,-4)";
     struct Reached {
         double seconds; // after the water line was sent, within a frame
         int visible;
@@ -339,15 +375,15 @@ TEST(JoinedChecks, TheWaterCheckRunsEachReplicationToItsVerdict)
         int basinCellsRight; // of the 9 x 9 x 9 cells over the floor: 729 less the wet floor, clutter or missing stone
     };
     const Case cases[] = {
-        {{"settles at once", true, 0.2, {48, 9, 0, 0, 0}, -1.0}, 1, {{0.3, 48}}, kPass, 729 - 48},
-        {{"settles just in time", true, 4.75, {48, 9, 0, 0, 0}, -1.0}, 1, {{4.85, 48}}, kPass, 729 - 48},
-        {{"settles late", true, 5.3, {48, 9, 0, 0, 0}, -1.0}, -1, {{5.4, 48}}, kSlow, 729 - 48},
+        {{"settles at once", true, 0.2, {48, 9, 0, 0, 0}, -1.0}, 1, {{0.25, 48}}, kPass, 729 - 48},
+        {{"settles just in time", true, 4.75, {48, 9, 0, 0, 0}, -1.0}, 1, {{4.8, 48}}, kPass, 729 - 48},
+        {{"settles late", true, 5.3, {48, 9, 0, 0, 0}, -1.0}, -1, {{5.35, 48}}, kSlow, 729 - 48},
         // 47 x 9 = 423 units.
         {{"one cell short of the volume", true, 0.2, {47, 9, 0, 0, 0}, -1.0}, -1, {}, kStuckCounting, 729 - 47},
         // 27 x 16 = 432 units on only 27 cells.
         {{"full cells make up the volume", true, 0.2, {27, 16, 0, 0, 0}, -1.0}, -1, {}, kStuckCounting, 729 - 27},
         // 32 x 11 + 8 x 10 = 432 on 40 cells; 36 x 11 + 3 x 12 = 432 on 39.
-        {{"forty wet cells", true, 0.2, {32, 11, 8, 10, 0}, -1.0}, 1, {{0.3, 40}}, kPass, 729 - 40},
+        {{"forty wet cells", true, 0.2, {32, 11, 8, 10, 0}, -1.0}, 1, {{0.25, 40}}, kPass, 729 - 40},
         {{"thirty-nine wet cells", true, 0.2, {36, 11, 3, 12, 0}, -1.0}, -1, {}, kStuckCounting, 729 - 39},
         // 432 units in all, 423 of them on the floor.
         {{"one cell held up above the floor", true, 0.2, {48, 9, 0, 0, 1}, -1.0}, -1, {}, kStuckCounting, 729 - 48},
@@ -355,13 +391,17 @@ TEST(JoinedChecks, TheWaterCheckRunsEachReplicationToItsVerdict)
         {{"a stray cell at the basin's top", true, 0.2, {48, 9, 0, 0, 0, 9, 8}, -1.0},
          -1, {}, kStuckCounting, 729 - 49},
         {{"a stray cell over the basin's top", true, 0.2, {48, 9, 0, 0, 0, 9, 9}, -1.0},
-         1, {{0.3, 48}}, kPass, 729 - 48},
+         1, {{0.25, 48}}, kPass, 729 - 48},
         // A cell gone for one frame 0.5 s after the water shows starts the second over.
-        {{"flickers while holding", true, 0.2, {48, 9, 0, 0, 0}, 0.5}, 1, {{0.3, 48}, {0.9, 48}}, kPass, 729 - 48},
+        {{"flickers while holding", true, 0.2, {48, 9, 0, 0, 0}, 0.5}, 1, {{0.25, 48}, {0.78, 48}}, kPass, 729 - 48},
         // Five stones above the rim, where the check does not look, though no basin has them.
-        {{"blocks stand on the rim", true, 0.2, {48, 9, 0, 0, 0}, -1.0, true}, 1, {{0.3, 48}}, kPass, 729 - 48 - 5},
+        {{"blocks stand on the rim", true, 0.2, {48, 9, 0, 0, 0}, -1.0, true}, 1, {{0.25, 48}}, kPass, 729 - 48 - 5},
         // The guest's world keeps its air: 81 floor and 32 rim cells are missing.
         {{"the basin never shows", false, 0.0, {0, 0, 0, 0, 0}, -1.0}, -1, {}, kStuckWaiting, 729 - 113},
+        // Floating in its own game's Creative alone, the host would set the body back, and a fill sent
+        // while it does is not run: the check hovers only with the host's Creative, and builds nothing.
+        {{"the host never gives Creative", true, 0.2, {48, 9, 0, 0, 0}, -1.0, false, false}, -1, {}, kNoMode,
+         729 - 113},
     };
     const std::vector<std::string> basinLines = {
         "/fill -8 80 -8 0 80 0 stone", "/fill -8 81 -8 0 81 -8 stone", "/fill -8 81 0 0 81 0 stone",
@@ -373,11 +413,28 @@ TEST(JoinedChecks, TheWaterCheckRunsEachReplicationToItsVerdict)
         ASSERT_TRUE(run.joined);
         EXPECT_EQ(run.base, glm::ivec3(-4, 80, -4));
 
-        // The fixture: the basin's fills in order, then the water into the middle once the basin shows.
-        std::vector<std::string> lines = basinLines;
-        if (c.sc.replicate)
-            lines.push_back("/fill -5 84 -5 -3 86 -3 water");
-        EXPECT_EQ(run.hostLines, lines);
+        // The fixture: the mode line, the basin's fills in order, then the water into the middle once
+        // the basin shows.
+        std::vector<std::string> lines = {kModeLine};
+        if (!c.sc.givesCreative) {
+            EXPECT_EQ(run.hostLines, lines);
+            EXPECT_EQ(run.mode, GameMode::Survival);
+            EXPECT_FALSE(run.flying);
+        } else {
+            lines.insert(lines.end(), basinLines.begin(), basinLines.end());
+            if (c.sc.replicate)
+                lines.push_back("/fill -5 84 -5 -3 86 -3 water");
+            EXPECT_EQ(run.hostLines, lines);
+        }
+        EXPECT_EQ(run.result, c.result);
+        EXPECT_EQ(run.log.back(), c.verdict);
+        EXPECT_EQ(run.basinCellsRight, c.basinCellsRight);
+        if (!c.sc.givesCreative)
+            continue;
+        // The host already holds the guest where it hovers when it builds the floor under its old place.
+        EXPECT_NEAR(run.guestAtFirstFill.x, 5.5f, 1e-4f);
+        EXPECT_NEAR(run.guestAtFirstFill.y, 8.0f, 1e-4f);
+        EXPECT_NEAR(run.guestAtFirstFill.z, 6.5f, 1e-4f);
         // The player hovers over the basin's corner in creative flight, looking at its middle floor
         // cell: from the eye at (5.5, 9.62, 6.5) to (0.5, 1, 0.5).
         EXPECT_NEAR(run.playerFromBase.x, 5.5f, 1e-4f);
@@ -427,7 +484,7 @@ TEST(JoinedChecks, TheWaterCheckRunsEachReplicationToItsVerdict)
         }
         ASSERT_EQ(reached.size(), c.reached.size());
         for (size_t i = 0; i < reached.size(); ++i) {
-            EXPECT_NEAR(reached[i].seconds, c.reached[i].seconds, 0.051) << "reached " << i;
+            EXPECT_NEAR(reached[i].seconds, c.reached[i].seconds, 0.021) << "reached " << i;
             EXPECT_EQ(reached[i].visible, c.reached[i].visible) << "reached " << i;
         }
         // Waiting on the first floor cell, a line each time 3 s have passed since the start and since

@@ -60,6 +60,7 @@ struct PortalNetCheck {
     glm::ivec3 base{0};
     int32_t fillsSent = 0;   // of the fills that build the ground and the wall
     double echoedAt = -1.0; // when the host was first seen to have taken every line sent
+    bool modeAsked = false;  // the host was asked for Creative, which holds the body in the air
 };
 
 // The scripted water check of a joined game.
@@ -72,6 +73,9 @@ struct FluidNetCheck {
     double lastWaitLine = -1.0;
     int32_t fillsSent = 0;   // of the fills that build the basin
     double echoedAt = -1.0; // when the host was first seen to have taken every line sent
+    bool modeAsked = false;  // the host was asked for Creative, which holds the body in the air
+    bool placed = false;     // the player hovers over the basin
+    uint32_t placedInput = 0; // the last input sent before it was put there
 };
 
 // What the steps remember between passes.
