@@ -487,12 +487,22 @@ void EntityManager::stepPickups(Entity& e, Player& player, Inventory& inventory)
     if (e.pickupDelay > 0.0f)
         return;
     if (e.type == K::XpOrb) {
-        if (player.health > 0.0f && glm::length(e.pos - player.eyePos()) < 1.2f) {
-            player.xp += e.xpValue;
-            e.alive = false;
-            if (onPickupSound)
-                onPickupSound();
+        // Taken by the player it drifts to, at its eyes or at the chest it
+        // drifts to: an orb on the ground never rises to a standing player's eyes.
+        const OrbTaker taker = nearestOrbTaker(e, player);
+        if (taker.anchor < 0 ||
+            (glm::length(e.pos - taker.eye) >= 1.2f && glm::length(e.pos - taker.chest) >= 1.2f))
+            return;
+        e.alive = false;
+        if (taker.anchor > 0) {
+            // A remote player's experience goes to its game as a kill's does.
+            const auto id = static_cast<int32_t>(m_anchors[static_cast<size_t>(taker.anchor)].playerId);
+            m_creditedLoot.push_back({id, ITEM_NONE, 0, static_cast<int32_t>(e.xpValue)});
+            return;
         }
+        player.xp += e.xpValue;
+        if (onPickupSound)
+            onPickupSound();
         return;
     }
     ItemStack offered = e.item.count >= 1 && e.item.id != ITEM_NONE ? e.item : ItemStack(e.itemId, 0);
