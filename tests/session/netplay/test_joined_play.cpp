@@ -1772,6 +1772,7 @@ std::vector<Row> flatWorldRows()
         moonFusionRows()[1],
         orbRows()[0],
         orbRows()[1],
+        magnetReach(),
         tornadoWatch(),
         chestTaken(),
         furnaceIngot(),

@@ -686,6 +686,36 @@ Row orbRow(const char* what, bool alone, glm::vec3 offset, std::function<void(Jo
                ""};
 }
 
+// A magnet in hand takes up a stack lying further off than a bare hand reaches.
+Row magnetReach()
+{
+    return Row{"a magnet in hand takes up a stack lying three blocks off", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   const glm::vec3 off = &s == &rig.host() ? glm::vec3(0.0f, 0.0f, 8.0f) : glm::vec3(8.0f, 0.0f, 0.0f);
+                   const glm::vec3 to = s.world.player.pos + off;
+                   rig.walkTo(s, to, to + glm::vec3(0.0f, 1.6f, -4.0f));
+                   JoinedPlayRig::hold(s, ItemStack(items::MagnetRod, 1));
+                   rig.passes(10); // the host has it where it stands, with the magnet
+                   rig.hostEntities().spawnDrop(s.world.player.pos + glm::vec3(2.8f, 0.3f, 0.0f),
+                                                static_cast<ItemId>(BlockId::Cobblestone), 4);
+                   rig.hostEntities().flushPending();
+                   Target t;
+                   t.id = rig.hostEntities().entities().back().netId;
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(2); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const auto cobble = static_cast<ItemId>(BlockId::Cobblestone);
+                   rig.passesUntil([&] { return gone(rig, t.id) && s.world.inventory.count(cobble) > 0; }, 120);
+                   return std::string(gone(rig, t.id) ? "taken" : "lying there") + ", " +
+                          std::to_string(s.world.inventory.count(cobble)) + " held";
+               },
+               "taken, 4 held",
+               nullptr,
+               "",
+               ""};
+}
+
 std::vector<Row> orbRows()
 {
     return {
