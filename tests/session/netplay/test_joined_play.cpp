@@ -2075,13 +2075,15 @@ std::string takenByTheGuestsAlone(JoinedPlayRig& rig)
     for (int i = 0; i < 2; ++i) {
         Session& g = *guests[i];
         g.world.inventory.clearAll();
+        if (i == 0)
+            JoinedPlayRig::hold(g, ItemStack(cobble, 5)); // more of what is in hand
         xpBefore[i] = g.world.player.xp;
         over.spawnXp(g.world.player.pos + glm::vec3(0.0f, 0.6f, -1.0f), 7);
         over.spawnDrop(g.world.player.pos + glm::vec3(0.0f, 0.3f, 0.0f), cobble, 3);
     }
     over.flushPending();
     const auto took = [&](int i) {
-        return guests[i]->world.player.xp > xpBefore[i] && guests[i]->world.inventory.count(cobble) > 0;
+        return guests[i]->world.player.xp > xpBefore[i] && guests[i]->world.inventory.count(cobble) > (i == 0 ? 5 : 0);
     };
     rig.passesUntil([&] { return took(0) && took(1); }, 300);
     rig.passes(10);
@@ -2112,7 +2114,7 @@ std::string overworldWithTheGuestsAlone(JoinedPlayRig& rig)
     JoinedPlayRig::standAt(h, glm::vec3(8.5f, static_cast<float>(groundCell(rig, 8, 8) + 1), 8.5f),
                            glm::vec3(8.5f, 100.0f, 0.0f));
     const bool fell = rig.passesUntil([&] { return over.world.getBlock(grass.x, grass.y, grass.z) != BlockId::BerrySapling; }, 900);
-    EXPECT_EQ(takenByTheGuestsAlone(rig), "actor +7 xp, 3 cobblestone; witness +7 xp, 3 cobblestone");
+    EXPECT_EQ(takenByTheGuestsAlone(rig), "actor +7 xp, 8 cobblestone; witness +7 xp, 3 cobblestone");
     TornadoSystem& tornado = *over.tornado;
     tornado.forceStart(a.world.player.pos, 3, 0.0f, TornadoKind::Cone, 0.0f);
     tornado.state.ageSeconds = 15.0f; // grown, on the guest
