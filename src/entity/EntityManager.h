@@ -95,7 +95,8 @@ public:
     };
 
     // Loot owed to a remote player for a kill; item 0xFFFF credits experience
-    // only. Each kill gives one such entry, naming the kind it killed.
+    // only. Each kill gives one such entry, naming the kind it killed; an orb
+    // the remote player took is experience naming no kind.
     struct CreditedLoot {
         int32_t player = 0;
         uint16_t item = ITEM_NONE;
@@ -410,6 +411,15 @@ public:
                          const Player* player, bool& playerHit, int* guest = nullptr) const;
     // A missile's blow on the remote player of anchor i, through that player's game.
     void hitGuest(size_t anchor, float damage, const glm::vec3& source, uint8_t kind);
+    // The living player whose eyes are nearest an orb: anchor 0 the local
+    // player, a higher one a remote player's (-1 nobody), with its eye point
+    // and the chest point the orb drifts to.
+    struct OrbTaker {
+        int anchor = -1;
+        glm::vec3 eye{0.0f};
+        glm::vec3 chest{0.0f};
+    };
+    OrbTaker nearestOrbTaker(const Entity& orb, const Player& player) const;
 
     // Bodies pushing bodies
     void resolvePlayerMobCollisions(Player& player, float dt);

@@ -20,6 +20,7 @@
 #include "world/World.h"
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,24 @@ glm::vec3 flatDirection(const glm::vec3& v)
 }
 
 bool isCollectorMob(K t) { return t == K::Zombie || t == K::Skeleton || t == K::Secondman || t == K::Zuvovoz; }
+
+// How far off a drop comes to a player, across and up, by what its hands hold:
+// an elemental tool reaches furthest, then a magnet.
+glm::vec2 pickupReach(uint16_t held, uint16_t off)
+{
+    const auto magnet = [](uint16_t id) { return id == 562 || (id >= 576 && id <= 579); };
+    if (ElementalGear::isElementalTool(held) || ElementalGear::isElementalTool(off))
+        return {5.5f, 5.5f};
+    if (magnet(held) || magnet(off))
+        return {3.5f, 3.5f};
+    return {1.5f, 2.0f};
+}
+
+bool inPickupReach(const glm::vec3& drop, const glm::vec3& feet, const glm::vec2& reach)
+{
+    return std::fabs(drop.x - feet.x) <= reach.x && std::fabs(drop.z - feet.z) <= reach.x &&
+           std::fabs(drop.y - (feet.y + 0.6f)) <= reach.y;
+}
 
 } // namespace
 
@@ -487,29 +506,29 @@ void EntityManager::stepPickups(Entity& e, Player& player, Inventory& inventory)
     if (e.pickupDelay > 0.0f)
         return;
     if (e.type == K::XpOrb) {
-        if (player.health > 0.0f && glm::length(e.pos - player.eyePos()) < 1.2f) {
-            player.xp += e.xpValue;
-            e.alive = false;
-            if (onPickupSound)
-                onPickupSound();
+        // Taken by the player it drifts to, at its eyes or at the chest it
+        // drifts to: an orb on the ground never rises to a standing player's eyes.
+        const OrbTaker taker = nearestOrbTaker(e, player);
+        if (taker.anchor < 0 ||
+            (glm::length(e.pos - taker.eye) >= 1.2f && glm::length(e.pos - taker.chest) >= 1.2f))
+            return;
+        e.alive = false;
+        if (taker.anchor > 0) {
+            // A remote player's experience goes to its game as a kill's does.
+            const auto id = static_cast<int32_t>(m_anchors[static_cast<size_t>(taker.anchor)].playerId);
+            m_creditedLoot.push_back({id, ITEM_NONE, 0, static_cast<int32_t>(e.xpValue)});
+            return;
         }
+        player.xp += e.xpValue;
+        if (onPickupSound)
+            onPickupSound();
         return;
     }
     ItemStack offered = e.item.count >= 1 && e.item.id != ITEM_NONE ? e.item : ItemStack(e.itemId, 0);
     offered.count = e.itemCount;
 
-    const uint16_t held = inventory.slot(inventory.selectedHotbar()).id;
-    const uint16_t off = inventory.offhand().id;
-    const auto magnet = [](uint16_t id) { return id == 562 || (id >= 576 && id <= 579); };
-    float reachH = 1.5f;
-    float reachV = 2.0f;
-    if (ElementalGear::isElementalTool(held) || ElementalGear::isElementalTool(off))
-        reachH = reachV = 5.5f;
-    else if (magnet(held) || magnet(off))
-        reachH = reachV = 3.5f;
-    const glm::vec3 d = e.pos - player.pos;
-    if (player.health > 0.0f && std::fabs(d.x) <= reachH && std::fabs(d.z) <= reachH &&
-        std::fabs(e.pos.y - (player.pos.y + 0.6f)) <= reachV) {
+    const glm::vec2 reach = pickupReach(inventory.slot(inventory.selectedHotbar()).id, inventory.offhand().id);
+    if (player.health > 0.0f && inPickupReach(e.pos, player.pos, reach)) {
         const int remaining = inventory.addCollected(offered);
         if (remaining < offered.count && onPickupSound)
             onPickupSound();
@@ -521,11 +540,12 @@ void EntityManager::stepPickups(Entity& e, Player& player, Inventory& inventory)
         }
         return;
     }
+    // A remote player's reach is its held item's, as the host's own (the host
+    // hears of no offhand).
     for (const ActivityAnchor& a : m_anchors) {
         if (a.playerId < 1 || a.health <= 0.0f)
             continue;
-        if (std::fabs(e.pos.x - a.pos.x) <= 1.5f && std::fabs(e.pos.y - (a.pos.y + 0.6f)) <= 2.0f &&
-            std::fabs(e.pos.z - a.pos.z) <= 1.5f) {
+        if (inPickupReach(e.pos, a.pos, pickupReach(a.heldItem, ITEM_NONE))) {
             m_remotePickups.push_back({a.playerId, offered});
             e.alive = false;
             return;

@@ -2,10 +2,13 @@
 
 #include "entity/EntityManager.h"
 
+#include "entity/Player.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tevak2 {
 
@@ -38,6 +41,31 @@ void EntityManager::spawnXp(const glm::vec3& pos, int amount)
     const float u2 = uniform();
     e.vel = glm::vec3(u1 - 0.5f, 2.5f, u2 - 0.5f);
     m_pending.push_back(std::move(e));
+}
+
+EntityManager::OrbTaker EntityManager::nearestOrbTaker(const Entity& orb, const Player& player) const
+{
+    OrbTaker best;
+    float nearest = std::numeric_limits<float>::infinity();
+    if (player.health > 0.0f) {
+        best = {0, player.eyePos(), player.pos + glm::vec3(0.0f, 0.8f, 0.0f)};
+        nearest = glm::length(orb.pos - best.eye);
+    }
+    // The remote players where the host last heard of them, with the body the
+    // mode gives them.
+    for (size_t i = 1; i < m_anchors.size(); ++i) {
+        const ActivityAnchor& a = m_anchors[i];
+        if (a.playerId < 1 || a.playerId > 255 || !(a.health > 0.0f))
+            continue;
+        const float s = (a.gameMode == 5 || a.gameMode == 7) ? 0.5f : 1.0f;
+        const glm::vec3 eye = a.pos + glm::vec3(0.0f, 1.62f * s, 0.0f);
+        const float d = glm::length(orb.pos - eye);
+        if (d < nearest) {
+            nearest = d;
+            best = {static_cast<int>(i), eye, a.pos + glm::vec3(0.0f, 0.8f, 0.0f)};
+        }
+    }
+    return best;
 }
 
 int EntityManager::tornadoDebrisCount() const

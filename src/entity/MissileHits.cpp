@@ -147,8 +147,10 @@ void EntityManager::stepLooseThing(Entity& e, Player& player, float dt)
         e.pickupDelay = std::max(0.0f, e.pickupDelay - dt);
         if (e.pickupDelay > 0.0f)
             break;
-        if (glm::length(e.pos - player.eyePos()) < 4.0f) {
-            const glm::vec3 to = player.pos + glm::vec3(0.0f, 0.8f, 0.0f) - e.pos;
+        // Drawn to the nearest living player, the host's own or a remote one.
+        const OrbTaker taker = nearestOrbTaker(e, player);
+        if (taker.anchor >= 0 && glm::length(e.pos - taker.eye) < 4.0f) {
+            const glm::vec3 to = taker.chest - e.pos;
             const float len = glm::length(to);
             if (len > 0.0001f)
                 e.vel += to / len * 12.0f * dt;

@@ -516,6 +516,9 @@ public:
     // A kill credited to a remote player: the loot event of its experience with
     // one byte more, the kind it killed, for the player's own game to reward.
     void sendKill(uint8_t player, int32_t experience, uint8_t killed);
+    // Experience alone (an orb, what a stand-in gathered): the loot event of no
+    // item with a count of 1, which no game takes for a kill (a kill's count is 0).
+    void sendExperience(uint8_t player, int32_t experience);
     // Grants a remote player a stack it picked up.
     void sendStackGrant(uint8_t player, const ItemStack& stack);
 

@@ -124,6 +124,18 @@ void Host::sendKill(uint8_t player, int32_t experience, uint8_t killed)
     queueEvent(*c, w.data);
 }
 
+void Host::sendExperience(uint8_t player, int32_t experience)
+{
+    Conn* c = connForPlayer(player);
+    if (c == nullptr || experience <= 0)
+        return;
+    ByteWriter w = gamePacket(packet::Loot);
+    w.u16(0xFFFF);
+    w.u16(1);
+    w.i32(experience);
+    queueEvent(*c, w.data);
+}
+
 void Host::sendStackGrant(uint8_t player, const ItemStack& stack)
 {
     Conn* c = connForPlayer(player);

@@ -243,9 +243,18 @@ void stepEntities(WorldSession& w, Dimension& d, int32_t subSteps, float subDt, 
     for (const net::PlayerState& p : guestsHere(w, d))
         anchors.push_back({p.pos, p.playerId, p.gameMode, p.health, p.held});
     aimRemoteHurtsAtHost(w, *d.entities);
+    // Nobody plays a dedicated host's own player: where it stands it takes no
+    // drop or orb from the guests beside it and no creature goes for it.
+    Player nobody;
+    if (w.args.dedicated) {
+        nobody = w.player;
+        nobody.health = 0.0f;
+        nobody.mode = GameMode::Spectator;
+    }
+    Player& local = w.args.dedicated ? nobody : w.player;
     d.entities->portalHoles = portalHoles; // the current dimension's, as the player's
     for (int32_t i = 0; i < subSteps; ++i)
-        d.entities->update(w.player, w.inventory, subDt, w.now, w.weather.isNight(), dynamicsTargetable(w.player),
+        d.entities->update(local, w.inventory, subDt, w.now, w.weather.isNight(), dynamicsTargetable(local),
                            dimensionRaining(w, d), anchors, w.weather.timeOfDay);
     d.entities->portalHoles = nullptr;
 }

@@ -181,7 +181,7 @@ void sendCredits(net::Host& h, EntityManager& em)
         else if (l.killed != EntityType::COUNT)
             h.sendKill(id, l.experience, static_cast<uint8_t>(l.killed));
         else if (l.experience > 0)
-            h.sendLoot(id, ITEM_NONE, 0, l.experience);
+            h.sendExperience(id, l.experience);
     }
     for (const EntityManager::RemotePickup& p : em.drainRemotePickups())
         if (p.playerId > 0 && p.playerId <= 255)

@@ -85,6 +85,35 @@ void fillStandIn(Player& p, Inventory& inv, const net::PlayerState& g)
     inv.slot(0) = ItemStack(g.held == 0 ? ITEM_NONE : g.held, g.held == 0 || g.held == ITEM_NONE ? 0 : 1);
 }
 
+// A stand-in gathers for its guest: it starts a step with the guest's held
+// item alone, and what it holds more afterwards, with the experience it
+// gained, goes to the guest.
+struct StandInStart {
+    ItemStack held;
+    int32_t xp = 0;
+};
+
+StandInStart startGathering(Player& standIn, Inventory& inv, const net::PlayerState& g)
+{
+    inv.clearAll();
+    fillStandIn(standIn, inv, g);
+    return {inv.slot(0), standIn.xp};
+}
+
+void grantGathered(net::Host& h, uint8_t id, const Player& standIn, Inventory& inv, const StandInStart& start)
+{
+    for (int i = 0; i < Inventory::kSlotCount; ++i) {
+        ItemStack got = inv.slot(i);
+        if (i == 0 && !got.empty() && got.id == start.held.id)
+            got.count -= start.held.count; // the held item, and more of it taken up
+        if (!got.empty() && got.count > 0)
+            h.sendStackGrant(id, got);
+    }
+    inv.clearAll();
+    if (standIn.xp > start.xp)
+        h.sendExperience(id, standIn.xp - start.xp);
+}
+
 std::vector<EntityManager::ActivityAnchor> anchorsOf(const std::vector<net::PlayerState>& guests)
 {
     std::vector<EntityManager::ActivityAnchor> out;
@@ -100,7 +129,7 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
     net::Host& h = *w.host;
     EntityManager& em = *d.entities;
     const net::PlayerState& first = guests.front();
-    fillStandIn(standIn, inv, first);
+    const StandInStart start = startGathering(standIn, inv, first);
     standIn.difficulty = w.player.difficulty; // mobs there act at the world's difficulty
     const SavedHooks saved(em);
     bindRemotePlayerHurts(em, first.playerId, hostSink(h));
@@ -117,6 +146,7 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
             h.sendHurt(first.playerId, before - standIn.health, standIn.pos, 255);
     }
     saved.restore(em);
+    grantGathered(h, first.playerId, standIn, inv, start);
     if (d.fire)
         d.fire->tick(w.now, raining);
     sendCredits(h, em);
@@ -143,7 +173,7 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, fl
         if (!inv.slot(i).empty())
             h.sendStackGrant(owner.playerId, inv.slot(i));
     if (standIn.xp > xpBefore)
-        h.sendLoot(owner.playerId, ITEM_NONE, 0, standIn.xp - xpBefore);
+        h.sendExperience(owner.playerId, standIn.xp - xpBefore);
     const float before = standIn.health;
     if (d.fluid)
         d.fluid->tick(w.now, 1.0f);
@@ -282,7 +312,7 @@ void simulateDungeonRuns(WorldSession& w, float dt)
         EntityManager& em = *d->entities;
         Player standIn;
         Inventory inv;
-        fillStandIn(standIn, inv, first);
+        const StandInStart start = startGathering(standIn, inv, first);
         const SavedHooks saved(em);
         bindRemotePlayerHurts(em, first.playerId, hostSink(h));
         em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(first.gameMode, first.health),
@@ -290,6 +320,7 @@ void simulateDungeonRuns(WorldSession& w, float dt)
         if (d->tnt)
             d->tnt->update(standIn, dt);
         saved.restore(em);
+        grantGathered(h, first.playerId, standIn, inv, start);
         sendCredits(h, em);
     }
 }

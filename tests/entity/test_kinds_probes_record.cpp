@@ -781,6 +781,8 @@ TEST(KindsProbesRecord, PickupsAtEachReachAndWhoDespawns)
         out << "hand " << hand << " sounds " << sounds << " xp " << p.xp << " apples " << inv.count(items::Apple);
         for (const auto& r : m.drainRemotePickups())
             out << " to " << r.playerId << ":" << r.stack.id << "x" << r.stack.count;
+        for (const auto& c : m.drainCreditedLoot())
+            out << " xp to " << c.player << ":" << c.experience;
         out << "\n";
         for (const Entity& e : m.entities()) {
             out << "  " << int(e.type) << " at " << vecText(e.pos) << " item " << e.itemId << "x" << e.itemCount

@@ -1,10 +1,19 @@
 // A dedicated host's loop on the world record alone: its passes keep the
 // world's clock, status file and saves going, and end where they are told to;
-// and what the world saves between passes reaches the disk without a client.
+// what the world saves between passes reaches the disk without a client; and
+// its own player, whom nobody plays, takes nothing.
 
 #include "support/TempDir.h"
+#include "support/TempHome.h"
 
+#include "block/BlockId.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "dimension/Dimension.h"
+#include "world/World.h"
+#include "entity/EntityManager.h"
 #include "game/progression/ArkProgression.h"
+#include "inventory/Inventory.h"
 #include "server/DedicatedHost.h"
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
@@ -15,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 using namespace tevak2;
 
@@ -111,4 +121,41 @@ TEST(DedicatedHost, TheWorldRecordSavesItsProgressionAlone)
     EXPECT_FALSE(saveWorldProgression(w, state)) << "a failed write is not taken";
     EXPECT_EQ(w.level.progression.revision, 7u);
     std::filesystem::remove_all(dir);
+}
+
+// Nobody plays a dedicated host's own player: a stack and an orb by where it
+// stands are left for the guests who arrive beside it.
+TEST(DedicatedHost, ItsOwnPlayerTakesNoDropOrOrb)
+{
+    testsupport::TempHome home("tevak2_dedicated_nobody");
+    BlockRegistry::init();
+    ItemRegistry::init();
+    ScriptedWorld s(1.0 / 30.0);
+    WorldSession& w = *s.w;
+    w.args.dedicated = true;
+    w.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    w.activeDim = DimId::Overworld;
+    w.player.pos = glm::vec3(0.5f, 5.0f, 0.5f); // on the flat ground
+    DedicatedPassState state;
+    DedicatedHostRun run;
+    run.renderDistance = 2;
+    // The ground under it is made first, as for a host that has been running.
+    const World& ground = w.dimensions[0]->world;
+    for (int i = 0; i < 1000 && ground.getBlock(0, 3, 0) == BlockId::Air; ++i) {
+        dedicatedPass(w, state, run);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(ground.getBlock(0, 3, 0), BlockId::Air);
+    EntityManager& em = *w.dimensions[0]->entities;
+    const auto cobble = static_cast<ItemId>(BlockId::Cobblestone);
+    em.spawnDrop(w.player.pos + glm::vec3(0.3f, 0.3f, 0.0f), cobble, 3);
+    em.spawnXp(w.player.pos + glm::vec3(0.3f, 0.8f, 0.6f), 5);
+    for (int i = 0; i < 90; ++i)
+        dedicatedPass(w, state, run);
+    int lying = 0;
+    for (const Entity& e : em.entities())
+        lying += e.alive && (e.type == EntityType::DroppedItem || e.type == EntityType::XpOrb) ? 1 : 0;
+    EXPECT_EQ(lying, 2);
+    EXPECT_EQ(w.inventory.count(cobble), 0);
+    EXPECT_EQ(w.player.xp, 0);
 }

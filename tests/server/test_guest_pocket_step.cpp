@@ -1,11 +1,13 @@
 // A guest's own pocket, stepped by the host while the guest stands in it: the
 // genome's weather rains on the pocket's fires, a pocket without a storm stays
-// dry, and the pocket's tornado hurts the guest in its core.
+// dry, the pocket's tornado hurts the guest in its core, and an orb is its
+// experience.
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "game/storms/TornadoSystem.h"
 #include "net/Client.h"
 #include "net/Host.h"
@@ -138,4 +140,30 @@ TEST(GuestPocketStep, ThePocketsTornadoHurtsItsOwnerInItsCore)
             hurt += h.damage;
     }
     EXPECT_GT(hurt, 0.0f) << "three seconds in the core of an EF3";
+}
+
+// An orb by the guest in its pocket is its experience, and no kill: a kill's
+// loot event (no item, a count of 0) would set its Foxblade sword alight.
+TEST(GuestPocketStep, AnOrbByTheOwnerIsItsExperienceAndNoKill)
+{
+    PocketRig rig(0);
+    ASSERT_TRUE(rig.ready);
+    // By its chest, free to take: the pocket here has no ground to lie on.
+    EntityManager& em = *rig.pocket->entities;
+    em.spawnXp(rig.stand + glm::vec3(0.0f, 0.8f, 0.5f), 7);
+    em.flushPending();
+    em.mutableEntities().back().pickupDelay = 0.0f;
+    int32_t xp = 0;
+    int kills = 0;
+    for (int i = 0; i < 60 && xp == 0; ++i) {
+        rig.w.now += 0.05;
+        simulateRemotePockets(rig.w, rig.w.hostState.travel, 0.05f);
+        rig.frame();
+        for (const net::LootGrant& l : rig.guest.drainLoot()) {
+            xp += l.experience;
+            kills += l.item == 0xFFFF && l.count == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(xp, 7);
+    EXPECT_EQ(kills, 0);
 }

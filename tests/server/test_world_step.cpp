@@ -74,7 +74,8 @@ TEST(WorldStepAlone, AProvokedBuffaloStrikesASurvivalPlayerButNotOneInTheFleeMod
         const std::filesystem::path dir = testsupport::freshTempDir("tevak2_world_step_prey");
         auto w = std::make_unique<WorldSession>();
         w->worldFolder = dir.string();
-        w->args.dedicated = true;
+        // A played world's: nobody plays a dedicated host's own player, and no creature goes for it.
+        w->args.dedicated = false;
         w->genMode = GenMode::Superflat;
         Dimension* over = getOrCreateDimension(*w, DimId::Overworld, false);
         ASSERT_NE(over, nullptr);

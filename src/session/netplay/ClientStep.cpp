@@ -410,6 +410,7 @@ void applyHurtsAndLoot(NetplayRefs& s, ClientInbox& c)
         if (l.experience > 0)
             s.world.player.xp = static_cast<int32_t>(std::min<int64_t>(int64_t{s.world.player.xp} + l.experience, INT32_MAX));
         // A kill of this player's: its own game rewards it, as a kill alone does.
+        // Experience alone comes with a count of 1.
         const bool kill = l.item == 0xFFFF && l.count == 0;
         if (kill && l.killed < static_cast<uint8_t>(EntityType::COUNT) && s.world.playerDimensionKill)
             s.world.playerDimensionKill(static_cast<EntityType>(l.killed), s.world.player.pos, 0);

@@ -90,6 +90,9 @@ Row jadeMachineInput();
 Row petRescue(const glm::ivec3& v);
 Row coralClue(const glm::ivec3& v);
 Row shovelPath();
+// Experience orbs: one by the player alone, one nearer the player than the host.
+std::vector<Row> orbRows();
+Row magnetReach();
 
 // The ground two cells ahead of the player as it was before any row changed it.
 void restoreGroundAhead(JoinedPlayRig& rig, const Session& player);

@@ -1770,6 +1770,9 @@ std::vector<Row> flatWorldRows()
         campfireFood("a full campfire takes no more food", 4, "4 on the fire, 0 of them beef; 3 kept"),
         moonFusionRows()[0],
         moonFusionRows()[1],
+        orbRows()[0],
+        orbRows()[1],
+        magnetReach(),
         tornadoWatch(),
         chestTaken(),
         furnaceIngot(),
@@ -2055,9 +2058,45 @@ std::string walkIntoBlue(JoinedPlayRig& rig, Session& s)
     return out.str();
 }
 
+// With the host's player in another world, what lies by each guest is its own:
+// an orb's experience and a stack, the first guest's (whom the host's step
+// stands in for) as the other's.
+std::string takenByTheGuestsAlone(JoinedPlayRig& rig)
+{
+    Session* const guests[2] = {&rig.actor(), &rig.witness()};
+    rig.clearHostEntities();
+    rig.heal();
+    const glm::vec3 at = rig.actor().world.player.pos;
+    rig.walkTo(rig.witness(), at + glm::vec3(8.0f, 0.0f, 0.0f), at + glm::vec3(8.0f, 1.6f, -4.0f));
+    rig.passes(10);
+    int32_t xpBefore[2];
+    EntityManager& over = *rig.host().world.dimensions[0]->entities;
+    const auto cobble = static_cast<ItemId>(BlockId::Cobblestone);
+    for (int i = 0; i < 2; ++i) {
+        Session& g = *guests[i];
+        g.world.inventory.clearAll();
+        if (i == 0)
+            JoinedPlayRig::hold(g, ItemStack(cobble, 5)); // more of what is in hand
+        xpBefore[i] = g.world.player.xp;
+        over.spawnXp(g.world.player.pos + glm::vec3(0.0f, 0.6f, -1.0f), 7);
+        over.spawnDrop(g.world.player.pos + glm::vec3(0.0f, 0.3f, 0.0f), cobble, 3);
+    }
+    over.flushPending();
+    const auto took = [&](int i) {
+        return guests[i]->world.player.xp > xpBefore[i] && guests[i]->world.inventory.count(cobble) > (i == 0 ? 5 : 0);
+    };
+    rig.passesUntil([&] { return took(0) && took(1); }, 300);
+    rig.passes(10);
+    std::ostringstream out;
+    for (int i = 0; i < 2; ++i)
+        out << (i == 0 ? "actor +" : "; witness +") << guests[i]->world.player.xp - xpBefore[i] << " xp, "
+            << guests[i]->world.inventory.count(cobble) << " cobblestone";
+    return out.str();
+}
+
 // With the host's player gone from the overworld, the world goes on around
-// the guests: a sapling on untilled ground falls back to a seed, and a tornado on the
-// ground hurts them in its core.
+// the guests: a sapling on untilled ground falls back to a seed, what lies by
+// them is theirs, and a tornado on the ground hurts them in its core.
 std::string overworldWithTheGuestsAlone(JoinedPlayRig& rig)
 {
     Session& h = rig.host();
@@ -2075,6 +2114,7 @@ std::string overworldWithTheGuestsAlone(JoinedPlayRig& rig)
     JoinedPlayRig::standAt(h, glm::vec3(8.5f, static_cast<float>(groundCell(rig, 8, 8) + 1), 8.5f),
                            glm::vec3(8.5f, 100.0f, 0.0f));
     const bool fell = rig.passesUntil([&] { return over.world.getBlock(grass.x, grass.y, grass.z) != BlockId::BerrySapling; }, 900);
+    EXPECT_EQ(takenByTheGuestsAlone(rig), "actor +7 xp, 8 cobblestone; witness +7 xp, 3 cobblestone");
     TornadoSystem& tornado = *over.tornado;
     tornado.forceStart(a.world.player.pos, 3, 0.0f, TornadoKind::Cone, 0.0f);
     tornado.state.ageSeconds = 15.0f; // grown, on the guest

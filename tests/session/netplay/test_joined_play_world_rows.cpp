@@ -4,7 +4,9 @@
 #include "JoinedPlayRows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -625,6 +627,118 @@ Row shovelPath()
                [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
                "dirt path",
                ""};
+}
+
+
+// Experience orbs of the host's world drift to the nearest living player and
+// are its experience, a guest's as the host's own.
+
+// Who of the three gained experience since the marks, and how much; the
+// player's hand keeps the Foxblade sword, which a kill would set alight.
+std::string orbTaken(JoinedPlayRig& rig, Session& player, uint32_t orb, const std::shared_ptr<std::array<int32_t, 3>>& xp)
+{
+    Session* const games[3] = {&rig.host(), &rig.actor(), &rig.witness()};
+    const auto gained = [&](int i) { return games[i]->world.player.xp - (*xp)[static_cast<size_t>(i)]; };
+    rig.passesUntil([&] { return gone(rig, orb) && (gained(0) > 0 || gained(1) > 0 || gained(2) > 0); }, 240);
+    rig.passes(6); // a second taker's grant would be on its way too
+    std::ostringstream out;
+    if (!gone(rig, orb))
+        out << "lying there";
+    for (int i = 0; i < 3; ++i) {
+        if (gained(i) == 0)
+            continue;
+        out << (out.tellp() > 0 ? "; " : "") << (games[i] == &player ? "the player" : i == 0 ? "the host" : "another")
+            << " +" << gained(i) << " xp";
+    }
+    if (player.world.player.hasEffect(EffectType::Foxfire))
+        out << "; foxfire";
+    return out.str();
+}
+
+// The players stand as the row has them, then the orb pops out at `offset`
+// from the player, worth 7.
+Row orbRow(const char* what, bool alone, glm::vec3 offset, std::function<void(JoinedPlayRig&, Session&)> place,
+           std::string expect)
+{
+    auto xp = std::make_shared<std::array<int32_t, 3>>();
+    return Row{what, alone,
+               [xp, offset, place](JoinedPlayRig& rig, Session& s) {
+                   place(rig, s);
+                   JoinedPlayRig::hold(s, ItemStack(items::FoxbladeSword, 1));
+                   rig.passes(10); // the host has them where they stand
+                   Session* const games[3] = {&rig.host(), &rig.actor(), &rig.witness()};
+                   for (size_t i = 0; i < 3; ++i)
+                       (*xp)[i] = games[i]->world.player.xp;
+                   rig.hostEntities().spawnXp(s.world.player.pos + offset, 7);
+                   rig.hostEntities().flushPending();
+                   Target t;
+                   t.id = rig.hostEntities().entities().back().netId;
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(2); },
+               [xp](JoinedPlayRig& rig, Session& s, Target& t) { return orbTaken(rig, s, t.id, xp); },
+               std::move(expect),
+               [](JoinedPlayRig& rig, Target& t) {
+                   rig.passes(12);
+                   return JoinedPlayRig::mirrorIndex(rig.witness(), t.id) >= 0 ? std::string("there") : "gone";
+               },
+               "gone",
+               ""};
+}
+
+// A magnet in hand takes up a stack lying further off than a bare hand reaches.
+Row magnetReach()
+{
+    return Row{"a magnet in hand takes up a stack lying three blocks off", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   const glm::vec3 off = &s == &rig.host() ? glm::vec3(0.0f, 0.0f, 8.0f) : glm::vec3(8.0f, 0.0f, 0.0f);
+                   const glm::vec3 to = s.world.player.pos + off;
+                   rig.walkTo(s, to, to + glm::vec3(0.0f, 1.6f, -4.0f));
+                   JoinedPlayRig::hold(s, ItemStack(items::MagnetRod, 1));
+                   rig.passes(10); // the host has it where it stands, with the magnet
+                   rig.hostEntities().spawnDrop(s.world.player.pos + glm::vec3(2.8f, 0.3f, 0.0f),
+                                                static_cast<ItemId>(BlockId::Cobblestone), 4);
+                   rig.hostEntities().flushPending();
+                   Target t;
+                   t.id = rig.hostEntities().entities().back().netId;
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(2); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const auto cobble = static_cast<ItemId>(BlockId::Cobblestone);
+                   rig.passesUntil([&] { return gone(rig, t.id) && s.world.inventory.count(cobble) > 0; }, 120);
+                   return std::string(gone(rig, t.id) ? "taken" : "lying there") + ", " +
+                          std::to_string(s.world.inventory.count(cobble)) + " held";
+               },
+               "taken, 4 held",
+               nullptr,
+               "",
+               ""};
+}
+
+std::vector<Row> orbRows()
+{
+    return {
+        // Eight blocks off the others (the host north, a guest east), an orb
+        // before the player.
+        orbRow("an experience orb before the player drifts to it and is its experience", true,
+               glm::vec3(0.0f, 0.6f, -1.8f),
+               [](JoinedPlayRig& rig, Session& s) {
+                   const glm::vec3 off = &s == &rig.host() ? glm::vec3(0.0f, 0.0f, 8.0f) : glm::vec3(8.0f, 0.0f, 0.0f);
+                   const glm::vec3 to = s.world.player.pos + off;
+                   rig.walkTo(s, to, to + glm::vec3(0.0f, 1.6f, -4.0f));
+               },
+               "the player +7 xp"),
+        // The host a block to the player's west: the orb, 3.3 from the host's
+        // eyes and 2.5 from the player's, is the nearer player's.
+        orbRow("an experience orb nearer a joined player than the host drifts to the joined player", false,
+               glm::vec3(2.0f, 0.6f, -1.0f),
+               [](JoinedPlayRig& rig, Session& s) {
+                   const glm::vec3 to = s.world.player.pos - glm::vec3(1.0f, 0.0f, 0.0f);
+                   rig.walkTo(rig.host(), to, to + glm::vec3(0.0f, 1.6f, -4.0f));
+               },
+               "the player +7 xp"),
+    };
 }
 
 } // namespace joinedplay

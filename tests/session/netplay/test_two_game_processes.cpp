@@ -1602,12 +1602,15 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
     std::signal(SIGPIPE, oldPipeHandler);
 }
 
-// A windowed host and a guest in a second process: the host's zombie bites the
+// A windowed host and a guest in a second process: an orb of the host's world
+// by the guest is the guest's experience, the host's zombie bites the
 // guest, the guest in Sol mode hoists the host's cow and throws it, and the
 // guest's death lays it down on the host's screen. The guest says what it felt
 // over a pipe; the host measures its own world and takes a picture.
 struct HostedGuestSeen {
     bool guestArrived = false;
+    int orbXp = 0;        // what the guest's game gained from the orb by it
+    int hostOrbXp = 0;    // and the host's own
     bool bitten = false;
     float heldRise = -1.0f;   // the cow's feet over the guest's while held
     float thrownFar = -1.0f;  // how far off the cow came down
@@ -1626,6 +1629,7 @@ int runHostedGuest(const std::filesystem::path& root, uint16_t port, int toHost,
     TwoGamesPlay play;
     std::string heard;
     float watchFrom = -1.0f;
+    int32_t xpFrom = -1;
     uint32_t cow = 0;
     int grabAt = -1;
     bool quit = false;
@@ -1639,7 +1643,9 @@ int runHostedGuest(const std::filesystem::path& root, uint16_t port, int toHost,
             return;
         Player& p = s.world.player;
         if (const std::optional<std::string> line = twoGamesHear(fromHost, heard)) {
-            if (*line == "watch")
+            if (*line == "orb")
+                xpFrom = p.xp;
+            else if (*line == "watch")
                 watchFrom = p.health;
             else if (line->rfind("grab ", 0) == 0)
                 cow = static_cast<uint32_t>(std::strtoul(line->c_str() + 5, nullptr, 10)), grabAt = f + 20;
@@ -1647,6 +1653,10 @@ int runHostedGuest(const std::filesystem::path& root, uint16_t port, int toHost,
                 p.health = 0.0f;
             else if (*line == "quit")
                 quit = true;
+        }
+        if (xpFrom >= 0 && p.xp > xpFrom) {
+            twoGamesSay(toHost, "xp " + std::to_string(p.xp - xpFrom));
+            xpFrom = -1;
         }
         if (watchFrom > 0.0f && p.health < watchFrom) {
             twoGamesSay(toHost, "bitten");
@@ -1678,6 +1688,7 @@ struct HostScript {
     int since = 0; // frames in this phase
     uint8_t guest = 0;
     uint32_t cow = 0;
+    int32_t hostXp = 0;
     std::string heard;
     void next()
     {
@@ -1743,7 +1754,20 @@ void hostTheGuest(Session& s, TwoGamesPlay& play, HostScript& h, HostedGuestSeen
             h.next();
         }
         break;
-    case 1: // a zombie at its side
+    case 1: // an orb by it, out of the host's reach
+        if (h.since == 60) {
+            h.hostXp = s.world.player.xp;
+            em.spawnXp(g->pos + glm::vec3(0.0f, 0.6f, -1.5f), 7);
+            twoGamesSay(toGuest, "orb");
+        }
+        if (said && said->rfind("xp ", 0) == 0)
+            seen.orbXp = std::atoi(said->c_str() + 3);
+        if (seen.orbXp > 0 || h.since > 660) {
+            seen.hostOrbXp = s.world.player.xp - h.hostXp;
+            h.next();
+        }
+        break;
+    case 2: // a zombie at its side
         if (h.since == 60) {
             em.spawn(EntityType::Zombie, g->pos + glm::vec3(0.0f, 0.0f, -1.5f));
             twoGamesSay(toGuest, "watch");
@@ -1760,7 +1784,7 @@ void hostTheGuest(Session& s, TwoGamesPlay& play, HostScript& h, HostedGuestSeen
             h.next();
         }
         break;
-    case 2: // a cow before it, to hoist and throw
+    case 3: // a cow before it, to hoist and throw
         if (h.since == 60) {
             Entity& cow = em.spawn(EntityType::Cow, g->pos + glm::vec3(0.0f, 0.0f, -2.2f));
             h.cow = cow.netId;
@@ -1780,7 +1804,7 @@ void hostTheGuest(Session& s, TwoGamesPlay& play, HostScript& h, HostedGuestSeen
         if (h.since > 900 && h.since < 1000)
             h.next();
         break;
-    case 3: // nothing between the host and the guest, standing, in a picture
+    case 4: // nothing between the host and the guest, standing, in a picture
         for (Entity& e : em.mutableEntities())
             e.alive = false;
         s.world.player.pos = g->pos + glm::vec3(2.5f, 0.0f, 2.5f);
@@ -1793,7 +1817,7 @@ void hostTheGuest(Session& s, TwoGamesPlay& play, HostScript& h, HostedGuestSeen
             h.next();
         }
         break;
-    case 4: { // its death, on the host's screen
+    case 5: { // its death, on the host's screen
         const net::RemotePlayer* drawn = nullptr;
         for (const net::RemotePlayer& r : s.world.host->players)
             if (r.id == h.guest)
@@ -1866,6 +1890,8 @@ TEST(TwoGameProcesses, TheHostsWorldBitesCarriesAndLaysDownAGuest)
     ASSERT_TRUE(guestWaited.has_value()) << "the guest was still running after 120 s";
     EXPECT_TRUE(WIFEXITED(*guestWaited) && WEXITSTATUS(*guestWaited) == 0) << "guest status " << *guestWaited;
     EXPECT_TRUE(seen.guestArrived);
+    EXPECT_EQ(seen.orbXp, 7) << "the orb by the guest is its experience";
+    EXPECT_EQ(seen.hostOrbXp, 0) << "and not the host's";
     EXPECT_TRUE(seen.bitten) << "the host's zombie bit the guest";
     EXPECT_GT(seen.heldRise, 1.5f) << "the host held the cow over the guest's head";
     EXPECT_GT(seen.thrownFar, 5.0f) << "the guest's throw carried it off";
