@@ -1907,9 +1907,150 @@ Row seaPopcorn()
                "popcorn in hand", nullptr, "", ""};
 }
 
+// The player's pack is emptied as the host's clear command empties it: the
+// host counts a guest's relics by what it handed it and saw go.
+void emptyPack(JoinedPlayRig& rig, Session& s)
+{
+    if (!s.frame.client) {
+        s.world.inventory.clearAll();
+        return;
+    }
+    rig.host().world.host->sendAdminAction(playerIdOf(s),
+                                           net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Clear), 0, 0, 0});
+    rig.passesUntil([&] { return s.world.inventory.count(items::PreFlushRelic) == 0; }, 120);
+}
+
+// The drop of the item nearest the player in the host's world of it; none when there is none.
+std::optional<glm::vec3> dropOnHost(JoinedPlayRig& rig, Session& s, ItemId item)
+{
+    std::optional<glm::vec3> out;
+    for (const Entity& e : currentDimension(rig.host().world)->entities->entities())
+        if (e.alive && e.type == EntityType::DroppedItem && e.itemId == item &&
+            (!out || glm::distance(e.pos, s.world.player.pos) < glm::distance(*out, s.world.player.pos)))
+            out = e.pos;
+    return out;
+}
+
+// The player walks onto the drop of the item and waits until it carries that many.
+bool walkOntoDrop(JoinedPlayRig& rig, Session& s, ItemId item, int carried)
+{
+    const std::optional<glm::vec3> at = dropOnHost(rig, s, item);
+    if (!at)
+        return false;
+    const glm::vec3 feet(at->x, s.world.player.pos.y, at->z);
+    rig.walkTo(s, feet, feet + glm::vec3(0.0f, 1.6f, -4.0f));
+    return rig.passesUntil([&] { return s.world.inventory.count(item) == carried; }, 240);
+}
+
+// Two relics found lying in the sea count for the campaign as soon as the
+// player carries them; thrown and picked up again, they are still two.
+Row seaRelics()
+{
+    return Row{"relics the player picks up in the sea count for the campaign, once", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Session& h = rig.host();
+                   emptyPack(rig, s);
+                   h.world.inventory.remove(items::PreFlushRelic, 64); // the host's own, of its turn alone
+                   h.world.level.scatlingCampaign.relicsRecovered = 0;
+                   // The host's player stands off, behind: what the player throws is not its to take.
+                   if (&s != &h)
+                       JoinedPlayRig::standAt(h, s.world.player.pos + glm::vec3(-2.0f, 0.0f, 2.0f), s.world.player.pos);
+                   JoinedPlayRig::hold(s, ItemStack(items::DiamondSword, 1));
+                   currentDimension(h.world)->entities->spawnDrop(s.world.player.pos + glm::vec3(0.0f, 0.3f, -2.5f),
+                                                                  items::PreFlushRelic, 2);
+                   rig.passes(6);
+                   return Target{};
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   if (!walkOntoDrop(rig, s, items::PreFlushRelic, 2))
+                       return;
+                   rig.passes(4);
+                   t.before = rig.host().world.level.scatlingCampaign.relicsRecovered;
+                   int slot = -1;
+                   for (int i = 0; i < Inventory::kSlotCount && slot < 0; ++i)
+                       slot = s.world.inventory.slot(i).id == items::PreFlushRelic ? i : -1;
+                   if (slot < 0)
+                       return;
+                   throwFromScreen(rig, s, slot);
+                   rig.passesUntil([&] { return dropOnHost(rig, s, items::PreFlushRelic).has_value(); }, 60);
+                   rig.passes(60); // it lands
+                   walkOntoDrop(rig, s, items::PreFlushRelic, 2);
+                   rig.passes(4);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const int counted = rig.host().world.level.scatlingCampaign.relicsRecovered;
+                   std::string out = std::to_string(static_cast<int>(t.before)) + " counted on pickup, " +
+                                     std::to_string(counted) + " after the throw; " +
+                                     std::to_string(s.world.inventory.count(items::PreFlushRelic)) + " carried";
+                   emptyPack(rig, s);
+                   return out;
+               },
+               "2 counted on pickup, 2 after the throw; 2 carried", nullptr, "", ""};
+}
+
+// The open container's screen: the player's stack of the item goes to an empty
+// slot of the container with two clicks of the pointer; the screen stays open.
+void moveIntoOpenContainer(JoinedPlayRig& rig, Session& s, ItemId item)
+{
+    const auto mine = JoinedPlayRig::slotOnScreen(s, [item](const InventoryScreen::SlotView& v) {
+        return (v.region == InventoryScreen::RegHotbar || v.region == InventoryScreen::RegMain) && v.st->count > 0 &&
+               v.st->id == item;
+    });
+    const auto empty = JoinedPlayRig::slotOnScreen(s, [](const InventoryScreen::SlotView& v) {
+        return v.region == InventoryScreen::RegContainer && v.st->empty();
+    });
+    if (!mine || !empty) {
+        ADD_FAILURE() << "the container's screen shows no stack to put or no room for it";
+        return;
+    }
+    for (const glm::vec2 at : {*mine, *empty}) {
+        rig.pointAt(s, at);
+        rig.passes(2);
+        rig.click(s, 0);
+        rig.passes(3);
+    }
+    rig.passes(20); // the contents reach the host
+}
+
+// Two relics taken out of a chest in the sea count for the campaign; put back
+// and taken out again, they are still two.
+Row seaRelicsFromAChest()
+{
+    return Row{"relics taken out of a chest in the sea count for the campaign, once", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Session& h = rig.host();
+                   emptyPack(rig, s);
+                   h.world.inventory.remove(items::PreFlushRelic, 64);
+                   h.world.level.scatlingCampaign.relicsRecovered = 0;
+                   return containerAhead(rig, s, BlockId::Chest, {{4, ItemStack(items::PreFlushRelic, 2)}});
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   moveOutOfContainer(rig, s, t.cell, items::PreFlushRelic);
+                   t.before = rig.host().world.level.scatlingCampaign.relicsRecovered;
+                   // Open again: back into the chest, then out once more.
+                   rig.click(s, 1);
+                   if (!rig.passesUntil([&] { return s.inventoryScreen->isOpen(); }, 120))
+                       return;
+                   rig.passes(20);
+                   moveIntoOpenContainer(rig, s, items::PreFlushRelic);
+                   rig.press(s, kKeyEscape);
+                   rig.passes(20);
+                   moveOutOfContainer(rig, s, t.cell, items::PreFlushRelic);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const int counted = rig.host().world.level.scatlingCampaign.relicsRecovered;
+                   std::string out = std::to_string(static_cast<int>(t.before)) + " counted on the take, " +
+                                     std::to_string(counted) + " after the put; " +
+                                     containerAndCarried(rig.host(), t.cell, items::PreFlushRelic, &s);
+                   emptyPack(rig, s);
+                   return out;
+               },
+               "2 counted on the take, 2 after the put; 0 inside; 2 carried", nullptr, "", ""};
+}
+
 std::vector<Row> seaRows()
 {
-    return {seaCurrent(), seaCompactor(), seaPopcorn(), tntBeside()};
+    return {seaRelics(), seaRelicsFromAChest(), seaCurrent(), seaCompactor(), seaPopcorn(), tntBeside()};
 }
 
 // With the host's player gone from the sea, the sea goes on around the guests:
