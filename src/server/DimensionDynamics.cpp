@@ -304,13 +304,15 @@ int livingRaiders(const Dimension& d)
     return living;
 }
 
-// Each guest there earns the shard too; the host cannot see whether one is
-// in its pockets already.
+// Each guest there earns the shard too, unless the host handed it one that it
+// has not seen leave (what the guest says of its pockets counts for nothing).
 void raidShardsForGuests(WorldSession& w, const std::vector<net::PlayerState>& guests)
 {
     if (!w.host)
         return;
     for (const net::PlayerState& g : guests) {
+        if (w.host->givenCount(g.playerId, items::ZuvovozShardOverworld) > 0)
+            continue;
         w.host->sendStackGrant(g.playerId, ItemStack(items::ZuvovozShardOverworld, 1));
         w.host->tellChatLine(g.playerId, kRaidShardLine);
     }

@@ -1018,11 +1018,27 @@ Row missileAtThePlayer(const char* what, Missile m, std::string expect)
                expect, nullptr, "", ""};
 }
 
+// The player's pack is emptied as the host's clear command empties it: the
+// host counts what a guest holds by what it handed it and saw go.
+void emptyPack(JoinedPlayRig& rig, Session& s)
+{
+    if (!s.frame.client) {
+        s.world.inventory.clearAll();
+        return;
+    }
+    // A stick of the rig's own goes with everything else once the clear is there.
+    s.world.inventory.addToStorage(items::Stick, 1);
+    rig.host().world.host->sendAdminAction(playerIdOf(s),
+                                           net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Clear), 0, 0, 0});
+    rig.passesUntil([&] { return s.world.inventory.count(items::Stick) == 0; }, 120);
+}
+
 // The homeroom raid ends with its last raider: every player there earns the shard.
 Row raidShard()
 {
     return Row{"the last raider of a homeroom raid falls: the player earns the shard", true,
                [](JoinedPlayRig& rig, Session& s) {
+                   emptyPack(rig, s); // none yet, not even one an earlier turn gave
                    Target t = mobInFront(rig, s, EntityType::HomeroomRaider, 6.0f);
                    return t;
                },
@@ -1036,6 +1052,32 @@ Row raidShard()
                                                                                     : std::string("no shard");
                },
                "shard earned", nullptr, "", "[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned."};
+}
+
+// A raid's end gives none to a player carrying the shard of an earlier raid
+// (a guest's, as the host knows it: it handed it over and saw it stay).
+Row raidShardOnce()
+{
+    const auto raidEnds = [](JoinedPlayRig& rig, Session& s) {
+        const Target t = mobInFront(rig, s, EntityType::HomeroomRaider, 6.0f);
+        if (Entity* e = rig.hostEntity(t.id))
+            e->alive = false;
+        rig.passes(20);
+    };
+    return Row{"the last raider of a second raid falls: the player keeps its one shard", true,
+               [raidEnds](JoinedPlayRig& rig, Session& s) {
+                   emptyPack(rig, s);
+                   raidEnds(rig, s);
+                   Target t;
+                   t.before = static_cast<float>(s.world.inventory.count(items::ZuvovozShardOverworld));
+                   return t;
+               },
+               [raidEnds](JoinedPlayRig& rig, Session& s, Target&) { raidEnds(rig, s); },
+               [](JoinedPlayRig&, Session& s, Target& t) {
+                   return std::to_string(static_cast<int>(t.before)) + " shard, then " +
+                          std::to_string(s.world.inventory.count(items::ZuvovozShardOverworld));
+               },
+               "1 shard, then 1", nullptr, "", ""};
 }
 
 // A grandparent walks stiffly: the guests' renderers are told which cow is one.
@@ -1790,6 +1832,7 @@ std::vector<Row> flatWorldRows()
         missileAtThePlayer("a fireball flying at the player sets it alight", Missile::Fireball, "hurt, alight"),
         missileAtThePlayer("a water curse flying at the player curses it", Missile::WaterCurse, "hurt, cursed"),
         raidShard(),
+        raidShardOnce(),
         smoothMobs(),
     };
 }
@@ -1905,19 +1948,6 @@ Row seaPopcorn()
                    return popcorn > 0 ? std::string("popcorn in hand") : std::string("no popcorn");
                },
                "popcorn in hand", nullptr, "", ""};
-}
-
-// The player's pack is emptied as the host's clear command empties it: the
-// host counts a guest's relics by what it handed it and saw go.
-void emptyPack(JoinedPlayRig& rig, Session& s)
-{
-    if (!s.frame.client) {
-        s.world.inventory.clearAll();
-        return;
-    }
-    rig.host().world.host->sendAdminAction(playerIdOf(s),
-                                           net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Clear), 0, 0, 0});
-    rig.passesUntil([&] { return s.world.inventory.count(items::PreFlushRelic) == 0; }, 120);
 }
 
 // The drop of the item nearest the player in the host's world of it; none when there is none.
