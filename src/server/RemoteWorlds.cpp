@@ -85,6 +85,35 @@ void fillStandIn(Player& p, Inventory& inv, const net::PlayerState& g)
     inv.slot(0) = ItemStack(g.held == 0 ? ITEM_NONE : g.held, g.held == 0 || g.held == ITEM_NONE ? 0 : 1);
 }
 
+// What a stand-in came to hold in its step beyond the one held item it started
+// with (what it picked up, what the world put in its hands) is its guest's: the
+// host hands it over, as it hands over a pickup, and the stand-in is emptied
+// again. So is the experience it gathered.
+void handOverStandInGains(net::Host& h, uint8_t guest, Player& standIn, Inventory& inv, uint16_t held, int32_t xpBefore)
+{
+    bool heldKept = held == 0 || held == ITEM_NONE;
+    const auto give = [&](ItemStack st) {
+        if (st.empty() || st.count <= 0)
+            return;
+        if (!heldKept && st.id == held) {
+            heldKept = true;
+            if (--st.count <= 0)
+                return;
+        }
+        h.sendStackGrant(guest, st);
+    };
+    for (int i = 0; i < Inventory::kHotbarSize; ++i)
+        give(inv.slot(i));
+    for (const ItemStack& st : inv.storage())
+        give(st);
+    for (int i = Inventory::ARMOR_BASE; i < Inventory::kSlotCount; ++i)
+        give(inv.slot(i));
+    inv.clearAll();
+    if (standIn.xp > xpBefore)
+        h.sendLoot(guest, ITEM_NONE, 0, standIn.xp - xpBefore);
+    standIn.xp = xpBefore;
+}
+
 std::vector<EntityManager::ActivityAnchor> anchorsOf(const std::vector<net::PlayerState>& guests)
 {
     std::vector<EntityManager::ActivityAnchor> out;
@@ -100,7 +129,9 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
     net::Host& h = *w.host;
     EntityManager& em = *d.entities;
     const net::PlayerState& first = guests.front();
+    inv.clearAll();
     fillStandIn(standIn, inv, first);
+    const int32_t xpBefore = standIn.xp;
     standIn.difficulty = w.player.difficulty; // mobs there act at the world's difficulty
     const SavedHooks saved(em);
     bindRemotePlayerHurts(em, first.playerId, hostSink(h));
@@ -117,6 +148,7 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
             h.sendHurt(first.playerId, before - standIn.health, standIn.pos, 255);
     }
     saved.restore(em);
+    handOverStandInGains(h, first.playerId, standIn, inv, first.held, xpBefore);
     if (d.fire)
         d.fire->tick(w.now, raining);
     sendCredits(h, em);
@@ -139,11 +171,7 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, fl
     bindRemotePlayerHurts(em, owner.playerId, hostSink(h));
     em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
               false, anchorsOf({owner}), w.weather.timeOfDay);
-    for (int i = 0; i < Inventory::kSlotCount; ++i)
-        if (!inv.slot(i).empty())
-            h.sendStackGrant(owner.playerId, inv.slot(i));
-    if (standIn.xp > xpBefore)
-        h.sendLoot(owner.playerId, ITEM_NONE, 0, standIn.xp - xpBefore);
+    handOverStandInGains(h, owner.playerId, standIn, inv, ITEM_NONE, xpBefore);
     const float before = standIn.health;
     if (d.fluid)
         d.fluid->tick(w.now, 1.0f);
@@ -283,6 +311,7 @@ void simulateDungeonRuns(WorldSession& w, float dt)
         Player standIn;
         Inventory inv;
         fillStandIn(standIn, inv, first);
+        const int32_t xpBefore = standIn.xp;
         const SavedHooks saved(em);
         bindRemotePlayerHurts(em, first.playerId, hostSink(h));
         em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(first.gameMode, first.health),
@@ -290,6 +319,7 @@ void simulateDungeonRuns(WorldSession& w, float dt)
         if (d->tnt)
             d->tnt->update(standIn, dt);
         saved.restore(em);
+        handOverStandInGains(h, first.playerId, standIn, inv, first.held, xpBefore);
         sendCredits(h, em);
     }
 }

@@ -2084,11 +2084,14 @@ std::vector<Row> seaRows()
 }
 
 // With the host's player gone from the sea, the sea goes on around the guests:
-// its current carries a raft floating by them.
-std::string raftByTheGuestsAlone(JoinedPlayRig& rig)
+// its current carries a raft floating by them, and the relics lying by a guest
+// are its to pick up and count for the campaign.
+std::string seaByTheGuestsAlone(JoinedPlayRig& rig)
 {
     Session& h = rig.host();
     Session& a = rig.actor();
+    emptyPack(rig, a);
+    h.world.level.scatlingCampaign.relicsRecovered = 0;
     seaFloorAround(rig, a, 0, BlockId::WateryStool, 3);
     seaFloorAround(rig, a, 1, BlockId::WateryStool, 3);
     Dimension& sea = *h.world.dimensions[static_cast<size_t>(DimId::Poop)];
@@ -2099,14 +2102,17 @@ std::string raftByTheGuestsAlone(JoinedPlayRig& rig)
         return "the host stayed";
     const Entity* e = sea.entities->entityByNetId(raft);
     const glm::vec3 from = e != nullptr ? e->pos : glm::vec3(0.0f);
+    sea.entities->spawnDrop(a.world.player.pos + glm::vec3(0.0f, 0.3f, 0.0f), items::PreFlushRelic, 2);
     rig.passes(120);
     e = sea.entities->entityByNetId(raft);
     const float moved = e != nullptr ? glm::length(glm::vec2(e->pos.x - from.x, e->pos.z - from.z)) : 0.0f;
+    const std::string relics = std::to_string(a.world.inventory.count(items::PreFlushRelic)) + " relics picked up, " +
+                               std::to_string(h.world.level.scatlingCampaign.relicsRecovered) + " counted";
     rig.game(h).play->travelTo(DimId::Poop, a.world.player.pos, false, 0, true);
     rig.passes(30);
     for (int dy = 0; dy <= 1; ++dy)
         seaFloorAround(rig, a, dy, BlockId::Air, 4);
-    return e == nullptr ? "no raft" : moved > 0.3f ? "drifted" : "still";
+    return std::string(e == nullptr ? "no raft" : moved > 0.3f ? "drifted" : "still") + "; " + relics;
 }
 
 // The Weed world runs a car at a player who stands still for fifteen seconds.
@@ -2303,7 +2309,7 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         playRows(rig, jadeRows());
         ASSERT_TRUE(everyoneTo(rig, DimId::Poop, 8.5f, 8.5f));
         playRows(rig, seaRows());
-        EXPECT_EQ(raftByTheGuestsAlone(rig), "drifted");
+        EXPECT_EQ(seaByTheGuestsAlone(rig), "drifted; 2 relics picked up, 2 counted");
         ASSERT_TRUE(everyoneTo(rig, DimId::Weed, 8.5f, 8.5f));
         playRows(rig, {weedCarAtTheStill()});
         rig.host().world.level.progression.deposited = 63; // the Ark is open
