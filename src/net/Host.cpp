@@ -309,7 +309,7 @@ bool Host::gaveItem(uint8_t player, uint16_t item) const
 
 void Host::countGiven(Conn& c, uint16_t item, int64_t count)
 {
-    // Never past what a u32 holds, nor below none: a guest cannot owe the host.
+    // Far below what a u32 holds, and never below none: a guest cannot owe the host.
     constexpr int64_t kMostCounted = 1ll << 30;
     if (item == 0xFFFF || count == 0)
         return;
