@@ -307,10 +307,59 @@ bool Host::gaveItem(uint8_t player, uint16_t item) const
     return c != nullptr && c->givenItems.count(item) != 0;
 }
 
-void Host::noteItemGiven(uint8_t player, uint16_t item)
+void Host::countGiven(Conn& c, uint16_t item, int64_t count)
 {
-    if (Conn* c = connForPlayer(player); c != nullptr && item != 0xFFFF)
+    // Far below what a u32 holds, and never below none: a guest cannot owe the host.
+    constexpr int64_t kMostCounted = 1ll << 30;
+    if (item == 0xFFFF || count == 0)
+        return;
+    if (count > 0)
+        c.givenItems.insert(item);
+    const auto it = c.givenCounts.find(item);
+    const int64_t now = std::clamp<int64_t>((it != c.givenCounts.end() ? it->second : 0) + count, 0, kMostCounted);
+    if (now == 0) {
+        if (it != c.givenCounts.end())
+            c.givenCounts.erase(it);
+        return;
+    }
+    c.givenCounts[item] = static_cast<uint32_t>(now);
+}
+
+void Host::noteItemGiven(uint8_t player, uint16_t item, uint32_t count)
+{
+    if (Conn* c = connForPlayer(player); c != nullptr && item != 0xFFFF) {
         c->givenItems.insert(item);
+        countGiven(*c, item, count);
+    }
+}
+
+void Host::noteItemLeft(uint8_t player, uint16_t item, uint32_t count)
+{
+    if (Conn* c = connForPlayer(player))
+        countGiven(*c, item, -static_cast<int64_t>(count));
+}
+
+uint32_t Host::givenCount(uint8_t player, uint16_t item) const
+{
+    const Conn* c = connForPlayer(player);
+    if (c == nullptr)
+        return 0;
+    const auto it = c->givenCounts.find(item);
+    return it != c->givenCounts.end() ? it->second : 0;
+}
+
+std::map<uint16_t, uint32_t> Host::givenCounts(uint8_t player) const
+{
+    const Conn* c = connForPlayer(player);
+    return c != nullptr ? std::map<uint16_t, uint32_t>(c->givenCounts.begin(), c->givenCounts.end())
+                        : std::map<uint16_t, uint32_t>{};
+}
+
+void Host::addGivenCounts(uint8_t player, const std::map<uint16_t, uint32_t>& counts)
+{
+    if (Conn* c = connForPlayer(player))
+        for (const auto& [item, count] : counts)
+            countGiven(*c, item, count);
 }
 
 std::vector<uint16_t> Host::givenItems(uint8_t player) const

@@ -352,8 +352,11 @@ public:
             std::array<ItemStack, 27> slots{};
         };
         std::deque<ToldContainer> toldContainers;
-        // The items the host itself gave this guest (loot, grants, a host's give).
+        // The items the host itself gave this guest (loot, grants, a host's give),
+        // and of each how many it handed over less those it saw leave through
+        // its own hands (a drop, a use it answered, a container put, a clear).
         std::unordered_set<uint16_t> givenItems;
+        std::unordered_map<uint16_t, uint32_t> givenCounts;
         struct PendingPollution {
             uint32_t revision = 0;
             uint8_t dim = 0;
@@ -439,13 +442,22 @@ public:
     // When a guest joined; nothing for an unknown player.
     std::optional<double> joinedAt(uint8_t player) const;
     // Whether the host has given a guest that item in this session; and notes
-    // one it gave by other means than its grants (a take from a shared chest).
+    // what it gave by other means than its grants (a take from a shared chest)
+    // and what left the guest through the host other than by an answered use
+    // (a put into a shared chest).
     bool gaveItem(uint8_t player, uint16_t item) const;
-    void noteItemGiven(uint8_t player, uint16_t item);
+    void noteItemGiven(uint8_t player, uint16_t item, uint32_t count);
+    void noteItemLeft(uint8_t player, uint16_t item, uint32_t count);
     // The items given so far, in id order, and items the host gave it before
     // (the game's record of an earlier session of the same account).
     std::vector<uint16_t> givenItems(uint8_t player) const;
     void addGivenItems(uint8_t player, const std::vector<uint16_t>& items);
+    // How many of an item the guest holds by the host's own count: what the
+    // host handed it less what it saw leave; the guest's word counts for
+    // nothing. All counts above zero, and counts an earlier session left.
+    uint32_t givenCount(uint8_t player, uint16_t item) const;
+    std::map<uint16_t, uint32_t> givenCounts(uint8_t player) const;
+    void addGivenCounts(uint8_t player, const std::map<uint16_t, uint32_t>& counts);
     // The account a guest proved at its join; none for a stranger or an unknown player.
     std::optional<Key32> guestAccount(uint8_t player) const;
     // The state the host last took from a guest (where it placed it, before any).
@@ -746,6 +758,8 @@ private:
     void sendSyncComplete(const Conn& c);
     void queueEvent(Conn& c, const std::vector<uint8_t>& payload);
     void sendAdminPacket(Conn& c, const AdminAction& action);
+    static void countGiven(Conn& c, uint16_t item, int64_t count);
+    void writeGameplayResult(const Conn& c, const GameplayResult& result);
     void pumpReliableEvents(Conn& c, double now);
     void handleGameplayRequest(Conn& c, ByteReader& r, double now);
     void handleArkDeposit(Conn& c, ByteReader& r, double now);

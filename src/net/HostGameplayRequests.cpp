@@ -57,7 +57,7 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
     }
     if (seq == c.lastGameplaySeq) {
         if (c.lastGameplayResult.id == seq)
-            sendGameplayResult(c.playerId, c.lastGameplayResult);
+            writeGameplayResult(c, c.lastGameplayResult);
         return;
     }
     if (static_cast<int32_t>(seq - c.lastGameplaySeq) < 0 || m_gameplayRequests.size() >= kMaxQueuedGameplay)
@@ -100,6 +100,14 @@ void Host::sendGameplayResult(uint8_t client, const GameplayResult& result)
     if (c == nullptr)
         return;
     c->lastGameplayResult = result;
+    // What an accepted request uses up leaves the guest's pack by the host's word.
+    if (result.success != 0 && result.consumeItem != 0xFFFF)
+        countGiven(*c, result.consumeItem, -static_cast<int64_t>(result.consumeCount));
+    writeGameplayResult(*c, result);
+}
+
+void Host::writeGameplayResult(const Conn& c, const GameplayResult& result)
+{
     ByteWriter w = gamePacket(packet::GameplayResult);
     w.u32(result.id);
     w.u8(result.kind);
@@ -107,7 +115,7 @@ void Host::sendGameplayResult(uint8_t client, const GameplayResult& result)
     w.u16(result.consumeItem);
     w.u16(result.consumeCount);
     w.u32(result.entityNetId);
-    sendPacket(c->route, w.data.data(), w.data.size());
+    sendPacket(c.route, w.data.data(), w.data.size());
 }
 
 void Host::handleArkDeposit(Conn& c, ByteReader& r, double now)

@@ -16,6 +16,7 @@ namespace {
 
 constexpr size_t kEnvelopeHeader = 6;
 constexpr double kEnvelopeResend = 0.2;
+constexpr int32_t kMostAdminGiven = 6400; // the most a guest's game adds for one give
 
 // Ids of grants and admin actions start at 1 and skip 0 on wrap-around.
 uint32_t takeEventId(uint32_t& counter)
@@ -103,6 +104,7 @@ void Host::sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value
     Conn* c = connForPlayer(player);
     if (c == nullptr)
         return;
+    countGiven(*c, item, count);
     c->givenItems.insert(item);
     ByteWriter w = gamePacket(packet::Loot);
     w.u16(item);
@@ -141,7 +143,7 @@ void Host::sendStackGrant(uint8_t player, const ItemStack& stack)
     Conn* c = connForPlayer(player);
     if (c == nullptr || stack.count <= 0 || stack.id == 0xFFFF)
         return;
-    c->givenItems.insert(stack.id);
+    countGiven(*c, stack.id, stack.count);
     ByteWriter w = gamePacket(packet::StackGrant);
     w.u32(takeEventId(c->grantCounter));
     writeItemStack(w, stack);
@@ -194,8 +196,13 @@ void Host::sendAdminPacket(Conn& c, const AdminAction& action)
         c.grantedMode = static_cast<uint8_t>(action.a);
         c.state.gameMode = c.grantedMode;
     }
-    if (action.kind == static_cast<uint8_t>(AdminActionKind::Give) && action.a >= 0 && action.a < 0xFFFF)
+    // As many as the guest's game adds for a give; a clear empties it of all.
+    if (action.kind == static_cast<uint8_t>(AdminActionKind::Give) && action.a >= 0 && action.a < 0xFFFF) {
         c.givenItems.insert(static_cast<uint16_t>(action.a));
+        countGiven(c, static_cast<uint16_t>(action.a), std::clamp(action.b, 1, kMostAdminGiven));
+    }
+    if (action.kind == static_cast<uint8_t>(AdminActionKind::Clear))
+        c.givenCounts.clear();
     // A levitation the host gives holds the guest up as long as its guest's game keeps it.
     if (action.kind == static_cast<uint8_t>(AdminActionKind::Effect) &&
         action.a == static_cast<int32_t>(EffectType::Levitation))

@@ -117,18 +117,30 @@ void stepAsteroids(WorldSession& w, Dimension& d)
     stepAsteroidsAround(w, d, w.player.pos, &w.player);
 }
 
-// The relics the host's player carries count for the sewer campaign.
-void countCarriedRelics(WorldSession& w)
+int relicsIn(const Inventory& inventory)
 {
-    ScatlingCampaignState& campaign = w.level.scatlingCampaign;
     int relics = 0;
     for (int i = 0; i < Inventory::kSlotCount; ++i)
-        if (w.inventory.slot(i).id == items::PreFlushRelic)
-            relics += w.inventory.slot(i).count;
-    for (const ItemStack& st : w.inventory.storage())
+        if (inventory.slot(i).id == items::PreFlushRelic)
+            relics += inventory.slot(i).count;
+    for (const ItemStack& st : inventory.storage())
         if (st.id == items::PreFlushRelic)
             relics += st.count;
-    campaign.relicsRecovered = static_cast<uint8_t>(std::max<int>(campaign.relicsRecovered, std::min(relics, 255)));
+    return relics;
+}
+
+// The most relics one player in the sea carries counts for the campaign: the
+// host's player (own: its pack) by what it holds, a guest by the host's count
+// of what it handed that guest, never by the guest's word.
+void countCarriedRelics(WorldSession& w, const Inventory* own, const std::vector<net::PlayerState>& guests)
+{
+    int64_t most = own != nullptr ? relicsIn(*own) : 0;
+    if (w.host)
+        for (const net::PlayerState& g : guests)
+            most = std::max<int64_t>(most, w.host->givenCount(g.playerId, items::PreFlushRelic));
+    ScatlingCampaignState& campaign = w.level.scatlingCampaign;
+    campaign.relicsRecovered =
+        static_cast<uint8_t>(std::max<int64_t>(campaign.relicsRecovered, std::min<int64_t>(most, 255)));
 }
 
 // A campaign under way wakes the queen of the nearest burrow within reach of p
@@ -151,12 +163,11 @@ void wakeQueenNear(Dimension& d, const ScatlingCampaignState& campaign, const gl
     queen.homeRadius = kQueenHome;
 }
 
-// The sewer world: the host's player's relics, then the sea around its players.
+// The sewer world: the sea around its players.
 void stepSewer(WorldSession& w, Dimension& d)
 {
     if (!d.scatling)
         return;
-    countCarriedRelics(w);
     stepSeaAround(w, d, w.player, w.inventory, guestsHere(w, d), true);
 }
 
@@ -298,13 +309,15 @@ int livingRaiders(const Dimension& d)
     return living;
 }
 
-// Each guest there earns the shard too; the host cannot see whether one is
-// in its pockets already.
+// Each guest there earns the shard too, unless the host handed it one that it
+// has not seen leave (what the guest says of its pockets counts for nothing).
 void raidShardsForGuests(WorldSession& w, const std::vector<net::PlayerState>& guests)
 {
     if (!w.host)
         return;
     for (const net::PlayerState& g : guests) {
+        if (w.host->givenCount(g.playerId, items::ZuvovozShardOverworld) > 0)
+            continue;
         w.host->sendStackGrant(g.playerId, ItemStack(items::ZuvovozShardOverworld, 1));
         w.host->tellChatLine(g.playerId, kRaidShardLine);
     }
@@ -494,6 +507,7 @@ void stepSeaAround(WorldSession& w, Dimension& d, Player& anchor, Inventory& inv
                    const std::vector<net::PlayerState>& guests, bool hostHere)
 {
     ScatlingSystem& sea = *d.scatling;
+    countCarriedRelics(w, hostHere ? &inventory : nullptr, guests);
     const ScatlingCampaignState& campaign = w.level.scatlingCampaign;
     sea.setCampaign(campaign);
     wakeQueenNear(d, campaign, anchor.pos);

@@ -112,8 +112,9 @@ struct DimensionDynamicsState {
 // go with the stand-in's step.
 void stepGuestOnlyDynamics(WorldSession& w, Dimension& d, Player& standIn, const std::vector<net::PlayerState>& guests);
 
-// The sewer world's step around its players: the relics the host's player
-// carries count for the campaign (when it is there), a campaign under way wakes
+// The sewer world's step around its players: the most relics one of them
+// carries counts for the campaign (the host's player's own when it is there, a
+// guest's as the host counts what it handed it), a campaign under way wakes
 // the queen of a burrow near any of them, the sea ticks around the anchor (the
 // host's player, or the stand-in of the first guest when the host is
 // elsewhere), and each guest's own body meets the sea's popcorn and compactors.

@@ -1,6 +1,8 @@
 // "guests.dat": the magic, the version, the count, one record per account
-// (key, flags, dimension, place, last seen, the given items by resource id),
-// then the CRC-32 of every byte before it.
+// (key, flags, dimension, place, last seen, the given items by resource id,
+// from version 2 each followed by how many of it the guest held by the host's
+// count), then the CRC-32 of every byte before it. Version 1 files hold no
+// counts: their guests start from none.
 
 #include "server/ReturningGuests.h"
 
@@ -20,7 +22,9 @@ namespace tevak2 {
 namespace {
 
 constexpr uint32_t kGuestRecordsMagic = 0x54324755u; // "T2GU"
-constexpr uint32_t kGuestRecordsVersion = 1;
+constexpr uint32_t kGuestRecordsVersion = 2;
+constexpr uint32_t kFirstCountingVersion = 2;
+constexpr uint32_t kMostHeldCount = 1u << 30;
 constexpr uint64_t kMostFileBytes = 16u << 20;
 constexpr size_t kRecordBytes = 32 + 1 + 1 + 12 + 8 + 2; // before its items
 constexpr uint8_t kPlacedFlag = 1;
@@ -40,12 +44,15 @@ void writeRecord(ByteWriter& w, const net::Key32& account, const GuestRecord& r)
     w.f32(r.pos.z);
     w.u64(static_cast<uint64_t>(r.seen));
     w.u16(static_cast<uint16_t>(std::min(r.given.size(), kMostGivenItems)));
-    for (size_t i = 0; i < r.given.size() && i < kMostGivenItems; ++i)
+    for (size_t i = 0; i < r.given.size() && i < kMostGivenItems; ++i) {
         w.str(ItemRegistry::resourceId(r.given[i]));
+        const auto held = r.held.find(r.given[i]);
+        w.u32(held != r.held.end() ? std::min(held->second, kMostHeldCount) : 0);
+    }
 }
 
 // False for a record cut short or out of range.
-bool readRecord(ByteReader& r, net::Key32& account, GuestRecord& out)
+bool readRecord(ByteReader& r, uint32_t version, net::Key32& account, GuestRecord& out)
 {
     if (r.remaining() < kRecordBytes)
         return false;
@@ -65,15 +72,20 @@ bool readRecord(ByteReader& r, net::Key32& account, GuestRecord& out)
     g.dim = static_cast<DimId>(dim);
     if (g.placed && (!placeKeptIn(g.dim) || !net::cataclysmPositionValid(g.pos)))
         return false;
+    const bool counted = version >= kFirstCountingVersion;
     for (size_t i = 0; i < items; ++i) {
         if (r.remaining() < 2)
             return false;
         const std::string name = r.str();
-        if (r.overran)
+        const uint32_t held = counted ? r.u32() : 0;
+        if (r.overran || held > kMostHeldCount)
             return false;
         const ItemId id = ItemRegistry::fromResourceId(name);
-        if (id != ITEM_NONE)
-            g.given.push_back(id);
+        if (id == ITEM_NONE)
+            continue;
+        g.given.push_back(id);
+        if (held > 0)
+            g.held[id] = std::max(g.held[id], held);
     }
     std::sort(g.given.begin(), g.given.end());
     g.given.erase(std::unique(g.given.begin(), g.given.end()), g.given.end());
@@ -133,7 +145,7 @@ bool decodeGuestRecords(const uint8_t* bytes, size_t size, GuestRecords& records
     for (uint32_t i = 0; i < count; ++i) {
         net::Key32 account{};
         GuestRecord g;
-        if (!readRecord(r, account, g) || read.byAccount.count(account) != 0) {
+        if (!readRecord(r, version, account, g) || read.byAccount.count(account) != 0) {
             why = "damaged: record " + std::to_string(i) + " of " + std::to_string(count);
             return false;
         }

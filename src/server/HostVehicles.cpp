@@ -101,17 +101,24 @@ uint32_t containerGroup(WorldSession& w, const net::ContainerUpdate& u, const Di
 }
 
 // What a guest took out of a shared container the host gave it: it may hold
-// that item, whatever the tables say, as it could the host's own grant.
+// that item, whatever the tables say, as it could the host's own grant. What
+// it put in left its pack.
 void noteTakenItems(net::Host& h, uint8_t client, const ContainerStore::Slots& before,
                     const ContainerStore::Slots& after)
 {
-    std::map<ItemId, int64_t> left;
-    for (const ItemStack& s : after)
-        if (!s.empty())
-            left[s.id] += s.count;
+    std::map<ItemId, int64_t> gained;
     for (const ItemStack& s : before)
-        if (!s.empty() && (left[s.id] -= s.count) < 0)
-            h.noteItemGiven(client, s.id);
+        if (!s.empty() && s.count > 0)
+            gained[s.id] += s.count;
+    for (const ItemStack& s : after)
+        if (!s.empty() && s.count > 0)
+            gained[s.id] -= s.count;
+    for (const auto& [item, n] : gained) {
+        if (n > 0)
+            h.noteItemGiven(client, item, static_cast<uint32_t>(std::min<int64_t>(n, UINT32_MAX)));
+        else if (n < 0)
+            h.noteItemLeft(client, item, static_cast<uint32_t>(std::min<int64_t>(-n, UINT32_MAX)));
+    }
 }
 
 void refuseContainer(WorldSession& w, const net::ContainerUpdate& u, ContainerRefusal why)

@@ -218,6 +218,8 @@ void welcomeBack(HostPlayers& players, const HostRoster& roster, uint8_t id, boo
     const GuestRecord& r = known->second;
     if (roster.giveBack && !r.given.empty())
         roster.giveBack(id, r.given);
+    if (roster.giveBackHeld && !r.held.empty())
+        roster.giveBackHeld(id, r.held);
     if (placedElsewhere || !r.placed || !roster.holdWelcome)
         return;
     roster.holdWelcome(id);
@@ -261,7 +263,8 @@ void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, co
     const std::optional<net::PlayerState> last = roster.stateOf ? roster.stateOf(id) : std::nullopt;
     if (account && last && !held)
         noteGuest(players.guests, *account, *last, roster.givenOf ? roster.givenOf(id) : std::vector<uint16_t>{},
-                  roster.wallClock ? roster.wallClock() : 0);
+                  roster.wallClock ? roster.wallClock() : 0,
+                  roster.heldOf ? roster.heldOf(id) : std::map<uint16_t, uint32_t>{});
     const auto it = players.dungeonGroupOfPlayer.find(id);
     if (it == players.dungeonGroupOfPlayer.end())
         return;
@@ -322,6 +325,10 @@ void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile,
     roster.givenOf = [host](uint8_t player) { return host->givenItems(player); };
     roster.holdWelcome = [host](uint8_t player) { host->holdWelcome(player); };
     roster.giveBack = [host](uint8_t player, const std::vector<uint16_t>& items) { host->addGivenItems(player, items); };
+    roster.heldOf = [host](uint8_t player) { return host->givenCounts(player); };
+    roster.giveBackHeld = [host](uint8_t player, const std::map<uint16_t, uint32_t>& held) {
+        host->addGivenCounts(player, held);
+    };
     roster.now = [world] { return world->now; };
     roster.wallClock = [] { return static_cast<int64_t>(std::time(nullptr)); };
     roster.forget = [world](uint8_t player) {

@@ -131,8 +131,10 @@ struct HostRoster {
     std::function<std::optional<net::Key32>(uint8_t player)> accountOf;
     std::function<std::optional<net::PlayerState>(uint8_t player)> stateOf;
     std::function<std::vector<uint16_t>(uint8_t player)> givenOf;
+    std::function<std::map<uint16_t, uint32_t>(uint8_t player)> heldOf; // by the host's count
     std::function<void(uint8_t player)> holdWelcome;
     std::function<void(uint8_t player, const std::vector<uint16_t>&)> giveBack;
+    std::function<void(uint8_t player, const std::map<uint16_t, uint32_t>&)> giveBackHeld;
     std::function<double()> now;
     std::function<int64_t()> wallClock;
 };

@@ -85,33 +85,33 @@ void fillStandIn(Player& p, Inventory& inv, const net::PlayerState& g)
     inv.slot(0) = ItemStack(g.held == 0 ? ITEM_NONE : g.held, g.held == 0 || g.held == ITEM_NONE ? 0 : 1);
 }
 
-// A stand-in gathers for its guest: it starts a step with the guest's held
-// item alone, and what it holds more afterwards, with the experience it
-// gained, goes to the guest.
-struct StandInStart {
-    ItemStack held;
-    int32_t xp = 0;
-};
-
-StandInStart startGathering(Player& standIn, Inventory& inv, const net::PlayerState& g)
+// What a stand-in came to hold in its step beyond the one held item it started
+// with (what it picked up, what the world put in its hands) is its guest's: the
+// host hands it over, as it hands over a pickup, and the stand-in is emptied
+// again. So is the experience it gathered.
+void handOverStandInGains(net::Host& h, uint8_t guest, Player& standIn, Inventory& inv, uint16_t held, int32_t xpBefore)
 {
+    bool heldKept = held == 0 || held == ITEM_NONE;
+    const auto give = [&](ItemStack st) {
+        if (st.empty() || st.count <= 0)
+            return;
+        if (!heldKept && st.id == held) {
+            heldKept = true;
+            if (--st.count <= 0)
+                return;
+        }
+        h.sendStackGrant(guest, st);
+    };
+    for (int i = 0; i < Inventory::kHotbarSize; ++i)
+        give(inv.slot(i));
+    for (const ItemStack& st : inv.storage())
+        give(st);
+    for (int i = Inventory::ARMOR_BASE; i < Inventory::kSlotCount; ++i)
+        give(inv.slot(i));
     inv.clearAll();
-    fillStandIn(standIn, inv, g);
-    return {inv.slot(0), standIn.xp};
-}
-
-void grantGathered(net::Host& h, uint8_t id, const Player& standIn, Inventory& inv, const StandInStart& start)
-{
-    for (int i = 0; i < Inventory::kSlotCount; ++i) {
-        ItemStack got = inv.slot(i);
-        if (i == 0 && !got.empty() && got.id == start.held.id)
-            got.count -= start.held.count; // the held item, and more of it taken up
-        if (!got.empty() && got.count > 0)
-            h.sendStackGrant(id, got);
-    }
-    inv.clearAll();
-    if (standIn.xp > start.xp)
-        h.sendExperience(id, standIn.xp - start.xp);
+    if (standIn.xp > xpBefore)
+        h.sendExperience(guest, standIn.xp - xpBefore);
+    standIn.xp = xpBefore;
 }
 
 std::vector<EntityManager::ActivityAnchor> anchorsOf(const std::vector<net::PlayerState>& guests)
@@ -129,7 +129,9 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
     net::Host& h = *w.host;
     EntityManager& em = *d.entities;
     const net::PlayerState& first = guests.front();
-    const StandInStart start = startGathering(standIn, inv, first);
+    inv.clearAll();
+    fillStandIn(standIn, inv, first);
+    const int32_t xpBefore = standIn.xp;
     standIn.difficulty = w.player.difficulty; // mobs there act at the world's difficulty
     const SavedHooks saved(em);
     bindRemotePlayerHurts(em, first.playerId, hostSink(h));
@@ -146,7 +148,7 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
             h.sendHurt(first.playerId, before - standIn.health, standIn.pos, 255);
     }
     saved.restore(em);
-    grantGathered(h, first.playerId, standIn, inv, start);
+    handOverStandInGains(h, first.playerId, standIn, inv, first.held, xpBefore);
     if (d.fire)
         d.fire->tick(w.now, raining);
     sendCredits(h, em);
@@ -169,11 +171,7 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, fl
     bindRemotePlayerHurts(em, owner.playerId, hostSink(h));
     em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
               false, anchorsOf({owner}), w.weather.timeOfDay);
-    for (int i = 0; i < Inventory::kSlotCount; ++i)
-        if (!inv.slot(i).empty())
-            h.sendStackGrant(owner.playerId, inv.slot(i));
-    if (standIn.xp > xpBefore)
-        h.sendExperience(owner.playerId, standIn.xp - xpBefore);
+    handOverStandInGains(h, owner.playerId, standIn, inv, ITEM_NONE, xpBefore);
     const float before = standIn.health;
     if (d.fluid)
         d.fluid->tick(w.now, 1.0f);
@@ -312,7 +310,8 @@ void simulateDungeonRuns(WorldSession& w, float dt)
         EntityManager& em = *d->entities;
         Player standIn;
         Inventory inv;
-        const StandInStart start = startGathering(standIn, inv, first);
+        fillStandIn(standIn, inv, first);
+        const int32_t xpBefore = standIn.xp;
         const SavedHooks saved(em);
         bindRemotePlayerHurts(em, first.playerId, hostSink(h));
         em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(first.gameMode, first.health),
@@ -320,7 +319,7 @@ void simulateDungeonRuns(WorldSession& w, float dt)
         if (d->tnt)
             d->tnt->update(standIn, dt);
         saved.restore(em);
-        grantGathered(h, first.playerId, standIn, inv, start);
+        handOverStandInGains(h, first.playerId, standIn, inv, first.held, xpBefore);
         sendCredits(h, em);
     }
 }

@@ -62,7 +62,7 @@ bool placeKeptIn(DimId dim)
 }
 
 void noteGuest(GuestRecords& records, const net::Key32& account, const net::PlayerState& last,
-               const std::vector<uint16_t>& given, int64_t now)
+               const std::vector<uint16_t>& given, int64_t now, const std::map<uint16_t, uint32_t>& held)
 {
     auto it = records.byAccount.find(account);
     if (it == records.byAccount.end()) {
@@ -80,6 +80,11 @@ void noteGuest(GuestRecords& records, const net::Key32& account, const net::Play
         r.pos = last.pos;
     }
     r.given = mergedGiven(r.given, given);
+    // The session's counts began from the record's, so they replace it.
+    r.held.clear();
+    for (const auto& [item, count] : held)
+        if (count > 0 && std::binary_search(r.given.begin(), r.given.end(), item))
+            r.held[item] = count;
     r.seen = now;
 }
 
@@ -129,7 +134,7 @@ void noteConnectedGuests(WorldSession& w, const std::vector<net::PlayerState>& s
     const auto now = static_cast<int64_t>(std::time(nullptr));
     for (const net::PlayerState& p : states)
         if (const std::optional<net::Key32> account = h->guestAccount(p.playerId))
-            noteGuest(w.hostPlayers.guests, *account, p, h->givenItems(p.playerId), now);
+            noteGuest(w.hostPlayers.guests, *account, p, h->givenItems(p.playerId), now, h->givenCounts(p.playerId));
 }
 
 } // namespace tevak2

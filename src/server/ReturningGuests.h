@@ -33,6 +33,10 @@ struct GuestRecord {
     glm::vec3 pos{0.0f};
     std::vector<uint16_t> given; // the items the host gave it, ascending
     int64_t seen = 0;            // when last seen connected, in seconds since 1970
+    // Of the given items, how many it held by the host's own count
+    // (Host::givenCounts): the host's handing kept over a rejoin, never the
+    // guest's word.
+    std::map<uint16_t, uint32_t> held;
     bool operator==(const GuestRecord&) const = default;
 };
 
@@ -63,10 +67,11 @@ inline constexpr double kReturnGroundWait = 4.0;
 bool placeKeptIn(DimId dim);
 
 // What the host saw of a connected guest: its place (none once it is dead or
-// in a dimension no place is kept in) and the items given so far (at most
-// kMostGivenItems). The longest unseen record goes when the records are full.
+// in a dimension no place is kept in), the items given so far (at most
+// kMostGivenItems) and how many of them it holds now by the host's count. The
+// longest unseen record goes when the records are full.
 void noteGuest(GuestRecords& records, const net::Key32& account, const net::PlayerState& last,
-               const std::vector<uint16_t>& given, int64_t now);
+               const std::vector<uint16_t>& given, int64_t now, const std::map<uint16_t, uint32_t>& held = {});
 
 // The feet position itself when a standing body's box there is free of
 // blocks, else the nearest standing place around it; the position itself when

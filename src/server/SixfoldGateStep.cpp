@@ -88,8 +88,12 @@ void answerDeposits(GateRefs& r, net::Host& host)
             eligible = glm::distance(eye, socket) <= kGateStepReach;
         }
         GateDeposit result = ArkProgression::deposit(proposal, q.transaction, q.socket, eligible && !q.query, false);
-        if (proposal.revision != live.revision && !gateStepSave(r, proposal))
+        const bool changed = proposal.revision != live.revision;
+        if (changed && !gateStepSave(r, proposal))
             result = GateDeposit::Pending;
+        else if (changed && result == GateDeposit::Accepted && q.socket < ArkProgression::shards().size())
+            // The shard the guest set aside is the gate's now: it left the guest through the host.
+            host.noteItemLeft(q.clientId, ArkProgression::shards()[q.socket], 1);
         host.sendArkReceipt(q.clientId, {q.world, q.transaction, q.socket, static_cast<uint8_t>(result)});
     }
     host.arkState = w.level.progression;

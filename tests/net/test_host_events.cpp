@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace tevak2::net {
@@ -280,6 +282,64 @@ TEST(HostEvents, GameplayRequestsAreCheckedCachedAndRefusedInAnotherWorld)
     }
     b.step(4, 0.02);
     EXPECT_EQ(b.host.drainGameplayRequests().size(), 64u);
+}
+
+// The host's count of an item in a guest's pack is what its own hands gave
+// less what it saw leave: every grant, a give and a container take add, an
+// answered use that spends it, a container put and a clear take away; an
+// answer sent again, a refusal or a guest's word change nothing.
+TEST(HostEvents, TheHostCountsWhatItHandedAGuestLessWhatLeftThroughIt)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("carrier");
+    b.join("other");
+    constexpr uint16_t kItem = 731;
+    const auto used = [&](uint32_t seq, uint8_t success, uint16_t item, uint16_t count) {
+        EventAsk ask;
+        ask.seq = seq;
+        b.input(g, eventGameplay(ask));
+        b.host.drainGameplayRequests();
+        GameplayResult r;
+        r.id = seq;
+        r.success = success;
+        r.consumeItem = item;
+        r.consumeCount = count;
+        b.host.sendGameplayResult(1, r);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        uint32_t count; // the guest's count afterwards
+    };
+    const Step steps[] = {
+        {"a pickup's stack of two", [&] { b.host.sendStackGrant(1, ItemStack(kItem, 2)); }, 2},
+        {"a credited drop of one", [&] { b.host.sendLoot(1, kItem, 1, 0); }, 3},
+        {"a host's give of four", [&] { b.host.sendAdminAction(1, AdminAction{6, kItem, 4, 0}); }, 7},
+        {"a take out of a chest", [&] { b.host.noteItemGiven(1, kItem, 1); }, 8},
+        {"another item given", [&] { b.host.sendStackGrant(1, ItemStack(3, 5)); }, 8},
+        {"a put into a chest", [&] { b.host.noteItemLeft(1, kItem, 3); }, 5},
+        {"a drop the host answered", [&] { used(7, 1, kItem, 2); }, 3},
+        {"that answer sent again", [&] { b.input(g, eventGameplay(EventAsk{1, 0, 7})); }, 3},
+        {"a refused drop", [&] { used(8, 0, kItem, 2); }, 3},
+        {"a use spending another item", [&] { used(9, 1, 3, 1); }, 3},
+        {"the guest's own word on its hand", [&] {
+             PlayerState st = replState(b.local.pos);
+             st.held = kItem;
+             g.sendGame(replInput(1, st, 0));
+             b.step(2, 0.02);
+         }, 3},
+        {"a put of more than it holds", [&] { b.host.noteItemLeft(1, kItem, 9); }, 0},
+        {"given again", [&] { b.host.sendStackGrant(1, ItemStack(kItem, 6)); }, 6},
+        {"a host's clear", [&] { b.host.sendAdminAction(1, AdminAction{3, 0, 0, 0}); }, 0},
+        {"an earlier session's count", [&] { b.host.addGivenCounts(1, {{kItem, 4}, {3, 2}}); }, 4},
+    };
+    for (const Step& st : steps) {
+        st.act();
+        EXPECT_EQ(b.host.givenCount(1, kItem), st.count) << st.what;
+        EXPECT_EQ(b.host.givenCount(2, kItem), 0u) << st.what << ": the other guest holds none";
+    }
+    EXPECT_EQ(b.host.givenCounts(1), (std::map<uint16_t, uint32_t>{{3, 2}, {kItem, 4}}));
+    EXPECT_TRUE(b.host.gaveItem(1, kItem));
 }
 
 TEST(HostEvents, GateDepositsAreCheckedAndJudged)

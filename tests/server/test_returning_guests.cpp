@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -110,8 +111,9 @@ TEST(ReturningGuests, TheRecordsFileKeepsEveryFieldAndNothingANewerBuildWrote)
     BlockRegistry::init();
     ItemRegistry::init();
     GuestRecords records;
-    records.byAccount[key(1)] = GuestRecord{true, DimId::Inferno, {4.5f, 70.0f, 24.5f}, {items::Coal, items::Apple}, 77};
-    records.byAccount[key(2)] = GuestRecord{false, DimId::Overworld, {0.0f, 0.0f, 0.0f}, {}, 78};
+    records.byAccount[key(1)] =
+        GuestRecord{true, DimId::Inferno, {4.5f, 70.0f, 24.5f}, {items::Coal, items::Apple}, 77, {{items::Apple, 3}}};
+    records.byAccount[key(2)] = GuestRecord{false, DimId::Overworld, {0.0f, 0.0f, 0.0f}, {}, 78, {}};
     std::vector<uint8_t> bytes = encodeGuestRecords(records);
     GuestRecords back;
     std::string why;
@@ -158,7 +160,7 @@ TEST(ReturningGuests, TheRecordsFileKeepsEveryFieldAndNothingANewerBuildWrote)
 
     // A later version: its bytes stay as they are, whatever this build saves.
     std::vector<uint8_t> later = encodeGuestRecords(records);
-    later[4] = 2;
+    later[4] = static_cast<uint8_t>(later[4] + 1);
     later.resize(later.size() - 4);
     const uint32_t crc = crc32(later.data(), later.size());
     for (int i = 0; i < 4; ++i)
@@ -172,6 +174,44 @@ TEST(ReturningGuests, TheRecordsFileKeepsEveryFieldAndNothingANewerBuildWrote)
     EXPECT_FALSE(saveGuestRecords(world.string(), loaded));
     EXPECT_EQ(fileBytes(world / "guests.dat"), later);
     std::filesystem::remove_all(world);
+}
+
+// A file of the first version, before the host counted what it handed, still
+// opens: its places and given items as they were, and no count.
+TEST(ReturningGuests, AFirstVersionFileOpensWithNoCounts)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    ByteWriter w;
+    w.u32(0x54324755u);
+    w.u32(1);
+    w.u32(1);
+    const net::Key32 k = key(5);
+    w.data.insert(w.data.end(), k.begin(), k.end());
+    w.u8(1);
+    w.u8(static_cast<uint8_t>(DimId::Poop));
+    w.f32(8.5f);
+    w.f32(40.0f);
+    w.f32(-3.5f);
+    w.u64(1234);
+    w.u16(2);
+    w.str("pre_flush_relic");
+    w.str("coal");
+    w.u32(crc32(w.data.data(), w.data.size()));
+    GuestRecords back;
+    std::string why;
+    bool newer = false;
+    ASSERT_TRUE(decodeGuestRecords(w.data.data(), w.data.size(), back, why, newer)) << why;
+    std::vector<uint16_t> given{items::PreFlushRelic, items::Coal};
+    std::sort(given.begin(), given.end());
+    EXPECT_EQ(back.byAccount.at(k), (GuestRecord{true, DimId::Poop, {8.5f, 40.0f, -3.5f}, given, 1234, {}}));
+
+    // Noted again, the counts the session kept replace the record's, only of items given.
+    noteGuest(back, k, standing(DimId::Poop, {8.5f, 40.0f, -3.5f}), {items::PreFlushRelic}, 1300,
+              {{items::PreFlushRelic, 2}, {items::Diamond, 5}});
+    EXPECT_EQ(back.byAccount.at(k).held, (std::map<uint16_t, uint32_t>{{items::PreFlushRelic, 2}}));
+    noteGuest(back, k, standing(DimId::Poop, {8.5f, 40.0f, -3.5f}), {}, 1301, {});
+    EXPECT_TRUE(back.byAccount.at(k).held.empty()) << "what it no longer holds is not kept";
 }
 
 // What a guest carried, on its own machine: every part of the inventory and

@@ -94,6 +94,13 @@ Row shovelPath();
 std::vector<Row> orbRows();
 Row magnetReach();
 
+// A container block two cells ahead holding the stacks, made by the host; a
+// use on it and the pointer move the item's stack out into the hotbar; what is
+// inside it and, given a carrier, what the carrier holds.
+Target containerAhead(JoinedPlayRig& rig, Session& s, BlockId block, const std::vector<std::pair<int, ItemStack>>& stacks);
+void moveOutOfContainer(JoinedPlayRig& rig, Session& s, const glm::ivec3& cell, ItemId item);
+std::string containerAndCarried(Session& viewer, const glm::ivec3& cell, ItemId item, const Session* carrier);
+
 // The ground two cells ahead of the player as it was before any row changed it.
 void restoreGroundAhead(JoinedPlayRig& rig, const Session& player);
 

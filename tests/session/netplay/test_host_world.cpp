@@ -251,10 +251,12 @@ TEST(HostWorld, GuestsAreKnownAgainByTheirAccountNotTheirName)
         std::optional<net::Key32> account;
         net::PlayerState state;
         std::vector<uint16_t> given;
+        std::map<uint16_t, uint32_t> counted;
     };
     std::map<uint8_t, Seat> seats;
     std::vector<uint8_t> held;
     std::map<uint8_t, std::vector<uint16_t>> givenBack;
+    std::map<uint8_t, std::map<uint16_t, uint32_t>> countedBack;
     std::vector<std::pair<uint8_t, int>> moved;
     std::map<uint32_t, DungeonRunInfo> runs{{9, DungeonRunInfo{9, glm::vec3(1.0f, 50.0f, 2.0f), glm::ivec3(30, 60, -4)}}};
     HostRoster roster;
@@ -263,6 +265,8 @@ TEST(HostWorld, GuestsAreKnownAgainByTheirAccountNotTheirName)
     roster.givenOf = [&](uint8_t id) { return seats[id].given; };
     roster.holdWelcome = [&](uint8_t id) { held.push_back(id); };
     roster.giveBack = [&](uint8_t id, const std::vector<uint16_t>& items) { givenBack[id] = items; };
+    roster.heldOf = [&](uint8_t id) { return seats[id].counted; };
+    roster.giveBackHeld = [&](uint8_t id, const std::map<uint16_t, uint32_t>& counts) { countedBack[id] = counts; };
     roster.findRun = [&](uint32_t n) -> std::optional<DungeonRunInfo> {
         const auto it = runs.find(n);
         return it == runs.end() ? std::nullopt : std::optional<DungeonRunInfo>(it->second);
@@ -277,7 +281,8 @@ TEST(HostWorld, GuestsAreKnownAgainByTheirAccountNotTheirName)
         s.state.dimension = static_cast<uint8_t>(dim);
         s.state.pos = pos;
         s.state.health = health;
-        s.given = {items::Coal};
+        s.given = {items::Coal, items::PreFlushRelic};
+        s.counted = {{items::PreFlushRelic, 2}};
     };
     HostPlayers players;
 
@@ -293,10 +298,12 @@ TEST(HostWorld, GuestsAreKnownAgainByTheirAccountNotTheirName)
     onPlayerJoined(players, roster, 3, "Ada");
     EXPECT_TRUE(held.empty());
     EXPECT_EQ(givenBack.count(3), 0u);
+    EXPECT_EQ(countedBack.count(3), 0u);
     seat(4, ada, DimId::Overworld, {0.0f, 64.0f, 0.0f}, 20.0f);
     onPlayerJoined(players, roster, 4, "Ada");
     EXPECT_EQ(held, std::vector<uint8_t>{4});
-    EXPECT_EQ(givenBack[4], std::vector<uint16_t>{items::Coal});
+    EXPECT_EQ(givenBack[4], (std::vector<uint16_t>{items::Coal, items::PreFlushRelic}));
+    EXPECT_EQ(countedBack[4], (std::map<uint16_t, uint32_t>{{items::PreFlushRelic, 2}})) << "the relics she held";
     ASSERT_EQ(players.returning.count(4), 1u);
     EXPECT_EQ(players.returning[4].dim, DimId::Inferno);
     EXPECT_EQ(players.returning[4].pos, glm::vec3(4.5f, 70.0f, 24.5f));

@@ -1018,11 +1018,27 @@ Row missileAtThePlayer(const char* what, Missile m, std::string expect)
                expect, nullptr, "", ""};
 }
 
+// The player's pack is emptied as the host's clear command empties it: the
+// host counts what a guest holds by what it handed it and saw go.
+void emptyPack(JoinedPlayRig& rig, Session& s)
+{
+    if (!s.frame.client) {
+        s.world.inventory.clearAll();
+        return;
+    }
+    // A stick of the rig's own goes with everything else once the clear is there.
+    s.world.inventory.addToStorage(items::Stick, 1);
+    rig.host().world.host->sendAdminAction(playerIdOf(s),
+                                           net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Clear), 0, 0, 0});
+    rig.passesUntil([&] { return s.world.inventory.count(items::Stick) == 0; }, 120);
+}
+
 // The homeroom raid ends with its last raider: every player there earns the shard.
 Row raidShard()
 {
     return Row{"the last raider of a homeroom raid falls: the player earns the shard", true,
                [](JoinedPlayRig& rig, Session& s) {
+                   emptyPack(rig, s); // none yet, not even one an earlier turn gave
                    Target t = mobInFront(rig, s, EntityType::HomeroomRaider, 6.0f);
                    return t;
                },
@@ -1036,6 +1052,32 @@ Row raidShard()
                                                                                     : std::string("no shard");
                },
                "shard earned", nullptr, "", "[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned."};
+}
+
+// A raid's end gives none to a player carrying the shard of an earlier raid
+// (a guest's, as the host knows it: it handed it over and saw it stay).
+Row raidShardOnce()
+{
+    const auto raidEnds = [](JoinedPlayRig& rig, Session& s) {
+        const Target t = mobInFront(rig, s, EntityType::HomeroomRaider, 6.0f);
+        if (Entity* e = rig.hostEntity(t.id))
+            e->alive = false;
+        rig.passes(20);
+    };
+    return Row{"the last raider of a second raid falls: the player keeps its one shard", true,
+               [raidEnds](JoinedPlayRig& rig, Session& s) {
+                   emptyPack(rig, s);
+                   raidEnds(rig, s);
+                   Target t;
+                   t.before = static_cast<float>(s.world.inventory.count(items::ZuvovozShardOverworld));
+                   return t;
+               },
+               [raidEnds](JoinedPlayRig& rig, Session& s, Target&) { raidEnds(rig, s); },
+               [](JoinedPlayRig&, Session& s, Target& t) {
+                   return std::to_string(static_cast<int>(t.before)) + " shard, then " +
+                          std::to_string(s.world.inventory.count(items::ZuvovozShardOverworld));
+               },
+               "1 shard, then 1", nullptr, "", ""};
 }
 
 // A grandparent walks stiffly: the guests' renderers are told which cow is one.
@@ -1793,6 +1835,7 @@ std::vector<Row> flatWorldRows()
         missileAtThePlayer("a fireball flying at the player sets it alight", Missile::Fireball, "hurt, alight"),
         missileAtThePlayer("a water curse flying at the player curses it", Missile::WaterCurse, "hurt, cursed"),
         raidShard(),
+        raidShardOnce(),
         smoothMobs(),
     };
 }
@@ -1910,17 +1953,148 @@ Row seaPopcorn()
                "popcorn in hand", nullptr, "", ""};
 }
 
+// The drop of the item nearest the player in the host's world of it; none when there is none.
+std::optional<glm::vec3> dropOnHost(JoinedPlayRig& rig, Session& s, ItemId item)
+{
+    std::optional<glm::vec3> out;
+    for (const Entity& e : currentDimension(rig.host().world)->entities->entities())
+        if (e.alive && e.type == EntityType::DroppedItem && e.itemId == item &&
+            (!out || glm::distance(e.pos, s.world.player.pos) < glm::distance(*out, s.world.player.pos)))
+            out = e.pos;
+    return out;
+}
+
+// The player walks onto the drop of the item and waits until it carries that many.
+bool walkOntoDrop(JoinedPlayRig& rig, Session& s, ItemId item, int carried)
+{
+    const std::optional<glm::vec3> at = dropOnHost(rig, s, item);
+    if (!at)
+        return false;
+    const glm::vec3 feet(at->x, s.world.player.pos.y, at->z);
+    rig.walkTo(s, feet, feet + glm::vec3(0.0f, 1.6f, -4.0f));
+    return rig.passesUntil([&] { return s.world.inventory.count(item) == carried; }, 240);
+}
+
+// Two relics found lying in the sea count for the campaign as soon as the
+// player carries them; thrown and picked up again, they are still two.
+Row seaRelics()
+{
+    return Row{"relics the player picks up in the sea count for the campaign, once", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Session& h = rig.host();
+                   emptyPack(rig, s);
+                   h.world.inventory.remove(items::PreFlushRelic, 64); // the host's own, of its turn alone
+                   h.world.level.scatlingCampaign.relicsRecovered = 0;
+                   // The host's player stands off, behind: what the player throws is not its to take.
+                   if (&s != &h)
+                       JoinedPlayRig::standAt(h, s.world.player.pos + glm::vec3(-2.0f, 0.0f, 2.0f), s.world.player.pos);
+                   JoinedPlayRig::hold(s, ItemStack(items::DiamondSword, 1));
+                   currentDimension(h.world)->entities->spawnDrop(s.world.player.pos + glm::vec3(0.0f, 0.3f, -2.5f),
+                                                                  items::PreFlushRelic, 2);
+                   rig.passes(6);
+                   return Target{};
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   if (!walkOntoDrop(rig, s, items::PreFlushRelic, 2))
+                       return;
+                   rig.passes(4);
+                   t.before = rig.host().world.level.scatlingCampaign.relicsRecovered;
+                   int slot = -1;
+                   for (int i = 0; i < Inventory::kSlotCount && slot < 0; ++i)
+                       slot = s.world.inventory.slot(i).id == items::PreFlushRelic ? i : -1;
+                   if (slot < 0)
+                       return;
+                   throwFromScreen(rig, s, slot);
+                   rig.passesUntil([&] { return dropOnHost(rig, s, items::PreFlushRelic).has_value(); }, 60);
+                   rig.passes(60); // it lands
+                   walkOntoDrop(rig, s, items::PreFlushRelic, 2);
+                   rig.passes(4);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const int counted = rig.host().world.level.scatlingCampaign.relicsRecovered;
+                   std::string out = std::to_string(static_cast<int>(t.before)) + " counted on pickup, " +
+                                     std::to_string(counted) + " after the throw; " +
+                                     std::to_string(s.world.inventory.count(items::PreFlushRelic)) + " carried";
+                   emptyPack(rig, s);
+                   return out;
+               },
+               "2 counted on pickup, 2 after the throw; 2 carried", nullptr, "", ""};
+}
+
+// The open container's screen: the player's stack of the item goes to an empty
+// slot of the container with two clicks of the pointer; the screen stays open.
+void moveIntoOpenContainer(JoinedPlayRig& rig, Session& s, ItemId item)
+{
+    const auto mine = JoinedPlayRig::slotOnScreen(s, [item](const InventoryScreen::SlotView& v) {
+        return (v.region == InventoryScreen::RegHotbar || v.region == InventoryScreen::RegMain) && v.st->count > 0 &&
+               v.st->id == item;
+    });
+    const auto empty = JoinedPlayRig::slotOnScreen(s, [](const InventoryScreen::SlotView& v) {
+        return v.region == InventoryScreen::RegContainer && v.st->empty();
+    });
+    if (!mine || !empty) {
+        ADD_FAILURE() << "the container's screen shows no stack to put or no room for it";
+        return;
+    }
+    for (const glm::vec2 at : {*mine, *empty}) {
+        rig.pointAt(s, at);
+        rig.passes(2);
+        rig.click(s, 0);
+        rig.passes(3);
+    }
+    rig.passes(20); // the contents reach the host
+}
+
+// Two relics taken out of a chest in the sea count for the campaign; put back
+// and taken out again, they are still two.
+Row seaRelicsFromAChest()
+{
+    return Row{"relics taken out of a chest in the sea count for the campaign, once", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Session& h = rig.host();
+                   emptyPack(rig, s);
+                   h.world.inventory.remove(items::PreFlushRelic, 64);
+                   h.world.level.scatlingCampaign.relicsRecovered = 0;
+                   return containerAhead(rig, s, BlockId::Chest, {{4, ItemStack(items::PreFlushRelic, 2)}});
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   moveOutOfContainer(rig, s, t.cell, items::PreFlushRelic);
+                   t.before = rig.host().world.level.scatlingCampaign.relicsRecovered;
+                   // Open again: back into the chest, then out once more.
+                   rig.click(s, 1);
+                   if (!rig.passesUntil([&] { return s.inventoryScreen->isOpen(); }, 120))
+                       return;
+                   rig.passes(20);
+                   moveIntoOpenContainer(rig, s, items::PreFlushRelic);
+                   rig.press(s, kKeyEscape);
+                   rig.passes(20);
+                   moveOutOfContainer(rig, s, t.cell, items::PreFlushRelic);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const int counted = rig.host().world.level.scatlingCampaign.relicsRecovered;
+                   std::string out = std::to_string(static_cast<int>(t.before)) + " counted on the take, " +
+                                     std::to_string(counted) + " after the put; " +
+                                     containerAndCarried(rig.host(), t.cell, items::PreFlushRelic, &s);
+                   emptyPack(rig, s);
+                   return out;
+               },
+               "2 counted on the take, 2 after the put; 0 inside; 2 carried", nullptr, "", ""};
+}
+
 std::vector<Row> seaRows()
 {
-    return {seaCurrent(), seaCompactor(), seaPopcorn(), tntBeside()};
+    return {seaRelics(), seaRelicsFromAChest(), seaCurrent(), seaCompactor(), seaPopcorn(), tntBeside()};
 }
 
 // With the host's player gone from the sea, the sea goes on around the guests:
-// its current carries a raft floating by them.
-std::string raftByTheGuestsAlone(JoinedPlayRig& rig)
+// its current carries a raft floating by them, and the relics lying by a guest
+// are its to pick up and count for the campaign.
+std::string seaByTheGuestsAlone(JoinedPlayRig& rig)
 {
     Session& h = rig.host();
     Session& a = rig.actor();
+    emptyPack(rig, a);
+    h.world.level.scatlingCampaign.relicsRecovered = 0;
     seaFloorAround(rig, a, 0, BlockId::WateryStool, 3);
     seaFloorAround(rig, a, 1, BlockId::WateryStool, 3);
     Dimension& sea = *h.world.dimensions[static_cast<size_t>(DimId::Poop)];
@@ -1931,14 +2105,17 @@ std::string raftByTheGuestsAlone(JoinedPlayRig& rig)
         return "the host stayed";
     const Entity* e = sea.entities->entityByNetId(raft);
     const glm::vec3 from = e != nullptr ? e->pos : glm::vec3(0.0f);
+    sea.entities->spawnDrop(a.world.player.pos + glm::vec3(0.0f, 0.3f, 0.0f), items::PreFlushRelic, 2);
     rig.passes(120);
     e = sea.entities->entityByNetId(raft);
     const float moved = e != nullptr ? glm::length(glm::vec2(e->pos.x - from.x, e->pos.z - from.z)) : 0.0f;
+    const std::string relics = std::to_string(a.world.inventory.count(items::PreFlushRelic)) + " relics picked up, " +
+                               std::to_string(h.world.level.scatlingCampaign.relicsRecovered) + " counted";
     rig.game(h).play->travelTo(DimId::Poop, a.world.player.pos, false, 0, true);
     rig.passes(30);
     for (int dy = 0; dy <= 1; ++dy)
         seaFloorAround(rig, a, dy, BlockId::Air, 4);
-    return e == nullptr ? "no raft" : moved > 0.3f ? "drifted" : "still";
+    return std::string(e == nullptr ? "no raft" : moved > 0.3f ? "drifted" : "still") + "; " + relics;
 }
 
 // The Weed world runs a car at a player who stands still for fifteen seconds.
@@ -2172,7 +2349,7 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         playRows(rig, jadeRows());
         ASSERT_TRUE(everyoneTo(rig, DimId::Poop, 8.5f, 8.5f));
         playRows(rig, seaRows());
-        EXPECT_EQ(raftByTheGuestsAlone(rig), "drifted");
+        EXPECT_EQ(seaByTheGuestsAlone(rig), "drifted; 2 relics picked up, 2 counted");
         ASSERT_TRUE(everyoneTo(rig, DimId::Weed, 8.5f, 8.5f));
         playRows(rig, {weedCarAtTheStill()});
         rig.host().world.level.progression.deposited = 63; // the Ark is open

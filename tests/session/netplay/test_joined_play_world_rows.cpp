@@ -228,7 +228,7 @@ Row busPlacedAndBoarded()
                    rig.host().world.bus = BusDriveState{}; // the world's one bus, not yet placed
                    // No table gives the bus's item: a guest holds one the host gave it.
                    if (s.frame.client != nullptr)
-                       rig.host().world.host->noteItemGiven(playerIdOf(s), items::DovUreziviBus);
+                       rig.host().world.host->noteItemGiven(playerIdOf(s), items::DovUreziviBus, 1);
                    JoinedPlayRig::hold(s, ItemStack(items::DovUreziviBus, 1));
                    rig.passes(12);
                    Target t;

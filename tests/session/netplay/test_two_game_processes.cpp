@@ -2073,5 +2073,165 @@ TEST(TwoGameProcesses, AGuestTakesTheDealershipsShotgunFromTheHost)
     std::signal(SIGPIPE, oldPipeHandler);
 }
 
+// The relic finder: told where it is, says so once it stands (or swims) in the
+// sewer, and says how many relics it carries once it holds two.
+int runRelicFinder(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, int& carried)
+{
+    twoGamesHome(root, "finder");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    std::string heard;
+    int phase = 0;
+    int phaseAt = 0;
+    float restY = 0.0f;
+    int restSince = 0, arrivedAt = 0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || phase == 4)
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        twoGamesHear(fromHost, heard);
+        const Player& p = s.world.player;
+        carried = s.world.inventory.count(items::PreFlushRelic);
+        const auto next = [&] { ++phase, phaseAt = f; };
+        switch (phase) {
+        case 0:
+            if (f >= 120) {
+                twoGamesSay(toHost, "ready");
+                next();
+            }
+            break;
+        case 1: // the host's command takes it into the sewer, where it comes down to rest (afloat on the sea)
+            if (s.world.activeDim != DimId::Poop)
+                arrivedAt = f;
+            if (s.world.activeDim != DimId::Poop || std::fabs(p.pos.y - restY) > 0.05f)
+                restY = p.pos.y, restSince = f;
+            if (s.world.activeDim == DimId::Poop && f - restSince >= 30 && f - arrivedAt >= 180)
+                next();
+            break;
+        case 2:
+            if (f - phaseAt == 10) {
+                twoGamesSay(toHost, "landed");
+                next();
+            }
+            break;
+        case 3: // a second with the relics in hand, for the capture
+            if (carried < 2)
+                phaseAt = f;
+            else if (f - phaseAt > 60) {
+                twoGamesSay(toHost, "carried " + std::to_string(carried));
+                next();
+            }
+            break;
+        default: break;
+        }
+    };
+    bool shot = false;
+    driver.beforePresent = [&](Session& s) {
+        if (phase == 3 && carried >= 2 && play.frames() - phaseAt == 30 && !shot) {
+            shot = true;
+            const std::string at = paths::exeDir() + "/play_two_games_relics.png";
+            writeScreenshot(*s.device, at, s.window->fbWidth, s.window->fbHeight);
+        }
+    };
+    return runGame(args, driver, stagedRuns()) == 0 ? 0 : 2;
+}
+
+// The host, staying in the overworld: sends the finder into the sewer with its
+// own command, lays two relics where the finder stands there, and reads its
+// campaign's count.
+int runRelicHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesArgs();
+    args.host = true;
+    args.hostPort = port;
+    std::string heard;
+    bool done = false, laid = false;
+    int counted = -1;
+    int hostDim = -1;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0; // the guest's deadline counts too
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        if (!s.world.host || s.frame.gameState != GameState::Playing)
+            return;
+        const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
+        if (line && *line == "ready") {
+            PlayRefs refs = playRefs(s);
+            submitChatLine(refs, "/dimension 9 finder");
+        } else if (line && *line == "landed" && !laid) {
+            Dimension* sewer = s.world.dimensions[static_cast<size_t>(DimId::Poop)].get();
+            for (const net::PlayerState& g : s.world.host->remoteStates())
+                if (sewer != nullptr && sewer->entities && g.dimension == static_cast<uint8_t>(DimId::Poop)) {
+                    sewer->entities->spawnDrop(g.pos + glm::vec3(0.0f, 0.3f, 0.0f), items::PreFlushRelic, 2);
+                    laid = true;
+                    std::fprintf(stderr, "two games: relics laid at (%.1f, %.1f, %.1f)\n", g.pos.x, g.pos.y, g.pos.z);
+                }
+        } else if (line && line->rfind("carried ", 0) == 0) {
+            done = true;
+        }
+        counted = s.world.level.scatlingCampaign.relicsRecovered;
+        hostDim = static_cast<int>(s.world.activeDim);
+    };
+    const int status = runGame(args, driver, stagedRuns());
+    std::fprintf(stderr, "two games: the host's campaign counts %d relics, the host in dimension %d\n", counted, hostDim);
+    return status == 0 && counted == 2 ? 0 : 3;
+}
+
+// A joined player picks up two relics in the sewer while the host stays
+// away: the host's campaign counts them, as it counts its own player's.
+TEST(TwoGameProcesses, AGuestsRelicsInTheSewerCountForTheHostsCampaign)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-relics");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        ::close(toHost[1]);
+        ::close(toGuest[0]);
+        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        ::_exit(runRelicHost(root, port, toHost[0], toGuest[1]));
+    }
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(6);
+    int carried = 0;
+    EXPECT_EQ(runRelicFinder(root, port, toHost[1], toGuest[0], carried), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    const std::string log = twoGamesFileText(hostLog);
+    EXPECT_EQ(carried, 2);
+    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0)
+        << "the host's campaign counts the guest's relics, status " << *hostWaited << "\n" << log;
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
 } // namespace
 } // namespace tevak2

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace tevak2;
 
@@ -356,4 +357,69 @@ TEST(SixfoldGate, OnlyALivingPlayerInTheArenaHoldsTheFight)
         guest.disconnect();
         host.stop();
     }
+}
+
+// A guest's shard offered at a socket is the gate's once the host saves it: it
+// leaves the host's count of what the guest holds, once, however often the
+// guest's game asks again for its receipt.
+TEST(SixfoldGate, AGuestsSavedOfferingLeavesTheHostsCountOfItsShardsOnce)
+{
+    GateRig r;
+    r.s->world.worldState.progressionLoadedFor = r.s->world.worldFolder;
+    r.s->world.host = std::make_unique<net::Host>();
+    net::Host& host = *r.s->world.host;
+    net::Client guest;
+    net::PlayerState hostState, guestState;
+    const glm::vec3 socket =
+        glm::vec3(ArkProgression::socketPosition(r.s->world.level.progression.gateway, 0)) + glm::vec3(0.5f);
+    hostState.pos = {40.5f, 90.0f, 40.5f};
+    guestState.pos = socket + glm::vec3(0.0f, -1.62f, 2.0f);
+    guestState.health = 20.0f;
+    double now = 1.0;
+    const auto frames = [&](const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most && !done(); ++i) {
+            now += 0.02;
+            host.update(now, hostState);
+            guest.update(now, guestState);
+            gateUpdate(r.story, now, true);
+            std::this_thread::sleep_for(std::chrono::microseconds(150));
+        }
+        return done();
+    };
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(guest.connect("127.0.0.1", host.transport().localPort(), "guest"));
+    ASSERT_TRUE(frames([&] { return guest.worldEpoch() != 0; }, 600));
+    const uint32_t joinedEpoch = guest.worldEpoch();
+    ASSERT_TRUE(host.transitionClient(guest.myId(), static_cast<uint8_t>(DimId::Overworld), guestState.pos));
+    ASSERT_TRUE(frames([&] {
+        if (guest.worldEpoch() == joinedEpoch)
+            return false;
+        for (const net::PlayerState& p : host.remoteStates())
+            if (p.playerId == guest.myId() && glm::distance(p.pos, guestState.pos) < 0.01f)
+                return true;
+        return false;
+    }, 200));
+    frames([] { return false; }, 40); // the host's settling time after a transition
+    const uint8_t id = guest.myId();
+    const ItemId shard = ArkProgression::shards()[0];
+    host.sendStackGrant(id, ItemStack(shard, 2));
+    std::vector<net::ArkDepositReceipt> receipts;
+    const auto offered = [&](uint64_t transaction, uint8_t socketIndex) {
+        receipts.clear();
+        guest.sendArkDeposit(77, transaction, socketIndex, false);
+        frames([&] {
+            for (const net::ArkDepositReceipt& t : guest.drainArkReceipts())
+                receipts.push_back(t);
+            return !receipts.empty();
+        }, 200);
+        return receipts.empty() ? -1 : static_cast<int>(receipts.back().result);
+    };
+    EXPECT_EQ(offered(501, 0), static_cast<int>(ArkProgression::Deposit::Accepted));
+    EXPECT_EQ(host.givenCount(id, shard), 1u) << "the offered shard left the guest";
+    EXPECT_EQ(offered(501, 0), static_cast<int>(ArkProgression::Deposit::Accepted)) << "asked again";
+    EXPECT_EQ(host.givenCount(id, shard), 1u) << "and counted once";
+    EXPECT_EQ(offered(502, 0), static_cast<int>(ArkProgression::Deposit::Rejected)) << "the socket is filled";
+    EXPECT_EQ(host.givenCount(id, shard), 1u) << "a declined shard goes back to the guest";
+    guest.disconnect();
+    host.stop();
 }
