@@ -118,8 +118,9 @@ void mobDied(WorldSession& w, DimId id, EntityType type, const glm::vec3& at, in
     const glm::ivec3 lock = latte::cageLockPos(seed);
     if (latte != nullptr && latte->world.getBlock(lock.x, lock.y, lock.z) == BlockId::VantoshCageLock) {
         latte->world.setBlockWithState(lock.x, lock.y, lock.z, BlockId::VantoshCageLock, kCageLockOpen);
-        if (active)
-            w.edits.recordBlockEdit(w.activeDim, lock, BlockId::VantoshCageLock, kCageLockOpen, 0);
+        // The guests on the islands see it open, wherever the host's player is.
+        if (!w.edits.joined())
+            w.edits.recordBlockEdit(DimId::Latte, lock, BlockId::VantoshCageLock, kCageLockOpen, 0);
     }
     if (active) {
         w.events.say("<Vantosh> Overdue... forever...");

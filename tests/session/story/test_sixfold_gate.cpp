@@ -409,3 +409,42 @@ TEST(SixfoldGate, OnlyALivingPlayerInTheArenaHoldsTheFight)
         host.stop();
     }
 }
+
+// The forge's search starts where a guest stands in the Inferno while the
+// host's own player is elsewhere, as it starts where the host's player stands there.
+TEST(SixfoldGate, AGuestInTheInfernoStartsTheForgesSearch)
+{
+    GateRig r;
+    WorldSession& w = r.s->world;
+    w.worldState.progressionLoadedFor = w.worldFolder;
+    ASSERT_EQ(w.activeDim, DimId::Overworld);
+    w.host = std::make_unique<net::Host>();
+    net::Host& host = *w.host;
+    net::Client guest;
+    net::PlayerState hostState, guestState;
+    hostState.pos = guestState.pos = {40.5f, 90.0f, 40.5f};
+    double now = 1.0;
+    const auto frames = [&](const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most && !done(); ++i) {
+            now += 0.02;
+            host.update(now, hostState);
+            guest.update(now, guestState);
+            std::this_thread::sleep_for(std::chrono::microseconds(150));
+        }
+        return done();
+    };
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(guest.connect("127.0.0.1", host.transport().localPort(), "guest"));
+    ASSERT_TRUE(frames([&] { return guest.worldEpoch() != 0; }, 600));
+    gateUpdate(r.story, now, true);
+    EXPECT_FALSE(w.story.gate.infernoAnchor.valid) << "nobody is in the Inferno yet";
+
+    const glm::vec3 there(120.4f, 40.0f, -33.6f);
+    ASSERT_TRUE(host.transitionClient(guest.myId(), static_cast<uint8_t>(DimId::Inferno), there));
+    now += 1.0;
+    gateUpdate(r.story, now, true);
+    EXPECT_TRUE(w.story.gate.infernoAnchor.valid);
+    EXPECT_EQ(w.story.gate.infernoAnchor.pos, glm::ivec3(120, 40, -33));
+    guest.disconnect();
+    host.stop();
+}
