@@ -2245,5 +2245,144 @@ TEST(TwoGameProcesses, AGuestFellsTheArkBossWhileTheHostIsAwayAndTheFightIsWon)
     std::signal(SIGPIPE, oldPipeHandler);
 }
 
+// The guest plays Sol; once the host has put it high over the ground and then,
+// while it falls, back on the ground, it says what health it has four
+// seconds on.
+int runFallingGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& after)
+{
+    twoGamesHome(root, "faller");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    std::string heard;
+    int placedAt = -1;
+    bool said = false;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late())
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        const std::optional<std::string> line = twoGamesHear(fromHost, heard);
+        if (f == 120)
+            twoGamesSay(toHost, "ready");
+        if (line && *line == "placed")
+            placedAt = f;
+        if (placedAt >= 0 && f - placedAt == 240 && !said) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s, health %.0f of %.0f", gmName(s.world.player.mode),
+                          s.world.player.health, s.world.player.maxHealth);
+            after = text;
+            said = true;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_fall_ended.png", s.window->fbWidth,
+                            s.window->fbHeight);
+            twoGamesSay(toHost, "done");
+            s.window->setShouldClose(true);
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The host, in a window of its own: grants the guest Sol, types a /tp that
+// puts it 30 blocks over where it stands and, once it falls, another that
+// puts it back on its ground.
+int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesArgs();
+    args.host = true;
+    args.hostPort = port;
+    std::string heard;
+    bool done = false;
+    int step = 0;
+    double stepAt = 0.0;
+    glm::vec3 ground{0.0f};
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        if (!s.world.host || s.frame.gameState != GameState::Playing || s.world.host->remoteStates().empty())
+            return;
+        const net::PlayerState g = s.world.host->remoteStates().front();
+        const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
+        if (line && *line == "done")
+            done = true;
+        const auto type = [&](const glm::vec3& at) {
+            char text[96];
+            std::snprintf(text, sizeof text, "/tp faller %.1f %.1f %.1f", at.x, at.y, at.z);
+            PlayRefs refs = playRefs(s);
+            submitChatLine(refs, text);
+            stepAt = s.world.now;
+            ++step;
+        };
+        if (step == 0 && line && *line == "ready") {
+            net::AdminAction sol;
+            sol.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
+            sol.a = static_cast<int32_t>(GameMode::Sol);
+            s.world.host->sendAdminAction(g.playerId, sol);
+            ground = g.pos;
+            stepAt = s.world.now;
+            step = 1;
+        } else if (step == 1 && s.world.now - stepAt > 1.5 && g.gameMode == static_cast<uint8_t>(GameMode::Sol)) {
+            type(ground + glm::vec3(0.0f, 30.0f, 0.0f));
+        } else if (step == 2 && g.pos.y > ground.y + 20.0f && g.pos.y < ground.y + 27.0f) {
+            type(ground); // on its way down
+            twoGamesSay(toGuest, "placed");
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// A joined Sol player the host puts back on its ground while it falls lands
+// unhurt, as a player alone the host's word had moved would.
+TEST(TwoGameProcesses, AGuestFallingWhenTheHostSetsItOnItsGroundLandsUnhurt)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-fall");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        ::close(toHost[1]);
+        ::close(toGuest[0]);
+        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        ::_exit(runFallHost(root, port, toHost[0], toGuest[1]));
+    }
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(6);
+    std::string after;
+    EXPECT_EQ(runFallingGuest(root, port, toHost[1], toGuest[0], after), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    const std::string log = twoGamesFileText(hostLog);
+    EXPECT_EQ(after, std::string(gmName(GameMode::Sol)) + ", health 20 of 20") << log;
+    EXPECT_EQ(log.find("set back"), std::string::npos) << log;
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
 } // namespace
 } // namespace tevak2
