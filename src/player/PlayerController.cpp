@@ -258,6 +258,16 @@ bool PlayerController::adjustDungeonSpawnElement(int32_t step, double t)
     return true;
 }
 
+void PlayerController::fallStartsHere()
+{
+    const float y = player.pos.y;
+    player.fallStartY = y;
+    sol.peakY = y;
+    ultra.peakY = y;
+    ultra.slamStartY = y;
+    terra.peakY = y;
+}
+
 void PlayerController::launchPortalMomentum(const glm::vec3& v)
 {
     const float horizontal = glm::length(glm::vec2(v.x, v.z));

@@ -204,6 +204,9 @@ public:
     void resetAfterSecondVoidWrap(float y);
     void launchTailless(float upSpeed);
     void launchPortalMomentum(const glm::vec3& vel);
+    // The player was put where it stands (a trip, a teleport, the host's word):
+    // its next fall is measured from here, by the walk and by every moveset.
+    void fallStartsHere();
     bool repulsionFloorLaunch(const glm::vec3& vel);
     static float slimeBootsFallDistance(float fall);
     static float slimeBootsBounceVelocity(float fall);

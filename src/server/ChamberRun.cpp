@@ -96,8 +96,10 @@ void stopBody(ActiveWorldRefs& r, const glm::vec3& at)
     p.pos = at;
     p.vel = glm::vec3(0.0f);
     p.fallStartY = at.y;
-    if (r.controller)
+    if (r.controller) {
         r.controller->portalMomentum = false;
+        r.controller->fallStartsHere();
+    }
 }
 
 // Every open opening of the wing whose centre lies in chamber c closes.

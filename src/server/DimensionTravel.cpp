@@ -207,6 +207,14 @@ void setJadeSpawn(LevelData& l, const glm::vec3& p)
     l.jadeSpawnZ = floorInt(p.z);
 }
 
+// The player's next fall starts where the trip put it, in its walk and in its moveset.
+void fallStartsHere(DimensionTravelRefs& r)
+{
+    r.player.fallStartY = r.player.pos.y;
+    if (r.controller != nullptr)
+        r.controller->fallStartsHere();
+}
+
 void resetRagdoll(DimensionTravelRefs& r)
 {
     if (r.controller != nullptr)
@@ -241,7 +249,7 @@ bool finishFollowingHost(DimensionTravelRefs& r, const Snapshot& snap, DimId tar
             r.endMushroomTrip();
     }
     p.onGround = false;
-    p.fallStartY = p.pos.y;
+    fallStartsHere(r);
     p.syncCamera();
     if (is(target, DimId::Inferno))
         r.travel.infernoWarpValid = false;
@@ -268,7 +276,7 @@ bool finishSilently(DimensionTravelRefs& r, const Snapshot& snap, Dimension* fro
     moveCompanions(fromDim, currentDimension(r.dims), snap.pos, p.pos, cause);
     resetRagdoll(r);
     p.onGround = false;
-    p.fallStartY = p.pos.y;
+    fallStartsHere(r);
     p.syncCamera();
     if (r.music)
         r.music();
@@ -443,6 +451,8 @@ bool land(DimensionTravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimI
     resetRagdoll(r);
     p.pos = glm::vec3(c.x + 0.5f, static_cast<float>(c.y), c.z + 0.5f);
     p.vel = glm::vec3(0.0f);
+    // A player that jumped or fell into the portal lands with no fall behind it.
+    fallStartsHere(r);
     p.syncCamera();
     if (is(target, DimId::Jade) && !is(snap.from, DimId::Jade) && !is(snap.from, DimId::Dungeon)) {
         setJadeSpawn(r.level, p.pos);

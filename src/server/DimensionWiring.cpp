@@ -99,10 +99,11 @@ void mobDied(WorldSession& w, DimId id, EntityType type, const glm::vec3& at, in
             w.dungeons.recordKill(*dungeon, at, 0);
     const bool active = w.activeDim == id;
     // The host's player is rewarded for its own kills; a guest's game rewards
-    // its own, but what the death changes in the shared world counts alike.
+    // its own. What any death changes in the shared world counts alike, seen
+    // by the host's player or not.
     if (source <= 0 && active)
         heardKill(w, type, at, source);
-    else if (source > 0)
+    else
         killInTheWorld(w, id, type, at);
     if (static_cast<int>(type) == 144)
         w.level.journalSignals |= kSignalWatchedCreatureFell;
@@ -117,8 +118,9 @@ void mobDied(WorldSession& w, DimId id, EntityType type, const glm::vec3& at, in
     const glm::ivec3 lock = latte::cageLockPos(seed);
     if (latte != nullptr && latte->world.getBlock(lock.x, lock.y, lock.z) == BlockId::VantoshCageLock) {
         latte->world.setBlockWithState(lock.x, lock.y, lock.z, BlockId::VantoshCageLock, kCageLockOpen);
-        if (active)
-            w.edits.recordBlockEdit(w.activeDim, lock, BlockId::VantoshCageLock, kCageLockOpen, 0);
+        // The guests on the islands see it open, wherever the host's player is.
+        if (!w.edits.joined())
+            w.edits.recordBlockEdit(DimId::Latte, lock, BlockId::VantoshCageLock, kCageLockOpen, 0);
     }
     if (active) {
         w.events.say("<Vantosh> Overdue... forever...");
@@ -170,13 +172,12 @@ void wireDungeonDimension(WorldSession& w, const std::shared_ptr<Dimension>& d, 
         const std::shared_ptr<Dimension> dim = weak.lock();
         if (dim && group != 0)
             world->dungeons.recordKill(*dim, at, std::max(source, 0));
-        if (source > 0)
-            killInTheWorld(*world, DimId::Dungeon, type, at);
-        if (world->activeDim != DimId::Dungeon || source > 0)
-            return;
         const Dimension* running = world->dimensionRuns.dungeonRun.get();
-        if (dim ? dim.get() == running : running == nullptr)
+        const bool here = world->activeDim == DimId::Dungeon && (dim ? dim.get() == running : running == nullptr);
+        if (source <= 0 && here)
             heardKill(*world, type, at, source);
+        else
+            killInTheWorld(*world, DimId::Dungeon, type, at);
     };
 }
 

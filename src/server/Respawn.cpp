@@ -201,6 +201,8 @@ void respawnInWorld(RespawnRefs& r)
     if (!placed)
         respawnAtWorldSpawn(r);
     revivePlayer(w.player, r.fellOut);
+    if (r.controller)
+        r.controller->fallStartsHere(); // a moveset's jump before the death is no fall now
     if (Dimension* d = currentDimension(w); d != nullptr && d->entities)
         d->entities->quietAroundWaking(w.player.pos, kWakeClearRadius, w.now + kWakeGraceSeconds);
 }

@@ -11,6 +11,7 @@
 #include "game/progression/ArkProgression.h"
 #include "game/progression/ZorvekRitual.h"
 #include "net/Host.h"
+#include "server/GuestChecks.h"
 #include "server/SixfoldGateWorld.h"
 #include "server/TravelStatus.h"
 #include "server/WorldFiles.h"
@@ -100,6 +101,22 @@ void answerDeposits(GateRefs& r, net::Host& host)
     host.arkState.receipts.clear();
 }
 
+// Where the forge's search starts: the host's player's way back in the
+// Inferno or where it stands there, else where a guest stands in the Inferno.
+ArkProgression::Site infernoAnchorOf(const WorldSession& w)
+{
+    const auto cell = [](const glm::vec3& p) {
+        return ArkProgression::Site{true, glm::ivec3(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z))};
+    };
+    if (w.activeDim == DimId::Inferno)
+        return w.level.guidance.infernoReturn.valid ? w.level.guidance.infernoReturn : cell(w.player.pos);
+    if (const net::Host* host = w.host.get())
+        for (const net::PlayerState& remote : host->remoteStates())
+            if (remote.dimension == static_cast<uint8_t>(DimId::Inferno) && finiteVec(remote.pos))
+                return cell(remote.pos);
+    return {};
+}
+
 void searchSites(GateRefs& r)
 {
     WorldSession& w = r.world;
@@ -118,14 +135,8 @@ void searchSites(GateRefs& r)
             proposal.arkReturn = ProgressionLandmarks::locateArkReturn(*ark, waiting);
             found |= proposal.arkReturn.valid;
         }
-    if (!g.infernoAnchor.valid && w.activeDim == DimId::Inferno) {
-        if (w.level.guidance.infernoReturn.valid) {
-            g.infernoAnchor = w.level.guidance.infernoReturn;
-        } else {
-            const glm::vec3 p = w.player.pos;
-            g.infernoAnchor = {true, glm::ivec3(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z))};
-        }
-    }
+    if (!g.infernoAnchor.valid)
+        g.infernoAnchor = infernoAnchorOf(w);
     if (!proposal.forge.valid && g.infernoAnchor.valid)
         if (Dimension* inferno = gateStepDim(r, DimId::Inferno)) {
             const glm::ivec2 start{g.infernoAnchor.pos.x, g.infernoAnchor.pos.z};

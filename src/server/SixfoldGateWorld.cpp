@@ -7,6 +7,8 @@
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
+#include "server/SixfoldGateStep.h"
+#include "server/WorldSave.h"
 #include "server/WorldSession.h"
 #include "util/Paths.h"
 
@@ -171,6 +173,18 @@ GateKill gateKillRecord(WorldSession& w, EntityType type, const glm::vec3& pos)
 void killInTheWorld(WorldSession& w, DimId where, EntityType type, const glm::vec3& pos)
 {
     switch (static_cast<int>(type)) {
+    case 83:
+    case 115: {
+        // The fight is won where its boss falls, whoever felled it and wherever
+        // the host's own player stands; a joined game's host keeps the fight.
+        if (where != DimId::NoahsArk || w.edits.joined())
+            break;
+        w.story.bossDefeatPos = pos;
+        WorldRefs files = worldOnlyRefs(w);
+        GateRefs gate(w, files, w.travel);
+        gateVictorySave(gate);
+        break;
+    }
     case 37:
         w.level.journalSignals |= 1u << 16;
         w.events.say("[MAIN BOSS 3] Sleepy Star is down. Its shard belongs in the Sixfold Gate.");

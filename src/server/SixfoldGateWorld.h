@@ -74,8 +74,9 @@ struct GateKill {
 // A notable death in the player's dimension: achievements, a Sol life, the
 // journal's signals and the campaign's legacy boss.
 GateKill gateKillRecord(WorldSession& w, EntityType type, const glm::vec3& pos);
-// What a notable death changes in the shared world, whoever made it: the
-// journal's signals and the campaign's legacy boss (in the Scatling sea).
+// What a notable death changes in the shared world, whoever made it: the Ark
+// fight's victory, the journal's signals and the campaign's legacy boss (in
+// the Scatling sea).
 void killInTheWorld(WorldSession& w, DimId where, EntityType type, const glm::vec3& pos);
 
 } // namespace tevak2

@@ -11,6 +11,7 @@
 #include "entity/EntityManager.h"
 #include "server/DimensionTravel.h"
 #include "entity/Player.h"
+#include "input/Input.h"
 #include "player/PlayerController.h"
 #include "server/WorldEvents.h"
 #include "world/ChunkManager.h"
@@ -494,4 +495,35 @@ TEST(DimensionTravel, ScatlingArrivalStampsTheDockAndGreetsOnce)
     EXPECT_EQ(docks, 2) << "the dock is checked on every arrival";
     for (const auto& l : r.events.pending)
         EXPECT_EQ(l.text.rfind("[SCATLING] You washed", 0), std::string::npos);
+}
+
+// A trip begun in mid-fall (a jump into the portal, a drop down a shaft into
+// it) lands with no fall behind it, walking or in a moveset of its own.
+TEST(DimensionTravel, ATripTakenInMidFallLandsUnhurt)
+{
+    for (const GameMode mode : {GameMode::Survival, GameMode::Sol}) {
+        SCOPED_TRACE(gmName(mode));
+        TravelRig r("tevak2_travel_midfall");
+        PlayerController controller(r.player);
+        r.refs.controller = &controller;
+        controller.world = &r.dim(DimId::Overworld).world;
+        r.player.mode = mode;
+        r.standAt(40.5f, 40.5f);
+        Input in;
+        double now = 0.0;
+        const auto step = [&](int frames) {
+            for (int i = 0; i < frames; ++i)
+                controller.update(in, 1.0 / 60.0, false, now += 1.0 / 60.0, 0.1f);
+        };
+        // Sixty blocks over the ground, falling for a moment.
+        r.player.pos.y += 60.0f;
+        r.player.onGround = false;
+        step(10);
+        ASSERT_LT(r.player.vel.y, -1.0f);
+        ASSERT_TRUE(travelToDimension(r.refs, DimId::Inferno, r.player.pos, false, JadeTravel::Cause::Ordinary, false))
+            << r.lastLine();
+        step(120);
+        EXPECT_TRUE(r.player.onGround);
+        EXPECT_EQ(r.player.health, r.player.maxHealth) << "landed at y " << r.player.pos.y;
+    }
 }

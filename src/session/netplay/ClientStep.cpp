@@ -597,8 +597,11 @@ void applyWorldSync(NetplayRefs& s, net::Client& c)
     if (!finiteVec(at))
         return;
     s.world.player.pos = at;
-    if (s.controller)
+    s.world.player.fallStartY = at.y;
+    if (s.controller) {
+        s.controller->fallStartsHere();
         s.controller->launchPortalMomentum(arrival.momentum);
+    }
     s.world.player.syncCamera();
     if (s.world.activeDim == DimId::JorvPocket)
         s.openHomePortal(at, s.hostState.client.pocketAddress);

@@ -82,6 +82,9 @@ void rebuildPocket(NetplayRefs& s, uint32_t seed, const JorvGenome* genome)
     if (s.frame.client)
         s.world.player.pos = s.frame.client->worldSyncSpawn();
     s.world.player.vel = glm::vec3(0.0f);
+    s.world.player.fallStartY = s.world.player.pos.y;
+    if (s.controller)
+        s.controller->fallStartsHere();
     s.world.player.syncCamera();
     logInfo("client: pocket world %08X from the host", seed);
 }

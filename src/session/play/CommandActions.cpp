@@ -29,6 +29,7 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "softbody/SoftbodyLattice.h"
+#include "player/PlayerController.h"
 #include "player/Raycast.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
@@ -66,6 +67,7 @@ ChunkPos chunkOf(const glm::ivec3& c)
 CommandRefs commandRefs(const PlayRefs& s)
 {
     CommandRefs c{s.world, s.frame, s.play, s.input, s.window, s.settings, s.chat};
+    c.controller = s.controller.get();
     c.travelTo = s.travelTo;
     c.warmUpAt = s.warmUpAt;
     c.techReadout = s.techReadout;
@@ -75,19 +77,19 @@ CommandRefs commandRefs(const PlayRefs& s)
 
 void placePlayer(CommandRefs& s, const glm::vec3& pos)
 {
-    s.world.player.pos = pos;
-    s.world.player.vel = glm::vec3(0.0f);
-    s.world.player.fallStartY = pos.y;
-    s.world.player.syncCamera();
+    Player& p = s.world.player;
+    p.pos = pos;
+    p.vel = glm::vec3(0.0f);
+    p.fallStartY = pos.y;
+    p.syncCamera();
     s.warmUpAt(pos);
-    if (const Dimension* d = currentDimension(s.world)) {
-        const glm::vec3 landed = safeLandingNear(d->world, pos);
-        if (landed != pos) {
-            s.world.player.pos = landed;
-            s.world.player.fallStartY = landed.y;
-            s.world.player.syncCamera();
-        }
-    }
+    if (const Dimension* d = currentDimension(s.world))
+        p.pos = safeLandingNear(d->world, pos);
+    // A jump or a fall the command cut short ends here, in every moveset too.
+    p.fallStartY = p.pos.y;
+    if (s.controller)
+        s.controller->fallStartsHere();
+    p.syncCamera();
 }
 
 namespace {

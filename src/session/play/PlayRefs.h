@@ -134,6 +134,7 @@ struct CommandRefs {
     std::optional<Window>& window;
     Settings& settings;
     Chat& chat;
+    PlayerController* controller = nullptr; // absent in tools and tests
 
     // As play's.
     std::function<bool(DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent)> travelTo =

@@ -180,7 +180,6 @@ void gateVictorySave(StoryRefs& s)
 
 void handleMobKill(StoryRefs& s, EntityType type, const glm::vec3& pos, int killer)
 {
-    const DimId here = s.world.activeDim;
     const GateKill kill = gateKillRecord(s.world, type, pos);
     if (kill.oneUp) {
         s.frame.hudPanels.speedBanner = kill.boss ? "1-UP!  BOSS DOWN" : "1-UP!  5 KILLS";
@@ -190,23 +189,16 @@ void handleMobKill(StoryRefs& s, EntityType type, const glm::vec3& pos, int kill
         s.applyItemUseEffects();
     if (gmIsUltra(s.world.player.mode) && killer == 0 && s.controller)
         s.controller->ultra.awardKill(kill.boss);
-    const int t = static_cast<int>(type);
-    // A joined game's Ark fight ends with its host's.
-    if ((t == 83 || t == 115) && here == DimId::NoahsArk && !s.frame.client) {
-        s.world.story.bossDefeatPos = pos;
-        gateVictorySave(s);
-    }
 }
 
 void gateFightKill(StoryRefs& s, EntityType type, const glm::vec3& at, int killer)
 {
-    if (gateBossType(type)) {
-        s.world.story.bossDefeatPos = at;
-        gateVictorySave(s);
-    } else if (killer <= 0) {
-        // A guest's kill is its own: the host credits it and the guest's game rewards it.
+    // The boss's death wins the fight whoever struck it. A guest's other kills
+    // are its own to reward, but what they change in the world counts alike.
+    if (gateBossType(type) || killer > 0)
+        killInTheWorld(s.world, DimId::NoahsArk, type, at);
+    else
         handleMobKill(s, type, at, killer);
-    }
 }
 
 } // namespace tevak2

@@ -11,6 +11,8 @@
 #include "ui/CatCreatorScreen.h"
 
 #include "game/explosives/TntSystem.h"
+#include "game/progression/ArkProgression.h"
+#include "server/DimensionWiring.h"
 #include "session/run/StoryWiring.h"
 #include "session/story/StoryStep.h"
 #include "game/portalguns/JorvSample.h"
@@ -1341,6 +1343,66 @@ bool everyoneTo(JoinedPlayRig& rig, DimId where, float x, float z)
     return true;
 }
 
+// The Ark's boss falls to a guest's sword while the host's own player stands
+// in the overworld, with the Ark's own kill handler rather than the altar's
+// fight (a boss the world made, a fight the altar did not start in this run):
+// the host's world has won the fight, saved once.
+Row arkBossFallsToAGuestWithTheHostAway(glm::vec3 away)
+{
+    return Row{"a guest's sword fells the Ark's Zuvovoz while the host is away", false,
+               [away](JoinedPlayRig& rig, Session& s) {
+                   Session& h = rig.host();
+                   WorldSession* world = &h.world;
+                   EntityManager& ark = *currentDimension(h.world)->entities;
+                   ark.onMobKilled = [world](EntityType type, const glm::vec3& at, int source) {
+                       mobDied(*world, DimId::NoahsArk, type, at, source);
+                   };
+                   ArkProgression::beginEncounter(h.world.level.progression);
+                   Entity& boss = ark.spawn(EntityType::Zuvovoz, s.world.player.pos + glm::vec3(0.0f, 0.0f, -3.0f));
+                   boss.health = 1.0f;
+                   boss.stunTime = 30.0f; // it waits for the blow
+                   ark.flushPending();
+                   Target t;
+                   t.id = boss.netId;
+                   t.other = h.world.level.progression.revision;
+                   const int x = static_cast<int>(std::floor(away.x)), z = static_cast<int>(std::floor(away.z));
+                   if (rig.game(h).play->travelTo(DimId::Overworld, glm::vec3(away.x, 120.0f, away.z), false, 0, true) &&
+                       rig.passesUntil([&] { return groundCell(rig, x, z) > 0; }, 600))
+                       JoinedPlayRig::standAt(h, glm::vec3(away.x, static_cast<float>(groundCell(rig, x, z) + 1), away.z),
+                                              away + glm::vec3(0.0f, 1.6f, -4.0f));
+                   rig.passes(20); // the guest's snapshots come from the Ark without the host
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::DiamondSword, 1));
+                   EntityManager& ark = *rig.host().world.dimensions[static_cast<size_t>(DimId::NoahsArk)]->entities;
+                   const auto felled = [&] {
+                       const Entity* e = ark.entityByNetId(t.id);
+                       return e == nullptr || !e->alive;
+                   };
+                   const float ground = s.world.player.pos.y;
+                   for (int i = 0; i < 6 && !felled(); ++i) {
+                       rig.heal();
+                       if (!faceUp(rig, s, t.id, 1.8f, ground))
+                           break;
+                       rig.click(s, 0);
+                       rig.passes(40);
+                   }
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) {
+                   Session& h = rig.host();
+                   const ArkProgression::State& p = h.world.level.progression;
+                   const Entity* boss = h.world.dimensions[static_cast<size_t>(DimId::NoahsArk)]->entities->entityByNetId(t.id);
+                   std::ostringstream out;
+                   out << (h.world.activeDim == DimId::NoahsArk ? "the host in the Ark" : "the host away") << "; "
+                       << (boss == nullptr || !boss->alive ? "felled" : "standing") << "; "
+                       << (p.encounter == static_cast<uint8_t>(ArkProgression::Encounter::Complete) ? "won" : "not won")
+                       << ", saved " << (p.revision - t.other) << " time(s)";
+                   return out.str();
+               },
+               "the host away; felled; won, saved 1 time(s)", nullptr, "", ""};
+}
+
 const char* blockName(BlockId b)
 {
     switch (b) {
@@ -2356,7 +2418,7 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         ASSERT_TRUE(everyoneTo(rig, DimId::NoahsArk, 8.5f, 8.5f));
         // In the fight, the Ark's kills are the fight's to reward, as its start sets them.
         currentDimension(rig.host().world)->entities->onMobKilled = storyRefs(rig.host()).gateFightKill;
-        playRows(rig, {arkBossSighted(), solKillCounted()});
+        playRows(rig, {arkBossSighted(), solKillCounted(), arkBossFallsToAGuestWithTheHostAway(hostAt)});
         ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
         // Blue in the overworld, on a wall beyond the floor the trips make.
         rig.walkTo(rig.actor(), hostAt + glm::vec3(1.0f, 0.0f, -6.0f), hostAt + glm::vec3(1.0f, 1.6f, -10.0f));

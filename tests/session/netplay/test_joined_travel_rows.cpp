@@ -50,6 +50,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -830,6 +831,51 @@ void lyingFree(Trip& t)
         << "the host has its feet inside the ground at y " << at->y;
 }
 
+// A /tp typed by the host: of its own player alone, else of the acting guest.
+void hostMoves(Trip& t, const glm::vec3& to)
+{
+    std::ostringstream line;
+    line << "/tp " << (&t.s == &hostOf(t) ? "" : "actor ") << to.x << ' ' << to.y << ' ' << to.z;
+    say(t.rig, hostOf(t), line.str());
+}
+
+const glm::vec3 kFloorSpot(3.5f, 5.0f, -3.5f);
+
+// Put by the host 30 blocks over the floor, and on its way down when the host
+// puts it on the floor: a fall the move ended.
+void fallingWhenSetOnTheFloor(Trip& t)
+{
+    hostMoves(t, kFloorSpot + glm::vec3(0.0f, 30.0f, 0.0f));
+    t.rig.passesUntil([&] { return t.s.world.player.pos.y > 30.0f; }, kPatience);
+    t.rig.passesUntil([&] { return t.s.world.player.vel.y < -4.0f; }, 120);
+    hostMoves(t, kFloorSpot);
+}
+
+void solFallingWhenSetOnTheFloor(Trip& t)
+{
+    EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Sol));
+    fallingWhenSetOnTheFloor(t);
+}
+
+// Put 10 blocks over the floor, where no ground is near enough to stand it on:
+// the fall from there is a real one.
+void setHighOverTheFloor(Trip& t)
+{
+    hostMoves(t, kFloorSpot + glm::vec3(0.0f, 10.0f, 0.0f));
+}
+
+// On the floor where the host put it, on its own screen and the host's.
+bool onTheFloorSpot(Trip& t)
+{
+    return near(t.s.world.player.pos, kFloorSpot, 0.6f) && near(seenAt(hostOf(t), idOf(t.s)), kFloorSpot, 0.6f);
+}
+
+// Down on the floor under where the host put it, lying where the impact threw it.
+bool downOnTheFloor(Trip& t)
+{
+    return near(t.s.world.player.pos, kFloorSpot, 2.0f) && near(seenAt(hostOf(t), idOf(t.s)), kFloorSpot, 2.0f);
+}
+
 // Trips the player makes: a respawn after a death, travel to another
 // dimension and back, by command, through an Inferno portal it lit (where the
 // host finds no place to land it stays) and through the green portal of its
@@ -848,6 +894,7 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         void (*act)(Trip&);    // what the player does, through the game's own paths
         bool (*landed)(Trip&); // where it must be once done
         void (*check)(Trip&);  // its own chat, its pockets and the host's world
+        bool hurts = false;    // a fall after the move is a fall
     };
     const Row rows[] = {
         {"a death and a respawn, joined: nothing it carried is lost", true, dieAndRespawn, atSpawn, nothingKept},
@@ -871,6 +918,14 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
          setBackOnce},
         {"a step through the wall beside its own opening, joined", true, throughTheWallBesideItsOpening,
          backWhereItStood, setBackOnce},
+        {"falling when the host's /tp sets it on the floor, joined", true, fallingWhenSetOnTheFloor, onTheFloorSpot,
+         nothing},
+        {"falling in Sol when the host's /tp sets it on the floor, joined", true, solFallingWhenSetOnTheFloor,
+         onTheFloorSpot, nothing},
+        {"falling in Sol when its own /tp sets it on the floor, alone", false, solFallingWhenSetOnTheFloor,
+         onTheFloorSpot, nothing},
+        {"put by the host's /tp 10 blocks over the floor, joined: the fall hurts", true, setHighOverTheFloor,
+         downOnTheFloor, nothing, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -889,7 +944,10 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         t.lines = JoinedPlayRig::linesSince(t.s, mark);
         EXPECT_TRUE(r.landed(t)) << "it did not stay where it landed";
         EXPECT_EQ(t.s.frame.gameState, GameState::Playing);
-        EXPECT_EQ(t.s.world.player.health, t.s.world.player.maxHealth) << "the trip hurt the player";
+        if (r.hurts)
+            EXPECT_LT(t.s.world.player.health, t.s.world.player.maxHealth) << "the fall did not hurt";
+        else
+            EXPECT_EQ(t.s.world.player.health, t.s.world.player.maxHealth) << "the trip hurt the player";
         r.check(t);
     }
 }

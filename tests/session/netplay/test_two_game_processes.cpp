@@ -25,6 +25,8 @@
 #include "session/hud/HudPanels.h"
 #include "entity/MobData.h"
 #include "entity/EntityManager.h"
+#include "game/progression/Achievements.h"
+#include "game/progression/ArkProgression.h"
 #include "inventory/Inventory.h"
 #include "net/Account.h"
 #include "net/Client.h"
@@ -2228,6 +2230,341 @@ TEST(TwoGameProcesses, AGuestsRelicsInTheSewerCountForTheHostsCampaign)
     EXPECT_EQ(carried, 2);
     EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0)
         << "the host's campaign counts the guest's relics, status " << *hostWaited << "\n" << log;
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// The Ark's fight, as a guest fights it alone: where the host puts the guest
+// on a floor in the Ark's arena, and the boss two steps ahead of it.
+const glm::vec3 kArkFeet(8.5f, 65.0f, 8.5f);
+const glm::vec3 kArkBoss(8.5f, 65.0f, 6.5f);
+
+// The guest stands a while, says so, and once the host has put it in the Ark
+// before the boss strikes it down with a diamond sword; then it waits for its
+// own game to tell it the fight is won.
+int runArkGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& saw)
+{
+    twoGamesHome(root, "fighter");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    std::string heard;
+    uint32_t boss = 0;
+    int phase = 0, phaseAt = 0;
+    bool shot = false, struck = false;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || phase == 4)
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        const std::optional<std::string> line = twoGamesHear(fromHost, heard);
+        const auto next = [&] { ++phase, phaseAt = f; };
+        const Entity* seen = nullptr;
+        for (const Entity& e : s.frame.client->entities)
+            if (boss != 0 && e.netId == boss && e.alive)
+                seen = &e;
+        switch (phase) {
+        case 0:
+            if (f >= 120) {
+                twoGamesSay(toHost, "ready");
+                next();
+            }
+            break;
+        case 1:
+            if (line && std::sscanf(line->c_str(), "boss %u", &boss) == 1)
+                next();
+            break;
+        case 2: // in the Ark with the boss before it: struck until it falls
+            if (seen == nullptr) {
+                if (struck || f - phaseAt > 900) {
+                    saw = struck ? "felled" : "never saw the boss";
+                    next();
+                }
+                break;
+            }
+            struck = true;
+            s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(items::DiamondSword, 1);
+            s.world.player.camera.lookAt(seen->pos + glm::vec3(0.0f, 0.9f, 0.0f));
+            s.world.player.syncCamera();
+            s.input.scripted.mouse[0] = (f - phaseAt) % 30 == 0 ? 1 : 0;
+            break;
+        case 3: // its own game says the fight is won
+            if (hasAchievement(s.world.level.achievements, static_cast<AchievementId>(34))) {
+                saw += ", won";
+                twoGamesSay(toHost, "done");
+                next();
+            } else if (f - phaseAt > 900) {
+                saw += ", not won";
+                twoGamesSay(toHost, "done");
+                next();
+            }
+            break;
+        default: break;
+        }
+    };
+    driver.beforePresent = [&](Session& s) {
+        if (phase == 3 && !shot && hasAchievement(s.world.level.achievements, static_cast<AchievementId>(34))) {
+            shot = true;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_ark.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The host, in a window of its own, its player staying in the overworld: it
+// opens the fight in the Ark (the altar's own kill handler not installed),
+// lays a floor there, puts the guest on it and the boss before it, and ends
+// with the fight won in its world or not.
+int runArkHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesArgs();
+    args.host = true;
+    args.hostPort = port;
+    std::string heard;
+    bool done = false, placed = false, told = false;
+    uint8_t guest = 0;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        if (!s.world.host || s.frame.gameState != GameState::Playing)
+            return;
+        const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
+        if (line && *line == "done")
+            done = true;
+        if (line && *line == "ready" && !s.world.host->remoteStates().empty()) {
+            guest = s.world.host->remoteStates().front().playerId;
+            Dimension& ark = *getOrCreateDimension(s.world, DimId::NoahsArk, true);
+            const glm::ivec3 at(glm::floor(kArkFeet));
+            for (int dx = -3; dx <= 3; ++dx)
+                for (int dz = -5; dz <= 2; ++dz)
+                    for (int dy = -1; dy <= 3; ++dy) {
+                        const glm::ivec3 c = at + glm::ivec3(dx, dy, dz);
+                        const BlockId b = dy < 0 ? BlockId::Stone : BlockId::Air;
+                        ark.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+                        s.world.edits.recordBlockEdit(DimId::NoahsArk, c, b, 0, 0);
+                    }
+            placed = s.world.host->transitionClient(guest, static_cast<uint8_t>(DimId::NoahsArk), kArkFeet);
+            s.world.level.progression.deposited = 63;
+            ArkProgression::beginEncounter(s.world.level.progression);
+        }
+        Dimension* ark = s.world.dimensions[static_cast<size_t>(DimId::NoahsArk)].get();
+        const auto chunk = ark ? ark->world.getChunk(ChunkPos{8 >> 4, 6 >> 4}) : nullptr;
+        if (placed && !told && chunk && chunk->state() >= Chunk::State::Generated) {
+            Entity& boss = ark->entities->spawn(EntityType::Zuvovoz, kArkBoss);
+            boss.health = 1.0f;
+            boss.stunTime = 60.0f; // it waits for the blow
+            ark->entities->flushPending();
+            twoGamesSay(toGuest, "boss " + std::to_string(boss.netId));
+            told = true;
+        }
+    };
+    const int status = runGame(args, driver, stagedRuns());
+    // Read after the loop: the world's record of the fight, and where the host's player stood.
+    std::fprintf(stderr, "two games: the host's fight %s\n", placed && told ? "opened" : "never opened");
+    return status;
+}
+
+// A joined player fells the Ark's boss while the host's own player is in the
+// overworld and the altar's kill handler is not installed (a fight reopened, a
+// boss the world made): the host's world records the fight won, and the
+// guest's own game says so.
+TEST(TwoGameProcesses, AGuestFellsTheArkBossWhileTheHostIsAwayAndTheFightIsWon)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-ark");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        ::close(toHost[1]);
+        ::close(toGuest[0]);
+        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        ::_exit(runArkHost(root, port, toHost[0], toGuest[1]));
+    }
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(6);
+    std::string saw;
+    EXPECT_EQ(runArkGuest(root, port, toHost[1], toGuest[0], saw), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    const std::string log = twoGamesFileText(hostLog);
+    EXPECT_EQ(saw, "felled, won");
+    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0) << log;
+    // The host's world file holds the won fight.
+    ArkProgression::State onDisk;
+    bool found = false;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root / "host"))
+        if (e.path().filename() == "progression.dat" && ArkProgression::load(e.path().string(), onDisk))
+            found = true;
+    EXPECT_TRUE(found) << "no progression file in the host's world";
+    EXPECT_EQ(onDisk.encounter, static_cast<uint8_t>(ArkProgression::Encounter::Complete));
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// The guest plays Sol; once the host has put it high over the ground and then,
+// while it falls, back on the ground, it says what health it has four
+// seconds on.
+int runFallingGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& after)
+{
+    twoGamesHome(root, "faller");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    TwoGamesPlay play;
+    std::string heard;
+    int placedAt = -1;
+    bool said = false;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late())
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        const std::optional<std::string> line = twoGamesHear(fromHost, heard);
+        if (f == 120)
+            twoGamesSay(toHost, "ready");
+        if (line && *line == "placed")
+            placedAt = f;
+        if (placedAt >= 0 && f - placedAt == 240 && !said) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s, health %.0f of %.0f", gmName(s.world.player.mode),
+                          s.world.player.health, s.world.player.maxHealth);
+            after = text;
+            said = true;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_fall_ended.png", s.window->fbWidth,
+                            s.window->fbHeight);
+            twoGamesSay(toHost, "done");
+            s.window->setShouldClose(true);
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The host, in a window of its own: grants the guest Sol, types a /tp that
+// puts it 30 blocks over where it stands and, once it falls, another that
+// puts it back on its ground.
+int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesArgs();
+    args.host = true;
+    args.hostPort = port;
+    std::string heard;
+    bool done = false;
+    int step = 0;
+    double stepAt = 0.0;
+    glm::vec3 ground{0.0f};
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        if (!s.world.host || s.frame.gameState != GameState::Playing || s.world.host->remoteStates().empty())
+            return;
+        const net::PlayerState g = s.world.host->remoteStates().front();
+        const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
+        if (line && *line == "done")
+            done = true;
+        const auto type = [&](const glm::vec3& at) {
+            char text[96];
+            std::snprintf(text, sizeof text, "/tp faller %.1f %.1f %.1f", at.x, at.y, at.z);
+            PlayRefs refs = playRefs(s);
+            submitChatLine(refs, text);
+            stepAt = s.world.now;
+            ++step;
+        };
+        if (step == 0 && line && *line == "ready") {
+            net::AdminAction sol;
+            sol.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
+            sol.a = static_cast<int32_t>(GameMode::Sol);
+            s.world.host->sendAdminAction(g.playerId, sol);
+            ground = g.pos;
+            stepAt = s.world.now;
+            step = 1;
+        } else if (step == 1 && s.world.now - stepAt > 1.5 && g.gameMode == static_cast<uint8_t>(GameMode::Sol)) {
+            type(ground + glm::vec3(0.0f, 30.0f, 0.0f));
+        } else if (step == 2 && g.pos.y > ground.y + 20.0f && g.pos.y < ground.y + 27.0f) {
+            type(ground); // on its way down
+            twoGamesSay(toGuest, "placed");
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// A joined Sol player the host puts back on its ground while it falls lands
+// unhurt, as a player alone the host's word had moved would.
+TEST(TwoGameProcesses, AGuestFallingWhenTheHostSetsItOnItsGroundLandsUnhurt)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-fall");
+    const std::filesystem::path root = home.dir();
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        ::close(toHost[1]);
+        ::close(toGuest[0]);
+        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0)
+            ::dup2(log, 2);
+        ::_exit(runFallHost(root, port, toHost[0], toGuest[1]));
+    }
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    ::sleep(6);
+    std::string after;
+    EXPECT_EQ(runFallingGuest(root, port, toHost[1], toGuest[0], after), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    const std::string log = twoGamesFileText(hostLog);
+    EXPECT_EQ(after, std::string(gmName(GameMode::Sol)) + ", health 20 of 20") << log;
+    EXPECT_EQ(log.find("set back"), std::string::npos) << log;
     ::close(toHost[1]);
     ::close(toGuest[0]);
     std::signal(SIGPIPE, oldPipeHandler);

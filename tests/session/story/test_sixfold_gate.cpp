@@ -10,6 +10,8 @@
 #include "game/progression/ZorvekRitual.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "server/DimensionTable.h"
+#include "server/DimensionWiring.h"
 #include "session/Session.h"
 #include "session/run/StoryWiring.h"
 #include "session/run/WorldEventDrain.h"
@@ -191,9 +193,59 @@ TEST(SixfoldGate, TheArkBossDeathWinsTheFight)
     EXPECT_EQ(encounter(), static_cast<uint8_t>(ArkProgression::Encounter::Active));
     EXPECT_TRUE((r.s->world.level.achievements >> 10) & 1u) << "an ordinary kill still counts";
 
+    constexpr uint32_t kSleepyStarDown = 1u << 16;
+    ark->entities->onMobKilled(EntityType::SleepyStar, {1.0f, 64.0f, 1.0f}, 3);
+    EXPECT_NE(r.s->world.level.journalSignals & kSleepyStarDown, 0u) << "a guest's kill counts in the world";
+
     ark->entities->onMobKilled(EntityType::Zuvovoz, {4.0f, 65.0f, 6.0f}, -1);
     EXPECT_EQ(encounter(), static_cast<uint8_t>(ArkProgression::Encounter::Complete));
     EXPECT_EQ(r.s->world.story.bossDefeatPos, glm::vec3(4.0f, 65.0f, 6.0f));
+}
+
+// With the Ark's own kill handler, not the altar's (a boss the world made, a
+// fight the altar did not start in this run), the boss's death wins the fight
+// all the same, whoever fells it and wherever the host's player stands, and
+// the victory is saved once.
+TEST(SixfoldGate, TheArkBossDeathWinsTheFightWhoeverFellsIt)
+{
+    struct Case {
+        const char* who;
+        int killer;
+        DimId hostIn;
+    };
+    const Case cases[] = {
+        {"the host's player, in the Ark", 0, DimId::NoahsArk},
+        {"a guest, the host in the Ark", 3, DimId::NoahsArk},
+        {"a guest, the host in the overworld", 3, DimId::Overworld},
+        {"the world, the host in the overworld", -1, DimId::Overworld},
+    };
+    const glm::vec3 fell(4.0f, 65.0f, 6.0f);
+    const auto complete = static_cast<uint8_t>(ArkProgression::Encounter::Complete);
+    for (const Case& c : cases) {
+        GateRig r;
+        WorldSession& w = r.s->world;
+        // The player's side of a kill, as the game wires it.
+        w.playerDimensionKill = [&r](EntityType type, const glm::vec3& at, int killer) {
+            handleMobKill(r.story, type, at, killer);
+        };
+        w.level.progression.deposited = 63;
+        ASSERT_TRUE(ArkProgression::beginEncounter(w.level.progression));
+        Dimension* ark = getOrCreateDimension(w, DimId::NoahsArk, true);
+        ASSERT_TRUE(ark != nullptr && ark->entities);
+        wireDimension(w, DimId::NoahsArk);
+        w.activeDim = c.hostIn;
+        const uint32_t revision = w.level.progression.revision;
+
+        ark->entities->onMobKilled(EntityType::Zuvovoz, fell, c.killer);
+        EXPECT_EQ(w.level.progression.encounter, complete) << c.who;
+        EXPECT_EQ(w.level.progression.revision, revision + 1) << c.who << ": saved once";
+        ArkProgression::State onDisk;
+        ASSERT_TRUE(ArkProgression::load((r.dir / "progression.dat").string(), onDisk)) << c.who;
+        EXPECT_EQ(onDisk.encounter, complete) << c.who;
+        EXPECT_EQ(w.story.bossDefeatPos, fell) << c.who;
+        EXPECT_EQ(w.story.bossDefeatEvent, c.hostIn == DimId::NoahsArk) << c.who << ": the homecoming is for the Ark";
+        EXPECT_TRUE((w.level.achievements >> 34) & 1u) << c.who;
+    }
 }
 
 TEST(SixfoldGate, SolKillsEarnLivesUpToNinetyNine)
@@ -420,6 +472,45 @@ TEST(SixfoldGate, AGuestsSavedOfferingLeavesTheHostsCountOfItsShardsOnce)
     EXPECT_EQ(host.givenCount(id, shard), 1u) << "and counted once";
     EXPECT_EQ(offered(502, 0), static_cast<int>(ArkProgression::Deposit::Rejected)) << "the socket is filled";
     EXPECT_EQ(host.givenCount(id, shard), 1u) << "a declined shard goes back to the guest";
+    guest.disconnect();
+    host.stop();
+}
+
+// The forge's search starts where a guest stands in the Inferno while the
+// host's own player is elsewhere, as it starts where the host's player stands there.
+TEST(SixfoldGate, AGuestInTheInfernoStartsTheForgesSearch)
+{
+    GateRig r;
+    WorldSession& w = r.s->world;
+    w.worldState.progressionLoadedFor = w.worldFolder;
+    ASSERT_EQ(w.activeDim, DimId::Overworld);
+    w.host = std::make_unique<net::Host>();
+    net::Host& host = *w.host;
+    net::Client guest;
+    net::PlayerState hostState, guestState;
+    hostState.pos = guestState.pos = {40.5f, 90.0f, 40.5f};
+    double now = 1.0;
+    const auto frames = [&](const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most && !done(); ++i) {
+            now += 0.02;
+            host.update(now, hostState);
+            guest.update(now, guestState);
+            std::this_thread::sleep_for(std::chrono::microseconds(150));
+        }
+        return done();
+    };
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(guest.connect("127.0.0.1", host.transport().localPort(), "guest"));
+    ASSERT_TRUE(frames([&] { return guest.worldEpoch() != 0; }, 600));
+    gateUpdate(r.story, now, true);
+    EXPECT_FALSE(w.story.gate.infernoAnchor.valid) << "nobody is in the Inferno yet";
+
+    const glm::vec3 there(120.4f, 40.0f, -33.6f);
+    ASSERT_TRUE(host.transitionClient(guest.myId(), static_cast<uint8_t>(DimId::Inferno), there));
+    now += 1.0;
+    gateUpdate(r.story, now, true);
+    EXPECT_TRUE(w.story.gate.infernoAnchor.valid);
+    EXPECT_EQ(w.story.gate.infernoAnchor.pos, glm::ivec3(120, 40, -33));
     guest.disconnect();
     host.stop();
 }

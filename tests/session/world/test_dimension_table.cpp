@@ -4,6 +4,7 @@
 
 #include "support/TempDir.h"
 
+#include "net/Host.h"
 #include "server/DimensionWiring.h"
 #include "session/Session.h"
 #include "session/run/WorldEventDrain.h"
@@ -169,8 +170,8 @@ TEST(DimensionTable, SavedDungeonRunOnlyWhenLeftInIt)
 
 // Deaths the session hears of: the watched creature falling to anyone sets
 // its journal bit wherever it dies; the islands' boss falling by its cage sets
-// its own bit, opens the lock that stands there and, in the active dimension,
-// records the edit and tells the chat; far from the cage nothing happens.
+// its own bit, opens the lock that stands there for every player and, in the
+// active dimension, tells the chat; far from the cage nothing happens.
 TEST(DimensionTable, MobDeathsTheSessionHears)
 {
     BlockRegistry::init();
@@ -211,11 +212,15 @@ TEST(DimensionTable, MobDeathsTheSessionHears)
     ASSERT_EQ(s.chat.lines.size(), lines + 2);
     EXPECT_EQ(s.chat.lines.back().text, "[LIMINAL LATTE] Vantosh is defeated. Its cage on Torfeen stays empty.");
 
-    // Out of sight the lock still opens, but no line is said.
+    // Out of sight the lock still opens, for the guests there too, but no line is said.
     s.world.activeDim = DimId::Overworld;
+    s.world.host = std::make_unique<net::Host>();
+    s.world.edits.host = [&s] { return s.world.host.get(); };
+    const uint32_t edits = s.world.host->lastEditSeq();
     latte->world.setBlockWithState(lock.x, lock.y, lock.z, BlockId::VantoshCageLock, 0);
     mobDied(s.world, DimId::Latte, EntityType::Vantosh, cage, 3);
     drainWorldEvents(s);
     EXPECT_EQ(latte->world.getBlockState(lock.x, lock.y, lock.z), 2);
+    EXPECT_EQ(s.world.host->lastEditSeq(), edits + 1) << "the open lock goes to the guests";
     EXPECT_EQ(s.chat.lines.size(), lines + 2);
 }
