@@ -715,7 +715,14 @@ int runTwoGamesTeleportee(const std::filesystem::path& root, uint16_t port, int 
         }
         if (t >= 2.5 && walked < 0.0) {
             walked = glm::distance(glm::vec2(s.world.player.pos.x, s.world.player.pos.z), glm::vec2(start.x, start.z));
-            twoGamesSay(toHost, "walked " + std::to_string(walked));
+            // What held it, when it did not get far: the number comes first, the host reads it.
+            const glm::vec3 at = s.world.player.pos;
+            const BlockId feet = twoGamesBlock(s, glm::ivec3(glm::floor(at)));
+            twoGamesSay(toHost, "walked " + std::to_string(walked) + " from " + std::to_string(start.x) + " " +
+                                    std::to_string(start.y) + " " + std::to_string(start.z) + ", at y " +
+                                    std::to_string(at.y) + " in " + BlockRegistry::get(feet).name +
+                                    (s.world.player.onGround ? ", on ground" : ", off ground") +
+                                    (worldInputRuns(s) ? "" : ", its world input held"));
             writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_teleported.png", s.window->fbWidth,
                             s.window->fbHeight);
         }
@@ -803,7 +810,7 @@ TEST(TwoGameProcesses, AGuestTheHostTeleportsIntoTheGroundIsSetDownOnItAndWalksO
     EXPECT_EQ(log.find("set back", sent), std::string::npos) << "no set-back after the teleport\n" << log.substr(sent);
     EXPECT_TRUE(twoGamesExitedCleanly(*walkerWaited)) << "guest status " << *walkerWaited;
     EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited))
-        << "the host set the guest down and saw it walk off, status " << *hostWaited;
+        << "the host set the guest down and saw it walk off, status " << *hostWaited << "\n" << log.substr(sent);
 }
 
 
