@@ -653,7 +653,8 @@ void hostTeleportsTheGuest(Session& s, TwoGamesTeleport& tp, double& guestSince,
 }
 
 // The way along which the ground beside the player is open for three blocks
-// (feet and head, a step up allowed): a house or a tree in front is no fault of the host's.
+// (feet and head, a step up allowed, though not onto a fence or furniture, which
+// a hop does not clear): a house or a tree in front is no fault of the host's.
 float twoGamesOpenYaw(Session& s)
 {
     const Dimension* d = currentDimension(s.world);
@@ -667,7 +668,10 @@ float twoGamesOpenYaw(Session& s)
             const glm::vec3 at = p + dir * static_cast<float>(k);
             const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y)),
                       z = static_cast<int>(std::floor(at.z));
-            if (d->world.isSolid(x, y + 1, z) || d->world.isSolid(x, y + 2, z))
+            const BlockDef& feet = BlockRegistry::get(d->world.getBlock(x, y, z));
+            const bool step = !feet.solid || feet.shape == BlockShape::Cube || feet.shape == BlockShape::Slab ||
+                              feet.shape == BlockShape::Stairs;
+            if (!step || d->world.isSolid(x, y + 1, z) || d->world.isSolid(x, y + 2, z))
                 break;
             ++open;
         }
@@ -689,6 +693,7 @@ int runTwoGamesTeleportee(const std::filesystem::path& root, uint16_t port, int 
     std::string heard;
     double walkFrom = -1.0;
     glm::vec3 start{0.0f};
+    bool started = false;
     float walked = -1.0f;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
@@ -703,7 +708,9 @@ int runTwoGamesTeleportee(const std::filesystem::path& root, uint16_t port, int 
         if (line == std::string("quit"))
             s.window->setShouldClose(true);
         const double t = walkFrom >= 0.0 ? s.world.now - walkFrom : -1.0;
-        if (t >= 0.0 && t < 0.05) {
+        // The first frame of the walk, however long the frames take on a loaded machine.
+        if (t >= 0.0 && !started) {
+            started = true;
             start = s.world.player.pos;
             s.world.player.camera.yaw = twoGamesOpenYaw(s);
             s.world.player.camera.pitch = 0.0f;
