@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace tevak2::Portal {
@@ -334,11 +335,38 @@ ReturnWarp buildZodazedReturnWarp(World& world, const glm::ivec3& feet, const gl
 
 namespace tevak2 {
 
+namespace {
+
+// A body sent into the ground with no dry place to stand near it (under a
+// lake, say) comes up its column to the first room for feet and head, which
+// may be water; none when that room holds another liquid or fire, or the
+// column is solid to the top.
+std::optional<glm::vec3> roomUpTheColumn(const World& world, const glm::vec3& pos)
+{
+    const int x = static_cast<int>(std::floor(pos.x)), z = static_cast<int>(std::floor(pos.z));
+    const int y0 = static_cast<int>(std::clamp(std::floor(pos.y), -1.0f, 256.0f));
+    if (!world.isSolid(x, y0, z) && !world.isSolid(x, y0 + 1, z))
+        return std::nullopt;
+    const auto swimmable = [&](int y) {
+        const BlockId b = world.getBlock(x, y, z);
+        return b != BlockId::Fire && (!world.isLiquid(x, y, z) || b == BlockId::Water);
+    };
+    for (int y = y0 + 1; y < 255; ++y)
+        if (!world.isSolid(x, y, z) && !world.isSolid(x, y + 1, z))
+            return swimmable(y) && swimmable(y + 1) ? std::optional<glm::vec3>(glm::vec3(pos.x, static_cast<float>(y), pos.z))
+                                                     : std::nullopt;
+    return std::nullopt;
+}
+
+} // namespace
+
 glm::vec3 safeLandingNear(const World& world, const glm::vec3& pos)
 {
     const Portal::SafeArrival a = Portal::findSafeArrival(world, pos, 4, 8, -1);
     if (!a.found)
-        return pos;
+        return std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z)
+                   ? roomUpTheColumn(world, pos).value_or(pos)
+                   : pos;
     const glm::ivec3 at(static_cast<int>(std::floor(pos.x)), static_cast<int>(std::floor(pos.y)),
                         static_cast<int>(std::floor(pos.z)));
     if (a.feet.x == at.x && a.feet.z == at.z)

@@ -38,8 +38,9 @@ public:
                 ::dup2(null, 2);
             }
             const std::string fd = std::to_string(fds[1]);
+            // Like a desktop's server, it keeps its state (the pointer where it was left) while no program is connected.
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
+                     "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);

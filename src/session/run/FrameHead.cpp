@@ -243,7 +243,11 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
     // Nobody plays at the window when the keys come from a script (no input device)
     // or in a capture run: other windows on the display may take the focus then.
     const bool playedAtWindow = s.input.device != nullptr && !s.world.args.captureRun();
-    if (std::exchange(s.window->focusLost, false) && s.frame.gameState == GameState::Playing && playedAtWindow)
+    // Without a window manager, a window that opens under the resting pointer is told
+    // of a focus-out as it takes the focus it opened with: before the first frame is
+    // shown, only a focus the window still lacks after the poll is lost.
+    const bool lost = std::exchange(s.window->focusLost, false) && (s.frame.frameCounter > 0 || !s.window->focused);
+    if (lost && s.frame.gameState == GameState::Playing && playedAtWindow)
         s.frame.focusLostPause = true;
     if (driver.afterEvents)
         driver.afterEvents(s);

@@ -316,6 +316,42 @@ TEST_F(CommandSession, ATeleportLandsOnTheNearestPlaceToStand)
     const glm::vec3 nan(NAN, 70.0f, 0.0f);
     EXPECT_TRUE(std::isnan(safeLandingNear(w, nan).x)) << "no search for a position that is not one";
     w.setBlock(x, kTop, z, BlockId::Air);
+
+    // Ground under a lake wider than the search, in the sky beside it: no dry place to
+    // stand near a teleport into that ground.
+    constexpr int kBed = kTop - 40, kLakeHalf = 6;
+    const int lx = x + 24;
+    const auto lay = [&](BlockId liquid) {
+        for (int dz = -kLakeHalf; dz <= kLakeHalf; ++dz)
+            for (int dx = -kLakeHalf; dx <= kLakeHalf; ++dx)
+                for (int y = kBed - 3; y <= kBed + 2; ++y)
+                    w.setBlock(lx + dx, y, z + dz, y <= kBed ? BlockId::Stone : liquid);
+    };
+    for (int dz = -kLakeHalf; dz <= kLakeHalf; ++dz)
+        for (int dx = -kLakeHalf; dx <= kLakeHalf; ++dx)
+            for (int y = kBed - 5; y <= kBed + 8; ++y)
+                ASSERT_FALSE(w.isSolid(lx + dx, y, z + dz)) << "the sky beside it is not empty";
+    const glm::vec3 buried(lx + 0.3f, kBed - 1.8f, fz);
+    struct LakeRow {
+        const char* what;
+        BlockId liquid;
+        glm::vec3 lands;
+    } lakes[] = {
+        {"into the ground under water it comes up into the water", BlockId::Water, {lx + 0.3f, kBed + 1.0f, fz}},
+        {"into the ground under lava it stays", BlockId::Lava, buried},
+    };
+    for (const LakeRow& r : lakes) {
+        lay(r.liquid);
+        const glm::vec3 got = safeLandingNear(w, buried);
+        EXPECT_NEAR(got.x, r.lands.x, 1e-4f) << r.what;
+        EXPECT_NEAR(got.y, r.lands.y, 1e-4f) << r.what;
+        EXPECT_NEAR(got.z, r.lands.z, 1e-4f) << r.what;
+    }
+    lay(BlockId::Air);
+    for (int dz = -kLakeHalf; dz <= kLakeHalf; ++dz)
+        for (int dx = -kLakeHalf; dx <= kLakeHalf; ++dx)
+            for (int y = kBed - 3; y <= kBed; ++y)
+                w.setBlock(lx + dx, y, z + dz, BlockId::Air);
 }
 
 // The hooks' travels go the way every other travel goes: a Jade-bound world

@@ -61,6 +61,7 @@
 #include <filesystem>
 #include <optional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -115,6 +116,24 @@ Args twoGamesArgs()
     args.vsync = false;
     args.mute = true;
     args.rd = 3;
+    return args;
+}
+
+// A game that hosts its world on the port, in a window of its own.
+Args twoGamesHostArgs(uint16_t port)
+{
+    Args args = twoGamesArgs();
+    args.host = true;
+    args.hostPort = port;
+    return args;
+}
+
+// A game that joins the host on the port over loopback.
+Args twoGamesJoinArgs(uint16_t port)
+{
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
     return args;
 }
 
@@ -236,6 +255,68 @@ std::string twoGamesFileText(const std::filesystem::path& path)
     return text.str();
 }
 
+// Several software-rendered games cost minutes of CPU: only when asked, and with a display.
+bool twoGamesWanted()
+{
+    return std::getenv("TEVAK2_PROCESS_PLAY") != nullptr && std::getenv("DISPLAY") != nullptr;
+}
+
+// A child's wait status: it exited, with status 0.
+bool twoGamesExitedCleanly(int status)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One test's games: a scratch HOME that holds each game's own folder, a free
+// port for the host, and SIGPIPE ignored, so that a game that ended early
+// makes the checks fail rather than ending this process.
+class TwoGamesRig {
+public:
+    explicit TwoGamesRig(const char* name)
+        : m_home(name), m_oldPipeHandler(std::signal(SIGPIPE, SIG_IGN)), m_port(twoGamesFreePort())
+    {
+    }
+    ~TwoGamesRig() { std::signal(SIGPIPE, m_oldPipeHandler); }
+    TwoGamesRig(const TwoGamesRig&) = delete;
+    TwoGamesRig& operator=(const TwoGamesRig&) = delete;
+
+    const std::filesystem::path& root() const { return m_home.dir(); }
+    uint16_t port() const { return m_port; }
+    std::filesystem::path hostLog() const { return root() / "host.log"; }
+    std::string hostLogText() const { return twoGamesFileText(hostLog()); }
+
+    // A game in a process of its own, its log written to `log` when one is
+    // named; the process exits with what `game` returns. -1 when no process
+    // could be made.
+    pid_t forkGame(const std::function<int()>& game, const std::filesystem::path& log = {}) const
+    {
+        const pid_t pid = ::fork();
+        if (pid != 0)
+            return pid;
+        if (!log.empty()) {
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0)
+                ::dup2(fd, 2);
+        }
+        ::_exit(game());
+    }
+
+    // Until the host's log says it hosts its world (it made the world and bound
+    // its port, however slowly the machine runs), at most `tenths` tenths of a
+    // second; then `settle` seconds more.
+    void awaitHosting(int tenths, unsigned settle) const
+    {
+        for (int i = 0; i < tenths && hostLogText().find("hosting world") == std::string::npos; ++i)
+            ::usleep(100000);
+        ::sleep(settle);
+    }
+
+private:
+    testsupport::TempHome m_home;
+    void (*m_oldPipeHandler)(int);
+    uint16_t m_port;
+};
+
 // The walker, with an account and stacks in every part of its inventory:
 // places a block in front of itself (along -z), steps right past it and walks a
 // second on, waits for the word to quit, then joins again and reports whether
@@ -247,9 +328,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
     twoGamesAccount();
     std::string carried;
     glm::vec3 left{0.0f};
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     glm::ivec3 cell{0};
     bool placed = false;
     std::string heard;
@@ -410,54 +489,44 @@ void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromW
 
 TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+    if (!twoGamesWanted())
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play three games at once";
-    testsupport::TempHome home("two-games");
-    const std::filesystem::path root = home.dir();
-    // A game that ended early must fail its checks, not end this process.
-    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
-    const uint16_t port = twoGamesFreePort();
+    TwoGamesRig rig("two-games");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
 
-    const std::filesystem::path hostLog = root / "host.log";
-    const pid_t host = ::fork();
+    const pid_t host = rig.forkGame(
+        [&] {
+            twoGamesHome(root, "host");
+            Args args = twoGamesHostArgs(port);
+            args.dedicated = true;
+            // The world is made under the test's own seed, so that every run plays on the same ground.
+            args.serverWorld = paths::worldDir("two-games");
+            args.serverSeed = kTwoGamesSeed;
+            return runGame(args, {}, stagedRuns());
+        },
+        rig.hostLog());
     ASSERT_GE(host, 0);
-    if (host == 0) {
-        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0)
-            ::dup2(log, 2);
-        twoGamesHome(root, "host");
-        Args args = twoGamesArgs();
-        args.host = true;
-        args.hostPort = port;
-        args.dedicated = true;
-        // The world is made under the test's own seed, so that every run plays on the same ground.
-        args.serverWorld = paths::worldDir("two-games");
-        args.serverSeed = kTwoGamesSeed;
-        ::_exit(runGame(args, {}, stagedRuns()));
-    }
     ::sleep(2); // the host binds its port
 
     int toWatcher[2];
     int fromWatcher[2];
     ASSERT_EQ(::pipe(toWatcher), 0);
     ASSERT_EQ(::pipe(fromWatcher), 0);
-    const pid_t walker = ::fork();
-    ASSERT_GE(walker, 0);
-    if (walker == 0) {
+    const pid_t walker = rig.forkGame([&] {
         ::close(toWatcher[0]);
         ::close(fromWatcher[1]);
         ::fcntl(fromWatcher[0], F_SETFL, O_NONBLOCK);
-        ::_exit(runTwoGamesWalker(root, port, toWatcher[1], fromWatcher[0]));
-    }
+        return runTwoGamesWalker(root, port, toWatcher[1], fromWatcher[0]);
+    });
+    ASSERT_GE(walker, 0);
     ::close(toWatcher[1]);
     ::close(fromWatcher[0]);
     ::fcntl(toWatcher[0], F_SETFL, O_NONBLOCK);
 
     twoGamesHome(root, "watcher");
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     TwoGamesSeen seen;
     {
         TwoGamesPlay play;
@@ -499,9 +568,8 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     ASSERT_TRUE(hostWaited.has_value()) << "the child was still running after 120 s";
     const int hostStatus = *hostWaited;
 
-    EXPECT_TRUE(WIFEXITED(walkerStatus) && WEXITSTATUS(walkerStatus) == 0) << "walker status " << walkerStatus;
-    EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << "the host saves and exits on SIGTERM, status "
-                                                                        << hostStatus;
+    EXPECT_TRUE(twoGamesExitedCleanly(walkerStatus)) << "walker status " << walkerStatus;
+    EXPECT_TRUE(twoGamesExitedCleanly(hostStatus)) << "the host saves and exits on SIGTERM, status " << hostStatus;
     EXPECT_TRUE(seen.placedHeard) << "the walker placed its block";
     EXPECT_TRUE(seen.blockSeen) << "the watcher's world got the block";
     std::printf("two games: the block reached the watcher %.3f s after the walker saw it placed\n",
@@ -517,12 +585,12 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     EXPECT_TRUE(stood >= 0.0f && stood < 1.0f) << "the walker stands where it left, not where the host put joiners: "
                                                << walkerStood;
     // Each game agrees with the host on where it stands: where the host put it when it joined, and where it went.
-    const std::string log = twoGamesFileText(hostLog);
+    const std::string log = rig.hostLogText();
     EXPECT_EQ(log.find("set back"), std::string::npos) << log;
     ::close(toWatcher[0]);
     ::close(fromWatcher[1]);
-    std::signal(SIGPIPE, oldPipeHandler);
 }
+
 
 // The host teleports a guest into the ground below it, as its player types
 // "/tp walker x y z" into the chat: the guest is set down on the ground, as
@@ -587,7 +655,8 @@ void hostTeleportsTheGuest(Session& s, TwoGamesTeleport& tp, double& guestSince,
 }
 
 // The way along which the ground beside the player is open for three blocks
-// (feet and head, a step up allowed): a house or a tree in front is no fault of the host's.
+// (feet and head, a step up allowed, though not onto a fence or furniture, which
+// a hop does not clear): a house or a tree in front is no fault of the host's.
 float twoGamesOpenYaw(Session& s)
 {
     const Dimension* d = currentDimension(s.world);
@@ -601,7 +670,10 @@ float twoGamesOpenYaw(Session& s)
             const glm::vec3 at = p + dir * static_cast<float>(k);
             const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y)),
                       z = static_cast<int>(std::floor(at.z));
-            if (d->world.isSolid(x, y + 1, z) || d->world.isSolid(x, y + 2, z))
+            const BlockDef& feet = BlockRegistry::get(d->world.getBlock(x, y, z));
+            const bool step = !feet.solid || feet.shape == BlockShape::Cube || feet.shape == BlockShape::Slab ||
+                              feet.shape == BlockShape::Stairs;
+            if (!step || d->world.isSolid(x, y + 1, z) || d->world.isSolid(x, y + 2, z))
                 break;
             ++open;
         }
@@ -618,13 +690,12 @@ float twoGamesOpenYaw(Session& s)
 int runTwoGamesTeleportee(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost)
 {
     twoGamesHome(root, "walker");
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
     double walkFrom = -1.0;
     glm::vec3 start{0.0f};
+    bool started = false;
     float walked = -1.0f;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
@@ -639,7 +710,9 @@ int runTwoGamesTeleportee(const std::filesystem::path& root, uint16_t port, int 
         if (line == std::string("quit"))
             s.window->setShouldClose(true);
         const double t = walkFrom >= 0.0 ? s.world.now - walkFrom : -1.0;
-        if (t >= 0.0 && t < 0.05) {
+        // The first frame of the walk, however long the frames take on a loaded machine.
+        if (t >= 0.0 && !started) {
+            started = true;
             start = s.world.player.pos;
             s.world.player.camera.yaw = twoGamesOpenYaw(s);
             s.world.player.camera.pitch = 0.0f;
@@ -651,7 +724,14 @@ int runTwoGamesTeleportee(const std::filesystem::path& root, uint16_t port, int 
         }
         if (t >= 2.5 && walked < 0.0) {
             walked = glm::distance(glm::vec2(s.world.player.pos.x, s.world.player.pos.z), glm::vec2(start.x, start.z));
-            twoGamesSay(toHost, "walked " + std::to_string(walked));
+            // What held it, when it did not get far: the number comes first, the host reads it.
+            const glm::vec3 at = s.world.player.pos;
+            const BlockId feet = twoGamesBlock(s, glm::ivec3(glm::floor(at)));
+            twoGamesSay(toHost, "walked " + std::to_string(walked) + " from " + std::to_string(start.x) + " " +
+                                    std::to_string(start.y) + " " + std::to_string(start.z) + ", at y " +
+                                    std::to_string(at.y) + " in " + BlockRegistry::get(feet).name +
+                                    (s.world.player.onGround ? ", on ground" : ", off ground") +
+                                    (worldInputRuns(s) ? "" : ", its world input held"));
             writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_teleported.png", s.window->fbWidth,
                             s.window->fbHeight);
         }
@@ -659,72 +739,70 @@ int runTwoGamesTeleportee(const std::filesystem::path& root, uint16_t port, int 
     return runGame(args, driver, stagedRuns()) == 0 && walked >= 0.0f ? 0 : 2;
 }
 
+// The host, in a window of its own: teleports the guest, hears how far it
+// walked on its own screen, and exits 0 when it held the guest landed and
+// walking off too.
+int runTeleportingHost(const std::filesystem::path& root, uint16_t port, int toWalker, int fromWalker)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesHostArgs(port);
+    TwoGamesTeleport tp;
+    double guestSince = -1.0;
+    std::string heard;
+    std::string walkedLine;
+    const double startedAt = twoGamesClock();
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        s.input.device = nullptr;
+        s.input.scripted.keys.fill(0);
+        hostTeleportsTheGuest(s, tp, guestSince, toWalker);
+        if (const std::optional<std::string> line = twoGamesHear(fromWalker, heard))
+            walkedLine = *line;
+        const bool done = !walkedLine.empty() && tp.landed && s.world.now - tp.sentAt > 6.0;
+        if (done || twoGamesClock() - startedAt > 2 * kTwoGamesDeadline)
+            s.window->setShouldClose(true);
+    };
+    const int status = runGame(args, driver, stagedRuns());
+    twoGamesSay(toWalker, "quit");
+    std::fprintf(stderr, "two games: target %.1f %.1f %.1f landed %.1f %.1f %.1f moved %.2f; guest says %s\n",
+                 tp.target.x, tp.target.y, tp.target.z, tp.landed ? tp.landed->x : 0.0f,
+                 tp.landed ? tp.landed->y : 0.0f, tp.landed ? tp.landed->z : 0.0f, tp.moved, walkedLine.c_str());
+    const bool walked = walkedLine.rfind("walked ", 0) == 0 && std::stof(walkedLine.substr(7)) > 1.0f;
+    return status == 0 && tp.landed && tp.moved > 1.0f && walked ? 0 : 3;
+}
+
 TEST(TwoGameProcesses, AGuestTheHostTeleportsIntoTheGroundIsSetDownOnItAndWalksOff)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+    if (!twoGamesWanted())
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
-    testsupport::TempHome home("two-games-tp");
-    const std::filesystem::path root = home.dir();
-    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
-    const uint16_t port = twoGamesFreePort();
+    TwoGamesRig rig("two-games-tp");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
     int toWalker[2];
     int toHost[2];
     ASSERT_EQ(::pipe(toWalker), 0);
     ASSERT_EQ(::pipe(toHost), 0);
-    const std::filesystem::path hostLog = root / "host.log";
 
     // The host plays in a window of its own; its log goes to a file the test reads.
-    const pid_t host = ::fork();
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toWalker[0]);
+            ::close(toHost[1]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runTeleportingHost(root, port, toWalker[1], toHost[0]);
+        },
+        rig.hostLog());
     ASSERT_GE(host, 0);
-    if (host == 0) {
-        ::close(toWalker[0]);
-        ::close(toHost[1]);
-        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
-        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0)
-            ::dup2(log, 2);
-        twoGamesHome(root, "host");
-        Args args = twoGamesArgs();
-        args.host = true;
-        args.hostPort = port;
-        TwoGamesTeleport tp;
-        double guestSince = -1.0;
-        std::string heard;
-        std::string walkedLine;
-        const double startedAt = twoGamesClock();
-        LoopDriver driver;
-        driver.afterEvents = [&](Session& s) {
-            s.input.device = nullptr;
-            s.input.scripted.keys.fill(0);
-            hostTeleportsTheGuest(s, tp, guestSince, toWalker[1]);
-            if (const std::optional<std::string> line = twoGamesHear(toHost[0], heard))
-                walkedLine = *line;
-            const bool done = !walkedLine.empty() && tp.landed && s.world.now - tp.sentAt > 6.0;
-            if (done || twoGamesClock() - startedAt > 2 * kTwoGamesDeadline)
-                s.window->setShouldClose(true);
-        };
-        const int status = runGame(args, driver, stagedRuns());
-        twoGamesSay(toWalker[1], "quit");
-        std::fprintf(stderr, "two games: target %.1f %.1f %.1f landed %.1f %.1f %.1f moved %.2f; guest says %s\n",
-                     tp.target.x, tp.target.y, tp.target.z, tp.landed ? tp.landed->x : 0.0f,
-                     tp.landed ? tp.landed->y : 0.0f, tp.landed ? tp.landed->z : 0.0f, tp.moved, walkedLine.c_str());
-        const bool walked = walkedLine.rfind("walked ", 0) == 0 && std::stof(walkedLine.substr(7)) > 1.0f;
-        ::_exit(status == 0 && tp.landed && tp.moved > 1.0f && walked ? 0 : 3);
-    }
-    // The host makes its world and binds its port, however slowly the machine runs.
-    for (int i = 0; i < 900 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
-        ::usleep(100000);
-    ::sleep(1);
+    rig.awaitHosting(900, 1);
 
-    const pid_t walker = ::fork();
-    ASSERT_GE(walker, 0);
-    if (walker == 0) {
+    const pid_t walker = rig.forkGame([&] {
         ::close(toWalker[1]);
         ::close(toHost[0]);
         ::fcntl(toWalker[0], F_SETFL, O_NONBLOCK);
-        ::_exit(runTwoGamesTeleportee(root, port, toHost[1], toWalker[0]));
-    }
+        return runTwoGamesTeleportee(root, port, toHost[1], toWalker[0]);
+    });
+    ASSERT_GE(walker, 0);
     ::close(toWalker[0]);
     ::close(toWalker[1]);
     ::close(toHost[0]);
@@ -732,18 +810,18 @@ TEST(TwoGameProcesses, AGuestTheHostTeleportsIntoTheGroundIsSetDownOnItAndWalksO
     const std::optional<int> walkerWaited = testsupport::waitForChild(walker, std::chrono::seconds(300));
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(300));
     ASSERT_TRUE(walkerWaited.has_value() && hostWaited.has_value()) << "a game was still running after 300 s";
-    const std::string log = twoGamesFileText(hostLog);
+    const std::string log = rig.hostLogText();
     const size_t sent = log.find("two games: teleport sent");
     ASSERT_NE(sent, std::string::npos) << "the host never teleported the guest\n" << log;
     const size_t summary = log.find("two games: target");
     if (summary != std::string::npos)
         std::printf("%s", log.substr(summary, log.find('\n', summary) - summary + 1).c_str());
     EXPECT_EQ(log.find("set back", sent), std::string::npos) << "no set-back after the teleport\n" << log.substr(sent);
-    EXPECT_TRUE(WIFEXITED(*walkerWaited) && WEXITSTATUS(*walkerWaited) == 0) << "guest status " << *walkerWaited;
-    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0)
-        << "the host set the guest down and saw it walk off, status " << *hostWaited;
-    std::signal(SIGPIPE, oldPipeHandler);
+    EXPECT_TRUE(twoGamesExitedCleanly(*walkerWaited)) << "guest status " << *walkerWaited;
+    EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited))
+        << "the host set the guest down and saw it walk off, status " << *hostWaited << "\n" << log.substr(sent);
 }
+
 
 // A guest types a /fill over ground forty chunks from anyone, which no
 // generator has made: the host keeps it, and its save on quitting stores every
@@ -791,56 +869,54 @@ void fillFarAway(Session& s, TwoGamesPlay& play, TwoGamesFarFill& fill)
     }
 }
 
+// A host whose player stands by in its own window until it is told "quit" on
+// `fromTest` (when that is a pipe, else -1) or `limit` seconds have passed.
+int runStandingHost(const Args& args, int fromTest, double limit)
+{
+    std::string heard;
+    const double startedAt = twoGamesClock();
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        s.input.device = nullptr;
+        s.input.scripted.keys.fill(0);
+        s.input.scripted.mouse.fill(0);
+        const bool told = fromTest >= 0 && twoGamesHear(fromTest, heard) == std::string("quit");
+        if (told || twoGamesClock() - startedAt > limit)
+            s.window->setShouldClose(true);
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
 TEST(TwoGameProcesses, AGuestsFillOverGroundNotMadeYetIsInTheHostsSave)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+    if (!twoGamesWanted())
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
-    testsupport::TempHome home("two-games-fill");
-    const std::filesystem::path root = home.dir();
-    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
-    const uint16_t port = twoGamesFreePort();
+    TwoGamesRig rig("two-games-fill");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
     int toHost[2];
     ASSERT_EQ(::pipe(toHost), 0);
-    const std::filesystem::path hostLog = root / "host.log";
     const std::string worldFolder = (root / "fill-world").string();
 
     // A host in a window of its own (a public one runs no guest's /fill), quitting when told.
-    const pid_t host = ::fork();
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            twoGamesHome(root, "host");
+            Args args = twoGamesHostArgs(port);
+            args.serverWorld = worldFolder;
+            args.serverSeed = kTwoGamesSeed;
+            return runStandingHost(args, toHost[0], 2 * kTwoGamesDeadline);
+        },
+        rig.hostLog());
     ASSERT_GE(host, 0);
-    if (host == 0) {
-        ::close(toHost[1]);
-        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
-        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0)
-            ::dup2(log, 2);
-        twoGamesHome(root, "host");
-        Args args = twoGamesArgs();
-        args.host = true;
-        args.hostPort = port;
-        args.serverWorld = worldFolder;
-        args.serverSeed = kTwoGamesSeed;
-        std::string heard;
-        const double startedAt = twoGamesClock();
-        LoopDriver driver;
-        driver.afterEvents = [&](Session& s) {
-            s.input.device = nullptr;
-            s.input.scripted.keys.fill(0);
-            if (twoGamesHear(toHost[0], heard) == std::string("quit") ||
-                twoGamesClock() - startedAt > 2 * kTwoGamesDeadline)
-                s.window->setShouldClose(true);
-        };
-        ::_exit(runGame(args, driver, stagedRuns()));
-    }
     ::close(toHost[0]);
-    for (int i = 0; i < 900 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
-        ::usleep(100000);
-    ::sleep(1);
+    rig.awaitHosting(900, 1);
 
     twoGamesHome(root, "guest");
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     TwoGamesFarFill fill;
     {
         TwoGamesPlay play;
@@ -852,10 +928,10 @@ TEST(TwoGameProcesses, AGuestsFillOverGroundNotMadeYetIsInTheHostsSave)
     ::close(toHost[1]);
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
-    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0) << "host status " << *hostWaited;
-    EXPECT_NE(twoGamesFileText(hostLog).find("world saved to " + worldFolder), std::string::npos)
-        << "the host saved on quitting\n" << twoGamesFileText(hostLog);
-    ASSERT_TRUE(fill.replied) << "the host never said the fill was done\n" << twoGamesFileText(hostLog);
+    EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << "host status " << *hostWaited;
+    EXPECT_NE(rig.hostLogText().find("world saved to " + worldFolder), std::string::npos)
+        << "the host saved on quitting\n" << rig.hostLogText();
+    ASSERT_TRUE(fill.replied) << "the host never said the fill was done\n" << rig.hostLogText();
 
     RegionManager regions(dimDir(worldFolder, DimId::Overworld));
     Chunk far(ChunkPos{fill.lo.x >> 4, fill.lo.z >> 4});
@@ -867,8 +943,8 @@ TEST(TwoGameProcesses, AGuestsFillOverGroundNotMadeYetIsInTheHostsSave)
                 glass += far.getBlock(x & 15, y, z & 15) == BlockId::Glass ? 1 : 0;
     EXPECT_EQ(glass, 90) << "filled cells in the host's save";
     EXPECT_EQ(far.getBlock(fill.lo.x & 15, 0, fill.lo.z & 15), BlockId::Bedrock) << "laid over the ground";
-    std::signal(SIGPIPE, oldPipeHandler);
 }
+
 
 // An honest Survival guest's play on a host in a window of its own: it pillars up five
 // blocks by jumping and placing below itself, glides down off the top with a
@@ -974,47 +1050,28 @@ void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
 
 TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+    if (!twoGamesWanted())
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
-    testsupport::TempHome home("two-games-honest");
-    const std::filesystem::path root = home.dir();
-    const uint16_t port = twoGamesFreePort();
+    TwoGamesRig rig("two-games-honest");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
-    const std::filesystem::path hostLog = root / "host.log";
-    const pid_t host = ::fork();
+    // The host's player stands by in its own window until the guest is done.
+    const pid_t host = rig.forkGame(
+        [&] {
+            twoGamesHome(root, "host");
+            return runStandingHost(twoGamesHostArgs(port), -1, 3 * kTwoGamesDeadline);
+        },
+        rig.hostLog());
     ASSERT_GE(host, 0);
-    if (host == 0) {
-        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0)
-            ::dup2(log, 2);
-        twoGamesHome(root, "host");
-        Args args = twoGamesArgs();
-        args.host = true;
-        args.hostPort = port;
-        // The host's player stands by in its own window until the guest is done.
-        LoopDriver idle;
-        const double startedAt = twoGamesClock();
-        idle.afterEvents = [startedAt](Session& s) {
-            s.input.device = nullptr;
-            s.input.scripted.keys.fill(0);
-            s.input.scripted.mouse.fill(0);
-            if (twoGamesClock() - startedAt > 3 * kTwoGamesDeadline)
-                s.window->setShouldClose(true);
-        };
-        ::_exit(runGame(args, idle, stagedRuns()));
-    }
     // A guest that joins while the host's player has yet to stand at its
     // spawn starts where that player stood before.
-    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
-        ::usleep(100000);
-    ::sleep(6);
+    rig.awaitHosting(600, 6);
     twoGamesHome(root, "builder");
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     TwoGamesHonestPlay h;
-    h.hostLog = hostLog;
+    h.hostLog = rig.hostLog();
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) { playHonestly(s, play, h); };
     driver.beforePresent = [&](Session& s) {
@@ -1026,7 +1083,8 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     ::kill(host, SIGTERM);
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
     ASSERT_TRUE(hostWaited.has_value());
-    const std::string whole = twoGamesFileText(hostLog);
+    const std::string whole = rig.hostLogText();
+
     const std::string log = whole.substr(std::min(h.logFrom, whole.size()));
     std::printf("two games: pillared %.1f up, glided %d (slowest fall %.2f a second)\n", h.top, h.glided ? 1 : 0,
                 h.slowestFall);
@@ -1127,9 +1185,7 @@ bool tripBuildOnHost(Session& s, TripPlan& plan)
 int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness, int toTraveller, int fromTraveller)
 {
     twoGamesHome(root, "host");
-    Args args = twoGamesArgs();
-    args.host = true;
-    args.hostPort = port;
+    Args args = twoGamesHostArgs(port);
     args.dedicated = true;
     // A world folder of its own is made under the seed given: the same ground each run.
     args.serverWorld = (root / "host" / "trip-world").string();
@@ -1270,9 +1326,7 @@ constexpr const char* kTripStillHere = "[MULTIPLAYER] The destination request wa
 int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromHost, int toHost, int toWitness)
 {
     twoGamesHome(root, "traveller");
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     TripPlan plan;
     std::string heard;
     std::vector<HudLine> drawn;
@@ -1451,38 +1505,35 @@ struct TripWitnessed {
 
 TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatureCard)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+    if (!twoGamesWanted())
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play three games at once";
-    testsupport::TempHome home("two-games-trip");
-    const std::filesystem::path root = home.dir();
-    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
-    const uint16_t port = twoGamesFreePort();
+    TwoGamesRig rig("two-games-trip");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
     int hostToWitness[2], hostToTraveller[2], travellerToWitness[2], travellerToHost[2];
     ASSERT_EQ(::pipe(hostToWitness), 0);
     ASSERT_EQ(::pipe(hostToTraveller), 0);
     ASSERT_EQ(::pipe(travellerToWitness), 0);
     ASSERT_EQ(::pipe(travellerToHost), 0);
-    const pid_t host = ::fork();
-    ASSERT_GE(host, 0);
-    if (host == 0) {
+    const pid_t host = rig.forkGame([&] {
         ::close(hostToWitness[0]);
         ::close(hostToTraveller[0]);
         ::close(travellerToHost[1]);
         ::fcntl(travellerToHost[0], F_SETFL, O_NONBLOCK);
-        ::_exit(runTripHost(root, port, hostToWitness[1], hostToTraveller[1], travellerToHost[0]));
-    }
+        return runTripHost(root, port, hostToWitness[1], hostToTraveller[1], travellerToHost[0]);
+    });
+    ASSERT_GE(host, 0);
     ::close(hostToWitness[1]);
     ::close(hostToTraveller[1]);
     ::close(travellerToHost[0]);
     ::sleep(2); // the host binds its port
-    const pid_t traveller = ::fork();
-    ASSERT_GE(traveller, 0);
-    if (traveller == 0) {
+    const pid_t traveller = rig.forkGame([&] {
         ::close(travellerToWitness[0]);
         ::fcntl(hostToTraveller[0], F_SETFL, O_NONBLOCK);
-        ::_exit(runTripTraveller(root, port, hostToTraveller[0], travellerToHost[1], travellerToWitness[1]));
-    }
+        return runTripTraveller(root, port, hostToTraveller[0], travellerToHost[1], travellerToWitness[1]);
+    });
+    ASSERT_GE(traveller, 0);
     ::close(hostToTraveller[0]);
     ::close(travellerToWitness[1]);
     ::close(travellerToHost[1]);
@@ -1490,9 +1541,7 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
     ::fcntl(travellerToWitness[0], F_SETFL, O_NONBLOCK);
 
     twoGamesHome(root, "witness");
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     TripWitnessed w;
     TripPlan plan;
     std::map<int, TripSeen> hostHolds;
@@ -1574,8 +1623,8 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
     ::kill(host, SIGTERM);
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
-    EXPECT_TRUE(WIFEXITED(*travellerWaited) && WEXITSTATUS(*travellerWaited) == 0) << *travellerWaited;
-    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0) << *hostWaited;
+    EXPECT_TRUE(twoGamesExitedCleanly(*travellerWaited)) << *travellerWaited;
+    EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << *hostWaited;
 
     std::string said;
     for (const std::string& l : w.traveller)
@@ -1601,7 +1650,6 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
     EXPECT_LT(glm::distance(w.witnessAtHome.pos, w.home), 1.5f) << "the witness sees it where it stands";
     ::close(hostToWitness[0]);
     ::close(travellerToWitness[0]);
-    std::signal(SIGPIPE, oldPipeHandler);
 }
 
 // A windowed host and a guest in a second process: an orb of the host's world
@@ -1625,9 +1673,7 @@ struct HostedGuestSeen {
 int runHostedGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost)
 {
     twoGamesHome(root, "guest");
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
     float watchFrom = -1.0f;
@@ -1849,34 +1895,30 @@ void hostTheGuest(Session& s, TwoGamesPlay& play, HostScript& h, HostedGuestSeen
 
 TEST(TwoGameProcesses, TheHostsWorldBitesCarriesAndLaysDownAGuest)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+    if (!twoGamesWanted())
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
-    testsupport::TempHome home("hosted-guest");
-    const std::filesystem::path root = home.dir();
-    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
-    const uint16_t port = twoGamesFreePort();
+    TwoGamesRig rig("hosted-guest");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
     int toHost[2];
     int toGuest[2];
     ASSERT_EQ(::pipe(toHost), 0);
     ASSERT_EQ(::pipe(toGuest), 0);
-    const pid_t guest = ::fork();
-    ASSERT_GE(guest, 0);
-    if (guest == 0) {
+    const pid_t guest = rig.forkGame([&] {
         ::close(toHost[0]);
         ::close(toGuest[1]);
         ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
         ::sleep(3); // the host binds its port and opens its world
-        ::_exit(runHostedGuest(root, port, toHost[1], toGuest[0]));
-    }
+        return runHostedGuest(root, port, toHost[1], toGuest[0]);
+    });
+    ASSERT_GE(guest, 0);
     ::close(toHost[1]);
     ::close(toGuest[0]);
     ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
 
     twoGamesHome(root, "host");
-    Args args = twoGamesArgs();
-    args.host = true;
-    args.hostPort = port;
+    Args args = twoGamesHostArgs(port);
     args.serverSeed = kTwoGamesSeed;
     HostedGuestSeen seen;
     {
@@ -1890,7 +1932,7 @@ TEST(TwoGameProcesses, TheHostsWorldBitesCarriesAndLaysDownAGuest)
     twoGamesSay(toGuest[1], "quit");
     const std::optional<int> guestWaited = testsupport::waitForChild(guest, std::chrono::seconds(120));
     ASSERT_TRUE(guestWaited.has_value()) << "the guest was still running after 120 s";
-    EXPECT_TRUE(WIFEXITED(*guestWaited) && WEXITSTATUS(*guestWaited) == 0) << "guest status " << *guestWaited;
+    EXPECT_TRUE(twoGamesExitedCleanly(*guestWaited)) << "guest status " << *guestWaited;
     EXPECT_TRUE(seen.guestArrived);
     EXPECT_EQ(seen.orbXp, 7) << "the orb by the guest is its experience";
     EXPECT_EQ(seen.hostOrbXp, 0) << "and not the host's";
@@ -1901,8 +1943,8 @@ TEST(TwoGameProcesses, TheHostsWorldBitesCarriesAndLaysDownAGuest)
     EXPECT_TRUE(seen.shot);
     ::close(toHost[0]);
     ::close(toGuest[1]);
-    std::signal(SIGPIPE, oldPipeHandler);
 }
+
 
 // The dealership's display case stands a step north of the feet (it stands
 // 5.5 north of the site), its showroom empty of cars, its gun in the case.
@@ -1924,9 +1966,7 @@ void twoGamesDealershipBeside(Session& s, const glm::ivec3& feet)
 int runShotgunTaker(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& holds)
 {
     twoGamesHome(root, "taker");
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
     int phase = 0;
@@ -1993,9 +2033,7 @@ int runShotgunTaker(const std::filesystem::path& root, uint16_t port, int toHost
 int runShotgunHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
     twoGamesHome(root, "host");
-    Args args = twoGamesArgs();
-    args.host = true;
-    args.hostPort = port;
+    Args args = twoGamesHostArgs(port);
     std::string heard;
     bool done = false, caseEmpty = false, given = false;
     TwoGamesPlay play;
@@ -2031,48 +2069,41 @@ int runShotgunHost(const std::filesystem::path& root, uint16_t port, int fromGue
 // over, and its own case stands empty after.
 TEST(TwoGameProcesses, AGuestTakesTheDealershipsShotgunFromTheHost)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+    if (!twoGamesWanted())
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
-    testsupport::TempHome home("two-games-shotgun");
-    const std::filesystem::path root = home.dir();
-    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
-    const uint16_t port = twoGamesFreePort();
+    TwoGamesRig rig("two-games-shotgun");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
     int toHost[2];
     int toGuest[2];
     ASSERT_EQ(::pipe(toHost), 0);
     ASSERT_EQ(::pipe(toGuest), 0);
-    const std::filesystem::path hostLog = root / "host.log";
-    const pid_t host = ::fork();
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::close(toGuest[0]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runShotgunHost(root, port, toHost[0], toGuest[1]);
+        },
+        rig.hostLog());
     ASSERT_GE(host, 0);
-    if (host == 0) {
-        ::close(toHost[1]);
-        ::close(toGuest[0]);
-        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
-        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0)
-            ::dup2(log, 2);
-        ::_exit(runShotgunHost(root, port, toHost[0], toGuest[1]));
-    }
     ::close(toHost[0]);
     ::close(toGuest[1]);
     ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
     // The host opens its world and its player stands at its spawn.
-    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
-        ::usleep(100000);
-    ::sleep(6);
+    rig.awaitHosting(600, 6);
     std::string holds;
     EXPECT_EQ(runShotgunTaker(root, port, toHost[1], toGuest[0], holds), 0);
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
-    const std::string log = twoGamesFileText(hostLog);
+    const std::string log = rig.hostLogText();
     EXPECT_EQ(holds, "1 shotgun 12 shells 5 loaded case empty");
-    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0)
+    EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited))
         << "the host's case emptied by its own hand, status " << *hostWaited << "\n" << log;
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
     ::close(toHost[1]);
     ::close(toGuest[0]);
-    std::signal(SIGPIPE, oldPipeHandler);
 }
 
 // The relic finder: told where it is, says so once it stands (or swims) in the

@@ -11,6 +11,7 @@
 #include "session/screens/ExtraGames.h"
 #include "session/screens/WorldPages.h"
 #include "session/state/GameState.h"
+#include "net/Socket.h"
 #include "server/Args.h"
 #include "staging/StagedRuns.h"
 #include "support/PlayWindow.h"
@@ -123,7 +124,9 @@ bool typedKey(const Input& in, int key)
 
 // Runs the game on the private display with the agent called after each
 // pass's events; the loop ends when the agent says so or at the limits.
-int runOnPrivateDisplay(const char* homeName, const std::function<bool(Session&, int pass)>& agent)
+// `options` adds to the command line.
+int runOnPrivateDisplay(const char* homeName, const std::function<bool(Session&, int pass)>& agent,
+                        const std::function<void(Args&)>& options = {})
 {
     testsupport::TempHome home(homeName);
     Args args;
@@ -131,6 +134,8 @@ int runOnPrivateDisplay(const char* homeName, const std::function<bool(Session&,
     args.vsync = false;
     args.rd = 2;
     args.boot = "ribbonmenu";
+    if (options)
+        options(args);
     int pass = 0;
     const auto start = std::chrono::steady_clock::now();
     LoopDriver driver;
@@ -335,6 +340,56 @@ TEST(PlaySmallGameFocus, LosingTheFocusWhilePlayingPausesTheGame)
     EXPECT_TRUE(playingAfterMenuLoss) << "a focus lost in the menus paused the world entered later";
     EXPECT_TRUE(paused) << "the game kept playing with another program's window focused";
     EXPECT_TRUE(cursorFree) << "the paused game kept the pointer";
+}
+
+// A game hosting a world straight from its command line, its window opening
+// where the pointer rests (where the last window that held it left it, its
+// middle): the world starts in play with the pointer held, not paused, and the
+// pointer still turns the view.
+TEST(PlaySmallGameFocus, AWorldEnteredFromTheCommandLineUnderTheRestingPointerStartsInPlay)
+{
+    if (!testsupport::xdotoolInstalled())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    testsupport::PrivateDisplay display;
+    ASSERT_TRUE(display.ready());
+    ASSERT_TRUE(testsupport::xdotool("mousemove 320 180"));
+    uint16_t port = 0;
+    {
+        net::UdpSocket probe;
+        ASSERT_TRUE(probe.open(0, ""));
+        port = probe.localPort();
+    }
+    int playFrom = -1, pausedAt = -1;
+    bool captured = false;
+    float yaw0 = 0.0f, yaw1 = 0.0f;
+    runOnPrivateDisplay(
+        "command_line_world",
+        [&](Session& s, int pass) {
+            if (s.frame.gameState == GameState::Paused && pausedAt < 0)
+                pausedAt = pass;
+            if (s.frame.gameState != GameState::Playing)
+                return pass < 600 && pausedAt < 0;
+            if (playFrom < 0)
+                playFrom = pass;
+            const int t = pass - playFrom;
+            if (t == 20) {
+                captured = s.window->cursorCaptured;
+                yaw0 = s.world.player.camera.yaw;
+            }
+            if (t >= 21 && t <= 23)
+                testsupport::xdotool("mousemove_relative -- 60 0");
+            if (t == 40)
+                yaw1 = s.world.player.camera.yaw;
+            return t < 40;
+        },
+        [port](Args& args) {
+            args.host = true;
+            args.hostPort = port;
+        });
+    EXPECT_LT(pausedAt, 0) << "the world opened in the pause menu, at pass " << pausedAt;
+    ASSERT_GE(playFrom, 0) << "the world was never played";
+    EXPECT_TRUE(captured) << "the game in play does not hold the pointer";
+    EXPECT_GT(std::fabs(yawTurned(yaw0, yaw1)), 5.0f) << "the pointer did not turn the view";
 }
 
 // One small game's round: the game's window and the small game's are clicked in turn.
