@@ -2111,9 +2111,7 @@ TEST(TwoGameProcesses, AGuestTakesTheDealershipsShotgunFromTheHost)
 int runRelicFinder(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, int& carried)
 {
     twoGamesHome(root, "finder");
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
     int phase = 0;
@@ -2181,9 +2179,7 @@ int runRelicFinder(const std::filesystem::path& root, uint16_t port, int toHost,
 int runRelicHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
     twoGamesHome(root, "host");
-    Args args = twoGamesArgs();
-    args.host = true;
-    args.hostPort = port;
+    Args args = twoGamesHostArgs(port);
     std::string heard;
     bool done = false, laid = false;
     int counted = -1;
@@ -2224,46 +2220,39 @@ int runRelicHost(const std::filesystem::path& root, uint16_t port, int fromGuest
 // away: the host's campaign counts them, as it counts its own player's.
 TEST(TwoGameProcesses, AGuestsRelicsInTheSewerCountForTheHostsCampaign)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+    if (!twoGamesWanted())
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
-    testsupport::TempHome home("two-games-relics");
-    const std::filesystem::path root = home.dir();
-    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
-    const uint16_t port = twoGamesFreePort();
+    TwoGamesRig rig("two-games-relics");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
     int toHost[2];
     int toGuest[2];
     ASSERT_EQ(::pipe(toHost), 0);
     ASSERT_EQ(::pipe(toGuest), 0);
-    const std::filesystem::path hostLog = root / "host.log";
-    const pid_t host = ::fork();
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::close(toGuest[0]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runRelicHost(root, port, toHost[0], toGuest[1]);
+        },
+        rig.hostLog());
     ASSERT_GE(host, 0);
-    if (host == 0) {
-        ::close(toHost[1]);
-        ::close(toGuest[0]);
-        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
-        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0)
-            ::dup2(log, 2);
-        ::_exit(runRelicHost(root, port, toHost[0], toGuest[1]));
-    }
     ::close(toHost[0]);
     ::close(toGuest[1]);
     ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
-    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
-        ::usleep(100000);
-    ::sleep(6);
+    rig.awaitHosting(600, 6);
     int carried = 0;
     EXPECT_EQ(runRelicFinder(root, port, toHost[1], toGuest[0], carried), 0);
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
-    const std::string log = twoGamesFileText(hostLog);
+    const std::string log = rig.hostLogText();
     EXPECT_EQ(carried, 2);
-    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0)
+    EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited))
         << "the host's campaign counts the guest's relics, status " << *hostWaited << "\n" << log;
     ::close(toHost[1]);
     ::close(toGuest[0]);
-    std::signal(SIGPIPE, oldPipeHandler);
 }
 
 // The Ark's fight, as a guest fights it alone: where the host puts the guest
@@ -2277,9 +2266,7 @@ const glm::vec3 kArkBoss(8.5f, 65.0f, 6.5f);
 int runArkGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& saw)
 {
     twoGamesHome(root, "fighter");
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
     uint32_t boss = 0;
@@ -2355,9 +2342,7 @@ int runArkGuest(const std::filesystem::path& root, uint16_t port, int toHost, in
 int runArkHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
     twoGamesHome(root, "host");
-    Args args = twoGamesArgs();
-    args.host = true;
-    args.hostPort = port;
+    Args args = twoGamesHostArgs(port);
     std::string heard;
     bool done = false, placed = false, told = false;
     uint8_t guest = 0;
@@ -2412,42 +2397,36 @@ int runArkHost(const std::filesystem::path& root, uint16_t port, int fromGuest, 
 // guest's own game says so.
 TEST(TwoGameProcesses, AGuestFellsTheArkBossWhileTheHostIsAwayAndTheFightIsWon)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+    if (!twoGamesWanted())
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
-    testsupport::TempHome home("two-games-ark");
-    const std::filesystem::path root = home.dir();
-    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
-    const uint16_t port = twoGamesFreePort();
+    TwoGamesRig rig("two-games-ark");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
     int toHost[2];
     int toGuest[2];
     ASSERT_EQ(::pipe(toHost), 0);
     ASSERT_EQ(::pipe(toGuest), 0);
-    const std::filesystem::path hostLog = root / "host.log";
-    const pid_t host = ::fork();
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::close(toGuest[0]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runArkHost(root, port, toHost[0], toGuest[1]);
+        },
+        rig.hostLog());
     ASSERT_GE(host, 0);
-    if (host == 0) {
-        ::close(toHost[1]);
-        ::close(toGuest[0]);
-        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
-        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0)
-            ::dup2(log, 2);
-        ::_exit(runArkHost(root, port, toHost[0], toGuest[1]));
-    }
     ::close(toHost[0]);
     ::close(toGuest[1]);
     ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
-    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
-        ::usleep(100000);
-    ::sleep(6);
+    rig.awaitHosting(600, 6);
     std::string saw;
     EXPECT_EQ(runArkGuest(root, port, toHost[1], toGuest[0], saw), 0);
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
-    const std::string log = twoGamesFileText(hostLog);
+    const std::string log = rig.hostLogText();
     EXPECT_EQ(saw, "felled, won");
-    EXPECT_TRUE(WIFEXITED(*hostWaited) && WEXITSTATUS(*hostWaited) == 0) << log;
+    EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << log;
     // The host's world file holds the won fight.
     ArkProgression::State onDisk;
     bool found = false;
@@ -2459,7 +2438,6 @@ TEST(TwoGameProcesses, AGuestFellsTheArkBossWhileTheHostIsAwayAndTheFightIsWon)
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
     ::close(toHost[1]);
     ::close(toGuest[0]);
-    std::signal(SIGPIPE, oldPipeHandler);
 }
 
 // The guest plays Sol; once the host has put it high over the ground and then,
@@ -2468,9 +2446,7 @@ TEST(TwoGameProcesses, AGuestFellsTheArkBossWhileTheHostIsAwayAndTheFightIsWon)
 int runFallingGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& after)
 {
     twoGamesHome(root, "faller");
-    Args args = twoGamesArgs();
-    args.joinAddress = "127.0.0.1";
-    args.joinPort = port;
+    Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
     int placedAt = -1;
@@ -2509,9 +2485,7 @@ int runFallingGuest(const std::filesystem::path& root, uint16_t port, int toHost
 int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
     twoGamesHome(root, "host");
-    Args args = twoGamesArgs();
-    args.host = true;
-    args.hostPort = port;
+    Args args = twoGamesHostArgs(port);
     std::string heard;
     bool done = false;
     int step = 0;
@@ -2560,45 +2534,38 @@ int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest,
 // unhurt, as a player alone the host's word had moved would.
 TEST(TwoGameProcesses, AGuestFallingWhenTheHostSetsItOnItsGroundLandsUnhurt)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+    if (!twoGamesWanted())
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
-    testsupport::TempHome home("two-games-fall");
-    const std::filesystem::path root = home.dir();
-    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
-    const uint16_t port = twoGamesFreePort();
+    TwoGamesRig rig("two-games-fall");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
     int toHost[2];
     int toGuest[2];
     ASSERT_EQ(::pipe(toHost), 0);
     ASSERT_EQ(::pipe(toGuest), 0);
-    const std::filesystem::path hostLog = root / "host.log";
-    const pid_t host = ::fork();
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::close(toGuest[0]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runFallHost(root, port, toHost[0], toGuest[1]);
+        },
+        rig.hostLog());
     ASSERT_GE(host, 0);
-    if (host == 0) {
-        ::close(toHost[1]);
-        ::close(toGuest[0]);
-        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
-        const int log = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0)
-            ::dup2(log, 2);
-        ::_exit(runFallHost(root, port, toHost[0], toGuest[1]));
-    }
     ::close(toHost[0]);
     ::close(toGuest[1]);
     ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
-    for (int i = 0; i < 600 && twoGamesFileText(hostLog).find("hosting world") == std::string::npos; ++i)
-        ::usleep(100000);
-    ::sleep(6);
+    rig.awaitHosting(600, 6);
     std::string after;
     EXPECT_EQ(runFallingGuest(root, port, toHost[1], toGuest[0], after), 0);
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
-    const std::string log = twoGamesFileText(hostLog);
+    const std::string log = rig.hostLogText();
     EXPECT_EQ(after, std::string(gmName(GameMode::Sol)) + ", health 20 of 20") << log;
     EXPECT_EQ(log.find("set back"), std::string::npos) << log;
     ::close(toHost[1]);
     ::close(toGuest[0]);
-    std::signal(SIGPIPE, oldPipeHandler);
 }
 
 } // namespace
