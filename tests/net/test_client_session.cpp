@@ -369,6 +369,31 @@ TEST(ClientSession, FollowsADimensionChangeAndHoldsInputThroughTheWindow)
     EXPECT_EQ(s.client.worldEpoch(), 2u);
 }
 
+// An edit of the world left that the host never takes is given up a few
+// seconds on, counted once for the game to tell the player, and sent no more.
+TEST(ClientSession, AnEditOfAWorldLeftThatTheHostNeverTakesIsToldLost)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    s.step(3);
+    s.client.requestEdit(1, 64, 1, 1, 0, 1, 0);
+    s.host.epoch = 2;
+    s.host.dimension = 1;
+    s.step(2);
+    EXPECT_EQ(s.client.pendingEditCount(), 1u);
+    EXPECT_EQ(s.client.takeLostEdits(), 0u);
+    ASSERT_TRUE(s.stepUntil([&] { return s.client.pendingEditCount() == 0; }, 250));
+    EXPECT_EQ(s.client.takeLostEdits(), 1u);
+    EXPECT_EQ(s.client.takeLostEdits(), 0u);
+    const size_t mark = s.host.heard.size();
+    s.step(6);
+    for (size_t i = mark; i < s.host.heard.size(); ++i)
+        if (s.host.heard[i].size() > 7 && s.host.heard[i][1] == packet::Input) {
+            ByteReader stamp(s.host.heard[i].data() + 2, 4);
+            EXPECT_EQ(stamp.u32(), 2u) << "the world left is spoken for no more";
+        }
+}
+
 TEST(ClientSession, RecoversFromHostSilenceAndReconnectsAfterLeaving)
 {
     ClientOnLoopback s;
