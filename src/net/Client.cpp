@@ -398,11 +398,10 @@ void Client::clearWorldSnapshotState()
     m_editPages.clear();
     m_seedEditCursor = true;
     keepLeftWorldEdits();
+    // What the host already did for the player (loot, a caught or released
+    // animal, a feeding) is the player's wherever it stands now; only its hurts
+    // belong to the world it leaves.
     m_hurts.clear();
-    m_loot.clear();
-    m_cageCaptures.clear();
-    m_cageReleases.clear();
-    m_feedResults.clear();
     clearDrivenVehicle();
     m_transfers.clear();
     m_heldEdits.clear();
