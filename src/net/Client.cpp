@@ -26,6 +26,9 @@ constexpr size_t kMaxPendingVehicles = 4;
 constexpr size_t kMaxPendingGameplay = 8;
 constexpr size_t kMaxQueuedPortalTravels = 32;
 constexpr size_t kHeldEditEntriesBeforeTrim = 4096;
+// Edits made in a world just left are sent for this long; the host takes them
+// a little longer, so the two clocks' start apart costs nothing.
+constexpr double kLeftWorldEditSeconds = 3.0;
 constexpr size_t kMaxChatBytes = 256;
 constexpr double kResolveLimit = 10.0;
 constexpr double kHandshakeLimit = 10.0;
@@ -312,6 +315,8 @@ void Client::resetCataclysmSession()
     m_cataclysmReceivedAt = -1.0;
     m_transitionAt = -1.0;
     m_snapshotTickFloor = 0;
+    m_inputWorld = m_leftWorld = SpokenWorld{};
+    m_leftWorldAt = -1.0;
     vehicles.clear();
     m_envTick = 0;
     m_envReceivedAt = -1.0;
@@ -392,12 +397,11 @@ void Client::clearWorldSnapshotState()
     m_receivedEdits.clear();
     m_editPages.clear();
     m_seedEditCursor = true;
-    m_pendingEdits.clear();
+    keepLeftWorldEdits();
+    // What the host already did for the player (loot, a caught or released
+    // animal, a feeding) is the player's wherever it stands now; only its hurts
+    // belong to the world it leaves.
     m_hurts.clear();
-    m_loot.clear();
-    m_cageCaptures.clear();
-    m_cageReleases.clear();
-    m_feedResults.clear();
     clearDrivenVehicle();
     m_transfers.clear();
     m_heldEdits.clear();
@@ -646,16 +650,78 @@ uint32_t Client::inputsSent() const
 
 void Client::sendInput(const PlayerState& local, bool includeEdits)
 {
+    const uint32_t epoch = m_cataclysm.worldEpoch;
+    const uint8_t dim = m_cataclysm.sourceDimension;
+    // The host takes edit ids in order: the left world's go first.
+    const bool leftPending = sendLeftWorldEdits(includeEdits) != 0;
+    const size_t n = includeEdits && !leftPending ? std::min(m_pendingEdits.size(), kMaxEditsPerInput) : 0;
+    writeInput(epoch, dim, local, n);
+    m_inputWorld = SpokenWorld{epoch, dim, local};
+}
+
+size_t Client::sendLeftWorldEdits(bool includeEdits)
+{
+    size_t run = 0;
+    while (run < m_pendingEdits.size() && m_pendingEdits[run].epoch == m_leftWorld.epoch &&
+           m_pendingEdits[run].dimension == m_leftWorld.dimension && m_leftWorldAt >= 0.0)
+        ++run;
+    if (run != 0 && includeEdits)
+        writeInput(m_leftWorld.epoch, m_leftWorld.dimension, m_leftWorld.state, std::min(run, kMaxEditsPerInput));
+    return run;
+}
+
+// Edits of the world being left wait for the host, stamped with it; any older
+// ones no host takes any more.
+void Client::keepLeftWorldEdits()
+{
+    // A second clearing before this client spoke for the new world leaves the
+    // left world as it was.
+    if (m_inputWorld.epoch != 0 && (m_leftWorldAt < 0.0 || m_inputWorld.epoch != m_leftWorld.epoch ||
+                                    m_inputWorld.dimension != m_leftWorld.dimension)) {
+        m_leftWorld = m_inputWorld;
+        m_leftWorldAt = m_lastUpdateAt;
+    }
+    const size_t before = m_pendingEdits.size();
+    std::erase_if(m_pendingEdits, [this](const PendingEdit& e) {
+        return m_leftWorldAt < 0.0 || e.epoch != m_leftWorld.epoch || e.dimension != m_leftWorld.dimension;
+    });
+    if (const size_t lost = before - m_pendingEdits.size(); lost != 0) {
+        m_lostEdits += static_cast<uint32_t>(lost);
+        logWarn("net: %zu block edits made in an earlier world never reached the host", lost);
+    }
+}
+
+void Client::expireLeftWorldEdits(double now)
+{
+    if (m_leftWorldAt < 0.0)
+        return;
+    if (now >= m_leftWorldAt && now - m_leftWorldAt <= kLeftWorldEditSeconds &&
+        std::any_of(m_pendingEdits.begin(), m_pendingEdits.end(), [this](const PendingEdit& e) {
+            return e.epoch == m_leftWorld.epoch && e.dimension == m_leftWorld.dimension;
+        }))
+        return;
+    const size_t before = m_pendingEdits.size();
+    std::erase_if(m_pendingEdits, [this](const PendingEdit& e) {
+        return e.epoch == m_leftWorld.epoch && e.dimension == m_leftWorld.dimension;
+    });
+    if (const size_t lost = before - m_pendingEdits.size(); lost != 0) {
+        m_lostEdits += static_cast<uint32_t>(lost);
+        logWarn("net: %zu block edits made before leaving a world never reached the host", lost);
+    }
+    m_leftWorldAt = -1.0;
+}
+
+void Client::writeInput(uint32_t epoch, uint8_t dim, const PlayerState& state, size_t edits)
+{
     const uint32_t seq = m_inputSeq == 0xFFFFFFFFu ? 1 : m_inputSeq + 1;
     m_inputSeq = seq;
     ByteWriter w = gamePacket(packet::Input);
-    stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
+    stampWorld(w, epoch, dim);
     w.u32(seq);
-    writePlayerStateBody(w, local);
+    writePlayerStateBody(w, state);
     w.u32(m_lastEditId);
-    const size_t n = includeEdits ? std::min(m_pendingEdits.size(), kMaxEditsPerInput) : 0;
-    w.u16(static_cast<uint16_t>(n));
-    for (size_t i = 0; i < n; ++i) {
+    w.u16(static_cast<uint16_t>(edits));
+    for (size_t i = 0; i < edits; ++i) {
         const PendingEdit& e = m_pendingEdits[i];
         w.u32(e.id);
         w.i32(e.x);
@@ -671,8 +737,8 @@ void Client::sendInput(const PlayerState& local, bool includeEdits)
     for (float a : driveAxes)
         w.f32(std::isnan(a) ? a : std::clamp(a, -1.0f, 1.0f));
     w.u8(driveButtons & 7);
-    w.u16(local.offhand);
-    w.u16(local.boots);
+    w.u16(state.offhand);
+    w.u16(state.boots);
     sendPacket(w.data);
 }
 
@@ -710,6 +776,7 @@ void Client::requestEdit(int32_t x, int32_t y, int32_t z, uint16_t block, uint8_
 {
     PendingEdit e;
     e.id = m_nextEditId++;
+    e.epoch = m_cataclysm.worldEpoch;
     e.dimension = m_cataclysm.sourceDimension;
     e.x = x;
     e.y = y;

@@ -33,6 +33,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace tevak2::net {
@@ -124,6 +125,7 @@ class Client {
 public:
     struct PendingEdit {
         uint32_t id = 0;
+        uint32_t epoch = 0; // the world epoch it was made in
         uint8_t dimension = 0;
         int32_t x = 0, y = 0, z = 0;
         uint16_t block = 0;
@@ -381,6 +383,12 @@ public:
 
     // Requests the update loop or the game sends.
     void sendInput(const PlayerState& local, bool includeEdits);
+    // The edits still pending from the world this client left go out stamped
+    // with that world and the state it last gave there; the count sent.
+    size_t sendLeftWorldEdits(bool includeEdits);
+    void writeInput(uint32_t epoch, uint8_t dim, const PlayerState& state, size_t edits);
+    void keepLeftWorldEdits();
+    void expireLeftWorldEdits(double now);
     void sendChunkAck(ChunkPos pos, uint32_t epoch, uint8_t dimension, uint32_t received, uint32_t baseEditId);
     void sendTravel(const PendingTravel& travel);
     void sendTravel();
@@ -413,6 +421,9 @@ public:
     size_t pendingChunkTransfers() const { return m_transfers.size(); }
     uint32_t chunkAckPacketCount() const { return m_chunkAckPackets; }
     size_t pendingEditCount() const { return m_pendingEdits.size(); }
+    // Edits made in a world this client left that the host never took, since
+    // the last call: the game tells the player.
+    uint32_t takeLostEdits() { return std::exchange(m_lostEdits, 0u); }
     size_t heldChunkEntries() const { return m_heldEdits.size(); }
     uint32_t lastEditId() const { return m_lastEditId; }
     uint32_t packetsReceived() const { return m_packetsReceived; }
@@ -554,6 +565,16 @@ private:
     uint32_t m_lastEditId = 0;
     std::vector<PendingEdit> m_pendingEdits;
     uint32_t m_nextEditId = 1;
+    // The world the last input spoke for and the state it gave, and the one
+    // before it while edits made there wait for the host.
+    struct SpokenWorld {
+        uint32_t epoch = 0;
+        uint8_t dimension = 0;
+        PlayerState state;
+    };
+    SpokenWorld m_inputWorld, m_leftWorld;
+    double m_leftWorldAt = -1.0;
+    uint32_t m_lostEdits = 0;
     uint32_t m_inputSeq = 0;
     uint32_t m_ackedEditRequest = 0;
 

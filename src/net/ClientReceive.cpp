@@ -904,8 +904,11 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
         PlayerState stated = local;
         if (m_welcomeFresh)
             stated.pos = m_spawn;
+        expireLeftWorldEdits(now);
         if (!inTransitionWindow(now))
             sendInput(stated, true);
+        else
+            sendLeftWorldEdits(true);
     }
 }
 

@@ -390,6 +390,14 @@ std::optional<PlayerState> Host::guestState(uint8_t player) const
     return c != nullptr ? std::optional<PlayerState>(c->state) : std::nullopt;
 }
 
+std::optional<PlayerState> Host::leftWorldState(uint8_t player, uint8_t dim) const
+{
+    const Conn* c = connForPlayer(player);
+    if (c == nullptr || !leftWorldStamp(*c, c->leftEpoch, dim, m_lastUpdateTime))
+        return std::nullopt;
+    return c->leftState;
+}
+
 void Host::holdWelcome(uint8_t player)
 {
     if (Conn* c = connForPlayer(player)) {
@@ -750,6 +758,8 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
     const uint32_t seq = r.u32();
+    if ((epoch != c.worldEpoch || dim != c.dimension) && leftWorldStamp(c, epoch, dim, now))
+        return handleLeftWorldInput(c, r, now);
     if (epoch != c.worldEpoch || dim != c.dimension || seq == 0 || (c.lastInputSeq != 0 && !seqNewer(seq, c.lastInputSeq)))
         return;
     const PlayerState before = c.state;

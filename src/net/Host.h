@@ -271,6 +271,12 @@ public:
         uint32_t worldEpoch = 1;
         uint8_t dimension = 0;
         uint8_t transitionCountdown = 0;
+        // The world the guest was last moved out of, and where the host last held
+        // it there: edits it made there before it heard of the move still land.
+        uint32_t leftEpoch = 0;
+        uint8_t leftDimension = 0;
+        PlayerState leftState;
+        double leftAt = -1.0;
         std::string name, pronouns, politics;
         double lastHeard = 0.0;
         // The moves the host took and where it last placed the guest itself.
@@ -462,6 +468,9 @@ public:
     std::optional<Key32> guestAccount(uint8_t player) const;
     // The state the host last took from a guest (where it placed it, before any).
     std::optional<PlayerState> guestState(uint8_t player) const;
+    // Where the host last held a guest in the world it was just moved out of,
+    // while edits made there may still come in; none for any other world.
+    std::optional<PlayerState> leftWorldState(uint8_t player, uint8_t dim) const;
     // From the join callback on: the guest is told nothing, not even its welcome,
     // until the game releases it (after placing it with transitionClient).
     void holdWelcome(uint8_t player);
@@ -744,7 +753,10 @@ private:
     // the drive (read from a copy of the reader at the edits); none without them.
     static void readCarriedItems(PlayerState& s, ByteReader r);
     // False when the edits ran short and the rest of the input must be ignored.
-    bool readEditRequests(Conn& c, ByteReader& r, double now);
+    // leftWorld: edits stamped with the world the guest was just moved out of.
+    bool readEditRequests(Conn& c, ByteReader& r, double now, bool leftWorld = false);
+    bool leftWorldStamp(const Conn& c, uint32_t epoch, uint8_t dim, double now) const;
+    void handleLeftWorldInput(Conn& c, ByteReader& r, double now);
     void appendEdit(const EditRecord& e);
     std::vector<std::vector<uint8_t>> buildRosterPages() const;
     void sendPlayerPages(const Conn& r, const PlayerState& local);

@@ -66,6 +66,12 @@ bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
         return false;
     const bool sameWorld = c->dimension == dim;
     const glm::vec3 from = c->state.pos;
+    // A move within the world (a set-back above all) takes nothing more of
+    // what the guest sent before it heard of the move.
+    c->leftEpoch = c->worldEpoch;
+    c->leftDimension = c->dimension;
+    c->leftState = c->state;
+    c->leftAt = sameWorld ? -1.0 : m_lastUpdateTime;
     c->dimension = dim;
     if (!travelDimPrivate(dim)) {
         m_privateWorlds.erase(player);

@@ -29,6 +29,9 @@ constexpr size_t kVehicleControlBytes = 13; // the vehicle, steering, throttle a
 constexpr uint32_t kHostEditsPerWindow = 30;
 constexpr int32_t kEditCoordLimit = 30000000;
 constexpr uint16_t kEditBlockMax = 447;
+// How long after a move the host still takes edits made in the world the guest
+// left: long enough for a few resends over a lossy path.
+constexpr double kLeftWorldEditSeconds = 4.0;
 constexpr double kStateSpawnReach = 100000.0;
 constexpr float kRideMoveMax = 80.0f;
 
@@ -292,12 +295,31 @@ void Host::readCarriedItems(PlayerState& s, ByteReader r)
     s.boots = r.u16();
 }
 
-bool Host::readEditRequests(Conn& c, ByteReader& r, double now)
+bool Host::leftWorldStamp(const Conn& c, uint32_t epoch, uint8_t dim, double now) const
+{
+    // A dungeon run or a pocket is let go with the move: nothing to apply to.
+    return c.leftAt >= 0.0 && now - c.leftAt <= kLeftWorldEditSeconds && epoch == c.leftEpoch &&
+           dim == c.leftDimension && dim != kHostDungeonDim && dim != kHostPocketDim;
+}
+
+// An input the guest stamped with the world it was moved out of: its state is
+// of no use now, its edits are judged against where the host last held it there.
+void Host::handleLeftWorldInput(Conn& c, ByteReader& r, double now)
+{
+    PlayerState scratch;
+    if (!readPlayerStateBody(r, scratch))
+        return;
+    readEditRequests(c, r, now, true);
+}
+
+bool Host::readEditRequests(Conn& c, ByteReader& r, double now, bool leftWorld)
 {
     if (r.remaining() < 6)
         return false;
     const uint32_t ack = r.u32();
-    c.editCursor = std::max(c.editCursor, ack);
+    // The edit stream it acknowledges is the left world's, not this one's.
+    if (!leftWorld)
+        c.editCursor = std::max(c.editCursor, ack);
     const size_t count = std::min<size_t>(r.u16(), kMaxEditsPerInput);
     if (r.remaining() < count * kHostEditRequestBytes)
         return false;
@@ -329,10 +351,10 @@ bool Host::readEditRequests(Conn& c, ByteReader& r, double now)
         }
         if (e.seq <= c.lastEditRequestSeq)
             continue;
-        if (c.transitionCountdown > 0) {
-            c.lastEditRequestSeq = e.seq;
+        // Until the host has taken the guest's state in the world it was just
+        // put in, its edits there wait for the guest to send them again.
+        if (c.transitionCountdown > 0 && !leftWorld)
             continue;
-        }
         if (c.editsInWindow >= kHostEditsPerWindow) {
             // Left for the guest to send again: it waits from now on.
             if (c.editsHeldSince < 0.0)
@@ -342,7 +364,7 @@ bool Host::readEditRequests(Conn& c, ByteReader& r, double now)
         }
         c.lastEditRequestSeq = e.seq;
         ++c.editsInWindow;
-        e.dimension = c.dimension;
+        e.dimension = leftWorld ? c.leftDimension : c.dimension;
         e.clientId = c.playerId;
         e.heldBack = c.editsHeldSince >= 0.0 ? static_cast<float>(now - c.editsHeldSince) : 0.0f;
         m_clientEdits.push_back(e);

@@ -587,7 +587,15 @@ void testNet()
     CHECK(client.cataclysm().sourceDimension == kCoreOverworld);
     CHECK(coreNear(client.cataclysm().hostPosition, kCoreReturnPos));
     CHECK(!coreHasHostEdit(client.drainEdits(), 90, 71, 90));
-    CHECK(!coreHasClientEdit(host.drainClientEdits(), 91, 72, 91));
+    // The guest's edit still reaches the host, for the world it was made in.
+    bool madeThere = false, madeHere = false;
+    for (const net::ClientEdit& e : host.drainClientEdits())
+        if (e.x == 91 && e.y == 72 && e.z == 91) {
+            madeThere = madeThere || e.dimension == kCoreRevavAri;
+            madeHere = madeHere || e.dimension != kCoreRevavAri;
+        }
+    CHECK(madeThere);
+    CHECK(!madeHere);
 
     client.clearWorldSnapshotState();
     client.requestEdit(92, 73, 92, 9, 0, items::IronPickaxe, 0);

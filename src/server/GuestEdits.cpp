@@ -34,9 +34,11 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace tevak2 {
 
@@ -568,7 +570,17 @@ void handleClientEdits(WorldSession& w)
     const std::vector<net::ClientEdit> edits = h.drainClientEdits();
     if (edits.empty())
         return;
-    const std::vector<net::PlayerState> senders = h.remoteStates();
+    std::vector<net::PlayerState> senders = h.remoteStates();
+    // An edit made in a world its sender has since been moved out of is judged
+    // where the host last held the sender there.
+    for (const net::ClientEdit& e : edits) {
+        const bool there = std::any_of(senders.begin(), senders.end(), [&e](const net::PlayerState& p) {
+            return p.playerId == e.clientId && p.dimension == e.dimension;
+        });
+        if (!there)
+            if (const std::optional<net::PlayerState> left = h.leftWorldState(e.clientId, e.dimension))
+                senders.push_back(*left);
+    }
     const HostSink sink = hostSink(h);
     ScriptedReach reach = scriptedReach(w, h);
     std::map<std::pair<const Dimension*, uint8_t>, std::vector<AABB>> bodies;

@@ -280,6 +280,25 @@ TEST(ClientReception, ReliableEventsAreDeliveredOnceInOrder)
         EXPECT_EQ(lastAck(), step.ack) << "after " << step.seq;
     }
     EXPECT_EQ(s.client.reliableSequence(), 4u);
+
+    // Loot the host granted just before it moved the player to another world
+    // is still the player's once it stands there.
+    s.client.drainLoot();
+    ByteWriter loot = ScriptedHost::packet(packet::ReliableEnvelope);
+    loot.u32(5);
+    loot.u8(kGamePacketMarker);
+    loot.u8(packet::Loot);
+    loot.u16(17);
+    loot.u16(3);
+    loot.i32(0);
+    s.host.epoch = 2;
+    s.host.dimension = 1;
+    s.deliver({loot.data});
+    EXPECT_EQ(s.client.worldEpoch(), 2u);
+    const std::vector<LootGrant> kept = s.client.drainLoot();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].item, 17);
+    EXPECT_EQ(kept[0].count, 3);
 }
 
 TEST(ClientReception, WelcomeSpawnOutsideTheWorldBecomesTheDefault)

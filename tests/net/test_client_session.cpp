@@ -305,26 +305,93 @@ TEST(ClientSession, FollowsADimensionChangeAndHoldsInputThroughTheWindow)
 {
     ClientOnLoopback s;
     ASSERT_TRUE(s.join());
+    s.step(3); // an input has spoken for the first world
     s.client.requestEdit(1, 64, 1, 1, 0, 1, 0);
+    const size_t before = s.host.heard.size();
     s.host.epoch = 2;
     s.host.dimension = 1;
     s.step(2);
     EXPECT_EQ(s.client.worldEpoch(), 2u);
     EXPECT_EQ(s.client.sourceDimension(), 1);
-    EXPECT_EQ(s.client.pendingEditCount(), 0u);
-    // No input for 0.75 s after the change; then it resumes, stamped with the new world.
-    const size_t inputs = s.host.count(packet::Input);
+    // The inputs heard from a mark on, by the world they are stamped with, and
+    // the edit ids each carries.
+    struct Heard {
+        uint32_t epoch;
+        uint8_t dim;
+        std::vector<uint32_t> edits;
+    };
+    const auto inputsSince = [&s](size_t mark) {
+        std::vector<Heard> out;
+        for (size_t i = mark; i < s.host.heard.size(); ++i) {
+            const std::vector<uint8_t>& p = s.host.heard[i];
+            if (p.size() < 151 || p[1] != packet::Input)
+                continue;
+            ByteReader stamp(p.data() + 2, 5);
+            Heard h{stamp.u32(), stamp.u8(), {}};
+            ByteReader edits(p.data() + 149, p.size() - 149);
+            for (uint16_t n = edits.u16(); n > 0; --n, edits.pos += 18)
+                h.edits.push_back(edits.u32());
+            out.push_back(h);
+        }
+        return out;
+    };
+    // No input of the new world for 0.75 s after the change; the edit made
+    // just before it still goes out, stamped with the world it was made in.
     s.step(30);
-    EXPECT_EQ(s.host.count(packet::Input), inputs);
-    ASSERT_TRUE(s.stepUntil([&] { return s.host.count(packet::Input) > inputs; }, 20));
-    const std::vector<uint8_t>* input = s.host.last(packet::Input);
-    ByteReader r(input->data() + 2, 5);
-    EXPECT_EQ(r.u32(), 2u);
-    EXPECT_EQ(r.u8(), 1);
+    const std::vector<Heard> window = inputsSince(before);
+    ASSERT_FALSE(window.empty());
+    for (const Heard& h : window) {
+        EXPECT_EQ(h.epoch, 1u);
+        EXPECT_EQ(h.dim, 0);
+    }
+    EXPECT_EQ(window.back().edits, std::vector<uint32_t>{1});
+    const size_t resumed = s.host.heard.size();
+    ASSERT_TRUE(s.stepUntil([&] {
+        for (const Heard& h : inputsSince(resumed))
+            if (h.epoch == 2 && h.dim == 1)
+                return true;
+        return false;
+    }, 20));
+    // Acknowledged by the host, the edit stops going out in either world.
+    s.deliver({sessionSnapshot(s.host, 9, 1, 0, 0, {})});
+    EXPECT_EQ(s.client.pendingEditCount(), 0u);
+    const size_t acked = s.host.heard.size();
+    s.step(6);
+    const std::vector<Heard> after = inputsSince(acked);
+    ASSERT_FALSE(after.empty());
+    for (const Heard& h : after) {
+        EXPECT_EQ(h.epoch, 2u);
+        EXPECT_TRUE(h.edits.empty());
+    }
     // A state of the older world is refused.
     s.host.epoch = 1;
     s.step(2);
     EXPECT_EQ(s.client.worldEpoch(), 2u);
+}
+
+// An edit of the world left that the host never takes is given up a few
+// seconds on, counted once for the game to tell the player, and sent no more.
+TEST(ClientSession, AnEditOfAWorldLeftThatTheHostNeverTakesIsToldLost)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    s.step(3);
+    s.client.requestEdit(1, 64, 1, 1, 0, 1, 0);
+    s.host.epoch = 2;
+    s.host.dimension = 1;
+    s.step(2);
+    EXPECT_EQ(s.client.pendingEditCount(), 1u);
+    EXPECT_EQ(s.client.takeLostEdits(), 0u);
+    ASSERT_TRUE(s.stepUntil([&] { return s.client.pendingEditCount() == 0; }, 250));
+    EXPECT_EQ(s.client.takeLostEdits(), 1u);
+    EXPECT_EQ(s.client.takeLostEdits(), 0u);
+    const size_t mark = s.host.heard.size();
+    s.step(6);
+    for (size_t i = mark; i < s.host.heard.size(); ++i)
+        if (s.host.heard[i].size() > 7 && s.host.heard[i][1] == packet::Input) {
+            ByteReader stamp(s.host.heard[i].data() + 2, 4);
+            EXPECT_EQ(stamp.u32(), 2u) << "the world left is spoken for no more";
+        }
 }
 
 TEST(ClientSession, RecoversFromHostSilenceAndReconnectsAfterLeaving)

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -543,6 +544,57 @@ TEST(HostReplication, StatedMovesAreTakenOnlyWhereTheGuestCouldHaveGone)
     EXPECT_LT(glm::distance(seen(), moved), 0.01f) << "the old place is not taken back";
     b.input(g, inNewWorld(moved + east));
     EXPECT_LT(glm::distance(seen(), moved + east), 0.01f);
+}
+
+} // namespace tevak2::net
+
+namespace tevak2::net {
+
+// Edits on both sides of a move between worlds each land in the world they
+// were made in: one the guest made before it heard of the move, for a few
+// seconds after it; one made on arrival, once the host has taken the guest's
+// state there. Nothing from the world left is taken once that time is over.
+TEST(HostReplication, EditsOnBothSidesOfAMoveLandInTheirOwnWorlds)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("mover");
+    const glm::vec3 spawn = b.local.pos;
+    uint32_t seq = 0;
+    b.input(g, replInput(++seq, replState(spawn), 0));
+    const auto stamped = [&](uint32_t epoch, uint8_t dim, const glm::vec3& at, const ReplEditRequest& e) {
+        std::vector<uint8_t> bytes = replInput(++seq, replState(at), 0, {e});
+        ByteWriter w;
+        w.u32(epoch);
+        w.u8(dim);
+        std::copy(w.data.begin(), w.data.end(), bytes.begin() + 2);
+        return bytes;
+    };
+    const auto taken = [&](uint32_t id) -> std::optional<ClientEdit> {
+        for (const ClientEdit& e : b.host.drainClientEdits())
+            if (e.seq == id)
+                return e;
+        return std::nullopt;
+    };
+    const glm::vec3 arrival(8.5f, 70.0f, 8.5f);
+    ASSERT_TRUE(b.host.transitionClient(1, 1, arrival));
+    const uint32_t arrived = b.host.clientWorldEpoch(1);
+
+    b.input(g, stamped(1, 0, spawn, {1, 1, 64, 1, 1}));
+    const std::optional<ClientEdit> before = taken(1);
+    ASSERT_TRUE(before.has_value()) << "the edit made before the move never reached the host";
+    EXPECT_EQ(before->dimension, 0);
+
+    b.input(g, stamped(arrived, 1, arrival, {2, 9, 70, 9, 1}));
+    EXPECT_FALSE(taken(2).has_value()) << "taken before the host had the guest's state there";
+    b.step(14);
+    b.input(g, stamped(arrived, 1, arrival, {2, 9, 70, 9, 1}));
+    const std::optional<ClientEdit> after = taken(2);
+    ASSERT_TRUE(after.has_value()) << "the edit made on arrival was lost";
+    EXPECT_EQ(after->dimension, 1);
+
+    b.step(70); // past the time the world left is still heard for
+    b.input(g, stamped(1, 0, spawn, {3, 2, 64, 2, 1}));
+    EXPECT_FALSE(taken(3).has_value());
 }
 
 } // namespace tevak2::net

@@ -669,6 +669,11 @@ void followHostClock(NetplayRefs& s, net::Client& c)
 void followHostDimension(NetplayRefs& s, net::Client& c)
 {
     ClientStepState& cs = s.hostState.client;
+    // Placed or broken just before leaving a world, and not taken by the host:
+    // the player hears it rather than finding the block changed back later.
+    if (const uint32_t lost = c.takeLostEdits(); lost != 0)
+        s.chat.addLine("[MULTIPLAYER] " + std::to_string(lost) + (lost == 1 ? " block change" : " block changes") +
+                       " made before leaving that world did not reach the host.");
     for (const net::PortalCorrection& p : c.drainPortalCorrections()) {
         if (p.dim >= kDimCount || !std::isfinite(p.pos.x) || !std::isfinite(p.pos.y) || !std::isfinite(p.pos.z))
             continue;

@@ -465,6 +465,49 @@ void throughTheFrame(Trip& t)
     stepsTowards(t, {1.0f, 5.0f, kFrameZ + 0.5f});
 }
 
+// Dirt on the floor beside the player's way in to the green portal: placed in
+// the step that crosses into the portal, within the input interval in which
+// the trip begins.
+const glm::ivec3 kDirtByTheWall(2, 5, -6);
+
+// Steps of a quarter block at a point, as stepsTowards; the step for which
+// entering holds also places the dirt it holds.
+void stepsPlacingDirt(Trip& t, const glm::vec3& to, const glm::ivec3& dirt,
+                      const std::function<bool(const glm::vec3&)>& entering)
+{
+    JoinedPlayRig::hold(t.s, ItemStack(static_cast<ItemId>(BlockId::Dirt), 8));
+    const DimId from = t.s.world.activeDim;
+    const glm::vec3 dirtFace = glm::vec3(dirt) + glm::vec3(0.5f, 0.02f, 0.5f);
+    bool placed = false;
+    for (int i = 0; i < 160 && t.s.world.activeDim == from && !t.s.world.travel.status.requested; ++i) {
+        const glm::vec3 left = to - t.s.world.player.pos;
+        if (glm::length(left) < 0.1f)
+            break;
+        const glm::vec3 next = t.s.world.player.pos + (glm::length(left) > 0.25f ? glm::normalize(left) * 0.25f : left);
+        const bool now = !placed && entering(next);
+        JoinedPlayRig::standAt(t.s, next, now ? dirtFace : to + glm::vec3(0.0f, 1.6f, 0.0f));
+        if (now)
+            t.rig.click(t.s, 1);
+        placed = placed || now;
+        t.rig.pass();
+    }
+    EXPECT_TRUE(placed) << "it never reached the portal";
+}
+
+void dirtStandsOnTheHost(Trip& t, const glm::ivec3& cell)
+{
+    const World& world = hostOf(t).world.dimensions[0]->world;
+    EXPECT_EQ(world.getBlock(cell.x, cell.y, cell.z), BlockId::Dirt)
+        << "the dirt placed as the trip began never reached the host";
+    EXPECT_EQ(t.rig.witness().world.dimensions[0]->world.getBlock(cell.x, cell.y, cell.z), BlockId::Dirt)
+        << "the witness never saw it";
+}
+
+void dirtStandsByTheWall(Trip& t)
+{
+    dirtStandsOnTheHost(t, kDirtByTheWall);
+}
+
 // The nearest cell of a portal sheet within reach of the player, in its own world.
 std::optional<glm::vec3> nearestSheet(Session& s)
 {
@@ -585,6 +628,26 @@ void throughAJorvPortal(Trip& t)
     t.rig.passes(2);
     t.rig.click(t.s, 1);
     intoTheGreenPortal(t);
+}
+
+// The same, placing dirt in the step through the portal's plane.
+void placingDirtThroughAJorvPortal(Trip& t)
+{
+    buildWalls(t);
+    JoinedPlayRig::hold(t.s, ItemStack(items::JorvsPortalGun, 1));
+    t.rig.walkTo(t.s, {0.5f, 5.0f, -5.5f}, {0.5f, 6.5f, -9.0f});
+    t.rig.passes(2);
+    t.rig.click(t.s, 1);
+    const JorvPortalShot& shot = t.s.play.jorvShot;
+    t.rig.passesUntil([&] { return shot.opening.open && shot.opening.openT > 0.9f; }, 300);
+    t.rig.passes(70);
+    const glm::vec3 c = shot.opening.center;
+    const glm::vec3 n = shot.opening.normal;
+    const float half = t.s.world.player.size.y * 0.5f;
+    const glm::vec3 through = c - n;
+    stepsPlacingDirt(t, {through.x, c.y - half, through.z}, kDirtByTheWall, [&](const glm::vec3& next) {
+        return glm::dot(next + glm::vec3(0.0f, half, 0.0f) - c, n) <= 0.0f;
+    });
 }
 
 // In its pocket as the host has it, with the green way home open before it.
@@ -908,6 +971,8 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         {"through a portal into an Inferno of rock, joined: it stays", true, intoSolidRock, outBeforeTheFrame,
          toldItStays},
         {"through a green portal it shot, joined", true, throughAJorvPortal, inItsPocket, nothing},
+        {"through a green portal it shot, placing dirt in the step in, joined: the dirt stands", true,
+         placingDirtThroughAJorvPortal, inItsPocket, dirtStandsByTheWall},
         {"through a green portal it shot and home, joined", true, throughAJorvPortalAndHome, home, nothing},
         {"through its own portals, joined", true, crossOwnPortals, outOfOrange, neverSetBack},
         {"through its own portals, alone", false, crossOwnPortals, outOfOrange, nothing},
