@@ -49,8 +49,14 @@ void applyPortalCrossing(TravelRefs& s)
     }
     s.installTravelHooks(); // the controller the crossing launches
     const int exit = m.exit;
+    const bool otherWorld = m.destinationDimension >= 0;
+    const PortalPair crossed = m.openings != nullptr ? m.openings[exit / 2] : PortalPair{};
     if (!applyPortalCrossing(s.world, m, [&s] { return dimensionTable(s.world); }, s.frame.client != nullptr))
         return;
+    // Into another world a joined game waits for the host to show it the pair
+    // from there; the body comes out of the exit meanwhile.
+    if (s.frame.client && otherWorld)
+        s.play.crossedPair = crossed;
     const Player& p = s.world.player;
     // The grill sweep starts at the exit, not across the jump.
     s.world.activeWorld.run.lastPlayerPos = p.pos;
