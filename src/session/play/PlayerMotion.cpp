@@ -75,9 +75,9 @@ bool stillComingOut(PlayState& ps, const PortalPair& pair, const Dimension& d, c
     if (!crossed.linked() || !net::samePortalPair(pair.p[0], pair.p[1], crossed.p[0], crossed.p[1]))
         return false;
     const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
-    for (const PortalOpening& o : crossed.p)
-        if (o.dim == static_cast<int32_t>(d.id) && portalStraddleAllowed(o, centre, p.size, kComingOutReach))
-            return true;
+    const PortalOpening& exit = crossed.p[1];
+    if (exit.dim == static_cast<int32_t>(d.id) && portalStraddleAllowed(exit, centre, p.size, kComingOutReach))
+        return true;
     ps.crossedPair.clear();
     return false;
 }
