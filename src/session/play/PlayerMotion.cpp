@@ -25,6 +25,7 @@
 #include "ui/DebugSuite.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
+#include "net/WireCodecs.h"
 #include "player/Survival.h"
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
@@ -40,6 +41,9 @@ namespace {
 
 constexpr float kOpeningTime = 0.22f;
 constexpr double kHazardInterval = 2.0;
+// How far past its own half an exit a body still counts as coming out of it:
+// a frame's move at a fast fall.
+constexpr float kComingOutReach = 1.0f;
 
 // The keys and pointer a screen leaves the body: none.
 Input& blankInput()
@@ -60,10 +64,28 @@ int32_t instanceKey(const Dimension& d)
     return d.id == DimId::JorvPocket ? static_cast<int32_t>(d.seed) : 0;
 }
 
+// Whether the pair is the one the body came out of into this world and the
+// body is still partly through its exit here. Until the host has shown the
+// pair from this side, the crossing's own pair says where the exit's wall is
+// open; without it the body would be stuck in the exit's support cells and
+// pushed out of them. Once the body is clear, the record is dropped.
+bool stillComingOut(PlayState& ps, const PortalPair& pair, const Dimension& d, const Player& p)
+{
+    const PortalPair& crossed = ps.crossedPair;
+    if (!crossed.linked() || !net::samePortalPair(pair.p[0], pair.p[1], crossed.p[0], crossed.p[1]))
+        return false;
+    const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
+    const PortalOpening& exit = crossed.p[1];
+    if (exit.dim == static_cast<int32_t>(d.id) && portalStraddleAllowed(exit, centre, p.size, kComingOutReach))
+        return true;
+    ps.crossedPair.clear();
+    return false;
+}
+
 // The record the physics carries the body with, for the active world.
 // It walks a copy of the pairs: those with an opening that cannot lead anywhere
-// from here, and in a joined game those the host has not prepared, are cleared
-// in the copy, never in the player's own.
+// from here, and in a joined game those the host has not prepared (but the one
+// the body is coming out of), are cleared in the copy, never in the player's own.
 void rebuildMotion(PlayRefs& s, const Dimension& d)
 {
     Physics::PortalMotion& m = s.play.motion;
@@ -74,11 +96,18 @@ void rebuildMotion(PlayRefs& s, const Dimension& d)
     m.look = s.world.player.camera.front();
     s.play.motionPairs = s.world.portalGun.pairs;
     clearUnusablePairs(s.play.motionPairs, d, s.world.dimensionRuns);
-    if (s.frame.client)
-        for (int i = 0; i < Physics::PortalMotion::kPairs; ++i)
-            if (PortalPair& pair = s.play.motionPairs[static_cast<size_t>(i)];
-                !s.frame.client->portalPrepared(pair.p[0], pair.p[1]))
-                pair.clear();
+    if (s.frame.client) {
+        PortalPair& crossed = s.play.crossedPair;
+        for (PortalPair& pair : s.play.motionPairs) {
+            if (!s.frame.client->portalPrepared(pair.p[0], pair.p[1])) {
+                if (!stillComingOut(s.play, pair, d, s.world.player))
+                    pair.clear();
+            } else if (pair.linked() && crossed.linked() &&
+                       net::samePortalPair(pair.p[0], pair.p[1], crossed.p[0], crossed.p[1])) {
+                crossed.clear(); // shown from this side: an ordinary pair again
+            }
+        }
+    }
     m.openings = s.play.motionPairs.data();
 }
 
@@ -104,6 +133,24 @@ void moveThePlayer(PlayRefs& s, Dimension& d, bool blank)
     c.portalHoles = nullptr;
 }
 
+// The world's holes, and the cells behind the opening when the body moved
+// with its pair this frame: those cells held it back no more than they held
+// its move. The world's holes may be another world's after a crossing, or
+// lack an opening whose far side this game has not loaded.
+std::vector<AABB> carvedFor(const std::vector<AABB>& holes, const PortalOpening& o, bool passable)
+{
+    std::vector<AABB> out;
+    if (passable) {
+        const int cells = std::min<int>(o.supportCount, PortalOpening::kMaxSupports);
+        if (cells == 0)
+            out.push_back(portalHole(o));
+        for (int k = 0; k < cells; ++k)
+            out.push_back({glm::vec3(o.supports[k]), glm::vec3(o.supports[k]) + glm::vec3(1.0f)});
+    }
+    out.insert(out.end(), holes.begin(), holes.end());
+    return out;
+}
+
 // A body straddling an opening whose wall it has sunk into is pushed
 // back out along the opening's normal. The first straddled pair counts. The
 // wall is the carved one: the cells behind the opening hold no body back, or a
@@ -111,11 +158,9 @@ void moveThePlayer(PlayRefs& s, Dimension& d, bool blank)
 void pushOutOfPortalWalls(PlayRefs& s, const Dimension& d)
 {
     Player& p = s.world.player;
-    const std::vector<AABB>& holes = s.world.activeWorld.portalHoles;
-    const Physics::MoveContext carved(d.world, holes.empty() ? nullptr : holes.data(),
-                                      static_cast<int>(holes.size()));
     const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
-    for (const PortalPair& pair : s.world.portalGun.pairs) {
+    for (size_t i = 0; i < s.world.portalGun.pairs.size(); ++i) {
+        const PortalPair& pair = s.world.portalGun.pairs[i];
         for (int side = 0; side < 2; ++side) {
             const PortalOpening& o = pair.p[side];
             const PortalOpening& partner = pair.p[1 - side];
@@ -127,6 +172,10 @@ void pushOutOfPortalWalls(PlayRefs& s, const Dimension& d)
             const float extent =
                 std::abs(o.normal.x) * half.x + std::abs(o.normal.y) * half.y + std::abs(o.normal.z) * half.z;
             const float depth = extent - glm::dot(centre - o.center, o.normal);
+            const std::vector<AABB> holes =
+                carvedFor(s.world.activeWorld.portalHoles, o, i < s.play.motionPairs.size() && s.play.motionPairs[i].linked());
+            const Physics::MoveContext carved(d.world, holes.empty() ? nullptr : holes.data(),
+                                              static_cast<int>(holes.size()));
             if (depth > 0.0f && Physics::boxCollides(carved, AABB::fromFeet(p.pos, p.size))) {
                 p.pos += o.normal * (depth + 0.03f);
                 p.syncCamera();

@@ -190,6 +190,10 @@ struct PlayState {
     // Player motion.
     Physics::PortalMotion motion;
     std::array<PortalPair, 9> motionPairs; // a joined game's pairs as the host prepared them
+    // The pair a crossing into this world came through, its exit second: a
+    // joined game keeps it in the motion record while the body is still partly
+    // through the exit, before the host has shown it the pair from this side.
+    PortalPair crossedPair;
     float dashTimer = 0.0f;
     bool dashHit = false;
     double lastHazardDamage = -1e9;

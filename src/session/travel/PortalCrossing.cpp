@@ -49,8 +49,17 @@ void applyPortalCrossing(TravelRefs& s)
     }
     s.installTravelHooks(); // the controller the crossing launches
     const int exit = m.exit;
+    const bool otherWorld = m.destinationDimension >= 0;
+    // Kept entrance first, exit second.
+    PortalPair crossed;
+    if (m.openings != nullptr)
+        crossed = {{m.openings[exit / 2].p[1 - exit % 2], m.openings[exit / 2].p[exit % 2]}};
     if (!applyPortalCrossing(s.world, m, [&s] { return dimensionTable(s.world); }, s.frame.client != nullptr))
         return;
+    // Into another world a joined game waits for the host to show it the pair
+    // from there; the body comes out of the exit meanwhile.
+    if (s.frame.client && otherWorld)
+        s.play.crossedPair = crossed;
     const Player& p = s.world.player;
     // The grill sweep starts at the exit, not across the jump.
     s.world.activeWorld.run.lastPlayerPos = p.pos;

@@ -343,6 +343,8 @@ struct Trip {
     std::vector<std::string> lines;
     std::string log; // what the games wrote to the log meanwhile
     std::vector<std::string> drawnDead; // how the other games draw the player while it lies dead
+    PortalPair pair; // its own gun's pair, as it shot it
+    std::vector<float> firstMoves; // how far it strayed from each crossing's exit on coming out
 };
 
 // How a game's renderer is given another player: lying, standing or not at all.
@@ -793,6 +795,101 @@ void neverSetBack(Trip& t)
     EXPECT_EQ(setBacksOf(t), 0u) << "an honest walk was set back";
 }
 
+// Passes until the player is in the world, then how far its body strays from
+// where the crossing put it: on the pass it arrives, from its centre before that
+// pass carried through the pair (less the pass's own move), and on each of the
+// next few, the keys let go. It comes out of the opening where the crossing put
+// it, whether the host has shown it the pair from this side yet or not.
+void firstMovesInto(Trip& t, DimId into, const PortalOpening& entry, const PortalOpening& exit)
+{
+    constexpr float kPassTime = 1.0f / 60.0f;
+    const Player& p = t.s.world.player;
+    const auto centre = [&p] { return p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f); };
+    glm::vec3 before = centre();
+    float step = 0.0f;
+    bool arrived = false;
+    for (int i = 0; i < 600 && !arrived; ++i) {
+        before = centre();
+        step = glm::length(p.vel) * kPassTime;
+        t.rig.pass();
+        arrived = t.s.world.activeDim == into;
+    }
+    t.rig.game(t.s).heldKeys.clear();
+    if (!arrived) {
+        t.firstMoves.push_back(1e9f);
+        return;
+    }
+    const glm::vec3 mapped(portalLink(entry, exit) * glm::vec4(before, 1.0f));
+    float most = glm::distance(centre(), mapped) - step;
+    glm::vec3 last = p.pos;
+    for (int i = 0; i < 8; ++i) {
+        t.rig.pass();
+        most = std::max(most, glm::distance(p.pos, last));
+        last = p.pos;
+    }
+    t.firstMoves.push_back(most);
+}
+
+// Blue on the overworld's wall ahead, orange on the Inferno's floor; in
+// Survival, a step onto orange and out of blue's wall, then a walk into blue
+// and up out of orange's floor, too slow to leave it: back into orange.
+void crossOwnPairBetweenWorlds(Trip& t)
+{
+    buildWalls(t);
+    JoinedPlayRig::hold(t.s, ItemStack(items::PortalGun, 1));
+    PortalPair& pair = t.s.world.portalGun.pairs[static_cast<size_t>(t.s.world.inventory.selectedHotbar())];
+    t.rig.walkTo(t.s, {0.5f, 5.0f, -4.5f}, {0.5f, 5.3f, -9.0f});
+    t.rig.passes(2);
+    t.rig.click(t.s, 0);
+    t.rig.passesUntil([&] { return pair.p[0].open != 0; }, 60);
+    // The host's player alone goes there as the command sends a guest.
+    if (t.s.frame.client)
+        toInferno(t);
+    else
+        t.rig.game(t.s).play->travelTo(DimId::Inferno, glm::vec3(3.5f, 150.0f, -0.5f), false, 0, true);
+    ASSERT_TRUE(t.rig.passesUntil([&] { return inInferno(t) && t.s.world.player.onGround; }, kPatience));
+    t.rig.passes(30);
+    const glm::vec3 feet = t.s.world.player.pos;
+    JoinedPlayRig::standAt(t.s, feet, feet + glm::vec3(0.0f, 0.0f, -2.0f));
+    t.rig.passes(2);
+    t.rig.click(t.s, 1);
+    ASSERT_TRUE(t.rig.passesUntil([&] { return pair.p[1].open != 0; }, 60)) << "no orange on the Inferno's floor";
+    ASSERT_TRUE(pair.linked());
+    t.pair = pair;
+    const PortalOpening blue = pair.p[0], orange = pair.p[1];
+    EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
+    if (t.s.frame.client)
+        t.rig.passesUntil([&] { return t.s.frame.client->portalPrepared(orange, blue); }, 600);
+    t.rig.walkTo(t.s, {orange.center.x, feet.y, orange.center.z}, {orange.center.x, feet.y, orange.center.z - 4.0f});
+    firstMovesInto(t, DimId::Overworld, orange, blue);
+    t.rig.walkTo(t.s, {0.5f, 5.0f, -6.5f}, {0.5f, 6.0f, -9.0f});
+    t.rig.passes(30);
+    if (t.s.frame.client)
+        t.rig.passesUntil([&] { return t.s.frame.client->portalPrepared(blue, orange); }, 600);
+    t.rig.game(t.s).heldKeys.insert({87, 340});
+    firstMovesInto(t, DimId::Inferno, blue, orange);
+}
+
+// Standing out of one of its openings, where the host has it.
+bool outOfItsOwnPair(Trip& t)
+{
+    const Player& p = t.s.world.player;
+    const int32_t dim = static_cast<int32_t>(t.s.world.activeDim);
+    const std::optional<glm::vec3> at = seenAt(hostOf(t), idOf(t.s), t.s.world.activeDim);
+    bool byOne = false;
+    for (const PortalOpening& o : t.pair.p)
+        byOne = byOne || (o.open && o.dim == dim && near(p.pos, o.center, 2.5f));
+    return byOne && p.onGround && near(at, p.pos, 1.0f);
+}
+
+void cameOutWhereItCrossed(Trip& t)
+{
+    neverSetBack(t);
+    ASSERT_EQ(t.firstMoves.size(), 2u);
+    EXPECT_LT(t.firstMoves[0], 0.25f) << "out of the wall's opening";
+    EXPECT_LT(t.firstMoves[1], 0.25f) << "out of the floor's opening";
+}
+
 // In front of the wall at z -9, at x, then a step that puts it behind the
 // wall at once, as no walk through stone can.
 void stepThroughTheWallAt(Trip& t, float x)
@@ -976,6 +1073,10 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         {"through a green portal it shot and home, joined", true, throughAJorvPortalAndHome, home, nothing},
         {"through its own portals, joined", true, crossOwnPortals, outOfOrange, neverSetBack},
         {"through its own portals, alone", false, crossOwnPortals, outOfOrange, nothing},
+        {"through its own portals between worlds, joined", true, crossOwnPairBetweenWorlds, outOfItsOwnPair,
+         cameOutWhereItCrossed},
+        {"through its own portals between worlds, alone", false, crossOwnPairBetweenWorlds, outOfItsOwnPair,
+         cameOutWhereItCrossed},
         {"waiting for its ground, joined: it does not sink into the host's", true, awaitItsGround, whereItStood,
          neverSetBack},
         {"knocked down, joined: never set back where it lies", true, knockedDown, lyingWhereItFell, lyingFree},
@@ -997,7 +1098,7 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         JoinedPlayRig rig;
         ASSERT_TRUE(rig.join());
         Trip t{rig, r.joined ? rig.actor() : rig.host(), r.joined ? rig.witness() : rig.actor(), glm::vec3(0.0f),
-               glm::vec3(0.0f), {}, {}, {}};
+               glm::vec3(0.0f), {}, {}, {}, {}, {}};
         rig.passes(10);
         const size_t mark = t.s.chat.transcript().size();
         testing::internal::CaptureStderr();
