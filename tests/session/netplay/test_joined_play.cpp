@@ -972,6 +972,31 @@ Row zombieBites()
                "hurt", nullptr, "", ""};
 }
 
+// A cow put inside the player's body is shoved out ahead of it, as the host's
+// player shoves it; the player's own game moves only the player.
+Row cowShovedOut()
+{
+    return Row{"a cow inside the player's body is shoved out of it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   for (Session* g : {&rig.host(), &rig.actor(), &rig.witness()})
+                       if (g != &s)
+                           JoinedPlayRig::standAt(*g, g->world.player.pos + glm::vec3(0.0f, 0.0f, 10.0f),
+                                                  g->world.player.pos);
+                   rig.passes(6);
+                   Target t;
+                   t.before = s.world.player.pos.z - 0.3f;
+                   t.id = rig.spawnOnHost(EntityType::Cow, s.world.player.pos + glm::vec3(0.0f, 0.0f, -0.3f));
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(8); },
+               [](JoinedPlayRig& rig, Session&, Target& t) {
+                   const Entity* cow = rig.hostEntity(t.id);
+                   return cow != nullptr && cow->pos.z < t.before - 0.3f ? std::string("shoved")
+                                                                          : std::string("not shoved");
+               },
+               "shoved", nullptr, "", ""};
+}
+
 // A creature's missile flies at the player with the other two standing
 // behind it in its line: the player is the first body it meets and takes what
 // the host's player takes alone.
@@ -1893,6 +1918,7 @@ std::vector<Row> flatWorldRows()
         jorvSampleByACow(),
         burningSparks(),
         zombieBites(),
+        cowShovedOut(),
         missileAtThePlayer("a skeleton's arrow flying at the player hurts it", Missile::Arrow, "hurt"),
         missileAtThePlayer("a fireball flying at the player sets it alight", Missile::Fireball, "hurt, alight"),
         missileAtThePlayer("a water curse flying at the player curses it", Missile::WaterCurse, "hurt, cursed"),
