@@ -210,10 +210,21 @@ void EntityManager::resolvePlayerSnapshotCollisions(Player& player, const std::v
     if (player.mode == GameMode::Spectator || player.riding)
         return;
     const glm::vec3 start = player.pos;
+    const auto mode = static_cast<uint32_t>(player.mode);
+    const bool bounces = (mode == 0 || mode == 2 || (mode >= 5 && mode <= 9)) && player.health > 0.0f;
     for (const Entity& e : snapshot) {
         if (!collidesWithPlayer(e) || e.heldByPlayer)
             continue;
         const glm::vec3 size = entityBodySize(e);
+        // Landing on a dough springs the player up, as the host's own player.
+        if (e.type == K::DealDough && bounces && player.vel.y <= 0.0f && e.attackCooldown <= 0.0f &&
+            horizontalDistance(player.pos, e.pos) < 0.92f && player.pos.y >= e.pos.y + size.y - 0.22f &&
+            player.pos.y <= e.pos.y + size.y + 0.42f) {
+            player.pos.y = e.pos.y + size.y + 0.04f;
+            player.vel.y = 10.8f;
+            player.onGround = false;
+            continue;
+        }
         const AABB body = AABB::fromFeet(e.pos, size);
         const Overlap o = overlapOf(body, playerBox(player));
         if (o.penX <= 0.0f || o.penZ <= 0.0f)

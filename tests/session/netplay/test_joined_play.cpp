@@ -997,6 +997,42 @@ Row cowShovedOut()
                "shoved", nullptr, "", ""};
 }
 
+// A player dropped onto a dough springs up off it in its own game, the host
+// keeps it up there, and the dough takes the bounce as the host's own.
+Row doughBounce()
+{
+    return Row{"a player landing on a dough bounces off it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::DealDough, 2.0f);
+                   t.before = static_cast<float>(rig.hostEntity(t.id)->variant);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const Entity* dough = rig.hostEntity(t.id);
+                   if (dough == nullptr)
+                       return;
+                   const float top = dough->pos.y + dough->size.y;
+                   testing::internal::CaptureStderr();
+                   rig.walkTo(s, glm::vec3(dough->pos.x, top + 0.3f, dough->pos.z), dough->pos);
+                   float highest = s.world.player.pos.y;
+                   for (int i = 0; i < 30; ++i) {
+                       rig.passes(1);
+                       highest = std::max(highest, s.world.player.pos.y);
+                   }
+                   const std::string log = testing::internal::GetCapturedStderr();
+                   const bool setBack = log.find("net: client " + std::to_string(playerIdOf(s)) + " set back to") !=
+                                        std::string::npos;
+                   t.other = highest > top + 1.2f && !setBack ? 1u : 0u;
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) {
+                   const Entity* dough = rig.hostEntity(t.id);
+                   const bool stepped = dough != nullptr && static_cast<float>(dough->variant) != t.before;
+                   return std::string(t.other != 0 ? "bounced" : "not bounced") +
+                          (stepped ? ", the dough squashed" : ", the dough untouched");
+               },
+               "bounced, the dough squashed", nullptr, "", ""};
+}
+
 // A creature's missile flies at the player with the other two standing
 // behind it in its line: the player is the first body it meets and takes what
 // the host's player takes alone.
@@ -1919,6 +1955,7 @@ std::vector<Row> flatWorldRows()
         burningSparks(),
         zombieBites(),
         cowShovedOut(),
+        doughBounce(),
         missileAtThePlayer("a skeleton's arrow flying at the player hurts it", Missile::Arrow, "hurt"),
         missileAtThePlayer("a fireball flying at the player sets it alight", Missile::Fireball, "hurt, alight"),
         missileAtThePlayer("a water curse flying at the player curses it", Missile::WaterCurse, "hurt, cursed"),
