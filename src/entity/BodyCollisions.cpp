@@ -106,8 +106,51 @@ glm::vec3 entityBodySize(const Entity& e)
     return glm::vec3(crucible::platformSize(e.variant));
 }
 
+namespace {
+
+// A remote player's body shoves a mob as the host's own does. The guest's own
+// game moves the guest out of its copy of the mob; the host never moves it.
+void pushMobsOutOfGuests(const std::vector<EntityManager::ActivityAnchor>& anchors, std::vector<Entity>& entities,
+                         const Physics::MoveContext& ctx)
+{
+    for (size_t i = 1; i < anchors.size(); ++i) {
+        const EntityManager::ActivityAnchor& a = anchors[i];
+        if (a.playerId < 1 || a.playerId > 255 || !(a.health > 0.0f) ||
+            a.gameMode == static_cast<uint32_t>(GameMode::Spectator))
+            continue;
+        for (Entity& e : entities) {
+            if (!collidesWithPlayer(e) || e.ridden || e.heldByPlayer ||
+                canonicalEntityType(e.type) == K::ChamberPlatform)
+                continue;
+            const glm::vec3 size = entityBodySize(e);
+            const AABB body = AABB::fromFeet(e.pos, size);
+            const AABB guest = guestBodyAt(a.pos, a.gameMode);
+            const Overlap o = overlapOf(body, guest);
+            // Standing on the mob is the guest's own game's to settle.
+            if (!o.full || a.pos.y >= e.pos.y + size.y - 0.35f)
+                continue;
+            glm::vec3 p(0.0f);
+            if (o.penX < o.penZ)
+                p.x = a.pos.x < e.pos.x ? -o.penX : o.penX;
+            else
+                p.z = a.pos.z < e.pos.z ? -o.penZ : o.penZ;
+            const glm::vec3 b = -0.75f * p;
+            const float bLen = glm::length(b);
+            if (bLen <= 0.0001f)
+                continue;
+            glm::vec3 keep = e.vel;
+            Physics::moveEntity(ctx, e.pos, e.size, keep, b);
+            e.vel.x += b.x / bLen * 2.4f;
+            e.vel.z += b.z / bLen * 2.4f;
+        }
+    }
+}
+
+} // namespace
+
 void EntityManager::resolvePlayerMobCollisions(Player& player, float dt)
 {
+    pushMobsOutOfGuests(m_anchors, m_entities, moveContext());
     if (player.mode == GameMode::Spectator)
         return;
     const glm::vec3 start = player.pos;
@@ -167,10 +210,21 @@ void EntityManager::resolvePlayerSnapshotCollisions(Player& player, const std::v
     if (player.mode == GameMode::Spectator || player.riding)
         return;
     const glm::vec3 start = player.pos;
+    const auto mode = static_cast<uint32_t>(player.mode);
+    const bool bounces = (mode == 0 || mode == 2 || (mode >= 5 && mode <= 9)) && player.health > 0.0f;
     for (const Entity& e : snapshot) {
         if (!collidesWithPlayer(e) || e.heldByPlayer)
             continue;
         const glm::vec3 size = entityBodySize(e);
+        // Landing on a dough springs the player up, as the host's own player.
+        if (e.type == K::DealDough && bounces && player.vel.y <= 0.0f && e.attackCooldown <= 0.0f &&
+            horizontalDistance(player.pos, e.pos) < 0.92f && player.pos.y >= e.pos.y + size.y - 0.22f &&
+            player.pos.y <= e.pos.y + size.y + 0.42f) {
+            player.pos.y = e.pos.y + size.y + 0.04f;
+            player.vel.y = 10.8f;
+            player.onGround = false;
+            continue;
+        }
         const AABB body = AABB::fromFeet(e.pos, size);
         const Overlap o = overlapOf(body, playerBox(player));
         if (o.penX <= 0.0f || o.penZ <= 0.0f)

@@ -253,15 +253,26 @@ bool EntityManager::stepEffects(int index, float dt)
 
 void EntityManager::stepDoughBounce(Entity& e, Player& player, bool playerTargetable)
 {
-    if (!playerTargetable || player.vel.y > 0.0f || e.attackCooldown > 0.0f)
+    if (e.attackCooldown > 0.0f)
         return;
     const float top = e.pos.y + e.size.y;
-    if (detail::horizontalDistance(player.pos, e.pos) >= 0.92f || player.pos.y < top - 0.22f ||
-        player.pos.y > top + 0.42f)
+    const auto onTop = [&](const glm::vec3& feet) {
+        return detail::horizontalDistance(feet, e.pos) < 0.92f && feet.y >= top - 0.22f && feet.y <= top + 0.42f;
+    };
+    bool bounced = false;
+    if (playerTargetable && player.vel.y <= 0.0f && onTop(player.pos)) {
+        player.pos.y = top + 0.04f;
+        player.vel.y = 10.8f;
+        player.onGround = false;
+        bounced = true;
+    }
+    // A remote player bounces in its own game; here the dough answers it.
+    for (size_t i = 1; !bounced && i < m_anchors.size(); ++i) {
+        const ActivityAnchor& a = m_anchors[i];
+        bounced = a.playerId >= 1 && a.playerId <= 255 && attacksInMode(a.gameMode) && a.health > 0.0f && onTop(a.pos);
+    }
+    if (!bounced)
         return;
-    player.pos.y = top + 0.04f;
-    player.vel.y = 10.8f;
-    player.onGround = false;
     e.vel.y = -1.8f;
     e.variant = static_cast<uint8_t>((e.variant + 1) % 4);
     e.attackCooldown = 0.24f;

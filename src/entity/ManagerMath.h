@@ -46,6 +46,14 @@ inline float yawOf(float dx, float dz) { return std::atan2(dz, dx) * kRadToDeg; 
 
 inline AABB bodyBox(const Entity& e) { return AABB::fromFeet(e.pos, e.size); }
 
+// A remote player's body where the host last heard of it; small in the modes
+// that shrink the body.
+inline AABB guestBodyAt(const glm::vec3& feet, uint32_t gameMode)
+{
+    const float s = (gameMode == 5 || gameMode == 7) ? 0.5f : 1.0f;
+    return AABB::fromFeet(feet, glm::vec3(0.6f * s, 1.8f * s, 0.6f * s));
+}
+
 inline int floorInt(float v) { return static_cast<int>(std::floor(v)); }
 
 inline glm::ivec3 cellOf(const glm::vec3& p) { return {floorInt(p.x), floorInt(p.y), floorInt(p.z)}; }

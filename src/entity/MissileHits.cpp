@@ -56,13 +56,7 @@ constexpr EffectType kCurseEffects[10] = {
     EffectType::DungeonDawn,  EffectType::DungeonIce,
 };
 
-// A remote player's body where the host last heard of it; small in the
-// modes that shrink the body.
-AABB remoteBody(const EntityManager::ActivityAnchor& a)
-{
-    const float s = (a.gameMode == 5 || a.gameMode == 7) ? 0.5f : 1.0f;
-    return AABB::fromFeet(a.pos, glm::vec3(0.6f * s, 1.8f * s, 0.6f * s));
-}
+AABB remoteBody(const EntityManager::ActivityAnchor& a) { return guestBodyAt(a.pos, a.gameMode); }
 
 } // namespace
 

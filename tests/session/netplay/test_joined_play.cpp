@@ -972,6 +972,67 @@ Row zombieBites()
                "hurt", nullptr, "", ""};
 }
 
+// A cow put inside the player's body is shoved out ahead of it, as the host's
+// player shoves it; the player's own game moves only the player.
+Row cowShovedOut()
+{
+    return Row{"a cow inside the player's body is shoved out of it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   for (Session* g : {&rig.host(), &rig.actor(), &rig.witness()})
+                       if (g != &s)
+                           JoinedPlayRig::standAt(*g, g->world.player.pos + glm::vec3(0.0f, 0.0f, 10.0f),
+                                                  g->world.player.pos);
+                   rig.passes(6);
+                   Target t;
+                   t.before = s.world.player.pos.z - 0.3f;
+                   t.id = rig.spawnOnHost(EntityType::Cow, s.world.player.pos + glm::vec3(0.0f, 0.0f, -0.3f));
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(8); },
+               [](JoinedPlayRig& rig, Session&, Target& t) {
+                   const Entity* cow = rig.hostEntity(t.id);
+                   return cow != nullptr && cow->pos.z < t.before - 0.3f ? std::string("shoved")
+                                                                          : std::string("not shoved");
+               },
+               "shoved", nullptr, "", ""};
+}
+
+// A player dropped onto a dough springs up off it in its own game, the host
+// keeps it up there, and the dough takes the bounce as the host's own.
+Row doughBounce()
+{
+    return Row{"a player landing on a dough bounces off it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::DealDough, 2.0f);
+                   t.before = static_cast<float>(rig.hostEntity(t.id)->variant);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const Entity* dough = rig.hostEntity(t.id);
+                   if (dough == nullptr)
+                       return;
+                   const float top = dough->pos.y + dough->size.y;
+                   testing::internal::CaptureStderr();
+                   rig.walkTo(s, glm::vec3(dough->pos.x, top + 0.3f, dough->pos.z), dough->pos);
+                   float highest = s.world.player.pos.y;
+                   for (int i = 0; i < 30; ++i) {
+                       rig.passes(1);
+                       highest = std::max(highest, s.world.player.pos.y);
+                   }
+                   const std::string log = testing::internal::GetCapturedStderr();
+                   const bool setBack = log.find("net: client " + std::to_string(playerIdOf(s)) + " set back to") !=
+                                        std::string::npos;
+                   t.other = highest > top + 1.2f && !setBack ? 1u : 0u;
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) {
+                   const Entity* dough = rig.hostEntity(t.id);
+                   const bool stepped = dough != nullptr && static_cast<float>(dough->variant) != t.before;
+                   return std::string(t.other != 0 ? "bounced" : "not bounced") +
+                          (stepped ? ", the dough squashed" : ", the dough untouched");
+               },
+               "bounced, the dough squashed", nullptr, "", ""};
+}
+
 // A creature's missile flies at the player with the other two standing
 // behind it in its line: the player is the first body it meets and takes what
 // the host's player takes alone.
@@ -1893,6 +1954,8 @@ std::vector<Row> flatWorldRows()
         jorvSampleByACow(),
         burningSparks(),
         zombieBites(),
+        cowShovedOut(),
+        doughBounce(),
         missileAtThePlayer("a skeleton's arrow flying at the player hurts it", Missile::Arrow, "hurt"),
         missileAtThePlayer("a fireball flying at the player sets it alight", Missile::Fireball, "hurt, alight"),
         missileAtThePlayer("a water curse flying at the player curses it", Missile::WaterCurse, "hurt, cursed"),
