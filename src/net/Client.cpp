@@ -1098,22 +1098,29 @@ bool Client::sendArkDeposit(uint64_t world, uint64_t transaction, uint8_t socket
     return true;
 }
 
-bool Client::updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool initial)
+bool Client::updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool initial,
+                             uint32_t epoch, uint8_t dim)
 {
-    return sendContainerUpdate(pos, slots, initial ? kContainerOpening : 0);
+    return sendContainerUpdate(pos, slots, initial ? kContainerOpening : 0, epoch, dim);
 }
 
-bool Client::closeContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots)
+bool Client::closeContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint32_t epoch,
+                            uint8_t dim)
 {
-    return sendContainerUpdate(pos, slots, kContainerClosing);
+    return sendContainerUpdate(pos, slots, kContainerClosing, epoch, dim);
 }
 
-bool Client::sendContainerUpdate(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint8_t flag)
+bool Client::sendContainerUpdate(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint8_t flag,
+                                 uint32_t epoch, uint8_t dim)
 {
     if (!m_welcomed || m_cataclysm.worldEpoch == 0 || pos.y < 0 || pos.y > 255)
         return false;
+    if (epoch == 0) {
+        epoch = m_cataclysm.worldEpoch;
+        dim = m_cataclysm.sourceDimension;
+    }
     ByteWriter w = gamePacket(packet::ContainerUpdate);
-    stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
+    stampWorld(w, epoch, dim);
     w.u32(m_containerSeq++);
     w.i32(pos.x);
     w.i32(pos.y);

@@ -238,10 +238,13 @@ public:
     std::vector<ArkDepositReceipt> drainArkReceipts();
     const ArkProgression::State& arkState() const { return m_arkState; }
     // Sends the contents of an open container; false when it cannot be sent.
-    bool updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool force);
+    // epoch and dim: the world its screen was opened in (epoch 0: this one).
+    bool updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool force,
+                         uint32_t epoch = 0, uint8_t dim = 0);
     // Tells the host the container's screen closed, with its last contents;
     // the host takes no change of it after this until it is opened again.
-    bool closeContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots);
+    bool closeContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint32_t epoch = 0,
+                        uint8_t dim = 0);
     // A world sync of the current epoch and dimension has arrived whole; its
     // bytes are taken once, with the clock, rain and spawn position the host sent along.
     bool worldSyncReady() const;
@@ -481,7 +484,8 @@ private:
     void handleGameplayResult(ByteReader& r);
     void handleStackGrant(ByteReader& r);
     void handleContainerStates(ByteReader& r);
-    bool sendContainerUpdate(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint8_t flag);
+    bool sendContainerUpdate(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint8_t flag,
+                             uint32_t epoch, uint8_t dim);
     void handlePollutionStates(ByteReader& r);
     void handleDodivuvState(ByteReader& r);
     void handleArkState(ByteReader& r);

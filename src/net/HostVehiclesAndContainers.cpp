@@ -201,8 +201,11 @@ void Host::handleContainerUpdate(Conn& c, ByteReader& r, double now)
     u.pos.y = r.i32();
     u.pos.z = r.i32();
     c.lastHeard = now;
-    if (c.transitionCountdown != 0 || epoch != c.worldEpoch || dim != c.dimension || seq == 0 ||
-        seq <= c.lastContainerSeq || u.pos.y < 0 || u.pos.y > 255)
+    // A change made on a screen of the world the guest was just moved out of,
+    // sent before it heard of the move, is judged for that world.
+    const bool here = c.transitionCountdown == 0 && epoch == c.worldEpoch && dim == c.dimension;
+    const bool left = !here && (epoch != c.worldEpoch || dim != c.dimension) && leftWorldStamp(c, epoch, dim, now);
+    if ((!here && !left) || seq == 0 || seq <= c.lastContainerSeq || u.pos.y < 0 || u.pos.y > 255)
         return;
     // Reach is the game's to judge: it answers and logs an update out of it.
     for (ItemStack& s : u.slots)
@@ -217,7 +220,7 @@ void Host::handleContainerUpdate(Conn& c, ByteReader& r, double now)
     }
     c.lastContainerSeq = seq;
     u.client = c.playerId;
-    u.dim = c.dimension;
+    u.dim = left ? c.leftDimension : c.dimension;
     m_containerUpdates.push_back(u);
     if (m_containerUpdates.size() > kQueuedContainerLimit)
         m_containerUpdates.erase(m_containerUpdates.begin());

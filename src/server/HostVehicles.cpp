@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace tevak2 {
 
@@ -82,6 +83,12 @@ ContainerSender containerSender(net::Host& h, const std::vector<net::PlayerState
         if (p.playerId == u.client && p.dimension == u.dim) {
             s.present = true;
             s.pos = p.pos;
+        }
+    // Made in a world it was just moved out of: where the host last held it there.
+    if (!s.present)
+        if (const std::optional<net::PlayerState> left = h.leftWorldState(u.client, u.dim)) {
+            s.present = true;
+            s.pos = left->pos;
         }
     const uint8_t mode = h.guestMode(u.client).value_or(0);
     s.eyeHeight = 1.62f * senderBodyScale(mode, 1.0f);

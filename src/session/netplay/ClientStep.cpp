@@ -470,7 +470,8 @@ std::string vehicleResultLine(const net::VehicleResult& r)
 
 namespace {
 
-// The screen closed: a change not pushed yet goes out, then the word that it closed.
+// The screen closed: a change not pushed yet goes out, then the word that it
+// closed, both for the world the screen was opened in.
 void closeOpenContainer(net::Client& c, const ClientStepState::OpenContainer& oc, const Dimension* d)
 {
     if (!oc.open || !oc.anySent)
@@ -478,22 +479,28 @@ void closeOpenContainer(net::Client& c, const ClientStepState::OpenContainer& oc
     const ContainerStore::Slots* slots = d != nullptr ? d->containers.get(oc.pos) : nullptr;
     const ContainerStore::Slots& last = slots != nullptr ? *slots : oc.sent;
     if (oc.received && !(last == oc.sent))
-        c.updateContainer(oc.pos, last, false);
-    c.closeContainer(oc.pos, last);
+        c.updateContainer(oc.pos, last, false, oc.epoch, oc.world);
+    c.closeContainer(oc.pos, last, oc.epoch, oc.world);
 }
 
 // The open container screen's contents go to the host when they changed, at
 // most every 0.05 s. Until the host answers, the screen's first contents only
 // ask for the host's copy, again every so often: an ask lost on the way opens
-// nothing on the host, and a change it has not seen opened it refuses.
+// nothing on the host, and a change it has not seen opened it refuses. Moved
+// to another world, the screen closes: its last change goes out for the world
+// it was made in.
 void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
 {
     ClientStepState::OpenContainer& oc = s.hostState.client.container;
-    const bool view = s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->containerView();
+    const bool moved = oc.open && (oc.epoch != c.worldEpoch() || oc.world != c.sourceDimension() ||
+                                   oc.dim != static_cast<size_t>(s.world.activeDim));
+    const bool view = !moved && s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->containerView();
     const glm::ivec3 pos = s.play.use.openedContainer;
     if (!view || d == nullptr || (oc.open && oc.pos != pos)) {
-        closeOpenContainer(c, oc, d);
+        closeOpenContainer(c, oc, oc.dim < s.world.dimensions.size() ? s.world.dimensions[oc.dim].get() : nullptr);
         oc = {};
+        if (moved && s.inventoryScreen && s.inventoryScreen->isOpen())
+            s.inventoryScreen->close();
         if (!view || d == nullptr)
             return;
     }
@@ -501,6 +508,9 @@ void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
         oc = {};
         oc.open = true;
         oc.pos = pos;
+        oc.epoch = c.worldEpoch();
+        oc.world = c.sourceDimension();
+        oc.dim = static_cast<size_t>(s.world.activeDim);
     }
     if (oc.pushedAt >= 0.0 && s.world.now - oc.pushedAt < kContainerPushInterval)
         return;
@@ -511,7 +521,7 @@ void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
         if (oc.anySent && s.world.now - oc.pushedAt < kContainerAskAgain)
             return;
         const ContainerStore::Slots asked = oc.anySent ? oc.sent : *slots;
-        if (c.updateContainer(pos, asked, true)) {
+        if (c.updateContainer(pos, asked, true, oc.epoch, oc.world)) {
             oc.sent = asked;
             oc.anySent = true;
             oc.pushedAt = s.world.now;
@@ -520,7 +530,7 @@ void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
     }
     if (*slots == oc.sent)
         return;
-    if (c.updateContainer(pos, *slots, false)) {
+    if (c.updateContainer(pos, *slots, false, oc.epoch, oc.world)) {
         oc.sent = *slots;
         oc.pushedAt = s.world.now;
     }
@@ -543,7 +553,7 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
             if (mine != nullptr && *mine != oc.sent) {
                 // The host's contents came: it has the container open for this player.
                 oc.received = true;
-                if (c.updateContainer(state.pos, *mine, false)) {
+                if (c.updateContainer(state.pos, *mine, false, oc.epoch, oc.world)) {
                     oc.sent = *mine;
                     oc.pushedAt = s.world.now;
                 }

@@ -92,6 +92,10 @@ struct ClientStepState {
         bool anySent = false;
         bool received = false;
         double pushedAt = -1.0;
+        // The world the screen was opened in, as the host stamps it, and its dimension here.
+        uint32_t epoch = 0;
+        uint8_t world = 0;
+        size_t dim = 0;
     } container;
     // Hit clocks of the host's storms on this player: up to four tornadoes, the tsunami, the earthquake.
     std::array<float, 4> tornadoPulses{};

@@ -39,6 +39,7 @@
 #include "ui/HudNames.h"
 #include "ui/Menus.h"
 #include "world/GraveStore.h"
+#include "world/ContainerStore.h"
 #include "world/World.h"
 #include "util/AABB.h"
 
@@ -416,6 +417,51 @@ void toInfernoAndBack(Trip& t)
     t.rig.passesUntil([&] { return inInferno(t); }, kPatience);
     t.rig.passes(180); // a look round before going back
     say(t.rig, t.s, "/dimension 0");
+}
+
+// A chest by the spawn, made by the host and told to its guests.
+const glm::ivec3 kChestBySpawn(1, 5, -2);
+
+// The player opens the chest on its screen, asks for the Inferno, and in the
+// step in which its game hears of the move puts five sticks from its pack into
+// the chest.
+void sticksIntoAChestAsItLeaves(Trip& t)
+{
+    EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
+    Session& h = t.rig.host();
+    h.world.dimensions[0]->world.setBlockWithState(kChestBySpawn.x, kChestBySpawn.y, kChestBySpawn.z,
+                                                  BlockId::Chest, 0);
+    h.world.edits.recordBlockEdit(DimId::Overworld, kChestBySpawn, BlockId::Chest, 0, 0);
+    const World& own = t.s.world.dimensions[0]->world;
+    t.rig.passesUntil([&] { return own.getBlock(kChestBySpawn.x, kChestBySpawn.y, kChestBySpawn.z) == BlockId::Chest; },
+                      kPatience);
+    JoinedPlayRig::hold(t.s, ItemStack{});
+    t.s.world.inventory.addCollected(items::Stick, 5);
+    JoinedPlayRig::standAt(t.s, t.s.world.player.pos, glm::vec3(kChestBySpawn) + glm::vec3(0.5f));
+    t.rig.passes(4);
+    t.rig.click(t.s, 1);
+    Dimension& mine = *t.s.world.dimensions[0];
+    ASSERT_TRUE(t.rig.passesUntil(
+        [&] { return t.s.inventoryScreen->isOpen() && t.s.hostState.client.container.received; }, 240))
+        << "the chest's screen never opened on the host's contents";
+    t.rig.passes(12);
+    const net::Client& c = *t.s.frame.client;
+    const uint32_t epoch = c.worldEpoch();
+    toInferno(t);
+    ASSERT_TRUE(t.rig.passesUntil([&] { return c.worldEpoch() != epoch; }, kPatience)) << "never moved";
+    ASSERT_NE(mine.containers.get(kChestBySpawn), nullptr);
+    mine.containers.get(kChestBySpawn)->at(0) = ItemStack(items::Stick, 5);
+    EXPECT_EQ(t.s.world.inventory.remove(items::Stick, 5), 5);
+}
+
+// Nothing lost: the five sticks are in the host's chest or back in the pack.
+void sticksKept(Trip& t)
+{
+    int inChest = 0;
+    if (const ContainerStore::Slots* slots = hostOf(t).world.dimensions[0]->containers.get(kChestBySpawn))
+        for (const ItemStack& st : *slots)
+            inChest += st.id == items::Stick ? st.count : 0;
+    EXPECT_EQ(inChest + sticksCarried(t), 5) << inChest << " in the host's chest, " << sticksCarried(t) << " carried";
 }
 
 // An obsidian frame upright along x at z -6 before the spawn, its opening x 0..1
@@ -1037,8 +1083,9 @@ bool downOnTheFloor(Trip& t)
 }
 
 // Trips the player makes: a respawn after a death, travel to another
-// dimension and back, by command, through an Inferno portal it lit (where the
-// host finds no place to land it stays) and through the green portal of its
+// dimension and back, by command (with five sticks put into a chest in the
+// step its game hears of the move: none lost), through an Inferno portal it
+// lit (where the host finds no place to land it stays) and through the green portal of its
 // gun into a pocket of its own, and a walk through its own linked portal pair,
 // which the host never sets back. Each lands where the host's world says, for the player
 // and for the witness, as the same trip of the host's player alone does, and
@@ -1061,6 +1108,8 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         {"a death and a respawn, alone: a grave keeps it", false, dieAndRespawn, atSpawn, graveKept},
         {"to the Inferno, joined", true, toInferno, inInferno, askedTheHost},
         {"to the Inferno and back, joined", true, toInfernoAndBack, home, nothing},
+        {"to the Inferno, putting sticks into a chest as it leaves, joined: none are lost", true,
+         sticksIntoAChestAsItLeaves, inInferno, sticksKept},
         {"through a portal it lit to the Inferno, joined", true, throughTheFrame, inInferno, askedTheHost},
         {"through a portal it lit to the Inferno and back, joined", true, throughTheFrameAndBack, home, nothing},
         {"through a portal it lit to the Inferno, where the host stands far off, joined", true,
