@@ -2443,13 +2443,17 @@ TEST(TwoGameProcesses, AGuestFellsTheArkBossWhileTheHostIsAwayAndTheFightIsWon)
 // The guest plays Sol; once the host has put it high over the ground and then,
 // while it falls, back on the ground, it says what health it has four
 // seconds on.
-int runFallingGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& after)
+int runFallingGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& after,
+                    std::string& bounce)
 {
     twoGamesHome(root, "faller");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
     int placedAt = -1;
+    int doughAt = -1;
+    float rise = 0.0f;
+    bool fell = false; // past the top of its own jump
     bool said = false;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
@@ -2473,8 +2477,32 @@ int runFallingGuest(const std::filesystem::path& root, uint16_t port, int toHost
             writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_fall_ended.png", s.window->fbWidth,
                             s.window->fbHeight);
             twoGamesSay(toHost, "done");
-            s.window->setShouldClose(true);
         }
+        // A jump that comes down on a dough: the spring up is this game's own, as for a player alone.
+        if (line && *line == "dough")
+            doughAt = f;
+        if (doughAt >= 0 && f - doughAt < 4)
+            s.input.scripted.keys[kTwoGamesKeySpace] = 1;
+        if (doughAt >= 0 && f - doughAt >= 4 && s.world.player.vel.y < 0.0f)
+            fell = true;
+        if (fell)
+            rise = std::max(rise, s.world.player.vel.y);
+        if (doughAt >= 0 && f - doughAt == 40) {
+            s.world.player.camera.yaw = -90.0f; // down on the dough, north of it
+            s.world.player.camera.pitch = -60.0f;
+            s.world.player.syncCamera();
+            writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_dough_bounce.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+        if (doughAt >= 0 && f - doughAt == 180) {
+            char text[64];
+            std::snprintf(text, sizeof text, "rose at %.1f", rise);
+            bounce = text;
+            twoGamesSay(toHost, "bounced");
+            doughAt = -1;
+        }
+        if (line && *line == "quit")
+            s.window->setShouldClose(true);
     };
     return runGame(args, driver, stagedRuns());
 }
@@ -2491,6 +2519,10 @@ int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest,
     int step = 0;
     double stepAt = 0.0;
     glm::vec3 ground{0.0f};
+    uint32_t creature = 0;
+    glm::vec3 from{0.0f};
+    float shoved = 0.0f;
+    bool shot = false;
     TwoGamesPlay play;
     play.startedAt = twoGamesClock() + 30.0;
     LoopDriver driver;
@@ -2502,8 +2534,11 @@ int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest,
             return;
         const net::PlayerState g = s.world.host->remoteStates().front();
         const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
-        if (line && *line == "done")
+        const bool landed = line && *line == "done";
+        if (line && *line == "bounced") {
+            twoGamesSay(toGuest, "quit");
             done = true;
+        }
         const auto type = [&](const glm::vec3& at) {
             char text[96];
             std::snprintf(text, sizeof text, "/tp faller %.1f %.1f %.1f", at.x, at.y, at.z);
@@ -2525,6 +2560,60 @@ int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest,
         } else if (step == 2 && g.pos.y > ground.y + 20.0f && g.pos.y < ground.y + 27.0f) {
             type(ground); // on its way down
             twoGamesSay(toGuest, "placed");
+        } else if (step == 3 && landed) {
+            padAround(s, g.pos);
+            stepAt = s.world.now;
+            step = 4;
+        }
+        Dimension* d = currentDimension(s.world);
+        if (d == nullptr || !d->entities)
+            return;
+        EntityManager& em = *d->entities;
+        if (step == 4 && s.world.now - stepAt > 1.5) {
+            // A cow 0.3 into the standing guest's body, north of it: the guest's body shoves it on north.
+            Entity& cow = em.spawn(EntityType::Cow, g.pos + glm::vec3(0.0f, 0.0f, -0.45f));
+            creature = cow.netId;
+            from = cow.pos;
+            em.flushPending();
+            stepAt = s.world.now;
+            step = 5;
+        } else if (step == 5) {
+            if (Entity* cow = em.entityByNetId(creature)) {
+                shoved = std::max(shoved, from.z - cow->pos.z);
+                s.world.player.camera.lookAt(g.pos + glm::vec3(0.0f, 0.6f, 0.0f));
+                s.world.player.syncCamera();
+                if (!shot && s.world.now - stepAt > 0.5) {
+                    writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_cow_shoved.png",
+                                    s.window->fbWidth, s.window->fbHeight);
+                    shot = true;
+                }
+                if (s.world.now - stepAt > 1.0) {
+                    std::fprintf(stderr, "two games: the guest shoved the cow %.2f north in a second\n", shoved);
+                    cow->alive = false;
+                    stepAt = s.world.now;
+                    step = 6;
+                }
+            }
+        } else if (step == 6 && s.world.now - stepAt > 1.0) {
+            // Just clear of the guest, so that a jump straight up comes down on its top.
+            Entity& dough = em.spawn(EntityType::DealDough, g.pos + glm::vec3(0.0f, 0.0f, -0.87f));
+            creature = dough.netId;
+            from = dough.pos;
+            em.flushPending();
+            stepAt = s.world.now;
+            step = 7;
+        }
+        if (Entity* dough = step >= 7 ? em.entityByNetId(creature) : nullptr) {
+            dough->pos.x = from.x; // kept where it was put, not wandering off
+            dough->pos.z = from.z;
+            dough->vel.x = dough->vel.z = 0.0f;
+        }
+        if (step == 7 && s.world.now - stepAt > 0.5) {
+            if (const Entity* dough = em.entityByNetId(creature))
+                std::fprintf(stderr, "two games: the dough at %.2f %.2f %.2f, the guest at %.2f %.2f %.2f\n",
+                             dough->pos.x, dough->pos.y, dough->pos.z, g.pos.x, g.pos.y, g.pos.z);
+            twoGamesSay(toGuest, "dough");
+            step = 8;
         }
     };
     return runGame(args, driver, stagedRuns());
@@ -2558,12 +2647,19 @@ TEST(TwoGameProcesses, AGuestFallingWhenTheHostSetsItOnItsGroundLandsUnhurt)
     ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
     rig.awaitHosting(600, 6);
     std::string after;
-    EXPECT_EQ(runFallingGuest(root, port, toHost[1], toGuest[0], after), 0);
+    std::string bounce;
+    EXPECT_EQ(runFallingGuest(root, port, toHost[1], toGuest[0], after, bounce), 0);
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
     const std::string log = rig.hostLogText();
     EXPECT_EQ(after, std::string(gmName(GameMode::Sol)) + ", health 20 of 20") << log;
     EXPECT_EQ(log.find("set back"), std::string::npos) << log;
+    float shoved = -1.0f;
+    const size_t at = log.find("the guest shoved the cow ");
+    if (at != std::string::npos)
+        std::sscanf(log.c_str() + at, "the guest shoved the cow %f", &shoved);
+    EXPECT_GT(shoved, 0.2f) << "the host's cow, 0.3 into the standing guest, is shoved out of it\n" << log;
+    EXPECT_EQ(bounce, "rose at 10.8") << "landing on the host's dough springs the guest up\n" << log;
     ::close(toHost[1]);
     ::close(toGuest[0]);
 }
