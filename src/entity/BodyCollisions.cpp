@@ -108,6 +108,33 @@ glm::vec3 entityBodySize(const Entity& e)
 
 namespace {
 
+// The way out of a full overlap along its shallower side, for a body at `at`
+// against a mob at `mob`.
+glm::vec3 separation(const Overlap& o, const glm::vec3& at, const glm::vec3& mob)
+{
+    glm::vec3 p(0.0f);
+    if (o.penX < o.penZ)
+        p.x = at.x < mob.x ? -o.penX : o.penX;
+    else
+        p.z = at.z < mob.z ? -o.penZ : o.penZ;
+    return p;
+}
+
+// A player's body leaving the overlap by p shoves the mob the other way;
+// false when there is nothing to shove.
+bool shoveMob(const Physics::MoveContext& ctx, Entity& e, const glm::vec3& p)
+{
+    const glm::vec3 b = -0.75f * p;
+    const float bLen = glm::length(b);
+    if (bLen <= 0.0001f)
+        return false;
+    glm::vec3 keep = e.vel;
+    Physics::moveEntity(ctx, e.pos, e.size, keep, b);
+    e.vel.x += b.x / bLen * 2.4f;
+    e.vel.z += b.z / bLen * 2.4f;
+    return true;
+}
+
 // A remote player's body shoves a mob as the host's own does. The guest's own
 // game moves the guest out of its copy of the mob; the host never moves it.
 void pushMobsOutOfGuests(const std::vector<EntityManager::ActivityAnchor>& anchors, std::vector<Entity>& entities,
@@ -118,30 +145,17 @@ void pushMobsOutOfGuests(const std::vector<EntityManager::ActivityAnchor>& ancho
         if (a.playerId < 1 || a.playerId > 255 || !(a.health > 0.0f) ||
             a.gameMode == static_cast<uint32_t>(GameMode::Spectator))
             continue;
+        const AABB guest = guestBodyAt(a.pos, a.gameMode);
         for (Entity& e : entities) {
             if (!collidesWithPlayer(e) || e.ridden || e.heldByPlayer ||
                 canonicalEntityType(e.type) == K::ChamberPlatform)
                 continue;
             const glm::vec3 size = entityBodySize(e);
-            const AABB body = AABB::fromFeet(e.pos, size);
-            const AABB guest = guestBodyAt(a.pos, a.gameMode);
-            const Overlap o = overlapOf(body, guest);
+            const Overlap o = overlapOf(AABB::fromFeet(e.pos, size), guest);
             // Standing on the mob is the guest's own game's to settle.
             if (!o.full || a.pos.y >= e.pos.y + size.y - 0.35f)
                 continue;
-            glm::vec3 p(0.0f);
-            if (o.penX < o.penZ)
-                p.x = a.pos.x < e.pos.x ? -o.penX : o.penX;
-            else
-                p.z = a.pos.z < e.pos.z ? -o.penZ : o.penZ;
-            const glm::vec3 b = -0.75f * p;
-            const float bLen = glm::length(b);
-            if (bLen <= 0.0001f)
-                continue;
-            glm::vec3 keep = e.vel;
-            Physics::moveEntity(ctx, e.pos, e.size, keep, b);
-            e.vel.x += b.x / bLen * 2.4f;
-            e.vel.z += b.z / bLen * 2.4f;
+            shoveMob(ctx, e, separation(o, a.pos, e.pos));
         }
     }
 }
@@ -175,11 +189,7 @@ void EntityManager::resolvePlayerMobCollisions(Player& player, float dt)
         }
         if (!o.full)
             continue;
-        glm::vec3 p(0.0f);
-        if (o.penX < o.penZ)
-            p.x = player.pos.x < e.pos.x ? -o.penX : o.penX;
-        else
-            p.z = player.pos.z < e.pos.z ? -o.penZ : o.penZ;
+        glm::vec3 p = separation(o, player.pos, e.pos);
         if (type == K::ChamberPlatform) {
             const float headIn = me.max.y - e.pos.y;
             if (me.max.y > e.pos.y && player.pos.y < e.pos.y && headIn < o.penX && headIn < o.penZ)
@@ -188,16 +198,11 @@ void EntityManager::resolvePlayerMobCollisions(Player& player, float dt)
                 player.vel.y = std::min(player.vel.y, 0.0f);
             continue;
         }
-        const glm::vec3 b = -0.75f * p;
-        const float bLen = glm::length(b);
-        if (bLen <= 0.0001f)
-            continue;
         const glm::vec3 before = e.pos;
-        glm::vec3 keep = e.vel;
-        Physics::moveEntity(moveContext(), e.pos, e.size, keep, b);
-        e.vel.x += b.x / bLen * 2.4f;
-        e.vel.z += b.z / bLen * 2.4f;
+        if (!shoveMob(moveContext(), e, p))
+            continue;
         const float moved = glm::length(e.pos - before);
+        const float bLen = glm::length(-0.75f * p);
         tryMovePlayer(m_world, player, p * (moved < 0.35f * bLen ? 0.45f : 0.12f));
     }
     if (player.pos != start)
