@@ -31,6 +31,7 @@
 #include "world/gen/RiverGraph.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/Structures.h"
+#include "world/themed/SecondContent.h"
 #include "world/themed/LatteIslands.h"
 #include "world/themed/TutorialWorld.h"
 
@@ -536,6 +537,63 @@ void stageFurtherDimensionScenes(Session& s, DimId d)
         warmUpChunksAt(s, s.world.player.pos);
         stagedLook(s, {x + 0.5f, h + 2.0f, z + 0.5f});
         logInfo("revav ari wastes vista (%d,%d) found=%d", x, z, found ? 1 : 0);
+    }
+    if (d == DimId::RevavAri && (name == "firehouse" || name == "firehouse_subs")) {
+        glm::ivec3 f(0);
+        const bool found = Structures::nearestFirehouse(gen, 0, 0, f);
+        stagedPoseLook(s, {f.x + 18.5f, f.y + 13.0f, f.z - 24.5f}, {f.x + 0.5f, f.y + 3.0f, f.z + 0.5f});
+        logInfo("revav ari firehouse (%d,%d,%d) found=%d", f.x, f.y, f.z, found ? 1 : 0);
+    }
+    if (d == DimId::Inferno && name == "zodazed_fortress") {
+        glm::ivec3 f(0);
+        const bool found = Structures::nearestZodazedFortress(gen, 0, 0, f);
+        if (found) {
+            stagedPoseLook(s, {f.x + 34.0f, f.y + 19.0f, f.z - 43.0f}, {static_cast<float>(f.x), f.y + 4.0f,
+                                                                         static_cast<float>(f.z)});
+            EntityManager& e = *stagedWorld(s).entities;
+            for (const int dx : {-6, -3, 0})
+                e.spawn(static_cast<EntityType>(142), glm::vec3(f + glm::ivec3(dx, 1, -4)));
+            for (const int dx : {-8, 0, 8})
+                e.spawn(static_cast<EntityType>(28), glm::vec3(f + glm::ivec3(dx, 4, -18)));
+        }
+        logInfo("Zodazed fortress (%d,%d,%d), found=%d", f.x, f.y, f.z, found ? 1 : 0);
+    }
+    if (d == DimId::Inferno && (name == "ember_grove" || name == "soul_dunes" || name == "lumenite_grotto" ||
+                                name == "inferno_life")) {
+        const int biome = name == "soul_dunes" ? 55 : name == "lumenite_grotto" ? 56 : 54;
+        int x = 0, z = 0;
+        stagedRingSearch(32, 4000, 32, [&](int cx, int cz) {
+            if (gen.biomeAt(cx, cz) != static_cast<Biome>(biome))
+                return false;
+            const InfernoTerrain t = gen.infernoTerrainAt(cx, cz);
+            return t.floorY > t.lavaY + 2;
+        }, x, z);
+        const int floorY = gen.infernoTerrainAt(x, z).floorY;
+        stagedPoseLook(s, {x + 19.5f, floorY + 17.0f, z - 26.5f}, {x + 0.5f, floorY + 4.0f, z + 0.5f});
+        if (name == "inferno_life") {
+            s.world.player.pos = {x + 0.5f, floorY + 2.0f, z - 6.5f};
+            s.world.player.syncCamera();
+            EntityManager& e = *stagedWorld(s).entities;
+            for (const float dx : {-2.0f, 0.0f, 2.0f})
+                e.spawn(static_cast<EntityType>(142), {x + dx, floorY + 1.0f, z + 0.5f});
+            for (const float dx : {-2.0f, -0.6f, 0.8f, 2.2f})
+                e.spawn(static_cast<EntityType>(143), {x + dx, floorY + 3.0f, z + 1.5f});
+            stagedLook(s, {x + 0.5f, floorY + 1.9f, z + 0.5f});
+        }
+        logInfo("Inferno biome %s at %d,%d", WorldGen::biomeStats(static_cast<Biome>(biome)).name, x, z);
+    }
+    if (d == DimId::Second && isSecondSite(name)) {
+        int kind = -1;
+        glm::ivec3 f(0);
+        const bool found = SecondContent::nearestLandmark(gen.seed(), 0, 0, name, f, &kind);
+        warmUpChunksAt(s, {f.x + 0.5f, f.y + 8.0f, f.z + 0.5f});
+        stagedPoseLook(s, {f.x + 24.5f, f.y + 16.0f, f.z - 32.5f}, {f.x + 0.5f, f.y + 2.5f, f.z + 0.5f});
+        if (name == "second_crater" || name == "starfall_crater" || name == "crater") {
+            EntityManager& e = *stagedWorld(s).entities;
+            e.spawn(static_cast<EntityType>(88), {f.x + 0.5f, f.y + 5.0f, f.z + 0.5f});
+            e.spawn(static_cast<EntityType>(92), {f.x + 4.5f, f.y + 2.0f, f.z + 4.5f});
+        }
+        logInfo("second landmark %s (%d,%d,%d) kind=%d found=%d", name.c_str(), f.x, f.y, f.z, kind, found ? 1 : 0);
     }
     if (d == DimId::Inferno && isHairdryerSite(name)) {
         int x = 0, z = 0;
