@@ -142,6 +142,7 @@ TEST(ReturningGuests, TheRecordsFileKeepsEveryFieldAndNothingANewerBuildWrote)
     GuestRecords none;
     EXPECT_FALSE(decodeGuestRecords(zero.data(), zero.size(), none, why, newer));
     EXPECT_FALSE(newer);
+    EXPECT_EQ(why, "damaged: version 0") << "refused for its version, not for what the records read as";
 
     const std::filesystem::path world = testsupport::freshTempDir("returning_guests");
     ASSERT_TRUE(saveGuestRecords(world.string(), records));

@@ -25,6 +25,7 @@
 #include "server/HostWorld.h"
 #include "session/state/HostStepState.h"
 #include "session/play/PlayInput.h"
+#include "session/play/PlayPass.h"
 #include "session/play/VehicleDriving.h"
 #include "session/story/DealershipHeist.h"
 #include "session/screens/PlayScreens.h"
@@ -1339,6 +1340,35 @@ TEST_F(PlayInputSteps, TwelveEyesOfTheSecondOpenTheFrameTheyAreUsedOn)
     s.world.player.pos = start;
     s.world.player.syncCamera();
     pass();
+}
+
+// The trip's phantom players stand on the ground about them, found by the play
+// pass's own probe, even while the player hovers well above it.
+TEST_F(PlayInputSteps, ThePlayPassStandsTheTripsPhantomsOnTheGround)
+{
+    Session& s = *session;
+    const glm::vec3 was = s.world.player.pos;
+    s.world.player.pos.y = groundY() + 9.5f;
+    s.trip.debugSimulate(2.2f, false, 24301u);
+    for (int i = 0; i < 30; ++i) {
+        PlayRefs play = playRefs(s);
+        playPass(play);
+    }
+    const Dimension* d = currentDimension(s.world);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(s.trip.phantoms().empty());
+    for (const TripPhantom& ph : s.trip.phantoms()) {
+        const int x = static_cast<int>(std::floor(ph.pos.x)), z = static_cast<int>(std::floor(ph.pos.z));
+        bool standing = false;
+        for (int y = static_cast<int>(std::floor(ph.pos.y)) - 1; y <= static_cast<int>(std::floor(ph.pos.y)) + 1; ++y)
+            standing = standing ||
+                       (std::fabs(ph.pos.y - y) < 1.0f && d->world.isSolid(x, y - 1, z) && !d->world.isSolid(x, y, z));
+        EXPECT_TRUE(standing) << ph.name << " at " << ph.pos.x << ", " << ph.pos.y << ", " << ph.pos.z;
+    }
+    s.trip.reset();
+    PlayRefs play = playRefs(s);
+    playPass(play);
+    s.world.player.pos = was;
 }
 
 } // namespace
