@@ -172,6 +172,8 @@ set(TEVAK2_SCENES
   "inferno_life --dim inferno --struct inferno_life"
   "second_observatory --dim second --struct observatory"
   "second_crater --dim second --struct crater"
+  "poop_dock --dim poop --struct scatling_dock"
+  "weed_asteroid --dim weed --struct asteroid"
 )
 # The line a scene reports once it has found what it frames (a regular expression).
 set(TEVAK2_SCENE_REPORT_revavari_firehouse "revav ari firehouse \\([-0-9]+,[-0-9]+,[-0-9]+\\) found=1")
@@ -181,8 +183,9 @@ set(TEVAK2_SCENE_REPORT_inferno_soul_dunes "Inferno biome [^\n]+ at [-0-9]+,[-0-
 set(TEVAK2_SCENE_REPORT_inferno_lumenite_grotto "Inferno biome [^\n]+ at [-0-9]+,[-0-9]+")
 set(TEVAK2_SCENE_REPORT_inferno_life "Inferno biome [^\n]+ at [-0-9]+,[-0-9]+")
 set(TEVAK2_SCENE_REPORT_second_observatory "second landmark observatory \\([-0-9]+,[-0-9]+,[-0-9]+\\) kind=[0-9]+ found=1")
+set(TEVAK2_SCENE_REPORT_poop_dock "scatling dock framed: terminal=1 target=\\([-0-9]+,[-0-9]+,[-0-9]+\\) has=1")
 set(TEVAK2_SCENE_REPORT_second_crater "second landmark crater \\([-0-9]+,[-0-9]+,[-0-9]+\\) kind=[0-9]+ found=1")
-set(TEVAK2_DEFAULT_SCENES inferno jorv_pad)
+set(TEVAK2_DEFAULT_SCENES inferno jorv_pad inferno_fortress poop_dock)
 
 foreach(scene ${TEVAK2_SCENES})
   separate_arguments(parts UNIX_COMMAND "${scene}")

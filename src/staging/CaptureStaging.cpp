@@ -31,6 +31,13 @@
 #include "world/gen/RiverGraph.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/Structures.h"
+#include "world/structures/ScatlingLandmarks.h"
+#include "session/state/HudState.h"
+#include "session/run/HudWiring.h"
+#include "session/hud/HudRefs.h"
+#include "session/hud/HudPanels.h"
+#include "server/ScatlingDock.h"
+#include "game/storms/AsteroidSystem.h"
 #include "world/themed/SecondContent.h"
 #include "world/themed/LatteIslands.h"
 #include "world/themed/TutorialWorld.h"
@@ -618,6 +625,38 @@ void stageFurtherDimensionScenes(Session& s, DimId d)
         const int h = gen.terrainHeightAt(bx, bz);
         stagedPoseLook(s, {bx + 34.5f, h + 22.0f, bz - 42.5f}, {bx + 0.5f, h - 4.0f, bz + 0.5f});
         logInfo("lavender cliffs vista (%d,%d) rise=%d", bx, bz, bestRise);
+    }
+    if (d == DimId::Weed && name == "asteroid" && stagedWorld(s).asteroids) {
+        AsteroidSystem& a = *stagedWorld(s).asteroids;
+        Player& p = s.world.player;
+        warmUpChunksAt(s, p.pos);
+        a.forceStart(p.pos, 0.0f);
+        a.tick(1.0, 0.1f, p.pos, &p);
+        for (int k = 0; k < 40 && a.impacting(); ++k)
+            a.tick(1.1 + 0.1 * k, 0.1f, p.pos, &p);
+        const glm::vec3 c = a.impactPoint();
+        stagedPoseLook(s, {c.x + 18.0f, c.y + 15.0f, c.z - 25.0f}, {c.x, c.y - 3.5f, c.z});
+    }
+    if (d == DimId::Poop && name == "scatling_dock") {
+        const glm::vec3 arrival = Structures::scatlingDockArrival();
+        warmUpChunksAt(s, arrival);
+        restoreScatlingDock(s.world, &stagedWorld(s), false);
+        s.world.player.pos = arrival + glm::vec3(0.0f, 0.0f, 4.0f);
+        s.world.player.flying = false;
+        s.world.player.syncCamera();
+        HudRefs hud = hudRefs(s);
+        scatlingCampaignStep(hud, s.world.now);
+        const glm::ivec3 terminal = Structures::scatlingDockTerminal();
+        const HudPanelState& st = s.frame.hudPanels;
+        const glm::vec3 t = glm::vec3(terminal) + glm::vec3(0.5f);
+        const glm::vec3 focus =
+            st.campaignValid ? st.campaignTarget + glm::vec3(0.0f, 20.0f, 0.0f) : glm::vec3(terminal);
+        stagedLook(s, 0.85f * t + 0.15f * focus);
+        s.frame.hudPanels.scatlingCardUntil = s.world.now + 4.5;
+        warmUpChunksAt(s, s.world.player.pos);
+        logInfo("scatling dock framed: terminal=%d target=(%.0f,%.0f,%.0f) has=%d",
+                stagedWorld(s).world.getBlock(terminal.x, terminal.y, terminal.z) == BlockId::SewerPipeTerminal ? 1 : 0,
+                st.campaignTarget.x, st.campaignTarget.y, st.campaignTarget.z, st.campaignValid ? 1 : 0);
     }
     if (d == DimId::Poop && name != "scatling_dock" && name != "homeroom" && name != "homeroom_biome") {
         s.world.player.pos = {0.5f, 67.5f, 8.5f};
