@@ -190,3 +190,25 @@ TEST(SelfTestTopics, TheDimensionsAndNetworkTopicsRunTheirWholeGroups)
         net.emplace_back(name, kSelfTests[tableRow(name)].fn);
     EXPECT_EQ(rowsOf(kNetworkTopic, kNetworkTopicCount), net);
 }
+
+// "--selftest-menu" runs its seventeen menu and screen suites in order, each
+// the table's own suite of that name; the machine screens' shift-click check
+// belongs to the full run only.
+TEST(SelfTestTopics, TheMenuTopicRunsItsSeventeenSuites)
+{
+    const std::vector<std::string> expected = {
+        "testBootShells", "inventoryScreen.reachablePanes", "inventoryScreen.equipmentPane",
+        "inventoryScreen.searchFocus", "inventoryScreen.emptyBackpackDrop", "inventoryScreen.creativeDragging",
+        "inventoryScreen.machineLayout", "inventoryScreen.tooltipText", "testMobModelReadability", "testModeGuide",
+        "testRayTracingAabbs", "testFarTerrain", "testFarTerrainCoverage", "testPortalGun", "testJorvPortalGun",
+        "testJorvGenomeV2", "testJorvTuningWheel",
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < kMenuTopicCount; ++i) {
+        names.emplace_back(kMenuTopic[i].name);
+        for (int k = 0; k < kSelfTestCount; ++k)
+            if (names.back() == kSelfTests[k].name)
+                EXPECT_EQ(kMenuTopic[i].fn, kSelfTests[k].fn) << names.back();
+    }
+    EXPECT_EQ(names, expected);
+}

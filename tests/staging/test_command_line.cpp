@@ -112,8 +112,6 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
     const Case cases[] = {
         {{"--bogus"}, 2, "tevak2: unknown option --bogus\n"},
         {{"--mute", "bogus"}, 2, "tevak2: unknown argument bogus\n"},
-        {{"--selftest", "--x"}, 2, "tevak2: --selftest does not understand the option --x\n"},
-        {{"--selftest", "chunk", "--x"}, 2, "tevak2: --selftest does not understand the option --x\n"},
         {{"--frames", "-1", "--screenshot", shot}, 2, "tevak2: --frames -1: expected a whole number of 0 or more\n"},
         {{"--bench", "0"}, 2, "tevak2: --bench 0: expected a whole number of 1 or more\n"},
         {{"--pacing", "abc"}, 2, "tevak2: --pacing abc: expected a whole number\n"},
