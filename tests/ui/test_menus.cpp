@@ -414,8 +414,9 @@ TEST(MainMenu, CrossBarLightsThePointersRowAndCategory)
                 over.step(0, 0, false, at);
             }
             EXPECT_EQ(over.menus.main.crossBar.selected[3], 1) << "the keys chose the row";
-            if (at == *icon)
+            if (at == *icon) {
                 EXPECT_FALSE(same(away.cap.dev.shapes, over.cap.dev.shapes)) << "the resting pointer's icon went dark";
+            }
             // It moves again over the same entry: lit again.
             for (int i = 0; i < 20; ++i) {
                 away.step(0, 0, false, kAway);
