@@ -9,6 +9,7 @@
 #include "dimension/ProgressionLandmarks.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
+#include "server/PlayerTravel.h"
 #include "server/SixfoldGateWorld.h"
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
@@ -205,6 +206,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         recordArrivalStructure(w, dest, target, warp.changed);
         recordArrivalStructure(w, dest, target, Portal::floorInfernoLanding(dest.world, safe.feet));
         arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+        quietInfernoLanding(dest, arrival, w.now);
         t.infernoReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
         noteFirstInfernoPortal(w.level, r);
         lines.emplace_back(kInfernoWarpLine);
