@@ -21,6 +21,8 @@
 #include "world/RegionManager.h"
 #include "server/PlayerTravel.h"
 #include "server/DimensionTable.h"
+#include "server/DimensionTravel.h"
+#include "world/structures/ScatlingLandmarks.h"
 #include "session/state/HudState.h"
 #include "session/hud/HudPanels.h"
 #include "entity/MobData.h"
@@ -2662,6 +2664,133 @@ TEST(TwoGameProcesses, AGuestFallingWhenTheHostSetsItOnItsGroundLandsUnhurt)
     EXPECT_EQ(bounce, "rose at 10.8") << "landing on the host's dough springs the guest up\n" << log;
     ::close(toHost[1]);
     ::close(toGuest[0]);
+}
+
+// The visitor: by its own commands into Jade and home, into The Second and
+// home, into the sea and then the Zodazed, telling after each arrival what
+// stands and what it was told there; the host is told to quit at the end.
+int runVisitor(const std::filesystem::path& root, uint16_t port, int toHost, std::string& saw)
+{
+    twoGamesHome(root, "visitor");
+    Args args = twoGamesJoinArgs(port);
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 150.0; // six trips, each with its world's first chunks
+    struct Leg {
+        const char* command; // typed once the last arrival has settled
+        DimId into;
+    };
+    // The Zodazed last: a plain trip out of it goes back where it came from.
+    const Leg legs[] = {{"/dimension 4", DimId::Jade},     {"/dimension 0", DimId::Overworld},
+                        {"/dimension 2", DimId::Second},   {"/dimension 0", DimId::Overworld},
+                        {"/dimension 9", DimId::Poop},     {"/dimension 12", DimId::Zodazed}};
+    constexpr int kLegs = static_cast<int>(std::size(legs));
+    int leg = -1, typedAt = 0, restSince = 0;
+    size_t mark = 0;
+    float restY = 0.0f;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || leg >= kLegs)
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 120 || leg >= kLegs)
+            return;
+        const Player& p = s.world.player;
+        if (std::fabs(p.pos.y - restY) > 0.05f || !(p.onGround || p.inLiquid))
+            restY = p.pos.y, restSince = f;
+        const bool settled = leg < 0 || (s.world.activeDim == legs[leg].into && f - restSince >= 60 &&
+                                         f - typedAt >= 240);
+        if (!settled)
+            return;
+        if (leg >= 0) {
+            const auto& all = s.chat.transcript();
+            const std::vector<std::string> told(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end());
+            const auto count = [&](const std::string& line) { return std::count(told.begin(), told.end(), line); };
+            const World& w = currentDimension(s.world)->world;
+            const glm::ivec3 c(glm::floor(p.pos));
+            const auto any = [&](BlockId b, int reach, int below, int above) {
+                for (int y = c.y - below; y <= c.y + above; ++y)
+                    for (int z = c.z - reach; z <= c.z + reach; ++z)
+                        for (int x = c.x - reach; x <= c.x + reach; ++x)
+                            if (w.getBlock(x, y, z) == b)
+                                return true;
+                return false;
+            };
+            std::ostringstream out;
+            switch (legs[leg].into) {
+            case DimId::Jade: {
+                // Two cells east, where the ground there takes one.
+                const bool room = BlockRegistry::get(w.getBlock(c.x + 2, c.y, c.z)).replaceable &&
+                                  w.isSolid(c.x + 2, c.y - 1, c.z);
+                out << "jade: gate " << (any(BlockId::JadeDimensionalGate, 6, 3, 3) || !room) << ", line "
+                    << count(kJadeGateLine);
+                break;
+            }
+            case DimId::Second:
+                out << "second: floor " << (c.y == 63 && w.getBlock(c.x, 62, c.z) == BlockId::Obsidian)
+                    << ", achievement " << ((s.world.level.achievements >> 15) & 1u);
+                break;
+            case DimId::Zodazed:
+                out << "zodazed: portal " << any(BlockId::ZodazedPortal, 4, 1, 4) << ", line "
+                    << count(kZodazedReturnLine);
+                break;
+            case DimId::Poop: {
+                const glm::vec3 dock = Structures::scatlingDockArrival();
+                out << "sea: dock " << (glm::distance(glm::vec2(p.pos.x, p.pos.z), glm::vec2(dock.x, dock.z)) < 3.0f)
+                    << ", lines " << count(scatlingArrivalLines()[0]) + count(scatlingArrivalLines()[3]);
+                break;
+            }
+            default: out << "home"; break;
+            }
+            std::fprintf(stderr, "two games: %s at (%.1f, %.1f, %.1f)\n", out.str().c_str(), p.pos.x, p.pos.y, p.pos.z);
+            saw += (saw.empty() ? "" : "; ") + out.str();
+        }
+        if (++leg >= kLegs) {
+            twoGamesSay(toHost, "quit");
+            return;
+        }
+        mark = s.chat.transcript().size();
+        PlayRefs refs = playRefs(s);
+        submitChatLine(refs, legs[leg].command);
+        typedAt = f;
+    };
+    return runGame(args, driver, stagedRuns()) == 0 ? 0 : 2;
+}
+
+// A joined player goes by its own commands into Jade, The Second, the sea and
+// the Zodazed, and home from the first two: each arrival builds and says there
+// what it does for the host's player, and every way home is open.
+TEST(TwoGameProcesses, AGuestVisitsJadeTheSecondTheSeaAndTheZodazedAsTheHostDoes)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    TwoGamesRig rig("two-games-worlds");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            twoGamesHome(root, "host");
+            return runStandingHost(twoGamesHostArgs(port), toHost[0], 240.0);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    rig.awaitHosting(600, 6);
+    std::string saw;
+    EXPECT_EQ(runVisitor(root, port, toHost[1], saw), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    const std::string log = rig.hostLogText();
+    EXPECT_EQ(saw, "jade: gate 1, line 1; home; second: floor 1, achievement 1; home; sea: dock 1, lines 2; "
+                   "zodazed: portal 1, line 1")
+        << log;
+    EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << "status " << *hostWaited << "\n" << log;
+    ::close(toHost[1]);
 }
 
 } // namespace
