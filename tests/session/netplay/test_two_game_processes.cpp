@@ -2684,9 +2684,10 @@ int runVisitor(const std::filesystem::path& root, uint16_t port, int toHost, std
                         {"/dimension 2", DimId::Second},   {"/dimension 0", DimId::Overworld},
                         {"/dimension 9", DimId::Poop},     {"/dimension 12", DimId::Zodazed}};
     constexpr int kLegs = static_cast<int>(std::size(legs));
-    int leg = -1, typedAt = 0, restSince = 0;
+    int leg = -1, typedAt = 0, restSince = 0, enteredAt = -1;
     size_t mark = 0;
     float restY = 0.0f;
+    glm::vec3 landedAt{0.0f}; // where the host put it, before any air of the world lifts it
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -2698,8 +2699,14 @@ int runVisitor(const std::filesystem::path& root, uint16_t port, int toHost, std
         const Player& p = s.world.player;
         if (std::fabs(p.pos.y - restY) > 0.05f || !(p.onGround || p.inLiquid))
             restY = p.pos.y, restSince = f;
-        const bool settled = leg < 0 || (s.world.activeDim == legs[leg].into && f - restSince >= 60 &&
-                                         f - typedAt >= 240);
+        const bool there = leg >= 0 && s.world.activeDim == legs[leg].into && f - typedAt >= 30;
+        if (there && enteredAt < 0) {
+            enteredAt = f;
+            landedAt = p.pos;
+        }
+        // The Second's shoals may lift it off its floor: two seconds there do.
+        const bool lifted = there && legs[leg].into == DimId::Second && f - enteredAt >= 120;
+        const bool settled = leg < 0 || (there && ((f - restSince >= 60 && f - typedAt >= 240) || lifted));
         if (!settled)
             return;
         if (leg >= 0) {
@@ -2707,7 +2714,7 @@ int runVisitor(const std::filesystem::path& root, uint16_t port, int toHost, std
             const std::vector<std::string> told(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end());
             const auto count = [&](const std::string& line) { return std::count(told.begin(), told.end(), line); };
             const World& w = currentDimension(s.world)->world;
-            const glm::ivec3 c(glm::floor(p.pos));
+            const glm::ivec3 c(glm::floor(landedAt));
             const auto any = [&](BlockId b, int reach, int below, int above) {
                 for (int y = c.y - below; y <= c.y + above; ++y)
                     for (int z = c.z - reach; z <= c.z + reach; ++z)
@@ -2753,6 +2760,7 @@ int runVisitor(const std::filesystem::path& root, uint16_t port, int toHost, std
         PlayRefs refs = playRefs(s);
         submitChatLine(refs, legs[leg].command);
         typedAt = f;
+        enteredAt = -1;
     };
     return runGame(args, driver, stagedRuns()) == 0 ? 0 : 2;
 }
