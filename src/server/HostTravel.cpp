@@ -35,6 +35,8 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -163,6 +165,8 @@ bool arkTripArrival(WorldSession& w, const GuestRequestReach& reach, uint8_t tar
     return true;
 }
 
+constexpr const char* kInfernoWarpLine = "[INFERNO] A return warp has formed beside your safe landing point.";
+
 // The cells of the sea's dock stamped where it was missing, recorded for the guests.
 void restoreDockFor(WorldSession& w, Dimension& sea)
 {
@@ -249,9 +253,11 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         if (!warp.success)
             return false;
         recordArrivalStructure(w, dest, target, warp.changed);
+        recordArrivalStructure(w, dest, target, Portal::floorInfernoLanding(dest.world, safe.feet));
         arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
         t.infernoReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
         noteFirstInfernoPortal(w.level, r);
+        lines.emplace_back(kInfernoWarpLine);
     } else if (target == kTripPocket && r.fromDim != kTripFractal) {
         arrival = glm::vec3(0.5f, static_cast<float>(dest.generator().jorvArrivalY()) + 1.01f, 0.5f);
     } else if (walkedIn && target == kTripSecond) {
@@ -299,6 +305,9 @@ void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target
         t.fractalReturns.erase(r.client);
     if (r.fromDim == kTripZodazed)
         t.zodazedReturns.erase(r.client);
+    if (r.fromDim == kTripInferno && !exit)
+        if (const auto back = t.infernoReturns.find(r.client); back != t.infernoReturns.end() && back->second.dim == target)
+            t.infernoReturns.erase(back);
     auto& pockets = w.hostPlayers.pockets;
     const auto own = pockets.find(r.client);
     // A pocket kept for the guest's way back from the Fractal is saved as it
