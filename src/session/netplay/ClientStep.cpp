@@ -667,6 +667,7 @@ void followHostClock(NetplayRefs& s, net::Client& c)
     // The host's rules and quest state hold in a joined game.
     s.world.level.gameRules = c.hostGameRules();
     s.world.level.winterQuest = c.hostWinterQuest();
+    s.world.level.scatlingCampaign = c.hostScatlingCampaign();
     if (s.world.activeDim == DimId::Jade || s.world.activeDim == DimId::Dungeon)
         return;
     const double clock = c.environmentTime();

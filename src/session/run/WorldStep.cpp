@@ -458,9 +458,11 @@ WorldStepView worldStepView(Session& s)
             HostStormTarget storms{*session->frame.client, session->hostState.client, session->world.player,
                                    session->play.cameraShake, session->world.now, session->world.stepLength};
             feelHostStorms(storms, d, tornadoes);
-            if (d.scatling)
+            if (d.scatling) {
+                d.scatling->setCampaign(session->world.level.scatlingCampaign);
                 d.scatling->pushBody(session->world.now, std::clamp(session->world.stepLength, 0.0f, 0.1f),
                                      session->world.player, session->world.inventory);
+            }
         }
     };
     v.afterActive = [session](Dimension& d, const std::vector<TornadoState>& tornadoes) {

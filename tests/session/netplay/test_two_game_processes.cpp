@@ -23,6 +23,8 @@
 #include "server/GuestTravel.h"
 #include "server/PlayerTravel.h"
 #include "server/DimensionTable.h"
+#include "world/structures/ScatlingLandmarks.h"
+#include "server/DimensionTravel.h"
 #include "session/state/HudState.h"
 #include "session/hud/HudPanels.h"
 #include "entity/MobData.h"
@@ -3376,6 +3378,141 @@ TEST(TwoGameProcesses, AGuestWhoseHostQuitsIsBackAtTheMenusAndRejoinsWithoutTheC
                                                      "the copy's "
                                                   << logs;
     EXPECT_GE(seen.keptHealth, 14.0f);
+}
+
+// The visitor: by its own commands into Jade and home, into The Second and
+// home, into the sea and then the Zodazed, telling after each arrival what
+// stands and what it was told there; the host is told to quit at the end.
+int runVisitor(const std::filesystem::path& root, uint16_t port, int toHost, std::string& saw)
+{
+    twoGamesHome(root, "visitor");
+    Args args = twoGamesJoinArgs(port);
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 150.0; // six trips, each with its world's first chunks
+    struct Leg {
+        const char* command; // typed once the last arrival has settled
+        DimId into;
+    };
+    // The Zodazed last: a plain trip out of it goes back where it came from.
+    const Leg legs[] = {{"/dimension 4", DimId::Jade},     {"/dimension 0", DimId::Overworld},
+                        {"/dimension 2", DimId::Second},   {"/dimension 0", DimId::Overworld},
+                        {"/dimension 9", DimId::Poop},     {"/dimension 12", DimId::Zodazed}};
+    constexpr int kLegs = static_cast<int>(std::size(legs));
+    int leg = -1, typedAt = 0, restSince = 0, enteredAt = -1;
+    size_t mark = 0;
+    float restY = 0.0f;
+    glm::vec3 landedAt{0.0f}; // where the host put it, before any air of the world lifts it
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || leg >= kLegs)
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 120 || leg >= kLegs)
+            return;
+        const Player& p = s.world.player;
+        if (std::fabs(p.pos.y - restY) > 0.05f || !(p.onGround || p.inLiquid))
+            restY = p.pos.y, restSince = f;
+        const bool there = leg >= 0 && s.world.activeDim == legs[leg].into && f - typedAt >= 30;
+        if (there && enteredAt < 0) {
+            enteredAt = f;
+            landedAt = p.pos;
+        }
+        // The Second's shoals may lift it off its floor: two seconds there do.
+        const bool lifted = there && legs[leg].into == DimId::Second && f - enteredAt >= 120;
+        const bool settled = leg < 0 || (there && ((f - restSince >= 60 && f - typedAt >= 240) || lifted));
+        if (!settled)
+            return;
+        if (leg >= 0) {
+            const auto& all = s.chat.transcript();
+            const std::vector<std::string> told(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end());
+            const auto count = [&](const std::string& line) { return std::count(told.begin(), told.end(), line); };
+            const World& w = currentDimension(s.world)->world;
+            const glm::ivec3 c(glm::floor(landedAt));
+            const auto any = [&](BlockId b, int reach, int below, int above) {
+                for (int y = c.y - below; y <= c.y + above; ++y)
+                    for (int z = c.z - reach; z <= c.z + reach; ++z)
+                        for (int x = c.x - reach; x <= c.x + reach; ++x)
+                            if (w.getBlock(x, y, z) == b)
+                                return true;
+                return false;
+            };
+            std::ostringstream out;
+            switch (legs[leg].into) {
+            case DimId::Jade: {
+                // Two cells east, where the ground there takes one.
+                const bool room = BlockRegistry::get(w.getBlock(c.x + 2, c.y, c.z)).replaceable &&
+                                  w.isSolid(c.x + 2, c.y - 1, c.z);
+                out << "jade: gate " << (any(BlockId::JadeDimensionalGate, 6, 3, 3) || !room) << ", line "
+                    << count(kJadeGateLine);
+                break;
+            }
+            case DimId::Second:
+                out << "second: floor " << (c.y == 63 && w.getBlock(c.x, 62, c.z) == BlockId::Obsidian)
+                    << ", achievement " << ((s.world.level.achievements >> 15) & 1u);
+                break;
+            case DimId::Zodazed:
+                out << "zodazed: portal " << any(BlockId::ZodazedPortal, 4, 1, 4) << ", line "
+                    << count(kZodazedReturnLine);
+                break;
+            case DimId::Poop: {
+                const glm::vec3 dock = Structures::scatlingDockArrival();
+                out << "sea: dock " << (glm::distance(glm::vec2(p.pos.x, p.pos.z), glm::vec2(dock.x, dock.z)) < 3.0f)
+                    << ", lines " << count(scatlingArrivalLines()[0]) + count(scatlingArrivalLines()[3]);
+                break;
+            }
+            default: out << "home"; break;
+            }
+            std::fprintf(stderr, "two games: %s at (%.1f, %.1f, %.1f)\n", out.str().c_str(), p.pos.x, p.pos.y, p.pos.z);
+            saw += (saw.empty() ? "" : "; ") + out.str();
+        }
+        if (++leg >= kLegs) {
+            twoGamesSay(toHost, "quit");
+            return;
+        }
+        mark = s.chat.transcript().size();
+        PlayRefs refs = playRefs(s);
+        submitChatLine(refs, legs[leg].command);
+        typedAt = f;
+        enteredAt = -1;
+    };
+    return runGame(args, driver, stagedRuns()) == 0 ? 0 : 2;
+}
+
+// A joined player goes by its own commands into Jade, The Second, the sea and
+// the Zodazed, and home from the first two: each arrival builds and says there
+// what it does for the host's player, and every way home is open.
+TEST(TwoGameProcesses, AGuestVisitsJadeTheSecondTheSeaAndTheZodazedAsTheHostDoes)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    TwoGamesRig rig("two-games-worlds");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            twoGamesHome(root, "host");
+            return runStandingHost(twoGamesHostArgs(port), toHost[0], 240.0);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    rig.awaitHosting(600, 6);
+    std::string saw;
+    EXPECT_EQ(runVisitor(root, port, toHost[1], saw), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    const std::string log = rig.hostLogText();
+    EXPECT_EQ(saw, "jade: gate 1, line 1; home; second: floor 1, achievement 1; home; sea: dock 1, lines 2; "
+                   "zodazed: portal 1, line 1")
+        << log;
+    EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << "status " << *hostWaited << "\n" << log;
+    ::close(toHost[1]);
 }
 
 } // namespace
