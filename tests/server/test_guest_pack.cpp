@@ -1,16 +1,19 @@
 // A Survival guest's pack on a loopback host, step by step as honest play
 // goes: logs and leaves picked up, fiber, planks, a table crafted and placed,
-// sticks and a pickaxe made at it, planks put into a chest, the pickaxe thrown. Each step
+// sticks and a pickaxe made at it, planks put into a chest, the pickaxe thrown,
+// a cow caught in a cage and thrown in it. Each step
 // moves the host's count as it moves the guest's own, and is taken; a step
 // past what the pack holds (a craft from nothing, a put or a throw beyond it)
 // is refused and leaves the count as it was.
 
 #include "support/GuestClaimsRig.h"
 
+#include "block/EntityType.h"
 #include "block/ItemIds.h"
 #include "crafting/Crafting.h"
 #include "entity/EntityManager.h"
 #include "net/Client.h"
+#include "server/HostWorld.h"
 #include "server/RemoteWorlds.h"
 #include "world/ContainerStore.h"
 
@@ -82,6 +85,10 @@ TEST(GuestPack, AnHonestGuestsStepsMoveThePackAndAStepPastItIsRefused)
         };
     };
     int32_t leftPlanks = 0;
+    CagedAnimalData cow;
+    cow.type = static_cast<uint8_t>(EntityType::Cow);
+    cow.health = 7.5f;
+    cow.age = 2.0f;
     const auto chestWith = [](const ItemStack& s) {
         ContainerStore::Slots slots{};
         slots[0] = s;
@@ -137,6 +144,26 @@ TEST(GuestPack, AnHonestGuestsStepsMoveThePackAndAStepPastItIsRefused)
                                      glm::vec3(0.0f, 1.0f, 0.0f), 0.0f);
          },
          true, "more than the guest's pack holds", {{pick, 0}}},
+        {"a use refused with nothing in the pack gives nothing back", [](PackRig& g) {
+             hostSink(g.host()).sendRefund(g.guest.myId(), items::RawBeef, 1);
+         },
+         false, nullptr, {{items::RawBeef, 0}}},
+        {"a cow caught in a cage the host handed", [&](PackRig& g) {
+             g.host().noteItemGiven(me, items::EmptyAnimalCage, 1);
+             g.host().sendCageCapture(me, true, cow);
+         },
+         false, nullptr, {{items::AnimalCage, 1}, {items::EmptyAnimalCage, 0}}},
+        {"the caught cow thrown in its cage", [&](PackRig& g) {
+             net::GameplayRequest drop;
+             drop.kind = kPackDropKind;
+             drop.item = items::AnimalCage;
+             drop.count = 1;
+             drop.caged = cow;
+             drop.pos = g.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f);
+             drop.velocity = glm::vec3(0.0f, 1.0f, 0.0f);
+             g.guest.requestGameplay(drop);
+         },
+         true, nullptr, {{items::AnimalCage, 0}}},
     };
     for (const PackStep& step : steps) {
         SCOPED_TRACE(step.what);
