@@ -89,4 +89,17 @@ Status watchFirstRun(const GameProcess& game, std::chrono::milliseconds period, 
     }
 }
 
+std::optional<int> reapIfEnded(pid_t pid) {
+    if (pid <= 0) return std::nullopt;
+    int status = 0;
+    pid_t r = -1;
+    do {
+        r = ::waitpid(pid, &status, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r != pid) return std::nullopt;
+    return status;
+}
+
+std::string closedText(int waitStatus) { return "TEVAK 2 has closed (" + exitStatusText(waitStatus) + ")."; }
+
 }  // namespace tevak2::launcher

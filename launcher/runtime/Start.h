@@ -33,6 +33,15 @@ Result<GameProcess> start(const std::filesystem::path& executable, const std::op
 // game that ended with an error.
 Status watchFirstRun(const GameProcess& game, std::chrono::milliseconds period, std::optional<int>* ended = nullptr);
 
+// The wait status of a started game once it has ended, taken from the system so
+// that no defunct entry of it stays behind; nothing while it runs, or when it is
+// no child of this process (already taken).
+std::optional<int> reapIfEnded(pid_t pid);
+
+// "TEVAK 2 has closed (exit status: 0)." for the status line of a window that
+// stayed open after the game it started ended.
+std::string closedText(int waitStatus);
+
 // The game ends with status 2 when it refuses its command line, as it does a
 // link it cannot read: that says nothing of the build.
 bool refusedCommandLine(int waitStatus);

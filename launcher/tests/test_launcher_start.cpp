@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+
+#include <thread>
 
 #include "runtime/Start.h"
 #include "support/Fixture.h"
@@ -59,6 +62,39 @@ TEST(LauncherStart, StartsFromTheGameFolderWithAtMostOneArgument) {
             ASSERT_EQ(p.error().causes.size(), 1u);
             EXPECT_NE(p.error().causes[0].find(c.cause), std::string::npos) << p.error().causes[0];
         }
+    }
+}
+
+// A game that ends after the start leaves no defunct entry once its exit is taken,
+// and the status line says how it ended.
+TEST(LauncherStart, TheExitOfAGameThatEndedIsTaken) {
+    Scratch scratch;
+    writeExecutable(scratch.dir() / "quits", "#!/bin/sh\nsleep 0.4\nexit 0\n");
+    writeExecutable(scratch.dir() / "fails", "#!/bin/sh\nsleep 0.4\nexit 4\n");
+    writeExecutable(scratch.dir() / "crashes", "#!/bin/sh\nsleep 0.4\nkill -9 $$\n");
+    const struct {
+        const char* name;
+        std::string said;
+    } cases[] = {
+        {"quits", "TEVAK 2 has closed (exit status: 0)."},
+        {"fails", "TEVAK 2 has closed (exit status: 4)."},
+        {"crashes", "TEVAK 2 has closed (signal: 9 (SIGKILL))."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<GameProcess> p = start(scratch.dir() / c.name, std::nullopt, 100ms);
+        ASSERT_TRUE(p) << p.error().fullText();
+        const pid_t pid = p.value().pid;
+        EXPECT_EQ(reapIfEnded(pid), std::nullopt) << "it still runs";
+        std::optional<int> ended;
+        for (int i = 0; i < 400 && !ended; ++i) {
+            std::this_thread::sleep_for(10ms);
+            ended = reapIfEnded(pid);
+        }
+        ASSERT_TRUE(ended) << "never ended";
+        EXPECT_EQ(closedText(*ended), c.said);
+        EXPECT_EQ(::kill(pid, 0), -1) << "nothing of it is left to signal";
+        EXPECT_EQ(reapIfEnded(pid), std::nullopt) << "taken once";
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <signal.h>
+#include <unistd.h>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
+#include <set>
 #include <thread>
 
 #include "invites/Invites.h"
@@ -23,6 +26,14 @@ using namespace test;
 using namespace std::chrono_literals;
 
 const std::string kInvite = "tevak2://join/ABCDEF123456";
+
+// Which of these games this process still lists: ended and never waited for, or running.
+std::vector<pid_t> stillListed(const std::set<pid_t>& games) {
+    std::vector<pid_t> out;
+    for (const pid_t pid : games)
+        if (::kill(pid, 0) == 0) out.push_back(pid);
+    return out;
+}
 const fs::path kScreens = TEVAK2_TEST_OUTPUT_DIR;
 
 class LauncherWindow : public ::testing::Test {
@@ -186,7 +197,9 @@ TEST_F(LauncherWindow, ABadBuildAndARefusedOfferAreToldInTheWindow) {
 TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
     const std::string three = makeTarGz({fileEntry("tevak2", fakeGame(scratch.dir() / "records/3.0.0"), 0755)});
     offerRelease(server, "3.0.0", three);
-    ASSERT_TRUE(testRuntime(scratch.dir() / "app").play(std::nullopt, std::nullopt, StatusSink()));
+    const Result<GameProcess> first = testRuntime(scratch.dir() / "app").play(std::nullopt, std::nullopt, StatusSink());
+    ASSERT_TRUE(first);
+    ::waitpid(first.value().pid, nullptr, 0);  // the test's own child, not the window's
     fs::remove_all(root / "signed");
     fs::remove(root / "current-linux.json");
     installBuild(root, "9.9.9", fakeGame(scratch.dir() / "records/planted"));
@@ -195,8 +208,10 @@ TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
     const std::string four = makeTarGz({fileEntry("tevak2", linkReadingGame(scratch.dir() / "records/4.0.0"), 0755)});
     Limits limits = fastLimits();
     limits.trialPeriod = 1000ms;
-    enum class Step { Start, Offline, Link, Done } step = Step::Start;
+    enum class Step { Start, Offline, Link, Closed, Done } step = Step::Start;
     std::vector<std::string> told;
+    std::set<pid_t> windowGames;
+    std::vector<pid_t> defunct;
     const auto deadline = std::chrono::steady_clock::now() + 90s;
     RunHooks hooks;
     hooks.afterFrame = [&](Launcher& l, int) {
@@ -206,6 +221,7 @@ TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
             glfwSetWindowShouldClose(w, GLFW_TRUE);
             return;
         }
+        windowGames.insert(l.games.begin(), l.games.end());
         if (l.busy()) return;
         switch (step) {
         case Step::Start:
@@ -227,6 +243,13 @@ TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
             EXPECT_TRUE(glfwGetWindowAttrib(w, GLFW_VISIBLE));
             EXPECT_EQ(screenshotPng(kScreens / "launcher-link-refused.png", 920, 584), "");
             told.push_back(l.status);
+            step = Step::Closed;
+            break;
+        case Step::Closed:
+            // The window stayed open: the game it started ends, and leaves nothing behind.
+            if (!l.status.starts_with("TEVAK 2 has closed") || !l.games.empty()) break;
+            told.push_back(l.status);
+            defunct = stillListed(windowGames);
             step = Step::Done;
             glfwSetWindowShouldClose(w, GLFW_TRUE);
             break;
@@ -237,7 +260,10 @@ TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
     };
     const Status s = run(testRuntime(scratch.dir() / "app", limits), std::nullopt, hooks);
     ASSERT_TRUE(s) << s.error().fullText();
-    ASSERT_EQ(told.size(), 2u);
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[2], "TEVAK 2 has closed (exit status: 0).");
+    EXPECT_EQ(windowGames.size(), 2u) << "both games the window started were watched";
+    EXPECT_EQ(defunct, std::vector<pid_t>{}) << "a started game that ended is still listed";
     const std::string passedOver = "Version 9.9.9 has no signed record here, so it is not started by itself (it can "
                                    "be chosen from the version list).";
     EXPECT_TRUE(told[0].starts_with("Installed version 3.0.0 started: its game executable matches its signed record. " +

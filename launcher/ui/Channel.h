@@ -1,6 +1,8 @@
 #pragma once
 // The unbounded channel from a launch's worker thread to the window: one
 // sending end (the worker), one receiving end (the window), never blocking.
+#include <sys/types.h>
+
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -20,6 +22,8 @@ struct Finished {
     std::optional<std::string> error;
     // The game was started, but not the update: why, for the player to read.
     std::optional<std::string> notice = {};
+    // The started game, when one was started: the window takes its exit.
+    pid_t game = -1;
 };
 // A new build's game runs and is watched through its first minute.
 struct Running {};

@@ -33,6 +33,7 @@ void runWorker(Runtime runtime, std::optional<Build> build, std::optional<std::s
     event::Finished done;
     if (!game) done.error = game.error().fullText();
     else if (!game.value().notice.empty()) done.notice = game.value().notice;
+    if (game) done.game = game.value().pid;
     tx.send(std::move(done));
     repaint.request();
 }
@@ -106,6 +107,7 @@ void Launcher::receiveEvents(const FrameContext& frame) {
             continue;
         }
         const auto& done = std::get<event::Finished>(*r.event);
+        if (done.game > 0) games.push_back(done.game);
         if (!done.error && !done.notice) {
             if (frame.close) frame.close();
             return;
@@ -120,8 +122,23 @@ void Launcher::receiveEvents(const FrameContext& frame) {
     }
 }
 
+void Launcher::reapGames() {
+    for (size_t i = 0; i < games.size();) {
+        const std::optional<int> ended = reapIfEnded(games[i]);
+        if (!ended) {
+            ++i;
+            continue;
+        }
+        games.erase(games.begin() + static_cast<std::ptrdiff_t>(i));
+        // A launch under way says what it does; an idle window, that the game it started is gone.
+        if (!worker) status = closedText(*ended);
+    }
+}
+
 void Launcher::update(const FrameContext& frame) {
     receiveEvents(frame);
+    reapGames();
+    if (!games.empty()) frame.repaint.requestAfter(std::chrono::milliseconds(500));
     if (worker) {
         frame.repaint.requestAfter(std::chrono::milliseconds(250));
     } else if (std::optional<std::string> link = invites::take(frame.repaint)) {

@@ -1,6 +1,8 @@
 #pragma once
 // The state of the launcher window, the worker thread of each launch and the
 // events it sends back.
+#include <sys/types.h>
+
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -65,9 +67,13 @@ public:
     unsigned splash_index = 0;
     std::size_t selected = 0;
     bool show_changelog = false;
+    // Games this window started that still run: their exits are taken as they end.
+    std::vector<pid_t> games;
 
 private:
     void receiveEvents(const FrameContext& frame);
+    // Takes the exit of each started game that ended and says so in the status line.
+    void reapGames();
     void refreshBuilds();
 };
 

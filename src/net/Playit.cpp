@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -85,7 +86,7 @@ std::vector<char*> argvOf(std::vector<std::string>& args)
     return argv;
 }
 
-// A detached child in a new session; the game neither waits for it nor reads its status.
+// A detached child in a new session; the game does not wait for it, and reads nothing of its status.
 bool spawnDetached(std::vector<std::string> args)
 {
     if (args.empty())
@@ -99,7 +100,15 @@ bool spawnDetached(std::vector<std::string> args)
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], nullptr, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
-    return rc == 0;
+    if (rc != 0)
+        return false;
+    // Its exit is taken when it comes, so no defunct entry of it stays while the game runs.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 // Runs a program to its end and keeps what it prints (its errors go to

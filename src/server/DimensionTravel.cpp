@@ -331,6 +331,8 @@ const char* buildReturnGateway(DimensionTravelRefs& r, Dimension& d, DimId targe
     if (is(target, DimId::Inferno)) {
         const Portal::ReturnWarp w = Portal::buildInfernoReturnWarp(d.world, c);
         relightChanged(d, w.changed);
+        if (w.success)
+            relightChanged(d, Portal::floorInfernoLanding(d.world, c));
         Lighting::computeRegion(d.world, ChunkPos{c.x >> 4, c.z >> 4}, 1);
         if (!w.success)
             return "no protected reachable return-warp site was available";

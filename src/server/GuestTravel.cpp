@@ -124,6 +124,11 @@ std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t targ
     if (!exit && r.fromDim == kFractal)
         if (const auto it = t.fractalReturns.find(r.client); it != t.fractalReturns.end())
             return it->second.pos;
+    // Back out of the Inferno by the frame the guest came in through, as the
+    // host's own player goes back: its landing is looked for around that frame.
+    if (!exit && r.fromDim == kInferno)
+        if (const auto it = t.infernoReturns.find(r.client); it != t.infernoReturns.end() && it->second.dim == target)
+            return it->second.pos;
     if (r.fromDim == kPocket)
         if (const auto it = t.pocketReturns.find(r.client); it != t.pocketReturns.end() && it->second.dim == target)
             return it->second.pos;

@@ -38,7 +38,9 @@ bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, cons
 // Fractal follows its stored return.
 uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t);
 
-// The arrival of a trip that needs no structure and no pocket check. None for
+// The arrival of a trip that needs no structure and no pocket check (out of
+// the Inferno back to the world it was entered from: the place it was entered
+// from, where a landing is then looked for). None for
 // an exit from a dungeon run: that lands by the run's gate, which the host's
 // run table gives (the host's travel step places it). terrainHeight is the
 // target's ground height at a column.

@@ -31,6 +31,8 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -156,9 +158,12 @@ bool arkTripArrival(WorldSession& w, const GuestRequestReach& reach, uint8_t tar
     return true;
 }
 
-// Structures a trip builds at its arrival; false when the trip waits or is dropped.
+constexpr const char* kInfernoWarpLine = "[INFERNO] A return warp has formed beside your safe landing point.";
+
+// Structures a trip builds at its arrival, and the lines the guest is told of
+// them once it is there; false when the trip waits or is dropped.
 bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorldTravel& r, uint8_t target, Dimension& dest, const Dimension& source,
-                    float yaw, glm::vec3& arrival)
+                    float yaw, glm::vec3& arrival, std::vector<std::string>& lines)
 {
     HostTravelState& t = w.hostState.travel;
     if (r.cause != 0 || r.pocketFlag != 0)
@@ -198,9 +203,11 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         if (!warp.success)
             return false;
         recordArrivalStructure(w, dest, target, warp.changed);
+        recordArrivalStructure(w, dest, target, Portal::floorInfernoLanding(dest.world, safe.feet));
         arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
         t.infernoReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
         noteFirstInfernoPortal(w.level, r);
+        lines.emplace_back(kInfernoWarpLine);
     } else if (target == kTripPocket && r.fromDim != kTripFractal) {
         arrival = glm::vec3(0.5f, static_cast<float>(dest.generator().jorvArrivalY()) + 1.01f, 0.5f);
     } else if (arrivalLandsByScan(r, target, t)) {
@@ -235,6 +242,9 @@ void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target
         t.fractalReturns.erase(r.client);
     if (r.fromDim == kTripZodazed)
         t.zodazedReturns.erase(r.client);
+    if (r.fromDim == kTripInferno && !exit)
+        if (const auto back = t.infernoReturns.find(r.client); back != t.infernoReturns.end() && back->second.dim == target)
+            t.infernoReturns.erase(back);
     auto& pockets = w.hostPlayers.pockets;
     const auto own = pockets.find(r.client);
     // A pocket kept for the guest's way back from the Fractal is saved as it
@@ -384,10 +394,13 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
     glm::vec3 at = *arrival;
     if (r.cause != 0 && !runExit && !respawnPlace(w, r, target, *dest, at))
         return;
-    if (!prepareArrival(w, reach, r, target, *dest, *source, who->yaw, at) || !tripPlaceable(at))
+    std::vector<std::string> lines;
+    if (!prepareArrival(w, reach, r, target, *dest, *source, who->yaw, at, lines) || !tripPlaceable(at))
         return;
     if (!w.host->transitionClient(r.client, target, at))
         return;
+    for (const std::string& line : lines)
+        w.host->tellChatLine(r.client, line);
     if (r.cause == 0 && source->entities && dest->entities)
         moveCompanions(w.hostPlayers, r.client, *source->entities, *dest->entities, static_cast<DimId>(target),
                        r.fromPos, at);

@@ -344,19 +344,20 @@ int refuseCommandLine(const std::string& reason)
     return 2;
 }
 
-int answerCommandLine(const CommandLine& line)
+int answerCommandLine(const CommandLine&)
 {
-    if (line.verdict == CommandLineVerdict::Help) {
-        std::fputs(usageText().c_str(), stdout);
-        return 0;
-    }
-    if (const char* arguments = modeArguments(line.unknownOption))
-        return refuseCommandLine(line.unknownOption + " needs its values: " + line.unknownOption + " " + arguments);
-    return refuseCommandLine(line.message);
+    std::fputs(usageText().c_str(), stdout);
+    return 0;
 }
 
 void warnAboutCommandLine(const CommandLine& line)
 {
+    for (const std::string& arg : line.unknownOptions) {
+        if (const char* arguments = modeArguments(arg))
+            logWarn("%s needs its values: %s %s; ignored", arg.c_str(), arg.c_str(), arguments);
+        else
+            logWarn("%s %s: ignored", arg[0] == '-' ? "unknown option" : "unknown argument", arg.c_str());
+    }
     for (const std::string& warning : line.warnings)
         logWarn("%s", warning.c_str());
 }

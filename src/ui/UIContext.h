@@ -27,6 +27,18 @@ struct TextEdit;
 uint32_t fnv1a(std::string_view text);
 uint32_t fnv1a(std::string_view prefix, std::string_view text);
 
+// What a slider takes besides the pointer, for a caller that hands it the
+// keyboard and the wheel: once pressed, the arrows step it by one and typed
+// digits replace its value on Enter (a press on its number starts an empty
+// entry); the wheel steps it while the pointer is over it. Esc drops the entry.
+struct SliderKeys {
+    bool keyed = false;  // pressed last: the arrows and digits go to it
+    bool typing = false; // digits wait for Enter
+    std::string digits;
+    int wheel = 0;        // the frame's wheel steps, set by the caller; taken while hovered
+    bool pressed = false; // the slider took a press this frame
+};
+
 class UIContext {
 public:
     UIContext();
@@ -64,7 +76,8 @@ public:
     // Value widgets. Sliders are told apart by call order within the frame; they
     // answer true in each frame a drag changes the value. min < max.
     bool sliderF(float x, float y, float w, float h, const std::string& label, float& value, float min, float max);
-    bool sliderI(float x, float y, float w, float h, const std::string& label, int& value, int min, int max);
+    bool sliderI(float x, float y, float w, float h, const std::string& label, int& value, int min, int max,
+                 SliderKeys* keys = nullptr);
     // A one-line box under its label; true when clicked (the caller then focuses it).
     // Without an edit the field only shows the text.
     bool textField(float x, float y, float w, float h, const std::string& label, std::string& text, bool focused,
@@ -116,6 +129,8 @@ private:
                       int tickRange, const std::string& number);
     // One change sound per drag.
     void sliderChanged(int seq);
+    // The keys, wheel and typed digits of a slider given SliderKeys; true when the value changed.
+    bool sliderKeyed(SliderKeys& keys, float x, float y, float w, float h, int& value, int min, int max);
     float fieldWidth(const std::string& shown, int a, int b) const;
     void drawFieldBox(float x, float y, float w, float h, const std::string& label, bool focused, bool hovered,
                       float ht, float hf);

@@ -1,5 +1,6 @@
 #include "ui/UIContext.h"
 
+#include "input/Input.h"
 #include "render/HudRenderer.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
@@ -7,6 +8,7 @@
 #include "ui/TextFit.h"
 #include "ui/UiDraw.h"
 #include "ui/WidgetLook.h"
+#include "util/KeyCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,22 +190,100 @@ bool UIContext::sliderF(float x, float y, float w, float h, const std::string& l
     return true;
 }
 
-bool UIContext::sliderI(float x, float y, float w, float h, const std::string& label, int& value, int min, int max)
+bool UIContext::sliderI(float x, float y, float w, float h, const std::string& label, int& value, int min, int max,
+                        SliderKeys* keys)
 {
     const int seq = widgetSeq++;
     const double range = static_cast<double>(max) - static_cast<double>(min);
     const float norm = range != 0.0 ? static_cast<float>(std::clamp((value - static_cast<double>(min)) / range, 0.0, 1.0))
                                     : 0.0f;
     const int tickRange = range > 0.0 && range <= 8.0 ? static_cast<int>(range) : 0;
-    const float t = sliderFrame(seq, x, y, w, h, label, norm, tickRange, std::to_string(value));
-    if (t < 0.0f)
+    std::string number = std::to_string(value);
+    if (keys != nullptr && keys->typing)
+        number = keys->digits + (std::fmod(time, 1.0f) < 0.6f ? "_" : " ");
+    const float t = sliderFrame(seq, x, y, w, h, label, norm, tickRange, number);
+    bool changed = false;
+    if (t >= 0.0f) {
+        const long long next = static_cast<long long>(min) + std::llround(static_cast<double>(t) * range);
+        if (next != value) {
+            value = static_cast<int>(next);
+            changed = true;
+        }
+    }
+    if (keys != nullptr && sliderKeyed(*keys, x, y, w, h, value, min, max))
+        changed = true;
+    if (!changed)
         return false;
-    const long long next = static_cast<long long>(min) + std::llround(static_cast<double>(t) * range);
-    if (next == value)
-        return false;
-    value = static_cast<int>(next);
     sliderChanged(seq);
     return true;
+}
+
+bool UIContext::sliderKeyed(SliderKeys& keys, float x, float y, float w, float h, int& value, int min, int max)
+{
+    const int before = value;
+    const auto commit = [&] {
+        if (keys.typing && !keys.digits.empty())
+            value = static_cast<int>(std::clamp(std::stoll(keys.digits), static_cast<long long>(min),
+                                                static_cast<long long>(max)));
+        keys.typing = false;
+        keys.digits.clear();
+    };
+    const auto step = [&](long long by) {
+        commit();
+        value = static_cast<int>(std::clamp(static_cast<long long>(value) + by, static_cast<long long>(min),
+                                            static_cast<long long>(max)));
+    };
+    const bool inside = mouse.x >= x && mouse.x <= x + w && mouse.y >= y - 4 && mouse.y <= y + h + 4;
+    keys.pressed = clicked && inside;
+    if (clicked) {
+        if (!inside) {
+            commit();
+            keys.keyed = false;
+        } else {
+            keys.keyed = true;
+            // The number sits right of the track's press area; the block skin shows it on the track.
+            const bool onNumber = widgetSkin() != 5 && mouse.x > x + w - 66;
+            keys.typing = onNumber;
+            keys.digits.clear();
+        }
+    }
+    if (inside && keys.wheel != 0)
+        step(keys.wheel);
+    keys.wheel = 0;
+    if (!keys.keyed || input == nullptr)
+        return value != before;
+    // Room for every digit of the widest end of the range.
+    const size_t most = std::max(std::to_string(min).size(), std::to_string(max).size());
+    for (const char c : input->consumeText()) {
+        if (c < '0' || c > '9')
+            continue;
+        if (!keys.typing) {
+            keys.typing = true;
+            keys.digits.clear();
+        }
+        if (keys.digits.size() < most)
+            keys.digits += c;
+    }
+    for (const uint64_t e : input->consumeKeyEdits()) {
+        switch (static_cast<int>(static_cast<uint32_t>(e))) {
+        case kKeyBackspace:
+            if (keys.typing && !keys.digits.empty())
+                keys.digits.pop_back();
+            break;
+        case kKeyEnter:
+        case kKeyPadEnter: commit(); break;
+        case kKeyEscape:
+            keys.typing = false;
+            keys.digits.clear();
+            break;
+        case kKeyLeft:
+        case kKeyDown: step(-1); break;
+        case kKeyRight:
+        case kKeyUp: step(1); break;
+        default: break;
+        }
+    }
+    return value != before;
 }
 
 float UIContext::fieldWidth(const std::string& shown, int a, int b) const

@@ -158,8 +158,10 @@ TEST_F(MotionTest, GravityFollowsTheDimension)
     }
 }
 
-// On the ground a drop keeps 70 % of its speed a step whatever the step; in
-// the air only drag slows it, so a throw carries past the hand that threw it.
+// On the ground a drop keeps 70 % of its speed a step whatever the step. In
+// the air it keeps its speed but for drag: the ground's grip applied there too
+// stopped a thrown item within a block of the hand, so it fell back at the
+// thrower's feet. This departs from the flat rate a step on purpose.
 TEST_F(MotionTest, DropsSlideToAHaltOnTheGroundAndCarryInTheAir)
 {
     EntityManager m(world, 3, DimId::Overworld);

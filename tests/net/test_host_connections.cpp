@@ -236,6 +236,21 @@ TEST(HostConnections, RateLimitKeepAliveAndTimeOut)
     b.host.update(b.now + 0.02, b.local);
     EXPECT_DOUBLE_EQ(c->lastHeard, heardBefore + 0.01) << "the 242nd is dropped";
 
+    // Each later second has the same cap: 240 heard, the next one dropped.
+    for (int second = 1; second <= 3; ++second) {
+        SCOPED_TRACE(testing::Message() << "second " << second);
+        const double t = heardBefore + 1.5 * second;
+        for (int i = 0; i < 240; ++i)
+            g.sendGame({kGamePacketMarker, 6});
+        b.host.update(t, b.local);
+        c = b.host.connForRoute(Route::peer(g.link.localPeerId()));
+        ASSERT_NE(c, nullptr);
+        EXPECT_DOUBLE_EQ(c->lastHeard, t);
+        g.sendGame({kGamePacketMarker, 6});
+        b.host.update(t + 0.01, b.local);
+        EXPECT_DOUBLE_EQ(c->lastHeard, t) << "the 241st of the second is dropped";
+    }
+
     // Up to 15 s of silence stays; longer is dropped. The transport's own
     // idle limit is longer, so only the host's decides here.
     const double heard = c->lastHeard;

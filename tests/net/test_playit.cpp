@@ -10,13 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,6 +157,54 @@ TEST_F(DesktopProgramsTest, TheChooserGivesThePathOrNothingWhenCancelled)
     setenv("TEVAK2_FAKE_STATUS", "1", 1);
     EXPECT_EQ(chooseNesRom(), "") << "cancel";
     EXPECT_FALSE(fs::exists(home.dir() / "pwned"));
+}
+
+// The ids of this process's children that ended and were never waited for.
+std::vector<int> defunctChildren()
+{
+    std::vector<int> out;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
+        std::ifstream in(e.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (state == 'Z' && parent == ::getpid())
+            out.push_back(std::stoi(line));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What the game starts and lets go of (the opener, the agent's terminal) leaves
+// no defunct entry behind once it ends.
+TEST_F(DesktopProgramsTest, ProgramsStartedAndLetGoLeaveNothingBehind)
+{
+    fake("xdg-open");
+    fake("xterm");
+    fake("playit");
+    const std::vector<int> before = defunctChildren();
+    ASSERT_TRUE(openDashboard());
+    ASSERT_TRUE(launchInteractive());
+    std::vector<int> left;
+    for (int i = 0; i < 300; ++i) {
+        const std::vector<int> now = defunctChildren();
+        left.clear();
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(left));
+        if (left.empty() && !ran("xdg-open").empty() && !ran("xterm").empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(ran("xdg-open").empty());
+    EXPECT_FALSE(ran("xterm").empty());
+    EXPECT_EQ(left, std::vector<int>{}) << "a program it let go of is still listed after it ended";
 }
 
 } // namespace

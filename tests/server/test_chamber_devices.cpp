@@ -257,9 +257,9 @@ TEST(ActiveWorld, GlowBoxColumnsAreTheScaledAxes)
     EXPECT_EQ(boxes[0].model[3], glm::vec4(1, 2, 3, 1));
 }
 
-// The glow boxes of chamber 15 at rest: its lift is one cell long along z, its
+// The glow boxes of chamber 15 at rest: its lift is two cells long along x, its
 // timed door is not running.
-TEST(ChamberDevices, GlowBoxesShowAnIdleTimerAndAShortLift)
+TEST(ChamberDevices, GlowBoxesShowAnIdleTimerAndALiftAcross)
 {
     DeviceRig rig(15);
     rig.frame();
@@ -270,12 +270,13 @@ TEST(ChamberDevices, GlowBoxesShowAnIdleTimerAndAShortLift)
     const glm::vec4 idleBlue(0.22f, 0.56f, 1.0f, 0.82f), dark(0.16f, 0.17f, 0.2f, 0.97f);
     int strips = 0, idleTicks = 0, darkSegments = 0;
     for (const auto& b : boxes) {
-        strips += std::fabs(axisLength(b, 1) - 0.78f) < 1e-4f && std::fabs(axisLength(b, 0) - 0.065f) < 1e-4f;
+        strips += std::fabs(axisLength(b, 1) - 1.78f) < 1e-4f && std::fabs(axisLength(b, 0) - 0.065f) < 1e-4f &&
+                  std::fabs(b.model[1].x) > 1.7f;
         idleTicks += std::fabs(axisLength(b, 0) - 0.08f) < 1e-4f && colourIs(b, idleBlue);
         darkSegments += colourIs(b, dark) && axisLength(b, 2) < 0.013f &&
                         (std::fabs(axisLength(b, 0) - 0.06f) < 1e-4f || std::fabs(axisLength(b, 1) - 0.06f) < 1e-4f);
     }
-    EXPECT_EQ(strips, 2) << "a one-cell lift draws strips of 0.78";
+    EXPECT_EQ(strips, 2) << "a two-cell lift along x draws strips of 1.78 along x";
     EXPECT_EQ(idleTicks, 12) << "a door that is not running shows all its ticks idle";
     EXPECT_EQ(darkSegments, 4) << "the digit 4 of its open time, unlit segments aside";
 
@@ -550,4 +551,97 @@ TEST(ChamberDevices, ATurretLocksOnALivingSubjectInFrontAndFallsToOneBehind)
         EXPECT_EQ(t->cosmeticColor == 0, c.knocked) << "a fallen turret draws no beam";
         EXPECT_EQ(std::count(rig.lines.begin(), rig.lines.end(), 35), c.knocked ? 1 : 0);
     }
+}
+
+// A cube or a turret set on a deck stays on it: held up while the deck waits
+// at its dock and carried along while it moves, never falling through.
+TEST(ChamberDevices, PropsRideEveryDeckDockedOrMoving)
+{
+    int moved = 0, docked = 0;
+    for (int k = 0; k < crucible::kChambers; ++k) {
+        if (crucible::chamber(k).platforms.empty())
+            continue;
+        for (const EntityType kind : {EntityType::CrucibleCube, EntityType::CrucibleTurret}) {
+            SCOPED_TRACE(testing::Message() << "chamber " << k << (kind == EntityType::CrucibleCube ? ", a cube" : ", a turret"));
+            DeviceRig rig(k);
+            rig.frame();
+            const auto deck = [&rig]() -> const Entity* {
+                const uint32_t id = rig.state.run.platformEntities[0];
+                return id != 0 ? rig.mobs().entityByNetId(id) : nullptr;
+            };
+            ASSERT_NE(deck(), nullptr);
+            const glm::vec3 start = deck()->pos;
+            Entity& prop = rig.cubeAt(start + glm::vec3(0.0f, deck()->size.y + 0.001f, 0.0f));
+            prop.type = kind;
+            if (kind == EntityType::CrucibleTurret)
+                prop.size = glm::vec3(0.62f, 1.3f, 0.62f);
+            const uint32_t id = prop.netId;
+            float travelled = 0.0f;
+            for (int i = 0; i < 80; ++i) {
+                Entity* p = rig.mobs().entityByNetId(id);
+                ASSERT_NE(p, nullptr);
+                rig.mobs().stepPhysics(*p, rig.player, 0.05f);
+                rig.frame();
+                p = rig.mobs().entityByNetId(id);
+                const Entity* d = deck();
+                ASSERT_TRUE(p != nullptr && d != nullptr);
+                ASSERT_NEAR(p->pos.y, d->pos.y + d->size.y, 0.02f) << "on the deck's top after " << i + 1 << " frames";
+                ASSERT_NEAR(p->pos.x - d->pos.x, 0.0f, 0.02f) << "carried along";
+                ASSERT_NEAR(p->pos.z - d->pos.z, 0.0f, 0.02f) << "carried along";
+                travelled = std::max(travelled, glm::length(d->pos - start));
+            }
+            ++(travelled > 1.0f ? moved : docked);
+        }
+    }
+    EXPECT_GT(moved, 0) << "a deck that moved";
+    EXPECT_GT(docked, 0) << "a deck that waited at its dock";
+}
+
+// In every chamber the departure lift's two idle strips run the length of the
+// lift's cells, centred on them, whether the lift lies along z or along x.
+TEST(ChamberDevices, TheLiftGlowCoversTheWholeLiftInEveryChamber)
+{
+    const auto isLift = [](const glm::ivec3& c) {
+        uint8_t state = 0;
+        return crucible::blockAt(c.x, c.y, c.z, state) == static_cast<uint16_t>(BlockId::CrucibleLift);
+    };
+    int alongZ = 0, acrossX = 0;
+    for (int k = 0; k < crucible::kChambers; ++k) {
+        SCOPED_TRACE(testing::Message() << "chamber " << k);
+        const glm::ivec3 L = crucible::chamber(k).lift;
+        ASSERT_TRUE(isLift(L));
+        // The lift's cells: a run from L along one axis.
+        glm::ivec3 lo = L, hi = L;
+        for (const glm::ivec3 step : {glm::ivec3(1, 0, 0), glm::ivec3(0, 0, 1)}) {
+            while (isLift(lo - step))
+                lo -= step;
+            while (isLift(hi + step))
+                hi += step;
+        }
+        ASSERT_TRUE(lo.x == hi.x || lo.z == hi.z) << "a lift one cell wide";
+        const bool alongX = hi.x > lo.x;
+        acrossX += alongX;
+        alongZ += !alongX;
+        const int cells = alongX ? hi.x - lo.x + 1 : hi.z - lo.z + 1;
+        const glm::vec3 middle = 0.5f * glm::vec3(lo + hi + glm::ivec3(1));
+        DeviceRig rig(k);
+        std::vector<MobRenderer::GlowBox> boxes;
+        chamberGlowBoxes(boxes, rig.refs, k, rig.creatures());
+        int strips = 0;
+        for (const auto& b : boxes) {
+            const glm::vec3 side(b.model[0]), length(b.model[1]);
+            if (std::fabs(glm::length(side) - 0.065f) > 1e-4f || std::fabs(glm::length(glm::vec3(b.model[2])) - 0.018f) > 1e-4f)
+                continue;
+            ++strips;
+            EXPECT_NEAR(std::fabs(alongX ? length.x : length.z), cells - 0.22f, 1e-3f) << "the strip's length";
+            const float offLength = alongX ? b.model[3].x - middle.x : b.model[3].z - middle.z;
+            const float offSide = alongX ? b.model[3].z - middle.z : b.model[3].x - middle.x;
+            EXPECT_NEAR(offLength, 0.0f, 1e-3f) << "the strip's middle";
+            EXPECT_NEAR(std::fabs(offSide), 0.4f, 1e-3f) << "either side of the lift";
+            EXPECT_NEAR(b.model[3].y, L.y + 1.024f, 1e-3f) << "on the lift's top";
+        }
+        EXPECT_EQ(strips, 2);
+    }
+    EXPECT_GT(alongZ, 0) << "a chamber whose lift lies along z";
+    EXPECT_GT(acrossX, 0) << "a chamber whose lift lies along x";
 }

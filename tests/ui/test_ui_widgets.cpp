@@ -5,6 +5,7 @@
 #include "support/UiCapture.h"
 #include "support/UiKitGuard.h"
 #include "support/MenuSkins.h"
+#include "input/Input.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
 #include "ui/TextEdit.h"
@@ -501,4 +502,71 @@ TEST(UITextField, ClicksPlaceTheCaretAndDragsSelect)
     f.begin({0, 0});
     f.ui.textField(100, 100, 300, 40, "Name", text, true, &edit, 64, false);
     EXPECT_EQ(edit.blink, 0.25f);
+}
+
+// A slider handed the keys: after a press on it the arrows step it by one and
+// typed digits replace its value on Enter (a press on its number starts an empty
+// entry); the wheel steps it while the pointer is over it; Esc drops the entry, a
+// press elsewhere keeps what was typed and takes the keys away.
+TEST(UISliders, KeysWheelAndATypedValueReachEveryValue)
+{
+    const struct {
+        const char* name;
+        int start;
+        // One frame each: L press on the label, N on the number, O elsewhere; digits typed;
+        // b Backspace, e Enter, x Esc, < Left, > Right, ^ and v a wheel step.
+        const char* frames;
+        int value;
+        bool typing, keyed;
+    } cases[] = {
+        {"digits after a press, then Enter", 25666, "L41062e", 41062, false, true},
+        {"a press on the number starts an empty entry", 25666, "N41062e", 41062, false, true},
+        {"digits wait for Enter", 25666, "L4106", 25666, true, true},
+        {"a press elsewhere keeps what was typed", 25666, "L41062O", 41062, false, false},
+        {"above the range", 25666, "L99999e", 65535, false, true},
+        {"below the range", 25666, "L5e", 1024, false, true},
+        {"no more digits than the range has", 25666, "L123456e", 12345, false, true},
+        {"Esc drops the entry", 25666, "L41062x", 25666, false, true},
+        {"Backspace takes the last digit", 25666, "L41079b2e", 41072, false, true},
+        {"Right steps up", 25666, "L>>>", 25669, false, true},
+        {"Left steps down", 25666, "L<", 25665, false, true},
+        {"an arrow ends the entry first", 25666, "L41062>", 41063, false, true},
+        {"not past the top", 65535, "L>", 65535, false, true},
+        {"the wheel over it, unpressed", 25666, "^^v", 25667, false, false},
+        {"keys go nowhere before a press", 25666, "O41062e>", 25666, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame f;
+        Input input;
+        f.ui.input = &input;
+        SliderKeys keys;
+        int value = c.start;
+        glm::vec2 at{150, 120};
+        for (const char* p = c.frames; *p; ++p) {
+            bool press = false;
+            switch (*p) {
+            case 'L': at = {150, 120}, press = true; break;
+            case 'N': at = {480, 120}, press = true; break;
+            case 'O': at = {150, 400}, press = true; break;
+            case 'b': input.onKey(259, 1, 0); break;
+            case 'e': input.onKey(257, 1, 0); break;
+            case 'x': input.onKey(256, 1, 0); break;
+            case '<': input.onKey(263, 1, 0); break;
+            case '>': input.onKey(262, 1, 0); break;
+            case '^': keys.wheel = 1; break;
+            case 'v': keys.wheel = -1; break;
+            default:
+                input.onKey(*p, 1, 0);
+                input.onChar(static_cast<unsigned char>(*p));
+                break;
+            }
+            f.begin(at, press, press);
+            f.ui.sliderI(100, 100, 400, 40, "DIRECT UDP PORT", value, 1024, 65535, &keys);
+            EXPECT_EQ(keys.pressed, press && *p != 'O') << "frame " << *p;
+        }
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(keys.typing, c.typing);
+        EXPECT_EQ(keys.keyed, c.keyed);
+    }
 }

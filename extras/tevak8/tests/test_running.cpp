@@ -204,4 +204,38 @@ TEST(Running, APlayerWhoKnowsTheCourseQualifiesAndCanTakeTheCrown)
     }
 }
 
+// The final as a first-time player meets it: the bots that qualified run the
+// crown course no faster than their legs carry them, so the crown falls no
+// sooner than about 12 s after GO (over the course's 88 units at 7 units a
+// second at most), whatever the field the heat left.
+TEST(Running, NoBotTakesTheCrownSoonerThanTheCourseAllows)
+{
+    const uint64_t seeds[] = {1, 2, 3, 5, 8, 13};
+    for (uint64_t seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        static Game g;
+        g = Game{};
+        g.seed = seed;
+        game_start_show(g);
+        for (int i = 0; i < 60 * 200 && g.phase != Phase::Result; ++i) game_update(g, kTick);
+        ASSERT_EQ(g.phase, Phase::Result);
+        // The player qualified and goes on to the final, standing still there.
+        if (!g.beans[0].qualified) {
+            g.beans[0].qualified = true;
+            g.qualSeq.push_back(g.beans[0].id);
+        }
+        g.playerQualifiedLast = true;
+        game_advance_phase(g);
+        ASSERT_EQ(g.round, 2);
+        double go = -1;
+        for (int i = 0; i < 60 * 130 && g.phase != Phase::Winner && g.phase != Phase::Result; ++i) {
+            game_update(g, kTick);
+            if (go < 0 && g.phase == Phase::Race) go = g.t;
+        }
+        ASSERT_EQ(g.phase, Phase::Winner) << "the bots reach the crown in the final's time";
+        EXPECT_GT(g.t - go, 12.0) << "a bot took the crown sooner than the course allows";
+        EXPECT_LT(g.t - go, 25.0) << "the bots stalled on the way";
+    }
+}
+
 }  // namespace

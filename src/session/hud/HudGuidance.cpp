@@ -331,6 +331,11 @@ float trailCardAlpha(float t)
     return std::clamp(std::min(t, 9.0f - t) * 1.5f, 0.0f, 1.0f);
 }
 
+bool trailCardDue(bool overworld, bool journal, bool tutorial, float playTime)
+{
+    return overworld && journal && !tutorial && playTime < 2.0f;
+}
+
 std::string journalTrailTitle(const std::string& quest, int shards)
 {
     return "THE SIXFOLD TRAIL  /  " + quest + "  /  SHARDS " + std::to_string(std::clamp(shards, 0, 6)) + " OF 6";

@@ -85,6 +85,10 @@ std::string chamberGateLine(float secondsLeft);
 std::string asteroidLine(float secondsLeft);
 // The trail card's alpha t seconds after it appeared; 0 outside its 9 s.
 float trailCardAlpha(float t);
+// Whether the trail card starts: in the overworld of a journal world other than
+// the tutorial's, while the world has been played for less than a moment (the
+// first time the game runs there; a world played before has its time saved).
+bool trailCardDue(bool overworld, bool journal, bool tutorial, float playTime);
 // The compass bar's markers in a dimension: "Home" at the campfire spawn, "Last death".
 std::vector<CompassMarker> worldMarkers(const LevelData& level, int32_t dim);
 // The locator's title "THE SIXFOLD TRAIL  /  QUEST  /  SHARDS n OF 6".

@@ -249,7 +249,7 @@ void journalTrailLocator(HudRefs& s)
     locator(s, kPanelJournalTrail, card, s.frame.hudPanels.journalFold, here && compass ? &target : nullptr);
 }
 
-// Panel 36: the trail's opening card, once per world in the overworld. Under
+// Panel 36: the trail's opening card, the first time a world runs in its overworld. Under
 // the mode guide, a screen or the pause menu it waits, its clock held, so it
 // never shows through them and is still seen whole afterwards.
 void trailCard(HudRefs& s)
@@ -261,8 +261,9 @@ void trailCard(HudRefs& s)
         return;
     }
     if (st.trailCardStart < 0.0) {
-        if (st.trailCardShown || s.world.activeDim != DimId::Overworld || !s.world.level.journalEnabled ||
-            TutorialWorld::isSeed(s.world.seed))
+        // A loaded world the player has been in before has met it; in this run too once it showed.
+        if (!trailCardDue(s.world.activeDim == DimId::Overworld, s.world.level.journalEnabled,
+                          TutorialWorld::isSeed(s.world.seed), s.world.level.playTime))
             return;
         st.trailCardShown = true;
         st.trailCardStart = s.world.now;

@@ -105,6 +105,7 @@ void switchSubPage(ScreenRefs& s, int32_t page, bool confirm)
     else
         s.cues.playBackCue();
     s.onlinePage.focused = OnlineField::None;
+    s.onlinePage.portKeys = SliderKeys{};
     s.onlinePage.subPage = page;
 }
 
@@ -380,12 +381,17 @@ void directPage(ScreenRefs& s, float x, float y, float w)
     field(s, x + w * 0.5f + 8.0f, y, w * 0.5f - 8.0f, "LOCAL BIND IP", set.bindAddress, OnlineField::BindAddress,
           false);
     // The slider moves within its range; a stored port outside it is shown as it is, since hosting uses it.
-    s.ui.sliderI(x, y + 66.0f, w, 34.0f, "DIRECT UDP PORT", set.hostPort, 1024, 65535);
+    // A press on it takes the keyboard from the fields: arrows, the wheel and a typed port reach any value.
+    s.ui.sliderI(x, y + 66.0f, w, 34.0f, "DIRECT UDP PORT", set.hostPort, 1024, 65535, &p.portKeys);
+    if (p.portKeys.pressed)
+        p.focused = OnlineField::None;
     const std::string port = std::to_string(set.hostPort);
     const std::string lan = lanAddress(set.bindAddress, net::preferredLocalIPv4());
     s.hud.text(x, y + 112.0f, 0.85f, kText, "LAN: " + lan + "   PLAYIT NEEDS NO ROUTER PORT FORWARD");
     const std::string target = "127.0.0.1:" + port;
     s.hud.text(x, y + 134.0f, 0.85f, kMuted, "PLAYIT UDP TARGET: " + target);
+    const char* portHint = "PORT: CLICK ITS NUMBER AND TYPE, OR ARROWS / WHEEL";
+    s.hud.text(x + w - uidraw::textWidth(s.hud, portHint, 0.75f), y + 136.0f, 0.75f, kMuted, portHint);
     if (s.ui.button(x, y + 158.0f, 260.0f, 38.0f, playit::installed() ? "LAUNCH FREE PLAYIT" : "PLAYIT NOT INSTALLED")) {
         s.cues.playConfirmCue();
         if (s.window)
@@ -478,6 +484,7 @@ void openOnlinePage(ScreenRefs& s)
     sendFriendsQuery(s);
     p.subPage = 0;
     p.focused = OnlineField::None;
+    p.portKeys = SliderKeys{};
     p.selection = 0;
 }
 
@@ -491,12 +498,14 @@ void onlinePage(ScreenRefs& s)
         p.directory->update(s.world.now);
     if (friendsQueryRepeatDue(p.friendsQuery, p.directory && p.directory->done(), p.friendsQueryAt, s.world.now))
         sendFriendsQuery(s, true);
-    s.input.scrollSteps(); // the lists fit the page; the wheel moves nothing here
-    if (p.focused == OnlineField::None) {
+    // The lists fit the page; the wheel moves only the port slider under the pointer.
+    p.portKeys.wheel = s.input.scrollSteps();
+    if (p.focused == OnlineField::None && !p.portKeys.keyed) {
         s.input.consumeText();
         s.input.consumeKeyEdits();
     }
-    const bool escape = s.input.keyPressed(kKeyEscape);
+    // Esc in a typed port drops the entry, not the page.
+    const bool escape = s.input.keyPressed(kKeyEscape) && !p.portKeys.typing;
     beginMenuPage(s, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
     HudRenderer& hud = s.hud;
     const float enter = std::min(static_cast<float>(s.world.now - f.menuEntryTime) * 3.0f, 1.0f);

@@ -6,6 +6,7 @@
 #include "net/Account.h"
 #include "net/RelayDirectory.h"
 #include "ui/TextEdit.h"
+#include "ui/UIContext.h"
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,7 @@ struct OnlinePageState {
     // the page stores the three when they differ from this, as last stored.
     std::string storedNetwork;
     std::string directJoinText;
+    SliderKeys portKeys; // DIRECT UDP PORT's arrows, wheel and typed value
     std::string search;
     std::string addCode, addNickname; // ADD A FRIEND
     std::string removeArmed;          // the code whose REMOVE was pressed once

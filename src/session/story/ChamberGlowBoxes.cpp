@@ -113,19 +113,27 @@ void chamberGlowBoxes(std::vector<MobRenderer::GlowBox>& out, const ActiveWorldR
     }
 
     {
+        // The lift is one cell, or two along z or along x: the strips run its length.
         const glm::ivec3 L = ch.lift;
         uint8_t state = 0;
-        const bool twoLong = crucible::blockAt(L.x, L.y, L.z + 1, state) == static_cast<uint16_t>(BlockId::CrucibleLift);
+        const auto isLift = [&state](int x, int y, int z) {
+            return crucible::blockAt(x, y, z, state) == static_cast<uint16_t>(BlockId::CrucibleLift);
+        };
+        const bool alongX = !isLift(L.x, L.y, L.z + 1) && isLift(L.x + 1, L.y, L.z);
+        const bool twoLong = alongX || isLift(L.x, L.y, L.z + 1);
         const float f = twoLong ? 1.0f : 0.5f;
-        const glm::vec3 pad(L.x + 0.5f, L.y + 1.024f, L.z + f);
+        const glm::vec3 lengthwise = alongX ? kGlowX : kGlowZ, sideways = alongX ? kGlowZ : kGlowX;
+        const glm::vec3 pad = glm::vec3(L.x + 0.5f, L.y + 1.024f, L.z + 0.5f) + (f - 0.5f) * lengthwise;
         const bool departing = run.lift.chamber == c;
         const float progress = departing ? run.lift.progress() : 0.0f;
-        for (float dx : {-0.4f, 0.4f})
-            flatBar(out, pad + glm::vec3(dx, 0, 0), 0.065f, 2 * f - 0.22f, 0.018f,
-                    departing ? kGlowPressedGreen : kGlowIdleBlue);
+        const auto bar = [&](const glm::vec3& at, float width, float length, const glm::vec4& col) {
+            pushGlowBox(out, at, sideways, lengthwise, kGlowY, {width, length, 0.018f}, col);
+        };
+        for (float d : {-0.4f, 0.4f})
+            bar(pad + d * sideways, 0.065f, 2 * f - 0.22f, departing ? kGlowPressedGreen : kGlowIdleBlue);
         if (departing && progress > 0.0f) {
-            const float dz = -(f - 0.1f) + (f - 0.1f) * progress;
-            flatBar(out, pad + glm::vec3(0, 0, dz), 0.52f, (2 * f - 0.2f) * progress, 0.018f, kGlowProgressGreen);
+            const float d = -(f - 0.1f) + (f - 0.1f) * progress;
+            bar(pad + d * lengthwise, 0.52f, (2 * f - 0.2f) * progress, kGlowProgressGreen);
         }
         if (departing && c == crucible::kChambers - 1) {
             const glm::vec3 a = pad + glm::vec3(1.47f, 1.54f, -0.48f), b = pad + glm::vec3(1.47f, 1.23f, -0.13f),

@@ -1269,3 +1269,25 @@ TEST(WorldScreensFrame, ChatAndFrameRateGiveWayToMiniGamesAndTheInventory)
         EXPECT_FALSE(drew(p, "FPS ", true)) << "the frame rate over the inventory's top-left box";
     }
 }
+
+// The trail card greets a world the first time it runs in its overworld, not
+// at every load of a world played before.
+TEST(HudPanelRules, TheTrailCardComesTheFirstTimeAWorldRunsInItsOverworld)
+{
+    const struct {
+        const char* name;
+        bool overworld, journal, tutorial;
+        float playTime;
+        bool due;
+    } cases[] = {
+        {"a new world", true, true, false, 0.0f, true},
+        {"a new world a moment in", true, true, false, 1.5f, true},
+        {"a world played before, loaded again", true, true, false, 300.0f, false},
+        {"after the card's nine seconds", true, true, false, 9.5f, false},
+        {"another dimension", false, true, false, 0.0f, false},
+        {"no journal", true, false, false, 0.0f, false},
+        {"the tutorial world", true, true, true, 0.0f, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trailCardDue(c.overworld, c.journal, c.tutorial, c.playTime), c.due) << c.name;
+}

@@ -5,6 +5,7 @@
 // single-player path it is compared with. Each row says what must hold on the
 // host's world, for the witness and in the player's own chat.
 
+#include "support/InfernoLedge.h"
 #include "support/JoinedPlayRig.h"
 
 #include "block/BlockId.h"
@@ -1083,6 +1084,109 @@ bool downOnTheFloor(Trip& t)
     return near(t.s.world.player.pos, kFloorSpot, 2.0f) && near(seenAt(hostOf(t), idOf(t.s)), kFloorSpot, 2.0f);
 }
 
+float flatApart(const glm::vec3& a, const glm::vec3& b)
+{
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// The Inferno where the frame leads made the rim of a ledge over a drop to a
+// lava sea, five columns east of where the frame leads. The host's player
+// watches from above it, flying, as in rockWhereItWouldLand.
+void aLedgeWhereItWouldLand(Trip& t)
+{
+    Session& host = t.rig.host();
+    host.world.player.mode = GameMode::Creative;
+    host.world.player.flying = true;
+    TravelRefs travel = travelRefs(host);
+    ASSERT_TRUE(travelToDimension(travel, DimId::Inferno, {0.5f, 200.0f, 0.5f}, false, 0, true));
+    Dimension& inferno = *currentDimension(host.world);
+    const glm::vec3 arrival(0.125f, 80.0f, kFrameZ * 0.125f);
+    ASSERT_TRUE(t.rig.passesUntil([&] { return arrivalTerrainReady(inferno, arrival); }, kPatience));
+    testsupport::shapeInfernoLedge(inferno.world, arrival, 5);
+}
+
+// What a stay on the ledge came to.
+struct LedgeStay {
+    glm::vec3 landed{0.0f};
+    float healthAfterAMinute = -1.0f;
+    bool stayedAMinute = false;
+    std::vector<std::string> walks; // each walk that did not end where it began, on the ledge
+};
+LedgeStay ledgeStay;
+
+constexpr int kKeyW = 87;
+
+// Half a second at a walk one way and half a second back, as a player turns
+// and takes a few steps.
+void stepsOffAndBack(Trip& t, float yaw)
+{
+    Player& p = t.s.world.player;
+    const glm::vec3 from = p.pos;
+    for (const float turn : {0.0f, 180.0f}) {
+        p.camera.yaw = yaw + turn;
+        p.camera.pitch = 0.0f;
+        p.syncCamera();
+        t.rig.holdKey(t.s, kKeyW, true);
+        t.rig.passes(30);
+        t.rig.holdKey(t.s, kKeyW, false);
+        t.rig.passes(30);
+    }
+    if (!(p.pos.y > from.y - 0.5f) || t.s.world.activeDim != DimId::Inferno || t.s.frame.gameState != GameState::Playing) {
+        std::ostringstream why;
+        why << "facing " << yaw << ": ended at " << p.pos.x << " " << p.pos.y << " " << p.pos.z;
+        ledgeStay.walks.push_back(why.str());
+    }
+}
+
+bool onTheLedge(Trip& t)
+{
+    return inInferno(t) && t.s.world.player.onGround;
+}
+
+// Through the frame onto the ledge; a minute standing by the return sheet, a
+// few steps each way, then home through the sheet.
+void ontoTheLedgeAMinuteAndBack(Trip& t)
+{
+    ledgeStay = LedgeStay{};
+    aLedgeWhereItWouldLand(t);
+    EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
+    throughTheFrame(t);
+    ASSERT_TRUE(t.rig.passesUntil([&] { return onTheLedge(t); }, kPatience)) << "never landed in the Inferno";
+    ledgeStay.landed = t.s.world.player.pos;
+    t.rig.passes(3600);
+    ledgeStay.stayedAMinute = inInferno(t) && t.s.frame.gameState == GameState::Playing &&
+                              glm::distance(t.s.world.player.pos, ledgeStay.landed) < 0.5f;
+    ledgeStay.healthAfterAMinute = t.s.world.player.health;
+    for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f})
+        if (inInferno(t))
+            stepsOffAndBack(t, yaw);
+    t.rig.passesUntil([&] { return nearestSheet(t.s).has_value(); }, kPatience);
+    const std::optional<glm::vec3> sheet = nearestSheet(t.s);
+    ASSERT_TRUE(sheet.has_value()) << "no return portal near where it landed";
+    stepsTowards(t, *sheet);
+}
+
+// Home by the frame it left through, on the ground.
+bool homeByTheFrame(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    const glm::vec3 frame(1.0f, 5.0f, kFrameZ + 0.5f);
+    const std::optional<glm::vec3> held = seenAt(hostOf(t), id);
+    return t.s.world.activeDim == DimId::Overworld && t.s.world.player.onGround &&
+           flatApart(t.s.world.player.pos, frame) < 6.0f && held && flatApart(*held, frame) < 6.0f;
+}
+
+void stayedOnTheLedgeAndWasToldOfTheWarp(Trip& t)
+{
+    EXPECT_TRUE(ledgeStay.stayedAMinute) << "it did not stay a minute where it landed, at " << ledgeStay.landed.x
+                                         << " " << ledgeStay.landed.y << " " << ledgeStay.landed.z;
+    EXPECT_EQ(ledgeStay.healthAfterAMinute, t.s.world.player.maxHealth) << "a minute on the ledge hurt it";
+    for (const std::string& w : ledgeStay.walks)
+        ADD_FAILURE() << "a few steps off the landing were its end: " << w;
+    EXPECT_EQ(countOf(t.lines, "[INFERNO] A return warp has formed beside your safe landing point."), 1u);
+    EXPECT_EQ(setBacksOf(t), 0u) << t.log;
+}
+
 // Trips the player makes: a respawn after a death, travel to another
 // dimension and back, by command (with five sticks put into a chest in the
 // step its game hears of the move: none lost), through an Inferno portal it
@@ -1142,6 +1246,8 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
          onTheFloorSpot, nothing},
         {"put by the host's /tp 10 blocks over the floor, joined: the fall hurts", true, setHighOverTheFloor,
          downOnTheFloor, nothing, true},
+        {"through a portal it lit onto the rim of a ledge in the Inferno, a minute there and home, joined", true,
+         ontoTheLedgeAMinuteAndBack, homeByTheFrame, stayedOnTheLedgeAndWasToldOfTheWarp},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -8,6 +8,7 @@
 // when TEVAK2_PROCESS_PLAY is set (and a display is there).
 
 #include "support/ChildProcess.h"
+#include "support/InfernoLedge.h"
 #include "support/Items.h"
 #include "support/PlayWindow.h"
 #include "support/TempHome.h"
@@ -19,6 +20,7 @@
 #include "world/Chunk.h"
 #include "world/DimId.h"
 #include "world/RegionManager.h"
+#include "server/GuestTravel.h"
 #include "server/PlayerTravel.h"
 #include "server/DimensionTable.h"
 #include "session/state/HudState.h"
@@ -2660,6 +2662,311 @@ TEST(TwoGameProcesses, AGuestFallingWhenTheHostSetsItOnItsGroundLandsUnhurt)
         std::sscanf(log.c_str() + at, "the guest shoved the cow %f", &shoved);
     EXPECT_GT(shoved, 0.2f) << "the host's cow, 0.3 into the standing guest, is shoved out of it\n" << log;
     EXPECT_EQ(bounce, "rose at 10.8") << "landing on the host's dough springs the guest up\n" << log;
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+}
+
+// A guest and then the host's own player walk through a lit obsidian frame
+// into an Inferno whose nearest standing place is the rim of a ledge over a
+// drop to a lava sea. Each stands a minute (the host half of one) beside the
+// return sheet formed for it, takes a few steps each way off its landing, and
+// walks home through that sheet to the frame it left by. The guest reads the
+// warp's line as the host's player does, stays in the Inferno until it walks
+// back, and is never set back.
+constexpr double kLedgeDeadline = 240.0; // seconds of wall time for both trips
+constexpr double kLedgeGuestStay = 60.0;
+constexpr double kLedgeHostStay = 30.0;
+constexpr const char* kLedgeWarpLine = "[INFERNO] A return warp has formed beside your safe landing point.";
+
+// The frame stands upright along x at z, its opening x0+1..x0+2 by y0+1..y0+3
+// (lit), on a stone floor cleared above, before where the guest stands.
+glm::ivec3 ledgeFrameBefore(Session& s, const glm::vec3& feet)
+{
+    Dimension& d = *currentDimension(s.world);
+    const glm::ivec3 p(glm::floor(feet));
+    const int y0 = p.y - 1, z = p.z - 6, x0 = p.x - 1;
+    const auto put = [&](int x, int y, int zz, BlockId b) {
+        d.world.setBlockWithState(x, y, zz, b, 0);
+        s.world.edits.recordBlockEdit(s.world.activeDim, {x, y, zz}, b, 0, 0);
+    };
+    for (int zz = p.z - 9; zz <= p.z + 2; ++zz)
+        for (int x = p.x - 4; x <= p.x + 5; ++x) {
+            put(x, y0, zz, BlockId::Stone);
+            for (int y = y0 + 1; y <= y0 + 6; ++y)
+                put(x, y, zz, BlockId::Air);
+        }
+    for (int y = y0; y <= y0 + 4; ++y)
+        for (int x = x0; x <= x0 + 3; ++x)
+            put(x, y, z, x > x0 && x < x0 + 3 && y > y0 && y < y0 + 4 ? BlockId::InfernoPortal : BlockId::Obsidian);
+    return glm::ivec3(x0, y0, z);
+}
+
+// Where a walk through the frame leads in the Inferno.
+glm::vec3 ledgeFarSide(const glm::ivec3& frame)
+{
+    return glm::vec3((frame.x + 2.0f) * 0.125f, 80.0f, (frame.z + 0.5f) * 0.125f);
+}
+
+// One traveller's trip, step by step: into the frame, a stay, steps off the
+// landing each way and back, home through the sheet. `said` gets one line per
+// step that went wrong or ended, "home" last when all went well.
+struct LedgeTrip {
+    enum class Step { Idle, In, Stay, Walk, Back, Home, Done } step = Step::Idle;
+    glm::ivec3 frame{0};
+    double stay = 0.0;
+    double since = 0.0;
+    glm::vec3 landed{0.0f};
+    int walk = 0;
+    std::vector<std::string> said;
+    size_t chatMark = 0;
+
+    void start(Session& s, const glm::ivec3& f, double stayFor)
+    {
+        frame = f;
+        stay = stayFor;
+        chatMark = s.chat.transcript().size();
+        begin(s, Step::In);
+    }
+    void begin(Session& s, Step n)
+    {
+        step = n;
+        since = s.world.now;
+    }
+    void note(Session& s, const std::string& what)
+    {
+        std::ostringstream line;
+        line << what << " at " << s.world.player.pos.x << " " << s.world.player.pos.y << " " << s.world.player.pos.z;
+        said.push_back(line.str());
+    }
+    bool alive(Session& s) const
+    {
+        return s.frame.gameState == GameState::Playing && s.world.player.health > 0.0f;
+    }
+    // One pass; true once done.
+    bool pass(Session& s)
+    {
+        Player& p = s.world.player;
+        const double t = s.world.now - since;
+        const glm::vec3 sheet(frame.x + 2.0f, frame.y + 1.0f, frame.z + 0.5f);
+        switch (step) {
+        case Step::Idle:
+        case Step::Done: return step == Step::Done;
+        case Step::In:
+            if (s.world.activeDim == DimId::Inferno && p.onGround) {
+                landed = p.pos;
+                note(s, "landed");
+                begin(s, Step::Stay);
+            } else if (t > 40.0) {
+                note(s, "never landed");
+                begin(s, Step::Done);
+            } else if (s.world.activeDim == DimId::Overworld && !s.world.travel.status.requested) {
+                tripSteer(s, sheet, false);
+            }
+            break;
+        case Step::Stay:
+            if (!alive(s) || s.world.activeDim != DimId::Inferno) {
+                note(s, alive(s) ? "left the Inferno while it stood" : "died while it stood");
+                begin(s, Step::Done);
+            } else if (t > stay) {
+                if (glm::distance(p.pos, landed) > 0.5f || p.health < p.maxHealth) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "moved or hurt standing, health %.0f", p.health);
+                    note(s, text);
+                }
+                begin(s, Step::Walk);
+                walk = 0;
+            }
+            break;
+        case Step::Walk: {
+            // Half a second each way in each of four directions, at a walk.
+            const int leg = static_cast<int>(t / 0.5);
+            if (!alive(s) || s.world.activeDim != DimId::Inferno || p.pos.y < landed.y - 0.5f) {
+                note(s, "fell walking off its landing");
+                begin(s, Step::Done);
+            } else if (leg >= 8) {
+                begin(s, Step::Back);
+            } else {
+                p.camera.yaw = 90.0f * static_cast<float>(leg / 2) + (leg % 2 == 1 ? 180.0f : 0.0f);
+                p.camera.pitch = 0.0f;
+                p.syncCamera();
+                s.input.scripted.keys[kTripKeyW] = 1;
+            }
+            break;
+        }
+        case Step::Back:
+            if (s.world.activeDim == DimId::Overworld) {
+                begin(s, Step::Home);
+            } else if (t > 40.0 || !alive(s)) {
+                note(s, "no way home");
+                begin(s, Step::Done);
+            } else if (!s.world.travel.status.requested) {
+                if (const std::optional<glm::vec3> warp = tripNearestPortal(s, BlockId::InfernoPortal))
+                    tripSteer(s, *warp, true);
+            }
+            break;
+        case Step::Home:
+            if (t > 3.0) {
+                if (tripFlatDistance(p.pos, sheet) > 6.0f || s.world.activeDim != DimId::Overworld)
+                    note(s, "home away from its frame");
+                const auto& lines = s.chat.transcript();
+                const long told = std::count(lines.begin() + static_cast<long>(std::min(chatMark, lines.size())),
+                                             lines.end(), kLedgeWarpLine);
+                if (told != 1)
+                    note(s, "told of the warp " + std::to_string(told) + " times");
+                note(s, "home");
+                begin(s, Step::Done);
+            }
+            break;
+        }
+        return false;
+    }
+};
+
+// The guest: once told the frame, takes its trip, then says what it met.
+int runLedgeGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost)
+{
+    twoGamesHome(root, "climber");
+    Args args = twoGamesJoinArgs(port);
+    std::string heard;
+    LedgeTrip trip;
+    bool told = false;
+    const double startedAt = twoGamesClock();
+    TwoGamesPlay play;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (twoGamesClock() - startedAt > kLedgeDeadline)
+            s.window->setShouldClose(true);
+        if (play.frames() < 30 || !s.frame.client)
+            return;
+        if (const std::optional<std::string> line = twoGamesHear(fromHost, heard)) {
+            glm::ivec3 f(0);
+            if (std::sscanf(line->c_str(), "frame %d %d %d", &f.x, &f.y, &f.z) == 3)
+                trip.start(s, f, kLedgeGuestStay);
+            if (*line == "quit")
+                s.window->setShouldClose(true);
+        }
+        if (trip.pass(s) && !told) {
+            told = true;
+            for (const std::string& l : trip.said)
+                twoGamesSay(toHost, "guest " + l);
+            twoGamesSay(toHost, "guest done");
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The host, in a window: builds and lights the frame before the guest, makes
+// the Inferno beyond it a ledge's rim, watching from above, tells the guest;
+// once the guest is home takes the same trip itself, then writes what both met.
+int runLedgeHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesHostArgs(port);
+    std::string heard;
+    int phase = 0;
+    double since = 0.0;
+    glm::ivec3 frame(0);
+    LedgeTrip trip;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (twoGamesClock() - play.startedAt > kLedgeDeadline)
+            s.window->setShouldClose(true);
+        if (!s.world.host || s.frame.gameState == GameState::Title)
+            return;
+        while (const std::optional<std::string> line = twoGamesHear(fromGuest, heard)) {
+            std::fprintf(stderr, "two games: %s\n", line->c_str());
+            if (*line == "guest done" && phase == 2)
+                phase = 3;
+        }
+        const std::vector<net::PlayerState> guests = s.world.host->remoteStates();
+        if (phase == 0 && !guests.empty() && s.world.now - since > 3.0 && since > 0.0) {
+            frame = ledgeFrameBefore(s, guests.front().pos);
+            s.world.player.mode = GameMode::Creative;
+            s.world.player.flying = true;
+            DimensionTable table = dimensionTable(s.world);
+            travelToDimension(s.world, table, DimId::Inferno, ledgeFarSide(frame) + glm::vec3(0.0f, 120.0f, 0.0f), false,
+                              0, true, false);
+            phase = 1;
+        } else if (phase == 0 && !guests.empty() && since <= 0.0) {
+            since = s.world.now;
+        } else if (phase == 1) {
+            Dimension* inferno = s.world.dimensions[static_cast<size_t>(DimId::Inferno)].get();
+            const glm::vec3 far = ledgeFarSide(frame);
+            if (inferno != nullptr && arrivalTerrainReady(*inferno, far) &&
+                arrivalTerrainReady(*inferno, far + glm::vec3(static_cast<float>(testsupport::kLedgeReach), 0.0f,
+                                                              static_cast<float>(testsupport::kLedgeReach))) &&
+                arrivalTerrainReady(*inferno, far - glm::vec3(static_cast<float>(testsupport::kLedgeReach), 0.0f,
+                                                              static_cast<float>(testsupport::kLedgeReach)))) {
+                testsupport::shapeInfernoLedge(inferno->world, far, 5);
+                twoGamesSay(toGuest, "frame " + std::to_string(frame.x) + " " + std::to_string(frame.y) + " " +
+                                         std::to_string(frame.z));
+                phase = 2;
+            }
+        } else if (phase == 3) {
+            // Home before the frame, as a walking player, and through it.
+            DimensionTable table = dimensionTable(s.world);
+            const glm::vec3 before(frame.x + 2.0f, frame.y + 1.0f, frame.z + 3.5f);
+            travelToDimension(s.world, table, DimId::Overworld, before, false, 0, true, false);
+            s.world.player.mode = GameMode::Survival;
+            s.world.player.flying = false;
+            s.world.player.health = s.world.player.maxHealth;
+            trip.start(s, frame, kLedgeHostStay);
+            phase = 4;
+        } else if (phase == 4 && trip.pass(s)) {
+            for (const std::string& l : trip.said)
+                std::fprintf(stderr, "two games: host %s\n", l.c_str());
+            twoGamesSay(toGuest, "quit");
+            s.window->setShouldClose(true);
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+TEST(TwoGameProcesses, AGuestAndTheHostLandOnALedgesRimInTheInfernoStayAndComeBackByTheirFrame)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    TwoGamesRig rig("two-games-ledge");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::close(toGuest[0]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runLedgeHost(root, port, toHost[0], toGuest[1]);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    rig.awaitHosting(600, 6);
+    EXPECT_EQ(runLedgeGuest(root, port, toHost[1], toGuest[0]), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    const std::string log = rig.hostLogText();
+    std::vector<std::string> guestSaid, hostSaid;
+    std::istringstream lines(log);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("two games: guest ", 0) == 0 && l != "two games: guest done")
+            guestSaid.push_back(l.substr(17, l.find(" at ") - 17));
+        if (l.rfind("two games: host ", 0) == 0)
+            hostSaid.push_back(l.substr(16, l.find(" at ") - 16));
+    }
+    const std::vector<std::string> wellTravelled = {"landed", "home"};
+    EXPECT_EQ(guestSaid, wellTravelled) << log;
+    EXPECT_EQ(hostSaid, wellTravelled) << log;
+    EXPECT_EQ(log.find("set back"), std::string::npos) << log;
     ::close(toHost[1]);
     ::close(toGuest[0]);
 }

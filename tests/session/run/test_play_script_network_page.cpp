@@ -211,7 +211,9 @@ Step note(std::function<void(Session&)> f)
 }
 
 struct Seen {
-    int port = 0; // where the slider was let go
+    int dragged = 0; // where the slider was let go
+    int wanted = 0, typedUnconfirmed = 0, typed = 0, wheeled = 0;
+    int port = 0; // what the keys left
     std::string bindTyped, joinTyped, nameTyped;
     Settings leftPage; // the settings file once the page was left
     bool leftPageRead = false;
@@ -259,6 +261,22 @@ TEST(PlayScriptNetworkPage, TheHostBindsWhereThePageSaysAndFieldsTypeAfterTheCli
         hand.drag([&](Session& s) {
             return s.settings.hostPort >= kWantPortFrom && portFree(s.settings.hostPort);
         }),
+        note([&](Session& s) { seen.dragged = s.settings.hostPort; }),
+        // The exact port a router forwards, from the keys: the drag pressed the slider, so five digits
+        // and Enter set it; the wheel and Left move it by one. Ten presses at most, at any window size.
+        [&](Session& s, Script& script, int t) {
+            if (seen.wanted == 0)
+                for (int p = 41062; p < 41200 && seen.wanted == 0; ++p)
+                    if (p != seen.dragged && portFree(p))
+                        seen.wanted = p;
+            return type(std::to_string(seen.wanted))(s, script, t);
+        },
+        note([&](Session& s) { seen.typedUnconfirmed = s.settings.hostPort; }), keys(kKeyEnter),
+        note([&](Session& s) {
+            seen.typed = s.settings.hostPort;
+            s.input.onScroll(1.0);
+        }),
+        wait(4), note([&](Session& s) { seen.wheeled = s.settings.hostPort; }), keys(kKeyLeft),
         note([&](Session& s) { seen.port = s.settings.hostPort; }),
         // FRIEND'S DIRECT IP:PORT holds 127.0.0.1: clicked right of it, a colon and the port, one letter too many.
         hand.seek("text:FRIEND'S DIRECT IP:PORT", 640.0f, 450.0f, 510.0f), hand.click(),
@@ -345,7 +363,11 @@ TEST(PlayScriptNetworkPage, TheHostBindsWhereThePageSaysAndFieldsTypeAfterTheCli
     EXPECT_TRUE(hand.lostIds.empty()) << "the pointer never found " << hand.lostIds.front();
     EXPECT_EQ(step, steps.size()) << "the script stopped at step " << step;
     const std::string port = std::to_string(seen.port);
-    EXPECT_GE(seen.port, kWantPortFrom) << "the slider's drag moves the port hosting uses";
+    EXPECT_GE(seen.dragged, kWantPortFrom) << "the slider's drag moves the port hosting uses";
+    EXPECT_EQ(seen.typedUnconfirmed, seen.dragged) << "typed digits wait for Enter";
+    EXPECT_EQ(seen.typed, seen.wanted) << "five digits and Enter set the port";
+    EXPECT_EQ(seen.wheeled, seen.wanted + 1) << "a wheel step over the slider moves it by one";
+    EXPECT_EQ(seen.port, seen.wanted) << "Left moves it back by one";
     // Typed after the text the field held, wherever the caret was before the click.
     EXPECT_EQ(seen.bindTyped, "127.0.0.1");
     EXPECT_EQ(seen.joinTyped, "127.0.0.1:" + port);

@@ -683,6 +683,10 @@ TEST(Startup, Helpers)
     std::ofstream(dir / "b.SF2") << "x";
     std::ofstream(dir / "a.sf2") << "x";
     EXPECT_EQ(chooseSoundFont(dir.string()), (dir / "a.sf2").string());
-    std::ofstream(dir / "TimGM6mb.sf2") << "x";
-    EXPECT_EQ(chooseSoundFont(dir.string()), (dir / "TimGM6mb.sf2").string());
+    // Each named font, put in, goes before those already there.
+    fs::create_directories(dir / "soundfonts");
+    for (const char* name : {"soundfonts/GeneralUser-GS.sf2", "TimGM6mb.sf2", "RetroPlatformer.sf2"}) {
+        std::ofstream(dir / name) << "x";
+        EXPECT_EQ(chooseSoundFont(dir.string()), (dir / name).string());
+    }
 }
