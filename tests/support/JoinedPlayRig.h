@@ -347,6 +347,7 @@ private:
         s.world.player.syncCamera();
         makePlayerController(s);
         s.inventoryScreen = std::make_unique<InventoryScreen>(s.world.inventory, s.settings);
+        wireCraftReports(s);
         wirePlay(s);
         g.play = std::make_unique<PlayRefs>(playRefs(s));
         g.net = std::make_unique<NetplayRefs>(netplayRefs(s));
