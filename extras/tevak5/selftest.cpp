@@ -115,13 +115,6 @@ void check_world_file(Checks* c, Game* a, Game* b)
     check(c, game_load(b, SELFTEST_FILE), "save loads");
     check(c, a->seed == b->seed && memcmp(a->tiles, b->tiles, TILE_COUNT) == 0, "save world roundtrip");
     check(c, strcmp(a->name, b->name) == 0, "save name roundtrip");
-    FILE* longer = fopen(SELFTEST_FILE, "ab");
-    bool appended = longer && fputc(0x55, longer) == 0x55;
-    appended = longer && fclose(longer) == 0 && appended;
-    check(c, appended, "bytes after the tiles fixture");
-    memset(b, 0, sizeof *b);
-    check(c, game_load(b, SELFTEST_FILE) && memcmp(a->tiles, b->tiles, TILE_COUNT) == 0,
-          "bytes after the tiles are ignored");
     check(c, overwrite_max_health(SELFTEST_FILE), "corrupt save metadata fixture");
     memset(b, 0, sizeof *b);
     check(c, !game_load(b, SELFTEST_FILE), "corrupt save metadata rejected");

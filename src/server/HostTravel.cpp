@@ -1,5 +1,6 @@
 #include "server/DimensionTable.h"
 #include "server/HostTravel.h"
+#include "server/DeathPlaces.h"
 #include "server/GuestTravel.h"
 
 #include "block/BlockRegistry.h"
@@ -9,6 +10,7 @@
 #include "dimension/ProgressionLandmarks.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
+#include "server/PlayerTravel.h"
 #include "server/SixfoldGateWorld.h"
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
@@ -205,6 +207,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         recordArrivalStructure(w, dest, target, warp.changed);
         recordArrivalStructure(w, dest, target, Portal::floorInfernoLanding(dest.world, safe.feet));
         arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+        quietInfernoLanding(dest, arrival, w.now);
         t.infernoReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
         noteFirstInfernoPortal(w.level, r);
         lines.emplace_back(kInfernoWarpLine);
@@ -343,6 +346,40 @@ bool respawnPlace(WorldSession& w, net::InWorldTravel& r, uint8_t target, Dimens
     return true;
 }
 
+enum class AnchorWake { None, Wait, There };
+
+// A guest whose bed or lit campfire the host saw it use wakes there while it
+// still stands; a broken or blocked one is forgotten, with the line a player
+// alone reads. Wait: the trip waits for the anchor's ground.
+AnchorWake anchorWake(WorldSession& w, net::InWorldTravel& r, uint8_t& dim, glm::vec3& at, bool& bed)
+{
+    auto& anchors = w.hostState.travel.spawnAnchors;
+    const auto it = anchors.find(r.client);
+    if (it == anchors.end() || it->second.dim >= kDimCount)
+        return AnchorWake::None;
+    const GuestSpawnAnchor a = it->second;
+    Dimension* d = getOrCreateDimension(w, static_cast<DimId>(a.dim), true);
+    if (d == nullptr)
+        return AnchorWake::None;
+    at = glm::vec3(a.cell) + glm::vec3(0.5f, 1.01f, 0.5f);
+    if (!arrivalTerrainReady(*d, at)) {
+        r.toDim = a.dim;
+        r.arrival = at;
+        r.arrivalGiven = 1;
+        waitForArrival(w.hostState.travel, r);
+        return AnchorWake::Wait;
+    }
+    if (!spawnAnchorUsable(d->world, a.cell, bed)) {
+        anchors.erase(it);
+        w.host->tellChatLine(r.client, "[SPAWN] Your bed/campfire is unavailable. Returning to world spawn.");
+        return AnchorWake::None;
+    }
+    dim = a.dim;
+    if (d->entities)
+        d->entities->quietAroundWaking(at, kGuestWakeClearRadius, w.now + kWakeGraceSeconds);
+    return AnchorWake::There;
+}
+
 // On a restricted (public or dedicated) host a walking guest goes through a
 // portal only from one: the host's world says where it stands. A private host
 // runs every command its guests type, and a guest's own "/dimension" asks for
@@ -375,12 +412,22 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
     const bool pocketTrip = r.toDim == kTripPocket && r.cause == 0 && r.arrivalGiven == 0;
     if (pocketTrip && !makeGuestPocket(w, reach, r))
         return;
-    const uint8_t target = travelTarget(r, w.hostState.travel);
+    uint8_t target = travelTarget(r, w.hostState.travel);
+    const bool runExit = r.cause != 0 && r.fromDim == kTripDungeon;
+    // A dead guest's way back to spawn wakes it at its bed when it has one; a
+    // living one's (its "/spawn") goes to the world spawn, as for a player alone.
+    glm::vec3 woke{0.0f};
+    bool wokeInBed = false;
+    AnchorWake wake = AnchorWake::None;
+    if (r.cause != 0 && !runExit && target == kTripOverworld && !(who->health > 0.0f)) {
+        wake = anchorWake(w, r, target, woke, wokeInBed);
+        if (wake == AnchorWake::Wait)
+            return;
+    }
     Dimension* dest = target == kTripPocket ? requestDimension(w, r.client, kTripPocket)
                                             : getOrCreateDimension(w, static_cast<DimId>(target), true);
     if (dest == nullptr)
         return;
-    const bool runExit = r.cause != 0 && r.fromDim == kTripDungeon;
     std::optional<glm::vec3> arrival =
         runExit ? dungeonExitArrival(w, r.client, *dest)
                 : travelArrival(r, target, w.hostState.travel,
@@ -392,7 +439,9 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
         return;
     }
     glm::vec3 at = *arrival;
-    if (r.cause != 0 && !runExit && !respawnPlace(w, r, target, *dest, at))
+    if (wake == AnchorWake::There)
+        at = woke;
+    else if (r.cause != 0 && !runExit && !respawnPlace(w, r, target, *dest, at))
         return;
     std::vector<std::string> lines;
     if (!prepareArrival(w, reach, r, target, *dest, *source, who->yaw, at, lines) || !tripPlaceable(at))
@@ -404,6 +453,9 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
     if (r.cause == 0 && source->entities && dest->entities)
         moveCompanions(w.hostPlayers, r.client, *source->entities, *dest->entities, static_cast<DimId>(target),
                        r.fromPos, at);
+    if (wake == AnchorWake::There)
+        w.host->tellChatLine(r.client,
+                             wokeInBed ? "[SPAWN] You wake at your bed." : "[SPAWN] You wake beside your campfire.");
     afterGuestTrip(w, r, target);
 }
 
@@ -461,6 +513,7 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
     for (auto* table : {&t.pocketReturns, &t.fractalReturns, &t.zodazedReturns, &t.infernoReturns})
         for (auto it = table->begin(); it != table->end();)
             it = connected.count(it->first) != 0 ? std::next(it) : table->erase(it);
+    std::erase_if(t.spawnAnchors, [&connected](const auto& a) { return connected.count(a.first) == 0; });
 
     std::vector<net::InWorldTravel> ready;
     for (auto it = t.pending.begin(); it != t.pending.end();) {

@@ -816,7 +816,7 @@ std::optional<int> startUp(Session& s, const Args& args)
 
 void shutDown(Session& s, bool save)
 {
-    keepJoinedCarry(s.world, s.hostState.client, true);
+    leaveJoinedCarry(s.world, s.hostState.client, !s.frame.client || s.frame.client->connected());
     // A joined or temporary world writes nothing, so it is not said to be saved.
     const bool worldSaved =
         save && s.world.interactiveRun && s.world.worldLoaded && s.world.worldState.savingEnabled && saveRunningWorld(s);

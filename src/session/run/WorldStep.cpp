@@ -505,7 +505,8 @@ void worldStep(Session& s)
 {
     ProfScope zone(FrameProfiler::WorldStep);
     Dimension* d = stepWorld(s.world, worldStepFacts(s), worldStepView(s), s.world.activeWorld.portalHoles, s.frame.fluidStats);
-    if (d != nullptr && s.frame.gameState == GameState::Playing)
+    // A joined player waiting for the host's word of where it wakes lies still.
+    if (d != nullptr && s.frame.gameState == GameState::Playing && !s.world.travel.status.respawnAwaited)
         simulatePlayer(s, *d);
 }
 
