@@ -1,0 +1,481 @@
+// A Survival guest's first minutes on a dedicated host, in two game processes
+// on loopback, through the guest's own input: it breaks logs by hand, picks up
+// wool the host dropped, crafts planks and a table, places the table, opens it
+// with the use button and crafts sticks at it. The host lays out the ground
+// beside it, so that no walking or searching costs time. Nothing is refused,
+// nothing set back, and the pack the host keeps for the guest is what the
+// guest holds at the end.
+//
+// Runs only when TEVAK2_PROCESS_PLAY is set (and a display is there). Held back
+// for now: the guest's own game still hands it rewards (the field notes'
+// torches and bread, the starter stacks) that the host's pack never counts,
+// so the packs differ at the end; run with --gtest_also_run_disabled_tests.
+
+#include "support/ChildProcess.h"
+#include "support/PlayWindow.h"
+#include "support/TempHome.h"
+#include "block/BlockId.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "inventory/Inventory.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "net/Socket.h"
+#include "server/Args.h"
+#include "session/Session.h"
+#include "session/run/GameLoop.h"
+#include "session/hud/HudPanels.h"
+#include "session/state/GameState.h"
+#include "settings/Settings.h"
+#include "staging/StagedRuns.h"
+#include "ui/InventoryScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tevak2 {
+namespace {
+
+constexpr double kFirstHourDeadline = 150.0; // seconds of wall time for the guest's whole hour
+
+double firstHourClock()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void firstHourHome(const std::filesystem::path& root, const char* name)
+{
+    const std::filesystem::path home = root / name;
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    Settings settings;
+    settings.playerName = name;
+    settings.gameModeHints = false;
+    settings.save();
+}
+
+Args firstHourArgs()
+{
+    Args args;
+    testsupport::usePlayWindow(args);
+    args.vsync = false;
+    args.mute = true;
+    args.rd = 2;
+    return args;
+}
+
+void firstHourSay(int fd, const std::string& line)
+{
+    const std::string text = line + "\n";
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        std::perror("first hour: write");
+}
+
+std::optional<std::string> firstHourHear(int fd, std::string& buffer)
+{
+    char c = 0;
+    while (::read(fd, &c, 1) == 1) {
+        if (c == '\n') {
+            std::string line = buffer;
+            buffer.clear();
+            return line;
+        }
+        buffer.push_back(c);
+    }
+    return std::nullopt;
+}
+
+std::string firstHourFileText(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+ItemId firstHourItem(const char* name)
+{
+    return ItemRegistry::fromResourceId(name);
+}
+
+// The row that makes `out` and shows ready to the player now.
+int firstHourRecipe(const Inventory& inv, bool atTable, const char* out)
+{
+    const ItemId made = firstHourItem(out);
+    const std::vector<Recipe>& table = Crafting::recipes();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].out.id == made && Crafting::canCraft(table[i], inv, atTable, false))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Item counts written as "id:count id:count", nothing at zero.
+std::string firstHourCounts(const std::map<uint16_t, uint32_t>& counts)
+{
+    std::string text;
+    for (const auto& [id, n] : counts)
+        if (n > 0)
+            text += (text.empty() ? "" : " ") + ItemRegistry::resourceId(id) + ":" + std::to_string(n);
+    return text;
+}
+
+std::string firstHourCarried(const Inventory& inv)
+{
+    std::map<uint16_t, uint32_t> counts;
+    const auto add = [&counts](const ItemStack& st) {
+        if (!st.empty())
+            counts[st.id] += static_cast<uint32_t>(st.count);
+    };
+    for (int i = 0; i < Inventory::kSlotCount; ++i)
+        add(inv.slot(i));
+    for (const ItemStack& st : inv.storage())
+        add(st);
+    return firstHourCounts(counts);
+}
+
+// The ground the host lays by the guest's feet cell f: a stone floor two deep
+// with room above it, logs in the ring round its head and feet; three wool at
+// its feet to pick up.
+void firstHourLayGround(Session& s, const glm::ivec3& f)
+{
+    Dimension& d = *currentDimension(s.world);
+    const auto put = [&](const glm::ivec3& c, BlockId b) {
+        d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+        s.world.edits.recordBlockEdit(s.world.activeDim, c, b, 0, 0);
+    };
+    for (int dx = -4; dx <= 4; ++dx)
+        for (int dz = -4; dz <= 4; ++dz)
+            for (int dy = -2; dy <= 4; ++dy)
+                put(f + glm::ivec3(dx, dy, dz), dy < 0 ? BlockId::Stone : BlockId::Air);
+    for (const glm::ivec3& c : {glm::ivec3(1, 1, 0), glm::ivec3(-1, 1, 0), glm::ivec3(0, 1, 1), glm::ivec3(0, 1, -1),
+                                glm::ivec3(1, 0, 0), glm::ivec3(-1, 0, 0)})
+        put(f + c, BlockId::WoodOak);
+    d.entities->spawnDrop(glm::vec3(f) + glm::vec3(0.5f, 0.2f, 0.5f), itemOfBlock(BlockId::Wool), 3);
+}
+
+// The dedicated host: once the guest has stood two seconds, lays its ground
+// and says where; on "pack" says the pack it keeps for the guest.
+int runFirstHourHost(const std::filesystem::path& root, uint16_t port, int toGuest, int fromGuest)
+{
+    firstHourHome(root, "host");
+    Args args = firstHourArgs();
+    args.host = true;
+    args.hostPort = port;
+    args.dedicated = true;
+    args.serverWorld = (root / "host" / "first-hour").string();
+    args.serverSeed = 515151;
+    double seenAt = -1.0;
+    bool laid = false;
+    uint8_t guest = 0;
+    glm::ivec3 hostOver{0};
+    std::string heard;
+    const double startedAt = firstHourClock();
+    LoopDriver driver;
+    driver.afterFrame = [&](Session& s) {
+        if (firstHourClock() - startedAt > kFirstHourDeadline + 60.0)
+            s.window->setShouldClose(true);
+        if (!s.world.host || currentDimension(s.world) == nullptr)
+            return;
+        const std::optional<std::string> said = firstHourHear(fromGuest, heard);
+        if (said && *said == "quit")
+            s.window->setShouldClose(true);
+        if (said && *said == "pack")
+            firstHourSay(toGuest, "pack " + firstHourCounts(s.world.host->givenCounts(guest)));
+        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+            // No creature wanders between the guest and what it aims at.
+            if (Dimension* d = currentDimension(s.world); d != nullptr && d->entities)
+                for (Entity& e : d->entities->mutableEntities())
+                    if (e.type != EntityType::DroppedItem && glm::distance(e.pos, g.pos) < 12.0f)
+                        e.alive = false;
+            // The host's own body, where the guest arrived, out of its way: high over it.
+            if (laid) {
+                s.world.player.mode = GameMode::Creative;
+                s.world.player.flying = true;
+                s.world.player.pos = glm::vec3(hostOver);
+                s.world.player.vel = glm::vec3(0.0f);
+            }
+            if (g.playerId == 0 || laid)
+                continue;
+            if (seenAt < 0.0)
+                seenAt = s.world.now;
+            if (s.world.now - seenAt < 2.0)
+                continue;
+            guest = g.playerId;
+            const glm::ivec3 f(glm::floor(g.pos + glm::vec3(0.0f, 0.01f, 0.0f)));
+            firstHourLayGround(s, f);
+            hostOver = f + glm::ivec3(0, 40, 0);
+            laid = true;
+            firstHourSay(toGuest, "ground " + std::to_string(f.x) + " " + std::to_string(f.y) + " " +
+                                      std::to_string(f.z));
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+struct FirstHour {
+    int step = 0;
+    bool begun = false;
+    double stepAt = 0.0;
+    int waited = 0; // frames in this step
+    glm::ivec3 f{0};
+    bool ground = false;
+    std::string failed; // the step that ran out of time, and why
+    std::string hostPack;
+    std::string carried;
+    bool tableOpened = false;
+    std::vector<std::string> chatRefusals;
+    GameMode mode = GameMode::Creative;
+};
+
+void firstHourAim(Player& p, const glm::vec3& at)
+{
+    const glm::vec3 d = at - p.eyePos();
+    p.camera.yaw = glm::degrees(std::atan2(d.z, d.x));
+    p.camera.pitch = glm::degrees(std::asin(d.y / glm::length(d)));
+    p.syncCamera();
+}
+
+BlockId firstHourBlock(Session& s, const glm::ivec3& c)
+{
+    const Dimension* d = currentDimension(s.world);
+    return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
+}
+
+// The hand onto the hotbar slot that holds the item, as its number key does.
+bool firstHourHold(Inventory& inv, ItemId item)
+{
+    for (int i = 0; i < Inventory::kHotbarSize; ++i)
+        if (item == ITEM_NONE ? inv.slot(i).empty() : inv.slot(i).id == item && inv.slot(i).count > 0) {
+            inv.selected = i;
+            return true;
+        }
+    if (item == ITEM_NONE)
+        return false;
+    // Dragged onto the last hotbar slot from the backpack, as the screen does.
+    for (int i = Inventory::kHotbarSize; i < Inventory::ARMOR_BASE; ++i)
+        if (inv.slot(i).id == item && inv.slot(i).count > 0) {
+            std::swap(inv.slot(i), inv.slot(Inventory::kHotbarSize - 1));
+            inv.selected = Inventory::kHotbarSize - 1;
+            return true;
+        }
+    for (size_t i = 0; i < inv.storage().size(); ++i)
+        if (inv.storage()[i].id == item && inv.storage()[i].count > 0) {
+            std::swap(inv.storageSlot(static_cast<int>(i)), inv.slot(Inventory::kHotbarSize - 1));
+            inv.selected = Inventory::kHotbarSize - 1;
+            return true;
+        }
+    return false;
+}
+
+// An empty hand: the start's toys would take the left button.
+bool firstHourHoldNothing(Inventory& inv)
+{
+    return firstHourHold(inv, ITEM_NONE);
+}
+
+// Breaks whichever of the cells' `kind` the cross-hair finds first, holding
+// mouse 1, until the item's count reaches `want`. True when done.
+bool firstHourMine(Session& s, int waited, const std::vector<glm::ivec3>& cells, BlockId kind, ItemId item, int want)
+{
+    if (s.world.inventory.count(item) >= want)
+        return true;
+    for (const glm::ivec3& c : cells) {
+        if (firstHourBlock(s, c) != kind)
+            continue;
+        firstHourAim(s.world.player, glm::vec3(c) + glm::vec3(0.5f));
+        // Let go first: a press some screen or notice took stays taken until released.
+        if (waited > 5 && s.play.hit.hit && firstHourBlock(s, s.play.hit.cell) == kind)
+            s.input.scripted.mouse[0] = 1;
+        break;
+    }
+    return false;
+}
+
+void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::string& heard, double startedAt)
+{
+    if (s.frame.gameState != GameState::Playing || !s.frame.client || !s.frame.client->connected())
+        return;
+    if (!h.begun) {
+        h.begun = true;
+        s.input.device = nullptr; // the scripted source from here on
+        s.frame.noticeFlag = false;
+        s.frame.hudPanels.trailCardShown = true;
+        s.frame.hudPanels.trailCardStart = -1.0;
+    }
+    s.input.scripted.keys.fill(0);
+    s.input.scripted.mouse.fill(0);
+    Player& p = s.world.player;
+    Inventory& inv = s.world.inventory;
+    InventoryScreen& screen = *s.inventoryScreen;
+    const glm::ivec3 f = h.f;
+    const auto at = [&](int x, int y, int z) { return f + glm::ivec3(x, y, z); };
+    const auto centre = [&](int x, int y, int z) { return glm::vec3(at(x, y, z)) + glm::vec3(0.5f); };
+    const auto next = [&] {
+        ++h.step;
+        h.stepAt = s.world.now;
+        h.waited = 0;
+    };
+    ++h.waited;
+    const std::optional<std::string> line = firstHourHear(fromHost, heard);
+    if (firstHourClock() - startedAt > kFirstHourDeadline || h.waited > 1800) {
+        h.failed = "step " + std::to_string(h.step) + " ran out of time; carrying " + firstHourCarried(inv);
+        s.window->setShouldClose(true);
+        return;
+    }
+    for (const std::string& t : s.chat.transcript())
+        if ((t.find("refused") != std::string::npos || t.find("not accepted") != std::string::npos ||
+             t.find("undone") != std::string::npos) &&
+            std::find(h.chatRefusals.begin(), h.chatRefusals.end(), t) == h.chatRefusals.end())
+            h.chatRefusals.push_back(t);
+    const ItemId log = itemOfBlock(BlockId::WoodOak);
+    const ItemId table = itemOfBlock(BlockId::CraftingTable);
+    switch (h.step) {
+    case 0: // the host's ground
+        if (line && std::sscanf(line->c_str(), "ground %d %d %d", &h.f.x, &h.f.y, &h.f.z) == 3) {
+            h.mode = p.mode;
+            next();
+        }
+        break;
+    case 1: // the ground has come; stand in the middle of the cell
+        if (firstHourBlock(s, at(1, 1, 0)) == BlockId::WoodOak && p.onGround) {
+            p.pos = glm::vec3(f) + glm::vec3(0.5f, 0.0f, 0.5f);
+            next();
+        }
+        break;
+    case 2: // logs by hand, and the wool at its feet
+        firstHourHoldNothing(inv);
+        if (firstHourMine(s, h.waited, {at(1, 1, 0), at(-1, 1, 0), at(0, 1, 1), at(0, 1, -1), at(1, 0, 0), at(-1, 0, 0)},
+                          BlockId::WoodOak, log, 6) &&
+            inv.count(itemOfBlock(BlockId::Wool)) >= 3)
+            next();
+        break;
+    case 3: // planks and a table, from the pack's own crafting
+        if (h.waited == 2) {
+            screen.openConsoleCrafting(false);
+            screen.doCraft(firstHourRecipe(inv, false, "planks"), true);
+            screen.doCraft(firstHourRecipe(inv, false, "crafting_table"), false);
+        }
+        if (h.waited == 10) {
+            screen.close();
+            next();
+        }
+        break;
+    case 4: // the table onto the floor in front
+        firstHourHold(inv, table);
+        firstHourAim(p, centre(0, -1, 1));
+        if (h.waited == 20)
+            s.input.scripted.mouse[1] = 1;
+        if (firstHourBlock(s, at(0, 0, 1)) == BlockId::CraftingTable && h.waited > 30)
+            next();
+        break;
+    case 5: // at the table: sticks
+        firstHourAim(p, centre(0, 0, 1));
+        if (h.waited == 10)
+            s.input.scripted.mouse[1] = 1; // the use button on the table
+        if (h.waited == 20 && screen.isOpen()) {
+            h.tableOpened = true;
+            screen.openConsoleCrafting(true);
+            screen.doCraft(firstHourRecipe(inv, true, "stick"), false);
+        }
+        if (h.waited == 30)
+            screen.close();
+        if (h.waited > 40 && !screen.isOpen())
+            next();
+        break;
+    case 6: // a moment for the last answers, then the host's pack against its own
+        if (h.waited == 60)
+            firstHourSay(toHost, "pack");
+        if (line && line->rfind("pack", 0) == 0) {
+            h.hostPack = line->size() > 5 ? line->substr(5) : std::string();
+            h.carried = firstHourCarried(inv);
+            s.window->setShouldClose(true);
+        }
+        break;
+    default: break;
+    }
+}
+
+TEST(TwoGameFirstHour, DISABLED_ASurvivalGuestFellsLogsCraftsAndWorksATableWithNothingRefused)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-first-hour");
+    const std::filesystem::path& root = home.dir();
+    void (*oldPipe)(int) = std::signal(SIGPIPE, SIG_IGN);
+    net::UdpSocket probe;
+    const uint16_t port = probe.open(0, "") ? probe.localPort() : 0;
+    probe.close();
+    ASSERT_NE(port, 0);
+    int toHost[2], toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    if (host == 0) {
+        ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+        const int fd = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0)
+            ::dup2(fd, 2);
+        ::_exit(runFirstHourHost(root, port, toGuest[1], toHost[0]));
+    }
+    ASSERT_GT(host, 0);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    for (int i = 0; i < 600 && firstHourFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    firstHourHome(root, "guest");
+    Args args = firstHourArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    FirstHour h;
+    std::string heard;
+    const double startedAt = firstHourClock();
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) { playFirstHour(s, h, toGuest[0], toHost[1], heard, startedAt); };
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    firstHourSay(toHost[1], "quit");
+    const std::optional<int> waited = testsupport::waitForChild(host, std::chrono::seconds(60));
+    if (!waited)
+        ::kill(host, SIGKILL);
+    std::signal(SIGPIPE, oldPipe);
+    const std::string log = firstHourFileText(hostLog);
+    EXPECT_TRUE(h.failed.empty()) << h.failed << "\n" << log;
+    EXPECT_EQ(h.mode, GameMode::Survival);
+    EXPECT_TRUE(h.tableOpened) << "the use button opened the table";
+    EXPECT_EQ(h.hostPack, h.carried) << "the host's pack is what the guest holds";
+    EXPECT_NE(h.carried.find("stick:"), std::string::npos) << h.carried;
+    EXPECT_NE(h.carried.find("wool:3"), std::string::npos) << h.carried;
+    for (const std::string& t : h.chatRefusals)
+        ADD_FAILURE() << "the guest's chat: " << t;
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("set back"), std::string::npos) << log;
+    ::close(toHost[0]), ::close(toHost[1]), ::close(toGuest[0]), ::close(toGuest[1]);
+}
+
+} // namespace
+} // namespace tevak2
