@@ -9,9 +9,13 @@ set(TEVAK2_SCENES_DIR ${CMAKE_BINARY_DIR}/capture-scenes)
 file(MAKE_DIRECTORY ${TEVAK2_SCENES_DIR}/home)
 
 function(tevak2_capture_scene name label)
+  set(report "")
+  if(DEFINED TEVAK2_SCENE_REPORT_${name})
+    set(report "-DREPORT=${TEVAK2_SCENE_REPORT_${name}}")
+  endif()
   add_test(NAME capture_scene_${name} COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tevak2>
     -DCHECK=$<TARGET_FILE:tevak2_picturecheck> -DPICTURE=${TEVAK2_SCENES_DIR}/${name}.png
-    "-DSCENE_ARGS=${ARGN}" -P ${CMAKE_SOURCE_DIR}/cmake/CaptureScene.cmake)
+    "-DSCENE_ARGS=${ARGN}" ${report} -P ${CMAKE_SOURCE_DIR}/cmake/CaptureScene.cmake)
   set_tests_properties(capture_scene_${name} PROPERTIES TIMEOUT 300 LABELS "${label}"
     ENVIRONMENT "HOME=${TEVAK2_SCENES_DIR}/home;SDL_AUDIODRIVER=dummy")
 endfunction()
@@ -160,8 +164,28 @@ set(TEVAK2_SCENES
   "fluidstress --fluidstress"
   "biome_blend --biome-blend-preview"
   "zodazed_gate --struct zodazed_gate"
+  "revavari_firehouse --dim revavari --struct firehouse"
+  "inferno_fortress --dim inferno --struct zodazed_fortress"
+  "inferno_ember_grove --dim inferno --struct ember_grove"
+  "inferno_soul_dunes --dim inferno --struct soul_dunes"
+  "inferno_lumenite_grotto --dim inferno --struct lumenite_grotto"
+  "inferno_life --dim inferno --struct inferno_life"
+  "second_observatory --dim second --struct observatory"
+  "second_crater --dim second --struct crater"
+  "poop_dock --dim poop --struct scatling_dock"
+  "weed_asteroid --dim weed --struct asteroid"
 )
-set(TEVAK2_DEFAULT_SCENES inferno jorv_pad)
+# The line a scene reports once it has found what it frames (a regular expression).
+set(TEVAK2_SCENE_REPORT_revavari_firehouse "revav ari firehouse \\([-0-9]+,[-0-9]+,[-0-9]+\\) found=1")
+set(TEVAK2_SCENE_REPORT_inferno_fortress "Zodazed fortress \\([-0-9]+,[-0-9]+,[-0-9]+\\), found=1")
+set(TEVAK2_SCENE_REPORT_inferno_ember_grove "Inferno biome [^\n]+ at [-0-9]+,[-0-9]+")
+set(TEVAK2_SCENE_REPORT_inferno_soul_dunes "Inferno biome [^\n]+ at [-0-9]+,[-0-9]+")
+set(TEVAK2_SCENE_REPORT_inferno_lumenite_grotto "Inferno biome [^\n]+ at [-0-9]+,[-0-9]+")
+set(TEVAK2_SCENE_REPORT_inferno_life "Inferno biome [^\n]+ at [-0-9]+,[-0-9]+")
+set(TEVAK2_SCENE_REPORT_second_observatory "second landmark observatory \\([-0-9]+,[-0-9]+,[-0-9]+\\) kind=[0-9]+ found=1")
+set(TEVAK2_SCENE_REPORT_poop_dock "scatling dock framed: terminal=1 target=\\([-0-9]+,[-0-9]+,[-0-9]+\\) has=1")
+set(TEVAK2_SCENE_REPORT_second_crater "second landmark crater \\([-0-9]+,[-0-9]+,[-0-9]+\\) kind=[0-9]+ found=1")
+set(TEVAK2_DEFAULT_SCENES inferno jorv_pad inferno_fortress poop_dock)
 
 foreach(scene ${TEVAK2_SCENES})
   separate_arguments(parts UNIX_COMMAND "${scene}")

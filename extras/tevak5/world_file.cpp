@@ -100,8 +100,8 @@ void describe_magic(const uint8_t* m, char* out)
     out[4] = 0;
 }
 
-// Reads up to the file's size and notes whether anything follows the tiles.
-WorldRead read_image(const char* path, uint8_t* image, size_t* got, bool* trailing, char* reason, size_t reason_size)
+// Reads up to the file's size; bytes after the tiles are left unread.
+WorldRead read_image(const char* path, uint8_t* image, size_t* got, char* reason, size_t reason_size)
 {
     FILE* f = fopen(path, "rb");
     if (!f) {
@@ -112,12 +112,11 @@ WorldRead read_image(const char* path, uint8_t* image, size_t* got, bool* traili
         return WORLD_READ_REFUSED;
     }
     *got = fread(image, 1, WORLD_FILE_SIZE, f);
-    *trailing = *got == WORLD_FILE_SIZE && fgetc(f) != EOF;
     fclose(f);
     return WORLD_READ_OK;
 }
 
-WorldRead check_image(const uint8_t* b, size_t got, bool trailing, Game* scratch, char* reason, size_t size)
+WorldRead check_image(const uint8_t* b, size_t got, Game* scratch, char* reason, size_t size)
 {
     if (got >= 4 && memcmp(b, MAGIC, 4) != 0) {
         char magic[5];
@@ -136,10 +135,6 @@ WorldRead check_image(const uint8_t* b, size_t got, bool trailing, Game* scratch
     }
     if (got < WORLD_FILE_SIZE) {
         snprintf(reason, size, "file is cut short (%u of %d bytes)", (unsigned)got, WORLD_FILE_SIZE);
-        return WORLD_READ_REFUSED;
-    }
-    if (trailing) {
-        snprintf(reason, size, "unexpected data after the tiles (the file is longer than %d bytes)", WORLD_FILE_SIZE);
         return WORLD_READ_REFUSED;
     }
     unpack(b, scratch);
@@ -266,10 +261,9 @@ WorldRead world_file_read(const char* path, Game* scratch, char* reason, size_t 
         return WORLD_READ_REFUSED;
     }
     size_t got = 0;
-    bool trailing = false;
-    WorldRead r = read_image(path, image, &got, &trailing, reason, reason_size);
+    WorldRead r = read_image(path, image, &got, reason, reason_size);
     if (r == WORLD_READ_OK) {
-        r = check_image(image, got, trailing, scratch, reason, reason_size);
+        r = check_image(image, got, scratch, reason, reason_size);
     }
     free(image);
     return r;

@@ -291,6 +291,39 @@ ReturnWarp buildInfernoReturnWarp(World& world, const glm::ivec3& start)
     return out;
 }
 
+std::vector<glm::ivec3> floorInfernoLanding(World& world, const glm::ivec3& feet)
+{
+    constexpr int kFloorReach = 2;
+    std::vector<glm::ivec3> changed;
+    const auto put = [&](const glm::ivec3& c, BlockId k) {
+        world.setBlock(c.x, c.y, c.z, k);
+        changed.push_back(c);
+    };
+    for (int dz = -kFloorReach; dz <= kFloorReach; ++dz) {
+        for (int dx = -kFloorReach; dx <= kFloorReach; ++dx) {
+            const glm::ivec3 col = feet + glm::ivec3(dx, 0, dz);
+            if (col.y < 1 || col.y + 1 > 255 || !loadedAt(world, col.x, col.z))
+                continue;
+            const glm::ivec3 under = col - glm::ivec3(0, 1, 0);
+            const BlockId floor = world.getBlock(under.x, under.y, under.z);
+            const BlockDef& f = BlockRegistry::get(floor);
+            if (!f.solid && !portalBlock(floor) &&
+                (floor == BlockId::Air || floor == BlockId::Fire || floor == BlockId::Lava || removable(floor)))
+                put(under, BlockId::Obsidian);
+            for (const int up : {0, 1}) {
+                const glm::ivec3 c = col + glm::ivec3(0, up, 0);
+                const BlockId b = world.getBlock(c.x, c.y, c.z);
+                // Lava at the body's height is walled off, fire put out.
+                if (b == BlockId::Fire)
+                    put(c, BlockId::Air);
+                else if (b == BlockId::Lava && c != feet && c != feet + glm::ivec3(0, 1, 0))
+                    put(c, BlockId::Obsidian);
+            }
+        }
+    }
+    return changed;
+}
+
 ReturnWarp buildZodazedReturnWarp(World& world, const glm::ivec3& feet, const glm::vec3& facing)
 {
     ReturnWarp out;

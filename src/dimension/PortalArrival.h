@@ -42,6 +42,13 @@ int columnLandingFeet(const World& world, int x, int z, float y);
 // A 2 x 3 portal in an obsidian frame at the end of a short walk from start.
 ReturnWarp buildInfernoReturnWarp(World& world, const glm::ivec3& start);
 
+// The floor a landing in the Inferno stands on: obsidian under the 5 x 5
+// columns round the feet wherever nothing solid holds a step up (air, fire,
+// lava or a plant), and no fire or lava in the body's room over that floor,
+// so that a traveller set down at the lip of a drop can stand and take a few
+// steps. Never replaces a solid block, a portal or a container; only loaded
+// chunks. The cells written, in order.
+std::vector<glm::ivec3> floorInfernoLanding(World& world, const glm::ivec3& feet);
 // A lapis-framed gateway 3 to 9 cells behind the traveller with a corridor to it.
 ReturnWarp buildZodazedReturnWarp(World& world, const glm::ivec3& feet, const glm::vec3& facing);
 

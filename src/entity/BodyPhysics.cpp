@@ -168,8 +168,9 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
             e.vel.x += (e.wishDir.x * 0.6f - e.vel.x) * k;
             e.vel.z += (e.wishDir.z * 0.6f - e.vel.z) * k;
         } else {
-            e.vel.x = e.wishDir.x * 0.6f + push.x;
-            e.vel.z = e.wishDir.z * 0.6f + push.z;
+            // A moving body of water carries its swimmers along, as it carries the player.
+            e.vel.x = e.wishDir.x * 0.6f + push.x + fluid.current.x * fluid.drag;
+            e.vel.z = e.wishDir.z * 0.6f + push.z + fluid.current.z * fluid.drag;
             e.vel.y = std::clamp((e.vel.y + (headWet ? 18.0f : -6.0f) * dt) * 0.8f, -2.0f, 3.0f);
         }
         // The vertical push moves the body without staying in its velocity.

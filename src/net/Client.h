@@ -11,6 +11,7 @@
 #include "entity/Entity.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
+#include "world/themed/ScatlingCampaign.h"
 #include "net/CataclysmSnapshot.h"
 #include "net/DatagramTransport.h"
 #include "net/InterpBuffer.h"
@@ -287,6 +288,7 @@ public:
     // The host's leading level values, with its clock.
     const GameRules& hostGameRules() const;
     const WinterQuest::State& hostWinterQuest() const;
+    const ScatlingCampaignState& hostScatlingCampaign() const { return m_hostScatlingCampaign; }
     bool hostDimensionFresh() const;
     uint8_t hostDimension() const;
     glm::vec3 hostPosition() const;
@@ -562,6 +564,7 @@ private:
     float m_envTime = 0.3f, m_envRain = 0.0f;
     GameRules m_hostRules;
     WinterQuest::State m_hostWinterQuest;
+    ScatlingCampaignState m_hostScatlingCampaign;
 
     std::vector<HostEdit> m_receivedEdits;
     bool m_seedEditCursor = true;

@@ -12,6 +12,7 @@
 #include "net/HeldShots.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
+#include "world/themed/ScatlingCampaign.h"
 #include "net/MobState.h"
 #include "net/MoveJudge.h"
 #include "net/PlayerSkinData.h"
@@ -722,6 +723,7 @@ public:
     // progression (world 0: none, then nothing is sent).
     GameRules gameRules;
     WinterQuest::State winterQuest;
+    ScatlingCampaignState scatlingCampaign;
     ArkProgression::State arkState;
 
 private:

@@ -4,6 +4,42 @@
 
 namespace tevak2 {
 
+namespace {
+
+// Suites that ride on the row of the suite they extend, so the table keeps its
+// fixed rows and a filter on that row's name runs both.
+void registriesAndTheSecond()
+{
+    testRegistries();
+    testSecondContent();
+}
+
+void chunkWorldAndStreaming()
+{
+    testChunkWorld();
+    testChunkStreaming();
+}
+
+void pathfinderAndNavigationGym()
+{
+    testPathfinder();
+    testMobNavigationGym();
+}
+
+void jadeMachineProgressionAndFoundry()
+{
+    testCompleteJadeMachineProgression();
+    testMetalFoundry();
+}
+
+void machineLayoutAndShiftClick()
+{
+    InventoryScreenTestAccess::machineLayout();
+    InventoryScreenTestAccess::machineShiftClick();
+}
+
+} // namespace
+
 const SelfTestRow kSelfTests[] = {
     {"testWildlifeUpdate", testWildlifeUpdate},
     {"testWinterQuest", testWinterQuest},
@@ -20,8 +56,7 @@ const SelfTestRow kSelfTests[] = {
     {"testDodivuv", testDodivuv},
     {"testDimensionExpansion", testDimensionExpansion},
     {"testCoords", testCoords},
-    {"testRegistries", testRegistries},
-    {"testSecondContent", testSecondContent},
+    {"testRegistries", registriesAndTheSecond},
     {"testDecorRegression", testDecorRegression},
     {"testThreatGuide", testThreatGuide},
     {"testWildfire", testWildfire},
@@ -29,8 +64,7 @@ const SelfTestRow kSelfTests[] = {
     {"testTornado", testTornado},
     {"testMobWorldEdits", testMobWorldEdits},
     {"testSpawnEggs", testSpawnEggs},
-    {"testChunkWorld", testChunkWorld},
-    {"testChunkStreaming", testChunkStreaming},
+    {"testChunkWorld", chunkWorldAndStreaming},
     {"testCrazyTnt", testCrazyTnt},
     {"testRealisticTnt", testRealisticTnt},
     {"testChiselsAndBits", testChiselsAndBits},
@@ -88,8 +122,7 @@ const SelfTestRow kSelfTests[] = {
     {"testSnapshotBorders", testSnapshotBorders},
     {"testPhantomChunkHeal", testPhantomChunkHeal},
     {"testMeshSchedulerWakesOnEdit", testMeshSchedulerWakesOnEdit},
-    {"testPathfinder", testPathfinder},
-    {"testMobNavigationGym", testMobNavigationGym},
+    {"testPathfinder", pathfinderAndNavigationGym},
     {"testMusic", testMusic},
     {"testProceduralScore", testProceduralScore},
     {"testMovementSounds", testMovementSounds},
@@ -133,8 +166,7 @@ const SelfTestRow kSelfTests[] = {
     {"testJadeOilFields", testJadeOilFields},
     {"testPowerGrid", testPowerGrid},
     {"testJadeMachines", testJadeMachines},
-    {"testCompleteJadeMachineProgression", testCompleteJadeMachineProgression},
-    {"testMetalFoundry", testMetalFoundry},
+    {"testCompleteJadeMachineProgression", jadeMachineProgressionAndFoundry},
     {"testJadePollution", testJadePollution},
     {"testJadeTechEndToEnd", testJadeTechEndToEnd},
     {"testElementalGearAndDungeons", testElementalGearAndDungeons},
@@ -236,8 +268,7 @@ const SelfTestRow kSelfTests[] = {
     {"player.slide", testPlayerSlide},
     {"inventoryScreen.noteBoard", InventoryScreenTestAccess::noteBoard},
     {"inventoryScreen.containerTransfers", InventoryScreenTestAccess::containerTransfers},
-    {"inventoryScreen.machineLayout", InventoryScreenTestAccess::machineLayout},
-    {"inventoryScreen.machineShiftClick", InventoryScreenTestAccess::machineShiftClick},
+    {"inventoryScreen.machineLayout", machineLayoutAndShiftClick},
     {"inventoryScreen.tooltipText", InventoryScreenTestAccess::tooltipText},
     {"testMobModelReadability", testMobModelReadability},
 };

@@ -110,10 +110,33 @@ void motionWhirlpool()
         // The drain record may move as the list changes; keep what the body runs need.
         const glm::vec3 centre = found->pos;
         const float rotation = found->rotation;
-        // Two more seconds of draining before the player steps in.
-        for (int i = 0; i < 40; ++i) {
-            t += 0.05;
-            fluid.tick(t, 100);
+        // A cow in the pool is carried round the drain in its swirl sense.
+        {
+            EntityManager em(world, 91, DimId::Overworld);
+            em.fluidPush = [&fluid](const glm::vec3& pos, const glm::vec3& size) {
+                return fluid.pushAt(pos, size, fluid.lastTickTime());
+            };
+            Player far;
+            far.pos = glm::vec3(0.5f, 90.0f, 30.0f);
+            Inventory farInventory;
+            const glm::vec3 start(3.5f, 64.0f, 0.5f);
+            em.spawn(EntityType::Cow, start);
+            em.flushPending();
+            const uint32_t cowId = em.entities().empty() ? 0u : em.entities().back().netId;
+            float lastCow = motionAngle(start, centre);
+            float swept = 0.0f;
+            for (int i = 0; i < 40; ++i) {
+                t += 0.05;
+                fluid.tick(t, 100);
+                em.update(far, farInventory, 0.05f, t, false, false, false, {}, 0.3f);
+                const Entity* cow = em.entityByNetId(cowId);
+                if (cow == nullptr)
+                    break;
+                const float a = motionAngle(cow->pos, centre);
+                swept += motionAngleStep(lastCow, a);
+                lastCow = a;
+            }
+            CHECK(swept * rotation > 0.4f);
         }
         for (const glm::ivec2 c : {glm::ivec2(-1, -1), glm::ivec2(0, -1), glm::ivec2(-1, 0), glm::ivec2(0, 0)})
             stitchChunk(world, c.x, c.y);

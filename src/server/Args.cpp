@@ -767,14 +767,6 @@ int32_t parsedRenderDistance(int argc, const char* const* argv)
     return rd;
 }
 
-CommandLine refusedCommandLine(std::string message)
-{
-    CommandLine line;
-    line.verdict = CommandLineVerdict::Refused;
-    line.message = std::move(message);
-    return line;
-}
-
 // A capture into a folder that is not there would render every frame and then
 // write nothing.
 std::string screenshotFolderProblem(const std::string& path)
@@ -815,7 +807,9 @@ Args parseArgs(int argc, const char* const* argv)
 
 CommandLine readCommandLine(int argc, const char* const* argv)
 {
-    std::vector<std::string> warnings;
+    // Nothing here stops the run: what the parser ignores or reads its own way
+    // is said on the error stream, and the game goes on with parseArgs' record.
+    CommandLine line;
     const char* link = nullptr;
     for (int i = 1; i < argc;) {
         const char* arg = argv[i];
@@ -826,49 +820,48 @@ CommandLine readCommandLine(int argc, const char* const* argv)
         }
         const OptionRow* row = findGameOption(arg);
         if (row == nullptr) {
+            ++i;
             if (!isLink(arg)) {
-                CommandLine refused =
-                    refusedCommandLine(std::string(arg[0] == '-' ? "unknown option " : "unknown argument ") + arg);
-                refused.unknownOption = arg;
-                return refused;
+                line.unknownOptions.emplace_back(arg);
+                continue;
             }
             // The host and port do not matter here: only whether the link names a session.
             if (!net::parseInvite(decodeUriComponent(arg), "relay.invalid", 1))
-                return refusedCommandLine(std::string(arg) + (beginsWith(arg, "tevak2://")
-                                                                  ? ": not an invite link (tevak2://join/CODE)"
-                                                                  : ": not an invite link (https://HOST/j/CODE)"));
+                line.warnings.push_back(std::string(arg) +
+                                        (beginsWith(arg, "tevak2://") ? ": not an invite link (tevak2://join/CODE)"
+                                                                      : ": not an invite link (https://HOST/j/CODE)") +
+                                        "; the online play page says so");
             if (link != nullptr)
-                return refusedCommandLine(std::string("two invite links, ") + link + " and " + arg + ": give one");
+                line.warnings.push_back(std::string("two invite links, ") + link + " and " + arg +
+                                        ": the last one is used");
             link = arg;
-            ++i;
             continue;
         }
         const char* value = nullptr;
         const char* second = nullptr;
         const int used = takeOptionValues(*row, argc, argv, i, value, second);
-        if (used == 0)
-            return refusedCommandLine(std::string(arg) + " needs a value: " + optionUsageLine(*row).substr(2));
+        if (used == 0) {
+            line.warnings.push_back(std::string(arg) + " needs a value: " + optionUsageLine(*row).substr(2) +
+                                    "; ignored");
+            ++i;
+            continue;
+        }
         const std::string problem = optionArgsProblem(*row, value, second);
-        if (!problem.empty())
-            return refusedCommandLine(problem);
-        const std::string warning = optionValueWarning(*row, value);
+        const std::string warning = problem.empty() ? optionValueWarning(*row, value) : problem;
         if (!warning.empty())
-            warnings.push_back(warning);
+            line.warnings.push_back(warning);
         i += used;
     }
-    CommandLine line;
-    line.warnings = std::move(warnings);
     line.args = parseArgs(argc, argv);
-    // A dedicated run opens nothing by itself: without a host to run it would
-    // sit as a process that no player can reach.
+    // A dedicated run with nothing to host is a process no player can reach.
     if (line.args.dedicated && !line.args.host && line.args.hostRelay.empty())
-        return refusedCommandLine("--dedicated hosts nothing by itself: add --host [PORT] or --host-relay ENDPOINT");
+        line.warnings.push_back("--dedicated hosts nothing by itself: add --host [PORT] or --host-relay ENDPOINT");
     // Below 3 the option's own warning has said it.
     if (const int32_t rd = parsedRenderDistance(argc, argv); line.args.dedicated && rd > 8)
         line.warnings.push_back("--rd " + std::to_string(rd) + ": a dedicated host keeps 3 to 8; 8 is used");
     const std::string problem = screenshotFolderProblem(line.args.screenshot);
     if (!problem.empty())
-        return refusedCommandLine(problem);
+        line.warnings.push_back(problem + "; the picture will not be written");
     return line;
 }
 

@@ -233,25 +233,25 @@ struct Args {
 Args parseArgs(int argc, const char* const* argv);
 
 enum class CommandLineVerdict {
-    Run,     // start the game with the record
-    Help,    // "--help": print the usage
-    Refused, // the message says what was wrong
+    Run,  // start the game with the record
+    Help, // "--help": print the usage
 };
 
 struct CommandLine {
     CommandLineVerdict verdict = CommandLineVerdict::Run;
-    Args args;           // filled when the verdict is Run
-    std::string message; // the reason of a refusal
-    std::string unknownOption; // the option a refusal did not know, if that was the reason
-    // Values the run takes but that the options' readers answer with their
-    // default, each naming its option: logged before the run starts.
+    Args args; // filled when the verdict is Run
+    // Arguments that are neither an option nor an invite link, in order: ignored.
+    std::vector<std::string> unknownOptions;
+    // What the parser ignores or answers its own way, each naming its option:
+    // logged before the run starts.
     std::vector<std::string> warnings;
 };
 
-// parseArgs for a player's command line, where nothing wrong passes silently: an
-// unknown argument that is no invite link, an option without its value, a value
-// that is not a number or is out of range where the option does not clamp, an
-// unknown dimension name and a screenshot into a missing folder are refused.
+// parseArgs for a player's command line, where nothing wrong passes silently:
+// an unknown argument, an option without its value, a value that is not what
+// the option takes, a link that names no session and a screenshot into a
+// missing folder are each warned about, and the run goes on as parseArgs reads
+// the line.
 CommandLine readCommandLine(int argc, const char* const* argv);
 
 // One line per option of the parser's table, in its order: the name and the value it takes.

@@ -87,8 +87,10 @@ void fillNaturalLoot(Dimension& d, const glm::ivec3& pos, uint32_t worldSeed)
     LootKind kind = LootKind::None;
     switch (d.id) {
     case DimId::Overworld:
+    case DimId::Inferno:
     case DimId::RevavAri:
     case DimId::Jade:
+    case DimId::Weed:
     case DimId::Poop:
     case DimId::Latte:
         kind = static_cast<LootKind>(Structures::lootKindAt(d.generator(), pos));

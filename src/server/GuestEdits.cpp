@@ -400,6 +400,8 @@ void applyScripted(WorldSession& w, const HostSink& sink, const net::ClientEdit&
                    const ScriptedOutcome& o)
 {
     const glm::ivec3 cell(e.x, e.y, e.z);
+    if (o.spawnAnchor)
+        w.hostState.travel.spawnAnchors[e.clientId] = GuestSpawnAnchor{e.dimension, *o.spawnAnchor};
     if (o.write) {
         writeCell(w, d, cell, o.block, o.state);
         replicate(w, sink, e, d, cell, o.block, o.state, o.toRunGroup);

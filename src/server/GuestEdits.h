@@ -22,6 +22,7 @@
 #include <memory>
 #include <span>
 #include <unordered_set>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -177,6 +178,7 @@ struct ScriptedOutcome {
     BlockId blockAbove = BlockId::Air;
     std::vector<std::pair<ItemId, int32_t>> grants; // items for the sender
     bool toRunGroup = false; // the written cell goes to everybody in the sender's run
+    std::optional<glm::ivec3> spawnAnchor; // the sender's spawn is set here (a bed's foot, a campfire)
 };
 
 // Tries the themed content's interactions in their fixed order; the first whose

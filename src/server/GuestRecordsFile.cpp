@@ -17,6 +17,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace tevak2 {
 
 namespace {
@@ -120,6 +122,12 @@ bool decodeGuestRecords(const uint8_t* bytes, size_t size, GuestRecords& records
         why = "not a guest records file";
         return false;
     }
+    // The checksum covers the version too: a damaged version is damage, not a newer build's file.
+    ByteReader tail(bytes + size - 4, 4);
+    if (tail.u32() != crc32(bytes, size - 4)) {
+        why = "damaged: the checksum does not match";
+        return false;
+    }
     const uint32_t version = r.u32();
     if (version > kGuestRecordsVersion) {
         newer = true;
@@ -128,11 +136,6 @@ bool decodeGuestRecords(const uint8_t* bytes, size_t size, GuestRecords& records
     }
     if (version == 0) {
         why = "damaged: version 0";
-        return false;
-    }
-    ByteReader tail(bytes + size - 4, 4);
-    if (tail.u32() != crc32(bytes, size - 4)) {
-        why = "damaged: the checksum does not match";
         return false;
     }
     r.size = size - 4;
@@ -184,9 +187,12 @@ void loadGuestRecords(const std::string& worldFolder, GuestRecords& records)
     } else if (size >= 0) {
         why = "larger than " + std::to_string(kMostFileBytes) + " bytes";
     }
-    // What a newer build wrote stays whole for it; a damaged file is kept beside.
+    // What a newer build wrote stays whole for it. A damaged file is moved aside
+    // now, so that no later start refuses it again before a record is written.
     const std::string kept = newer ? std::string() : keepDamagedCopy(path);
     records.fileRefused = newer || kept.empty();
+    if (!kept.empty() && ::unlink(path.c_str()) == 0)
+        syncFolder(worldFolder);
     logWarn("save: %s refused: %s; %s", path.c_str(), why.c_str(),
             records.fileRefused ? "where guests left is not kept in this run"
                                 : ("its bytes are kept in " + kept + " and where guests left is kept anew").c_str());

@@ -208,12 +208,17 @@ void stepWorldGates(WorldSession& w, Dimension& d, float& graceTimer, bool joine
         return;
     std::optional<glm::ivec3> latteGate;
     std::optional<glm::ivec3> zodazedGate;
+    // The Zodazed's generator is the world seed's, made already or not: a
+    // first trip names the gate too.
+    const uint32_t zodazedSeed = dimSeed(w.seed, DimId::Zodazed);
     if (feet == BlockId::ZodazedPortal && d.id != DimId::Zodazed) {
         if (const Dimension* z = w.dimensions[static_cast<size_t>(DimId::Zodazed)].get())
             latteGate = latteGateOf(z->generator());
+        else
+            latteGate = latteGateOf(WorldGen(zodazedSeed, GenMode::Zodazed));
     }
     if (feet == BlockId::CirrusPortal && d.id == DimId::Latte && !w.level.latteReturnValid) {
-        const WorldGen zodazed(w.seed ^ 0x464F5552u, GenMode::Zodazed);
+        const WorldGen zodazed(zodazedSeed, GenMode::Zodazed);
         zodazedGate = latteGateOf(zodazed);
     }
     const std::optional<GateTravel> t = gateTravelFor(feet, d.id, w.player.pos, w.level, latteGate, zodazedGate);

@@ -31,6 +31,14 @@
 #include "world/gen/RiverGraph.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/Structures.h"
+#include "world/structures/ScatlingLandmarks.h"
+#include "session/state/HudState.h"
+#include "session/run/HudWiring.h"
+#include "session/hud/HudRefs.h"
+#include "session/hud/HudPanels.h"
+#include "server/ScatlingDock.h"
+#include "game/storms/AsteroidSystem.h"
+#include "world/themed/SecondContent.h"
 #include "world/themed/LatteIslands.h"
 #include "world/themed/TutorialWorld.h"
 
@@ -537,6 +545,63 @@ void stageFurtherDimensionScenes(Session& s, DimId d)
         stagedLook(s, {x + 0.5f, h + 2.0f, z + 0.5f});
         logInfo("revav ari wastes vista (%d,%d) found=%d", x, z, found ? 1 : 0);
     }
+    if (d == DimId::RevavAri && (name == "firehouse" || name == "firehouse_subs")) {
+        glm::ivec3 f(0);
+        const bool found = Structures::nearestFirehouse(gen, 0, 0, f);
+        stagedPoseLook(s, {f.x + 18.5f, f.y + 13.0f, f.z - 24.5f}, {f.x + 0.5f, f.y + 3.0f, f.z + 0.5f});
+        logInfo("revav ari firehouse (%d,%d,%d) found=%d", f.x, f.y, f.z, found ? 1 : 0);
+    }
+    if (d == DimId::Inferno && name == "zodazed_fortress") {
+        glm::ivec3 f(0);
+        const bool found = Structures::nearestZodazedFortress(gen, 0, 0, f);
+        if (found) {
+            stagedPoseLook(s, {f.x + 34.0f, f.y + 19.0f, f.z - 43.0f}, {static_cast<float>(f.x), f.y + 4.0f,
+                                                                         static_cast<float>(f.z)});
+            EntityManager& e = *stagedWorld(s).entities;
+            for (const int dx : {-6, -3, 0})
+                e.spawn(static_cast<EntityType>(142), glm::vec3(f + glm::ivec3(dx, 1, -4)));
+            for (const int dx : {-8, 0, 8})
+                e.spawn(static_cast<EntityType>(28), glm::vec3(f + glm::ivec3(dx, 4, -18)));
+        }
+        logInfo("Zodazed fortress (%d,%d,%d), found=%d", f.x, f.y, f.z, found ? 1 : 0);
+    }
+    if (d == DimId::Inferno && (name == "ember_grove" || name == "soul_dunes" || name == "lumenite_grotto" ||
+                                name == "inferno_life")) {
+        const int biome = name == "soul_dunes" ? 55 : name == "lumenite_grotto" ? 56 : 54;
+        int x = 0, z = 0;
+        stagedRingSearch(32, 4000, 32, [&](int cx, int cz) {
+            if (gen.biomeAt(cx, cz) != static_cast<Biome>(biome))
+                return false;
+            const InfernoTerrain t = gen.infernoTerrainAt(cx, cz);
+            return t.floorY > t.lavaY + 2;
+        }, x, z);
+        const int floorY = gen.infernoTerrainAt(x, z).floorY;
+        stagedPoseLook(s, {x + 19.5f, floorY + 17.0f, z - 26.5f}, {x + 0.5f, floorY + 4.0f, z + 0.5f});
+        if (name == "inferno_life") {
+            s.world.player.pos = {x + 0.5f, floorY + 2.0f, z - 6.5f};
+            s.world.player.syncCamera();
+            EntityManager& e = *stagedWorld(s).entities;
+            for (const float dx : {-2.0f, 0.0f, 2.0f})
+                e.spawn(static_cast<EntityType>(142), {x + dx, floorY + 1.0f, z + 0.5f});
+            for (const float dx : {-2.0f, -0.6f, 0.8f, 2.2f})
+                e.spawn(static_cast<EntityType>(143), {x + dx, floorY + 3.0f, z + 1.5f});
+            stagedLook(s, {x + 0.5f, floorY + 1.9f, z + 0.5f});
+        }
+        logInfo("Inferno biome %s at %d,%d", WorldGen::biomeStats(static_cast<Biome>(biome)).name, x, z);
+    }
+    if (d == DimId::Second && isSecondSite(name)) {
+        int kind = -1;
+        glm::ivec3 f(0);
+        const bool found = SecondContent::nearestLandmark(gen.seed(), 0, 0, name, f, &kind);
+        warmUpChunksAt(s, {f.x + 0.5f, f.y + 8.0f, f.z + 0.5f});
+        stagedPoseLook(s, {f.x + 24.5f, f.y + 16.0f, f.z - 32.5f}, {f.x + 0.5f, f.y + 2.5f, f.z + 0.5f});
+        if (name == "second_crater" || name == "starfall_crater" || name == "crater") {
+            EntityManager& e = *stagedWorld(s).entities;
+            e.spawn(static_cast<EntityType>(88), {f.x + 0.5f, f.y + 5.0f, f.z + 0.5f});
+            e.spawn(static_cast<EntityType>(92), {f.x + 4.5f, f.y + 2.0f, f.z + 4.5f});
+        }
+        logInfo("second landmark %s (%d,%d,%d) kind=%d found=%d", name.c_str(), f.x, f.y, f.z, kind, found ? 1 : 0);
+    }
     if (d == DimId::Inferno && isHairdryerSite(name)) {
         int x = 0, z = 0;
         const bool found = stagedBiomeSearchWide(gen, static_cast<Biome>(33), x, z);
@@ -560,6 +625,38 @@ void stageFurtherDimensionScenes(Session& s, DimId d)
         const int h = gen.terrainHeightAt(bx, bz);
         stagedPoseLook(s, {bx + 34.5f, h + 22.0f, bz - 42.5f}, {bx + 0.5f, h - 4.0f, bz + 0.5f});
         logInfo("lavender cliffs vista (%d,%d) rise=%d", bx, bz, bestRise);
+    }
+    if (d == DimId::Weed && name == "asteroid" && stagedWorld(s).asteroids) {
+        AsteroidSystem& a = *stagedWorld(s).asteroids;
+        Player& p = s.world.player;
+        warmUpChunksAt(s, p.pos);
+        a.forceStart(p.pos, 0.0f);
+        a.tick(1.0, 0.1f, p.pos, &p);
+        for (int k = 0; k < 40 && a.impacting(); ++k)
+            a.tick(1.1 + 0.1 * k, 0.1f, p.pos, &p);
+        const glm::vec3 c = a.impactPoint();
+        stagedPoseLook(s, {c.x + 18.0f, c.y + 15.0f, c.z - 25.0f}, {c.x, c.y - 3.5f, c.z});
+    }
+    if (d == DimId::Poop && name == "scatling_dock") {
+        const glm::vec3 arrival = Structures::scatlingDockArrival();
+        warmUpChunksAt(s, arrival);
+        restoreScatlingDock(s.world, &stagedWorld(s), false);
+        s.world.player.pos = arrival + glm::vec3(0.0f, 0.0f, 4.0f);
+        s.world.player.flying = false;
+        s.world.player.syncCamera();
+        HudRefs hud = hudRefs(s);
+        scatlingCampaignStep(hud, s.world.now);
+        const glm::ivec3 terminal = Structures::scatlingDockTerminal();
+        const HudPanelState& st = s.frame.hudPanels;
+        const glm::vec3 t = glm::vec3(terminal) + glm::vec3(0.5f);
+        const glm::vec3 focus =
+            st.campaignValid ? st.campaignTarget + glm::vec3(0.0f, 20.0f, 0.0f) : glm::vec3(terminal);
+        stagedLook(s, 0.85f * t + 0.15f * focus);
+        s.frame.hudPanels.scatlingCardUntil = s.world.now + 4.5;
+        warmUpChunksAt(s, s.world.player.pos);
+        logInfo("scatling dock framed: terminal=%d target=(%.0f,%.0f,%.0f) has=%d",
+                stagedWorld(s).world.getBlock(terminal.x, terminal.y, terminal.z) == BlockId::SewerPipeTerminal ? 1 : 0,
+                st.campaignTarget.x, st.campaignTarget.y, st.campaignTarget.z, st.campaignValid ? 1 : 0);
     }
     if (d == DimId::Poop && name != "scatling_dock" && name != "homeroom" && name != "homeroom_biome") {
         s.world.player.pos = {0.5f, 67.5f, 8.5f};

@@ -152,17 +152,6 @@ int notInThisBuild(const char* option)
     return 1;
 }
 
-// The self-check run reads one filter word and nothing else: an option after it
-// is refused, so a mistyped one does not start every suite.
-const char* unusedSelfTestOption(int argc, char** argv, int from)
-{
-    for (int i = from; i < argc; ++i) {
-        if (argv[i][0] == '-')
-            return argv[i];
-    }
-    return nullptr;
-}
-
 bool isPortArg(const char* text)
 {
     return isWholeArg(text) && std::atoi(text) >= 1 && std::atoi(text) <= 65535;
@@ -180,8 +169,6 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunne
                 const char* filter = nullptr;
                 if (i + 1 < argc && argv[i + 1][0] != '-')
                     filter = argv[i + 1];
-                if (const char* unused = unusedSelfTestOption(argc, argv, filter ? i + 2 : i + 1))
-                    return refuseCommandLine(std::string("--selftest does not understand the option ") + unused);
                 return runners.all(filter);
             }
             if (std::strcmp(opt.option, "--net-interop-host") == 0) {
@@ -344,19 +331,20 @@ int refuseCommandLine(const std::string& reason)
     return 2;
 }
 
-int answerCommandLine(const CommandLine& line)
+int answerCommandLine(const CommandLine&)
 {
-    if (line.verdict == CommandLineVerdict::Help) {
-        std::fputs(usageText().c_str(), stdout);
-        return 0;
-    }
-    if (const char* arguments = modeArguments(line.unknownOption))
-        return refuseCommandLine(line.unknownOption + " needs its values: " + line.unknownOption + " " + arguments);
-    return refuseCommandLine(line.message);
+    std::fputs(usageText().c_str(), stdout);
+    return 0;
 }
 
 void warnAboutCommandLine(const CommandLine& line)
 {
+    for (const std::string& arg : line.unknownOptions) {
+        if (const char* arguments = modeArguments(arg))
+            logWarn("%s needs its values: %s %s; ignored", arg.c_str(), arg.c_str(), arguments);
+        else
+            logWarn("%s %s: ignored", arg[0] == '-' ? "unknown option" : "unknown argument", arg.c_str());
+    }
     for (const std::string& warning : line.warnings)
         logWarn("%s", warning.c_str());
 }

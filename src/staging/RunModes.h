@@ -62,11 +62,11 @@ std::optional<int> runModeOption(int argc, char** argv, const SelfCheckRunners& 
 std::string usageText();
 // Prints the reason and the usage on standard error; returns exit status 2.
 int refuseCommandLine(const std::string& reason);
-// For a command line that does not start the game: the usage on standard output
-// and 0 for "--help", else the refusal and 2.
+// For "--help", the only command line that does not start the game: the usage
+// on standard output and 0.
 int answerCommandLine(const CommandLine& line);
-// For a command line that starts the game: one warning line for each value
-// that its option answers with a default.
+// For a command line that starts the game: one warning line for each argument
+// it ignores and each value that its option reads its own way.
 void warnAboutCommandLine(const CommandLine& line);
 
 } // namespace tevak2

@@ -12,23 +12,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kDamaged = ".damaged";
+constexpr const char* kTaken = ".taken";
 
-// The live file a copy's name belongs to; empty when it is no damaged copy.
-std::string liveFileOf(const std::string& name)
+// The n of "<file><kind>" (1) or "<file><kind>-N"; 0 for any other name.
+int copyNumber(const std::string& name, const std::string& file, const char* kind)
 {
-    // Only the last ".damaged" can be followed by nothing or "-" and digits.
-    const size_t at = name.rfind(kDamaged);
-    if (at == std::string::npos)
-        return {};
-    std::string file = name.substr(0, at);
-    return damagedCopyNumber(name, file) != 0 ? file : std::string{};
-}
-
-} // namespace
-
-int damagedCopyNumber(const std::string& name, const std::string& file)
-{
-    const std::string stem = file + kDamaged;
+    const std::string stem = file + kind;
     if (name == stem)
         return 1;
     if (name.size() <= stem.size() + 1 || name.compare(0, stem.size() + 1, stem + "-") != 0)
@@ -39,6 +28,24 @@ int damagedCopyNumber(const std::string& name, const std::string& file)
     return std::atoi(digits.c_str());
 }
 
+// The live file a copy's name belongs to; empty when it is no copy of that kind.
+std::string liveFileOf(const std::string& name, const char* kind = kDamaged)
+{
+    // Only the last kind can be followed by nothing or "-" and digits.
+    const size_t at = name.rfind(kind);
+    if (at == std::string::npos)
+        return {};
+    std::string file = name.substr(0, at);
+    return copyNumber(name, file, kind) != 0 ? file : std::string{};
+}
+
+} // namespace
+
+int damagedCopyNumber(const std::string& name, const std::string& file)
+{
+    return copyNumber(name, file, kDamaged);
+}
+
 void KeptCopies::listOnce()
 {
     if (m_listed)
@@ -47,10 +54,24 @@ void KeptCopies::listOnce()
     std::error_code ec;
     fs::directory_iterator it(m_folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string file = liveFileOf(it->path().filename().string());
-        if (!file.empty())
+        const std::string name = it->path().filename().string();
+        if (const std::string file = liveFileOf(name); !file.empty())
             m_of[file].push_back(it->path().string());
+        else if (const std::string taken = liveFileOf(name, kTaken); !taken.empty())
+            m_taken[taken].push_back(it->path().string());
     }
+}
+
+std::vector<std::string> KeptCopies::takeLeftTaken(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mtx);
+    listOnce();
+    const auto it = m_taken.find(fs::path(path).filename().string());
+    if (it == m_taken.end())
+        return {};
+    std::vector<std::string> left = std::move(it->second);
+    m_taken.erase(it);
+    return left;
 }
 
 std::vector<std::string> KeptCopies::beside(const std::string& path)

@@ -25,6 +25,9 @@ public:
     // Any thread. A copy this build kept at path, or one it renamed away.
     void kept(const std::string& path);
     void gone(const std::string& path);
+    // Any thread. Copies an earlier build marked "<file>.taken[-N]" beside the
+    // file at path once its merge was saved; each is handed out once.
+    std::vector<std::string> takeLeftTaken(const std::string& path);
 
 private:
     void listOnce();
@@ -34,6 +37,7 @@ private:
     std::mutex m_mtx;
     bool m_listed = false;                                          // guarded by mtx
     std::unordered_map<std::string, std::vector<std::string>> m_of; // live file name -> copy paths; guarded by mtx
+    std::unordered_map<std::string, std::vector<std::string>> m_taken; // the same of taken copies; guarded by mtx
 };
 
 } // namespace tevak2

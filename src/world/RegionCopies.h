@@ -4,7 +4,7 @@
 // that cannot read a file keeps it aside whole as "<file>.damaged[-N]" and
 // saves what it made over the live name; this one puts every such whole copy
 // together with the live file, oldest first, cell by cell over the terrain,
-// and marks it "<file>.taken[-N]" once the result is written. Where two saves
+// and removes it once the result is written. Where two saves
 // changed one cell differently, the later one stands and the earlier one goes
 // to "<file>.set-aside[-N]"; the player renames that to "<file>.bring-back" to
 // put those cells back in place of the ones that stood, which are set aside
@@ -18,7 +18,6 @@
 
 namespace tevak2 {
 
-inline constexpr const char* kTakenCopy = ".taken";
 inline constexpr const char* kSetAsideCopy = ".set-aside";
 inline constexpr const char* kBringBackFile = ".bring-back";
 

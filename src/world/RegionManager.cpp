@@ -125,24 +125,14 @@ void keepDamagedFile(const std::string& path, KeptCopies& copies)
     }
 }
 
-// Keeps the live file whose records were put together with kept copies aside
-// as taken, so that no later read takes its cells in twice.
-void keepTakenFile(const std::string& path)
+// Removes a kept copy whose cells the live file now holds (those two saves
+// changed differently are in the set-aside file, written before it), so that
+// going back and forth between builds does not grow the folder.
+void removeTaken(const std::string& copy, KeptCopies& copies)
 {
-    struct stat current {};
-    if (::lstat(path.c_str(), &current) != 0 || !S_ISREG(current.st_mode))
-        return;
-    if (keepCopy(path, kTakenCopy).empty())
-        logWarn("region: could not keep %s aside as taken; replacing it", path.c_str());
-}
-
-// Marks a kept copy whose cells the live file now holds: it is renamed to the
-// first free "<live>.taken[-N]", so it is not put together again.
-void markTaken(const std::string& copy, const std::string& live, KeptCopies& copies)
-{
-    const std::string to = freeCopyName(live, kTakenCopy);
-    if (to.empty() || ::rename(copy.c_str(), to.c_str()) != 0)
-        logWarn("region: could not mark %s taken; the next read puts it together again", copy.c_str());
+    if (::unlink(copy.c_str()) != 0 && errno != ENOENT)
+        logWarn("region: could not remove %s, whose cells are in place; the next read puts it together again",
+                copy.c_str());
     else
         copies.gone(copy);
 }
@@ -528,6 +518,13 @@ RegionManager::Region RegionManager::readRegion(int rx, int rz, FileNotice& noti
         region.damaged = !parseRegionBytes(region, bytes, rx, rz);
         notice.olderStep = magicOf(bytes) == kPlainRegionMagic;
     }
+    // Copies an earlier build marked taken once the file written after them
+    // held their cells; kept only beside a damaged file, for whoever mends it.
+    if (!bytes.empty() && !region.damaged) {
+        for (const std::string& copy : m_keptCopies.takeLeftTaken(path))
+            if (::unlink(copy.c_str()) != 0 && errno != ENOENT)
+                logWarn("region: could not remove %s, whose cells are in place", copy.c_str());
+    }
     const std::vector<std::string> kept = m_keptCopies.beside(path);
     KeptCopyImage newest;
     if (bytes.empty() && !kept.empty()) {
@@ -546,10 +543,8 @@ RegionManager::Region RegionManager::readRegion(int rx, int rz, FileNotice& noti
     }
     // Copies an older build kept aside whole, because it could not read them,
     // and saved its own terrain over: the cells made on each side are put together.
-    if (takeInKeptCopies(region, path, rx, rz, m_terrain, notice, kept, std::move(newest))) {
+    if (takeInKeptCopies(region, path, rx, rz, m_terrain, notice, kept, std::move(newest)))
         notice.missing = bytes.empty();
-        region.keepTaken = !bytes.empty() && !region.damaged;
-    }
     bringBackSetAside(region, path, rx, rz, m_terrain, notice);
     return region;
 }
@@ -684,7 +679,6 @@ void RegionManager::flush()
     struct Written {
         std::string path;
         bool damaged = false;
-        bool keepTaken = false;
         AfterWrite after;
     };
     std::vector<WriteJob> jobs;
@@ -694,7 +688,7 @@ void RegionManager::flush()
         if (!region.dirty)
             continue;
         const std::string path = regionPath(keyRx(key), keyRz(key));
-        Written w{path, region.damaged, region.keepTaken, {std::move(region.taken), std::move(region.bringBack), {}}};
+        Written w{path, region.damaged, {std::move(region.taken), std::move(region.bringBack), {}}};
         // The cells set aside reach the disk before the file that no longer holds them.
         if (!region.setAside.empty() && !region.setAsidePath.empty()) {
             Region aside;
@@ -710,7 +704,6 @@ void RegionManager::flush()
         region.bringBack.clear();
         region.dirty = false;
         region.damaged = false;
-        region.keepTaken = false;
     }
     if (jobs.empty())
         return;
@@ -718,9 +711,7 @@ void RegionManager::flush()
         std::lock_guard<std::mutex> writeLock(m_writeMtx);
         for (Written& w : written) {
             if (w.damaged)
-                m_keepAside[w.path] = KeepOld::Damaged;
-            else if (w.keepTaken)
-                m_keepAside.emplace(w.path, KeepOld::Taken);
+                m_keepAside.insert(w.path);
             if (w.after.taken.empty() && w.after.bringBack.empty())
                 continue;
             AfterWrite& after = m_afterWrite[w.path];
@@ -804,9 +795,7 @@ void RegionManager::writerLoop()
         WriteJob job = std::move(m_writeQueue.front());
         m_writeQueue.pop_front();
         m_writing = true;
-        const auto keep = m_keepAside.find(job.path);
-        const bool keepOld = keep != m_keepAside.end();
-        const KeepOld how = keepOld ? keep->second : KeepOld::Damaged;
+        const bool keepOld = m_keepAside.count(job.path) != 0;
         auto after = m_afterWrite.find(job.path);
         // A file whose set-aside cells could not be written stays as it was, holding them.
         const bool waits = after != m_afterWrite.end() && !after->second.needs.empty() &&
@@ -821,9 +810,7 @@ void RegionManager::writerLoop()
         else if (keepOld)
             ok = atomicFileWrite(
                 job.path, job.bytes,
-                [this, &job, how] {
-                    how == KeepOld::Taken ? keepTakenFile(job.path) : keepDamagedFile(job.path, m_keptCopies);
-                },
+                [this, &job] { keepDamagedFile(job.path, m_keptCopies); },
                 &why);
         else
             ok = atomicFileWrite(job.path, job.bytes, {}, &why);
@@ -838,7 +825,7 @@ void RegionManager::writerLoop()
         }
         lock.unlock();
         for (const std::string& copy : done.taken)
-            markTaken(copy, job.path, m_keptCopies);
+            removeTaken(copy, m_keptCopies);
         if (!done.bringBack.empty() && ::unlink(done.bringBack.c_str()) != 0)
             logWarn("region: could not remove %s, whose cells are in place; it is put back again at the next read",
                     done.bringBack.c_str());

@@ -37,10 +37,8 @@ public:
         std::unordered_set<uint16_t> lost;
         bool lostUnnamed = false;
         // Whole copies kept aside whose cells were put into these records: each
-        // is renamed "<file>.taken[-N]" once the region's file is written, and
-        // the live file it read whole is kept under that name too.
+        // is removed once the region's file is written.
         std::vector<std::string> taken;
-        bool keepTaken = false;
         // Where two saves changed one cell differently, the earlier save's
         // cells (records of the terrain with those cells), written as
         // setAsidePath before the region's file.
@@ -171,12 +169,11 @@ private:
     bool m_retried = false;                                              // guarded by writeMtx
     std::unordered_map<std::string, std::vector<uint8_t>> m_failedWrites; // guarded by writeMtx
     std::unordered_map<std::string, int> m_inFlight;                     // guarded by writeMtx
-    // The file a write replaces, kept aside by the first write of its path that
-    // succeeds: as damaged, or as taken into the records written.
-    enum class KeepOld : uint8_t { Damaged, Taken };
-    std::unordered_map<std::string, KeepOld> m_keepAside; // guarded by writeMtx
+    // The damaged files a write replaces, kept aside by the first write of their
+    // path that succeeds.
+    std::unordered_set<std::string> m_keepAside; // guarded by writeMtx
     // Once a region's file is written: the copies its records took in are
-    // marked taken and a bring-back file it put back is removed; not while the
+    // removed and a bring-back file it put back is removed; not while the
     // set-aside file it needs could not be written, which also holds the write back.
     struct AfterWrite {
         std::vector<std::string> taken;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 
 using namespace tevak2;
@@ -239,4 +240,69 @@ TEST(PortalArrivalWarps, ExistingPortalsAndChestsSurviveAndTunnelsAreFollowed)
                                 [&](const glm::ivec3& c) { return rock.getBlock(c.x, c.y, c.z) == BlockId::InfernoPortal; }),
                   6);
     }
+}
+
+// The floor laid round an Inferno landing: every one of the 5 x 5 columns has
+// solid ground a step round the feet, none holds fire or lava where the body
+// goes, and what stands there already (rock, a chest, a portal) is kept.
+TEST(PortalArrivalFloor, ALandingAtTheRimOfADropGetsGroundRoundIt)
+{
+    testsupport::initBlockTables();
+    struct Row {
+        const char* name;
+        std::function<void(World&)> shape; // round the feet at (8, 71, 8)
+        glm::ivec3 kept{0};                // a cell that keeps its block
+        BlockId keptBlock = BlockId::Air;
+    };
+    const Row rows[] = {
+        {"the rim of a ledge over a drop", [](World& w) { fillCells(w, {8, 68, 0}, {15, 70, 15}, BlockId::Ashrock); }},
+        {"a pillar over lava, with fire and lava beside the feet",
+         [](World& w) {
+             fillCells(w, {0, 60, 0}, {15, 62, 15}, BlockId::Lava);
+             w.setBlock(8, 70, 8, BlockId::Ashrock);
+             w.setBlock(9, 71, 8, BlockId::Fire);
+             w.setBlock(7, 72, 9, BlockId::Lava);
+             w.setBlock(8, 70, 10, BlockId::Lava);
+         }},
+        {"a chest beside the feet",
+         [](World& w) {
+             fillCells(w, {8, 70, 0}, {15, 70, 15}, BlockId::Ashrock);
+             w.setBlock(6, 70, 8, BlockId::Chest);
+         },
+         {6, 70, 8}, BlockId::Chest},
+        {"a portal beside the feet",
+         [](World& w) {
+             fillCells(w, {8, 70, 0}, {15, 70, 15}, BlockId::Ashrock);
+             w.setBlock(8, 70, 6, BlockId::InfernoPortal);
+         },
+         {8, 70, 6}, BlockId::InfernoPortal},
+    };
+    const glm::ivec3 feet(8, 71, 8);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        World w;
+        w.getOrCreateChunk(ChunkPos{0, 0})->setState(Chunk::State::Stitched);
+        r.shape(w);
+        const std::vector<glm::ivec3> changed = Portal::floorInfernoLanding(w, feet);
+        EXPECT_FALSE(changed.empty());
+        for (int dz = -2; dz <= 2; ++dz)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const glm::ivec3 c = feet + glm::ivec3(dx, 0, dz);
+                if (c - glm::ivec3(0, 1, 0) == r.kept)
+                    continue;
+                EXPECT_TRUE(w.isSolid(c.x, c.y - 1, c.z)) << "no ground at " << dx << "," << dz;
+                for (int up : {0, 1}) {
+                    const BlockId b = w.getBlock(c.x, c.y + up, c.z);
+                    EXPECT_NE(b, BlockId::Fire) << dx << "," << up << "," << dz;
+                    EXPECT_NE(b, BlockId::Lava) << dx << "," << up << "," << dz;
+                }
+            }
+        EXPECT_EQ(w.getBlock(feet.x, feet.y, feet.z), BlockId::Air) << "the feet keep their room";
+        EXPECT_EQ(w.getBlock(feet.x, feet.y + 1, feet.z), BlockId::Air);
+        if (r.keptBlock != BlockId::Air) {
+            EXPECT_EQ(w.getBlock(r.kept.x, r.kept.y, r.kept.z), r.keptBlock);
+        }
+    }
+    World unloaded;
+    EXPECT_TRUE(Portal::floorInfernoLanding(unloaded, feet).empty()) << "nothing where no chunk is";
 }

@@ -327,10 +327,10 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
 // Trips a guest asks for, one after another from where the last one left it:
 // where the host puts it (and the guest agrees), which trips it refuses (the
 // guest stays where it stood), the ways back the host keeps and what the chat says.
-// The arrivals: x and z kept (an eighth of them into the Inferno, eight times
-// out of it) on the ground the host finds there (a superflat world's grass top
+// The arrivals: x and z kept (an eighth of them into the Inferno; out of it by
+// the place it went in from) on the ground the host finds there (a superflat world's grass top
 // is y 4, the Fractal's arrival height 32, the Jade and Zodazed grounds as their
-// own terrain stands at 78 and 55), or the way back kept for it.
+// own terrain stands there), or the way back kept for it.
 TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItWhereItWas)
 {
     SteppedHostRig r;
@@ -362,21 +362,21 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         {"into the Fractal", DimId::Fractal, false, DimId::Fractal, {41.0f, 32.0f, 40.0f}, {1, 0, 0}},
         {"out of the Fractal, by its way back", DimId::Jade, false, DimId::Overworld, {41.0f, 70.0f, 40.0f}, {0, 0, 0}},
         {"into the Inferno, at an eighth", DimId::Inferno, false, DimId::Inferno, {5.5f, 71.0f, 5.5f}, {0, 1, 0}},
-        {"out of the Inferno, at eight times", DimId::Overworld, false, DimId::Overworld, {44.5f, 5.0f, 44.5f},
-         {0, 1, 0}},
-        {"into the Zodazed, beside its gate", DimId::Zodazed, false, DimId::Zodazed, {0.5f, 55.0f, 0.5f}, {0, 1, 1}},
-        {"out of the Zodazed, by its way back", DimId::Jade, false, DimId::Overworld, {44.5f, 5.0f, 44.5f},
-         {0, 1, 0}},
-        {"within the overworld", DimId::Overworld, false, DimId::Overworld, {44.5f, 5.0f, 44.5f}, {0, 1, 0}},
-        {"into the Jade world", DimId::Jade, false, DimId::Jade, {44.5f, 78.0f, 44.5f}, {0, 1, 0}},
-        {"out of the Jade world, not an exit: refused", DimId::Overworld, false, DimId::Jade, {44.5f, 78.0f, 44.5f},
-         {0, 1, 0}},
-        {"into the locked Ark: refused", DimId::NoahsArk, false, DimId::Jade, {44.5f, 78.0f, 44.5f}, {0, 1, 0}},
-        {"into a run: refused", DimId::Dungeon, false, DimId::Jade, {44.5f, 78.0f, 44.5f}, {0, 1, 0}},
-        {"an exit within the Jade world", DimId::Jade, true, DimId::Jade, {44.5f, 78.0f, 44.5f}, {0, 1, 0}},
-        {"within the Jade world", DimId::Jade, false, DimId::Jade, {44.5f, 78.0f, 44.5f}, {0, 1, 0}},
-        {"an exit out of the Jade world stays in it", DimId::Overworld, true, DimId::Jade, {44.5f, 78.0f, 44.5f},
-         {0, 1, 0}},
+        {"out of the Inferno, by the frame it came in through", DimId::Overworld, false, DimId::Overworld,
+         {41.5f, 5.0f, 40.5f}, {0, 0, 0}},
+        {"into the Zodazed, beside its gate", DimId::Zodazed, false, DimId::Zodazed, {0.5f, 55.0f, 0.5f}, {0, 0, 1}},
+        {"out of the Zodazed, by its way back", DimId::Jade, false, DimId::Overworld, {41.5f, 5.0f, 40.5f},
+         {0, 0, 0}},
+        {"within the overworld", DimId::Overworld, false, DimId::Overworld, {41.5f, 5.0f, 40.5f}, {0, 0, 0}},
+        {"into the Jade world", DimId::Jade, false, DimId::Jade, {41.5f, 86.0f, 40.5f}, {0, 0, 0}},
+        {"out of the Jade world, not an exit: refused", DimId::Overworld, false, DimId::Jade, {41.5f, 86.0f, 40.5f},
+         {0, 0, 0}},
+        {"into the locked Ark: refused", DimId::NoahsArk, false, DimId::Jade, {41.5f, 86.0f, 40.5f}, {0, 0, 0}},
+        {"into a run: refused", DimId::Dungeon, false, DimId::Jade, {41.5f, 86.0f, 40.5f}, {0, 0, 0}},
+        {"an exit within the Jade world", DimId::Jade, true, DimId::Jade, {41.5f, 77.0f, 40.5f}, {0, 0, 0}},
+        {"within the Jade world", DimId::Jade, false, DimId::Jade, {41.5f, 86.0f, 40.5f}, {0, 0, 0}},
+        {"an exit out of the Jade world stays in it", DimId::Overworld, true, DimId::Jade, {41.5f, 77.0f, 40.5f},
+         {0, 0, 0}},
     };
     std::vector<std::string> entered;
     for (const Trip& t : trips) {
@@ -388,6 +388,8 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         if (landed && r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
             r.guest.takeWorldSyncBlob();
         r.frameUntil([] { return false; }, 20);
+        if (landed && t.lands == DimId::Inferno)
+            entered.push_back("[INFERNO] A return warp has formed beside your safe landing point.");
         if (landed)
             entered.push_back("[MULTIPLAYER] Player 1 entered dimension " + std::to_string(static_cast<int>(t.lands)) + ".");
         EXPECT_EQ(r.w.host->clientDimension(r.guest.myId()), static_cast<uint8_t>(t.lands));
@@ -401,7 +403,7 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         EXPECT_TRUE(r.w.hostPlayers.pockets.empty());
         EXPECT_TRUE(kept.pending.empty()) << "no trip left waiting";
     }
-    EXPECT_EQ(entered.size(), 11u) << "three of the fourteen trips were refused";
+    EXPECT_EQ(entered.size(), 12u) << "three of the fourteen trips were refused, and the Inferno said its warp";
     EXPECT_EQ(r.chat, entered) << "the chat says each trip that landed, and no other";
 
     // The return gate built at the Inferno arrival, on the made ground: an obsidian
@@ -440,8 +442,11 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
               glm::vec3(41.0f, 70.0f, 40.0f))
         << "from where it started";
 
-    // Its ways back go with the guest: the next one seated under its id has none of them.
-    ASSERT_FALSE(r.w.hostState.travel.infernoReturns.empty());
+    // Its ways back go with the guest: the next one seated under its id has none
+    // of them. The one out of the Inferno was used on the way home; one is kept
+    // for it again as a trip in would.
+    EXPECT_TRUE(r.w.hostState.travel.infernoReturns.empty()) << "used by the way home";
+    r.w.hostState.travel.infernoReturns[r.guest.myId()] = JorvReturn{0, glm::vec3(41.0f, 70.0f, 40.0f)};
     r.guest.disconnect();
     ASSERT_TRUE(r.frameUntil([&] { return r.w.host->clientCount() == 0; }, 100));
     r.frameUntil([] { return false; }, 2);

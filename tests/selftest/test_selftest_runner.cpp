@@ -1,3 +1,4 @@
+#include "selftest/InventoryScreenTestAccess.h"
 #include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/TopicRunners.h"
@@ -65,6 +66,11 @@ void oneCheck()
 
 void noCheck() {}
 
+void oneFailedCheck()
+{
+    selftest::report(false, "false", "here.cpp", 1);
+}
+
 void skipsOnPurpose()
 {
     selftest::skip("a setting left it out");
@@ -72,25 +78,34 @@ void skipsOnPurpose()
 
 } // namespace
 
-TEST(SelfTestRunner, ASuiteThatRanNoCheckFailsTheRun)
+// The verdict is the failed checks alone: a suite that checked nothing passes
+// and is named on a line of its own before the summary.
+TEST(SelfTestRunner, ASuiteThatRanNoCheckIsNamedAndPasses)
 {
     struct Case {
         const char* filter;
         int result;
         bool namesTheEmptySuite;
+        const char* summary;
     };
-    const SelfTestRow rows[] = {{"checks", oneCheck}, {"skips", noCheck}};
+    const SelfTestRow rows[] = {{"checks", oneCheck}, {"skips", noCheck}, {"fails", oneFailedCheck}};
     const Case cases[] = {
-        {"checks", 0, false},
-        {"skips", 1, true},
-        {"", 1, true},
+        {"checks", 0, false, "==== 1 checks, 0 failed ====\n"},
+        {"skips", 0, true, "==== 0 checks, 0 failed ====\n"},
+        {"checks,skips", 0, true, "==== 1 checks, 0 failed ====\n"},
+        {"skips,fails", 1, true, "==== 1 checks, 1 failed ====\n"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();
-        const int result = runSelfTests(rows, 2, c.filter);
+        const int result = runSelfTests(rows, 3, c.filter);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, c.result) << c.filter << "\n" << out;
-        EXPECT_EQ(out.find("skips ran no check") != std::string::npos, c.namesTheEmptySuite) << c.filter << "\n" << out;
+        EXPECT_EQ(out.find("ran no check: skips\n") != std::string::npos, c.namesTheEmptySuite) << c.filter << "\n"
+                                                                                                 << out;
+        EXPECT_EQ(out.find("FAIL: skips"), std::string::npos) << out;
+        const std::string summary = c.summary;
+        ASSERT_GE(out.size(), summary.size()) << out;
+        EXPECT_EQ(out.substr(out.size() - summary.size()), summary) << out;
     }
     selftest::checks = 0;
     selftest::failed = 0;
@@ -108,7 +123,7 @@ TEST(SelfTestRunner, ASuiteSkippedOnPurposePassesAndIsNamed)
     const Case cases[] = {
         {"optout", 0, true},
         {"checks,optout", 0, true},
-        {"optout,empty", 1, true},
+        {"optout,empty", 0, true},
         {"checks", 0, false},
     };
     for (const Case& c : cases) {
@@ -189,4 +204,57 @@ TEST(SelfTestTopics, TheDimensionsAndNetworkTopicsRunTheirWholeGroups)
     for (const char* name : {"testRelayLoopback", "testRelay32Players"})
         net.emplace_back(name, kSelfTests[tableRow(name)].fn);
     EXPECT_EQ(rowsOf(kNetworkTopic, kNetworkTopicCount), net);
+}
+
+// "--selftest-menu" runs its seventeen menu and screen suites in order, each
+// the table's own suite of that name but the machine layout: the table's row
+// of that name runs the shift-click check as well, the menu's the layout alone.
+TEST(SelfTestTopics, TheMenuTopicRunsItsSeventeenSuites)
+{
+    const std::vector<std::string> expected = {
+        "testBootShells", "inventoryScreen.reachablePanes", "inventoryScreen.equipmentPane",
+        "inventoryScreen.searchFocus", "inventoryScreen.emptyBackpackDrop", "inventoryScreen.creativeDragging",
+        "inventoryScreen.machineLayout", "inventoryScreen.tooltipText", "testMobModelReadability", "testModeGuide",
+        "testRayTracingAabbs", "testFarTerrain", "testFarTerrainCoverage", "testPortalGun", "testJorvPortalGun",
+        "testJorvGenomeV2", "testJorvTuningWheel",
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < kMenuTopicCount; ++i) {
+        names.emplace_back(kMenuTopic[i].name);
+        for (int k = 0; k < kSelfTestCount; ++k) {
+            if (names.back() == kSelfTests[k].name && names.back() != "inventoryScreen.machineLayout") {
+                EXPECT_EQ(kMenuTopic[i].fn, kSelfTests[k].fn) << names.back();
+            }
+        }
+    }
+    EXPECT_EQ(names, expected);
+    ASSERT_EQ(kMenuTopicCount, 17);
+    EXPECT_EQ(kMenuTopic[6].fn, &InventoryScreenTestAccess::machineLayout);
+}
+
+// The table's rows are fixed by number: 230 of them, the filter NET picks the
+// network rows 86 to 111 and 113, and the inventory screen's rows with the
+// slide sit at 217 to 228.
+TEST(SelfTestTable, TheRowsStandAtTheirNumbers)
+{
+    ASSERT_EQ(kSelfTestCount, 230);
+    std::vector<int> net;
+    for (int i = 0; i < kSelfTestCount; ++i)
+        if (selfTestFilterMatches("NET", kSelfTests[i].name))
+            net.push_back(i);
+    std::vector<int> expected;
+    for (int i = 86; i <= 111; ++i)
+        expected.push_back(i);
+    expected.push_back(113);
+    EXPECT_EQ(net, expected);
+    const std::pair<int, const char*> fixed[] = {
+        {0, "testWildlifeUpdate"},  {16, "testDecorRegression"}, {23, "testChunkWorld"},
+        {30, "testWaterMotion"},    {36, "testFishingGame"},      {81, "testPathfinder"},
+        {125, "testCompleteJadeMachineProgression"}, {183, "testTevak4"}, {216, "testBootShells"},
+        {224, "player.slide"},      {227, "inventoryScreen.machineLayout"}, {229, "testMobModelReadability"},
+    };
+    for (const auto& [row, name] : fixed)
+        EXPECT_STREQ(kSelfTests[row].name, name) << row;
+    for (int i = 217; i <= 228; ++i)
+        EXPECT_TRUE(selfTestFilterMatches("inventoryscreen,player.slide", kSelfTests[i].name)) << i;
 }

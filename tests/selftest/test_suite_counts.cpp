@@ -19,6 +19,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testJorvTuningWheel", 16},
         {"testGameModeWheel", 18},
         {"testWildlifeUpdate", 115},
+        // 14 checks of the whirlpool, the cow carried round the drain among them, and 19 of the currents.
+        {"testWaterMotion", 33},
         // 43 for the school, 210 for the Ohio gate, 4097 for the caves and, at the
         // waterfall seed 1337 finds, 4 + 762 for its cells, seeds and river columns.
         {"testWorldPolish", 5116},

@@ -4,6 +4,7 @@
 // the client, silent and follow-host forms keep to their shortcuts.
 
 #include "support/EntityTestWorld.h"
+#include "support/InfernoLedge.h"
 #include "support/TempDir.h"
 
 #include "block/BlockRegistry.h"
@@ -526,4 +527,35 @@ TEST(DimensionTravel, ATripTakenInMidFallLandsUnhurt)
         EXPECT_TRUE(r.player.onGround);
         EXPECT_EQ(r.player.health, r.player.maxHealth) << "landed at y " << r.player.pos.y;
     }
+}
+
+// The Inferno beyond the frame is the rim of a ledge over a drop to a lava sea:
+// the landing there has ground under every column round it, a few steps each
+// way, and no fire or lava where the body goes.
+TEST(DimensionTravel, ALandingOnALedgesRimInTheInfernoHasGroundRoundIt)
+{
+    TravelRig r("tevak2_travel_rim");
+    r.standAt(40.5f, 40.5f);
+    const glm::vec3 target(r.player.pos.x * 0.125f, 80.0f, r.player.pos.z * 0.125f);
+    r.refs.warmUp = [&r, target](const glm::vec3& pos) {
+        if (!streamAround(r.table, pos) || !streamAround(r.table, target + glm::vec3(16.0f, 0.0f, 16.0f)) ||
+            !streamAround(r.table, target - glm::vec3(16.0f, 0.0f, 16.0f)))
+            return false;
+        testsupport::shapeInfernoLedge(currentDimension(r.table)->world, target, 5);
+        return true;
+    };
+    ASSERT_TRUE(travelToDimension(r.refs, DimId::Inferno, target, false, JadeTravel::Cause::Ordinary, false))
+        << r.lastLine();
+    const World& w = r.dim(DimId::Inferno).world;
+    const glm::ivec3 feet(glm::floor(r.player.pos));
+    EXPECT_EQ(feet.y, testsupport::kLedgeTop + 1) << "on the ledge";
+    EXPECT_EQ(feet.x, static_cast<int>(std::floor(target.x)) + 5) << "at its rim, nearest where the frame leads";
+    for (int dz = -2; dz <= 2; ++dz)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const glm::ivec3 c = feet + glm::ivec3(dx, 0, dz);
+            if (w.getBlock(c.x, c.y, c.z) == BlockId::InfernoPortal)
+                continue;
+            EXPECT_TRUE(w.isSolid(c.x, c.y - 1, c.z)) << "no ground " << dx << "," << dz << " from the landing";
+        }
+    EXPECT_EQ(r.lastLine(), "[INFERNO] A return warp has formed beside your safe landing point.");
 }

@@ -11,7 +11,11 @@
 #include "net/PlayerState.h"
 #include "server/GuestCarried.h"
 #include "server/ReturningGuests.h"
+#include "server/WorldSession.h"
+#include "session/state/HostStepState.h"
+#include "session/world/JoinedCarry.h"
 #include "support/Items.h"
+#include "support/SaveFaults.h"
 #include "support/TempDir.h"
 #include "world/ByteIO.h"
 
@@ -130,6 +134,19 @@ TEST(ReturningGuests, TheRecordsFileKeepsEveryFieldAndNothingANewerBuildWrote)
         std::vector<uint8_t> flipped = bytes;
         flipped[n] ^= 0x10;
         EXPECT_FALSE(decodeGuestRecords(flipped.data(), flipped.size(), kept, why, newer)) << "flipped at " << n;
+        EXPECT_FALSE(newer) << "flipped at " << n << " is damage, not a newer build's file: " << why;
+    }
+    // Whatever a damaged version field reads, the file is damaged.
+    for (size_t at = 4; at < 8; ++at) {
+        for (int value = 0; value < 256; ++value) {
+            std::vector<uint8_t> damaged = bytes;
+            if (damaged[at] == value)
+                continue;
+            damaged[at] = static_cast<uint8_t>(value);
+            GuestRecords kept;
+            EXPECT_FALSE(decodeGuestRecords(damaged.data(), damaged.size(), kept, why, newer));
+            EXPECT_FALSE(newer) << "byte " << at << " = " << value << ": " << why;
+        }
     }
 
     // A version this build never wrote, checksum and all, is refused too.
@@ -157,6 +174,20 @@ TEST(ReturningGuests, TheRecordsFileKeepsEveryFieldAndNothingANewerBuildWrote)
     EXPECT_TRUE(loaded.byAccount.empty());
     EXPECT_FALSE(loaded.fileRefused) << "a damaged file's bytes are kept beside, so a new one may be written";
     EXPECT_EQ(fileBytes(world / "guests.dat.damaged"), bytes);
+    EXPECT_FALSE(std::filesystem::exists(world / "guests.dat")) << "moved aside at once, not at the next write";
+    loadGuestRecords(world.string(), loaded);
+    EXPECT_FALSE(loaded.fileRefused) << "the next start finds no damaged file";
+    EXPECT_FALSE(std::filesystem::exists(world / "guests.dat.damaged-2"));
+    EXPECT_TRUE(saveGuestRecords(world.string(), records));
+
+    // A damaged version field is damage too: kept aside, never left as a newer build's file.
+    std::vector<uint8_t> raised = encodeGuestRecords(records);
+    raised[5] = 0x7f;
+    { std::ofstream(world / "guests.dat", std::ios::binary).write(reinterpret_cast<const char*>(raised.data()), static_cast<std::streamsize>(raised.size())); }
+    loadGuestRecords(world.string(), loaded);
+    EXPECT_FALSE(loaded.fileRefused);
+    EXPECT_EQ(fileBytes(world / "guests.dat.damaged-2"), raised);
+    EXPECT_FALSE(std::filesystem::exists(world / "guests.dat"));
     EXPECT_TRUE(saveGuestRecords(world.string(), records));
 
     // A later version: its bytes stay as they are, whatever this build saves.
@@ -274,7 +305,59 @@ TEST(ReturningGuests, WhatAGuestCarriedComesBackFromItsOwnRecord)
     ASSERT_TRUE(restoreGuestCarried(here, fresh, empty));
     EXPECT_EQ(fresh.health, fresh.maxHealth) << "a dead player comes back alive";
 
+    // The achievements earned there come back too, joined with those of the new start.
+    ASSERT_TRUE(keepGuestCarried(here, player, inv, why, CarriedAchievements{uint64_t{1} << 23, uint64_t{1} << 2}));
+    CarriedAchievements earned{uint64_t{1} << 0, 0};
+    ASSERT_TRUE(restoreGuestCarried(here, fresh, empty, &earned));
+    EXPECT_EQ(earned.bits, (uint64_t{1} << 23) | 1u) << "a rejoin does not announce the LAN game again";
+    EXPECT_EQ(earned.bitsHigh, uint64_t{1} << 2);
+
     ASSERT_TRUE(forgetGuestCarried(here, why)) << why;
     EXPECT_FALSE(restoreGuestCarried(here, fresh, empty));
+    std::filesystem::remove_all(joined);
+}
+
+// While joined, the guest writes its record once a second when its stacks
+// changed. Killed at any moment while they change every second, it leaves the
+// record of the last write it finished or of the one under way, whole.
+TEST(ReturningGuests, AJoinedGuestsRecordKilledWhileItsStacksChangeIsWhole)
+{
+    const std::filesystem::path joined = testsupport::freshTempDir("guest_carried_kills");
+    const std::string here = guestCarriedFolder(joined.string(), "ABCDE12345ABCDE12345", 4242);
+    const ItemId kinds[] = {test::item("dirt"), test::item("cobblestone"), test::item("bread"), test::item("stone")};
+    // The stacks of second n: eight that count n, the ninth its 64s, the hand's slot.
+    const auto stacksOf = [&](uint32_t n, Inventory& inv) {
+        inv.clearAll();
+        for (int i = 0; i < 8; ++i)
+            inv.slot(i) = test::stackOf(kinds[i % 4], 1 + static_cast<int>((n + i) % 64));
+        inv.slot(8) = test::stackOf(kinds[0], 1 + static_cast<int>((n / 64) % 64));
+        inv.selected = static_cast<int32_t>(n % 9);
+    };
+    // Forked per kill from this session: each child plays from the same start.
+    WorldSession w;
+    ClientStepState cs;
+    cs.carriedFolder = here;
+    testsupport::killDuringSaves(
+        24, 152, 6000,
+        [&](uint32_t n) {
+            stacksOf(n, w.inventory);
+            w.now = static_cast<double>(n);
+            keepJoinedCarry(w, cs, false);
+            return true;
+        },
+        [&](int kill, uint32_t lastDone) {
+            Player player;
+            Inventory back;
+            ASSERT_TRUE(restoreGuestCarried(here, player, back)) << "after kill " << kill;
+            const uint32_t n = static_cast<uint32_t>(back.slot(8).count - 1) * 64 + static_cast<uint32_t>(back.slot(0).count - 1);
+            Inventory expected;
+            stacksOf(n, expected);
+            for (int i = 0; i < 9; ++i)
+                EXPECT_EQ(back.slot(i), expected.slot(i)) << "slot " << i << " after kill " << kill;
+            EXPECT_EQ(back.selected, expected.selected) << "after kill " << kill;
+            if (lastDone > 0) {
+                EXPECT_TRUE(n == lastDone || n == lastDone + 1) << "second " << n << " after " << lastDone;
+            }
+        });
     std::filesystem::remove_all(joined);
 }

@@ -7,6 +7,11 @@
 #include "server/SurvivalStep.h"
 #include "session/view/ViewTarget.h"
 #include "server/WorldGates.h"
+#include "server/WorldSession.h"
+#include "dimension/Dimension.h"
+#include "world/Chunk.h"
+#include "world/DimId.h"
+#include "world/gen/WorldGen.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
@@ -251,6 +256,50 @@ TEST(WorldStepSurvival, SecondAirRabbitCurseAndDeathRecord)
     EXPECT_TRUE(level.lastDeathValid);
     EXPECT_EQ(level.lastDeathDim, static_cast<int32_t>(DimId::Inferno));
     EXPECT_EQ(level.lastDeathY, -70.0);
+}
+
+
+// Stepping into a Zodazed portal names where the Latte gate lies on arrival,
+// on the first trip (no Zodazed made yet) as on later ones: the direction is
+// that of the Zodazed generator of this world's seed.
+TEST(WorldGates, AZodazedTripNamesTheLatteGateEvenTheFirstTime)
+{
+    BlockRegistry::init();
+    for (const bool madeBefore : {false, true}) {
+        SCOPED_TRACE(madeBefore ? "the Zodazed made before" : "a first trip");
+        WorldSession w;
+        w.seed = 1337u;
+        w.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, w.seed, "", false, GenMode::Superflat,
+                                                      SuperflatConfig{});
+        if (madeBefore)
+            w.dimensions[static_cast<size_t>(DimId::Zodazed)] = std::make_unique<Dimension>(
+                DimId::Zodazed, dimSeed(w.seed, DimId::Zodazed), "", false, GenMode::Zodazed, SuperflatConfig{});
+        Dimension& d = *w.dimensions[0];
+        auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+        chunk->setState(Chunk::State::Generated);
+        d.world.insertChunk(chunk);
+        d.world.setBlock(3, 64, 3, BlockId::ZodazedPortal);
+        w.player.pos = glm::vec3(3.5f, 64.0f, 3.5f);
+        w.activeDim = DimId::Overworld;
+        float grace = 0.0f;
+        DimId went = DimId::Overworld;
+        stepWorldGates(w, d, grace, false, [&](DimId to, const glm::vec3&) {
+            went = to;
+            return true;
+        });
+        EXPECT_EQ(went, DimId::Zodazed);
+        const WorldGen zodazed(dimSeed(w.seed, DimId::Zodazed), GenMode::Zodazed);
+        int gx = 0, gy = 0, gz = 0;
+        ASSERT_TRUE(zodazed.zodazedLatteGateNear(0, 0, gx, gz, gy));
+        const std::string line = std::string("[THE ZODAZED] Warm milk on the air, from the ") +
+                                 compassDirection(gx, gz) + ". A ribbon of light climbs the trees there.";
+        std::vector<std::string> said;
+        for (const WorldEvent& e : w.events.take())
+            if (e.kind == WorldEventKind::Chat)
+                said.push_back(e.text);
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_EQ(said[1], line);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// A player's command line: the usage, and what is refused before the game starts.
+// A player's command line: the usage, what is warned about as the game starts, and what the tool modes refuse.
 
 #include "server/Args.h"
 #include "staging/RunModes.h"
@@ -99,7 +99,7 @@ std::vector<std::string> usageSampleValueFor(const std::string& usageLine)
 
 } // namespace
 
-TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
+TEST(CommandLine, EachWrongCommandLineIsWarnedAboutOrItsToolRefused)
 {
     const fs::path folder = testsupport::freshTempDir("tevak2_command_line");
     const std::string shot = (folder / "shot.png").string();
@@ -107,53 +107,51 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
     struct Case {
         std::vector<std::string> words;
         int status; // kCommandLineStartsGame: the game would start
-        std::string message; // on standard error, before the usage
+        std::string message; // on standard error: a warning, or the refusal before the usage
     };
     const Case cases[] = {
-        {{"--bogus"}, 2, "tevak2: unknown option --bogus\n"},
-        {{"--mute", "bogus"}, 2, "tevak2: unknown argument bogus\n"},
-        {{"--selftest", "--x"}, 2, "tevak2: --selftest does not understand the option --x\n"},
-        {{"--selftest", "chunk", "--x"}, 2, "tevak2: --selftest does not understand the option --x\n"},
-        {{"--frames", "-1", "--screenshot", shot}, 2, "tevak2: --frames -1: expected a whole number of 0 or more\n"},
-        {{"--bench", "0"}, 2, "tevak2: --bench 0: expected a whole number of 1 or more\n"},
-        {{"--pacing", "abc"}, 2, "tevak2: --pacing abc: expected a whole number\n"},
-        {{"--pacing", "12x"}, 2, "tevak2: --pacing 12x: expected a whole number\n"},
-        {{"--frames", "99999999999"}, 2, "tevak2: --frames 99999999999: expected a whole number of 0 or more\n"},
-        {{"--server-seed", "abc"}, 2, "tevak2: --server-seed abc: expected an unsigned whole number\n"},
-        {{"--server-seed", "-5"}, 2, "tevak2: --server-seed -5: expected an unsigned whole number\n"},
-        {{"--time", "nan"}, 2, "tevak2: --time nan: expected a finite number\n"},
-        {{"--timespeed", "inf"}, 2, "tevak2: --timespeed inf: expected a finite number\n"},
-        {{"--dim", "99"}, 2, "tevak2: --dim 99: expected a dimension name (inferno, end, second,"},
-        {{"--host", "70000"}, 2, "tevak2: --host 70000: expected a port number from 1 to 65535\n"},
-        {{"--host", "65536"}, 2, "tevak2: --host 65536: expected a port number from 1 to 65535\n"},
-        {{"--join", "10.0.0.5", "0"}, 2, "tevak2: --join 10.0.0.5 0: expected a port number from 1 to 65535\n"},
-        {{"--join", "10.0.0.5", "-7"}, 2, "tevak2: unknown option -7\n"},
-        {{"--rd"}, 2, "tevak2: --rd needs a value: --rd WHOLE (3-64)\n"},
-        {{"--screenshot", lostShot}, 2,
-         "tevak2: --screenshot " + lostShot + ": the folder " + (folder / "no-such-folder").string() +
-             " does not exist\n"},
-        {{"--screenshot", ""}, 2, "tevak2: --screenshot : expected a path, not an empty one\n"},
-        {{"--screenshot", folder.string()}, 2, "tevak2: --screenshot " + folder.string() + ": is a folder, not a file name\n"},
-        {{"--timespeed", "-5"}, 2, "tevak2: --timespeed -5: expected a finite number of 0 or more\n"},
+        {{"--bogus"}, kCommandLineStartsGame, "[warn]  unknown option --bogus: ignored\n"},
+        {{"--mute", "bogus"}, kCommandLineStartsGame, "[warn]  unknown argument bogus: ignored\n"},
+        {{"--frames", "-1", "--screenshot", shot}, kCommandLineStartsGame, "[warn]  --frames -1: expected a whole number of 0 or more\n"},
+        {{"--bench", "0"}, kCommandLineStartsGame, "[warn]  --bench 0: expected a whole number of 1 or more\n"},
+        {{"--pacing", "abc"}, kCommandLineStartsGame, "[warn]  --pacing abc: expected a whole number\n"},
+        {{"--pacing", "12x"}, kCommandLineStartsGame, "[warn]  --pacing 12x: expected a whole number\n"},
+        {{"--frames", "99999999999"}, kCommandLineStartsGame, "[warn]  --frames 99999999999: expected a whole number of 0 or more\n"},
+        {{"--server-seed", "abc"}, kCommandLineStartsGame, "[warn]  --server-seed abc: expected an unsigned whole number\n"},
+        {{"--server-seed", "-5"}, kCommandLineStartsGame, "[warn]  --server-seed -5: expected an unsigned whole number\n"},
+        {{"--time", "nan"}, kCommandLineStartsGame, "[warn]  --time nan: expected a finite number\n"},
+        {{"--timespeed", "inf"}, kCommandLineStartsGame, "[warn]  --timespeed inf: expected a finite number\n"},
+        {{"--dim", "99"}, kCommandLineStartsGame, "[warn]  --dim 99: expected a dimension name (inferno, end, second,"},
+        {{"--host", "70000"}, kCommandLineStartsGame, "[warn]  --host 70000: expected a port number from 1 to 65535\n"},
+        {{"--host", "65536"}, kCommandLineStartsGame, "[warn]  --host 65536: expected a port number from 1 to 65535\n"},
+        {{"--join", "10.0.0.5", "0"}, kCommandLineStartsGame, "[warn]  --join 10.0.0.5 0: expected a port number from 1 to 65535\n"},
+        {{"--join", "10.0.0.5", "-7"}, kCommandLineStartsGame, "[warn]  unknown option -7: ignored\n"},
+        {{"--rd"}, kCommandLineStartsGame, "[warn]  --rd needs a value: --rd WHOLE (3-64); ignored\n"},
+        {{"--screenshot", lostShot}, kCommandLineStartsGame,
+         "[warn]  --screenshot " + lostShot + ": the folder " + (folder / "no-such-folder").string() +
+             " does not exist; the picture will not be written\n"},
+        {{"--screenshot", ""}, kCommandLineStartsGame, "[warn]  --screenshot : expected a path, not an empty one\n"},
+        {{"--screenshot", folder.string()}, kCommandLineStartsGame, "[warn]  --screenshot " + folder.string() + ": is a folder, not a file name; the picture will not be written\n"},
+        {{"--timespeed", "-5"}, kCommandLineStartsGame, "[warn]  --timespeed -5: expected a finite number of 0 or more\n"},
         // Values the options clamp, or read in a way of their own, still start the game.
         {{"--timespeed", "0"}, kCommandLineStartsGame, ""},
-        {{"--rd", "-5"}, 2, "tevak2: --rd -5: expected a whole number of 1 or more\n"},
-        {{"--rd", "0"}, 2, "tevak2: --rd 0: expected a whole number of 1 or more\n"},
-        {{"--preset", "bogus"}, 2, "tevak2: --preset bogus: expected a graphics preset (fast, fancy, potato or custom)\n"},
-        {{"--hp", "-5"}, 2, "tevak2: --hp -5: expected a whole number of 0 or more\n"},
-        {{"--join", ""}, 2, "tevak2: --join : expected a host address, not an empty one\n"},
-        {{"--join", "", "4000"}, 2, "tevak2: --join : expected a host address, not an empty one\n"},
-        {{"--invite", ""}, 2, "tevak2: --invite : not an invite (a link, HOST:PORT#CODE or a 12-symbol code)\n"},
-        {{"--invite", "%%%garbage"}, 2,
-         "tevak2: --invite %%%garbage: not an invite (a link, HOST:PORT#CODE or a 12-symbol code)\n"},
+        {{"--rd", "-5"}, kCommandLineStartsGame, "[warn]  --rd -5: expected a whole number of 1 or more\n"},
+        {{"--rd", "0"}, kCommandLineStartsGame, "[warn]  --rd 0: expected a whole number of 1 or more\n"},
+        {{"--preset", "bogus"}, kCommandLineStartsGame, "[warn]  --preset bogus: expected a graphics preset (fast, fancy, potato or custom)\n"},
+        {{"--hp", "-5"}, kCommandLineStartsGame, "[warn]  --hp -5: expected a whole number of 0 or more\n"},
+        {{"--join", ""}, kCommandLineStartsGame, "[warn]  --join : expected a host address, not an empty one\n"},
+        {{"--join", "", "4000"}, kCommandLineStartsGame, "[warn]  --join : expected a host address, not an empty one\n"},
+        {{"--invite", ""}, kCommandLineStartsGame, "[warn]  --invite : not an invite (a link, HOST:PORT#CODE or a 12-symbol code)\n"},
+        {{"--invite", "%%%garbage"}, kCommandLineStartsGame,
+         "[warn]  --invite %%%garbage: not an invite (a link, HOST:PORT#CODE or a 12-symbol code)\n"},
         {{"--invite", "tevak2://join/ABCDEFGHJKMN"}, kCommandLineStartsGame, ""},
         {{"--invite", "relay.test:4000#ABCDEFGHJKMN"}, kCommandLineStartsGame, ""},
-        {{"--jadetut", "-2"}, 2, "tevak2: --jadetut -2: expected a whole number of 0 or more\n"},
-        {{"--dedicated", "--mute"}, 2,
-         "tevak2: --dedicated hosts nothing by itself: add --host [PORT] or --host-relay ENDPOINT\n"},
-        {{"--dedicated", "--join", "host.test"}, 2,
-         "tevak2: --dedicated hosts nothing by itself: add --host [PORT] or --host-relay ENDPOINT\n"},
-        {{"--host-relay", ""}, 2, "tevak2: --host-relay : expected a value, not an empty one\n"},
+        {{"--jadetut", "-2"}, kCommandLineStartsGame, "[warn]  --jadetut -2: expected a whole number of 0 or more\n"},
+        {{"--dedicated", "--mute"}, kCommandLineStartsGame,
+         "[warn]  --dedicated hosts nothing by itself: add --host [PORT] or --host-relay ENDPOINT\n"},
+        {{"--dedicated", "--join", "host.test"}, kCommandLineStartsGame,
+         "[warn]  --dedicated hosts nothing by itself: add --host [PORT] or --host-relay ENDPOINT\n"},
+        {{"--host-relay", ""}, kCommandLineStartsGame, "[warn]  --host-relay : expected a value, not an empty one\n"},
         {{"--preset", "potato"}, kCommandLineStartsGame, ""},
         {{"--hp", "0"}, kCommandLineStartsGame, ""},
         {{"--time", "-2"}, kCommandLineStartsGame, ""},
@@ -164,23 +162,23 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"--host", "--dedicated"}, kCommandLineStartsGame, ""},
         {{"--portal-ocean", "--mute"}, kCommandLineStartsGame, ""},
         {{"https://play.test/j/ABCD%20EFGH%20JKMN"}, kCommandLineStartsGame, ""},
-        {{"https://play.test/j/ABC%20D"}, 2, "tevak2: https://play.test/j/ABC%20D: not an invite link (https://HOST/j/CODE)\n"},
-        {{"%%%garbage"}, 2, "tevak2: unknown argument %%%garbage\n"},
-        {{"--attribute", "bogus"}, 2, "tevak2: --attribute bogus: unknown attribute bogus\n"},
-        {{"--attribute", "bogus 3"}, 2, "tevak2: --attribute bogus 3: unknown attribute bogus\n"},
-        {{"--attribute", ""}, 2, "tevak2: --attribute : expected an attribute name\n"},
+        {{"https://play.test/j/ABC%20D"}, kCommandLineStartsGame, "[warn]  https://play.test/j/ABC%20D: not an invite link (https://HOST/j/CODE); the online play page says so\n"},
+        {{"%%%garbage"}, kCommandLineStartsGame, "[warn]  unknown argument %%%garbage: ignored\n"},
+        {{"--attribute", "bogus"}, kCommandLineStartsGame, "[warn]  --attribute bogus: unknown attribute bogus\n"},
+        {{"--attribute", "bogus 3"}, kCommandLineStartsGame, "[warn]  --attribute bogus 3: unknown attribute bogus\n"},
+        {{"--attribute", ""}, kCommandLineStartsGame, "[warn]  --attribute : expected an attribute name\n"},
         {{"--attribute", "gravity 0.5"}, kCommandLineStartsGame, ""},
         {{"--attribute", "list"}, kCommandLineStartsGame, ""},
-        {{"--max-players", "many"}, 2, "tevak2: --max-players many: expected a whole number\n"},
-        {{"--text-scale", "big"}, 2, "tevak2: --text-scale big: expected a finite number\n"},
-        {{"tevak2://garbage"}, 2, "tevak2: tevak2://garbage: not an invite link (tevak2://join/CODE)\n"},
-        {{"tevak2://join/"}, 2, "tevak2: tevak2://join/: not an invite link (tevak2://join/CODE)\n"},
+        {{"--max-players", "many"}, kCommandLineStartsGame, "[warn]  --max-players many: expected a whole number\n"},
+        {{"--text-scale", "big"}, kCommandLineStartsGame, "[warn]  --text-scale big: expected a finite number\n"},
+        {{"tevak2://garbage"}, kCommandLineStartsGame, "[warn]  tevak2://garbage: not an invite link (tevak2://join/CODE); the online play page says so\n"},
+        {{"tevak2://join/"}, kCommandLineStartsGame, "[warn]  tevak2://join/: not an invite link (tevak2://join/CODE); the online play page says so\n"},
         {{"tevak2://join/ABCDEFGHJKLM"}, kCommandLineStartsGame, ""},
-        {{"https://play.test/j/ABCDEFGHJKMN", "https://play.test/j/ABCDEFGHJKMP"}, 2,
-         "tevak2: two invite links, https://play.test/j/ABCDEFGHJKMN and https://play.test/j/ABCDEFGHJKMP: give one\n"},
-        {{"--world-map"}, 2, "tevak2: --world-map needs its values: --world-map PATH [--seed N]"},
-        {{"--mute", "--probe-columns", "1", "2"}, 2, "tevak2: --probe-columns needs its values: --probe-columns X0 Z0"},
-        {{"--rivergraph-map"}, 2, "tevak2: --rivergraph-map needs its values: --rivergraph-map PATH"},
+        {{"https://play.test/j/ABCDEFGHJKMN", "https://play.test/j/ABCDEFGHJKMP"}, kCommandLineStartsGame,
+         "[warn]  two invite links, https://play.test/j/ABCDEFGHJKMN and https://play.test/j/ABCDEFGHJKMP: the last one is used\n"},
+        {{"--world-map"}, kCommandLineStartsGame, "[warn]  --world-map needs its values: --world-map PATH [--seed N]"},
+        {{"--mute", "--probe-columns", "1", "2"}, kCommandLineStartsGame, "[warn]  --probe-columns needs its values: --probe-columns X0 Z0"},
+        {{"--rivergraph-map"}, kCommandLineStartsGame, "[warn]  --rivergraph-map needs its values: --rivergraph-map PATH"},
         // The tool modes' numbers: text that is no number is named, not read as 0.
         {{"--world-map", shot, "--seed", "abc"}, 2,
          "tevak2: --seed abc: expected an unsigned whole number of at most 32 bits\n"},
@@ -200,6 +198,7 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"--soak", "--soak-clients", "99"}, 2, "tevak2: --soak-clients 99: expected a whole number from 0 to 31\n"},
         {{"--soak", "--soak-relay", "relay.test:x"}, 2,
          "tevak2: --soak-relay relay.test:x: expected HOST or HOST:PORT with a port from 1 to 65535\n"},
+
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front() + (c.words.size() > 1 ? " " + c.words[1] : ""));
@@ -209,7 +208,12 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         EXPECT_EQ(gCommandLineSuiteRuns, 0) << "no suite runs for a refused self-check line";
         EXPECT_EQ(r.out, "") << "nothing on standard output";
         if (c.status == kCommandLineStartsGame) {
-            EXPECT_EQ(r.err, "");
+            if (c.message.empty()) {
+                EXPECT_EQ(r.err, "");
+            } else {
+                EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+            }
+            EXPECT_EQ(r.err.find("usage: tevak2 "), std::string::npos) << "a warning comes without the usage";
             continue;
         }
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;

@@ -303,7 +303,7 @@ TEST_F(RegionFraming, ALostChunkIsNamedAndWhatTheSessionChangesInItIsSaved)
 // a file of the plain step with terrain of its own: the kept records are put
 // together with its records of the same chunks (over the ground, air here),
 // its other chunks stay, the player is told, and once the region is written
-// both files are kept aside as taken.
+// neither file is kept: the live one holds the cells of both.
 TEST_F(RegionFraming, RecordsOfANewerStepComeBackFromTheCopyKeptAside)
 {
     const RegionManager::Region saved = fourteenRecords();
@@ -344,9 +344,8 @@ TEST_F(RegionFraming, RecordsOfANewerStepComeBackFromTheCopyKeptAside)
         ASSERT_TRUE(rm.flushAndWait());
     }
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(fileBytes(regionFile(0, 0) + ".taken"), plain.data);
-    EXPECT_EQ(fileBytes(regionFile(0, 0) + ".taken-2"), sealed);
-    EXPECT_FALSE(fs::exists(regionFile(0, 0) + ".damaged"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "region"), fs::directory_iterator()), 1)
+        << "only the live file is left";
     RegionManager::Region written;
     ASSERT_TRUE(RegionManager::parseRegionBytes(written, fileBytes(regionFile(0, 0)), 0, 0));
     EXPECT_EQ(written.records.size(), 15u);
@@ -387,7 +386,7 @@ TEST_F(RegionFraming, AChunkADamagedFileLostComesBackFromAWholeKeptCopy)
     }
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(fileBytes(regionFile(0, 0) + ".damaged-2"), live);
-    EXPECT_EQ(fileBytes(regionFile(0, 0) + ".taken"), sealed);
+    EXPECT_FALSE(fs::exists(regionFile(0, 0) + ".damaged")) << "the whole copy is taken in and removed";
 }
 
 namespace {
@@ -424,8 +423,8 @@ int editedCellsIn(RegionManager& rm)
 // aside and wrote terrain of its own in the plain step. Opened here, the two
 // saves are put together over the world's ground: every edited cell is back,
 // the cells of land they hold differently are set aside and told; the next
-// save writes the sealed step with both files kept as taken, and a restart
-// finds the same.
+// save writes the sealed step and removes both files it took in, and a
+// restart finds the same.
 TEST_F(RegionFraming, AWorldAnOlderBuildSavedOverKeepsEveryEditedCell)
 {
     const fs::path fixture = fs::path(TEVAK2_TEST_DATA_DIR) / "world-d5e5f9d1-over-sealed";
@@ -476,9 +475,8 @@ TEST_F(RegionFraming, AWorldAnOlderBuildSavedOverKeepsEveryEditedCell)
         const FrameBytes live = fileBytes(f);
         RegionManager::Region region;
         EXPECT_TRUE(RegionManager::parseRegionBytes(region, live, 0, 0)) << f;
-        const std::string name = fs::path(f).filename().string();
-        EXPECT_EQ(fileBytes(f + ".taken"), fileBytes((fixture / "region" / name).string())) << f;
-        EXPECT_EQ(fileBytes(f + ".taken-2"), fileBytes((fixture / "region" / (name + ".damaged")).string())) << f;
+        EXPECT_FALSE(fs::exists(f + ".damaged")) << f;
+        EXPECT_FALSE(fs::exists(f + ".taken")) << f;
     }
     // What was told set aside is in the set-aside file: those cells apart from the ground.
     ASSERT_FALSE(setAside.empty());
@@ -499,4 +497,103 @@ TEST_F(RegionFraming, AWorldAnOlderBuildSavedOverKeepsEveryEditedCell)
     RegionManager restarted(dir.string());
     EXPECT_EQ(editedCellsIn(restarted), 91);
     EXPECT_TRUE(restarted.takeFileNotices().empty());
+}
+
+namespace {
+
+// A region image of the plain step, as builds before the sealed one write it.
+FrameBytes plainImage(const RegionManager::Region& region)
+{
+    ByteWriter w;
+    w.u32(0x54325231);
+    w.u16(static_cast<uint16_t>(region.records.size()));
+    for (const auto& [index, record] : region.records) {
+        w.u16(index);
+        w.u32(static_cast<uint32_t>(record.size()));
+        w.data.insert(w.data.end(), record.begin(), record.end());
+    }
+    return w.data;
+}
+
+uintmax_t bytesIn(const fs::path& folder)
+{
+    uintmax_t n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        n += e.is_regular_file() ? e.file_size() : 0;
+    return n;
+}
+
+} // namespace
+
+// Ten trips through an older build that cannot read the sealed step: each time
+// it keeps the file aside whole and saves fresh land with its own cells over
+// it, and this build puts the two together and saves its own cells. Every cell
+// either side made stands (one both changed is set aside, and that file stays),
+// and the copies taken in are removed, so the folder stays near its live file;
+// copies an earlier build marked taken go too.
+TEST_F(RegionFraming, RoundTripsThroughAnOlderBuildDoNotGrowTheFolder)
+{
+    const RegionManager::Region saved = fourteenRecords();
+    fs::create_directories(dir / "region");
+    const std::string live = regionFile(0, 0);
+    ASSERT_TRUE(atomicFileWrite(live, RegionManager::regionImage(saved)));
+    ASSERT_TRUE(atomicFileWrite(live + ".taken", FrameBytes(3000, 7)));
+    ASSERT_TRUE(atomicFileWrite(live + ".taken-4", FrameBytes(3000, 7)));
+    constexpr int kTrips = 10;
+    constexpr int kBothTrip = 5; // the older build puts glass where this build's first stone stands
+    testing::internal::CaptureStderr();
+    for (int trip = 0; trip < kTrips; ++trip) {
+        SCOPED_TRACE(trip);
+        RegionManager::Region older;
+        for (const auto& [index, record] : saved.records) {
+            Chunk fresh({index & 31, index >> 5});
+            fresh.setBlock(trip, 91, 3, BlockId::Glass);
+            if (trip == kBothTrip)
+                fresh.setBlock(0, 90, 2, BlockId::Glass);
+            older.records[index] = serializeChunk(fresh);
+        }
+        ASSERT_FALSE(keepDamagedCopy(live).empty());
+        ASSERT_TRUE(atomicFileWrite(live, plainImage(older)));
+
+        RegionManager rm(dir.string());
+        for (const auto& [index, record] : saved.records) {
+            Chunk c({index & 31, index >> 5});
+            ASSERT_TRUE(rm.loadChunk(c.pos(), c)) << index;
+            EXPECT_EQ(c.getBlock(trip, 91, 3), BlockId::Glass) << index;
+            c.setBlock(trip, 90, 2, trip == 0 ? BlockId::Stone : BlockId::Planks);
+            rm.saveChunk(c);
+        }
+        const std::vector<RegionManager::FileNotice> notices = rm.takeFileNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].setAsideCells, trip == kBothTrip ? 14 : 0);
+        ASSERT_TRUE(rm.flushAndWait());
+        EXPECT_FALSE(fs::exists(live + ".taken"));
+        EXPECT_FALSE(fs::exists(live + ".taken-4"));
+        EXPECT_FALSE(fs::exists(live + ".damaged")) << "the copy taken in is removed";
+        EXPECT_EQ(fs::exists(live + ".set-aside"), trip >= kBothTrip) << "set-aside cells stay until brought back";
+        const uintmax_t folder = bytesIn(dir / "region");
+        const uintmax_t own = fs::file_size(live);
+        EXPECT_LE(folder * 2, own * 3) << folder << " bytes in the folder, " << own << " in its live file";
+    }
+    testing::internal::GetCapturedStderr();
+
+    RegionManager rm(dir.string());
+    for (const auto& [index, record] : saved.records) {
+        Chunk c({index & 31, index >> 5});
+        ASSERT_TRUE(rm.loadChunk(c.pos(), c));
+        Chunk first({index & 31, index >> 5});
+        deserializeChunk(first, record);
+        EXPECT_EQ(c.getBlock(0, 0, 0), first.getBlock(0, 0, 0)) << "this build's first save stands";
+        EXPECT_EQ(c.getBlock(0, 90, 2), BlockId::Glass) << "the later of the two saves stands";
+        for (int trip = 0; trip < kTrips; ++trip) {
+            EXPECT_EQ(c.getBlock(trip, 91, 3), BlockId::Glass) << index << " the older build's, trip " << trip;
+            if (trip > 0) {
+                EXPECT_EQ(c.getBlock(trip, 90, 2), BlockId::Planks) << index << " this build's, trip " << trip;
+            }
+        }
+    }
+    EXPECT_TRUE(rm.takeFileNotices().empty());
+    RegionManager::Region aside;
+    ASSERT_TRUE(RegionManager::parseRegionBytes(aside, fileBytes(live + ".set-aside"), 0, 0));
+    EXPECT_EQ(aside.records.size(), 14u);
 }

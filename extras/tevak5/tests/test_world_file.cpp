@@ -102,7 +102,8 @@ TEST(WorldFile, SaveThenLoadKeepsTheWorldAndDropsMobs)
     bytes.push_back(0x55);
     write_bytes(path, bytes);
     auto c = zeroed();
-    EXPECT_FALSE(game_load(c.get(), path.c_str())) << "bytes after the tiles are damage";
+    EXPECT_TRUE(game_load(c.get(), path.c_str())) << "bytes after the tiles are ignored";
+    expect_same_world(*a, *c);
 
     a->world_open = 0;
     EXPECT_FALSE(game_save(a.get(), (path + "-closed").c_str()));
@@ -130,10 +131,6 @@ TEST(WorldFile, DamagedFilesAreRefusedLoudlyAndKeptAside)
         {"a tile of 17", [=](auto& b) { b[tiles + 512 * 3 + 4] = 17; }, nullptr,
          "tile 17 at (4, 3) is not a tile kind"},
         {"one byte short", [](auto& b) { b.pop_back(); }, nullptr, "file is cut short (82179 of 82180 bytes)"},
-        {"one byte more", [](auto& b) { b.push_back(0); }, nullptr,
-         "unexpected data after the tiles (the file is longer than 82180 bytes)"},
-        {"a second record after the first", [](auto& b) { const auto once = b; b.insert(b.end(), once.begin(), once.end()); }, nullptr,
-         "unexpected data after the tiles"},
         {"version 1", [](auto& b) { b[4] = 1; }, nullptr, "version 1 is not supported (this build reads 2)"},
         {"width 511", [](auto& b) { put32(b, 8, 511); }, nullptr, "world size 511x160 is not 512x160"},
         {"another magic", [](auto& b) { b[3] = '2'; }, nullptr, "not a T5W1 file (magic \"T5W2\")"},
@@ -262,3 +259,33 @@ TEST(WorldFile, KilledWhileSavingLeavesOneOfTheTwoWorlds)
 }
 
 }  // namespace
+
+// Whatever follows the tiles is left unread: the world loads as it was saved,
+// with no complaint, and the file stays as it is.
+TEST(WorldFile, BytesAfterTheTilesAreIgnored)
+{
+    const struct {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> bytes;
+    } rows[] = {
+        {"one byte more", [](auto& b) { b.push_back(0); }},
+        {"a second record after the first", [](auto& b) { const auto once = b; b.insert(b.end(), once.begin(), once.end()); }},
+        {"a tile of 17 after the tiles", [](auto& b) { b.push_back(17); }},
+    };
+    const std::string path = test_scratch() + "/trailing.t5w";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto saved = sample_world();
+        ASSERT_TRUE(game_save(saved.get(), path.c_str()));
+        std::vector<uint8_t> bytes = read_bytes(path);
+        row.bytes(bytes);
+        write_bytes(path, bytes);
+        auto loaded = sample_world(99, "RUNNING");
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(world_load(loaded.get(), path.c_str()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        expect_same_world(*saved, *loaded);
+        EXPECT_EQ(read_bytes(path), bytes);
+    }
+    fs::remove(path);
+}

@@ -9,6 +9,7 @@
 #include "session/state/FrameState.h"
 #include "session/state/PlayState.h"
 #include "server/DimensionTable.h"
+#include "server/TravelStatus.h"
 #include "render/HudRenderer.h"
 #include "render/rhi/Rhi.h"
 #include "ui/Chat.h"
@@ -109,7 +110,7 @@ std::vector<std::string> overviewLines(HudRefs& s)
             overlayFormat("XYZ %.3f / %.3f / %.3f   BLOCK %d %d %d", p.x, p.y, p.z, b.x, b.y, b.z),
             overlayFormat("CHUNK %d %d   FACING %s   YAW %.1f  PITCH %.1f", static_cast<int>(std::floor(p.x / 16.0f)),
                           static_cast<int>(std::floor(p.z / 16.0f)), facingName(yaw), yaw, pitch),
-            "DIMENSION " + dimensionDisplayName(static_cast<uint8_t>(s.world.activeDim)) + "   BIOME " + biome,
+            "DIMENSION " + debugDimensionName(static_cast<uint8_t>(s.world.activeDim)) + "   BIOME " + biome,
             overlayFormat("LOADED CHUNKS %zu   ENTITIES %zu   DRAWS %.0f   TRIS %.0fK", chunks, entities,
                           prof.avgCount(FrameProfiler::ChunkDraws), prof.avgCount(FrameProfiler::Triangles) / 1000.0),
             "TAP F3: CLOSE   HOLD F3: SEARCH VIEWS   F8: INSPECT MOB"};
@@ -165,6 +166,12 @@ const char* facingName(float yawDegrees)
     if (y < 225.0f)
         return "WEST (-X)";
     return "NORTH (-Z)";
+}
+
+std::string debugDimensionName(uint8_t dim)
+{
+    const std::string name = dimensionDisplayName(dim);
+    return name != "UNKNOWN" || dim >= kDimCount ? name : std::string(travelLabel(static_cast<DimId>(dim)));
 }
 
 std::vector<std::string> rendererLines(const char* backend, bool gpuTiming, double gpuMs)

@@ -34,6 +34,9 @@ std::string clientNetLine(float rxPerSecond, float txPerSecond, double silentSec
 // The compass word of a yaw in degrees: "EAST (+X)" from 315 to below 45, then
 // south, west and north each a quarter on.
 const char* facingName(float yawDegrees);
+// The overview's name of a dimension: the HUD's name, or for the dimensions
+// the HUD leaves unnamed (the dungeon, the Zodazed, a pocket) the travel's.
+std::string debugDimensionName(uint8_t dim);
 // "RENDERER " + the back end; with GPU timing its frame time or "NOT EXPOSED" when negative.
 std::vector<std::string> rendererLines(const char* backend, bool gpuTiming, double gpuMs);
 // The debug suite's profiler table: one "%-9s %6.2f ms   max %6.2f" line per zone.

@@ -19,6 +19,8 @@
 #include "session/netplay/HostStep.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
+#include "server/Respawn.h"
+#include "server/TravelStatus.h"
 #include "server/WorldEdits.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
@@ -665,6 +667,7 @@ void followHostClock(NetplayRefs& s, net::Client& c)
     // The host's rules and quest state hold in a joined game.
     s.world.level.gameRules = c.hostGameRules();
     s.world.level.winterQuest = c.hostWinterQuest();
+    s.world.level.scatlingCampaign = c.hostScatlingCampaign();
     if (s.world.activeDim == DimId::Jade || s.world.activeDim == DimId::Dungeon)
         return;
     const double clock = c.environmentTime();
@@ -703,6 +706,14 @@ void followHostDimension(NetplayRefs& s, net::Client& c)
     if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
         s.travelTo(static_cast<DimId>(dim), at, true, 0, true);
     cs.lastEpoch = epoch;
+    // The host's answer to a respawn: whole again where it put the player.
+    TravelStatus& t = s.world.travel.status;
+    if (t.respawnAwaited && static_cast<uint8_t>(s.world.activeDim) == dim) {
+        t.respawnAwaited = false;
+        revivePlayer(s.world.player, s.frame.fellOut);
+        if (s.controller)
+            s.controller->fallStartsHere();
+    }
 }
 
 // The chunks around the player that the host has not sent, the wait for them
@@ -903,11 +914,14 @@ void clientStep(NetplayRefs& s)
     ClientInbox inbox = drainClientInbox(*c);
     applyResults(s, inbox);
     if (c->connectionFailed()) {
-        keepJoinedCarry(s.world, cs, true);
+        // What the player carries was kept while the host was heard; nothing
+        // of the copy played since then is the host's world's.
+        forgetJoinedCarryFolder(cs);
         const std::string reason = c->failureReason();
         s.chat.addLine("[NET] " + reason);
         s.frame.onlineStatusText = reason;
         s.frame.client.reset();
+        s.frame.sessionLost = true;
         return;
     }
     followHostClock(s, *c);

@@ -358,7 +358,15 @@ void fishingPass(UseContext& c, bool rightReleased, float dt)
         f.reset();
         return;
     }
+    const FishingGame::Phase before = f.phase();
     f.update(dt);
+    if (before == FishingGame::Phase::Waiting && f.phase() == FishingGame::Phase::Bite) {
+        use::burst(c, f.bobber(), {0.55f, 0.8f, 1.0f}, 30);
+        use::sound(c, SoundId::Pickup, 0.5f);
+    } else if (before == FishingGame::Phase::Bite && f.phase() == FishingGame::Phase::Resolved) {
+        use::say(c, "[FISHING] Too slow\xE2\x80\x94the fish slipped off the hook.");
+        use::sound(c, SoundId::Hurt, 0.28f);
+    }
     if (f.phase() != FishingGame::Phase::Charging || !rightReleased)
         return;
     const glm::vec3 front = c.player.camera.front();
@@ -388,6 +396,9 @@ bool strongholdMap(UseContext& c)
 bool eyeOfTheSecond(UseContext& c)
 {
     if (c.held() != items::EyeOfTheSecond || !c.usePressed)
+        return false;
+    // On a frame of The Second the eyes go into the frame: the hands' placement opens the ring.
+    if (c.hit.hit && blockAt(c, c.hit.cell) == BlockId::SecondPortalFrame)
         return false;
     if (c.dimId() != DimId::Poop) {
         use::say(c, "[EYE] The Eye of the Second goes still. Strongholds are in the Scatling Dimension.");

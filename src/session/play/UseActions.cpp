@@ -25,6 +25,7 @@
 #include "server/ChamberDevices.h"
 #include "server/DimensionWiring.h"
 #include "session/state/HostStepState.h"
+#include "server/BlockDrops.h"
 #include "server/HeartCarving.h"
 #include "session/play/HeldWeapons.h"
 #include "session/play/ScreenInput.h"
@@ -158,6 +159,15 @@ void afterScreen(UseContext& c)
 
 void openContainer(UseContext& c, const std::function<void(ItemStack* slots)>& open)
 {
+    // A generated chest or locker gets its loot the first time it is opened; a
+    // client's host rolls it when the guest opens it there.
+    if (!c.client) {
+        const BlockId block = c.dim.world.getBlock(c.hit.cell.x, c.hit.cell.y, c.hit.cell.z);
+        if (block == BlockId::Chest)
+            fillNaturalLoot(c.dim, c.hit.cell, c.worldSeed);
+        else if (block == BlockId::ZodazedSchoolLocker)
+            fillZodazedLocker(c.dim, c.hit.cell, std::nullopt);
+    }
     ContainerStore::Slots* slots = c.dim.containers.get(c.hit.cell);
     if (!slots) {
         c.dim.containers.set(c.hit.cell, ContainerStore::Slots{});

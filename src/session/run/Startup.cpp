@@ -735,9 +735,12 @@ std::string chooseSoundFont(const std::string& musicFolder)
     std::error_code ec;
     if (!fs::is_directory(musicFolder, ec))
         return fs::is_regular_file(kSystemSoundFont, ec) ? kSystemSoundFont : std::string();
-    const std::string generalMidi = musicFolder + "/TimGM6mb.sf2";
-    if (fs::is_regular_file(generalMidi, ec))
-        return generalMidi;
+    // The game's own font first, then a General MIDI one, then a fuller bank.
+    for (const char* name : {"/RetroPlatformer.sf2", "/TimGM6mb.sf2", "/soundfonts/GeneralUser-GS.sf2"}) {
+        const std::string font = musicFolder + name;
+        if (fs::is_regular_file(font, ec))
+            return font;
+    }
     std::vector<std::string> found;
     for (fs::directory_iterator it(musicFolder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string ext = it->path().extension().string();
@@ -803,7 +806,7 @@ std::optional<int> startUp(Session& s, const Args& args)
 
 void shutDown(Session& s, bool save)
 {
-    keepJoinedCarry(s.world, s.hostState.client, true);
+    leaveJoinedCarry(s.world, s.hostState.client, !s.frame.client || s.frame.client->connected());
     // A joined or temporary world writes nothing, so it is not said to be saved.
     const bool worldSaved =
         save && s.world.interactiveRun && s.world.worldLoaded && s.world.worldState.savingEnabled && saveRunningWorld(s);

@@ -77,7 +77,7 @@ void tellPutTogether(Session& s, const RegionManager::FileNotice& n)
                                fileName(n.putTogether.front()) + (n.putTogether.size() > 1 ? ", ..." : "") + ")";
     const char* live = n.missing ? " was missing" : n.olderStep ? " was saved by an older build" : " was saved later";
     std::string detail = n.path + live + "; the cells made in it and in the " + copies +
-                         " are put together, and those copies are marked .taken when the world saves.";
+                         " are put together, and those copies are removed once the world has saved them.";
     detail += setAsideText(n, "the later save's stand", "the earlier save's");
     if (n.damaged)
         detail += " The file was damaged and is kept as .damaged when the world saves." + lostChunksText(n);

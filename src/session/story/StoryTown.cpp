@@ -256,8 +256,9 @@ void chooseJourneyMusic(StoryRefs& s)
 }
 
 // Back to where travel recorded the way in (the overworld's spawn when
-// the journey began without one; travel turns the view back), or a fresh
-// journey when the way is shut.
+// the journey began without one; travel turns the view back). When the way is
+// shut the journey starts again at its contact, 68 s in, with the pointer free
+// for the passages.
 void leaveJourney(StoryRefs& s, bool completed)
 {
     const FractalReturn& back = s.world.travel.fractalReturn;
@@ -265,6 +266,9 @@ void leaveJourney(StoryRefs& s, bool completed)
     const glm::vec3 pos = back.valid ? back.pos : glm::vec3(0.5f, 92.0f, 0.5f);
     if (!s.travelTo(dim, pos, false, 0, false)) {
         s.journey = FractalJourney{};
+        s.journey.update(FractalJourney::kContactSeconds, FractalJourney::Input{});
+        capturePointer(s.window, s.input, false);
+        s.input.consumeCurrentPresses();
         return;
     }
     s.resetTripState();

@@ -95,3 +95,20 @@ TEST(DiagnosticOverlay, ClientLineSaysWhenTheHostFellSilent)
     EXPECT_EQ(clientNetLine(0.0f, 20.0f, 1.6), "NET: host silent 1s (recovering)");
     EXPECT_EQ(clientNetLine(0.0f, 20.0f, 4.9), "NET: host silent 4s (recovering)");
 }
+
+// The overview names every dimension the player can stand in: the HUD's names
+// where it has them, the travel's for the dungeon, the Zodazed and a pocket.
+TEST(DiagnosticOverlay, TheOverviewNamesEveryDimension)
+{
+    const struct {
+        uint8_t dim;
+        const char* name;
+    } rows[] = {
+        {0, "OVERWORLD"},   {1, "INFERNO"},          {2, "THE SECOND"},      {3, "REVAV ARI"},
+        {4, "JADE"},        {5, "VADEZ UZED"},       {6, "SKYBLOCK"},        {7, "NOAH'S ARK"},
+        {8, "AVELDRA"},     {9, "SCATLING"},         {10, "THE DUNGEON"},    {11, "LIMINAL LATTE ISLANDS"},
+        {12, "THE ZODAZED"}, {13, "JORV'S DIMENSION"}, {14, "CRUCIBLE LABS"}, {15, "UNKNOWN"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(tevak2::debugDimensionName(r.dim), r.name) << int(r.dim);
+}

@@ -5,6 +5,7 @@
 // single-player path it is compared with. Each row says what must hold on the
 // host's world, for the witness and in the player's own chat.
 
+#include "support/InfernoLedge.h"
 #include "support/JoinedPlayRig.h"
 
 #include "block/BlockId.h"
@@ -15,9 +16,11 @@
 #include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "net/WireCodecs.h"
 #include "player/PlayerController.h"
 #include "player/PlayerRagdoll.h"
 #include "server/DimensionTable.h"
+#include "server/DimensionTravel.h"
 #include "server/GuestTravel.h"
 #include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
@@ -41,6 +44,7 @@
 #include "world/GraveStore.h"
 #include "world/ContainerStore.h"
 #include "world/World.h"
+#include "world/structures/ScatlingLandmarks.h"
 #include "util/AABB.h"
 
 #include <gtest/gtest.h>
@@ -1082,6 +1086,109 @@ bool downOnTheFloor(Trip& t)
     return near(t.s.world.player.pos, kFloorSpot, 2.0f) && near(seenAt(hostOf(t), idOf(t.s)), kFloorSpot, 2.0f);
 }
 
+float flatApart(const glm::vec3& a, const glm::vec3& b)
+{
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// The Inferno where the frame leads made the rim of a ledge over a drop to a
+// lava sea, five columns east of where the frame leads. The host's player
+// watches from above it, flying, as in rockWhereItWouldLand.
+void aLedgeWhereItWouldLand(Trip& t)
+{
+    Session& host = t.rig.host();
+    host.world.player.mode = GameMode::Creative;
+    host.world.player.flying = true;
+    TravelRefs travel = travelRefs(host);
+    ASSERT_TRUE(travelToDimension(travel, DimId::Inferno, {0.5f, 200.0f, 0.5f}, false, 0, true));
+    Dimension& inferno = *currentDimension(host.world);
+    const glm::vec3 arrival(0.125f, 80.0f, kFrameZ * 0.125f);
+    ASSERT_TRUE(t.rig.passesUntil([&] { return arrivalTerrainReady(inferno, arrival); }, kPatience));
+    testsupport::shapeInfernoLedge(inferno.world, arrival, 5);
+}
+
+// What a stay on the ledge came to.
+struct LedgeStay {
+    glm::vec3 landed{0.0f};
+    float healthAfterAMinute = -1.0f;
+    bool stayedAMinute = false;
+    std::vector<std::string> walks; // each walk that did not end where it began, on the ledge
+};
+LedgeStay ledgeStay;
+
+constexpr int kKeyW = 87;
+
+// Half a second at a walk one way and half a second back, as a player turns
+// and takes a few steps.
+void stepsOffAndBack(Trip& t, float yaw)
+{
+    Player& p = t.s.world.player;
+    const glm::vec3 from = p.pos;
+    for (const float turn : {0.0f, 180.0f}) {
+        p.camera.yaw = yaw + turn;
+        p.camera.pitch = 0.0f;
+        p.syncCamera();
+        t.rig.holdKey(t.s, kKeyW, true);
+        t.rig.passes(30);
+        t.rig.holdKey(t.s, kKeyW, false);
+        t.rig.passes(30);
+    }
+    if (!(p.pos.y > from.y - 0.5f) || t.s.world.activeDim != DimId::Inferno || t.s.frame.gameState != GameState::Playing) {
+        std::ostringstream why;
+        why << "facing " << yaw << ": ended at " << p.pos.x << " " << p.pos.y << " " << p.pos.z;
+        ledgeStay.walks.push_back(why.str());
+    }
+}
+
+bool onTheLedge(Trip& t)
+{
+    return inInferno(t) && t.s.world.player.onGround;
+}
+
+// Through the frame onto the ledge; a minute standing by the return sheet, a
+// few steps each way, then home through the sheet.
+void ontoTheLedgeAMinuteAndBack(Trip& t)
+{
+    ledgeStay = LedgeStay{};
+    aLedgeWhereItWouldLand(t);
+    EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
+    throughTheFrame(t);
+    ASSERT_TRUE(t.rig.passesUntil([&] { return onTheLedge(t); }, kPatience)) << "never landed in the Inferno";
+    ledgeStay.landed = t.s.world.player.pos;
+    t.rig.passes(3600);
+    ledgeStay.stayedAMinute = inInferno(t) && t.s.frame.gameState == GameState::Playing &&
+                              glm::distance(t.s.world.player.pos, ledgeStay.landed) < 0.5f;
+    ledgeStay.healthAfterAMinute = t.s.world.player.health;
+    for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f})
+        if (inInferno(t))
+            stepsOffAndBack(t, yaw);
+    t.rig.passesUntil([&] { return nearestSheet(t.s).has_value(); }, kPatience);
+    const std::optional<glm::vec3> sheet = nearestSheet(t.s);
+    ASSERT_TRUE(sheet.has_value()) << "no return portal near where it landed";
+    stepsTowards(t, *sheet);
+}
+
+// Home by the frame it left through, on the ground.
+bool homeByTheFrame(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    const glm::vec3 frame(1.0f, 5.0f, kFrameZ + 0.5f);
+    const std::optional<glm::vec3> held = seenAt(hostOf(t), id);
+    return t.s.world.activeDim == DimId::Overworld && t.s.world.player.onGround &&
+           flatApart(t.s.world.player.pos, frame) < 6.0f && held && flatApart(*held, frame) < 6.0f;
+}
+
+void stayedOnTheLedgeAndWasToldOfTheWarp(Trip& t)
+{
+    EXPECT_TRUE(ledgeStay.stayedAMinute) << "it did not stay a minute where it landed, at " << ledgeStay.landed.x
+                                         << " " << ledgeStay.landed.y << " " << ledgeStay.landed.z;
+    EXPECT_EQ(ledgeStay.healthAfterAMinute, t.s.world.player.maxHealth) << "a minute on the ledge hurt it";
+    for (const std::string& w : ledgeStay.walks)
+        ADD_FAILURE() << "a few steps off the landing were its end: " << w;
+    EXPECT_EQ(countOf(t.lines, "[INFERNO] A return warp has formed beside your safe landing point."), 1u);
+    EXPECT_EQ(setBacksOf(t), 0u) << t.log;
+}
+
 // Trips the player makes: a respawn after a death, travel to another
 // dimension and back, by command (with five sticks put into a chest in the
 // step its game hears of the move: none lost), through an Inferno portal it
@@ -1141,6 +1248,8 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
          onTheFloorSpot, nothing},
         {"put by the host's /tp 10 blocks over the floor, joined: the fall hurts", true, setHighOverTheFloor,
          downOnTheFloor, nothing, true},
+        {"through a portal it lit onto the rim of a ledge in the Inferno, a minute there and home, joined", true,
+         ontoTheLedgeAMinuteAndBack, homeByTheFrame, stayedOnTheLedgeAndWasToldOfTheWarp},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -1283,6 +1392,207 @@ TEST(JoinedTravelRows, EveryGameShowsTheSameSessionAndPlayers)
         for (const net::PlayerState& p : states)
             heldSeen = heldSeen || (p.playerId == a && p.held == items::DiamondSword);
         EXPECT_TRUE(heldSeen);
+    }
+}
+
+// The worlds whose arrival builds something or says something: a gate home
+// beside every landing in Jade, The Second's floor under it, the Zodazed's
+// return portal behind it and the sea's dock under it, each with its line, for
+// a guest as for the host's own player (the single-player path of
+// DimensionTravel.*), in the host's world and in the guest's own copy; and the
+// ways home from there.
+const glm::vec3 kBesideSpawn(4.5f, 5.0f, 0.5f);
+
+bool inWorld(Trip& t, DimId d)
+{
+    const uint8_t id = idOf(t.s);
+    const Player& p = t.s.world.player;
+    return t.s.world.activeDim == d && seenAt(hostOf(t), id, d).has_value() && (p.onGround || p.inLiquid) &&
+           near(seenAt(hostOf(t), id, d), p.pos, 1.0f);
+}
+
+void toJade(Trip& t)
+{
+    say(t.rig, t.s, "/dimension 4");
+}
+
+bool inJade(Trip& t)
+{
+    return inWorld(t, DimId::Jade);
+}
+
+// A Jade gate near the feet in a game's copy of a world; none when none is there.
+std::optional<glm::ivec3> gateNear(Session& g, DimId d, const glm::vec3& feet)
+{
+    const Dimension* dim = g.world.dimensions[static_cast<size_t>(d)].get();
+    if (dim == nullptr)
+        return std::nullopt;
+    const glm::ivec3 c(glm::floor(feet));
+    for (int y = c.y - 3; y <= c.y + 3; ++y)
+        for (int z = c.z - 6; z <= c.z + 6; ++z)
+            for (int x = c.x - 6; x <= c.x + 6; ++x)
+                if (dim->world.getBlock(x, y, z) == BlockId::JadeDimensionalGate)
+                    return glm::ivec3(x, y, z);
+    return std::nullopt;
+}
+
+void aGateAndItsLine(Trip& t)
+{
+    const glm::vec3 feet = t.s.world.player.pos;
+    EXPECT_TRUE(gateNear(hostOf(t), DimId::Jade, feet)) << "no gate beside it in the host's Jade";
+    EXPECT_TRUE(gateNear(t.s, DimId::Jade, feet)) << "no gate beside it on its own screen";
+    EXPECT_EQ(countOf(t.lines, kJadeGateLine), 1u);
+}
+
+void toJadeAndBackByCommand(Trip& t)
+{
+    toJade(t);
+    t.rig.passesUntil([&] { return inJade(t); }, kPatience);
+    t.rig.passes(60);
+    say(t.rig, t.s, "/dimension 0");
+}
+
+void toJadeAndSpawn(Trip& t)
+{
+    toJade(t);
+    t.rig.passesUntil([&] { return inJade(t); }, kPatience);
+    t.rig.passes(60);
+    say(t.rig, t.s, "/spawn");
+}
+
+// A sheet of The Second's portal stands two blocks ahead of the spawn's side:
+// the player walks into it.
+void intoASecondSheet(Trip& t)
+{
+    say(t.rig, t.rig.host(), "/fill 4 5 -3 5 6 -3 second_portal");
+    const World& own = t.s.world.dimensions[0]->world;
+    t.rig.passesUntil([&] { return own.getBlock(5, 6, -3) == BlockId::SecondPortal; }, kPatience);
+    t.rig.walkTo(t.s, kBesideSpawn, kBesideSpawn + glm::vec3(0.0f, 1.6f, -4.0f));
+    t.rig.passes(30);
+    t.rig.walkTo(t.s, {4.5f, 5.0f, -2.5f}, {4.5f, 6.6f, -6.0f});
+}
+
+void toSecond(Trip& t)
+{
+    say(t.rig, t.s, "/dimension 2");
+}
+
+// Put on The Second's landing floor: obsidian under where the host put it,
+// in the host's world and in its own copy. The Second's air may lift it off
+// the floor since, so the place is the first it had there.
+bool onSecondFloor(Trip& t)
+{
+    if (t.s.world.activeDim != DimId::Second || !seenAt(hostOf(t), idOf(t.s), DimId::Second))
+        return false;
+    if (t.stoodAt == glm::vec3(0.0f))
+        t.stoodAt = t.s.world.player.pos;
+    const glm::ivec3 c(glm::floor(t.stoodAt));
+    for (Session* g : {&hostOf(t), &t.s}) {
+        const World& w = g->world.dimensions[static_cast<size_t>(DimId::Second)]->world;
+        for (int dz = -2; dz <= 2; ++dz)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (w.getBlock(c.x + dx, 62, c.z + dz) != BlockId::Obsidian)
+                    return false;
+    }
+    return c.y == 63;
+}
+
+// Where the host's own walk into a sheet arrives.
+void atTheSheetsArrival(Trip& t)
+{
+    EXPECT_TRUE(near(t.stoodAt, glm::vec3(8.5f, 63.0f, 8.5f), 0.6f)) << "not where a sheet leads";
+}
+
+void toZodazed(Trip& t)
+{
+    say(t.rig, t.s, "/dimension 12");
+}
+
+bool inZodazed(Trip& t)
+{
+    return inWorld(t, DimId::Zodazed);
+}
+
+void itsReturnPortalAndLine(Trip& t)
+{
+    const glm::ivec3 c(glm::floor(t.s.world.player.pos));
+    size_t sheet = 0;
+    for (Session* g : {&hostOf(t), &t.s}) {
+        const World& w = g->world.dimensions[static_cast<size_t>(DimId::Zodazed)]->world;
+        for (int y = c.y - 1; y <= c.y + 4; ++y)
+            for (int z = c.z - 4; z <= c.z + 4; ++z)
+                for (int x = c.x - 4; x <= c.x + 4; ++x)
+                    sheet += w.getBlock(x, y, z) == BlockId::ZodazedPortal;
+    }
+    EXPECT_GT(sheet, 0u) << "no return portal behind it";
+    EXPECT_EQ(countOf(t.lines, kZodazedReturnLine), 1u);
+}
+
+// Manure in the ground before it, an empty bucket used on it.
+void flushIntoTheSea(Trip& t)
+{
+    say(t.rig, t.rig.host(), "/fill 4 4 -2 4 4 -2 manure");
+    const World& own = t.s.world.dimensions[0]->world;
+    t.rig.passesUntil([&] { return own.getBlock(4, 4, -2) == BlockId::Manure; }, kPatience);
+    t.rig.walkTo(t.s, kBesideSpawn, {4.5f, 4.5f, -1.5f});
+    JoinedPlayRig::hold(t.s, ItemStack(items::Bucket, 1));
+    t.rig.passes(10);
+    t.rig.click(t.s, 1);
+}
+
+bool onTheDock(Trip& t)
+{
+    const glm::vec3 dock = Structures::scatlingDockArrival();
+    const glm::vec3 at = t.s.world.player.pos;
+    return inWorld(t, DimId::Poop) && glm::distance(glm::vec2(at.x, at.z), glm::vec2(dock.x, dock.z)) < 3.0f;
+}
+
+// The four lines, as the chat carries a host's line (its runs of blanks as one).
+void theDocksLines(Trip& t)
+{
+    std::vector<std::string> carried;
+    for (const std::string& line : scatlingArrivalLines())
+        carried.push_back(net::sanitizeChatText(line, line.size()));
+    const std::vector<std::string> told = fromLine(t.lines, carried.front());
+    ASSERT_GE(told.size(), 4u) << "never told of the dock";
+    EXPECT_EQ(std::vector<std::string>(told.begin(), told.begin() + 4), carried);
+    EXPECT_EQ(countOf(t.lines, carried.front()), 1u);
+}
+
+TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
+{
+    struct Row {
+        const char* name;
+        bool joined;
+        void (*act)(Trip&);
+        bool (*landed)(Trip&);
+        void (*check)(Trip&);
+    };
+    // Joined rows only: the host's own trips here are DimensionTravel.*'s.
+    const Row rows[] = {
+        {"into Jade, joined: a gate beside it", true, toJade, inJade, aGateAndItsLine},
+        {"into Jade and home by command, joined", true, toJadeAndBackByCommand, home, nothing},
+        {"into Jade and back to spawn, joined", true, toJadeAndSpawn, home, nothing},
+        {"into The Second, joined: on its floor", true, toSecond, onSecondFloor, nothing},
+        {"into The Second through a sheet, joined", true, intoASecondSheet, onSecondFloor, atTheSheetsArrival},
+        {"into the Zodazed, joined", true, toZodazed, inZodazed, itsReturnPortalAndLine},
+        {"into the sea by a flush, joined: on the dock", true, flushIntoTheSea, onTheDock, theDocksLines},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        JoinedPlayRig rig;
+        ASSERT_TRUE(rig.join());
+        Trip t{rig, r.joined ? rig.actor() : rig.host(), r.joined ? rig.witness() : rig.actor(), glm::vec3(0.0f),
+               glm::vec3(0.0f), {}, {}, {}, {}, {}};
+        rig.passes(10);
+        const size_t mark = t.s.chat.transcript().size();
+        r.act(t);
+        EXPECT_TRUE(rig.passesUntil([&] { return r.landed(t); }, kPatience)) << "it never landed";
+        // Four seconds on it is still there.
+        rig.passes(240);
+        t.lines = JoinedPlayRig::linesSince(t.s, mark);
+        EXPECT_TRUE(r.landed(t)) << "it did not stay where it landed";
+        r.check(t);
     }
 }
 

@@ -1201,6 +1201,147 @@ TEST_F(PlayInputSteps, TheActionMenuAnswersWhileTheWorldInputWaits)
 }
 
 
+// Holding the leave key for 2 s ends the journey: with a way out the player
+// travels and the shore's farewell is said; with the way shut the journey
+// starts again at its contact, 68 s in, the pointer free for the passages.
+TEST_F(PlayInputSteps, LeavingTheJourneyTravelsOrStartsItAgainAtContact)
+{
+    Session& s = *session;
+    struct Case {
+        const char* how;
+        bool travels;
+        float secondsInside; // after the pass; -1: the journey is over
+        bool farewell;
+    };
+    const Case cases[] = {
+        {"the way out is open", true, -1.0f, true},
+        {"the way out is shut", false, FractalJourney::kContactSeconds, false},
+    };
+    const DimId was = s.world.activeDim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        s.journey = FractalJourney{};
+        FractalJourney::Input hold;
+        hold.leaveHeld = true;
+        s.journey.update(12.0f, FractalJourney::Input{});
+        s.journey.update(1.99f, hold);
+        ASSERT_FALSE(s.journey.over());
+        s.world.activeDim = DimId::Fractal;
+        s.input.scripted.keys.fill(0);
+        s.input.scripted.mouse.fill(0);
+        s.input.scripted.pad.reset();
+        now += 1.0 / 60.0;
+        s.input.beginFrame(now);
+        s.input.scripted.keys[88] = 1;
+        now += 1.0 / 60.0;
+        s.input.beginFrame(now);
+        const size_t lines = s.chat.transcript().size();
+        int trips = 0;
+        StoryRefs story = storyRefs(s);
+        story.travelTo = [&](DimId, const glm::vec3&, bool, int32_t, bool) {
+            ++trips;
+            return c.travels;
+        };
+        fractalJourneyStep(story);
+        EXPECT_EQ(trips, 1);
+        if (c.secondsInside < 0.0f) {
+            EXPECT_TRUE(s.journey.over());
+        } else {
+            EXPECT_FALSE(s.journey.over());
+            EXPECT_FLOAT_EQ(s.journey.secondsInside(), c.secondsInside);
+            EXPECT_TRUE(s.journey.contact());
+            EXPECT_FALSE(s.input.scripted.captured);
+        }
+        const std::vector<std::string> said = s.chat.transcript();
+        EXPECT_EQ(said.size() > lines && said.back().rfind("[aveldra] You may return", 0) == 0, c.farewell);
+    }
+    s.input.scripted.keys.fill(0);
+    s.world.activeDim = was;
+    s.journey = FractalJourney{};
+    pass();
+}
+
+
+// Using an Eye of the Second on a frame of The Second puts the eyes into the
+// ring: twelve of them open the portal and are spent; with fewer the frame
+// says how many there are; anywhere else the eye only goes still.
+TEST_F(PlayInputSteps, TwelveEyesOfTheSecondOpenTheFrameTheyAreUsedOn)
+{
+    Session& s = *session;
+    struct Case {
+        const char* what;
+        int eyes;
+        bool onFrame;
+        const char* line;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"twelve eyes on a frame", 12, true, "[THE SECOND] Twelve eyes lock into place. The Second portal opens.", true},
+        {"eleven eyes on a frame", 11, true, "[THE SECOND] The portal needs 12 Eyes of the Second. You have 11.", false},
+        {"twelve eyes on stone", 12, false, "[EYE] The Eye of the Second goes still.", false},
+    };
+    const DimId before = s.world.activeDim;
+    const glm::vec3 start = s.world.player.pos;
+    const Inventory kept = s.world.inventory;
+    s.world.activeDim = DimId::Overworld;
+    Dimension* d = currentDimension(s.world);
+    ASSERT_NE(d, nullptr);
+    const glm::ivec3 feet(0, 140, 0);
+    const glm::ivec3 centre = feet + glm::ivec3(3, -1, 0);
+    for (int cx = -1; cx <= 0; ++cx)
+        for (int cz = -1; cz <= 0; ++cz)
+            if (!d->world.getChunk({cx, cz})) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                c->setState(Chunk::State::Generated);
+                d->world.insertChunk(c);
+            }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dz = -2; dz <= 2; ++dz) {
+                const bool frame = (std::abs(dx) == 2) != (std::abs(dz) == 2);
+                const BlockId b = !c.onFrame ? (std::abs(dx) == 2 ? BlockId::Stone : BlockId::Air)
+                                             : (frame ? BlockId::SecondPortalFrame : BlockId::Air);
+                d->world.setBlock(centre.x + dx, centre.y, centre.z + dz, b);
+            }
+        s.world.player.pos = glm::vec3(feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+        s.world.player.flying = true;
+        s.world.player.vel = glm::vec3(0.0f);
+        const glm::vec3 aim = glm::vec3(centre + glm::ivec3(-2, 0, 0)) + glm::vec3(0.5f, 0.98f, 0.5f);
+        const glm::vec3 to = aim - s.world.player.eyePos();
+        s.world.player.camera.yaw = glm::degrees(std::atan2(to.z, to.x));
+        s.world.player.camera.pitch = glm::degrees(std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)));
+        s.world.player.syncCamera();
+        s.world.inventory.selected = 0;
+        s.world.inventory.remove(items::EyeOfTheSecond, s.world.inventory.count(items::EyeOfTheSecond));
+        s.world.inventory.slot(0) = ItemStack(items::EyeOfTheSecond, c.eyes);
+        const size_t lines = s.chat.transcript().size();
+        s.input.scripted.mouse[1] = 1;
+        pass();
+        s.input.scripted.mouse[1] = 0;
+        pass();
+        const std::vector<std::string> said = s.chat.transcript();
+        bool found = false;
+        for (size_t i = lines; i < said.size(); ++i)
+            found = found || said[i].rfind(c.line, 0) == 0;
+        std::string tail;
+        for (size_t i = lines; i < said.size(); ++i)
+            tail += said[i] + "\n";
+        EXPECT_TRUE(found) << tail;
+        EXPECT_EQ(d->world.getBlock(centre.x, centre.y, centre.z) == BlockId::SecondPortal, c.opens);
+        EXPECT_EQ(s.world.inventory.count(items::EyeOfTheSecond), c.opens ? 0 : c.eyes);
+    }
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dz = -2; dz <= 2; ++dz)
+            d->world.setBlock(centre.x + dx, centre.y, centre.z + dz, BlockId::Air);
+    s.world.inventory = kept;
+    s.world.player.flying = false;
+    s.world.activeDim = before;
+    s.world.player.pos = start;
+    s.world.player.syncCamera();
+    pass();
+}
+
 // The trip's phantom players stand on the ground about them, found by the play
 // pass's own probe, even while the player hovers well above it.
 TEST_F(PlayInputSteps, ThePlayPassStandsTheTripsPhantomsOnTheGround)

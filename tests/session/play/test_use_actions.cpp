@@ -7,6 +7,11 @@
 
 #include "UseActionsRig.h"
 
+#include "server/BlockDrops.h"
+#include "world/structures/LootKind.h"
+#include "world/structures/LootTable.h"
+#include "world/structures/Structures.h"
+
 #include <gtest/gtest.h>
 
 using namespace tevak2;
@@ -776,4 +781,58 @@ TEST(UseActionsRules, PlainValues)
     EXPECT_FALSE(takesPlacement(BlockId::Water, false));
     EXPECT_TRUE(takesPlacement(BlockId::Water, true));
     EXPECT_FALSE(takesPlacement(BlockId::Stone, true));
+}
+
+// The first opening of a generated chest rolls its loot, as breaking it would:
+// the Inferno's fortress chests and the Weed stadium's; a guest's game leaves
+// the roll to its host and opens what the host sends.
+TEST(UseActions, AGeneratedChestOpenedTheFirstTimeHoldsItsLoot)
+{
+    struct Case {
+        const char* what;
+        DimId dim;
+        LootKind kind;
+        bool joined;
+    };
+    const Case cases[] = {
+        {"a fortress chest in the Inferno", DimId::Inferno, LootKind::ZodazedFortress, false},
+        {"a stadium chest in the Weed dimension", DimId::Weed, LootKind::BisonStadiumChest, false},
+        {"a fortress chest opened by a guest", DimId::Inferno, LootKind::None, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Rig r(k.dim);
+        glm::ivec3 chest{0};
+        if (k.dim == DimId::Inferno) {
+            glm::ivec3 site{0};
+            ASSERT_TRUE(Structures::nearestZodazedFortress(r.dim->generator(), 0, 0, site));
+            chest = site + glm::ivec3(24, 1, -24);
+        } else {
+            glm::ivec3 stadium{0};
+            ASSERT_TRUE(Structures::bisonStadiumLocation(r.dim->generator(), stadium));
+            chest = stadium + glm::ivec3(36, -1, 9);
+        }
+        ASSERT_EQ(static_cast<LootKind>(Structures::lootKindAt(r.dim->generator(), chest)),
+                  k.joined ? LootKind::ZodazedFortress : k.kind);
+        auto chunk = std::make_shared<Chunk>(ChunkPos{chest.x >> 4, chest.z >> 4});
+        chunk->setState(Chunk::State::Generated);
+        r.world().insertChunk(chunk);
+        r.put(chest, BlockId::Chest);
+        r.joined = k.joined;
+        RaycastHit hit;
+        hit.hit = true;
+        hit.cell = chest;
+        hit.normal = {0, 1, 0};
+        r.fixedHit = hit;
+        r.hold(ITEM_NONE);
+        ASSERT_TRUE(r.use());
+        EXPECT_TRUE(r.screen->isOpen());
+        const ContainerStore::Slots* slots = r.dim->containers.get(chest);
+        ASSERT_NE(slots, nullptr);
+        const ContainerStore::Slots rolled =
+            k.kind == LootKind::None ? ContainerStore::Slots{} : LootTable::roll(k.kind, containerLootHash(chest, 0));
+        EXPECT_EQ(*slots, rolled);
+        EXPECT_EQ(std::any_of(slots->begin(), slots->end(), [](const ItemStack& s) { return !s.empty(); }),
+                  k.kind != LootKind::None);
+    }
 }

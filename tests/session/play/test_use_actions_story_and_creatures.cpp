@@ -4,6 +4,11 @@
 
 #include "UseActionsRig.h"
 
+#include "audio/AudioManager.h"
+#include "audio/SoundBank.h"
+#include "render/ParticleSystem.h"
+#include "support/AudioTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace tevak2;
@@ -601,5 +606,79 @@ TEST(UseActions, BoneMealGrowthLandsWhereExpected)
         r.lookAtTop(open - glm::ivec3(0, 1, 0));
         EXPECT_FALSE(r.use());
         EXPECT_EQ(r.held().count, 3);
+    }
+}
+
+// The float's bite and a bite left unanswered each tell the player: the bite
+// with a splash of particles and a chime, the lost fish with a line and a thud.
+// Each sound has a recording of its own pitch, so another sound or volume mixes
+// to other samples.
+TEST(UseActions, FishingBiteAndASlippedFishAreSignalled)
+{
+    audiotest::ScratchDir sounds;
+    const SoundId recorded[] = {SoundId::Pickup, SoundId::Hurt, SoundId::BowShoot};
+    for (size_t i = 0; i < std::size(recorded); ++i)
+        audiotest::writeMono(sounds.file(std::string(SoundBank::name(recorded[i])) + ".wav"),
+                             audiotest::tone(2048, 310.0f + 190.0f * static_cast<float>(i), 0.5f));
+    auto mixOf = [](AudioManager& audio) {
+        std::vector<int16_t> out(2 * 4096);
+        audio.mix(out.data(), 4096);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        FishingGame::Phase until; // the passes run until the game is in this phase
+        size_t particles;
+        SoundId sound;
+        float volume;
+        const char* line; // nullptr: no line
+    };
+    const Case cases[] = {
+        {"the float bites", FishingGame::Phase::Bite, 30, SoundId::Pickup, 0.5f, nullptr},
+        {"the bite runs out", FishingGame::Phase::Resolved, 0, SoundId::Hurt, 0.28f,
+         "[FISHING] Too slow-the fish slipped off the hook."}, // the chat draws the dash plain
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Rig r;
+        r.hold(items::FishingRod);
+        World pond;
+        for (int x = 3; x <= 20; ++x)
+            pond.setBlock(x, 64, 0, BlockId::Water);
+        FishingGame game;
+        game.beginCharge();
+        for (int n = 0; n < 8; ++n)
+            game.update(0.1f);
+        ASSERT_TRUE(game.cast(pond, glm::vec3(0.5f, 70.0f, 0.5f), glm::vec3(1.0f, -0.25f, 0.0f), 123u));
+        ParticleSystem particles;
+        UseContext c = r.context();
+        c.fishing = &game;
+        c.particles = &particles;
+        // Up to the pass before the change, then the pass that makes it, alone.
+        int passes = 0;
+        for (FishingGame probe = game; probe.phase() != k.until && passes < 200; ++passes)
+            probe.update(0.05f);
+        ASSERT_LT(passes, 200);
+        for (int n = 0; n + 1 < passes; ++n)
+            userows::fishingPass(c, false, 0.05f);
+        particles.particles.clear();
+        AudioManager audio;
+        audio.initOffline(sounds.path.string(), false);
+        c.audio = &audio;
+        userows::fishingPass(c, false, 0.05f);
+        EXPECT_EQ(game.phase(), k.until);
+        EXPECT_EQ(particles.particles.size(), k.particles);
+        for (const ParticleSystem::P& p : particles.particles)
+            EXPECT_LT(glm::distance(p.pos, game.bobber()), 1.0f);
+        AudioManager want;
+        want.initOffline(sounds.path.string(), false);
+        want.play(k.sound, k.volume);
+        const std::vector<int16_t> heard = mixOf(audio), expected = mixOf(want);
+        ASSERT_GT(audiotest::peak(expected.data(), expected.size()), 0);
+        EXPECT_EQ(heard, expected);
+        EXPECT_EQ(r.said("[FISHING]"), k.line != nullptr);
+        if (k.line) {
+            EXPECT_TRUE(r.said(k.line));
+        }
     }
 }

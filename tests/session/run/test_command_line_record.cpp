@@ -133,10 +133,9 @@ std::string readText(const std::vector<std::string>& words)
     case CommandLineVerdict::Help:
         out = "help";
         break;
-    case CommandLineVerdict::Refused:
-        out = "refused '" + c.message + "'" + (c.unknownOption.empty() ? "" : " unknown " + c.unknownOption);
-        break;
     }
+    for (const std::string& u : c.unknownOptions)
+        out += " unknown " + u;
     for (const std::string& w : c.warnings)
         out += " warn '" + w + "'";
     return out;
