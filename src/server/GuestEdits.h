@@ -75,6 +75,7 @@ enum class EditRefusal : uint8_t {
     HandNotHoldable,
     NoFace,
     IntoBody,
+    NotInPack,
 };
 const char* editRefusalText(EditRefusal r);
 
@@ -94,6 +95,11 @@ EditVerdict judgeClientEdit(const net::ClientEdit& edit, const World& world, con
 // grow on turf out of sight too. Creative places by reach alone.
 EditRefusal judgePlacementPick(const net::ClientEdit& edit, const World& world, const glm::vec3& feet,
                                float bodyScale, std::span<const AABB> bodies);
+
+// A placement outside Creative of a block no Survival break removes, from its
+// own item in the hand, comes only out of the guest's pack: inPack is how many
+// of the held item the host counts it holding.
+EditRefusal judgePlacementPack(const net::ClientEdit& edit, uint32_t inPack);
 
 // A chisel stroke that adds material into a cell holding no carving (air or a
 // plant) places it as a pick would: its cubic group of sub-cells (corner sub,

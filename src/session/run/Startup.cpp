@@ -388,6 +388,15 @@ void areaBlow(Session& s, PlayerController& controller, float damage, float reac
 
 } // namespace
 
+void wireCraftReports(Session& s)
+{
+    // A joined guest's pack is the host's count: it hears of every craft.
+    s.inventoryScreen->m_onRecipeMade = [&s](int recipe, int times) {
+        if (s.frame.client)
+            s.hostState.client.craftsToTell.emplace_back(recipe, times);
+    };
+}
+
 void makePlayerController(Session& s)
 {
     s.controller = std::make_unique<PlayerController>(s.world.player);
@@ -486,6 +495,7 @@ StepResult stepScreens(Session& s)
     if (s.world.interactiveRun)
         s.inventoryScreen->enableBoardPersistence(paths::saveDir() + "/inventory_board.cfg");
     s.inventoryScreen->m_onCraft = onItemCrafted;
+    wireCraftReports(s);
     if (s.world.args.debugSuite) {
         s.debugSuite.overlayVisible = true;
         s.debugSuite.enabled[static_cast<size_t>(DebugView::ProfilerPie)] = true;

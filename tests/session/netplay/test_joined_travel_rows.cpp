@@ -441,6 +441,7 @@ void sticksIntoAChestAsItLeaves(Trip& t)
                       kPatience);
     JoinedPlayRig::hold(t.s, ItemStack{});
     t.s.world.inventory.addCollected(items::Stick, 5);
+    t.rig.handOver(t.s, ItemStack(items::Stick, 5));
     JoinedPlayRig::standAt(t.s, t.s.world.player.pos, glm::vec3(kChestBySpawn) + glm::vec3(0.5f));
     t.rig.passes(4);
     t.rig.click(t.s, 1);
