@@ -30,7 +30,7 @@ done
 [ "$(realpath "$prefix/bin/tevak2-launcher")" = "$home/tevak2-launcher" ] ||
   fail "bin/tevak2-launcher is not the installed launcher"
 [ "$(realpath "$home/SeedRuntime/tevak2")" = "$home/tevak2" ] || fail "the seed build is not the installed game"
-for f in shaders/blobshadow.vert shaders/bloom.frag assets/fonts/ui_text_sdf.png; do
+for f in shaders/blobshadow.vert shaders/bloom.frag assets/fonts/ui_text_sdf.png assets/sounds/tevak8dos_wake.mp3; do
   [ -f "$home/$f" ] || fail "the game's $f is missing"
 done
 

@@ -391,10 +391,39 @@ std::optional<glm::vec3> roomUpTheColumn(const World& world, const glm::vec3& po
     return std::nullopt;
 }
 
+// A free cell asked for is kept: the stand is the first floor down its own
+// column within reach, so the body lands in the cell it was sent to rather
+// than on a nearer-scored stand beside it. None when the cell is not free or
+// no floor lies within reach.
+std::optional<glm::vec3> standDownTheColumn(const World& world, const glm::vec3& pos, int reach)
+{
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z))
+        return std::nullopt;
+    const int x = static_cast<int>(std::floor(pos.x)), z = static_cast<int>(std::floor(pos.z));
+    const int y0 = static_cast<int>(std::clamp(std::floor(pos.y), -1.0f, 256.0f));
+    if (!Portal::loadedAt(world, x, z))
+        return std::nullopt;
+    const auto roomy = [&](int y) {
+        const BlockId b = world.getBlock(x, y, z);
+        return Portal::open(b) && b != BlockId::Fire && !Portal::portalBlock(b);
+    };
+    if (!roomy(y0) || !roomy(y0 + 1))
+        return std::nullopt;
+    for (int y = y0; y >= std::max(y0 - reach, 2); --y) {
+        if (!roomy(y))
+            return std::nullopt;
+        if (BlockRegistry::get(world.getBlock(x, y - 1, z)).solid)
+            return glm::vec3(pos.x, y == y0 ? pos.y : static_cast<float>(y), pos.z);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 glm::vec3 safeLandingNear(const World& world, const glm::vec3& pos)
 {
+    if (const std::optional<glm::vec3> here = standDownTheColumn(world, pos, 8))
+        return *here;
     const Portal::SafeArrival a = Portal::findSafeArrival(world, pos, 4, 8, -1);
     if (!a.found)
         return std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z)

@@ -54,8 +54,9 @@ ReturnWarp buildZodazedReturnWarp(World& world, const glm::ivec3& feet, const gl
 
 } // namespace Portal
 
-// The safe landing of a teleport: the nearest place to stand within 4 columns
-// and 8 heights of pos (pos itself when it is one); with none, a pos inside
+// The safe landing of a teleport: a free pos keeps its column, down to the
+// first floor within 8 heights; else the nearest place to stand within 4
+// columns and 8 heights of pos (pos itself when it is one); with none, a pos inside
 // the ground comes up its column to the first room, in air or water; else pos.
 glm::vec3 safeLandingNear(const World& world, const glm::vec3& pos);
 

@@ -128,10 +128,10 @@ void Client::startSession(const std::string& name)
 }
 
 bool Client::connect(const std::string& address, uint16_t port, const std::string& playerName,
-                     const std::string& hostFingerprint)
+                     const std::string& hostFingerprint, const std::string& bindAddress)
 {
     const Address host = Address::resolve(address, port);
-    if (!m_transport.openDirectClient(host, hostFingerprint))
+    if (!m_transport.openDirectClient(host, hostFingerprint, bindAddress))
         return false;
     startSession(playerName);
     sendJoin();

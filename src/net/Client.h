@@ -208,8 +208,9 @@ public:
     void disconnect();
     // hostFingerprint: the identity the copied address named; empty pins the
     // host's key for this address on first use and holds it to that later.
+    // bindAddress: the local address the socket takes, as the host's does.
     bool connect(const std::string& address, uint16_t port, const std::string& playerName,
-                 const std::string& hostFingerprint = std::string());
+                 const std::string& hostFingerprint = std::string(), const std::string& bindAddress = std::string());
     bool connectInvite(const std::string& invite, const std::string& relayHost, uint16_t relayPort,
                        const std::string& password, const std::string& playerName, const std::string& relayText);
 

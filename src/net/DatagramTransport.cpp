@@ -98,7 +98,7 @@ bool DatagramTransport::rebindEphemeralPort()
         return false;
     const uint16_t oldPort = m_socket.localPort();
     m_socket.close();
-    if (!m_socket.open(0, std::string())) {
+    if (!m_socket.open(0, m_mode == Mode::DirectClient ? m_bindAddress : std::string())) {
         logWarn("net: could not rebind after port %u went unanswered", oldPort);
         return false;
     }

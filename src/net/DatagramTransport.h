@@ -57,7 +57,10 @@ public:
     void setReplaceDamagedKeys(bool replace) { m_replaceDamagedKeys = replace; }
     // fingerprint: the host identity an invite or copied address named (empty:
     // the key pinned for this address, or pinned now on first use).
-    bool openDirectClient(const Address& host, const std::string& fingerprint = std::string());
+    // bindAddress: the local address the guest's socket takes; empty, "0.0.0.0"
+    // or "::" is every interface.
+    bool openDirectClient(const Address& host, const std::string& fingerprint = std::string(),
+                          const std::string& bindAddress = std::string());
     bool openRelayHost(const std::string& relayHost, uint16_t relayPort, const RelaySessionOptions& options);
     bool openRelayClient(const ParsedInvite& invite, const std::string& password, const std::string& playerName,
                          const std::string& installId);
@@ -239,6 +242,7 @@ private:
     Mode m_mode = Mode::None;
     UdpSocket m_socket;
     Address m_remote;
+    std::string m_bindAddress; // a direct guest's local address, kept over a rebind
     std::string m_relayHost;
     uint16_t m_relayPort = 0;
     RelaySessionOptions m_options;

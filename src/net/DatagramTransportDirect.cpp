@@ -155,13 +155,15 @@ bool DatagramTransport::loadHostIdentity()
     return true;
 }
 
-bool DatagramTransport::openDirectClient(const Address& host, const std::string& fingerprint)
+bool DatagramTransport::openDirectClient(const Address& host, const std::string& fingerprint,
+                                         const std::string& bindAddress)
 {
     close();
-    if (!host.valid() || host.port == 0 || !m_socket.open(0, std::string()))
+    if (!host.valid() || host.port == 0 || !m_socket.open(0, bindAddress))
         return false;
     m_mode = Mode::DirectClient;
     m_remote = host;
+    m_bindAddress = bindAddress;
     m_expectedFingerprint = normalizeFingerprint(fingerprint);
     const KeyPair kp = makeKeyPair();
     m_secretKey = kp.secret;

@@ -533,15 +533,14 @@ void lubeLatteMobs()
     CHECK(isPassive(EntityType::CoffinRabbit) && isHostile(EntityType::Vezava));
 }
 
-// Every line speaks with its synthesised clip. The recordings replace them where
-// they are shipped; those not shipped leave their checks out, said in one line.
+// Every line speaks with its synthesised clip until the recordings, which the
+// build makes, replace them; a missing or undecodable recording fails.
 // A recording that is present replaces only its own line.
 void lubeVoiceLines()
 {
     constexpr int kLubeVoiceRate = 22050;
     SoundBank bank;
     bank.generateOverseerVoice(static_cast<float>(kLubeVoiceRate));
-    int shipped = 0;
     for (int i = 0; i < kTevak8dosLineCount; ++i) {
         const Tevak8dosLineText& line = tevak8dosLine(static_cast<Tevak8dosLine>(i));
         const auto id = static_cast<SoundId>(89 + i);
@@ -550,30 +549,21 @@ void lubeVoiceLines()
         CHECK(tevak8dosWordCount(line.text) > 3);
         const std::string recording = paths::assetPath(std::string("sounds/") + line.file + ".mp3");
         std::error_code ec;
-        if (std::filesystem::exists(recording, ec)) {
-            ++shipped;
-            CHECK(std::filesystem::is_regular_file(recording, ec));
-        }
+        const bool shipped = std::filesystem::is_regular_file(recording, ec);
+        if (!shipped)
+            std::printf("[selftest] voice recording missing: %s\n", recording.c_str());
+        CHECK(shipped);
     }
     const Tevak8dosLineText& wake = tevak8dosLine(Tevak8dosLine::Wake);
-    const std::vector<int16_t> synthesisedCube = bank.get(SoundId::Tevak8dosCube).pcm;
-    const int loaded = bank.loadOverrides(paths::assetPath("sounds"), kLubeVoiceRate);
-    if (shipped == kTevak8dosLineCount) {
-        CHECK(loaded >= kTevak8dosLineCount);
-        const float shippedWake = static_cast<float>(bank.get(SoundId::Tevak8dosWake).pcm.size()) / kLubeVoiceRate;
-        CHECK(std::fabs(shippedWake - 11.9f) < 0.6f);
-    } else {
-        const std::string why = std::to_string(kTevak8dosLineCount - shipped) + " of " +
-                                std::to_string(kTevak8dosLineCount) +
-                                " voice recordings are not shipped; their files, loads and the wake line's length go "
-                                "unchecked";
-        selftest::skip(why.c_str());
-    }
+    CHECK(bank.loadOverrides(paths::assetPath("sounds"), kLubeVoiceRate) >= kTevak8dosLineCount);
+    const float shippedWake = static_cast<float>(bank.get(SoundId::Tevak8dosWake).pcm.size()) / kLubeVoiceRate;
+    CHECK(std::fabs(shippedWake - 11.9f) < 0.6f);
     bool allSpeak = true;
     for (int i = 0; i < kTevak8dosLineCount; ++i)
         allSpeak = allSpeak && !bank.get(static_cast<SoundId>(89 + i)).pcm.empty();
     CHECK(allSpeak);
 
+    const std::vector<int16_t> cubeBefore = bank.get(SoundId::Tevak8dosCube).pcm;
     ScratchFolder scratch("tevak2_voice");
     std::vector<int16_t> recording(static_cast<size_t>(wake.seconds * kLubeVoiceRate));
     for (size_t k = 0; k < recording.size(); ++k)
@@ -582,7 +572,7 @@ void lubeVoiceLines()
     CHECK(bank.loadOverrides(scratch.path, kLubeVoiceRate) == 1);
     const float wakeSeconds = static_cast<float>(bank.get(SoundId::Tevak8dosWake).pcm.size()) / kLubeVoiceRate;
     CHECK(std::fabs(wakeSeconds - 11.9f) < 0.6f);
-    CHECK(bank.get(SoundId::Tevak8dosCube).pcm == synthesisedCube);
+    CHECK(bank.get(SoundId::Tevak8dosCube).pcm == cubeBefore);
 }
 
 bool panelWall(const void* context, const glm::ivec3& cell)

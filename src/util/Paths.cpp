@@ -22,6 +22,9 @@
 #ifndef TEVAK2_DATA_DIR
 #define TEVAK2_DATA_DIR "."
 #endif
+#ifndef TEVAK2_GENERATED_ASSETS
+#define TEVAK2_GENERATED_ASSETS ""
+#endif
 
 namespace tevak2::paths {
 
@@ -86,7 +89,16 @@ std::string shaderPath(const std::string& name)
 
 std::string assetPath(const std::string& relative)
 {
-    return baseDir() + "/assets/" + relative;
+    std::string shipped = baseDir() + "/assets/" + relative;
+    // Run from its build folder, the game finds what the build made (the voice
+    // recordings) there; installed, those sit beside the other assets.
+    if (baseDir() == TEVAK2_DATA_DIR && TEVAK2_GENERATED_ASSETS[0] != '\0' && !entryExists(shipped)) {
+        std::string made(TEVAK2_GENERATED_ASSETS);
+        made.append("/").append(relative);
+        if (entryExists(made))
+            return made;
+    }
+    return shipped;
 }
 
 namespace {

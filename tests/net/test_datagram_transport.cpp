@@ -664,4 +664,44 @@ TEST(DatagramTransport, SendIsRefusedWhenNoSealedPeerOrPathTakesIt)
     EXPECT_TRUE(sent(relayHost, seat)) << "the punched path";
 }
 
+// A guest's socket takes the local address it is given, as a host's does: the
+// host hears its hello from that address; a wildcard leaves the choice to the
+// system, and an address this machine does not have opens nothing.
+TEST(DatagramTransport, ADirectGuestBindsWhereItIsTold)
+{
+    struct Case {
+        const char* bind;
+        bool opens;
+        const char* heardFrom; // the hello's source, its port aside
+    };
+    const Case cases[] = {
+        {"127.0.0.2", true, "127.0.0.2"},
+        {"", true, "127.0.0.1"},
+        {"0.0.0.0", true, "127.0.0.1"},
+        {"192.0.2.1", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bind);
+        if (std::string(c.bind) == "127.0.0.2") {
+            UdpSocket probe;
+            if (!probe.open(0, c.bind))
+                continue; // a system whose loopback is 127.0.0.1 alone
+        }
+        UdpSocket hostSide;
+        ASSERT_TRUE(hostSide.open(0, "127.0.0.1"));
+        DatagramTransport guest;
+        ASSERT_EQ(guest.openDirectClient(Address::resolve("127.0.0.1", hostSide.localPort()), "", c.bind), c.opens);
+        if (!c.opens)
+            continue;
+        uint8_t buffer[2048];
+        Address from;
+        int n = 0;
+        for (int i = 0; i < 200 && (n = hostSide.recv(buffer, sizeof buffer, from)) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GT(n, 0) << "no hello heard";
+        EXPECT_EQ(from.hostOnly().str(), Address::resolve(c.heardFrom, 0).hostOnly().str());
+        EXPECT_EQ(from.port, guest.localPort());
+    }
+}
+
 } // namespace tevak2::net

@@ -351,6 +351,9 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
     struct Back {
         size_t fractal, inferno, zodazed;
     };
+    constexpr const char* kWarp = "[INFERNO] A return warp has formed beside your safe landing point.";
+    constexpr const char* kPortal = "[THE ZODAZED] Your return portal is behind you. Its location survives saving.";
+    constexpr const char* kGate = "[JADE] A Jade Dimensional Gate stands beside you. Use it to go home whenever you like.";
     const struct Trip {
         const char* what;
         DimId to;
@@ -358,25 +361,29 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         DimId lands;
         glm::vec3 at;
         Back back;
+        const char* told = nullptr; // what the host tells it of what stands at its arrival
     } trips[] = {
         {"into the Fractal", DimId::Fractal, false, DimId::Fractal, {41.0f, 32.0f, 40.0f}, {1, 0, 0}},
         {"out of the Fractal, by its way back", DimId::Jade, false, DimId::Overworld, {41.0f, 70.0f, 40.0f}, {0, 0, 0}},
-        {"into the Inferno, at an eighth", DimId::Inferno, false, DimId::Inferno, {5.5f, 71.0f, 5.5f}, {0, 1, 0}},
+        {"into the Inferno, at an eighth", DimId::Inferno, false, DimId::Inferno, {5.5f, 71.0f, 5.5f}, {0, 1, 0},
+         kWarp},
         {"out of the Inferno, by the frame it came in through", DimId::Overworld, false, DimId::Overworld,
          {41.5f, 5.0f, 40.5f}, {0, 0, 0}},
-        {"into the Zodazed, beside its gate", DimId::Zodazed, false, DimId::Zodazed, {0.5f, 55.0f, 0.5f}, {0, 0, 1}},
+        {"into the Zodazed, beside its gate", DimId::Zodazed, false, DimId::Zodazed, {0.5f, 55.0f, 0.5f}, {0, 0, 1},
+         kPortal},
         {"out of the Zodazed, by its way back", DimId::Jade, false, DimId::Overworld, {41.5f, 5.0f, 40.5f},
          {0, 0, 0}},
         {"within the overworld", DimId::Overworld, false, DimId::Overworld, {41.5f, 5.0f, 40.5f}, {0, 0, 0}},
-        {"into the Jade world", DimId::Jade, false, DimId::Jade, {41.5f, 86.0f, 40.5f}, {0, 0, 0}},
-        {"out of the Jade world, not an exit: refused", DimId::Overworld, false, DimId::Jade, {41.5f, 86.0f, 40.5f},
+        {"into the Jade world", DimId::Jade, false, DimId::Jade, {41.5f, 86.0f, 40.5f}, {0, 0, 0}, kGate},
+        {"out of the Jade world, a plain trip home", DimId::Overworld, false, DimId::Overworld, {41.5f, 5.0f, 40.5f},
          {0, 0, 0}},
-        {"into the locked Ark: refused", DimId::NoahsArk, false, DimId::Jade, {41.5f, 86.0f, 40.5f}, {0, 0, 0}},
-        {"into a run: refused", DimId::Dungeon, false, DimId::Jade, {41.5f, 86.0f, 40.5f}, {0, 0, 0}},
-        {"an exit within the Jade world", DimId::Jade, true, DimId::Jade, {41.5f, 77.0f, 40.5f}, {0, 0, 0}},
-        {"within the Jade world", DimId::Jade, false, DimId::Jade, {41.5f, 86.0f, 40.5f}, {0, 0, 0}},
-        {"an exit out of the Jade world stays in it", DimId::Overworld, true, DimId::Jade, {41.5f, 77.0f, 40.5f},
+        {"into the locked Ark: refused", DimId::NoahsArk, false, DimId::Overworld, {41.5f, 5.0f, 40.5f}, {0, 0, 0}},
+        {"into a run: refused", DimId::Dungeon, false, DimId::Overworld, {41.5f, 5.0f, 40.5f}, {0, 0, 0}},
+        {"an exit from the overworld, to its spawn", DimId::Jade, true, DimId::Overworld, {0.5f, 5.0f, 0.5f},
          {0, 0, 0}},
+        {"into the Jade world again", DimId::Jade, false, DimId::Jade, {0.5f, 87.0f, 0.5f}, {0, 0, 0}, kGate},
+        {"an exit out of the Jade world, to the overworld's spawn", DimId::Overworld, true, DimId::Overworld,
+         {0.5f, 5.0f, 0.5f}, {0, 0, 0}},
     };
     std::vector<std::string> entered;
     for (const Trip& t : trips) {
@@ -388,8 +395,8 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         if (landed && r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
             r.guest.takeWorldSyncBlob();
         r.frameUntil([] { return false; }, 20);
-        if (landed && t.lands == DimId::Inferno)
-            entered.push_back("[INFERNO] A return warp has formed beside your safe landing point.");
+        if (landed && t.told != nullptr)
+            entered.push_back(t.told);
         if (landed)
             entered.push_back("[MULTIPLAYER] Player 1 entered dimension " + std::to_string(static_cast<int>(t.lands)) + ".");
         EXPECT_EQ(r.w.host->clientDimension(r.guest.myId()), static_cast<uint8_t>(t.lands));
@@ -403,7 +410,7 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         EXPECT_TRUE(r.w.hostPlayers.pockets.empty());
         EXPECT_TRUE(kept.pending.empty()) << "no trip left waiting";
     }
-    EXPECT_EQ(entered.size(), 12u) << "three of the fourteen trips were refused, and the Inferno said its warp";
+    EXPECT_EQ(entered.size(), 16u) << "two of the fourteen trips were refused; four arrivals were told what stands there";
     EXPECT_EQ(r.chat, entered) << "the chat says each trip that landed, and no other";
 
     // The return gate built at the Inferno arrival, on the made ground: an obsidian

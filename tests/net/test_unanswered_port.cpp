@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace tevak2::net {
@@ -42,6 +43,33 @@ TEST(UnansweredPort, HellosMoveToAFreshPortAfterFourAndStopMovingAfterThreeMoves
     EXPECT_EQ(perPort[2], 4);
     EXPECT_GE(perPort[3], 8) << "the last port keeps trying";
     EXPECT_EQ(joiner.localPort(), ports.back());
+}
+
+// A joiner bound to one local address keeps it on every port it moves to.
+TEST(UnansweredPort, AMovedJoinerKeepsItsLocalAddress)
+{
+    testsupport::TempHome home("unanswered-port-bound");
+    UdpSocket probe;
+    if (!probe.open(0, "127.0.0.2"))
+        GTEST_SKIP() << "no 127.0.0.2 on this system's loopback";
+    probe.close();
+    UdpSocket silent;
+    ASSERT_TRUE(silent.open(0, "127.0.0.1"));
+    DatagramTransport joiner;
+    ASSERT_TRUE(joiner.openDirectClient(Address::resolve("127.0.0.1", silent.localPort()), "", "127.0.0.2"));
+    const std::string bound = Address::resolve("127.0.0.2", 0).hostOnly().str();
+    std::vector<uint16_t> ports;
+    for (int i = 0; i < 16; ++i) {
+        joiner.update(1.0 + 1.1 * i);
+        uint8_t buf[2048];
+        Address from;
+        for (int n; (n = silent.recv(buf, sizeof buf, from)) > 0;) {
+            EXPECT_EQ(from.hostOnly().str(), bound) << "hello " << ports.size();
+            if (ports.empty() || ports.back() != from.port)
+                ports.push_back(from.port);
+        }
+    }
+    EXPECT_GE(ports.size(), 2u) << "the joiner moved at least once";
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "block/SpawnEggs.h"
+#include "entity/EntityManager.h"
+#include "net/Client.h"
+#include "ui/DebugSuite.h"
 #include "game/sidemodes/Cars.h"
 #include "game/progression/ArkProgression.h"
 #include "game/commands/Commands.h"
@@ -374,6 +378,25 @@ void modeGuidePanel(HudRefs& s)
     hudMark(s, kPanelModeGuide, 0, 0, "guide " + std::to_string(s.modeGuide.guideMode));
 }
 
+// The creature in Sol's hands: a joined game finds it among the host's
+// creatures it is shown, as the host holds it.
+const Entity* carriedCreature(HudRefs& s, uint32_t netId)
+{
+    if (netId == 0)
+        return nullptr;
+    if (s.frame.client) {
+        for (const Entity& e : s.frame.client->entities)
+            if (e.netId == netId)
+                return &e;
+        return nullptr;
+    }
+    Dimension* d = currentDimension(s.world);
+    if (d == nullptr || !d->entities)
+        return nullptr;
+    const int i = d->entities->indexOfNetId(netId);
+    return i < 0 ? nullptr : &d->entities->entities()[static_cast<size_t>(i)];
+}
+
 // Panel 9: what Sol carries.
 void carryingPanel(HudRefs& s)
 {
@@ -387,10 +410,18 @@ void carryingPanel(HudRefs& s)
     hudDigitalFrame(hud, x, y, 224, 44, {1, 0.8f, 0.3f, 0.9f}, {0.04f, 0.03f, 0.01f, 0.82f});
     hudSay(s, kPanelCarrying, x + 12, y + 6, 0.8f, {1, 0.85f, 0.5f, 1}, "CARRYING");
     std::string name = "CREATURE";
+    ItemId icon = ITEM_NONE;
+    if (const Entity* mob = carriedCreature(s, c.carriedMob)) {
+        icon = spawnEggForEntity(mob->type);
+        name = heldItemLabel(entityDebugName(mob->type).c_str());
+    }
     if (c.carriedBlock != BlockId::Air) {
-        const ItemId item = itemOfBlock(c.carriedBlock);
-        hud.itemIcon(x + 12, y + 20, 20, 20, item, s.blockAtlas);
-        name = heldItemLabel(ItemRegistry::get(item).name);
+        icon = itemOfBlock(c.carriedBlock);
+        name = heldItemLabel(ItemRegistry::get(icon).name);
+    }
+    if (icon != ITEM_NONE) {
+        hud.itemIcon(x + 12, y + 20, 20, 20, icon, s.blockAtlas);
+        hudMark(s, kPanelCarrying, x + 12, y + 20, std::string("icon ") + ItemRegistry::get(icon).name);
     }
     hudSay(s, kPanelCarrying, x + 40, y + 22, 1.0f, {1, 1, 1, 1}, name);
 }

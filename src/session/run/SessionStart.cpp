@@ -282,7 +282,10 @@ void joinAddress(Session& s)
     f.client = std::make_unique<net::Client>();
     NetplayRefs netplay = netplayRefs(s);
     configureClient(netplay, f.client.get());
-    f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint);
+    if (!f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint,
+                           s.settings.bindAddress))
+        logError("could not join %s: no socket at local bind address %s", s.world.args.joinAddress.c_str(),
+                 s.settings.bindAddress.c_str());
     // The whole address, so that the online page offers this join again as it was made.
     f.pendingJoinAddress = (text.find(':') == std::string::npos ? address + ":" + std::to_string(port) : text) +
                            (fingerprint.empty() ? std::string() : "?k=" + fingerprint);

@@ -360,7 +360,12 @@ void directJoin(ScreenRefs& s)
     s.cues.playConfirmCue();
     f.client = std::make_unique<net::Client>();
     s.configureClient(f.client.get());
-    f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint);
+    if (!f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint,
+                           s.settings.bindAddress)) {
+        f.client.reset();
+        f.onlineStatusText = "Could not reach " + address + " from local bind IP " + s.settings.bindAddress + ".";
+        return;
+    }
     s.settings.joinAddress = p.directJoinText;
     s.saveSettingsShown();
     f.onlineStatusText = "Connecting directly...";

@@ -6,7 +6,9 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "entity/Player.h"
+#include "net/Client.h"
 #include "game/storms/CataclysmSystem.h"
 #include "game/commands/Commands.h"
 #include "session/run/FramePacing.h"
@@ -1304,4 +1306,54 @@ TEST(HudPanelRules, TheTrailCardComesTheFirstTimeAWorldRunsInItsOverworld)
     };
     for (const auto& c : cases)
         EXPECT_EQ(trailCardDue(c.overworld, c.journal, c.tutorial, c.playTime), c.due) << c.name;
+}
+
+// Sol's carrying panel names what the hands hold and shows its icon, a joined
+// game's from the host's creatures it is shown, the host's from its own.
+TEST(HudPanelFrame, SolCarryingPanelNamesWhatTheHandsHold)
+{
+    struct Case {
+        const char* name;
+        bool joined;
+        bool shown; // the carried creature is among those this game holds
+        BlockId block;
+        std::vector<std::string> drawn; // after "CARRYING"
+    };
+    const Case cases[] = {
+        {"the host carries a pig", false, true, BlockId::Air, {"#icon pig_spawn_egg", "PIG"}},
+        {"a guest carries the host's pig", true, true, BlockId::Air, {"#icon pig_spawn_egg", "PIG"}},
+        {"a guest's pig not yet shown", true, false, BlockId::Air, {"CREATURE"}},
+        {"a carried block", false, false, BlockId::Stone, {"#icon stone", "STONE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Playing p;
+        p.s.world.player.mode = GameMode::Sol;
+        Dimension* d = getOrCreateDimension(p.s.world, DimId::Overworld, false);
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->entities);
+        d->entities->spawn(EntityType::Cow, {12, 70, -20});
+        d->entities->spawn(EntityType::Pig, {11, 70, -20});
+        d->entities->flushPending();
+        const uint32_t pigId = d->entities->entities().back().netId;
+        ASSERT_NE(pigId, 0u);
+        if (c.joined) {
+            p.s.frame.client = std::make_unique<net::Client>();
+            if (c.shown)
+                p.s.frame.client->entities = d->entities->entities();
+            d->entities->mutableEntities().clear(); // a guest's own copy holds none of them
+        }
+        p.s.controller = std::make_unique<PlayerController>(p.s.world.player);
+        if (c.block != BlockId::Air)
+            p.s.controller->carriedBlock = c.block;
+        else
+            p.s.controller->carriedMob = pigId;
+        p.frame();
+        std::vector<std::string> texts;
+        for (const HudLine& l : p.of(kPanelCarrying))
+            texts.push_back(l.text);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), "CARRYING");
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.drawn);
+    }
 }

@@ -295,6 +295,7 @@ TEST_F(CommandSession, ATeleportLandsOnTheNearestPlaceToStand)
             for (int y = kTop - 10; y <= kTop + 10; ++y)
                 ASSERT_FALSE(w.isSolid(x + dx, y, z + dz)) << "the sky here is not empty";
     w.setBlock(x, kTop, z, BlockId::Stone);
+    w.setBlock(x + 3, kTop + 1, z, BlockId::Stone); // a stand a step higher, three columns off
     const float fx = x + 0.3f, fz = z + 0.7f;
     struct Row {
         const char* what;
@@ -306,6 +307,7 @@ TEST_F(CommandSession, ATeleportLandsOnTheNearestPlaceToStand)
         {"inside it comes out on top", {fx, kTop + 0.2f, fz}, {fx, kTop + 1.0f, fz}},
         {"beside it steps onto it", {fx + 2.0f, kTop + 1.0f, fz}, {x + 0.5f, kTop + 1.0f, z + 0.5f}},
         {"nothing within reach: stays", {fx, kTop - 9.5f, fz}, {fx, kTop - 9.5f, fz}},
+        {"a free cell over its own floor keeps its column", {fx, kTop + 2.0f, fz}, {fx, kTop + 1.0f, fz}},
     };
     for (const Row& r : rows) {
         const glm::vec3 got = safeLandingNear(w, r.to);
@@ -316,6 +318,7 @@ TEST_F(CommandSession, ATeleportLandsOnTheNearestPlaceToStand)
     const glm::vec3 nan(NAN, 70.0f, 0.0f);
     EXPECT_TRUE(std::isnan(safeLandingNear(w, nan).x)) << "no search for a position that is not one";
     w.setBlock(x, kTop, z, BlockId::Air);
+    w.setBlock(x + 3, kTop + 1, z, BlockId::Air);
 
     // Ground under a lake wider than the search, in the sky beside it: no dry place to
     // stand near a teleport into that ground.

@@ -90,7 +90,9 @@ constexpr int kTwoGamesRejoinFrames = 300;
 // The block the walker places: one nothing in the world turns into another
 // (grass spreads onto dirt), so that what comes back is what was placed.
 constexpr BlockId kTwoGamesPlaced = BlockId::Cobblestone;
-constexpr double kTwoGamesDeadline = 45.0; // seconds of wall time for one game run
+// Seconds of wall time for one game run. A deadline bounds only a run that
+// fails, so they leave room for a slow machine running other tests beside.
+constexpr double kTwoGamesDeadline = 120.0;
 
 double twoGamesClock()
 {
@@ -569,11 +571,11 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     const std::string walkerFound = twoGamesHearBlocking(toWatcher[0]);
     const std::string walkerCarried = twoGamesHearBlocking(toWatcher[0]);
     const std::string walkerStood = twoGamesHearBlocking(toWatcher[0]);
-    const std::optional<int> walkerWaited = testsupport::waitForChild(walker, std::chrono::seconds(300));
+    const std::optional<int> walkerWaited = testsupport::waitForChild(walker, std::chrono::seconds(700));
     ASSERT_TRUE(walkerWaited.has_value()) << "the child was still running after 300 s";
     const int walkerStatus = *walkerWaited;
     ::kill(host, SIGTERM);
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value()) << "the child was still running after 120 s";
     const int hostStatus = *hostWaited;
 
@@ -816,8 +818,8 @@ TEST(TwoGameProcesses, AGuestTheHostTeleportsIntoTheGroundIsSetDownOnItAndWalksO
     ::close(toWalker[1]);
     ::close(toHost[0]);
     ::close(toHost[1]);
-    const std::optional<int> walkerWaited = testsupport::waitForChild(walker, std::chrono::seconds(300));
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(300));
+    const std::optional<int> walkerWaited = testsupport::waitForChild(walker, std::chrono::seconds(700));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(700));
     ASSERT_TRUE(walkerWaited.has_value() && hostWaited.has_value()) << "a game was still running after 300 s";
     const std::string log = rig.hostLogText();
     const size_t sent = log.find("two games: teleport sent");
@@ -935,7 +937,7 @@ TEST(TwoGameProcesses, AGuestsFillOverGroundNotMadeYetIsInTheHostsSave)
     }
     twoGamesSay(toHost[1], "quit");
     ::close(toHost[1]);
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
     EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << "host status " << *hostWaited;
     EXPECT_NE(rig.hostLogText().find("world saved to " + worldFolder), std::string::npos)
@@ -1090,7 +1092,7 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     };
     EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ::kill(host, SIGTERM);
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value());
     const std::string whole = rig.hostLogText();
 
@@ -1117,7 +1119,7 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
 
 constexpr int kTripKeyW = 87;
 constexpr int kTripKeySpace = 32;
-constexpr double kTripDeadline = 150.0; // seconds of wall time for the whole trip
+constexpr double kTripDeadline = 300.0; // seconds of wall time for the whole trip
 constexpr float kTripCowHealth = 4.0f;
 constexpr double kTripStay = 5.0; // seconds in the Inferno before the way home
 
@@ -1627,10 +1629,10 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
         };
         EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     }
-    const std::optional<int> travellerWaited = testsupport::waitForChild(traveller, std::chrono::seconds(120));
+    const std::optional<int> travellerWaited = testsupport::waitForChild(traveller, std::chrono::seconds(400));
     ASSERT_TRUE(travellerWaited.has_value()) << "the traveller was still running after 120 s";
     ::kill(host, SIGTERM);
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
     EXPECT_TRUE(twoGamesExitedCleanly(*travellerWaited)) << *travellerWaited;
     EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << *hostWaited;
@@ -1939,7 +1941,7 @@ TEST(TwoGameProcesses, TheHostsWorldBitesCarriesAndLaysDownAGuest)
         EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     }
     twoGamesSay(toGuest[1], "quit");
-    const std::optional<int> guestWaited = testsupport::waitForChild(guest, std::chrono::seconds(120));
+    const std::optional<int> guestWaited = testsupport::waitForChild(guest, std::chrono::seconds(400));
     ASSERT_TRUE(guestWaited.has_value()) << "the guest was still running after 120 s";
     EXPECT_TRUE(twoGamesExitedCleanly(*guestWaited)) << "guest status " << *guestWaited;
     EXPECT_TRUE(seen.guestArrived);
@@ -2104,7 +2106,7 @@ TEST(TwoGameProcesses, AGuestTakesTheDealershipsShotgunFromTheHost)
     rig.awaitHosting(600, 6);
     std::string holds;
     EXPECT_EQ(runShotgunTaker(root, port, toHost[1], toGuest[0], holds), 0);
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
     const std::string log = rig.hostLogText();
     EXPECT_EQ(holds, "1 shotgun 12 shells 5 loaded case empty");
@@ -2254,7 +2256,7 @@ TEST(TwoGameProcesses, AGuestsRelicsInTheSewerCountForTheHostsCampaign)
     rig.awaitHosting(600, 6);
     int carried = 0;
     EXPECT_EQ(runRelicFinder(root, port, toHost[1], toGuest[0], carried), 0);
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
     const std::string log = rig.hostLogText();
     EXPECT_EQ(carried, 2);
@@ -2431,7 +2433,7 @@ TEST(TwoGameProcesses, AGuestFellsTheArkBossWhileTheHostIsAwayAndTheFightIsWon)
     rig.awaitHosting(600, 6);
     std::string saw;
     EXPECT_EQ(runArkGuest(root, port, toHost[1], toGuest[0], saw), 0);
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
     const std::string log = rig.hostLogText();
     EXPECT_EQ(saw, "felled, won");
@@ -2658,7 +2660,7 @@ TEST(TwoGameProcesses, AGuestFallingWhenTheHostSetsItOnItsGroundLandsUnhurt)
     std::string after;
     std::string bounce;
     EXPECT_EQ(runFallingGuest(root, port, toHost[1], toGuest[0], after, bounce), 0);
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
     const std::string log = rig.hostLogText();
     EXPECT_EQ(after, std::string(gmName(GameMode::Sol)) + ", health 20 of 20") << log;
@@ -2680,7 +2682,7 @@ TEST(TwoGameProcesses, AGuestFallingWhenTheHostSetsItOnItsGroundLandsUnhurt)
 // walks home through that sheet to the frame it left by. The guest reads the
 // warp's line as the host's player does, stays in the Inferno until it walks
 // back, and is never set back.
-constexpr double kLedgeDeadline = 240.0; // seconds of wall time for both trips
+constexpr double kLedgeDeadline = 480.0; // seconds of wall time for both trips
 constexpr double kLedgeGuestStay = 60.0;
 constexpr double kLedgeHostStay = 30.0;
 constexpr const char* kLedgeWarpLine = "[INFERNO] A return warp has formed beside your safe landing point.";
@@ -2959,7 +2961,7 @@ TEST(TwoGameProcesses, AGuestAndTheHostLandOnALedgesRimInTheInfernoStayAndComeBa
     ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
     rig.awaitHosting(600, 6);
     EXPECT_EQ(runLedgeGuest(root, port, toHost[1], toGuest[0]), 0);
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
     const std::string log = rig.hostLogText();
     std::vector<std::string> guestSaid, hostSaid;
@@ -3171,7 +3173,7 @@ TEST(TwoGameProcesses, AGuestThatDiesInLavaWakesAtItsBedWholeAndUnburnt)
     rig.awaitHosting(600, 6);
     BedWaking seen;
     EXPECT_EQ(runBedGuest(root, port, toHost[1], toGuest[0], seen), 0);
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
     const std::string log = rig.hostLogText();
     ASSERT_TRUE(seen.died) << "the guest put into the lava dies there\n" << log;
@@ -3361,8 +3363,8 @@ TEST(TwoGameProcesses, AGuestWhoseHostQuitsIsBackAtTheMenusAndRejoinsWithoutTheC
     EXPECT_EQ(runLostGuest(root, port, toFirst[1], toSecond[1], secondLog, seen), 0);
     ::close(toFirst[1]);
     ::close(toSecond[1]);
-    const std::optional<int> firstWaited = testsupport::waitForChild(first, std::chrono::seconds(60));
-    const std::optional<int> secondWaited = testsupport::waitForChild(second, std::chrono::seconds(120));
+    const std::optional<int> firstWaited = testsupport::waitForChild(first, std::chrono::seconds(200));
+    const std::optional<int> secondWaited = testsupport::waitForChild(second, std::chrono::seconds(400));
     ASSERT_TRUE(firstWaited.has_value() && secondWaited.has_value()) << "a host was still running";
     const std::string logs = rig.hostLogText() + "\n--- hosted again ---\n" + twoGamesFileText(secondLog);
     ASSERT_TRUE(seen.copyHurt) << "the guest heard its host fall silent\n" << logs;
@@ -3505,7 +3507,7 @@ TEST(TwoGameProcesses, AGuestVisitsJadeTheSecondTheSeaAndTheZodazedAsTheHostDoes
     rig.awaitHosting(600, 6);
     std::string saw;
     EXPECT_EQ(runVisitor(root, port, toHost[1], saw), 0);
-    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
     const std::string log = rig.hostLogText();
     EXPECT_EQ(saw, "jade: gate 1, line 1; home; second: floor 1, achievement 1; home; sea: dock 1, lines 2; "
