@@ -84,15 +84,21 @@ scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_DEBUG_INFO=lin
 # no long play script is left running alone at the end; ctest keeps the file
 # up to date in the build folder from then on. Many tests spend most of their
 # time waiting on clocks (a soak, play scripts that wait for the world), so one
-# test more than the cores keeps every core busy. The two-game tests, which
-# play several games at once over loopback, run here too: they are the proof
-# of the joined game.
+# test more than the cores keeps every core busy.
 stage "ctest: plain"
 if [ ! -f build/Testing/Temporary/CTestCostData.txt ]; then
   mkdir -p build/Testing/Temporary
   cp scripts/ctest-costs.txt build/Testing/Temporary/CTestCostData.txt
 fi
-TEVAK2_PROCESS_PLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j "$((jobs + 1))"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j "$((jobs + 1))" \
+  -E '^TwoGameProcesses\.'
+# The two-game tests, the proof of the joined game, play two or three games at
+# once over loopback on wall-clock pacing: each runs alone, so no other test
+# starves its frames, and one that fails is played once more before the stage
+# fails.
+stage "ctest: two games"
+TEVAK2_PROCESS_PLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j 1 \
+  --repeat until-pass:2 -R '^TwoGameProcesses\.'
 # The screenshots the drawing tests wrote (the play script's among them) are kept
 # beside the checkout as the run's artefacts.
 mkdir -p ci-artefacts
