@@ -95,8 +95,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output
 # The two-game tests, the proof of the joined game, play two or three games at
 # once over loopback on wall-clock pacing: each runs alone, so no other test
 # starves its frames, and one that fails is played again before the stage
-# fails. The honest builder is held out until its pillar stops being cut short:
-# in about half its runs the guest's blocks under its feet do not hold.
+# fails. The honest builder is held out until its scripted pillar is steady: in
+# about half its runs the jumps and placements, paced by frames, stop it short
+# of two blocks with nothing refused by the host.
 stage "ctest: two games"
 TEVAK2_PROCESS_PLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j 1 \
   --repeat until-pass:3 -R '^TwoGameProcesses\.' -E 'AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal'
