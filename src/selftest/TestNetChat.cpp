@@ -67,7 +67,7 @@ void testNetChat()
     campaign.jobsCompleted = 7;
     campaign.pumpsRepaired = 3;
     campaign.relicsRecovered = 2;
-    campaign.purifierChoice = 1;
+    campaign.purifierChoice = static_cast<uint8_t>(PurifierChoice::Overload); // the highest choice still comes through
     campaign.greatClogDefeated = true;
     host.scatlingCampaign = campaign;
     net::PlayerState& aState = pump.clientStates[0];
