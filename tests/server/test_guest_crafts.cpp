@@ -80,6 +80,9 @@ TEST(GuestCrafts, ACraftMovesThePackOnlyAsTheRecipeAndItsStationAllow)
          nullptr, 1u << 20},
         {"planks from nothing in Creative", {}, "planks", Station::Hand, 1, false, 1, nullptr},
         {"planks from a log in Spectator", {{log, 1}}, "planks", Station::Hand, 1, false, 3, "the guest is not there"},
+        {"more crafts at once than a player makes, the logs all there", {{log, 5000}}, "planks", Station::Hand, 4097,
+         false, 0, "not what that recipe makes"},
+        {"the most crafts at once", {{log, 5000}}, "planks", Station::Hand, 4096, false, 0, nullptr},
     };
     for (const CraftRow& row : rows) {
         SCOPED_TRACE(row.what);
