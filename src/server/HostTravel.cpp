@@ -167,8 +167,6 @@ bool arkTripArrival(WorldSession& w, const GuestRequestReach& reach, uint8_t tar
     return true;
 }
 
-constexpr const char* kInfernoWarpLine = "[INFERNO] A return warp has formed beside your safe landing point.";
-
 // The cells of the sea's dock stamped where it was missing, recorded for the guests.
 void restoreDockFor(WorldSession& w, Dimension& sea)
 {
