@@ -565,17 +565,8 @@ void readWorldRules(Reader& in, LevelData& d)
         d.infernoReturnY = in.f64();
         d.infernoReturnZ = in.f64();
     }
-    if (in.left() >= 9) {
-        ScatlingCampaignState& s = d.scatlingCampaign;
-        s.reputation = in.r.u16();
-        s.jobsCompleted = in.r.u16();
-        s.pumpsRepaired = in.r.u16();
-        s.relicsRecovered = in.r.u8();
-        s.purifierChoice = in.r.u8();
-        if (s.purifierChoice > 2)
-            s.purifierChoice = static_cast<uint8_t>(PurifierChoice::Undecided);
-        s.greatClogDefeated = in.r.u8() != 0;
-    }
+    if (in.left() >= ScatlingCampaign::kBytes)
+        d.scatlingCampaign = ScatlingCampaign::read(in.r);
     if (in.left() >= 8) {
         d.solLives = in.r.u32();
         d.solKills = in.r.u32();
@@ -698,13 +689,7 @@ void writeBodySecond(ByteWriter& w, const LevelData& d)
     writeF64(w, d.infernoReturnX);
     writeF64(w, d.infernoReturnY);
     writeF64(w, d.infernoReturnZ);
-    const ScatlingCampaignState& s = d.scatlingCampaign;
-    w.u16(s.reputation);
-    w.u16(s.jobsCompleted);
-    w.u16(s.pumpsRepaired);
-    w.u8(s.relicsRecovered);
-    w.u8(s.purifierChoice);
-    w.u8(s.greatClogDefeated ? 1 : 0);
+    ScatlingCampaign::write(w, d.scatlingCampaign);
     w.u32(d.solLives);
     w.u32(d.solKills);
     w.u8(d.nightmareLocked ? 1 : 0);

@@ -172,7 +172,6 @@ void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& anima
     if (ok) {
         countGiven(*c, items::EmptyAnimalCage, -1);
         countGiven(*c, items::AnimalCage, 1);
-        c->givenItems.insert(items::AnimalCage);
     }
     ByteWriter w = gamePacket(packet::CageCaptureResult);
     w.u8(ok ? 1 : 0);
@@ -206,10 +205,8 @@ void Host::sendAnimalFeedResult(uint8_t client, uint8_t result)
         countGiven(*c, items::AnimalFeed, -1);
     if (result == 4 || result == 5)
         countGiven(*c, items::Berry, -1);
-    if (result == 5) {
+    if (result == 5)
         countGiven(*c, items::Kith73Balloon, 1);
-        c->givenItems.insert(items::Kith73Balloon);
-    }
     ByteWriter w = gamePacket(packet::AnimalFeedResult);
     w.u8(result);
     queueEvent(*c, w.data);

@@ -12,6 +12,13 @@
 
 namespace tevak2 {
 
+const char* const kSpawnAnchorGoneLine = "[SPAWN] Your bed/campfire is unavailable. Returning to world spawn.";
+
+const char* spawnWakeLine(bool bed)
+{
+    return bed ? "[SPAWN] You wake at your bed." : "[SPAWN] You wake beside your campfire.";
+}
+
 glm::ivec3 graveCellNear(const World& world, const glm::ivec3& at)
 {
     for (int r = 0; r <= 2; ++r) {

@@ -25,4 +25,8 @@ glm::ivec3 graveCellNear(const World& world, const glm::ivec3& at);
 // two free cells above it; bed tells which.
 bool spawnAnchorUsable(const World& world, const glm::ivec3& anchor, bool& bed);
 
+// What a player reads waking at its bed or campfire, and finding it gone.
+const char* spawnWakeLine(bool bed);
+extern const char* const kSpawnAnchorGoneLine;
+
 } // namespace tevak2

@@ -324,7 +324,7 @@ const char* buildReturnGateway(DimensionTravelRefs& r, Dimension& d, DimId targe
             r.travel.firstInfernoArrivalSet = true;
             r.travel.firstInfernoArrival = c;
         }
-        say(r, "[INFERNO] A return warp has formed beside your safe landing point.");
+        say(r, kInfernoWarpLine);
     } else if (is(target, DimId::Zodazed)) {
         const Portal::ReturnWarp w = Portal::buildZodazedReturnWarp(d.world, c, r.player.camera.front());
         if (!w.success)
@@ -455,6 +455,7 @@ bool gateNear(const World& w, const glm::ivec3& c)
 const char* const kJadeGateLine =
     "[JADE] A Jade Dimensional Gate stands beside you. Use it to go home whenever you like.";
 const char* const kZodazedReturnLine = "[THE ZODAZED] Your return portal is behind you. Its location survives saving.";
+const char* const kInfernoWarpLine = "[INFERNO] A return warp has formed beside your safe landing point.";
 
 const std::vector<std::string>& scatlingArrivalLines()
 {

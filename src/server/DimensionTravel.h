@@ -87,6 +87,7 @@ std::vector<glm::ivec3> buildSecondLandingFloor(World& world, int s, int q);
 std::optional<glm::ivec3> placeJadeGateBeside(World& world, const glm::ivec3& c);
 extern const char* const kJadeGateLine;
 extern const char* const kZodazedReturnLine;
+extern const char* const kInfernoWarpLine;
 // The four lines of a wash-up on the Scatling sea's dock.
 const std::vector<std::string>& scatlingArrivalLines();
 

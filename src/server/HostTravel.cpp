@@ -167,8 +167,6 @@ bool arkTripArrival(WorldSession& w, const GuestRequestReach& reach, uint8_t tar
     return true;
 }
 
-constexpr const char* kInfernoWarpLine = "[INFERNO] A return warp has formed beside your safe landing point.";
-
 // The cells of the sea's dock stamped where it was missing, recorded for the guests.
 void restoreDockFor(WorldSession& w, Dimension& sea)
 {
@@ -434,7 +432,7 @@ AnchorWake anchorWake(WorldSession& w, net::InWorldTravel& r, uint8_t& dim, glm:
     }
     if (!spawnAnchorUsable(d->world, a.cell, bed)) {
         anchors.erase(it);
-        w.host->tellChatLine(r.client, "[SPAWN] Your bed/campfire is unavailable. Returning to world spawn.");
+        w.host->tellChatLine(r.client, kSpawnAnchorGoneLine);
         return AnchorWake::None;
     }
     dim = a.dim;
@@ -517,8 +515,7 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
         moveCompanions(w.hostPlayers, r.client, *source->entities, *dest->entities, static_cast<DimId>(target),
                        r.fromPos, at);
     if (wake == AnchorWake::There)
-        w.host->tellChatLine(r.client,
-                             wokeInBed ? "[SPAWN] You wake at your bed." : "[SPAWN] You wake beside your campfire.");
+        w.host->tellChatLine(r.client, spawnWakeLine(wokeInBed));
     afterGuestTrip(w, r, target);
 }
 

@@ -178,13 +178,13 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     stored = &d.containers.at(u.pos);
     const ContainerStore::Slots rolled = *stored;
     ContainerStore::Slots merged = rolled;
-    MachineSimulation::mergeClientSlots(block, merged, taken);
+    const bool changed = MachineSimulation::mergeClientSlots(block, merged, taken);
     if (const ContainerRefusal beyond = judgeContainerPuts(sender, block, rolled, merged); beyond != ContainerRefusal::None) {
         refuseContainer(w, u, beyond);
         return true;
     }
-    const bool changed = MachineSimulation::mergeClientSlots(block, *stored, taken);
-    noteTakenItems(h, u.client, block, rolled, *stored);
+    *stored = merged;
+    noteTakenItems(h, u.client, block, rolled, merged);
     return changed || block == BlockId::MachineManagementHub;
 }
 

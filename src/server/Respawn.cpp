@@ -149,11 +149,11 @@ bool respawnAtAnchor(RespawnRefs& r)
     const Dimension* d = currentDimension(w);
     if (d != nullptr && spawnAnchorUsable(d->world, a, bed)) {
         standRespawnedAt(w.player, at);
-        w.events.say(bed ? "[SPAWN] You wake at your bed." : "[SPAWN] You wake beside your campfire.");
+        w.events.say(spawnWakeLine(bed));
         return true;
     }
     l.campfireSpawnValid = false;
-    w.events.say("[SPAWN] Your bed/campfire is unavailable. Returning to world spawn.");
+    w.events.say(kSpawnAnchorGoneLine);
     return false;
 }
 

@@ -49,6 +49,7 @@ struct CraftRow {
     const char* refusal; // null: carried out
     const char* claimed = nullptr; // an output other than the recipe's, when set
     uint32_t index = 0xFFFFFFFFu;  // a recipe index of its own, when set
+    int tableEast = 4;             // how far east of the feet the table stands
 };
 
 } // namespace
@@ -73,6 +74,10 @@ TEST(GuestCrafts, ACraftMovesThePackOnlyAsTheRecipeAndItsStationAllow)
         {"a fishing rod away from any table", {{stick, 3}, {string, 2}}, "fishing_rod", Station::Table, 1, false, 0,
          "the recipe's station is not beside the guest"},
         {"a fishing rod beside a table", {{stick, 3}, {string, 2}}, "fishing_rod", Station::Table, 1, true, 0, nullptr},
+        {"a fishing rod with the table six blocks off", {{stick, 3}, {string, 2}}, "fishing_rod", Station::Table, 1, true, 0,
+         nullptr, nullptr, 0xFFFFFFFFu, 6},
+        {"a fishing rod with the table seven blocks off", {{stick, 3}, {string, 2}}, "fishing_rod", Station::Table, 1, true,
+         0, "the recipe's station is not beside the guest", nullptr, 0xFFFFFFFFu, 7},
         {"a log named planks' output", {{log, 1}}, "planks", Station::Hand, 1, false, 0, "not what that recipe makes",
          "diamond"},
         {"no crafts at all", {{log, 1}}, "planks", Station::Hand, 0, false, 0, "not what that recipe makes"},
@@ -80,6 +85,9 @@ TEST(GuestCrafts, ACraftMovesThePackOnlyAsTheRecipeAndItsStationAllow)
          nullptr, 1u << 20},
         {"planks from nothing in Creative", {}, "planks", Station::Hand, 1, false, 1, nullptr},
         {"planks from a log in Spectator", {{log, 1}}, "planks", Station::Hand, 1, false, 3, "the guest is not there"},
+        {"more crafts at once than a player makes, the logs all there", {{log, 5000}}, "planks", Station::Hand, 4097,
+         false, 0, "not what that recipe makes"},
+        {"the most crafts at once", {{log, 5000}}, "planks", Station::Hand, 4096, false, 0, nullptr},
     };
     for (const CraftRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -89,7 +97,7 @@ TEST(GuestCrafts, ACraftMovesThePackOnlyAsTheRecipeAndItsStationAllow)
         c.pos = {0.5f, 70.0f, 0.5f};
         c.gameMode = row.mode;
         c.blockAt = [&row](int x, int y, int z) {
-            const bool table = row.tableBeside && x == 4 && y == 70 && z == -3;
+            const bool table = row.tableBeside && x == row.tableEast && y == 70 && z == -3;
             return static_cast<uint16_t>(table ? BlockId::CraftingTable : y < 70 ? BlockId::Stone : BlockId::Air);
         };
         c.packCount = [&pack](ItemId i) { return static_cast<uint32_t>(pack.count(i) != 0 ? pack[i] : 0); };

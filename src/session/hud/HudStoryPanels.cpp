@@ -262,8 +262,8 @@ void trailCard(HudRefs& s)
     }
     if (st.trailCardStart < 0.0) {
         // A loaded world the player has been in before has met it; in this run too once it showed.
-        if (!trailCardDue(s.world.activeDim == DimId::Overworld, s.world.level.journalEnabled,
-                          TutorialWorld::isSeed(s.world.seed), s.world.level.playTime))
+        if (st.trailCardShown || !trailCardDue(s.world.activeDim == DimId::Overworld, s.world.level.journalEnabled,
+                                                 TutorialWorld::isSeed(s.world.seed), s.world.level.playTime))
             return;
         st.trailCardShown = true;
         st.trailCardStart = s.world.now;

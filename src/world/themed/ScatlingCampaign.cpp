@@ -2,6 +2,7 @@
 
 #include "block/ItemRegistry.h"
 #include "util/Numeric.h"
+#include "world/ByteIO.h"
 
 #include <algorithm>
 #include <array>
@@ -165,6 +166,30 @@ const char* raftUpgradeName(uint8_t bit)
     case 32: return "dredging rig";
     default: return "unknown attachment";
     }
+}
+
+void write(ByteWriter& w, const ScatlingCampaignState& state)
+{
+    w.u16(state.reputation);
+    w.u16(state.jobsCompleted);
+    w.u16(state.pumpsRepaired);
+    w.u8(state.relicsRecovered);
+    w.u8(state.purifierChoice);
+    w.u8(state.greatClogDefeated ? 1 : 0);
+}
+
+ScatlingCampaignState read(ByteReader& r)
+{
+    ScatlingCampaignState s;
+    s.reputation = r.u16();
+    s.jobsCompleted = r.u16();
+    s.pumpsRepaired = r.u16();
+    s.relicsRecovered = r.u8();
+    s.purifierChoice = r.u8();
+    if (s.purifierChoice > 2)
+        s.purifierChoice = static_cast<uint8_t>(PurifierChoice::Undecided);
+    s.greatClogDefeated = r.u8() != 0;
+    return s;
 }
 
 } // namespace tevak2::ScatlingCampaign

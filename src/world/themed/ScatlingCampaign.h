@@ -6,9 +6,13 @@
 
 #include "block/ItemIds.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tevak2 {
+
+struct ByteReader;
+struct ByteWriter;
 
 enum class PurifierChoice : uint8_t {
     Undecided = 0,
@@ -38,6 +42,12 @@ struct ScatlingJob {
 };
 
 namespace ScatlingCampaign {
+
+// The record's bytes, one layout for the level file and the wire.
+inline constexpr size_t kBytes = 9;
+void write(ByteWriter& w, const ScatlingCampaignState& state);
+// Reads kBytes; a purifier choice past the last reads as Undecided.
+ScatlingCampaignState read(ByteReader& r);
 
 // The job on offer: the chain of six repeats. Handing it in is crafting/ScatlingJobs.h.
 const ScatlingJob& currentJob(const ScatlingCampaignState& state);

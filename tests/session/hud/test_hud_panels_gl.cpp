@@ -466,3 +466,18 @@ TEST_F(HudPanelsGl, PadPromptBarOverPlayAndClearOfFullScreens)
     // "Get out / Actions" takes less room than "Crafting / Inventory / Actions".
     EXPECT_GT(carLeft, onFootLeft + 30);
 }
+
+// A fresh world greets its player once: after the card has shown in this run it
+// stays away, though the world's play clock still reads its first seconds.
+TEST_F(HudPanelsGl, TrailCardOnceARun)
+{
+    for (const bool shown : {true, false}) {
+        Session s;
+        playing(s);
+        s.world.level.playTime = 0.5f;
+        s.frame.hudPanels.trailCardShown = shown;
+        s.frame.hudPanels.trailCardStart = -1.0;
+        draw(s, shown ? "trail_card_seen" : "trail_card_fresh");
+        EXPECT_EQ(s.frame.hudPanels.trailCardStart >= 0.0, !shown) << shown;
+    }
+}
