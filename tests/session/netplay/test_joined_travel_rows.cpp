@@ -13,6 +13,7 @@
 #include "collision/Physics.h"
 #include "collision/PortalOpening.h"
 #include "dimension/Dimension.h"
+#include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
@@ -1190,6 +1191,21 @@ void stayedOnTheLedgeAndWasToldOfTheWarp(Trip& t)
     EXPECT_EQ(setBacksOf(t), 0u) << t.log;
 }
 
+// Into The Second, where its air lifts the guest off the floor, and home by
+// command while it still floats, soon after it came: the host takes the trip
+// once it takes its moves there. The air there poisons it a little.
+void liftedInTheSecondAndHome(Trip& t)
+{
+    EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
+    say(t.rig, t.s, "/dimension 2");
+    ASSERT_TRUE(t.rig.passesUntil(
+        [&] { return t.s.world.activeDim == DimId::Second && seenAt(hostOf(t), idOf(t.s), DimId::Second); }, kPatience));
+    ASSERT_TRUE(t.rig.passesUntil([&] { return t.s.world.player.hasEffect(EffectType::Levitation); }, 240))
+        << "nothing lifted it there";
+    t.rig.passes(30);
+    say(t.rig, t.s, "/dimension 0");
+}
+
 // Trips the player makes: a respawn after a death, travel to another
 // dimension and back, by command (with five sticks put into a chest in the
 // step its game hears of the move: none lost), through an Inferno portal it
@@ -1251,6 +1267,8 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
          downOnTheFloor, nothing, true},
         {"through a portal it lit onto the rim of a ledge in the Inferno, a minute there and home, joined", true,
          ontoTheLedgeAMinuteAndBack, homeByTheFrame, stayedOnTheLedgeAndWasToldOfTheWarp},
+        {"lifted by The Second's air and home by command as it floats, joined: never set back", true,
+         liftedInTheSecondAndHome, home, neverSetBack, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

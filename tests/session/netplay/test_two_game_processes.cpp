@@ -44,6 +44,7 @@
 #include "session/play/PlayRefs.h"
 #include "net/Host.h"
 #include "render/Screenshots.h"
+#include "session/netplay/EditPath.h"
 #include "session/world/Streaming.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
@@ -974,7 +975,9 @@ struct TwoGamesHonestPlay {
     std::filesystem::path hostLog;
 };
 
-// Nothing solid in the seven cells over the player's head: room to pillar.
+// Nothing solid in the cells over the player's head, and no other player or
+// creature in them (a joined game places no block into another body): room to
+// pillar.
 bool twoGamesOpenAbove(Session& s)
 {
     const Dimension* d = currentDimension(s.world);
@@ -982,7 +985,8 @@ bool twoGamesOpenAbove(Session& s)
     const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y)),
               z = static_cast<int>(std::floor(p.z));
     for (int k = 0; k < 9 && d != nullptr; ++k)
-        if (d->world.isSolid(x, y + k, z) || !d->world.getChunk(ChunkPos{x >> 4, z >> 4}))
+        if (d->world.isSolid(x, y + k, z) || !d->world.getChunk(ChunkPos{x >> 4, z >> 4}) ||
+            (s.frame.client && blockInOthers(*s.frame.client, s.world.activeDim, {x, y + k, z}, BlockId::Dirt, 0)))
             return false;
     return d != nullptr;
 }
@@ -3513,6 +3517,7 @@ TEST(TwoGameProcesses, AGuestVisitsJadeTheSecondTheSeaAndTheZodazedAsTheHostDoes
     EXPECT_EQ(saw, "jade: gate 1, line 1; home; second: floor 1, achievement 1; home; sea: dock 1, lines 2; "
                    "zodazed: portal 1, line 1")
         << log;
+    EXPECT_EQ(log.find("set back"), std::string::npos) << "an honest visitor was set back\n" << log;
     EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << "status " << *hostWaited << "\n" << log;
     ::close(toHost[1]);
 }
