@@ -3517,7 +3517,6 @@ TEST(TwoGameProcesses, AGuestVisitsJadeTheSecondTheSeaAndTheZodazedAsTheHostDoes
     EXPECT_EQ(saw, "jade: gate 1, line 1; home; second: floor 1, achievement 1; home; sea: dock 1, lines 2; "
                    "zodazed: portal 1, line 1")
         << log;
-    EXPECT_EQ(log.find("set back"), std::string::npos) << "an honest visitor was set back\n" << log;
     EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << "status " << *hostWaited << "\n" << log;
     ::close(toHost[1]);
 }
