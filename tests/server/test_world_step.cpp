@@ -4,6 +4,7 @@
 
 #include "support/TempDir.h"
 
+#include "block/ItemIds.h"
 #include "server/DimensionTable.h"
 #include "server/FluidStep.h"
 #include "server/WorldSession.h"
@@ -116,5 +117,49 @@ TEST(WorldStepAlone, AProvokedBuffaloStrikesASurvivalPlayerButNotOneInTheFleeMod
         EXPECT_EQ(aimed, row.struck) << "it aims only at its prey";
         w.reset();
         std::filesystem::remove_all(dir);
+    }
+}
+
+// A campfire that burns out where the player is, in a dungeon run or a held
+// pocket (worlds that stand in for their slots), goes dark in that world: its
+// chunks there are queued for relighting, not those of whatever the slot holds.
+TEST(WorldStepAlone, ACampfireBurningOutInARunOrAPocketRelightsThatWorld)
+{
+    struct Row {
+        const char* what;
+        DimId dim;
+        GenMode mode;
+    };
+    for (const Row& row : {Row{"a dungeon run", DimId::Dungeon, GenMode::Dungeon},
+                           Row{"a held pocket", DimId::JorvPocket, GenMode::Overworld}}) {
+        SCOPED_TRACE(row.what);
+        auto w = std::make_unique<WorldSession>();
+        w->args.dedicated = true;
+        auto stand = std::make_shared<Dimension>(row.dim, 77u, "", false, row.mode, SuperflatConfig{});
+        if (row.dim == DimId::Dungeon) {
+            w->dimensionRuns.dungeonRun = stand; // no run record: the run's upkeep leaves it be
+        } else {
+            w->dimensionRuns.pocket = stand.get();
+        }
+        w->activeDim = row.dim;
+        ASSERT_EQ(currentDimension(*w), stand.get());
+        auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+        chunk->setState(Chunk::State::Stitched);
+        stand->world.insertChunk(chunk);
+        const glm::ivec3 fire{4, 10, 4};
+        stand->world.setBlock(fire.x, fire.y, fire.z, BlockId::CampfireLit);
+        stand->containers.at(fire)[0] = ItemStack(items::Stick, 1); // one second of fuel
+        stand->world.processRelights(1000);
+        ASSERT_EQ(stand->world.pendingRelights(), 0u);
+        ASSERT_EQ(stand->world.getBlock(fire.x, fire.y, fire.z), BlockId::CampfireLit);
+
+        WorldStepFacts facts;
+        FluidRunStats stats;
+        w->stepLength = 2.0f;
+        w->now += 2.0;
+        stepWorldSystems(*w, *stand, facts, stats);
+        EXPECT_EQ(stand->world.getBlock(fire.x, fire.y, fire.z), BlockId::Campfire);
+        EXPECT_GT(stand->world.pendingRelights(), 0u) << "the fire's light goes out of the world it stood in";
+        w.reset();
     }
 }
