@@ -6,6 +6,7 @@
 
 #include "block/ItemIds.h"
 #include "server/DimensionTable.h"
+#include "server/DimensionWiring.h"
 #include "server/FluidStep.h"
 #include "server/WorldSession.h"
 #include "server/WorldStep.h"
@@ -14,11 +15,15 @@
 #include "entity/Player.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/PowerGrid.h"
+#include "world/machines/VoroRadeveve.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -125,33 +130,44 @@ TEST(WorldStepAlone, AProvokedBuffaloStrikesASurvivalPlayerButNotOneInTheFleeMod
 // chunks there are queued for relighting, not those of whatever the slot holds.
 TEST(WorldStepAlone, ACampfireBurningOutInARunOrAPocketRelightsThatWorld)
 {
-    struct Row {
-        const char* what;
-        DimId dim;
-        GenMode mode;
-    };
-    for (const Row& row : {Row{"a dungeon run", DimId::Dungeon, GenMode::Dungeon},
-                           Row{"a held pocket", DimId::JorvPocket, GenMode::Overworld}}) {
-        SCOPED_TRACE(row.what);
+    for (const DimId dim : {DimId::Dungeon, DimId::JorvPocket}) {
+        SCOPED_TRACE(static_cast<int>(dim));
+        const std::filesystem::path dir = testsupport::freshTempDir("tevak2_world_step_campfire");
         auto w = std::make_unique<WorldSession>();
-        w->args.dedicated = true;
-        auto stand = std::make_shared<Dimension>(row.dim, 77u, "", false, row.mode, SuperflatConfig{});
-        if (row.dim == DimId::Dungeon) {
-            w->dimensionRuns.dungeonRun = stand; // no run record: the run's upkeep leaves it be
+        w->worldFolder = dir.string();
+        w->dungeons.setFolder((dir / "fluid-dungeons").string());
+        std::unique_ptr<Dimension> pocket;
+        glm::vec3 at{8.5f, 62.0f, 8.5f};
+        if (dim == DimId::Dungeon) {
+            w->activeDim = DimId::Jade;
+            Dimension* jade = getOrCreateDimension(*w, DimId::Jade, false);
+            ASSERT_NE(jade, nullptr);
+            const glm::ivec3 gate{4, 70, -3};
+            jade->containers.at(gate)[0] = ItemStack(items::FireGeode, 1);
+            PowerGrid::addElen(jade->containers.at(gate), 1500000, JadeMachines::elenCapacity(BlockId::DungeonGate));
+            const uint32_t run = openDungeonRun(*w, gate);
+            ASSERT_NE(run, 0u);
+            const VoroRadeveve::Run* r = w->dungeons.runById(run);
+            ASSERT_NE(r, nullptr);
+            at = {0.5f * static_cast<float>(r->minX + r->maxX), 62.0f, 0.5f * static_cast<float>(r->minZ + r->maxZ)};
+            ASSERT_NE(w->dimensions[static_cast<size_t>(DimId::Dungeon)], nullptr) << "the maze's slot is taken";
         } else {
-            w->dimensionRuns.pocket = stand.get();
+            pocket = std::make_unique<Dimension>(dim, 77u, "", false, GenMode::Overworld, SuperflatConfig{});
+            w->dimensionRuns.pocket = pocket.get();
         }
-        w->activeDim = row.dim;
-        ASSERT_EQ(currentDimension(*w), stand.get());
-        auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+        w->activeDim = dim;
+        w->player.pos = at; // inside, so the run stays open
+        Dimension* stand = currentDimension(*w);
+        ASSERT_NE(stand, nullptr);
+        ASSERT_NE(stand, w->dimensions[static_cast<size_t>(dim)].get());
+        const glm::ivec3 fire{static_cast<int>(std::floor(at.x)), 40, static_cast<int>(std::floor(at.z))};
+        auto chunk = std::make_shared<Chunk>(ChunkPos{fire.x >> 4, fire.z >> 4});
         chunk->setState(Chunk::State::Stitched);
         stand->world.insertChunk(chunk);
-        const glm::ivec3 fire{4, 10, 4};
         stand->world.setBlock(fire.x, fire.y, fire.z, BlockId::CampfireLit);
         stand->containers.at(fire)[0] = ItemStack(items::Stick, 1); // one second of fuel
         stand->world.processRelights(1000);
         ASSERT_EQ(stand->world.pendingRelights(), 0u);
-        ASSERT_EQ(stand->world.getBlock(fire.x, fire.y, fire.z), BlockId::CampfireLit);
 
         WorldStepFacts facts;
         FluidRunStats stats;
@@ -161,5 +177,7 @@ TEST(WorldStepAlone, ACampfireBurningOutInARunOrAPocketRelightsThatWorld)
         EXPECT_EQ(stand->world.getBlock(fire.x, fire.y, fire.z), BlockId::Campfire);
         EXPECT_GT(stand->world.pendingRelights(), 0u) << "the fire's light goes out of the world it stood in";
         w.reset();
+        pocket.reset();
+        std::filesystem::remove_all(dir);
     }
 }
