@@ -150,20 +150,20 @@ void wildlifeDislocatorGun()
     CHECK(reloadedAt - firstEmptyAt >= kDislocatorReloadTime - 0.05f);
 
     DislocatorState full;
-    DislocatorInput in;
-    in.dt = 1.0f / 60.0f;
-    in.grounded = true;
-    in.reload = true;
-    tickDislocator(full, in);
+    r = DislocatorInput{};
+    r.dt = 1.0f / 60.0f;
+    r.grounded = true;
+    r.reload = true;
+    tickDislocator(full, r);
     CHECK(full.phase == DislocatorPhase::Inspect);
-    in.trigger = true;
-    in.reload = false;
-    CHECK(tickDislocator(full, in).fired && full.loaded == kDislocatorCapacity - 1);
+    r.trigger = true;
+    r.reload = false;
+    CHECK(tickDislocator(full, r).fired && full.loaded == kDislocatorCapacity - 1);
     DislocatorState partial;
     partial.loaded = 1;
-    in.trigger = false;
-    in.reload = true;
-    CHECK(tickDislocator(partial, in).reloadStarted && partial.phase == DislocatorPhase::Reload);
+    r.trigger = false;
+    r.reload = true;
+    CHECK(tickDislocator(partial, r).reloadStarted && partial.phase == DislocatorPhase::Reload);
 
     std::vector<glm::vec3> fan;
     uint32_t seed = 7;
@@ -298,23 +298,24 @@ void wildlifeGlobsAndGunner()
         Player player;
         selftest::placePlayer(player, {0.5f, 11.0f, 6.5f});
         Inventory inventory;
-        auto mobs = std::make_unique<EntityManager>(world, 45325u, DimId::Overworld);
+        auto mobsStore = std::make_unique<EntityManager>(world, 45325u, DimId::Overworld);
+        EntityManager& mobs = *mobsStore;
         float playerHurt = 0.0f;
-        mobs->onPlayerHurt = [&playerHurt](float damage, const glm::vec3&) { playerHurt += damage; };
-        Entity& pet = mobs->spawn(EntityType::Kith47, {0.5f, 11.0f, -2.5f});
+        mobs.onPlayerHurt = [&playerHurt](float damage, const glm::vec3&) { playerHurt += damage; };
+        Entity& pet = mobs.spawn(EntityType::Kith47, {0.5f, 11.0f, -2.5f});
         pet.variant = kWildlifeVillagePet;
         pet.homePos = pet.pos;
         const uint32_t petId = pet.netId;
         const float petHealth = pet.health;
-        mobs->spawnBloodGlob({0.5f, 11.4f, -4.0f}, {0.0f, 4.0f, 22.0f}, 0, 424242u, 3.0f);
-        mobs->spawnBloodGlob({0.5f, 12.6f, 6.5f}, {0.0f, -6.0f, 0.0f}, 0, 0u, 3.0f);
+        mobs.spawnBloodGlob({0.5f, 11.4f, -4.0f}, {0.0f, 4.0f, 22.0f}, 0, 424242u, 3.0f);
+        mobs.spawnBloodGlob({0.5f, 12.6f, 6.5f}, {0.0f, -6.0f, 0.0f}, 0, 0u, 3.0f);
         for (int n = 0; n < 90; ++n)
-            selftest::stepEntities(*mobs, player, inventory, 1.0f / 60.0f, n / 60.0, false);
-        const Entity* petAfter = selftest::findByNetId(*mobs, petId);
+            selftest::stepEntities(mobs, player, inventory, 1.0f / 60.0f, n / 60.0, false);
+        const Entity* petAfter = selftest::findByNetId(mobs, petId);
         CHECK(petAfter && petAfter->health >= petHealth - 1e-3f);
         CHECK(playerHurt > 0.0f && playerHurt < 3.0f * 1.5f);
-        CHECK(!mobs->bloodPools().pools().empty());
-        CHECK(mobs->bloodPools().standingIn(player.pos));
+        CHECK(!mobs.bloodPools().pools().empty());
+        CHECK(mobs.bloodPools().standingIn(player.pos));
     }
     {
         World world;
