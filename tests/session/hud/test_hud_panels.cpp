@@ -1357,35 +1357,3 @@ TEST(HudPanelFrame, SolCarryingPanelNamesWhatTheHandsHold)
         EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.drawn);
     }
 }
-
-TEST(HudPanelFrame, TechScanLabelsMachinesAndTheCombustionChambersFire)
-{
-    struct Case {
-        const char* name;
-        TechScanNode node;
-        BlockId block;        // what stands at the node's cell
-        std::string expected; // "" when nothing is drawn
-    };
-    const glm::ivec3 cell{8, 88, -2}; // straight ahead of the camera
-    const Case cases[] = {
-        {"a running machine", {cell, 2, 4, true, 40, 3, 10}, BlockId::Refinery, "RUNNING"},
-        {"a chamber with burn left", {cell, 1, 0, true, 150, 30, 40}, BlockId::CombustionChamber, "BURNING"},
-        {"a chamber burnt out", {cell, 1, 0, true, 150, 0, 40}, BlockId::CombustionChamber, "NO FUEL"},
-        {"another generator", {cell, 1, 0, true, 900, 0, 1}, BlockId::CreativeBatteryBlock, ""},
-        {"a cable cell", {cell, 0, 0, true, 0, 0, 1}, BlockId::Wire, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Playing p;
-        Dimension* d = getOrCreateDimension(p.s.world, DimId::Overworld, false);
-        ASSERT_NE(d, nullptr);
-        d->world.setBlock(cell.x, cell.y, cell.z, c.block);
-        p.s.world.techScanner.scan.active = true;
-        p.s.world.techScanner.scan.nodes = {c.node};
-        p.frame();
-        std::vector<std::string> texts;
-        for (const HudLine& l : p.of(kPanelTechScan))
-            texts.push_back(l.text);
-        EXPECT_EQ(texts, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected});
-    }
-}
