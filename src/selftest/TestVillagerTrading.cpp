@@ -23,14 +23,14 @@ void villageCatalogueChecks()
 {
     const std::span<const VillageBuildingDef> buildings = VillageStructures::catalog();
     for (size_t i = 0; i < buildings.size(); ++i) {
-        CHECK(buildings[i].name && buildings[i].name[0]);
+        CHECK(buildings[i].name&&buildings[i].name[0]);
         const auto found = VillageStructures::atOffset(buildings[i].offset);
         CHECK(found && found->building == buildings[i].building);
         for (size_t j = i + 1; j < buildings.size(); ++j) {
-            CHECK(std::string(buildings[i].name) != buildings[j].name);
-            const int32_t reach = buildings[i].halfSize + buildings[j].halfSize;
-            CHECK(std::abs(buildings[i].offset.x - buildings[j].offset.x) > reach ||
-                  std::abs(buildings[i].offset.y - buildings[j].offset.y) > reach);
+            CHECK(std::string(buildings[i].name)!=buildings[j].name);
+            // No two building squares touch or overlap.
+            CHECK(std::abs(buildings[i].offset.x-buildings[j].offset.x)> buildings[i].halfSize+buildings[j].halfSize||
+                  std::abs(buildings[i].offset.y-buildings[j].offset.y)> buildings[i].halfSize+buildings[j].halfSize);
         }
     }
     CHECK(std::string(VillageStructures::get(VillageBuilding::TownHall).name) == "Town Hall");

@@ -39,7 +39,8 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kWildlifeMobReloadTime = 4.8f; // a guard's reload after both rounds
+// A guard's reload after both rounds, pinned here as the game's number.
+constexpr float kDislocatorMobReloadTime = 4.8f;
 constexpr uint8_t kWildlifeVillagePet = 64;
 constexpr uint8_t kWildlifeGlobVariant = 9;
 
@@ -350,8 +351,8 @@ void wildlifeGlobsAndGunner()
         CHECK(shotTimes.size() >= 3);
         CHECK(sawReloading);
         if (shotTimes.size() >= 3) {
-            CHECK(shotTimes[1] - shotTimes[0] < kWildlifeMobReloadTime * 0.5f);
-            CHECK(shotTimes[2] - shotTimes[1] >= kWildlifeMobReloadTime - 0.1f);
+            CHECK(shotTimes[1] - shotTimes[0] < kDislocatorMobReloadTime * 0.5f);
+            CHECK(shotTimes[2] - shotTimes[1] >= kDislocatorMobReloadTime - 0.1f);
         }
         CHECK(maxY < 21.0f);
         const Entity* after = selftest::findByNetId(*mobs, guardId);
