@@ -46,19 +46,13 @@ constexpr uint8_t kWildlifeGlobVariant = 9;
 
 int wildlifeFloorMod(int v) { return ((v % CHUNK_W) + CHUNK_W) % CHUNK_W; }
 int wildlifeFloorDiv(int v) { return (v - wildlifeFloorMod(v)) / CHUNK_W; }
+int floormod(int v, int m) { return ((v % m) + m) % m; }
 
 std::unique_ptr<Chunk> wildlifeChunkAt(const WorldGen& gen, int x, int z)
 {
     auto c = std::make_unique<Chunk>(ChunkPos{wildlifeFloorDiv(x), wildlifeFloorDiv(z)});
     gen.generateChunk(*c);
     return c;
-}
-
-BlockId wildlifeBlock(const Chunk& c, int x, int y, int z)
-{
-    if (y < 0 || y > 255)
-        return BlockId::Air;
-    return c.getBlock(wildlifeFloorMod(x), y, wildlifeFloorMod(z));
 }
 
 // Fish species, mob kinds, models, spawn eggs, the dislocator item and its drop.
@@ -365,43 +359,50 @@ void wildlifeVillages()
 {
     bool found = false;
     for (uint32_t seed : {1337u, 42u, 7u, 2026u, 9001u}) {
-        auto gen = std::make_unique<WorldGen>(seed, GenMode::Overworld, SuperflatConfig{});
+        auto genStore = std::make_unique<WorldGen>(seed, GenMode::Overworld, SuperflatConfig{});
+        const WorldGen& gen = *genStore;
         glm::ivec3 v(0);
-        if (!Structures::nearestBoymoderVillage(*gen, 0, 0, v))
+        if (!Structures::nearestBoymoderVillage(gen, 0, 0, v))
             continue;
         found = true;
         glm::ivec3 again(0);
-        CHECK(Structures::boymoderVillageAt(*gen, v.x + 3, v.z - 2, again) && again == v);
+        CHECK(Structures::boymoderVillageAt(gen, v.x + 3, v.z - 2, again) && again == v);
         const glm::ivec3 chestPos = Structures::boymoderShrineChest(v);
-        CHECK(Structures::lootKindAt(*gen, chestPos) == static_cast<uint8_t>(LootKind::BoymoderShrineChest));
+        CHECK(Structures::lootKindAt(gen, chestPos) == static_cast<uint8_t>(LootKind::BoymoderShrineChest));
         int raidSummoners = 0;
         for (const ItemStack& st : LootTable::roll(LootKind::BoymoderShrineChest, 1234u))
             if (st.id == items::HomeroomRaidActivator)
                 raidSummoners += st.count;
         CHECK(raidSummoners == 1);
-        auto a = wildlifeChunkAt(*gen, chestPos.x, chestPos.z);
-        auto b = wildlifeChunkAt(*gen, chestPos.x, chestPos.z);
-        CHECK(wildlifeBlock(*a, chestPos.x, chestPos.y, chestPos.z) == BlockId::Chest);
-        CHECK(wildlifeBlock(*a, chestPos.x, chestPos.y + 3, chestPos.z) == BlockId::Water);
+        const auto aStore = wildlifeChunkAt(gen, chestPos.x, chestPos.z);
+        const auto bStore = wildlifeChunkAt(gen, chestPos.x, chestPos.z);
+        const Chunk& a = *aStore;
+        const Chunk& b = *bStore;
+        const int lx = floormod(chestPos.x, CHUNK_W), lz = floormod(chestPos.z, CHUNK_W);
+        CHECK(a.getBlock(lx, chestPos.y, lz) == BlockId::Chest);
+        CHECK(a.getBlock(lx, chestPos.y + 3, lz) == BlockId::Water);
         const glm::ivec3 lamp(v.x + 2, v.y + 1, v.z + 2);
-        auto lit = wildlifeChunkAt(*gen, lamp.x, lamp.z);
-        Lighting::computeChunk(*lit);
+        const auto litStore = wildlifeChunkAt(gen, lamp.x, lamp.z);
+        Chunk& lit = *litStore;
+        Lighting::computeChunk(lit);
         const int lampX = wildlifeFloorMod(lamp.x), lampZ = wildlifeFloorMod(lamp.z);
         const int waterX = lampX == 15 ? 14 : lampX + 1;
-        CHECK(lit->getBlock(waterX, lamp.y, lampZ) == BlockId::Water);
-        CHECK(lit->getBlockLight(waterX, lamp.y, lampZ) > 0);
+        CHECK(lit.getBlock(waterX, lamp.y, lampZ) == BlockId::Water);
+        CHECK(lit.getBlockLight(waterX, lamp.y, lampZ) > 0);
         bool same = true;
         for (int y = 1; y <= 255 && same; ++y)
             for (int z = 0; z < CHUNK_W; ++z)
                 for (int x = 0; x < CHUNK_W; ++x)
-                    same = same && a->getBlock(x, y, z) == b->getBlock(x, y, z);
+                    same = same && a.getBlock(x, y, z) == b.getBlock(x, y, z);
         CHECK(same);
         const glm::ivec3 statue(v.x - 5, v.y + 1, v.z);
-        auto sc = wildlifeChunkAt(*gen, statue.x, statue.z);
-        CHECK(wildlifeBlock(*sc, statue.x, statue.y, statue.z) == BlockId::CrystalBookcase);
+        const auto scStore = wildlifeChunkAt(gen, statue.x, statue.z);
+        const Chunk& sc = *scStore;
+        CHECK(sc.getBlock(floormod(statue.x, CHUNK_W), statue.y, floormod(statue.z, CHUNK_W)) == BlockId::CrystalBookcase);
         const glm::ivec3 hut = Structures::boymoderHutCenter(v, 0);
-        auto hc = wildlifeChunkAt(*gen, hut.x, hut.z);
-        CHECK(wildlifeBlock(*hc, hut.x, hut.y + 3, hut.z) == BlockId::Lumenite);
+        const auto hcStore = wildlifeChunkAt(gen, hut.x, hut.z);
+        const Chunk& hc = *hcStore;
+        CHECK(hc.getBlock(floormod(hut.x, CHUNK_W), hut.y + 3, floormod(hut.z, CHUNK_W)) == BlockId::Lumenite);
         break;
     }
     CHECK(found);
