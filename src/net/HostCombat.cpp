@@ -76,7 +76,7 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
             }
     } else if (a.kind == 1) {
         const uint8_t hostDim = local.dimension > 14 ? 0 : local.dimension;
-        if (a.target == 0 && hostDim == c.dimension) {
+        if (a.target == 0 && hostDim == c.dimension && m_localBody) {
             found = true;
             inReach = combatDistance(c.state.pos, local.pos) <= reach;
             at = local.pos;
