@@ -818,6 +818,9 @@ private:
     void handleProjectile(Conn& c, ByteReader& r, double now);
     // Whether a shot of a held weapon's kind comes no faster than the weapon fires; spends it.
     static bool takeShot(Conn& c, uint8_t kind, double now);
+    // Whether the host's count of a guest's pack holds one of the item; a
+    // Creative guest holds any.
+    static bool packHolds(const Conn& c, uint16_t item);
     void noteRefusedIntent(Conn& c, const char* what, const char* why, double now);
     void handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now);
     void handleCageRelease(Conn& c, ByteReader& r, double now);

@@ -456,10 +456,13 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         uint16_t held;
         glm::vec3 origin, velocity;
         int arrows;
+        ItemStack given{}; // what the host hands mallory first
     };
     const glm::vec3 eye = glm::vec3(6.5f, 65.6f, 0.5f);
     const Shot shots[] = {
-        {"origin", "an arrow from its eye, a bow in hand", items::Bow, eye, {-20.0f, 0.0f, 0.0f}, 1},
+        {"held", "an arrow from its eye, a bow its pack never held", items::Bow, eye, {-20.0f, 0.0f, 0.0f}, 0},
+        {"origin", "an arrow from its eye, the bow the host gave in hand", items::Bow, eye, {-20.0f, 0.0f, 0.0f}, 1,
+         ItemStack(items::Bow, 1)},
         {"origin", "an arrow starting past the wall, a bow in hand", items::Bow, {10.5f, 65.0f, 0.5f},
          {20.0f, 0.0f, 0.0f}, 0},
         {"held", "an arrow from its eye with nothing in hand", 0xFFFF, eye, {-20.0f, 0.0f, 0.0f}, 0},
@@ -471,6 +474,8 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(std::string(shot.field) + ": " + shot.claim);
+        if (!shot.given.empty())
+            b.w.host->sendStackGrant(b.mallory.myId(), shot.given);
         b.ms.held = shot.held;
         b.frames(4);
         const int before = arrowsOf(em, b.mallory.myId());
