@@ -1966,6 +1966,7 @@ std::vector<Row> flatWorldRows()
         raidShard(),
         raidShardOnce(),
         smoothMobs(),
+        lightningOfTheHost(),
     };
 }
 
