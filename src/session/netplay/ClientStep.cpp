@@ -999,6 +999,8 @@ void clientStep(NetplayRefs& s)
         // What the player carries was kept while the host was heard; nothing
         // of the copy played since then is the host's world's.
         forgetJoinedCarryFolder(cs);
+        cs.tradesToTell.clear(); // no later session answers them
+        cs.tradesTold.clear();
         const std::string reason = c->failureReason();
         s.chat.addLine("[NET] " + reason);
         s.frame.onlineStatusText = reason;
