@@ -322,6 +322,7 @@ void Client::resetCataclysmSession()
     m_envReceivedAt = -1.0;
     m_hostWinterQuest = WinterQuest::State{};
     m_hostScatlingCampaign = ScatlingCampaignState{};
+    m_hostVillage.reset();
     m_pendingTravel = PendingTravel{};
     m_portalTravels.clear();
     m_portalPreparation = PortalPreview{};

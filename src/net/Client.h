@@ -31,6 +31,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -290,6 +291,8 @@ public:
     const GameRules& hostGameRules() const;
     const WinterQuest::State& hostWinterQuest() const;
     const ScatlingCampaignState& hostScatlingCampaign() const { return m_hostScatlingCampaign; }
+    // None until the host has said.
+    const std::optional<VillageStanding>& hostVillage() const { return m_hostVillage; }
     bool hostDimensionFresh() const;
     uint8_t hostDimension() const;
     glm::vec3 hostPosition() const;
@@ -566,6 +569,7 @@ private:
     GameRules m_hostRules;
     WinterQuest::State m_hostWinterQuest;
     ScatlingCampaignState m_hostScatlingCampaign;
+    std::optional<VillageStanding> m_hostVillage;
 
     std::vector<HostEdit> m_receivedEdits;
     bool m_seedEditCursor = true;

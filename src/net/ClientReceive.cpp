@@ -656,6 +656,13 @@ void Client::handleDimensionWorldState(ByteReader& r, double now)
     // A host that sends no campaign leaves the last one known.
     if (r.remaining() >= ScatlingCampaign::kBytes)
         m_hostScatlingCampaign = ScatlingCampaign::read(r);
+    if (r.remaining() >= kVillageStandingBytes) {
+        VillageStanding v;
+        v.reputation = std::clamp(r.i32(), -100, 100);
+        v.prosperity = std::min<uint16_t>(r.u16(), 1000);
+        v.helped = r.u16();
+        m_hostVillage = v;
+    }
     m_hostRules = rules;
     m_hostWinterQuest = quest;
     m_envTick = tick;

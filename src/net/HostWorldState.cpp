@@ -238,6 +238,10 @@ void Host::sendWorldInfo(const Conn& c)
     WinterQuest::write(w, winterQuest);
     // The sea's campaign sets its current's strength in every guest's copy.
     ScatlingCampaign::write(w, scatlingCampaign);
+    // The village a guest trades with is the host's.
+    w.i32(village.reputation);
+    w.u16(village.prosperity);
+    w.u16(village.helped);
     sendPacket(c.route, w.data.data(), w.data.size());
 }
 

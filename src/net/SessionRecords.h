@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -73,6 +74,15 @@ enum class GameplayActionKind : uint8_t {
     // A refusal's value is the row, so the guest's game can undo it.
     Trade = 22,
 };
+// The village's standing and prosperity and its count of helped villagers, as
+// the host's level keeps them.
+struct VillageStanding {
+    int32_t reputation = 0;
+    uint16_t prosperity = 0;
+    uint16_t helped = 0;
+};
+inline constexpr size_t kVillageStandingBytes = 8;
+
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 

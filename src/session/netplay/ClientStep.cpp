@@ -762,6 +762,11 @@ void followHostClock(NetplayRefs& s, net::Client& c)
     s.world.level.gameRules = c.hostGameRules();
     s.world.level.winterQuest = c.hostWinterQuest();
     s.world.level.scatlingCampaign = c.hostScatlingCampaign();
+    if (const std::optional<net::VillageStanding>& v = c.hostVillage()) {
+        s.world.level.villagerReputation = v->reputation;
+        s.world.level.villageProsperity = v->prosperity;
+        s.world.level.villagersHelped = v->helped;
+    }
     if (s.world.activeDim == DimId::Jade || s.world.activeDim == DimId::Dungeon)
         return;
     const double clock = c.environmentTime();

@@ -106,6 +106,11 @@ bool tradeStep(PlayRefs& s)
     if (!trade.isOpen())
         return false;
     s.frame.pointer = mouseToHud(s.window, s.input);
+    // A joined game's panel prices by the host's village, which judges the trade.
+    if (s.frame.client) {
+        trade.reputation = VillagerLife::clampReputation(s.world.level.villagerReputation);
+        trade.prosperity = std::clamp<int32_t>(s.world.level.villageProsperity, 0, 1000);
+    }
     if (trade.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0), s.world.inventory)) {
         s.audio.play(SoundId::Pickup, 0.55f);
         // No trader belongs to a village project (the trade screen knows only the

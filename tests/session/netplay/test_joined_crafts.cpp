@@ -99,9 +99,9 @@ TEST(JoinedCrafts, ACraftOntoThePointerThatTheHostRefusesComesOffThePointer)
 }
 
 // A guest's trades on the villager panel, as its start option opens it: the
-// host hears of each, prices it by its own offers and standing, and moves the
-// pack by it; one its pack cannot pay, or priced by another standing, is
-// undone in the guest's game, which says so.
+// panel prices by the host's standing, the host hears of each trade and moves
+// the pack by it, and the guest's village is the host's; one its pack cannot
+// pay is undone in the guest's game, which says so.
 TEST(JoinedCrafts, AGuestsTradeMovesItsPackOnTheHostAndOneTheHostWouldNotMakeIsUndone)
 {
     struct Case {
@@ -115,7 +115,8 @@ TEST(JoinedCrafts, AGuestsTradeMovesItsPackOnTheHostAndOneTheHostWouldNotMakeIsU
         {"a fixed offer paid from the pack", 0, 0, true, true},
         {"a fixed offer paid with what the host never handed", 0, 0, false, false},
         {"the profession's offer at the host's standing", kProfessionTradeRow, 0, true, true},
-        {"the profession's offer priced by a better standing than the host's", kProfessionTradeRow, 60, true, false},
+        {"the profession's offer on a panel opened at a better standing than the host's", kProfessionTradeRow, 60,
+         true, true},
     };
     JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
     ASSERT_TRUE(rig.join());
@@ -127,7 +128,7 @@ TEST(JoinedCrafts, AGuestsTradeMovesItsPackOnTheHostAndOneTheHostWouldNotMakeIsU
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g.world.inventory.clearAll();
-        const TradeOffer o = tradeOfferOf(kVillager, c.row, c.screenStanding);
+        const TradeOffer o = tradeOfferOf(kVillager, c.row, host.world.level.villagerReputation);
         ASSERT_NE(o.cost, ITEM_NONE);
         g.world.inventory.add(o.cost, o.costCount);
         if (c.handed)
@@ -158,6 +159,13 @@ TEST(JoinedCrafts, AGuestsTradeMovesItsPackOnTheHostAndOneTheHostWouldNotMakeIsU
         EXPECT_EQ(h.givenCount(me, o.cost), c.made ? costBefore - static_cast<uint32_t>(o.costCount) : costBefore);
         EXPECT_EQ(host.world.level.villagerTrades, tradesBefore + (c.made ? 1 : 0)) << "the host's village";
         EXPECT_EQ(host.world.level.villageProsperity, prosperityBefore + (c.made ? 2 : 0));
+        EXPECT_TRUE(rig.passesUntil(
+            [&] {
+                return g.world.level.villageProsperity == host.world.level.villageProsperity &&
+                       g.world.level.villagerReputation == host.world.level.villagerReputation;
+            },
+            120))
+            << "its game shows the host's village: prosperity " << g.world.level.villageProsperity;
         const std::vector<std::string> lines = JoinedPlayRig::linesSince(g, mark);
         EXPECT_EQ(std::find(lines.begin(), lines.end(), "[TRADE] The host refused that trade; it was undone.") !=
                       lines.end(),
