@@ -206,6 +206,7 @@ void storeDungeons(WorldRefs& w)
     for (int slot = 0; slot < 32; ++slot)
         l.dungeonKills[static_cast<size_t>(slot)] = w.dungeons.playerKills(slot);
     l.dungeonResumeValid = false;
+    l.dungeonRunId = 0;
     if (w.currentDim != DimId::Dungeon || !w.runs || !w.runs->dungeonRun)
         return;
     const VoroRadeveve::Run* run = w.dungeons.runById(w.runs->dungeonGroup);
@@ -216,6 +217,7 @@ void storeDungeons(WorldRefs& w)
     l.dungeonElement = run->element;
     l.dungeonSeed = d.seed;
     l.dungeonInstanceId = run->instanceId;
+    l.dungeonRunId = run->id;
     l.dungeonSourceX = run->sourceGate.x;
     l.dungeonSourceY = run->sourceGate.y;
     l.dungeonSourceZ = run->sourceGate.z;
@@ -376,11 +378,40 @@ void resetDungeons(WorldRefs& w, const std::string& folder)
     }
 }
 
+// Run ids start again at 1 with each opened world, so the fluid records of the
+// dungeon runs name ids of the session that saved them: those of the run that
+// reopens move to the id it has now (from, 0: none reopened) and the others
+// go with their runs, so that no later run of this session takes them.
+template <typename R>
+void rekeyRunRecords(std::vector<R>& records, uint32_t from, uint32_t to)
+{
+    const auto dungeon = static_cast<uint32_t>(kDungeonDim);
+    std::erase_if(records, [&](const R& r) { return r.dimension == dungeon && r.instance != 0 && r.instance != from; });
+    for (R& r : records)
+        if (r.dimension == dungeon && r.instance != 0)
+            r.instance = to;
+}
+
+void rekeyRunFluids(LevelData& l, uint32_t from, uint32_t to)
+{
+    rekeyRunRecords(l.flyingFluids, from, to);
+    rekeyRunRecords(l.flowingCells, from, to);
+}
+
+// The portal openings placed inside the reopened run name it by the same id.
+void rekeyRunOpenings(LevelData& l, uint32_t from, uint32_t to)
+{
+    for (PortalPair& pair : l.portals.gun)
+        for (PortalOpening& o : pair.p)
+            if (o.dim == kDungeonDim && o.address == from)
+                o.address = to;
+}
+
 // The saved run reopens from its source when the dungeons can resume it; its
-// chests come back with it.
+// chests and fluids come back with it.
 bool resumeDungeon(WorldRefs& w)
 {
-    const LevelData& l = w.level;
+    LevelData& l = w.level;
     if (l.activeDim != kDungeonDim || !l.dungeonResumeValid || !w.runs)
         return false;
     const VoroRadeveve::CreateResult run =
@@ -391,9 +422,16 @@ bool resumeDungeon(WorldRefs& w)
     for (const LevelData::Chest& c : l.chests)
         if (c.dim == kDungeonDim)
             run.dimension->containers.set({c.x, c.y, c.z}, c.slots);
+    // Files that did not keep the run's id reopened it as run 1 with the records of 1.
+    const uint32_t saved = l.dungeonRunId != 0 ? l.dungeonRunId : 1;
+    rekeyRunFluids(l, saved, run.runId);
+    rekeyRunOpenings(l, saved, run.runId);
+    l.dungeonRunId = run.runId;
     w.runs->dungeonRun = run.dimension;
     w.runs->dungeonGroup = run.runId;
     w.currentDim = DimId::Dungeon;
+    if (w.state.dungeonRunBuilt)
+        w.state.dungeonRunBuilt(run.dimension, run.runId);
     return true;
 }
 
@@ -737,8 +775,10 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
     restoreDimensionContents(w, DimId::Overworld);
     if (retireSkyblockSave(l))
         l.py = w.dimensions[0]->generator().terrainHeightAt(floorInt(l.px), floorInt(l.pz)) + 2;
-    if (!resumeDungeon(w))
+    if (!resumeDungeon(w)) {
+        rekeyRunFluids(l, 0, 0);
         reopenSavedDimension(w);
+    }
     w.worldLoaded = true;
     applyLevel(w);
     if (w.controller) {
