@@ -398,13 +398,19 @@ void rekeyRunFluids(LevelData& l, uint32_t from, uint32_t to)
     rekeyRunRecords(l.flowingCells, from, to);
 }
 
-// The portal openings placed inside the reopened run name it by the same id.
+// The portal openings placed inside the reopened run name it by the same id;
+// those in runs that closed with the session that saved them close too.
 void rekeyRunOpenings(LevelData& l, uint32_t from, uint32_t to)
 {
     for (PortalPair& pair : l.portals.gun)
-        for (PortalOpening& o : pair.p)
-            if (o.dim == kDungeonDim && o.address == from)
+        for (PortalOpening& o : pair.p) {
+            if (o.dim != kDungeonDim || o.address == 0)
+                continue;
+            if (o.address == from)
                 o.address = to;
+            else
+                o = PortalOpening{};
+        }
 }
 
 // The saved run reopens from its source when the dungeons can resume it; its
@@ -777,6 +783,7 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
         l.py = w.dimensions[0]->generator().terrainHeightAt(floorInt(l.px), floorInt(l.pz)) + 2;
     if (!resumeDungeon(w)) {
         rekeyRunFluids(l, 0, 0);
+        rekeyRunOpenings(l, 0, 0);
         reopenSavedDimension(w);
     }
     w.worldLoaded = true;

@@ -719,6 +719,14 @@ TEST(WorldSaveSteps, EveryOpenRunKeepsItsFluidsAndAResumedRunGetsBackOnlyItsOwn)
         }
         ASSERT_NE(runs[0].runId, runs[1].runId);
         h.player.pos = {4.5f, 62.0f, 4.5f};
+        // An opening inside a run the player is not in.
+        PortalOpening& away = h.portalGun.pairs[3].p[1];
+        away.open = 1;
+        away.dim = static_cast<int32_t>(DimId::Dungeon);
+        away.address = runs[here == 0 ? 1 : 0].runId;
+        away.center = {0.5f, 62.7f, 20.0f};
+        away.cellLow = {0, 61, 20};
+        away.cellHigh = {0, 63, 20};
         if (here >= 0) {
             h.runs.dungeonRun = runs[here].dimension;
             h.runs.dungeonGroup = runs[here].runId;
@@ -759,6 +767,7 @@ TEST(WorldSaveSteps, EveryOpenRunKeepsItsFluidsAndAResumedRunGetsBackOnlyItsOwn)
         } else {
             EXPECT_TRUE(wired.empty());
         }
+        EXPECT_EQ(back.portalGun.pairs[3].p[1].open, 0) << "an opening in a run that did not come back leads nowhere";
 
         // A run opened afterwards starts dry, whatever id it gets.
         const VoroRadeveve::CreateResult later = back.dungeons.restore({90, 70, 9}, 4, 0xCAFEu, ids[2]);
