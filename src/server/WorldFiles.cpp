@@ -378,41 +378,6 @@ void resetDungeons(WorldRefs& w, const std::string& folder)
     }
 }
 
-// Run ids start again at 1 with each opened world, so the fluid records of the
-// dungeon runs name ids of the session that saved them: those of the run that
-// reopens move to the id it has now (from, 0: none reopened) and the others
-// go with their runs, so that no later run of this session takes them.
-template <typename R>
-void rekeyRunRecords(std::vector<R>& records, uint32_t from, uint32_t to)
-{
-    const auto dungeon = static_cast<uint32_t>(kDungeonDim);
-    std::erase_if(records, [&](const R& r) { return r.dimension == dungeon && r.instance != 0 && r.instance != from; });
-    for (R& r : records)
-        if (r.dimension == dungeon && r.instance != 0)
-            r.instance = to;
-}
-
-void rekeyRunFluids(LevelData& l, uint32_t from, uint32_t to)
-{
-    rekeyRunRecords(l.flyingFluids, from, to);
-    rekeyRunRecords(l.flowingCells, from, to);
-}
-
-// The portal openings placed inside the reopened run name it by the same id;
-// those in runs that closed with the session that saved them close too.
-void rekeyRunOpenings(LevelData& l, uint32_t from, uint32_t to)
-{
-    for (PortalPair& pair : l.portals.gun)
-        for (PortalOpening& o : pair.p) {
-            if (o.dim != kDungeonDim || o.address == 0)
-                continue;
-            if (o.address == from)
-                o.address = to;
-            else
-                o = PortalOpening{};
-        }
-}
-
 // The saved run reopens from its source when the dungeons can resume it; its
 // chests and fluids come back with it.
 bool resumeDungeon(WorldRefs& w)
@@ -428,11 +393,7 @@ bool resumeDungeon(WorldRefs& w)
     for (const LevelData::Chest& c : l.chests)
         if (c.dim == kDungeonDim)
             run.dimension->containers.set({c.x, c.y, c.z}, c.slots);
-    // Files that did not keep the run's id reopened it as run 1 with the records of 1.
-    const uint32_t saved = l.dungeonRunId != 0 ? l.dungeonRunId : 1;
-    rekeyRunFluids(l, saved, run.runId);
-    rekeyRunOpenings(l, saved, run.runId);
-    l.dungeonRunId = run.runId;
+    moveRunRecords(l, run.runId);
     w.runs->dungeonRun = run.dimension;
     w.runs->dungeonGroup = run.runId;
     w.currentDim = DimId::Dungeon;
@@ -782,8 +743,7 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
     if (retireSkyblockSave(l))
         l.py = w.dimensions[0]->generator().terrainHeightAt(floorInt(l.px), floorInt(l.pz)) + 2;
     if (!resumeDungeon(w)) {
-        rekeyRunFluids(l, 0, 0);
-        rekeyRunOpenings(l, 0, 0);
+        moveRunRecords(l, 0);
         reopenSavedDimension(w);
     }
     w.worldLoaded = true;
