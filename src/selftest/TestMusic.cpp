@@ -737,14 +737,12 @@ void checkMusicAudioFiles()
     room.report("music/002 - BLANK ROOM.mp3", "its load and sound");
     auto herocardMp3 = musicPlayerAt(1.0f);
     const std::string herocardPath = paths::assetPath("music/herocard-theme.mp3");
-    MusicAbsent themes;
-    themes.note(musicAssetExists(herocardPath));
+    // The build records the herocard theme, so it must be there.
+    CHECK(musicAssetExists(herocardPath));
     if (musicAssetExists(herocardPath)) {
-        CHECK(musicAssetExists(herocardPath));
         CHECK(herocardMp3->playFile(herocardPath));
         CHECK(musicFirstSound(*herocardMp3) > 0);
     }
-    themes.report("music/herocard-theme.mp3", "its load and sound");
 }
 
 } // namespace
