@@ -131,11 +131,13 @@ bool record(const std::filesystem::path& folder, const std::string& name,
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tevak2_musicgen FOLDER\n");
+    // --short: twelve seconds a file, for the checking builds whose code runs slowly.
+    const bool brief = argc == 3 && std::strcmp(argv[1], "--short") == 0;
+    if (argc != 2 && !brief) {
+        std::fprintf(stderr, "usage: tevak2_musicgen [--short] FOLDER\n");
         return 2;
     }
-    const std::filesystem::path folder = std::filesystem::path(argv[1]) / "music";
+    const std::filesystem::path folder = std::filesystem::path(argv[argc - 1]) / "music";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -143,8 +145,8 @@ int main(int argc, char** argv)
         return 1;
     }
     // The boot shells' numbers as the menus know them: 2 herocard, 10 the blank room.
-    bool whole = record(folder, "herocard-theme.mp3", shellMenu(2), 60) &&
-                 record(folder, "002 - BLANK ROOM.mp3", shellMenu(10), 60);
+    bool whole = record(folder, "herocard-theme.mp3", shellMenu(2), brief ? 12 : 60) &&
+                 record(folder, "002 - BLANK ROOM.mp3", shellMenu(10), brief ? 12 : 60);
     std::vector<std::string> files;
     for (const tevak2::SoundtrackEntry& e : tevak2::rurezadaTracks)
         files.emplace_back(e.file);
@@ -157,7 +159,7 @@ int main(int argc, char** argv)
         c.seed = nameSeed(files[i]);
         c.dimension = static_cast<uint8_t>(dimensionOf(files[i]));
         c.combat = files[i].find("/boss_") != std::string::npos;
-        whole = record(folder, files[i], c, files[i].ends_with(".flac") ? 20 : 30);
+        whole = record(folder, files[i], c, brief ? 12 : files[i].ends_with(".flac") ? 20 : 30);
     }
     return whole ? 0 : 1;
 }
