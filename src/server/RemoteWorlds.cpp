@@ -6,6 +6,7 @@
 #include "game/explosives/TntSystem.h"
 #include "game/storms/TornadoSystem.h"
 #include "server/DimensionDynamics.h"
+#include "server/DimensionTable.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "server/HostState.h"
@@ -289,9 +290,9 @@ void simulateDungeonRuns(WorldSession& w, float dt)
 {
     if (!w.host)
         return;
-    net::Host& h = *w.host;
-    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::vector<net::PlayerState> states = w.host->remoteStates();
     const bool hostInRun = w.activeDim == DimId::Dungeon && !w.args.dedicated;
+    const bool raining = w.weather.rainIntensity > 0.4f;
     for (const uint32_t run : w.dungeons.openRunIds()) {
         if (hostInRun && w.dimensionRuns.dungeonGroup == run)
             continue; // the host's own world step runs it
@@ -299,28 +300,16 @@ void simulateDungeonRuns(WorldSession& w, float dt)
         if (!d || !d->entities)
             continue;
         std::vector<net::PlayerState> guests;
-        for (const net::PlayerState& p : states) {
-            const auto group = w.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
-            if (group != w.hostPlayers.dungeonGroupOfPlayer.end() && group->second == run)
+        for (const net::PlayerState& p : states)
+            if (dungeonRunOf(w, p.playerId) == run)
                 guests.push_back(p);
-        }
         if (guests.empty())
             continue;
-        const net::PlayerState& first = guests.front();
-        EntityManager& em = *d->entities;
+        // A run only guests stand in goes on as a shared world does: every guest
+        // there picks up and rides, a blast hurts, fires burn out.
         Player standIn;
         Inventory inv;
-        fillStandIn(standIn, inv, first);
-        const int32_t xpBefore = standIn.xp;
-        const SavedHooks saved(em);
-        bindRemotePlayerHurts(em, first.playerId, hostSink(h));
-        em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(first.gameMode, first.health),
-                  false, anchorsOf(guests), w.weather.timeOfDay);
-        if (d->tnt)
-            d->tnt->update(standIn, dt);
-        saved.restore(em);
-        handOverStandInGains(h, first.playerId, standIn, inv, first.held, xpBefore);
-        sendCredits(h, em);
+        stepAround(w, *d, standIn, inv, guests, dt, raining);
     }
 }
 
@@ -335,9 +324,10 @@ void simulateRemoteDimensions(WorldSession& w, RemoteStandIns& standIns, float d
         Dimension* d = w.dimensions[static_cast<size_t>(dim)].get();
         if (d == nullptr || !d->entities)
             continue;
+        // A guest in the maze stands in its own run, stepped with the runs.
         std::vector<net::PlayerState> guests;
         for (const net::PlayerState& p : states)
-            if (p.dimension == dim)
+            if (p.dimension == dim && (dim != static_cast<int>(DimId::Dungeon) || dungeonRunOf(w, p.playerId) == 0))
                 guests.push_back(p);
         if (guests.empty())
             continue;
