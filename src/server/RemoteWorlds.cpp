@@ -155,9 +155,9 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
     sendCredits(h, em);
 }
 
-// One frame of a guest's own pocket around the guest: its light, mobs, fluids,
-// fire, storm and explosives. What a stand-in with an empty inventory gained
-// there goes to the guest, and so does the health it lost.
+// One frame of a guest's own pocket around the guest: its light, mobs, the mount
+// it rides, fluids, fire, storm and explosives. What a stand-in with an empty
+// inventory gained there goes to the guest, and so does the health it lost.
 void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, float dt)
 {
     net::Host& h = *w.host;
@@ -172,6 +172,7 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, fl
     bindRemotePlayerHurts(em, owner.playerId, hostSink(h));
     em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
               false, anchorsOf({owner}), w.weather.timeOfDay);
+    remoteRidesAndPickups(w, d, {owner}, dt); // a mount there follows its rider as in a shared world
     handOverStandInGains(h, owner.playerId, standIn, inv, ITEM_NONE, xpBefore);
     const float before = standIn.health;
     if (d.fluid)
