@@ -631,9 +631,9 @@ public:
     const ReplicatedWorld& dimensionWorld(uint8_t dim) const { return m_replicatedWorlds[dim > 14 ? 0 : dim]; }
     const TornadoState& hostTornado() const { return m_hostTornado; }
     const CataclysmSnapshot& hostCataclysm() const { return m_hostCataclysm; }
-    // The time of day and rain (0..1) the clients receive with their updates; the
-    // seed is the one the session started with.
-    void setReplicatedWorld(uint32_t seed, float timeOfDay, float rain);
+    // The time of day, rain and lightning flash (0..1) the clients receive with
+    // their updates; the seed is the one the session started with.
+    void setReplicatedWorld(uint32_t seed, float timeOfDay, float rain, float flash = 0.0f);
     // The story's state the clients receive with their updates.
     void setReplicatedStory(const DodivuvState& story);
     // Container updates and vehicle actions since the last call; the drivers'
@@ -858,6 +858,7 @@ private:
     CataclysmSnapshot m_hostCataclysm;
     float m_timeOfDay = 0.0f;
     float m_rain = 0.0f;
+    float m_flash = 0.0f;
     DodivuvState m_story;
     uint32_t m_refreshedTick = 0xFFFFFFFFu;
     std::vector<InChunkRequest> m_chunkRequests;

@@ -719,6 +719,7 @@ void followHostClock(NetplayRefs& s, net::Client& c)
     s.world.level.gameRules = c.hostGameRules();
     s.world.level.winterQuest = c.hostWinterQuest();
     s.world.level.scatlingCampaign = c.hostScatlingCampaign();
+    const std::optional<float> flash = c.takeEnvironmentFlash();
     if (s.world.activeDim == DimId::Jade || s.world.activeDim == DimId::Dungeon)
         return;
     const double clock = c.environmentTime();
@@ -727,6 +728,10 @@ void followHostClock(NetplayRefs& s, net::Client& c)
     const float rain = c.environmentRain();
     s.world.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
     s.world.weather.raining = s.world.weather.rainIntensity > kRainThreshold;
+    s.world.weather.changeTimer = 60.0f;
+    // The host's strike as it was sent; the flash fades here between its messages.
+    if (flash)
+        s.world.weather.flash = *flash;
 }
 
 // The host moved this player: through a portal, or to the dimension its view names.

@@ -1968,6 +1968,7 @@ std::vector<Row> flatWorldRows()
         raidShard(),
         raidShardOnce(),
         smoothMobs(),
+        lightningOfTheHost(),
     };
 }
 

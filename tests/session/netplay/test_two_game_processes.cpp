@@ -20,6 +20,7 @@
 #include "world/Chunk.h"
 #include "world/DimId.h"
 #include "world/RegionManager.h"
+#include "world/dynamics/Weather.h"
 #include "server/GuestTravel.h"
 #include "server/PlayerTravel.h"
 #include "server/DimensionTable.h"
@@ -3514,6 +3515,146 @@ TEST(TwoGameProcesses, AGuestVisitsJadeTheSecondTheSeaAndTheZodazedAsTheHostDoes
                    "zodazed: portal 1, line 1")
         << log;
     EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << "status " << *hostWaited << "\n" << log;
+    ::close(toHost[1]);
+}
+
+// The mean brightness of the sky on the left of the frame drawn (above the
+// chat, beside the toasts and cards), 0..255.
+double lightningBrightness(Session& s)
+{
+    const int w = s.window->fbWidth, h = s.window->fbHeight;
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3, 0);
+    s.device->readbackBackbuffer(w, h, rgb.data());
+    double sum = 0.0;
+    int n = 0;
+    for (int y = h / 10; y < h * 6 / 10; y += 3)
+        for (int x = 0; x < w * 3 / 10; x += 3, ++n) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+            sum += (rgb[i] + rgb[i + 1] + rgb[i + 2]) / 3.0;
+        }
+    return n != 0 ? sum / n : 0.0;
+}
+
+// The host rains hard at midnight with no lightning of its own until the guest
+// watches the sky, then strikes once.
+int runLightningHost(const std::filesystem::path& root, uint16_t port, int fromGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesHostArgs(port);
+    std::string heard;
+    bool raining = false, struck = false, done = false;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
+        Weather& w = s.world.weather;
+        if (line && *line == "ready")
+            raining = true;
+        if (line && *line == "watch") {
+            w.flash = 1.0f;
+            struck = true;
+        }
+        if (line && *line == "done")
+            done = true;
+        if (raining) {
+            w.raining = true;
+            w.rainIntensity = 1.0f;
+            w.changeTimer = 1000.0f;
+            w.timeOfDay = 0.0f;
+            if (!struck)
+                w.flash = 0.0f;
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The guest looks up into the host's rain: the sky's brightness before the
+// host's strike and the brightest frame in the second after it.
+int runLightningGuest(const std::filesystem::path& root, uint16_t port, int toHost, double& calm, double& peak)
+{
+    twoGamesHome(root, "skywatcher");
+    Args args = twoGamesJoinArgs(port);
+    TwoGamesPlay play;
+    int wetAt = -1, watchAt = -1, calmFrames = 0;
+    calm = peak = 0.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late())
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        s.world.player.camera.pitch = 35.0f;
+        s.world.player.syncCamera();
+        if (f == 120)
+            twoGamesSay(toHost, "ready");
+        if (wetAt < 0 && f > 120 && s.world.weather.rainIntensity > 0.95f)
+            wetAt = f;
+    };
+    driver.beforePresent = [&](Session& s) {
+        const int f = play.frames();
+        if (wetAt < 0 || f < wetAt + 30)
+            return;
+        if (watchAt < 0) {
+            calm += lightningBrightness(s);
+            if (++calmFrames == 10) {
+                calm /= calmFrames;
+                writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_rain_calm.png", s.window->fbWidth,
+                                s.window->fbHeight);
+                twoGamesSay(toHost, "watch");
+                watchAt = f;
+            }
+            return;
+        }
+        const double now = lightningBrightness(s);
+        if (now > peak) {
+            peak = now;
+            if (peak > calm + 25.0)
+                writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_rain_flash.png", s.window->fbWidth,
+                                s.window->fbHeight);
+        }
+        if (f - watchAt > 90) {
+            twoGamesSay(toHost, "done");
+            s.window->setShouldClose(true);
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The host's lightning lights the guest's sky as it lights the host's.
+TEST(TwoGameProcesses, TheHostsLightningFlashesOnTheGuestsScreen)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    TwoGamesRig rig("two-games-lightning");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runLightningHost(root, port, toHost[0]);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    rig.awaitHosting(600, 6);
+    double calm = 0.0, peak = 0.0;
+    EXPECT_EQ(runLightningGuest(root, port, toHost[1], calm, peak), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(200));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running";
+    std::fprintf(stderr, "two games: the guest's sky %.1f in the rain, %.1f at the host's strike\n", calm, peak);
+    EXPECT_GT(calm, 0.0) << "the guest never saw the host's rain\n" << rig.hostLogText();
+    EXPECT_GT(peak, calm + 25.0) << "the sky of the guest: " << calm << " in the rain, at most " << peak
+                                 << " after the host's strike";
     ::close(toHost[1]);
 }
 
