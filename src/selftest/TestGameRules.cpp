@@ -129,12 +129,13 @@ void checkFrozenClock(const GameRules& rules)
     CHECK(weather.time() == 0.3f);
 }
 
-// A file as written before the rules existed: the rule section (10 bytes) and
-// the attribute section (61 bytes) a fresh record ends with are taken out,
-// and the end marker is written again for the shorter file.
+// A file as written before the rules existed: the rule section (10 bytes),
+// the attribute section (61 bytes) and the dungeon run's section (8 bytes) a
+// fresh record ends with are taken out, and the end marker is written again
+// for the shorter file.
 void cutRulesAndAttributes(const std::string& path)
 {
-    constexpr size_t kRuleAndAttributeBytes = 71;
+    constexpr size_t kRuleAndAttributeBytes = 79;
     std::vector<uint8_t> bytes;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         uint8_t buf[4096];

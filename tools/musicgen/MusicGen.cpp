@@ -91,6 +91,15 @@ bool record(const std::filesystem::path& folder, const std::string& name,
     std::memcpy(pcm.data(), block.data(), block.size() * sizeof(int16_t));
     for (size_t at = block.size(); at < pcm.size(); at += kBlock * 2)
         player.render(pcm.data() + at, kBlock, kRate);
+    // A loud score would clip, and a lossy file overshoots its samples: the
+    // recording is brought down to leave headroom below full scale.
+    int loudest = 0;
+    for (const int16_t v : pcm)
+        loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+    constexpr int kHeadroomPeak = 24000;
+    if (loudest > kHeadroomPeak)
+        for (int16_t& v : pcm)
+            v = static_cast<int16_t>(static_cast<int>(v) * kHeadroomPeak / loudest);
 
     const std::filesystem::path target = folder / name;
     std::error_code ec;
