@@ -74,9 +74,12 @@ void storyChanged(StoryRefs& s, bool visible)
     s.frame.storyScene = StoryScene{};
     if (visible)
         s.modeGuide.open = false;
+    // What a guest carries and where it stands are its host's: its game never
+    // empties its bag into its copy's store, moves it or hands the store back.
+    const bool guest = s.frame.client != nullptr;
     if (!s.world.level.dodivuvConfiscated && Dodivuv::robbed(story.stage)) {
         s.world.level.dodivuvConfiscated = true;
-        if (s.world.activeDim == DimId::Overworld && Dodivuv::shouldConfiscate(story, s.world.player.pos)) {
+        if (!guest && s.world.activeDim == DimId::Overworld && Dodivuv::shouldConfiscate(story, s.world.player.pos)) {
             Dodivuv::confiscate(s.world.inventory, s.world.level.dodivuvEscrow);
             s.world.player.pos = Dodivuv::exile;
             s.world.player.vel = glm::vec3(0.0f);
@@ -86,7 +89,7 @@ void storyChanged(StoryRefs& s, bool visible)
             s.chat.addLine("[DODIVUV] Everything you carried was confiscated. Follow the lamps to Wick.");
         }
     }
-    if (story.recovered && !s.world.level.dodivuvEscrow.empty()) {
+    if (!guest && story.recovered && !s.world.level.dodivuvEscrow.empty()) {
         Dodivuv::restore(s.world.inventory, s.world.level.dodivuvEscrow);
         if (visible)
             s.chat.addLine("[DODIVUV] Your confiscated possessions have been returned.");

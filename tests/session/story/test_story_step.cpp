@@ -1,4 +1,9 @@
 #include "support/EntityTestWorld.h"
+#include "block/ItemIds.h"
+#include "game/sidemodes/DodivuvStory.h"
+#include "net/Client.h"
+#include "session/Session.h"
+#include "session/run/StoryWiring.h"
 #include "entity/Entity.h"
 #include "server/StoryWorld.h"
 #include "session/story/StoryStep.h"
@@ -8,6 +13,8 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace tevak2;
 
@@ -211,4 +218,44 @@ TEST(StoryStep, RuinQueueDrainsUntilAChunkIsNotReady)
     EXPECT_FALSE(ruinLoadCentre(queue, true, DimId::Overworld)) << "the host clears a client's ruins";
     EXPECT_FALSE(ruinLoadCentre(queue, false, DimId::Inferno)) << "ruins stand in the overworld only";
     EXPECT_FALSE(ruinLoadCentre({}, false, DimId::Overworld));
+}
+
+// The town's robbery and its return as the host's own game and a joined
+// guest's game meet them by the courthouse: the host's player is emptied, put
+// on the lantern road and given it all back; a guest's game leaves its bag and
+// its place to its host, and hands out nothing of its copy's store.
+TEST(StoryStep, TheTownRobsAndReturnsTheHostsPlayerAndLeavesAGuestToItsHost)
+{
+    struct Case {
+        const char* who;
+        bool guest;
+        bool moved;
+        int diamondsRobbed, emeraldsBack;
+    };
+    const Case cases[] = {{"host", false, true, 0, 0}, {"guest", true, false, 3, 0}};
+    for (const Case& c : cases) {
+        std::unique_ptr<Session> s = std::make_unique<Session>();
+        if (c.guest)
+            s->frame.client = std::make_unique<net::Client>();
+        DodivuvState& story = s->world.level.dodivuv;
+        story.enabled = true;
+        story.stage = static_cast<uint8_t>(DodivuvStage::Hearing) + 1;
+        story.revision = 1;
+        ASSERT_TRUE(Dodivuv::robbed(story.stage));
+        const glm::vec3 at = Dodivuv::beat(static_cast<int>(DodivuvStage::Hearing)).target;
+        s->world.player.pos = at;
+        s->world.inventory.addToStorage(items::Diamond, 3);
+        // A guest's copy came with the host's store in it.
+        if (c.guest)
+            s->world.level.dodivuvEscrow.push_back(ItemStack(items::Emerald, 2));
+        StoryRefs refs = storyRefs(*s);
+        storyTownStep(refs);
+        EXPECT_EQ(glm::distance(s->world.player.pos, at) > 8.0f, c.moved) << c.who;
+        EXPECT_EQ(s->world.inventory.count(items::Diamond), c.diamondsRobbed) << c.who;
+        story.recovered = true;
+        story.revision = 2;
+        storyTownStep(refs);
+        EXPECT_EQ(s->world.inventory.count(items::Diamond), 3) << c.who;
+        EXPECT_EQ(s->world.inventory.count(items::Emerald), c.emeraldsBack) << c.who;
+    }
 }
