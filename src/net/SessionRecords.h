@@ -67,11 +67,17 @@ enum class GameplayActionKind : uint8_t {
     // times (the stack's count, its item the recipe's output). A refusal's
     // value carries both back, so the guest's game can undo it.
     Craft = 21,
+    // A win at the Weed altar's cabinet: the altar's cell (position) and the
+    // state its challenge was played from (subject). An answer's value is the
+    // challenge; a refusal's the altar's state the host holds (0xFF: none).
+    AltarPrize = 22,
+    // A World Cup won at a sealed Pipe Terminal, from where the sender stands.
+    WorldCupWin = 23,
 };
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 
-// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, ...), kind 0 to 21.
+// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, altar prizes, cups, ...), kind 0 to 23.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;

@@ -3,6 +3,7 @@
 #include "server/HostReplication.h"
 #include "server/GuestCarries.h"
 #include "server/GuestChecks.h"
+#include "server/GuestPrizes.h"
 #include "server/GuestCrafts.h"
 #include "server/GuestEdits.h"
 #include "server/HeistWorld.h"
@@ -202,6 +203,16 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
         Dimension* d = requestDimension(w, r.client, r.dim);
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::Craft)) {
             h.sendGameplayResult(r.client, answerCraft(w, h, r, sender, d));
+            continue;
+        }
+        const bool altar = r.kind == static_cast<uint8_t>(net::GameplayActionKind::AltarPrize);
+        if (altar || r.kind == static_cast<uint8_t>(net::GameplayActionKind::WorldCupWin)) {
+            const char* why = nullptr;
+            h.sendGameplayResult(r.client, altar ? answerAltarPrize(w, h, r, sender, d, &why)
+                                                 : answerWorldCupWin(w, h, r, sender, d, &why));
+            if (why != nullptr)
+                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
+                                 altar ? "altar prize" : "World Cup win", why, w.now);
             continue;
         }
         GameplayWorld world;
