@@ -69,7 +69,7 @@ enum class GameplayActionKind : uint8_t {
     Craft = 21,
     // A win at the Weed altar's cabinet: the altar's cell (position) and the
     // state its challenge was played from (subject). An answer's value is the
-    // challenge; a refusal's the altar's state the host holds (0xFF: none).
+    // challenge won.
     AltarPrize = 22,
     // A World Cup won at a sealed Pipe Terminal, from where the sender stands.
     WorldCupWin = 23,

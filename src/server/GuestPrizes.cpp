@@ -102,10 +102,6 @@ net::GameplayResult answerAltarPrize(WorldSession& w, net::Host& h, const net::G
     if (const char* refusal = prizeRefusal(r, sender, d, cell)) {
         if (why != nullptr)
             *why = refusal;
-        // The guest's game learns the state the host holds, when it holds one.
-        const bool altar = d != nullptr && cell.y >= 0 && cell.y <= 255 &&
-                           d->world.getBlock(cell.x, cell.y, cell.z) == BlockId::WeedFunAltar;
-        out.entityNetId = altar ? d->world.getBlockState(cell.x, cell.y, cell.z) : 0xFFu;
         return out;
     }
     const uint8_t next = r.entityType == kSchoolChallenge ? 1 : 2;

@@ -39,7 +39,7 @@ inline constexpr const char* kCupWonLine = "[WORLD CUP] FULL TIME: TEVAK 2 WINS!
 inline constexpr const char* kCupStepLine = "[SCATLING] STEP 2 COMPLETE. Use a Pipe Terminal to reach the Grand Purifier.";
 
 // The answer to an altar prize request: ok with the challenge in its value, or
-// a refusal (why names it) with the altar's state the host holds.
+// a refusal (why names it).
 net::GameplayResult answerAltarPrize(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
                                      const GameplaySender& sender, Dimension* d, const char** why);
 
