@@ -242,7 +242,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint8_t kAltarPrizeKind = 22;
+constexpr uint8_t kAltarPrizeKind = 23;
 
 struct AltarRow {
     const char* what;
@@ -376,7 +376,7 @@ void runAltarRows(bool publicSession)
     EXPECT_NE(r.results.front().success, 0) << "the notebooks the host paid are in the pack";
 }
 
-constexpr uint8_t kCupWinKind = 23;
+constexpr uint8_t kCupWinKind = 24;
 
 struct CupRow {
     const char* what;

@@ -45,6 +45,7 @@
 #include "session/play/PlayRefs.h"
 #include "net/Host.h"
 #include "render/Screenshots.h"
+#include "session/netplay/EditPath.h"
 #include "session/world/Streaming.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
@@ -892,8 +893,13 @@ int runStandingHost(const Args& args, int fromTest, double limit)
         s.input.device = nullptr;
         s.input.scripted.keys.fill(0);
         s.input.scripted.mouse.fill(0);
-        const bool told = fromTest >= 0 && twoGamesHear(fromTest, heard) == std::string("quit");
-        if (told || twoGamesClock() - startedAt > limit)
+        const std::optional<std::string> line = fromTest >= 0 ? twoGamesHear(fromTest, heard) : std::nullopt;
+        // A command line the test hands it is typed into the host's chat.
+        if (line && line->rfind('/', 0) == 0 && s.frame.gameState == GameState::Playing) {
+            PlayRefs refs = playRefs(s);
+            submitChatLine(refs, *line);
+        }
+        if ((line && *line == "quit") || twoGamesClock() - startedAt > limit)
             s.window->setShouldClose(true);
     };
     return runGame(args, driver, stagedRuns());
@@ -973,9 +979,15 @@ struct TwoGamesHonestPlay {
     // How much the host had logged when the play began: the join before it is no part of it.
     size_t logFrom = 0;
     std::filesystem::path hostLog;
+    int toHost = -1;   // the host's command lines
+    bool asked = false; // for the dirt and the glider, which the host gives
+    bool stocked = false;
+    int movedOn = 0; // pillars left when a body came into their column
 };
 
-// Nothing solid in the seven cells over the player's head: room to pillar.
+// Nothing solid in the cells over the player's head, and no other player or
+// creature in them (a joined game places no block into another body): room to
+// pillar.
 bool twoGamesOpenAbove(Session& s)
 {
     const Dimension* d = currentDimension(s.world);
@@ -983,7 +995,8 @@ bool twoGamesOpenAbove(Session& s)
     const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y)),
               z = static_cast<int>(std::floor(p.z));
     for (int k = 0; k < 9 && d != nullptr; ++k)
-        if (d->world.isSolid(x, y + k, z) || !d->world.getChunk(ChunkPos{x >> 4, z >> 4}))
+        if (d->world.isSolid(x, y + k, z) || !d->world.getChunk(ChunkPos{x >> 4, z >> 4}) ||
+            (s.frame.client && blockInOthers(*s.frame.client, s.world.activeDim, {x, y + k, z}, BlockId::Dirt, 0)))
             return false;
     return d != nullptr;
 }
@@ -1013,15 +1026,36 @@ void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
             s.input.scripted.keys[kTwoGamesKeySpace] = 1;
             break;
         }
-        if (f >= 180 && p.onGround) {
+        if (f >= 180 && p.onGround && !h.asked) {
+            // What it builds and glides with is its host's gift, as a player's pack is the host's.
+            twoGamesSay(h.toHost, "/give builder dirt 64");
+            twoGamesSay(h.toHost, "/give builder cloud_glider 1");
+            h.asked = true;
+        }
+        if (f >= 180 && p.onGround && h.asked && !h.stocked && inv.count(test::item("dirt")) >= 64 &&
+            inv.count(items::CloudGlider) >= 1) {
+            // Into the hand and the offhand, as a player moves them on its screen.
+            inv.remove(test::item("dirt"), 64);
+            inv.remove(items::CloudGlider, 1);
             inv.slot(inv.selectedHotbar()) = test::stackOf(test::item("dirt"), 64);
             inv.offhand() = test::stackOf(items::CloudGlider, 1);
+            h.stocked = true;
+        }
+        if (f >= 180 && p.onGround && h.stocked) {
             h.base = p.pos;
-            h.logFrom = twoGamesFileText(h.hostLog).size();
+            h.top = 0.0f;
+            if (h.logFrom == 0)
+                h.logFrom = twoGamesFileText(h.hostLog).size();
             next(1);
         }
         break;
     case 1: // pillar: jump, and place below while in the air
+        // A creature or a player walked into the column: a pillar elsewhere.
+        if (p.onGround && !twoGamesOpenAbove(s) && h.top < 5.0f) {
+            ++h.movedOn;
+            next(0);
+            break;
+        }
         p.camera.pitch = -89.9f;
         p.syncCamera();
         s.input.scripted.keys[kTwoGamesKeySpace] = 1;
@@ -1068,14 +1102,19 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     const std::filesystem::path& root = rig.root();
     const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
+    int toHost[2];
+    ASSERT_EQ(::pipe(toHost), 0);
     // The host's player stands by in its own window until the guest is done.
     const pid_t host = rig.forkGame(
         [&] {
+            ::close(toHost[1]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
             twoGamesHome(root, "host");
-            return runStandingHost(twoGamesHostArgs(port), -1, 3 * kTwoGamesDeadline);
+            return runStandingHost(twoGamesHostArgs(port), toHost[0], 3 * kTwoGamesDeadline);
         },
         rig.hostLog());
     ASSERT_GE(host, 0);
+    ::close(toHost[0]);
     // A guest that joins while the host's player has yet to stand at its
     // spawn starts where that player stood before.
     rig.awaitHosting(600, 6);
@@ -1084,6 +1123,7 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     TwoGamesPlay play;
     TwoGamesHonestPlay h;
     h.hostLog = rig.hostLog();
+    h.toHost = toHost[1];
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) { playHonestly(s, play, h); };
     driver.beforePresent = [&](Session& s) {
@@ -1094,12 +1134,14 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ::kill(host, SIGTERM);
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
+    ::close(toHost[1]);
     ASSERT_TRUE(hostWaited.has_value());
     const std::string whole = rig.hostLogText();
 
     const std::string log = whole.substr(std::min(h.logFrom, whole.size()));
-    std::printf("two games: pillared %.1f up, glided %d (slowest fall %.2f a second)\n", h.top, h.glided ? 1 : 0,
-                h.slowestFall);
+    std::printf("two games: pillared %.1f up, glided %d (slowest fall %.2f a second), %d pillars left for a body in "
+                "the way\n",
+                h.top, h.glided ? 1 : 0, h.slowestFall, h.movedOn);
     EXPECT_GE(h.top, 2.0f) << "it built itself up";
     EXPECT_TRUE(h.glided);
     EXPECT_LT(h.slowestFall, 3.0f) << "the glider held it";
