@@ -73,6 +73,12 @@ enum class GameplayActionKind : uint8_t {
     // how many of the price it paid (the yaw).
     // A refusal's value is the row, so the guest's game can undo it.
     Trade = 22,
+    // A win at the Weed altar's cabinet: the altar's cell (position) and the
+    // state its challenge was played from (subject). An answer's value is the
+    // challenge won.
+    AltarPrize = 23,
+    // A World Cup won at a sealed Pipe Terminal, from where the sender stands.
+    WorldCupWin = 24,
 };
 // The village's standing and prosperity and its count of helped villagers, as
 // the host's level keeps them.
@@ -86,7 +92,7 @@ inline constexpr size_t kVillageStandingBytes = 8;
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 
-// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, ...), kind 0 to 22.
+// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, ...), kind 0 to 24.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;

@@ -3,6 +3,7 @@
 #include "server/HostReplication.h"
 #include "server/GuestCarries.h"
 #include "server/GuestChecks.h"
+#include "server/GuestPrizes.h"
 #include "server/GuestCrafts.h"
 #include "server/GuestEdits.h"
 #include "server/GuestTrades.h"
@@ -233,6 +234,16 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
         }
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::Trade)) {
             h.sendGameplayResult(r.client, answerTrade(w, h, r, sender));
+            continue;
+        }
+        const bool altar = r.kind == static_cast<uint8_t>(net::GameplayActionKind::AltarPrize);
+        if (altar || r.kind == static_cast<uint8_t>(net::GameplayActionKind::WorldCupWin)) {
+            const char* why = nullptr;
+            h.sendGameplayResult(r.client, altar ? answerAltarPrize(w, h, r, sender, d, &why)
+                                                 : answerWorldCupWin(w, h, r, sender, d, &why));
+            if (why != nullptr)
+                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
+                                 altar ? "altar prize" : "World Cup win", why, w.now);
             continue;
         }
         GameplayWorld world;

@@ -71,6 +71,8 @@ bool stateAllowed(BlockId requested, uint8_t state, BlockId current, uint8_t cur
     case BlockId::CompactZodazedFall: return state < 6;
     case BlockId::ZodazedSchoolLocker:
         return current == BlockId::ZodazedSchoolLocker ? state == currentState : state == kLockerPlaced;
+    // The Weed altar's challenge moves on only by the host's answer to a win.
+    case BlockId::WeedFunAltar: return current == BlockId::WeedFunAltar ? state == currentState : state == 0;
     // An opened treasure chest stays opened: its treasure is given once.
     case BlockId::CirrusTreasureChest:
         return current != BlockId::CirrusTreasureChest || (currentState & kTreasureOpened) == 0 ||

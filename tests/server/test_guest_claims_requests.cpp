@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,221 @@ TEST(GuestClaimsRequests, EachClaimIsCarriedOutOnlyWhenASurvivalPlayerThereCould
 {
     runRequestRows(false);
     runRequestRows(true);
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint8_t kAltarPrizeKind = 23;
+
+struct AltarRow {
+    const char* what;
+    uint8_t challenge;   // the altar state the guest says it won from
+    glm::ivec3 cell;     // where it says the altar stands
+    uint8_t dim;
+    const char* refusal; // null: the prize is paid
+    uint8_t stateAfter;  // the first altar's state the host holds after the row
+};
+
+uint32_t grantedOf(const Rig& r, ItemId item)
+{
+    uint32_t n = 0;
+    for (const ItemStack& s : r.guestGrants)
+        n += s.id == item ? static_cast<uint32_t>(s.count) : 0u;
+    return n;
+}
+
+// A world of that kind beside the overworld, with the same stone floor.
+World& flooredWorld(Rig& r, DimId id)
+{
+    auto& slot = r.w.dimensions[static_cast<size_t>(id)];
+    slot = std::make_unique<Dimension>(id, r.w.seed, "", false, GenMode::Superflat, SuperflatConfig{});
+    for (int z = -12; z <= 12; ++z)
+        for (int x = -12; x <= 20; ++x)
+            slot->world.setBlock(x, 69, z, BlockId::Stone);
+    return slot->world;
+}
+
+// Both players go to that world as the host sends them, where they stand.
+bool sendBoth(Rig& r, uint8_t dim)
+{
+    for (auto [id, state] : {std::pair{r.guest.myId(), &r.guestState}, std::pair{r.witness.myId(), &r.witnessState}}) {
+        if (!r.host().transitionClient(id, dim, state->pos))
+            return false;
+        state->dimension = dim;
+    }
+    return r.frameUntil(
+        [&] {
+            int there = 0;
+            for (const net::PlayerState& p : r.host().remoteStates())
+                there += p.dimension == dim ? 1 : 0;
+            // The guest's requests name the world once its sync of it is done.
+            return there == 2 && r.guest.worldSyncDimension() == dim && r.guest.worldSyncReady();
+        },
+        400) && (r.guest.takeWorldSyncBlob(), r.wait(0.5), true);
+}
+
+// Sends the request and waits for its answer; the log of the wait.
+std::string answered(Rig& r, uint8_t kind, uint8_t subject, const glm::vec3& pos)
+{
+    r.results.clear();
+    r.toldWitness.clear();
+    testing::internal::CaptureStderr();
+    const bool sent = r.guest.requestGameplay(kind, subject, 0, ItemStack(), pos, glm::vec3(0.0f), 0.0f);
+    const bool heard = sent && r.frameUntil([&] { return !r.results.empty(); }, 200);
+    r.wait(0.3);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(heard);
+    return log;
+}
+
+void runAltarRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    const auto weed = static_cast<uint8_t>(DimId::Weed);
+    World& world = flooredWorld(r, DimId::Weed);
+    const glm::ivec3 altar(1, 70, 3), farAltar(1, 70, 10), stone(1, 69, 3);
+    // The overworld's own altar, where no challenge is played.
+    r.world().setBlockWithState(altar.x, altar.y, altar.z, BlockId::WeedFunAltar, 0);
+    world.setBlockWithState(altar.x, altar.y, altar.z, BlockId::WeedFunAltar, 0);
+    world.setBlockWithState(farAltar.x, farAltar.y, farAltar.z, BlockId::WeedFunAltar, 0);
+    const AltarRow rows[] = {
+        {"the school prize from the overworld's altar", 0, altar, 0,
+         "the altar's challenges are played in the Weed world", 0},
+        {"the pong prize while the altar still offers the school game", 1, altar, weed,
+         "the altar does not offer that challenge", 0},
+        {"the school prize from an altar 10 blocks off", 0, farAltar, weed, "the altar is out of the guest's reach", 0},
+        {"the school prize from the stone floor", 0, stone, weed, "no Weed altar stands there", 0},
+        {"a third challenge of the altar", 2, altar, weed, "no challenge of the altar", 0},
+        {"the school prize beside the altar", 0, altar, weed, nullptr, 1},
+        {"the school prize again", 0, altar, weed, "the altar does not offer that challenge", 1},
+        {"the pong prize beside the altar", 1, altar, weed, nullptr, 2},
+        {"the pong prize again", 1, altar, weed, "the altar does not offer that challenge", 2},
+    };
+    uint32_t notebooks = 0, weedLeaves = 0, shards = 0;
+    bool inWeed = false;
+    for (const AltarRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.dim == weed && !inWeed) {
+            inWeed = sendBoth(r, weed);
+            ASSERT_TRUE(inWeed);
+        }
+        const std::string log = answered(r, kAltarPrizeKind, row.challenge, glm::vec3(row.cell) + glm::vec3(0.5f));
+        ASSERT_FALSE(r.results.empty());
+        const bool paid = row.refusal == nullptr;
+        EXPECT_EQ(r.results.front().success != 0, paid);
+        if (paid) {
+            notebooks += row.challenge == 0 ? 7 : 0;
+            weedLeaves += row.challenge == 0 ? 3 : 0;
+            shards += row.challenge == 1 ? 1 : 0;
+            EXPECT_EQ(r.results.front().entityNetId, row.challenge) << "the answer names the challenge won";
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+            bool witnessSaw = false;
+            for (const net::HostEdit& e : r.toldWitness)
+                witnessSaw |= glm::ivec3(e.x, e.y, e.z) == altar && e.state == row.stateAfter && e.dimension == weed;
+            EXPECT_TRUE(witnessSaw) << "every player hears the altar's new state";
+        } else {
+            EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+        }
+        EXPECT_EQ(world.getBlockState(altar.x, altar.y, altar.z), row.stateAfter);
+        EXPECT_EQ(world.getBlock(altar.x, altar.y, altar.z), BlockId::WeedFunAltar);
+        EXPECT_EQ(world.getBlockState(farAltar.x, farAltar.y, farAltar.z), 0);
+        EXPECT_EQ(grantedOf(r, items::Tevak4Notebook), notebooks);
+        EXPECT_EQ(grantedOf(r, items::RetroWeed), weedLeaves);
+        EXPECT_EQ(grantedOf(r, items::ZuvovozShardWeed), shards);
+        EXPECT_EQ(r.host().givenCount(r.guest.myId(), items::Tevak4Notebook), notebooks) << "the pack holds the prize";
+        EXPECT_EQ(r.host().givenCount(r.guest.myId(), items::RetroWeed), weedLeaves);
+        EXPECT_EQ(r.host().givenCount(r.guest.myId(), items::ZuvovozShardWeed), shards);
+        r.wait(1.1); // one refusal line a second
+    }
+    // The prize is the guest's to spend: its drop of the notebooks lands.
+    r.results.clear();
+    r.guestState.held = items::Tevak4Notebook;
+    r.wait(0.3);
+    ASSERT_TRUE(r.guest.requestGameplay(1, 0, 0, ItemStack(items::Tevak4Notebook, 7), glm::vec3(1.5f, 70.5f, 1.5f),
+                                        glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
+    ASSERT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
+    EXPECT_NE(r.results.front().success, 0) << "the notebooks the host paid are in the pack";
+}
+
+constexpr uint8_t kCupWinKind = 24;
+
+struct CupRow {
+    const char* what;
+    std::function<void(Rig&)> build;
+    uint8_t dim;
+    const char* refusal; // null: the win is recorded
+};
+
+void runCupRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    const auto sea = static_cast<uint8_t>(DimId::Poop);
+    World& world = flooredWorld(r, DimId::Poop);
+    const glm::ivec3 terminal(4, 70, 4);
+    const auto terminalAt = [&](const glm::ivec3& at) {
+        return [&world, at](Rig&) { world.setBlock(at.x, at.y, at.z, BlockId::SewerPipeTerminal); };
+    };
+    const auto pumpMended = [](Rig& x) { x.w.level.scatlingCampaign.pumpsRepaired = 1; };
+    // The overworld's own terminal, where no match is played.
+    r.world().setBlock(terminal.x, terminal.y, terminal.z, BlockId::SewerPipeTerminal);
+    const CupRow rows[] = {
+        {"a win by the overworld's terminal", nullptr, 0,
+         "the World Cup is played in the Scatling sea"},
+        {"a win before any pump is mended", nullptr, sea, "the campaign's pipe is not sealed for the cup"},
+        {"a win with no terminal in the sea", pumpMended, sea, "no Pipe Terminal stands by the guest"},
+        {"a win 7 blocks from a terminal", terminalAt({7, 70, 0}), sea, "no Pipe Terminal stands by the guest"},
+        {"a win beside a terminal", terminalAt(terminal), sea, nullptr},
+        {"a win again, the cup decided", nullptr, sea, "the campaign's pipe is not sealed for the cup"},
+    };
+    bool inSea = false, decided = false;
+    uint16_t reputation = r.w.level.scatlingCampaign.reputation;
+    for (const CupRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.dim == sea && !inSea) {
+            inSea = sendBoth(r, sea);
+            ASSERT_TRUE(inSea);
+        }
+        if (row.build)
+            row.build(r);
+        const std::string log = answered(r, kCupWinKind, 0, r.guestState.pos);
+        ASSERT_FALSE(r.results.empty());
+        const bool won = row.refusal == nullptr;
+        EXPECT_EQ(r.results.front().success != 0, won);
+        if (won) {
+            reputation = static_cast<uint16_t>(reputation + 40);
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        } else {
+            EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+        }
+        decided |= won;
+        EXPECT_EQ(r.w.level.scatlingCampaign.greatClogDefeated, decided) << "the host's campaign counts the cup won";
+        EXPECT_EQ(r.w.level.scatlingCampaign.reputation, reputation);
+        EXPECT_EQ(grantedOf(r, items::ClogHeart), decided ? 1u : 0u) << "the trophy once";
+        EXPECT_EQ(r.host().givenCount(r.guest.myId(), items::ClogHeart), decided ? 1u : 0u);
+        r.wait(1.1); // one refusal line a second
+    }
+}
+
+} // namespace
+
+TEST(GuestClaimsRequests, AnAltarPrizeIsPaidOnceForEachChallengeByAnAltarBesideTheGuest)
+{
+    runAltarRows(false);
+    runAltarRows(true);
+}
+
+TEST(GuestClaimsRequests, AWorldCupWinIsRecordedOnceByASealedTerminalBesideTheGuest)
+{
+    runCupRows(false);
+    runCupRows(true);
 }
 
 } // namespace tevak2

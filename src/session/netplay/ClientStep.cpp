@@ -22,6 +22,7 @@
 #include "server/Respawn.h"
 #include "server/TravelStatus.h"
 #include "server/WorldEdits.h"
+#include "server/GuestPrizes.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
 #include "session/state/FrameState.h"
@@ -89,6 +90,8 @@ constexpr uint8_t kDrop = static_cast<uint8_t>(net::GameplayActionKind::DropItem
 constexpr uint8_t kTakeShotgun = static_cast<uint8_t>(net::GameplayActionKind::TakeShotgun);
 constexpr uint8_t kCraft = static_cast<uint8_t>(net::GameplayActionKind::Craft);
 constexpr uint8_t kTrade = static_cast<uint8_t>(net::GameplayActionKind::Trade);
+constexpr uint8_t kAltarPrize = static_cast<uint8_t>(net::GameplayActionKind::AltarPrize);
+constexpr uint8_t kCupWin = static_cast<uint8_t>(net::GameplayActionKind::WorldCupWin);
 constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
@@ -245,6 +248,8 @@ std::string gameplayResultLine(uint8_t kind, bool ok)
         {"[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it.", "[EVCO] The host kept the shotgun in its case."},
         {"", "[CRAFT] The host refused that craft; it was undone."},
         {"", "[TRADE] The host refused that trade; it was undone."},
+        {"", "[WEED] The host kept the altar's prize: its challenge is over, or you stood too far from it."},
+        {"", "[WORLD CUP] The host did not record the win: the cup is decided, or no Pipe Terminal stood by you."},
     };
     if (kind >= std::size(kLines))
         return {};
@@ -409,6 +414,13 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             cs.pendingDismount = false;
         } else if (r.kind == kTakeShotgun) {
             takenShotgun(s, r);
+        } else if (r.kind == kAltarPrize && r.success) {
+            // The stacks come as the host's grants, the altar's state as its edit.
+            s.chat.addLine(r.entityNetId == kSchoolChallenge ? kSchoolPrizeLine : kPongPrizeLine);
+        } else if (r.kind == kCupWin && r.success) {
+            // The trophy comes as the host's grant, the campaign with its world state.
+            s.chat.addLine(kCupWonLine);
+            s.chat.addLine(kCupStepLine);
         } else if (r.kind == kWinterStop && r.success) {
             const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)

@@ -1,6 +1,7 @@
 #include "session/play/ScreenInput.h"
 
 #include "world/SoundId.h"
+#include "world/themed/ScatlingCampaign.h"
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "entity/VillagerLife.h"
@@ -17,6 +18,7 @@
 #include "platform/Window.h"
 #include "render/HudRenderer.h"
 #include "render/ParticleSystem.h"
+#include "server/GuestPrizes.h"
 #include "server/WorldSession.h"
 #include "session/state/FrameState.h"
 #include "session/state/HostStepState.h"
@@ -254,12 +256,7 @@ void worldCupStep(PlayRefs& s)
     dropTyping(s);
     switch (result) {
     case 1:
-        s.world.level.scatlingCampaign.greatClogDefeated = true;
-        s.world.level.scatlingCampaign.reputation = wonMatchProgress(s.world.level.scatlingCampaign.reputation);
-        if (s.world.inventory.count(items::ClogHeart) == 0) // the World Cup trophy, never twice
-            s.world.inventory.addCollected(items::ClogHeart, 1);
-        s.chat.addLine("[WORLD CUP] FULL TIME: TEVAK 2 WINS! World Cup Trophy awarded.");
-        s.chat.addLine("[SCATLING] STEP 2 COMPLETE. Use a Pipe Terminal to reach the Grand Purifier.");
+        payWorldCupWin(s);
         celebrate(s, 64, 0.95f);
         break;
     case 2:
@@ -281,13 +278,10 @@ void pongStep(PlayRefs& s)
     if (result == 2) {
         s.chat.addLine(kPongAbandoned);
     } else if (result == 1) {
-        if (st.pong.challenge && st.pong.altarLinked) {
-            setAltarState(s, st.pong.altar, 2);
-            s.world.inventory.add(items::ZuvovozShardWeed, 1);
-            s.chat.addLine("[PONG] One point. Two games beaten. Weed Zuvovoz Shard earned.");
-        } else {
+        if (!st.pong.challenge || !st.pong.altarLinked)
             s.chat.addLine("[PONG] You won the freeplay match.");
-        }
+        else
+            payAltarWin(s, st.pong.altar, kPongChallenge);
         celebrate(s, 36, 0.9f);
     }
 }
@@ -309,14 +303,10 @@ void schoolStep(PlayRefs& s)
         s.audio.play(SoundId::Hurt, 0.7f);
         break;
     case Tevak4Result::Escaped:
-        if (st.school.consumePrizePending() && st.school.hasAltar()) {
-            s.world.inventory.add(items::Tevak4Notebook, 7);
-            s.world.inventory.add(items::RetroWeed, 3);
-            setAltarState(s, st.schoolAltar, 1);
-            s.chat.addLine("[TEVAK 4] You escaped the schoolhouse. The altar now offers Ultra Fun Pong.");
-        } else {
+        if (!st.school.consumePrizePending() || !st.school.hasAltar())
             s.chat.addLine("[TEVAK 4] You escaped the schoolhouse again. The grade stands.");
-        }
+        else
+            payAltarWin(s, st.schoolAltar, kSchoolChallenge);
         celebrate(s, 44, 0.9f);
         break;
     default: break;
@@ -636,9 +626,53 @@ glm::vec2 matchMove(bool left, bool right, bool up, bool down, glm::vec2 stick)
     return len > 1.0f ? v / len : v;
 }
 
+// A joined guest's win is the host's to pay: its answer brings the prize and
+// the altar's new state.
+void payAltarWin(PlayRefs& s, const glm::ivec3& altar, uint8_t challenge)
+{
+    if (s.frame.client) {
+        constexpr auto kPrize = static_cast<uint8_t>(net::GameplayActionKind::AltarPrize);
+        if (s.frame.client->requestGameplay(kPrize, challenge, 0, ItemStack(), glm::vec3(altar) + glm::vec3(0.5f),
+                                            glm::vec3(0.0f), 0.0f))
+            s.chat.addLine("[WEED] Asking the host for the altar's prize...");
+        else
+            s.chat.addLine("[WEED] The host could not be asked for the altar's prize.");
+        return;
+    }
+    if (challenge == kSchoolChallenge) {
+        s.world.inventory.add(items::Tevak4Notebook, 7);
+        s.world.inventory.add(items::RetroWeed, 3);
+        setAltarState(s, altar, 1);
+        s.chat.addLine(kSchoolPrizeLine);
+    } else {
+        setAltarState(s, altar, 2);
+        s.world.inventory.add(items::ZuvovozShardWeed, 1);
+        s.chat.addLine(kPongPrizeLine);
+    }
+}
+
+// The campaign and the trophy of a joined game are the host's: it records the win.
+void payWorldCupWin(PlayRefs& s)
+{
+    if (s.frame.client) {
+        constexpr auto kCup = static_cast<uint8_t>(net::GameplayActionKind::WorldCupWin);
+        if (s.frame.client->requestGameplay(kCup, 0, 0, ItemStack(), s.world.player.pos, glm::vec3(0.0f), 0.0f))
+            s.chat.addLine("[WORLD CUP] FULL TIME. Asking the host to record the win...");
+        else
+            s.chat.addLine("[WORLD CUP] FULL TIME. The host could not be asked to record the win.");
+        return;
+    }
+    s.world.level.scatlingCampaign.greatClogDefeated = true;
+    s.world.level.scatlingCampaign.reputation = wonMatchProgress(s.world.level.scatlingCampaign.reputation);
+    if (s.world.inventory.count(items::ClogHeart) == 0) // the World Cup trophy, never twice
+        s.world.inventory.addCollected(items::ClogHeart, 1);
+    s.chat.addLine(kCupWonLine);
+    s.chat.addLine(kCupStepLine);
+}
+
 uint16_t wonMatchProgress(uint16_t value)
 {
-    return value >= 959 ? 999 : static_cast<uint16_t>(value + 40);
+    return ScatlingCampaign::reputationAfterCup(value);
 }
 
 glm::vec2 quickSearchAim(glm::vec2 aim, glm::vec2 delta)

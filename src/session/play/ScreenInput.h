@@ -60,6 +60,11 @@ void openVillagerTradeAtStart(ScreenInputState& screens, std::optional<Window>& 
 // texture, and the font's name (empty: the built-in fallback).
 void renderCreditsLine(Texture& line, std::string& fontName, rhi::Device& device, uint64_t seed);
 
+// A won mini-game's prize: the altar's challenge (0 the school game, 1 pong)
+// and the World Cup. Paid here, or in a joined game asked of the host.
+void payAltarWin(PlayRefs& s, const glm::ivec3& altar, uint8_t challenge);
+void payWorldCupWin(PlayRefs& s);
+
 // Rules over plain values
 
 // Toggles a quest's pin: removed when pinned, appended while fewer than 4 are.

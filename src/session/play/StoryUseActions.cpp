@@ -179,11 +179,13 @@ bool pipeTerminal(UseContext& c)
 {
     if (!c.usePressed || hitBlock(c) != BlockId::SewerPipeTerminal || c.dimId() != DimId::Poop)
         return false;
-    if (c.client) {
+    // A joined guest's copy of the campaign is the host's: at a sealed pipe its
+    // game plays the match here and asks the host to record a win.
+    const PipeDestination d = pipeNetworkDestination(&c.dim, c.level, c.player.pos);
+    if (c.client && !d.sealed) {
         askHost(c, true, "[PIPE NETWORK] Asking the host to route you...");
         return true;
     }
-    const PipeDestination d = pipeNetworkDestination(&c.dim, c.level, c.player.pos);
     if (d.sealed) {
         if (c.startWorldCup)
             c.startWorldCup();

@@ -46,6 +46,17 @@ void countPumpRepaired(ScatlingCampaignState& state)
     state.reputation = static_cast<uint16_t>(std::min(state.reputation + 10, kReputationCap));
 }
 
+uint16_t reputationAfterCup(uint16_t reputation)
+{
+    return reputation >= 959 ? 999 : static_cast<uint16_t>(reputation + 40);
+}
+
+void countCupWon(ScatlingCampaignState& state)
+{
+    state.greatClogDefeated = true;
+    state.reputation = reputationAfterCup(state.reputation);
+}
+
 void countRelicRecovered(ScatlingCampaignState& state)
 {
     state.relicsRecovered = static_cast<uint8_t>(std::min<int>(state.relicsRecovered + 1, 255));

@@ -60,6 +60,10 @@ void countPumpRepaired(ScatlingCampaignState& state);
 // score up by 12, capped.
 void countRelicRecovered(ScatlingCampaignState& state);
 
+// The World Cup won: the great clog beaten and the reputation up by 40, to 999 at most.
+uint16_t reputationAfterCup(uint16_t reputation);
+void countCupWon(ScatlingCampaignState& state);
+
 // 0 repair a pump, 1 win the cup, 2 start the purifier, 3 the sea is restored.
 int stage(const ScatlingCampaignState& state);
 bool purifierReady(const ScatlingCampaignState& state);

@@ -1,0 +1,92 @@
+// A joined guest's win at a mini-game of the world, as its own game pays it
+// out: the school game or pong at a Weed altar, the World Cup at a Pipe
+// Terminal. Its game asks the host and adds nothing of the prize itself nor
+// moves the altar on; here the altar and the terminal stand in the overworld,
+// where no challenge is played, so the host refuses each ask, its pack and
+// world stay as they were, and the guest's game says so.
+
+#include "support/JoinedPlayRig.h"
+
+#include "block/ItemIds.h"
+#include "level/LevelData.h"
+#include "server/GuestPrizes.h"
+#include "session/play/ScreenInput.h"
+#include "session/run/PlayWiring.h"
+
+#include <glm/common.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+using testsupport::JoinedPlayRig;
+
+// Named apart: the tests build in batches whose file-local names must not meet.
+namespace joinedprizes {
+
+uint8_t stateIn(Session& s, const glm::ivec3& c)
+{
+    const Dimension* d = currentDimension(s.world);
+    return d != nullptr ? d->world.getBlockState(c.x, c.y, c.z) : 0xFF;
+}
+
+struct PrizeRow {
+    const char* what;
+    std::function<void(PlayRefs&, const glm::ivec3& altar)> win;
+    std::vector<ItemId> prize;
+    const char* refusedLine;
+};
+
+} // namespace joinedprizes
+
+TEST(JoinedPrizes, AGuestsWinIsAskedOfTheHostAndItsGamePaysNothingTheHostRefuses)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    Session& h = rig.host();
+    net::Host& host = *h.world.host;
+    const uint8_t me = g.frame.client->myId();
+    const glm::ivec3 feet(glm::floor(g.world.player.pos));
+    const glm::ivec3 altar = feet + glm::ivec3(2, 0, 0), terminal = feet + glm::ivec3(0, 0, 2);
+    currentDimension(h.world)->world.setBlockWithState(altar.x, altar.y, altar.z, BlockId::WeedFunAltar, 0);
+    h.world.edits.recordBlockEdit(h.world.activeDim, altar, BlockId::WeedFunAltar, 0, 0);
+    currentDimension(h.world)->world.setBlockWithState(terminal.x, terminal.y, terminal.z, BlockId::SewerPipeTerminal, 0);
+    h.world.edits.recordBlockEdit(h.world.activeDim, terminal, BlockId::SewerPipeTerminal, 0, 0);
+    h.world.level.scatlingCampaign.pumpsRepaired = 1; // the cup is next
+    ASSERT_TRUE(rig.passesUntil([&] { return currentDimension(g.world)->world.getBlock(altar.x, altar.y, altar.z) ==
+                                             BlockId::WeedFunAltar; },
+                                240));
+    const char* const altarRefused =
+        "[WEED] The host kept the altar's prize: its challenge is over, or you stood too far from it.";
+    const joinedprizes::PrizeRow rows[] = {
+        {"the school game escaped", [](PlayRefs& p, const glm::ivec3& a) { payAltarWin(p, a, kSchoolChallenge); },
+         {items::Tevak4Notebook, items::RetroWeed}, altarRefused},
+        {"the pong point scored", [](PlayRefs& p, const glm::ivec3& a) { payAltarWin(p, a, kPongChallenge); },
+         {items::ZuvovozShardWeed}, altarRefused},
+        {"the World Cup won", [](PlayRefs& p, const glm::ivec3&) { payWorldCupWin(p); }, {items::ClogHeart},
+         "[WORLD CUP] The host did not record the win: the cup is decided, or no Pipe Terminal stood by you."},
+    };
+    for (const joinedprizes::PrizeRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const size_t mark = g.chat.transcript().size();
+        PlayRefs play = playRefs(g);
+        row.win(play, altar);
+        const auto heard = [&] {
+            const std::vector<std::string> lines = JoinedPlayRig::linesSince(g, mark);
+            return std::find(lines.begin(), lines.end(), row.refusedLine) != lines.end();
+        };
+        EXPECT_TRUE(rig.passesUntil(heard, 240)) << "the host's refusal is shown";
+        for (ItemId item : row.prize) {
+            EXPECT_EQ(g.world.inventory.count(item), 0) << "its game adds nothing the host did not grant";
+            EXPECT_EQ(host.givenCount(me, item), 0u);
+        }
+        EXPECT_EQ(joinedprizes::stateIn(h, altar), 0) << "the host's altar still offers the school game";
+        EXPECT_EQ(joinedprizes::stateIn(g, altar), 0) << "and the guest's copy shows it";
+        EXPECT_FALSE(h.world.level.scatlingCampaign.greatClogDefeated);
+        EXPECT_FALSE(g.world.level.scatlingCampaign.greatClogDefeated) << "the guest's copy is the host's";
+    }
+}
