@@ -122,8 +122,13 @@ bool record(const std::filesystem::path& folder, const std::string& name,
         double level = 0.6;
         sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
     }
-    const sf_count_t frames = static_cast<sf_count_t>(pcm.size() / 2);
-    const bool whole = sf_writef_short(file, pcm.data(), frames) == frames;
+    // As floats: the library's encoder takes interleaved pairs of shorts at
+    // four times their level, which clips every stereo file.
+    std::vector<float> samples(pcm.size());
+    for (size_t i = 0; i < pcm.size(); ++i)
+        samples[i] = static_cast<float>(pcm[i]) / 32768.0f;
+    const sf_count_t frames = static_cast<sf_count_t>(samples.size() / 2);
+    const bool whole = sf_writef_float(file, samples.data(), frames) == frames;
     if (!whole)
         std::fprintf(stderr, "tevak2_musicgen: writing %s failed: %s\n", partial.c_str(), sf_strerror(file));
     if (sf_close(file) != 0 || !whole)
