@@ -6,10 +6,7 @@
 // nothing set back, and the pack the host keeps for the guest is what the
 // guest holds at the end.
 //
-// Runs only when TEVAK2_PROCESS_PLAY is set (and a display is there). Held back
-// for now: the guest's own game still hands it rewards (the field notes'
-// torches and bread, the starter stacks) that the host's pack never counts,
-// so the packs differ at the end; run with --gtest_also_run_disabled_tests.
+// Runs only when TEVAK2_PROCESS_PLAY is set (and a display is there).
 
 #include "support/ChildProcess.h"
 #include "support/PlayWindow.h"
@@ -152,10 +149,14 @@ std::string firstHourCarried(const Inventory& inv)
         if (!st.empty())
             counts[st.id] += static_cast<uint32_t>(st.count);
     };
+    // The slot numbers between the hotbar and the armour are the storage's first page.
     for (int i = 0; i < Inventory::kSlotCount; ++i)
-        add(inv.slot(i));
+        if (i < Inventory::STORAGE_BASE || i >= Inventory::ARMOR_BASE)
+            add(inv.slot(i));
     for (const ItemStack& st : inv.storage())
         add(st);
+    add(inv.booty());
+    add(inv.compass());
     return firstHourCounts(counts);
 }
 
@@ -421,7 +422,7 @@ void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::stri
     }
 }
 
-TEST(TwoGameFirstHour, DISABLED_ASurvivalGuestFellsLogsCraftsAndWorksATableWithNothingRefused)
+TEST(TwoGameProcesses, ASurvivalGuestFellsLogsCraftsAndWorksATableWithNothingRefused)
 {
     if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
