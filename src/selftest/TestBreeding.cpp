@@ -223,7 +223,8 @@ void breedingOverTime(Farm& farm)
         CHECK(em.entities()[grownChild].age > ageBeforeFeed);
     }
 
-    CHECK(em.feedAnimal(farm.ia) == AnimalFeedOutcome::Busy);
+    const int ia = farm.ia;
+    CHECK(em.feedAnimal(ia) == AnimalFeedOutcome::Busy);
     for (const Entity& e : em.entities())
         if (e.type == EntityType::Cow && e.age >= 0.0f)
             CHECK(e.inLove <= 0.0f);
@@ -244,6 +245,8 @@ void secondGeneration(Farm& farm)
     mate.breedCooldown = 0.0f;
     mate.inLove = 30.0f;
     farm.steps(4, 20.0);
+    const uint32_t originalFamilyA = farm.originalFamilyA;
+    const uint32_t originalFamilyB = farm.originalFamilyB;
     int grandparents = 0;
     int secondGenerationBabies = 0;
     for (const Entity& e : em.entities()) {
@@ -251,7 +254,7 @@ void secondGeneration(Farm& farm)
             continue;
         if (e.grandparent) {
             ++grandparents;
-            CHECK(e.familyId == farm.originalFamilyA || e.familyId == farm.originalFamilyB);
+            CHECK(e.familyId == originalFamilyA || e.familyId == originalFamilyB);
         }
         secondGenerationBabies += e.age < 0.0f && e.familyGeneration > 1 ? 1 : 0;
     }

@@ -28,7 +28,7 @@ namespace tevak2 {
 
 namespace {
 
-bool combatNear(float a, float b) { return std::abs(a - b) < 0.0001f; }
+bool near(float a, float b) { return std::abs(a - b) < 0.0001f; }
 
 Player combatFaller()
 {
@@ -71,15 +71,15 @@ void combatFalls()
     Survival::onLanded(faller, 10.0f, 0.0f);
     CHECK(faller.health == 20.0f);
 
-    CHECK(combatNear(PlayerController::slimeBootsFallDistance(2.5f), 2.5f));
-    CHECK(combatNear(PlayerController::slimeBootsFallDistance(11.0f), 5.0f));
+    CHECK(near(PlayerController::slimeBootsFallDistance(2.5f), 2.5f));
+    CHECK(near(PlayerController::slimeBootsFallDistance(11.0f), 5.0f));
     CHECK(PlayerController::slimeBootsBounceVelocity(1.0f) == 0.0f);
     CHECK(PlayerController::slimeBootsBounceVelocity(4.0f) > 6.5f);
     CHECK(PlayerController::slimeBootsBounceVelocity(30.0f) == 13.0f);
 
     Player slimeFaller = combatFaller();
     Survival::onLanded(slimeFaller, PlayerController::slimeBootsFallDistance(11.0f), 0.0f);
-    CHECK(combatNear(slimeFaller.health, 18.0f));
+    CHECK(near(slimeFaller.health, 18.0f));
 
     CHECK(PlayerController::gravityAcceleration(DimId::RevavAri) == 42.0f);
     CHECK(PlayerController::gravityAcceleration(DimId::Second) == 15.0f);

@@ -59,7 +59,10 @@ void leadOnCow(float side)
     CHECK(inv.slot(0).empty());
     const float startX = em.entities()[0].pos.x;
     steps(em, p, inv, 30);
-    CHECK((em.entities()[0].pos.x - startX) * side > 0.3f);
+    if (side > 0)
+        CHECK(em.entities()[0].pos.x > startX + 0.3f);
+    else
+        CHECK(em.entities()[0].pos.x < startX - 0.3f);
     CHECK(em.interactEntity(0, p, inv));
     CHECK(!em.entities()[0].leashed);
     CHECK(inv.count(items::Lead) == 1);
@@ -78,7 +81,6 @@ void fenceHoldsCow(int side)
     fill(-1, 65, -1, 7, 66, -1, BlockId::Stone);
     fill(-1, 65, 1, 7, 66, 1, BlockId::Stone);
     w.setBlock(at(2), 65, 0, BlockId::Fence);
-    const float s = static_cast<float>(side);
     const float cowX = side > 0 ? 1.45f : 1.55f; // the same gap to the fence on either side
     auto player = farmer({at(6) + 0.5f, 65.0f, 0.5f});
     auto inventory = std::make_unique<Inventory>();
@@ -90,7 +92,11 @@ void fenceHoldsCow(int side)
     cow.leashed = true;
     cow.onGround = true;
     steps(em, *player, *inventory, 70);
-    CHECK((em.entities()[0].pos.x - cowX) * s < 0.3f);
+    // Held 0.3 short of where it started, on either side.
+    if (side > 0)
+        CHECK(em.entities()[0].pos.x < 1.75f);
+    else
+        CHECK(em.entities()[0].pos.x > 1.25f);
     CHECK(em.entities()[0].pos.y < 65.45f);
 }
 

@@ -113,25 +113,28 @@ struct DerivedWalk {
 
 void checkWalkingAndStopping(DerivedWalk& w)
 {
+    // Read through these as the frames go by.
+    const MobRenderer::MobAnim& state = w.state;
+    const MobRenderer::MobPose& pose = w.pose;
     w.pose = MobRenderer::animateMob(w.state, w.cow, w.t, 0.4f, false);
-    CHECK(w.state.gait == 0.0f && w.pose.swing == 0.0f);
+    CHECK(state.gait == 0.0f && pose.swing == 0.0f);
     float firstFrameGait = 0.0f, strideFrom = 0.0f, peak = 0.0f;
     double phase = 0.0, travelled = 0.0;
     for (int frame = 1; frame <= 240; ++frame) {
         w.cow.pos.x += 0.018666668f;
-        const float before = w.state.phase;
+        const float before = state.phase;
         w.frame();
         if (frame == 1)
-            firstFrameGait = w.state.gait;
+            firstFrameGait = state.gait;
         if (frame == 120)
-            strideFrom = w.state.gait;
+            strideFrom = state.gait;
         if (frame > 120) {
-            double advance = w.state.phase - before;
+            double advance = state.phase - before;
             if (advance < 0.0)
                 advance += 4.0 * 3.14159265358979;
             phase += advance;
             travelled += 0.018666667863726616;
-            peak = std::max(peak, std::fabs(w.pose.swing));
+            peak = std::max(peak, std::fabs(pose.swing));
         }
     }
     const double expected = 6.95482706934644;
@@ -140,30 +143,29 @@ void checkWalkingAndStopping(DerivedWalk& w)
     CHECK(strideFrom > 0.95f);
     CHECK(peak > 0.5f && peak <= 0.6f + 1e-4f);
     CHECK(std::abs(phase / travelled - expected) < expected * 0.03);
-    CHECK(std::abs(w.state.speed - speed) < 0.05f);
+    CHECK(std::abs(state.speed - speed) < 0.05f);
 
     const MobRenderer::MobAnim before = w.state;
     const MobRenderer::MobPose again = MobRenderer::animateMob(w.state, w.cow, w.t, 0.4f, false);
-    const MobRenderer::MobPose& pose = w.pose;
     CHECK(again.swing == pose.swing && again.yaw == pose.yaw && again.headPitch == pose.headPitch);
-    CHECK(w.state.phase == before.phase && w.state.gait == before.gait);
+    CHECK(state.phase == before.phase && state.gait == before.gait);
 
     // The swing fades instead of snapping.
-    const float swingAtStop = w.pose.swing;
-    const float frozenPhase = w.state.phase;
+    const float swingAtStop = pose.swing;
+    const float frozenPhase = state.phase;
     w.frames(3);
-    const float swingSoon = std::fabs(w.pose.swing);
+    const float swingSoon = std::fabs(pose.swing);
     CHECK(swingSoon > 0.0f || swingAtStop == 0.0f);
     w.frames(87);
-    CHECK(w.state.gait < 0.01f);
-    CHECK(std::abs(w.pose.swing) < 0.01f);
-    CHECK(std::abs(w.state.phase - frozenPhase) < 0.2f);
+    CHECK(state.gait < 0.01f);
+    CHECK(std::abs(pose.swing) < 0.01f);
+    CHECK(std::abs(state.phase - frozenPhase) < 0.2f);
 
     float lo = 1.0f, hi = -1.0f;
     for (int i = 0; i < 300; ++i) {
         w.frame();
-        lo = std::min(lo, w.pose.bob);
-        hi = std::max(hi, w.pose.bob);
+        lo = std::min(lo, pose.bob);
+        hi = std::max(hi, pose.bob);
     }
     CHECK(lo >= 0.0f && hi - lo > 0.008f && hi < 0.03f);
 }
@@ -194,10 +196,10 @@ void checkTurningAndGrazing(DerivedWalk& w)
     w.frames(60);
     CHECK(std::abs(yawWrapDegrees(pose.yaw - cow.yaw)) < 0.01f);
 
-    cow.grazePose = 1;
+    cow.headDip = 1;
     w.frames(90);
     CHECK(pose.headPitch > 0.6f);
-    cow.grazePose = 0;
+    cow.headDip = 0;
     w.frames(90);
     CHECK(pose.headPitch < 0.1f);
 }
@@ -207,7 +209,7 @@ void checkGuessedGrazing()
 {
     const double dt = kDerivedFrame;
     Entity remoteCow = derivedRecord(EntityType::Cow, 41, {3.0f, 65.0f, 3.0f});
-    CHECK(remoteCow.grazePose == kHeadDipUnknown);
+    CHECK(remoteCow.headDip == kHeadDipUnknown);
     Entity zombie = remoteCow;
     zombie.type = EntityType::Zombie;
     zombie.netId = 42;
@@ -238,7 +240,7 @@ void testMobAiDerivedAnimation()
 {
     selftest::describe("mob animation derived from observed motion");
     DerivedWalk w;
-    w.cow.grazePose = 0;
+    w.cow.headDip = 0;
     checkHeadGroups();
     checkWhoIsDerived(w.cow);
     checkWalkingAndStopping(w);

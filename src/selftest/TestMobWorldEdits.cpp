@@ -57,14 +57,15 @@ void noPlacementInsideBody(const Player& observer)
     auto world = std::make_unique<World>();
     World& w = *world;
     readyChunkZero(w);
-    auto player = std::make_unique<Player>(observer);
-    player->pos = glm::vec3(3.5f, 64.0f, 3.5f);
+    auto playerStore = std::make_unique<Player>(observer);
+    Player& player = *playerStore;
+    player.pos = glm::vec3(3.5f, 64.0f, 3.5f);
     auto em = std::make_unique<EntityManager>(w, 92u, DimId::Overworld);
     EntityManager& mobs = *em;
     mobs.spawn(EntityType::Cow, {5.5f, 64.0f, 5.5f});
     Entity& zombie = mobs.spawn(EntityType::Zombie, {1.5f, 64.0f, 1.5f});
-    CHECK(!mobs.tryMobPlaceBlock(zombie, *player, {3, 64, 3}, BlockId::Stone));
-    CHECK(!mobs.tryMobPlaceBlock(zombie, *player, {5, 64, 5}, BlockId::Stone));
+    CHECK(!mobs.tryMobPlaceBlock(zombie, player, {3, 64, 3}, BlockId::Stone));
+    CHECK(!mobs.tryMobPlaceBlock(zombie, player, {5, 64, 5}, BlockId::Stone));
     CHECK(w.getBlock(3, 64, 3) == BlockId::Air);
     CHECK(w.getBlock(5, 64, 5) == BlockId::Air);
 }

@@ -394,10 +394,11 @@ void walrusGuide(World& floor, Player& p)
     CHECK(advice.find("pickaxe") != std::string::npos);
     CHECK(inv.count(items::Fiber) == 2);
 
-    auto adviceWorld = std::make_unique<World>();
-    adviceWorld->setBlock(3, 65, 2, BlockId::CraftingTable);
-    CHECK(walrusTableNearby(*adviceWorld,glm::vec3(0,65,0)));
-    CHECK(!walrusTableNearby(*adviceWorld,glm::vec3(20,65,0)));
+    auto adviceStore = std::make_unique<World>();
+    World& adviceWorld = *adviceStore;
+    adviceWorld.setBlock(3, 65, 2, BlockId::CraftingTable);
+    CHECK(walrusTableNearby(adviceWorld,glm::vec3(0,65,0)));
+    CHECK(!walrusTableNearby(adviceWorld,glm::vec3(20,65,0)));
     Inventory starter;
     starter.add(items::Fiber, 2);
     CHECK(walrusAdvice(starter,0,true).find("pickaxe") != std::string::npos);

@@ -28,39 +28,38 @@ void testOhioToskoSpawning()
 {
     selftest::describe("ohio tosko spawning");
     selftest::initTables();
-    using EM = EntityManager;
-    CHECK(EM::isOhioToskoSpawnCandidate(true, BlockId::OhioGrass, true, true));
-    CHECK(EM::isOhioToskoSpawnCandidate(true, BlockId::OhioCavestone, true, true));
-    CHECK(EM::isOhioToskoSpawnCandidate(true, BlockId::OhioMemeOre, true, true));
-    CHECK(EM::isOhioToskoSpawnCandidate(true, BlockId::CursedMemeBlock, true, true));
-    CHECK(EM::isOhioToskoSpawnCandidate(true, BlockId::UltraDankDeepfriedMemeBlock, true, true));
-    CHECK(!EM::isOhioToskoSpawnCandidate(false, BlockId::OhioCavestone, true, true));
-    CHECK(!EM::isOhioToskoSpawnCandidate(true, BlockId::Grass, true, true));
-    CHECK(!EM::isOhioToskoSpawnCandidate(true, BlockId::OhioCavestone, false, true));
-    CHECK(!EM::isOhioToskoSpawnCandidate(true, BlockId::OhioCavestone, true, false));
+    CHECK(EntityManager::isOhioToskoSpawnCandidate(true, BlockId::OhioGrass, true, true));
+    CHECK(EntityManager::isOhioToskoSpawnCandidate(true, BlockId::OhioCavestone, true, true));
+    CHECK(EntityManager::isOhioToskoSpawnCandidate(true, BlockId::OhioMemeOre, true, true));
+    CHECK(EntityManager::isOhioToskoSpawnCandidate(true, BlockId::CursedMemeBlock, true, true));
+    CHECK(EntityManager::isOhioToskoSpawnCandidate(true, BlockId::UltraDankDeepfriedMemeBlock, true, true));
+    CHECK(!EntityManager::isOhioToskoSpawnCandidate(false, BlockId::OhioCavestone, true, true));
+    CHECK(!EntityManager::isOhioToskoSpawnCandidate(true, BlockId::Grass, true, true));
+    CHECK(!EntityManager::isOhioToskoSpawnCandidate(true, BlockId::OhioCavestone, false, true));
+    CHECK(!EntityManager::isOhioToskoSpawnCandidate(true, BlockId::OhioCavestone, true, false));
 
-    CHECK(EM::ohioSpawnForRoll(true, true, 0) == EntityType::ToskoCube);
-    CHECK(EM::ohioSpawnForRoll(true, true, 5) == EntityType::ToskoCube);
-    CHECK(EM::ohioSpawnForRoll(false, true, 0) == EntityType::Slime);
-    CHECK(EM::ohioSpawnForRoll(true, true, 6) == EntityType::GurgleToilet);
-    CHECK(EM::ohioSpawnForRoll(true, true, 8) == EntityType::ToskoCube);
+    CHECK(EntityManager::ohioSpawnForRoll(true, true, 0) == EntityType::ToskoCube);
+    CHECK(EntityManager::ohioSpawnForRoll(true, true, 5) == EntityType::ToskoCube);
+    CHECK(EntityManager::ohioSpawnForRoll(false, true, 0) == EntityType::Slime);
+    CHECK(EntityManager::ohioSpawnForRoll(true, true, 6) == EntityType::GurgleToilet);
+    CHECK(EntityManager::ohioSpawnForRoll(true, true, 8) == EntityType::ToskoCube);
 
-    CHECK(EM::isDarkSpawnSpot(0, 0, false, true));
-    CHECK(EM::isDarkSpawnSpot(15, 0, true, true));
-    CHECK(!EM::isDarkSpawnSpot(15, 0, false, true));
-    CHECK(!EM::isDarkSpawnSpot(0, 8, false, true));
-    CHECK(!EM::isDarkSpawnSpot(0, 0, false, false));
+    CHECK(EntityManager::isDarkSpawnSpot(0, 0, false, true));
+    CHECK(EntityManager::isDarkSpawnSpot(15, 0, true, true));
+    CHECK(!EntityManager::isDarkSpawnSpot(15, 0, false, true));
+    CHECK(!EntityManager::isDarkSpawnSpot(0, 8, false, true));
+    CHECK(!EntityManager::isDarkSpawnSpot(0, 0, false, false));
 
     CHECK(PlayerController::placementBlockFor(BlockId::Torch) == BlockId::TorchLit);
     CHECK(PlayerController::placementBlockFor(BlockId::Dirt) == BlockId::Dirt);
 
     int redcapRiders = 0;
     for (int roll = 0; roll < 100; ++roll)
-        redcapRiders += EM::isRedcapSecondmanRiderSpawn(DimId::Overworld, Biome::RedCap, true, roll) ? 1 : 0;
+        redcapRiders += EntityManager::isRedcapSecondmanRiderSpawn(DimId::Overworld, Biome::RedCap, true, roll) ? 1 : 0;
     CHECK(redcapRiders == 80);
-    CHECK(!EM::isRedcapSecondmanRiderSpawn(DimId::Second, Biome::RedCap, true, 0));
-    CHECK(!EM::isRedcapSecondmanRiderSpawn(DimId::Overworld, Biome::Plains, true, 0));
-    CHECK(!EM::isRedcapSecondmanRiderSpawn(DimId::Overworld, Biome::RedCap, false, 0));
+    CHECK(!EntityManager::isRedcapSecondmanRiderSpawn(DimId::Second, Biome::RedCap, true, 0));
+    CHECK(!EntityManager::isRedcapSecondmanRiderSpawn(DimId::Overworld, Biome::Plains, true, 0));
+    CHECK(!EntityManager::isRedcapSecondmanRiderSpawn(DimId::Overworld, Biome::RedCap, false, 0));
 
     auto riderWorld = std::make_unique<World>();
     auto ridersBox = std::make_unique<EntityManager>(*riderWorld, 0x4D414741u, DimId::Overworld);
@@ -98,7 +97,7 @@ void testOhioToskoSpawning()
     int slimes = 0;
     int farmAnimals = 0;
     for (int roll = 0; roll < 100; ++roll) {
-        const EntityType t = EM::surfacePassiveSpawnForBiome(Biome::Jungle, roll, roll);
+        const EntityType t = EntityManager::surfacePassiveSpawnForBiome(Biome::Jungle, roll, roll);
         gubbies += t == EntityType::Gubby ? 1 : 0;
         slimes += t == EntityType::Slime ? 1 : 0;
         farmAnimals += static_cast<int>(t) < 4 ? 1 : 0;

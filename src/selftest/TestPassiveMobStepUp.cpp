@@ -33,7 +33,6 @@ void cowStepsUpToItsMate(int dir)
     auto inventory = std::make_unique<Inventory>();
     auto manager = std::make_unique<EntityManager>(w, 4242u, DimId::Overworld);
     EntityManager& em = *manager;
-    const float d = static_cast<float>(dir);
     em.spawn(EntityType::Cow, {at(1) + 0.5f, 65.0f, 0.5f});
     em.spawn(EntityType::Cow, {at(5) + 0.5f, 66.0f, 0.5f});
     em.mutableEntities()[0].onGround = true;
@@ -44,12 +43,19 @@ void cowStepsUpToItsMate(int dir)
                                static_cast<uint8_t>(DimId::Overworld), static_cast<uint8_t>(Biome::Plains), 300.0f);
     }
     selftest::stepEntities(em, *player, *inventory, 0.1f, 0.1, false);
-    CHECK(em.entities()[0].wishDir.x * d > 0.5f);
+    if (dir > 0)
+        CHECK(em.entities()[0].wishDir.x > 0.5f);
+    else
+        CHECK(em.entities()[0].wishDir.x < -0.5f);
     CHECK(em.entities()[0].vel.y > 0.0f);
     for (int i = 0; i < 40; ++i)
         selftest::stepEntities(em, *player, *inventory, 0.05f, 0.2 + 0.05 * i, false);
     CHECK(em.entities()[0].pos.y > 65.6f);
-    CHECK((em.entities()[0].pos.x - (at(1) + 0.5f)) * d > 0.2f);
+    // Past its start (x 1.5, or 3.5 mirrored) onto the ledge.
+    if (dir > 0)
+        CHECK(em.entities()[0].pos.x > 1.7f);
+    else
+        CHECK(em.entities()[0].pos.x < 3.3f);
 }
 
 } // namespace

@@ -58,7 +58,10 @@ void twilightShard(float pigZ)
     CHECK(shard != nullptr);
     if (!shard)
         return;
-    CHECK(shard->vel.z * pigZ > 0.0f);
+    if (pigZ > 0.0f)
+        CHECK(shard->vel.z > 0.0f);
+    else
+        CHECK(shard->vel.z < 0.0f);
     CHECK(shard->alive && shard->pos.x > 1.0f);
 }
 

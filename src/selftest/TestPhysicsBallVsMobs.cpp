@@ -79,18 +79,19 @@ void latticeScenes(World& floor)
         CHECK(!solid.surface().empty());
     }
 
-    auto ledge = std::make_unique<World>();
-    selftest::fillCells(*ledge, {-4, 62, -4}, {4, 63, 4}, BlockId::Stone);
-    selftest::fillCells(*ledge, {-4, 64, -4}, {-1, 64, 4}, BlockId::Stone);
+    auto ledgeStore = std::make_unique<World>();
+    World& ledge = *ledgeStore;
+    selftest::fillCells(ledge, {-4, 62, -4}, {4, 63, 4}, BlockId::Stone);
+    selftest::fillCells(ledge, {-4, 64, -4}, {-1, 64, 4}, BlockId::Stone);
     for (int shape = 0; shape < 8; ++shape) {
         SoftbodyLattice prop;
         prop.resetShape({0.0f, 64.2f, 0.0f}, glm::vec3(0.55f), kBallNoTurn, shape);
-        CHECK(!prop.canPlace(*ledge, glm::vec3(0.0f)));
-        CHECK(prop.placeClear(*ledge));
-        CHECK(prop.canPlace(*ledge, glm::vec3(0.0f)));
+        CHECK(!prop.canPlace(ledge, glm::vec3(0.0f)));
+        CHECK(prop.placeClear(ledge));
+        CHECK(prop.canPlace(ledge, glm::vec3(0.0f)));
         BallFreeBody b = ballFreeBodyOf(prop, prop.extents, {0.0f, -3.0f, 0.0f});
         for (int i = 0; i < 60; ++i) {
-            prop.stepFree(*ledge, kBallFrame, 26.0f, softbodyTune(), b.pos, b.vel, b.size, b.squash);
+            prop.stepFree(ledge, kBallFrame, 26.0f, softbodyTune(), b.pos, b.vel, b.size, b.squash);
             const glm::vec3 size = b.size;
             CHECK(prop.volumeRatio()>.65f && prop.volumeRatio()<1.35f);
             CHECK(glm::length(size)<5.f);

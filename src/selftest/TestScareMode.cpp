@@ -65,23 +65,24 @@ void testScareMode()
             CHECK(glm::length(e.wishDir) >= mobDef(e.type).moveSpeed * 1.9f);
 
     p.mode = GameMode::Survival;
-    auto startled = std::make_unique<EntityManager>(*world, 778u, DimId::Overworld);
-    Entity& cow = startled->spawn(EntityType::Cow, {4.5f, 65.0f, 0.5f});
+    auto startledStore = std::make_unique<EntityManager>(*world, 778u, DimId::Overworld);
+    EntityManager& startled = *startledStore;
+    Entity& cow = startled.spawn(EntityType::Cow, {4.5f, 65.0f, 0.5f});
     cow.onGround = true;
     cow.yaw = 90.0f;
     inv.slot(inv.selectedHotbar()) = ItemStack(EntityManager::breedingFood(EntityType::Cow), 1);
-    startled->damageEntity(0, 1.0f, {1.0f, 0.0f, 0.0f}, false, -1);
+    startled.damageEntity(0, 1.0f, {1.0f, 0.0f, 0.0f}, false, -1);
     for (int j = 0; j < 20; ++j) {
-        selftest::stepEntities(*startled, p, inv, 0.05f, 10.0 + 0.05 * j, true, true);
-        const Entity& runner = startled->entities().front();
+        selftest::stepEntities(startled, p, inv, 0.05f, 10.0 + 0.05 * j, true, true);
+        const Entity& runner = startled.entities().front();
         const float yawRad = runner.yaw / 57.29578f;
         const glm::vec3 facing(std::cos(yawRad), 0.0f, std::sin(yawRad));
         CHECK(runner.wishDir.x > mobDef(EntityType::Cow).moveSpeed * 1.9f);
         CHECK(glm::dot(facing, glm::normalize(runner.wishDir)) > 0.98f);
     }
     for (int k = 0; k < 65; ++k)
-        selftest::stepEntities(*startled, p, inv, 0.05f, 11.0 + 0.05 * k, true, true);
-    CHECK(startled->entities().front().panicTime == 0.0f);
+        selftest::stepEntities(startled, p, inv, 0.05f, 11.0 + 0.05 * k, true, true);
+    CHECK(startled.entities().front().panicTime == 0.0f);
 }
 
 } // namespace tevak2

@@ -218,15 +218,16 @@ void testSpawnEggs()
     }
 
     auto w = std::make_unique<World>();
-    auto em = std::make_unique<EntityManager>(*w, 123u, DimId::Overworld);
+    auto emStore = std::make_unique<EntityManager>(*w, 123u, DimId::Overworld);
+    EntityManager& em = *emStore;
     for (int r = 0; r < items::SpawnEggCount; ++r) {
         const SpawnEggDef& egg = spawnEggDefs()[static_cast<size_t>(r)];
-        const Entity& e = em->spawn(egg.type, {r + 0.5f, 80.0f, 0.5f});
+        const Entity& e = em.spawn(egg.type, {r + 0.5f, 80.0f, 0.5f});
         CHECK(e.type == egg.type);
         CHECK(e.alive == (egg.type != EntityType::Villager));
         CHECK(e.health > 0.0f);
     }
-    CHECK((int)em->count() == items::SpawnEggCount);
+    CHECK((int)em.count() == items::SpawnEggCount);
 }
 
 } // namespace tevak2

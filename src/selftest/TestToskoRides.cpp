@@ -204,8 +204,9 @@ void testRiddenToskoMountainClimb()
     for (int j = 0; j < 80; ++j)
         rideStep(s, 0.05f, 0.1 + 0.05 * j, true, {4.4f, 0.0f, 0.0f});
     CHECK(s.player->riding);
-    CHECK(rideMob(s).pos.x > 6.4f);
-    CHECK(rideMob(s).pos.y > 69.5f);
+    const EntityManager& em = *s.manager;
+    CHECK(em.entities()[0].pos.x > 6.4f);
+    CHECK(em.entities()[0].pos.y > 69.5f);
 }
 
 void testStickyToskoSurfaces()

@@ -25,9 +25,10 @@ void testVillagerRemoval()
 
     for (int d = 0; d < 15; ++d) {
         auto world = std::make_unique<World>();
-        auto manager = std::make_unique<EntityManager>(*world, 90210u, static_cast<DimId>(d));
+        auto managerStore = std::make_unique<EntityManager>(*world, 90210u, static_cast<DimId>(d));
+        EntityManager& manager = *managerStore;
         CHECK(!EntityManager::canExistInDimension(EntityType::Villager, (DimId)d));
-        CHECK(!manager->spawn(EntityType::Villager, {0.5f, 65.0f, 0.5f}).alive);
+        CHECK(!manager.spawn(EntityType::Villager, {0.5f, 65.0f, 0.5f}).alive);
     }
     CHECK(EntityManager::canExistInDimension(EntityType::ScatlingTrader, DimId::Poop));
     CHECK(EntityManager::canExistInDimension(EntityType::Cow, DimId::Overworld));

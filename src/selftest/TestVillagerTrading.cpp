@@ -23,14 +23,14 @@ void villageCatalogueChecks()
 {
     const std::span<const VillageBuildingDef> buildings = VillageStructures::catalog();
     for (size_t i = 0; i < buildings.size(); ++i) {
-        CHECK(buildings[i].name && buildings[i].name[0]);
+        CHECK(buildings[i].name&&buildings[i].name[0]);
         const auto found = VillageStructures::atOffset(buildings[i].offset);
         CHECK(found && found->building == buildings[i].building);
         for (size_t j = i + 1; j < buildings.size(); ++j) {
-            CHECK(std::string(buildings[i].name) != buildings[j].name);
-            const int32_t reach = buildings[i].halfSize + buildings[j].halfSize;
-            CHECK(std::abs(buildings[i].offset.x - buildings[j].offset.x) > reach ||
-                  std::abs(buildings[i].offset.y - buildings[j].offset.y) > reach);
+            CHECK(std::string(buildings[i].name)!=buildings[j].name);
+            // No two building squares touch or overlap.
+            CHECK(std::abs(buildings[i].offset.x-buildings[j].offset.x)> buildings[i].halfSize+buildings[j].halfSize||
+                  std::abs(buildings[i].offset.y-buildings[j].offset.y)> buildings[i].halfSize+buildings[j].halfSize);
         }
     }
     CHECK(std::string(VillageStructures::get(VillageBuilding::TownHall).name) == "Town Hall");
@@ -59,54 +59,57 @@ void villageCatalogueChecks()
 
 void villageTradeChecks()
 {
-    using Screen = VillagerTradeScreen;
-    CHECK(Screen::professionOffer(VillagerProfession::Farmer, 0).reward == items::Bread);
-    CHECK(Screen::professionOffer(VillagerProfession::Mechanic, 0).reward == items::RawWire);
-    CHECK(Screen::professionOffer(VillagerProfession::Guard, 60).costCount <
-          Screen::professionOffer(VillagerProfession::Guard, 0).costCount);
-    CHECK(Screen::professionOffer(VillagerProfession::Guard, -20).costCount >
-          Screen::professionOffer(VillagerProfession::Guard, 0).costCount);
+    CHECK(VillagerTradeScreen::professionOffer(VillagerProfession::Farmer, 0).reward == items::Bread);
+    CHECK(VillagerTradeScreen::professionOffer(VillagerProfession::Mechanic, 0).reward == items::RawWire);
+    CHECK(VillagerTradeScreen::professionOffer(VillagerProfession::Guard, 60).costCount <
+          VillagerTradeScreen::professionOffer(VillagerProfession::Guard, 0).costCount);
+    CHECK(VillagerTradeScreen::professionOffer(VillagerProfession::Guard, -20).costCount >
+          VillagerTradeScreen::professionOffer(VillagerProfession::Guard, 0).costCount);
 
-    auto inv = std::make_unique<Inventory>();
-    CHECK(!Screen::performTrade(*inv, 0));
-    inv->add(items::Amphetamine, 1);
-    CHECK(Screen::performTrade(*inv, 0));
-    CHECK(inv->count(items::Amphetamine) == 0);
-    CHECK(inv->count(items::Emerald) == 3);
-    inv->add(items::PCP, 1);
-    CHECK(Screen::performTrade(*inv, 1));
-    CHECK(inv->count(items::PCP) == 0);
-    CHECK(inv->count(items::Emerald) == 5);
-    CHECK(!Screen::performTrade(*inv, 2));
-    inv->add(items::RetroWeed, 2);
-    CHECK(Screen::performTrade(*inv, 2));
-    CHECK(inv->count(items::RetroWeed) == 0);
-    CHECK(inv->count(items::Emerald) == 6);
-    CHECK(!Screen::performTrade(*inv, 3));
-    inv->add(items::Emerald, 14);
-    CHECK(Screen::performTrade(*inv, 3));
-    CHECK(inv->count(items::Emerald) == 0);
-    CHECK(inv->count(items::SteroidShot) == 1);
+    auto invStore = std::make_unique<Inventory>();
+    Inventory& inv = *invStore;
+    CHECK(!VillagerTradeScreen::performTrade(inv, 0));
+    inv.add(items::Amphetamine, 1);
+    CHECK(VillagerTradeScreen::performTrade(inv, 0));
+    CHECK(inv.count(items::Amphetamine) == 0);
+    CHECK(inv.count(items::Emerald) == 3);
+    inv.add(items::PCP, 1);
+    CHECK(VillagerTradeScreen::performTrade(inv, 1));
+    CHECK(inv.count(items::PCP) == 0);
+    CHECK(inv.count(items::Emerald) == 5);
+    CHECK(!VillagerTradeScreen::performTrade(inv, 2));
+    inv.add(items::RetroWeed, 2);
+    CHECK(VillagerTradeScreen::performTrade(inv, 2));
+    CHECK(inv.count(items::RetroWeed) == 0);
+    CHECK(inv.count(items::Emerald) == 6);
+    CHECK(!VillagerTradeScreen::performTrade(inv, 3));
+    inv.add(items::Emerald, 14);
+    CHECK(VillagerTradeScreen::performTrade(inv, 3));
+    CHECK(inv.count(items::Emerald) == 0);
+    CHECK(inv.count(items::SteroidShot) == 1);
 }
 
 void villageTheftChecks()
 {
     auto world = std::make_unique<World>();
-    auto em = std::make_unique<EntityManager>(*world, 59110u, DimId::Overworld);
-    Entity& villager = em->spawn(EntityType::Villager, {0.5f, 65.0f, 0.5f});
+    auto emStore = std::make_unique<EntityManager>(*world, 59110u, DimId::Overworld);
+    EntityManager& em = *emStore;
+    Entity& villager = em.spawn(EntityType::Villager, {0.5f, 65.0f, 0.5f});
     CHECK(villager.variant >= 1 && villager.variant <= 5);
     villager.yaw = 0.0f;
     int standing = 0;
-    em->onReputationChange = [&standing](int delta, const std::string&) { standing += delta; };
-    auto thief = std::make_unique<Player>();
-    selftest::placePlayer(*thief, {0.5f, 65.0f, 4.5f});
-    thief->mode = GameMode::Creative;
-    thief->difficulty = static_cast<Difficulty>(2);
-    thief->sneaking = true;
-    auto stolen = std::make_unique<Inventory>();
+    em.onReputationChange = [&standing](int delta, const std::string&) { standing += delta; };
+    auto thiefStore = std::make_unique<Player>();
+    Player& thief = *thiefStore;
+    selftest::placePlayer(thief, {0.5f, 65.0f, 4.5f});
+    thief.mode = GameMode::Creative;
+    thief.difficulty = static_cast<Difficulty>(2);
+    thief.sneaking = true;
+    auto stolenStore = std::make_unique<Inventory>();
+    Inventory& stolen = *stolenStore;
     for (int i = 0; i < villager.variant; ++i)
-        CHECK(!em->interactEntity(0, *thief, *stolen));
-    CHECK(stolen->count(items::Emerald) == 0);
+        CHECK(!em.interactEntity(0, thief, stolen));
+    CHECK(stolen.count(items::Emerald) == 0);
     CHECK(standing == 0);
     CHECK(!villager.alive);
 }

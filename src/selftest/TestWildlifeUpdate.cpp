@@ -39,25 +39,20 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kWildlifeMobReloadTime = 4.8f; // a guard's reload after both rounds
+// A guard's reload after both rounds, pinned here as the game's number.
+constexpr float kDislocatorMobReloadTime = 4.8f;
 constexpr uint8_t kWildlifeVillagePet = 64;
 constexpr uint8_t kWildlifeGlobVariant = 9;
 
 int wildlifeFloorMod(int v) { return ((v % CHUNK_W) + CHUNK_W) % CHUNK_W; }
 int wildlifeFloorDiv(int v) { return (v - wildlifeFloorMod(v)) / CHUNK_W; }
+int floormod(int v, int m) { return ((v % m) + m) % m; }
 
 std::unique_ptr<Chunk> wildlifeChunkAt(const WorldGen& gen, int x, int z)
 {
     auto c = std::make_unique<Chunk>(ChunkPos{wildlifeFloorDiv(x), wildlifeFloorDiv(z)});
     gen.generateChunk(*c);
     return c;
-}
-
-BlockId wildlifeBlock(const Chunk& c, int x, int y, int z)
-{
-    if (y < 0 || y > 255)
-        return BlockId::Air;
-    return c.getBlock(wildlifeFloorMod(x), y, wildlifeFloorMod(z));
 }
 
 // Fish species, mob kinds, models, spawn eggs, the dislocator item and its drop.
@@ -150,20 +145,20 @@ void wildlifeDislocatorGun()
     CHECK(reloadedAt - firstEmptyAt >= kDislocatorReloadTime - 0.05f);
 
     DislocatorState full;
-    DislocatorInput in;
-    in.dt = 1.0f / 60.0f;
-    in.grounded = true;
-    in.reload = true;
-    tickDislocator(full, in);
+    r = DislocatorInput{};
+    r.dt = 1.0f / 60.0f;
+    r.grounded = true;
+    r.reload = true;
+    tickDislocator(full, r);
     CHECK(full.phase == DislocatorPhase::Inspect);
-    in.trigger = true;
-    in.reload = false;
-    CHECK(tickDislocator(full, in).fired && full.loaded == kDislocatorCapacity - 1);
+    r.trigger = true;
+    r.reload = false;
+    CHECK(tickDislocator(full, r).fired && full.loaded == kDislocatorCapacity - 1);
     DislocatorState partial;
     partial.loaded = 1;
-    in.trigger = false;
-    in.reload = true;
-    CHECK(tickDislocator(partial, in).reloadStarted && partial.phase == DislocatorPhase::Reload);
+    r.trigger = false;
+    r.reload = true;
+    CHECK(tickDislocator(partial, r).reloadStarted && partial.phase == DislocatorPhase::Reload);
 
     std::vector<glm::vec3> fan;
     uint32_t seed = 7;
@@ -298,23 +293,24 @@ void wildlifeGlobsAndGunner()
         Player player;
         selftest::placePlayer(player, {0.5f, 11.0f, 6.5f});
         Inventory inventory;
-        auto mobs = std::make_unique<EntityManager>(world, 45325u, DimId::Overworld);
+        auto mobsStore = std::make_unique<EntityManager>(world, 45325u, DimId::Overworld);
+        EntityManager& mobs = *mobsStore;
         float playerHurt = 0.0f;
-        mobs->onPlayerHurt = [&playerHurt](float damage, const glm::vec3&) { playerHurt += damage; };
-        Entity& pet = mobs->spawn(EntityType::Kith47, {0.5f, 11.0f, -2.5f});
+        mobs.onPlayerHurt = [&playerHurt](float damage, const glm::vec3&) { playerHurt += damage; };
+        Entity& pet = mobs.spawn(EntityType::Kith47, {0.5f, 11.0f, -2.5f});
         pet.variant = kWildlifeVillagePet;
         pet.homePos = pet.pos;
         const uint32_t petId = pet.netId;
         const float petHealth = pet.health;
-        mobs->spawnBloodGlob({0.5f, 11.4f, -4.0f}, {0.0f, 4.0f, 22.0f}, 0, 424242u, 3.0f);
-        mobs->spawnBloodGlob({0.5f, 12.6f, 6.5f}, {0.0f, -6.0f, 0.0f}, 0, 0u, 3.0f);
+        mobs.spawnBloodGlob({0.5f, 11.4f, -4.0f}, {0.0f, 4.0f, 22.0f}, 0, 424242u, 3.0f);
+        mobs.spawnBloodGlob({0.5f, 12.6f, 6.5f}, {0.0f, -6.0f, 0.0f}, 0, 0u, 3.0f);
         for (int n = 0; n < 90; ++n)
-            selftest::stepEntities(*mobs, player, inventory, 1.0f / 60.0f, n / 60.0, false);
-        const Entity* petAfter = selftest::findByNetId(*mobs, petId);
+            selftest::stepEntities(mobs, player, inventory, 1.0f / 60.0f, n / 60.0, false);
+        const Entity* petAfter = selftest::findByNetId(mobs, petId);
         CHECK(petAfter && petAfter->health >= petHealth - 1e-3f);
         CHECK(playerHurt > 0.0f && playerHurt < 3.0f * 1.5f);
-        CHECK(!mobs->bloodPools().pools().empty());
-        CHECK(mobs->bloodPools().standingIn(player.pos));
+        CHECK(!mobs.bloodPools().pools().empty());
+        CHECK(mobs.bloodPools().standingIn(player.pos));
     }
     {
         World world;
@@ -349,8 +345,8 @@ void wildlifeGlobsAndGunner()
         CHECK(shotTimes.size() >= 3);
         CHECK(sawReloading);
         if (shotTimes.size() >= 3) {
-            CHECK(shotTimes[1] - shotTimes[0] < kWildlifeMobReloadTime * 0.5f);
-            CHECK(shotTimes[2] - shotTimes[1] >= kWildlifeMobReloadTime - 0.1f);
+            CHECK(shotTimes[1] - shotTimes[0] < kDislocatorMobReloadTime * 0.5f);
+            CHECK(shotTimes[2] - shotTimes[1] >= kDislocatorMobReloadTime - 0.1f);
         }
         CHECK(maxY < 21.0f);
         const Entity* after = selftest::findByNetId(*mobs, guardId);
@@ -363,43 +359,50 @@ void wildlifeVillages()
 {
     bool found = false;
     for (uint32_t seed : {1337u, 42u, 7u, 2026u, 9001u}) {
-        auto gen = std::make_unique<WorldGen>(seed, GenMode::Overworld, SuperflatConfig{});
+        auto genStore = std::make_unique<WorldGen>(seed, GenMode::Overworld, SuperflatConfig{});
+        const WorldGen& gen = *genStore;
         glm::ivec3 v(0);
-        if (!Structures::nearestBoymoderVillage(*gen, 0, 0, v))
+        if (!Structures::nearestBoymoderVillage(gen, 0, 0, v))
             continue;
         found = true;
         glm::ivec3 again(0);
-        CHECK(Structures::boymoderVillageAt(*gen, v.x + 3, v.z - 2, again) && again == v);
+        CHECK(Structures::boymoderVillageAt(gen, v.x + 3, v.z - 2, again) && again == v);
         const glm::ivec3 chestPos = Structures::boymoderShrineChest(v);
-        CHECK(Structures::lootKindAt(*gen, chestPos) == static_cast<uint8_t>(LootKind::BoymoderShrineChest));
+        CHECK(Structures::lootKindAt(gen, chestPos) == static_cast<uint8_t>(LootKind::BoymoderShrineChest));
         int raidSummoners = 0;
         for (const ItemStack& st : LootTable::roll(LootKind::BoymoderShrineChest, 1234u))
             if (st.id == items::HomeroomRaidActivator)
                 raidSummoners += st.count;
         CHECK(raidSummoners == 1);
-        auto a = wildlifeChunkAt(*gen, chestPos.x, chestPos.z);
-        auto b = wildlifeChunkAt(*gen, chestPos.x, chestPos.z);
-        CHECK(wildlifeBlock(*a, chestPos.x, chestPos.y, chestPos.z) == BlockId::Chest);
-        CHECK(wildlifeBlock(*a, chestPos.x, chestPos.y + 3, chestPos.z) == BlockId::Water);
+        const auto aStore = wildlifeChunkAt(gen, chestPos.x, chestPos.z);
+        const auto bStore = wildlifeChunkAt(gen, chestPos.x, chestPos.z);
+        const Chunk& a = *aStore;
+        const Chunk& b = *bStore;
+        const int lx = floormod(chestPos.x, CHUNK_W), lz = floormod(chestPos.z, CHUNK_W);
+        CHECK(a.getBlock(lx, chestPos.y, lz) == BlockId::Chest);
+        CHECK(a.getBlock(lx, chestPos.y + 3, lz) == BlockId::Water);
         const glm::ivec3 lamp(v.x + 2, v.y + 1, v.z + 2);
-        auto lit = wildlifeChunkAt(*gen, lamp.x, lamp.z);
-        Lighting::computeChunk(*lit);
+        const auto litStore = wildlifeChunkAt(gen, lamp.x, lamp.z);
+        Chunk& lit = *litStore;
+        Lighting::computeChunk(lit);
         const int lampX = wildlifeFloorMod(lamp.x), lampZ = wildlifeFloorMod(lamp.z);
         const int waterX = lampX == 15 ? 14 : lampX + 1;
-        CHECK(lit->getBlock(waterX, lamp.y, lampZ) == BlockId::Water);
-        CHECK(lit->getBlockLight(waterX, lamp.y, lampZ) > 0);
+        CHECK(lit.getBlock(waterX, lamp.y, lampZ) == BlockId::Water);
+        CHECK(lit.getBlockLight(waterX, lamp.y, lampZ) > 0);
         bool same = true;
         for (int y = 1; y <= 255 && same; ++y)
             for (int z = 0; z < CHUNK_W; ++z)
                 for (int x = 0; x < CHUNK_W; ++x)
-                    same = same && a->getBlock(x, y, z) == b->getBlock(x, y, z);
+                    same = same && a.getBlock(x, y, z) == b.getBlock(x, y, z);
         CHECK(same);
         const glm::ivec3 statue(v.x - 5, v.y + 1, v.z);
-        auto sc = wildlifeChunkAt(*gen, statue.x, statue.z);
-        CHECK(wildlifeBlock(*sc, statue.x, statue.y, statue.z) == BlockId::CrystalBookcase);
+        const auto scStore = wildlifeChunkAt(gen, statue.x, statue.z);
+        const Chunk& sc = *scStore;
+        CHECK(sc.getBlock(floormod(statue.x, CHUNK_W), statue.y, floormod(statue.z, CHUNK_W)) == BlockId::CrystalBookcase);
         const glm::ivec3 hut = Structures::boymoderHutCenter(v, 0);
-        auto hc = wildlifeChunkAt(*gen, hut.x, hut.z);
-        CHECK(wildlifeBlock(*hc, hut.x, hut.y + 3, hut.z) == BlockId::Lumenite);
+        const auto hcStore = wildlifeChunkAt(gen, hut.x, hut.z);
+        const Chunk& hc = *hcStore;
+        CHECK(hc.getBlock(floormod(hut.x, CHUNK_W), hut.y + 3, floormod(hut.z, CHUNK_W)) == BlockId::Lumenite);
         break;
     }
     CHECK(found);

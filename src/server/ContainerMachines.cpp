@@ -136,7 +136,7 @@ void finishCampfirePass(ContainerMachineRefs& refs, Dimension& dim, const Campfi
                 dim.containers.erase(pos);
         }
         if (refs.blockEdited)
-            refs.blockEdited(dim.id, pos, BlockId::Campfire);
+            refs.blockEdited(dim, pos, BlockId::Campfire);
     }
 }
 

@@ -71,8 +71,9 @@ struct ContainerMachineRefs {
     std::function<void(DimId, const glm::ivec3&)> containerChanged; // hosting: tell the clients
     std::function<void(uint8_t player)> sendRadiation;              // the radiation admin action to a remote player
     std::function<void(const glm::vec3&)> pickupSound;              // a cooked item popped out here
-    // A campfire went out: relight and remesh around it, record the edit for saving and the network.
-    std::function<void(DimId, const glm::ivec3&, BlockId)> blockEdited;
+    // A campfire went out in this world (a dungeon run or a pocket stands beside the
+    // slots): relight and remesh around it, record the edit for saving and the network.
+    std::function<void(Dimension&, const glm::ivec3&, BlockId)> blockEdited;
 };
 
 // One power plant pass over the dimension's containers.

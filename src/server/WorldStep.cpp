@@ -66,10 +66,9 @@ void containerMachines(WorldSession& w, Dimension& d, const WorldStepFacts& fact
     }
     refs.unlock = [](int achievement) { unlockAchievement(achievement); };
     refs.pickupSound = [&w](const glm::vec3& at) { w.events.soundAt(SoundId::Pickup, at, 0.45f); };
-    refs.blockEdited = [&w](DimId dim, const glm::ivec3& cell, BlockId block) {
-        if (Dimension* target = w.dimensions[static_cast<size_t>(dim) % kDimCount].get())
-            refreshAround(*target, cell);
-        w.edits.recordBlockEdit(dim, cell, block, 0, 0);
+    refs.blockEdited = [&w](Dimension& target, const glm::ivec3& cell, BlockId block) {
+        refreshAround(target, cell);
+        w.edits.recordBlockEdit(target.id, cell, block, 0, 0);
     };
     tickContainerMachines(refs, w.stepLength);
 }

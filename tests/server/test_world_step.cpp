@@ -4,7 +4,9 @@
 
 #include "support/TempDir.h"
 
+#include "block/ItemIds.h"
 #include "server/DimensionTable.h"
+#include "server/DimensionWiring.h"
 #include "server/FluidStep.h"
 #include "server/WorldSession.h"
 #include "server/WorldStep.h"
@@ -13,11 +15,15 @@
 #include "entity/Player.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/PowerGrid.h"
+#include "world/machines/VoroRadeveve.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -115,6 +121,63 @@ TEST(WorldStepAlone, AProvokedBuffaloStrikesASurvivalPlayerButNotOneInTheFleeMod
         EXPECT_EQ(blows > 0, row.struck);
         EXPECT_EQ(aimed, row.struck) << "it aims only at its prey";
         w.reset();
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// A campfire that burns out where the player is, in a dungeon run or a held
+// pocket (worlds that stand in for their slots), goes dark in that world: its
+// chunks there are queued for relighting, not those of whatever the slot holds.
+TEST(WorldStepAlone, ACampfireBurningOutInARunOrAPocketRelightsThatWorld)
+{
+    for (const DimId dim : {DimId::Dungeon, DimId::JorvPocket}) {
+        SCOPED_TRACE(static_cast<int>(dim));
+        const std::filesystem::path dir = testsupport::freshTempDir("tevak2_world_step_campfire");
+        auto w = std::make_unique<WorldSession>();
+        w->worldFolder = dir.string();
+        w->dungeons.setFolder((dir / "fluid-dungeons").string());
+        std::unique_ptr<Dimension> pocket;
+        glm::vec3 at{8.5f, 62.0f, 8.5f};
+        if (dim == DimId::Dungeon) {
+            w->activeDim = DimId::Jade;
+            Dimension* jade = getOrCreateDimension(*w, DimId::Jade, false);
+            ASSERT_NE(jade, nullptr);
+            const glm::ivec3 gate{4, 70, -3};
+            jade->containers.at(gate)[0] = ItemStack(items::FireGeode, 1);
+            PowerGrid::addElen(jade->containers.at(gate), 1500000, JadeMachines::elenCapacity(BlockId::DungeonGate));
+            const uint32_t run = openDungeonRun(*w, gate);
+            ASSERT_NE(run, 0u);
+            const VoroRadeveve::Run* r = w->dungeons.runById(run);
+            ASSERT_NE(r, nullptr);
+            at = {0.5f * static_cast<float>(r->minX + r->maxX), 62.0f, 0.5f * static_cast<float>(r->minZ + r->maxZ)};
+            ASSERT_NE(w->dimensions[static_cast<size_t>(DimId::Dungeon)], nullptr) << "the maze's slot is taken";
+        } else {
+            pocket = std::make_unique<Dimension>(dim, 77u, "", false, GenMode::Overworld, SuperflatConfig{});
+            w->dimensionRuns.pocket = pocket.get();
+        }
+        w->activeDim = dim;
+        w->player.pos = at; // inside, so the run stays open
+        Dimension* stand = currentDimension(*w);
+        ASSERT_NE(stand, nullptr);
+        ASSERT_NE(stand, w->dimensions[static_cast<size_t>(dim)].get());
+        const glm::ivec3 fire{static_cast<int>(std::floor(at.x)), 40, static_cast<int>(std::floor(at.z))};
+        auto chunk = std::make_shared<Chunk>(ChunkPos{fire.x >> 4, fire.z >> 4});
+        chunk->setState(Chunk::State::Stitched);
+        stand->world.insertChunk(chunk);
+        stand->world.setBlock(fire.x, fire.y, fire.z, BlockId::CampfireLit);
+        stand->containers.at(fire)[0] = ItemStack(items::Stick, 1); // one second of fuel
+        stand->world.processRelights(1000);
+        ASSERT_EQ(stand->world.pendingRelights(), 0u);
+
+        WorldStepFacts facts;
+        FluidRunStats stats;
+        w->stepLength = 2.0f;
+        w->now += 2.0;
+        stepWorldSystems(*w, *stand, facts, stats);
+        EXPECT_EQ(stand->world.getBlock(fire.x, fire.y, fire.z), BlockId::Campfire);
+        EXPECT_GT(stand->world.pendingRelights(), 0u) << "the fire's light goes out of the world it stood in";
+        w.reset();
+        pocket.reset();
         std::filesystem::remove_all(dir);
     }
 }

@@ -150,8 +150,13 @@ void techScanPanel(HudRefs& s)
     HudRenderer& hud = s.hud;
     const glm::mat4 view = s.world.player.camera.view();
     const glm::mat4 proj = s.world.player.camera.proj(hud.width / hud.height, 0.05f, 512.0f);
+    const Dimension* d = currentDimension(s.world);
     for (const TechScanNode& n : scan.nodes) {
-        if (n.kind != 2)
+        // Machines show their state; a combustion chamber whether it burns.
+        const bool machine = n.kind == static_cast<uint8_t>(TechScan::NodeKind::Machine);
+        const bool combustion = n.kind == static_cast<uint8_t>(TechScan::NodeKind::Generator) && d &&
+                                d->world.getBlock(n.pos.x, n.pos.y, n.pos.z) == BlockId::CombustionChamber;
+        if (!machine && !combustion)
             continue;
         const glm::vec4 clip = proj * view * glm::vec4(glm::vec3(n.pos) + glm::vec3(0.5f, 1.2f, 0.5f), 1.0f);
         if (clip.w <= 0.05f)
@@ -160,7 +165,8 @@ void techScanPanel(HudRefs& s)
         const float sy = (0.5f - clip.y / clip.w * 0.5f) * hud.height;
         if (sx < -40 || sx > hud.width + 40 || sy < -20 || sy > hud.height + 20)
             continue;
-        const std::string word = TechScan::stateWord(static_cast<TechScan::MachineState>(n.state));
+        const std::string word = machine ? TechScan::stateWord(static_cast<TechScan::MachineState>(n.state))
+                                         : (n.progress > 0 ? "BURNING" : "NO FUEL");
         const glm::vec4 c = TechScan::nodeColor(n);
         const float w = uidraw::textWidth(hud, word, 0.7f) + 12;
         hud.rect(sx - w / 2, sy - 9, w, 18, {0.01f, 0.02f, 0.03f, 0.8f});

@@ -228,8 +228,8 @@ TEST(OverlayRecords, ScanWordsAndTheVillagerCardAsRecorded)
                 scan.nodes.push_back({at(s, ahead, 0.0f, -off), 2, 3});
             }
         }
-        scan.nodes.push_back({at(s, 10.0f, 0.0f, 0.0f), 0, 0});  // a source
-        scan.nodes.push_back({at(s, 10.0f, 1.0f, 0.0f), 1, 0});  // a cable
+        scan.nodes.push_back({at(s, 10.0f, 0.0f, 0.0f), 0, 0});  // a cable
+        scan.nodes.push_back({at(s, 10.0f, 1.0f, 0.0f), 1, 0});  // a source over air
     }, drawGuidancePanels);
     text += "== scan off\n" + drawOn(DimId::Overworld, [&](Session& s) {
         place(s);
@@ -270,6 +270,41 @@ TEST(OverlayRecords, ScanWordsAndTheVillagerCardAsRecorded)
         s.frame.hudPanels.campaignTarget = s.world.player.pos + glm::vec3(30.0f, 0.0f, 40.0f);
     }, drawGuidancePanels);
     testsupport::expectMatchesRecord("guidance_scan_villager", text);
+}
+
+// A scanned combustion chamber says whether it burns; other sources say nothing.
+TEST(OverlayRecords, ScannedCombustionChambersSayWhetherTheyBurn)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Source {
+        BlockId block;
+        int32_t burnLeft;
+        const char* word; // nullptr: nothing drawn over it
+    };
+    const Source sources[] = {
+        {BlockId::CombustionChamber, 40, "BURNING"},
+        {BlockId::CombustionChamber, 0, "NO FUEL"},
+        {BlockId::CreativeBatteryBlock, 40, nullptr},
+    };
+    for (const Source& src : sources) {
+        const std::string text = drawOn(DimId::Overworld, [&](Session& s) {
+            s.world.player.camera.yaw = 0.0f;
+            s.world.player.camera.pitch = 0.0f;
+            s.world.player.syncCamera();
+            const glm::ivec3 at = glm::ivec3(glm::floor(s.world.player.eyePos() + glm::vec3(10.0f, 0.0f, 0.0f)));
+            currentDimension(s.world)->world.setBlock(at.x, at.y, at.z, src.block);
+            TechScanState& scan = s.world.techScanner.scan;
+            scan.active = true;
+            scan.nodes.push_back({at, static_cast<uint8_t>(TechScan::NodeKind::Generator), 0, src.burnLeft > 0, 0,
+                                  src.burnLeft, 80});
+        }, drawGuidancePanels);
+        for (const char* word : {"BURNING", "NO FUEL"}) {
+            const bool shown = text.find(std::string(" ") + word + "\n") != std::string::npos;
+            EXPECT_EQ(shown, src.word && std::string(src.word) == word)
+                << BlockRegistry::get(src.block).name << " burning " << src.burnLeft << "\n" << text;
+        }
+    }
 }
 
 // The compass lines at the top right for what is held where: the eye of the

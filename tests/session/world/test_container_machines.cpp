@@ -41,7 +41,7 @@ struct MachineRig {
         refs.view = &view;
         refs.unlock = [this](int a) { unlocked.push_back(a); };
         refs.sendRadiation = [this](uint8_t id) { radiated.push_back(id); };
-        refs.blockEdited = [this](DimId, const glm::ivec3& p, BlockId) { edits.push_back(p); };
+        refs.blockEdited = [this](Dimension&, const glm::ivec3& p, BlockId) { edits.push_back(p); };
     }
     Dimension& dim() { return *dimensions[0]; }
     ContainerStore::Slots& slots() { return *dim().containers.get(kAt); }
