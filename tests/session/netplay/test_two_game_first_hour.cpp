@@ -12,6 +12,7 @@
 // Runs only when TEVAK2_PROCESS_PLAY is set (and a display is there).
 
 #include "support/ChildProcess.h"
+#include "support/LossyLink.h"
 #include "support/PlayWindow.h"
 #include "support/TempHome.h"
 #include "block/BlockId.h"
@@ -40,6 +41,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -52,6 +54,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -285,6 +288,7 @@ struct FirstHour {
     bool tableOpened = false;
     int tableStep = 0;  // of the crafts at the table now
     double made = -1.0; // when a container step did its part
+    bool takenBack = false;
     std::vector<std::string> chatRefusals;
     GameMode mode = GameMode::Creative;
 };
@@ -568,9 +572,11 @@ void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::stri
         }
         ContainerStore::Slots* slots =
             h.made >= 0.0 ? currentDimension(s.world)->containers.get(f + kFirstHourChest) : nullptr;
-        if (slots != nullptr && s.world.now - h.made > 1.0 && (*slots)[0].id == items::Stick) {
+        // Once, as a player takes back what it put in.
+        if (slots != nullptr && !h.takenBack && s.world.now - h.made > 1.0 && (*slots)[0].id == items::Stick) {
             (*slots)[0] = ItemStack();
             inv.addCollected(items::Stick, 1);
+            h.takenBack = true;
         }
         if (h.made >= 0.0 && s.world.now - h.made > 2.0)
             screen.close();
@@ -604,10 +610,10 @@ void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::stri
     }
 }
 
-TEST(TwoGameProcesses, ASurvivalGuestsFirstHourOfWoodToolsStoneIronAChestAndABedHasNothingRefused)
+// The guest's hour, straight to the host or through a spoiled line (a thread
+// of this process carries the datagrams both ways).
+void playFirstHourOver(const testsupport::LinkFaults* faults)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
     testsupport::TempHome home("two-games-first-hour");
     const std::filesystem::path& root = home.dir();
     void (*oldPipe)(int) = std::signal(SIGPIPE, SIG_IGN);
@@ -635,6 +641,20 @@ TEST(TwoGameProcesses, ASurvivalGuestsFirstHourOfWoodToolsStoneIronAChestAndABed
     Args args = firstHourArgs();
     args.joinAddress = "127.0.0.1";
     args.joinPort = port;
+    std::optional<testsupport::LossyLink> link;
+    std::atomic<bool> carrying{true};
+    std::thread carrier;
+    if (faults != nullptr) {
+        link.emplace(1511, *faults);
+        ASSERT_TRUE(link->open(net::Address::resolve("127.0.0.1", port)));
+        args.joinPort = link->port();
+        carrier = std::thread([&] {
+            while (carrying) {
+                link->pump(firstHourClock());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
     FirstHour h;
     std::string heard;
     const double startedAt = firstHourClock();
@@ -642,6 +662,12 @@ TEST(TwoGameProcesses, ASurvivalGuestsFirstHourOfWoodToolsStoneIronAChestAndABed
     driver.afterEvents = [&](Session& s) { playFirstHour(s, h, toGuest[0], toHost[1], heard, startedAt); };
     EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     firstHourSay(toHost[1], "quit");
+    if (carrier.joinable()) {
+        carrying = false;
+        carrier.join();
+        std::printf("the line carried %u datagrams, dropped %u; the hour took %.0f s\n", link->carried, link->dropped,
+                    firstHourClock() - startedAt);
+    }
     const std::optional<int> waited = testsupport::waitForChild(host, std::chrono::seconds(60));
     if (!waited)
         ::kill(host, SIGKILL);
@@ -650,7 +676,7 @@ TEST(TwoGameProcesses, ASurvivalGuestsFirstHourOfWoodToolsStoneIronAChestAndABed
     EXPECT_TRUE(h.failed.empty()) << h.failed << "\n" << log;
     EXPECT_EQ(h.mode, GameMode::Survival);
     EXPECT_TRUE(h.tableOpened) << "the use button opened the table";
-    EXPECT_EQ(h.hostPack, h.carried) << "the host's pack is what the guest holds";
+    EXPECT_EQ(h.hostPack, h.carried) << "the host's pack is what the guest holds\n" << log;
     EXPECT_EQ(h.hostStores, "") << "the host's furnace and chest gave up what the guest took";
     for (const char* made : {"stone_pickaxe:1", "iron_ingot:1", "stick:6", "planks:1"})
         EXPECT_NE(h.carried.find(made), std::string::npos) << made << " in " << h.carried;
@@ -661,6 +687,23 @@ TEST(TwoGameProcesses, ASurvivalGuestsFirstHourOfWoodToolsStoneIronAChestAndABed
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
     EXPECT_EQ(log.find("set back"), std::string::npos) << log;
     ::close(toHost[0]), ::close(toHost[1]), ::close(toGuest[0]), ::close(toGuest[1]);
+}
+
+TEST(TwoGameProcesses, ASurvivalGuestsFirstHourOfWoodToolsStoneIronAChestAndABedHasNothingRefused)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    playFirstHourOver(nullptr);
+}
+
+// The same hour with one datagram in ten lost each way and 150 to 230 ms on
+// every one: resends and late answers refuse nothing the guest was given.
+TEST(TwoGameProcesses, ASurvivalGuestsFirstHourOverALossyLineHasNothingRefused)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    const testsupport::LinkFaults lossy{1, 0, 0, 0, 0.15, 0.08, 0};
+    playFirstHourOver(&lossy);
 }
 
 } // namespace
