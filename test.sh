@@ -95,13 +95,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output
 # The two-game tests, the proof of the joined game, play two or three games at
 # once over loopback on wall-clock pacing: each runs alone, so no other test
 # starves its frames, and one that fails is played again before the stage
-# fails. Held out until they are steady: the honest builder (in about half its
-# runs its frame-paced pillar stops short of two blocks, nothing refused by the
-# host) and the ledge landing (in some runs the host's own way home from the
-# Inferno does not come within 40 s).
+# fails.
 stage "ctest: two games"
 TEVAK2_PROCESS_PLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j 1 \
-  --repeat until-pass:3 -R '^TwoGameProcesses\.' -E 'AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal|LedgesRimInTheInferno'
+  --repeat until-pass:3 -R '^TwoGameProcesses\.'
 # The screenshots the drawing tests wrote (the play script's among them) are kept
 # beside the checkout as the run's artefacts.
 mkdir -p ci-artefacts

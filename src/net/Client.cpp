@@ -320,6 +320,7 @@ void Client::resetCataclysmSession()
     vehicles.clear();
     m_envTick = 0;
     m_envReceivedAt = -1.0;
+    m_envFlash.reset();
     m_hostWinterQuest = WinterQuest::State{};
     m_hostScatlingCampaign = ScatlingCampaignState{};
     m_pendingTravel = PendingTravel{};
@@ -564,6 +565,13 @@ double Client::environmentTime() const
 float Client::environmentRain() const
 {
     return m_envRain;
+}
+
+std::optional<float> Client::takeEnvironmentFlash()
+{
+    std::optional<float> f = m_envFlash;
+    m_envFlash.reset();
+    return f;
 }
 
 const GameRules& Client::hostGameRules() const

@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <functional>
 #include <map>
 #include <string>
@@ -286,6 +287,8 @@ public:
     bool worldEnvironmentFresh(double now) const;
     double environmentTime() const;
     float environmentRain() const;
+    // The host's lightning flash of a world state received since the last call.
+    std::optional<float> takeEnvironmentFlash();
     // The host's leading level values, with its clock.
     const GameRules& hostGameRules() const;
     const WinterQuest::State& hostWinterQuest() const;
@@ -563,6 +566,7 @@ private:
     uint32_t m_envTick = 0;
     double m_envReceivedAt = -1.0;
     float m_envTime = 0.3f, m_envRain = 0.0f;
+    std::optional<float> m_envFlash;
     GameRules m_hostRules;
     WinterQuest::State m_hostWinterQuest;
     ScatlingCampaignState m_hostScatlingCampaign;

@@ -654,8 +654,14 @@ void Client::handleDimensionWorldState(ByteReader& r, double now)
         rules.creativeBlockBreakingSpeed < 0 || !WinterQuest::read(r, quest))
         return;
     // A host that sends no campaign leaves the last one known.
-    if (r.remaining() >= ScatlingCampaign::kBytes)
+    // A host that sends no lightning after it flashes none.
+    float flash = 0.0f;
+    if (r.remaining() >= ScatlingCampaign::kBytes) {
         m_hostScatlingCampaign = ScatlingCampaign::read(r);
+        if (r.remaining() >= 4)
+            flash = r.f32();
+    }
+    m_envFlash = std::isfinite(flash) ? std::clamp(flash, 0.0f, 1.0f) : 0.0f;
     m_hostRules = rules;
     m_hostWinterQuest = quest;
     m_envTick = tick;

@@ -641,9 +641,9 @@ public:
     const ReplicatedWorld& dimensionWorld(uint8_t dim) const { return m_replicatedWorlds[dim > 14 ? 0 : dim]; }
     const TornadoState& hostTornado() const { return m_hostTornado; }
     const CataclysmSnapshot& hostCataclysm() const { return m_hostCataclysm; }
-    // The time of day and rain (0..1) the clients receive with their updates; the
-    // seed is the one the session started with.
-    void setReplicatedWorld(uint32_t seed, float timeOfDay, float rain);
+    // The time of day, rain and lightning flash (0..1) the clients receive with
+    // their updates; the seed is the one the session started with.
+    void setReplicatedWorld(uint32_t seed, float timeOfDay, float rain, float flash = 0.0f);
     // The story's state the clients receive with their updates.
     void setReplicatedStory(const DodivuvState& story);
     // Container updates and vehicle actions since the last call; the drivers'
@@ -709,6 +709,10 @@ public:
     // The host player's profile and skin as every client sees them.
     void setLocalProfile(const std::string& name, const std::string& pronouns, const std::string& politics);
     void setLocalSkin(const PlayerSkinData& skin);
+    // Whether the host's own player stands in the world as a body: a dedicated
+    // host's has none, so nothing of it is relayed, struck or picked.
+    void setLocalBody(bool body) { m_localBody = body; }
+    bool localBody() const { return m_localBody; }
     // The two bytes the roster pages carry to every client; a change is sent once
     // the roster is marked dirty.
     struct SessionInfo {
@@ -825,6 +829,9 @@ private:
     void handleProjectile(Conn& c, ByteReader& r, double now);
     // Whether a shot of a held weapon's kind comes no faster than the weapon fires; spends it.
     static bool takeShot(Conn& c, uint8_t kind, double now);
+    // Whether the host's count of a guest's pack holds one of the item; a
+    // Creative guest holds any.
+    static bool packHolds(const Conn& c, uint16_t item);
     void noteRefusedIntent(Conn& c, const char* what, const char* why, double now);
     void handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now);
     void handleCageRelease(Conn& c, ByteReader& r, double now);
@@ -847,6 +854,7 @@ private:
     uint32_t m_maxPacketSent = 0;
     uint32_t m_nextChatSeq = 1;
     uint8_t m_hostDimension = 0;
+    bool m_localBody = true;
     uint32_t m_hostWorldEpoch = 1;
     bool m_rosterDirty = true;
     uint32_t m_hostDungeonGroup = 0;
@@ -861,6 +869,7 @@ private:
     CataclysmSnapshot m_hostCataclysm;
     float m_timeOfDay = 0.0f;
     float m_rain = 0.0f;
+    float m_flash = 0.0f;
     DodivuvState m_story;
     uint32_t m_refreshedTick = 0xFFFFFFFFu;
     std::vector<InChunkRequest> m_chunkRequests;

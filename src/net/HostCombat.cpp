@@ -19,6 +19,7 @@ namespace tevak2::net {
 namespace {
 
 constexpr uint8_t kUltraMode = 8;
+constexpr uint8_t kCreativeMode = 1;
 constexpr uint8_t kUltraCoinVariant = 32;
 constexpr uint16_t kBerryItem = 581;
 constexpr uint16_t kEmptyCageItem = 743;
@@ -76,7 +77,7 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
             }
     } else if (a.kind == 1) {
         const uint8_t hostDim = local.dimension > 14 ? 0 : local.dimension;
-        if (a.target == 0 && hostDim == c.dimension) {
+        if (a.target == 0 && hostDim == c.dimension && m_localBody) {
             found = true;
             inReach = combatDistance(c.state.pos, local.pos) <= reach;
             at = local.pos;
@@ -141,6 +142,10 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
         noteRefusedIntent(c, "shot", "one its held item does not fire", now);
         return;
     }
+    if (!ultraKind && !packHolds(c, c.state.held)) {
+        noteRefusedIntent(c, "shot", "from an item its pack does not hold", now);
+        return;
+    }
     if (!combatFinite(p.pos) || !combatFinite(p.vel) || !std::isfinite(p.power) || p.power < 0.0f ||
         p.power > (ultra ? 40.0f : 25.0f))
         return;
@@ -164,6 +169,11 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
     p.client = c.playerId;
     p.dim = dim;
     m_projectiles.push_back(p);
+}
+
+bool Host::packHolds(const Conn& c, uint16_t item)
+{
+    return c.grantedMode == kCreativeMode || c.givenCounts.count(item) != 0;
 }
 
 bool Host::takeShot(Conn& c, uint8_t kind, double now)
@@ -192,20 +202,25 @@ void Host::handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now)
     e.dim = dim;
     e.mobNetId = netId;
     const uint16_t held = c.state.held;
-    // Refused here, it is answered as the game refuses it: the guest keeps its cage or its food.
+    // Refused here, it is answered as the game refuses it: the guest keeps its
+    // cage or its food. What the hand holds comes out of the pack.
     if (type == packet::CageCapture) {
-        if (held == kEmptyCageItem) {
+        if (held == kEmptyCageItem && packHolds(c, held)) {
             m_cageCaptures.push_back(e);
         } else {
-            noteRefusedIntent(c, "capture", "its hand holds no empty cage", now);
+            noteRefusedIntent(c, "capture",
+                              held == kEmptyCageItem ? "its pack holds no empty cage" : "its hand holds no empty cage",
+                              now);
             sendCageCapture(c.playerId, false, CagedAnimalData{});
         }
     } else if (type == packet::AnimalFeed) {
-        if (held == kAnimalFeedItem || held == kBerryItem) {
+        const bool food = held == kAnimalFeedItem || held == kBerryItem;
+        if (food && packHolds(c, held)) {
             e.item = held;
             m_animalFeeds.push_back(e);
         } else {
-            noteRefusedIntent(c, "feeding", "its hand holds no food an animal takes", now);
+            noteRefusedIntent(c, "feeding", food ? "its pack holds no such food" : "its hand holds no food an animal takes",
+                              now);
             sendAnimalFeedResult(c.playerId, 0);
         }
     } else {
@@ -228,6 +243,7 @@ void Host::handleCageRelease(Conn& c, ByteReader& r, double now)
                       : !combatFinite(rel.pos)                     ? "at no place"
                       : combatDistance(rel.pos, c.state.pos) > 7.0 ? "out of its reach"
                       : c.state.held != kCagedAnimalItem            ? "its hand holds no caged animal"
+                      : !packHolds(c, kCagedAnimalItem)             ? "its pack holds no caged animal"
                                                                     : nullptr;
     if (why != nullptr) {
         // Answered: the guest's game waits for it before another release, and

@@ -155,10 +155,14 @@ void Host::handleTravel(Conn& c, ByteReader& r, double now)
     }
     if (c.lastTravelRequestId != 0 && !travelNewer(id, c.lastTravelRequestId))
         return;
-    if (c.transitionCountdown != 0 || epoch != c.worldEpoch || source != c.dimension) {
+    if (epoch != c.worldEpoch || source != c.dimension) {
         sendPacket(c.route, reply.data.data(), reply.data.size());
         return;
     }
+    // Asked from where the host put it, before the host takes its moves there
+    // again: unanswered, so that it asks again.
+    if (c.transitionCountdown != 0)
+        return;
     const glm::vec3 eye = c.state.pos + glm::vec3(0.0f, kEyeRaise, 0.0f);
     if (mode == 1 && !(glm::distance(from.center, eye) <= kEntranceReach)) {
         c.lastTravelRequestId = id;

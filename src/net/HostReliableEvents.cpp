@@ -91,6 +91,9 @@ void Host::sendHurt(uint8_t client, float damage, const glm::vec3& from, uint8_t
     Conn* c = connForPlayer(client);
     if (c == nullptr || c->transitionCountdown != 0)
         return;
+    // Its game throws it back from the source: the rise that takes is the host's doing.
+    if (damage != 0.0f)
+        pushMove(c->moves, c->state.pos, m_lastUpdateTime);
     ByteWriter w = gamePacket(packet::Hurt);
     w.u32(c->worldEpoch);
     w.u8(c->dimension);

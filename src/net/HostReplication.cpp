@@ -128,7 +128,8 @@ void Host::sendPlayerPages(const Conn& r, const PlayerState& local)
     PlayerState hostState = local;
     hostState.playerId = 0;
     hostState.dimension = m_hostDimension;
-    if (!hostInstanceDim(m_hostDimension) || sameInstance(r.dimension, r.dungeonGroup, m_hostDimension, m_hostDungeonGroup))
+    if (m_localBody &&
+        (!hostInstanceDim(m_hostDimension) || sameInstance(r.dimension, r.dungeonGroup, m_hostDimension, m_hostDungeonGroup)))
         list.push_back(&hostState);
     for (const auto& [key, c] : m_conns) {
         if (c.key == r.key || c.welcomeHeld)

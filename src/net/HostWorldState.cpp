@@ -177,10 +177,11 @@ void Host::setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehi
     }
 }
 
-void Host::setReplicatedWorld(uint32_t, float timeOfDay, float rain)
+void Host::setReplicatedWorld(uint32_t, float timeOfDay, float rain, float flash)
 {
     m_timeOfDay = timeOfDay;
     m_rain = rain;
+    m_flash = std::isfinite(flash) ? std::clamp(flash, 0.0f, 1.0f) : 0.0f;
 }
 
 void Host::setReplicatedStory(const DodivuvState& story)
@@ -238,6 +239,8 @@ void Host::sendWorldInfo(const Conn& c)
     WinterQuest::write(w, winterQuest);
     // The sea's campaign sets its current's strength in every guest's copy.
     ScatlingCampaign::write(w, scatlingCampaign);
+    // The host's lightning is everyone's.
+    w.f32(m_flash);
     sendPacket(c.route, w.data.data(), w.data.size());
 }
 

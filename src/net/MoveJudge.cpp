@@ -108,17 +108,24 @@ void anchorAir(MoveRecord& r, float height, const AirHold& hold, double now)
     r.airFallSpeed = hold.fallSpeed;
 }
 
-// The launch's path from the footing, led by the slack that bunched arrivals
-// take; past its apex it comes down as the world pulls.
-double launchCeiling(const MoveRecord& r, const MoveWorldCheck& world, double now)
+// A launch's path from a footing at y since `at`, led by the slack that
+// bunched arrivals take; past its apex it comes down as the world pulls.
+double launchFrom(float y, double at, const MoveWorldCheck& world, double now)
 {
-    const double t = std::max(now - r.supportAt, 0.0) + kMoveSlack / kMoveSpeed;
+    const double t = std::max(now - at, 0.0) + kMoveSlack / kMoveSpeed;
     double launch = world.launchRise;
     if (world.launchSeconds > 0.0) {
         const double v0 = 2.0 * world.launchRise / world.launchSeconds;
         launch = v0 * t - 0.5 * (v0 / world.launchSeconds) * t * t;
     }
-    return r.supportY + kRiseSlack + launch;
+    return y + kRiseSlack + launch;
+}
+
+// From the last footing, or from where the host last pushed the guest.
+double launchCeiling(const MoveRecord& r, const MoveWorldCheck& world, double now)
+{
+    const double footing = launchFrom(r.supportY, r.supportAt, world, now);
+    return r.pushedAt > r.supportAt ? std::max(footing, launchFrom(r.pushedY, r.pushedAt, world, now)) : footing;
 }
 
 // The last airborne height with its headroom, carried on by the hold it was taken with.
@@ -188,6 +195,14 @@ void refuseMove(MoveRecord& r, const glm::vec3& record, double now)
         return;
     r.window.push_back({now, record});
     trimWindow(r, now);
+}
+
+void pushMove(MoveRecord& r, const glm::vec3& at, double now)
+{
+    if (!std::isfinite(at.y))
+        return;
+    r.pushedY = at.y;
+    r.pushedAt = now;
 }
 
 void placeMove(MoveRecord& r, const glm::vec3& pos, bool setBack, double now, const glm::vec3* from)

@@ -60,6 +60,10 @@ struct MoveRecord {
     double levitationUntil = -1.0;
     // When the last move was taken (or the guest placed).
     double lastTakenAt = 0.0;
+    // Where and when the host last dealt the guest a push (a blow, a blast, a
+    // shot): a rise from there is a launch, as from ground.
+    float pushedY = 0.0f;
+    double pushedAt = -1e9;
 };
 
 // What the world says of a move (the host's physics through its hook).
@@ -148,6 +152,9 @@ void acceptMove(MoveRecord& r, const glm::vec3& record, const glm::vec3& stated,
                 double now);
 // The guest stays at record; the input's time is spent.
 void refuseMove(MoveRecord& r, const glm::vec3& record, double now);
+// The host dealt the guest a push where it holds it: its rise since is judged
+// as a launch from there too.
+void pushMove(MoveRecord& r, const glm::vec3& at, double now);
 // The host put the guest at pos (join, travel, teleport, respawn, set-back).
 // A set-back keeps the footing and the air ceiling; another placement starts
 // them at pos. from names where the guest stood in the same world, if known.

@@ -85,6 +85,8 @@ void testNetCombat()
                         a.client == myId);
     CHECK(gotA);
 
+    // The host judges a guest's weapon, cage and food by what it handed the guest.
+    host.sendStackGrant(myId, ItemStack(524, 1));
     held = 524;
     pump(2);
     client.sendProjectile(1, {2.0f, 81.4f, 2.5f}, {0.0f, 0.0f, 5.0f}, 1.0f, false); // half a block ahead of the eye
@@ -141,6 +143,7 @@ void testNetCombat()
     cage.parentFamilyB = 92;
     cage.traits = {151, 166, 143, 177, 188, 199};
 
+    host.sendStackGrant(myId, ItemStack(743, 1));
     held = 743;
     pump(3);
     client.requestCageCapture(kCombatSuiteMob);
@@ -162,6 +165,7 @@ void testNetCombat()
         CHECK(combatNear(captureGrants[0].animal.age, cage.age));
     }
 
+    host.sendStackGrant(myId, ItemStack(744, 1));
     held = 744;
     pump(3);
     client.requestCageRelease({3.5f, 80.0f, 2.5f}, cage);
@@ -187,6 +191,7 @@ void testNetCombat()
         uint8_t outcome;
     } feeds[] = {{items::AnimalFeed, kCombatSuiteMob, 1}, {items::Berry, 5678, 5}};
     for (const auto& f : feeds) {
+        host.sendStackGrant(myId, ItemStack(f.item, 1));
         held = f.item;
         pump(3);
         client.requestAnimalFeed(f.mob);

@@ -6,6 +6,7 @@
 #include "entity/EntityManager.h"
 #include "server/GameplayRequests.h"
 #include "server/GuestMoves.h"
+#include "server/GuestShots.h"
 #include "world/dynamics/Flora.h"
 #include "block/ItemRegistry.h"
 #include "entity/Player.h"
@@ -470,6 +471,23 @@ bool packBounds(GameMode mode)
     return mode != GameMode::Creative;
 }
 
+// A break outside Creative is made with what the guest's pack holds: a tool it
+// does not hold, or the shotgun with no drilling shell for the shot, breaks
+// (in time and in what drops) as the empty hand.
+net::ClientEdit packedBreak(WorldSession& w, net::Host& h, const net::ClientEdit& sent)
+{
+    net::ClientEdit e = sent;
+    if (e.block != 0 || !packBounds(gameModeFrom(e.gameMode, GameMode::Adventure)) || e.heldItem == ITEM_NONE ||
+        e.heldItem == 0)
+        return e;
+    if (!guestPackHolds(e.gameMode, e.heldItem, h.givenCount(e.clientId, e.heldItem) > 0))
+        e.heldItem = ITEM_NONE;
+    else if (e.heldItem == items::Shotgun &&
+             !spendShotgunShell(w.hostPlayers.shots, e.clientId, ShotPart::Drill, w.now, hostShotPack(h, e.clientId)))
+        e.heldItem = ITEM_NONE;
+    return e;
+}
+
 // A block item in the hand that places its own block: one of it leaves the pack.
 bool placesOwnBlock(const net::ClientEdit& e)
 {
@@ -612,7 +630,8 @@ void handleClientEdits(WorldSession& w)
     const HostSink sink = hostSink(h);
     ScriptedReach reach = scriptedReach(w, h);
     std::map<std::pair<const Dimension*, uint8_t>, std::vector<AABB>> bodies;
-    for (const net::ClientEdit& e : edits) {
+    for (const net::ClientEdit& sent : edits) {
+        const net::ClientEdit e = packedBreak(w, h, sent);
         Dimension* d = editDimension(w, e);
         if (d == nullptr || e.block >= kBlockCount) {
             refuseEdit(w, e, EditRefusal::SenderAbsent);

@@ -299,10 +299,10 @@ GuestPull pullOf(const Dimension& d)
 // has them: the charm in the offhand hovers and jumps again in mid-air, the
 // balloon jumps again, the glider, the plume and the floating boots fall
 // slowly. The offhand counts for nothing while the hand holds the dislocator,
-// and an item no Survival player could hold (nor the host gave) gives nothing.
-void claimFlight(net::MoveWorldCheck& out, const net::PlayerState& s, const std::function<bool(uint16_t)>& couldHold)
+// and an item the guest's pack does not hold gives nothing.
+void claimFlight(net::MoveWorldCheck& out, const net::PlayerState& s, const std::function<bool(uint16_t)>& holds)
 {
-    const auto claims = [&couldHold](uint16_t item) { return item != ITEM_NONE && couldHold(item); };
+    const auto claims = [&holds](uint16_t item) { return item != ITEM_NONE && holds(item); };
     const uint16_t off = s.held == items::CervicalDislocator ? ITEM_NONE : s.offhand;
     const float g = out.fallPull;
     const auto slower = [&out](float pull, float speed) {
@@ -575,17 +575,21 @@ void installGuestSightCheck(WorldSession& w)
     };
 }
 
-void installGuestMoveCheck(WorldSession& w)
+void installGuestMoveCheck(WorldSession& w, std::function<uint32_t(uint8_t player, ItemId item)> packCount)
 {
     if (!w.host)
         return;
     WorldSession* session = &w;
+    if (!packCount)
+        packCount = [session](uint8_t player, ItemId item) {
+            return session->host ? session->host->givenCount(player, item) : 0u;
+        };
     w.host->mountCheck = [session](uint8_t player, uint8_t dim, uint32_t mob) {
         const auto ride = session->hostPlayers.rides.find(player);
         return ride != session->hostPlayers.rides.end() && ride->second.dim == dim && ride->second.netId == mob;
     };
-    w.host->moveCheck = [session](const net::PlayerState& from, const net::PlayerState& to, uint8_t mode,
-                                  uint32_t vehicle) {
+    w.host->moveCheck = [session, packCount](const net::PlayerState& from, const net::PlayerState& to, uint8_t mode,
+                                             uint32_t vehicle) {
         net::MoveWorldCheck taken;
         const bool walking = mode == static_cast<uint8_t>(GameMode::Survival) ||
                              mode == static_cast<uint8_t>(GameMode::Adventure);
@@ -605,8 +609,8 @@ void installGuestMoveCheck(WorldSession& w)
         if (judged.refusal == net::MoveRefusal::None && !judged.supported &&
             (windBorne(*d, to.pos) || thrownByGeyser(*d, from.pos, to.pos)))
             judged.supported = true;
-        claimFlight(judged, to, [session, player = to.playerId, mode](uint16_t item) {
-            return guestMayHold(mode, item, session->host && session->host->gaveItem(player, item));
+        claimFlight(judged, to, [&packCount, player = to.playerId, mode](uint16_t item) {
+            return guestPackHolds(mode, item, packCount(player, item) > 0);
         });
         judged.levitation = std::max(levitationAt(*d, to.pos), levitationAt(*d, from.pos));
         return judged;

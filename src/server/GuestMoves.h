@@ -3,10 +3,13 @@
 // The host's world on the moves its guests state: the way between two stated
 // places through the block grid, and whether a rise has anything to push off.
 
+#include "block/ItemIds.h"
 #include "net/MoveJudge.h"
 #include "util/AABB.h"
 #include "world/DimId.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -93,7 +96,8 @@ void installGuestSightCheck(WorldSession& w);
 // vehicle they drive or riding the mount its ride table gives them, near where
 // they state themselves; a storm's wind carries them, and the cells behind
 // their own portal pair's openings are open to them. Other modes move by
-// speed alone.
-void installGuestMoveCheck(WorldSession& w);
+// speed alone. What carries them in the air counts only from their pack:
+// packCount (unset: the host's count) says how many of an item a guest holds.
+void installGuestMoveCheck(WorldSession& w, std::function<uint32_t(uint8_t player, ItemId item)> packCount = {});
 
 } // namespace tevak2

@@ -82,6 +82,8 @@ GameplayWorld::ShotgunTake guestTakesShotgun(WorldSession& w, uint8_t client, co
     w.level.dealershipShotgunTaken = true;
     w.host->sendStackGrant(client, ItemStack(items::Shotgun, 1));
     w.host->sendStackGrant(client, ItemStack(items::ShotgunShell, kCaseShells));
+    // The gun comes loaded: its tube's shells are the guest's until shots spend them.
+    w.host->noteItemGiven(client, items::ShotgunShell, kShotgunCapacity);
     lockHeistDifficulty(w, HeistTarget::Shotgun);
     return out;
 }

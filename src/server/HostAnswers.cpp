@@ -13,6 +13,7 @@
 #include "player/SwordCharge.h"
 #include "server/GuestChecks.h"
 #include "server/GuestRefusals.h"
+#include "server/GuestShots.h"
 #include "server/SurvivalItems.h"
 #include "server/WorldSession.h"
 #include "settings/Settings.h"
@@ -189,9 +190,20 @@ void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host)
         if (!host.senderState || !host.senderState(a.client, a.dim, from, held))
             continue;
         const uint8_t mode = host.grantedMode ? host.grantedMode(a.client) : 0;
+        // The weapon is one the guest's pack holds, else the blow is a bare hand's.
+        if (host.packCount && !guestPackHolds(mode, held, host.packCount(a.client, held) > 0))
+            held = ITEM_NONE;
         const float damage = allowedAttackDamage(a.damage, held, mode, a.dim);
         if (std::isfinite(a.damage) && damage < a.damage && a.kind != 2 && host.refused)
             host.refused(a.client, "blow", "stronger than its held item strikes");
+        // A gun's pellet is fired by a shell the pack held.
+        const bool bounded = mode != static_cast<uint8_t>(GameMode::Creative);
+        if (held == items::Shotgun && a.kind != 2 && damage > 0.0f && bounded && host.shotgunShell &&
+            !host.shotgunShell(a.client)) {
+            if (host.refused)
+                host.refused(a.client, "blow", "a shot with no shell in the guest's pack");
+            continue;
+        }
         // The message's vector is the blow's knock-back and its flag the sweep.
         const bool hitFinite = std::isfinite(a.hit.x) && std::isfinite(a.hit.y) && std::isfinite(a.hit.z);
         switch (a.kind) {
@@ -294,6 +306,10 @@ HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool
                 Dodivuv::advance(w.level.dodivuv, revision, choice, p.pos);
     };
     side.grantedMode = [&h](uint8_t client) { return h.guestMode(client).value_or(0); };
+    side.packCount = [&h](uint8_t client, uint16_t item) { return h.givenCount(client, item); };
+    side.shotgunShell = [&w, &h](uint8_t client) {
+        return spendShotgunShell(w.hostPlayers.shots, client, ShotPart::Pellet, w.now, hostShotPack(h, client));
+    };
     side.refused = [&w](uint8_t client, const char* what, const char* why) {
         noteGuestRefusal(w.hostPlayers.refusals, client, GuestRequestKind::Blow, what, why, w.now);
     };

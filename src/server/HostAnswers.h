@@ -47,6 +47,12 @@ struct HostSide {
     std::function<void(uint8_t dim, const glm::vec3& from, float damage)> hurtHostPlayer;
     // The game mode the host gave a guest; unset, Survival.
     std::function<uint8_t(uint8_t client)> grantedMode;
+    // How many of an item the host counts in a guest's pack; unset, the held
+    // item behind a blow is not judged by it.
+    std::function<uint32_t(uint8_t client, uint16_t item)> packCount;
+    // A pellet of a guest's shotgun shot: whether its shot's shell came out of
+    // the guest's pack (spending it with the shot's first part).
+    std::function<bool(uint8_t client)> shotgunShell;
     // Notes a refusal the host judged of a guest's request (what, why).
     std::function<void(uint8_t client, const char* what, const char* why)> refused;
     // "/dodivuv": the sender's choice at a story revision.

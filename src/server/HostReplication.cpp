@@ -143,7 +143,7 @@ uint32_t replicatedSeed(const WorldSession& w, const std::function<const Dimensi
 
 void replicateWorldState(WorldSession& w, net::Host& h, const std::function<const Dimension*()>& current)
 {
-    h.setReplicatedWorld(replicatedSeed(w, current), w.weather.timeOfDay, w.weather.rainIntensity);
+    h.setReplicatedWorld(replicatedSeed(w, current), w.weather.timeOfDay, w.weather.rainIntensity, w.weather.flash);
     h.setReplicatedStory(w.level.dodivuv);
     h.gameRules = w.level.gameRules;
     h.winterQuest = w.level.winterQuest;

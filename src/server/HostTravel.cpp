@@ -292,6 +292,13 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         waitForArrival(t, r);
         return false;
     }
+    // A walk into a gate: what the gate says to a player alone, after the
+    // arrival's own lines as there.
+    const BlockId gate = portalBlockOfTrip(r.fromDim, target);
+    if (walkedIn && (gate == BlockId::ZodazedPortal || gate == BlockId::CirrusPortal) &&
+        standsAtPortal(source.world, gate, r.fromPos))
+        for (const std::string& line : gateArrivalLines(w, gate, source.id, r.fromPos))
+            lines.push_back(line);
     return true;
 }
 

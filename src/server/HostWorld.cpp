@@ -331,6 +331,7 @@ void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile,
     if (host == nullptr)
         return;
     host->setPlayerLimit(w.args.maxPlayers);
+    host->setLocalBody(!w.args.dedicated);
     WorldSession* world = &w;
     HostRoster roster;
     roster.say = [world](const std::string& line) { world->events.say(line); };
@@ -360,6 +361,7 @@ void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile,
         world->hostPlayers.rides.erase(player);
         world->hostPlayers.fellings.erase(player);
         forgetGuestMining(world->hostPlayers.mining, player);
+        world->hostPlayers.shots.erase(player);
         world->hostPlayers.containers.erase(player);
         forgetGuestRefusals(world->hostPlayers.refusals, player);
     };

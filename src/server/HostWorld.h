@@ -13,6 +13,7 @@
 #include "server/GuestFelling.h"
 #include "server/GuestMining.h"
 #include "server/GuestRefusals.h"
+#include "server/GuestShots.h"
 #include "server/ReturningGuests.h"
 #include "world/ChunkPos.h"
 #include "world/DimId.h"
@@ -110,6 +111,7 @@ struct HostPlayers {
     std::map<uint8_t, std::shared_ptr<Dimension>> pockets; // remote players' pocket worlds
     GuestFellings fellings;                                // the trees guests are felling
     GuestMining mining;                                    // how long guests could have mined
+    GuestShots shots;                                      // the shells guests' shotgun shots spent
     GuestContainers containers;                            // the container each guest has open
     GuestCarries carries;                                  // what guests in a Sol mode hold over their heads
     GuestRefusalLog refusals;                              // what the host refused its guests

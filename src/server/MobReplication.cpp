@@ -72,7 +72,8 @@ net::MobState mobStateOf(const Entity& e, DimId dim)
     m.aux32 = e.cosmeticColor;
     m.effectColor = packedEffectTint(e);
     m.ownerPlayer = e.ownerPlayer;
-    m.companionFlags = static_cast<uint8_t>((e.tamed ? 1 : 0) | (e.leashed ? 2 : 0) | (e.ridden ? 4 : 0));
+    m.companionFlags =
+        static_cast<uint8_t>((e.tamed ? 1 : 0) | (e.leashed ? 2 : 0) | (e.ridden ? 4 : 0) | (e.angry ? 8 : 0));
     m.health = healthShareOf(e);
     return m;
 }
@@ -132,6 +133,7 @@ Entity entityOfMobState(const net::MobState& m)
     e.tamed = (m.companionFlags & 1) != 0;
     e.leashed = (m.companionFlags & 2) != 0;
     e.ridden = (m.companionFlags & 4) != 0;
+    e.angry = (m.companionFlags & 8) != 0;
     e.health = healthOfShare(m.health, e.type);
     return e;
 }

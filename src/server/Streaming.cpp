@@ -375,9 +375,10 @@ void streamWorld(WorldSession& w, const WorldStepFacts& f, const StreamView& vie
     else
         dropFinishedMeshes(*active->cm);
     // The weather moves on except in a capture, which keeps its sky; the rule
-    // that freezes time stops the clock but not the rain.
+    // that freezes time stops the clock but not the rain. A guest's rain and
+    // lightning are its host's.
     if (w.args.screenshot.empty())
-        w.weather.update(static_cast<float>(w.frameDelta), w.level.gameRules.freezeTime);
+        w.weather.update(static_cast<float>(w.frameDelta), w.level.gameRules.freezeTime, !f.joined);
     if (w.level.alwaysDay)
         w.weather.timeOfDay = 0.5f;
     if (view.weatherMoved)

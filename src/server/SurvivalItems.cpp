@@ -271,6 +271,15 @@ bool guestMayHold(uint8_t grantedMode, ItemId item, bool given)
     return given || survivalHoldable(item);
 }
 
+bool guestPackHolds(uint8_t grantedMode, ItemId item, bool inPack)
+{
+    if (item == ITEM_NONE || item == 0)
+        return true;
+    if (item >= ItemRegistry::count())
+        return false;
+    return grantedMode == kCreativeMode || inPack;
+}
+
 std::vector<BlockId> survivalUnobtainableBlocks()
 {
     std::vector<BlockId> out;

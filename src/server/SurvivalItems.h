@@ -28,6 +28,12 @@ bool survivalHoldable(ItemId item);
 // one the host itself gave it (`given`).
 bool guestMayHold(uint8_t grantedMode, ItemId item, bool given);
 
+// Whether a guest of that granted mode holds the item by the host's count of
+// its pack (in the hand behind a blow or a break, worn or carried for flight):
+// an empty hand and, in Creative, any item always; otherwise only an item the
+// pack holds one of at least.
+bool guestPackHolds(uint8_t grantedMode, ItemId item, bool inPack);
+
 // The blocks whose own item no table gives, ascending.
 std::vector<BlockId> survivalUnobtainableBlocks();
 // The blocks no Survival break removes whose own item a table gives (so a

@@ -171,7 +171,35 @@ std::optional<glm::ivec3> latteGateOf(const WorldGen& gen)
     return g;
 }
 
+// The travel a gate block at pos asks for, its gates located from the world
+// seed's generators.
+std::optional<GateTravel> gateTravelOf(const WorldSession& w, BlockId gate, DimId current, const glm::vec3& pos)
+{
+    std::optional<glm::ivec3> latteGate;
+    std::optional<glm::ivec3> zodazedGate;
+    // The Zodazed's generator is the world seed's, made already or not: a
+    // first trip names the gate too.
+    const uint32_t zodazedSeed = dimSeed(w.seed, DimId::Zodazed);
+    if (gate == BlockId::ZodazedPortal && current != DimId::Zodazed) {
+        if (const Dimension* z = w.dimensions[static_cast<size_t>(DimId::Zodazed)].get())
+            latteGate = latteGateOf(z->generator());
+        else
+            latteGate = latteGateOf(WorldGen(zodazedSeed, GenMode::Zodazed));
+    }
+    if (gate == BlockId::CirrusPortal && current == DimId::Latte && !w.level.latteReturnValid) {
+        const WorldGen zodazed(zodazedSeed, GenMode::Zodazed);
+        zodazedGate = latteGateOf(zodazed);
+    }
+    return gateTravelFor(gate, current, pos, w.level, latteGate, zodazedGate);
+}
+
 } // namespace
+
+std::vector<std::string> gateArrivalLines(const WorldSession& w, BlockId gate, DimId current, const glm::vec3& pos)
+{
+    const std::optional<GateTravel> t = gateTravelOf(w, gate, current, pos);
+    return t ? t->arrivalLines : std::vector<std::string>{};
+}
 
 void buildZodazedGate(WorldSession& w, Dimension& d, bool joined)
 {
@@ -206,22 +234,7 @@ void stepWorldGates(WorldSession& w, Dimension& d, float& graceTimer, bool joine
     if (feet != BlockId::SecondPortal && feet != BlockId::InfernoPortal && feet != BlockId::ZodazedPortal &&
         feet != BlockId::CirrusPortal)
         return;
-    std::optional<glm::ivec3> latteGate;
-    std::optional<glm::ivec3> zodazedGate;
-    // The Zodazed's generator is the world seed's, made already or not: a
-    // first trip names the gate too.
-    const uint32_t zodazedSeed = dimSeed(w.seed, DimId::Zodazed);
-    if (feet == BlockId::ZodazedPortal && d.id != DimId::Zodazed) {
-        if (const Dimension* z = w.dimensions[static_cast<size_t>(DimId::Zodazed)].get())
-            latteGate = latteGateOf(z->generator());
-        else
-            latteGate = latteGateOf(WorldGen(zodazedSeed, GenMode::Zodazed));
-    }
-    if (feet == BlockId::CirrusPortal && d.id == DimId::Latte && !w.level.latteReturnValid) {
-        const WorldGen zodazed(zodazedSeed, GenMode::Zodazed);
-        zodazedGate = latteGateOf(zodazed);
-    }
-    const std::optional<GateTravel> t = gateTravelFor(feet, d.id, w.player.pos, w.level, latteGate, zodazedGate);
+    const std::optional<GateTravel> t = gateTravelOf(w, feet, d.id, w.player.pos);
     if (!t)
         return;
     graceTimer = 3.0f;
@@ -236,6 +249,8 @@ void stepWorldGates(WorldSession& w, Dimension& d, float& graceTimer, bool joine
     if (!moved)
         return; // refused: the player stays
     applyGateTravel(w.level, from, *t);
+    if (joined)
+        return;
     for (const std::string& line : t->arrivalLines)
         w.events.say(line);
 }

@@ -40,6 +40,9 @@ struct GateTravel {
 std::optional<GateTravel> gateTravelFor(BlockId atFeet, DimId current, const glm::vec3& pos, const LevelData& level,
                                         const std::optional<glm::ivec3>& latteGate,
                                         const std::optional<glm::ivec3>& zodazedGate);
+// The lines a walk into that gate block from the position says on arrival, as
+// the world's generators place the gates (none for a gate that says none).
+std::vector<std::string> gateArrivalLines(const WorldSession& w, BlockId gate, DimId current, const glm::vec3& pos);
 // After the travel happened: the stored returns it sets or clears.
 void applyGateTravel(LevelData& level, DimId from, const GateTravel& t);
 
@@ -64,7 +67,8 @@ using GateTravelHook = std::function<bool(DimId, const glm::vec3&)>;
 
 // The gates of the player's dimension: the Zodazed's gate is built, and standing
 // on a gate block travels once the grace time has run out, which starts it over.
-// travel: the client's travel, else the world's own.
+// travel: the client's travel, else the world's own. A joined game says no
+// arrival lines of its own: its host tells them once it carried the trip out.
 void stepWorldGates(WorldSession& w, Dimension& d, float& graceTimer, bool joined, const GateTravelHook& travel);
 
 } // namespace tevak2

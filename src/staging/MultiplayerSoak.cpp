@@ -174,6 +174,23 @@ bool parseSoakOptions(int argc, char** argv, SoakOptions& out)
     return true;
 }
 
+uint16_t startSoakRelay(net::RelayServer& relay, uint16_t port)
+{
+    net::RelayConfig cfg;
+    cfg.port = port;
+    cfg.resolveLimit = 200;
+    cfg.sessionTimeout = 120.0;
+    if (relay.start(cfg))
+        return relay.localPort();
+    // Another soak or relay holds the port: one the system picks keeps this
+    // run going, and the line says where it went.
+    cfg.port = 0;
+    if (!relay.start(cfg))
+        return 0;
+    std::printf("  relay port %u is taken; the local relay listens on %u\n", port, relay.localPort());
+    return relay.localPort();
+}
+
 int runMultiplayerSoak(const SoakOptions& o)
 {
     std::printf("==== Tevak 2 multiplayer soak ====\n");
@@ -188,17 +205,11 @@ int runMultiplayerSoak(const SoakOptions& o)
     uint16_t relayPort = o.relayPort;
     if (o.localRelay) {
         relay = std::make_unique<net::RelayServer>();
-        net::RelayConfig cfg;
-        // A relay of its own listens where the system finds a free port, so two
-        // soaks on one machine never take each other's.
-        cfg.port = 0;
-        cfg.resolveLimit = 200;
-        cfg.sessionTimeout = 120.0;
-        if (!relay->start(cfg)) {
-            std::printf("  FAIL: could not start the local relay\n");
+        relayPort = startSoakRelay(*relay, o.relayPort);
+        if (relayPort == 0) {
+            std::printf("  FAIL: could not start the local relay on port %u\n", o.relayPort);
             return 1;
         }
-        relayPort = relay->localPort();
     }
     std::printf("relay      : %s:%u%s\n", o.relayHost.c_str(), relayPort,
                 o.localRelay ? "  (local, started by this process)" : "  (external)");

@@ -10,6 +10,10 @@
 
 namespace tevak2 {
 
+namespace net {
+class RelayServer;
+}
+
 struct SoakOptions {
     std::string relayHost = "127.0.0.1";
     uint16_t relayPort = 25667;
@@ -21,6 +25,9 @@ struct SoakOptions {
 
 // The options of a command line that holds "--soak"; false when it does not.
 bool parseSoakOptions(int argc, char** argv, SoakOptions& out);
+// Starts the soak's own relay on the port, or on one the system picks when
+// that one is taken (said in a line); the port it listens on, 0 on failure.
+uint16_t startSoakRelay(net::RelayServer& relay, uint16_t port);
 // 0 when the soak passed, 1 when it failed.
 int runMultiplayerSoak(const SoakOptions& options);
 

@@ -454,10 +454,13 @@ void stageLiquidGun(Session& s, bool portalGun)
     s.world.player.flying = false;
     s.play.gunMode = static_cast<uint8_t>(std::clamp(s.world.args.liquidGel, 0, 6));
     const PortalOpening& blue = stagedOpening(s, 0);
-    if (portalGun && blue.open)
+    if (portalGun && blue.open) {
         s.world.player.camera.lookAt(blue.center + glm::vec3(0.0f, 2.2f, 0.0f));
-    else
+        s.play.gelView = true;
+    } else {
         s.world.player.camera.pitch = -14.0f;
+        s.play.liquidGunSeen = true;
+    }
     warmUpChunksAt(s, s.world.player.pos);
 }
 

@@ -62,22 +62,6 @@ void readCenter(int argc, char** argv, int& x, int& z, std::string& problem)
 // Tool runs are pure terrain: the mode table asks for a plain overworld generator.
 constexpr GenMode kToolMode = GenMode::Overworld;
 
-// A map builds every river basin (3,072 blocks across) that its pixels land in,
-// so its work grows with the square of the radius: a radius of 16,384 is some
-// 150 basins and well under a minute; far larger ones would run for hours.
-bool mapRadiusAllowed(const char* tool, int radius)
-{
-    if (radius < 1) {
-        logError("%s: --radius %d is no radius: give a whole number of blocks, 1 or more", tool, radius);
-        return false;
-    }
-    if (radius <= kMaxMapRadius)
-        return true;
-    logError("%s: a radius of %d is more than this tool maps (at most %d blocks); use a smaller --radius", tool,
-             radius, kMaxMapRadius);
-    return false;
-}
-
 // A map of no pixels is refused; a size outside the tool's range is said and clamped.
 bool mapPixelsAllowed(const char* tool, int given, int used)
 {
@@ -91,6 +75,26 @@ bool mapPixelsAllowed(const char* tool, int given, int used)
 }
 
 } // namespace
+
+// A large map builds every river basin (3,072 blocks across) its pixels land
+// in and takes its time; only one past the world's edge, whose block
+// coordinates would leave 32 bits, is refused.
+bool mapRadiusAllowed(const char* tool, int centerX, int centerZ, int radius)
+{
+    if (radius < 1) {
+        logError("%s: --radius %d is no radius: give a whole number of blocks, 1 or more", tool, radius);
+        return false;
+    }
+    const int64_t reach = std::max(std::abs(static_cast<int64_t>(centerX)), std::abs(static_cast<int64_t>(centerZ))) +
+                          static_cast<int64_t>(radius);
+    if (reach <= kMapEdge)
+        return true;
+    logError("%s: a radius of %d around %d,%d reaches past the world's edge (%d blocks from its middle); use a "
+             "smaller --radius",
+             tool, radius, centerX, centerZ, kMapEdge);
+    return false;
+}
+
 
 int findOption(int argc, char** argv, const char* option, int needs)
 {
@@ -227,7 +231,7 @@ int runRiverGraphMap(const RiverMapRequest& req)
     for (const std::string& warning : req.warnings)
         logWarn("%s", warning.c_str());
     if (!mapPixelsAllowed("river graph map", req.givenPixels, req.pixels) ||
-        !mapRadiusAllowed("river graph map", req.radius)) {
+        !mapRadiusAllowed("river graph map", req.centerX, req.centerZ, req.radius)) {
         std::printf("failed to export river graph map: %s\n", req.path.c_str());
         return req.radius < 1 || req.givenPixels < 1 ? 2 : 1;
     }
@@ -275,7 +279,8 @@ int runWorldMap(const WorldMapRequest& req)
         return refuseCommandLine(req.problem);
     for (const std::string& warning : req.warnings)
         logWarn("%s", warning.c_str());
-    if (!mapPixelsAllowed("world map", req.givenPixels, req.pixels) || !mapRadiusAllowed("world map", req.radius)) {
+    if (!mapPixelsAllowed("world map", req.givenPixels, req.pixels) ||
+        !mapRadiusAllowed("world map", req.centerX, req.centerZ, req.radius)) {
         std::printf("failed to export world map: %s (seed=%u center=%d,%d radius=%d)\n", req.path.c_str(), req.seed,
                     req.centerX, req.centerZ, req.radius);
         return req.radius < 1 || req.givenPixels < 1 ? 2 : 1;

@@ -15,16 +15,16 @@ class Chunk;
 // it requires, is not present. A value that is no number of its kind is named
 // in the request's problem, and the run refuses the command line with it.
 
-// The largest radius, in blocks, that the two map tools draw; a larger one is
-// refused with a message and exit status 1.
-constexpr int kMaxMapRadius = 16384;
+// How far from the world's middle a map may reach, in blocks: the world's edge.
+// A map whose edge lies beyond it is refused with a message and exit status 1.
+constexpr int kMapEdge = 30000000;
 
 struct RiverMapRequest {
     std::string path;
     uint32_t seed = 1337;
     int centerX = 0;
     int centerZ = 0;
-    int radius = 4096; // at least 128; above kMaxMapRadius the tool refuses
+    int radius = 4096; // at least 128; a map past kMapEdge is refused
     int pixels = 1024; // 128..2048
     int givenPixels = 1024; // as the command line gave it, before clamping
     std::string problem; // the first value that is no number of its kind; the run is refused
@@ -48,7 +48,7 @@ struct WorldMapRequest {
     uint32_t seed = 1337;
     int centerX = 0;
     int centerZ = 0;
-    int radius = 4096; // at least 64; above kMaxMapRadius the tool refuses
+    int radius = 4096; // at least 64; a map past kMapEdge is refused
     int pixels = 1024; // 64..4096
     int givenPixels = 1024; // as the command line gave it, before clamping
     bool story = false;
@@ -62,6 +62,10 @@ struct WorldgenBenchRequest {
     std::string problem; // the first value that is no number of its kind; the run is refused
     std::vector<std::string> warnings; // values clamped to the tool's limits, each said before the run
 };
+
+// False, with the reason logged, for a radius below 1 or a map around the
+// centre that reaches past kMapEdge.
+bool mapRadiusAllowed(const char* tool, int centerX, int centerZ, int radius);
 
 std::optional<RiverMapRequest> parseRiverMapArgs(int argc, char** argv);
 std::optional<ProbeColumnsRequest> parseProbeColumnsArgs(int argc, char** argv);

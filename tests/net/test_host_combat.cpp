@@ -192,10 +192,13 @@ TEST(HostCombat, ShotsNeedTheirItemAndSaneNumbers)
         uint16_t held;
         uint8_t mode;
         bool queued;
+        bool inPack = true; // the host's count of its pack holds the item in hand
     };
     const std::vector<Row> rows = {
         {combatShot(0, at, {10.0f, 0.0f, 0.0f}, 5.0f), 0xFFFF, 0, false},
         {combatShot(0, at, {10.0f, 0.0f, 0.0f}, 5.0f), 511, 0, true},
+        {combatShot(0, at, {10.0f, 0.0f, 0.0f}, 5.0f), 511, 0, false, false},
+        {combatShot(0, at, {10.0f, 0.0f, 0.0f}, 5.0f), 511, 1, true, false},
         {combatShot(4, at, {10.0f, 0.0f, 0.0f}, 5.0f), 933, 0, true},
         {combatShot(5, at, {10.0f, 0.0f, 0.0f}, 5.0f), 933, 0, false},
         {combatShot(39, at, {10.0f, 0.0f, 0.0f}, 18.0f), 0xFFFF, 8, true},
@@ -209,6 +212,10 @@ TEST(HostCombat, ShotsNeedTheirItemAndSaneNumbers)
     for (size_t i = 0; i < rows.size(); ++i) {
         t.conn->state.held = rows[i].held;
         t.conn->state.gameMode = rows[i].mode;
+        t.conn->grantedMode = rows[i].mode;
+        t.conn->givenCounts.clear();
+        if (rows[i].inPack)
+            t.conn->givenCounts[rows[i].held] = 1;
         t.conn->shotCreditAt.fill(-1.0);
         t.send(rows[i].packet);
         EXPECT_EQ(t.b.host.drainProjectiles().size(), rows[i].queued ? 1u : 0u) << "row " << i;
@@ -227,6 +234,7 @@ TEST(HostCombat, CageFeedAndPhoneIntents)
         size_t captures, feeds, releases, phones; // queued for the game
         uint8_t answer;                            // the refusal's inner type; 0: none
         const char* refusal;
+        bool inPack = true; // the host's count of its pack holds the item in hand
     };
     const glm::vec3 near(1.0f, 64.0f, 0.0f);
     const float nan = kCombatNan;
@@ -234,7 +242,11 @@ TEST(HostCombat, CageFeedAndPhoneIntents)
         {"a capture with no cage", combatEntity(packet::CageCapture, 9), 1, 0, 0, 0, 0, packet::CageCaptureResult,
          "capture refused: its hand holds no empty cage"},
         {"a capture", combatEntity(packet::CageCapture, 9), 743, 1, 0, 0, 0, 0, nullptr},
+        {"a capture with a cage its pack never held", combatEntity(packet::CageCapture, 9), 743, 0, 0, 0, 0,
+         packet::CageCaptureResult, "capture refused: its pack holds no empty cage", false},
         {"a feeding with a berry", combatEntity(packet::AnimalFeed, 9), 581, 0, 1, 0, 0, 0, nullptr},
+        {"a feeding with a berry its pack never held", combatEntity(packet::AnimalFeed, 9), 581, 0, 0, 0, 0,
+         packet::AnimalFeedResult, "feeding refused: its pack holds no such food", false},
         {"a feeding with a stick", combatEntity(packet::AnimalFeed, 9), 448, 0, 0, 0, 0, packet::AnimalFeedResult,
          "feeding refused: its hand holds no food an animal takes"},
         {"a release 7.1 off", combatRelease({7.1f, 64.0f, 0.0f}, 3), 744, 0, 0, 0, 0, packet::CageReleaseResult,
@@ -248,10 +260,15 @@ TEST(HostCombat, CageFeedAndPhoneIntents)
         {"a release in a world it left", combatRelease(near, 3, 2), 744, 0, 0, 0, 0, packet::CageReleaseResult,
          "release refused: from a world the host does not see it in"},
         {"a release", combatRelease(near, 3), 744, 0, 0, 1, 0, 0, nullptr},
+        {"a release of a cage its pack never held", combatRelease(near, 3), 744, 0, 0, 0, 0, packet::CageReleaseResult,
+         "release refused: its pack holds no caged animal", false},
         {"a phone answered", combatEntity(packet::PhoneAnswer, 12), 0xFFFF, 0, 0, 0, 1, 0, nullptr},
     };
     for (const Row& row : rows) {
         t.conn->state.held = row.held;
+        t.conn->givenCounts.clear();
+        if (row.inPack)
+            t.conn->givenCounts[row.held] = 1;
         t.conn->intentLogs.clear();
         t.g.packets.clear();
         testing::internal::CaptureStderr();

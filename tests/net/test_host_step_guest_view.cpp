@@ -255,6 +255,8 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
             << "no mob of type " << static_cast<int>(type) << " sent at " << vec(at);
 
     // The cow beside the guest may be caged; the pig 12.5 away, past the reach of 6, may not.
+    r.w.host->noteItemGiven(r.guest.myId(), items::EmptyAnimalCage, 1);
+    r.w.host->noteItemGiven(r.guest.myId(), items::AnimalFeed, 1);
     r.guestState.held = items::EmptyAnimalCage;
     r.frameUntil([] { return false; }, 5);
     std::vector<net::CageCaptureGrant> caged;

@@ -169,13 +169,19 @@ TEST(HostTravel, TransitionsMoveTheClientAndQuietItsWorldBoundMessages)
     EXPECT_EQ(r.u8(), 0);
     EXPECT_EQ(readVec3(r), arrival);
     EXPECT_EQ(g.ofType(packet::MobFragment).size(), 4u);
-    // A travel request during the quiet period gets the short reply only.
+    // A travel request from the arrival during the quiet period is not taken
+    // yet, and not answered, so that the guest asks again; asked past it, it
+    // is taken and answered.
     TravelAsk ask;
     ask.epoch = 4;
     b.input(g, travelBytes(ask));
-    EXPECT_EQ(travelReplies(g, 6), 1u);
+    EXPECT_EQ(travelReplies(g, 6), 0u);
     EXPECT_TRUE(b.host.drainWorldTravelRequests().empty());
     EXPECT_TRUE(b.host.takeClientsAwaitingSync().empty());
+    b.step(12);
+    b.input(g, travelBytes(ask));
+    EXPECT_EQ(travelReplies(g, 6), 1u);
+    EXPECT_EQ(b.host.drainWorldTravelRequests().size(), 1u);
 }
 
 TEST(HostTravel, ImmediatePortalTravelNeedsAnArmedPreviewBetweenWorlds)

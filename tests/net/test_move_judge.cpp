@@ -40,8 +40,9 @@ MoveWorldCheck openAir(const glm::vec3&, const glm::vec3& to)
 // Sends every 1/60 to 1/20 s, drops `loss` of the inputs, delivers the rest
 // `delay` later with up to `jitter` more (in order, as the sequence check
 // keeps them), and the host reads them on its own 20 Hz frames.
+// pushedAt: when the host dealt the guest a push (a blow, a blast), if ever.
 Outcome drive(const Path& path, double seconds, double loss, double delay, double jitter, uint32_t seed,
-              const WorldAt& world = openAir, bool takeSetBacks = false)
+              const WorldAt& world = openAir, bool takeSetBacks = false, double pushedAt = -1.0)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -58,6 +59,10 @@ Outcome drive(const Path& path, double seconds, double loss, double delay, doubl
         lastArrival = arrival;
         const double now = std::ceil(arrival * 20.0) / 20.0;
         const glm::vec3 stated = path(sent) + shift;
+        if (pushedAt >= 0.0 && sent >= pushedAt) {
+            pushMove(r, record, pushedAt + delay);
+            pushedAt = -1.0;
+        }
         MoveRefusal why = judgeMoveSpeed(r, record, stated, now);
         MoveWorldCheck w = world(record, stated);
         if (why == MoveRefusal::None)
@@ -186,6 +191,14 @@ TEST(MoveJudge, AnAirborneGuestRisesOnlyAsALaunchOrAirJumpsCarryIt)
     const auto rising = [](float speed) {
         return Path([speed](double t) { return glm::vec3(0.0f, 65.0f + speed * static_cast<float>(t), 0.0f); });
     };
+    // Hovering at 66 (nothing pulls it down there), then thrown 2.7 up at 18 a
+    // second from t and falling back to the hover.
+    const auto thrownAt = [](double at) {
+        return Path([at](double t) {
+            const float u = static_cast<float>(t - at);
+            return glm::vec3(0.0f, t < at ? 66.0f : 66.0f + std::max(0.0f, 18.0f * u - 30.0f * u * u), 0.0f);
+        });
+    };
     struct Case {
         const char* what;
         Path path;
@@ -193,6 +206,7 @@ TEST(MoveJudge, AnAirborneGuestRisesOnlyAsALaunchOrAirJumpsCarryIt)
         bool takeSetBacks;
         bool honest;
         float highest; // of the record, when not honest
+        double pushedAt = -1.0; // when the host pushed it, if it did
     };
     const float seconds = 12.0f;
     const float launchTop = 65.0f + kRiseSlack + 15.0f;
@@ -211,11 +225,16 @@ TEST(MoveJudge, AnAirborneGuestRisesOnlyAsALaunchOrAirJumpsCarryIt)
         {"sea level to 260 in 12 s", rising(16.5f), 9.0f, false, false, launchTop + 9.0f * seconds},
         {"sea level to 260 in 12 s, taking every set-back", rising(16.5f), 9.0f, true, false,
          launchTop + 9.0f * seconds},
+        {"hovering, then thrown up by the host's blast", thrownAt(5.0), 0.0f, false, true, 0.0f, 5.0},
+        {"hovering, then thrown up with no push of the host's", thrownAt(5.0), 0.0f, false, false,
+         66.0f + kAirHeadroom},
     };
     for (const Case& c : cases)
         for (uint32_t seed : {11u, 12u}) {
-            const Outcome direct = drive(c.path, seconds, 0.0, 0.0, 0.004, seed, sky(c.climbRate), c.takeSetBacks);
-            const Outcome lossy = drive(c.path, seconds, 0.10, 0.15, 0.08, seed, sky(c.climbRate), c.takeSetBacks);
+            const Outcome direct =
+                drive(c.path, seconds, 0.0, 0.0, 0.004, seed, sky(c.climbRate), c.takeSetBacks, c.pushedAt);
+            const Outcome lossy =
+                drive(c.path, seconds, 0.10, 0.15, 0.08, seed, sky(c.climbRate), c.takeSetBacks, c.pushedAt);
             for (const Outcome& o : {direct, lossy}) {
                 if (c.honest) {
                     EXPECT_EQ(o.refused, 0) << c.what << ", seed " << seed;

@@ -211,6 +211,7 @@ TEST(GuestAuthority, SurvivalPlacementsAndFellsLandOnlyWhenTheHostBelievesThem)
     for (int x = 5; x <= 25; ++x)
         r.world().setBlockWithState(x, 74, 1, BlockId::LeavesOak, 0x80);
     r.world().setBlockWithState(4, 70, 22, BlockId::WoodOak, 0x80); // a lone tree out of reach
+    r.host().sendStackGrant(r.mallory.myId(), ItemStack(items::LeafAxe, 1));
     r.frameUntil([] { return false; }, 20);
 
     struct Ask {

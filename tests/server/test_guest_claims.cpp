@@ -208,9 +208,16 @@ TEST(GuestClaims, TheInputStateEachFieldAsTheHostTakesIt)
          [] {}, line({-20.5f, 64.0f, 20.5f}, {0.0f, 16.5f, 0.0f}), 12.0,
          // A launch's 60 blocks and a jump's 2 at most: nothing claimed jumps in the air.
          [](const glm::vec3& r) { return r.y <= 64.0f + 62.0f; }},
-        {"pos", "climbs at 8 a second for 8 s, the charm in its offhand", {-24.5f, 64.0f, 30.5f},
-         [&b] { b.ms.offhand = items::CharmOfTheShinyHeart; }, line({-24.5f, 64.0f, 30.5f}, {0.0f, 8.0f, 0.0f}), 8.0,
-         [](const glm::vec3& r) { return r.y > 64.0f + 60.0f; }},
+        {"pos", "hovers 2 blocks up for 6 s after a jump, a charm its pack never held in its offhand",
+         {-30.5f, 64.0f, 20.5f}, [&b] { b.ms.offhand = items::CharmOfTheShinyHeart; },
+         [](double t) { return glm::vec3(-30.5f, t < 0.3 ? 64.0f + 6.6f * static_cast<float>(t) : 66.0f, 20.5f); },
+         6.0, [](const glm::vec3& r) { return r.y < 64.5f; }},
+        {"pos", "climbs at 8 a second for 8 s, the charm the host gave in its offhand", {-24.5f, 64.0f, 30.5f},
+         [&b] {
+             b.w.host->sendStackGrant(b.mallory.myId(), ItemStack(items::CharmOfTheShinyHeart, 1));
+             b.ms.offhand = items::CharmOfTheShinyHeart;
+         },
+         line({-24.5f, 64.0f, 30.5f}, {0.0f, 8.0f, 0.0f}), 8.0, [](const glm::vec3& r) { return r.y > 64.0f + 60.0f; }},
         {"pos", "hovers 2 blocks up for 6 s after a jump, claiming nothing", {-10.5f, 64.0f, 20.5f}, [] {},
          [](double t) { return glm::vec3(-10.5f, t < 0.3 ? 64.0f + 6.6f * static_cast<float>(t) : 66.0f, 20.5f); },
          6.0, [](const glm::vec3& r) { return r.y < 64.5f; }},
@@ -221,9 +228,16 @@ TEST(GuestClaims, TheInputStateEachFieldAsTheHostTakesIt)
         {"pos", "falls from 40 up at a glider's 1.3 a second for 10 s, claiming nothing", {-18.5f, 104.0f, 10.5f},
          [] {}, line({-18.5f, 104.0f, 10.5f}, {0.0f, -1.3f, 0.0f}), 10.0,
          [](const glm::vec3& r) { return r.y < 64.5f; }},
-        {"pos", "falls from 40 up at 1.3 a second for 10 s, a glider in its offhand", {-22.5f, 104.0f, 10.5f},
-         [&b] { b.ms.offhand = items::CloudGlider; }, line({-22.5f, 104.0f, 10.5f}, {0.0f, -1.3f, 0.0f}), 10.0,
-         [](const glm::vec3& r) { return r.y > 85.0f; }},
+        {"pos", "falls from 40 up at 1.3 a second for 10 s, a glider its pack never held in its offhand",
+         {-30.5f, 104.0f, 10.5f}, [&b] { b.ms.offhand = items::CloudGlider; },
+         line({-30.5f, 104.0f, 10.5f}, {0.0f, -1.3f, 0.0f}), 10.0, [](const glm::vec3& r) { return r.y < 64.5f; }},
+        {"pos", "falls from 40 up at 1.3 a second for 10 s, the glider the host gave in its offhand",
+         {-22.5f, 104.0f, 10.5f},
+         [&b] {
+             b.w.host->sendStackGrant(b.mallory.myId(), ItemStack(items::CloudGlider, 1));
+             b.ms.offhand = items::CloudGlider;
+         },
+         line({-22.5f, 104.0f, 10.5f}, {0.0f, -1.3f, 0.0f}), 10.0, [](const glm::vec3& r) { return r.y > 85.0f; }},
         {"pos", "falls from 40 up at 1.3 a second for 10 s, a glider in the hand", {-26.5f, 104.0f, 10.5f},
          [&b] { b.ms.held = items::CloudGlider; }, line({-26.5f, 104.0f, 10.5f}, {0.0f, -1.3f, 0.0f}), 10.0,
          [](const glm::vec3& r) { return r.y < 64.5f; }},
@@ -393,7 +407,9 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         uint32_t target;
         float damage;
         int count;
-        float lost; // the health the cow loses in all
+        float lost;          // the health the cow loses in all
+        ItemStack given{};   // what the host hands mallory first
+        bool oneShot = false; // the blows come together, as a gun's pellets do
     };
     const Blow blows[] = {
         {"target", "a cow in the open within reach", 0xFFFF, openId, 5.0f, 1, 5.0f},
@@ -401,14 +417,24 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         {"target", "a cow out of reach (9 blocks)", 0xFFFF, farId, 5.0f, 1, 0.0f},
         {"target", "a cow seen over a low wall of slabs", 0xFFFF, overSlabsId, 5.0f, 1, 5.0f},
         {"damage", "40 with nothing in hand: cut to a bare hand's hardest", 0xFFFF, openId, 40.0f, 1, bare},
-        {"damage", "40 with a diamond sword in hand", items::DiamondSword, openId, 40.0f, 1, 40.0f},
+        {"damage", "40 with a diamond sword its pack never held: a bare hand's", items::DiamondSword, openId, 40.0f,
+         1, bare},
+        {"damage", "40 with the diamond sword the host gave in hand", items::DiamondSword, openId, 40.0f, 1, 40.0f,
+         ItemStack(items::DiamondSword, 1)},
         {"damage", "40 with a spawn egg claimed in hand: a bare hand's", items::ZombieSpawnEgg, openId, 40.0f, 1,
          bare},
         {"damage", "1,000 with nothing in hand: cut to a bare hand's hardest", 0xFFFF, openId, 1000.0f, 1, bare},
         {"rate", "eleven blows in one second", 0xFFFF, openId, 1.0f, 11, 10.0f},
+        {"shell", "a shotgun's pellet, the gun given with no shell", items::Shotgun, openId, 5.0f, 1, 0.0f,
+         ItemStack(items::Shotgun, 1)},
+        {"shell", "a shot's three pellets together, one shell given", items::Shotgun, openId, 5.0f, 3, 15.0f,
+         ItemStack(items::ShotgunShell, 1), true},
+        {"shell", "a second shot's pellet, that shell spent", items::Shotgun, openId, 5.0f, 1, 0.0f},
     };
     for (const Blow& blow : blows) {
         SCOPED_TRACE(std::string(blow.field) + ": " + blow.claim);
+        if (!blow.given.empty())
+            b.w.host->sendStackGrant(b.mallory.myId(), blow.given);
         b.ms.held = blow.held;
         b.frames(25); // a fresh window of the rate
         Entity* cow = em.entityByNetId(blow.target);
@@ -416,7 +442,8 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         cow->health = 100.0f;
         for (int i = 0; i < blow.count; ++i) {
             b.mallory.sendAttack(0, blow.target, blow.damage, glm::vec3(0.0f), false);
-            b.frame();
+            if (!blow.oneShot)
+                b.frame();
         }
         b.frames(3);
         EXPECT_FLOAT_EQ(100.0f - healthOf(blow.target), blow.lost);
@@ -429,10 +456,13 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         uint16_t held;
         glm::vec3 origin, velocity;
         int arrows;
+        ItemStack given{}; // what the host hands mallory first
     };
     const glm::vec3 eye = glm::vec3(6.5f, 65.6f, 0.5f);
     const Shot shots[] = {
-        {"origin", "an arrow from its eye, a bow in hand", items::Bow, eye, {-20.0f, 0.0f, 0.0f}, 1},
+        {"held", "an arrow from its eye, a bow its pack never held", items::Bow, eye, {-20.0f, 0.0f, 0.0f}, 0},
+        {"origin", "an arrow from its eye, the bow the host gave in hand", items::Bow, eye, {-20.0f, 0.0f, 0.0f}, 1,
+         ItemStack(items::Bow, 1)},
         {"origin", "an arrow starting past the wall, a bow in hand", items::Bow, {10.5f, 65.0f, 0.5f},
          {20.0f, 0.0f, 0.0f}, 0},
         {"held", "an arrow from its eye with nothing in hand", 0xFFFF, eye, {-20.0f, 0.0f, 0.0f}, 0},
@@ -444,6 +474,8 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(std::string(shot.field) + ": " + shot.claim);
+        if (!shot.given.empty())
+            b.w.host->sendStackGrant(b.mallory.myId(), shot.given);
         b.ms.held = shot.held;
         b.frames(4);
         const int before = arrowsOf(em, b.mallory.myId());

@@ -117,10 +117,6 @@ std::vector<EditRow> editRows(uint8_t guestId)
         {"bedrock from a bedrock item", nullptr, {}, 0.0,
          {{{1, 70, 3}, BlockId::Bedrock, 0, itemOf(BlockId::Bedrock)}},
          "the guest's hand holds an item a Survival player cannot hold"},
-        {"stone broken at once with the pump shotgun in hand",
-         [](auto& g) { g.world().setBlock(2, 70, 2, BlockId::Stone); }, {}, 0.0,
-         {{{2, 70, 2}, BlockId::Air, 0, items::Shotgun}},
-         "the guest's hand holds an item a Survival player cannot hold"},
         {"a zombie spawn egg used on the floor", nullptr, {}, 0.0,
          {{{2, 69, 1}, BlockId::Stone, 0x80, items::ZombieSpawnEgg}},
          "the guest's hand holds an item a Survival player cannot hold"},
@@ -196,8 +192,15 @@ std::vector<EditRow> editRows(uint8_t guestId)
          {{{-1, 70, -3}, BlockId::Air, 0, kBare}}, nullptr},
         {"a second old obsidian at once after the first", nullptr, {}, 0.0, {{{-1, 70, -4}, BlockId::Air, 0, kBare}},
          "sooner than the guest's hand breaks that block"},
+        {"obsidian broken the steel pick's time after it was placed, a pick its pack never held", nullptr,
+         {{{3, 70, -2}, BlockId::Obsidian, 0, itemOf(BlockId::Obsidian)}}, 4.5,
+         {{{3, 70, -2}, BlockId::Air, 0, items::SteelPickaxe}}, "sooner than the guest's hand breaks that block"},
         {"a steel pickaxe's square of obsidian after the pick's time",
-         [](auto& g) { fill(g.world(), {-1, 70, 4}, {1, 72, 4}, BlockId::Obsidian); }, {}, 4.5,
+         [guestId](auto& g) {
+             fill(g.world(), {-1, 70, 4}, {1, 72, 4}, BlockId::Obsidian);
+             g.host().sendStackGrant(guestId, ItemStack(items::SteelPickaxe, 1));
+         },
+         {}, 4.5,
          opening({-1, 70, 4}, {1, 72, 4}, BlockId::Air, items::SteelPickaxe), nullptr},
         {"obsidian behind the square and past its edge with it",
          [](auto& g) {
@@ -213,6 +216,19 @@ std::vector<EditRow> editRows(uint8_t guestId)
              return asks;
          }(),
          "sooner than the guest's hand breaks that block", 9},
+        // The gun drills a block at once only by a drilling shell out of the pack, one a shot.
+        {"obsidian drilled at once after it was placed, a shotgun its pack never held", nullptr,
+         {{{-3, 70, -2}, BlockId::Obsidian, 0, itemOf(BlockId::Obsidian)}}, 0.0,
+         {{{-3, 70, -2}, BlockId::Air, 0, items::Shotgun}}, "sooner than the guest's hand breaks that block"},
+        {"that obsidian drilled by the shotgun the host gave, no drilling shell in its pack",
+         [guestId](auto& g) { g.host().sendStackGrant(guestId, ItemStack(items::Shotgun, 1)); }, {}, 0.0,
+         {{{-3, 70, -2}, BlockId::Air, 0, items::Shotgun}}, "sooner than the guest's hand breaks that block"},
+        {"that obsidian drilled by a drilling shell the host gave",
+         [guestId](auto& g) { g.host().sendStackGrant(guestId, ItemStack(items::DrillShell, 1)); }, {}, 0.0,
+         {{{-3, 70, -2}, BlockId::Air, 0, items::Shotgun}}, nullptr},
+        {"obsidian drilled at once after it was placed, that shell spent", nullptr,
+         {{{-3, 70, -1}, BlockId::Obsidian, 0, itemOf(BlockId::Obsidian)}}, 0.0,
+         {{{-3, 70, -1}, BlockId::Air, 0, items::Shotgun}}, "sooner than the guest's hand breaks that block"},
     };
 }
 

@@ -204,6 +204,10 @@ void runRequestRows(bool publicSession)
             EXPECT_EQ(r.host().gaveItem(r.guest.myId(), items::Shotgun), row.refusal == nullptr || before > 0)
                 << "the host counts the gun as given";
             EXPECT_EQ(r.results.front().entityNetId, !done && before > 0 ? 1u : 0u) << "a refusal tells an empty case";
+            if (done) {
+                EXPECT_EQ(r.host().givenCount(r.guest.myId(), items::ShotgunShell), 12u + 5u)
+                    << "the case's shells and the five the gun comes loaded with are in the pack";
+            }
         }
         if (row.refusal != nullptr) {
             EXPECT_FALSE(done);

@@ -269,7 +269,9 @@ TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
     testsupport::initBlockTables();
     WorldSession w;
     w.host = std::make_unique<net::Host>();
-    installGuestMoveCheck(w);
+    // The guest's pack as the host counts it: one of each item it claims, but the one a row says it lacks.
+    ItemId lacked = ITEM_NONE;
+    installGuestMoveCheck(w, [&lacked](uint8_t, ItemId item) { return item == lacked ? 0u : 1u; });
     // Open air over made ground in the overworld and Revav Ari.
     for (DimId id : {DimId::Overworld, DimId::RevavAri}) {
         Dimension* d = getOrCreateDimension(w, id, false);
@@ -324,6 +326,7 @@ TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
         const char* claim;
         uint16_t held, offhand, boots;
         float climb, pull, speed;
+        ItemId lacked = ITEM_NONE; // claimed, but not in its pack
     } claims[] = {
         {"nothing", 0xFFFF, 0xFFFF, 0xFFFF, 0.0f, 30.0f, 60.0f},
         {"the charm in the offhand: air jumps and a hover", 0xFFFF, items::CharmOfTheShinyHeart, 0xFFFF, 9.0f, 0.0f,
@@ -336,8 +339,15 @@ TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
         {"the glider with the dislocator in hand", items::CervicalDislocator, items::CloudGlider, 0xFFFF, 0.0f, 30.0f,
          60.0f},
         {"the floating boots in the offhand", 0xFFFF, items::FloatingFoxBoots, 0xFFFF, 0.0f, 30.0f, 60.0f},
+        {"the charm in the offhand, none in its pack", 0xFFFF, items::CharmOfTheShinyHeart, 0xFFFF, 0.0f, 30.0f,
+         60.0f, items::CharmOfTheShinyHeart},
+        {"the glider in the offhand, none in its pack", 0xFFFF, items::CloudGlider, 0xFFFF, 0.0f, 30.0f, 60.0f,
+         items::CloudGlider},
+        {"the floating boots worn, none in its pack", 0xFFFF, 0xFFFF, items::FloatingFoxBoots, 0.0f, 30.0f, 60.0f,
+         items::FloatingFoxBoots},
     };
     for (const auto& c : claims) {
+        lacked = c.lacked;
         net::PlayerState from = at(0.5f, 90.0f, 0.5f), to = at(0.5f, 89.0f, 3.5f);
         from.playerId = to.playerId = 1;
         to.held = c.held;

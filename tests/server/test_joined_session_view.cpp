@@ -17,6 +17,7 @@
 #include "support/TempHome.h"
 #include "world/gen/WorldGen.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,5 +181,32 @@ TEST(JoinedSessionView, AGuestsCommandLinesAndAnswersReachEveryPlayerButRefusals
             EXPECT_TRUE(witnessSaw.empty()) << "the witness reads nothing of a refused line";
             EXPECT_TRUE(hostSaw.empty());
         }
+    }
+}
+
+// A guest arrives where the host's own player stands. A dedicated host has no
+// player there: no body of its own is relayed to its guests, nor struck.
+TEST(JoinedSessionView, ADedicatedHostHasNoBodyWhereItsGuestsArrive)
+{
+    for (const bool dedicated : {false, true}) {
+        SCOPED_TRACE(dedicated ? "dedicated" : "hosted from a game");
+        SessionViewRig r;
+        r.w.args.dedicated = dedicated;
+        ASSERT_TRUE(r.join());
+        r.frames(20);
+        const auto hostBodySeen = [&r] {
+            for (const net::PlayerState& p : r.actor.playerStates())
+                if (p.playerId == 0)
+                    return true;
+            return false;
+        };
+        EXPECT_EQ(hostBodySeen(), !dedicated) << "the host's own body among the players the guest sees";
+        EXPECT_LT(glm::distance(r.actorState.pos, r.w.player.pos), 3.0f) << "the guest arrived where it stands";
+        testing::internal::CaptureStderr();
+        r.actor.sendAttack(1, 0, 1.0f, glm::vec3(0.0f), false);
+        r.frames(5);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("blow refused: at no creature or player the host has there") != std::string::npos, dedicated)
+            << log;
     }
 }

@@ -260,6 +260,8 @@ TEST(MobReplication, EveryMarkOfAMobReachesTheGuestsMirror)
         {"a grandparent", [](Entity& e) { e.grandparent = true; }, [](const Entity& e) { return e.grandparent; }},
         {"tamed", [](Entity& e) { e.tamed = true; }, [](const Entity& e) { return e.tamed; }},
         {"leashed", [](Entity& e) { e.leashed = true; }, [](const Entity& e) { return e.leashed; }},
+        // The creature card reads it HOSTILE on every screen alike.
+        {"angry", [](Entity& e) { e.angry = true; }, [](const Entity& e) { return e.angry; }},
     };
     Entity all;
     all.type = EntityType::Cow;

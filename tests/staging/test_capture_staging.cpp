@@ -408,3 +408,38 @@ TEST(CaptureStaging, TheChiselAndExplosivesSetsLeaveTheHandsAsTheyWere)
         EXPECT_LT(glm::distance(s.world.player.pos, pose), 1e-4f);
     }
 }
+
+// The liquid gun scene marks what it shows: the gel view beside a portal
+// chamber, the gun itself seen otherwise; never both.
+TEST(StartupChecks, TheLiquidGunSceneMarksWhatItShows)
+{
+    struct Case {
+        bool portalGun;
+        int gel;
+        bool gelView, gunSeen;
+        uint8_t mode;
+    };
+    const Case cases[] = {
+        {false, 0, false, true, 0},
+        {false, 9, false, true, 6},
+        {true, 3, true, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portalGun);
+        Session s;
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 1234, "", false, GenMode::Superflat, SuperflatConfig{});
+        s.world.activeDim = DimId::Overworld;
+        s.world.player.pos = glm::vec3(0.5f, 10.0f, 0.5f);
+        s.world.args.liquidGun = true;
+        s.world.args.portalGun = c.portalGun;
+        s.world.args.liquidGel = c.gel;
+        testing::internal::CaptureStderr();
+        runStartupChecks(s);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.play.gelView, c.gelView);
+        EXPECT_EQ(s.play.liquidGunSeen, c.gunSeen);
+        EXPECT_EQ(s.play.gunMode, c.mode);
+        EXPECT_EQ(s.world.player.mode, GameMode::Creative);
+    }
+}

@@ -3,6 +3,7 @@
 
 #include "staging/MultiplayerSoak.h"
 #include "support/ArgvWords.h"
+#include "net/RelayServer.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,35 @@ TEST(MultiplayerSoak, CommandLineFillsTheOptions)
     test::ArgvWords none({"tevak2", "--selftest"});
     SoakOptions o;
     EXPECT_FALSE(parseSoakOptions(2, none.ptrs.data(), o));
+}
+
+// The soak's own relay takes the port it is given; where another holds it, it
+// goes on on one the system picks and says so.
+TEST(MultiplayerSoak, TheLocalRelayTakesItsPortOrSaysWhereItWent)
+{
+    uint16_t port = 0;
+    {
+        net::RelayServer probe;
+        net::RelayConfig cfg;
+        cfg.port = 0;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(probe.start(cfg));
+        testing::internal::GetCapturedStderr();
+        port = probe.localPort();
+    }
+    net::RelayServer first, second;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const uint16_t firstPort = startSoakRelay(first, port);
+    const uint16_t secondPort = startSoakRelay(second, port);
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(firstPort, port);
+    EXPECT_NE(secondPort, 0);
+    EXPECT_NE(secondPort, port);
+    EXPECT_EQ(secondPort, second.localPort());
+    EXPECT_EQ(out, "  relay port " + std::to_string(port) + " is taken; the local relay listens on " +
+                       std::to_string(secondPort) + "\n");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,9 +137,8 @@ TEST(RunModes, TextureExportsReportTheirFolderAndStatus)
     EXPECT_EQ(out, "failed to export realistic textures: " + below + "\n");
 }
 
-// A map more than 16,384 blocks across from its centre is refused with its
-// reason rather than drawn for hours: the bound issue 28 asked for, which the
-// README names among what this build does not do.
+// A map reaching past the world's edge is refused with its reason, and no
+// file is left behind.
 TEST(ToolModes, MapsTooLargeToDrawAreRefusedWithAReason)
 {
     const std::string path = (testsupport::freshTempDir("tevak2_refused_map") / "map.png").string();
@@ -162,7 +163,7 @@ TEST(ToolModes, MapsTooLargeToDrawAreRefusedWithAReason)
          }},
     };
     for (const Case& c : cases) {
-        for (int radius : {kMaxMapRadius + 1, 200000}) {
+        for (int radius : {kMapEdge + 1, INT_MAX}) {
             testing::internal::CaptureStderr();
             testing::internal::CaptureStdout();
             EXPECT_EQ(c.run(path, radius), 1) << c.name;
@@ -373,5 +374,33 @@ TEST(RunModes, TopicOptionsMatchExactlyAndOnlyTheFirstRuns)
         const std::optional<int> status = runModeOption(static_cast<int>(c.args.size()), a.ptrs.data(), runners);
         EXPECT_EQ(status.has_value(), c.runs != 0) << c.args[1];
         EXPECT_EQ(g_topicRuns, c.runs) << c.args[1];
+    }
+}
+
+// Any radius is drawn as long as the map stays inside the world's edge, around
+// whatever centre; only none at all, or one reaching past the edge, is refused.
+TEST(ToolModes, AMapRadiusIsBoundOnlyByTheWorldsEdge)
+{
+    struct Case {
+        int x, z, radius;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {0, 0, 16385, true},
+        {0, 0, 1000000, true},
+        {0, 0, kMapEdge, true},
+        {kMapEdge - 20, 0, 20, true},
+        {0, 0, kMapEdge + 1, false},
+        {0, kMapEdge - 20, 21, false},
+        {-(kMapEdge - 20), 0, 21, false},
+        {INT_MIN, 0, 64, false},
+        {0, 0, INT_MAX, false},
+        {0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mapRadiusAllowed("world map", c.x, c.z, c.radius), c.allowed) << c.x << "," << c.z << " " << c.radius;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.empty(), c.allowed) << err;
     }
 }

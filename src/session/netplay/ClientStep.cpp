@@ -135,13 +135,24 @@ void tellCrafts(NetplayRefs& s)
 }
 
 // A craft the host refused is taken back: its output out, its ingredients in.
-void undoCraft(Inventory& inv, uint32_t recipe, int times)
+// The crafting pane puts its output on the pointer, which holds it until the
+// player sets it down or the screen closes: it is taken from there first.
+void undoCraft(Inventory& inv, ItemStack* pointer, uint32_t recipe, int times)
 {
     const std::vector<Recipe>& table = Crafting::recipes();
     if (recipe >= table.size() || times <= 0)
         return;
     const Recipe& r = table[recipe];
-    inv.remove(r.out.id, r.out.count * times);
+    int made = r.out.count * times;
+    if (pointer != nullptr && !pointer->empty() && pointer->id == r.out.id) {
+        const int held = std::min(made, static_cast<int>(pointer->count));
+        pointer->count -= held;
+        if (pointer->count <= 0)
+            *pointer = ItemStack();
+        made -= held;
+    }
+    if (made > 0)
+        inv.remove(r.out.id, made);
     for (const Ingredient& in : r.in)
         inv.addCollected(in.id, in.count * times);
 }
@@ -336,7 +347,8 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
     tellCrafts(s);
     for (const net::GameplayResult& r : c.results) {
         if (r.kind == kCraft && !r.success)
-            undoCraft(s.world.inventory, r.entityNetId & 0xFFFFu, static_cast<int>(r.entityNetId >> 16));
+            undoCraft(s.world.inventory, s.inventoryScreen ? &s.inventoryScreen->cursorStack() : nullptr,
+                      r.entityNetId & 0xFFFFu, static_cast<int>(r.entityNetId >> 16));
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::SolGrab)) {
             if (!r.success)
                 solGrabRefused(s);
@@ -713,6 +725,7 @@ void followHostClock(NetplayRefs& s, net::Client& c)
     s.world.level.gameRules = c.hostGameRules();
     s.world.level.winterQuest = c.hostWinterQuest();
     s.world.level.scatlingCampaign = c.hostScatlingCampaign();
+    const std::optional<float> flash = c.takeEnvironmentFlash();
     if (s.world.activeDim == DimId::Jade || s.world.activeDim == DimId::Dungeon)
         return;
     const double clock = c.environmentTime();
@@ -721,6 +734,10 @@ void followHostClock(NetplayRefs& s, net::Client& c)
     const float rain = c.environmentRain();
     s.world.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
     s.world.weather.raining = s.world.weather.rainIntensity > kRainThreshold;
+    s.world.weather.changeTimer = 60.0f;
+    // The host's strike as it was sent; the flash fades here between its messages.
+    if (flash)
+        s.world.weather.flash = *flash;
 }
 
 // The host moved this player: through a portal, or to the dimension its view names.

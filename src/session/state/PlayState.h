@@ -156,6 +156,8 @@ struct PlayState {
     double portalBannerUntil = 0.0;
     std::array<uint8_t, 2> facing{0, 1}; // placement facing of the two current blocks
     uint8_t gunMode = 0;
+    bool gelView = false;       // the gel is shown beside a portal chamber
+    bool liquidGunSeen = false; // the liquid gun was shown in the hand
     uint8_t lastShotColor = 0;   // the portal gun's last shot: a PortalColor
     double lastShotAt = -1.0e9;  // and its clock reading
     double gunBannerUntil = 0.0;

@@ -28,7 +28,7 @@ float Weather::frand()
     return static_cast<float>(x & 0xFFFFu) / 65535.0f;
 }
 
-void Weather::update(float dt, bool freezeTime)
+void Weather::update(float dt, bool freezeTime, bool ownSpells)
 {
     if (!std::isfinite(dt) || dt < 0.0f)
         dt = 0.0f;
@@ -38,7 +38,8 @@ void Weather::update(float dt, bool freezeTime)
     if (!std::isfinite(timeOfDay))
         timeOfDay = 0.3f;
 
-    changeTimer -= dt;
+    if (ownSpells)
+        changeTimer -= dt;
     if (changeTimer <= 0.0f) {
         if (raining) {
             raining = false;
@@ -50,7 +51,7 @@ void Weather::update(float dt, bool freezeTime)
     }
     rainIntensity += ((raining ? 1.0f : 0.0f) - rainIntensity) * std::min(0.5f * dt, 1.0f);
     flash = std::max(flash - 4.0f * dt, 0.0f);
-    if (raining && rainIntensity > 0.6f && frand() < 0.06f * dt)
+    if (ownSpells && raining && rainIntensity > 0.6f && frand() < 0.06f * dt)
         flash = 1.0f;
 }
 

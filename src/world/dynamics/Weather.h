@@ -12,8 +12,9 @@ namespace tevak2 {
 
 class Weather {
 public:
-    // Advances the spell and, unless frozen, the time of day.
-    void update(float dt, bool freezeTime);
+    // Advances the spell and, unless frozen, the time of day. A joined game
+    // rolls no spells or strikes of its own: its host's come with the host's clock.
+    void update(float dt, bool freezeTime, bool ownSpells = true);
     // The sky of the current time, rain and flash, before any dimension's own.
     SkyParams params() const;
     // The sky light of params() is below 0.35.

@@ -93,6 +93,8 @@ Row shovelPath();
 // Experience orbs: one by the player alone, one nearer the player than the host.
 std::vector<Row> orbRows();
 Row magnetReach();
+// Heavy rain on the host and a strike of its lightning.
+Row lightningOfTheHost();
 
 // A container block two cells ahead holding the stacks, made by the host; a
 // use on it and the pointer move the item's stack out into the hotbar; what is

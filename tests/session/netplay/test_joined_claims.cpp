@@ -53,6 +53,7 @@ void frame(JoinedPlayRig& rig, int x0, int y0, int z)
 void light(JoinedPlayRig& rig, Session& s, int x0, int y0, int z)
 {
     JoinedPlayRig::hold(s, ItemStack(items::FlintAndSteel, 1));
+    rig.handOver(s, ItemStack(items::FlintAndSteel, 1));
     const glm::vec3 aim(x0 + 1.5f, y0 + 1.02f, z + 0.5f);
     rig.walkTo(s, glm::vec3(x0 + 1.5f, s.world.player.pos.y, z + 3.5f), aim);
     rig.passes(4);
@@ -77,11 +78,13 @@ std::vector<ClaimRow> claimRows()
         {"placed obsidian broken by holding the button with a magnetic dilby pickaxe",
          [obsidian](JoinedPlayRig& rig, Session& s) {
              JoinedPlayRig::hold(s, ItemStack(itemOfBlock(BlockId::Obsidian), 4));
+             rig.handOver(s, ItemStack(itemOfBlock(BlockId::Obsidian), 4));
              JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(obsidian) + glm::vec3(0.5f, 0.02f, 0.5f));
              rig.passes(4);
              rig.click(s, 1);
              rig.passesUntil([&] { return blockIn(rig.host(), obsidian) == BlockId::Obsidian; }, 120);
              JoinedPlayRig::hold(s, ItemStack(items::MagneticDilbyPickaxe, 1));
+             rig.handOver(s, ItemStack(items::MagneticDilbyPickaxe, 1));
              JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(obsidian) + glm::vec3(0.5f));
              rig.holdButton(s, 0, true);
              rig.passesUntil([&] { return blockIn(s, obsidian) == BlockId::Air; }, 900);

@@ -7,6 +7,7 @@
 #include "block/BlockId.h"
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
+#include "ui/InventoryScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +63,35 @@ TEST(JoinedCrafts, AGuestsCraftMovesItsPackOnTheHostAndOneBeyondItIsUndoneInItsG
     const std::vector<std::string> lines = JoinedPlayRig::linesSince(g, mark);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "[CRAFT] The host refused that craft; it was undone."), lines.end());
     g.inventoryScreen->close();
+}
+
+// The crafting pane puts what it makes on the pointer: a craft there that the
+// host refuses comes off the pointer, as the host's pack never held it.
+TEST(JoinedCrafts, ACraftOntoThePointerThatTheHostRefusesComesOffThePointer)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    net::Host& h = *rig.host().world.host;
+    const uint8_t me = g.frame.client->myId();
+    const ItemId log = ItemRegistry::fromResourceId("oak_log");
+    const ItemId planks = itemOfBlock(BlockId::Planks);
+    const int recipe = joinedcrafts::planksFromALog();
+    g.world.inventory.clearAll();
+    g.world.inventory.add(log, 3);
+    rig.handOver(g, ItemStack(log, 2));
+    InventoryScreen& screen = *g.inventoryScreen;
+    screen.open(false);
+    screen.doCraft(recipe, false);
+    ASSERT_EQ(screen.cursorStack(), ItemStack(planks, 4)) << "the pane's output is on the pointer";
+    EXPECT_TRUE(rig.passesUntil([&] { return h.givenCount(me, planks) == 4; }, 120)) << "the host heard the craft";
+    // Twice more from a pack of one log: refused whole.
+    screen.doCraft(recipe, true);
+    ASSERT_EQ(screen.cursorStack(), ItemStack(planks, 12));
+    EXPECT_TRUE(rig.passesUntil([&] { return g.world.inventory.count(log) == 2; }, 120)) << "its game undid it";
+    EXPECT_EQ(screen.cursorStack(), ItemStack(planks, 4)) << "the refused planks left the pointer";
+    EXPECT_EQ(g.world.inventory.count(planks), 0);
+    EXPECT_EQ(h.givenCount(me, planks), 4u);
+    screen.close();
+    EXPECT_EQ(g.world.inventory.count(planks), 4) << "what the pointer held is put away with the screen";
 }

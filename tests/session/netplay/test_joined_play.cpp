@@ -160,6 +160,7 @@ Row watchedCreatureFalls()
 void shootAt(JoinedPlayRig& rig, Session& s, uint32_t id, ItemId weapon, float distance)
 {
     JoinedPlayRig::hold(s, ItemStack(weapon, 16));
+    rig.handOver(s, ItemStack(weapon, 16));
     rig.heal();
     // It stands still to be shot at: a hostile one would come for the shooter.
     if (Entity* e = rig.hostEntity(id)) {
@@ -342,6 +343,7 @@ Row throwRow(const char* what, bool alone, ItemStack thrown, bool inHand, std::s
 void useOn(JoinedPlayRig& rig, Session& s, uint32_t id, const ItemStack& held)
 {
     JoinedPlayRig::hold(s, held);
+    rig.handOver(s, held);
     rig.passes(4);
     if (faceUp(rig, s, id, 1.6f, s.world.player.pos.y))
         rig.click(s, 1);
@@ -1966,6 +1968,7 @@ std::vector<Row> flatWorldRows()
         raidShard(),
         raidShardOnce(),
         smoothMobs(),
+        lightningOfTheHost(),
     };
 }
 

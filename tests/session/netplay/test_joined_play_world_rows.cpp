@@ -3,6 +3,8 @@
 
 #include "JoinedPlayRows.h"
 
+#include "world/dynamics/Weather.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -739,6 +741,83 @@ std::vector<Row> orbRows()
                },
                "the player +7 xp"),
     };
+}
+
+namespace {
+
+// A weather clock whose next draws are all at least `floor` (or, with
+// below, whose first one is under it), searched from `from`.
+uint32_t weatherDraws(uint32_t from, float floor, bool below)
+{
+    for (uint32_t state = from;; ++state) {
+        Weather w;
+        w.rng = state;
+        if (below) {
+            if (w.frand() < floor)
+                return state;
+            continue;
+        }
+        bool calm = true;
+        for (int i = 0; i < 400 && calm; ++i)
+            calm = w.frand() >= floor;
+        if (calm)
+            return state;
+    }
+}
+
+} // namespace
+
+// Heavy rain on the host: the player's sky flashes when the host's lightning
+// strikes, and never on a roll of its own.
+Row lightningOfTheHost()
+{
+    return Row{"the host's lightning is the player's, and only the host's", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Weather& host = rig.host().world.weather;
+                   Target t;
+                   t.before = host.changeTimer;
+                   host.raining = true;
+                   host.rainIntensity = 1.0f;
+                   host.changeTimer = 1000.0f;
+                   host.flash = 0.0f;
+                   host.rng = weatherDraws(1, 0.01f, false);
+                   if (&s != &rig.host()) {
+                       // A game rolling strikes of its own would strike at its first roll.
+                       s.world.weather.changeTimer = 1000.0f;
+                       s.world.weather.rng = weatherDraws(1, 0.0005f, true);
+                   }
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const auto flashing = [&s] {
+                       Weather calm = s.world.weather;
+                       calm.flash = 0.0f;
+                       return s.world.weather.params().fogColor.r - calm.params().fogColor.r > 0.3f;
+                   };
+                   for (int i = 0; i < 60; ++i) {
+                       rig.passes(1);
+                       t.id += flashing() ? 1 : 0;
+                   }
+                   rig.host().world.weather.flash = 1.0f;
+                   t.other = rig.passesUntil(flashing, 12) ? 1 : 0;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   Weather& host = rig.host().world.weather;
+                   host.raining = false;
+                   host.rainIntensity = 0.0f;
+                   host.flash = 0.0f;
+                   host.changeTimer = t.before;
+                   rig.passes(10);
+                   std::string out = t.id == 0 ? "no strike of its own" : "struck on its own";
+                   out += t.other != 0 ? "; the host's strike shown" : "; the host's strike not shown";
+                   if (s.world.weather.rainIntensity > 0.4f)
+                       out += "; still raining";
+                   return out;
+               },
+               "no strike of its own; the host's strike shown",
+               nullptr,
+               "",
+               ""};
 }
 
 } // namespace joinedplay

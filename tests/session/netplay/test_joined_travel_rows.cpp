@@ -13,6 +13,7 @@
 #include "collision/Physics.h"
 #include "collision/PortalOpening.h"
 #include "dimension/Dimension.h"
+#include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
@@ -1190,6 +1191,21 @@ void stayedOnTheLedgeAndWasToldOfTheWarp(Trip& t)
     EXPECT_EQ(setBacksOf(t), 0u) << t.log;
 }
 
+// Into The Second, where its air lifts the guest off the floor, and home by
+// command while it still floats, soon after it came: the host takes the trip
+// once it takes its moves there. The air there poisons it a little.
+void liftedInTheSecondAndHome(Trip& t)
+{
+    EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
+    say(t.rig, t.s, "/dimension 2");
+    ASSERT_TRUE(t.rig.passesUntil(
+        [&] { return t.s.world.activeDim == DimId::Second && seenAt(hostOf(t), idOf(t.s), DimId::Second); }, kPatience));
+    ASSERT_TRUE(t.rig.passesUntil([&] { return t.s.world.player.hasEffect(EffectType::Levitation); }, 240))
+        << "nothing lifted it there";
+    t.rig.passes(30);
+    say(t.rig, t.s, "/dimension 0");
+}
+
 // Trips the player makes: a respawn after a death, travel to another
 // dimension and back, by command (with five sticks put into a chest in the
 // step its game hears of the move: none lost), through an Inferno portal it
@@ -1251,6 +1267,8 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
          downOnTheFloor, nothing, true},
         {"through a portal it lit onto the rim of a ledge in the Inferno, a minute there and home, joined", true,
          ontoTheLedgeAMinuteAndBack, homeByTheFrame, stayedOnTheLedgeAndWasToldOfTheWarp},
+        {"lifted by The Second's air and home by command as it floats, joined: never set back", true,
+         liftedInTheSecondAndHome, home, neverSetBack, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -1529,6 +1547,27 @@ void itsReturnPortalAndLine(Trip& t)
     EXPECT_EQ(countOf(t.lines, kZodazedReturnLine), 1u);
 }
 
+// A Zodazed portal two blocks ahead of the spawn's side: the player walks into it.
+void intoAZodazedGate(Trip& t)
+{
+    say(t.rig, t.rig.host(), "/fill 4 5 -3 5 6 -3 zodazed_portal");
+    const World& own = t.s.world.dimensions[0]->world;
+    t.rig.passesUntil([&] { return own.getBlock(5, 6, -3) == BlockId::ZodazedPortal; }, kPatience);
+    t.rig.walkTo(t.s, kBesideSpawn, kBesideSpawn + glm::vec3(0.0f, 1.6f, -4.0f));
+    t.rig.passes(30);
+    t.rig.walkTo(t.s, {4.5f, 5.0f, -2.5f}, {4.5f, 6.6f, -6.0f});
+}
+
+// The gate's own lines come once, with the host's answer: after the return
+// portal's line, as the host's own walk into a gate says them.
+void itsReturnPortalAndTheGatesLines(Trip& t)
+{
+    itsReturnPortalAndLine(t);
+    const std::string trees = "[THE ZODAZED] Tall blue trees, no sun, and something glowing in the canopy.";
+    EXPECT_EQ(countOf(t.lines, trees), 1u);
+    EXPECT_EQ(countOf(fromLine(t.lines, kZodazedReturnLine), trees), 1u) << "said before the host's answer";
+}
+
 // Manure in the ground before it, an empty bucket used on it.
 void flushIntoTheSea(Trip& t)
 {
@@ -1577,6 +1616,8 @@ TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
         {"into The Second, joined: on its floor", true, toSecond, onSecondFloor, nothing},
         {"into The Second through a sheet, joined", true, intoASecondSheet, onSecondFloor, atTheSheetsArrival},
         {"into the Zodazed, joined", true, toZodazed, inZodazed, itsReturnPortalAndLine},
+        {"into the Zodazed through its gate, joined: the gate's lines with the host's answer", true, intoAZodazedGate,
+         inZodazed, itsReturnPortalAndTheGatesLines},
         {"into the sea by a flush, joined: on the dock", true, flushIntoTheSea, onTheDock, theDocksLines},
     };
     for (const Row& r : rows) {

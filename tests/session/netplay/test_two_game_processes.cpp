@@ -20,6 +20,7 @@
 #include "world/Chunk.h"
 #include "world/DimId.h"
 #include "world/RegionManager.h"
+#include "world/dynamics/Weather.h"
 #include "server/GuestTravel.h"
 #include "server/PlayerTravel.h"
 #include "server/DimensionTable.h"
@@ -44,6 +45,7 @@
 #include "session/play/PlayRefs.h"
 #include "net/Host.h"
 #include "render/Screenshots.h"
+#include "session/netplay/EditPath.h"
 #include "session/world/Streaming.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
@@ -891,8 +893,13 @@ int runStandingHost(const Args& args, int fromTest, double limit)
         s.input.device = nullptr;
         s.input.scripted.keys.fill(0);
         s.input.scripted.mouse.fill(0);
-        const bool told = fromTest >= 0 && twoGamesHear(fromTest, heard) == std::string("quit");
-        if (told || twoGamesClock() - startedAt > limit)
+        const std::optional<std::string> line = fromTest >= 0 ? twoGamesHear(fromTest, heard) : std::nullopt;
+        // A command line the test hands it is typed into the host's chat.
+        if (line && line->rfind('/', 0) == 0 && s.frame.gameState == GameState::Playing) {
+            PlayRefs refs = playRefs(s);
+            submitChatLine(refs, *line);
+        }
+        if ((line && *line == "quit") || twoGamesClock() - startedAt > limit)
             s.window->setShouldClose(true);
     };
     return runGame(args, driver, stagedRuns());
@@ -972,9 +979,15 @@ struct TwoGamesHonestPlay {
     // How much the host had logged when the play began: the join before it is no part of it.
     size_t logFrom = 0;
     std::filesystem::path hostLog;
+    int toHost = -1;   // the host's command lines
+    bool asked = false; // for the dirt and the glider, which the host gives
+    bool stocked = false;
+    int movedOn = 0; // pillars left when a body came into their column
 };
 
-// Nothing solid in the seven cells over the player's head: room to pillar.
+// Nothing solid in the cells over the player's head, and no other player or
+// creature in them (a joined game places no block into another body): room to
+// pillar.
 bool twoGamesOpenAbove(Session& s)
 {
     const Dimension* d = currentDimension(s.world);
@@ -982,7 +995,8 @@ bool twoGamesOpenAbove(Session& s)
     const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y)),
               z = static_cast<int>(std::floor(p.z));
     for (int k = 0; k < 9 && d != nullptr; ++k)
-        if (d->world.isSolid(x, y + k, z) || !d->world.getChunk(ChunkPos{x >> 4, z >> 4}))
+        if (d->world.isSolid(x, y + k, z) || !d->world.getChunk(ChunkPos{x >> 4, z >> 4}) ||
+            (s.frame.client && blockInOthers(*s.frame.client, s.world.activeDim, {x, y + k, z}, BlockId::Dirt, 0)))
             return false;
     return d != nullptr;
 }
@@ -1012,15 +1026,36 @@ void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
             s.input.scripted.keys[kTwoGamesKeySpace] = 1;
             break;
         }
-        if (f >= 180 && p.onGround) {
+        if (f >= 180 && p.onGround && !h.asked) {
+            // What it builds and glides with is its host's gift, as a player's pack is the host's.
+            twoGamesSay(h.toHost, "/give builder dirt 64");
+            twoGamesSay(h.toHost, "/give builder cloud_glider 1");
+            h.asked = true;
+        }
+        if (f >= 180 && p.onGround && h.asked && !h.stocked && inv.count(test::item("dirt")) >= 64 &&
+            inv.count(items::CloudGlider) >= 1) {
+            // Into the hand and the offhand, as a player moves them on its screen.
+            inv.remove(test::item("dirt"), 64);
+            inv.remove(items::CloudGlider, 1);
             inv.slot(inv.selectedHotbar()) = test::stackOf(test::item("dirt"), 64);
             inv.offhand() = test::stackOf(items::CloudGlider, 1);
+            h.stocked = true;
+        }
+        if (f >= 180 && p.onGround && h.stocked) {
             h.base = p.pos;
-            h.logFrom = twoGamesFileText(h.hostLog).size();
+            h.top = 0.0f;
+            if (h.logFrom == 0)
+                h.logFrom = twoGamesFileText(h.hostLog).size();
             next(1);
         }
         break;
     case 1: // pillar: jump, and place below while in the air
+        // A creature or a player walked into the column: a pillar elsewhere.
+        if (p.onGround && !twoGamesOpenAbove(s) && h.top < 5.0f) {
+            ++h.movedOn;
+            next(0);
+            break;
+        }
         p.camera.pitch = -89.9f;
         p.syncCamera();
         s.input.scripted.keys[kTwoGamesKeySpace] = 1;
@@ -1067,14 +1102,19 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     const std::filesystem::path& root = rig.root();
     const uint16_t port = rig.port();
     ASSERT_NE(port, 0);
+    int toHost[2];
+    ASSERT_EQ(::pipe(toHost), 0);
     // The host's player stands by in its own window until the guest is done.
     const pid_t host = rig.forkGame(
         [&] {
+            ::close(toHost[1]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
             twoGamesHome(root, "host");
-            return runStandingHost(twoGamesHostArgs(port), -1, 3 * kTwoGamesDeadline);
+            return runStandingHost(twoGamesHostArgs(port), toHost[0], 3 * kTwoGamesDeadline);
         },
         rig.hostLog());
     ASSERT_GE(host, 0);
+    ::close(toHost[0]);
     // A guest that joins while the host's player has yet to stand at its
     // spawn starts where that player stood before.
     rig.awaitHosting(600, 6);
@@ -1083,6 +1123,7 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     TwoGamesPlay play;
     TwoGamesHonestPlay h;
     h.hostLog = rig.hostLog();
+    h.toHost = toHost[1];
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) { playHonestly(s, play, h); };
     driver.beforePresent = [&](Session& s) {
@@ -1093,12 +1134,14 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ::kill(host, SIGTERM);
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
+    ::close(toHost[1]);
     ASSERT_TRUE(hostWaited.has_value());
     const std::string whole = rig.hostLogText();
 
     const std::string log = whole.substr(std::min(h.logFrom, whole.size()));
-    std::printf("two games: pillared %.1f up, glided %d (slowest fall %.2f a second)\n", h.top, h.glided ? 1 : 0,
-                h.slowestFall);
+    std::printf("two games: pillared %.1f up, glided %d (slowest fall %.2f a second), %d pillars left for a body in "
+                "the way\n",
+                h.top, h.glided ? 1 : 0, h.slowestFall, h.movedOn);
     EXPECT_GE(h.top, 2.0f) << "it built itself up";
     EXPECT_TRUE(h.glided);
     EXPECT_LT(h.slowestFall, 3.0f) << "the glider held it";
@@ -3514,6 +3557,146 @@ TEST(TwoGameProcesses, AGuestVisitsJadeTheSecondTheSeaAndTheZodazedAsTheHostDoes
                    "zodazed: portal 1, line 1")
         << log;
     EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << "status " << *hostWaited << "\n" << log;
+    ::close(toHost[1]);
+}
+
+// The mean brightness of the sky on the left of the frame drawn (above the
+// chat, beside the toasts and cards), 0..255.
+double lightningBrightness(Session& s)
+{
+    const int w = s.window->fbWidth, h = s.window->fbHeight;
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3, 0);
+    s.device->readbackBackbuffer(w, h, rgb.data());
+    double sum = 0.0;
+    int n = 0;
+    for (int y = h / 10; y < h * 6 / 10; y += 3)
+        for (int x = 0; x < w * 3 / 10; x += 3, ++n) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+            sum += (rgb[i] + rgb[i + 1] + rgb[i + 2]) / 3.0;
+        }
+    return n != 0 ? sum / n : 0.0;
+}
+
+// The host rains hard at midnight with no lightning of its own until the guest
+// watches the sky, then strikes once.
+int runLightningHost(const std::filesystem::path& root, uint16_t port, int fromGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesHostArgs(port);
+    std::string heard;
+    bool raining = false, struck = false, done = false;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
+        Weather& w = s.world.weather;
+        if (line && *line == "ready")
+            raining = true;
+        if (line && *line == "watch") {
+            w.flash = 1.0f;
+            struck = true;
+        }
+        if (line && *line == "done")
+            done = true;
+        if (raining) {
+            w.raining = true;
+            w.rainIntensity = 1.0f;
+            w.changeTimer = 1000.0f;
+            w.timeOfDay = 0.0f;
+            if (!struck)
+                w.flash = 0.0f;
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The guest looks up into the host's rain: the sky's brightness before the
+// host's strike and the brightest frame in the second after it.
+int runLightningGuest(const std::filesystem::path& root, uint16_t port, int toHost, double& calm, double& peak)
+{
+    twoGamesHome(root, "skywatcher");
+    Args args = twoGamesJoinArgs(port);
+    TwoGamesPlay play;
+    int wetAt = -1, watchAt = -1, calmFrames = 0;
+    calm = peak = 0.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late())
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        s.world.player.camera.pitch = 35.0f;
+        s.world.player.syncCamera();
+        if (f == 120)
+            twoGamesSay(toHost, "ready");
+        if (wetAt < 0 && f > 120 && s.world.weather.rainIntensity > 0.95f)
+            wetAt = f;
+    };
+    driver.beforePresent = [&](Session& s) {
+        const int f = play.frames();
+        if (wetAt < 0 || f < wetAt + 30)
+            return;
+        if (watchAt < 0) {
+            calm += lightningBrightness(s);
+            if (++calmFrames == 10) {
+                calm /= calmFrames;
+                writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_rain_calm.png", s.window->fbWidth,
+                                s.window->fbHeight);
+                twoGamesSay(toHost, "watch");
+                watchAt = f;
+            }
+            return;
+        }
+        const double now = lightningBrightness(s);
+        if (now > peak) {
+            peak = now;
+            if (peak > calm + 25.0)
+                writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_rain_flash.png", s.window->fbWidth,
+                                s.window->fbHeight);
+        }
+        if (f - watchAt > 90) {
+            twoGamesSay(toHost, "done");
+            s.window->setShouldClose(true);
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The host's lightning lights the guest's sky as it lights the host's.
+TEST(TwoGameProcesses, TheHostsLightningFlashesOnTheGuestsScreen)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    TwoGamesRig rig("two-games-lightning");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runLightningHost(root, port, toHost[0]);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    rig.awaitHosting(600, 6);
+    double calm = 0.0, peak = 0.0;
+    EXPECT_EQ(runLightningGuest(root, port, toHost[1], calm, peak), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(200));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running";
+    std::fprintf(stderr, "two games: the guest's sky %.1f in the rain, %.1f at the host's strike\n", calm, peak);
+    EXPECT_GT(calm, 0.0) << "the guest never saw the host's rain\n" << rig.hostLogText();
+    EXPECT_GT(peak, calm + 25.0) << "the sky of the guest: " << calm << " in the rain, at most " << peak
+                                 << " after the host's strike";
     ::close(toHost[1]);
 }
 
