@@ -264,58 +264,20 @@ void pause_box(FB& fb)
 
 std::vector<NameTag> name_tag_layout(const Game& g, const Camera& cam)
 {
-    struct Seen {
-        NameTag tag;
-        bool followed;
-        float distance;
-    };
-    const Bean* followed = game_followed(g);
-    std::vector<Seen> seen;
+    std::vector<NameTag> tags;
     for (size_t i = 0; i < g.beans.size(); ++i) {
         const Bean& b = g.beans[i];
         if (!b.active || b.eliminated) {
             continue;
         }
         float fx, fy;
-        const float distance = vec_len(vec_sub(b.pos, cam.eye));
-        if (!project_point(cam, vec_add(b.pos, Vec3{0, 1.25f, 0}), fx, fy) || distance > 24) {
+        if (!project_point(cam, vec_add(b.pos, Vec3{0, 1.25f, 0}), fx, fy) || vec_len(vec_sub(b.pos, cam.eye)) > 24) {
             continue;
         }
-        const int n = (int)strlen(b.name);
-        const int w = 6 * n + 15;
-        seen.push_back({NameTag{(int)i, (int)fx - w / 2, (int)fy - 14, w, 12}, &b == followed, distance});
+        const int w = 6 * (int)strlen(b.name) + 15;
+        tags.push_back(NameTag{(int)i, (int)fx - w / 2, (int)fy - 14, w, 12});
     }
-    // The followed bean's tag first, then the nearer ones: a tag that would cover
-    // part of one already placed is left out, so no name is written over another.
-    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
-        return a.followed != b.followed ? a.followed : a.distance < b.distance;
-    });
-    // The round banner ("GO!") is drawn before the tags: none may cover it either.
-    std::vector<NameTag> taken;
-    if (g.bannerT > 0) {
-        const NameTag banner = banner_box(g, cam.width, cam.height);
-        taken.push_back(banner);
-    }
-    std::vector<NameTag> placed;
-    for (const Seen& s : seen) {
-        const NameTag& t = s.tag;
-        bool clear = true;
-        for (const NameTag& o : taken) {
-            clear = clear && (t.x + t.w <= o.x || o.x + o.w <= t.x || t.y + t.h <= o.y || o.y + o.h <= t.y);
-        }
-        if (clear) {
-            placed.push_back(t);
-            taken.push_back(t);
-        }
-    }
-    return placed;
-}
-
-NameTag banner_box(const Game& g, int width, int height)
-{
-    // Scale 4 glyphs of 7 rows, the shadow one scaled pixel below and right, and a pixel of margin.
-    const int w = hud_text_w(g.banner, 4);
-    return NameTag{-1, width / 2 - w / 2 - 1, height / 3 - 1, w + 4 + 2, 7 * 4 + 4 + 2};
+    return tags;
 }
 
 void hud_fill_rect(FB& fb, int x, int y, int w, int h, Col col)

@@ -27,11 +27,8 @@ struct NameTag {
     int bean;
     int x, y, w, h;
 };
-// The tags drawn this frame: those of beans in view within 24 m, the followed
-// bean's first and then the nearer ones, each clear of those placed before it
-// and of the round banner while it shows.
+// The tags drawn this frame, in field order: those of the beans still racing that
+// are in view within 24 m of the camera.
 std::vector<NameTag> name_tag_layout(const Game& g, const Camera& cam);
-// The box the round banner's text covers on a window of that size (bean -1).
-NameTag banner_box(const Game& g, int width, int height);
 // The whole heads-up layer of the current phase; cam is the camera the scene used.
 void hud_draw(FB& fb, const Game& g, const Camera& cam);

@@ -217,6 +217,9 @@ struct LevelData {
     uint32_t dungeonSeed = 0;
     std::string dungeonInstanceId;
     int32_t dungeonSourceX = 0, dungeonSourceY = 0, dungeonSourceZ = 0;
+    // The id the saved run had when it was saved: its airborne fluids and
+    // waiting cells are keyed by it. 0 in files that did not keep it.
+    uint32_t dungeonRunId = 0;
     int32_t villagerReputation = 0;
     uint16_t villageProsperity = 0, villagerTrades = 0, villagersHelped = 0, villagerThefts = 0;
     uint32_t jorvPocketSeed = 0, jorvPocketSerial = 0;

@@ -29,6 +29,8 @@ constexpr uint32_t kWtr1 = tag("WTR1");
 constexpr uint32_t kFlow = tag("FLOW");
 constexpr uint32_t kFlowCap = 262144;
 constexpr size_t kFlowRecordBytes = 20;
+// From T2MP: the id of the saved dungeon run, which its fluid records name.
+constexpr uint32_t kDrun = tag("DRUN");
 
 constexpr uint8_t kXp26Version = 6;
 constexpr uint32_t kEscrowCap = 1000000;
@@ -530,6 +532,9 @@ void writeSections(ByteWriter& w, const LevelData& d)
             w.i32(f.cell.z);
         }
     }
+
+    w.u32(kDrun);
+    w.u32(d.dungeonRunId);
 }
 
 bool readSections(Reader& in, LevelData& d)
@@ -557,6 +562,12 @@ bool readSections(Reader& in, LevelData& d)
     d.flowingCells.clear();
     if (in.from("T2MN") && in.probe(kFlow) && !readFlow(in, d))
         return false;
+    d.dungeonRunId = 0;
+    if (in.from("T2MP") && in.probe(kDrun)) {
+        if (in.left() < 4)
+            return false;
+        d.dungeonRunId = in.r.u32();
+    }
     return true;
 }
 

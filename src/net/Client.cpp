@@ -323,6 +323,7 @@ void Client::resetCataclysmSession()
     m_envFlash.reset();
     m_hostWinterQuest = WinterQuest::State{};
     m_hostScatlingCampaign = ScatlingCampaignState{};
+    m_hostVillage.reset();
     m_pendingTravel = PendingTravel{};
     m_portalTravels.clear();
     m_portalPreparation = PortalPreview{};

@@ -32,6 +32,7 @@
 #include <optional>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -119,7 +120,7 @@ struct PollutionState {
 
 enum class ConnectionPhase : uint8_t { Idle, Resolving, Handshaking, Syncing, Live, Recovering, Failed };
 
-inline constexpr uint8_t kClientProtocolVersion = 47;
+inline constexpr uint8_t kClientProtocolVersion = 48;
 
 class Client {
     friend class ClientSnapshotTestAccess;
@@ -293,6 +294,8 @@ public:
     const GameRules& hostGameRules() const;
     const WinterQuest::State& hostWinterQuest() const;
     const ScatlingCampaignState& hostScatlingCampaign() const { return m_hostScatlingCampaign; }
+    // None until the host has said.
+    const std::optional<VillageStanding>& hostVillage() const { return m_hostVillage; }
     bool hostDimensionFresh() const;
     uint8_t hostDimension() const;
     glm::vec3 hostPosition() const;
@@ -570,6 +573,7 @@ private:
     GameRules m_hostRules;
     WinterQuest::State m_hostWinterQuest;
     ScatlingCampaignState m_hostScatlingCampaign;
+    std::optional<VillageStanding> m_hostVillage;
 
     std::vector<HostEdit> m_receivedEdits;
     bool m_seedEditCursor = true;

@@ -662,6 +662,13 @@ void Client::handleDimensionWorldState(ByteReader& r, double now)
             flash = r.f32();
     }
     m_envFlash = std::isfinite(flash) ? std::clamp(flash, 0.0f, 1.0f) : 0.0f;
+    if (r.remaining() >= kVillageStandingBytes) {
+        VillageStanding v;
+        v.reputation = std::clamp(r.i32(), -100, 100);
+        v.prosperity = std::min<uint16_t>(r.u16(), 1000);
+        v.helped = r.u16();
+        m_hostVillage = v;
+    }
     m_hostRules = rules;
     m_hostWinterQuest = quest;
     m_envTick = tick;

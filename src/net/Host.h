@@ -741,6 +741,7 @@ public:
     GameRules gameRules;
     WinterQuest::State winterQuest;
     ScatlingCampaignState scatlingCampaign;
+    VillageStanding village;
     ArkProgression::State arkState;
 
 private:

@@ -241,6 +241,10 @@ void Host::sendWorldInfo(const Conn& c)
     ScatlingCampaign::write(w, scatlingCampaign);
     // The host's lightning is everyone's.
     w.f32(m_flash);
+    // The village a guest trades with is the host's.
+    w.i32(village.reputation);
+    w.u16(village.prosperity);
+    w.u16(village.helped);
     sendPacket(c.route, w.data.data(), w.data.size());
 }
 

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -67,11 +68,25 @@ enum class GameplayActionKind : uint8_t {
     // times (the stack's count, its item the recipe's output). A refusal's
     // value carries both back, so the guest's game can undo it.
     Craft = 21,
+    // A trade the guest's game made on the villager panel: the villager
+    // (target), the panel's row (subject), the goods it took (the stack) and
+    // how many of the price it paid (the yaw).
+    // A refusal's value is the row, so the guest's game can undo it.
+    Trade = 22,
 };
+// The village's standing and prosperity and its count of helped villagers, as
+// the host's level keeps them.
+struct VillageStanding {
+    int32_t reputation = 0;
+    uint16_t prosperity = 0;
+    uint16_t helped = 0;
+};
+inline constexpr size_t kVillageStandingBytes = 8;
+
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 
-// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, ...), kind 0 to 21.
+// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, ...), kind 0 to 22.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;

@@ -106,13 +106,10 @@ struct MusicAbsent {
     }
 };
 
-// A catalogued song, when shipped: it loads and plays audibly below the clip level.
-void checkMusicTrack(const std::string& path, int blocks, uint32_t frames, int low, int high, MusicAbsent& absent)
+// A catalogued song (the build records every one): it loads and plays audibly
+// below the clip level; a missing one fails both.
+void checkMusicTrack(const std::string& path, int blocks, uint32_t frames, int low, int high)
 {
-    const bool shipped = musicAssetExists(path);
-    absent.note(shipped);
-    if (!shipped)
-        return;
     auto song = musicPlayerAt(1.0f);
     CHECK(song->playFile(path));
     const int peak = musicRenderPeak(*song, blocks, frames);
@@ -150,13 +147,10 @@ bool musicHasTrack(const MusicTrackList& v, rovedurar::Track t)
 void checkRurezadaRouting()
 {
     selftest::describe("Rurezada soundtrack and exploration routing");
-    MusicAbsent songs, journey;
     for (const SoundtrackEntry& e : rurezadaTracks)
-        checkMusicTrack(paths::assetPath(std::string("music/") + e.file), 180, 512, 1000, 32760, songs);
-    songs.report("Rurezada tracks", "their loads and peaks");
+        checkMusicTrack(paths::assetPath(std::string("music/") + e.file), 180, 512, 1000, 32760);
     for (const char* f : {"01 - The Names Fall Away.flac", "02 - A Shore That Loves You.flac"})
-        checkMusicTrack(paths::assetPath(std::string("music/aveldra/") + f), 256, 1024, 1000, 32760, journey);
-    journey.report("fractal journey tracks", "their loads and peaks");
+        checkMusicTrack(paths::assetPath(std::string("music/aveldra/") + f), 256, 1024, 1000, 32760);
     ProceduralScore::Context forest = musicPlains();
     forest.biome = 3;
     const auto plainsOrder = soundtrackOrder(musicPlains());
@@ -177,10 +171,8 @@ void checkRurezadaRouting()
 void checkRovedurarRouting()
 {
     selftest::describe("Rovedurar soundtrack: catalog, routing and cues");
-    MusicAbsent tracks;
     for (const SoundtrackEntry& e : rovedurar::tracks)
-        checkMusicTrack(paths::assetPath(std::string("music/") + e.file), 400, 512, 300, 32767, tracks);
-    tracks.report("Rovedurar tracks", "their loads and peaks");
+        checkMusicTrack(paths::assetPath(std::string("music/") + e.file), 400, 512, 300, 32767);
     CHECK(rovedurar::kTrackCount == 36);
     for (const DimId d : {DimId::Latte, DimId::Zodazed, DimId::Jade}) {
         const MusicTrackList v = musicOrder(d);
@@ -228,18 +220,11 @@ void checkRovedurarRouting()
     }
     CHECK(jorvSets.size() >= 5);
     CHECK(bossCueFile(0) == nullptr && bossCueFile(6) == nullptr);
-    MusicAbsent cues;
     for (int kind = 1; kind <= 5; ++kind) {
         const char* f = bossCueFile(kind);
         CHECK(f != nullptr);
-        const std::string path = paths::assetPath(std::string("music/") + (f != nullptr ? f : ""));
-        std::error_code ec;
-        const bool shipped = f != nullptr && std::filesystem::exists(path, ec);
-        cues.note(shipped);
-        if (shipped)
-            CHECK(musicAssetExists(path));
+        CHECK(f != nullptr && musicAssetExists(paths::assetPath(std::string("music/") + f)));
     }
-    cues.report("boss cues", "their files");
 }
 
 bool musicWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -737,14 +722,12 @@ void checkMusicAudioFiles()
     room.report("music/002 - BLANK ROOM.mp3", "its load and sound");
     auto herocardMp3 = musicPlayerAt(1.0f);
     const std::string herocardPath = paths::assetPath("music/herocard-theme.mp3");
-    MusicAbsent themes;
-    themes.note(musicAssetExists(herocardPath));
+    // The build records the herocard theme, so it must be there.
+    CHECK(musicAssetExists(herocardPath));
     if (musicAssetExists(herocardPath)) {
-        CHECK(musicAssetExists(herocardPath));
         CHECK(herocardMp3->playFile(herocardPath));
         CHECK(musicFirstSound(*herocardMp3) > 0);
     }
-    themes.report("music/herocard-theme.mp3", "its load and sound");
 }
 
 } // namespace

@@ -234,28 +234,21 @@ void checkDealDoughDrops()
     CHECK(bread && pb && wobble_toy);
 }
 
-// The asset pictures the registries lean on. A picture that ships must be there
-// and read as one; the five mob pictures do not ship (those mobs are painted in
-// code), so each reports itself skipped instead of a check that cannot pass.
+// The asset pictures the registries lean on: each must be there and decode
+// whole, so a cut-off or garbled file fails as a missing one does.
 void checkAssetFiles()
 {
-    static constexpr struct {
-        const char* path;
-        bool ships;
-    } kFiles[] = {
-        {"img/mobs/homeroomraid.png", false}, {"img/mobs/cow_hide.png", false}, {"img/mobs/tosko_pet.png", false},
-        {"img/mobs/pig_skin.png", false},     {"img/mobs/sheep_fleece.png", false}, {"fonts/ui_sans_atlas.png", true},
+    static constexpr const char* kFiles[] = {
+        "img/mobs/homeroomraid.png", "img/mobs/cow_hide.png",     "img/mobs/tosko_pet.png",
+        "img/mobs/pig_skin.png",     "img/mobs/sheep_fleece.png", "fonts/ui_sans_atlas.png",
     };
     static_assert(std::size(kFiles) == 6);
-    for (const auto& f : kFiles) {
-        const std::string path = paths::assetPath(f.path);
-        std::error_code ec;
-        if (!f.ships && !std::filesystem::exists(path, ec)) {
-            selftest::skip((std::string(f.path) + " does not ship; its mob is painted").c_str());
-            continue;
-        }
+    for (const char* file : kFiles) {
+        const std::string path = paths::assetPath(file);
         int w = 0, h = 0, channels = 0;
-        CHECK(std::filesystem::is_regular_file(path, ec) && stbi_info(path.c_str(), &w, &h, &channels) == 1);
+        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+        CHECK(pixels != nullptr && w > 0 && h > 0);
+        stbi_image_free(pixels);
     }
 }
 

@@ -64,14 +64,29 @@ void irradiate(PowerPlantPass& pass, const glm::ivec3& pos)
     }
 }
 
-// The dimensions with a player in them.
-bool occupied(const ContainerMachineRefs& r, DimId id)
+// The worlds with a player in them: the player's own wherever it is held, the
+// shared dimensions guests stand in and the runs and pockets the caller names
+// for them (a guest in the maze or a pocket stands in its own, not the slot's).
+std::vector<Dimension*> occupiedWorlds(const ContainerMachineRefs& r)
 {
-    if (id == r.currentDim)
-        return true;
+    std::vector<Dimension*> out;
+    const auto add = [&out](Dimension* d) {
+        if (d != nullptr && std::find(out.begin(), out.end(), d) == out.end())
+            out.push_back(d);
+    };
+    add(r.current ? r.current : r.dimensions[static_cast<size_t>(r.currentDim)].get());
     if (!r.hosting)
-        return false;
-    return std::any_of(r.remotes.begin(), r.remotes.end(), [&](const RemotePlayerSpot& p) { return p.dim == id; });
+        return out;
+    for (int id = 0; id < kDimCount; ++id) {
+        const auto dim = static_cast<DimId>(id);
+        if (dim == DimId::Dungeon || dim == DimId::JorvPocket)
+            continue;
+        if (std::any_of(r.remotes.begin(), r.remotes.end(), [dim](const RemotePlayerSpot& p) { return p.dim == dim; }))
+            add(r.dimensions[static_cast<size_t>(id)].get());
+    }
+    for (Dimension* d : r.guestWorlds)
+        add(d);
+    return out;
 }
 
 } // namespace
@@ -164,10 +179,7 @@ void tickContainerMachines(ContainerMachineRefs& refs, float dt)
     if (refs.joined)
         return;
     if (takePowerPlantPass(refs.state, dt)) {
-        for (int id = 0; id < kDimCount; ++id) {
-            Dimension* d = refs.dimensions[static_cast<size_t>(id)].get();
-            if (!d || !occupied(refs, static_cast<DimId>(id)))
-                continue;
+        for (Dimension* d : occupiedWorlds(refs)) {
             PowerPlantPass pass{*d, refs};
             d->containers.forEachMut(
                 [&](const glm::ivec3& pos, ContainerStore::Slots& slots) { powerPlantStep(pass, pos, slots); });

@@ -65,6 +65,7 @@ struct ContainerMachineRefs {
     bool joined = false;           // a client runs no machine
     bool hosting = false;
     std::vector<RemotePlayerSpot> remotes; // hosting: every remote player
+    std::vector<Dimension*> guestWorlds;    // hosting: the dungeon runs and pockets guests stand in
     double clock = 0.0;                    // the game clock, seconds
     // Hooks of the game; any may be empty.
     std::function<void(int achievement)> unlock;

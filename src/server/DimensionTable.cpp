@@ -18,6 +18,7 @@ namespace {
 // A pocket address is searched with a rising counter; bounded so that an address
 // source that never answers cannot stall the frame.
 constexpr int kPocketAddressTries = 1024;
+constexpr int32_t kDungeon = static_cast<int32_t>(DimId::Dungeon);
 
 uint32_t pocketAddress(DimensionTable& t)
 {
@@ -37,7 +38,50 @@ Dimension* currentIn(const std::array<std::unique_ptr<Dimension>, kDimCount>& sl
     return d != nullptr ? d : slots[0].get();
 }
 
+// The fluid records of the dungeon runs name ids of the session that saved
+// them: those of run `from` move to `to`, the others go with their runs, so
+// that no later run of this session takes them.
+template <typename R>
+void rekeyRunRecords(std::vector<R>& records, uint32_t from, uint32_t to)
+{
+    const auto dungeon = static_cast<uint32_t>(kDungeon);
+    std::erase_if(records, [&](const R& r) { return r.dimension == dungeon && r.instance != 0 && r.instance != from; });
+    for (R& r : records)
+        if (r.dimension == dungeon && r.instance != 0)
+            r.instance = to;
+}
+
+void rekeyRunFluids(LevelData& l, uint32_t from, uint32_t to)
+{
+    rekeyRunRecords(l.flyingFluids, from, to);
+    rekeyRunRecords(l.flowingCells, from, to);
+}
+
+// The portal openings placed inside the reopened run name it by the same id;
+// those in runs that closed with the session that saved them close too.
+void rekeyRunOpenings(LevelData& l, uint32_t from, uint32_t to)
+{
+    for (PortalPair& pair : l.portals.gun)
+        for (PortalOpening& o : pair.p) {
+            if (o.dim != kDungeon || o.address == 0)
+                continue;
+            if (o.address == from)
+                o.address = to;
+            else
+                o = PortalOpening{};
+        }
+}
+
 } // namespace
+
+void moveRunRecords(LevelData& level, uint32_t reopened)
+{
+    // Files that did not keep the run's id reopened it as run 1 with the records of 1.
+    const uint32_t saved = reopened == 0 ? 0 : level.dungeonRunId != 0 ? level.dungeonRunId : 1;
+    rekeyRunFluids(level, saved, reopened);
+    rekeyRunOpenings(level, saved, reopened);
+    level.dungeonRunId = reopened;
+}
 
 uint32_t levelPocketAddress(LevelData& level, uint32_t worldSeed)
 {
@@ -142,6 +186,7 @@ bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
         return false;
     t.runs.dungeonRun = run.dimension;
     t.runs.dungeonGroup = run.runId;
+    moveRunRecords(level, run.runId);
     if (wireDungeon)
         wireDungeon(run.dimension, run.runId);
     t.activeDim = DimId::Dungeon;

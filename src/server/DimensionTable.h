@@ -91,6 +91,10 @@ inline uint32_t dungeonEditGroup(uint32_t own, uint32_t current)
 // 10, and the saved containers of id 10 go into it. False, with nothing
 // changed, when there is no run, the level was elsewhere or reopening fails.
 class VoroRadeveve;
+// Run ids start again with each opened world: the level's fluid records and
+// portal openings of the saved run move to the id it reopened as (0: none
+// reopened); those of every other run go, as those runs did.
+void moveRunRecords(LevelData& level, uint32_t reopened);
 bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
                        const std::function<void(const std::shared_ptr<Dimension>&, uint32_t)>& wireDungeon);
 

@@ -1,5 +1,6 @@
 #include "server/FluidStep.h"
 
+#include "server/DimensionTable.h"
 #include "server/WorldSession.h"
 #include "server/WorldStepFacts.h"
 #include "dimension/Dimension.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace tevak2 {
 
@@ -82,15 +84,23 @@ void tickOtherFluids(WorldSession& w, const Dimension& active, const WorldStepFa
         addFluidStats(w, st, *d->fluid, d->fluid->tick(now, share));
     if (!w.host)
         return;
-    for (int i = 0; i < kDimCount; ++i) {
-        Dimension* d = w.dimensions[static_cast<size_t>(i)].get();
-        if (d == nullptr || d == &active || !d->fluid || i == static_cast<int>(DimId::JorvPocket) ||
-            std::find(anchored.begin(), anchored.end(), d) != anchored.end())
-            continue;
-        const std::vector<net::PlayerState> remotes = w.host->remoteStates();
-        if (std::any_of(remotes.begin(), remotes.end(), [i](const net::PlayerState& p) { return p.dimension == i; }))
+    const std::vector<net::PlayerState> remotes = w.host->remoteStates();
+    const auto tickOccupied = [&](Dimension* d, const std::function<bool(const net::PlayerState&)>& inside) {
+        if (d == nullptr || d == &active || !d->fluid || std::find(anchored.begin(), anchored.end(), d) != anchored.end())
+            return;
+        if (std::any_of(remotes.begin(), remotes.end(), inside))
             addFluidStats(w, st, *d->fluid, d->fluid->tick(w.now, 1.0f));
-    }
+    };
+    // A guest in the maze stands in its own run, not in the maze's slot.
+    for (int i = 0; i < kDimCount; ++i)
+        if (i != static_cast<int>(DimId::JorvPocket))
+            tickOccupied(w.dimensions[static_cast<size_t>(i)].get(), [&w, i](const net::PlayerState& p) {
+                return p.dimension == i && (i != static_cast<int>(DimId::Dungeon) || dungeonRunOf(w, p.playerId) == 0);
+            });
+    for (const auto& [run, d] : dungeonRunDimensions(w))
+        tickOccupied(d, [&w, run = run](const net::PlayerState& p) {
+            return dungeonRunOf(w, p.playerId) == run;
+        });
 }
 
 } // namespace

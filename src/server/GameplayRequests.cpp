@@ -5,6 +5,7 @@
 #include "server/GuestChecks.h"
 #include "server/GuestCrafts.h"
 #include "server/GuestEdits.h"
+#include "server/GuestTrades.h"
 #include "server/HeistWorld.h"
 #include "server/GuestRefusals.h"
 #include "server/SurvivalItems.h"
@@ -176,6 +177,32 @@ net::GameplayResult answerCraft(WorldSession& w, net::Host& h, const net::Gamepl
     return result;
 }
 
+// A guest's trade moves its pack by the host's own offers and standing, and
+// pleases the host's village.
+net::GameplayResult answerTrade(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
+                                const GameplaySender& sender)
+{
+    GuestTrader trader;
+    trader.present = sender.present;
+    trader.gameMode = sender.gameMode;
+    trader.reputation = w.level.villagerReputation;
+    trader.packCount = [&h, client = r.client](uint16_t item) { return h.givenCount(client, item); };
+    trader.pack = [&h, client = r.client](uint16_t item, int64_t n) {
+        const auto most = static_cast<int64_t>(UINT32_MAX);
+        if (n > 0)
+            h.noteItemGiven(client, item, static_cast<uint32_t>(std::min(n, most)));
+        else if (n < 0)
+            h.noteItemLeft(client, item, static_cast<uint32_t>(std::min(-n, most)));
+    };
+    const char* why = nullptr;
+    const net::GameplayResult result = answerGuestTrade(r, trader, &why);
+    if (why != nullptr)
+        noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay, "trade", why, w.now);
+    else
+        recordTrade(w.level, nullptr);
+    return result;
+}
+
 } // namespace
 
 Dimension* requestDimension(WorldSession& w, uint8_t client, uint8_t dim)
@@ -202,6 +229,10 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
         Dimension* d = requestDimension(w, r.client, r.dim);
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::Craft)) {
             h.sendGameplayResult(r.client, answerCraft(w, h, r, sender, d));
+            continue;
+        }
+        if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::Trade)) {
+            h.sendGameplayResult(r.client, answerTrade(w, h, r, sender));
             continue;
         }
         GameplayWorld world;

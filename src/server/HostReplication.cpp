@@ -148,6 +148,7 @@ void replicateWorldState(WorldSession& w, net::Host& h, const std::function<cons
     h.gameRules = w.level.gameRules;
     h.winterQuest = w.level.winterQuest;
     h.scatlingCampaign = w.level.scatlingCampaign;
+    h.village = {w.level.villagerReputation, w.level.villageProsperity, w.level.villagersHelped};
     h.arkState = w.level.progression;
 }
 

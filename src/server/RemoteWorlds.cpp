@@ -6,6 +6,7 @@
 #include "game/explosives/TntSystem.h"
 #include "game/storms/TornadoSystem.h"
 #include "server/DimensionDynamics.h"
+#include "server/DimensionTable.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "server/HostState.h"
@@ -154,9 +155,9 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
     sendCredits(h, em);
 }
 
-// One frame of a guest's own pocket around the guest: its light, mobs, fluids,
-// fire, storm and explosives. What a stand-in with an empty inventory gained
-// there goes to the guest, and so does the health it lost.
+// One frame of a guest's own pocket around the guest: its light, mobs, the mount
+// it rides, fluids, fire, storm and explosives. What a stand-in with an empty
+// inventory gained there goes to the guest, and so does the health it lost.
 void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, float dt)
 {
     net::Host& h = *w.host;
@@ -171,6 +172,7 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, fl
     bindRemotePlayerHurts(em, owner.playerId, hostSink(h));
     em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
               false, anchorsOf({owner}), w.weather.timeOfDay);
+    remoteRidesAndPickups(w, d, {owner}, dt); // a mount there follows its rider as in a shared world
     handOverStandInGains(h, owner.playerId, standIn, inv, ITEM_NONE, xpBefore);
     const float before = standIn.health;
     if (d.fluid)
@@ -289,9 +291,9 @@ void simulateDungeonRuns(WorldSession& w, float dt)
 {
     if (!w.host)
         return;
-    net::Host& h = *w.host;
-    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::vector<net::PlayerState> states = w.host->remoteStates();
     const bool hostInRun = w.activeDim == DimId::Dungeon && !w.args.dedicated;
+    const bool raining = w.weather.rainIntensity > 0.4f;
     for (const uint32_t run : w.dungeons.openRunIds()) {
         if (hostInRun && w.dimensionRuns.dungeonGroup == run)
             continue; // the host's own world step runs it
@@ -299,28 +301,16 @@ void simulateDungeonRuns(WorldSession& w, float dt)
         if (!d || !d->entities)
             continue;
         std::vector<net::PlayerState> guests;
-        for (const net::PlayerState& p : states) {
-            const auto group = w.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
-            if (group != w.hostPlayers.dungeonGroupOfPlayer.end() && group->second == run)
+        for (const net::PlayerState& p : states)
+            if (dungeonRunOf(w, p.playerId) == run)
                 guests.push_back(p);
-        }
         if (guests.empty())
             continue;
-        const net::PlayerState& first = guests.front();
-        EntityManager& em = *d->entities;
+        // A run only guests stand in goes on as a shared world does: every guest
+        // there picks up and rides, a blast hurts, fires burn out.
         Player standIn;
         Inventory inv;
-        fillStandIn(standIn, inv, first);
-        const int32_t xpBefore = standIn.xp;
-        const SavedHooks saved(em);
-        bindRemotePlayerHurts(em, first.playerId, hostSink(h));
-        em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(first.gameMode, first.health),
-                  false, anchorsOf(guests), w.weather.timeOfDay);
-        if (d->tnt)
-            d->tnt->update(standIn, dt);
-        saved.restore(em);
-        handOverStandInGains(h, first.playerId, standIn, inv, first.held, xpBefore);
-        sendCredits(h, em);
+        stepAround(w, *d, standIn, inv, guests, dt, raining);
     }
 }
 
@@ -335,9 +325,10 @@ void simulateRemoteDimensions(WorldSession& w, RemoteStandIns& standIns, float d
         Dimension* d = w.dimensions[static_cast<size_t>(dim)].get();
         if (d == nullptr || !d->entities)
             continue;
+        // A guest in the maze stands in its own run, stepped with the runs.
         std::vector<net::PlayerState> guests;
         for (const net::PlayerState& p : states)
-            if (p.dimension == dim)
+            if (p.dimension == dim && (dim != static_cast<int>(DimId::Dungeon) || dungeonRunOf(w, p.playerId) == 0))
                 guests.push_back(p);
         if (guests.empty())
             continue;

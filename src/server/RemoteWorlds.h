@@ -61,7 +61,7 @@ void simulateRemoteDimensions(WorldSession& w, RemoteStandIns& standIns, float d
 // saved and let go.
 void simulateRemotePockets(WorldSession& w, const HostTravelState& travel, float dt);
 // Every dungeon run guests are in, but the one the host player is in, stepped
-// around its first guest.
+// around its first guest as a shared dimension is.
 void simulateDungeonRuns(WorldSession& w, float dt);
 
 } // namespace tevak2

@@ -14,6 +14,7 @@
 #include "level/LevelData.h"
 #include "level/SavedMobRecord.h"
 #include "world/RegionManager.h"
+#include "world/machines/VoroRadeveve.h"
 
 #include <algorithm>
 #include <tuple>
@@ -55,13 +56,12 @@ void appendSorted(std::vector<R>& out, Walk&& walk)
 
 // The airborne parcels of one dimension replace its earlier records; a Jorv
 // pocket keeps its own in its state file.
-void collectFlyingFluids(WorldRefs& w, const Dimension& d)
+void collectFlyingFluids(WorldRefs& w, const Dimension& d, uint32_t instance)
 {
     if (d.id == DimId::JorvPocket || !d.fluid)
         return;
     auto& list = w.level.flyingFluids;
     const auto dim = static_cast<uint32_t>(d.id);
-    const uint32_t instance = d.id == DimId::Dungeon && w.runs ? dimensionInstanceId(*w.runs, d) : 0;
     std::erase_if(list, [&](const LevelData::FlyingFluid& f) { return f.dimension == dim && f.instance == instance; });
     for (const FluidParcel& p : d.fluid->parcels())
         list.push_back({dim, instance, p});
@@ -84,20 +84,37 @@ void resumeLoadedFlow(Dimension& d)
     });
 }
 
+// Every open run with a dimension, by run id, the running one among them even
+// once the dungeons closed it; a dimension shared by runs counts for its first.
+std::vector<std::pair<uint32_t, const Dimension*>> runDimensions(WorldRefs& w)
+{
+    std::vector<std::pair<uint32_t, const Dimension*>> out;
+    auto add = [&](uint32_t id, const Dimension* d) {
+        const bool seen = std::any_of(out.begin(), out.end(), [&](const auto& r) { return r.second == d; });
+        if (d != nullptr && d != loadedDim(w, kDungeon) && !seen)
+            out.emplace_back(id, d);
+    };
+    for (const VoroRadeveve::Run& r : w.dungeons.runs())
+        add(r.id, r.dimension.get());
+    if (w.runs)
+        add(w.runs->dungeonGroup, w.runs->dungeonRun.get());
+    return out;
+}
+
 void storeFlyingFluids(WorldRefs& w)
 {
     for (int id = 0; id < kDimCount; ++id)
         if (const Dimension* d = loadedDim(w, id))
-            collectFlyingFluids(w, *d);
-    if (!w.runs)
-        return;
-    // Pocket worlds save their own state; a failure shows at the next visit.
-    const Dimension* slotPocket = loadedDim(w, kJorv);
-    for (auto& [address, pocket] : w.runs->pockets)
-        if (pocket && pocket.get() != slotPocket)
-            (void)pocket->saveJorvState();
-    if (const Dimension* run = w.runs->dungeonRun.get(); run && run != loadedDim(w, kDungeon))
-        collectFlyingFluids(w, *run);
+            collectFlyingFluids(w, *d, id == kDungeon && w.runs ? dimensionInstanceId(*w.runs, *d) : 0);
+    if (w.runs) {
+        // Pocket worlds save their own state; a failure shows at the next visit.
+        const Dimension* slotPocket = loadedDim(w, kJorv);
+        for (auto& [address, pocket] : w.runs->pockets)
+            if (pocket && pocket.get() != slotPocket)
+                (void)pocket->saveJorvState();
+    }
+    for (const auto& [run, d] : runDimensions(w))
+        collectFlyingFluids(w, *d, run);
 }
 
 void collectChests(const Dimension& d, int dim, std::vector<LevelData::Chest>& out)

@@ -206,6 +206,7 @@ void storeDungeons(WorldRefs& w)
     for (int slot = 0; slot < 32; ++slot)
         l.dungeonKills[static_cast<size_t>(slot)] = w.dungeons.playerKills(slot);
     l.dungeonResumeValid = false;
+    l.dungeonRunId = 0;
     if (w.currentDim != DimId::Dungeon || !w.runs || !w.runs->dungeonRun)
         return;
     const VoroRadeveve::Run* run = w.dungeons.runById(w.runs->dungeonGroup);
@@ -216,6 +217,7 @@ void storeDungeons(WorldRefs& w)
     l.dungeonElement = run->element;
     l.dungeonSeed = d.seed;
     l.dungeonInstanceId = run->instanceId;
+    l.dungeonRunId = run->id;
     l.dungeonSourceX = run->sourceGate.x;
     l.dungeonSourceY = run->sourceGate.y;
     l.dungeonSourceZ = run->sourceGate.z;
@@ -377,10 +379,10 @@ void resetDungeons(WorldRefs& w, const std::string& folder)
 }
 
 // The saved run reopens from its source when the dungeons can resume it; its
-// chests come back with it.
+// chests and fluids come back with it.
 bool resumeDungeon(WorldRefs& w)
 {
-    const LevelData& l = w.level;
+    LevelData& l = w.level;
     if (l.activeDim != kDungeonDim || !l.dungeonResumeValid || !w.runs)
         return false;
     const VoroRadeveve::CreateResult run =
@@ -391,9 +393,12 @@ bool resumeDungeon(WorldRefs& w)
     for (const LevelData::Chest& c : l.chests)
         if (c.dim == kDungeonDim)
             run.dimension->containers.set({c.x, c.y, c.z}, c.slots);
+    moveRunRecords(l, run.runId);
     w.runs->dungeonRun = run.dimension;
     w.runs->dungeonGroup = run.runId;
     w.currentDim = DimId::Dungeon;
+    if (w.state.dungeonRunBuilt)
+        w.state.dungeonRunBuilt(run.dimension, run.runId);
     return true;
 }
 
@@ -737,8 +742,10 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
     restoreDimensionContents(w, DimId::Overworld);
     if (retireSkyblockSave(l))
         l.py = w.dimensions[0]->generator().terrainHeightAt(floorInt(l.px), floorInt(l.pz)) + 2;
-    if (!resumeDungeon(w))
+    if (!resumeDungeon(w)) {
+        moveRunRecords(l, 0);
         reopenSavedDimension(w);
+    }
     w.worldLoaded = true;
     applyLevel(w);
     if (w.controller) {

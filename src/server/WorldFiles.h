@@ -61,6 +61,8 @@ struct WorldStepState {
     // The game's callbacks on a dimension the steps just built (the overworld of
     // a reset, the dimension a load reopens); none in tools and tests.
     std::function<void(DimId)> dimensionBuilt;
+    // The same for the dungeon run a load reopens, with its run id.
+    std::function<void(const std::shared_ptr<Dimension>&, uint32_t)> dungeonRunBuilt;
     // Why the latest save of this world was not made; empty after one that was.
     std::string saveProblem;
     // The world folder whose "progression.dat" was read; empty: none yet.

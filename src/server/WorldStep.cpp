@@ -58,9 +58,17 @@ void containerMachines(WorldSession& w, Dimension& d, const WorldStepFacts& fact
     refs.clock = w.now;
     refs.current = &d; // campfires of a dungeon run or a pocket burn too
     if (net::Host* host = w.host.get()) {
-        for (const net::PlayerState& p : host->remoteStates())
+        const std::vector<net::PlayerState> states = host->remoteStates();
+        for (const net::PlayerState& p : states)
             if (p.dimension < kDimCount)
                 refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos});
+        for (const auto& [run, world] : dungeonRunDimensions(w))
+            for (const net::PlayerState& p : states)
+                if (dungeonRunOf(w, p.playerId) == run)
+                    refs.guestWorlds.push_back(world);
+        for (const auto& [owner, pocket] : w.hostPlayers.pockets)
+            if (host->clientDimension(owner) == static_cast<uint8_t>(DimId::JorvPocket))
+                refs.guestWorlds.push_back(pocket.get());
         refs.containerChanged = [&w](DimId dim, const glm::ivec3& cell) { noteChangedContainer(w, dim, cell); };
         refs.sendRadiation = [host](uint8_t player) { host->sendAdminAction(player, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Effect), 12, 0, 0}); };
     }

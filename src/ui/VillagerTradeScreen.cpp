@@ -49,6 +49,7 @@ std::string itemLabel(uint16_t item, int32_t count)
 
 void VillagerTradeScreen::open(uint32_t villager, int32_t reputationNow, int32_t prosperityNow)
 {
+    this->villager = villager;
     const VillagerProfile p = VillagerLife::profile(villager);
     name = p.name;
     profession = static_cast<uint8_t>(p.profession);
@@ -86,6 +87,7 @@ bool VillagerTradeScreen::performActiveTrade(Inventory& inventory, int row)
 bool VillagerTradeScreen::update(glm::vec2 mouse, glm::vec2 hudSize, bool clicked, Inventory& inventory)
 {
     professionTradeMade = false;
+    tradedRow = -1;
     if (!active || !clicked)
         return false;
     const float L = tradePanelWidth(hudSize.x);
@@ -99,6 +101,7 @@ bool VillagerTradeScreen::update(glm::vec2 mouse, glm::vec2 hudSize, bool clicke
             continue;
         const bool traded = performActiveTrade(inventory, row);
         professionTradeMade = traded && row == 4;
+        tradedRow = traded ? row : -1;
         return traded;
     }
     return false;

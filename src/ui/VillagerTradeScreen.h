@@ -28,6 +28,8 @@ public:
     int32_t reputation = 0;
     int32_t prosperity = 0;
     bool professionTradeMade = false;
+    uint32_t villager = 0;
+    int tradedRow = -1; // the row of the trade the last update made; -1: none
 
     void open(uint32_t villager, int32_t reputation, int32_t prosperity);
     bool isOpen() const { return active; }

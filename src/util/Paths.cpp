@@ -91,7 +91,7 @@ std::string assetPath(const std::string& relative)
 {
     std::string shipped = baseDir() + "/assets/" + relative;
     // Run from its build folder, the game finds what the build made (the voice
-    // recordings) there; installed, those sit beside the other assets.
+    // recordings, the mob pictures) there; installed, those sit beside the other assets.
     if (baseDir() == TEVAK2_DATA_DIR && TEVAK2_GENERATED_ASSETS[0] != '\0' && !entryExists(shipped)) {
         std::string made(TEVAK2_GENERATED_ASSETS);
         made.append("/").append(relative);

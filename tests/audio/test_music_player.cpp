@@ -335,8 +335,10 @@ TEST(Soundtrack, AmbientContexts)
 
 TEST(MusicPlayer, WithoutTracksExplorationFallsBackToTheLiveScore)
 {
-    // No soundtrack files are installed with the game.
+    // A song folder without the soundtrack's files.
+    ScratchDir empty;
     MusicPlayer ambient;
+    ambient.setSongFolder(empty.path.string() + "/");
     ambient.setVolume(1.0f);
     ambient.playExploration(place(7, 0, 2));
     EXPECT_TRUE(ambient.ambientActive());
@@ -361,6 +363,7 @@ TEST(MusicPlayer, WithoutTracksExplorationFallsBackToTheLiveScore)
     EXPECT_GT(peak(music.data(), music.size()), 200) << "and fades in";
 
     MusicPlayer special;
+    special.setSongFolder(empty.path.string() + "/");
     special.playExploration(place(7, 8, 2)); // a place that is not ambient plays at once
     EXPECT_FALSE(special.ambientActive());
     EXPECT_TRUE(special.playing());

@@ -597,6 +597,13 @@ PortalOpening wallOpening(int dim)
 std::vector<uint8_t> asStep(std::vector<uint8_t> bytes, char letter, bool arsenal, bool endMarker)
 {
     bytes[0] = static_cast<uint8_t>(letter);
+    if (letter < 'P') {
+        // Before T2MP no section named the saved run's id.
+        const std::vector<uint8_t> run = {'N', 'U', 'R', 'D'};
+        const auto at = bytes.end() - static_cast<std::ptrdiff_t>(levelfile::kEndBytes + 8);
+        EXPECT_TRUE(std::equal(run.begin(), run.end(), at));
+        bytes.erase(at, at + 8);
+    }
     if (!arsenal) {
         const std::vector<uint8_t> port = {'T', 'R', 'O', 'P', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         const auto at = std::search(bytes.begin(), bytes.end(), port.begin(), port.end());
@@ -779,7 +786,8 @@ TEST(LevelFile, EveryStepAnEarlierBuildWroteOpens)
         {"T2MN before the openings", asStep(plainBytes, 'N', false, true), plain},
         {"T2MN with an open opening", asStep(gunBytes, 'N', true, true), gun},
         {"T2MN with every opening closed", asStep(plainBytes, 'N', true, true), plain},
-        {"T2MO", plainBytes, plain},
+        {"T2MO", asStep(plainBytes, 'O', true, true), plain},
+        {"T2MP", plainBytes, plain},
     };
     for (const Case& c : cases) {
         writeBytes(path, c.bytes);
@@ -823,7 +831,7 @@ TEST(LevelFile, NoFlippedBitReadsAsAnotherStep)
     EXPECT_EQ(read, 0) << "first at byte " << (readAt.empty() ? 0 : readAt[0]);
     // A flipped version byte on disk is kept aside and the next save does not lose it.
     std::vector<uint8_t> older = whole;
-    older[1] ^= 0x01; // T2MO -> T2LO
+    older[1] ^= 0x01; // T2MP -> T2LP
     writeBytes(path, older);
     LevelData e;
     std::string why;

@@ -77,7 +77,7 @@ uint16_t itemId(const char* item) { return ItemRegistry::fromResourceId(item); }
 // The header and the first half of the body; every value differs from its default.
 void headerAndFirstHalf(Golden& g, LevelData& d)
 {
-    g.tag("T2MO");
+    g.tag("T2MP");
     g.u32(d.seed = 424242);
     g.u32(d.worldGenVersion = 24);
     g.u32(d.worldGenMode = 11);
@@ -440,6 +440,11 @@ void sections(Golden& g, LevelData& d, bool current)
     for (float v : d.attributes.v)
         g.f32(v);
     // no "WTR1": no winter quest
+    // no "FLOW": no cell waits for its update
+    if (current) {
+        g.tag("DRUN");
+        g.u32(d.dungeonRunId = 5);
+    }
 }
 
 // Files from T2MM on close with the end marker: its tag, the whole length, the CRC-32 of all before it.
@@ -455,7 +460,7 @@ struct Image {
     LevelData record;
 };
 
-// T2MO as written today; T2ML as the build before the end marker wrote it,
+// T2MP as written today; T2ML as the build before the end marker wrote it,
 // its "PORT" holding the two directions only.
 Image goldenWorld(bool current)
 {
@@ -496,7 +501,7 @@ TEST(LevelGolden, TheReaderGivesBackTheImagesValuesAndTheWriterTheImage)
     const fs::path dir = testsupport::freshTempDir("tevak2_level_golden");
     const fs::path path = dir / "level.dat";
     for (const bool current : {true, false}) {
-        SCOPED_TRACE(current ? "T2MO" : "T2ML");
+        SCOPED_TRACE(current ? "T2MP" : "T2ML");
         const Image golden = goldenWorld(current);
         for (const ItemStack& s : golden.record.inv)
             EXPECT_TRUE(s.count == 0 || s.id != ITEM_NONE) << "an item name the table lacks";

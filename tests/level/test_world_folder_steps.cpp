@@ -9,9 +9,11 @@
 #include "level/LevelData.h"
 #include "inventory/Inventory.h"
 #include "server/DimensionTable.h"
+#include "server/PortalDimensions.h"
 #include "server/WorldFolders.h"
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
+#include "world/dynamics/Fluid.h"
 #include "world/themed/ScatlingCampaign.h"
 #include "world/gen/Dodivuv.h"
 #include "world/themed/TutorialWorld.h"
@@ -651,6 +653,132 @@ TEST(WorldOpenRules, ACreatedWorldStartsWithoutTheRecordsOfTheLastOne)
     EXPECT_EQ(l.lastBiome, -1);
     EXPECT_EQ(l.mobs.size(), 1u);
     EXPECT_EQ(l.worldName, "kept");
+}
+
+
+// The airborne water and the waiting cells of one dungeon run, as the level
+// record keys them.
+std::vector<glm::vec3> runParcels(const LevelData& l, uint32_t run)
+{
+    std::vector<glm::vec3> out;
+    for (const LevelData::FlyingFluid& f : l.flyingFluids)
+        if (f.dimension == static_cast<uint32_t>(DimId::Dungeon) && f.instance == run)
+            out.push_back(f.parcel.pos);
+    return out;
+}
+
+std::vector<glm::ivec3> runCells(const LevelData& l, uint32_t run)
+{
+    std::vector<glm::ivec3> out;
+    for (const LevelData::FlowingCell& f : l.flowingCells)
+        if (f.dimension == static_cast<uint32_t>(DimId::Dungeon) && f.instance == run)
+            out.push_back(f.cell);
+    return out;
+}
+
+std::vector<glm::vec3> inFlight(const Dimension& d)
+{
+    std::vector<glm::vec3> out;
+    for (const FluidParcel& p : d.fluid->parcels())
+        out.push_back(p.pos);
+    return out;
+}
+
+// Two runs are open, the player in one of them or outside both: the save keeps
+// the water in flight and the waiting cells of both, each under its run; the
+// reopened run gets back its own and nothing of the other, and no run opened
+// later gets what the file kept of the runs that did not come back.
+TEST(WorldSaveSteps, EveryOpenRunKeepsItsFluidsAndAResumedRunGetsBackOnlyItsOwn)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const fs::path dir = testsupport::freshTempDir("tevak2_run_fluids");
+    const std::string ids[] = {"abcdefghij0123456789", "ABCDEFGHJK2345678923", "zyxwvutsrq9876543222"};
+    for (const int here : {0, 1, -1}) {
+        SCOPED_TRACE("inside run " + std::to_string(here));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        testsupport::WorldBundle h(3u, true);
+        resetGameSession(h.refs, 3u, dir.string());
+        createNewWorld(h.refs);
+        h.worldLoaded = true;
+        std::array<VoroRadeveve::CreateResult, 2> runs;
+        std::array<glm::vec3, 2> water;
+        std::array<glm::ivec3, 2> waiting;
+        for (int i = 0; i < 2; ++i) {
+            runs[i] = h.dungeons.restore({12 + 40 * i, 70, -30}, 3, 0xBEE0u + i, ids[i]);
+            ASSERT_TRUE(runs[i].ok && runs[i].dimension && runs[i].dimension->fluid);
+            water[i] = glm::vec3(10.5f + i, 90.0f, 20.5f);
+            FluidParcel p;
+            p.volume = 4;
+            p.pos = water[i];
+            p.vel = {1.0f, 2.0f, 0.0f};
+            ASSERT_TRUE(runs[i].dimension->fluid->launch(p, 0.0));
+            waiting[i] = glm::ivec3(3 + i, 61, 5);
+            runs[i].dimension->resumeFlow.push_back(waiting[i]);
+        }
+        ASSERT_NE(runs[0].runId, runs[1].runId);
+        h.player.pos = {4.5f, 62.0f, 4.5f};
+        // An opening inside a run the player is not in.
+        PortalOpening& away = h.portalGun.pairs[3].p[1];
+        away.open = 1;
+        away.dim = static_cast<int32_t>(DimId::Dungeon);
+        away.address = runs[here == 0 ? 1 : 0].runId;
+        away.center = {0.5f, 62.7f, 20.0f};
+        away.cellLow = {0, 61, 20};
+        away.cellHigh = {0, 63, 20};
+        if (here >= 0) {
+            h.runs.dungeonRun = runs[here].dimension;
+            h.runs.dungeonGroup = runs[here].runId;
+            h.currentDim = DimId::Dungeon;
+            // An opening placed inside the run the player is in.
+            PortalOpening& inside = h.portalGun.pairs[2].p[0];
+            inside.open = 1;
+            inside.dim = static_cast<int32_t>(DimId::Dungeon);
+            inside.address = runs[here].runId;
+            inside.center = {0.5f, 62.7f, 10.0f};
+            inside.cellLow = {0, 61, 10};
+            inside.cellHigh = {0, 63, 10};
+        }
+        for (int save = 0; save < 2; ++save) {
+            ASSERT_TRUE(saveWorld(h.refs));
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(runParcels(h.level, runs[i].runId), std::vector<glm::vec3>{water[i]}) << "run " << i;
+                EXPECT_EQ(runCells(h.level, runs[i].runId), std::vector<glm::ivec3>{waiting[i]}) << "run " << i;
+            }
+        }
+
+        testsupport::WorldBundle back(3u, true);
+        std::vector<std::pair<uint32_t, std::vector<glm::vec3>>> wired;
+        back.state.dungeonRunBuilt = [&back, &wired](const std::shared_ptr<Dimension>& d, uint32_t run) {
+            wireFluidPortals(*d, run, back.level.flyingFluids, 0.0, {});
+            wired.emplace_back(run, inFlight(*d));
+        };
+        ASSERT_TRUE(loadWorld(back.refs, dir.string()));
+        ASSERT_EQ(back.runs.dungeonRun != nullptr, here >= 0);
+        const uint32_t again = back.runs.dungeonGroup;
+        if (here >= 0) {
+            ASSERT_EQ(wired.size(), 1u) << "the reopened run is wired as an opened one";
+            EXPECT_EQ(wired[0].first, again);
+            EXPECT_EQ(wired[0].second, std::vector<glm::vec3>{water[here]});
+            EXPECT_EQ(runParcels(back.level, again), std::vector<glm::vec3>{water[here]});
+            EXPECT_EQ(runCells(back.level, again), std::vector<glm::ivec3>{waiting[here]});
+            EXPECT_EQ(back.portalGun.pairs[2].p[0].address, again) << "the opening stays in the reopened run";
+        } else {
+            EXPECT_TRUE(wired.empty());
+        }
+        EXPECT_EQ(back.portalGun.pairs[3].p[1].open, 0) << "an opening in a run that did not come back leads nowhere";
+
+        // A run opened afterwards starts dry, whatever id it gets.
+        const VoroRadeveve::CreateResult later = back.dungeons.restore({90, 70, 9}, 4, 0xCAFEu, ids[2]);
+        ASSERT_TRUE(later.ok && later.dimension);
+        EXPECT_NE(later.runId, again);
+        EXPECT_TRUE(runParcels(back.level, later.runId).empty());
+        EXPECT_TRUE(runCells(back.level, later.runId).empty());
+        back.state.dungeonRunBuilt(later.dimension, later.runId);
+        EXPECT_TRUE(wired.back().second.empty());
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -4,15 +4,19 @@
 // and tells the guest's game which craft to undo.
 
 #include "server/GuestCrafts.h"
+#include "server/GuestTrades.h"
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
+#include "entity/Player.h"
+#include "entity/VillagerLife.h"
 #include "net/SessionRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -127,6 +131,89 @@ TEST(GuestCrafts, ACraftMovesThePackOnlyAsTheRecipeAndItsStationAllow)
             expected[in.id] -= static_cast<int64_t>(in.count) * row.times;
         expected[recipe.out.id] += static_cast<int64_t>(recipe.out.count) * row.times;
         EXPECT_EQ(pack, expected) << "the ingredients leave and the output comes in";
+    }
+}
+
+// A guest's trade on the villager panel as the host judges it: priced by the
+// host's offers and standing, paid out of the pack it counts; a refusal
+// leaves the pack as it was and names the row to undo.
+TEST(GuestCrafts, ATradeMovesThePackOnlyAtTheHostsOfferAndPrice)
+{
+    ItemRegistry::init();
+    constexpr uint32_t kVillager = 0x56494C4C;
+    const TradeOffer fixed = tradeOfferOf(kVillager, 0, 0);
+    const TradeOffer plain = tradeOfferOf(kVillager, kProfessionTradeRow, 0);
+    const TradeOffer liked = tradeOfferOf(kVillager, kProfessionTradeRow, 60);
+    ASSERT_NE(plain.costCount, liked.costCount) << "a better standing lowers the price";
+    const auto survival = static_cast<uint8_t>(GameMode::Survival);
+    struct TradeRow {
+        const char* what;
+        uint8_t row;
+        int32_t hostStanding;
+        CraftPack pack;
+        int32_t paid; // the price the guest's panel took
+        ItemStack got;
+        uint8_t mode;
+        const char* refusal;
+    };
+    const TradeRow rows[] = {
+        {"a fixed offer paid from the pack", 0, 0, {{fixed.cost, fixed.costCount}}, fixed.costCount,
+         ItemStack(fixed.reward, fixed.rewardCount), survival, nullptr},
+        {"a price the pack does not hold", 0, 0, {{fixed.cost, fixed.costCount - 1}}, fixed.costCount,
+         ItemStack(fixed.reward, fixed.rewardCount), survival, "the guest's pack holds too little of the price"},
+        {"more goods than the offer gives", 0, 0, {{fixed.cost, fixed.costCount}}, fixed.costCount,
+         ItemStack(fixed.reward, fixed.rewardCount + 1), survival, "not what that offer gives"},
+        {"the profession's offer at the host's standing", kProfessionTradeRow, 60,
+         {{liked.cost, liked.costCount}}, liked.costCount, ItemStack(liked.reward, liked.rewardCount), survival,
+         nullptr},
+        {"the profession's offer at a price the host's standing does not set", kProfessionTradeRow, 0,
+         {{plain.cost, plain.costCount}}, liked.costCount, ItemStack(plain.reward, plain.rewardCount), survival,
+         "not the price the host's village asks"},
+        {"a row the panel has not", 5, 0, {{fixed.cost, fixed.costCount}}, fixed.costCount,
+         ItemStack(fixed.reward, fixed.rewardCount), survival, "no offer of the villager's panel"},
+        {"a Creative guest's pack does not bound it", 0, 0, {}, fixed.costCount,
+         ItemStack(fixed.reward, fixed.rewardCount), static_cast<uint8_t>(GameMode::Creative), nullptr},
+        {"a spectator trades nothing", 0, 0, {{fixed.cost, fixed.costCount}}, fixed.costCount,
+         ItemStack(fixed.reward, fixed.rewardCount), static_cast<uint8_t>(GameMode::Spectator),
+         "the guest is not there"},
+    };
+    for (const TradeRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        CraftPack pack = row.pack;
+        GuestTrader t;
+        t.present = true;
+        t.gameMode = row.mode;
+        t.reputation = row.hostStanding;
+        t.packCount = [&pack](uint16_t i) {
+            const auto it = pack.find(i);
+            return it == pack.end() ? 0u : static_cast<uint32_t>(std::max<int64_t>(it->second, 0));
+        };
+        t.pack = [&pack](uint16_t i, int64_t n) { pack[i] += n; };
+        net::GameplayRequest r;
+        r.id = 9;
+        r.kind = static_cast<uint8_t>(net::GameplayActionKind::Trade);
+        r.entityNetId = kVillager;
+        r.entityType = row.row;
+        r.item = row.got.id;
+        r.count = row.got.count;
+        r.yaw = static_cast<float>(row.paid);
+        const char* why = nullptr;
+        const net::GameplayResult out = answerGuestTrade(r, t, &why);
+        EXPECT_EQ(out.id, 9u);
+        EXPECT_EQ(out.entityNetId, row.row) << "the guest's game hears which row it was";
+        if (row.refusal != nullptr) {
+            EXPECT_EQ(out.success, 0);
+            EXPECT_EQ(why != nullptr ? std::string(why) : std::string(), row.refusal);
+            EXPECT_EQ(pack, row.pack) << "the pack stays as it was";
+            continue;
+        }
+        EXPECT_EQ(out.success, 1);
+        EXPECT_EQ(why, nullptr);
+        const TradeOffer o = tradeOfferOf(kVillager, row.row, row.hostStanding);
+        CraftPack expected = row.pack;
+        expected[o.cost] -= o.costCount;
+        expected[o.reward] += o.rewardCount;
+        EXPECT_EQ(pack, expected) << "the price leaves and the goods come in";
     }
 }
 

@@ -1,7 +1,7 @@
 // A guest's own pocket, stepped by the host while the guest stands in it: the
 // genome's weather rains on the pocket's fires, a pocket without a storm stays
-// dry, the pocket's tornado hurts the guest in its core, and an orb is its
-// experience.
+// dry, the pocket's tornado hurts the guest in its core, an orb is its
+// experience, and the mount it rides there follows it.
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
@@ -11,6 +11,7 @@
 #include "game/storms/TornadoSystem.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "server/HostWorld.h"
 #include "server/RemoteWorlds.h"
 #include "server/WorldSession.h"
 #include "world/Chunk.h"
@@ -166,4 +167,37 @@ TEST(GuestPocketStep, AnOrbByTheOwnerIsItsExperienceAndNoKill)
     }
     EXPECT_EQ(xp, 7);
     EXPECT_EQ(kills, 0);
+}
+
+// A donkey the guest rides in its pocket goes where the guest steers it, as a
+// mount of a shared world does.
+TEST(GuestPocketStep, AMountInThePocketFollowsItsRider)
+{
+    PocketRig rig(0);
+    ASSERT_TRUE(rig.ready);
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x)
+            rig.pocket->world.setBlock(x, 69, z, BlockId::Stone);
+    EntityManager& em = *rig.pocket->entities;
+    const uint32_t donkey = em.spawn(EntityType::Donkey, rig.stand + glm::vec3(-6.0f, 0.0f, 0.0f)).netId;
+    em.flushPending();
+    rig.w.hostPlayers.rides[rig.guest.myId()] = RemoteRide{static_cast<uint8_t>(DimId::JorvPocket), donkey};
+    rig.guestState.ridingMob = donkey;
+    rig.guestState.rideMove = glm::vec2(3.0f, 0.0f);
+    // The host hears the guest steer once it has settled in the pocket.
+    ASSERT_TRUE(rig.frameUntil([&] {
+        for (const net::PlayerState& p : rig.w.host->remoteStates())
+            if (p.playerId == rig.guest.myId() && p.rideMove.x > 0.0f)
+                return true;
+        return false;
+    }));
+    const float from = em.entityByNetId(donkey)->pos.x;
+    for (int i = 0; i < 40; ++i) {
+        rig.w.now += 0.05;
+        simulateRemotePockets(rig.w, rig.w.hostState.travel, 0.05f);
+        rig.frame();
+    }
+    const Entity* mount = em.entityByNetId(donkey);
+    ASSERT_NE(mount, nullptr);
+    EXPECT_GT(mount->pos.x - from, 2.0f) << "two seconds steered along +x";
 }

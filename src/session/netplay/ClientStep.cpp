@@ -89,6 +89,7 @@ constexpr uint8_t kRide = static_cast<uint8_t>(net::GameplayActionKind::Ride);
 constexpr uint8_t kDrop = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
 constexpr uint8_t kTakeShotgun = static_cast<uint8_t>(net::GameplayActionKind::TakeShotgun);
 constexpr uint8_t kCraft = static_cast<uint8_t>(net::GameplayActionKind::Craft);
+constexpr uint8_t kTrade = static_cast<uint8_t>(net::GameplayActionKind::Trade);
 constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
@@ -157,6 +158,44 @@ void undoCraft(Inventory& inv, ItemStack* pointer, uint32_t recipe, int times)
         inv.addCollected(in.id, in.count * times);
 }
 
+// The trades made since, in order, as the host's gameplay queue takes them.
+void tellTrades(NetplayRefs& s)
+{
+    ClientStepState& cs = s.hostState.client;
+    if (!s.frame.client) {
+        cs.tradesToTell.clear();
+        cs.tradesTold.clear();
+        return;
+    }
+    size_t told = 0;
+    for (; told < cs.tradesToTell.size(); ++told) {
+        const ClientStepState::MadeTrade& t = cs.tradesToTell[told];
+        const ItemStack got(t.offer.reward, t.offer.rewardCount);
+        if (!s.frame.client->requestGameplay(kTrade, t.row, t.villager, got, s.world.player.pos, glm::vec3(0.0f),
+                                             static_cast<float>(t.offer.costCount)))
+            break;
+        cs.tradesTold.push_back(t);
+    }
+    cs.tradesToTell.erase(cs.tradesToTell.begin(), cs.tradesToTell.begin() + static_cast<std::ptrdiff_t>(told));
+}
+
+// The host's answer to the oldest trade told; a refused one is taken back:
+// its goods out, its price in.
+void answeredTrade(ClientStepState& cs, Inventory& inv, const net::GameplayResult& r)
+{
+    const auto row = static_cast<uint8_t>(r.entityNetId);
+    const auto told = std::find_if(cs.tradesTold.begin(), cs.tradesTold.end(),
+                                   [row](const ClientStepState::MadeTrade& t) { return t.row == row; });
+    if (told == cs.tradesTold.end())
+        return;
+    const TradeOffer o = told->offer;
+    cs.tradesTold.erase(told);
+    if (r.success || o.cost == ITEM_NONE || o.reward == ITEM_NONE)
+        return;
+    inv.remove(o.reward, o.rewardCount);
+    inv.addCollected(o.cost, o.costCount);
+}
+
 void payConsumed(Inventory& inv, const net::GameplayResult& r)
 {
     int amount = r.consumeCount;
@@ -206,6 +245,7 @@ std::string gameplayResultLine(uint8_t kind, bool ok)
         {"", ""},
         {"[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it.", "[EVCO] The host kept the shotgun in its case."},
         {"", "[CRAFT] The host refused that craft; it was undone."},
+        {"", "[TRADE] The host refused that trade; it was undone."},
     };
     if (kind >= std::size(kLines))
         return {};
@@ -345,10 +385,13 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
     tellCrafts(s);
+    tellTrades(s);
     for (const net::GameplayResult& r : c.results) {
         if (r.kind == kCraft && !r.success)
             undoCraft(s.world.inventory, s.inventoryScreen ? &s.inventoryScreen->cursorStack() : nullptr,
                       r.entityNetId & 0xFFFFu, static_cast<int>(r.entityNetId >> 16));
+        if (r.kind == kTrade)
+            answeredTrade(cs, s.world.inventory, r);
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::SolGrab)) {
             if (!r.success)
                 solGrabRefused(s);
@@ -725,6 +768,11 @@ void followHostClock(NetplayRefs& s, net::Client& c)
     s.world.level.gameRules = c.hostGameRules();
     s.world.level.winterQuest = c.hostWinterQuest();
     s.world.level.scatlingCampaign = c.hostScatlingCampaign();
+    if (const std::optional<net::VillageStanding>& v = c.hostVillage()) {
+        s.world.level.villagerReputation = v->reputation;
+        s.world.level.villageProsperity = v->prosperity;
+        s.world.level.villagersHelped = v->helped;
+    }
     const std::optional<float> flash = c.takeEnvironmentFlash();
     if (s.world.activeDim == DimId::Jade || s.world.activeDim == DimId::Dungeon)
         return;
@@ -979,6 +1027,8 @@ void clientStep(NetplayRefs& s)
         // What the player carries was kept while the host was heard; nothing
         // of the copy played since then is the host's world's.
         forgetJoinedCarryFolder(cs);
+        cs.tradesToTell.clear(); // no later session answers them
+        cs.tradesTold.clear();
         const std::string reason = c->failureReason();
         s.chat.addLine("[NET] " + reason);
         s.frame.onlineStatusText = reason;

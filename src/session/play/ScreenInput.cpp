@@ -19,6 +19,7 @@
 #include "render/ParticleSystem.h"
 #include "server/WorldSession.h"
 #include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
 #include "session/state/MenuCues.h"
 #include "session/state/ModeGuide.h"
 #include "session/state/PlayState.h"
@@ -41,7 +42,6 @@ namespace {
 
 constexpr int kKeyD = 'D', kKeyS = 'S', kKeyW = 'W';
 constexpr size_t kMaxPins = 4;
-constexpr uint16_t kCounterCap = 0xFFFF;
 // The host's gameplay request kind that makes a hologram cat.
 constexpr uint8_t kCatCreatorRequest = 5;
 const glm::vec2 kAimRest{0.0f, -92.0f};
@@ -106,11 +106,26 @@ bool tradeStep(PlayRefs& s)
     if (!trade.isOpen())
         return false;
     s.frame.pointer = mouseToHud(s.window, s.input);
+    // A joined game's panel prices by the host's village, which judges the trade.
+    if (s.frame.client) {
+        trade.reputation = VillagerLife::clampReputation(s.world.level.villagerReputation);
+        trade.prosperity = std::clamp<int32_t>(s.world.level.villageProsperity, 0, 1000);
+    }
     if (trade.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0), s.world.inventory)) {
         s.audio.play(SoundId::Pickup, 0.55f);
         // No trader belongs to a village project (the trade screen knows only the
-        // villager), so no project counter moves with the trade.
-        recordTrade(s.world.level, nullptr);
+        // villager), so no project counter moves with the trade. A joined game's
+        // trade is the host's to judge, and its village the host's to please.
+        if (s.frame.client && trade.tradedRow >= 0) {
+            const auto row = static_cast<uint8_t>(trade.tradedRow);
+            s.hostState.client.tradesToTell.push_back(
+                {trade.villager, row, row < kProfessionTradeRow
+                                          ? VillagerTradeScreen::offer(row)
+                                          : VillagerTradeScreen::professionOffer(
+                                                static_cast<VillagerProfession>(trade.profession), trade.reputation)});
+        } else if (!s.frame.client) {
+            recordTrade(s.world.level, nullptr);
+        }
     }
     dropTyping(s);
     return true;
@@ -597,16 +612,6 @@ void openVillagerTradeAtStart(ScreenInputState& screens, std::optional<Window>& 
     screens.trade.open(kStartVillager, 34, 428);
     if (window)
         window->setCursorCaptured(false);
-}
-
-void recordTrade(LevelData& level, uint16_t* projectCounter)
-{
-    level.villagerReputation = VillagerLife::clampReputation(level.villagerReputation + 1);
-    level.villageProsperity = static_cast<uint16_t>(std::min<int>(level.villageProsperity + 2, 1000));
-    if (level.villagerTrades != kCounterCap)
-        ++level.villagerTrades;
-    if (projectCounter != nullptr && *projectCounter != kCounterCap)
-        ++*projectCounter;
 }
 
 bool toggleQuestPin(std::vector<uint8_t>& pins, uint8_t quest)

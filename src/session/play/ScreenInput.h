@@ -7,6 +7,7 @@
 // none of them is active does the world input run. Also the Escape chain that
 // closes the first of them or opens the pause menu. Main thread only.
 
+#include "server/GuestTrades.h"
 #include "session/state/PlayState.h"
 
 #include <glm/vec2.hpp>
@@ -61,9 +62,6 @@ void renderCreditsLine(Texture& line, std::string& fontName, rhi::Device& device
 
 // Rules over plain values
 
-// A completed trade: reputation +1 (clamped), prosperity +2 up to 1000, the
-// trade counter and the villager's project counter +1 unless at 0xFFFF.
-void recordTrade(LevelData& level, uint16_t* projectCounter);
 // Toggles a quest's pin: removed when pinned, appended while fewer than 4 are.
 // True when the quest is pinned afterwards.
 bool toggleQuestPin(std::vector<uint8_t>& pins, uint8_t quest);

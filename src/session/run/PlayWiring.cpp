@@ -78,6 +78,9 @@ void wireOverworld(Session& s)
         restoreDimension(s.world, DimId::Overworld);
     WorldSession* world = &s.world;
     s.world.worldState.dimensionBuilt = [world](DimId id) { wireDimension(*world, id); };
+    s.world.worldState.dungeonRunBuilt = [world](const std::shared_ptr<Dimension>& d, uint32_t run) {
+        wireDungeonDimension(*world, d, run);
+    };
 }
 
 void makeSessionObjects(Session& s)

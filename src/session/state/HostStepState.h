@@ -5,6 +5,7 @@
 #include "block/ItemRegistry.h"
 #include "block/CagedAnimalData.h"
 #include "entity/Entity.h"
+#include "entity/VillagerTrades.h"
 #include "server/GuestCommands.h"
 #include "server/HostState.h"
 #include "server/MobReplication.h"
@@ -105,6 +106,15 @@ struct ClientStepState {
     std::optional<CagedAnimalData> pendingRelease; // the caged animal the host was asked to release
     // Crafts made here that the host is still to hear of: recipe index, times.
     std::vector<std::pair<int, int>> craftsToTell;
+    // Trades made here on the villager panel: those the host is still to hear
+    // of, then those it is still to answer, in order.
+    struct MadeTrade {
+        uint32_t villager = 0;
+        uint8_t row = 0;
+        TradeOffer offer;
+    };
+    std::vector<MadeTrade> tradesToTell;
+    std::deque<MadeTrade> tradesTold;
     // A portal crossing the host answered with a new world: finished when its sync arrives.
     struct PendingArrival {
         bool pending = false;

@@ -1,13 +1,15 @@
-// A joined guest's crafts as its own crafting screen makes them: the host
-// hears of each and moves the guest's pack by the recipe; a craft of more
-// than the pack holds is refused, and the guest's game undoes it and says so.
+// A joined guest's crafts and trades as its own screens make them: the host
+// hears of each and moves the guest's pack by the recipe or the offer; one
+// the host would not make is refused, and the guest's game undoes it and says so.
 
 #include "support/JoinedPlayRig.h"
 
 #include "block/BlockId.h"
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
+#include "server/GuestTrades.h"
 #include "ui/InventoryScreen.h"
+#include "util/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +96,79 @@ TEST(JoinedCrafts, ACraftOntoThePointerThatTheHostRefusesComesOffThePointer)
     EXPECT_EQ(h.givenCount(me, planks), 4u);
     screen.close();
     EXPECT_EQ(g.world.inventory.count(planks), 4) << "what the pointer held is put away with the screen";
+}
+
+// A guest's trades on the villager panel, as its start option opens it: the
+// panel prices by the host's standing, the host hears of each trade and moves
+// the pack by it, and the guest's village is the host's; one its pack cannot
+// pay is undone in the guest's game, which says so.
+TEST(JoinedCrafts, AGuestsTradeMovesItsPackOnTheHostAndOneTheHostWouldNotMakeIsUndone)
+{
+    struct Case {
+        const char* what;
+        uint8_t row;
+        int32_t screenStanding; // what the guest's own copy of the village says
+        bool handed;            // the price came from the host
+        bool made;
+    };
+    const Case cases[] = {
+        {"a fixed offer paid from the pack", 0, 0, true, true},
+        {"a fixed offer paid with what the host never handed", 0, 0, false, false},
+        {"the profession's offer at the host's standing", kProfessionTradeRow, 0, true, true},
+        {"the profession's offer on a panel opened at a better standing than the host's", kProfessionTradeRow, 60,
+         true, true},
+    };
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    Session& host = rig.host();
+    net::Host& h = *host.world.host;
+    const uint8_t me = g.frame.client->myId();
+    constexpr uint32_t kVillager = 0x56494C4C;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.world.inventory.clearAll();
+        const TradeOffer o = tradeOfferOf(kVillager, c.row, host.world.level.villagerReputation);
+        ASSERT_NE(o.cost, ITEM_NONE);
+        g.world.inventory.add(o.cost, o.costCount);
+        if (c.handed)
+            rig.handOver(g, ItemStack(o.cost, o.costCount));
+        const uint32_t rewardBefore = h.givenCount(me, o.reward), costBefore = h.givenCount(me, o.cost);
+        const uint16_t tradesBefore = host.world.level.villagerTrades;
+        const uint16_t prosperityBefore = host.world.level.villageProsperity;
+        const size_t mark = g.chat.transcript().size();
+        g.play.screens.trade.open(kVillager, c.screenStanding, 428);
+        rig.passes(2);
+        // The middle of the row's offer, on a screen 720 high and 1280 wide.
+        rig.pointAt(g, {640.0f, (720.0f - 424.0f) / 2.0f + 106.0f + 62.0f * c.row + 27.0f});
+        rig.passes(2);
+        rig.click(g, 0);
+        rig.passes(2);
+        EXPECT_EQ(g.world.inventory.count(o.reward), o.rewardCount) << "its game trades at once";
+        rig.press(g, kKeyEscape);
+        const uint32_t rewardNow = c.made ? rewardBefore + static_cast<uint32_t>(o.rewardCount) : rewardBefore;
+        EXPECT_TRUE(rig.passesUntil(
+            [&] {
+                return h.givenCount(me, o.reward) == rewardNow &&
+                       g.world.inventory.count(o.reward) == (c.made ? o.rewardCount : 0);
+            },
+            120))
+            << "the host counts " << h.givenCount(me, o.reward) << ", its game holds "
+            << g.world.inventory.count(o.reward);
+        EXPECT_EQ(g.world.inventory.count(o.cost), c.made ? 0 : o.costCount);
+        EXPECT_EQ(h.givenCount(me, o.cost), c.made ? costBefore - static_cast<uint32_t>(o.costCount) : costBefore);
+        EXPECT_EQ(host.world.level.villagerTrades, tradesBefore + (c.made ? 1 : 0)) << "the host's village";
+        EXPECT_EQ(host.world.level.villageProsperity, prosperityBefore + (c.made ? 2 : 0));
+        EXPECT_TRUE(rig.passesUntil(
+            [&] {
+                return g.world.level.villageProsperity == host.world.level.villageProsperity &&
+                       g.world.level.villagerReputation == host.world.level.villagerReputation;
+            },
+            120))
+            << "its game shows the host's village: prosperity " << g.world.level.villageProsperity;
+        const std::vector<std::string> lines = JoinedPlayRig::linesSince(g, mark);
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "[TRADE] The host refused that trade; it was undone.") !=
+                      lines.end(),
+                  !c.made);
+    }
 }

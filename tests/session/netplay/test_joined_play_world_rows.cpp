@@ -139,9 +139,9 @@ Row furnaceIngot()
 }
 
 // The trade screen's first offer taken with the pointer: a trade is between
-// the trader and the player's own inventory. The game opens the screen from
-// its start option only (a villager does not live in a world), so the row
-// opens it as that option does.
+// the trader and the player's own inventory, and a guest's pack on the host
+// moves with it. The game opens the screen from its start option only (a
+// villager does not live in a world), so the row opens it as that option does.
 Row villagerTrade()
 {
     return Row{"the trade screen's first offer is taken with the pointer",
@@ -151,6 +151,13 @@ Row villagerTrade()
                    const TradeOffer o = VillagerTradeScreen::offer(0);
                    JoinedPlayRig::hold(s, ItemStack{});
                    s.world.inventory.add(o.cost, o.costCount + 1);
+                   rig.handOver(s, ItemStack(o.cost, o.costCount + 1));
+                   // What the host counts before, as earlier rows left it.
+                   if (s.frame.client) {
+                       const net::Host& h = *rig.host().world.host;
+                       t.id = h.givenCount(s.frame.client->myId(), o.reward);
+                       t.other = h.givenCount(s.frame.client->myId(), o.cost);
+                   }
                    rig.passes(12);
                    return t;
                },
@@ -166,11 +173,24 @@ Row villagerTrade()
                    rig.press(s, kKeyEscape);
                    rig.passes(3);
                },
-               [](JoinedPlayRig&, Session& s, Target&) {
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
                    const TradeOffer o = VillagerTradeScreen::offer(0);
+                   rig.passes(10);
+                   std::string pack;
+                   if (s.frame.client) {
+                       // The host's pack moved as the guest's inventory did.
+                       const net::Host& h = *rig.host().world.host;
+                       const uint8_t me = s.frame.client->myId();
+                       const int64_t got = static_cast<int64_t>(h.givenCount(me, o.reward)) - t.id;
+                       const int64_t paid = static_cast<int64_t>(t.other) - h.givenCount(me, o.cost);
+                       if (got != s.world.inventory.count(o.reward) ||
+                           paid != o.costCount + 1 - s.world.inventory.count(o.cost))
+                           pack = ", the host counts " + std::to_string(got) + " got, " + std::to_string(paid) +
+                                  " paid";
+                   }
                    return std::to_string(s.world.inventory.count(o.reward)) + " got, " +
                           std::to_string(s.world.inventory.count(o.cost)) + " left" +
-                          (s.play.screens.trade.isOpen() ? ", still open" : "");
+                          (s.play.screens.trade.isOpen() ? ", still open" : "") + pack;
                },
                std::to_string(VillagerTradeScreen::offer(0).rewardCount) + " got, 1 left",
                nullptr,

@@ -211,3 +211,46 @@ TEST(ContainerMachines, CampfireOfARunBesideTheSlotsBurns)
     tickContainerMachines(refs, 2.0f);
     EXPECT_EQ(overworld->world.getBlock(kAt.x, kAt.y, kAt.z), BlockId::Campfire);
 }
+
+// A power plant runs in the world a player stands in, wherever that world is
+// held: the host's own run beside the slots, a guest's run; the maze's own slot,
+// where nobody stands, stays still.
+TEST(ContainerMachines, PowerPlantsRunWhereAPlayerStandsWhateverHoldsTheWorld)
+{
+    struct Case {
+        const char* what;
+        bool hostInRun; // else a guest is, with the host in the overworld
+    };
+    const Case cases[] = {{"the host in a dungeon run", true}, {"a guest alone in its dungeon run", false}};
+    const auto plantWorld = [] {
+        auto d = std::make_unique<Dimension>(DimId::Dungeon, 10, "", false, GenMode::Superflat, SuperflatConfig{});
+        auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+        chunk->setState(Chunk::State::Generated);
+        d->world.insertChunk(chunk);
+        d->world.setBlock(kAt.x, kAt.y, kAt.z, BlockId::PowerPlant);
+        ContainerStore::Slots slots{};
+        slots[0] = stackOf(items::RawBeef, 3);
+        slots[1] = stackOf(items::UraniumRod, 1);
+        d->containers.set(kAt, slots);
+        return d;
+    };
+    const auto cooked = [](Dimension& d) { return (*d.containers.get(kAt))[2].id == items::CookedBeef; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MachineRig rig(BlockId::Stone);
+        rig.dimensions[static_cast<size_t>(DimId::Dungeon)] = plantWorld();
+        Dimension& maze = *rig.dimensions[static_cast<size_t>(DimId::Dungeon)];
+        const std::unique_ptr<Dimension> run = plantWorld();
+        ContainerMachineRefs refs{rig.dimensions, rig.state, c.hostInRun ? DimId::Dungeon : DimId::Overworld, rig.player};
+        if (c.hostInRun) {
+            refs.current = run.get();
+        } else {
+            refs.hosting = true;
+            refs.remotes = {{7, DimId::Dungeon, glm::vec3(kAt) + glm::vec3(20.0f, 0.0f, 0.0f)}};
+            refs.guestWorlds = {run.get()};
+        }
+        tickContainerMachines(refs, 0.3f);
+        EXPECT_TRUE(cooked(*run)) << "the run the player stands in";
+        EXPECT_FALSE(cooked(maze)) << "the maze's slot";
+    }
+}

@@ -382,6 +382,10 @@ TEST(Tevak4Records, TheViewFromSpotsAcrossTheFloor)
     uitest::CaptureHud cap;
     Game g;
     g.debugBeginRun(100.0);
+    // The views as the sheet draws them: the watcher's photo, when the build made one, stays out.
+    cap.hud.begin(1280, 720, 1280, 720);
+    g.render(cap.hud, cap.dev, 101.0);
+    g.petLoaded = false;
     std::string t;
     const std::vector<glm::ivec2> open = openCells();
     for (size_t i = 0; i < open.size(); i += 37)

@@ -1,8 +1,11 @@
 #include "support/RecordingDevice.h"
 #include "render/HudRenderer.h"
 #include "ui/school/Tevak4Game.h"
+#include "util/Paths.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace tevak2;
 
@@ -38,12 +41,15 @@ TEST(Tevak4Render, SheetMadeOnceAndOnlyForAnOpenGame)
 
     g.start(1.0);
     EXPECT_GT(rig.drawsOf(g, 1.1), 0u);
+    // The build paints the watcher's photo; a build without it draws the sheet's watcher.
+    const bool photo = std::filesystem::exists(paths::assetPath("img/mobs/tosko_pet.png"));
     const uint32_t made = rig.dev.textures;
-    EXPECT_EQ(made, before + 1) << "the sheet; the optional photo is not in the assets";
-    EXPECT_FALSE(g.petLoaded);
+    EXPECT_EQ(made, before + 1 + (photo ? 1 : 0)) << "the sheet and the photo when there is one";
+    EXPECT_EQ(g.petLoaded, photo);
     g.start(2.0);
     rig.drawsOf(g, 2.1);
     EXPECT_EQ(rig.dev.textures, made) << "a restart keeps the sheet";
+    EXPECT_EQ(g.petLoaded, photo) << "and still shows the photo";
 }
 
 TEST(Tevak4Render, EveryPhaseDrawsAndUnknownPhasesDrawNothing)

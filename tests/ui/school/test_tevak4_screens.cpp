@@ -332,6 +332,9 @@ TEST(Tevak4Screens, EachBillboardShowsItsOwnSheetPicture)
     for (const Row& r : rows) {
         HallwayView v;
         r.place(v.g, ahead);
+        // The sheet's own pictures: the watcher's photo, when the build made one, stays out.
+        v.draw(Phase::Playing, 101.0);
+        v.g.petLoaded = false;
         const std::vector<Shape> shapes = v.draw(Phase::Playing, 101.0);
         const float stripW = v.W() / std::max(120.0f, std::floor(v.W() * 0.5f)) + 0.5f;
         int strips = 0;
