@@ -307,16 +307,36 @@ bool Host::gaveItem(uint8_t player, uint16_t item) const
     return c != nullptr && c->givenItems.count(item) != 0;
 }
 
-void Host::countGiven(Conn& c, uint16_t item, int64_t count)
+void Host::countGiven(Conn& c, uint16_t item, int64_t count, bool mayOwe)
 {
-    // Far below what a u32 holds, and never below none: a guest cannot owe the host.
+    // Far below what a u32 holds, and never below none. What may be owed and
+    // leaves beyond it is owed for a few seconds, as long as an answer on another
+    // path takes.
     constexpr int64_t kMostCounted = 1ll << 30;
+    constexpr double kOwedFor = 10.0;
     if (item == 0xFFFF || count == 0)
         return;
     if (count > 0)
         c.givenItems.insert(item);
+    if (const auto owed = c.owedCounts.find(item); owed != c.owedCounts.end()) {
+        if (count > 0 && c.lastHeard - owed->second.since <= kOwedFor) {
+            const int64_t paid = std::min<int64_t>(count, owed->second.count);
+            count -= paid;
+            owed->second.count -= static_cast<uint32_t>(paid);
+        }
+        if (owed->second.count == 0 || c.lastHeard - owed->second.since > kOwedFor)
+            c.owedCounts.erase(owed);
+        if (count == 0)
+            return;
+    }
     const auto it = c.givenCounts.find(item);
-    const int64_t now = std::clamp<int64_t>((it != c.givenCounts.end() ? it->second : 0) + count, 0, kMostCounted);
+    const int64_t sum = (it != c.givenCounts.end() ? it->second : 0) + count;
+    if (sum < 0 && mayOwe) {
+        Conn::Owed& owed = c.owedCounts[item];
+        owed.count = static_cast<uint32_t>(std::min<int64_t>(int64_t{owed.count} - sum, kMostCounted));
+        owed.since = c.lastHeard;
+    }
+    const int64_t now = std::clamp<int64_t>(sum, 0, kMostCounted);
     if (now == 0) {
         if (it != c.givenCounts.end())
             c.givenCounts.erase(it);
@@ -333,10 +353,10 @@ void Host::noteItemGiven(uint8_t player, uint16_t item, uint32_t count)
     }
 }
 
-void Host::noteItemLeft(uint8_t player, uint16_t item, uint32_t count)
+void Host::noteItemLeft(uint8_t player, uint16_t item, uint32_t count, bool mayOwe)
 {
     if (Conn* c = connForPlayer(player))
-        countGiven(*c, item, -static_cast<int64_t>(count));
+        countGiven(*c, item, -static_cast<int64_t>(count), mayOwe);
 }
 
 uint32_t Host::givenCount(uint8_t player, uint16_t item) const

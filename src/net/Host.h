@@ -364,6 +364,14 @@ public:
         // its own hands (a drop, a use it answered, a container put, a clear).
         std::unordered_set<uint16_t> givenItems;
         std::unordered_map<uint16_t, uint32_t> givenCounts;
+        // What left the pack before the host heard it come in (a placement
+        // ahead of the craft that made the block, on another path): what
+        // comes in a moment later pays it back first.
+        struct Owed {
+            uint32_t count = 0;
+            double since = 0.0;
+        };
+        std::unordered_map<uint16_t, Owed> owedCounts;
         struct PendingPollution {
             uint32_t revision = 0;
             uint8_t dim = 0;
@@ -454,7 +462,9 @@ public:
     // (a put into a shared chest).
     bool gaveItem(uint8_t player, uint16_t item) const;
     void noteItemGiven(uint8_t player, uint16_t item, uint32_t count);
-    void noteItemLeft(uint8_t player, uint16_t item, uint32_t count);
+    // mayOwe: a leave the host may hear before what brought the item (a placement
+    // before the craft of its block): the next of it to come pays it back.
+    void noteItemLeft(uint8_t player, uint16_t item, uint32_t count, bool mayOwe = false);
     // The items given so far, in id order, and items the host gave it before
     // (the game's record of an earlier session of the same account).
     std::vector<uint16_t> givenItems(uint8_t player) const;
@@ -781,7 +791,8 @@ private:
     void sendSyncComplete(const Conn& c);
     void queueEvent(Conn& c, const std::vector<uint8_t>& payload);
     void sendAdminPacket(Conn& c, const AdminAction& action);
-    static void countGiven(Conn& c, uint16_t item, int64_t count);
+    // mayOwe: what leaves beyond the count is owed a few seconds (see Conn::owedCounts).
+    static void countGiven(Conn& c, uint16_t item, int64_t count, bool mayOwe = false);
     void writeGameplayResult(const Conn& c, const GameplayResult& result);
     void pumpReliableEvents(Conn& c, double now);
     void handleGameplayRequest(Conn& c, ByteReader& r, double now);

@@ -234,8 +234,10 @@ void Host::sendAdminPacket(Conn& c, const AdminAction& action)
         c.givenItems.insert(static_cast<uint16_t>(action.a));
         countGiven(c, static_cast<uint16_t>(action.a), std::clamp(action.b, 1, kMostAdminGiven));
     }
-    if (action.kind == static_cast<uint8_t>(AdminActionKind::Clear))
+    if (action.kind == static_cast<uint8_t>(AdminActionKind::Clear)) {
         c.givenCounts.clear();
+        c.owedCounts.clear();
+    }
     // A levitation the host gives holds the guest up as long as its guest's game keeps it.
     if (action.kind == static_cast<uint8_t>(AdminActionKind::Effect) &&
         action.a == static_cast<int32_t>(EffectType::Levitation))

@@ -336,7 +336,7 @@ void raidEnd(WorldSession& w, const Dimension& d)
         w.inventory.add(items::ZuvovozShardOverworld, 1);
         w.events.say(kRaidShardLine);
     }
-    grantChapterRewards(w, true, true); // the dynamics run only while playing
+    grantChapterRewards(w, true, true, false); // the dynamics run only while playing, never joined
     raidShardsForGuests(w, guestsHere(w, d));
 }
 

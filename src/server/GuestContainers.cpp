@@ -8,6 +8,7 @@
 #include "server/HostRequests.h"
 #include "world/World.h"
 #include "world/machines/JadeMachines.h"
+#include "world/machines/MachineSimulation.h"
 
 #include <glm/geometric.hpp>
 
@@ -124,6 +125,34 @@ ContainerRefusal judgeNearAndSeen(const net::ContainerUpdate& u, const World& wo
     return ContainerRefusal::OutOfSight;
 }
 
+// A machine's progress slots change as it works and the guest's screen never
+// writes them: the told state whose progress the guest's copy shows is the one
+// its game was showing. Null when none is, or states with that progress
+// differ in their items.
+const ToldContainer* shownState(const std::vector<ToldContainer>& told, BlockId block, const ContainerSlots& sent)
+{
+    if (chestKind(block))
+        return nullptr;
+    // The slots the block's merge takes from a guest, found by a merge of marked slots.
+    ContainerSlots kept{}, marked{};
+    for (size_t i = 0; i < marked.size(); ++i)
+        marked[i] = ItemStack(items::Stick, static_cast<int>(i) + 1);
+    MachineSimulation::mergeClientSlots(block, kept, marked);
+    const ToldContainer* found = nullptr;
+    for (const ToldContainer& t : told) {
+        bool same = true;
+        for (size_t i = 0; i < sent.size() && same; ++i)
+            same = kept[i] == marked[i] || t.slots[i] == sent[i];
+        if (!same)
+            continue;
+        if (found != nullptr && found->slots != t.slots)
+            return nullptr;
+        if (found == nullptr || t.at > found->at)
+            found = &t;
+    }
+    return found;
+}
+
 // The slot says what the guest last said of it, and the guest has been shown
 // nothing else of it long enough ago to have seen it since: no change. (Shown
 // otherwise a while back, the guest has put the slot back as it was.)
@@ -215,14 +244,18 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
     GuestOpenContainer& mine = it->second;
     taken = stored;
     ContainerRefusal verdict = ContainerRefusal::None;
+    // Known, what the guest's game was showing is what its change is made on:
+    // an output taken at once is not an older empty slot told again.
+    const ToldContainer* base = shownState(told, block, u.slots);
     for (size_t i = 0; i < u.slots.size(); ++i) {
         const ItemStack& s = u.slots[i];
         // What the guest was shown comes back from its game: no change of its
         // own, and nothing shown before it can come back after it.
-        const double shown = toldThere(told, i, s, mine.seenAt[i]);
+        const double shown = base != nullptr ? (base->slots[i] == s ? base->at : -1.0)
+                                             : toldThere(told, i, s, mine.seenAt[i]);
         if (shown >= 0.0)
-            mine.seenAt[i] = shown;
-        if (s == stored[i] || shown >= 0.0 || unchangedSinceLastWord(mine, told, i, s, sender.now))
+            mine.seenAt[i] = std::max(mine.seenAt[i], shown);
+        if (s == stored[i] || shown >= 0.0 || (base == nullptr && unchangedSinceLastWord(mine, told, i, s, sender.now)))
             continue;
         if (itemSlot(block, i))
             if (const ContainerRefusal r = judgeStack(s, sender); r != ContainerRefusal::None && verdict == ContainerRefusal::None)
@@ -231,8 +264,15 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
     }
     mine.sent = u.slots;
     mine.sentAt = sender.now;
-    if (verdict != ContainerRefusal::None)
+    if (verdict != ContainerRefusal::None) {
         taken = stored;
+        return verdict;
+    }
+    // A slot the guest changed has left all it was shown before: an older
+    // state of it coming back is a change again (a stick put in, then taken out).
+    for (size_t i = 0; i < u.slots.size(); ++i)
+        if (!(taken[i] == stored[i]))
+            mine.seenAt[i] = sender.now;
     return verdict;
 }
 

@@ -716,8 +716,9 @@ void handleClientEdits(WorldSession& w)
             applyPlacement(w, sink, e, *d);
             replicate(w, sink, e, *d, cell, static_cast<BlockId>(e.block), e.state, true);
             notePlacement(w.hostPlayers.mining, e, w.now, e.heldBack);
+            // Its craft may be heard after it, on the gameplay path.
             if (packBounds(mode) && freshCell && placesOwnBlock(e))
-                h.noteItemLeft(e.clientId, e.heldItem, 1);
+                h.noteItemLeft(e.clientId, e.heldItem, 1, true);
             break;
         case EditVerdict::Break:
             applyBreak(w, sink, e, *d);

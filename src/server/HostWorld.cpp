@@ -16,6 +16,7 @@
 #include "world/gen/WorldGen.h"
 #include "block/BlockRegistry.h"
 #include "server/DimensionTable.h"
+#include "server/WorldFiles.h"
 #include "server/WorldSession.h"
 #include "player/PlayerSkin.h"
 
@@ -214,12 +215,31 @@ std::optional<net::Key32> accountOf(const HostRoster& roster, uint8_t id)
 
 // A guest the host knows by its account: the items it gave it before, and a
 // wait for its place unless it goes into a dungeon run instead.
+// A guest the host never saw carries what its game's new joined world starts it with.
+std::map<uint16_t, uint32_t> newGuestStart()
+{
+    Inventory kit;
+    bool granted = false;
+    giveNewWorldKit(kit, granted);
+    std::map<uint16_t, uint32_t> counts;
+    for (int i = 0; i < Inventory::kHotbarSize; ++i)
+        if (!kit.slot(i).empty())
+            counts[kit.slot(i).id] += static_cast<uint32_t>(kit.slot(i).count);
+    for (const ItemStack& st : kit.storage())
+        if (!st.empty())
+            counts[st.id] += static_cast<uint32_t>(st.count);
+    return counts;
+}
+
 void welcomeBack(HostPlayers& players, const HostRoster& roster, uint8_t id, bool placedElsewhere)
 {
     const std::optional<net::Key32> account = accountOf(roster, id);
     const auto known = account ? players.guests.byAccount.find(*account) : players.guests.byAccount.end();
-    if (known == players.guests.byAccount.end())
+    if (known == players.guests.byAccount.end()) {
+        if (roster.giveBackHeld)
+            roster.giveBackHeld(id, newGuestStart());
         return;
+    }
     const GuestRecord& r = known->second;
     if (roster.giveBack && !r.given.empty())
         roster.giveBack(id, r.given);

@@ -28,6 +28,8 @@ constexpr ItemId kNullPetalItem = 678, kObservatoryMapItem = 688, kLapisLensItem
 constexpr ItemId kSpaceHelmetItem = 676, kObsidianSealItem = 684, kLevitationCharmItem = 686;
 constexpr ItemId kCompactFallItem = 358, kTorchItem = 25;
 constexpr ItemId kIronArmourFirst = 498, kDiamondArmourFirst = 502;
+constexpr const char* kJoinedRewardLine =
+    "[JOURNAL] In a joined world the host hands out what you carry: no chapter reward. Press L for the next chapter.";
 constexpr uint64_t kAllShardsAchievements = 0x420000000ull; // Sixfold or FinalHand
 
 bool carries(const Inventory& inv, ItemId id)
@@ -221,7 +223,7 @@ AdventureContext adventureContextOf(const WorldSession& w)
     return c;
 }
 
-void grantChapterRewards(WorldSession& w, bool raidDefeated, bool playing)
+void grantChapterRewards(WorldSession& w, bool raidDefeated, bool playing, bool joined)
 {
     LevelData& level = w.level;
     if (!level.journalEnabled)
@@ -244,7 +246,11 @@ void grantChapterRewards(WorldSession& w, bool raidDefeated, bool playing)
         w.worldState.noQuestCompletedYet = false;
         const AdventureQuestDef& def = adventureQuestDef(q);
         w.events.say(std::string("[JOURNAL] ") + def.heading + " complete: " + def.title);
-        if (level.journalRewardsEnabled)
+        // A joined game's journal starts anew with each join, and what a guest
+        // carries is the host's to hand out: no reward of its own there.
+        if (joined)
+            w.events.say(kJoinedRewardLine);
+        else if (level.journalRewardsEnabled)
             chapterReward(w, q);
         else
             w.events.say("[JOURNAL] Chapter rewards are disabled for this world. Press L for the next chapter.");

@@ -27,8 +27,9 @@ void progressionAchievementChecks(WorldSession& w, Dimension* active, bool blank
 // The facts the journal's rules read, taken now.
 AdventureContext adventureContextOf(const WorldSession& w);
 // raidDefeated: the caller has just seen the last raider of the raid fall;
-// playing: the game is in play, so a pending journal note's clock runs.
-void grantChapterRewards(WorldSession& w, bool raidDefeated, bool playing);
+// playing: the game is in play, so a pending journal note's clock runs;
+// joined: this game is joined to a host, which alone hands out items.
+void grantChapterRewards(WorldSession& w, bool raidDefeated, bool playing, bool joined);
 void tutorialCampusCompletion(WorldSession& w);
 // The landmark site of a gate-progression target and the dimension it stands
 // in; the gate's for Gate and None.

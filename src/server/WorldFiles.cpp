@@ -802,6 +802,13 @@ bool applyTutorialRules(WorldRefs& w)
     return true;
 }
 
+void giveNewWorldKit(Inventory& inv, bool& tetrominoGranted)
+{
+    inv.add(items::PhysicsBall, 1);
+    inv.add(items::SoftbodyBall, 1);
+    inv.grantTetrominoStarterSet(tetrominoGranted);
+}
+
 void createNewWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<bool> story)
 {
     // A folder whose level file could not be read keeps that file: it goes
@@ -862,9 +869,7 @@ void createNewWorld(WorldRefs& w, std::optional<glm::vec3> position, std::option
     }
     if (w.resetCrossing)
         w.resetCrossing();
-    w.inventory.add(items::PhysicsBall, 1);
-    w.inventory.add(items::SoftbodyBall, 1);
-    w.inventory.grantTetrominoStarterSet(l.tetrominoStarterGranted);
+    giveNewWorldKit(w.inventory, l.tetrominoStarterGranted);
     w.currentDim = DimId::Overworld;
     // A tame companion starts beside the player.
     if (Dimension* d = w.dimensions[0].get(); d && d->entities) {

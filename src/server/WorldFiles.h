@@ -156,6 +156,10 @@ bool loadWorld(WorldRefs& w, const std::string& folder);
 // Pushes the level record into the player, inventory and portal guns.
 void applyLevel(WorldRefs& w);
 
+// What a new world's player starts with (a joined guest too: its joined world
+// is made new), the tetromino set only while the flag is clear.
+void giveNewWorldKit(Inventory& inv, bool& tetrominoGranted);
+
 // Fills the level record with a new world's defaults for the seed and folder
 // of the preceding reset, and places and equips the player.
 void createNewWorld(WorldRefs& w, std::optional<glm::vec3> position = std::nullopt, std::optional<bool> story = std::nullopt);

@@ -65,6 +65,10 @@ constexpr glm::ivec3 kOtherChest{-3, 70, 3};
 constexpr glm::ivec3 kHub{-3, 70, -2};
 constexpr glm::ivec3 kFarChest{8, 70, 1}; // its centre 8.08 from the guest's feet
 const Slots kStart = with({{3, of(BlockId::Cobblestone, 5)}});
+constexpr glm::ivec3 kFurnace{-3, 70, 0};
+// Ore in, burning (slots 3 to 5: burn left, burn length, progress).
+const Slots kSmelting = with({{0, ItemStack(itemOfBlock(BlockId::IronOre), 1)}, {3, ItemStack(1, 120)},
+                              {4, ItemStack(1, 300)}, {5, ItemStack(1, 150)}});
 
 Slots stored(const Rig& r, const glm::ivec3& pos)
 {
@@ -314,6 +318,48 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
                      {12, ItemStack(items::ZombieSpawnEgg, 2)}, {14, ItemStack(items::CowSpawnEgg, 1)},
                      {15, ItemStack(items::Stick, 1)}})),
          ItemStack(items::IceZombieSpawnEgg, 2), "a slot holds an item a Survival player cannot hold"},
+        // Shown the slot empty a moment before it put cobble in: taking it
+        // out again is a take, not that older state sent back.
+        {"cobble put in and taken out again",
+         [guestId](Rig& r) {
+             r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+                                                                itemOfBlock(BlockId::Cobblestone), 2, 0});
+             hostPuts(r, kOtherChest, 18, ItemStack(items::Coal, 1));
+             r.wait(0.3);
+         },
+         {{false, kOtherChest, [](const Rig& r) {
+              Slots s = stored(r, kOtherChest);
+              s[17] = of(BlockId::Cobblestone, 2);
+              return s;
+          }, false},
+          {false, kOtherChest, [](const Rig& r) {
+              Slots s = stored(r, kOtherChest);
+              s[17] = ItemStack{};
+              return s;
+          }, false}},
+         slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)},
+                     {12, ItemStack(items::ZombieSpawnEgg, 2)}, {14, ItemStack(items::CowSpawnEgg, 1)},
+                     {15, ItemStack(items::Stick, 1)}, {18, ItemStack(items::Coal, 1)}})),
+         ItemStack{}, nullptr},
+        // A furnace shown smelting with its output slot empty, then done: the
+        // ingot taken the moment it shows leaves the furnace.
+        {"a furnace's ingot taken as soon as it shows",
+         [](Rig& r) {
+             r.world().setBlock(kFurnace.x, kFurnace.y, kFurnace.z, BlockId::Furnace);
+             r.overworld().containers.set(kFurnace, kSmelting);
+             r.guest.updateContainer(kFurnace, kSmelting, true);
+             r.wait(0.3);
+             hostPuts(r, kFurnace, 0, ItemStack{});
+             hostPuts(r, kFurnace, 2, ItemStack(items::IronIngot, 1));
+             hostPuts(r, kFurnace, 5, ItemStack(1, 0));
+             r.wait(0.3);
+         },
+         {{false, kFurnace, [](const Rig& r) {
+              Slots s = stored(r, kFurnace);
+              s[2] = ItemStack{};
+              return s;
+          }, false}},
+         slots(with({{3, ItemStack(1, 120)}, {4, ItemStack(1, 300)}, {5, ItemStack(1, 0)}})), ItemStack{}, nullptr},
     };
 }
 

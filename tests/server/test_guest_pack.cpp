@@ -164,6 +164,16 @@ TEST(GuestPack, AnHonestGuestsStepsMoveThePackAndAStepPastItIsRefused)
              g.guest.requestGameplay(drop);
          },
          true, nullptr, {{items::AnimalCage, 0}}},
+        // The craft and the placement go by different paths: on a poor line
+        // the placement may come first, and the craft then pays for it.
+        {"a table placed before the host heard of its craft",
+         [&](PackRig& g) {
+             g.host().noteItemGiven(me, planks, 4);
+             g.guest.requestEdit(kPackTableAt.x + 1, kPackTableAt.y, kPackTableAt.z,
+                                 static_cast<uint16_t>(BlockId::CraftingTable), 0, table, 0);
+         },
+         false, nullptr, {{table, 0}, {planks, 4}}},
+        {"the craft of that table, heard after it", craft(table, 1), true, nullptr, {{planks, 0}, {table, 0}}},
     };
     for (const PackStep& step : steps) {
         SCOPED_TRACE(step.what);

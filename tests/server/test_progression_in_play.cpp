@@ -118,7 +118,7 @@ TEST(ProgressionInPlay, PinkTideRewardNeverDoublesTheShardAndRewardsCanBeOff)
     s.inventory.compass().id = items::Compass;
     s.inventory.compass().count = 1;
     putInStorage(s.inventory, items::ZuvovozShardOverworld, 1);
-    grantChapterRewards(s, true, true);
+    grantChapterRewards(s, true, true, false);
     EXPECT_TRUE(adventureQuestComplete(s.worldState.journal, AdventureQuest::PinkTide));
     EXPECT_EQ(s.inventory.count(items::ZuvovozShardOverworld), 1);
     EXPECT_EQ(s.player.xp, 250);
@@ -131,16 +131,28 @@ TEST(ProgressionInPlay, PinkTideRewardNeverDoublesTheShardAndRewardsCanBeOff)
     ProgressionRig off;
     off.s->level.journalRewardsEnabled = false;
     off.s->level.achievements = s.level.achievements;
-    grantChapterRewards(*off.s, false, true);
+    grantChapterRewards(*off.s, false, true, false);
     EXPECT_TRUE(adventureQuestComplete(off.s->worldState.journal, AdventureQuest::FieldNotes));
     EXPECT_EQ(off.s->inventory.count(items::Bread), 0);
     EXPECT_TRUE(off.saw("[JOURNAL] Chapter rewards are disabled for this world. Press L for the next chapter."));
+
+    // Joined to a host: the chapters complete, their rewards are the host's to give.
+    ProgressionRig joined;
+    joined.s->level.achievements = s.level.achievements;
+    joined.s->inventory.compass() = s.inventory.compass();
+    putInStorage(joined.s->inventory, items::ZuvovozShardOverworld, 1);
+    grantChapterRewards(*joined.s, true, true, true);
+    EXPECT_TRUE(adventureQuestComplete(joined.s->worldState.journal, AdventureQuest::PinkTide));
+    EXPECT_EQ(joined.s->inventory.count(items::Bread), 0);
+    EXPECT_EQ(joined.s->inventory.count(items::HomeroomRaidActivator), 0);
+    EXPECT_EQ(joined.s->player.xp, 0);
+    EXPECT_FALSE(joined.saw("[JOURNAL] Reward: 8 torches and 2 bread. Press L for the next chapter."));
 
     ProgressionRig disabled;
     disabled.s->level.journalEnabled = false;
     disabled.s->level.achievements = s.level.achievements;
     disabled.s->level.mainBossesDefeated = 7;
-    grantChapterRewards(*disabled.s, true, true);
+    grantChapterRewards(*disabled.s, true, true, false);
     EXPECT_EQ(adventureQuestsCompleted(disabled.s->worldState.journal), 0);
     EXPECT_EQ(disabled.s->level.mainBossesDefeated, 7u);
 }
@@ -149,7 +161,7 @@ TEST(ProgressionInPlay, SignalsWrittenIntoTheLevelReachTheJournal)
 {
     ProgressionRig r;
     r.s->level.journalSignals |= JournalVantoshDefeated;
-    grantChapterRewards(*r.s, false, true);
+    grantChapterRewards(*r.s, false, true, false);
     EXPECT_TRUE(r.s->worldState.journal.signals & JournalVantoshDefeated);
     EXPECT_EQ(r.s->level.mainBossesDefeated, 2u);
 }

@@ -67,6 +67,7 @@ constexpr float kStaleSamples = 1.5f;
 constexpr size_t kMostChunkBytes = 4u << 20; // far above any chunk's stored form
 constexpr double kContainerPushInterval = 0.05;
 constexpr double kContainerAskAgain = 0.3; // an unanswered ask for a container's contents
+constexpr double kContainerSendAgain = 0.6; // a change no state of the host has followed
 constexpr uint8_t kShotEffectKinds = 10;
 constexpr float kFireballBurnSeconds = 6.0f;
 constexpr float kRainThreshold = 0.4f;
@@ -636,7 +637,10 @@ void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
         }
         return;
     }
-    if (*slots == oc.sent)
+    // A change lost on the way would leave what it put in nowhere: it goes
+    // again until a state of the host comes after it (the same change twice
+    // is no change to the host).
+    if (*slots == oc.sent && !(oc.heardAt < oc.pushedAt && s.world.now - oc.pushedAt >= kContainerSendAgain))
         return;
     if (c.updateContainer(pos, *slots, false, oc.epoch, oc.world)) {
         oc.sent = *slots;
@@ -669,6 +673,8 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
             }
         }
         changed = true;
+        if (oc.open && oc.pos == state.pos)
+            oc.heardAt = s.world.now;
         ContainerStore::Slots slots = state.slots;
         for (ItemStack& stack : slots)
             if (!stack.empty() && stack.id >= ItemRegistry::count())

@@ -130,7 +130,7 @@ void jadeAnswer(ScreenRefs& s, int answer)
         return;
     if (answer == kJadeClaimShard && claimJadeHiatusShard(s.world.worldState.journal, s.world.inventory)) {
         s.chat.addLine("[JADE] Hiatus shard claimed. You can finish the game without entering Jade.");
-        grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing);
+        grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing, s.frame.client != nullptr);
         s.saveInteractiveWorld(false);
     }
     resumePlay(s);

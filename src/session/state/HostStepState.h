@@ -93,6 +93,7 @@ struct ClientStepState {
         bool anySent = false;
         bool received = false;
         double pushedAt = -1.0;
+        double heardAt = -1.0; // the host's last state of it
         // The world the screen was opened in, as the host stamps it, and its dimension here.
         uint32_t epoch = 0;
         uint8_t world = 0;

@@ -408,7 +408,7 @@ void storyStep(StoryRefs& s)
         progressionAchievementChecks(s.world, currentDimension(s.world), s.frame.musicTheme.blankRoom,
                                      s.frame.client != nullptr);
         ensureKillHandler(s.world);
-        grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing);
+        grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing, s.frame.client != nullptr);
         tutorialCampusCompletion(s.world);
     }
     if (s.frame.gameState == GameState::MainMenu) {

@@ -293,12 +293,16 @@ TEST(HostWorld, GuestsAreKnownAgainByTheirAccountNotTheirName)
     onPlayerLeft(players, roster, 2, "Ada");
     ASSERT_EQ(players.guests.byAccount.size(), 1u);
 
-    // Another account under her name is a stranger; Ada herself waits for her place.
+    // Another account under her name is a stranger, holding what a new joined
+    // world starts its player with; Ada herself waits for her place.
     seat(3, eve, DimId::Overworld, {0.0f, 64.0f, 0.0f}, 20.0f);
     onPlayerJoined(players, roster, 3, "Ada");
     EXPECT_TRUE(held.empty());
     EXPECT_EQ(givenBack.count(3), 0u);
-    EXPECT_EQ(countedBack.count(3), 0u);
+    std::map<uint16_t, uint32_t> newStart{{items::PhysicsBall, 1}, {items::SoftbodyBall, 1}};
+    for (int piece = 0; piece < 7; ++piece)
+        newStart[static_cast<uint16_t>(items::SoftbodyTetrominoFirst + piece)] = 1;
+    EXPECT_EQ(countedBack[3], newStart);
     seat(4, ada, DimId::Overworld, {0.0f, 64.0f, 0.0f}, 20.0f);
     onPlayerJoined(players, roster, 4, "Ada");
     EXPECT_EQ(held, std::vector<uint8_t>{4});

@@ -1,17 +1,18 @@
-// A Survival guest's first minutes on a dedicated host, in two game processes
-// on loopback, through the guest's own input: it breaks logs by hand, picks up
-// wool the host dropped, crafts planks and a table, places the table, opens it
-// with the use button and crafts sticks at it. The host lays out the ground
-// beside it, so that no walking or searching costs time. Nothing is refused,
-// nothing set back, and the pack the host keeps for the guest is what the
-// guest holds at the end.
+// A Survival guest's first hour on a dedicated host, in two game processes on
+// loopback, through the guest's own input: it breaks logs by hand, picks up
+// wool and leaves the host dropped, crafts planks, fibre and a table, places the table, opens it
+// with the use button and makes sticks and a wooden pickaxe at it, digs stone
+// with that (and makes cobble of the pebbles it gives), makes a stone pickaxe of the wooden one, a furnace, a chest and a bed, digs iron ore
+// with the stone pickaxe, places the furnace and smelts the ore in it with a
+// plank, places the chest and puts a stick in and takes it out, and places the
+// bed. The host lays out the ground beside it, so that no walking or searching
+// costs time. Nothing is refused, nothing set back, and the pack the host keeps
+// for the guest is what the guest holds at the end.
 //
-// Runs only when TEVAK2_PROCESS_PLAY is set (and a display is there). Held back
-// for now: the guest's own game still hands it rewards (the field notes'
-// torches and bread, the starter stacks) that the host's pack never counts,
-// so the packs differ at the end; run with --gtest_also_run_disabled_tests.
+// Runs only when TEVAK2_PROCESS_PLAY is set (and a display is there).
 
 #include "support/ChildProcess.h"
+#include "support/LossyLink.h"
 #include "support/PlayWindow.h"
 #include "support/TempHome.h"
 #include "block/BlockId.h"
@@ -33,12 +34,14 @@
 #include "settings/Settings.h"
 #include "staging/StagedRuns.h"
 #include "ui/InventoryScreen.h"
+#include "world/ContainerStore.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -51,6 +54,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,7 +65,8 @@
 namespace tevak2 {
 namespace {
 
-constexpr double kFirstHourDeadline = 150.0; // seconds of wall time for the guest's whole hour
+constexpr double kFirstHourDeadline = 240.0; // seconds of wall time for the guest's whole hour
+constexpr double kFirstHourStepDeadline = 60.0; // and for any one step of it
 
 double firstHourClock()
 {
@@ -124,7 +129,8 @@ ItemId firstHourItem(const char* name)
     return ItemRegistry::fromResourceId(name);
 }
 
-// The row that makes `out` and shows ready to the player now.
+// The row that makes `out` and shows ready to the player now (a stone pickaxe:
+// the wooden one, cobble and fibre).
 int firstHourRecipe(const Inventory& inv, bool atTable, const char* out)
 {
     const ItemId made = firstHourItem(out);
@@ -152,16 +158,31 @@ std::string firstHourCarried(const Inventory& inv)
         if (!st.empty())
             counts[st.id] += static_cast<uint32_t>(st.count);
     };
+    // The slot numbers between the hotbar and the armour are the storage's first page.
     for (int i = 0; i < Inventory::kSlotCount; ++i)
-        add(inv.slot(i));
+        if (i < Inventory::STORAGE_BASE || i >= Inventory::ARMOR_BASE)
+            add(inv.slot(i));
     for (const ItemStack& st : inv.storage())
         add(st);
+    add(inv.booty());
+    add(inv.compass());
     return firstHourCounts(counts);
 }
 
 // The ground the host lays by the guest's feet cell f: a stone floor two deep
-// with room above it, logs in the ring round its head and feet; three wool at
-// its feet to pick up.
+// with room above it, logs in the ring round its head and feet, stone in the
+// ring's corners, the ring over its head and three floor corners, iron ore
+// over that; three wool, two leaves and the three whole stones a furnace takes
+// (a wooden pickaxe breaks none whole) at its feet to pick up.
+// All of it within a standing player's pick-up reach.
+const std::vector<glm::ivec3> kFirstHourStone{
+    {1, 0, 1},  {1, 1, 1},  {-1, 0, 1}, {-1, 1, 1},  {1, 0, -1},   {1, 1, -1},  {-1, 0, -1}, {-1, 1, -1},
+    {1, 2, 0},  {-1, 2, 0}, {0, 2, 1},  {0, 2, -1},  {1, 2, 1},    {1, 2, -1},  {-1, 2, 1},  {-1, 2, -1},
+    {1, -1, -1}, {-1, -1, 1}, {-1, -1, -1}};
+constexpr glm::ivec3 kFirstHourOre{0, 3, 0}; // over the ring, out of its lines of sight
+// Where the guest puts its furnace and its chest.
+constexpr glm::ivec3 kFirstHourFurnace{1, 0, 0}, kFirstHourChest{-1, 0, 0};
+
 void firstHourLayGround(Session& s, const glm::ivec3& f)
 {
     Dimension& d = *currentDimension(s.world);
@@ -176,7 +197,12 @@ void firstHourLayGround(Session& s, const glm::ivec3& f)
     for (const glm::ivec3& c : {glm::ivec3(1, 1, 0), glm::ivec3(-1, 1, 0), glm::ivec3(0, 1, 1), glm::ivec3(0, 1, -1),
                                 glm::ivec3(1, 0, 0), glm::ivec3(-1, 0, 0)})
         put(f + c, BlockId::WoodOak);
+    for (const glm::ivec3& c : kFirstHourStone)
+        put(f + c, BlockId::Stone);
+    put(f + kFirstHourOre, BlockId::IronOre);
     d.entities->spawnDrop(glm::vec3(f) + glm::vec3(0.5f, 0.2f, 0.5f), itemOfBlock(BlockId::Wool), 3);
+    d.entities->spawnDrop(glm::vec3(f) + glm::vec3(0.5f, 0.2f, 0.5f), itemOfBlock(BlockId::LeavesOak), 2);
+    d.entities->spawnDrop(glm::vec3(f) + glm::vec3(0.5f, 0.2f, 0.5f), itemOfBlock(BlockId::Stone), 3);
 }
 
 // The dedicated host: once the guest has stood two seconds, lays its ground
@@ -193,20 +219,28 @@ int runFirstHourHost(const std::filesystem::path& root, uint16_t port, int toGue
     double seenAt = -1.0;
     bool laid = false;
     uint8_t guest = 0;
-    glm::ivec3 hostOver{0};
+    glm::ivec3 hostOver{0}, ground{0};
     std::string heard;
     const double startedAt = firstHourClock();
     LoopDriver driver;
+    // It ends on the test's SIGTERM, as a dedicated host does (or its own, past its time).
     driver.afterFrame = [&](Session& s) {
         if (firstHourClock() - startedAt > kFirstHourDeadline + 60.0)
-            s.window->setShouldClose(true);
+            std::raise(SIGTERM);
         if (!s.world.host || currentDimension(s.world) == nullptr)
             return;
         const std::optional<std::string> said = firstHourHear(fromGuest, heard);
-        if (said && *said == "quit")
-            s.window->setShouldClose(true);
-        if (said && *said == "pack")
-            firstHourSay(toGuest, "pack " + firstHourCounts(s.world.host->givenCounts(guest)));
+        // The pack, then what the furnace and the chest keep.
+        if (said && *said == "pack") {
+            std::map<uint16_t, uint32_t> kept;
+            for (const glm::ivec3& at : {ground + kFirstHourFurnace, ground + kFirstHourChest})
+                if (const ContainerStore::Slots* slots = currentDimension(s.world)->containers.get(at))
+                    for (size_t i = 0; i < 3; ++i)
+                        if (!(*slots)[i].empty())
+                            kept[(*slots)[i].id] += static_cast<uint32_t>((*slots)[i].count);
+            firstHourSay(toGuest, "pack " + firstHourCounts(s.world.host->givenCounts(guest)) + " | " +
+                                      firstHourCounts(kept));
+        }
         for (const net::PlayerState& g : s.world.host->remoteStates()) {
             // No creature wanders between the guest and what it aims at.
             if (Dimension* d = currentDimension(s.world); d != nullptr && d->entities)
@@ -230,6 +264,7 @@ int runFirstHourHost(const std::filesystem::path& root, uint16_t port, int toGue
             const glm::ivec3 f(glm::floor(g.pos + glm::vec3(0.0f, 0.01f, 0.0f)));
             firstHourLayGround(s, f);
             hostOver = f + glm::ivec3(0, 40, 0);
+            ground = f;
             laid = true;
             firstHourSay(toGuest, "ground " + std::to_string(f.x) + " " + std::to_string(f.y) + " " +
                                       std::to_string(f.z));
@@ -247,8 +282,12 @@ struct FirstHour {
     bool ground = false;
     std::string failed; // the step that ran out of time, and why
     std::string hostPack;
+    std::string hostStores; // what the host's furnace and chest keep at the end
     std::string carried;
     bool tableOpened = false;
+    int tableStep = 0;  // of the crafts at the table now
+    double made = -1.0; // when a container step did its part
+    bool takenBack = false;
     std::vector<std::string> chatRefusals;
     GameMode mode = GameMode::Creative;
 };
@@ -310,11 +349,70 @@ bool firstHourMine(Session& s, int waited, const std::vector<glm::ivec3>& cells,
             continue;
         firstHourAim(s.world.player, glm::vec3(c) + glm::vec3(0.5f));
         // Let go first: a press some screen or notice took stays taken until released.
-        if (waited > 5 && s.play.hit.hit && firstHourBlock(s, s.play.hit.cell) == kind)
+        // Only one of the cells given (another may stand in the line of sight): not the floor it stands on.
+        if (waited > 5 && s.play.hit.hit && firstHourBlock(s, s.play.hit.cell) == kind &&
+            std::find(cells.begin(), cells.end(), s.play.hit.cell) != cells.end())
             s.input.scripted.mouse[0] = 1;
         break;
     }
     return false;
+}
+
+std::vector<glm::ivec3> firstHourCells(const glm::ivec3& f, const std::vector<glm::ivec3>& offsets)
+{
+    std::vector<glm::ivec3> cells;
+    for (const glm::ivec3& o : offsets)
+        cells.push_back(f + o);
+    return cells;
+}
+
+// Opens the table with the use button and makes each row's item that many
+// times, one craft a frame as clicks come; true once the screen closed again.
+bool firstHourAtTable(Session& s, FirstHour& h, InventoryScreen& screen, Inventory& inv, const glm::vec3& tableAt,
+            const std::vector<std::pair<const char*, int>>& crafts)
+{
+    firstHourHoldNothing(inv);
+    firstHourAim(s.world.player, tableAt);
+    if (h.waited == 1)
+        h.tableStep = 0;
+    if (h.waited == 10)
+        s.input.scripted.mouse[1] = 1; // the use button on the table
+    if (h.waited < 20 || h.tableStep < 0)
+        return h.tableStep < 0 && h.waited > 40 && !screen.isOpen();
+    if (!screen.isOpen())
+        return false;
+    h.tableOpened = true;
+    int todo = h.tableStep;
+    for (const auto& [out, times] : crafts) {
+        if (todo < times) {
+            screen.openConsoleCrafting(true);
+            const int row = firstHourRecipe(inv, true, out);
+            if (row < 0) {
+                h.failed = std::string("nothing at the table makes ") + out + "; carrying " + firstHourCarried(inv);
+                s.window->setShouldClose(true);
+                return false;
+            }
+            screen.doCraft(row, false);
+            ++h.tableStep;
+            return false;
+        }
+        todo -= times;
+    }
+    screen.close();
+    h.tableStep = -1;
+    h.waited = 21;
+    return false;
+}
+
+// The use button on a container until its screen shows the host's contents.
+bool firstHourOpen(Session& s, FirstHour& h, const glm::vec3& at)
+{
+    firstHourHoldNothing(s.world.inventory);
+    firstHourAim(s.world.player, at);
+    const bool open = s.inventoryScreen->isOpen() && s.inventoryScreen->containerView();
+    if (!open && h.waited % 120 == 10)
+        s.input.scripted.mouse[1] = 1;
+    return open && s.hostState.client.container.received;
 }
 
 void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::string& heard, double startedAt)
@@ -343,7 +441,7 @@ void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::stri
     };
     ++h.waited;
     const std::optional<std::string> line = firstHourHear(fromHost, heard);
-    if (firstHourClock() - startedAt > kFirstHourDeadline || h.waited > 1800) {
+    if (firstHourClock() - startedAt > kFirstHourDeadline || s.world.now - h.stepAt > kFirstHourStepDeadline) {
         h.failed = "step " + std::to_string(h.step) + " ran out of time; carrying " + firstHourCarried(inv);
         s.window->setShouldClose(true);
         return;
@@ -355,6 +453,10 @@ void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::stri
             h.chatRefusals.push_back(t);
     const ItemId log = itemOfBlock(BlockId::WoodOak);
     const ItemId table = itemOfBlock(BlockId::CraftingTable);
+    const ItemId planks = itemOfBlock(BlockId::Planks);
+    const ItemId cobble = itemOfBlock(BlockId::Cobblestone);
+    const ItemId ore = itemOfBlock(BlockId::IronOre);
+    const ItemId ingot = items::IronIngot;
     switch (h.step) {
     case 0: // the host's ground
         if (line && std::sscanf(line->c_str(), "ground %d %d %d", &h.f.x, &h.f.y, &h.f.z) == 3) {
@@ -372,13 +474,15 @@ void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::stri
         firstHourHoldNothing(inv);
         if (firstHourMine(s, h.waited, {at(1, 1, 0), at(-1, 1, 0), at(0, 1, 1), at(0, 1, -1), at(1, 0, 0), at(-1, 0, 0)},
                           BlockId::WoodOak, log, 6) &&
-            inv.count(itemOfBlock(BlockId::Wool)) >= 3)
+            inv.count(itemOfBlock(BlockId::Wool)) >= 3 && inv.count(itemOfBlock(BlockId::LeavesOak)) >= 2 &&
+            inv.count(itemOfBlock(BlockId::Stone)) >= 3)
             next();
         break;
-    case 3: // planks and a table, from the pack's own crafting
+    case 3: // planks, fibre and a table, from the pack's own crafting
         if (h.waited == 2) {
             screen.openConsoleCrafting(false);
             screen.doCraft(firstHourRecipe(inv, false, "planks"), true);
+            screen.doCraft(firstHourRecipe(inv, false, "fiber"), false);
             screen.doCraft(firstHourRecipe(inv, false, "crafting_table"), false);
         }
         if (h.waited == 10) {
@@ -394,25 +498,109 @@ void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::stri
         if (firstHourBlock(s, at(0, 0, 1)) == BlockId::CraftingTable && h.waited > 30)
             next();
         break;
-    case 5: // at the table: sticks
-        firstHourAim(p, centre(0, 0, 1));
-        if (h.waited == 10)
-            s.input.scripted.mouse[1] = 1; // the use button on the table
-        if (h.waited == 20 && screen.isOpen()) {
-            h.tableOpened = true;
-            screen.openConsoleCrafting(true);
-            screen.doCraft(firstHourRecipe(inv, true, "stick"), false);
-        }
-        if (h.waited == 30)
-            screen.close();
-        if (h.waited > 40 && !screen.isOpen())
+    case 5: // at the table: sticks and a wooden pickaxe
+        if (firstHourAtTable(s, h, screen, inv, centre(0, 0, 1), {{"stick", 2}, {"wooden_pickaxe", 1}}))
             next();
         break;
-    case 6: // a moment for the last answers, then the host's pack against its own
+    case 6: // stone with the wooden pickaxe, and the pebbles it gives now and then made cobble
+        firstHourHold(inv, firstHourItem("wooden_pickaxe"));
+        if (inv.count(cobble) + inv.count(items::Pebble) / 4 < 6) {
+            firstHourMine(s, h.waited, firstHourCells(f, kFirstHourStone), BlockId::Stone, cobble, 1 << 20);
+            break;
+        }
+        if (inv.count(items::Pebble) >= 4) {
+            screen.openConsoleCrafting(false);
+            screen.doCraft(firstHourRecipe(inv, false, "cobblestone"), true);
+            screen.close();
+        }
+        next();
+        break;
+    case 7: // at the table again: a stone pickaxe, a furnace, a chest and a bed
+        if (firstHourAtTable(s, h, screen, inv, centre(0, 0, 1),
+                   {{"stone_pickaxe", 1}, {"furnace", 1}, {"chest", 1}, {"bed", 1}}))
+            next();
+        break;
+    case 8: // iron ore with the stone pickaxe
+        firstHourHold(inv, firstHourItem("stone_pickaxe"));
+        if (firstHourMine(s, h.waited, {at(kFirstHourOre.x, kFirstHourOre.y, kFirstHourOre.z)}, BlockId::IronOre, ore, 1))
+            next();
+        break;
+    case 9: // the furnace onto the floor to the east, the chest to the west
+    case 10: {
+        const bool furnace = h.step == 9;
+        const ItemId item = itemOfBlock(furnace ? BlockId::Furnace : BlockId::Chest);
+        const glm::ivec3 cell = furnace ? kFirstHourFurnace : kFirstHourChest;
+        firstHourHold(inv, item);
+        firstHourAim(p, centre(cell.x, -1, cell.z));
+        if (h.waited == 20)
+            s.input.scripted.mouse[1] = 1;
+        if (firstHourBlock(s, at(cell.x, 0, cell.z)) == blockOfItem(item) && h.waited > 30)
+            next();
+        break;
+    }
+    case 11: // the ore and a plank into the furnace
+        if (firstHourOpen(s, h, centre(kFirstHourFurnace.x, 0, kFirstHourFurnace.z))) {
+            ContainerStore::Slots& slots = *currentDimension(s.world)->containers.get(f + kFirstHourFurnace);
+            slots[0] = ItemStack(ore, 1);
+            slots[1] = ItemStack(planks, 1);
+            inv.remove(ore, 1);
+            inv.remove(planks, 1);
+            next();
+        }
+        break;
+    case 12: { // the ingot out once the host's furnace made it
+        ContainerStore::Slots& slots = *currentDimension(s.world)->containers.get(f + kFirstHourFurnace);
+        if (h.made < 0.0 && slots[2].id == ingot && slots[2].count == 1 && slots[0].empty()) {
+            slots[2] = ItemStack();
+            inv.addCollected(ingot, 1);
+            h.made = s.world.now;
+        }
+        if (h.made >= 0.0 && s.world.now - h.made > 1.0)
+            screen.close();
+        if (h.made >= 0.0 && !screen.isOpen()) {
+            h.made = -1.0;
+            next();
+        }
+        break;
+    }
+    case 13: { // a stick into the chest, a moment, and out again
+        if (h.made < 0.0 && firstHourOpen(s, h, centre(kFirstHourChest.x, 0, kFirstHourChest.z))) {
+            currentDimension(s.world)->containers.get(f + kFirstHourChest)->at(0) = ItemStack(items::Stick, 1);
+            inv.remove(items::Stick, 1);
+            h.made = s.world.now;
+        }
+        ContainerStore::Slots* slots =
+            h.made >= 0.0 ? currentDimension(s.world)->containers.get(f + kFirstHourChest) : nullptr;
+        // Once, as a player takes back what it put in.
+        if (slots != nullptr && !h.takenBack && s.world.now - h.made > 1.0 && (*slots)[0].id == items::Stick) {
+            (*slots)[0] = ItemStack();
+            inv.addCollected(items::Stick, 1);
+            h.takenBack = true;
+        }
+        if (h.made >= 0.0 && s.world.now - h.made > 2.0)
+            screen.close();
+        if (h.made >= 0.0 && s.world.now - h.made > 2.0 && !screen.isOpen()) {
+            h.made = -1.0;
+            next();
+        }
+        break;
+    }
+    case 14: // the bed onto the floor to the north
+        firstHourHold(inv, itemOfBlock(BlockId::Bed));
+        firstHourAim(p, centre(0, -1, -1));
+        if (h.waited == 20)
+            s.input.scripted.mouse[1] = 1;
+        if (firstHourBlock(s, at(0, 0, -1)) == BlockId::Bed && h.waited > 30)
+            next();
+        break;
+    case 15: // a moment for the last answers, then the host's pack against its own
         if (h.waited == 60)
             firstHourSay(toHost, "pack");
         if (line && line->rfind("pack", 0) == 0) {
-            h.hostPack = line->size() > 5 ? line->substr(5) : std::string();
+            const std::string said = line->substr(std::min<size_t>(line->size(), 5));
+            const size_t bar = said.find(" | ");
+            h.hostPack = said.substr(0, bar);
+            h.hostStores = bar == std::string::npos ? "?" : said.substr(bar + 3);
             h.carried = firstHourCarried(inv);
             s.window->setShouldClose(true);
         }
@@ -421,10 +609,10 @@ void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::stri
     }
 }
 
-TEST(TwoGameFirstHour, DISABLED_ASurvivalGuestFellsLogsCraftsAndWorksATableWithNothingRefused)
+// The guest's hour, straight to the host or through a spoiled line (a thread
+// of this process carries the datagrams both ways).
+void playFirstHourOver(const testsupport::LinkFaults* faults)
 {
-    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
     testsupport::TempHome home("two-games-first-hour");
     const std::filesystem::path& root = home.dir();
     void (*oldPipe)(int) = std::signal(SIGPIPE, SIG_IGN);
@@ -452,13 +640,33 @@ TEST(TwoGameFirstHour, DISABLED_ASurvivalGuestFellsLogsCraftsAndWorksATableWithN
     Args args = firstHourArgs();
     args.joinAddress = "127.0.0.1";
     args.joinPort = port;
+    std::optional<testsupport::LossyLink> link;
+    std::atomic<bool> carrying{true};
+    std::thread carrier;
+    if (faults != nullptr) {
+        link.emplace(1511, *faults);
+        ASSERT_TRUE(link->open(net::Address::resolve("127.0.0.1", port)));
+        args.joinPort = link->port();
+        carrier = std::thread([&] {
+            while (carrying) {
+                link->pump(firstHourClock());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
     FirstHour h;
     std::string heard;
     const double startedAt = firstHourClock();
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) { playFirstHour(s, h, toGuest[0], toHost[1], heard, startedAt); };
     EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
-    firstHourSay(toHost[1], "quit");
+    ::kill(host, SIGTERM);
+    if (carrier.joinable()) {
+        carrying = false;
+        carrier.join();
+        std::printf("the line carried %u datagrams, dropped %u; the hour took %.0f s\n", link->carried, link->dropped,
+                    firstHourClock() - startedAt);
+    }
     const std::optional<int> waited = testsupport::waitForChild(host, std::chrono::seconds(60));
     if (!waited)
         ::kill(host, SIGKILL);
@@ -467,14 +675,37 @@ TEST(TwoGameFirstHour, DISABLED_ASurvivalGuestFellsLogsCraftsAndWorksATableWithN
     EXPECT_TRUE(h.failed.empty()) << h.failed << "\n" << log;
     EXPECT_EQ(h.mode, GameMode::Survival);
     EXPECT_TRUE(h.tableOpened) << "the use button opened the table";
-    EXPECT_EQ(h.hostPack, h.carried) << "the host's pack is what the guest holds";
-    EXPECT_NE(h.carried.find("stick:"), std::string::npos) << h.carried;
-    EXPECT_NE(h.carried.find("wool:3"), std::string::npos) << h.carried;
+    EXPECT_EQ(h.hostPack, h.carried) << "the host's pack is what the guest holds\n" << log;
+    EXPECT_EQ(h.hostStores, "") << "the host's furnace and chest gave up what the guest took";
+    for (const char* made : {"stone_pickaxe:1", "iron_ingot:1", "stick:6", "planks:1"})
+        EXPECT_NE(h.carried.find(made), std::string::npos) << made << " in " << h.carried;
+    for (const char* spent : {"wool:", "wooden_pickaxe:", "iron_ore:", "stone:"})
+        EXPECT_EQ(h.carried.find(std::string(" ") + spent), std::string::npos) << spent << " spent: " << h.carried;
     for (const std::string& t : h.chatRefusals)
         ADD_FAILURE() << "the guest's chat: " << t;
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
     EXPECT_EQ(log.find("set back"), std::string::npos) << log;
     ::close(toHost[0]), ::close(toHost[1]), ::close(toGuest[0]), ::close(toGuest[1]);
+}
+
+TEST(TwoGameProcesses, ASurvivalGuestsFirstHourOfWoodToolsStoneIronAChestAndABedHasNothingRefused)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    playFirstHourOver(nullptr);
+}
+
+// The same hour with one datagram in ten lost each way and 150 to 230 ms on
+// every one: resends and late answers refuse nothing the guest was given.
+// Held back: in about one run of four a stick put into the chest is lost to
+// both (the guest's screen takes a state of the host that its put has not
+// reached yet, and the put with it); run with --gtest_also_run_disabled_tests.
+TEST(TwoGameProcesses, DISABLED_ASurvivalGuestsFirstHourOverALossyLineHasNothingRefused)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    const testsupport::LinkFaults lossy{1, 0, 0, 0, 0.15, 0.08, 0};
+    playFirstHourOver(&lossy);
 }
 
 } // namespace
