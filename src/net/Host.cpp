@@ -359,6 +359,15 @@ void Host::noteItemLeft(uint8_t player, uint16_t item, uint32_t count, bool mayO
         countGiven(*c, item, -static_cast<int64_t>(count), mayOwe);
 }
 
+void Host::movePack(uint8_t player, uint16_t item, int64_t count)
+{
+    const auto most = static_cast<int64_t>(UINT32_MAX);
+    if (count > 0)
+        noteItemGiven(player, item, static_cast<uint32_t>(std::min(count, most)));
+    else if (count < 0)
+        noteItemLeft(player, item, static_cast<uint32_t>(std::min(-count, most)));
+}
+
 uint32_t Host::givenCount(uint8_t player, uint16_t item) const
 {
     const Conn* c = connForPlayer(player);

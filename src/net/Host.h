@@ -465,6 +465,8 @@ public:
     // mayOwe: a leave the host may hear before what brought the item (a placement
     // before the craft of its block): the next of it to come pays it back.
     void noteItemLeft(uint8_t player, uint16_t item, uint32_t count, bool mayOwe = false);
+    // A signed change: given when positive, left when negative.
+    void movePack(uint8_t player, uint16_t item, int64_t count);
     // The items given so far, in id order, and items the host gave it before
     // (the game's record of an earlier session of the same account).
     std::vector<uint16_t> givenItems(uint8_t player) const;

@@ -164,13 +164,7 @@ net::GameplayResult answerCraft(WorldSession& w, net::Host& h, const net::Gamepl
     if (d != nullptr)
         crafter.blockAt = [d](int x, int y, int z) { return static_cast<uint16_t>(d->world.getBlock(x, y, z)); };
     crafter.packCount = [&h, client = r.client](ItemId item) { return h.givenCount(client, item); };
-    crafter.pack = [&h, client = r.client](ItemId item, int64_t n) {
-        const auto most = static_cast<int64_t>(UINT32_MAX);
-        if (n > 0)
-            h.noteItemGiven(client, item, static_cast<uint32_t>(std::min(n, most)));
-        else if (n < 0)
-            h.noteItemLeft(client, item, static_cast<uint32_t>(std::min(-n, most)));
-    };
+    crafter.pack = [&h, client = r.client](ItemId item, int64_t n) { h.movePack(client, item, n); };
     const char* why = nullptr;
     const net::GameplayResult result = answerGuestCraft(r, crafter, &why);
     if (why != nullptr)
@@ -188,13 +182,7 @@ net::GameplayResult answerTrade(WorldSession& w, net::Host& h, const net::Gamepl
     trader.gameMode = sender.gameMode;
     trader.reputation = w.level.villagerReputation;
     trader.packCount = [&h, client = r.client](uint16_t item) { return h.givenCount(client, item); };
-    trader.pack = [&h, client = r.client](uint16_t item, int64_t n) {
-        const auto most = static_cast<int64_t>(UINT32_MAX);
-        if (n > 0)
-            h.noteItemGiven(client, item, static_cast<uint32_t>(std::min(n, most)));
-        else if (n < 0)
-            h.noteItemLeft(client, item, static_cast<uint32_t>(std::min(-n, most)));
-    };
+    trader.pack = [&h, client = r.client](uint16_t item, int64_t n) { h.movePack(client, item, n); };
     const char* why = nullptr;
     const net::GameplayResult result = answerGuestTrade(r, trader, &why);
     if (why != nullptr)

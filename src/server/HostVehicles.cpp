@@ -124,12 +124,8 @@ void noteTakenItems(net::Host& h, uint8_t client, BlockId block, const Container
         if (!after[i].empty() && after[i].count > 0)
             gained[after[i].id] -= after[i].count;
     }
-    for (const auto& [item, n] : gained) {
-        if (n > 0)
-            h.noteItemGiven(client, item, static_cast<uint32_t>(std::min<int64_t>(n, UINT32_MAX)));
-        else if (n < 0)
-            h.noteItemLeft(client, item, static_cast<uint32_t>(std::min<int64_t>(-n, UINT32_MAX)));
-    }
+    for (const auto& [item, n] : gained)
+        h.movePack(client, item, n);
 }
 
 void refuseContainer(WorldSession& w, const net::ContainerUpdate& u, ContainerRefusal why)
