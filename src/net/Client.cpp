@@ -324,6 +324,7 @@ void Client::resetCataclysmSession()
     m_hostWinterQuest = WinterQuest::State{};
     m_hostScatlingCampaign = ScatlingCampaignState{};
     m_hostVillage.reset();
+    m_hostDifficulty.reset();
     m_pendingTravel = PendingTravel{};
     m_portalTravels.clear();
     m_portalPreparation = PortalPreview{};

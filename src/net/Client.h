@@ -120,7 +120,7 @@ struct PollutionState {
 
 enum class ConnectionPhase : uint8_t { Idle, Resolving, Handshaking, Syncing, Live, Recovering, Failed };
 
-inline constexpr uint8_t kClientProtocolVersion = 49;
+inline constexpr uint8_t kClientProtocolVersion = 50;
 
 class Client {
     friend class ClientSnapshotTestAccess;
@@ -296,6 +296,7 @@ public:
     const ScatlingCampaignState& hostScatlingCampaign() const { return m_hostScatlingCampaign; }
     // None until the host has said.
     const std::optional<VillageStanding>& hostVillage() const { return m_hostVillage; }
+    const std::optional<WorldDifficulty>& hostDifficulty() const { return m_hostDifficulty; }
     bool hostDimensionFresh() const;
     uint8_t hostDimension() const;
     glm::vec3 hostPosition() const;
@@ -574,6 +575,7 @@ private:
     WinterQuest::State m_hostWinterQuest;
     ScatlingCampaignState m_hostScatlingCampaign;
     std::optional<VillageStanding> m_hostVillage;
+    std::optional<WorldDifficulty> m_hostDifficulty;
 
     std::vector<HostEdit> m_receivedEdits;
     bool m_seedEditCursor = true;

@@ -668,6 +668,13 @@ void Client::handleDimensionWorldState(ByteReader& r, double now)
         v.prosperity = std::min<uint16_t>(r.u16(), 1000);
         v.helped = r.u16();
         m_hostVillage = v;
+        // A host that sends no difficulty leaves the guest's own.
+        if (r.remaining() >= kWorldDifficultyBytes) {
+            const uint8_t level = r.u8();
+            const uint8_t locked = r.u8();
+            if (level <= 4 && locked <= 1)
+                m_hostDifficulty = WorldDifficulty{level, locked != 0};
+        }
     }
     m_hostRules = rules;
     m_hostWinterQuest = quest;

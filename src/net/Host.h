@@ -744,6 +744,7 @@ public:
     WinterQuest::State winterQuest;
     ScatlingCampaignState scatlingCampaign;
     VillageStanding village;
+    WorldDifficulty difficulty;
     ArkProgression::State arkState;
 
 private:

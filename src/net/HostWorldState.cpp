@@ -245,6 +245,9 @@ void Host::sendWorldInfo(const Conn& c)
     w.i32(village.reputation);
     w.u16(village.prosperity);
     w.u16(village.helped);
+    // So is its difficulty, and the heist's lock on it.
+    w.u8(difficulty.level);
+    w.u8(difficulty.locked ? 1 : 0);
     sendPacket(c.route, w.data.data(), w.data.size());
 }
 

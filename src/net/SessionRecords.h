@@ -79,6 +79,15 @@ enum class GameplayActionKind : uint8_t {
     AltarPrize = 23,
     // A World Cup won at a sealed Pipe Terminal, from where the sender stands.
     WorldCupWin = 24,
+    // The heist warning taken for a piece of the dealership or its stock
+    // cabinet: the target (subject) and the block's cell (position).
+    HeistLock = 36,
+    // The test chambers' lift done: the chamber left (subject), from where the
+    // sender stands; the host places the sender at the next chamber's start.
+    ChamberLift = 37,
+    // Out of the chambers' bounds: the host places the sender back at its
+    // last safe spot (position).
+    ChamberReturn = 38,
 };
 // The village's standing and prosperity and its count of helped villagers, as
 // the host's level keeps them.
@@ -89,10 +98,20 @@ struct VillageStanding {
 };
 inline constexpr size_t kVillageStandingBytes = 8;
 
+// The host's difficulty (0 peaceful to 4 nightmare) and whether the heist
+// holds it at nightmare for good.
+struct WorldDifficulty {
+    uint8_t level = 2;
+    bool locked = false;
+    bool operator==(const WorldDifficulty&) const = default;
+};
+inline constexpr size_t kWorldDifficultyBytes = 2;
+
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 
-// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, ...), kind 0 to 24.
+// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, heists,
+// chamber lifts, ...), kind 0 to 38.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;

@@ -274,7 +274,7 @@ void updateActiveWorld(ActiveWorldRefs& r, double now, float dt, double& liftCoo
         chamberLeaveWing(r);
         return;
     }
-    chamberContainment(r);
+    chamberContainment(r, now);
     const int c = chamberLookup(r);
     if (c < 0)
         return;

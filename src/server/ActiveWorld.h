@@ -70,6 +70,7 @@ struct ActiveWorldState {
     glm::vec3 lastSafeSpot{0.0f};
     bool containmentArmed = false;
     bool liftPadArmed = true;
+    double returnAskedUntil = 0.0; // a joined game's ask to go back to the safe spot waits till then
     double liftCooldown = 0.0; // seconds; lowered by the frame loop before each call
     const char* lastIslandName = nullptr;
     double nextIslandCheck = 0.0, nextCageCheck = 0.0;
@@ -118,6 +119,10 @@ struct ActiveWorldRefs {
     std::function<bool(const glm::vec3&)> warmUp; // false: the chunks there are not ready yet
     std::function<bool()> save;                  // the running world
     std::function<glm::vec3()> home;             // the world spawn in the overworld
+    // A joined game asks its host to place the body: at the next chamber's
+    // start after chamber c's lift, or back at the spot when c is -1. True
+    // when asked.
+    std::function<bool(int c, const glm::vec3& at)> askPlacement;
     std::function<void()> updateHoles;           // after openings changed
     // Fires the local player's portal shot of a colour (0 blue, 1 orange) along
     // the camera; true when that opening of the selected pair is open afterwards.

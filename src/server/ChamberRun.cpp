@@ -22,6 +22,7 @@ namespace tevak2 {
 namespace {
 
 constexpr double kLiftCooldown = 2.0;
+constexpr double kReturnAskEvery = 1.0;
 constexpr int kLastChamber = 23;
 constexpr int kSoundPlaceMetal = 61;
 constexpr int kSoundWhoosh = 85;
@@ -144,8 +145,14 @@ void advanceChamber(ActiveWorldRefs& r, int c)
     closeChamberOpenings(r, r.layout.chamberAt(r.player.pos));
 
     ActiveWorldState& s = r.state;
-    stopBody(r, next.start);
-    r.player.onGround = false;
+    // A joined game's body is the host's to place.
+    if (r.client) {
+        if (r.askPlacement)
+            r.askPlacement(c, next.start);
+    } else {
+        stopBody(r, next.start);
+        r.player.onGround = false;
+    }
     s.lastSafeSpot = next.start;
     s.containmentArmed = true;
     faceChamber(r.player, next.startYaw);
@@ -503,7 +510,7 @@ void chamberLeaveWing(ActiveWorldRefs& r)
     sound(r, kSoundReclaim, 1.0f);
 }
 
-void chamberContainment(ActiveWorldRefs& r)
+void chamberContainment(ActiveWorldRefs& r, double now)
 {
     Player& p = r.player;
     if (p.mode == GameMode::Spectator || p.health <= 0.0f)
@@ -532,6 +539,15 @@ void chamberContainment(ActiveWorldRefs& r)
     }
     if (!s.containmentArmed)
         return;
+    if (r.client) {
+        // Held where it is until the host's placement comes; asked again after a while.
+        p.vel = glm::vec3(0.0f);
+        p.gelWalking = false;
+        const double at = windowTimer(r, now);
+        if (at >= s.returnAskedUntil && r.askPlacement && r.askPlacement(-1, s.lastSafeSpot))
+            s.returnAskedUntil = at + kReturnAskEvery;
+        return;
+    }
     stopBody(r, s.lastSafeSpot);
     p.syncCamera();
     s.run.lastPlayerPos = p.pos;

@@ -36,7 +36,7 @@ void chamberQueuedLine(ActiveWorldRefs& r, double now);
 // Outside the wing: the fixed pair goes, and a lent gun is taken back.
 void chamberLeaveWing(ActiveWorldRefs& r);
 // In the wing: back to the last safe spot when the body left the chambers.
-void chamberContainment(ActiveWorldRefs& r);
+void chamberContainment(ActiveWorldRefs& r, double now);
 // In the wing: the chamber that holds the player (-1 none); a change starts the
 // chamber's devices over.
 int chamberLookup(ActiveWorldRefs& r);

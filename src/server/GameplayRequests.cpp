@@ -2,6 +2,7 @@
 #include "server/DimensionTable.h"
 #include "server/HostReplication.h"
 #include "server/GuestCarries.h"
+#include "server/GuestChambers.h"
 #include "server/GuestChecks.h"
 #include "server/GuestPrizes.h"
 #include "server/GuestCrafts.h"
@@ -232,6 +233,17 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
             if (why != nullptr)
                 noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
                                  altar ? "altar prize" : "World Cup win", why, w.now);
+            continue;
+        }
+        const bool heist = r.kind == static_cast<uint8_t>(net::GameplayActionKind::HeistLock);
+        if (heist || r.kind == static_cast<uint8_t>(net::GameplayActionKind::ChamberLift) ||
+            r.kind == static_cast<uint8_t>(net::GameplayActionKind::ChamberReturn)) {
+            const char* why = nullptr;
+            h.sendGameplayResult(r.client, heist ? answerHeistLock(w, r, sender, &why)
+                                                 : answerChamberMove(h, r, sender, d, &why));
+            if (why != nullptr)
+                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
+                                 heist ? "heist lock" : "chamber move", why, w.now);
             continue;
         }
         GameplayWorld world;

@@ -1,19 +1,55 @@
 #include "server/HeistWorld.h"
 
 #include "world/SoundId.h"
+#include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/Cars.h"
+#include "entity/Player.h"
 #include "net/Host.h"
+#include "net/SessionRecords.h"
 #include "server/WorldSession.h"
 #include "world/structures/Structures.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
 
 namespace tevak2 {
 
 namespace {
 
 constexpr int kCaseShells = 12; // the shells that lie in the case with the gun
+constexpr float kEyeHeight = 1.62f;
+
+const char* heistLockRefusal(WorldSession& w, const net::GameplayRequest& r, const GameplaySender& s)
+{
+    const auto target = static_cast<HeistTarget>(r.entityType);
+    if (target != HeistTarget::Building && target != HeistTarget::Stock)
+        return "no target the warning names this way";
+    const Dimension* overworld = w.dimensions[0].get();
+    if (r.dim != static_cast<uint8_t>(DimId::Overworld) || overworld == nullptr)
+        return "the dealership stands in the overworld";
+    heistDealershipSite(w.worldState, *overworld);
+    if (!w.worldState.dealershipFound)
+        return "no dealership stands in that world";
+    if (!s.present || !std::isfinite(s.pos.x) || !std::isfinite(s.pos.y) || !std::isfinite(s.pos.z))
+        return "the guest is not there";
+    if (gameModeFrom(s.gameMode, GameMode::Adventure) == GameMode::Spectator)
+        return "a spectator takes nothing";
+    const glm::ivec3 cell(glm::floor(r.pos));
+    const glm::ivec3& site = w.worldState.dealershipSite;
+    if (!insideDealership({site.x, site.z}, cell.x, cell.z) || cell.y < 0 || cell.y > 255)
+        return "that block is not the dealership's";
+    const BlockId block = overworld->world.getBlock(cell.x, cell.y, cell.z);
+    if (target == HeistTarget::Stock ? block != BlockId::Chest : block == BlockId::Air)
+        return target == HeistTarget::Stock ? "no stock cabinet stands there" : "nothing of the dealership stands there";
+    const glm::vec3 eye = s.pos + glm::vec3(0.0f, kEyeHeight, 0.0f);
+    if (!(glm::distance(eye, glm::vec3(cell) + glm::vec3(0.5f)) <= kGuestHeistReach))
+        return "that block is out of the guest's reach";
+    return nullptr;
+}
 
 } // namespace
 
@@ -85,6 +121,23 @@ GameplayWorld::ShotgunTake guestTakesShotgun(WorldSession& w, uint8_t client, co
     // The gun comes loaded: its tube's shells are the guest's until shots spend them.
     w.host->noteItemGiven(client, items::ShotgunShell, kShotgunCapacity);
     lockHeistDifficulty(w, HeistTarget::Shotgun);
+    return out;
+}
+
+net::GameplayResult answerHeistLock(WorldSession& w, const net::GameplayRequest& r, const GameplaySender& sender,
+                                    const char** why)
+{
+    net::GameplayResult out;
+    out.id = r.id;
+    out.kind = r.kind;
+    out.entityNetId = r.entityType;
+    if (const char* refusal = heistLockRefusal(w, r, sender)) {
+        if (why != nullptr)
+            *why = refusal;
+        return out;
+    }
+    lockHeistDifficulty(w, static_cast<HeistTarget>(r.entityType));
+    out.success = 1;
     return out;
 }
 

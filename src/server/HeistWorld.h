@@ -13,6 +13,10 @@
 
 namespace tevak2 {
 
+namespace net {
+struct GameplayRequest;
+struct GameplayResult;
+} // namespace net
 class Dimension;
 struct WorldSession;
 struct WorldStepState;
@@ -31,6 +35,18 @@ void pickUpShotgun(WorldSession& w);
 // and the gun (loaded in the guest's game) and its shells are the host's grant
 // to that guest.
 GameplayWorld::ShotgunTake guestTakesShotgun(WorldSession& w, uint8_t client, const glm::vec3& feet);
+
+// How far from a guest's eyes the block it warned of may lie; the host's view
+// of the guest trails it a little.
+inline constexpr float kGuestHeistReach = 7.0f;
+
+// A guest's heist warning taken for a piece of the dealership or its stock
+// cabinet (the request's subject, its cell the position): the world locks
+// when the host's own world has that target there, inside the dealership's
+// grounds, within the guest's reach. The answer's value is the target; why
+// names a refusal.
+net::GameplayResult answerHeistLock(WorldSession& w, const net::GameplayRequest& r, const GameplaySender& sender,
+                                    const char** why);
 
 // The dealership's floor: the overworld's terrain at the site, else the site's height.
 float dealershipFloor(const WorldSession& w);

@@ -149,6 +149,8 @@ void replicateWorldState(WorldSession& w, net::Host& h, const std::function<cons
     h.winterQuest = w.level.winterQuest;
     h.scatlingCampaign = w.level.scatlingCampaign;
     h.village = {w.level.villagerReputation, w.level.villageProsperity, w.level.villagersHelped};
+    const int level = static_cast<int>(w.player.difficulty);
+    h.difficulty = {static_cast<uint8_t>(level >= 0 && level <= 4 ? level : 2), w.level.nightmareLocked};
     h.arkState = w.level.progression;
 }
 

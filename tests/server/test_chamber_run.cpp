@@ -110,6 +110,7 @@ struct ChamberRig {
     ActiveWorldRefs refs{table, player, inventory, level, events, state};
     std::vector<std::pair<DimId, glm::vec3>> travels;
     std::vector<DimId> refusedDims;
+    std::vector<std::pair<int, glm::vec3>> asks; // a joined game's asks for the host's placement
     std::vector<int> sounds, lines;
     bool announcerTakes = true;
     bool warmUpReady = true;
@@ -164,6 +165,10 @@ struct ChamberRig {
         refs.home = [] { return glm::vec3(0.5f, 64.0f, 0.5f); };
         refs.updateHoles = [this] { ++holeUpdates; };
         refs.endQaWalk = [this] { ++walksEnded; };
+        refs.askPlacement = [this](int c, const glm::vec3& at) {
+            asks.emplace_back(c, at);
+            return true;
+        };
         standAt(testChamber(0).start);
     }
     // The chat lines the update told, in order.
@@ -285,7 +290,7 @@ TEST(ChamberRun, DepartureLiftMovesToTheNextChamber)
         {"the dead do not ride", 0, Then::Die, true, false},
         {"nor spectators", 0, Then::Spectate, true, false},
         {"chunks not ready: wait", 5, Then::Stay, false, false},
-        {"a client moves but does not raise its progress", 2, Then::Client, true, true},
+        {"a client asks the host to move it and does not raise its progress", 2, Then::Client, true, true},
     };
     for (const Case& c : cases) {
         ChamberRig r;
@@ -318,11 +323,16 @@ TEST(ChamberRun, DepartureLiftMovesToTheNextChamber)
         }
         r.frames(30);
         const glm::vec3 next = testChamber(c.chamber + 1).start;
-        EXPECT_EQ(r.player.pos == next, c.moves) << c.name;
-        const bool raises = c.moves && c.then != Then::Client;
+        // A joined game's body goes only where the host places it.
+        const bool client = c.then == Then::Client;
+        EXPECT_EQ(r.player.pos == next, c.moves && !client) << c.name;
+        using Ask = std::pair<int, glm::vec3>;
+        const std::vector<Ask> asked = client ? std::vector<Ask>{{c.chamber, next}} : std::vector<Ask>{};
+        EXPECT_EQ(r.asks, asked) << c.name;
+        const bool raises = c.moves && !client;
         EXPECT_EQ(r.level.crucibleChamberReached, raises ? c.chamber + 1 : c.chamber) << c.name;
         EXPECT_EQ(r.saves, c.moves ? 1 : 0) << c.name;
-        if (!c.moves)
+        if (!c.moves || client)
             continue;
         EXPECT_EQ(r.player.vel, glm::vec3(0.0f)) << c.name;
         EXPECT_FLOAT_EQ(r.player.fallStartY, next.y);
@@ -500,6 +510,7 @@ TEST(ChamberRun, ContainmentReturnsToTheLastSafeSpot)
         bool snapped;
         glm::vec3 safeAfter;
         bool dead = false;
+        bool client = false;
     };
     const Case cases[] = {
         {"fell out", true, false, false, below, true, inside},
@@ -509,6 +520,8 @@ TEST(ChamberRun, ContainmentReturnsToTheLastSafeSpot)
         {"standing under the ceiling is inside", true, false, false, underCeiling, false, underCeiling},
         {"gel walking does not move the spot", true, true, false, further, false, inside},
         {"gel walking out ends the grip", true, true, false, below, true, inside},
+        {"a joined game asks the host to put it back and holds still", true, false, false, below, false, inside,
+         false, true},
     };
     for (const Case& c : cases) {
         ChamberRig r;
@@ -522,11 +535,21 @@ TEST(ChamberRun, ContainmentReturnsToTheLastSafeSpot)
             r.player.mode = GameMode::Spectator;
         if (c.dead)
             r.player.health = 0.0f;
+        r.refs.client = c.client;
         r.player.pos = c.to;
         r.player.vel = glm::vec3(0.0f, -9.0f, 0.0f);
         r.frame();
         EXPECT_EQ(r.player.pos == inside, c.snapped) << c.name;
         EXPECT_EQ(r.state.lastSafeSpot, c.safeAfter) << c.name;
+        EXPECT_EQ(r.asks.size(), c.client ? 1u : 0u) << c.name;
+        if (c.client) {
+            EXPECT_EQ(r.asks.front(), std::make_pair(-1, inside));
+            EXPECT_EQ(r.player.vel, glm::vec3(0.0f));
+            r.frames(5);
+            EXPECT_EQ(r.asks.size(), 1u) << "asked once while the host answers";
+            r.frames(20);
+            EXPECT_EQ(r.asks.size(), 2u) << "unanswered, asked again";
+        }
         if (c.snapped) {
             EXPECT_EQ(r.player.vel, glm::vec3(0.0f)) << c.name;
             EXPECT_FALSE(r.player.gelWalking);

@@ -23,6 +23,7 @@
 #include "server/TravelStatus.h"
 #include "server/WorldEdits.h"
 #include "server/GuestPrizes.h"
+#include "server/HeistWorld.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
 #include "session/state/FrameState.h"
@@ -93,6 +94,8 @@ constexpr uint8_t kCraft = static_cast<uint8_t>(net::GameplayActionKind::Craft);
 constexpr uint8_t kTrade = static_cast<uint8_t>(net::GameplayActionKind::Trade);
 constexpr uint8_t kAltarPrize = static_cast<uint8_t>(net::GameplayActionKind::AltarPrize);
 constexpr uint8_t kCupWin = static_cast<uint8_t>(net::GameplayActionKind::WorldCupWin);
+constexpr uint8_t kHeistLock = static_cast<uint8_t>(net::GameplayActionKind::HeistLock);
+constexpr uint8_t kChamberLift = static_cast<uint8_t>(net::GameplayActionKind::ChamberLift);
 constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
@@ -422,6 +425,15 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             // The trophy comes as the host's grant, the campaign with its world state.
             s.chat.addLine(kCupWonLine);
             s.chat.addLine(kCupStepLine);
+        } else if (r.kind == kHeistLock) {
+            // The host locked its world; its world info holds the lock here from now on.
+            if (r.success)
+                lockHeistDifficulty(s.world, static_cast<HeistTarget>(r.entityNetId & 0xFF));
+            else
+                s.chat.addLine("[EVCO] The host kept its world unlocked: nothing of the dealership stood by you.");
+        } else if (r.kind == kChamberLift && !r.success) {
+            // The body stays where the host holds it; a refused return is asked again.
+            s.chat.addLine("[TEVAK8DOS] The host kept you in this chamber.");
         } else if (r.kind == kWinterStop && r.success) {
             const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)
@@ -784,6 +796,12 @@ void followHostClock(NetplayRefs& s, net::Client& c)
         s.world.level.villagerReputation = v->reputation;
         s.world.level.villageProsperity = v->prosperity;
         s.world.level.villagersHelped = v->helped;
+    }
+    // The body a guest plays is hurt at the host's difficulty.
+    if (const std::optional<net::WorldDifficulty>& d = c.hostDifficulty()) {
+        s.world.player.difficulty = static_cast<Difficulty>(d->level);
+        s.world.level.difficulty = d->level;
+        s.world.level.nightmareLocked = d->locked;
     }
     const std::optional<float> flash = c.takeEnvironmentFlash();
     if (s.world.activeDim == DimId::Jade || s.world.activeDim == DimId::Dungeon)

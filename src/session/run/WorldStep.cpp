@@ -363,6 +363,15 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     };
     r.warmUp = [session](const glm::vec3& at) { return warmUpChunksAt(*session, at); };
     r.save = [session] { return saveRunningWorld(*session); };
+    if (net::Client* client = s.frame.client.get()) {
+        r.askPlacement = [session, client](int c, const glm::vec3& at) {
+            using Kind = net::GameplayActionKind;
+            const bool lift = c >= 0;
+            const auto kind = static_cast<uint8_t>(lift ? Kind::ChamberLift : Kind::ChamberReturn);
+            return client->requestGameplay(kind, static_cast<uint8_t>(lift ? c : 0), 0, ItemStack(),
+                                           lift ? session->world.player.pos : at, glm::vec3(0.0f), 0.0f);
+        };
+    }
     r.home = [session] {
         WorldRefs w = worldRefs(*session, session->world.worldState);
         return findNewWorldSpawn(w);

@@ -6,7 +6,9 @@
 #include "session/story/DealershipHeist.h"
 #include "audio/AudioManager.h"
 #include "input/Input.h"
+#include "net/Client.h"
 #include "server/WorldSession.h"
+#include "session/state/FrameState.h"
 #include "session/state/MenuCues.h"
 #include "session/story/StoryRefs.h"
 #include "ui/Chat.h"
@@ -31,12 +33,24 @@ HeistKeys readKeys(const Input& in)
     return k;
 }
 
+// A joined game's world is the host's to lock.
+void lockWorld(StoryRefs& s, const HeistWarning& w)
+{
+    if (!s.frame.client) {
+        lockHeistDifficulty(s.world, static_cast<HeistTarget>(w.target));
+        return;
+    }
+    constexpr auto kLock = static_cast<uint8_t>(net::GameplayActionKind::HeistLock);
+    if (s.frame.client->requestGameplay(kLock, w.target, 0, ItemStack(), glm::vec3(w.block), glm::vec3(0.0f), 0.0f))
+        s.chat.addLine("[EVCO] Telling the host...");
+}
+
 void accept(StoryRefs& s, const HeistWarning& w)
 {
     switch (static_cast<HeistTarget>(w.target)) {
     case HeistTarget::Shotgun: takeDealershipShotgun(s); break;
     case HeistTarget::Car: buyOrReleaseDealershipCar(s, w.slot, false); break;
-    default: lockHeistDifficulty(s.world, static_cast<HeistTarget>(w.target)); break;
+    default: lockWorld(s, w); break;
     }
 }
 
