@@ -13,6 +13,7 @@
 #include "collision/PortalOpening.h"
 #include "net/InterpBuffer.h"
 #include "support/RecordedText.h"
+#include "world/themed/ScatlingCampaign.h"
 
 #include <gtest/gtest.h>
 
@@ -612,6 +613,64 @@ TEST(ClientIncoming, MotionSmoothingOverAScriptedStreamOfSamples)
     EXPECT_EQ(b.trackCount(), 1u) << "the track last pushed at 2.8 goes, the one at 11.9 stays";
     EXPECT_EQ(b.sampleCount(1), 0);
     EXPECT_EQ(b.sampleCount(2), 12);
+}
+
+// The world info as a host writes it whole, to its village, and a current
+// host's difficulty and heist lock after it: an older host's message (no
+// difficulty) still reads its village, and leaves the guest's difficulty
+// unsaid; a byte outside its range keeps the last one heard.
+TEST(ClientIncoming, TheHostsDifficultyAndLockFollowItsVillageInTheWorldInfo)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    uint32_t tick = 20;
+    const auto info = [&](int32_t standing, const std::vector<uint8_t>& tail) {
+        ByteWriter w = ScriptedHost::packet(packet::DimensionWorldState);
+        w.u32(++tick);
+        w.u32(s.host.epoch);
+        w.u8(s.host.dimension);
+        w.f32(0.5f);
+        w.f32(0.0f);
+        w.u8(1);
+        w.u8(0);
+        w.i32(4);
+        w.u8(0); // no quest
+        ScatlingCampaign::write(w, ScatlingCampaignState{});
+        w.f32(0.0f);
+        w.i32(standing);
+        w.u16(300);
+        w.u16(2);
+        for (uint8_t b : tail)
+            w.u8(b);
+        return w.data;
+    };
+    const auto said = [&] {
+        const std::optional<WorldDifficulty>& d = s.client.hostDifficulty();
+        const std::optional<VillageStanding>& v = s.client.hostVillage();
+        std::string out = v ? "village " + std::to_string(v->reputation) : "no village";
+        if (!d)
+            return out + ", no difficulty";
+        return out + ", difficulty " + std::to_string(d->level) + (d->locked ? " locked" : " open");
+    };
+    struct Row {
+        const char* what;
+        int32_t standing;
+        std::vector<uint8_t> tail;
+        const char* expect;
+    };
+    const Row rows[] = {
+        {"an older host's message, ending at its village", 40, {}, "village 40, no difficulty"},
+        {"hard, open", 41, {3, 0}, "village 41, difficulty 3 open"},
+        {"nightmare, locked by the heist", 42, {4, 1}, "village 42, difficulty 4 locked"},
+        {"a level past nightmare", 43, {5, 0}, "village 43, difficulty 4 locked"},
+        {"a lock byte of 2", 44, {2, 2}, "village 44, difficulty 4 locked"},
+        {"one byte of it", 45, {1}, "village 45, difficulty 4 locked"},
+        {"peaceful, open", 46, {0, 0}, "village 46, difficulty 0 open"},
+    };
+    for (const Row& row : rows) {
+        s.deliver({info(row.standing, row.tail)}, 13);
+        EXPECT_EQ(said(), row.expect) << row.what;
+    }
 }
 
 } // namespace tevak2::net

@@ -253,4 +253,28 @@ TEST(HostWorldState, WorldInfoStoryAndGateStateFollowTheGame)
     EXPECT_EQ(read.revision, 3u);
 }
 
+// The host's difficulty and its heist lock end its world info, after what an
+// older host sent, so that message reads as before.
+TEST(HostWorldState, WorldInfoEndsWithTheDifficultyAndItsLock)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("watcher");
+    for (const WorldDifficulty d : {WorldDifficulty{1, false}, WorldDifficulty{4, true}}) {
+        b.host.difficulty = d;
+        b.host.village = {-7, 12, 3};
+        b.step(2);
+        const auto info = g.ofType(packet::DimensionWorldState);
+        ASSERT_FALSE(info.empty());
+        const std::vector<uint8_t>& m = info.back();
+        ASSERT_GE(m.size(), 2u + kVillageStandingBytes + kWorldDifficultyBytes);
+        ByteReader r(m.data() + m.size() - kVillageStandingBytes - kWorldDifficultyBytes,
+                     kVillageStandingBytes + kWorldDifficultyBytes);
+        EXPECT_EQ(r.i32(), -7) << "the village comes just before";
+        EXPECT_EQ(r.u16(), 12);
+        EXPECT_EQ(r.u16(), 3);
+        EXPECT_EQ(r.u8(), d.level);
+        EXPECT_EQ(r.u8(), d.locked ? 1 : 0);
+    }
+}
+
 } // namespace tevak2::net

@@ -95,6 +95,15 @@ std::vector<Row> orbRows();
 Row magnetReach();
 // Heavy rain on the host and a strike of its lightning.
 Row lightningOfTheHost();
+// The host's difficulty and heist lock; a piece of the dealership struck and
+// the warning taken; heist locks a guest asks for with nothing to show.
+Row difficultyOfTheHost();
+Row dealershipPieceTorn();
+Row heistLocksForged();
+// The dealership beside the player, found or not, its showroom empty and the world unlocked.
+void dealershipBeside(Session& s, bool found);
+// A guest on chamber 1's lift in the test wing; what the lift and the host made of it.
+std::string chamberLiftOfAGuest(JoinedPlayRig& rig);
 
 // A container block two cells ahead holding the stacks, made by the host; a
 // use on it and the pointer move the item's stack out into the hotbar; what is

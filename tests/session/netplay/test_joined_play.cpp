@@ -1969,6 +1969,9 @@ std::vector<Row> flatWorldRows()
         raidShardOnce(),
         smoothMobs(),
         lightningOfTheHost(),
+        difficultyOfTheHost(),
+        dealershipPieceTorn(),
+        heistLocksForged(),
     };
 }
 
@@ -2520,6 +2523,12 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
         EXPECT_EQ(worldWhileTheHostLiesDead(rig), "bitten");
         EXPECT_EQ(overworldWithTheGuestsAlone(rig), "the sapling fell to seed, hurt");
+    }
+    {
+        // The test wing, away from the storms the rows above leave in the host's worlds.
+        JoinedPlayRig wing(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+        ASSERT_TRUE(wing.join());
+        EXPECT_EQ(chamberLiftOfAGuest(wing), "lifted to chamber 2; the witness stays");
     }
     constexpr uint32_t kSeed = 1337; // its underwater village lies near the origin
     glm::ivec3 v{0};

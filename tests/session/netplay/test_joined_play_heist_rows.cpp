@@ -1,0 +1,232 @@
+// The joined-play rows of the world's difficulty, the dealership's heist lock
+// and the test chambers' lift: the host's world decides each, and a guest's
+// game shows it; played alone and joined by the table in test_joined_play.cpp.
+
+#include "JoinedPlayRows.h"
+
+#include "game/sidemodes/Heist.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "server/HeistWorld.h"
+#include "world/crucible/CrucibleChambers.h"
+
+#include <glm/geometric.hpp>
+
+#include <string>
+
+namespace joinedplay {
+
+namespace {
+
+std::string difficultyOf(const Session& s)
+{
+    std::string out = difficultyName(s.world.player.difficulty);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out + (s.world.level.nightmareLocked ? " locked" : " open");
+}
+
+// The host's difficulty and heist lock back as they were; a guest's follow.
+void unlockEveryone(JoinedPlayRig& rig, int32_t level)
+{
+    for (Session* each : {&rig.host(), &rig.actor(), &rig.witness()}) {
+        dealershipBeside(*each, false);
+        each->world.level.nightmareLocked = false;
+        each->world.level.difficulty = level;
+        each->world.player.difficulty = static_cast<Difficulty>(level);
+    }
+    rig.passes(20);
+}
+
+} // namespace
+
+// The host's difficulty is the player's, whatever its own copy had; the
+// heist's lock on the host's world holds the player at Nightmare.
+Row difficultyOfTheHost()
+{
+    return Row{"the host's difficulty and its heist lock are the player's", false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   Session& h = rig.host();
+                   t.before = static_cast<float>(h.world.level.difficulty);
+                   h.world.player.difficulty = Difficulty::Hard;
+                   h.world.level.difficulty = static_cast<int32_t>(Difficulty::Hard);
+                   s.world.player.difficulty = Difficulty::Peaceful;
+                   s.world.level.difficulty = 0;
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   rig.passes(30);
+                   t.id = static_cast<uint32_t>(s.world.player.difficulty);
+                   lockHeistDifficulty(rig.host().world, HeistTarget::Building);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   std::string out = std::string("first ") + difficultyName(static_cast<Difficulty>(t.id)) +
+                                     "; then " + difficultyOf(s) + ", the witness " + difficultyOf(rig.witness());
+                   unlockEveryone(rig, static_cast<int32_t>(t.before));
+                   return out;
+               },
+               "first HARD; then nightmare locked, the witness nightmare locked",
+               nullptr,
+               "",
+               ""};
+}
+
+// A swing at a block of the dealership opens the security notice; taking it
+// anyway locks the world at Nightmare. Joined, the host's world is the one
+// locked, and every game in it plays locked.
+Row dealershipPieceTorn()
+{
+    return Row{"a piece of the dealership struck and the warning taken locks the world", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   dealershipBeside(s, true);
+                   if (&s != &rig.host())
+                       dealershipBeside(rig.host(), true);
+                   JoinedPlayRig::hold(s, ItemStack{});
+                   Target t;
+                   t.before = static_cast<float>(rig.host().world.level.difficulty);
+                   t.cell = cellAhead(s) + glm::ivec3(0, 1, 0);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Stone, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Stone, 0, 0);
+                   rig.passesUntil([&] { return blockSeenBy(s, t.cell) == blockSeenBy(h, t.cell); }, 120);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f));
+                   rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+                   rig.holdButton(s, 0, true);
+                   rig.passesUntil([&] { return s.play.screens.heist.pending; }, 30);
+                   rig.holdButton(s, 0, false);
+                   rig.passes(2);
+                   rig.press(s, 89); // Y: take it anyway
+                   rig.passesUntil([&] { return rig.host().world.level.nightmareLocked && s.world.level.nightmareLocked; },
+                                   120);
+                   rig.passes(10);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   Session& h = rig.host();
+                   std::string out = h.world.level.nightmareLocked ? "the host's world locked" : "the host's world open";
+                   out += "; the player " + difficultyOf(s) + ", the witness " + difficultyOf(rig.witness());
+                   unlockEveryone(rig, static_cast<int32_t>(t.before));
+                   return out;
+               },
+               "the host's world locked; the player nightmare locked, the witness nightmare locked",
+               nullptr,
+               "",
+               heistLockMessage(HeistTarget::Building)};
+}
+
+// Asks for the lock the host cannot see a reason for: of a cell with nothing
+// there, of a block far off across the grounds, of a stock cabinet that is a
+// plain block, of a target this ask does not name. Each is refused and told.
+Row heistLocksForged()
+{
+    return Row{"heist locks asked of nothing, far off or of the wrong target are refused", false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   dealershipBeside(s, true);
+                   dealershipBeside(rig.host(), true);
+                   Target t;
+                   t.before = static_cast<float>(rig.host().world.level.difficulty);
+                   t.cell = cellAhead(s) + glm::ivec3(0, 1, 0);
+                   Session& h = rig.host();
+                   const glm::ivec3 site = h.world.worldState.dealershipSite;
+                   const glm::ivec3 far(site.x + kDealershipMinX, t.cell.y, site.z + kDealershipMinZ);
+                   for (const glm::ivec3& c : {t.cell, far}) {
+                       currentDimension(h.world)->world.setBlockWithState(c.x, c.y, c.z, BlockId::Stone, 0);
+                       h.world.edits.recordBlockEdit(h.world.activeDim, c, BlockId::Stone, 0, 0);
+                   }
+                   t.other = static_cast<uint32_t>(glm::distance(glm::vec3(far), s.world.player.pos));
+                   rig.passes(10);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   constexpr auto kLock = static_cast<uint8_t>(net::GameplayActionKind::HeistLock);
+                   const glm::ivec3 site = rig.host().world.worldState.dealershipSite;
+                   const glm::ivec3 far(site.x + kDealershipMinX, t.cell.y, site.z + kDealershipMinZ);
+                   const std::pair<HeistTarget, glm::ivec3> asks[] = {
+                       {HeistTarget::Building, t.cell + glm::ivec3(0, 1, 0)}, // air
+                       {HeistTarget::Building, far},
+                       {HeistTarget::Stock, t.cell},
+                       {HeistTarget::Car, t.cell},
+                   };
+                   for (const auto& [target, cell] : asks) {
+                       s.frame.client->requestGameplay(kLock, static_cast<uint8_t>(target), 0, ItemStack(),
+                                                       glm::vec3(cell), glm::vec3(0.0f), 0.0f);
+                       rig.passes(6);
+                   }
+                   rig.passes(20);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   std::string out = rig.host().world.level.nightmareLocked ? "the host's world locked" : "the host's world open";
+                   out += difficultyOf(s) == difficultyOf(rig.host()) ? "; the player as the host" : "; the player otherwise";
+                   if (t.other <= kGuestHeistReach + 2.0f)
+                       out += "; the far block is not far";
+                   unlockEveryone(rig, static_cast<int32_t>(t.before));
+                   return out;
+               },
+               "the host's world open; the player as the host",
+               nullptr,
+               "",
+               "[EVCO] The host kept its world unlocked: nothing of the dealership stood by you."};
+}
+
+// In the test wing, on the lift of chamber 1: the lift's departure takes the
+// player to chamber 2's start. Joined, the host places it there, as its
+// command moves a guest, and never sets it back; a lift the witness asks for
+// off its lift is refused and moves nothing.
+std::string chamberLiftOfAGuest(JoinedPlayRig& rig)
+{
+    Session& h = rig.host();
+    Session& a = rig.actor();
+    Session& w = rig.witness();
+    const crucible::Chamber& one = crucible::chamber(1);
+    const glm::vec3 pad = glm::vec3(one.lift) + glm::vec3(0.5f, 1.0f, 0.5f);
+    if (!rig.game(h).play->travelTo(DimId::Crucible, one.start, false, 0, true))
+        return "the host stayed";
+    const auto solidUnder = [&](Session& s, const glm::vec3& feet) {
+        const Dimension* d = currentDimension(s.world);
+        const glm::ivec3 c(glm::floor(feet - glm::vec3(0.0f, 0.5f, 0.0f)));
+        return d != nullptr && s.world.activeDim == DimId::Crucible && d->world.isSolid(c.x, c.y, c.z);
+    };
+    if (!rig.passesUntil([&] { return solidUnder(h, one.start) && solidUnder(h, pad); }, 600))
+        return "the wing never loaded";
+    JoinedPlayRig::standAt(h, one.start, one.start + glm::vec3(4.0f, 1.6f, 0.0f));
+    const uint8_t actorId = a.frame.client->myId(), witnessId = w.frame.client->myId();
+    if (!h.world.host->transitionClient(witnessId, static_cast<uint8_t>(DimId::Crucible), one.start) ||
+        !h.world.host->transitionClient(actorId, static_cast<uint8_t>(DimId::Crucible), pad - glm::vec3(0.0f, 0.0f, 2.0f)))
+        return "the host could not place the guests";
+    if (!rig.passesUntil([&] { return solidUnder(a, pad) && solidUnder(w, one.start); }, 900))
+        return "the guests never arrived";
+    rig.passes(30);
+    testing::internal::CaptureStderr();
+    rig.walkTo(a, pad, pad + glm::vec3(4.0f, 1.6f, 0.0f));
+    constexpr auto kLift = static_cast<uint8_t>(net::GameplayActionKind::ChamberLift);
+    const glm::vec3 witnessAt = w.world.player.pos;
+    w.frame.client->requestGameplay(kLift, 1, 0, ItemStack(), w.world.player.pos, glm::vec3(0.0f), 0.0f);
+    const glm::vec3 next = crucible::chamber(2).start;
+    const auto hostSees = [&](uint8_t id) -> std::optional<glm::vec3> {
+        for (const net::PlayerState& p : h.world.host->remoteStates())
+            if (p.playerId == id && p.dimension == static_cast<uint8_t>(DimId::Crucible))
+                return p.pos;
+        return std::nullopt;
+    };
+    const auto atNext = [&] {
+        const std::optional<glm::vec3> seen = hostSees(actorId);
+        return glm::distance(a.world.player.pos, next) < 1.0f && seen && glm::distance(*seen, next) < 1.0f;
+    };
+    const bool lifted = rig.passesUntil(atNext, 600);
+    rig.passes(120); // two seconds on, it still stands there
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::string out = lifted ? "lifted to chamber 2" : "still in chamber 1";
+    if (lifted && !atNext())
+        out += ", then moved off its start";
+    for (const uint8_t id : {actorId, witnessId})
+        if (log.find("net: client " + std::to_string(id) + " set back to") != std::string::npos)
+            out += ", client " + std::to_string(id) + " set back";
+    out += glm::distance(w.world.player.pos, witnessAt) < 1.0f ? "; the witness stays" : "; the witness moved";
+    return out;
+}
+
+} // namespace joinedplay
