@@ -213,16 +213,18 @@ TEST(HostEvents, GameplayRequestsAreCheckedCachedAndRefusedInAnotherWorld)
 {
     ReplBench b;
     ReplGuest& g = b.join("asker");
-    EventAsk bad[5];
+    EventAsk bad[6];
     bad[0].seq = 0;
-    bad[1].kind = 25; // past the last kind
+    bad[1].kind = 25; // past the last of the first kinds
+    bad[5].kind = 39; // past the last of the later ones
     bad[2].yaw = std::numeric_limits<float>::infinity();
     bad[3].velocity = {100.5f, 0.0f, 0.0f};
     bad[4].pos.y = 5000.0f;
     // Each but the one naming no request is answered as refused and logged.
-    const char* const reasons[5] = {nullptr, "of a kind the host does not know", "at a speed or heading no hand gives",
-                                    "at a speed or heading no hand gives", "at a place outside the world"};
-    for (size_t i = 0; i < 5; ++i) {
+    const char* const reasons[6] = {nullptr, "of a kind the host does not know", "at a speed or heading no hand gives",
+                                    "at a speed or heading no hand gives", "at a place outside the world",
+                                    "of a kind the host does not know"};
+    for (size_t i = 0; i < 6; ++i) {
         b.host.connForRoute(Route::peer(g.link.localPeerId()))->intentLogs.clear();
         g.packets.clear();
         testing::internal::CaptureStderr();
@@ -282,6 +284,16 @@ TEST(HostEvents, GameplayRequestsAreCheckedCachedAndRefusedInAnotherWorld)
     }
     b.step(4, 0.02);
     EXPECT_EQ(b.host.drainGameplayRequests().size(), 64u);
+
+    // The later kinds, the heist's lock to the chambers' moves, are queued as the first ones are.
+    for (const uint8_t kind : {36, 38}) {
+        ask.kind = kind;
+        ++ask.seq;
+        b.input(g, eventGameplay(ask));
+        const std::vector<GameplayRequest> later = b.host.drainGameplayRequests();
+        ASSERT_EQ(later.size(), 1u) << "kind " << int(kind);
+        EXPECT_EQ(later[0].kind, kind);
+    }
 }
 
 // The host's count of an item in a guest's pack is what its own hands gave
