@@ -116,7 +116,9 @@ bool admit(DimensionTravelRefs& r, DimId target, glm::vec3& pos, bool followHost
         r.level.crucibleReturnDim = static_cast<uint8_t>(from);
         r.level.crucibleReturnPoint = r.player.pos + glm::vec3(0.0f, 0.2f, 0.0f);
     }
-    pos = redirectedArrival(target, pos, r.dims.worldSeed);
+    // Where the host places this player it lands: the host redirected its trip already.
+    if (!followHost)
+        pos = redirectedArrival(target, pos, r.dims.worldSeed);
     if (is(target, DimId::NoahsArk) && !followHost) {
         if (!r.client && !r.travel.arkOfferingsReady)
             return refuse(r, "[GATE] Saved offerings are not ready. Travel paused.");

@@ -543,6 +543,7 @@ TEST(ChamberRun, ContainmentReturnsToTheLastSafeSpot)
         EXPECT_EQ(r.state.lastSafeSpot, c.safeAfter) << c.name;
         EXPECT_EQ(r.asks.size(), c.client ? 1u : 0u) << c.name;
         if (c.client) {
+            ASSERT_EQ(r.asks.size(), 1u) << c.name;
             EXPECT_EQ(r.asks.front(), std::make_pair(-1, inside));
             EXPECT_EQ(r.player.vel, glm::vec3(0.0f));
             r.frames(5);

@@ -104,6 +104,8 @@ Row heistLocksForged();
 void dealershipBeside(Session& s, bool found);
 // A guest on chamber 1's lift in the test wing; what the lift and the host made of it.
 std::string chamberLiftOfAGuest(JoinedPlayRig& rig);
+// Then put out of chamber 2's bounds by the host; what its containment and the host made of it.
+std::string chamberReturnOfAGuest(JoinedPlayRig& rig);
 
 // A container block two cells ahead holding the stacks, made by the host; a
 // use on it and the pointer move the item's stack out into the hotbar; what is

@@ -2529,6 +2529,7 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         JoinedPlayRig wing(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
         ASSERT_TRUE(wing.join());
         EXPECT_EQ(chamberLiftOfAGuest(wing), "lifted to chamber 2; the witness stays");
+        EXPECT_EQ(chamberReturnOfAGuest(wing), "back at its safe spot; the witness refused 2 times");
     }
     constexpr uint32_t kSeed = 1337; // its underwater village lies near the origin
     glm::ivec3 v{0};

@@ -7,6 +7,7 @@
 #include "game/sidemodes/Heist.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "server/GuestChambers.h"
 #include "server/HeistWorld.h"
 #include "world/crucible/CrucibleChambers.h"
 
@@ -202,9 +203,6 @@ std::string chamberLiftOfAGuest(JoinedPlayRig& rig)
     rig.passes(30);
     testing::internal::CaptureStderr();
     rig.walkTo(a, pad, pad + glm::vec3(4.0f, 1.6f, 0.0f));
-    constexpr auto kLift = static_cast<uint8_t>(net::GameplayActionKind::ChamberLift);
-    const glm::vec3 witnessAt = w.world.player.pos;
-    w.frame.client->requestGameplay(kLift, 1, 0, ItemStack(), w.world.player.pos, glm::vec3(0.0f), 0.0f);
     const glm::vec3 next = crucible::chamber(2).start;
     const auto hostSees = [&](uint8_t id) -> std::optional<glm::vec3> {
         for (const net::PlayerState& p : h.world.host->remoteStates())
@@ -217,6 +215,10 @@ std::string chamberLiftOfAGuest(JoinedPlayRig& rig)
         return glm::distance(a.world.player.pos, next) < 1.0f && seen && glm::distance(*seen, next) < 1.0f;
     };
     const bool lifted = rig.passesUntil(atNext, 600);
+    // The witness, settled at the chamber's start, asks for the lift it never rode.
+    constexpr auto kLift = static_cast<uint8_t>(net::GameplayActionKind::ChamberLift);
+    const glm::vec3 witnessAt = w.world.player.pos;
+    w.frame.client->requestGameplay(kLift, 1, 0, ItemStack(), w.world.player.pos, glm::vec3(0.0f), 0.0f);
     rig.passes(120); // two seconds on, it still stands there
     const std::string log = testing::internal::GetCapturedStderr();
     std::string out = lifted ? "lifted to chamber 2" : "still in chamber 1";
@@ -225,7 +227,64 @@ std::string chamberLiftOfAGuest(JoinedPlayRig& rig)
     for (const uint8_t id : {actorId, witnessId})
         if (log.find("net: client " + std::to_string(id) + " set back to") != std::string::npos)
             out += ", client " + std::to_string(id) + " set back";
-    out += glm::distance(w.world.player.pos, witnessAt) < 1.0f ? "; the witness stays" : "; the witness moved";
+    const std::optional<glm::vec3> witnessSeen = hostSees(witnessId);
+    const bool stays = glm::distance(w.world.player.pos, witnessAt) < 1.0f && witnessSeen &&
+                       glm::distance(*witnessSeen, witnessAt) < 1.0f;
+    out += stays ? "; the witness stays" : "; the witness moved";
+    if (log.find("net: client " + std::to_string(witnessId) + "'s chamber move refused") == std::string::npos)
+        out += ", its ask not refused";
+    return out;
+}
+
+// In chamber 2, put by the host onto the chamber's roof, out of its bounds:
+// the player's game asks to go back to its last safe spot, and the host puts
+// it there, never setting it back.
+std::string chamberReturnOfAGuest(JoinedPlayRig& rig)
+{
+    Session& h = rig.host();
+    Session& a = rig.actor();
+    const crucible::Chamber& two = crucible::chamber(2);
+    const glm::vec3 safe = a.world.activeWorld.lastSafeSpot;
+    if (a.world.activeDim != DimId::Crucible || crucible::chamberAt(safe) != 2 || !a.world.activeWorld.containmentArmed)
+        return "not standing safe in chamber 2";
+    const glm::vec3 roof(safe.x, static_cast<float>(two.hi.y + 1), safe.z);
+    if (glm::distance(roof, safe) > kGuestReturnReach)
+        return "the roof is out of reach";
+    const uint8_t id = a.frame.client->myId();
+    testing::internal::CaptureStderr();
+    // The witness, standing in chamber 1, asks to be put into its side wall
+    // and into the next chamber: neither is a spot it left.
+    Session& w = rig.witness();
+    const glm::vec3 witnessAt = w.world.player.pos;
+    constexpr auto kReturn = static_cast<uint8_t>(net::GameplayActionKind::ChamberReturn);
+    for (const glm::vec3& to : {witnessAt - glm::vec3(0.0f, 0.0f, 6.0f), safe}) {
+        w.frame.client->requestGameplay(kReturn, 0, 0, ItemStack(), to, glm::vec3(0.0f), 0.0f);
+        rig.passes(5);
+    }
+    if (!h.world.host->transitionClient(id, static_cast<uint8_t>(DimId::Crucible), roof))
+        return "the host could not place the player";
+    const bool wentUp = rig.passesUntil([&] { return glm::distance(a.world.player.pos, roof) < 1.5f; }, 120);
+    const auto back = [&] {
+        for (const net::PlayerState& p : h.world.host->remoteStates())
+            if (p.playerId == id)
+                return glm::distance(a.world.player.pos, safe) < 0.5f && glm::distance(p.pos, safe) < 0.5f;
+        return false;
+    };
+    const bool returned = rig.passesUntil(back, 600);
+    rig.passes(120);
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::string out = !wentUp ? "never on the roof" : returned ? "back at its safe spot" : "left on the roof";
+    if (returned && !back())
+        out += ", then moved off it";
+    if (log.find("net: client " + std::to_string(id) + " set back to") != std::string::npos)
+        out += ", set back";
+    const std::string refused = "net: client " + std::to_string(w.frame.client->myId()) + "'s chamber move refused";
+    size_t refusals = 0;
+    for (size_t at = log.find(refused); at != std::string::npos; at = log.find(refused, at + 1))
+        ++refusals;
+    out += "; the witness refused " + std::to_string(refusals) + " times";
+    if (glm::distance(w.world.player.pos, witnessAt) > 0.5f)
+        out += ", moved";
     return out;
 }
 
