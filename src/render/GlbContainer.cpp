@@ -66,6 +66,28 @@ std::optional<uint64_t> base64Length(const std::string& text, size_t from)
     return symbols * 6 / 8;
 }
 
+// A relative URI as a file name: "%20" and the like decoded.
+std::string uriPath(const std::string& uri)
+{
+    const auto hex = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size() && hex(uri[i + 1]) >= 0 && hex(uri[i + 2]) >= 0) {
+            out += static_cast<char>(hex(uri[i + 1]) * 16 + hex(uri[i + 2]));
+            i += 2;
+        } else {
+            out += uri[i];
+        }
+    }
+    return out;
+}
+
 // Whether buffer `index` of the document can be read for its whole length.
 bool bufferReadable(const nlohmann::json& buffer, size_t index, uint64_t binSize, bool hasBin,
                     const fs::path& folder)
@@ -82,7 +104,7 @@ bool bufferReadable(const nlohmann::json& buffer, size_t index, uint64_t binSize
         return decoded && *decoded >= length;
     }
     std::error_code ec;
-    const fs::path file = folder / uri;
+    const fs::path file = folder / uriPath(uri);
     if (!fs::is_regular_file(file, ec))
         return false;
     const uintmax_t size = fs::file_size(file, ec);

@@ -120,6 +120,8 @@ TEST(StaticModelDocuments, EachFailedStepLogsItsOwnLine)
         {"buffer file too short", glbFile(glbTriangle(R"({"byteLength": 36, "uri": "short.bin"})"), nullptr),
          "load_buffers failed"},
         {"buffer file whole", glbFile(glbTriangle(R"({"byteLength": 36, "uri": "whole.bin"})"), nullptr), nullptr},
+        {"buffer file named with an escape",
+         glbFile(glbTriangle(R"({"byteLength": 36, "uri": "whole%20part.bin"})"), nullptr), nullptr},
         {"data uri too short",
          glbFile(glbTriangle(R"({"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAA"})"),
                  nullptr),
@@ -132,6 +134,7 @@ TEST(StaticModelDocuments, EachFailedStepLogsItsOwnLine)
     const std::filesystem::path dir = testsupport::freshTempDir("tevak2_static_glb_steps");
     std::ofstream(dir / "short.bin", std::ios::binary).write(reinterpret_cast<const char*>(shortBin.data()), 24);
     std::ofstream(dir / "whole.bin", std::ios::binary).write(reinterpret_cast<const char*>(positions.data()), 36);
+    std::filesystem::copy_file(dir / "whole.bin", dir / "whole part.bin");
     const char* const lines[] = {"parse failed", "load_buffers failed", "failed validation", "no mesh data in"};
     int n = 0;
     for (const auto& c : cases) {
