@@ -2066,7 +2066,11 @@ int runShotgunTaker(const std::filesystem::path& root, uint16_t port, int toHost
                 holds = std::to_string(inv.count(items::Shotgun)) + " shotgun " +
                         std::to_string(inv.count(items::ShotgunShell)) + " shells " +
                         std::to_string(s.world.worldState.shotgun.shells) + " loaded" +
-                        (s.world.level.dealershipShotgunTaken ? " case empty" : " case full");
+                        (s.world.level.dealershipShotgunTaken ? " case empty" : " case full") +
+                        // The host's world locked at the heist, and so the guest's.
+                        (s.world.level.nightmareLocked && s.world.player.difficulty == Difficulty::Nightmare
+                             ? ", nightmare locked"
+                             : ", not locked");
                 twoGamesSay(toHost, "done");
                 next();
             }
@@ -2152,7 +2156,7 @@ TEST(TwoGameProcesses, AGuestTakesTheDealershipsShotgunFromTheHost)
     const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
     ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
     const std::string log = rig.hostLogText();
-    EXPECT_EQ(holds, "1 shotgun 12 shells 5 loaded case empty");
+    EXPECT_EQ(holds, "1 shotgun 12 shells 5 loaded case empty, nightmare locked");
     EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited))
         << "the host's case emptied by its own hand, status " << *hostWaited << "\n" << log;
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
