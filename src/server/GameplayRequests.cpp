@@ -6,6 +6,7 @@
 #include "server/GuestPrizes.h"
 #include "server/GuestCrafts.h"
 #include "server/GuestEdits.h"
+#include "server/GuestJobs.h"
 #include "server/GuestTrades.h"
 #include "server/HeistWorld.h"
 #include "server/GuestRefusals.h"
@@ -232,6 +233,16 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
             if (why != nullptr)
                 noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
                                  altar ? "altar prize" : "World Cup win", why, w.now);
+            continue;
+        }
+        const bool job = r.kind == static_cast<uint8_t>(net::GameplayActionKind::JobDone);
+        if (job || r.kind == static_cast<uint8_t>(net::GameplayActionKind::MoonFusion)) {
+            const char* why = nullptr;
+            h.sendGameplayResult(r.client, job ? answerJobDone(w, h, r, sender, d, &why)
+                                               : answerMoonFusion(h, r, sender, d, &why));
+            if (why != nullptr)
+                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
+                                 job ? "job" : "moon fusion", why, w.now);
             continue;
         }
         GameplayWorld world;

@@ -17,6 +17,7 @@
 #include "server/HostWorld.h"
 #include "session/state/HostStepState.h"
 #include "session/netplay/HostStep.h"
+#include "session/netplay/JoinedJobs.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
 #include "server/Respawn.h"
@@ -422,6 +423,8 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             // The trophy comes as the host's grant, the campaign with its world state.
             s.chat.addLine(kCupWonLine);
             s.chat.addLine(kCupStepLine);
+        } else if (const std::string shown = shownJobAnswer(s.world.inventory, r); !shown.empty()) {
+            s.chat.addLine(shown);
         } else if (r.kind == kWinterStop && r.success) {
             const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)
