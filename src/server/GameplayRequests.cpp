@@ -193,6 +193,32 @@ net::GameplayResult answerTrade(WorldSession& w, net::Host& h, const net::Gamepl
     return result;
 }
 
+// A job, a fusion or a fill: answered with the host's own grant; false for any other kind.
+bool answerHostGrant(WorldSession& w, net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
+                     Dimension* d)
+{
+    using K = net::GameplayActionKind;
+    const char* why = nullptr;
+    const char* what = nullptr;
+    net::GameplayResult result;
+    if (r.kind == static_cast<uint8_t>(K::JobDone)) {
+        what = "job";
+        result = answerJobDone(w, h, r, sender, d, &why);
+    } else if (r.kind == static_cast<uint8_t>(K::MoonFusion)) {
+        what = "moon fusion";
+        result = answerMoonFusion(h, r, sender, d, &why);
+    } else if (r.kind == static_cast<uint8_t>(K::FillVessel)) {
+        what = "fill";
+        result = answerFillVessel(w, h, r, sender, d, &why);
+    } else {
+        return false;
+    }
+    h.sendGameplayResult(r.client, result);
+    if (why != nullptr)
+        noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay, what, why, w.now);
+    return true;
+}
+
 } // namespace
 
 Dimension* requestDimension(WorldSession& w, uint8_t client, uint8_t dim)
@@ -235,16 +261,8 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
                                  altar ? "altar prize" : "World Cup win", why, w.now);
             continue;
         }
-        const bool job = r.kind == static_cast<uint8_t>(net::GameplayActionKind::JobDone);
-        if (job || r.kind == static_cast<uint8_t>(net::GameplayActionKind::MoonFusion)) {
-            const char* why = nullptr;
-            h.sendGameplayResult(r.client, job ? answerJobDone(w, h, r, sender, d, &why)
-                                               : answerMoonFusion(h, r, sender, d, &why));
-            if (why != nullptr)
-                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
-                                 job ? "job" : "moon fusion", why, w.now);
+        if (answerHostGrant(w, h, r, sender, d))
             continue;
-        }
         GameplayWorld world;
         world.dim = r.dim;
         world.privateSession = !w.args.isPublic;

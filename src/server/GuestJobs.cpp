@@ -13,6 +13,7 @@
 #include "net/Host.h"
 #include "net/SessionRecords.h"
 #include "server/GameplayAnswers.h"
+#include "server/HostWorld.h"
 #include "server/WorldSession.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/Structures.h"
@@ -202,6 +203,55 @@ net::GameplayResult answerMoonFusion(net::Host& h, const net::GameplayRequest& r
         for (int i = 0; i < f.count; ++i)
             h.movePack(r.client, f.parts[i], -1);
     h.sendStackGrant(r.client, ItemStack(f.made, 1));
+    out.success = 1;
+    out.entityNetId = r.entityType;
+    return out;
+}
+
+VesselFill vesselFill(uint8_t subject)
+{
+    switch (subject) {
+    case kLatteBottle: return {items::GlassBottle, items::LatteWaterBottle, BlockId::Water, false};
+    case kWaterBucket: return {items::Bucket, items::WaterBucket, BlockId::Water, true};
+    case kLavaBucket: return {items::Bucket, items::LavaBucket, BlockId::Lava, true};
+    default: return {};
+    }
+}
+
+net::GameplayResult answerFillVessel(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
+                                     const GameplaySender& sender, Dimension* d, const char** why)
+{
+    net::GameplayResult out;
+    out.id = r.id;
+    out.kind = r.kind;
+    const VesselFill f = vesselFill(r.entityType);
+    if (f.empty == ITEM_NONE)
+        return refused(out, "no vessel of that kind", why);
+    if (const char* no = senderRefusal(sender))
+        return refused(out, no, why);
+    if (r.entityType == kLatteBottle && r.dim != static_cast<uint8_t>(DimId::Latte))
+        return refused(out, "latte water is bottled only in the Liminal Latte sea", why);
+    const glm::ivec3 cell(glm::floor(r.pos));
+    if (d == nullptr || cell.y < 0 || cell.y > 255 || d->world.getBlock(cell.x, cell.y, cell.z) != f.from)
+        return refused(out, "no such liquid lies there", why);
+    if (!(glm::distance(sender.pos, glm::vec3(cell) + glm::vec3(0.5f)) <= kJobReach))
+        return refused(out, "the liquid is out of the guest's reach", why);
+    const bool creative = creativeSender(sender);
+    if (!creative && h.givenCount(r.client, f.empty) == 0)
+        return refused(out, "the guest's pack holds no empty vessel", why);
+    if (f.takesBlock) {
+        writeEdit(*d, cell.x, cell.y, cell.z, BlockId::Air, 0, w.now);
+        if (d->id == DimId::Dungeon || d->id == DimId::JorvPocket)
+            h.recordEditForClient(r.client, r.dim, cell.x, cell.y, cell.z, 0, 0);
+        else
+            h.recordEdit(r.dim, cell.x, cell.y, cell.z, 0, 0);
+    }
+    if (!creative) {
+        out.consumeItem = f.empty;
+        out.consumeCount = 1;
+    }
+    if (!creative || !f.takesBlock)
+        h.sendStackGrant(r.client, ItemStack(f.full, 1));
     out.success = 1;
     out.entityNetId = r.entityType;
     return out;

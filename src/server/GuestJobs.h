@@ -1,13 +1,14 @@
 #pragma once
 
 // What a guest's game asks of the host instead of paying itself: a job handed
-// in at the village's bulletin board or to a Scatling trader, and a fusion at
-// a shiny moon crystal. The host holds each to what it sees: the board or
+// in at the village's bulletin board or to a Scatling trader, a fusion at a
+// shiny moon crystal, and a bottle or bucket filled. The host holds each to what it sees: the board or
 // trader standing by the guest in its world, its own count of jobs done (so
 // each job is paid once), the crystal's cell, and the goods in the pack it
 // counts. What passes takes the goods out of the pack and grants the reward
 // into it, and advances the host's own records. Main thread only.
 
+#include "block/BlockId.h"
 #include "block/ItemRegistry.h"
 
 #include <cstdint>
@@ -56,6 +57,27 @@ net::GameplayResult answerJobDone(WorldSession& w, net::Host& h, const net::Game
 // item, granted to the guest), or a refusal.
 net::GameplayResult answerMoonFusion(net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
                                      Dimension* d, const char** why);
+
+inline constexpr uint8_t kLatteBottle = 0;
+inline constexpr uint8_t kWaterBucket = 1;
+inline constexpr uint8_t kLavaBucket = 2;
+
+// What a fill takes and gives and where: the empty vessel, the filled one,
+// the block it is filled from (and takes, for a bucket); none for a subject
+// that names no fill.
+struct VesselFill {
+    ItemId empty = ITEM_NONE;
+    ItemId full = ITEM_NONE;
+    BlockId from = BlockId::Air;
+    bool takesBlock = false;
+};
+VesselFill vesselFill(uint8_t subject);
+
+// The answer to a fill: ok (the empty vessel consumed, the full one granted,
+// a bucket's cell emptied in the host's world), or a refusal. Creative keeps
+// the bucket as it was, as its game does.
+net::GameplayResult answerFillVessel(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
+                                     const GameplaySender& sender, Dimension* d, const char** why);
 
 // The parts of a fusion, one of each; empty for a subject that names none.
 struct FusionParts {

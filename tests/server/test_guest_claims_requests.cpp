@@ -700,7 +700,64 @@ void runMagnetRows(bool publicSession)
     }
 }
 
+constexpr uint8_t kFillKind = 34;
+
+// A bucket filled at water the host sees, then poured back: the pack holds a
+// full bucket between, an empty one after; what it does not hold pours nothing.
+void runFillRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    const glm::ivec3 water(1, 70, 3), farWater(1, 70, 11);
+    r.world().setBlock(water.x, water.y, water.z, BlockId::Water);
+    r.world().setBlock(farWater.x, farWater.y, farWater.z, BlockId::Water);
+    const auto cellOf = [](glm::ivec3 c) { return [c](Rig&) { return glm::vec3(c) + glm::vec3(0.5f); }; };
+    const GrantRow rows[] = {
+        {"a bucket at water with no bucket in the pack", nullptr, 1, 0, ItemStack(), cellOf(water),
+         "the guest's pack holds no empty vessel", {{items::WaterBucket, 0}}},
+        {"a bucket at the stone floor", [](Rig& x) { give(x, items::Bucket, 1); }, 1, 0, ItemStack(),
+         cellOf({1, 69, 3}), "no such liquid lies there", {{items::Bucket, 1}}},
+        {"a bucket at water 11 blocks off", nullptr, 1, 0, ItemStack(), cellOf(farWater),
+         "the liquid is out of the guest's reach", {{items::Bucket, 1}}},
+        {"lava asked of the water", nullptr, 2, 0, ItemStack(), cellOf(water), "no such liquid lies there",
+         {{items::LavaBucket, 0}}},
+        {"latte water bottled in the overworld", [](Rig& x) { give(x, items::GlassBottle, 1); }, 0, 0, ItemStack(),
+         cellOf(water), "latte water is bottled only in the Liminal Latte sea", {{items::LatteWaterBottle, 0}}},
+        {"a vessel of no kind", nullptr, 3, 0, ItemStack(), cellOf(water), "no vessel of that kind", {}},
+        {"a bucket at water", nullptr, 1, 0, ItemStack(), cellOf(water), nullptr,
+         {{items::Bucket, 0}, {items::WaterBucket, 1}}},
+        {"a bucket at the cell it emptied", [](Rig& x) { give(x, items::Bucket, 1); }, 1, 0, ItemStack(),
+         cellOf(water), "no such liquid lies there", {{items::Bucket, 1}, {items::WaterBucket, 1}}},
+    };
+    uint32_t filled = 0;
+    for (const GrantRow& row : rows)
+        expectRow(r, kFillKind, row, filled, items::WaterBucket);
+    EXPECT_EQ(filled, 1u);
+    EXPECT_EQ(r.world().getBlock(water.x, water.y, water.z), BlockId::Air) << "the host took the water";
+    EXPECT_TRUE(Rig::heard(r.toldWitness, water, BlockId::Air)) << "and every player sees it gone";
+    // The full bucket poured back into its cell, then one the pack no longer holds beside it.
+    const uint32_t me = r.guest.myId();
+    r.guestState.held = items::WaterBucket;
+    r.wait(0.3);
+    r.guest.requestEdit(water.x, water.y, water.z, static_cast<uint16_t>(BlockId::Water), 0, items::WaterBucket, 0);
+    ASSERT_TRUE(r.settleEdits());
+    EXPECT_EQ(r.world().getBlock(water.x, water.y, water.z), BlockId::Water) << "the poured bucket lands";
+    EXPECT_EQ(r.host().givenCount(static_cast<uint8_t>(me), items::WaterBucket), 0u);
+    EXPECT_EQ(r.host().givenCount(static_cast<uint8_t>(me), items::Bucket), 2u) << "the pack's bucket is empty again";
+    r.guest.requestEdit(water.x + 1, water.y, water.z, static_cast<uint16_t>(BlockId::Water), 0, items::WaterBucket, 0);
+    ASSERT_TRUE(r.settleEdits());
+    EXPECT_EQ(r.world().getBlock(water.x + 1, water.y, water.z), BlockId::Air) << "a bucket the pack lacks pours nothing";
+    EXPECT_EQ(r.host().givenCount(static_cast<uint8_t>(me), items::Bucket), 2u);
+}
+
 } // namespace
+
+TEST(GuestClaimsRequests, ABucketOrBottleIsFilledByTheHostFromLiquidBesideTheGuestAndPouredFromThePack)
+{
+    runFillRows(false);
+    runFillRows(true);
+}
 
 TEST(GuestClaimsRequests, AJobIsPaidOnceByTheHostFromGoodsInThePackBesideItsTrader)
 {

@@ -14,6 +14,7 @@ namespace {
 
 constexpr auto kJob = static_cast<uint8_t>(net::GameplayActionKind::JobDone);
 constexpr auto kFusion = static_cast<uint8_t>(net::GameplayActionKind::MoonFusion);
+constexpr auto kFill = static_cast<uint8_t>(net::GameplayActionKind::FillVessel);
 
 std::string jobLine(const net::GameplayResult& r)
 {
@@ -47,6 +48,9 @@ std::string shownJobAnswer(Inventory& inv, const net::GameplayResult& r)
 {
     if (r.kind == kJob)
         return jobLine(r);
+    if (r.kind == kFill)
+        return r.success != 0 ? std::string()
+                              : "[FILL] The host kept your vessel empty: the liquid is gone, or it was out of reach.";
     if (r.kind != kFusion)
         return {};
     if (r.success == 0)
