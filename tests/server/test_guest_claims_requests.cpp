@@ -751,7 +751,59 @@ void runFillRows(bool publicSession)
     EXPECT_EQ(r.host().givenCount(static_cast<uint8_t>(me), items::Bucket), 2u);
 }
 
+// Berries fed to a Kith73 beside the guest: each the pack holds is spent, and
+// each balloon the host's roll ties is in the pack, its drop accepted.
+void runBalloonRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    Dimension& d = r.overworld();
+    d.entities->spawn(EntityType::Kith73, glm::vec3(0.5f, 70.0f, 2.5f));
+    d.entities->flushPending();
+    const uint32_t kith = d.entities->entities().back().netId;
+    const uint8_t me = r.guest.myId();
+    const auto feed = [&] {
+        r.guest.drainAnimalFeedResults();
+        r.guest.requestAnimalFeed(kith);
+        std::vector<uint8_t> heard;
+        EXPECT_TRUE(r.frameUntil(
+            [&] {
+                for (uint8_t code : r.guest.drainAnimalFeedResults())
+                    heard.push_back(code);
+                return !heard.empty();
+            },
+            200));
+        return heard.empty() ? uint8_t{0} : heard.front();
+    };
+    r.guestState.held = items::Berry;
+    r.wait(0.3);
+    EXPECT_EQ(feed(), 0) << "a berry the pack never held is refused";
+    EXPECT_EQ(r.host().givenCount(me, items::Kith73Balloon), 0u);
+    constexpr int kBerries = 12;
+    give(r, items::Berry, kBerries);
+    r.wait(0.3);
+    uint32_t balloons = 0;
+    for (int i = 0; i < kBerries; ++i) {
+        d.entities->mutableEntities().back().pos = glm::vec3(0.5f, 70.0f, 2.5f); // it would wander off
+        const uint8_t code = feed();
+        ASSERT_TRUE(code == 4 || code == 5) << int(code);
+        balloons += code == 5 ? 1 : 0;
+        EXPECT_EQ(r.host().givenCount(me, items::Berry), static_cast<uint32_t>(kBerries - i - 1));
+        EXPECT_EQ(r.host().givenCount(me, items::Kith73Balloon), balloons);
+    }
+    EXPECT_EQ(feed(), 0) << "the berries spent, the next is refused";
+    ASSERT_GT(balloons, 0u) << "twelve even rolls tied no balloon";
+    expectDroppable(r, ItemStack(items::Kith73Balloon, 1));
+}
+
 } // namespace
+
+TEST(GuestClaimsRequests, AKith73sBalloonIsTiedByTheHostsRollForABerryFromThePack)
+{
+    runBalloonRows(false);
+    runBalloonRows(true);
+}
 
 TEST(GuestClaimsRequests, ABucketOrBottleIsFilledByTheHostFromLiquidBesideTheGuestAndPouredFromThePack)
 {
