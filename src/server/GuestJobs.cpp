@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace tevak2 {
 
@@ -190,18 +191,17 @@ net::GameplayResult answerMoonFusion(net::Host& h, const net::GameplayRequest& r
     if (const char* no = senderRefusal(sender))
         return refused(out, no, why);
     const glm::ivec3 cell(glm::floor(r.pos));
-    if (d == nullptr || cell.y < 0 || cell.y > 255 ||
-        d->world.getBlock(cell.x, cell.y, cell.z) != BlockId::ShinyMoonCrystal)
+    if (d == nullptr || d->world.getBlock(cell.x, cell.y, cell.z) != BlockId::ShinyMoonCrystal)
         return refused(out, "no shiny moon crystal stands there", why);
     if (!(glm::distance(sender.pos, glm::vec3(cell) + glm::vec3(0.5f)) <= kJobReach))
         return refused(out, "the crystal is out of the guest's reach", why);
     const bool creative = creativeSender(sender);
-    for (int i = 0; i < f.count && !creative; ++i)
-        if (h.givenCount(r.client, f.parts[i]) == 0)
-            return refused(out, "the guest's pack holds not every part of the fusion", why);
-    if (!creative)
-        for (int i = 0; i < f.count; ++i)
-            h.movePack(r.client, f.parts[i], -1);
+    const std::span<const ItemId> parts(f.parts, static_cast<size_t>(f.count));
+    if (!creative && std::any_of(parts.begin(), parts.end(), [&](ItemId p) { return h.givenCount(r.client, p) == 0; }))
+        return refused(out, "the guest's pack holds not every part of the fusion", why);
+    for (const ItemId p : parts)
+        if (!creative)
+            h.movePack(r.client, p, -1);
     h.sendStackGrant(r.client, ItemStack(f.made, 1));
     out.success = 1;
     out.entityNetId = r.entityType;
@@ -232,7 +232,7 @@ net::GameplayResult answerFillVessel(WorldSession& w, net::Host& h, const net::G
     if (r.entityType == kLatteBottle && r.dim != static_cast<uint8_t>(DimId::Latte))
         return refused(out, "latte water is bottled only in the Liminal Latte sea", why);
     const glm::ivec3 cell(glm::floor(r.pos));
-    if (d == nullptr || cell.y < 0 || cell.y > 255 || d->world.getBlock(cell.x, cell.y, cell.z) != f.from)
+    if (d == nullptr || d->world.getBlock(cell.x, cell.y, cell.z) != f.from)
         return refused(out, "no such liquid lies there", why);
     if (!(glm::distance(sender.pos, glm::vec3(cell) + glm::vec3(0.5f)) <= kJobReach))
         return refused(out, "the liquid is out of the guest's reach", why);
