@@ -202,7 +202,8 @@ net::GameplayResult answerMoonFusion(net::Host& h, const net::GameplayRequest& r
     for (const ItemId p : parts)
         if (!creative)
             h.movePack(r.client, p, -1);
-    h.sendStackGrant(r.client, ItemStack(f.made, 1));
+    // The guest's game fuses on the answer, into its hand, as a craft is made.
+    h.movePack(r.client, f.made, 1);
     out.success = 1;
     out.entityNetId = r.entityType;
     return out;

@@ -54,7 +54,7 @@ net::GameplayResult answerJobDone(WorldSession& w, net::Host& h, const net::Game
                                   const GameplaySender& sender, Dimension* d, const char** why);
 
 // The answer to a fusion: ok (the pack gives the parts and takes the fused
-// item, granted to the guest), or a refusal.
+// item, which the guest's game makes on the answer), or a refusal.
 net::GameplayResult answerMoonFusion(net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
                                      Dimension* d, const char** why);
 

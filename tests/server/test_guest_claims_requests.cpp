@@ -495,6 +495,7 @@ struct GrantRow {
     std::vector<std::pair<ItemId, uint32_t>> pack;
 };
 
+// made: the stack the host grants when it pays; ITEM_NONE where the guest's game makes it on the answer.
 void expectRow(Rig& r, uint8_t kind, const GrantRow& row, uint32_t& granted, ItemId made)
 {
     SCOPED_TRACE(row.what);
@@ -508,8 +509,10 @@ void expectRow(Rig& r, uint8_t kind, const GrantRow& row, uint32_t& granted, Ite
     EXPECT_EQ(r.results.front().success != 0, paid);
     if (paid) {
         EXPECT_EQ(log.find("refused"), std::string::npos) << log;
-        ASSERT_TRUE(r.frameUntil([&] { return grantedOf(r, made) > before; }, 100)) << "the host grants the reward";
-        granted = grantedOf(r, made);
+        if (made != ITEM_NONE) {
+            ASSERT_TRUE(r.frameUntil([&] { return grantedOf(r, made) > before; }, 100)) << "the host grants the reward";
+        }
+        granted = made != ITEM_NONE ? grantedOf(r, made) : granted + 1;
     } else {
         EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
         EXPECT_EQ(grantedOf(r, made), before) << "nothing is granted";
@@ -643,10 +646,11 @@ void runFusionRows(bool publicSession)
         {"the pliers once more with new parts", parts, 0, 0, ItemStack(), cellOf(crystal), nullptr,
          {{items::WireStrippers, 0}, {items::LunarPliers, 2}}},
     };
-    uint32_t pliers = 0;
+    uint32_t fused = 0;
     for (const GrantRow& row : rows)
-        expectRow(r, kFusionKind, row, pliers, items::LunarPliers);
-    EXPECT_EQ(pliers, 2u);
+        expectRow(r, kFusionKind, row, fused, ITEM_NONE);
+    EXPECT_EQ(fused, 2u);
+    EXPECT_EQ(grantedOf(r, items::LunarPliers), 0u) << "the guest's game makes the pliers on the answer";
     expectDroppable(r, ItemStack(items::LunarPliers, 1));
 }
 

@@ -58,6 +58,14 @@ std::string shownJobAnswer(Inventory& inv, const net::GameplayResult& r)
     const FusionParts f = fusionParts(static_cast<uint8_t>(r.entityNetId));
     for (int i = 0; i < f.count; ++i)
         giveUp(inv, f.parts[i]);
+    // Into the hand the parts left, as the fusion of a game of its own.
+    if (f.made != ITEM_NONE) {
+        ItemStack& hand = inv.slot(inv.selectedHotbar());
+        if (hand.empty())
+            hand = ItemStack(f.made, 1);
+        else
+            inv.addCollected(f.made, 1);
+    }
     return r.entityNetId == kPliersFusion ? "[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers."
                                           : "[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift.";
 }

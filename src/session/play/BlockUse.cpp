@@ -262,8 +262,8 @@ bool sewerGarden(UseContext& c, BlockId block, uint8_t state)
 
 // At a shiny moon crystal wire strippers and rose flint shears in the two
 // hands, or the two heart swords with the three relics in the hotbar, fuse.
-// A joined player asks the host, which fuses in its count of the pack and
-// grants the fused item; its game gives the parts up on the answer.
+// A joined player asks the host, which fuses in its count of the pack; its
+// game makes the fusion on the answer.
 bool moonFusion(UseContext& c)
 {
     const BlockId block = hitBlock(c);
