@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
@@ -288,9 +290,11 @@ void machineTicks(WorldSession& w, const WorldStepFacts& f, const StreamView& vi
     const int ticks = machineTicksDue(w.machineClock, w.stepLength, w.clockStep.subSteps);
     if (ticks <= 0)
         return;
-    for (Dimension* d : machineWorlds(w)) {
-        const uint32_t group = worldGroup(w, *d);
-        for (int t = 0; t < ticks; ++t) {
+    std::vector<std::pair<Dimension*, uint32_t>> worlds;
+    for (Dimension* d : machineWorlds(w))
+        worlds.emplace_back(d, worldGroup(w, *d));
+    for (int t = 0; t < ticks; ++t) {
+        for (const auto& [d, group] : worlds) {
             const MachineSimulation::TickResult r =
                 MachineSimulation::tick(d->world, d->containers, &d->automationVaults);
             samplePollution(w, *d, r);
