@@ -2,6 +2,7 @@
 #include "server/DimensionTable.h"
 #include "server/HostReplication.h"
 #include "server/GuestCarries.h"
+#include "server/GuestCatches.h"
 #include "server/GuestChecks.h"
 #include "server/GuestPrizes.h"
 #include "server/GuestCrafts.h"
@@ -232,6 +233,16 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
             if (why != nullptr)
                 noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
                                  altar ? "altar prize" : "World Cup win", why, w.now);
+            continue;
+        }
+        const bool fishing = r.kind == static_cast<uint8_t>(net::GameplayActionKind::FishingCatch);
+        if (fishing || r.kind == static_cast<uint8_t>(net::GameplayActionKind::JadeHiatusShard)) {
+            const char* why = nullptr;
+            h.sendGameplayResult(r.client, fishing ? answerFishingCatch(w, h, r, sender, d, &why)
+                                                   : answerJadeHiatusShard(h, r, sender, &why));
+            if (why != nullptr)
+                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
+                                 fishing ? "catch" : "hiatus shard", why, w.now);
             continue;
         }
         GameplayWorld world;

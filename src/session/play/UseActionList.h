@@ -20,8 +20,11 @@ bool chiselCarve(UseContext& c);
 bool tntFuse(UseContext& c);
 bool fishingRod(UseContext& c);
 // A catch of grade 1 to 3: the fish (or the Scatling sea's find), the fishing
-// score, the health stat, the achievement and the line.
+// score, the health stat, the achievement and the line; a joined game asks
+// its host for the fish and the score, and the answer brings them.
 void landCatch(UseContext& c, int grade);
+// The line of a catch of that grade that brought count of the item.
+std::string catchLine(int grade, ItemId item, int count);
 bool strongholdMap(UseContext& c);
 bool eyeOfTheSecond(UseContext& c);
 bool clampy(UseContext& c);

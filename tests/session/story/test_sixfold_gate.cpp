@@ -514,3 +514,93 @@ TEST(SixfoldGate, AGuestInTheInfernoStartsTheForgesSearch)
     guest.disconnect();
     host.stop();
 }
+
+// A shard a guest's game set aside for a socket the host declines goes back
+// as the host's refund, once per offering however often its receipt is asked
+// for, and only when the host's count of the guest's pack holds one: a shard
+// the pack never held is neither taken into the gate nor handed back.
+TEST(SixfoldGate, ADeclinedShardGoesBackToAGuestOnlyOutOfItsPack)
+{
+    GateRig r;
+    r.s->world.worldState.progressionLoadedFor = r.s->world.worldFolder;
+    r.s->world.host = std::make_unique<net::Host>();
+    net::Host& host = *r.s->world.host;
+    net::Client guest;
+    net::PlayerState hostState, guestState;
+    const glm::vec3 socket =
+        glm::vec3(ArkProgression::socketPosition(r.s->world.level.progression.gateway, 0)) + glm::vec3(0.5f);
+    hostState.pos = {40.5f, 90.0f, 40.5f};
+    guestState.pos = socket + glm::vec3(0.0f, -1.62f, 2.0f);
+    guestState.health = 20.0f;
+    double now = 1.0;
+    std::vector<net::LootGrant> loot;
+    const auto frames = [&](const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most && !done(); ++i) {
+            now += 0.02;
+            host.update(now, hostState);
+            guest.update(now, guestState);
+            gateUpdate(r.story, now, true);
+            for (const net::LootGrant& l : guest.drainLoot())
+                loot.push_back(l);
+            std::this_thread::sleep_for(std::chrono::microseconds(150));
+        }
+        return done();
+    };
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(guest.connect("127.0.0.1", host.transport().localPort(), "guest"));
+    ASSERT_TRUE(frames([&] { return guest.worldEpoch() != 0; }, 600));
+    const uint32_t joinedEpoch = guest.worldEpoch();
+    ASSERT_TRUE(host.transitionClient(guest.myId(), static_cast<uint8_t>(DimId::Overworld), guestState.pos));
+    ASSERT_TRUE(frames([&] {
+        if (guest.worldEpoch() == joinedEpoch)
+            return false;
+        for (const net::PlayerState& p : host.remoteStates())
+            if (p.playerId == guest.myId() && glm::distance(p.pos, guestState.pos) < 0.01f)
+                return true;
+        return false;
+    }, 200));
+    frames([] { return false; }, 40); // the host's settling time after a transition
+    const uint8_t id = guest.myId();
+    const ItemId first = ArkProgression::shards()[0], second = ArkProgression::shards()[1];
+    host.sendStackGrant(id, ItemStack(first, 2));
+    frames([] { return false; }, 20);
+    struct Row {
+        const char* what;
+        uint64_t transaction;
+        uint8_t socket;
+        ArkProgression::Deposit result;
+        uint16_t refunded; // the shard handed back, none: ITEM_NONE
+        uint32_t firstHeld, secondHeld; // the host's count of the pack after the row
+    };
+    using D = ArkProgression::Deposit;
+    const Row rows[] = {
+        {"a shard the pack never held", 601, 1, D::Rejected, ITEM_NONE, 2, 0},
+        {"a shard of the pack", 602, 0, D::Accepted, ITEM_NONE, 1, 0},
+        {"a shard of the pack at a filled socket", 603, 0, D::Rejected, first, 1, 0},
+        {"that offering's receipt asked again", 603, 0, D::Rejected, ITEM_NONE, 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<net::ArkDepositReceipt> receipts;
+        loot.clear();
+        guest.sendArkDeposit(77, row.transaction, row.socket, false);
+        frames([&] {
+            for (const net::ArkDepositReceipt& t : guest.drainArkReceipts())
+                receipts.push_back(t);
+            return !receipts.empty();
+        }, 200);
+        frames([] { return false; }, 25); // a refund behind the receipt
+        ASSERT_FALSE(receipts.empty());
+        EXPECT_EQ(static_cast<int>(receipts.back().result), static_cast<int>(row.result));
+        uint32_t back = 0;
+        for (const net::LootGrant& l : loot)
+            back += l.item == row.refunded ? l.count : 0u;
+        EXPECT_EQ(loot.size(), row.refunded == ITEM_NONE ? 0u : 1u) << "one refund, of the declined shard";
+        EXPECT_EQ(back, row.refunded == ITEM_NONE ? 0u : 1u);
+        EXPECT_EQ(host.givenCount(id, first), row.firstHeld);
+        EXPECT_EQ(host.givenCount(id, second), row.secondHeld) << "the refund is not counted as a new gift";
+    }
+    EXPECT_EQ(r.s->world.level.progression.deposited, 1u) << "only the pack's shard fills its socket";
+    guest.disconnect();
+    host.stop();
+}
