@@ -11,7 +11,11 @@
 #include "block/ItemIds.h"
 #include "level/LevelData.h"
 #include "server/GuestPrizes.h"
+#include "game/progression/AdventureJournal.h"
 #include "session/play/ScreenInput.h"
+#include "session/run/ScreenWiring.h"
+#include "session/screens/MenuScreens.h"
+#include "ui/Menus.h"
 #include "session/play/UseActionList.h"
 #include "session/run/PlayWiring.h"
 
@@ -152,4 +156,29 @@ TEST(JoinedPrizes, AGuestsCatchIsHandedByTheHostAndItsGameShowsIt)
     ASSERT_TRUE(rig.passesUntil([&] { return g.world.inventory.count(items::RawFish) == grade; }, 120));
     EXPECT_EQ(host.givenCount(me, items::RawFish), static_cast<uint32_t>(grade)) << "the host handed them";
     EXPECT_EQ(g.world.player.xp, xp + grade * (grade + 1)) << "with the fishing score";
+}
+
+// A guest's claim of the Jade shard at the Jade notice is asked of the host:
+// its game adds no shard of its own; the host's grant brings it into the pack,
+// and the answer marks the claim in the guest's journal.
+TEST(JoinedPrizes, AGuestsHiatusShardIsTheHostsGrant)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    net::Host& host = *rig.host().world.host;
+    const uint8_t me = g.frame.client->myId();
+    const size_t mark = g.chat.transcript().size();
+    g.frame.jadeNotice = true;
+    ScreenRefs refs = screenRefs(g);
+    applyPauseAnswer(refs, {MenuAction::ClaimJadeShard, true});
+    EXPECT_EQ(g.world.inventory.count(items::ZuvovozShardJade), 0) << "its game adds no shard of its own";
+    const auto claimed = [&] {
+        const std::vector<std::string> lines = JoinedPlayRig::linesSince(g, mark);
+        return std::find(lines.begin(), lines.end(), kHiatusShardLine) != lines.end();
+    };
+    ASSERT_TRUE(rig.passesUntil(claimed, 240)) << "the host's answer is shown";
+    ASSERT_TRUE(rig.passesUntil([&] { return g.world.inventory.count(items::ZuvovozShardJade) == 1; }, 120));
+    EXPECT_EQ(host.givenCount(me, items::ZuvovozShardJade), 1u) << "the host handed it";
+    EXPECT_NE(g.world.worldState.journal.signals & JournalHiatusShard, 0u) << "the claim is in the guest's journal";
 }
