@@ -85,6 +85,8 @@ enum class GameplayActionKind : uint8_t {
     FishingCatch = 25,
     // The Jade shard, claimed without entering Jade.
     JadeHiatusShard = 26,
+    // The handheld portal device off the Crucible Labs pedestal at the position.
+    CruciblePedestal = 27,
 };
 // The village's standing and prosperity and its count of helped villagers, as
 // the host's level keeps them.
@@ -98,7 +100,7 @@ inline constexpr size_t kVillageStandingBytes = 8;
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 
-// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, catches, ...), kind 0 to 26.
+// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, catches, ...), kind 0 to 27.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;

@@ -245,6 +245,14 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
                                  fishing ? "catch" : "hiatus shard", why, w.now);
             continue;
         }
+        if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::CruciblePedestal)) {
+            const char* why = nullptr;
+            h.sendGameplayResult(r.client, answerCruciblePedestal(h, r, sender, d, &why));
+            if (why != nullptr)
+                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay, "portal device", why,
+                                 w.now);
+            continue;
+        }
         GameplayWorld world;
         world.dim = r.dim;
         world.privateSession = !w.args.isPublic;

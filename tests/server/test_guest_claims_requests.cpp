@@ -6,8 +6,8 @@
 // the host's world and is one log line naming its reason; the same rows hold on
 // a private and a public session. What the rows spend comes out of the pack
 // the host counts: what it gave, less what the rows before spent. The prizes
-// of the world's games (an altar's, the cup's, a catch's, the hiatus shard)
-// are the host's to hand into that pack.
+// of the world's games (an altar's, the cup's, a catch's, the hiatus shard,
+// the pedestal's portal device) are the host's to hand into that pack.
 
 #include "support/GuestClaimsRig.h"
 
@@ -636,7 +636,53 @@ void runShardRows(bool publicSession)
     }
 }
 
+constexpr uint8_t kPedestalKind = 27;
+
+struct PedestalRow {
+    const char* what;
+    glm::ivec3 cell;     // where the guest says the pedestal stands
+    const char* refusal; // null: the device is handed
+};
+
+void runPedestalRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    const glm::ivec3 pedestal(2, 70, 3), farPedestal(2, 70, 11);
+    r.world().setBlock(pedestal.x, pedestal.y, pedestal.z, BlockId::CruciblePedestal);
+    r.world().setBlock(farPedestal.x, farPedestal.y, farPedestal.z, BlockId::CruciblePedestal);
+    const PedestalRow rows[] = {
+        {"a device off the stone floor", {2, 69, 3}, "no Crucible Labs pedestal stands there"},
+        {"a device off a pedestal 11 blocks off", farPedestal, "the pedestal is out of the guest's reach"},
+        {"a device off the pedestal beside the guest", pedestal, nullptr},
+        {"a second device, the first in the pack", pedestal, "the guest's pack holds a portal device"},
+    };
+    uint32_t granted = 0;
+    for (const PedestalRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string log = answered(r, kPedestalKind, 0, glm::vec3(row.cell) + glm::vec3(0.5f));
+        ASSERT_FALSE(r.results.empty());
+        EXPECT_EQ(r.results.front().success != 0, row.refusal == nullptr);
+        if (row.refusal == nullptr) {
+            ++granted;
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        } else {
+            EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+        }
+        EXPECT_EQ(grantedOf(r, items::PortalGun), granted);
+        EXPECT_EQ(r.host().givenCount(r.guest.myId(), items::PortalGun), granted) << "one device, in the pack";
+        r.wait(1.1);
+    }
+}
+
 } // namespace
+
+TEST(GuestClaimsRequests, ThePortalDeviceIsHandedOffAPedestalBesideTheGuestToAPackWithoutOne)
+{
+    runPedestalRows(false);
+    runPedestalRows(true);
+}
 
 TEST(GuestClaimsRequests, ACatchIsHandedByTheHostOnlyForARodInThePackAndWaterWithinACast)
 {

@@ -99,6 +99,7 @@ constexpr uint8_t kAltarPrize = static_cast<uint8_t>(net::GameplayActionKind::Al
 constexpr uint8_t kCupWin = static_cast<uint8_t>(net::GameplayActionKind::WorldCupWin);
 constexpr uint8_t kCatch = static_cast<uint8_t>(net::GameplayActionKind::FishingCatch);
 constexpr uint8_t kJadeShard = static_cast<uint8_t>(net::GameplayActionKind::JadeHiatusShard);
+constexpr uint8_t kPedestal = static_cast<uint8_t>(net::GameplayActionKind::CruciblePedestal);
 constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
@@ -259,6 +260,7 @@ std::string gameplayResultLine(uint8_t kind, bool ok)
         {"", "[WORLD CUP] The host did not record the win: the cup is decided, or no Pipe Terminal stood by you."},
         {"", "[FISHING] The host kept the catch: no rod in your pack, no water under the line, or a bite too soon."},
         {"", "[JADE] The host kept the hiatus shard: you were handed a Jade shard already."},
+        {"", "[CRUCIBLE LABS] The host kept the portal device: you carry one, or stood too far from the pedestal."},
     };
     if (kind >= std::size(kLines))
         return {};
@@ -440,6 +442,10 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             s.world.worldState.journal.signals |= JournalHiatusShard;
             s.chat.addLine(kHiatusShardLine);
             grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing, true);
+        } else if (r.kind == kPedestal && r.success) {
+            // The device comes as the host's grant.
+            s.audio.play(SoundId::CrucibleEquip, 0.8f);
+            s.chat.addLine(kPortalDeviceLine);
         } else if (r.kind == kWinterStop && r.success) {
             const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)

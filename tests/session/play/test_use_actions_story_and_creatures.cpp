@@ -738,3 +738,32 @@ TEST(UseActions, AJoinedCatchAsksTheHostAndAddsNothingItself)
         }
     }
 }
+
+// The Crucible Labs pedestal hands its portal device to a player of its own
+// world; a joined game asks its host for it, at the pedestal, and adds none.
+TEST(UseActions, ThePedestalsPortalDeviceIsAskedOfTheHostWhenJoined)
+{
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "alone");
+        Rig r;
+        r.joined = joined;
+        const glm::ivec3 cell(2, kFloor + 1, -3);
+        r.put(cell, BlockId::CruciblePedestal);
+        r.lookAt(cell);
+        std::vector<std::pair<uint8_t, glm::vec3>> asked;
+        r.tweak = [&asked](UseContext& c) {
+            c.requestGameplay = [&asked](uint8_t kind, uint16_t, int32_t, const glm::vec3& pos, float, uint8_t,
+                                         uint32_t) {
+                asked.emplace_back(kind, pos);
+                return true;
+            };
+        };
+        EXPECT_TRUE(r.use());
+        EXPECT_EQ(r.inventory.count(items::PortalGun), joined ? 0 : 1);
+        ASSERT_EQ(asked.size(), joined ? 1u : 0u);
+        if (joined) {
+            EXPECT_EQ(asked[0].first, 27);
+            EXPECT_EQ(asked[0].second, glm::vec3(cell) + glm::vec3(0.5f));
+        }
+    }
+}
