@@ -29,7 +29,6 @@
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
 #include "session/state/FrameState.h"
-#include "session/play/UseActionList.h"
 #include "session/state/PlayState.h"
 #include "input/Input.h"
 #include "session/state/KeyBindings.h"
@@ -436,7 +435,7 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             // The fish and its score come as the host's loot.
             const uint16_t item = catchItem(r.entityNetId);
             if (item < ItemRegistry::count())
-                s.chat.addLine(userows::catchLine(catchGrade(r.entityNetId), item, catchCount(r.entityNetId)));
+                s.chat.addLine(catchLine(catchGrade(r.entityNetId), item, catchCount(r.entityNetId)));
         } else if (r.kind == kJadeShard && r.success) {
             // The shard comes as the host's grant; the claim is this game's journal's.
             s.world.worldState.journal.signals |= JournalHiatusShard;

@@ -307,13 +307,6 @@ bool tntFuse(UseContext& c)
     return true;
 }
 
-std::string catchLine(int grade, ItemId item, int count)
-{
-    static const char* const kGrades[4] = {"", "CAUGHT", "GREAT CATCH", "BULLSEYE"};
-    return std::string("[FISHING] ") + kGrades[std::clamp(grade, 1, 3)] + "! +" + std::to_string(count) + " " +
-           prettyName(ItemRegistry::get(item).name);
-}
-
 void landCatch(UseContext& c, int grade)
 {
     grade = std::clamp(grade, 1, 3);

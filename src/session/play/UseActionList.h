@@ -23,8 +23,6 @@ bool fishingRod(UseContext& c);
 // score, the health stat, the achievement and the line; a joined game asks
 // its host for the fish and the score, and the answer brings them.
 void landCatch(UseContext& c, int grade);
-// The line of a catch of that grade that brought count of the item.
-std::string catchLine(int grade, ItemId item, int count);
 bool strongholdMap(UseContext& c);
 bool eyeOfTheSecond(UseContext& c);
 bool clampy(UseContext& c);

@@ -16,7 +16,7 @@
 #include "session/run/ScreenWiring.h"
 #include "session/screens/MenuScreens.h"
 #include "ui/Menus.h"
-#include "session/play/UseActionList.h"
+#include "session/state/PlayState.h"
 #include "session/run/PlayWiring.h"
 
 #include <glm/common.hpp>
@@ -148,7 +148,7 @@ TEST(JoinedPrizes, AGuestsCatchIsHandedByTheHostAndItsGameShowsIt)
     const auto shown = [&] {
         for (const std::string& line : JoinedPlayRig::linesSince(g, mark))
             for (int k = 1; k <= 3; ++k)
-                if (line == userows::catchLine(k, items::RawFish, k))
+                if (line == catchLine(k, items::RawFish, k))
                     grade = k;
         return grade != 0;
     };
