@@ -17,6 +17,7 @@
 #include "session/run/WorldEventDrain.h"
 #include "session/story/SixfoldGate.h"
 #include "support/TempDir.h"
+#include "support/TempHome.h"
 #include "ui/Chat.h"
 #include "ui/InventoryScreen.h"
 #include "world/gen/ChunkGenCount.h"
@@ -601,6 +602,71 @@ TEST(SixfoldGate, ADeclinedShardGoesBackToAGuestOnlyOutOfItsPack)
         EXPECT_EQ(host.givenCount(id, second), row.secondHeld) << "the refund is not counted as a new gift";
     }
     EXPECT_EQ(r.s->world.level.progression.deposited, 1u) << "only the pack's shard fills its socket";
+    guest.disconnect();
+    host.stop();
+}
+
+// A joined guest's game that reserved a shard for a socket the host declines
+// puts nothing back itself: the shard it set aside comes back as the host's
+// refund, out of the pack the host counts.
+TEST(SixfoldGate, AGuestsDeclinedShardComesBackOnlyAsTheHostsRefund)
+{
+    testsupport::TempHome home("sixfold-guest-home"); // the guest's reservation file
+    GateRig h, g;
+    h.s->world.worldState.progressionLoadedFor = h.s->world.worldFolder;
+    h.s->world.host = std::make_unique<net::Host>();
+    net::Host& host = *h.s->world.host;
+    g.s->world.level.progression = ArkProgression::State{}; // the guest's copy is the host's
+    g.s->frame.client = std::make_unique<net::Client>();
+    net::Client& guest = *g.s->frame.client;
+    net::PlayerState hostState, guestState;
+    const glm::vec3 socket =
+        glm::vec3(ArkProgression::socketPosition(h.s->world.level.progression.gateway, 0)) + glm::vec3(0.5f);
+    hostState.pos = {40.5f, 90.0f, 40.5f};
+    guestState.pos = socket + glm::vec3(0.0f, -1.62f, 20.0f); // where the host sees it: past the socket's reach
+    guestState.health = 20.0f;
+    double now = 1.0;
+    std::vector<net::LootGrant> loot;
+    const auto frames = [&](const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most && !done(); ++i) {
+            now += 0.02;
+            g.s->world.now = now;
+            host.update(now, hostState);
+            guest.update(now, guestState);
+            gateUpdate(h.story, now, true);
+            gateUpdate(g.story, now, true);
+            for (const net::LootGrant& l : guest.drainLoot())
+                loot.push_back(l);
+            std::this_thread::sleep_for(std::chrono::microseconds(150));
+        }
+        return done();
+    };
+    const auto said = [&](const char* line) {
+        drainWorldEvents(*g.s);
+        const auto& t = g.s->chat.transcript();
+        return std::find(t.begin(), t.end(), line) != t.end();
+    };
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(guest.connect("127.0.0.1", host.transport().localPort(), "guest"));
+    ASSERT_TRUE(frames([&] { return guest.worldEpoch() != 0; }, 600));
+    const uint32_t joinedEpoch = guest.worldEpoch();
+    ASSERT_TRUE(host.transitionClient(guest.myId(), static_cast<uint8_t>(DimId::Overworld), guestState.pos));
+    ASSERT_TRUE(frames([&] { return guest.worldEpoch() != joinedEpoch; }, 200));
+    frames([] { return false; }, 40); // the host's settling time after a transition
+    const ItemId shard = ArkProgression::shards()[0];
+    host.sendStackGrant(guest.myId(), ItemStack(shard, 1)); // in the host's count of the pack
+    g.give(0);                                             // and in the guest's game
+    ASSERT_TRUE(frames([&] { return g.s->world.story.gate.clientReady; }, 200)) << "the host's gate reached the guest";
+    gateOffering(g.story, 0);
+    ASSERT_EQ(g.shards(0), 0) << "the guest's game set the shard aside";
+    ASSERT_TRUE(frames([&] { return said("[GATE] Offering declined. Your reserved shard was returned."); }, 300));
+    frames([] { return false; }, 25); // a refund behind the receipt
+    EXPECT_EQ(g.shards(0), 0) << "its game puts nothing back itself";
+    uint32_t refunded = 0;
+    for (const net::LootGrant& l : loot)
+        refunded += l.item == shard ? l.count : 0u;
+    EXPECT_EQ(refunded, 1u) << "the host hands the shard back";
+    EXPECT_EQ(host.givenCount(guest.myId(), shard), 1u) << "which its pack never lost";
     guest.disconnect();
     host.stop();
 }
