@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace tevak2;
@@ -516,6 +517,62 @@ TEST(SixfoldGate, AGuestInTheInfernoStartsTheForgesSearch)
     host.stop();
 }
 
+namespace {
+
+// A gate's host and one guest on loopback, the guest placed where the host
+// sees it; each frame steps both and the gate of each game given, and keeps
+// the loot the guest hears.
+struct GateGuest {
+    GateGuest(net::Host& h, net::Client& c, std::vector<StoryRefs*> g) : host(h), client(c), games(std::move(g)) {}
+    net::Host& host;
+    net::Client& client;
+    std::vector<StoryRefs*> games;
+    net::PlayerState hostState, state;
+    double now = 1.0;
+    std::vector<net::LootGrant> loot;
+
+    bool frames(const std::function<bool()>& done, int most)
+    {
+        for (int i = 0; i < most && !done(); ++i) {
+            now += 0.02;
+            host.update(now, hostState);
+            client.update(now, state);
+            for (StoryRefs* g : games) {
+                g->world.now = now;
+                gateUpdate(*g, now, true);
+            }
+            for (const net::LootGrant& l : client.drainLoot())
+                loot.push_back(l);
+            std::this_thread::sleep_for(std::chrono::microseconds(150));
+        }
+        return done();
+    }
+    bool join(const glm::vec3& at)
+    {
+        hostState.pos = {40.5f, 90.0f, 40.5f};
+        state.pos = at;
+        state.health = 20.0f;
+        if (!host.startDirect("127.0.0.1", 0, 5) || !client.connect("127.0.0.1", host.transport().localPort(), "guest") ||
+            !frames([&] { return client.worldEpoch() != 0; }, 600))
+            return false;
+        const uint32_t joinedEpoch = client.worldEpoch();
+        if (!host.transitionClient(client.myId(), static_cast<uint8_t>(DimId::Overworld), at) ||
+            !frames([&] { return client.worldEpoch() != joinedEpoch; }, 200))
+            return false;
+        frames([] { return false; }, 40); // the host's settling time after a transition
+        return true;
+    }
+    uint32_t refunded(ItemId item) const
+    {
+        uint32_t n = 0;
+        for (const net::LootGrant& l : loot)
+            n += l.item == item ? l.count : 0u;
+        return n;
+    }
+};
+
+} // namespace
+
 // A shard a guest's game set aside for a socket the host declines goes back
 // as the host's refund, once per offering however often its receipt is asked
 // for, and only when the host's count of the guest's pack holds one: a shard
@@ -527,40 +584,11 @@ TEST(SixfoldGate, ADeclinedShardGoesBackToAGuestOnlyOutOfItsPack)
     r.s->world.host = std::make_unique<net::Host>();
     net::Host& host = *r.s->world.host;
     net::Client guest;
-    net::PlayerState hostState, guestState;
+    GateGuest link(host, guest, {&r.story});
     const glm::vec3 socket =
         glm::vec3(ArkProgression::socketPosition(r.s->world.level.progression.gateway, 0)) + glm::vec3(0.5f);
-    hostState.pos = {40.5f, 90.0f, 40.5f};
-    guestState.pos = socket + glm::vec3(0.0f, -1.62f, 2.0f);
-    guestState.health = 20.0f;
-    double now = 1.0;
-    std::vector<net::LootGrant> loot;
-    const auto frames = [&](const std::function<bool()>& done, int most) {
-        for (int i = 0; i < most && !done(); ++i) {
-            now += 0.02;
-            host.update(now, hostState);
-            guest.update(now, guestState);
-            gateUpdate(r.story, now, true);
-            for (const net::LootGrant& l : guest.drainLoot())
-                loot.push_back(l);
-            std::this_thread::sleep_for(std::chrono::microseconds(150));
-        }
-        return done();
-    };
-    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, 5));
-    ASSERT_TRUE(guest.connect("127.0.0.1", host.transport().localPort(), "guest"));
-    ASSERT_TRUE(frames([&] { return guest.worldEpoch() != 0; }, 600));
-    const uint32_t joinedEpoch = guest.worldEpoch();
-    ASSERT_TRUE(host.transitionClient(guest.myId(), static_cast<uint8_t>(DimId::Overworld), guestState.pos));
-    ASSERT_TRUE(frames([&] {
-        if (guest.worldEpoch() == joinedEpoch)
-            return false;
-        for (const net::PlayerState& p : host.remoteStates())
-            if (p.playerId == guest.myId() && glm::distance(p.pos, guestState.pos) < 0.01f)
-                return true;
-        return false;
-    }, 200));
-    frames([] { return false; }, 40); // the host's settling time after a transition
+    ASSERT_TRUE(link.join(socket + glm::vec3(0.0f, -1.62f, 2.0f)));
+    const auto frames = [&link](const std::function<bool()>& done, int most) { return link.frames(done, most); };
     const uint8_t id = guest.myId();
     const ItemId first = ArkProgression::shards()[0], second = ArkProgression::shards()[1];
     host.sendStackGrant(id, ItemStack(first, 2));
@@ -583,7 +611,7 @@ TEST(SixfoldGate, ADeclinedShardGoesBackToAGuestOnlyOutOfItsPack)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         std::vector<net::ArkDepositReceipt> receipts;
-        loot.clear();
+        link.loot.clear();
         guest.sendArkDeposit(77, row.transaction, row.socket, false);
         frames([&] {
             for (const net::ArkDepositReceipt& t : guest.drainArkReceipts())
@@ -593,11 +621,8 @@ TEST(SixfoldGate, ADeclinedShardGoesBackToAGuestOnlyOutOfItsPack)
         frames([] { return false; }, 25); // a refund behind the receipt
         ASSERT_FALSE(receipts.empty());
         EXPECT_EQ(static_cast<int>(receipts.back().result), static_cast<int>(row.result));
-        uint32_t back = 0;
-        for (const net::LootGrant& l : loot)
-            back += l.item == row.refunded ? l.count : 0u;
-        EXPECT_EQ(loot.size(), row.refunded == ITEM_NONE ? 0u : 1u) << "one refund, of the declined shard";
-        EXPECT_EQ(back, row.refunded == ITEM_NONE ? 0u : 1u);
+        EXPECT_EQ(link.loot.size(), row.refunded == ITEM_NONE ? 0u : 1u) << "one refund, of the declined shard";
+        EXPECT_EQ(link.refunded(row.refunded), row.refunded == ITEM_NONE ? 0u : 1u);
         EXPECT_EQ(host.givenCount(id, first), row.firstHeld);
         EXPECT_EQ(host.givenCount(id, second), row.secondHeld) << "the refund is not counted as a new gift";
     }
@@ -619,40 +644,17 @@ TEST(SixfoldGate, AGuestsDeclinedShardComesBackOnlyAsTheHostsRefund)
     g.s->world.level.progression = ArkProgression::State{}; // the guest's copy is the host's
     g.s->frame.client = std::make_unique<net::Client>();
     net::Client& guest = *g.s->frame.client;
-    net::PlayerState hostState, guestState;
+    GateGuest link(host, guest, {&h.story, &g.story});
     const glm::vec3 socket =
         glm::vec3(ArkProgression::socketPosition(h.s->world.level.progression.gateway, 0)) + glm::vec3(0.5f);
-    hostState.pos = {40.5f, 90.0f, 40.5f};
-    guestState.pos = socket + glm::vec3(0.0f, -1.62f, 20.0f); // where the host sees it: past the socket's reach
-    guestState.health = 20.0f;
-    double now = 1.0;
-    std::vector<net::LootGrant> loot;
-    const auto frames = [&](const std::function<bool()>& done, int most) {
-        for (int i = 0; i < most && !done(); ++i) {
-            now += 0.02;
-            g.s->world.now = now;
-            host.update(now, hostState);
-            guest.update(now, guestState);
-            gateUpdate(h.story, now, true);
-            gateUpdate(g.story, now, true);
-            for (const net::LootGrant& l : guest.drainLoot())
-                loot.push_back(l);
-            std::this_thread::sleep_for(std::chrono::microseconds(150));
-        }
-        return done();
-    };
+    // Where the host sees it: past the socket's reach.
+    ASSERT_TRUE(link.join(socket + glm::vec3(0.0f, -1.62f, 20.0f)));
+    const auto frames = [&link](const std::function<bool()>& done, int most) { return link.frames(done, most); };
     const auto said = [&](const char* line) {
         drainWorldEvents(*g.s);
         const auto& t = g.s->chat.transcript();
         return std::find(t.begin(), t.end(), line) != t.end();
     };
-    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, 5));
-    ASSERT_TRUE(guest.connect("127.0.0.1", host.transport().localPort(), "guest"));
-    ASSERT_TRUE(frames([&] { return guest.worldEpoch() != 0; }, 600));
-    const uint32_t joinedEpoch = guest.worldEpoch();
-    ASSERT_TRUE(host.transitionClient(guest.myId(), static_cast<uint8_t>(DimId::Overworld), guestState.pos));
-    ASSERT_TRUE(frames([&] { return guest.worldEpoch() != joinedEpoch; }, 200));
-    frames([] { return false; }, 40); // the host's settling time after a transition
     const ItemId shard = ArkProgression::shards()[0];
     host.sendStackGrant(guest.myId(), ItemStack(shard, 1)); // in the host's count of the pack
     g.give(0);                                             // and in the guest's game
@@ -662,10 +664,7 @@ TEST(SixfoldGate, AGuestsDeclinedShardComesBackOnlyAsTheHostsRefund)
     ASSERT_TRUE(frames([&] { return said("[GATE] Offering declined. Your reserved shard was returned."); }, 300));
     frames([] { return false; }, 25); // a refund behind the receipt
     EXPECT_EQ(g.shards(0), 0) << "its game puts nothing back itself";
-    uint32_t refunded = 0;
-    for (const net::LootGrant& l : loot)
-        refunded += l.item == shard ? l.count : 0u;
-    EXPECT_EQ(refunded, 1u) << "the host hands the shard back";
+    EXPECT_EQ(link.refunded(shard), 1u) << "the host hands the shard back";
     EXPECT_EQ(host.givenCount(guest.myId(), shard), 1u) << "which its pack never lost";
     guest.disconnect();
     host.stop();
