@@ -19,6 +19,7 @@
 #include "server/HostWorld.h"
 #include "session/state/HostStepState.h"
 #include "session/netplay/HostStep.h"
+#include "session/netplay/JoinedJobs.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
 #include "server/Respawn.h"
@@ -445,6 +446,8 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             // The device comes as the host's grant.
             s.audio.play(SoundId::CrucibleEquip, 0.8f);
             s.chat.addLine(kPortalDeviceLine);
+        } else if (const std::string shown = shownJobAnswer(s.world.inventory, r); !shown.empty()) {
+            s.chat.addLine(shown);
         } else if (r.kind == kWinterStop && r.success) {
             const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)

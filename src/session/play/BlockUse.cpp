@@ -15,9 +15,10 @@
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "server/DeathPlaces.h"
+#include "net/SessionRecords.h"
 #include "server/GuestEdits.h"
 #include "server/GuestPrizes.h"
-#include "net/SessionRecords.h"
+#include "server/GuestJobs.h"
 #include "server/WorldEdits.h"
 #include "entity/Player.h"
 #include "game/sidemodes/LunarRelics.h"
@@ -270,10 +271,22 @@ bool sewerGarden(UseContext& c, BlockId block, uint8_t state)
 
 // At a shiny moon crystal wire strippers and rose flint shears in the two
 // hands, or the two heart swords with the three relics in the hotbar, fuse.
-// A joined player fuses what it carries itself, as it crafts.
+// A joined player asks the host, which fuses in its count of the pack; its
+// game makes the fusion on the answer.
 bool moonFusion(UseContext& c)
 {
     const BlockId block = hitBlock(c);
+    if (c.client) {
+        const bool pliers = LunarPliers::holdingParts(c.inventory);
+        if (block != BlockId::ShinyMoonCrystal ||
+            (!pliers && !(LunarTrinity::holdingHeartSwords(c.inventory) && LunarTrinity::hotbarHasCatalysts(c.inventory))))
+            return false;
+        constexpr auto kFusion = static_cast<uint8_t>(net::GameplayActionKind::MoonFusion);
+        const bool asked = c.requestGameplay && c.requestGameplay(kFusion, ITEM_NONE, 0, glm::vec3(c.hit.cell) + 0.5f,
+                                                                  c.player.camera.yaw, pliers ? kPliersFusion : kGiftFusion, 0);
+        use::say(c, asked ? "[MOON] Asking the host to fuse at the crystal..." : "[MOON] The host could not be asked.");
+        return true;
+    }
     if (LunarPliers::tryFuse(c.inventory, block)) {
         use::sound(c, SoundId::Pickup, 0.78f);
         use::burst(c, c.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), {0.8f, 0.85f, 1.0f}, 20);
