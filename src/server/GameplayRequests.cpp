@@ -2,6 +2,7 @@
 #include "server/DimensionTable.h"
 #include "server/HostReplication.h"
 #include "server/GuestCarries.h"
+#include "server/GuestCatches.h"
 #include "server/GuestChecks.h"
 #include "server/GuestPrizes.h"
 #include "server/GuestCrafts.h"
@@ -193,7 +194,8 @@ net::GameplayResult answerTrade(WorldSession& w, net::Host& h, const net::Gamepl
     return result;
 }
 
-// A job, a fusion or a fill: answered with the host's own grant; false for any other kind.
+// A job, a fusion, a fill, a catch, the hiatus shard or the pedestal's device:
+// answered with the host's own grant; false for any other kind.
 bool answerHostGrant(WorldSession& w, net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
                      Dimension* d)
 {
@@ -210,6 +212,15 @@ bool answerHostGrant(WorldSession& w, net::Host& h, const net::GameplayRequest& 
     } else if (r.kind == static_cast<uint8_t>(K::FillVessel)) {
         what = "fill";
         result = answerFillVessel(w, h, r, sender, d, &why);
+    } else if (r.kind == static_cast<uint8_t>(K::FishingCatch)) {
+        what = "catch";
+        result = answerFishingCatch(w, h, r, sender, d, &why);
+    } else if (r.kind == static_cast<uint8_t>(K::JadeHiatusShard)) {
+        what = "hiatus shard";
+        result = answerJadeHiatusShard(h, r, sender, &why);
+    } else if (r.kind == static_cast<uint8_t>(K::CruciblePedestal)) {
+        what = "portal device";
+        result = answerCruciblePedestal(h, r, sender, d, &why);
     } else {
         return false;
     }

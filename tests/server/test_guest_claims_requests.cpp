@@ -5,7 +5,9 @@
 // with a failed result (the guest's game keeps its items), puts nothing into
 // the host's world and is one log line naming its reason; the same rows hold on
 // a private and a public session. What the rows spend comes out of the pack
-// the host counts: what it gave, less what the rows before spent.
+// the host counts: what it gave, less what the rows before spent. The prizes
+// of the world's games (an altar's, the cup's, a catch's, the hiatus shard,
+// the pedestal's portal device) are the host's to hand into that pack.
 
 #include "support/GuestClaimsRig.h"
 
@@ -14,9 +16,11 @@
 #include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "server/DimensionDynamics.h"
+#include "server/GuestCatches.h"
 #include "server/WorldStepFacts.h"
 #include "world/dynamics/Tornado.h"
 #include "world/Chisel.h"
+#include "world/themed/ScatlingCatch.h"
 #include "world/dynamics/ChiselCarving.h"
 
 #include <glm/common.hpp>
@@ -831,6 +835,241 @@ TEST(GuestClaimsRequests, AMagnetReachesForADropOnlyWhenThePackHoldsIt)
 {
     runMagnetRows(false);
     runMagnetRows(true);
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint8_t kCatchKind = 25;
+constexpr uint8_t kJadeShardKind = 26;
+
+struct CatchRow {
+    const char* what;
+    std::function<void(Rig&)> build;
+    ItemId held;
+    uint8_t grade;
+    glm::vec3 line;      // where the guest says its line went in
+    const char* refusal; // null: the catch is handed
+    bool afterOne = false; // an honest catch of grade 1 just before
+};
+
+// The fish and score the guest heard of; clears what it heard.
+std::pair<uint32_t, int32_t> caughtOf(Rig& r, ItemId item)
+{
+    std::pair<uint32_t, int32_t> out{0, 0};
+    for (const net::LootGrant& l : r.guest.drainLoot()) {
+        out.first += l.item == item ? l.count : 0u;
+        out.second += l.experience;
+    }
+    return out;
+}
+
+void runCatchRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    // A pond in the floor 8 blocks off, and one deep below.
+    for (int z = 4; z <= 8; ++z)
+        for (int x = 6; x <= 10; ++x)
+            r.world().setBlock(x, 69, z, BlockId::Water);
+    r.world().setBlock(8, 15, 6, BlockId::Water);
+    const glm::vec3 pond(8.5f, 69.92f, 6.5f);
+    const uint8_t me = r.guest.myId();
+    const auto honest = [pond](Rig& x) {
+        x.results.clear();
+        x.guestState.held = items::FishingRod;
+        ASSERT_TRUE(x.guest.requestGameplay(kCatchKind, 1, 0, ItemStack(), pond, glm::vec3(0.0f), 0.0f));
+        ASSERT_TRUE(x.frameUntil([&x] { return !x.results.empty(); }, 200));
+        ASSERT_NE(x.results.front().success, 0);
+    };
+    const CatchRow rows[] = {
+        {"a catch with a stick in hand", nullptr, items::Stick, 2, pond, "the guest's hand holds no fishing rod"},
+        {"a catch with a rod the pack never held", nullptr, items::FishingRod, 2, pond,
+         "the guest's pack holds no fishing rod"},
+        {"a catch of a fourth grade", [](Rig& x) { give(x, items::FishingRod, 1); }, items::FishingRod, 4, pond,
+         "no grade of the fishing game"},
+        {"a catch out of the stone floor", nullptr, items::FishingRod, 2, glm::vec3(3.5f, 69.92f, 3.5f),
+         "no water lies under the line"},
+        {"a catch 54 blocks below the guest", nullptr, items::FishingRod, 2, glm::vec3(8.5f, 15.92f, 6.5f),
+         "the line is out of the guest's reach"},
+        {"a catch in the pond", nullptr, items::FishingRod, 2, pond, nullptr},
+        {"a catch a moment after another", nullptr, items::FishingRod, 3, pond, "a catch sooner than a fish can bite",
+         true},
+    };
+    uint32_t fish = 0;
+    for (const CatchRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        r.guestState.held = row.held;
+        r.wait(0.3);
+        caughtOf(r, items::RawFish);
+        if (row.build)
+            row.build(r);
+        if (row.afterOne) {
+            honest(r);
+            ++fish;
+        }
+        const std::string log = answered(r, kCatchKind, row.grade, row.line);
+        ASSERT_FALSE(r.results.empty());
+        const auto [heard, score] = caughtOf(r, items::RawFish);
+        if (row.refusal == nullptr) {
+            EXPECT_NE(r.results.front().success, 0);
+            EXPECT_EQ(r.results.front().entityNetId, catchValue(items::RawFish, row.grade, row.grade));
+            EXPECT_EQ(heard, row.grade) << "the host hands the fish";
+            EXPECT_EQ(score, row.grade * (row.grade + 1)) << "and the fishing score";
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+            fish += row.grade;
+        } else {
+            EXPECT_EQ(r.results.front().success, 0);
+            EXPECT_EQ(heard, row.afterOne ? 1u : 0u) << "nothing is handed for the claim";
+            EXPECT_EQ(score, row.afterOne ? 2 : 0);
+            EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+        }
+        EXPECT_EQ(r.host().givenCount(me, items::RawFish), fish) << "the pack holds what the host handed";
+        r.wait(1.1); // one refusal line a second
+    }
+    // The fish are the guest's to spend: its drop of them lands.
+    r.results.clear();
+    r.guestState.held = items::RawFish;
+    r.wait(0.3);
+    ASSERT_TRUE(r.guest.requestGameplay(1, 0, 0, ItemStack(items::RawFish, static_cast<int32_t>(fish)),
+                                        glm::vec3(1.5f, 70.5f, 1.5f), glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
+    ASSERT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
+    EXPECT_NE(r.results.front().success, 0) << "the fish the host handed are in the pack";
+    EXPECT_EQ(r.host().givenCount(me, items::RawFish), 0u);
+
+    // In the Scatling sea the host draws the find from its own world.
+    const auto sea = static_cast<uint8_t>(DimId::Poop);
+    World& seaWorld = flooredWorld(r, DimId::Poop);
+    ASSERT_TRUE(sendBoth(r, sea));
+    r.guestState.held = items::FishingRod;
+    r.wait(1.5);
+    caughtOf(r, items::RawFish);
+    std::string log = answered(r, kCatchKind, 2, pond);
+    EXPECT_EQ(r.results.front().success, 0) << "the overworld's pond is not in the sea";
+    EXPECT_NE(log.find("refused: no water lies under the line"), std::string::npos) << log;
+    for (int z = 4; z <= 8; ++z)
+        for (int x = 6; x <= 10; ++x)
+            seaWorld.setBlock(x, 69, z, BlockId::Water);
+    r.wait(1.5);
+    const ItemId find = ScatlingContent::fishingReward(r.w.seed, pond, 0);
+    const uint32_t finds = find == items::ScatlingStrongholdMap ? 1u : 2u;
+    log = answered(r, kCatchKind, 2, pond);
+    ASSERT_NE(r.results.front().success, 0) << log;
+    EXPECT_EQ(r.results.front().entityNetId, catchValue(find, static_cast<int>(finds), 2));
+    EXPECT_EQ(caughtOf(r, find).first, finds);
+    EXPECT_EQ(r.host().givenCount(me, find), finds);
+    EXPECT_EQ(r.w.hostPlayers.catches.seaCatches, 1u) << "the host's draw moves on";
+}
+
+struct ShardRow {
+    const char* what;
+    std::function<void(Rig&)> build;
+    const char* refusal; // null: the shard is handed
+    uint32_t held;       // the pack's Jade shards after the row
+};
+
+void runShardRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    const uint8_t me = r.guest.myId();
+    const auto dropShard = [](Rig& x) {
+        x.results.clear();
+        x.guestState.held = items::ZuvovozShardJade;
+        x.wait(0.3);
+        ASSERT_TRUE(x.guest.requestGameplay(1, 0, 0, ItemStack(items::ZuvovozShardJade, 1),
+                                            glm::vec3(1.5f, 70.5f, 1.5f), glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
+        ASSERT_TRUE(x.frameUntil([&x] { return !x.results.empty(); }, 200));
+        EXPECT_NE(x.results.front().success, 0) << "the shard the host handed is the guest's to drop";
+    };
+    const ShardRow rows[] = {
+        {"the first claim", nullptr, nullptr, 1},
+        {"a claim with the shard in the pack", nullptr, "the guest's pack holds a Jade shard", 1},
+        {"a claim after the shard was dropped", dropShard, "the guest was handed a Jade shard before", 0},
+    };
+    uint32_t granted = 0;
+    for (const ShardRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.build)
+            row.build(r);
+        const std::string log = answered(r, kJadeShardKind, 0, r.guestState.pos);
+        ASSERT_FALSE(r.results.empty());
+        EXPECT_EQ(r.results.front().success != 0, row.refusal == nullptr);
+        if (row.refusal == nullptr) {
+            ++granted;
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        } else {
+            EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+        }
+        EXPECT_EQ(grantedOf(r, items::ZuvovozShardJade), granted) << "one shard, once";
+        EXPECT_EQ(r.host().givenCount(me, items::ZuvovozShardJade), row.held);
+        r.wait(1.1);
+    }
+}
+
+constexpr uint8_t kPedestalKind = 27;
+
+struct PedestalRow {
+    const char* what;
+    glm::ivec3 cell;     // where the guest says the pedestal stands
+    const char* refusal; // null: the device is handed
+};
+
+void runPedestalRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    const glm::ivec3 pedestal(2, 70, 3), farPedestal(2, 70, 11);
+    r.world().setBlock(pedestal.x, pedestal.y, pedestal.z, BlockId::CruciblePedestal);
+    r.world().setBlock(farPedestal.x, farPedestal.y, farPedestal.z, BlockId::CruciblePedestal);
+    const PedestalRow rows[] = {
+        {"a device off the stone floor", {2, 69, 3}, "no Crucible Labs pedestal stands there"},
+        {"a device off a pedestal 11 blocks off", farPedestal, "the pedestal is out of the guest's reach"},
+        {"a device off the pedestal beside the guest", pedestal, nullptr},
+        {"a second device, the first in the pack", pedestal, "the guest's pack holds a portal device"},
+    };
+    uint32_t granted = 0;
+    for (const PedestalRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string log = answered(r, kPedestalKind, 0, glm::vec3(row.cell) + glm::vec3(0.5f));
+        ASSERT_FALSE(r.results.empty());
+        EXPECT_EQ(r.results.front().success != 0, row.refusal == nullptr);
+        if (row.refusal == nullptr) {
+            ++granted;
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        } else {
+            EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+        }
+        EXPECT_EQ(grantedOf(r, items::PortalGun), granted);
+        EXPECT_EQ(r.host().givenCount(r.guest.myId(), items::PortalGun), granted) << "one device, in the pack";
+        r.wait(1.1);
+    }
+}
+
+} // namespace
+
+TEST(GuestClaimsRequests, ThePortalDeviceIsHandedOffAPedestalBesideTheGuestToAPackWithoutOne)
+{
+    runPedestalRows(false);
+    runPedestalRows(true);
+}
+
+TEST(GuestClaimsRequests, ACatchIsHandedByTheHostOnlyForARodInThePackAndWaterWithinACast)
+{
+    runCatchRows(false);
+    runCatchRows(true);
+}
+
+TEST(GuestClaimsRequests, TheJadeHiatusShardIsHandedOnceToAGuestNeverGivenOne)
+{
+    runShardRows(false);
+    runShardRows(true);
 }
 
 } // namespace tevak2

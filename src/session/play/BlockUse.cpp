@@ -17,6 +17,7 @@
 #include "server/DeathPlaces.h"
 #include "net/SessionRecords.h"
 #include "server/GuestEdits.h"
+#include "server/GuestPrizes.h"
 #include "server/GuestJobs.h"
 #include "server/WorldEdits.h"
 #include "entity/Player.h"
@@ -58,10 +59,18 @@ bool crucibleLabsPedestal(UseContext& c)
         use::say(c, "[CRUCIBLE LABS] You already carry a handheld portal device.");
         return true;
     }
+    if (c.client) {
+        // A joined game's device is the host's to hand; its answer brings it.
+        constexpr auto kPedestal = static_cast<uint8_t>(net::GameplayActionKind::CruciblePedestal);
+        if (!c.requestGameplay ||
+            !c.requestGameplay(kPedestal, ITEM_NONE, 0, glm::vec3(c.hit.cell) + glm::vec3(0.5f), 0.0f, 0, 0))
+            use::say(c, "[CRUCIBLE LABS] The host could not be asked for the portal device.");
+        return true;
+    }
     c.inventory.addCollected(items::PortalGun, 1);
     use::sound(c, SoundId::CrucibleEquip, 0.8f);
     use::burst(c, glm::vec3(c.hit.cell) + glm::vec3(0.5f, 1.0f, 0.5f), {0.4f, 0.7f, 1.0f}, 30);
-    use::say(c, "[CRUCIBLE LABS] Handheld portal device acquired. Left click blue, right click orange.");
+    use::say(c, kPortalDeviceLine);
     if (!c.level.crucibleComplete) {
         c.level.crucibleLoanerOut = true;
         use::say(c, "[CRUCIBLE LABS] The device is on loan: finish all 24 tests to keep it.");
