@@ -258,4 +258,10 @@ net::GameplayResult answerFillVessel(WorldSession& w, net::Host& h, const net::G
     return out;
 }
 
+std::string bulletinDoneLine(const BulletinJob& job)
+{
+    return std::string("Completed the ") + job.profession + " request. +3 standing, +8 prosperity, " +
+           std::to_string(job.reward) + " emeralds.";
+}
+
 } // namespace tevak2

@@ -12,6 +12,7 @@
 #include "block/ItemRegistry.h"
 
 #include <cstdint>
+#include <string>
 
 namespace tevak2 {
 
@@ -33,6 +34,8 @@ struct BulletinJob {
     int32_t reward; // emeralds
 };
 const BulletinJob& bulletinJob(uint16_t helped);
+// The board's line for a job handed in.
+std::string bulletinDoneLine(const BulletinJob& job);
 // A bulletin job done: +3 standing, +8 prosperity, one more villager helped.
 void countBulletinJob(LevelData& level);
 

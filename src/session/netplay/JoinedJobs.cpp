@@ -5,7 +5,6 @@
 #include "inventory/Inventory.h"
 #include "net/SessionRecords.h"
 #include "server/GuestJobs.h"
-#include "session/play/VillageServices.h"
 #include "world/themed/ScatlingCampaign.h"
 
 namespace tevak2 {

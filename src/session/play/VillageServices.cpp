@@ -267,12 +267,6 @@ void runService(PlayRefs& s, const glm::ivec3& centre, const glm::ivec3& cell, c
 
 } // namespace
 
-std::string bulletinDoneLine(const BulletinJob& job)
-{
-    return std::string("Completed the ") + job.profession + " request. +3 standing, +8 prosperity, " +
-           std::to_string(job.reward) + " emeralds.";
-}
-
 bool payVillageFee(WorldSession& w, uint16_t item, int32_t count)
 {
     if (w.player.mode == GameMode::Creative)

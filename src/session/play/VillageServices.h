@@ -21,7 +21,6 @@ struct WorldSession;
 bool useVillageBlock(PlayRefs& s, const glm::ivec3& cell);
 
 // The board's line for a job done.
-std::string bulletinDoneLine(const BulletinJob& job);
 
 // In Creative always paid and free; otherwise false without count of the item.
 bool payVillageFee(WorldSession& w, uint16_t item, int32_t count);
