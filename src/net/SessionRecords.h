@@ -79,6 +79,20 @@ enum class GameplayActionKind : uint8_t {
     AltarPrize = 23,
     // A World Cup won at a sealed Pipe Terminal, from where the sender stands.
     WorldCupWin = 24,
+    // A use of a block that hands the sender items: the block's cell
+    // (position) and the outcome (subject, a BlockGiftOutcome). What it hands
+    // comes as the host's grant; a fusion's answer lets the guest's game fuse.
+    BlockGift = 28,
+    // The shore's gift after a journey through the Fractal, asked once the
+    // sender has left it.
+    ShoreGift = 29,
+};
+// The outcomes of a block gift request.
+enum class BlockGiftOutcome : uint8_t {
+    CrucibleDevice = 0, // the Crucible pedestal's portal device
+    LunarPliers = 1,    // strippers and shears fused at a moon crystal
+    TrinityGift = 2,    // the heart swords and three relics fused at a moon crystal
+    YogaWeed = 3,       // the retro weed of a yoga-ball trip into the Weed world
 };
 // The village's standing and prosperity and its count of helped villagers, as
 // the host's level keeps them.
@@ -92,7 +106,7 @@ inline constexpr size_t kVillageStandingBytes = 8;
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 
-// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, ...), kind 0 to 24.
+// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, gifts, ...).
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;
@@ -133,6 +147,9 @@ struct VehicleResult {
     bool ok = false;
     uint32_t vehicle = 0;
     bool placed = false;
+    // Not on the wire: the slot byte of the client's own request (a dealership
+    // car's, with its paid bit).
+    uint8_t slot = 0;
 };
 
 } // namespace tevak2::net

@@ -3,6 +3,7 @@
 #include "server/HostReplication.h"
 #include "server/GuestCarries.h"
 #include "server/GuestChecks.h"
+#include "server/GuestGifts.h"
 #include "server/GuestPrizes.h"
 #include "server/GuestCrafts.h"
 #include "server/GuestEdits.h"
@@ -222,6 +223,16 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
         }
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::Trade)) {
             h.sendGameplayResult(r.client, answerTrade(w, h, r, sender));
+            continue;
+        }
+        const bool blockGift = r.kind == static_cast<uint8_t>(net::GameplayActionKind::BlockGift);
+        if (blockGift || r.kind == static_cast<uint8_t>(net::GameplayActionKind::ShoreGift)) {
+            const char* why = nullptr;
+            h.sendGameplayResult(r.client, blockGift ? answerBlockGift(w, h, r, sender, d, &why)
+                                                     : answerShoreGift(w, h, r, sender, &why));
+            if (why != nullptr)
+                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
+                                 blockGift ? "block gift" : "shore gift", why, w.now);
             continue;
         }
         const bool altar = r.kind == static_cast<uint8_t>(net::GameplayActionKind::AltarPrize);

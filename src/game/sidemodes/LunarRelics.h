@@ -16,6 +16,8 @@ namespace tevak2 {
 class Inventory;
 
 namespace LunarPliers {
+// The strippers and the shears in the two hands, either way round.
+bool holdingPair(const Inventory& inventory);
 bool tryFuse(Inventory& inventory, BlockId block);
 } // namespace LunarPliers
 
