@@ -4,10 +4,12 @@
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
+#include "block/EntityType.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "world/ContainerStore.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/GuestEdits.h"
@@ -300,4 +302,34 @@ TEST(GuestScriptedWrites, AUseSpendsOnlyWhatTheSendersPackHolds)
     EXPECT_EQ(r.world().getBlockState(vent.x, vent.y, vent.z), 1);
     EXPECT_EQ(r.w.host->givenCount(me, items::EmptyCanister), 0u) << "the pack's canister was spent";
     EXPECT_EQ(r.w.host->givenCount(me, items::MethaneCanister), 1u);
+}
+
+// A spawn egg hatches only out of the pack, and the one it hatched from leaves it.
+TEST(GuestScriptedWrites, ASpawnEggHatchesOnlyFromThePackAndLeavesIt)
+{
+    SewerHostRig r(DimId::Overworld);
+    ASSERT_TRUE(r.w.host->startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.join());
+    // The egg is used on the air over the floor, where its mob stands.
+    const glm::ivec3 floor(4, 69, -4), above(4, 70, -4);
+    r.world().setBlock(floor.x, floor.y, floor.z, BlockId::Stone);
+    r.world().setBlock(above.x, above.y, above.z, BlockId::Air);
+    const uint8_t me = r.sender.myId();
+    r.w.host->noteItemGiven(me, items::PigSpawnEgg, 1);
+    const auto pigs = [&] {
+        size_t n = 0;
+        for (const std::vector<Entity>* list : {&r.w.dimensions[0]->entities->entities(),
+                                                &r.w.dimensions[0]->entities->pending()})
+            for (const Entity& e : *list)
+                n += e.alive && e.type == EntityType::Pig ? 1 : 0;
+        return n;
+    };
+    for (const size_t want : {size_t{1}, size_t{1}}) {
+        r.sender.requestEdit(above.x, above.y, above.z, static_cast<uint16_t>(BlockId::Air), 0x80, items::PigSpawnEgg,
+                             0);
+        ASSERT_TRUE(r.frameUntil([&] { return r.sender.pendingEditCount() == 0; }, 300));
+        r.frameUntil([] { return false; }, 40);
+        EXPECT_EQ(pigs(), want) << "the second egg is none the pack holds";
+        EXPECT_EQ(r.w.host->givenCount(me, items::PigSpawnEgg), 0u);
+    }
 }
