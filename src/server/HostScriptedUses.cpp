@@ -605,8 +605,7 @@ void spawnEgg(const ScriptedEdit& e, ScriptedOutcome& o)
     o.matched = true;
     o.echo = true;
     o.refund = e.edit.heldItem;
-    if (e.mode == GameMode::Spectator || e.eye == nullptr || e.distance2 > e.reach2 ||
-        (e.packCount && e.packCount(e.edit.heldItem) == 0))
+    if (e.mode == GameMode::Spectator || e.eye == nullptr || e.distance2 > e.reach2)
         return;
     const EntityType type = entityForSpawnEgg(e.edit.heldItem);
     const auto dim = static_cast<DimId>(e.edit.dimension);

@@ -304,16 +304,18 @@ TEST(GuestScriptedWrites, AUseSpendsOnlyWhatTheSendersPackHolds)
     EXPECT_EQ(r.w.host->givenCount(me, items::MethaneCanister), 1u);
 }
 
-// A spawn egg hatches only out of the pack, and the one it hatched from leaves it.
+// A spawn egg hatches only out of the pack (no Survival player holds one the
+// host did not hand), and the one it hatched from leaves it.
 TEST(GuestScriptedWrites, ASpawnEggHatchesOnlyFromThePackAndLeavesIt)
 {
     SewerHostRig r(DimId::Overworld);
     ASSERT_TRUE(r.w.host->startDirect("127.0.0.1", 0, 5));
     ASSERT_TRUE(r.join());
     // The egg is used on the air over the floor, where its mob stands.
-    const glm::ivec3 floor(4, 69, -4), above(4, 70, -4);
-    r.world().setBlock(floor.x, floor.y, floor.z, BlockId::Stone);
-    r.world().setBlock(above.x, above.y, above.z, BlockId::Air);
+    for (int x = 3; x <= 5; ++x) {
+        r.world().setBlock(x, 69, -4, BlockId::Stone);
+        r.world().setBlock(x, 70, -4, BlockId::Air);
+    }
     const uint8_t me = r.sender.myId();
     r.w.host->noteItemGiven(me, items::PigSpawnEgg, 1);
     const auto pigs = [&] {
@@ -324,7 +326,11 @@ TEST(GuestScriptedWrites, ASpawnEggHatchesOnlyFromThePackAndLeavesIt)
                 n += e.alive && e.type == EntityType::Pig ? 1 : 0;
         return n;
     };
-    for (const size_t want : {size_t{1}, size_t{1}}) {
+    const struct {
+        glm::ivec3 above;
+        size_t pigs;
+    } uses[] = {{{3, 70, -4}, 1}, {{5, 70, -4}, 1}};
+    for (const auto& [above, want] : uses) {
         r.sender.requestEdit(above.x, above.y, above.z, static_cast<uint16_t>(BlockId::Air), 0x80, items::PigSpawnEgg,
                              0);
         ASSERT_TRUE(r.frameUntil([&] { return r.sender.pendingEditCount() == 0; }, 300));
