@@ -81,18 +81,27 @@ enum class GameplayActionKind : uint8_t {
     WorldCupWin = 24,
     // A use of a block that hands the sender items: the block's cell
     // (position) and the outcome (subject, a BlockGiftOutcome). What it hands
-    // comes as the host's grant; a fusion's answer lets the guest's game fuse.
+    // comes as the host's grant.
     BlockGift = 28,
     // The shore's gift after a journey through the Fractal, asked once the
     // sender has left it.
     ShoreGift = 29,
+    // A job handed in: the village's bulletin board (subject 0, the board's
+    // cell the position) or a Scatling trader (subject 1, where it stands),
+    // the jobs done so far as the sender's game shows them (target) and the
+    // goods it hands in (the stack). An answer's value is the job done.
+    JobDone = 32,
+    // A fusion at a shiny moon crystal (its cell the position): the lunar
+    // pliers (subject 0) or the Lunar Trinity's Gift (subject 1).
+    MoonFusion = 33,
+    // A vessel filled at the cell (position): a glass bottle at the Liminal
+    // Latte sea (subject 0), a bucket at water (1) or lava (2).
+    FillVessel = 34,
 };
 // The outcomes of a block gift request.
 enum class BlockGiftOutcome : uint8_t {
     CrucibleDevice = 0, // the Crucible pedestal's portal device
-    LunarPliers = 1,    // strippers and shears fused at a moon crystal
-    TrinityGift = 2,    // the heart swords and three relics fused at a moon crystal
-    YogaWeed = 3,       // the retro weed of a yoga-ball trip into the Weed world
+    YogaWeed = 1,       // the retro weed of a yoga-ball trip into the Weed world
 };
 // The village's standing and prosperity and its count of helped villagers, as
 // the host's level keeps them.
@@ -106,7 +115,7 @@ inline constexpr size_t kVillageStandingBytes = 8;
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 
-// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, gifts, ...).
+// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, gifts, jobs, fusions, ...), kind 0 to 34.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;

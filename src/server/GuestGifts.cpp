@@ -16,7 +16,6 @@
 #include <cmath>
 #include <optional>
 #include <set>
-#include <span>
 
 namespace tevak2 {
 
@@ -35,22 +34,9 @@ BlockId giftBlock(Outcome o)
 {
     switch (o) {
     case Outcome::CrucibleDevice: return BlockId::CruciblePedestal;
-    case Outcome::LunarPliers:
-    case Outcome::TrinityGift: return BlockId::ShinyMoonCrystal;
     case Outcome::YogaWeed: return BlockId::YogaBall;
     }
     return BlockId::Air;
-}
-
-// What a fusion takes out of the pack, one of each.
-std::span<const ItemId> fusionInputs(Outcome o)
-{
-    static constexpr ItemId kPliers[] = {items::WireStrippers, items::RoseFlintShears};
-    static constexpr ItemId kTrinity[] = {items::DuskSword, items::DawnSword, items::WolfSpiritTome,
-                                          items::FoxbladeSword, items::MintSpear};
-    if (o == Outcome::LunarPliers)
-        return kPliers;
-    return kTrinity;
 }
 
 // Where the host holds the guest in the request's world; a yoga-ball trip may
@@ -92,12 +78,6 @@ const char* giftRefusal(const net::Host& h, const net::GameplayRequest& r, const
         if (bounded && !holds(items::Kith09Stick))
             return "no Kith-09 stick in the guest's pack";
         return holds(items::RetroWeed) ? "the guest's pack holds retro weed already" : nullptr;
-    case Outcome::LunarPliers:
-    case Outcome::TrinityGift:
-        for (const ItemId item : fusionInputs(o))
-            if (bounded && !holds(item))
-                return "the guest's pack does not hold what the fusion takes";
-        return nullptr;
     }
     return nullptr;
 }
@@ -119,13 +99,6 @@ net::GameplayResult answerBlockGift(WorldSession&, net::Host& h, const net::Game
     switch (o) {
     case Outcome::CrucibleDevice: h.sendStackGrant(r.client, ItemStack(items::PortalGun, 1)); break;
     case Outcome::YogaWeed: h.sendStackGrant(r.client, ItemStack(items::RetroWeed, 1)); break;
-    case Outcome::LunarPliers:
-    case Outcome::TrinityGift:
-        // The guest's game fuses its own hands on this answer, as the pack does here.
-        for (const ItemId item : fusionInputs(o))
-            h.movePack(r.client, item, -1);
-        h.movePack(r.client, o == Outcome::LunarPliers ? items::LunarPliers : items::LunarTrinityGift, 1);
-        break;
     }
     out.success = 1;
     out.entityNetId = r.entityType;

@@ -1,9 +1,8 @@
 #pragma once
 
 // What a guest's use of a block, or its journey's end, hands it, judged by the
-// host: the Crucible pedestal's portal device, the two fusions at a moon
-// crystal, the retro weed of a yoga-ball trip, and the shore's gift after the
-// Fractal. The guest's game asks instead of adding to its own bag; the host
+// host: the Crucible pedestal's portal device, the retro weed of a yoga-ball
+// trip, and the shore's gift after the Fractal. The guest's game asks instead of adding to its own bag; the host
 // holds the ask to the block in its own world by the guest, the guest's pack
 // and what it saw of the guest's trips, and moves the pack through its counted
 // grant path. Main thread only.
@@ -31,13 +30,11 @@ inline constexpr double kShoreJourneySeconds = 68.0;
 inline constexpr const char* kDeviceLine =
     "[CRUCIBLE LABS] Handheld portal device acquired. Left click blue, right click orange.";
 inline constexpr const char* kDeviceLoanLine = "[CRUCIBLE LABS] The device is on loan: finish all 24 tests to keep it.";
-inline constexpr const char* kPliersLine = "[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers.";
-inline constexpr const char* kTrinityLine = "[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift.";
 inline constexpr const char* kBlockGiftRefusedLine = "[HOST] The host kept what that block would hand you.";
 inline constexpr const char* kShoreGiftRefusedLine = "[aveldra] The host saw no journey to the shore end.";
 
-// The answer to a block gift: ok with the outcome in its value, the stacks
-// granted or the fusion moved in the pack; or a refusal (why names it).
+// The answer to a block gift: ok with the outcome in its value and the stacks
+// granted; or a refusal (why names it).
 // A yoga-ball trip may already have carried the guest out of the request's
 // world: it is judged where the host last held it there.
 net::GameplayResult answerBlockGift(WorldSession& w, net::Host& h, const net::GameplayRequest& r,

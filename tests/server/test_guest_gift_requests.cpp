@@ -84,18 +84,14 @@ void expectPack(Rig& r, const Pack& pack)
         EXPECT_EQ(r.host().givenCount(r.guest.myId(), item), n) << "item " << item;
 }
 
-std::vector<GiftRow> giftRows(const glm::ivec3& pedestal, const glm::ivec3& farPedestal, const glm::ivec3& crystal,
-                              const glm::ivec3& ball)
+std::vector<GiftRow> giftRows(const glm::ivec3& pedestal, const glm::ivec3& farPedestal, const glm::ivec3& ball)
 {
     using O = net::BlockGiftOutcome;
-    const auto device = static_cast<uint8_t>(O::CrucibleDevice), pliers = static_cast<uint8_t>(O::LunarPliers),
-               trinity = static_cast<uint8_t>(O::TrinityGift), weed = static_cast<uint8_t>(O::YogaWeed);
+    const auto device = static_cast<uint8_t>(O::CrucibleDevice), weed = static_cast<uint8_t>(O::YogaWeed);
     const glm::ivec3 floor(1, 69, 0);
-    const Pack none{{items::PortalGun, 0}, {items::RetroWeed, 0}, {items::LunarPliers, 0}};
-    const Pack device1{{items::PortalGun, 1}, {items::RetroWeed, 0}, {items::LunarPliers, 0}};
-    const Pack fused{{items::PortalGun, 1}, {items::LunarPliers, 1}, {items::WireStrippers, 0},
-                     {items::RoseFlintShears, 0}};
-    const Pack weeded{{items::RetroWeed, 1}, {items::Kith09Stick, 1}, {items::LunarPliers, 1}};
+    const Pack none{{items::PortalGun, 0}, {items::RetroWeed, 0}};
+    const Pack device1{{items::PortalGun, 1}, {items::RetroWeed, 0}};
+    const Pack weeded{{items::PortalGun, 1}, {items::RetroWeed, 1}, {items::Kith09Stick, 1}};
     const auto stay = [](double seconds) {
         return [seconds](Rig& r) {
             HostTravelState& t = r.w.hostState.travel;
@@ -114,20 +110,8 @@ std::vector<GiftRow> giftRows(const glm::ivec3& pedestal, const glm::ivec3& farP
         {"the device from the pedestal beside the guest", nullptr, kBlockGiftKind, device, pedestal, nullptr, device1},
         {"the device again", nullptr, kBlockGiftKind, device, pedestal, "the guest's pack holds a portal device already",
          device1},
-        {"the pliers fused from a pack without the strippers", [](Rig& r) { give(r, items::RoseFlintShears, 1); },
-         kBlockGiftKind, pliers, crystal, "the guest's pack does not hold what the fusion takes", device1},
-        {"the pliers fused at the pedestal", [](Rig& r) { give(r, items::WireStrippers, 1); }, kBlockGiftKind, pliers,
-         pedestal, "no such block stands there", device1},
-        {"the pliers fused at the crystal", nullptr, kBlockGiftKind, pliers, crystal, nullptr, fused},
-        {"the pliers fused again from the spent pair", nullptr, kBlockGiftKind, pliers, crystal,
-         "the guest's pack does not hold what the fusion takes", fused},
-        {"the trinity's gift fused from a pack of swords alone",
-         [](Rig& r) {
-             give(r, items::DuskSword, 1);
-             give(r, items::DawnSword, 1);
-         },
-         kBlockGiftKind, trinity, crystal, "the guest's pack does not hold what the fusion takes",
-         {{items::LunarTrinityGift, 0}, {items::DuskSword, 1}}},
+        {"the yoga ball's weed from the pedestal", nullptr, kBlockGiftKind, weed, pedestal, "no such block stands there",
+         device1},
         {"the yoga ball's weed without a stick in the pack", nullptr, kBlockGiftKind, weed, ball,
          "no Kith-09 stick in the guest's pack", {{items::RetroWeed, 0}, {items::Kith09Stick, 0}}},
         {"the yoga ball's weed with the stick", [](Rig& r) { give(r, items::Kith09Stick, 1); }, kBlockGiftKind, weed,
@@ -150,12 +134,11 @@ TEST(GuestGiftRequests, WhatABlockOrTheShoreHandsAGuestComesOnceFromTheHostIntoI
 {
     Rig r(true);
     ASSERT_TRUE(r.join());
-    const glm::ivec3 pedestal(2, 70, 0), farPedestal(2, 70, 10), crystal(0, 70, 2), ball(-2, 70, 0);
+    const glm::ivec3 pedestal(2, 70, 0), farPedestal(2, 70, 10), ball(-2, 70, 0);
     r.world().setBlock(pedestal.x, pedestal.y, pedestal.z, BlockId::CruciblePedestal);
     r.world().setBlock(farPedestal.x, farPedestal.y, farPedestal.z, BlockId::CruciblePedestal);
-    r.world().setBlock(crystal.x, crystal.y, crystal.z, BlockId::ShinyMoonCrystal);
     r.world().setBlock(ball.x, ball.y, ball.z, BlockId::YogaBall);
-    for (const GiftRow& row : giftRows(pedestal, farPedestal, crystal, ball)) {
+    for (const GiftRow& row : giftRows(pedestal, farPedestal, ball)) {
         SCOPED_TRACE(row.what);
         if (row.build)
             row.build(r);

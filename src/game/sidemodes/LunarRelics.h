@@ -16,9 +16,9 @@ namespace tevak2 {
 class Inventory;
 
 namespace LunarPliers {
-// The strippers and the shears in the two hands, either way round.
-bool holdingPair(const Inventory& inventory);
 bool tryFuse(Inventory& inventory, BlockId block);
+// The wire strippers and the shears in the two hands.
+bool holdingParts(const Inventory& inventory);
 } // namespace LunarPliers
 
 namespace LunarTrinity {

@@ -8,7 +8,6 @@
 #include "entity/EntityManager.h"
 #include "game/progression/WinterQuest.h"
 #include "game/sidemodes/Heist.h"
-#include "game/sidemodes/LunarRelics.h"
 #include "game/sidemodes/Shotgun.h"
 #include "world/SoundId.h"
 #include "server/WinterQuestInPlay.h"
@@ -19,6 +18,7 @@
 #include "server/HostWorld.h"
 #include "session/state/HostStepState.h"
 #include "session/netplay/HostStep.h"
+#include "session/netplay/JoinedJobs.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
 #include "server/Respawn.h"
@@ -392,8 +392,7 @@ void takenShotgun(NetplayRefs& s, const net::GameplayResult& r)
     s.audio.play(SoundId::ShotgunPump, 0.8f);
 }
 
-// The host handed what the block gives: its grant brings a device or weed;
-// a fusion answered happens in the hands here as it did in the pack.
+// The host handed what the block gives: its grant brings the device or weed.
 void blockGiftAnswered(NetplayRefs& s, const net::GameplayResult& r)
 {
     if (!r.success) {
@@ -408,18 +407,6 @@ void blockGiftAnswered(NetplayRefs& s, const net::GameplayResult& r)
         if (!s.world.level.crucibleComplete) {
             s.world.level.crucibleLoanerOut = true;
             s.chat.addLine(kDeviceLoanLine);
-        }
-        break;
-    case Outcome::LunarPliers:
-        if (LunarPliers::tryFuse(s.world.inventory, BlockId::ShinyMoonCrystal)) {
-            s.audio.play(SoundId::Pickup, 0.78f);
-            s.chat.addLine(kPliersLine);
-        }
-        break;
-    case Outcome::TrinityGift:
-        if (LunarTrinity::tryCraftGift(s.world.inventory)) {
-            s.audio.play(SoundId::Pickup, 0.95f);
-            s.chat.addLine(kTrinityLine);
         }
         break;
     case Outcome::YogaWeed: break;
@@ -466,6 +453,8 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             // The trophy comes as the host's grant, the campaign with its world state.
             s.chat.addLine(kCupWonLine);
             s.chat.addLine(kCupStepLine);
+        } else if (const std::string shown = shownJobAnswer(s.world.inventory, r); !shown.empty()) {
+            s.chat.addLine(shown);
         } else if (r.kind == kWinterStop && r.success) {
             const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)

@@ -17,6 +17,7 @@
 #include "server/DeathPlaces.h"
 #include "server/GuestEdits.h"
 #include "server/GuestGifts.h"
+#include "server/GuestJobs.h"
 #include "server/WorldEdits.h"
 #include "entity/Player.h"
 #include "game/sidemodes/LunarRelics.h"
@@ -49,8 +50,7 @@ using use::hitState;
 constexpr double kTravelCooldown = 1.0;
 
 // What a block hands a joined player is the host's to hand: its game asks with
-// the block's cell and the outcome, and the answer brings the stacks (or lets
-// a fusion happen here).
+// the block's cell and the outcome, and the answer brings the stacks.
 void askBlockGift(UseContext& c, net::BlockGiftOutcome outcome, const glm::ivec3& cell, const char* line)
 {
     constexpr auto kGift = static_cast<uint8_t>(net::GameplayActionKind::BlockGift);
@@ -278,32 +278,33 @@ bool sewerGarden(UseContext& c, BlockId block, uint8_t state)
 
 // At a shiny moon crystal wire strippers and rose flint shears in the two
 // hands, or the two heart swords with the three relics in the hotbar, fuse.
-// A joined player's fusion is the host's: its pack fuses on the answer, and
-// so do the hands here.
+// A joined player asks the host, which fuses in its count of the pack; its
+// game makes the fusion on the answer.
 bool moonFusion(UseContext& c)
 {
     const BlockId block = hitBlock(c);
-    if (block != BlockId::ShinyMoonCrystal)
-        return false;
-    const bool pliers = LunarPliers::holdingPair(c.inventory);
     if (c.client) {
-        if (!pliers && !(LunarTrinity::holdingHeartSwords(c.inventory) && LunarTrinity::hotbarHasCatalysts(c.inventory)))
+        const bool pliers = LunarPliers::holdingParts(c.inventory);
+        if (block != BlockId::ShinyMoonCrystal ||
+            (!pliers && !(LunarTrinity::holdingHeartSwords(c.inventory) && LunarTrinity::hotbarHasCatalysts(c.inventory))))
             return false;
-        askBlockGift(c, pliers ? net::BlockGiftOutcome::LunarPliers : net::BlockGiftOutcome::TrinityGift, c.hit.cell,
-                     "[MOON] Asking the host to fuse them...");
+        constexpr auto kFusion = static_cast<uint8_t>(net::GameplayActionKind::MoonFusion);
+        const bool asked = c.requestGameplay && c.requestGameplay(kFusion, ITEM_NONE, 0, glm::vec3(c.hit.cell) + 0.5f,
+                                                                  c.player.camera.yaw, pliers ? kPliersFusion : kGiftFusion, 0);
+        use::say(c, asked ? "[MOON] Asking the host to fuse at the crystal..." : "[MOON] The host could not be asked.");
         return true;
     }
     if (LunarPliers::tryFuse(c.inventory, block)) {
         use::sound(c, SoundId::Pickup, 0.78f);
         use::burst(c, c.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), {0.8f, 0.85f, 1.0f}, 20);
-        use::say(c, kPliersLine);
+        use::say(c, "[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers.");
         return true;
     }
-    if (!LunarTrinity::tryCraftGift(c.inventory))
+    if (block != BlockId::ShinyMoonCrystal || !LunarTrinity::tryCraftGift(c.inventory))
         return false;
     use::sound(c, SoundId::Pickup, 0.95f);
     use::burst(c, c.player.pos + glm::vec3(0.0f, 0.6f, 0.0f), {0.85f, 0.8f, 1.0f}, 28);
-    use::say(c, kTrinityLine);
+    use::say(c, "[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift.");
     return true;
 }
 

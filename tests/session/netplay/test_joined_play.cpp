@@ -1565,8 +1565,7 @@ Row catCreated()
                    rig.passesUntil([&] { return s.play.screens.catCreator.isOpen(); }, 30);
                    // A yarn block the host handed, loaded as the screen's yarn box loads it.
                    const ItemId yarn = itemOfBlock(BlockId::YarnBlock);
-                   if (s.frame.client)
-                       rig.host().world.host->movePack(s.frame.client->myId(), yarn, 1);
+                   rig.handOver(s, ItemStack(yarn, 1));
                    CatCreatorScreen& screen = s.play.screens.catCreator;
                    if (screen.isOpen() && screen.slot != nullptr) {
                        *screen.slot = ItemStack(yarn, 1);
@@ -1661,12 +1660,11 @@ Row moonFusion(const MoonFusion& f)
                        slot += slot == inv.selectedHotbar() ? 1 : 0;
                        inv.slot(slot++) = ItemStack(relic, 1);
                    }
-                   // A joined player's pack holds what its hands do, as the host handed it.
-                   std::vector<ItemId> carried = f.relics;
-                   carried.insert(carried.end(), {f.hand, f.offhand});
-                   if (s.frame.client)
-                       for (const ItemId item : carried)
-                           rig.host().world.host->movePack(s.frame.client->myId(), item, 1);
+                   // A joined player's fusion comes out of its pack.
+                   for (const ItemId part : {f.hand, f.offhand})
+                       rig.handOver(s, ItemStack(part, 1));
+                   for (const ItemId relic : f.relics)
+                       rig.handOver(s, ItemStack(relic, 1));
                    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 1.0f, 0.5f));
                    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
                    rig.passes(2);

@@ -4,7 +4,7 @@
 // moves the altar on; here the altar and the terminal stand in the overworld,
 // where no challenge is played, so the host refuses each ask, its pack and
 // world stay as they were, and the guest's game says so. The same holds for
-// what a block hands (the Crucible device, a moon fusion) and the shore's gift.
+// what a block hands (the Crucible device) and the shore's gift.
 
 #include "support/JoinedPlayRig.h"
 
@@ -134,13 +134,6 @@ TEST(JoinedPrizes, WhatABlockOrTheShoreHandsAGuestIsAskedOfTheHostAndItsGameAdds
              joinedprizes::useAhead(r, s, at, BlockId::CruciblePedestal);
          },
          {items::PortalGun}, kBlockGiftRefusedLine},
-        {"strippers and shears fused at a moon crystal",
-         [](JoinedPlayRig& r, Session& s, const glm::ivec3& at) {
-             JoinedPlayRig::hold(s, ItemStack(items::WireStrippers, 1));
-             s.world.inventory.offhand() = ItemStack(items::RoseFlintShears, 1);
-             joinedprizes::useAhead(r, s, at, BlockId::ShinyMoonCrystal);
-         },
-         {items::LunarPliers}, kBlockGiftRefusedLine},
         {"the shore left after a journey",
          [](JoinedPlayRig&, Session& s, const glm::ivec3&) {
              s.world.story.aveldraGift = true;
