@@ -14,14 +14,7 @@ namespace tevak2::net {
 
 namespace {
 
-constexpr uint8_t kMaxGameplayKind = 24;
-
-// The kinds after the block of the first ones.
-bool laterGameplayKind(uint8_t kind)
-{
-    return kind >= static_cast<uint8_t>(GameplayActionKind::HeistLock) &&
-           kind <= static_cast<uint8_t>(GameplayActionKind::ChamberReturn);
-}
+constexpr uint8_t kMaxGameplayKind = static_cast<uint8_t>(GameplayActionKind::ChamberReturn);
 constexpr size_t kMaxQueuedGameplay = 64;
 constexpr size_t kMaxQueuedDeposits = 128;
 constexpr float kMaxThrowSpeed = 100.0f;
@@ -47,7 +40,7 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
     if (stackRead)
         c.lastHeard = now;
     const char* malformed = !stackRead                       ? "an item stack that does not read"
-                            : kind > kMaxGameplayKind && !laterGameplayKind(kind) ? "of a kind the host does not know"
+                            : kind > kMaxGameplayKind        ? "of a kind the host does not know"
                             : !cataclysmPositionValid(pos)   ? "at a place outside the world"
                             : !cataclysmPositionValid(velocity) || !std::isfinite(yaw) ||
                                     !(glm::length(velocity) <= kMaxThrowSpeed)
