@@ -638,11 +638,20 @@ void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
         return;
     }
     // A change lost on the way would leave what it put in nowhere: it goes
-    // again until a state of the host comes after it (the same change twice
-    // is no change to the host).
-    if (*slots == oc.sent && !(oc.heardAt < oc.pushedAt && s.world.now - oc.pushedAt >= kContainerSendAgain))
+    // again, as it was and with its count, until a state of the host answers
+    // it. The host takes a count once: a whole copy sent anew would put back
+    // what a furnace burnt meanwhile.
+    if (*slots == oc.sent) {
+        if (oc.answered < oc.sentSeq && s.world.now - oc.pushedAt >= kContainerSendAgain &&
+            oc.sentSeq == c.lastContainerSeq() && c.resendContainerUpdate())
+            oc.pushedAt = s.world.now;
         return;
+    }
     if (c.updateContainer(pos, *slots, false, oc.epoch, oc.world)) {
+        oc.sentSeq = c.lastContainerSeq();
+        for (size_t i = 0; i < slots->size(); ++i)
+            if (!((*slots)[i] == oc.sent[i]))
+                oc.heldBy[i] = oc.sentSeq;
         oc.sent = *slots;
         oc.pushedAt = s.world.now;
     }
@@ -657,28 +666,29 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
     for (const net::ContainerState& state : c.drainContainerStates()) {
         if (d == nullptr || state.dim != here)
             continue;
-        // A change the player made on the open screen that has not gone out
-        // yet goes out now, and a state the host sent before it does not undo
-        // it: the cursor holds what was taken, so the stack would be twice.
-        if (oc.open && oc.pos == state.pos && oc.anySent) {
-            const ContainerStore::Slots* mine = d->containers.get(state.pos);
-            if (mine != nullptr && *mine != oc.sent) {
-                // The host's contents came: it has the container open for this player.
-                oc.received = true;
-                if (c.updateContainer(state.pos, *mine, false, oc.epoch, oc.world)) {
-                    oc.sent = *mine;
-                    oc.pushedAt = s.world.now;
-                }
-                continue;
-            }
-        }
         changed = true;
-        if (oc.open && oc.pos == state.pos)
-            oc.heardAt = s.world.now;
         ContainerStore::Slots slots = state.slots;
         for (ItemStack& stack : slots)
             if (!stack.empty() && stack.id >= ItemRegistry::count())
                 stack = ItemStack(); // an item this game does not know
+        // The open screen's moves stay on it over a state the host sent before
+        // it judged them (the cursor holds what was taken, so the stack would
+        // be twice, and a put would be lost to both): a change not sent yet,
+        // and one sent that no state has answered. What an answering state
+        // shows of a slot is the host's word on it, and no change of this
+        // game to send back.
+        const ContainerStore::Slots* mine = d->containers.get(state.pos);
+        if (oc.open && oc.pos == state.pos && oc.anySent && mine != nullptr) {
+            for (size_t i = 0; i < slots.size(); ++i) {
+                if (!((*mine)[i] == oc.sent[i]) || oc.heldBy[i] > state.answered) {
+                    slots[i] = (*mine)[i];
+                    continue;
+                }
+                oc.sent[i] = slots[i];
+                oc.heldBy[i] = 0;
+            }
+            oc.answered = std::max(oc.answered, state.answered);
+        }
         d->containers.set(state.pos, slots);
         if (oc.open && oc.pos == state.pos)
             oc.received = true; // the screen shows the store's copy
