@@ -51,13 +51,15 @@ TEST(GuestContainerEchoes, AStickPutInAndTakenOutLeavesTheChestWhenTheEmptyState
         sender.now = 10.0;
         ContainerSlots taken{};
         std::vector<ToldContainer> told{{9.6, empty}, {c.emptySentAt, empty}};
-        ASSERT_EQ(judgeContainerChange(open, u, world, BlockId::Chest, empty, told, sender, taken), ContainerRefusal::None);
+        ASSERT_EQ(judgeContainerChange(open, u, world, BlockId::Chest, empty, told, sender, taken),
+                  ContainerRefusal::None);
         ASSERT_EQ(taken[0], stick[0]) << "the put is taken";
         // The host shows the stick; a second later the guest takes it out.
         told.push_back({10.05, stick});
         u.slots = empty;
         sender.now = 11.0;
-        ASSERT_EQ(judgeContainerChange(open, u, world, BlockId::Chest, stick, told, sender, taken), ContainerRefusal::None);
+        ASSERT_EQ(judgeContainerChange(open, u, world, BlockId::Chest, stick, told, sender, taken),
+                  ContainerRefusal::None);
         EXPECT_TRUE(taken[0].empty()) << "the take is taken, not the empty chest shown before the put echoed";
     }
 }
