@@ -100,6 +100,7 @@ struct ClientStepState {
         uint32_t sentSeq = 0;
         uint32_t answered = 0;
         std::array<uint32_t, 27> heldBy{};
+        double closedAt = -1.0; // the screen closed, its close held back behind an unanswered change
         // The world the screen was opened in, as the host stamps it, and its dimension here.
         uint32_t epoch = 0;
         uint8_t world = 0;
