@@ -697,7 +697,8 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
         // be twice, and a put would be lost to both): a change not sent yet,
         // and one sent that no state has answered. What an answering state
         // shows of a slot is the host's word on it, and no change of this
-        // game to send back.
+        // game to send back; the first goes back once, so that the host's
+        // copy of this screen is no longer the one it asked with.
         const ContainerStore::Slots* mine = d->containers.get(state.pos);
         if (oc.open && oc.pos == state.pos && oc.anySent && mine != nullptr) {
             for (size_t i = 0; i < slots.size(); ++i) {
@@ -705,7 +706,8 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
                     slots[i] = (*mine)[i];
                     continue;
                 }
-                oc.sent[i] = slots[i];
+                if (oc.received)
+                    oc.sent[i] = slots[i];
                 oc.heldBy[i] = 0;
             }
             oc.answered = std::max(oc.answered, state.answered);
