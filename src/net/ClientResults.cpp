@@ -121,6 +121,9 @@ void Client::handleVehicleResult(ByteReader& r)
         return;
     v.ok = success != 0;
     v.placed = placed != 0;
+    for (const PendingVehicleRequest& p : m_pendingVehicles)
+        if (p.requestId == v.requestId)
+            v.slot = p.param;
     const size_t before = m_pendingVehicles.size();
     std::erase_if(m_pendingVehicles, [&v](const PendingVehicleRequest& p) { return p.requestId == v.requestId; });
     if (m_pendingVehicles.size() != before)
@@ -151,7 +154,7 @@ void Client::handleGameplayResult(ByteReader& r)
     g.consumeItem = r.u16();
     g.consumeCount = r.u16();
     g.entityNetId = r.u32();
-    if (g.id == 0 || g.kind > static_cast<uint8_t>(GameplayActionKind::WorldCupWin) || g.success > 1)
+    if (g.id == 0 || g.kind > static_cast<uint8_t>(GameplayActionKind::FillVessel) || g.success > 1)
         return;
     const auto asked = std::find_if(m_pendingGameplay.begin(), m_pendingGameplay.end(),
                                     [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });

@@ -72,7 +72,36 @@ const char* cupRefusal(const WorldSession& w, const net::GameplayRequest& r, con
     return nullptr;
 }
 
+const char* shardRefusal(const net::Host& h, const net::GameplayRequest& r, const GameplaySender& s)
+{
+    if (!s.present)
+        return "the guest is not there";
+    if (gameModeFrom(s.gameMode, GameMode::Adventure) == GameMode::Spectator)
+        return "a spectator claims no shard";
+    if (h.givenCount(r.client, items::ZuvovozShardJade) > 0)
+        return "the guest's pack holds a Jade shard";
+    if (h.gaveItem(r.client, items::ZuvovozShardJade))
+        return "the guest was handed a Jade shard before";
+    return nullptr;
+}
+
 } // namespace
+
+net::GameplayResult answerJadeHiatusShard(net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
+                                          const char** why)
+{
+    net::GameplayResult out;
+    out.id = r.id;
+    out.kind = r.kind;
+    if (const char* refusal = shardRefusal(h, r, sender)) {
+        if (why != nullptr)
+            *why = refusal;
+        return out;
+    }
+    h.sendStackGrant(r.client, ItemStack(items::ZuvovozShardJade, 1));
+    out.success = 1;
+    return out;
+}
 
 net::GameplayResult answerWorldCupWin(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
                                       const GameplaySender& sender, Dimension* d, const char** why)

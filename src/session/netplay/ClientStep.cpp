@@ -7,21 +7,27 @@
 #include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
 #include "game/progression/WinterQuest.h"
+#include "game/sidemodes/Heist.h"
 #include "game/sidemodes/Shotgun.h"
 #include "world/SoundId.h"
 #include "server/WinterQuestInPlay.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/GuestEdits.h"
+#include "server/ProgressionInPlay.h"
+#include "game/progression/AdventureJournal.h"
 #include "server/DimensionTable.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "session/state/HostStepState.h"
 #include "session/netplay/HostStep.h"
+#include "session/netplay/JoinedJobs.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
 #include "server/Respawn.h"
 #include "server/TravelStatus.h"
 #include "server/WorldEdits.h"
+#include "server/GuestCatches.h"
+#include "server/GuestGifts.h"
 #include "server/GuestPrizes.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
@@ -43,6 +49,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerSkin.h"
 #include "inventory/Inventory.h"
+#include "level/LevelData.h"
 #include "ui/InventoryScreen.h"
 #include "util/Log.h"
 #include "world/Chunk.h"
@@ -94,6 +101,10 @@ constexpr uint8_t kCraft = static_cast<uint8_t>(net::GameplayActionKind::Craft);
 constexpr uint8_t kTrade = static_cast<uint8_t>(net::GameplayActionKind::Trade);
 constexpr uint8_t kAltarPrize = static_cast<uint8_t>(net::GameplayActionKind::AltarPrize);
 constexpr uint8_t kCupWin = static_cast<uint8_t>(net::GameplayActionKind::WorldCupWin);
+constexpr uint8_t kCatch = static_cast<uint8_t>(net::GameplayActionKind::FishingCatch);
+constexpr uint8_t kJadeShard = static_cast<uint8_t>(net::GameplayActionKind::JadeHiatusShard);
+constexpr uint8_t kBlockGift = static_cast<uint8_t>(net::GameplayActionKind::BlockGift);
+constexpr uint8_t kShoreGift = static_cast<uint8_t>(net::GameplayActionKind::ShoreGift);
 constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
@@ -252,6 +263,9 @@ std::string gameplayResultLine(uint8_t kind, bool ok)
         {"", "[TRADE] The host refused that trade; it was undone."},
         {"", "[WEED] The host kept the altar's prize: its challenge is over, or you stood too far from it."},
         {"", "[WORLD CUP] The host did not record the win: the cup is decided, or no Pipe Terminal stood by you."},
+        {"", "[FISHING] The host kept the catch: no rod in your pack, no water under the line, or a bite too soon."},
+        {"", "[JADE] The host kept the hiatus shard: you were handed a Jade shard already."},
+        {"", "[CRUCIBLE LABS] The host kept the portal device: you carry one, or stood too far from the pedestal."},
     };
     if (kind >= std::size(kLines))
         return {};
@@ -387,6 +401,27 @@ void takenShotgun(NetplayRefs& s, const net::GameplayResult& r)
     s.audio.play(SoundId::ShotgunPump, 0.8f);
 }
 
+// The host handed what the block gives: its grant brings the device or weed.
+void blockGiftAnswered(NetplayRefs& s, const net::GameplayResult& r)
+{
+    if (!r.success) {
+        s.chat.addLine(kBlockGiftRefusedLine);
+        return;
+    }
+    using Outcome = net::BlockGiftOutcome;
+    switch (static_cast<Outcome>(r.entityNetId)) {
+    case Outcome::CrucibleDevice:
+        s.audio.play(SoundId::CrucibleEquip, 0.8f);
+        s.chat.addLine(kDeviceLine);
+        if (!s.world.level.crucibleComplete) {
+            s.world.level.crucibleLoanerOut = true;
+            s.chat.addLine(kDeviceLoanLine);
+        }
+        break;
+    case Outcome::YogaWeed: break;
+    }
+}
+
 void applyResults(NetplayRefs& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
@@ -419,10 +454,26 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
         } else if (r.kind == kAltarPrize && r.success) {
             // The stacks come as the host's grants, the altar's state as its edit.
             s.chat.addLine(r.entityNetId == kSchoolChallenge ? kSchoolPrizeLine : kPongPrizeLine);
+        } else if (r.kind == kBlockGift) {
+            blockGiftAnswered(s, r);
+        } else if (r.kind == kShoreGift && !r.success) {
+            s.chat.addLine(kShoreGiftRefusedLine);
         } else if (r.kind == kCupWin && r.success) {
             // The trophy comes as the host's grant, the campaign with its world state.
             s.chat.addLine(kCupWonLine);
             s.chat.addLine(kCupStepLine);
+        } else if (r.kind == kCatch && r.success) {
+            // The fish and its score come as the host's loot.
+            const uint16_t item = catchItem(r.entityNetId);
+            if (item < ItemRegistry::count())
+                s.chat.addLine(catchLine(catchGrade(r.entityNetId), item, catchCount(r.entityNetId)));
+        } else if (r.kind == kJadeShard && r.success) {
+            // The shard comes as the host's grant; the claim is this game's journal's.
+            s.world.worldState.journal.signals |= JournalHiatusShard;
+            s.chat.addLine(kHiatusShardLine);
+            grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing, true);
+        } else if (const std::string shown = shownJobAnswer(s.world.inventory, r); !shown.empty()) {
+            s.chat.addLine(shown);
         } else if (r.kind == kWinterStop && r.success) {
             const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)
@@ -725,9 +776,17 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
 
 void applyVehicleResults(NetplayRefs& s, net::Client& c)
 {
+    constexpr uint8_t kTakeCar = 3;
+    constexpr uint8_t kPaidSlot = 0x80;
     for (const net::VehicleResult& r : c.drainVehicleResults()) {
         if (r.ok && r.placed)
             consumeHeldItem(s.world.player.mode, s.world.inventory);
+        // The host took the car's price out of the pack: the bag pays it here too.
+        if (r.ok && r.action == kTakeCar && (r.slot & kPaidSlot) != 0) {
+            payEvcoDrugPrice(s.world.inventory);
+            s.chat.addLine("[EVCO] Payment accepted. The car is yours and Nightmare was not activated.");
+            s.audio.play(SoundId::Pickup, 0.85f);
+        }
         const std::string line = vehicleResultLine(r);
         if (!line.empty())
             s.chat.addLine(line);

@@ -85,7 +85,6 @@ struct PlayPassState {
     ChunkPos pollutionChunk{0, 0};
     int32_t pollutionPoints = 0; // the player's chunk in the Jade world; the sky reads it
     float dayFactor = 1.0f;      // the sun heart's daytime strength
-    bool aveldraGift = false;    // the shore's gift waits for the next pass outside the Fractal
     bool tripWasOn = false;      // the trip's intensity was above 0 last pass
     bool inFractal = false;      // the render inputs: the current dimension is the Fractal
     bool actionMenuHad = false;  // the controller's action menu took this pass's input
@@ -220,5 +219,8 @@ bool miniGameRuns(const ScreenInputState& st);
 bool pageScreenOpen(const ScreenInputState& screens, const ModeGuideState& guide);
 // The Jade pollution's phase for a chunk's points: 1 up to 1000, 2 up to 2000, 3 above.
 int32_t pollutionPhase(int32_t points);
+// The line of a fishing catch of grade 1 to 3 that brought count of the item,
+// said where the catch lands (the host's answer, on a joined game).
+std::string catchLine(int grade, ItemId item, int count);
 
 } // namespace tevak2
