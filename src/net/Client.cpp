@@ -359,6 +359,7 @@ void Client::resetChatSession()
     m_pendingGameplay.clear();
     m_gameplayResults.clear();
     m_containerStates.clear();
+    m_lastContainerUpdate.clear();
     m_stackGrants.clear();
     m_adminIds.clear();
     m_grantIds.clear();
@@ -1142,7 +1143,18 @@ bool Client::sendContainerUpdate(const glm::ivec3& pos, const std::array<ItemSta
         w.u8(flag);
     if (w.data.size() > kSafePayload)
         return false;
+    m_lastContainerUpdate = w.data;
     const bool sent = m_transport.send(m_hostRoute, w.data.data(), w.data.size());
+    if (sent)
+        ++m_packetsSent;
+    return sent;
+}
+
+bool Client::resendContainerUpdate()
+{
+    if (!m_welcomed || m_lastContainerUpdate.empty())
+        return false;
+    const bool sent = m_transport.send(m_hostRoute, m_lastContainerUpdate.data(), m_lastContainerUpdate.size());
     if (sent)
         ++m_packetsSent;
     return sent;

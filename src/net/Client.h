@@ -105,6 +105,7 @@ struct PortalCorrection {
 // The host's contents of one container, sent to the clients of its dimension.
 struct ContainerState {
     uint32_t version = 0;
+    uint32_t answered = 0; // the newest of this game's container updates the host had judged
     uint8_t dim = 0;
     glm::ivec3 pos{0};
     std::array<ItemStack, 27> slots{};
@@ -249,6 +250,11 @@ public:
     // the host takes no change of it after this until it is opened again.
     bool closeContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint32_t epoch = 0,
                         uint8_t dim = 0);
+    // The count the last container update went out with (0: none yet).
+    uint32_t lastContainerSeq() const { return m_containerSeq - 1; }
+    // That update again, count and all: the host takes it once, however
+    // often it comes. False when there is none.
+    bool resendContainerUpdate();
     // A world sync of the current epoch and dimension has arrived whole; its
     // bytes are taken once, with the clock, rain and spawn position the host sent along.
     bool worldSyncReady() const;
@@ -614,6 +620,7 @@ private:
     uint32_t m_nextGameplayRequestId = 1;
     uint32_t m_containerSeq = 1;
     std::vector<ContainerState> m_containerStates;
+    std::vector<uint8_t> m_lastContainerUpdate;
     std::vector<PollutionState> m_pollutionStates;
     std::vector<ItemStack> m_stackGrants;
     std::vector<AdminAction> m_adminActions;

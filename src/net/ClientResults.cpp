@@ -19,7 +19,7 @@ constexpr size_t kRememberedIds = 64;
 constexpr uint8_t kMaxContainerStates = 7;
 constexpr uint8_t kMaxPollutionStates = 64;
 constexpr size_t kPollutionRecordBytes = 15;
-constexpr size_t kContainerHeadBytes = 17;
+constexpr size_t kContainerHeadBytes = 21;
 constexpr uint16_t kMaxPollutionPoints = 3000;
 constexpr size_t kMaxQueuedReceipts = 32;
 
@@ -185,6 +185,7 @@ void Client::handleContainerStates(ByteReader& r)
     while (read.size() < count && r.remaining() >= kContainerHeadBytes) {
         ContainerState c;
         c.version = r.u32();
+        c.answered = r.u32();
         c.dim = r.u8();
         c.pos.x = r.i32();
         c.pos.y = r.i32();

@@ -169,6 +169,7 @@ struct ContainerUpdate {
     bool closing = false;  // the guest's screen of it closed
     uint8_t client = 0;
     uint8_t dim = 0;
+    uint32_t seq = 0; // the guest's count of its container updates
     glm::ivec3 pos{0};
     std::array<ItemStack, 27> slots{};
 };
@@ -342,8 +343,12 @@ public:
         uint32_t lastVehicleSeq = 0;
         VehicleResult lastVehicleResult;
         uint32_t lastContainerSeq = 0;
+        // The newest of its container updates the game has judged: a state
+        // sent after says so, and its game holds its own moves until then.
+        uint32_t containerSeqAnswered = 0;
         struct PendingContainer {
             uint32_t sequence = 0;
+            uint32_t answered = 0;
             uint8_t dim = 0;
             glm::ivec3 pos{0};
             std::array<ItemStack, 27> slots{};
@@ -650,6 +655,9 @@ public:
     void setReplicatedStory(const DodivuvState& story);
     // Container updates and vehicle actions since the last call; the drivers'
     // latest inputs; the answer to a vehicle action.
+    // The game has judged this guest's container update (taken, refused or
+    // left): the states broadcast from now on answer it.
+    void answerContainerUpdate(uint8_t player, uint32_t seq);
     std::vector<ContainerUpdate> drainContainerUpdates();
     std::vector<InVehicleAction> drainVehicleActions();
     std::vector<InVehicleControl> vehicleControls() const;

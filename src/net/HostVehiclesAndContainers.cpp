@@ -220,10 +220,17 @@ void Host::handleContainerUpdate(Conn& c, ByteReader& r, double now)
     }
     c.lastContainerSeq = seq;
     u.client = c.playerId;
+    u.seq = seq;
     u.dim = left ? c.leftDimension : c.dimension;
     m_containerUpdates.push_back(u);
     if (m_containerUpdates.size() > kQueuedContainerLimit)
         m_containerUpdates.erase(m_containerUpdates.begin());
+}
+
+void Host::answerContainerUpdate(uint8_t player, uint32_t seq)
+{
+    if (Conn* c = connForPlayer(player); c != nullptr && seq > c->containerSeqAnswered)
+        c->containerSeqAnswered = seq;
 }
 
 std::vector<ContainerUpdate> Host::drainContainerUpdates()
@@ -243,6 +250,7 @@ void Host::broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std
                       [&](const Conn::PendingContainer& p) { return p.dim == dim && p.pos == pos; });
         Conn::PendingContainer p;
         p.sequence = revision;
+        p.answered = c.containerSeqAnswered;
         p.dim = dim;
         p.pos = pos;
         p.slots = stacks;
@@ -292,6 +300,7 @@ void Host::sendContainerPages(Conn& c)
             continue;
         ByteWriter entry;
         entry.u32(p.sequence);
+        entry.u32(p.answered);
         entry.u8(p.dim);
         entry.i32(p.pos.x);
         entry.i32(p.pos.y);

@@ -269,10 +269,12 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
         return verdict;
     }
     // A slot the guest changed has left all it was shown before: an older
-    // state of it coming back is a change again (a stick put in, then taken out).
+    // state of it coming back is a change again (a stick put in, then taken
+    // out). That includes a state sent in this same pass, before the change
+    // was judged: the guest saw it before it made the change.
     for (size_t i = 0; i < u.slots.size(); ++i)
         if (!(taken[i] == stored[i]))
-            mine.seenAt[i] = sender.now;
+            mine.seenAt[i] = std::nextafter(sender.now, std::numeric_limits<double>::infinity());
     return verdict;
 }
 

@@ -185,14 +185,16 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     stored = &d.containers.at(u.pos);
     const ContainerStore::Slots rolled = *stored;
     ContainerStore::Slots merged = rolled;
-    const bool changed = MachineSimulation::mergeClientSlots(block, merged, taken);
+    MachineSimulation::mergeClientSlots(block, merged, taken);
     if (const ContainerRefusal beyond = judgeContainerPuts(sender, block, rolled, merged); beyond != ContainerRefusal::None) {
         refuseContainer(w, u, beyond);
         return true;
     }
     *stored = merged;
     noteTakenItems(h, u.client, block, rolled, merged);
-    return changed || block == BlockId::MachineManagementHub;
+    // Answered even when nothing changed: the guest's game holds its moves
+    // until a state says the host has judged them.
+    return true;
 }
 
 } // namespace
@@ -205,6 +207,7 @@ void handleContainerUpdates(WorldSession& w)
         return;
     const std::vector<net::PlayerState> states = h.remoteStates();
     for (const net::ContainerUpdate& u : updates) {
+        h.answerContainerUpdate(u.client, u.seq);
         Dimension* d = requestDimension(w, u.client, u.dim);
         if (d == nullptr || u.pos.y < 0 || u.pos.y > 255)
             continue;

@@ -31,6 +31,7 @@ std::vector<uint8_t> resultContainer(uint8_t dim, uint32_t version, uint16_t fir
     ByteWriter w = ScriptedHost::packet(packet::ContainerStates);
     w.u8(1);
     w.u32(version);
+    w.u32(0);
     w.u8(dim);
     w.i32(4);
     w.i32(60);
@@ -220,6 +221,7 @@ TEST(ClientResults, ChestPagesAndGateReceiptsAtTheirLimits)
         w.u8(count);
         for (uint8_t i = 0; i < count; ++i) {
             w.u32(1);
+            w.u32(0);
             w.u8(dim);
             w.i32(i);
             w.i32(60);

@@ -163,6 +163,7 @@ std::vector<uint8_t> incomingContainers(const ScriptedHost& h, int announced, co
     w.u8(static_cast<uint8_t>(announced));
     for (const IncomingContainer& c : list) {
         w.u32(c.version);
+        w.u32(0);
         w.u8(static_cast<uint8_t>(h.dimension + c.dimShift));
         w.i32(c.pos.x);
         w.i32(c.pos.y);

@@ -142,7 +142,8 @@ TEST(GuestContainers, EachSharedBlockKeepsAndSendsWhatItShould)
     } cases[] = {
         {"a chest opened first", BlockId::Chest, 0, {2, 65, -4}, GuestSlots{}, true, true, Kept::Empty},
         {"the chest written", BlockId::Chest, 0, {2, 65, -4}, guestSomeSlots(4), false, true, Kept::Sent},
-        {"the chest written the same again", BlockId::Chest, 0, {2, 65, -4}, guestSomeSlots(4), false, false, Kept::Sent},
+        // Answered all the same: the guest's game holds its moves until the host has judged them.
+        {"the chest written the same again", BlockId::Chest, 0, {2, 65, -4}, guestSomeSlots(4), false, true, Kept::Sent},
         // A refresh carries other slots, which the host must not take.
         {"the chest opened again", BlockId::Chest, 0, {2, 65, -4}, guestSomeSlots(6), true, true, Kept::Earlier},
         {"a locker opened first", BlockId::ZodazedSchoolLocker, 0, {6, 65, -4}, GuestSlots{}, true, true, Kept::Empty},

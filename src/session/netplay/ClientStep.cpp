@@ -76,6 +76,7 @@ constexpr size_t kMostChunkBytes = 4u << 20; // far above any chunk's stored for
 constexpr double kContainerPushInterval = 0.05;
 constexpr double kContainerAskAgain = 0.3; // an unanswered ask for a container's contents
 constexpr double kContainerSendAgain = 0.6; // a change no state of the host has followed
+constexpr double kContainerCloseHeld = 3.0; // the word that a screen closed, behind its unanswered change
 constexpr uint8_t kShotEffectKinds = 10;
 constexpr float kFireballBurnSeconds = 6.0f;
 constexpr float kRainThreshold = 0.4f;
@@ -655,6 +656,29 @@ void closeOpenContainer(net::Client& c, const ClientStepState::OpenContainer& oc
     c.closeContainer(oc.pos, last, oc.epoch, oc.world);
 }
 
+// The screen's change goes out. A change lost on the way would leave what it
+// put in nowhere: it goes again, as it was and with its count, until a state
+// of the host answers it. The host takes a count once: a whole copy sent anew
+// would put back what a furnace burnt meanwhile.
+void pushContainerChange(double now, net::Client& c, ClientStepState::OpenContainer& oc,
+                         const ContainerStore::Slots& slots)
+{
+    if (slots == oc.sent) {
+        if (oc.answered < oc.sentSeq && now - oc.pushedAt >= kContainerSendAgain &&
+            oc.sentSeq == c.lastContainerSeq() && c.resendContainerUpdate())
+            oc.pushedAt = now;
+        return;
+    }
+    if (c.updateContainer(oc.pos, slots, false, oc.epoch, oc.world)) {
+        oc.sentSeq = c.lastContainerSeq();
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (!(slots[i] == oc.sent[i]))
+                oc.heldBy[i] = oc.sentSeq;
+        oc.sent = slots;
+        oc.pushedAt = now;
+    }
+}
+
 // The open container screen's contents go to the host when they changed, at
 // most every 0.05 s. Until the host answers, the screen's first contents only
 // ask for the host's copy, again every so often: an ask lost on the way opens
@@ -669,6 +693,19 @@ void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
     const bool view = !moved && s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->containerView();
     const glm::ivec3 pos = s.play.use.openedContainer;
     if (!view || d == nullptr || (oc.open && oc.pos != pos)) {
+        // Closed with a change the host has not answered: the word that it
+        // closed waits a while, as the host turns away a change sent before it.
+        const ContainerStore::Slots* last = oc.open && oc.received && !moved && !view && d != nullptr
+                                                ? d->containers.get(oc.pos)
+                                                : nullptr;
+        if (last != nullptr) {
+            if (oc.closedAt < 0.0)
+                oc.closedAt = s.world.now;
+            if (oc.pushedAt < 0.0 || s.world.now - oc.pushedAt >= kContainerPushInterval)
+                pushContainerChange(s.world.now, c, oc, *last);
+            if (oc.answered < oc.sentSeq && s.world.now - oc.closedAt < kContainerCloseHeld)
+                return;
+        }
         closeOpenContainer(c, oc, oc.dim < s.world.dimensions.size() ? s.world.dimensions[oc.dim].get() : nullptr);
         oc = {};
         if (moved && s.inventoryScreen && s.inventoryScreen->isOpen())
@@ -684,6 +721,7 @@ void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
         oc.world = c.sourceDimension();
         oc.dim = static_cast<size_t>(s.world.activeDim);
     }
+    oc.closedAt = -1.0; // open again before its close went out
     if (oc.pushedAt >= 0.0 && s.world.now - oc.pushedAt < kContainerPushInterval)
         return;
     const ContainerStore::Slots* slots = d->containers.get(pos);
@@ -700,15 +738,7 @@ void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
         }
         return;
     }
-    // A change lost on the way would leave what it put in nowhere: it goes
-    // again until a state of the host comes after it (the same change twice
-    // is no change to the host).
-    if (*slots == oc.sent && !(oc.heardAt < oc.pushedAt && s.world.now - oc.pushedAt >= kContainerSendAgain))
-        return;
-    if (c.updateContainer(pos, *slots, false, oc.epoch, oc.world)) {
-        oc.sent = *slots;
-        oc.pushedAt = s.world.now;
-    }
+    pushContainerChange(s.world.now, c, oc, *slots);
 }
 
 // The host's containers and pollution of this dimension.
@@ -720,28 +750,31 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
     for (const net::ContainerState& state : c.drainContainerStates()) {
         if (d == nullptr || state.dim != here)
             continue;
-        // A change the player made on the open screen that has not gone out
-        // yet goes out now, and a state the host sent before it does not undo
-        // it: the cursor holds what was taken, so the stack would be twice.
-        if (oc.open && oc.pos == state.pos && oc.anySent) {
-            const ContainerStore::Slots* mine = d->containers.get(state.pos);
-            if (mine != nullptr && *mine != oc.sent) {
-                // The host's contents came: it has the container open for this player.
-                oc.received = true;
-                if (c.updateContainer(state.pos, *mine, false, oc.epoch, oc.world)) {
-                    oc.sent = *mine;
-                    oc.pushedAt = s.world.now;
-                }
-                continue;
-            }
-        }
         changed = true;
-        if (oc.open && oc.pos == state.pos)
-            oc.heardAt = s.world.now;
         ContainerStore::Slots slots = state.slots;
         for (ItemStack& stack : slots)
             if (!stack.empty() && stack.id >= ItemRegistry::count())
                 stack = ItemStack(); // an item this game does not know
+        // The open screen's moves stay on it over a state the host sent before
+        // it judged them (the cursor holds what was taken, so the stack would
+        // be twice, and a put would be lost to both): a change not sent yet,
+        // and one sent that no state has answered. What an answering state
+        // shows of a slot is the host's word on it, and no change of this
+        // game to send back; the first goes back once, so that the host's
+        // copy of this screen is no longer the one it asked with.
+        const ContainerStore::Slots* mine = d->containers.get(state.pos);
+        if (oc.open && oc.pos == state.pos && oc.anySent && mine != nullptr) {
+            for (size_t i = 0; i < slots.size(); ++i) {
+                if (!((*mine)[i] == oc.sent[i]) || oc.heldBy[i] > state.answered) {
+                    slots[i] = (*mine)[i];
+                    continue;
+                }
+                if (oc.received)
+                    oc.sent[i] = slots[i];
+                oc.heldBy[i] = 0;
+            }
+            oc.answered = std::max(oc.answered, state.answered);
+        }
         d->containers.set(state.pos, slots);
         if (oc.open && oc.pos == state.pos)
             oc.received = true; // the screen shows the store's copy

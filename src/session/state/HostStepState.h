@@ -93,7 +93,14 @@ struct ClientStepState {
         bool anySent = false;
         bool received = false;
         double pushedAt = -1.0;
-        double heardAt = -1.0; // the host's last state of it
+        // The count of the last change sent, the newest the host's states say
+        // it has judged, and of each slot the change that last moved it here
+        // (0: none waits): until a state answers that change, a state of the
+        // host is shown with the slot as this game has it.
+        uint32_t sentSeq = 0;
+        uint32_t answered = 0;
+        std::array<uint32_t, 27> heldBy{};
+        double closedAt = -1.0; // the screen closed, its close held back behind an unanswered change
         // The world the screen was opened in, as the host stamps it, and its dimension here.
         uint32_t epoch = 0;
         uint8_t world = 0;

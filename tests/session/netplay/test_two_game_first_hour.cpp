@@ -696,11 +696,10 @@ TEST(TwoGameProcesses, ASurvivalGuestsFirstHourOfWoodToolsStoneIronAChestAndABed
 }
 
 // The same hour with one datagram in ten lost each way and 150 to 230 ms on
-// every one: resends and late answers refuse nothing the guest was given.
-// Held back: in about one run of four a stick put into the chest is lost to
-// both (the guest's screen takes a state of the host that its put has not
-// reached yet, and the put with it); run with --gtest_also_run_disabled_tests.
-TEST(TwoGameProcesses, DISABLED_ASurvivalGuestsFirstHourOverALossyLineHasNothingRefused)
+// every one: resends and late answers refuse nothing the guest was given,
+// and a put into the furnace or the chest is neither lost nor counted twice
+// by a state of the host sent before it judged the put.
+TEST(TwoGameProcesses, ASurvivalGuestsFirstHourOverALossyLineHasNothingRefused)
 {
     if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
