@@ -21,6 +21,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -139,6 +140,27 @@ void noteTakenItems(net::Host& h, uint8_t client, BlockId block, const Container
         h.movePack(client, item, n);
 }
 
+// A refused change leaves the pack as it was, but the guest's game already
+// gave up what it put in: that comes back to it, as much as the pack holds.
+void refundRefusedPuts(net::Host& h, const net::ContainerUpdate& u, BlockId block, const ContainerStore::Slots& kept)
+{
+    std::map<ItemId, int64_t> put;
+    for (size_t i = 0; i < u.slots.size() && i < kept.size(); ++i) {
+        if (!containerItemSlot(block, i))
+            continue;
+        if (!u.slots[i].empty() && u.slots[i].count > 0)
+            put[u.slots[i].id] += u.slots[i].count;
+        if (!kept[i].empty() && kept[i].count > 0)
+            put[kept[i].id] -= kept[i].count;
+    }
+    const bool creative = h.guestMode(u.client).value_or(0) == static_cast<uint8_t>(GameMode::Creative);
+    for (const auto& [item, n] : put) {
+        const int64_t back = creative ? 0 : std::min<int64_t>(n, h.givenCount(u.client, item));
+        if (back > 0)
+            h.sendRefund(u.client, item, static_cast<uint16_t>(std::min<int64_t>(back, 0xFFFF)));
+    }
+}
+
 void refuseContainer(WorldSession& w, const net::ContainerUpdate& u, ContainerRefusal why)
 {
     char what[96];
@@ -177,6 +199,7 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     const ContainerRefusal why = judgeContainerChange(open, u, d.world, block, before, told, sender, taken);
     if (why != ContainerRefusal::None) {
         refuseContainer(w, u, why);
+        refundRefusedPuts(h, u, block, before);
         // What the guest's game shows goes back to the host's contents; a
         // container the host never made stays unmade (its loot is still to roll).
         return stored != nullptr;
@@ -188,6 +211,7 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     MachineSimulation::mergeClientSlots(block, merged, taken);
     if (const ContainerRefusal beyond = judgeContainerPuts(sender, block, rolled, merged); beyond != ContainerRefusal::None) {
         refuseContainer(w, u, beyond);
+        refundRefusedPuts(h, u, block, rolled);
         return true;
     }
     *stored = merged;

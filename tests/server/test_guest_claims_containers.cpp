@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -399,11 +401,32 @@ void runContainerRows(bool publicSession)
         r.guestHeard.clear();
         r.witnessHeard.clear();
         const Send& last = row.sends.back();
+        const Slots sent = last.slots(r);
+        // What a refused put gives back to the guest's game: what it put in
+        // beyond the host's contents, as much of it as its pack holds.
+        std::map<ItemId, int64_t> owed;
+        if (row.refusal != nullptr && !last.readOnly) {
+            const Slots kept = row.kept(r);
+            for (size_t i = 0; i < sent.size(); ++i) {
+                if (!sent[i].empty())
+                    owed[sent[i].id] += sent[i].count;
+                if (!kept[i].empty())
+                    owed[kept[i].id] -= kept[i].count;
+            }
+            for (auto& [item, n] : owed)
+                n = std::clamp<int64_t>(n, 0, r.host().givenCount(r.guest.myId(), item));
+            std::erase_if(owed, [](const auto& o) { return o.second == 0; });
+        }
+        r.guestLoot.clear();
         testing::internal::CaptureStderr();
-        r.guest.updateContainer(last.pos, last.slots(r), last.readOnly);
+        r.guest.updateContainer(last.pos, sent, last.readOnly);
         r.wait(0.5);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(stored(r, last.pos), row.kept(r));
+        std::map<ItemId, int64_t> back;
+        for (const net::LootGrant& g : r.guestLoot)
+            back[g.item] += g.count;
+        EXPECT_EQ(back, owed) << "a refused put comes back to the guest's game, as far as its pack holds it";
         if (!row.refused.empty()) {
             EXPECT_FALSE(heardStack(r.witnessHeard, last.pos, row.refused)) << "the witness hears none of it";
             EXPECT_FALSE(heardStack(r.guestHeard, last.pos, row.refused));

@@ -860,10 +860,11 @@ struct CatchRow {
 std::pair<uint32_t, int32_t> caughtOf(Rig& r, ItemId item)
 {
     std::pair<uint32_t, int32_t> out{0, 0};
-    for (const net::LootGrant& l : r.guest.drainLoot()) {
+    for (const net::LootGrant& l : r.guestLoot) {
         out.first += l.item == item ? l.count : 0u;
         out.second += l.experience;
     }
+    r.guestLoot.clear();
     return out;
 }
 

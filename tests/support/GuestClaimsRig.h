@@ -34,6 +34,7 @@ struct GuestClaimsRig {
     std::vector<tevak2::net::ContainerState> guestHeard, witnessHeard;
     std::vector<tevak2::net::GameplayResult> results;
     std::vector<tevak2::ItemStack> guestGrants;
+    std::vector<tevak2::net::LootGrant> guestLoot; // loot and refunds
     double now = 1.0;
 
     explicit GuestClaimsRig(bool publicSession = false)
@@ -76,6 +77,8 @@ struct GuestClaimsRig {
             results.push_back(r);
         for (const tevak2::ItemStack& s : guest.drainStackGrants())
             guestGrants.push_back(s);
+        for (const tevak2::net::LootGrant& l : guest.drainLoot())
+            guestLoot.push_back(l);
         std::this_thread::sleep_for(std::chrono::microseconds(150));
     }
     bool frameUntil(const std::function<bool()>& done, int frames)
