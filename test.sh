@@ -49,6 +49,10 @@ scripts/setup.sh
 
 # Machines without a sound card still open an audio device: SDL's silent driver.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# The SoundFont synthesiser loads its samples on OpenMP threads, which by
+# default spin on every core for a while after each load: on a small machine
+# that starves the tests running beside it.
+export OMP_WAIT_POLICY="${OMP_WAIT_POLICY:-passive}"
 
 jobs=$(nproc)
 

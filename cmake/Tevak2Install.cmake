@@ -9,10 +9,11 @@ set(TEVAK2_INSTALL_HOME lib/tevak2)
 if(TARGET tevak2 AND TARGET tevak2-launcher)
   install(TARGETS tevak2 tevak2-launcher RUNTIME DESTINATION ${TEVAK2_INSTALL_HOME})
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/shaders ${CMAKE_SOURCE_DIR}/assets DESTINATION ${TEVAK2_INSTALL_HOME})
-  # The assets the build made (the voice recordings, the music, the mob pictures) join the shipped ones.
-  if(TARGET tevak2_voices OR TARGET tevak2_music OR TARGET tevak2_mob_pictures)
+  # The assets the build made (the voice recordings, the music, the sound fonts, the mob pictures) join the
+  # shipped ones.
+  if(TARGET tevak2_voices OR TARGET tevak2_music OR TARGET tevak2_soundfonts OR TARGET tevak2_mob_pictures)
     install(DIRECTORY ${TEVAK2_GENERATED_ASSETS}/ DESTINATION ${TEVAK2_INSTALL_HOME}/assets
-      FILES_MATCHING PATTERN "*.mp3" PATTERN "*.flac" PATTERN "*.png")
+      FILES_MATCHING PATTERN "*.mp3" PATTERN "*.flac" PATTERN "*.sf2" PATTERN "*.png")
   endif()
   foreach(size IN LISTS TEVAK2_ICON_SIZES)
     install(FILES ${CMAKE_BINARY_DIR}/launcher/tevak2-${size}.png

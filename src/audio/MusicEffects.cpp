@@ -1,6 +1,7 @@
 // The music player's built-in MIDI synthesizer and its trip effect.
 
 #include "audio/MusicPlayer.h"
+#include "audio/MusicVoices.h"
 #include "util/Numeric.h"
 
 #include <algorithm>
@@ -8,28 +9,6 @@
 
 namespace tevak2 {
 namespace {
-
-struct Envelope {
-    float sustain;
-    float decay; // seconds
-    float attack;
-    float release;
-};
-
-Envelope envelopeFor(int program)
-{
-    if (program >= 88 && program <= 103)
-        return {0.42f, 0.7f, 0.22f, 0.4f};
-    if (program >= 8 && program <= 15)
-        return {0.16f, 0.55f, 0.006f, 0.32f};
-    if (program >= 32 && program <= 39)
-        return {0.74f, 0.18f, 0.012f, 0.28f};
-    if (program >= 80 && program <= 87)
-        return {0.5f, 0.22f, 0.012f, 0.22f};
-    if (program > 7)
-        return {0.62f, 0.32f, 0.025f, 0.4f};
-    return {0.38f, 0.58f, 0.009f, 0.4f};
-}
 
 size_t echoFrames(int rate) { return static_cast<size_t>(std::max(256, static_cast<int>(rate * 0.16))); }
 size_t tripFramesA(int rate) { return static_cast<size_t>(std::max(64, rate / 9)); }
@@ -44,6 +23,55 @@ void fitLine(std::vector<float>& line, size_t& index, size_t frames)
 }
 
 } // namespace
+
+MusicEnvelope musicEnvelope(int program)
+{
+    if (program >= 88 && program <= 103)
+        return {0.42f, 0.7f, 0.22f, 0.4f};
+    if (program >= 8 && program <= 15)
+        return {0.16f, 0.55f, 0.006f, 0.32f};
+    if (program >= 32 && program <= 39)
+        return {0.74f, 0.18f, 0.012f, 0.28f};
+    if (program >= 80 && program <= 87)
+        return {0.5f, 0.22f, 0.012f, 0.22f};
+    if (program > 7)
+        return {0.62f, 0.32f, 0.025f, 0.4f};
+    return {0.38f, 0.58f, 0.009f, 0.4f};
+}
+
+float musicVoiceWave(int program, float phase, float twinPhase, float time)
+{
+    const float tri = 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    const float s1 = std::sin(kTwoPi * phase);
+    const int p = program;
+    if (p >= 88 && p <= 103)
+        return 0.1f * tri + 0.54f * s1 + 0.28f * std::sin(kTwoPi * twinPhase);
+    if (p >= 32 && p <= 39)
+        return 0.58f * tri + 0.34f * s1;
+    if (p >= 8 && p <= 15)
+        return 0.68f * s1 + 0.24f * std::sin(4.0f * kTwoPi * phase) * std::exp(-3.4f * time);
+    return 0.38f * tri + 0.54f * s1;
+}
+
+float musicDrumDecay(int key) { return key == 36 ? 17.0f : key == 38 ? 12.0f : 38.0f; }
+
+float musicDrumWave(int key, float time, float noise, float sampleRate, float& phase, float& filter)
+{
+    if (key == 38) {
+        phase += 178.0f / sampleRate;
+        phase -= std::floor(phase);
+        filter += (noise - filter) * 0.28f;
+        return (noise - filter) * 0.66f + std::sin(kTwoPi * phase) * 0.24f;
+    }
+    if (key == 36) {
+        phase += (48.0f + 62.0f * std::exp(-22.0f * time)) / sampleRate;
+        phase -= std::floor(phase);
+        return std::sin(kTwoPi * phase) * 0.92f;
+    }
+    const float wave = (noise - filter) * 0.42f;
+    filter += (noise - filter) * 0.12f;
+    return wave;
+}
 
 void MusicPlayer::prepareLines(int sampleRate)
 {
@@ -72,27 +100,14 @@ void MusicPlayer::renderFallback(int16_t* out, uint32_t frames, int sampleRate, 
             if (v.channel == 9) {
                 m_noise = m_noise * 1664525u + 1013904223u;
                 const float n = (static_cast<float>((m_noise >> 9) & 0xFFFFu) - 32768.0f) / 32768.0f;
-                const float r = v.key == 36 ? 17.0f : v.key == 38 ? 12.0f : 38.0f;
-                env = std::exp(-v.time * r);
+                env = std::exp(-v.time * musicDrumDecay(v.key));
                 if (env < 0.002f) {
                     v.active = false;
                     continue;
                 }
-                if (v.key == 38) {
-                    v.phase1 += 178.0f / rate;
-                    v.phase1 -= std::floor(v.phase1);
-                    v.noiseFilter += (n - v.noiseFilter) * 0.28f;
-                    wave = (n - v.noiseFilter) * 0.66f + std::sin(kTwoPi * v.phase1) * 0.24f;
-                } else if (v.key == 36) {
-                    v.phase1 += (48.0f + 62.0f * std::exp(-22.0f * v.time)) / rate;
-                    v.phase1 -= std::floor(v.phase1);
-                    wave = std::sin(kTwoPi * v.phase1) * 0.92f;
-                } else {
-                    wave = (n - v.noiseFilter) * 0.42f;
-                    v.noiseFilter += (n - v.noiseFilter) * 0.12f;
-                }
+                wave = musicDrumWave(v.key, v.time, n, rate, v.phase1, v.noiseFilter);
             } else {
-                const Envelope e = envelopeFor(v.program);
+                const MusicEnvelope e = musicEnvelope(v.program);
                 if (v.stage == 0) {
                     v.level += 1.0f / (e.attack * rate);
                     if (v.level >= 1.0f) {
@@ -114,22 +129,12 @@ void MusicPlayer::renderFallback(int16_t* out, uint32_t frames, int sampleRate, 
                     }
                 }
                 v.phase1 += v.frequency / rate;
-                v.phase2 += v.frequency * 1.0043f / rate;
+                v.phase2 += v.frequency * kMusicTwinDetune / rate;
                 if (v.phase1 >= 1.0f)
                     v.phase1 -= 1.0f;
                 if (v.phase2 >= 1.0f)
                     v.phase2 -= 1.0f;
-                const float tri = 4.0f * std::fabs(v.phase1 - 0.5f) - 1.0f;
-                const float s1 = std::sin(kTwoPi * v.phase1);
-                const int p = v.program;
-                if (p >= 88 && p <= 103)
-                    wave = 0.1f * tri + 0.54f * s1 + 0.28f * std::sin(kTwoPi * v.phase2);
-                else if (p >= 32 && p <= 39)
-                    wave = 0.58f * tri + 0.34f * s1;
-                else if (p >= 8 && p <= 15)
-                    wave = 0.68f * s1 + 0.24f * std::sin(4.0f * kTwoPi * v.phase1) * std::exp(-3.4f * v.time);
-                else
-                    wave = 0.38f * tri + 0.54f * s1;
+                wave = musicVoiceWave(v.program, v.phase1, v.phase2, v.time);
                 env = v.level;
             }
             const auto ch = static_cast<size_t>(v.channel);

@@ -31,7 +31,7 @@ struct CagedAnimalData {
     uint32_t parentFamilyB = 0;
     AnimalTraits traits;
 
-    bool hasAnimal() const { return type != 255; }
+    bool occupied() const { return type != 255; }
     bool operator==(const CagedAnimalData&) const = default;
 };
 

@@ -48,7 +48,7 @@ struct ItemStack {
     ItemStack(ItemId itemId, int32_t n) : id(itemId), count(n) {}
 
     bool empty() const { return id == ITEM_NONE || count <= 0; }
-    bool hasCagedAnimal() const { return caged.hasAnimal(); }
+    bool hasCagedAnimal() const { return caged.occupied(); }
     bool operator==(const ItemStack&) const = default;
 };
 

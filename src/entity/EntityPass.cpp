@@ -562,7 +562,7 @@ void EntityManager::stepPickups(Entity& e, Player& player, Inventory& inventory)
             return;
         }
     }
-    if (e.item.caged.hasAnimal())
+    if (e.item.caged.occupied())
         return;
     for (Entity& m : m_entities) {
         if (!m.alive || !isCollectorMob(m.type))

@@ -27,7 +27,7 @@ namespace {
 
 constexpr uint16_t kCagedAnimalItem = 744;
 
-bool isFilledCage(const Entity& e) { return e.item.id == kCagedAnimalItem && e.item.caged.hasAnimal(); }
+bool isFilledCage(const Entity& e) { return e.item.id == kCagedAnimalItem && e.item.caged.occupied(); }
 
 bool isLooseDrop(const Entity& e)
 {

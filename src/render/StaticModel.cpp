@@ -1,5 +1,6 @@
 #include "render/StaticModelRenderer.h"
 
+#include "render/GlbContainer.h"
 #include "util/Log.h"
 
 #include <glm/geometric.hpp>
@@ -319,6 +320,16 @@ struct Flattener {
 
 bool loadStaticModel(const std::string& path, StaticModel& model)
 {
+    switch (checkGlbContainer(path)) {
+    case GlbContainerFault::Parse:
+        logWarn("static glb: parse failed: %s", path.c_str());
+        return false;
+    case GlbContainerFault::Buffers:
+        logWarn("static glb: load_buffers failed: %s", path.c_str());
+        return false;
+    case GlbContainerFault::None:
+        break;
+    }
     tg::TinyGLTF reader;
     tg::Model doc;
     std::string err;

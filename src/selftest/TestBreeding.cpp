@@ -39,7 +39,7 @@ void tableShape()
     CHECK(sizeof(AnimalTraits) == 6);
     CHECK(AnimalTraits{}.bodySize == 100);
     CHECK(CagedAnimalData{}.type == 255);
-    CHECK(!CagedAnimalData{}.hasAnimal());
+    CHECK(!CagedAnimalData{}.occupied());
 }
 
 void spawnTables()
@@ -319,7 +319,7 @@ void steroidsAndCage(World& world, CagedAnimalData& cage)
     CHECK(transport.feedAnimal(0) == AnimalFeedOutcome::Busy);
 
     CHECK(transport.captureAnimal(0, cage));
-    CHECK(cage.hasAnimal() && cage.type == (uint8_t)EntityType::Cow);
+    CHECK(cage.occupied() && cage.type == (uint8_t)EntityType::Cow);
     CHECK(cage.traits == (AnimalTraits{220, 216, 205, 144, 133, 211}));
     CHECK(((cage.flags >> 2u) & 0x3Fu) == 1u);
     CHECK(!transport.entities()[0].alive);
@@ -345,13 +345,13 @@ void cageInInventory(const CagedAnimalData& cage)
     cages.normalizeStorage();
     bool foundCage = false;
     for (const ItemStack& s : cages.storage()) {
-        if (s.id != occupied.id || !s.caged.hasAnimal())
+        if (s.id != occupied.id || !s.caged.occupied())
             continue;
         CHECK(s.caged.traits == cage.traits);
         foundCage = true;
     }
     for (int i = 0; i < Inventory::kHotbarSize; ++i) {
-        if (cages.slot(i).id != occupied.id || !cages.slot(i).caged.hasAnimal())
+        if (cages.slot(i).id != occupied.id || !cages.slot(i).caged.occupied())
             continue;
         CHECK(cages.slot(i).caged.traits == cage.traits);
         foundCage = true;

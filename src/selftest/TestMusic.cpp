@@ -438,22 +438,11 @@ void checkAmbientLeaving(MusicPlayer& exploration)
     CHECK(!exploration.playing());
 }
 
-// A shipped SoundFont loads.
-void checkMusicSoundFont(MusicPlayer& instruments, const char* name, MusicAbsent& absent)
-{
-    const std::string path = paths::assetPath(std::string("music/soundfonts/") + name);
-    const bool shipped = musicAssetExists(path);
-    absent.note(shipped);
-    if (shipped)
-        CHECK(instruments.loadSoundFont(path));
-}
-
+// The instrument sound fonts the build makes load; a missing one fails its check.
 void checkSoundFontsBankAndRoms(MusicPlayer& instruments, SoundBank& bank)
 {
-    MusicAbsent fonts;
-    checkMusicSoundFont(instruments, "GeneralUser-GS.sf2", fonts);
-    checkMusicSoundFont(instruments, "Rurezada-Mallets.sf2", fonts);
-    fonts.report("sound fonts", "their loads");
+    CHECK(instruments.loadSoundFont(paths::assetPath("music/soundfonts/GeneralUser-GS.sf2")));
+    CHECK(instruments.loadSoundFont(paths::assetPath("music/soundfonts/Rurezada-Mallets.sf2")));
     bank.generate(44100);
     for (int id = 0; id < 150; ++id)
         if (id != 38)

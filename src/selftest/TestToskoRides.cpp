@@ -51,7 +51,7 @@ Entity& mountToskoRide(ToskoRideScene& s, const glm::vec3& at, bool sticky)
     cube.onGround = true;
     if (sticky) {
         cube.stickyTosko = true;
-        cube.stickyUp = {0.0f, 1.0f, 0.0f};
+        cube.surfaceUp = {0.0f, 1.0f, 0.0f};
     }
     s.player->riding = true;
     return cube;
@@ -81,7 +81,7 @@ void stickyCubeMeetsItsFace()
                            {{-3, 70, -3}, {3, 70, 3}}},
                        {0.5f, 61.0f, 0.5f}, 7u);
         Entity& cube = mountToskoRide(s, {0.5f, 61.0f, 0.5f}, true);
-        cube.stickyUp = row.up;
+        cube.surfaceUp = row.up;
         const float gap = 0.04f;
         const glm::vec3 half = cube.size * 0.5f;
         if (row.up.y > 0.5f)
@@ -99,7 +99,7 @@ void stickyCubeMeetsItsFace()
         if (into < -1e-4f || !cube.onGround)
             std::printf("[selftest]   sticky cube on its %s: speed into it %.3f\n", row.what, into);
         CHECK(cube.onGround && into >= -1e-4f);
-        CHECK(glm::dot(cube.stickyUp, row.up) > 0.99f);
+        CHECK(glm::dot(cube.surfaceUp, row.up) > 0.99f);
     }
 }
 
@@ -251,14 +251,22 @@ void testStickyToskoSurfaces()
     Player& p = *s.player;
     for (int i = 0; i < 8; ++i)
         rideStep(s, 0.05f, 0.05 * i, false, {4.4f, 0.0f, 0.0f});
-    CHECK(rideMob(s).stickyUp.x < -0.9f);
-    CHECK(p.camera.worldUp.x < -0.9f);
-    const float wallStartY = rideMob(s).pos.y;
+    // The cube is looked up again after steps: a step may move the entity list.
+    float wallStartY = 0.0f;
+    {
+        const Entity& tosko = rideMob(s);
+        CHECK(tosko.surfaceUp.x < -0.9f);
+        CHECK(p.camera.worldUp.x < -0.9f);
+        wallStartY = tosko.pos.y;
+    }
     for (int i = 0; i < 45; ++i)
         rideStep(s, 0.05f, 1.0 + 0.05 * i, false, {0.0f, 4.4f, 0.0f});
-    CHECK(rideMob(s).pos.y > wallStartY + 3.0f);
-    CHECK(rideMob(s).stickyUp.y < -0.9f);
-    CHECK(p.camera.worldUp.y < -0.9f);
+    {
+        const Entity& tosko = rideMob(s);
+        CHECK(tosko.pos.y > wallStartY + 3.0f);
+        CHECK(tosko.surfaceUp.y < -0.9f);
+        CHECK(p.camera.worldUp.y < -0.9f);
+    }
     p.sneaking = true;
     rideStep(s, 0.05f, 4.0, false, glm::vec3(0.0f));
     CHECK(!p.riding);
@@ -280,23 +288,26 @@ void testToskoEdgeWrap()
         bool wrapped = false;
         for (int j = 0; j < 60 && !wrapped; ++j) {
             rideStep(s, 0.05f, 0.05 * j, false, {4.4f, 0.0f, 0.0f});
-            wrapped = rideMob(s).stickyUp.x > 0.9f;
+            wrapped = rideMob(s).surfaceUp.x > 0.9f;
         }
         CHECK(wrapped);
         for (int k = 0; k < 40; ++k)
             rideStep(s, 0.05f, 10.0 + 0.05 * k, false, glm::vec3(0.0f));
-        const Entity& tosko = rideMob(s);
-        CHECK(tosko.stickyUp.x > 0.9f);
-        CHECK(tosko.onGround);
-        CHECK(tosko.pos.y < 64.9f);
-        CHECK(tosko.pos.x > 5.0f);
+        {
+            const Entity& tosko = rideMob(s);
+            CHECK(tosko.surfaceUp.x > 0.9f);
+            CHECK(tosko.onGround);
+            CHECK(tosko.pos.y < 64.9f);
+            CHECK(tosko.pos.x > 5.0f);
+        }
         bool mantled = false;
         for (int k = 0; k < 90 && !mantled; ++k) {
             rideStep(s, 0.05f, 20.0 + 0.05 * k, false, {0.0f, 4.4f, 0.0f});
-            mantled = rideMob(s).stickyUp.y > 0.9f && rideMob(s).onGround;
+            mantled = rideMob(s).surfaceUp.y > 0.9f && rideMob(s).onGround;
         }
         CHECK(mantled);
-        CHECK(rideMob(s).pos.y > 64.9f);
+        const Entity& tosko = rideMob(s);
+        CHECK(tosko.pos.y > 64.9f);
     }
     {
         ToskoRideScene s;
@@ -304,7 +315,8 @@ void testToskoEdgeWrap()
         mountToskoRide(s, {0.5f, 65.0f, 0.5f}, true).vel = {4.0f, 10.2f, 0.0f};
         for (int i = 0; i < 6; ++i)
             rideStep(s, 0.05f, 0.05 * i, false, glm::vec3(0.0f));
-        CHECK(rideMob(s).stickyUp.y > 0.9f);
+        const Entity& hopper = rideMob(s);
+        CHECK(hopper.surfaceUp.y > 0.9f);
     }
 }
 

@@ -145,7 +145,7 @@ const char* dropRefusal(const net::GameplayRequest& r, const GameplaySender& sen
     if (mode != kCreative && !senderCouldHold(world, r.item))
         return "an item a Survival player cannot hold";
     // A full cage carries an animal a cage may hold, as a released one must.
-    if (r.caged.hasAnimal() && (r.item != items::AnimalCage || !cagedRecordValid(r.caged)))
+    if (r.caged.occupied() && (r.item != items::AnimalCage || !cagedRecordValid(r.caged)))
         return "a cage no animal could be in";
     if (!finiteVec(r.pos) || !finiteVec(r.velocity) || glm::distance(sender.pos, r.pos) > kDropReach)
         return "the drop is out of the guest's reach";

@@ -297,7 +297,7 @@ TEST_F(BreedingTest, CagesRefuseRidersMountsAndNonLivestock)
     CagedAnimalData cage;
     for (int i = 0; i < 4; ++i) {
         EXPECT_FALSE(mgr.captureAnimal(i, cage)) << i;
-        EXPECT_FALSE(cage.hasAnimal());
+        EXPECT_FALSE(cage.occupied());
     }
     for (size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(mgr.entities()[i].alive);

@@ -90,7 +90,7 @@ std::string inventoryText(const Inventory& inv)
         if (st.empty())
             continue;
         s += " " + std::to_string(i) + ":" + std::to_string(st.id) + "x" + std::to_string(st.count);
-        if (st.caged.hasAnimal())
+        if (st.caged.occupied())
             s += "[" + std::to_string(int(st.caged.type)) + "]";
     }
     return s;
@@ -432,7 +432,7 @@ TEST(KindsHandsRecord, CompanionsFollowingThroughEachKindOfArrival)
                     e.vel = {1.0f, 2.0f, 3.0f};
                     e.wishDir = {1.0f, 0.0f, 0.0f};
                     e.vehicleNetId = 9;
-                    e.stickyUp = {1.0f, 0.0f, 0.0f};
+                    e.surfaceUp = {1.0f, 0.0f, 0.0f};
                     e.health = 3.5f;
                     if (c.how == 4)
                         ride = e.netId;
@@ -451,7 +451,7 @@ TEST(KindsHandsRecord, CompanionsFollowingThroughEachKindOfArrival)
                     out << "  there ";
                     writeBody(out, e);
                     out << " home " << handRound(e.homePos.x) << "," << handRound(e.homePos.z) << " wish "
-                        << handRound(e.wishDir.x) << " ride " << e.vehicleNetId << " up " << handRound(e.stickyUp.x)
+                        << handRound(e.wishDir.x) << " ride " << e.vehicleNetId << " up " << handRound(e.surfaceUp.x)
                         << (e.onGround ? " ground" : "") << "\n";
                 }
             }

@@ -288,7 +288,7 @@ TEST(WireCodecFields, ItemStackIdsAndAnimalFlagsAtTheirEdges)
         if (c.read) {
             EXPECT_EQ(s.id, c.id);
             EXPECT_EQ(s.count, 3);
-            EXPECT_EQ(s.caged.hasAnimal(), c.animal == 1);
+            EXPECT_EQ(s.caged.occupied(), c.animal == 1);
         }
     }
 }

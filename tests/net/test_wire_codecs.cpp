@@ -36,7 +36,7 @@ TEST(WireCodecs, ItemStacksClampCountsAndCarryOnlyACagedAnimal)
         ItemStack back;
         ASSERT_TRUE(readItemStack(r, back));
         EXPECT_EQ(back.count, c.wireCount);
-        EXPECT_EQ(back.caged.hasAnimal(), c.bytes == 37);
+        EXPECT_EQ(back.caged.occupied(), c.bytes == 37);
         if (c.bytes == 37) {
             EXPECT_EQ(back.caged.familyId, 77u);
         }

@@ -192,7 +192,7 @@ TEST(ClientChunks, ReleasedAnimalEmptiesItsCage)
     const ReleasedAnimal animal{2, 7, 0, 0};
     ASSERT_TRUE(emptyReleasedCage(inv, animal)) << "found in the offhand after everything else";
     EXPECT_EQ(inv.slot(Inventory::OFFHAND), ItemStack(items::EmptyAnimalCage, 1));
-    EXPECT_FALSE(inv.slot(Inventory::OFFHAND).caged.hasAnimal());
+    EXPECT_FALSE(inv.slot(Inventory::OFFHAND).caged.occupied());
     EXPECT_EQ(inv.slot(3), other) << "another family's cage stays";
     EXPECT_FALSE(emptyReleasedCage(inv, animal));
     EXPECT_FALSE(emptyReleasedCage(inv, ReleasedAnimal{255, 0, 0, 0}));
