@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -523,6 +524,41 @@ TEST(OnlineFriends, TheAccountPageSignedOutAndInRecord)
     s.identity.publicKey = keyOf(200); // a made key is random: the code drawn is the rig's own
     text += "== signed in\n" + rig.pass();
     testsupport::expectMatchesRecord("account_page_draws", text);
+}
+
+// A good backup key that cannot be kept is said so; only a bad one is called bad.
+TEST(OnlineFriends, AnImportThatCannotBeSavedIsNotCalledABadKey)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    struct Case {
+        const char* what;
+        bool validKey;
+        bool keyFileBlocked;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"a good key saved", true, false, "Welcome back. Your account is restored."},
+        {"a good key whose file cannot be written", true, true, "Could not save the account key"},
+        {"a bad key", false, true, "That is not a valid nsec backup key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageRig rig;
+        Session& s = *rig.s;
+        s.frame.gameState = GameState::Account;
+        s.accountPage.returnState = GameState::OnlinePlay;
+        rig.pass();
+        account::Identity other;
+        other.create();
+        const std::filesystem::path keyFile = testsupport::dataFolderOf(rig.home.dir()) / "account.nsec";
+        std::filesystem::remove_all(keyFile);
+        if (c.keyFileBlocked) // a folder where the key file goes: the write cannot replace it
+            std::filesystem::create_directories(keyFile);
+        s.accountPage.importText = c.validKey ? other.nsec() : "nsec1notakey";
+        rig.click(kImport);
+        EXPECT_EQ(s.accountPage.status, c.status);
+    }
 }
 
 } // namespace online_friends
