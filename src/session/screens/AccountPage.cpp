@@ -203,6 +203,7 @@ void accountPage(ScreenRefs& s)
     if (!p.status.empty())
         hud.text(x, statusY, 0.85f, kAccountGood, p.status);
     const bool back = s.ui.button(x, statusY + 30.0f, 150.0f, 36.0f, "BACK");
+    menukit::prompts(hud, {{menukit::Pad::A, "SELECT"}, {menukit::Pad::B, "BACK"}}, 1.0f);
     endMenuPage(s);
     if ((escape && p.focused == 0) || back) {
         s.cues.playBackCue();
