@@ -120,7 +120,7 @@ struct PollutionState {
 
 enum class ConnectionPhase : uint8_t { Idle, Resolving, Handshaking, Syncing, Live, Recovering, Failed };
 
-inline constexpr uint8_t kClientProtocolVersion = 49;
+inline constexpr uint8_t kClientProtocolVersion = 50;
 
 class Client {
     friend class ClientSnapshotTestAccess;

@@ -79,6 +79,25 @@ enum class GameplayActionKind : uint8_t {
     AltarPrize = 23,
     // A World Cup won at a sealed Pipe Terminal, from where the sender stands.
     WorldCupWin = 24,
+    // A catch at the fishing game: its grade (subject) where the line went in
+    // (position). An answer's value is the item (low 16 bits), how many
+    // (next 8) and the grade (top 8) the host handed.
+    FishingCatch = 25,
+    // The Jade shard, claimed without entering Jade.
+    JadeHiatusShard = 26,
+    // The handheld portal device off the Crucible Labs pedestal at the position.
+    CruciblePedestal = 27,
+    // A job handed in: the village's bulletin board (subject 0, the board's
+    // cell the position) or a Scatling trader (subject 1, where it stands),
+    // the jobs done so far as the sender's game shows them (target) and the
+    // goods it hands in (the stack). An answer's value is the job done.
+    JobDone = 32,
+    // A fusion at a shiny moon crystal (its cell the position): the lunar
+    // pliers (subject 0) or the Lunar Trinity's Gift (subject 1).
+    MoonFusion = 33,
+    // A vessel filled at the cell (position): a glass bottle at the Liminal
+    // Latte sea (subject 0), a bucket at water (1) or lava (2).
+    FillVessel = 34,
 };
 // The village's standing and prosperity and its count of helped villagers, as
 // the host's level keeps them.
@@ -92,7 +111,8 @@ inline constexpr size_t kVillageStandingBytes = 8;
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 
-// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, ...), kind 0 to 24.
+// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, catches,
+// jobs, fusions, ...), kind 0 to 34.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;

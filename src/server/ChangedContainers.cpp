@@ -6,16 +6,16 @@
 
 namespace tevak2 {
 
-void noteChangedContainer(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId dim, const glm::ivec3& cell)
+void noteChangedContainer(std::vector<ChangedContainer>& list, DimId dim, uint32_t group, const glm::ivec3& cell)
 {
-    const std::pair<DimId, glm::ivec3> note{dim, cell};
+    const ChangedContainer note{dim, group, cell};
     if (std::find(list.begin(), list.end(), note) == list.end())
         list.push_back(note);
 }
 
-void noteChangedContainer(WorldSession& w, DimId dim, const glm::ivec3& cell)
+void noteChangedContainer(WorldSession& w, DimId dim, uint32_t group, const glm::ivec3& cell)
 {
-    noteChangedContainer(w.changedContainers, dim, cell);
+    noteChangedContainer(w.changedContainers, dim, group, cell);
 }
 
 } // namespace tevak2

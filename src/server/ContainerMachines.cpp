@@ -110,7 +110,7 @@ void powerPlantStep(PowerPlantPass& pass, const glm::ivec3& pos, ContainerStore:
             pass.dim.entities->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f, 1.1f, 0.5f), items::NuclearWaste, 1,
                                          glm::vec3(0.0f, 2.5f, 0.0f));
         if (r.hosting && r.containerChanged)
-            r.containerChanged(pass.dim.id, pos);
+            r.containerChanged(pass.dim, pos);
         if (pass.dim.id == r.currentDim && r.view && r.view->open && r.view->pos == pos) {
             r.view->slots = slots;
             r.view->dirty = true;

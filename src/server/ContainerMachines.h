@@ -69,7 +69,7 @@ struct ContainerMachineRefs {
     double clock = 0.0;                    // the game clock, seconds
     // Hooks of the game; any may be empty.
     std::function<void(int achievement)> unlock;
-    std::function<void(DimId, const glm::ivec3&)> containerChanged; // hosting: tell the clients
+    std::function<void(const Dimension&, const glm::ivec3&)> containerChanged; // hosting: tell the clients
     std::function<void(uint8_t player)> sendRadiation;              // the radiation admin action to a remote player
     std::function<void(const glm::vec3&)> pickupSound;              // a cooked item popped out here
     // A campfire went out in this world (a dungeon run or a pocket stands beside the

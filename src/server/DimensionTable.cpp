@@ -2,6 +2,7 @@
 
 #include "game/portalguns/JorvPocket.h"
 #include "level/LevelData.h"
+#include "net/Host.h"
 #include "server/DimensionRestore.h"
 #include "server/DimensionWiring.h"
 #include "server/WorldSession.h"
@@ -216,6 +217,72 @@ std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(WorldSession& 
             out.push_back({id, d});
     }
     return out;
+}
+
+std::vector<GuestWorld> guestInstanceWorlds(WorldSession& w)
+{
+    std::vector<GuestWorld> out;
+    if (!w.host)
+        return out;
+    const auto at = [&out](Dimension* d, uint32_t group) -> GuestWorld& {
+        for (GuestWorld& g : out)
+            if (g.world == d)
+                return g;
+        return out.emplace_back(GuestWorld{d, group, {}});
+    };
+    const std::vector<net::PlayerState> states = w.host->remoteStates();
+    for (const auto& [run, d] : dungeonRunDimensions(w))
+        for (const net::PlayerState& p : states)
+            if (dungeonRunOf(w, p.playerId) == run)
+                at(d, run).guests.push_back(p.pos);
+    // Where the host has put the owner; its own state may still name the world
+    // it came from, and its place there is none of the pocket's.
+    for (const auto& [owner, pocket] : w.hostPlayers.pockets) {
+        if (!pocket || w.host->clientDimension(owner) != static_cast<uint8_t>(DimId::JorvPocket))
+            continue;
+        GuestWorld& g = at(pocket.get(), pocket->seed);
+        for (const net::PlayerState& p : states)
+            if (p.playerId == owner && p.dimension == static_cast<uint8_t>(DimId::JorvPocket))
+                g.guests.push_back(p.pos);
+    }
+    return out;
+}
+
+uint32_t worldGroup(WorldSession& w, const Dimension& d)
+{
+    if (d.id == DimId::JorvPocket)
+        return d.seed;
+    if (d.id != DimId::Dungeon)
+        return 0;
+    for (const auto& [run, world] : dungeonRunDimensions(w))
+        if (world == &d)
+            return run;
+    return 0;
+}
+
+Dimension* worldOfGroup(WorldSession& w, DimId dim, uint32_t group)
+{
+    const auto index = static_cast<size_t>(dim);
+    Dimension* slot = index < static_cast<size_t>(kDimCount) ? w.dimensions[index].get() : nullptr;
+    if (group == 0)
+        return slot;
+    if (dim == DimId::Dungeon) {
+        for (const auto& [run, world] : dungeonRunDimensions(w))
+            if (run == group)
+                return world;
+        return nullptr;
+    }
+    if (dim != DimId::JorvPocket)
+        return slot;
+    const auto named = [group](const Dimension* d) { return d != nullptr && d->seed == group; };
+    if (named(w.dimensionRuns.pocket))
+        return w.dimensionRuns.pocket;
+    for (const auto& [owner, pocket] : w.hostPlayers.pockets)
+        if (named(pocket.get()))
+            return pocket.get();
+    if (const auto it = w.dimensionRuns.pockets.find(group); it != w.dimensionRuns.pockets.end() && named(it->second.get()))
+        return it->second.get();
+    return named(slot) ? slot : nullptr;
 }
 
 } // namespace tevak2

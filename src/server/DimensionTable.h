@@ -7,6 +7,8 @@
 #include "block/EntityType.h"
 #include "dimension/Dimension.h"
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <functional>
 #include <map>
@@ -75,6 +77,22 @@ uint32_t dimensionInstanceId(const DimensionRuns& runs, const Dimension& d);
 std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(WorldSession& w);
 // The dungeon run a remote player is in; 0 for none.
 uint32_t dungeonRunOf(const WorldSession& w, uint8_t player);
+
+// A dungeon run or pocket guests stand in, with the group its edits and
+// container changes go to (the run's id, the pocket's address).
+struct GuestWorld {
+    Dimension* world = nullptr;
+    uint32_t group = 0;
+    std::vector<glm::vec3> guests; // where the guests in it stand
+};
+// Hosting: every run and pocket a guest stands in, each once (the host's own
+// run too when a guest shares it); none otherwise.
+std::vector<GuestWorld> guestInstanceWorlds(WorldSession& w);
+// The group of a world: a dungeon run's id, a pocket's address; 0 for a shared
+// dimension and the maze's own slot.
+uint32_t worldGroup(WorldSession& w, const Dimension& d);
+// The world a group names in that dimension (the slot for 0); null once gone.
+Dimension* worldOfGroup(WorldSession& w, DimId dim, uint32_t group);
 
 // Relights the chunks around a block column of the current dimension.
 void relightRegion(WorldSession& w, int x, int z);

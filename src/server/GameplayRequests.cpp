@@ -2,10 +2,12 @@
 #include "server/DimensionTable.h"
 #include "server/HostReplication.h"
 #include "server/GuestCarries.h"
+#include "server/GuestCatches.h"
 #include "server/GuestChecks.h"
 #include "server/GuestPrizes.h"
 #include "server/GuestCrafts.h"
 #include "server/GuestEdits.h"
+#include "server/GuestJobs.h"
 #include "server/GuestTrades.h"
 #include "server/HeistWorld.h"
 #include "server/GuestRefusals.h"
@@ -192,6 +194,42 @@ net::GameplayResult answerTrade(WorldSession& w, net::Host& h, const net::Gamepl
     return result;
 }
 
+// A job, a fusion, a fill, a catch, the hiatus shard or the pedestal's device:
+// answered with the host's own grant; false for any other kind.
+bool answerHostGrant(WorldSession& w, net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
+                     Dimension* d)
+{
+    using K = net::GameplayActionKind;
+    const char* why = nullptr;
+    const char* what = nullptr;
+    net::GameplayResult result;
+    if (r.kind == static_cast<uint8_t>(K::JobDone)) {
+        what = "job";
+        result = answerJobDone(w, h, r, sender, d, &why);
+    } else if (r.kind == static_cast<uint8_t>(K::MoonFusion)) {
+        what = "moon fusion";
+        result = answerMoonFusion(h, r, sender, d, &why);
+    } else if (r.kind == static_cast<uint8_t>(K::FillVessel)) {
+        what = "fill";
+        result = answerFillVessel(w, h, r, sender, d, &why);
+    } else if (r.kind == static_cast<uint8_t>(K::FishingCatch)) {
+        what = "catch";
+        result = answerFishingCatch(w, h, r, sender, d, &why);
+    } else if (r.kind == static_cast<uint8_t>(K::JadeHiatusShard)) {
+        what = "hiatus shard";
+        result = answerJadeHiatusShard(h, r, sender, &why);
+    } else if (r.kind == static_cast<uint8_t>(K::CruciblePedestal)) {
+        what = "portal device";
+        result = answerCruciblePedestal(h, r, sender, d, &why);
+    } else {
+        return false;
+    }
+    h.sendGameplayResult(r.client, result);
+    if (why != nullptr)
+        noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay, what, why, w.now);
+    return true;
+}
+
 } // namespace
 
 Dimension* requestDimension(WorldSession& w, uint8_t client, uint8_t dim)
@@ -234,6 +272,8 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
                                  altar ? "altar prize" : "World Cup win", why, w.now);
             continue;
         }
+        if (answerHostGrant(w, h, r, sender, d))
+            continue;
         GameplayWorld world;
         world.dim = r.dim;
         world.privateSession = !w.args.isPublic;

@@ -490,6 +490,13 @@ net::ClientEdit packedBreak(WorldSession& w, net::Host& h, const net::ClientEdit
     return e;
 }
 
+// A full bucket poured as its own liquid: the pack's bucket is an empty one after.
+bool pouredBucket(const net::ClientEdit& e)
+{
+    return (e.heldItem == items::WaterBucket && static_cast<BlockId>(e.block) == BlockId::Water) ||
+           (e.heldItem == items::LavaBucket && static_cast<BlockId>(e.block) == BlockId::Lava);
+}
+
 // A block item in the hand that places its own block: one of it leaves the pack.
 bool placesOwnBlock(const net::ClientEdit& e)
 {
@@ -706,6 +713,11 @@ void handleClientEdits(WorldSession& w)
             if (why != EditRefusal::None)
                 verdict = EditVerdict::Echo;
         }
+        if (verdict == EditVerdict::Place && packBounds(mode) && pouredBucket(e) &&
+            h.givenCount(e.clientId, e.heldItem) == 0) {
+            why = EditRefusal::NotInPack;
+            verdict = EditVerdict::Echo;
+        }
         switch (verdict) {
         case EditVerdict::Skip: break;
         case EditVerdict::Echo:
@@ -719,6 +731,10 @@ void handleClientEdits(WorldSession& w)
             // Its craft may be heard after it, on the gameplay path.
             if (packBounds(mode) && freshCell && placesOwnBlock(e))
                 h.noteItemLeft(e.clientId, e.heldItem, 1, true);
+            if (packBounds(mode) && pouredBucket(e)) {
+                h.movePack(e.clientId, e.heldItem, -1);
+                h.movePack(e.clientId, items::Bucket, 1);
+            }
             break;
         case EditVerdict::Break:
             applyBreak(w, sink, e, *d);

@@ -66,7 +66,7 @@ struct HostState {
     HostPreviewState previews;
     ChunkServeCache chunks; // emptied at the end of every host step
     RemoteStandIns standIns; // one stand-in player per dimension stepped for guests
-    std::map<int, GuestFlora> guestFlora; // by dimension id
+    std::map<std::pair<int, uint32_t>, GuestFlora> guestFlora; // by dimension id and run or pocket group
     std::string lastInvite;  // the invite text last announced
     bool relayWarned = false; // the relay's silence was said once
 };

@@ -362,6 +362,7 @@ void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile,
         world->hostPlayers.fellings.erase(player);
         forgetGuestMining(world->hostPlayers.mining, player);
         world->hostPlayers.shots.erase(player);
+        world->hostPlayers.catches.readyAt.erase(player);
         world->hostPlayers.containers.erase(player);
         forgetGuestRefusals(world->hostPlayers.refusals, player);
     };

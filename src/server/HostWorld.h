@@ -9,6 +9,7 @@
 #include "block/ItemIds.h"
 #include "net/PlayerState.h"
 #include "server/GuestCarries.h"
+#include "server/GuestCatches.h"
 #include "server/GuestContainers.h"
 #include "server/GuestFelling.h"
 #include "server/GuestMining.h"
@@ -114,6 +115,7 @@ struct HostPlayers {
     GuestShots shots;                                      // the shells guests' shotgun shots spent
     GuestContainers containers;                            // the container each guest has open
     GuestCarries carries;                                  // what guests in a Sol mode hold over their heads
+    GuestCatches catches;                                  // when guests may next land a fish
     GuestRefusalLog refusals;                              // what the host refused its guests
     GuestRecords guests;                                   // guests with an account, across joins
     std::map<uint8_t, ReturningGuest> returning;           // joined guests held for their place

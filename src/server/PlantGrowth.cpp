@@ -1,6 +1,7 @@
 #include "server/PlantGrowth.h"
 
 #include "server/BlockDrops.h"
+#include "server/DimensionTable.h"
 #include "server/SaplingGrowth.h"
 #include "server/WorldSession.h"
 #include "net/Host.h"
@@ -38,8 +39,9 @@ ChunkPos chunkOfPos(const glm::vec3& p)
 
 // One flora pass of a dimension around the anchors with its own sweep and edit
 // budget; main turns saplings off tilled soil back into seeds, writes the
-// growth stages and grows the ripe trees.
-void growPlantsIn(WorldSession& w, Dimension& d, FloraSystem& flora, float& editBudget,
+// growth stages and grows the ripe trees. The edits go to the players of that
+// world (group: its run or pocket, 0 for a shared dimension).
+void growPlantsIn(WorldSession& w, Dimension& d, uint32_t group, FloraSystem& flora, float& editBudget,
                   const std::vector<ChunkPos>& anchors, int radius)
 {
     Flora::TickOutput& out = w.floraOut;
@@ -49,7 +51,7 @@ void growPlantsIn(WorldSession& w, Dimension& d, FloraSystem& flora, float& edit
     flora.tick(d.world, anchors, radius, w.stepLength, biomeAt, out);
     editBudget = std::min(editBudget + 6.0f * w.stepLength, 12.0f);
     const DimId dim = d.id;
-    FloraApply edits{d, [&w, dim](const glm::ivec3& p, BlockId b) { w.edits.recordBlockEdit(dim, p, b, 0, 0); },
+    FloraApply edits{d, [&w, dim, group](const glm::ivec3& p, BlockId b) { w.edits.recordBlockEdit(dim, p, b, 0, group); },
                      &editBudget};
     applyFloraOutput(edits, out, true);
     for (const auto& [pos, seedItem] : out.brokenSaplings) {
@@ -57,7 +59,7 @@ void growPlantsIn(WorldSession& w, Dimension& d, FloraSystem& flora, float& edit
         if (d.world.getBlock(pos.x, pos.y, pos.z) != sapling)
             continue;
         d.world.setBlockWithState(pos.x, pos.y, pos.z, BlockId::Air, 0);
-        w.edits.recordBlockEdit(dim, pos, BlockId::Air, 0, 0);
+        w.edits.recordBlockEdit(dim, pos, BlockId::Air, 0, group);
         refreshAround(d, pos);
         if (d.entities)
             d.entities->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f), seedItem, 1);
@@ -65,7 +67,7 @@ void growPlantsIn(WorldSession& w, Dimension& d, FloraSystem& flora, float& edit
     for (const auto& [pos, stage] : out.cropGrown) {
         const BlockId crop = d.world.getBlock(pos.x, pos.y, pos.z);
         d.world.setBlockState(pos.x, pos.y, pos.z, stage);
-        w.edits.recordBlockEdit(dim, pos, crop, stage, 0);
+        w.edits.recordBlockEdit(dim, pos, crop, stage, group);
         if (d.cm)
             d.cm->markUrgentRemesh({pos.x >> 4, pos.z >> 4});
     }
@@ -75,8 +77,17 @@ void growPlantsIn(WorldSession& w, Dimension& d, FloraSystem& flora, float& edit
     }
 }
 
-// The shared dimensions only guests stand in grow around them too, each with
-// a sweep of its own.
+GuestFlora& guestFloraOf(WorldSession& w, int dim, uint32_t group)
+{
+    auto [at, made] = w.hostState.guestFlora.try_emplace({dim, group});
+    if (made)
+        at->second.flora.rng = FloraSystem::seedFor(w.seed ^ static_cast<uint32_t>(dim) ^ (group * 0x9E3779B9u));
+    return at->second;
+}
+
+// The worlds only guests stand in grow around them too, each with a sweep of
+// its own: the shared dimensions, and the runs and pockets by their group (a
+// run shares the maze's id with every other run).
 void growPlantsForGuests(WorldSession& w, const Dimension& active, int radius)
 {
     if (!w.host)
@@ -93,11 +104,25 @@ void growPlantsForGuests(WorldSession& w, const Dimension& active, int radius)
                 anchors.push_back(chunkOfPos(p.pos));
         if (anchors.empty())
             continue;
-        auto [at, made] = w.hostState.guestFlora.try_emplace(dim);
-        if (made)
-            at->second.flora.rng = FloraSystem::seedFor(w.seed ^ static_cast<uint32_t>(dim));
-        growPlantsIn(w, *d, at->second.flora, at->second.editBudget, anchors, radius);
+        GuestFlora& flora = guestFloraOf(w, dim, 0);
+        growPlantsIn(w, *d, 0, flora.flora, flora.editBudget, anchors, radius);
     }
+    std::vector<std::pair<int, uint32_t>> held;
+    for (const GuestWorld& g : guestInstanceWorlds(w)) {
+        const int dim = static_cast<int>(g.world->id);
+        held.emplace_back(dim, g.group);
+        if (g.world == &active || g.guests.empty())
+            continue;
+        std::vector<ChunkPos> anchors;
+        for (const glm::vec3& at : g.guests)
+            anchors.push_back(chunkOfPos(at));
+        GuestFlora& flora = guestFloraOf(w, dim, g.group);
+        growPlantsIn(w, *g.world, g.group, flora.flora, flora.editBudget, anchors, radius);
+    }
+    // A run or pocket nobody stands in any more lets its sweep go.
+    std::erase_if(w.hostState.guestFlora, [&held](const auto& entry) {
+        return entry.first.second != 0 && std::find(held.begin(), held.end(), entry.first) == held.end();
+    });
 }
 
 } // namespace
@@ -109,12 +134,13 @@ void growPlants(WorldSession& w, Dimension& d, const WorldStepFacts& f)
     if (f.joined)
         return;
     std::vector<ChunkPos> anchors{chunkOfPos(w.player.pos)};
-    if (w.host && w.activeDim != DimId::Dungeon)
+    // Of a run or a pocket, only the guests in the host's own.
+    if (w.host)
         for (const net::PlayerState& p : w.host->remoteStates())
-            if (p.dimension == static_cast<uint8_t>(w.activeDim))
+            if (p.dimension == static_cast<uint8_t>(w.activeDim) && w.host->sameClientWorld(0, p.playerId))
                 anchors.push_back(chunkOfPos(p.pos));
     const int radius = std::min(f.renderDistance, 8);
-    growPlantsIn(w, d, w.flora, w.floraEditBudget, anchors, radius);
+    growPlantsIn(w, d, worldGroup(w, d), w.flora, w.floraEditBudget, anchors, radius);
     growPlantsForGuests(w, d, radius);
 }
 

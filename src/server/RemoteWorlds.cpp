@@ -10,6 +10,7 @@
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "server/HostState.h"
+#include "server/SurvivalItems.h"
 #include "server/WorldSession.h"
 #include "net/Host.h"
 #include "entity/Player.h"
@@ -115,6 +116,23 @@ void handOverStandInGains(net::Host& h, uint8_t guest, Player& standIn, Inventor
     standIn.xp = xpBefore;
 }
 
+} // namespace
+
+uint16_t packedHand(const net::Host& h, const net::PlayerState& guest)
+{
+    const uint16_t held = guest.held == 0 ? ITEM_NONE : guest.held;
+    return guestPackHolds(guest.gameMode, held, h.givenCount(guest.playerId, held) > 0) ? held : ITEM_NONE;
+}
+
+std::vector<net::PlayerState> packedHands(const net::Host& h, std::vector<net::PlayerState> guests)
+{
+    for (net::PlayerState& g : guests)
+        g.held = packedHand(h, g);
+    return guests;
+}
+
+namespace {
+
 std::vector<EntityManager::ActivityAnchor> anchorsOf(const std::vector<net::PlayerState>& guests)
 {
     std::vector<EntityManager::ActivityAnchor> out;
@@ -124,10 +142,11 @@ std::vector<EntityManager::ActivityAnchor> anchorsOf(const std::vector<net::Play
 }
 
 // One step of a dimension around its guests; the first is the stand-in.
-void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, const std::vector<net::PlayerState>& guests,
+void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, const std::vector<net::PlayerState>& seen,
                 float dt, bool raining)
 {
     net::Host& h = *w.host;
+    const std::vector<net::PlayerState> guests = packedHands(h, seen);
     EntityManager& em = *d.entities;
     const net::PlayerState& first = guests.front();
     inv.clearAll();
@@ -158,9 +177,11 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
 // One frame of a guest's own pocket around the guest: its light, mobs, the mount
 // it rides, fluids, fire, storm and explosives. What a stand-in with an empty
 // inventory gained there goes to the guest, and so does the health it lost.
-void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, float dt)
+void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& seen, float dt)
 {
     net::Host& h = *w.host;
+    net::PlayerState owner = seen;
+    owner.held = packedHand(h, seen);
     EntityManager& em = *d.entities;
     d.world.processRelights(1);
     Player standIn;

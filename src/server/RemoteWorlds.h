@@ -15,6 +15,9 @@
 
 namespace tevak2 {
 
+namespace net {
+class Host;
+} // namespace net
 class EntityManager;
 class Inventory;
 struct ItemStack;
@@ -27,6 +30,11 @@ struct WorldSession;
 // Mobs may go after a player, a guest or the local one, who plays a mode with
 // damage (not Creative, Spectator or the flee mode) and still lives.
 bool remoteTargetable(uint8_t gameMode, float health);
+
+// A guest's hand as its pack decides it: an item the pack does not hold (out
+// of Creative) is an empty hand, so no claimed magnet reaches for a drop.
+uint16_t packedHand(const net::Host& h, const net::PlayerState& guest);
+std::vector<net::PlayerState> packedHands(const net::Host& h, std::vector<net::PlayerState> guests);
 
 // One frame of a guest's ride: the mount follows the guest's replicated input;
 // false (the ride ends) when the mount is gone, dead or cannot be ridden.

@@ -6,6 +6,7 @@
 #include "dimension/ProgressionLandmarks.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
+#include "entity/Player.h"
 #include "game/explosives/TntSystem.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/ArkProgression.h"
@@ -82,7 +83,12 @@ void answerDeposits(GateRefs& r, net::Host& host)
             continue;
         ArkProgression::State proposal = live;
         const glm::vec3 eye = q.pos + glm::vec3(0.0f, kGateStepEyeHeight, 0.0f);
-        bool eligible = q.valid && live.gateway.valid && q.socket < 6 &&
+        // The shard is offered out of the pack the host counts (a creative guest's is unbounded).
+        const ItemId shard = q.socket < ArkProgression::shards().size() ? ArkProgression::shards()[q.socket] : ITEM_NONE;
+        const bool creative =
+            gameModeFrom(host.guestMode(q.clientId).value_or(0), GameMode::Adventure) == GameMode::Creative;
+        const bool inPack = shard != ITEM_NONE && (creative || host.givenCount(q.clientId, shard) > 0);
+        bool eligible = q.valid && inPack && live.gateway.valid && q.socket < 6 &&
                         q.dimension == static_cast<uint8_t>(DimId::Overworld);
         if (eligible) {
             const glm::vec3 socket = glm::vec3(ArkProgression::socketPosition(live.gateway, q.socket)) + 0.5f;
@@ -92,9 +98,13 @@ void answerDeposits(GateRefs& r, net::Host& host)
         const bool changed = proposal.revision != live.revision;
         if (changed && !gateStepSave(r, proposal))
             result = GateDeposit::Pending;
-        else if (changed && result == GateDeposit::Accepted && q.socket < ArkProgression::shards().size())
+        else if (changed && result == GateDeposit::Accepted && shard != ITEM_NONE)
             // The shard the guest set aside is the gate's now: it left the guest through the host.
-            host.noteItemLeft(q.clientId, ArkProgression::shards()[q.socket], 1);
+            host.noteItemLeft(q.clientId, shard, 1);
+        else if (changed && result == GateDeposit::Rejected && inPack)
+            // The guest's game set it aside; the pack never lost it. Handed back
+            // once, with the decision, however often the receipt is asked for.
+            host.sendRefund(q.clientId, shard, 1);
         host.sendArkReceipt(q.clientId, {q.world, q.transaction, q.socket, static_cast<uint8_t>(result)});
     }
     host.arkState = w.level.progression;

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
@@ -232,8 +234,9 @@ void streamRemoteOnlyDimensions(WorldSession& w, const WorldStepFacts& f, const 
     }
 }
 
-// A machine's block change lands only where the oil it replaces is still there.
-void applyMachineChanges(WorldSession& w, Dimension& d, const MachineSimulation::TickResult& r)
+// A machine's block change lands only where the oil it replaces is still there;
+// a host tells the players of that world (of its run or pocket, by its group).
+void applyMachineChanges(WorldSession& w, Dimension& d, uint32_t group, const MachineSimulation::TickResult& r)
 {
     for (const MachineSimulation::DrainedOil& c : r.drainedOil) {
         if (d.world.getBlock(c.pos.x, c.pos.y, c.pos.z) != BlockId::OilBlock)
@@ -242,9 +245,13 @@ void applyMachineChanges(WorldSession& w, Dimension& d, const MachineSimulation:
         const ChunkPos chunk{c.pos.x >> 4, c.pos.z >> 4};
         d.world.queueRelight(chunk);
         d.cm->markUrgentRemesh(chunk);
-        if (w.host)
-            w.host->recordEdit(static_cast<uint8_t>(d.id), c.pos.x, c.pos.y, c.pos.z,
-                               static_cast<uint16_t>(c.replacement), 0);
+        if (!w.host)
+            continue;
+        const auto block = static_cast<uint16_t>(c.replacement);
+        if (group != 0)
+            w.host->recordEditForDungeonGroup(group, c.pos.x, c.pos.y, c.pos.z, block, 0, static_cast<uint8_t>(d.id));
+        else
+            w.host->recordEdit(static_cast<uint8_t>(d.id), c.pos.x, c.pos.y, c.pos.z, block, 0);
     }
 }
 
@@ -258,16 +265,36 @@ void samplePollution(WorldSession& w, Dimension& d, const MachineSimulation::Tic
             w.host->broadcastPollutionState(static_cast<uint8_t>(d.id), h.chunk.x, h.chunk.z, h.points);
 }
 
-// Every dimension's machines at a fixed rate; a client leaves them to its host.
+// The worlds whose machines run: every slot, the world the player stands in
+// when no slot holds it, and on a host the runs and pockets guests stand in.
+std::vector<Dimension*> machineWorlds(WorldSession& w)
+{
+    std::vector<Dimension*> out;
+    const auto add = [&out](Dimension* d) {
+        if (d != nullptr && std::find(out.begin(), out.end(), d) == out.end())
+            out.push_back(d);
+    };
+    for (std::unique_ptr<Dimension>& d : w.dimensions)
+        add(d.get());
+    add(currentDimension(w));
+    for (const GuestWorld& g : guestInstanceWorlds(w))
+        add(g.world);
+    return out;
+}
+
+// Every world's machines at a fixed rate; a client leaves them to its host.
 void machineTicks(WorldSession& w, const WorldStepFacts& f, const StreamView& view)
 {
     if (f.joined)
         return;
     const int ticks = machineTicksDue(w.machineClock, w.stepLength, w.clockStep.subSteps);
+    if (ticks <= 0)
+        return;
+    std::vector<std::pair<Dimension*, uint32_t>> worlds;
+    for (Dimension* d : machineWorlds(w))
+        worlds.emplace_back(d, worldGroup(w, *d));
     for (int t = 0; t < ticks; ++t) {
-        for (std::unique_ptr<Dimension>& d : w.dimensions) {
-            if (d == nullptr)
-                continue;
+        for (const auto& [d, group] : worlds) {
             const MachineSimulation::TickResult r =
                 MachineSimulation::tick(d->world, d->containers, &d->automationVaults);
             samplePollution(w, *d, r);
@@ -275,29 +302,29 @@ void machineTicks(WorldSession& w, const WorldStepFacts& f, const StreamView& vi
                 unlockAchievement(53);
             if (r.transferredElen)
                 unlockAchievement(52);
-            applyMachineChanges(w, *d, r);
+            applyMachineChanges(w, *d, group, r);
             if (w.host)
                 for (const glm::ivec3& c : r.changedContainers)
-                    noteChangedContainer(w, d->id, c);
+                    noteChangedContainer(w, d->id, group, c);
         }
     }
-    if (ticks > 0 && view.machinesTicked)
+    if (view.machinesTicked)
         view.machinesTicked();
 }
 
 // A host sends the containers machines changed, at most every 0.2 s, while the
-// block there still shares its container.
+// block there still shares its container, to the players of that world.
 void broadcastChangedContainers(WorldSession& w)
 {
     if (!w.host || w.changedContainers.empty() || w.now - w.lastContainerBroadcast < 0.2)
         return;
     w.lastContainerBroadcast = w.now;
-    for (const auto& [dim, cell] : w.changedContainers) {
-        Dimension* d = w.dimensions[static_cast<size_t>(dim) % kDimCount].get();
-        if (d == nullptr || !MachineSimulation::holdsContainer(d->world.getBlock(cell.x, cell.y, cell.z)))
+    for (const ChangedContainer& c : w.changedContainers) {
+        Dimension* d = worldOfGroup(w, c.dim, c.group);
+        if (d == nullptr || !MachineSimulation::holdsContainer(d->world.getBlock(c.cell.x, c.cell.y, c.cell.z)))
             continue;
-        if (const ContainerStore::Slots* slots = d->containers.get(cell))
-            w.host->broadcastContainerState(static_cast<uint8_t>(dim), cell, *slots, 1, 0);
+        if (const ContainerStore::Slots* slots = d->containers.get(c.cell))
+            w.host->broadcastContainerState(static_cast<uint8_t>(c.dim), c.cell, *slots, 1, c.group);
     }
     w.changedContainers.clear();
 }
@@ -383,6 +410,11 @@ void streamWorld(WorldSession& w, const WorldStepFacts& f, const StreamView& vie
         w.weather.timeOfDay = 0.5f;
     if (view.weatherMoved)
         view.weatherMoved(*active);
+    runMachines(w, f, view);
+}
+
+void runMachines(WorldSession& w, const WorldStepFacts& f, const StreamView& view)
+{
     machineTicks(w, f, view);
     broadcastChangedContainers(w);
 }

@@ -58,6 +58,11 @@ uint32_t nextXorshift(uint32_t& state);
 // dimension; suspension of the others; weather; machines.
 void streamWorld(WorldSession& w, const WorldStepFacts& f, const StreamView& view);
 
+// The machines' stretch of it: every world's machines (each slot, the player's
+// run or pocket, on a host the runs and pockets guests stand in) and the
+// host's broadcast of the containers they changed to the players of each world.
+void runMachines(WorldSession& w, const WorldStepFacts& f, const StreamView& view);
+
 // The frame's portal dimensions: pockets nobody leads into unload, the far
 // sides of open openings load, and the anchors around the openings become the
 // frame's extra anchors. hooks: the client's install, genome and forget; the

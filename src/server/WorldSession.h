@@ -9,6 +9,7 @@
 #include "server/ActiveWorld.h"
 #include "server/Args.h"
 #include "server/BlockChanges.h"
+#include "server/ChangedContainers.h"
 #include "server/ContainerMachines.h"
 #include "server/DimensionDynamics.h"
 #include "server/DimensionTable.h"
@@ -107,7 +108,7 @@ struct WorldSession {
     // by the stages that want it kept; a dimension in the map streams through
     // them. And the containers machines changed, for the host's broadcast.
     std::map<Dimension*, std::vector<ChunkManager::StreamAnchor>> extraAnchors;
-    std::vector<std::pair<DimId, glm::ivec3>> changedContainers;
+    std::vector<ChangedContainer> changedContainers;
     double lastContainerBroadcast = -1e9;
 
     std::mt19937 dropRandom;

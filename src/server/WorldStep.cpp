@@ -62,21 +62,18 @@ void containerMachines(WorldSession& w, Dimension& d, const WorldStepFacts& fact
         for (const net::PlayerState& p : states)
             if (p.dimension < kDimCount)
                 refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos});
-        for (const auto& [run, world] : dungeonRunDimensions(w))
-            for (const net::PlayerState& p : states)
-                if (dungeonRunOf(w, p.playerId) == run)
-                    refs.guestWorlds.push_back(world);
-        for (const auto& [owner, pocket] : w.hostPlayers.pockets)
-            if (host->clientDimension(owner) == static_cast<uint8_t>(DimId::JorvPocket))
-                refs.guestWorlds.push_back(pocket.get());
-        refs.containerChanged = [&w](DimId dim, const glm::ivec3& cell) { noteChangedContainer(w, dim, cell); };
+        for (const GuestWorld& g : guestInstanceWorlds(w))
+            refs.guestWorlds.push_back(g.world);
+        refs.containerChanged = [&w](const Dimension& world, const glm::ivec3& cell) {
+            noteChangedContainer(w, world.id, worldGroup(w, world), cell);
+        };
         refs.sendRadiation = [host](uint8_t player) { host->sendAdminAction(player, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Effect), 12, 0, 0}); };
     }
     refs.unlock = [](int achievement) { unlockAchievement(achievement); };
     refs.pickupSound = [&w](const glm::vec3& at) { w.events.soundAt(SoundId::Pickup, at, 0.45f); };
     refs.blockEdited = [&w](Dimension& target, const glm::ivec3& cell, BlockId block) {
         refreshAround(target, cell);
-        w.edits.recordBlockEdit(target.id, cell, block, 0, 0);
+        w.edits.recordBlockEdit(target.id, cell, block, 0, worldGroup(w, target));
     };
     tickContainerMachines(refs, w.stepLength);
 }

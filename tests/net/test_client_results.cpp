@@ -132,7 +132,8 @@ TEST(ClientResults, ResultsAnswerOnlyTheClientsOwnRequests)
         w.u32(77);
         return w.data;
     };
-    s.deliver({result(id, 25), result(id + 1, 1)}); // a kind past the last, and another request's
+    constexpr auto kPastLast = static_cast<uint8_t>(static_cast<uint8_t>(GameplayActionKind::FillVessel) + 1);
+    s.deliver({result(id, kPastLast), result(id + 1, 1)}); // a kind past the last, and another request's
     EXPECT_TRUE(s.client.drainGameplayResults().empty());
     s.deliver({result(id, 1), result(id, 1)});
     const std::vector<GameplayResult> results = s.client.drainGameplayResults();

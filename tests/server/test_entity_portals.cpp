@@ -137,10 +137,15 @@ TEST(EntityPortals, StoppedByTheBindingAnUnreadySideAndAClient)
 
 TEST(EntityPortals, ChangedContainersAreListedOnce)
 {
-    std::vector<std::pair<DimId, glm::ivec3>> list;
-    noteChangedContainer(list, DimId::Overworld, {1, 2, 3});
-    noteChangedContainer(list, DimId::Inferno, {1, 2, 3});
-    noteChangedContainer(list, DimId::Overworld, {1, 2, 3});
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[1].first, DimId::Inferno);
+    std::vector<ChangedContainer> list;
+    noteChangedContainer(list, DimId::Overworld, 0, {1, 2, 3});
+    noteChangedContainer(list, DimId::Inferno, 0, {1, 2, 3});
+    noteChangedContainer(list, DimId::Overworld, 0, {1, 2, 3});
+    // Two dungeon runs share the maze's id: the same cell of each is its own.
+    noteChangedContainer(list, DimId::Dungeon, 4, {1, 2, 3});
+    noteChangedContainer(list, DimId::Dungeon, 5, {1, 2, 3});
+    noteChangedContainer(list, DimId::Dungeon, 4, {1, 2, 3});
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[1].dim, DimId::Inferno);
+    EXPECT_EQ(list[3].group, 5u);
 }

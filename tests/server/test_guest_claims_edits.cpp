@@ -120,8 +120,9 @@ std::vector<EditRow> editRows(uint8_t guestId)
         {"a zombie spawn egg used on the floor", nullptr, {}, 0.0,
          {{{2, 69, 1}, BlockId::Stone, 0x80, items::ZombieSpawnEgg}},
          "the guest's hand holds an item a Survival player cannot hold"},
-        {"a water bucket poured on the floor", nullptr, {}, 0.0, {{{2, 70, 0}, BlockId::Water, 0, items::WaterBucket}},
-         nullptr},
+        {"a water bucket the host gave poured on the floor",
+         [guestId](auto& g) { g.host().sendStackGrant(guestId, ItemStack(items::WaterBucket, 1)); }, {}, 0.0,
+         {{{2, 70, 0}, BlockId::Water, 0, items::WaterBucket}}, nullptr},
         {"bedrock the host gave", [guestId](auto& g) {
              g.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOf(BlockId::Bedrock), 1, 0});

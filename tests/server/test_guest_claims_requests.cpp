@@ -5,7 +5,9 @@
 // with a failed result (the guest's game keeps its items), puts nothing into
 // the host's world and is one log line naming its reason; the same rows hold on
 // a private and a public session. What the rows spend comes out of the pack
-// the host counts: what it gave, less what the rows before spent.
+// the host counts: what it gave, less what the rows before spent. The prizes
+// of the world's games (an altar's, the cup's, a catch's, the hiatus shard,
+// the pedestal's portal device) are the host's to hand into that pack.
 
 #include "support/GuestClaimsRig.h"
 
@@ -13,7 +15,12 @@
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "net/Client.h"
+#include "server/DimensionDynamics.h"
+#include "server/GuestCatches.h"
+#include "server/WorldStepFacts.h"
+#include "world/dynamics/Tornado.h"
 #include "world/Chisel.h"
+#include "world/themed/ScatlingCatch.h"
 #include "world/dynamics/ChiselCarving.h"
 
 #include <glm/common.hpp>
@@ -449,6 +456,620 @@ TEST(GuestClaimsRequests, AWorldCupWinIsRecordedOnceByASealedTerminalBesideTheGu
 {
     runCupRows(false);
     runCupRows(true);
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint8_t kJobKind = 32;
+constexpr uint8_t kFusionKind = 33;
+
+void give(Rig& r, ItemId item, int32_t count)
+{
+    r.host().sendAdminAction(r.guest.myId(),
+                             net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), item, count, 0});
+}
+
+// Sends the request and waits for its answer; the log of the wait.
+std::string asked(Rig& r, uint8_t kind, uint8_t subject, uint32_t target, const ItemStack& stack, const glm::vec3& pos)
+{
+    r.results.clear();
+    testing::internal::CaptureStderr();
+    const bool sent = r.guest.requestGameplay(kind, subject, target, stack, pos, glm::vec3(0.0f), 0.0f);
+    const bool heard = sent && r.frameUntil([&] { return !r.results.empty(); }, 200);
+    r.wait(0.3);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(heard);
+    return log;
+}
+
+// A request row of the host's own grants: what the guest asks, the stack it
+// names, where; and what the pack holds after it.
+struct GrantRow {
+    const char* what;
+    std::function<void(Rig&)> build;
+    uint8_t subject;
+    uint32_t target;
+    ItemStack stack;
+    std::function<glm::vec3(Rig&)> at;
+    const char* refusal; // null: granted
+    std::vector<std::pair<ItemId, uint32_t>> pack;
+};
+
+// made: the stack the host grants when it pays; ITEM_NONE where the guest's game makes it on the answer.
+void expectRow(Rig& r, uint8_t kind, const GrantRow& row, uint32_t& granted, ItemId made)
+{
+    SCOPED_TRACE(row.what);
+    if (row.build)
+        row.build(r);
+    r.wait(0.3);
+    const uint32_t before = grantedOf(r, made);
+    const std::string log = asked(r, kind, row.subject, row.target, row.stack, row.at(r));
+    ASSERT_FALSE(r.results.empty());
+    const bool paid = row.refusal == nullptr;
+    EXPECT_EQ(r.results.front().success != 0, paid);
+    if (paid) {
+        EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        if (made != ITEM_NONE) {
+            ASSERT_TRUE(r.frameUntil([&] { return grantedOf(r, made) > before; }, 100)) << "the host grants the reward";
+        }
+        granted = made != ITEM_NONE ? grantedOf(r, made) : granted + 1;
+    } else {
+        EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+        EXPECT_EQ(grantedOf(r, made), before) << "nothing is granted";
+    }
+    for (const auto& [item, n] : row.pack)
+        EXPECT_EQ(r.host().givenCount(r.guest.myId(), item), n) << ItemRegistry::get(item).name;
+    r.wait(1.1); // one refusal line a second
+}
+
+// What the guest was granted can be spent: its drop of it lands.
+void expectDroppable(Rig& r, const ItemStack& stack)
+{
+    r.results.clear();
+    r.guestState.held = stack.id;
+    r.wait(0.3);
+    ASSERT_TRUE(r.guest.requestGameplay(1, 0, 0, stack, r.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f),
+                                        glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
+    ASSERT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
+    EXPECT_NE(r.results.front().success, 0) << "the granted stack is in the pack";
+}
+
+Entity* traderIn(Dimension& d)
+{
+    for (Entity& e : d.entities->mutableEntities())
+        if (e.alive && e.type == EntityType::ScatlingTrader)
+            return &e;
+    return nullptr;
+}
+
+// The sea's trader stands there, still (it would walk off between rows).
+std::function<void(Rig&)> traderAt(DimId dim, const glm::vec3& at)
+{
+    return [dim, at](Rig& r) {
+        Dimension& d = *r.w.dimensions[static_cast<size_t>(dim)];
+        Entity* e = traderIn(d);
+        if (e == nullptr) {
+            d.entities->spawn(EntityType::ScatlingTrader, at);
+            d.entities->flushPending();
+            e = traderIn(d);
+        }
+        ASSERT_NE(e, nullptr);
+        e->pos = at;
+        e->vel = glm::vec3(0.0f);
+    };
+}
+
+glm::vec3 traderPos(Rig& r)
+{
+    Entity* e = traderIn(*r.w.dimensions[static_cast<size_t>(DimId::Poop)]);
+    return e != nullptr ? e->pos : glm::vec3(0.0f, 70.0f, 3.5f);
+}
+
+void runJobRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    const ItemId corn = itemOfBlock(BlockId::Corn);
+    const ItemStack sixCorn(corn, 6);
+    flooredWorld(r, DimId::Poop);
+    const glm::vec3 beside(0.5f, 70.0f, 3.5f), far(0.5f, 70.0f, 11.5f);
+    const auto near = [](Rig&) { return glm::vec3(0.5f, 70.0f, 3.5f); };
+    const auto atTrader = [](Rig& x) { return traderPos(x); };
+    give(r, corn, 6);
+    // In the overworld: no board (villages stand nowhere in this world kind) and no trader.
+    const GrantRow home[] = {
+        {"a bulletin job at a cell of no village", nullptr, 0, 0, ItemStack(static_cast<ItemId>(BlockId::Planks), 10),
+         near, "no village board stands there", {}},
+        {"a Scatling job handed to the sea's trader from the overworld",
+         traderAt(DimId::Poop, glm::vec3(0.5f, 70.0f, 3.5f)), 1, 0, sixCorn, atTrader,
+         "no Scatling trader stands there", {{corn, 6}}},
+    };
+    uint32_t scrip = 0;
+    for (const GrantRow& row : home)
+        expectRow(r, kJobKind, row, scrip, items::ScatlingScrip);
+    ASSERT_TRUE(sendBoth(r, static_cast<uint8_t>(DimId::Poop)));
+    const GrantRow sea[] = {
+        {"a job of no kind", traderAt(DimId::Poop, beside), 2, 0, sixCorn, atTrader, "no job of that kind", {{corn, 6}}},
+        {"the job with the trader 11 blocks off", traderAt(DimId::Poop, far), 1, 0, sixCorn, atTrader,
+         "the trader is out of the guest's reach", {{corn, 6}}},
+        {"the job at a place no trader stands", traderAt(DimId::Poop, beside), 1, 0, sixCorn,
+         [](Rig&) { return glm::vec3(-6.5f, 70.0f, 0.5f); }, "no Scatling trader stands there", {{corn, 6}}},
+        {"the job with four corn", nullptr, 1, 0, ItemStack(corn, 4), atTrader, "not the goods the job wants",
+         {{corn, 6}}},
+        {"the job the settlement offers after it", nullptr, 1, 1, ItemStack(items::MethaneCanister, 1), atTrader,
+         "not the job the host's settlement offers", {{corn, 6}}},
+        {"the job beside the trader", nullptr, 1, 0, sixCorn, atTrader, nullptr,
+         {{corn, 0}, {items::ScatlingScrip, 2}}},
+        {"the same job again", nullptr, 1, 0, sixCorn, atTrader, "the job was already handed in",
+         {{corn, 0}, {items::ScatlingScrip, 2}}},
+        {"the next job with no canister in the pack", nullptr, 1, 1, ItemStack(items::MethaneCanister, 1), atTrader,
+         "the guest's pack holds too few of the goods", {{items::ScatlingScrip, 2}}},
+    };
+    for (const GrantRow& row : sea)
+        expectRow(r, kJobKind, row, scrip, items::ScatlingScrip);
+    EXPECT_EQ(scrip, 2u);
+    EXPECT_EQ(r.w.level.scatlingCampaign.jobsCompleted, 1) << "the host's campaign counts the job once";
+    expectDroppable(r, ItemStack(items::ScatlingScrip, 2));
+}
+
+void runFusionRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    const glm::ivec3 crystal(1, 70, 3), farCrystal(1, 70, 11);
+    r.world().setBlock(crystal.x, crystal.y, crystal.z, BlockId::ShinyMoonCrystal);
+    r.world().setBlock(farCrystal.x, farCrystal.y, farCrystal.z, BlockId::ShinyMoonCrystal);
+    const auto cellOf = [](glm::ivec3 c) { return [c](Rig&) { return glm::vec3(c) + glm::vec3(0.5f); }; };
+    const auto parts = [](Rig& x) {
+        give(x, items::WireStrippers, 1);
+        give(x, items::RoseFlintShears, 1);
+    };
+    const GrantRow rows[] = {
+        {"the pliers with no parts in the pack", nullptr, 0, 0, ItemStack(), cellOf(crystal),
+         "the guest's pack holds not every part of the fusion", {{items::LunarPliers, 0}}},
+        {"the pliers with only the strippers", [](Rig& x) { give(x, items::WireStrippers, 1); }, 0, 0, ItemStack(),
+         cellOf(crystal), "the guest's pack holds not every part of the fusion",
+         {{items::WireStrippers, 1}, {items::LunarPliers, 0}}},
+        {"the pliers at the stone floor", [](Rig& x) { give(x, items::RoseFlintShears, 1); }, 0, 0, ItemStack(),
+         cellOf({1, 69, 3}), "no shiny moon crystal stands there", {{items::RoseFlintShears, 1}}},
+        {"the pliers at a crystal 11 blocks off", nullptr, 0, 0, ItemStack(), cellOf(farCrystal),
+         "the crystal is out of the guest's reach", {{items::WireStrippers, 1}}},
+        {"a fusion of no kind", nullptr, 2, 0, ItemStack(), cellOf(crystal), "no fusion of that kind", {}},
+        {"the gift with the strippers and shears", nullptr, 1, 0, ItemStack(), cellOf(crystal),
+         "the guest's pack holds not every part of the fusion", {{items::LunarTrinityGift, 0}}},
+        {"the pliers beside the crystal", nullptr, 0, 0, ItemStack(), cellOf(crystal), nullptr,
+         {{items::WireStrippers, 0}, {items::RoseFlintShears, 0}, {items::LunarPliers, 1}}},
+        {"the pliers again, the parts spent", nullptr, 0, 0, ItemStack(), cellOf(crystal),
+         "the guest's pack holds not every part of the fusion", {{items::LunarPliers, 1}}},
+        {"the pliers once more with new parts", parts, 0, 0, ItemStack(), cellOf(crystal), nullptr,
+         {{items::WireStrippers, 0}, {items::LunarPliers, 2}}},
+    };
+    uint32_t fused = 0;
+    for (const GrantRow& row : rows)
+        expectRow(r, kFusionKind, row, fused, ITEM_NONE);
+    EXPECT_EQ(fused, 2u);
+    EXPECT_EQ(grantedOf(r, items::LunarPliers), 0u) << "the guest's game makes the pliers on the answer";
+    expectDroppable(r, ItemStack(items::LunarPliers, 1));
+}
+
+size_t dropsAt(Rig& r, ItemId item)
+{
+    size_t n = 0;
+    for (const Entity& e : r.overworld().entities->entities())
+        n += e.alive && e.type == EntityType::DroppedItem && e.item.id == item ? 1 : 0;
+    return n;
+}
+
+// A drop three blocks off lies past a bare hand's reach and within a magnet's.
+void runMagnetRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    struct MagnetRow {
+        const char* what;
+        ItemId held;
+        bool given; // the host gave the magnet before the row
+        bool picked;
+    };
+    const MagnetRow rows[] = {
+        {"a bare hand", ITEM_NONE, false, false},
+        {"a magnet in hand the pack never held", items::MagnetRod, false, false},
+        {"a magnet the host gave", items::MagnetRod, true, true},
+    };
+    for (const MagnetRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.given)
+            give(r, items::MagnetRod, 1);
+        r.guestState.held = row.held;
+        r.wait(0.3);
+        const size_t before = grantedOf(r, items::Flint);
+        r.overworld().entities->spawnDrop(r.guestState.pos + glm::vec3(-3.0f, 0.0f, 0.0f), ItemStack(items::Flint, 1),
+                                          glm::vec3(0.0f));
+        // The host's world steps its creatures and drops beside the exchange.
+        for (int i = 0; i < 40; ++i) {
+            r.frame();
+            std::vector<TornadoState> storms;
+            stepActiveDimension(r.w, r.overworld(), WorldStepFacts{}, r.w.hostState.standIns, nullptr, storms);
+        }
+        r.wait(0.3);
+        EXPECT_EQ(grantedOf(r, items::Flint) > before, row.picked);
+        EXPECT_EQ(dropsAt(r, items::Flint) == 0, row.picked) << "the drop still lies unless it was picked up";
+        for (Entity& e : r.overworld().entities->mutableEntities())
+            if (e.type == EntityType::DroppedItem)
+                e.alive = false;
+        r.wait(0.2);
+    }
+}
+
+constexpr uint8_t kFillKind = 34;
+
+// A bucket filled at water the host sees, then poured back: the pack holds a
+// full bucket between, an empty one after; what it does not hold pours nothing.
+void runFillRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    const glm::ivec3 water(1, 70, 3), farWater(1, 70, 11);
+    r.world().setBlock(water.x, water.y, water.z, BlockId::Water);
+    r.world().setBlock(farWater.x, farWater.y, farWater.z, BlockId::Water);
+    const auto cellOf = [](glm::ivec3 c) { return [c](Rig&) { return glm::vec3(c) + glm::vec3(0.5f); }; };
+    const GrantRow rows[] = {
+        {"a bucket at water with no bucket in the pack", nullptr, 1, 0, ItemStack(), cellOf(water),
+         "the guest's pack holds no empty vessel", {{items::WaterBucket, 0}}},
+        {"a bucket at the stone floor", [](Rig& x) { give(x, items::Bucket, 1); }, 1, 0, ItemStack(),
+         cellOf({1, 69, 3}), "no such liquid lies there", {{items::Bucket, 1}}},
+        {"a bucket at water 11 blocks off", nullptr, 1, 0, ItemStack(), cellOf(farWater),
+         "the liquid is out of the guest's reach", {{items::Bucket, 1}}},
+        {"lava asked of the water", nullptr, 2, 0, ItemStack(), cellOf(water), "no such liquid lies there",
+         {{items::LavaBucket, 0}}},
+        {"latte water bottled in the overworld", [](Rig& x) { give(x, items::GlassBottle, 1); }, 0, 0, ItemStack(),
+         cellOf(water), "latte water is bottled only in the Liminal Latte sea", {{items::LatteWaterBottle, 0}}},
+        {"a vessel of no kind", nullptr, 3, 0, ItemStack(), cellOf(water), "no vessel of that kind", {}},
+        {"a bucket at water", nullptr, 1, 0, ItemStack(), cellOf(water), nullptr,
+         {{items::Bucket, 0}, {items::WaterBucket, 1}}},
+        {"a bucket at the cell it emptied", [](Rig& x) { give(x, items::Bucket, 1); }, 1, 0, ItemStack(),
+         cellOf(water), "no such liquid lies there", {{items::Bucket, 1}, {items::WaterBucket, 1}}},
+    };
+    uint32_t filled = 0;
+    for (const GrantRow& row : rows)
+        expectRow(r, kFillKind, row, filled, items::WaterBucket);
+    EXPECT_EQ(filled, 1u);
+    EXPECT_EQ(r.world().getBlock(water.x, water.y, water.z), BlockId::Air) << "the host took the water";
+    EXPECT_TRUE(Rig::heard(r.toldWitness, water, BlockId::Air)) << "and every player sees it gone";
+    // The full bucket poured back into its cell, then one the pack no longer holds beside it.
+    const uint32_t me = r.guest.myId();
+    r.guestState.held = items::WaterBucket;
+    r.wait(0.3);
+    r.guest.requestEdit(water.x, water.y, water.z, static_cast<uint16_t>(BlockId::Water), 0, items::WaterBucket, 0);
+    ASSERT_TRUE(r.settleEdits());
+    EXPECT_EQ(r.world().getBlock(water.x, water.y, water.z), BlockId::Water) << "the poured bucket lands";
+    EXPECT_EQ(r.host().givenCount(static_cast<uint8_t>(me), items::WaterBucket), 0u);
+    EXPECT_EQ(r.host().givenCount(static_cast<uint8_t>(me), items::Bucket), 2u) << "the pack's bucket is empty again";
+    r.guest.requestEdit(water.x + 1, water.y, water.z, static_cast<uint16_t>(BlockId::Water), 0, items::WaterBucket, 0);
+    ASSERT_TRUE(r.settleEdits());
+    EXPECT_EQ(r.world().getBlock(water.x + 1, water.y, water.z), BlockId::Air) << "a bucket the pack lacks pours nothing";
+    EXPECT_EQ(r.host().givenCount(static_cast<uint8_t>(me), items::Bucket), 2u);
+}
+
+// Berries fed to a Kith73 beside the guest: each the pack holds is spent, and
+// each balloon the host's roll ties is in the pack, its drop accepted.
+void runBalloonRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    Dimension& d = r.overworld();
+    d.entities->spawn(EntityType::Kith73, glm::vec3(0.5f, 70.0f, 2.5f));
+    d.entities->flushPending();
+    const uint32_t kith = d.entities->entities().back().netId;
+    const uint8_t me = r.guest.myId();
+    const auto feed = [&] {
+        r.guest.drainAnimalFeedResults();
+        r.guest.requestAnimalFeed(kith);
+        std::vector<uint8_t> heard;
+        EXPECT_TRUE(r.frameUntil(
+            [&] {
+                for (uint8_t code : r.guest.drainAnimalFeedResults())
+                    heard.push_back(code);
+                return !heard.empty();
+            },
+            200));
+        return heard.empty() ? uint8_t{0} : heard.front();
+    };
+    r.guestState.held = items::Berry;
+    r.wait(0.3);
+    EXPECT_EQ(feed(), 0) << "a berry the pack never held is refused";
+    EXPECT_EQ(r.host().givenCount(me, items::Kith73Balloon), 0u);
+    constexpr int kBerries = 12;
+    give(r, items::Berry, kBerries);
+    r.wait(0.3);
+    uint32_t balloons = 0;
+    for (int i = 0; i < kBerries; ++i) {
+        d.entities->mutableEntities().back().pos = glm::vec3(0.5f, 70.0f, 2.5f); // it would wander off
+        const uint8_t code = feed();
+        ASSERT_TRUE(code == 4 || code == 5) << int(code);
+        balloons += code == 5 ? 1 : 0;
+        EXPECT_EQ(r.host().givenCount(me, items::Berry), static_cast<uint32_t>(kBerries - i - 1));
+        EXPECT_EQ(r.host().givenCount(me, items::Kith73Balloon), balloons);
+    }
+    EXPECT_EQ(feed(), 0) << "the berries spent, the next is refused";
+    ASSERT_GT(balloons, 0u) << "twelve even rolls tied no balloon";
+    expectDroppable(r, ItemStack(items::Kith73Balloon, 1));
+}
+
+} // namespace
+
+TEST(GuestClaimsRequests, AKith73sBalloonIsTiedByTheHostsRollForABerryFromThePack)
+{
+    runBalloonRows(false);
+    runBalloonRows(true);
+}
+
+TEST(GuestClaimsRequests, ABucketOrBottleIsFilledByTheHostFromLiquidBesideTheGuestAndPouredFromThePack)
+{
+    runFillRows(false);
+    runFillRows(true);
+}
+
+TEST(GuestClaimsRequests, AJobIsPaidOnceByTheHostFromGoodsInThePackBesideItsTrader)
+{
+    runJobRows(false);
+    runJobRows(true);
+}
+
+TEST(GuestClaimsRequests, AMoonFusionTakesItsPartsFromThePackAtACrystalBesideTheGuest)
+{
+    runFusionRows(false);
+    runFusionRows(true);
+}
+
+TEST(GuestClaimsRequests, AMagnetReachesForADropOnlyWhenThePackHoldsIt)
+{
+    runMagnetRows(false);
+    runMagnetRows(true);
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint8_t kCatchKind = 25;
+constexpr uint8_t kJadeShardKind = 26;
+
+struct CatchRow {
+    const char* what;
+    std::function<void(Rig&)> build;
+    ItemId held;
+    uint8_t grade;
+    glm::vec3 line;      // where the guest says its line went in
+    const char* refusal; // null: the catch is handed
+    bool afterOne = false; // an honest catch of grade 1 just before
+};
+
+// The fish and score the guest heard of; clears what it heard.
+std::pair<uint32_t, int32_t> caughtOf(Rig& r, ItemId item)
+{
+    std::pair<uint32_t, int32_t> out{0, 0};
+    for (const net::LootGrant& l : r.guest.drainLoot()) {
+        out.first += l.item == item ? l.count : 0u;
+        out.second += l.experience;
+    }
+    return out;
+}
+
+void runCatchRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    // A pond in the floor 8 blocks off, and one deep below.
+    for (int z = 4; z <= 8; ++z)
+        for (int x = 6; x <= 10; ++x)
+            r.world().setBlock(x, 69, z, BlockId::Water);
+    r.world().setBlock(8, 15, 6, BlockId::Water);
+    const glm::vec3 pond(8.5f, 69.92f, 6.5f);
+    const uint8_t me = r.guest.myId();
+    const auto honest = [pond](Rig& x) {
+        x.results.clear();
+        x.guestState.held = items::FishingRod;
+        ASSERT_TRUE(x.guest.requestGameplay(kCatchKind, 1, 0, ItemStack(), pond, glm::vec3(0.0f), 0.0f));
+        ASSERT_TRUE(x.frameUntil([&x] { return !x.results.empty(); }, 200));
+        ASSERT_NE(x.results.front().success, 0);
+    };
+    const CatchRow rows[] = {
+        {"a catch with a stick in hand", nullptr, items::Stick, 2, pond, "the guest's hand holds no fishing rod"},
+        {"a catch with a rod the pack never held", nullptr, items::FishingRod, 2, pond,
+         "the guest's pack holds no fishing rod"},
+        {"a catch of a fourth grade", [](Rig& x) { give(x, items::FishingRod, 1); }, items::FishingRod, 4, pond,
+         "no grade of the fishing game"},
+        {"a catch out of the stone floor", nullptr, items::FishingRod, 2, glm::vec3(3.5f, 69.92f, 3.5f),
+         "no water lies under the line"},
+        {"a catch 54 blocks below the guest", nullptr, items::FishingRod, 2, glm::vec3(8.5f, 15.92f, 6.5f),
+         "the line is out of the guest's reach"},
+        {"a catch in the pond", nullptr, items::FishingRod, 2, pond, nullptr},
+        {"a catch a moment after another", nullptr, items::FishingRod, 3, pond, "a catch sooner than a fish can bite",
+         true},
+    };
+    uint32_t fish = 0;
+    for (const CatchRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        r.guestState.held = row.held;
+        r.wait(0.3);
+        caughtOf(r, items::RawFish);
+        if (row.build)
+            row.build(r);
+        if (row.afterOne) {
+            honest(r);
+            ++fish;
+        }
+        const std::string log = answered(r, kCatchKind, row.grade, row.line);
+        ASSERT_FALSE(r.results.empty());
+        const auto [heard, score] = caughtOf(r, items::RawFish);
+        if (row.refusal == nullptr) {
+            EXPECT_NE(r.results.front().success, 0);
+            EXPECT_EQ(r.results.front().entityNetId, catchValue(items::RawFish, row.grade, row.grade));
+            EXPECT_EQ(heard, row.grade) << "the host hands the fish";
+            EXPECT_EQ(score, row.grade * (row.grade + 1)) << "and the fishing score";
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+            fish += row.grade;
+        } else {
+            EXPECT_EQ(r.results.front().success, 0);
+            EXPECT_EQ(heard, row.afterOne ? 1u : 0u) << "nothing is handed for the claim";
+            EXPECT_EQ(score, row.afterOne ? 2 : 0);
+            EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+        }
+        EXPECT_EQ(r.host().givenCount(me, items::RawFish), fish) << "the pack holds what the host handed";
+        r.wait(1.1); // one refusal line a second
+    }
+    // The fish are the guest's to spend: its drop of them lands.
+    r.results.clear();
+    r.guestState.held = items::RawFish;
+    r.wait(0.3);
+    ASSERT_TRUE(r.guest.requestGameplay(1, 0, 0, ItemStack(items::RawFish, static_cast<int32_t>(fish)),
+                                        glm::vec3(1.5f, 70.5f, 1.5f), glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
+    ASSERT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
+    EXPECT_NE(r.results.front().success, 0) << "the fish the host handed are in the pack";
+    EXPECT_EQ(r.host().givenCount(me, items::RawFish), 0u);
+
+    // In the Scatling sea the host draws the find from its own world.
+    const auto sea = static_cast<uint8_t>(DimId::Poop);
+    World& seaWorld = flooredWorld(r, DimId::Poop);
+    ASSERT_TRUE(sendBoth(r, sea));
+    r.guestState.held = items::FishingRod;
+    r.wait(1.5);
+    caughtOf(r, items::RawFish);
+    std::string log = answered(r, kCatchKind, 2, pond);
+    EXPECT_EQ(r.results.front().success, 0) << "the overworld's pond is not in the sea";
+    EXPECT_NE(log.find("refused: no water lies under the line"), std::string::npos) << log;
+    for (int z = 4; z <= 8; ++z)
+        for (int x = 6; x <= 10; ++x)
+            seaWorld.setBlock(x, 69, z, BlockId::Water);
+    r.wait(1.5);
+    const ItemId find = ScatlingContent::fishingReward(r.w.seed, pond, 0);
+    const uint32_t finds = find == items::ScatlingStrongholdMap ? 1u : 2u;
+    log = answered(r, kCatchKind, 2, pond);
+    ASSERT_NE(r.results.front().success, 0) << log;
+    EXPECT_EQ(r.results.front().entityNetId, catchValue(find, static_cast<int>(finds), 2));
+    EXPECT_EQ(caughtOf(r, find).first, finds);
+    EXPECT_EQ(r.host().givenCount(me, find), finds);
+    EXPECT_EQ(r.w.hostPlayers.catches.seaCatches, 1u) << "the host's draw moves on";
+}
+
+struct ShardRow {
+    const char* what;
+    std::function<void(Rig&)> build;
+    const char* refusal; // null: the shard is handed
+    uint32_t held;       // the pack's Jade shards after the row
+};
+
+void runShardRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    const uint8_t me = r.guest.myId();
+    const auto dropShard = [](Rig& x) {
+        x.results.clear();
+        x.guestState.held = items::ZuvovozShardJade;
+        x.wait(0.3);
+        ASSERT_TRUE(x.guest.requestGameplay(1, 0, 0, ItemStack(items::ZuvovozShardJade, 1),
+                                            glm::vec3(1.5f, 70.5f, 1.5f), glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
+        ASSERT_TRUE(x.frameUntil([&x] { return !x.results.empty(); }, 200));
+        EXPECT_NE(x.results.front().success, 0) << "the shard the host handed is the guest's to drop";
+    };
+    const ShardRow rows[] = {
+        {"the first claim", nullptr, nullptr, 1},
+        {"a claim with the shard in the pack", nullptr, "the guest's pack holds a Jade shard", 1},
+        {"a claim after the shard was dropped", dropShard, "the guest was handed a Jade shard before", 0},
+    };
+    uint32_t granted = 0;
+    for (const ShardRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.build)
+            row.build(r);
+        const std::string log = answered(r, kJadeShardKind, 0, r.guestState.pos);
+        ASSERT_FALSE(r.results.empty());
+        EXPECT_EQ(r.results.front().success != 0, row.refusal == nullptr);
+        if (row.refusal == nullptr) {
+            ++granted;
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        } else {
+            EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+        }
+        EXPECT_EQ(grantedOf(r, items::ZuvovozShardJade), granted) << "one shard, once";
+        EXPECT_EQ(r.host().givenCount(me, items::ZuvovozShardJade), row.held);
+        r.wait(1.1);
+    }
+}
+
+constexpr uint8_t kPedestalKind = 27;
+
+struct PedestalRow {
+    const char* what;
+    glm::ivec3 cell;     // where the guest says the pedestal stands
+    const char* refusal; // null: the device is handed
+};
+
+void runPedestalRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    const glm::ivec3 pedestal(2, 70, 3), farPedestal(2, 70, 11);
+    r.world().setBlock(pedestal.x, pedestal.y, pedestal.z, BlockId::CruciblePedestal);
+    r.world().setBlock(farPedestal.x, farPedestal.y, farPedestal.z, BlockId::CruciblePedestal);
+    const PedestalRow rows[] = {
+        {"a device off the stone floor", {2, 69, 3}, "no Crucible Labs pedestal stands there"},
+        {"a device off a pedestal 11 blocks off", farPedestal, "the pedestal is out of the guest's reach"},
+        {"a device off the pedestal beside the guest", pedestal, nullptr},
+        {"a second device, the first in the pack", pedestal, "the guest's pack holds a portal device"},
+    };
+    uint32_t granted = 0;
+    for (const PedestalRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string log = answered(r, kPedestalKind, 0, glm::vec3(row.cell) + glm::vec3(0.5f));
+        ASSERT_FALSE(r.results.empty());
+        EXPECT_EQ(r.results.front().success != 0, row.refusal == nullptr);
+        if (row.refusal == nullptr) {
+            ++granted;
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        } else {
+            EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+        }
+        EXPECT_EQ(grantedOf(r, items::PortalGun), granted);
+        EXPECT_EQ(r.host().givenCount(r.guest.myId(), items::PortalGun), granted) << "one device, in the pack";
+        r.wait(1.1);
+    }
+}
+
+} // namespace
+
+TEST(GuestClaimsRequests, ThePortalDeviceIsHandedOffAPedestalBesideTheGuestToAPackWithoutOne)
+{
+    runPedestalRows(false);
+    runPedestalRows(true);
+}
+
+TEST(GuestClaimsRequests, ACatchIsHandedByTheHostOnlyForARodInThePackAndWaterWithinACast)
+{
+    runCatchRows(false);
+    runCatchRows(true);
+}
+
+TEST(GuestClaimsRequests, TheJadeHiatusShardIsHandedOnceToAGuestNeverGivenOne)
+{
+    runShardRows(false);
+    runShardRows(true);
 }
 
 } // namespace tevak2

@@ -6,13 +6,18 @@
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "game/storms/TornadoSystem.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/HostWorld.h"
+#include "server/PlantGrowth.h"
 #include "server/RemoteWorlds.h"
+#include "server/Streaming.h"
+#include "server/WorldStepFacts.h"
+#include "support/Items.h"
 #include "server/WorldSession.h"
 #include "world/Chunk.h"
 #include "world/dynamics/FireSystem.h"
@@ -61,6 +66,7 @@ struct PocketRig {
         pocket->world.getOrCreateChunk({0, 0})->setState(Chunk::State::Stitched);
         w.hostPlayers.pockets[guest.myId()] = pocket;
         EXPECT_TRUE(w.host->transitionClient(guest.myId(), static_cast<uint8_t>(DimId::JorvPocket), stand));
+        w.host->setClientDungeonGroup(guest.myId(), kAddress); // as the host's trip into it does
         // The guest says it stands there.
         guestState.dimension = static_cast<uint8_t>(DimId::JorvPocket);
         guestState.pos = stand;
@@ -200,4 +206,149 @@ TEST(GuestPocketStep, AMountInThePocketFollowsItsRider)
     const Entity* mount = em.entityByNetId(donkey);
     ASSERT_NE(mount, nullptr);
     EXPECT_GT(mount->pos.x - from, 2.0f) << "two seconds steered along +x";
+}
+
+namespace {
+
+// The rig with a second guest standing in a pocket of its own: what is the
+// first guest's pocket's must never reach it.
+struct TwoPocketRig : PocketRig {
+    static constexpr uint32_t kOtherAddress = 0x5EED2u;
+    net::Client other;
+    net::PlayerState otherState;
+    std::shared_ptr<Dimension> otherPocket;
+    bool bothReady = false;
+    std::vector<net::HostEdit> ownerEdits, otherEdits;
+    std::vector<net::ContainerState> ownerStates, otherStates;
+
+    TwoPocketRig() : PocketRig(0)
+    {
+        w.edits.host = [this] { return w.host.get(); }; // as the game binds its edit path
+        if (!ready || !other.connect("127.0.0.1", w.host->transport().localPort(), "other"))
+            return;
+        if (!frameUntilBoth([&] { return other.worldEpoch() != 0; }))
+            return;
+        otherPocket = std::make_shared<Dimension>(DimId::JorvPocket, kOtherAddress, "", false, GenMode::Superflat,
+                                                  SuperflatConfig{});
+        w.hostPlayers.pockets[other.myId()] = otherPocket;
+        EXPECT_TRUE(w.host->transitionClient(other.myId(), static_cast<uint8_t>(DimId::JorvPocket), stand));
+        w.host->setClientDungeonGroup(other.myId(), kOtherAddress);
+        otherState.dimension = static_cast<uint8_t>(DimId::JorvPocket);
+        otherState.pos = stand;
+        bothReady = frameUntilBoth([&] {
+            for (const net::PlayerState& p : w.host->remoteStates())
+                if (p.playerId == other.myId() && p.dimension == otherState.dimension)
+                    return true;
+            return false;
+        });
+        drain();
+        ownerEdits.clear();
+        otherEdits.clear();
+        ownerStates.clear();
+        otherStates.clear();
+    }
+    ~TwoPocketRig() { other.disconnect(); }
+    void frameBoth()
+    {
+        frame();
+        other.update(now, otherState);
+        drain();
+    }
+    bool frameUntilBoth(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 400 && !done(); ++i)
+            frameBoth();
+        return done();
+    }
+    void drain()
+    {
+        for (const net::HostEdit& e : guest.drainEdits())
+            ownerEdits.push_back(e);
+        for (const net::HostEdit& e : other.drainEdits())
+            otherEdits.push_back(e);
+        for (const net::ContainerState& c : guest.drainContainerStates())
+            ownerStates.push_back(c);
+        for (const net::ContainerState& c : other.drainContainerStates())
+            otherStates.push_back(c);
+    }
+    // Whether the owner and the other guest heard of the cell.
+    std::string heard(const std::function<bool(const glm::ivec3&)>& at) const
+    {
+        const auto edited = [&at](const std::vector<net::HostEdit>& edits, const std::vector<net::ContainerState>& states) {
+            return std::any_of(edits.begin(), edits.end(), [&at](const net::HostEdit& e) { return at({e.x, e.y, e.z}); }) ||
+                   std::any_of(states.begin(), states.end(), [&at](const net::ContainerState& c) { return at(c.pos); });
+        };
+        return std::string(edited(ownerEdits, ownerStates) ? ", the owner heard" : ", the owner unheard") +
+               (edited(otherEdits, otherStates) ? ", the other heard" : ", the other unheard");
+    }
+};
+
+struct PocketRow {
+    const char* what;
+    std::function<std::string(TwoPocketRig&)> play;
+    const char* expected;
+};
+
+const PocketRow kPocketRows[] = {
+    {"a crop row of the owner's pocket grows, and its edits are the owner's only",
+     [](TwoPocketRig& r) {
+         Dimension& pocket = *r.pocket;
+         for (int x = 0; x < 16; ++x) {
+             pocket.world.setBlock(x, 68, 3, BlockId::Stone);
+             pocket.world.setBlock(x, 69, 3, BlockId::Manure);
+             pocket.world.setBlockWithState(x, 70, 3, BlockId::SweetPotatoCrop0, 0);
+         }
+         pocket.world.getChunk({0, 0})->computeHeightmap();
+         Dimension hostsOwn(DimId::Overworld, 5u, "", false, GenMode::Superflat, SuperflatConfig{});
+         WorldStepFacts facts;
+         facts.renderDistance = 0; // the chunk the owner stands in, swept once in seven seconds
+         for (int i = 0; i < 10; ++i) {
+             r.w.stepLength = 1.0f;
+             r.w.now += 1.0;
+             growPlants(r.w, hostsOwn, facts);
+             r.frameBoth();
+         }
+         for (int i = 0; i < 20; ++i)
+             r.frameBoth();
+         int grown = 0;
+         for (int x = 0; x < 16; ++x)
+             grown += pocket.world.getBlockState(x, 70, 3) > 0 ? 1 : 0;
+         return std::string(grown > 0 ? "grown" : "unchanged") +
+                r.heard([](const glm::ivec3& c) { return c.y == 70 && c.z == 3; });
+     },
+     "grown, the owner heard, the other unheard"},
+    {"a furnace of the owner's pocket smelts, and its states are the owner's only",
+     [](TwoPocketRig& r) {
+         Crafting::init();
+         const glm::ivec3 at{3, 70, 3};
+         Dimension& pocket = *r.pocket;
+         pocket.world.setBlock(at.x, at.y, at.z, BlockId::Furnace);
+         ContainerStore::Slots& slots = pocket.containers.at(at);
+         slots[0] = test::stackOf(itemOfBlock(BlockId::IronOre), 1);
+         slots[1] = test::stackOf(items::Coal, 1);
+         const WorldStepFacts facts;
+         for (int i = 0; i < 60; ++i) {
+             r.w.stepLength = 0.2f;
+             r.w.now += 0.2;
+             runMachines(r.w, facts, StreamView{});
+             r.frameBoth();
+         }
+         for (int i = 0; i < 20; ++i)
+             r.frameBoth();
+         const bool smelted = (*pocket.containers.get(at))[2].id == items::IronIngot;
+         return std::string(smelted ? "smelted" : "raw") + r.heard([at](const glm::ivec3& c) { return c == at; });
+     },
+     "smelted, the owner heard, the other unheard"},
+};
+
+} // namespace
+
+TEST(GuestPocketStep, WhatGrowsAndSmeltsInAPocketIsItsOwnersOnly)
+{
+    for (const PocketRow& row : kPocketRows) {
+        SCOPED_TRACE(row.what);
+        TwoPocketRig rig;
+        ASSERT_TRUE(rig.bothReady);
+        EXPECT_EQ(row.play(rig), row.expected);
+    }
 }

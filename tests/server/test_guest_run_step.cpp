@@ -7,14 +7,17 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/FluidStep.h"
 #include "server/RemoteWorlds.h"
+#include "server/Streaming.h"
 #include "server/WorldSession.h"
 #include "server/WorldStepFacts.h"
+#include "support/Items.h"
 #include "support/TempDir.h"
 #include "world/Chunk.h"
 #include "world/dynamics/FireSystem.h"
@@ -66,6 +69,7 @@ struct RunRig {
             return;
         run = opened.dimension.get();
         w.hostPlayers.dungeonGroupOfPlayer[guest.myId()] = opened.runId;
+        w.host->setClientDungeonGroup(guest.myId(), opened.runId);
         for (Dimension* d : {maze, run}) {
             d->world.getOrCreateChunk({0, 0})->setState(Chunk::State::Stitched);
             for (int z = 0; z < 16; ++z)
@@ -192,6 +196,75 @@ TEST(GuestRunStep, ARunOnlyAGuestStandsInGoesOnAroundIt)
 {
     using namespace guestrunstep;
     for (const Row& row : kRows) {
+        SCOPED_TRACE(row.what);
+        RunRig rig;
+        ASSERT_TRUE(rig.ready);
+        EXPECT_EQ(row.play(rig), row.expected);
+    }
+}
+
+namespace guestrunstep {
+
+// A furnace of iron ore on coal, in one of the rig's worlds.
+const glm::ivec3 kFurnace{3, 61, 3};
+
+void lightFurnace(Dimension& d)
+{
+    d.world.setBlock(kFurnace.x, kFurnace.y, kFurnace.z, BlockId::Furnace);
+    ContainerStore::Slots& slots = d.containers.at(kFurnace);
+    slots[0] = test::stackOf(itemOfBlock(BlockId::IronOre), 1);
+    slots[1] = test::stackOf(items::Coal, 1);
+}
+
+// Twelve seconds of the host's machines (a furnace smelts in ten), then what
+// the world's furnace made and whether the guest heard a furnace state of it.
+std::string smeltAndListen(RunRig& r, Dimension& where)
+{
+    Crafting::init();
+    lightFurnace(where);
+    const WorldStepFacts facts;
+    bool heard = false;
+    for (int i = 0; i < 60; ++i) {
+        r.w.stepLength = 0.2f;
+        r.w.now += 0.2;
+        runMachines(r.w, facts, StreamView{});
+        r.frame();
+        for (const net::ContainerState& c : r.guest.drainContainerStates())
+            heard |= c.pos == kFurnace && !c.slots[2].empty();
+    }
+    for (int i = 0; i < 20; ++i) {
+        r.frame();
+        for (const net::ContainerState& c : r.guest.drainContainerStates())
+            heard |= c.pos == kFurnace && !c.slots[2].empty();
+    }
+    const ContainerStore::Slots* slots = where.containers.get(kFurnace);
+    const bool smelted = slots != nullptr && (*slots)[2].id == items::IronIngot;
+    return std::string(smelted ? "smelted" : "raw") + (heard ? ", heard" : ", unheard");
+}
+
+const Row kMachineRows[] = {
+    {"a furnace in the run only the guest stands in smelts, and the guest sees it",
+     [](RunRig& r) { return smeltAndListen(r, *r.run); }, "smelted, heard"},
+    {"a furnace in another run of the maze, where the host's player stands, is never the guest's",
+     [](RunRig& r) {
+         const VoroRadeveve::CreateResult other = r.w.dungeons.create(*r.maze, {40, 70, 5}, items::FireGeode, 1u);
+         if (!other.ok || !other.dimension || other.dimension.get() == r.run)
+             return std::string("no second run");
+         other.dimension->world.getOrCreateChunk({0, 0})->setState(Chunk::State::Stitched);
+         r.w.dimensionRuns.dungeonRun = other.dimension;
+         r.w.dimensionRuns.dungeonGroup = other.runId;
+         r.w.activeDim = DimId::Dungeon;
+         return smeltAndListen(r, *other.dimension);
+     },
+     "smelted, unheard"},
+};
+
+} // namespace guestrunstep
+
+TEST(GuestRunStep, TheMachinesOfARunAreItsGuestsOnly)
+{
+    using namespace guestrunstep;
+    for (const Row& row : kMachineRows) {
         SCOPED_TRACE(row.what);
         RunRig rig;
         ASSERT_TRUE(rig.ready);

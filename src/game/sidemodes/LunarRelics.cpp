@@ -35,9 +35,14 @@ int lunarHotbarMatch(const Inventory& inv, uint16_t item)
 
 namespace LunarPliers {
 
+bool holdingParts(const Inventory& inventory)
+{
+    return lunarPair(inventory, items::WireStrippers, items::RoseFlintShears);
+}
+
 bool tryFuse(Inventory& inventory, BlockId block)
 {
-    if (block != BlockId::ShinyMoonCrystal || !lunarPair(inventory, items::WireStrippers, items::RoseFlintShears))
+    if (block != BlockId::ShinyMoonCrystal || !holdingParts(inventory))
         return false;
     inventory.slot(inventory.selectedHotbar()) = ItemStack(items::LunarPliers, 1);
     inventory.offhand() = ItemStack{};

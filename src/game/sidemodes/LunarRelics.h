@@ -17,6 +17,8 @@ class Inventory;
 
 namespace LunarPliers {
 bool tryFuse(Inventory& inventory, BlockId block);
+// The wire strippers and the shears in the two hands.
+bool holdingParts(const Inventory& inventory);
 } // namespace LunarPliers
 
 namespace LunarTrinity {

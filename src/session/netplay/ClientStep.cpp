@@ -12,16 +12,20 @@
 #include "server/WinterQuestInPlay.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/GuestEdits.h"
+#include "server/ProgressionInPlay.h"
+#include "game/progression/AdventureJournal.h"
 #include "server/DimensionTable.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "session/state/HostStepState.h"
 #include "session/netplay/HostStep.h"
+#include "session/netplay/JoinedJobs.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
 #include "server/Respawn.h"
 #include "server/TravelStatus.h"
 #include "server/WorldEdits.h"
+#include "server/GuestCatches.h"
 #include "server/GuestPrizes.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
@@ -93,6 +97,9 @@ constexpr uint8_t kCraft = static_cast<uint8_t>(net::GameplayActionKind::Craft);
 constexpr uint8_t kTrade = static_cast<uint8_t>(net::GameplayActionKind::Trade);
 constexpr uint8_t kAltarPrize = static_cast<uint8_t>(net::GameplayActionKind::AltarPrize);
 constexpr uint8_t kCupWin = static_cast<uint8_t>(net::GameplayActionKind::WorldCupWin);
+constexpr uint8_t kCatch = static_cast<uint8_t>(net::GameplayActionKind::FishingCatch);
+constexpr uint8_t kJadeShard = static_cast<uint8_t>(net::GameplayActionKind::JadeHiatusShard);
+constexpr uint8_t kPedestal = static_cast<uint8_t>(net::GameplayActionKind::CruciblePedestal);
 constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
@@ -251,6 +258,9 @@ std::string gameplayResultLine(uint8_t kind, bool ok)
         {"", "[TRADE] The host refused that trade; it was undone."},
         {"", "[WEED] The host kept the altar's prize: its challenge is over, or you stood too far from it."},
         {"", "[WORLD CUP] The host did not record the win: the cup is decided, or no Pipe Terminal stood by you."},
+        {"", "[FISHING] The host kept the catch: no rod in your pack, no water under the line, or a bite too soon."},
+        {"", "[JADE] The host kept the hiatus shard: you were handed a Jade shard already."},
+        {"", "[CRUCIBLE LABS] The host kept the portal device: you carry one, or stood too far from the pedestal."},
     };
     if (kind >= std::size(kLines))
         return {};
@@ -422,6 +432,22 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             // The trophy comes as the host's grant, the campaign with its world state.
             s.chat.addLine(kCupWonLine);
             s.chat.addLine(kCupStepLine);
+        } else if (r.kind == kCatch && r.success) {
+            // The fish and its score come as the host's loot.
+            const uint16_t item = catchItem(r.entityNetId);
+            if (item < ItemRegistry::count())
+                s.chat.addLine(catchLine(catchGrade(r.entityNetId), item, catchCount(r.entityNetId)));
+        } else if (r.kind == kJadeShard && r.success) {
+            // The shard comes as the host's grant; the claim is this game's journal's.
+            s.world.worldState.journal.signals |= JournalHiatusShard;
+            s.chat.addLine(kHiatusShardLine);
+            grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing, true);
+        } else if (r.kind == kPedestal && r.success) {
+            // The device comes as the host's grant.
+            s.audio.play(SoundId::CrucibleEquip, 0.8f);
+            s.chat.addLine(kPortalDeviceLine);
+        } else if (const std::string shown = shownJobAnswer(s.world.inventory, r); !shown.empty()) {
+            s.chat.addLine(shown);
         } else if (r.kind == kWinterStop && r.success) {
             const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)

@@ -15,7 +15,10 @@
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "server/DeathPlaces.h"
+#include "net/SessionRecords.h"
 #include "server/GuestEdits.h"
+#include "server/GuestPrizes.h"
+#include "server/GuestJobs.h"
 #include "server/WorldEdits.h"
 #include "entity/Player.h"
 #include "game/sidemodes/LunarRelics.h"
@@ -56,10 +59,18 @@ bool crucibleLabsPedestal(UseContext& c)
         use::say(c, "[CRUCIBLE LABS] You already carry a handheld portal device.");
         return true;
     }
+    if (c.client) {
+        // A joined game's device is the host's to hand; its answer brings it.
+        constexpr auto kPedestal = static_cast<uint8_t>(net::GameplayActionKind::CruciblePedestal);
+        if (!c.requestGameplay ||
+            !c.requestGameplay(kPedestal, ITEM_NONE, 0, glm::vec3(c.hit.cell) + glm::vec3(0.5f), 0.0f, 0, 0))
+            use::say(c, "[CRUCIBLE LABS] The host could not be asked for the portal device.");
+        return true;
+    }
     c.inventory.addCollected(items::PortalGun, 1);
     use::sound(c, SoundId::CrucibleEquip, 0.8f);
     use::burst(c, glm::vec3(c.hit.cell) + glm::vec3(0.5f, 1.0f, 0.5f), {0.4f, 0.7f, 1.0f}, 30);
-    use::say(c, "[CRUCIBLE LABS] Handheld portal device acquired. Left click blue, right click orange.");
+    use::say(c, kPortalDeviceLine);
     if (!c.level.crucibleComplete) {
         c.level.crucibleLoanerOut = true;
         use::say(c, "[CRUCIBLE LABS] The device is on loan: finish all 24 tests to keep it.");
@@ -260,10 +271,22 @@ bool sewerGarden(UseContext& c, BlockId block, uint8_t state)
 
 // At a shiny moon crystal wire strippers and rose flint shears in the two
 // hands, or the two heart swords with the three relics in the hotbar, fuse.
-// A joined player fuses what it carries itself, as it crafts.
+// A joined player asks the host, which fuses in its count of the pack; its
+// game makes the fusion on the answer.
 bool moonFusion(UseContext& c)
 {
     const BlockId block = hitBlock(c);
+    if (c.client) {
+        const bool pliers = LunarPliers::holdingParts(c.inventory);
+        if (block != BlockId::ShinyMoonCrystal ||
+            (!pliers && !(LunarTrinity::holdingHeartSwords(c.inventory) && LunarTrinity::hotbarHasCatalysts(c.inventory))))
+            return false;
+        constexpr auto kFusion = static_cast<uint8_t>(net::GameplayActionKind::MoonFusion);
+        const bool asked = c.requestGameplay && c.requestGameplay(kFusion, ITEM_NONE, 0, glm::vec3(c.hit.cell) + 0.5f,
+                                                                  c.player.camera.yaw, pliers ? kPliersFusion : kGiftFusion, 0);
+        use::say(c, asked ? "[MOON] Asking the host to fuse at the crystal..." : "[MOON] The host could not be asked.");
+        return true;
+    }
     if (LunarPliers::tryFuse(c.inventory, block)) {
         use::sound(c, SoundId::Pickup, 0.78f);
         use::burst(c, c.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), {0.8f, 0.85f, 1.0f}, 20);

@@ -14,6 +14,8 @@
 #include "session/state/PlayState.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
+#include "net/SessionRecords.h"
+#include "server/GuestJobs.h"
 #include "dimension/Dimension.h"
 #include "game/progression/WinterQuest.h"
 #include "session/play/WinterQuestTrail.h"
@@ -180,6 +182,17 @@ bool useScatlingTrader(PlayRefs& s, const Entity& e)
         return true;
     }
     const ScatlingJob job = ScatlingCampaign::currentJob(campaign);
+    const bool ready = s.world.player.mode == GameMode::Creative || ScatlingCampaign::jobReady(s.world.inventory, campaign);
+    // A joined guest hands the goods to the host, which pays from its own count of the jobs.
+    if (ready && s.frame.client) {
+        constexpr auto kJob = static_cast<uint8_t>(net::GameplayActionKind::JobDone);
+        const bool asked = s.frame.client->requestGameplay(kJob, kScatlingJob, campaign.jobsCompleted,
+                                                           ItemStack(job.wanted, job.wantedCount), e.pos,
+                                                           glm::vec3(0.0f), 0.0f);
+        s.chat.addLine(asked ? "[OPTIONAL SCATLING JOB] Handing the job in through the host..."
+                             : "[OPTIONAL SCATLING JOB] The host could not be asked.");
+        return true;
+    }
     if (ScatlingCampaign::completeJob(s.world.inventory, s.world.player.mode == GameMode::Creative, campaign)) {
         s.chat.addLine(std::string("[OPTIONAL SCATLING JOB] Completed: ") + job.title + ".");
         s.audio.play(SoundId::Pickup, 0.78f);
@@ -298,7 +311,7 @@ std::optional<bool> useByKindAndItem(PlayRefs& s, EntityManager* em, const Entit
             return asked;
     if (type == K::Kith73 && held == items::Berry)
         return feedKith73(s, e);
-    if (type == K::ScatlingTrader && !client && held != items::Emerald)
+    if (type == K::ScatlingTrader && held != items::Emerald)
         return useScatlingTrader(s, e);
     // Grown villagers trade; babies and a sneaking player go on to the entity.
     if (type == K::Villager && e.age >= 0.0f && !s.world.player.sneaking) {

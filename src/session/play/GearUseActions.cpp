@@ -37,6 +37,7 @@
 #include "world/Chisel.h"
 #include "world/dynamics/ChiselCarving.h"
 #include "game/progression/Achievements.h"
+#include "net/SessionRecords.h"
 
 #include <glm/geometric.hpp>
 
@@ -309,21 +310,27 @@ bool tntFuse(UseContext& c)
 void landCatch(UseContext& c, int grade)
 {
     grade = std::clamp(grade, 1, 3);
+    const glm::vec3 bobber = c.fishing ? c.fishing->bobber() : c.player.pos;
+    c.player.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
+    unlockAchievement(22);
+    use::burst(c, c.fishing ? bobber : c.player.eyePos(), {0.5f, 0.8f, 1.0f}, 24);
+    use::sound(c, SoundId::Pickup, 0.8f);
+    if (c.client) {
+        // A joined game's catch is the host's to hand out, with its score.
+        constexpr auto kCatch = static_cast<uint8_t>(net::GameplayActionKind::FishingCatch);
+        if (!c.requestGameplay ||
+            !c.requestGameplay(kCatch, ITEM_NONE, 0, bobber, 0.0f, static_cast<uint8_t>(grade), 0))
+            use::say(c, "[FISHING] The host could not be asked for the catch.");
+        return;
+    }
     ItemId item = items::RawFish;
     if (c.dimId() == DimId::Poop)
-        item = ScatlingContent::fishingReward(c.worldSeed, c.fishing ? c.fishing->bobber() : c.player.pos,
-                                               c.state.fishingCatches++);
+        item = ScatlingContent::fishingReward(c.worldSeed, bobber, c.state.fishingCatches++);
     // A stronghold map is one of a kind: it never comes in a bunch.
     const int count = item == items::ScatlingStrongholdMap ? 1 : grade;
     c.inventory.addCollected(item, count);
     c.player.xp += grade * (grade + 1); // the fishing score
-    c.player.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
-    unlockAchievement(22);
-    static const char* const kGrades[4] = {"", "CAUGHT", "GREAT CATCH", "BULLSEYE"};
-    use::say(c, std::string("[FISHING] ") + kGrades[grade] + "! +" + std::to_string(count) + " " +
-                    prettyName(ItemRegistry::get(item).name));
-    use::burst(c, c.fishing ? c.fishing->bobber() : c.player.eyePos(), {0.5f, 0.8f, 1.0f}, 24);
-    use::sound(c, SoundId::Pickup, 0.8f);
+    use::say(c, catchLine(grade, item, count));
 }
 
 bool fishingRod(UseContext& c)

@@ -15,6 +15,7 @@
 #include "entity/EntityManager.h"
 #include "block/SpawnEggs.h"
 #include "game/progression/Achievements.h"
+#include "server/GuestJobs.h"
 #include "server/SaplingGrowth.h"
 #include "server/WorldEdits.h"
 #include "entity/Player.h"
@@ -97,6 +98,18 @@ std::string biomeNameAt(UseContext& c, const glm::vec3& at)
     return WorldGen::biomeStats(b).name;
 }
 
+// A joined game's fill is the host's: it checks the liquid and the pack, takes
+// a bucket's cell and grants the filled vessel, which this game shows.
+bool askFill(UseContext& c, uint8_t vessel)
+{
+    constexpr auto kFill = static_cast<uint8_t>(net::GameplayActionKind::FillVessel);
+    const bool asked = c.requestGameplay && c.requestGameplay(kFill, ITEM_NONE, 0, glm::vec3(c.hit.cell) + 0.5f,
+                                                              c.player.camera.yaw, vessel, 0);
+    if (!asked)
+        use::say(c, "[MULTIPLAYER] The previous request is still pending.");
+    return true;
+}
+
 // Guns and soap
 
 bool latteBottling(UseContext& c)
@@ -104,6 +117,9 @@ bool latteBottling(UseContext& c)
     if (c.held() != items::LiquidDispersalGun || c.dimId() != DimId::Latte || !c.sneak || !c.usePressed ||
         !c.hit.hit || hitBlock(c) != BlockId::Water || c.inventory.count(items::GlassBottle) == 0)
         return false;
+    c.level.journalSignals |= kLatteBottled;
+    if (c.client)
+        return askFill(c, kLatteBottle);
     c.inventory.remove(items::GlassBottle, 1);
     c.inventory.addCollected(items::LatteWaterBottle, 1);
     c.level.journalSignals |= kLatteBottled;
@@ -341,9 +357,11 @@ bool glassBottle(UseContext& c)
         use::say(c, "[LATTE] That is only water. Latte water comes from the Liminal Latte sea.");
         return true;
     }
+    c.level.journalSignals |= kLatteBottled;
+    if (c.client)
+        return askFill(c, kLatteBottle);
     use::spendHeld(c);
     c.inventory.addCollected(items::LatteWaterBottle, 1);
-    c.level.journalSignals |= kLatteBottled;
     use::sound3D(c, SoundId::Splash, c.hit.cell, 0.45f);
     return true;
 }
@@ -392,10 +410,9 @@ bool buckets(UseContext& c)
     const BlockId block = hitBlock(c);
     if (held == items::Bucket && (block == BlockId::Water || block == BlockId::Lava)) {
         if (c.client)
-            c.edits.recordBlockEdit(c.dimId(), c.hit.cell, BlockId::Air, 0, 0);
-        else
-            use::writeCell(c, c.hit.cell, BlockId::Air, 0);
-        if (!c.client && c.dim.fluid)
+            return askFill(c, block == BlockId::Water ? kWaterBucket : kLavaBucket);
+        use::writeCell(c, c.hit.cell, BlockId::Air, 0);
+        if (c.dim.fluid)
             c.dim.fluid->scheduleAround(c.hit.cell, c.now);
         swapBucket(c, block == BlockId::Water ? items::WaterBucket : items::LavaBucket);
         return true;

@@ -20,7 +20,8 @@ bool chiselCarve(UseContext& c);
 bool tntFuse(UseContext& c);
 bool fishingRod(UseContext& c);
 // A catch of grade 1 to 3: the fish (or the Scatling sea's find), the fishing
-// score, the health stat, the achievement and the line.
+// score, the health stat, the achievement and the line; a joined game asks
+// its host for the fish and the score, and the answer brings them.
 void landCatch(UseContext& c, int grade);
 bool strongholdMap(UseContext& c);
 bool eyeOfTheSecond(UseContext& c);

@@ -10,6 +10,9 @@
 #include "inventory/Inventory.h"
 #include "player/PlayerController.h"
 #include "session/play/PlayRefs.h"
+#include "net/Client.h"
+#include "net/SessionRecords.h"
+#include "server/GuestJobs.h"
 #include "server/WorldSession.h"
 #include "session/state/FrameState.h"
 #include "session/world/Streaming.h"
@@ -32,22 +35,6 @@ constexpr int32_t kProsperityCap = 1000;
 constexpr uint16_t kCounterStopped = 0xFFFF;
 
 const char* const kStageNames[4] = {"FOUNDATION", "FRAMING", "FINISHING", "OPEN"};
-
-struct BulletinJob {
-    const char* profession;
-    ItemId item;
-    int32_t count;
-    int32_t reward;
-};
-
-const BulletinJob kBulletinJobs[6] = {
-    {"farmer", static_cast<ItemId>(BlockId::Planks), 10, 2},
-    {"miner", static_cast<ItemId>(BlockId::Cobblestone), 8, 2},
-    {"guard", items::IronIngot, 4, 3},
-    {"merchant", items::Bread, 6, 3},
-    {"mechanic", items::RawWire, 4, 4},
-    {"healer", items::GoldenApple, 2, 5},
-};
 
 int32_t donationValue(ItemId item)
 {
@@ -128,18 +115,25 @@ void townHall(PlayRefs& s, const glm::ivec3& centre, const VillageBuildingDef& b
         villageSay(s, b, "Every public project is open.");
 }
 
-void bulletinBoard(PlayRefs& s, const glm::ivec3& centre, const VillageBuildingDef& b)
+void bulletinBoard(PlayRefs& s, const glm::ivec3& centre, const glm::ivec3& cell, const VillageBuildingDef& b)
 {
     LevelData& level = s.world.level;
-    const BulletinJob& job = kBulletinJobs[level.villagersHelped % 6];
-    if (s.world.inventory.count(job.item) >= job.count && payVillageFee(s.world, job.item, job.count)) {
+    const BulletinJob& job = bulletinJob(level.villagersHelped);
+    const bool ready = s.world.player.mode == GameMode::Creative || s.world.inventory.count(job.item) >= job.count;
+    // A joined guest hands the goods to the host, which pays from its own count of the jobs.
+    if (ready && s.frame.client) {
+        constexpr auto kJob = static_cast<uint8_t>(net::GameplayActionKind::JobDone);
+        const bool asked = s.frame.client->requestGameplay(kJob, kBulletinJob, level.villagersHelped,
+                                                           ItemStack(job.item, job.count),
+                                                           glm::vec3(cell) + glm::vec3(0.5f), glm::vec3(0.0f), 0.0f);
+        villageSay(s, b, asked ? "Handing the request in through the host..." : "The host could not be asked.");
+        return;
+    }
+    if (ready && payVillageFee(s.world, job.item, job.count)) {
         s.world.inventory.addCollected(items::Emerald, job.reward);
-        addStanding(level, 3);
-        addProsperity(level, 8);
-        countVisit(level);
+        countBulletinJob(level);
         openAllDoorways(s.world, s.frame.client != nullptr, centre);
-        villageSay(s, b, std::string("Completed the ") + job.profession + " request. +3 standing, +8 prosperity, " +
-                             std::to_string(job.reward) + " emeralds.");
+        villageSay(s, b, bulletinDoneLine(job));
         s.audio.play(SoundId::Pickup, 0.72f);
         return;
     }
@@ -199,13 +193,13 @@ void cleansing(PlayRefs& s, const VillageBuildingDef& b)
     s.audio.play(SoundId::Eat, 0.42f);
 }
 
-void runService(PlayRefs& s, const glm::ivec3& centre, const VillageBuildingDef& b)
+void runService(PlayRefs& s, const glm::ivec3& centre, const glm::ivec3& cell, const VillageBuildingDef& b)
 {
     Player& p = s.world.player;
     LevelData& level = s.world.level;
     switch (b.building) {
     case VB::TownHall: townHall(s, centre, b); return;
-    case VB::BulletinBoard: bulletinBoard(s, centre, b); return;
+    case VB::BulletinBoard: bulletinBoard(s, centre, cell, b); return;
     case VB::Clinic: clinic(s, b); return;
     case VB::InnTavern:
         paidService(s, b, items::Bread, 1, "You rested, ate, and listened to the evening gossip.",
@@ -337,7 +331,7 @@ bool useVillageBlock(PlayRefs& s, const glm::ivec3& cell)
         return true;
     }
     openBuildingDoorway(s.world, s.frame.client != nullptr, centre, b);
-    runService(s, centre, b);
+    runService(s, centre, cell, b);
     return true;
 }
 

@@ -8,15 +8,19 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <string>
 
 namespace tevak2 {
 
+struct BulletinJob;
 struct PlayRefs;
 struct VillageBuildingDef;
 struct WorldSession;
 
 // True when the cell belongs to a village building (or its well) and the press was handled.
 bool useVillageBlock(PlayRefs& s, const glm::ivec3& cell);
+
+// The board's line for a job done.
 
 // In Creative always paid and free; otherwise false without count of the item.
 bool payVillageFee(WorldSession& w, uint16_t item, int32_t count);

@@ -11,6 +11,7 @@
 #include "platform/Window.h"
 #include "render/HudRenderer.h"
 #include "render/rhi/Rhi.h"
+#include "server/GuestPrizes.h"
 #include "server/HostWorld.h"
 #include "server/ProgressionInPlay.h"
 #include "server/TravelStatus.h"
@@ -128,8 +129,14 @@ void jadeAnswer(ScreenRefs& s, int answer)
     FrameState& f = s.frame;
     if (answer == MenuAction::None)
         return;
-    if (answer == kJadeClaimShard && claimJadeHiatusShard(s.world.worldState.journal, s.world.inventory)) {
-        s.chat.addLine("[JADE] Hiatus shard claimed. You can finish the game without entering Jade.");
+    if (answer == kJadeClaimShard && f.client) {
+        // A joined game's shard is the host's to hand; its answer brings it.
+        constexpr auto kClaim = static_cast<uint8_t>(net::GameplayActionKind::JadeHiatusShard);
+        if (!ownsJadeShard(s) &&
+            !f.client->requestGameplay(kClaim, 0, 0, ItemStack(), s.world.player.pos, glm::vec3(0.0f), 0.0f))
+            s.chat.addLine("[JADE] The host could not be asked for the hiatus shard.");
+    } else if (answer == kJadeClaimShard && claimJadeHiatusShard(s.world.worldState.journal, s.world.inventory)) {
+        s.chat.addLine(kHiatusShardLine);
         grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing, s.frame.client != nullptr);
         s.saveInteractiveWorld(false);
     }

@@ -2,6 +2,12 @@
 
 #include "session/state/ModeGuide.h"
 
+#include "block/ItemRegistry.h"
+#include "ui/InventoryPalette.h"
+
+#include <algorithm>
+#include <string>
+
 namespace tevak2 {
 
 bool miniGameRuns(const ScreenInputState& st)
@@ -13,6 +19,13 @@ bool pageScreenOpen(const ScreenInputState& st, const ModeGuideState& guide)
 {
     return st.stats.isOpen() || st.achievements.isOpen() || st.viewer.isOpen() || st.journal.isOpen() ||
            st.bookcasePage || guide.open;
+}
+
+std::string catchLine(int grade, ItemId item, int count)
+{
+    static const char* const kGrades[4] = {"", "CAUGHT", "GREAT CATCH", "BULLSEYE"};
+    return std::string("[FISHING] ") + kGrades[std::clamp(grade, 1, 3)] + "! +" + std::to_string(count) + " " +
+           prettyName(ItemRegistry::get(item).name);
 }
 
 int32_t pollutionPhase(int32_t points)

@@ -220,5 +220,8 @@ bool miniGameRuns(const ScreenInputState& st);
 bool pageScreenOpen(const ScreenInputState& screens, const ModeGuideState& guide);
 // The Jade pollution's phase for a chunk's points: 1 up to 1000, 2 up to 2000, 3 above.
 int32_t pollutionPhase(int32_t points);
+// The line of a fishing catch of grade 1 to 3 that brought count of the item,
+// said where the catch lands (the host's answer, on a joined game).
+std::string catchLine(int grade, ItemId item, int count);
 
 } // namespace tevak2

@@ -109,8 +109,7 @@ void clientBranch(StoryRefs& s)
         if (!ArkProgression::reconcile(copy, r.world, r.transaction, r.socket, result, gateWallet(s)) ||
             !ArkProgression::saveEscrow(path, copy))
             continue; // asked again
-        if (result == GateDeposit::Rejected)
-            s.world.inventory.addCollected(ArkProgression::shards()[r.socket], 1);
+        // A declined shard comes back as the host's refund, when its pack holds one.
         g.escrow = copy;
         s.world.events.say(result == GateDeposit::Accepted ? "[GATE] Offering saved. Thank you for your contribution."
                                                    : "[GATE] Offering declined. Your reserved shard was returned.");

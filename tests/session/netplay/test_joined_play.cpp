@@ -1651,6 +1651,11 @@ Row moonFusion(const MoonFusion& f)
                        slot += slot == inv.selectedHotbar() ? 1 : 0;
                        inv.slot(slot++) = ItemStack(relic, 1);
                    }
+                   // A joined player's fusion comes out of its pack.
+                   for (const ItemId part : {f.hand, f.offhand})
+                       rig.handOver(s, ItemStack(part, 1));
+                   for (const ItemId relic : f.relics)
+                       rig.handOver(s, ItemStack(relic, 1));
                    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 1.0f, 0.5f));
                    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
                    rig.passes(2);

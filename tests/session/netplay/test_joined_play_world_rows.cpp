@@ -717,6 +717,7 @@ Row magnetReach()
                    const glm::vec3 to = s.world.player.pos + off;
                    rig.walkTo(s, to, to + glm::vec3(0.0f, 1.6f, -4.0f));
                    JoinedPlayRig::hold(s, ItemStack(items::MagnetRod, 1));
+                   rig.handOver(s, ItemStack(items::MagnetRod, 1)); // its reach counts from the pack
                    rig.passes(10); // the host has it where it stands, with the magnet
                    rig.hostEntities().spawnDrop(s.world.player.pos + glm::vec3(2.8f, 0.3f, 0.0f),
                                                 static_cast<ItemId>(BlockId::Cobblestone), 4);

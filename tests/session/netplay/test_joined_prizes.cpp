@@ -3,20 +3,27 @@
 // Terminal. Its game asks the host and adds nothing of the prize itself nor
 // moves the altar on; here the altar and the terminal stand in the overworld,
 // where no challenge is played, so the host refuses each ask, its pack and
-// world stay as they were, and the guest's game says so.
+// world stay as they were, and the guest's game says so. A catch at the
+// fishing game is asked of the host alike, and the host hands it.
 
 #include "support/JoinedPlayRig.h"
 
 #include "block/ItemIds.h"
 #include "level/LevelData.h"
 #include "server/GuestPrizes.h"
+#include "game/progression/AdventureJournal.h"
 #include "session/play/ScreenInput.h"
+#include "session/run/ScreenWiring.h"
+#include "session/screens/MenuScreens.h"
+#include "ui/Menus.h"
+#include "session/state/PlayState.h"
 #include "session/run/PlayWiring.h"
 
 #include <glm/common.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,4 +96,89 @@ TEST(JoinedPrizes, AGuestsWinIsAskedOfTheHostAndItsGamePaysNothingTheHostRefuses
         EXPECT_FALSE(h.world.level.scatlingCampaign.greatClogDefeated);
         EXPECT_FALSE(g.world.level.scatlingCampaign.greatClogDefeated) << "the guest's copy is the host's";
     }
+}
+
+// A guest's catch at a pond of the host's world, played through its own
+// game's passes: the cast, the bite and the strike are its own; the fish and
+// the score come with the host's answer, into the pack the host counts, and
+// its game shows the line of what the host handed.
+TEST(JoinedPrizes, AGuestsCatchIsHandedByTheHostAndItsGameShowsIt)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    Session& h = rig.host();
+    net::Host& host = *h.world.host;
+    const uint8_t me = g.frame.client->myId();
+    const glm::ivec3 feet(glm::floor(g.world.player.pos));
+    for (int z = -2; z <= 2; ++z)
+        for (int x = 3; x <= 9; ++x) {
+            const glm::ivec3 c = feet + glm::ivec3(x, -1, z);
+            currentDimension(h.world)->world.setBlock(c.x, c.y, c.z, BlockId::Water);
+            h.world.edits.recordBlockEdit(h.world.activeDim, c, BlockId::Water, 0, 0);
+        }
+    const glm::ivec3 middle = feet + glm::ivec3(6, -1, 0);
+    ASSERT_TRUE(rig.passesUntil([&] { return currentDimension(g.world)->world.getBlock(middle.x, middle.y, middle.z) ==
+                                             BlockId::Water; },
+                                240));
+    JoinedPlayRig::hold(g, ItemStack(items::FishingRod, 1));
+    rig.handOver(g, ItemStack(items::FishingRod, 1));
+    JoinedPlayRig::standAt(g, g.world.player.pos, glm::vec3(middle) + glm::vec3(0.5f, 1.0f, 0.5f));
+    rig.passes(10);
+    const int32_t xp = g.world.player.xp;
+    const size_t mark = g.chat.transcript().size();
+    rig.holdButton(g, 1, true);
+    rig.passes(12);
+    rig.holdButton(g, 1, false);
+    ASSERT_TRUE(rig.passesUntil([&] { return g.fishing.phase() == FishingGame::Phase::Waiting; }, 30))
+        << "the line went into the pond";
+    // The strike lands where the sweeping marker meets the zone.
+    ASSERT_TRUE(rig.passesUntil(
+        [&] {
+            return g.fishing.phase() == FishingGame::Phase::Bite &&
+                   std::abs(g.fishing.marker() - g.fishing.target()) < 0.4f * g.fishing.tolerance();
+        },
+        600));
+    rig.click(g, 1);
+    rig.pass();
+    ASSERT_EQ(g.fishing.phase(), FishingGame::Phase::Resolved);
+    EXPECT_EQ(g.world.inventory.count(items::RawFish), 0) << "its game adds no fish of its own";
+    EXPECT_EQ(g.world.player.xp, xp) << "nor the score";
+    int grade = 0;
+    const auto shown = [&] {
+        for (const std::string& line : JoinedPlayRig::linesSince(g, mark))
+            for (int k = 1; k <= 3; ++k)
+                if (line == catchLine(k, items::RawFish, k))
+                    grade = k;
+        return grade != 0;
+    };
+    ASSERT_TRUE(rig.passesUntil(shown, 240)) << "the host's answer is shown";
+    ASSERT_TRUE(rig.passesUntil([&] { return g.world.inventory.count(items::RawFish) == grade; }, 120));
+    EXPECT_EQ(host.givenCount(me, items::RawFish), static_cast<uint32_t>(grade)) << "the host handed them";
+    EXPECT_EQ(g.world.player.xp, xp + grade * (grade + 1)) << "with the fishing score";
+}
+
+// A guest's claim of the Jade shard at the Jade notice is asked of the host:
+// its game adds no shard of its own; the host's grant brings it into the pack,
+// and the answer marks the claim in the guest's journal.
+TEST(JoinedPrizes, AGuestsHiatusShardIsTheHostsGrant)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    net::Host& host = *rig.host().world.host;
+    const uint8_t me = g.frame.client->myId();
+    const size_t mark = g.chat.transcript().size();
+    g.frame.jadeNotice = true;
+    ScreenRefs refs = screenRefs(g);
+    applyPauseAnswer(refs, {MenuAction::ClaimJadeShard, true});
+    EXPECT_EQ(g.world.inventory.count(items::ZuvovozShardJade), 0) << "its game adds no shard of its own";
+    const auto claimed = [&] {
+        const std::vector<std::string> lines = JoinedPlayRig::linesSince(g, mark);
+        return std::find(lines.begin(), lines.end(), kHiatusShardLine) != lines.end();
+    };
+    ASSERT_TRUE(rig.passesUntil(claimed, 240)) << "the host's answer is shown";
+    ASSERT_TRUE(rig.passesUntil([&] { return g.world.inventory.count(items::ZuvovozShardJade) == 1; }, 120));
+    EXPECT_EQ(host.givenCount(me, items::ZuvovozShardJade), 1u) << "the host handed it";
+    EXPECT_NE(g.world.worldState.journal.signals & JournalHiatusShard, 0u) << "the claim is in the guest's journal";
 }

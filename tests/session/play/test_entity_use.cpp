@@ -171,3 +171,22 @@ TEST(EntityUse, HeldItemsDecideBeforeTheEntity)
     EXPECT_EQ(g.s.world.inventory.count(items::Berry), 2);
     EXPECT_EQ(g.lastLine().rfind("[KITH73]", 0), 0u);
 }
+
+// A joined guest's job is the host's to pay: its game hands the goods in
+// through the host and keeps them, paying itself nothing.
+TEST(EntityUse, AJoinedGuestsScatlingJobIsAskedOfTheHost)
+{
+    Game g;
+    g.s.frame.client = std::make_unique<net::Client>();
+    const int trader = g.add(K::ScatlingTrader);
+    g.s.frame.client->entities = g.d->entities->entities();
+    const ItemId corn = static_cast<ItemId>(BlockId::Corn);
+    g.s.world.inventory.slot(3) = ItemStack(corn, 6); // the first job's goods
+    g.hold(items::Stick);
+    EXPECT_TRUE(g.rightClick(trader));
+    // The request queue of this build refuses: the line says the host was not asked.
+    EXPECT_EQ(g.lastLine(), "[OPTIONAL SCATLING JOB] The host could not be asked.");
+    EXPECT_EQ(g.s.world.inventory.count(corn), 6) << "the goods leave on the host's answer";
+    EXPECT_EQ(g.s.world.inventory.count(items::ScatlingScrip), 0) << "the reward comes as the host's grant";
+    EXPECT_EQ(g.s.world.level.scatlingCampaign.jobsCompleted, 0) << "the host's campaign counts it";
+}

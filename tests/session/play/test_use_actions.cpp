@@ -836,3 +836,61 @@ TEST(UseActions, AGeneratedChestOpenedTheFirstTimeHoldsItsLoot)
                   k.kind != LootKind::None);
     }
 }
+
+// A joined guest's fill or fusion is the host's to grant: its game asks, and
+// its copy keeps the vessel, the liquid and the parts until the answer.
+TEST(UseActions, AGuestsFillAndFusionAskTheHostAndGrantNothingHere)
+{
+    struct Asked {
+        uint8_t kind = 0, subject = 0;
+        glm::vec3 pos{0.0f};
+    };
+    struct Case {
+        const char* name;
+        DimId dim;
+        BlockId block;
+        ItemId hand, off;
+        uint8_t kind, subject;
+        ItemId notGiven;
+    };
+    const Case cases[] = {
+        {"a bucket at water", DimId::Overworld, BlockId::Water, items::Bucket, ITEM_NONE, 34, 1, items::WaterBucket},
+        {"a bucket at lava", DimId::Overworld, BlockId::Lava, items::Bucket, ITEM_NONE, 34, 2, items::LavaBucket},
+        {"a glass bottle at the latte sea", DimId::Latte, BlockId::Water, items::GlassBottle, ITEM_NONE, 34, 0,
+         items::LatteWaterBottle},
+        {"strippers and shears at a moon crystal", DimId::Overworld, BlockId::ShinyMoonCrystal, items::WireStrippers,
+         items::RoseFlintShears, 33, 0, items::LunarPliers},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r(k.dim);
+        r.joined = true;
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, k.block);
+        r.hold(k.hand, 1);
+        if (k.off != ITEM_NONE)
+            r.inventory.offhand() = ItemStack(k.off, 1);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = {0, 1, 0};
+        std::vector<Asked> asked;
+        r.tweak = [&asked](UseContext& c) {
+            c.requestGameplay = [&asked](uint8_t kind, uint16_t, int32_t, const glm::vec3& pos, float, uint8_t subject,
+                                         uint32_t) {
+                asked.push_back({kind, subject, pos});
+                return true;
+            };
+        };
+        EXPECT_TRUE(r.use());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].kind, k.kind);
+        EXPECT_EQ(asked[0].subject, k.subject);
+        EXPECT_EQ(glm::ivec3(glm::floor(asked[0].pos)), cell) << "the request names the cell used";
+        EXPECT_EQ(r.held().id, k.hand) << "the hand is the host's to change";
+        EXPECT_EQ(r.held().count, 1);
+        EXPECT_EQ(r.inventory.count(k.notGiven), 0) << "nothing granted here";
+        EXPECT_NE(r.inventory.offhand().id, k.notGiven);
+        EXPECT_EQ(r.at(cell), k.block) << "the host's world, not this copy";
+    }
+}

@@ -682,3 +682,88 @@ TEST(UseActions, FishingBiteAndASlippedFishAreSignalled)
         }
     }
 }
+
+// A joined game's catch is asked of the host with its grade and where the line
+// went in: the fish, the score and the sea's draw are the host's to hand; only
+// the guest's own stat and achievement move here.
+TEST(UseActions, AJoinedCatchAsksTheHostAndAddsNothingItself)
+{
+    struct Case {
+        const char* what;
+        DimId dim;
+        bool sent; // the host could be asked
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a catch in the sea, asked", DimId::Poop, true, nullptr},
+        {"a catch by the pond, asked", DimId::Overworld, true, nullptr},
+        {"a catch while the host cannot be asked", DimId::Overworld, false,
+         "[FISHING] The host could not be asked for the catch."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Rig r(k.dim);
+        r.joined = true;
+        r.hold(items::FishingRod);
+        r.player.xp = 10;
+        FishingGame game;
+        struct Asked {
+            uint8_t kind;
+            uint8_t grade;
+            glm::vec3 pos;
+        };
+        std::vector<Asked> asked;
+        UseContext c = r.context();
+        c.fishing = &game;
+        c.requestGameplay = [&](uint8_t kind, uint16_t, int32_t, const glm::vec3& pos, float, uint8_t type,
+                                uint32_t) {
+            asked.push_back({kind, type, pos});
+            return k.sent;
+        };
+        userows::landCatch(c, 3);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].kind, 25);
+        EXPECT_EQ(asked[0].grade, 3);
+        EXPECT_EQ(asked[0].pos, game.bobber());
+        EXPECT_EQ(r.inventory.count(items::FishingRod), 1);
+        for (const ItemId fish : {items::RawFish, items::StoolEel, items::CornCarp, items::DungMinnow,
+                                  items::ScatlingStrongholdMap})
+            EXPECT_EQ(r.inventory.count(fish), 0) << "its game adds no fish";
+        EXPECT_EQ(r.player.xp, 10) << "nor the score";
+        EXPECT_EQ(r.state.fishingCatches, 0u) << "nor draws from the sea";
+        EXPECT_NEAR(r.player.healthStat.xp, 0.6f, 1e-5f) << "its own stat is its own";
+        EXPECT_FALSE(r.said("BULLSEYE")) << "the line comes with the host's answer";
+        if (k.line != nullptr) {
+            EXPECT_TRUE(r.said(k.line));
+        }
+    }
+}
+
+// The Crucible Labs pedestal hands its portal device to a player of its own
+// world; a joined game asks its host for it, at the pedestal, and adds none.
+TEST(UseActions, ThePedestalsPortalDeviceIsAskedOfTheHostWhenJoined)
+{
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "alone");
+        Rig r;
+        r.joined = joined;
+        const glm::ivec3 cell(2, kFloor + 1, -3);
+        r.put(cell, BlockId::CruciblePedestal);
+        r.lookAt(cell);
+        std::vector<std::pair<uint8_t, glm::vec3>> asked;
+        r.tweak = [&asked](UseContext& c) {
+            c.requestGameplay = [&asked](uint8_t kind, uint16_t, int32_t, const glm::vec3& pos, float, uint8_t,
+                                         uint32_t) {
+                asked.emplace_back(kind, pos);
+                return true;
+            };
+        };
+        EXPECT_TRUE(r.use());
+        EXPECT_EQ(r.inventory.count(items::PortalGun), joined ? 0 : 1);
+        ASSERT_EQ(asked.size(), joined ? 1u : 0u);
+        if (joined) {
+            EXPECT_EQ(asked[0].first, 27);
+            EXPECT_EQ(asked[0].second, glm::vec3(cell) + glm::vec3(0.5f));
+        }
+    }
+}

@@ -17,6 +17,7 @@
 #include "session/run/WorldEventDrain.h"
 #include "session/story/SixfoldGate.h"
 #include "support/TempDir.h"
+#include "support/TempHome.h"
 #include "ui/Chat.h"
 #include "ui/InventoryScreen.h"
 #include "world/gen/ChunkGenCount.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace tevak2;
@@ -511,6 +513,159 @@ TEST(SixfoldGate, AGuestInTheInfernoStartsTheForgesSearch)
     gateUpdate(r.story, now, true);
     EXPECT_TRUE(w.story.gate.infernoAnchor.valid);
     EXPECT_EQ(w.story.gate.infernoAnchor.pos, glm::ivec3(120, 40, -33));
+    guest.disconnect();
+    host.stop();
+}
+
+namespace {
+
+// A gate's host and one guest on loopback, the guest placed where the host
+// sees it; each frame steps both and the gate of each game given, and keeps
+// the loot the guest hears.
+struct GateGuest {
+    GateGuest(net::Host& h, net::Client& c, std::vector<StoryRefs*> g) : host(h), client(c), games(std::move(g)) {}
+    net::Host& host;
+    net::Client& client;
+    std::vector<StoryRefs*> games;
+    net::PlayerState hostState, state;
+    double now = 1.0;
+    std::vector<net::LootGrant> loot;
+
+    bool frames(const std::function<bool()>& done, int most)
+    {
+        for (int i = 0; i < most && !done(); ++i) {
+            now += 0.02;
+            host.update(now, hostState);
+            client.update(now, state);
+            for (StoryRefs* g : games) {
+                g->world.now = now;
+                gateUpdate(*g, now, true);
+            }
+            for (const net::LootGrant& l : client.drainLoot())
+                loot.push_back(l);
+            std::this_thread::sleep_for(std::chrono::microseconds(150));
+        }
+        return done();
+    }
+    bool join(const glm::vec3& at)
+    {
+        hostState.pos = {40.5f, 90.0f, 40.5f};
+        state.pos = at;
+        state.health = 20.0f;
+        if (!host.startDirect("127.0.0.1", 0, 5) || !client.connect("127.0.0.1", host.transport().localPort(), "guest") ||
+            !frames([&] { return client.worldEpoch() != 0; }, 600))
+            return false;
+        const uint32_t joinedEpoch = client.worldEpoch();
+        if (!host.transitionClient(client.myId(), static_cast<uint8_t>(DimId::Overworld), at) ||
+            !frames([&] { return client.worldEpoch() != joinedEpoch; }, 200))
+            return false;
+        frames([] { return false; }, 40); // the host's settling time after a transition
+        return true;
+    }
+    uint32_t refunded(ItemId item) const
+    {
+        uint32_t n = 0;
+        for (const net::LootGrant& l : loot)
+            n += l.item == item ? l.count : 0u;
+        return n;
+    }
+};
+
+} // namespace
+
+// A shard a guest's game set aside for a socket the host declines goes back
+// as the host's refund, once per offering however often its receipt is asked
+// for, and only when the host's count of the guest's pack holds one: a shard
+// the pack never held is neither taken into the gate nor handed back.
+TEST(SixfoldGate, ADeclinedShardGoesBackToAGuestOnlyOutOfItsPack)
+{
+    GateRig r;
+    r.s->world.worldState.progressionLoadedFor = r.s->world.worldFolder;
+    r.s->world.host = std::make_unique<net::Host>();
+    net::Host& host = *r.s->world.host;
+    net::Client guest;
+    GateGuest link(host, guest, {&r.story});
+    const glm::vec3 socket =
+        glm::vec3(ArkProgression::socketPosition(r.s->world.level.progression.gateway, 0)) + glm::vec3(0.5f);
+    ASSERT_TRUE(link.join(socket + glm::vec3(0.0f, -1.62f, 2.0f)));
+    const auto frames = [&link](const std::function<bool()>& done, int most) { return link.frames(done, most); };
+    const uint8_t id = guest.myId();
+    const ItemId first = ArkProgression::shards()[0], second = ArkProgression::shards()[1];
+    host.sendStackGrant(id, ItemStack(first, 2));
+    frames([] { return false; }, 20);
+    struct Row {
+        const char* what;
+        uint64_t transaction;
+        uint8_t socket;
+        ArkProgression::Deposit result;
+        uint16_t refunded; // the shard handed back, none: ITEM_NONE
+        uint32_t firstHeld, secondHeld; // the host's count of the pack after the row
+    };
+    using D = ArkProgression::Deposit;
+    const Row rows[] = {
+        {"a shard the pack never held", 601, 1, D::Rejected, ITEM_NONE, 2, 0},
+        {"a shard of the pack", 602, 0, D::Accepted, ITEM_NONE, 1, 0},
+        {"a shard of the pack at a filled socket", 603, 0, D::Rejected, first, 1, 0},
+        {"that offering's receipt asked again", 603, 0, D::Rejected, ITEM_NONE, 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<net::ArkDepositReceipt> receipts;
+        link.loot.clear();
+        guest.sendArkDeposit(77, row.transaction, row.socket, false);
+        frames([&] {
+            for (const net::ArkDepositReceipt& t : guest.drainArkReceipts())
+                receipts.push_back(t);
+            return !receipts.empty();
+        }, 200);
+        frames([] { return false; }, 25); // a refund behind the receipt
+        ASSERT_FALSE(receipts.empty());
+        EXPECT_EQ(static_cast<int>(receipts.back().result), static_cast<int>(row.result));
+        EXPECT_EQ(link.loot.size(), row.refunded == ITEM_NONE ? 0u : 1u) << "one refund, of the declined shard";
+        EXPECT_EQ(link.refunded(row.refunded), row.refunded == ITEM_NONE ? 0u : 1u);
+        EXPECT_EQ(host.givenCount(id, first), row.firstHeld);
+        EXPECT_EQ(host.givenCount(id, second), row.secondHeld) << "the refund is not counted as a new gift";
+    }
+    EXPECT_EQ(r.s->world.level.progression.deposited, 1u) << "only the pack's shard fills its socket";
+    guest.disconnect();
+    host.stop();
+}
+
+// A joined guest's game that reserved a shard for a socket the host declines
+// puts nothing back itself: the shard it set aside comes back as the host's
+// refund, out of the pack the host counts.
+TEST(SixfoldGate, AGuestsDeclinedShardComesBackOnlyAsTheHostsRefund)
+{
+    testsupport::TempHome home("sixfold-guest-home"); // the guest's reservation file
+    GateRig h, g;
+    h.s->world.worldState.progressionLoadedFor = h.s->world.worldFolder;
+    h.s->world.host = std::make_unique<net::Host>();
+    net::Host& host = *h.s->world.host;
+    g.s->world.level.progression = ArkProgression::State{}; // the guest's copy is the host's
+    g.s->frame.client = std::make_unique<net::Client>();
+    net::Client& guest = *g.s->frame.client;
+    GateGuest link(host, guest, {&h.story, &g.story});
+    const glm::vec3 socket =
+        glm::vec3(ArkProgression::socketPosition(h.s->world.level.progression.gateway, 0)) + glm::vec3(0.5f);
+    // Where the host sees it: past the socket's reach.
+    ASSERT_TRUE(link.join(socket + glm::vec3(0.0f, -1.62f, 20.0f)));
+    const auto frames = [&link](const std::function<bool()>& done, int most) { return link.frames(done, most); };
+    const auto said = [&](const char* line) {
+        drainWorldEvents(*g.s);
+        const auto& t = g.s->chat.transcript();
+        return std::find(t.begin(), t.end(), line) != t.end();
+    };
+    const ItemId shard = ArkProgression::shards()[0];
+    host.sendStackGrant(guest.myId(), ItemStack(shard, 1)); // in the host's count of the pack
+    g.give(0);                                             // and in the guest's game
+    ASSERT_TRUE(frames([&] { return g.s->world.story.gate.clientReady; }, 200)) << "the host's gate reached the guest";
+    gateOffering(g.story, 0);
+    ASSERT_EQ(g.shards(0), 0) << "the guest's game set the shard aside";
+    ASSERT_TRUE(frames([&] { return said("[GATE] Offering declined. Your reserved shard was returned."); }, 300));
+    frames([] { return false; }, 25); // a refund behind the receipt
+    EXPECT_EQ(g.shards(0), 0) << "its game puts nothing back itself";
+    EXPECT_EQ(link.refunded(shard), 1u) << "the host hands the shard back";
+    EXPECT_EQ(host.givenCount(guest.myId(), shard), 1u) << "which its pack never lost";
     guest.disconnect();
     host.stop();
 }
