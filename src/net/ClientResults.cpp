@@ -121,6 +121,9 @@ void Client::handleVehicleResult(ByteReader& r)
         return;
     v.ok = success != 0;
     v.placed = placed != 0;
+    for (const PendingVehicleRequest& p : m_pendingVehicles)
+        if (p.requestId == v.requestId)
+            v.slot = p.param;
     const size_t before = m_pendingVehicles.size();
     std::erase_if(m_pendingVehicles, [&v](const PendingVehicleRequest& p) { return p.requestId == v.requestId; });
     if (m_pendingVehicles.size() != before)

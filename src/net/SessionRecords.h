@@ -85,8 +85,13 @@ enum class GameplayActionKind : uint8_t {
     FishingCatch = 25,
     // The Jade shard, claimed without entering Jade.
     JadeHiatusShard = 26,
-    // The handheld portal device off the Crucible Labs pedestal at the position.
-    CruciblePedestal = 27,
+    // A use of a block that hands the sender items: the block's cell
+    // (position) and the outcome (subject, a BlockGiftOutcome). What it hands
+    // comes as the host's grant.
+    BlockGift = 28,
+    // The shore's gift after a journey through the Fractal, asked once the
+    // sender has left it.
+    ShoreGift = 29,
     // A job handed in: the village's bulletin board (subject 0, the board's
     // cell the position) or a Scatling trader (subject 1, where it stands),
     // the jobs done so far as the sender's game shows them (target) and the
@@ -98,6 +103,11 @@ enum class GameplayActionKind : uint8_t {
     // A vessel filled at the cell (position): a glass bottle at the Liminal
     // Latte sea (subject 0), a bucket at water (1) or lava (2).
     FillVessel = 34,
+};
+// The outcomes of a block gift request.
+enum class BlockGiftOutcome : uint8_t {
+    CrucibleDevice = 0, // the Crucible pedestal's portal device
+    YogaWeed = 1,       // the retro weed of a yoga-ball trip into the Weed world
 };
 // The village's standing and prosperity and its count of helped villagers, as
 // the host's level keeps them.
@@ -112,7 +122,7 @@ inline constexpr size_t kVillageStandingBytes = 8;
 enum class VehicleAction : uint8_t { Enter = 0 };
 
 // A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, catches,
-// jobs, fusions, ...), kind 0 to 34.
+// gifts, jobs, fusions, ...), kind 0 to 34.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;
@@ -153,6 +163,9 @@ struct VehicleResult {
     bool ok = false;
     uint32_t vehicle = 0;
     bool placed = false;
+    // Not on the wire: the slot byte of the client's own request (a dealership
+    // car's, with its paid bit).
+    uint8_t slot = 0;
 };
 
 } // namespace tevak2::net

@@ -135,8 +135,9 @@ void wolfSpirit(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     out.entityNetId = id;
 }
 
-void catCreator(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
-                net::GameplayResult& out)
+// The creator takes one Yarn Block for a cat: out of the pack, outside Creative.
+void catCreator(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+                net::GameplayResult& out, const char** why)
 {
     if (r.dim != kJade || r.entityType != static_cast<uint8_t>(EntityType::HologramCat) || w.entities == nullptr ||
         !w.blockAt || !within(s, r.pos, kReach) || !finiteNum(r.yaw))
@@ -144,6 +145,13 @@ void catCreator(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     const glm::ivec3 below = cellOf(r.pos) - glm::ivec3(0, 1, 0);
     if (static_cast<BlockId>(w.blockAt(below)) != BlockId::JadeCityCatCreator)
         return;
+    constexpr uint16_t kYarn = itemOfBlock(BlockId::YarnBlock);
+    if (mode != kCreativeMode && w.packCount && w.packCount(kYarn) == 0) {
+        if (why != nullptr)
+            *why = "no Yarn Block in the guest's pack";
+        return;
+    }
+    consume(out, kYarn, 1, mode);
     Entity& cat = w.entities->spawn(EntityType::HologramCat, r.pos);
     cat.cosmeticColor = r.entityNetId | 0xFFu;
     cat.variant = r.yaw > 0.5f ? 1 : 0;
@@ -502,7 +510,7 @@ void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, 
     switch (r.kind) {
     case 2: mount(r, s, w, out); break;
     case 4: wolfSpirit(r, s, w, out); break;
-    case 5: catCreator(r, s, w, out); break;
+    case 5: catCreator(r, s, w, mode, out, why); break;
     case 6: teaserWand(r, s, w, out); break;
     case 7: petCat(r, s, w, out); break;
     case 8: ballPickup(r, s, w, out); break;

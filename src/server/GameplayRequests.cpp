@@ -4,6 +4,7 @@
 #include "server/GuestCarries.h"
 #include "server/GuestCatches.h"
 #include "server/GuestChecks.h"
+#include "server/GuestGifts.h"
 #include "server/GuestPrizes.h"
 #include "server/GuestCrafts.h"
 #include "server/GuestEdits.h"
@@ -218,9 +219,6 @@ bool answerHostGrant(WorldSession& w, net::Host& h, const net::GameplayRequest& 
     } else if (r.kind == static_cast<uint8_t>(K::JadeHiatusShard)) {
         what = "hiatus shard";
         result = answerJadeHiatusShard(h, r, sender, &why);
-    } else if (r.kind == static_cast<uint8_t>(K::CruciblePedestal)) {
-        what = "portal device";
-        result = answerCruciblePedestal(h, r, sender, d, &why);
     } else {
         return false;
     }
@@ -260,6 +258,16 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
         }
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::Trade)) {
             h.sendGameplayResult(r.client, answerTrade(w, h, r, sender));
+            continue;
+        }
+        const bool blockGift = r.kind == static_cast<uint8_t>(net::GameplayActionKind::BlockGift);
+        if (blockGift || r.kind == static_cast<uint8_t>(net::GameplayActionKind::ShoreGift)) {
+            const char* why = nullptr;
+            h.sendGameplayResult(r.client, blockGift ? answerBlockGift(w, h, r, sender, d, &why)
+                                                     : answerShoreGift(w, h, r, sender, &why));
+            if (why != nullptr)
+                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
+                                 blockGift ? "block gift" : "shore gift", why, w.now);
             continue;
         }
         const bool altar = r.kind == static_cast<uint8_t>(net::GameplayActionKind::AltarPrize);

@@ -686,12 +686,16 @@ void handleClientEdits(WorldSession& w)
             se.senderPos = sender->pos;
             se.reach = &reach;
             se.record = &sink.recordEdit;
+            if (packBounds(mode))
+                se.packCount = [&h, client = e.clientId](ItemId item) { return h.givenCount(client, item); };
             const float timeBefore = w.weather.timeOfDay;
             const ScriptedOutcome o = scriptedInteraction(se);
             if (w.weather.timeOfDay != timeBefore)
                 w.level.timeOfDay = w.weather.timeOfDay; // a bed skipped the night
             if (o.matched) {
                 applyScripted(w, sink, e, *d, o);
+                if (o.spent != ITEM_NONE && packBounds(mode))
+                    h.noteItemLeft(e.clientId, o.spent, 1, true);
                 continue;
             }
         }

@@ -169,6 +169,8 @@ struct ScriptedEdit {
     glm::vec3 senderPos{0.0f};  // the sender's feet
     ScriptedReach* reach = nullptr;
     const HostEditRecorder* record = nullptr; // the cells an interaction changes itself
+    // How many of an item the sender's pack holds; unset: no bound (Creative).
+    std::function<uint32_t(ItemId)> packCount{};
 };
 
 // What the scripted interactions decided for one request.
@@ -185,6 +187,8 @@ struct ScriptedOutcome {
     std::vector<std::pair<ItemId, int32_t>> grants; // items for the sender
     bool toRunGroup = false; // the written cell goes to everybody in the sender's run
     std::optional<glm::ivec3> spawnAnchor; // the sender's spawn is set here (a bed's foot, a campfire)
+    bool heldKept = false;   // the use spent nothing of the hand (a harvest)
+    ItemId spent = ITEM_NONE; // what the use took out of the sender's hand, and so its pack
 };
 
 // Tries the themed content's interactions in their fixed order; the first whose

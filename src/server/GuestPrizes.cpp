@@ -85,39 +85,7 @@ const char* shardRefusal(const net::Host& h, const net::GameplayRequest& r, cons
     return nullptr;
 }
 
-const char* pedestalRefusal(const net::Host& h, const net::GameplayRequest& r, const GameplaySender& s,
-                            const Dimension* d, const glm::ivec3& cell)
-{
-    if (!s.present || d == nullptr || !std::isfinite(s.pos.x) || !std::isfinite(s.pos.y) || !std::isfinite(s.pos.z))
-        return "the guest is not there";
-    if (gameModeFrom(s.gameMode, GameMode::Adventure) == GameMode::Spectator)
-        return "a spectator takes nothing";
-    if (cell.y < 0 || cell.y > 255 || d->world.getBlock(cell.x, cell.y, cell.z) != BlockId::CruciblePedestal)
-        return "no Crucible Labs pedestal stands there";
-    if (!(glm::distance(s.pos, glm::vec3(cell) + glm::vec3(0.5f)) <= kPedestalReach))
-        return "the pedestal is out of the guest's reach";
-    if (h.givenCount(r.client, items::PortalGun) > 0)
-        return "the guest's pack holds a portal device";
-    return nullptr;
-}
-
 } // namespace
-
-net::GameplayResult answerCruciblePedestal(net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
-                                           Dimension* d, const char** why)
-{
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
-    if (const char* refusal = pedestalRefusal(h, r, sender, d, glm::ivec3(glm::floor(r.pos)))) {
-        if (why != nullptr)
-            *why = refusal;
-        return out;
-    }
-    h.sendStackGrant(r.client, ItemStack(items::PortalGun, 1));
-    out.success = 1;
-    return out;
-}
 
 net::GameplayResult answerJadeHiatusShard(net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
                                           const char** why)

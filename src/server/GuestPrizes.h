@@ -59,17 +59,6 @@ net::GameplayResult answerWorldCupWin(WorldSession& w, net::Host& h, const net::
 net::GameplayResult answerJadeHiatusShard(net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
                                           const char** why);
 
-// The portal device off the Crucible Labs pedestal: for a pedestal in the
-// guest's reach in its world, to a pack that holds no device.
-net::GameplayResult answerCruciblePedestal(net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
-                                           Dimension* d, const char** why);
-
-// How far from the pedestal's cell the guest may stand.
-inline constexpr float kPedestalReach = 6.0f;
-
-inline constexpr const char* kPortalDeviceLine =
-    "[CRUCIBLE LABS] Handheld portal device acquired. Left click blue, right click orange.";
-
 inline constexpr const char* kHiatusShardLine =
     "[JADE] Hiatus shard claimed. You can finish the game without entering Jade.";
 

@@ -3,6 +3,7 @@
 #include "server/VehicleStates.h"
 #include "block/ItemIds.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/Heist.h"
 #include "server/GuestChecks.h"
 
 #include <glm/geometric.hpp>
@@ -105,6 +106,15 @@ bool takeCar(const net::InVehicleAction& a, const VehicleSender& who, VehicleYar
     const glm::vec3 spot(static_cast<float>(y.site.x) + offset.x, who.pos.y, static_cast<float>(y.site.z) + offset.y);
     if (horizontal(who.pos, spot) > kCarReach)
         return false;
+    // The price comes out of what the host counts in the pack, not the guest's word.
+    if ((a.slot & kPaidBit) != 0 && who.packCount) {
+        const auto price = evcoDrugPayment([&who](uint16_t item) { return int64_t{who.packCount(item)}; });
+        if (price.empty())
+            return false;
+        if (who.pack)
+            for (const auto& [item, n] : price)
+                who.pack(item, -n);
+    }
     y.takenSlots = static_cast<uint8_t>(y.takenSlots | (1u << slot));
     Car car;
     car.id = static_cast<uint32_t>(slot) | 0x100u;

@@ -35,6 +35,10 @@ struct VehicleSender {
     bool present = false;
     glm::vec3 pos{0.0f};
     uint16_t heldItem = 0xFFFF;
+    // How many of an item the sender's pack holds, and a move of it; a paid
+    // car's price leaves the pack. Unset: no bound (a Creative guest).
+    std::function<uint32_t(uint16_t item)> packCount{};
+    std::function<void(uint16_t item, int64_t count)> pack{};
 };
 
 net::VehicleResult answerVehicleAction(const net::InVehicleAction& a, const VehicleSender& sender, VehicleYard& yard);

@@ -156,6 +156,7 @@ bool slurryCrop(const ScriptedEdit& e, ScriptedOutcome& o)
         return false;
     const int stage = e.currentState & 3;
     if (stage >= 2) {
+        o.heldKept = true;
         const uint32_t mix = e.worldSeed ^ static_cast<uint32_t>(e.edit.z * 17 + e.edit.x * 31);
         o.grants.push_back({items::MutantCorn, 2 + static_cast<int32_t>(mix % 3u)});
         o.grants.push_back({items::SlurryBulb, 1});
@@ -537,6 +538,8 @@ bool rowMatches(const Row& r, const ScriptedEdit& e)
     return e.current == r.block && requested == e.current && useFlagged(e, r.dim);
 }
 
+ItemId refundOf(const Row& r, ItemId held);
+
 // The checks every row needs unless it says otherwise.
 bool commonChecks(const Row& r, const ScriptedEdit& e)
 {
@@ -547,6 +550,13 @@ bool commonChecks(const Row& r, const ScriptedEdit& e)
     if (r.item != ITEM_NONE && e.edit.heldItem != r.item)
         return false;
     return r.placed || withoutUseFlag(e.edit.state, r.dim) == e.currentState;
+}
+
+// A use that spends the hand's item spends one the sender's pack holds.
+bool packPays(const Row& r, const ScriptedEdit& e)
+{
+    const ItemId spends = refundOf(r, e.edit.heldItem);
+    return spends == ITEM_NONE || !e.packCount || e.packCount(spends) > 0;
 }
 
 // What a refused row gives back: its item when the sender held it.
@@ -565,12 +575,16 @@ bool decide(const Row& r, const ScriptedEdit& e, ScriptedOutcome& o)
     if (!rowMatches(r, e))
         return false;
     o.matched = true;
-    if (!commonChecks(r, e) || !r.effect(e, o)) {
+    if (!commonChecks(r, e) || !packPays(r, e) || !r.effect(e, o)) {
         o = ScriptedOutcome{};
         o.matched = true;
         o.echo = true;
         o.refund = refundOf(r, e.edit.heldItem);
+        return true;
     }
+    // What a refusal would hand back is what the use spent.
+    if (!o.heldKept)
+        o.spent = refundOf(r, e.edit.heldItem);
     return true;
 }
 
@@ -607,6 +621,7 @@ void spawnEgg(const ScriptedEdit& e, ScriptedOutcome& o)
         return;
     m->yaw = e.senderYaw + 180.0f;
     o.refund = ITEM_NONE;
+    o.spent = e.edit.heldItem;
 }
 
 } // namespace

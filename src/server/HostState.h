@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct HostTravelState {
     std::map<uint8_t, JorvReturn> pocketReturns, zodazedReturns, fractalReturns, infernoReturns;
     std::map<uint8_t, GuestSpawnAnchor> spawnAnchors; // where each guest wakes after a death
     std::map<uint8_t, net::InWorldTravel> pending; // at most one waiting trip per guest
+    std::map<uint8_t, double> fractalEnteredAt; // when the host carried each guest into the Fractal
+    std::set<uint8_t> shoreGiftsOwed;          // a journey's stay ended, its gift not asked yet
     uint32_t pocketCounter = 0;
     bool firstInfernoPortalSet = false;
 };

@@ -2,6 +2,7 @@
 #include "server/DimensionTravel.h"
 #include "server/HostTravel.h"
 #include "server/DeathPlaces.h"
+#include "server/GuestGifts.h"
 #include "server/GuestTravel.h"
 
 #include "block/BlockRegistry.h"
@@ -307,6 +308,7 @@ void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target
 {
     HostTravelState& t = w.hostState.travel;
     const bool exit = r.cause != 0;
+    noteFractalStay(t, r.client, r.fromDim, target, w.now);
     if (target == kTripFractal && r.fromDim != kTripFractal)
         t.fractalReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
     else if (r.fromDim == kTripFractal)
@@ -581,6 +583,8 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
         for (auto it = table->begin(); it != table->end();)
             it = connected.count(it->first) != 0 ? std::next(it) : table->erase(it);
     std::erase_if(t.spawnAnchors, [&connected](const auto& a) { return connected.count(a.first) == 0; });
+    std::erase_if(t.fractalEnteredAt, [&connected](const auto& a) { return connected.count(a.first) == 0; });
+    std::erase_if(t.shoreGiftsOwed, [&connected](uint8_t id) { return connected.count(id) == 0; });
 
     std::vector<net::InWorldTravel> ready;
     for (auto it = t.pending.begin(); it != t.pending.end();) {

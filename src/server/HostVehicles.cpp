@@ -69,6 +69,17 @@ VehicleSender overworldSender(const std::vector<net::PlayerState>& states, uint8
     return {};
 }
 
+// The sender of an action, its pack bound outside Creative.
+VehicleSender packedSender(net::Host& h, const std::vector<net::PlayerState>& states, uint8_t client)
+{
+    VehicleSender who = overworldSender(states, client);
+    if (h.guestMode(client).value_or(0) == static_cast<uint8_t>(GameMode::Creative))
+        return who;
+    who.packCount = [&h, client](uint16_t item) { return h.givenCount(client, item); };
+    who.pack = [&h, client](uint16_t item, int64_t n) { h.movePack(client, item, n); };
+    return who;
+}
+
 } // namespace
 
 namespace {
@@ -228,7 +239,7 @@ void handleVehicleActions(WorldSession& w)
     const std::vector<net::PlayerState> states = h.remoteStates();
     VehicleYard yard = yardOf(w);
     for (const net::InVehicleAction& a : actions) {
-        const VehicleSender who = isDim(a.dim, DimId::Overworld) ? overworldSender(states, a.client) : VehicleSender{};
+        const VehicleSender who = isDim(a.dim, DimId::Overworld) ? packedSender(h, states, a.client) : VehicleSender{};
         h.sendVehicleResult(a.client, answerVehicleAction(a, who, yard));
     }
 }

@@ -1012,7 +1012,7 @@ void runShardRows(bool publicSession)
     }
 }
 
-constexpr uint8_t kPedestalKind = 27;
+constexpr uint8_t kBlockGiftKind = static_cast<uint8_t>(net::GameplayActionKind::BlockGift);
 
 struct PedestalRow {
     const char* what;
@@ -1029,15 +1029,16 @@ void runPedestalRows(bool publicSession)
     r.world().setBlock(pedestal.x, pedestal.y, pedestal.z, BlockId::CruciblePedestal);
     r.world().setBlock(farPedestal.x, farPedestal.y, farPedestal.z, BlockId::CruciblePedestal);
     const PedestalRow rows[] = {
-        {"a device off the stone floor", {2, 69, 3}, "no Crucible Labs pedestal stands there"},
-        {"a device off a pedestal 11 blocks off", farPedestal, "the pedestal is out of the guest's reach"},
+        {"a device off the stone floor", {2, 69, 3}, "no such block stands there"},
+        {"a device off a pedestal 11 blocks off", farPedestal, "the block is out of the guest's reach"},
         {"a device off the pedestal beside the guest", pedestal, nullptr},
-        {"a second device, the first in the pack", pedestal, "the guest's pack holds a portal device"},
+        {"a second device, the first in the pack", pedestal, "the guest's pack holds a portal device already"},
     };
     uint32_t granted = 0;
     for (const PedestalRow& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string log = answered(r, kPedestalKind, 0, glm::vec3(row.cell) + glm::vec3(0.5f));
+        const std::string log = answered(r, kBlockGiftKind, static_cast<uint8_t>(net::BlockGiftOutcome::CrucibleDevice),
+                                           glm::vec3(row.cell) + glm::vec3(0.5f));
         ASSERT_FALSE(r.results.empty());
         EXPECT_EQ(r.results.front().success != 0, row.refusal == nullptr);
         if (row.refusal == nullptr) {

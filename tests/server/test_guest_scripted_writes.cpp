@@ -4,10 +4,12 @@
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
+#include "block/EntityType.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "world/ContainerStore.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/GuestEdits.h"
@@ -213,6 +215,11 @@ TEST(GuestScriptedWrites, EachSewerUseWritesItsOwnCellOrTheOneAboveAndNothingAro
     std::sort(given.begin(), given.end());
     std::sort(givenWant.begin(), givenWant.end());
     EXPECT_EQ(given, givenWant);
+    // What the carried-out uses spent left the pack; what a refused one handed back never did.
+    const uint8_t me = r.sender.myId();
+    EXPECT_EQ(r.w.host->givenCount(me, items::SlurryBulb), 1u);
+    EXPECT_EQ(r.w.host->givenCount(me, items::EmptyCanister), 1u);
+    EXPECT_EQ(r.w.host->givenCount(me, items::MethaneCanister), 1u);
 }
 
 // In the overworld: a bed used at night brings the host's morning once, a bed by
@@ -261,5 +268,74 @@ TEST(GuestScriptedWrites, ABedSkipsOnlyTheNightAndAPlacedMachineKeepsItsType)
         if (slots != nullptr) {
             EXPECT_EQ(JadeMachines::rememberedType(*slots), block);
         }
+    }
+}
+
+// A vent fills only a canister the sender's pack holds: a claimed one fills
+// nothing and the vent stays fresh; the pack's own is spent for the full one.
+TEST(GuestScriptedWrites, AUseSpendsOnlyWhatTheSendersPackHolds)
+{
+    SewerHostRig r;
+    ASSERT_TRUE(r.w.host->startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.join());
+    const glm::ivec3 vent(4, 70, -5);
+    r.world().setBlockWithState(vent.x, vent.y, vent.z, BlockId::MethaneVent, 0);
+    const uint8_t me = r.sender.myId();
+    const auto use = [&] {
+        r.given.clear();
+        r.sender.requestEdit(vent.x, vent.y, vent.z, static_cast<uint16_t>(BlockId::MethaneVent), kSewerUse,
+                             items::EmptyCanister, 0);
+        EXPECT_TRUE(r.frameUntil([&] { return r.sender.pendingEditCount() == 0; }, 300));
+        r.frameUntil([] { return false; }, 40);
+    };
+    const auto filled = [&] {
+        return std::count_if(r.given.begin(), r.given.end(),
+                             [](const net::LootGrant& g) { return g.item == items::MethaneCanister; });
+    };
+    use();
+    EXPECT_EQ(filled(), 0) << "a canister the pack never held fills nothing";
+    EXPECT_EQ(r.world().getBlockState(vent.x, vent.y, vent.z), 0);
+    EXPECT_EQ(r.w.host->givenCount(me, items::MethaneCanister), 0u);
+    r.w.host->noteItemGiven(me, items::EmptyCanister, 1);
+    use();
+    EXPECT_EQ(filled(), 1);
+    EXPECT_EQ(r.world().getBlockState(vent.x, vent.y, vent.z), 1);
+    EXPECT_EQ(r.w.host->givenCount(me, items::EmptyCanister), 0u) << "the pack's canister was spent";
+    EXPECT_EQ(r.w.host->givenCount(me, items::MethaneCanister), 1u);
+}
+
+// A spawn egg hatches only out of the pack (no Survival player holds one the
+// host did not hand), and the one it hatched from leaves it.
+TEST(GuestScriptedWrites, ASpawnEggHatchesOnlyFromThePackAndLeavesIt)
+{
+    SewerHostRig r(DimId::Overworld);
+    ASSERT_TRUE(r.w.host->startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.join());
+    // The egg is used on the air over the floor, where its mob stands.
+    for (int x = 3; x <= 5; ++x) {
+        r.world().setBlock(x, 69, -4, BlockId::Stone);
+        r.world().setBlock(x, 70, -4, BlockId::Air);
+    }
+    const uint8_t me = r.sender.myId();
+    r.w.host->noteItemGiven(me, items::PigSpawnEgg, 1);
+    const auto pigs = [&] {
+        size_t n = 0;
+        for (const std::vector<Entity>* list : {&r.w.dimensions[0]->entities->entities(),
+                                                &r.w.dimensions[0]->entities->pending()})
+            for (const Entity& e : *list)
+                n += e.alive && e.type == EntityType::Pig ? 1 : 0;
+        return n;
+    };
+    const struct {
+        glm::ivec3 above;
+        size_t pigs;
+    } uses[] = {{{3, 70, -4}, 1}, {{5, 70, -4}, 1}};
+    for (const auto& [above, want] : uses) {
+        r.sender.requestEdit(above.x, above.y, above.z, static_cast<uint16_t>(BlockId::Air), 0x80, items::PigSpawnEgg,
+                             0);
+        ASSERT_TRUE(r.frameUntil([&] { return r.sender.pendingEditCount() == 0; }, 300));
+        r.frameUntil([] { return false; }, 40);
+        EXPECT_EQ(pigs(), want) << "the second egg is none the pack holds";
+        EXPECT_EQ(r.w.host->givenCount(me, items::PigSpawnEgg), 0u);
     }
 }

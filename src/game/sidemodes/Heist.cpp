@@ -84,21 +84,33 @@ int64_t evcoDrugBalance(const Inventory& inventory)
     return total;
 }
 
-bool payEvcoDrugPrice(Inventory& inventory)
+std::vector<std::pair<uint16_t, int64_t>> evcoDrugPayment(const std::function<int64_t(uint16_t item)>& have)
 {
-    if (evcoDrugBalance(inventory) < kEvcoCarDrugPrice)
-        return false;
+    int64_t balance = 0;
+    for (const DrugCredit& d : kDrugCredits)
+        balance += std::max<int64_t>(have(d.item), 0) * d.credits;
+    std::vector<std::pair<uint16_t, int64_t>> taken;
+    if (balance < kEvcoCarDrugPrice)
+        return taken;
     int64_t remaining = kEvcoCarDrugPrice;
     for (const DrugCredit& d : kDrugCredits) {
         if (remaining <= 0)
             break;
-        const int64_t have = inventory.count(d.item);
-        const int64_t take = std::min(have, (remaining + d.credits - 1) / d.credits);
+        const int64_t take = std::min(std::max<int64_t>(have(d.item), 0), (remaining + d.credits - 1) / d.credits);
         if (take <= 0)
             continue;
-        remaining -= static_cast<int64_t>(inventory.remove(d.item, static_cast<int>(take))) * d.credits;
+        taken.emplace_back(d.item, take);
+        remaining -= take * d.credits;
     }
-    return true;
+    return taken;
+}
+
+bool payEvcoDrugPrice(Inventory& inventory)
+{
+    const auto taken = evcoDrugPayment([&inventory](uint16_t item) { return int64_t{inventory.count(item)}; });
+    for (const auto& [item, n] : taken)
+        inventory.remove(item, static_cast<int>(n));
+    return !taken.empty();
 }
 
 } // namespace tevak2

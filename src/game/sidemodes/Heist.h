@@ -6,7 +6,10 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
@@ -36,5 +39,8 @@ int64_t evcoDrugBalance(const Inventory& inventory);
 // Pays kEvcoCarDrugPrice from the most valuable drug down; removes nothing and
 // returns false when the balance is short.
 bool payEvcoDrugPrice(Inventory& inventory);
+// What paying kEvcoCarDrugPrice takes out of a bag holding have(item) of each
+// drug, most valuable first: (item, count) pairs; none when the balance is short.
+std::vector<std::pair<uint16_t, int64_t>> evcoDrugPayment(const std::function<int64_t(uint16_t item)>& have);
 
 } // namespace tevak2

@@ -7,6 +7,7 @@
 #include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
 #include "game/progression/WinterQuest.h"
+#include "game/sidemodes/Heist.h"
 #include "game/sidemodes/Shotgun.h"
 #include "world/SoundId.h"
 #include "server/WinterQuestInPlay.h"
@@ -26,6 +27,7 @@
 #include "server/TravelStatus.h"
 #include "server/WorldEdits.h"
 #include "server/GuestCatches.h"
+#include "server/GuestGifts.h"
 #include "server/GuestPrizes.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
@@ -47,6 +49,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerSkin.h"
 #include "inventory/Inventory.h"
+#include "level/LevelData.h"
 #include "ui/InventoryScreen.h"
 #include "util/Log.h"
 #include "world/Chunk.h"
@@ -99,7 +102,8 @@ constexpr uint8_t kAltarPrize = static_cast<uint8_t>(net::GameplayActionKind::Al
 constexpr uint8_t kCupWin = static_cast<uint8_t>(net::GameplayActionKind::WorldCupWin);
 constexpr uint8_t kCatch = static_cast<uint8_t>(net::GameplayActionKind::FishingCatch);
 constexpr uint8_t kJadeShard = static_cast<uint8_t>(net::GameplayActionKind::JadeHiatusShard);
-constexpr uint8_t kPedestal = static_cast<uint8_t>(net::GameplayActionKind::CruciblePedestal);
+constexpr uint8_t kBlockGift = static_cast<uint8_t>(net::GameplayActionKind::BlockGift);
+constexpr uint8_t kShoreGift = static_cast<uint8_t>(net::GameplayActionKind::ShoreGift);
 constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
@@ -396,6 +400,27 @@ void takenShotgun(NetplayRefs& s, const net::GameplayResult& r)
     s.audio.play(SoundId::ShotgunPump, 0.8f);
 }
 
+// The host handed what the block gives: its grant brings the device or weed.
+void blockGiftAnswered(NetplayRefs& s, const net::GameplayResult& r)
+{
+    if (!r.success) {
+        s.chat.addLine(kBlockGiftRefusedLine);
+        return;
+    }
+    using Outcome = net::BlockGiftOutcome;
+    switch (static_cast<Outcome>(r.entityNetId)) {
+    case Outcome::CrucibleDevice:
+        s.audio.play(SoundId::CrucibleEquip, 0.8f);
+        s.chat.addLine(kDeviceLine);
+        if (!s.world.level.crucibleComplete) {
+            s.world.level.crucibleLoanerOut = true;
+            s.chat.addLine(kDeviceLoanLine);
+        }
+        break;
+    case Outcome::YogaWeed: break;
+    }
+}
+
 void applyResults(NetplayRefs& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
@@ -428,6 +453,10 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
         } else if (r.kind == kAltarPrize && r.success) {
             // The stacks come as the host's grants, the altar's state as its edit.
             s.chat.addLine(r.entityNetId == kSchoolChallenge ? kSchoolPrizeLine : kPongPrizeLine);
+        } else if (r.kind == kBlockGift) {
+            blockGiftAnswered(s, r);
+        } else if (r.kind == kShoreGift && !r.success) {
+            s.chat.addLine(kShoreGiftRefusedLine);
         } else if (r.kind == kCupWin && r.success) {
             // The trophy comes as the host's grant, the campaign with its world state.
             s.chat.addLine(kCupWonLine);
@@ -442,10 +471,6 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             s.world.worldState.journal.signals |= JournalHiatusShard;
             s.chat.addLine(kHiatusShardLine);
             grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing, true);
-        } else if (r.kind == kPedestal && r.success) {
-            // The device comes as the host's grant.
-            s.audio.play(SoundId::CrucibleEquip, 0.8f);
-            s.chat.addLine(kPortalDeviceLine);
         } else if (const std::string shown = shownJobAnswer(s.world.inventory, r); !shown.empty()) {
             s.chat.addLine(shown);
         } else if (r.kind == kWinterStop && r.success) {
@@ -718,9 +743,17 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
 
 void applyVehicleResults(NetplayRefs& s, net::Client& c)
 {
+    constexpr uint8_t kTakeCar = 3;
+    constexpr uint8_t kPaidSlot = 0x80;
     for (const net::VehicleResult& r : c.drainVehicleResults()) {
         if (r.ok && r.placed)
             consumeHeldItem(s.world.player.mode, s.world.inventory);
+        // The host took the car's price out of the pack: the bag pays it here too.
+        if (r.ok && r.action == kTakeCar && (r.slot & kPaidSlot) != 0) {
+            payEvcoDrugPrice(s.world.inventory);
+            s.chat.addLine("[EVCO] Payment accepted. The car is yours and Nightmare was not activated.");
+            s.audio.play(SoundId::Pickup, 0.85f);
+        }
         const std::string line = vehicleResultLine(r);
         if (!line.empty())
             s.chat.addLine(line);

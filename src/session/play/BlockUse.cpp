@@ -15,9 +15,8 @@
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "server/DeathPlaces.h"
-#include "net/SessionRecords.h"
 #include "server/GuestEdits.h"
-#include "server/GuestPrizes.h"
+#include "server/GuestGifts.h"
 #include "server/GuestJobs.h"
 #include "server/WorldEdits.h"
 #include "entity/Player.h"
@@ -32,6 +31,7 @@
 #include "world/machines/Campfire.h"
 #include "world/machines/JadeMachines.h"
 #include "level/LevelData.h"
+#include "net/SessionRecords.h"
 #include "world/machines/PoweredMachines.h"
 #include "world/themed/ScatlingCampaign.h"
 #include "world/themed/SchoolDoor.h"
@@ -49,6 +49,16 @@ using use::hitState;
 
 constexpr double kTravelCooldown = 1.0;
 
+// What a block hands a joined player is the host's to hand: its game asks with
+// the block's cell and the outcome, and the answer brings the stacks.
+void askBlockGift(UseContext& c, net::BlockGiftOutcome outcome, const glm::ivec3& cell, const char* line)
+{
+    constexpr auto kGift = static_cast<uint8_t>(net::GameplayActionKind::BlockGift);
+    const bool asked = c.requestGameplay && c.requestGameplay(kGift, ITEM_NONE, 0, glm::vec3(cell) + glm::vec3(0.5f),
+                                                              0.0f, static_cast<uint8_t>(outcome), 0);
+    use::say(c, asked ? line : "[HOST] The host could not be asked yet; use it again.");
+}
+
 // Story props
 
 bool crucibleLabsPedestal(UseContext& c)
@@ -60,20 +70,17 @@ bool crucibleLabsPedestal(UseContext& c)
         return true;
     }
     if (c.client) {
-        // A joined game's device is the host's to hand; its answer brings it.
-        constexpr auto kPedestal = static_cast<uint8_t>(net::GameplayActionKind::CruciblePedestal);
-        if (!c.requestGameplay ||
-            !c.requestGameplay(kPedestal, ITEM_NONE, 0, glm::vec3(c.hit.cell) + glm::vec3(0.5f), 0.0f, 0, 0))
-            use::say(c, "[CRUCIBLE LABS] The host could not be asked for the portal device.");
+        askBlockGift(c, net::BlockGiftOutcome::CrucibleDevice, c.hit.cell,
+                     "[CRUCIBLE LABS] Asking the host for the portal device...");
         return true;
     }
     c.inventory.addCollected(items::PortalGun, 1);
     use::sound(c, SoundId::CrucibleEquip, 0.8f);
     use::burst(c, glm::vec3(c.hit.cell) + glm::vec3(0.5f, 1.0f, 0.5f), {0.4f, 0.7f, 1.0f}, 30);
-    use::say(c, kPortalDeviceLine);
+    use::say(c, kDeviceLine);
     if (!c.level.crucibleComplete) {
         c.level.crucibleLoanerOut = true;
-        use::say(c, "[CRUCIBLE LABS] The device is on loan: finish all 24 tests to keep it.");
+        use::say(c, kDeviceLoanLine);
     }
     return true;
 }
@@ -452,8 +459,12 @@ bool yogaBucket(UseContext& c)
         return true;
     }
     c.state.travelReadyAt = c.now + kTravelCooldown;
-    if (c.inventory.count(items::RetroWeed) == 0)
-        c.inventory.addCollected(items::RetroWeed, 1);
+    if (c.inventory.count(items::RetroWeed) == 0) {
+        if (c.client) // asked before the trip leaves, from beside the ball
+            askBlockGift(c, net::BlockGiftOutcome::YogaWeed, c.hit.cell, "[WEED] Asking the host for a retro weed...");
+        else
+            c.inventory.addCollected(items::RetroWeed, 1);
+    }
     use::travelTo(c, DimId::Weed, {c.player.pos.x, 86.0f, c.player.pos.z});
     return true;
 }

@@ -126,18 +126,6 @@ void pollution(PlayRefs& s, Dimension& d)
     g.pollutionChunk = chunk;
 }
 
-// The shore's gift, handed over once the player has left the Fractal.
-void aveldraGift(PlayRefs& s, Dimension& d)
-{
-    PlayPassState& g = s.play.pass;
-    if (!g.aveldraGift || d.id == DimId::Fractal)
-        return;
-    s.world.inventory.addCollected(items::MagicMushroom, 2);
-    s.world.inventory.addCollected(items::StarfallPearl, 1);
-    s.world.inventory.addCollected(items::PCP, 1);
-    g.aveldraGift = false;
-}
-
 // The mushroom trip: its look, made-up lines and sounds, and a
 // breakthrough into the Fractal. The trip is frozen while the journey runs.
 constexpr SoundId kTripSounds[8] = {
@@ -260,7 +248,6 @@ void playStateSteps(PlayRefs& s)
         return;
     modeGuide(s, *d);
     releaseHeldNotice(s);
-    aveldraGift(s, *d);
     mushroomTrip(s, *d);
     d = currentDimension(s.world); // a breakthrough may have moved the player
     if (!d)

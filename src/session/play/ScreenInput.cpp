@@ -578,6 +578,10 @@ bool createHologramCat(PlayRefs& s, const glm::ivec3& cell, uint32_t colour, boo
         const bool queued = s.frame.client->requestGameplay(r);
         s.chat.addLine(queued ? "[CAT CREATOR] Asking the host to create your cat..."
                               : "[CAT CREATOR] The previous request is still pending.");
+        // The yarn is the host's to take: it goes back to the bag, and the
+        // host's answer takes it out of both the pack and the bag.
+        if (queued)
+            s.world.inventory.addCollected(itemOfBlock(BlockId::YarnBlock), 1);
         return queued;
     }
     Dimension* d = currentDimension(s.world);

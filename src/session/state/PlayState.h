@@ -85,7 +85,6 @@ struct PlayPassState {
     ChunkPos pollutionChunk{0, 0};
     int32_t pollutionPoints = 0; // the player's chunk in the Jade world; the sky reads it
     float dayFactor = 1.0f;      // the sun heart's daytime strength
-    bool aveldraGift = false;    // the shore's gift waits for the next pass outside the Fractal
     bool tripWasOn = false;      // the trip's intensity was above 0 last pass
     bool inFractal = false;      // the render inputs: the current dimension is the Fractal
     bool actionMenuHad = false;  // the controller's action menu took this pass's input

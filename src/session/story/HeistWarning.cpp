@@ -90,7 +90,12 @@ bool heistWarningStep(StoryRefs& s)
         accept(s, held);
         break;
     case HeistAnswer::Pay:
-        if (payEvcoDrugPrice(s.world.inventory)) {
+        // A joined guest pays out of the pack the host keeps: the host takes the
+        // price with its answer and the bag pays it then.
+        if (s.frame.client && evcoDrugBalance(s.world.inventory) >= kEvcoCarDrugPrice) {
+            w = HeistWarning{};
+            buyOrReleaseDealershipCar(s, held.slot, true);
+        } else if (!s.frame.client && payEvcoDrugPrice(s.world.inventory)) {
             w = HeistWarning{};
             buyOrReleaseDealershipCar(s, held.slot, true);
         } else {

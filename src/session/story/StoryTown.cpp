@@ -30,6 +30,7 @@
 #include "server/StoryWorld.h"
 #include "server/WorldEdits.h"
 #include "net/Client.h"
+#include "net/SessionRecords.h"
 #include "ui/AveldraScreen.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
@@ -299,8 +300,15 @@ float journeyInstrumentHz(uint32_t counter)
 void fractalJourneyStep(StoryRefs& s)
 {
     if (s.world.activeDim != DimId::Fractal) {
-        // The shore's gift on the first pass back outside.
-        shoreGift(s.world.story, s.world.inventory);
+        // The shore's gift on the first pass back outside; a joined guest's is
+        // the host's to hand, for the stay it saw, asked again while one is pending.
+        if (!s.frame.client) {
+            shoreGift(s.world.story, s.world.inventory);
+        } else if (s.world.story.aveldraGift) {
+            constexpr auto kGift = static_cast<uint8_t>(net::GameplayActionKind::ShoreGift);
+            if (s.frame.client->requestGameplay(kGift, 0, 0, ItemStack(), s.world.player.pos, glm::vec3(0.0f), 0.0f))
+                s.world.story.aveldraGift = false;
+        }
         return;
     }
     FractalJourney& j = s.journey;

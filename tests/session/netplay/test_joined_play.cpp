@@ -1563,8 +1563,14 @@ Row catCreated()
                    rig.passes(2);
                    rig.click(s, 1);
                    rig.passesUntil([&] { return s.play.screens.catCreator.isOpen(); }, 30);
-                   // What the screen's CREATE button runs, with its colour and the melee style.
+                   // A yarn block the host handed, loaded as the screen's yarn box loads it.
+                   const ItemId yarn = itemOfBlock(BlockId::YarnBlock);
+                   rig.handOver(s, ItemStack(yarn, 1));
                    CatCreatorScreen& screen = s.play.screens.catCreator;
+                   if (screen.isOpen() && screen.slot != nullptr) {
+                       *screen.slot = ItemStack(yarn, 1);
+                   }
+                   // What the screen's CREATE button runs, with its colour and the melee style.
                    if (screen.isOpen() && screen.onCreate)
                        screen.onCreate(0x66F7FFFFu, false);
                    screen.close();
@@ -1576,11 +1582,14 @@ Row catCreated()
                                                    : "[CAT CREATOR] Melee Hologram Cat online.";
                    const std::vector<std::string> lines = JoinedPlayRig::linesSince(s, t.other);
                    const bool told = std::find(lines.begin(), lines.end(), want) != lines.end();
+                   const ItemId yarn = itemOfBlock(BlockId::YarnBlock);
+                   const bool packPaid = !joined || rig.host().world.host->givenCount(s.frame.client->myId(), yarn) == 0;
                    return std::to_string(hologramCatsOf(currentDimension(rig.host().world)->entities->entities())) +
-                          " cat on the host" +
-                          (told ? ", online line read" : ", no online line");
+                          " cat on the host" + (told ? ", online line read" : ", no online line") + ", " +
+                          std::to_string(s.world.inventory.count(yarn)) + " yarn in the bag" +
+                          (packPaid ? "" : ", yarn left in the pack");
                },
-               "1 cat on the host, online line read",
+               "1 cat on the host, online line read, 0 yarn in the bag",
                [](JoinedPlayRig& rig, Target&) {
                    return std::to_string(hologramCatsOf(rig.witness().frame.client->entities)) + " cat seen";
                },

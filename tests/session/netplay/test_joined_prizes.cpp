@@ -4,20 +4,27 @@
 // moves the altar on; here the altar and the terminal stand in the overworld,
 // where no challenge is played, so the host refuses each ask, its pack and
 // world stay as they were, and the guest's game says so. A catch at the
-// fishing game is asked of the host alike, and the host hands it.
+// fishing game is asked of the host alike, and the host hands it; so is what
+// a block hands (the Crucible device) and the shore's gift.
 
 #include "support/JoinedPlayRig.h"
 
 #include "block/ItemIds.h"
+#include "inventory/Inventory.h"
 #include "level/LevelData.h"
+#include "server/GuestGifts.h"
 #include "server/GuestPrizes.h"
 #include "game/progression/AdventureJournal.h"
+#include "server/StoryWorld.h"
 #include "session/play/ScreenInput.h"
 #include "session/run/ScreenWiring.h"
 #include "session/screens/MenuScreens.h"
 #include "ui/Menus.h"
 #include "session/state/PlayState.h"
 #include "session/run/PlayWiring.h"
+#include "session/run/StoryWiring.h"
+#include "session/story/StoryRefs.h"
+#include "session/story/StoryStep.h"
 
 #include <glm/common.hpp>
 #include <gtest/gtest.h>
@@ -181,4 +188,69 @@ TEST(JoinedPrizes, AGuestsHiatusShardIsTheHostsGrant)
     ASSERT_TRUE(rig.passesUntil([&] { return g.world.inventory.count(items::ZuvovozShardJade) == 1; }, 120));
     EXPECT_EQ(host.givenCount(me, items::ZuvovozShardJade), 1u) << "the host handed it";
     EXPECT_NE(g.world.worldState.journal.signals & JournalHiatusShard, 0u) << "the claim is in the guest's journal";
+}
+
+namespace joinedprizes {
+
+struct GiftRow {
+    const char* what;
+    // Lays the row out on the guest's copy alone and acts; the host's world
+    // has no such block, or saw no journey, so it refuses.
+    std::function<void(JoinedPlayRig&, Session&, const glm::ivec3& ahead)> act;
+    std::vector<ItemId> kept; // what the guest's game must not add
+    const char* refusedLine;
+};
+
+// The guest uses the block on its own copy ahead of it.
+void useAhead(JoinedPlayRig& rig, Session& g, const glm::ivec3& cell, BlockId block)
+{
+    currentDimension(g.world)->world.setBlockWithState(cell.x, cell.y, cell.z, block, 0);
+    JoinedPlayRig::standAt(g, g.world.player.pos, glm::vec3(cell) + glm::vec3(0.5f));
+    rig.passesUntil([&] { return g.play.hit.hit && g.play.hit.cell == cell; }, 60);
+    rig.passes(2);
+    rig.click(g, 1);
+}
+
+} // namespace joinedprizes
+
+TEST(JoinedPrizes, WhatABlockOrTheShoreHandsAGuestIsAskedOfTheHostAndItsGameAddsNothingItself)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    net::Host& host = *rig.host().world.host;
+    const uint8_t me = g.frame.client->myId();
+    const joinedprizes::GiftRow rows[] = {
+        {"the Crucible pedestal used",
+         [](JoinedPlayRig& r, Session& s, const glm::ivec3& at) {
+             joinedprizes::useAhead(r, s, at, BlockId::CruciblePedestal);
+         },
+         {items::PortalGun}, kBlockGiftRefusedLine},
+        {"the shore left after a journey",
+         [](JoinedPlayRig&, Session& s, const glm::ivec3&) {
+             s.world.story.aveldraGift = true;
+             StoryRefs story = storyRefs(s);
+             fractalJourneyStep(story); // the first pass back outside the Fractal
+         },
+         {items::MagicMushroom, items::StarfallPearl, items::PCP}, kShoreGiftRefusedLine},
+    };
+    for (const joinedprizes::GiftRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        g.world.inventory.clearAll();
+        const glm::ivec3 ahead = glm::ivec3(glm::floor(g.world.player.pos)) + glm::ivec3(0, 0, -2);
+        const size_t mark = g.chat.transcript().size();
+        row.act(rig, g, ahead);
+        const auto heard = [&] {
+            const std::vector<std::string> lines = JoinedPlayRig::linesSince(g, mark);
+            return std::find(lines.begin(), lines.end(), row.refusedLine) != lines.end();
+        };
+        EXPECT_TRUE(rig.passesUntil(heard, 240)) << "the host's refusal is shown";
+        rig.passes(10);
+        for (ItemId item : row.kept) {
+            EXPECT_EQ(g.world.inventory.count(item), 0) << "its game adds nothing the host did not grant";
+            EXPECT_EQ(host.givenCount(me, item), 0u);
+        }
+        EXPECT_FALSE(g.world.story.aveldraGift) << "the gift was asked, not kept for later";
+        currentDimension(g.world)->world.setBlockWithState(ahead.x, ahead.y, ahead.z, BlockId::Air, 0);
+    }
 }

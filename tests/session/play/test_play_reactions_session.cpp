@@ -500,8 +500,8 @@ TEST_F(ReactionSteps, TheTraderOffersItsJobAndAChamberCubeIsCarried)
     ASSERT_NE(dim().entities->entityByNetId(cube), nullptr) << "set down, not picked up";
 }
 
-// A guest's click on either passes them by: the trader's jobs and the cube are
-// the host's to handle.
+// A guest's click on either leaves them to the host: the cube is the host's to
+// carry, and the trader only tells the job (the host pays a job handed in).
 TEST_F(ReactionSteps, AGuestsClickOnTheTraderOrACubeLeavesThemToTheHost)
 {
     Session& s = *session;
@@ -524,7 +524,10 @@ TEST_F(ReactionSteps, AGuestsClickOnTheTraderOrACubeLeavesThemToTheHost)
         ASSERT_GE(s.controller->pickEntity(s.world.player.eyePos(), s.world.player.camera.front(), 4.0f), 0)
             << "the click finds the host's creature";
         const UseSeen seen = rightClick(s, [] { pass(); }, 0);
-        EXPECT_EQ(seen.line, "");
+        if (kind == EntityType::ScatlingTrader)
+            EXPECT_EQ(seen.line.rfind("[OPTIONAL SCATLING JOB] ", 0), 0u) << seen.line;
+        else
+            EXPECT_EQ(seen.line, "");
         EXPECT_EQ(seen.carried, 0u);
         EXPECT_EQ(s.world.inventory.count(ItemRegistry::byName("test_cube")), 0);
     }

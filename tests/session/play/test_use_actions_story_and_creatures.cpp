@@ -762,7 +762,7 @@ TEST(UseActions, ThePedestalsPortalDeviceIsAskedOfTheHostWhenJoined)
         EXPECT_EQ(r.inventory.count(items::PortalGun), joined ? 0 : 1);
         ASSERT_EQ(asked.size(), joined ? 1u : 0u);
         if (joined) {
-            EXPECT_EQ(asked[0].first, 27);
+            EXPECT_EQ(asked[0].first, static_cast<uint8_t>(net::GameplayActionKind::BlockGift));
             EXPECT_EQ(asked[0].second, glm::vec3(cell) + glm::vec3(0.5f));
         }
     }
