@@ -205,7 +205,10 @@ void testSpidersNeutralDuringDay()
         em.spawn(EntityType::Spider, {1.0f, 65.0f, 0.5f}).angry = c.angry;
         for (int k = 0; k < 4; ++k)
             stepEntities(em, p, inv, 0.2f, 0.1 + 0.2 * k, c.night);
-        CHECK((damage > 0.0f) == c.bites);
+        if (c.bites)
+            CHECK(damage > 0.0f);
+        else
+            CHECK(damage == 0.0f);
     }
     undeadBurnInOpenSky();
 }

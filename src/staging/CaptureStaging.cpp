@@ -485,7 +485,7 @@ void stageBiomeShore(Session& s, const WorldGen& gen, const StagedBiomeVista& v,
         reported = {shore.x + static_cast<int>(3 * n.x), shore.y + static_cast<int>(3 * n.y)};
         look = {reported.x + 0.5f, w + 1.0f, reported.y + 0.5f};
         surf = w;
-    } else if (water && found) {
+    } else if (water) {
         pose = {x + 0.5f, std::min(h + 5.0f, 59.0f), z - 7.5f};
     } else {
         pose = {x + 14.5f, h + 15.0f, z - 18.5f};

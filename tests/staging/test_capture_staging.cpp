@@ -443,3 +443,39 @@ TEST(StartupChecks, TheLiquidGunSceneMarksWhatItShows)
         EXPECT_EQ(s.world.player.mode, GameMode::Creative);
     }
 }
+
+// A world without the asked biome frames the origin: a water biome from just
+// above the water, a land one from the inland height.
+TEST(CaptureStaging, BiomeVistasWithoutTheirBiomeFrameTheOrigin)
+{
+    Session s;
+    s.world.dimensions[0] =
+        std::make_unique<Dimension>(DimId::Overworld, 1234, "", false, GenMode::Superflat, SuperflatConfig{});
+    s.world.activeDim = DimId::Overworld;
+    const int h = s.world.dimensions[0]->generator().terrainHeightAt(0, 0);
+    struct Case {
+        const char* name;
+        glm::vec3 pose;
+    };
+    const Case cases[] = {
+        {"kelp", {0.5f, std::min(h + 5.0f, 59.0f), -7.5f}},
+        {"deep_ocean", {0.5f, std::min(h + 5.0f, 59.0f), -7.5f}},
+        {"taiwan", {14.5f, h + 15.0f, -18.5f}},
+        {"desert", {14.5f, h + 15.0f, -18.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.world.args = Args{};
+        s.world.args.screenshot = "capture.png";
+        s.world.args.structure = c.name;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(stageCaptureScene(s));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(std::string(c.name) + " biome vista: (0,0) surf=" + std::to_string(h) + " found=0"),
+                  std::string::npos)
+            << log;
+        EXPECT_FLOAT_EQ(s.world.player.pos.x, c.pose.x);
+        EXPECT_FLOAT_EQ(s.world.player.pos.y, c.pose.y);
+        EXPECT_FLOAT_EQ(s.world.player.pos.z, c.pose.z);
+    }
+}

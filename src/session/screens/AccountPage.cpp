@@ -2,6 +2,7 @@
 
 #include "input/Input.h"
 #include "net/Account.h"
+#include "net/Crypto.h"
 #include "platform/Window.h"
 #include "render/HudRenderer.h"
 #include "server/WorldSession.h"
@@ -17,6 +18,7 @@
 #include "util/KeyCodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace tevak2 {
@@ -89,13 +91,16 @@ void signedOutPanel(ScreenRefs& s, float x, float y, float w)
     accountField(s, x, y + 108.0f, w - 150.0f, "PASTE YOUR NSEC BACKUP KEY", p.importText, 1, p.importEdit,
                  kBackupKeyMax, true);
     if (s.ui.button(x + w - 130.0f, y + 132.0f, 130.0f, 34.0f, "IMPORT")) {
+        // importNsec is false for a bad key and for a good one that could not be saved.
+        std::array<uint8_t, 32> probe{};
+        const bool valid = account::decodeBech32(p.importText, "nsec", probe);
+        net::wipeBytes(probe.data(), probe.size());
         if (s.identity.importNsec(p.importText)) {
-            s.identity.save();
             p.importText.clear();
             s.cues.playConfirmCue();
             p.status = "Welcome back. Your account is restored.";
         } else {
-            p.status = "That is not a valid nsec backup key";
+            p.status = valid ? "Could not save the account key" : "That is not a valid nsec backup key";
         }
     }
 }
@@ -198,6 +203,7 @@ void accountPage(ScreenRefs& s)
     if (!p.status.empty())
         hud.text(x, statusY, 0.85f, kAccountGood, p.status);
     const bool back = s.ui.button(x, statusY + 30.0f, 150.0f, 36.0f, "BACK");
+    menukit::prompts(hud, {{menukit::Pad::A, "SELECT"}, {menukit::Pad::B, "BACK"}}, 1.0f);
     endMenuPage(s);
     if ((escape && p.focused == 0) || back) {
         s.cues.playBackCue();

@@ -281,8 +281,10 @@ void buildDisasterView(DisasterView& view, const DisasterSource& src)
     view.hurricane = {};
     view.tsunami = {};
     view.earthquake = {};
-    const bool revavAri = src.dim == DimId::RevavAri && src.list != nullptr;
-    if (revavAri && (!src.client || src.fresh)) {
+    // Revav Ari shows its cataclysm system's storms (a client's only while its
+    // host's records are recent), never the single tornado in their place.
+    const bool revavAri = src.dim == DimId::RevavAri;
+    if (revavAri && src.list != nullptr && (!src.client || src.fresh)) {
         const size_t count = std::min<size_t>(src.list->size(), 4);
         view.tornadoes.assign(src.list->begin(), src.list->begin() + static_cast<std::ptrdiff_t>(count));
         if (src.hurricane)

@@ -15,18 +15,22 @@
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "session/run/ScreenWiring.h"
+#include "session/screens/MenuPage.h"
 #include "session/screens/OnlinePage.h"
 #include "session/screens/ScreenRefs.h"
 #include "session/screens/TitleFlow.h"
 #include "session/state/GameState.h"
+#include "ui/MenuKit.h"
 #include "util/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -523,6 +527,80 @@ TEST(OnlineFriends, TheAccountPageSignedOutAndInRecord)
     s.identity.publicKey = keyOf(200); // a made key is random: the code drawn is the rig's own
     text += "== signed in\n" + rig.pass();
     testsupport::expectMatchesRecord("account_page_draws", text);
+}
+
+// A good backup key that cannot be kept is said so; only a bad one is called bad.
+TEST(OnlineFriends, AnImportThatCannotBeSavedIsNotCalledABadKey)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    struct Case {
+        const char* what;
+        bool validKey;
+        bool keyFileBlocked;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"a good key saved", true, false, "Welcome back. Your account is restored."},
+        {"a good key whose file cannot be written", true, true, "Could not save the account key"},
+        {"a bad key", false, true, "That is not a valid nsec backup key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageRig rig;
+        Session& s = *rig.s;
+        s.frame.gameState = GameState::Account;
+        s.accountPage.returnState = GameState::OnlinePlay;
+        rig.pass();
+        account::Identity other;
+        other.create();
+        const std::filesystem::path keyFile = testsupport::dataFolderOf(rig.home.dir()) / "account.nsec";
+        std::filesystem::remove_all(keyFile);
+        if (c.keyFileBlocked) // a folder where the key file goes: the write cannot replace it
+            std::filesystem::create_directories(keyFile);
+        s.accountPage.importText = c.validKey ? other.nsec() : "nsec1notakey";
+        rig.click(kImport);
+        EXPECT_EQ(s.accountPage.status, c.status);
+    }
+}
+
+// The account page ends with the SELECT and BACK prompts, signed out and in.
+TEST(OnlineFriends, TheAccountPageShowsTheSelectAndBackPrompts)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    PageRig rig;
+    Session& s = *rig.s;
+    // What the prompts alone draw: an empty page with them, less the empty page.
+    const auto pageWith = [&](bool prompts) {
+        rig.dev->shapes.clear();
+        ScreenRefs refs = screenRefs(s);
+        beginMenuPage(refs, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        if (prompts)
+            menukit::prompts(s.hud, {{menukit::Pad::A, "SELECT"}, {menukit::Pad::B, "BACK"}}, 1.0f);
+        endMenuPage(refs);
+        std::string out = uitest::shapesSumText(rig.dev->shapes);
+        rig.dev->shapes.clear();
+        return out;
+    };
+    const std::string bare = pageWith(false);
+    std::vector<std::string> promptLines;
+    std::istringstream with(pageWith(true));
+    for (std::string line; std::getline(with, line);)
+        if (bare.find(line) == std::string::npos)
+            promptLines.push_back(line);
+    ASSERT_FALSE(promptLines.empty());
+    s.frame.gameState = GameState::Account;
+    s.accountPage.returnState = GameState::OnlinePlay;
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        if (signedIn)
+            rig.account();
+        rig.pass();
+        const std::string drawn = rig.pass();
+        for (const std::string& line : promptLines)
+            EXPECT_NE(drawn.find(line), std::string::npos) << line;
+    }
 }
 
 } // namespace online_friends

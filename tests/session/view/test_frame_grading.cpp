@@ -163,11 +163,14 @@ TEST(FrameGrading, DisasterViewFromTheSystemsOrTheHost)
         size_t shown;
         bool hurricane;
         float storm;
+        bool listHandedIn = true; // a stale client's frame step hands in no list
     } cases[] = {
         {"Revav Ari alone: the system's list, capped at four", DimId::RevavAri, false, false, 0.4f, 4, true, 0.4f},
         {"a fresh client shows the host's storms at full strength", DimId::RevavAri, true, true, 0.0f, 4, true, 1.0f},
         {"a stale client shows nothing and gets no storm", DimId::RevavAri, true, false, 0.9f, 0, false, 0.0f},
         {"the overworld lists its own grounded tornado", DimId::Overworld, false, false, 0.9f, 1, false, 0.0f},
+        {"a stale client in Revav Ari lists not even the host's single tornado", DimId::RevavAri, true, false, 0.9f,
+         0, false, 0.0f, false},
     };
     for (const Case& c : cases) {
         DisasterSource src;
@@ -175,7 +178,7 @@ TEST(FrameGrading, DisasterViewFromTheSystemsOrTheHost)
         src.client = c.client;
         src.fresh = c.fresh;
         src.tornado = &grounded;
-        src.list = c.dim == DimId::RevavAri ? &five : nullptr;
+        src.list = c.dim == DimId::RevavAri && c.listHandedIn ? &five : nullptr;
         src.hurricane = &hurricane;
         src.stormThreat = c.threat;
         DisasterView view;
