@@ -1888,13 +1888,23 @@ void playRows(JoinedPlayRig& rig, const std::vector<Row>& rows)
 {
     // Where each plays from; a row's world is laid out around its player.
     const glm::vec3 hostAt = rig.host().world.player.pos;
+    Session& w = rig.witness();
     for (const Row& row : rows) {
-        if (row.alone) {
-            rig.walkTo(rig.host(), hostAt, hostAt + glm::vec3(0.0f, 1.6f, -4.0f));
-            playRow(rig, row, rig.host());
+        for (Session* player : {&rig.host(), &rig.actor()}) {
+            if (player == &rig.host() && !row.alone)
+                continue;
+            // The witness watches from its own place, whatever the last row
+            // made it do, at a walk its host believes.
+            rig.walkTo(w, hostAt + glm::vec3(-1.0f, 0.0f, 0.0f), hostAt + glm::vec3(-1.0f, 1.6f, -4.0f));
+            const glm::vec3 at = hostAt + glm::vec3(player == &rig.host() ? 0.0f : 1.0f, 0.0f, 0.0f);
+            rig.walkTo(*player, at, at + glm::vec3(0.0f, 1.6f, -4.0f));
+            // Only watching, it is never placed by its host; a placement would
+            // mean a move of it the host did not believe.
+            const uint32_t placed = w.frame.client->transitionEpoch();
+            playRow(rig, row, *player);
+            EXPECT_EQ(w.frame.client->transitionEpoch(), placed)
+                << "the witness was set back in " << row.what << " (" << nameOf(rig, *player) << ")";
         }
-        rig.walkTo(rig.actor(), hostAt + glm::vec3(1.0f, 0.0f, 0.0f), hostAt + glm::vec3(1.0f, 1.6f, -4.0f));
-        playRow(rig, row, rig.actor());
     }
 }
 
