@@ -245,6 +245,8 @@ bool finishFollowingHost(DimensionTravelRefs& r, const Snapshot& snap, DimId tar
         if (r.endMushroomTrip)
             r.endMushroomTrip();
     }
+    // A body lying where the player was would hand that place back to it.
+    resetRagdoll(r);
     p.onGround = false;
     fallStartsHere(r);
     p.syncCamera();

@@ -559,3 +559,40 @@ TEST(DimensionTravel, ALandingOnALedgesRimInTheInfernoHasGroundRoundIt)
         }
     EXPECT_EQ(r.lastLine(), "[INFERNO] A return warp has formed beside your safe landing point.");
 }
+
+// A guest knocked over and lying is placed by its host, into another world or
+// across its own (a set-back): it stands where the host put it, and the body
+// left lying where it was never drags it back there.
+TEST(DimensionTravel, AHostPlacementOfALyingPlayerIsWhereItStays)
+{
+    struct Case {
+        const char* what;
+        DimId to;
+        glm::vec3 offset; // from where it lies
+    };
+    for (const Case& c : {Case{"into another world", DimId::Inferno, glm::vec3(64.0f, 0.0f, -38.0f)},
+                          Case{"across its own", DimId::Overworld, glm::vec3(-40.0f, 0.0f, 30.0f)}}) {
+        SCOPED_TRACE(c.what);
+        TravelRig r("tevak2_travel_lying");
+        r.refs.client = true;
+        PlayerController controller(r.player);
+        controller.ragdollMode = 1;
+        r.refs.controller = &controller;
+        controller.world = &r.dim(DimId::Overworld).world;
+        r.standAt(40.5f, 40.5f);
+        Input in;
+        double now = 0.0;
+        const auto step = [&](int frames) {
+            for (int i = 0; i < frames; ++i)
+                controller.update(in, 1.0 / 60.0, false, now += 1.0 / 60.0, 0.1f);
+        };
+        ASSERT_TRUE(controller.triggerRagdoll(glm::vec3(0.0f, 9.0f, 6.0f), true));
+        step(20);
+        const glm::vec3 there = r.player.pos + c.offset;
+        ASSERT_TRUE(travelToDimension(r.refs, c.to, there, true, JadeTravel::Cause::Ordinary, true));
+        step(30);
+        EXPECT_FALSE(r.player.ragdolled);
+        EXPECT_LT(glm::distance(glm::vec2(r.player.pos.x, r.player.pos.z), glm::vec2(there.x, there.z)), 1.0f)
+            << "at (" << r.player.pos.x << ", " << r.player.pos.y << ", " << r.player.pos.z << ")";
+    }
+}

@@ -1893,9 +1893,12 @@ void playRows(JoinedPlayRig& rig, const std::vector<Row>& rows)
         for (Session* player : {&rig.host(), &rig.actor()}) {
             if (player == &rig.host() && !row.alone)
                 continue;
-            // The witness watches from its own place, whatever the last row
-            // made it do, at a walk its host believes.
-            rig.walkTo(w, hostAt + glm::vec3(-1.0f, 0.0f, 0.0f), hostAt + glm::vec3(-1.0f, 1.6f, -4.0f));
+            // The witness watches from its own place, once a row stood it off
+            // it, at a walk its host believes (only across: a walk up or down
+            // could go through the ground).
+            const glm::vec3 post = hostAt + glm::vec3(-1.0f, 0.0f, 0.0f);
+            if (glm::distance(glm::vec2(w.world.player.pos.x, w.world.player.pos.z), glm::vec2(post.x, post.z)) > 2.0f)
+                rig.walkTo(w, post, post + glm::vec3(0.0f, 1.6f, -4.0f));
             const glm::vec3 at = hostAt + glm::vec3(player == &rig.host() ? 0.0f : 1.0f, 0.0f, 0.0f);
             rig.walkTo(*player, at, at + glm::vec3(0.0f, 1.6f, -4.0f));
             // Only watching, it is never placed by its host; a placement would
