@@ -59,6 +59,7 @@ struct ContainerRow {
     std::function<Slots(const Rig&)> kept;         // the host's contents afterwards
     ItemStack refused;                             // what no player may hear in the container (empty: none)
     const char* refusal;                           // the log's reason; null: the last send is taken
+    std::function<Slots(const Rig&)> shown = nullptr; // what the guest's game last showed (null: the contents kept)
 };
 
 constexpr glm::ivec3 kOpenChest{4, 70, 3};
@@ -256,6 +257,11 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
         {"cobblestone moved within that chest, and some taken", nullptr,
          {{false, kFarChest, slots(with({{7, of(BlockId::Cobblestone, 2)}})), false}}, start, ItemStack{},
          "the container is out of the guest's reach"},
+        // Taken before the guest's game heard of more put in: only what it showed goes.
+        {"the cobblestone taken as the host adds to it",
+         [](Rig& r) { hostPuts(r, kFarChest, 3, of(BlockId::Cobblestone, 9)); },
+         {{false, kFarChest, slots(Slots{}), false}}, slots(with({{3, of(BlockId::Cobblestone, 9)}})), ItemStack{},
+         "the container is out of the guest's reach", start},
         {"a hub's order armed: a setting, not an item",
          [](Rig& r) { r.world().setBlock(kHub.x, kHub.y, kHub.z, BlockId::MachineManagementHub); },
          {{false, kHub, slots(Slots{}), true}, {false, kHub, slots(with({{24, ItemStack(1, 0x8000)}})), false}},
@@ -428,7 +434,7 @@ void runContainerRows(bool publicSession)
         // host's contents holding it still.
         std::map<ItemId, int64_t> retaken;
         if (row.refusal != nullptr && !last.readOnly) {
-            const Slots kept = row.kept(r);
+            const Slots kept = row.shown ? row.shown(r) : row.kept(r);
             for (size_t i = 0; i < sent.size(); ++i) {
                 if (!kept[i].empty())
                     retaken[kept[i].id] += kept[i].count;
