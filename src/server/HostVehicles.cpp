@@ -35,6 +35,8 @@ constexpr uint8_t kContainerState = 3;
 constexpr uint8_t kMachineState = 1;
 // How long a state the host showed a guest may still come back from its game.
 constexpr double kEchoSeconds = 1.0;
+// How far back a state the host sent may still be what the guest's game shows.
+constexpr double kShownSeconds = 5.0;
 
 } // namespace
 
@@ -226,9 +228,12 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     for (const net::Host::ContainerTold& t : h.containerStatesTold(u.client, u.dim, u.pos, w.now, kEchoSeconds))
         told.push_back({t.at, t.slots});
     const ContainerRefusal why = judgeContainerChange(open, u, d.world, block, before, told, sender, taken);
+    std::vector<ToldContainer> shown;
+    for (const net::Host::ContainerTold& t : h.containerStatesTold(u.client, u.dim, u.pos, w.now, kShownSeconds))
+        shown.push_back({t.at, t.slots});
     if (why != ContainerRefusal::None) {
         refuseContainer(w, u, why);
-        undoRefusedChange(h, u, block, before, told);
+        undoRefusedChange(h, u, block, before, shown);
         // What the guest's game shows goes back to the host's contents; a
         // container the host never made stays unmade (its loot is still to roll).
         return stored != nullptr;
@@ -240,7 +245,7 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     MachineSimulation::mergeClientSlots(block, merged, taken);
     if (const ContainerRefusal beyond = judgeContainerPuts(sender, block, rolled, merged); beyond != ContainerRefusal::None) {
         refuseContainer(w, u, beyond);
-        undoRefusedChange(h, u, block, rolled, told);
+        undoRefusedChange(h, u, block, rolled, shown);
         return true;
     }
     *stored = merged;
