@@ -736,7 +736,10 @@ void handleClientEdits(WorldSession& w)
         case EditVerdict::Skip: break;
         case EditVerdict::Echo:
             refuseEdit(w, e, why);
-            echo(sink, e, *d, ITEM_NONE);
+            // The guest's game spent the block it placed; the pack kept it.
+            echo(sink, e, *d,
+                 packBounds(mode) && placesOwnBlock(e) && h.givenCount(e.clientId, e.heldItem) > 0 ? e.heldItem
+                                                                                                  : ITEM_NONE);
             if (packBounds(mode) && pouredBucket(e))
                 undoRefusedPour(h, e);
             break;
