@@ -99,6 +99,8 @@ bool applyPortalCrossing(WorldSession& w, Physics::PortalMotion& m, const std::f
     p.syncCamera();
     if (w.travelHooks.controller != nullptr)
         w.travelHooks.controller->launchPortalMomentum(p.vel);
+    // The chamber run's grill sweep starts at the exit, not across the jump.
+    w.activeWorld.run.lastPlayerPos = p.pos;
     w.events.sound(SoundId::PortalWhoosh, 0.6f);
     const glm::vec3 at = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
     w.events.burst(at, kPortalShotColors[m.exit % 2 == 0 ? 0 : 1], 10, 2.2f);

@@ -14,6 +14,9 @@
 #include "block/ItemIds.h"
 #include "server/ChamberDevices.h"
 #include "server/ChamberQa.h"
+#include "server/PortalCrossing.h"
+#include "server/WorldSession.h"
+#include "collision/PortalMotion.h"
 #include "server/WorldEvents.h"
 #include "world/Chunk.h"
 #include "world/crucible/CrucibleChambers.h"
@@ -644,4 +647,37 @@ TEST(ChamberDevices, TheLiftGlowCoversTheWholeLiftInEveryChamber)
     }
     EXPECT_GT(alongZ, 0) << "a chamber whose lift lies along z";
     EXPECT_GT(acrossX, 0) << "a chamber whose lift lies along x";
+}
+
+// A portal that throws the player past a grill is no walk through it: the
+// crossing hands its exit to the chamber run, whose sweep then starts there.
+TEST(ChamberDevices, APortalExitPastAGrillKeepsThePortalsOpen)
+{
+    DeviceRig rig(14);
+    const crucible::Region& g = crucible::chamber(14).grills[0];
+    const glm::vec3 before(g.lo.x - 0.6f, 65.0f, 0.0f), after(g.lo.x + 1.6f, 65.0f, 0.0f);
+    for (const bool crossed : {false, true}) {
+        SCOPED_TRACE(crossed ? "through a portal" : "walked");
+        auto w = std::make_unique<WorldSession>();
+        ActiveWorldRefs refs{rig.table, w->player, rig.inventory, rig.level, rig.events, w->activeWorld};
+        refs.pairs = &rig.pairs;
+        refs.announce = rig.refs.announce;
+        refs.sound = rig.refs.sound;
+        refs.soundAt = rig.refs.soundAt;
+        w->activeWorld.run.chamber = 14;
+        PortalPair& gun = rig.pairs[0];
+        gun.p[0].open = 1;
+        gun.p[0].dim = static_cast<int32_t>(DimId::Crucible);
+        w->player.pos = before;
+        w->player.onGround = true;
+        w->activeWorld.run.lastPlayerPos = before;
+        w->player.pos = after; // where the move left the body
+        if (crossed) {
+            Physics::PortalMotion m;
+            m.exit = 1;
+            ASSERT_TRUE(applyPortalCrossing(*w, m, [&rig] { return rig.table; }, false));
+        }
+        chamberDevices(refs, 14, rig.now, 0.05f);
+        EXPECT_EQ(static_cast<bool>(gun.p[0].open), crossed);
+    }
 }

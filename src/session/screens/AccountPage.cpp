@@ -53,7 +53,7 @@ void signedInPanel(ScreenRefs& s, float x, float y, float w)
     hud.text(x + w - 120.0f, y, 0.75f, kAccountMuted, "share this one");
     hud.rect(x, y + 20.0f, w, 36.0f, kAccountPanel);
     hud.text(x + 12.0f, y + 30.0f, 0.85f, kAccountText, code);
-    if (s.ui.button(x, y + 64.0f, 220.0f, 34.0f, p.copied ? "COPIED" : "COPY FRIEND CODE")) {
+    if (friendsui::pill(s.ui, s.hud, "acct-copy", x, y + 64.0f, 220.0f, 34.0f, p.copied ? "COPIED" : "COPY FRIEND CODE", 0)) {
         setClipboardText(s.window->handle, code);
         p.copied = true;
         p.status = "Friend code copied. Send it to anyone you want to play with.";
@@ -64,12 +64,14 @@ void signedInPanel(ScreenRefs& s, float x, float y, float w)
     hud.text(x + w - 110.0f, by + 10.0f, 0.75f, {1.0f, 0.55f, 0.45f, 1.0f}, "never share");
     hud.text(x + 12.0f, by + 36.0f, 0.75f, kAccountMuted,
              "The nsec key is the only way back into this account on another computer. Anyone who has it is you.");
-    if (s.ui.button(x + 12.0f, by + 72.0f, 220.0f, 34.0f, p.copySecretArmed ? "REALLY COPY?" : "COPY BACKUP KEY") &&
+    if (friendsui::pill(s.ui, s.hud, "acct-secret", x + 12.0f, by + 72.0f, 220.0f, 34.0f,
+                        p.copySecretArmed ? "REALLY COPY?" : "COPY BACKUP KEY", 2) &&
         secondPressConfirms(p.copySecretArmed)) {
         setClipboardText(s.window->handle, s.identity.nsec());
         p.status = "Backup key copied. Paste it somewhere private, then clear your clipboard.";
     }
-    if (s.ui.button(x + 248.0f, by + 72.0f, 200.0f, 34.0f, p.signOutArmed ? "SURE? SIGN OUT" : "SIGN OUT") &&
+    if (friendsui::pill(s.ui, s.hud, "acct-signout", x + 248.0f, by + 72.0f, 200.0f, 34.0f,
+                        p.signOutArmed ? "SURE? SIGN OUT" : "SIGN OUT", 2) &&
         secondPressConfirms(p.signOutArmed)) {
         s.identity.clear();
         p.copied = false;
@@ -82,7 +84,7 @@ void signedOutPanel(ScreenRefs& s, float x, float y, float w)
     AccountPageState& p = s.accountPage;
     s.hud.text(x, y, 0.8f, kAccountMuted,
                "An account is a key made on this computer. No email, no password. It gives you a friend code to share.");
-    if (s.ui.button(x, y + 30.0f, 220.0f, 36.0f, "CREATE ACCOUNT")) {
+    if (friendsui::pill(s.ui, s.hud, "acct-create", x, y + 30.0f, 220.0f, 36.0f, "CREATE ACCOUNT", 1)) {
         s.identity.create();
         p.status = s.identity.save() ? "Account created. Copy your backup key and keep it somewhere safe."
                                      : "Could not save the account key";
@@ -90,7 +92,7 @@ void signedOutPanel(ScreenRefs& s, float x, float y, float w)
     s.hud.text(x, y + 92.0f, 0.85f, kAccountText, "ALREADY HAVE ONE?");
     accountField(s, x, y + 108.0f, w - 150.0f, "PASTE YOUR NSEC BACKUP KEY", p.importText, 1, p.importEdit,
                  kBackupKeyMax, true);
-    if (s.ui.button(x + w - 130.0f, y + 132.0f, 130.0f, 34.0f, "IMPORT")) {
+    if (friendsui::pill(s.ui, s.hud, "acct-import", x + w - 130.0f, y + 132.0f, 130.0f, 34.0f, "IMPORT", 1)) {
         // importNsec is false for a bad key and for a good one that could not be saved.
         std::array<uint8_t, 32> probe{};
         const bool valid = account::decodeBech32(p.importText, "nsec", probe);

@@ -61,8 +61,6 @@ void applyPortalCrossing(TravelRefs& s)
     if (s.frame.client && otherWorld)
         s.play.crossedPair = crossed;
     const Player& p = s.world.player;
-    // The grill sweep starts at the exit, not across the jump.
-    s.world.activeWorld.run.lastPlayerPos = p.pos;
     if (s.world.args.profile) {
         std::fprintf(stderr,
                      "[info]  portal crossed: client=%d dim=%d exit=%d pos=(%.3f,%.3f,%.3f) "
