@@ -241,8 +241,10 @@ void checkAssetFiles()
     static constexpr const char* kFiles[] = {
         "img/mobs/homeroomraid.png", "img/mobs/cow_hide.png",     "img/mobs/tosko_pet.png",
         "img/mobs/pig_skin.png",     "img/mobs/sheep_fleece.png", "fonts/ui_sans_atlas.png",
+        "img/mobs/zint.png",         "img/mobs/zuvovoz.png",      "img/mobs/shrill_otter.png",
+        "img/mobs/deal_dough.png",
     };
-    static_assert(std::size(kFiles) == 6);
+    static_assert(std::size(kFiles) == 10);
     for (const char* file : kFiles) {
         const std::string path = paths::assetPath(file);
         int w = 0, h = 0, channels = 0;
