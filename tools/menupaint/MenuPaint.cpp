@@ -227,14 +227,15 @@ Picture dreamscape()
         for (int x = 0; x < p.w; ++x) {
             Rgb c = mix(Rgb{30, 18, 64}, Rgb{226, 140, 196}, static_cast<float>(y) / p.h);
             const float cloud = blotch(x, y, 96, p.w, 121) * 0.6f + blotch(x, y, 32, p.w, 122) * 0.4f;
-            if (y > 360)
-                c = mix(c, Rgb{250, 220, 240}, std::clamp((cloud - 0.45f) * 3.0f, 0.0f, 0.8f));
+            // The cloud banks thicken towards the bottom, with no seam where they start.
+            const float low = std::clamp((static_cast<float>(y) - 300.0f) / 200.0f, 0.0f, 1.0f);
+            c = mix(c, Rgb{250, 220, 240}, low * std::clamp((cloud - 0.45f) * 3.0f, 0.0f, 0.8f));
             if (y < 380 && (hash(x, y, 123) % 900u) == 0)
                 c = Rgb{255, 250, 220}; // a star
             p.set(x, y, c);
         }
     p.disc(320, 180, 44, Rgb{255, 246, 220});
-    p.disc(336, 170, 40, Rgb{44, 28, 80}); // a crescent
+    p.disc(336, 170, 40, mix(Rgb{30, 18, 64}, Rgb{226, 140, 196}, 170.0f / 720.0f)); // a crescent
     return p;
 }
 
