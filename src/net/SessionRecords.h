@@ -42,8 +42,18 @@ struct PlayerProfile {
 };
 
 // The change a session command makes to a guest's player; the byte an admin
-// action carries.
-enum class AdminActionKind : uint8_t { GameMode = 0, Kill = 1, Heal = 2, Clear = 3, Experience = 4, Effect = 5, Give = 6 };
+// action carries. A take (item a, count b) is the host's word that the guest's
+// game holds what its pack never got: a change of the guest's the host refused.
+enum class AdminActionKind : uint8_t {
+    GameMode = 0,
+    Kill = 1,
+    Heal = 2,
+    Clear = 3,
+    Experience = 4,
+    Effect = 5,
+    Give = 6,
+    Take = 7
+};
 
 // What the host sends a guest: a session command's change to the guest's player.
 struct AdminAction {

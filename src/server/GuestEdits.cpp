@@ -497,6 +497,16 @@ bool pouredBucket(const net::ClientEdit& e)
            (e.heldItem == items::LavaBucket && static_cast<BlockId>(e.block) == BlockId::Lava);
 }
 
+// A refused pour: the guest's game already swapped its full bucket for an
+// empty one. The full one comes back as far as the pack holds it, and the
+// empty one, which the pack never got, goes.
+void undoRefusedPour(net::Host& h, const net::ClientEdit& e)
+{
+    if (h.givenCount(e.clientId, e.heldItem) > 0)
+        h.sendRefund(e.clientId, e.heldItem, 1);
+    h.sendAdminAction(e.clientId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), items::Bucket, 1, 0});
+}
+
 // A block item in the hand that places its own block: one of it leaves the pack.
 bool placesOwnBlock(const net::ClientEdit& e)
 {
@@ -726,7 +736,12 @@ void handleClientEdits(WorldSession& w)
         case EditVerdict::Skip: break;
         case EditVerdict::Echo:
             refuseEdit(w, e, why);
-            echo(sink, e, *d, ITEM_NONE);
+            // The guest's game spent the block it placed; the pack kept it.
+            echo(sink, e, *d,
+                 packBounds(mode) && placesOwnBlock(e) && h.givenCount(e.clientId, e.heldItem) > 0 ? e.heldItem
+                                                                                                  : ITEM_NONE);
+            if (packBounds(mode) && pouredBucket(e))
+                undoRefusedPour(h, e);
             break;
         case EditVerdict::Place:
             applyPlacement(w, sink, e, *d);

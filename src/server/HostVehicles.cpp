@@ -35,6 +35,8 @@ constexpr uint8_t kContainerState = 3;
 constexpr uint8_t kMachineState = 1;
 // How long a state the host showed a guest may still come back from its game.
 constexpr double kEchoSeconds = 1.0;
+// How far back a state the host sent may still be what the guest's game shows.
+constexpr double kShownSeconds = 5.0;
 
 } // namespace
 
@@ -140,24 +142,53 @@ void noteTakenItems(net::Host& h, uint8_t client, BlockId block, const Container
         h.movePack(client, item, n);
 }
 
-// A refused change leaves the pack as it was, but the guest's game already
-// gave up what it put in: that comes back to it, as much as the pack holds.
-void refundRefusedPuts(net::Host& h, const net::ContainerUpdate& u, BlockId block, const ContainerStore::Slots& kept)
+// How many of an item a slot holds.
+int64_t countIn(const ItemStack& s, ItemId item)
 {
-    std::map<ItemId, int64_t> put;
+    return !s.empty() && s.id == item && s.count > 0 ? s.count : 0;
+}
+
+// A refused change leaves the pack as it was, but the guest's game already
+// made it: what it put in comes back to it, as much as the pack holds, and
+// what it took out goes from it again, the pack never having got it. A take is
+// counted from the least the slot held in what the host showed it lately, so
+// a view behind the host's costs the guest nothing it did not take.
+void undoRefusedChange(net::Host& h, const net::ContainerUpdate& u, BlockId block, const ContainerStore::Slots& kept,
+                       const std::vector<ToldContainer>& told)
+{
+    if (h.guestMode(u.client).value_or(0) == static_cast<uint8_t>(GameMode::Creative))
+        return;
+    std::map<ItemId, int64_t> put, took;
     for (size_t i = 0; i < u.slots.size() && i < kept.size(); ++i) {
         if (!containerItemSlot(block, i))
             continue;
-        if (!u.slots[i].empty() && u.slots[i].count > 0)
-            put[u.slots[i].id] += u.slots[i].count;
-        if (!kept[i].empty() && kept[i].count > 0)
-            put[kept[i].id] -= kept[i].count;
+        const ItemStack& sent = u.slots[i];
+        if (!sent.empty() && sent.count > 0)
+            put[sent.id] += sent.count;
+        if (!kept[i].empty() && kept[i].count > 0) {
+            const ItemId item = kept[i].id;
+            put[item] -= kept[i].count;
+            int64_t shown = kept[i].count;
+            for (const ToldContainer& t : told)
+                shown = std::min(shown, countIn(t.slots[i], item));
+            took[item] += std::max<int64_t>(0, shown - countIn(sent, item));
+        }
     }
-    const bool creative = h.guestMode(u.client).value_or(0) == static_cast<uint8_t>(GameMode::Creative);
     for (const auto& [item, n] : put) {
-        const int64_t back = creative ? 0 : std::min<int64_t>(n, h.givenCount(u.client, item));
+        const int64_t back = std::min<int64_t>(n, h.givenCount(u.client, item));
         if (back > 0)
             h.sendRefund(u.client, item, static_cast<uint16_t>(std::min<int64_t>(back, 0xFFFF)));
+    }
+    for (const auto& [item, n] : took) {
+        // What it moved to another slot of the container it still holds there.
+        int64_t moved = 0;
+        for (size_t i = 0; i < u.slots.size() && i < kept.size(); ++i)
+            if (containerItemSlot(block, i))
+                moved += std::max<int64_t>(0, countIn(u.slots[i], item) - countIn(kept[i], item));
+        const int64_t gone = std::min<int64_t>(n - moved, 0xFFFF);
+        if (gone > 0)
+            h.sendAdminAction(u.client, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), item,
+                                                         static_cast<int32_t>(gone), 0});
     }
 }
 
@@ -197,9 +228,12 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     for (const net::Host::ContainerTold& t : h.containerStatesTold(u.client, u.dim, u.pos, w.now, kEchoSeconds))
         told.push_back({t.at, t.slots});
     const ContainerRefusal why = judgeContainerChange(open, u, d.world, block, before, told, sender, taken);
+    std::vector<ToldContainer> shown;
+    for (const net::Host::ContainerTold& t : h.containerStatesTold(u.client, u.dim, u.pos, w.now, kShownSeconds))
+        shown.push_back({t.at, t.slots});
     if (why != ContainerRefusal::None) {
         refuseContainer(w, u, why);
-        refundRefusedPuts(h, u, block, before);
+        undoRefusedChange(h, u, block, before, shown);
         // What the guest's game shows goes back to the host's contents; a
         // container the host never made stays unmade (its loot is still to roll).
         return stored != nullptr;
@@ -211,7 +245,7 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     MachineSimulation::mergeClientSlots(block, merged, taken);
     if (const ContainerRefusal beyond = judgeContainerPuts(sender, block, rolled, merged); beyond != ContainerRefusal::None) {
         refuseContainer(w, u, beyond);
-        refundRefusedPuts(h, u, block, rolled);
+        undoRefusedChange(h, u, block, rolled, shown);
         return true;
     }
     *stored = merged;

@@ -59,6 +59,7 @@ struct ContainerRow {
     std::function<Slots(const Rig&)> kept;         // the host's contents afterwards
     ItemStack refused;                             // what no player may hear in the container (empty: none)
     const char* refusal;                           // the log's reason; null: the last send is taken
+    std::function<Slots(const Rig&)> shown = nullptr; // what the guest's game last showed (null: the contents kept)
 };
 
 constexpr glm::ivec3 kOpenChest{4, 70, 3};
@@ -249,6 +250,18 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
         {"a chest written just past reach", nullptr,
          {{false, kFarChest, slots(with({{0, ItemStack(items::Diamond, 3)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          start, ItemStack(items::Diamond, 3), "the container is out of the guest's reach"},
+        // Taken out of a chest the host refuses the change to: the guest's
+        // game gives the stack up again, the pack never having got it.
+        {"cobblestone taken from a chest just past reach", nullptr,
+         {{false, kFarChest, slots(Slots{}), false}}, start, ItemStack{}, "the container is out of the guest's reach"},
+        {"cobblestone moved within that chest, and some taken", nullptr,
+         {{false, kFarChest, slots(with({{7, of(BlockId::Cobblestone, 2)}})), false}}, start, ItemStack{},
+         "the container is out of the guest's reach"},
+        // Taken before the guest's game heard of more put in: only what it showed goes.
+        {"the cobblestone taken as the host adds to it",
+         [](Rig& r) { hostPuts(r, kFarChest, 3, of(BlockId::Cobblestone, 9)); },
+         {{false, kFarChest, slots(Slots{}), false}}, slots(with({{3, of(BlockId::Cobblestone, 9)}})), ItemStack{},
+         "the container is out of the guest's reach", start},
         {"a hub's order armed: a setting, not an item",
          [](Rig& r) { r.world().setBlock(kHub.x, kHub.y, kHub.z, BlockId::MachineManagementHub); },
          {{false, kHub, slots(Slots{}), true}, {false, kHub, slots(with({{24, ItemStack(1, 0x8000)}})), false}},
@@ -417,7 +430,21 @@ void runContainerRows(bool publicSession)
                 n = std::clamp<int64_t>(n, 0, r.host().givenCount(r.guest.myId(), item));
             std::erase_if(owed, [](const auto& o) { return o.second == 0; });
         }
+        // What a refused take costs the guest's game: what it took out, the
+        // host's contents holding it still.
+        std::map<ItemId, int64_t> retaken;
+        if (row.refusal != nullptr && !last.readOnly) {
+            const Slots kept = row.shown ? row.shown(r) : row.kept(r);
+            for (size_t i = 0; i < sent.size(); ++i) {
+                if (!kept[i].empty())
+                    retaken[kept[i].id] += kept[i].count;
+                if (!sent[i].empty())
+                    retaken[sent[i].id] -= sent[i].count;
+            }
+            std::erase_if(retaken, [](const auto& o) { return o.second <= 0; });
+        }
         r.guestLoot.clear();
+        r.guestAdmin.clear();
         testing::internal::CaptureStderr();
         r.guest.updateContainer(last.pos, sent, last.readOnly);
         r.wait(0.5);
@@ -427,6 +454,11 @@ void runContainerRows(bool publicSession)
         for (const net::LootGrant& g : r.guestLoot)
             back[g.item] += g.count;
         EXPECT_EQ(back, owed) << "a refused put comes back to the guest's game, as far as its pack holds it";
+        std::map<ItemId, int64_t> gone;
+        for (const net::AdminAction& a : r.guestAdmin)
+            if (a.kind == static_cast<uint8_t>(net::AdminActionKind::Take))
+                gone[static_cast<ItemId>(a.a)] += a.b;
+        EXPECT_EQ(gone, retaken) << "a refused take goes from the guest's game again";
         if (!row.refused.empty()) {
             EXPECT_FALSE(heardStack(r.witnessHeard, last.pos, row.refused)) << "the witness hears none of it";
             EXPECT_FALSE(heardStack(r.guestHeard, last.pos, row.refused));

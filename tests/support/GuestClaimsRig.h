@@ -35,6 +35,7 @@ struct GuestClaimsRig {
     std::vector<tevak2::net::GameplayResult> results;
     std::vector<tevak2::ItemStack> guestGrants;
     std::vector<tevak2::net::LootGrant> guestLoot; // loot and refunds
+    std::vector<tevak2::net::AdminAction> guestAdmin;
     double now = 1.0;
 
     explicit GuestClaimsRig(bool publicSession = false)
@@ -79,6 +80,8 @@ struct GuestClaimsRig {
             guestGrants.push_back(s);
         for (const tevak2::net::LootGrant& l : guest.drainLoot())
             guestLoot.push_back(l);
+        for (const tevak2::net::AdminAction& a : guest.drainAdminActions())
+            guestAdmin.push_back(a);
         std::this_thread::sleep_for(std::chrono::microseconds(150));
     }
     bool frameUntil(const std::function<bool()>& done, int frames)

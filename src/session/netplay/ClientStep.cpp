@@ -153,6 +153,21 @@ void tellCrafts(NetplayRefs& s)
     crafts.erase(crafts.begin(), crafts.begin() + static_cast<std::ptrdiff_t>(told));
 }
 
+// What the host says this game holds beyond its pack goes: off the pointer
+// first (a screen's held stack), then out of the inventory.
+void takeBack(Inventory& inv, ItemStack* pointer, ItemId item, int count)
+{
+    if (pointer != nullptr && !pointer->empty() && pointer->id == item && count > 0) {
+        const int held = std::min(count, static_cast<int>(pointer->count));
+        pointer->count -= held;
+        if (pointer->count <= 0)
+            *pointer = ItemStack();
+        count -= held;
+    }
+    if (count > 0)
+        inv.remove(item, count);
+}
+
 // A craft the host refused is taken back: its output out, its ingredients in.
 // The crafting pane puts its output on the pointer, which holds it until the
 // player sets it down or the screen closes: it is taken from there first.
@@ -162,16 +177,8 @@ void undoCraft(Inventory& inv, ItemStack* pointer, uint32_t recipe, int times)
     if (recipe >= table.size() || times <= 0)
         return;
     const Recipe& r = table[recipe];
-    int made = r.out.count * times;
-    if (pointer != nullptr && !pointer->empty() && pointer->id == r.out.id) {
-        const int held = std::min(made, static_cast<int>(pointer->count));
-        pointer->count -= held;
-        if (pointer->count <= 0)
-            *pointer = ItemStack();
-        made -= held;
-    }
-    if (made > 0)
-        inv.remove(r.out.id, made);
+    const int made = r.out.count * times;
+    takeBack(inv, pointer, r.out.id, made);
     for (const Ingredient& in : r.in)
         inv.addCollected(in.id, in.count * times);
 }
@@ -275,7 +282,7 @@ std::string gameplayResultLine(uint8_t kind, bool ok)
     return ok ? kLines[kind].ok : kLines[kind].refused;
 }
 
-std::string applyAdminAction(Player& p, Inventory& inv, const net::AdminAction& a)
+std::string applyAdminAction(Player& p, Inventory& inv, const net::AdminAction& a, ItemStack* pointer)
 {
     using Kind = net::AdminActionKind;
     switch (static_cast<Kind>(a.kind)) {
@@ -313,6 +320,10 @@ std::string applyAdminAction(Player& p, Inventory& inv, const net::AdminAction& 
         if (a.a >= 1 && a.a < ItemRegistry::count())
             inv.addCollected(static_cast<ItemId>(a.a), std::clamp(a.b, 1, 6400));
         return kAdminLine;
+    case Kind::Take:
+        if (a.a >= 1 && a.a < ItemRegistry::count() && !creative(p))
+            takeBack(inv, pointer, static_cast<ItemId>(a.a), std::clamp(a.b, 0, 6400));
+        return {};
     default: return {};
     }
 }
@@ -502,7 +513,8 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
         if (!stack.empty() && stack.id < ItemRegistry::count())
             s.world.inventory.addCollected(stack);
     for (const net::AdminAction& a : c.admin) {
-        const std::string line = applyAdminAction(s.world.player, s.world.inventory, a);
+        const std::string line = applyAdminAction(s.world.player, s.world.inventory, a,
+                                                  s.inventoryScreen ? &s.inventoryScreen->cursorStack() : nullptr);
         if (!line.empty())
             s.chat.addLine(line);
     }

@@ -53,7 +53,9 @@ std::string gameplayResultLine(uint8_t kind, bool ok);
 
 // A session command's change to the local player; the line the chat shows
 // ("" where a kind shows none, or for an effect refused by its amplifier).
-std::string applyAdminAction(Player& player, Inventory& inventory, const net::AdminAction& action);
+// A take comes off the pointer (an open screen's held stack) first.
+std::string applyAdminAction(Player& player, Inventory& inventory, const net::AdminAction& action,
+                             ItemStack* pointer = nullptr);
 
 // What a feed result does here.
 struct FeedEffect {

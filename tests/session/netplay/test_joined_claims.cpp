@@ -186,3 +186,50 @@ TEST(JoinedClaims, AChestOpenedOnTheScreenGivesUpTheStackTakenFromIt)
     EXPECT_TRUE(shows(rig.witness(), 0, ItemStack{})) << "the witness hears it";
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
 }
+
+// The same take from a chest the host has walled in where the player's game
+// never heard it: the host refuses the change, the screen goes back to the
+// host's contents, and the diamonds the player's game took leave its
+// inventory again, as the host's pack for it never got them.
+TEST(JoinedClaims, ARefusedTakeLeavesThePlayersInventoryAsThePackHoldsIt)
+{
+    using namespace joinedclaims;
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    ASSERT_TRUE(rig.grantMode(rig.actor(), GameMode::Survival));
+    Session& s = rig.actor();
+    const glm::ivec3 chest{1, 5, -2};
+    hostSets(rig, chest, BlockId::Chest);
+    ContainerStore::Slots stored{};
+    stored[0] = ItemStack(items::Diamond, 3);
+    currentDimension(rig.host().world)->containers.set(chest, stored);
+    rig.passesUntil([&] { return blockIn(s, chest) == BlockId::Chest; }, 120);
+    JoinedPlayRig::hold(s, ItemStack(items::Diamond, 2));
+    rig.handOver(s, ItemStack(items::Diamond, 2)); // its own, which it keeps
+    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(chest) + glm::vec3(0.5f));
+    rig.passes(4);
+    rig.click(s, 1);
+    const auto shows = [&](Session& g, const ItemStack& want) {
+        const Dimension* d = currentDimension(g.world);
+        const ContainerStore::Slots* slots = d != nullptr ? d->containers.get(chest) : nullptr;
+        return slots != nullptr && (*slots)[0] == want;
+    };
+    ASSERT_TRUE(rig.passesUntil([&] { return s.inventoryScreen->isOpen() && shows(s, stored[0]); }, 240));
+    testing::internal::CaptureStderr();
+    for (const glm::ivec3& side : {glm::ivec3(1, 0, 0), glm::ivec3(-1, 0, 0), glm::ivec3(0, 1, 0), glm::ivec3(0, 0, 1),
+                                   glm::ivec3(0, 0, -1), glm::ivec3(0, -1, 0)})
+        hostSets(rig, chest + side, BlockId::Stone, true);
+    rig.passes(12);
+    currentDimension(s.world)->containers.get(chest)->at(0) = ItemStack{};
+    s.world.inventory.addCollected(items::Diamond, 3);
+    const uint8_t me = s.frame.client->myId();
+    const bool agreed = rig.passesUntil([&] { return s.world.inventory.count(items::Diamond) == 2; }, 240);
+    rig.passes(20);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("refused: the guest cannot see the container"), std::string::npos) << log;
+    EXPECT_TRUE(shows(rig.host(), stored[0])) << "the host's chest kept the diamonds";
+    EXPECT_TRUE(shows(s, stored[0])) << "and the screen shows them there again";
+    EXPECT_TRUE(agreed) << s.world.inventory.count(items::Diamond);
+    EXPECT_EQ(s.world.inventory.count(items::Diamond), 2) << "its own two stay";
+    EXPECT_EQ(rig.host().world.host->givenCount(me, items::Diamond), 2u);
+}

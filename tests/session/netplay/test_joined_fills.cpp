@@ -86,3 +86,76 @@ TEST(JoinedFills, AGuestsBucketAndFusionAreMadeByTheHostOutOfThePack)
         EXPECT_EQ(joinedfills::blockIn(g, cell), row.after) << "the guest's copy is the host's";
     }
 }
+
+// A full bucket poured where the host holds a block the guest's game never
+// heard of: the host refuses the pour, and the guest's game, which had swapped
+// the full bucket for an empty one, holds the full one again as its pack does.
+TEST(JoinedFills, ARefusedPourLeavesTheGuestTheFullBucketItsPackHolds)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    Session& h = rig.host();
+    net::Host& host = *h.world.host;
+    const uint8_t me = g.frame.client->myId();
+    const glm::ivec3 feet(glm::floor(g.world.player.pos));
+    const glm::ivec3 ground = feet + glm::ivec3(2, -1, 0);
+    const glm::ivec3 cell = ground + glm::ivec3(0, 1, 0);
+    ASSERT_NE(joinedfills::blockIn(g, ground), BlockId::Air);
+    currentDimension(h.world)->world.setBlock(cell.x, cell.y, cell.z, BlockId::Stone); // told to nobody
+    g.world.inventory.clearAll();
+    JoinedPlayRig::hold(g, ItemStack(items::WaterBucket, 1));
+    rig.handOver(g, ItemStack(items::WaterBucket, 1));
+    JoinedPlayRig::standAt(g, g.world.player.pos, glm::vec3(ground) + glm::vec3(0.5f, 1.0f, 0.5f));
+    rig.passes(4);
+    testing::internal::CaptureStderr();
+    rig.click(g, 1);
+    rig.passes(1);
+    EXPECT_EQ(g.world.inventory.count(items::Bucket), 1) << "its game poured at once";
+    const bool agreed = rig.passesUntil(
+        [&] { return g.world.inventory.count(items::WaterBucket) == 1 && g.world.inventory.count(items::Bucket) == 0; },
+        240);
+    rig.passes(20);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("refused"), std::string::npos) << log;
+    EXPECT_TRUE(agreed) << "water buckets " << g.world.inventory.count(items::WaterBucket) << ", buckets "
+                        << g.world.inventory.count(items::Bucket);
+    EXPECT_EQ(g.world.inventory.count(items::WaterBucket), static_cast<int>(host.givenCount(me, items::WaterBucket)));
+    EXPECT_EQ(g.world.inventory.count(items::Bucket), static_cast<int>(host.givenCount(me, items::Bucket)));
+    EXPECT_EQ(host.givenCount(me, items::WaterBucket), 1u);
+    EXPECT_EQ(joinedfills::blockIn(g, cell), BlockId::Stone) << "the guest's copy is the host's";
+}
+
+// A block placed where the host holds one the guest's game never heard of: the
+// host refuses it, and the block its game spent comes back, as its pack kept it.
+TEST(JoinedFills, ARefusedPlacementLeavesTheGuestTheBlockItsPackHolds)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    Session& h = rig.host();
+    net::Host& host = *h.world.host;
+    const uint8_t me = g.frame.client->myId();
+    const glm::ivec3 feet(glm::floor(g.world.player.pos));
+    const glm::ivec3 ground = feet + glm::ivec3(2, -1, 0);
+    const glm::ivec3 cell = ground + glm::ivec3(0, 1, 0);
+    currentDimension(h.world)->world.setBlock(cell.x, cell.y, cell.z, BlockId::Stone); // told to nobody
+    const ItemId cobble = itemOfBlock(BlockId::Cobblestone);
+    g.world.inventory.clearAll();
+    JoinedPlayRig::hold(g, ItemStack(cobble, 3));
+    rig.handOver(g, ItemStack(cobble, 3));
+    JoinedPlayRig::standAt(g, g.world.player.pos, glm::vec3(ground) + glm::vec3(0.5f, 1.0f, 0.5f));
+    rig.passes(4);
+    testing::internal::CaptureStderr();
+    rig.click(g, 1);
+    rig.passes(1);
+    EXPECT_EQ(g.world.inventory.count(cobble), 2) << "its game placed one at once";
+    const bool agreed = rig.passesUntil([&] { return g.world.inventory.count(cobble) == 3; }, 240);
+    rig.passes(20);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("refused"), std::string::npos) << log;
+    EXPECT_TRUE(agreed) << g.world.inventory.count(cobble);
+    EXPECT_EQ(host.givenCount(me, cobble), 3u);
+    EXPECT_EQ(g.world.inventory.count(cobble), static_cast<int>(host.givenCount(me, cobble)));
+    EXPECT_EQ(joinedfills::blockIn(g, cell), BlockId::Stone) << "the guest's copy is the host's";
+}
