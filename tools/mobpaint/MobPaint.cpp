@@ -1,91 +1,32 @@
 // Paints the mob pictures the entity renderer samples (tevak2_mobpaint FOLDER):
-// the tosko's face, the raider's board and the cow, pig and sheep coats, as PNG
+// the tosko's face, the raider's board, the cow, pig and sheep coats and the
+// four character mobs' pictures, as PNG
 // files under FOLDER/img/mobs. Every face of a textured box shows the whole
 // picture, u across from the box's -x edge and v down from its top, so the
 // tosko's eyes and mouth sit where its painted-over eye and mouth boxes are.
-// A file is written beside its final name and moved in place, so an
-// interrupted run leaves no half file the game would load.
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include <algorithm>
+#include "Paint.h"
+
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <string>
 #include <system_error>
-#include <vector>
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using paint::blotch;
+using paint::hash;
+using paint::jitter;
+using paint::Picture;
+using paint::Rgb;
+using paint::shade;
 
-struct Picture {
-    int w, h;
-    std::vector<uint8_t> rgba;
-
-    Picture(int width, int height) : w(width), h(height), rgba(static_cast<size_t>(width) * height * 4, 255) {}
-    void set(int x, int y, Rgb c)
-    {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-        p[0] = static_cast<uint8_t>(std::clamp(c.r, 0, 255));
-        p[1] = static_cast<uint8_t>(std::clamp(c.g, 0, 255));
-        p[2] = static_cast<uint8_t>(std::clamp(c.b, 0, 255));
-        p[3] = 255;
-    }
-    // A box given in fractions of the picture (u, v of its top-left corner and its extent).
-    void box(float u, float v, float du, float dv, Rgb c)
-    {
-        const int x0 = static_cast<int>(std::lround(u * w)), y0 = static_cast<int>(std::lround(v * h));
-        const int x1 = static_cast<int>(std::lround((u + du) * w)), y1 = static_cast<int>(std::lround((v + dv) * h));
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                set(x, y, c);
-    }
-};
-
-uint32_t hash(int x, int y, uint32_t seed)
+bool writePicture(const std::filesystem::path& folder, const char* name, const Picture& p)
 {
-    uint32_t v = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
-    v ^= v >> 16;
-    v *= 0x7feb352du;
-    v ^= v >> 15;
-    v *= 0x846ca68bu;
-    v ^= v >> 16;
-    return v;
-}
-
-// -1..1, one value a pixel.
-float jitter(int x, int y, uint32_t seed)
-{
-    return static_cast<float>(hash(x, y, seed) & 0xffffu) / 32767.5f - 1.0f;
-}
-
-// Smooth noise in 0..1 over cells of `cell` pixels, tiling with the picture's width.
-float blotch(int x, int y, int cell, int wrap, uint32_t seed)
-{
-    const float fx = static_cast<float>(x) / cell, fy = static_cast<float>(y) / cell;
-    const int cx = static_cast<int>(std::floor(fx)), cy = static_cast<int>(std::floor(fy));
-    const float tx = fx - cx, ty = fy - cy;
-    const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    const int cells = std::max(1, wrap / cell);
-    auto at = [&](int i, int j) {
-        return static_cast<float>(hash(((i % cells) + cells) % cells, j, seed) & 0xffffu) / 65535.0f;
-    };
-    const float top = at(cx, cy) + (at(cx + 1, cy) - at(cx, cy)) * sx;
-    const float bottom = at(cx, cy + 1) + (at(cx + 1, cy + 1) - at(cx, cy + 1)) * sx;
-    return top + (bottom - top) * sy;
-}
-
-Rgb shade(Rgb c, float f)
-{
-    return {static_cast<int>(c.r * f), static_cast<int>(c.g * f), static_cast<int>(c.b * f)};
+    return paint::writePicture("tevak2_mobpaint", folder, name, p);
 }
 
 // The tosko cube: a 1.1-block box centred 0.55 up, its eyes 0.16 x 0.2 at
@@ -190,21 +131,67 @@ Picture sheepFleece()
     return p;
 }
 
-bool writePicture(const std::filesystem::path& folder, const char* name, const Picture& p)
+// The musician's suit: navy cloth with a faint pinstripe and a gold seam at
+// the edges, matching his box model's body colour.
+Picture zintSuit()
 {
-    const std::filesystem::path target = folder / name;
-    const std::filesystem::path partial = folder / (std::string(name) + ".part");
-    if (stbi_write_png(partial.c_str(), p.w, p.h, 4, p.rgba.data(), p.w * 4) == 0) {
-        std::fprintf(stderr, "tevak2_mobpaint: cannot write %s\n", partial.c_str());
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, target, ec);
-    if (ec) {
-        std::fprintf(stderr, "tevak2_mobpaint: cannot move %s in place: %s\n", target.c_str(), ec.message().c_str());
-        return false;
-    }
-    return true;
+    Picture p(32, 32);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            Rgb c = shade(Rgb{38, 74, 125}, 0.92f + 0.08f * blotch(x, y, 8, p.w, 51) + 0.03f * jitter(x, y, 52));
+            if (x % 6 == 2)
+                c = shade(c, 1.18f);
+            if (x == 0 || y == 0 || x == p.w - 1 || y == p.h - 1)
+                c = Rgb{245, 184, 41};
+            p.set(x, y, c);
+        }
+    return p;
+}
+
+// The boss's coat: a dark starry violet with sparse bright flecks.
+Picture zuvovozCoat()
+{
+    Picture p(32, 32);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            Rgb c = shade(Rgb{58, 30, 92}, 0.75f + 0.35f * blotch(x, y, 8, p.w, 61) + 0.03f * jitter(x, y, 62));
+            if ((hash(x, y, 63) & 47u) == 0)
+                c = Rgb{232, 220, 255}; // a star
+            p.set(x, y, c);
+        }
+    return p;
+}
+
+// Sky-blue fur with magenta streaks running along the body; the wings sample
+// the same picture, so the streaks read as feathers there.
+Picture shrillOtterFur()
+{
+    Picture p(32, 32);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            Rgb c = shade(Rgb{102, 184, 219}, 0.9f + 0.12f * blotch(x, y, 8, p.w, 71) + 0.04f * jitter(x, y, 72));
+            const float streak = std::sin((static_cast<float>(y) + 3.0f * blotch(x, y, 8, p.w, 73)) * 0.8f);
+            if (streak > 0.82f)
+                c = Rgb{237, 61, 189};
+            p.set(x, y, c);
+        }
+    return p;
+}
+
+// Golden dough: a baked crust with darker bubbles and a floury speckle.
+Picture dealDough()
+{
+    Picture p(32, 32);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            Rgb c = shade(Rgb{235, 168, 66}, 0.9f + 0.12f * blotch(x, y, 8, p.w, 81) + 0.03f * jitter(x, y, 82));
+            if (blotch(x, y, 4, p.w, 83) > 0.8f)
+                c = shade(c, 0.72f); // a bubble
+            if ((hash(x, y, 84) & 31u) == 0)
+                c = Rgb{250, 238, 214}; // flour
+            p.set(x, y, c);
+        }
+    return p;
 }
 
 } // namespace
@@ -226,6 +213,10 @@ int main(int argc, char** argv)
                        writePicture(folder, "homeroomraid.png", raiderBoard()) &&
                        writePicture(folder, "cow_hide.png", cowHide()) &&
                        writePicture(folder, "pig_skin.png", pigSkin()) &&
-                       writePicture(folder, "sheep_fleece.png", sheepFleece());
+                       writePicture(folder, "sheep_fleece.png", sheepFleece()) &&
+                       writePicture(folder, "zint.png", zintSuit()) &&
+                       writePicture(folder, "zuvovoz.png", zuvovozCoat()) &&
+                       writePicture(folder, "shrill_otter.png", shrillOtterFur()) &&
+                       writePicture(folder, "deal_dough.png", dealDough());
     return whole ? 0 : 1;
 }
