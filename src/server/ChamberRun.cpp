@@ -98,6 +98,8 @@ void stopBody(ActiveWorldRefs& r, const glm::vec3& at)
     p.vel = glm::vec3(0.0f);
     p.fallStartY = at.y;
     if (r.controller) {
+        // A lying body would drag the player back to where it fell.
+        r.controller->ragdoll.reset(p);
         r.controller->portalMomentum = false;
         r.controller->fallStartsHere();
     }

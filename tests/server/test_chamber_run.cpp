@@ -10,6 +10,7 @@
 #include "entity/EntityManager.h"
 #include "server/ActiveWorld.h"
 #include "server/ChamberRun.h"
+#include "player/PlayerController.h"
 #include "entity/Player.h"
 #include "server/WorldEvents.h"
 #include "inventory/Inventory.h"
@@ -735,3 +736,35 @@ TEST(ChamberRun, SwingingAtAWallGetsALine)
         EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), 8) > 0, c.line) << int(c.held) << c.button;
     }
 }
+
+namespace tevak2 {
+
+// A player knocked flat who falls out of a chamber is put back on its last
+// safe spot and stays there: the lying body does not drag it back.
+TEST(ChamberRun, ALyingPlayerPutBackOnItsSafeSpotStaysThere)
+{
+    const glm::vec3 inside(2 * kPitch + 10.5f, 65.0f, 0.5f);
+    ChamberRig r;
+    PlayerController controller(r.player);
+    controller.ragdollMode = 1;
+    controller.world = &r.wing();
+    r.refs.controller = &controller;
+    r.standAt(inside);
+    r.frame();
+    ASSERT_TRUE(r.state.containmentArmed);
+    Input in;
+    double now = 0.0;
+    ASSERT_TRUE(controller.triggerRagdoll(glm::vec3(0.0f, 6.0f, 9.0f), true));
+    for (int i = 0; i < 20; ++i)
+        controller.update(in, 1.0 / 60.0, false, now += 1.0 / 60.0, 0.1f);
+    r.player.pos = inside - glm::vec3(0.0f, 3.0f, 0.0f);
+    r.frame();
+    ASSERT_EQ(r.player.pos, inside) << "put back";
+    for (int i = 0; i < 30; ++i)
+        controller.update(in, 1.0 / 60.0, false, now += 1.0 / 60.0, 0.1f);
+    EXPECT_FALSE(r.player.ragdolled);
+    EXPECT_LT(glm::distance(glm::vec2(r.player.pos.x, r.player.pos.z), glm::vec2(inside.x, inside.z)), 1.0f)
+        << "at (" << r.player.pos.x << ", " << r.player.pos.y << ", " << r.player.pos.z << ")";
+}
+
+} // namespace tevak2

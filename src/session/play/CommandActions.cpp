@@ -85,10 +85,13 @@ void placePlayer(CommandRefs& s, const glm::vec3& pos)
     s.warmUpAt(pos);
     if (const Dimension* d = currentDimension(s.world))
         p.pos = safeLandingNear(d->world, pos);
-    // A jump or a fall the command cut short ends here, in every moveset too.
+    // A jump or a fall the command cut short ends here, in every moveset too;
+    // a body lying on the ground would drag the player back to it.
     p.fallStartY = p.pos.y;
-    if (s.controller)
+    if (s.controller) {
+        s.controller->ragdoll.reset(p);
         s.controller->fallStartsHere();
+    }
     p.syncCamera();
 }
 

@@ -1373,3 +1373,35 @@ TEST_F(PlayInputSteps, ThePlayPassStandsTheTripsPhantomsOnTheGround)
 
 } // namespace
 } // namespace tevak2
+
+namespace tevak2 {
+
+// A player knocked flat and placed by a command stands where it was put: the
+// lying body does not drag it back to where it fell.
+TEST_F(PlayInputSteps, ALyingPlayerPlacedByACommandStaysWhereItWasPut)
+{
+    Session& s = *session;
+    ASSERT_TRUE(s.controller);
+    PlayerController& controller = *s.controller;
+    const int was = controller.ragdollMode;
+    controller.ragdollMode = 1;
+    Input in;
+    double now = 100.0;
+    const auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            controller.update(in, 1.0 / 60.0, false, now += 1.0 / 60.0, 0.1f);
+    };
+    ASSERT_TRUE(controller.triggerRagdoll(glm::vec3(0.0f, 6.0f, 9.0f), true));
+    step(20);
+    const glm::vec3 there = s.world.player.pos + glm::vec3(-30.0f, 0.0f, 24.0f);
+    CommandRefs commands = commandRefs(playRefs(s));
+    placePlayer(commands, there);
+    const glm::vec3 put = s.world.player.pos;
+    step(30);
+    EXPECT_FALSE(s.world.player.ragdolled);
+    EXPECT_LT(glm::distance(glm::vec2(s.world.player.pos.x, s.world.player.pos.z), glm::vec2(put.x, put.z)), 1.0f)
+        << "at (" << s.world.player.pos.x << ", " << s.world.player.pos.y << ", " << s.world.player.pos.z << ")";
+    controller.ragdollMode = was;
+}
+
+} // namespace tevak2
