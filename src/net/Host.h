@@ -299,6 +299,9 @@ public:
         double editWindowStart = 0.0;
         uint32_t editsInWindow = 0;
         double editsHeldSince = -1.0; // since when edits wait for the rate; negative: none wait
+        // The placement that waits for the pack to hold its block, and since when.
+        uint32_t packWaitSeq = 0;
+        double packWaitSince = -1.0;
         double joinedAt = 0.0;
         uint32_t dungeonGroup = 0;
         // The game mode the host gave this guest (the world's at join, then what a
@@ -626,6 +629,11 @@ public:
     // is dropped from the state the host keeps and relays, an empty hand.
     // Unset, every claim is kept.
     std::function<bool(uint8_t mode, uint16_t item, bool given)> holdCheck;
+    // Whether a guest's edit spends one of its held item out of the pack (its
+    // own block placed, a bounded mode). One the pack does not hold yet waits a
+    // moment for the guest to send it again: the craft or take that brings the
+    // block travels on another path. Unset, none waits.
+    std::function<bool(const ClientEdit& edit)> spendsPack;
     // The host's world on what a guest strikes or shoots from: whether the way
     // from its eyes is clear to the target (an entity's net id; else a player
     // standing at `at` when body is set, or the point `at` where a shot starts).
@@ -787,6 +795,9 @@ private:
     // False when the edits ran short and the rest of the input must be ignored.
     // leftWorld: edits stamped with the world the guest was just moved out of.
     bool readEditRequests(Conn& c, ByteReader& r, double now, bool leftWorld = false);
+    // Whether the pack holds one more of an edit's item than the placements of
+    // it already taken in and not yet judged.
+    bool packHolds(const Conn& c, const ClientEdit& e) const;
     bool leftWorldStamp(const Conn& c, uint32_t epoch, uint8_t dim, double now) const;
     void handleLeftWorldInput(Conn& c, ByteReader& r, double now);
     void appendEdit(const EditRecord& e);

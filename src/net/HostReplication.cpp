@@ -27,6 +27,8 @@ constexpr size_t kSnapshotEditCap = 384;
 constexpr size_t kHostEditRequestBytes = 22;
 constexpr size_t kVehicleControlBytes = 13; // the vehicle, steering, throttle and buttons
 constexpr uint32_t kHostEditsPerWindow = 30;
+// How long a placement waits for the pack to hold its block before it is judged.
+constexpr double kPackWaitSeconds = 1.5;
 constexpr int32_t kEditCoordLimit = 30000000;
 constexpr uint16_t kEditBlockMax = 447;
 // How long after a move the host still takes edits made in the world the guest
@@ -329,6 +331,7 @@ bool Host::readEditRequests(Conn& c, ByteReader& r, double now, bool leftWorld)
         c.editsInWindow = 0;
     }
     bool heldBack = false;
+    bool waitsForPack = false;
     for (size_t i = 0; i < count; ++i) {
         ClientEdit e;
         e.seq = r.u32();
@@ -340,6 +343,10 @@ bool Host::readEditRequests(Conn& c, ByteReader& r, double now, bool leftWorld)
         e.heldItem = r.u16();
         r.u8(); // the guest's own word on its mode; the host's record stands in
         e.gameMode = c.grantedMode;
+        e.clientId = c.playerId;
+        // What follows a placement that waits, waits with it: order holds.
+        if (waitsForPack)
+            continue;
         // Neither has a cell of the world to answer with: the line is the answer.
         if (static_cast<uint32_t>(e.y) > 255 || std::abs(static_cast<int64_t>(e.x)) >= kEditCoordLimit ||
             std::abs(static_cast<int64_t>(e.z)) >= kEditCoordLimit) {
@@ -363,16 +370,36 @@ bool Host::readEditRequests(Conn& c, ByteReader& r, double now, bool leftWorld)
             heldBack = true;
             continue;
         }
+        if (spendsPack && spendsPack(e) && !packHolds(c, e)) {
+            if (c.packWaitSeq != e.seq || c.packWaitSince < 0.0) {
+                c.packWaitSeq = e.seq;
+                c.packWaitSince = now;
+            }
+            if (now - c.packWaitSince < kPackWaitSeconds) {
+                waitsForPack = true;
+                continue;
+            }
+        }
         c.lastEditRequestSeq = e.seq;
         ++c.editsInWindow;
         e.dimension = leftWorld ? c.leftDimension : c.dimension;
-        e.clientId = c.playerId;
         e.heldBack = c.editsHeldSince >= 0.0 ? static_cast<float>(now - c.editsHeldSince) : 0.0f;
         m_clientEdits.push_back(e);
     }
     if (!heldBack)
         c.editsHeldSince = -1.0;
     return true;
+}
+
+bool Host::packHolds(const Conn& c, const ClientEdit& e) const
+{
+    const auto it = c.givenCounts.find(e.heldItem);
+    const uint32_t held = it != c.givenCounts.end() ? it->second : 0;
+    // The placements of the item taken in and not yet judged spend it first.
+    const auto ahead = std::count_if(m_clientEdits.begin(), m_clientEdits.end(), [&](const ClientEdit& taken) {
+        return taken.clientId == e.clientId && taken.heldItem == e.heldItem && spendsPack(taken);
+    });
+    return held > static_cast<uint32_t>(ahead);
 }
 
 const Host::Conn* Host::connForPlayer(uint8_t id) const

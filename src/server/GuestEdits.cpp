@@ -519,10 +519,12 @@ bool placesOwnBlock(const net::ClientEdit& e)
 
 EditRefusal judgePlacementPack(const net::ClientEdit& e, uint32_t inPack)
 {
-    if (!placesOwnBlock(e) || inPack > 0)
-        return EditRefusal::None;
-    return BlockRegistry::get(static_cast<BlockId>(e.block)).hardness < 0.0f ? EditRefusal::NotInPack
-                                                                            : EditRefusal::None;
+    return placesOwnBlock(e) && inPack == 0 ? EditRefusal::NotInPack : EditRefusal::None;
+}
+
+bool placementSpendsPack(const net::ClientEdit& e)
+{
+    return packBounds(gameModeFrom(e.gameMode, GameMode::Adventure)) && placesOwnBlock(e);
 }
 
 namespace {
@@ -747,9 +749,9 @@ void handleClientEdits(WorldSession& w)
             applyPlacement(w, sink, e, *d);
             replicate(w, sink, e, *d, cell, static_cast<BlockId>(e.block), e.state, true);
             notePlacement(w.hostPlayers.mining, e, w.now, e.heldBack);
-            // Its craft may be heard after it, on the gameplay path.
+            // The pack held it: the host waited for the craft or take that brought it.
             if (packBounds(mode) && freshCell && placesOwnBlock(e))
-                h.noteItemLeft(e.clientId, e.heldItem, 1, true);
+                h.noteItemLeft(e.clientId, e.heldItem, 1);
             if (packBounds(mode) && pouredBucket(e)) {
                 h.movePack(e.clientId, e.heldItem, -1);
                 h.movePack(e.clientId, items::Bucket, 1);

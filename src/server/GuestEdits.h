@@ -96,10 +96,14 @@ EditVerdict judgeClientEdit(const net::ClientEdit& edit, const World& world, con
 EditRefusal judgePlacementPick(const net::ClientEdit& edit, const World& world, const glm::vec3& feet,
                                float bodyScale, std::span<const AABB> bodies);
 
-// A placement outside Creative of a block no Survival break removes, from its
-// own item in the hand, comes only out of the guest's pack: inPack is how many
-// of the held item the host counts it holding.
+// A placement outside Creative of a block from its own item in the hand comes
+// only out of the guest's pack: inPack is how many of the held item the host
+// counts it holding.
 EditRefusal judgePlacementPack(const net::ClientEdit& edit, uint32_t inPack);
+
+// Whether an edit is such a placement (its own block item, a bounded mode): the
+// host waits a moment for the pack to hold it before it takes the edit in.
+bool placementSpendsPack(const net::ClientEdit& edit);
 
 // A chisel stroke that adds material into a cell holding no carving (air or a
 // plant) places it as a pick would: its cubic group of sub-cells (corner sub,

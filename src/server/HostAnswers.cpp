@@ -12,6 +12,7 @@
 #include "player/PlayerController.h"
 #include "player/SwordCharge.h"
 #include "server/GuestChecks.h"
+#include "server/GuestEdits.h"
 #include "server/GuestRefusals.h"
 #include "server/GuestShots.h"
 #include "server/SurvivalItems.h"
@@ -121,6 +122,8 @@ void installGuestHandCheck(net::Host& h)
 {
     if (!h.holdCheck)
         h.holdCheck = guestMayHold;
+    if (!h.spendsPack)
+        h.spendsPack = placementSpendsPack;
 }
 
 void installGuestCommandRule(WorldSession& w, net::Host& h)

@@ -81,7 +81,8 @@ bool guestCommandRefused(bool publicSession, const std::function<bool(const std:
 // host asks of every command line a guest sends.
 void installGuestCommandRule(WorldSession& w, net::Host& h);
 
-// Installs on the host the rule of what a guest may hold in its hand.
+// Installs on the host the rule of what a guest may hold in its hand, and of
+// which placements wait for its pack.
 void installGuestHandCheck(net::Host& h);
 
 // The most one blow of the held item deals in a guest's own game (mode the

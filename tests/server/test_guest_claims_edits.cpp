@@ -10,6 +10,7 @@
 #include "block/EntityType.h"
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
+#include "entity/Player.h"
 #include "net/Client.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,17 @@ ItemId itemOf(BlockId b)
     return itemOfBlock(b);
 }
 
+// The host's give of blocks to the guest: what it places comes out of its pack.
+void give(testsupport::GuestClaimsRig& g, uint8_t guestId, BlockId b, int count = 1)
+{
+    g.host().sendAdminAction(guestId,
+                             net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), itemOf(b), count, 0});
+}
+std::function<void(testsupport::GuestClaimsRig&)> giving(uint8_t guestId, BlockId b, int count = 1)
+{
+    return [guestId, b, count](testsupport::GuestClaimsRig& g) { give(g, guestId, b, count); };
+}
+
 } // namespace
 
 namespace {
@@ -143,7 +155,7 @@ std::vector<EditRow> editRows(uint8_t guestId)
         {"dirt against the far side of a wall it cannot see",
          [](auto& g) { fill(g.world(), {-6, 70, -3}, {-6, 72, -1}, BlockId::Stone); }, {}, 0.0,
          {{{-7, 71, -2}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}}, "no face the guest could aim at holds the block"},
-        {"dirt against the near side of that wall", nullptr, {}, 0.0,
+        {"dirt against the near side of that wall", giving(guestId, BlockId::Dirt), {}, 0.0,
          {{{-5, 71, -2}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}}, nullptr},
         {"dirt into the cell it stands in", nullptr, {}, 0.0, {{{0, 70, 0}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}},
          "the block would stand in a player's or creature's body"},
@@ -170,7 +182,7 @@ std::vector<EditRow> editRows(uint8_t guestId)
         {"a second frame of The Second, the handed one placed", nullptr, {}, 0.0,
          {{{-2, 70, -3}, BlockId::SecondPortalFrame, 0, itemOf(BlockId::SecondPortalFrame)}},
          "the guest's pack holds no such block"},
-        {"a torch in the witness's cell: no box to stand in a body", nullptr, {}, 0.0,
+        {"a torch in the witness's cell: no box to stand in a body", giving(guestId, BlockId::Torch), {}, 0.0,
          {{{2, 70, 0}, BlockId::TorchLit, 0, itemOf(BlockId::Torch)}}, nullptr},
         {"seeds plant a crop fully grown", nullptr, {}, 0.0,
          {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 2, items::SweetPotatoSeeds}}, "that block may not take that state"},
@@ -186,17 +198,18 @@ std::vector<EditRow> editRows(uint8_t guestId)
          {{{-4, 70, 3}, BlockId::Bed, 5, itemOf(BlockId::Bed)}}, "that block may not take that state"},
         {"stone in a state of its own", nullptr, {}, 0.0, {{{-4, 70, 4}, BlockId::Stone, 3, itemOf(BlockId::Stone)}},
          "that block may not take that state"},
-        {"obsidian broken bare-handed 0.9 s after it was placed", nullptr,
+        {"obsidian broken bare-handed 0.9 s after it was placed", giving(guestId, BlockId::Obsidian),
          {{{1, 70, -2}, BlockId::Obsidian, 0, itemOf(BlockId::Obsidian)}}, 0.9,
          {{{1, 70, -2}, BlockId::Air, 0, kBare}}, "sooner than the guest's hand breaks that block"},
-        {"dirt broken at once after it was placed", nullptr, {{{2, 70, -1}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}},
+        {"dirt broken at once after it was placed", giving(guestId, BlockId::Dirt), {{{2, 70, -1}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}},
          0.0, {{{2, 70, -1}, BlockId::Air, 0, kBare}}, nullptr},
         {"old obsidian broken bare-handed after the hand's time",
          [](auto& g) { fill(g.world(), {-1, 70, -4}, {-1, 70, -3}, BlockId::Obsidian); }, {}, 6.5,
          {{{-1, 70, -3}, BlockId::Air, 0, kBare}}, nullptr},
         {"a second old obsidian at once after the first", nullptr, {}, 0.0, {{{-1, 70, -4}, BlockId::Air, 0, kBare}},
          "sooner than the guest's hand breaks that block"},
-        {"obsidian broken the steel pick's time after it was placed, a pick its pack never held", nullptr,
+        {"obsidian broken the steel pick's time after it was placed, a pick its pack never held",
+         giving(guestId, BlockId::Obsidian),
          {{{3, 70, -2}, BlockId::Obsidian, 0, itemOf(BlockId::Obsidian)}}, 4.5,
          {{{3, 70, -2}, BlockId::Air, 0, items::SteelPickaxe}}, "sooner than the guest's hand breaks that block"},
         {"a steel pickaxe's square of obsidian after the pick's time",
@@ -221,7 +234,8 @@ std::vector<EditRow> editRows(uint8_t guestId)
          }(),
          "sooner than the guest's hand breaks that block", 9},
         // The gun drills a block at once only by a drilling shell out of the pack, one a shot.
-        {"obsidian drilled at once after it was placed, a shotgun its pack never held", nullptr,
+        {"obsidian drilled at once after it was placed, a shotgun its pack never held",
+         giving(guestId, BlockId::Obsidian),
          {{{-3, 70, -2}, BlockId::Obsidian, 0, itemOf(BlockId::Obsidian)}}, 0.0,
          {{{-3, 70, -2}, BlockId::Air, 0, items::Shotgun}}, "sooner than the guest's hand breaks that block"},
         {"that obsidian drilled by the shotgun the host gave, no drilling shell in its pack",
@@ -230,9 +244,24 @@ std::vector<EditRow> editRows(uint8_t guestId)
         {"that obsidian drilled by a drilling shell the host gave",
          [guestId](auto& g) { g.host().sendStackGrant(guestId, ItemStack(items::DrillShell, 1)); }, {}, 0.0,
          {{{-3, 70, -2}, BlockId::Air, 0, items::Shotgun}}, nullptr},
-        {"obsidian drilled at once after it was placed, that shell spent", nullptr,
+        {"obsidian drilled at once after it was placed, that shell spent", giving(guestId, BlockId::Obsidian),
          {{{-3, 70, -1}, BlockId::Obsidian, 0, itemOf(BlockId::Obsidian)}}, 0.0,
          {{{-3, 70, -1}, BlockId::Air, 0, items::Shotgun}}, "sooner than the guest's hand breaks that block"},
+        // The host waits a moment for a craft or take that brings the block; none comes.
+        {"dirt on the floor from a pack never handed any", nullptr, {}, 0.0,
+         {{{-4, 70, -2}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}}, "the guest's pack holds no such block"},
+        {"two stone from a pack handed one",
+         giving(guestId, BlockId::Stone), {}, 0.0,
+         {{{3, 70, 2}, BlockId::Stone, 0, itemOf(BlockId::Stone)},
+          {{3, 70, 3}, BlockId::Stone, 0, itemOf(BlockId::Stone)}},
+         "the guest's pack holds no such block", 1},
+        // Last: the guest stays Creative.
+        {"a Creative guest's frame of The Second, never handed",
+         [guestId](auto& g) {
+             g.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::GameMode),
+                                                                static_cast<int32_t>(GameMode::Creative), 0, 0});
+         },
+         {}, 0.0, {{{-4, 70, -3}, BlockId::SecondPortalFrame, 0, itemOf(BlockId::SecondPortalFrame)}}, nullptr},
     };
 }
 
@@ -301,6 +330,8 @@ TEST(GuestClaimsEdits, APlacementHeldBackByTheRateIsTimedFromWhenTheGuestMadeIt)
 {
     testsupport::GuestClaimsRig r;
     ASSERT_TRUE(r.join());
+    give(r, r.guest.myId(), BlockId::Dirt, 75);
+    give(r, r.guest.myId(), BlockId::Obsidian);
     r.wait(8.0); // the guest's mining clock is full
     // Past two of the host's one-second windows of edits.
     for (int n = 0; n < 75; ++n)

@@ -165,15 +165,27 @@ TEST(GuestPack, AnHonestGuestsStepsMoveThePackAndAStepPastItIsRefused)
          },
          true, nullptr, {{items::AnimalCage, 0}}},
         // The craft and the placement go by different paths: on a poor line
-        // the placement may come first, and the craft then pays for it.
-        {"a table placed before the host heard of its craft",
+        // the placement may come first, and waits a moment for the craft.
+        {"a table handed and a second placed before the host heard of its craft, heard after them",
          [&](PackRig& g) {
              g.host().noteItemGiven(me, planks, 4);
-             g.guest.requestEdit(kPackTableAt.x + 1, kPackTableAt.y, kPackTableAt.z,
-                                 static_cast<uint16_t>(BlockId::CraftingTable), 0, table, 0);
+             g.host().noteItemGiven(me, table, 1);
+             for (int x : {1, 2})
+                 g.guest.requestEdit(kPackTableAt.x + x, kPackTableAt.y, kPackTableAt.z,
+                                     static_cast<uint16_t>(BlockId::CraftingTable), 0, table, 0);
+             g.wait(0.8);
+             EXPECT_EQ(g.world().getBlock(kPackTableAt.x + 2, kPackTableAt.y, kPackTableAt.z), BlockId::Air)
+                 << "the second waits for its craft";
+             craft(table, 1)(g);
          },
-         false, nullptr, {{table, 0}, {planks, 4}}},
-        {"the craft of that table, heard after it", craft(table, 1), true, nullptr, {{planks, 0}, {table, 0}}},
+         true, nullptr, {{planks, 0}, {table, 0}}},
+        {"a table placed whose craft never comes",
+         [&](PackRig& g) {
+             g.guest.requestEdit(kPackTableAt.x + 3, kPackTableAt.y, kPackTableAt.z,
+                                 static_cast<uint16_t>(BlockId::CraftingTable), 0, table, 0);
+             g.wait(2.0);
+         },
+         false, "the guest's pack holds no such block", {{table, 0}}},
     };
     for (const PackStep& step : steps) {
         SCOPED_TRACE(step.what);
@@ -198,7 +210,10 @@ TEST(GuestPack, AnHonestGuestsStepsMoveThePackAndAStepPastItIsRefused)
         }
         r.wait(1.1); // one refusal line a second
     }
-    EXPECT_EQ(r.world().getBlock(kPackTableAt.x, kPackTableAt.y, kPackTableAt.z), BlockId::CraftingTable);
+    for (int x : {0, 1, 2})
+        EXPECT_EQ(r.world().getBlock(kPackTableAt.x + x, kPackTableAt.y, kPackTableAt.z), BlockId::CraftingTable)
+            << "table " << x;
+    EXPECT_EQ(r.world().getBlock(kPackTableAt.x + 3, kPackTableAt.y, kPackTableAt.z), BlockId::Air);
     EXPECT_EQ(r.overworld().containers.get(kPackChest)->at(0), ItemStack(planks, leftPlanks));
 }
 
