@@ -261,7 +261,7 @@ std::vector<EditRow> editRows(uint8_t guestId)
              g.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::GameMode),
                                                                 static_cast<int32_t>(GameMode::Creative), 0, 0});
          },
-         {}, 0.0, {{{-4, 70, -3}, BlockId::SecondPortalFrame, 0, itemOf(BlockId::SecondPortalFrame)}}, nullptr},
+         {}, 0.0, {{{1, 70, -4}, BlockId::SecondPortalFrame, 0, itemOf(BlockId::SecondPortalFrame)}}, nullptr},
     };
 }
 
