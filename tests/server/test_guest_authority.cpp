@@ -101,6 +101,12 @@ struct GuestAuthorityRig {
                 return true;
         return false;
     }
+    // The host's give: what the guest places comes out of its pack.
+    void give(uint16_t item, int count)
+    {
+        host().sendAdminAction(mallory.myId(),
+                               net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), item, count, 0});
+    }
     glm::vec3 hostViewOfMallory()
     {
         for (const net::PlayerState& p : host().remoteStates())
@@ -151,6 +157,7 @@ TEST(GuestAuthority, ClaimedModeFarEditsAndStatedJumpsNeverLand)
     r.malloryState.pos = before;
     ASSERT_TRUE(r.frameUntil([&] { return r.mallory.pendingEditCount() == 0; }, 300));
     EXPECT_EQ(r.world().getBlock(there.x, there.y, there.z), BlockId::Air);
+    r.give(dirt, 1);
     r.mallory.requestEdit(plain.x, plain.y, plain.z, static_cast<uint16_t>(BlockId::Dirt), 0, dirt, 0);
     ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, plain, BlockId::Dirt); }, 300))
         << "the witness sees plain edits";
@@ -186,8 +193,9 @@ TEST(GuestAuthority, AHalfSizedGuestReachesFromItsOwnEyes)
         r.world().setBlock(c.cell.x, c.cell.y, c.cell.z, BlockId::Air);
         r.world().setBlock(c.cell.x + 1, c.cell.y, c.cell.z, BlockId::Stone);
     }
-    r.frameUntil([] { return false; }, 20);
     const uint16_t dirt = itemOfBlock(BlockId::Dirt);
+    r.give(dirt, 4);
+    r.frameUntil([] { return false; }, 20);
     for (const Case& c : cases)
         r.mallory.requestEdit(c.cell.x, c.cell.y, c.cell.z, static_cast<uint16_t>(BlockId::Dirt), 0, dirt, 0);
     ASSERT_TRUE(r.frameUntil([&] { return r.mallory.pendingEditCount() == 0; }, 300));
@@ -212,6 +220,7 @@ TEST(GuestAuthority, SurvivalPlacementsAndFellsLandOnlyWhenTheHostBelievesThem)
         r.world().setBlockWithState(x, 74, 1, BlockId::LeavesOak, 0x80);
     r.world().setBlockWithState(4, 70, 22, BlockId::WoodOak, 0x80); // a lone tree out of reach
     r.host().sendStackGrant(r.mallory.myId(), ItemStack(items::LeafAxe, 1));
+    r.give(itemOfBlock(BlockId::Cobblestone), 1);
     r.frameUntil([] { return false; }, 20);
 
     struct Ask {
@@ -267,6 +276,8 @@ TEST(GuestAuthority, AGuestsLastBlockAndOffhandBlockLand)
     r.malloryState.gameMode = 0;
     ASSERT_TRUE(r.host().startDirect("127.0.0.1", 0, 5));
     ASSERT_TRUE(r.join());
+    r.give(itemOfBlock(BlockId::Cobblestone), 1);
+    r.give(itemOfBlock(BlockId::Planks), 1);
     r.frameUntil([] { return false; }, 20);
 
     Player player;

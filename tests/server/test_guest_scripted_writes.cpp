@@ -259,6 +259,7 @@ TEST(GuestScriptedWrites, ABedSkipsOnlyTheNightAndAPlacedMachineKeepsItsType)
     for (const auto& [cell, block] : {std::pair{machineCell, machine}, std::pair{dirtCell, BlockId::Dirt}}) {
         const bool isMachine = block == machine;
         SCOPED_TRACE(isMachine ? "a machine placed" : "dirt placed");
+        r.w.host->noteItemGiven(r.sender.myId(), itemOfBlock(block), 1);
         r.sender.requestEdit(cell.x, cell.y, cell.z, static_cast<uint16_t>(block), 0, itemOfBlock(block), 0);
         r.frameUntil([&] { return r.sender.pendingEditCount() == 0; }, 200);
         r.frameUntil([] { return false; }, 10);

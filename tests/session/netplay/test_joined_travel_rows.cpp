@@ -530,6 +530,7 @@ void stepsPlacingDirt(Trip& t, const glm::vec3& to, const glm::ivec3& dirt,
                       const std::function<bool(const glm::vec3&)>& entering)
 {
     JoinedPlayRig::hold(t.s, ItemStack(static_cast<ItemId>(BlockId::Dirt), 8));
+    t.rig.handOver(t.s, ItemStack(static_cast<ItemId>(BlockId::Dirt), 8));
     const DimId from = t.s.world.activeDim;
     const glm::vec3 dirtFace = glm::vec3(dirt) + glm::vec3(0.5f, 0.02f, 0.5f);
     bool placed = false;
