@@ -636,6 +636,7 @@ Row placeDirt()
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
                    JoinedPlayRig::hold(s, ItemStack(static_cast<ItemId>(BlockId::Dirt), 8));
+                   rig.handOver(s, ItemStack(static_cast<ItemId>(BlockId::Dirt), 8));
                    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.02f, 0.5f));
                    rig.passes(4);
                    rig.click(s, 1);
