@@ -350,3 +350,51 @@ TEST(GuestClaimsEdits, APlacementHeldBackByTheRateIsTimedFromWhenTheGuestMadeIt)
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+// A placement the pack does not hold yet waits for the guest to send it again,
+// and the guest's edits after it wait with it, so they land in the order made;
+// a Creative guest's placement waits for nothing.
+TEST(GuestClaimsEdits, APlacementWaitsForItsPackAndTheEditsAfterItWaitWithIt)
+{
+    testsupport::GuestClaimsRig r;
+    ASSERT_TRUE(r.join());
+    const uint8_t me = r.guest.myId();
+    give(r, me, BlockId::Dirt);
+    r.wait(0.5);
+    struct Case {
+        const char* what;
+        GameMode mode;
+        std::vector<EditAsk> asks;
+        std::vector<bool> soon;  // landed 0.5 s after they were sent
+        std::vector<bool> later; // landed once the wait is over
+    };
+    const Case cases[] = {
+        {"stone never handed, then dirt handed", GameMode::Survival,
+         {{{-3, 70, -3}, BlockId::Stone, 0, itemOf(BlockId::Stone)}, {{-3, 70, -4}, BlockId::Dirt, 0, itemOf(BlockId::Dirt)}},
+         {false, false}, {false, true}},
+        {"a Creative guest's stone never handed", GameMode::Creative,
+         {{{-4, 70, -4}, BlockId::Stone, 0, itemOf(BlockId::Stone)}}, {true}, {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.host().sendAdminAction(me, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::GameMode),
+                                                      static_cast<int32_t>(c.mode), 0, 0});
+        r.wait(0.2);
+        for (const EditAsk& a : c.asks)
+            r.guest.requestEdit(a.cell.x, a.cell.y, a.cell.z, static_cast<uint16_t>(a.block), a.state, a.held, 0);
+        r.wait(0.5);
+        for (size_t i = 0; i < c.asks.size(); ++i)
+            EXPECT_EQ(r.world().getBlock(c.asks[i].cell.x, c.asks[i].cell.y, c.asks[i].cell.z) == c.asks[i].block,
+                      c.soon[i])
+                << "soon, ask " << i;
+        ASSERT_TRUE(r.settleEdits());
+        for (size_t i = 0; i < c.asks.size(); ++i)
+            EXPECT_EQ(r.world().getBlock(c.asks[i].cell.x, c.asks[i].cell.y, c.asks[i].cell.z) == c.asks[i].block,
+                      c.later[i])
+                << "later, ask " << i;
+    }
+}
+
+} // namespace tevak2
