@@ -298,7 +298,7 @@ public:
         uint32_t lastEditRequestSeq = 0;
         double editWindowStart = 0.0;
         uint32_t editsInWindow = 0;
-        double editsHeldSince = -1.0; // since when edits wait for the rate; negative: none wait
+        double editsHeldSince = -1.0; // since when edits wait for the rate or a pack; negative: none wait
         // The placement that waits for the pack to hold its block, and since when.
         uint32_t packWaitSeq = 0;
         double packWaitSince = -1.0;
@@ -372,9 +372,9 @@ public:
         // its own hands (a drop, a use it answered, a container put, a clear).
         std::unordered_set<uint16_t> givenItems;
         std::unordered_map<uint16_t, uint32_t> givenCounts;
-        // What left the pack before the host heard it come in (a placement
-        // ahead of the craft that made the block, on another path): what
-        // comes in a moment later pays it back first.
+        // What left the pack before the host heard it come in (a use ahead
+        // of the craft that made its item, on another path): what comes in a
+        // moment later pays it back first.
         struct Owed {
             uint32_t count = 0;
             double since = 0.0;

@@ -376,6 +376,10 @@ bool Host::readEditRequests(Conn& c, ByteReader& r, double now, bool leftWorld)
                 c.packWaitSince = now;
             }
             if (now - c.packWaitSince < kPackWaitSeconds) {
+                // Timed from when the guest made it, as a wait for the rate is.
+                if (c.editsHeldSince < 0.0)
+                    c.editsHeldSince = now;
+                heldBack = true;
                 waitsForPack = true;
                 continue;
             }

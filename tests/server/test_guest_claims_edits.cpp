@@ -398,3 +398,29 @@ TEST(GuestClaimsEdits, APlacementWaitsForItsPackAndTheEditsAfterItWaitWithIt)
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+// A placement that waited for the craft or take that brings its block is timed
+// from when the guest made it: the guest's bare-handed break after the hand's
+// time from then lands.
+TEST(GuestClaimsEdits, APlacementThatWaitedForItsPackIsTimedFromWhenTheGuestMadeIt)
+{
+    testsupport::GuestClaimsRig r;
+    ASSERT_TRUE(r.join());
+    r.wait(8.0); // the guest's mining clock is full
+    const glm::ivec3 cell{1, 70, -2};
+    r.guest.requestEdit(cell.x, cell.y, cell.z, static_cast<uint16_t>(BlockId::Obsidian), 0,
+                        itemOfBlock(BlockId::Obsidian), 0);
+    r.wait(1.0);
+    ASSERT_EQ(r.world().getBlock(cell.x, cell.y, cell.z), BlockId::Air) << "it waits for its block";
+    give(r, r.guest.myId(), BlockId::Obsidian);
+    r.wait(5.5);
+    ASSERT_EQ(r.world().getBlock(cell.x, cell.y, cell.z), BlockId::Obsidian) << "the placement was taken";
+    r.guest.requestEdit(cell.x, cell.y, cell.z, 0, 0, ITEM_NONE, 0);
+    ASSERT_TRUE(r.settleEdits());
+    EXPECT_EQ(r.world().getBlock(cell.x, cell.y, cell.z), BlockId::Air);
+    EXPECT_TRUE(r.heard(r.toldWitness, cell, BlockId::Air));
+}
+
+} // namespace tevak2
