@@ -4,8 +4,8 @@
 # listens (portal blocks in mid-air, obsidian broken bare-handed 0.9 s after it
 # was placed, a chest written before it was opened, bedrock and too many
 # diamonds put into a chest, 4,096 bedrock dropped, a block placed that its
-# pack holds none of); nothing of it may land and
-# each refusal is a log line naming its reason. After SIGTERM saves the world
+# pack holds none of); nothing of it may land and each refusal is a log line
+# naming its reason. After SIGTERM saves the world
 # and the host starts again, a new guest reads back that nothing refused was
 # kept, while the honest block placed beside the claims was.
 bin="$1"
