@@ -15,6 +15,7 @@
 #include "entity/Player.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Flora.h"
 #include "world/machines/Campfire.h"
 #include "world/machines/JadeMachines.h"
 #include "level/LevelData.h"
@@ -189,8 +190,7 @@ bool shovelPath(const ScriptedEdit& e, ScriptedOutcome& o)
     const ItemId held = e.edit.heldItem;
     if (held == ITEM_NONE || held >= ItemRegistry::count() || ItemRegistry::get(held).tool != ToolType::Shovel)
         return false;
-    const BlockDef& above = BlockRegistry::get(e.dim.world.getBlock(e.edit.x, e.edit.y + 1, e.edit.z));
-    if (!above.isAir() && above.layer == RenderLayer::Cutout && !above.solid) {
+    if (Flora::isRootedPlant(e.dim.world.getBlock(e.edit.x, e.edit.y + 1, e.edit.z))) {
         o.writeAbove = true;
         o.blockAbove = BlockId::Air;
     }

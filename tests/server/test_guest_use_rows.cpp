@@ -249,6 +249,11 @@ TEST(GuestUseRows, AShovelMakesAPathAndTakesOnlyAPlantAbove)
         {"podzol", BlockId::Podzol, BlockId::Air, items::IronShovel, true, false},
         {"a flower on the grass", BlockId::Grass, BlockId::Flower, items::IronShovel, true, true},
         {"stone on the grass", BlockId::Grass, BlockId::Stone, items::IronShovel, true, false},
+        {"tall grass on the grass", BlockId::Grass, BlockId::TallGrass, items::IronShovel, true, true},
+        {"a torch on the grass", BlockId::Grass, BlockId::Torch, items::IronShovel, true, false},
+        {"a wire on the dirt", BlockId::Dirt, BlockId::Wire, items::IronShovel, true, false},
+        {"a carpet on the grass", BlockId::Grass, BlockId::Carpet, items::IronShovel, true, false},
+        {"sugarcane on the dirt", BlockId::Dirt, BlockId::Sugarcane, items::IronShovel, true, false},
         {"a pickaxe", BlockId::Grass, BlockId::Air, items::DiamondPickaxe, false, false},
         {"an empty hand", BlockId::Grass, BlockId::Air, ITEM_NONE, false, false},
     };

@@ -117,13 +117,6 @@ bool launchParcel(UseContext& c, bool water)
     return c.dim.fluid->launch(parcel, c.now);
 }
 
-// The Eye's rules name a draw that may crack it after a vision but give no
-// chance for it, so the Eye never cracks.
-bool eyeCracks(uint32_t seed)
-{
-    return false;
-}
-
 } // namespace
 
 namespace userows {
@@ -422,7 +415,8 @@ bool eyeOfTheSecond(UseContext& c)
     const int dz = found.z - at.z;
     const int distance = static_cast<int>(std::lround(std::sqrt(double(dx) * dx + double(dz) * dz)));
     use::say(c, eyeVisionLine(dx, dz, distance));
-    if (c.player.mode != GameMode::Creative && eyeCracks(c.worldSeed ^ static_cast<uint32_t>(c.now * 1000.0))) {
+    const uint32_t draw = c.worldSeed ^ static_cast<uint32_t>(c.now * 1000.0);
+    if (c.player.mode != GameMode::Creative && eyeCracksAfterVision(draw)) {
         use::spendHeld(c);
         use::say(c, "[EYE] The Eye of the Second cracks after the vision.");
     }
@@ -509,6 +503,19 @@ std::string eyeVisionLine(int dx, int dz, int distance)
     std::snprintf(line, sizeof line, "[EYE] The Eye of the Second pulls %s toward a stronghold (%d blocks).",
                   direction.c_str(), distance);
     return line;
+}
+
+bool eyeCracksAfterVision(uint32_t draw)
+{
+    // One vision in five costs the Eye; the draw's bits are mixed first, as the
+    // seed and the time differ only in their low bits from one use to the next.
+    uint32_t h = draw;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return h % 5u == 0u;
 }
 
 bool sealsPortalTravel(DimId dim)

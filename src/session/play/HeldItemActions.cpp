@@ -26,12 +26,14 @@
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
 #include "world/structures/ScatlingLandmarks.h"
+#include "world/dynamics/Flora.h"
 #include "world/dynamics/FloraSystem.h"
 #include "world/themed/GatewayFrames.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
 #include "level/LevelData.h"
 #include "net/SessionRecords.h"
+#include "world/machines/PowerGrid.h"
 #include "world/machines/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 
@@ -289,6 +291,7 @@ bool creativeBattery(UseContext& c)
     use::writeCell(c, cell, BlockId::CreativeBatteryBlock, 0);
     if (!c.dim.containers.get(cell))
         c.dim.containers.set(cell, {});
+    PowerGrid::refreshConnections(c.dim.world, cell);
     use::say(c, "[CREATIVE BATTERY] Grid source online: 9,999,999 ELEN/tick.");
     return true;
 }
@@ -676,9 +679,8 @@ bool shovelPath(UseContext& c)
     if (block != BlockId::Grass && block != BlockId::Dirt && block != BlockId::CoarseDirt && block != BlockId::Podzol)
         return false;
     const glm::ivec3 above = c.hit.cell + glm::ivec3(0, 1, 0);
-    const BlockId plantAbove = cellBlock(c, above);
-    const bool rooted = plantAbove != BlockId::Air && BlockRegistry::get(plantAbove).layer == RenderLayer::Cutout &&
-                        !BlockRegistry::get(plantAbove).solid;
+    // Only a plant rooted in the ground goes with it; a torch or a wire on it stays.
+    const bool rooted = Flora::isRootedPlant(cellBlock(c, above));
     if (c.client) {
         use::askHost(c, false, nullptr); // the host makes the path
     } else {

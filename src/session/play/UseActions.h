@@ -216,6 +216,8 @@ net::GameplayRequest chiselStrokeRequest(uint8_t dim, const glm::ivec3& cell, co
                                          uint16_t addItem);
 // The Eye of the Second's line for a stronghold dx east and dz south.
 std::string eyeVisionLine(int dx, int dz, int distance);
+// Whether the Eye cracks after a vision, for a random draw.
+bool eyeCracksAfterVision(uint32_t draw);
 // Dimensions whose rules keep ordinary portals from opening.
 bool sealsPortalTravel(DimId dim);
 // Whether the cell can take a placed block: empty, or replaceable and not a liquid.

@@ -8,6 +8,7 @@
 #include "UseActionsRig.h"
 
 #include "server/BlockDrops.h"
+#include "world/machines/PowerGrid.h"
 #include "world/structures/LootKind.h"
 #include "world/structures/LootTable.h"
 #include "world/structures/Structures.h"
@@ -894,3 +895,62 @@ TEST(UseActions, AGuestsFillAndFusionAskTheHostAndGrantNothingHere)
         EXPECT_EQ(r.at(cell), k.block) << "the host's world, not this copy";
     }
 }
+
+namespace tevak2::useactions {
+
+// A shovel makes a path of the ground it is used on: a plant rooted there goes
+// with it; a torch, a wire or a carpet standing on the ground stays.
+TEST(UseActions, AShovelPathTakesOnlyARootedPlantAbove)
+{
+    const struct {
+        const char* what;
+        BlockId above;
+        bool cleared;
+    } cases[] = {
+        {"a flower", BlockId::Flower, true},
+        {"tall grass", BlockId::TallGrass, true},
+        {"short grass", BlockId::ShortGrass, true},
+        {"a torch", BlockId::Torch, false},
+        {"a wire", BlockId::Wire, false},
+        {"a carpet", BlockId::Carpet, false},
+        {"sugarcane", BlockId::Sugarcane, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Rig r;
+        const glm::ivec3 ground(0, kFloor, 0);
+        r.put(ground, BlockId::Grass);
+        r.put(ground + glm::ivec3(0, 1, 0), k.above);
+        r.hold(items::IronShovel);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = ground;
+        r.fixedHit->normal = {0, 1, 0};
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.at(ground), BlockId::DirtPath);
+        EXPECT_EQ(r.at(ground + glm::ivec3(0, 1, 0)), k.cleared ? BlockId::Air : k.above);
+    }
+}
+
+// The battery a Creative player places joins the wires around it at once.
+TEST(UseActions, ACreativeBatteryJoinsTheWiresBesideIt)
+{
+    Rig r;
+    r.player.mode = GameMode::Creative;
+    const glm::ivec3 ground(0, kFloor, 0);
+    const glm::ivec3 cell = ground + glm::ivec3(0, 1, 0);
+    const glm::ivec3 wire = cell + glm::ivec3(1, 0, 0);
+    r.put(wire, BlockId::Wire, 0);
+    r.hold(items::CreativeBattery);
+    r.fixedHit = RaycastHit{};
+    r.fixedHit->hit = true;
+    r.fixedHit->cell = ground;
+    r.fixedHit->normal = {0, 1, 0};
+    ASSERT_TRUE(r.use());
+    ASSERT_EQ(r.at(cell), BlockId::CreativeBatteryBlock);
+    EXPECT_TRUE(r.said("[CREATIVE BATTERY] Grid source online: 9,999,999 ELEN/tick."));
+    EXPECT_EQ(r.stateAt(wire), PowerGrid::connectionMask(r.world(), wire));
+    EXPECT_NE(r.stateAt(wire), 0) << "the wire beside the battery joins it";
+}
+
+} // namespace tevak2::useactions

@@ -767,3 +767,17 @@ TEST(UseActions, ThePedestalsPortalDeviceIsAskedOfTheHostWhenJoined)
         }
     }
 }
+
+namespace tevak2::useactions {
+
+// Some visions crack the Eye, most leave it whole: the draw is a fair one.
+TEST(UseActionsRules, TheEyeOfTheSecondSometimesCracksAfterAVision)
+{
+    int cracked = 0;
+    for (uint32_t draw = 0; draw < 1000; ++draw)
+        cracked += eyeCracksAfterVision(draw * 2654435761u) ? 1 : 0;
+    EXPECT_GT(cracked, 100);
+    EXPECT_LT(cracked, 300);
+}
+
+} // namespace tevak2::useactions
