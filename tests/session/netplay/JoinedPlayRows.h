@@ -90,6 +90,7 @@ Row jadeMachineInput();
 Row petRescue(const glm::ivec3& v);
 Row coralClue(const glm::ivec3& v);
 Row shovelPath();
+Row shovelPathUnderATorch();
 // Experience orbs: one by the player alone, one nearer the player than the host.
 std::vector<Row> orbRows();
 Row magnetReach();

@@ -1981,6 +1981,7 @@ std::vector<Row> flatWorldRows()
             rocketState, "frozen", nullptr, "", "[ULTRA] ROCKETS FROZEN"},
         ultraSlam(),
         shovelPath(),
+        shovelPathUnderATorch(),
         placeDirt(),
         stickLightsTorch(),
         breakDirt(),

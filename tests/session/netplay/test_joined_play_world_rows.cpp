@@ -842,3 +842,35 @@ Row lightningOfTheHost()
 }
 
 } // namespace joinedplay
+
+namespace joinedplay {
+
+// A torch standing on the grass is no plant rooted in it: the path leaves it.
+Row shovelPathUnderATorch()
+{
+    Row row = shovelPath();
+    row.what = "a shovel makes a path of the grass, and the torch on it stays";
+    row.setUp = [](JoinedPlayRig& rig, Session& s) {
+        Target t;
+        t.cell = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(0, 0, -2);
+        Session& h = rig.host();
+        Dimension& d = *currentDimension(h.world);
+        for (const auto& [c, b] :
+             {std::pair{t.cell, BlockId::Grass}, std::pair{t.cell + glm::ivec3(0, 1, 0), BlockId::Torch}}) {
+            d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+            h.world.edits.recordBlockEdit(h.world.activeDim, c, b, 0, 0);
+        }
+        rig.passesUntil([&] { return blockSeenBy(rig.actor(), t.cell) == "grass"; }, 60);
+        return t;
+    };
+    row.onHost = [](JoinedPlayRig& rig, Session&, Target& t) {
+        const Dimension* d = currentDimension(rig.host().world);
+        const glm::ivec3 a = t.cell + glm::ivec3(0, 1, 0);
+        return blockSeenBy(rig.host(), t.cell) +
+               (d->world.getBlock(a.x, a.y, a.z) == BlockId::Torch ? ", the torch above" : ", no torch above");
+    };
+    row.expect = "dirt path, the torch above";
+    return row;
+}
+
+} // namespace joinedplay
