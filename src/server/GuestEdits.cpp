@@ -163,6 +163,12 @@ bool portalPlacementHolds(const World& world, DimId dim, const glm::ivec3& cell,
 
 namespace {
 
+// A stick held to a torch lights it in its cell.
+bool lightsTorch(const net::ClientEdit& e, BlockId current)
+{
+    return e.heldItem == items::Stick && current == BlockId::Torch && static_cast<BlockId>(e.block) == BlockId::TorchLit;
+}
+
 // A placement's own rules, once the cell is known to be in reach.
 EditRefusal judgePlacement(const net::ClientEdit& e, const World& world, GameMode mode, bool heldGiven)
 {
@@ -203,7 +209,7 @@ EditRefusal judgePlacement(const net::ClientEdit& e, const World& world, GameMod
             return EditRefusal::StateRule;
     }
     const BlockDef& there = BlockRegistry::get(current);
-    if (requested != current && !there.isAir() && !there.replaceable)
+    if (requested != current && !there.isAir() && !there.replaceable && !lightsTorch(e, current))
         return EditRefusal::CellTaken;
     return EditRefusal::None;
 }
@@ -507,12 +513,20 @@ void undoRefusedPour(net::Host& h, const net::ClientEdit& e)
     h.sendAdminAction(e.clientId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), items::Bucket, 1, 0});
 }
 
-// A block item in the hand that places its own block: one of it leaves the pack.
+// A block item in the hand that places its own block, seeds that plant their
+// crop or a stick that lights a torch: one of it leaves the pack, as one
+// leaves the guest's hand.
 bool placesOwnBlock(const net::ClientEdit& e)
 {
+    const auto block = static_cast<BlockId>(e.block);
+    if (block == BlockId::Air)
+        return false;
+    if ((e.heldItem == items::SweetPotatoSeeds && block == BlockId::SweetPotatoCrop0) ||
+        (e.heldItem == items::GarlicSeeds && block == BlockId::GarlicCrop) ||
+        (e.heldItem == items::Stick && block == BlockId::TorchLit))
+        return true;
     return e.heldItem < kBlockCount && ItemRegistry::get(e.heldItem).isBlock &&
-           PlayerController::placementBlockFor(blockOfItem(e.heldItem)) == static_cast<BlockId>(e.block) &&
-           static_cast<BlockId>(e.block) != BlockId::Air;
+           PlayerController::placementBlockFor(blockOfItem(e.heldItem)) == block;
 }
 
 } // namespace
@@ -729,7 +743,8 @@ void handleClientEdits(WorldSession& w)
             if (why != EditRefusal::None)
                 verdict = EditVerdict::Echo;
         }
-        if (verdict == EditVerdict::Place && packBounds(mode) && pouredBucket(e) &&
+        // Bone meal grows what it touches only out of a pack that holds some.
+        if (verdict == EditVerdict::Place && packBounds(mode) && (pouredBucket(e) || e.heldItem == items::BoneMeal) &&
             h.givenCount(e.clientId, e.heldItem) == 0) {
             why = EditRefusal::NotInPack;
             verdict = EditVerdict::Echo;

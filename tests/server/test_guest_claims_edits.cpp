@@ -103,6 +103,13 @@ std::function<void(testsupport::GuestClaimsRig&)> giving(uint8_t guestId, BlockI
 {
     return [guestId, b, count](testsupport::GuestClaimsRig& g) { give(g, guestId, b, count); };
 }
+std::function<void(testsupport::GuestClaimsRig&)> givingItem(uint8_t guestId, ItemId item, int count = 1)
+{
+    return [guestId, item, count](testsupport::GuestClaimsRig& g) {
+        g.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), item,
+                                                           count, 0});
+    };
+}
 
 } // namespace
 
@@ -186,13 +193,15 @@ std::vector<EditRow> editRows(uint8_t guestId)
          {{{2, 70, 0}, BlockId::TorchLit, 0, itemOf(BlockId::Torch)}}, nullptr},
         {"seeds plant a crop fully grown", nullptr, {}, 0.0,
          {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 2, items::SweetPotatoSeeds}}, "that block may not take that state"},
-        {"seeds plant a fresh crop", nullptr, {}, 0.0, {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 0, items::SweetPotatoSeeds}},
-         nullptr},
+        {"seeds plant a fresh crop", givingItem(guestId, items::SweetPotatoSeeds), {}, 0.0,
+         {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 0, items::SweetPotatoSeeds}}, nullptr},
         {"that crop grown two stages by one bone meal", nullptr, {}, 0.0,
          {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 2, items::BoneMeal}}, "that block may not take that state"},
         {"that crop grown a stage bare-handed", nullptr, {}, 0.0,
          {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 1, kBare}}, "that block may not take that state"},
-        {"that crop grown a stage by bone meal", nullptr, {}, 0.0,
+        {"that crop grown a stage by bone meal from a pack never handed any", nullptr, {}, 0.0,
+         {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 1, items::BoneMeal}}, "the guest's pack holds no such block"},
+        {"that crop grown a stage by bone meal", givingItem(guestId, items::BoneMeal), {}, 0.0,
          {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 1, items::BoneMeal}}, nullptr},
         {"a bed's foot in a state no facing gives", nullptr, {}, 0.0,
          {{{-4, 70, 3}, BlockId::Bed, 5, itemOf(BlockId::Bed)}}, "that block may not take that state"},
@@ -255,6 +264,19 @@ std::vector<EditRow> editRows(uint8_t guestId)
          {{{3, 70, 2}, BlockId::Stone, 0, itemOf(BlockId::Stone)},
           {{3, 70, 3}, BlockId::Stone, 0, itemOf(BlockId::Stone)}},
          "the guest's pack holds no such block", 1},
+        // Seeds planted and a stick that lights a torch are spent as a block item is.
+        {"sweet potato seeds planted from a pack never handed any", nullptr, {}, 0.0,
+         {{{-4, 70, 2}, BlockId::SweetPotatoCrop0, 0, items::SweetPotatoSeeds}},
+         "the guest's pack holds no such block"},
+        {"two garlic crops from a pack handed one seed", givingItem(guestId, items::GarlicSeeds), {}, 0.0,
+         {{{-4, 70, 3}, BlockId::GarlicCrop, 0, items::GarlicSeeds},
+          {{-5, 70, 3}, BlockId::GarlicCrop, 0, items::GarlicSeeds}},
+         "the guest's pack holds no such block", 1},
+        {"a torch lit by a stick from a pack never handed one",
+         [](auto& g) { g.world().setBlock(4, 70, -4, BlockId::Torch); }, {}, 0.0,
+         {{{4, 70, -4}, BlockId::TorchLit, 0, items::Stick}}, "the guest's pack holds no such block"},
+        {"a torch lit by a stick the host handed", givingItem(guestId, items::Stick), {}, 0.0,
+         {{{4, 70, -4}, BlockId::TorchLit, 0, items::Stick}}, nullptr},
         // Last: the guest stays Creative.
         {"a Creative guest's frame of The Second, never handed",
          [guestId](auto& g) {
