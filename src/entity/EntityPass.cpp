@@ -333,8 +333,9 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     float best = ctx.playerTargetable && player.health > 0.0f ? glm::dot(e.pos - player.pos, e.pos - player.pos)
                                                               : std::numeric_limits<float>::infinity();
     const ActivityAnchor* target = nullptr;
-    // A provoked creature hunts like a hostile one: the nearest player, guests included.
-    if (onRemotePlayerHit && (isHostile(e.type) || e.angry) && m_dim != DimId::Jade) {
+    // A provoked creature hunts like a hostile one: the nearest player, guests
+    // included; a tame one keeps to its owner.
+    if (onRemotePlayerHit && (isHostile(e.type) || (e.angry && !e.tamed)) && m_dim != DimId::Jade) {
         for (const ActivityAnchor& a : ctx.passed) {
             if (a.playerId == 0 || !attacksInMode(a.gameMode) || a.health <= 0.0f)
                 continue;

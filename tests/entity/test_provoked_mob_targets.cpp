@@ -68,5 +68,32 @@ TEST(ProvokedMobTargets, AProvokedCreatureGoesForTheNearestPlayerGuestsIncluded)
         EXPECT_EQ(struckBy(row), row.struck) << row.what;
 }
 
+// A tame creature of the host's that was provoked still keeps to the host's
+// player, not to a guest beside it.
+TEST(ProvokedMobTargets, AProvokedTameCreatureKeepsToItsOwner)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-30, 60, -12}, {30, 64, 12}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    EntityManager m(world, 11, DimId::Overworld);
+    Player player;
+    player.pos = {12.5f, 65.0f, 0.5f};
+    player.syncCamera();
+    Inventory inventory;
+    m.onRemotePlayerHit = [](uint8_t, float, const glm::vec3&, uint8_t) {};
+    std::vector<EntityManager::ActivityAnchor> anchors(1);
+    anchors[0].pos = {-8.5f, 65.0f, 0.5f};
+    anchors[0].playerId = 3;
+    Entity& pet = m.spawn(EntityType::Kith50, {0.5f, 65.0f, 0.5f});
+    pet.tamed = true;
+    pet.angry = true;
+    const uint32_t id = pet.netId;
+    for (int i = 0; i < 40; ++i)
+        m.update(player, inventory, 0.05f, 1.0 + 0.05 * i, false, true, false, anchors, 0.5f);
+    ASSERT_NE(m.entityByNetId(id), nullptr);
+    EXPECT_GT(m.entityByNetId(id)->pos.x, 2.5f);
+}
+
 } // namespace
 } // namespace tevak2
