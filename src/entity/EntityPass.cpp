@@ -333,9 +333,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     float best = ctx.playerTargetable && player.health > 0.0f ? glm::dot(e.pos - player.pos, e.pos - player.pos)
                                                               : std::numeric_limits<float>::infinity();
     const ActivityAnchor* target = nullptr;
-    // A provoked creature hunts like a hostile one: the nearest player, guests
-    // included; a tame one keeps to its owner.
-    if (onRemotePlayerHit && (isHostile(e.type) || (e.angry && !e.tamed)) && m_dim != DimId::Jade) {
+    if (onRemotePlayerHit && isHostile(e.type) && m_dim != DimId::Jade) {
         for (const ActivityAnchor& a : ctx.passed) {
             if (a.playerId == 0 || !attacksInMode(a.gameMode) || a.health <= 0.0f)
                 continue;
@@ -343,6 +341,16 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
             if (d < best) {
                 best = d;
                 target = &a;
+            }
+        }
+    }
+    // A creature no hunter by nature goes for the guest that provoked it; a
+    // tame one keeps to its owner.
+    if (onRemotePlayerHit && e.angry && !e.tamed && e.angeredBy != 0 && !isHostile(e.type) && m_dim != DimId::Jade) {
+        for (const ActivityAnchor& a : ctx.passed) {
+            if (a.playerId == e.angeredBy && attacksInMode(a.gameMode) && a.health > 0.0f) {
+                target = &a;
+                break;
             }
         }
     }
