@@ -480,33 +480,6 @@ std::string rowValue(const NewWorldForm& f, const FormRow& row)
     return "";
 }
 
-void stepNewWorldOption(NewWorldForm& f, const std::string& label, int step)
-{
-    if (label == "GAME MODE")
-        f.gameMode = (f.gameMode + step + kGameModeCount) % kGameModeCount;
-    else if (label == "DIFFICULTY")
-        f.difficulty = static_cast<uint8_t>((f.difficulty + step + kDifficultyCount) % kDifficultyCount);
-    else if (label == "WORLD TYPE") {
-        static constexpr uint8_t kTypes[3] = {0, 10, 11};
-        int i = f.worldType == 10 ? 1 : f.worldType == 11 ? 2 : 0;
-        f.worldType = kTypes[(i + step + 3) % 3];
-    }
-}
-
-void flipSwitch(NewWorldForm& f, const std::string& label)
-{
-    if (label == "ADVENTURE JOURNAL")
-        f.journal = !f.journal;
-    else if (label == "JOURNAL REWARDS")
-        f.journalRewards = !f.journalRewards;
-    else if (label == "ALWAYS DAY")
-        f.alwaysDay = !f.alwaysDay;
-    else if (label == "KEEP INVENTORY")
-        f.keepItemsOnDeath = !f.keepItemsOnDeath;
-    else if (label == "DODIVUV STORY")
-        f.story = !f.story;
-}
-
 void rulesPage(ScreenRefs& s)
 {
     NewWorldForm& f = s.worldPages.form;
@@ -572,8 +545,8 @@ void pressRow(ScreenRefs& s, const FormRow& row)
     NewWorldForm& f = s.worldPages.form;
     const std::string label = row.label;
     switch (row.kind) {
-    case 1: stepNewWorldOption(f, label, 1); s.cues.playChangeCue(); break;
-    case 2: flipSwitch(f, label); s.cues.playChangeCue(); break;
+    case 1:
+    case 2: stepNewWorldOption(f, label, 1, s.cues); break;
     case 3:
         s.cues.playConfirmCue();
         if (label == "GAMERULES")
@@ -593,6 +566,30 @@ void pressRow(ScreenRefs& s, const FormRow& row)
 }
 
 } // namespace
+
+void stepNewWorldOption(NewWorldForm& f, const std::string& label, int step, const MenuCues& cues)
+{
+    cues.playConfirmCue();
+    if (label == "GAME MODE") {
+        f.gameMode = (f.gameMode + step + kGameModeCount) % kGameModeCount;
+    } else if (label == "DIFFICULTY") {
+        f.difficulty = static_cast<uint8_t>((f.difficulty + step + kDifficultyCount) % kDifficultyCount);
+    } else if (label == "WORLD TYPE") {
+        static constexpr uint8_t kTypes[3] = {0, 10, 11};
+        const int i = f.worldType == 10 ? 1 : f.worldType == 11 ? 2 : 0;
+        f.worldType = kTypes[(i + step + 3) % 3];
+    } else if (label == "ADVENTURE JOURNAL") {
+        f.journal = !f.journal;
+    } else if (label == "JOURNAL REWARDS") {
+        f.journalRewards = !f.journalRewards;
+    } else if (label == "ALWAYS DAY") {
+        f.alwaysDay = !f.alwaysDay;
+    } else if (label == "KEEP INVENTORY") {
+        f.keepItemsOnDeath = !f.keepItemsOnDeath;
+    } else if (label == "DODIVUV STORY") {
+        f.story = !f.story;
+    }
+}
 
 void newWorldPage(ScreenRefs& s)
 {
@@ -623,8 +620,7 @@ void newWorldPage(ScreenRefs& s)
     const FormRow& focused = rows[static_cast<size_t>(f.focusedRow)];
     const int side = menuSideStep(s.input);
     if (side != 0 && focused.kind == 1) {
-        stepNewWorldOption(f, focused.label, side);
-        s.cues.playChangeCue();
+        stepNewWorldOption(f, focused.label, side, s.cues);
     }
     const bool enter = s.input.keyPressed(kKeyEnter) || s.input.padPressed(kPadA);
     const bool escape = s.input.keyPressed(kKeyEscape);

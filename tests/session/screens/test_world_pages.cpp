@@ -4,6 +4,8 @@
 #include "session/run/ScreenWiring.h"
 #include "session/Session.h"
 #include "session/screens/WorldPages.h"
+#include "session/state/MenuCues.h"
+#include "server/Args.h"
 #include "server/WorldFolders.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +247,50 @@ TEST(WorldPages, OnlyTheSelectedRowIsLitUnderARestingPointer)
         EXPECT_EQ(a[k].pipeline, b[k].pipeline) << k;
         EXPECT_EQ(a[k].colour, b[k].colour) << k << ": the row under the pointer is tinted";
     }
+}
+
+// Each press of a choice or switch row confirms with the confirm chord, then
+// steps the choice either way with wrap-around or flips the switch.
+TEST(WorldPages, FormOptionsStepWrapAndConfirm)
+{
+    struct Case {
+        const char* label;
+        int step;
+        int32_t gameMode;
+        uint8_t difficulty, worldType;
+        bool journal, keep;
+    } cases[] = {
+        {"GAME MODE", -1, 9, 2, 0, true, true},
+        {"DIFFICULTY", 1, 0, 3, 0, true, true},
+        {"WORLD TYPE", 1, 0, 2, 10, true, true},
+        {"WORLD TYPE", -1, 0, 2, 11, true, true},
+        {"ADVENTURE JOURNAL", 1, 0, 2, 0, false, true},
+        {"KEEP INVENTORY", -1, 0, 2, 0, true, false},
+    };
+    Args args;
+    std::vector<float> pitches;
+    const MenuCues cues(args, [&](float hz, float, float) { pitches.push_back(hz); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " " + std::to_string(c.step));
+        NewWorldForm f;
+        pitches.clear();
+        stepNewWorldOption(f, c.label, c.step, cues);
+        EXPECT_EQ(f.gameMode, c.gameMode);
+        EXPECT_EQ(f.difficulty, c.difficulty);
+        EXPECT_EQ(f.worldType, c.worldType);
+        EXPECT_EQ(f.journal, c.journal);
+        EXPECT_EQ(f.keepItemsOnDeath, c.keep);
+        ASSERT_EQ(pitches.size(), 3u);
+        EXPECT_FLOAT_EQ(pitches[0], 783.99f);
+    }
+    // NIGHTMARE forwards is PEACEFUL; SUPERFLAT forwards is DEFAULT.
+    NewWorldForm f;
+    f.difficulty = 4;
+    f.worldType = 11;
+    stepNewWorldOption(f, "DIFFICULTY", 1, cues);
+    stepNewWorldOption(f, "WORLD TYPE", 1, cues);
+    EXPECT_EQ(f.difficulty, 0);
+    EXPECT_EQ(f.worldType, 0);
 }
 
 } // namespace tevak2
