@@ -242,6 +242,7 @@ void worldRows(ScreenRefs& s, float x, float top, float width, int32_t shown)
     for (size_t i = first; i < w.worlds.size() && i < first + static_cast<size_t>(shown); ++i) {
         const WorldEntry& e = w.worlds[i];
         const float y = top + kWorldRowPitch * static_cast<float>(i - first);
+        const float now = static_cast<float>(s.world.now);
         const bool selected = static_cast<int32_t>(i) == w.selected;
         // The row keeps its own id, so its hover tone and highlight follow the
         // world, not the row's place, when the list changes under the pointer.
@@ -257,18 +258,21 @@ void worldRows(ScreenRefs& s, float x, float top, float width, int32_t shown)
             noteRowClick(s, x, y, width, static_cast<int32_t>(i));
             continue;
         }
-        if (e.hasThumbnail)
+        if (e.hasThumbnail) {
             hud.imageContain(x + 6.0f, y + 6.0f, 116.0f, 66.0f, e.thumbnail, glm::vec4(1.0f));
-        else
-            hud.text(x + 20.0f, y + 32.0f, 0.8f, kMuted, "NO PREVIEW");
+        } else {
+            // A slot without its picture shows the disc, over the words.
+            menukit::icon(hud, menukit::Icon::Disc, x + 64.0f, y + 30.0f, 14.0f, menukit::colIcon(0.3f), now);
+            hud.text(x + 64.0f - uidraw::textWidth(hud, "NO PREVIEW", 0.8f) * 0.5f, y + 52.0f, 0.8f, kMuted,
+                     "NO PREVIEW");
+        }
         hud.text(x + 136.0f, y + 6.0f, 1.3f, kText, e.name);
         hud.text(x + 136.0f + uidraw::textWidth(hud, e.name, 1.3f) + 16.0f, y + 12.0f, 0.8f, kMuted,
                  "GAME MODE " + modeText(e.gamemode));
         float info = y + 30.0f;
-        const float now = static_cast<float>(s.world.now);
         drawWorldInfoRow(hud, menukit::Icon::Stopwatch, "PLAY TIME", fmtPlaytime(e.playTime), x + 126.0f, info, 1.0f,
                          now, kMuted, kText);
-        drawWorldInfoRow(hud, menukit::Icon::Landscape, "LAST BIOME", e.lastBiome >= 0 ? biomeName(e.lastBiome) : "-",
+        drawWorldInfoRow(hud, menukit::Icon::Tree, "LAST BIOME", e.lastBiome >= 0 ? biomeName(e.lastBiome) : "-",
                          x + 126.0f, info, 1.0f, now, kMuted, kText);
         noteRowClick(s, x, y, width, static_cast<int32_t>(i));
     }
