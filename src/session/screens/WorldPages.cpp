@@ -151,6 +151,7 @@ void deletePanel(ScreenRefs& s)
     hud.rect(0.0f, 0.0f, hud.width, hud.height, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
     // Opaque: the list's names must not read through the question.
     hud.rect(x, y, pw, ph, glm::vec4(glm::vec3(kPanel), 1.0f));
+    menukit::icon(hud, menukit::Icon::Skull, x + 46.0f, y + 40.0f, 18.0f, kDanger, static_cast<float>(s.world.now));
     centredText(s, y + 24.0f, 1.6f, kDanger, "DELETE WORLD");
     centredText(s, y + 70.0f, 0.95f, kText, "THIS DREAM WILL BE GONE FOREVER. NO UNDO.");
     const int side = menuSideStep(s.input);

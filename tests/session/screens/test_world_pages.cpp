@@ -295,37 +295,21 @@ TEST(WorldPages, FormOptionsStepWrapAndConfirm)
     EXPECT_EQ(f.worldType, 0);
 }
 
+
 // A row's pictures: the world without a preview shows the disc in the preview's
 // place, and its last biome the tree; each drawn where and as large as its spot.
 TEST(WorldPages, AWorldRowShowsTheDiscWithoutAPreviewAndTheTreeByItsBiome)
 {
     RowsRig rig;
     const std::vector<uitest::Shape> drawn = rig.frame({-500.0f, -500.0f});
-    // The icon alone, the same size at the same place, as a run of solid shapes.
     auto contains = [&](menukit::Icon icon, float cx, float cy, float r) {
-        uitest::CaptureHud ref;
-        menukit::icon(ref.hud, icon, cx, cy, r, {1, 1, 1, 1}, 0.0f);
-        const std::vector<uitest::Shape> want = ref.take();
-        if (want.empty() || drawn.size() < want.size())
-            return false;
-        for (size_t at = 0; at + want.size() <= drawn.size(); ++at) {
-            bool same = true;
-            for (size_t k = 0; k < want.size() && same; ++k) {
-                const std::vector<float>& a = drawn[at + k].verts;
-                const std::vector<float>& b = want[k].verts;
-                same = a.size() == b.size() && drawn[at + k].pipeline == want[k].pipeline;
-                for (size_t v = 0; v < a.size() && same; ++v)
-                    same = std::fabs(a[v] - b[v]) < 1e-3f;
-            }
-            if (same)
-                return true;
-        }
-        return false;
+        return uitest::drawsIcon(drawn, icon, cx, cy, r);
     };
     const float x = 210.0f, y = 120.0f; // the first row
     EXPECT_TRUE(contains(menukit::Icon::Disc, x + 64.0f, y + 30.0f, 14.0f)) << "no preview: the disc";
     EXPECT_TRUE(contains(menukit::Icon::Stopwatch, x + 136.0f, y + 35.0f, 8.5f)) << "PLAY TIME";
     EXPECT_TRUE(contains(menukit::Icon::Tree, x + 136.0f, y + 62.0f, 8.5f)) << "LAST BIOME";
 }
+
 
 } // namespace tevak2
