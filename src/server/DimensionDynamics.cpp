@@ -242,6 +242,27 @@ void aimRemoteHurtsAtHost(WorldSession& w, EntityManager& em)
         if (ws->host)
             ws->host->sendHurt(id, -std::fabs(amount), at, kNoSourceKind);
     };
+    // What a creature may take from a guest is what the host counts in its
+    // pack; what it takes leaves that count and the guest's game.
+    em.remotePack = [ws](uint8_t id) {
+        std::vector<ItemStack> pack;
+        if (ws->host)
+            for (const auto& [item, count] : ws->host->givenCounts(id))
+                if (count > 0)
+                    pack.emplace_back(item, static_cast<int32_t>(std::min<uint32_t>(count, 1u << 20)));
+        return pack;
+    };
+    em.onRemoteTaken = [ws](uint8_t id, ItemId item, int count) {
+        if (!ws->host || count <= 0)
+            return;
+        ws->host->noteItemLeft(id, item, static_cast<uint32_t>(count));
+        ws->host->sendAdminAction(id, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), item,
+                                                       std::min(count, 0xFFFF), 0});
+    };
+    em.onRemoteChatLine = [ws](uint8_t id, const std::string& line) {
+        if (ws->host)
+            ws->host->tellChatLine(id, line);
+    };
 }
 
 // Every sub-step of the frame: the entity store of the active dimension, with

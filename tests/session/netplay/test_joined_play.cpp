@@ -2000,6 +2000,7 @@ std::vector<Row> flatWorldRows()
         difficultyOfTheHost(),
         dealershipPieceTorn(),
         heistLocksForged(),
+        vezavaTheft(),
     };
 }
 
