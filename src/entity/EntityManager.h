@@ -131,6 +131,8 @@ public:
     // Kinds of a remote hit: below 10 the elemental curse of that element; these
     // the remote player's game applies as well; 255 a plain blow.
     static constexpr uint8_t kRemoteHitSetsAlight = 10;
+    // Not a blow: the player soaked in the host's blood long enough for the rabbit curse.
+    static constexpr uint8_t kRemoteHitRabbitCurse = 11;
     static constexpr uint8_t kRemoteHitPlain = 255;
     std::function<FluidPush(const glm::vec3& pos, const glm::vec3& size)> fluidPush;
     std::function<void(MobSound, EntityType, const glm::vec3&)> onMobSound;

@@ -265,6 +265,37 @@ void aimRemoteHurtsAtHost(WorldSession& w, EntityManager& em)
     };
 }
 
+// A guest standing in the host's blood soaks as the host's own player does;
+// the host tells it when the curse takes, once until it has lain dead.
+void soakGuestsInBlood(WorldSession& w, Dimension& d, float dt)
+{
+    DimensionDynamicsState& st = w.dynamics;
+    if (!w.host) {
+        st.guestCurseSoaks.clear();
+        st.guestsCursed.clear();
+        return;
+    }
+    std::map<uint8_t, CurseSoak> soaks;
+    std::map<uint8_t, bool> cursed;
+    for (const net::PlayerState& p : w.host->remoteStates()) {
+        if (p.health <= 0.0f)
+            continue; // a death ends the curse
+        soaks[p.playerId] = st.guestCurseSoaks[p.playerId];
+        cursed[p.playerId] = st.guestsCursed[p.playerId];
+    }
+    for (const net::PlayerState& p : guestsHere(w, d)) {
+        if (p.health <= 0.0f || !gmSurvivalRules(static_cast<GameMode>(p.gameMode)))
+            continue;
+        const bool inBlood = d.entities && d.entities->bloodPools().standingIn(p.pos);
+        if (!soaks[p.playerId].tick(inBlood, dt, cursed[p.playerId]))
+            continue;
+        cursed[p.playerId] = true;
+        w.host->sendHurt(p.playerId, 0.0f, p.pos, EntityManager::kRemoteHitRabbitCurse);
+    }
+    st.guestCurseSoaks = std::move(soaks);
+    st.guestsCursed = std::move(cursed);
+}
+
 // Every sub-step of the frame: the entity store of the active dimension, with
 // the remote players of the host's own world as anchors.
 void stepEntities(WorldSession& w, Dimension& d, int32_t subSteps, float subDt, const std::vector<AABB>* portalHoles)
@@ -289,6 +320,7 @@ void stepEntities(WorldSession& w, Dimension& d, int32_t subSteps, float subDt, 
         d.entities->update(local, w.inventory, subDt, w.now, w.weather.isNight(), dynamicsTargetable(local),
                            dimensionRaining(w, d), anchors, w.weather.timeOfDay);
     d.entities->portalHoles = nullptr;
+    soakGuestsInBlood(w, d, static_cast<float>(std::max(subSteps, 1)) * subDt);
 }
 
 void stepExplosives(WorldSession& w, Dimension& d, int32_t n, float subDt)

@@ -2001,6 +2001,7 @@ std::vector<Row> flatWorldRows()
         dealershipPieceTorn(),
         heistLocksForged(),
         vezavaTheft(),
+        bloodCurse(),
     };
 }
 

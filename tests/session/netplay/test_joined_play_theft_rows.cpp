@@ -1,4 +1,5 @@
-// Rows of the joined-play table for creatures that take from the player.
+// Rows of the joined-play table for what the host's world takes from the
+// player: a Vezava's theft of its food, the blood's rabbit curse.
 
 #include "JoinedPlayRows.h"
 
@@ -39,6 +40,37 @@ Row vezavaTheft()
                nullptr,
                "",
                "<Vezava> *chomp* Stole 16 bread!"};
+}
+
+// Standing in a pool of blood until it soaks in brings the rabbit curse; a
+// joined player's soak is the host's to count, as it holds the pools.
+Row bloodCurse()
+{
+    return Row{"standing in blood until it soaks in brings the rabbit curse", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   for (Session* g : {&rig.host(), &rig.actor(), &rig.witness()})
+                       if (g != &s)
+                           JoinedPlayRig::standAt(*g, g->world.player.pos + glm::vec3(0.0f, 0.0f, 10.0f),
+                                                  g->world.player.pos);
+                   rig.passes(6);
+                   rig.hostEntities().mutableBloodPools().add(s.world.player.pos + glm::vec3(0.0f, 0.02f, 0.0f), 0.6f,
+                                                              2.0f);
+                   return Target{};
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   rig.passesUntil([&s] { return s.world.player.hasEffect(EffectType::RabbitCurse); }, 600);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   const bool cursed = s.world.player.hasEffect(EffectType::RabbitCurse);
+                   rig.hostEntities().mutableBloodPools() = BloodPools{};
+                   for (Session* g : {&rig.host(), &rig.actor(), &rig.witness()})
+                       g->world.player.clearEffects();
+                   return std::string(cursed ? "cursed" : "not cursed");
+               },
+               "cursed",
+               nullptr,
+               "",
+               "[RABBIT CURSE] The blood soaks in. Your hearts will fade one by one until you die."};
 }
 
 } // namespace joinedplay
