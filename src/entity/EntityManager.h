@@ -122,9 +122,17 @@ public:
     std::function<void(float damage, const glm::vec3& source)> onPlayerHitUnblockable;
     std::function<void(uint8_t effect, const glm::vec3& source)> onProjectileEffect;
     std::function<void(uint8_t playerId, float damage, const glm::vec3& source, uint8_t kind)> onRemotePlayerHit;
+    // What a remote player carries by the host's count of its pack, and the
+    // host's word to that player's game when a creature takes some of it or
+    // has a line for it; without them a creature knows only its held item.
+    std::function<std::vector<ItemStack>(uint8_t playerId)> remotePack;
+    std::function<void(uint8_t playerId, ItemId item, int count)> onRemoteTaken;
+    std::function<void(uint8_t playerId, const std::string& line)> onRemoteChatLine;
     // Kinds of a remote hit: below 10 the elemental curse of that element; these
     // the remote player's game applies as well; 255 a plain blow.
     static constexpr uint8_t kRemoteHitSetsAlight = 10;
+    // Not a blow: the player soaked in the host's blood long enough for the rabbit curse.
+    static constexpr uint8_t kRemoteHitRabbitCurse = 11;
     static constexpr uint8_t kRemoteHitPlain = 255;
     std::function<FluidPush(const glm::vec3& pos, const glm::vec3& size)> fluidPush;
     std::function<void(MobSound, EntityType, const glm::vec3&)> onMobSound;
