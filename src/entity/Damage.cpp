@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace tevak2 {
 
@@ -150,8 +151,12 @@ void EntityManager::damageEntity(int index, float amount, const glm::vec3& knock
         Entity& twin = spawn(EntityType::HostileFirehouseEmployee, at);
         twin.angry = true;
         twin.alert = 30.0f;
+        static const std::string kLine = "<Firehouse Employee> No fighting in the store. Fine. Mustard time.";
         if (onChatLine)
-            onChatLine("<Firehouse Employee> No fighting in the store. Fine. Mustard time.");
+            onChatLine(kLine);
+        // A joined player's blow: that player's game reads him too.
+        if (creditedPlayer > 0 && creditedPlayer <= 255 && onRemoteChatLine)
+            onRemoteChatLine(static_cast<uint8_t>(creditedPlayer), kLine);
         return;
     }
     case EntityType::ChamberCube: {
@@ -179,6 +184,9 @@ void EntityManager::damageEntity(int index, float amount, const glm::vec3& knock
     }
 
     const glm::vec3 dir = flatUnit(knockDir);
+    // A creature a player provokes hunts that player.
+    if (creditedPlayer >= 0 && creditedPlayer <= 255)
+        target.angeredBy = static_cast<uint8_t>(creditedPlayer);
     hitVictim(target, amount, dir);
     if (sweep) {
         const glm::vec3 centre = m_entities[static_cast<size_t>(index)].pos;

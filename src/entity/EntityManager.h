@@ -122,9 +122,17 @@ public:
     std::function<void(float damage, const glm::vec3& source)> onPlayerHitUnblockable;
     std::function<void(uint8_t effect, const glm::vec3& source)> onProjectileEffect;
     std::function<void(uint8_t playerId, float damage, const glm::vec3& source, uint8_t kind)> onRemotePlayerHit;
+    // What a remote player carries by the host's count of its pack, and the
+    // host's word to that player's game when a creature takes some of it or
+    // has a line for it; without them a creature knows only its held item.
+    std::function<std::vector<ItemStack>(uint8_t playerId)> remotePack;
+    std::function<void(uint8_t playerId, ItemId item, int count)> onRemoteTaken;
+    std::function<void(uint8_t playerId, const std::string& line)> onRemoteChatLine;
     // Kinds of a remote hit: below 10 the elemental curse of that element; these
     // the remote player's game applies as well; 255 a plain blow.
     static constexpr uint8_t kRemoteHitSetsAlight = 10;
+    // Not a blow: the player soaked in the host's blood long enough for the rabbit curse.
+    static constexpr uint8_t kRemoteHitRabbitCurse = 11;
     static constexpr uint8_t kRemoteHitPlain = 255;
     std::function<FluidPush(const glm::vec3& pos, const glm::vec3& size)> fluidPush;
     std::function<void(MobSound, EntityType, const glm::vec3&)> onMobSound;
@@ -439,6 +447,10 @@ public:
     void explode(const glm::vec3& centre, float radius);
     void applyExplosionDamage(Player& player, const Entity* source, const glm::vec3& centre, float radius, float power,
                               bool hurtPlayer);
+    // The players a brain's blast reaches besides the one it thinks for (struck):
+    // each remote one in a mode mobs attack through its own game, and the local
+    // one while the brain stands in for a remote one. The same fall-off as above.
+    void hurtOtherPlayersInBlast(const Player& struck, const glm::vec3& centre, float radius, float power);
     void blast(Player& player, const glm::vec3& centre, float radius, float damage, float push, bool implode);
     void blastWave(Player& player, const glm::vec3& centre, float radius, float damageScale, float push, bool implode,
                    float exposureScale);
@@ -732,6 +744,13 @@ private:
     std::vector<RemotePickup> m_remotePickups;
     BloodPools m_bloodPools;
     std::vector<ActivityAnchor> m_anchors;
+    // The local player while a brain thinks for a remote one, with the hook that
+    // hurts it (the manager's own is turned on the remote player then).
+    struct LocalBehindStandIn {
+        const Player* player = nullptr;
+        bool targetable = false;
+        std::function<void(float damage, const glm::vec3& source)> hurt;
+    } m_localBehindStandIn;
     SpawnState m_spawn;
 };
 

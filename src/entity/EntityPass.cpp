@@ -28,6 +28,7 @@
 
 namespace tevak2 {
 
+using detail::attacksInMode;
 using detail::bodyBox;
 using detail::floorInt;
 using detail::horizontalLength;
@@ -36,6 +37,46 @@ using K = EntityType;
 namespace {
 
 constexpr float kHurtFlash = 0.35f;
+
+// The items of a remote player's pack, one entry an item, with the held item
+// among them (one of it when the pack does not count it).
+std::vector<ItemStack> packOf(const std::vector<ItemStack>& pack, ItemId held)
+{
+    std::vector<ItemStack> out;
+    for (const ItemStack& s : pack) {
+        if (s.id == ITEM_NONE || s.count <= 0)
+            continue;
+        auto it = std::find_if(out.begin(), out.end(), [&s](const ItemStack& o) { return o.id == s.id; });
+        if (it == out.end())
+            out.push_back(s);
+        else
+            it->count += s.count;
+    }
+    if (held != ITEM_NONE && std::none_of(out.begin(), out.end(), [held](const ItemStack& o) { return o.id == held; }))
+        out.emplace_back(held, 1);
+    return out;
+}
+
+// A stand-in for a remote player carries its pack: the held item in the hand
+// (as many as a hand holds), the rest in storage.
+void fillStandIn(Inventory& inv, const std::vector<ItemStack>& pack)
+{
+    const ItemId held = inv.slot(0).id;
+    int next = 0;
+    for (ItemStack carried : packOf(pack, held)) {
+        if (carried.id == held) {
+            const int inHand = std::min(carried.count, Inventory::maxStackFor(held));
+            inv.slot(0) = ItemStack(held, inHand);
+            carried.count -= inHand;
+        }
+        const int most = std::max(Inventory::storageMaxStackFor(carried.id), 1);
+        while (carried.count > 0) {
+            const int n = std::min(carried.count, most);
+            inv.storageSlot(next++) = ItemStack(carried.id, n);
+            carried.count -= n;
+        }
+    }
+}
 
 bool neverDespawns(K t)
 {
@@ -51,11 +92,6 @@ bool neverDespawns(K t)
     case K::PhysicsBall: return true;
     default: return false;
     }
-}
-
-bool attacksInMode(uint32_t mode)
-{
-    return mode == 0 || mode == 2 || (mode >= 5 && mode <= 9);
 }
 
 bool isSpiritForm(const Entity& e)
@@ -348,6 +384,16 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
             }
         }
     }
+    // A creature no hunter by nature goes for the guest that provoked it; a
+    // tame one keeps to its owner.
+    if (onRemotePlayerHit && e.angry && !e.tamed && e.angeredBy != 0 && !isHostile(e.type) && m_dim != DimId::Jade) {
+        for (const ActivityAnchor& a : ctx.passed) {
+            if (a.playerId == e.angeredBy && attacksInMode(a.gameMode) && a.health > 0.0f) {
+                target = &a;
+                break;
+            }
+        }
+    }
     if (e.tamed && e.ownerPlayer != 0) {
         for (const ActivityAnchor& a : ctx.passed) {
             if (a.playerId == e.ownerPlayer) {
@@ -367,6 +413,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     }
 
     const ActivityAnchor a = *target;
+    const auto id = static_cast<uint8_t>(a.playerId);
     Player proxy;
     proxy.pos = a.pos;
     proxy.mode = static_cast<GameMode>(a.gameMode);
@@ -378,12 +425,14 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     proxy.syncCamera();
     Inventory proxyInventory;
     proxyInventory.slot(0) = ItemStack(a.heldItem, a.heldItem == ITEM_NONE ? 0 : 1);
+    const std::vector<ItemStack> pack = remotePack ? remotePack(id) : std::vector<ItemStack>{};
+    fillStandIn(proxyInventory, pack);
 
     const auto hurt = onPlayerHurt;
     const auto contact = onPlayerHitUnblockable;
     const auto effect = onProjectileEffect;
     const auto remote = onRemotePlayerHit;
-    const auto id = static_cast<uint8_t>(a.playerId);
+    const auto said = onChatLine;
     onPlayerHurt = [remote, id](float amount, const glm::vec3& at) {
         if (remote)
             remote(id, amount, at, 255);
@@ -396,10 +445,25 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
         if (remote)
             remote(id, 0.0f, at, kind);
     };
+    m_localBehindStandIn = {&player, ctx.playerTargetable && player.health > 0.0f, hurt};
+    // A line a creature has for the player it acts on is that player's to read too.
+    if (onRemoteChatLine)
+        onChatLine = [said, told = onRemoteChatLine, id](const std::string& line) {
+            if (said)
+                said(line);
+            told(id, line);
+        };
     stepAI(e, proxy, proxyInventory, ctx.dt, ctx.time, ctx.night, true, ctx.timeOfDay);
+    m_localBehindStandIn = {};
     onPlayerHurt = hurt;
     onPlayerHitUnblockable = contact;
     onProjectileEffect = effect;
+    onChatLine = said;
+    // What the creature took from the stand-in leaves the player's own pack.
+    if (onRemoteTaken)
+        for (const ItemStack& carried : packOf(pack, a.heldItem))
+            if (const int gone = carried.count - proxyInventory.count(carried.id); gone > 0)
+                onRemoteTaken(id, carried.id, gone);
 }
 
 void EntityManager::stepLead(Entity& e, const StepContext& ctx)

@@ -242,6 +242,58 @@ void aimRemoteHurtsAtHost(WorldSession& w, EntityManager& em)
         if (ws->host)
             ws->host->sendHurt(id, -std::fabs(amount), at, kNoSourceKind);
     };
+    // What a creature may take from a guest is what the host counts in its
+    // pack; what it takes leaves that count and the guest's game.
+    em.remotePack = [ws](uint8_t id) {
+        std::vector<ItemStack> pack;
+        if (ws->host)
+            for (const auto& [item, count] : ws->host->givenCounts(id))
+                if (count > 0)
+                    pack.emplace_back(item, static_cast<int32_t>(std::min<uint32_t>(count, 1u << 20)));
+        return pack;
+    };
+    em.onRemoteTaken = [ws](uint8_t id, ItemId item, int count) {
+        if (!ws->host || count <= 0)
+            return;
+        ws->host->noteItemLeft(id, item, static_cast<uint32_t>(count));
+        ws->host->sendAdminAction(id, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), item,
+                                                       std::min(count, 0xFFFF), 0});
+    };
+    em.onRemoteChatLine = [ws](uint8_t id, const std::string& line) {
+        if (ws->host)
+            ws->host->tellChatLine(id, line);
+    };
+}
+
+// A guest standing in the host's blood soaks as the host's own player does;
+// the host tells it when the curse takes, once until it has lain dead.
+void soakGuestsInBlood(WorldSession& w, Dimension& d, float dt)
+{
+    DimensionDynamicsState& st = w.dynamics;
+    if (!w.host) {
+        st.guestCurseSoaks.clear();
+        st.guestsCursed.clear();
+        return;
+    }
+    std::map<uint8_t, CurseSoak> soaks;
+    std::map<uint8_t, bool> cursed;
+    for (const net::PlayerState& p : w.host->remoteStates()) {
+        if (p.health <= 0.0f)
+            continue; // a death ends the curse
+        soaks[p.playerId] = st.guestCurseSoaks[p.playerId];
+        cursed[p.playerId] = st.guestsCursed[p.playerId];
+    }
+    for (const net::PlayerState& p : guestsHere(w, d)) {
+        if (p.health <= 0.0f || !gmSurvivalRules(static_cast<GameMode>(p.gameMode)))
+            continue;
+        const bool inBlood = d.entities && d.entities->bloodPools().standingIn(p.pos);
+        if (!soaks[p.playerId].tick(inBlood, dt, cursed[p.playerId]))
+            continue;
+        cursed[p.playerId] = true;
+        w.host->sendHurt(p.playerId, 0.0f, p.pos, EntityManager::kRemoteHitRabbitCurse);
+    }
+    st.guestCurseSoaks = std::move(soaks);
+    st.guestsCursed = std::move(cursed);
 }
 
 // Every sub-step of the frame: the entity store of the active dimension, with
@@ -268,6 +320,7 @@ void stepEntities(WorldSession& w, Dimension& d, int32_t subSteps, float subDt, 
         d.entities->update(local, w.inventory, subDt, w.now, w.weather.isNight(), dynamicsTargetable(local),
                            dimensionRaining(w, d), anchors, w.weather.timeOfDay);
     d.entities->portalHoles = nullptr;
+    soakGuestsInBlood(w, d, static_cast<float>(std::max(subSteps, 1)) * subDt);
 }
 
 void stepExplosives(WorldSession& w, Dimension& d, int32_t n, float subDt)

@@ -6,6 +6,7 @@
 // joined game leaves all of it to its host but the notices.
 
 #include "dimension/ScatlingSystem.h"
+#include "game/progression/CurseSoak.h"
 #include "util/AABB.h"
 
 #include <glm/vec3.hpp>
@@ -104,6 +105,8 @@ struct DimensionDynamicsState {
     std::map<uint8_t, ScatlingSystem::BodyClocks> seaBodies; // each guest's popcorn and compactor, on the host
     std::map<uint8_t, WeedCarClock> guestWeedCars;             // each guest's stillness in the Weed world
     std::map<int, RaidWatch> guestRaids;                        // the raids of the worlds only guests stand in
+    std::map<uint8_t, CurseSoak> guestCurseSoaks;               // each guest's standing in the host's blood
+    std::map<uint8_t, bool> guestsCursed;                       // told of the curse, until they lie dead
 };
 
 // The systems of a dimension only guests stand in, around the first guest's

@@ -24,6 +24,7 @@
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
 #include "server/Respawn.h"
+#include "server/SurvivalStep.h"
 #include "server/TravelStatus.h"
 #include "server/WorldEdits.h"
 #include "server/GuestCatches.h"
@@ -579,6 +580,13 @@ void applyHurtsAndLoot(NetplayRefs& s, ClientInbox& c)
     for (const net::HurtEvent& h : c.hurts) {
         if (!std::isfinite(h.damage) || d == nullptr || !d->entities)
             continue;
+        // The host's word that this player stood in its blood long enough.
+        if (h.kind == EntityManager::kRemoteHitRabbitCurse) {
+            float flash = 0.0f;
+            if (!s.world.player.hasEffect(EffectType::RabbitCurse))
+                rabbitCurseStep(s.world.player, true, flash, [&s](const std::string& line) { s.chat.addLine(line); });
+            continue;
+        }
         // A fireball's fire burns this player as it burns the host's own.
         if (h.kind == EntityManager::kRemoteHitSetsAlight)
             s.world.player.burnTime = std::max(s.world.player.burnTime, kFireballBurnSeconds);

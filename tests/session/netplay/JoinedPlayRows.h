@@ -101,6 +101,10 @@ Row lightningOfTheHost();
 Row difficultyOfTheHost();
 Row dealershipPieceTorn();
 Row heistLocksForged();
+// A Vezava beside the player and its theft of the player's food; a pool of
+// blood under the player and its curse.
+Row vezavaTheft();
+Row bloodCurse();
 // The dealership beside the player, found or not, its showroom empty and the world unlocked.
 void dealershipBeside(Session& s, bool found);
 // A guest on chamber 1's lift in the test wing; what the lift and the host made of it.

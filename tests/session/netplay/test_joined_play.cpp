@@ -2036,6 +2036,24 @@ std::vector<Row> flatWorldRows()
         difficultyOfTheHost(),
         dealershipPieceTorn(),
         heistLocksForged(),
+        vezavaTheft(),
+        bloodCurse(),
+        Row{"a bare hand on the Firehouse employee makes his hostile twin, who tells the player", true,
+            [](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, EntityType::FirehouseEmployee); },
+            [](JoinedPlayRig& rig, Session& s, Target& t) {
+                JoinedPlayRig::hold(s, ItemStack{});
+                if (faceUp(rig, s, t.id, 1.8f, s.world.player.pos.y))
+                    rig.click(s, 0);
+                rig.passes(10);
+            },
+            [](JoinedPlayRig& rig, Session&, Target& t) {
+                int twins = 0;
+                for (const Entity& e : rig.hostEntities().entities())
+                    twins += e.alive && e.type == EntityType::HostileFirehouseEmployee ? 1 : 0;
+                return std::string(gone(rig, t.id) ? "replaced" : "still there") + ", " + std::to_string(twins) +
+                       " twin";
+            },
+            "replaced, 1 twin", nullptr, "", "<Firehouse Employee> No fighting in the store. Fine. Mustard time."},
     };
 }
 
