@@ -78,6 +78,7 @@ public:
         uint32_t gameMode = 0;
         float health = 20.0f;
         uint16_t heldItem = ITEM_NONE;
+        glm::vec3 vel{0.0f}; // as the host reckons it from the moves it took
     };
 
     struct DebrisImpact {

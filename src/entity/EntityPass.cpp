@@ -416,6 +416,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     const auto id = static_cast<uint8_t>(a.playerId);
     Player proxy;
     proxy.pos = a.pos;
+    proxy.vel = a.vel;
     proxy.mode = static_cast<GameMode>(a.gameMode);
     proxy.health = a.health;
     proxy.difficulty = player.difficulty;

@@ -422,6 +422,7 @@ void Host::rebuildPlayerLists()
         if (c.welcomeHeld)
             continue; // not in the world yet
         m_clientStates.push_back(c.state);
+        m_clientStates.back().vel = judgedVelocity(c.moves, m_lastUpdateTime);
         if (hostInstanceDim(c.dimension) && !sameInstance(m_hostDimension, m_hostDungeonGroup, c.dimension, c.dungeonGroup))
             continue;
         players.push_back(remoteFrom(c.state));

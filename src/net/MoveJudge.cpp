@@ -46,6 +46,31 @@ double moveReachFrom(const MoveSample& s, double now)
     return kMoveSpeed * std::clamp(now - s.at, 0.0, kMoveWindow) + kMoveSlack;
 }
 
+glm::vec3 judgedVelocity(const MoveRecord& r, double now)
+{
+    constexpr double kSpan = 0.25;
+    constexpr double kShortest = 0.04;
+    if (r.placed || r.window.size() < 2)
+        return glm::vec3(0.0f);
+    const MoveSample& last = r.window.back();
+    if (now - last.at > kSpan)
+        return glm::vec3(0.0f);
+    const MoveSample* from = nullptr;
+    for (const MoveSample& s : r.window)
+        if (last.at - s.at <= kSpan) {
+            from = &s;
+            break;
+        }
+    const double span = from != nullptr ? last.at - from->at : 0.0;
+    if (span < kShortest)
+        return glm::vec3(0.0f);
+    const glm::dvec3 v = (glm::dvec3(last.pos) - glm::dvec3(from->pos)) / span;
+    const double speed = glm::length(v);
+    if (!std::isfinite(speed))
+        return glm::vec3(0.0f);
+    return glm::vec3(speed > kMoveSpeed ? v * (kMoveSpeed / speed) : v);
+}
+
 MoveRefusal judgeMoveSpeed(const MoveRecord& r, const glm::vec3& record, const glm::vec3& stated, double now)
 {
     const double fromRecord = glm::distance(glm::dvec3(stated), glm::dvec3(record));

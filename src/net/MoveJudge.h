@@ -66,6 +66,12 @@ struct MoveRecord {
     double pushedAt = -1e9;
 };
 
+// How fast the guest went by the moves the host took (its own positions of it,
+// refused ones as standing still): over the last quarter second of the window,
+// none after a placement, over too short a span, or once the newest move is
+// that old (nothing heard). At most the cap.
+glm::vec3 judgedVelocity(const MoveRecord& r, double now);
+
 // What the world says of a move (the host's physics through its hook).
 struct MoveWorldCheck {
     MoveRefusal refusal = MoveRefusal::None;

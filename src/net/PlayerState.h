@@ -50,6 +50,9 @@ struct PlayerState {
     // carries them after everything else, and the host relays neither.
     uint16_t offhand = 0xFFFF;
     uint16_t boots = 0xFFFF;
+    // The host's own reckoning of how fast the guest goes, from the moves it
+    // took of it (never on the wire; zero on a guest's game).
+    glm::vec3 vel{0.0f};
 
     bool onGround() const { return (flags & 1) != 0; }
     bool burning() const { return (flags & 2) != 0; }

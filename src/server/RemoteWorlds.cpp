@@ -82,7 +82,7 @@ void fillStandIn(Player& p, Inventory& inv, const net::PlayerState& g)
         p.adoptBodyShape(g.bodyShape);
     p.size = p.modeBodySize();
     p.eyeHeight = p.modeEyeHeight(false);
-    p.vel = glm::vec3(0.0f);
+    p.vel = finiteVec(g.vel) ? g.vel : glm::vec3(0.0f);
     p.syncCamera();
     inv.slot(0) = ItemStack(g.held == 0 ? ITEM_NONE : g.held, g.held == 0 || g.held == ITEM_NONE ? 0 : 1);
 }
@@ -137,7 +137,7 @@ std::vector<EntityManager::ActivityAnchor> anchorsOf(const std::vector<net::Play
 {
     std::vector<EntityManager::ActivityAnchor> out;
     for (const net::PlayerState& g : guests)
-        out.push_back({g.pos, g.playerId, g.gameMode, g.health, g.held});
+        out.push_back({g.pos, g.playerId, g.gameMode, g.health, g.held, g.vel});
     return out;
 }
 

@@ -340,4 +340,48 @@ TEST(MoveJudge, PlacementsJudgeTheNextInputFromThePlacementAlone)
     }
 }
 
+// What a shooter leads a guest by: how fast the host's own taken moves of it
+// went lately, never more than the cap, and nothing it has not seen lately.
+TEST(MoveJudge, JudgedVelocityFollowsTheTakenMovesOfTheLastQuarterSecond)
+{
+    struct Case {
+        const char* what;
+        float step;        // blocks along x between inputs 0.05 s apart
+        int refusedAfter;  // inputs taken before the rest are refused; -1 none
+        bool placedAtEnd;
+        double askedLate;  // seconds after the last input
+        float expectedX;
+    };
+    const Case cases[] = {
+        {"a sprint", 0.25f, -1, false, 0.0, 5.0f},
+        {"a sprint asked about a breath later", 0.25f, -1, false, 0.2, 5.0f},
+        {"nothing heard for long", 0.25f, -1, false, 0.3, 0.0f},
+        {"held where it was by refusals", 0.25f, 10, false, 0.0, 0.0f},
+        {"just placed", 0.25f, -1, true, 0.0, 0.0f},
+        {"faster than any mode, held to the cap", 5.0f, -1, false, 0.0, static_cast<float>(kMoveSpeed)},
+    };
+    for (const Case& c : cases) {
+        MoveRecord r;
+        glm::vec3 at(0.0f, 64.0f, 0.0f);
+        placeMove(r, at, false, 0.0);
+        double now = 0.0;
+        for (int i = 0; i < 20; ++i) {
+            now += 0.05;
+            if (c.refusedAfter >= 0 && i >= c.refusedAfter) {
+                refuseMove(r, at, now);
+                continue;
+            }
+            const glm::vec3 next = at + glm::vec3(c.step, 0.0f, 0.0f);
+            acceptMove(r, at, next, MoveWorldCheck{}, now);
+            at = next;
+        }
+        if (c.placedAtEnd)
+            placeMove(r, at, false, now);
+        const glm::vec3 v = judgedVelocity(r, now + c.askedLate);
+        EXPECT_NEAR(v.x, c.expectedX, 0.01f) << c.what;
+        EXPECT_NEAR(v.y, 0.0f, 0.01f) << c.what;
+        EXPECT_NEAR(v.z, 0.0f, 0.01f) << c.what;
+    }
+}
+
 } // namespace tevak2::net

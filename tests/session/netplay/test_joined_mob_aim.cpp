@@ -1,0 +1,104 @@
+// The host's creatures go for a joined guest as they go for the host's own
+// player: a shooter leads a guest on the move by how fast the host saw it go.
+
+#include "JoinedPlayRows.h"
+
+#include "entity/Entity.h"
+#include "entity/EntityManager.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+using namespace tevak2;
+using testsupport::JoinedPlayRig;
+
+// Named apart: the tests build in batches whose file-local names must not meet.
+namespace joinedmobaim {
+
+// The host's record of the guest, as its creatures are given it.
+std::optional<net::PlayerState> hostRecordOf(Session& host, uint8_t id)
+{
+    for (const net::PlayerState& p : host.world.host->remoteStates())
+        if (p.playerId == id)
+            return p;
+    return std::nullopt;
+}
+
+struct ShooterRow {
+    const char* what;
+    EntityType shooter;
+    EntityType shot;
+    float away;   // blocks ahead of the guest, horizontally
+    float height; // above its feet
+};
+
+// Degrees by which the first shot of the shooter flies ahead of where the guest
+// is, toward where it runs; none when no shot came.
+std::optional<float> leadOfFirstShot(JoinedPlayRig& rig, const ShooterRow& row)
+{
+    Session& h = rig.host();
+    Session& g = rig.actor();
+    const uint8_t id = g.frame.client->myId();
+    rig.clearHostEntities();
+    rig.heal();
+    const glm::vec3 start = g.world.player.pos;
+    const glm::vec3 run(1.0f, 0.0f, 0.0f);
+    constexpr float kSpeed = 5.0f; // a sprint
+    std::set<uint32_t> before;
+    for (const Entity& e : rig.hostEntities().entities())
+        before.insert(e.netId);
+    rig.spawnOnHost(row.shooter, start + glm::vec3(0.0f, row.height, -row.away));
+    std::optional<float> lead;
+    for (int i = 0; i < 600 && !lead; ++i) {
+        JoinedPlayRig::standAt(g, g.world.player.pos + run * (kSpeed / 60.0f), g.world.player.pos + glm::vec3(0.0f, 1.6f, -8.0f));
+        rig.pass();
+        // The first half second only gets the host's record of the run going:
+        // a shot of then counts for nothing.
+        if (i < 30) {
+            for (const Entity& e : rig.hostEntities().entities())
+                before.insert(e.netId);
+            continue;
+        }
+        const std::optional<net::PlayerState> seen = hostRecordOf(h, id);
+        for (const Entity& e : rig.hostEntities().entities()) {
+            if (e.type != row.shot || before.count(e.netId) != 0 || !seen)
+                continue;
+            const glm::vec3 to = seen->pos + glm::vec3(0.0f, 1.62f, 0.0f) - e.pos;
+            const float flies = std::atan2(e.vel.x, e.vel.z), at = std::atan2(to.x, to.z);
+            lead = glm::degrees(flies - at);
+            break;
+        }
+    }
+    return lead;
+}
+
+} // namespace joinedmobaim
+
+TEST(JoinedMobAim, ShootersLeadAGuestOnTheMoveByTheHostsOwnRecordOfIt)
+{
+    using namespace joinedmobaim;
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    // The host's player and the witness are no one's prey: the actor is.
+    ASSERT_TRUE(rig.grantMode(rig.host(), GameMode::Creative));
+    ASSERT_TRUE(rig.grantMode(rig.witness(), GameMode::Creative));
+    // Each runs across the shooter's line at a sprint; unled, a shot flies at
+    // where it is (no lead at all), led it flies a good way ahead.
+    const ShooterRow rows[] = {
+        {"a skeleton's arrow", EntityType::Skeleton, EntityType::Arrow, 15.0f, 0.0f},
+        {"a wailer's fireball", EntityType::Wailer, EntityType::Fireball, 26.0f, 6.0f},
+        {"an emberkin's fireball", EntityType::Emberkin, EntityType::Fireball, 9.0f, 2.0f},
+        {"the boss's volley", EntityType::Zorvek, EntityType::Fireball, 16.0f, 0.0f},
+    };
+    for (const ShooterRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::optional<float> lead = leadOfFirstShot(rig, row);
+        ASSERT_TRUE(lead.has_value()) << "no shot came";
+        EXPECT_GT(*lead, 5.0f) << "degrees ahead of the running guest";
+        EXPECT_LT(*lead, 40.0f);
+    }
+}
