@@ -78,7 +78,8 @@ public:
         uint32_t gameMode = 0;
         float health = 20.0f;
         uint16_t heldItem = ITEM_NONE;
-        glm::vec3 vel{0.0f}; // as the host reckons it from the moves it took
+        glm::vec3 vel{0.0f};           // as the host reckons it from the moves it took
+        uint16_t headItem = ITEM_NONE; // worn, as far as the host's count of the pack holds it
     };
 
     struct DebrisImpact {

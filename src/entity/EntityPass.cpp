@@ -428,6 +428,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     proxyInventory.slot(0) = ItemStack(a.heldItem, a.heldItem == ITEM_NONE ? 0 : 1);
     const std::vector<ItemStack> pack = remotePack ? remotePack(id) : std::vector<ItemStack>{};
     fillStandIn(proxyInventory, pack);
+    proxyInventory.armor(0) = ItemStack(a.headItem, a.headItem == ITEM_NONE ? 0 : 1);
 
     const auto hurt = onPlayerHurt;
     const auto contact = onPlayerHitUnblockable;

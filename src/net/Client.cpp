@@ -751,6 +751,7 @@ void Client::writeInput(uint32_t epoch, uint8_t dim, const PlayerState& state, s
     w.u8(driveButtons & 7);
     w.u16(state.offhand);
     w.u16(state.boots);
+    w.u16(state.head);
     sendPacket(w.data);
 }
 

@@ -789,7 +789,7 @@ private:
     void dropLostAndSilent(double now);
     void runNetworkTick(double now, const PlayerState& local);
     bool readStateBlock(Conn& c, ByteReader& r) const;
-    // The offhand and boots the input message carries last, after the edits and
+    // The offhand, boots and head the input message carries last, after the edits and
     // the drive (read from a copy of the reader at the edits); none without them.
     static void readCarriedItems(PlayerState& s, ByteReader r);
     // False when the edits ran short and the rest of the input must be ignored.

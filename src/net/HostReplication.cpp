@@ -286,16 +286,17 @@ bool Host::readStateBlock(Conn& c, ByteReader& r) const
 
 void Host::readCarriedItems(PlayerState& s, ByteReader r)
 {
-    s.offhand = s.boots = 0xFFFF;
+    s.offhand = s.boots = s.head = 0xFFFF;
     if (r.remaining() < 6)
         return;
     r.u32();
     const size_t rest = r.u16() * kHostEditRequestBytes + kVehicleControlBytes;
-    if (r.remaining() != rest + 4)
+    if (r.remaining() != rest + 6)
         return;
     r.pos += rest;
     s.offhand = r.u16();
     s.boots = r.u16();
+    s.head = r.u16();
 }
 
 bool Host::leftWorldStamp(const Conn& c, uint32_t epoch, uint8_t dim, double now) const

@@ -45,11 +45,13 @@ struct PlayerState {
     uint8_t rideJump = 0;
     JorvPortalState jorvPortal;
     glm::vec3 bodyShape{0.0f};
-    // What else the player carries that its moves depend on: the offhand's
-    // item and the boots'. Outside the player-state record: the input message
-    // carries them after everything else, and the host relays neither.
+    // What else the player carries that its moves and the creatures depend
+    // on: the offhand's item, the boots' and the head's. Outside the
+    // player-state record: the input message carries them after everything
+    // else, and the host relays none of them.
     uint16_t offhand = 0xFFFF;
     uint16_t boots = 0xFFFF;
+    uint16_t head = 0xFFFF;
     // The host's own reckoning of how fast the guest goes, from the moves it
     // took of it (never on the wire; zero on a guest's game).
     glm::vec3 vel{0.0f};

@@ -304,7 +304,8 @@ void stepEntities(WorldSession& w, Dimension& d, int32_t subSteps, float subDt, 
         return;
     std::vector<EntityManager::ActivityAnchor> anchors;
     for (const net::PlayerState& p : guestsHere(w, d))
-        anchors.push_back({p.pos, p.playerId, p.gameMode, p.health, w.host ? packedHand(*w.host, p) : p.held, p.vel});
+        anchors.push_back({p.pos, p.playerId, p.gameMode, p.health, w.host ? packedHand(*w.host, p) : p.held, p.vel,
+                           w.host ? packedHead(*w.host, p) : ITEM_NONE});
     aimRemoteHurtsAtHost(w, *d.entities);
     // Nobody plays a dedicated host's own player: where it stands it takes no
     // drop or orb from the guests beside it and no creature goes for it.

@@ -58,8 +58,10 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
     const ItemStack& held = v.inventory.slot(v.inventory.selectedHotbar());
     const ItemStack& offhand = v.inventory.usableOffhand();
     const ItemStack& boots = v.inventory.armor(3);
+    const ItemStack& head = v.inventory.armor(0);
     s.offhand = offhand.empty() ? ITEM_NONE : offhand.id;
     s.boots = boots.empty() ? ITEM_NONE : boots.id;
+    s.head = head.empty() ? ITEM_NONE : head.id;
     s.held = held.empty() ? ITEM_NONE : held.id;
     s.health = p.health;
     s.maxHealth = p.maxHealth;

@@ -85,14 +85,18 @@ void fillStandIn(Player& p, Inventory& inv, const net::PlayerState& g)
     p.vel = finiteVec(g.vel) ? g.vel : glm::vec3(0.0f);
     p.syncCamera();
     inv.slot(0) = ItemStack(g.held == 0 ? ITEM_NONE : g.held, g.held == 0 || g.held == ITEM_NONE ? 0 : 1);
+    inv.armor(0) = ItemStack(g.head, g.head == 0 || g.head == ITEM_NONE ? 0 : 1);
 }
 
-// What a stand-in came to hold in its step beyond the one held item it started
-// with (what it picked up, what the world put in its hands) is its guest's: the
-// host hands it over, as it hands over a pickup, and the stand-in is emptied
-// again. So is the experience it gathered.
-void handOverStandInGains(net::Host& h, uint8_t guest, Player& standIn, Inventory& inv, uint16_t held, int32_t xpBefore)
+// What a stand-in came to hold in its step beyond the one held item and the
+// head it started with (what it picked up, what the world put in its hands) is
+// its guest's: the host hands it over, as it hands over a pickup, and the
+// stand-in is emptied again. So is the experience it gathered.
+void handOverStandInGains(net::Host& h, uint8_t guest, Player& standIn, Inventory& inv, uint16_t held, uint16_t head,
+                          int32_t xpBefore)
 {
+    if (head != 0 && head != ITEM_NONE && inv.armor(0).id == head && inv.armor(0).count == 1)
+        inv.armor(0) = ItemStack();
     bool heldKept = held == 0 || held == ITEM_NONE;
     const auto give = [&](ItemStack st) {
         if (st.empty() || st.count <= 0)
@@ -124,10 +128,19 @@ uint16_t packedHand(const net::Host& h, const net::PlayerState& guest)
     return guestPackHolds(guest.gameMode, held, h.givenCount(guest.playerId, held) > 0) ? held : ITEM_NONE;
 }
 
+uint16_t packedHead(const net::Host& h, const net::PlayerState& guest)
+{
+    const uint16_t head = guest.head == 0 ? ITEM_NONE : guest.head;
+    return head != ITEM_NONE && guestPackHolds(guest.gameMode, head, h.givenCount(guest.playerId, head) > 0) ? head
+                                                                                                             : ITEM_NONE;
+}
+
 std::vector<net::PlayerState> packedHands(const net::Host& h, std::vector<net::PlayerState> guests)
 {
-    for (net::PlayerState& g : guests)
+    for (net::PlayerState& g : guests) {
         g.held = packedHand(h, g);
+        g.head = packedHead(h, g);
+    }
     return guests;
 }
 
@@ -137,7 +150,7 @@ std::vector<EntityManager::ActivityAnchor> anchorsOf(const std::vector<net::Play
 {
     std::vector<EntityManager::ActivityAnchor> out;
     for (const net::PlayerState& g : guests)
-        out.push_back({g.pos, g.playerId, g.gameMode, g.health, g.held, g.vel});
+        out.push_back({g.pos, g.playerId, g.gameMode, g.health, g.held, g.vel, g.head});
     return out;
 }
 
@@ -168,7 +181,7 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
             h.sendHurt(first.playerId, before - standIn.health, standIn.pos, 255);
     }
     saved.restore(em);
-    handOverStandInGains(h, first.playerId, standIn, inv, first.held, xpBefore);
+    handOverStandInGains(h, first.playerId, standIn, inv, first.held, first.head, xpBefore);
     if (d.fire)
         d.fire->tick(w.now, raining);
     sendCredits(h, em);
@@ -182,6 +195,7 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& seen, flo
     net::Host& h = *w.host;
     net::PlayerState owner = seen;
     owner.held = packedHand(h, seen);
+    owner.head = packedHead(h, seen);
     EntityManager& em = *d.entities;
     d.world.processRelights(1);
     Player standIn;
@@ -194,7 +208,7 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& seen, flo
     em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
               false, anchorsOf({owner}), w.weather.timeOfDay);
     remoteRidesAndPickups(w, d, {owner}, dt); // a mount there follows its rider as in a shared world
-    handOverStandInGains(h, owner.playerId, standIn, inv, ITEM_NONE, xpBefore);
+    handOverStandInGains(h, owner.playerId, standIn, inv, ITEM_NONE, owner.head, xpBefore);
     const float before = standIn.health;
     if (d.fluid)
         d.fluid->tick(w.now, 1.0f);

@@ -34,6 +34,9 @@ bool remoteTargetable(uint8_t gameMode, float health);
 // A guest's hand as its pack decides it: an item the pack does not hold (out
 // of Creative) is an empty hand, so no claimed magnet reaches for a drop.
 uint16_t packedHand(const net::Host& h, const net::PlayerState& guest);
+// A guest's head alike: a helmet counts only while the pack holds one.
+uint16_t packedHead(const net::Host& h, const net::PlayerState& guest);
+// Both, for each guest.
 std::vector<net::PlayerState> packedHands(const net::Host& h, std::vector<net::PlayerState> guests);
 
 // One frame of a guest's ride: the mount follows the guest's replicated input;

@@ -59,8 +59,9 @@ TEST(ClientRequests, InputCarriesAtMost48EditsAndClampedDriveInput)
     const std::vector<uint8_t>* input = s.host.last(packet::Input);
     ASSERT_NE(input, nullptr);
     ASSERT_GT(s.host.heard.size(), before);
-    // 48 edits, the drive, then the offhand and boots the host judges flight by.
-    ASSERT_EQ(input->size(), 1224u);
+    // 48 edits, the drive, then the offhand and boots the host judges flight
+    // by and the head its creatures look at.
+    ASSERT_EQ(input->size(), 1226u);
     ByteReader r(input->data() + 149, 2);
     EXPECT_EQ(r.u16(), 48);
     EXPECT_EQ(requestU32At(*input, 151), 1u); // the first pending edit's id
@@ -69,6 +70,7 @@ TEST(ClientRequests, InputCarriesAtMost48EditsAndClampedDriveInput)
     EXPECT_EQ(requestFloatAt(*input, 1215), -1.0f);
     EXPECT_EQ((*input)[1219], 7);
     EXPECT_EQ(requestU32At(*input, 1220), 0xFFFFFFFFu) << "nothing in the offhand, no boots";
+    EXPECT_EQ((*input)[1224] | ((*input)[1225] << 8), 0xFFFF) << "nothing on the head";
     // Consecutive inputs carry consecutive sequences.
     const uint32_t seq = requestU32At(*input, 7);
     s.step(3);

@@ -122,4 +122,7 @@ std::string containerAndCarried(Session& viewer, const glm::ivec3& cell, ItemId 
 // The ground two cells ahead of the player as it was before any row changed it.
 void restoreGroundAhead(JoinedPlayRig& rig, const Session& player);
 
+// All three go to the dimension and stand on a floor of its ground at x, z.
+bool everyoneTo(JoinedPlayRig& rig, DimId where, float x, float z);
+
 } // namespace joinedplay

@@ -102,3 +102,72 @@ TEST(JoinedMobAim, ShootersLeadAGuestOnTheMoveByTheHostsOwnRecordOfIt)
         EXPECT_LT(*lead, 40.0f);
     }
 }
+
+// The Second's own watcher leaves a guest alone that wears the space helmet, as
+// it leaves the host's player: the guest's word on its head counts only for a
+// helmet the host counts in its pack.
+TEST(JoinedMobAim, TheSecondsWatcherSparesAGuestInAHelmetItsPackHolds)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    ASSERT_TRUE(rig.grantMode(rig.host(), GameMode::Creative));
+    ASSERT_TRUE(rig.grantMode(rig.witness(), GameMode::Creative));
+    ASSERT_TRUE(joinedplay::everyoneTo(rig, DimId::Second, 8.5f, 8.5f));
+    Session& g = rig.actor();
+    struct Case {
+        const char* what;
+        bool worn;
+        bool given; // the host hands one over before the row (and it stays counted)
+        bool hunted;
+    };
+    // In this order: the host's count of the pack only grows.
+    const Case cases[] = {
+        {"a helmet its pack never held, worn", true, false, true},
+        {"the helmet the host gave, in the pack but not worn", false, true, true},
+        {"the helmet the host gave, worn", true, false, false},
+    };
+    EntityManager& second = *currentDimension(rig.host().world)->entities;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Entity& e : second.mutableEntities())
+            e.alive = false;
+        rig.heal();
+        const ItemStack helmet(items::SpaceHelmet, 1);
+        if (c.given)
+            rig.handOver(g, helmet);
+        g.world.inventory.armor(0) = c.worn ? helmet : ItemStack();
+        g.world.inventory.storageSlot(0) = c.worn ? ItemStack() : helmet;
+        // Its input tells the host (the first ones after a trip count for nothing).
+        const uint8_t me = g.frame.client->myId();
+        const uint16_t head = c.worn ? items::SpaceHelmet : ITEM_NONE;
+        ASSERT_TRUE(rig.passesUntil([&] {
+            const std::optional<net::PlayerState> seen = joinedmobaim::hostRecordOf(rig.host(), me);
+            return seen && seen->head == head;
+        }, 240));
+        const uint32_t id = second.spawn(EntityType::Secondman, g.world.player.pos + glm::vec3(0.0f, 0.0f, -5.0f)).netId;
+        second.flushPending();
+        rig.passes(120);
+        const Entity* watcher = second.entityByNetId(id);
+        ASSERT_NE(watcher, nullptr);
+        EXPECT_EQ(watcher->angry, c.hunted);
+    }
+    // With the host's player away the Second goes on around its guest alone,
+    // which spares it alike and hands it no helmet of its own.
+    Session& h = rig.host();
+    ASSERT_TRUE(rig.game(h).play->travelTo(DimId::Overworld, glm::vec3(40.5f, 20.0f, 40.5f), false, 0, true));
+    ASSERT_TRUE(rig.passesUntil([&] { return h.world.activeDim == DimId::Overworld; }, 600));
+    const uint8_t me = g.frame.client->myId();
+    const uint32_t counted = h.world.host->givenCount(me, items::SpaceHelmet);
+    const int carried = g.world.inventory.count(items::SpaceHelmet);
+    for (Entity& e : second.mutableEntities())
+        e.alive = false;
+    const uint32_t id = second.spawn(EntityType::Secondman, g.world.player.pos + glm::vec3(0.0f, 0.0f, -5.0f)).netId;
+    second.flushPending();
+    rig.passes(120);
+    const Entity* watcher = second.entityByNetId(id);
+    ASSERT_NE(watcher, nullptr);
+    EXPECT_FALSE(watcher->angry) << "alone in the Second";
+    EXPECT_EQ(h.world.host->givenCount(me, items::SpaceHelmet), counted);
+    EXPECT_EQ(g.world.inventory.count(items::SpaceHelmet), carried);
+    EXPECT_EQ(g.world.inventory.armor(0).id, items::SpaceHelmet);
+}
