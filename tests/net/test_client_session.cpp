@@ -107,7 +107,7 @@ TEST(ClientSession, ConnectsThroughThePhasesToAWelcome)
     EXPECT_GE(s.host.count(packet::Input), inputs + 3);
     const std::vector<uint8_t>* input = s.host.last(packet::Input);
     ASSERT_NE(input, nullptr);
-    EXPECT_EQ(input->size(), 168u);
+    EXPECT_EQ(input->size(), 170u);
 }
 
 // Where the inputs the host has heard since the nth say the player stands.
