@@ -14,6 +14,8 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "game/SolGrab.h"
+#include "game/UltraParry.h"
+#include "player/UltraMoveset.h"
 #include "server/GuestCarries.h"
 #include "game/progression/WinterQuest.h"
 #include "inventory/Inventory.h"
@@ -484,6 +486,33 @@ void takeShotgun(const net::GameplayRequest& r, const GameplaySender& s, const G
     out.success = 1;
 }
 
+// An Ultra guest's parry, judged from where the host sees the guest: the shot
+// must be the host's own, in the punch's cone and not flying away; the reach
+// allows for what the guest and the shot moved since the host last heard.
+constexpr float kParryReach = 4.6f;
+constexpr float kParrySlack = 1.5f;
+constexpr float kParryCone = 0.45f;
+constexpr float kGuestEyeHeight = 1.62f;
+constexpr uint8_t kUltraMode = 8;
+
+void ultraParry(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+                net::GameplayResult& out)
+{
+    if (mode != kUltraMode || w.entities == nullptr || !finiteVec(r.velocity) || glm::length(r.velocity) < 0.0001f)
+        return;
+    const Entity* e = target(w, r.entityNetId);
+    if (e == nullptr)
+        return;
+    const glm::vec3 look = glm::normalize(r.velocity);
+    const glm::vec3 eye = s.pos + glm::vec3(0.0f, kGuestEyeHeight, 0.0f);
+    if (!UltraMoveset::parryCone(eye, look, e->pos, e->vel, kParryReach + kParrySlack, kParryCone))
+        return;
+    if (!deflectProjectile(w.entities->mutableEntities(), w.entities->indexOfNetId(r.entityNetId), look))
+        return;
+    out.success = 1;
+    out.entityNetId = r.entityNetId;
+}
+
 } // namespace
 
 void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
@@ -523,6 +552,7 @@ void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, 
     case 17: winterStop(r, s, w, out); break;
     case 18: solGrab(r, s, w, mode, out); break;
     case 20: takeShotgun(r, s, w, out, why); break;
+    case 39: ultraParry(r, s, w, mode, out); break;
     default: break;
     }
 }
