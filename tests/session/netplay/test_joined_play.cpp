@@ -1946,6 +1946,7 @@ std::vector<Row> flatWorldRows()
             },
             rocketState, "frozen", nullptr, "", "[ULTRA] ROCKETS FROZEN"},
         ultraSlam(),
+        ultraParry(),
         shovelPath(),
         placeDirt(),
         breakDirt(),
