@@ -842,8 +842,8 @@ Row lightningOfTheHost()
 }
 
 
-// A slow fireball coming at the player, met with an Ultra punch's parry: the
-// host's own fireball leaves back along the player's look.
+// A slow fireball coming at the player, met with an Ultra punch (key F) that
+// parries it: the host's own fireball leaves back along the player's look.
 Row ultraParry()
 {
     return Row{"an Ultra parry sends a fireball flying at the player back", true,
@@ -860,11 +860,8 @@ Row ultraParry()
                    return t;
                },
                [](JoinedPlayRig& rig, Session& s, Target&) {
-                   const glm::vec3 look(0.0f, 0.0f, -1.0f);
-                   const int32_t shot = s.controller->parryProjectiles(s.world.player.eyePos(), look, 4.6f);
-                   if (shot >= 0)
-                       s.controller->deflectEntity(shot, look);
-                   rig.passes(6);
+                   rig.press(s, kKeyF); // the punch, looking at it
+                   rig.passes(8);
                },
                [](JoinedPlayRig& rig, Session&, Target& t) {
                    const Entity* f = rig.hostEntity(t.id);
