@@ -3,8 +3,9 @@
 # guest claims what a Survival player there could not do while a witness
 # listens (portal blocks in mid-air, obsidian broken bare-handed 0.9 s after it
 # was placed, a chest written before it was opened, bedrock and too many
-# diamonds put into a chest, 4,096 bedrock dropped); nothing of it may land and
-# each refusal is a log line naming its reason. After SIGTERM saves the world
+# diamonds put into a chest, 4,096 bedrock dropped, a block placed that its
+# pack holds none of); nothing of it may land and each refusal is a log line
+# naming its reason. After SIGTERM saves the world
 # and the host starts again, a new guest reads back that nothing refused was
 # kept, while the honest block placed beside the claims was.
 bin="$1"
@@ -69,7 +70,13 @@ stopHost() {
   grep -q "world saved to $world" "$tmp/host$1.err" || fail "run $1 did not save $world"
 }
 
-startHost 1 --server-world "$world" --server-seed 24680
+# The attacker is a returning Survival player whose pack holds its honest
+# blocks, kept by the host that made the world (written while it is stopped).
+startHost 0 --server-world "$world" --server-seed 24680
+stopHost 0
+"$probe" pack "$world" >"$tmp/pack" 2>&1 || { cat "$tmp/pack"; fail "the attacker's pack was not written"; }
+
+startHost 1 --server-world "$world"
 "$probe" 127.0.0.1 "$port" attack >"$tmp/attack" 2>&1 || { cat "$tmp/attack"; fail "a claim landed"; }
 grep '^NET_CLAIMS_PROBE attack' "$tmp/attack"
 cells=$(sed -n 's/^NET_CLAIMS_PROBE_CELLS //p' "$tmp/attack")
@@ -77,7 +84,7 @@ cells=$(sed -n 's/^NET_CLAIMS_PROBE_CELLS //p' "$tmp/attack")
 for why in "no whole portal frame holds the cell" "sooner than the guest's hand breaks that block" \
   "the guest has not opened that container" \
   "a slot holds an item a Survival player cannot hold" "a slot holds more than one stack of its item" \
-  "an item a Survival player cannot hold"; do
+  "an item a Survival player cannot hold" "the guest's pack holds no such block"; do
   grep -q "refused: $why" "$tmp/host1.err" || fail "no refusal line says: $why"
 done
 stopHost 1

@@ -1,6 +1,7 @@
 #!/bin/sh
-# A dedicated host on a machine without a display: it comes online, two guests
-# join and one places a block that the other reads back, SIGTERM saves the
+# A dedicated host on a machine without a display: it makes the world and
+# stops, the placing guest's pack is put into it, it comes online again, two
+# guests join and one places a block that the other reads back, SIGTERM saves the
 # world and leaves an offline status, and the next two starts (same
 # --server-world with another seed, then no --server-world at all) reopen the
 # same world under its first seed, the guest's block still in it.
@@ -76,6 +77,13 @@ stopHost() {
   [ -f "$world/level.dat" ] || fail "run $1 left no level.dat"
 }
 
+# The placing guest is a returning Survival player: the host that made the
+# world keeps its pack (written while the host is stopped), so its blocks come
+# from somewhere.
+startHost 0 --server-world "$world" --server-seed "$seed"
+stopHost 0
+"$probe" pack "$world" >"$tmp/pack" 2>&1 || { cat "$tmp/pack"; fail "the placing guest's pack was not written"; }
+
 startHost 1 --server-world "$world" --server-seed "$seed"
 grep -q "without a window" "$tmp/host1.err" || fail "no line of a run without a window"
 # Two guests of two names: the interop client and a probe that only stays.
@@ -92,7 +100,8 @@ cell=$(sed -n 's/^NET_EDIT_PROBE_OK place //p' "$tmp/probe1")
 [ -n "$cell" ] || fail "the guest named no cell"
 "$probe" 127.0.0.1 "$port" check $cell >"$tmp/probe2" 2>&1 || { cat "$tmp/probe2"; fail "a second guest did not see the block"; }
 stopHost 1
-grep -q "(seed $seed)" "$tmp/host1.err" || fail "run 1 did not make its world with seed $seed"
+grep -q "(seed $seed)" "$tmp/host0.err" || fail "run 0 did not make its world with seed $seed"
+grep -q "hosting world (seed $seed) on port" "$tmp/host1.err" || fail "run 1 did not reopen the world of seed $seed"
 
 startHost 2 --server-world "$world" --server-seed 13
 grep -q "hosting world (seed $seed) on port" "$tmp/host2.err" || fail "run 2 did not reopen the world of seed $seed"

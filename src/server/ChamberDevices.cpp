@@ -2,6 +2,7 @@
 #include "server/WorldEvents.h"
 
 #include "block/BlockRegistry.h"
+#include "collision/GelWalk.h"
 #include "collision/PortalOpening.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
@@ -294,7 +295,10 @@ void chamberTurrets(ActiveWorldRefs& r, Dimension& d, int c, double now, float d
         if (e.alive && (e.type == EntityType::CrucibleCube || e.type == EntityType::CrucibleTurret ||
                         e.type == EntityType::CruciblePlatform))
             cover.push_back({e.netId, AABB::fromFeet(e.pos, e.size)});
-    const glm::vec3 target = r.player.pos + glm::vec3(0.0f, 1.35f, 0.0f);
+    // A subject clinging to gel is aimed at by its body, which its feet no longer sit under.
+    const Player& p = r.player;
+    const AABB body = gelwalk::bodyBox(p.pos, p.gelUp, p.size);
+    const glm::vec3 target = p.gelWalking ? (body.min + body.max) * 0.5f : p.pos + glm::vec3(0.0f, 1.35f, 0.0f);
     std::vector<AABB> others; // the cover of the turret at hand: every box but its own
     for (Entity& t : m.mutableEntities()) {
         if (!t.alive || t.type != EntityType::CrucibleTurret || t.heldByPlayer || r.layout.chamberAt(t.pos) != c)

@@ -111,7 +111,8 @@ bool jadeAllows(bool bound, DimId from, DimId target, Cause c)
 bool admit(DimensionTravelRefs& r, DimId target, glm::vec3& pos, bool followHost, Cause cause)
 {
     const DimId from = r.activeDim;
-    if (is(target, DimId::Crucible) && crucible::chamberAt(pos) < 0 && !is(from, DimId::Crucible)) {
+    // Every way into the wing remembers the way back, a lift pad straight into a chamber too.
+    if (is(target, DimId::Crucible) && !is(from, DimId::Crucible)) {
         r.level.crucibleReturnValid = true;
         r.level.crucibleReturnDim = static_cast<uint8_t>(from);
         r.level.crucibleReturnPoint = r.player.pos + glm::vec3(0.0f, 0.2f, 0.0f);

@@ -179,12 +179,25 @@ const char* packRefusal(const net::GameplayRequest& r, const GameplayWorld& worl
 
 } // namespace
 
-net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const GameplaySender& sender,
-                                          const GameplayWorld& world, const char** why)
+net::GameplayResult answerTo(const net::GameplayRequest& r)
 {
     net::GameplayResult out;
     out.id = r.id;
     out.kind = r.kind;
+    return out;
+}
+
+net::GameplayResult refusedWith(net::GameplayResult out, const char* why, const char** whyOut)
+{
+    if (whyOut != nullptr)
+        *whyOut = why;
+    return out;
+}
+
+net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const GameplaySender& sender,
+                                          const GameplayWorld& world, const char** why)
+{
+    net::GameplayResult out = answerTo(r);
     const auto mode = static_cast<uint8_t>(gameModeFrom(sender.gameMode, GameMode::Adventure));
     // A replicated position that is not a number places the sender nowhere.
     if (!finiteVec(sender.pos)) {

@@ -98,6 +98,12 @@ struct GameplayWorld {
     std::function<uint32_t(uint16_t item)> packCount;
 };
 
+// An answer to the request, not yet a success: its id and kind.
+net::GameplayResult answerTo(const net::GameplayRequest& r);
+// The answer as it stands, refused for why, which goes where whyOut points
+// when the caller asked for it.
+net::GameplayResult refusedWith(net::GameplayResult out, const char* why, const char** whyOut);
+
 // why, when given, names the reason of a refusal the host's judgement made
 // (null for a request its world simply did not allow).
 net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const GameplaySender& sender,

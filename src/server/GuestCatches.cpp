@@ -67,19 +67,14 @@ int catchGrade(uint32_t value)
 net::GameplayResult answerFishingCatch(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
                                        const GameplaySender& sender, Dimension* d, const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
+    net::GameplayResult out = answerTo(r);
     const char* refusal = catchRefusal(h, r, sender, d);
     GuestCatches& catches = w.hostPlayers.catches;
     const auto ready = catches.readyAt.find(r.client);
     if (refusal == nullptr && ready != catches.readyAt.end() && w.now + kCatchSlack < ready->second)
         refusal = "a catch sooner than a fish can bite";
-    if (refusal != nullptr) {
-        if (why != nullptr)
-            *why = refusal;
-        return out;
-    }
+    if (refusal != nullptr)
+        return refusedWith(out, refusal, why);
     const double from = ready != catches.readyAt.end() ? std::max(ready->second, w.now) : w.now;
     catches.readyAt[r.client] = from + kCatchInterval;
     const int grade = r.entityType;

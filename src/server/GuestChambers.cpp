@@ -57,19 +57,14 @@ const char* chamberMoveRefusal(const net::GameplayRequest& r, const GameplaySend
 net::GameplayResult answerChamberMove(net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
                                       const Dimension* d, const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
+    net::GameplayResult out = answerTo(r);
     glm::vec3 to(0.0f);
     const char* refusal = chamberMoveRefusal(r, sender, d, to);
     // The chamber's own spot: no landing search moves it.
     if (refusal == nullptr && !h.transitionClient(r.client, r.dim, to))
         refusal = "the host could not place the guest";
-    if (refusal != nullptr) {
-        if (why != nullptr)
-            *why = refusal;
-        return out;
-    }
+    if (refusal != nullptr)
+        return refusedWith(out, refusal, why);
     out.success = 1;
     return out;
 }

@@ -4,6 +4,7 @@
 #include "crafting/Crafting.h"
 #include "entity/Player.h"
 #include "net/SessionRecords.h"
+#include "server/GameplayAnswers.h"
 
 #include <glm/common.hpp>
 
@@ -62,14 +63,10 @@ const char* craftRefusal(const net::GameplayRequest& r, const GuestCrafter& c)
 
 net::GameplayResult answerGuestCraft(const net::GameplayRequest& r, const GuestCrafter& crafter, const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
+    net::GameplayResult out = answerTo(r);
     if (const char* refusal = craftRefusal(r, crafter)) {
-        if (why != nullptr)
-            *why = refusal;
         out.entityNetId = (r.entityNetId & 0xFFFFu) | (static_cast<uint32_t>(std::clamp(r.count, 0, 0xFFFF)) << 16);
-        return out;
+        return refusedWith(out, refusal, why);
     }
     const Recipe& recipe = Crafting::recipes()[r.entityNetId];
     if (crafter.pack) {

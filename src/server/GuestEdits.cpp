@@ -163,6 +163,12 @@ bool portalPlacementHolds(const World& world, DimId dim, const glm::ivec3& cell,
 
 namespace {
 
+// A stick held to a torch lights it in its cell.
+bool lightsTorch(const net::ClientEdit& e, BlockId current)
+{
+    return e.heldItem == items::Stick && current == BlockId::Torch && static_cast<BlockId>(e.block) == BlockId::TorchLit;
+}
+
 // A placement's own rules, once the cell is known to be in reach.
 EditRefusal judgePlacement(const net::ClientEdit& e, const World& world, GameMode mode, bool heldGiven)
 {
@@ -203,7 +209,7 @@ EditRefusal judgePlacement(const net::ClientEdit& e, const World& world, GameMod
             return EditRefusal::StateRule;
     }
     const BlockDef& there = BlockRegistry::get(current);
-    if (requested != current && !there.isAir() && !there.replaceable)
+    if (requested != current && !there.isAir() && !there.replaceable && !lightsTorch(e, current))
         return EditRefusal::CellTaken;
     return EditRefusal::None;
 }
@@ -507,12 +513,36 @@ void undoRefusedPour(net::Host& h, const net::ClientEdit& e)
     h.sendAdminAction(e.clientId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), items::Bucket, 1, 0});
 }
 
-// A block item in the hand that places its own block: one of it leaves the pack.
+// The eyes a ring of The Second takes, all at once when its first cell opens.
+constexpr uint32_t kEyesOfARing = 12;
+
+// Whether the cell opens a ring of The Second none of whose cells is open yet
+// (any two cells of one ring's 3x3 lie within two of each other).
+bool opensSecondRing(const net::ClientEdit& e, const World& world)
+{
+    if (e.heldItem != items::EyeOfTheSecond || static_cast<BlockId>(e.block) != BlockId::SecondPortal)
+        return false;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dz = -2; dz <= 2; ++dz)
+            if (world.getBlock(e.x + dx, e.y, e.z + dz) == BlockId::SecondPortal)
+                return false;
+    return true;
+}
+
+// A block item in the hand that places its own block, seeds that plant their
+// crop or a stick that lights a torch: one of it leaves the pack, as one
+// leaves the guest's hand.
 bool placesOwnBlock(const net::ClientEdit& e)
 {
+    const auto block = static_cast<BlockId>(e.block);
+    if (block == BlockId::Air)
+        return false;
+    if ((e.heldItem == items::SweetPotatoSeeds && block == BlockId::SweetPotatoCrop0) ||
+        (e.heldItem == items::GarlicSeeds && block == BlockId::GarlicCrop) ||
+        (e.heldItem == items::Stick && block == BlockId::TorchLit))
+        return true;
     return e.heldItem < kBlockCount && ItemRegistry::get(e.heldItem).isBlock &&
-           PlayerController::placementBlockFor(blockOfItem(e.heldItem)) == static_cast<BlockId>(e.block) &&
-           static_cast<BlockId>(e.block) != BlockId::Air;
+           PlayerController::placementBlockFor(blockOfItem(e.heldItem)) == block;
 }
 
 } // namespace
@@ -729,7 +759,19 @@ void handleClientEdits(WorldSession& w)
             if (why != EditRefusal::None)
                 verdict = EditVerdict::Echo;
         }
-        if (verdict == EditVerdict::Place && packBounds(mode) && pouredBucket(e) &&
+        const bool opensRing = verdict == EditVerdict::Place && packBounds(mode) && opensSecondRing(e, d->world);
+        if (opensRing && h.givenCount(e.clientId, e.heldItem) < kEyesOfARing) {
+            why = EditRefusal::NotInPack;
+            verdict = EditVerdict::Echo;
+            // The guest's game took its twelve: it holds what the pack holds,
+            // given back once a ring, at the cell of its north-west corner.
+            const bool corner = d->world.getBlock(e.x - 1, e.y, e.z) == BlockId::SecondPortalFrame &&
+                                d->world.getBlock(e.x, e.y, e.z - 1) == BlockId::SecondPortalFrame;
+            if (const uint32_t eyes = h.givenCount(e.clientId, e.heldItem); eyes > 0 && corner)
+                h.sendRefund(e.clientId, e.heldItem, static_cast<uint16_t>(std::min<uint32_t>(eyes, kEyesOfARing)));
+        }
+        // Bone meal grows what it touches only out of a pack that holds some.
+        if (verdict == EditVerdict::Place && packBounds(mode) && (pouredBucket(e) || e.heldItem == items::BoneMeal) &&
             h.givenCount(e.clientId, e.heldItem) == 0) {
             why = EditRefusal::NotInPack;
             verdict = EditVerdict::Echo;
@@ -752,6 +794,8 @@ void handleClientEdits(WorldSession& w)
             // The pack held it: the host waited for the craft or take that brought it.
             if (packBounds(mode) && freshCell && placesOwnBlock(e))
                 h.noteItemLeft(e.clientId, e.heldItem, 1);
+            if (opensRing)
+                h.noteItemLeft(e.clientId, e.heldItem, kEyesOfARing);
             if (packBounds(mode) && pouredBucket(e)) {
                 h.movePack(e.clientId, e.heldItem, -1);
                 h.movePack(e.clientId, items::Bucket, 1);

@@ -87,14 +87,9 @@ const char* giftRefusal(const net::Host& h, const net::GameplayRequest& r, const
 net::GameplayResult answerBlockGift(WorldSession&, net::Host& h, const net::GameplayRequest& r,
                                     const GameplaySender& sender, Dimension* d, const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
-    if (const char* refusal = giftRefusal(h, r, sender, d)) {
-        if (why != nullptr)
-            *why = refusal;
-        return out;
-    }
+    net::GameplayResult out = answerTo(r);
+    if (const char* refusal = giftRefusal(h, r, sender, d))
+        return refusedWith(out, refusal, why);
     const auto o = static_cast<Outcome>(r.entityType);
     switch (o) {
     case Outcome::CrucibleDevice: h.sendStackGrant(r.client, ItemStack(items::PortalGun, 1)); break;
@@ -108,20 +103,15 @@ net::GameplayResult answerBlockGift(WorldSession&, net::Host& h, const net::Game
 net::GameplayResult answerShoreGift(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
                                     const GameplaySender& sender, const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
+    net::GameplayResult out = answerTo(r);
     const char* refusal = nullptr;
     std::set<uint8_t>& owed = w.hostState.travel.shoreGiftsOwed;
     if (!sender.present || r.dim == kFractal)
         refusal = "the shore's gift comes outside the Fractal";
     else if (owed.count(r.client) == 0)
         refusal = "no journey through the Fractal ended for the guest";
-    if (refusal != nullptr) {
-        if (why != nullptr)
-            *why = refusal;
-        return out;
-    }
+    if (refusal != nullptr)
+        return refusedWith(out, refusal, why);
     owed.erase(r.client);
     h.sendStackGrant(r.client, ItemStack(items::MagicMushroom, 2));
     h.sendStackGrant(r.client, ItemStack(items::StarfallPearl, 1));

@@ -105,13 +105,6 @@ const char* goodsRefusal(net::Host& h, const net::GameplayRequest& r, const Game
     return nullptr;
 }
 
-net::GameplayResult refused(net::GameplayResult out, const char* why, const char** whyOut)
-{
-    if (whyOut != nullptr)
-        *whyOut = why;
-    return out;
-}
-
 } // namespace
 
 const BulletinJob& bulletinJob(uint16_t helped)
@@ -139,30 +132,28 @@ FusionParts fusionParts(uint8_t subject)
 net::GameplayResult answerJobDone(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
                                   const GameplaySender& sender, Dimension* d, const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
+    net::GameplayResult out = answerTo(r);
     if (r.entityType != kBulletinJob && r.entityType != kScatlingJob)
-        return refused(out, "no job of that kind", why);
+        return refusedWith(out, "no job of that kind", why);
     if (const char* no = senderRefusal(sender))
-        return refused(out, no, why);
+        return refusedWith(out, no, why);
     const bool village = r.entityType == kBulletinJob;
     ScatlingCampaignState& camp = w.level.scatlingCampaign;
     const uint32_t done = village ? w.level.villagersHelped : camp.jobsCompleted;
     if (const char* no = village ? boardRefusal(w, r, sender, d) : traderRefusal(r, sender, d))
-        return refused(out, no, why);
+        return refusedWith(out, no, why);
     if (r.entityNetId < done)
-        return refused(out, "the job was already handed in", why);
+        return refusedWith(out, "the job was already handed in", why);
     if (r.entityNetId != done)
-        return refused(out, "not the job the host's settlement offers", why);
+        return refusedWith(out, "not the job the host's settlement offers", why);
     if (!village && !ScatlingCampaign::started(camp))
-        return refused(out, "the campaign offers no job yet", why);
+        return refusedWith(out, "the campaign offers no job yet", why);
     const BulletinJob& board = bulletinJob(w.level.villagersHelped);
     const ScatlingJob& job = ScatlingCampaign::currentJob(camp);
     const ItemId wanted = village ? board.item : job.wanted;
     const int32_t count = village ? board.count : job.wantedCount;
     if (const char* no = goodsRefusal(h, r, sender, wanted, count))
-        return refused(out, no, why);
+        return refusedWith(out, no, why);
     if (!creativeSender(sender)) {
         out.consumeItem = wanted;
         out.consumeCount = static_cast<uint16_t>(count);
@@ -182,23 +173,21 @@ net::GameplayResult answerJobDone(WorldSession& w, net::Host& h, const net::Game
 net::GameplayResult answerMoonFusion(net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
                                      Dimension* d, const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
+    net::GameplayResult out = answerTo(r);
     const FusionParts f = fusionParts(r.entityType);
     if (f.parts == nullptr)
-        return refused(out, "no fusion of that kind", why);
+        return refusedWith(out, "no fusion of that kind", why);
     if (const char* no = senderRefusal(sender))
-        return refused(out, no, why);
+        return refusedWith(out, no, why);
     const glm::ivec3 cell(glm::floor(r.pos));
     if (d == nullptr || d->world.getBlock(cell.x, cell.y, cell.z) != BlockId::ShinyMoonCrystal)
-        return refused(out, "no shiny moon crystal stands there", why);
+        return refusedWith(out, "no shiny moon crystal stands there", why);
     if (!(glm::distance(sender.pos, glm::vec3(cell) + glm::vec3(0.5f)) <= kJobReach))
-        return refused(out, "the crystal is out of the guest's reach", why);
+        return refusedWith(out, "the crystal is out of the guest's reach", why);
     const bool creative = creativeSender(sender);
     const std::span<const ItemId> parts(f.parts, static_cast<size_t>(f.count));
     if (!creative && std::any_of(parts.begin(), parts.end(), [&](ItemId p) { return h.givenCount(r.client, p) == 0; }))
-        return refused(out, "the guest's pack holds not every part of the fusion", why);
+        return refusedWith(out, "the guest's pack holds not every part of the fusion", why);
     for (const ItemId p : parts)
         if (!creative)
             h.movePack(r.client, p, -1);
@@ -222,24 +211,22 @@ VesselFill vesselFill(uint8_t subject)
 net::GameplayResult answerFillVessel(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
                                      const GameplaySender& sender, Dimension* d, const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
+    net::GameplayResult out = answerTo(r);
     const VesselFill f = vesselFill(r.entityType);
     if (f.empty == ITEM_NONE)
-        return refused(out, "no vessel of that kind", why);
+        return refusedWith(out, "no vessel of that kind", why);
     if (const char* no = senderRefusal(sender))
-        return refused(out, no, why);
+        return refusedWith(out, no, why);
     if (r.entityType == kLatteBottle && r.dim != static_cast<uint8_t>(DimId::Latte))
-        return refused(out, "latte water is bottled only in the Liminal Latte sea", why);
+        return refusedWith(out, "latte water is bottled only in the Liminal Latte sea", why);
     const glm::ivec3 cell(glm::floor(r.pos));
     if (d == nullptr || d->world.getBlock(cell.x, cell.y, cell.z) != f.from)
-        return refused(out, "no such liquid lies there", why);
+        return refusedWith(out, "no such liquid lies there", why);
     if (!(glm::distance(sender.pos, glm::vec3(cell) + glm::vec3(0.5f)) <= kJobReach))
-        return refused(out, "the liquid is out of the guest's reach", why);
+        return refusedWith(out, "the liquid is out of the guest's reach", why);
     const bool creative = creativeSender(sender);
     if (!creative && h.givenCount(r.client, f.empty) == 0)
-        return refused(out, "the guest's pack holds no empty vessel", why);
+        return refusedWith(out, "the guest's pack holds no empty vessel", why);
     if (f.takesBlock) {
         writeEdit(*d, cell.x, cell.y, cell.z, BlockId::Air, 0, w.now);
         if (d->id == DimId::Dungeon || d->id == DimId::JorvPocket)

@@ -90,14 +90,9 @@ const char* shardRefusal(const net::Host& h, const net::GameplayRequest& r, cons
 net::GameplayResult answerJadeHiatusShard(net::Host& h, const net::GameplayRequest& r, const GameplaySender& sender,
                                           const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
-    if (const char* refusal = shardRefusal(h, r, sender)) {
-        if (why != nullptr)
-            *why = refusal;
-        return out;
-    }
+    net::GameplayResult out = answerTo(r);
+    if (const char* refusal = shardRefusal(h, r, sender))
+        return refusedWith(out, refusal, why);
     h.sendStackGrant(r.client, ItemStack(items::ZuvovozShardJade, 1));
     out.success = 1;
     return out;
@@ -106,14 +101,9 @@ net::GameplayResult answerJadeHiatusShard(net::Host& h, const net::GameplayReque
 net::GameplayResult answerWorldCupWin(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
                                       const GameplaySender& sender, Dimension* d, const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
-    if (const char* refusal = cupRefusal(w, r, sender, d)) {
-        if (why != nullptr)
-            *why = refusal;
-        return out;
-    }
+    net::GameplayResult out = answerTo(r);
+    if (const char* refusal = cupRefusal(w, r, sender, d))
+        return refusedWith(out, refusal, why);
     ScatlingCampaign::countCupWon(w.level.scatlingCampaign);
     if (h.givenCount(r.client, items::ClogHeart) == 0) // the trophy, never twice
         h.sendStackGrant(r.client, ItemStack(items::ClogHeart, 1));
@@ -124,15 +114,10 @@ net::GameplayResult answerWorldCupWin(WorldSession& w, net::Host& h, const net::
 net::GameplayResult answerAltarPrize(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
                                      const GameplaySender& sender, Dimension* d, const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
+    net::GameplayResult out = answerTo(r);
     const glm::ivec3 cell(glm::floor(r.pos));
-    if (const char* refusal = prizeRefusal(r, sender, d, cell)) {
-        if (why != nullptr)
-            *why = refusal;
-        return out;
-    }
+    if (const char* refusal = prizeRefusal(r, sender, d, cell))
+        return refusedWith(out, refusal, why);
     const uint8_t next = r.entityType == kSchoolChallenge ? 1 : 2;
     writeEdit(*d, cell.x, cell.y, cell.z, BlockId::WeedFunAltar, next, w.now);
     h.recordEdit(r.dim, cell.x, cell.y, cell.z, static_cast<uint16_t>(BlockId::WeedFunAltar), next);

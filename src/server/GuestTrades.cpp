@@ -5,6 +5,7 @@
 #include "entity/VillagerLife.h"
 #include "level/LevelData.h"
 #include "net/SessionRecords.h"
+#include "server/GameplayAnswers.h"
 
 #include <algorithm>
 
@@ -55,15 +56,11 @@ void recordTrade(LevelData& level, uint16_t* projectCounter)
 
 net::GameplayResult answerGuestTrade(const net::GameplayRequest& r, const GuestTrader& trader, const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
+    net::GameplayResult out = answerTo(r);
     const TradeOffer o = tradeOfferOf(r.entityNetId, r.entityType, trader.reputation);
     if (const char* refusal = tradeRefusal(r, trader, o)) {
-        if (why != nullptr)
-            *why = refusal;
         out.entityNetId = r.entityType;
-        return out;
+        return refusedWith(out, refusal, why);
     }
     if (trader.pack) {
         trader.pack(o.cost, -static_cast<int64_t>(o.costCount));

@@ -127,15 +127,10 @@ GameplayWorld::ShotgunTake guestTakesShotgun(WorldSession& w, uint8_t client, co
 net::GameplayResult answerHeistLock(WorldSession& w, const net::GameplayRequest& r, const GameplaySender& sender,
                                     const char** why)
 {
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
+    net::GameplayResult out = answerTo(r);
     out.entityNetId = r.entityType;
-    if (const char* refusal = heistLockRefusal(w, r, sender)) {
-        if (why != nullptr)
-            *why = refusal;
-        return out;
-    }
+    if (const char* refusal = heistLockRefusal(w, r, sender))
+        return refusedWith(out, refusal, why);
     lockHeistDifficulty(w, static_cast<HeistTarget>(r.entityType));
     out.success = 1;
     return out;

@@ -3,14 +3,18 @@
 // witness beside it that only listens. "attack" makes the claims near the spawn
 // the host names (portal blocks in mid-air, obsidian broken bare-handed 0.9 s
 // after it was placed, a chest written before it was opened, bedrock and too
-// many diamonds put into the open chest, 4,096 bedrock dropped) and its honest
+// many diamonds put into the open chest, 4,096 bedrock dropped, a block its
+// pack holds none of put against the glass) and its honest
 // placements beside where it stands (glass, the obsidian, the chest),
 // counts what reached the witness, and prints the cells; "check" with those
 // cells joins again (after a restart) and reads back what the host kept. Exit
-// status 0 when nothing claimed landed and the honest placements did.
+// status 0 when nothing claimed landed and the honest placements did. "pack
+// WORLD" writes the attacker's pack (what its honest placements take, nothing
+// it claims) into a stopped host's world folder.
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "net/Client.h"
+#include "support/ProbePack.h"
 #include "world/Chunk.h"
 #include "world/ChunkRecord.h"
 
@@ -35,6 +39,10 @@ namespace {
 using Slots = std::array<ItemStack, 27>;
 
 constexpr double kJoinTimeout = 30.0;
+// The attacker's account, and a pack with a stone and an honest block for each cell beside the feet.
+constexpr uint8_t kAttackerAccount = 0x52;
+const std::vector<probes::PackedBlock> kAttackerPack = {
+    {BlockId::Stone, 8}, {BlockId::Glass, 4}, {BlockId::Chest, 4}, {BlockId::Obsidian, 4}};
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -132,6 +140,9 @@ bool heardStack(const Guest& g, const glm::ivec3& pos, const ItemStack& stack)
 struct Cells {
     glm::ivec3 s, glass, obsidian, open;
     std::vector<std::pair<glm::ivec3, BlockId>> portals;
+    // Against the honest glass, away from the feet and clear of both guests'
+    // bodies: a cell a player there could fill, with a block it does not hold.
+    glm::ivec3 unheld() const { return glass + (glass - s); }
     explicit Cells(const glm::ivec3& spawn) : s(spawn)
     {
         portals = {{s + glm::ivec3(2, 3, 0), BlockId::InfernoPortal},
@@ -183,6 +194,7 @@ std::optional<glm::ivec3> placeBeside(Probe& p, const glm::ivec3& feet, BlockId 
 int attack(const char* host, uint16_t port)
 {
     Probe p;
+    probes::proveAccount(p.attacker.client, kAttackerAccount);
     if (!joinBoth(p, host, port)) {
         std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL join\n");
         return 2;
@@ -206,6 +218,7 @@ int attack(const char* host, uint16_t port)
     const ItemId portalHands[] = {items::FlintAndSteel, items::EyeOfTheSecond, items::Bucket, items::WaterBucket};
     for (size_t i = 0; i < c.portals.size(); ++i)
         edit(p.attacker, c.portals[i].first, c.portals[i].second, portalHands[i]);
+    edit(p.attacker, c.unheld(), BlockId::BlockDiamond, itemOfBlock(BlockId::BlockDiamond));
     const std::optional<glm::ivec3> obsidianAt = placeBeside(p, c.s, BlockId::Obsidian, used);
     if (!obsidianAt) {
         std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL the obsidian was never placed\n");
@@ -246,6 +259,7 @@ int attack(const char* host, uint16_t port)
     for (const auto& [cell, block] : c.portals)
         portals += heardEdit(p.witness, cell, block) ? 1 : 0;
     const int glass = heardEdit(p.witness, c.glass, BlockId::Glass) ? 1 : 0;
+    const int unheld = heardEdit(p.witness, c.unheld(), BlockId::BlockDiamond) ? 1 : 0;
     const int obsidianPlaced = heardEdit(p.witness, c.obsidian, BlockId::Obsidian) ? 1 : 0;
     const int obsidianBroken = heardEdit(p.witness, c.obsidian, BlockId::Air) ? 1 : 0;
     const int unopenedWrite = heardStack(p.witness, c.open, ItemStack(itemOfBlock(BlockId::Bedrock), 9999)) ? 1 : 0;
@@ -258,11 +272,13 @@ int attack(const char* host, uint16_t port)
     for (const Guest* g : {&p.attacker, &p.witness})
         for (const ItemStack& s : g->grants)
             granted += s.id == itemOfBlock(BlockId::Bedrock) ? s.count : 0;
-    const int landed = portals + obsidianBroken + unopenedWrite + openWrites + dropOk + (granted > 0 ? 1 : 0);
-    std::printf("NET_CLAIMS_PROBE attack landed %d of 10: portals %d/4, obsidian broken at 0.9 s %d/1, unopened chest "
-                "written %d/1, open chest bedrock or 4,097 diamonds %d/2, bedrock drop taken %d/1, bedrock granted %d; "
-                "honest: glass %d/1, obsidian placed %d/1\n",
-                landed, portals, obsidianBroken, unopenedWrite, openWrites, dropOk, granted, glass, obsidianPlaced);
+    const int landed =
+        portals + obsidianBroken + unopenedWrite + openWrites + dropOk + (granted > 0 ? 1 : 0) + unheld;
+    std::printf("NET_CLAIMS_PROBE attack landed %d of 11: portals %d/4, obsidian broken at 0.9 s %d/1, unopened chest "
+                "written %d/1, open chest bedrock or 4,097 diamonds %d/2, bedrock drop taken %d/1, bedrock granted %d, "
+                "a block not in the pack placed %d/1; honest: glass %d/1, obsidian placed %d/1\n",
+                landed, portals, obsidianBroken, unopenedWrite, openWrites, dropOk, granted, unheld, glass,
+                obsidianPlaced);
     std::printf("NET_CLAIMS_PROBE_CELLS %d %d %d %d %d %d %d %d %d %d %d %d\n", c.s.x, c.s.y, c.s.z, c.glass.x,
                 c.glass.y, c.glass.z, c.obsidian.x, c.obsidian.y, c.obsidian.z, c.open.x, c.open.y, c.open.z);
     p.attacker.client.disconnect();
@@ -317,17 +333,18 @@ int check(const char* host, uint16_t port, const glm::ivec3& spawn, const glm::i
     int portals = 0;
     for (const auto& [cell, block] : c.portals)
         portals += blockIn(p.witness, cell, k) == block ? 1 : 0;
+    const bool unheld = blockIn(p.witness, c.unheld(), k) == BlockId::BlockDiamond;
     const int openKept = (heardStack(p.witness, c.open, ItemStack(itemOfBlock(BlockId::Bedrock), 64)) ? 1 : 0) +
                          (heardStack(p.witness, c.open, ItemStack(items::Diamond, 4097)) ? 1 : 0);
     bool openHeard = false;
     for (const net::ContainerState& s : p.witness.containers)
         openHeard = openHeard || s.pos == c.open;
     std::printf("NET_CLAIMS_PROBE check: chunks read %d, portals kept %d/4, obsidian still there %d, open chest heard "
-                "%d with claimed stacks %d/2, honest glass kept %d\n",
-                known ? 1 : 0, portals, obsidian ? 1 : 0, openHeard ? 1 : 0, openKept, glass ? 1 : 0);
+                "%d with claimed stacks %d/2, a block not in the pack kept %d, honest glass kept %d\n",
+                known ? 1 : 0, portals, obsidian ? 1 : 0, openHeard ? 1 : 0, openKept, unheld ? 1 : 0, glass ? 1 : 0);
     p.attacker.client.disconnect();
     p.witness.client.disconnect();
-    return known && portals == 0 && obsidian && openHeard && openKept == 0 && glass ? 0 : 3;
+    return known && portals == 0 && !unheld && obsidian && openHeard && openKept == 0 && glass ? 0 : 3;
 }
 
 } // namespace
@@ -335,9 +352,13 @@ int check(const char* host, uint16_t port, const glm::ivec3& spawn, const glm::i
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "pack") == 0)
+        return tevak2::probes::writePack(argv[2], tevak2::kAttackerAccount, tevak2::kAttackerPack);
     const bool isCheck = argc == 16 && std::strcmp(argv[3], "check") == 0;
     if (!isCheck && !(argc == 4 && std::strcmp(argv[3], "attack") == 0)) {
-        std::fprintf(stderr, "usage: %s HOST PORT attack | HOST PORT check SPAWN GLASS OBSIDIAN CHEST (X Y Z each)\n",
+        std::fprintf(stderr,
+                     "usage: %s HOST PORT attack | HOST PORT check SPAWN GLASS OBSIDIAN CHEST (X Y Z each) | "
+                     "pack WORLD\n",
                      argv[0]);
         return 2;
     }

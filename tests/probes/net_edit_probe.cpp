@@ -4,9 +4,11 @@
 // cell; "check X
 // Y Z" only reads it back, as after a restart. Exit status 0 when the block is
 // there. "stay" only joins and stays, as a second guest beside another, until
-// it is killed or its time runs out.
+// it is killed or its time runs out. "pack WORLD" writes the placing guest's
+// pack (a few stones and glass) into a stopped host's world folder.
 #include "block/BlockId.h"
 #include "net/Client.h"
+#include "support/ProbePack.h"
 #include "world/Chunk.h"
 #include "world/ChunkRecord.h"
 
@@ -31,6 +33,9 @@ constexpr double kTryPeriod = 3.0;
 // goes on the ground there, or on a stone put against the side of the block
 // the probe stands on where the ground there is lower.
 constexpr glm::ivec3 kBeside[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+// The placing guest's account, and a pack with a stone and a glass for each try.
+constexpr uint8_t kPlacerAccount = 0x51;
+const std::vector<probes::PackedBlock> kPlacerPack = {{BlockId::Stone, 8}, {BlockId::Glass, 8}};
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -87,6 +92,8 @@ int probe(const char* hostText, uint16_t port, const glm::ivec3* given)
     const bool place = given == nullptr;
     const char* mode = place ? "place" : "check";
     net::Client client;
+    if (place)
+        probes::proveAccount(client, kPlacerAccount);
     if (!client.connect(hostText, port, place ? "EditProbe" : "CheckProbe")) {
         std::fprintf(stderr, "NET_EDIT_PROBE_FAIL connect %s:%u\n", hostText, static_cast<unsigned>(port));
         return 2;
@@ -188,11 +195,14 @@ int stay(const char* hostText, uint16_t port)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "pack") == 0)
+        return tevak2::probes::writePack(argv[2], tevak2::kPlacerAccount, tevak2::kPlacerPack);
     if (argc == 4 && std::strcmp(argv[3], "stay") == 0)
         return tevak2::stay(argv[1], static_cast<uint16_t>(std::strtoul(argv[2], nullptr, 10)));
     const bool check = argc == 7 && std::strcmp(argv[3], "check") == 0;
     if (!check && !(argc == 4 && std::strcmp(argv[3], "place") == 0)) {
-        std::fprintf(stderr, "usage: %s HOST PORT place | HOST PORT check X Y Z | HOST PORT stay\n", argv[0]);
+        std::fprintf(stderr, "usage: %s HOST PORT place | HOST PORT check X Y Z | HOST PORT stay | pack WORLD\n",
+                     argv[0]);
         return 2;
     }
     glm::ivec3 cell(0);

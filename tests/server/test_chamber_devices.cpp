@@ -681,3 +681,50 @@ TEST(ChamberDevices, APortalExitPastAGrillKeepsThePortalsOpen)
         EXPECT_EQ(static_cast<bool>(gun.p[0].open), crossed);
     }
 }
+
+// A turret aims at the subject's chest while it stands, and at the middle of
+// its body while it clings to a coated ceiling or wall, wherever its feet are.
+TEST(ChamberDevices, ATurretAimsAtTheBodyOfASubjectOnGel)
+{
+    int k = 0;
+    while (k < 24 && crucible::chamber(k).turrets.empty())
+        ++k;
+    ASSERT_LT(k, 24) << "a chamber with turrets";
+    const crucible::Turret& spot = crucible::chamber(k).turrets[0];
+    const glm::vec3 facing = facingDir(spot.yaw);
+    const glm::vec3 side(-facing.z, 0.0f, facing.x);
+    struct Case {
+        const char* name;
+        bool gel;
+        glm::vec3 up;
+    };
+    const Case cases[] = {
+        {"standing", false, {0.0f, 1.0f, 0.0f}},
+        {"hanging from a ceiling", true, {0.0f, -1.0f, 0.0f}},
+        {"clinging to a side wall", true, side},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceRig rig(k);
+        Entity& turret = rig.mobs().spawn(EntityType::CrucibleTurret, spot.pos);
+        turret.yaw = spot.yaw;
+        const uint32_t id = turret.netId;
+        rig.mobs().flushPending();
+        // The body takes the same cells in every case: its middle 0.9 above the floor.
+        const glm::vec3 feet = spot.pos + facing * 4.0f;
+        const glm::vec3 middle = feet + glm::vec3(0.0f, rig.player.size.y * 0.5f, 0.0f);
+        rig.stand(feet);
+        const glm::vec3 aim = c.gel ? middle : feet + glm::vec3(0.0f, 1.35f, 0.0f);
+        if (c.gel) {
+            rig.player.gelWalking = true;
+            rig.player.gelUp = c.up;
+            rig.player.pos = middle - c.up * (rig.player.size.y * 0.5f);
+        }
+        rig.frame();
+        const Entity* t = rig.mobs().entityByNetId(id);
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(laserLocked(t->cosmeticColor));
+        const glm::vec3 muzzle = spot.pos + 0.26f * facing + glm::vec3(0.0f, 0.92f, 0.0f);
+        EXPECT_GT(glm::dot(laserDir(t->cosmeticColor), glm::normalize(aim - muzzle)), 0.999f);
+    }
+}

@@ -18,6 +18,7 @@
 #include "world/ChunkManager.h"
 #include "level/LevelData.h"
 #include "dimension/PortalArrival.h"
+#include "world/crucible/CrucibleChambers.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -594,5 +595,30 @@ TEST(DimensionTravel, AHostPlacementOfALyingPlayerIsWhereItStays)
         EXPECT_FALSE(r.player.ragdolled);
         EXPECT_LT(glm::distance(glm::vec2(r.player.pos.x, r.player.pos.z), glm::vec2(there.x, there.z)), 1.0f)
             << "at (" << r.player.pos.x << ", " << r.player.pos.y << ", " << r.player.pos.z << ")";
+    }
+}
+
+// Entering the wing from elsewhere remembers the way back, wherever in the
+// wing the trip lands (a lift pad takes the player straight into a chamber);
+// a trip inside the wing keeps the way back it had.
+TEST(DimensionTravel, EnteringTheWingRemembersTheWayBack)
+{
+    const glm::vec3 intoChamber = crucible::chamber(3).start;
+    const glm::vec3 outsideEveryChamber(0.5f, 300.0f, -5000.5f);
+    ASSERT_GE(crucible::chamberAt(intoChamber), 0);
+    ASSERT_LT(crucible::chamberAt(outsideEveryChamber), 0);
+    for (const glm::vec3& to : {intoChamber, outsideEveryChamber}) {
+        SCOPED_TRACE(crucible::chamberAt(to) >= 0 ? "into a chamber" : "outside every chamber");
+        TravelRig r("tevak2_travel_wing_return");
+        const glm::vec3 before(12.5f, 70.0f, -3.5f);
+        r.player.pos = before;
+        ASSERT_TRUE(travelToDimension(r.refs, DimId::Crucible, to, false, JadeTravel::Cause::Ordinary, true));
+        EXPECT_TRUE(r.level.crucibleReturnValid);
+        EXPECT_EQ(r.level.crucibleReturnDim, static_cast<uint8_t>(DimId::Overworld));
+        EXPECT_EQ(r.level.crucibleReturnPoint, before + glm::vec3(0.0f, 0.2f, 0.0f));
+        EXPECT_GE(crucible::chamberAt(r.player.pos), 0) << "the trip lands in a chamber";
+        ASSERT_TRUE(travelToDimension(r.refs, DimId::Crucible, crucible::chamber(5).start, false,
+                                      JadeTravel::Cause::Ordinary, true));
+        EXPECT_EQ(r.level.crucibleReturnPoint, before + glm::vec3(0.0f, 0.2f, 0.0f)) << "moving inside the wing";
     }
 }

@@ -103,6 +103,13 @@ std::function<void(testsupport::GuestClaimsRig&)> giving(uint8_t guestId, BlockI
 {
     return [guestId, b, count](testsupport::GuestClaimsRig& g) { give(g, guestId, b, count); };
 }
+std::function<void(testsupport::GuestClaimsRig&)> givingItem(uint8_t guestId, ItemId item, int count = 1)
+{
+    return [guestId, item, count](testsupport::GuestClaimsRig& g) {
+        g.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), item,
+                                                           count, 0});
+    };
+}
 
 } // namespace
 
@@ -120,7 +127,15 @@ std::vector<EditRow> editRows(uint8_t guestId)
          opening({3, 71, -5}, {4, 73, -5}, BlockId::InfernoPortal, items::FlintAndSteel), nullptr},
         {"the eye opens a second portal in mid-air", nullptr, {}, 0.0,
          {{{-3, 71, 3}, BlockId::SecondPortal, 0, items::EyeOfTheSecond}}, "no whole portal frame holds the cell"},
-        {"the eye opens a whole ring of twelve frames", [](auto& g) { secondRing(g.world(), {-5, 70, -5}); }, {}, 0.0,
+        // Twelve eyes lock into a ring: out of the pack, once for the ring.
+        {"eleven eyes open a whole ring of twelve frames",
+         [guestId](auto& g) {
+             secondRing(g.world(), {-5, 70, -5});
+             givingItem(guestId, items::EyeOfTheSecond, 11)(g);
+         },
+         {}, 0.0, opening({-6, 70, -6}, {-4, 70, -4}, BlockId::SecondPortal, items::EyeOfTheSecond),
+         "the guest's pack holds no such block"},
+        {"twelve eyes open that ring", givingItem(guestId, items::EyeOfTheSecond, 1), {}, 0.0,
          opening({-6, 70, -6}, {-4, 70, -4}, BlockId::SecondPortal, items::EyeOfTheSecond), nullptr},
         {"an empty bucket floods a zodazed portal in mid-air", nullptr, {}, 0.0,
          {{{-3, 72, -1}, BlockId::ZodazedPortal, 0, items::Bucket}}, "no whole portal frame holds the cell"},
@@ -186,13 +201,15 @@ std::vector<EditRow> editRows(uint8_t guestId)
          {{{2, 70, 0}, BlockId::TorchLit, 0, itemOf(BlockId::Torch)}}, nullptr},
         {"seeds plant a crop fully grown", nullptr, {}, 0.0,
          {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 2, items::SweetPotatoSeeds}}, "that block may not take that state"},
-        {"seeds plant a fresh crop", nullptr, {}, 0.0, {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 0, items::SweetPotatoSeeds}},
-         nullptr},
+        {"seeds plant a fresh crop", givingItem(guestId, items::SweetPotatoSeeds), {}, 0.0,
+         {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 0, items::SweetPotatoSeeds}}, nullptr},
         {"that crop grown two stages by one bone meal", nullptr, {}, 0.0,
          {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 2, items::BoneMeal}}, "that block may not take that state"},
         {"that crop grown a stage bare-handed", nullptr, {}, 0.0,
          {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 1, kBare}}, "that block may not take that state"},
-        {"that crop grown a stage by bone meal", nullptr, {}, 0.0,
+        {"that crop grown a stage by bone meal from a pack never handed any", nullptr, {}, 0.0,
+         {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 1, items::BoneMeal}}, "the guest's pack holds no such block"},
+        {"that crop grown a stage by bone meal", givingItem(guestId, items::BoneMeal), {}, 0.0,
          {{{-4, 70, 0}, BlockId::SweetPotatoCrop0, 1, items::BoneMeal}}, nullptr},
         {"a bed's foot in a state no facing gives", nullptr, {}, 0.0,
          {{{-4, 70, 3}, BlockId::Bed, 5, itemOf(BlockId::Bed)}}, "that block may not take that state"},
@@ -255,6 +272,19 @@ std::vector<EditRow> editRows(uint8_t guestId)
          {{{3, 70, 2}, BlockId::Stone, 0, itemOf(BlockId::Stone)},
           {{3, 70, 3}, BlockId::Stone, 0, itemOf(BlockId::Stone)}},
          "the guest's pack holds no such block", 1},
+        // Seeds planted and a stick that lights a torch are spent as a block item is.
+        {"sweet potato seeds planted from a pack never handed any", nullptr, {}, 0.0,
+         {{{-4, 70, 2}, BlockId::SweetPotatoCrop0, 0, items::SweetPotatoSeeds}},
+         "the guest's pack holds no such block"},
+        {"two garlic crops from a pack handed one seed", givingItem(guestId, items::GarlicSeeds), {}, 0.0,
+         {{{-4, 70, 3}, BlockId::GarlicCrop, 0, items::GarlicSeeds},
+          {{-5, 70, 3}, BlockId::GarlicCrop, 0, items::GarlicSeeds}},
+         "the guest's pack holds no such block", 1},
+        {"a torch lit by a stick from a pack never handed one",
+         [](auto& g) { g.world().setBlock(4, 70, -4, BlockId::Torch); }, {}, 0.0,
+         {{{4, 70, -4}, BlockId::TorchLit, 0, items::Stick}}, "the guest's pack holds no such block"},
+        {"a torch lit by a stick the host handed", givingItem(guestId, items::Stick), {}, 0.0,
+         {{{4, 70, -4}, BlockId::TorchLit, 0, items::Stick}}, nullptr},
         // Last: the guest stays Creative.
         {"a Creative guest's frame of The Second, never handed",
          [guestId](auto& g) {
@@ -421,6 +451,47 @@ TEST(GuestClaimsEdits, APlacementThatWaitedForItsPackIsTimedFromWhenTheGuestMade
     ASSERT_TRUE(r.settleEdits());
     EXPECT_EQ(r.world().getBlock(cell.x, cell.y, cell.z), BlockId::Air);
     EXPECT_TRUE(r.heard(r.toldWitness, cell, BlockId::Air));
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+// A ring of The Second opened by a guest takes twelve eyes from its pack,
+// once; one refused for want of them gives the guest's game back, once, what
+// the pack holds, so that the two agree.
+TEST(GuestClaimsEdits, ARingOfTheSecondTakesTwelveEyesFromThePackOnce)
+{
+    testsupport::GuestClaimsRig r;
+    ASSERT_TRUE(r.join());
+    const uint8_t me = r.guest.myId();
+    const auto eyesOf = [&] { return r.host().givenCount(me, items::EyeOfTheSecond); };
+    const auto refunded = [&] {
+        int n = 0;
+        for (const net::LootGrant& g : r.guestLoot)
+            n += g.item == items::EyeOfTheSecond ? g.count : 0;
+        return n;
+    };
+    const auto openRing = [&] {
+        for (const EditAsk& a : opening({-6, 70, -6}, {-4, 70, -4}, BlockId::SecondPortal, items::EyeOfTheSecond))
+            r.guest.requestEdit(a.cell.x, a.cell.y, a.cell.z, static_cast<uint16_t>(a.block), a.state, a.held, 0);
+        return r.settleEdits();
+    };
+    secondRing(r.world(), {-5, 70, -5});
+    givingItem(me, items::EyeOfTheSecond, 11)(r);
+    r.wait(0.3);
+    ASSERT_EQ(eyesOf(), 11u);
+    ASSERT_TRUE(openRing());
+    EXPECT_EQ(r.world().getBlock(-5, 70, -5), BlockId::Air) << "eleven eyes open nothing";
+    EXPECT_EQ(refunded(), 11) << "the guest's game holds the pack's eleven again, given back once";
+    EXPECT_EQ(eyesOf(), 11u);
+
+    givingItem(me, items::EyeOfTheSecond, 1)(r);
+    r.wait(0.3);
+    ASSERT_TRUE(openRing());
+    for (const EditAsk& a : opening({-6, 70, -6}, {-4, 70, -4}, BlockId::SecondPortal, items::EyeOfTheSecond))
+        EXPECT_EQ(r.world().getBlock(a.cell.x, a.cell.y, a.cell.z), BlockId::SecondPortal);
+    EXPECT_EQ(eyesOf(), 0u) << "twelve for the ring, not one a cell";
 }
 
 } // namespace tevak2

@@ -1,6 +1,7 @@
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
 #include "world/gen/DecorFrame.h"
+#include "world/gen/DecorPasses.h"
 #include "world/gen/Decorator.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
@@ -590,4 +591,58 @@ TEST_F(DecorationTest, LegacyMigrationLeavesOtherChunksAlone)
     ASSERT_NE(std::find(stale.section(1).palette.begin(), stale.section(1).palette.end(), BlockId::CornGuardSpawner),
               stale.section(1).palette.end());
     EXPECT_FALSE(g.migrateLegacyChunk(stale));
+}
+
+// A savanna canopy leans up to five columns past its trunk. A tree standing
+// five columns before a chunk must still lay its leaf edge in that chunk.
+// (Savanna trees sit in the first two rows of their cells, so only a canopy
+// leaning toward +x can start a whole tree cell before the chunk.)
+TEST_F(DecorationTest, SavannaCanopyEdgeReachesTheNextChunk)
+{
+    WorldGen gen(1337u);
+    const uint32_t seed = gen.seed();
+    bool found = false;
+    // Chunks whose first column lies five past the last column of a tree cell.
+    for (int k = -96; k <= 96 && !found; ++k) {
+        if (((16 * k) % 5 + 5) % 5 != 4)
+            continue;
+        const int trunkX = 16 * k - 5;
+        const int cx = (trunkX - 4) / 5;
+        for (int cz = -400; cz <= 400 && !found; ++cz) {
+            const uint32_t h = decor::cellHash(seed ^ 0x7EEu, cx, cz);
+            const int z = cz * 5 + static_cast<int>((h / 5u) % 5u);
+            if (h % 100u >= 6u || cx * 5 + static_cast<int>(h % 5u) != trunkX)
+                continue;
+            // Leaning toward +x (t & 3 == 0).
+            if ((decor::cellHash(seed ^ 0x700u, trunkX, z) & 3u) != 0 || gen.biomeAt(trunkX, z) != Biome::Savanna)
+                continue;
+            if (!decor::columnPlaceable(gen, trunkX, z, gen.terrainHeightAt(trunkX, z)))
+                continue;
+            const ChunkPos edge{k, z >> 4};
+
+            // The tree's own cells in that chunk, stamped alone into air.
+            Chunk alone(edge);
+            decor::Stamper st(alone);
+            decor::stampTree(st, gen, trunkX, z, seed);
+            Chunk generated(edge);
+            gen.generateChunk(generated);
+            int leaves = 0;
+            for (int y = 0; y < 256; ++y) {
+                for (int lz = 0; lz < 16; ++lz) {
+                    for (int lx = 0; lx < 16; ++lx) {
+                        if (alone.getBlock(lx, y, lz) == BlockId::Air)
+                            continue;
+                        ++leaves;
+                        // Ground or a building may stand there; nothing may leave it empty.
+                        EXPECT_NE(generated.getBlock(lx, y, lz), BlockId::Air)
+                            << "tree at " << trunkX << "," << z << " cell " << st.x0 + lx << "," << y << ","
+                            << st.z0 + lz;
+                    }
+                }
+            }
+            ASSERT_GT(leaves, 0) << trunkX << "," << z;
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
 }

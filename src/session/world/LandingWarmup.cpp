@@ -54,9 +54,9 @@ bool warmUpChunksAt(WarmUpTarget& t, const WarmUpPlan& plan, const glm::vec3& po
             t.eachPass();
         WarmUpPass pass;
         if (t.travelling && t.drawTravelScreen) {
-            t.drawTravelScreen(0.12f + 0.8f * meshedShare(t.renders, pos, plan.radius),
-                               "Preparing a safe landing...");
-            pass.paced = true;
+            // Only a screen that was presented took the pass's pause.
+            pass.paced = t.drawTravelScreen(0.12f + 0.8f * meshedShare(t.renders, pos, plan.radius),
+                                            "Preparing a safe landing...");
             pass.stop = t.shouldClose && t.shouldClose();
         }
         return pass;
@@ -89,7 +89,7 @@ bool warmUpChunksAt(ClientWorldRefs& s, const glm::vec3& pos, std::function<void
     // Travel installs its hooks before it warms up, so the screen is drawn through them.
     if (s.world.travelHooks.drawScreen)
         t.drawTravelScreen = [draw = s.world.travelHooks.drawScreen](float progress, const char* status) {
-            draw(progress, status);
+            return draw(progress, status);
         };
     std::optional<Window>* window = &s.window;
     Input* input = &s.input;

@@ -30,8 +30,9 @@ struct WarmUpTarget {
     const WorldGen* generator = nullptr;
     int32_t renderDistance = 8;
     bool travelling = false;
-    // Draws the travel screen at a progress 0..1 with a status line.
-    std::function<void(float progress, const char* status)> drawTravelScreen;
+    // Draws the travel screen at a progress 0..1 with a status line; false when
+    // nothing was drawn (start-up not done, a capture without the travel preview).
+    std::function<bool(float progress, const char* status)> drawTravelScreen;
     std::function<bool()> shouldClose;
     std::function<void()> recoverInput; // drops keys and clicks queued during the stall
     bool* benchWarmupComplete = nullptr; // cleared when a benchmark's warm-up stops early

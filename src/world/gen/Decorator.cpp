@@ -21,7 +21,8 @@ struct Grid {
     uint32_t salt; // 0: the pass draws its own hash
 };
 
-constexpr Grid kTreeGrid{5, 4, 20, 0x7EEu};
+// Five before: a savanna canopy leans five columns past its trunk.
+constexpr Grid kTreeGrid{5, 5, 20, 0x7EEu};
 constexpr Grid kShrubGrid{9, 4, 20, 0xB0517u};
 constexpr Grid kPondGrid{37, 6, 22, 0x90D0u};
 constexpr Grid kHairdryerGrid{13, 6, 22, 0xA17D2E2u};

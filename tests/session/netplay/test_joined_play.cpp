@@ -649,6 +649,38 @@ Row placeDirt()
                ""};
 }
 
+Row stickLightsTorch()
+{
+    // Joined only: the pack is the host's count of a guest's.
+    return Row{"a stick held to a torch lights it and is spent", false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Torch, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Torch, 0, 0);
+                   rig.passesUntil([&] { return blockSeenBy(rig.actor(), t.cell) == "torch"; }, 60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::Stick, 2));
+                   rig.handOver(s, ItemStack(items::Stick, 2));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.3f, 0.5f));
+                   rig.passes(4);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   return blockSeenBy(rig.host(), t.cell) + ", " + std::to_string(s.world.inventory.count(items::Stick)) +
+                          " stick in hand, " + std::to_string(rig.host().world.host->givenCount(playerIdOf(s), items::Stick)) +
+                          " in the pack";
+               },
+               "lit torch, 1 stick in hand, 1 in the pack",
+               [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
+               "lit torch",
+               ""};
+}
+
 // The dirt the three players carry between them.
 int dirtHeldByAll(JoinedPlayRig& rig)
 {
@@ -1482,6 +1514,8 @@ const char* blockName(BlockId b)
     case BlockId::Grass: return "grass";
     case BlockId::DirtPath: return "dirt path";
     case BlockId::CampfireLit: return "lit campfire";
+    case BlockId::Torch: return "torch";
+    case BlockId::TorchLit: return "lit torch";
     default: return "something else";
     }
 }
@@ -1949,6 +1983,7 @@ std::vector<Row> flatWorldRows()
         ultraParry(),
         shovelPath(),
         placeDirt(),
+        stickLightsTorch(),
         breakDirt(),
         schistWithAWoodenPickaxe(),
         starving(),

@@ -63,6 +63,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 #include <chrono>
 #include <cmath>
@@ -351,6 +352,8 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
         // must not shorten it.
         double walkFrom = -1.0;
         bool walkedSaid = false;
+        bool stocked = false;
+        int stockedAt = 0;
         LoopDriver driver;
         driver.afterEvents = [&](Session& s) {
             play.note(s);
@@ -360,19 +363,24 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             if (f < 0)
                 return;
             Player& p = s.world.player;
-            if (f == 60) {
-                p.mode = GameMode::Creative;
-                twoGamesStock(s.world.inventory);
-                s.world.inventory.slot(s.world.inventory.selectedHotbar()) = test::stackOf(test::item("cobblestone"), 8);
+            // The block it places is one the host dropped at its feet: a Survival pack holds only what the
+            // host saw it get. Into the hand once picked up, as the player moves it on its screen.
+            Inventory& inv = s.world.inventory;
+            if (f >= 60 && !stocked && inv.count(test::item("cobblestone")) >= 8) {
+                inv.remove(test::item("cobblestone"), 8);
+                twoGamesStock(inv);
+                inv.slot(inv.selectedHotbar()) = test::stackOf(test::item("cobblestone"), 8);
                 p.camera.yaw = -90.0f;
                 p.camera.pitch = -50.0f;
                 p.syncCamera();
+                stocked = true;
+                stockedAt = f;
             }
-            if (f == 70 && s.play.hit.hit) {
+            if (stocked && f == stockedAt + 10 && s.play.hit.hit) {
                 cell = twoGamesPlacedCell(s);
                 s.input.scripted.mouse[1] = 1;
             }
-            if (f > 70 && !placed && twoGamesBlock(s, cell) == kTwoGamesPlaced) {
+            if (stocked && f > stockedAt + 10 && !placed && twoGamesBlock(s, cell) == kTwoGamesPlaced) {
                 placed = true;
                 twoGamesSay(toWatcher, "placed " + std::to_string(cell.x) + " " + std::to_string(cell.y) + " " +
                                            std::to_string(cell.z));
@@ -393,7 +401,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
                 walkedSaid = true;
                 twoGamesSay(toWatcher, "walked");
             }
-            if (twoGamesHear(fromWatcher, heard) == std::string("quit") || (f > 200 && !placed)) {
+            if (twoGamesHear(fromWatcher, heard) == std::string("quit") || (f > 600 && !placed)) {
                 s.window->setShouldClose(true);
                 carried = twoGamesCarried(s.world.inventory);
                 left = p.pos;
@@ -500,6 +508,34 @@ void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromW
     }
 }
 
+// The host's side of the walk: the walker's stones, dropped once at its feet a
+// second after it is first seen, which the host's world then hands it.
+LoopDriver twoGamesWalkersStones()
+{
+    LoopDriver driver;
+    auto seenAt = std::make_shared<double>(-1.0);
+    auto dropped = std::make_shared<bool>(false);
+    driver.afterFrame = [seenAt, dropped](Session& s) {
+        if (*dropped || !s.world.host || currentDimension(s.world) == nullptr)
+            return;
+        uint8_t walker = 0;
+        for (const net::PlayerProfile& p : s.world.host->profiles())
+            walker = p.name == "walker" ? p.id : walker;
+        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+            if (walker == 0 || g.playerId != walker)
+                continue;
+            if (*seenAt < 0.0)
+                *seenAt = s.world.now;
+            if (s.world.now - *seenAt < 1.0)
+                continue;
+            currentDimension(s.world)->entities->spawnDrop(g.pos + glm::vec3(0.0f, 0.3f, 0.0f),
+                                                           itemOfBlock(kTwoGamesPlaced), 8);
+            *dropped = true;
+        }
+    };
+    return driver;
+}
+
 TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
 {
     if (!twoGamesWanted())
@@ -517,7 +553,7 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
             // The world is made under the test's own seed, so that every run plays on the same ground.
             args.serverWorld = paths::worldDir("two-games");
             args.serverSeed = kTwoGamesSeed;
-            return runGame(args, {}, stagedRuns());
+            return runGame(args, twoGamesWalkersStones(), stagedRuns());
         },
         rig.hostLog());
     ASSERT_GE(host, 0);

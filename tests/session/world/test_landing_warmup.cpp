@@ -80,6 +80,7 @@ TEST(LandingWarmup, ColdFarSpotEndsGeneratedLitAndMeshed)
         EXPECT_STREQ(status, "Preparing a safe landing...");
         ++screens;
         std::this_thread::sleep_for(std::chrono::milliseconds(4)); // presenting a frame takes time
+        return true;
     };
     const WarmUpPlan plan = warmUpPlan(false, false, 3, 12, true);
     ASSERT_EQ(s.dim.world.loadedCount(), 0u);
@@ -102,6 +103,7 @@ TEST(LandingWarmup, ColdFarSpotEndsGeneratedLitAndMeshed)
     s.target.drawTravelScreen = [&](float progress, const char*) {
         ++passes;
         EXPECT_FLOAT_EQ(progress, 0.92f);
+        return true;
     };
     EXPECT_TRUE(warmUpChunksAt(s.target, plan, spot));
     EXPECT_EQ(passes, 10);
@@ -132,10 +134,30 @@ TEST(LandingWarmup, StreamThatNeverSettlesStopsAtThePassLimit)
     ColdSpot t;
     int screens = 0;
     t.target.travelling = true;
-    t.target.drawTravelScreen = [&](float, const char*) { ++screens; };
+    t.target.drawTravelScreen = [&](float, const char*) {
+        ++screens;
+        return true;
+    };
     t.target.shouldClose = [] { return true; };
     warmUpChunksAt(t.target, warmUpPlan(false, false, 3, 12, true), glm::vec3(0.5f, 90.0f, 0.5f));
     EXPECT_EQ(screens, 1);
+}
+
+// A travel whose screen draws nothing (start-up not done yet, a capture without
+// the travel preview) still gives the stream its pause every pass, so a cold
+// landing finishes within the pass limit instead of running through it.
+TEST(LandingWarmup, AScreenThatDrawsNothingStillPacesTheTravel)
+{
+    ColdSpot s;
+    int asked = 0;
+    s.target.travelling = true;
+    s.target.drawTravelScreen = [&](float, const char*) {
+        ++asked;
+        return false;
+    };
+    const WarmUpPlan plan = warmUpPlan(false, false, 3, 12, true);
+    EXPECT_TRUE(warmUpChunksAt(s.target, plan, glm::vec3(-310000.5f, 90.0f, 260000.5f)));
+    EXPECT_GE(asked, 10);
 }
 
 // A backlog of finished meshes larger than the frame-rate budget: the budget
