@@ -507,8 +507,11 @@ void ultraParry(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     const glm::vec3 eye = s.pos + glm::vec3(0.0f, kGuestEyeHeight, 0.0f);
     if (!UltraMoveset::parryCone(eye, look, e->pos, e->vel, kParryReach + kParrySlack, kParryCone))
         return;
-    if (!deflectProjectile(w.entities->mutableEntities(), w.entities->indexOfNetId(r.entityNetId), look))
+    const int index = w.entities->indexOfNetId(r.entityNetId);
+    if (!deflectProjectile(w.entities->mutableEntities(), index, look))
         return;
+    // Sent back by the guest, it is the guest's shot now, as a parry of the host's own is the host's.
+    w.entities->mutableEntities()[static_cast<size_t>(index)].ownerPlayer = r.client;
     out.success = 1;
     out.entityNetId = r.entityNetId;
 }

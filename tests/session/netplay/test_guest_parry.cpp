@@ -96,7 +96,7 @@ TEST(GuestParry, TheHostSendsBackOnlyAShotTheGuestCouldCatch)
         if (r.ok) {
             EXPECT_GT(glm::dot(glm::normalize(shot.vel), kAhead), 0.999f) << "it leaves along the look";
             EXPECT_GE(glm::length(shot.vel), 22.0f - 1e-3f);
-            EXPECT_EQ(shot.ownerPlayer, 0);
+            EXPECT_EQ(shot.ownerPlayer, 3) << "the guest's shot now";
             EXPECT_EQ(shot.shooterNetId, 0u) << "no longer its shooter's";
         } else {
             EXPECT_EQ(shot.vel, r.vel) << "a refused parry leaves the shot as it flew";
