@@ -65,19 +65,23 @@ TEST(GuestParry, TheHostSendsBackOnlyAShotTheGuestCouldCatch)
         glm::vec3 look; // the direction the guest asks the shot back along
         bool ok;
     };
+    const glm::vec3 ahead3(0.0f, 1.6f, -3.0f); // before the eye
+    const glm::vec3 coming(0.0f, 0.0f, 12.0f);
     const Row rows[] = {
-        {"a fireball flying at the eye", EntityType::Fireball, {0.0f, 1.6f, -3.0f}, {0.0f, 0.0f, 12.0f}, kUltra, kAhead, true},
-        {"an arrow a little above the look", EntityType::Arrow, {0.0f, 2.4f, -3.0f}, {0.0f, 0.0f, 20.0f}, kUltra, kAhead, true},
-        {"a still projectile", EntityType::Projectile, {0.0f, 1.6f, -2.0f}, {0.0f, 0.0f, 0.0f}, kUltra, kAhead, true},
-        {"a shot a little past the punch, nearer as the guest saw it", EntityType::Arrow, {0.0f, 1.6f, -5.5f}, {0.0f, 0.0f, 20.0f}, kUltra, kAhead, true},
-        {"a shot below the guest's feet", EntityType::Fireball, {0.0f, -3.0f, -1.5f}, {0.0f, 0.0f, 12.0f}, kUltra, kAhead, false},
-        {"the same fireball, not in the Ultra mode", EntityType::Fireball, {0.0f, 1.6f, -3.0f}, {0.0f, 0.0f, 12.0f}, 0, kAhead, false},
-        {"a fireball flying away", EntityType::Fireball, {0.0f, 1.6f, -3.0f}, {0.0f, 0.0f, -12.0f}, kUltra, kAhead, false},
-        {"a fireball too far off", EntityType::Fireball, {0.0f, 1.6f, -9.0f}, {0.0f, 0.0f, 12.0f}, kUltra, kAhead, false},
-        {"a fireball behind the guest", EntityType::Fireball, {0.0f, 1.6f, 3.0f}, {0.0f, 0.0f, -12.0f}, kUltra, kAhead, false},
+        {"a fireball flying at the eye", EntityType::Fireball, ahead3, coming, kUltra, kAhead, true},
+        {"an arrow a little above the look", EntityType::Arrow, {0.0f, 2.4f, -3.0f}, {0.0f, 0.0f, 20.0f}, kUltra,
+         kAhead, true},
+        {"a still projectile", EntityType::Projectile, {0.0f, 1.6f, -2.0f}, {}, kUltra, kAhead, true},
+        {"a shot a little past the punch, nearer as the guest saw it", EntityType::Arrow, {0.0f, 1.6f, -5.5f},
+         {0.0f, 0.0f, 20.0f}, kUltra, kAhead, true},
+        {"a shot below the guest's feet", EntityType::Fireball, {0.0f, -3.0f, -1.5f}, coming, kUltra, kAhead, false},
+        {"the same fireball, not in the Ultra mode", EntityType::Fireball, ahead3, coming, 0, kAhead, false},
+        {"a fireball flying away", EntityType::Fireball, ahead3, -coming, kUltra, kAhead, false},
+        {"a fireball too far off", EntityType::Fireball, {0.0f, 1.6f, -9.0f}, coming, kUltra, kAhead, false},
+        {"a fireball behind the guest", EntityType::Fireball, {0.0f, 1.6f, 3.0f}, -coming, kUltra, kAhead, false},
         {"a creature, no shot", EntityType::Zombie, {0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 2.0f}, kUltra, kAhead, false},
-        {"a look that is no direction", EntityType::Fireball, {0.0f, 1.6f, -3.0f}, {0.0f, 0.0f, 12.0f}, kUltra, {0.0f, 0.0f, 0.0f}, false},
-        {"a look that is no number", EntityType::Fireball, {0.0f, 1.6f, -3.0f}, {0.0f, 0.0f, 12.0f}, kUltra, {NAN, 0.0f, -1.0f}, false},
+        {"a look that is no direction", EntityType::Fireball, ahead3, coming, kUltra, {}, false},
+        {"a look that is no number", EntityType::Fireball, ahead3, coming, kUltra, {NAN, 0.0f, -1.0f}, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -90,7 +94,8 @@ TEST(GuestParry, TheHostSendsBackOnlyAShotTheGuestCouldCatch)
         q.entityNetId = id;
         q.pos = kFeet + glm::vec3(0.0f, 1.62f, 0.0f);
         q.velocity = r.look;
-        const net::GameplayResult res = answerGameplayRequest(q, GameplaySender{true, kFeet, ITEM_NONE, r.mode}, range.world);
+        const GameplaySender sender{true, kFeet, ITEM_NONE, r.mode};
+        const net::GameplayResult res = answerGameplayRequest(q, sender, range.world);
         EXPECT_EQ(res.success, r.ok ? 1 : 0) << "an answer is 1 or 0";
         const Entity& shot = range.get(id);
         if (r.ok) {
