@@ -285,6 +285,12 @@ std::vector<EditRow> editRows(uint8_t guestId)
          {{{4, 70, -4}, BlockId::TorchLit, 0, items::Stick}}, "the guest's pack holds no such block"},
         {"a torch lit by a stick the host handed", givingItem(guestId, items::Stick), {}, 0.0,
          {{{4, 70, -4}, BlockId::TorchLit, 0, items::Stick}}, nullptr},
+        {"a stick held to stone makes no torch of it",
+         [guestId](auto& g) {
+             g.world().setBlock(4, 70, -3, BlockId::Stone);
+             givingItem(guestId, items::Stick)(g);
+         },
+         {}, 0.0, {{{4, 70, -3}, BlockId::TorchLit, 0, items::Stick}}, "the cell holds a block that is not replaced"},
         // Last: the guest stays Creative.
         {"a Creative guest's frame of The Second, never handed",
          [guestId](auto& g) {
