@@ -95,8 +95,10 @@ TEST(GuestParry, TheHostSendsBackOnlyAShotTheGuestCouldCatch)
         q.pos = kFeet + glm::vec3(0.0f, 1.62f, 0.0f);
         q.velocity = r.look;
         const GameplaySender sender{true, kFeet, ITEM_NONE, r.mode};
-        const net::GameplayResult res = answerGameplayRequest(q, sender, range.world);
+        const char* why = nullptr;
+        const net::GameplayResult res = answerGameplayRequest(q, sender, range.world, &why);
         EXPECT_EQ(res.success, r.ok ? 1 : 0) << "an answer is 1 or 0";
+        EXPECT_EQ(why != nullptr, !r.ok) << "a refusal names its reason in the host's log";
         const Entity& shot = range.get(id);
         if (r.ok) {
             EXPECT_GT(glm::dot(glm::normalize(shot.vel), kAhead), 0.999f) << "it leaves along the look";
