@@ -133,4 +133,31 @@ void EntityManager::callBossMinions(const Entity& boss, EntityType kind)
     }
 }
 
+void EntityManager::hurtOtherPlayersInBlast(const Player& struck, const glm::vec3& centre, float radius, float power)
+{
+    if (!(radius > 0.0f))
+        return;
+    const auto harmAt = [&](const glm::vec3& body) {
+        const float d = glm::length(body - centre);
+        return d < radius ? (1.0f - d / radius) * power : 0.0f;
+    };
+    for (size_t i = 1; i < m_anchors.size(); ++i) {
+        const ActivityAnchor& a = m_anchors[i];
+        const glm::vec3 off = a.pos - struck.pos;
+        if (a.playerId < 1 || a.playerId > 255 || !(a.health > 0.0f) || !detail::attacksInMode(a.gameMode) ||
+            glm::dot(off, off) < 0.01f || !onRemotePlayerHit)
+            continue;
+        const float s = (a.gameMode == 5 || a.gameMode == 7) ? 0.5f : 1.0f;
+        const float harm = harmAt(a.pos + glm::vec3(0.0f, 0.9f * s, 0.0f));
+        if (harm > 0.1f)
+            onRemotePlayerHit(static_cast<uint8_t>(a.playerId), harm, centre, kRemoteHitPlain);
+    }
+    const LocalBehindStandIn& local = m_localBehindStandIn;
+    if (local.player == nullptr || !local.targetable || !local.hurt)
+        return;
+    const float harm = harmAt(local.player->pos + glm::vec3(0.0f, 0.5f * local.player->size.y, 0.0f));
+    if (harm > 0.1f)
+        local.hurt(harm, centre);
+}
+
 } // namespace tevak2

@@ -179,6 +179,9 @@ void EntityManager::damageEntity(int index, float amount, const glm::vec3& knock
     }
 
     const glm::vec3 dir = flatUnit(knockDir);
+    // A creature a player provokes hunts that player.
+    if (creditedPlayer >= 0 && creditedPlayer <= 255)
+        target.angeredBy = static_cast<uint8_t>(creditedPlayer);
     hitVictim(target, amount, dir);
     if (sweep) {
         const glm::vec3 centre = m_entities[static_cast<size_t>(index)].pos;

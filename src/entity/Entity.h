@@ -81,6 +81,7 @@ struct Entity {
     glm::vec3 homePos{0.0f};
     float homeRadius = 0.0f;     // -4096 marks a spawner's mob
     bool angry = false;
+    uint8_t angeredBy = 0;       // the player slot of the last blow from a player; 0 the local player
     uint8_t variant = 0;
     uint32_t cosmeticColor = 0x66F7FFFF;
     bool tamed = false;

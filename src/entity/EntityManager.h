@@ -439,6 +439,10 @@ public:
     void explode(const glm::vec3& centre, float radius);
     void applyExplosionDamage(Player& player, const Entity* source, const glm::vec3& centre, float radius, float power,
                               bool hurtPlayer);
+    // The players a brain's blast reaches besides the one it thinks for (struck):
+    // each remote one in a mode mobs attack through its own game, and the local
+    // one while the brain stands in for a remote one. The same fall-off as above.
+    void hurtOtherPlayersInBlast(const Player& struck, const glm::vec3& centre, float radius, float power);
     void blast(Player& player, const glm::vec3& centre, float radius, float damage, float push, bool implode);
     void blastWave(Player& player, const glm::vec3& centre, float radius, float damageScale, float push, bool implode,
                    float exposureScale);
@@ -732,6 +736,13 @@ private:
     std::vector<RemotePickup> m_remotePickups;
     BloodPools m_bloodPools;
     std::vector<ActivityAnchor> m_anchors;
+    // The local player while a brain thinks for a remote one, with the hook that
+    // hurts it (the manager's own is turned on the remote player then).
+    struct LocalBehindStandIn {
+        const Player* player = nullptr;
+        bool targetable = false;
+        std::function<void(float damage, const glm::vec3& source)> hurt;
+    } m_localBehindStandIn;
     SpawnState m_spawn;
 };
 

@@ -28,6 +28,7 @@
 
 namespace tevak2 {
 
+using detail::attacksInMode;
 using detail::bodyBox;
 using detail::floorInt;
 using detail::horizontalLength;
@@ -51,11 +52,6 @@ bool neverDespawns(K t)
     case K::PhysicsBall: return true;
     default: return false;
     }
-}
-
-bool attacksInMode(uint32_t mode)
-{
-    return mode == 0 || mode == 2 || (mode >= 5 && mode <= 9);
 }
 
 bool isSpiritForm(const Entity& e)
@@ -348,6 +344,16 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
             }
         }
     }
+    // A creature no hunter by nature goes for the guest that provoked it; a
+    // tame one keeps to its owner.
+    if (onRemotePlayerHit && e.angry && !e.tamed && e.angeredBy != 0 && !isHostile(e.type) && m_dim != DimId::Jade) {
+        for (const ActivityAnchor& a : ctx.passed) {
+            if (a.playerId == e.angeredBy && attacksInMode(a.gameMode) && a.health > 0.0f) {
+                target = &a;
+                break;
+            }
+        }
+    }
     if (e.tamed && e.ownerPlayer != 0) {
         for (const ActivityAnchor& a : ctx.passed) {
             if (a.playerId == e.ownerPlayer) {
@@ -396,7 +402,9 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
         if (remote)
             remote(id, 0.0f, at, kind);
     };
+    m_localBehindStandIn = {&player, ctx.playerTargetable && player.health > 0.0f, hurt};
     stepAI(e, proxy, proxyInventory, ctx.dt, ctx.time, ctx.night, true, ctx.timeOfDay);
+    m_localBehindStandIn = {};
     onPlayerHurt = hurt;
     onPlayerHitUnblockable = contact;
     onProjectileEffect = effect;

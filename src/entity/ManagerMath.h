@@ -54,6 +54,9 @@ inline AABB guestBodyAt(const glm::vec3& feet, uint32_t gameMode)
     return AABB::fromFeet(feet, glm::vec3(0.6f * s, 1.8f * s, 0.6f * s));
 }
 
+// The game modes whose players mobs go for.
+inline bool attacksInMode(uint32_t mode) { return mode == 0 || mode == 2 || (mode >= 5 && mode <= 9); }
+
 inline int floorInt(float v) { return static_cast<int>(std::floor(v)); }
 
 inline glm::ivec3 cellOf(const glm::vec3& p) { return {floorInt(p.x), floorInt(p.y), floorInt(p.z)}; }

@@ -107,6 +107,7 @@ void stepBlastling(EntityManager& mobs, Entity& e, Player& player, float dt, boo
     const glm::vec3 c = e.pos + glm::vec3(0.0f, 0.5f * e.size.y, 0.0f);
     mobs.explode(c, 3.6f);
     mobs.applyExplosionDamage(player, &e, c, 5.0f, 18.0f, playerTargetable);
+    mobs.hurtOtherPlayersInBlast(player, c, 5.0f, 18.0f);
     mobs.spawnDrop(e.pos + glm::vec3(0.0f, 0.3f, 0.0f), kGunpowderItem, 1 + static_cast<int>(mobs.rng() & 1u),
                    glm::vec3(0.0f));
     mobs.spawnXp(e.pos + glm::vec3(0.0f, 0.4f, 0.0f), static_cast<int>(mobDef(e.type).xpDrop));

@@ -186,13 +186,14 @@ bool ribbonmenuRow(UIContext& ui, HudRenderer& hud, const Menus::Entry& e, const
     if (hovered && live)
         noteHoverText(ui, hoverPrefix, e.title);
 
-    // The pointer's row is lit, below the selection's full light.
+    // The pointer's row is lit, below the selection's full light. The plate
+    // follows the focus alone; the icon and texts fade with the row.
     float f = std::clamp(r.focus, 0.0f, 1.0f);
     if (hovered)
         f = std::max(f, 0.42f);
     if (f > 0.04f) {
         const float h = 30 + 24 * f;
-        menukit::glass(hud, r.x - 44, r.y - h * 0.5f, r.width, h, f, f * (e.enabled ? 1.0f : 0.4f) * r.opacity);
+        menukit::glass(hud, r.x - 44, r.y - h * 0.5f, r.width, h, f, f * (e.enabled ? 1.0f : 0.4f));
     }
 
     const float iconSize = 12 * (1 - f) + 17 * f;

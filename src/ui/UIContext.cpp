@@ -258,8 +258,8 @@ bool UIContext::toggle(float x, float y, float w, float h, const std::string& la
             const float S = s == 3 ? 52.0f : 62.0f;
             hud->textBox(x + 12, y + 2, w - S - 76, h - 4, 1.08f, menukit::colText(), label, false);
             drawSwitch(x, y, w, h, vt);
-            // The word stays on a card too: the switch alone does not say clearly which side is on.
-            const std::string state = value ? "ON" : "OFF";
+            // A card's rows show the switch alone.
+            const std::string state = flatRows ? "" : (value ? "ON" : "OFF");
             const float sx = x + w - S - 10;
             hud->text(sx - textWidth(*hud, state, 1.0f) - 8, y + (h - 8) * 0.5f, 1.0f,
                       mix(menukit::colMuted(), valueColour(), vt), state);

@@ -6,6 +6,7 @@
 
 #include "render/HudRenderer.h"
 #include "render/rhi/Rhi.h"
+#include "ui/MenuKit.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,30 @@ struct CaptureHud {
     CaptureDevice dev;
     HudRenderer hud;
 };
+
+// Whether the icon alone, drawn the same size at the same place, is a run of the
+// drawn shapes (compared by pipeline and vertices; the colour is not compared).
+inline bool drawsIcon(const std::vector<Shape>& drawn, menukit::Icon icon, float cx, float cy, float r)
+{
+    CaptureHud ref;
+    menukit::icon(ref.hud, icon, cx, cy, r, {1, 1, 1, 1}, 0.0f);
+    const std::vector<Shape> want = ref.take();
+    if (want.empty() || drawn.size() < want.size())
+        return false;
+    for (size_t at = 0; at + want.size() <= drawn.size(); ++at) {
+        bool same = true;
+        for (size_t k = 0; k < want.size() && same; ++k) {
+            const std::vector<float>& a = drawn[at + k].verts;
+            const std::vector<float>& b = want[k].verts;
+            same = a.size() == b.size() && drawn[at + k].pipeline == want[k].pipeline;
+            for (size_t v = 0; v < a.size() && same; ++v)
+                same = std::fabs(a[v] - b[v]) < 1e-3f;
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
 
 inline std::vector<Shape> only(const std::vector<Shape>& shapes, const char* pipeline)
 {

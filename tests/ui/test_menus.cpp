@@ -429,3 +429,37 @@ TEST(MainMenu, CrossBarLightsThePointersRowAndCategory)
         EXPECT_EQ(click.step(0, 0, false, *row, true), 17) << "a click plays the row under the pointer";
     }
 }
+
+// The plate behind a cross-bar row takes its opacity from the row's focus alone
+// (dimmed for a disabled row), while the row's icon and texts fade with the row.
+TEST(MenuRows, TheRowPlateFollowsTheFocusNotTheRowsFade)
+{
+    uitest::KitGuard guard;
+    menukit::setSkin(menukit::Skin::Ribbonmenu);
+    struct Case {
+        bool enabled;
+        float opacity, plate;
+    } cases[] = {{true, 1.0f, 1.0f}, {true, 0.5f, 1.0f}, {false, 0.5f, 0.4f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.opacity) + (c.enabled ? " enabled" : " disabled"));
+        uitest::CaptureHud cap;
+        UIContext ui;
+        ui.begin(&cap.hud, {-500.0f, -500.0f}, false, false, 1.0f);
+        const Menus::Entry entry{5, "CONTINUE", "RESUME", 2, c.enabled};
+        menurows::RibbonRow r;
+        r.x = 400;
+        r.y = 300;
+        r.hitY = 300;
+        r.width = 400;
+        r.focus = 1.0f;
+        r.opacity = c.opacity;
+        bool hovered = false;
+        menurows::ribbonmenuRow(ui, cap.hud, entry, r, "t:", hovered);
+        // The plate's face: the rounded skins' navy at 0.96 of the plate's opacity.
+        bool face = false;
+        for (const uitest::Shape& s : cap.take())
+            face = face || (s.is("hud_quads") && std::fabs(s.colour.r - 0.075f) < 1e-4f &&
+                            std::fabs(s.colour.b - 0.175f) < 1e-4f && std::fabs(s.colour.a - 0.96f * c.plate) < 1e-4f);
+        EXPECT_TRUE(face);
+    }
+}

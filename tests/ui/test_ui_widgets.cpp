@@ -214,7 +214,7 @@ TEST(UIToggles, AClickFlipsTheValueAndTheSwitchFollows)
     EXPECT_GT(last, 0.99f);
 }
 
-TEST(UIToggles, OnACardTheToggleDropsItsPlateButKeepsItsStateWord)
+TEST(UIToggles, OnACardTheToggleDropsItsPlateAndItsStateWord)
 {
     KitGuard guard;
     for (const menukit::Skin skin : {menukit::Skin::Ribbonmenu, menukit::Skin::Whitespace})
@@ -235,9 +235,12 @@ TEST(UIToggles, OnACardTheToggleDropsItsPlateButKeepsItsStateWord)
         if (skin == menukit::Skin::Ribbonmenu) {
             EXPECT_EQ(plate, !flat);
         }
+        // Plain: the label and "ON" or "OFF" left of the switch; on a card the label alone.
         const std::vector<Shape> texts = only(s, "hud_text");
-        ASSERT_EQ(texts.size(), 2u); // the label and the state word, on a card too
-        EXPECT_EQ(texts[1].glyphs(), value ? 2 : 3) << "\"ON\" or \"OFF\" left of the switch";
+        int glyphs = 0;
+        for (size_t i = 1; i < texts.size(); ++i)
+            glyphs += texts[i].glyphs();
+        EXPECT_EQ(glyphs, flat ? 0 : value ? 2 : 3);
         if (skin != menukit::Skin::Ribbonmenu)
             continue;
         // The switch itself stays: its track at the right end.

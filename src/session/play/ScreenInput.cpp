@@ -353,9 +353,7 @@ bool quickSearchStep(PlayRefs& s)
             q.query.pop_back();
     if (q.query != before)
         q.selected = 0;
-    // The stick's y points up, the HUD's down.
-    const glm::vec2 stick = in.usingPad ? 22.0f * glm::vec2(in.leftStick.x, -in.leftStick.y) : glm::vec2(0.0f);
-    q.aim = quickSearchAim(q.aim, in.mouseDelta + stick);
+    q.aim = quickSearchAim(q.aim, quickSearchPointerMove(in));
     refreshQuickSearch(q, s.world.inventory);
     const int steps = in.scrollSteps();
     const int count = static_cast<int>(q.choices.size());
@@ -689,6 +687,12 @@ glm::vec2 quickSearchAim(glm::vec2 aim, glm::vec2 delta)
     if (len < 10.0f)
         return kAimRest;
     return aim;
+}
+
+glm::vec2 quickSearchPointerMove(const Input& in)
+{
+    const glm::vec2 stick = in.usingPad ? 22.0f * glm::vec2(in.rightStick.x, -in.rightStick.y) : glm::vec2(0.0f);
+    return in.mouseDelta + stick;
 }
 
 char quickSearchChar(uint32_t codepoint)

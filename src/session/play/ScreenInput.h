@@ -27,6 +27,7 @@ class Inventory;
 class Texture;
 class Window;
 struct Args;
+struct Input;
 struct LevelData;
 struct ModeGuideState;
 struct PlayRefs;
@@ -77,6 +78,9 @@ uint16_t wonMatchProgress(uint16_t value);
 // The search's pointer offset after a move: beyond 150 scaled back to 150,
 // under 10 back to rest (0, -92).
 glm::vec2 quickSearchAim(glm::vec2 aim, glm::vec2 delta);
+// The frame's move of the search's pointer: the mouse, plus 22 times the right
+// stick while a pad is in use (the stick's y points up, the HUD's down).
+glm::vec2 quickSearchPointerMove(const Input& in);
 // A typed character the search query takes, lower-cased; 0 for none.
 char quickSearchChar(uint32_t codepoint);
 

@@ -539,6 +539,8 @@ void photosensitivityState(ScreenRefs& s)
     beginMenuScreen(s, false);
     HudRenderer& hud = s.hud;
     const float top = hud.height * 0.5f - 170.0f;
+    menukit::icon(hud, menukit::Icon::Burst, hud.width * 0.5f, top - 40.0f, 22.0f, glm::vec4(1.0f, 0.8f, 0.3f, 1.0f),
+                  static_cast<float>(s.world.now));
     centredText(s, top, 2.2f, glm::vec4(1.0f, 0.8f, 0.3f, 1.0f), "PHOTOSENSITIVITY WARNING");
     const char* lines[] = {
         "THIS GAME CONTAINS FLASHING LIGHTS, RAPID COLOR CHANGES,",

@@ -151,6 +151,7 @@ void deletePanel(ScreenRefs& s)
     hud.rect(0.0f, 0.0f, hud.width, hud.height, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
     // Opaque: the list's names must not read through the question.
     hud.rect(x, y, pw, ph, glm::vec4(glm::vec3(kPanel), 1.0f));
+    menukit::icon(hud, menukit::Icon::Skull, x + 46.0f, y + 40.0f, 18.0f, kDanger, static_cast<float>(s.world.now));
     centredText(s, y + 24.0f, 1.6f, kDanger, "DELETE WORLD");
     centredText(s, y + 70.0f, 0.95f, kText, "THIS DREAM WILL BE GONE FOREVER. NO UNDO.");
     const int side = menuSideStep(s.input);
@@ -242,6 +243,7 @@ void worldRows(ScreenRefs& s, float x, float top, float width, int32_t shown)
     for (size_t i = first; i < w.worlds.size() && i < first + static_cast<size_t>(shown); ++i) {
         const WorldEntry& e = w.worlds[i];
         const float y = top + kWorldRowPitch * static_cast<float>(i - first);
+        const float now = static_cast<float>(s.world.now);
         const bool selected = static_cast<int32_t>(i) == w.selected;
         // The row keeps its own id, so its hover tone and highlight follow the
         // world, not the row's place, when the list changes under the pointer.
@@ -257,18 +259,21 @@ void worldRows(ScreenRefs& s, float x, float top, float width, int32_t shown)
             noteRowClick(s, x, y, width, static_cast<int32_t>(i));
             continue;
         }
-        if (e.hasThumbnail)
+        if (e.hasThumbnail) {
             hud.imageContain(x + 6.0f, y + 6.0f, 116.0f, 66.0f, e.thumbnail, glm::vec4(1.0f));
-        else
-            hud.text(x + 20.0f, y + 32.0f, 0.8f, kMuted, "NO PREVIEW");
+        } else {
+            // A slot without its picture shows the disc, over the words.
+            menukit::icon(hud, menukit::Icon::Disc, x + 64.0f, y + 30.0f, 14.0f, menukit::colIcon(0.3f), now);
+            hud.text(x + 64.0f - uidraw::textWidth(hud, "NO PREVIEW", 0.8f) * 0.5f, y + 52.0f, 0.8f, kMuted,
+                     "NO PREVIEW");
+        }
         hud.text(x + 136.0f, y + 6.0f, 1.3f, kText, e.name);
         hud.text(x + 136.0f + uidraw::textWidth(hud, e.name, 1.3f) + 16.0f, y + 12.0f, 0.8f, kMuted,
                  "GAME MODE " + modeText(e.gamemode));
         float info = y + 30.0f;
-        const float now = static_cast<float>(s.world.now);
         drawWorldInfoRow(hud, menukit::Icon::Stopwatch, "PLAY TIME", fmtPlaytime(e.playTime), x + 126.0f, info, 1.0f,
                          now, kMuted, kText);
-        drawWorldInfoRow(hud, menukit::Icon::Landscape, "LAST BIOME", e.lastBiome >= 0 ? biomeName(e.lastBiome) : "-",
+        drawWorldInfoRow(hud, menukit::Icon::Tree, "LAST BIOME", e.lastBiome >= 0 ? biomeName(e.lastBiome) : "-",
                          x + 126.0f, info, 1.0f, now, kMuted, kText);
         noteRowClick(s, x, y, width, static_cast<int32_t>(i));
     }
@@ -480,33 +485,6 @@ std::string rowValue(const NewWorldForm& f, const FormRow& row)
     return "";
 }
 
-void stepNewWorldOption(NewWorldForm& f, const std::string& label, int step)
-{
-    if (label == "GAME MODE")
-        f.gameMode = (f.gameMode + step + kGameModeCount) % kGameModeCount;
-    else if (label == "DIFFICULTY")
-        f.difficulty = static_cast<uint8_t>((f.difficulty + step + kDifficultyCount) % kDifficultyCount);
-    else if (label == "WORLD TYPE") {
-        static constexpr uint8_t kTypes[3] = {0, 10, 11};
-        int i = f.worldType == 10 ? 1 : f.worldType == 11 ? 2 : 0;
-        f.worldType = kTypes[(i + step + 3) % 3];
-    }
-}
-
-void flipSwitch(NewWorldForm& f, const std::string& label)
-{
-    if (label == "ADVENTURE JOURNAL")
-        f.journal = !f.journal;
-    else if (label == "JOURNAL REWARDS")
-        f.journalRewards = !f.journalRewards;
-    else if (label == "ALWAYS DAY")
-        f.alwaysDay = !f.alwaysDay;
-    else if (label == "KEEP INVENTORY")
-        f.keepItemsOnDeath = !f.keepItemsOnDeath;
-    else if (label == "DODIVUV STORY")
-        f.story = !f.story;
-}
-
 void rulesPage(ScreenRefs& s)
 {
     NewWorldForm& f = s.worldPages.form;
@@ -572,8 +550,8 @@ void pressRow(ScreenRefs& s, const FormRow& row)
     NewWorldForm& f = s.worldPages.form;
     const std::string label = row.label;
     switch (row.kind) {
-    case 1: stepNewWorldOption(f, label, 1); s.cues.playChangeCue(); break;
-    case 2: flipSwitch(f, label); s.cues.playChangeCue(); break;
+    case 1:
+    case 2: stepNewWorldOption(f, label, 1, s.cues); break;
     case 3:
         s.cues.playConfirmCue();
         if (label == "GAMERULES")
@@ -593,6 +571,30 @@ void pressRow(ScreenRefs& s, const FormRow& row)
 }
 
 } // namespace
+
+void stepNewWorldOption(NewWorldForm& f, const std::string& label, int step, const MenuCues& cues)
+{
+    cues.playConfirmCue();
+    if (label == "GAME MODE") {
+        f.gameMode = (f.gameMode + step + kGameModeCount) % kGameModeCount;
+    } else if (label == "DIFFICULTY") {
+        f.difficulty = static_cast<uint8_t>((f.difficulty + step + kDifficultyCount) % kDifficultyCount);
+    } else if (label == "WORLD TYPE") {
+        static constexpr uint8_t kTypes[3] = {0, 10, 11};
+        const int i = f.worldType == 10 ? 1 : f.worldType == 11 ? 2 : 0;
+        f.worldType = kTypes[(i + step + 3) % 3];
+    } else if (label == "ADVENTURE JOURNAL") {
+        f.journal = !f.journal;
+    } else if (label == "JOURNAL REWARDS") {
+        f.journalRewards = !f.journalRewards;
+    } else if (label == "ALWAYS DAY") {
+        f.alwaysDay = !f.alwaysDay;
+    } else if (label == "KEEP INVENTORY") {
+        f.keepItemsOnDeath = !f.keepItemsOnDeath;
+    } else if (label == "DODIVUV STORY") {
+        f.story = !f.story;
+    }
+}
 
 void newWorldPage(ScreenRefs& s)
 {
@@ -623,8 +625,7 @@ void newWorldPage(ScreenRefs& s)
     const FormRow& focused = rows[static_cast<size_t>(f.focusedRow)];
     const int side = menuSideStep(s.input);
     if (side != 0 && focused.kind == 1) {
-        stepNewWorldOption(f, focused.label, side);
-        s.cues.playChangeCue();
+        stepNewWorldOption(f, focused.label, side, s.cues);
     }
     const bool enter = s.input.keyPressed(kKeyEnter) || s.input.padPressed(kPadA);
     const bool escape = s.input.keyPressed(kKeyEscape);

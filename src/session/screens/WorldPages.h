@@ -16,6 +16,7 @@
 
 namespace tevak2 {
 
+class MenuCues;
 struct ScreenRefs;
 
 // The new-world form; NEW GAME puts it back to these values.
@@ -78,6 +79,10 @@ uint32_t randomSeed(double now);
 float formAnimationStep(double last, double now);
 // The line under a superflat form: layer count, total height and biome.
 std::string superflatSummary(const std::vector<SuperflatLayer>& layers, int biome);
+
+// A choice or switch row of the form stepped (choices by step, +1 or -1; switches
+// flipped) after the confirm cue.
+void stepNewWorldOption(NewWorldForm& f, const std::string& label, int step, const MenuCues& cues);
 
 // The selection after the list shrank to count entries.
 int32_t clampSelection(int32_t selected, size_t count);

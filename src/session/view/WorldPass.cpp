@@ -127,6 +127,10 @@ bool WorldPass::resolveDimensions(const SkyParams& sky, WorldPassFrame& f)
         f.sky = sky;
     } else {
         f.sky = dimSky(f.renderId, ctx.weatherParams ? ctx.weatherParams() : SkyParams{});
+        // A pocket seen from elsewhere keeps the air its genome gave it.
+        if (f.renderId == DimId::JorvPocket)
+            if (const std::shared_ptr<const JorvGenome> genome = f.renderDim->generator().jorvGenome())
+                applyJorvAtmosphere(f.sky, *genome);
     }
     const Window* w = ctx.window;
     f.aspect = (w != nullptr && w->fbHeight >= 1) ? static_cast<float>(w->fbWidth) / static_cast<float>(w->fbHeight)

@@ -248,14 +248,23 @@ std::optional<std::string> twoGamesHear(int fd, std::string& buffer)
     return std::nullopt;
 }
 
+// One line, waiting for it; what came when the other game has closed its end
+// (it has ended: nothing more comes) or the time is up.
 std::string twoGamesHearBlocking(int fd)
 {
     std::string buffer;
     const double start = twoGamesClock();
     while (twoGamesClock() - start < 2 * kTwoGamesDeadline) {
-        if (std::optional<std::string> line = twoGamesHear(fd, buffer))
-            return *line;
-        ::usleep(20000);
+        char c = 0;
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n == 1 && c == '\n')
+            return buffer;
+        if (n == 1)
+            buffer.push_back(c);
+        else if (n == 0)
+            return buffer;
+        else
+            ::usleep(20000);
     }
     return {};
 }

@@ -594,7 +594,7 @@ TEST_F(PlayInputSteps, PadButtonsInAndOutOfEachVehicle)
         s.world.player.syncCamera();
     }
 
-    // The quick search's pointer follows the left stick, up being up.
+    // The quick search's pointer follows the right stick, up being up.
     QuickHotbarSearchState& q = s.play.screens.quick;
     Input::PadReading pad;
     pad.buttons[kPadX] = 1; // keeps the pad the active input
@@ -603,12 +603,12 @@ TEST_F(PlayInputSteps, PadButtonsInAndOutOfEachVehicle)
     pass({kKeyTab});
     ASSERT_TRUE(q.active);
     const glm::vec2 rest = q.aim;
-    pad.axes[3] = -1.0f; // the right stick up: not the pointer's
+    pad.axes[1] = -1.0f; // the left stick up: not the pointer's
     s.input.scripted.pad = pad;
     pass({kKeyTab});
     EXPECT_EQ(q.aim, rest);
-    pad.axes[3] = 0.0f;
-    pad.axes[1] = -1.0f; // the left stick up
+    pad.axes[1] = 0.0f;
+    pad.axes[3] = -1.0f; // the right stick up
     s.input.scripted.pad = pad;
     pass({kKeyTab});
     EXPECT_LT(q.aim.y, rest.y - 15.0f) << "the pointer goes up with the stick";

@@ -1,6 +1,7 @@
 // Who takes the input over play: the Escape chain's order, and the rules the
 // screens' results apply (trades, journal pins, the match, the quick search).
 
+#include "input/Input.h"
 #include "session/play/PlayPass.h"
 #include "session/play/ScreenInput.h"
 #include "session/run/PlayWiring.h"
@@ -173,6 +174,26 @@ TEST(ScreenInput, QuickSearchAimAndQuery)
         const glm::vec2 a = quickSearchAim(c.aim, c.delta);
         EXPECT_NEAR(a.x, c.want.x, 1e-4f);
         EXPECT_NEAR(a.y, c.want.y, 1e-4f);
+    }
+    // The pointer moves with the mouse, and with the right stick on a pad, its up
+    // being the HUD's up; the left stick is not the pointer's.
+    struct Move {
+        bool pad;
+        glm::vec2 right, left, want;
+    } moves[] = {
+        {false, {0, 1}, {1, 0}, {5, 0}},
+        {true, {0, 1}, {1, 0}, {5, -22}},
+        {true, {-0.5f, 0}, {0, 0}, {-6, 0}},
+    };
+    for (const Move& m : moves) {
+        Input in;
+        in.mouseDelta = {5, 0};
+        in.usingPad = m.pad;
+        in.rightStick = m.right;
+        in.leftStick = m.left;
+        const glm::vec2 d = quickSearchPointerMove(in);
+        EXPECT_NEAR(d.x, m.want.x, 1e-4f);
+        EXPECT_NEAR(d.y, m.want.y, 1e-4f);
     }
     EXPECT_EQ(quickSearchChar('I'), 'i');
     EXPECT_EQ(quickSearchChar('_'), '_');

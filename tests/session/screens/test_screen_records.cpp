@@ -93,6 +93,7 @@ struct ScreenRig {
     testsupport::TempHome home{"tevak2-screen-records"}; // no saves of the machine's own show
     std::unique_ptr<Session> s = std::make_unique<Session>();
     CaptureDevice* dev = nullptr;
+    std::vector<uitest::Shape> lastShapes; // what the last frame drew
     double now = 40.0;
 
     ScreenRig(int w, int h)
@@ -134,6 +135,7 @@ struct ScreenRig {
         refs.renderWorldView = [] {};
         menuDispatch(refs);
         std::string out = shapesText(dev->shapes, s->hud.width - 40.0f);
+        lastShapes.swap(dev->shapes);
         dev->shapes.clear();
         return out;
     }
@@ -957,6 +959,23 @@ TEST(ScreenRecords, EveryBootCueIsHeardAsItsStepBegins)
         EXPECT_GT(cuedSteps, 0) << "theme " << shell;
     }
     std::filesystem::remove_all(sounds);
+}
+
+// The delete question carries the skull beside its title and the photosensitivity
+// warning the burst above its own.
+TEST(ScreenRecords, TheDeleteQuestionShowsTheSkullAndTheWarningTheBurst)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    ScreenRig rig(1280, 720);
+    rig.frame(GameState::WorldList, [](Session& s) {
+        s.worldPages.scanned = true;
+        s.worldPages.confirmOpen = true;
+    });
+    EXPECT_TRUE(uitest::drawsIcon(rig.lastShapes, menukit::Icon::Skull, (1280.0f - 520.0f) * 0.5f + 46.0f,
+                                  (720.0f - 200.0f) * 0.5f + 40.0f, 18.0f));
+    rig.frame(GameState::PhotosensitivityWarning);
+    EXPECT_TRUE(uitest::drawsIcon(rig.lastShapes, menukit::Icon::Burst, 640.0f, 360.0f - 210.0f, 22.0f));
 }
 
 } // namespace screen_records

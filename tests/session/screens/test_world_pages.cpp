@@ -4,6 +4,9 @@
 #include "session/run/ScreenWiring.h"
 #include "session/Session.h"
 #include "session/screens/WorldPages.h"
+#include "session/state/MenuCues.h"
+#include "ui/MenuKit.h"
+#include "server/Args.h"
 #include "server/WorldFolders.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -246,5 +250,66 @@ TEST(WorldPages, OnlyTheSelectedRowIsLitUnderARestingPointer)
         EXPECT_EQ(a[k].colour, b[k].colour) << k << ": the row under the pointer is tinted";
     }
 }
+
+// Each press of a choice or switch row confirms with the confirm chord, then
+// steps the choice either way with wrap-around or flips the switch.
+TEST(WorldPages, FormOptionsStepWrapAndConfirm)
+{
+    struct Case {
+        const char* label;
+        int step;
+        int32_t gameMode;
+        uint8_t difficulty, worldType;
+        bool journal, keep;
+    } cases[] = {
+        {"GAME MODE", -1, 9, 2, 0, true, true},
+        {"DIFFICULTY", 1, 0, 3, 0, true, true},
+        {"WORLD TYPE", 1, 0, 2, 10, true, true},
+        {"WORLD TYPE", -1, 0, 2, 11, true, true},
+        {"ADVENTURE JOURNAL", 1, 0, 2, 0, false, true},
+        {"KEEP INVENTORY", -1, 0, 2, 0, true, false},
+    };
+    Args args;
+    std::vector<float> pitches;
+    const MenuCues cues(args, [&](float hz, float, float) { pitches.push_back(hz); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " " + std::to_string(c.step));
+        NewWorldForm f;
+        pitches.clear();
+        stepNewWorldOption(f, c.label, c.step, cues);
+        EXPECT_EQ(f.gameMode, c.gameMode);
+        EXPECT_EQ(f.difficulty, c.difficulty);
+        EXPECT_EQ(f.worldType, c.worldType);
+        EXPECT_EQ(f.journal, c.journal);
+        EXPECT_EQ(f.keepItemsOnDeath, c.keep);
+        ASSERT_EQ(pitches.size(), 3u);
+        EXPECT_FLOAT_EQ(pitches[0], 783.99f);
+    }
+    // NIGHTMARE forwards is PEACEFUL; SUPERFLAT forwards is DEFAULT.
+    NewWorldForm f;
+    f.difficulty = 4;
+    f.worldType = 11;
+    stepNewWorldOption(f, "DIFFICULTY", 1, cues);
+    stepNewWorldOption(f, "WORLD TYPE", 1, cues);
+    EXPECT_EQ(f.difficulty, 0);
+    EXPECT_EQ(f.worldType, 0);
+}
+
+
+// A row's pictures: the world without a preview shows the disc in the preview's
+// place, and its last biome the tree; each drawn where and as large as its spot.
+TEST(WorldPages, AWorldRowShowsTheDiscWithoutAPreviewAndTheTreeByItsBiome)
+{
+    RowsRig rig;
+    const std::vector<uitest::Shape> drawn = rig.frame({-500.0f, -500.0f});
+    auto contains = [&](menukit::Icon icon, float cx, float cy, float r) {
+        return uitest::drawsIcon(drawn, icon, cx, cy, r);
+    };
+    const float x = 210.0f, y = 120.0f; // the first row
+    EXPECT_TRUE(contains(menukit::Icon::Disc, x + 64.0f, y + 30.0f, 14.0f)) << "no preview: the disc";
+    EXPECT_TRUE(contains(menukit::Icon::Stopwatch, x + 136.0f, y + 35.0f, 8.5f)) << "PLAY TIME";
+    EXPECT_TRUE(contains(menukit::Icon::Tree, x + 136.0f, y + 62.0f, 8.5f)) << "LAST BIOME";
+}
+
 
 } // namespace tevak2

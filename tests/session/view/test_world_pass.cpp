@@ -557,6 +557,31 @@ TEST(WorldPass, APocketIsLitByItsGenomesAmbient)
     }
 }
 
+// A portal view into a Jorv pocket from another dimension takes the pocket's
+// own atmosphere, as the player standing in it sees it; a legacy genome too.
+TEST(WorldPass, APocketSeenFromElsewhereHasItsGenomesAtmosphere)
+{
+    const JorvGenome rolled = jorvGenomeRoll(0x5EED1234u, JorvBias{});
+    JorvGenome legacy = rolled;
+    legacy.version = 1;
+    for (const JorvGenome* genome : {&rolled, static_cast<const JorvGenome*>(&legacy)}) {
+        SCOPED_TRACE(genome->version);
+        PassRig rig;
+        Dimension pocket(DimId::JorvPocket, 7, "", false, GenMode::Overworld, SuperflatConfig{});
+        pocket.generator().setJorvGenome(*genome);
+        rig.override.active = true;
+        rig.override.dimension = &pocket;
+        rig.override.portalIndex = 0;
+        (*rig.pass)(SkyParams{}, {});
+        SkyParams want = dimSky(DimId::JorvPocket, SkyParams{});
+        const glm::vec3 plain = want.fogColor;
+        applyJorvAtmosphere(want, *genome);
+        ASSERT_NE(want.fogColor, plain) << "a genome whose fog the plain sky could pass for";
+        ASSERT_EQ(rig.device.encoder.vec3s.count("uFogColor"), 1u);
+        EXPECT_EQ(rig.device.encoder.vec3s["uFogColor"], want.fogColor);
+    }
+}
+
 // The showroom's cars and shotgun stand wherever the world put a dealership in
 // sight, whether or not the player has been near it: the pass finds the sites
 // itself, keyed by the world, and draws none past the render distance or
