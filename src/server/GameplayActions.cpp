@@ -14,6 +14,8 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "game/SolGrab.h"
+#include "game/UltraParry.h"
+#include "player/UltraMoveset.h"
 #include "server/GuestCarries.h"
 #include "game/progression/WinterQuest.h"
 #include "inventory/Inventory.h"
@@ -484,6 +486,42 @@ void takeShotgun(const net::GameplayRequest& r, const GameplaySender& s, const G
     out.success = 1;
 }
 
+// An Ultra guest's parry, judged from where the host sees the guest: the shot
+// must be the host's own, in the punch's cone and not flying away; the reach
+// allows for what the guest and the shot moved since the host last heard.
+constexpr float kParryReach = 4.6f;
+constexpr float kParrySlack = 1.5f;
+constexpr float kParryCone = 0.45f;
+constexpr float kGuestEyeHeight = 1.62f;
+constexpr uint8_t kUltraMode = 8;
+
+void ultraParry(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+                net::GameplayResult& out, const char** why)
+{
+    const auto refuse = [why](const char* reason) {
+        if (why != nullptr)
+            *why = reason;
+    };
+    if (mode != kUltraMode)
+        return refuse("a parry outside the Ultra mode");
+    if (w.entities == nullptr || !finiteVec(r.velocity) || glm::length(r.velocity) < 0.0001f)
+        return refuse("a parry along no direction");
+    const Entity* e = target(w, r.entityNetId);
+    if (e == nullptr)
+        return refuse("a parry of nothing the host has there");
+    const glm::vec3 look = glm::normalize(r.velocity);
+    const glm::vec3 eye = s.pos + glm::vec3(0.0f, kGuestEyeHeight, 0.0f);
+    if (!UltraMoveset::parryCone(eye, look, e->pos, e->vel, kParryReach + kParrySlack, kParryCone))
+        return refuse("a parry of a shot out of the punch's reach");
+    const int index = w.entities->indexOfNetId(r.entityNetId);
+    if (!deflectProjectile(w.entities->mutableEntities(), index, look))
+        return refuse("a parry of something that is no shot");
+    // Sent back by the guest, it is the guest's shot now, as a parry of the host's own is the host's.
+    w.entities->mutableEntities()[static_cast<size_t>(index)].ownerPlayer = r.client;
+    out.success = 1;
+    out.entityNetId = r.entityNetId;
+}
+
 } // namespace
 
 void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
@@ -523,6 +561,7 @@ void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, 
     case 17: winterStop(r, s, w, out); break;
     case 18: solGrab(r, s, w, mode, out); break;
     case 20: takeShotgun(r, s, w, out, why); break;
+    case 39: ultraParry(r, s, w, mode, out, why); break;
     default: break;
     }
 }

@@ -1980,6 +1980,7 @@ std::vector<Row> flatWorldRows()
             },
             rocketState, "frozen", nullptr, "", "[ULTRA] ROCKETS FROZEN"},
         ultraSlam(),
+        ultraParry(),
         shovelPath(),
         shovelPathUnderATorch(),
         placeDirt(),
