@@ -681,6 +681,49 @@ Row stickLightsTorch()
                ""};
 }
 
+// "air", or the name the rows give the block there.
+std::string airOrBlock(Session& s, const glm::ivec3& c)
+{
+    const Dimension* d = currentDimension(s.world);
+    return d != nullptr && d->world.getBlock(c.x, c.y, c.z) == BlockId::Air ? "air" : blockSeenBy(s, c);
+}
+
+Row soapWashesGel()
+{
+    // Joined only: the pack is the host's count of a guest's.
+    return Row{"soap on gel washes it away and is spent", false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   for (const glm::ivec3& c : {t.cell, t.cell + glm::ivec3(1, 0, 0)}) {
+                       currentDimension(h.world)->world.setBlockWithState(c.x, c.y, c.z, BlockId::GelPropulsion, 0);
+                       h.world.edits.recordBlockEdit(h.world.activeDim, c, BlockId::GelPropulsion, 0, 0);
+                   }
+                   rig.passesUntil([&] { return blockSeenBy(rig.actor(), t.cell) == "propulsion gel"; }, 60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::Soap, 2));
+                   rig.handOver(s, ItemStack(items::Soap, 2));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f));
+                   rig.passes(4);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   return airOrBlock(rig.host(), t.cell) + " and " +
+                          airOrBlock(rig.host(), t.cell + glm::ivec3(1, 0, 0)) + ", " +
+                          std::to_string(s.world.inventory.count(items::Soap)) + " soap in hand, " +
+                          std::to_string(rig.host().world.host->givenCount(playerIdOf(s), items::Soap)) +
+                          " in the pack";
+               },
+               "air and air, 1 soap in hand, 1 in the pack",
+               [](JoinedPlayRig& rig, Target& t) { return airOrBlock(rig.witness(), t.cell); },
+               "air",
+               "[SOAP] Squeaky clean. Your armour has its grip back."};
+}
+
 // The dirt the three players carry between them.
 int dirtHeldByAll(JoinedPlayRig& rig)
 {
@@ -1516,6 +1559,7 @@ const char* blockName(BlockId b)
     case BlockId::CampfireLit: return "lit campfire";
     case BlockId::Torch: return "torch";
     case BlockId::TorchLit: return "lit torch";
+    case BlockId::GelPropulsion: return "propulsion gel";
     default: return "something else";
     }
 }
@@ -1986,6 +2030,7 @@ std::vector<Row> flatWorldRows()
         placeDirt(),
         stickLightsTorch(),
         breakDirt(),
+        soapWashesGel(),
         schistWithAWoodenPickaxe(),
         starving(),
         animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,
