@@ -125,6 +125,9 @@ enum class GameplayActionKind : uint8_t {
     // An Ultra punch's parry: the shot in flight (target) sent back along the
     // sender's look (velocity, a unit direction) from its eye (position).
     UltraParry = 39,
+    // The liquid gun's bucket of water or lava (item) thrown as a parcel from
+    // the sender's muzzle (position) along its look (velocity, a unit direction).
+    LiquidParcel = 40,
 };
 // The outcomes of a block gift request.
 enum class BlockGiftOutcome : uint8_t {

@@ -522,6 +522,42 @@ void ultraParry(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     out.entityNetId = r.entityNetId;
 }
 
+// How fast the liquid gun's parcel leaves the muzzle, as the guest's own gun throws it.
+constexpr float kParcelSpeed = 18.0f;
+// How far from its eye the sender's muzzle may be.
+constexpr float kMuzzleReach = 2.0f;
+
+void liquidParcel(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+                  net::GameplayResult& out, const char** why)
+{
+    const auto refuse = [why](const char* reason) {
+        if (why != nullptr)
+            *why = reason;
+    };
+    const bool water = r.item == items::WaterBucket;
+    if (!water && r.item != items::LavaBucket)
+        return refuse("a parcel of no liquid the gun throws");
+    if (s.heldItem != items::LiquidDispersalGun)
+        return refuse("a parcel with no liquid gun in hand");
+    if (mode != kCreativeMode && w.packCount && w.packCount(r.item) == 0)
+        return refuse("a parcel from a bucket the pack does not hold");
+    const glm::vec3 eye = s.pos + glm::vec3(0.0f, kGuestEyeHeight, 0.0f);
+    if (!finiteVec(r.pos) || glm::distance(r.pos, eye) > kMuzzleReach)
+        return refuse("a parcel from a muzzle away from the guest");
+    const float length = finiteVec(r.velocity) ? glm::length(r.velocity) : 0.0f;
+    if (!(length > 0.5f && length < 1.5f))
+        return refuse("a parcel along no direction");
+    if (!w.launchParcel ||
+        !w.launchParcel(static_cast<uint16_t>(water ? BlockId::Water : BlockId::Lava), r.pos,
+                        r.velocity / length * kParcelSpeed))
+        return refuse("a parcel the liquids would not take there");
+    out.success = 1;
+    // The full bucket leaves the pack and the empty one comes back, as the gun alone swaps them.
+    consume(out, r.item, 1, mode);
+    if (mode != kCreativeMode && w.grant)
+        w.grant(items::Bucket, 1);
+}
+
 } // namespace
 
 void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
@@ -562,6 +598,7 @@ void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, 
     case 18: solGrab(r, s, w, mode, out); break;
     case 20: takeShotgun(r, s, w, out, why); break;
     case 39: ultraParry(r, s, w, mode, out, why); break;
+    case 40: liquidParcel(r, s, w, mode, out, why); break;
     default: break;
     }
 }

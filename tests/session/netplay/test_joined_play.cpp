@@ -724,6 +724,55 @@ Row soapWashesGel()
                "[SOAP] Squeaky clean. Your armour has its grip back."};
 }
 
+// The water parcels in the air of the host's world.
+int hostWaterParcels(JoinedPlayRig& rig)
+{
+    const Dimension* d = currentDimension(rig.host().world);
+    int n = 0;
+    for (const FluidParcel& p : d->fluid->parcels())
+        n += p.fluid == BlockId::Water && p.volume == 16 ? 1 : 0;
+    return n;
+}
+
+Row liquidGunWater()
+{
+    // Joined only: the pack is the host's count of a guest's.
+    return Row{"the liquid gun throws a water bucket's parcel and hands back the bucket", false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   t.before = static_cast<float>(hostWaterParcels(rig));
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::LiquidDispersalGun, 1));
+                   rig.handOver(s, ItemStack(items::LiquidDispersalGun, 1));
+                   s.world.inventory.addToStorage(ItemStack(items::WaterBucket, 1));
+                   rig.handOver(s, ItemStack(items::WaterBucket, 1));
+                   s.play.gunMode = 5;
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.0f, 0.5f));
+                   rig.passes(4);
+                   rig.holdButton(s, 1, true);
+                   rig.passes(3);
+                   rig.holdButton(s, 1, false);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const uint8_t me = playerIdOf(s);
+                   const net::Host& h = *rig.host().world.host;
+                   return std::to_string(s.world.inventory.count(items::WaterBucket)) + " water and " +
+                          std::to_string(s.world.inventory.count(items::Bucket)) + " empty in hand, " +
+                          std::to_string(h.givenCount(me, items::WaterBucket)) + " and " +
+                          std::to_string(h.givenCount(me, items::Bucket)) + " in the pack, " +
+                          std::to_string(hostWaterParcels(rig) - static_cast<int>(t.before)) +
+                          " parcel thrown in the host's world";
+               },
+               "0 water and 1 empty in hand, 0 and 1 in the pack, 1 parcel thrown in the host's world",
+               nullptr,
+               "",
+               ""};
+}
+
 // The dirt the three players carry between them.
 int dirtHeldByAll(JoinedPlayRig& rig)
 {
@@ -2031,6 +2080,7 @@ std::vector<Row> flatWorldRows()
         stickLightsTorch(),
         breakDirt(),
         soapWashesGel(),
+        liquidGunWater(),
         schistWithAWoodenPickaxe(),
         starving(),
         animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,
