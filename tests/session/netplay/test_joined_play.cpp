@@ -16,6 +16,7 @@
 #include "session/run/StoryWiring.h"
 #include "session/story/StoryStep.h"
 #include "game/portalguns/JorvSample.h"
+#include "world/dynamics/Fluid.h"
 
 #include <gtest/gtest.h>
 
