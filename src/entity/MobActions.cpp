@@ -229,7 +229,9 @@ bool EntityManager::placeBuildingBlock(Entity& m, const Player& player, bool hun
             m.vel.y = std::max(m.vel.y, 8.5f);
             return true;
         }
-        return placed(under);
+        // A block that cannot go under the feet leaves the frame to the bridge.
+        if (placed(under))
+            return true;
     }
     const float wish = glm::length(m.wishDir);
     if (wish > 0.05f) {

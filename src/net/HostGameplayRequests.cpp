@@ -14,7 +14,7 @@ namespace tevak2::net {
 
 namespace {
 
-constexpr uint8_t kMaxGameplayKind = static_cast<uint8_t>(GameplayActionKind::ChamberReturn);
+constexpr uint8_t kMaxGameplayKind = static_cast<uint8_t>(GameplayActionKind::LiquidParcel);
 constexpr size_t kMaxQueuedGameplay = 64;
 constexpr size_t kMaxQueuedDeposits = 128;
 constexpr float kMaxThrowSpeed = 100.0f;

@@ -122,6 +122,12 @@ enum class GameplayActionKind : uint8_t {
     // Out of the chambers' bounds: the host places the sender back at its
     // last safe spot (position).
     ChamberReturn = 38,
+    // An Ultra punch's parry: the shot in flight (target) sent back along the
+    // sender's look (velocity, a unit direction) from its eye (position).
+    UltraParry = 39,
+    // The liquid gun's bucket of water or lava (item) thrown as a parcel from
+    // the sender's muzzle (position) along its look (velocity, a unit direction).
+    LiquidParcel = 40,
 };
 // The outcomes of a block gift request.
 enum class BlockGiftOutcome : uint8_t {
@@ -150,7 +156,7 @@ inline constexpr size_t kWorldDifficultyBytes = 2;
 enum class VehicleAction : uint8_t { Enter = 0 };
 
 // A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, catches,
-// gifts, jobs, fusions, heists, chamber lifts, ...), kind 0 to 38.
+// gifts, jobs, fusions, heists, chamber lifts, parries, ...), kind 0 to 39.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;

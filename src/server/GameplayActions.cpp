@@ -14,6 +14,8 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "game/SolGrab.h"
+#include "game/UltraParry.h"
+#include "player/UltraMoveset.h"
 #include "server/GuestCarries.h"
 #include "game/progression/WinterQuest.h"
 #include "inventory/Inventory.h"
@@ -484,6 +486,78 @@ void takeShotgun(const net::GameplayRequest& r, const GameplaySender& s, const G
     out.success = 1;
 }
 
+// An Ultra guest's parry, judged from where the host sees the guest: the shot
+// must be the host's own, in the punch's cone and not flying away; the reach
+// allows for what the guest and the shot moved since the host last heard.
+constexpr float kParryReach = 4.6f;
+constexpr float kParrySlack = 1.5f;
+constexpr float kParryCone = 0.45f;
+constexpr float kGuestEyeHeight = 1.62f;
+constexpr uint8_t kUltraMode = 8;
+
+void ultraParry(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+                net::GameplayResult& out, const char** why)
+{
+    const auto refuse = [why](const char* reason) {
+        if (why != nullptr)
+            *why = reason;
+    };
+    if (mode != kUltraMode)
+        return refuse("a parry outside the Ultra mode");
+    if (w.entities == nullptr || !finiteVec(r.velocity) || glm::length(r.velocity) < 0.0001f)
+        return refuse("a parry along no direction");
+    const Entity* e = target(w, r.entityNetId);
+    if (e == nullptr)
+        return refuse("a parry of nothing the host has there");
+    const glm::vec3 look = glm::normalize(r.velocity);
+    const glm::vec3 eye = s.pos + glm::vec3(0.0f, kGuestEyeHeight, 0.0f);
+    if (!UltraMoveset::parryCone(eye, look, e->pos, e->vel, kParryReach + kParrySlack, kParryCone))
+        return refuse("a parry of a shot out of the punch's reach");
+    const int index = w.entities->indexOfNetId(r.entityNetId);
+    if (!deflectProjectile(w.entities->mutableEntities(), index, look))
+        return refuse("a parry of something that is no shot");
+    // Sent back by the guest, it is the guest's shot now, as a parry of the host's own is the host's.
+    w.entities->mutableEntities()[static_cast<size_t>(index)].ownerPlayer = r.client;
+    out.success = 1;
+    out.entityNetId = r.entityNetId;
+}
+
+// How fast the liquid gun's parcel leaves the muzzle, as the guest's own gun throws it.
+constexpr float kParcelSpeed = 18.0f;
+// How far from its eye the sender's muzzle may be.
+constexpr float kMuzzleReach = 2.0f;
+
+void liquidParcel(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+                  net::GameplayResult& out, const char** why)
+{
+    const auto refuse = [why](const char* reason) {
+        if (why != nullptr)
+            *why = reason;
+    };
+    const bool water = r.item == items::WaterBucket;
+    if (!water && r.item != items::LavaBucket)
+        return refuse("a parcel of no liquid the gun throws");
+    if (s.heldItem != items::LiquidDispersalGun)
+        return refuse("a parcel with no liquid gun in hand");
+    if (mode != kCreativeMode && w.packCount && w.packCount(r.item) == 0)
+        return refuse("a parcel from a bucket the pack does not hold");
+    const glm::vec3 eye = s.pos + glm::vec3(0.0f, kGuestEyeHeight, 0.0f);
+    if (!finiteVec(r.pos) || glm::distance(r.pos, eye) > kMuzzleReach)
+        return refuse("a parcel from a muzzle away from the guest");
+    const float length = finiteVec(r.velocity) ? glm::length(r.velocity) : 0.0f;
+    if (!(length > 0.5f && length < 1.5f))
+        return refuse("a parcel along no direction");
+    if (!w.launchParcel ||
+        !w.launchParcel(static_cast<uint16_t>(water ? BlockId::Water : BlockId::Lava), r.pos,
+                        r.velocity / length * kParcelSpeed))
+        return refuse("a parcel the liquids would not take there");
+    out.success = 1;
+    // The full bucket leaves the pack and the empty one comes back, as the gun alone swaps them.
+    consume(out, r.item, 1, mode);
+    if (mode != kCreativeMode && w.grant)
+        w.grant(items::Bucket, 1);
+}
+
 } // namespace
 
 void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
@@ -523,6 +597,8 @@ void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, 
     case 17: winterStop(r, s, w, out); break;
     case 18: solGrab(r, s, w, mode, out); break;
     case 20: takeShotgun(r, s, w, out, why); break;
+    case 39: ultraParry(r, s, w, mode, out, why); break;
+    case 40: liquidParcel(r, s, w, mode, out, why); break;
     default: break;
     }
 }

@@ -47,6 +47,8 @@ struct GameplayWorld {
     std::function<void(const glm::ivec3&, uint16_t block, uint8_t state)> setBlock;
     // One stack granted to the sender.
     std::function<void(uint16_t item, uint16_t count)> grant;
+    // Throws a parcel of the fluid (water 16 units, lava 4) from pos at vel; false when the fluid refuses it.
+    std::function<bool(uint16_t fluid, const glm::vec3& pos, const glm::vec3& vel)> launchParcel;
 
     // The request's dimension's entities; the kinds that name an entity are
     // refused without them.

@@ -25,6 +25,7 @@
 #include "server/WorldSession.h"
 #include "world/Chisel.h"
 #include "world/dynamics/ChiselCarving.h"
+#include "world/dynamics/Fluid.h"
 #include "server/WorldEdits.h"
 #include "world/ChunkManager.h"
 #include "net/Host.h"
@@ -120,6 +121,17 @@ void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Di
         w.edits.recordBlockEdit(dp->id, c, static_cast<BlockId>(block), state, dp->id == DimId::JorvPocket ? dp->seed : 0);
     };
     world.grant = [&h, client](uint16_t item, uint16_t count) { h.sendLoot(client, item, count, 0); };
+    world.launchParcel = [dp](uint16_t fluid, const glm::vec3& pos, const glm::vec3& vel) {
+        if (!dp->fluid)
+            return false;
+        FluidParcel p;
+        p.fluid = static_cast<BlockId>(fluid);
+        p.volume = p.fluid == BlockId::Water ? 16 : 4;
+        p.pos = pos;
+        p.vel = vel;
+        // From where the liquids have got to: the host's clock and its fluids' may stand apart.
+        return dp->fluid->launchAt(p, dp->fluid->lastTickTime());
+    };
     world.entities = dp->entities.get();
     world.rides = &w.hostPlayers.rides;
     world.chisel = [&w, dp](const glm::ivec3& cell, const glm::ivec3& sub, int res, uint16_t add) {

@@ -421,6 +421,10 @@ void applyScripted(WorldSession& w, const HostSink& sink, const net::ClientEdit&
         writeCell(w, d, above, o.blockAbove, 0);
         replicate(w, sink, e, d, above, o.blockAbove, 0, false);
     }
+    for (const glm::ivec3& c : o.cleared) {
+        writeCell(w, d, c, BlockId::Air, 0);
+        replicate(w, sink, e, d, c, BlockId::Air, 0, false);
+    }
     for (const auto& [item, count] : o.grants)
         creditLoot(&sink, e.clientId, item, count);
     if (o.echo)

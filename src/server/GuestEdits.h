@@ -188,6 +188,7 @@ struct ScriptedOutcome {
     // A second cell written (a crop planted above its planter).
     bool writeAbove = false;
     BlockId blockAbove = BlockId::Air;
+    std::vector<glm::ivec3> cleared; // cells emptied to air besides (soap's wash of gel)
     std::vector<std::pair<ItemId, int32_t>> grants; // items for the sender
     bool toRunGroup = false; // the written cell goes to everybody in the sender's run
     std::optional<glm::ivec3> spawnAnchor; // the sender's spawn is set here (a bed's foot, a campfire)

@@ -197,6 +197,21 @@ bool shovelPath(const ScriptedEdit& e, ScriptedOutcome& o)
     return setState(e, o, BlockId::DirtPath, 0);
 }
 
+// Soap washes every gel block of the 3x3x3 around the cell it touched.
+bool soapGel(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const glm::ivec3 c(e.edit.x + dx, e.edit.y + dy, e.edit.z + dz);
+                const auto id = static_cast<uint16_t>(e.dim.world.getBlock(c.x, c.y, c.z));
+                if (id >= static_cast<uint16_t>(BlockId::GelPropulsion) &&
+                    id <= static_cast<uint16_t>(BlockId::LubricantGel))
+                    o.cleared.push_back(c);
+            }
+    return !o.cleared.empty();
+}
+
 // The raw food the guest held and spent as it asked goes onto the fire when it
 // has room; its block stays as it is. (The hand the host sees may already be
 // empty: the request comes with the state after the last one was spent.)
@@ -641,6 +656,20 @@ ScriptedOutcome scriptedInteraction(const ScriptedEdit& e)
         o.echo = e.mode == GameMode::Spectator || e.eye == nullptr || e.replicatedHeld != held ||
                  !carveCells(e.dim, static_cast<DimId>(e.edit.dimension), glm::ivec3(e.edit.x, e.edit.y, e.edit.z),
                              held, e.record != nullptr ? *e.record : HostEditRecorder{});
+        return o;
+    }
+    // Soap on a block with gel around it washes the gel, out of the pack's soap.
+    if (use && held == items::Soap && soapGel(e, o)) {
+        o.matched = true;
+        if (e.mode == GameMode::Spectator || e.eye == nullptr || e.distance2 > e.reach2 ||
+            (e.packCount && e.packCount(items::Soap) == 0)) {
+            o = ScriptedOutcome{};
+            o.matched = true;
+            o.echo = true;
+            o.refund = items::Soap;
+            return o;
+        }
+        o.spent = items::Soap;
         return o;
     }
     for (const Row& r : kRows)

@@ -195,5 +195,22 @@ TEST(NumeralBeam, EndDecodesTheAimedPoint)
     EXPECT_NEAR(glm::distance(numeralBeamEnd(four), eye), 64.0f, 0.01f);
 }
 
+// A pillar block that cannot go under the feet (the hunter is not rising into
+// it) leaves the frame to the next rule: a bridge over the deep gap ahead.
+TEST_F(ActionTest, AHunterThatCannotPillarBridgesInstead)
+{
+    fillCells(world, {1, 63, -1}, {1, 64, 1}, BlockId::Air);
+    Entity z = mob(K::Zombie, {0.5f, 65.9f, 0.5f});
+    z.onGround = false;
+    z.alert = 5.0f;
+    z.inventory.emplace_back(static_cast<uint16_t>(BlockId::Cobblestone), 3);
+    z.wishDir = {1.0f, 0.0f, 0.0f};
+    player.pos = {0.9f, 68.0f, 0.5f};
+    m.tickMobActions(z, player, 0.05f, true);
+    EXPECT_EQ(world.getBlock(0, 65, 0), BlockId::Air) << "no block into its own falling body";
+    EXPECT_EQ(world.getBlock(1, 65, 0), BlockId::Cobblestone);
+    EXPECT_EQ(z.inventory[0].count, 2);
+}
+
 } // namespace
 } // namespace tevak2

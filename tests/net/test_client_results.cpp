@@ -133,7 +133,7 @@ TEST(ClientResults, ResultsAnswerOnlyTheClientsOwnRequests)
         w.u32(77);
         return w.data;
     };
-    constexpr auto kPastLast = static_cast<uint8_t>(static_cast<uint8_t>(GameplayActionKind::ChamberReturn) + 1);
+    constexpr auto kPastLast = static_cast<uint8_t>(static_cast<uint8_t>(GameplayActionKind::LiquidParcel) + 1);
     s.deliver({result(id, kPastLast), result(id + 1, 1)}); // a kind past the last, and another request's
     EXPECT_TRUE(s.client.drainGameplayResults().empty());
     s.deliver({result(id, 1), result(id, 1)});

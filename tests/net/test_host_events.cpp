@@ -215,7 +215,7 @@ TEST(HostEvents, GameplayRequestsAreCheckedCachedAndRefusedInAnotherWorld)
     ReplGuest& g = b.join("asker");
     EventAsk bad[6];
     bad[0].seq = 0;
-    bad[1].kind = static_cast<uint8_t>(static_cast<uint8_t>(GameplayActionKind::ChamberReturn) + 1); // past the last kind
+    bad[1].kind = static_cast<uint8_t>(static_cast<uint8_t>(GameplayActionKind::LiquidParcel) + 1); // past the last kind
     bad[5].kind = 255; // the last a byte holds
     bad[2].yaw = std::numeric_limits<float>::infinity();
     bad[3].velocity = {100.5f, 0.0f, 0.0f};

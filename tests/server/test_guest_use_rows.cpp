@@ -271,3 +271,53 @@ TEST(GuestUseRows, AShovelMakesAPathAndTakesOnlyAPlantAbove)
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+// A guest's soap on a block with gel around it: the host washes every gel
+// block of the 3x3x3 around the touched cell out of its own world, and the
+// soap leaves the pack; with no soap in the pack, or with another item in
+// hand, nothing is washed.
+TEST(GuestUseRows, SoapOnGelWashesTheGelAroundItOutOfThePack)
+{
+    ItemRegistry::init();
+    struct Case {
+        const char* what;
+        BlockId gel;
+        ItemId held;
+        uint32_t soaps;
+        bool washed;
+    };
+    const Case cases[] = {
+        {"propulsion gel, soap in the pack", BlockId::GelPropulsion, items::Soap, 1, true},
+        {"lubricant gel, soap in the pack", BlockId::LubricantGel, items::Soap, 2, true},
+        {"adhesion gel, a pack without soap", BlockId::AdhesionGel, items::Soap, 0, false},
+        {"repulsion gel, a stick in hand", BlockId::GelRepulsion, items::Stick, 1, false},
+        {"stone with gel beside it", BlockId::Stone, items::Soap, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GuestUse use(DimId::Overworld, c.gel, 0, c.held);
+        use.dim->world.setBlock(1, 64, 0, BlockId::ConversionGel); // beside: washed too
+        use.dim->world.setBlock(-1, 65, 1, BlockId::GelPropulsion); // a corner of the cube
+        use.dim->world.setBlock(0, 66, 0, BlockId::GelPropulsion);  // two above: outside it
+        use.dim->world.setBlock(0, 63, 0, BlockId::Stone);         // not gel: stays
+        use.packCount = [&c](ItemId item) { return item == items::Soap ? c.soaps : 0u; };
+        const ScriptedOutcome o = use.run();
+        if (!c.washed) {
+            EXPECT_TRUE(o.cleared.empty());
+            continue;
+        }
+        EXPECT_TRUE(o.matched);
+        EXPECT_FALSE(o.echo);
+        EXPECT_EQ(o.spent, items::Soap) << "the soap leaves the pack";
+        std::vector<glm::ivec3> want = {{1, 64, 0}, {-1, 65, 1}};
+        if (c.gel != BlockId::Stone)
+            want.push_back({0, 64, 0});
+        EXPECT_EQ(o.cleared.size(), want.size());
+        for (const glm::ivec3& w : want)
+            EXPECT_NE(std::find(o.cleared.begin(), o.cleared.end(), w), o.cleared.end()) << w.x << " " << w.y << " " << w.z;
+    }
+}
+
+} // namespace tevak2

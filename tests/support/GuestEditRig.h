@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <functional>
 #include <memory>
 
 namespace tevak2 {
@@ -22,6 +23,7 @@ struct GuestUse {
     glm::vec3 eye{0.5f, 66.0f, 2.5f};
     float time = 0.9f;
     ScriptedReach* hostReach = nullptr; // the host beyond the edit's dimension; none by default
+    std::function<uint32_t(ItemId)> packCount; // the sender's pack; unset: no bound
 
     GuestUse(DimId where, BlockId block, uint8_t state, ItemId held)
     {
@@ -44,6 +46,7 @@ struct GuestUse {
         e.senderPos = eye - glm::vec3(0.0f, 1.62f, 0.0f);
         e.timeOfDay = &time;
         e.reach = hostReach;
+        e.packCount = packCount;
         return scriptedInteraction(e);
     }
 };

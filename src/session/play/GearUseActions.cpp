@@ -87,6 +87,8 @@ glm::vec3 gunMuzzle(const UseContext& c)
 }
 
 constexpr float kGunMuzzleSpeed = 18.0f;
+// A joined game waits this long for the host's answer before it asks for the next parcel.
+constexpr double kParcelAnswerWait = 0.3;
 
 void launchBlob(UseContext& c, uint8_t mode, bool visualOnly = false)
 {
@@ -136,9 +138,18 @@ bool liquidGunFire(UseContext& c)
                               : "[LIQUID DISPERSAL] Carry a lava bucket to spray lava.");
             return true;
         }
-        // A joined game changes no world and no request carries a parcel to
-        // the host: nothing is thrown and the bucket stays.
-        if (c.client || !launchParcel(c, water))
+        // A joined game's parcel is the host's to throw: its answer swaps the buckets.
+        if (c.client) {
+            // One asked at a time, as its bucket is still in hand until the answer.
+            if (c.now - c.state.liquidVolleyAt < kParcelAnswerWait)
+                return true;
+            if (c.requestParcel && c.requestParcel(full, gunMuzzle(c), c.player.camera.front())) {
+                launchBlob(c, mode, true);
+                c.state.liquidVolleyAt = c.now;
+            }
+            return true;
+        }
+        if (!launchParcel(c, water))
             return true;
         launchBlob(c, mode, true);
         c.state.liquidVolleyAt = c.now;

@@ -141,19 +141,25 @@ bool soap(UseContext& c)
     c.player.lubricated = false;
     c.level.armorLube = 0.0f;
     int washed = 0;
-    if (c.hit.hit && !c.client) {
+    const auto gel = [](BlockId b) {
+        const auto id = static_cast<uint16_t>(b);
+        return id >= static_cast<uint16_t>(BlockId::GelPropulsion) && id <= static_cast<uint16_t>(BlockId::LubricantGel);
+    };
+    if (c.hit.hit) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dz = -1; dz <= 1; ++dz)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const glm::ivec3 cell = c.hit.cell + glm::ivec3(dx, dy, dz);
-                    const auto id = static_cast<uint16_t>(cellBlock(c, cell));
-                    if (id >= static_cast<uint16_t>(BlockId::GelPropulsion) &&
-                        id <= static_cast<uint16_t>(BlockId::LubricantGel)) {
+                    if (!gel(cellBlock(c, cell)))
+                        continue;
+                    if (!c.client)
                         use::writeCell(c, cell, BlockId::Air, 0);
-                        ++washed;
-                    }
+                    ++washed;
                 }
     }
+    // A guest's wash is the host's: it washes its world and takes the soap out of the pack.
+    if (washed > 0 && c.client)
+        use::askHost(c, false, nullptr);
     if (washed > 0)
         use::spendHeld(c);
     if (washed == 0 && !wasCoated) {

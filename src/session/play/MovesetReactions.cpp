@@ -196,7 +196,11 @@ void installUltraHooks(PlayerController& c, const std::shared_ptr<MovesetEffects
     };
     c.deflectEntity = [fx](int32_t entity, const glm::vec3& dir) {
         std::vector<Entity>* list = fx->entities ? fx->entities() : nullptr;
-        return list != nullptr && deflectProjectile(*list, entity, dir);
+        if (list == nullptr || !deflectProjectile(*list, entity, dir))
+            return false;
+        if (fx->askDeflect)
+            fx->askDeflect((*list)[static_cast<size_t>(entity)].netId, dir);
+        return true;
     };
 }
 

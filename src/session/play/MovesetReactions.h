@@ -39,6 +39,9 @@ struct MovesetEffects {
     std::function<void(float damage, float reach)> slam;
     // A ground pound's blow to every creature within reach of the player's feet.
     std::function<void(float damage, float reach)> pound;
+    // A joined game's parry: the host is asked to send the shot of that net id
+    // back along dir; the game shows it turned meanwhile.
+    std::function<void(uint32_t netId, const glm::vec3& dir)> askDeflect;
 };
 
 MovesetEffects movesetEffects(AudioManager& audio, ParticleSystem& particles,

@@ -62,7 +62,9 @@ float blockLimit(const UltraFireWorld& w, const glm::vec3& from, const glm::vec3
     return h.hit ? std::min(h.distance, range) : range;
 }
 
-void hitScan(UltraFireWorld& w, const glm::vec3& from, const glm::vec3& dir, float damage, bool piercing, float range)
+// Returns where the scan ended: the struck creature's centre, else the first block or range.
+glm::vec3 hitScan(UltraFireWorld& w, const glm::vec3& from, const glm::vec3& dir, float damage, bool piercing,
+                  float range)
 {
     const float limit = blockLimit(w, from, dir, range);
     glm::vec3 end = from + dir * limit;
@@ -76,7 +78,7 @@ void hitScan(UltraFireWorld& w, const glm::vec3& from, const glm::vec3& dir, flo
             fireAttack(w, i, damage, dir * 1.3f);
         }
         fireBurst(w, end, w.colour, 7, 1.2f);
-        return;
+        return end;
     }
     struct Pierced {
         int index;
@@ -100,6 +102,7 @@ void hitScan(UltraFireWorld& w, const glm::vec3& from, const glm::vec3& dir, flo
     for (const Pierced& h : hits)
         fireAttack(w, h.index, damage, dir * 1.1f);
     fireBurst(w, end, w.colour, 14, 2.4f);
+    return end;
 }
 
 // A coin on the line re-aims the shot at the creature nearest it and is used up.
@@ -210,8 +213,7 @@ void overpumpedShotgun(UltraFireWorld& w, const UltraFireEvent& e)
 
 void maliciousRail(UltraFireWorld& w, const UltraFireEvent& e, const glm::vec3& eye, const glm::vec3& dir)
 {
-    hitScan(w, eye, dir, e.damage, false, kHitScanRange);
-    const glm::vec3 end = eye + dir * blockLimit(w, eye, dir, kHitScanRange);
+    const glm::vec3 end = hitScan(w, eye, dir, e.damage, false, kHitScanRange);
     if (const std::vector<Entity>* list = shotTargets(w))
         for (size_t i = 0; i < list->size(); ++i) {
             const Entity& m = (*list)[i];
@@ -285,8 +287,7 @@ void fireUltraShot(UltraFireWorld& w, const UltraFireEvent& e, const glm::vec3& 
         }
         return;
     case UK::Jumpstart: {
-        hitScan(w, eye, dir, damage, false, e.radius);
-        const glm::vec3 end = eye + dir * blockLimit(w, eye, dir, e.radius);
+        const glm::vec3 end = hitScan(w, eye, dir, damage, false, e.radius);
         fireBurst(w, end, glm::vec3(0.42f, 0.78f, 1.0f), 30, 4.0f);
         return;
     }

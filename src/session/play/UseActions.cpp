@@ -263,6 +263,18 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
         r.yaw = yaw;
         return s.frame.client->requestGameplay(r);
     };
+    c.requestParcel = [&s](uint16_t bucket, const glm::vec3& from, const glm::vec3& look) {
+        if (!s.frame.client)
+            return false;
+        net::GameplayRequest r;
+        r.kind = static_cast<uint8_t>(net::GameplayActionKind::LiquidParcel);
+        r.dim = static_cast<uint8_t>(s.world.activeDim);
+        r.item = bucket;
+        r.count = 1;
+        r.pos = from;
+        r.velocity = look;
+        return s.frame.client->requestGameplay(r);
+    };
     c.requestChiselStroke = [&s](const glm::ivec3& cell, const glm::ivec3& group, int size, uint16_t addItem) {
         return s.frame.client &&
                s.frame.client->requestGameplay(chiselStrokeRequest(static_cast<uint8_t>(s.world.activeDim), cell,

@@ -101,6 +101,8 @@ struct UseContext {
     std::function<bool(uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
                        uint8_t entityType, uint32_t target)>
         requestGameplay;
+    // A joined game's liquid-gun parcel for the host: the full bucket, the muzzle and the look.
+    std::function<bool(uint16_t bucket, const glm::vec3& from, const glm::vec3& look)> requestParcel;
     // A joined game's chisel stroke for the host: the cell, the group's sub-cell
     // corner, the group size and the block item added (ITEM_NONE carves).
     std::function<bool(const glm::ivec3& cell, const glm::ivec3& group, int size, uint16_t addItem)>

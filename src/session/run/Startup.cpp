@@ -405,7 +405,10 @@ void makePlayerController(Session& s)
     s.controller->settings = &s.settings;
     s.controller->ragdollMode = s.settings.playerRagdolls ? s.settings.playerPhysicsMode : 0;
     PlayerController& controller = *s.controller;
-    MovesetEffects effects = movesetEffects(s.audio, s.particles, [&s, &controller]() {
+    MovesetEffects effects = movesetEffects(s.audio, s.particles, [&s, &controller]() -> std::vector<Entity>* {
+        // A joined game parries the shots the host shows it, and asks the host.
+        if (s.frame.client)
+            return &s.frame.client->entities;
         const auto dim = static_cast<size_t>(controller.dimension);
         Dimension* d = dim < s.world.dimensions.size() ? s.world.dimensions[dim].get() : nullptr;
         EntityManager* m = d ? d->entities.get() : nullptr;
@@ -439,6 +442,17 @@ void makePlayerController(Session& s)
         };
         w.say = [&s](const std::string& line) { s.chat.addLine(line); };
         fireUltraShot(w, e, eye, dir);
+    };
+    effects.askDeflect = [&s](uint32_t netId, const glm::vec3& dir) {
+        if (!s.frame.client)
+            return;
+        net::GameplayRequest r;
+        r.kind = static_cast<uint8_t>(net::GameplayActionKind::UltraParry);
+        r.dim = static_cast<uint8_t>(s.world.activeDim);
+        r.entityNetId = netId;
+        r.pos = s.world.player.eyePos();
+        r.velocity = dir;
+        s.frame.client->requestGameplay(r);
     };
     effects.slam = [&s, &controller](float damage, float reach) {
         areaBlow(s, controller, damage * s.world.player.attackMultiplier(), reach, 1.8f, 0);

@@ -105,6 +105,8 @@ Row heistLocksForged();
 // blood under the player and its curse.
 Row vezavaTheft();
 Row bloodCurse();
+// An Ultra parry of a fireball flying at the player.
+Row ultraParry();
 // The dealership beside the player, found or not, its showroom empty and the world unlocked.
 void dealershipBeside(Session& s, bool found);
 // A guest on chamber 1's lift in the test wing; what the lift and the host made of it.

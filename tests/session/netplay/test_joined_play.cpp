@@ -16,6 +16,7 @@
 #include "session/run/StoryWiring.h"
 #include "session/story/StoryStep.h"
 #include "game/portalguns/JorvSample.h"
+#include "world/dynamics/Fluid.h"
 
 #include <gtest/gtest.h>
 
@@ -678,6 +679,98 @@ Row stickLightsTorch()
                "lit torch, 1 stick in hand, 1 in the pack",
                [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
                "lit torch",
+               ""};
+}
+
+// "air", or the name the rows give the block there.
+std::string airOrBlock(Session& s, const glm::ivec3& c)
+{
+    const Dimension* d = currentDimension(s.world);
+    return d != nullptr && d->world.getBlock(c.x, c.y, c.z) == BlockId::Air ? "air" : blockSeenBy(s, c);
+}
+
+Row soapWashesGel()
+{
+    // Joined only: the pack is the host's count of a guest's.
+    return Row{"soap on gel washes it away and is spent", false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   for (const glm::ivec3& c : {t.cell, t.cell + glm::ivec3(1, 0, 0)}) {
+                       currentDimension(h.world)->world.setBlockWithState(c.x, c.y, c.z, BlockId::GelPropulsion, 0);
+                       h.world.edits.recordBlockEdit(h.world.activeDim, c, BlockId::GelPropulsion, 0, 0);
+                   }
+                   rig.passesUntil([&] { return blockSeenBy(rig.actor(), t.cell) == "propulsion gel"; }, 60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::Soap, 2));
+                   rig.handOver(s, ItemStack(items::Soap, 2));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f));
+                   rig.passes(4);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   return airOrBlock(rig.host(), t.cell) + " and " +
+                          airOrBlock(rig.host(), t.cell + glm::ivec3(1, 0, 0)) + ", " +
+                          std::to_string(s.world.inventory.count(items::Soap)) + " soap in hand, " +
+                          std::to_string(rig.host().world.host->givenCount(playerIdOf(s), items::Soap)) +
+                          " in the pack";
+               },
+               "air and air, 1 soap in hand, 1 in the pack",
+               [](JoinedPlayRig& rig, Target& t) { return airOrBlock(rig.witness(), t.cell); },
+               "air",
+               "[SOAP] Squeaky clean. Your armour has its grip back."};
+}
+
+// The water parcels in the air of the host's world.
+int hostWaterParcels(JoinedPlayRig& rig)
+{
+    const Dimension* d = currentDimension(rig.host().world);
+    int n = 0;
+    for (const FluidParcel& p : d->fluid->parcels())
+        n += p.fluid == BlockId::Water && p.volume == 16 ? 1 : 0;
+    return n;
+}
+
+Row liquidGunWater()
+{
+    // Joined only: the pack is the host's count of a guest's.
+    return Row{"the liquid gun throws a water bucket's parcel and hands back the bucket", false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   t.before = static_cast<float>(hostWaterParcels(rig));
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::LiquidDispersalGun, 1));
+                   rig.handOver(s, ItemStack(items::LiquidDispersalGun, 1));
+                   s.world.inventory.addToStorage(ItemStack(items::WaterBucket, 1));
+                   rig.handOver(s, ItemStack(items::WaterBucket, 1));
+                   s.play.gunMode = 5;
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.0f, 0.5f));
+                   rig.passes(4);
+                   rig.holdButton(s, 1, true);
+                   rig.passes(3);
+                   rig.holdButton(s, 1, false);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const uint8_t me = playerIdOf(s);
+                   const net::Host& h = *rig.host().world.host;
+                   return std::to_string(s.world.inventory.count(items::WaterBucket)) + " water and " +
+                          std::to_string(s.world.inventory.count(items::Bucket)) + " empty in hand, " +
+                          std::to_string(h.givenCount(me, items::WaterBucket)) + " and " +
+                          std::to_string(h.givenCount(me, items::Bucket)) + " in the pack, " +
+                          std::to_string(hostWaterParcels(rig) - static_cast<int>(t.before)) +
+                          " parcel thrown in the host's world";
+               },
+               "0 water and 1 empty in hand, 0 and 1 in the pack, 1 parcel thrown in the host's world",
+               nullptr,
+               "",
                ""};
 }
 
@@ -1516,6 +1609,7 @@ const char* blockName(BlockId b)
     case BlockId::CampfireLit: return "lit campfire";
     case BlockId::Torch: return "torch";
     case BlockId::TorchLit: return "lit torch";
+    case BlockId::GelPropulsion: return "propulsion gel";
     default: return "something else";
     }
 }
@@ -1980,11 +2074,14 @@ std::vector<Row> flatWorldRows()
             },
             rocketState, "frozen", nullptr, "", "[ULTRA] ROCKETS FROZEN"},
         ultraSlam(),
+        ultraParry(),
         shovelPath(),
         shovelPathUnderATorch(),
         placeDirt(),
         stickLightsTorch(),
         breakDirt(),
+        soapWashesGel(),
+        liquidGunWater(),
         schistWithAWoodenPickaxe(),
         starving(),
         animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,

@@ -841,6 +841,42 @@ Row lightningOfTheHost()
                ""};
 }
 
+
+// A slow fireball coming at the player, met with an Ultra punch (key F) that
+// parries it: the host's own fireball leaves back along the player's look.
+Row ultraParry()
+{
+    return Row{"an Ultra parry sends a fireball flying at the player back", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.grantMode(s, GameMode::Ultra);
+                   EntityManager& em = rig.hostEntities();
+                   // Slow, so it is still within the punch when every game has drawn it.
+                   em.spawnFireball(s.world.player.eyePos() + glm::vec3(0.0f, 0.0f, -3.0f),
+                                    glm::vec3(0.0f, 0.0f, 0.5f), 0, 0, false);
+                   em.flushPending();
+                   Target t;
+                   t.id = em.entities().back().netId;
+                   rig.passes(12);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   rig.press(s, kKeyF); // the punch, looking at it
+                   rig.passes(8);
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) {
+                   const Entity* f = rig.hostEntity(t.id);
+                   if (f == nullptr || !f->alive)
+                       return std::string("gone");
+                   const std::string out = f->vel.z < -20.0f ? "sent back" : "still coming";
+                   rig.hostEntities().mutableEntities()[static_cast<size_t>(rig.hostEntities().indexOfNetId(t.id))]
+                       .alive = false; // nothing of it lasts into the next rows
+                   return out;
+               },
+               "sent back",
+               nullptr,
+               "",
+               ""};
+}
 } // namespace joinedplay
 
 namespace joinedplay {

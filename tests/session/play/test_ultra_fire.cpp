@@ -1,6 +1,7 @@
 // Shots of the Ultra arsenal in a small world: a revolver stops at the first
 // creature, a piercing beam hits the whole line, a wall stops both, an
-// overpumped shotgun spares a creative player, and the time stop says so.
+// overpumped shotgun spares a creative player, the time stop says so, and a
+// malicious rail blasts at the creature it stopped on.
 
 #include "support/EntityTestWorld.h"
 
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -113,4 +116,27 @@ TEST(UltraFire, TimeStopFreezesAndReleasesTheRockets)
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[0], "[ULTRA] ROCKETS FROZEN");
     EXPECT_EQ(r.lines[1], "[ULTRA] ROCKETS RELEASED");
+}
+
+TEST(UltraFire, AMaliciousRailBlastsWhereItStruck)
+{
+    FireRange r;
+    const int struck = r.add(EntityType::Zombie, 4.5f);
+    const int beside = r.add(EntityType::Zombie, 7.5f);
+    const int far = r.add(EntityType::Zombie, 20.5f);
+    std::vector<glm::vec3> bursts;
+    r.w.burst = [&bursts](const glm::vec3& at, const glm::vec3&, int count, float) {
+        if (count == 42)
+            bursts.push_back(at);
+    };
+    r.fire(UltraFireKind::MaliciousRail, 10.0f);
+    const float m = r.player.attackMultiplier();
+    std::vector<int> splashed;
+    for (const auto& [entity, damage] : r.hits)
+        if (damage == 0.55f * 10.0f * m)
+            splashed.push_back(entity);
+    EXPECT_EQ(splashed, (std::vector<int>{struck, beside})) << "the blast is at the creature the rail stopped on";
+    EXPECT_EQ(std::count(splashed.begin(), splashed.end(), far), 0);
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_LT(std::fabs(bursts[0].x - 4.5f), 0.5f);
 }
