@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -135,6 +136,11 @@ public:
     static constexpr uint8_t kRemoteHitSetsAlight = 10;
     // Not a blow: the player soaked in the host's blood long enough for the rabbit curse.
     static constexpr uint8_t kRemoteHitRabbitCurse = 11;
+    // Not a blow: the boss holds the player at the source point for kGrabHoldSeconds.
+    static constexpr uint8_t kRemoteHitGrabHold = 12;
+    // Not a blow: the boss lets go and throws the player; the source is the velocity.
+    static constexpr uint8_t kRemoteHitGrabFling = 13;
+    static constexpr float kGrabHoldSeconds = 0.85f;
     static constexpr uint8_t kRemoteHitPlain = 255;
     std::function<FluidPush(const glm::vec3& pos, const glm::vec3& size)> fluidPush;
     std::function<void(MobSound, EntityType, const glm::vec3&)> onMobSound;
@@ -753,6 +759,9 @@ private:
         bool targetable = false;
         std::function<void(float damage, const glm::vec3& source)> hurt;
     } m_localBehindStandIn;
+    // How long the boss still holds each remote player: its stand-in is made
+    // afresh every frame, the hold outlives it here.
+    std::unordered_map<uint8_t, float> m_remoteGrabs;
     SpawnState m_spawn;
 };
 

@@ -455,7 +455,20 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
                 said(line);
             told(id, line);
         };
+    const auto grab = m_remoteGrabs.find(id);
+    const float heldBefore = grab != m_remoteGrabs.end() ? grab->second : 0.0f;
+    proxy.zorvekGrabTime = heldBefore;
     stepAI(e, proxy, proxyInventory, ctx.dt, ctx.time, ctx.night, true, ctx.timeOfDay);
+    // The boss's hold and throw are the host's to decide; the player's game
+    // carries them out.
+    if (proxy.zorvekGrabTime > 0.0f)
+        m_remoteGrabs[id] = proxy.zorvekGrabTime;
+    else if (grab != m_remoteGrabs.end())
+        m_remoteGrabs.erase(id);
+    if (remote && heldBefore <= 0.0f && proxy.zorvekGrabTime > 0.0f)
+        remote(id, 0.0f, proxy.pos, kRemoteHitGrabHold);
+    if (remote && heldBefore > 0.0f && proxy.zorvekGrabTime <= 0.0f)
+        remote(id, 0.0f, proxy.vel, kRemoteHitGrabFling);
     m_localBehindStandIn = {};
     onPlayerHurt = hurt;
     onPlayerHitUnblockable = contact;

@@ -107,6 +107,10 @@ void EntityManager::update(Player& player, Inventory& inventory, float dt, doubl
         if (!zorvek)
             player.zorvekGrabTime = 0.0f;
     }
+    if (!m_remoteGrabs.empty() && std::none_of(m_entities.begin(), m_entities.end(), [](const Entity& e) {
+            return e.alive && e.type == EntityType::Zorvek;
+        }))
+        m_remoteGrabs.clear();
     m_updating = false;
     flushPending();
     eraseDead();

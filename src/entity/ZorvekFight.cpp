@@ -104,7 +104,7 @@ void stepZorvek(EntityManager& mobs, Entity& e, Player& player, const EntityMana
     if (player.zorvekGrabTime <= 0.0f) {
         if (playerTargetable && hunting && dist < reach && std::abs(player.pos.y - e.pos.y) < 3.0f &&
             e.attackCooldown <= 0.0f) {
-            player.zorvekGrabTime = 0.85f;
+            player.zorvekGrabTime = EntityManager::kGrabHoldSeconds;
             e.wishDir = glm::vec3(0.0f);
             e.attackCooldown = 1.0f;
             mobs.say("ZORVEK grabs hold of you!");

@@ -168,8 +168,16 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
     standIn.difficulty = w.player.difficulty; // mobs there act at the world's difficulty
     const SavedHooks saved(em);
     bindRemotePlayerHurts(em, first.playerId, hostSink(h));
+    // The stand-in keeps the boss's hold from frame to frame; the guest's game
+    // is told when it begins and when the boss throws it.
+    const float heldBefore = standIn.zorvekGrabTime;
+    standIn.fallDamageNegated = false;
     em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(first.gameMode, first.health),
               raining, anchorsOf(guests), w.weather.timeOfDay);
+    if (heldBefore <= 0.0f && standIn.zorvekGrabTime > 0.0f)
+        h.sendHurt(first.playerId, 0.0f, standIn.pos, EntityManager::kRemoteHitGrabHold);
+    if (heldBefore > 0.0f && standIn.zorvekGrabTime <= 0.0f && standIn.fallDamageNegated)
+        h.sendHurt(first.playerId, 0.0f, standIn.vel, EntityManager::kRemoteHitGrabFling);
     remoteRidesAndPickups(w, d, guests, dt);
     if (d.scatling)
         stepSeaAround(w, d, standIn, inv, guests, false);

@@ -577,9 +577,29 @@ void applyEdits(NetplayRefs& s, ClientInbox& c)
 void applyHurtsAndLoot(NetplayRefs& s, ClientInbox& c)
 {
     Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim)].get();
+    Player& p = s.world.player;
+    // No boss thinks here: the hold the host began runs out by this game's clock.
+    if (p.zorvekGrabTime > 0.0f)
+        p.zorvekGrabTime = std::max(0.0f, p.zorvekGrabTime - static_cast<float>(s.world.frameDelta));
     for (const net::HurtEvent& h : c.hurts) {
         if (!std::isfinite(h.damage) || d == nullptr || !d->entities)
             continue;
+        // The host's boss holds this player where it says, then throws it.
+        if (h.kind == EntityManager::kRemoteHitGrabHold && finiteVec(h.from)) {
+            p.zorvekGrabTime = EntityManager::kGrabHoldSeconds;
+            p.pos = h.from;
+            p.vel = glm::vec3(0.0f);
+            p.onGround = false;
+            p.syncCamera();
+            continue;
+        }
+        if (h.kind == EntityManager::kRemoteHitGrabFling) {
+            p.zorvekGrabTime = 0.0f;
+            if (finiteVec(h.from) && glm::length(h.from) <= 60.0f)
+                p.vel = h.from;
+            p.fallDamageNegated = true;
+            continue;
+        }
         // The host's word that this player stood in its blood long enough.
         if (h.kind == EntityManager::kRemoteHitRabbitCurse) {
             float flash = 0.0f;

@@ -171,3 +171,71 @@ TEST(JoinedMobAim, TheSecondsWatcherSparesAGuestInAHelmetItsPackHolds)
     EXPECT_EQ(g.world.inventory.count(items::SpaceHelmet), carried);
     EXPECT_EQ(g.world.inventory.armor(0).id, items::SpaceHelmet);
 }
+
+// The Ark's boss holds a guest it grabs and then throws it, as it does the
+// host's own player: the host decides both and the guest's game carries them
+// out; one grab, one line, and the throw's blow.
+TEST(JoinedMobAim, TheBossHoldsAndThrowsAGuestItGrabs)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    ASSERT_TRUE(rig.grantMode(rig.host(), GameMode::Creative));
+    ASSERT_TRUE(rig.grantMode(rig.witness(), GameMode::Creative));
+    Session& g = rig.actor();
+    rig.clearHostEntities();
+    rig.heal();
+    const size_t mark = g.chat.transcript().size();
+    const float before = g.world.player.health;
+    const float ground = g.world.player.pos.y;
+    rig.spawnOnHost(EntityType::Zorvek, g.world.player.pos + glm::vec3(0.0f, 0.0f, -6.0f));
+    bool held = false, thrown = false;
+    float highest = ground;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 150; ++i) {
+        rig.pass();
+        const Player& p = g.world.player;
+        held = held || p.zorvekGrabTime > 0.0f;
+        thrown = thrown || (held && p.zorvekGrabTime <= 0.0f && p.vel.y > 8.0f &&
+                            std::hypot(p.vel.x, p.vel.z) > 10.0f && p.fallDamageNegated);
+        highest = std::max(highest, p.pos.y);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find(" set back to"), std::string::npos) << "the host refuses no move of its own doing";
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(thrown);
+    EXPECT_GT(highest, ground + 3.0f) << "held up in front of the boss and thrown";
+    EXPECT_LE(g.world.player.health, before - 10.0f + 0.01f) << "the throw's blow";
+    int grabs = 0;
+    for (const std::string& line : JoinedPlayRig::linesSince(g, mark))
+        grabs += line.find("ZORVEK grabs hold of you!") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(grabs, 1) << "one grab in two and a half seconds";
+}
+
+// With the host's player away, the boss's world goes on around the guests and
+// holds and throws one alike.
+TEST(JoinedMobAim, TheBossHoldsAndThrowsAGuestWithTheHostAway)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    ASSERT_TRUE(rig.grantMode(rig.witness(), GameMode::Creative));
+    Session& h = rig.host();
+    Session& g = rig.actor();
+    rig.clearHostEntities();
+    ASSERT_TRUE(rig.game(h).play->travelTo(DimId::Second, glm::vec3(8.5f, 120.0f, 8.5f), false, 0, true));
+    ASSERT_TRUE(rig.passesUntil([&] { return h.world.activeDim == DimId::Second; }, 600));
+    rig.heal();
+    const float ground = g.world.player.pos.y;
+    rig.spawnOnHost(EntityType::Zorvek, g.world.player.pos + glm::vec3(0.0f, 0.0f, -6.0f));
+    bool held = false, thrown = false;
+    float highest = ground;
+    for (int i = 0; i < 150; ++i) {
+        rig.pass();
+        const Player& p = g.world.player;
+        held = held || p.zorvekGrabTime > 0.0f;
+        thrown = thrown || (held && p.zorvekGrabTime <= 0.0f && p.vel.y > 8.0f && p.fallDamageNegated);
+        highest = std::max(highest, p.pos.y);
+    }
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(thrown);
+    EXPECT_GT(highest, ground + 3.0f);
+}
