@@ -204,9 +204,7 @@ bool soapGel(const ScriptedEdit& e, ScriptedOutcome& o)
         for (int dz = -1; dz <= 1; ++dz)
             for (int dx = -1; dx <= 1; ++dx) {
                 const glm::ivec3 c(e.edit.x + dx, e.edit.y + dy, e.edit.z + dz);
-                const auto id = static_cast<uint16_t>(e.dim.world.getBlock(c.x, c.y, c.z));
-                if (id >= static_cast<uint16_t>(BlockId::GelPropulsion) &&
-                    id <= static_cast<uint16_t>(BlockId::LubricantGel))
+                if (isGelBlock(e.dim.world.getBlock(c.x, c.y, c.z)))
                     o.cleared.push_back(c);
             }
     return !o.cleared.empty();

@@ -141,16 +141,12 @@ bool soap(UseContext& c)
     c.player.lubricated = false;
     c.level.armorLube = 0.0f;
     int washed = 0;
-    const auto gel = [](BlockId b) {
-        const auto id = static_cast<uint16_t>(b);
-        return id >= static_cast<uint16_t>(BlockId::GelPropulsion) && id <= static_cast<uint16_t>(BlockId::LubricantGel);
-    };
     if (c.hit.hit) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dz = -1; dz <= 1; ++dz)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const glm::ivec3 cell = c.hit.cell + glm::ivec3(dx, dy, dz);
-                    if (!gel(cellBlock(c, cell)))
+                    if (!isGelBlock(cellBlock(c, cell)))
                         continue;
                     if (!c.client)
                         use::writeCell(c, cell, BlockId::Air, 0);
