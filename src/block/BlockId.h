@@ -464,7 +464,4 @@ constexpr uint16_t toIndex(BlockId id) { return static_cast<uint16_t>(id); }
 // unforced edit of them, so the gate cannot be broken or overwritten in play.
 constexpr bool isArkGateBlock(BlockId id) { return id >= BlockId::ArkFrame && id <= BlockId::ArkSocketWeedFilled; }
 
-// The five gels a liquid gun paints and soap washes.
-constexpr bool isGelBlock(BlockId id) { return id >= BlockId::GelPropulsion && id <= BlockId::LubricantGel; }
-
 } // namespace tevak2

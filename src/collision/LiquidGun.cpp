@@ -46,6 +46,19 @@ GelKind gelKindOfBlock(uint16_t block)
     return static_cast<GelKind>(block - kFirstGelBlockId);
 }
 
+std::vector<glm::ivec3> gelCellsAround(const World& world, const glm::ivec3& cell)
+{
+    std::vector<glm::ivec3> out;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const glm::ivec3 c = cell + glm::ivec3(dx, dy, dz);
+                if (gelKindOfBlock(static_cast<uint16_t>(world.getBlock(c.x, c.y, c.z))) != GelKind::None)
+                    out.push_back(c);
+            }
+    return out;
+}
+
 glm::ivec3 gelDir(uint8_t state)
 {
     const int code = state & 7;

@@ -24,6 +24,8 @@ enum class GelKind : uint8_t {
 
 // The coat block of kind k is block kFirstGelBlockId + k.
 inline constexpr uint16_t kFirstGelBlockId = 409;
+// How fast the gun's water or lava parcel leaves the muzzle.
+inline constexpr float kLiquidGunMuzzleSpeed = 18.0f;
 // A coat's box is this thick beside the coated face.
 inline constexpr float kGelThickness = 0.0625f;
 
@@ -42,6 +44,8 @@ void gelCoatBox(uint8_t state, glm::vec3& lo, glm::vec3& hi);
 
 // The block is solid, a full cube and not a liquid.
 bool gelCoatable(const World& world, const glm::ivec3& cell);
+// The coats of the 3x3x3 around a cell, which soap used there washes away.
+std::vector<glm::ivec3> gelCellsAround(const World& world, const glm::ivec3& cell);
 // The cell is air, a coat, or a replaceable block that is neither solid nor liquid.
 bool gelCellOpen(const World& world, const glm::ivec3& cell);
 

@@ -10,6 +10,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "collision/LiquidGun.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
@@ -522,8 +523,6 @@ void ultraParry(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     out.entityNetId = r.entityNetId;
 }
 
-// How fast the liquid gun's parcel leaves the muzzle, as the guest's own gun throws it.
-constexpr float kParcelSpeed = 18.0f;
 // How far from its eye the sender's muzzle may be.
 constexpr float kMuzzleReach = 2.0f;
 
@@ -549,7 +548,7 @@ void liquidParcel(const net::GameplayRequest& r, const GameplaySender& s, const 
         return refuse("a parcel along no direction");
     if (!w.launchParcel ||
         !w.launchParcel(static_cast<uint16_t>(water ? BlockId::Water : BlockId::Lava), r.pos,
-                        r.velocity / length * kParcelSpeed))
+                        r.velocity / length * kLiquidGunMuzzleSpeed))
         return refuse("a parcel the liquids would not take there");
     out.success = 1;
     // The full bucket leaves the pack and the empty one comes back, as the gun alone swaps them.

@@ -5,6 +5,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "collision/LiquidGun.h"
 #include "entity/EntityManager.h"
 #include "block/SpawnEggs.h"
 #include "game/explosives/TntSystem.h"
@@ -200,13 +201,7 @@ bool shovelPath(const ScriptedEdit& e, ScriptedOutcome& o)
 // Soap washes every gel block of the 3x3x3 around the cell it touched.
 bool soapGel(const ScriptedEdit& e, ScriptedOutcome& o)
 {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const glm::ivec3 c(e.edit.x + dx, e.edit.y + dy, e.edit.z + dz);
-                if (isGelBlock(e.dim.world.getBlock(c.x, c.y, c.z)))
-                    o.cleared.push_back(c);
-            }
+    o.cleared = gelCellsAround(e.dim.world, glm::ivec3(e.edit.x, e.edit.y, e.edit.z));
     return !o.cleared.empty();
 }
 

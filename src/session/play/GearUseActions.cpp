@@ -86,7 +86,6 @@ glm::vec3 gunMuzzle(const UseContext& c)
     return c.player.eyePos() + front * 0.62f + right * 0.2f - glm::vec3(0.0f, 0.17f, 0.0f);
 }
 
-constexpr float kGunMuzzleSpeed = 18.0f;
 // A joined game waits this long for the host's answer before it asks for the next parcel.
 constexpr double kParcelAnswerWait = 0.3;
 
@@ -96,7 +95,7 @@ void launchBlob(UseContext& c, uint8_t mode, bool visualOnly = false)
         return;
     GelBlob b;
     b.pos = gunMuzzle(c);
-    b.vel = c.player.camera.front() * kGunMuzzleSpeed;
+    b.vel = c.player.camera.front() * kLiquidGunMuzzleSpeed;
     b.mode = mode;
     b.gel = gelOfLiquidMode(mode);
     b.visualOnly = visualOnly;
@@ -115,7 +114,7 @@ bool launchParcel(UseContext& c, bool water)
     parcel.fluid = water ? BlockId::Water : BlockId::Lava;
     parcel.volume = water ? 16 : 4;
     parcel.pos = gunMuzzle(c);
-    parcel.vel = c.player.camera.front() * kGunMuzzleSpeed;
+    parcel.vel = c.player.camera.front() * kLiquidGunMuzzleSpeed;
     return c.dim.fluid->launch(parcel, c.now);
 }
 

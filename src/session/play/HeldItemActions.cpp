@@ -5,6 +5,7 @@
 // action; a client never changes the world itself.
 
 #include "session/play/UseActions.h"
+#include "collision/LiquidGun.h"
 #include "session/play/UseCommon.h"
 
 #include "audio/AudioManager.h"
@@ -142,16 +143,11 @@ bool soap(UseContext& c)
     c.level.armorLube = 0.0f;
     int washed = 0;
     if (c.hit.hit) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dz = -1; dz <= 1; ++dz)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const glm::ivec3 cell = c.hit.cell + glm::ivec3(dx, dy, dz);
-                    if (!isGelBlock(cellBlock(c, cell)))
-                        continue;
-                    if (!c.client)
-                        use::writeCell(c, cell, BlockId::Air, 0);
-                    ++washed;
-                }
+        for (const glm::ivec3& cell : gelCellsAround(c.dim.world, c.hit.cell)) {
+            if (!c.client)
+                use::writeCell(c, cell, BlockId::Air, 0);
+            ++washed;
+        }
     }
     // A guest's wash is the host's: it washes its world and takes the soap out of the pack.
     if (washed > 0 && c.client)
