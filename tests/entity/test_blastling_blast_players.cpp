@@ -132,6 +132,14 @@ TEST(BlastlingBlast, HurtsEveryPlayerStandingInItWhoeverItWentFor)
     const float guestThere = blastOf(rows[2]).at(1).amount;
     EXPECT_GT(hostThere, 1.0f);
     EXPECT_NEAR(guestThere, hostThere, 0.01f);
+    // A half-sized body is measured at its own middle, lower and so a little further from the blast's.
+    for (GameMode half : {GameMode::DaloQuorrin, GameMode::SolQuorrin}) {
+        const BlastRow row{"a half-sized guest three blocks off", farOff, GameMode::Survival, {{1, near, half}}, false, {1}};
+        const std::map<int, Harm> harm = blastOf(row);
+        ASSERT_EQ(harm.count(1), 1u) << static_cast<int>(half);
+        EXPECT_LT(harm.at(1).amount, guestThere - 0.05f) << static_cast<int>(half);
+        EXPECT_GT(harm.at(1).amount, guestThere - 1.0f) << static_cast<int>(half);
+    }
 }
 
 } // namespace
