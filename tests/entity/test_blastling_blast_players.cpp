@@ -132,13 +132,15 @@ TEST(BlastlingBlast, HurtsEveryPlayerStandingInItWhoeverItWentFor)
     const float guestThere = blastOf(rows[2]).at(1).amount;
     EXPECT_GT(hostThere, 1.0f);
     EXPECT_NEAR(guestThere, hostThere, 0.01f);
-    // A half-sized body is measured at its own middle, lower and so a little further from the blast's.
+    // A half-sized body beside the one it went for is measured at its own
+    // middle, lower and so a little further from the blast's.
+    const float fullBeside = blastOf(rows[0]).at(3).amount;
     for (GameMode half : {GameMode::DaloQuorrin, GameMode::SolQuorrin}) {
-        const BlastRow row{"a half-sized guest three blocks off", farOff, GameMode::Survival, {{1, near, half}}, false, {1}};
+        const BlastRow row{"a half-sized guest beside", beside, GameMode::Survival, {{3, near, half}}, true, {3}};
         const std::map<int, Harm> harm = blastOf(row);
-        ASSERT_EQ(harm.count(1), 1u) << static_cast<int>(half);
-        EXPECT_LT(harm.at(1).amount, guestThere - 0.05f) << static_cast<int>(half);
-        EXPECT_GT(harm.at(1).amount, guestThere - 1.0f) << static_cast<int>(half);
+        ASSERT_EQ(harm.count(3), 1u) << static_cast<int>(half);
+        EXPECT_LT(harm.at(3).amount, fullBeside - 0.05f) << static_cast<int>(half);
+        EXPECT_GT(harm.at(3).amount, fullBeside - 1.0f) << static_cast<int>(half);
     }
 }
 
