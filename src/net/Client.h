@@ -121,7 +121,7 @@ struct PollutionState {
 
 enum class ConnectionPhase : uint8_t { Idle, Resolving, Handshaking, Syncing, Live, Recovering, Failed };
 
-inline constexpr uint8_t kClientProtocolVersion = 52;
+inline constexpr uint8_t kClientProtocolVersion = 53;
 
 class Client {
     friend class ClientSnapshotTestAccess;
