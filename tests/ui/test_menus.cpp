@@ -496,12 +496,18 @@ TEST(MenuRows, TheRowGlowFollowsTheFocusNotTheRowsFade)
         r.time = 0.0f;
         bool hovered = false;
         menurows::ribbonmenuRow(ui, cap.hud, entry, r, "t:", hovered);
-        // The glow's inner disk: (0.45, 0.75, 1) at 0.12 of 0.82 x strength at time 0.
-        float inner = 0.0f;
+        // The glow's inner disk: (0.45, 0.75, 1) at 0.12 of 0.82 x strength at time 0,
+        // 1.15 x its radius of 16 across the icon.
+        float inner = 0.0f, across = 0.0f;
         for (const uitest::Shape& s : cap.take())
             if (s.is("hud_quads") && std::fabs(s.colour.r - 0.45f) < 1e-4f && std::fabs(s.colour.g - 0.75f) < 1e-4f &&
-                std::fabs(s.colour.b - 1.0f) < 1e-4f)
-                inner = std::max(inner, s.colour.a);
+                std::fabs(s.colour.b - 1.0f) < 1e-4f && s.colour.a > inner) {
+                inner = s.colour.a;
+                across = s.w();
+            }
         EXPECT_NEAR(inner, 0.12f * 0.82f * c.strength, 1e-4f);
+        if (c.strength > 0.0f) {
+            EXPECT_NEAR(across, 2.0f * 1.15f * 16.0f, 0.5f);
+        }
     }
 }
