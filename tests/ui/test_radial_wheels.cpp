@@ -64,16 +64,17 @@ TEST(RadialWheels, OnlyASampleTakenFromTheWorldCarriesTheMarker)
     Texture items;
     std::vector<uint8_t> px(16 * 16 * 4 * 2, 255);
     items.create2DArray(cap.dev, 16, 16, 2, px.data(), false, true);
+    // The centres of the marker disks drawn.
     const auto markers = [&](const std::vector<JorvSample>& samples) {
         JorvTuningWheel wheel;
         wheel.open(samples, Inventory(), 0.0);
         cap.take();
         wheel.render(cap.hud, items, "", "");
-        int n = 0;
+        std::vector<glm::vec2> at;
         for (const uitest::Shape& s : uitest::only(cap.take(), "hud_quads"))
             if (glm::all(glm::epsilonEqual(s.colour, glm::vec4(0.36f, 0.95f, 1.0f, 1.0f), 1e-3f)))
-                ++n;
-        return n;
+                at.push_back({0.5f * (s.x0 + s.x1), 0.5f * (s.y0 + s.y1)});
+        return at;
     };
     JorvSample world = sampleFromBlock(99);
     world.fromInventory = 0;
@@ -83,5 +84,11 @@ TEST(RadialWheels, OnlyASampleTakenFromTheWorldCarriesTheMarker)
         int marked;
     } cases[] = {{{world}, 1}, {{made}, 0}, {{made, world}, 1}, {{world, world}, 2}, {{}, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(markers(c.samples), c.marked) << c.samples.size() << " samples";
+        EXPECT_EQ(markers(c.samples).size(), static_cast<size_t>(c.marked)) << c.samples.size() << " samples";
+    // One entry straight up on the icon radius 144 of a 1280 x 720 HUD, icon size
+    // 0.22 x 216: the marker sits at the icon's upper right corner.
+    const std::vector<glm::vec2> one = markers({world});
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NEAR(one[0].x, 640.0f + 0.5f * 47.52f, 0.5f);
+    EXPECT_NEAR(one[0].y, 360.0f - 144.0f - 0.6f * 47.52f, 0.5f);
 }
