@@ -3,6 +3,10 @@
 
 #include "session/state/GameState.h"
 #include "session/screens/OnlineActions.h"
+#include "session/Session.h"
+#include "session/run/ScreenWiring.h"
+
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,35 @@ TEST(OnlineActions, RelayAddressSplitsAtTheLastColon)
     for (const char* t : {"host:0", "host:70000", "host:abc", "host"}) {
         EXPECT_EQ(splitRelayAddress(t).port, 25667) << t;
         EXPECT_EQ(splitRelayAddress(t).host, "host") << t;
+    }
+}
+
+// A host that does not start says why, whatever the page's status line said
+// before (the friends check writes it as the page opens).
+TEST(OnlineActions, AFailedHostStartSaysWhyOverAnEarlierStatus)
+{
+    testsupport::TempHome home("online-host-failure");
+    struct Case {
+        bool viaRelay;
+        const char* relay;
+        const char* status;
+    };
+    const Case cases[] = {
+        {false, "", "Could not start direct host"},
+        {true, "", "Configure a self-hosted relay address first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        Session s;
+        ScreenRefs screens = screenRefs(s);
+        s.frame.onlineStatusText = "Checking which friends are online...";
+        OnlineActionTexts texts;
+        texts.relay = c.relay;
+        // A documentation address, never one of this machine's: binding it fails.
+        texts.bindAddress = "192.0.2.1";
+        EXPECT_FALSE(hostOnline(screens, c.viaRelay, texts));
+        EXPECT_EQ(s.frame.onlineStatusText, c.status);
+        EXPECT_FALSE(s.world.host);
     }
 }
 
