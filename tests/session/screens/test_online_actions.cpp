@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace tevak2 {
 namespace {
 
@@ -78,6 +80,29 @@ TEST(OnlineActions, AFailedHostStartSaysWhyOverAnEarlierStatus)
         EXPECT_EQ(s.frame.onlineStatusText, c.status);
         EXPECT_FALSE(s.world.host);
     }
+}
+
+// A direct host on a given address announces that address and its port in the
+// chat, and the game goes on playing.
+TEST(OnlineActions, ADirectHostAnnouncesItsAddressAndPort)
+{
+    testsupport::TempHome home("online-host-direct");
+    Session s;
+    ScreenRefs screens = screenRefs(s);
+    // A port of its own, so parallel runs do not meet.
+    s.settings.hostPort = 41000 + static_cast<int>(getpid() % 9000);
+    const std::string port = std::to_string(s.settings.hostPort);
+    OnlineActionTexts texts;
+    texts.bindAddress = "127.0.0.1";
+    ASSERT_TRUE(hostOnline(screens, false, texts));
+    EXPECT_TRUE(s.world.host);
+    EXPECT_EQ(s.frame.gameState, GameState::Playing);
+    ASSERT_FALSE(s.chat.lines.empty());
+    const std::string& line = s.chat.lines.back().text;
+    EXPECT_EQ(line.rfind("DIRECT-IP HOST: 127.0.0.1:" + port + "?k=", 0), 0u) << line;
+    const std::string tail = " copied. For Internet play, launch Playit or forward UDP " + port + ".";
+    EXPECT_TRUE(line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) << line;
+    EXPECT_EQ(s.settings.bindAddress, "127.0.0.1");
 }
 
 } // namespace
