@@ -172,5 +172,32 @@ TEST(CurseSoakTimer, TakesHoldAfterItsTimeAndDrainsOutside)
     EXPECT_EQ(soak.soak, 0.0f);
 }
 
+// The vial throbs at rest and quicker while the reload squeezes it: the
+// throb's rises through its middle over two seconds of the clock.
+TEST(Dislocator, TheVialThrobsQuickerSqueezedThanAtRest)
+{
+    const auto rises = [](const DislocatorState& s) {
+        int n = 0;
+        float last = dislocatorPose(s, 0.0f).look.pulse;
+        for (int i = 1; i <= 480; ++i) {
+            const float p = dislocatorPose(s, static_cast<float>(i) / 240.0f).look.pulse;
+            EXPECT_GE(p, 0.0f);
+            EXPECT_LE(p, 1.0f);
+            n += last < 0.5f && p >= 0.5f ? 1 : 0;
+            last = p;
+        }
+        return n;
+    };
+    DislocatorState rest;
+    DislocatorState squeezed;
+    squeezed.phase = DislocatorPhase::Reload;
+    squeezed.phaseTime = 0.35f * kDislocatorReloadTime;
+    DislocatorState racked = squeezed; // the vial back in, no longer squeezed
+    racked.phaseTime = 0.7f * kDislocatorReloadTime;
+    EXPECT_EQ(rises(rest), 2) << "9 radians a second";
+    EXPECT_EQ(rises(squeezed), 9) << "30 radians a second";
+    EXPECT_EQ(rises(racked), 2);
+}
+
 } // namespace
 } // namespace tevak2

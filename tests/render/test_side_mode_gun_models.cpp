@@ -205,5 +205,32 @@ TEST(RevavAriModel, PulseClockAndLamps)
     EXPECT_NEAR(fired.encoder.draws[static_cast<size_t>(disc)].emissive.w, 3.5f, 1e-5f);
 }
 
+// The vial's throb drives the glow of its blood, in the gun and in the hand.
+TEST(DislocatorModel, TheVialsBloodGlowsWithItsThrob)
+{
+    const auto bloodGlow = [](float pulse) {
+        SideGunScene sc;
+        drawDislocatorVial(sc.painter, 0.6f, pulse);
+        for (const auto& d : sc.encoder.draws)
+            if (d.emissive.x > 0.0f)
+                return d.emissive.w;
+        return -1.0f;
+    };
+    EXPECT_NEAR(bloodGlow(0.0f), 0.125f, 1e-6f);
+    EXPECT_NEAR(bloodGlow(1.0f), 0.375f, 1e-6f);
+    SideGunScene low, high;
+    DislocatorLook look;
+    look.vialLevel = 0.6f;
+    look.pulse = 0.0f;
+    drawDislocator(low.painter, 0.0f, look);
+    look.pulse = 1.0f;
+    drawDislocator(high.painter, 0.0f, look);
+    ASSERT_EQ(low.encoder.draws.size(), high.encoder.draws.size());
+    int brighter = 0;
+    for (size_t i = 0; i < low.encoder.draws.size(); ++i)
+        brighter += high.encoder.draws[i].emissive.w > low.encoder.draws[i].emissive.w ? 1 : 0;
+    EXPECT_EQ(brighter, 1) << "the blood of the vial in the gun";
+}
+
 } // namespace
 } // namespace tevak2
