@@ -244,7 +244,7 @@ DislocatorPose dislocatorPose(const DislocatorState& s, float time)
 
     float foreEnd = 0.0f, muzzle = 0.0f, squeeze = 0.0f, vialDraw = 0.0f, vialFill = 1.0f, twitch = 0.0f;
     float reloadTilt = 0.0f, handWeight = 0.0f, tap = 0.0f;
-    bool attached = true, squeezing = false;
+    bool attached = true;
     const float t = std::max(s.phaseTime, 0.0f);
     float N = 0.0f;
     switch (s.phase) {
@@ -284,8 +284,7 @@ DislocatorPose dislocatorPose(const DislocatorState& s, float time)
         at.z -= 0.025f * jolt;
         roll -= 10.0f * dislocatorArch(N, 0.74f, 0.22f);
         foreEnd = dislocatorStep01((N - 0.8f) / 0.04f) * (1.0f - dislocatorStep01((N - 0.85f) / 0.05f));
-        squeezing = N >= 0.1f && N <= 0.6f;
-        squeeze = squeezing ? std::sin(kTwoPi * (N - 0.1f)) : 0.0f;
+        squeeze = N >= 0.1f && N <= 0.6f ? std::sin(kTwoPi * (N - 0.1f)) : 0.0f;
         vialDraw = dislocatorStep01((N - 0.3f) / 0.05f) * (1.0f - dislocatorStep01((N - 0.53f) / 0.03f));
         attached = !(N >= 0.35f && N < 0.53f);
         vialFill = N < 0.44f ? 0.12f : 1.0f;
@@ -367,9 +366,10 @@ DislocatorPose dislocatorPose(const DislocatorState& s, float time)
     look.vialOffset = vialDraw;
     // The springs swing around 0.22; the model's vial reads 0..1, full near 0.6.
     look.vialLevel = std::clamp(vialFill * (0.38f + (attached ? vialLevel : handVialLevel)), 0.0f, 1.0f);
-    look.pulse = 0.5f + 0.5f * std::sin((squeezing ? 30.0f : 9.0f) * time);
     look.flash = muzzle;
     look.drip = std::clamp(s.flash, 0.0f, 1.0f);
+    const bool squeezing = s.phase == DislocatorPhase::Reload && N >= 0.1f && N <= 0.6f;
+    look.pulse = 0.5f + 0.5f * std::sin((squeezing ? 30.0f : 9.0f) * time);
     look.vialAttached = attached;
     return out;
 }

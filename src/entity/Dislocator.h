@@ -73,9 +73,9 @@ struct DislocatorLook {
     float blink = 0.0f; // 0 open .. 1 shut
     float vialOffset = 0.0f;
     float vialLevel = 0.0f;
-    float pulse = 0.5f; // the vial's throb 0..1, quicker while it is squeezed
     float flash = 0.0f;
     float drip = 0.0f;
+    float pulse = 0.5f; // the vial's throb 0..1, faster while it is squeezed
     bool vialAttached = true;
 };
 

@@ -66,11 +66,12 @@ TEST(BloodPools, AStoreGivenPoolsKeepsThemInRange)
     std::vector<BloodPool> given;
     for (int i = 0; i < 170; ++i)
         given.push_back({{static_cast<float>(i) * 4.0f, 64.0f, 0.0f}, 0.5f, 1.0f});
+    given[167] = {{8.0f, 80.0f, 0.0f}, 0.5f, BloodPools::kLifetime};
     given[168] = {{0.0f, 80.0f, 0.0f}, 9.0f, -3.0f};
     given[169] = {{4.0f, 80.0f, 0.0f}, 0.01f, 80.0f};
     BloodPools pools;
     pools.replace(given);
-    ASSERT_EQ(pools.pools().size(), BloodPools::kMax - 1) << "the newest 160, less the dried one";
+    ASSERT_EQ(pools.pools().size(), BloodPools::kMax - 2) << "the newest 160, less the two dried ones";
     EXPECT_EQ(pools.pools().front().pos, given[10].pos) << "the oldest give way";
     const BloodPool& last = pools.pools().back();
     EXPECT_EQ(last.pos, given[168].pos);

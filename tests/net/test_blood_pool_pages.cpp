@@ -74,6 +74,13 @@ TEST(BloodPoolPages, AWholeSetReplacesTheLastAndAPartOneWaits)
     EXPECT_FALSE(fresh);
 }
 
+TEST(BloodPoolPages, ASetTakesAsFewPagesAsItsPoolsNeed)
+{
+    const size_t cases[][2] = {{0, 1}, {1, 1}, {kBloodPoolsPerPage, 1}, {kBloodPoolsPerPage + 1, 2}, {160, 3}};
+    for (const auto& [pools, pages] : cases)
+        EXPECT_EQ(bloodPoolPages(1, 1, 0, poolsOfSize(pools)).size(), pages) << pools << " pools";
+}
+
 TEST(BloodPoolPages, APageTheClientCannotTrustChangesNothing)
 {
     ClientOnLoopback s;

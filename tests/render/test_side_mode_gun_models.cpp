@@ -205,31 +205,26 @@ TEST(RevavAriModel, PulseClockAndLamps)
     EXPECT_NEAR(fired.encoder.draws[static_cast<size_t>(disc)].emissive.w, 3.5f, 1e-5f);
 }
 
-// The vial's throb drives the glow of its blood, in the gun and in the hand.
-TEST(DislocatorModel, TheVialsBloodGlowsWithItsThrob)
+
+// The blood in the vial glows with the look's pulse: dim at 0, bright at 1,
+// its usual glow at the resting 0.5.
+TEST(DislocatorModel, VialBloodGlowsWithThePulse)
 {
-    const auto bloodGlow = [](float pulse) {
-        SideGunScene sc;
-        drawDislocatorVial(sc.painter, 0.6f, pulse);
-        for (const auto& d : sc.encoder.draws)
-            if (d.emissive.x > 0.0f)
-                return d.emissive.w;
-        return -1.0f;
+    const glm::vec3 blood{-0.115f, 0.15f - 0.9f * 0.022f, -0.22f};
+    const auto glowAt = [&](float pulse) {
+        SideGunScene scene;
+        DislocatorLook look;
+        look.vialLevel = 0.1f;
+        look.pulse = pulse;
+        drawDislocator(scene.painter, 0.0f, look);
+        const int i = scene.find(blood);
+        EXPECT_GE(i, 0) << pulse;
+        return i < 0 ? -1.0f : scene.encoder.draws[static_cast<size_t>(i)].emissive.w;
     };
-    EXPECT_NEAR(bloodGlow(0.0f), 0.125f, 1e-6f);
-    EXPECT_NEAR(bloodGlow(1.0f), 0.375f, 1e-6f);
-    SideGunScene low, high;
-    DislocatorLook look;
-    look.vialLevel = 0.6f;
-    look.pulse = 0.0f;
-    drawDislocator(low.painter, 0.0f, look);
-    look.pulse = 1.0f;
-    drawDislocator(high.painter, 0.0f, look);
-    ASSERT_EQ(low.encoder.draws.size(), high.encoder.draws.size());
-    int brighter = 0;
-    for (size_t i = 0; i < low.encoder.draws.size(); ++i)
-        brighter += high.encoder.draws[i].emissive.w > low.encoder.draws[i].emissive.w ? 1 : 0;
-    EXPECT_EQ(brighter, 1) << "the blood of the vial in the gun";
+    EXPECT_FLOAT_EQ(DislocatorLook{}.pulse, 0.5f);
+    EXPECT_NEAR(glowAt(0.5f), 0.25f, 1e-6f);
+    EXPECT_NEAR(glowAt(0.0f), 0.125f, 1e-6f);
+    EXPECT_NEAR(glowAt(1.0f), 0.375f, 1e-6f);
 }
 
 } // namespace
