@@ -276,7 +276,7 @@ public:
         uint8_t dimension = 0;
         uint8_t transitionCountdown = 0;
         // The pools last sent (their places and sizes, with the world) and when:
-        // a change goes out at once, the same pools again each second.
+        // a change goes out within two ticks, the same pools again each second.
         uint64_t bloodPoolsSent = 0;
         uint32_t bloodPoolsSentTick = 0;
         // The world the guest was last moved out of, and where the host last held

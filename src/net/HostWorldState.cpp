@@ -29,6 +29,7 @@ constexpr size_t kMostMobHealth = (kSafePayload - 2 - kMobHealthHead) / kMobHeal
 constexpr size_t kWorldStateDisasterBytes = 145;
 constexpr size_t kWorldStatePlainBytes = 26;
 constexpr size_t kMostBloodPools = kBloodPoolsPerPage * kMostBloodPoolPages;
+constexpr uint32_t kBloodPoolChangeTicks = 2;
 constexpr uint32_t kBloodPoolRefreshTicks = 20;
 
 bool privateWorldDim(uint8_t dim)
@@ -373,7 +374,9 @@ void Host::sendBloodPools(Conn& c)
 {
     const std::vector<BloodPoolState>& pools = replicatedWorld(c).bloodPools;
     const uint64_t signature = bloodPoolsSignature(pools, c.worldEpoch, c.dimension);
-    if (signature == c.bloodPoolsSent && m_networkTick - c.bloodPoolsSentTick < kBloodPoolRefreshTicks)
+    const uint32_t since = m_networkTick - c.bloodPoolsSentTick;
+    // A change goes out at the mob pages' pace, the same pools once a second.
+    if (since < kBloodPoolChangeTicks || (signature == c.bloodPoolsSent && since < kBloodPoolRefreshTicks))
         return;
     c.bloodPoolsSent = signature;
     c.bloodPoolsSentTick = m_networkTick;
