@@ -16,6 +16,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         const char* suite;
         int checks;
     } rows[] = {
+        // The mode, two biomes, four counts of the ark chunk, the altar and two of the open sea.
+        {"testNoahsArkDimension", 10},
         {"testJorvTuningWheel", 16},
         {"testGameModeWheel", 18},
         {"testWildlifeUpdate", 115},

@@ -111,6 +111,7 @@ TEST(ScatlingCampaign, DredgingAndRaftKits)
     EXPECT_EQ(ScatlingCampaign::raftKitForBit(3), ITEM_NONE);
     EXPECT_STREQ(ScatlingCampaign::raftUpgradeName(16), "septic armor");
     EXPECT_STREQ(ScatlingCampaign::raftUpgradeName(64), "unknown attachment");
+    EXPECT_NE(ScatlingCampaign::raftUpgradeName(200), nullptr) << "a byte of several bits still names something";
 }
 
 TEST(ScatlingContent, TidesRiseFallAndRepeat)
