@@ -2,7 +2,9 @@
 #include "block/EntityType.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
+#include "entity/MobData.h"
 #include "entity/Pathfinder.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
@@ -239,6 +241,15 @@ void cirrusStationaryMobsAndLoot()
         const Pathfinder::Stats nav = Pathfinder::stats();
         CHECK(nav.queries == 0);
         CHECK(nav.expanded == 0);
+    }
+
+    // Every living kind the pen could hold has a body to stand and be hurt in.
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+        const EntityType type = canonicalEntityType(static_cast<EntityType>(t));
+        if (!isMobType(type))
+            continue;
+        CHECK(mobDef(type).maxHealth > 0.0f);
+        CHECK(mobDef(type).size.x > 0.0f && mobDef(type).size.y > 0.0f && mobDef(type).size.z > 0.0f);
     }
 
     cirrusCagedBoss();

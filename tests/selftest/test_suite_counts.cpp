@@ -24,6 +24,9 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // 43 for the school, 210 for the Ohio gate, 4097 for the caves and, at the
         // waterfall seed 1337 finds, 4 + 762 for its cells, seeds and river columns.
         {"testWorldPolish", 5116},
+        // The Latte islands with fixed seeds; 276 of them are the two always-holding
+        // checks of each of the 138 living kinds, between the pen and the caged boss.
+        {"testCirrusDimension", 758252},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
