@@ -27,6 +27,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // The Latte islands with fixed seeds; 276 of them are the two always-holding
         // checks of each of the 138 living kinds, between the pen and the caged boss.
         {"testCirrusDimension", 758252},
+        // 34 checks and five that hold by construction.
+        {"testMobWorldEdits", 39},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
