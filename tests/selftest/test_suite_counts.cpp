@@ -29,6 +29,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testCirrusDimension", 758252},
         // 34 checks and five that hold by construction.
         {"testMobWorldEdits", 39},
+        // Six checks of the marker and the reward, five fixed ones, six of the cast and the hook.
+        {"testFishingGame", 17},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
