@@ -31,6 +31,7 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testMobWorldEdits", 39},
         // Six checks of the marker and the reward, five fixed ones, six of the cast and the hook.
         {"testFishingGame", 17},
+        {"testCommands", 141},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
