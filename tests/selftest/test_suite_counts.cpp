@@ -32,6 +32,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // Six checks of the marker and the reward, five fixed ones, six of the cast and the hook.
         {"testFishingGame", 17},
         {"testCommands", 141},
+        // 54 and the kept scratch folder's own check.
+        {"testGameRules", 55},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
