@@ -34,6 +34,9 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testCommands", 141},
         // 54 and the kept scratch folder's own check.
         {"testGameRules", 55},
+        // Eleven and three fixed at build time.
+        {"testChatEditing", 14},
+        {"testCommandSuggest", 5},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;

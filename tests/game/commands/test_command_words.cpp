@@ -14,6 +14,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tevak2 {
 
@@ -159,6 +160,39 @@ TEST(PlayerlessConsole, ReadsTheFreeVerbsAndRefusesTheRest)
         c.out.clear();
         Commands::run(line, c);
         EXPECT_TRUE(c.out.size() == 1 && c.out[0] == reply) << line;
+    }
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+// The word under the cursor is taken whole, wherever the cursor stands in it;
+// the cursor is clamped to the line; blanks before the command and the letter
+// case do not matter.
+TEST(CommandSuggestions, TheWordUnderTheCursorIsTakenWhole)
+{
+    const struct {
+        const char* line;
+        int cursor;
+        int tokenStart, tokenLen;
+        std::vector<std::string> options; // exactly these
+    } cases[] = {
+        {"/gamemode so", 12, 10, 2, {"sol", "solquorrin"}},
+        {"/gamemode so", 11, 10, 2, {"sol", "solquorrin"}},
+        {"/gamemode so", 99, 10, 2, {"sol", "solquorrin"}},
+        {"/gamemode solqu", 15, 10, 5, {"solquorrin"}},
+        {"/GAMEMODE UL", 12, 10, 2, {"ultra"}},
+        {"   /gamemode te", 15, 13, 2, {"terra"}},
+        {"/gamemode te", -3, 0, 9, {"/gamemode"}},
+        {"gam", 3, 0, 0, {}},
+        {"  gam", 5, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        const Commands::Suggestion s = Commands::suggest(c.line, c.cursor);
+        EXPECT_EQ(s.tokenStart, c.tokenStart) << c.line << " @" << c.cursor;
+        EXPECT_EQ(s.tokenLen, c.tokenLen) << c.line << " @" << c.cursor;
+        EXPECT_EQ(s.options, c.options) << c.line << " @" << c.cursor;
     }
 }
 
