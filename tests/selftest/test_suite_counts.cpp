@@ -3,6 +3,7 @@
 // one lost) shows here.
 
 #include "selftest/SelfTest.h"
+#include "selftest/Suites.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +54,18 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         selftest::checks = checks;
         selftest::failed = failed;
     }
+}
+
+// The suite table's row runs the navigation gym after it; the pathfinder
+// scenes alone make 25 checks when every path is found.
+TEST(SuiteCounts, ThePathfinderScenesMakeTheirOwnChecks)
+{
+    const int checks = selftest::checks, failed = selftest::failed;
+    testing::internal::CaptureStdout();
+    testPathfinder();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(selftest::checks - checks, 25);
+    EXPECT_EQ(selftest::failed - failed, 0) << out;
+    selftest::checks = checks;
+    selftest::failed = failed;
 }
