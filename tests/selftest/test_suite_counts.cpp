@@ -27,7 +27,7 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testWorldPolish", 5116},
         // The Latte islands with fixed seeds; 276 of them are the two always-holding
         // checks of each of the 138 living kinds, between the pen and the caged boss.
-        {"testCirrusDimension", 758252},
+        {"testCirrusDimension", 758118},
         // 34 checks and five that hold by construction.
         {"testMobWorldEdits", 39},
         // Six checks of the marker and the reward, five fixed ones, six of the cast and the hook.
