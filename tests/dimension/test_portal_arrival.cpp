@@ -306,3 +306,46 @@ TEST(PortalArrivalFloor, ALandingAtTheRimOfADropGetsGroundRoundIt)
     World unloaded;
     EXPECT_TRUE(Portal::floorInfernoLanding(unloaded, feet).empty()) << "nothing where no chunk is";
 }
+
+// On open ground the return frame stands three blocks behind, its two-wide
+// opening straight behind the traveller and the lapis sides beside it.
+TEST(ZodazedReturnFrame, StandsThreeBlocksBehindOnOpenGround)
+{
+    testsupport::initBlockTables();
+    const glm::ivec3 arrival(0, 65, 0);
+    for (const glm::vec3 f : {glm::vec3(0, 0, -1), glm::vec3(0, 0, 1), glm::vec3(-1, 0, 0), glm::vec3(1, 0, 0)}) {
+        World world;
+        fillCells(world, {-16, 64, -16}, {16, 64, 16}, BlockId::ZodazedTurf);
+        testsupport::markGenerated(world);
+        ASSERT_TRUE(Portal::buildZodazedReturnWarp(world, arrival, f).success);
+        const glm::ivec3 back(-static_cast<int>(f.x), 0, -static_cast<int>(f.z));
+        const glm::ivec3 side(-back.z, 0, back.x);
+        const glm::ivec3 base = arrival + 3 * back;
+        for (int i = -1; i <= 2; ++i) {
+            const glm::ivec3 col = base + i * side;
+            const BlockId inner = (i == 0 || i == 1) ? BlockId::ZodazedPortal : BlockId::BlockOfLapisLazuli;
+            for (int y = 65; y <= 67; ++y)
+                EXPECT_EQ(world.getBlock(col.x, y, col.z), inner) << f.x << "," << f.z << " column " << i << " y " << y;
+            EXPECT_EQ(world.getBlock(col.x, 64, col.z), BlockId::BlockOfLapisLazuli) << f.x << "," << f.z << " " << i;
+            EXPECT_EQ(world.getBlock(col.x, 68, col.z), BlockId::BlockOfLapisLazuli) << f.x << "," << f.z << " " << i;
+        }
+    }
+}
+
+// The frame is looked for from three to nine blocks behind: an iron roof over
+// the lintel's height shuts out every frame up to its far edge.
+TEST(ZodazedReturnFrame, IsLookedForUpToNineBlocksBehind)
+{
+    testsupport::initBlockTables();
+    const glm::ivec3 arrival(0, 65, 0);
+    for (const int roofTo : {8, 9}) {
+        World roofed;
+        fillCells(roofed, {-16, 64, -16}, {16, 64, 16}, BlockId::ZodazedTurf);
+        fillCells(roofed, {-16, 68, 3}, {16, 68, roofTo}, BlockId::BlockIron);
+        testsupport::markGenerated(roofed);
+        const Portal::ReturnWarp warp = Portal::buildZodazedReturnWarp(roofed, arrival, glm::vec3(0, 0, -1));
+        EXPECT_EQ(warp.success, roofTo == 8) << roofTo;
+        EXPECT_EQ(roofed.getBlock(0, 65, 9) == BlockId::ZodazedPortal, roofTo == 8) << roofTo;
+        EXPECT_NE(roofed.getBlock(0, 65, 10), BlockId::ZodazedPortal) << roofTo;
+    }
+}
