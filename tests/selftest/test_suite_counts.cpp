@@ -38,6 +38,7 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // Eleven and three fixed at build time.
         {"testChatEditing", 14},
         {"testCommandSuggest", 5},
+        {"testMobPackTactics", 5},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
