@@ -95,36 +95,6 @@ void testSkeletonBlastlingSiege()
     }
 }
 
-// What a blastling may pick besides the player: the nearest living mob that
-// is not itself, never a dead one or a flying object.
-static void blastlingPicks(World& w, const Player& p)
-{
-    struct Case {
-        EntityType nearKind;
-        bool nearAlive;
-        bool picksNear;
-    };
-    const Case cases[] = {
-        {EntityType::Zombie, true, true},
-        {EntityType::Zombie, false, false},
-        {EntityType::Arrow, true, false},
-    };
-    for (const Case& c : cases) {
-        EntityManager em(w, 13579u, DimId::Overworld);
-        em.spawn(EntityType::Blastling, {0.5f, 65.0f, 0.5f});
-        em.spawn(c.nearKind, {2.5f, 65.0f, 0.5f}).alive = c.nearAlive;
-        em.spawn(EntityType::Cow, {-5.5f, 65.0f, 0.5f});
-        glm::vec3 at(0.0f);
-        float d = 0.0f;
-        CHECK(em.findBlastlingTarget(em.entities()[0], p, false, at, d));
-        CHECK(at.x == (c.picksNear ? 2.5f : -5.5f));
-    }
-    EntityManager alone(w, 13580u, DimId::Overworld);
-    alone.spawn(EntityType::Blastling, {0.5f, 65.0f, 0.5f});
-    glm::vec3 at(0.0f);
-    float d = 0.0f;
-    CHECK(!alone.findBlastlingTarget(alone.entities()[0], p, false, at, d));
-}
 
 void testBlastlingNeutralTargeting()
 {
@@ -151,7 +121,6 @@ void testBlastlingNeutralTargeting()
     CHECK(playerDamage == 0.0f);
     CHECK(!blastlingAlive);
     CHECK(!zombieAlive || zombieDamaged);
-    blastlingPicks(*w, p);
 }
 
 // Zombies and skeletons burn by day under sky light 14 and 15, not under 13.

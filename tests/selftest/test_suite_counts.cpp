@@ -39,6 +39,7 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testChatEditing", 14},
         {"testCommandSuggest", 5},
         {"testMobPackTactics", 5},
+        {"testBlastlingNeutralTargeting", 4},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
