@@ -40,6 +40,7 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testCommandSuggest", 5},
         {"testMobPackTactics", 5},
         {"testBlastlingNeutralTargeting", 4},
+        {"testSpidersNeutralDuringDay", 2},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
