@@ -349,3 +349,27 @@ TEST(ZodazedReturnFrame, IsLookedForUpToNineBlocksBehind)
         EXPECT_NE(roofed.getBlock(0, 65, 10), BlockId::ZodazedPortal) << roofTo;
     }
 }
+
+// A tunnel cut through bedrock with a bedrock step in it: the return walk climbs
+// over the step, never through it, and builds the portal in the stone beyond,
+// the first place where one fits.
+TEST(InfernoReturnWalk, ClimbsABedrockStepInsteadOfPassingThroughIt)
+{
+    testsupport::initBlockTables();
+    World world;
+    for (int cz = -2; cz <= 2; ++cz)
+        for (int cx = -2; cx <= 2; ++cx)
+            world.getOrCreateChunk(ChunkPos{cx, cz})->setState(Chunk::State::Stitched);
+    fillCells(world, {-8, 58, -4}, {8, 74, 6}, BlockId::Bedrock);
+    fillCells(world, {-8, 58, 7}, {8, 74, 20}, BlockId::Stone);
+    fillCells(world, {0, 64, 0}, {0, 65, 16}, BlockId::Air);
+    world.setBlock(0, 64, 4, BlockId::Bedrock);
+    world.setBlock(0, 66, 4, BlockId::Air);
+    const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(world, {0, 64, 0});
+    ASSERT_TRUE(warp.success);
+    EXPECT_GE(warp.entry.z, 7);
+    EXPECT_EQ(std::count_if(warp.changed.begin(), warp.changed.end(),
+                            [&](const glm::ivec3& c) { return world.getBlock(c.x, c.y, c.z) == BlockId::InfernoPortal; }),
+              6);
+    EXPECT_EQ(world.getBlock(0, 64, 4), BlockId::Bedrock);
+}
