@@ -41,6 +41,7 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testMobPackTactics", 5},
         {"testBlastlingNeutralTargeting", 4},
         {"testSpidersNeutralDuringDay", 2},
+        {"testPebbleProjectile", 6},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
