@@ -1487,3 +1487,15 @@ TEST_F(HudRecording, OutlineFollowsPerceivedBrightnessAndAOneLineBoxShowsOneLine
     hud.textBox(100, 200, w, 13, 1.0f, {1, 1, 1, 1}, text, false);
     EXPECT_EQ(dev.draws.size(), 1u) << "one line's room";
 }
+
+TEST(TextLayout, ElideAtAPrefixAndItsDotsKeepsThatPrefix)
+{
+    FaceGuard guard;
+    TextRenderer::setFace(TextFace::Sans);
+    const std::string title = "Options and more options";
+    for (size_t keep = 1; keep < title.size(); ++keep) {
+        const std::string cut = title.substr(0, keep) + "...";
+        const std::string e = TextRenderer::elide(title, TextRenderer::measure(cut, 1.0f), 1.0f);
+        EXPECT_TRUE(e == title || e.size() >= cut.size()) << keep << ": " << e;
+    }
+}
