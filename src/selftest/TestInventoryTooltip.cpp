@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tevak2 {
@@ -114,33 +113,6 @@ void InventoryScreenTestAccess::tooltipText()
     CHECK(has(t, "Generation: 3 - grandparent"));
     CHECK(has(t, "Meat yield: x1.88  ELITE") && has(t, "Move speed: x1.54  HIGH"));
     CHECK(has(t, "Body size: x1") && has(t, "Aging speed: x0.6  LOW"));
-
-    // Every elemental geode, key and heart names its own element; other items name none.
-    const char* const elements[] = {"Fire", "Water", "Thunder", "Leaf", "Moon",
-                                    "Sun",  "Shiny", "Dusk",    "Dawn", "Ice"};
-    for (int k = 0; k < 10; ++k)
-        for (ItemId first : {items::FireGeode, items::FireDungeonKey, items::FireHeart}) {
-            t = probe(stack, static_cast<ItemId>(first + k), 1);
-            CHECK(has(t, std::string("Element: ") + elements[k]));
-        }
-    // The heart-forged gear, one element each.
-    const std::pair<ItemId, const char*> gear[] = {
-        {items::FirePickaxe, "Fire"},
-        {items::HelmetOfTheWaterHeart, "Water"},
-        {items::BootsOfTheThunderHeart, "Thunder"},
-        {items::LeafAxe, "Leaf"},
-        {items::LunarTrinityGift, "Moon"},
-        {items::LeggingsOfTheMoonHeart, "Moon"},
-        {items::ChestplateOfTheSunHeart, "Sun"},
-        {items::CharmOfTheShinyHeart, "Shiny"},
-        {items::DuskSword, "Dusk"},
-        {items::DawnSword, "Dawn"},
-        {items::IceShovel, "Ice"},
-    };
-    for (const auto& [id, element] : gear)
-        CHECK(has(probe(stack, id, 1), std::string("Element: ") + element));
-    for (ItemId plain : {items::DiamondSword, items::Bread, items::DiamondHelmet, static_cast<ItemId>(items::FirePickaxe + 9)})
-        CHECK(!hasLabel(probe(stack, plain, 1), "Element"));
 
     bool allNamed = true;
     for (int id = 1; id < ItemRegistry::count(); ++id) {

@@ -2,6 +2,8 @@
 // item, caged animals and their traits, the text form, and where a card is
 // drawn and how tall it is.
 #include "support/Items.h"
+#include "block/BlockRegistry.h"
+#include "crafting/Crafting.h"
 #include "ui/ItemTips.h"
 
 #include "support/UiCapture.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tevak2;
@@ -221,4 +224,35 @@ TEST(ItemTips, RowLabelsUseTheRoomAShortValueLeaves)
     wide.rows.push_back({"A VERY LONG INGREDIENT NAME THAT NEEDS MORE ROOM THAN ANY CARD HAS",
                          "A VALUE JUST AS LONG AS THE LABEL BESIDE IT ON THIS ROW", kInvText});
     EXPECT_LT(labelGlyphs(wide), glyphsOf(wide.rows[0].label)) << "a row wider than the card is elided";
+}
+
+TEST(ItemTips, ElementalGoodsNameTheirOwnElement)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    auto lines = [](ItemId id) { return InventoryScreen::itemTooltipText(test::stackOf(id, 1)); };
+    const char* const elements[] = {"Fire", "Water", "Thunder", "Leaf", "Moon", "Sun", "Shiny", "Dusk", "Dawn", "Ice"};
+    for (int k = 0; k < 10; ++k)
+        for (ItemId first : {items::FireGeode, items::FireDungeonKey, items::FireHeart})
+            EXPECT_TRUE(has(lines(static_cast<ItemId>(first + k)), std::string("Element: ") + elements[k]))
+                << ItemRegistry::get(static_cast<ItemId>(first + k)).name;
+    // The heart-forged gear, one element each.
+    const std::pair<ItemId, const char*> gear[] = {
+        {items::FirePickaxe, "Fire"},
+        {items::HelmetOfTheWaterHeart, "Water"},
+        {items::BootsOfTheThunderHeart, "Thunder"},
+        {items::LeafAxe, "Leaf"},
+        {items::LunarTrinityGift, "Moon"},
+        {items::LeggingsOfTheMoonHeart, "Moon"},
+        {items::ChestplateOfTheSunHeart, "Sun"},
+        {items::CharmOfTheShinyHeart, "Shiny"},
+        {items::DuskSword, "Dusk"},
+        {items::DawnSword, "Dawn"},
+        {items::IceShovel, "Ice"},
+    };
+    for (const auto& [id, element] : gear)
+        EXPECT_TRUE(has(lines(id), std::string("Element: ") + element)) << ItemRegistry::get(id).name;
+    for (ItemId plain : {items::DiamondSword, items::Bread, items::DiamondHelmet, static_cast<ItemId>(items::FirePickaxe + 9)})
+        EXPECT_FALSE(hasPrefix(lines(plain), "Element:")) << ItemRegistry::get(plain).name;
 }
