@@ -24,16 +24,6 @@ void testJadePollution()
     CHECK(pollution.phase(factory) == 2);
     pollution.setPoints(factory, 2001);
     CHECK(pollution.phase(factory) == 3);
-    // Both sides of each phase edge; a chunk with no entry is in phase 1.
-    struct Edge {
-        int points, phase;
-    };
-    const Edge edges[] = {{0, 1}, {1, 1}, {1000, 1}, {1001, 2}, {2000, 2}, {2001, 3}, {3000, 3}};
-    for (const Edge& e : edges) {
-        pollution.setPoints(factory, e.points);
-        CHECK(pollution.phase(factory) == e.phase && pollution.points(factory) == e.points);
-    }
-    CHECK(pollution.phase({99, 99}) == 1);
     pollution.setPoints(factory, 3000);
     for (int i = 0; i < 20; ++i)
         pollution.sampleMachineTick(listA, {});

@@ -328,5 +328,21 @@ TEST(PollutionLedger, FoldsOncePerTwentySamples)
     EXPECT_EQ(p.points(factory), 3000);
 }
 
+TEST(PollutionLedger, BothSidesOfEachPhaseEdgeAndAChunkWithoutEntry)
+{
+    JadePollution p;
+    const ChunkPos factory{4, -3};
+    struct Edge {
+        int points, phase;
+    };
+    for (const Edge& e : {Edge{0, 1}, Edge{1, 1}, Edge{1000, 1}, Edge{1001, 2}, Edge{2000, 2}, Edge{2001, 3}, Edge{3000, 3}}) {
+        p.setPoints(factory, e.points);
+        EXPECT_EQ(p.phase(factory), e.phase) << e.points;
+        EXPECT_EQ(p.points(factory), e.points);
+    }
+    EXPECT_EQ(p.phase({99, 99}), 1);
+    EXPECT_EQ(p.points({99, 99}), 0);
+}
+
 } // namespace
 } // namespace tevak2
