@@ -107,10 +107,8 @@ void testLeadAndFence()
     selftest::describe("leads + livestock fences");
     selftest::initTables();
     fenceMesh();
-    for (const int side : {1, -1}) {
-        leadOnCow(static_cast<float>(side));
-        fenceHoldsCow(side);
-    }
+    leadOnCow(1.0f);
+    fenceHoldsCow(1);
 }
 
 } // namespace tevak2

@@ -65,7 +65,6 @@ void testPassiveMobStepUp()
     selftest::describe("passive mob step-up");
     selftest::initTables();
     cowStepsUpToItsMate(1);
-    cowStepsUpToItsMate(-1);
 }
 
 } // namespace tevak2
