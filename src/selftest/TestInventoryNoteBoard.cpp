@@ -50,16 +50,6 @@ void boardSection()
     board.mode = NoteBoard::Grid;
     spots = board.layout(ids, height);
     CHECK(spots[1].p == glm::vec2(0, 0) && spots[2].p == glm::vec2(48, 0) && spots[0].p == glm::vec2(96, 0));
-    // Within a category the grid goes by name, whatever order the notes come in.
-    const ItemId apple = items::Apple;
-    CHECK(NoteBoard::categoryOf(apple) == NoteBoard::categoryOf(bread));
-    for (const std::vector<uint16_t>& foods :
-         {std::vector<uint16_t>{bread, apple, stone}, std::vector<uint16_t>{apple, bread, stone}}) {
-        spots = board.layout(foods, height);
-        const size_t a = foods[0] == apple ? 0 : 1;
-        const size_t b = 1 - a;
-        CHECK(spots[2].p == glm::vec2(0, 0) && spots[a].p == glm::vec2(48, 0) && spots[b].p == glm::vec2(96, 0));
-    }
     board.mode = NoteBoard::Stacks;
     board.spread = 4;
     spots = board.layout(ids, height);

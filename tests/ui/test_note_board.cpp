@@ -483,3 +483,18 @@ TEST_F(StickyNoteFrame, NotesOnAPanel)
             differing += glm::length(at(24 + x, 24 + y) - at(408 + x, 232 + y)) > 0.02f ? 1 : 0;
     EXPECT_EQ(differing, 0);
 }
+
+TEST(NoteBoard, GridOrdersACategoryByNameWhateverTheListOrder)
+{
+    NoteBoard board;
+    board.mode = NoteBoard::Grid;
+    ASSERT_EQ(NoteBoard::categoryOf(item("apple")), NoteBoard::categoryOf(item("bread")));
+    float height = 0.0f;
+    for (const std::vector<uint16_t>& foods : {ids({"bread", "apple", "stone"}), ids({"apple", "bread", "stone"})}) {
+        const std::vector<NoteBoard::Spot> spots = board.layout(foods, height);
+        const size_t apple = foods[0] == item("apple") ? 0 : 1;
+        EXPECT_EQ(spots[2].p, glm::vec2(0, 0)); // stone, Blocks
+        EXPECT_EQ(spots[apple].p, glm::vec2(48, 0));
+        EXPECT_EQ(spots[1 - apple].p, glm::vec2(96, 0));
+    }
+}
