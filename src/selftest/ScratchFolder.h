@@ -12,9 +12,9 @@ namespace tevak2 {
 
 // A folder of this run's own under the system's temporary folder, removed with
 // everything in it at the end, so that runs side by side never share files.
-// When no folder can be made the suite fails, and path names a place under
-// /dev/null where nothing can be created: a suite that writes on regardless
-// writes nowhere, never into the working or the root folder.
+// When no folder can be made the suite fails (one failed check), and path
+// names a place under /dev/null where nothing can be created: a suite that
+// writes on regardless writes nowhere, never into the working or root folder.
 struct ScratchFolder {
     std::string path;
     explicit ScratchFolder(const char* stem)
@@ -25,7 +25,10 @@ struct ScratchFolder {
             tmpl = "/tmp/" + std::string(stem) + "_XXXXXX";
         made = ::mkdtemp(tmpl.data()) != nullptr;
         path = made ? tmpl : "/dev/null/" + std::string(stem);
-        ::tevak2::selftest::report(made, "a scratch folder could be made", __FILE__, __LINE__);
+        // Only a folder that cannot be made counts, as a failed check: the
+        // suites' own checks are what they count when all goes well.
+        if (!made)
+            ::tevak2::selftest::report(false, "a scratch folder could be made", __FILE__, __LINE__);
     }
     ~ScratchFolder()
     {
