@@ -258,3 +258,16 @@ TEST(SelfTestTable, TheRowsStandAtTheirNumbers)
     for (int i = 217; i <= 228; ++i)
         EXPECT_TRUE(selfTestFilterMatches("inventoryscreen,player.slide", kSelfTests[i].name)) << i;
 }
+
+// A folder that is made is the suite's scaffolding, not one of its checks.
+TEST(SelfTestScratch, AFolderThatIsMadeCountsNoCheck)
+{
+    const int checks = selftest::checks;
+    const int failed = selftest::failed;
+    {
+        const ScratchFolder made("tevak2_counted");
+        EXPECT_TRUE(made.ok());
+    }
+    EXPECT_EQ(selftest::checks, checks);
+    EXPECT_EQ(selftest::failed, failed);
+}
