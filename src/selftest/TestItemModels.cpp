@@ -70,7 +70,6 @@ void extrusionChecks()
     bool boundsOk = true;
     bool uvOk = true;
     bool wallsOk = true;
-    bool wallUvOk = true;
     size_t walls = 0;
     auto inSprite = [](int v) { return v >= 0 && v < kItemSpriteSize; };
     for (size_t i = 0; i + 2 < mesh.size(); i += 3) {
@@ -87,12 +86,6 @@ void extrusionChecks()
         if (std::fabs(n.z) > 0.5f)
             continue;
         ++walls;
-        // A wall shows the sprite point under each corner, half a pixel in from the edge.
-        for (int k = 0; k < 3; ++k) {
-            const itemmodel::Vertex& v = tri[k];
-            wallUvOk = wallUvOk && std::fabs(v.u - (v.x + 0.5f - n.x / 32.0f)) < 1e-4f &&
-                       std::fabs(v.v - (0.5f - v.y + n.y / 32.0f)) < 1e-4f;
-        }
         const float cx = (a.x + b.x + c.x) / 3.0f;
         const float cy = (a.y + b.y + c.y) / 3.0f;
         const int inCol = static_cast<int>(std::floor((cx - n.x / 64.0f + 0.5f) * 16.0f));
@@ -107,7 +100,6 @@ void extrusionChecks()
     CHECK(boundsOk);
     CHECK(uvOk);
     CHECK(wallsOk);
-    CHECK(wallUvOk);
     CHECK(walls == (itemQuads(mesh) - 2) * 2);
     bool sampledBar = false;
     for (const itemmodel::Vertex& v : mesh)

@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -102,6 +107,37 @@ TEST(ItemMeshes, GeometryKinds)
     EXPECT_TRUE(MR::blockItemIsBox(static_cast<uint16_t>(BlockId::Grass)));
     EXPECT_FALSE(MR::blockItemIsBox(448));
 }
+
+// A wall shows the sprite point under each corner, half a pixel in from the edge.
+TEST(ItemMeshes, WallCornersSampleHalfAPixelInside)
+{
+    std::vector<std::pair<int, int>> ell;
+    for (int r = 2; r <= 11; ++r)
+        ell.push_back({4, r});
+    for (int c = 4; c <= 9; ++c)
+        ell.push_back({c, 11});
+    std::vector<uint8_t> px(16 * 16 * 4, 0);
+    for (auto [c, r] : ell)
+        px[(static_cast<size_t>(r) * 16 + c) * 4 + 3] = 255;
+    const std::vector<itemmodel::Vertex> mesh = itemmodel::extrudeSprite(px.data(), 16, 1.0f / 16.0f);
+    int walls = 0;
+    for (size_t i = 0; i + 2 < mesh.size(); i += 3) {
+        const itemmodel::Vertex* tri = &mesh[i];
+        const glm::vec3 a{tri[0].x, tri[0].y, tri[0].z};
+        const glm::vec3 b{tri[1].x, tri[1].y, tri[1].z};
+        const glm::vec3 c{tri[2].x, tri[2].y, tri[2].z};
+        const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        if (std::fabs(n.z) > 0.5f)
+            continue;
+        ++walls;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(tri[k].u, tri[k].x + 0.5f - n.x / 32.0f, 1e-4f) << "triangle " << i / 3;
+            EXPECT_NEAR(tri[k].v, 0.5f - tri[k].y + n.y / 32.0f, 1e-4f) << "triangle " << i / 3;
+        }
+    }
+    EXPECT_GT(walls, 0);
+}
+
 
 } // namespace
 } // namespace tevak2
