@@ -149,8 +149,7 @@ void testNetPathMigration()
     CHECK(!s.hostPathToClient());
     const net::Address hostAddr = net::Address::resolve("127.0.0.1", s.hostPort());
     const net::Address clientAddr = net::Address::resolve("127.0.0.1", s.clientPort());
-    CHECK(hostAddr.port != 0);
-    CHECK(clientAddr.port != 0);
+    CHECK(hostAddr.port != 0 && clientAddr.port != 0);
     CHECK(s.client.setHostDirectPath(hostAddr));
     CHECK(s.host.setClientDirectPath(clientId, clientAddr));
     CHECK(s.client.hostDirectPath());
