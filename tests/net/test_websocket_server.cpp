@@ -432,3 +432,39 @@ TEST(WebSocketServer, ABacklogLargerThanTheSocketTakesArrivesWholeAndInOrder)
 }
 
 } // namespace tevak2::net
+
+namespace tevak2::net {
+namespace {
+
+// A relay-side address of a WebSocket client that came through the proxy at ip.
+Address behindProxy(uint32_t ip)
+{
+    Address a = Address::fromV4(ip, 7);
+    a.bytes[0] = 0xFD;
+    a.bytes[1] = 0x57;
+    return a;
+}
+
+TEST(WebSocketProxiedClients, OnlyANamedProxyIsBelievedAndOnlyItsOwnEntry)
+{
+    // The proxies the relay was told about: 172.19.0.2, 127.0.0.1 and 10.0.0.1.
+    const std::vector<uint32_t> proxies = {0xAC130002u, 0x7F000001u, 0x0A000001u};
+    Address b = behindProxy(0xAC130002u);
+    ASSERT_TRUE(WebSocketServer::proxiedClient(b, proxies, "", " 198.51.100.4 , 10.0.0.1"));
+    EXPECT_TRUE(b.bytes[12] == 198 && b.bytes[13] == 51 && b.bytes[14] == 100 && b.bytes[15] == 4);
+
+    // What the client itself put at the front of the chain is not believed.
+    Address forged = behindProxy(0xAC130002u);
+    EXPECT_TRUE(WebSocketServer::proxiedClient(forged, proxies, "", "203.0.113.77, 198.51.100.4"));
+    EXPECT_TRUE(forged.bytes[12] == 198 && forged.bytes[15] == 4);
+
+    // A private address is no proxy unless it was named, and no proxy is named by default.
+    Address unnamed = behindProxy(0x0A000005u);
+    const Address unnamedBefore = unnamed;
+    EXPECT_FALSE(WebSocketServer::proxiedClient(unnamed, proxies, "203.0.113.9", "198.51.100.4"));
+    EXPECT_FALSE(WebSocketServer::proxiedClient(unnamed, {}, "203.0.113.9", "198.51.100.4"));
+    EXPECT_TRUE(unnamed == unnamedBefore);
+}
+
+} // namespace
+} // namespace tevak2::net
