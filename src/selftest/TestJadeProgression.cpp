@@ -277,9 +277,6 @@ void checkLateMachines()
                              JadeMachines::recipeTicks(BlockId::JadeGateConstructorController);
     CHECK(gateElen == 450000000);
     CHECK(gateElen <= PowerGrid::kMaxElen);
-    // A full store pays one tick of the gate's draw, else it never starts.
-    CHECK(JadeMachines::elenCapacity(BlockId::JadeGateConstructorController) >=
-          JadeMachines::recipeElenPerTick(BlockId::JadeGateConstructorController));
     CHECK(JadeMachines::elenCapacity(BlockId::DungeonGate) == 10000000);
 }
 

@@ -344,5 +344,13 @@ TEST(PollutionLedger, BothSidesOfEachPhaseEdgeAndAChunkWithoutEntry)
     EXPECT_EQ(p.points({99, 99}), 0);
 }
 
+
+// A full store pays one tick of a machine's draw, else the machine never starts.
+TEST(JadeMachineTick, AFullStorePaysOneTickOfTheGateConstructor)
+{
+    EXPECT_GE(JadeMachines::elenCapacity(BlockId::JadeGateConstructorController),
+              JadeMachines::recipeElenPerTick(BlockId::JadeGateConstructorController));
+}
+
 } // namespace
 } // namespace tevak2
