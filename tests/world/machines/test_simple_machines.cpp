@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace tevak2 {
 namespace {
 
@@ -230,6 +232,65 @@ TEST(CampfireCooking, FoodSlotsFillAndCookInWholeSeconds)
     EXPECT_EQ(cooked, std::vector<ItemId>(4, items::CookedBeef));
     EXPECT_FALSE(Campfire::hasFood(s));
     EXPECT_EQ(Campfire::cookResult(items::Berry), items::RoastedBerry);
+}
+
+// One alloy's worth of ticks from a set start: whether it finished, and what
+// the output, the inputs and the heat hold afterwards. The rows sit on both
+// sides of each rule: room in the output, its kind, the heat, the input order.
+TEST(MetalFoundryStep, AlloyRulesOnBothSidesOfEachEdgeAndAStoppedAlloyStartsOver)
+{
+    ItemRegistry::init();
+    const int full = ItemRegistry::get(items::SteelIngot).maxStack;
+    struct Row {
+        const char* name;
+        ItemStack in0, in1, out;
+        int heat;
+        bool done;
+        int outCount, in0Left, heatLeft;
+    };
+    const ItemStack coal = stackOf(items::Coal, 4);
+    const ItemStack iron = stackOf(items::IronIngot, 1);
+    const Row rows[] = {
+        {"output one short of full", coal, iron, stackOf(items::SteelIngot, full - 1), 5, true, full, 0, 4},
+        {"output full", coal, iron, stackOf(items::SteelIngot, full), 5, false, full, 4, 5},
+        {"output holds another alloy", coal, iron, stackOf(items::MagneticDilbyIngot, 1), 5, false, 1, 4, 5},
+        {"last heat", coal, iron, ItemStack{}, 1, true, 1, 0, 0},
+        {"no heat", coal, iron, ItemStack{}, 0, false, 0, 4, 0},
+        {"dilby inputs swapped", stackOf(items::JorvIngot, 1), stackOf(items::NeodymiumIngot, 1), ItemStack{}, 5,
+         true, 1, 0, 4},
+        {"swapped coal one short", iron, stackOf(items::Coal, 3), ItemStack{}, 5, false, 0, 1, 5},
+    };
+    for (const Row& r : rows) {
+        std::array<ItemStack, 27> s{};
+        s[0] = r.in0;
+        s[1] = r.in1;
+        s[2] = r.out;
+        s[26] = stackOf(1, r.heat);
+        int done = 0;
+        for (int t = 0; t < MetalFoundry::kAlloyTicks; ++t)
+            done += MetalFoundry::tick(s) ? 1 : 0;
+        EXPECT_EQ(done, r.done ? 1 : 0) << r.name;
+        EXPECT_EQ(s[2].count, r.outCount) << r.name;
+        EXPECT_EQ(s[0].count, r.in0Left) << r.name;
+        EXPECT_EQ(s[26].count, r.heatLeft) << r.name;
+    }
+
+    // Work stopped halfway starts over: the heat runs out, comes back, and a
+    // whole alloy time passes again before the ingot.
+    std::array<ItemStack, 27> s{};
+    s[0] = coal;
+    s[1] = iron;
+    s[26] = stackOf(1, 3);
+    for (int t = 0; t < MetalFoundry::kAlloyTicks / 2; ++t)
+        MetalFoundry::tick(s);
+    s[26].count = 0;
+    MetalFoundry::tick(s);
+    EXPECT_EQ(s[25].count, 0);
+    s[26].count = 3;
+    int ticks = 0;
+    while (ticks < 2 * MetalFoundry::kAlloyTicks && !MetalFoundry::tick(s))
+        ++ticks;
+    EXPECT_EQ(ticks, MetalFoundry::kAlloyTicks - 1);
 }
 
 } // namespace
