@@ -36,7 +36,7 @@ void collectPocketStores(const Dimension& d, LevelData& l)
     const auto dim = static_cast<int32_t>(d.id);
     if (d.fluid)
         for (const FluidParcel& p : d.fluid->parcels())
-            l.flyingFluids.push_back({static_cast<uint32_t>(d.id), 0, p});
+            l.flyingFluids.push_back({static_cast<uint32_t>(d.id), d.seed, p});
     d.containers.forEach([&](const glm::ivec3& p, const ContainerStore::Slots& slots) {
         l.chests.push_back({dim, p.x, p.y, p.z, slots});
     });
@@ -93,8 +93,9 @@ void Dimension::restoreJorvState()
         return;
     jorvStateRestored = true;
     if (fluid) {
+        // Each parcel names its pocket; files of earlier builds left the word 0.
         for (const LevelData::FlyingFluid& f : l.flyingFluids)
-            if (f.dimension == static_cast<uint32_t>(id))
+            if (f.dimension == static_cast<uint32_t>(id) && (f.instance == seed || f.instance == 0))
                 fluid->launch(f.parcel, fluid->lastTickTime() - 1.0);
     }
     flyingFluidRestored = true;

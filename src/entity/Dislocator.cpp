@@ -368,6 +368,8 @@ DislocatorPose dislocatorPose(const DislocatorState& s, float time)
     look.vialLevel = std::clamp(vialFill * (0.38f + (attached ? vialLevel : handVialLevel)), 0.0f, 1.0f);
     look.flash = muzzle;
     look.drip = std::clamp(s.flash, 0.0f, 1.0f);
+    const bool squeezing = s.phase == DislocatorPhase::Reload && N >= 0.1f && N <= 0.6f;
+    look.pulse = 0.5f + 0.5f * std::sin((squeezing ? 30.0f : 9.0f) * time);
     look.vialAttached = attached;
     return out;
 }

@@ -75,6 +75,7 @@ struct DislocatorLook {
     float vialLevel = 0.0f;
     float flash = 0.0f;
     float drip = 0.0f;
+    float pulse = 0.5f; // the vial's throb 0..1, faster while it is squeezed
     bool vialAttached = true;
 };
 

@@ -124,6 +124,7 @@ void testRelayLoopback()
     options.name = "Loopback City";
     options.password = "lune";
     options.isPublic = true;
+    options.pvp = true;
     options.maxPlayers = 2;
     for (int i = 0; i < 32; ++i)
         options.accountPublic[i] = static_cast<uint8_t>(i + 7);

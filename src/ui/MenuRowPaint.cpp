@@ -187,7 +187,7 @@ bool ribbonmenuRow(UIContext& ui, HudRenderer& hud, const Menus::Entry& e, const
         noteHoverText(ui, hoverPrefix, e.title);
 
     // The pointer's row is lit, below the selection's full light. The plate
-    // follows the focus alone; the icon and texts fade with the row.
+    // and the icon's glow follow the focus alone; the icon and texts fade with the row.
     float f = std::clamp(r.focus, 0.0f, 1.0f);
     if (hovered)
         f = std::max(f, 0.42f);
@@ -199,7 +199,7 @@ bool ribbonmenuRow(UIContext& ui, HudRenderer& hud, const Menus::Entry& e, const
     const float iconSize = 12 * (1 - f) + 17 * f;
     if (e.enabled) {
         if (f > 0.3f)
-            menukit::glow(hud, r.x, r.y, 16, {0.45f, 0.75f, 1.0f, 1.0f}, 1.2f * (f - 0.3f) * r.opacity, r.time);
+            menukit::glow(hud, r.x, r.y, 16, {0.45f, 0.75f, 1.0f, 1.0f}, 1.2f * (f - 0.3f), r.time);
         const glm::vec4 c = mix({0.62f, 0.76f, 0.95f, 0.75f}, brightColour(), f);
         menukit::icon(hud, static_cast<menukit::Icon>(e.icon), r.x, r.y, iconSize, menukit::mul(c, r.opacity), r.time);
     } else {

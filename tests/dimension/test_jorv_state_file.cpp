@@ -2,6 +2,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
+#include "level/LevelData.h"
 #include "entity/EntityManager.h"
 #include "world/dynamics/Fluid.h"
 #include "world/gen/JorvGenome.h"
@@ -103,5 +104,48 @@ TEST(JorvStateFile, UnmakeableFolderFailsTheSave)
     EXPECT_FALSE(d->saveJorvState());
     d->statePath.clear(); // no second report on destruction
     d.reset();
+    fs::remove_all(root);
+}
+
+// Each airborne parcel carries its pocket's address, and only parcels of this
+// pocket come back; files written before the address was stored carry 0.
+TEST(JorvStateFile, AirborneParcelsKeepTheirPocketsAddress)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    namespace fs = std::filesystem;
+    const fs::path root = testsupport::freshTempDir("tevak2_jorv_state_parcels");
+    const std::string folder = (root / "DIM-JORV-00004321").string();
+    FluidParcel parcel;
+    parcel.volume = 4;
+    parcel.pos = {1.5f, 90.0f, 2.5f};
+    parcel.vel = {0.5f, 2.0f, 0.0f};
+    parcel.age = 0.75f;
+    {
+        auto d = pocketIn(folder, 0x4321u);
+        ASSERT_TRUE(d->fluid->launch(parcel, d->fluid->lastTickTime()));
+        ASSERT_TRUE(d->saveJorvState());
+    }
+    LevelData written;
+    ASSERT_TRUE(loadLevel(folder + "/state.dat", written));
+    ASSERT_EQ(written.flyingFluids.size(), 1u);
+    EXPECT_EQ(written.flyingFluids[0].instance, 0x4321u);
+
+    const uint32_t pocket = static_cast<uint32_t>(DimId::JorvPocket);
+    struct Row {
+        uint32_t word;
+        size_t relaunched;
+    };
+    for (const Row& row : {Row{0x4321u, 1}, Row{0x9999u, 0}, Row{0u, 1}}) {
+        LevelData l;
+        l.seed = 0x4321u;
+        l.activeDim = static_cast<int32_t>(pocket);
+        l.flyingFluids.push_back({pocket, row.word, parcel});
+        ASSERT_TRUE(saveLevel(folder + "/state.dat", l));
+        auto back = pocketIn(folder, 0x4321u);
+        EXPECT_TRUE(back->flyingFluidRestored);
+        EXPECT_EQ(back->fluid->parcels().size(), row.relaunched) << "word " << row.word;
+        back->statePath.clear();
+    }
     fs::remove_all(root);
 }

@@ -172,5 +172,35 @@ TEST(CurseSoakTimer, TakesHoldAfterItsTimeAndDrainsOutside)
     EXPECT_EQ(soak.soak, 0.0f);
 }
 
+
+// The vial throbs at 9 rad/s, and at 30 while the reload squeezes it (the
+// first half of the ritual, 0.1 to 0.6 of the 2.9 s).
+TEST(Dislocator, VialPulseQuickensOnlyWhileSqueezed)
+{
+    struct Case {
+        const char* what;
+        DislocatorPhase phase;
+        float fraction, time, rate;
+    };
+    const Case cases[] = {
+        {"idle", DislocatorPhase::Idle, 0.0f, 0.37f, 9.0f},
+        {"cycling", DislocatorPhase::Cycle, 0.5f, 1.21f, 9.0f},
+        {"reload before the squeeze", DislocatorPhase::Reload, 0.05f, 0.37f, 9.0f},
+        {"squeezed", DislocatorPhase::Reload, 0.3f, 0.37f, 30.0f},
+        {"squeezed late", DislocatorPhase::Reload, 0.58f, 2.9f, 30.0f},
+        {"reload after the squeeze", DislocatorPhase::Reload, 0.8f, 2.9f, 9.0f},
+    };
+    for (const Case& c : cases) {
+        DislocatorState s;
+        s.phase = c.phase;
+        const float length = c.phase == DislocatorPhase::Reload ? kDislocatorReloadTime : 0.66f;
+        s.phaseTime = c.fraction * length;
+        const float pulse = dislocatorPose(s, c.time).look.pulse;
+        EXPECT_NEAR(pulse, 0.5f + 0.5f * std::sin(c.rate * c.time), 1e-5f) << c.what;
+        EXPECT_GE(pulse, 0.0f) << c.what;
+        EXPECT_LE(pulse, 1.0f) << c.what;
+    }
+}
+
 } // namespace
 } // namespace tevak2

@@ -463,3 +463,51 @@ TEST(MenuRows, TheRowPlateFollowsTheFocusNotTheRowsFade)
         EXPECT_TRUE(face);
     }
 }
+
+// The glow behind a lit cross-bar row's icon takes its strength from the row's
+// focus alone, as its plate does; a disabled row has none.
+TEST(MenuRows, TheRowGlowFollowsTheFocusNotTheRowsFade)
+{
+    uitest::KitGuard guard;
+    menukit::setSkin(menukit::Skin::Ribbonmenu);
+    struct Case {
+        bool enabled;
+        float focus, opacity;
+        float strength; // the glow's strength, 0 for none
+    } cases[] = {{true, 1.0f, 1.0f, 1.2f * 0.7f},
+                 {true, 1.0f, 0.5f, 1.2f * 0.7f},
+                 {true, 0.8f, 0.3f, 1.2f * 0.5f},
+                 {true, 0.3f, 1.0f, 0.0f},
+                 {false, 1.0f, 1.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("focus " + std::to_string(c.focus) + " opacity " + std::to_string(c.opacity) +
+                     (c.enabled ? " enabled" : " disabled"));
+        uitest::CaptureHud cap;
+        UIContext ui;
+        ui.begin(&cap.hud, {-500.0f, -500.0f}, false, false, 1.0f);
+        const Menus::Entry entry{5, "CONTINUE", "RESUME", 2, c.enabled};
+        menurows::RibbonRow r;
+        r.x = 400;
+        r.y = 300;
+        r.hitY = 300;
+        r.width = 400;
+        r.focus = c.focus;
+        r.opacity = c.opacity;
+        r.time = 0.0f;
+        bool hovered = false;
+        menurows::ribbonmenuRow(ui, cap.hud, entry, r, "t:", hovered);
+        // The glow's inner disk: (0.45, 0.75, 1) at 0.12 of 0.82 x strength at time 0,
+        // 1.15 x its radius of 16 across the icon.
+        float inner = 0.0f, across = 0.0f;
+        for (const uitest::Shape& s : cap.take())
+            if (s.is("hud_quads") && std::fabs(s.colour.r - 0.45f) < 1e-4f && std::fabs(s.colour.g - 0.75f) < 1e-4f &&
+                std::fabs(s.colour.b - 1.0f) < 1e-4f && s.colour.a > inner) {
+                inner = s.colour.a;
+                across = s.w();
+            }
+        EXPECT_NEAR(inner, 0.12f * 0.82f * c.strength, 1e-4f);
+        if (c.strength > 0.0f) {
+            EXPECT_NEAR(across, 2.0f * 1.15f * 16.0f, 0.5f);
+        }
+    }
+}

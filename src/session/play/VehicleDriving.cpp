@@ -35,7 +35,9 @@ namespace {
 
 constexpr uint8_t kEnterAction = static_cast<uint8_t>(net::VehicleAction::Enter);
 constexpr uint8_t kLeaveAction = 1;
-constexpr float kCarReachSq = 4.5f * 4.5f;
+// A car is reached from 3.6 blocks; the host takes a guest's request from 4.5,
+// so one that has moved a little since asking is still seated.
+constexpr float kCarReachSq = 3.6f * 3.6f;
 constexpr float kBusReachSq = 4.5f * 4.5f;
 
 float stickAxis(float stick, bool plus, bool minus)

@@ -171,7 +171,7 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     Session& s = *session;
     const glm::vec3 start = s.world.player.pos;
     Car far, a, b;
-    far.pos = start + glm::vec3(4.6f, 0.0f, 0.0f); // just beyond reach
+    far.pos = start + glm::vec3(3.7f, 0.0f, 0.0f); // just beyond reach
     a.pos = start + glm::vec3(0.0f, 0.0f, 2.0f);
     b.pos = start + glm::vec3(0.0f, 0.0f, -2.0f); // as near as a: the earlier one wins
     far.id = 300, a.id = 301, b.id = 302;
@@ -234,7 +234,7 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     s.world.cars.clear();
 }
 
-// A car is entered within 4.5 blocks, the nearest that is free or the
+// A car is entered within 3.6 blocks, the nearest that is free or the
 // player's own; a car a guest drives is passed over.
 TEST_F(PlayInputSteps, UseEntersTheNearestFreeCarWithinReach)
 {
@@ -247,8 +247,9 @@ TEST_F(PlayInputSteps, UseEntersTheNearestFreeCarWithinReach)
         int entered; // index of the car entered, -1 none
     };
     const Row rows[] = {
-        {"at 4.4 blocks", 4.4f, kNoDriver, 0},
-        {"at 4.6 blocks", 4.6f, kNoDriver, -1},
+        {"at 3.5 blocks", 3.5f, kNoDriver, 0},
+        {"at 3.7 blocks", 3.7f, kNoDriver, -1},
+        {"at 4.4 blocks, in the host's tolerance but not in reach", 4.4f, kNoDriver, -1},
         {"a guest's car is passed over", 1.0f, 3, 1},
         {"the player's own", 1.0f, 0, 0},
     };
@@ -275,7 +276,7 @@ TEST_F(PlayInputSteps, UseEntersTheNearestFreeCarWithinReach)
 }
 
 // A joined player's use asks the host for the nearest car that is free or its
-// own within 4.5 blocks; a car another player drives is passed over, and a car
+// own within 3.6 blocks; a car another player drives is passed over, and a car
 // out of reach is not asked for.
 TEST_F(PlayInputSteps, AGuestAsksTheHostForTheNearestFreeCarInReach)
 {
@@ -304,7 +305,7 @@ TEST_F(PlayInputSteps, AGuestAsksTheHostForTheNearestFreeCarInReach)
         bool asked;
     };
     const Row rows[] = {
-        {"a free car beside another's", 4.4f, 1.0f, true},
+        {"a free car beside another's", 3.5f, 1.0f, true},
         {"only another's in reach", 6.0f, 1.0f, false},
     };
     for (const Row& row : rows) {
