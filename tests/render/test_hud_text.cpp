@@ -1471,3 +1471,35 @@ TEST_F(HudRecording, OutlineFollowsPerceivedBrightnessAndAOneLineBoxShowsOneLine
     hud.textBox(100, 200, w, 13, 1.0f, {1, 1, 1, 1}, text, false);
     EXPECT_EQ(dev.draws.size(), 1u) << "one line's room";
 }
+
+// The HUD is 720 units high and as wide as the framebuffer's aspect; the layout
+// size is the window's, or the HUD's own where the window gives none.
+TEST_F(HudRecording, BeginSizesTheHudByTheFramebufferAndTheLayoutByTheWindow)
+{
+    struct Case {
+        int fbW, fbH, layoutW, layoutH;
+        glm::vec2 size, layout;
+    };
+    const Case cases[] = {
+        {2560, 1440, 1280, 720, {1280.0f, 720.0f}, {1280.0f, 720.0f}},
+        {1280, 960, 640, 480, {960.0f, 720.0f}, {640.0f, 480.0f}},
+        {0, 0, 0, 0, {720.0f * 1.7778f, 720.0f}, {720.0f * 1.7778f, 720.0f}},
+        {1280, 720, 0, 300, {1280.0f, 720.0f}, {1280.0f, 300.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fbW) + "x" + std::to_string(c.fbH));
+        hud.begin(c.fbW, c.fbH, c.layoutW, c.layoutH);
+        EXPECT_FLOAT_EQ(hud.size().x, c.size.x);
+        EXPECT_FLOAT_EQ(hud.size().y, c.size.y);
+        EXPECT_FLOAT_EQ(hud.layoutSize().x, c.layout.x);
+        EXPECT_FLOAT_EQ(hud.layoutSize().y, c.layout.y);
+        // The top-left corner of the HUD space is the viewport's, (width, 720) its bottom-right.
+        const glm::vec4 topLeft = hud.projection * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        const glm::vec4 bottomRight = hud.projection * glm::vec4(hud.size().x, 720.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(topLeft.x, -1.0f, 1e-6f);
+        EXPECT_NEAR(topLeft.y, 1.0f, 1e-6f);
+        EXPECT_NEAR(bottomRight.x, 1.0f, 1e-5f);
+        EXPECT_NEAR(bottomRight.y, -1.0f, 1e-6f);
+    }
+    EXPECT_TRUE(dev.draws.empty()) << "begin touches no device";
+}
