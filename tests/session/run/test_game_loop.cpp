@@ -685,6 +685,7 @@ TEST_F(GameLoop, FreshInstallTitleWorldLeavesTheFirstWorldItsFolder)
         bool takesFolder;
     };
     const std::vector<Row> rows = {
+        {"a fresh install", {}, true},
         {"left by this and earlier title runs", {{"region/r.9.9.bin", "old chunks"}}, true},
         {"a damaged level kept aside", {{"level.dat.damaged", "lost"}, {"region/r.9.9.bin", "chunks"}}, false},
         {"an unreadable level file", {{"level.dat", "not a level"}, {"region/r.9.9.bin", "chunks"}}, false},
