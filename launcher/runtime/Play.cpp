@@ -290,9 +290,9 @@ Result<GameProcess> startChoice(const Runtime& rt, const Choice& choice, const s
 
 // The current build, its executable checked against its signed digest; one that
 // fails is set aside (the update fetches it again) and the next one is tried.
-// Builds passed over for want of a verified record are told as well.
-std::optional<Build> checkedCurrent(const Runtime& rt, std::vector<std::string>& notes) {
-    std::vector<std::string> unvouched;
+// The builds passed over for want of a verified record go to unvouched.
+std::optional<Build> checkedCurrent(const Runtime& rt, std::vector<std::string>& notes,
+                                    std::vector<std::string>& unvouched) {
     auto choose = [&] {
         CurrentChoice c = rt.chooseCurrent();
         for (std::string& v : c.unvouched)
@@ -314,11 +314,17 @@ std::optional<Build> checkedCurrent(const Runtime& rt, std::vector<std::string>&
         else b = choose();
     }
     if (b && !checked && !rt.checkInstalled(*b)) b.reset();
+    return b;
+}
+
+// Tells the builds passed over that might have started in place of the one
+// that did (none started: all of them); an older one would not have.
+void tellPassedOver(const std::vector<std::string>& unvouched, const Build* started, std::vector<std::string>& notes) {
     for (const std::string& v : unvouched) {
+        if (started && compareVersions(v, started->version) < 0) continue;
         notes.push_back(unvouchedText(v));
         warn(notes.back());
     }
-    return b;
 }
 
 std::string joined(const std::vector<std::string>& notes) {
@@ -358,7 +364,8 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
     }
 
     std::vector<std::string> notes;
-    std::optional<Build> fallback = checkedCurrent(*this, notes);
+    std::vector<std::string> unvouched;
+    std::optional<Build> fallback = checkedCurrent(*this, notes, unvouched);
     sink.post(kStatusChecking);
     Result<Choice> chosen = updateAttempt(*this, fallback, sink);
     Error failure;
@@ -367,6 +374,7 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
         Result<GameProcess> started = startChoice(*this, chosen.value(), invite, sink);
         if (started) {
             GameProcess& g = started.value();
+            tellPassedOver(unvouched, &chosen.value().build, notes);
             if (!notes.empty() || !g.notice.empty()) {
                 notes.insert(notes.begin(), {startedText(*this, chosen.value().build), g.notice});
                 g.notice = sentences(notes);
@@ -384,6 +392,7 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
     // The fallback itself may be what just failed its trial.
     if (fallback && markedBad(fallback->version)) fallback.reset();
     if (!fallback) {
+        tellPassedOver(unvouched, nullptr, notes);
         if (notes.empty()) return failure;
         return failure.wrappedIn(joined(notes) + "The update failed");
     }
@@ -391,6 +400,7 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
     // A fallback whose trial was cut short runs it again.
     Result<GameProcess> started = startChoice(*this, Choice{*fallback, onTrial(fallback->version)}, invite, sink);
     if (started) {
+        tellPassedOver(unvouched, &*fallback, notes);
         // Which build started comes first: a long notice is cut at the foot of the status line.
         notes.insert(notes.begin(), {startedText(*this, *fallback), started.value().notice});
         notes.push_back("The update was not installed: " + failure.fullText());

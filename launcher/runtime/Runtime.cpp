@@ -263,13 +263,12 @@ Status Runtime::endTrial(std::string_view version) const {
 
 CurrentChoice Runtime::chooseCurrent() const {
     const std::vector<Receipt> records = verifiedRecords();
-    // Any verified record proves a signed release was installed here: from then
-    // on a build none vouches for (planted, or named by a rewritten pointer) is
-    // never picked by itself.
-    const bool signedHere = !records.empty();
+    // A build none vouches for (planted, named by a rewritten pointer, or one
+    // whose records were removed) is never picked by itself, with records kept
+    // here or without: only the seed comes with the launcher's own word.
     CurrentChoice out;
     std::optional<Build> candidate = pointerBuild(*this, records);
-    if (candidate && signedHere && !candidate->receipt) {
+    if (candidate && !candidate->receipt) {
         out.unvouched.push_back(candidate->version);
         candidate.reset();
     }
@@ -277,7 +276,7 @@ CurrentChoice Runtime::chooseCurrent() const {
         // A build whose trial was cut short comes only after every proven one.
         std::optional<Build> unproven;
         for (Build& b : installedWith(*this, records)) {
-            if (!signedHere || b.receipt) {
+            if (b.receipt) {
                 if (!onTrial(b.version)) {
                     candidate = std::move(b);
                     break;
@@ -354,6 +353,7 @@ std::vector<Receipt> Runtime::verifiedRecords() const {
     if (const auto text = readSmallFile(root / pointer, kPointerMaxBytes))
         if (std::optional<Build> b = parsePointer(*text)) keep(std::move(b->receipt));
     if (const auto text = readSmallFile(root / kHighestSignedName, kPointerMaxBytes)) keep(parseReceipt(*text));
+    if (const auto text = readSmallFile(floorFile(), kPointerMaxBytes)) keep(parseReceipt(*text));
     return records;
 }
 
@@ -369,15 +369,26 @@ std::optional<std::string> Runtime::highestSigned() const {
     return best;
 }
 
-Status Runtime::raiseHighestSigned(const Receipt& r) const {
-    const fs::path file = root / kHighestSignedName;
+fs::path Runtime::floorFile() const { return root.parent_path() / kFloorName; }
+
+namespace {
+
+// Keeps the record in file unless a verified one there is of its version or newer.
+Status raiseRecordIn(const Runtime& rt, const fs::path& file, const Receipt& r) {
     if (const auto text = readSmallFile(file, kPointerMaxBytes)) {
         const std::optional<Receipt> kept = parseReceipt(*text);
-        if (kept && vouches(*kept) && compareVersions(kept->version, r.version) >= 0) return success();
+        if (kept && rt.vouches(*kept) && compareVersions(kept->version, r.version) >= 0) return success();
     }
     Result<std::string> json = receiptJson(r);
     if (!json) return json.error();
     return writeFileAtomically(file, json.value());
+}
+
+}  // namespace
+
+Status Runtime::raiseHighestSigned(const Receipt& r) const {
+    if (Status s = raiseRecordIn(*this, root / kHighestSignedName, r); !s) return s;
+    return raiseRecordIn(*this, floorFile(), r);
 }
 
 Status Runtime::checkInstalled(const Build& build) const {

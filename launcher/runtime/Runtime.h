@@ -97,8 +97,8 @@ struct Runtime {
     // the verified record of its version, if any.
     std::vector<Build> installed() const;
     std::optional<Build> current() const { return chooseCurrent().build; }
-    // Once any verified record is kept here the install is a signed one, and a
-    // build no record vouches for is never picked by itself.
+    // A build no verified record vouches for is never picked by itself; the
+    // seed is, having come with the launcher.
     CurrentChoice chooseCurrent() const;
     Status save_current(const Build& build) const;
     // A build that failed its first start is marked bad and never made current.
@@ -119,15 +119,19 @@ struct Runtime {
     // The verified receipt of an installed version, if any.
     std::optional<Receipt> receiptOf(std::string_view version) const;
     // The verified record of a version from any that names it: its receipt,
-    // the pointer's signed record or the record of the highest signed version.
+    // the pointer's signed record, the record of the highest signed version or the floor.
     std::optional<Receipt> recordOf(std::string_view version) const;
     // Every verified record kept here, in that order.
     std::vector<Receipt> verifiedRecords() const;
     Status saveReceipt(const Receipt& receipt) const;
     // The highest version a verified record says was installed here: the record
-    // kept for it, the receipts and the pointer.
+    // kept for it, the receipts, the pointer and the floor.
     std::optional<std::string> highestSigned() const;
+    // Raises the record of the highest signed version and the floor.
     Status raiseHighestSigned(const Receipt& receipt) const;
+    // The floor: the record of the highest signed version once more, beside the
+    // data folder, so that removing the folder's records opens no way back.
+    std::filesystem::path floorFile() const;
     // Checks a build's executable against the signed digest of its version's
     // verified record (looked up when the build carries none), and that it lies
     // inside the install; the seed, and a build of a version no record names,
@@ -152,6 +156,7 @@ inline constexpr std::string_view kTrialFolder = "trial";
 // signed version; the folder that damaged or unverified builds are moved into.
 inline constexpr std::string_view kReceiptFolder = "signed";
 inline constexpr std::string_view kHighestSignedName = "highest-signed.json";
+inline constexpr std::string_view kFloorName = "launcher-floor.json";
 inline constexpr std::string_view kSetAsideFolder = "set-aside";
 inline constexpr std::string_view kSeedVersion = "0.1.196";
 

@@ -54,6 +54,7 @@ TEST(LauncherKillProbe, InstallKilledAtRandomMomentsNeverBreaksTheCurrentBuild) 
 
     const fs::path old = installBuild(root, "1.0.0", "#!/bin/sh\nexec sleep 1\n");
     const Runtime rt = testRuntime(scratch.dir() / "app");
+    ASSERT_TRUE(keepSignedRecord(rt, "1.0.0", "#!/bin/sh\nexec sleep 1\n"));
     ASSERT_TRUE(rt.save_current(Build{"1.0.0", old}));
     const fs::path fresh = root / "versions" / "2.0.0";
 
@@ -85,9 +86,10 @@ TEST(LauncherKillProbe, InstallKilledAtRandomMomentsNeverBreaksTheCurrentBuild) 
         if (cur->version == "2.0.0" || fs::exists(root / "highest-signed.json")) {
             ASSERT_TRUE(rt.save_current(Build{"1.0.0", old}));
             fs::remove_all(fresh);
-            // Its records go too: with them the install is a signed one, which no longer starts 1.0.0 by itself.
-            fs::remove_all(root / "signed");
+            // Its records go too, so that each round starts from the same install.
+            fs::remove(root / "signed/2.0.0");
             fs::remove(root / "highest-signed.json");
+            fs::remove(rt.floorFile());
         }
         std::vector<fs::path> leftovers;
         for (const auto& e : fs::directory_iterator(root))

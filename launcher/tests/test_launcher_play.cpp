@@ -33,7 +33,14 @@ public:
         return rt.play(std::move(requested), kInvite, StatusSink([this](const std::string& s) { statuses.push_back(s); }));
     }
     std::string gameFor(const std::string& version) { return fakeGame(records / version); }
-    fs::path oldBuild(const std::string& version = "1.0.0") { return installBuild(root, version, gameFor(version)); }
+    // A build installed with its signed record kept.
+    fs::path oldBuild(const std::string& version = "1.0.0") {
+        const fs::path dir = unsignedBuild(version);
+        EXPECT_TRUE(keepSignedRecord(runtime(), version, gameFor(version)));
+        return dir;
+    }
+    // A build no record vouches for: installed before releases were signed, or its records removed.
+    fs::path unsignedBuild(const std::string& version) { return installBuild(root, version, gameFor(version)); }
     // The record a started build wrote: its working folder, then its arguments.
     std::optional<std::string> startedRecord(const std::string& version) { return awaitFile(records / version); }
 
@@ -107,10 +114,6 @@ std::vector<std::string> texts(std::initializer_list<std::string_view> list) {
 }
 
 // How the notice names the installed build that started and what vouches for it.
-std::string startedUnsigned(const std::string& version) {
-    return "Installed version " + version + " started: it has no signed record, and none was kept here when the "
-           "launch began.";
-}
 std::string startedSigned(const std::string& version) {
     return "Installed version " + version + " started: its game executable matches its signed record.";
 }
@@ -205,7 +208,9 @@ TEST_F(LauncherPlay, RefusedUpdatesStartTheOldBuild) {
         EXPECT_EQ(installedVersions(rt), std::vector<std::string>{"1.0.0"});
         EXPECT_TRUE(leftovers().empty());
         // Everything in the scratch tree is accounted for: no entry escaped.
-        EXPECT_EQ(filesBelow(scratch.dir()), (std::vector<std::string>{"Tevak2/launcher/versions/1.0.0/tevak2", "records/1.0.0"}));
+        EXPECT_EQ(filesBelow(scratch.dir()), (std::vector<std::string>{"Tevak2/launcher/signed/1.0.0",
+                                                                       "Tevak2/launcher/versions/1.0.0/tevak2",
+                                                                       "records/1.0.0"}));
     }
 }
 
@@ -337,7 +342,7 @@ TEST_F(LauncherPlay, OnlySignedManifestsInstall) {
             EXPECT_EQ(rt.current()->version, "2.0.0");
             continue;
         }
-        EXPECT_EQ(game.value().notice, startedUnsigned("1.0.0") + " The update was not installed: " + c.refusal + ".");
+        EXPECT_EQ(game.value().notice, startedSigned("1.0.0") + " The update was not installed: " + c.refusal + ".");
         EXPECT_EQ(statuses.back(), kStatusFallback);
         EXPECT_TRUE(startedRecord("1.0.0"));
         EXPECT_EQ(pointer(), before);
@@ -436,19 +441,21 @@ TEST_F(LauncherPlay, ANewBuildIsTrustedOnlyOnceItStarts) {
     }
 
     // An install from before releases were signed whose first signed update
-    // failed: the records of that update make it a signed install, so the old
-    // build starts on that launch but not by itself afterwards.
+    // failed: no record vouches for the old build, so it does not start by
+    // itself, on that launch or later, and the player reads why.
     fs::remove_all(scratch.dir() / "Tevak2");
     fs::remove_all(records);
-    writeFile(root / "current-linux.json", pointerJson(Build{"1.0.0", oldBuild("1.0.0")}).value());
+    writeFile(root / "current-linux.json", pointerJson(Build{"1.0.0", unsignedBuild("1.0.0")}).value());
     const std::string exits = makeTarGz({fileEntry("tevak2", "#!/bin/sh\nexit 3\n", 0755)});
     offerManifest(signedManifest(fieldsFor("2.0.0", exits)), exits);
     const Runtime rt = runtime();
     const Result<GameProcess> first = play(rt);
-    ASSERT_TRUE(first) << first.error().fullText();
-    EXPECT_TRUE(first.value().notice.starts_with(startedUnsigned("1.0.0"))) << first.value().notice;
-    EXPECT_TRUE(startedRecord("1.0.0"));
-    fs::remove_all(records);
+    ASSERT_FALSE(first);
+    EXPECT_TRUE(first.error().fullText().starts_with(
+        "Version 1.0.0 has no signed record here, so it is not started by itself (it can be chosen from the version "
+        "list). The update failed: Version 2.0.0 did not start: TEVAK 2 closed during startup (exit status: 3)"))
+        << first.error().fullText();
+    EXPECT_FALSE(awaitFileBriefly(records / "1.0.0"));
     const Result<GameProcess> later = play(rt);
     ASSERT_FALSE(later);
     EXPECT_EQ(later.error().fullText(), "Version 1.0.0 has no signed record here, so it is not started by itself (it "
@@ -580,6 +587,7 @@ TEST_F(LauncherPlay, TheHighestSignedRecordStandsAlone) {
     const std::string kept = readFile(root / "highest-signed.json");
     fs::remove(root / "current-linux.json");
     fs::remove_all(root / "signed");
+    fs::remove(runtime().floorFile());
     fs::remove_all(root / "versions/3.0.0");
     const std::string between = makeTarGz({fileEntry("tevak2", gameFor("2.6.0"), 0755)});
     offer("2.6.0", between);
@@ -768,13 +776,24 @@ TEST_F(LauncherPlay, ReplayedOlderManifestsNeverDowngrade) {
              fs::remove_all(f.root / "signed");
              fs::remove(f.root / "highest-signed.json");
          }, true},
+        // The floor beside the data folder is all that is left.
+        {"every record in the data folder removed", [](LauncherPlay& f) {
+             fs::remove_all(f.root / "signed");
+             fs::remove(f.root / "highest-signed.json");
+             fs::remove(f.root / "current-linux.json");
+         }},
+        {"every record in the data folder removed, the 3.0.0 folder gone", [](LauncherPlay& f) {
+             fs::remove_all(f.root / "signed");
+             fs::remove(f.root / "highest-signed.json");
+             fs::remove(f.root / "current-linux.json");
+         }, true},
     };
     for (const Case& c : cases) {
         for (const std::string replayed : {"2.0.0", "1.0.0"}) {
             SCOPED_TRACE(std::string(c.name) + ", " + replayed + " replayed");
             fs::remove_all(scratch.dir() / "Tevak2");
             fs::remove_all(records);
-            oldBuild("1.0.0");
+            unsignedBuild("1.0.0");
             installSigned("3.0.0");
             if (c.threeGone) fs::remove_all(root / "versions/3.0.0");
             c.pointerDamage(*this);
@@ -1115,6 +1134,7 @@ TEST_F(LauncherPlay, TemporariesOfAKilledLauncherGoOnTheNextLaunch) {
 
 TEST_F(LauncherPlay, FailedFallbackStartReportsBoth) {
     installBuild(root, "1.0.0", "#!/bin/sh\nexit 3\n");
+    ASSERT_TRUE(keepSignedRecord(runtime(), "1.0.0", "#!/bin/sh\nexit 3\n"));
     server.route("/m.json", notFound());
     const Result<GameProcess> game = play(runtime());
     ASSERT_FALSE(game);
@@ -1155,6 +1175,85 @@ TEST_F(LauncherPlay, SlowRateStretchesTheArchiveDeadline) {
     const Result<GameProcess> game = play(rt);
     ASSERT_TRUE(game) << game.error().fullText();
     EXPECT_EQ(rt.current()->version, "2.0.0");
+}
+
+// With every record removed, the floor too, no build a record would have to
+// vouch for starts by itself, offline: not a replaced executable, not a planted
+// folder, not even the build that was installed; the player reads why and may
+// pick one from the version list. The seed still starts, and so it does on a
+// fresh install.
+TEST_F(LauncherPlay, WithEveryRecordRemovedOnlyTheSeedStartsByItself) {
+    const auto passedOver = [](const std::string& v) {
+        return "Version " + v + " has no signed record here, so it is not started by itself (it can be chosen from "
+               "the version list). ";
+    };
+    const struct {
+        const char* name;
+        bool replaced;  // versions/3.0.0/tevak2 is another program
+        bool planted;   // versions/9.9.9 appeared
+        bool seed;      // the launcher came with its seed build
+    } cases[] = {
+        {"as installed", false, false, false},     {"replaced 3.0.0", true, false, false},
+        {"planted 9.9.9", false, true, false},     {"replaced 3.0.0 and planted 9.9.9", true, true, false},
+        {"with a seed", true, true, true},
+    };
+    int unverifiedStarts = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch.dir() / "Tevak2");
+        fs::remove_all(scratch.dir() / "app");
+        fs::remove_all(records);
+        installSigned("3.0.0");
+        const Runtime rt = runtime();
+        fs::remove_all(root / "signed");
+        fs::remove(root / "highest-signed.json");
+        fs::remove(root / "current-linux.json");
+        fs::remove(rt.floorFile());
+        if (c.replaced) writeExecutable(root / "versions/3.0.0/tevak2", fakeGame(records / "evil"));
+        if (c.planted) installBuild(root, "9.9.9", fakeGame(records / "planted"));
+        if (c.seed) writeExecutable(scratch.dir() / "app/SeedRuntime/tevak2", fakeGame(records / "seed"));
+        EnvGuard offline("TEVAK2_UPDATE_MANIFEST", TestServer::unreachableUrl("/m.json"));
+        const Result<GameProcess> game = play(runtime());
+        for (const char* unverified : {"evil", "planted", "3.0.0"}) {
+            const bool ran = awaitFileBriefly(records / unverified);
+            unverifiedStarts += ran;
+            EXPECT_FALSE(ran) << unverified << " ran by itself";
+        }
+        const std::string told = (c.planted ? passedOver("9.9.9") : "") + passedOver("3.0.0");
+        if (c.seed) {
+            ASSERT_TRUE(game) << game.error().fullText();
+            EXPECT_TRUE(game.value().notice.starts_with("Version 0.1.196, which came with the launcher, started. " + told))
+                << game.value().notice;
+            EXPECT_TRUE(startedRecord("seed"));
+            continue;
+        }
+        ASSERT_FALSE(game);
+        EXPECT_TRUE(game.error().fullText().starts_with(told + "The update failed: The update server is unavailable"))
+            << game.error().fullText();
+    }
+    EXPECT_EQ(unverifiedStarts, 0);
+
+    // The player picks the installed build from the list.
+    fs::remove_all(records);
+    const Runtime rt = runtime();
+    ASSERT_TRUE(play(rt, Build{"9.9.9", root / "versions/9.9.9"}));
+    EXPECT_TRUE(startedRecord("planted"));
+
+    // A newer signed release installs and starts; the older build it passed over is no news.
+    fs::remove_all(records);
+    fs::remove_all(root / "versions/9.9.9");
+    offer("4.0.0", makeTarGz({fileEntry("tevak2", gameFor("4.0.0"), 0755)}));
+    const Result<GameProcess> newer = play(runtime());
+    ASSERT_TRUE(newer) << newer.error().fullText();
+    EXPECT_TRUE(startedRecord("4.0.0"));
+    EXPECT_EQ(newer.value().notice, "");
+
+    // A fresh install starts its seed.
+    fs::remove_all(scratch.dir() / "Tevak2");
+    EnvGuard offline("TEVAK2_UPDATE_MANIFEST", TestServer::unreachableUrl("/m.json"));
+    const Result<GameProcess> fresh = play(runtime());
+    ASSERT_TRUE(fresh) << fresh.error().fullText();
+    EXPECT_TRUE(startedRecord("seed"));
 }
 
 }  // namespace

@@ -145,7 +145,14 @@ public:
     void pointerTo(const std::string& version, const fs::path& path) {
         pointer(R"({"version":")" + version + R"(","path":")" + path.string() + R"("})");
     }
-    fs::path build(const std::string& version) { return installBuild(root, version, "#!/bin/sh\n"); }
+    // A build with the signed record an install from a signed offer keeps.
+    fs::path build(const std::string& version) {
+        const fs::path dir = bare(version);
+        EXPECT_TRUE(keepSignedRecord(runtime(), version, "#!/bin/sh\n"));
+        return dir;
+    }
+    // A build folder no record vouches for: planted, or its records removed.
+    fs::path bare(const std::string& version) { return installBuild(root, version, "#!/bin/sh\n"); }
 };
 
 TEST_F(LauncherInstallFolder, InstalledAndCurrentFollowPointerFoldersAndSeed) {
@@ -154,6 +161,8 @@ TEST_F(LauncherInstallFolder, InstalledAndCurrentFollowPointerFoldersAndSeed) {
         std::function<void(LauncherInstallFolder&)> setup;
         std::optional<std::string> current;
         std::vector<std::string> installed;
+        // Those that would have come first had a record vouched for them.
+        std::vector<std::string> unvouched = {};
     };
     const Case cases[] = {
         {"empty", [](auto&) {}, std::nullopt, {}},
@@ -238,6 +247,26 @@ TEST_F(LauncherInstallFolder, InstalledAndCurrentFollowPointerFoldersAndSeed) {
              fs::create_directory_symlink(elsewhere, f.root / "versions" / "1.2.4");
          },
          std::nullopt, {}},
+        // With no record kept at all, nothing but the seed is picked by itself.
+        {"folders no record vouches for", [](auto& f) {
+             f.bare("1.0.0");
+             f.bare("2.0.0");
+         },
+         std::nullopt, {"2.0.0", "1.0.0"}, {"2.0.0", "1.0.0"}},
+        {"a pointer to a folder no record vouches for", [](auto& f) { f.pointerTo("1.0.0", f.bare("1.0.0")); },
+         std::nullopt, {"1.0.0"}, {"1.0.0"}},
+        {"seed beside folders no record vouches for",
+         [](auto& f) {
+             writeExecutable(f.self / "SeedRuntime" / "tevak2", "#!/bin/sh\n");
+             f.pointerTo("1.0.0", f.bare("1.0.0"));
+             f.bare("0.1.100");
+         },
+         "0.1.196", {"1.0.0", "0.1.100"}, {"1.0.0"}},
+        {"a vouched build under a newer bare one", [](auto& f) {
+             f.build("1.0.0");
+             f.bare("2.0.0");
+         },
+         "1.0.0", {"2.0.0", "1.0.0"}, {"2.0.0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +276,7 @@ TEST_F(LauncherInstallFolder, InstalledAndCurrentFollowPointerFoldersAndSeed) {
         const Runtime rt = runtime();
         const std::optional<Build> cur = rt.current();
         EXPECT_EQ(cur ? std::optional<std::string>(cur->version) : std::nullopt, c.current);
+        EXPECT_EQ(rt.chooseCurrent().unvouched, c.unvouched);
         std::vector<std::string> versions;
         for (const Build& b : rt.installed()) versions.push_back(b.version);
         EXPECT_EQ(versions, c.installed);
@@ -265,7 +295,7 @@ TEST_F(LauncherInstallFolder, SaveCurrentReplacesThePointerAndLeavesNothingBehin
     const Status bad = rt.save_current(Build{"1.4.3", fs::path("/tmp/\xff")});
     EXPECT_FALSE(bad);
     EXPECT_EQ(rt.current()->path, b);
-    EXPECT_EQ(filesBelow(root), (std::vector<std::string>{"current-linux.json", "versions/1.4.2/tevak2"}));
+    EXPECT_EQ(filesBelow(root), (std::vector<std::string>{"current-linux.json", "signed/1.4.2", "versions/1.4.2/tevak2"}));
 
     // A missing root is an error carrying the system's text, not a crash.
     fs::remove_all(root);

@@ -153,7 +153,7 @@ TEST_F(LauncherWindow, ABadBuildAndARefusedOfferAreToldInTheWindow) {
             step = Step::BadBuild;
             break;
         case Step::BadBuild:
-            if (l.status.find("The update was not installed") == std::string::npos) break;
+            if (l.status.find("Version 2.0.0 did not run") == std::string::npos) break;
             EXPECT_TRUE(glfwGetWindowAttrib(w, GLFW_VISIBLE)) << "the window came back to say why";
             EXPECT_EQ(screenshotPng(kScreens / "launcher-bad-build.png", 920, 584), "");
             told.push_back(l.status);
@@ -178,13 +178,13 @@ TEST_F(LauncherWindow, ABadBuildAndARefusedOfferAreToldInTheWindow) {
     ASSERT_EQ(step, Step::Done);
     EXPECT_TRUE(hiddenDuringTrial);
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_TRUE(told[0].starts_with("Installed version 1.0.0 started: it has no signed record, and none was kept here "
-                                    "when the launch began. The update was not installed: Version 2.0.0 did not run: "
-                                    "TEVAK 2 closed with an error "))
+    // No record vouches for 1.0.0: it does not start by itself, and the player reads why.
+    EXPECT_TRUE(told[0].starts_with("Version 1.0.0 has no signed record here, so it is not started by itself (it "
+                                    "can be chosen from the version list). The update failed: Version 2.0.0 did not "
+                                    "run: TEVAK 2 closed with an error "))
         << told[0];
-    EXPECT_TRUE(told[0].ends_with(" s after it started (signal: 11 (SIGSEGV)).")) << told[0];
-    // The failed update's records make this a signed install: the old build, which none vouches for, is the
-    // player's to pick.
+    EXPECT_TRUE(told[0].ends_with(" s after it started (signal: 11 (SIGSEGV))")) << told[0];
+    // The old build stays the player's to pick, and the failed update's record refuses an older offer.
     EXPECT_EQ(told[1], "Version 1.0.0 has no signed record here, so it is not started by itself (it can be chosen "
                        "from the version list). The update failed: The update server offers version 1.5.0, older "
                        "than version 2.0.0 installed here before; it is not installed (an older version can be "

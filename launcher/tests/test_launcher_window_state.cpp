@@ -55,8 +55,10 @@ TEST_F(LauncherWindowState, CommandLineInviteStartsALaunchBeforeTheFirstFrame) {
 }
 
 TEST_F(LauncherWindowState, EventsAreAppliedInOrder) {
-    installBuild(root, "1.0.0", "#!/bin/sh\n");
-    installBuild(root, "2.0.0", "#!/bin/sh\n");
+    for (const char* v : {"1.0.0", "2.0.0"}) {
+        installBuild(root, v, "#!/bin/sh\n");
+        ASSERT_TRUE(keepSignedRecord(testRuntime(scratch.dir() / "app"), v, "#!/bin/sh\n"));
+    }
     Launcher l = make();
     EXPECT_EQ(l.status, kStatusReady);
     EXPECT_EQ(l.current_version, "2.0.0");
@@ -101,6 +103,7 @@ TEST_F(LauncherWindowState, EventsAreAppliedInOrder) {
 // the window stays open with the reason instead of closing.
 TEST_F(LauncherWindowState, ARefusedUpdateStaysOnScreenWhileTheInstalledBuildRuns) {
     installBuild(root, "1.0.0", "#!/bin/sh\nexec sleep 2\n");
+    ASSERT_TRUE(keepSignedRecord(testRuntime(scratch.dir() / "app"), "1.0.0", "#!/bin/sh\nexec sleep 2\n"));
     const std::string archive = makeTarGz({fileEntry("tevak2", "#!/bin/sh\nexec sleep 2\n", 0755)});
     Route m;
     m.body = signedManifest({"2.0.0", std::string(kPlatform), server.url("/b.tar.gz"), sha256Hex(archive),
@@ -110,9 +113,8 @@ TEST_F(LauncherWindowState, ARefusedUpdateStaysOnScreenWhileTheInstalledBuildRun
     Launcher l = make();
     ui.click(l, kPlay);
     ASSERT_TRUE(ui.settle(l));
-    EXPECT_EQ(l.status, "Installed version 1.0.0 started: it has no signed record, and none was kept here when the "
-                        "launch began. The update was not installed: The update manifest's signature does not match "
-                        "the release key.");
+    EXPECT_EQ(l.status, "Installed version 1.0.0 started: its game executable matches its signed record. The "
+                        "update was not installed: The update manifest's signature does not match the release key.");
     EXPECT_EQ(ui.closes.load(), 0);
     EXPECT_FALSE(l.busy());
 

@@ -183,10 +183,7 @@ void ScatlingSystem::pushBody(double now, float dt, Player& player, const Invent
         carried(player);
     }
 
-    bool geyser = false;
-    for (int y = by - 2; y <= by; ++y)
-        geyser |= seaGeyser(m_world.getBlock(bx, y, bz));
-    if (geyser && player.mode != GameMode::Creative) {
+    if (geyserUnder(m_world, player.pos) && player.mode != GameMode::Creative) {
         player.vel.y = std::max(player.vel.y, 54.0f);
         player.onGround = false;
     }
@@ -198,6 +195,15 @@ void ScatlingSystem::pushBody(double now, float dt, Player& player, const Invent
         player.vel.z += d.z * 9.0f * dt;
         carried(player);
     }
+}
+
+bool ScatlingSystem::geyserUnder(const World& world, const glm::vec3& feet)
+{
+    const int bx = seaFloor(feet.x), by = seaFloor(feet.y + 0.2f), bz = seaFloor(feet.z);
+    for (int y = by - 2; y <= by; ++y)
+        if (seaGeyser(world.getBlock(bx, y, bz)))
+            return true;
+    return false;
 }
 
 void ScatlingSystem::bodyEffects(double now, const glm::vec3& pos, GameMode mode, BodyClocks& clocks,

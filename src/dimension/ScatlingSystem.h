@@ -56,6 +56,9 @@ public:
     // What the sea does to a body's speed: the current, the geysers, the
     // conveyors. A joined game feels it on its own body from its copy of the sea.
     void pushBody(double now, float dt, Player& player, const Inventory& inventory) const;
+    // Whether a geyser throws a body standing at feet up (one at its feet or
+    // up to two cells under them).
+    static bool geyserUnder(const World& world, const glm::vec3& feet);
     // What a body at pos does to the sea's world and the sea to it: a popcorn
     // geyser drops popcorn, a garbage compactor hurts through hurt.
     void bodyEffects(double now, const glm::vec3& pos, GameMode mode, BodyClocks& clocks,

@@ -321,6 +321,7 @@ void Client::resetCataclysmSession()
     m_envTick = 0;
     m_envReceivedAt = -1.0;
     m_hostWinterQuest = WinterQuest::State{};
+    m_hostScatlingCampaign = ScatlingCampaignState{};
     m_pendingTravel = PendingTravel{};
     m_portalTravels.clear();
     m_portalPreparation = PortalPreview{};

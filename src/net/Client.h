@@ -11,6 +11,7 @@
 #include "entity/Entity.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
+#include "world/themed/ScatlingCampaign.h"
 #include "net/CataclysmSnapshot.h"
 #include "net/DatagramTransport.h"
 #include "net/InterpBuffer.h"
@@ -117,7 +118,7 @@ struct PollutionState {
 
 enum class ConnectionPhase : uint8_t { Idle, Resolving, Handshaking, Syncing, Live, Recovering, Failed };
 
-inline constexpr uint8_t kClientProtocolVersion = 46;
+inline constexpr uint8_t kClientProtocolVersion = 47;
 
 class Client {
     friend class ClientSnapshotTestAccess;
@@ -287,6 +288,7 @@ public:
     // The host's leading level values, with its clock.
     const GameRules& hostGameRules() const;
     const WinterQuest::State& hostWinterQuest() const;
+    const ScatlingCampaignState& hostScatlingCampaign() const { return m_hostScatlingCampaign; }
     bool hostDimensionFresh() const;
     uint8_t hostDimension() const;
     glm::vec3 hostPosition() const;
@@ -562,6 +564,7 @@ private:
     float m_envTime = 0.3f, m_envRain = 0.0f;
     GameRules m_hostRules;
     WinterQuest::State m_hostWinterQuest;
+    ScatlingCampaignState m_hostScatlingCampaign;
 
     std::vector<HostEdit> m_receivedEdits;
     bool m_seedEditCursor = true;

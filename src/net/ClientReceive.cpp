@@ -25,6 +25,7 @@ constexpr double kTransitionWindow = 0.75;
 constexpr double kChunkStall = 12.0;
 constexpr double kCompletedChunkMemory = 2.0;
 constexpr double kAckInterval = 0.1;
+constexpr size_t kCampaignBytes = 9;
 constexpr size_t kMaxChunkTransfers = 4096;
 constexpr size_t kMaxChunkBytes = 16u << 20;
 constexpr size_t kMaxWorldSyncBytes = 512u << 20;
@@ -653,6 +654,19 @@ void Client::handleDimensionWorldState(ByteReader& r, double now)
     if (!std::isfinite(time) || !std::isfinite(rain) || time < 0.0f || time > 1.0f || rain < 0.0f || rain > 1.0f ||
         rules.creativeBlockBreakingSpeed < 0 || !WinterQuest::read(r, quest))
         return;
+    // A host that sends no campaign leaves the last one known.
+    if (r.remaining() >= kCampaignBytes) {
+        ScatlingCampaignState campaign;
+        campaign.reputation = r.u16();
+        campaign.jobsCompleted = r.u16();
+        campaign.pumpsRepaired = r.u16();
+        campaign.relicsRecovered = r.u8();
+        campaign.purifierChoice = r.u8();
+        campaign.greatClogDefeated = r.u8() != 0;
+        if (campaign.purifierChoice > 2)
+            campaign.purifierChoice = static_cast<uint8_t>(PurifierChoice::Undecided);
+        m_hostScatlingCampaign = campaign;
+    }
     m_hostRules = rules;
     m_hostWinterQuest = quest;
     m_envTick = tick;

@@ -151,7 +151,7 @@ void Client::handleGameplayResult(ByteReader& r)
     g.consumeItem = r.u16();
     g.consumeCount = r.u16();
     g.entityNetId = r.u32();
-    if (g.id == 0 || g.kind > 20 || g.success > 1)
+    if (g.id == 0 || g.kind > 21 || g.success > 1)
         return;
     const auto asked = std::find_if(m_pendingGameplay.begin(), m_pendingGameplay.end(),
                                     [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });

@@ -685,13 +685,18 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
             sendWelcome(*known);
         return;
     }
+    // Checked once, for a new seat only: a repeated join's account changes nothing.
+    const std::optional<Key32> account = readJoinAccount(route, r);
+    // One seat per account: a second would be handed the same record and pack.
+    if (account && accountSeated(*account)) {
+        refuseJoin(route, kRefusedAccountSeated, "its account is already seated in the session", now);
+        return;
+    }
     const uint8_t id = allocPlayerId();
     if (id == 0) {
         refuseJoin(route, kRefusedFull, "no player id is free", now);
         return;
     }
-    // Checked once, for a new seat only: a repeated join's account changes nothing.
-    const std::optional<Key32> account = readJoinAccount(route, r);
     Conn c;
     c.key = m_nextConnKey++;
     c.route = route;
@@ -735,6 +740,14 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     const auto joined = m_conns.find(key);
     if (joined != m_conns.end() && !joined->second.welcomeHeld)
         sendWelcome(joined->second);
+}
+
+bool Host::accountSeated(const Key32& account) const
+{
+    for (const auto& [key, c] : m_conns)
+        if (c.account && *c.account == account)
+            return true;
+    return false;
 }
 
 bool Host::nameInUse(const std::string& name) const

@@ -12,6 +12,7 @@
 #include "net/HeldShots.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
+#include "world/themed/ScatlingCampaign.h"
 #include "net/MobState.h"
 #include "net/MoveJudge.h"
 #include "net/PlayerSkinData.h"
@@ -462,6 +463,9 @@ public:
     // host handed it less what it saw leave; the guest's word counts for
     // nothing. All counts above zero, and counts an earlier session left.
     uint32_t givenCount(uint8_t player, uint16_t item) const;
+    // Gives back what a refused act spent in the guest's game: the host's pack
+    // never lost it, so it is not counted again.
+    void sendRefund(uint8_t player, uint16_t item, uint16_t count);
     std::map<uint16_t, uint32_t> givenCounts(uint8_t player) const;
     void addGivenCounts(uint8_t player, const std::map<uint16_t, uint32_t>& counts);
     // The account a guest proved at its join; none for a stranger or an unknown player.
@@ -722,6 +726,7 @@ public:
     // progression (world 0: none, then nothing is sent).
     GameRules gameRules;
     WinterQuest::State winterQuest;
+    ScatlingCampaignState scatlingCampaign;
     ArkProgression::State arkState;
 
 private:
@@ -733,6 +738,7 @@ private:
     void refuseJoin(const Route& route, uint8_t reason, const std::string& why, double now);
     // Whether the host or a guest goes by this name or one that looks like it.
     bool nameInUse(const std::string& name) const;
+    bool accountSeated(const Key32& account) const;
     // The account of a join's tail when its signature holds for the session
     // the route sealed; none for a tail that is missing, short or forged.
     std::optional<Key32> readJoinAccount(const Route& route, ByteReader& r) const;

@@ -14,7 +14,7 @@ namespace tevak2::net {
 
 namespace {
 
-constexpr uint8_t kMaxGameplayKind = 20;
+constexpr uint8_t kMaxGameplayKind = 21;
 constexpr size_t kMaxQueuedGameplay = 64;
 constexpr size_t kMaxQueuedDeposits = 128;
 constexpr float kMaxThrowSpeed = 100.0f;

@@ -3,6 +3,7 @@
 
 #include "net/Host.h"
 
+#include "block/ItemIds.h"
 #include "entity/ActiveEffect.h"
 #include "net/WireCodecs.h"
 #include "util/Log.h"
@@ -113,6 +114,18 @@ void Host::sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value
     queueEvent(*c, w.data);
 }
 
+void Host::sendRefund(uint8_t player, uint16_t item, uint16_t count)
+{
+    Conn* c = connForPlayer(player);
+    if (c == nullptr || item == 0xFFFF || count == 0)
+        return;
+    ByteWriter w = gamePacket(packet::Loot);
+    w.u16(item);
+    w.u16(count);
+    w.i32(0);
+    queueEvent(*c, w.data);
+}
+
 void Host::sendKill(uint8_t player, int32_t experience, uint8_t killed)
 {
     Conn* c = connForPlayer(player);
@@ -155,6 +168,12 @@ void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& anima
     Conn* c = connForPlayer(client);
     if (c == nullptr)
         return;
+    // The guest's game fills an empty cage: so does its pack.
+    if (ok) {
+        countGiven(*c, items::EmptyAnimalCage, -1);
+        countGiven(*c, items::AnimalCage, 1);
+        c->givenItems.insert(items::AnimalCage);
+    }
     ByteWriter w = gamePacket(packet::CageCaptureResult);
     w.u8(ok ? 1 : 0);
     if (ok)
@@ -167,6 +186,11 @@ void Host::sendCageReleaseResult(uint8_t client, bool ok)
     Conn* c = connForPlayer(client);
     if (c == nullptr)
         return;
+    // The released animal's cage is an empty one again, in the guest's game and its pack.
+    if (ok) {
+        countGiven(*c, items::AnimalCage, -1);
+        countGiven(*c, items::EmptyAnimalCage, 1);
+    }
     ByteWriter w = gamePacket(packet::CageReleaseResult);
     w.u8(ok ? 1 : 0);
     queueEvent(*c, w.data);
@@ -177,6 +201,15 @@ void Host::sendAnimalFeedResult(uint8_t client, uint8_t result)
     Conn* c = connForPlayer(client);
     if (c == nullptr)
         return;
+    // What the guest's game spends and gets for the answer leaves and joins its pack.
+    if (result == 1 || result == 2)
+        countGiven(*c, items::AnimalFeed, -1);
+    if (result == 4 || result == 5)
+        countGiven(*c, items::Berry, -1);
+    if (result == 5) {
+        countGiven(*c, items::Kith73Balloon, 1);
+        c->givenItems.insert(items::Kith73Balloon);
+    }
     ByteWriter w = gamePacket(packet::AnimalFeedResult);
     w.u8(result);
     queueEvent(*c, w.data);

@@ -236,6 +236,13 @@ void Host::sendWorldInfo(const Conn& c)
     w.u8(gameRules.freezeTime ? 1 : 0);
     w.i32(gameRules.creativeBlockBreakingSpeed);
     WinterQuest::write(w, winterQuest);
+    // The sea's campaign sets its current's strength in every guest's copy.
+    w.u16(scatlingCampaign.reputation);
+    w.u16(scatlingCampaign.jobsCompleted);
+    w.u16(scatlingCampaign.pumpsRepaired);
+    w.u8(scatlingCampaign.relicsRecovered);
+    w.u8(scatlingCampaign.purifierChoice);
+    w.u8(scatlingCampaign.greatClogDefeated ? 1 : 0);
     sendPacket(c.route, w.data.data(), w.data.size());
 }
 

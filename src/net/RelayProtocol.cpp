@@ -68,6 +68,7 @@ const char* refusalText(uint8_t code)
     case kRefusedNoRelay: return "No self-hosted relay is configured";
     case kRefusedName: return "Player name refused: use 1 to 32 letters, digits, single spaces, '_', '-' or '.'";
     case kRefusedNameTaken: return "Player name refused: that name, or one that looks like it, is already in the session; choose another on the ACCOUNT page";
+    case kRefusedAccountSeated: return "Join refused: your account is already playing in this session; leave it there first";
     case kRefusedHostKey: return "The host's identity does not match the one you were given";
     case kRefusedHostChanged: return "The host's identity changed since the last join";
     case kRefusedUnverified: return "The host's answer failed its identity check";

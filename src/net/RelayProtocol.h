@@ -16,7 +16,7 @@ struct ByteReader;
 namespace tevak2::net {
 
 inline constexpr uint8_t kRelayMarker = 0xB7;
-inline constexpr uint16_t kProtocolVersion = 46;
+inline constexpr uint16_t kProtocolVersion = 47;
 inline constexpr uint32_t kBuildVersion = 65732; // 0x000100C4
 inline constexpr size_t kMaxDatagram = 1400;
 inline constexpr size_t kMaxRelayBody = kMaxDatagram - 2;
@@ -69,6 +69,7 @@ enum RelayRefusal : uint8_t {
     kRefusedHostChanged = 12,
     kRefusedUnverified = 13,
     kRefusedNameTaken = 14,
+    kRefusedAccountSeated = 15,
 };
 
 void writeHeader(ByteWriter& w, RelayMsg code);

@@ -63,11 +63,15 @@ enum class GameplayActionKind : uint8_t {
     // The dealership's one shotgun out of its display case, from where the
     // sender stands; a refusal's value is 1 once the case is empty.
     TakeShotgun = 20,
+    // A craft the guest's game made: the recipe's index (target) and how many
+    // times (the stack's count, its item the recipe's output). A refusal's
+    // value carries both back, so the guest's game can undo it.
+    Craft = 21,
 };
 // A vehicle request's action; the game's controls and the dealership send 1 to 3.
 enum class VehicleAction : uint8_t { Enter = 0 };
 
-// A guest's gameplay action (spawn, drop, ride, pets, balls, ...), kind 0 to 20.
+// A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, ...), kind 0 to 21.
 struct GameplayRequest {
     uint32_t id = 0;
     uint8_t kind = 0;

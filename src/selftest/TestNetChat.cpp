@@ -61,6 +61,15 @@ void testNetChat()
     quest.stage = 2;
     quest.village = {-143, 54, 269};
     host.winterQuest = quest;
+    // The sea's campaign, which sets the current in each guest's copy.
+    ScatlingCampaignState campaign;
+    campaign.reputation = 412;
+    campaign.jobsCompleted = 7;
+    campaign.pumpsRepaired = 3;
+    campaign.relicsRecovered = 2;
+    campaign.purifierChoice = 1;
+    campaign.greatClogDefeated = true;
+    host.scatlingCampaign = campaign;
     net::PlayerState& aState = pump.clientStates[0];
     aState.held = items::JorvsPortalGun;
     aState.jorvPortal.state = 2;
@@ -73,6 +82,7 @@ void testNetChat()
     const GameRules& rules = b.hostGameRules();
     CHECK(!rules.spawnMobs && rules.freezeTime && rules.creativeBlockBreakingSpeed == 17);
     CHECK(b.hostWinterQuest().stage == quest.stage && b.hostWinterQuest().village == quest.village);
+    CHECK(b.hostScatlingCampaign() == campaign);
     bool peerPortal = false;
     for (const net::PlayerState& p : b.playerStates())
         if (p.playerId == a.myId())

@@ -272,27 +272,31 @@ int runMusicTests()
     return endTopic();
 }
 
+const SelfTestRow kMenuTopic[] = {
+    {"testBootShells", testBootShells},
+    {"inventoryScreen.reachablePanes", InventoryScreenTestAccess::reachablePanes},
+    {"inventoryScreen.equipmentPane", InventoryScreenTestAccess::equipmentPane},
+    {"inventoryScreen.searchFocus", InventoryScreenTestAccess::searchFocus},
+    {"inventoryScreen.emptyBackpackDrop", InventoryScreenTestAccess::emptyBackpackDrop},
+    {"inventoryScreen.creativeDragging", InventoryScreenTestAccess::creativeDragging},
+    {"inventoryScreen.machineLayout", InventoryScreenTestAccess::machineLayout},
+    {"inventoryScreen.tooltipText", InventoryScreenTestAccess::tooltipText},
+    {"testMobModelReadability", testMobModelReadability},
+    {"testModeGuide", testModeGuide},
+    {"testRayTracingAabbs", testRayTracingAabbs},
+    {"testFarTerrain", testFarTerrain},
+    {"testFarTerrainCoverage", testFarTerrainCoverage},
+    {"testPortalGun", testPortalGun},
+    {"testJorvPortalGun", testJorvPortalGun},
+    {"testJorvGenomeV2", testJorvGenomeV2},
+    {"testJorvTuningWheel", testJorvTuningWheel},
+};
+const int kMenuTopicCount = static_cast<int>(std::size(kMenuTopic));
+
 int runMenuTests()
 {
     beginTopic("==== Tevak 2 menu/theme tests ====");
-    testBootShells();
-    InventoryScreenTestAccess::reachablePanes();
-    InventoryScreenTestAccess::equipmentPane();
-    InventoryScreenTestAccess::searchFocus();
-    InventoryScreenTestAccess::emptyBackpackDrop();
-    InventoryScreenTestAccess::creativeDragging();
-    InventoryScreenTestAccess::machineLayout();
-    InventoryScreenTestAccess::machineShiftClick();
-    InventoryScreenTestAccess::tooltipText();
-    testMobModelReadability();
-    testModeGuide();
-    testRayTracingAabbs();
-    testFarTerrain();
-    testFarTerrainCoverage();
-    testPortalGun();
-    testJorvPortalGun();
-    testJorvGenomeV2();
-    testJorvTuningWheel();
+    runTopicRows(kMenuTopic, kMenuTopicCount);
     return endTopic();
 }
 

@@ -8,11 +8,13 @@
 
 namespace tevak2 {
 
-// The suites of two topics, in run order.
+// The suites of three topics, in run order.
 extern const SelfTestRow kDimensionExpansionTopic[];
 extern const int kDimensionExpansionTopicCount;
 extern const SelfTestRow kNetworkTopic[];
 extern const int kNetworkTopicCount;
+extern const SelfTestRow kMenuTopic[];
+extern const int kMenuTopicCount;
 
 int runLightingTests();
 int runCraftingTests();

@@ -111,17 +111,12 @@ bool jadeAllows(bool bound, DimId from, DimId target, Cause c)
 bool admit(DimensionTravelRefs& r, DimId target, glm::vec3& pos, bool followHost, Cause cause)
 {
     const DimId from = r.activeDim;
-    if (is(target, DimId::Crucible) && crucible::chamberAt(pos) < 0) {
-        pos = crucible::chamber(0).start;
-        if (!is(from, DimId::Crucible)) {
-            r.level.crucibleReturnValid = true;
-            r.level.crucibleReturnDim = static_cast<uint8_t>(from);
-            r.level.crucibleReturnPoint = r.player.pos + glm::vec3(0.0f, 0.2f, 0.0f);
-        }
+    if (is(target, DimId::Crucible) && crucible::chamberAt(pos) < 0 && !is(from, DimId::Crucible)) {
+        r.level.crucibleReturnValid = true;
+        r.level.crucibleReturnDim = static_cast<uint8_t>(from);
+        r.level.crucibleReturnPoint = r.player.pos + glm::vec3(0.0f, 0.2f, 0.0f);
     }
-    if (is(target, DimId::Latte) &&
-        !latte::columnAt(r.dims.worldSeed ^ kLatteSeedTag, floorInt(pos.x), floorInt(pos.z)).land)
-        pos = glm::vec3(0.5f, 106.0f, 0.5f);
+    pos = redirectedArrival(target, pos, r.dims.worldSeed);
     if (is(target, DimId::NoahsArk) && !followHost) {
         if (!r.client && !r.travel.arkOfferingsReady)
             return refuse(r, "[GATE] Saved offerings are not ready. Travel paused.");
@@ -290,19 +285,6 @@ void relightChanged(Dimension& d, const std::vector<glm::ivec3>& cells)
         d.world.queueRelight(ChunkPos{c.x >> 4, c.z >> 4});
 }
 
-// The Second's own floor: a 5 x 5 obsidian square at 62 with air above.
-void buildSecondFloor(Dimension& d, int s, int q)
-{
-    for (int dz = -2; dz <= 2; ++dz) {
-        for (int dx = -2; dx <= 2; ++dx) {
-            d.world.setBlock(s + dx, 62, q + dz, BlockId::Obsidian);
-            for (int y = 63; y <= 65; ++y)
-                d.world.setBlock(s + dx, y, q + dz, BlockId::Air);
-        }
-    }
-    Lighting::computeRegion(d.world, ChunkPos{s >> 4, q >> 4}, 1);
-}
-
 // The landing cell; U < 0 for none.
 glm::ivec3 landingCell(DimensionTravelRefs& r, Dimension& d, DimId target, const glm::vec3& pos, bool infernoToOverworld)
 {
@@ -315,10 +297,10 @@ glm::ivec3 landingCell(DimensionTravelRefs& r, Dimension& d, DimId target, const
     } else if (is(target, DimId::Fractal) || is(target, DimId::Crucible)) {
         c.y = floorInt(pos.y);
     } else if (is(target, DimId::Second)) {
-        buildSecondFloor(d, c.x, c.z);
+        buildSecondLandingFloor(d.world, c.x, c.z);
         if (r.warmUp)
             r.warmUp(glm::vec3(c.x + 0.5f, 63.0f, c.z + 0.5f));
-        c.y = 63;
+        c.y = kSecondLandingFeet;
     } else {
         c.y = Portal::columnLandingFeet(d.world, c.x, c.z, pos.y);
     }
@@ -359,42 +341,24 @@ const char* buildReturnGateway(DimensionTravelRefs& r, Dimension& d, DimId targe
             r.level.zodazedReturnY = snap.pos.y + 1.0;
             r.level.zodazedReturnZ = snap.pos.z;
         }
-        say(r, "[THE ZODAZED] Your return portal is behind you. Its location survives saving.");
+        say(r, kZodazedReturnLine);
     }
     return nullptr;
-}
-
-bool gateNear(const World& w, const glm::ivec3& c)
-{
-    for (int dz = -6; dz <= 6; ++dz)
-        for (int y = c.y - 3; y <= c.y + 3; ++y)
-            for (int dx = -6; dx <= 6; ++dx)
-                if (w.getBlock(c.x + dx, y, c.z + dz) == BlockId::JadeDimensionalGate)
-                    return true;
-    return false;
 }
 
 // A gate home stands near every arrival in Jade.
 void jadeGate(DimensionTravelRefs& r, Dimension& d, const glm::ivec3& c)
 {
-    World& w = d.world;
-    const glm::ivec3 g{c.x + 2, c.y, c.z};
-    if (!gateNear(w, c) && BlockRegistry::get(w.getBlock(g.x, g.y, g.z)).replaceable && w.isSolid(g.x, g.y - 1, g.z)) {
-        w.setBlock(g.x, g.y, g.z, BlockId::JadeDimensionalGate);
-        if (r.recordEdit)
-            r.recordEdit(DimId::Jade, g, BlockId::JadeDimensionalGate);
-        w.queueRelight(ChunkPos{g.x >> 4, g.z >> 4});
-    }
-    say(r, "[JADE] A Jade Dimensional Gate stands beside you. Use it to go home whenever you like.");
+    if (const std::optional<glm::ivec3> g = placeJadeGateBeside(d.world, c); g && r.recordEdit)
+        r.recordEdit(DimId::Jade, *g, BlockId::JadeDimensionalGate);
+    say(r, kJadeGateLine);
 }
 
 void scatlingArrival(DimensionTravelRefs& r)
 {
     r.travel.scatlingBannerUntil = r.now + 9.0;
-    say(r, "[SCATLING] You washed up on the arrival dock. Three steps clean this sea:");
-    say(r, "[SCATLING] 1) repair a Pump Station  2) win the Sewer World Cup  3) start the Grand Purifier.");
-    say(r, "[SCATLING] Right-click the Pipe Terminal on the dock: it rides the pipes to your next step.");
-    say(r, "[SCATLING] An empty Bucket (right-click) flushes you home at any time.");
+    for (const std::string& line : scatlingArrivalLines())
+        say(r, line);
 }
 
 // The arrival beside the Ark's return gate, its site found once and the
@@ -476,7 +440,68 @@ bool land(DimensionTravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimI
     return true;
 }
 
+bool gateNear(const World& w, const glm::ivec3& c)
+{
+    for (int dz = -6; dz <= 6; ++dz)
+        for (int y = c.y - 3; y <= c.y + 3; ++y)
+            for (int dx = -6; dx <= 6; ++dx)
+                if (w.getBlock(c.x + dx, y, c.z + dz) == BlockId::JadeDimensionalGate)
+                    return true;
+    return false;
+}
+
 } // namespace
+
+const char* const kJadeGateLine =
+    "[JADE] A Jade Dimensional Gate stands beside you. Use it to go home whenever you like.";
+const char* const kZodazedReturnLine = "[THE ZODAZED] Your return portal is behind you. Its location survives saving.";
+
+const std::vector<std::string>& scatlingArrivalLines()
+{
+    static const std::vector<std::string> kLines = {
+        "[SCATLING] You washed up on the arrival dock. Three steps clean this sea:",
+        "[SCATLING] 1) repair a Pump Station  2) win the Sewer World Cup  3) start the Grand Purifier.",
+        "[SCATLING] Right-click the Pipe Terminal on the dock: it rides the pipes to your next step.",
+        "[SCATLING] An empty Bucket (right-click) flushes you home at any time.",
+    };
+    return kLines;
+}
+
+glm::vec3 redirectedArrival(DimId target, const glm::vec3& pos, uint32_t worldSeed)
+{
+    if (is(target, DimId::Crucible) && crucible::chamberAt(pos) < 0)
+        return crucible::chamber(0).start;
+    if (is(target, DimId::Latte) && !latte::columnAt(worldSeed ^ kLatteSeedTag, floorInt(pos.x), floorInt(pos.z)).land)
+        return glm::vec3(0.5f, 106.0f, 0.5f);
+    return pos;
+}
+
+std::vector<glm::ivec3> buildSecondLandingFloor(World& world, int s, int q)
+{
+    std::vector<glm::ivec3> cells;
+    for (int dz = -2; dz <= 2; ++dz) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            world.setBlock(s + dx, 62, q + dz, BlockId::Obsidian);
+            cells.emplace_back(s + dx, 62, q + dz);
+            for (int y = 63; y <= 65; ++y) {
+                world.setBlock(s + dx, y, q + dz, BlockId::Air);
+                cells.emplace_back(s + dx, y, q + dz);
+            }
+        }
+    }
+    Lighting::computeRegion(world, ChunkPos{s >> 4, q >> 4}, 1);
+    return cells;
+}
+
+std::optional<glm::ivec3> placeJadeGateBeside(World& w, const glm::ivec3& c)
+{
+    const glm::ivec3 g{c.x + 2, c.y, c.z};
+    if (gateNear(w, c) || !BlockRegistry::get(w.getBlock(g.x, g.y, g.z)).replaceable || !w.isSolid(g.x, g.y - 1, g.z))
+        return std::nullopt;
+    w.setBlock(g.x, g.y, g.z, BlockId::JadeDimensionalGate);
+    w.queueRelight(ChunkPos{g.x >> 4, g.z >> 4});
+    return g;
+}
 
 bool travelToDimension(DimensionTravelRefs& r, DimId target, glm::vec3 pos, bool followHost,
                        JadeTravel::Cause cause, bool silent)

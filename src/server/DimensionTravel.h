@@ -16,10 +16,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tevak2 {
 
 class PlayerController;
+class World;
 struct LevelData;
 struct Player;
 struct WorldEvents;
@@ -69,5 +72,22 @@ struct DimensionTravelRefs {
 // now there (a client: when the request went out).
 bool travelToDimension(DimensionTravelRefs& r, DimId target, glm::vec3 pos, bool followHost,
                        JadeTravel::Cause cause, bool silent);
+
+// What an arrival builds and says, the same for the host's own player and for
+// the guests it lands.
+// Where an arrival goes instead: into the test wing outside any chamber, to
+// chamber 0's start; onto the Latte islands over no island, to their centre.
+glm::vec3 redirectedArrival(DimId target, const glm::vec3& pos, uint32_t worldSeed);
+// The Second's landing floor under column (s, q): a 5 x 5 obsidian square at
+// y 62 with air at 63 to 65 above it, relit; the cells written. Its feet stand at 63.
+constexpr int kSecondLandingFeet = 63;
+std::vector<glm::ivec3> buildSecondLandingFloor(World& world, int s, int q);
+// A Jade gate two cells east of a landing at c, unless one stands near it or
+// that cell takes none: the cell placed.
+std::optional<glm::ivec3> placeJadeGateBeside(World& world, const glm::ivec3& c);
+extern const char* const kJadeGateLine;
+extern const char* const kZodazedReturnLine;
+// The four lines of a wash-up on the Scatling sea's dock.
+const std::vector<std::string>& scatlingArrivalLines();
 
 } // namespace tevak2

@@ -27,6 +27,8 @@ constexpr uint8_t kSpawn = static_cast<uint8_t>(net::GameplayActionKind::Summon)
 constexpr uint8_t kDrop = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
 constexpr uint8_t kRepair = 11;
 constexpr uint8_t kServe = 12;
+constexpr uint8_t kPlaceBall = 9;
+constexpr uint8_t kChiselKind = static_cast<uint8_t>(net::GameplayActionKind::Chisel);
 constexpr uint8_t kCreative = 1;
 constexpr uint8_t kSpectator = 3;
 constexpr float kDropReach = 8.0f;
@@ -150,6 +152,31 @@ const char* dropRefusal(const net::GameplayRequest& r, const GameplaySender& sen
     return nullptr;
 }
 
+// How many of the request's stack it spends when carried out: a drop and a
+// repair their whole stack, an egg, a ball and an added chisel material one.
+int32_t stackSpent(const net::GameplayRequest& r)
+{
+    if (r.item == ITEM_NONE || r.count < 1)
+        return 0;
+    switch (r.kind) {
+    case kDrop:
+    case kRepair: return r.count;
+    case kSpawn:
+    case kPlaceBall: return 1;
+    case kChiselKind: return r.entityNetId == 1 ? 1 : 0;
+    default: return 0;
+    }
+}
+
+// Outside Creative what a request spends comes out of the sender's pack.
+const char* packRefusal(const net::GameplayRequest& r, const GameplayWorld& world, uint8_t mode)
+{
+    const int32_t spent = stackSpent(r);
+    if (mode == kCreative || spent == 0 || !world.packCount)
+        return nullptr;
+    return static_cast<int64_t>(world.packCount(r.item)) < spent ? "more than the guest's pack holds" : nullptr;
+}
+
 } // namespace
 
 net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const GameplaySender& sender,
@@ -163,6 +190,15 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     if (!finiteVec(sender.pos)) {
         GameplaySender nowhere;
         return answerGameplayRequest(r, nowhere, world, why);
+    }
+    // A stack the pack does not hold is refused whatever else the request says
+    // (a kind's own check names an item no Survival player holds, and a drop's
+    // a stack no player holds, first).
+    const bool packFirst = r.kind != kDrop && r.item < ItemRegistry::count() && senderCouldHold(world, r.item);
+    if (const char* refusal = packFirst ? packRefusal(r, world, mode) : nullptr; refusal != nullptr) {
+        if (why != nullptr)
+            *why = refusal;
+        return out;
     }
     if (r.kind != kSpawn && r.kind != kDrop && r.kind != kRepair && r.kind != kServe) {
         gameplay::answerEntityAction(r, sender, world, mode, out, why);
@@ -178,7 +214,10 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
         answerIceCream(r, sender, world, mode, out);
         return out;
     }
-    if (const char* refusal = dropRefusal(r, sender, world, mode)) {
+    const char* refusal = dropRefusal(r, sender, world, mode);
+    if (refusal == nullptr)
+        refusal = packRefusal(r, world, mode);
+    if (refusal != nullptr) {
         if (why != nullptr)
             *why = refusal;
         return out;

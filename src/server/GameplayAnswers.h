@@ -93,6 +93,9 @@ struct GameplayWorld {
     // Whether the sender could hold the item (a Survival player could, or the
     // host gave it); unset: what the tables say a Survival player could.
     std::function<bool(uint16_t item)> couldHold;
+    // How many of the item the sender's pack holds by the host's count; unset:
+    // no bound (a world of the host's own player).
+    std::function<uint32_t(uint16_t item)> packCount;
 };
 
 // why, when given, names the reason of a refusal the host's judgement made

@@ -3,6 +3,7 @@
 #include "server/HostReplication.h"
 #include "server/GuestCarries.h"
 #include "server/GuestChecks.h"
+#include "server/GuestCrafts.h"
 #include "server/GuestEdits.h"
 #include "server/HeistWorld.h"
 #include "server/GuestRefusals.h"
@@ -30,6 +31,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -149,6 +151,31 @@ void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Di
     bindSolCarry(w, h, *dp, client, world);
 }
 
+// A guest's craft moves its pack by the host's own recipe table and world.
+net::GameplayResult answerCraft(WorldSession& w, net::Host& h, const net::GameplayRequest& r,
+                                const GameplaySender& sender, Dimension* d)
+{
+    GuestCrafter crafter;
+    crafter.present = sender.present && d != nullptr;
+    crafter.pos = sender.pos;
+    crafter.gameMode = sender.gameMode;
+    if (d != nullptr)
+        crafter.blockAt = [d](int x, int y, int z) { return static_cast<uint16_t>(d->world.getBlock(x, y, z)); };
+    crafter.packCount = [&h, client = r.client](ItemId item) { return h.givenCount(client, item); };
+    crafter.pack = [&h, client = r.client](ItemId item, int64_t n) {
+        const auto most = static_cast<int64_t>(UINT32_MAX);
+        if (n > 0)
+            h.noteItemGiven(client, item, static_cast<uint32_t>(std::min(n, most)));
+        else if (n < 0)
+            h.noteItemLeft(client, item, static_cast<uint32_t>(std::min(-n, most)));
+    };
+    const char* why = nullptr;
+    const net::GameplayResult result = answerGuestCraft(r, crafter, &why);
+    if (why != nullptr)
+        noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay, "craft", why, w.now);
+    return result;
+}
+
 } // namespace
 
 Dimension* requestDimension(WorldSession& w, uint8_t client, uint8_t dim)
@@ -173,12 +200,17 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
             }
         }
         Dimension* d = requestDimension(w, r.client, r.dim);
+        if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::Craft)) {
+            h.sendGameplayResult(r.client, answerCraft(w, h, r, sender, d));
+            continue;
+        }
         GameplayWorld world;
         world.dim = r.dim;
         world.privateSession = !w.args.isPublic;
         world.couldHold = [&h, client = r.client](uint16_t item) {
             return survivalHoldable(item) || h.gaveItem(client, item);
         };
+        world.packCount = [&h, client = r.client](uint16_t item) { return h.givenCount(client, item); };
         if (d != nullptr && d->entities) {
             bindWorld(w, reach, h, *d, r.client, world);
         } else {

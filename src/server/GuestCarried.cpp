@@ -63,7 +63,7 @@ void applyGuestCarried(const LevelData& kept, Player& player, Inventory& invento
 }
 
 bool keepGuestCarried(const std::string& folder, const Player& player, const Inventory& inventory,
-                      std::string& why)
+                      std::string& why, const CarriedAchievements& earned)
 {
     if (folder.empty()) {
         why = "no folder";
@@ -72,10 +72,13 @@ bool keepGuestCarried(const std::string& folder, const Player& player, const Inv
     LevelData l;
     l.worldName = "joined";
     storeGuestCarried(player, inventory, l);
+    l.achievements = earned.bits;
+    l.achievementsHigh = earned.bitsHigh;
     return saveLevel(recordPath(folder), l, why);
 }
 
-bool restoreGuestCarried(const std::string& folder, Player& player, Inventory& inventory)
+bool restoreGuestCarried(const std::string& folder, Player& player, Inventory& inventory,
+                         CarriedAchievements* earned)
 {
     if (folder.empty())
         return false;
@@ -90,6 +93,10 @@ bool restoreGuestCarried(const std::string& folder, Player& player, Inventory& i
         return false;
     }
     applyGuestCarried(kept, player, inventory);
+    if (earned != nullptr) {
+        earned->bits |= kept.achievements;
+        earned->bitsHigh |= kept.achievementsHigh;
+    }
     return true;
 }
 

@@ -29,12 +29,21 @@ std::string guestCarriedFolder(const std::string& joinedFolder, const std::strin
 void storeGuestCarried(const Player& player, const Inventory& inventory, LevelData& out);
 void applyGuestCarried(const LevelData& kept, Player& player, Inventory& inventory);
 
+// The achievements a joined player earned in that world, kept with what it
+// carries so that a rejoin does not announce them again.
+struct CarriedAchievements {
+    uint64_t bits = 0;
+    uint64_t bitsHigh = 0;
+};
+
 // Writes the folder's record; false, with the reason, when it could not be written.
 bool keepGuestCarried(const std::string& folder, const Player& player, const Inventory& inventory,
-                      std::string& why);
+                      std::string& why, const CarriedAchievements& earned = {});
 // Gives the folder's record back; false, changing nothing, when none is kept
-// or it is refused (a refused file is kept beside, as a level file is).
-bool restoreGuestCarried(const std::string& folder, Player& player, Inventory& inventory);
+// or it is refused (a refused file is kept beside, as a level file is). The
+// kept achievements join those in `earned`.
+bool restoreGuestCarried(const std::string& folder, Player& player, Inventory& inventory,
+                         CarriedAchievements* earned = nullptr);
 // Removes the folder's record; false, with the reason, when one is there and stays.
 bool forgetGuestCarried(const std::string& folder, std::string& why);
 

@@ -57,6 +57,7 @@ void fillGuestWorldContext(WorldSession& w, CommandCtx& ctx, const GuestCommand&
     ctx.difficultyLocked = w.level.nightmareLocked;
     ctx.fillLimit = 32768;
     ctx.teleport = [&w, g](const glm::vec3& pos) { teleportGuest(w, g.client, g.dim, pos); };
+    ctx.travelAsksHost = true; // carried out, or refused, with the host's other trips
     ctx.travelToDimension = [&w, g](int dim) {
         if (dim < 0 || dim > 14 || !w.host)
             return false;

@@ -149,6 +149,7 @@ const char* containerRefusalText(ContainerRefusal r)
     case ContainerRefusal::OutOfSight: return "the guest cannot see the container";
     case ContainerRefusal::OverStack: return "a slot holds more than one stack of its item";
     case ContainerRefusal::NotHoldable: return "a slot holds an item a Survival player cannot hold";
+    case ContainerRefusal::BeyondPack: return "it puts in more of an item than the guest's pack holds";
     case ContainerRefusal::BadCage: return "a slot holds a cage no animal could be in";
     case ContainerRefusal::NotOpened: return "the guest has not opened that container";
     }
@@ -233,6 +234,31 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
     if (verdict != ContainerRefusal::None)
         taken = stored;
     return verdict;
+}
+
+bool containerItemSlot(BlockId block, size_t slot)
+{
+    return itemSlot(block, slot);
+}
+
+ContainerRefusal judgeContainerPuts(const ContainerSender& sender, BlockId block, const ContainerSlots& before,
+                                    const ContainerSlots& after)
+{
+    if (sender.creative || !sender.packCount)
+        return ContainerRefusal::None;
+    std::map<ItemId, int64_t> put;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (!itemSlot(block, i))
+            continue;
+        if (!after[i].empty() && after[i].count > 0)
+            put[after[i].id] += after[i].count;
+        if (!before[i].empty() && before[i].count > 0)
+            put[before[i].id] -= before[i].count;
+    }
+    for (const auto& [item, n] : put)
+        if (n > 0 && n > static_cast<int64_t>(sender.packCount(item)))
+            return ContainerRefusal::BeyondPack;
+    return ContainerRefusal::None;
 }
 
 } // namespace tevak2

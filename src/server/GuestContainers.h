@@ -58,6 +58,7 @@ enum class ContainerRefusal : uint8_t {
     NotHoldable,
     BadCage,
     NotOpened,
+    BeyondPack,
 };
 const char* containerRefusalText(ContainerRefusal r);
 
@@ -69,7 +70,18 @@ struct ContainerSender {
     bool creative = false;
     double now = 0.0; // the host's clock
     std::function<bool(ItemId)> couldHold; // an item the sender could hold (the host gave it or a table does)
+    std::function<uint32_t(ItemId)> packCount; // how many the sender's pack holds; unset: no bound
 };
+
+// Whether a slot of the block's container holds an item: a machine keeps its
+// progress and settings in its upper slots.
+bool containerItemSlot(BlockId block, size_t slot);
+
+// Outside Creative a change puts in no more of an item than the sender's pack
+// holds: before and after are the container's slots around the merge (a
+// machine's settings slots hold no items).
+ContainerRefusal judgeContainerPuts(const ContainerSender& sender, BlockId block, const ContainerSlots& before,
+                                    const ContainerSlots& after);
 
 // Whether any straight line from the eye reaches a face of the block's cell
 // without passing through another full solid cell.

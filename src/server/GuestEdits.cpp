@@ -133,6 +133,7 @@ const char* editRefusalText(EditRefusal r)
     case EditRefusal::ModeCannotPlace: return "the guest's mode places nothing";
     case EditRefusal::StateRule: return "that block may not take that state";
     case EditRefusal::HandDoesNotPlace: return "the item in the guest's hand does not place that block";
+    case EditRefusal::NotInPack: return "the guest's pack holds no such block";
     case EditRefusal::NoWholeFrame: return "no whole portal frame holds the cell";
     case EditRefusal::CellTaken: return "the cell holds a block that is not replaced";
     case EditRefusal::LockedState: return "a block no Survival break removes keeps its state";
@@ -385,8 +386,8 @@ void echo(const HostSink& sink, const net::ClientEdit& e, const Dimension& d, It
 {
     const glm::ivec3 cell(e.x, e.y, e.z);
     revertClientEdit(sink, e.clientId, d.id, cell, d.world.getBlock(e.x, e.y, e.z), d.world.getBlockState(e.x, e.y, e.z));
-    if (refund != ITEM_NONE && gameModeFrom(e.gameMode, GameMode::Adventure) != GameMode::Creative)
-        creditLoot(&sink, e.clientId, refund, 1);
+    if (refund != ITEM_NONE && gameModeFrom(e.gameMode, GameMode::Adventure) != GameMode::Creative && sink.sendRefund)
+        sink.sendRefund(e.clientId, refund, 1);
 }
 
 // Writes one cell the host's way: block, light, fluids around it.
@@ -400,6 +401,8 @@ void applyScripted(WorldSession& w, const HostSink& sink, const net::ClientEdit&
                    const ScriptedOutcome& o)
 {
     const glm::ivec3 cell(e.x, e.y, e.z);
+    if (o.spawnAnchor)
+        w.hostState.travel.spawnAnchors[e.clientId] = GuestSpawnAnchor{e.dimension, *o.spawnAnchor};
     if (o.write) {
         writeCell(w, d, cell, o.block, o.state);
         replicate(w, sink, e, d, cell, o.block, o.state, o.toRunGroup);
@@ -461,6 +464,31 @@ bool breakTimely(WorldSession& w, const net::Host& h, const net::ClientEdit& e, 
         return true;
     return judgeBreakTime(w.hostPlayers.mining, e, block, w.now, h.joinedAt(e.clientId).value_or(w.now));
 }
+
+bool packBounds(GameMode mode)
+{
+    return mode != GameMode::Creative;
+}
+
+// A block item in the hand that places its own block: one of it leaves the pack.
+bool placesOwnBlock(const net::ClientEdit& e)
+{
+    return e.heldItem < kBlockCount && ItemRegistry::get(e.heldItem).isBlock &&
+           PlayerController::placementBlockFor(blockOfItem(e.heldItem)) == static_cast<BlockId>(e.block) &&
+           static_cast<BlockId>(e.block) != BlockId::Air;
+}
+
+} // namespace
+
+EditRefusal judgePlacementPack(const net::ClientEdit& e, uint32_t inPack)
+{
+    if (!placesOwnBlock(e) || inPack > 0)
+        return EditRefusal::None;
+    return BlockRegistry::get(static_cast<BlockId>(e.block)).hardness < 0.0f ? EditRefusal::NotInPack
+                                                                            : EditRefusal::None;
+}
+
+namespace {
 
 void refuseEdit(WorldSession& w, const net::ClientEdit& e, EditRefusal why)
 {
@@ -651,6 +679,12 @@ void handleClientEdits(WorldSession& w)
             verdict = EditVerdict::Echo;
             why = EditRefusal::TooSoon;
         }
+        const bool freshCell = d->world.getBlock(e.x, e.y, e.z) != static_cast<BlockId>(e.block);
+        if (verdict == EditVerdict::Place && packBounds(mode) && freshCell) {
+            why = judgePlacementPack(e, h.givenCount(e.clientId, e.heldItem));
+            if (why != EditRefusal::None)
+                verdict = EditVerdict::Echo;
+        }
         switch (verdict) {
         case EditVerdict::Skip: break;
         case EditVerdict::Echo:
@@ -661,6 +695,8 @@ void handleClientEdits(WorldSession& w)
             applyPlacement(w, sink, e, *d);
             replicate(w, sink, e, *d, cell, static_cast<BlockId>(e.block), e.state, true);
             notePlacement(w.hostPlayers.mining, e, w.now, e.heldBack);
+            if (packBounds(mode) && freshCell && placesOwnBlock(e))
+                h.noteItemLeft(e.clientId, e.heldItem, 1);
             break;
         case EditVerdict::Break:
             applyBreak(w, sink, e, *d);

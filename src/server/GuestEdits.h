@@ -22,6 +22,7 @@
 #include <memory>
 #include <span>
 #include <unordered_set>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,7 @@ enum class EditRefusal : uint8_t {
     HandNotHoldable,
     NoFace,
     IntoBody,
+    NotInPack,
 };
 const char* editRefusalText(EditRefusal r);
 
@@ -93,6 +95,11 @@ EditVerdict judgeClientEdit(const net::ClientEdit& edit, const World& world, con
 // grow on turf out of sight too. Creative places by reach alone.
 EditRefusal judgePlacementPick(const net::ClientEdit& edit, const World& world, const glm::vec3& feet,
                                float bodyScale, std::span<const AABB> bodies);
+
+// A placement outside Creative of a block no Survival break removes, from its
+// own item in the hand, comes only out of the guest's pack: inPack is how many
+// of the held item the host counts it holding.
+EditRefusal judgePlacementPack(const net::ClientEdit& edit, uint32_t inPack);
 
 // A chisel stroke that adds material into a cell holding no carving (air or a
 // plant) places it as a pick would: its cubic group of sub-cells (corner sub,
@@ -177,6 +184,7 @@ struct ScriptedOutcome {
     BlockId blockAbove = BlockId::Air;
     std::vector<std::pair<ItemId, int32_t>> grants; // items for the sender
     bool toRunGroup = false; // the written cell goes to everybody in the sender's run
+    std::optional<glm::ivec3> spawnAnchor; // the sender's spawn is set here (a bed's foot, a campfire)
 };
 
 // Tries the themed content's interactions in their fixed order; the first whose

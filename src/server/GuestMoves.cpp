@@ -7,6 +7,7 @@
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
 #include "dimension/PortalArrival.h"
+#include "dimension/ScatlingSystem.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "game/sidemodes/BusDrive.h"
@@ -219,6 +220,12 @@ bool windBorne(const Dimension& d, const glm::vec3& feet)
         if (sampleCataclysmForce(f, body, 1.0f).affected)
             return true;
     return false;
+}
+
+// A sea geyser under either end throws the body up: its launch starts there.
+bool thrownByGeyser(const Dimension& d, const glm::vec3& from, const glm::vec3& to)
+{
+    return d.scatling && (ScatlingSystem::geyserUnder(d.world, from) || ScatlingSystem::geyserUnder(d.world, to));
 }
 
 // Whether the straight line from a to b passes no block's collision box, the
@@ -595,7 +602,8 @@ void installGuestMoveCheck(WorldSession& w)
         const int holeCount = guestPortalHoles(*session, *d, to.playerId, holes);
         const std::span<const AABB> open(holes, static_cast<size_t>(holeCount));
         net::MoveWorldCheck judged = judgeWalkingMove(d->world, pullOf(*d), from, to, open);
-        if (judged.refusal == net::MoveRefusal::None && !judged.supported && windBorne(*d, to.pos))
+        if (judged.refusal == net::MoveRefusal::None && !judged.supported &&
+            (windBorne(*d, to.pos) || thrownByGeyser(*d, from.pos, to.pos)))
             judged.supported = true;
         claimFlight(judged, to, [session, player = to.playerId, mode](uint16_t item) {
             return guestMayHold(mode, item, session->host && session->host->gaveItem(player, item));

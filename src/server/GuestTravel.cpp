@@ -42,12 +42,14 @@ bool placeable(const glm::vec3& p)
 
 } // namespace
 
-bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked)
+bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked, bool jadeBound)
 {
     if (r.fromDim >= kDimCount || r.toDim >= kDimCount || !finiteVec(r.fromPos) || r.footing.size() > kMostFooting)
         return true;
     const bool exit = r.cause != 0;
-    if (!exit && r.fromDim == kJade && r.toDim != kJade)
+    // Jade holds a player only while the world is bound to it, as it holds the
+    // host's own player: the request names no cause the host could believe.
+    if (!exit && jadeBound && r.fromDim == kJade && r.toDim != kJade)
         return true;
     if (!exit && r.fromDim == kDungeon)
         return true;
@@ -70,11 +72,8 @@ BlockId portalBlockOfTrip(uint8_t fromDim, uint8_t toDim)
     return BlockId::Air;
 }
 
-bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, const glm::vec3& feet)
+bool standsAtPortal(const World& world, BlockId portal, const glm::vec3& feet)
 {
-    const BlockId portal = portalBlockOfTrip(r.fromDim, r.toDim);
-    if (r.cause != 0 || r.portal || portal == BlockId::Air)
-        return true;
     if (!finiteVec(feet))
         return false;
     // The body's cells and one around them: a step into the sheet takes the trip.
@@ -88,10 +87,18 @@ bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, cons
     return false;
 }
 
-uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t)
+bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, const glm::vec3& feet)
+{
+    const BlockId portal = portalBlockOfTrip(r.fromDim, r.toDim);
+    if (r.cause != 0 || r.portal || portal == BlockId::Air)
+        return true;
+    return standsAtPortal(world, portal, feet);
+}
+
+uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t, bool jadeBound)
 {
     if (r.cause != 0)
-        return r.fromDim == kDungeon || r.fromDim == kJade ? kJade : kOverworld;
+        return r.fromDim == kDungeon || (jadeBound && r.fromDim == kJade) ? kJade : kOverworld;
     if (r.fromDim == kZodazed)
         if (const auto it = t.zodazedReturns.find(r.client); it != t.zodazedReturns.end())
             return it->second.dim;

@@ -19,24 +19,27 @@ namespace tevak2 {
 class Dimension;
 class World;
 
-// Trips the host never carries out: a plain trip out of Jade or a dungeon run,
-// any trip into a dungeon run or the sky world, the ark while it is locked, and
-// dimension ids past the table.
-bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked);
+// Trips the host never carries out: a plain trip out of Jade while the world is
+// bound to it, a plain trip out of a dungeon run, any trip into a dungeon run or
+// the sky world, the ark while it is locked, and dimension ids past the table.
+bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked, bool jadeBound);
 
 // The portal block a plain trip between these two dimensions starts from
 // (into or out of the Inferno, The Second, the Zodazed and the Latte islands);
 // Air for trips that start from no block.
 BlockId portalBlockOfTrip(uint8_t fromDim, uint8_t toDim);
 
+// Whether a body standing at feet is in or beside a sheet of that portal block.
+bool standsAtPortal(const World& world, BlockId portal, const glm::vec3& feet);
+
 // Whether a plain trip asked by a guest standing at feet starts where one can:
 // a trip that starts from a portal block needs one at the guest's body.
 bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, const glm::vec3& feet);
 
-// The dimension a trip goes to: an exit from a dungeon run or Jade goes back to
-// Jade, any other exit to the overworld; a plain trip out of the Zodazed or the
-// Fractal follows its stored return.
-uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t);
+// The dimension a trip goes to: an exit from a dungeon run, or from Jade while
+// the world is bound to it, goes back to Jade, any other exit to the overworld;
+// a plain trip out of the Zodazed or the Fractal follows its stored return.
+uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t, bool jadeBound);
 
 // The arrival of a trip that needs no structure and no pocket check (out of
 // the Inferno back to the world it was entered from: the place it was entered

@@ -147,6 +147,7 @@ void replicateWorldState(WorldSession& w, net::Host& h, const std::function<cons
     h.setReplicatedStory(w.level.dodivuv);
     h.gameRules = w.level.gameRules;
     h.winterQuest = w.level.winterQuest;
+    h.scatlingCampaign = w.level.scatlingCampaign;
     h.arkState = w.level.progression;
 }
 

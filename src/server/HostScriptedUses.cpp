@@ -8,6 +8,7 @@
 #include "entity/EntityManager.h"
 #include "block/SpawnEggs.h"
 #include "game/explosives/TntSystem.h"
+#include "server/DeathPlaces.h"
 #include "server/PipeNetwork.h"
 #include "server/HeartCarving.h"
 #include "net/Host.h"
@@ -21,6 +22,7 @@
 #include "world/machines/PowerGrid.h"
 #include "world/themed/ScatlingCampaign.h"
 #include "world/machines/VoroRadeveve.h"
+#include "world/Bed.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>
@@ -207,6 +209,19 @@ bool campfireFood(const ScriptedEdit& e, ScriptedOutcome& o)
     return true;
 }
 
+// Raw food cooks on a lit campfire; any other use sets the sender's spawn there.
+bool litCampfire(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    if (Campfire::cookResult(e.edit.heldItem) != ITEM_NONE)
+        return campfireFood(e, o);
+    const glm::ivec3 cell(e.edit.x, e.edit.y, e.edit.z);
+    bool bed = false;
+    if (spawnAnchorUsable(e.dim.world, cell, bed))
+        o.spawnAnchor = cell;
+    o.echo = true;
+    return true;
+}
+
 // Saplings go only on tilled sakura grass, into a cell that may be overwritten.
 bool plantSapling(const ScriptedEdit& e, ScriptedOutcome& o, BlockId sapling)
 {
@@ -219,8 +234,13 @@ bool plantSapling(const ScriptedEdit& e, ScriptedOutcome& o, BlockId sapling)
 bool berrySapling(const ScriptedEdit& e, ScriptedOutcome& o) { return plantSapling(e, o, BlockId::BerrySapling); }
 bool goldwoodSapling(const ScriptedEdit& e, ScriptedOutcome& o) { return plantSapling(e, o, BlockId::GoldwoodSapling); }
 
+// A night is skipped; the sender's spawn goes to the bed when its respawn would take it.
 bool bed(const ScriptedEdit& e, ScriptedOutcome& o)
 {
+    const glm::ivec3 foot = Bed::foot(glm::ivec3(e.edit.x, e.edit.y, e.edit.z), e.currentState);
+    bool whole = false;
+    if (spawnAnchorUsable(e.dim.world, foot, whole))
+        o.spawnAnchor = foot;
     if (e.timeOfDay != nullptr && bedNight(*e.timeOfDay))
         *e.timeOfDay = 0.25f;
     o.echo = true;
@@ -492,7 +512,7 @@ const Row kRows[] = {
     {BlockId::GoldwoodSapling, 4, true, false, items::GoldenAppleSeeds, items::GoldenAppleSeeds, goldwoodSapling},
     {BlockId::Bed, 0, false, false, ITEM_NONE, ITEM_NONE, bed},
     {BlockId::Campfire, kAnyDim, false, false, ITEM_NONE, kHeldFood, campfireFood},
-    {BlockId::CampfireLit, kAnyDim, false, false, ITEM_NONE, kHeldFood, campfireFood},
+    {BlockId::CampfireLit, kAnyDim, false, false, ITEM_NONE, kHeldFood, litCampfire},
     {BlockId::Fire, kAnyDim, true, false, ITEM_NONE, ITEM_NONE, lightFire},
 };
 

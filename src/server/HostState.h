@@ -31,10 +31,17 @@ struct JorvReturn {
     glm::vec3 pos{0.0f};
 };
 
+// The bed or lit campfire a guest set its spawn at, as the host saw it used.
+struct GuestSpawnAnchor {
+    uint8_t dim = 0;
+    glm::ivec3 cell{0}; // a bed's foot, or the campfire
+};
+
 // What the host keeps of its guests' travels for the whole session.
 struct HostTravelState {
     std::map<uint8_t, std::shared_ptr<Dimension>> pocketStash; // a pocket left while a new one is made
     std::map<uint8_t, JorvReturn> pocketReturns, zodazedReturns, fractalReturns, infernoReturns;
+    std::map<uint8_t, GuestSpawnAnchor> spawnAnchors; // where each guest wakes after a death
     std::map<uint8_t, net::InWorldTravel> pending; // at most one waiting trip per guest
     uint32_t pocketCounter = 0;
     bool firstInfernoPortalSet = false;

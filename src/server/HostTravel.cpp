@@ -1,5 +1,7 @@
 #include "server/DimensionTable.h"
+#include "server/DimensionTravel.h"
 #include "server/HostTravel.h"
+#include "server/DeathPlaces.h"
 #include "server/GuestTravel.h"
 
 #include "block/BlockRegistry.h"
@@ -9,12 +11,16 @@
 #include "dimension/ProgressionLandmarks.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
+#include "server/PlayerTravel.h"
 #include "server/SixfoldGateWorld.h"
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
 #include "server/HostAnswers.h"
 #include "server/HostPreviews.h"
 #include "server/Respawn.h"
+#include "server/ScatlingDock.h"
+#include "server/WorldGates.h"
+#include "world/structures/ScatlingLandmarks.h"
 #include "game/portalguns/JorvPocket.h"
 #include "net/Host.h"
 #include "util/AABB.h"
@@ -45,6 +51,9 @@ constexpr uint8_t kTripFractal = dimByte(DimId::Fractal);
 constexpr uint8_t kTripDungeon = dimByte(DimId::Dungeon);
 constexpr uint8_t kTripZodazed = dimByte(DimId::Zodazed);
 constexpr uint8_t kTripPocket = dimByte(DimId::JorvPocket);
+constexpr uint8_t kTripJade = dimByte(DimId::Jade);
+constexpr uint8_t kTripSecond = dimByte(DimId::Second);
+constexpr uint8_t kTripSea = dimByte(DimId::Poop);
 constexpr float kTripCompanionReach = 48.0f;
 constexpr float kGuestWakeClearRadius = 16.0f;
 
@@ -160,14 +169,54 @@ bool arkTripArrival(WorldSession& w, const GuestRequestReach& reach, uint8_t tar
 
 constexpr const char* kInfernoWarpLine = "[INFERNO] A return warp has formed beside your safe landing point.";
 
-// Structures a trip builds at its arrival, and the lines the guest is told of
-// them once it is there; false when the trip waits or is dropped.
+// The cells of the sea's dock stamped where it was missing, recorded for the guests.
+void restoreDockFor(WorldSession& w, Dimension& sea)
+{
+    std::vector<glm::ivec3> cells;
+    for (const World::BlockChange& c : restoreScatlingDockIn(sea.world, sea.entities.get(), sea.cm.get()))
+        cells.emplace_back(c.x, c.y, c.z);
+    recordArrivalStructure(w, sea, kTripSea, cells);
+}
+
+// Into The Second: a walk into a sheet arrives where the host's own walk does,
+// on the floor every arrival there gets. False while the ground is not there.
+bool secondArrival(WorldSession& w, net::InWorldTravel& r, Dimension& dest, const Dimension& source,
+                   const glm::vec3& feet, glm::vec3& arrival)
+{
+    if (r.arrivalGiven != 0 && tripPlaceable(r.arrival)) {
+        arrival = r.arrival;
+    } else if (standsAtPortal(source.world, BlockId::SecondPortal, feet)) {
+        if (const std::optional<GateTravel> g = gateTravelFor(BlockId::SecondPortal, static_cast<DimId>(r.fromDim),
+                                                             feet, w.level, std::nullopt, std::nullopt))
+            arrival = g->arrival;
+    }
+    if (!arrivalTerrainReady(dest, arrival)) {
+        r.arrival = arrival;
+        r.arrivalGiven = 1;
+        waitForArrival(w.hostState.travel, r);
+        return false;
+    }
+    const int s = static_cast<int>(std::floor(arrival.x)), q = static_cast<int>(std::floor(arrival.z));
+    recordArrivalStructure(w, dest, kTripSecond, buildSecondLandingFloor(dest.world, s, q));
+    arrival = glm::vec3(static_cast<float>(s) + 0.5f, static_cast<float>(kSecondLandingFeet),
+                        static_cast<float>(q) + 0.5f);
+    return true;
+}
+
+// Structures a trip builds at its arrival, and the lines it says there once
+// carried out; false when the trip waits or is dropped.
 bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorldTravel& r, uint8_t target, Dimension& dest, const Dimension& source,
-                    float yaw, glm::vec3& arrival, std::vector<std::string>& lines)
+                    const net::PlayerState& who, glm::vec3& arrival, std::vector<std::string>& lines)
 {
     HostTravelState& t = w.hostState.travel;
+    const float yaw = who.yaw;
     if (r.cause != 0 || r.pocketFlag != 0)
         return true;
+    const bool walkedIn = !r.portal && r.fromDim != target;
+    if (walkedIn)
+        arrival = redirectedArrival(static_cast<DimId>(target), arrival, w.seed);
+    if (walkedIn && target == kTripSea)
+        arrival = Structures::scatlingDockArrival();
     if (target == kTripZodazed && r.fromDim != kTripZodazed) {
         const glm::vec3 centre(0.5f, 96.0f, 0.5f);
         if (!arrivalTerrainReady(dest, centre)) {
@@ -178,8 +227,11 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         if (safe.found) {
             const float rad = glm::radians(yaw);
             const glm::vec3 facing(std::cos(rad), 0.0f, std::sin(rad));
-            recordArrivalStructure(w, dest, target, Portal::buildZodazedReturnWarp(dest.world, safe.feet, facing).changed);
+            const Portal::ReturnWarp warp = Portal::buildZodazedReturnWarp(dest.world, safe.feet, facing);
+            recordArrivalStructure(w, dest, target, warp.changed);
             arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+            if (warp.success)
+                lines.emplace_back(kZodazedReturnLine);
         }
         t.zodazedReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
     } else if (target == kTripInferno || target == kTripArk || r.fromDim == kTripArk) {
@@ -205,11 +257,15 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         recordArrivalStructure(w, dest, target, warp.changed);
         recordArrivalStructure(w, dest, target, Portal::floorInfernoLanding(dest.world, safe.feet));
         arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+        quietInfernoLanding(dest, arrival, w.now);
         t.infernoReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
         noteFirstInfernoPortal(w.level, r);
         lines.emplace_back(kInfernoWarpLine);
     } else if (target == kTripPocket && r.fromDim != kTripFractal) {
         arrival = glm::vec3(0.5f, static_cast<float>(dest.generator().jorvArrivalY()) + 1.01f, 0.5f);
+    } else if (walkedIn && target == kTripSecond) {
+        if (!secondArrival(w, r, dest, source, who.pos, arrival))
+            return false;
     } else if (arrivalLandsByScan(r, target, t)) {
         // The bare point of the request may be in the air or in the ground.
         if (!arrivalTerrainReady(dest, arrival)) {
@@ -220,7 +276,17 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         }
         const int ground = dest.generator().terrainHeightAt(static_cast<int>(std::floor(arrival.x)),
                                                             static_cast<int>(std::floor(arrival.z)));
+        if (walkedIn && target == kTripSea) {
+            restoreDockFor(w, dest);
+            lines.insert(lines.end(), scatlingArrivalLines().begin(), scatlingArrivalLines().end());
+        }
         arrival = guestLanding(dest.world, arrival, r.fromDim == kTripInferno && target == kTripOverworld, ground);
+        // A gate home beside every arrival in Jade but one out of its runs.
+        if (walkedIn && target == kTripJade && r.fromDim != kTripDungeon) {
+            if (const std::optional<glm::ivec3> gate = placeJadeGateBeside(dest.world, cellOf(arrival)))
+                recordArrivalStructure(w, dest, target, {*gate});
+            lines.emplace_back(kJadeGateLine);
+        }
     }
     if (hasTripCompanions(source, r.client, r.fromPos) && !arrivalTerrainReady(dest, arrival)) {
         r.arrival = arrival;
@@ -343,6 +409,40 @@ bool respawnPlace(WorldSession& w, net::InWorldTravel& r, uint8_t target, Dimens
     return true;
 }
 
+enum class AnchorWake { None, Wait, There };
+
+// A guest whose bed or lit campfire the host saw it use wakes there while it
+// still stands; a broken or blocked one is forgotten, with the line a player
+// alone reads. Wait: the trip waits for the anchor's ground.
+AnchorWake anchorWake(WorldSession& w, net::InWorldTravel& r, uint8_t& dim, glm::vec3& at, bool& bed)
+{
+    auto& anchors = w.hostState.travel.spawnAnchors;
+    const auto it = anchors.find(r.client);
+    if (it == anchors.end() || it->second.dim >= kDimCount)
+        return AnchorWake::None;
+    const GuestSpawnAnchor a = it->second;
+    Dimension* d = getOrCreateDimension(w, static_cast<DimId>(a.dim), true);
+    if (d == nullptr)
+        return AnchorWake::None;
+    at = glm::vec3(a.cell) + glm::vec3(0.5f, 1.01f, 0.5f);
+    if (!arrivalTerrainReady(*d, at)) {
+        r.toDim = a.dim;
+        r.arrival = at;
+        r.arrivalGiven = 1;
+        waitForArrival(w.hostState.travel, r);
+        return AnchorWake::Wait;
+    }
+    if (!spawnAnchorUsable(d->world, a.cell, bed)) {
+        anchors.erase(it);
+        w.host->tellChatLine(r.client, "[SPAWN] Your bed/campfire is unavailable. Returning to world spawn.");
+        return AnchorWake::None;
+    }
+    dim = a.dim;
+    if (d->entities)
+        d->entities->quietAroundWaking(at, kGuestWakeClearRadius, w.now + kWakeGraceSeconds);
+    return AnchorWake::There;
+}
+
 // On a restricted (public or dedicated) host a walking guest goes through a
 // portal only from one: the host's world says where it stands. A private host
 // runs every command its guests type, and a guest's own "/dimension" asks for
@@ -365,7 +465,7 @@ bool tripFromWhereItStands(WorldSession& w, const net::InWorldTravel& r, const s
 
 void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTravel r, const std::vector<net::PlayerState>& states)
 {
-    if (travelRefused(r, ArkProgression::unlocked(w.level.progression)))
+    if (travelRefused(r, ArkProgression::unlocked(w.level.progression), w.level.jadeBound))
         return;
     const net::PlayerState* who = travellerState(states, r.client);
     Dimension* source = requestDimension(w, r.client, r.fromDim);
@@ -375,12 +475,22 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
     const bool pocketTrip = r.toDim == kTripPocket && r.cause == 0 && r.arrivalGiven == 0;
     if (pocketTrip && !makeGuestPocket(w, reach, r))
         return;
-    const uint8_t target = travelTarget(r, w.hostState.travel);
+    uint8_t target = travelTarget(r, w.hostState.travel, w.level.jadeBound);
+    const bool runExit = r.cause != 0 && r.fromDim == kTripDungeon;
+    // A dead guest's way back to spawn wakes it at its bed when it has one; a
+    // living one's (its "/spawn") goes to the world spawn, as for a player alone.
+    glm::vec3 woke{0.0f};
+    bool wokeInBed = false;
+    AnchorWake wake = AnchorWake::None;
+    if (r.cause != 0 && !runExit && target == kTripOverworld && !(who->health > 0.0f)) {
+        wake = anchorWake(w, r, target, woke, wokeInBed);
+        if (wake == AnchorWake::Wait)
+            return;
+    }
     Dimension* dest = target == kTripPocket ? requestDimension(w, r.client, kTripPocket)
                                             : getOrCreateDimension(w, static_cast<DimId>(target), true);
     if (dest == nullptr)
         return;
-    const bool runExit = r.cause != 0 && r.fromDim == kTripDungeon;
     std::optional<glm::vec3> arrival =
         runExit ? dungeonExitArrival(w, r.client, *dest)
                 : travelArrival(r, target, w.hostState.travel,
@@ -392,10 +502,12 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
         return;
     }
     glm::vec3 at = *arrival;
-    if (r.cause != 0 && !runExit && !respawnPlace(w, r, target, *dest, at))
+    if (wake == AnchorWake::There)
+        at = woke;
+    else if (r.cause != 0 && !runExit && !respawnPlace(w, r, target, *dest, at))
         return;
     std::vector<std::string> lines;
-    if (!prepareArrival(w, reach, r, target, *dest, *source, who->yaw, at, lines) || !tripPlaceable(at))
+    if (!prepareArrival(w, reach, r, target, *dest, *source, *who, at, lines) || !tripPlaceable(at))
         return;
     if (!w.host->transitionClient(r.client, target, at))
         return;
@@ -404,6 +516,9 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
     if (r.cause == 0 && source->entities && dest->entities)
         moveCompanions(w.hostPlayers, r.client, *source->entities, *dest->entities, static_cast<DimId>(target),
                        r.fromPos, at);
+    if (wake == AnchorWake::There)
+        w.host->tellChatLine(r.client,
+                             wokeInBed ? "[SPAWN] You wake at your bed." : "[SPAWN] You wake beside your campfire.");
     afterGuestTrip(w, r, target);
 }
 
@@ -461,6 +576,7 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
     for (auto* table : {&t.pocketReturns, &t.fractalReturns, &t.zodazedReturns, &t.infernoReturns})
         for (auto it = table->begin(); it != table->end();)
             it = connected.count(it->first) != 0 ? std::next(it) : table->erase(it);
+    std::erase_if(t.spawnAnchors, [&connected](const auto& a) { return connected.count(a.first) == 0; });
 
     std::vector<net::InWorldTravel> ready;
     for (auto it = t.pending.begin(); it != t.pending.end();) {

@@ -94,6 +94,7 @@ ContainerSender containerSender(net::Host& h, const std::vector<net::PlayerState
     s.eyeHeight = 1.62f * senderBodyScale(mode, 1.0f);
     s.creative = mode == static_cast<uint8_t>(GameMode::Creative);
     s.couldHold = [&h, client = u.client](ItemId item) { return survivalHoldable(item) || h.gaveItem(client, item); };
+    s.packCount = [&h, client = u.client](ItemId item) { return h.givenCount(client, item); };
     return s;
 }
 
@@ -110,16 +111,19 @@ uint32_t containerGroup(WorldSession& w, const net::ContainerUpdate& u, const Di
 // What a guest took out of a shared container the host gave it: it may hold
 // that item, whatever the tables say, as it could the host's own grant. What
 // it put in left its pack.
-void noteTakenItems(net::Host& h, uint8_t client, const ContainerStore::Slots& before,
+void noteTakenItems(net::Host& h, uint8_t client, BlockId block, const ContainerStore::Slots& before,
                     const ContainerStore::Slots& after)
 {
     std::map<ItemId, int64_t> gained;
-    for (const ItemStack& s : before)
-        if (!s.empty() && s.count > 0)
-            gained[s.id] += s.count;
-    for (const ItemStack& s : after)
-        if (!s.empty() && s.count > 0)
-            gained[s.id] -= s.count;
+    for (size_t i = 0; i < before.size(); ++i) {
+        // A machine's settings are no items to gain.
+        if (!containerItemSlot(block, i))
+            continue;
+        if (!before[i].empty() && before[i].count > 0)
+            gained[before[i].id] += before[i].count;
+        if (!after[i].empty() && after[i].count > 0)
+            gained[after[i].id] -= after[i].count;
+    }
     for (const auto& [item, n] : gained) {
         if (n > 0)
             h.noteItemGiven(client, item, static_cast<uint32_t>(std::min<int64_t>(n, UINT32_MAX)));
@@ -173,8 +177,14 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     rollContainerLoot(d, u.pos, block, w.seed);
     stored = &d.containers.at(u.pos);
     const ContainerStore::Slots rolled = *stored;
+    ContainerStore::Slots merged = rolled;
+    MachineSimulation::mergeClientSlots(block, merged, taken);
+    if (const ContainerRefusal beyond = judgeContainerPuts(sender, block, rolled, merged); beyond != ContainerRefusal::None) {
+        refuseContainer(w, u, beyond);
+        return true;
+    }
     const bool changed = MachineSimulation::mergeClientSlots(block, *stored, taken);
-    noteTakenItems(h, u.client, rolled, *stored);
+    noteTakenItems(h, u.client, block, rolled, *stored);
     return changed || block == BlockId::MachineManagementHub;
 }
 

@@ -134,6 +134,11 @@ HostSink hostSink(net::Host& host)
         h->recordEditForDungeonGroup(group, c.x, c.y, c.z, static_cast<uint16_t>(b), s, static_cast<uint8_t>(dim));
     };
     sink.sendLoot = [h](uint8_t player, ItemId item, uint16_t count) { h->sendLoot(player, item, count, 0); };
+    // A refund gives back only what the pack still holds: a spent claim of nothing stays spent.
+    sink.sendRefund = [h](uint8_t player, ItemId item, uint16_t count) {
+        if (h->givenCount(player, item) >= count)
+            h->sendRefund(player, item, count);
+    };
     sink.sendHurt = [h](uint8_t player, float amount, const glm::vec3& source, uint8_t kind) {
         h->sendHurt(player, amount, source, kind);
     };

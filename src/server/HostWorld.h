@@ -62,6 +62,7 @@ struct HostSink {
     std::function<void(uint8_t player, DimId, const glm::ivec3&, BlockId, uint8_t)> recordEditForClient;
     std::function<void(uint32_t group, const glm::ivec3&, BlockId, uint8_t, DimId)> recordEditForGroup;
     std::function<void(uint8_t player, ItemId, uint16_t count)> sendLoot;
+    std::function<void(uint8_t player, ItemId, uint16_t count)> sendRefund; // not counted into the pack
     std::function<void(uint8_t player, float amount, const glm::vec3& source, uint8_t kind)> sendHurt;
 };
 HostSink hostSink(net::Host& host);

@@ -6,6 +6,9 @@
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
 
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+
 namespace tevak2 {
 
 DimensionTravelRefs dimensionTravelRefs(WorldSession& w, DimensionTable& t, bool joined)
@@ -34,12 +37,31 @@ DimensionTravelRefs dimensionTravelRefs(WorldSession& w, DimensionTable& t, bool
     return r;
 }
 
+namespace {
+
+constexpr float kInfernoQuietReach = 48.0f; // past the farthest flier's shot
+constexpr double kInfernoQuietSeconds = 60.0;
+
+} // namespace
+
+void quietInfernoLanding(Dimension& inferno, const glm::vec3& at, double now)
+{
+    if (inferno.entities)
+        inferno.entities->quietAroundWaking(at, kInfernoQuietReach, now + kInfernoQuietSeconds);
+}
+
 bool travelToDimension(WorldSession& w, DimensionTable& t, DimId target, const glm::vec3& pos, bool followHost,
                        int32_t cause, bool silent, bool joined)
 {
     DimensionTravelRefs r = dimensionTravelRefs(w, t, joined);
     const auto c = static_cast<JadeTravel::Cause>(cause < 0 || cause > 5 ? 0 : cause);
-    return travelToDimension(r, target, pos, followHost, c, silent);
+    const DimId from = w.activeDim;
+    const bool moved = travelToDimension(r, target, pos, followHost, c, silent);
+    // The host's own landing; a guest's is quieted by the host that lands it.
+    if (moved && !joined && !followHost && !silent && target == DimId::Inferno && from != DimId::Inferno)
+        if (Dimension* inferno = currentDimension(w))
+            quietInfernoLanding(*inferno, w.player.pos, w.now);
+    return moved;
 }
 
 } // namespace tevak2

@@ -14,6 +14,7 @@
 
 namespace tevak2 {
 
+class Dimension;
 class PlayerController;
 struct WorldSession;
 
@@ -31,6 +32,12 @@ struct TravelHooks {
 // The refs of one travel over the world and its installed hooks; joined: the
 // travel is asked of the host.
 DimensionTravelRefs dimensionTravelRefs(WorldSession& w, DimensionTable& t, bool joined);
+
+// A landing in the Inferno is where its fliers' fireballs reach from the open
+// caverns: the hostile creatures within their reach of it are gone and none
+// are spawned near it for a minute, so that a player who has just arrived can
+// stand and look round. For the host's own player and for its guests alike.
+void quietInfernoLanding(Dimension& inferno, const glm::vec3& at, double now);
 
 // The player's travel; cause is a JadeTravel::Cause (out of range: ordinary).
 bool travelToDimension(WorldSession& w, DimensionTable& t, DimId target, const glm::vec3& pos, bool followHost,

@@ -26,6 +26,9 @@ struct TravelStatus {
     float progress = 0.0f;      // of the frame loop's own travel screen
     std::string label;          // shown after "TRAVELLING TO "
     bool travelling = false;    // a local travel is in progress
+    // A dead joined player asked its host where to wake and lies as it fell
+    // until the host's move comes; it is whole again there.
+    bool respawnAwaited = false;
 };
 
 // Where the player came from before entering the Fractal dimension.

@@ -152,17 +152,6 @@ int notInThisBuild(const char* option)
     return 1;
 }
 
-// The self-check run reads one filter word and nothing else: an option after it
-// is refused, so a mistyped one does not start every suite.
-const char* unusedSelfTestOption(int argc, char** argv, int from)
-{
-    for (int i = from; i < argc; ++i) {
-        if (argv[i][0] == '-')
-            return argv[i];
-    }
-    return nullptr;
-}
-
 bool isPortArg(const char* text)
 {
     return isWholeArg(text) && std::atoi(text) >= 1 && std::atoi(text) <= 65535;
@@ -180,8 +169,6 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunne
                 const char* filter = nullptr;
                 if (i + 1 < argc && argv[i + 1][0] != '-')
                     filter = argv[i + 1];
-                if (const char* unused = unusedSelfTestOption(argc, argv, filter ? i + 2 : i + 1))
-                    return refuseCommandLine(std::string("--selftest does not understand the option ") + unused);
                 return runners.all(filter);
             }
             if (std::strcmp(opt.option, "--net-interop-host") == 0) {

@@ -143,6 +143,7 @@ void InventoryScreen::doCraft(int r, bool all)
     const ItemId out = recipe.out.id;
     const int outCount = recipe.out.count;
     const int64_t maxStack = out == ITEM_NONE ? Inventory::kStorageLimit : ItemRegistry::get(out).maxStack;
+    int made = 0;
     while (Crafting::canCraft(recipe, m_inventory, m_atTable, m_infernoForge)) {
         Crafting::consume(recipe, m_inventory);
         if (m_consoleCrafting) {
@@ -156,9 +157,12 @@ void InventoryScreen::doCraft(int r, bool all)
         }
         if (m_onCraft)
             m_onCraft(out, outCount);
+        ++made;
         if (--times == 0)
             break;
     }
+    if (made > 0 && m_onRecipeMade)
+        m_onRecipeMade(r, made);
 }
 
 int InventoryScreen::scrollTargetForPoint(const glm::vec4& inventoryPane, const glm::vec4& craftingPane, glm::vec2 p,

@@ -298,6 +298,8 @@ public:
     // Hooks installed by the game; an empty one is not called.
     std::function<void(const ItemStack&)> m_onDrop;
     std::function<void(uint16_t item, int count)> m_onCraft;
+    // Once per craft command: the recipe's index and how many times it was made.
+    std::function<void(int recipe, int times)> m_onRecipeMade;
     std::function<void()> m_onClose;
     // Writes the settings the layout changed and tells the player when that
     // failed; empty: the settings are written without a word.

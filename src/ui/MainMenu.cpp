@@ -115,7 +115,6 @@ int crossBarRows(UIContext& ui, HudRenderer& hud, MainMemory& s, const Menus::En
         r.time = time;
         r.selected = i == sel;
         r.confirm = confirm;
-        r.hoverLights = !s.keysLead;
         bool hovered = false;
         if (ribbonmenuRow(ui, hud, rows[i], r, prefix, hovered) && action == 0)
             action = rows[i].action;
@@ -140,8 +139,7 @@ void crossBarCategories(UIContext& ui, HudRenderer& hud, MainMemory& s, const Cr
         // pointer leads; a click opens it.
         if (hovered) {
             noteHoverText(ui, "ribbonmenu:", categoryName(j));
-            if (!s.keysLead)
-                f = std::max(f, 0.42f);
+            f = std::max(f, 0.42f);
             if (ui.clicked)
                 clicked = j;
         }
@@ -337,10 +335,6 @@ int Menus::mainMenu(UIContext& ui, HudRenderer& hud, MainMenuState& state, bool 
     const bool material = menukit::skin() == menukit::Skin::Tonal3;
     MainMemory& s = material ? state.material : state.crossBar;
     const float dt = frameStep(s.lastClock, time);
-    if (categoryStep != 0 || rowStep != 0)
-        s.keysLead = true;
-    else if (ui.mouseMoved)
-        s.keysLead = false;
     if (categoryStep != 0)
         setCategory(ui, s, (s.category + (categoryStep > 0 ? 1 : kCategoryCount - 1)) % kCategoryCount, material, time);
 

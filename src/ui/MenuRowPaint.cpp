@@ -186,10 +186,9 @@ bool ribbonmenuRow(UIContext& ui, HudRenderer& hud, const Menus::Entry& e, const
     if (hovered && live)
         noteHoverText(ui, hoverPrefix, e.title);
 
-    // The pointer's row is lit, below the selection's full light, while the
-    // pointer leads; behind keys that moved on it lights nothing.
+    // The pointer's row is lit, below the selection's full light.
     float f = std::clamp(r.focus, 0.0f, 1.0f);
-    if (hovered && r.hoverLights)
+    if (hovered)
         f = std::max(f, 0.42f);
     if (f > 0.04f) {
         const float h = 30 + 24 * f;

@@ -30,7 +30,6 @@ struct RibbonRow {
     float x = 0, y = 0, hitY = 0, width = 0;
     float focus = 0, opacity = 0, time = 0;
     bool selected = false, confirm = false;
-    bool hoverLights = true; // false while the keys lead: a resting pointer lights nothing
 };
 // One cross-bar row; true when activated this frame. The hover id is the prefix
 // followed by the title, reported only when hovered.

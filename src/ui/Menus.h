@@ -95,7 +95,6 @@ public:
         float categorySpring = 0.0f, categoryVelocity = 0.0f;
         float rowSpring = 0.0f, rowVelocity = 0.0f;
         int pictureClicks = 0; // 0..1000
-        bool keysLead = false; // the keys moved since the pointer did: its hover lights nothing
     };
     struct MainMenuState {
         MainLayoutState crossBar; // every skin but Tonal 3
@@ -121,7 +120,6 @@ public:
         float lastClock = -1.0f;
         float easedFocus = 0.0f;
         float spring = 0.0f, velocity = 0.0f;
-        bool keysLead = false; // the keys moved since the pointer did: its hover lights nothing
     };
     struct PauseMenuState {
         PauseLayoutState crossBar; // every skin but Tonal 3

@@ -99,7 +99,6 @@ int crossBarPause(UIContext& ui, HudRenderer& hud, PauseMemory& s, const Menus::
         r.time = time;
         r.selected = i == s.selected;
         r.confirm = confirm;
-        r.hoverLights = !s.keysLead;
         bool hovered = false;
         if (ribbonmenuRow(ui, hud, rows[i], r, "pause:", hovered) && action == 0)
             action = rows[i].action;
@@ -116,10 +115,6 @@ int Menus::pauseMenu(UIContext& ui, HudRenderer& hud, PauseMenuState& state, int
     const bool material = menukit::skin() == menukit::Skin::Tonal3;
     PauseMemory& s = material ? state.material : state.crossBar;
     const float dt = frameStep(s.lastClock, time);
-    if (rowStep != 0)
-        s.keysLead = true;
-    else if (ui.mouseMoved)
-        s.keysLead = false;
 
     Entry rows[kMaxEntries];
     const int count = pauseEntries(session, rows);

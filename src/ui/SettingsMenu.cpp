@@ -109,10 +109,8 @@ void drawCategoryLabel(HudRenderer& hud, float x, float y, float w, bool current
     hud.textBox(x + 10, y + 3, w - 20, 42, 1.1f, c, label, !sidebar);
 }
 
-// Returns the clicked category or -1. hoverLights: the pointer leads, so the
-// category under it shows its hover plate.
-int standardCategories(UIContext& ui, HudRenderer& hud, float m, float cw, bool sidebar, int category,
-                       bool hoverLights)
+// Returns the clicked category or -1; the category under the pointer shows its hover plate.
+int standardCategories(UIContext& ui, HudRenderer& hud, float m, float cw, bool sidebar, int category)
 {
     int clicked = -1;
     for (int i = 0; i < Menus::kSettingsCategoryCount; ++i) {
@@ -121,7 +119,7 @@ int standardCategories(UIContext& ui, HudRenderer& hud, float m, float cw, bool 
         const float w = sidebar ? 178 : cw / 5 - 4;
         const bool hovered = pointerIn(ui, x, y, w, 48);
         const bool current = i == category;
-        const bool lit = current || (hovered && hoverLights);
+        const bool lit = current || hovered;
         if (lit && menukit::skin() == menukit::Skin::Whitespace)
             menukit::tevakWindow(hud, x, y, w, 48, 1.0f, 0.94f);
         else if (lit)
@@ -227,7 +225,7 @@ void chrome(Frame& f)
         menukit::header(hud, m, 22, cw, f.records.difficulty != nullptr ? "IN-GAME / SETTINGS" : "TEVAK 2 / SETTINGS",
                         "SETTINGS", f.in.time, menukit::enterT(f.in.enterTime, 0, 0.3f));
         const bool sidebar = hud.layoutWidth >= 900 && W >= 900;
-        clickedCategory = standardCategories(f.ui, hud, m, cw, sidebar, f.category, !f.s.keysLead);
+        clickedCategory = standardCategories(f.ui, hud, m, cw, sidebar, f.category);
         l.x = sidebar ? m + 206 : m;
         l.width = sidebar ? cw - 206 : cw;
         const float tabY = sidebar ? 112 : 174;
@@ -551,14 +549,6 @@ int settingsFrame(UIContext& ui, HudRenderer& hud, Memory& s, const Records& rec
         }
         return MenuAction::CloseSettings;
     }
-
-    // A key that moves the bar, the tabs, the parts or the rows puts the keys in the lead.
-    const bool navigationKey = in.key == kKeyTab || in.key == kKeyLeft || in.key == kKeyRight ||
-                               in.key == kKeyPageUp || in.key == kKeyPageDown;
-    if (in.rowStep != 0 || s.padStep != 0 || navigationKey)
-        s.keysLead = true;
-    else if (ui.mouseMoved)
-        s.keysLead = false;
 
     const int category = categoryOfPage(s.page);
     Frame f{ui, hud, records, in, s, category, tabsOf(category, settings.developerMode), Layout{}, 0.0f};

@@ -100,7 +100,6 @@ struct Memory {
     int pendingPage = -1;
     int pendingPart = -1;
     int padStep = 0;
-    bool keysLead = false; // the keys moved since the pointer did: its hover lights nothing
     std::vector<Row> rows; // this frame's rows; kept for their capacity
 };
 

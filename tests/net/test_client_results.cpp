@@ -132,7 +132,7 @@ TEST(ClientResults, ResultsAnswerOnlyTheClientsOwnRequests)
         w.u32(77);
         return w.data;
     };
-    s.deliver({result(id, 21), result(id + 1, 1)}); // a kind past the last, and another request's
+    s.deliver({result(id, 22), result(id + 1, 1)}); // a kind past the last, and another request's
     EXPECT_TRUE(s.client.drainGameplayResults().empty());
     s.deliver({result(id, 1), result(id, 1)});
     const std::vector<GameplayResult> results = s.client.drainGameplayResults();

@@ -700,4 +700,44 @@ TEST(HostConnections, ARestartedHostSeatsGuestsAgain)
     EXPECT_EQ(b.host.clientCount(), 1u);
 }
 
+// One seat per account: a second join that proves an account already seated
+// is refused and told why; another account, or a stranger, is seated beside
+// it, and the account is seated again once its first seat has left.
+TEST(HostConnections, AnAccountHoldsOneSeatAtATime)
+{
+    account::Identity owner, other;
+    owner.seed.fill(6);
+    owner.derive();
+    other.seed.fill(7);
+    other.derive();
+    HostBench b;
+    ASSERT_TRUE(b.start());
+    const auto join = [&b](HostGuest& g, const std::string& name, const account::Identity* who) {
+        std::vector<uint8_t> bytes = joinPacket(name, kProtocolVersion, true);
+        if (who != nullptr) {
+            bytes.push_back(kJoinAccountBlock);
+            bytes.insert(bytes.end(), who->publicKey.begin(), who->publicKey.end());
+            const Signature proof = who->sign(guestAccountMessage(g.link.publicKey()));
+            bytes.insert(bytes.end(), proof.begin(), proof.end());
+        }
+        g.sendGame(bytes);
+        bool refused = false;
+        for (int i = 0; i < 200 && g.welcomedAs() == 0 && !refused; ++i) {
+            b.step();
+            for (const auto& p : g.packets)
+                refused = refused || (p.size() == 3 && p[1] == packet::JoinRefused && p[2] == kRefusedAccountSeated);
+        }
+        return refused ? -1 : static_cast<int>(g.welcomedAs());
+    };
+    HostGuest& first = b.guest();
+    ASSERT_EQ(join(first, "ada", &owner), 1);
+    EXPECT_EQ(join(b.guest(), "ada2", &owner), -1) << "the account is seated already";
+    EXPECT_EQ(join(b.guest(), "bea", &other), 2) << "another account sits beside it";
+    EXPECT_EQ(join(b.guest(), "cy", nullptr), 3) << "so does a stranger";
+    EXPECT_EQ(b.host.clientCount(), 3u);
+    first.sendGame({kGamePacketMarker, 5});
+    b.step(5);
+    EXPECT_EQ(join(b.guest(), "ada3", &owner), 1) << "its seat left, the account sits again";
+}
+
 } // namespace tevak2::net

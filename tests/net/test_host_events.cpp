@@ -215,7 +215,7 @@ TEST(HostEvents, GameplayRequestsAreCheckedCachedAndRefusedInAnotherWorld)
     ReplGuest& g = b.join("asker");
     EventAsk bad[5];
     bad[0].seq = 0;
-    bad[1].kind = 21; // past the last kind
+    bad[1].kind = 22; // past the last kind
     bad[2].yaw = std::numeric_limits<float>::infinity();
     bad[3].velocity = {100.5f, 0.0f, 0.0f};
     bad[4].pos.y = 5000.0f;

@@ -1,3 +1,4 @@
+#include "selftest/InventoryScreenTestAccess.h"
 #include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/TopicRunners.h"
@@ -203,6 +204,32 @@ TEST(SelfTestTopics, TheDimensionsAndNetworkTopicsRunTheirWholeGroups)
     for (const char* name : {"testRelayLoopback", "testRelay32Players"})
         net.emplace_back(name, kSelfTests[tableRow(name)].fn);
     EXPECT_EQ(rowsOf(kNetworkTopic, kNetworkTopicCount), net);
+}
+
+// "--selftest-menu" runs its seventeen menu and screen suites in order, each
+// the table's own suite of that name but the machine layout: the table's row
+// of that name runs the shift-click check as well, the menu's the layout alone.
+TEST(SelfTestTopics, TheMenuTopicRunsItsSeventeenSuites)
+{
+    const std::vector<std::string> expected = {
+        "testBootShells", "inventoryScreen.reachablePanes", "inventoryScreen.equipmentPane",
+        "inventoryScreen.searchFocus", "inventoryScreen.emptyBackpackDrop", "inventoryScreen.creativeDragging",
+        "inventoryScreen.machineLayout", "inventoryScreen.tooltipText", "testMobModelReadability", "testModeGuide",
+        "testRayTracingAabbs", "testFarTerrain", "testFarTerrainCoverage", "testPortalGun", "testJorvPortalGun",
+        "testJorvGenomeV2", "testJorvTuningWheel",
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < kMenuTopicCount; ++i) {
+        names.emplace_back(kMenuTopic[i].name);
+        for (int k = 0; k < kSelfTestCount; ++k) {
+            if (names.back() == kSelfTests[k].name && names.back() != "inventoryScreen.machineLayout") {
+                EXPECT_EQ(kMenuTopic[i].fn, kSelfTests[k].fn) << names.back();
+            }
+        }
+    }
+    EXPECT_EQ(names, expected);
+    ASSERT_EQ(kMenuTopicCount, 17);
+    EXPECT_EQ(kMenuTopic[6].fn, &InventoryScreenTestAccess::machineLayout);
 }
 
 // The table's rows are fixed by number: 230 of them, the filter NET picks the

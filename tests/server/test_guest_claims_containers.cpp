@@ -3,7 +3,8 @@
 // changed and what it puts in them, and the host's answer. A refusal changes
 // nothing the witness hears, sends the guest the host's contents back (its
 // screen goes back to them) and is one log line naming its reason; the same
-// rows hold on a private and a public session.
+// rows hold on a private and a public session. What a change puts in comes out
+// of the pack the host counts the guest holding.
 
 #include "support/GuestClaimsRig.h"
 
@@ -143,6 +144,10 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
         {"cobblestone x 12 into a chest in sight", nullptr,
          {open(kOpenChest), {false, kOpenChest, slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
+        {"cobblestone x 20 more, twelve left in the pack", nullptr,
+         {{false, kOpenChest, slots(with({{1, of(BlockId::Cobblestone, 32)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), of(BlockId::Cobblestone, 32),
+         "it puts in more of an item than the guest's pack holds"},
         {"bedrock x 64 into the open chest", nullptr,
          {{false, kOpenChest, slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), of(BlockId::Bedrock, 64),
@@ -334,6 +339,12 @@ void runContainerRows(bool publicSession)
         r.overworld().containers.set(pos, kStart);
     }
     ASSERT_TRUE(r.join());
+    // The guest's pack: what the rows put in that the host did not hand over in them.
+    for (const ItemStack& s : {of(BlockId::Cobblestone, 24), ItemStack(items::Stick, 4), ItemStack(items::Diamond, 3)})
+        r.host().sendAdminAction(r.guest.myId(),
+                                 net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), s.id, s.count, 0});
+    r.host().sendAdminAction(r.witness.myId(), net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+                                                                itemOfBlock(BlockId::Planks), 7, 0});
     for (const ContainerRow& row : containerRows(r.guest.myId())) {
         SCOPED_TRACE(row.what);
         if (row.build)

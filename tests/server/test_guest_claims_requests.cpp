@@ -4,7 +4,8 @@
 // the dealership's shotgun it asks for, and the host's answer. A refusal is answered
 // with a failed result (the guest's game keeps its items), puts nothing into
 // the host's world and is one log line naming its reason; the same rows hold on
-// a private and a public session.
+// a private and a public session. What the rows spend comes out of the pack
+// the host counts: what it gave, less what the rows before spent.
 
 #include "support/GuestClaimsRig.h"
 
@@ -102,6 +103,10 @@ std::vector<RequestRow> requestRows(uint8_t guestId)
          "more than one stack of the item"},
         {"diamonds x 3 thrown from the backpack, a stick in hand", nullptr, kDropKind, items::Stick,
          ItemStack(items::Diamond, 3), ahead, nullptr},
+        {"diamonds x 3 thrown again, the pack's three gone", nullptr, kDropKind, items::Stick,
+         ItemStack(items::Diamond, 3), ahead, "more than the guest's pack holds"},
+        {"4,096 relics the pack never held", nullptr, kDropKind, items::Stick, ItemStack(items::PreFlushRelic, 4096),
+         ahead, "more than the guest's pack holds"},
         {"a zombie spawn egg thrown from the backpack", nullptr, kDropKind, items::Stick,
          ItemStack(items::ZombieSpawnEgg, 1), ahead, "an item a Survival player cannot hold"},
         {"the pump shotgun thrown from the hand", nullptr, kDropKind, items::Shotgun, ItemStack(items::Shotgun, 1),
@@ -150,6 +155,8 @@ std::vector<RequestRow> requestRows(uint8_t guestId)
          "the shotgun is gone from its case"},
         {"the shotgun the host gave thrown from the hand", nullptr, kDropKind, items::Shotgun,
          ItemStack(items::Shotgun, 1), ahead, nullptr},
+        {"a copy of that shotgun thrown after it", nullptr, kDropKind, items::Shotgun, ItemStack(items::Shotgun, 1),
+         ahead, "more than the guest's pack holds"},
     };
 }
 
@@ -159,6 +166,11 @@ void runRequestRows(bool publicSession)
     Rig r(publicSession);
     ASSERT_TRUE(r.join());
     ASSERT_TRUE(Chisel::chiselable(BlockId::CoalOre)) << "the refusal is the hand's, not the block's";
+    // The guest's pack: what the rows spend that the host did not hand over in them.
+    for (const ItemStack& s : {ItemStack(items::Diamond, 3), of(BlockId::Cobblestone, 65),
+                               ItemStack(items::AnimalFeed, 4096)})
+        r.host().sendAdminAction(r.guest.myId(),
+                                 net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), s.id, s.count, 0});
     for (const RequestRow& row : requestRows(r.guest.myId())) {
         SCOPED_TRACE(row.what);
         if (row.build)

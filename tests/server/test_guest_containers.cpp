@@ -117,6 +117,9 @@ TEST(GuestContainers, EachSharedBlockKeepsAndSendsWhatItShould)
             return false;
         },
         500));
+    // Its pack holds all it puts in.
+    for (const ItemId item : {items::Coal, items::Stick, static_cast<ItemId>(BlockId::Planks)})
+        s.w.host->noteItemGiven(s.client.myId(), item, 4096);
     Dimension& d = *s.w.dimensions[0];
     // Each case is followed by a chest whose coal counts the cases, so a case
     // that sends nothing is read once the marker behind it has arrived.

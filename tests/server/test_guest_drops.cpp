@@ -92,6 +92,8 @@ TEST(GuestDrops, ACagedAnimalDroppedByAGuestArrivesAlive)
     cow.age = 2.0f;
     cow.familyId = 4242;
     cow.traits.meatYield = 130;
+    // The cage in its pack: the host caught the cow for it.
+    s.w.host->sendCageCapture(s.client.myId(), true, cow);
     net::GameplayRequest drop;
     drop.kind = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
     drop.item = items::AnimalCage;

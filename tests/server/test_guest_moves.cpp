@@ -3,6 +3,7 @@
 
 #include "server/GuestMoves.h"
 
+#include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
@@ -290,6 +291,18 @@ TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
         over.tornado->tick(0.05 * i, 0.05f, 1.0f, glm::vec3(0.5f, 64.0f, 0.5f), nullptr);
     ASSERT_TRUE(sampleTornadoWind(over.tornado->state, glm::vec3(0.5f, 90.9f, 0.5f)).affected);
     EXPECT_TRUE(rising(DimId::Overworld).supported) << "a tornado lifts it";
+
+    // A sea geyser at or under its feet throws it up as the wind does.
+    Dimension* sea = getOrCreateDimension(w, DimId::Poop, false);
+    ASSERT_NE(sea, nullptr);
+    ASSERT_TRUE(sea->scatling);
+    testsupport::fillCells(sea->world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
+    testsupport::markGenerated(sea->world);
+    EXPECT_FALSE(rising(DimId::Poop).supported) << "the sea's air holds no one up";
+    sea->world.setBlock(0, 87, 0, BlockId::ManureGeyser);
+    EXPECT_FALSE(rising(DimId::Poop).supported) << "a geyser three cells under its feet reaches it not";
+    sea->world.setBlock(0, 88, 0, BlockId::ManureGeyser);
+    EXPECT_TRUE(rising(DimId::Poop).supported) << "a geyser two cells under its feet throws it up";
 
     // A pocket whose genome pulls at 6 launches a body five times as high.
     JorvGenome genome;

@@ -110,6 +110,9 @@ TEST(GuestScriptedWrites, EachSewerUseWritesItsOwnCellOrTheOneAboveAndNothingAro
     ASSERT_TRUE(r.w.host->startDirect("127.0.0.1", 0, 5));
     ASSERT_TRUE(r.join());
     ASSERT_EQ(r.sender.sourceDimension(), kSewer);
+    // What the uses spend is in the sender's pack: a refused one gives back only that.
+    r.w.host->noteItemGiven(r.sender.myId(), items::SlurryBulb, 2);
+    r.w.host->noteItemGiven(r.sender.myId(), items::EmptyCanister, 2);
 
     // What each use leaves in its own cell and the one above, and what the
     // sender gets back: a crop on the planter only under a replaceable block

@@ -130,7 +130,7 @@ TEST(HostWorldWrites, EveryTripBetweenEveryPairOfWorldsIsRefusedOrSentAsRecorded
                     r.fromDim = static_cast<uint8_t>(from);
                     r.toDim = static_cast<uint8_t>(to);
                     r.cause = static_cast<uint8_t>(cause);
-                    text += travelRefused(r, ark != 0) ? " -" : " " + std::to_string(travelTarget(r, none));
+                    text += travelRefused(r, ark != 0, false) ? " -" : " " + std::to_string(travelTarget(r, none, false));
                 }
                 text += "\n";
             }
@@ -140,9 +140,9 @@ TEST(HostWorldWrites, EveryTripBetweenEveryPairOfWorldsIsRefusedOrSentAsRecorded
     crowded.footing.resize(256);
     net::InWorldTravel full;
     full.footing.resize(255);
-    text += "unplaceable origin " + std::to_string(travelRefused(far, true)) + ", 256 footing cells " +
-            std::to_string(travelRefused(crowded, true)) + ", 255 footing cells " +
-            std::to_string(travelRefused(full, true)) + "\n";
+    text += "unplaceable origin " + std::to_string(travelRefused(far, true, false)) + ", 256 footing cells " +
+            std::to_string(travelRefused(crowded, true, false)) + ", 255 footing cells " +
+            std::to_string(travelRefused(full, true, false)) + "\n";
     testsupport::expectMatchesRecord("host_trip_grid", text);
 }
 
@@ -178,9 +178,9 @@ TEST(HostWorldWrites, EveryTripArrivesWhereRecordedWithAndWithoutItsReturns)
                     r.toDim = static_cast<uint8_t>(to);
                     r.cause = static_cast<uint8_t>(cause);
                     r.fromPos = {-16.5f, 70.0f, 24.25f};
-                    if (travelRefused(r, true))
+                    if (travelRefused(r, true, false))
                         continue;
-                    const uint8_t target = travelTarget(r, state);
+                    const uint8_t target = travelTarget(r, state, false);
                     text += " " + std::to_string(to) + ">" + std::to_string(target) + "@" +
                             at(travelArrival(r, target, state, height));
                 }

@@ -305,6 +305,13 @@ TEST(ReturningGuests, WhatAGuestCarriedComesBackFromItsOwnRecord)
     ASSERT_TRUE(restoreGuestCarried(here, fresh, empty));
     EXPECT_EQ(fresh.health, fresh.maxHealth) << "a dead player comes back alive";
 
+    // The achievements earned there come back too, joined with those of the new start.
+    ASSERT_TRUE(keepGuestCarried(here, player, inv, why, CarriedAchievements{uint64_t{1} << 23, uint64_t{1} << 2}));
+    CarriedAchievements earned{uint64_t{1} << 0, 0};
+    ASSERT_TRUE(restoreGuestCarried(here, fresh, empty, &earned));
+    EXPECT_EQ(earned.bits, (uint64_t{1} << 23) | 1u) << "a rejoin does not announce the LAN game again";
+    EXPECT_EQ(earned.bitsHigh, uint64_t{1} << 2);
+
     ASSERT_TRUE(forgetGuestCarried(here, why)) << why;
     EXPECT_FALSE(restoreGuestCarried(here, fresh, empty));
     std::filesystem::remove_all(joined);

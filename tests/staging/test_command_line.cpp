@@ -112,8 +112,6 @@ TEST(CommandLine, EachWrongCommandLineIsWarnedAboutOrItsToolRefused)
     const Case cases[] = {
         {{"--bogus"}, kCommandLineStartsGame, "[warn]  unknown option --bogus: ignored\n"},
         {{"--mute", "bogus"}, kCommandLineStartsGame, "[warn]  unknown argument bogus: ignored\n"},
-        {{"--selftest", "--x"}, 2, "tevak2: --selftest does not understand the option --x\n"},
-        {{"--selftest", "chunk", "--x"}, 2, "tevak2: --selftest does not understand the option --x\n"},
         {{"--frames", "-1", "--screenshot", shot}, kCommandLineStartsGame, "[warn]  --frames -1: expected a whole number of 0 or more\n"},
         {{"--bench", "0"}, kCommandLineStartsGame, "[warn]  --bench 0: expected a whole number of 1 or more\n"},
         {{"--pacing", "abc"}, kCommandLineStartsGame, "[warn]  --pacing abc: expected a whole number\n"},

@@ -261,7 +261,8 @@ TEST(RunModes, SelfChecksRunTheRunnersHandedIn)
     const Case cases[] = {
         {{"tevak2", "--selftest"}, true, 7, "<none>", false, nullptr},
         {{"tevak2", "--selftest", "chunk,light"}, true, 7, "chunk,light", false, nullptr},
-        {{"tevak2", "--selftest", "--fullscreen"}, true, 2, nullptr, false, nullptr},
+        {{"tevak2", "--selftest", "--fullscreen"}, true, 7, "<none>", false, nullptr},
+        {{"tevak2", "--selftest", "chunk", "--x"}, true, 7, "chunk", false, nullptr},
         {{"tevak2", "--selftest-lighting"}, true, 5, nullptr, true, nullptr},
         {{"tevak2", "--selftest"}, false, 1, nullptr, false, "--selftest"},
         {{"tevak2", "--selftest-lighting"}, false, 1, nullptr, false, "--selftest-lighting"},

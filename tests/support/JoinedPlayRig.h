@@ -243,6 +243,14 @@ public:
     {
         s.world.inventory.slot(s.world.inventory.selectedHotbar()) = stack;
     }
+    // A stack a row put into a guest's hands is in its pack, as the host's
+    // grant of a pickup would have put it; the host's own player needs none.
+    void handOver(tevak2::Session& s, const tevak2::ItemStack& stack)
+    {
+        tevak2::Session& h = host();
+        if (&s != &h && s.frame.client && h.world.host && !stack.empty() && stack.count > 0)
+            h.world.host->noteItemGiven(s.frame.client->myId(), stack.id, static_cast<uint32_t>(stack.count));
+    }
 
     // The host's own dimension of the players (all three stand in the overworld).
     tevak2::Dimension& hostWorld() { return *m_host->world.dimensions[0]; }
@@ -339,6 +347,7 @@ private:
         s.world.player.syncCamera();
         makePlayerController(s);
         s.inventoryScreen = std::make_unique<InventoryScreen>(s.world.inventory, s.settings);
+        wireCraftReports(s);
         wirePlay(s);
         g.play = std::make_unique<PlayRefs>(playRefs(s));
         g.net = std::make_unique<NetplayRefs>(netplayRefs(s));

@@ -232,19 +232,13 @@ TEST(SettingsMenu, TabBarPadAndJumpsSelectPages)
 }
 
 // The category under the pointer shows its hover plate beside the current one,
-// in the plain bar and in the framed skin, without opening it; once the keys
-// move, the resting pointer lights nothing until it moves again.
-TEST(SettingsMenu, ThePointersCategoryIsLitUntilTheKeysMove)
+// in the plain bar and in the framed skin, without opening it, and keeps it
+// while the keys move the rows under a resting pointer.
+TEST(SettingsMenu, ThePointersCategoryIsLitWhateverTheKeysDo)
 {
     uitest::KitGuard guard;
     // The third category's box in the bar of an 800-point window.
     const glm::vec2 third{44.8f + 1190.4f * 2.5f / 5.0f, 136.0f};
-    auto colours = [](const std::vector<uitest::Shape>& shapes) {
-        std::vector<glm::vec4> out;
-        for (const uitest::Shape& sh : shapes)
-            out.push_back(sh.colour);
-        return out;
-    };
     for (const menukit::Skin skin : {menukit::Skin::Whitespace, menukit::Skin::Ribbonmenu}) {
         SCOPED_TRACE(static_cast<int>(skin));
         menukit::setSkin(skin);
@@ -264,7 +258,8 @@ TEST(SettingsMenu, ThePointersCategoryIsLitUntilTheKeysMove)
             away.step();
             over.step(0, false, false, 0, third);
         }
-        EXPECT_EQ(colours(over.cap.dev.shapes), colours(away.cap.dev.shapes)) << "a resting pointer lit a second category";
+        EXPECT_GT(over.cap.dev.shapes.size(), away.cap.dev.shapes.size()) << "the resting pointer's plate went out";
+        EXPECT_EQ(over.menus.settings.page, 0) << "the keys moved a row, not the category";
         for (int i = 0; i < 10; ++i) {
             away.step();
             over.step(0, false, false, 0, third + glm::vec2(i % 2 == 0 ? 4.0f : 0.0f, 0.0f));

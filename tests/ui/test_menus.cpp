@@ -362,9 +362,9 @@ TEST(FirstRunSplash, EachPictureFadesInHoldsAndFadesOut)
 
 // In the cross-bar layout the pointer lights the row and the category under it
 // below the selection's own light, without choosing them: a frame with the
-// pointer there differs from one with it away. Once the keys move, the resting
-// pointer lights nothing until it moves again. A click plays the row under it.
-TEST(MainMenu, CrossBarLightsThePointersRowAndCategoryUntilTheKeysMove)
+// pointer there differs from one with it away, before and after the keys move.
+// A click plays the row under it.
+TEST(MainMenu, CrossBarLightsThePointersRowAndCategory)
 {
     // Equal frames: the shapes' colours and places, a sheen's drift aside.
     auto same = [](const std::vector<uitest::Shape>& a, const std::vector<uitest::Shape>& b) {
@@ -405,14 +405,18 @@ TEST(MainMenu, CrossBarLightsThePointersRowAndCategoryUntilTheKeysMove)
             EXPECT_EQ(over.menus.main.crossBar.selected[3], 0) << "hovering chose a row";
             EXPECT_EQ(over.menus.main.crossBar.category, 3) << "hovering chose a category";
             EXPECT_TRUE(over.heard(at == *row ? "ribbonmenu:EXTRAS:PLAY TEVAK 6" : "ribbonmenu:POWER"));
-            // The keys take over under the resting pointer: only their choice is lit.
+            // The keys move on under the resting pointer. The rows slide under it,
+            // but the category icons stand: the one under it stays lit.
             away.step(0, 1, false, kAway);
             over.step(0, 1, false, at);
             for (int i = 0; i < 30; ++i) {
                 away.step(0, 0, false, kAway);
                 over.step(0, 0, false, at);
             }
-            EXPECT_TRUE(same(away.cap.dev.shapes, over.cap.dev.shapes)) << "a resting pointer lit a second entry";
+            EXPECT_EQ(over.menus.main.crossBar.selected[3], 1) << "the keys chose the row";
+            if (at == *icon) {
+                EXPECT_FALSE(same(away.cap.dev.shapes, over.cap.dev.shapes)) << "the resting pointer's icon went dark";
+            }
             // It moves again over the same entry: lit again.
             for (int i = 0; i < 20; ++i) {
                 away.step(0, 0, false, kAway);

@@ -5,6 +5,7 @@
 
 #include "runtime/Download.h"
 #include "runtime/Json.h"
+#include "runtime/Manifest.h"
 #include "runtime/Runtime.h"
 #include "runtime/Unpack.h"
 
@@ -87,6 +88,14 @@ void offerRelease(TestServer& server, const std::string& version, const std::str
     Route a;
     a.body = archive;
     server.route("/b.tar.gz", a);
+}
+
+bool keepSignedRecord(const Runtime& rt, const std::string& version, const std::string& game) {
+    const Result<Manifest> m = parseManifest(
+        signedManifest({version, std::string(kPlatform), "https://x.invalid/b.tar.gz", sha256Hex(version), "1", "tevak2",
+                        sha256Hex(game)}),
+        rt);
+    return m && rt.saveReceipt(receiptOf(m.value(), m.value().executableSha256));
 }
 
 }  // namespace tevak2::launcher::test

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/Runtime.h"
 #include "runtime/Signature.h"
 
 namespace tevak2::launcher::test {
@@ -41,5 +42,8 @@ std::string signedManifestFor(const std::string& version, const std::string& url
 void offerRelease(TestServer& server, const std::string& version, const std::string& archive);
 // The digest of "tevak2" at the archive's top; empty when there is none.
 std::string executableDigestOf(const std::string& archive);
+// Keeps the receipt an install of `version` from a signed offer leaves, its
+// game executable being `game`; false when it could not be kept.
+bool keepSignedRecord(const Runtime& rt, const std::string& version, const std::string& game);
 
 }  // namespace tevak2::launcher::test

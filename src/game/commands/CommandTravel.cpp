@@ -80,7 +80,8 @@ void cmdDimension(const CommandWords& t, CommandCtx& ctx)
         return;
     }
     if (ctx.travelToDimension && ctx.travelToDimension(id))
-        ctx.reply("Travelled to dimension " + std::to_string(id));
+        ctx.reply((ctx.travelAsksHost ? "Asked the host for dimension " : "Travelled to dimension ") +
+                  std::to_string(id));
     else
         ctx.reply("unknown or unavailable dimension id: " + std::to_string(id));
 }

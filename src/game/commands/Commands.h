@@ -79,6 +79,7 @@ struct CommandCtx {
     std::function<void()> returnToSpawn;
     std::function<void()> travelToArk;
     std::function<bool(int)> travelToDimension;
+    bool travelAsksHost = false; // the trip is only asked for: a host decides it later
     std::function<bool(const std::string&, const glm::vec3&)> summon;
     std::function<bool(const glm::vec3&, uint8_t, uint8_t)> startTornado;
     std::function<void(const glm::ivec3&, BlockId, uint8_t)> setBlock;

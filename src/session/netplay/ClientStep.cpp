@@ -19,6 +19,8 @@
 #include "session/netplay/HostStep.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
+#include "server/Respawn.h"
+#include "server/TravelStatus.h"
 #include "server/WorldEdits.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
@@ -85,6 +87,7 @@ constexpr uint8_t kWinterStop = static_cast<uint8_t>(net::GameplayActionKind::Wi
 constexpr uint8_t kRide = static_cast<uint8_t>(net::GameplayActionKind::Ride);
 constexpr uint8_t kDrop = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
 constexpr uint8_t kTakeShotgun = static_cast<uint8_t>(net::GameplayActionKind::TakeShotgun);
+constexpr uint8_t kCraft = static_cast<uint8_t>(net::GameplayActionKind::Craft);
 constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
@@ -106,6 +109,40 @@ bool takeCagedAnimal(Inventory& inv, const CagedAnimalData& animal, int amount)
         return true;
     }
     return false;
+}
+
+// The crafts made since, in order, as the host's gameplay queue takes them.
+void tellCrafts(NetplayRefs& s)
+{
+    std::vector<std::pair<int, int>>& crafts = s.hostState.client.craftsToTell;
+    if (!s.frame.client) {
+        crafts.clear();
+        return;
+    }
+    const std::vector<Recipe>& table = Crafting::recipes();
+    size_t told = 0;
+    for (; told < crafts.size(); ++told) {
+        const auto [recipe, times] = crafts[told];
+        if (recipe < 0 || static_cast<size_t>(recipe) >= table.size())
+            continue;
+        const ItemStack made(table[static_cast<size_t>(recipe)].out.id, times);
+        if (!s.frame.client->requestGameplay(kCraft, 0, static_cast<uint32_t>(recipe), made, s.world.player.pos,
+                                             glm::vec3(0.0f), 0.0f))
+            break;
+    }
+    crafts.erase(crafts.begin(), crafts.begin() + static_cast<std::ptrdiff_t>(told));
+}
+
+// A craft the host refused is taken back: its output out, its ingredients in.
+void undoCraft(Inventory& inv, uint32_t recipe, int times)
+{
+    const std::vector<Recipe>& table = Crafting::recipes();
+    if (recipe >= table.size() || times <= 0)
+        return;
+    const Recipe& r = table[recipe];
+    inv.remove(r.out.id, r.out.count * times);
+    for (const Ingredient& in : r.in)
+        inv.addCollected(in.id, in.count * times);
 }
 
 void payConsumed(Inventory& inv, const net::GameplayResult& r)
@@ -156,6 +193,7 @@ std::string gameplayResultLine(uint8_t kind, bool ok)
         {"", "[SOL] The host kept it out of your hands."},
         {"", ""},
         {"[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it.", "[EVCO] The host kept the shotgun in its case."},
+        {"", "[CRAFT] The host refused that craft; it was undone."},
     };
     if (kind >= std::size(kLines))
         return {};
@@ -294,7 +332,10 @@ void takenShotgun(NetplayRefs& s, const net::GameplayResult& r)
 void applyResults(NetplayRefs& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
+    tellCrafts(s);
     for (const net::GameplayResult& r : c.results) {
+        if (r.kind == kCraft && !r.success)
+            undoCraft(s.world.inventory, r.entityNetId & 0xFFFFu, static_cast<int>(r.entityNetId >> 16));
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::SolGrab)) {
             if (!r.success)
                 solGrabRefused(s);
@@ -665,6 +706,7 @@ void followHostClock(NetplayRefs& s, net::Client& c)
     // The host's rules and quest state hold in a joined game.
     s.world.level.gameRules = c.hostGameRules();
     s.world.level.winterQuest = c.hostWinterQuest();
+    s.world.level.scatlingCampaign = c.hostScatlingCampaign();
     if (s.world.activeDim == DimId::Jade || s.world.activeDim == DimId::Dungeon)
         return;
     const double clock = c.environmentTime();
@@ -703,6 +745,14 @@ void followHostDimension(NetplayRefs& s, net::Client& c)
     if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
         s.travelTo(static_cast<DimId>(dim), at, true, 0, true);
     cs.lastEpoch = epoch;
+    // The host's answer to a respawn: whole again where it put the player.
+    TravelStatus& t = s.world.travel.status;
+    if (t.respawnAwaited && static_cast<uint8_t>(s.world.activeDim) == dim) {
+        t.respawnAwaited = false;
+        revivePlayer(s.world.player, s.frame.fellOut);
+        if (s.controller)
+            s.controller->fallStartsHere();
+    }
 }
 
 // The chunks around the player that the host has not sent, the wait for them
@@ -903,11 +953,14 @@ void clientStep(NetplayRefs& s)
     ClientInbox inbox = drainClientInbox(*c);
     applyResults(s, inbox);
     if (c->connectionFailed()) {
-        keepJoinedCarry(s.world, cs, true);
+        // What the player carries was kept while the host was heard; nothing
+        // of the copy played since then is the host's world's.
+        forgetJoinedCarryFolder(cs);
         const std::string reason = c->failureReason();
         s.chat.addLine("[NET] " + reason);
         s.frame.onlineStatusText = reason;
         s.frame.client.reset();
+        s.frame.sessionLost = true;
         return;
     }
     followHostClock(s, *c);

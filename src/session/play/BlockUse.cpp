@@ -155,9 +155,13 @@ bool bed(UseContext& c)
     c.level.campfireSpawnY = foot.y;
     c.level.campfireSpawnZ = foot.z;
     const float time = c.timeOfDay ? *c.timeOfDay : 0.5f;
+    const bool night = c.dimId() == DimId::Overworld && bedNight(time);
+    // The host keeps where a guest wakes: it hears of every overworld bed used.
+    if (c.client && !night && c.dimId() == DimId::Overworld)
+        askHost(c, false, nullptr);
     if (c.dimId() != DimId::Overworld) {
         use::say(c, "[BED] Spawn set. Sleep only skips night in the Overworld.");
-    } else if (!bedNight(time)) {
+    } else if (!night) {
         use::say(c, "[BED] Spawn set. You can sleep here when night falls.");
     } else if (c.client) {
         askHost(c, false, "[BED] Spawn set. Asking the host to skip to morning.");
@@ -476,6 +480,8 @@ bool campfire(UseContext& c)
         c.level.campfireSpawnX = c.hit.cell.x;
         c.level.campfireSpawnY = c.hit.cell.y;
         c.level.campfireSpawnZ = c.hit.cell.z;
+        if (c.client)
+            askHost(c, false, nullptr); // the host keeps where a guest wakes
         use::say(c, "[SPAWN] Respawn set at this lit campfire.");
         use::sound(c, SoundId::Pickup, 0.65f);
         return true;

@@ -352,6 +352,7 @@ void installCommandHooks(CommandRefs& s, CommandCtx& ctx, const std::string& lin
         };
     }
     ctx.returnToSpawn = [refs] { returnToSpawn(*refs); };
+    ctx.travelAsksHost = s.frame.client != nullptr;
     ctx.travelToDimension = [refs](int dim) {
         CommandRefs& s = *refs;
         const float y = dimensionArrivalY(dim);

@@ -1,5 +1,6 @@
 #include "session/run/FrameHead.h"
 
+#include "net/Client.h"
 #include "session/screens/SkinImport.h"
 #include "session/run/FramePacing.h"
 #include "server/WorldTime.h"
@@ -89,8 +90,9 @@ void backgroundServices(Session& s)
         s.world.saveRequested = false;
         saveInteractiveWorld(s, false);
     }
-    // A joined player's stacks are its own to keep, whatever the run's world is.
-    if (f.client && !f.joinInProgress)
+    // A joined player's stacks are its own to keep, whatever the run's world is,
+    // while the host is heard: what a silent host never saw is not its world's.
+    if (f.client && !f.joinInProgress && f.client->connected())
         keepJoinedCarry(s.world, s.hostState.client, false);
     if (s.world.interactiveRun && worldRuns(s) && s.world.now - s.world.autosaveClock > kAutosavePeriod) {
         saveInteractiveWorld(s, false);

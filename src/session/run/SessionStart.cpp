@@ -283,7 +283,9 @@ void joinAddress(Session& s)
     NetplayRefs netplay = netplayRefs(s);
     configureClient(netplay, f.client.get());
     f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint);
-    f.pendingJoinAddress = s.world.args.joinAddress;
+    // The whole address, so that the online page offers this join again as it was made.
+    f.pendingJoinAddress = (text.find(':') == std::string::npos ? address + ":" + std::to_string(port) : text) +
+                           (fingerprint.empty() ? std::string() : "?k=" + fingerprint);
     f.joinInProgress = true;
     f.welcomeHandled = false;
     f.joinStartTime = s.world.clock();

@@ -386,6 +386,15 @@ void areaBlow(Session& s, PlayerController& controller, float damage, float reac
 
 } // namespace
 
+void wireCraftReports(Session& s)
+{
+    // A joined guest's pack is the host's count: it hears of every craft.
+    s.inventoryScreen->m_onRecipeMade = [&s](int recipe, int times) {
+        if (s.frame.client)
+            s.hostState.client.craftsToTell.emplace_back(recipe, times);
+    };
+}
+
 void makePlayerController(Session& s)
 {
     s.controller = std::make_unique<PlayerController>(s.world.player);
@@ -484,6 +493,7 @@ StepResult stepScreens(Session& s)
     if (s.world.interactiveRun)
         s.inventoryScreen->enableBoardPersistence(paths::saveDir() + "/inventory_board.cfg");
     s.inventoryScreen->m_onCraft = onItemCrafted;
+    wireCraftReports(s);
     if (s.world.args.debugSuite) {
         s.debugSuite.overlayVisible = true;
         s.debugSuite.enabled[static_cast<size_t>(DebugView::ProfilerPie)] = true;
@@ -804,7 +814,7 @@ std::optional<int> startUp(Session& s, const Args& args)
 
 void shutDown(Session& s, bool save)
 {
-    keepJoinedCarry(s.world, s.hostState.client, true);
+    leaveJoinedCarry(s.world, s.hostState.client, !s.frame.client || s.frame.client->connected());
     // A joined or temporary world writes nothing, so it is not said to be saved.
     const bool worldSaved =
         save && s.world.interactiveRun && s.world.worldLoaded && s.world.worldState.savingEnabled && saveRunningWorld(s);

@@ -32,6 +32,9 @@ bool drawJokeScreen(uint64_t launchCount);
 // travel and moveset hooks (the moveset's sounds, hits and weapon fire).
 void makePlayerController(Session& session);
 
+// The inventory screen's crafts go to the host while the session is a guest.
+void wireCraftReports(Session& session);
+
 // The default inventory of a new session.
 void fillDefaultInventory(Inventory& inventory);
 

@@ -458,9 +458,11 @@ WorldStepView worldStepView(Session& s)
             HostStormTarget storms{*session->frame.client, session->hostState.client, session->world.player,
                                    session->play.cameraShake, session->world.now, session->world.stepLength};
             feelHostStorms(storms, d, tornadoes);
-            if (d.scatling)
+            if (d.scatling) {
+                d.scatling->setCampaign(session->world.level.scatlingCampaign);
                 d.scatling->pushBody(session->world.now, std::clamp(session->world.stepLength, 0.0f, 0.1f),
                                      session->world.player, session->world.inventory);
+            }
         }
     };
     v.afterActive = [session](Dimension& d, const std::vector<TornadoState>& tornadoes) {
@@ -505,7 +507,8 @@ void worldStep(Session& s)
 {
     ProfScope zone(FrameProfiler::WorldStep);
     Dimension* d = stepWorld(s.world, worldStepFacts(s), worldStepView(s), s.world.activeWorld.portalHoles, s.frame.fluidStats);
-    if (d != nullptr && s.frame.gameState == GameState::Playing)
+    // A joined player waiting for the host's word of where it wakes lies still.
+    if (d != nullptr && s.frame.gameState == GameState::Playing && !s.world.travel.status.respawnAwaited)
         simulatePlayer(s, *d);
 }
 

@@ -142,6 +142,7 @@ void completeJoin(ScreenRefs& s, net::Client& c)
     f.joinInProgress = false;
     s.world.travel.status.requested = false;
     s.world.travel.status.travelling = false;
+    s.world.travel.status.respawnAwaited = false;
     f.menuEntryTime = s.world.now; // the local loading starts around the player now
     f.loadingAnchor = s.world.player.pos;
     f.lastJingleStep = -1;

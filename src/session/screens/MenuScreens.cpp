@@ -16,6 +16,7 @@
 #include "server/TravelStatus.h"
 #include "server/WorldSession.h"
 #include "session/screens/MenuPage.h"
+#include "session/screens/OnlinePage.h"
 #include "session/screens/ScreenRefs.h"
 #include "session/screens/WorldList.h"
 #include "session/screens/WorldPages.h"
@@ -267,7 +268,7 @@ int networkRole(const ScreenRefs& s)
 void leaveToMainMenu(ScreenRefs& s, bool saveBeforeDisconnect)
 {
     FrameState& f = s.frame;
-    keepJoinedCarry(s.world, s.hostState.client, true);
+    leaveJoinedCarry(s.world, s.hostState.client, !f.client || f.client->connected());
     if (saveBeforeDisconnect)
         s.saveInteractiveWorld(false);
     if (f.client)
@@ -285,6 +286,28 @@ void leaveToMainMenu(ScreenRefs& s, bool saveBeforeDisconnect)
     f.thumbnailTaken = s.world.args.captureRun();
     f.thumbnailDue = -1.0;
     toMainMenu(s);
+}
+
+void leaveLostSession(ScreenRefs& s)
+{
+    FrameState& f = s.frame;
+    f.sessionLost = false;
+    s.world.travel.status = TravelStatus{};
+    const std::string reason = f.onlineStatusText;
+    leaveToMainMenu(s, false);
+    // The online page, where the same join is one press away.
+    OnlinePageState& p = s.onlinePage;
+    if (!p.loaded)
+        loadOnlinePage(s);
+    s.world.interactiveRun = !s.world.args.captureRun();
+    p.focused = OnlineField::None;
+    constexpr int32_t kJoinPage = 2, kDirectPage = 3;
+    p.subPage = f.pendingInviteText.empty() ? kDirectPage : kJoinPage;
+    if (!f.pendingJoinAddress.empty())
+        p.directJoinText = f.pendingJoinAddress;
+    f.onlineStatusText = reason;
+    f.gameState = GameState::OnlinePlay;
+    logInfo("net: the joined session was lost (%s); back at the online page", reason.c_str());
 }
 
 namespace {
@@ -432,6 +455,15 @@ bool awaitTravelAnswer(ScreenRefs& s)
         t.requested = false;
         t.screenVisible = false;
         t.progress = 0.0f;
+        // Still dead where it fell: the death screen again, to ask once more.
+        if (t.respawnAwaited) {
+            t.respawnAwaited = false;
+            s.chat.addLine("[MULTIPLAYER] The host did not answer the respawn. You can ask again.");
+            f.gameState = GameState::Dead;
+            if (s.window)
+                s.window->setCursorCaptured(false);
+            return false;
+        }
         // Still in the Fractal dimension: its journey starts over, with its music.
         if (s.world.activeDim == DimId::Fractal) {
             s.journey = FractalJourney{};

@@ -62,5 +62,9 @@ void drawScreenTop(ScreenRefs& s);
 // Leaves play for the main menu: the network session ends, the world is saved
 // (before or after the disconnect), the world list is refreshed, the menus take the cursor.
 void leaveToMainMenu(ScreenRefs& s, bool saveBeforeDisconnect);
+// A joined session that failed while played: its copy of the host's world is
+// left as a quit would leave it, and the player is back at the online page with
+// the reason and the join it came by, to join again.
+void leaveLostSession(ScreenRefs& s);
 
 } // namespace tevak2

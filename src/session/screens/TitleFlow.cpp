@@ -718,6 +718,8 @@ bool restartFromErrors(const std::string& program, Chat& chat, FrameState& frame
 
 bool menuDispatch(ScreenRefs& s)
 {
+    if (s.frame.sessionLost)
+        leaveLostSession(s);
     noteStateChange(s);
     switch (s.frame.gameState) {
     case GameState::Title: titleState(s); return false;

@@ -228,17 +228,12 @@ void drawControllerPrompts(ScreenRefs& s)
         s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(s.world.now));
 }
 
-// The chat, hidden under the inventory screen, the pause menu, the mini-games and
-// the screens full of their own text unless its input is open. Under the mode
-// guide its lines wait unaged, so what came at world entry (the first join's
-// host check) is read once the guide closes rather than running out under it.
+// The chat over every screen of the world but the inventory, which hides its
+// closed lines; they age all the while.
 void drawChat(ScreenRefs& s)
 {
-    const bool covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) ||
-                         s.frame.gameState == GameState::Paused || pageScreenOpen(s.play.screens, s.modeGuide) ||
-                         miniGameRuns(s.play.screens);
-    s.chat.tick(s.modeGuide.open && !s.chat.isOpen ? 0.0f : s.world.stepLength);
-    if (covered && !s.chat.isOpen)
+    s.chat.tick(s.world.stepLength);
+    if (s.inventoryScreen && s.inventoryScreen->isOpen() && !s.chat.isOpen)
         return;
     HudRenderer& hud = s.hud;
     const float before = hud.alpha;

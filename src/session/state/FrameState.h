@@ -121,6 +121,9 @@ struct FrameState {
     // mode guide no longer covers it, so that later lines cannot push it away unseen.
     std::string heldNotice;
     bool joinInProgress = false;
+    // The joined session failed while played: the menus take the player back
+    // to the online page at the next pass.
+    bool sessionLost = false;
     bool welcomeHandled = false;
     double joinStartTime = 0.0;
     // A speedrun world was made; its timer starts when play begins (-1: none runs).

@@ -102,6 +102,8 @@ struct ClientStepState {
     float tsunamiPulse = 0.0f;
     float quakePulse = 0.0f;
     std::optional<CagedAnimalData> pendingRelease; // the caged animal the host was asked to release
+    // Crafts made here that the host is still to hear of: recipe index, times.
+    std::vector<std::pair<int, int>> craftsToTell;
     // A portal crossing the host answered with a new world: finished when its sync arrives.
     struct PendingArrival {
         bool pending = false;

@@ -3,6 +3,7 @@
 #include "net/Client.h"
 #include "player/PlayerController.h"
 #include "server/Respawn.h"
+#include "server/TravelStatus.h"
 #include "server/WorldSession.h"
 #include "session/state/FrameState.h"
 #include "session/travel/TravelRefs.h"
@@ -17,9 +18,20 @@ bool respawnPlayer(TravelRefs& s)
         s.controller->ragdoll.reset(s.world.player);
     const DimId dim = s.world.activeDim;
     if (s.frame.client && dim != DimId::Crucible) {
+        // The host decides where the player wakes, and it wakes whole there
+        // once the host's move arrives: nothing of where it died (a fire, the
+        // lava) follows it.
         const bool toJade = dim == DimId::Dungeon || s.world.level.jadeBound;
+        TravelStatus& t = s.world.travel.status;
+        // An ask that could not go out is answered by no one: the wait ends
+        // on the death screen again.
         s.frame.client->requestWorldTravel(static_cast<uint8_t>(toJade ? DimId::Jade : DimId::Overworld), true);
-        revivePlayer(s.world.player, s.frame.fellOut);
+        t.respawnAwaited = true;
+        t.requested = true;
+        t.screenVisible = true;
+        t.startTime = s.world.now;
+        t.progress = 0.0f;
+        t.label = "YOUR SPAWN";
         s.chat.addLine("[MULTIPLAYER] Shared return-to-spawn requested.");
         return true;
     }

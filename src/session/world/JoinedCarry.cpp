@@ -9,6 +9,7 @@
 #include "util/Log.h"
 #include "util/Paths.h"
 
+#include <cmath>
 #include <memory>
 
 namespace tevak2 {
@@ -17,10 +18,14 @@ namespace {
 
 constexpr double kCheckInterval = 1.0;
 
-bool sameStacks(const LevelData& a, const LevelData& b)
+// Health and food count by the half heart, so a wound or a meal is kept too,
+// not every tick of regeneration.
+bool sameCarried(const LevelData& a, const LevelData& b)
 {
     return a.inv == b.inv && a.backpack == b.backpack && a.booty == b.booty && a.compass == b.compass &&
-           a.selectedHotbar == b.selectedHotbar && a.favorites == b.favorites;
+           a.selectedHotbar == b.selectedHotbar && a.favorites == b.favorites &&
+           std::round(a.health) == std::round(b.health) && std::round(a.hunger) == std::round(b.hunger) &&
+           a.achievements == b.achievements && a.achievementsHigh == b.achievementsHigh;
 }
 
 } // namespace
@@ -36,10 +41,15 @@ void restoreJoinedCarry(WorldSession& w, ClientStepState& cs, const net::Client&
         logWarn("net: the host showed no identity; what this player carries there is not kept");
         return;
     }
-    if (restoreGuestCarried(cs.carriedFolder, w.player, w.inventory))
+    CarriedAchievements earned{w.level.achievements, w.level.achievementsHigh};
+    if (restoreGuestCarried(cs.carriedFolder, w.player, w.inventory, &earned))
         logInfo("net: this player has what it carried in this world again (%s)", cs.carriedFolder.c_str());
+    w.level.achievements = earned.bits;
+    w.level.achievementsHigh = earned.bitsHigh;
     auto kept = std::make_shared<LevelData>();
     storeGuestCarried(w.player, w.inventory, *kept);
+    kept->achievements = earned.bits;
+    kept->achievementsHigh = earned.bitsHigh;
     cs.carriedKept = kept;
     cs.carriedCheckedAt = w.now;
 }
@@ -51,10 +61,13 @@ void keepJoinedCarry(WorldSession& w, ClientStepState& cs, bool leaving)
     cs.carriedCheckedAt = w.now;
     auto now = std::make_shared<LevelData>();
     storeGuestCarried(w.player, w.inventory, *now);
-    if (!leaving && cs.carriedKept && sameStacks(*now, *cs.carriedKept))
+    now->achievements = w.level.achievements;
+    now->achievementsHigh = w.level.achievementsHigh;
+    if (!leaving && cs.carriedKept && sameCarried(*now, *cs.carriedKept))
         return;
     std::string why;
-    if (!keepGuestCarried(cs.carriedFolder, w.player, w.inventory, why)) {
+    if (!keepGuestCarried(cs.carriedFolder, w.player, w.inventory, why,
+                          CarriedAchievements{w.level.achievements, w.level.achievementsHigh})) {
         logError("net: what this player carries could not be kept in %s: %s", cs.carriedFolder.c_str(), why.c_str());
         if (leaving)
             cs.carriedFolder.clear();
@@ -63,6 +76,20 @@ void keepJoinedCarry(WorldSession& w, ClientStepState& cs, bool leaving)
     cs.carriedKept = now;
     if (leaving)
         cs.carriedFolder.clear(); // what follows is no longer played in that world
+}
+
+void leaveJoinedCarry(WorldSession& w, ClientStepState& cs, bool hostHeard)
+{
+    if (hostHeard)
+        keepJoinedCarry(w, cs, true);
+    else
+        forgetJoinedCarryFolder(cs);
+}
+
+void forgetJoinedCarryFolder(ClientStepState& cs)
+{
+    cs.carriedFolder.clear();
+    cs.carriedKept.reset();
 }
 
 void forfeitJoinedCarry(ClientStepState& cs)

@@ -23,6 +23,14 @@ void restoreJoinedCarry(WorldSession& w, ClientStepState& cs, const net::Client&
 // the last write (looked at once a second). Nothing without a record.
 void keepJoinedCarry(WorldSession& w, ClientStepState& cs, bool leaving);
 
+// Leaving the joined world: kept as it is when the host was still heard, else
+// left as last written while it was (as for a lost session).
+void leaveJoinedCarry(WorldSession& w, ClientStepState& cs, bool hostHeard);
+
+// The session was lost: nothing more is written, and the record stays as it
+// was last written while the host was heard.
+void forgetJoinedCarryFolder(ClientStepState& cs);
+
 // The last Sol life is spent: what the player carried in this world goes with
 // it, and nothing is kept again until the next join.
 void forfeitJoinedCarry(ClientStepState& cs);

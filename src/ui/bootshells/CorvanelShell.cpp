@@ -62,10 +62,6 @@ struct CorvanelState {
     int gSplash = -1;
     int sel = 0;
     int pauseSel = 0;
-    // The keys moved the selection since the pointer last moved: until it moves
-    // again the button under the resting pointer is not taken.
-    bool keysLead = false;
-    bool pauseKeysLead = false;
 };
 
 CorvanelState& corvanelState()
@@ -209,13 +205,10 @@ struct CorvanelButton {
     const CorvanelRow* row;
 };
 
-// While the pointer leads, the button under it, moving or resting, is the
-// selection, so that the one lit button is the pointer's and the one accept
-// takes. Taken before any button is drawn, so no frame lights two.
-void takePointer(UIContext& ui, const std::vector<CorvanelButton>& buttons, int& sel, const char* tag,
-                 bool pointerLeads)
+// A pointer that moves onto a button selects it.
+void takePointer(UIContext& ui, const std::vector<CorvanelButton>& buttons, int& sel, const char* tag)
 {
-    if (!pointerLeads)
+    if (!ui.mouseMoved)
         return;
     for (size_t i = 0; i < buttons.size(); ++i) {
         const CorvanelButton& b = buttons[i];
@@ -226,27 +219,19 @@ void takePointer(UIContext& ui, const std::vector<CorvanelButton>& buttons, int&
     }
 }
 
-// The buttons drawn, lit by the selection; the action of the one activated, else 0.
+// The buttons drawn, lit by the selection and by the pointer over one; the
+// action of the one activated, else 0.
 int drawButtons(UIContext& ui, HudRenderer& hud, const std::vector<CorvanelButton>& buttons, int sel, bool accept)
 {
     int result = 0;
     for (size_t i = 0; i < buttons.size(); ++i) {
         const CorvanelButton& b = buttons[i];
         const bool selected = sel == static_cast<int>(i);
-        stoneButton(hud, b.x, b.y, b.w, b.row->label, selected, true);
+        stoneButton(hud, b.x, b.y, b.w, b.row->label, selected || ui.isHover(b.x, b.y, b.w, 40.0f), true);
         if (ui.clickedIn(b.x, b.y, b.w, 40.0f) || (selected && accept))
             result = b.row->action;
     }
     return result;
-}
-
-// The keys lead from a step until the pointer moves.
-void corvanelFollowInput(UIContext& ui, int step, bool& keysLead)
-{
-    if (step != 0)
-        keysLead = true;
-    else if (ui.mouseMoved)
-        keysLead = false;
 }
 
 } // namespace
@@ -325,8 +310,6 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
                 {"Options...", 10, true},   {"Quit Game", 9, true}};
     const int n = static_cast<int>(rows.size());
     st.sel = std::clamp(st.sel, 0, n - 1);
-    corvanelFollowInput(ui, stepV, st.keysLead);
-    const bool leads = !st.keysLead;
     if (stepV != 0) {
         st.sel = moveSelection(st.sel, stepV, n);
         ui.noteHover(std::string("cv:") + rows[static_cast<size_t>(st.sel)].label);
@@ -347,7 +330,7 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
         }
         y += 48.0f;
     }
-    takePointer(ui, buttons, st.sel, "cv:", leads);
+    takePointer(ui, buttons, st.sel, "cv:");
     const int result = drawButtons(ui, hud, buttons, st.sel, accept);
     const glm::vec4 foot(1.0f, 1.0f, 1.0f, 0.95f);
     hud.text(16.0f, H - 28.0f, 0.9f, foot, "Corvanel 0.1");
@@ -363,7 +346,6 @@ void resetMenus()
 void resetPauseMenu()
 {
     corvanelState().pauseSel = 0;
-    corvanelState().pauseKeysLead = false;
 }
 
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, bool accept, float opened)
@@ -380,7 +362,6 @@ int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, b
     rows.push_back({"Save and Quit to Title", 8, false});
     const int n = static_cast<int>(rows.size());
     st.pauseSel = std::clamp(st.pauseSel, 0, n - 1);
-    corvanelFollowInput(ui, step, st.pauseKeysLead);
     if (step != 0) {
         st.pauseSel = moveSelection(st.pauseSel, step, n);
         ui.noteHover(std::string("cvpause:") + rows[static_cast<size_t>(st.pauseSel)].label);
@@ -390,7 +371,7 @@ int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, b
     std::vector<CorvanelButton> buttons;
     for (int i = 0; i < n; ++i)
         buttons.push_back({(W - M) * 0.5f, 0.28f * H + 48.0f * static_cast<float>(i), M, &rows[static_cast<size_t>(i)]});
-    takePointer(ui, buttons, st.pauseSel, "cvpause:", !st.pauseKeysLead);
+    takePointer(ui, buttons, st.pauseSel, "cvpause:");
     return drawButtons(ui, hud, buttons, st.pauseSel, accept);
 }
 

@@ -36,19 +36,7 @@ struct OrbitalMenuState {
     int pauseCursor = 0;
     float pausePosition = 0.0f;
     float pausePrevious = -1.0f;
-    // The keys moved since the pointer did: the row under the resting pointer
-    // shows no hover light until it moves again.
-    bool keysLead = false;
-    bool pauseKeysLead = false;
 };
-
-void orbitalFollowInput(UIContext& ui, bool stepped, bool& keysLead)
-{
-    if (stepped)
-        keysLead = true;
-    else if (ui.mouseMoved)
-        keysLead = false;
-}
 
 OrbitalMenuState& orbitalState()
 {
@@ -103,8 +91,7 @@ void chrome(HudRenderer& hud, float e, const std::string& page)
 
 // One pill row; returns whether it was activated.
 bool pill(UIContext& ui, HudRenderer& hud, const Menus::Entry& row, float x, float y, float w, float h,
-          float highlight, float l, float now, bool isCursor, bool activate, const std::string& hoverId, bool& hovered,
-          bool hoverLights)
+          float highlight, float l, float now, bool isCursor, bool activate, const std::string& hoverId, bool& hovered)
 {
     hovered = false;
     if (l <= 0.02f)
@@ -112,10 +99,9 @@ bool pill(UIContext& ui, HudRenderer& hud, const Menus::Entry& row, float x, flo
     hovered = ui.isHover(x, y, w, h);
     if (l > 0.4f && hovered)
         ui.noteHover(hoverId);
-    // The pointer's row is half lit while the pointer leads; behind keys that
-    // moved on, a resting pointer lights nothing.
+    // The pointer's row is at least half lit.
     float g = clampf(highlight, 0.0f, 1.0f);
-    if (hovered && hoverLights)
+    if (hovered)
         g = std::max(g, 0.45f);
     hud.roundedRect(x + 3.0f, y + 5.0f, w, h, h * 0.5f, glm::vec4(0.1f, 0.17f, 0.28f, 0.16f * l));
     hud.roundedRect(x, y, w, h, h * 0.5f,
@@ -260,8 +246,7 @@ int panelFrame(UIContext& ui, HudRenderer& hud, OrbitalMenuState& st, bool hasSa
         bool hovered = false;
         const std::string id = "dc:" + std::to_string(st.panel) + ":" + row.title;
         if (pill(ui, hud, row, x, y0 + 60.0f * static_cast<float>(j) + 20.0f * (1.0f - o), lw, 50.0f,
-                 r == st.cursor ? 1.0f : 0.0f, std::max(o, 0.05f), now, r == st.cursor, confirm && !back, id, hovered,
-                 !st.keysLead))
+                 r == st.cursor ? 1.0f : 0.0f, std::max(o, 0.05f), now, r == st.cursor, confirm && !back, id, hovered))
             activated = r;
         if (hovered && ui.mouseMoved && row.enabled)
             st.cursor = r;
@@ -316,7 +301,6 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float now, int stepA
     const float W = hud.width, H = hud.height;
     const float dt = frameStep(st.previous, now);
     st.bob += dt;
-    orbitalFollowInput(ui, stepA != 0 || stepB != 0, st.keysLead);
     menukit::backdrop(hud, now, 1.0f);
     chrome(hud, entered, kOrbitalPanelNames[std::clamp(st.panel, 0, 4)]);
     int result = 0;
@@ -375,7 +359,6 @@ void resetPauseMenu()
     OrbitalMenuState& st = orbitalState();
     st.pauseCursor = 0;
     st.pausePosition = 0.0f;
-    st.pauseKeysLead = false;
 }
 
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float now, int step, bool confirm, float opened)
@@ -389,7 +372,6 @@ int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float now, int step, bo
     Menus::Entry rows[Menus::kMaxEntries];
     const int n = Menus::pauseEntries(role, rows);
     st.pauseCursor = std::clamp(st.pauseCursor, 0, n - 1);
-    orbitalFollowInput(ui, step != 0, st.pauseKeysLead);
     if (step != 0) {
         for (int k = 0; k < n; ++k) {
             st.pauseCursor = ((st.pauseCursor + (step > 0 ? 1 : -1)) % n + n) % n;
@@ -410,7 +392,7 @@ int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float now, int step, bo
         const float hl = clampf(1.0f - std::fabs(static_cast<float>(i) - st.pausePosition), 0.0f, 1.0f);
         bool hovered = false;
         if (pill(ui, hud, rows[i], x - 40.0f * (1.0f - ei), y0 + 66.0f * static_cast<float>(i), lw, 54.0f, hl, ei, now,
-                 i == st.pauseCursor, confirm, std::string("dcpause:") + rows[i].title, hovered, !st.pauseKeysLead))
+                 i == st.pauseCursor, confirm, std::string("dcpause:") + rows[i].title, hovered))
             result = rows[i].action;
         if (hovered && ui.mouseMoved && rows[i].enabled)
             st.pauseCursor = i;

@@ -264,6 +264,13 @@ TEST(CommandTable, GoodArgumentsAct)
 
     EXPECT_EQ(t.run("/dimension 4")[0], "Travelled to dimension 4");
     EXPECT_EQ(t.run("/dim crucible_labs")[0], "Travelled to dimension 14");
+    {
+        // A joined player's trip is only asked for: the host may still refuse it.
+        CommandCtx joined = t.context();
+        joined.travelAsksHost = true;
+        Commands::run("/dimension 0", joined);
+        EXPECT_EQ(joined.out[0], "Asked the host for dimension 0");
+    }
     EXPECT_EQ(t.run("/difficulty H")[0], "Difficulty set to HARD");
     {
         CommandCtx locked = t.context();

@@ -1121,13 +1121,13 @@ TEST(HudPanelFrame, HeldItemNameClearsTheHeartsEnergyAndStatsRows)
     }
 }
 
-// Closed chat lines and the frame-rate rows give way to a running mini-game (the
-// school game's title and notebook counter) and the inventory's top-left box; an
-// open chat still shows.
-// A line that arrives at world entry, as the first join's host check does, is not
-// drawn under the mode guide and does not run out there: once the guide closes,
-// 20 s later, it is drawn in full view for its usual time.
-TEST(WorldScreensFrame, ChatWaitsUnderTheModeGuideAndShowsOnceItCloses)
+// The frame-rate rows give way to a running mini-game (the school game's title
+// and notebook counter) and the inventory's top-left box. The closed chat gives
+// way to the inventory alone: over the school game, the pages and the pause menu
+// it shows; an open chat shows everywhere.
+// The closed chat stays in view under the mode guide and its lines age there as
+// anywhere: a line of world entry runs its usual time whether the guide is up.
+TEST(WorldScreensFrame, ChatShowsAndAgesUnderTheModeGuide)
 {
     const auto drewChat = [](Playing& p) {
         p.drawn.clear();
@@ -1139,17 +1139,15 @@ TEST(WorldScreensFrame, ChatWaitsUnderTheModeGuideAndShowsOnceItCloses)
     };
     Playing p;
     p.s.world.stepLength = 0.5f;
-    p.s.chat.addLine("[MULTIPLAYER] First join to this host.");
+    p.s.chat.addLine("[SPAWN] Welcome back.");
     p.s.modeGuide.open = true;
-    for (int i = 0; i < 40; ++i)
-        EXPECT_FALSE(drewChat(p)) << "chat text under the guide at " << i * 0.5f << " s";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(drewChat(p)) << "chat text under the guide at " << i * 0.5f << " s";
+    ASSERT_FALSE(p.s.chat.lines.empty());
+    EXPECT_NEAR(p.s.chat.lines.back().age, 2.0f, 1e-4f) << "the line ages under the guide";
     p.s.modeGuide.open = false;
     EXPECT_TRUE(drewChat(p));
-    ASSERT_FALSE(p.s.chat.lines.empty());
-    EXPECT_LT(p.s.chat.lines.back().age, 1.0f) << "the line ran out while the guide covered it";
-    for (int i = 0; i < 40; ++i)
-        drewChat(p);
-    EXPECT_GT(p.s.chat.lines.back().age, 19.0f) << "with the guide closed the line ages again";
+    EXPECT_NEAR(p.s.chat.lines.back().age, 2.5f, 1e-4f);
 }
 
 // The first join's host check is held back while the mode guide covers the
@@ -1256,17 +1254,33 @@ TEST(WorldScreensFrame, ChatAndFrameRateGiveWayToMiniGamesAndTheInventory)
         EXPECT_TRUE(drew(p, "FPS ", true));
         p.s.play.screens.school.start(p.s.world.now);
         ASSERT_TRUE(p.s.play.screens.school.open());
-        EXPECT_FALSE(drew(p, "#chat", false)) << "chat lines over the school game";
+        EXPECT_TRUE(drew(p, "#chat", false)) << "chat lines over the school game";
         EXPECT_FALSE(drew(p, "FPS ", true)) << "the frame rate over the notebook counter";
         p.s.chat.open(false);
         EXPECT_TRUE(drew(p, "#chat open", false)) << "an open chat is the player's own choice";
     }
+    for (const char* cover : {"the stats page", "the bookcase page", "the pause menu"}) {
+        SCOPED_TRACE(cover);
+        Playing p;
+        p.s.chat.addLine("hello");
+        if (std::string(cover) == "the stats page")
+            p.s.play.screens.stats.open();
+        else if (std::string(cover) == "the bookcase page")
+            p.s.play.screens.bookcasePage = true;
+        else
+            p.s.frame.gameState = GameState::Paused;
+        EXPECT_TRUE(drew(p, "#chat", false));
+    }
     {
         Playing p;
         p.s.frame.overlayLevel = 1;
+        p.s.chat.addLine("hello");
         p.s.inventoryScreen = std::make_unique<InventoryScreen>(p.s.world.inventory, p.s.settings);
         p.s.inventoryScreen->open(false);
         EXPECT_FALSE(drew(p, "FPS ", true)) << "the frame rate over the inventory's top-left box";
+        EXPECT_FALSE(drew(p, "#chat", false)) << "closed chat lines under the inventory";
+        p.s.chat.open(false);
+        EXPECT_TRUE(drew(p, "#chat open", false)) << "unless the chat's input is open";
     }
 }
 

@@ -855,11 +855,16 @@ TEST(GuestTravel, RefusalsTargetsAndArrivals)
         net::InWorldTravel r;
         bool arkOpen;
         bool refused;
+        bool jadeBound = false;
     } rows[] = {
         {"overworld to inferno", trip(0, 1), false, false},
-        {"out of Jade", trip(4, 0), false, true},
+        {"out of Jade", trip(4, 0), false, false},
+        {"out of Jade, bound to it", trip(4, 0), false, true, true},
         {"out of Jade by its exit", trip(4, 0, 1), false, false},
+        {"out of Jade by its exit, bound to it", trip(4, 0, 1), false, false, true},
         {"within Jade", trip(4, 4), false, false},
+        {"within Jade, bound to it", trip(4, 4), false, false, true},
+        {"into Jade, bound to it", trip(0, 4), false, false, true},
         {"out of a dungeon run", trip(10, 4), false, true},
         {"into a dungeon run", trip(0, 10), false, true},
         {"to the sky world", trip(0, 6), false, true},
@@ -869,13 +874,15 @@ TEST(GuestTravel, RefusalsTargetsAndArrivals)
         {"from nowhere", trip(0, 1, 0, glm::vec3(NAN)), true, true},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(travelRefused(row.r, row.arkOpen), row.refused) << row.what;
+        EXPECT_EQ(travelRefused(row.r, row.arkOpen, row.jadeBound), row.refused) << row.what;
 
     HostTravelState t;
-    EXPECT_EQ(travelTarget(trip(10, 0, 1), t), 4) << "a run's exit is Jade";
-    EXPECT_EQ(travelTarget(trip(2, 9, 1), t), 0) << "other exits go home";
+    EXPECT_EQ(travelTarget(trip(10, 0, 1), t, false), 4) << "a run's exit is Jade";
+    EXPECT_EQ(travelTarget(trip(2, 9, 1), t, false), 0) << "other exits go home";
+    EXPECT_EQ(travelTarget(trip(4, 0, 1), t, false), 0) << "a return to spawn leaves Jade";
+    EXPECT_EQ(travelTarget(trip(4, 0, 1), t, true), 4) << "a world bound to Jade keeps its players there";
     t.zodazedReturns[kGuest] = JorvReturn{5, glm::vec3(1.0f, 2.0f, 3.0f)};
-    EXPECT_EQ(travelTarget(trip(12, 0), t), 5) << "the Zodazed sends back where one came from";
+    EXPECT_EQ(travelTarget(trip(12, 0), t, false), 5) << "the Zodazed sends back where one came from";
 
     auto height = [](int, int) { return 70; };
     const auto inferno = travelArrival(trip(0, 1), 1, t, height);

@@ -300,8 +300,11 @@ Row throwRow(const char* what, bool alone, ItemStack thrown, bool inHand, std::s
     auto shown = std::make_shared<std::string>();
     return Row{what,
                alone,
-               [thrown, inHand](JoinedPlayRig& rig, Session& s) {
+               [thrown, inHand, alone](JoinedPlayRig& rig, Session& s) {
                    s.world.inventory.clearAll();
+                   // What lands as alone is what the player came by: a guest's pack holds it.
+                   if (alone)
+                       rig.handOver(s, thrown);
                    if (inHand) {
                        JoinedPlayRig::hold(s, thrown);
                    } else {
@@ -1697,6 +1700,7 @@ Row campfireFood(const char* what, int alreadyOn, std::string expect)
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
                    JoinedPlayRig::hold(s, ItemStack(items::RawBeef, 3));
+                   rig.handOver(s, ItemStack(items::RawBeef, 3));
                    // A campfire stands low in its cell.
                    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.2f, 0.5f));
                    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);

@@ -16,9 +16,11 @@
 #include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "net/WireCodecs.h"
 #include "player/PlayerController.h"
 #include "player/PlayerRagdoll.h"
 #include "server/DimensionTable.h"
+#include "server/DimensionTravel.h"
 #include "server/GuestTravel.h"
 #include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
@@ -42,6 +44,7 @@
 #include "world/GraveStore.h"
 #include "world/ContainerStore.h"
 #include "world/World.h"
+#include "world/structures/ScatlingLandmarks.h"
 #include "util/AABB.h"
 
 #include <gtest/gtest.h>
@@ -438,6 +441,7 @@ void sticksIntoAChestAsItLeaves(Trip& t)
                       kPatience);
     JoinedPlayRig::hold(t.s, ItemStack{});
     t.s.world.inventory.addCollected(items::Stick, 5);
+    t.rig.handOver(t.s, ItemStack(items::Stick, 5));
     JoinedPlayRig::standAt(t.s, t.s.world.player.pos, glm::vec3(kChestBySpawn) + glm::vec3(0.5f));
     t.rig.passes(4);
     t.rig.click(t.s, 1);
@@ -1389,6 +1393,207 @@ TEST(JoinedTravelRows, EveryGameShowsTheSameSessionAndPlayers)
         for (const net::PlayerState& p : states)
             heldSeen = heldSeen || (p.playerId == a && p.held == items::DiamondSword);
         EXPECT_TRUE(heldSeen);
+    }
+}
+
+// The worlds whose arrival builds something or says something: a gate home
+// beside every landing in Jade, The Second's floor under it, the Zodazed's
+// return portal behind it and the sea's dock under it, each with its line, for
+// a guest as for the host's own player (the single-player path of
+// DimensionTravel.*), in the host's world and in the guest's own copy; and the
+// ways home from there.
+const glm::vec3 kBesideSpawn(4.5f, 5.0f, 0.5f);
+
+bool inWorld(Trip& t, DimId d)
+{
+    const uint8_t id = idOf(t.s);
+    const Player& p = t.s.world.player;
+    return t.s.world.activeDim == d && seenAt(hostOf(t), id, d).has_value() && (p.onGround || p.inLiquid) &&
+           near(seenAt(hostOf(t), id, d), p.pos, 1.0f);
+}
+
+void toJade(Trip& t)
+{
+    say(t.rig, t.s, "/dimension 4");
+}
+
+bool inJade(Trip& t)
+{
+    return inWorld(t, DimId::Jade);
+}
+
+// A Jade gate near the feet in a game's copy of a world; none when none is there.
+std::optional<glm::ivec3> gateNear(Session& g, DimId d, const glm::vec3& feet)
+{
+    const Dimension* dim = g.world.dimensions[static_cast<size_t>(d)].get();
+    if (dim == nullptr)
+        return std::nullopt;
+    const glm::ivec3 c(glm::floor(feet));
+    for (int y = c.y - 3; y <= c.y + 3; ++y)
+        for (int z = c.z - 6; z <= c.z + 6; ++z)
+            for (int x = c.x - 6; x <= c.x + 6; ++x)
+                if (dim->world.getBlock(x, y, z) == BlockId::JadeDimensionalGate)
+                    return glm::ivec3(x, y, z);
+    return std::nullopt;
+}
+
+void aGateAndItsLine(Trip& t)
+{
+    const glm::vec3 feet = t.s.world.player.pos;
+    EXPECT_TRUE(gateNear(hostOf(t), DimId::Jade, feet)) << "no gate beside it in the host's Jade";
+    EXPECT_TRUE(gateNear(t.s, DimId::Jade, feet)) << "no gate beside it on its own screen";
+    EXPECT_EQ(countOf(t.lines, kJadeGateLine), 1u);
+}
+
+void toJadeAndBackByCommand(Trip& t)
+{
+    toJade(t);
+    t.rig.passesUntil([&] { return inJade(t); }, kPatience);
+    t.rig.passes(60);
+    say(t.rig, t.s, "/dimension 0");
+}
+
+void toJadeAndSpawn(Trip& t)
+{
+    toJade(t);
+    t.rig.passesUntil([&] { return inJade(t); }, kPatience);
+    t.rig.passes(60);
+    say(t.rig, t.s, "/spawn");
+}
+
+// A sheet of The Second's portal stands two blocks ahead of the spawn's side:
+// the player walks into it.
+void intoASecondSheet(Trip& t)
+{
+    say(t.rig, t.rig.host(), "/fill 4 5 -3 5 6 -3 second_portal");
+    const World& own = t.s.world.dimensions[0]->world;
+    t.rig.passesUntil([&] { return own.getBlock(5, 6, -3) == BlockId::SecondPortal; }, kPatience);
+    t.rig.walkTo(t.s, kBesideSpawn, kBesideSpawn + glm::vec3(0.0f, 1.6f, -4.0f));
+    t.rig.passes(30);
+    t.rig.walkTo(t.s, {4.5f, 5.0f, -2.5f}, {4.5f, 6.6f, -6.0f});
+}
+
+void toSecond(Trip& t)
+{
+    say(t.rig, t.s, "/dimension 2");
+}
+
+// Put on The Second's landing floor: obsidian under where the host put it,
+// in the host's world and in its own copy. The Second's air may lift it off
+// the floor since, so the place is the first it had there.
+bool onSecondFloor(Trip& t)
+{
+    if (t.s.world.activeDim != DimId::Second || !seenAt(hostOf(t), idOf(t.s), DimId::Second))
+        return false;
+    if (t.stoodAt == glm::vec3(0.0f))
+        t.stoodAt = t.s.world.player.pos;
+    const glm::ivec3 c(glm::floor(t.stoodAt));
+    for (Session* g : {&hostOf(t), &t.s}) {
+        const World& w = g->world.dimensions[static_cast<size_t>(DimId::Second)]->world;
+        for (int dz = -2; dz <= 2; ++dz)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (w.getBlock(c.x + dx, 62, c.z + dz) != BlockId::Obsidian)
+                    return false;
+    }
+    return c.y == 63;
+}
+
+// Where the host's own walk into a sheet arrives.
+void atTheSheetsArrival(Trip& t)
+{
+    EXPECT_TRUE(near(t.stoodAt, glm::vec3(8.5f, 63.0f, 8.5f), 0.6f)) << "not where a sheet leads";
+}
+
+void toZodazed(Trip& t)
+{
+    say(t.rig, t.s, "/dimension 12");
+}
+
+bool inZodazed(Trip& t)
+{
+    return inWorld(t, DimId::Zodazed);
+}
+
+void itsReturnPortalAndLine(Trip& t)
+{
+    const glm::ivec3 c(glm::floor(t.s.world.player.pos));
+    size_t sheet = 0;
+    for (Session* g : {&hostOf(t), &t.s}) {
+        const World& w = g->world.dimensions[static_cast<size_t>(DimId::Zodazed)]->world;
+        for (int y = c.y - 1; y <= c.y + 4; ++y)
+            for (int z = c.z - 4; z <= c.z + 4; ++z)
+                for (int x = c.x - 4; x <= c.x + 4; ++x)
+                    sheet += w.getBlock(x, y, z) == BlockId::ZodazedPortal;
+    }
+    EXPECT_GT(sheet, 0u) << "no return portal behind it";
+    EXPECT_EQ(countOf(t.lines, kZodazedReturnLine), 1u);
+}
+
+// Manure in the ground before it, an empty bucket used on it.
+void flushIntoTheSea(Trip& t)
+{
+    say(t.rig, t.rig.host(), "/fill 4 4 -2 4 4 -2 manure");
+    const World& own = t.s.world.dimensions[0]->world;
+    t.rig.passesUntil([&] { return own.getBlock(4, 4, -2) == BlockId::Manure; }, kPatience);
+    t.rig.walkTo(t.s, kBesideSpawn, {4.5f, 4.5f, -1.5f});
+    JoinedPlayRig::hold(t.s, ItemStack(items::Bucket, 1));
+    t.rig.passes(10);
+    t.rig.click(t.s, 1);
+}
+
+bool onTheDock(Trip& t)
+{
+    const glm::vec3 dock = Structures::scatlingDockArrival();
+    const glm::vec3 at = t.s.world.player.pos;
+    return inWorld(t, DimId::Poop) && glm::distance(glm::vec2(at.x, at.z), glm::vec2(dock.x, dock.z)) < 3.0f;
+}
+
+// The four lines, as the chat carries a host's line (its runs of blanks as one).
+void theDocksLines(Trip& t)
+{
+    std::vector<std::string> carried;
+    for (const std::string& line : scatlingArrivalLines())
+        carried.push_back(net::sanitizeChatText(line, line.size()));
+    const std::vector<std::string> told = fromLine(t.lines, carried.front());
+    ASSERT_GE(told.size(), 4u) << "never told of the dock";
+    EXPECT_EQ(std::vector<std::string>(told.begin(), told.begin() + 4), carried);
+    EXPECT_EQ(countOf(t.lines, carried.front()), 1u);
+}
+
+TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
+{
+    struct Row {
+        const char* name;
+        bool joined;
+        void (*act)(Trip&);
+        bool (*landed)(Trip&);
+        void (*check)(Trip&);
+    };
+    // Joined rows only: the host's own trips here are DimensionTravel.*'s.
+    const Row rows[] = {
+        {"into Jade, joined: a gate beside it", true, toJade, inJade, aGateAndItsLine},
+        {"into Jade and home by command, joined", true, toJadeAndBackByCommand, home, nothing},
+        {"into Jade and back to spawn, joined", true, toJadeAndSpawn, home, nothing},
+        {"into The Second, joined: on its floor", true, toSecond, onSecondFloor, nothing},
+        {"into The Second through a sheet, joined", true, intoASecondSheet, onSecondFloor, atTheSheetsArrival},
+        {"into the Zodazed, joined", true, toZodazed, inZodazed, itsReturnPortalAndLine},
+        {"into the sea by a flush, joined: on the dock", true, flushIntoTheSea, onTheDock, theDocksLines},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        JoinedPlayRig rig;
+        ASSERT_TRUE(rig.join());
+        Trip t{rig, r.joined ? rig.actor() : rig.host(), r.joined ? rig.witness() : rig.actor(), glm::vec3(0.0f),
+               glm::vec3(0.0f), {}, {}, {}, {}, {}};
+        rig.passes(10);
+        const size_t mark = t.s.chat.transcript().size();
+        r.act(t);
+        EXPECT_TRUE(rig.passesUntil([&] { return r.landed(t); }, kPatience)) << "it never landed";
+        // Four seconds on it is still there.
+        rig.passes(240);
+        t.lines = JoinedPlayRig::linesSince(t.s, mark);
+        EXPECT_TRUE(r.landed(t)) << "it did not stay where it landed";
+        r.check(t);
     }
 }
 

@@ -23,6 +23,8 @@
 #include "server/GuestTravel.h"
 #include "server/PlayerTravel.h"
 #include "server/DimensionTable.h"
+#include "world/structures/ScatlingLandmarks.h"
+#include "server/DimensionTravel.h"
 #include "session/state/HudState.h"
 #include "session/hud/HudPanels.h"
 #include "entity/MobData.h"
@@ -46,6 +48,11 @@
 #include "settings/Settings.h"
 #include "util/Paths.h"
 #include "staging/StagedRuns.h"
+#include "support/HudPointer.h"
+#include "session/screens/OnlinePage.h"
+#include "server/TravelStatus.h"
+#include "ui/Chat.h"
+#include "util/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -2969,6 +2976,543 @@ TEST(TwoGameProcesses, AGuestAndTheHostLandOnALedgesRimInTheInfernoStayAndComeBa
     EXPECT_EQ(log.find("set back"), std::string::npos) << log;
     ::close(toHost[1]);
     ::close(toGuest[0]);
+}
+
+// Whether a line starting with head is in the chat.
+bool twoGamesChatHas(const Session& s, const std::string& head)
+{
+    return std::any_of(s.chat.lines.begin(), s.chat.lines.end(),
+                       [&head](const auto& line) { return line.text.rfind(head, 0) == 0; });
+}
+
+// The host of the bed and the lava: a stone pad 24 blocks east of the guest,
+// a bed on it and a lava hole in its floor; the guest is put on the pad, uses
+// the bed, and is then put into the lava.
+int runBedHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesHostArgs(port);
+    std::string heard;
+    int step = 0;
+    double stepAt = 0.0;
+    glm::ivec3 pad{0};
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 40.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late())
+            s.window->setShouldClose(true);
+        if (!s.world.host || s.frame.gameState != GameState::Playing || s.world.host->remoteStates().empty())
+            return;
+        s.world.player.health = s.world.player.maxHealth; // the host only watches
+        const net::PlayerState g = s.world.host->remoteStates().front();
+        const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
+        if (line && *line == "quit")
+            s.window->setShouldClose(true);
+        Dimension* d = currentDimension(s.world);
+        if (d == nullptr)
+            return;
+        const auto tp = [&](const glm::vec3& at) {
+            char text[96];
+            std::snprintf(text, sizeof text, "/tp sleeper %.1f %.1f %.1f", at.x, at.y, at.z);
+            PlayRefs refs = playRefs(s);
+            submitChatLine(refs, text);
+        };
+        if (step == 0 && line && *line == "ready") {
+            net::AdminAction survival;
+            survival.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
+            survival.a = static_cast<int32_t>(GameMode::Survival);
+            s.world.host->sendAdminAction(g.playerId, survival);
+            const int x = static_cast<int>(std::floor(g.pos.x)) + 24, z = static_cast<int>(std::floor(g.pos.z));
+            pad = glm::ivec3(x, d->generator().terrainHeightAt(x, z) + 1, z);
+            padAround(s, glm::vec3(pad));
+            // The bed's foot two east of the pad's middle, its head east of it.
+            const glm::ivec3 foot = pad + glm::ivec3(2, 0, 0);
+            constexpr uint8_t kFacingEast = 3 << 1, kHead = 8;
+            for (const auto& [cell, state] : {std::pair{foot, kFacingEast},
+                                              std::pair{foot + glm::ivec3(1, 0, 0), uint8_t(kFacingEast | kHead)}}) {
+                d->world.setBlockWithState(cell.x, cell.y, cell.z, BlockId::Bed, state);
+                s.world.edits.recordBlockEdit(s.world.activeDim, cell, BlockId::Bed, state, 0);
+            }
+            stepAt = s.world.now;
+            step = 1;
+        } else if (step == 1 && s.world.now - stepAt > 1.5) {
+            tp(glm::vec3(pad) + glm::vec3(0.5f, 0.0f, 0.5f));
+            twoGamesSay(toGuest, "bed " + std::to_string(pad.x + 2) + " " + std::to_string(pad.y) + " " +
+                                     std::to_string(pad.z));
+            step = 2;
+        } else if (step == 2 && line && *line == "spawn set") {
+            stepAt = s.world.now; // the bed's use reaches the host before the guest moves on
+            step = 3;
+        } else if (step == 3 && s.world.now - stepAt > 1.5) {
+            tp(glm::vec3(pad) + glm::vec3(-1.5f, 0.0f, -5.5f)); // six north of the bed's row, clear of it
+            stepAt = s.world.now;
+            step = 4;
+        } else if (step == 4 && s.world.now - stepAt > 1.5 &&
+                   glm::distance(g.pos, glm::vec3(pad) + glm::vec3(-1.5f, 0.0f, -5.5f)) < 0.8f) {
+            // A shaft of stone round the guest, filled with lava where it stands: a death no walk escapes.
+            const glm::ivec3 at = pad + glm::ivec3(-2, 0, -6);
+            for (int dy = 0; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dz = -1; dz <= 1; ++dz) {
+                        const glm::ivec3 c = at + glm::ivec3(dx, dy, dz);
+                        const BlockId b = dx == 0 && dz == 0 ? BlockId::Lava : BlockId::Stone;
+                        d->world.setBlockWithState(c.x, c.y, c.z, b, 0);
+                        s.world.edits.recordBlockEdit(s.world.activeDim, c, b, 0, 0);
+                    }
+            step = 5;
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// What the sleeper saw of its respawn, for the checks.
+struct BedWaking {
+    glm::ivec3 bed{0};
+    float fromBed = -1.0f;      // the feet from where the bed puts a waking player
+    bool died = false;
+    bool woke = false;          // standing again after the respawn
+    float health = -1.0f, maxHealth = -1.0f;
+    float burning = -1.0f;      // the burn left three seconds after waking
+    bool wokeLine = false;      // "[SPAWN] You wake at your bed."
+};
+
+// The sleeper: sleeps in the host's bed, dies in its lava, respawns with Enter
+// on the death screen and looks where it wakes and how it stands three seconds on.
+int runBedGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, BedWaking& seen)
+{
+    twoGamesHome(root, "sleeper");
+    twoGamesAccount();
+    Args args = twoGamesJoinArgs(port);
+    std::string heard;
+    int bedAt = -1, deadAt = -1, wokeAt = -1;
+    bool spawnSaid = false;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 40.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late())
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        Player& p = s.world.player;
+        if (f == 60) {
+            s.world.inventory.selected = 8; // an empty hand
+            twoGamesSay(toHost, "ready");
+        }
+        const std::optional<std::string> line = twoGamesHear(fromHost, heard);
+        if (line && std::sscanf(line->c_str(), "bed %d %d %d", &seen.bed.x, &seen.bed.y, &seen.bed.z) == 3)
+            bedAt = f;
+        // On the pad: the bed is looked at and used until it says the spawn is set.
+        if (bedAt >= 0 && !spawnSaid && f - bedAt > 40) {
+            p.camera.lookAt(glm::vec3(seen.bed) + glm::vec3(0.5f, 0.3f, 0.5f));
+            p.syncCamera();
+            if ((f - bedAt) % 20 == 0 && s.play.hit.hit && twoGamesBlock(s, s.play.hit.cell) == BlockId::Bed)
+                s.input.scripted.mouse[1] = 1;
+            if (twoGamesChatHas(s, "[BED] Spawn set.")) {
+                spawnSaid = true;
+                twoGamesSay(toHost, "spawn set");
+            }
+        }
+        if (s.frame.gameState == GameState::Dead && deadAt < 0) {
+            seen.died = true;
+            deadAt = f;
+        }
+        if (deadAt >= 0 && f == deadAt + 40)
+            s.input.scripted.keys[kKeyEnter] = 1; // RESPAWN
+        const TravelStatus& t = s.world.travel.status;
+        if (deadAt >= 0 && wokeAt < 0 && f > deadAt + 40 && s.frame.gameState == GameState::Playing &&
+            !t.respawnAwaited && !t.requested && p.health > 0.0f) {
+            wokeAt = f;
+            seen.woke = true;
+            seen.fromBed = glm::distance(p.pos, glm::vec3(seen.bed) + glm::vec3(0.5f, 1.01f, 0.5f));
+        }
+        if (wokeAt >= 0 && f == wokeAt + 180) {
+            seen.health = p.health;
+            seen.maxHealth = p.maxHealth;
+            seen.burning = p.burnTime;
+            seen.wokeLine = twoGamesChatHas(s, "[SPAWN] You wake at your bed.");
+            twoGamesSay(toHost, "quit");
+            s.window->setShouldClose(true);
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// A joined guest that dies in lava and respawns wakes at the bed it slept in,
+// whole and unburnt: the host decides where it wakes, and it wakes only there.
+TEST(TwoGameProcesses, AGuestThatDiesInLavaWakesAtItsBedWholeAndUnburnt)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    TwoGamesRig rig("two-games-bed");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::close(toGuest[0]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runBedHost(root, port, toHost[0], toGuest[1]);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    rig.awaitHosting(600, 6);
+    BedWaking seen;
+    EXPECT_EQ(runBedGuest(root, port, toHost[1], toGuest[0], seen), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    const std::string log = rig.hostLogText();
+    ASSERT_TRUE(seen.died) << "the guest put into the lava dies there\n" << log;
+    ASSERT_TRUE(seen.woke) << log;
+    EXPECT_LT(seen.fromBed, 1.5f) << "the guest wakes at its bed, not at the world spawn\n" << log;
+    EXPECT_EQ(seen.health, seen.maxHealth) << "three seconds after waking the guest is whole\n" << log;
+    EXPECT_EQ(seen.burning, 0.0f) << "no fire of the lava follows the guest to its bed\n" << log;
+    EXPECT_TRUE(seen.wokeLine) << log;
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+}
+
+
+// A host of the world in the folder: it hosts when told "host" (at once when
+// `wait` is false), and quits when told "quit".
+int runLeavingHost(const std::filesystem::path& root, const std::filesystem::path& world, uint16_t port,
+                   int fromGuest, bool wait)
+{
+    // Told once the guest is back at the menus, which may take minutes on a slow machine.
+    // A closed pipe (the guest gave up) ends the wait.
+    std::string told;
+    for (const double from = twoGamesClock(); wait && told != "host\n" && twoGamesClock() - from < 240.0;) {
+        char c = 0;
+        const ssize_t n = ::read(fromGuest, &c, 1);
+        if (n == 0)
+            return 3;
+        if (n == 1)
+            told.push_back(c);
+        else
+            ::usleep(50000);
+    }
+    if (wait && told != "host\n")
+        return 3;
+    twoGamesHome(root, "host");
+    Args args = twoGamesHostArgs(port);
+    args.serverWorld = world.string();
+    std::string heard;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 60.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        s.world.player.health = s.world.player.maxHealth; // the host only watches
+        if (play.late() || twoGamesHear(fromGuest, heard) == std::string("quit"))
+            s.window->setShouldClose(true);
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// What the guest of a host that quits met.
+struct LostHost {
+    float keptHealth = -1.0f;   // while the host was heard
+    bool copyHurt = false;      // its copy took a wound once the host fell silent
+    double toMenus = -1.0;      // seconds from the host's quit to the online page
+    std::string status;         // the online page's status line
+    bool netLine = false;       // "[NET] " and the reason in the chat
+    int32_t subPage = -1;
+    std::string joinText;       // the direct join field
+    bool rejoined = false;
+    float rejoinHealth = -1.0f;
+};
+
+// The guest: wounded to 14 while the host is heard, tells the first host to
+// quit; its copy takes a wound to 3 once the host is silent. Back at the online
+// page it presses JOIN DIRECT IP once the second host hosts, and reads its health.
+int runLostGuest(const std::filesystem::path& root, uint16_t port, int toFirst, int toSecond,
+                 const std::filesystem::path& secondLog, LostHost& seen)
+{
+    twoGamesHome(root, "stayer");
+    twoGamesAccount();
+    Args args = twoGamesJoinArgs(port);
+    double quitAt = -1.0;
+    double hostingAt = -1.0;
+    int pressAt = -1;
+    int pass = 0;
+    bool wasPlaying = false;
+    int rejoinedAt = -1;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 90.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        ++pass;
+        if (play.late())
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        Player& p = s.world.player;
+        if (f == 60 && quitAt < 0.0) {
+            p.health = 14.0f;
+            p.hunger = p.maxHunger;
+        }
+        if (f == 150 && quitAt < 0.0) {
+            seen.keptHealth = p.health;
+            twoGamesSay(toFirst, "quit");
+            quitAt = twoGamesClock();
+        }
+        // The host is silent: what the copy does from here is not the host's world's.
+        if (quitAt >= 0.0 && !seen.copyHurt && s.frame.client && !s.frame.client->connected() &&
+            s.frame.gameState == GameState::Playing) {
+            p.health = 3.0f;
+            seen.copyHurt = true;
+        }
+        if (s.frame.gameState == GameState::OnlinePlay && seen.toMenus < 0.0) {
+            seen.toMenus = twoGamesClock() - quitAt;
+            seen.status = s.frame.onlineStatusText;
+            seen.netLine = twoGamesChatHas(s, "[NET] " + s.frame.onlineStatusText);
+            seen.subPage = s.onlinePage.subPage;
+            seen.joinText = s.onlinePage.directJoinText;
+            twoGamesSay(toSecond, "host");
+        }
+        if (seen.toMenus >= 0.0 && hostingAt < 0.0 &&
+            twoGamesFileText(secondLog).find("hosting world") != std::string::npos)
+            hostingAt = twoGamesClock();
+        // The page's own button, pressed as a hand would, two seconds after the host is back.
+        if (hostingAt >= 0.0 && pressAt < 0 && twoGamesClock() - hostingAt > 2.0 &&
+            s.frame.gameState == GameState::OnlinePlay) {
+            const float x = std::max(0.12f * s.hud.width, 80.0f);
+            s.input.scripted.cursor = testsupport::hudToWindow(*s.window, {x + 120.0f, 226.0f + 276.0f + 20.0f});
+            pressAt = pass;
+        }
+        if (pressAt >= 0 && pass == pressAt + 10) {
+            const glm::dvec2 w = s.input.scripted.cursor;
+            s.input.onMouseButton(0, 1, w.x, w.y);
+        }
+        if (pressAt >= 0 && pass >= pressAt + 10 && pass < pressAt + 14)
+            s.input.scripted.mouse[0] = 1;
+        if (pressAt >= 0 && pass == pressAt + 14) {
+            const glm::dvec2 w = s.input.scripted.cursor;
+            s.input.onMouseButton(0, 0, w.x, w.y);
+        }
+        const bool playing = s.frame.gameState == GameState::Playing && s.frame.client && s.frame.client->connected();
+        if (pressAt >= 0 && playing && !wasPlaying)
+            rejoinedAt = pass;
+        wasPlaying = playing;
+        if (rejoinedAt >= 0 && pass == rejoinedAt + 90) {
+            seen.rejoined = true;
+            seen.rejoinHealth = p.health;
+            twoGamesSay(toSecond, "quit");
+            s.window->setShouldClose(true);
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// A host that quits to the title leaves its guest no copy to play on: the
+// guest is told why, as the connection's failure words it, and is at the
+// online page with the same join to press again; joining the world hosted
+// again, it has what the host last knew of it, not the copy's wound.
+TEST(TwoGameProcesses, AGuestWhoseHostQuitsIsBackAtTheMenusAndRejoinsWithoutTheCopysWound)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play three games at once";
+    TwoGamesRig rig("two-games-lost-host");
+    const std::filesystem::path& root = rig.root();
+    const std::filesystem::path world = root / "hosted-world";
+    const std::filesystem::path secondLog = root / "host2.log";
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toFirst[2];
+    int toSecond[2];
+    ASSERT_EQ(::pipe(toFirst), 0);
+    ASSERT_EQ(::pipe(toSecond), 0);
+    const pid_t second = rig.forkGame(
+        [&] {
+            ::close(toFirst[0]);
+            ::close(toFirst[1]);
+            ::close(toSecond[1]);
+            ::fcntl(toSecond[0], F_SETFL, O_NONBLOCK);
+            return runLeavingHost(root, world, port, toSecond[0], true);
+        },
+        secondLog);
+    ASSERT_GE(second, 0);
+    const pid_t first = rig.forkGame(
+        [&] {
+            ::close(toFirst[1]);
+            ::close(toSecond[0]);
+            ::close(toSecond[1]);
+            ::fcntl(toFirst[0], F_SETFL, O_NONBLOCK);
+            return runLeavingHost(root, world, port, toFirst[0], false);
+        },
+        rig.hostLog());
+    ASSERT_GE(first, 0);
+    ::close(toFirst[0]);
+    ::close(toSecond[0]);
+    rig.awaitHosting(600, 6);
+    LostHost seen;
+    EXPECT_EQ(runLostGuest(root, port, toFirst[1], toSecond[1], secondLog, seen), 0);
+    ::close(toFirst[1]);
+    ::close(toSecond[1]);
+    const std::optional<int> firstWaited = testsupport::waitForChild(first, std::chrono::seconds(60));
+    const std::optional<int> secondWaited = testsupport::waitForChild(second, std::chrono::seconds(120));
+    ASSERT_TRUE(firstWaited.has_value() && secondWaited.has_value()) << "a host was still running";
+    const std::string logs = rig.hostLogText() + "\n--- hosted again ---\n" + twoGamesFileText(secondLog);
+    ASSERT_TRUE(seen.copyHurt) << "the guest heard its host fall silent\n" << logs;
+    ASSERT_GE(seen.toMenus, 0.0) << "the guest is brought back to the online page\n" << logs;
+    // Five seconds of silence, the route dropped after eight, then ten more looking for it.
+    EXPECT_LT(seen.toMenus, 30.0) << logs;
+    EXPECT_EQ(seen.status, "Lost the tunnel to the host") << logs;
+    EXPECT_TRUE(seen.netLine) << "the chat says it too";
+    EXPECT_EQ(seen.subPage, 3) << "the page opens where the direct join is";
+    EXPECT_EQ(seen.joinText, "127.0.0.1:" + std::to_string(port)) << "with the address it joined";
+    ASSERT_TRUE(seen.rejoined) << "JOIN DIRECT IP joins the world hosted again\n" << logs;
+    EXPECT_GE(seen.rejoinHealth, seen.keptHealth) << "the guest has its health as the host last knew it, not "
+                                                     "the copy's "
+                                                  << logs;
+    EXPECT_GE(seen.keptHealth, 14.0f);
+}
+
+// The visitor: by its own commands into Jade and home, into The Second and
+// home, into the sea and then the Zodazed, telling after each arrival what
+// stands and what it was told there; the host is told to quit at the end.
+int runVisitor(const std::filesystem::path& root, uint16_t port, int toHost, std::string& saw)
+{
+    twoGamesHome(root, "visitor");
+    Args args = twoGamesJoinArgs(port);
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 150.0; // six trips, each with its world's first chunks
+    struct Leg {
+        const char* command; // typed once the last arrival has settled
+        DimId into;
+    };
+    // The Zodazed last: a plain trip out of it goes back where it came from.
+    const Leg legs[] = {{"/dimension 4", DimId::Jade},     {"/dimension 0", DimId::Overworld},
+                        {"/dimension 2", DimId::Second},   {"/dimension 0", DimId::Overworld},
+                        {"/dimension 9", DimId::Poop},     {"/dimension 12", DimId::Zodazed}};
+    constexpr int kLegs = static_cast<int>(std::size(legs));
+    int leg = -1, typedAt = 0, restSince = 0, enteredAt = -1;
+    size_t mark = 0;
+    float restY = 0.0f;
+    glm::vec3 landedAt{0.0f}; // where the host put it, before any air of the world lifts it
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || leg >= kLegs)
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 120 || leg >= kLegs)
+            return;
+        const Player& p = s.world.player;
+        if (std::fabs(p.pos.y - restY) > 0.05f || !(p.onGround || p.inLiquid))
+            restY = p.pos.y, restSince = f;
+        const bool there = leg >= 0 && s.world.activeDim == legs[leg].into && f - typedAt >= 30;
+        if (there && enteredAt < 0) {
+            enteredAt = f;
+            landedAt = p.pos;
+        }
+        // The Second's shoals may lift it off its floor: two seconds there do.
+        const bool lifted = there && legs[leg].into == DimId::Second && f - enteredAt >= 120;
+        const bool settled = leg < 0 || (there && ((f - restSince >= 60 && f - typedAt >= 240) || lifted));
+        if (!settled)
+            return;
+        if (leg >= 0) {
+            const auto& all = s.chat.transcript();
+            const std::vector<std::string> told(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end());
+            const auto count = [&](const std::string& line) { return std::count(told.begin(), told.end(), line); };
+            const World& w = currentDimension(s.world)->world;
+            const glm::ivec3 c(glm::floor(landedAt));
+            const auto any = [&](BlockId b, int reach, int below, int above) {
+                for (int y = c.y - below; y <= c.y + above; ++y)
+                    for (int z = c.z - reach; z <= c.z + reach; ++z)
+                        for (int x = c.x - reach; x <= c.x + reach; ++x)
+                            if (w.getBlock(x, y, z) == b)
+                                return true;
+                return false;
+            };
+            std::ostringstream out;
+            switch (legs[leg].into) {
+            case DimId::Jade: {
+                // Two cells east, where the ground there takes one.
+                const bool room = BlockRegistry::get(w.getBlock(c.x + 2, c.y, c.z)).replaceable &&
+                                  w.isSolid(c.x + 2, c.y - 1, c.z);
+                out << "jade: gate " << (any(BlockId::JadeDimensionalGate, 6, 3, 3) || !room) << ", line "
+                    << count(kJadeGateLine);
+                break;
+            }
+            case DimId::Second:
+                out << "second: floor " << (c.y == 63 && w.getBlock(c.x, 62, c.z) == BlockId::Obsidian)
+                    << ", achievement " << ((s.world.level.achievements >> 15) & 1u);
+                break;
+            case DimId::Zodazed:
+                out << "zodazed: portal " << any(BlockId::ZodazedPortal, 4, 1, 4) << ", line "
+                    << count(kZodazedReturnLine);
+                break;
+            case DimId::Poop: {
+                const glm::vec3 dock = Structures::scatlingDockArrival();
+                out << "sea: dock " << (glm::distance(glm::vec2(p.pos.x, p.pos.z), glm::vec2(dock.x, dock.z)) < 3.0f)
+                    << ", lines " << count(scatlingArrivalLines()[0]) + count(scatlingArrivalLines()[3]);
+                break;
+            }
+            default: out << "home"; break;
+            }
+            std::fprintf(stderr, "two games: %s at (%.1f, %.1f, %.1f)\n", out.str().c_str(), p.pos.x, p.pos.y, p.pos.z);
+            saw += (saw.empty() ? "" : "; ") + out.str();
+        }
+        if (++leg >= kLegs) {
+            twoGamesSay(toHost, "quit");
+            return;
+        }
+        mark = s.chat.transcript().size();
+        PlayRefs refs = playRefs(s);
+        submitChatLine(refs, legs[leg].command);
+        typedAt = f;
+        enteredAt = -1;
+    };
+    return runGame(args, driver, stagedRuns()) == 0 ? 0 : 2;
+}
+
+// A joined player goes by its own commands into Jade, The Second, the sea and
+// the Zodazed, and home from the first two: each arrival builds and says there
+// what it does for the host's player, and every way home is open.
+TEST(TwoGameProcesses, AGuestVisitsJadeTheSecondTheSeaAndTheZodazedAsTheHostDoes)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    TwoGamesRig rig("two-games-worlds");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            twoGamesHome(root, "host");
+            return runStandingHost(twoGamesHostArgs(port), toHost[0], 240.0);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    rig.awaitHosting(600, 6);
+    std::string saw;
+    EXPECT_EQ(runVisitor(root, port, toHost[1], saw), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 120 s";
+    const std::string log = rig.hostLogText();
+    EXPECT_EQ(saw, "jade: gate 1, line 1; home; second: floor 1, achievement 1; home; sea: dock 1, lines 2; "
+                   "zodazed: portal 1, line 1")
+        << log;
+    EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << "status " << *hostWaited << "\n" << log;
+    ::close(toHost[1]);
 }
 
 } // namespace

@@ -165,7 +165,10 @@ TEST_F(GameLoop, BootOptionChoosesTheThemeByName)
         const char* line;
     } rows[] = {
         {"Orbital", BootShell::Orbital, "[info]  boot shell: orbital\n"},
-        {"blank room", BootShell::Whitespace, "[info]  boot shell: whitespace\n"},
+        {"white space", BootShell::Whitespace, "[info]  boot shell: whitespace\n"},
+        {"blank room", BootShell::Ribbonmenu,
+         "[warn]  --boot blank room: expected ribbonmenu, herocard, orbital, portalverse, tonal3, cubeboot, corvanel, "
+         "first-run or whitespace\n"},
         {"nope", BootShell::Ribbonmenu,
          "[warn]  --boot nope: expected ribbonmenu, herocard, orbital, portalverse, tonal3, cubeboot, corvanel, "
          "first-run or whitespace\n"},

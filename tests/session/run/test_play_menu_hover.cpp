@@ -1,9 +1,8 @@
 // The pointer over the menus in the real loop, moved through the window layer:
 // on the cross-bar title menu of each skin that draws it, and on the settings
-// categories, the entry under a moving pointer lights; after a key step with
-// the pointer resting, it lights nothing; once the pointer moves again, it
-// lights again. On the Corvanel menu the button under the pointer is the lit
-// one and the one Enter takes.
+// categories, the entry under the pointer lights, moving or resting, and stays
+// lit after a key step with the pointer resting; moving again it is lit still.
+// On the Corvanel menu the button the pointer moved onto is the one Enter takes.
 
 #include "support/HudPointer.h"
 #include "support/PlayHarness.h"
@@ -198,7 +197,7 @@ HoverRun hoverRun(const HoverCase& c)
 // base = 0.235 of the 720-unit height, its glass from the anchor at 0.27 of 1280.
 // The settings sidebar: the third category's box at (44.8, 222), 178 x 48.
 // The Corvanel buttons are 400 wide, centred on the 1280-unit width.
-TEST(PlayMenuHover, ThePointersEntryLightsUntilTheKeysMoveAndAgainOnceItMoves)
+TEST(PlayMenuHover, ThePointersEntryLightsBeforeAndAfterTheKeysMove)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
@@ -222,17 +221,17 @@ TEST(PlayMenuHover, ThePointersEntryLightsUntilTheKeysMoveAndAgainOnceItMoves)
         testsupport::TempHome home((std::string("tevak2_play_menu_hover_") + c.name).c_str());
         const HoverRun r = hoverRun(c);
         ASSERT_GE(r.arrived, 0) << "the screen never opened";
-        const float lit = boxChange(r.away, r.hovered), dark = boxChange(r.restingAway, r.resting),
+        const float lit = boxChange(r.away, r.hovered), resting = boxChange(r.restingAway, r.resting),
                     relit = boxChange(r.restingAway, r.movedAgain);
-        ASSERT_GE(std::min({lit, dark, relit}), 0.0f) << "a screenshot is missing";
+        ASSERT_GE(std::min({lit, resting, relit}), 0.0f) << "a screenshot is missing";
         std::printf("%s: hovered %.2f, resting %.2f, moved again %.2f from the pointer away; heard %s\n", c.name, lit,
-                    dark, relit, r.heard.c_str());
+                    resting, relit, r.heard.c_str());
         if (c.heard != nullptr) {
             EXPECT_EQ(r.heard.rfind(c.heard, 0), 0u) << "the pointer is over another entry: " << r.heard;
         }
         // The menus hold still round the target, so a light is seen as any change.
         EXPECT_GT(lit, 1.0f) << "the pointer's entry is not lit";
-        EXPECT_LT(dark, 0.5f) << "a resting pointer behind the keys lit its entry";
+        EXPECT_GT(resting, 1.0f) << "the resting pointer's entry went dark behind the keys";
         EXPECT_GT(relit, 1.0f) << "the moving pointer lit nothing";
         if (c.enterOpens >= 0) {
             EXPECT_EQ(r.after, c.enterOpens) << "Enter took another button than the lit one";

@@ -173,7 +173,7 @@ struct PathRun {
     bool flyingAfterTaps = false, stillFlying = false;
     float flyY = 0.0f, flyRiseY = 0.0f;
     // pause
-    bool paused = false, resumed = false, chatUnderPlay = false, chatUnderPause = true;
+    bool paused = false, resumed = false, chatUnderPlay = false, chatUnderPause = false;
     std::vector<HudLine> drawn;
     // driving
     glm::ivec3 roadFeet{0};
@@ -488,7 +488,7 @@ TEST(PlayScriptPaths, SearchChatDigDownPillarFlyAndResume)
     EXPECT_TRUE(r.paused) << "Escape in play pauses";
     EXPECT_TRUE(r.resumed) << "Enter on the pause menu's first row resumes";
     EXPECT_TRUE(r.chatUnderPlay) << "in play the chat's lines are drawn";
-    EXPECT_FALSE(r.chatUnderPause) << "under the pause menu they give way to its rows";
+    EXPECT_TRUE(r.chatUnderPause) << "and still under the pause menu";
 
     EXPECT_TRUE(r.entered) << "using next to a car gets in";
     EXPECT_TRUE(r.thirdPerson) << "C moves the car camera on from the first person";

@@ -6,6 +6,11 @@
 #include "session/run/GameLoop.h"
 #include "server/BlockChanges.h"
 #include "session/run/Startup.h"
+#include "session/state/InventoryHandOff.h"
+#include "entity/EntityManager.h"
+#include "block/ItemIds.h"
+#include "support/EntityTestWorld.h"
+#include "world/World.h"
 #include "player/PlayerController.h"
 
 #include "support/GlTestSupport.h"
@@ -688,5 +693,51 @@ TEST(Startup, Helpers)
     for (const char* name : {"soundfonts/GeneralUser-GS.sf2", "TimGM6mb.sf2", "RetroPlatformer.sf2"}) {
         std::ofstream(dir / name) << "x";
         EXPECT_EQ(chooseSoundFont(dir.string()), (dir / name).string());
+    }
+}
+
+// Closing the inventory hands the stack remembered for a mob to that mob as its
+// first carried stack, a slot made for one that carried nothing; a mob that is
+// gone, or no mob at all, changes nothing. The hand-off is forgotten either way.
+TEST(Startup, ClosingTheInventoryHandsTheRememberedStackToItsMob)
+{
+    testsupport::initBlockTables();
+    World world;
+    struct Case {
+        const char* what;
+        bool manager;
+        int mob; // 0: none; 1: a mob carrying two stacks; 2: one carrying none; 3: one that is gone
+        std::vector<ItemStack> carried;
+    };
+    const ItemStack given(items::Apple, 5), coal(items::Coal, 2), stick(items::Stick, 1);
+    const Case cases[] = {
+        {"a mob carrying stacks", true, 1, {given, stick}},
+        {"a mob carrying nothing", true, 2, {given}},
+        {"a mob that is gone", true, 3, {}},
+        {"no mob remembered", true, 0, {coal, stick}},
+        {"no entity manager", false, 1, {coal, stick}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntityManager m(world, 1, DimId::Overworld);
+        Entity& carrier = m.spawn(EntityType::Zombie, {0.5f, 70.0f, 0.5f});
+        carrier.inventory = {coal, stick};
+        const uint32_t carrierId = carrier.netId;
+        const uint32_t emptyId = m.spawn(EntityType::Cow, {2.5f, 70.0f, 0.5f}).netId;
+        m.flushPending();
+        InventoryHandOff handOff;
+        handOff.manager = c.manager ? &m : nullptr;
+        handOff.mobId = c.mob == 1 ? carrierId : c.mob == 2 ? emptyId : c.mob == 3 ? 9999u : 0u;
+        handOff.stack = given;
+        onInventoryClosed(handOff);
+        const Entity* shown = m.entityByNetId(c.mob == 2 ? emptyId : carrierId);
+        ASSERT_NE(shown, nullptr);
+        if (c.mob != 3)
+            EXPECT_EQ(shown->inventory, c.carried);
+        else
+            EXPECT_EQ(m.entityByNetId(carrierId)->inventory, (std::vector<ItemStack>{coal, stick}));
+        EXPECT_EQ(handOff.manager, nullptr);
+        EXPECT_EQ(handOff.mobId, 0u);
+        EXPECT_TRUE(handOff.stack.empty());
     }
 }

@@ -83,7 +83,9 @@ TEST(ClientRespawn, AJoinedPlayerAsksTheHostExceptInTheChambers)
         EXPECT_EQ(chatHas(s->chat, kSharedReturn), c.asksHost) << c.what;
         EXPECT_EQ(ready, c.asksHost) << c.what << ": a client waits for nothing; a local waking waits for its chunks";
         EXPECT_EQ(warmUps, c.asksHost ? 0 : 1) << c.what;
-        EXPECT_GT(s->world.player.health, 0.0f) << c.what;
+        // A joined player is whole again only where the host's answer puts it.
+        EXPECT_EQ(s->world.player.health > 0.0f, !c.asksHost) << c.what;
+        EXPECT_EQ(s->world.travel.status.respawnAwaited, c.asksHost) << c.what;
         if (c.asksHost)
             EXPECT_EQ(s->world.player.pos, glm::vec3(40.0f, 90.0f, 40.0f)) << c.what << ": the host moves it";
         else if (c.dim == DimId::Crucible)

@@ -666,7 +666,9 @@ TEST(JoinedTravelWhole, ADeathAsksTheHostForTheRightSpawn)
         t.newWorldSpawn = [] { return glm::vec3(3.5f, 70.0f, -2.5f); };
         EXPECT_EQ(respawnPlayer(t), c.ready);
         r.step(3);
-        EXPECT_GT(s.world.player.health, 0.0f) << "alive again";
+        // Asked of the host, it lies as it fell until the host's move comes; the chambers restart it here.
+        EXPECT_EQ(s.world.player.health > 0.0f, !c.ready) << "alive again only where it wakes";
+        EXPECT_EQ(s.world.travel.status.respawnAwaited, c.ready);
         EXPECT_EQ(travelPacketText(r.host.last(net::packet::Travel)), c.sent);
     }
 }

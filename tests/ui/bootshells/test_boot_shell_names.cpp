@@ -17,7 +17,7 @@ TEST(BootShellNames, NamesAndAliasesInAnyLetterCase)
         {"CubeBoot", BootShell::CubeBoot},       {"gc", BootShell::CubeBoot},
         {"corvanel", BootShell::Corvanel},       {"First Run Splash", BootShell::FirstRun},
         {"splash", BootShell::FirstRun},         {"whitespace", BootShell::Whitespace},
-        {"Blank Room", BootShell::Whitespace},   {"TEVAK", BootShell::Whitespace},
+        {"White Space", BootShell::Whitespace},  {"TEVAK", BootShell::Whitespace},
     };
     for (const auto& [name, shell] : known) {
         BootShell got = BootShell::Shuffle;
@@ -25,7 +25,9 @@ TEST(BootShellNames, NamesAndAliasesInAnyLetterCase)
         EXPECT_EQ(got, shell) << name;
     }
     // Neither the rotation nor the shuffle has a name; nothing is trimmed.
-    for (const char* name : {"", "random", "auto", "shuffle", " ribbonmenu", "orbital ", "ribbonmenu2", "ORBİTAL"}) {
+    // The settings' labels and other likely words are no names either.
+    for (const char* name : {"", "random", "auto", "shuffle", " ribbonmenu", "orbital ", "ribbonmenu2", "ORBİTAL",
+                             "Blank Room", "vanel", "corvanel studios", "cv", "3D Cube", "Tonal 3"}) {
         BootShell got = BootShell::Corvanel;
         EXPECT_FALSE(parseBootShell(name, got)) << '"' << name << '"';
         EXPECT_EQ(got, BootShell::Corvanel) << "an unknown name leaves the shell alone";

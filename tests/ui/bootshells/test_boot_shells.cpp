@@ -347,10 +347,11 @@ TEST(CubeBootMenu, OneLitPauseRowFollowsThePointerUntilTheKeysMove)
     cubeboot::resetPauseMenu();
 }
 
-// The Corvanel menus light one button, the one accept takes: the button under
-// the pointer, resting or moving, until the keys move the selection; then the
-// keys' button until the pointer moves again. In the main menu and the pause menu.
-TEST(CorvanelMenus, OneLitButtonFollowsThePointerUntilTheKeysMove)
+// The Corvanel menus light the selected button, the one accept takes, and the
+// button under the pointer. A pointer that moves onto a button selects it; one
+// that rests there while the keys move on keeps its button lit beside theirs.
+// In the main menu and the pause menu.
+TEST(CorvanelMenus, ThePointerLightsItsButtonAndAMovingOneSelectsIt)
 {
     ShellRig rig;
     // The splash is fixed at its first read for the process: read before any
@@ -393,8 +394,7 @@ TEST(CorvanelMenus, OneLitButtonFollowsThePointerUntilTheKeysMove)
          [&](int step, bool accept) { return corvanel::pauseMenu(rig.ui, rig.cap.hud, 0, rig.now, step, accept, 5.0f); },
          [] { corvanel::resetPauseMenu(); }},
     };
-    // The pointer away, the keys back to the first button, then a move of the
-    // pointer so that it leads again: as a fresh process starts, before and after.
+    // The pointer away and the keys back to the first button, as a fresh process starts.
     auto home = [&](const Menu& m) {
         m.reset();
         for (int i = 0; i <= m.buttons; ++i) {
@@ -405,29 +405,49 @@ TEST(CorvanelMenus, OneLitButtonFollowsThePointerUntilTheKeysMove)
             rig.begin(kAway);
             m.frame(-1, false);
         }
-        rig.begin(kAway + glm::vec2(4.0f, 0.0f));
-        m.frame(0, false);
-        rig.begin(kAway);
-        m.frame(0, false);
+    };
+    struct Step {
+        const char* what;
+        int pointer; // the button under the pointer; -1: away
+        bool moving;
+        int step; // the keys'
+        std::vector<int> lit;
+        int taken; // by accept
+    };
+    const Step steps[] = {
+        {"the pointer away: the first button", -1, false, 0, {0}, 0},
+        {"moving onto a button selects it", 3, true, 0, {3}, 3},
+        {"the keys move on under the resting pointer", 3, false, 1, {3, 4}, 4},
+        {"still resting: both stay lit", 3, false, 0, {3, 4}, 4},
+        {"moving onto a button above", 1, true, 0, {1}, 1},
+        {"the keys move up", 1, false, -1, {0, 1}, 0},
+        {"moving within the same button takes it back", 1, true, 0, {1}, 1},
     };
     for (const Menu& m : menus) {
         SCOPED_TRACE(m.name);
         home(m);
-        playLitSteps(
-            litSteps(3, 1), m.centre,
-            [&](glm::vec2 at, int step, bool accept) {
-                rig.begin(at);
-                return m.frame(step, accept);
-            },
-            [&] { return litButtons(m.buttons); }, m.actions);
+        glm::vec2 last = kAway;
+        for (const Step& c : steps) {
+            SCOPED_TRACE(c.what);
+            glm::vec2 p = c.pointer < 0 ? kAway : m.centre(c.pointer);
+            if (c.moving && p == last)
+                p.x += 6.0f;
+            ASSERT_TRUE(c.moving || c.pointer < 0 || p == last) << "a resting pointer stays where it was";
+            last = p;
+            rig.begin(p);
+            m.frame(c.step, false);
+            EXPECT_EQ(litButtons(m.buttons), c.lit);
+            rig.begin(p);
+            EXPECT_EQ(m.frame(0, true), m.actions[static_cast<size_t>(c.taken)]) << "accept takes the selected button";
+        }
         home(m);
     }
 }
 
 // An orbital pause row the pointer cannot choose (the hosting session's status
-// row) shows its hover light under the pointer; once the keys have moved with
-// the pointer resting there, it looks as with the pointer away.
-TEST(OrbitalMenus, ThePointersRowIsLitUntilTheKeysMove)
+// row) shows its hover light under the pointer, and keeps it once the keys have
+// moved with the pointer resting there.
+TEST(OrbitalMenus, ThePointersRowIsLitBeforeAndAfterTheKeysMove)
 {
     ShellRig rig;
     auto settled = [&](glm::vec2 at, int step) {
@@ -451,8 +471,10 @@ TEST(OrbitalMenus, ThePointersRowIsLitUntilTheKeysMove)
     orbital::resetPauseMenu();
     const std::vector<glm::vec4> awayFirst = settled(kAway, 0);
     EXPECT_NE(settled(*status, 0), awayFirst) << "the pointer lit nothing";
-    const std::vector<glm::vec4> keyed = settled(*status, 1);
-    EXPECT_EQ(keyed, settled(kAway, 0)) << "a resting pointer behind the keys lit its row";
+    orbital::resetPauseMenu();
+    const std::vector<glm::vec4> awayKeyed = settled(kAway, 1);
+    orbital::resetPauseMenu();
+    EXPECT_NE(settled(*status, 1), awayKeyed) << "the resting pointer's row went dark behind the keys";
     orbital::resetPauseMenu();
 }
 

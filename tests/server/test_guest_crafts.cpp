@@ -1,0 +1,125 @@
+// A guest's craft as the host judges it: one row a craft, from a pack the
+// host counts and a world with or without a table beside the guest; what
+// passes moves the pack by the recipe, what is refused leaves it as it was
+// and tells the guest's game which craft to undo.
+
+#include "server/GuestCrafts.h"
+
+#include "block/BlockId.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
+#include "net/SessionRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace tevak2 {
+
+namespace {
+
+ItemId craftItem(const char* name)
+{
+    return ItemRegistry::fromResourceId(name);
+}
+
+// The first recipe of the table that makes the item at that station.
+uint32_t craftRecipeOf(const char* out, Station station)
+{
+    const std::vector<Recipe>& table = Crafting::recipes();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].out.id == craftItem(out) && table[i].station == station)
+            return static_cast<uint32_t>(i);
+    ADD_FAILURE() << "no recipe makes " << out;
+    return 0;
+}
+
+using CraftPack = std::map<ItemId, int64_t>;
+
+struct CraftRow {
+    const char* what;
+    CraftPack pack;          // the host's count before
+    const char* recipe; // the output named
+    Station station;
+    int32_t times;
+    bool tableBeside;
+    uint8_t mode;
+    const char* refusal; // null: carried out
+    const char* claimed = nullptr; // an output other than the recipe's, when set
+    uint32_t index = 0xFFFFFFFFu;  // a recipe index of its own, when set
+};
+
+} // namespace
+
+TEST(GuestCrafts, ACraftMovesThePackOnlyAsTheRecipeAndItsStationAllow)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    const ItemId log = craftItem("oak_log");
+    const ItemId planks = craftItem("planks");
+    const ItemId stick = craftItem("stick");
+    const ItemId string = craftItem("string");
+    const CraftRow rows[] = {
+        {"planks from a log the pack holds", {{log, 1}}, "planks", Station::Hand, 1, false, 0, nullptr},
+        {"planks from a log the pack lacks", {}, "planks", Station::Hand, 1, false, 0,
+         "the guest's pack holds too few of its ingredients"},
+        {"three crafts of planks from two logs", {{log, 2}}, "planks", Station::Hand, 3, false, 0,
+         "the guest's pack holds too few of its ingredients"},
+        {"three crafts of planks from three logs", {{log, 3}}, "planks", Station::Hand, 3, false, 0, nullptr},
+        {"a table from planks", {{planks, 4}}, "crafting_table", Station::Hand, 1, false, 0, nullptr},
+        {"a fishing rod away from any table", {{stick, 3}, {string, 2}}, "fishing_rod", Station::Table, 1, false, 0,
+         "the recipe's station is not beside the guest"},
+        {"a fishing rod beside a table", {{stick, 3}, {string, 2}}, "fishing_rod", Station::Table, 1, true, 0, nullptr},
+        {"a log named planks' output", {{log, 1}}, "planks", Station::Hand, 1, false, 0, "not what that recipe makes",
+         "diamond"},
+        {"no crafts at all", {{log, 1}}, "planks", Station::Hand, 0, false, 0, "not what that recipe makes"},
+        {"a recipe past the table", {{log, 1}}, "planks", Station::Hand, 1, false, 0, "no recipe of the game's table",
+         nullptr, 1u << 20},
+        {"planks from nothing in Creative", {}, "planks", Station::Hand, 1, false, 1, nullptr},
+        {"planks from a log in Spectator", {{log, 1}}, "planks", Station::Hand, 1, false, 3, "the guest is not there"},
+    };
+    for (const CraftRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        CraftPack pack = row.pack;
+        GuestCrafter c;
+        c.present = true;
+        c.pos = {0.5f, 70.0f, 0.5f};
+        c.gameMode = row.mode;
+        c.blockAt = [&row](int x, int y, int z) {
+            const bool table = row.tableBeside && x == 4 && y == 70 && z == -3;
+            return static_cast<uint16_t>(table ? BlockId::CraftingTable : y < 70 ? BlockId::Stone : BlockId::Air);
+        };
+        c.packCount = [&pack](ItemId i) { return static_cast<uint32_t>(pack.count(i) != 0 ? pack[i] : 0); };
+        c.pack = [&pack](ItemId i, int64_t n) { pack[i] += n; };
+        net::GameplayRequest r;
+        r.id = 7;
+        r.kind = static_cast<uint8_t>(net::GameplayActionKind::Craft);
+        r.entityNetId = row.index != 0xFFFFFFFFu ? row.index : craftRecipeOf(row.recipe, row.station);
+        r.item = craftItem(row.claimed != nullptr ? row.claimed : row.recipe);
+        r.count = row.times;
+        const char* why = nullptr;
+        const net::GameplayResult out = answerGuestCraft(r, c, &why);
+        EXPECT_EQ(out.id, 7u);
+        if (row.refusal != nullptr) {
+            EXPECT_EQ(out.success, 0);
+            EXPECT_EQ(why != nullptr ? std::string(why) : std::string(), row.refusal);
+            EXPECT_EQ(pack, row.pack) << "the pack stays as it was";
+            EXPECT_EQ(out.entityNetId, (r.entityNetId & 0xFFFFu) | (static_cast<uint32_t>(row.times) << 16))
+                << "the guest's game hears which craft to undo";
+            continue;
+        }
+        EXPECT_EQ(out.success, 1);
+        EXPECT_EQ(why, nullptr);
+        const Recipe& recipe = Crafting::recipes()[r.entityNetId];
+        CraftPack expected = row.pack;
+        for (const Ingredient& in : recipe.in)
+            expected[in.id] -= static_cast<int64_t>(in.count) * row.times;
+        expected[recipe.out.id] += static_cast<int64_t>(recipe.out.count) * row.times;
+        EXPECT_EQ(pack, expected) << "the ingredients leave and the output comes in";
+    }
+}
+
+} // namespace tevak2

@@ -1,0 +1,195 @@
+// A Survival guest's pack on a loopback host, step by step as honest play
+// goes: logs and leaves picked up, fiber, planks, a table crafted and placed,
+// sticks and a pickaxe made at it, planks put into a chest, the pickaxe thrown,
+// a cow caught in a cage and thrown in it. Each step
+// moves the host's count as it moves the guest's own, and is taken; a step
+// past what the pack holds (a craft from nothing, a put or a throw beyond it)
+// is refused and leaves the count as it was.
+
+#include "support/GuestClaimsRig.h"
+
+#include "block/EntityType.h"
+#include "block/ItemIds.h"
+#include "crafting/Crafting.h"
+#include "entity/EntityManager.h"
+#include "net/Client.h"
+#include "server/HostWorld.h"
+#include "server/RemoteWorlds.h"
+#include "world/ContainerStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+namespace {
+
+using PackRig = testsupport::GuestClaimsRig;
+
+constexpr uint8_t kPackDropKind = 1;
+constexpr uint8_t kPackCraftKind = static_cast<uint8_t>(net::GameplayActionKind::Craft);
+constexpr glm::ivec3 kPackChest{4, 70, 3};
+constexpr glm::ivec3 kPackTableAt{-2, 70, -2};
+
+// The first recipe that makes the item out of what a tree gives alone.
+uint32_t packRecipeMaking(ItemId out)
+{
+    const std::vector<ItemId> wood{ItemRegistry::fromResourceId("oak_log"), ItemRegistry::fromResourceId("oak_leaves"),
+                                   ItemRegistry::fromResourceId("fiber"), itemOfBlock(BlockId::Planks), items::Stick};
+    const std::vector<Recipe>& table = Crafting::recipes();
+    for (size_t i = 0; i < table.size(); ++i) {
+        bool woodOnly = true;
+        for (const Ingredient& in : table[i].in)
+            woodOnly = woodOnly && std::find(wood.begin(), wood.end(), in.id) != wood.end();
+        if (table[i].out.id == out && woodOnly)
+            return static_cast<uint32_t>(i);
+    }
+    ADD_FAILURE() << "no recipe makes item " << out;
+    return 0;
+}
+
+struct PackStep {
+    const char* what;
+    std::function<void(PackRig&)> act; // sends the guest's request
+    bool answered;                 // a gameplay result comes back
+    const char* refusal;           // the log's reason; null: taken
+    std::vector<std::pair<ItemId, uint32_t>> pack; // the host's count afterwards
+};
+
+} // namespace
+
+TEST(GuestPack, AnHonestGuestsStepsMoveThePackAndAStepPastItIsRefused)
+{
+    Crafting::init();
+    PackRig r;
+    r.world().setBlock(kPackChest.x, kPackChest.y, kPackChest.z, BlockId::Chest);
+    r.overworld().containers.set(kPackChest, ContainerStore::Slots{});
+    ASSERT_TRUE(r.join());
+    const uint8_t me = r.guest.myId();
+    const ItemId log = ItemRegistry::fromResourceId("oak_log");
+    const ItemId leaves = ItemRegistry::fromResourceId("oak_leaves");
+    const ItemId fiber = ItemRegistry::fromResourceId("fiber");
+    const ItemId planks = itemOfBlock(BlockId::Planks);
+    const ItemId table = itemOfBlock(BlockId::CraftingTable);
+    const ItemId stick = items::Stick;
+    const ItemId pick = items::WoodPickaxe;
+    const auto craft = [&r](ItemId out, int times) {
+        return [&r, out, times](PackRig&) {
+            r.guest.requestGameplay(kPackCraftKind, 0, packRecipeMaking(out), ItemStack(out, times), r.guestState.pos,
+                                    glm::vec3(0.0f), 0.0f);
+        };
+    };
+    int32_t leftPlanks = 0;
+    CagedAnimalData cow;
+    cow.type = static_cast<uint8_t>(EntityType::Cow);
+    cow.health = 7.5f;
+    cow.age = 2.0f;
+    const auto chestWith = [](const ItemStack& s) {
+        ContainerStore::Slots slots{};
+        slots[0] = s;
+        return slots;
+    };
+    const PackStep steps[] = {
+        {"three logs and two leaves picked up where a tree fell",
+         [log, leaves](PackRig& g) {
+             // The host's world step hands a guest standing by a drop what lies there, a stack a step.
+             EntityManager& em = *g.overworld().entities;
+             em.spawnDrop(g.guestState.pos + glm::vec3(0.3f, 0.3f, 0.0f), ItemStack(log, 3), glm::vec3(0.0f));
+             em.spawnDrop(g.guestState.pos + glm::vec3(-0.3f, 0.3f, 0.0f), ItemStack(leaves, 2), glm::vec3(0.0f));
+             em.flushPending();
+             for (Entity& e : em.mutableEntities())
+                 e.pickupDelay = 0.0f;
+             for (int i = 0; i < 2; ++i)
+                 remoteRidesAndPickups(g.w, g.overworld(), g.host().remoteStates(), 0.05f);
+         },
+         false, nullptr, {{log, 3}, {leaves, 2}}},
+        {"fiber from the leaves", craft(fiber, 1), true, nullptr, {{leaves, 0}, {fiber, 4}}},
+        {"planks, three times", craft(planks, 3), true, nullptr, {{log, 0}, {planks, 12}}},
+        {"planks once more, no log left", craft(planks, 1), true,
+         "the guest's pack holds too few of its ingredients", {{log, 0}, {planks, 12}}},
+        {"a crafting table", craft(table, 1), true, nullptr, {{planks, 8}, {table, 1}}},
+        {"the table placed on the floor",
+         [table](PackRig& g) {
+             g.guest.requestEdit(kPackTableAt.x, kPackTableAt.y, kPackTableAt.z, static_cast<uint16_t>(BlockId::CraftingTable), 0,
+                                 table, 0);
+         },
+         false, nullptr, {{table, 0}}},
+        {"sticks", craft(stick, 1), true, nullptr, {{planks, 6}, {stick, 4}}},
+        {"a wooden pickaxe, the table beside", craft(pick, 1), true, nullptr, {{pick, 1}}},
+        {"the planks left into the chest",
+         [&](PackRig& g) {
+             leftPlanks = static_cast<int32_t>(g.host().givenCount(me, planks));
+             EXPECT_GT(leftPlanks, 0);
+             g.guest.updateContainer(kPackChest, ContainerStore::Slots{}, true);
+             g.wait(0.3);
+             g.guest.updateContainer(kPackChest, chestWith(ItemStack(planks, leftPlanks)), false);
+         },
+         false, nullptr, {{planks, 0}}},
+        {"as many planks again into the chest, none left", [&](PackRig& g) {
+             g.guest.updateContainer(kPackChest, chestWith(ItemStack(planks, 2 * leftPlanks)), false);
+         },
+         false, "it puts in more of an item than the guest's pack holds", {{planks, 0}}},
+        {"the pickaxe thrown", [pick](PackRig& g) {
+             g.guest.requestGameplay(kPackDropKind, 0, 0, ItemStack(pick, 1), g.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f),
+                                     glm::vec3(0.0f, 1.0f, 0.0f), 0.0f);
+         },
+         true, nullptr, {{pick, 0}}},
+        {"a second pickaxe thrown after it", [pick](PackRig& g) {
+             g.guest.requestGameplay(kPackDropKind, 0, 0, ItemStack(pick, 1), g.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f),
+                                     glm::vec3(0.0f, 1.0f, 0.0f), 0.0f);
+         },
+         true, "more than the guest's pack holds", {{pick, 0}}},
+        {"a use refused with nothing in the pack gives nothing back", [](PackRig& g) {
+             hostSink(g.host()).sendRefund(g.guest.myId(), items::RawBeef, 1);
+         },
+         false, nullptr, {{items::RawBeef, 0}}},
+        {"a cow caught in a cage the host handed", [&](PackRig& g) {
+             g.host().noteItemGiven(me, items::EmptyAnimalCage, 1);
+             g.host().sendCageCapture(me, true, cow);
+         },
+         false, nullptr, {{items::AnimalCage, 1}, {items::EmptyAnimalCage, 0}}},
+        {"the caught cow thrown in its cage", [&](PackRig& g) {
+             net::GameplayRequest drop;
+             drop.kind = kPackDropKind;
+             drop.item = items::AnimalCage;
+             drop.count = 1;
+             drop.caged = cow;
+             drop.pos = g.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f);
+             drop.velocity = glm::vec3(0.0f, 1.0f, 0.0f);
+             g.guest.requestGameplay(drop);
+         },
+         true, nullptr, {{items::AnimalCage, 0}}},
+    };
+    for (const PackStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        r.results.clear();
+        testing::internal::CaptureStderr();
+        step.act(r);
+        if (step.answered) {
+            EXPECT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
+        }
+        r.frameUntil([&] { return r.host().givenCount(me, step.pack.front().first) == step.pack.front().second; }, 100);
+        r.wait(0.4);
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (step.answered && !r.results.empty()) {
+            EXPECT_EQ(r.results.front().success != 0, step.refusal == nullptr);
+        }
+        for (const auto& [item, count] : step.pack)
+            EXPECT_EQ(r.host().givenCount(me, item), count) << "item " << item;
+        if (step.refusal != nullptr) {
+            EXPECT_NE(log.find(std::string("refused: ") + step.refusal), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        }
+        r.wait(1.1); // one refusal line a second
+    }
+    EXPECT_EQ(r.world().getBlock(kPackTableAt.x, kPackTableAt.y, kPackTableAt.z), BlockId::CraftingTable);
+    EXPECT_EQ(r.overworld().containers.get(kPackChest)->at(0), ItemStack(planks, leftPlanks));
+}
+
+} // namespace tevak2
