@@ -51,7 +51,7 @@ BENCHMARK(survivalHudFrame)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 
 namespace {
 
 // CPU cost of a HUD pass of 120 solid quads, about what one frame of play draws,
-// on a device that draws nothing: the quads go out as one upload and one draw.
+// on a device that draws nothing: one upload and one draw per quad.
 void hudQuads120(benchmark::State& state)
 {
     rhi::ArenaTestDevice device;
@@ -64,8 +64,6 @@ void hudQuads120(benchmark::State& state)
             const float y = static_cast<float>(i / 12) * 30.0f;
             hud.rect(x, y, 36.0f, 26.0f, glm::vec4(0.1f, 0.2f, 0.3f, 0.8f));
         }
-        state.counters["held"] = static_cast<double>(hud.heldVertices());
-        hud.flush(); // one upload, one draw
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 120);

@@ -27,9 +27,10 @@ rhi::PipelineDesc hudPipeline(const char* name, bool textured)
 {
     rhi::PipelineDesc d;
     d.name = name;
-    d.stride = textured ? 16 : 24;
+    d.stride = textured ? 16 : 8;
     d.attributes.push_back({0, 2, rhi::AttribFormat::Float, 0, false});
-    d.attributes.push_back({1, textured ? 2 : 4, rhi::AttribFormat::Float, 8, false});
+    if (textured)
+        d.attributes.push_back({1, 2, rhi::AttribFormat::Float, 8, false});
     d.primitive = rhi::Primitive::Triangles;
     d.blend = rhi::BlendMode::Alpha;
     d.depth = rhi::DepthMode::Off;
@@ -91,11 +92,6 @@ float smoothFade(float v)
     return 1.0f - c * c * (3.0f - 2.0f * c);
 }
 
-void sendHudHeldDraws(void* hud)
-{
-    static_cast<HudRenderer*>(hud)->flush();
-}
-
 } // namespace
 
 // A block's icon faces are worked out once, the first time it is drawn.
@@ -117,34 +113,27 @@ struct HudIsoIcons {
 
 HudRenderer::HudRenderer() = default;
 
-HudRenderer::~HudRenderer()
-{
-    if (device != nullptr && device->heldDrawsOwner == this) {
-        device->heldDrawsFlush = nullptr;
-        device->heldDrawsOwner = nullptr;
-    }
-}
+HudRenderer::~HudRenderer() = default;
 
 bool HudRenderer::init(rhi::Device& dev)
 {
     device = &dev;
-    solidPipeline = dev.createPipeline(hudPipeline("hud_quads", false));
+    solidPipeline = dev.createPipeline(hudPipeline("hud_solid", false));
     iconPipeline = dev.createPipeline(hudPipeline("hud_icon", true));
     imagePipeline = dev.createPipeline(hudPipeline("hud_image", true));
     if (solidPipeline.id == 0 || iconPipeline.id == 0 || imagePipeline.id == 0)
         return false;
     if (!textRenderer.init(dev))
         return false;
-    quadBuffer = dev.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 24 * 6 * 128, nullptr);
-    iconBuffer = dev.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 96, nullptr);
-    dev.heldDrawsFlush = sendHudHeldDraws;
-    dev.heldDrawsOwner = this;
+    rectBuffer = dev.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 6 * 2 * sizeof(float), nullptr);
+    iconBuffer = dev.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 6 * 4 * sizeof(float), nullptr);
+    fanBuffer = dev.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, kFanVertices * 2 * sizeof(float),
+                                 nullptr);
     return true;
 }
 
 void HudRenderer::begin(int fbWidth, int fbHeight, int layoutW, int layoutH)
 {
-    flush(); // held shapes keep the projection they were made under
     height = kHudHeight;
     width = fbHeight > 0 ? static_cast<float>(fbWidth) / static_cast<float>(fbHeight) * kHudHeight
                          : kHudHeight * 1.7778f;
@@ -166,40 +155,20 @@ void HudRenderer::drawSolid(const float* xy, uint32_t vertexCount, const glm::ve
 {
     if (device == nullptr || solidPipeline.id == 0)
         return;
-    const size_t start = m_held.size();
-    m_held.resize(start + vertexCount * kHeldFloats);
-    float* o = m_held.data() + start;
-    for (uint32_t i = 0; i < vertexCount; ++i, o += kHeldFloats) {
-        o[0] = xy[i * 2];
-        o[1] = xy[i * 2 + 1];
-        o[2] = color.r;
-        o[3] = color.g;
-        o[4] = color.b;
-        o[5] = color.a;
-    }
-    if (oneDrawPerShape)
-        flush();
-}
-
-void HudRenderer::flush()
-{
-    if (m_held.empty())
-        return;
-    const uint32_t count = heldVertices();
+    const rhi::BufferHandle buffer = vertexCount <= 6 ? rectBuffer : fanBuffer;
     rhi::CommandEncoder& enc = device->currentEncoder();
     enc.bindPipeline(solidPipeline);
     enc.setUniformMat4("uProj", projection);
-    device->updateBuffer(quadBuffer, m_held.data(), m_held.size() * sizeof(float));
-    enc.bindVertexBuffer(quadBuffer);
-    enc.draw(count, 0);
-    m_held.clear();
+    enc.setUniformVec4("uColor", color);
+    device->updateBuffer(buffer, xy, vertexCount * 2 * sizeof(float));
+    enc.bindVertexBuffer(buffer);
+    enc.draw(vertexCount, 0);
 }
 
 void HudRenderer::drawIcon(const float* verts, int layer, const Texture& atlas, float shade, const glm::vec4& tint)
 {
     if (device == nullptr || iconPipeline.id == 0)
         return;
-    flush();
     rhi::CommandEncoder& enc = device->currentEncoder();
     enc.bindPipeline(iconPipeline);
     enc.setUniformMat4("uProj", projection);
@@ -217,7 +186,6 @@ void HudRenderer::drawImage(const float* verts, const Texture& texture, const gl
 {
     if (device == nullptr || imagePipeline.id == 0)
         return;
-    flush();
     rhi::CommandEncoder& enc = device->currentEncoder();
     enc.bindPipeline(imagePipeline);
     enc.setUniformMat4("uProj", projection);
@@ -394,13 +362,11 @@ void HudRenderer::roundSlotBadge(float cx, float cy, float r, float scale, const
     const float x1 = tx + lw + 3.0f;
     const float v[12] = {x0, top, x1, top, x1, top + ph, x0, top, x1, top + ph, x0, top + ph};
     drawSolid(v, 6, {0.08f, 0.13f, 0.2f, 0.95f * alpha});
-    flush();
     textRenderer.draw(projection, tx, top, t, withAlpha(textColor, alpha), label);
 }
 
 void HudRenderer::text(float x, float y, float size, const glm::vec4& color, const std::string& s)
 {
-    flush();
     textRenderer.draw(projection, x, y, std::max(kMinTextSize, size * textScale), withAlpha(color, alpha), s);
 }
 
@@ -423,7 +389,6 @@ void HudRenderer::textBox(float x, float y, float w, float h, float maxSize, con
         last.swap(m_boxLines[count]);
     }
     const glm::vec4 c = withAlpha(color, alpha);
-    flush();
     float lineTop = y + (h - static_cast<float>(count) * lineH) * 0.5f;
     for (size_t i = 0; i < count; ++i) {
         float lx = x;

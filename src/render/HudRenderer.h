@@ -2,10 +2,9 @@
 
 // Immediate-mode 2D drawing of every screen, menu and HUD. Coordinates are HUD
 // units of a virtual screen 720 units high, origin top-left, y downward, width
-// following the framebuffer's aspect; colours are RGBA floats 0..1. Solid shapes
-// are held in one buffer and sent as one draw when anything else is drawn, a pass
-// begins or ends, or flush is called; the rest is one draw per call through the
-// device's current encoder. Main thread only.
+// following the framebuffer's aspect; colours are RGBA floats 0..1. Each call is
+// one draw through the device's current encoder, at once: nothing is held back,
+// so other renderers may draw between the calls. Main thread only.
 
 #include "render/TextRenderer.h"
 #include "render/rhi/Rhi.h"
@@ -46,12 +45,9 @@ public:
     HudRenderer(const HudRenderer&) = delete;
     HudRenderer& operator=(const HudRenderer&) = delete;
     ~HudRenderer();
-    // Pipelines, the text renderer, then the two buffers; false when a pipeline
-    // or the text renderer cannot be made. Installs the device's held-draw flush.
+    // Pipelines, the text renderer, then the three buffers; false when a pipeline
+    // or the text renderer cannot be made.
     bool init(rhi::Device& device);
-    // Sends the held solid shapes: one upload, one draw.
-    void flush();
-    uint32_t heldVertices() const { return static_cast<uint32_t>(m_held.size() / kHeldFloats); }
     // Size and projection of the following draws; touches neither device nor viewport.
     void begin(int fbWidth, int fbHeight, int layoutW, int layoutH);
     glm::vec2 size() const { return {width, height}; }
@@ -126,10 +122,9 @@ public:
     rhi::PipelineHandle solidPipeline;
     rhi::PipelineHandle iconPipeline;
     rhi::PipelineHandle imagePipeline;
-    rhi::BufferHandle quadBuffer; // the held solid vertices: x, y, r, g, b, a
+    rhi::BufferHandle rectBuffer; // 6 solid vertices: one rectangle or quad
     rhi::BufferHandle iconBuffer; // 6 textured vertices
-    // Each solid shape goes out as its own draw: for tests that read shapes back one by one.
-    bool oneDrawPerShape = false;
+    rhi::BufferHandle fanBuffer;  // 96 solid vertices: one 32-triangle fan
     // The in-game HUD section being drawn ("crosshair", "hotbar", ...; "" outside
     // renderHud): tests that read draws back name each by it.
     const char* drawingSection = "";
@@ -159,15 +154,14 @@ private:
     void drawHunger(float hunger, const Texture& blockAtlas, float x0, float rowTop);
     void drawStatsLine(const Player& player, float rowTop);
 
-    static constexpr size_t kHeldFloats = 6;
     // Colour used as given: callers have already applied the global alpha.
+    // Six vertices go through the rect buffer, a fan through the fan buffer.
     void drawSolid(const float* xy, uint32_t vertexCount, const glm::vec4& color);
     // Six textured vertices (x, y, u, v) through "hud_icon" with an array layer.
     void drawIcon(const float* verts, int layer, const Texture& atlas, float shade, const glm::vec4& tint);
     void drawImage(const float* verts, const Texture& texture, const glm::vec4& tint);
 
     std::vector<std::string> m_boxLines; // textBox scratch; keeps its capacity
-    std::vector<float> m_held;           // solid vertices not yet sent; keeps its capacity
     // Isometric faces of the block items drawn so far, by block: main thread.
     std::unique_ptr<HudIsoIcons> m_isoIcons;
 };

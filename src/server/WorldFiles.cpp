@@ -609,7 +609,7 @@ bool saveWorld(WorldRefs& w)
         return true;
     if (!w.worldLoaded)
         return false;
-    // A world with no folder (the one behind the title) writes nothing.
+    // A world with no folder writes nothing.
     if (w.worldFolder.empty())
         return true;
     LevelData& l = w.level;
@@ -678,7 +678,22 @@ void removeLeftoverTemporaries(const std::string& worldFolder)
     }
 }
 
-void resetGameSession(WorldRefs& w, uint32_t seed, const std::string& folder)
+bool holdsNoWorld(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    if (ec)
+        return !fs::exists(fs::symlink_status(folder, ec));
+    for (; it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("level.dat", 0) == 0)
+            return false;
+    }
+    return !ec;
+}
+
+void resetGameSession(WorldRefs& w, uint32_t seed, const std::string& folder, bool emptyFolder)
 {
     w.seed = seed;
     w.worldFolder = folder;
@@ -704,6 +719,21 @@ void resetGameSession(WorldRefs& w, uint32_t seed, const std::string& folder)
         w.forgetViews();
     for (size_t i = 1; i < w.dimensions.size(); ++i)
         w.dimensions[i].reset();
+    if (emptyFolder) {
+        // The old overworld may keep this folder open: it goes first.
+        w.dimensions[0].reset();
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        std::vector<fs::path> left;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            left.push_back(it->path());
+        for (const fs::path& p : left) {
+            std::error_code gone;
+            fs::remove_all(p, gone);
+            if (gone)
+                logWarn("new world: %s cannot be removed: %s", p.c_str(), gone.message().c_str());
+        }
+    }
     auto overworld = std::make_unique<Dimension>(DimId::Overworld, seed, folder, w.state.savingEnabled, w.genMode,
                                                  w.superflat);
     overworld->generator().dodivuvTerrain.store(w.level.dodivuv.enabled, std::memory_order_release);
@@ -956,7 +986,7 @@ void loadProgression(WorldRefs& w)
 
 bool saveProgression(WorldRefs& w, const ArkProgression::State& state)
 {
-    // A world with no folder (the one behind the title) writes nothing.
+    // A world with no folder writes nothing.
     const bool onDisk = w.state.savingEnabled && !w.worldFolder.empty();
     if (onDisk && !ArkProgression::save(w.worldFolder + "/progression.dat", state))
         return false;

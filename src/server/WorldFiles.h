@@ -147,7 +147,13 @@ struct WorldRefs {
 bool saveWorld(WorldRefs& w);
 
 // Returns every per-world object to its start and builds the overworld for seed and folder.
-void resetGameSession(WorldRefs& w, uint32_t seed, const std::string& folder);
+// emptyFolder: what the folder holds goes once the old dimensions have written
+// their last chunks, before the new overworld reads it.
+void resetGameSession(WorldRefs& w, uint32_t seed, const std::string& folder, bool emptyFolder = false);
+
+// True when the folder holds no level file, readable or not, nor one kept aside
+// or half written: no world any build could open lives there.
+bool holdsNoWorld(const std::string& folder);
 
 // Opens the world in folder; false, with the game untouched, when its level
 // file cannot be read ("load failed: <folder>" is logged).

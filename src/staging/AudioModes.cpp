@@ -24,21 +24,22 @@ std::optional<int> runScoreRenderMode(int argc, char** argv)
     context.biome = 0xFF;
     int seconds = 120;
     int dimension = 0;
+    // A value that is no number is read as its leading number (0 without one) and said.
     if (int i = findOption(argc, argv, "--seed", 1); i >= 0) {
-        if (!isUnsignedArg(argv[i + 1]))
-            return refuseCommandLine(std::string("--seed ") + argv[i + 1] +
-                                     ": expected an unsigned whole number of at most 32 bits");
         context.seed = parseSeedArg(argv[i + 1]);
+        if (!isUnsignedArg(argv[i + 1]))
+            logWarn("--seed %s: expected an unsigned whole number of at most 32 bits; %u is used", argv[i + 1],
+                    context.seed);
     }
     if (int i = findOption(argc, argv, "--seconds", 1); i >= 0) {
-        if (!isWholeArg(argv[i + 1]))
-            return refuseCommandLine(std::string("--seconds ") + argv[i + 1] + ": expected a whole number");
         seconds = parseIntArg(argv[i + 1]);
+        if (!isWholeArg(argv[i + 1]))
+            logWarn("--seconds %s: expected a whole number; %d is used", argv[i + 1], seconds);
     }
     if (int i = findOption(argc, argv, "--music-dimension", 1); i >= 0) {
-        if (!isWholeArg(argv[i + 1]))
-            return refuseCommandLine(std::string("--music-dimension ") + argv[i + 1] + ": expected a whole number");
         dimension = parseIntArg(argv[i + 1]);
+        if (!isWholeArg(argv[i + 1]))
+            logWarn("--music-dimension %s: expected a whole number; %d is used", argv[i + 1], dimension);
     }
     if (seconds != std::clamp(seconds, 1, 1800))
         logWarn("--seconds %d: outside 1 to 1800; %d is used", seconds, std::clamp(seconds, 1, 1800));

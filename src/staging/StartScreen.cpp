@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <string>
 #include <initializer_list>
 
 namespace tevak2 {
@@ -104,8 +105,17 @@ void stageStartPages(Session& s)
         stageFriendsDemo(s);
     if (m == "gamerules" || m == "gamerules-scroll") {
         form.rulesOpen = true;
-        if (m == "gamerules-scroll")
-            form.rulesPage.scroll = std::clamp(form.rulesPage.scroll + 2, 0, 1);
+        // The page as opening it makes it: its field holds the tick count.
+        form.rulesPage.text = std::to_string(form.rules.creativeBlockBreakingSpeed);
+        form.rulesPage.edit.moveTo(form.rulesPage.text, static_cast<int>(form.rulesPage.text.size()), false);
+        if (m == "gamerules-scroll") {
+            // Two rows down, as two presses of the down key leave the page: the
+            // selection on the tick rule, scrolled so that it shows.
+            Menus::GameRulesMenuState& page = form.rulesPage;
+            page.list.selected = std::clamp(page.list.selected + 2, 0, 3);
+            if (page.list.selected <= 2)
+                page.scroll = page.list.selected - 1 > 0 ? 1 : 0;
+        }
     }
     if (m == "create-flat")
         form.worldType = 11;

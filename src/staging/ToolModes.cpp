@@ -20,58 +20,66 @@
 namespace tevak2 {
 namespace {
 
-// The first value that is no number of its kind is named, not read as 0.
-void noteBadValue(std::string& problem, const char* option, const char* text, const char* expected)
+// A value that is no number of its kind is read as its leading number (0 when
+// it has none), as every tool reads its numbers, and said with the value used.
+void warnBadValue(std::vector<std::string>& warnings, const char* option, const char* text, const char* expected,
+                  const std::string& used)
 {
-    if (problem.empty())
-        problem = std::string(option) + " " + text + ": expected " + expected;
+    warnings.push_back(std::string(option) + " " + text + ": expected " + expected + "; " + used + " is used");
 }
 
-void readInt(int argc, char** argv, const char* option, int& value, std::string& problem)
+void readInt(int argc, char** argv, const char* option, int& value, std::vector<std::string>& warnings)
 {
     int i = findOption(argc, argv, option, 1);
     if (i < 0)
         return;
-    if (!isWholeArg(argv[i + 1]))
-        noteBadValue(problem, option, argv[i + 1], "a whole number");
     value = parseIntArg(argv[i + 1]);
+    if (!isWholeArg(argv[i + 1]))
+        warnBadValue(warnings, option, argv[i + 1], "a whole number", std::to_string(value));
 }
 
-void readSeed(int argc, char** argv, uint32_t& seed, std::string& problem)
+void readSeed(int argc, char** argv, uint32_t& seed, std::vector<std::string>& warnings)
 {
     int i = findOption(argc, argv, "--seed", 1);
     if (i < 0)
         return;
-    if (!isUnsignedArg(argv[i + 1]))
-        noteBadValue(problem, "--seed", argv[i + 1], "an unsigned whole number of at most 32 bits");
     seed = parseSeedArg(argv[i + 1]);
+    if (!isUnsignedArg(argv[i + 1]))
+        warnBadValue(warnings, "--seed", argv[i + 1], "an unsigned whole number of at most 32 bits",
+                     std::to_string(seed));
 }
 
-void readCenter(int argc, char** argv, int& x, int& z, std::string& problem)
+void readCenter(int argc, char** argv, int& x, int& z, std::vector<std::string>& warnings)
 {
     int i = findOption(argc, argv, "--center", 2);
     if (i < 0)
         return;
-    for (int k = 1; k <= 2; ++k)
-        if (!isWholeArg(argv[i + k]))
-            noteBadValue(problem, "--center", argv[i + k], "two whole numbers, X and Z");
     x = parseIntArg(argv[i + 1]);
     z = parseIntArg(argv[i + 2]);
+    for (int k = 1; k <= 2; ++k)
+        if (!isWholeArg(argv[i + k]))
+            warnBadValue(warnings, "--center", argv[i + k], "two whole numbers, X and Z",
+                         std::to_string(parseIntArg(argv[i + k])));
+}
+
+// The least radius a map tool draws: a smaller one, none included, is raised to it.
+void raiseRadius(int& radius, int least, std::vector<std::string>& warnings)
+{
+    if (radius >= least)
+        return;
+    warnings.push_back("--radius " + std::to_string(radius) + ": below " + std::to_string(least) + "; " +
+                       std::to_string(least) + " is used");
+    radius = least;
 }
 
 // Tool runs are pure terrain: the mode table asks for a plain overworld generator.
 constexpr GenMode kToolMode = GenMode::Overworld;
 
-// A map of no pixels is refused; a size outside the tool's range is said and clamped.
-bool mapPixelsAllowed(const char* tool, int given, int used)
+// A size outside the tool's range is said with the size used.
+void warnClampedPixels(const char* tool, int given, int used)
 {
-    if (given < 1) {
-        logError("%s: --pixels %d is no size: give a whole number of pixels, 1 or more", tool, given);
-        return false;
-    }
     if (given != used)
         logWarn("%s: --pixels %d is outside what this tool draws; %d is used", tool, given, used);
-    return true;
 }
 
 } // namespace
@@ -154,15 +162,12 @@ std::optional<RiverMapRequest> parseRiverMapArgs(int argc, char** argv)
         return std::nullopt;
     RiverMapRequest req;
     req.path = argv[at + 1];
-    readSeed(argc, argv, req.seed, req.problem);
-    readCenter(argc, argv, req.centerX, req.centerZ, req.problem);
-    readInt(argc, argv, "--radius", req.radius, req.problem);
-    readInt(argc, argv, "--pixels", req.pixels, req.problem);
+    readSeed(argc, argv, req.seed, req.warnings);
+    readCenter(argc, argv, req.centerX, req.centerZ, req.warnings);
+    readInt(argc, argv, "--radius", req.radius, req.warnings);
+    readInt(argc, argv, "--pixels", req.pixels, req.warnings);
     req.givenPixels = req.pixels;
-    if (req.radius > 0 && req.radius < 128) {
-        req.warnings.push_back("--radius " + std::to_string(req.radius) + ": below 128; 128 is used");
-        req.radius = 128;
-    }
+    raiseRadius(req.radius, 128, req.warnings);
     req.pixels = std::clamp(req.pixels, 128, 2048);
     return req;
 }
@@ -175,7 +180,8 @@ std::optional<ProbeColumnsRequest> parseProbeColumnsArgs(int argc, char** argv)
     ProbeColumnsRequest req;
     for (int k = 1; k <= 5; ++k)
         if (!isWholeArg(argv[at + k]))
-            noteBadValue(req.problem, "--probe-columns", argv[at + k], "whole numbers X0 Z0 X1 Z1 N");
+            warnBadValue(req.warnings, "--probe-columns", argv[at + k], "whole numbers X0 Z0 X1 Z1 N",
+                         std::to_string(parseIntArg(argv[at + k])));
     req.x0 = parseIntArg(argv[at + 1]);
     req.z0 = parseIntArg(argv[at + 2]);
     req.x1 = parseIntArg(argv[at + 3]);
@@ -184,7 +190,7 @@ std::optional<ProbeColumnsRequest> parseProbeColumnsArgs(int argc, char** argv)
     if (req.steps != parseIntArg(argv[at + 5]))
         req.warnings.push_back(std::string("--probe-columns steps ") + argv[at + 5] + ": outside 1 to 4096; " +
                                std::to_string(req.steps) + " is used");
-    readSeed(argc, argv, req.seed, req.problem);
+    readSeed(argc, argv, req.seed, req.warnings);
     req.story = hasFlag(argc, argv, "--story");
     return req;
 }
@@ -196,15 +202,12 @@ std::optional<WorldMapRequest> parseWorldMapArgs(int argc, char** argv)
         return std::nullopt;
     WorldMapRequest req;
     req.path = argv[at + 1];
-    readSeed(argc, argv, req.seed, req.problem);
-    readCenter(argc, argv, req.centerX, req.centerZ, req.problem);
-    readInt(argc, argv, "--radius", req.radius, req.problem);
-    readInt(argc, argv, "--pixels", req.pixels, req.problem);
+    readSeed(argc, argv, req.seed, req.warnings);
+    readCenter(argc, argv, req.centerX, req.centerZ, req.warnings);
+    readInt(argc, argv, "--radius", req.radius, req.warnings);
+    readInt(argc, argv, "--pixels", req.pixels, req.warnings);
     req.givenPixels = req.pixels;
-    if (req.radius > 0 && req.radius < 64) {
-        req.warnings.push_back("--radius " + std::to_string(req.radius) + ": below 64; 64 is used");
-        req.radius = 64;
-    }
+    raiseRadius(req.radius, 64, req.warnings);
     req.pixels = std::clamp(req.pixels, 64, 4096);
     req.story = hasFlag(argc, argv, "--story");
     return req;
@@ -215,8 +218,8 @@ std::optional<WorldgenBenchRequest> parseWorldgenBenchArgs(int argc, char** argv
     if (findOption(argc, argv, "--bench-worldgen", 0) < 0)
         return std::nullopt;
     WorldgenBenchRequest req;
-    readSeed(argc, argv, req.seed, req.problem);
-    readInt(argc, argv, "--span", req.span, req.problem);
+    readSeed(argc, argv, req.seed, req.warnings);
+    readInt(argc, argv, "--span", req.span, req.warnings);
     if (req.span != std::clamp(req.span, 1, 64))
         req.warnings.push_back("--span " + std::to_string(req.span) + ": outside 1 to 64; " +
                                std::to_string(std::clamp(req.span, 1, 64)) + " is used");
@@ -226,14 +229,12 @@ std::optional<WorldgenBenchRequest> parseWorldgenBenchArgs(int argc, char** argv
 
 int runRiverGraphMap(const RiverMapRequest& req)
 {
-    if (!req.problem.empty())
-        return refuseCommandLine(req.problem);
     for (const std::string& warning : req.warnings)
         logWarn("%s", warning.c_str());
-    if (!mapPixelsAllowed("river graph map", req.givenPixels, req.pixels) ||
-        !mapRadiusAllowed("river graph map", req.centerX, req.centerZ, req.radius)) {
+    warnClampedPixels("river graph map", req.givenPixels, req.pixels);
+    if (!mapRadiusAllowed("river graph map", req.centerX, req.centerZ, req.radius)) {
         std::printf("failed to export river graph map: %s\n", req.path.c_str());
-        return req.radius < 1 || req.givenPixels < 1 ? 2 : 1;
+        return 1;
     }
     WorldGen gen(req.seed, kToolMode, SuperflatConfig{});
     bool ok = gen.exportRiverGraphMap(req.path, req.centerX, req.centerZ, req.radius, req.pixels);
@@ -248,8 +249,6 @@ int runRiverGraphMap(const RiverMapRequest& req)
 
 int runProbeColumns(const ProbeColumnsRequest& req)
 {
-    if (!req.problem.empty())
-        return refuseCommandLine(req.problem);
     for (const std::string& warning : req.warnings)
         logWarn("%s", warning.c_str());
     BlockRegistry::init();
@@ -275,15 +274,13 @@ int runProbeColumns(const ProbeColumnsRequest& req)
 
 int runWorldMap(const WorldMapRequest& req)
 {
-    if (!req.problem.empty())
-        return refuseCommandLine(req.problem);
     for (const std::string& warning : req.warnings)
         logWarn("%s", warning.c_str());
-    if (!mapPixelsAllowed("world map", req.givenPixels, req.pixels) ||
-        !mapRadiusAllowed("world map", req.centerX, req.centerZ, req.radius)) {
+    warnClampedPixels("world map", req.givenPixels, req.pixels);
+    if (!mapRadiusAllowed("world map", req.centerX, req.centerZ, req.radius)) {
         std::printf("failed to export world map: %s (seed=%u center=%d,%d radius=%d)\n", req.path.c_str(), req.seed,
                     req.centerX, req.centerZ, req.radius);
-        return req.radius < 1 || req.givenPixels < 1 ? 2 : 1;
+        return 1;
     }
     BlockRegistry::init();
     WorldGen gen(req.seed, kToolMode, SuperflatConfig{});
@@ -296,8 +293,6 @@ int runWorldMap(const WorldMapRequest& req)
 
 int runWorldgenBench(const WorldgenBenchRequest& req)
 {
-    if (!req.problem.empty())
-        return refuseCommandLine(req.problem);
     for (const std::string& warning : req.warnings)
         logWarn("%s", warning.c_str());
     BlockRegistry::init();

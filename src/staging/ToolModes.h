@@ -12,8 +12,9 @@ class Chunk;
 // Offline terrain tools started from the command line. Each request is read
 // from anywhere on the command line and already clamped to the tool's limits;
 // the parse functions answer nullopt when the mode option, with the arguments
-// it requires, is not present. A value that is no number of its kind is named
-// in the request's problem, and the run refuses the command line with it.
+// it requires, is not present. A value that is no number of its kind is read
+// as its leading number (0 when it has none) and, like a clamped value, said
+// in the request's warnings before the run.
 
 // How far from the world's middle a map may reach, in blocks: the world's edge.
 // A map whose edge lies beyond it is refused with a message and exit status 1.
@@ -24,11 +25,10 @@ struct RiverMapRequest {
     uint32_t seed = 1337;
     int centerX = 0;
     int centerZ = 0;
-    int radius = 4096; // at least 128; a map past kMapEdge is refused
+    int radius = 4096; // at least 128 (a smaller one is raised); a map past kMapEdge is refused
     int pixels = 1024; // 128..2048
     int givenPixels = 1024; // as the command line gave it, before clamping
-    std::string problem; // the first value that is no number of its kind; the run is refused
-    std::vector<std::string> warnings; // values clamped to the tool's limits, each said before the run
+    std::vector<std::string> warnings; // values read or clamped otherwise than given, each said before the run
 };
 
 struct ProbeColumnsRequest {
@@ -39,8 +39,7 @@ struct ProbeColumnsRequest {
     int steps = 1; // 1..4096; steps + 1 columns are probed
     uint32_t seed = 1337;
     bool story = false;
-    std::string problem; // the first value that is no number of its kind; the run is refused
-    std::vector<std::string> warnings; // values clamped to the tool's limits, each said before the run
+    std::vector<std::string> warnings; // values read or clamped otherwise than given, each said before the run
 };
 
 struct WorldMapRequest {
@@ -48,23 +47,21 @@ struct WorldMapRequest {
     uint32_t seed = 1337;
     int centerX = 0;
     int centerZ = 0;
-    int radius = 4096; // at least 64; a map past kMapEdge is refused
+    int radius = 4096; // at least 64 (a smaller one is raised); a map past kMapEdge is refused
     int pixels = 1024; // 64..4096
     int givenPixels = 1024; // as the command line gave it, before clamping
     bool story = false;
-    std::string problem; // the first value that is no number of its kind; the run is refused
-    std::vector<std::string> warnings; // values clamped to the tool's limits, each said before the run
+    std::vector<std::string> warnings; // values read or clamped otherwise than given, each said before the run
 };
 
 struct WorldgenBenchRequest {
     uint32_t seed = 1337;
     int span = 12; // 1..64 chunks per side
-    std::string problem; // the first value that is no number of its kind; the run is refused
-    std::vector<std::string> warnings; // values clamped to the tool's limits, each said before the run
+    std::vector<std::string> warnings; // values read or clamped otherwise than given, each said before the run
 };
 
 // False, with the reason logged, for a radius below 1 or a map around the
-// centre that reaches past kMapEdge.
+// centre that reaches past kMapEdge (the parse functions raise a radius first).
 bool mapRadiusAllowed(const char* tool, int centerX, int centerZ, int radius);
 
 std::optional<RiverMapRequest> parseRiverMapArgs(int argc, char** argv);

@@ -354,13 +354,13 @@ std::string safeWorldFolderName(const std::string& name)
     return out;
 }
 
-std::string uniqueWorldDir(const std::string& name)
+std::string uniqueWorldDir(const std::string& name, const std::string& vacant)
 {
     std::string root = saveDir() + "/saves";
     ensureDir(root);
     std::string folder = safeWorldFolderName(name);
     std::string candidate = root + "/" + folder;
-    for (unsigned long n = 2; entryExists(candidate); ++n)
+    for (unsigned long n = 2; entryExists(candidate) && candidate != vacant; ++n)
         candidate = root + "/" + folder + "-" + std::to_string(n);
     ensureDir(candidate);
     return candidate;

@@ -54,7 +54,8 @@ std::string worldDir(const std::string& folder);
 std::string safeWorldFolderName(const std::string& name);
 
 // A new folder under saveDir + "/saves" named after the display name, with "-2",
-// "-3", ... appended while the name is taken; created.
-std::string uniqueWorldDir(const std::string& name);
+// "-3", ... appended while the name is taken; created. A folder equal to vacant
+// counts as free (the world behind the title, which is nobody's world).
+std::string uniqueWorldDir(const std::string& name, const std::string& vacant = {});
 
 } // namespace tevak2::paths

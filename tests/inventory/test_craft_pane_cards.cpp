@@ -57,7 +57,7 @@ std::vector<ScreenPart> cardPart(const std::vector<uitest::Shape>& shapes, glm::
 {
     for (size_t i = 0; i < shapes.size(); ++i) {
         const uitest::Shape& s = shapes[i];
-        if (!s.is("hud_quads") || s.colour != glm::vec4(0.0f, 0.0f, 0.0f, 0.35f))
+        if (!s.is("hud_solid") || s.colour != glm::vec4(0.0f, 0.0f, 0.0f, 0.35f))
             continue;
         const float x = std::clamp(pointer.x + 16.0f, 8.0f, std::max(1280.0f - s.w() - 8.0f, 8.0f));
         const float y = std::clamp(pointer.y + 10.0f, 8.0f, std::max(720.0f - s.h() - 8.0f, 8.0f));
@@ -460,7 +460,7 @@ TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRailItsNotesReach)
             const auto at = [&drawn](const glm::vec4& box, const glm::vec4& colour) {
                 int found = 0;
                 for (const uitest::Shape& s : drawn)
-                    found += s.is("hud_quads") && std::fabs(s.x0 - box.x) < 0.01f && std::fabs(s.y0 - box.y) < 0.01f &&
+                    found += s.is("hud_solid") && std::fabs(s.x0 - box.x) < 0.01f && std::fabs(s.y0 - box.y) < 0.01f &&
                              std::fabs(s.w() - box.z) < 0.01f && std::fabs(s.h() - box.w) < 0.01f &&
                              glm::all(glm::lessThan(glm::abs(s.colour - colour), glm::vec4(1e-4f)));
                 return found;

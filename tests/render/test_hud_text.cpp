@@ -394,7 +394,7 @@ public:
     rhi::TextureHandle renderTargetColor(rhi::RenderTargetHandle) override { return {}; }
     bool beginFrame(int32_t, int32_t) override { return true; }
     rhi::CommandEncoder& beginPass(rhi::RenderTargetHandle, bool, bool, const glm::vec4&) override { return enc; }
-    void endPass(rhi::CommandEncoder&) override { sendHeldDraws(); }
+    void endPass(rhi::CommandEncoder&) override {}
     rhi::CommandEncoder& currentEncoder() override { return enc; }
     void endFrame() override {}
     uint64_t frameIndex() const override { return 0; }
@@ -447,19 +447,7 @@ protected:
         ASSERT_TRUE(hud.init(dev));
         testing::internal::GetCapturedStderr();
         hud.begin(1280, 720, 1280, 720);
-        hud.oneDrawPerShape = true;
         dev.clear();
-    }
-
-    // x, y of each solid vertex (x, y, r, g, b, a).
-    static std::vector<float> solidXy(const std::vector<float>& v)
-    {
-        std::vector<float> xy;
-        for (size_t i = 0; i + 5 < v.size(); i += 6) {
-            xy.push_back(v[i]);
-            xy.push_back(v[i + 1]);
-        }
-        return xy;
     }
 
     HudRecordingDevice dev;
@@ -473,24 +461,26 @@ TEST_F(HudRecording, InitMakesThePipelinesAndBuffersInOrder)
 {
     // The text pipeline, then its two lean variants with the same layout and state.
     ASSERT_EQ(dev.pipelines.size(), 6u);
-    const char* names[] = {"hud_quads", "hud_icon", "hud_image", "hud_text", "hud_text", "hud_text"};
-    const uint32_t strides[] = {24, 16, 16, 16, 16, 16};
+    const char* names[] = {"hud_solid", "hud_icon", "hud_image", "hud_text", "hud_text", "hud_text"};
+    const uint32_t strides[] = {8, 16, 16, 16, 16, 16};
     const std::vector<std::string> defines[] = {{}, {}, {}, {}, {"UNSHRUNK"}, {"SHRUNK"}};
     for (int i = 0; i < 6; ++i) {
         const rhi::PipelineDesc& d = dev.pipelines[i];
         EXPECT_EQ(d.name, names[i]);
         EXPECT_EQ(d.defines, defines[i]);
         EXPECT_EQ(d.stride, strides[i]);
-        EXPECT_EQ(d.attributes.size(), 2u);
-        EXPECT_EQ(d.attributes[1].components, i == 0 ? 4 : 2);
+        ASSERT_EQ(d.attributes.size(), i == 0 ? 1u : 2u);
+        EXPECT_EQ(d.attributes[0].components, 2);
+        if (i > 0) {
+            EXPECT_EQ(d.attributes[1].components, 2);
+        }
         EXPECT_EQ(d.blend, rhi::BlendMode::Alpha);
         EXPECT_EQ(d.depth, rhi::DepthMode::Off);
         EXPECT_EQ(d.cull, rhi::CullMode::None);
         EXPECT_FALSE(d.depthBias);
     }
-    // Text buffer first (inside the text renderer's init), then the held quads
-    // (room for 128 rectangles before it grows) and the icon.
-    EXPECT_EQ(dev.bufferSizes, (std::vector<size_t>{4096, 24 * 6 * 128, 96}));
+    // Text buffer first (inside the text renderer's init), then rect, icon and fan.
+    EXPECT_EQ(dev.bufferSizes, (std::vector<size_t>{4096, 48, 96, 768}));
     // All four face atlases ship with the program and load.
     EXPECT_EQ(dev.textures, 4u);
     EXPECT_TRUE(tevakFace().loaded && tevakTitleFace().loaded && pixelFace().loaded);
@@ -556,24 +546,22 @@ TEST_F(HudRecording, SolidShapesUploadTheirTrianglesWithTheGlobalAlpha)
     hud.rect(10, 20, 30, 40, {1, 0, 0, 0.8f});
     ASSERT_EQ(dev.draws.size(), 1u);
     const DrawRecord& r = dev.draws[0];
-    EXPECT_EQ(dev.pipelineName(r.pipeline), "hud_quads");
+    EXPECT_EQ(dev.pipelineName(r.pipeline), "hud_solid");
     EXPECT_EQ(r.count, 6u);
-    EXPECT_EQ(solidXy(r.vertices), (std::vector<float>{10, 20, 40, 20, 40, 60, 10, 20, 40, 60, 10, 60}));
-    for (size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(glm::vec4(r.vertices[i * 6 + 2], r.vertices[i * 6 + 3], r.vertices[i * 6 + 4], r.vertices[i * 6 + 5]),
-                  glm::vec4(1, 0, 0, 0.4f));
+    EXPECT_EQ(r.vertices, (std::vector<float>{10, 20, 40, 20, 40, 60, 10, 20, 40, 60, 10, 60}));
+    EXPECT_EQ(r.uniforms.at("uColor"), glm::vec4(1, 0, 0, 0.4f));
     EXPECT_EQ(dev.enc.proj, hud.projection);
 
     dev.clear();
     hud.quad({0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1, 0, 1});
     ASSERT_EQ(dev.draws.size(), 1u);
-    EXPECT_EQ(solidXy(dev.draws[0].vertices), (std::vector<float>{0, 0, 10, 0, 10, 10, 0, 0, 10, 10, 0, 10}));
+    EXPECT_EQ(dev.draws[0].vertices, (std::vector<float>{0, 0, 10, 0, 10, 10, 0, 0, 10, 10, 0, 10}));
 
     dev.clear();
     hud.disk(100, 50, 10, {1, 1, 1, 1});
     ASSERT_EQ(dev.draws.size(), 1u);
     EXPECT_EQ(dev.draws[0].count, 96u);
-    const std::vector<float> fan = solidXy(dev.draws[0].vertices);
+    const std::vector<float>& fan = dev.draws[0].vertices;
     for (size_t i = 0; i < 96; ++i) {
         float dx = fan[i * 2] - 100;
         float dy = fan[i * 2 + 1] - 50;
@@ -596,7 +584,7 @@ TEST_F(HudRecording, RoundedRectClampsItsRadiusAndSkipsEmptyBoxes)
         dev.clear();
         hud.roundedRect(10, 30, 60, 20, c.radius, {1, 1, 1, 1});
         ASSERT_EQ(dev.draws.size(), 1u);
-        const std::vector<float> v = solidXy(dev.draws[0].vertices);
+        const std::vector<float>& v = dev.draws[0].vertices;
         ASSERT_EQ(v.size(), 192u);
         for (size_t i = 0; i < 96; ++i) {
             float x = v[i * 2];
@@ -901,53 +889,49 @@ TEST_F(HudRecording, RoundSlotPiecesScaleWithTheRing)
     hud.alpha = 0.5f;
     hud.roundSlot(100, 100, 52, {1, 0, 0, 1}, true, {0, 0, 1, 1});
     ASSERT_EQ(dev.draws.size(), 3u);
-    auto radiusOf = [](const DrawRecord& r) { return r.vertices[6] - r.vertices[0]; };
+    auto radiusOf = [](const DrawRecord& r) { return r.vertices[2] - r.vertices[0]; };
     EXPECT_NEAR(radiusOf(dev.draws[0]), 54.0f, 1e-3f); // shadow 27 s
     EXPECT_NEAR(dev.draws[0].vertices[1], 106.0f, 1e-3f);
     EXPECT_NEAR(radiusOf(dev.draws[1]), 52.0f, 1e-3f);
     EXPECT_NEAR(radiusOf(dev.draws[2]), 42.0f, 1e-3f); // selected well 21 s
-    EXPECT_FLOAT_EQ(dev.draws[0].vertices[5], 0.25f);
+    EXPECT_FLOAT_EQ(dev.draws[0].uniforms.at("uColor").a, 0.25f);
 
     dev.clear();
     hud.roundSlotBadge(100, 100, 26, 1.0f, {1, 1, 1, 1}, "64", true);
     ASSERT_EQ(dev.draws.size(), 2u);
-    const std::vector<float> pill = solidXy(dev.draws[0].vertices);
+    const std::vector<float>& pill = dev.draws[0].vertices;
     const float lw = TextRenderer::measure("64", 1.0f);
     EXPECT_NEAR(pill[0], 100 - lw / 2 - 3, 1e-3f);
     EXPECT_NEAR(pill[2], 100 + lw / 2 + 3, 1e-3f);
     EXPECT_NEAR(pill[5], 132.0f, 1e-3f); // lower edge stays at cy + 32 s
     EXPECT_NEAR(pill[1], 132.0f - 13.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(dev.draws[0].vertices[5], 0.95f * 0.5f);
+    EXPECT_FLOAT_EQ(dev.draws[0].uniforms.at("uColor").a, 0.95f * 0.5f);
     EXPECT_FLOAT_EQ(dev.draws[1].uniforms.at("uColor").a, 0.5f);
 }
 
-TEST_F(HudRecording, SolidShapesGoOutTogetherInTheirTurn)
+// Each solid shape is its own draw at once, in its colour, so a text or
+// another renderer's draw between two shapes lands between them.
+TEST_F(HudRecording, EachSolidShapeIsItsOwnDrawInItsTurn)
 {
-    hud.oneDrawPerShape = false;
-    for (int i = 0; i < 120; ++i)
-        hud.rect(static_cast<float>(i), 0, 4, 4, {0, 0, 1, 1});
-    EXPECT_TRUE(dev.draws.empty());
-    EXPECT_EQ(hud.heldVertices(), 720u);
+    hud.rect(0, 0, 4, 4, {0, 0, 1, 1});
+    ASSERT_EQ(dev.draws.size(), 1u) << "drawn at once, not held";
     hud.text(10, 10, 1, {1, 1, 1, 1}, "A");
     hud.disk(50, 50, 5, {1, 0, 0, 1});
     hud.rect(0, 0, 2, 2, {0, 1, 0, 1});
-    ASSERT_EQ(dev.draws.size(), 2u) << "the quads before the text, then the text";
-    EXPECT_EQ(dev.updates, 2) << "one upload for the 120 quads, one for the text";
-    EXPECT_EQ(dev.pipelineName(dev.draws[0].pipeline), "hud_quads");
-    EXPECT_EQ(dev.draws[0].count, 720u);
-    EXPECT_EQ(dev.draws[0].vertices[6 * 6], 1.0f) << "the second quad's first x";
-    EXPECT_EQ(dev.pipelineName(dev.draws[1].pipeline), "hud_text");
-    // The pass's end sends what is still held, once.
+    ASSERT_EQ(dev.draws.size(), 4u);
+    const char* order[] = {"hud_solid", "hud_text", "hud_solid", "hud_solid"};
+    const uint32_t counts[] = {6, 6, 96, 6};
+    const glm::vec4 colours[] = {{0, 0, 1, 1}, {1, 1, 1, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(dev.pipelineName(dev.draws[i].pipeline), order[i]) << i;
+        EXPECT_EQ(dev.draws[i].count, counts[i]) << i;
+        EXPECT_EQ(dev.draws[i].uniforms.at("uColor"), colours[i]) << i;
+    }
+    EXPECT_EQ(dev.updates, 4) << "one upload per shape and one for the text";
+    // A pass's end and a new frame send nothing more.
     dev.endPass(dev.enc);
-    dev.endPass(dev.enc);
-    ASSERT_EQ(dev.draws.size(), 3u);
-    EXPECT_EQ(dev.draws[2].count, 102u);
-    EXPECT_EQ(dev.draws[2].vertices[101 * 6 + 3], 1.0f) << "the last rect keeps its own colour";
-    // A new frame's projection never applies to shapes made under the old one.
-    hud.rect(0, 0, 2, 2, {1, 1, 1, 1});
     hud.begin(640, 360, 640, 360);
     EXPECT_EQ(dev.draws.size(), 4u);
-    EXPECT_EQ(hud.heldVertices(), 0u);
 }
 
 TEST(HudFrame, DrawingAllocatesNothingAfterTheFirstFrame)
@@ -1488,6 +1472,36 @@ TEST_F(HudRecording, OutlineFollowsPerceivedBrightnessAndAOneLineBoxShowsOneLine
     EXPECT_EQ(dev.draws.size(), 1u) << "one line's room";
 }
 
+// The HUD is 720 units high and as wide as the framebuffer's aspect; the layout
+// size is the window's, or the HUD's own where the window gives none.
+TEST_F(HudRecording, BeginSizesTheHudByTheFramebufferAndTheLayoutByTheWindow)
+{
+    struct Case {
+        int fbW, fbH, layoutW, layoutH;
+        glm::vec2 size, layout;
+    };
+    const Case cases[] = {
+        {2560, 1440, 1280, 720, {1280.0f, 720.0f}, {1280.0f, 720.0f}},
+        {1280, 960, 640, 480, {960.0f, 720.0f}, {640.0f, 480.0f}},
+        {0, 0, 0, 0, {720.0f * 1.7778f, 720.0f}, {720.0f * 1.7778f, 720.0f}},
+        {1280, 720, 0, 300, {1280.0f, 720.0f}, {1280.0f, 300.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fbW) + "x" + std::to_string(c.fbH));
+        hud.begin(c.fbW, c.fbH, c.layoutW, c.layoutH);
+        EXPECT_FLOAT_EQ(hud.size().x, c.size.x);
+        EXPECT_FLOAT_EQ(hud.size().y, c.size.y);
+        EXPECT_FLOAT_EQ(hud.layoutSize().x, c.layout.x);
+        EXPECT_FLOAT_EQ(hud.layoutSize().y, c.layout.y);
+        // The top-left corner of the HUD space is the viewport's, (width, 720) its bottom-right.
+        const glm::vec4 topLeft = hud.projection * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        const glm::vec4 bottomRight = hud.projection * glm::vec4(hud.size().x, 720.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(topLeft.x, -1.0f, 1e-6f);
+        EXPECT_NEAR(topLeft.y, 1.0f, 1e-6f);
+        EXPECT_NEAR(bottomRight.x, 1.0f, 1e-5f);
+        EXPECT_NEAR(bottomRight.y, -1.0f, 1e-6f);
+    }
+    EXPECT_TRUE(dev.draws.empty()) << "begin touches no device";
 TEST(TextLayout, ElideAtAPrefixAndItsDotsKeepsThatPrefix)
 {
     FaceGuard guard;

@@ -217,7 +217,7 @@ public:
     rhi::TextureHandle renderTargetColor(rhi::RenderTargetHandle) override { return {}; }
     bool beginFrame(int32_t, int32_t) override { return true; }
     rhi::CommandEncoder& beginPass(rhi::RenderTargetHandle, bool, bool, const glm::vec4&) override { return enc; }
-    void endPass(rhi::CommandEncoder&) override { sendHeldDraws(); }
+    void endPass(rhi::CommandEncoder&) override {}
     rhi::CommandEncoder& currentEncoder() override { return enc; }
     void endFrame() override {}
     uint64_t frameIndex() const override { return frame; }
@@ -1062,7 +1062,6 @@ TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndStateRecord)
                 hud.alpha = 0.9f;
                 hud.renderHud(player, inventory, atlas, 0.25f * static_cast<float>(k), dissolve, nullptr,
                               k == 3 && mode == 1);
-                hud.flush();
                 out << "== " << size.fbW << "x" << size.fbH << " mode " << mode << " case " << k << " health "
                     << player.health << " hunger " << player.hunger << (classic ? " classic" : " lifted")
                     << " dissolve " << dissolve << " alpha after " << q(hud.alpha) << "\n"
@@ -1073,17 +1072,14 @@ TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndStateRecord)
     for (int mode = 0; mode < kGameModeCount; ++mode) {
         hud.begin(1280, 720, 1280, 720);
         hud.renderModeGuide(static_cast<GameMode>(mode));
-        hud.flush();
         out << "== guide " << mode << "\n" << rows("guide");
     }
     hud.begin(1280, 720, 1280, 720);
     for (int k = 0; k < 8; ++k) {
         const float lift = hud.renderArmorLube(k * 3, 0.15f * k, k % 2 == 1, 0.7 * k);
-        hud.flush();
         out << "== armour " << k << " lift " << q(lift) << "\n" << rows("armour");
         hud.weaponCrosshair(glm::vec2(640.0f, 360.0f), 10.0f + k, k % 2 == 0, k % 3 == 0, (k & 1) != 0, (k & 2) != 0,
                             0.1f * k, k != 4);
-        hud.flush();
         out << "== gun crosshair " << k << "\n" << rows("gun crosshair");
     }
     for (int k = 0; k <= 10; ++k)
@@ -1119,17 +1115,14 @@ TEST(TracedDraws, TextAndShapesAtEverySizeAndShadeRecord)
         for (float size : sizes)
             for (size_t c = 0; c < std::size(colors); ++c) {
                 hud.text(13.5f, 40.25f, size, colors[c], lines[l]);
-                hud.flush();
                 out << "text " << l << " " << q(size) << " " << c << " " << device.take() << "\n";
             }
     for (size_t l = 0; l < std::size(lines); ++l)
         for (float w : {30.0f, 120.0f, 400.0f})
             for (bool centred : {false, true}) {
                 hud.textBox(100.0f, 200.0f, w, 40.0f, 1.5f, colors[0], lines[l], centred);
-                hud.flush();
                 out << "box " << l << " " << q(w) << " " << centred << " " << device.take() << "\n";
             }
-    hud.oneDrawPerShape = true;
     hud.rect(10, 20, 30, 40, colors[2]);
     hud.disk(100, 100, 12, colors[3]);
     hud.ellipse(200, 100, 20, 8, colors[0]);
@@ -1140,9 +1133,7 @@ TEST(TracedDraws, TextAndShapesAtEverySizeAndShadeRecord)
     hud.roundSlot(560, 500, 40, colors[3], false, colors[2]);
     hud.roundSlotBadge(500, 500, 26, 1.0f, colors[0], "64", false);
     hud.roundSlotBadge(560, 500, 40, 1.4f, colors[1], "x", true);
-    hud.flush();
     out << "shapes " << device.take() << "\n";
-    hud.oneDrawPerShape = false;
     Texture atlas, image;
     atlas.create2D(device, 16, 16, nullptr, true);
     image.create2D(device, 64, 32, nullptr, false);
@@ -1166,7 +1157,6 @@ TEST(TracedDraws, TextAndShapesAtEverySizeAndShadeRecord)
     }
     hud.skinAvatar(image, false, 400, 10, 2.0f, false);
     hud.skinAvatar(image, true, 450, 10, 1.5f, true);
-    hud.flush();
     out << "textured " << device.take() << "\n";
     Texture itemTex;
     itemTex.create2D(device, 16, 16, nullptr, true);
@@ -1175,7 +1165,6 @@ TEST(TracedDraws, TextAndShapesAtEverySizeAndShadeRecord)
         for (int item = 0; item < items::Count; ++item) {
             hud.itemIcon(100.0f + item % 7, 200.0f, 32.0f, 28.0f, static_cast<uint16_t>(item), atlas);
             hud.roundSlotIcon(300.0f, 300.0f, 26.0f + item % 3, static_cast<uint16_t>(item), atlas);
-            hud.flush();
             out << "icon " << (itemAtlas != nullptr) << " " << item << " " << device.take() << "\n";
         }
     }

@@ -39,7 +39,7 @@ int countRects(const std::vector<Shape>& shapes, float w, float h)
 {
     int n = 0;
     for (const Shape& s : shapes)
-        if (s.is("hud_quads") && std::fabs(s.w() - w) < 0.01f && std::fabs(s.h() - h) < 0.01f)
+        if (s.is("hud_solid") && std::fabs(s.w() - w) < 0.01f && std::fabs(s.h() - h) < 0.01f)
             ++n;
     return n;
 }
@@ -103,7 +103,7 @@ TEST(LoadingScreen, DashboardGlobeAndTicksFollowTheProgress)
         int lit = 0;
         const glm::vec4 litColour = loadingPalette()[1];
         for (const Shape& s : shapes)
-            if (s.is("hud_quads") && std::fabs(s.w() - 4) < 0.01f && std::fabs(s.h() - 12) < 0.01f
+            if (s.is("hud_solid") && std::fabs(s.w() - 4) < 0.01f && std::fabs(s.h() - 12) < 0.01f
                 && s.colour == litColour)
                 ++lit;
         EXPECT_EQ(lit, c.litTicks) << c.progress;
@@ -131,7 +131,7 @@ TEST(LoadingScreen, CorvanelSquareLightsFromTheCentreOutwards)
         float x0 = 1e9f, y0 = 1e9f;
         int grid = 0;
         for (const Shape& s : cap.take()) {
-            if (!s.is("hud_quads") || std::fabs(s.w() - 12) > 0.01f || std::fabs(s.h() - 12) > 0.01f)
+            if (!s.is("hud_solid") || std::fabs(s.w() - 12) > 0.01f || std::fabs(s.h() - 12) > 0.01f)
                 continue;
             ++grid;
             x0 = std::min(x0, s.x0);

@@ -75,18 +75,38 @@ TEST(AudioModes, RenderScoreOptionsAreClamped)
         EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
         EXPECT_EQ(readFile(dir.file("s.wav")).size(), c.bytes);
     }
-    // A clamped value is said with the value used; one that is no number refuses the run.
+    // A clamped value is said with the value used; one that is no number reads
+    // as its leading number (0 without one), is said, and the score is rendered.
     testing::internal::CaptureStderr();
     runMode({"tevak2", "--render-score", dir.file("s.wav"), "--seconds", "1", "--music-dimension", "99"});
     EXPECT_NE(testing::internal::GetCapturedStderr().find("[warn]  --music-dimension 99: outside 0 to 13; 13 is used"),
               std::string::npos);
-    fs::remove(dir.file("s.wav"));
-    testing::internal::CaptureStderr();
-    const auto [refused, nothing] = runMode({"tevak2", "--render-score", dir.file("s.wav"), "--music-dimension", "x"});
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(refused, 2);
-    EXPECT_EQ(said.rfind("tevak2: --music-dimension x: expected a whole number\n", 0), 0u) << said;
-    EXPECT_FALSE(fs::exists(dir.file("s.wav")));
+    struct Misread {
+        std::vector<std::string> extra;
+        const char* warning;
+        const char* printed;
+    };
+    const Misread misread[] = {
+        {{"--seconds", "1", "--music-dimension", "x"}, "[warn]  --music-dimension x: expected a whole number; 0 is used\n",
+         "(Where the Light Returns, 1 seconds)"},
+        {{"--seconds", "1s"}, "[warn]  --seconds 1s: expected a whole number; 1 is used\n",
+         "(Where the Light Returns, 1 seconds)"},
+        {{"--seconds", "1", "--seed", "12ab"},
+         "[warn]  --seed 12ab: expected an unsigned whole number of at most 32 bits; 12 is used\n",
+         "(Where the Light Returns, 1 seconds)"},
+    };
+    for (const Misread& m : misread) {
+        fs::remove(dir.file("s.wav"));
+        std::vector<std::string> args = {"tevak2", "--render-score", dir.file("s.wav")};
+        args.insert(args.end(), m.extra.begin(), m.extra.end());
+        testing::internal::CaptureStderr();
+        const auto [status, printed] = runMode(args);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0) << m.warning;
+        EXPECT_EQ(said, m.warning);
+        EXPECT_NE(printed.find(m.printed), std::string::npos) << printed;
+        EXPECT_EQ(readFile(dir.file("s.wav")).size(), 44u + 176400u) << m.warning;
+    }
     const auto [failed, line] = runMode({"tevak2", "--render-score", dir.file("none/s.wav"), "--seconds", "1"});
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(line.rfind("failed procedural score: ", 0), 0u) << line;

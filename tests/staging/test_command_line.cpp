@@ -1,4 +1,4 @@
-// A player's command line: the usage, what is warned about as the game starts, and what the tool modes refuse.
+// A player's command line: the usage, what is warned about as the game starts or a tool runs, and what the network checks refuse.
 
 #include "server/Args.h"
 #include "staging/RunModes.h"
@@ -179,16 +179,7 @@ TEST(CommandLine, EachWrongCommandLineIsWarnedAboutOrItsToolRefused)
         {{"--world-map"}, kCommandLineStartsGame, "[warn]  --world-map needs its values: --world-map PATH [--seed N]"},
         {{"--mute", "--probe-columns", "1", "2"}, kCommandLineStartsGame, "[warn]  --probe-columns needs its values: --probe-columns X0 Z0"},
         {{"--rivergraph-map"}, kCommandLineStartsGame, "[warn]  --rivergraph-map needs its values: --rivergraph-map PATH"},
-        // The tool modes' numbers: text that is no number is named, not read as 0.
-        {{"--world-map", shot, "--seed", "abc"}, 2,
-         "tevak2: --seed abc: expected an unsigned whole number of at most 32 bits\n"},
-        {{"--rivergraph-map", shot, "--center", "1", "x2"}, 2, "tevak2: --center x2: expected two whole numbers, X and Z\n"},
-        {{"--probe-columns", "1", "2", "3", "four", "5"}, 2,
-         "tevak2: --probe-columns four: expected whole numbers X0 Z0 X1 Z1 N\n"},
-        {{"--bench-worldgen", "--span", "many"}, 2, "tevak2: --span many: expected a whole number\n"},
-        {{"--render-score", lostShot, "--seconds", "1m"}, 2, "tevak2: --seconds 1m: expected a whole number\n"},
-        {{"--render-score", lostShot, "--music-dimension", "jade"}, 2,
-         "tevak2: --music-dimension jade: expected a whole number\n"},
+        // The network checks' ports and the soak's values: a check of another port would answer for it.
         {{"--relay-health", "relay.test:70000"}, 2,
          "tevak2: --relay-health relay.test:70000: expected HOST or HOST:PORT with a port from 1 to 65535\n"},
         {{"--net-interop-host", "port"}, 2, "tevak2: --net-interop-host port: expected a port from 1 to 65535\n"},
@@ -290,51 +281,104 @@ TEST(CommandLine, ValuesAnsweredWithADefaultAreWarnedAboutByName)
     EXPECT_EQ(both.args.backend, "x");
 }
 
-// A radius below 1 is refused with its reason rather than raised to the least
-// radius the tool draws, as issue 94 asked.
-TEST(CommandLine, AMapRadiusThatIsNoRadiusIsRefused)
+// A tool's number that is no number is read as its leading number (0 when it
+// has none), as the tools read every number, and said with the value used;
+// the tool then runs on it.
+TEST(CommandLine, AToolNumberThatIsNoNumberIsReadAsItsLeadingNumberAndSaid)
+{
+    const fs::path folder = testsupport::freshTempDir("tevak2_tool_numbers");
+    const std::string map = (folder / "m.png").string();
+    const std::string lostScore = (folder / "no-such-folder" / "s.wav").string();
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        std::string warnings; // on standard error, in order
+        std::string printed;  // the start of the result line on standard output
+    };
+    const Case cases[] = {
+        {{"--world-map", map, "--radius", "64", "--pixels", "64", "--seed", "abc"}, 0,
+         "[warn]  --seed abc: expected an unsigned whole number of at most 32 bits; 0 is used\n",
+         "exported world map: " + map + " (seed=0 center=0,0 radius=64)\n"},
+        {{"--world-map", map, "--radius", "64", "--pixels", "64", "--center", "12x", "z"}, 0,
+         "[warn]  --center 12x: expected two whole numbers, X and Z; 12 is used\n"
+         "[warn]  --center z: expected two whole numbers, X and Z; 0 is used\n",
+         "exported world map: " + map + " (seed=1337 center=12,0 radius=64)\n"},
+        {{"--rivergraph-map", map, "--radius", "128", "--pixels", "128", "--center", "1", "x2"}, 0,
+         "[warn]  --center x2: expected two whole numbers, X and Z; 0 is used\n",
+         "exported river graph map: " + map + "\nseed=1337 center=1,0 radius=128 "},
+        {{"--probe-columns", "1", "2", "3", "four", "5"}, 0,
+         "[warn]  --probe-columns four: expected whole numbers X0 Z0 X1 Z1 N; 0 is used\n", "     1      2  surf="},
+        {{"--bench-worldgen", "--span", "many"}, 0,
+         "[warn]  --span many: expected a whole number; 0 is used\n[warn]  --span 0: outside 1 to 64; 1 is used\n",
+         "worldgen bench: 1 chunks, "},
+        {{"--render-score", lostScore, "--seconds", "1m"}, 1, "[warn]  --seconds 1m: expected a whole number; 1 is used\n",
+         "failed procedural score: " + lostScore + " ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front() + " " + c.words.back());
+        fs::remove(map);
+        const CommandLineOutcome r = runTevak2CommandLine(c.words);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err.substr(0, c.warnings.size()), c.warnings) << r.err;
+        EXPECT_EQ(r.err.find("usage: tevak2 "), std::string::npos) << "a warning comes without the usage";
+        const size_t line = r.out.find(c.printed);
+        EXPECT_TRUE(line == 0 || (line != std::string::npos && r.out[line - 1] == '\n')) << r.out;
+        if (c.words.front() == "--world-map" || c.words.front() == "--rivergraph-map") {
+            EXPECT_TRUE(fs::exists(map));
+        }
+    }
+    fs::remove_all(folder);
+}
+
+// A map radius of no blocks, or none at all, is raised to the least radius the
+// tool draws and said, and the map is drawn.
+TEST(CommandLine, AMapRadiusOfNoBlocksIsRaisedToTheLeastAndSaid)
 {
     const fs::path folder = testsupport::freshTempDir("tevak2_map_radius");
-    for (const char* tool : {"--world-map", "--rivergraph-map"})
+    const std::string map = (folder / "m.png").string();
+    const std::pair<const char*, int> tools[] = {{"--world-map", 64}, {"--rivergraph-map", 128}};
+    for (const auto& [tool, least] : tools)
         for (const char* radius : {"-5", "0", "abc"}) {
             SCOPED_TRACE(std::string(tool) + " --radius " + radius);
-            const std::string map = (folder / "m.png").string();
-            const CommandLineOutcome r = runTevak2CommandLine({tool, map, "--radius", radius, "--pixels", "64"});
-            EXPECT_EQ(r.status, 2);
-            const std::string said = radius[0] == 'a' ? "--radius abc: expected a whole number" : "no radius";
-            EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
-            EXPECT_FALSE(fs::exists(map));
+            fs::remove(map);
+            const CommandLineOutcome r =
+                runTevak2CommandLine({tool, map, "--radius", radius, "--pixels", std::to_string(least)});
+            EXPECT_EQ(r.status, 0) << r.err;
+            const std::string read = radius[0] == 'a' ? "0" : radius;
+            const std::string raised = "[warn]  --radius " + read + ": below " + std::to_string(least) + "; " +
+                                       std::to_string(least) + " is used\n";
+            const std::string misread = radius[0] == 'a' ? "[warn]  --radius abc: expected a whole number; 0 is used\n" : "";
+            EXPECT_EQ(r.err, misread + raised);
+            EXPECT_NE(r.out.find("radius=" + std::to_string(least)), std::string::npos) << r.out;
+            EXPECT_TRUE(fs::exists(map));
         }
     fs::remove_all(folder);
 }
 
-// A map of no pixels is refused before anything is drawn; a size outside the
-// tool's range is said with the size used.
-TEST(CommandLine, AMapOfNoPixelsIsRefusedAndAClampedSizeIsSaid)
+// A map size outside the tool's range, none at all included, is said with the
+// size used, and the map is drawn at that size.
+TEST(CommandLine, AMapSizeOutsideTheToolsRangeIsSaidWithTheSizeUsed)
 {
     const fs::path folder = testsupport::freshTempDir("tevak2_map_pixels");
     const std::string map = (folder / "m.png").string();
-    for (const char* tool : {"--world-map", "--rivergraph-map"}) {
-        for (const char* pixels : {"0", "-1", "abc"}) {
+    const std::pair<const char*, int> tools[] = {{"--world-map", 64}, {"--rivergraph-map", 128}};
+    for (const auto& [tool, least] : tools) {
+        const std::string tag = std::string(tool) == "--world-map" ? "world map" : "river graph map";
+        for (const char* pixels : {"0", "-1", "abc", "5"}) {
             SCOPED_TRACE(std::string(tool) + " --pixels " + pixels);
-            const CommandLineOutcome r = runTevak2CommandLine({tool, map, "--pixels", pixels});
-            EXPECT_EQ(r.status, 2);
-            const std::string said = pixels[0] == 'a' ? "--pixels abc: expected a whole number"
-                                                      : "--pixels " + std::string(pixels) + " is no size";
-            EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
-            EXPECT_FALSE(fs::exists(map));
+            fs::remove(map);
+            const CommandLineOutcome r =
+                runTevak2CommandLine({tool, map, "--pixels", pixels, "--radius", std::to_string(least)});
+            EXPECT_EQ(r.status, 0) << r.err;
+            const std::string given = pixels[0] == 'a' ? "0" : pixels;
+            const std::string misread = pixels[0] == 'a' ? "[warn]  --pixels abc: expected a whole number; 0 is used\n" : "";
+            EXPECT_EQ(r.err, misread + "[warn]  " + tag + ": --pixels " + given + " is outside what this tool draws; " +
+                                 std::to_string(least) + " is used\n");
+            EXPECT_TRUE(fs::exists(map));
         }
-        // The radius refuses the run, so only the size's word is looked at here.
-        for (const char* pixels : {"5", "1"}) {
-            const CommandLineOutcome r = runTevak2CommandLine({tool, map, "--pixels", pixels, "--radius", "0"});
-            EXPECT_EQ(r.status, 2);
-            EXPECT_NE(r.err.find("--pixels " + std::string(pixels) + " is outside what this tool draws; "),
-                      std::string::npos)
-                << r.err;
-            EXPECT_EQ(r.err.find("is no size"), std::string::npos) << r.err;
-        }
-        const CommandLineOutcome fits = runTevak2CommandLine({tool, map, "--pixels", "128", "--radius", "0"});
-        EXPECT_EQ(fits.err.find("--pixels"), std::string::npos) << fits.err;
+        const CommandLineOutcome fits =
+            runTevak2CommandLine({tool, map, "--pixels", std::to_string(least), "--radius", std::to_string(least)});
+        EXPECT_EQ(fits.err, "") << fits.err;
     }
     fs::remove_all(folder);
 }

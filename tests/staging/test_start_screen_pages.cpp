@@ -160,3 +160,27 @@ TEST(StartScreenPages, FriendRowsPutPresenceFirstThenLabelsWithoutCase)
     EXPECT_EQ(friendCountText(0), "0 FRIENDS");
     EXPECT_EQ(friendCountText(12), "12 FRIENDS");
 }
+
+// The scrolled game-rules capture stands two rows down, on the tick rule, as two
+// presses of the down key leave the page; the plain one on the first rule.
+TEST(StartScreenPages, TheScrolledGameRulesPageStandsTwoRowsDown)
+{
+    testsupport::TempHome home("start-gamerules");
+    struct Case {
+        const char* menu;
+        int selected;
+        int scroll;
+    };
+    const Case cases[] = {{"gamerules", 0, 0}, {"gamerules-scroll", 2, 1}};
+    for (const Case& c : cases) {
+        Session s;
+        s.world.args.menu = c.menu;
+        stageStartScreen(s);
+        const Menus::GameRulesMenuState& page = s.worldPages.form.rulesPage;
+        EXPECT_EQ(s.frame.gameState, GameState::CreateWorld) << c.menu;
+        EXPECT_TRUE(s.worldPages.form.rulesOpen) << c.menu;
+        EXPECT_EQ(page.list.selected, c.selected) << c.menu;
+        EXPECT_EQ(page.scroll, c.scroll) << c.menu;
+        EXPECT_EQ(page.text, std::to_string(s.worldPages.form.rules.creativeBlockBreakingSpeed)) << c.menu;
+    }
+}

@@ -132,7 +132,7 @@ public:
     rhi::TextureHandle renderTargetColor(rhi::RenderTargetHandle) override { return {}; }
     bool beginFrame(int32_t, int32_t) override { return true; }
     rhi::CommandEncoder& beginPass(rhi::RenderTargetHandle, bool, bool, const glm::vec4&) override { return encoder; }
-    void endPass(rhi::CommandEncoder&) override { sendHeldDraws(); }
+    void endPass(rhi::CommandEncoder&) override {}
     rhi::CommandEncoder& currentEncoder() override { return encoder; }
     void endFrame() override { ++frame; }
     uint64_t frameIndex() const override { return frame; }

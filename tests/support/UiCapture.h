@@ -22,7 +22,7 @@
 namespace tevak2::uitest {
 
 struct Shape {
-    std::string pipeline; // "hud_quads", "hud_image", "hud_icon" or "hud_text"
+    std::string pipeline; // "hud_solid", "hud_image", "hud_icon" or "hud_text"
     glm::vec4 colour{0.0f};
     std::vector<float> verts; // x, y pairs
     std::vector<float> uvs;   // u, v pairs of a textured draw (empty for solid shapes)
@@ -107,7 +107,7 @@ public:
     rhi::TextureHandle renderTargetColor(rhi::RenderTargetHandle) override { return {}; }
     bool beginFrame(int32_t, int32_t) override { return true; }
     rhi::CommandEncoder& beginPass(rhi::RenderTargetHandle, bool, bool, const glm::vec4&) override { return enc; }
-    void endPass(rhi::CommandEncoder&) override { sendHeldDraws(); }
+    void endPass(rhi::CommandEncoder&) override {}
     rhi::CommandEncoder& currentEncoder() override { return enc; }
     void endFrame() override {}
     uint64_t frameIndex() const override { return 0; }
@@ -139,15 +139,12 @@ inline void CaptureEncoder::draw(uint32_t count, uint32_t first)
         s.section = dev.hud->drawingSection;
     const int stride = dev.strides[pipeline - 1];
     const std::vector<float>& src = dev.buffers[bound - 1];
-    // Solid shapes carry their colour in each vertex, after x and y.
-    if (s.pipeline == "hud_quads" && (first + 1) * stride <= src.size())
-        s.colour = {src[first * stride + 2], src[first * stride + 3], src[first * stride + 4], src[first * stride + 5]};
     bool any = false;
     for (uint32_t i = first; i < first + count && (i + 1) * stride <= src.size(); ++i) {
         const float x = src[i * stride], y = src[i * stride + 1];
         s.verts.push_back(x);
         s.verts.push_back(y);
-        if (s.pipeline != "hud_quads" && stride >= 4) {
+        if (s.pipeline != "hud_solid" && stride >= 4) {
             s.uvs.push_back(src[i * stride + 2]);
             s.uvs.push_back(src[i * stride + 3]);
         }
@@ -172,7 +169,6 @@ struct CaptureHud {
         const bool ok = hud.init(dev);
         testing::internal::GetCapturedStderr();
         EXPECT_TRUE(ok);
-        hud.oneDrawPerShape = true;
         dev.hud = &hud;
         hud.begin(1280, 720, 1280, 720);
         dev.shapes.clear();
@@ -308,7 +304,7 @@ inline std::string namedRow(const Shape& s, const char* outside = "-")
                   static_cast<double>(s.x0), static_cast<double>(s.y0), static_cast<double>(s.w()),
                   static_cast<double>(s.h()));
     std::string what;
-    if (s.is("hud_quads")) {
+    if (s.is("hud_solid")) {
         bool rect = s.verts.size() == 12;
         for (size_t i = 0; rect && i < s.verts.size(); i += 2)
             rect = (s.verts[i] == s.x0 || s.verts[i] == s.x1) && (s.verts[i + 1] == s.y0 || s.verts[i + 1] == s.y1);

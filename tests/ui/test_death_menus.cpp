@@ -50,7 +50,7 @@ struct DeathRig : MenuRig {
 int countRects(const std::vector<Shape>& shapes, float w, float h, glm::vec4 rgb)
 {
     int n = 0;
-    for (const Shape& s : uitest::only(shapes, "hud_quads"))
+    for (const Shape& s : uitest::only(shapes, "hud_solid"))
         if (std::fabs(s.w() - w) < 0.01f && std::fabs(s.h() - h) < 0.01f && std::fabs(s.colour.r - rgb.r) < 0.01f &&
             std::fabs(s.colour.g - rgb.g) < 0.01f && std::fabs(s.colour.b - rgb.b) < 0.01f)
             ++n;
@@ -61,7 +61,7 @@ int countRects(const std::vector<Shape>& shapes, float w, float h, glm::vec4 rgb
 std::vector<Shape> fullScreen(const std::vector<Shape>& shapes, float W, float H)
 {
     std::vector<Shape> out;
-    for (const Shape& s : uitest::only(shapes, "hud_quads"))
+    for (const Shape& s : uitest::only(shapes, "hud_solid"))
         if (s.x0 <= 0.01f && s.y0 <= 0.01f && s.x1 >= W - 0.01f && s.y1 >= H - 0.01f)
             out.push_back(s);
     return out;
@@ -201,7 +201,7 @@ TEST(MenuTransition, VeilFollowsTheSkinAndRunsOut)
         menukit::configureTonal3(true, 0, false);
         cap.take();
         renderMenuTransition(cap.hud, c.t);
-        const std::vector<Shape> shapes = uitest::only(cap.take(), "hud_quads");
+        const std::vector<Shape> shapes = uitest::only(cap.take(), "hud_solid");
         if (c.panelWidth == 0.0f) {
             EXPECT_TRUE(shapes.empty());
             continue;
@@ -220,7 +220,7 @@ TEST(MenuTransition, VeilFollowsTheSkinAndRunsOut)
     // A panel of 2 units or less: only the panel and the tint.
     menukit::setSkin(S::Ribbonmenu);
     renderMenuTransition(cap.hud, 0.48f * (1.0f - std::cbrt(1.5f / W)));
-    const std::vector<Shape> thin = uitest::only(cap.take(), "hud_quads");
+    const std::vector<Shape> thin = uitest::only(cap.take(), "hud_solid");
     EXPECT_EQ(thin.size(), 2u);
     EXPECT_EQ(fullScreen(thin, W, H).size(), 1u);
 }
@@ -252,7 +252,7 @@ TEST(MenuTransition, SkinBannerFitsTheScreenAndExpires)
 
     drawSkinBanner(cap.hud, banner, 9.0);
     std::vector<Shape> shapes = cap.take();
-    std::vector<Shape> solid = uitest::only(shapes, "hud_quads");
+    std::vector<Shape> solid = uitest::only(shapes, "hud_solid");
     ASSERT_EQ(solid.size(), 2u);
     EXPECT_NEAR(solid[0].y0, 22, 0.01f);
     EXPECT_NEAR(solid[0].h(), 34, 0.01f);
@@ -262,7 +262,7 @@ TEST(MenuTransition, SkinBannerFitsTheScreenAndExpires)
     banner.text = std::string(400, 'W');
     drawSkinBanner(cap.hud, banner, 9.0);
     shapes = cap.take();
-    solid = uitest::only(shapes, "hud_quads");
+    solid = uitest::only(shapes, "hud_solid");
     ASSERT_FALSE(solid.empty());
     EXPECT_NEAR(solid[0].w(), W - 40, 0.5f) << "a long message is cut to the screen less 40";
     const std::vector<Shape> text = uitest::only(shapes, "hud_text");

@@ -40,7 +40,7 @@ TEST(FriendAvatar, ThePresenceDotSitsOnTheLowerRightRim)
             }
             const Shape& ring = s[s.size() - 2];
             const Shape& dot = s.back();
-            ASSERT_TRUE(dot.is("hud_quads"));
+            ASSERT_TRUE(dot.is("hud_solid"));
             const glm::vec2 d{(dot.x0 + dot.x1) / 2 - centre.x, (dot.y0 + dot.y1) / 2 - centre.y};
             EXPECT_NEAR(d.x, d.y, 0.01f) << "on the diagonal";
             EXPECT_NEAR(glm::length(d), r, 0.05f * r) << "on the rim";

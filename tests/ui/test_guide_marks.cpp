@@ -95,7 +95,7 @@ TEST(CompassBarDraw, TheFocusedMarkersLabelSitsCentredUnderIt)
             const glm::vec4 colour{markers[i].colour, outside ? 0.55f : 1.0f};
             const Shape* diamond = nullptr;
             for (const Shape& d : s)
-                if (d.is("hud_quads") && sameColour(d.colour, colour))
+                if (d.is("hud_solid") && sameColour(d.colour, colour))
                     diamond = &d;
             ASSERT_NE(diamond, nullptr);
             EXPECT_NEAR((diamond->x0 + diamond->x1) / 2, x, 0.05f);
@@ -103,7 +103,7 @@ TEST(CompassBarDraw, TheFocusedMarkersLabelSitsCentredUnderIt)
             EXPECT_NEAR((diamond->y0 + diamond->y1) / 2, S, 0.05f);
             int arrows = 0;
             for (const Shape& a : s)
-                if (a.is("hud_quads") && sameColour(a.colour, {1, 1, 1, 0.8f})) {
+                if (a.is("hud_solid") && sameColour(a.colour, {1, 1, 1, 0.8f})) {
                     ++arrows;
                     const float side = p < 0 ? -1.0f : 1.0f;
                     EXPECT_EQ(vert(a, 0), glm::vec2(x + 22 * side, S)) << "the arrow's point";
@@ -115,7 +115,7 @@ TEST(CompassBarDraw, TheFocusedMarkersLabelSitsCentredUnderIt)
         const Shape* label = nullptr;
         int plates = 0;
         for (size_t i = 0; i + 1 < s.size(); ++i)
-            if (s[i].is("hud_quads") && sameColour(s[i].colour, labelPlate)) {
+            if (s[i].is("hud_solid") && sameColour(s[i].colour, labelPlate)) {
                 plate = &s[i];
                 label = &s[i + 1];
                 ++plates;
@@ -166,7 +166,7 @@ TEST(LocatorPanelDraw, TheArrowHeadSitsOnItsShaftAndPointsAlongTheBearing)
             const Shape* disc = nullptr;
             const Shape* plate = nullptr; // under the distance while the card opens
             for (const Shape& x : s) {
-                if (!x.is("hud_quads") || x.x0 < corner.x - 100)
+                if (!x.is("hud_solid") || x.x0 < corner.x - 100)
                     continue; // the card's accent bar is at its left
                 if (sameColour(x.colour, accent))
                     arrow.push_back(&x);

@@ -30,7 +30,7 @@ TEST(HudFrames, RowHelpersDrawWhereAndHowFarTheySay)
     for (const Clip c : {Clip{0, 50, 10, 50}, Clip{90, 40, 90, 110}, Clip{20, 30, 20, 50}, Clip{120, 10, 0, 0},
                          Clip{-20, 25, 0, 0}}) {
         fillClippedRect(cap.hud, c.x, 5, c.w, 10, {1, 0, 0, 1}, 10.0f, 100.0f);
-        const std::vector<uitest::Shape> quads = uitest::only(cap.take(), "hud_quads");
+        const std::vector<uitest::Shape> quads = uitest::only(cap.take(), "hud_solid");
         if (c.x1 <= c.x0) {
             EXPECT_TRUE(quads.empty()) << c.x;
             continue;

@@ -201,7 +201,7 @@ TEST(InventoryMarks, CubeIconFacesAreWhole)
     uitest::CaptureHud cap;
     const float s = 10.0f;
     invCategoryIcon(cap.hud, 1, 100, 100, s, kInvText, kInvInk);
-    const std::vector<uitest::Shape> faces = uitest::only(cap.take(), "hud_quads");
+    const std::vector<uitest::Shape> faces = uitest::only(cap.take(), "hud_solid");
     ASSERT_EQ(faces.size(), 3u);
     for (const uitest::Shape& f : faces)
         EXPECT_NEAR(area(f), s * s, 0.01f);

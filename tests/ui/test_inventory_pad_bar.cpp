@@ -41,7 +41,7 @@ TEST(InventoryPadBar, CentredWhenWideHeldRightWhenNarrow)
         screen.render(cap.hud, items, 2.0f);
         std::vector<uitest::Shape> bars;
         for (const uitest::Shape& s : cap.take())
-            if (s.is("hud_quads") && s.colour == glm::vec4(0, 0, 0, 0.72f) && s.y0 == 4.0f && s.h() == 34.0f)
+            if (s.is("hud_solid") && s.colour == glm::vec4(0, 0, 0, 0.72f) && s.y0 == 4.0f && s.h() == 34.0f)
                 bars.push_back(s);
         ASSERT_EQ(bars.size(), 1u);
         const float W = static_cast<float>(c.W);

@@ -324,7 +324,7 @@ TEST(InventoryDraw, SlotCountsAndBadges)
     const Texture none;
     drawSlot(cap.hud, none, 0, 0, 44, 44, ItemStack(id("stone"), 3), 2, false, true, 0, false, false, false);
     EXPECT_EQ(uitest::only(cap.take(), "hud_icon").size(), 1u);
-    EXPECT_TRUE(filled.back().is("hud_quads"));
+    EXPECT_TRUE(filled.back().is("hud_solid"));
     EXPECT_EQ(filled.back().colour, kInvText); // the minus bar
     // A trash slot always shows the can on the red-brown well.
     drawSlot(cap.hud, items, 0, 0, 44, 44, ItemStack(), 0, true, false, 0, false, false, false);

@@ -157,7 +157,7 @@ TEST(ItemTips, CardPlacementAndHeight)
     auto body = [&](glm::vec2 anchor, glm::vec2 screen, const TipCard& card) {
         cap.take();
         drawTipCard(hud, anchor, screen, card);
-        const auto solids = uitest::only(cap.take(), "hud_quads");
+        const auto solids = uitest::only(cap.take(), "hud_solid");
         EXPECT_GE(solids.size(), 3u);
         return solids.size() >= 3 ? solids[2] : uitest::Shape{};
     };
@@ -188,7 +188,7 @@ TEST(ItemTips, CardPlacementAndHeight)
     bare.title = "X";
     cap.take();
     drawTipCard(hud, {10, 10}, {1280, 720}, bare);
-    const auto solids = uitest::only(cap.take(), "hud_quads");
+    const auto solids = uitest::only(cap.take(), "hud_solid");
     ASSERT_EQ(solids.size(), 3u);
     EXPECT_NEAR(solids[2].h(), 12 * 1.12f + 10 + 8, 1e-3f);
 }

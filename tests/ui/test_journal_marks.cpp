@@ -55,7 +55,7 @@ struct MapRig {
     {
         const glm::vec2 p = screen.position(static_cast<uint8_t>(q));
         const float h = kHalf * screen.zoom;
-        for (const uitest::Shape& s : uitest::only(shapes, "hud_quads"))
+        for (const uitest::Shape& s : uitest::only(shapes, "hud_solid"))
             if (std::fabs(s.x0 - (p.x - h - 2)) < 0.6f && std::fabs(s.x1 - (p.x + h + 2)) < 0.6f &&
                 std::fabs(s.y0 - (p.y - h - 2)) < 0.6f && std::fabs(s.y1 - (p.y + h + 2)) < 0.6f)
                 return true;
@@ -129,7 +129,7 @@ TEST(JournalMarks, LinksStartAtTheirNodes)
         for (const int q : r.onPage())
             left = std::min(left, r.screen.position(static_cast<uint8_t>(q)).x);
         int bars = 0;
-        for (const uitest::Shape& s : uitest::only(shapes, "hud_quads")) {
+        for (const uitest::Shape& s : uitest::only(shapes, "hud_solid")) {
             const bool thin = (s.h() <= 2.01f && s.w() > 2.01f) || (s.w() <= 2.01f && s.h() > 2.01f);
             if (!thin || s.y0 < r.screen.canvas(kHud)[1] || s.x0 > r.screen.canvas(kHud)[0] + r.screen.canvas(kHud)[2])
                 continue;
@@ -153,7 +153,7 @@ TEST(JournalMarks, PinMarkSitsOnItsNode)
     const glm::vec2 p = r.screen.position(static_cast<uint8_t>(q));
     const float h = kHalf * r.screen.zoom;
     int marks = 0;
-    for (const uitest::Shape& s : uitest::only(shapes, "hud_quads")) {
+    for (const uitest::Shape& s : uitest::only(shapes, "hud_solid")) {
         if (std::fabs(s.colour.r - 0.95f) > 0.01f || std::fabs(s.colour.g - 0.62f) > 0.01f)
             continue;
         ++marks;
@@ -208,7 +208,7 @@ TEST(JournalMarks, AveldraPassageDotsStartAtTheLeft)
     renderAveldra(cap.hud, journey, inv, items, false);
     const float y = 0.955f * 720;
     std::vector<uitest::Shape> dots;
-    for (const uitest::Shape& s : uitest::only(cap.take(), "hud_quads"))
+    for (const uitest::Shape& s : uitest::only(cap.take(), "hud_solid"))
         if (std::fabs(0.5f * (s.y0 + s.y1) - y) < 0.5f && s.w() < 7)
             dots.push_back(s);
     ASSERT_EQ(dots.size(), 16u);

@@ -535,7 +535,7 @@ TEST(OpeningTitle, PhasesAndWhatEachMomentDraws)
     auto squares = [](const std::vector<Shape>& shapes, float size) {
         int n = 0;
         for (const Shape& s : shapes)
-            if (s.is("hud_quads") && std::fabs(s.w() - size) < 0.01f && std::fabs(s.h() - size) < 0.01f)
+            if (s.is("hud_solid") && std::fabs(s.w() - size) < 0.01f && std::fabs(s.h() - size) < 0.01f)
                 ++n;
         return n;
     };

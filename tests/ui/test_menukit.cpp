@@ -332,7 +332,7 @@ TEST(MenuKitDraw, GlowKnobChevronAndFallbackPictures)
     corvanelTile(c.hud, static_cast<CorvanelTile>(5), 0, 0, 16, {1, 1, 1, 1}, {0, 0}, {1, 1});
     g = c.take();
     ASSERT_EQ(g.size(), 2u);
-    EXPECT_TRUE(g[0].is("hud_quads"));
+    EXPECT_TRUE(g[0].is("hud_solid"));
     EXPECT_TRUE(sameColour(g[0].colour, {0.5f, 0.36f, 0.25f, 0.5f}));
     EXPECT_TRUE(sameColour(g[1].colour, {0.48f, 0.48f, 0.48f, 1.0f}));
     EXPECT_FALSE(dreamscape(c.hud, 1.0f, 1.0f, 0));
@@ -416,15 +416,15 @@ TEST(MenuKitDraw, HeaderSlidesInAndItsRuleGrows)
     for (const Shape& t : only(s, "hud_text"))
         EXPECT_EQ(t.colour.a, 0.0f);
     // A zero-width rule draws nothing visible: every solid shape has no width.
-    for (const Shape& r : only(s, "hud_quads"))
+    for (const Shape& r : only(s, "hud_solid"))
         EXPECT_EQ(r.w(), 0.0f);
     header(c.hud, 100, 50, 400, "HOME", "SETTINGS", 0.2f, 1.0f);
-    s = only(c.take(), "hud_quads");
+    s = only(c.take(), "hud_solid");
     ASSERT_EQ(s.size(), 2u); // rule and sweep
     EXPECT_FLOAT_EQ(s[0].w(), 400.0f);
     EXPECT_FLOAT_EQ(s[1].x0, 100 + 24.0f);
     header(c.hud, 100, 50, 50, "HOME", "SETTINGS", 0.2f, 1.0f); // too short for a sweep
-    EXPECT_EQ(only(c.take(), "hud_quads").size(), 1u);
+    EXPECT_EQ(only(c.take(), "hud_solid").size(), 1u);
 }
 
 TEST(MenuKitIcons, SharedDrawingsUnknownValuesAndAnimation)
@@ -553,9 +553,9 @@ TEST(MenuKitBackdrop, PictureReplacesTheWavesAndTheTonalBackdropWithATint)
         {Skin::Ribbonmenu, true, true, "hud_image", {0.025f, 0.045f, 0.075f, 0.75f}},
         {Skin::Tonal3, false, true, "hud_image", {0.91f, 0.94f, 0.96f, 0.78f}},
         {Skin::Tonal3, true, true, "hud_image", {0.025f, 0.045f, 0.075f, 0.75f}},
-        {Skin::Ribbonmenu, true, false, "hud_quads", {}},
-        {Skin::Tonal3, true, false, "hud_quads", {}},
-        {Skin::Orbital, true, true, "hud_quads", {}}, // its own backdrop regardless
+        {Skin::Ribbonmenu, true, false, "hud_solid", {}},
+        {Skin::Tonal3, true, false, "hud_solid", {}},
+        {Skin::Orbital, true, true, "hud_solid", {}}, // its own backdrop regardless
     };
     for (const Case& k : cases) {
         setSkin(k.skin);

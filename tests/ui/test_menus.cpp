@@ -458,7 +458,7 @@ TEST(MenuRows, TheRowPlateFollowsTheFocusNotTheRowsFade)
         // The plate's face: the rounded skins' navy at 0.96 of the plate's opacity.
         bool face = false;
         for (const uitest::Shape& s : cap.take())
-            face = face || (s.is("hud_quads") && std::fabs(s.colour.r - 0.075f) < 1e-4f &&
+            face = face || (s.is("hud_solid") && std::fabs(s.colour.r - 0.075f) < 1e-4f &&
                             std::fabs(s.colour.b - 0.175f) < 1e-4f && std::fabs(s.colour.a - 0.96f * c.plate) < 1e-4f);
         EXPECT_TRUE(face);
     }
@@ -500,7 +500,7 @@ TEST(MenuRows, TheRowGlowFollowsTheFocusNotTheRowsFade)
         // 1.15 x its radius of 16 across the icon.
         float inner = 0.0f, across = 0.0f;
         for (const uitest::Shape& s : cap.take())
-            if (s.is("hud_quads") && std::fabs(s.colour.r - 0.45f) < 1e-4f && std::fabs(s.colour.g - 0.75f) < 1e-4f &&
+            if (s.is("hud_solid") && std::fabs(s.colour.r - 0.45f) < 1e-4f && std::fabs(s.colour.g - 0.75f) < 1e-4f &&
                 std::fabs(s.colour.b - 1.0f) < 1e-4f && s.colour.a > inner) {
                 inner = s.colour.a;
                 across = s.w();

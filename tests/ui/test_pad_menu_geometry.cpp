@@ -73,7 +73,7 @@ void expectPanelAndList(const std::vector<Shape>& drawn, float W, float H, int s
     // The right column's glyphs and the prompt plate follow the font's widths and stay out.
     std::vector<const Shape*> solid;
     for (const Shape& x : drawn)
-        if (x.is("hud_quads") && !(x.x1 > rowX + rw + 34 && x.w() < pw && x.h() < ph))
+        if (x.is("hud_solid") && !(x.x1 > rowX + rw + 34 && x.w() < pw && x.h() < ph))
             solid.push_back(&x);
     ASSERT_EQ(solid.size(), want.size()) << "at width " << hudW;
     for (size_t i = 0; i < want.size(); ++i) {
@@ -111,7 +111,7 @@ TEST(ActionMenuGeometry, EachDrawnRowIsTheRowThePointerPicks)
         const std::vector<Shape> s = cap.take();
         expectPanelAndList(s, static_cast<float>(w), 720, 4, cap.hud.width);
         for (const Shape& x : s) {
-            if (!x.is("hud_quads"))
+            if (!x.is("hud_solid"))
                 continue;
             if (rgbIs(x, 0.55f, 0.55f, 0.56f) || rgbIs(x, 0.98f, 0.98f, 0.98f))
                 plates.push_back(x);

@@ -71,7 +71,7 @@ TEST(RadialWheels, OnlyASampleTakenFromTheWorldCarriesTheMarker)
         cap.take();
         wheel.render(cap.hud, items, "", "");
         std::vector<glm::vec2> at;
-        for (const uitest::Shape& s : uitest::only(cap.take(), "hud_quads"))
+        for (const uitest::Shape& s : uitest::only(cap.take(), "hud_solid"))
             if (glm::all(glm::epsilonEqual(s.colour, glm::vec4(0.36f, 0.95f, 1.0f, 1.0f), 1e-3f)))
                 at.push_back({0.5f * (s.x0 + s.x1), 0.5f * (s.y0 + s.y1)});
         return at;

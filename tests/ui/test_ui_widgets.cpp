@@ -51,7 +51,7 @@ struct Frame {
 
 bool isSheen(const Shape& s)
 {
-    return s.is("hud_quads") && std::fabs(s.colour.r - 0.9f) < 1e-6f && std::fabs(s.colour.g - 0.97f) < 1e-6f
+    return s.is("hud_solid") && std::fabs(s.colour.r - 0.9f) < 1e-6f && std::fabs(s.colour.g - 0.97f) < 1e-6f
            && std::fabs(s.colour.b - 1.0f) < 1e-6f;
 }
 
@@ -230,7 +230,7 @@ TEST(UIToggles, OnACardTheToggleDropsItsPlateAndItsStateWord)
         const std::vector<Shape> s = f.cap.take();
         bool plate = false;
         for (const Shape& x : s)
-            plate = plate || (x.is("hud_quads") && std::fabs(x.x0 - 100) < 0.01f && std::fabs(x.x1 - 500) < 0.01f
+            plate = plate || (x.is("hud_solid") && std::fabs(x.x0 - 100) < 0.01f && std::fabs(x.x1 - 500) < 0.01f
                               && std::fabs(x.y1 - 140) < 0.01f);
         if (skin == menukit::Skin::Ribbonmenu) {
             EXPECT_EQ(plate, !flat);

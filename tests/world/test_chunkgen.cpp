@@ -617,8 +617,8 @@ TEST(ToolModes, ArgumentsAreReadAndClamped)
     const Case riverCases[] = {
         {{"t", "--rivergraph-map", "m.png"}, 4096, 1024},
         {{"t", "--rivergraph-map", "m.png", "--radius", "10", "--pixels", "99999"}, 128, 2048},
-        // No radius at all (not a number, or below 1) is kept for the run to refuse.
-        {{"t", "--pixels", "5", "--rivergraph-map", "m.png", "--radius", "abc"}, 0, 128},
+        // A radius that is no number reads as 0 and is raised like any small one.
+        {{"t", "--pixels", "5", "--rivergraph-map", "m.png", "--radius", "abc"}, 128, 128},
         {{"t", "--rivergraph-map", "m.png", "--radius", "5000xyz", "--pixels"}, 5000, 1024},
     };
     for (const Case& c : riverCases) {
@@ -632,7 +632,7 @@ TEST(ToolModes, ArgumentsAreReadAndClamped)
     const Case worldCases[] = {
         {{"t", "--world-map", "w.png"}, 4096, 1024},
         {{"t", "--world-map", "w.png", "--radius", "10", "--pixels", "99999"}, 64, 4096},
-        {{"t", "--world-map", "w.png", "--radius", "-7", "--pixels", "10"}, -7, 64},
+        {{"t", "--world-map", "w.png", "--radius", "-7", "--pixels", "10"}, 64, 64},
         {{"t", "--world-map", "w.png", "--radius", "1", "--pixels", "10"}, 64, 64},
     };
     for (const Case& c : worldCases) {

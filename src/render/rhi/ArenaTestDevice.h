@@ -47,7 +47,7 @@ public:
     TextureHandle renderTargetColor(RenderTargetHandle) override { return {}; }
     bool beginFrame(int32_t, int32_t) override { return true; }
     CommandEncoder& beginPass(RenderTargetHandle, bool, bool, const glm::vec4&) override { return encoder; }
-    void endPass(CommandEncoder&) override { sendHeldDraws(); }
+    void endPass(CommandEncoder&) override {}
     CommandEncoder& currentEncoder() override { return encoder; }
     void endFrame() override {}
     uint64_t frameIndex() const override { return frame; }

@@ -164,17 +164,6 @@ public:
 
     virtual ~Device() {}
 
-    // A renderer that holds draws back to send them together (the HUD's quads)
-    // installs this; back ends call sendHeldDraws before a pass begins or ends
-    // and before a read-back, so held draws land in the pass that made them.
-    void (*heldDrawsFlush)(void* owner) = nullptr;
-    void* heldDrawsOwner = nullptr;
-    void sendHeldDraws()
-    {
-        if (heldDrawsFlush != nullptr)
-            heldDrawsFlush(heldDrawsOwner);
-    }
-
     virtual BufferHandle createBuffer(BufferKind kind, BufferUsage usage, size_t size, const void* data) = 0;
     // Dynamic: draws recorded earlier keep the bytes they were recorded with.
     virtual void updateBuffer(BufferHandle buffer, const void* data, size_t size) = 0;

@@ -176,21 +176,19 @@ void stepLevelData(Session& s)
     // This run opens the user's folders: what writes cut off by a kill left half made goes.
     removeStaleTemporaries(paths::saveDir());
     removeStaleTemporaries(paths::saveDir() + "/progression-escrow");
-    const std::string saved = paths::saveDir() + "/saves/world";
-    s.world.worldLoaded = loadLevel(saved + "/level.dat", s.world.level);
+    s.world.worldFolder = paths::worldDir("world");
+    s.world.worldLoaded = loadLevel(s.world.worldFolder + "/level.dat", s.world.level);
     if (s.world.worldLoaded) {
         // No writer of this world has started yet.
-        removeLeftoverTemporaries(saved);
-        s.world.worldFolder = paths::worldDir("world");
+        removeLeftoverTemporaries(s.world.worldFolder);
         return;
     }
     // The world starts anew here. A level file that could not be read stays
     // where it is (the refusal kept its bytes as well): it may be a later
     // build's, whose world must still be there when that build opens it.
+    // Without one the world behind the title is nobody's: its chunks go to this
+    // folder, but its level is never saved and a new world may take the folder.
     s.world.level = LevelData{};
-    // Without a saved world the one behind the title is nobody's: it keeps no
-    // folder, so it writes nothing and the player's first world may be "world".
-    s.world.worldFolder.clear();
 }
 
 void stepWorldParameters(Session& s)

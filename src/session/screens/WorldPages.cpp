@@ -735,7 +735,12 @@ void createWorldFromForm(ScreenRefs& s)
     s.world.superflat = parseSuperflatConfig(f.superflatText, f.superflatBiome);
 
     const std::string name = f.name.empty() ? "world" : f.name;
-    const std::string folder = paths::uniqueWorldDir(name);
+    // The world behind the title is nobody's while its folder holds no level
+    // file: a new world of that name takes the folder over and what it left goes.
+    const std::string& shown = s.world.worldFolder;
+    const bool titleWorld = !s.world.worldLoaded && !s.world.worldState.joined && !shown.empty() && holdsNoWorld(shown);
+    const std::string folder = paths::uniqueWorldDir(name, titleWorld ? shown : std::string());
+    const bool takeOver = titleWorld && folder == shown;
     // A world that could never be saved is not started.
     std::string why;
     if (!worldFolderWritable(folder, why)) {
@@ -743,13 +748,14 @@ void createWorldFromForm(ScreenRefs& s)
         logWarn("new world refused: %s cannot be written: %s", folder.c_str(), why.c_str());
         s.cues.playBackCue();
         std::error_code ec;
-        fs::remove(folder, ec); // only when it is the empty folder made just now
+        if (!takeOver)
+            fs::remove(folder, ec); // only when it is the empty folder made just now
         return;
     }
     f.createProblem.clear();
     s.world.worldState.savingEnabled = true;
     WorldRefs refs = s.worldRefs(s.world.worldState);
-    resetGameSession(refs, seed, folder);
+    resetGameSession(refs, seed, folder, takeOver);
     createNewWorld(refs, std::nullopt, f.story);
 
     LevelData& l = s.world.level;

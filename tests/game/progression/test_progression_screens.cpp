@@ -203,9 +203,9 @@ TEST(ProgressionScreens, AchievementsCountPagesAndSlots)
         float troughW = -1, fillW = -1;
         for (const uitest::Shape& s : cap.take()) {
             counts += uitest::textOf(s) == std::to_string(w.unlocked) + " / 64";
-            if (s.is("hud_quads") && s.colour == trough)
+            if (s.is("hud_solid") && s.colour == trough)
                 troughW = s.w();
-            if (s.is("hud_quads") && s.colour == fill && s.h() == 4.0f)
+            if (s.is("hud_solid") && s.colour == fill && s.h() == 4.0f)
                 fillW = s.w();
         }
         EXPECT_EQ(counts, 1) << "the count reads " << w.unlocked << " / 64";
@@ -289,7 +289,7 @@ std::string journalRows(const AdventureJournalScreen& screen, const std::vector<
         if (inside(s, b[0], b[1], b[2], b[3]))
             return "pin button";
         for (int q = 0; q < kAdventureQuestCount; ++q) {
-            if (s.is("hud_quads") && (s.w() == 2.0f || s.h() == 2.0f))
+            if (s.is("hud_solid") && (s.w() == 2.0f || s.h() == 2.0f))
                 break; // a connector's bar, drawn under the nodes
             const glm::vec2 p = screen.position(static_cast<uint8_t>(q));
             const bool title = s.pipeline.rfind("hud_text", 0) == 0;
@@ -304,7 +304,7 @@ std::string journalRows(const AdventureJournalScreen& screen, const std::vector<
         if (inside(s, left, c[1], size.x - left - 26, c[3]))
             return "side panel";
         if (inside(s, c[0], c[1], c[2], c[3]))
-            return s.is("hud_quads") && (s.w() == 2.0f || s.h() == 2.0f) ? "connector" : "canvas";
+            return s.is("hud_solid") && (s.w() == 2.0f || s.h() == 2.0f) ? "connector" : "canvas";
         if (inside(s, 32, size.y - 102, size.x - 64, 44))
             return "tracking bar";
         return "-";
@@ -313,7 +313,7 @@ std::string journalRows(const AdventureJournalScreen& screen, const std::vector<
     for (size_t i = 0; i < shapes.size();) {
         const uitest::Shape& s = shapes[i];
         size_t run = i;
-        while (run < shapes.size() && shapes[run].is("hud_quads") && shapes[run].w() == 1.0f &&
+        while (run < shapes.size() && shapes[run].is("hud_solid") && shapes[run].w() == 1.0f &&
                shapes[run].h() == 1.0f && shapes[run].colour == s.colour)
             ++run;
         if (run - i > 1) {

@@ -31,14 +31,13 @@ TEST(CreditsPage, ShelfSitsInsideThePictureFrame)
         testing::internal::CaptureStderr();
         ASSERT_TRUE(s.hud.init(dev));
         testing::internal::GetCapturedStderr();
-        s.hud.oneDrawPerShape = true;
         s.hud.begin(static_cast<int>(c.W), 720, static_cast<int>(c.W), 720);
         dev.shapes.clear();
         ScreenRefs refs = screenRefs(s);
         drawScreensOverWorld(refs);
         int shelves = 0;
         for (const uitest::Shape& sh : dev.shapes) {
-            if (!sh.is("hud_quads") || sh.colour != glm::vec4(0.6f, 0.85f, 1, 0.9f))
+            if (!sh.is("hud_solid") || sh.colour != glm::vec4(0.6f, 0.85f, 1, 0.9f))
                 continue;
             ++shelves;
             EXPECT_FLOAT_EQ(sh.x0, c.frameLeft + 10);

@@ -87,7 +87,6 @@ std::string drawState(DimId dim, const std::function<void(Session&)>& set)
     testing::internal::CaptureStderr();
     EXPECT_TRUE(s.hud.init(dev));
     testing::internal::GetCapturedStderr();
-    s.hud.oneDrawPerShape = true;
     s.hud.begin(1280, 720, 1280, 720);
     dev.shapes.clear();
     HudRefs h = hudRefs(s);

@@ -217,7 +217,6 @@ std::string drawState(const State& st, int width, DimId dim = DimId::Overworld)
     testing::internal::CaptureStderr();
     EXPECT_TRUE(s.hud.init(dev));
     testing::internal::GetCapturedStderr();
-    s.hud.oneDrawPerShape = true;
     s.hud.begin(width, 720, width, 720);
     dev.shapes.clear();
     HudRefs h = hudRefs(s);

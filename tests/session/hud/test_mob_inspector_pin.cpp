@@ -89,7 +89,6 @@ TEST(MobInspectorPin, ThePinnedMobIsTheOneShown)
         testing::internal::CaptureStderr();
         ASSERT_TRUE(s.hud.init(dev));
         testing::internal::GetCapturedStderr();
-        s.hud.oneDrawPerShape = true;
         s.hud.begin(1280, 720, 1280, 720);
         dev.shapes.clear();
         HudRefs h = hudRefs(s);

@@ -89,7 +89,6 @@ std::string drawOn(DimId dim, const std::function<void(Session&)>& set, void (*d
     testing::internal::CaptureStderr();
     EXPECT_TRUE(s.hud.init(dev));
     testing::internal::GetCapturedStderr();
-    s.hud.oneDrawPerShape = true;
     s.hud.begin(1280, 720, 1280, 720);
     dev.shapes.clear();
     std::vector<HudLine> said;

@@ -5,6 +5,7 @@
 
 #include "support/GlTestSupport.h"
 #include "support/TempHome.h"
+#include "dimension/Dimension.h"
 #include "server/Args.h"
 #include "session/run/FrameHead.h"
 #include "session/run/FramePacing.h"
@@ -17,6 +18,7 @@
 #include "softbody/SoftbodyLattice.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
+#include "world/ChunkManager.h"
 #include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -627,8 +630,11 @@ TEST_F(GameLoop, MainMenuShowsNoTripOfTheWorldLeft)
     }
 }
 
-// The world behind the title of a fresh install is no saved world: it leaves
-// nothing on disk, so the player's first world named "world" gets saves/world.
+// The world behind the title with no saved world is the world "world" of
+// saves/world: its chunks go there, its level is never saved, and it is
+// nobody's, so the player's first world named "world" takes the folder over
+// (and none of the title world's chunks), unless a level file of any kind
+// says a world lives there.
 TEST_F(GameLoop, FreshInstallTitleWorldLeavesTheFirstWorldItsFolder)
 {
     const fs::path home = freshTempDir("tevak2_loop_title_world");
@@ -659,27 +665,59 @@ TEST_F(GameLoop, FreshInstallTitleWorldLeavesTheFirstWorldItsFolder)
         };
         return runGame(args, driver, stagedRuns());
     };
-    std::string titleFolder = "unset";
-    EXPECT_EQ(titleRun([&](Session& s) { titleFolder = s.world.worldFolder; }), 0);
-    EXPECT_EQ(titleFolder, "") << "the title world names no folder";
-    std::vector<std::string> left;
-    if (fs::exists(data))
-        for (const auto& e : fs::recursive_directory_iterator(data))
-            left.push_back(e.path().lexically_relative(data).string());
-    EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"saves"}) << left.size() << " entries, first "
-                                                                           << left.front();
+    const auto put = [](const fs::path& file, const std::string& bytes) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
 
-    std::string created;
+    // The title run alone: its folder and region store, and no level written.
+    std::string titleFolder = "unset";
+    bool titleSaves = false;
     EXPECT_EQ(titleRun([&](Session& s) {
-                  s.worldPages.form.name = "world";
-                  ScreenRefs screens = screenRefs(s);
-                  createWorldFromForm(screens);
-                  created = s.world.worldFolder;
+                  titleFolder = s.world.worldFolder;
+                  titleSaves = s.world.dimensions[0] && s.world.dimensions[0]->cm->regions != nullptr;
               }),
               0);
-    EXPECT_EQ(fs::path(created), saves / "world");
-    EXPECT_TRUE(fs::exists(saves / "world" / "level.dat")) << "the new world is saved where it was made";
-    EXPECT_FALSE(fs::exists(saves / "world-2"));
+    EXPECT_EQ(fs::path(titleFolder), saves / "world");
+    EXPECT_TRUE(titleSaves) << "the title world's chunks go to its folder";
+    EXPECT_FALSE(fs::exists(saves / "world" / "level.dat")) << "no one's world has no level saved";
+
+    struct Row {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> before; // under saves/world
+        bool takesFolder;
+    };
+    const std::vector<Row> rows = {
+        {"a fresh install", {}, true},
+        {"left by this and earlier title runs", {{"region/r.9.9.bin", "old chunks"}}, true},
+        {"a damaged level kept aside", {{"level.dat.damaged", "lost"}, {"region/r.9.9.bin", "chunks"}}, false},
+        {"an unreadable level file", {{"level.dat", "not a level"}, {"region/r.9.9.bin", "chunks"}}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(saves);
+        for (const auto& [name, bytes] : row.before)
+            put(saves / "world" / name, bytes);
+        std::string created;
+        EXPECT_EQ(titleRun([&](Session& s) {
+                      s.worldPages.form.name = "world";
+                      ScreenRefs screens = screenRefs(s);
+                      createWorldFromForm(screens);
+                      created = s.world.worldFolder;
+                  }),
+                  0);
+        const fs::path mine = row.takesFolder ? saves / "world" : saves / "world-2";
+        EXPECT_EQ(fs::path(created), mine);
+        EXPECT_TRUE(fs::exists(mine / "level.dat")) << "the new world is saved where it was made";
+        EXPECT_EQ(fs::exists(saves / "world-2"), !row.takesFolder);
+        EXPECT_FALSE(fs::exists(mine / "region" / "r.9.9.bin")) << "the new world opens none of the old chunks";
+        if (!row.takesFolder)
+            for (const auto& [name, bytes] : row.before) {
+                std::ifstream in(saves / "world" / name, std::ios::binary);
+                const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                EXPECT_EQ(kept, bytes) << name << " of the world already there";
+            }
+    }
     fs::remove_all(home);
 }
 

@@ -99,8 +99,8 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
         Input& in = s.input;
         run.beginPass(s);
         if (run.pass == 0) {
-            // The world behind the title keeps no folder: the run plays the
-            // player's first world, which saves.
+            // The world behind the title is nobody's and its level is never
+            // saved: the run plays the player's first world, which saves.
             s.worldPages.form.seedText = "1337";
             ScreenRefs screens = screenRefs(s);
             createWorldFromForm(screens);

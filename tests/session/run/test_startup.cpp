@@ -451,7 +451,7 @@ TEST(Startup, DedicatedHostWithNoWorldFolderEndsWithStatusTwo)
 
 // A level file in the world slot that this build cannot read, such as one of
 // a later build's step, stays where it is at start-up, with its bytes also
-// kept aside; the world behind the title keeps no folder and writes nothing.
+// kept aside; the world behind the title still has the slot as its folder.
 TEST(Startup, AnUnreadableLevelFileOfTheWorldSlotStaysInPlace)
 {
     const fs::path home = freshHome("tevak2_startup_later_level");
@@ -465,7 +465,7 @@ TEST(Startup, AnUnreadableLevelFileOfTheWorldSlotStaysInPlace)
     ASSERT_FALSE(run(s, {"--dedicated", "--host", "0"}).has_value());
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(s.world.worldLoaded);
-    EXPECT_TRUE(s.world.worldFolder.empty());
+    EXPECT_EQ(fs::path(s.world.worldFolder), slot);
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     shutDown(s, false);

@@ -83,7 +83,6 @@ struct PageRig {
         testing::internal::CaptureStderr();
         EXPECT_TRUE(s->hud.init(*s->device));
         testing::internal::GetCapturedStderr();
-        s->hud.oneDrawPerShape = true;
         s->input.device = nullptr;
         s->captureNetwork = true;
         s->frame.noticeFlag = false;

@@ -76,7 +76,7 @@ std::string shapesText(const std::vector<Shape>& shapes, float clockRight = -1.0
             continue;
         }
         // The Whitespace look's pointing hand bobs on the steady clock: only that it is drawn is kept.
-        if (s.is("hud_quads") && std::abs(s.colour.r - 0.86f) < 0.005f && std::abs(s.colour.g - 0.12f) < 0.005f &&
+        if (s.is("hud_solid") && std::abs(s.colour.r - 0.86f) < 0.005f && std::abs(s.colour.g - 0.12f) < 0.005f &&
             std::abs(s.colour.b - 0.12f) < 0.005f) {
             std::snprintf(buf, sizeof buf, "hand dot %.2f\n", s.colour.a);
             out += buf;
@@ -112,7 +112,6 @@ struct ScreenRig {
         testing::internal::CaptureStderr();
         EXPECT_TRUE(s->hud.init(*s->device));
         testing::internal::GetCapturedStderr();
-        s->hud.oneDrawPerShape = true;
         s->input.device = nullptr;
         s->captureNetwork = true;
         s->frame.noticeFlag = false;

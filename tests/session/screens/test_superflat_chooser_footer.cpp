@@ -32,7 +32,6 @@ std::vector<Shape> chooserTexts(CaptureDevice& dev, Session& s, int scroll)
     testing::internal::CaptureStderr();
     EXPECT_TRUE(s.hud.init(dev));
     testing::internal::GetCapturedStderr();
-    s.hud.oneDrawPerShape = true;
     s.hud.begin(1280, 720, 1280, 720);
     s.ui.begin(&s.hud, {-500, -500}, false, false, 10.0f);
     dev.shapes.clear();

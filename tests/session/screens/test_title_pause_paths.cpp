@@ -62,7 +62,6 @@ struct Rig {
         testing::internal::CaptureStderr();
         EXPECT_TRUE(s->hud.init(*s->device));
         testing::internal::GetCapturedStderr();
-        s->hud.oneDrawPerShape = true;
         s->input.device = nullptr;
         s->captureNetwork = true;
         s->frame.noticeFlag = false;

@@ -208,7 +208,6 @@ struct RowsRig {
         testing::internal::CaptureStderr();
         EXPECT_TRUE(s.hud.init(dev));
         testing::internal::GetCapturedStderr();
-        s.hud.oneDrawPerShape = true;
         for (const char* name : {"alpha", "beta", "gamma"}) {
             WorldEntry e;
             e.path = std::string("saves/") + name;

@@ -113,7 +113,6 @@ struct TravelScreenRig {
         testing::internal::CaptureStderr();
         EXPECT_TRUE(s->hud.init(*s->device));
         testing::internal::GetCapturedStderr();
-        s->hud.oneDrawPerShape = true;
         s->arena = std::make_unique<ChunkArena>(s->device.get());
         s->world.travel.loadingScreensEnabled = true;
         s->world.clock = [this] { return now; };
@@ -222,7 +221,6 @@ TEST(TravelScreenWhole, EachFrameOfATravelRecord)
         r.dev->shapes.clear();
         s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
         menukit::backdrop(s.hud, loadingElapsed(static_cast<float>(seconds)), 1.0f);
-        s.hud.flush();
         std::vector<uitest::Shape> out;
         out.swap(r.dev->shapes);
         return out;

@@ -26,7 +26,7 @@ std::vector<uitest::Shape> quadsOf(const std::vector<uitest::Shape>& shapes, glm
 {
     std::vector<uitest::Shape> out;
     for (const uitest::Shape& s : shapes)
-        if (s.is("hud_quads") && glm::all(glm::lessThan(glm::abs(glm::vec3(s.colour) - rgb), glm::vec3(1e-4f))))
+        if (s.is("hud_solid") && glm::all(glm::lessThan(glm::abs(glm::vec3(s.colour) - rgb), glm::vec3(1e-4f))))
             out.push_back(s);
     return out;
 }
@@ -105,7 +105,7 @@ TEST(BootShellFrames, PiecesStandWhereTheirMomentPutsThem)
     const uitest::Shape* glow = nullptr;
     int cores = 0;
     for (const uitest::Shape& s : cap.take()) {
-        if (!s.is("hud_quads") || std::abs(s.w() - 9.0f) > 1e-3f)
+        if (!s.is("hud_solid") || std::abs(s.w() - 9.0f) > 1e-3f)
             continue;
         left = std::min(left, s.x0);
         right = std::max(right, s.x1);

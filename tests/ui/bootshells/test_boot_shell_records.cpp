@@ -672,7 +672,7 @@ TEST(BootShellRecords, TheCubeAndStoneMenusScreenByScreen)
     out.skip = [](const uitest::Shape& s, const std::string& text) {
         if (s.is("hud_text"))
             return text == "???" || text == "TEVAK3DELUXE" || text == "somethingturnedon.";
-        return s.is("hud_quads") && std::abs(s.colour.r - 1.0f) < 1e-4f && std::abs(s.colour.g - 0.86f) < 1e-4f &&
+        return s.is("hud_solid") && std::abs(s.colour.r - 1.0f) < 1e-4f && std::abs(s.colour.g - 0.86f) < 1e-4f &&
                std::abs(s.colour.b - 0.32f) < 1e-4f;
     };
     whitespace::setArt({});

@@ -52,12 +52,12 @@ TEST(BootShellSets, EveryOrbitalNamePillSitsInsideAnEvenRim)
     const float F = std::min(0.13f * rig.cap.hud.height, 96.0f);
     int pills = 0;
     for (const Shape& pill : shapes) {
-        if (!pill.is("hud_quads") || !near(pill.w(), 1.7f * F) || !near(pill.h(), 0.48f * F))
+        if (!pill.is("hud_solid") || !near(pill.w(), 1.7f * F) || !near(pill.h(), 0.48f * F))
             continue;
         ++pills;
         int rims = 0;
         for (const Shape& rim : shapes)
-            if (rim.is("hud_quads") && near(rim.w(), pill.w() + 8.0f) && near(rim.h(), pill.h() + 8.0f) &&
+            if (rim.is("hud_solid") && near(rim.w(), pill.w() + 8.0f) && near(rim.h(), pill.h() + 8.0f) &&
                 near(rim.x0, pill.x0 - 4.0f) && std::fabs(rim.y0 - pill.y0) < F) {
                 EXPECT_NEAR(rim.y0, pill.y0 - 4.0f, 0.01f) << "pill at " << pill.x0 << "," << pill.y0;
                 const glm::vec3 light = 0.55f * glm::vec3(pill.colour) + glm::vec3(0.45f);
@@ -67,7 +67,7 @@ TEST(BootShellSets, EveryOrbitalNamePillSitsInsideAnEvenRim)
         EXPECT_EQ(rims, 1) << "pill at " << pill.x0 << "," << pill.y0;
         int glosses = 0;
         for (const Shape& gloss : shapes)
-            if (gloss.is("hud_quads") && near(gloss.w(), pill.w() - 12.0f) && near(gloss.h(), 0.182f * F) &&
+            if (gloss.is("hud_solid") && near(gloss.w(), pill.w() - 12.0f) && near(gloss.h(), 0.182f * F) &&
                 std::fabs(gloss.y0 - pill.y0) < F && std::fabs(gloss.x0 - pill.x0) < F) {
                 EXPECT_NEAR(gloss.x0, pill.x0 + 6.0f, 0.01f) << "pill at " << pill.x0 << "," << pill.y0;
                 EXPECT_NEAR(gloss.y0, pill.y0 + 3.0f, 0.01f) << "pill at " << pill.x0 << "," << pill.y0;
@@ -89,7 +89,7 @@ TEST(BootShellSets, TheCardSplashFlecksSpreadInAsItGrows)
         herocard::card(cap.hud, t, "TEVAK 2");
         int n = 0;
         for (const Shape& s : cap.take())
-            n += s.is("hud_quads") && rgbIs(s, red) ? 1 : 0;
+            n += s.is("hud_solid") && rgbIs(s, red) ? 1 : 0;
         return n;
     };
     // Ten drops with five tail circles each, and 64 flecks.
@@ -117,7 +117,7 @@ TEST(BootShellSets, TheLandedSplashSpraysAcrossTheScreenAsRecorded)
     std::string rows;
     int n = 0;
     for (const Shape& s : cap.take()) {
-        if (!s.is("hud_quads") || !rgbIs(s, red))
+        if (!s.is("hud_solid") || !rgbIs(s, red))
             continue;
         const glm::vec2 c(0.5f * (s.x0 + s.x1), 0.5f * (s.y0 + s.y1));
         EXPECT_TRUE(c.x > 0.0f && c.x < W && c.y > 0.0f && c.y < H) << "shape " << n << " at " << c.x << "," << c.y;
@@ -139,14 +139,14 @@ TEST(BootShellSets, EveryTitleTreeCarriesTwoRowsOfLeaves)
     rig.begin();
     corvanel::mainMenu(rig.ui, rig.cap.hud, false, 12.0f, 0, 0, false, 0.0f);
     const std::vector<Shape> shapes = rig.cap.take();
-    auto leafy = [](const Shape& s) { return s.is("hud_quads") && s.colour.g > s.colour.r && s.colour.g > s.colour.b; };
+    auto leafy = [](const Shape& s) { return s.is("hud_solid") && s.colour.g > s.colour.r && s.colour.g > s.colour.b; };
     int trees = 0;
     for (const float T : {28.0f, 52.0f}) {
         int trunks = 0, leaves = 0;
         for (const Shape& s : shapes)
             leaves += leafy(s) && near(s.w(), T) && near(s.h(), T) ? 1 : 0;
         for (const Shape& trunk : shapes) {
-            if (!trunk.is("hud_quads") || !near(trunk.h(), 2.0f * T) || !near(trunk.w(), 0.4f * T))
+            if (!trunk.is("hud_solid") || !near(trunk.h(), 2.0f * T) || !near(trunk.w(), 0.4f * T))
                 continue;
             ++trunks;
             const float left = trunk.x0 - 0.3f * T; // the trunk's column
@@ -181,7 +181,7 @@ TEST(BootShellSets, TheTwoAdventurersSwayOppositeWaysInEveryWorld)
         portalverse::boot(cap.hud, t);
         int found = 0;
         for (const Shape& s : cap.take()) {
-            if (!s.is("hud_quads") || !rgbIs(s, trousers) || s.colour.a < 0.99f)
+            if (!s.is("hud_solid") || !rgbIs(s, trousers) || s.colour.a < 0.99f)
                 continue;
             const bool tall = near(s.h(), 0.35f * 0.73f * H);
             const bool small = near(s.h(), 0.35f * 0.56f * H);
@@ -205,7 +205,7 @@ TEST(BootShellSets, TheTwoAdventurersSwayOppositeWaysInEveryWorld)
         portalverse::boot(cap.hud, t2);
         int lamps = 0;
         for (const Shape& s : cap.take())
-            lamps += s.is("hud_quads") && rgbIs(s, {0.46f, 0.96f, 0.18f}) && s.colour.a > 0.99f ? 1 : 0;
+            lamps += s.is("hud_solid") && rgbIs(s, {0.46f, 0.96f, 0.18f}) && s.colour.a > 0.99f ? 1 : 0;
         EXPECT_EQ(lamps, 1) << "world " << k;
     }
 }

@@ -500,7 +500,7 @@ TEST(CubeBootMenu, APauseClickTakesOnlyTheRowItLandsIn)
             const glm::vec3 c = sh.colour;
             const bool on = glm::all(glm::lessThan(glm::abs(c - glm::vec3(0.38f, 0.22f, 0.92f)), glm::vec3(0.002f)));
             const bool off = glm::all(glm::lessThan(glm::abs(c - glm::vec3(0.03f, 0.02f, 0.08f)), glm::vec3(0.002f)));
-            if (sh.is("hud_quads") && (on || off))
+            if (sh.is("hud_solid") && (on || off))
                 boxes.push_back(sh);
         }
         ASSERT_EQ(static_cast<int>(boxes.size()), n) << role;

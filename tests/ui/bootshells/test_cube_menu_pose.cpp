@@ -18,7 +18,7 @@ std::vector<float> drawnFacings(const std::vector<uitest::Shape>& shapes)
     std::vector<float> out;
     for (const uitest::Shape& s : shapes) {
         const glm::vec4 c = s.colour;
-        if (!s.is("hud_quads") || c.a != 1.0f || c.r <= 0.0f)
+        if (!s.is("hud_solid") || c.a != 1.0f || c.r <= 0.0f)
             continue;
         if (std::fabs(c.g - c.r * 0.70f / 0.68f) > 1e-4f || std::fabs(c.b - c.r * 0.87f / 0.68f) > 1e-4f)
             continue;

@@ -407,7 +407,7 @@ TEST(Tevak4Records, TheViewFromSpotsAcrossTheFloor)
             };
             int quads = 0, images = 0, texts = 0;
             for (const uitest::Shape& s : cap.take()) {
-                quads += s.is("hud_quads");
+                quads += s.is("hud_solid");
                 images += s.is("hud_image");
                 texts += s.is("hud_text");
                 for (int c = 0; c < 4; ++c)

@@ -120,7 +120,7 @@ TEST(Tevak4Screens, TheLogoAndItsTagLinesShareOneCentreLineAndTheArrowPointsAtTh
                 face = &sh;
             if (sh.is("hud_text"))
                 texts.push_back(&sh);
-            if (sh.is("hud_quads") && sameColour(sh, {0.99f, 0.90f, 0.40f, 1.0f}))
+            if (sh.is("hud_solid") && sameColour(sh, {0.99f, 0.90f, 0.40f, 1.0f}))
                 gold.push_back(&sh);
         }
         ASSERT_NE(logo, nullptr);
@@ -160,7 +160,7 @@ TEST(Tevak4Screens, TheRulesPageBarsTouchTheTopAndBottomEdges)
     const std::vector<Shape> shapes = f.draw(Phase::HowTo, 10.3);
     std::vector<Shape> bars;
     for (const Shape& s : shapes)
-        if (s.is("hud_quads") && sameColour(s, {0.42f, 0.30f, 0.16f, 1.0f}))
+        if (s.is("hud_solid") && sameColour(s, {0.42f, 0.30f, 0.16f, 1.0f}))
             bars.push_back(s);
     ASSERT_EQ(bars.size(), 2u);
     for (const Shape& b : bars) {
@@ -187,7 +187,7 @@ TEST(Tevak4Screens, EveryQuizLineIsCentredOnThePanelAtAnyWidth)
 
         const Shape* panel = nullptr;
         for (const Shape& s : shapes)
-            if (s.is("hud_quads") && sameColour(s, {0.045f, 0.10f, 0.085f, 0.98f}))
+            if (s.is("hud_solid") && sameColour(s, {0.045f, 0.10f, 0.085f, 0.98f}))
                 panel = &s;
         ASSERT_NE(panel, nullptr) << fbW;
         EXPECT_NEAR(panel->x0, c, 1e-3f) << fbW;
@@ -256,7 +256,7 @@ TEST(Tevak4Screens, OverlayPicturesAreDrawnUntinted)
         // Past the world: the HUD layer opens with the notebook panel; the screens have no world.
         size_t from = 0;
         for (size_t i = 0; i < shapes.size(); ++i)
-            if (shapes[i].is("hud_quads") && std::fabs(shapes[i].x0 - 14.0f) < 1e-3f &&
+            if (shapes[i].is("hud_solid") && std::fabs(shapes[i].x0 - 14.0f) < 1e-3f &&
                 std::fabs(shapes[i].y0 - 12.0f) < 1e-3f && std::fabs(shapes[i].w() - 176.0f) < 1e-3f) {
                 from = i;
                 break;
@@ -464,11 +464,11 @@ TEST(Tevak4Screens, EveryOverlayDrawsAsRecorded)
                            sc.phase != Phase::Won;
              ++i) {
             const Shape& s = shapes[i];
-            const bool panel = s.is("hud_quads") && std::fabs(s.x0 - 14.0f) < 1e-3f && std::fabs(s.y0 - 12.0f) < 1e-3f &&
+            const bool panel = s.is("hud_solid") && std::fabs(s.x0 - 14.0f) < 1e-3f && std::fabs(s.y0 - 12.0f) < 1e-3f &&
                                std::fabs(s.w() - 176.0f) < 1e-3f;
-            const bool veil = s.is("hud_quads") && s.x0 == 0.0f && s.y0 == 0.0f && std::fabs(s.x1 - f.W()) < 1e-3f &&
+            const bool veil = s.is("hud_solid") && s.x0 == 0.0f && s.y0 == 0.0f && std::fabs(s.x1 - f.W()) < 1e-3f &&
                               std::fabs(s.y1 - f.H()) < 1e-3f && glm::vec3(s.colour) == glm::vec3(0.0f);
-            const bool alarm = s.is("hud_quads") && s.x0 == 0.0f && s.y0 == 0.0f && std::fabs(s.y1 - 26.0f) < 1e-3f &&
+            const bool alarm = s.is("hud_solid") && s.x0 == 0.0f && s.y0 == 0.0f && std::fabs(s.y1 - 26.0f) < 1e-3f &&
                                std::fabs(s.colour.r - 0.7f) < 1e-4f;
             if (panel || veil || alarm) {
                 from = i;

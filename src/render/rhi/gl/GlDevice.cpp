@@ -687,7 +687,6 @@ bool GLDevice::beginFrame(int32_t width, int32_t height)
 CommandEncoder& GLDevice::beginPass(RenderTargetHandle target, bool clearColor, bool clearDepth,
                                     const glm::vec4& clearValue)
 {
-    sendHeldDraws();
     bool hasDepth = true;
     if (target.id != 0 && target.id <= renderTargets.size()) {
         const GLRenderTarget& rt = renderTargets[target.id - 1];
@@ -718,10 +717,7 @@ CommandEncoder& GLDevice::beginPass(RenderTargetHandle target, bool clearColor, 
     return encoder;
 }
 
-void GLDevice::endPass(CommandEncoder&)
-{
-    sendHeldDraws();
-}
+void GLDevice::endPass(CommandEncoder&) {}
 
 CommandEncoder& GLDevice::currentEncoder()
 {
@@ -730,7 +726,6 @@ CommandEncoder& GLDevice::currentEncoder()
 
 void GLDevice::endFrame()
 {
-    sendHeldDraws();
     dropPassQuery();
     if (queryActive) {
         glEndQuery(GL_TIME_ELAPSED);
@@ -774,7 +769,6 @@ void GLDevice::dropPassQuery()
 
 double GLDevice::finishPassSpan()
 {
-    sendHeldDraws();
     if (!timersMeaningful) {
         glFinish();
         return -1.0;
@@ -819,7 +813,6 @@ uint64_t GLDevice::completedFrameIndex() const
 
 void GLDevice::readbackBackbuffer(int32_t width, int32_t height, uint8_t* out)
 {
-    sendHeldDraws();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (out == nullptr || width <= 0 || height <= 0)
@@ -839,7 +832,6 @@ bool GLDevice::readbackTarget(RenderTargetHandle target, int32_t width, int32_t 
     const GLRenderTarget& rt = renderTargets[target.id - 1];
     if (rt.framebuffer == 0 || width > rt.width || height > rt.height)
         return false;
-    sendHeldDraws();
     glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, out);
@@ -860,7 +852,6 @@ bool GLDevice::requestTargetReadback(RenderTargetHandle target, int32_t width, i
     GLRenderTarget* rt = builtTarget(target);
     if (rt == nullptr || width <= 0 || height <= 0 || width > rt->width || height > rt->height)
         return false;
-    sendHeldDraws();
     if (rt->readFence != nullptr) {
         glDeleteSync(static_cast<GLsync>(rt->readFence));
         rt->readFence = nullptr;
