@@ -1502,6 +1502,8 @@ TEST_F(HudRecording, BeginSizesTheHudByTheFramebufferAndTheLayoutByTheWindow)
         EXPECT_NEAR(bottomRight.y, -1.0f, 1e-6f);
     }
     EXPECT_TRUE(dev.draws.empty()) << "begin touches no device";
+}
+
 TEST(TextLayout, ElideAtAPrefixAndItsDotsKeepsThatPrefix)
 {
     FaceGuard guard;
