@@ -35,8 +35,7 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // Six checks of the marker and the reward, five fixed ones, six of the cast and the hook.
         {"testFishingGame", 17},
         {"testCommands", 141},
-        // 54 and the kept scratch folder's own check.
-        {"testGameRules", 55},
+        {"testGameRules", 54},
         // Eleven and three fixed at build time.
         {"testChatEditing", 14},
         {"testCommandSuggest", 5},
@@ -44,6 +43,18 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testBlastlingNeutralTargeting", 4},
         {"testSpidersNeutralDuringDay", 2},
         {"testPebbleProjectile", 6},
+        {"testTextMetrics", 4},
+        {"inventoryScreen.tooltipText", 29},
+        {"testJadePollution", 8},
+        {"testLeadAndFence", 11},
+        {"testPassiveMobStepUp", 4},
+        // With the one note the board holds in the grid step.
+        {"inventoryScreen.noteBoard", 22},
+        // With a block that has a distinct front face.
+        {"testItemModels", 31},
+        {"testEvcoDealershipHeist", 70},
+        {"testCrucibleExitRoute", 22},
+        {"testRelayProxiedClients", 14},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
@@ -74,4 +85,24 @@ TEST(SuiteCounts, ThePathfinderScenesMakeTheirOwnChecks)
     EXPECT_EQ(selftest::failed - failed, 0) << out;
     selftest::checks = checks;
     selftest::failed = failed;
+}
+
+// The suite table's row runs the foundry after the Jade progression; each
+// makes its own count (73 with one diamond stack on the page, 50).
+TEST(SuiteCounts, TheJadeProgressionAndTheFoundryMakeTheirOwnChecks)
+{
+    const struct {
+        void (*fn)();
+        int checks;
+    } rows[] = {{testCompleteJadeMachineProgression, 73}, {testMetalFoundry, 50}};
+    for (const auto& r : rows) {
+        const int checks = selftest::checks, failed = selftest::failed;
+        testing::internal::CaptureStdout();
+        r.fn();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(selftest::checks - checks, r.checks);
+        EXPECT_EQ(selftest::failed - failed, 0) << out;
+        selftest::checks = checks;
+        selftest::failed = failed;
+    }
 }
