@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace tevak2 {
 
@@ -58,7 +59,9 @@ void scanAround(TechScannerRefs& r, Dimension& d)
     const RaycastHit hit = raycast(w, p.eyePos(), p.camera.front(), p.reachDistance(), false);
     s.aimingAtTech = hit.hit && TechScan::isTechBlock(blockAt(w, hit.cell));
     const glm::ivec3 target = hit.hit ? hit.cell : glm::ivec3(kNoTechTarget, 0, 0);
-    s.scan.nodes = TechScan::scan(w, d.containers, cellOf(p.pos), target).nodes;
+    TechScan::ScanResult result = TechScan::scan(w, d.containers, cellOf(p.pos), target);
+    s.scan.nodes = std::move(result.nodes);
+    s.scan.deadWire = result.deadWire;
     s.scan.firstCells.clear();
     s.scan.secondCells.clear();
     for (const TechScanNode& n : s.scan.nodes) {
@@ -168,10 +171,10 @@ void tickTechScanner(TechScannerRefs& r, double now)
         tutorialStep(r, *d, now);
 }
 
-std::string techGridLine(const std::vector<TechScanNode>& nodes)
+std::string techGridLine(const TechScanState& scan)
 {
-    int generators = 0, machines = 0, running = 0, unwired = 0, starved = 0, deadCable = 0;
-    for (const TechScanNode& n : nodes) {
+    int generators = 0, machines = 0, running = 0, unwired = 0, starved = 0;
+    for (const TechScanNode& n : scan.nodes) {
         if (n.kind == 1) {
             ++generators;
         } else if (n.kind == 2) {
@@ -180,14 +183,12 @@ std::string techGridLine(const std::vector<TechScanNode>& nodes)
             running += state == TechScan::MachineState::Running ? 1 : 0;
             unwired += state == TechScan::MachineState::Unwired ? 1 : 0;
             starved += state == TechScan::MachineState::Starved ? 1 : 0;
-        } else if (n.kind == 0 && !n.live) {
-            ++deadCable;
         }
     }
     char line[200];
     std::snprintf(line, sizeof line,
                   "grid: %d generator(s), %d machine(s), %d running, %d unwired, %d starved, %d dead cable cell(s)",
-                  generators, machines, running, unwired, starved, deadCable);
+                  generators, machines, running, unwired, starved, scan.deadWire);
     return line;
 }
 
@@ -207,7 +208,7 @@ std::vector<std::string> techReadout(TechScannerRefs& r, const std::string& arg,
     }
     st.lastScan = -1e9;
     tickTechScanner(r, now);
-    return {techGridLine(st.scan.nodes), std::string("outlines ") + (st.outlinesPinned ? "pinned on" : "disabled") + "  (/tech on|off|again)"};
+    return {techGridLine(st.scan), std::string("outlines ") + (st.outlinesPinned ? "pinned on" : "disabled") + "  (/tech on|off|again)"};
 }
 
 } // namespace tevak2

@@ -56,8 +56,9 @@ void tickTechScanner(TechScannerRefs& r, double now);
 // "again" (or "restart") starts the tutorial over, anything else scans at once
 // (a tutorial step in Jade) and reports the grid's counts. The reply lines.
 // The tech read-out's grid line: the generators, the machines, those running,
-// those without a cable, those without power, and the dead cable cells.
-std::string techGridLine(const std::vector<TechScanNode>& nodes);
+// those without a cable, those without power, and the cable cells of runs that
+// reach no source (a run on a cold generator is not live, but not dead either).
+std::string techGridLine(const TechScanState& scan);
 std::vector<std::string> techReadout(TechScannerRefs& r, const std::string& arg, double now);
 
 } // namespace tevak2

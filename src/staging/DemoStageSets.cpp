@@ -512,12 +512,15 @@ void previewJorvWheel(Session& s)
         setsSlot(s, i, hotbar[i][0], hotbar[i][1]);
     const uint16_t blocks[3] = {99, 338, 388};
     const uint8_t fields[3][3] = {{3, 8, 2}, {12, 6, 1}, {11, 5, 0}};
-    std::vector<JorvSample> samples;
+    // The gun's own samples, so the tuning and hover lines speak of what the ring shows.
+    std::vector<JorvSample>& samples = s.world.level.jorvSamples;
+    samples.clear();
     for (int i = 0; i < 3; ++i) {
         JorvSample sample = sampleFromBlock(blocks[i]);
         sample.biome = fields[i][0];
         sample.terrain = fields[i][1];
         sample.weight = fields[i][2];
+        sample.fromInventory = 0; // taken where it stood, as its biome and terrain say
         samples.push_back(sample);
     }
     s.play.screens.jorvWheel.open(samples, s.world.inventory, 0.0);

@@ -10,14 +10,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace tevak2 {
 
 namespace {
 
+constexpr std::string_view kWorldSampleMark = " *";
+
 std::string jorvWheelLabel(uint16_t block)
 {
     return prettyName(BlockRegistry::get(static_cast<BlockId>(block)).name);
+}
+
+// A sample taken from the world, not made of an inventory block: its label carries the mark.
+bool takenFromWorld(const JorvTuningWheel::Entry& e)
+{
+    return !e.fromInventory && std::string_view(e.label).ends_with(kWorldSampleMark);
 }
 
 } // namespace
@@ -99,7 +108,9 @@ void JorvTuningWheel::refresh(const std::vector<JorvSample>& samples, const Inve
         e.sample = static_cast<int>(i);
         e.block = samples[i].block;
         e.weight = samples[i].weight;
-        e.label = jorvWheelLabel(e.block) + (samples[i].fromInventory != 0 ? "" : " *");
+        e.label = jorvWheelLabel(e.block);
+        if (samples[i].fromInventory == 0)
+            e.label += kWorldSampleMark;
         m_entries.push_back(std::move(e));
     }
     const int room = kMaxEntries - static_cast<int>(m_entries.size());
@@ -202,7 +213,7 @@ void JorvTuningWheel::render(HudRenderer& hud, const Texture& items, const std::
         for (int k = 0; k < 3; ++k)
             hud.disk(d.x - 12.0f + 12.0f * static_cast<float>(k), d.y + 0.52f * size, 3.6f,
                      e.weight > k ? glm::vec4(0.66f, 1.0f, 0.36f, 1.0f) : glm::vec4(0.25f, 0.3f, 0.27f, 0.9f));
-        if (!e.fromInventory)
+        if (takenFromWorld(e))
             hud.disk(d.x + 0.5f * size, d.y - 0.6f * size, 4.0f, {0.36f, 0.95f, 1.0f, 1.0f});
     }
     hud.disk(c.x, c.y, 0.94f * inner, {0.03f, 0.05f, 0.04f, 0.92f});

@@ -242,3 +242,27 @@ TEST(TechScanner, TechCommandSwitchesRestartsAndReports)
         EXPECT_DOUBLE_EQ(r.state.lastScan, 3.01) << "the next tick is due at once";
     }
 }
+
+TEST(TechScanner, TechCommandCountsOnlyWiresWithoutASourceAsDead)
+{
+    // A cold generator wired to a refinery, and a smelter on a run of its own:
+    // the cold run is not live but has a source; only the smelter's run is dead.
+    ScannerRig r(DimId::Jade);
+    World& w = r.dim().world;
+    const int y = 250;
+    r.player.pos = glm::vec3(0.5f, 260.0f, 0.5f);
+    w.setBlock(0, y, 0, BlockId::CombustionChamber);
+    w.setBlock(4, y, 0, BlockId::Refinery);
+    w.setBlock(10, y, 0, BlockId::ElectricSmelter);
+    for (int i = 1; i <= 3; ++i) {
+        w.setBlock(i, y, 0, BlockId::Wire);
+        w.setBlock(6 + i, y, 0, BlockId::Wire);
+    }
+    ContainerStore& cs = r.dim().containers;
+    cs.at({0, y, 0});
+    cs.at({4, y, 0})[0] = ItemStack(itemOfBlock(BlockId::OilBlock), 4);
+    cs.at({10, y, 0})[0] = ItemStack(itemOfBlock(BlockId::IronOre), 4);
+    const std::vector<std::string> lines = techReadout(r.refs, "", 1.0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "grid: 1 generator(s), 2 machine(s), 0 running, 1 unwired, 1 starved, 3 dead cable cell(s)");
+}

@@ -29,6 +29,7 @@ struct TechScanNode {
 struct TechScanState {
     bool active = false;
     std::vector<TechScanNode> nodes;
+    int deadWire = 0; // cable cells of runs that reach no source
     std::vector<glm::ivec3> firstCells;  // shown as nodes of kind 4
     std::vector<glm::ivec3> secondCells; // shown as nodes of kind 3
 };

@@ -629,11 +629,14 @@ TEST(CommandHookRules, TechGridLineCountsTheScan)
         n.live = live;
         return n;
     };
-    const std::vector<TechScanNode> nodes = {node(1, 0, true), node(2, 4, true), node(2, 0, false), node(2, 1, false),
-                                             node(2, 3, true), node(0, 0, false), node(0, 0, true), node(0, 0, false)};
-    EXPECT_EQ(techGridLine(nodes),
-              "grid: 1 generator(s), 4 machine(s), 1 running, 1 unwired, 1 starved, 2 dead cable cell(s)");
-    EXPECT_EQ(techGridLine({}),
+    TechScanState scan;
+    scan.nodes = {node(1, 0, true), node(2, 4, true), node(2, 0, false), node(2, 1, false),
+                  node(2, 3, true), node(0, 0, false), node(0, 0, true), node(0, 0, false)};
+    // Two cables are not live, but only one lies on a run without a source.
+    scan.deadWire = 1;
+    EXPECT_EQ(techGridLine(scan),
+              "grid: 1 generator(s), 4 machine(s), 1 running, 1 unwired, 1 starved, 1 dead cable cell(s)");
+    EXPECT_EQ(techGridLine(TechScanState{}),
               "grid: 0 generator(s), 0 machine(s), 0 running, 0 unwired, 0 starved, 0 dead cable cell(s)");
 }
 
