@@ -30,6 +30,19 @@ void BloodPools::add(const glm::vec3& pos, float radius, float startAge)
     m_pools.push_back({pos, r, std::max(startAge, 0.0f)});
 }
 
+void BloodPools::replace(const std::vector<BloodPool>& pools)
+{
+    m_pools.clear();
+    const size_t first = pools.size() > kMax ? pools.size() - kMax : 0;
+    for (size_t i = first; i < pools.size(); ++i) {
+        BloodPool p = pools[i];
+        p.radius = std::clamp(p.radius, kBloodPoolMinRadius, kBloodPoolMaxRadius);
+        p.age = std::max(p.age, 0.0f);
+        if (p.age < kLifetime)
+            m_pools.push_back(p);
+    }
+}
+
 void BloodPools::update(float dt)
 {
     for (BloodPool& p : m_pools)

@@ -24,6 +24,9 @@ struct BloodPools {
     // Blood landing on an existing pool grows it (areas add) and freshens it;
     // otherwise a new pool, the oldest giving way at kMax.
     void add(const glm::vec3& pos, float radius, float startAge);
+    // Another game's pools in place of these (a joined game draws the host's):
+    // sizes and ages brought into range, the newest kMax kept.
+    void replace(const std::vector<BloodPool>& pools);
     // Ages every pool by dt and removes those that have reached their lifetime.
     void update(float dt);
     // Whether a point (a player's feet) stands in a visible pool.

@@ -397,6 +397,12 @@ void Client::clearWorldSnapshotState()
     m_mobExpected = 0;
     m_mobHealth.clear();
     m_mobHealthTick = 0;
+    m_poolPagesTick = 0;
+    m_poolPageCount = 0;
+    m_poolPageMask = 0;
+    m_poolSetTick = 0;
+    m_bloodPools.clear();
+    m_bloodPoolsFresh = true; // the pools of the world left are gone
     vehicles.clear();
     m_tornado = TornadoState{};
     m_receivedEdits.clear();
@@ -605,6 +611,15 @@ uint32_t Client::transitionEpoch() const
 TornadoState Client::hostTornado() const
 {
     return m_tornado;
+}
+
+bool Client::takeBloodPools(std::vector<BloodPoolState>& out)
+{
+    if (!m_bloodPoolsFresh)
+        return false;
+    m_bloodPoolsFresh = false;
+    out = m_bloodPools;
+    return true;
 }
 
 uint8_t Client::mobHealth(uint32_t id) const

@@ -12,6 +12,7 @@
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "world/themed/ScatlingCampaign.h"
+#include "net/BloodPoolState.h"
 #include "net/CataclysmSnapshot.h"
 #include "net/DatagramTransport.h"
 #include "net/InterpBuffer.h"
@@ -270,6 +271,9 @@ public:
     // A mob's health as a share of its most (255 whole), as the host last said;
     // whole for a mob the host named hurt in no packet of this world.
     uint8_t mobHealth(uint32_t id) const;
+    // The host's pools of blood of this player's world, once per whole set that
+    // came in since the last call (oldest first, as the host holds them).
+    bool takeBloodPools(std::vector<BloodPoolState>& out);
     // The host's latest disaster records of this player's dimension.
     const CataclysmSnapshot& cataclysm() const;
     // The connection's phase (6: failed) and the line that says what it waits for.
@@ -482,6 +486,7 @@ private:
     void handleSnapshot(ByteReader& r);
     void handleMobFragment(ByteReader& r, double now);
     void handleMobHealth(ByteReader& r);
+    void handleBloodPools(ByteReader& r);
     void handlePlayerPage(ByteReader& r);
     void handleRosterPage(ByteReader& r);
     void handleWorldSyncBegin(ByteReader& r);
@@ -569,6 +574,15 @@ private:
     // The hurt mobs of the latest mob health packet (tick 0: none yet), main thread.
     std::unordered_map<uint32_t, uint8_t> m_mobHealth;
     uint32_t m_mobHealthTick = 0;
+    // The pages of the pool set coming in (its tick and which pages are here),
+    // and the last whole set (tick 0: none yet), main thread.
+    uint32_t m_poolPagesTick = 0;
+    uint8_t m_poolPageCount = 0;
+    uint8_t m_poolPageMask = 0;
+    std::array<std::vector<BloodPoolState>, 4> m_poolPages;
+    uint32_t m_poolSetTick = 0;
+    std::vector<BloodPoolState> m_bloodPools;
+    bool m_bloodPoolsFresh = false;
 
     bool m_hasDodivuv = false;
     DodivuvState m_dodivuv;

@@ -52,6 +52,7 @@ constexpr ClientMinimum kClientMinimums[] = {
     {packet::ArkState, 1},       {packet::ArkDepositReceipt, 18},
     {packet::ChatLine, 11},      {packet::SkinFrame, 22},          {packet::SkinAck, 18},
     {packet::PortalPreviewFrame, 14}, {packet::JoinRefused, 1},     {packet::MobHealth, 11},
+    {packet::BloodPools, 12},
 };
 
 int clientMinimum(uint8_t type)
@@ -190,6 +191,7 @@ void Client::dispatch(const uint8_t* packet, size_t length, double now, bool fro
     case packet::Snapshot: handleSnapshot(r); break;
     case packet::MobFragment: handleMobFragment(r, now); break;
     case packet::MobHealth: handleMobHealth(r); break;
+    case packet::BloodPools: handleBloodPools(r); break;
     case packet::PlayerPage: handlePlayerPage(r); break;
     case packet::RosterPage: handleRosterPage(r); break;
     case packet::WorldSyncBegin:
@@ -383,6 +385,46 @@ void Client::handleMobHealth(ByteReader& r)
         const uint32_t id = r.u32();
         m_mobHealth[id] = r.u8();
     }
+}
+
+void Client::handleBloodPools(ByteReader& r)
+{
+    const uint32_t tick = r.u32();
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    const uint8_t page = r.u8();
+    const uint8_t pages = r.u8();
+    const uint8_t count = r.u8();
+    if (!worldBound(epoch, dim) || (m_poolSetTick != 0 && !serialNewer(tick, m_poolSetTick)))
+        return;
+    if (pages < 1 || pages > kMostBloodPoolPages || page >= pages || count > kBloodPoolsPerPage ||
+        r.remaining() != kBloodPoolBytes * count)
+        return;
+    std::vector<BloodPoolState> pools;
+    for (uint8_t i = 0; i < count; ++i) {
+        BloodPoolState p = readBloodPool(r);
+        if (!cataclysmPositionValid(p.pos) || !std::isfinite(p.radius) || !std::isfinite(p.age))
+            return;
+        pools.push_back(p);
+    }
+    if (tick != m_poolPagesTick || pages != m_poolPageCount) {
+        if (m_poolPagesTick != 0 && tick != m_poolPagesTick && !serialNewer(tick, m_poolPagesTick))
+            return;
+        m_poolPagesTick = tick;
+        m_poolPageCount = pages;
+        m_poolPageMask = 0;
+    }
+    m_poolPages[page] = std::move(pools);
+    m_poolPageMask = static_cast<uint8_t>(m_poolPageMask | (1u << page));
+    if (m_poolPageMask != fullMask(pages))
+        return;
+    m_bloodPools.clear();
+    for (uint8_t i = 0; i < pages; ++i)
+        m_bloodPools.insert(m_bloodPools.end(), m_poolPages[i].begin(), m_poolPages[i].end());
+    m_poolSetTick = tick;
+    m_poolPagesTick = 0;
+    m_poolPageMask = 0;
+    m_bloodPoolsFresh = true;
 }
 
 void Client::acceptMobFragment(uint32_t tick, uint16_t index, uint16_t count, std::vector<MobState> mobs, double now)

@@ -88,6 +88,7 @@ inline constexpr uint8_t PortalPreviewFrame = 55;  // H->C
 inline constexpr uint8_t PortalPreviewAck = 56;    // C->H
 inline constexpr uint8_t JoinRefused = 57;         // H->C: a refusal code of the transport's table
 inline constexpr uint8_t MobHealth = 58;           // H->C: the hurt mobs of a mob snapshot, id and share of health
+inline constexpr uint8_t BloodPools = 59;          // H->C: a page of the pools of blood of the client's world
 } // namespace packet
 
 // Whether a type may travel inside a reliable envelope.

@@ -922,6 +922,7 @@ void Host::runNetworkTick(double now, const PlayerState& local)
             sendMobPages(c);
             sendMobHealth(c);
         }
+        sendBloodPools(c);
         sendPlayerPages(c, local);
         for (const std::vector<uint8_t>& page : roster)
             sendPacket(c.route, page.data(), page.size());

@@ -6,6 +6,7 @@
 #include "block/CagedAnimalData.h"
 #include "block/ItemRegistry.h"
 #include "collision/PortalOpening.h"
+#include "net/BloodPoolState.h"
 #include "net/CataclysmSnapshot.h"
 #include "net/DatagramTransport.h"
 #include "net/GamePackets.h"
@@ -248,6 +249,7 @@ public:
         CataclysmSnapshot cataclysm;
         std::vector<MobState> mobs;
         std::vector<VehicleState> vehicles; // at most 16
+        std::vector<BloodPoolState> bloodPools; // oldest first
     };
 
     // One line of the chat log; clientId 0 and clientSeq 0 for a line of the host.
@@ -273,6 +275,10 @@ public:
         uint32_t worldEpoch = 1;
         uint8_t dimension = 0;
         uint8_t transitionCountdown = 0;
+        // The pools last sent (their places and sizes, with the world) and when:
+        // a change goes out within two ticks, the same pools again each second.
+        uint64_t bloodPoolsSent = 0;
+        uint32_t bloodPoolsSentTick = 0;
         // The world the guest was last moved out of, and where the host last held
         // it there: edits it made there before it heard of the move still land.
         uint32_t leftEpoch = 0;
@@ -644,6 +650,9 @@ public:
     void setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
                               const std::vector<MobState>& mobs);
     void setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehicles);
+    void setBloodPoolSnapshot(uint8_t dim, const std::vector<BloodPoolState>& pools);
+    // A guest's own run or pocket; its pools after its dungeon snapshot.
+    void setClientBloodPools(uint8_t client, const std::vector<BloodPoolState>& pools);
     void setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
                                   const TornadoState& tornado);
     // The host player's own disasters; a change of dimension raises the host's world epoch.
@@ -834,6 +843,7 @@ private:
     void sendStoryState(const Conn& c);
     void sendMobPages(const Conn& c);
     void sendMobHealth(const Conn& c);
+    void sendBloodPools(Conn& c);
     void receiveExchange(Conn& c, uint8_t type, const uint8_t* body, size_t length, double now);
     void receiveIntent(Conn& c, uint8_t type, const uint8_t* body, size_t length, double now, const PlayerState& local);
     void handleChatSend(Conn& c, ByteReader& r, double now);

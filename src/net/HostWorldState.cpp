@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace tevak2::net {
 
@@ -27,6 +28,9 @@ constexpr size_t kMobHealthEntry = 5;
 constexpr size_t kMostMobHealth = (kSafePayload - 2 - kMobHealthHead) / kMobHealthEntry;
 constexpr size_t kWorldStateDisasterBytes = 145;
 constexpr size_t kWorldStatePlainBytes = 26;
+constexpr size_t kMostBloodPools = kBloodPoolsPerPage * kMostBloodPoolPages;
+constexpr uint32_t kBloodPoolChangeTicks = 2;
+constexpr uint32_t kBloodPoolRefreshTicks = 20;
 
 bool privateWorldDim(uint8_t dim)
 {
@@ -153,7 +157,9 @@ void Host::setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>&
     if (dim > 14)
         return;
     ReplicatedWorld& w = m_privateWorlds[client];
+    std::vector<BloodPoolState> pools = std::move(w.bloodPools);
     w = defaultWorldOf(dim);
+    w.bloodPools = std::move(pools);
     w.tornado = tornado;
     w.mobs = mobsIn(mobs, dim);
 }
@@ -175,6 +181,63 @@ void Host::setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehi
         s.gauge = std::clamp(s.gauge, 0.0f, 100.0f);
         kept.push_back(s);
     }
+}
+
+namespace {
+
+std::vector<BloodPoolState> finitePools(const std::vector<BloodPoolState>& pools)
+{
+    std::vector<BloodPoolState> kept;
+    const size_t first = pools.size() > kMostBloodPools ? pools.size() - kMostBloodPools : 0;
+    for (size_t i = first; i < pools.size(); ++i) {
+        const BloodPoolState& p = pools[i];
+        if (cataclysmPositionValid(p.pos) && std::isfinite(p.radius) && std::isfinite(p.age))
+            kept.push_back(p);
+    }
+    return kept;
+}
+
+// What tells one set of pools from another: their places and sizes in their
+// world. Ages are left out, as each side ages its pools alike.
+uint64_t bloodPoolsSignature(const std::vector<BloodPoolState>& pools, uint32_t epoch, uint8_t dim)
+{
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    };
+    const auto bits = [](float f) {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    mix(epoch);
+    mix(dim);
+    mix(static_cast<uint32_t>(pools.size()));
+    for (const BloodPoolState& p : pools) {
+        mix(bits(p.pos.x));
+        mix(bits(p.pos.y));
+        mix(bits(p.pos.z));
+        mix(bits(p.radius));
+    }
+    return h;
+}
+
+} // namespace
+
+void Host::setBloodPoolSnapshot(uint8_t dim, const std::vector<BloodPoolState>& pools)
+{
+    if (dim > 14)
+        return;
+    m_replicatedWorlds[dim].bloodPools = finitePools(pools);
+}
+
+void Host::setClientBloodPools(uint8_t client, const std::vector<BloodPoolState>& pools)
+{
+    if (auto it = m_privateWorlds.find(client); it != m_privateWorlds.end())
+        it->second.bloodPools = finitePools(pools);
 }
 
 void Host::setReplicatedWorld(uint32_t, float timeOfDay, float rain, float flash)
@@ -305,6 +368,20 @@ void Host::sendMobHealth(const Conn& c)
         w.u8(m->health);
     }
     sendPacket(c.route, w.data.data(), w.data.size());
+}
+
+void Host::sendBloodPools(Conn& c)
+{
+    const std::vector<BloodPoolState>& pools = replicatedWorld(c).bloodPools;
+    const uint64_t signature = bloodPoolsSignature(pools, c.worldEpoch, c.dimension);
+    const uint32_t since = m_networkTick - c.bloodPoolsSentTick;
+    // A change goes out at the mob pages' pace, the same pools once a second.
+    if (since < kBloodPoolChangeTicks || (signature == c.bloodPoolsSent && since < kBloodPoolRefreshTicks))
+        return;
+    c.bloodPoolsSent = signature;
+    c.bloodPoolsSentTick = m_networkTick;
+    for (const std::vector<uint8_t>& page : bloodPoolPages(m_networkTick, c.worldEpoch, c.dimension, pools))
+        sendPacket(c.route, page.data(), page.size());
 }
 
 } // namespace tevak2::net

@@ -344,6 +344,49 @@ VehicleState readVehicleState(ByteReader& r)
     return v;
 }
 
+void writeBloodPool(ByteWriter& w, const BloodPoolState& p)
+{
+    writeVec3(w, p.pos);
+    w.f32(p.radius);
+    w.f32(p.age);
+}
+
+BloodPoolState readBloodPool(ByteReader& r)
+{
+    BloodPoolState p;
+    p.pos = readVec3(r);
+    p.radius = r.f32();
+    p.age = r.f32();
+    return p;
+}
+
+static_assert(kBloodPoolPageHead + 2 + kBloodPoolsPerPage * kBloodPoolBytes <= kSafePayload);
+
+std::vector<std::vector<uint8_t>> bloodPoolPages(uint32_t tick, uint32_t epoch, uint8_t dim,
+                                                 const std::vector<BloodPoolState>& pools)
+{
+    const size_t kept = std::min(pools.size(), kBloodPoolsPerPage * kMostBloodPoolPages);
+    const size_t pages = std::max<size_t>((kept + kBloodPoolsPerPage - 1) / kBloodPoolsPerPage, 1);
+    // The newest pools are the last ones; an overlong list gives up its oldest.
+    const size_t skip = pools.size() - kept;
+    std::vector<std::vector<uint8_t>> out;
+    for (size_t p = 0; p < pages; ++p) {
+        const size_t first = skip + p * kBloodPoolsPerPage;
+        const size_t count = std::min(kBloodPoolsPerPage, pools.size() - first);
+        ByteWriter w = gamePacket(packet::BloodPools);
+        w.u32(tick);
+        w.u32(epoch);
+        w.u8(dim);
+        w.u8(static_cast<uint8_t>(p));
+        w.u8(static_cast<uint8_t>(pages));
+        w.u8(static_cast<uint8_t>(count));
+        for (size_t i = first; i < first + count; ++i)
+            writeBloodPool(w, pools[i]);
+        out.push_back(std::move(w.data));
+    }
+    return out;
+}
+
 void writePlayerStateBody(ByteWriter& w, const PlayerState& s)
 {
     writeVec3(w, s.pos);

@@ -3,6 +3,7 @@
 // The byte layouts of records that travel inside many messages of both
 // directions, one copy for host and clients, and the bounds both check.
 
+#include "net/BloodPoolState.h"
 #include "net/CataclysmSnapshot.h"
 #include "net/MobState.h"
 #include "net/PlayerState.h"
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 struct ByteReader;
@@ -43,6 +45,11 @@ inline constexpr size_t kTornadoBytes = 60;
 inline constexpr size_t kMobStateBytes = 52;
 inline constexpr size_t kPlayerStateBytes = 136;
 inline constexpr size_t kVehicleStateBytes = 49;
+inline constexpr size_t kBloodPoolBytes = 20;
+// A blood pool page: tick, epoch, dimension, page, pages and count, then the pools.
+inline constexpr size_t kBloodPoolPageHead = 12;
+inline constexpr size_t kBloodPoolsPerPage = 59;
+inline constexpr size_t kMostBloodPoolPages = 4;
 
 void writeVec3(ByteWriter& w, const glm::vec3& v);
 glm::vec3 readVec3(ByteReader& r);
@@ -74,6 +81,11 @@ void writeMobState(ByteWriter& w, const MobState& m);
 MobState readMobState(ByteReader& r);
 void writeVehicleState(ByteWriter& w, const VehicleState& v);
 VehicleState readVehicleState(ByteReader& r);
+void writeBloodPool(ByteWriter& w, const BloodPoolState& p);
+BloodPoolState readBloodPool(ByteReader& r);
+// The pages of one dimension's pools (one empty page when it has none).
+std::vector<std::vector<uint8_t>> bloodPoolPages(uint32_t tick, uint32_t epoch, uint8_t dim,
+                                                 const std::vector<BloodPoolState>& pools);
 // What the game draws of a replicated player.
 RemotePlayer remoteFrom(const PlayerState& s);
 // The 136-byte record of a player-state page, id and dimension included.

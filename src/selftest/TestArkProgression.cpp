@@ -342,7 +342,8 @@ SuperflatConfig arkFlat(std::vector<SuperflatLayer> layers)
     return c;
 }
 
-void arkRecipesAndSites(const std::string& root)
+// Answers the buried Inferno, which the caller keeps until the suite ends.
+std::unique_ptr<Dimension> arkRecipesAndSites(const std::string& root)
 {
     Crafting::init();
     auto supplies = std::make_unique<Inventory>();
@@ -399,11 +400,6 @@ void arkRecipesAndSites(const std::string& root)
         CHECK(!ProgressionLandmarks::locate(*d, {0, 0}, false, cursor).valid);
         CHECK(cursor.ring == 100000 && cursor.offset == 16);
     }
-    {
-        auto buried = std::make_unique<Dimension>(DimId::Inferno, 1315270993u, root + "/buried", false,
-                                                  GenMode::Overworld, flatCfg);
-        CHECK(!ProgressionLandmarks::locate(*buried, {680, -100}, true, 0, 0).valid);
-    }
     for (const uint32_t seed : {17u, 42u, 4242u}) {
         const std::string tag = std::to_string(seed);
         auto over = std::make_unique<Dimension>(DimId::Overworld, seed, root + "/seed-" + tag, false,
@@ -453,6 +449,12 @@ void arkRecipesAndSites(const std::string& root)
                 }
             }
     }
+
+    // A spot sealed in rock offers no ruin site.
+    auto buried = std::make_unique<Dimension>(DimId::Inferno, 1315270993u, root + "/buried", false,
+                                              GenMode::Overworld, flatCfg);
+    CHECK(!ProgressionLandmarks::locate(*buried, {680, -100}, true, 0, 0).valid);
+    return buried;
 }
 
 void arkNetworkAndReturn(const std::string& root)
@@ -565,7 +567,7 @@ void testArkProgression()
     auto world = std::make_unique<World>();
     arkTemplatesAndJournal(s, *world);
     arkInterruptedSaves(root, blocked);
-    arkRecipesAndSites(root);
+    const auto buried = arkRecipesAndSites(root);
     arkNetworkAndReturn(root);
 }
 

@@ -77,18 +77,6 @@ void testChatEditing()
     CHECK(TextRenderer::measure("caret alignment", kAccessibleChatScale)
           > TextRenderer::measure("caret alignment", Chat::kOpenTextScale));
 
-    // The line holds at most its cap, and a plain left step moves one byte.
-    chat.clearInput();
-    chat.insert(std::string(Chat::kMaxInput + 9, 'a'));
-    CHECK(chat.input().size() == Chat::kMaxInput);
-    chat.setLine(std::string(Chat::kMaxInput + 9, 'b'));
-    CHECK(chat.input().size() == Chat::kMaxInput);
-    chat.setLine("abc");
-    chat.moveEnd(false);
-    chat.moveLeft(false, false);
-    chat.insert("x");
-    CHECK(chat.input() == "abxc");
-
     chat.close();
 }
 

@@ -498,31 +498,6 @@ void testCommandSuggest()
     CHECK(!s2.options.empty() && s2.options[0] == "creative");
     CHECK(s2.tokenStart == 10 && s2.tokenLen == 2);
     CHECK(Commands::suggest("hello", 5).options.empty());
-
-    // The word under the cursor is taken whole, wherever the cursor stands in
-    // it; the cursor is clamped to the line; blanks before the command and the
-    // letter case do not matter.
-    struct Case {
-        const char* line;
-        int cursor;
-        int tokenStart, tokenLen;
-        std::vector<std::string> options; // exactly these
-    };
-    const Case cases[] = {
-        {"/gamemode so", 12, 10, 2, {"sol", "solquorrin"}},
-        {"/gamemode so", 11, 10, 2, {"sol", "solquorrin"}},
-        {"/gamemode so", 99, 10, 2, {"sol", "solquorrin"}},
-        {"/gamemode solqu", 15, 10, 5, {"solquorrin"}},
-        {"/GAMEMODE UL", 12, 10, 2, {"ultra"}},
-        {"   /gamemode te", 15, 13, 2, {"terra"}},
-        {"/gamemode te", -3, 0, 9, {"/gamemode"}},
-        {"gam", 3, 0, 0, {}},
-        {"  gam", 5, 0, 0, {}},
-    };
-    for (const Case& c : cases) {
-        const Commands::Suggestion s = Commands::suggest(c.line, c.cursor);
-        CHECK(s.tokenStart == c.tokenStart && s.tokenLen == c.tokenLen && s.options == c.options);
-    }
 }
 
 } // namespace tevak2

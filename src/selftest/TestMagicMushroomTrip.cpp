@@ -198,29 +198,6 @@ void magicJourneyPhases(FractalJourney& journey)
     CHECK(journey.passage() == 0);
 }
 
-// A page turn flashes the view white and the flash fades over about half a
-// second.
-void magicJourneyFlashFades()
-{
-    FractalJourney journey;
-    journey.update(24.0f, magicJourneyIdle());
-    journey.update(36.0f, magicJourneyIdle());
-    journey.update(8.0f, magicJourneyIdle());
-    const float frame = 1.0f / 60.0f;
-    journey.update(1.0f, magicJourneyIdle());
-    FractalJourney::Input flick = magicJourneyIdle();
-    flick.push = true;
-    bool impact = journey.update(frame, flick).impact;
-    for (int k = 0; k < 180 && !impact; ++k)
-        impact = journey.update(frame, magicJourneyIdle()).impact;
-    CHECK(impact && journey.flash() > 0.9f);
-    for (int k = 0; k < 10; ++k)
-        journey.update(frame, magicJourneyIdle());
-    CHECK(journey.flash() > 0.6f && journey.flash() < 0.75f);
-    journey.update(1.0f, magicJourneyIdle());
-    CHECK(journey.flash() == 0.0f);
-}
-
 void magicJourneyPassages(FractalJourney& journey)
 {
     for (int page = 0; page < 5; ++page) {
@@ -323,7 +300,6 @@ void testMagicMushroomTrip()
     FractalJourney journey;
     magicJourneyPhases(journey);
     magicJourneyPassages(journey);
-    magicJourneyFlashFades();
     magicJourneyDragging();
     magicJourneyLeaving();
 }

@@ -100,15 +100,6 @@ struct HallucRun {
     int joins = 0, chats = 0, sounds = 0;
     bool sawComedown = false, sawShift = false, sawMorph = false;
     bool monotonic = true, smooth = true;
-    // On the comedown layers are only retired: their number never rises, and
-    // all are gone while the trip still runs.
-    int layersDown = -1;
-    bool onlyRetired = true, allRetired = false;
-    // Phantoms walk on the ground, and one standing still faces the player.
-    int standers = 0;
-    bool grounded = true, standersFace = true;
-    // The post-process channels carry their own layers.
-    bool postLayers = true;
 };
 
 void hallucRunStep(MushroomTrip& trip, const TripSenses& senses, Chat& chat, HallucRun& r, float& lastIntensity)
@@ -143,34 +134,11 @@ void hallucRunStep(MushroomTrip& trip, const TripSenses& senses, Chat& chat, Hal
     if (!trip.comingDown())
         r.peakSum = std::max(r.peakSum, sum);
     r.sawComedown = r.sawComedown || trip.comingDown();
-    if (trip.comingDown()) {
-        int layers = 0;
-        for (int f = 0; f < kTripFxCount; ++f)
-            layers += trip.weight(static_cast<TripFx>(f)) > 0.0f ? 1 : 0;
-        r.onlyRetired = r.onlyRetired && (r.layersDown < 0 || layers <= r.layersDown);
-        r.layersDown = layers;
-        r.allRetired = r.allRetired || (layers == 0 && trip.active());
-    }
     r.sawShift = r.sawShift || trip.visuals().swapAmount > 0.0f;
     ++r.steps;
     for (uint32_t type = 1; type <= 23 && !r.sawMorph; ++type)
         r.sawMorph = trip.mobLook(type, r.steps * 0.1) .morph >= 0;
     r.maxPhantoms = std::max(r.maxPhantoms, trip.phantoms().size());
-    if (in > 0.0f) {
-        const TripVisuals v = trip.visuals();
-        const auto s = [&trip](TripFx f) { return trip.strength(f); };
-        r.postLayers = r.postLayers && v.post.x == s(TripFx::Post0) && v.post.y == s(TripFx::Post1) &&
-                       v.post.z == s(TripFx::Post2) && v.post.w == s(TripFx::Post3) &&
-                       v.postB.x == s(TripFx::PostB0) && v.postB.y == s(TripFx::PostB1);
-    }
-    for (const TripPhantom& ph : trip.phantoms()) {
-        r.grounded = r.grounded && std::abs(ph.pos.y - senses.groundHeight(ph.pos.x, ph.pos.z)) < 1.0f;
-        if (ph.speed != 0.0f)
-            continue;
-        ++r.standers;
-        const float face = std::atan2(senses.position.z - ph.pos.z, senses.position.x - ph.pos.x) * 57.29578f;
-        r.standersFace = r.standersFace && std::abs(face - ph.yawDegrees) < 0.01f;
-    }
     if (in > 0.0f && in < 0.08f)
         CHECK(sum < 0.5f * r.peakSum);
 }
@@ -274,13 +242,9 @@ void hallucTripRun(Chat& chat)
     CHECK(r.monotonic);
     CHECK(r.smooth);
     CHECK(r.sawComedown);
-    CHECK(r.onlyRetired && r.allRetired);
     CHECK(r.layersSeen >= 6);
     CHECK(r.sawShift);
     CHECK(r.sawMorph);
-    CHECK(r.grounded);
-    CHECK(r.postLayers);
-    CHECK(r.standers > 0 && r.standersFace);
     std::printf("  trip: %d steps, %d layers, %d phantoms max, %d joins, %d chats, %d sounds\n", r.steps, r.layersSeen,
                 static_cast<int>(r.maxPhantoms), r.joins, r.chats, r.sounds);
     hallucSameSeed(senses);

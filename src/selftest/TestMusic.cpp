@@ -221,8 +221,8 @@ void checkRovedurarRouting()
     CHECK(jorvSets.size() >= 5);
     CHECK(bossCueFile(0) == nullptr && bossCueFile(6) == nullptr);
     for (int kind = 1; kind <= 5; ++kind) {
+        // one check per kind: a named cue that is also a file on disk
         const char* f = bossCueFile(kind);
-        CHECK(f != nullptr);
         CHECK(f != nullptr && musicAssetExists(paths::assetPath(std::string("music/") + f)));
     }
 }

@@ -90,35 +90,6 @@ void climbingAndDigging(NeighborBrain& b)
     CHECK(d.climbCounter() == 0.0f);
 }
 
-// The den is the heaviest route cell still active, whatever order the slots
-// hold them in; a forgotten cell never counts, however heavy it was.
-void denFromActiveRoutes()
-{
-    struct Slot {
-        glm::ivec3 cell;
-        float weight;
-        bool active;
-    };
-    struct Case {
-        Slot a, b;
-        glm::ivec3 den;
-    };
-    const Case cases[] = {
-        {{{1, 16, 1}, 3.0f, true}, {{2, 16, 2}, 2.0f, true}, {1, 16, 1}},
-        {{{1, 16, 1}, 2.0f, true}, {{2, 16, 2}, 3.0f, true}, {2, 16, 2}},
-        {{{1, 16, 1}, 2.0f, true}, {{2, 16, 2}, 5.0f, false}, {1, 16, 1}},
-        {{{1, 16, 1}, 5.0f, false}, {{2, 16, 2}, 2.0f, true}, {2, 16, 2}},
-    };
-    for (const Case& c : cases) {
-        NeighborBrain b;
-        b.reset();
-        b.routes[0] = {c.a.cell, c.a.weight, c.a.active};
-        b.routes[1] = {c.b.cell, c.b.weight, c.b.active};
-        glm::vec3 den(0.0f);
-        CHECK(b.denPoint(den) && den == (glm::vec3(c.den) + glm::vec3(0.5f)) * 4.0f);
-    }
-}
-
 void routes(NeighborBrain& b)
 {
     b.reset();
@@ -164,7 +135,6 @@ void testNeighborBrainLearning()
     climbingAndDigging(b);
     routes(b);
     pressureRelief(b);
-    denFromActiveRoutes();
 }
 
 } // namespace tevak2

@@ -518,11 +518,12 @@ void testNet()
     countWithoutStorm.hostPosition = {0.0f, 80.0f, 0.0f};
     countWithoutStorm.tornadoCount = 1;
     broken.push_back(countWithoutStorm);
-    for (size_t i = 0; i < broken.size(); ++i)
-        if (net::cataclysmSnapshotValid(broken[i])) {
+    for (size_t i = 0; i < broken.size(); ++i) {
+        const bool refused = !net::cataclysmSnapshotValid(broken[i]);
+        if (!refused)
             std::printf("  snapshot %zu of the broken list was accepted\n", i + 1);
-            CHECK(!net::cataclysmSnapshotValid(broken[i]));
-        }
+        CHECK(refused);
+    }
 
     host.setDimensionSnapshot(kCoreRevavAri, net::TornadoState{}, catastrophe, {});
     pump.frames(8);

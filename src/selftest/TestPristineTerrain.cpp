@@ -12,6 +12,18 @@
 
 namespace tevak2 {
 
+namespace {
+
+// 1500 calls with a 1 ms rest after each: about 1.5 s for the chunk. Under a
+// sanitizer generation runs many times slower, and the bound grows with it.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr int kPristineStreamCalls = 30000;
+#else
+constexpr int kPristineStreamCalls = 1500;
+#endif
+
+} // namespace
+
 // A joined client answered with a pristine notice makes the chunk itself from
 // the seed: its own streaming must produce terrain under the player.
 void testNetDistributedTerrainGeneration()
@@ -21,10 +33,7 @@ void testNetDistributedTerrainGeneration()
     {
         ChunkManager cm(world, 13579, static_cast<GenMode>(0), 1, SuperflatConfig{});
         const glm::vec3 pos(0.5f, 80.0f, 0.5f);
-        // Bounded by time, not passes: under a thread sanitizer generation runs
-        // many times slower than the passes alone allow for.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!world.getChunk({0, 0}) && std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < kPristineStreamCalls && !world.getChunk({0, 0}); ++i) {
             cm.update(pos, 1, 32);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

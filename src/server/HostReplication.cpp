@@ -25,6 +25,15 @@ namespace tevak2 {
 
 namespace {
 
+std::vector<net::BloodPoolState> bloodPoolStates(const Dimension& d)
+{
+    std::vector<net::BloodPoolState> out;
+    if (d.entities)
+        for (const BloodPool& p : d.entities->bloodPools().pools())
+            out.push_back({p.pos, p.radius, p.age});
+    return out;
+}
+
 // The sender's replicated position in the dimension it names; none when it is
 // not there.
 std::optional<glm::vec3> senderIn(const std::vector<net::PlayerState>& states, uint8_t client, uint8_t dim)
@@ -89,6 +98,7 @@ void publishSnapshots(WorldSession& w, net::Host& h)
         h.setDimensionSnapshot(static_cast<uint8_t>(dim), tornado, cataclysm, collectReplicatedMobs(*d, id, focus, riders));
         h.setVehicleSnapshot(static_cast<uint8_t>(dim), id == DimId::Overworld ? collectVehicleStates(w.bus, w.cars)
                                                                                : std::vector<net::VehicleState>{});
+        h.setBloodPoolSnapshot(static_cast<uint8_t>(dim), bloodPoolStates(*d));
     }
     // Each guest's own dungeon run.
     for (const auto& [guest, run] : w.hostPlayers.dungeonGroupOfPlayer) {
@@ -108,6 +118,7 @@ void publishSnapshots(WorldSession& w, net::Host& h)
         };
         h.setClientDungeonSnapshot(guest, collectReplicatedMobs(*d, DimId::Dungeon, focus, riders),
                                    dimByte(DimId::Dungeon), net::TornadoState{});
+        h.setClientBloodPools(guest, bloodPoolStates(*d));
     }
     // Each guest's own pocket.
     for (const auto& [guest, pocket] : w.hostPlayers.pockets) {
@@ -125,6 +136,7 @@ void publishSnapshots(WorldSession& w, net::Host& h)
         const net::TornadoState tornado = pocket->tornado ? toNetTornado(pocket->tornado->state) : net::TornadoState{};
         h.setClientDungeonSnapshot(guest, collectReplicatedMobs(*pocket, DimId::JorvPocket, focus, riders),
                                    static_cast<uint8_t>(DimId::JorvPocket), tornado);
+        h.setClientBloodPools(guest, bloodPoolStates(*pocket));
     }
 }
 

@@ -125,7 +125,7 @@ void burn(WorldSession& w, Dimension& d, EffectClocks& effects)
         hurtFlashAndSound(w, effects, 0.4f);
 }
 
-void airAndCurses(WorldSession& w, Dimension& d, EffectClocks& effects)
+void airAndCurses(WorldSession& w, Dimension& d, EffectClocks& effects, bool joined)
 {
     Player& p = w.player;
     radiationStep(p, w.inventory);
@@ -135,7 +135,7 @@ void airAndCurses(WorldSession& w, Dimension& d, EffectClocks& effects)
     if (d.id == DimId::Dungeon)
         dungeonAirStep(p, w.now, w.survival.lastDungeonAirWarning, survivalSay(w));
     starvingStep(p, w.now, w.survival.lastStarvingWarning, survivalSay(w));
-    if (gmSurvivalRules(p.mode)) {
+    if (gmSurvivalRules(p.mode) && !joined) {
         const bool inBlood = d.entities && d.entities->bloodPools().standingIn(p.pos);
         const bool fires = w.survival.curseSoak.tick(inBlood, w.stepLength, p.hasEffect(EffectType::RabbitCurse));
         rabbitCurseStep(p, fires, effects.hurtFlash, survivalSay(w));
@@ -192,13 +192,13 @@ void stepWorldSystems(WorldSession& w, Dimension& d, const WorldStepFacts& facts
     tickFluids(w, d, facts, fluidStats);
 }
 
-void stepPlayerSurvival(WorldSession& w, Dimension& d, EffectClocks& effects)
+void stepPlayerSurvival(WorldSession& w, Dimension& d, EffectClocks& effects, bool joined)
 {
     if (d.id == DimId::Fractal)
         return;
     breathe(w, d, effects);
     burn(w, d, effects);
-    airAndCurses(w, d, effects);
+    airAndCurses(w, d, effects, joined);
 }
 
 } // namespace tevak2

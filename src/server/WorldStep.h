@@ -48,7 +48,8 @@ void stepWorldSystems(WorldSession& w, Dimension& d, const WorldStepFacts& facts
 
 // Breath, burning, radiation, the airs of the Second and the dungeon, the
 // rabbit curse and the effects of the player standing in d (not the Fractal).
-// effects: the flashes a hurt raises and the thunder curse's clock.
-void stepPlayerSurvival(WorldSession& w, Dimension& d, EffectClocks& effects);
+// effects: the flashes a hurt raises and the thunder curse's clock. Joined, the
+// host counts the player's soak in its blood (the pools here are only drawn).
+void stepPlayerSurvival(WorldSession& w, Dimension& d, EffectClocks& effects, bool joined = false);
 
 } // namespace tevak2

@@ -266,5 +266,37 @@ TEST(NeighborBrain, ConstructionClimbsBurrowsAndTrapsOnlyWhenEveryRuleHolds)
     }
 }
 
+// The den is the heaviest route cell still active, whatever order the slots
+// hold them in; a forgotten cell never counts, however heavy it was.
+TEST(NeighborBrain, DenIsTheHeaviestActiveRoute)
+{
+    struct Slot {
+        glm::ivec3 cell;
+        float weight;
+        bool active;
+    };
+    struct Case {
+        Slot a, b;
+        glm::ivec3 den;
+    };
+    const Case cases[] = {
+        {{{1, 16, 1}, 3.0f, true}, {{2, 16, 2}, 2.0f, true}, {1, 16, 1}},
+        {{{1, 16, 1}, 2.0f, true}, {{2, 16, 2}, 3.0f, true}, {2, 16, 2}},
+        {{{1, 16, 1}, 2.0f, true}, {{2, 16, 2}, 5.0f, false}, {1, 16, 1}},
+        {{{1, 16, 1}, 5.0f, false}, {{2, 16, 2}, 2.0f, true}, {2, 16, 2}},
+    };
+    for (const Case& c : cases) {
+        NeighborBrain b;
+        b.reset();
+        b.routes[0] = {c.a.cell, c.a.weight, c.a.active};
+        b.routes[1] = {c.b.cell, c.b.weight, c.b.active};
+        glm::vec3 den(0.0f);
+        ASSERT_TRUE(b.denPoint(den));
+        EXPECT_EQ(den, (glm::vec3(c.den) + glm::vec3(0.5f)) * 4.0f)
+            << "slots " << c.a.weight << (c.a.active ? " active" : " forgotten") << ", "
+            << c.b.weight << (c.b.active ? " active" : " forgotten");
+    }
+}
+
 } // namespace
 } // namespace tevak2

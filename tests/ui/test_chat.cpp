@@ -393,3 +393,19 @@ TEST(ChatWrap, PiecesFitTheWidthAndJoinBackExactly)
     EXPECT_EQ(words[0], "alpha ");
     EXPECT_EQ(Chat::wrapForWidth("", 100, 1), std::vector<std::string>{""});
 }
+
+// A plain left step moves one byte, so typing lands before the last letter.
+TEST(ChatInput, PlainLeftStepMovesOneByte)
+{
+    Chat chat;
+    chat.open(false);
+    chat.setLine("abc");
+    chat.moveEnd(false);
+    chat.moveLeft(false, false);
+    chat.insert("x");
+    EXPECT_EQ(chat.input(), "abxc");
+    chat.moveLeft(false, false);
+    chat.moveLeft(false, false);
+    chat.insert("y");
+    EXPECT_EQ(chat.input(), "aybxc");
+}

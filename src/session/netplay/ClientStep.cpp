@@ -1158,6 +1158,26 @@ void followHostMobs(NetplayRefs& s, net::Client& c)
                  s.world.now);
 }
 
+// The host's pools of blood in this world: each whole set it sends, aged here
+// as the host ages its own until the next.
+void followHostBloodPools(NetplayRefs& s, net::Client& c)
+{
+    Dimension* d = currentDimension(s.world);
+    if (d == nullptr || !d->entities)
+        return;
+    BloodPools& pools = d->entities->mutableBloodPools();
+    std::vector<net::BloodPoolState> sent;
+    if (!c.takeBloodPools(sent)) {
+        pools.update(s.world.stepLength);
+        return;
+    }
+    std::vector<BloodPool> host;
+    host.reserve(sent.size());
+    for (const net::BloodPoolState& p : sent)
+        host.push_back({p.pos, p.radius, p.age});
+    pools.replace(host);
+}
+
 } // namespace
 
 void clientStep(NetplayRefs& s)
@@ -1208,6 +1228,7 @@ void clientStep(NetplayRefs& s)
     streamFromHost(s, *c);
     feedRemotePlayers(s.remotePlayers, c->players, s.world.activeDim, s.world.now);
     followHostMobs(s, *c);
+    followHostBloodPools(s, *c);
     if (c->cataclysmFresh(s.world.now, static_cast<uint8_t>(s.world.activeDim)))
         readHostDisasters(c->cataclysm(), cs.disasters);
     applyHurtsAndLoot(s, inbox);

@@ -416,7 +416,7 @@ void simulatePlayer(Session& s, Dimension& d)
     smoothCamera(s);
     if (!wasInWater && s.world.player.inLiquid)
         s.audio.play(SoundId::Splash, 0.62f);
-    stepPlayerSurvival(s.world, d, s.frame.effects);
+    stepPlayerSurvival(s.world, d, s.frame.effects, s.frame.client != nullptr);
     damageFeedback(s);
     audioFeed(s, d);
     viewBob(s);

@@ -78,6 +78,9 @@ void commitNetworkSettings(ScreenRefs& s, const OnlineActionTexts& texts)
 bool hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts)
 {
     FrameState& f = s.frame;
+    // Only this attempt's own steps speak for its failure, not a line left by
+    // the page (the friends check writes one as it opens).
+    f.onlineStatusText.clear();
     std::random_device device("/dev/urandom");
     const uint32_t seed = device();
     openHostedWorld(s, seed);

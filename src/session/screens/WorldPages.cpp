@@ -355,18 +355,22 @@ void worldListPage(ScreenRefs& s)
 
 std::vector<FormRow> newWorldRows(uint8_t worldType)
 {
-    std::vector<FormRow> rows = {{"WORLD NAME", 0},        {"SEED", 0},           {"GAME MODE", 1},
-                                 {"DIFFICULTY", 1},        {"WORLD TYPE", 1},     {"ADVENTURE JOURNAL", 2},
-                                 {"JOURNAL REWARDS", 2},   {"ALWAYS DAY", 2},     {"KEEP INVENTORY", 2}};
+    using menukit::Icon;
+    const Icon type = worldType == 10 ? Icon::Grid : worldType == 11 ? Icon::Bars : Icon::Landscape;
+    std::vector<FormRow> rows = {{Icon::Globe, "WORLD NAME", 0},        {Icon::Sprout, "SEED", 0},
+                                 {Icon::Swords, "GAME MODE", 1},        {Icon::Skull, "DIFFICULTY", 1},
+                                 {type, "WORLD TYPE", 1},               {Icon::Book, "ADVENTURE JOURNAL", 2},
+                                 {Icon::Trophy, "JOURNAL REWARDS", 2},  {Icon::Burst, "ALWAYS DAY", 2},
+                                 {Icon::Shield, "KEEP INVENTORY", 2}};
     if (worldType == 0)
-        rows.push_back({"DODIVUV STORY", 2});
+        rows.push_back({Icon::Friends, "DODIVUV STORY", 2});
     else if (worldType == 11) {
-        rows.push_back({"SUPERFLAT LAYERS", 3});
-        rows.push_back({"BIOME", 3});
+        rows.push_back({Icon::Layers, "SUPERFLAT LAYERS", 3});
+        rows.push_back({Icon::Tree, "BIOME", 3});
     }
-    rows.push_back({"GAMERULES", 3});
-    rows.push_back({"CREATE WORLD", 4});
-    rows.push_back({"BACK TO MAIN MENU", 5});
+    rows.push_back({Icon::Settings, "GAMERULES", 3});
+    rows.push_back({Icon::NewWorld, "CREATE WORLD", 4});
+    rows.push_back({Icon::Back, "BACK TO MAIN MENU", 5});
     return rows;
 }
 
@@ -516,20 +520,28 @@ bool drawRow(ScreenRefs& s, const NewWorldForm& f, const FormRow& row, int index
 {
     HudRenderer& hud = s.hud;
     hud.rect(x, y, w, 38.0f, focused ? kFocus : kPanel);
+    const auto rowIcon = [&] {
+        menukit::icon(hud, row.icon, x + 24.0f, y + 19.0f, 10.0f, menukit::colIcon(focused ? 1.0f : 0.0f),
+                      static_cast<float>(s.world.now));
+    };
     if (row.kind == 0) {
         // The row shows its own label: the field's label is blank, one space per
         // row index so that each field keeps its own widget id.
         s.ui.textField(x + 220.0f, y + 3.0f, w - 230.0f, 32.0f, std::string(static_cast<size_t>(index) + 1, ' '),
                        *text, focused, edit, 64, false);
-        hud.text(x + 14.0f, y + 11.0f, 0.95f, kText, row.label);
+        rowIcon();
+        hud.text(x + 44.0f, y + 11.0f, 0.95f, kText, row.label);
         return s.ui.clickedIn(x, y, w, 38.0f);
     }
     if (row.kind >= 3) {
         const std::string value = rowValue(f, row);
         const std::string label = value.empty() ? row.label : std::string(row.label) + "   " + value;
-        return s.ui.button(x, y, w, 38.0f, label);
+        const bool clicked = s.ui.button(x, y, w, 38.0f, label);
+        rowIcon();
+        return clicked;
     }
-    hud.text(x + 14.0f, y + 11.0f, 0.95f, kText, row.label);
+    rowIcon();
+    hud.text(x + 44.0f, y + 11.0f, 0.95f, kText, row.label);
     const std::string value = rowValue(f, row);
     const float vw = TextRenderer::measure(value, 0.95f * hud.textScale);
     float valueRight = x + w - 16.0f;

@@ -6,6 +6,7 @@
 #include "world/GameRules.h"
 #include "session/screens/SuperflatEditor.h"
 #include "session/screens/WorldList.h"
+#include "ui/MenuKit.h"
 #include "ui/Menus.h"
 #include "ui/TextEdit.h"
 #include "world/gen/WorldGen.h"
@@ -60,8 +61,9 @@ struct WorldPagesState {
 };
 
 // The rows of the form for a world type, in order: kind 0 text, 1 choice,
-// 2 switch, 3 editor button, 4 create, 5 back.
+// 2 switch, 3 editor button, 4 create, 5 back; the world type's icon follows the type.
 struct FormRow {
+    menukit::Icon icon;
     const char* label;
     int kind;
 };

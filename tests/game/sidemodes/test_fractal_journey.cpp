@@ -110,3 +110,28 @@ TEST(FractalJourney, AnswersChangeTheResponse)
         EXPECT_EQ(FractalJourney::answers()[0], std::string("Curiosity brought you here."));
     }
 }
+
+// A page turn flashes the view white and the flash fades over about half a
+// second.
+TEST(FractalJourney, PageTurnFlashFadesInHalfASecond)
+{
+    FractalJourney journey;
+    journey.update(24.0f, FractalJourney::Input{});
+    journey.update(36.0f, FractalJourney::Input{});
+    journey.update(8.0f, FractalJourney::Input{});
+    const float frame = 1.0f / 60.0f;
+    journey.update(1.0f, FractalJourney::Input{});
+    FractalJourney::Input flick;
+    flick.push = true;
+    bool impact = journey.update(frame, flick).impact;
+    for (int k = 0; k < 180 && !impact; ++k)
+        impact = journey.update(frame, FractalJourney::Input{}).impact;
+    ASSERT_TRUE(impact);
+    EXPECT_GT(journey.flash(), 0.9f);
+    for (int k = 0; k < 10; ++k)
+        journey.update(frame, FractalJourney::Input{});
+    EXPECT_GT(journey.flash(), 0.6f);
+    EXPECT_LT(journey.flash(), 0.75f);
+    journey.update(1.0f, FractalJourney::Input{});
+    EXPECT_EQ(journey.flash(), 0.0f);
+}

@@ -221,3 +221,59 @@ TEST(MushroomTrip, WorldSwapLeavesTakeThePocketsLandmarkBlock)
     EXPECT_GE(swaps, 3);
     EXPECT_GE(borrowed, 1) << "some swap shows another block where the leaves were";
 }
+
+// A whole trip on flat ground: on the comedown layers are only retired (their
+// number never rises) and all are gone while the trip still runs; phantoms walk
+// on the ground and one standing still faces the player; the post-process
+// channels carry their own layers.
+TEST(MushroomTrip, ComedownRetiresLayersAndPhantomsKeepToTheGround)
+{
+    MushroomTrip trip(0xC0FFEEu);
+    for (int k = 0; k < 12; ++k)
+        trip.consume(5, false, true);
+    const std::vector<std::string> chat = {"<mira> the lanterns are lovely tonight", "<oskar> has anyone seen my boat",
+                                           "<mira> over by the old pier"};
+    TripSenses senses = tripTestSenses({0.0f, 0.0f, -1.0f}, false);
+    senses.groundHeight = [](float, float) { return 64.0f; };
+    senses.chatHistory = &chat;
+
+    int layersDown = -1;
+    bool onlyRetired = true, allRetired = false, grounded = true, standersFace = true, postLayers = true;
+    int standers = 0, steps = 0;
+    for (; trip.active() && steps < 200000; ++steps) {
+        trip.tick(0.1f);
+        trip.update(0.1f, senses);
+        if (trip.comingDown()) {
+            int layers = 0;
+            for (int f = 0; f < kTripFxCount; ++f)
+                layers += trip.weight(static_cast<TripFx>(f)) > 0.0f ? 1 : 0;
+            EXPECT_TRUE(layersDown < 0 || layers <= layersDown) << "step " << steps << ": " << layers << " layers";
+            onlyRetired = onlyRetired && (layersDown < 0 || layers <= layersDown);
+            layersDown = layers;
+            allRetired = allRetired || (layers == 0 && trip.active());
+        }
+        if (trip.intensity() > 0.0f) {
+            const TripVisuals v = trip.visuals();
+            const auto s = [&trip](TripFx f) { return trip.strength(f); };
+            postLayers = postLayers && v.post.x == s(TripFx::Post0) && v.post.y == s(TripFx::Post1) &&
+                         v.post.z == s(TripFx::Post2) && v.post.w == s(TripFx::Post3) &&
+                         v.postB.x == s(TripFx::PostB0) && v.postB.y == s(TripFx::PostB1);
+        }
+        for (const TripPhantom& ph : trip.phantoms()) {
+            grounded = grounded && std::abs(ph.pos.y - 64.0f) < 1.0f;
+            if (ph.speed != 0.0f)
+                continue;
+            ++standers;
+            const float face =
+                std::atan2(senses.position.z - ph.pos.z, senses.position.x - ph.pos.x) * 57.29578f;
+            standersFace = standersFace && std::abs(face - ph.yawDegrees) < 0.01f;
+        }
+    }
+    ASSERT_FALSE(trip.active()) << "the trip ends";
+    EXPECT_TRUE(onlyRetired);
+    EXPECT_TRUE(allRetired) << "every layer retires before the trip ends";
+    EXPECT_TRUE(postLayers);
+    EXPECT_TRUE(grounded);
+    EXPECT_GT(standers, 0);
+    EXPECT_TRUE(standersFace);
+}

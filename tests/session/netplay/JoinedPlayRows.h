@@ -105,6 +105,7 @@ Row heistLocksForged();
 // blood under the player and its curse.
 Row vezavaTheft();
 Row bloodCurse();
+Row bloodPoolsDrawn();
 // An Ultra parry of a fireball flying at the player.
 Row ultraParry();
 // The dealership beside the player, found or not, its showroom empty and the world unlocked.

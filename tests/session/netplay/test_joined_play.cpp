@@ -2134,6 +2134,7 @@ std::vector<Row> flatWorldRows()
         dealershipPieceTorn(),
         heistLocksForged(),
         vezavaTheft(),
+        bloodPoolsDrawn(),
         bloodCurse(),
         Row{"a bare hand on the Firehouse employee makes his hostile twin, who tells the player", true,
             [](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, EntityType::FirehouseEmployee); },
@@ -2624,6 +2625,9 @@ std::string worldWhileTheHostLiesDead(JoinedPlayRig& rig)
     Session& a = rig.actor();
     rig.heal();
     JoinedPlayRig::standAt(h, a.world.player.pos + glm::vec3(0.0f, 0.0f, 12.0f), a.world.player.pos);
+    // The witness stands off too: the zombie goes for the nearest guest.
+    Session& w = rig.witness();
+    JoinedPlayRig::standAt(w, w.world.player.pos + glm::vec3(0.0f, 0.0f, 10.0f), w.world.player.pos);
     rig.passes(2);
     if (!rig.passesUntil([&] {
             if (h.frame.gameState == GameState::Playing)

@@ -3749,5 +3749,115 @@ TEST(TwoGameProcesses, TheHostsLightningFlashesOnTheGuestsScreen)
     ::close(toHost[1]);
 }
 
+
+// The host throws blood at the ground before the guest when it says where it
+// looks, and ends when the guest has seen it.
+int runBloodHost(const std::filesystem::path& root, uint16_t port, int fromGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesHostArgs(port);
+    std::string heard;
+    bool done = false;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
+        glm::vec3 at;
+        if (line && std::sscanf(line->c_str(), "ready %f %f %f", &at.x, &at.y, &at.z) == 3)
+            if (Dimension* d = currentDimension(s.world); d != nullptr && d->entities)
+                d->entities->fireDislocator(at + glm::vec3(0.0f, 1.6f, 0.0f), {0.0f, -1.0f, 0.0f}, 0, 0, 1.0f,
+                                            0.085f, 7u);
+        if (line && *line == "done")
+            done = true;
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The guest looks down at the ground two blocks ahead, tells the host where,
+// and watches its own game draw the pools there.
+int runBloodGuest(const std::filesystem::path& root, uint16_t port, int toHost, size_t& pools, float& nearest)
+{
+    twoGamesHome(root, "bloodwatcher");
+    Args args = twoGamesJoinArgs(port);
+    TwoGamesPlay play;
+    int seenAt = -1;
+    glm::vec3 target(0.0f);
+    pools = 0;
+    nearest = 1e9f;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late())
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        s.world.player.camera.pitch = -55.0f;
+        s.world.player.syncCamera();
+        if (f == 120) {
+            glm::vec3 ahead = s.world.player.camera.front();
+            ahead.y = 0.0f;
+            target = s.world.player.pos + 2.0f * glm::normalize(ahead);
+            char line[96];
+            std::snprintf(line, sizeof line, "ready %.3f %.3f %.3f", target.x, target.y, target.z);
+            twoGamesSay(toHost, line);
+        }
+        const Dimension* d = currentDimension(s.world);
+        if (f > 120 && seenAt < 0 && d != nullptr && d->entities && !d->entities->bloodPools().pools().empty())
+            seenAt = f;
+    };
+    driver.beforePresent = [&](Session& s) {
+        if (seenAt < 0 || play.frames() < seenAt + 60)
+            return;
+        const Dimension* d = currentDimension(s.world);
+        pools = d->entities->bloodPools().pools().size();
+        for (const BloodPool& p : d->entities->bloodPools().pools())
+            nearest = std::min(nearest, glm::length(glm::vec2(p.pos.x - target.x, p.pos.z - target.z)));
+        writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_blood_pools.png", s.window->fbWidth,
+                        s.window->fbHeight);
+        twoGamesSay(toHost, "done");
+        s.window->setShouldClose(true);
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// Blood the host's world throws pools on the ground, and the guest's game
+// draws the host's pools where they lie.
+TEST(TwoGameProcesses, TheHostsBloodPoolsLieInTheGuestsGame)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    TwoGamesRig rig("two-games-blood");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runBloodHost(root, port, toHost[0]);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    rig.awaitHosting(600, 6);
+    size_t pools = 0;
+    float nearest = 0.0f;
+    EXPECT_EQ(runBloodGuest(root, port, toHost[1], pools, nearest), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(200));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running";
+    std::fprintf(stderr, "two games: the guest draws %zu pools, the nearest %.2f from where it looked\n", pools,
+                 nearest);
+    EXPECT_GE(pools, 1u) << rig.hostLogText();
+    EXPECT_LT(nearest, 0.5f) << "the pool lies where the host threw the blood";
+    ::close(toHost[1]);
+}
+
 } // namespace
 } // namespace tevak2

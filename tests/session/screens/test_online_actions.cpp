@@ -3,8 +3,14 @@
 
 #include "session/state/GameState.h"
 #include "session/screens/OnlineActions.h"
+#include "session/Session.h"
+#include "session/run/ScreenWiring.h"
+
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace tevak2 {
 namespace {
@@ -45,6 +51,58 @@ TEST(OnlineActions, RelayAddressSplitsAtTheLastColon)
         EXPECT_EQ(splitRelayAddress(t).port, 25667) << t;
         EXPECT_EQ(splitRelayAddress(t).host, "host") << t;
     }
+}
+
+// A host that does not start says why, whatever the page's status line said
+// before (the friends check writes it as the page opens).
+TEST(OnlineActions, AFailedHostStartSaysWhyOverAnEarlierStatus)
+{
+    testsupport::TempHome home("online-host-failure");
+    struct Case {
+        bool viaRelay;
+        const char* relay;
+        const char* status;
+    };
+    const Case cases[] = {
+        {false, "", "Could not start direct host"},
+        {true, "", "Configure a self-hosted relay address first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        Session s;
+        ScreenRefs screens = screenRefs(s);
+        s.frame.onlineStatusText = "Checking which friends are online...";
+        OnlineActionTexts texts;
+        texts.relay = c.relay;
+        // A documentation address, never one of this machine's: binding it fails.
+        texts.bindAddress = "192.0.2.1";
+        EXPECT_FALSE(hostOnline(screens, c.viaRelay, texts));
+        EXPECT_EQ(s.frame.onlineStatusText, c.status);
+        EXPECT_FALSE(s.world.host);
+    }
+}
+
+// A direct host on a given address announces that address and its port in the
+// chat, and the game goes on playing.
+TEST(OnlineActions, ADirectHostAnnouncesItsAddressAndPort)
+{
+    testsupport::TempHome home("online-host-direct");
+    Session s;
+    ScreenRefs screens = screenRefs(s);
+    // A port of its own, so parallel runs do not meet.
+    s.settings.hostPort = 41000 + static_cast<int>(getpid() % 9000);
+    const std::string port = std::to_string(s.settings.hostPort);
+    OnlineActionTexts texts;
+    texts.bindAddress = "127.0.0.1";
+    ASSERT_TRUE(hostOnline(screens, false, texts));
+    EXPECT_TRUE(s.world.host);
+    EXPECT_EQ(s.frame.gameState, GameState::Playing);
+    ASSERT_FALSE(s.chat.lines.empty());
+    const std::string& line = s.chat.lines.back().text;
+    EXPECT_EQ(line.rfind("DIRECT-IP HOST: 127.0.0.1:" + port + "?k=", 0), 0u) << line;
+    const std::string tail = " copied. For Internet play, launch Playit or forward UDP " + port + ".";
+    EXPECT_TRUE(line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) << line;
+    EXPECT_EQ(s.settings.bindAddress, "127.0.0.1");
 }
 
 } // namespace

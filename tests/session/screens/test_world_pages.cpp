@@ -313,3 +313,31 @@ TEST(WorldPages, AWorldRowShowsTheDiscWithoutAPreviewAndTheTreeByItsBiome)
 
 
 } // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+// Every row of the form has its icon: the game mode the crossed swords and the
+// difficulty the skull, the world type's the picture of its type.
+TEST(WorldPages, EveryFormRowHasItsIcon)
+{
+    using menukit::Icon;
+    const auto iconOf = [](uint8_t type, const std::string& label) {
+        for (const FormRow& r : newWorldRows(type))
+            if (label == r.label)
+                return static_cast<int>(r.icon);
+        return -1;
+    };
+    for (uint8_t type : {0, 10, 11}) {
+        EXPECT_EQ(iconOf(type, "GAME MODE"), static_cast<int>(Icon::Swords));
+        EXPECT_EQ(iconOf(type, "DIFFICULTY"), static_cast<int>(Icon::Skull));
+        for (const FormRow& r : newWorldRows(type))
+            EXPECT_TRUE(static_cast<int>(r.icon) >= 0 && static_cast<int>(r.icon) < menukit::kIconCount) << r.label;
+    }
+    EXPECT_EQ(iconOf(0, "WORLD TYPE"), static_cast<int>(Icon::Landscape));
+    EXPECT_EQ(iconOf(10, "WORLD TYPE"), static_cast<int>(Icon::Grid));
+    EXPECT_EQ(iconOf(11, "WORLD TYPE"), static_cast<int>(Icon::Bars));
+}
+
+} // namespace
+} // namespace tevak2
