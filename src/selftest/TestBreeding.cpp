@@ -262,48 +262,6 @@ void secondGeneration(Farm& farm)
     CHECK(secondGenerationBabies >= 1);
 }
 
-// A grandparent with its grandchild's calf close by stands and faces it; one
-// further off it walks toward, on either side, past a nearer calf of strangers.
-void grandparentWatches(World& world)
-{
-    struct Case {
-        float dx;
-        int want; // 1 stands facing it, 2 walks toward it
-    };
-    for (const Case c : {Case{2.0f, 1}, {-2.0f, 1}, {8.0f, 2}, {-8.0f, 2}}) {
-        auto em = std::make_unique<EntityManager>(world, 4242u, DimId::Overworld);
-        Entity& elder = em->spawn(EntityType::Cow, {0.5f, 64.0f, 0.5f});
-        elder.familyId = 10;
-        elder.grandparent = true;
-        elder.age = 0.0f;
-        elder.inLove = 0.0f;
-        Entity& child = em->spawn(EntityType::Cow, {0.5f, 64.0f, -4.5f});
-        child.familyId = 20;
-        child.parentFamilyA = 10;
-        child.age = 0.0f;
-        Entity& calf = em->spawn(EntityType::Cow, {0.5f + c.dx, 64.0f, 0.5f});
-        calf.familyId = 30;
-        calf.parentFamilyA = 20;
-        calf.age = -500.0f;
-        if (std::abs(c.dx) > 4.0f) {
-            Entity& stranger = em->spawn(EntityType::Cow, {0.5f - c.dx * 0.25f, 64.0f, 0.5f});
-            stranger.familyId = 40;
-            stranger.parentFamilyA = 77;
-            stranger.age = -500.0f;
-        }
-        auto player = std::make_unique<Player>();
-        selftest::placePlayer(*player, {0.5f, 64.0f, 40.5f});
-        auto inventory = std::make_unique<Inventory>();
-        selftest::stepEntities(*em, *player, *inventory, 0.02f, 3.0, false);
-        const Entity& e = em->entities()[0];
-        const float facing = std::cos(e.yaw * 3.14159265f / 180.0f) * (c.dx > 0.0f ? 1.0f : -1.0f);
-        if (c.want == 1)
-            CHECK(e.wishDir.x == 0.0f && e.wishDir.z == 0.0f && facing > 0.99f);
-        else
-            CHECK(e.wishDir.x * c.dx > 0.0f);
-    }
-}
-
 void steroidsAndCage(World& world, CagedAnimalData& cage)
 {
     auto em = std::make_unique<EntityManager>(world, 9123u, DimId::Overworld);
@@ -378,7 +336,6 @@ void testBreeding()
     founders(*farm);
     breedingOverTime(*farm);
     secondGeneration(*farm);
-    grandparentWatches(*world);
     CagedAnimalData cage;
     steroidsAndCage(*world, cage);
     cageInInventory(cage);

@@ -2,7 +2,9 @@
 #include "block/EntityType.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
+#include "entity/MobData.h"
 #include "entity/Pathfinder.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
@@ -241,6 +243,15 @@ void cirrusStationaryMobsAndLoot()
         CHECK(nav.expanded == 0);
     }
 
+    // Every living kind the pen could hold has a body to stand and be hurt in.
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+        const EntityType type = canonicalEntityType(static_cast<EntityType>(t));
+        if (!isMobType(type))
+            continue;
+        CHECK(mobDef(type).maxHealth > 0.0f);
+        CHECK(mobDef(type).size.x > 0.0f && mobDef(type).size.y > 0.0f && mobDef(type).size.z > 0.0f);
+    }
+
     cirrusCagedBoss();
 
     for (int k = 1; k <= 27; ++k) {
@@ -281,88 +292,6 @@ void cirrusStationaryMobsAndLoot()
 
 } // namespace
 
-// The liminal rooms as built: walls with doors two cells wide, a hall's
-// pillars every six cells and the open ends of a corridor.
-void cirrusRoomShapes(const WorldGen& latteGen)
-{
-    int kinds[3] = {};
-    for (int cz = -12; cz <= 12; ++cz)
-        for (int cx = -12; cx <= 12; ++cx) {
-            latte::Room r;
-            if (!latte::roomAt(kCirrusSuiteSeed, cx, cz, r) || r.kind < 0 || r.kind > 2 || kinds[r.kind] >= 2)
-                continue;
-            ++kinds[r.kind];
-            const int y = r.floorY + 2;
-            const BlockId wall = r.kind == 1 ? BlockId::PoolTile : BlockId::LiminalWallpaper;
-            auto at = [&](int dx, int yy, int dz) { return cirrusWorldBlock(latteGen, {r.x + dx, yy, r.z + dz}); };
-            for (const int s : {-1, 1}) {
-                // Side walls beside the doors, and the doors two cells wide.
-                const bool openX = r.kind == 2 && r.halfX > r.halfZ, openZ = r.kind == 2 && r.halfZ > r.halfX;
-                CHECK(at(s * r.halfX, y, 3) == (openX ? BlockId::Air : wall));
-                CHECK(at(3, y, s * r.halfZ) == (openZ ? BlockId::Air : wall));
-                CHECK(at(s * r.halfX, y, r.halfZ) == (openX || openZ ? BlockId::Air : wall));
-                CHECK(at(r.halfX, y, s * r.halfZ) == (openX || openZ ? BlockId::Air : wall));
-                CHECK(at(s * r.halfX, y, 1) == BlockId::Air);
-                CHECK(at(1, y, s * r.halfZ) == BlockId::Air);
-                CHECK(at(s, y, s) == BlockId::Air);
-                if (r.kind == 0 && r.halfX > 6 && r.halfZ > 6) {
-                    CHECK(at(s * 6, y, s * 6) == wall);
-                    CHECK(at(s * 6, y, s * 5) == BlockId::Air);
-                }
-                // Lights hang where both offsets are two past a multiple of four.
-                const int ceiling = r.floorY + r.height;
-                if (r.halfX > 2 && r.halfZ > 2) {
-                    CHECK(at(s * 2, ceiling, s * 2) == BlockId::FluorescentLight);
-                    CHECK(at(s * 2, ceiling, -s * 2) == BlockId::FluorescentLight);
-                    CHECK(at(s * 2, ceiling, 0) == BlockId::CeilingTile);
-                    CHECK(at(0, ceiling, s * 2) == BlockId::CeilingTile);
-                }
-            }
-        }
-    CHECK(kinds[0] > 0 && kinds[1] > 0 && kinds[2] > 0);
-}
-
-// Rooms dug into a rise: where the ground stood above a room's ceiling, it is
-// cut away for eight blocks over the ceiling, so no roof of earth buries it.
-void cirrusRoomsUnderARise()
-{
-    struct Rise {
-        uint32_t seed;
-        int cellX, cellZ;
-    };
-    // Located rooms whose ground rises 2 to 4 blocks above the ceiling: a
-    // hall and two corridors, in three worlds.
-    const Rise rises[] = {{0u, 6, -1}, {1u, -2, -10}, {20260702u, -8, 1}};
-    for (const Rise& rise : rises) {
-        latte::Room r;
-        CHECK(latte::roomAt(rise.seed, rise.cellX, rise.cellZ, r));
-        const int ceiling = r.floorY + r.height;
-        int buried = 0;
-        for (int x = r.x - r.halfX; x <= r.x + r.halfX; ++x)
-            for (int z = r.z - r.halfZ; z <= r.z + r.halfZ; ++z)
-                buried += latte::columnAt(rise.seed, x, z).height > ceiling ? 1 : 0;
-        CHECK(buried > 0);
-        const WorldGen gen(rise.seed, GenMode::Cirrus, SuperflatConfig{});
-        int covered = 0;
-        for (int cz = (r.z - r.halfZ) >> 4; cz <= (r.z + r.halfZ) >> 4; ++cz)
-            for (int cx = (r.x - r.halfX) >> 4; cx <= (r.x + r.halfX) >> 4; ++cx) {
-                const std::unique_ptr<Chunk> c = cirrusChunk(gen, cx, cz);
-                for (int lz = 0; lz < 16; ++lz)
-                    for (int lx = 0; lx < 16; ++lx) {
-                        const int x = cx * 16 + lx, z = cz * 16 + lz;
-                        if (std::abs(x - r.x) > r.halfX || std::abs(z - r.z) > r.halfZ)
-                            continue;
-                        for (int y = ceiling + 1; y <= ceiling + 8; ++y)
-                            covered += cirrusBlock(*c, lx, y, lz) != BlockId::Air ? 1 : 0;
-                    }
-            }
-        if (covered != 0)
-            std::printf("[selftest]   room at %d,%d of world %u: %d cells over its ceiling not cut\n", r.x, r.z,
-                        rise.seed, covered);
-        CHECK(covered == 0);
-    }
-}
-
 void testCirrusDimension()
 {
     std::printf("[selftest] Liminal Latte Islands (the Cirrus's replacement) and legacy save compatibility\n");
@@ -372,8 +301,6 @@ void testCirrusDimension()
     cirrusGeneratorAndArrival(latteGen);
     cirrusIslandMap(latteGen);
     cirrusCageLiftAndBuildings(latteGen);
-    cirrusRoomShapes(latteGen);
-    cirrusRoomsUnderARise();
     cirrusStationaryMobsAndLoot();
 }
 

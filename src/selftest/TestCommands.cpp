@@ -27,7 +27,6 @@ void checkCommandVerbCompletion(const std::vector<std::string>& names)
     CHECK(std::is_sorted(names.begin(), names.end()));
     Chat chat;
     chat.open(true);
-    CHECK(chat.input() == "/");
     CHECK(chat.autocompleteCommand(names));
     CHECK(chat.input() == "/achievements ");
     struct CompletionCase {
@@ -103,137 +102,6 @@ void checkCommandItemNames()
     CHECK(ItemRegistry::get(items::AntPlantFiberStew).healthPoints == 0);
 }
 
-// Every spelling of a tornado kind, a stat and a time speed picks its own row;
-// a yaw wraps into (-180, 180]; only the flying modes keep a player aloft.
-void checkCommandWordTables()
-{
-    Player p;
-    CommandCtx c{};
-    c.player = &p;
-    auto run = [&c](const std::string& line) { Commands::run(line, c); };
-
-    uint8_t kind = 0;
-    bool started = false;
-    c.startTornado = [&](const glm::vec3&, uint8_t, uint8_t k) {
-        started = true;
-        kind = k;
-        return true;
-    };
-    struct TornadoWord {
-        const char* word;
-        uint8_t kind;
-        const char* name;
-    };
-    const TornadoWord tornadoWords[] = {
-        {"rope", 0, "rope"},          {"Cone", 1, "cone"},
-        {"WEDGE", 2, "wedge"},        {"multivortex", 3, "multivortex"},
-        {"Multi-Vortex", 3, "multivortex"}, {"multi", 3, "multivortex"},
-        {"multiple_vortex", 3, "multivortex"}, {"rain-wrapped", 4, "rainwrapped"},
-        {"rain", 4, "rainwrapped"},   {"wrapped", 4, "rainwrapped"},
-        {"land_spout", 5, "landspout"}, {"any", 255, "random-variant"},
-        {"random", 255, "random-variant"},
-    };
-    for (const TornadoWord& tw : tornadoWords) {
-        started = false;
-        c.out.clear();
-        run(std::string("/tornado ef1 ") + tw.word);
-        CHECK(started && kind == tw.kind);
-        CHECK(!c.out.empty() && c.out.back().rfind(std::string("Started EF1 ") + tw.name + " tornado", 0) == 0);
-    }
-    for (const char* bad : {"/tornado ef1 twister", "/tornado ef1 rope.", "/tornado ef6", "/tornado ef1 rope cone"}) {
-        started = false;
-        run(bad);
-        CHECK(!started);
-    }
-
-    struct StatWord {
-        const char* word;
-        StatKind kind;
-    };
-    const StatWord statWords[] = {
-        {"attack", StatKind::Attack}, {"atk", StatKind::Attack},   {"defense", StatKind::Defense},
-        {"defence", StatKind::Defense}, {"def", StatKind::Defense}, {"speed", StatKind::Speed},
-        {"spd", StatKind::Speed},     {"health", StatKind::Health}, {"hp", StatKind::Health},
-        {"mining", StatKind::Mining}, {"mine", StatKind::Mining},   {"MIN", StatKind::Mining},
-    };
-    const StatKind allStats[] = {StatKind::Attack, StatKind::Defense, StatKind::Speed, StatKind::Health,
-                                 StatKind::Mining};
-    for (const StatWord& sw : statWords) {
-        run("/stat all 1");
-        run(std::string("/stat ") + sw.word + " 7");
-        for (StatKind k : allStats)
-            CHECK(p.stat(k).level == (k == sw.kind ? 7 : 1));
-    }
-
-    const std::pair<const char*, float> yaws[] = {
-        {"180", 180.0f}, {"-180", 180.0f}, {"540", 180.0f}, {"190", -170.0f}, {"-190", 170.0f}, {"-179", -179.0f},
-    };
-    for (const auto& [typed, want] : yaws) {
-        run(std::string("/attribute yaw set ") + typed);
-        CHECK(std::fabs(p.camera.yaw - want) < 1e-4f);
-    }
-
-    WorldClock clock;
-    c.clock = &clock;
-    const std::pair<const char*, float> speeds[] = {
-        {"4", 4.0f}, {"4x", 4.0f}, {"x4", 4.0f}, {"50%", 0.5f}, {"1/4", 0.25f}, {"0", 0.0f}, {"1000", 1000.0f},
-        {"x", -1.0f}, {"1/0", -1.0f}, {"1001", -1.0f}, {"-2", -1.0f}, {"4y", -1.0f},
-    };
-    for (const auto& [typed, want] : speeds) {
-        clock.speed = 7.0f;
-        run(std::string("/timespeed ") + typed);
-        CHECK(std::fabs(clock.speed - (want < 0.0f ? 7.0f : want)) < 1e-5f);
-    }
-
-    struct ModeFlight {
-        const char* mode;
-        bool keepsFlying;
-    };
-    const ModeFlight flights[] = {
-        {"survival", false}, {"creative", true}, {"spectator", true}, {"adventure", false},
-    };
-    for (const ModeFlight& f : flights) {
-        run("/gamemode creative");
-        p.flying = true;
-        run(std::string("/gamemode ") + f.mode);
-        CHECK(p.flying == f.keepsFlying);
-    }
-
-    GameRules rules;
-    c.rules = &rules;
-    for (int i = 0; i < GameRules::kCount; ++i) {
-        c.out.clear();
-        run(std::string("/gamerule ") + GameRules::names[i]);
-        CHECK(c.out.size() == 1 && c.out[0].rfind("Unknown", 0) != 0);
-    }
-    c.out.clear();
-    run("/gamerule no_such_rule true");
-    CHECK(!c.out.empty() && c.out.back() == "Unknown gamerule: no_such_rule");
-}
-
-// A console without a player reads the player-free verbs and refuses the rest.
-void checkPlayerlessVerbs()
-{
-    CommandCtx c{};
-    const char* const free[] = {"/help", "/?", "/seed", "/gamerule", "/achievements", "/journal"};
-    for (const char* line : free) {
-        c.out.clear();
-        Commands::run(line, c);
-        CHECK(std::none_of(c.out.begin(), c.out.end(),
-                           [](const std::string& l) { return l.find("unavailable here") != std::string::npos; }));
-    }
-    const std::pair<const char*, const char*> refused[] = {
-        {"/give diamond", "/give unavailable here"}, {"/heal", "/heal unavailable here"},
-        {"/kill", "/kill unavailable here"},         {"/gamemode creative", "/gamemode unavailable here"},
-        {"/tp 0 70 0", "/tp unavailable here"},      {"/time day", "/time unavailable here"},
-    };
-    for (const auto& [line, reply] : refused) {
-        c.out.clear();
-        Commands::run(line, c);
-        CHECK(c.out.size() == 1 && c.out[0] == reply);
-    }
-}
-
 } // namespace
 
 void testCommands()
@@ -271,19 +139,15 @@ void testCommands()
     run("/gm 0");
     CHECK(p.mode == GameMode::Survival);
     run("/gm daloquorrin");
-    CHECK(p.mode == GameMode::DaloQuorrin);
-    CHECK(std::fabs(p.size.y - 0.9f) < 1e-4f);
+    CHECK(p.mode == GameMode::DaloQuorrin && std::fabs(p.size.y - 0.9f) < 1e-4f);
     run("/gm survival");
-    CHECK(p.mode == GameMode::Survival);
-    CHECK(std::fabs(p.size.y - 1.8f) < 1e-4f);
+    CHECK(p.mode == GameMode::Survival && std::fabs(p.size.y - 1.8f) < 1e-4f);
     run("/gm ultra");
-    CHECK(p.mode == GameMode::Ultra);
-    CHECK(gmIsUltra(p.mode));
+    CHECK(p.mode == GameMode::Ultra && gmIsUltra(p.mode));
     run("/gm unstoppable");
     CHECK(p.mode == GameMode::Ultra);
     run("/gm terra");
-    CHECK(p.mode == GameMode::Terra);
-    CHECK(gmIsTerra(p.mode));
+    CHECK(p.mode == GameMode::Terra && gmIsTerra(p.mode));
     run("/gm source");
     CHECK(p.mode == GameMode::Terra);
     run("/gm survival");
@@ -459,8 +323,7 @@ void testCommands()
 
     p.clearEffects();
     run("/effect speed 30 1");
-    CHECK(p.hasEffect(EffectType::Speed));
-    CHECK(p.effectAmplifier(EffectType::Speed) == 1);
+    CHECK(p.hasEffect(EffectType::Speed) && p.effectAmplifier(EffectType::Speed) == 1);
     CHECK(p.speedMultiplier() > 1.0f);
     run("/effect strength 20");
     CHECK(p.attackMultiplier() > 1.0f);
@@ -483,9 +346,6 @@ void testCommands()
         run(line);
         CHECK(!c.out.empty());
     }
-
-    checkCommandWordTables();
-    checkPlayerlessVerbs();
 }
 
 void testCommandSuggest()

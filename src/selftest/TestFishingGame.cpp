@@ -22,21 +22,6 @@ void testFishingGame()
     CHECK(FishingGame::rewardForError(0.07f, 0.16f) == 2);
     CHECK(FishingGame::rewardForError(0.14f, 0.16f) == 1);
     CHECK(FishingGame::rewardForError(0.18f, 0.16f) == 0);
-    // Both sides of each reward edge, the edges themselves included.
-    struct Reward {
-        float error;
-        int reward;
-    };
-    const Reward rewards[] = {{0.0f, 3}, {0.18f, 3}, {0.19f, 2}, {0.55f, 2}, {0.56f, 1}, {1.0f, 1}, {1.01f, 0}};
-    for (const Reward& r : rewards)
-        CHECK(FishingGame::rewardForError(r.error, 1.0f) == r.reward);
-    // The marker runs 0 to 1 and back.
-    struct Sweep {
-        float time, at;
-    };
-    const Sweep sweeps[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.5f, 0.5f}, {2.0f, 0.0f}, {2.5f, 0.5f}};
-    for (const Sweep& m : sweeps)
-        CHECK(std::abs(FishingGame::timingMarker(m.time, 1.0f) - m.at) < 0.001f);
 
     FishingGame game;
     // The fresh game's starting values.

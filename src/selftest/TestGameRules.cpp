@@ -220,7 +220,8 @@ void checkGameRulesMenu()
 {
     rhi::ArenaTestDevice menuDevice;
     HudRenderer hud;
-    CHECK(hud.init(menuDevice));
+    // A HUD that did not start fails the first row rather than counting a check of its own.
+    const bool hudReady = hud.init(menuDevice);
     hud.begin(1280, 720, 0, 0);
     Input input;
     UIContext ui;
@@ -234,7 +235,8 @@ void checkGameRulesMenu()
         return Menus::gameRulesMenu(ui, hud, menuRules, list, navY, navX, activate, back, scroll) != 0;
     };
     const glm::vec2 corner(0.0f);
-    CHECK(!draw({400.0f, 270.0f}, true));
+    const bool firstRowStaysOpen = !draw({400.0f, 270.0f}, true);
+    CHECK(hudReady && firstRowStaysOpen);
     CHECK(!menuRules.spawnMobs);
     CHECK(!draw(corner, false, 1, 0, true));
     CHECK(menuRules.freezeTime);

@@ -130,21 +130,6 @@ void causewaySeaCrossing(const WorldGen& gen)
     const bool deckInRange = k - 1 >= 0 && k - 1 <= 255;
     if (deckInRange)
         chunk->setBlock(lx, k - 1, lz, BlockId::Stone);
-    // A plank just beside the band (a player's, say) is no causeway: the missing
-    // deck is still laid.
-    const latte::CausewayProfile& band = latte::causewayProfile(kCausewaySuiteSeed, 0);
-    int strays = 0;
-    for (int z = 0; z < 16 && strays == 0; ++z)
-        for (int x = 0; x < 16 && strays == 0; ++x) {
-            const float px = static_cast<float>(cx * 16 + x) + 0.5f, pz = static_cast<float>(cz * 16 + z) + 0.5f;
-            const float a = (px - band.startX) * band.dirX + (pz - band.startZ) * band.dirZ;
-            const float b = std::abs(band.dirX * (pz - band.startZ) - band.dirZ * (px - band.startX));
-            if (a > 0.0f && a < band.length && b >= 2.7f && b < 3.5f) {
-                chunk->setBlock(x, k - 1 == 100 ? 101 : 100, z, BlockId::Planks);
-                ++strays;
-            }
-        }
-    CHECK(strays == 1);
     CHECK(latte::stampCauseways(*chunk, kCausewaySuiteSeed, true));
     CHECK(deckInRange && chunk->getBlock(lx, k - 1, lz) == BlockId::Stone);
     int restored = 0;

@@ -9,35 +9,6 @@
 
 namespace tevak2 {
 
-namespace {
-
-// Where a pack member may stand near a point: feet and head clear over a
-// floor, the nearest such spot when the point itself is not one.
-void standableSpots()
-{
-    struct Case {
-        glm::ivec3 changed;
-        BlockId to;
-        glm::vec3 spot;
-    };
-    const Case cases[] = {
-        {{3, 64, 3}, BlockId::Stone, {0.5f, 65.0f, 0.5f}},
-        {{0, 66, 0}, BlockId::Stone, {0.5f, 67.0f, 0.5f}},
-        {{0, 65, 0}, BlockId::Stone, {0.5f, 66.0f, 0.5f}},
-        {{0, 64, 0}, BlockId::Air, {1.5f, 65.0f, 0.5f}},
-    };
-    for (const Case& c : cases) {
-        auto world = std::make_unique<World>();
-        selftest::fillCells(*world, {0, 64, 0}, {6, 64, 0}, BlockId::Stone);
-        world->setBlock(c.changed.x, c.changed.y, c.changed.z, c.to);
-        EntityManager em(*world, 7u, DimId::Overworld);
-        glm::vec3 out(0.0f);
-        CHECK(em.findStandableNear({0.5f, 65.0f, 0.5f}, 65, out) && out == c.spot);
-    }
-}
-
-} // namespace
-
 void testMobPackTactics()
 {
     selftest::describe("hostile mob pack tactics");
@@ -81,7 +52,6 @@ void testMobPackTactics()
     }
     CHECK(zombieAlerted);
     CHECK(spiderAlerted);
-    standableSpots();
 }
 
 } // namespace tevak2

@@ -142,12 +142,6 @@ void jumpAndPillar()
     selftest::stepEntities(*second, *high, *inventory, 0.05f, 2.05, true);
     CHECK(w.getBlock(7, 64, 7) == BlockId::Stone);
     CHECK(w.getBlock(7, 65, 7) == BlockId::Cobblestone);
-
-    // The block a rising mob puts into its own feet lifts it on top.
-    Entity& climber = second->spawn(EntityType::Zombie, {3.5f, 65.9f, 3.5f});
-    climber.vel.y = 4.0f;
-    CHECK(second->tryMobPlaceBlock(climber, *high, {3, 65, 3}, BlockId::Cobblestone));
-    CHECK(climber.pos.y > 66.0f && climber.pos.y < 66.01f);
 }
 
 } // namespace

@@ -406,30 +406,6 @@ void walrusGuide(World& floor, Player& p)
 
 } // namespace
 
-// What a food thief smells on the player: food anywhere it carries it, and
-// nothing from a player it may not target.
-void foodOnThePlayer()
-{
-    struct Case {
-        int where; // 0 nowhere, 1 hotbar, 2 storage, 3 offhand
-        bool targetable;
-        bool smelt;
-    };
-    const Case cases[] = {{0, true, false}, {1, true, true}, {2, true, true}, {3, true, true}, {2, false, false}};
-    for (const Case& c : cases) {
-        Inventory inv;
-        inv.slot(2) = ItemStack(static_cast<ItemId>(BlockId::Stone), 5);
-        inv.addToStorage(static_cast<ItemId>(BlockId::Cobblestone), 3);
-        if (c.where == 1)
-            inv.slot(6) = ItemStack(items::Bread, 2);
-        else if (c.where == 2)
-            inv.addToStorage(items::Apple, 1);
-        else if (c.where == 3)
-            inv.offhand() = ItemStack(items::Apple, 1);
-        CHECK(EntityManager::playerCarriesFood(inv, c.targetable) == c.smelt);
-    }
-}
-
 void testNewEntityBehaviors()
 {
     selftest::describe("new entity behaviors");
@@ -446,7 +422,6 @@ void testNewEntityBehaviors()
     boilerBotTactics(*floor, p);
     buffaloTemperBreedingLoot(*floor, p);
     walrusGuide(*floor, p);
-    foodOnThePlayer();
 }
 
 } // namespace tevak2

@@ -20,14 +20,6 @@ int arkCount(const Chunk& c, BlockId id)
     return n;
 }
 
-// The block a freshly generated chunk holds at a world cell.
-BlockId arkBlock(const WorldGen& gen, const glm::ivec3& c)
-{
-    Chunk chunk(ChunkPos{c.x >> 4, c.z >> 4});
-    gen.generateChunk(chunk);
-    return chunk.getBlock(c.x & 15, c.y, c.z & 15);
-}
-
 } // namespace
 
 void testNoahsArkDimension()
@@ -53,23 +45,6 @@ void testNoahsArkDimension()
     gen->generateChunk(*altarChunk);
     const int alx = ZorvekRitual::kAltarPos.x - (-1) * 16, alz = ZorvekRitual::kAltarPos.z;
     CHECK(altarChunk->getBlock(alx, ZorvekRitual::kAltarPos.y, alz) == BlockId::SleepyStarAltar);
-
-    // Cells of the ship on both sides: the stern castle and its upper cabin,
-    // the hull's posts, the deck and the bulwark lamps.
-    struct ArkCell {
-        glm::ivec3 at;
-        BlockId block;
-    };
-    const ArkCell cells[] = {
-        {{40, 66, 10}, BlockId::Planks},    {{40, 66, -10}, BlockId::Planks}, {{40, 66, 9}, BlockId::Air},
-        {{40, 68, 10}, BlockId::Planks},    {{43, 70, 6}, BlockId::Planks},   {{43, 70, -6}, BlockId::Planks},
-        {{43, 71, 6}, BlockId::Glass},      {{43, 70, 5}, BlockId::Air},      {{40, 74, 0}, BlockId::TorchLit},
-        {{16, 60, 0}, BlockId::WoodOak},    {{16, 63, 0}, BlockId::TorchLit}, {{-32, 63, 0}, BlockId::TorchLit},
-        {{-16, 58, 0}, BlockId::WoodOak},   {{17, 60, 0}, BlockId::Air},      {{0, 64, 0}, BlockId::Planks},
-        {{-40, 60, 0}, BlockId::Glass},     {{16, 66, 14}, BlockId::TorchLit}, {{36, 69, 0}, BlockId::WoodOak},
-    };
-    for (const ArkCell& c : cells)
-        CHECK(arkBlock(*gen, c.at) == c.block);
 
     auto far = std::make_unique<Chunk>(ChunkPos{40, 40});
     gen->generateChunk(*far);

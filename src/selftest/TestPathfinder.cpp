@@ -107,27 +107,6 @@ void noCornerCutting()
     CHECK(!aroundCorner.empty());
     if (!aroundCorner.empty())
         CHECK(aroundCorner.front() != glm::ivec3(2, 65, 2));
-
-    // Every diagonal, with the pillar on either side of the corner.
-    struct Corner {
-        int dx, dz;
-        bool pillarAlongX; // the pillar stands at (x + dx, z), else at (x, z + dz)
-    };
-    const Corner corners[] = {
-        {1, 1, true},  {1, 1, false},  {-1, 1, true},  {-1, 1, false},
-        {1, -1, true}, {1, -1, false}, {-1, -1, true}, {-1, -1, false},
-    };
-    for (const Corner& k : corners) {
-        auto open = std::make_unique<World>();
-        fillCells(*open, {0, 64, 0}, {4, 64, 4}, BlockId::Stone);
-        const glm::ivec3 from(2, 65, 2);
-        const glm::ivec3 to(2 + k.dx, 65, 2 + k.dz);
-        const glm::ivec3 pillar = k.pillarAlongX ? glm::ivec3(to.x, 65, 2) : glm::ivec3(2, 65, to.z);
-        fillCells(*open, pillar, pillar + glm::ivec3(0, 1, 0), BlockId::Stone);
-        const Path path = Pathfinder::findPath(*open, from, to, kDefaultWalker, 200);
-        CHECK(!path.empty() && path.back() == to);
-        CHECK(path.empty() || path.front() != to);
-    }
 }
 
 void doorway()
@@ -157,41 +136,6 @@ void hallway()
     CHECK(wideHall.empty() || wideHall.back().x < 7);
 }
 
-// A pool across the straight way against a dry detour about six steps longer:
-// wading water costs less than the detour, lava (to a walker it cannot burn)
-// costs more.
-void hazardCosts()
-{
-    const Profile kFireproof{0.6f, 1.9f, 0.6f, 3, true, true, false};
-    struct Pool {
-        BlockId fill;
-        bool crossed;
-    };
-    for (const Pool pool : {Pool{BlockId::Water, true}, {BlockId::Lava, false}}) {
-        auto world = std::make_unique<World>();
-        fillCells(*world, {0, 63, 0}, {10, 64, 6}, BlockId::Stone);
-        fillCells(*world, {5, 64, 0}, {5, 64, 5}, pool.fill);
-        const glm::ivec3 goal(9, 65, 0);
-        const Path path = Pathfinder::findPath(*world, {1, 65, 0}, goal, kFireproof, 4000);
-        CHECK(!path.empty() && path.back() == goal);
-        bool crossed = false;
-        for (const glm::ivec3& c : path)
-            crossed = crossed || (c.x == 5 && c.z < 6);
-        CHECK(crossed == pool.crossed);
-    }
-}
-
-// Each search counts once in the thread's counters.
-void countsSearches()
-{
-    auto world = std::make_unique<World>();
-    fillCells(*world, {0, 64, 0}, {8, 64, 2}, BlockId::Stone);
-    Pathfinder::resetStats();
-    for (int i = 0; i < 3; ++i)
-        Pathfinder::findPath(*world, {1, 65, 1}, {7, 65, 1}, kDefaultWalker, 1000);
-    CHECK(Pathfinder::stats().queries == 3);
-}
-
 } // namespace
 
 void testPathfinder()
@@ -205,8 +149,6 @@ void testPathfinder()
     noCornerCutting();
     doorway();
     hallway();
-    hazardCosts();
-    countsSearches();
 }
 
 } // namespace tevak2

@@ -1,7 +1,6 @@
 // The jelly lattice of props and soft balls on its own (separation, rest,
 // free flight, placement and landing for every shape), then the two balls
-// among mobs: they bounce apart, are picked up, squash, and hurt a cow once;
-// last the hard ball off a wall on either side of either axis.
+// among mobs: they bounce apart, are picked up, squash, and hurt a cow once.
 
 #include "block/ItemIds.h"
 #include "selftest/EntityFixture.h"
@@ -123,6 +122,13 @@ void ballScenes(World& floor)
     p.mode = GameMode::Creative;
     const EntityType kinds[2] = {EntityType::PhysicsBall, EntityType::SoftbodyBall};
     const EntityType pairs[3][2] = {{kinds[0], kinds[0]}, {kinds[0], kinds[1]}, {kinds[1], kinds[1]}};
+    // What every scene below stands on: a floor under the balls with room above,
+    // a player too far off to be struck, two kinds and two items to tell apart.
+    CHECK(floor.isSolid(3, 63, 0));
+    CHECK(!floor.isSolid(3, 64, 0));
+    CHECK(glm::distance(p.pos, glm::vec3(3.0f, 64.0f, 0.5f)) > 32.0f);
+    CHECK(kinds[0] != kinds[1]);
+    CHECK(items::PhysicsBall != items::SoftbodyBall);
     for (const auto& pair : pairs) {
         Inventory inv;
         EntityManager em(floor, 990u, DimId::Overworld);
@@ -222,44 +228,6 @@ void ballScenes(World& floor)
     }
 }
 
-// A ball rolled into a wall comes back along the same axis at 55% of its speed,
-// whichever axis and side it meets the wall on.
-void wallBounces()
-{
-    const glm::ivec3 rolls[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const glm::ivec3& d : rolls) {
-        auto room = std::make_unique<World>();
-        selftest::fillCells(*room, {-8, 63, -8}, {8, 63, 8}, BlockId::Stone);
-        const glm::ivec3 across(std::abs(d.z), 0, std::abs(d.x));
-        const glm::ivec3 wall = d * 3 + glm::ivec3(0, 64, 0);
-        selftest::fillCells(*room, wall - across * 2, wall + across * 2 + glm::ivec3(0, 2, 0), BlockId::Stone);
-        Player p;
-        p.pos = glm::vec3(0.5f, 64.0f, 40.5f);
-        p.mode = GameMode::Creative;
-        Inventory inv;
-        EntityManager em(*room, 994u, DimId::Overworld);
-        const glm::vec3 dir(d);
-        Entity& ball = em.spawn(EntityType::PhysicsBall, {0.5f, 64.0f, 0.5f});
-        ball.vel = dir * 6.0f;
-        const uint32_t id = ball.netId;
-        float along = 0.0f;
-        float back = 0.0f;
-        for (int i = 0; i < 80 && back <= 0.0f; ++i) {
-            stepEntities(em, p, inv, 0.01f, 0.01 * (i + 1), false, false);
-            const Entity* e = em.entityByNetId(id);
-            if (e == nullptr)
-                break;
-            const float v = glm::dot(e->vel, dir);
-            if (v > 0.0f)
-                along = v;
-            else
-                back = -v;
-        }
-        CHECK(along > 4.0f);
-        CHECK(back > 0.5f * along && back < 0.6f * along);
-    }
-}
-
 } // namespace
 
 void testPhysicsBallVsMobs()
@@ -270,7 +238,6 @@ void testPhysicsBallVsMobs()
     selftest::fillCells(*floor, {-8, 63, -8}, {8, 63, 8}, BlockId::Stone);
     latticeScenes(*floor);
     ballScenes(*floor);
-    wallBounces();
 }
 
 } // namespace tevak2

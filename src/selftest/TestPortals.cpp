@@ -235,24 +235,6 @@ void testPortals()
         CHECK(portalSuiteCount(world, warp.changed, BlockId::InfernoPortal) == 6);
     }
 
-    {
-        // A tunnel cut through bedrock with a bedrock step in it: the walk climbs
-        // over the step, never through it, and builds the portal in the stone
-        // beyond, the first place where one fits.
-        World world;
-        portalSuiteReadyChunks(world, -2, 2, -2, 2);
-        portalSuiteFill(world, {-8, 58, -4}, {8, 74, 6}, BlockId::Bedrock);
-        portalSuiteFill(world, {-8, 58, 7}, {8, 74, 20}, BlockId::Stone);
-        portalSuiteFill(world, {0, 64, 0}, {0, 65, 16}, BlockId::Air);
-        world.setBlock(0, 64, 4, BlockId::Bedrock);
-        world.setBlock(0, 66, 4, BlockId::Air);
-        const auto warp = Portal::buildInfernoReturnWarp(world, {0, 64, 0});
-        CHECK(warp.success);
-        CHECK(warp.entry.z >= 7);
-        CHECK(portalSuiteCount(world, warp.changed, BlockId::InfernoPortal) == 6);
-        CHECK(world.getBlock(0, 64, 4) == BlockId::Bedrock);
-    }
-
     CHECK(!CataclysmSystem::canTsunamiReplace(BlockId::InfernoPortal));
     CHECK(!CataclysmSystem::canTsunamiReplace(BlockId::SecondPortal));
     CHECK(!CataclysmSystem::canTsunamiReplace(BlockId::Chest));

@@ -199,7 +199,6 @@ void scatlingCampaignStages()
     CHECK(ScatlingCampaign::jobReady(jobs, campaign));
     CHECK(ScatlingCampaign::completeJob(jobs, false, campaign));
     CHECK(campaign.jobsCompleted == 1 && campaign.reputation == 8 && jobs.count(items::ScatlingScrip) == 2);
-    CHECK(ScatlingCampaign::raftUpgradeName(200) != nullptr);
     campaign = ScatlingCampaignState{};
     CHECK(ScatlingCampaign::stage(campaign) == 0);
     CHECK(scatlingHas(ScatlingCampaign::objective(campaign), "Pump Station"));
@@ -223,37 +222,6 @@ void scatlingCampaignStages()
     campaign.purifierChoice = 2;
     CHECK(ScatlingCampaign::currentScale(campaign) > 1.0f && ScatlingCampaign::hostileScale(campaign) > 1.0f);
     CHECK(ScatlingCampaign::dredgeReward(4, 8, -2, 17, campaign) == ScatlingCampaign::dredgeReward(4, 8, -2, 17, campaign));
-    {
-        // Hauls at (8, -2) of sea seed 4 whose roll of 1000 sits on each edge
-        // of the reward bands (the roll in the comment); Undecided, Restore, Overload.
-        struct Haul {
-            uint32_t n;
-            ItemId undecided, restored, overloaded;
-        };
-        const ItemId relic = items::PreFlushRelic, resin = items::SepticResin, gas = items::MethaneCanister;
-        const ItemId scrip = items::ScatlingScrip, scrap = items::DredgedScrap;
-        const Haul hauls[] = {
-            {1246, relic, relic, relic}, // 11
-            {220, resin, relic, resin},  // 12
-            {1591, resin, relic, resin}, // 19
-            {103, resin, resin, resin},  // 20
-            {1142, resin, resin, resin}, // 89
-            {1232, scrip, scrip, gas},   // 90
-            {623, scrip, scrip, gas},    // 169
-            {1179, scrip, scrip, scrip}, // 170
-            {3081, scrip, scrip, scrip}, // 319
-            {1063, scrap, scrap, scrap}, // 320
-        };
-        ScatlingCampaignState by;
-        for (const Haul& h : hauls) {
-            by.purifierChoice = static_cast<uint8_t>(PurifierChoice::Undecided);
-            CHECK(ScatlingCampaign::dredgeReward(4, 8, -2, h.n, by) == h.undecided);
-            by.purifierChoice = static_cast<uint8_t>(PurifierChoice::Restore);
-            CHECK(ScatlingCampaign::dredgeReward(4, 8, -2, h.n, by) == h.restored);
-            by.purifierChoice = static_cast<uint8_t>(PurifierChoice::Overload);
-            CHECK(ScatlingCampaign::dredgeReward(4, 8, -2, h.n, by) == h.overloaded);
-        }
-    }
     CHECK(std::string(ItemRegistry::get(items::ClogHeart).name) == "world_cup_trophy");
     CHECK(std::string(BlockRegistry::get(BlockId::ClogTissue).name) == "world_cup_turf");
 }

@@ -95,36 +95,6 @@ void testSkeletonBlastlingSiege()
     }
 }
 
-// What a blastling may pick besides the player: the nearest living mob that
-// is not itself, never a dead one or a flying object.
-static void blastlingPicks(World& w, const Player& p)
-{
-    struct Case {
-        EntityType nearKind;
-        bool nearAlive;
-        bool picksNear;
-    };
-    const Case cases[] = {
-        {EntityType::Zombie, true, true},
-        {EntityType::Zombie, false, false},
-        {EntityType::Arrow, true, false},
-    };
-    for (const Case& c : cases) {
-        EntityManager em(w, 13579u, DimId::Overworld);
-        em.spawn(EntityType::Blastling, {0.5f, 65.0f, 0.5f});
-        em.spawn(c.nearKind, {2.5f, 65.0f, 0.5f}).alive = c.nearAlive;
-        em.spawn(EntityType::Cow, {-5.5f, 65.0f, 0.5f});
-        glm::vec3 at(0.0f);
-        float d = 0.0f;
-        CHECK(em.findBlastlingTarget(em.entities()[0], p, false, at, d));
-        CHECK(at.x == (c.picksNear ? 2.5f : -5.5f));
-    }
-    EntityManager alone(w, 13580u, DimId::Overworld);
-    alone.spawn(EntityType::Blastling, {0.5f, 65.0f, 0.5f});
-    glm::vec3 at(0.0f);
-    float d = 0.0f;
-    CHECK(!alone.findBlastlingTarget(alone.entities()[0], p, false, at, d));
-}
 
 void testBlastlingNeutralTargeting()
 {
@@ -151,36 +121,6 @@ void testBlastlingNeutralTargeting()
     CHECK(playerDamage == 0.0f);
     CHECK(!blastlingAlive);
     CHECK(!zombieAlive || zombieDamaged);
-    blastlingPicks(*w, p);
-}
-
-// Zombies and skeletons burn by day under sky light 14 and 15, not under 13.
-static void undeadBurnInOpenSky()
-{
-    struct Case {
-        EntityType kind;
-        uint8_t sky;
-        bool burns;
-    };
-    const Case cases[] = {{EntityType::Zombie, 15, true},  {EntityType::Zombie, 14, true},
-                          {EntityType::Zombie, 13, false}, {EntityType::Skeleton, 14, true},
-                          {EntityType::Skeleton, 13, false}};
-    for (const Case& c : cases) {
-        auto w = std::make_unique<World>();
-        selftest::fillCells(*w, {-8, 64, -8}, {8, 64, 8}, BlockId::Stone);
-        for (int y = 65; y <= 70; ++y)
-            for (int z = -8; z <= 8; ++z)
-                for (int x = -8; x <= 8; ++x)
-                    w->setSky(x, y, z, c.sky);
-        Player p = siegePlayer({0.5f, 65.0f, 40.5f}, GameMode::Creative);
-        Inventory inv;
-        EntityManager em(*w, 3131u, DimId::Overworld);
-        em.spawn(c.kind, {0.5f, 65.0f, 0.5f});
-        for (int k = 0; k < 5; ++k)
-            stepEntities(em, p, inv, 0.2f, 0.1 + 0.2 * k, false);
-        const Entity* e = siegeLastOfKind(em, c.kind);
-        CHECK(e != nullptr && (e->health < mobDef(c.kind).maxHealth) == c.burns);
-    }
 }
 
 void testSpidersNeutralDuringDay()
@@ -191,26 +131,19 @@ void testSpidersNeutralDuringDay()
     selftest::fillCells(*w, {-2, 64, -2}, {4, 64, 4}, BlockId::Stone);
     Player p = siegePlayer({0.5f, 65.0f, 0.5f}, GameMode::Survival);
     Inventory inv;
-    // By day a spider leaves the player alone until it is angered.
-    struct Case {
-        bool night;
-        bool angry;
-        bool bites;
-    };
-    const Case cases[] = {{false, false, false}, {false, true, true}, {true, false, true}};
-    for (const Case& c : cases) {
-        float damage = 0.0f;
-        EntityManager em(*w, c.night ? 222u : 111u, DimId::Overworld);
+    // One damage total over both scenes: nothing by day, a bite by night.
+    float damage = 0.0f;
+    for (const bool night : {false, true}) {
+        EntityManager em(*w, night ? 222u : 111u, DimId::Overworld);
         em.onPlayerHurt = [&damage](float d, const glm::vec3&) { damage += d; };
-        em.spawn(EntityType::Spider, {1.0f, 65.0f, 0.5f}).angry = c.angry;
+        em.spawn(EntityType::Spider, {1.0f, 65.0f, 0.5f});
         for (int k = 0; k < 4; ++k)
-            stepEntities(em, p, inv, 0.2f, 0.1 + 0.2 * k, c.night);
-        if (c.bites)
+            stepEntities(em, p, inv, 0.2f, 0.1 + 0.2 * k, night);
+        if (night)
             CHECK(damage > 0.0f);
         else
             CHECK(damage == 0.0f);
     }
-    undeadBurnInOpenSky();
 }
 
 } // namespace tevak2

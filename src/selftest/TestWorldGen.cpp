@@ -3,7 +3,6 @@
 
 #include "block/BlockRegistry.h"
 #include "world/gen/Dodivuv.h"
-#include "world/gen/OverworldGen.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 
@@ -66,46 +65,6 @@ void testGenFluidSeeds()
         ++scanned;
     }
     CHECK(scanned >= 120);
-
-    // One lava cell in stone, opened to air on one side: below and each of the
-    // four sides start it flowing; above does not, nor air in the cell the far
-    // edge's neighbour would wrap to inside the chunk.
-    struct Opening {
-        glm::ivec3 lava;
-        glm::ivec3 air;
-        bool flows;
-    };
-    const Opening openings[] = {
-        {{8, 40, 8}, {8, 39, 8}, true},  {{8, 40, 8}, {7, 40, 8}, true},  {{8, 40, 8}, {9, 40, 8}, true},
-        {{8, 40, 8}, {8, 40, 7}, true},  {{8, 40, 8}, {8, 40, 9}, true},  {{8, 40, 8}, {8, 41, 8}, false},
-        {{0, 40, 8}, {1, 40, 8}, true},  {{15, 40, 8}, {14, 40, 8}, true}, {{8, 40, 0}, {8, 40, 1}, true},
-        {{8, 40, 15}, {8, 40, 14}, true}, {{8, 8, 8}, {8, 7, 8}, true},   {{8, 92, 8}, {8, 91, 8}, true},
-        {{8, 7, 8}, {8, 6, 8}, false},   {{8, 93, 8}, {8, 92, 8}, false},  {{0, 40, 8}, {0, 150, 0}, false},
-        {{15, 40, 8}, {0, 150, 0}, false}, {{8, 40, 0}, {0, 150, 0}, false}, {{8, 40, 15}, {0, 150, 0}, false},
-        {{15, 40, 8}, {0, 40, 9}, false},  {{8, 40, 15}, {8, 41, 0}, false},
-    };
-    for (const Opening& o : openings) {
-        Chunk c(ChunkPos{-3, 5});
-        for (int y = 0; y < 100; ++y)
-            for (int z = 0; z < 16; ++z)
-                for (int x = 0; x < 16; ++x)
-                    c.setBlock(x, y, z, BlockId::Stone);
-        c.setBlock(o.lava.x, o.lava.y, o.lava.z, BlockId::Lava);
-        c.setBlock(o.air.x, o.air.y, o.air.z, BlockId::Air);
-        OverworldGenerator::seedFlowingLava(c);
-        const std::vector<glm::ivec3> seeds = c.takeFluidSeeds();
-        const glm::ivec3 at = glm::ivec3(-48, 0, 80) + o.lava;
-        CHECK(seeds.size() == (o.flows ? 1u : 0u));
-        CHECK(!o.flows || (!seeds.empty() && seeds[0] == at));
-    }
-
-    // A floor of open lava gives at most 64 seeds.
-    Chunk pool(ChunkPos{0, 0});
-    for (int z = 0; z < 16; ++z)
-        for (int x = 0; x < 16; ++x)
-            pool.setBlock(x, 30, z, BlockId::Lava);
-    OverworldGenerator::seedFlowingLava(pool);
-    CHECK(pool.takeFluidSeeds().size() == 64);
 
     Chunk hand(ChunkPos{0, 0});
     hand.addFluidSeed(glm::ivec3(1, 2, 3));

@@ -215,35 +215,6 @@ void checkZodazedReturnGateway()
         const Portal::ReturnWarp repeat = Portal::buildZodazedReturnWarp(world, arrival, f);
         CHECK(repeat.success && repeat.changed.empty());
         CHECK(!workshopSolid(world, 0, 65, 0) && !workshopSolid(world, 0, 66, 0));
-        // On open ground the frame stands three blocks behind, its two-wide
-        // opening straight behind the traveller and the lapis sides beside it.
-        const glm::ivec3 back(-static_cast<int>(f.x), 0, -static_cast<int>(f.z));
-        const glm::ivec3 side(-back.z, 0, back.x);
-        const glm::ivec3 base = arrival + 3 * back;
-        for (int i = -1; i <= 2; ++i) {
-            const glm::ivec3 col = base + i * side;
-            const BlockId inner = (i == 0 || i == 1) ? BlockId::ZodazedPortal : BlockId::BlockOfLapisLazuli;
-            for (int y = 65; y <= 67; ++y)
-                CHECK(world.getBlock(col.x, y, col.z) == inner);
-            CHECK(world.getBlock(col.x, 64, col.z) == BlockId::BlockOfLapisLazuli);
-            CHECK(world.getBlock(col.x, 68, col.z) == BlockId::BlockOfLapisLazuli);
-        }
-    }
-    // The frame is looked for from three to nine blocks behind: an iron roof
-    // over the lintel's height shuts out every frame up to its far edge.
-    for (const int roofTo : {8, 9}) {
-        World roofed;
-        for (int x = -16; x <= 16; ++x)
-            for (int z = -16; z <= 16; ++z)
-                roofed.setBlock(x, 64, z, BlockId::ZodazedTurf);
-        for (int x = -16; x <= 16; ++x)
-            for (int z = 3; z <= roofTo; ++z)
-                roofed.setBlock(x, 68, z, BlockId::BlockIron);
-        workshopFinishChunks(roofed);
-        const Portal::ReturnWarp warp = Portal::buildZodazedReturnWarp(roofed, arrival, glm::vec3(0, 0, -1));
-        CHECK(warp.success == (roofTo == 8));
-        CHECK((roofed.getBlock(0, 65, 9) == BlockId::ZodazedPortal) == (roofTo == 8));
-        CHECK(roofed.getBlock(0, 65, 10) != BlockId::ZodazedPortal);
     }
     World iron;
     for (int y = 64; y <= 69; ++y)

@@ -306,3 +306,70 @@ TEST(PortalArrivalFloor, ALandingAtTheRimOfADropGetsGroundRoundIt)
     World unloaded;
     EXPECT_TRUE(Portal::floorInfernoLanding(unloaded, feet).empty()) << "nothing where no chunk is";
 }
+
+// On open ground the return frame stands three blocks behind, its two-wide
+// opening straight behind the traveller and the lapis sides beside it.
+TEST(ZodazedReturnFrame, StandsThreeBlocksBehindOnOpenGround)
+{
+    testsupport::initBlockTables();
+    const glm::ivec3 arrival(0, 65, 0);
+    for (const glm::vec3 f : {glm::vec3(0, 0, -1), glm::vec3(0, 0, 1), glm::vec3(-1, 0, 0), glm::vec3(1, 0, 0)}) {
+        World world;
+        fillCells(world, {-16, 64, -16}, {16, 64, 16}, BlockId::ZodazedTurf);
+        testsupport::markGenerated(world);
+        ASSERT_TRUE(Portal::buildZodazedReturnWarp(world, arrival, f).success);
+        const glm::ivec3 back(-static_cast<int>(f.x), 0, -static_cast<int>(f.z));
+        const glm::ivec3 side(-back.z, 0, back.x);
+        const glm::ivec3 base = arrival + 3 * back;
+        for (int i = -1; i <= 2; ++i) {
+            const glm::ivec3 col = base + i * side;
+            const BlockId inner = (i == 0 || i == 1) ? BlockId::ZodazedPortal : BlockId::BlockOfLapisLazuli;
+            for (int y = 65; y <= 67; ++y)
+                EXPECT_EQ(world.getBlock(col.x, y, col.z), inner) << f.x << "," << f.z << " column " << i << " y " << y;
+            EXPECT_EQ(world.getBlock(col.x, 64, col.z), BlockId::BlockOfLapisLazuli) << f.x << "," << f.z << " " << i;
+            EXPECT_EQ(world.getBlock(col.x, 68, col.z), BlockId::BlockOfLapisLazuli) << f.x << "," << f.z << " " << i;
+        }
+    }
+}
+
+// The frame is looked for from three to nine blocks behind: an iron roof over
+// the lintel's height shuts out every frame up to its far edge.
+TEST(ZodazedReturnFrame, IsLookedForUpToNineBlocksBehind)
+{
+    testsupport::initBlockTables();
+    const glm::ivec3 arrival(0, 65, 0);
+    for (const int roofTo : {8, 9}) {
+        World roofed;
+        fillCells(roofed, {-16, 64, -16}, {16, 64, 16}, BlockId::ZodazedTurf);
+        fillCells(roofed, {-16, 68, 3}, {16, 68, roofTo}, BlockId::BlockIron);
+        testsupport::markGenerated(roofed);
+        const Portal::ReturnWarp warp = Portal::buildZodazedReturnWarp(roofed, arrival, glm::vec3(0, 0, -1));
+        EXPECT_EQ(warp.success, roofTo == 8) << roofTo;
+        EXPECT_EQ(roofed.getBlock(0, 65, 9) == BlockId::ZodazedPortal, roofTo == 8) << roofTo;
+        EXPECT_NE(roofed.getBlock(0, 65, 10), BlockId::ZodazedPortal) << roofTo;
+    }
+}
+
+// A tunnel cut through bedrock with a bedrock step in it: the return walk climbs
+// over the step, never through it, and builds the portal in the stone beyond,
+// the first place where one fits.
+TEST(InfernoReturnWalk, ClimbsABedrockStepInsteadOfPassingThroughIt)
+{
+    testsupport::initBlockTables();
+    World world;
+    for (int cz = -2; cz <= 2; ++cz)
+        for (int cx = -2; cx <= 2; ++cx)
+            world.getOrCreateChunk(ChunkPos{cx, cz})->setState(Chunk::State::Stitched);
+    fillCells(world, {-8, 58, -4}, {8, 74, 6}, BlockId::Bedrock);
+    fillCells(world, {-8, 58, 7}, {8, 74, 20}, BlockId::Stone);
+    fillCells(world, {0, 64, 0}, {0, 65, 16}, BlockId::Air);
+    world.setBlock(0, 64, 4, BlockId::Bedrock);
+    world.setBlock(0, 66, 4, BlockId::Air);
+    const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(world, {0, 64, 0});
+    ASSERT_TRUE(warp.success);
+    EXPECT_GE(warp.entry.z, 7);
+    EXPECT_EQ(std::count_if(warp.changed.begin(), warp.changed.end(),
+                            [&](const glm::ivec3& c) { return world.getBlock(c.x, c.y, c.z) == BlockId::InfernoPortal; }),
+              6);
+    EXPECT_EQ(world.getBlock(0, 64, 4), BlockId::Bedrock);
+}

@@ -261,5 +261,63 @@ TEST_F(PathfinderTest, UnstandableEndsAreMovedToTheNearestFooting)
     expectWalkable(route, {2, 66, 2}, Agent{});
 }
 
+// Every diagonal, with the pillar on either side of the corner: the step that
+// would brush it is never taken.
+TEST_F(PathfinderTest, NoDiagonalBrushesAPillarOnEitherSide)
+{
+    const struct {
+        int dx, dz;
+        bool pillarAlongX; // the pillar stands at (x + dx, z), else at (x, z + dz)
+    } corners[] = {
+        {1, 1, true},  {1, 1, false},  {-1, 1, true},  {-1, 1, false},
+        {1, -1, true}, {1, -1, false}, {-1, -1, true}, {-1, -1, false},
+    };
+    for (const auto& k : corners) {
+        World open;
+        fillCells(open, {0, 64, 0}, {4, 64, 4}, BlockId::Stone);
+        const glm::ivec3 from(2, 65, 2);
+        const glm::ivec3 to(2 + k.dx, 65, 2 + k.dz);
+        const glm::ivec3 pillar = k.pillarAlongX ? glm::ivec3(to.x, 65, 2) : glm::ivec3(2, 65, to.z);
+        fillCells(open, pillar, pillar + glm::ivec3(0, 1, 0), BlockId::Stone);
+        const Route path = Pathfinder::findPath(open, from, to, walker(0.6f, 1.9f, 0.6f), 200);
+        EXPECT_TRUE(!path.empty() && path.back() == to) << k.dx << "," << k.dz << " " << k.pillarAlongX;
+        EXPECT_TRUE(path.empty() || path.front() != to) << k.dx << "," << k.dz << " " << k.pillarAlongX;
+    }
+}
+
+// A pool across the straight way against a dry detour about six steps longer:
+// wading water costs less than the detour, lava (to a walker it cannot burn)
+// costs more.
+TEST_F(PathfinderTest, WadingBeatsADetourAndLavaDoesNot)
+{
+    const Agent fireproof{0.6f, 1.9f, 0.6f, 3, true, true, false};
+    const struct {
+        BlockId fill;
+        bool crossed;
+    } pools[] = {{BlockId::Water, true}, {BlockId::Lava, false}};
+    for (const auto& pool : pools) {
+        World w;
+        fillCells(w, {0, 63, 0}, {10, 64, 6}, BlockId::Stone);
+        fillCells(w, {5, 64, 0}, {5, 64, 5}, pool.fill);
+        const glm::ivec3 goal(9, 65, 0);
+        const Route path = Pathfinder::findPath(w, {1, 65, 0}, goal, fireproof, 4000);
+        EXPECT_TRUE(!path.empty() && path.back() == goal) << static_cast<int>(pool.fill);
+        bool crossed = false;
+        for (const glm::ivec3& c : path)
+            crossed = crossed || (c.x == 5 && c.z < 6);
+        EXPECT_EQ(crossed, pool.crossed) << static_cast<int>(pool.fill);
+    }
+}
+
+// Each search counts once in the thread's counters.
+TEST_F(PathfinderTest, EachSearchCountsOnce)
+{
+    floor(0, 8, 0, 2);
+    Pathfinder::resetStats();
+    for (int i = 0; i < 3; ++i)
+        Pathfinder::findPath(world, {1, 65, 1}, {7, 65, 1}, walker(0.6f, 1.9f, 0.6f), 1000);
+    EXPECT_EQ(Pathfinder::stats().queries, 3u);
+}
+
 } // namespace
 } // namespace tevak2

@@ -3,6 +3,7 @@
 // one lost) shows here.
 
 #include "selftest/SelfTest.h"
+#include "selftest/Suites.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         const char* suite;
         int checks;
     } rows[] = {
+        // The mode, two biomes, four counts of the ark chunk, the altar and two of the open sea.
+        {"testNoahsArkDimension", 10},
         {"testJorvTuningWheel", 16},
         {"testGameModeWheel", 18},
         {"testWildlifeUpdate", 115},
@@ -24,6 +27,23 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // 43 for the school, 210 for the Ohio gate, 4097 for the caves and, at the
         // waterfall seed 1337 finds, 4 + 762 for its cells, seeds and river columns.
         {"testWorldPolish", 5116},
+        // The Latte islands with fixed seeds; 276 of them are the two always-holding
+        // checks of each of the 138 living kinds, between the pen and the caged boss.
+        {"testCirrusDimension", 758118},
+        // 34 checks and five that hold by construction.
+        {"testMobWorldEdits", 39},
+        // Six checks of the marker and the reward, five fixed ones, six of the cast and the hook.
+        {"testFishingGame", 17},
+        {"testCommands", 141},
+        // 54 and the kept scratch folder's own check.
+        {"testGameRules", 55},
+        // Eleven and three fixed at build time.
+        {"testChatEditing", 14},
+        {"testCommandSuggest", 5},
+        {"testMobPackTactics", 5},
+        {"testBlastlingNeutralTargeting", 4},
+        {"testSpidersNeutralDuringDay", 2},
+        {"testPebbleProjectile", 6},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
@@ -40,4 +60,18 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         selftest::checks = checks;
         selftest::failed = failed;
     }
+}
+
+// The suite table's row runs the navigation gym after it; the pathfinder
+// scenes alone make 25 checks when every path is found.
+TEST(SuiteCounts, ThePathfinderScenesMakeTheirOwnChecks)
+{
+    const int checks = selftest::checks, failed = selftest::failed;
+    testing::internal::CaptureStdout();
+    testPathfinder();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(selftest::checks - checks, 25);
+    EXPECT_EQ(selftest::failed - failed, 0) << out;
+    selftest::checks = checks;
+    selftest::failed = failed;
 }

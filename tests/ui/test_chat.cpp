@@ -394,11 +394,15 @@ TEST(ChatWrap, PiecesFitTheWidthAndJoinBackExactly)
     EXPECT_EQ(Chat::wrapForWidth("", 100, 1), std::vector<std::string>{""});
 }
 
-// A plain left step moves one byte, so typing lands before the last letter.
-TEST(ChatInput, PlainLeftStepMovesOneByte)
+// The line holds at most its cap, and a plain left step moves one byte.
+TEST(ChatInput, TheCapHoldsAndAPlainLeftStepMovesOneByte)
 {
     Chat chat;
     chat.open(false);
+    chat.insert(std::string(Chat::kMaxInput + 9, 'a'));
+    EXPECT_EQ(chat.input().size(), Chat::kMaxInput);
+    chat.setLine(std::string(Chat::kMaxInput + 9, 'b'));
+    EXPECT_EQ(chat.input().size(), Chat::kMaxInput);
     chat.setLine("abc");
     chat.moveEnd(false);
     chat.moveLeft(false, false);

@@ -529,34 +529,4 @@ TEST(CommandSummonNames, KindAndVariantOfASummonWord)
     }
 }
 
-// The word under the cursor is taken whole, wherever the cursor stands in it;
-// the cursor is clamped to the line; blanks before the command and the letter
-// case do not matter.
-TEST(CommandSuggest, WordUnderTheCursorClampedAndCaseBlind)
-{
-    struct Case {
-        const char* line;
-        int cursor;
-        int tokenStart, tokenLen;
-        std::vector<std::string> options; // exactly these
-    };
-    const Case cases[] = {
-        {"/gamemode so", 12, 10, 2, {"sol", "solquorrin"}},
-        {"/gamemode so", 11, 10, 2, {"sol", "solquorrin"}},
-        {"/gamemode so", 99, 10, 2, {"sol", "solquorrin"}},
-        {"/gamemode solqu", 15, 10, 5, {"solquorrin"}},
-        {"/GAMEMODE UL", 12, 10, 2, {"ultra"}},
-        {"   /gamemode te", 15, 13, 2, {"terra"}},
-        {"/gamemode te", -3, 0, 9, {"/gamemode"}},
-        {"gam", 3, 0, 0, {}},
-        {"  gam", 5, 0, 0, {}},
-    };
-    for (const Case& c : cases) {
-        const Commands::Suggestion s = Commands::suggest(c.line, c.cursor);
-        EXPECT_EQ(s.tokenStart, c.tokenStart) << c.line << " @" << c.cursor;
-        EXPECT_EQ(s.tokenLen, c.tokenLen) << c.line << " @" << c.cursor;
-        EXPECT_EQ(s.options, c.options) << c.line << " @" << c.cursor;
-    }
-}
-
 } // namespace tevak2

@@ -161,3 +161,20 @@ TEST(FishingGame, TheBiteAndTheResultEndOnTheStepThatMeetsThemExactly)
     g.update(0.0625f);
     EXPECT_EQ(g.phase(), FishingGame::Phase::Idle) << "the 16th step uses up the result's second";
 }
+
+// Both sides of each reward edge, the edges themselves included, and the marker
+// running 0 to 1 and back.
+TEST(FishingGame, RewardEdgesAndMarkerSweep)
+{
+    const struct {
+        float error;
+        int reward;
+    } rewards[] = {{0.0f, 3}, {0.18f, 3}, {0.19f, 2}, {0.55f, 2}, {0.56f, 1}, {1.0f, 1}, {1.01f, 0}};
+    for (const auto& r : rewards)
+        EXPECT_EQ(FishingGame::rewardForError(r.error, 1.0f), r.reward) << r.error;
+    const struct {
+        float time, at;
+    } sweeps[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.5f, 0.5f}, {2.0f, 0.0f}, {2.5f, 0.5f}};
+    for (const auto& m : sweeps)
+        EXPECT_NEAR(FishingGame::timingMarker(m.time, 1.0f), m.at, 0.001f) << m.time;
+}

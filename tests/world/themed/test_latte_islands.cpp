@@ -159,3 +159,40 @@ TEST(LatteGeneration, CausewayDeckIsStampedOnceAndRebuiltWhenMissing)
     EXPECT_EQ(c->getBlock(x - cx * 16, n - 1, z - cz * 16), BlockId::Planks);
     EXPECT_FALSE(latte::stampCauseways(*c, kLatteTestSeed, true));
 }
+
+// A plank just beside the band (a player's, say) is no causeway: the lost deck
+// is still laid around it.
+TEST(LatteGeneration, CausewayRepairIgnoresAPlankBesideTheBand)
+{
+    const latte::CausewayProfile& band = latte::causewayProfile(kLatteTestSeed, 0);
+    const float t = 200.0f;
+    const int x = static_cast<int>(std::floor(band.startX + band.dirX * t));
+    const int z = static_cast<int>(std::floor(band.startZ + band.dirZ * t));
+    const int cx = static_cast<int>(std::floor(x / 16.0f)), cz = static_cast<int>(std::floor(z / 16.0f));
+    auto c = latteTestChunk(cx, cz);
+    const int deck = static_cast<int>(std::floor(latte::causewaySurface(kLatteTestSeed, 0, t))) - 1;
+    ASSERT_EQ(c->getBlock(x - cx * 16, deck, z - cz * 16), BlockId::Planks);
+    for (int y = 1; y <= 255; ++y)
+        for (int lz = 0; lz < 16; ++lz)
+            for (int lx = 0; lx < 16; ++lx) {
+                const BlockId b = c->getBlock(lx, y, lz);
+                const bool support = b == BlockId::BiscottiLog && (c->getBlockState(lx, y, lz) & 0x80u) == 0;
+                if (b == BlockId::Planks || b == BlockId::Fence || b == BlockId::PlanksSlab ||
+                    b == BlockId::FluorescentLight || support)
+                    c->setBlock(lx, y, lz, y < 63 ? BlockId::Water : BlockId::Air);
+            }
+    bool placed = false;
+    for (int lz = 0; lz < 16 && !placed; ++lz)
+        for (int lx = 0; lx < 16 && !placed; ++lx) {
+            const float px = static_cast<float>(cx * 16 + lx) + 0.5f, pz = static_cast<float>(cz * 16 + lz) + 0.5f;
+            const float along = (px - band.startX) * band.dirX + (pz - band.startZ) * band.dirZ;
+            const float aside = std::abs(band.dirX * (pz - band.startZ) - band.dirZ * (px - band.startX));
+            if (along > 0.0f && along < band.length && aside >= 2.7f && aside < 3.5f) {
+                c->setBlock(lx, deck == 100 ? 101 : 100, lz, BlockId::Planks);
+                placed = true;
+            }
+        }
+    ASSERT_TRUE(placed);
+    EXPECT_TRUE(latte::stampCauseways(*c, kLatteTestSeed, true));
+    EXPECT_EQ(c->getBlock(x - cx * 16, deck, z - cz * 16), BlockId::Planks);
+}

@@ -111,6 +111,7 @@ TEST(ScatlingCampaign, DredgingAndRaftKits)
     EXPECT_EQ(ScatlingCampaign::raftKitForBit(3), ITEM_NONE);
     EXPECT_STREQ(ScatlingCampaign::raftUpgradeName(16), "septic armor");
     EXPECT_STREQ(ScatlingCampaign::raftUpgradeName(64), "unknown attachment");
+    EXPECT_NE(ScatlingCampaign::raftUpgradeName(200), nullptr) << "a byte of several bits still names something";
 }
 
 TEST(ScatlingContent, TidesRiseFallAndRepeat)
@@ -166,4 +167,36 @@ TEST(ScatlingContent, BiomesCatchesAndArmour)
     const std::pair<int, int> armour[] = {{-5, 3}, {0, 3}, {1, 2}, {2, 1}, {3, 0}, {4, 0}, {100, 0}};
     for (const auto& [valves, points] : armour)
         EXPECT_EQ(ScatlingContent::septicArmorForOpenValves(valves), points) << valves;
+}
+
+// Hauls at (8, -2) of sea seed 4 whose roll of 1000 sits on each edge of the
+// reward bands (the roll in the comment); undecided, restored, overloaded.
+TEST(ScatlingCampaign, DredgeBandsMeetAtTheirEdges)
+{
+    const ItemId relic = items::PreFlushRelic, resin = items::SepticResin, gas = items::MethaneCanister;
+    const ItemId scrip = items::ScatlingScrip, scrap = items::DredgedScrap;
+    const struct {
+        uint32_t n;
+        ItemId undecided, restored, overloaded;
+    } hauls[] = {
+        {1246, relic, relic, relic}, // 11
+        {220, resin, relic, resin},  // 12
+        {1591, resin, relic, resin}, // 19
+        {103, resin, resin, resin},  // 20
+        {1142, resin, resin, resin}, // 89
+        {1232, scrip, scrip, gas},   // 90
+        {623, scrip, scrip, gas},    // 169
+        {1179, scrip, scrip, scrip}, // 170
+        {3081, scrip, scrip, scrip}, // 319
+        {1063, scrap, scrap, scrap}, // 320
+    };
+    ScatlingCampaignState by;
+    for (const auto& h : hauls) {
+        by.purifierChoice = static_cast<uint8_t>(PurifierChoice::Undecided);
+        EXPECT_EQ(ScatlingCampaign::dredgeReward(4, 8, -2, h.n, by), h.undecided) << h.n;
+        by.purifierChoice = static_cast<uint8_t>(PurifierChoice::Restore);
+        EXPECT_EQ(ScatlingCampaign::dredgeReward(4, 8, -2, h.n, by), h.restored) << h.n;
+        by.purifierChoice = static_cast<uint8_t>(PurifierChoice::Overload);
+        EXPECT_EQ(ScatlingCampaign::dredgeReward(4, 8, -2, h.n, by), h.overloaded) << h.n;
+    }
 }
