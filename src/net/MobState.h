@@ -28,7 +28,7 @@ struct MobState {
     uint32_t aux32 = 0;
     uint32_t effectColor = 0;
     uint8_t ownerPlayer = 0;
-    uint8_t companionFlags = 0; // bit 0 tamed, 1 leashed, 2 ridden, 3 angry
+    uint8_t companionFlags = 0; // bit 0 tamed, 1 leashed, 2 ridden, 3 angry, 4 shielded
     // Its health as a share of its most, 255 whole. Not in the mob page: the
     // host sends the hurt ones apart (mob health, type 58), so a guest's card
     // reads what the host's player reads.

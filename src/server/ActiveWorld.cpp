@@ -195,6 +195,7 @@ bool bossAlive(const EntityManager& em)
 
 // The boss waits at its cage while its lock says it is there: caged while the
 // lock is shut, free and angry once it is open, gone for good once defeated.
+// The host's guests there count as its own player does.
 void keepBossAtCage(ActiveWorldRefs& r, double now)
 {
     ActiveWorldState& s = r.state;
@@ -202,24 +203,11 @@ void keepBossAtCage(ActiveWorldRefs& r, double now)
         return;
     s.nextCageCheck = now + 2.0;
     Dimension* d = currentDimension(r.dims);
-    if (d == nullptr || !d->entities)
+    if (d == nullptr)
         return;
-    const glm::ivec3 centre = latte::cageCenter(d->seed);
-    const glm::ivec3 lock = latte::cageLockPos(d->seed);
-    if (glm::length(r.player.pos - glm::vec3(centre)) >= kBossCageReach)
-        return;
-    if (d->world.getBlock(lock.x, lock.y, lock.z) != BlockId::VantoshCageLock)
-        return;
-    const uint8_t fate = d->world.getBlockState(lock.x, lock.y, lock.z);
-    if (fate > 1 || bossAlive(*d->entities))
-        return;
-    Entity& boss = d->entities->spawn(EntityType::Vantosh, glm::vec3(centre) + glm::vec3(0.5f, 1.0f, 0.5f));
-    if (fate == 0) {
-        boss.variant = static_cast<uint8_t>(boss.variant | kCagedBit);
-    } else {
-        boss.angry = true;
-        boss.alert = kFreeBossAnger;
-    }
+    std::vector<glm::vec3> players = r.guestsHere;
+    players.push_back(r.player.pos);
+    keepIslandBossAtCage(*d, players);
 }
 
 // The island events run in the islands; elsewhere the last name is forgotten so
@@ -235,6 +223,30 @@ void latteEvents(ActiveWorldRefs& r, double now)
 }
 
 } // namespace
+
+bool keepIslandBossAtCage(Dimension& latte, const std::vector<glm::vec3>& players)
+{
+    if (!latte.entities)
+        return false;
+    const glm::ivec3 centre = latte::cageCenter(latte.seed);
+    const glm::ivec3 lock = latte::cageLockPos(latte.seed);
+    const bool near = std::any_of(players.begin(), players.end(), [&](const glm::vec3& p) {
+        return glm::length(p - glm::vec3(centre)) < kBossCageReach;
+    });
+    if (!near || latte.world.getBlock(lock.x, lock.y, lock.z) != BlockId::VantoshCageLock)
+        return false;
+    const uint8_t fate = latte.world.getBlockState(lock.x, lock.y, lock.z);
+    if (fate > 1 || bossAlive(*latte.entities))
+        return false;
+    Entity& boss = latte.entities->spawn(EntityType::Vantosh, glm::vec3(centre) + glm::vec3(0.5f, 1.0f, 0.5f));
+    if (fate == 0) {
+        boss.variant = static_cast<uint8_t>(boss.variant | kCagedBit);
+    } else {
+        boss.angry = true;
+        boss.alert = kFreeBossAnger;
+    }
+    return true;
+}
 
 DimId activeWorldDim(const ActiveWorldRefs& r)
 {

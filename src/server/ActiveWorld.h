@@ -134,6 +134,9 @@ struct ActiveWorldRefs {
     std::function<uint32_t()> instance;          // of the current dimension
     // The block-edit replicator: a coat written by a gel splat.
     std::function<void(DimId, const glm::ivec3& cell, BlockId block, uint8_t state)> recordEdit;
+    // A hosting game's guests standing in the current dimension: the islands'
+    // boss waits at its cage for them as for the player.
+    std::vector<glm::vec3> guestsHere;
 };
 
 // Journal signal bits this update sets.
@@ -150,6 +153,11 @@ bool inChamberWing(const ActiveWorldRefs& r);
 // instance, so no coat is written there.
 struct GelSplat;
 bool splatOnOpenPortal(const GelSplat& splat, const std::array<PortalPair, 9>& pairs, DimId dim, uint32_t instance);
+
+// The islands' boss stands at its cage while its lock says it is there and a
+// player, the host's own or a guest, is within reach of the cage: caged while
+// the lock is shut, free and angry once it is open. True when one was made.
+bool keepIslandBossAtCage(Dimension& latte, const std::vector<glm::vec3>& players);
 
 // The stages of one frame in their order; now is the frame clock, dt the step.
 void updateActiveWorld(ActiveWorldRefs& r, double now, float dt, double& liftCooldown);

@@ -72,8 +72,9 @@ net::MobState mobStateOf(const Entity& e, DimId dim)
     m.aux32 = e.cosmeticColor;
     m.effectColor = packedEffectTint(e);
     m.ownerPlayer = e.ownerPlayer;
-    m.companionFlags =
-        static_cast<uint8_t>((e.tamed ? 1 : 0) | (e.leashed ? 2 : 0) | (e.ridden ? 4 : 0) | (e.angry ? 8 : 0));
+    // The shield too: a guest's boss bar reads it as the host's does.
+    m.companionFlags = static_cast<uint8_t>((e.tamed ? 1 : 0) | (e.leashed ? 2 : 0) | (e.ridden ? 4 : 0) |
+                                            (e.angry ? 8 : 0) | (e.shielded ? 16 : 0));
     m.health = healthShareOf(e);
     return m;
 }
@@ -134,6 +135,7 @@ Entity entityOfMobState(const net::MobState& m)
     e.leashed = (m.companionFlags & 2) != 0;
     e.ridden = (m.companionFlags & 4) != 0;
     e.angry = (m.companionFlags & 8) != 0;
+    e.shielded = (m.companionFlags & 16) != 0;
     e.health = healthOfShare(m.health, e.type);
     return e;
 }

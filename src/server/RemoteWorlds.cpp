@@ -5,6 +5,7 @@
 #include "entity/MobData.h"
 #include "game/explosives/TntSystem.h"
 #include "game/storms/TornadoSystem.h"
+#include "server/ActiveWorld.h"
 #include "server/DimensionDynamics.h"
 #include "server/DimensionTable.h"
 #include "server/GuestChecks.h"
@@ -377,6 +378,16 @@ void simulateRemoteDimensions(WorldSession& w, RemoteStandIns& standIns, float d
             continue;
         const bool raining = w.weather.rainIntensity > 0.4f || dim == static_cast<int>(DimId::RevavAri);
         stepAround(w, *d, standIns.player(dim), standIns.inventory(dim), guests, dt, raining);
+        if (dim == static_cast<int>(DimId::Latte)) {
+            standIns.latteCageWait -= dt;
+            if (standIns.latteCageWait <= 0.0f) {
+                standIns.latteCageWait = 2.0f;
+                std::vector<glm::vec3> at;
+                for (const net::PlayerState& g : guests)
+                    at.push_back(g.pos);
+                keepIslandBossAtCage(*d, at);
+            }
+        }
     }
 }
 

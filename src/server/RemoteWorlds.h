@@ -59,6 +59,8 @@ struct RemoteStandIns {
     RemoteStandIns& operator=(RemoteStandIns&&) noexcept;
     Player& player(int dim);
     Inventory& inventory(int dim);
+    // Seconds to the next look at the islands' cage for the guests there.
+    float latteCageWait = 0.0f;
 
 private:
     std::array<std::unique_ptr<Player>, 15> m_players;

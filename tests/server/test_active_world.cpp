@@ -249,3 +249,38 @@ TEST(ActiveWorld, LeavingTheIslandsForgetsTheLastName)
     r.frame();
     EXPECT_EQ(r.state.lastIslandName, nullptr) << "announced again on return";
 }
+
+// A hosting game's guest by the cage counts as the player does, while the
+// player itself is far off on the islands; a joined game still makes none.
+TEST(ActiveWorld, IslandBossWaitsAtItsCageForAGuestThere)
+{
+    struct Case {
+        const char* what;
+        bool client;
+        float guestAway; // the guest's distance from the cage; the player's is 200
+        int bosses;
+    };
+    const Case cases[] = {
+        {"a guest by the cage", false, 10.0f, 1},
+        {"a guest far from it too", false, 90.0f, 0},
+        {"a joined game told of a guest", true, 10.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ActiveWorldRig r;
+        Dimension* latteDim = getOrCreateDimension(r.table, DimId::Latte, false);
+        r.table.activeDim = DimId::Latte;
+        const glm::ivec3 centre = latte::cageCenter(latteDim->seed);
+        const glm::ivec3 lock = latte::cageLockPos(latteDim->seed);
+        fillCells(latteDim->world, lock, lock, BlockId::VantoshCageLock, 0);
+        r.refs.client = c.client;
+        r.player.pos = glm::vec3(centre) + glm::vec3(200.0f, 0.0f, 0.0f);
+        r.refs.guestsHere = {glm::vec3(centre) + glm::vec3(0.0f, 0.0f, c.guestAway)};
+        updateActiveWorld(r.refs, 1.0, 0.016f, r.cooldown);
+        int bosses = 0;
+        for (const auto* list : {&latteDim->entities->entities(), &latteDim->entities->pending()})
+            for (const Entity& e : *list)
+                bosses += e.alive && e.type == EntityType::Vantosh ? 1 : 0;
+        EXPECT_EQ(bosses, c.bosses);
+    }
+}

@@ -262,6 +262,8 @@ TEST(MobReplication, EveryMarkOfAMobReachesTheGuestsMirror)
         {"leashed", [](Entity& e) { e.leashed = true; }, [](const Entity& e) { return e.leashed; }},
         // The creature card reads it HOSTILE on every screen alike.
         {"angry", [](Entity& e) { e.angry = true; }, [](const Entity& e) { return e.angry; }},
+        // A boss's shield names it on the guest's bar.
+        {"shielded", [](Entity& e) { e.shielded = true; }, [](const Entity& e) { return e.shielded; }},
     };
     Entity all;
     all.type = EntityType::Cow;

@@ -5,6 +5,7 @@
 #include "block/TileTables.h"
 #include "entity/Entity.h"
 #include "entity/MobData.h"
+#include "server/MobReplication.h"
 #include "session/hud/HudPanels.h"
 #include "session/play/Instrument.h"
 #include "session/screens/WorldScreens.h"
@@ -275,4 +276,24 @@ TEST(WorldScreens, FinalBossCardsFadeThroughTheEntranceAndTheDefeat)
     EXPECT_FLOAT_EQ(card.alpha, 1.0f);
     ark.defeatTimer = 0.3;
     EXPECT_NEAR(finalBossCard(ark).alpha, 0.5f, 1e-5f) << "and fades out";
+}
+
+// A joined game draws its bars from the host's mobs as they reach its mirror:
+// the shield of Vantosh and of Zorvek's gang reads there as on the host.
+TEST(WorldScreens, AGuestsBossBarReadsTheHostsShield)
+{
+    const auto mirrored = [](EntityType t, float x, bool shielded) {
+        Entity e;
+        e.type = t;
+        e.pos = {x, 64, 0};
+        e.health = mobDef(t).maxHealth * 0.4f;
+        e.shielded = shielded;
+        return entityOfMobState(mobStateOf(e, DimId::Overworld));
+    };
+    const glm::vec3 player{0, 70, 0};
+    EXPECT_EQ(nearestBossBar({mirrored(EntityType::Vantosh, 5, true)}, player).title,
+              "V A N T O S H  -  SHIELDED BY ITS MINIONS");
+    EXPECT_EQ(nearestBossBar({mirrored(EntityType::Vantosh, 5, false)}, player).title, "V A N T O S H");
+    const std::vector<Entity> deck = {mirrored(EntityType::Zorvek, 5, true), mirrored(EntityType::Orange, 30, false)};
+    EXPECT_TRUE(nearestBossBar(deck, player).gangShield) << "the gang line on the guest's screen";
 }
