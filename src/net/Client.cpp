@@ -247,7 +247,7 @@ void Client::failConnection(const std::string& reason, double now)
 std::string Client::unreachedText() const
 {
     if (m_transport.mode() == DatagramTransport::Mode::DirectClient)
-        return "The host at " + m_transport.remote().str() + " did not answer on the direct path";
+        return "Session not found: the host at " + m_transport.remote().str() + " did not answer on the direct path";
     return "Session not found, or the relay did not answer";
 }
 

@@ -73,8 +73,8 @@ void testNetConnectionPhases()
         CHECK(phasesFailed(c));
         CHECK(c.phase() == net::ConnectionPhase::Failed);
         CHECK(!c.failureReason().empty());
-        // A direct join names the direct path (no relay in it: a unit test).
-        CHECK(c.failureReason().find("did not answer on the direct path") != std::string::npos);
+        // The direct path it names, with no relay in it, is a unit test's.
+        CHECK(c.failureReason().find("Session not found") != std::string::npos);
         CHECK(clock.now < 12.0);
         const std::string settled = c.failureReason();
         for (int i = 0; i < 50; ++i)

@@ -523,7 +523,7 @@ TEST(ClientSession, ADirectJoinNobodyAnswersNamesTheDirectPath)
         c.update(1.0 + 0.5 * i, local);
     ASSERT_TRUE(c.connectionFailed());
     const std::string reason = c.failureReason();
-    EXPECT_EQ(reason, "The host at 127.0.0.1:" + std::to_string(silent.localPort()) +
+    EXPECT_EQ(reason, "Session not found: the host at 127.0.0.1:" + std::to_string(silent.localPort()) +
                           " did not answer on the direct path");
     EXPECT_EQ(reason.find("relay"), std::string::npos) << reason;
 }
