@@ -266,3 +266,31 @@ TEST(TechScanner, TechCommandCountsOnlyWiresWithoutASourceAsDead)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "grid: 1 generator(s), 2 machine(s), 0 running, 1 unwired, 1 starved, 3 dead cable cell(s)");
 }
+
+// The oil x-ray keeps the whole drawing within 1,024 cells: aiming at a
+// reservoir larger than that adds only what the rig's nodes leave, and then
+// the bore under the aimed cell.
+TEST(TechScanner, OilXRayStaysWithinTheDrawingBudget)
+{
+    ScannerRig r(DimId::Jade);
+    World& w = r.dim().world;
+    const int top = 250;
+    for (int y = top - 7; y <= top; ++y)
+        for (int x = -8; x < 8; ++x)
+            for (int z = -8; z < 8; ++z)
+                w.setBlock(x, y, z, BlockId::OilBlock); // 2,048 cells
+    // A generator with a 40-cell wire run beside the reservoir: 41 nodes.
+    w.setBlock(12, top, -20, BlockId::CombustionChamber);
+    r.dim().containers.at({12, top, -20});
+    for (int z = -19; z <= 20; ++z)
+        w.setBlock(12, top, z, BlockId::Wire);
+    r.player.pos = glm::vec3(0.5f, static_cast<float>(top) + 2.0f, 0.5f);
+    r.player.camera.pitch = -89.0f;
+    tickTechScanner(r.refs, 1.0);
+    const TechScanState& s = r.state.scan;
+    ASSERT_EQ(s.nodes.size(), 41u);
+    const TechScan::BoreResult aimed = TechScan::bore(w, {0, top, 0});
+    ASSERT_FALSE(aimed.oil.empty());
+    EXPECT_EQ(s.nodes.size() + s.firstCells.size() + s.secondCells.size(),
+              1024u + aimed.oil.size() + aimed.bore.size());
+}
