@@ -20,7 +20,7 @@ namespace tevak2 {
 namespace {
 
 constexpr double kScanInterval = 0.2;
-constexpr int kReservoirBudget = 1024;
+constexpr int kReservoirSlack = 1024;
 constexpr int kFieldReachSquared = 196; // 14 blocks
 constexpr uint8_t kNotStarted = 255;
 constexpr uint8_t kChainRuns = 5;
@@ -71,9 +71,7 @@ void scanAround(TechScannerRefs& r, Dimension& d)
     if (hit.hit && holdsDerrick(r.inventory))
         addBore(s.scan, w, hit.cell + hit.normal);
     if (hit.hit && blockAt(w, hit.cell) == BlockId::OilBlock) {
-        // The reservoir gets what the nodes and the cells already shown leave of the budget.
-        const size_t shown = s.scan.nodes.size() + s.scan.firstCells.size() + s.scan.secondCells.size();
-        const int limit = std::max(0, kReservoirBudget - static_cast<int>(shown));
+        const int limit = std::max(0, static_cast<int>(s.scan.firstCells.size() + s.scan.nodes.size()) + kReservoirSlack);
         const std::vector<glm::ivec3> blob = TechScan::reservoirBlob(w, hit.cell, limit);
         s.scan.firstCells.insert(s.scan.firstCells.end(), blob.begin(), blob.end());
         addBore(s.scan, w, hit.cell);

@@ -267,10 +267,9 @@ TEST(TechScanner, TechCommandCountsOnlyWiresWithoutASourceAsDead)
     EXPECT_EQ(lines[0], "grid: 1 generator(s), 2 machine(s), 0 running, 1 unwired, 1 starved, 3 dead cable cell(s)");
 }
 
-// The oil x-ray keeps the whole drawing within 1,024 cells: aiming at a
-// reservoir larger than that adds only what the rig's nodes leave, and then
-// the bore under the aimed cell.
-TEST(TechScanner, OilXRayStaysWithinTheDrawingBudget)
+// The aimed reservoir's search may take 1,024 cells more than the rig's nodes
+// and the cells already outlined, and then the bore under the aimed cell.
+TEST(TechScanner, AimedReservoirSearchIsBoundedByWhatIsShown)
 {
     ScannerRig r(DimId::Jade);
     World& w = r.dim().world;
@@ -291,6 +290,6 @@ TEST(TechScanner, OilXRayStaysWithinTheDrawingBudget)
     ASSERT_EQ(s.nodes.size(), 41u);
     const TechScan::BoreResult aimed = TechScan::bore(w, {0, top, 0});
     ASSERT_FALSE(aimed.oil.empty());
-    EXPECT_EQ(s.nodes.size() + s.firstCells.size() + s.secondCells.size(),
-              1024u + aimed.oil.size() + aimed.bore.size());
+    EXPECT_EQ(s.firstCells.size(), 41u + 1024u + aimed.oil.size()) << "nodes + outlined + 1,024, then the bore";
+    EXPECT_EQ(s.secondCells.size(), aimed.bore.size());
 }
