@@ -363,6 +363,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
         bool walkedSaid = false;
         bool stocked = false;
         int stockedAt = 0;
+        double playingSince = -1.0;
         LoopDriver driver;
         driver.afterEvents = [&](Session& s) {
             play.note(s);
@@ -371,6 +372,8 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             const int f = play.frames();
             if (f < 0)
                 return;
+            if (playingSince < 0.0)
+                playingSince = twoGamesClock();
             Player& p = s.world.player;
             // The block it places is one the host dropped at its feet: a Survival pack holds only what the
             // host saw it get. Into the hand once picked up, as the player moves it on its screen.
@@ -410,7 +413,10 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
                 walkedSaid = true;
                 twoGamesSay(toWatcher, "walked");
             }
-            if (twoGamesHear(fromWatcher, heard) == std::string("quit") || (f > 600 && !placed)) {
+            // A minute of the wall clock for the stones and the placing: a loaded machine
+            // slows the host's drop, not the walker's frames.
+            if (twoGamesHear(fromWatcher, heard) == std::string("quit") ||
+                (!placed && twoGamesClock() - playingSince > 60.0)) {
                 s.window->setShouldClose(true);
                 carried = twoGamesCarried(s.world.inventory);
                 left = p.pos;
