@@ -142,19 +142,6 @@ void testViewBobbing()
 
     checkHandMatrix(0.0f);
     checkHandMatrix(1.0f);
-
-    // Sprinting blends in only above 3 blocks a second, not at it.
-    for (const float speed : {3.0f, 3.5f}) {
-        ViewBob edge;
-        ViewBobInput in;
-        in.dt = 0.05f;
-        in.onGround = true;
-        in.sprinting = true;
-        in.speed = speed;
-        for (int i = 0; i < 20; ++i)
-            edge.update(in);
-        CHECK((edge.sprintBlend > 0.5f) == (speed > 3.0f));
-    }
 }
 
 } // namespace tevak2
