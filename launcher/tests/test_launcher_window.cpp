@@ -205,7 +205,10 @@ TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
     installBuild(root, "9.9.9", fakeGame(scratch.dir() / "records/planted"));
     EnvGuard offline("TEVAK2_UPDATE_MANIFEST", TestServer::unreachableUrl("/m.json"));
 
-    const std::string four = makeTarGz({fileEntry("tevak2", linkReadingGame(scratch.dir() / "records/4.0.0"), 0755)});
+    // The second game runs until the window has been seen saying it started.
+    const fs::path release = scratch.dir() / "records/4.0.0.release";
+    const std::string four =
+        makeTarGz({fileEntry("tevak2", linkReadingGame(scratch.dir() / "records/4.0.0", "", release), 0755)});
     Limits limits = fastLimits();
     limits.trialPeriod = 1000ms;
     enum class Step { Start, Offline, Link, Closed, Done } step = Step::Start;
@@ -243,6 +246,7 @@ TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
             EXPECT_TRUE(glfwGetWindowAttrib(w, GLFW_VISIBLE));
             EXPECT_EQ(screenshotPng(kScreens / "launcher-link-refused.png", 920, 584), "");
             told.push_back(l.status);
+            writeFile(release, "");
             step = Step::Closed;
             break;
         case Step::Closed:

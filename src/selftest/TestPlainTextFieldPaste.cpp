@@ -1,5 +1,4 @@
 #include "input/Input.h"
-#include "ui/TextEdit.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -26,21 +25,6 @@ void testPlainTextFieldPaste()
     CHECK(!Input::appendClipboardText(capped, nullptr, 80));
     CHECK(capped == "12345678");
 
-    // Copy and cut take exactly a selection that starts inside the field.
-    constexpr int kKeyC = 67, kKeyX = 88, kControl = 2;
-    std::string board;
-    TextEdit::Clipboard clip;
-    clip.set = [&board](const std::string& s) { board = s; };
-    for (const int key : {kKeyC, kKeyX}) {
-        std::string field = "abcdef";
-        TextEdit edit;
-        edit.anchor = 1;
-        edit.caret = 4;
-        board.clear();
-        edit.applyKeys({{key, kControl}}, "", &clip, field, 80);
-        CHECK(board == "bcd");
-        CHECK(field == (key == kKeyX ? "aef" : "abcdef"));
-    }
 }
 
 } // namespace tevak2

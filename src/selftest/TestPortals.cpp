@@ -153,27 +153,6 @@ void testPortals()
         CHECK(world.getBlock(7, 78, 7) == BlockId::SecondPortal);
     }
     {
-        // A ceiling of 0 is a ceiling at height 2, not the default of a negative one.
-        World world;
-        portalSuiteReadyChunks(world, 0, 0, 0, 0);
-        portalSuiteFill(world, {0, 70, 0}, {15, 70, 15}, BlockId::Ashrock);
-        CHECK(Portal::findSafeArrival(world, {7.5f, 71.0f, 7.5f}, 1, 4, -1).found);
-        CHECK(!Portal::findSafeArrival(world, {7.5f, 71.0f, 7.5f}, 1, 4, 0).found);
-    }
-    // Next to chunks that are not loaded the return portal is still whole:
-    // every cell it writes lies in a loaded chunk and its opening is complete.
-    for (const glm::ivec3 start : {glm::ivec3(1, 71, 1), glm::ivec3(14, 71, 14), glm::ivec3(1, 71, 14)}) {
-        World world;
-        portalSuiteReadyChunks(world, 0, 0, 0, 0);
-        portalSuiteFill(world, {0, 70, 0}, {15, 70, 15}, BlockId::Ashrock);
-        const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(world, start);
-        CHECK(warp.success);
-        CHECK(portalSuiteCount(world, warp.changed, BlockId::InfernoPortal) == 6);
-        for (const glm::ivec3& c : warp.changed)
-            CHECK(c.x >= 0 && c.x <= 15 && c.z >= 0 && c.z <= 15);
-    }
-
-    {
         const glm::ivec3 chest = between.feet + glm::ivec3(0, 0, 3);
         travel.setBlock(chest.x, chest.y, chest.z, BlockId::Chest);
         const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(travel, between.feet);

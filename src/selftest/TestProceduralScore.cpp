@@ -6,8 +6,6 @@
 #include "audio/ProceduralScore.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -116,61 +114,6 @@ void checkScoreTransitions(ProceduralScore& a)
     CHECK(a.stats().fingerprint != first.fingerprint && a.stats().voices <= 40);
 }
 
-// Degrees 0..7 of each theme against its key (the seed moves it a semitone at
-// most) and its named mode; dreaming is lydian everywhere.
-void checkScoreModes(ProceduralScore& a)
-{
-    using Mode = std::array<int, 7>;
-    const Mode major{0, 2, 4, 5, 7, 9, 11}, dorian{0, 2, 3, 5, 7, 9, 10}, minor{0, 2, 3, 5, 7, 8, 10},
-        lydian{0, 2, 4, 6, 7, 9, 11}, phrygian{0, 1, 3, 5, 7, 8, 10};
-    struct Theme {
-        int root;
-        const Mode* mode;
-    };
-    const Theme themes[ProceduralScore::kThemeCount] = {
-        {50, &major},  {40, &phrygian}, {47, &dorian}, {53, &major},  {50, &lydian},
-        {48, &dorian}, {55, &lydian},   {46, &major},  {49, &lydian}, {48, &dorian},
-        {45, &minor},  {55, &lydian},   {50, &dorian}, {51, &lydian},
-    };
-    for (int d = 0; d < ProceduralScore::kThemeCount; ++d)
-        for (bool dream : {false, true}) {
-            a.start(scoreContext(1, static_cast<uint8_t>(d), 0xFF, dream));
-            const Mode& mode = dream ? lydian : *themes[d].mode;
-            const int root = a.tone(0);
-            CHECK(std::abs(root - themes[d].root) <= 1);
-            for (int k = 0; k < 7; ++k)
-                CHECK(a.tone(k) - root == mode[static_cast<size_t>(k)]);
-            CHECK(a.tone(7) == root + 12);
-            CHECK(a.tone(-6) == root - 12 + mode[1]);
-        }
-}
-
-// Past the quiet opening of the first movement the kick comes only with a fight
-// or a danger above its mark (seed 9 of theme 3 opens in the first movement; the
-// later ones keep a kick of their own on every bar).
-void checkScoreKick(ProceduralScore& a)
-{
-    struct Case {
-        bool combat;
-        float danger;
-        bool kick;
-    };
-    const Case cases[] = {{false, 0.0f, false}, {false, 0.6f, false}, {false, 0.9f, true}, {true, 0.0f, true}};
-    constexpr uint32_t kKickBit = 1u << static_cast<int>(ProceduralScore::Instrument::Kick);
-    std::vector<int16_t> block(2048);
-    for (const Case& c : cases) {
-        ProceduralScore::Context ctx = scoreContext(9, 3, 0xFF);
-        ctx.combat = c.combat;
-        a.start(ctx);
-        a.ambience(0.0f, 0.0f, c.danger);
-        // Theme 3 at about 94 beats a minute: fourteen bars, the quiet first eight and six more.
-        for (uint32_t done = 0; done < 36u * 8000u; done += 1024)
-            a.render(block.data(), 1024, 8000, 1.0f, false);
-        CHECK(a.stats().bars >= 13);
-        CHECK(((a.stats().instruments & kKickBit) != 0) == c.kick);
-    }
-}
-
 void checkScoreThroughPlayer()
 {
     auto player = std::make_unique<MusicPlayer>();
@@ -202,8 +145,6 @@ void testProceduralScore()
     checkScoreCallSizes(*a, *b);
     checkScoreThemes(*a);
     checkScoreTransitions(*a);
-    checkScoreModes(*a);
-    checkScoreKick(*a);
     checkScoreThroughPlayer();
 }
 

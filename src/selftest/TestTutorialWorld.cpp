@@ -13,7 +13,6 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace tevak2 {
 
@@ -94,12 +93,6 @@ void testTutorialWorld()
     CHECK(TutorialWorld::finaleLessonAltarPosition() == glm::ivec3(0, 65, 56));
     CHECK(TutorialWorld::inFinaleLessonArea({0.5f, 66.0f, 56.5f}));
     CHECK(!TutorialWorld::inFinaleLessonArea({20.0f, 66.0f, 56.5f}));
-    // The disc of radius 12 around (0.5, 56.5), its rim on all four sides, any height.
-    for (const glm::vec2 d : {glm::vec2(12.0f, 0.0f), glm::vec2(-12.0f, 0.0f), glm::vec2(0.0f, 12.0f), glm::vec2(0.0f, -12.0f)}) {
-        CHECK(TutorialWorld::inFinaleLessonArea({0.5f + d.x, 200.0f, 56.5f + d.y}));
-        CHECK(!TutorialWorld::inFinaleLessonArea({0.5f + d.x * 1.02f, 66.0f, 56.5f + d.y * 1.02f}));
-    }
-
     CHECK(tutorialContains(TutorialWorld::stageInstruction(5), "star altar"));
     CHECK(tutorialContains(TutorialWorld::finaleLessonLine(2), "six sockets"));
     CHECK(tutorialContains(TutorialWorld::finaleLessonLine(3), "retries are free"));
@@ -113,39 +106,6 @@ void testTutorialWorld()
     const ContainerStore::Slots* cellar = store.get({31, 58, 123});
     CHECK(cellar != nullptr);
     CHECK(cellar != nullptr && (*cellar)[0].id == items::DiamondSword);
-
-    // Every stocked container holds exactly its listed slots.
-    struct Stock {
-        glm::ivec3 pos;
-        std::vector<std::pair<ItemId, int>> slots;
-    };
-    const Stock stocks[] = {
-        {{0, 65, -27}, {{itemOfBlock(BlockId::Planks), 8}, {items::Bread, 4}, {itemOfBlock(BlockId::Torch), 8}}},
-        {{-20, 65, -4}, {{itemOfBlock(BlockId::WoodOak), 8}, {items::Stick, 8}}},
-        {{27, 65, -4}, {{items::Coal, 8}, {itemOfBlock(BlockId::Torch), 12}, {items::Apple, 3}}},
-        {{0, 65, 10}, {{itemOfBlock(BlockId::Planks), 16}, {itemOfBlock(BlockId::Cobblestone), 16}}},
-        {{-21, 66, 105}, {{items::LapisDust, 12}, {items::Compass, 1}, {items::Minimap, 1}, {items::Bread, 8}}},
-        {{26, 66, 105}, {{items::CinnabarDust, 16}, {items::IronIngot, 6}, {items::FlintAndSteel, 1}}},
-        {{0, 66, 129}, {{items::EyeOfTheSecond, 4}, {items::EmberkinPowder, 8}, {items::GoldIngot, 8}}},
-        {{70, 66, 101}, {{items::Compass, 1}, {items::CookedFish, 8}, {items::GoldIngot, 4}}},
-        {{31, 58, 123},
-         {{items::DiamondSword, 1}, {items::DiamondPickaxe, 1}, {items::DiamondHelmet, 1}, {items::DiamondChest, 1},
-          {items::DiamondLegs, 1}, {items::DiamondBoots, 1}}},
-    };
-    for (const Stock& st : stocks) {
-        const ContainerStore::Slots* slots = store.get(st.pos);
-        CHECK(slots != nullptr);
-        if (slots == nullptr)
-            continue;
-        for (size_t i = 0; i < slots->size(); ++i) {
-            const ItemStack& got = (*slots)[i];
-            if (i < st.slots.size()) {
-                CHECK(got.id == st.slots[i].first && got.count == st.slots[i].second);
-            } else {
-                CHECK(got.id == ITEM_NONE || got.count <= 0);
-            }
-        }
-    }
 }
 
 } // namespace tevak2

@@ -373,3 +373,33 @@ TEST(InfernoReturnWalk, ClimbsABedrockStepInsteadOfPassingThroughIt)
               6);
     EXPECT_EQ(world.getBlock(0, 64, 4), BlockId::Bedrock);
 }
+
+TEST(PortalArrivalCeiling, ZeroIsACeilingAtTwoAndANegativeOneIsNone)
+{
+    testsupport::initBlockTables();
+    World world;
+    world.getOrCreateChunk(ChunkPos{0, 0})->setState(Chunk::State::Stitched);
+    fillCells(world, {0, 70, 0}, {15, 70, 15}, BlockId::Ashrock);
+    EXPECT_TRUE(Portal::findSafeArrival(world, {7.5f, 71.0f, 7.5f}, 1, 4, -1).found);
+    EXPECT_FALSE(Portal::findSafeArrival(world, {7.5f, 71.0f, 7.5f}, 1, 4, 0).found);
+}
+
+// Next to chunks that are not loaded the return portal is still whole: every
+// cell it writes lies in the loaded chunk and its opening is complete.
+TEST(PortalArrivalWarps, BesideUnloadedChunksEveryWrittenCellIsInTheLoadedOne)
+{
+    testsupport::initBlockTables();
+    for (const glm::ivec3 start : {glm::ivec3(1, 71, 1), glm::ivec3(14, 71, 14), glm::ivec3(1, 71, 14)}) {
+        SCOPED_TRACE(testing::Message() << "start " << start.x << "," << start.z);
+        World world;
+        world.getOrCreateChunk(ChunkPos{0, 0})->setState(Chunk::State::Stitched);
+        fillCells(world, {0, 70, 0}, {15, 70, 15}, BlockId::Ashrock);
+        const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(world, start);
+        ASSERT_TRUE(warp.success);
+        EXPECT_EQ(std::count_if(warp.changed.begin(), warp.changed.end(),
+                                [&](const glm::ivec3& c) { return world.getBlock(c.x, c.y, c.z) == BlockId::InfernoPortal; }),
+                  6);
+        for (const glm::ivec3& c : warp.changed)
+            EXPECT_TRUE(c.x >= 0 && c.x <= 15 && c.z >= 0 && c.z <= 15) << c.x << "," << c.y << "," << c.z;
+    }
+}

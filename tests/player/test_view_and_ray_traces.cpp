@@ -145,21 +145,5 @@ TEST(ViewAndRayTraces, RaysEveryWayHitWhatIsRecorded)
     testsupport::expectMatchesRecord("ray_room", text);
 }
 
-// Sprinting blends in only above 3 blocks a second, not at it.
-TEST(ViewBob, SprintBlendsInOnlyAboveThreeBlocksASecond)
-{
-    for (const float speed : {3.0f, 3.5f}) {
-        ViewBob edge;
-        ViewBobInput in;
-        in.dt = 0.05f;
-        in.onGround = true;
-        in.sprinting = true;
-        in.speed = speed;
-        for (int i = 0; i < 20; ++i)
-            edge.update(in);
-        EXPECT_EQ(edge.sprintBlend > 0.5f, speed > 3.0f) << speed;
-    }
-}
-
 } // namespace
 } // namespace tevak2

@@ -357,3 +357,20 @@ TEST(GearWalks, APortalThrowCarriesEachModeAlongItsRecordedArc)
 
 } // namespace
 } // namespace tevak2
+
+// Sprinting blends in only above 3 blocks a second, not at it.
+TEST(ViewBobSprint, BlendsInOnlyAboveThreeBlocksASecond)
+{
+    for (const float speed : {3.0f, 3.5f}) {
+        SCOPED_TRACE(testing::Message() << "speed " << speed);
+        ViewBob edge;
+        ViewBobInput in;
+        in.dt = 0.05f;
+        in.onGround = true;
+        in.sprinting = true;
+        in.speed = speed;
+        for (int i = 0; i < 20; ++i)
+            edge.update(in);
+        EXPECT_EQ(edge.sprintBlend > 0.5f, speed > 3.0f);
+    }
+}

@@ -266,3 +266,30 @@ TEST(TechScanner, TechCommandCountsOnlyWiresWithoutASourceAsDead)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "grid: 1 generator(s), 2 machine(s), 0 running, 1 unwired, 1 starved, 3 dead cable cell(s)");
 }
+
+// The aimed reservoir's search may take 1,024 cells more than the rig's nodes
+// and the cells already outlined, and then the bore under the aimed cell.
+TEST(TechScanner, AimedReservoirSearchIsBoundedByWhatIsShown)
+{
+    ScannerRig r(DimId::Jade);
+    World& w = r.dim().world;
+    const int top = 250;
+    for (int y = top - 7; y <= top; ++y)
+        for (int x = -8; x < 8; ++x)
+            for (int z = -8; z < 8; ++z)
+                w.setBlock(x, y, z, BlockId::OilBlock); // 2,048 cells
+    // A generator with a 40-cell wire run beside the reservoir: 41 nodes.
+    w.setBlock(12, top, -20, BlockId::CombustionChamber);
+    r.dim().containers.at({12, top, -20});
+    for (int z = -19; z <= 20; ++z)
+        w.setBlock(12, top, z, BlockId::Wire);
+    r.player.pos = glm::vec3(0.5f, static_cast<float>(top) + 2.0f, 0.5f);
+    r.player.camera.pitch = -89.0f;
+    tickTechScanner(r.refs, 1.0);
+    const TechScanState& s = r.state.scan;
+    ASSERT_EQ(s.nodes.size(), 41u);
+    const TechScan::BoreResult aimed = TechScan::bore(w, {0, top, 0});
+    ASSERT_FALSE(aimed.oil.empty());
+    EXPECT_EQ(s.firstCells.size(), 41u + 1024u + aimed.oil.size()) << "nodes + outlined + 1,024, then the bore";
+    EXPECT_EQ(s.secondCells.size(), aimed.bore.size());
+}

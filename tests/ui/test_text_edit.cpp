@@ -297,3 +297,20 @@ TEST(TextEdit, RandomEditingKeepsEveryPositionInsideTheText)
             ASSERT_TRUE(static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 126);
     }
 }
+
+// Copy and cut take exactly a selection that starts inside the field.
+TEST(TextEdit, CopyAndCutOfASelectionInsideTheField)
+{
+    for (const int key : {67, 88}) {
+        SCOPED_TRACE(key == 67 ? "copy" : "cut");
+        FakeClipboard clip;
+        const TextEdit::Clipboard io = clip.io();
+        std::string field = "abcdef";
+        TextEdit edit;
+        edit.anchor = 1;
+        edit.caret = 4;
+        edit.applyKeys({{key, kCtrl}}, "", &io, field, 80);
+        EXPECT_EQ(clip.content, std::optional<std::string>("bcd"));
+        EXPECT_EQ(field, key == 88 ? "aef" : "abcdef");
+    }
+}

@@ -61,12 +61,23 @@ inline std::string fakeGame(const fs::path& record, int seconds = 2) {
            std::to_string(seconds) + "\n";
 }
 
+// Like the game, but it runs on until `release` exists (at most 60 s), so a
+// test under load sees what the launcher says while it runs.
+inline std::string gameUntil(const fs::path& record, const fs::path& release) {
+    const std::string game = fakeGame(record);
+    return game.substr(0, game.rfind("exec sleep")) + "i=0\nwhile [ ! -e '" + release.string() +
+           "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n";
+}
+
 // Like the game, ends with status 2 on a link it cannot read (any but the one
-// test invite), after `readsLate` (shell lines); otherwise `fakeGame`.
-inline std::string linkReadingGame(const fs::path& record, const std::string& readsLate = "") {
+// test invite), after `readsLate` (shell lines); otherwise `fakeGame`, or
+// `gameUntil` a release file when one is given.
+inline std::string linkReadingGame(const fs::path& record, const std::string& readsLate = "",
+                                   const fs::path& release = {}) {
+    const std::string game = release.empty() ? fakeGame(record) : gameUntil(record, release);
     return "#!/bin/sh\nif [ $# -gt 0 ] && [ \"$1\" != 'tevak2://join/ABCDEF123456' ]; then\n" + readsLate +
            "  echo \"tevak2: $1: not an invite link (tevak2://join/CODE)\" >&2\n  exit 2\nfi\n" +
-           fakeGame(record).substr(std::string("#!/bin/sh\n").size());
+           game.substr(std::string("#!/bin/sh\n").size());
 }
 
 inline void writeExecutable(const fs::path& path, const std::string& script) {

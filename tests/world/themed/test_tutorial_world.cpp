@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace tevak2;
@@ -148,4 +149,52 @@ TEST(TutorialWorld, ChunksOutsideTheStampRangeAreLeftAlone)
     Chunk edge(ChunkPos{0, -3});
     TutorialWorld::stamp(gen, edge);
     EXPECT_EQ(edge.getBlock(0, 64, 15), BlockId::Planks);
+}
+
+// The finale area is a disc of radius 12 round (0.5, 56.5): its rim on all
+// four sides is inside at any height, two hundredths beyond it is not.
+TEST(TutorialWorld, FinaleAreaRimOnAllFourSides)
+{
+    for (const glm::vec2 d : {glm::vec2(12.0f, 0.0f), glm::vec2(-12.0f, 0.0f), glm::vec2(0.0f, 12.0f), glm::vec2(0.0f, -12.0f)}) {
+        SCOPED_TRACE(testing::Message() << "side " << d.x << "," << d.y);
+        EXPECT_TRUE(TutorialWorld::inFinaleLessonArea({0.5f + d.x, 200.0f, 56.5f + d.y}));
+        EXPECT_FALSE(TutorialWorld::inFinaleLessonArea({0.5f + d.x * 1.02f, 66.0f, 56.5f + d.y * 1.02f}));
+    }
+}
+
+TEST(TutorialWorld, EveryStockedContainerHoldsExactlyItsListedSlots)
+{
+    ContainerStore store;
+    TutorialWorld::stockContainers(store);
+    struct Stock {
+        glm::ivec3 pos;
+        std::vector<std::pair<ItemId, int>> slots;
+    };
+    const Stock stocks[] = {
+        {{0, 65, -27}, {{itemOfBlock(BlockId::Planks), 8}, {items::Bread, 4}, {itemOfBlock(BlockId::Torch), 8}}},
+        {{-20, 65, -4}, {{itemOfBlock(BlockId::WoodOak), 8}, {items::Stick, 8}}},
+        {{27, 65, -4}, {{items::Coal, 8}, {itemOfBlock(BlockId::Torch), 12}, {items::Apple, 3}}},
+        {{0, 65, 10}, {{itemOfBlock(BlockId::Planks), 16}, {itemOfBlock(BlockId::Cobblestone), 16}}},
+        {{-21, 66, 105}, {{items::LapisDust, 12}, {items::Compass, 1}, {items::Minimap, 1}, {items::Bread, 8}}},
+        {{26, 66, 105}, {{items::CinnabarDust, 16}, {items::IronIngot, 6}, {items::FlintAndSteel, 1}}},
+        {{0, 66, 129}, {{items::EyeOfTheSecond, 4}, {items::EmberkinPowder, 8}, {items::GoldIngot, 8}}},
+        {{70, 66, 101}, {{items::Compass, 1}, {items::CookedFish, 8}, {items::GoldIngot, 4}}},
+        {{31, 58, 123},
+         {{items::DiamondSword, 1}, {items::DiamondPickaxe, 1}, {items::DiamondHelmet, 1}, {items::DiamondChest, 1},
+          {items::DiamondLegs, 1}, {items::DiamondBoots, 1}}},
+    };
+    for (const Stock& st : stocks) {
+        SCOPED_TRACE(testing::Message() << "container " << st.pos.x << "," << st.pos.y << "," << st.pos.z);
+        const ContainerStore::Slots* slots = store.get(st.pos);
+        ASSERT_NE(slots, nullptr);
+        for (size_t i = 0; i < slots->size(); ++i) {
+            const ItemStack& got = (*slots)[i];
+            if (i < st.slots.size()) {
+                EXPECT_EQ(got.id, st.slots[i].first) << "slot " << i;
+                EXPECT_EQ(got.count, st.slots[i].second) << "slot " << i;
+            } else {
+                EXPECT_TRUE(got.id == ITEM_NONE || got.count <= 0) << "slot " << i;
+            }
+        }
+    }
 }
