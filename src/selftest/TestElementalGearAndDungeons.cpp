@@ -61,45 +61,6 @@ void gearAndItemChecks()
     CHECK(!iron.drops.empty() && iron.drops[0].id == items::IronIngot &&
           iron.drops[0].count == Crafting::getSmeltResultCount(static_cast<ItemId>(BlockId::IronOre)));
 
-    // The fire pickaxe drops what the furnace makes of the ore, as many as the furnace makes.
-    struct FireDrop {
-        BlockId ore;
-        ItemId drop;
-        int count;
-    };
-    const FireDrop fireDrops[] = {
-        {BlockId::CoalOre, items::Coal, 1},
-        {BlockId::DiamondOre, items::Diamond, 1},
-        {BlockId::CinnabarOre, ItemRegistry::byName("cinnabar"), 2},
-        {BlockId::LapisOre, ItemRegistry::byName("lapis_lazuli"), 3},
-    };
-    World ores;
-    for (const FireDrop& f : fireDrops) {
-        ores.setBlock(at.x, at.y, at.z, f.ore);
-        const ElementalGear::Transform t = ElementalGear::planBlockUse(ores, at, items::FirePickaxe);
-        CHECK(t.handled && t.drops.size() == 1 && t.changes.size() == 1);
-        CHECK(!t.drops.empty() && t.drops[0].id == f.drop && t.drops[0].count == f.count);
-        CHECK(!t.changes.empty() && t.changes[0].block == BlockId::Air && t.changes[0].pos == at);
-    }
-    for (int b = 1; b < kBlockCount; ++b) {
-        const ItemId asItem = static_cast<ItemId>(b);
-        const ItemId out = Crafting::getSmeltResult(asItem);
-        ores.setBlock(at.x, at.y, at.z, static_cast<BlockId>(b));
-        if (ores.getBlock(at.x, at.y, at.z) != static_cast<BlockId>(b))
-            continue;
-        const ElementalGear::Transform t = ElementalGear::planBlockUse(ores, at, items::FirePickaxe);
-        if (out == ITEM_NONE) {
-            CHECK(!t.handled && t.changes.empty() && t.drops.empty());
-            continue;
-        }
-        const bool inPlace = out < kBlockCount && ItemRegistry::get(out).isBlock;
-        CHECK(t.handled && t.changes.size() == 1);
-        CHECK(!t.changes.empty() && t.changes[0].block == (inPlace ? static_cast<BlockId>(out) : BlockId::Air));
-        CHECK(t.drops.size() == (inPlace ? 0u : 1u));
-        CHECK(inPlace || (!t.drops.empty() && t.drops[0].id == out &&
-                          t.drops[0].count == Crafting::getSmeltResultCount(asItem)));
-    }
-
     w.setBlock(at.x, at.y, at.z, BlockId::Stone);
     const ElementalGear::Transform reverse = ElementalGear::planBlockUse(w, at, items::IceShovel);
     CHECK(reverse.handled && reverse.changes.size() == 1);

@@ -192,20 +192,6 @@ void testWhitespaceHudDissolution()
     CHECK(middle.hotbar > 0.0f && middle.crosshair == 1.0f);
     CHECK(end.hearts == 0.0f && end.hunger == 0.0f && end.status == 0.0f && end.hotbar == 0.0f &&
           end.crosshair == 0.0f);
-    // Along the way nothing comes back, and the parts go in their order:
-    // hearts, hunger, status, hotbar, crosshair.
-    bool fading = true, inOrder = true;
-    HudVisibility last = start;
-    for (int i = 0; i <= 100; ++i) {
-        const HudVisibility v = HudRenderer::whitespaceVisibility(static_cast<float>(i) / 100.0f);
-        fading = fading && v.hearts <= last.hearts && v.hunger <= last.hunger && v.status <= last.status &&
-                 v.hotbar <= last.hotbar && v.crosshair <= last.crosshair;
-        inOrder = inOrder && v.hearts <= v.hunger && v.hunger <= v.status && v.status <= v.hotbar &&
-                  v.hotbar <= v.crosshair && v.hearts >= 0.0f && v.crosshair <= 1.0f;
-        last = v;
-    }
-    CHECK(fading);
-    CHECK(inOrder);
 }
 
 } // namespace tevak2

@@ -453,21 +453,6 @@ void checkUltraDashChargesAndRank()
     CHECK(kUltraFireKinds == 20);
 }
 
-// The shot each fire kind sends, and the standard form named so on every slot.
-void ultraFireShots()
-{
-    const uint8_t shots[kUltraFireKinds] = {35, 35, 35, 35, 35, 32, 33, 34, 35, 36,
-                                            37, 42, 35, 35, 38, 35, 39, 40, 41, 35};
-    for (int i = 0; i < kUltraFireKinds; ++i)
-        CHECK(ultraProjectileForFire(static_cast<UltraFireKind>(i)) == shots[i]);
-    for (int i = 0; i < kUltraWeaponSlots; ++i) {
-        const UltraWeaponSlot slot = static_cast<UltraWeaponSlot>(i);
-        CHECK(std::string(ultraWeaponFormName(slot, UltraWeaponForm::Standard)) == "STANDARD");
-        CHECK((std::string(ultraWeaponFormName(slot, UltraWeaponForm::Alternate)) != "STANDARD") ==
-              ultraWeaponHasAlternate(slot));
-    }
-}
-
 } // namespace
 
 void testUltraMode()
@@ -477,7 +462,6 @@ void testUltraMode()
     ItemRegistry::init();
     checkUltraModeFacts();
     checkUltraLoadoutNames();
-    ultraFireShots();
     checkUltraFireEvents();
     checkUltraVocabulary();
     checkUltraParryAndInvulnerability();

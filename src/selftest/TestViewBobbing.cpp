@@ -142,7 +142,6 @@ void testViewBobbing()
 
     checkHandMatrix(0.0f);
     checkHandMatrix(1.0f);
-
 }
 
 } // namespace tevak2

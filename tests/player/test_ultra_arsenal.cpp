@@ -295,5 +295,21 @@ TEST(UltraArsenal, FirestarterBurnsFuelAndRecoilDecays)
     EXPECT_NEAR(b.railReady(), 0.05f / 16.0f, 1e-6f);
 }
 
+// The shot each fire kind sends, and the standard form named so on every slot.
+TEST(UltraArsenal, EachFireKindSendsItsShot)
+{
+    const int shots[kUltraFireKinds] = {35, 35, 35, 35, 35, 32, 33, 34, 35, 36,
+                                        37, 42, 35, 35, 38, 35, 39, 40, 41, 35};
+    for (int i = 0; i < kUltraFireKinds; ++i)
+        EXPECT_EQ(ultraProjectileForFire(static_cast<UltraFireKind>(i)), shots[i]) << "fire kind " << i;
+    for (int i = 0; i < kUltraWeaponSlots; ++i) {
+        const UltraWeaponSlot slot = static_cast<UltraWeaponSlot>(i);
+        EXPECT_EQ(std::string(ultraWeaponFormName(slot, UltraWeaponForm::Standard)), "STANDARD") << i;
+        EXPECT_EQ(std::string(ultraWeaponFormName(slot, UltraWeaponForm::Alternate)) != "STANDARD",
+                  ultraWeaponHasAlternate(slot))
+            << i;
+    }
+}
+
 } // namespace
 } // namespace tevak2

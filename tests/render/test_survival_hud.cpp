@@ -288,3 +288,20 @@ TEST_F(SurvivalHud, BlockItemsAreCubesWithTheirFacesLit)
     }
     EXPECT_NEAR(f.at(605, 105).r, 200, 3) << "a torch fills its box with its flat tile";
 }
+
+// Along the dissolution nothing comes back, and the parts go in their order:
+// hearts, hunger, status, hotbar, crosshair.
+TEST(WhitespaceHud, PartsFadeInOrderAndNeverComeBack)
+{
+    HudVisibility last = HudRenderer::whitespaceVisibility(0.0f);
+    for (int i = 0; i <= 100; ++i) {
+        const HudVisibility v = HudRenderer::whitespaceVisibility(static_cast<float>(i) / 100.0f);
+        EXPECT_TRUE(v.hearts <= last.hearts && v.hunger <= last.hunger && v.status <= last.status &&
+                    v.hotbar <= last.hotbar && v.crosshair <= last.crosshair)
+            << "progress " << i;
+        EXPECT_TRUE(v.hearts <= v.hunger && v.hunger <= v.status && v.status <= v.hotbar &&
+                    v.hotbar <= v.crosshair && v.hearts >= 0.0f && v.crosshair <= 1.0f)
+            << "progress " << i;
+        last = v;
+    }
+}

@@ -55,6 +55,10 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testEvcoDealershipHeist", 70},
         {"testCrucibleExitRoute", 22},
         {"testRelayProxiedClients", 14},
+        {"testWhitespaceHudDissolution", 4},
+        {"testReturningPlayerOpening", 5},
+        // 240 walking frames and 300 swimming frames among them.
+        {"testViewBobbing", 568},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;

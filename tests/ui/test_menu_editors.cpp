@@ -557,3 +557,31 @@ TEST(OpeningTitle, PhasesAndWhatEachMomentDraws)
     ASSERT_EQ(full.size(), 1u);
     EXPECT_EQ(full[0].glyphs(), 6); // "TEVAK 2": the blank draws no quad
 }
+
+// Both ends of each ramp of the opening card: still at rest just before it
+// starts, moving just after, not yet there just before it ends, there just after.
+TEST(OpeningTitle, EachRampStartsAndEndsOnTime)
+{
+    struct Ramp {
+        const char* name;
+        float start, end;
+        float Menus::OpeningFrame::*value;
+        bool falls;
+    };
+    const Ramp ramps[] = {
+        {"white", 0.12f, 0.74f, &Menus::OpeningFrame::whiteMix, false},
+        {"title", 1.55f, 4.6f, &Menus::OpeningFrame::titleReveal, false},
+        {"spiral", 5.05f, 7.1f, &Menus::OpeningFrame::spiralReveal, false},
+        {"logo", 9.55f, 10.6f, &Menus::OpeningFrame::logoAlpha, true},
+    };
+    for (const Ramp& r : ramps) {
+        const auto at = [&r](float t) {
+            const float v = Menus::openingFrame(t).*r.value;
+            return r.falls ? 1.0f - v : v;
+        };
+        EXPECT_EQ(at(r.start - 0.01f), 0.0f) << r.name;
+        EXPECT_GT(at(r.start + 0.02f), 0.0f) << r.name;
+        EXPECT_LT(at(r.end - 0.02f), 1.0f) << r.name;
+        EXPECT_EQ(at(r.end + 0.01f), 1.0f) << r.name;
+    }
+}

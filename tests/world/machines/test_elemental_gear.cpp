@@ -1,5 +1,7 @@
 #include "world/machines/ElementalGear.h"
 
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
 #include "world/Chunk.h"
 #include "world/World.h"
@@ -96,4 +98,52 @@ TEST(ElementalGear, IceShovelUnsmeltsAndFreezesTheSurface)
     // The cell stacked on the pool has only air above it and the pool below.
     const ElementalGear::Transform top = ElementalGear::planBlockUse(*w, {7, 11, 7}, items::IceShovel);
     EXPECT_EQ(top.changes.size(), 1u);
+}
+
+TEST(ElementalGear, FirePickaxeDropsWhatTheFurnaceMakes)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    const glm::ivec3 at(8, 64, 8);
+    // The fire pickaxe drops what the furnace makes of the ore, as many as the furnace makes.
+    struct FireDrop {
+        BlockId ore;
+        ItemId drop;
+        int count;
+    };
+    const FireDrop fireDrops[] = {
+        {BlockId::CoalOre, items::Coal, 1},
+        {BlockId::DiamondOre, items::Diamond, 1},
+        {BlockId::CinnabarOre, ItemRegistry::byName("cinnabar"), 2},
+        {BlockId::LapisOre, ItemRegistry::byName("lapis_lazuli"), 3},
+    };
+    World ores;
+    for (const FireDrop& f : fireDrops) {
+        SCOPED_TRACE(static_cast<int>(f.ore));
+        ores.setBlock(at.x, at.y, at.z, f.ore);
+        const ElementalGear::Transform t = ElementalGear::planBlockUse(ores, at, items::FirePickaxe);
+        EXPECT_TRUE(t.handled && t.drops.size() == 1 && t.changes.size() == 1);
+        EXPECT_TRUE(!t.drops.empty() && t.drops[0].id == f.drop && t.drops[0].count == f.count);
+        EXPECT_TRUE(!t.changes.empty() && t.changes[0].block == BlockId::Air && t.changes[0].pos == at);
+    }
+    for (int b = 1; b < kBlockCount; ++b) {
+        SCOPED_TRACE(b);
+        const ItemId asItem = static_cast<ItemId>(b);
+        const ItemId out = Crafting::getSmeltResult(asItem);
+        ores.setBlock(at.x, at.y, at.z, static_cast<BlockId>(b));
+        if (ores.getBlock(at.x, at.y, at.z) != static_cast<BlockId>(b))
+            continue;
+        const ElementalGear::Transform t = ElementalGear::planBlockUse(ores, at, items::FirePickaxe);
+        if (out == ITEM_NONE) {
+            EXPECT_TRUE(!t.handled && t.changes.empty() && t.drops.empty());
+            continue;
+        }
+        const bool inPlace = out < kBlockCount && ItemRegistry::get(out).isBlock;
+        EXPECT_TRUE(t.handled && t.changes.size() == 1);
+        EXPECT_TRUE(!t.changes.empty() && t.changes[0].block == (inPlace ? static_cast<BlockId>(out) : BlockId::Air));
+        EXPECT_TRUE(t.drops.size() == (inPlace ? 0u : 1u));
+        EXPECT_TRUE(inPlace || (!t.drops.empty() && t.drops[0].id == out &&
+                          t.drops[0].count == Crafting::getSmeltResultCount(asItem)));
+    }
 }
