@@ -14,6 +14,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace tevak2::selftest {
@@ -58,6 +59,16 @@ inline void placePlayer(Player& player, const glm::vec3& feet)
 }
 
 // The live entity with that net id, or null.
+// A peaceful Survival player standing at feet.
+inline std::unique_ptr<Player> peacefulFarmer(const glm::vec3& feet)
+{
+    auto p = std::make_unique<Player>();
+    p->mode = GameMode::Survival;
+    p->difficulty = Difficulty::Peaceful;
+    placePlayer(*p, feet);
+    return p;
+}
+
 inline Entity* findByNetId(EntityManager& em, uint32_t netId)
 {
     const int i = em.indexOfNetId(netId);

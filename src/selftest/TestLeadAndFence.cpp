@@ -25,16 +25,6 @@ void fenceMesh()
     CHECK(joinedVerts > loneVerts * 2);
 }
 
-// A peaceful survival player standing at feet.
-std::unique_ptr<Player> farmer(const glm::vec3& feet)
-{
-    auto p = std::make_unique<Player>();
-    p->mode = GameMode::Survival;
-    p->difficulty = Difficulty::Peaceful;
-    selftest::placePlayer(*p, feet);
-    return p;
-}
-
 void steps(EntityManager& em, Player& p, Inventory& inv, int count)
 {
     for (int j = 0; j < count; ++j)
@@ -46,7 +36,7 @@ void leadOnCow(float side)
 {
     auto world = std::make_unique<World>();
     selftest::fillCells(*world, {-12, 64, -2}, {12, 64, 2}, BlockId::Grass);
-    auto player = farmer({0.5f + 8.0f * side, 65.0f, 0.5f});
+    auto player = selftest::peacefulFarmer({0.5f + 8.0f * side, 65.0f, 0.5f});
     Player& p = *player;
     auto inventory = std::make_unique<Inventory>();
     Inventory& inv = *inventory;
@@ -82,7 +72,7 @@ void fenceHoldsCow(int side)
     fill(-1, 65, 1, 7, 66, 1, BlockId::Stone);
     w.setBlock(at(2), 65, 0, BlockId::Fence);
     const float cowX = side > 0 ? 1.45f : 1.55f; // the same gap to the fence on either side
-    auto player = farmer({at(6) + 0.5f, 65.0f, 0.5f});
+    auto player = selftest::peacefulFarmer({at(6) + 0.5f, 65.0f, 0.5f});
     auto inventory = std::make_unique<Inventory>();
     auto manager = std::make_unique<EntityManager>(w, 18u, DimId::Overworld);
     EntityManager& em = *manager;

@@ -16,15 +16,6 @@ using namespace tevak2;
 
 namespace {
 
-std::unique_ptr<Player> farmer(const glm::vec3& feet)
-{
-    auto p = std::make_unique<Player>();
-    p->mode = GameMode::Survival;
-    p->difficulty = Difficulty::Peaceful;
-    selftest::placePlayer(*p, feet);
-    return p;
-}
-
 void steps(EntityManager& em, Player& p, Inventory& inv, int count, double start, float dt)
 {
     for (int j = 0; j < count; ++j)
@@ -38,7 +29,7 @@ TEST(LeadsAndLedges, ALeadPullsACowWestToAPlayerStandingWest)
     selftest::initTables();
     auto world = std::make_unique<World>();
     selftest::fillCells(*world, {-12, 64, -2}, {12, 64, 2}, BlockId::Grass);
-    auto player = farmer({-7.5f, 65.0f, 0.5f});
+    auto player = selftest::peacefulFarmer({-7.5f, 65.0f, 0.5f});
     auto inv = std::make_unique<Inventory>();
     inv->slot(0) = ItemStack(items::Lead, 1);
     EntityManager em(*world, 17u, DimId::Overworld);
@@ -67,7 +58,7 @@ TEST(LeadsAndLedges, AFenceHoldsALeashedCowPulledWest)
     fill(-1, 65, -1, 7, 66, -1, BlockId::Stone);
     fill(-1, 65, 1, 7, 66, 1, BlockId::Stone);
     w.setBlock(0, 65, 0, BlockId::Fence);
-    auto player = farmer({-3.5f, 65.0f, 0.5f});
+    auto player = selftest::peacefulFarmer({-3.5f, 65.0f, 0.5f});
     auto inv = std::make_unique<Inventory>();
     EntityManager em(w, 18u, DimId::Overworld);
     Entity& cow = em.spawn(EntityType::Cow, {1.55f, 65.0f, 0.5f});
@@ -93,7 +84,7 @@ TEST(LeadsAndLedges, ACowStepsUpAWestLedgeToItsMate)
     fill(-1, 65, -1, 6, 66, -1);
     fill(-1, 65, 1, 6, 66, 1);
     fill(2, 65, 0, 6, 65, 0);
-    auto player = farmer({-8.0f, 65.0f, 0.5f});
+    auto player = selftest::peacefulFarmer({-8.0f, 65.0f, 0.5f});
     auto inv = std::make_unique<Inventory>();
     EntityManager em(w, 4242u, DimId::Overworld);
     em.spawn(EntityType::Cow, {3.5f, 65.0f, 0.5f});
