@@ -59,6 +59,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testReturningPlayerOpening", 5},
         // 240 walking frames and 300 swimming frames among them.
         {"testViewBobbing", 568},
+        // Two landings, the wall, three overlaps, four rays and the step up.
+        {"testPhysics", 17},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
