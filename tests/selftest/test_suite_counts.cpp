@@ -61,6 +61,7 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testViewBobbing", 568},
         // Two landings, the wall, three overlaps, four rays and the step up.
         {"testPhysics", 17},
+        {"testWildfire", 46},
         {"testAsteroidStrikes", 15},
     };
     for (const auto& r : rows) {
