@@ -62,6 +62,9 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // Two landings, the wall, three overlaps, four rays and the step up.
         {"testPhysics", 17},
         {"testWildfire", 46},
+        // The chunk, 100 of the level round trip, 35 + 48 + 10 + 25 + 14 of the
+        // older images and the current format, and 19 of the region files.
+        {"testSaving", 271},
         {"testAsteroidStrikes", 15},
     };
     for (const auto& r : rows) {
