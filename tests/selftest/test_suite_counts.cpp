@@ -62,8 +62,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // Two landings, the wall, three overlaps, four rays and the step up.
         {"testPhysics", 17},
         {"testWildfire", 46},
-        // The chunk, 100 of the level round trip, 35 + 48 + 10 + 25 + 14 of the
-        // older images and the current format, and 19 of the region files.
+        // 11 of the chunk, 6 + 99 + 4 of the level records, 35 + 48 + 10 + 25 + 14
+        // of the older images and the current format, and 19 of the region files.
         {"testSaving", 271},
         {"testAsteroidStrikes", 15},
     };
