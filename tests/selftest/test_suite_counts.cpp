@@ -66,6 +66,19 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // of the older images and the current format, and 19 of the region files.
         {"testSaving", 271},
         {"testAsteroidStrikes", 15},
+        // The peer's portal seen closed counts once per entry of that peer (one).
+        {"testNetChat", 27},
+        // With the scratch folder that holds the id file and the socket.
+        {"testDiscordPresence", 21},
+        {"testAccountCodes", 6},
+        {"testProfileSanitize", 7},
+        {"testTerraMode", 24},
+        {"testTevak4", 77},
+        {"testDodivuv", 1405},
+        // 294912 of them the fill hook's own height check, one per cell it is handed.
+        {"testUntrustedInputHardening", 295018},
+        // One per grant in order and one per edited cell of the clean pass.
+        {"testNetDeliveryConsistency", 4871},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
