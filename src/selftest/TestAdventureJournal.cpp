@@ -102,13 +102,13 @@ void testAdventureJournal()
     AdventureJournalState skipState;
     Inventory skipInventory;
     const AdventureContext skipContext;
-    CHECK(claimJadeHiatusShard(skipState, skipInventory));
-    CHECK(skipInventory.count(items::ZuvovozShardJade) == 1);
+    CHECK(claimJadeHiatusShard(skipState,skipInventory));
+    CHECK(skipInventory.count(items::ZuvovozShardJade)==1);
     CHECK(!claimJadeHiatusShard(skipState, skipInventory));
     skipInventory.clearAll();
     CHECK(!claimJadeHiatusShard(skipState, skipInventory));
-    CHECK(adventureObjectiveDone(skipState, skipContext, AQ::JadeRoad, 0));
-    CHECK((skipState.signals & (1u << (1 + int(DimId::Jade)))) == 0);
+    CHECK(adventureObjectiveDone(skipState,skipContext,AdventureQuest::JadeRoad,0));
+    CHECK((skipState.signals&(1u<<(1+int(DimId::Jade))))==0);
 
     // The opening quests.
     AdventureJournalState state;
@@ -189,10 +189,10 @@ void testAdventureJournal()
     AdventureContext materials;
     materials.materials[static_cast<uint16_t>(BlockId::ZodazedFall)] = 80;
     updateAdventureJournal(materialState, materials);
-    CHECK(adventureObjectiveDone(materialState, materials, AQ::RawCurrents, 0));
+    CHECK(adventureObjectiveDone(materialState,materials,AdventureQuest::RawCurrents,0));
     materials.materials.erase(static_cast<uint16_t>(BlockId::ZodazedFall));
-    CHECK(adventureObjectiveDone(materialState, materials, AQ::RawCurrents, 0));
-    CHECK(!adventureQuestComplete(materialState, AQ::RawCurrents));
+    CHECK(adventureObjectiveDone(materialState,materials,AdventureQuest::RawCurrents,0));
+    CHECK(!adventureQuestComplete(materialState,AdventureQuest::RawCurrents));
 
     // Chapter sizes, between two checks of the tables' shape.
     CHECK(static_cast<int>(AQ::COUNT) == kAdventureQuestCount);
@@ -200,7 +200,7 @@ void testAdventureJournal()
         int nodes = 0;
         for (int q = 0; q < kAdventureQuestCount; ++q)
             nodes += adventureQuestInChapter(static_cast<AQ>(q), c) ? 1 : 0;
-        CHECK(nodes >= 4);
+        CHECK(nodes>=4);
     }
     CHECK(std::string(adventureChapterName(kAdventureChapterCount - 1)) == "GEL WORKS");
 
@@ -212,14 +212,14 @@ void testAdventureJournal()
             if (adventureQuestAvailable(graph, static_cast<AQ>(q)))
                 journalMarkDone(graph, q);
         }
-    CHECK(adventureQuestsCompleted(graph) == int(AQ::COUNT));
+    CHECK(adventureQuestsCompleted(graph)==int(AdventureQuest::COUNT));
 
     // A late-game route from the gate to the return home.
     AdventureJournalState early;
     AdventureContext route;
     for (int d : {1, 9, 2, 3, 4, 5, 12}) {
         route.dimension = d;
-        CHECK(updateAdventureJournal(early, route).empty());
+        CHECK(updateAdventureJournal(early,route).empty());
     }
     route = ctx;
     route.shards = 0x1f;
@@ -265,7 +265,7 @@ void testAdventureJournal()
     route.dimension = 0;
     updateAdventureJournal(early, route);
     CHECK(adventureQuestComplete(early, AQ::Homecoming));
-    CHECK(updateAdventureJournal(early, route).empty());
+    CHECK(updateAdventureJournal(early,route).empty());
 
     journalFoldChecks();
 }
