@@ -2897,8 +2897,15 @@ struct LedgeTrip {
                 landed = p.pos;
                 note(s, "landed");
                 begin(s, Step::Stay);
+            } else if (s.world.activeDim == DimId::Overworld && (!p.onGround || s.world.travel.status.requested) &&
+                       t < 40.0) {
+                // Still set down before the frame (its ground may be made again, slowly on a
+                // loaded machine): the walk's time starts on the ground.
+                since = s.world.now;
             } else if (t > 40.0) {
-                note(s, "never landed");
+                note(s, std::string("never landed (in dimension ") + std::to_string(static_cast<int>(s.world.activeDim)) +
+                            (p.onGround ? ", on the ground" : ", in the air") +
+                            (s.world.travel.status.requested ? ", a trip asked)" : ")"));
                 begin(s, Step::Done);
             } else if (s.world.activeDim == DimId::Overworld && !s.world.travel.status.requested) {
                 tripSteer(s, sheet, false);
