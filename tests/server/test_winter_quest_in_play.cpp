@@ -78,3 +78,32 @@ TEST(WinterQuestInPlay, StopsWalkTheStagesInOrderAtTheirVillage)
     EXPECT_EQ(w->inventory.count(items::RibbonFiber), 6);
     EXPECT_EQ(w->inventory.count(items::IceCream), 3);
 }
+
+// At the shell stage a lost pet that is gone (killed, unloaded) is put back by
+// the shell or the shrine marker, so the rescue can always be finished.
+TEST(WinterQuestInPlay, ShellAndShrineBringBackALostPetThatIsGone)
+{
+    testsupport::initBlockTables();
+    for (const uint8_t stop : {WinterQuest::Shell, WinterQuest::Shrine}) {
+        auto w = std::make_unique<WorldSession>();
+        auto d = std::make_unique<Dimension>(DimId::Overworld, 1337u, "", false, GenMode::Overworld, SuperflatConfig{});
+        ASSERT_NE(d->entities, nullptr);
+        const glm::ivec3 v{40, 60, -24};
+        floodCaves(d->world, v);
+        for (const uint8_t s : {WinterQuest::Winter, WinterQuest::Ribbon, WinterQuest::Shell})
+            ASSERT_TRUE(winterQuestStop(*w, *d, s, v, nullptr, 0));
+        ASSERT_EQ(w->level.winterQuest.stage, 3);
+        auto lostPets = [&d] {
+            int n = 0;
+            for (const Entity& e : d->entities->entities())
+                n += e.alive && (e.variant & WinterQuest::kPetLost) != 0;
+            return n;
+        };
+        ASSERT_EQ(lostPets(), 1);
+        for (Entity& e : d->entities->mutableEntities())
+            e.alive = false;
+        EXPECT_TRUE(winterQuestStop(*w, *d, stop, v, nullptr, 0)) << int(stop);
+        EXPECT_EQ(lostPets(), 1) << int(stop);
+        EXPECT_EQ(w->level.winterQuest.stage, 3) << int(stop);
+    }
+}
