@@ -2,6 +2,8 @@
 // and makes exactly that many, so a check added beside the specified ones (or
 // one lost) shows here.
 
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -147,6 +149,41 @@ TEST(SuiteCounts, TheJadeProgressionAndTheFoundryMakeTheirOwnChecks)
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(selftest::checks - checks, r.checks);
         EXPECT_EQ(selftest::failed - failed, 0) << out;
+        selftest::checks = checks;
+        selftest::failed = failed;
+    }
+}
+
+// Suites whose Parts give their checks step by step; each count is the sum of
+// its steps, so a check added beside them (or one lost) shows here.
+TEST(SuiteCounts, SuitesCountedStepByStepMakeTheirSteps)
+{
+    const struct {
+        void (*fn)();
+        const char* suite;
+        int checks;
+    } rows[] = {
+        // 12 of the campus, 21 + 4 always-holding of the sea, 17 of the structures,
+        // 20 + 1 always-holding of the campaign, 91 of the World Cup, 7 of the tick.
+        {testScatlingExpansion, "testScatlingExpansion", 172},
+        // 928 of the generators, table and registries; 37 of the world queries.
+        {testSecondContent, "testSecondContent", 965},
+        // 1 + 11 by construction + 1 + 2 + 11 markers, 57 route cells, 6 rays, 5 of the pet.
+        {testWinterQuest, "testWinterQuest", 94},
+        // 23 of the causeways, 21 of the chests and guides (with more than one lair).
+        {testLatteGuideAndCauseways, "testLatteGuideAndCauseways", 44},
+        {testNewEntityBehaviors, "testNewEntityBehaviors", 108},
+    };
+    // The winter suite leaves the tables to the runner.
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (const auto& r : rows) {
+        const int checks = selftest::checks, failed = selftest::failed;
+        testing::internal::CaptureStdout();
+        r.fn();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(selftest::checks - checks, r.checks) << r.suite;
+        EXPECT_EQ(selftest::failed - failed, 0) << r.suite << "\n" << out;
         selftest::checks = checks;
         selftest::failed = failed;
     }
