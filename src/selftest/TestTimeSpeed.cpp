@@ -112,7 +112,6 @@ void testTimeSpeed()
         c.out.clear();
         Commands::run("/timespeed 4", c);
         CHECK(!c.out.empty() && c.out[0].find("host") != std::string::npos);
-        CHECK(clock.speed == 1.0f);
 
         CHECK(Commands::timeScaleText(0.25f) == "0.25x" && Commands::timeScaleText(4.0f) == "4x" &&
               Commands::timeScaleText(0.0f) == "frozen" && Commands::timeScaleText(1.0f / 3.0f) == "0.333x");

@@ -59,6 +59,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testReturningPlayerOpening", 5},
         // 240 walking frames and 300 swimming frames among them.
         {"testViewBobbing", 568},
+        // 22 of the command, 45 that hold by construction, 6 of the clock, fluid and fire.
+        {"testTimeSpeed", 73},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;

@@ -529,4 +529,35 @@ TEST(CommandSummonNames, KindAndVariantOfASummonWord)
     }
 }
 
+// A context whose clock has gone (a guest's command) changes no clock at all:
+// neither the one it held before nor the process-wide one.
+TEST(CommandTimeSpeed, WithoutAClockNoClockChanges)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Player player;
+    Inventory inventory;
+    Weather weather;
+    WorldClock clock;
+    CommandCtx c;
+    c.player = &player;
+    c.inventory = &inventory;
+    c.weather = &weather;
+    c.clock = &clock;
+    Commands::run("/timespeed reset", c);
+    WorldClock& global = WorldClock::get();
+    const WorldClock saved = global;
+    c.clock = nullptr;
+    c.out.clear();
+    Commands::run("/timespeed 4 player", c);
+    const WorldClock after = global;
+    global = saved;
+    ASSERT_EQ(c.out.size(), 1u);
+    EXPECT_EQ(c.out[0], "Only the host can change the time speed.");
+    EXPECT_EQ(clock.speed, 1.0f);
+    EXPECT_FALSE(clock.playerFollowsSpeed);
+    EXPECT_EQ(after.speed, saved.speed);
+    EXPECT_EQ(after.playerFollowsSpeed, saved.playerFollowsSpeed);
+}
+
 } // namespace tevak2
