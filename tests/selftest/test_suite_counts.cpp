@@ -22,6 +22,27 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testJorvTuningWheel", 16},
         {"testGameModeWheel", 18},
         {"testWildlifeUpdate", 115},
+        // Nine of the turn and the view (one of them nine finite elements), then
+        // ten of the ride up the wall, over the ceiling and back off.
+        {"testStickyToskoSurfaces", 23},
+        // 4 level views, 321 wall views twice plus three, 177 ceiling views twice, 10 of the eye, the roll.
+        {"testCameraScreenUpBlend", 1014},
+        {"testBouncyMobLedges", 6},
+        {"testToskoSpringBounce", 4},
+        // 1332 of the catalogue's 36 buildings and 630 pairs; the spawned villager is variant 4.
+        {"testVillagerTrading", 1385},
+        // 71 fixed at build time; ten cards of 51 rows in all.
+        {"testModeGuide", 243},
+        {"inventoryScreen.searchFocus", 24},
+        {"inventoryScreen.emptyBackpackDrop", 168},
+        {"player.slide", 26},
+        {"testBusOrientation", 4},
+        // 7225 of them in the prerequisite graph; 28 of the compass bar and the locator fold.
+        {"testAdventureJournal", 7339},
+        // Eleven and three fixed at build time; 65 table rows of four checks; the ephedra found.
+        {"testAchievements", 321},
+        // The registry checks round the atlas and asset checks; six asset pictures among them.
+        {"testRegistries", 25516},
         // 14 checks of the whirlpool, the cow carried round the drain among them, and 19 of the currents.
         {"testWaterMotion", 33},
         // 43 for the school, 210 for the Ohio gate, 4097 for the caves and, at the
@@ -59,6 +80,26 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testReturningPlayerOpening", 5},
         // 240 walking frames and 300 swimming frames among them.
         {"testViewBobbing", 568},
+        // Two landings, the wall, three overlaps, four rays and the step up.
+        {"testPhysics", 17},
+        {"testWildfire", 46},
+        // 11 of the chunk, 6 + 99 + 4 of the level records, 35 + 48 + 10 + 25 + 14
+        // of the older images and the current format, and 19 of the region files.
+        {"testSaving", 271},
+        {"testAsteroidStrikes", 15},
+        // The peer's portal seen closed counts once per entry of that peer (one).
+        {"testNetChat", 27},
+        // With the scratch folder that holds the id file and the socket.
+        {"testDiscordPresence", 21},
+        {"testAccountCodes", 6},
+        {"testProfileSanitize", 7},
+        {"testTerraMode", 24},
+        {"testTevak4", 77},
+        {"testDodivuv", 1405},
+        // 294912 of them the fill hook's own height check, one per cell it is handed.
+        {"testUntrustedInputHardening", 295018},
+        // One per grant in order and one per edited cell of the clean pass.
+        {"testNetDeliveryConsistency", 4871},
         // 22 of the command, 45 that hold by construction, 6 of the clock, fluid and fire.
         {"testTimeSpeed", 73},
         // 15 and one per surface site of the window, 33 in this world.
