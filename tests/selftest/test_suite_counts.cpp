@@ -102,6 +102,22 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testUntrustedInputHardening", 295018},
         // One per grant in order and one per edited cell of the clean pass.
         {"testNetDeliveryConsistency", 4871},
+        // 22 of the command, 45 that hold by construction, 6 of the clock, fluid and fire.
+        {"testTimeSpeed", 73},
+        // 15 and one per surface site of the window, 33 in this world.
+        {"testGoalTerrainStructures", 48},
+        // 4225 macro samples, 1849 Inferno columns and 2304 ceiling cells among them.
+        {"testMacroWorldgenV16", 8389},
+        // Its 76 regions each check the bounding query.
+        {"testOverworldV21Revamp", 94},
+        // 97 uranium cells of the creek among them.
+        {"testSnowyRevavAriAndOil", 151},
+        // 506 of the nine flow phases, 116 of the tints, fluid cell edits and meshes.
+        {"testFluidMountainFlow", 622},
+        // 2589 spacing pairs of the three seeds' windows among them.
+        {"testStructures", 2818},
+        // 44 records, recipes and loot; 6533 of the Vadez Uzed world; 756 oil discs of 81 cells.
+        {"testWildContentBatch", 71870},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
