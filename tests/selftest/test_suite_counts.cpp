@@ -59,6 +59,18 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testReturningPlayerOpening", 5},
         // 240 walking frames and 300 swimming frames among them.
         {"testViewBobbing", 568},
+        // 139011 loot stacks twice over, 256 floor cells of the rainbow run and of the far ground.
+        {"testElementalGearAndDungeons", 278768},
+        // Twelve dimension paths, one forge recipe listed with its steel output.
+        {"testCrafting", 304},
+        // One controller run per moveset and gravity: 15 runs.
+        {"testPortalGun", 645},
+        // One check per size code: 256.
+        {"testCruciblePlatforms", 278},
+        {"testLiquidLubeCrucible", 3237},
+        {"testGraphicsPreset", 59},
+        // With the two instrument fonts and the optional probe left unset.
+        {"testMusic", 508},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
