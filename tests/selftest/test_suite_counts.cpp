@@ -71,6 +71,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testGraphicsPreset", 59},
         // With the two instrument fonts and the optional probe left unset.
         {"testMusic", 508},
+        // 31 further gun takes and 11 loop beds.
+        {"testDimensionalGunSounds", 137},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
