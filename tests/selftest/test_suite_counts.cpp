@@ -59,6 +59,26 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testReturningPlayerOpening", 5},
         // 240 walking frames and 300 swimming frames among them.
         {"testViewBobbing", 568},
+        // Two landings, the wall, three overlaps, four rays and the step up.
+        {"testPhysics", 17},
+        {"testWildfire", 46},
+        // 11 of the chunk, 6 + 99 + 4 of the level records, 35 + 48 + 10 + 25 + 14
+        // of the older images and the current format, and 19 of the region files.
+        {"testSaving", 271},
+        {"testAsteroidStrikes", 15},
+        // The peer's portal seen closed counts once per entry of that peer (one).
+        {"testNetChat", 27},
+        // With the scratch folder that holds the id file and the socket.
+        {"testDiscordPresence", 21},
+        {"testAccountCodes", 6},
+        {"testProfileSanitize", 7},
+        {"testTerraMode", 24},
+        {"testTevak4", 77},
+        {"testDodivuv", 1405},
+        // 294912 of them the fill hook's own height check, one per cell it is handed.
+        {"testUntrustedInputHardening", 295018},
+        // One per grant in order and one per edited cell of the clean pass.
+        {"testNetDeliveryConsistency", 4871},
         // 139011 loot stacks twice over, 256 floor cells of the rainbow run and of the far ground.
         {"testElementalGearAndDungeons", 278768},
         // Twelve dimension paths, one forge recipe listed with its steel output.

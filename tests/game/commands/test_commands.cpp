@@ -400,6 +400,7 @@ TEST(CommandParsing, CoordinatesAndNumbers)
     EXPECT_FALSE(Commands::guestSafe("/HELP"));
     EXPECT_FALSE(Commands::guestSafe("/help "));
     EXPECT_FALSE(Commands::guestSafe("/fill"));
+    EXPECT_FALSE(Commands::guestSafe("/gm")) << "the short form of the mode command is no safer than the long one";
 }
 
 TEST(CommandCompletion, OffersTheTableOptions)

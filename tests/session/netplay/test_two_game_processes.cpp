@@ -375,7 +375,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             if (playingSince < 0.0)
                 playingSince = twoGamesClock();
             Player& p = s.world.player;
-            // The block it places is one the host dropped at its feet: a Survival pack holds only what the
+            // The block it places is one the host handed it: a Survival pack holds only what the
             // host saw it get. Into the hand once picked up, as the player moves it on its screen.
             Inventory& inv = s.world.inventory;
             if (f >= 60 && !stocked && inv.count(test::item("cobblestone")) >= 8) {
@@ -417,6 +417,13 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             // slows the host's drop, not the walker's frames.
             if (twoGamesHear(fromWatcher, heard) == std::string("quit") ||
                 (!placed && twoGamesClock() - playingSince > 60.0)) {
+                if (!placed)
+                    std::fprintf(stderr,
+                                 "two games: the walker gives up: %d stones, stocked %d, aimed %d at (%d %d %d), "
+                                 "stands at (%.2f %.2f %.2f) %s\n",
+                                 inv.count(test::item("cobblestone")), stocked ? 1 : 0, s.play.hit.hit ? 1 : 0,
+                                 s.play.hit.cell.x, s.play.hit.cell.y, s.play.hit.cell.z, p.pos.x, p.pos.y, p.pos.z,
+                                 p.onGround ? "on the ground" : "in the air");
                 s.window->setShouldClose(true);
                 carried = twoGamesCarried(s.world.inventory);
                 left = p.pos;
@@ -523,8 +530,10 @@ void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromW
     }
 }
 
-// The host's side of the walk: the walker's stones, dropped once at its feet a
-// second after it is first seen, which the host's world then hands it.
+// The host's side of the walk: the walker's stones, handed to it once a second
+// after it is first seen, as the host hands over a pickup. Not dropped at its
+// feet: the watcher stands a block away, and takes a drop there whenever the
+// host happens to look at the watcher's pickups first.
 LoopDriver twoGamesWalkersStones()
 {
     LoopDriver driver;
@@ -543,8 +552,7 @@ LoopDriver twoGamesWalkersStones()
                 *seenAt = s.world.now;
             if (s.world.now - *seenAt < 1.0)
                 continue;
-            currentDimension(s.world)->entities->spawnDrop(g.pos + glm::vec3(0.0f, 0.3f, 0.0f),
-                                                           itemOfBlock(kTwoGamesPlaced), 8);
+            s.world.host->sendStackGrant(walker, ItemStack(itemOfBlock(kTwoGamesPlaced), 8));
             *dropped = true;
         }
     };
@@ -632,7 +640,8 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     ASSERT_TRUE(hostWaited.has_value()) << "the child was still running after 120 s";
     const int hostStatus = *hostWaited;
 
-    EXPECT_TRUE(twoGamesExitedCleanly(walkerStatus)) << "walker status " << walkerStatus;
+    EXPECT_TRUE(twoGamesExitedCleanly(walkerStatus)) << "walker status " << walkerStatus << "\n"
+                                                     << rig.hostLogText();
     EXPECT_TRUE(twoGamesExitedCleanly(hostStatus)) << "the host saves and exits on SIGTERM, status " << hostStatus;
     EXPECT_TRUE(seen.placedHeard) << "the walker placed its block";
     EXPECT_TRUE(seen.blockSeen) << "the watcher's world got the block";
@@ -1034,6 +1043,8 @@ struct TwoGamesHonestPlay {
     bool asked = false; // for the dirt and the glider, which the host gives
     bool stocked = false;
     int movedOn = 0; // pillars left when a body came into their column
+    glm::vec3 endedAt{0.0f};
+    bool endedOnGround = false;
 };
 
 // Nothing solid in the cells over the player's head, and no other player or
@@ -1062,6 +1073,8 @@ void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
         return;
     Player& p = s.world.player;
     Inventory& inv = s.world.inventory;
+    h.endedAt = p.pos;
+    h.endedOnGround = p.onGround;
     const auto next = [&](int phase) {
         h.phase = phase;
         h.phaseAt = s.world.now;
@@ -1193,7 +1206,10 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     std::printf("two games: pillared %.1f up, glided %d (slowest fall %.2f a second), %d pillars left for a body in "
                 "the way\n",
                 h.top, h.glided ? 1 : 0, h.slowestFall, h.movedOn);
-    EXPECT_GE(h.top, 2.0f) << "it built itself up";
+    EXPECT_GE(h.top, 2.0f) << "it built itself up; it ended in phase " << h.phase << (h.asked ? ", asked" : "")
+                           << (h.stocked ? ", stocked" : "") << ", at " << h.endedAt.x << " " << h.endedAt.y << " "
+                           << h.endedAt.z << (h.endedOnGround ? " on the ground" : " in the air") << "\n"
+                           << whole;
     EXPECT_TRUE(h.glided);
     EXPECT_LT(h.slowestFall, 3.0f) << "the glider held it";
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
