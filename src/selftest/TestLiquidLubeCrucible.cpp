@@ -627,7 +627,8 @@ void lubeChamberCells(const World& w, int k)
             CHECK(holds(f.wall, BlockId::CruciblePanel) && holds(f.wall + up, BlockId::CruciblePanel));
             CHECK(!lubeSolidAt(w, f.wall + f.normal) && !lubeSolidAt(w, f.wall + f.normal + up));
         }
-    CHECK(lubeChamberSealed(w, c, feet));
+    const bool escaped = !lubeChamberSealed(w, c, feet);
+    CHECK(!escaped);
 }
 
 void lubeChambers()
@@ -712,17 +713,21 @@ void lubeAtlasLayers()
     for (int id = 1; id < BlockRegistry::count(); ++id)
         for (const uint16_t tile : BlockRegistry::get(static_cast<BlockId>(id)).tiles)
             CHECK(tile < kChunkLayerLimit);
-    auto opaque = [&](int layer) {
+    auto opaquePixels = [&](int layer) {
         int n = 0;
         const size_t base = static_cast<size_t>(layer) * size * size;
         for (size_t k = 0; k < static_cast<size_t>(size) * size && (base + k) * 4 + 3 < px.size(); ++k)
             n += px[(base + k) * 4 + 3] != 0 ? 1 : 0;
         return n;
     };
-    for (int t = 1024; t <= 1068 && t < layers; ++t)
-        CHECK(opaque(t) > 12);
-    for (int t = 875; t <= 923 && t < layers; ++t)
-        CHECK(opaque(t) > 0);
+    for (int t = 1024; t <= 1068 && t < layers; ++t) {
+        const int opaque = opaquePixels(t);
+        CHECK(opaque > 12);
+    }
+    for (int t = 875; t <= 923 && t < layers; ++t) {
+        const int opaque = opaquePixels(t);
+        CHECK(opaque > 0);
+    }
 }
 
 } // namespace
