@@ -1123,7 +1123,9 @@ void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
         p.camera.pitch = -89.9f;
         p.syncCamera();
         s.input.scripted.keys[kTwoGamesKeySpace] = 1;
-        if (!p.onGround && f % 2 == 0)
+        // Held through the jump, as a player pillars: the block goes in the first
+        // frame the body is clear of its cell, however few frames a slow machine draws.
+        if (!p.onGround)
             s.input.scripted.mouse[1] = 1;
         h.top = std::max(h.top, p.pos.y - h.base.y);
         if (h.top >= 5.0f || t > 20.0)
@@ -1412,23 +1414,39 @@ float tripFlatDistance(const glm::vec3& a, const glm::vec3& b)
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
-// The nearest portal cell of the player's own copy of its world, within reach.
+// The way into the nearest portal cell of the player's own copy of its world,
+// within reach: the cell, or, from beside the frame, first a point a block and
+// a half before its face, so that the frame's side is not walked into.
 std::optional<glm::vec3> tripNearestPortal(Session& s, BlockId portal)
 {
     const Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return std::nullopt;
-    const glm::ivec3 c(glm::floor(s.world.player.pos));
-    std::optional<glm::vec3> best;
+    const glm::vec3 feet = s.world.player.pos;
+    const glm::ivec3 c(glm::floor(feet));
+    std::optional<glm::ivec3> best;
+    const auto centre = [](const glm::ivec3& cell) { return glm::vec3(cell) + glm::vec3(0.5f, 0.0f, 0.5f); };
     for (int y = c.y - 6; y <= c.y + 6; ++y)
         for (int z = c.z - 24; z <= c.z + 24; ++z)
             for (int x = c.x - 24; x <= c.x + 24; ++x)
-                if (d->world.getBlock(x, y, z) == portal) {
-                    const glm::vec3 at(x + 0.5f, static_cast<float>(y), z + 0.5f);
-                    if (!best || glm::distance(at, s.world.player.pos) < glm::distance(*best, s.world.player.pos))
-                        best = at;
-                }
-    return best;
+                if (d->world.getBlock(x, y, z) == portal &&
+                    (!best || glm::distance(centre({x, y, z}), feet) < glm::distance(centre(*best), feet)))
+                    best = glm::ivec3(x, y, z);
+    if (!best)
+        return std::nullopt;
+    const glm::vec3 at = centre(*best);
+    const glm::ivec3 b = *best;
+    // The frame stands across the axis its portal cells run along.
+    const bool alongX = d->world.getBlock(b.x + 1, b.y, b.z) == portal || d->world.getBlock(b.x - 1, b.y, b.z) == portal;
+    const bool alongZ = d->world.getBlock(b.x, b.y, b.z + 1) == portal || d->world.getBlock(b.x, b.y, b.z - 1) == portal;
+    if (alongX == alongZ)
+        return at;
+    const float side = alongX ? feet.x - at.x : feet.z - at.z;
+    const float before = alongX ? feet.z - at.z : feet.x - at.x;
+    if (std::fabs(side) <= 0.2f)
+        return at;
+    const float face = before >= 0.0f ? 1.5f : -1.5f;
+    return alongX ? glm::vec3(at.x, at.y, at.z + face) : glm::vec3(at.x + face, at.y, at.z);
 }
 
 std::string tripPlace(const char* word, const Session& s)
@@ -2879,8 +2897,15 @@ struct LedgeTrip {
                 landed = p.pos;
                 note(s, "landed");
                 begin(s, Step::Stay);
+            } else if (s.world.activeDim == DimId::Overworld && (!p.onGround || s.world.travel.status.requested) &&
+                       t < 40.0) {
+                // Still set down before the frame (its ground may be made again, slowly on a
+                // loaded machine): the walk's time starts on the ground.
+                since = s.world.now;
             } else if (t > 40.0) {
-                note(s, "never landed");
+                note(s, std::string("never landed (in dimension ") + std::to_string(static_cast<int>(s.world.activeDim)) +
+                            (p.onGround ? ", on the ground" : ", in the air") +
+                            (s.world.travel.status.requested ? ", a trip asked)" : ")"));
                 begin(s, Step::Done);
             } else if (s.world.activeDim == DimId::Overworld && !s.world.travel.status.requested) {
                 tripSteer(s, sheet, false);
