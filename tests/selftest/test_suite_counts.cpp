@@ -118,6 +118,20 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testStructures", 2818},
         // 44 records, recipes and loot; 6533 of the Vadez Uzed world; 756 oil discs of 81 cells.
         {"testWildContentBatch", 71870},
+        // 139011 loot stacks twice over, 256 floor cells of the rainbow run and of the far ground.
+        {"testElementalGearAndDungeons", 278768},
+        // Twelve dimension paths, one forge recipe listed with its steel output.
+        {"testCrafting", 304},
+        // One controller run per moveset and gravity: 15 runs.
+        {"testPortalGun", 645},
+        // One check per size code: 256.
+        {"testCruciblePlatforms", 278},
+        {"testLiquidLubeCrucible", 3237},
+        {"testGraphicsPreset", 59},
+        // With the two instrument fonts and the optional probe left unset.
+        {"testMusic", 508},
+        // 31 further gun takes and 11 loop beds.
+        {"testDimensionalGunSounds", 137},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
