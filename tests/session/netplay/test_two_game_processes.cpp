@@ -1182,7 +1182,12 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
             ::close(toHost[1]);
             ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
             twoGamesHome(root, "host");
-            return runStandingHost(twoGamesHostArgs(port), toHost[0], 3 * kTwoGamesDeadline);
+            // The test's own seed, so that every run pillars on the same ground: under a fresh
+            // one a run could start under a tree and spend its time looking for the sky.
+            Args args = twoGamesHostArgs(port);
+            args.serverWorld = paths::worldDir("two-games-honest");
+            args.serverSeed = kTwoGamesSeed;
+            return runStandingHost(args, toHost[0], 3 * kTwoGamesDeadline);
         },
         rig.hostLog());
     ASSERT_GE(host, 0);
@@ -2933,7 +2938,10 @@ struct LedgeTrip {
             }
             break;
         case Step::Walk: {
-            // Half a second each way in each of four directions, at a walk.
+            // Half a second each way in each of four directions, at a walk. The drop is on the
+            // rim's -x side: that way is walked only coming back, so the lag of a slow frame's
+            // turn never carries the body past where it landed.
+            static constexpr float kLegYaw[8] = {0.0f, 180.0f, 90.0f, 270.0f, 270.0f, 90.0f, 0.0f, 180.0f};
             const int leg = static_cast<int>(t / 0.5);
             if (!alive(s) || s.world.activeDim != DimId::Inferno || p.pos.y < landed.y - 0.5f) {
                 note(s, "fell walking off its landing");
@@ -2941,7 +2949,7 @@ struct LedgeTrip {
             } else if (leg >= 8) {
                 begin(s, Step::Back);
             } else {
-                p.camera.yaw = 90.0f * static_cast<float>(leg / 2) + (leg % 2 == 1 ? 180.0f : 0.0f);
+                p.camera.yaw = kLegYaw[leg];
                 p.camera.pitch = 0.0f;
                 p.syncCamera();
                 s.input.scripted.keys[kTripKeyW] = 1;
