@@ -31,6 +31,7 @@
 #include "server/ContainerMachines.h"
 #include "server/ChangedContainers.h"
 #include "server/DimensionTable.h"
+#include "server/GuestChamberRuns.h"
 #include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "session/view/FrameGrading.h"
@@ -404,6 +405,11 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     r.gun = &s.world.portalGun.liquid;
     s.worldPassContext.glowBoxes = &s.chamberGlowBoxes;
     updateActiveWorld(r, now, dt, liftCooldown);
+    // The chambers the guests stand in, but the one the host's player is in.
+    Dimension* here = currentDimension(t);
+    if (s.world.host && !r.client && here != nullptr && here->id == DimId::Crucible)
+        runGuestChambers(s.world, *here, s.world.guestChambers,
+                         s.world.args.dedicated ? -1 : s.world.activeWorld.shownChamber, now, dt);
     s.chamberGlowBoxes.clear();
     if (s.world.activeWorld.shownChamber >= 0)
         chamberGlowBoxes(s.chamberGlowBoxes, r, s.world.activeWorld.shownChamber,

@@ -1,0 +1,84 @@
+#include "server/GuestChamberRuns.h"
+
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "net/Host.h"
+#include "server/ChamberDevices.h"
+#include "server/ChamberRun.h"
+#include "server/WorldSession.h"
+
+#include <vector>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint8_t kTurretShot = 255; // no mob's kind: the chamber's own fire
+
+// The body a chamber's devices see: the first guest standing in it.
+Player standInFor(const net::PlayerState& g)
+{
+    Player p;
+    p.pos = g.pos;
+    p.vel = g.vel;
+    p.onGround = g.onGround();
+    p.mode = static_cast<GameMode>(g.gameMode);
+    p.health = g.health;
+    p.maxHealth = g.maxHealth;
+    if (g.bodyShape.x > 0.0f && g.bodyShape.y > 0.0f && g.bodyShape.z > 0.0f)
+        p.size = g.bodySize();
+    return p;
+}
+
+} // namespace
+
+void runGuestChambers(WorldSession& w, Dimension& wing, GuestChamberRuns& runs, int hostChamber, double now, float dt)
+{
+    if (!w.host || wing.id != DimId::Crucible || !wing.entities)
+        return;
+    net::Host& h = *w.host;
+    std::map<int, net::PlayerState> occupied; // chamber -> the guest whose body runs it
+    for (const net::PlayerState& g : h.remoteStates()) {
+        if (g.dimension != static_cast<uint8_t>(DimId::Crucible))
+            continue;
+        const int c = runs.layout.chamberAt(g.pos);
+        if (c >= 0 && c != hostChamber)
+            occupied.emplace(c, g);
+    }
+    // A chamber no guest stands in any more starts over at the next visit.
+    for (auto it = runs.chambers.begin(); it != runs.chambers.end();)
+        it = occupied.count(it->first) != 0 ? std::next(it) : runs.chambers.erase(it);
+    if (occupied.empty())
+        return;
+
+    DimensionTable table = dimensionTable(w);
+    table.activeDim = DimId::Crucible;
+    EntityManager& m = *wing.entities;
+    const auto savedHurt = m.onPlayerHurt;
+    for (const auto& [c, guest] : occupied) {
+        auto [entry, fresh] = runs.chambers.try_emplace(c);
+        ActiveWorldState& state = entry->second;
+        Player body = standInFor(guest);
+        if (fresh) {
+            state.run.chamber = c;
+            state.run.lastPlayerPos = body.pos;
+        }
+        ActiveWorldRefs r(table, body, runs.inventory, runs.level, runs.events, state);
+        r.layout = runs.layout;
+        r.recordEdit = [&w](DimId dim, const glm::ivec3& cell, BlockId block, uint8_t st) {
+            w.edits.recordBlockEdit(dim, cell, block, st, 0);
+        };
+        // A turret's hit lands on the guest it aims at, never on the host's player.
+        const uint8_t id = guest.playerId;
+        m.onPlayerHurt = [&h, id](float damage, const glm::vec3& from) { h.sendHurt(id, damage, from, kTurretShot); };
+        chamberPropsFrame(r, c, now, dt);
+        chamberButtons(r, c);
+        chamberDevices(r, c, now, dt);
+        state.run.lastPlayerPos = body.pos;
+    }
+    m.onPlayerHurt = savedHurt;
+    runs.events.pending.clear();
+}
+
+} // namespace tevak2
