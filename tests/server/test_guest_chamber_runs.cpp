@@ -19,11 +19,13 @@
 #include "world/Chunk.h"
 #include "world/World.h"
 #include "world/crucible/CrucibleChambers.h"
+#include "world/crucible/CrucibleTurretAim.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -237,4 +239,58 @@ TEST(GuestChamberRuns, AGuestOnAButtonOpensItsDoorInTheHostsWorldAndItsOwn)
                               e.dimension == static_cast<uint8_t>(DimId::Crucible));
     }
     EXPECT_TRUE(heard);
+}
+
+namespace guestchamberruns {
+
+bool airAt(const glm::vec3& p)
+{
+    uint8_t state = 0;
+    return crucible::blockAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+                             static_cast<int>(std::floor(p.z)), state) == 0;
+}
+
+// A spot a few blocks in front of a turret of some chamber, with nothing
+// between its eye and a body standing there.
+bool inFrontOfATurret(glm::vec3& spot)
+{
+    for (int k = 0; k < 24; ++k)
+        for (const crucible::Turret& t : crucible::chamber(k).turrets) {
+            const glm::vec3 facing = facingDir(t.yaw);
+            for (float d = 3.0f; d <= 7.0f; d += 1.0f) {
+                const glm::vec3 at = t.pos + facing * d;
+                const glm::vec3 eye = t.pos + glm::vec3(0.0f, 0.92f, 0.0f);
+                const glm::vec3 aim = at + glm::vec3(0.0f, 1.35f, 0.0f);
+                bool clear = crucible::chamberAt(at) == k && !airAt(at - glm::vec3(0.0f, 0.5f, 0.0f));
+                for (float f = 0.1f; f < 0.95f && clear; f += 0.05f)
+                    clear = airAt(eye + (aim - eye) * f);
+                if (clear) {
+                    spot = at;
+                    return true;
+                }
+            }
+        }
+    return false;
+}
+
+} // namespace guestchamberruns
+
+TEST(GuestChamberRuns, ATurretShootsTheGuestItSeesAndNeverTheHostsPlayer)
+{
+    using namespace guestchamberruns;
+    glm::vec3 spot(0.0f);
+    ASSERT_TRUE(inFrontOfATurret(spot));
+    WingRig rig({spot});
+    ASSERT_TRUE(rig.ready);
+    int hostHurts = 0;
+    rig.wing->entities->onPlayerHurt = [&hostHurts](float, const glm::vec3&) { ++hostHurts; };
+    float taken = 0.0f;
+    for (int i = 0; i < 8 && taken <= 0.0f; ++i) {
+        rig.steps(0.5);
+        for (const net::HurtEvent& e : rig.guests[0]->drainHurts())
+            taken += e.damage;
+    }
+    EXPECT_GT(taken, 0.0f) << "the guest in the turret's sight is shot";
+    EXPECT_EQ(hostHurts, 0);
+    ASSERT_TRUE(static_cast<bool>(rig.wing->entities->onPlayerHurt)) << "the host's own hook is kept";
 }
