@@ -137,6 +137,8 @@ void chamberDoors(ActiveWorldRefs& r, Dimension* d, const crucible::Chamber& ch)
             const DevBox doorway{glm::vec3(door.lo), glm::vec3(door.hi + 1)};
             if (!open) {
                 bool blocked = devOverlap(devBoxOf(r.player.pos, r.player.size), doorway);
+                for (const GuestBody& g : r.guestBodies)
+                    blocked = blocked || devOverlap(devBoxOf(g.feet, g.size), doorway);
                 if (d->entities)
                     for (const Entity& e : d->entities->entities())
                         blocked = blocked || (e.alive &&
@@ -542,6 +544,8 @@ void chamberButtons(ActiveWorldRefs& r, int c)
         };
         bool on = b.kind != crucible::ButtonKind::Socket && r.player.mode != GameMode::Spectator &&
                   overlapsCell(r.player.pos, r.player.size.x * 0.5f);
+        for (const GuestBody& g : r.guestBodies)
+            on = on || (b.kind != crucible::ButtonKind::Socket && overlapsCell(g.feet, g.size.x * 0.5f));
         if (d != nullptr && d->entities)
             for (const Entity& e : d->entities->entities())
                 if (e.alive && e.type == EntityType::CrucibleCube && !e.heldByPlayer && overlapsCell(e.pos, e.size.x * 0.5f)) {

@@ -26,25 +26,34 @@ Player standInFor(const net::PlayerState& g)
     p.mode = static_cast<GameMode>(g.gameMode);
     p.health = g.health;
     p.maxHealth = g.maxHealth;
-    if (g.bodyShape.x > 0.0f && g.bodyShape.y > 0.0f && g.bodyShape.z > 0.0f)
-        p.size = g.bodySize();
+    p.size = guestBody(g).size;
     return p;
 }
 
 } // namespace
+
+GuestBody guestBody(const net::PlayerState& g)
+{
+    GuestBody b;
+    b.feet = g.pos;
+    if (g.bodyShape.x > 0.0f && g.bodyShape.y > 0.0f && g.bodyShape.z > 0.0f)
+        b.size = g.bodySize();
+    return b;
+}
 
 void runGuestChambers(WorldSession& w, Dimension& wing, GuestChamberRuns& runs, int hostChamber, double now, float dt)
 {
     if (!w.host || wing.id != DimId::Crucible || !wing.entities)
         return;
     net::Host& h = *w.host;
-    std::map<int, net::PlayerState> occupied; // chamber -> the guest whose body runs it
+    // By chamber, its guests; the first one's body runs it.
+    std::map<int, std::vector<net::PlayerState>> occupied;
     for (const net::PlayerState& g : h.remoteStates()) {
         if (g.dimension != static_cast<uint8_t>(DimId::Crucible))
             continue;
         const int c = runs.layout.chamberAt(g.pos);
         if (c >= 0 && c != hostChamber)
-            occupied.emplace(c, g);
+            occupied[c].push_back(g);
     }
     // A chamber no guest stands in any more starts over at the next visit.
     for (auto it = runs.chambers.begin(); it != runs.chambers.end();)
@@ -56,7 +65,8 @@ void runGuestChambers(WorldSession& w, Dimension& wing, GuestChamberRuns& runs, 
     table.activeDim = DimId::Crucible;
     EntityManager& m = *wing.entities;
     const auto savedHurt = m.onPlayerHurt;
-    for (const auto& [c, guest] : occupied) {
+    for (const auto& [c, here] : occupied) {
+        const net::PlayerState& guest = here.front();
         auto [entry, fresh] = runs.chambers.try_emplace(c);
         ActiveWorldState& state = entry->second;
         Player body = standInFor(guest);
@@ -66,6 +76,9 @@ void runGuestChambers(WorldSession& w, Dimension& wing, GuestChamberRuns& runs, 
         }
         ActiveWorldRefs r(table, body, runs.inventory, runs.level, runs.events, state);
         r.layout = runs.layout;
+        for (size_t i = 1; i < here.size(); ++i)
+            if (here[i].gameMode != static_cast<uint8_t>(GameMode::Spectator))
+                r.guestBodies.push_back(guestBody(here[i]));
         r.recordEdit = [&w](DimId dim, const glm::ivec3& cell, BlockId block, uint8_t st) {
             w.edits.recordBlockEdit(dim, cell, block, st, 0);
         };

@@ -8,6 +8,7 @@
 
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
+#include "net/PlayerState.h"
 #include "server/ActiveWorld.h"
 #include "server/WorldEvents.h"
 
@@ -28,6 +29,9 @@ struct GuestChamberRuns {
     Inventory inventory;
     WorldEvents events;
 };
+
+// The body of a guest's replicated state (its shape, else the standing one).
+GuestBody guestBody(const net::PlayerState& g);
 
 // One frame of every wing chamber a guest stands in but the host player's own
 // (hostChamber, whose run the host's update keeps; -1 none). Only on a host.

@@ -728,3 +728,32 @@ TEST(ChamberDevices, ATurretAimsAtTheBodyOfASubjectOnGel)
         EXPECT_GT(glm::dot(laserDir(t->cosmeticColor), glm::normalize(aim - muzzle)), 0.999f);
     }
 }
+
+// A hosting game's guests in the chamber the host's player tests: each that
+// plays presses a switch and holds a closing door as the player does; a
+// socket still takes only cubes.
+TEST(ChamberDevices, AGuestInTheHostsChamberPressesSwitchesAndHoldsADoorway)
+{
+    DeviceRig rig(0);
+    const crucible::Chamber& c0 = crucible::chamber(0);
+    rig.frame();
+    ASSERT_EQ(rig.at(c0.doors[0].lo), BlockId::CrucibleDoor);
+    rig.refs.guestBodies = {GuestBody{onCell(c0.buttons[0].pos)}};
+    rig.frame();
+    EXPECT_EQ(rig.state.run.pressedButtons, 1u) << "the guest's feet on the switch";
+    EXPECT_EQ(rig.at(c0.doors[0].lo), BlockId::Air);
+    // The guest steps into the doorway as the switch is let go.
+    rig.refs.guestBodies = {GuestBody{glm::vec3(c0.doors[0].lo) + glm::vec3(0.5f, 0.0f, 0.5f)}};
+    rig.frame();
+    EXPECT_EQ(rig.state.run.pressedButtons, 0u);
+    EXPECT_EQ(rig.at(c0.doors[0].lo), BlockId::Air) << "the door waits for the guest in its way";
+    rig.refs.guestBodies.clear();
+    rig.frame();
+    EXPECT_EQ(rig.at(c0.doors[0].lo), BlockId::CrucibleDoor);
+
+    DeviceRig socket(8);
+    const crucible::Chamber& c8 = crucible::chamber(8);
+    socket.refs.guestBodies = {GuestBody{onCell(c8.buttons[0].pos)}};
+    socket.frame();
+    EXPECT_EQ(socket.state.run.pressedButtons, 0u) << "a socket ignores a guest too";
+}

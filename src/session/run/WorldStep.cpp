@@ -334,8 +334,11 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     // The guests in the host's own shared world (a run or a pocket is each its own).
     if (s.world.host && s.world.activeDim != DimId::Dungeon && s.world.activeDim != DimId::JorvPocket)
         for (const net::PlayerState& g : s.world.host->remoteStates())
-            if (g.dimension == static_cast<uint8_t>(s.world.activeDim))
+            if (g.dimension == static_cast<uint8_t>(s.world.activeDim)) {
                 r.guestsHere.push_back(g.pos);
+                if (g.gameMode != static_cast<uint8_t>(GameMode::Spectator))
+                    r.guestBodies.push_back(guestBody(g));
+            }
     r.pairs = &s.world.portalGun.pairs;
     r.controller = s.controller.get();
     r.input = &s.input;
