@@ -61,6 +61,24 @@ bool heldDoorChamber(int& chamberOut, int& buttonOut, int& doorOut)
     return false;
 }
 
+// A chamber whose door one floor switch latches open.
+bool latchedDoorChamber(int& chamberOut, int& buttonOut, int& doorOut)
+{
+    for (int k = 0; k < 24; ++k) {
+        const crucible::Chamber& c = crucible::chamber(k);
+        for (size_t d = 0; d < c.doors.size() && d < 8; ++d)
+            for (size_t b = 0; b < c.buttons.size() && b < 8; ++b)
+                if (c.doors[d].buttons == (1u << b) && c.doors[d].mode == crucible::DoorMode::Latched &&
+                    c.buttons[b].kind != crucible::ButtonKind::Socket) {
+                    chamberOut = k;
+                    buttonOut = static_cast<int>(b);
+                    doorOut = static_cast<int>(d);
+                    return true;
+                }
+    }
+    return false;
+}
+
 struct WingRig {
     WorldSession w;
     std::vector<std::unique_ptr<net::Client>> guests;
@@ -114,6 +132,28 @@ struct WingRig {
         for (auto& g : guests)
             g->disconnect();
         w.host->stop();
+    }
+    // The host puts guest i there and sees it there.
+    bool place(size_t i, const glm::vec3& at)
+    {
+        if (!w.host->transitionClient(guests[i]->myId(), static_cast<uint8_t>(DimId::Crucible), at))
+            return false;
+        guestStates[i].pos = at;
+        return frameUntil([&] {
+            for (const net::PlayerState& p : w.host->remoteStates())
+                if (p.playerId == guests[i]->myId())
+                    return glm::distance(p.pos, at) < 0.01f;
+            return false;
+        });
+    }
+    bool doorIs(const crucible::Door& d, BlockId b) const
+    {
+        for (int y = d.lo.y; y <= d.hi.y; ++y)
+            for (int z = d.lo.z; z <= d.hi.z; ++z)
+                for (int x = d.lo.x; x <= d.hi.x; ++x)
+                    if (wing->world.getBlock(x, y, z) != b)
+                        return false;
+        return true;
     }
     // The wing's own blocks in the chunks of the spot's chamber.
     void layChambersAround(const glm::vec3& at)
@@ -293,4 +333,31 @@ TEST(GuestChamberRuns, ATurretShootsTheGuestItSeesAndNeverTheHostsPlayer)
     EXPECT_GT(taken, 0.0f) << "the guest in the turret's sight is shot";
     EXPECT_EQ(hostHurts, 0);
     ASSERT_TRUE(static_cast<bool>(rig.wing->entities->onPlayerHurt)) << "the host's own hook is kept";
+}
+
+TEST(GuestChamberRuns, AChamberKeepsItsRunWhileAGuestStaysAndStartsOverOnceAllLeft)
+{
+    using namespace guestchamberruns;
+    int k = -1, button = -1, door = -1;
+    ASSERT_TRUE(latchedDoorChamber(k, button, door));
+    const crucible::Chamber& ch = crucible::chamber(k);
+    const crucible::Door& d = ch.doors[static_cast<size_t>(door)];
+    const glm::ivec3 cell = ch.buttons[static_cast<size_t>(button)].pos;
+    const glm::vec3 onButton(cell.x + 0.5f, static_cast<float>(cell.y), cell.z + 0.5f);
+    const int away = k == 0 ? 1 : 0;
+    // Two guests in the chamber: the second, not the one whose body runs it, steps on the switch.
+    WingRig rig({ch.start, onButton});
+    ASSERT_TRUE(rig.ready);
+    rig.steps(0.5);
+    EXPECT_TRUE(rig.doorIs(d, BlockId::Air)) << "any guest of the chamber presses its switch";
+    ASSERT_TRUE(rig.place(1, ch.start));
+    rig.steps(1.0);
+    EXPECT_TRUE(rig.doorIs(d, BlockId::Air)) << "latched while the guests stay";
+    // Both go to another chamber and come back: the chamber starts over.
+    ASSERT_TRUE(rig.place(0, startOf(away)));
+    ASSERT_TRUE(rig.place(1, startOf(away)));
+    rig.steps(0.5);
+    ASSERT_TRUE(rig.place(0, ch.start));
+    rig.steps(0.5);
+    EXPECT_TRUE(rig.doorIs(d, BlockId::CrucibleDoor)) << "a new visit finds the door shut";
 }
