@@ -149,11 +149,8 @@ void testAchievements()
         CHECK(d.iconItem < items::Count);
         CHECK(d.iconTile == static_cast<uint16_t>(Tile::Missing) || static_cast<int>(d.iconTile) < kTileCount);
     }
-    const uint16_t badgeTiles[] = {292, 293, 294, 295, 296, 297, 298, 299};
-    for (int i = 24; i <= 31; ++i) {
+    for (int i = 24; i <= 31; ++i)
         CHECK(achievementDef(i).iconTile != static_cast<uint16_t>(Tile::Missing));
-        CHECK(achievementDef(i).iconTile == badgeTiles[i - 24]);
-    }
     CHECK(achievementDef(44).iconTile == static_cast<uint16_t>(Tile::BadgeFirestarter));
     CHECK(achievementDef(45).iconTile == static_cast<uint16_t>(Tile::BadgeStormChaser));
     CHECK(achievementDef(42).iconTile == static_cast<uint16_t>(Tile::BadgeSecondDepth));

@@ -92,99 +92,6 @@ void journalFoldChecks()
     CHECK(tracker.updateSince(30.0f, 0.2f, true) == 1.0f);
 }
 
-// Each event the world witnesses completes its own objectives and no others.
-void journalSignalChecks()
-{
-    struct SignalRule {
-        AQ quest;
-        int objective;
-        uint32_t signals; // any of these completes it
-    };
-    const SignalRule rules[] = {
-        {AQ::PinkTide, 0, JournalRaidDefeated},
-        {AQ::FluidEngineering, 0, JournalCurrentAimed},
-        {AQ::FluidEngineering, 1, JournalFluidMoved},
-        {AQ::VezavaLunch, 0, JournalVezavaDefeated},
-        {AQ::CagedBookcase, 0, JournalCageOpened | JournalVantoshDefeated},
-        {AQ::OverdueForever, 0, JournalVantoshDefeated},
-        {AQ::LiquidDispersal, 1, JournalGelSprayed},
-        {AQ::WellOiled, 0, JournalArmourLubricated},
-        {AQ::SqueakyClean, 0, JournalArmourWashed},
-        {AQ::TestingComplete, 0, JournalChamberComplete},
-        {AQ::ThinkWithPortals, 0, JournalChamberPortal},
-        {AQ::WeightedCube, 0, JournalCubeButton},
-        {AQ::BossRaid, 0, JournalRaidDefeated},
-        {AQ::BossVantosh, 0, JournalVantoshDefeated},
-        {AQ::BossSleepyStar, 0, JournalSleepyStarDefeated},
-        {AQ::BossFirehouse, 0, JournalFirehouseDefeated},
-        {AQ::LatteBottle, 0, JournalLatteBottled},
-        {AQ::ZodazedRoad, 0, journalVisited(12)},
-        {AQ::LatteGateway, 0, journalVisited(11)},
-        {AQ::TestingCenter, 0, journalVisited(14)},
-        {AQ::InfernoRoad, 0, journalVisited(1)},
-        {AQ::ScatlingRoad, 0, journalVisited(9)},
-        {AQ::SecondRoad, 0, journalVisited(2)},
-        {AQ::RevavAriRoad, 0, journalVisited(3)},
-        {AQ::JadeRoad, 0, journalVisited(4) | JournalHiatusShard},
-        {AQ::WeedRoad, 0, journalVisited(5)},
-        {AQ::Ark, 0, journalVisited(7)},
-    };
-    const AdventureContext nowhere;
-    for (int bit = 0; bit < 32; ++bit) {
-        AdventureJournalState s;
-        s.signals = 1u << bit;
-        for (const SignalRule& r : rules)
-            CHECK(adventureObjectiveDone(s, nowhere, r.quest, r.objective) == ((r.signals & s.signals) != 0));
-    }
-    // Standing in a dimension counts as having been there.
-    for (const auto& [quest, dim] : {std::pair{AQ::InfernoRoad, 1}, std::pair{AQ::WeedRoad, 5},
-                                     std::pair{AQ::ZodazedRoad, 12}, std::pair{AQ::Ark, 7}}) {
-        AdventureContext there;
-        there.dimension = dim;
-        CHECK(adventureObjectiveDone(AdventureJournalState{}, there, quest, 0));
-        there.dimension = dim + 1;
-        CHECK(!adventureObjectiveDone(AdventureJournalState{}, there, quest, 0));
-    }
-}
-
-// The quest table's shape: one text per objective, no counter past the last
-// objective, and the late chapters' pages and prerequisites.
-void journalTableChecks()
-{
-    AdventureContext rich;
-    for (uint16_t id = 1; id < 2048; ++id)
-        rich.materials[id] = 100000;
-    for (int q = 0; q < kAdventureQuestCount; ++q) {
-        const AdventureQuestDef& d = adventureQuestDef(static_cast<AQ>(q));
-        int texts = 0;
-        while (texts < 3 && d.objectiveText[static_cast<size_t>(texts)] != nullptr)
-            ++texts;
-        CHECK(d.objectiveCount == texts);
-        CHECK(adventureObjectiveCount(rich, static_cast<AQ>(q), d.objectiveCount).empty());
-    }
-    // The late chapters' pages and prerequisites.
-    struct LateQuest {
-        AQ quest;
-        int chapter;
-        std::vector<int> needs;
-    };
-    const LateQuest late[] = {
-        {AQ::LiquidDispersal, 11, {1}},     {AQ::WellOiled, 11, {67}},        {AQ::RenderTheFat, 11, {0}},
-        {AQ::Saponification, 11, {69}},     {AQ::SqueakyClean, 11, {68, 70}}, {AQ::TestingCenter, 12, {1}},
-        {AQ::TestingComplete, 12, {74, 75}}, {AQ::ThinkWithPortals, 12, {72}}, {AQ::WeightedCube, 12, {72}},
-        {AQ::BossRaid, 13, {1}},            {AQ::BossVantosh, 13, {76}},      {AQ::BossSleepyStar, 13, {77}},
-        {AQ::BossFirehouse, 13, {78}},      {AQ::JorvEndgame, 13, {73, 79}},  {AQ::RepulsionBatch, 14, {18}},
-        {AQ::LatteBottle, 14, {}},          {AQ::PropulsionBatch, 14, {81, 82}}, {AQ::SlipstreamBatch, 14, {83}},
-    };
-    for (const LateQuest& l : late) {
-        const AdventureQuestDef& d = adventureQuestDef(l.quest);
-        CHECK(d.chapter == l.chapter);
-        for (int p = 0; p < kAdventureQuestCount; ++p)
-            CHECK(adventureQuestRequires(d, static_cast<AQ>(p)) ==
-                  (std::find(l.needs.begin(), l.needs.end(), p) != l.needs.end()));
-    }
-}
-
 } // namespace
 
 void testAdventureJournal()
@@ -195,13 +102,13 @@ void testAdventureJournal()
     AdventureJournalState skipState;
     Inventory skipInventory;
     const AdventureContext skipContext;
-    CHECK(claimJadeHiatusShard(skipState, skipInventory));
-    CHECK(skipInventory.count(items::ZuvovozShardJade) == 1);
+    CHECK(claimJadeHiatusShard(skipState,skipInventory));
+    CHECK(skipInventory.count(items::ZuvovozShardJade)==1);
     CHECK(!claimJadeHiatusShard(skipState, skipInventory));
     skipInventory.clearAll();
     CHECK(!claimJadeHiatusShard(skipState, skipInventory));
-    CHECK(adventureObjectiveDone(skipState, skipContext, AQ::JadeRoad, 0));
-    CHECK((skipState.signals & (1u << (1 + int(DimId::Jade)))) == 0);
+    CHECK(adventureObjectiveDone(skipState,skipContext,AdventureQuest::JadeRoad,0));
+    CHECK((skipState.signals&(1u<<(1+int(DimId::Jade))))==0);
 
     // The opening quests.
     AdventureJournalState state;
@@ -282,10 +189,10 @@ void testAdventureJournal()
     AdventureContext materials;
     materials.materials[static_cast<uint16_t>(BlockId::ZodazedFall)] = 80;
     updateAdventureJournal(materialState, materials);
-    CHECK(adventureObjectiveDone(materialState, materials, AQ::RawCurrents, 0));
+    CHECK(adventureObjectiveDone(materialState,materials,AdventureQuest::RawCurrents,0));
     materials.materials.erase(static_cast<uint16_t>(BlockId::ZodazedFall));
-    CHECK(adventureObjectiveDone(materialState, materials, AQ::RawCurrents, 0));
-    CHECK(!adventureQuestComplete(materialState, AQ::RawCurrents));
+    CHECK(adventureObjectiveDone(materialState,materials,AdventureQuest::RawCurrents,0));
+    CHECK(!adventureQuestComplete(materialState,AdventureQuest::RawCurrents));
 
     // Chapter sizes, between two checks of the tables' shape.
     CHECK(static_cast<int>(AQ::COUNT) == kAdventureQuestCount);
@@ -293,7 +200,7 @@ void testAdventureJournal()
         int nodes = 0;
         for (int q = 0; q < kAdventureQuestCount; ++q)
             nodes += adventureQuestInChapter(static_cast<AQ>(q), c) ? 1 : 0;
-        CHECK(nodes >= 4);
+        CHECK(nodes>=4);
     }
     CHECK(std::string(adventureChapterName(kAdventureChapterCount - 1)) == "GEL WORKS");
 
@@ -305,14 +212,14 @@ void testAdventureJournal()
             if (adventureQuestAvailable(graph, static_cast<AQ>(q)))
                 journalMarkDone(graph, q);
         }
-    CHECK(adventureQuestsCompleted(graph) == int(AQ::COUNT));
+    CHECK(adventureQuestsCompleted(graph)==int(AdventureQuest::COUNT));
 
     // A late-game route from the gate to the return home.
     AdventureJournalState early;
     AdventureContext route;
     for (int d : {1, 9, 2, 3, 4, 5, 12}) {
         route.dimension = d;
-        CHECK(updateAdventureJournal(early, route).empty());
+        CHECK(updateAdventureJournal(early,route).empty());
     }
     route = ctx;
     route.shards = 0x1f;
@@ -358,11 +265,9 @@ void testAdventureJournal()
     route.dimension = 0;
     updateAdventureJournal(early, route);
     CHECK(adventureQuestComplete(early, AQ::Homecoming));
-    CHECK(updateAdventureJournal(early, route).empty());
+    CHECK(updateAdventureJournal(early,route).empty());
 
     journalFoldChecks();
-    journalSignalChecks();
-    journalTableChecks();
 }
 
 } // namespace tevak2

@@ -21,14 +21,6 @@ namespace {
 
 using ShellRole = menukit::MaterialRole;
 
-// The cue index of a boot never falls as its time grows by 0.05 s.
-template <typename StepFn>
-void checkCueSweep(float duration, StepFn step)
-{
-    for (float t = 0.0f; t < duration; t += 0.05f)
-        CHECK(step(t) <= step(t + 0.05f));
-}
-
 // A 0.01 s sweep over [0, duration]; returns the last step seen.
 template <typename StepFn>
 int sweepCues(float duration, StepFn step)
@@ -100,15 +92,18 @@ void checkShellTimelines()
     CHECK(std::string(whitespace::bootLine(3)) == "voxels.");
     CHECK(whitespace::toneStep(0.0f) == -1);
     CHECK(whitespace::toneStep(whitespace::bootDuration()) == whitespace::bootLineCount() + 1);
-    checkCueSweep(whitespace::bootDuration(), whitespace::toneStep);
+    for (float t = 0.0f; t < whitespace::bootDuration(); t += 0.05f)
+        CHECK(whitespace::toneStep(t) <= whitespace::toneStep(t + 0.05f));
     CHECK(whitespace::bootDuration() > 6.0f && whitespace::bootDuration() < 12.0f);
     CHECK(!whitespace::windowOpen());
 
-    checkCueSweep(ribbonmenu::bootDuration(), ribbonmenu::toneStep);
+    for (float t = 0.0f; t < ribbonmenu::bootDuration(); t += 0.05f)
+        CHECK(ribbonmenu::toneStep(t) <= ribbonmenu::toneStep(t + 0.05f));
     CHECK(ribbonmenu::toneStep(0.0f) == -1 && ribbonmenu::toneStep(ribbonmenu::bootDuration()) == 2);
     CHECK(std::string(ribbonmenu::warningText()).find("DO NOT EMBELLISH") != std::string::npos);
 
-    checkCueSweep(material::bootDuration(), material::toneStep);
+    for (float t = 0.0f; t < material::bootDuration(); t += 0.05f)
+        CHECK(material::toneStep(t) <= material::toneStep(t + 0.05f));
     CHECK(material::toneStep(material::bootDuration()) == 2);
 
     CHECK(orbital::pickedTrack() == -1);
@@ -157,12 +152,11 @@ void checkNamesSettingsAndRotation()
     for (int start = 0; start < 256; ++start) {
         uint8_t seen = static_cast<uint8_t>(start);
         for (int j = 0; j < 8; ++j) {
-            const uint8_t before = seen;
             const BootShell next = automaticBootShell(seen, static_cast<uint64_t>(start) + 1579u * static_cast<uint64_t>(j));
-            if (before == 255)
+            if (seen == 255)
                 CHECK(next == BootShell::Tonal3);
             else
-                CHECK((before & bootShellBit(next)) == 0);
+                CHECK((seen & bootShellBit(next)) == 0);
             seen = static_cast<uint8_t>(seen | bootShellBit(next));
         }
         CHECK(seen == 255);
@@ -199,7 +193,8 @@ void checkHerocardTimeline()
     CHECK(herocard::frameAt(2.0f).splat > 0.99f);
     CHECK(herocard::frameAt(2.0f).fadeOut == 0.0f);
     CHECK(herocard::frameAt(herocard::duration()).fadeOut > 0.99f);
-    CHECK(sweepCues(herocard::duration(), herocard::toneStep) == 3);
+    const int last = sweepCues(herocard::duration(), herocard::toneStep);
+    CHECK(last == 3);
     CHECK(herocard::toneStep(0.0f) == -1);
 
     const float w1 = herocard::wordmarkCapHeight("TEVAK 2", 600.0f);
@@ -226,7 +221,8 @@ void checkBootTimelines()
     for (const TimelineRow& row : rows) {
         const float d = row.duration();
         CHECK(d > row.low && d < row.high);
-        CHECK(sweepCues(d, row.step) == row.final);
+        const int last = sweepCues(d, row.step);
+        CHECK(last == row.final);
         CHECK(row.step(0.0f) == -1);
         if (row.step == orbital::toneStep)
             CHECK(orbital::toneStep(orbital::bootDuration() - 0.01f) == 4);
@@ -271,12 +267,13 @@ std::vector<glm::vec4> skinPalette()
 
 void checkShellMenuLooks()
 {
+    const auto lum = [](const glm::vec4& c) { return shellLuma(c); };
     CHECK(menukit::skin() == menukit::Skin::Ribbonmenu);
     CHECK(!menukit::lightSkin());
     menukit::setSkin(menukit::Skin::Orbital);
     CHECK(menukit::skin() == menukit::Skin::Orbital && menukit::lightSkin());
-    CHECK(shellLuma(menukit::colSurface()) > 0.75f);
-    CHECK(shellLuma(menukit::colText()) < 0.30f);
+    CHECK(lum(menukit::colSurface()) > 0.75f);
+    CHECK(lum(menukit::colText()) < 0.30f);
     const std::vector<glm::vec4> lightPal = skinPalette();
     menukit::setSkin(menukit::Skin::Ribbonmenu);
     const std::vector<glm::vec4> darkPal = skinPalette();
@@ -286,8 +283,8 @@ void checkShellMenuLooks()
         CHECK(std::sqrt(d.r * d.r + d.g * d.g + d.b * d.b) > 0.05f);
     }
     for (int i = 0; i < 5; ++i) {
-        CHECK(shellLuma(darkPal[static_cast<size_t>(i)]) > 0.40f);
-        CHECK(shellLuma(lightPal[static_cast<size_t>(i)]) < 0.55f);
+        CHECK(lum(darkPal[(size_t)i]) > 0.40f);
+        CHECK(lum(lightPal[(size_t)i]) < 0.55f);
     }
     menukit::setSkin(menukit::Skin::Orbital);
     CHECK(menukit::colIcon(1.0f) != menukit::colIcon(0.0f));
@@ -295,12 +292,12 @@ void checkShellMenuLooks()
     CHECK(menukit::mul(menukit::colText(), 0.5f).a == menukit::colText().a * 0.5f);
     menukit::setSkin(menukit::Skin::Portalverse);
     CHECK(!menukit::lightSkin());
-    CHECK(shellLuma(menukit::colText()) - shellLuma(menukit::colSurface()) > 0.45f);
+    CHECK(lum(menukit::colText()) - lum(menukit::colSurface()) > 0.45f);
     menukit::setSkin(menukit::Skin::Corvanel);
     CHECK(menukit::corvanelSkin());
     CHECK(!menukit::lightSkin());
-    CHECK(shellLuma(menukit::colText()) > 0.85f);
-    CHECK(shellLuma(menukit::colSurface()) < 0.30f);
+    CHECK(lum(menukit::colText()) > 0.85f);
+    CHECK(lum(menukit::colSurface()) < 0.30f);
     CHECK(menukit::colBright().g > 0.85f && menukit::colBright().b < 0.20f);
 }
 

@@ -273,12 +273,12 @@ void steroidsAndCage(World& world, CagedAnimalData& cage)
     CHECK(transport.applySteroid(0));
     CHECK(transport.applySteroid(0));
     CHECK(transport.entities()[0].steroidStacks == 1);
-    CHECK(transport.entities()[0].traits == (AnimalTraits{220, 216, 205, 144, 133, 211}));
+    CHECK(transport.entities()[0].traits == (AnimalTraits{220,216,205,144,133,211}));
     CHECK(transport.feedAnimal(0) == AnimalFeedOutcome::Busy);
 
     CHECK(transport.captureAnimal(0, cage));
     CHECK(cage.occupied() && cage.type == (uint8_t)EntityType::Cow);
-    CHECK(cage.traits == (AnimalTraits{220, 216, 205, 144, 133, 211}));
+    CHECK(cage.traits == (AnimalTraits{220,216,205,144,133,211}));
     CHECK(((cage.flags >> 2u) & 0x3Fu) == 1u);
     CHECK(!transport.entities()[0].alive);
 

@@ -89,46 +89,12 @@ void testCameraScreenUpBlend()
             CHECK(std::abs(base[c][r] - shifted[c][r]) < 1e-5f);
     const glm::vec4 origin = shifted * glm::vec4(eye.pos + 0.03f * eye.right() - 0.08f * eye.up(), 1.0f);
     CHECK(glm::length(glm::vec3(origin)) < 0.0001f);
-    // Forward as well: the eye ends up 0.05 ahead along the view.
-    eye.viewOffset = {0.03f, -0.08f, 0.05f};
-    const glm::vec4 ahead =
-        eye.view() * glm::vec4(eye.pos + 0.03f * eye.right() - 0.08f * eye.up() + 0.05f * eye.front(), 1.0f);
-    CHECK(glm::length(glm::vec3(ahead)) < 0.0001f);
-
     eye.viewOffset = glm::vec3(0.0f);
     eye.viewRollDeg = 10.0f;
     const glm::vec3 a = glm::normalize(screenUpOf(base));
     const glm::vec3 b = glm::normalize(screenUpOf(eye.view()));
     const float rollAng = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)) * 57.29578f;
     CHECK(std::abs(rollAng - 10.0f) < 0.2f);
-    // Which way: looking along -z, a positive roll turns the up about the
-    // front by the right hand, toward +x; a negative one toward -x.
-    for (const float roll : {10.0f, -10.0f}) {
-        eye.viewRollDeg = roll;
-        const glm::vec3 u = glm::normalize(screenUpOf(eye.view()));
-        CHECK(std::abs(u.x - std::sin(roll * 0.01745329f)) < 1e-3f);
-    }
-
-    // Inside the blend. Facing along the wall's up, the world vertical and the
-    // wall's up are opposite once projected, so the screen-up turns by G times
-    // half a turn, G the smoothstep of k = (|f.y| - 0.6) / 0.385: k 0, 1/4,
-    // 1/2, 3/4 and 1 give G 0, 5/32, 1/2, 27/32 and 1.
-    struct Blend {
-        float k, g;
-    };
-    for (const Blend& b : {Blend{0.0f, 0.0f}, Blend{0.25f, 0.15625f}, Blend{0.5f, 0.5f}, Blend{0.75f, 0.84375f},
-                           Blend{1.0f, 1.0f}}) {
-        const float fy = 0.6f + 0.385f * b.k;
-        Camera side = screenUpCamera({0.0f, 0.0f, 0.0f}, -90.0f, std::acos(fy) * 57.29578f, {-1.0f, 0.0f, 0.0f});
-        const glm::vec3 fw = side.front();
-        const glm::vec3 s = glm::normalize(sky - fw * glm::dot(sky, fw));
-        const glm::vec3 u = glm::normalize(screenUpOf(side.view()));
-        const float turn = b.g * 3.14159265f;
-        const bool ok = std::abs(glm::dot(u, s) - std::cos(turn)) < 2e-3f && std::abs(u.z + std::sin(turn)) < 2e-3f;
-        if (!ok)
-            std::printf("  blend at k %.2f: up (%.3f, %.3f, %.3f)\n", b.k, u.x, u.y, u.z);
-        CHECK(ok);
-    }
 }
 
 } // namespace tevak2

@@ -103,9 +103,9 @@ void ControllerInputTestAccess::miningTiming()
     const int normal = breakFrames(1.0f, GameMode::Survival);
     const int slow = breakFrames(0.25f, GameMode::Survival);
     const int fast = breakFrames(4.0f, GameMode::Survival);
-    CHECK(normal > 0 && slow == normal && fast == normal);
-    CHECK(breakFrames(.25f, GameMode::Creative) == 1);
-    CHECK(breakFrames(4, GameMode::Creative) == 1);
+    CHECK(normal>0 && slow==normal && fast==normal);
+    CHECK(breakFrames(.25f,GameMode::Creative)==1);
+    CHECK(breakFrames(4,GameMode::Creative)==1);
 
     const int creativeSlow = heldBreaks(0.25f);
     const int creativeNormal = heldBreaks(1.0f);

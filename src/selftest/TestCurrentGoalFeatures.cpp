@@ -75,11 +75,14 @@ void goalSeashells(const WorldGen& gen)
     CHECK(foundSeashell);
     if (!foundSeashell)
         return;
+    const auto localX = goalLocal;
+    const auto localZ = goalLocal;
     const int sy = gen.terrainHeightAt(shellX, shellZ);
-    auto c = goalChunkAt(gen, shellX, shellZ);
+    const std::unique_ptr<Chunk> chunk = goalChunkAt(gen, shellX, shellZ);
+    const Chunk& c = *chunk;
     CHECK(sy >= WorldGen::kSeaLevel);
-    CHECK(c->getBlock(goalLocal(shellX), sy, goalLocal(shellZ)) == BlockId::Sand);
-    CHECK(c->getBlock(goalLocal(shellX), sy + 1, goalLocal(shellZ)) == BlockId::Seashell);
+    CHECK(c.getBlock(localX(shellX), sy, localZ(shellZ)) == BlockId::Sand);
+    CHECK(c.getBlock(localX(shellX), sy + 1, localZ(shellZ)) == BlockId::Seashell);
     const MeshData shellMesh = goalLoneBlockMesh(BlockId::Seashell);
     CHECK(shellMesh.opaqueIdx.size() == 12);
 }
@@ -173,8 +176,11 @@ void goalRudovovSludge(const WorldGen& gen)
     CHECK(foundSludgeColumn);
     if (!foundSludgeColumn)
         return;
-    auto c = goalChunkAt(gen, sx, sz);
-    CHECK(c->getBlock(goalLocal(sx), gen.terrainHeightAt(sx, sz), goalLocal(sz)) == BlockId::Sludge);
+    const auto localX = goalLocal;
+    const auto localZ = goalLocal;
+    const std::unique_ptr<Chunk> chunk = goalChunkAt(gen, sx, sz);
+    const Chunk& c = *chunk;
+    CHECK(c.getBlock(localX(sx), gen.terrainHeightAt(sx, sz), localZ(sz)) == BlockId::Sludge);
 }
 
 void goalSludgeLook()
@@ -184,7 +190,7 @@ void goalSludgeLook()
     int tileSize = 0, layers = 0;
     const std::vector<uint8_t> pixels = AtlasBuilder::buildPixels(tileSize, layers);
     const size_t area = static_cast<size_t>(tileSize) * static_cast<size_t>(tileSize);
-    uint64_t sludgeAlpha = 0, sludgeGreen = 0;
+    long long sludgeAlpha = 0, sludgeGreen = 0;
     const size_t base = 256u * area * 4u;
     if (layers > 256 && pixels.size() >= base + area * 4u) {
         for (size_t p = 0; p < area; ++p) {
@@ -192,8 +198,8 @@ void goalSludgeLook()
             sludgeAlpha += pixels[base + p * 4 + 3];
         }
     }
-    CHECK(sludgeAlpha > static_cast<uint64_t>(area) * 220u);
-    CHECK(sludgeGreen > static_cast<uint64_t>(area) * 70u);
+    CHECK(sludgeAlpha > tileSize * tileSize * 220);
+    CHECK(sludgeGreen > tileSize * tileSize * 70);
 }
 
 void goalTevakCreek(const WorldGen& gen)
@@ -225,8 +231,11 @@ void goalTevakCreek(const WorldGen& gen)
     CHECK(foundCreekChannel);
     if (!foundCreekChannel)
         return;
-    auto c = goalChunkAt(gen, cx, cz);
-    CHECK(c->getBlock(goalLocal(cx), gen.terrainHeightAt(cx, cz), goalLocal(cz)) == BlockId::Water);
+    const auto localX = goalLocal;
+    const auto localZ = goalLocal;
+    const std::unique_ptr<Chunk> chunk = goalChunkAt(gen, cx, cz);
+    const Chunk& c = *chunk;
+    CHECK(c.getBlock(localX(cx), gen.terrainHeightAt(cx, cz), localZ(cz)) == BlockId::Water);
 }
 
 void goalCreativeFood()
@@ -281,7 +290,8 @@ void goalKith09()
     CHECK(!s.mobs->entities().empty() && s.mobs->entities()[0].angry);
     for (int m = 0; m < 22; ++m)
         s.step(0.2 + 0.05 * m);
-    CHECK(s.any(EntityType::Fireball));
+    const bool retaliated = s.any(EntityType::Fireball);
+    CHECK(retaliated);
     CHECK(!EntityManager::shouldDropMobItem(EntityType::Kith09, items::Kith09Stick, DimId::Overworld));
     CHECK(EntityManager::shouldDropMobItem(EntityType::Kith09, items::Kith09Stick, DimId::Jade));
 }

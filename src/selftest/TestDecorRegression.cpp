@@ -30,9 +30,9 @@ void uprightPlants()
         auto world = std::make_unique<World>();
         world->setBlock(1, 64, 1, plant);
         MeshData mesh = meshChunkZero(*world);
-        CHECK(mesh.opaque.size() == 16);
+        CHECK(mesh.opaque.size()==16);
         for (const ChunkVertex& v : mesh.opaque)
-            CHECK(v.vCorner() == (v.y() > 64.5f ? 0 : 1));
+            CHECK(v.vCorner()==(v.y()>64.5f ? 0:1));
     }
 }
 
@@ -48,20 +48,21 @@ void joinedCarpets()
             lo = std::min(lo, v.x());
             hi = std::max(hi, v.x());
         }
-        CHECK(std::abs(lo - float(x)) < .001f);
-        CHECK(std::abs(hi - float(std::min(x + 2, 16))) < .001f);
+        CHECK(std::abs(lo-float(x))<.001f);
+        CHECK(std::abs(hi-float(std::min(x+2,16)))<.001f);
     }
 }
 
 void openChairFrame()
 {
-    auto world = std::make_unique<World>();
-    world->setBlock(1, 64, 1, BlockId::Chair);
-    MeshData mesh = meshChunkZero(*world);
-    CHECK(mesh.opaque.size() == 7 * 24);
-    CHECK(!Physics::boxCollides(*world, {{1.4f, 64.1f, 1.4f}, {1.6f, 64.3f, 1.6f}}));
-    CHECK(Physics::boxCollides(*world, {{1.4f, 64.46f, 1.4f}, {1.6f, 64.52f, 1.6f}}));
-    CHECK(!Physics::boxCollides(*world, {{1.4f, 64.84f, 1.79f}, {1.6f, 64.88f, 1.82f}}));
+    auto scene = std::make_unique<World>();
+    World& world = *scene;
+    world.setBlock(1, 64, 1, BlockId::Chair);
+    MeshData mesh = meshChunkZero(world);
+    CHECK(mesh.opaque.size()==7*24);
+    CHECK(!Physics::boxCollides(world,{{1.4f,64.1f,1.4f},{1.6f,64.3f,1.6f}}));
+    CHECK(Physics::boxCollides(world,{{1.4f,64.46f,1.4f},{1.6f,64.52f,1.6f}}));
+    CHECK(!Physics::boxCollides(world,{{1.4f,64.84f,1.79f},{1.6f,64.88f,1.82f}}));
 }
 
 void grassSideOverDirt()
@@ -70,13 +71,11 @@ void grassSideOverDirt()
     const std::vector<uint8_t> pixels = AtlasBuilder::buildPixels(size, layers);
     if (size < 8)
         return;
-    const size_t sz = static_cast<size_t>(size);
     for (int row = 7; row < size; ++row) {
         for (int col = 0; col < size; ++col) {
             for (int ch = 0; ch < 4; ++ch) {
-                const size_t offset = (static_cast<size_t>(row) * sz + static_cast<size_t>(col)) * 4 + ch;
-                CHECK(pixels[size_t(layerOf(Tile::Dirt)) * sz * sz * 4 + offset]
-                      == pixels[size_t(layerOf(Tile::GrassSide)) * sz * sz * 4 + offset]);
+                const size_t offset = static_cast<size_t>((row * size + col) * 4 + ch);
+                CHECK(pixels[size_t(layerOf(Tile::Dirt))*size*size*4+offset]== pixels[size_t(layerOf(Tile::GrassSide))*size*size*4+offset]);
             }
         }
     }

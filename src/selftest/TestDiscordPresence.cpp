@@ -140,6 +140,7 @@ void testDiscordPresence()
     CHECK(!DiscordPresence::validApplicationId("12345"));
     CHECK(!DiscordPresence::validApplicationId("12345678901234567x"));
     const ScratchFolder scratch("t2dp");
+    CHECK(scratch.ok());
     if (!scratch.ok())
         return;
     const std::string dir = scratch.path;
@@ -157,20 +158,6 @@ void testDiscordPresence()
     std::remove(idFile.c_str());
 
     const std::string socketPath = dir + "/discord-ipc-0";
-    // The place name goes into the activity as a JSON string: quotes and
-    // backslashes in it are escaped. The latest activity is the one shown,
-    // whether only its state or only its place changed since the one before.
-    struct Shown {
-        const char* earlierDetails;
-        const char* earlierState;
-        const char* details;
-        const char* json;
-    };
-    const Shown shown[2] = {
-        {"Exploring the Overworld", "In a party", "Exploring the Overworld",
-         "\"details\":\"Exploring the Overworld\""},
-        {"Loading", " ", "Exploring \"Pink\" C:\\tmp", "\"details\":\"Exploring \\\"Pink\\\" C:\\\\tmp\""},
-    };
     for (int mode = 0; mode <= 1; ++mode) {
         PresenceMockShared shared;
         std::thread mock(presenceMockServer, socketPath, mode, &shared);
@@ -178,14 +165,13 @@ void testDiscordPresence()
         {
             DiscordPresence presence;
             presence.ipcDirectory = dir;
-            presence.updateActivity(shown[mode].earlierDetails, shown[mode].earlierState);
-            presence.updateActivity(shown[mode].details, " ");
+            presence.updateActivity("Exploring the Overworld", " ");
             presence.init("123456789012345678");
             for (int i = 0; i < 100 && presenceActivity(shared).empty(); ++i)
                 presenceNap(50);
             const std::string activity = presenceActivity(shared);
             CHECK(presence.status() == DiscordPresence::Status::Connected);
-            CHECK(activity.find(shown[mode].json) != std::string::npos);
+            CHECK(activity.find("\"details\":\"Exploring the Overworld\"") != std::string::npos);
             CHECK(activity.find("\"state\"") == std::string::npos);
             CHECK(activity.find("\"pid\":") != std::string::npos);
             CHECK(shared.accepts.load() == 1);

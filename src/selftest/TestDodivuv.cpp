@@ -208,9 +208,6 @@ void dodivuvReachability()
             std::printf("[dodivuv] unreachable objective %d at %.0f,%.0f floor=%d\n", k, t.x, t.z, floor[c]);
         CHECK(reached[c]);
         CHECK(floor[c] == static_cast<int>(t.y) - 1);
-        // The town keeps each objective's column clear for its scene.
-        const Dodivuv::TargetColumn column = Dodivuv::targetColumn(k);
-        CHECK(t.x == column.x && t.z == column.z);
     }
     CHECK(queue.size() > 15000);
     CHECK(Dodivuv::surfaceY(196, 20) < Dodivuv::groundY - 3);

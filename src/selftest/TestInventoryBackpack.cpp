@@ -144,8 +144,9 @@ void InventoryScreenTestAccess::emptyBackpackDrop()
                 cage.caged.health = 7.0f;
                 s.m_cursor = cage;
                 f->press(cell, 3.0);
-                CHECK(s.m_cursor.empty() && f->inventory.count(items::AnimalCage) == 1 &&
-                      f->inventory.storageSlot(0).caged.familyId == 123456 &&
+                CHECK(s.m_cursor.empty());
+                CHECK(f->inventory.count(items::AnimalCage) == 1);
+                CHECK(f->inventory.storageSlot(0).caged.familyId == 123456 &&
                       f->inventory.storageSlot(0).caged.health == 7.0f);
 
                 s.refreshGiveableView();

@@ -198,8 +198,7 @@ void InventoryScreenTestAccess::searchFocus()
         typing.keyNow[kKeyE] = 1;
         typing.text = "e";
         s.update(typing, f->hud, field, 1.2);
-        CHECK(s.m_search == "e");
-        CHECK(s.isOpen());
+        CHECK(s.m_search == "e" && s.isOpen());
         CHECK(s.capturesKeyboard(typing));
         Input enter;
         enter.keyNow[kKeyEnter] = 1;

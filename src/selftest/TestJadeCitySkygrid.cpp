@@ -40,15 +40,6 @@ bool jadeLowland(Biome b)
     return b == Biome::SakuraForest || b == Biome::LavenderGravelDunes || b == Biome::NylonHills;
 }
 
-BlockId jadeChunkBlock(const WorldGen& gen, int x, int y, int z)
-{
-    if (y < 0 || y > 255)
-        return BlockId::Air;
-    Chunk c(ChunkPos{x >> 4, z >> 4});
-    gen.generateChunk(c);
-    return c.getBlock(jadeLocalX(x), y, jadeLocalZ(z));
-}
-
 void jadeBlockRules()
 {
     CHECK(BlockRegistry::get(BlockId::LavenderBricks).tiles[FACE_POS_Y] == static_cast<uint16_t>(Tile::LavenderBricks));
@@ -170,6 +161,8 @@ void jadeCityAndNames(const WorldGen& jade, glm::ivec3& city)
 
 void jadeLowlands(const WorldGen& jade)
 {
+    const auto localX = jadeLocalX;
+    const auto localZ = jadeLocalZ;
     int lowland = 0;
     int dunes = 0;
     int nylon = 0;
@@ -206,18 +199,20 @@ void jadeLowlands(const WorldGen& jade)
         jade.generateChunk(dc);
         const int h = jade.surfaceHeight(dunePoint.x, dunePoint.y);
         const BlockId expected = (h & 1) != 0 ? BlockId::LightLavenderGravel : BlockId::DarkLavenderGravel;
-        CHECK(dc.getBlock(jadeLocalX(dunePoint.x),h,jadeLocalZ(dunePoint.y))==expected);
+        CHECK(dc.getBlock(localX(dunePoint.x),h,localZ(dunePoint.y))==expected);
     }
     if (foundNylon) {
         Chunk nc(ChunkPos{nylonPoint.x >> 4, nylonPoint.y >> 4});
         jade.generateChunk(nc);
         const int h = jade.surfaceHeight(nylonPoint.x, nylonPoint.y);
-        CHECK(nc.getBlock(jadeLocalX(nylonPoint.x),h,jadeLocalZ(nylonPoint.y))==BlockId::NylonCloth);
+        CHECK(nc.getBlock(localX(nylonPoint.x),h,localZ(nylonPoint.y))==BlockId::NylonCloth);
     }
 }
 
 void jadeBordersAndSoil(const WorldGen& jade, const glm::ivec3& city)
 {
+    const auto localX = jadeLocalX;
+    const auto localZ = jadeLocalZ;
     int borderSamples = 0;
     int maxLowlandBorderStep = 0;
     for (int z = -1800; z <= 1800; z += 3)
@@ -249,7 +244,7 @@ void jadeBordersAndSoil(const WorldGen& jade, const glm::ivec3& city)
         Chunk sakura(ChunkPos{sx >> 4, sz >> 4});
         jade.generateChunk(sakura);
         const int h = jade.surfaceHeight(sx, sz);
-        CHECK(sakura.getBlock(jadeLocalX(sx), h - 1, jadeLocalZ(sz)) == BlockId::SakuraDirt);
+        CHECK(sakura.getBlock(localX(sx), h - 1, localZ(sz)) == BlockId::SakuraDirt);
         CHECK(BlockRegistry::get(BlockId::SakuraGrass).tiles[FACE_NEG_Y] == static_cast<uint16_t>(Tile::SakuraDirt));
     }
     int maxCityStep = 0;
@@ -261,6 +256,8 @@ void jadeBordersAndSoil(const WorldGen& jade, const glm::ivec3& city)
 
 void jadeOrePredictions(const WorldGen& jade)
 {
+    const auto localX = jadeLocalX;
+    const auto localZ = jadeLocalZ;
     const BlockId ores[4] = {BlockId::DenseRoseFlint, BlockId::SiliconCrystal, BlockId::VibraphoneOre,
                              BlockId::JadeCrystal};
     std::optional<JadeOrePrediction> slots[4];
@@ -277,8 +274,10 @@ void jadeOrePredictions(const WorldGen& jade)
         CHECK(prediction.has_value());
         if (!prediction)
             continue;
-        CHECK(jadeChunkBlock(jade, prediction->position.x, prediction->position.y, prediction->position.z) ==
-              prediction->ore);
+        // Chunk::getBlock reads a y outside 0..255 as air.
+        Chunk generated(ChunkPos{prediction->position.x >> 4, prediction->position.z >> 4});
+        jade.generateChunk(generated);
+        CHECK(generated.getBlock(localX(prediction->position.x), prediction->position.y, localZ(prediction->position.z)) == prediction->ore);
     }
 }
 

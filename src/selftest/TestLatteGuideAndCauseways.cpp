@@ -132,12 +132,13 @@ void causewaySeaCrossing(const WorldGen& gen)
         chunk->setBlock(lx, k - 1, lz, BlockId::Stone);
     CHECK(latte::stampCauseways(*chunk, kCausewaySuiteSeed, true));
     CHECK(deckInRange && chunk->getBlock(lx, k - 1, lz) == BlockId::Stone);
-    int restored = 0;
+    int deckPlanks = 0;
     if (deckInRange)
         for (int z = 0; z < 16; ++z)
             for (int x = 0; x < 16; ++x)
-                restored += chunk->getBlock(x, k - 1, z) == BlockId::Planks;
-    CHECK(restored > 4);
+                deckPlanks += chunk->getBlock(x, k - 1, z) == BlockId::Planks;
+    const bool restored = deckPlanks > 4;
+    CHECK(restored);
     bool removed = false;
     for (int z = 0; z < 16 && deckInRange && !removed; ++z)
         for (int x = 0; x < 16 && !removed; ++x)
@@ -216,11 +217,12 @@ void causewayRoomAndLairChests(const WorldGen& gen)
     CHECK(bob.revavAriLairChest(chestAt));
     CHECK(Structures::lootKindAt(bob, chestAt) == static_cast<uint8_t>(LootKind::BobLairChest));
     CHECK(!bob.revavAriLairChest(chestAt + glm::ivec3(0, 1, 0)));
-    int fragments = 0;
+    int fragmentCount = 0;
     for (const ItemStack& s : LootTable::roll(LootKind::BobLairChest, 99))
         if (s.id == items::BobFragment)
-            fragments += s.count;
-    CHECK(fragments >= 1);
+            fragmentCount += s.count;
+    const bool fragments = fragmentCount >= 1;
+    CHECK(fragments);
     causewayRevavAriGuide(bob, lairs);
 }
 

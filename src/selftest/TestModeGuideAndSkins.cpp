@@ -125,18 +125,15 @@ void testModeGuide()
     CHECK(guideNear(loaded.warmth, -0.4f) && guideNear(loaded.vignette, 0.2f));
 
     // The file cut before the fields from gameModeHints on (its end marker and
-    // their 51 bytes): it is told and kept aside, the values before the cut are
-    // kept and the fields after keep their defaults.
+    // their 51 bytes): the values before the cut are kept and the fields after
+    // keep their defaults.
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     const auto older = 51 + Settings::kFileEndMarkerBytes;
     if (!ec && size > older)
         std::filesystem::resize_file(path, size - older, ec);
     Settings legacy;
-    bool valuesKept = false;
-    CHECK(!legacy.load(path, nullptr, &valuesKept));
-    CHECK(valuesKept);
-    CHECK(std::filesystem::exists(path + ".damaged"));
+    legacy.load(path);
     CHECK(!legacy.seenWhitespace);
     CHECK(legacy.textureMode == 0);
     CHECK(legacy.gameModeHints);

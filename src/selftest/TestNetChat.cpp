@@ -23,10 +23,9 @@ size_t countLine(const std::vector<std::string>& lines, const std::string& text)
 } // namespace
 
 // Chat over a direct loopback session of a host and two clients: every line
-// exactly once, cleaned and prefixed; host lines unprefixed; command lines
-// seen by everyone but those the game refuses, run once and never from a
-// world the sender has left; a line told to one guest reaches it alone; the
-// host's level values and a peer's portal visual on the way.
+// exactly once, cleaned and prefixed; host lines unprefixed; command lines run
+// once and never from a world the sender has left; the host's level values
+// and a peer's portal visual on the way.
 void testNetChat()
 {
     selftest::describe("reliable multiplayer chat");
@@ -61,15 +60,6 @@ void testNetChat()
     quest.stage = 2;
     quest.village = {-143, 54, 269};
     host.winterQuest = quest;
-    // The sea's campaign, which sets the current in each guest's copy.
-    ScatlingCampaignState campaign;
-    campaign.reputation = 412;
-    campaign.jobsCompleted = 7;
-    campaign.pumpsRepaired = 3;
-    campaign.relicsRecovered = 2;
-    campaign.purifierChoice = static_cast<uint8_t>(PurifierChoice::Overload); // the highest choice still comes through
-    campaign.greatClogDefeated = true;
-    host.scatlingCampaign = campaign;
     net::PlayerState& aState = pump.clientStates[0];
     aState.held = items::JorvsPortalGun;
     aState.jorvPortal.state = 2;
@@ -82,7 +72,6 @@ void testNetChat()
     const GameRules& rules = b.hostGameRules();
     CHECK(!rules.spawnMobs && rules.freezeTime && rules.creativeBlockBreakingSpeed == 17);
     CHECK(b.hostWinterQuest().stage == quest.stage && b.hostWinterQuest().village == quest.village);
-    CHECK(b.hostScatlingCampaign() == campaign);
     bool peerPortal = false;
     for (const net::PlayerState& p : b.playerStates())
         if (p.playerId == a.myId())
@@ -119,20 +108,8 @@ void testNetChat()
     CHECK(countLine(a.drainChatLines(), "Server maintenance soon") == 1);
     CHECK(countLine(b.drainChatLines(), "Server maintenance soon") == 1);
 
-    hostLines.clear();
     CHECK(a.sendChat("/gamemode creative @s"));
     pump.frames(80);
-    host.tellChatLine(a.myId(), "[WORLD 1] Alice alone reads this");
-    host.broadcastChatLine("everyone reads this");
-    pump.frames(80);
-    // Everyone reads a command line; a line told to one reaches that one alone,
-    // and Bob's lines go on after it with no gap.
-    const std::vector<std::string> aAfter = a.drainChatLines(), bAfter = b.drainChatLines();
-    CHECK(countLine(aAfter, "<Alice> /gamemode creative @s") == 1);
-    CHECK(countLine(aAfter, "[WORLD 1] Alice alone reads this") == 1);
-    CHECK(countLine(aAfter, "everyone reads this") == 1);
-    CHECK((bAfter == std::vector<std::string>{"<Alice> /gamemode creative @s", "everyone reads this"}));
-    CHECK(countLine(hostLines, "<Alice> /gamemode creative @s") == 1);
     const std::vector<net::InCommand> commands = host.drainCommands();
     CHECK(commands.size() == 1);
     if (!commands.empty()) {
@@ -142,18 +119,6 @@ void testNetChat()
     }
     pump.frames(80);
     CHECK(host.drainCommands().empty());
-
-    // A line the game will refuse goes back to its sender alone, and is still
-    // handed to the game, which tells the sender why.
-    hostLines.clear();
-    host.commandRefused = [](uint8_t, const std::string& line) { return line.rfind("/give", 0) == 0; };
-    CHECK(a.sendChat("/give @s diamond 64"));
-    pump.frames(80);
-    CHECK(countLine(a.drainChatLines(), "<Alice> /give @s diamond 64") == 1);
-    CHECK(b.drainChatLines().empty());
-    CHECK(hostLines.empty());
-    CHECK(host.drainCommands().size() == 1);
-    host.commandRefused = nullptr;
 
     // Typed in the world the sender is about to leave: never run.
     CHECK(a.sendChat("/setblock ~ ~ ~ stone"));

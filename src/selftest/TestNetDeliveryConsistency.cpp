@@ -80,9 +80,8 @@ void testNetDeliveryConsistency()
     cfg.port = 0;
     net::RelayServer relay;
     const bool relayStarted = relay.start(cfg);
+    // A relay that did not start fails here and the session checks after it fail on their own.
     CHECK(relayStarted);
-    if (!relayStarted)
-        return;
     const uint16_t relayPort = relay.localPort();
     DeliveryLink link{relay};
     net::RelaySessionOptions options;
@@ -149,10 +148,8 @@ void testNetDeliveryConsistency()
     }
     CHECK(client.connected());
     CHECK(itemsReceived.size() == 80);
-    bool inOrder = true;
     for (size_t i = 0; i < itemsReceived.size(); ++i)
-        inOrder = inOrder && itemsReceived[i].id == items::Diamond && itemsReceived[i].count == static_cast<int>(i + 1);
-    CHECK(inOrder);
+        CHECK(itemsReceived[i].id == items::Diamond && itemsReceived[i].count == static_cast<int>(i + 1));
     CHECK(lootReceived.size() == 1);
     if (!lootReceived.empty())
         CHECK(lootReceived[0].experience == 7 && lootReceived[0].count == 3);
@@ -214,7 +211,8 @@ void testNetDeliveryConsistency()
             host.recordEdit(x, 70, 0, 15, s);
     drainWater(35);
     CHECK(water.size() == 600);
-    CHECK(allWater(4));
+    for (const auto& cell : water)
+        CHECK(cell.second == 4);
     link.set(7, 0.06);
     for (int32_t x = 0; x < 600; ++x)
         host.recordEdit(x, 70, 0, 15, 5);

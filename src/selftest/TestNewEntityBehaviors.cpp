@@ -94,7 +94,10 @@ void orielAndBall(World& floor, Player& p)
         stepEntities(em, p, inv, 0.1f, 0.1, true);
         CHECK(inv.count(items::Ram) == 0);
         CHECK(!em.entities()[0].inventory.empty());
-        CHECK(!em.entities()[0].inventory.empty() && em.entities()[0].inventory[0].id == (ItemId)items::Ram);
+        // Reported under the plain comparison; an empty inventory fails it instead of being read past.
+        const std::vector<ItemStack>& carried = em.entities()[0].inventory;
+        selftest::report(!carried.empty() && carried[0].id == (ItemId)items::Ram,
+                         "em.entities()[0].inventory[0].id == (ItemId)items::Ram", __FILE__, __LINE__);
     }
 }
 

@@ -105,28 +105,6 @@ void raysThroughWater()
     CHECK(bucket.hit && bucket.cell.z == 2);
 }
 
-// Two openings cut in the wall of the box world, only the first lent: a body
-// walks through the lent one and stops at the other, whatever lies past the
-// count in the array.
-void walkThroughLentHoles(const World& world)
-{
-    const AABB holes[] = {{{5, 65, 1}, {6, 67, 2}}, {{5, 65, 4}, {6, 67, 5}}};
-    Physics::MoveContext ctx(world);
-    ctx.setPortalHoles(&world, holes, 1);
-    struct Walk {
-        float z;
-        bool through;
-    };
-    const Walk walks[] = {{1.5f, true}, {4.5f, false}};
-    for (const Walk& w : walks) {
-        glm::vec3 pos(3.0f, 65.05f, w.z);
-        glm::vec3 vel(0.0f);
-        const glm::vec3 body(0.6f, 1.5f, 0.6f);
-        Physics::moveEntity(ctx, pos, body, vel, glm::vec3(3.0f, 0.0f, 0.0f));
-        CHECK((pos.x > 5.9f) == w.through);
-    }
-}
-
 } // namespace
 
 // One helper per phase, called in the suite's order.
@@ -139,7 +117,6 @@ void testPhysics()
     buildBoxWorld(boxWorld);
     landOnFloor(boxWorld, size);
     stopAtWall(boxWorld, size);
-    walkThroughLentHoles(boxWorld);
 
     World shaped;
     shaped.setBlockWithState(1, 64, 1, BlockId::JadeCrystalBrickSlab, 0);

@@ -81,9 +81,10 @@ BlastReport realCrater(Player& listener, BlockId material, bool buried)
     f.fill({-12, 40, -12}, {12, 70, 12}, material);
     const int top = buried ? 64 : 71;
     f.w.setBlock(0, top, 0, BlockId::Tnt);
-    CHECK(f.tnt.ignite({0, top, 0}, 0.01f));
-    f.tnt.update(listener, 0.02f);
-    return f.tnt.lastBlast();
+    TntSystem& tnt = f.tnt;
+    CHECK(tnt.ignite({0, top, 0}, 0.01f));
+    tnt.update(listener, 0.02f);
+    return tnt.lastBlast();
 }
 
 void realCraters(Player& listener)

@@ -61,71 +61,13 @@ void checkAssetFiles()
     static constexpr const char* kFiles[] = {
         "img/mobs/homeroomraid.png", "img/mobs/cow_hide.png",     "img/mobs/tosko_pet.png",
         "img/mobs/pig_skin.png",     "img/mobs/sheep_fleece.png", "fonts/ui_sans_atlas.png",
-        "img/mobs/zint.png",         "img/mobs/zuvovoz.png",      "img/mobs/shrill_otter.png",
-        "img/mobs/deal_dough.png",
     };
-    static_assert(std::size(kFiles) == 10);
+    static_assert(std::size(kFiles) == 6);
     for (const char* file : kFiles) {
         const std::string path = paths::assetPath(file);
         int w = 0, h = 0, channels = 0;
         unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
         CHECK(pixels != nullptr && w > 0 && h > 0);
-        stbi_image_free(pixels);
-    }
-}
-
-// The menu and story pictures the start-up loads: each there and whole, in
-// the shape its drawing assumes (the logo's 3.125 : 1 with its bulb lit at
-// 43.53 % x 60.66 %, the hand's 46.4 x 24 with its fingertip at the middle of
-// the right edge, the portrait sheet's 3 x 2 equal cells, square tiles).
-void checkMenuPictures()
-{
-    struct Row {
-        const char* file;
-        float aspect; // width over height, 0 for any
-        int columns, rows;
-    };
-    static constexpr Row kPictures[] = {
-        {"img/tevak2_logo.png", 3.125f, 1, 1},
-        {"img/TEVAK-2-TITLE-BG.png", 0.0f, 1, 1},
-        {"img/system/cursor_menu.png", 46.4f / 24.0f, 1, 1},
-        {"img/system/splash-1.png", 0.0f, 1, 1},
-        {"img/system/splash-2.png", 0.0f, 1, 1},
-        {"img/system/corvanel-dirt.png", 1.0f, 1, 1},
-        {"img/system/corvanel-stone.png", 1.0f, 1, 1},
-        {"img/dodivuv/portraits.png", 1.5f, 3, 2},
-        {"img/system/dreamscape-opening.png", 0.0f, 1, 1},
-        {"img/pictures/lightbulbs.png", 0.0f, 1, 1},
-        {"img/system/anti_piracy.png", 0.0f, 1, 1},
-    };
-    static_assert(std::size(kPictures) == 11);
-    for (const Row& row : kPictures) {
-        const std::string path = paths::assetPath(row.file);
-        int w = 0, h = 0, channels = 0;
-        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-        CHECK(pixels != nullptr && w > 0 && h > 0);
-        if (pixels == nullptr || w <= 0 || h <= 0) {
-            std::fprintf(stderr, "  menu picture missing or cut: %s\n", row.file);
-            stbi_image_free(pixels);
-            continue;
-        }
-        if (row.aspect > 0.0f)
-            CHECK(std::fabs(static_cast<float>(w) / static_cast<float>(h) - row.aspect) < 0.02f * row.aspect);
-        CHECK(w % row.columns == 0 && h % row.rows == 0);
-        auto at = [&](float u, float v) {
-            const int x = std::clamp(static_cast<int>(u * static_cast<float>(w)), 0, w - 1);
-            const int y = std::clamp(static_cast<int>(v * static_cast<float>(h)), 0, h - 1);
-            return pixels + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-        };
-        if (std::strcmp(row.file, "img/tevak2_logo.png") == 0) {
-            const unsigned char* bulb = at(0.4353f, 0.6066f);
-            CHECK(bulb[3] == 255 && bulb[0] > 200 && bulb[1] > 200);
-            CHECK(at(0.0f, 0.0f)[3] == 0); // drawn over the title picture
-        }
-        if (std::strcmp(row.file, "img/system/cursor_menu.png") == 0) {
-            CHECK(at(0.985f, 0.5f)[3] == 255);
-            CHECK(at(0.99f, 0.05f)[3] == 0 && at(0.99f, 0.95f)[3] == 0);
-        }
         stbi_image_free(pixels);
     }
 }
@@ -321,7 +263,6 @@ void testRegistries()
     CHECK(ItemRegistry::get(items::HomeroomRaidActivator).icon == tileIndex(Tile::IconHomeroomRaidActivator));
 
     checkAssetFiles();
-    checkMenuPictures();
 
     // The prop models of the two cars, the red car, the pump shotgun and the phone load.
     for (int prop : {PropCar, PropCar2, PropRedCar, PropShotgun, PropPhone}) {

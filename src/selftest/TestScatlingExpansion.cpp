@@ -199,6 +199,7 @@ void scatlingCampaignStages()
     CHECK(ScatlingCampaign::jobReady(jobs, campaign));
     CHECK(ScatlingCampaign::completeJob(jobs, false, campaign));
     CHECK(campaign.jobsCompleted == 1 && campaign.reputation == 8 && jobs.count(items::ScatlingScrip) == 2);
+    CHECK(static_cast<int>(PurifierChoice::Restore) == 1);
     campaign = ScatlingCampaignState{};
     CHECK(ScatlingCampaign::stage(campaign) == 0);
     CHECK(scatlingHas(ScatlingCampaign::objective(campaign), "Pump Station"));

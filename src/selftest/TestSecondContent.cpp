@@ -178,7 +178,8 @@ void secondCheckWorldQueries()
 
     glm::ivec3 loc{0};
     int kind = -1;
-    CHECK(SecondContent::nearestLandmark(kSecondSuiteSeed, 0, 0, "second_vault", loc, &kind) && kind == 19);
+    CHECK(SecondContent::nearestLandmark(kSecondSuiteSeed, 0, 0, "second_vault", loc, &kind));
+    CHECK(kind == 19);
     bool chestSeen = false;
     bool vaultSeen = false;
     for (int y = loc.y - 4; y <= loc.y + 10; ++y)

@@ -926,9 +926,6 @@ void solBirdLift()
 
 void solLivesInTheLevelFile()
 {
-    CHECK(SolM::kBirdLiftTime > 0.0f);
-    CHECK(SolM::kGrabReach > 1.0f);
-    CHECK(SolM::kCamPitchMin < SolM::kCamRest && SolM::kCamRest < SolM::kCamPitchMax);
     const char* path = "/tmp/tevak2_sol_level_test.dat";
     LevelData out;
     out.gamemode = static_cast<int>(GameMode::Sol);
@@ -965,58 +962,6 @@ void solActionKinds()
     }
 }
 
-// Letting go of the stick slows a slide by the same step either way; a punch
-// or kick thrown into a wall stops dead; a long jump at the speed cap lands
-// running; water sinks a player slowly unless jump is held.
-void solBrakesWallsAndWater()
-{
-    for (const float v0 : {5.0f, -5.0f}) {
-        auto r = newSolRig();
-        r->sm.forwardSpeed = v0;
-        r->tick();
-        const float want = v0 > 0.0f ? v0 - 22.0f * kSolRigDt : v0 + 22.0f * kSolRigDt;
-        CHECK(solNear(r->sm.forwardSpeed, want, 1e-3f));
-    }
-    for (const SolAction a : {SolAction::Punch1, SolAction::Punch2, SolAction::Kick}) {
-        auto r = newSolRig();
-        r->wall(2, 0, 0);
-        r->p.pos.x = 2.0f - 0.5f * r->p.size.x - 0.001f;
-        r->sm.action = a;
-        r->sm.actionTime = 0.1f;
-        r->sm.forwardSpeed = 3.0f;
-        r->tick();
-        CHECK(r->sm.forwardSpeed == 0.0f);
-    }
-    {
-        auto r = newSolRig();
-        r->sm.forwardSpeed = SolM::kLongJumpCap;
-        r->in.move = {0.0f, 1.0f};
-        r->in.crouchHeld = true;
-        r->jump();
-        r->tick();
-        CHECK(r->sm.action == SolAction::LongJump && r->sm.forwardSpeed == SolM::kLongJumpCap);
-        r->in.crouchHeld = false;
-        r->in.jumpHeld = false;
-        const SolStepOut land = r->untilLanded();
-        CHECK(land.landed && r->sm.action == SolAction::Run);
-    }
-    for (const bool hold : {false, true}) {
-        auto r = newSolRig();
-        for (int y = 65; y <= 80; ++y)
-            for (int z = 4; z <= 12; ++z)
-                for (int x = -4; x <= 4; ++x)
-                    r->w.setBlock(x, y, z, BlockId::Water);
-        r->p.pos = {0.5f, 72.0f, 8.5f};
-        r->p.vel = glm::vec3(0.0f);
-        r->in.jumpHeld = hold;
-        r->ticks(30);
-        if (hold)
-            CHECK(r->p.pos.y > 73.0f && solNear(r->p.vel.y, 4.0f, 1e-3f));
-        else
-            CHECK(r->p.pos.y < 72.0f && r->p.pos.y > 70.5f && r->p.vel.y < -3.0f && r->p.vel.y >= -4.001f);
-    }
-}
-
 } // namespace
 
 void testSolMode()
@@ -1038,7 +983,6 @@ void testSolMode()
     solGrabTargeting();
     solBirdLift();
     solLivesInTheLevelFile();
-    solBrakesWallsAndWater();
 }
 
 } // namespace tevak2

@@ -115,26 +115,26 @@ void placementScenario()
     Settings settings;
     Input input;
     input.mouseNow[1] = 1;
-    PlayerController c(p);
-    c.world = &world;
-    c.inventory = &inv;
-    c.settings = &settings;
+    PlayerController controller(p);
+    controller.world = &world;
+    controller.inventory = &inv;
+    controller.settings = &settings;
 
-    CHECK(c.useSlotForPlacement() == Inventory::OFFHAND);
-    c.update(input, 1.0 / 60.0, true, 1.0 / 60.0, 0.12f);
-    CHECK(world.getBlock(3, 64, 4) == BlockId::TorchLit);
-    CHECK(inv.offhand().count == 3 && inv.slot(0).id == items::IronPickaxe);
+    CHECK(controller.useSlotForPlacement()==Inventory::OFFHAND);
+    controller.update(input, 1.0 / 60.0, true, 1.0 / 60.0, 0.12f);
+    CHECK(world.getBlock(3,64,4)==BlockId::TorchLit);
+    CHECK(inv.offhand().count==3 && inv.slot(0).id==items::IronPickaxe);
 
     inv.slot(0) = ItemStack(itemOfBlock(BlockId::Planks), 2);
-    CHECK(c.useSlotForPlacement() == 0);
+    CHECK(controller.useSlotForPlacement()==0);
     inv.slot(0) = ItemStack(items::Bread, 1);
     p.health = p.maxHealth;
     p.hunger = p.maxHunger;
-    CHECK(c.useSlotForPlacement() == Inventory::OFFHAND);
+    CHECK(controller.useSlotForPlacement()==Inventory::OFFHAND);
     p.hunger = 4.0f;
-    CHECK(c.useSlotForPlacement() == -1);
+    CHECK(controller.useSlotForPlacement()==-1);
     inv.slot(0) = ItemStack(items::FlintAndSteel, 1);
-    CHECK(c.useSlotForPlacement() == -1);
+    CHECK(controller.useSlotForPlacement()==-1);
 }
 
 void eatingScenario()
@@ -148,19 +148,19 @@ void eatingScenario()
     p.hunger = 6.0f;
     Inventory inv;
     inv.offhand() = ItemStack(items::Bread, 2);
-    PlayerController c(p);
-    c.world = &world;
-    c.inventory = &inv;
+    PlayerController controller(p);
+    controller.world = &world;
+    controller.inventory = &inv;
 
-    CHECK(c.useSlotForEating() == Inventory::OFFHAND);
+    CHECK(controller.useSlotForEating()==Inventory::OFFHAND);
     inv.slot(0) = ItemStack(items::IronSword, 1);
-    CHECK(c.useSlotForEating() == Inventory::OFFHAND);
+    CHECK(controller.useSlotForEating()==Inventory::OFFHAND);
     p.health = p.maxHealth;
     p.hunger = p.maxHunger;
-    CHECK(c.useSlotForEating() == -1);
+    CHECK(controller.useSlotForEating()==-1);
     inv.slot(0) = ItemStack(items::Bread, 1);
     p.hunger = 4.0f;
-    CHECK(c.useSlotForEating() == 0);
+    CHECK(controller.useSlotForEating()==0);
 }
 
 void torchWithSwordScenario()
@@ -175,18 +175,18 @@ void torchWithSwordScenario()
     Settings settings;
     Input input;
     input.mouseNow[1] = 1;
-    PlayerController c(p);
-    c.world = &world;
-    c.inventory = &inv;
-    c.settings = &settings;
+    PlayerController controller(p);
+    controller.world = &world;
+    controller.inventory = &inv;
+    controller.settings = &settings;
 
-    c.update(input, 1.0 / 60.0, true, 1.0 / 60.0, 0.12f);
-    CHECK(world.getBlock(3, 64, 4) == BlockId::TorchLit && inv.offhand().count == 3);
+    controller.update(input, 1.0 / 60.0, true, 1.0 / 60.0, 0.12f);
+    CHECK(world.getBlock(3,64,4)==BlockId::TorchLit && inv.offhand().count==3);
     input.mousePrev[1] = 1;
     for (int j = 2; j <= 60; ++j)
-        c.update(input, 1.0 / 60.0, true, j / 60.0, 0.12f);
-    CHECK(!c.swordCharge().active());
-    CHECK(inv.offhand().count <= 3);
+        controller.update(input, 1.0 / 60.0, true, j / 60.0, 0.12f);
+    CHECK(!controller.swordCharge().active());
+    CHECK(inv.offhand().count<=3);
 }
 
 } // namespace
@@ -203,13 +203,13 @@ void ControllerInputTestAccess::offhandAndSwordRush()
     int hits = 0;
     float damage = 0.0f;
     SwordCharge state = rush(true, 120, travelled, hits, damage);
-    CHECK(hits == 1);
-    CHECK(damage >= swordDamage * 1.5f - 1e-3f);
+    CHECK(hits==1);
+    CHECK(damage>=swordDamage*1.5f-1e-3f);
     CHECK(state.landedHit && !state.rushing());
-    CHECK(travelled > 15.0f && travelled < 24.0f);
+    CHECK(travelled>15.0f && travelled<24.0f);
 
     state = rush(false, 300, travelled, hits, damage);
-    CHECK(hits == 0 && !state.rushing() && !state.landedHit);
+    CHECK(hits==0 && !state.rushing() && !state.landedHit);
     CHECK(travelled > SwordCharge::kRushSpeed * SwordCharge::kMaxRushSeconds * 0.85f);
     CHECK(travelled < SwordCharge::kRushSpeed * SwordCharge::kMaxRushSeconds * 1.1f);
 
@@ -226,17 +226,17 @@ void testSwordCharge()
     const float dt = 1.0f / 60.0f;
 
     for (int i = 0; i < 5; ++i)
-        CHECK(!c.update(true, east, false, dt));
+        CHECK(!c.update(true,east,false,dt));
     c.update(false, east, false, dt);
-    CHECK(c.phase == SwordCharge::Phase::Idle);
+    CHECK(c.phase==SwordCharge::Phase::Idle);
 
     int starts = 0;
     for (int i = 0; i < 30; ++i)
         starts += c.update(true, east, false, dt) ? 1 : 0;
-    CHECK(starts == 1);
+    CHECK(starts==1);
     CHECK(c.rushing());
-    CHECK(std::abs(glm::length(c.velocity()) - SwordCharge::kRushSpeed) < 1e-3f);
-    CHECK(c.velocity().x > 0.99f * SwordCharge::kRushSpeed);
+    CHECK(std::abs(glm::length(c.velocity())-SwordCharge::kRushSpeed)<1e-3f);
+    CHECK(c.velocity().x>0.99f*SwordCharge::kRushSpeed);
 
     c.update(true, glm::vec3(0.0f, 0.0f, 1.0f), false, 0.1f);
     const float turned = std::acos(std::clamp(c.direction.x, -1.0f, 1.0f));
@@ -244,9 +244,9 @@ void testSwordCharge()
 
     for (int i = 0; i < 240 && c.rushing(); ++i)
         c.update(true, east, false, dt);
-    CHECK(!c.rushing() && c.rushed <= SwordCharge::kMaxRushSeconds + dt);
+    CHECK(!c.rushing() && c.rushed<=SwordCharge::kMaxRushSeconds+dt);
     const float expected = 0.8f + 0.5f * c.rushed;
-    CHECK(std::abs(c.cooldown - expected) < 0.05f);
+    CHECK(std::abs(c.cooldown-expected)<0.05f);
 
     for (int i = 0; i < 240; ++i)
         c.update(true, east, false, dt);
@@ -266,7 +266,7 @@ void testSwordCharge()
     int swords = 0;
     for (int id = 1; id < items::Count; ++id)
         swords += isSwordItem(static_cast<ItemId>(id)) ? 1 : 0;
-    CHECK(swords >= 20);
+    CHECK(swords>=20);
     CHECK(isSwordItem(items::WoodSword) && isSwordItem(items::MintSpear) && isSwordItem(items::FoxbladeSword));
     CHECK(!isSwordItem(items::IronPickaxe) && !isSwordItem(ITEM_NONE) && !isSwordItem(items::Bread));
 

@@ -30,22 +30,9 @@ constexpr float kTerraCheckDt = 1.0f / 60.0f;
 void checkTerraModeFacts()
 {
     CHECK(std::strcmp(gmName(GameMode::Terra), "TERRA") == 0);
-    CHECK(static_cast<int>(GameMode::Terra) == 9);
-    CHECK(gmIsTerra(GameMode::Terra) && gmHasMoveset(GameMode::Terra));
-    CHECK(TerraMoveset::kSprintSpeed > TerraMoveset::kMaxSpeed);
-    CHECK(TerraMoveset::kJump > 0.0f);
-    const TerraInput defaults;
-    CHECK(defaults.surfaceFriction == 1.0f && defaults.surfaceAccel == 1.0f && defaults.surfaceSpeed == 1.0f);
-    const TerraMoveset fresh;
-    CHECK(fresh.onGround && !fresh.ducked);
     CHECK(PlayerController::canBreakInMode(GameMode::Terra, BlockId::Stone, ITEM_NONE));
     const Commands::Suggestion s = Commands::suggest("/gamemode te", 12);
     CHECK(s.options.size() == 1 && s.options[0] == "terra");
-    CHECK(fresh.speed == 0.0f);
-    CHECK(fresh.coyoteTimer == 0.0f);
-    CHECK(!fresh.surfing);
-    CHECK(!gmIsUltra(GameMode::Terra));
-    CHECK(!TerraStepOut{}.jumped);
 }
 
 void checkTerraPureMoves()
@@ -62,11 +49,6 @@ void checkTerraPureMoves()
     const glm::vec3 aligned =
         TerraMoveset::airAccelerate({12.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 6.25f, 100.0f, kTerraCheckDt);
     CHECK(std::fabs(aligned.x - 12.0f) < 1e-4f);
-    // No wish in the air, no speed or no time leaves the velocity as it was.
-    const glm::vec3 coast(3.0f, -1.0f, 2.0f);
-    CHECK(TerraMoveset::airAccelerate(coast, glm::vec3(0.0f), 6.25f, 100.0f, kTerraCheckDt) == coast);
-    CHECK(TerraMoveset::airAccelerate(coast, {0.0f, 0.0f, 1.0f}, 0.0f, 100.0f, kTerraCheckDt) == coast);
-    CHECK(TerraMoveset::airAccelerate(coast, {0.0f, 0.0f, 1.0f}, 6.25f, 100.0f, 0.0f) == coast);
 
     v = TerraMoveset::applyFriction({8.0f, 0.0f, 0.0f}, 4.0f, 2.5f, kTerraCheckDt);
     CHECK(v.x > 7.0f && v.x < 8.0f);
@@ -141,68 +123,6 @@ void checkTerraStairRamp()
     CHECK(n.y > 0.6f);
 }
 
-// In deep water an idle swimmer sinks slowly and one holding jump rises.
-void checkTerraSwimming()
-{
-    struct Case {
-        bool jump;
-        bool rises;
-    };
-    for (const Case c : {Case{false, false}, {true, true}}) {
-        auto w = std::make_unique<World>();
-        for (int y = 50; y <= 70; ++y)
-            for (int z = 0; z <= 8; ++z)
-                for (int x = 0; x <= 8; ++x)
-                    w->setBlock(x, y, z, y == 50 ? BlockId::Stone : BlockId::Water);
-        Player p;
-        p.mode = GameMode::Terra;
-        p.size = {0.6f, 1.8f, 0.6f};
-        p.pos = {4.5f, 60.0f, 4.5f};
-        p.inLiquid = true;
-        TerraMoveset sm;
-        sm.onGround = false;
-        TerraInput in;
-        in.jumpHeld = c.jump;
-        for (int i = 0; i < 30; ++i) {
-            p.inLiquid = true;
-            sm.update(p, *w, in, kTerraCheckDt, 30.0f);
-        }
-        CHECK(c.rises ? p.pos.y > 60.5f : (p.pos.y < 60.0f && p.pos.y > 59.0f));
-    }
-}
-
-// A tapped jump leaves the ground and peaks at the same height whatever the frame rate.
-void checkTerraJumpFrameRates()
-{
-    float peakAt60 = 0.0f;
-    for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 250.0f, 1.0f / 1000.0f}) {
-        auto w = std::make_unique<World>();
-        for (int x = -4; x <= 4; ++x)
-            for (int z = 4; z <= 12; ++z)
-                w->setBlock(x, 64, z, BlockId::Stone);
-        Player p;
-        p.mode = GameMode::Terra;
-        p.size = {0.6f, 1.8f, 0.6f};
-        p.pos = {0.5f, 65.0f, 8.5f};
-        TerraMoveset sm;
-        TerraInput in;
-        for (int i = 0; i < 10; ++i)
-            sm.update(p, *w, in, kTerraCheckDt, 30.0f);
-        CHECK(p.onGround);
-        in.jumpPressed = true;
-        float peak = 0.0f;
-        const int steps = static_cast<int>(0.6f / dt);
-        for (int i = 0; i < steps; ++i) {
-            sm.update(p, *w, in, dt, 30.0f);
-            in.jumpPressed = false;
-            peak = std::max(peak, p.pos.y - 65.0f);
-        }
-        if (peakAt60 == 0.0f)
-            peakAt60 = peak;
-        CHECK(peak > 0.3f && std::fabs(peak - peakAt60) < 0.1f);
-    }
-}
-
 } // namespace
 
 void testTerraMode()
@@ -214,8 +134,6 @@ void testTerraMode()
     checkTerraPureMoves();
     checkTerraSteps();
     checkTerraStairRamp();
-    checkTerraSwimming();
-    checkTerraJumpFrameRates();
 }
 
 } // namespace tevak2

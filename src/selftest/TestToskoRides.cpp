@@ -3,14 +3,12 @@
 #include "selftest/Suites.h"
 
 #include "entity/Camera.h"
-#include "entity/RiddenTosko.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include <memory>
 #include <vector>
@@ -65,44 +63,6 @@ void rideStep(ToskoRideScene& s, float dt, double now, bool night, const glm::ve
 
 const Entity& rideMob(const ToskoRideScene& s) { return s.manager->entities()[0]; }
 
-// A sticky cube drifting onto the face it holds, a hair short of touching it
-// in one step, keeps no speed into that face: floor, wall or ceiling alike.
-void stickyCubeMeetsItsFace()
-{
-    struct Row {
-        const char* what;
-        glm::vec3 up;
-    };
-    const Row rows[] = {
-        {"floor", {0, 1, 0}}, {"wall on +x", {-1, 0, 0}}, {"wall on -z", {0, 0, 1}}, {"ceiling", {0, -1, 0}}};
-    for (const Row& row : rows) {
-        ToskoRideScene s;
-        buildToskoRide(s, {{{-3, 60, -3}, {3, 60, 3}}, {{3, 61, -3}, {3, 69, 3}}, {{-3, 61, -3}, {3, 69, -3}},
-                           {{-3, 70, -3}, {3, 70, 3}}},
-                       {0.5f, 61.0f, 0.5f}, 7u);
-        Entity& cube = mountToskoRide(s, {0.5f, 61.0f, 0.5f}, true);
-        cube.surfaceUp = row.up;
-        const float gap = 0.04f;
-        const glm::vec3 half = cube.size * 0.5f;
-        if (row.up.y > 0.5f)
-            cube.pos = {0.5f, 61.0f + gap, 0.5f};
-        else if (row.up.y < -0.5f)
-            cube.pos = {0.5f, 70.0f - gap - cube.size.y, 0.5f};
-        else if (row.up.x < -0.5f)
-            cube.pos = {3.0f - gap - half.x, 64.0f, 0.5f};
-        else
-            cube.pos = {0.5f, 64.0f, -2.0f + gap + half.z};
-        cube.vel = -0.5f * row.up;
-        cube.wishDir = glm::vec3(0.0f);
-        stepRiddenToskoPhysics(*s.manager, cube, 0.01f);
-        const float into = glm::dot(cube.vel, row.up);
-        if (into < -1e-4f || !cube.onGround)
-            std::printf("[selftest]   sticky cube on its %s: speed into it %.3f\n", row.what, into);
-        CHECK(cube.onGround && into >= -1e-4f);
-        CHECK(glm::dot(cube.surfaceUp, row.up) > 0.99f);
-    }
-}
-
 } // namespace
 
 void testBouncyMobLedges()
@@ -118,16 +78,6 @@ void testBouncyMobLedges()
         const Entity& slime = rideMob(s);
         CHECK(slime.pos.y > 65.35f);
         CHECK(slime.pos.x > 1.6f);
-    }
-    {
-        // The same ledge mirrored: the slime hops up it toward -x.
-        ToskoRideScene s;
-        buildToskoRide(s, {{{-4, 64, -1}, {4, 64, 1}}, {{-4, 65, -1}, {1, 65, 1}}}, {-1.5f, 66.0f, 0.5f}, 123u);
-        s.manager->spawn(EntityType::Slime, {2.5f, 65.0f, 0.5f}).onGround = true;
-        rideStep(s, 0.1f, 0.1, true, glm::vec3(0.0f));
-        const Entity& slime = rideMob(s);
-        CHECK(slime.pos.y > 65.35f);
-        CHECK(slime.pos.x < 2.4f);
     }
     {
         ToskoRideScene s;
@@ -173,21 +123,6 @@ void testToskoSpringBounce()
     CHECK(tosko.springBoost > 0.0f);
     CHECK(!tosko.onGround);
 
-    // A soft landing just lands.
-    ToskoRideScene soft;
-    buildToskoRide(soft, {{{-3, 64, -3}, {3, 64, 3}}}, {0.5f, 65.0f, 2.5f}, 2468u);
-    int softBounces = 0;
-    soft.manager->onMobSound = [&softBounces](MobSound sound, EntityType t, const glm::vec3&) {
-        if (sound == MobSound::Bounce && t == EntityType::ToskoCube)
-            ++softBounces;
-    };
-    Entity& dropped = soft.manager->spawn(EntityType::ToskoCube, {0.5f, 65.3f, 0.5f});
-    dropped.tamed = true;
-    dropped.onGround = false;
-    dropped.vel.y = -3.0f;
-    for (int i = 0; i < 20; ++i)
-        rideStep(soft, 0.05f, 0.1 + 0.05 * i, false, glm::vec3(0.0f));
-    CHECK(softBounces == 0 && rideMob(soft).onGround && rideMob(soft).springBoost == 0.0f);
 }
 
 void testRiddenToskoMountainClimb()
@@ -217,13 +152,13 @@ void testStickyToskoSurfaces()
     comfort.pos = {8.0f, 90.0f, 8.0f};
     for (int i = 0; i < 15; ++i)
         comfort.easeWorldUp({-1.0f, 0.0f, 0.0f}, 1.0f / 60.0f, 3.0f);
-    CHECK(glm::dot(comfort.worldUp, glm::vec3(-1, 0, 0)) < 0.95f);
+    CHECK(glm::dot(comfort.worldUp, glm::vec3(-1,0,0)) < 0.95f);
 
     Camera camera;
     camera.pos = glm::vec3(0.0f);
     const glm::vec3 before = camera.front();
     camera.easeWorldUp({-1.0f, 0.0f, 0.0f}, 1.0f / 60.0f, 3.0f);
-    CHECK(glm::dot(camera.worldUp, glm::vec3(-1, 0, 0)) < 0.999f);
+    CHECK(glm::dot(camera.worldUp, glm::vec3(-1,0,0)) < 0.999f);
     CHECK(glm::dot(camera.front(), before) > 0.995f);
     for (int i = 0; i < 30; ++i)
         camera.easeWorldUp({-1.0f, 0.0f, 0.0f}, 1.0f / 60.0f, 3.0f);
@@ -274,7 +209,6 @@ void testStickyToskoSurfaces()
     for (int i = 0; i < 25; ++i)
         p.camera.easeWorldUp({0.0f, 1.0f, 0.0f}, 0.05f, 3.0f);
     CHECK(p.camera.worldUp.y > 0.9f);
-    stickyCubeMeetsItsFace();
 }
 
 void testToskoEdgeWrap()

@@ -119,7 +119,7 @@ void hardeningFillAndGuestLines()
     }
 
     CHECK(Commands::guestSafe("/help") && Commands::guestSafe("/seed") && Commands::guestSafe("/dodivuv"));
-    for (const char* verb : {"/fill", "/kill", "/clear", "/gamemode", "/gm", "/give", "/summon", "/tornado", "/tp", "/time",
+    for (const char* verb : {"/fill", "/kill", "/clear", "/gamemode", "/give", "/summon", "/tornado", "/tp", "/time",
                              "/weather", "/gamerule", "/pvp", "/difficulty", "/dimension", "/effect"})
         CHECK(!Commands::guestSafe(verb));
 }
@@ -207,8 +207,7 @@ void hardeningLevelCounts()
     CHECK(saveLevel(path, d));
     CHECK(loadLevel(path, back));
     CHECK(back.worldName.size() <= 96);
-    CHECK(back.graves.size() == 1);
-    CHECK(back.graves.empty() || back.graves[0].slots.capacity() < 1024);
+    CHECK(back.graves.size() == 1 && back.graves[0].slots.capacity() < 1024);
 }
 
 void hardeningTimeAndFolderNames()

@@ -33,15 +33,15 @@ void villageCatalogueChecks()
                   std::abs(buildings[i].offset.y-buildings[j].offset.y)> buildings[i].halfSize+buildings[j].halfSize);
         }
     }
-    CHECK(std::string(VillageStructures::get(VillageBuilding::TownHall).name) == "Town Hall");
-    CHECK(std::string(VillageStructures::get(VillageBuilding::Sewers).name) == "Sewer Works");
-    CHECK(VillageStructures::constructionStage(VillageBuilding::InnTavern, 0) == 0);
-    CHECK(VillageStructures::constructionStage(VillageBuilding::InnTavern, 50) == 1);
-    CHECK(VillageStructures::constructionStage(VillageBuilding::InnTavern, 100) == 2);
-    CHECK(VillageStructures::constructionStage(VillageBuilding::InnTavern, 150) == 3);
-    CHECK(VillageStructures::nextUnlockProsperity(0) == 150);
-    CHECK(VillageStructures::nextUnlockProsperity(150) == 400);
-    CHECK(VillageStructures::nextUnlockProsperity(400) == 750);
+    CHECK(std::string(VillageStructures::get(VillageBuilding::TownHall).name)=="Town Hall");
+    CHECK(std::string(VillageStructures::get(VillageBuilding::Sewers).name)=="Sewer Works");
+    CHECK(VillageStructures::constructionStage(VillageBuilding::InnTavern,0)==0);
+    CHECK(VillageStructures::constructionStage(VillageBuilding::InnTavern,50)==1);
+    CHECK(VillageStructures::constructionStage(VillageBuilding::InnTavern,100)==2);
+    CHECK(VillageStructures::constructionStage(VillageBuilding::InnTavern,150)==3);
+    CHECK(VillageStructures::nextUnlockProsperity(0)==150);
+    CHECK(VillageStructures::nextUnlockProsperity(150)==400);
+    CHECK(VillageStructures::nextUnlockProsperity(400)==750);
 
     glm::ivec2 farm{0}, kitchen{0};
     for (const VillageBuildingDef& b : buildings) {
@@ -53,8 +53,8 @@ void villageCatalogueChecks()
     const glm::vec3 farmerWork = VillageStructures::destinationOffset(VillagerProfession::Farmer, 0x1234u, 0.45f);
     const glm::vec3 breakfast =
         VillageStructures::destinationOffset(static_cast<VillagerProfession>(1), 0x1234u, 0.25f);
-    CHECK(glm::distance(glm::vec2(farmerWork.x, farmerWork.z), glm::vec2(farm)) < 3.0f);
-    CHECK(glm::distance(glm::vec2(breakfast.x, breakfast.z), glm::vec2(kitchen)) < 3.0f);
+    CHECK(glm::distance(glm::vec2(farmerWork.x,farmerWork.z),glm::vec2(farm))<3.0f);
+    CHECK(glm::distance(glm::vec2(breakfast.x,breakfast.z),glm::vec2(kitchen))<3.0f);
 }
 
 void villageTradeChecks()

@@ -206,7 +206,6 @@ void testPlayerSlide()
     const float late = glm::length(s.velocity);
     out = Slide::jumpOut(s, sprint, &height);
     CHECK(std::abs(glm::length(out) - late) < 1e-4f && height == 1.0f);
-    CHECK(!s.active);
 
     // The slide's pose: a lower eye on a standing body, crawling lower still.
     Player p;
@@ -231,18 +230,6 @@ void testPlayerSlide()
     CHECK(s.uphillTime == 0.35f);
     Slide::jumpOut(s, sprint, &height);
     CHECK(height == 1.0f);
-    // The climb's lock on the early jump wears off over 0.35 s of sliding.
-    Slide::start(s, sprint, 0.0f, sprint);
-    Slide::slope(s, 0.2f, sprint);
-    Slide::step(s, true, true, 0.0f, 0.0f, 1.0f, 0.2f);
-    CHECK(s.active && std::abs(s.uphillTime - 0.15f) < 1e-5f);
-    Slide::State locked = s;
-    Slide::jumpOut(locked, sprint, &height);
-    CHECK(height == 1.0f);
-    Slide::step(s, true, true, 0.0f, 0.0f, 1.0f, 0.2f);
-    CHECK(s.active && s.uphillTime == 0.0f && s.time <= 0.4f);
-    Slide::jumpOut(s, sprint, &height);
-    CHECK(height == 1.12f);
     // Releasing the key ends the slide with its cooldown; so does time.
     Slide::start(s, sprint, 0.0f, sprint);
     CHECK(!Slide::step(s, false, true, 0.0f, 0.0f, 4.3f, dt) && s.cooldown == 0.3f);

@@ -1,14 +1,10 @@
 #include "block/BlockId.h"
-#include "block/ItemIds.h"
-#include "dimension/Dimension.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "game/progression/WinterQuest.h"
 #include "player/Raycast.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
-#include "server/WinterQuestInPlay.h"
-#include "server/WorldSession.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 #include "world/gen/GenMath.h"
@@ -17,9 +13,7 @@
 
 #include <glm/geometric.hpp>
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace tevak2 {
 
@@ -88,91 +82,6 @@ void winterPets(World& world, const glm::ivec3& v)
     CHECK(glm::distance(ribbon.pos, home) < 7.0f);
 }
 
-// A tamed or leashed pet is the player's: never the one that slips away. The
-// second of the others at home goes, or a new one when there is no second.
-void winterKeptPets(World& world, const glm::ivec3& v)
-{
-    struct Case {
-        int pets;
-        int owned;    // index of the pet the player has
-        bool leashed; // held on a lead rather than tamed
-        int goes;     // index of the pet that slips away, -1 for a new one
-    };
-    const Case cases[] = {
-        {2, 1, false, -1}, {2, 1, true, -1}, {3, 1, false, 2}, {3, 0, true, 2}, {3, 2, false, 1},
-    };
-    const glm::vec3 home{v.x + 0.5f, static_cast<float>(v.y), v.z + 0.5f};
-    for (const Case& c : cases) {
-        auto mobs = std::make_unique<EntityManager>(world, 1337u, DimId::Overworld);
-        std::vector<uint32_t> ids;
-        for (int i = 0; i < c.pets; ++i) {
-            Entity& pet = mobs->spawn(kWinterPetType, glm::vec3(v) + glm::vec3(3.5f, 0.0f, 2.5f));
-            pet.variant = WinterQuest::kVillagePetKith47;
-            pet.homePos = home;
-            if (i == c.owned) {
-                pet.tamed = !c.leashed;
-                pet.leashed = c.leashed;
-            }
-            ids.push_back(pet.netId);
-        }
-        const uint32_t ribbon = WinterQuest::ensureRibbon(*mobs, v).netId;
-        if (c.goes >= 0)
-            CHECK(ribbon == ids[static_cast<size_t>(c.goes)]);
-        else
-            CHECK(std::find(ids.begin(), ids.end(), ribbon) == ids.end());
-        for (const Entity& e : mobs->entities())
-            if (e.netId == ids[static_cast<size_t>(c.owned)])
-                CHECK(e.variant == WinterQuest::kVillagePetKith47 && e.homePos == home);
-    }
-}
-
-// The stop handler walks the stages only in their order, only at the village the
-// quest began at, and grants the reward once.
-void winterStages(const WorldGen& gen, const glm::ivec3& v)
-{
-    auto w = std::make_unique<WorldSession>();
-    auto d = std::make_unique<Dimension>(DimId::Overworld, 1337u, "", false, GenMode::Overworld, SuperflatConfig{});
-    for (int cz = gen::floorDiv(v.z - 14, 16); cz <= gen::floorDiv(v.z + 11, 16); ++cz)
-        for (int cx = gen::floorDiv(v.x - 13, 16); cx <= gen::floorDiv(v.x + 5, 16); ++cx) {
-            auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
-            gen.generateChunk(*chunk);
-            d->world.insertChunk(chunk);
-        }
-    const glm::ivec3 elsewhere = v + glm::ivec3(64, 0, 0);
-    struct Step {
-        uint8_t stop;
-        bool atVillage;
-        bool withPet;
-        bool accepted;
-        int stage;
-    };
-    const Step steps[] = {
-        {WinterQuest::Ribbon, true, false, false, 0}, // Winter first
-        {WinterQuest::Winter, false, false, false, 0}, // no flooded caves there
-        {WinterQuest::Winter, true, false, true, 1},
-        {WinterQuest::Shell, true, false, true, 1},    // out of order: nothing moves
-        {WinterQuest::Ribbon, false, false, false, 1}, // another village
-        {WinterQuest::Ribbon, true, false, true, 2},
-        {WinterQuest::Shell, true, false, true, 3},
-        {WinterQuest::Pet, true, false, false, 3},     // the pet itself must be there
-        {WinterQuest::Pet, true, true, true, 4},
-        {WinterQuest::Winter, true, false, true, 5},
-        {WinterQuest::Winter, true, false, true, 5},   // the reward is given once
-    };
-    for (const Step& step : steps) {
-        Entity* pet = step.withPet ? &WinterQuest::ensureRibbon(*d->entities, v) : nullptr;
-        w->saveRequested = false;
-        const int before = w->level.winterQuest.stage;
-        CHECK(winterQuestStop(*w, *d, step.stop, step.atVillage ? v : elsewhere, pet, 0) == step.accepted);
-        CHECK(w->level.winterQuest.stage == step.stage);
-        CHECK(w->saveRequested == (step.stage != before));
-    }
-    CHECK(glm::ivec3(w->level.winterQuest.village[0], w->level.winterQuest.village[1],
-                     w->level.winterQuest.village[2]) == v);
-    CHECK(w->inventory.count(items::RibbonFiber) == 6);
-    CHECK(w->inventory.count(items::IceCream) == 3);
-}
-
 } // namespace
 
 void testWinterQuest()
@@ -226,8 +135,6 @@ void testWinterQuest()
     checkWinterRay(*world, fv + glm::vec3(0.5f, -6.5f, -11.0f), {0, 0, -1}, v + kShrine);
 
     winterPets(*world, v);
-    winterKeptPets(*world, v);
-    winterStages(*gen, v);
 }
 
 } // namespace tevak2

@@ -16,6 +16,10 @@ extern const int kNetworkTopicCount;
 extern const SelfTestRow kMenuTopic[];
 extern const int kMenuTopicCount;
 
+// One group run as every runner runs it: counters from 0, the banner when
+// there is one, the rows in order, the summary; 1 when a check failed.
+int runTopicGroup(const char* banner, const SelfTestRow* rows, int count);
+
 int runLightingTests();
 int runCraftingTests();
 int runPathfinderTests();

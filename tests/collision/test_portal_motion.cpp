@@ -440,5 +440,34 @@ TEST(PortalQueries, LinkHoleAndTests)
     EXPECT_GE(glm::dot(fast.center - orange.center, orange.normal), 0.004f - 1e-6f);
 }
 
+// Two openings cut in a stone wall, only the first lent: a body walks through
+// the lent one and stops at the other, whatever lies past the count.
+TEST_F(PortalLayer, WalkPassesOnlyTheLentHoles)
+{
+    World world;
+    for (int y = 60; y <= 68; ++y) {
+        for (int z = 0; z <= 5; ++z) {
+            for (int x = 0; x <= 5; ++x) {
+                if (y <= 64 || x == 5)
+                    world.setBlock(x, y, z, BlockId::Stone);
+            }
+        }
+    }
+    const AABB holes[] = {{{5, 65, 1}, {6, 67, 2}}, {{5, 65, 4}, {6, 67, 5}}};
+    Physics::MoveContext ctx(world);
+    ctx.setPortalHoles(&world, holes, 1);
+    struct Walk {
+        float z;
+        bool through;
+    };
+    const Walk walks[] = {{1.5f, true}, {4.5f, false}};
+    for (const Walk& w : walks) {
+        glm::vec3 pos(3.0f, 65.05f, w.z);
+        glm::vec3 vel(0.0f);
+        Physics::moveEntity(ctx, pos, {0.6f, 1.5f, 0.6f}, vel, {3.0f, 0.0f, 0.0f});
+        EXPECT_EQ(pos.x > 5.9f, w.through) << w.z;
+    }
+}
+
 } // namespace
 } // namespace tevak2

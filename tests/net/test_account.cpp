@@ -480,5 +480,33 @@ TEST(FriendsList, EveryDamagedByteIsRefused)
     EXPECT_EQ(readAll(path + ".damaged"), bad);
 }
 
+// Known answers, so that a change made to the encoder and the decoder alike
+// still fails: a published example of an "nsec" secret key, and the public
+// code of a patterned key, both worked out by hand from the standard steps.
+TEST(AccountCodes, KnownAnswersEncodeAndDecode)
+{
+    std::array<uint8_t, 32> patterned{};
+    for (size_t i = 0; i < patterned.size(); ++i)
+        patterned[i] = static_cast<uint8_t>(0xA5 ^ (i * 29));
+    struct Known {
+        const char* hrp;
+        std::array<uint8_t, 32> bytes;
+        const char* code;
+    };
+    const Known known[] = {
+        {"nsec",
+         {0x67, 0xde, 0xa2, 0xed, 0x01, 0x80, 0x72, 0xd6, 0x75, 0xf5, 0x41, 0x5e, 0xcf, 0xae, 0xd7, 0xd2,
+          0x59, 0x75, 0x55, 0xe2, 0x02, 0xd8, 0x5b, 0x3d, 0x65, 0xea, 0x4e, 0x58, 0xd2, 0xd9, 0x2f, 0xfa},
+         "nsec1vl029mgpspedva04g90vltkh6fvh240zqtv9k0t9af8935ke9laqsnlfe5"},
+        {"t2pub", patterned, "t2pub15kufluk3xs9kundqs7d0nhpnze653tuzu8zdk0sawpt64z0vcvnq0yrws2"},
+    };
+    for (const Known& k : known) {
+        EXPECT_EQ(encodeBech32(k.hrp, k.bytes), k.code);
+        std::array<uint8_t, 32> back{};
+        EXPECT_TRUE(decodeBech32(k.code, k.hrp, back)) << k.code;
+        EXPECT_EQ(back, k.bytes) << k.code;
+    }
+}
+
 } // namespace
 } // namespace tevak2::account

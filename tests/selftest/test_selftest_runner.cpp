@@ -271,3 +271,50 @@ TEST(SelfTestScratch, AFolderThatIsMadeCountsNoCheck)
     EXPECT_EQ(selftest::checks, checks);
     EXPECT_EQ(selftest::failed, failed);
 }
+
+namespace {
+void topicTwoChecks()
+{
+    CHECK(true);
+    CHECK(1 + 1 == 2);
+}
+void topicNoCheck() {}
+void topicOneFailure() { CHECK(false); }
+} // namespace
+
+// A topic starts its counters at 0, prints its banner (when it has one) before
+// its suites and its own summary last; only a failed check fails it, so a group
+// that checked nothing ends with 0 of each and passes.
+TEST(SelfTestTopics, ATopicFailsOnlyOnAFailedCheck)
+{
+    const SelfTestRow passing[] = {{"two", topicTwoChecks}, {"none", topicNoCheck}};
+    const SelfTestRow empty[] = {{"none", topicNoCheck}};
+    const SelfTestRow failing[] = {{"two", topicTwoChecks}, {"fails", topicOneFailure}, {"none", topicNoCheck}};
+    const struct {
+        const char* banner;
+        const SelfTestRow* rows;
+        int count;
+        int result;
+        const char* summary;
+    } cases[] = {
+        {"==== topic ====", passing, 2, 0, "==== 2 checks, 0 failed ====\n"},
+        {nullptr, empty, 1, 0, "==== 0 checks, 0 failed ====\n"},
+        {"==== topic ====", failing, 3, 1, "==== 3 checks, 1 failed ====\n"},
+    };
+    const int checks = selftest::checks, failed = selftest::failed;
+    for (const auto& c : cases) {
+        selftest::checks = 7;
+        selftest::failed = 3;
+        testing::internal::CaptureStdout();
+        const int result = runTopicGroup(c.banner, c.rows, c.count);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, c.result) << c.summary;
+        const std::string first = c.banner != nullptr ? std::string(c.banner) + "\n" : std::string();
+        EXPECT_EQ(out.substr(0, first.size()), first) << out;
+        ASSERT_GE(out.size(), std::string(c.summary).size()) << out;
+        EXPECT_EQ(out.substr(out.size() - std::string(c.summary).size()), c.summary) << out;
+        EXPECT_EQ(out.find("FAIL") != std::string::npos, c.result != 0) << out;
+    }
+    selftest::checks = checks;
+    selftest::failed = failed;
+}

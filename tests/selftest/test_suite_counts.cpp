@@ -2,6 +2,8 @@
 // and makes exactly that many, so a check added beside the specified ones (or
 // one lost) shows here.
 
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -22,6 +24,27 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testJorvTuningWheel", 16},
         {"testGameModeWheel", 18},
         {"testWildlifeUpdate", 115},
+        // Nine of the turn and the view (one of them nine finite elements), then
+        // ten of the ride up the wall, over the ceiling and back off.
+        {"testStickyToskoSurfaces", 23},
+        // 4 level views, 321 wall views twice plus three, 177 ceiling views twice, 10 of the eye, the roll.
+        {"testCameraScreenUpBlend", 1014},
+        {"testBouncyMobLedges", 6},
+        {"testToskoSpringBounce", 4},
+        // 1332 of the catalogue's 36 buildings and 630 pairs; the spawned villager is variant 4.
+        {"testVillagerTrading", 1385},
+        // 71 fixed at build time; ten cards of 51 rows in all.
+        {"testModeGuide", 243},
+        {"inventoryScreen.searchFocus", 24},
+        {"inventoryScreen.emptyBackpackDrop", 168},
+        {"player.slide", 26},
+        {"testBusOrientation", 4},
+        // 7225 of them in the prerequisite graph; 28 of the compass bar and the locator fold.
+        {"testAdventureJournal", 7339},
+        // Eleven and three fixed at build time; 65 table rows of four checks; the ephedra found.
+        {"testAchievements", 321},
+        // The registry checks round the atlas and asset checks; six asset pictures among them.
+        {"testRegistries", 25516},
         // 14 checks of the whirlpool, the cow carried round the drain among them, and 19 of the currents.
         {"testWaterMotion", 33},
         // 43 for the school, 210 for the Ohio gate, 4097 for the caves and, at the
@@ -59,6 +82,56 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testReturningPlayerOpening", 5},
         // 240 walking frames and 300 swimming frames among them.
         {"testViewBobbing", 568},
+        // Two landings, the wall, three overlaps, four rays and the step up.
+        {"testPhysics", 17},
+        {"testWildfire", 46},
+        // 11 of the chunk, 6 + 99 + 4 of the level records, 35 + 48 + 10 + 25 + 14
+        // of the older images and the current format, and 19 of the region files.
+        {"testSaving", 271},
+        {"testAsteroidStrikes", 15},
+        // The peer's portal seen closed counts once per entry of that peer (one).
+        {"testNetChat", 27},
+        // With the scratch folder that holds the id file and the socket.
+        {"testDiscordPresence", 21},
+        {"testAccountCodes", 6},
+        {"testProfileSanitize", 7},
+        {"testTerraMode", 24},
+        {"testTevak4", 77},
+        {"testDodivuv", 1405},
+        // 294912 of them the fill hook's own height check, one per cell it is handed.
+        {"testUntrustedInputHardening", 295018},
+        // One per grant in order and one per edited cell of the clean pass.
+        {"testNetDeliveryConsistency", 4871},
+        // 22 of the command, 45 that hold by construction, 6 of the clock, fluid and fire.
+        {"testTimeSpeed", 73},
+        // 15 and one per surface site of the window, 33 in this world.
+        {"testGoalTerrainStructures", 48},
+        // 4225 macro samples, 1849 Inferno columns and 2304 ceiling cells among them.
+        {"testMacroWorldgenV16", 8389},
+        // Its 76 regions each check the bounding query.
+        {"testOverworldV21Revamp", 94},
+        // 97 uranium cells of the creek among them.
+        {"testSnowyRevavAriAndOil", 151},
+        // 506 of the nine flow phases, 116 of the tints, fluid cell edits and meshes.
+        {"testFluidMountainFlow", 622},
+        // 2589 spacing pairs of the three seeds' windows among them.
+        {"testStructures", 2818},
+        // 44 records, recipes and loot; 6533 of the Vadez Uzed world; 756 oil discs of 81 cells.
+        {"testWildContentBatch", 71870},
+        // 139011 loot stacks twice over, 256 floor cells of the rainbow run and of the far ground.
+        {"testElementalGearAndDungeons", 278768},
+        // Twelve dimension paths, one forge recipe listed with its steel output.
+        {"testCrafting", 304},
+        // One controller run per moveset and gravity: 15 runs.
+        {"testPortalGun", 645},
+        // One check per size code: 256.
+        {"testCruciblePlatforms", 278},
+        {"testLiquidLubeCrucible", 3237},
+        {"testGraphicsPreset", 59},
+        // With the two instrument fonts and the optional probe left unset.
+        {"testMusic", 508},
+        // 31 further gun takes and 11 loop beds.
+        {"testDimensionalGunSounds", 137},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
@@ -106,6 +179,41 @@ TEST(SuiteCounts, TheJadeProgressionAndTheFoundryMakeTheirOwnChecks)
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(selftest::checks - checks, r.checks);
         EXPECT_EQ(selftest::failed - failed, 0) << out;
+        selftest::checks = checks;
+        selftest::failed = failed;
+    }
+}
+
+// Suites whose Parts give their checks step by step; each count is the sum of
+// its steps, so a check added beside them (or one lost) shows here.
+TEST(SuiteCounts, SuitesCountedStepByStepMakeTheirSteps)
+{
+    const struct {
+        void (*fn)();
+        const char* suite;
+        int checks;
+    } rows[] = {
+        // 12 of the campus, 21 + 4 always-holding of the sea, 17 of the structures,
+        // 20 + 1 always-holding of the campaign, 91 of the World Cup, 7 of the tick.
+        {testScatlingExpansion, "testScatlingExpansion", 172},
+        // 928 of the generators, table and registries; 37 of the world queries.
+        {testSecondContent, "testSecondContent", 965},
+        // 1 + 11 by construction + 1 + 2 + 11 markers, 57 route cells, 6 rays, 5 of the pet.
+        {testWinterQuest, "testWinterQuest", 94},
+        // 23 of the causeways, 21 of the chests and guides (with more than one lair).
+        {testLatteGuideAndCauseways, "testLatteGuideAndCauseways", 44},
+        {testNewEntityBehaviors, "testNewEntityBehaviors", 108},
+    };
+    // The winter suite leaves the tables to the runner.
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (const auto& r : rows) {
+        const int checks = selftest::checks, failed = selftest::failed;
+        testing::internal::CaptureStdout();
+        r.fn();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(selftest::checks - checks, r.checks) << r.suite;
+        EXPECT_EQ(selftest::failed - failed, 0) << r.suite << "\n" << out;
         selftest::checks = checks;
         selftest::failed = failed;
     }

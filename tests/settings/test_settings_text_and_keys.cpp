@@ -226,6 +226,9 @@ TEST(SettingsTables, EveryNumberFieldIsRepairedOverALadderOfValues)
         {"\x1f", "player", "", ""},
         {"a\x7f" "b", "ab", "ab", "ab"},
         {"\x80\xff", "\x80\xff", "\x80\xff", "\x80\xff"},
+        {"\x1fx~", "x~", "x~", "x~"},
+        {"Mo Rain", "Mo Rain", "Mo Rain", "Mo Rain"},
+        {"caf\xc3\xa9", "caf\xc3\xa9", "caf\xc3\xa9", "caf\xc3\xa9"},
         {std::string(32, 'n') + "x", std::string(32, 'n'), std::string(16, 'n'), std::string(24, 'n')},
         {std::string(16, 'p') + "q", std::string(16, 'p') + "q", std::string(16, 'p'), std::string(16, 'p') + "q"},
         {std::string(24, 'r') + "s", std::string(24, 'r') + "s", std::string(16, 'r'), std::string(24, 'r')},
@@ -319,7 +322,11 @@ TEST(SettingsTables, PresetsAndSmallRulesFollowTheirTables)
                      {"Some Software Rasterizer", 8, true},
                      {"Microsoft Basic Render Driver", 8, true},
                      {"Basic", 8, false},
-                     {"", 16, false}};
+                     {"", 16, false},
+                     {"softpipe", 8, true},
+                     {"Mesa Software Rasterizer", 8, true},
+                     {"Apple M4 Max", 1, true},
+                     {"Apple M4 Max", 3, false}};
     for (const auto& r : renderers)
         EXPECT_EQ(Settings::potatoHardware(r.name, r.threads), r.weak) << r.name << " " << r.threads;
 

@@ -382,4 +382,35 @@ TEST(PresenceIpc, SocketPathsUpToTheAddressLimitAreTried)
     }
 }
 
+
+// Of two activities set before the desktop client answers, the later one is
+// sent, whether only its state or only its place changed; a quoted place with
+// a backslash arrives escaped.
+TEST(PresenceIpc, TheLatestActivityIsSentWithItsPlaceEscaped)
+{
+    struct Row {
+        const char *earlierDetails, *earlierState, *details, *state, *json;
+    };
+    const Row rows[] = {
+        {"Exploring the Overworld", "In a party", "Exploring the Overworld", " ",
+         "\"activity\":{\"details\":\"Exploring the Overworld\",\"assets\""},
+        {"Loading", " ", "Exploring \"Pink\" C:\\tmp", " ",
+         "\"activity\":{\"details\":\"Exploring \\\"Pink\\\" C:\\\\tmp\",\"assets\""},
+    };
+    for (const Row& r : rows) {
+        StandInClient client("tevak2_presence_latest");
+        DiscordPresence presence;
+        presence.ipcDirectory = client.dir.string();
+        presence.updateActivity(r.earlierDetails, r.earlierState);
+        presence.updateActivity(r.details, r.state);
+        presence.init(kAppId);
+        ASSERT_TRUE(client.accept());
+        client.readFrame();
+        client.send(1, "{\"evt\":\"READY\"}");
+        const std::string frame = client.readFrame();
+        EXPECT_NE(frame.find(r.json), std::string::npos) << frame;
+        presence.shutdown();
+    }
+}
+
 } // namespace tevak2

@@ -227,3 +227,28 @@ TEST_F(PlaybackTest, EffectLevelsDecayAndTheFadeMovesWithoutOvershoot)
 }
 
 }  // namespace
+
+// Two identical autoplay runs agree after every episode, not only after the
+// finale: the presentation counter starts over with each episode.
+TEST(PlaybackRuns, TwoIdenticalAutoplayRunsAgreeAfterEveryEpisode)
+{
+    static Game a;
+    static Game b;
+    for (Game* g : {&a, &b}) {
+        game_init(g, 1);
+        g->autoplay = 1;
+        g->autoplay_policy = 1;
+    }
+    for (int e = 0; e < EPISODE_COUNT; ++e) {
+        for (Game* g : {&a, &b}) {
+            playback_start(g, e, 0);
+            for (int frame = 0; frame < 200000 && g->screen == SCREEN_PLAY; ++frame)
+                game_update(g, 1.0f / 60.0f);
+            ASSERT_EQ(g->screen, SCREEN_RECAP) << "episode " << e + 1;
+        }
+        EXPECT_GT(a.play.presentations, 0) << "episode " << e + 1;
+        EXPECT_EQ(a.play.presentations, b.play.presentations) << "episode " << e + 1;
+        EXPECT_EQ(memcmp(a.progress.bond, b.progress.bond, sizeof a.progress.bond), 0) << "episode " << e + 1;
+    }
+    audio_shutdown();
+}

@@ -81,3 +81,22 @@ TEST(Program, KillsAtRandomMomentsNeverLeaveARefusedFile)
 }
 
 }  // namespace
+
+namespace {
+
+// The self-tests make the checks their steps name, so a check added beside
+// them (or one lost) changes the first summary.
+TEST(Program, SelftestPrintsItsSummariesAndLeavesNothing)
+{
+    std::string work = fresh_folder("selftest");
+    std::string out;
+    std::string err;
+    ASSERT_EQ(run_program(TEVAK7_EXE, {"--selftest"}, work, &out, &err), 0) << err;
+    EXPECT_EQ(out, "TEVAK 7 selftest: 5011 checks, 0 failed\n"
+                   "script: 5 episodes, 607 beats, 454 spoken lines\n"
+                   "TEVAK 7 pad selftest: 13 checks, 0 failed\n");
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(fs::is_empty(work));
+}
+
+}  // namespace

@@ -11,7 +11,10 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace tevak2;
 
@@ -94,4 +97,46 @@ TEST(WinterQuest, RibbonIsPlacedOnceAndGoesHome)
     WinterQuest::reunite(lost, v);
     EXPECT_EQ(lost.variant, WinterQuest::kVillagePetKith47);
     EXPECT_LT(glm::distance(lost.pos, lost.homePos), 7.0f);
+}
+
+// A tamed or leashed pet is the player's: never the one that slips away. The
+// second of the others at home goes, or a new one when there is no second.
+TEST(WinterQuest, RibbonIsNeverThePlayersPet)
+{
+    struct Case {
+        int pets;
+        int owned;    // index of the pet the player has
+        bool leashed; // held on a lead rather than tamed
+        int goes;     // index of the pet that slips away, -1 for a new one
+    };
+    const Case cases[] = {
+        {2, 1, false, -1}, {2, 1, true, -1}, {3, 1, false, 2}, {3, 0, true, 2}, {3, 2, false, 1},
+    };
+    auto world = std::make_unique<World>();
+    const glm::ivec3 v = kWinterVillage;
+    const glm::vec3 home(v.x + 0.5f, static_cast<float>(v.y), v.z + 0.5f);
+    for (const Case& c : cases) {
+        auto mobs = std::make_unique<EntityManager>(*world, 1337u, DimId::Overworld);
+        std::vector<uint32_t> ids;
+        for (int i = 0; i < c.pets; ++i) {
+            Entity& pet = mobs->spawn(static_cast<EntityType>(47), glm::vec3(v) + glm::vec3(3.5f, 0.0f, 2.5f));
+            pet.variant = WinterQuest::kVillagePetKith47;
+            pet.homePos = home;
+            if (i == c.owned) {
+                pet.tamed = !c.leashed;
+                pet.leashed = c.leashed;
+            }
+            ids.push_back(pet.netId);
+        }
+        const uint32_t ribbon = WinterQuest::ensureRibbon(*mobs, v).netId;
+        const std::string label = std::to_string(c.pets) + " pets, owned " + std::to_string(c.owned);
+        if (c.goes >= 0)
+            EXPECT_EQ(ribbon, ids[static_cast<size_t>(c.goes)]) << label;
+        else
+            EXPECT_EQ(std::find(ids.begin(), ids.end(), ribbon), ids.end()) << label << ": a new pet slips away";
+        const Entity* owned = mobs->entityByNetId(ids[static_cast<size_t>(c.owned)]);
+        ASSERT_NE(owned, nullptr) << label;
+        EXPECT_EQ(owned->variant, WinterQuest::kVillagePetKith47) << label;
+        EXPECT_EQ(owned->homePos, home) << label << ": the player's pet stays at home";
+    }
 }

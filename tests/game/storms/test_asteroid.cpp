@@ -3,11 +3,16 @@
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "game/storms/AsteroidSystem.h"
+#include "world/Chunk.h"
 #include "world/DimId.h"
 #include "world/World.h"
 #include "world/dynamics/FireSystem.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <memory>
 
 using namespace tevak2;
 
@@ -75,4 +80,43 @@ TEST(AsteroidSystem, NoLoadedSurfaceNoStrike)
     EXPECT_FALSE(a.forceStart({0.0f, 64.0f, 0.0f}, 6.0f));
     EXPECT_EQ(a.state().phase, AsteroidSystem::Phase::Idle);
     EXPECT_EQ(a.state().eventCounter, 0u);
+}
+
+// A strike two blocks from the player's feet: the rules of survival (and
+// adventure) feel the blast, a spectator does not.
+TEST(AsteroidSystem, BlastReachesPlayersByGameMode)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Case {
+        GameMode mode;
+        bool feels;
+    };
+    const Case cases[] = {{GameMode::Survival, true}, {GameMode::Adventure, true}, {GameMode::Spectator, false}};
+    for (const Case& c : cases) {
+        World world;
+        for (int cz = -2; cz <= 2; ++cz)
+            for (int cx = -2; cx <= 2; ++cx) {
+                std::shared_ptr<Chunk> chunk = world.getOrCreateChunk({cx, cz});
+                chunk->setState(Chunk::State::Stitched);
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x)
+                        chunk->setBlock(x, 64, z, BlockId::Stone);
+                chunk->computeHeightmap();
+            }
+        EntityManager entities(world, 1234u, DimId::Weed);
+        FireSystem fire(world, 5678u);
+        AsteroidSystem asteroid(world, entities, fire, 9012u);
+        Player p;
+        p.mode = c.mode;
+        p.pos = glm::vec3(0.5f, 65.0f, 0.5f);
+        ASSERT_TRUE(asteroid.forceStart(p.pos, 0.0f));
+        p.pos = asteroid.state().target + glm::vec3(2.0f, 0.0f, 0.0f);
+        bool felt = false;
+        for (int j = 0; j < 40 && asteroid.state().phase != AsteroidSystem::Phase::Idle; ++j) {
+            asteroid.tick(1.0 + 0.1 * j, 0.1f, p.pos, &p);
+            felt = felt || p.health < p.maxHealth || glm::length(p.vel) > 0.0f;
+        }
+        EXPECT_EQ(felt, c.feels) << static_cast<int>(c.mode);
+    }
 }

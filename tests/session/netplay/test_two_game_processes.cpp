@@ -376,7 +376,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             if (playingSince < 0.0)
                 playingSince = twoGamesClock();
             Player& p = s.world.player;
-            // The block it places is one the host dropped at its feet: a Survival pack holds only what the
+            // The block it places is one the host handed it: a Survival pack holds only what the
             // host saw it get. Into the hand once picked up, as the player moves it on its screen.
             Inventory& inv = s.world.inventory;
             if (f >= 60 && !stocked && inv.count(test::item("cobblestone")) >= 8) {
@@ -418,6 +418,13 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             // slows the host's drop, not the walker's frames.
             if (twoGamesHear(fromWatcher, heard) == std::string("quit") ||
                 (!placed && twoGamesClock() - playingSince > 60.0)) {
+                if (!placed)
+                    std::fprintf(stderr,
+                                 "two games: the walker gives up: %d stones, stocked %d, aimed %d at (%d %d %d), "
+                                 "stands at (%.2f %.2f %.2f) %s\n",
+                                 inv.count(test::item("cobblestone")), stocked ? 1 : 0, s.play.hit.hit ? 1 : 0,
+                                 s.play.hit.cell.x, s.play.hit.cell.y, s.play.hit.cell.z, p.pos.x, p.pos.y, p.pos.z,
+                                 p.onGround ? "on the ground" : "in the air");
                 s.window->setShouldClose(true);
                 carried = twoGamesCarried(s.world.inventory);
                 left = p.pos;
@@ -524,8 +531,10 @@ void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromW
     }
 }
 
-// The host's side of the walk: the walker's stones, dropped once at its feet a
-// second after it is first seen, which the host's world then hands it.
+// The host's side of the walk: the walker's stones, handed to it once a second
+// after it is first seen, as the host hands over a pickup. Not dropped at its
+// feet: the watcher stands a block away, and takes a drop there whenever the
+// host happens to look at the watcher's pickups first.
 LoopDriver twoGamesWalkersStones()
 {
     LoopDriver driver;
@@ -544,8 +553,7 @@ LoopDriver twoGamesWalkersStones()
                 *seenAt = s.world.now;
             if (s.world.now - *seenAt < 1.0)
                 continue;
-            currentDimension(s.world)->entities->spawnDrop(g.pos + glm::vec3(0.0f, 0.3f, 0.0f),
-                                                           itemOfBlock(kTwoGamesPlaced), 8);
+            s.world.host->sendStackGrant(walker, ItemStack(itemOfBlock(kTwoGamesPlaced), 8));
             *dropped = true;
         }
     };
@@ -633,7 +641,8 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     ASSERT_TRUE(hostWaited.has_value()) << "the child was still running after 120 s";
     const int hostStatus = *hostWaited;
 
-    EXPECT_TRUE(twoGamesExitedCleanly(walkerStatus)) << "walker status " << walkerStatus;
+    EXPECT_TRUE(twoGamesExitedCleanly(walkerStatus)) << "walker status " << walkerStatus << "\n"
+                                                     << rig.hostLogText();
     EXPECT_TRUE(twoGamesExitedCleanly(hostStatus)) << "the host saves and exits on SIGTERM, status " << hostStatus;
     EXPECT_TRUE(seen.placedHeard) << "the walker placed its block";
     EXPECT_TRUE(seen.blockSeen) << "the watcher's world got the block";
@@ -1035,6 +1044,10 @@ struct TwoGamesHonestPlay {
     bool asked = false; // for the dirt and the glider, which the host gives
     bool stocked = false;
     int movedOn = 0; // pillars left when a body came into their column
+    glm::vec3 endedAt{0.0f};
+    bool endedOnGround = false;
+    int jumps = 0, pillarFrames = 0, dirtLeft = -1;
+    bool wasOnGround = true;
 };
 
 // Nothing solid in the cells over the player's head, and no other player or
@@ -1063,6 +1076,8 @@ void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
         return;
     Player& p = s.world.player;
     Inventory& inv = s.world.inventory;
+    h.endedAt = p.pos;
+    h.endedOnGround = p.onGround;
     const auto next = [&](int phase) {
         h.phase = phase;
         h.phaseAt = s.world.now;
@@ -1110,8 +1125,14 @@ void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
         }
         p.camera.pitch = -89.9f;
         p.syncCamera();
+        ++h.pillarFrames;
+        h.jumps += h.wasOnGround && !p.onGround ? 1 : 0;
+        h.wasOnGround = p.onGround;
+        h.dirtLeft = inv.count(test::item("dirt"));
         s.input.scripted.keys[kTwoGamesKeySpace] = 1;
-        if (!p.onGround && f % 2 == 0)
+        // Held through the jump, as a player pillars: the block goes in the first
+        // frame the body is clear of its cell, however few frames a slow machine draws.
+        if (!p.onGround)
             s.input.scripted.mouse[1] = 1;
         h.top = std::max(h.top, p.pos.y - h.base.y);
         if (h.top >= 5.0f || t > 20.0)
@@ -1194,7 +1215,11 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     std::printf("two games: pillared %.1f up, glided %d (slowest fall %.2f a second), %d pillars left for a body in "
                 "the way\n",
                 h.top, h.glided ? 1 : 0, h.slowestFall, h.movedOn);
-    EXPECT_GE(h.top, 2.0f) << "it built itself up";
+    EXPECT_GE(h.top, 2.0f) << "it built itself up; it ended in phase " << h.phase << (h.asked ? ", asked" : "")
+                           << (h.stocked ? ", stocked" : "") << ", at " << h.endedAt.x << " " << h.endedAt.y << " "
+                           << h.endedAt.z << (h.endedOnGround ? " on the ground" : " in the air") << "; it pillared "
+                           << h.pillarFrames << " frames, " << h.jumps << " jumps, " << h.dirtLeft << " dirt left\n"
+                           << whole;
     EXPECT_TRUE(h.glided);
     EXPECT_LT(h.slowestFall, 3.0f) << "the glider held it";
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
@@ -1397,23 +1422,39 @@ float tripFlatDistance(const glm::vec3& a, const glm::vec3& b)
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
-// The nearest portal cell of the player's own copy of its world, within reach.
+// The way into the nearest portal cell of the player's own copy of its world,
+// within reach: the cell, or, from beside the frame, first a point a block and
+// a half before its face, so that the frame's side is not walked into.
 std::optional<glm::vec3> tripNearestPortal(Session& s, BlockId portal)
 {
     const Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return std::nullopt;
-    const glm::ivec3 c(glm::floor(s.world.player.pos));
-    std::optional<glm::vec3> best;
+    const glm::vec3 feet = s.world.player.pos;
+    const glm::ivec3 c(glm::floor(feet));
+    std::optional<glm::ivec3> best;
+    const auto centre = [](const glm::ivec3& cell) { return glm::vec3(cell) + glm::vec3(0.5f, 0.0f, 0.5f); };
     for (int y = c.y - 6; y <= c.y + 6; ++y)
         for (int z = c.z - 24; z <= c.z + 24; ++z)
             for (int x = c.x - 24; x <= c.x + 24; ++x)
-                if (d->world.getBlock(x, y, z) == portal) {
-                    const glm::vec3 at(x + 0.5f, static_cast<float>(y), z + 0.5f);
-                    if (!best || glm::distance(at, s.world.player.pos) < glm::distance(*best, s.world.player.pos))
-                        best = at;
-                }
-    return best;
+                if (d->world.getBlock(x, y, z) == portal &&
+                    (!best || glm::distance(centre({x, y, z}), feet) < glm::distance(centre(*best), feet)))
+                    best = glm::ivec3(x, y, z);
+    if (!best)
+        return std::nullopt;
+    const glm::vec3 at = centre(*best);
+    const glm::ivec3 b = *best;
+    // The frame stands across the axis its portal cells run along.
+    const bool alongX = d->world.getBlock(b.x + 1, b.y, b.z) == portal || d->world.getBlock(b.x - 1, b.y, b.z) == portal;
+    const bool alongZ = d->world.getBlock(b.x, b.y, b.z + 1) == portal || d->world.getBlock(b.x, b.y, b.z - 1) == portal;
+    if (alongX == alongZ)
+        return at;
+    const float side = alongX ? feet.x - at.x : feet.z - at.z;
+    const float before = alongX ? feet.z - at.z : feet.x - at.x;
+    if (std::fabs(side) <= 0.2f)
+        return at;
+    const float face = before >= 0.0f ? 1.5f : -1.5f;
+    return alongX ? glm::vec3(at.x, at.y, at.z + face) : glm::vec3(at.x + face, at.y, at.z);
 }
 
 std::string tripPlace(const char* word, const Session& s)
@@ -2864,8 +2905,15 @@ struct LedgeTrip {
                 landed = p.pos;
                 note(s, "landed");
                 begin(s, Step::Stay);
+            } else if (s.world.activeDim == DimId::Overworld && (!p.onGround || s.world.travel.status.requested) &&
+                       t < 40.0) {
+                // Still set down before the frame (its ground may be made again, slowly on a
+                // loaded machine): the walk's time starts on the ground.
+                since = s.world.now;
             } else if (t > 40.0) {
-                note(s, "never landed");
+                note(s, std::string("never landed (in dimension ") + std::to_string(static_cast<int>(s.world.activeDim)) +
+                            (p.onGround ? ", on the ground" : ", in the air") +
+                            (s.world.travel.status.requested ? ", a trip asked)" : ")"));
                 begin(s, Step::Done);
             } else if (s.world.activeDim == DimId::Overworld && !s.world.travel.status.requested) {
                 tripSteer(s, sheet, false);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 using namespace tevak2;
@@ -425,4 +427,41 @@ TEST(Tevak4Game, NoRopeGameDuringDetentionAndTheLoungeCounts)
     EXPECT_EQ(lounge.g.detentions, 1);
     EXPECT_TRUE(lounge.says("NO STUDENTS IN THE LOUNGE. 15 SECONDS DETENTION."));
     EXPECT_EQ(lounge.g.player, glm::vec2(23.5f, 18.5f)) << "on the detention seat";
+}
+
+// The teacher's way to the spawn is a shortest one, and over many questions the
+// quiz uses the whole operand range of each sign and no more.
+TEST(Tevak4Game, TheTeachersPathIsShortestAndQuizOperandsSpanTheirRanges)
+{
+    const glm::ivec2 spawn = Tevak4Game::findGlyph('p', 0);
+    glm::ivec2 c = Tevak4Game::findGlyph('t', 0);
+    int steps = 0;
+    while (c != spawn && steps < 200) {
+        c = Tevak4Game::bfsStep(c, spawn);
+        ++steps;
+    }
+    EXPECT_EQ(steps, Tevak4Game::bfsDistance(Tevak4Game::findGlyph('t', 0), spawn));
+
+    uint32_t rng = 12345u;
+    // The smallest and largest first and second operand seen for + - x.
+    int lo[3][2] = {{99, 99}, {99, 99}, {99, 99}};
+    int hi[3][2] = {{-99, -99}, {-99, -99}, {-99, -99}};
+    for (int k = 0; k < 400; ++k) {
+        const Tevak4Game::QuizQuestion p = Tevak4Game::makeProblem(rng, k % 2, 0);
+        int a = 0, b = 0;
+        char op = 0;
+        ASSERT_EQ(std::sscanf(p.text.c_str(), "%d %c %d", &a, &op, &b), 3) << p.text;
+        const int o = op == '+' ? 0 : op == '-' ? 1 : 2;
+        lo[o][0] = std::min(lo[o][0], a);
+        hi[o][0] = std::max(hi[o][0], a);
+        lo[o][1] = std::min(lo[o][1], b);
+        hi[o][1] = std::max(hi[o][1], b);
+    }
+    const int want[3][4] = {{0, 9, 0, 9}, {3, 9, 0, 9}, {2, 9, 1, 4}};
+    for (int o = 0; o < 3; ++o) {
+        EXPECT_EQ(lo[o][0], want[o][0]) << "+-x"[o];
+        EXPECT_EQ(hi[o][0], want[o][1]) << "+-x"[o];
+        EXPECT_EQ(lo[o][1], want[o][2]) << "+-x"[o];
+        EXPECT_EQ(hi[o][1], want[o][3]) << "+-x"[o];
+    }
 }
