@@ -14,7 +14,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint8_t kTurretShot = 255; // no mob's kind: the chamber's own fire
 
 // The body a chamber's devices see: the first guest standing in it.
 Player standInFor(const net::PlayerState& g)
@@ -36,6 +35,9 @@ GuestBody guestBody(const net::PlayerState& g)
 {
     GuestBody b;
     b.feet = g.pos;
+    b.id = g.playerId;
+    const auto mode = static_cast<GameMode>(g.gameMode);
+    b.living = g.health > 0.0f && (mode == GameMode::Survival || mode == GameMode::Adventure || g.gameMode >= 4);
     if (g.bodyShape.x > 0.0f && g.bodyShape.y > 0.0f && g.bodyShape.z > 0.0f)
         b.size = g.bodySize();
     return b;
@@ -84,7 +86,12 @@ void runGuestChambers(WorldSession& w, Dimension& wing, GuestChamberRuns& runs, 
         };
         // A turret's hit lands on the guest it aims at, never on the host's player.
         const uint8_t id = guest.playerId;
-        m.onPlayerHurt = [&h, id](float damage, const glm::vec3& from) { h.sendHurt(id, damage, from, kTurretShot); };
+        m.onPlayerHurt = [&h, id](float damage, const glm::vec3& from) {
+            h.sendHurt(id, damage, from, kChamberTurretShot);
+        };
+        r.hurtGuest = [&h](uint8_t other, float damage, const glm::vec3& from) {
+            h.sendHurt(other, damage, from, kChamberTurretShot);
+        };
         chamberPropsFrame(r, c, now, dt);
         chamberButtons(r, c);
         chamberDevices(r, c, now, dt);

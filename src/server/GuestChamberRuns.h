@@ -30,6 +30,9 @@ struct GuestChamberRuns {
     WorldEvents events;
 };
 
+// The source kind of a chamber turret's shot at a guest: no mob's.
+inline constexpr uint8_t kChamberTurretShot = 255;
+
 // The body of a guest's replicated state (its shape, else the standing one).
 GuestBody guestBody(const net::PlayerState& g);
 

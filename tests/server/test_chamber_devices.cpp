@@ -757,3 +757,55 @@ TEST(ChamberDevices, AGuestInTheHostsChamberPressesSwitchesAndHoldsADoorway)
     socket.frame();
     EXPECT_EQ(socket.state.run.pressedButtons, 0u) << "a socket ignores a guest too";
 }
+
+// A turret of the host player's chamber goes after a guest there as after the
+// player: a living guest in front is locked on and shot (the hit goes to that
+// guest, never to the player), one out of the damage modes is no subject, one
+// brushing its back knocks it over; the player in sight comes first.
+TEST(ChamberDevices, ATurretLocksOnALivingGuestInFrontAndFallsToOneBehind)
+{
+    int k = 0;
+    while (k < 24 && crucible::chamber(k).turrets.empty())
+        ++k;
+    ASSERT_LT(k, 24) << "a chamber with turrets";
+    const crucible::Turret& spot = crucible::chamber(k).turrets[0];
+    struct Case {
+        const char* name;
+        bool living;
+        float along;       // where the guest stands along the turret's facing
+        float playerAlong; // and the player; far behind: out of its sight
+        bool locked, guestShot, playerShot, knocked;
+    };
+    const Case cases[] = {
+        {"a guest in front", true, 4.0f, -30.0f, true, true, false, false},
+        {"a creative guest is no subject", false, 4.0f, -30.0f, false, false, false, false},
+        {"a guest brushing its back", true, -0.5f, -30.0f, false, false, false, true},
+        {"the player in front comes first", true, 5.0f, 4.0f, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceRig rig(k);
+        Entity& turret = rig.mobs().spawn(EntityType::CrucibleTurret, spot.pos);
+        turret.yaw = spot.yaw;
+        const uint32_t id = turret.netId;
+        int playerHits = 0;
+        std::vector<uint8_t> guestHits;
+        rig.mobs().onPlayerHurt = [&playerHits](float, const glm::vec3&) { ++playerHits; };
+        rig.refs.hurtGuest = [&guestHits](uint8_t who, float, const glm::vec3&) { guestHits.push_back(who); };
+        GuestBody guest{spot.pos + facingDir(spot.yaw) * c.along};
+        guest.id = 7;
+        guest.living = c.living;
+        rig.refs.guestBodies = {guest};
+        rig.stand(spot.pos + facingDir(spot.yaw) * c.playerAlong);
+        rig.mobs().flushPending();
+        for (int i = 0; i < 40; ++i) // two seconds: past the 1.1 s lock
+            rig.frame();
+        const Entity* t = rig.mobs().entityByNetId(id);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(laserLocked(t->cosmeticColor), c.locked);
+        EXPECT_EQ(!guestHits.empty(), c.guestShot);
+        EXPECT_EQ(std::count(guestHits.begin(), guestHits.end(), 7), static_cast<long>(guestHits.size()));
+        EXPECT_EQ(playerHits > 0, c.playerShot);
+        EXPECT_EQ(t->cosmeticColor == 0, c.knocked);
+    }
+}

@@ -339,6 +339,10 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
                 if (g.gameMode != static_cast<uint8_t>(GameMode::Spectator))
                     r.guestBodies.push_back(guestBody(g));
             }
+    if (net::Host* host = s.world.host.get())
+        r.hurtGuest = [host](uint8_t id, float damage, const glm::vec3& from) {
+            host->sendHurt(id, damage, from, kChamberTurretShot);
+        };
     r.pairs = &s.world.portalGun.pairs;
     r.controller = s.controller.get();
     r.input = &s.input;
