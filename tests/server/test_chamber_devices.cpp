@@ -808,4 +808,21 @@ TEST(ChamberDevices, ATurretLocksOnALivingGuestInFrontAndFallsToOneBehind)
         EXPECT_EQ(playerHits > 0, c.playerShot);
         EXPECT_EQ(t->cosmeticColor == 0, c.knocked);
     }
+    // Of two guests in sight, the nearer is the one shot.
+    DeviceRig rig(k);
+    Entity& turret = rig.mobs().spawn(EntityType::CrucibleTurret, spot.pos);
+    turret.yaw = spot.yaw;
+    std::vector<uint8_t> guestHits;
+    rig.refs.hurtGuest = [&guestHits](uint8_t who, float, const glm::vec3&) { guestHits.push_back(who); };
+    GuestBody nearer{spot.pos + facingDir(spot.yaw) * 3.0f}, farther{spot.pos + facingDir(spot.yaw) * 6.0f};
+    nearer.id = 8;
+    farther.id = 9;
+    nearer.living = farther.living = true;
+    rig.refs.guestBodies = {nearer, farther};
+    rig.stand(spot.pos - facingDir(spot.yaw) * 30.0f);
+    rig.mobs().flushPending();
+    for (int i = 0; i < 40; ++i)
+        rig.frame();
+    ASSERT_FALSE(guestHits.empty());
+    EXPECT_EQ(std::count(guestHits.begin(), guestHits.end(), 8), static_cast<long>(guestHits.size()));
 }
