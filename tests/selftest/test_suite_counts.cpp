@@ -43,8 +43,9 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testAdventureJournal", 7339},
         // Eleven and three fixed at build time; 65 table rows of four checks; the ephedra found.
         {"testAchievements", 321},
-        // The registry checks round the atlas and asset checks; six asset pictures among them.
-        {"testRegistries", 25516},
+        // The registry checks round the atlas and asset checks, six asset pictures among them
+        // (24552), and the Second's content the row runs after them (965).
+        {"testRegistries", 25517},
         // 14 checks of the whirlpool, the cow carried round the drain among them, and 19 of the currents.
         {"testWaterMotion", 33},
         // 43 for the school, 210 for the Ohio gate, 4097 for the caves and, at the
