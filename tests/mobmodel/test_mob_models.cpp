@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace tevak2 {
 namespace {
@@ -276,6 +277,18 @@ TEST(MobModelQueries, ArmorTintByMaterial)
     }
     EXPECT_GT(helmetIcons, 0);
     EXPECT_EQ(MM::armorTint(448), glm::vec3(0.74f, 0.76f, 0.80f));
+}
+
+// The jade builder's box counts per type: a lost or doubled limb shows here.
+TEST(MobModelFamilies, JadeCreaturePartCounts)
+{
+    const std::pair<int, size_t> counts[] = {
+        {39, 19}, {40, 19}, {41, 23}, {42, 24}, {43, 20}, {44, 22}, {45, 20}, {46, 19}, {47, 23},
+        {48, 20}, {49, 20}, {50, 20}, {51, 19}, {52, 21}, {53, 21}, {54, 17}, {56, 17}, {57, 16},
+        {58, 23}, {59, 22}, {60, 17}, {61, 14}, {62, 11}, {63, 20}, {64, 12}, {65, 18}, {66, 17},
+        {67, 20}, {68, 18}, {69, 23}, {70, 19}, {71, 17}, {72, 9},  {73, 15}};
+    for (const auto& [type, n] : counts)
+        EXPECT_EQ(partsFor(static_cast<EntityType>(type), 0).size(), n) << type;
 }
 
 } // namespace
