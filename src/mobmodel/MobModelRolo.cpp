@@ -57,7 +57,7 @@ bool roloFamilyModel(std::vector<Part>& parts, EntityType type, uint8_t)
         appendRows(parts, kRoloExtras);
         return true;
     case EntityType::WeedGoblin:
-        modelCubeCreature(parts, {0.22f, 0.72f, 0.28f}, {0.86f, 0.22f, 0.76f}, 7, 0.65f);
+        modelCubeCritter(parts, {0.22f, 0.72f, 0.28f}, {0.86f, 0.22f, 0.76f}, 7, 0.65f);
         return true;
     case EntityType::WeedCar:
         weedCarModel(parts);

@@ -116,7 +116,7 @@ void modelTexturedQuadruped(std::vector<Part>& parts, glm::vec3 body, glm::vec3 
     }
 }
 
-void modelBiped(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, glm::vec3 leg, glm::vec3 patternColor,
+void modelHumanoid(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, glm::vec3 leg, glm::vec3 patternColor,
                 int32_t pattern, float H)
 {
     auto mixed = [&](Part& p) { p.accent = patternAccent(p.color, patternColor, pattern); };
@@ -180,7 +180,7 @@ void modelSpider(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head)
     modelBox(parts, {0.13f, 0.27f, 0.77f}, {0.08f, 0.22f, 0.12f}, {0.7f, 0.6f, 0.43f}, 0);
 }
 
-void modelCubeCreature(std::vector<Part>& parts, glm::vec3 color, glm::vec3 patternColor, int32_t pattern, float S)
+void modelCubeCritter(std::vector<Part>& parts, glm::vec3 color, glm::vec3 patternColor, int32_t pattern, float S)
 {
     const int32_t p = effectivePattern(pattern);
     Part& body = modelBoxRef(parts, {0.0f, 0.6f * S, 0.0f}, {S, S, S}, color, 0);

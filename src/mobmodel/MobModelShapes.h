@@ -20,10 +20,10 @@ void modelFoot(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::
 void modelQuadruped(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head, glm::vec3 patternColor,
                     int32_t pattern, float width, float height, float length, float legHeight);
 void modelTexturedQuadruped(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head, glm::vec3 patternColor);
-void modelBiped(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, glm::vec3 leg, glm::vec3 patternColor,
+void modelHumanoid(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, glm::vec3 leg, glm::vec3 patternColor,
                 int32_t pattern, float height);
 void modelSpider(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head);
-void modelCubeCreature(std::vector<Part>& parts, glm::vec3 color, glm::vec3 patternColor, int32_t pattern,
+void modelCubeCritter(std::vector<Part>& parts, glm::vec3 color, glm::vec3 patternColor, int32_t pattern,
                        float edge);
 void modelRing(std::vector<Part>& parts, float y, float radius, float height, glm::vec3 color);
 void modelBandedSlab(std::vector<Part>& parts, float y, float height, float width);
