@@ -87,7 +87,7 @@ bool classicMonsterModel(std::vector<Part>& parts, EntityType type, uint8_t)
         blastlingModel(parts);
         return true;
     case EntityType::Spider:
-        modelSpider(parts, {0.16f, 0.12f, 0.12f}, {0.2f, 0.05f, 0.05f});
+        modelMite(parts, {0.16f, 0.12f, 0.12f}, {0.2f, 0.05f, 0.05f});
         return true;
     case EntityType::Wailer:
         modelCubeCritter(parts, {0.93f, 0.93f, 0.93f}, {0.62f, 0.62f, 0.68f}, 4, 2.0f);

@@ -6,7 +6,7 @@ bool secondCreatureModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::NullMite:
-        modelSpider(parts, {0.12f, 0.07f, 0.18f}, {0.62f, 0.34f, 0.9f});
+        modelMite(parts, {0.12f, 0.07f, 0.18f}, {0.62f, 0.34f, 0.9f});
         return true;
     case EntityType::PearlWraith:
         modelCubeCritter(parts, {0.72f, 0.88f, 0.92f}, {0.38f, 0.18f, 0.62f}, 6, 1.45f);

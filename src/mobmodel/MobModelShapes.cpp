@@ -153,7 +153,7 @@ void modelHumanoid(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, gl
     modelMouth(parts, {0.0f, 0.8f * H + 0.11f, 0.261f}, 0.16f, kPlanMouth);
 }
 
-void modelSpider(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head)
+void modelMite(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head)
 {
     Part& abdomen = modelBoxRef(parts, {0.0f, 0.45f, -0.25f}, {0.9f, 0.55f, 0.9f}, body, 0);
     abdomen.accent = {0.35f, 0.04f, 0.04f};
@@ -216,12 +216,12 @@ void modelBandedSlab(std::vector<Part>& parts, float y, float h, float w)
         .detail = 1;
 }
 
-void modelPatternBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t number)
+void addPatternBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t number)
 {
     modelBoxRef(parts, center, size, color, 0).pattern = number;
 }
 
-void modelPropBox(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 color, bool round, bool eye,
+void addTurretPart(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 color, bool round, bool eye,
                   bool lying)
 {
     if (lying) {

@@ -104,7 +104,7 @@ TEST(MobModelShapes, FaceBuildersAppendTheirBoxes)
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_TRUE(!parts[0].detail && parts[1].detail && !parts[0].eye && !parts[1].foot);
     parts.clear();
-    mobshape::modelPropBox(parts, {0, 0.78f, 0}, {0.5f, 0.88f, 0.42f}, {}, false, false, true);
+    mobshape::addTurretPart(parts, {0, 0.78f, 0}, {0.5f, 0.88f, 0.42f}, {}, false, false, true);
     expectNear3(parts[0].center, {0, 0.3f, -0.432f});
     expectNear3(parts[0].size, {0.5f, 0.42f, 0.88f});
 }
