@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <map>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 
@@ -361,13 +363,22 @@ std::array<std::string, kTileCount> AtlasBuilder::canonicalBlockTileNames()
     std::vector<BlockDef> table(static_cast<size_t>(BlockRegistry::count()));
     for (int b = 0; b < BlockRegistry::count(); ++b)
         table[static_cast<size_t>(b)] = BlockRegistry::get(static_cast<BlockId>(b));
-    return canonicalTileNamesOf(table.data(), BlockRegistry::count());
+    ItemRegistry::init();
+    std::vector<std::string> itemNames(static_cast<size_t>(BlockRegistry::count()));
+    for (int b = 0; b < BlockRegistry::count(); ++b) {
+        const char* itemName = ItemRegistry::get(itemOfBlock(static_cast<BlockId>(b))).name;
+        itemNames[static_cast<size_t>(b)] = itemName != nullptr ? itemName : "";
+    }
+    return canonicalTileNamesOf(table.data(), BlockRegistry::count(), &itemNames);
 }
 
-std::array<std::string, kTileCount> AtlasBuilder::canonicalTileNamesOf(const BlockDef* blocks, int count)
+std::array<std::string, kTileCount> AtlasBuilder::canonicalTileNamesOf(const BlockDef* blocks, int count,
+                                                                       const std::vector<std::string>* fallbackNames)
 {
     std::array<std::string, kTileCount> names;
     std::array<int, kTileCount> priority{};
+    std::array<int, kTileCount> namer{};
+    std::array<std::string, kTileCount> suffix;
     constexpr unsigned kSides = (1u << FACE_NEG_X) | (1u << FACE_POS_X) | (1u << FACE_NEG_Z) | (1u << FACE_POS_Z);
     constexpr unsigned kTop = 1u << FACE_POS_Y;
     constexpr unsigned kBottom = 1u << FACE_NEG_Y;
@@ -411,9 +422,41 @@ std::array<std::string, kTileCount> AtlasBuilder::canonicalTileNamesOf(const Blo
             }
             if (candidatePriority > priority[t]) {
                 priority[t] = candidatePriority;
+                suffix[t] = candidate.substr(blockName.size());
                 names[t] = std::move(candidate);
+                namer[t] = b;
             }
         }
+    }
+
+    // Two blocks may share a name (a retired block keeps its old one); a shared file
+    // name would export one tile twice and let one override file change both.
+    std::map<std::string, int> lowestNamer;
+    for (int t = 0; t < kTileCount; ++t) {
+        if (names[t].empty())
+            continue;
+        auto [it, fresh] = lowestNamer.emplace(names[t], namer[t]);
+        if (!fresh)
+            it->second = std::min(it->second, namer[t]);
+    }
+    std::set<std::string> taken;
+    for (int t = 0; t < kTileCount; ++t) {
+        if (!names[t].empty() && lowestNamer[names[t]] == namer[t])
+            taken.insert(names[t]);
+    }
+    for (int t = 0; t < kTileCount; ++t) {
+        if (names[t].empty() || lowestNamer[names[t]] == namer[t])
+            continue;
+        const int b = namer[t];
+        const std::string blockName = blocks[b].name != nullptr ? blocks[b].name : "";
+        std::string base;
+        if (fallbackNames != nullptr && static_cast<size_t>(b) < fallbackNames->size() &&
+            !(*fallbackNames)[static_cast<size_t>(b)].empty() && (*fallbackNames)[static_cast<size_t>(b)] != blockName)
+            base = (*fallbackNames)[static_cast<size_t>(b)];
+        if (base.empty() || taken.count(base + suffix[t]) != 0)
+            base = blockName + "_" + std::to_string(b);
+        names[t] = base + suffix[t];
+        taken.insert(names[t]);
     }
 
     for (int dir = 1; dir < 6; ++dir)

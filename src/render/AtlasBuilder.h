@@ -87,7 +87,11 @@ public:
     static std::array<std::string, kTileCount> canonicalBlockTileNames();
     static std::array<bool, kTileCount> usedBlockTiles();
     // The naming rules over blocks 1 .. count - 1 of any table (row 0 is air).
-    static std::array<std::string, kTileCount> canonicalTileNamesOf(const BlockDef* blocks, int count);
+    // When tiles of two blocks would share a name, the lower block keeps it and the
+    // higher one's tiles are named from fallbackNames[b] (its item's resource id) when
+    // given and different, else from its name + "_" + its id, so no file is written twice.
+    static std::array<std::string, kTileCount> canonicalTileNamesOf(const BlockDef* blocks, int count,
+                                                                    const std::vector<std::string>* fallbackNames = nullptr);
 };
 
 } // namespace tevak2

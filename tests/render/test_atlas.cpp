@@ -20,12 +20,14 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -584,6 +586,63 @@ TEST(AtlasUpload, BlockAndItemArrayTextures)
 
     const Texture withoutOutputs = AtlasBuilder::buildItems(*device);
     EXPECT_NE(withoutOutputs.handle.id, 0u);
+}
+
+TEST(TileNames, EveryUsedTileHasItsOwnFileName)
+{
+    const std::vector<std::string> names = AtlasBuilder::blockTileNames();
+    const std::array<bool, kTileCount> used = AtlasBuilder::usedBlockTiles();
+    std::map<std::string, int> owner;
+    for (int t = 0; t < kTileCount; ++t) {
+        if (!used[t] || names[t].empty())
+            continue;
+        std::string lower = names[t];
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        const auto [it, fresh] = owner.emplace(lower, t);
+        EXPECT_TRUE(fresh) << "tiles " << it->second << " and " << t << " are both " << names[t];
+    }
+    // The live log keeps its names; the retired one gets its item's, still read as a log.
+    EXPECT_EQ(names[tileIndex(Tile::RubberLogSide)], "rubber_log_side");
+    EXPECT_EQ(names[tileIndex(Tile::RubberLogTop)], "rubber_log_end");
+    EXPECT_EQ(names[tileIndex(Tile::RetiredRubberLogSide)], "retired_rubber_log_side");
+    EXPECT_EQ(names[tileIndex(Tile::RetiredRubberLogEnd)], "retired_rubber_log_end");
+}
+
+TEST(TileNames, SharedBlockNamesFallBackToTheItemNameOrTheId)
+{
+    auto block = [](const char* name, uint16_t tile) {
+        BlockDef d;
+        d.name = name;
+        std::fill(std::begin(d.tiles), std::end(d.tiles), tile);
+        return d;
+    };
+    const std::vector<BlockDef> blocks = {block("air", tileIndex(Tile::Missing)), block("log", 10), block("log", 11),
+                                          block("log", 12), block("old_log", 13)};
+    const std::vector<std::string> items = {"air", "log", "old_log", "log", ""};
+    const auto named = AtlasBuilder::canonicalTileNamesOf(blocks.data(), int(blocks.size()), &items);
+    EXPECT_EQ(named[10], "log");
+    EXPECT_EQ(named[11], "log_2") << "its item name is taken by block 4";
+    EXPECT_EQ(named[12], "log_3") << "its item name is its block name";
+    EXPECT_EQ(named[13], "old_log");
+    const auto bare = AtlasBuilder::canonicalTileNamesOf(blocks.data(), int(blocks.size()));
+    EXPECT_EQ(bare[11], "log_2");
+}
+
+TEST(BlockOverrides, TheLiveLogsFileChangesOnlyTheLiveLog)
+{
+    TempFolder dir;
+    dir.solid("rubber_log_side.png", {12, 34, 56, 255});
+    const std::vector<uint8_t> generated = generatedBlocks();
+    std::vector<uint8_t> atlas = generated;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AtlasBuilder::applyBlockOverrides(atlas, dir.path.string(), AtlasBuilder::canonicalBlockTileNames()), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pixelAt(atlas, tileIndex(Tile::RubberLogSide), 8, 8), (Pixel{12, 34, 56, 255}));
+    for (int t = 0; t < kTileCount; ++t) {
+        if (t != tileIndex(Tile::RubberLogSide)) {
+            ASSERT_TRUE(sameLayer(atlas, t, generated, t)) << "tile " << t << " changed";
+        }
+    }
 }
 
 } // namespace
