@@ -632,14 +632,16 @@ TEST(BlockOverrides, TheLiveLogsFileChangesOnlyTheLiveLog)
 {
     TempFolder dir;
     dir.solid("rubber_log_side.png", {12, 34, 56, 255});
+    dir.solid("retired_rubber_log_end.png", {65, 43, 21, 255});
     const std::vector<uint8_t> generated = generatedBlocks();
     std::vector<uint8_t> atlas = generated;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(AtlasBuilder::applyBlockOverrides(atlas, dir.path.string(), AtlasBuilder::canonicalBlockTileNames()), 1);
+    EXPECT_EQ(AtlasBuilder::applyBlockOverrides(atlas, dir.path.string(), AtlasBuilder::canonicalBlockTileNames()), 2);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(pixelAt(atlas, tileIndex(Tile::RubberLogSide), 8, 8), (Pixel{12, 34, 56, 255}));
+    EXPECT_EQ(pixelAt(atlas, tileIndex(Tile::RetiredRubberLogEnd), 8, 8), (Pixel{65, 43, 21, 255}));
     for (int t = 0; t < kTileCount; ++t) {
-        if (t != tileIndex(Tile::RubberLogSide)) {
+        if (t != tileIndex(Tile::RubberLogSide) && t != tileIndex(Tile::RetiredRubberLogEnd)) {
             ASSERT_TRUE(sameLayer(atlas, t, generated, t)) << "tile " << t << " changed";
         }
     }
