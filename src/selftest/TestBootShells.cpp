@@ -58,9 +58,10 @@ void checkRollAndParse()
         {"portal", BootShell::Portalverse},      {"Tonal", BootShell::Tonal3},
         {"md3", BootShell::Tonal3},              {"CubeBoot", BootShell::CubeBoot},
         {"gc", BootShell::CubeBoot},             {"corvanel", BootShell::Corvanel},
-        {"First Run Splash", BootShell::FirstRun}, {"splash", BootShell::FirstRun},
-        {"whitespace", BootShell::Whitespace},   {"White Space", BootShell::Whitespace},
-        {"TEVAK", BootShell::Whitespace},
+        {"Corv", BootShell::Corvanel},           {"corvanel-boot", BootShell::Corvanel},
+        {"corvanel boot", BootShell::Corvanel},  {"First Run Splash", BootShell::FirstRun},
+        {"splash", BootShell::FirstRun},         {"whitespace", BootShell::Whitespace},
+        {"Blank Room", BootShell::Whitespace},   {"TEVAK", BootShell::Whitespace},
     };
     BootShell got = BootShell::Ribbonmenu;
     for (const ParseRow& row : rows)
