@@ -58,10 +58,9 @@ void checkRollAndParse()
         {"portal", BootShell::Portalverse},      {"Tonal", BootShell::Tonal3},
         {"md3", BootShell::Tonal3},              {"CubeBoot", BootShell::CubeBoot},
         {"gc", BootShell::CubeBoot},             {"corvanel", BootShell::Corvanel},
-        {"Corv", BootShell::Corvanel},           {"corvanel-boot", BootShell::Corvanel},
-        {"corvanel boot", BootShell::Corvanel},  {"First Run Splash", BootShell::FirstRun},
-        {"splash", BootShell::FirstRun},         {"whitespace", BootShell::Whitespace},
-        {"Blank Room", BootShell::Whitespace},   {"TEVAK", BootShell::Whitespace},
+        {"First Run Splash", BootShell::FirstRun}, {"splash", BootShell::FirstRun},
+        {"whitespace", BootShell::Whitespace},   {"White Space", BootShell::Whitespace},
+        {"TEVAK", BootShell::Whitespace},
     };
     BootShell got = BootShell::Ribbonmenu;
     for (const ParseRow& row : rows)

@@ -30,9 +30,6 @@ const BootShellAlias kBootShellAliases[] = {
     {"gc", BootShell::CubeBoot},
     {"cube", BootShell::CubeBoot},
     {"corvanel", BootShell::Corvanel},
-    {"corv", BootShell::Corvanel},
-    {"corvanel-boot", BootShell::Corvanel},
-    {"corvanel boot", BootShell::Corvanel},
     {"first-run", BootShell::FirstRun},
     {"firstrun", BootShell::FirstRun},
     {"splash", BootShell::FirstRun},
@@ -40,7 +37,6 @@ const BootShellAlias kBootShellAliases[] = {
     {"whitespace", BootShell::Whitespace},
     {"white-space", BootShell::Whitespace},
     {"white space", BootShell::Whitespace},
-    {"blank room", BootShell::Whitespace},
     {"ws", BootShell::Whitespace},
     {"tevak", BootShell::Whitespace},
 };

@@ -18,8 +18,6 @@ TEST(BootShellNames, NamesAndAliasesInAnyLetterCase)
         {"corvanel", BootShell::Corvanel},       {"First Run Splash", BootShell::FirstRun},
         {"splash", BootShell::FirstRun},         {"whitespace", BootShell::Whitespace},
         {"White Space", BootShell::Whitespace},  {"TEVAK", BootShell::Whitespace},
-        {"Blank Room", BootShell::Whitespace},   {"Corv", BootShell::Corvanel},
-        {"corvanel-boot", BootShell::Corvanel},  {"Corvanel Boot", BootShell::Corvanel},
     };
     for (const auto& [name, shell] : known) {
         BootShell got = BootShell::Shuffle;
@@ -27,9 +25,9 @@ TEST(BootShellNames, NamesAndAliasesInAnyLetterCase)
         EXPECT_EQ(got, shell) << name;
     }
     // Neither the rotation nor the shuffle has a name; nothing is trimmed.
-    // Of the settings' labels only "Blank Room" is also a name; other likely words are none.
+    // The settings' labels and other likely words are no names either.
     for (const char* name : {"", "random", "auto", "shuffle", " ribbonmenu", "orbital ", "ribbonmenu2", "ORBİTAL",
-                             "Blank  Room", "blankroom", "vanel", "corvanel studios", "cv", "3D Cube", "Tonal 3"}) {
+                             "Blank Room", "vanel", "corvanel studios", "cv", "3D Cube", "Tonal 3"}) {
         BootShell got = BootShell::Corvanel;
         EXPECT_FALSE(parseBootShell(name, got)) << '"' << name << '"';
         EXPECT_EQ(got, BootShell::Corvanel) << "an unknown name leaves the shell alone";
