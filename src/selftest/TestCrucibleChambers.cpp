@@ -269,8 +269,8 @@ void testCruciblePlatforms()
             for (int sz = 1; sz <= 8; ++sz)
                 for (bool glass : {false, true}) {
                     const uint8_t v = crucible::platformVariant(sx, sy, sz, glass);
-                    CHECK(crucible::platformSize(v) == glm::ivec3(sx, sy, sz));
-                    CHECK(((v & crucible::kPlatformGlass) != 0) == glass);
+                    CHECK(crucible::platformSize(v) == glm::ivec3(sx, sy, sz) &&
+                          ((v & crucible::kPlatformGlass) != 0) == glass);
                 }
     for (int k = 0; k < crucible::kChambers; ++k)
         for (const crucible::Platform& p : crucible::chamber(k).platforms) {

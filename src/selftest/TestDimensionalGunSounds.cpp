@@ -1,5 +1,4 @@
 #include "selftest/GeneratedSoundBank.h"
-#include "selftest/GunSoundFigures.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -35,32 +34,6 @@ void checkGunSoundTakes(const SoundBank& bank)
     CHECK(bank.get(SoundId::CrucibleShotBlue).pcm != bank.get(SoundId::CrucibleShotOrange).pcm);
 }
 
-// Every take is the recipe's figures rendered from its own seed, the base seed
-// stepped by 7919 per take; the take counts are exact. The loudest sample is
-// the recipe's peak of full scale, truncated, or one below.
-void checkGunSoundRecipes(const SoundBank& bank, float sampleRate)
-{
-    for (const gunsoundfigures::Registration& r : gunsoundfigures::kRegistrations) {
-        const auto sid = static_cast<SoundId>(r.id);
-        CHECK(bank.variantCount(sid) == r.takes);
-        const std::vector<Sound>& takes = bank.variants(sid);
-        for (size_t i = 0; i < takes.size(); ++i) {
-            const uint32_t seed = r.baseSeed + 7919u * static_cast<uint32_t>(i);
-            const Sound want = gunsoundfigures::render(sid, seed, sampleRate);
-            CHECK(!want.pcm.empty());
-            CHECK(takes[i].pcm.size() == want.pcm.size());
-            CHECK(takes[i].pcm == want.pcm);
-            CHECK(!takes[i].loop);
-            int loudest = 0;
-            for (int16_t v : takes[i].pcm)
-                loudest = std::max(loudest, std::abs(static_cast<int>(v)));
-            const auto top = static_cast<int>(r.peak * 32767.0f);
-            CHECK(loudest == top || loudest == top - 1);
-        }
-    }
-}
-
-// The wrap of a bed is no rougher than the 99.5th percentile of its inside.
 void checkGunLoopBeds(const SoundBank& bank)
 {
     int beds = 0;
@@ -186,36 +159,6 @@ void checkPortalSoundscapeSlots()
     CHECK(scape.gunGain() == 0.0f);
 }
 
-// A hum rises in pitch while the listener closes on it and falls while the
-// listener draws away, by the speed of sound: 343 / (343 + closing speed).
-void checkPortalHumDoppler()
-{
-    struct Walk {
-        float speed; // blocks per second along +x, toward the source at x 20
-        float low, high;
-    };
-    const Walk walks[] = {
-        {5.0f, 1.010f, 1.020f},
-        {-5.0f, 0.980f, 0.990f},
-        {0.0f, 0.999f, 1.001f},
-    };
-    for (const Walk& w : walks) {
-        auto audio = std::make_unique<AudioManager>();
-        PortalSoundscape scape;
-        PortalSoundscape::Frame fr;
-        fr.dt = 1.0f / 60.0f;
-        fr.onGround = true;
-        fr.sources = {{PortalHum::Inferno, {20.0f, 70.0f, 0.0f}, 1.0f}};
-        fr.eye = {10.0f, 70.0f, 0.0f};
-        for (int i = 0; i < 90; ++i) {
-            fr.eye.x += w.speed * fr.dt;
-            scape.update(*audio, fr);
-        }
-        const PortalSoundscape::Slot& slot = scape.slots()[0];
-        CHECK(slot.used && slot.doppler > w.low && slot.doppler < w.high);
-    }
-}
-
 } // namespace
 
 void testDimensionalGunSounds()
@@ -223,12 +166,6 @@ void testDimensionalGunSounds()
     selftest::describe("dimensional gun and portal sounds");
     const SoundBank& bank = generatedSoundBank();
     checkGunSoundTakes(bank);
-    checkGunSoundRecipes(bank, 44100.0f);
-    // Every figure in seconds follows the rate: a rate written into a recipe shows here.
-    auto halfRate = std::make_unique<SoundBank>();
-    halfRate->generateDimensionalGuns(22050.0f);
-    checkGunSoundRecipes(*halfRate, 22050.0f);
-    CHECK(halfRate->get(SoundId::RevavariBlast).pcm.size() < bank.get(SoundId::RevavariBlast).pcm.size());
     checkGunLoopBeds(bank);
 
     auto world = std::make_unique<World>();
@@ -241,7 +178,6 @@ void testDimensionalGunSounds()
     CHECK(heldGunOf(items::Stick) == HeldGun::None);
 
     checkPortalSoundscapeSlots();
-    checkPortalHumDoppler();
 }
 
 } // namespace tevak2

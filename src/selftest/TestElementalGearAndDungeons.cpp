@@ -167,12 +167,41 @@ struct GearSuiteRuns {
     VoroRadeveve::Run fireRun, iceRun, rainbowRun;
 };
 
+// An arrow shot with leaf backlash hands part of the damage it dealt back
+// through the manager's unblockable-hit hook.
+void arrowBacklashChecks()
+{
+    auto world = std::make_unique<World>();
+    auto em = std::make_unique<EntityManager>(*world, 0x1EAFu, DimId::Overworld);
+    auto player = std::make_unique<Player>();
+    player->pos = {20.0f, 64.0f, 20.0f};
+    player->camera.pos = player->pos + glm::vec3(0.0f, 1.62f, 0.0f);
+    auto inventory = std::make_unique<Inventory>();
+    float returned = 0.0f;
+    const Entity& cow = em->spawn(EntityType::Cow, {1.5f, 64.0f, 1.5f});
+    const uint32_t cowId = cow.netId;
+    const float before = cow.health;
+    auto returnedTally = [&returned](float amount, const glm::vec3&) { returned += amount; };
+    em->onPlayerHitUnblockable = returnedTally;
+    em->spawnArrow({1.5f, 64.6f, 1.5f}, {0.0f, 0.0f, 0.0f}, 0, 0, 1.0f, true);
+    static const std::vector<EntityManager::ActivityAnchor> kArrowSceneAnchors;
+    em->update(*player, *inventory, 0.01f, 1.0, false, false, false, kArrowSceneAnchors, 0.3f);
+    const int at = em->indexOfNetId(cowId);
+    const Entity* projectileTargetAfter = at < 0 ? nullptr : &em->entities()[static_cast<size_t>(at)];
+    CHECK(projectileTargetAfter != nullptr && projectileTargetAfter->health < before);
+    CHECK(std::fabs(returned - 1.0f) < 0.001f);
+}
+
 void runAndLayoutChecks(GearSuiteRuns& s)
 {
     static constexpr float expectedElementColors[10][3] = {
         {1.0f, 0.12f, 0.06f}, {0.05f, 0.34f, 0.74f}, {1.0f, 0.86f, 0.1f},   {0.22f, 0.82f, 0.28f},
         {0.55f, 0.24f, 0.84f}, {1.0f, 0.64f, 0.08f}, {0.96f, 0.98f, 1.0f}, {0.19f, 0.06f, 0.29f},
         {1.0f, 0.88f, 0.66f}, {0.42f, 0.8f, 1.0f}};
+    // The run constants the layout and the maintenance below stand on.
+    CHECK(VoroRadeveve::kRainbowElement == 10);
+    CHECK(VoroRadeveve::kFloorY == 60);
+    CHECK(VoroRadeveve::kChestChunksPerMaintenance == 8);
     for (int e = 0; e < 10; ++e) {
         const float* want = expectedElementColors[e];
         CHECK(glm::distance(VoroRadeveve::skyColor(e), glm::vec3(want[0], want[1], want[2])) < 0.0001f);
@@ -267,6 +296,8 @@ void runAndLayoutChecks(GearSuiteRuns& s)
     CHECK(sun);
     CHECK(glm::distance(effectProbe.averageEffectColor(),
                         (VoroRadeveve::skyColor(5) + VoroRadeveve::skyColor(1)) * 0.5f) < 0.001f);
+
+    arrowBacklashChecks();
 
     const std::shared_ptr<Chunk> fireCenter = runChunk(fire, {0, 0});
     const std::shared_ptr<Chunk> iceCenter = runChunk(ice, {0, 0});
@@ -421,31 +452,6 @@ void killChestAndRetirementChecks(GearSuiteRuns& s)
                         static_cast<int>(std::floor(safe.z))));
 }
 
-// An arrow shot with leaf backlash hands part of the damage it dealt back
-// through the manager's unblockable-hit hook.
-void arrowBacklashChecks()
-{
-    auto world = std::make_unique<World>();
-    auto em = std::make_unique<EntityManager>(*world, 0x1EAFu, DimId::Overworld);
-    auto player = std::make_unique<Player>();
-    player->pos = {20.0f, 64.0f, 20.0f};
-    player->camera.pos = player->pos + glm::vec3(0.0f, 1.62f, 0.0f);
-    auto inventory = std::make_unique<Inventory>();
-    float returned = 0.0f;
-    const Entity& cow = em->spawn(EntityType::Cow, {1.5f, 64.0f, 1.5f});
-    const uint32_t cowId = cow.netId;
-    const float before = cow.health;
-    auto returnedTally = [&returned](float amount, const glm::vec3&) { returned += amount; };
-    em->onPlayerHitUnblockable = returnedTally;
-    em->spawnArrow({1.5f, 64.6f, 1.5f}, {0.0f, 0.0f, 0.0f}, 0, 0, 1.0f, true);
-    static const std::vector<EntityManager::ActivityAnchor> kArrowSceneAnchors;
-    em->update(*player, *inventory, 0.01f, 1.0, false, false, false, kArrowSceneAnchors, 0.3f);
-    const int at = em->indexOfNetId(cowId);
-    const Entity* projectileTargetAfter = at < 0 ? nullptr : &em->entities()[static_cast<size_t>(at)];
-    CHECK(projectileTargetAfter != nullptr && projectileTargetAfter->health < before);
-    CHECK(std::fabs(returned - 1.0f) < 0.001f);
-}
-
 } // namespace
 
 void testElementalGearAndDungeons()
@@ -458,7 +464,6 @@ void testElementalGearAndDungeons()
     GearSuiteRuns runs;
     runAndLayoutChecks(runs);
     killChestAndRetirementChecks(runs);
-    arrowBacklashChecks();
 }
 
 } // namespace tevak2

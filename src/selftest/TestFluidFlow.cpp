@@ -24,7 +24,7 @@ void flowFloor(World& w, int x0, int x1, int z0, int z1, int y)
             flowStone(w, x, y, z);
 }
 
-int unitsIn(const World& w, int x0, int x1, int z0, int z1, int y0, int y1)
+int flowUnitsIn(const World& w, int x0, int x1, int z0, int z1, int y0, int y1)
 {
     int units = 0;
     for (int y = y0; y <= y1; ++y)
@@ -115,7 +115,7 @@ void checkFloodBudgets()
         CHECK(stats.edits <= Fluid::kEditBudget + Fluid::kMaxAtomicEdits);
         int volume = 0;
         for (int x = 0; x <= 252; x += 4)
-            volume += unitsIn(w, x, x, 0, 0, 64, 64) + unitsIn(w, x, x, 8, 8, 64, 64);
+            volume += flowUnitsIn(w, x, x, 0, 0, 64, 64) + flowUnitsIn(w, x, x, 8, 8, 64, 64);
         CHECK(volume == 64 * 16);
         CHECK(flow.pending() <= 64 * 14);
     }
@@ -141,6 +141,7 @@ void checkUnloadedEdge()
 void checkSpreadThin()
 {
     World w;
+    constexpr int kWaterLevels = Fluid::kWaterLevels;
     flowFloor(w, -20, 20, -20, 20, 63);
     flowWater(w, 0, 64, 0);
     Fluid flow(w);
@@ -156,13 +157,16 @@ void checkSpreadThin()
                     units += 16 - w.getBlockState(x, y, z);
                     ++cells;
                 }
-    CHECK(units == Fluid::kWaterLevels + 1);
+    CHECK(units == kWaterLevels + 1);
     CHECK(cells > 1);
 }
 
 void checkMountain()
 {
     World w;
+    auto unitsIn = [&w](int x0, int x1, int z0, int z1, int y0, int y1) {
+        return flowUnitsIn(w, x0, x1, z0, z1, y0, y1);
+    };
     for (int y = 30; y <= 66; ++y)
         for (int z = -6; z <= 6; ++z)
             for (int x = -6; x <= 6; ++x) {
@@ -184,7 +188,7 @@ void checkMountain()
             flow.scheduleAround({x, 64, z}, 0.0);
     for (int i = 1; i <= 4000; ++i)
         flow.tick(i * 0.25, 2.0);
-    CHECK(unitsIn(w, -6, 6, -6, 6, 30, 66) == placed);
+    CHECK(unitsIn(-6, 6, -6, 6, 30, 66) == placed);
     int floorFull = 0;
     for (int z = -2; z <= 2; ++z)
         for (int x = -2; x <= 2; ++x)
@@ -197,11 +201,11 @@ void checkMountain()
     flow.scheduleAround({0, 59, 0}, 1000.0);
     for (int i = 1; i <= 20000; ++i)
         flow.tick(1000.0 + i * 0.25, 2.0);
-    CHECK(unitsIn(w, -6, 6, -6, 6, 30, 66) == placed);
+    CHECK(unitsIn(-6, 6, -6, 6, 30, 66) == placed);
     const int x0 = -2, x1 = 2, z0 = -2, z1 = 2;
-    CHECK(unitsIn(w, x0, x1, z0, z1, 60, 66) < placed / 4);
+    CHECK(unitsIn(x0, x1, z0, z1, 60, 66) < placed / 4);
     const int c0 = -5, c1 = 5;
-    CHECK(unitsIn(w, c0, c1, c0, c1, 40, 50) > placed / 2);
+    CHECK(unitsIn(c0, c1, c0, c1, 40, 50) > placed / 2);
 }
 
 void checkNearestDrop()
@@ -222,6 +226,7 @@ void checkNearestDrop()
 void checkBasinFall()
 {
     World w;
+    constexpr int kWaterLevels = Fluid::kWaterLevels;
     flowFloor(w, -2, 2, -2, 2, 63);
     for (int z = -2; z <= 2; ++z)
         for (int x = -2; x <= 2; ++x)
@@ -233,14 +238,15 @@ void checkBasinFall()
     for (int u = 1; u <= 200; ++u)
         flow.tick(u * 0.25, 2.0);
     CHECK(w.getBlock(0, 70, 0) == BlockId::Air);
-    const int units = unitsIn(w, -2, 2, -2, 2, 64, 70);
-    CHECK(units == Fluid::kWaterLevels + 1);
+    const int units = flowUnitsIn(w, -2, 2, -2, 2, 64, 70);
+    CHECK(units == kWaterLevels + 1);
     CHECK(w.getBlock(0, 64, 0) == BlockId::Water);
 }
 
 void checkNoThirdSource()
 {
     World w;
+    constexpr int kWaterLevels = Fluid::kWaterLevels;
     flowFloor(w, -12, 14, -12, 12, 63);
     flowWater(w, 0, 64, 0);
     flowWater(w, 2, 64, 0);
@@ -249,8 +255,8 @@ void checkNoThirdSource()
     flow.scheduleAround({2, 64, 0}, 0.0);
     for (int v = 1; v <= 800; ++v)
         flow.tick(v * 0.25, 2.0);
-    const int units = unitsIn(w, -12, 14, -12, 12, 64, 64);
-    CHECK(units == 2 * (Fluid::kWaterLevels + 1));
+    const int units = flowUnitsIn(w, -12, 14, -12, 12, 64, 64);
+    CHECK(units == 2 * (kWaterLevels + 1));
     CHECK(w.getBlockState(1, 64, 0) != 0);
 }
 

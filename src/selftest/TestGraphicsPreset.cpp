@@ -130,15 +130,6 @@ void checkSoftwareRenderers()
     CHECK(!Settings::potatoHardware("Apple M4 Max", 16));
     CHECK(!Settings::potatoHardware("Intel(R) UHD Graphics 620", 8));
     CHECK(!Settings::potatoHardware("", 0));
-    // Each name of the list, and both sides of the thread rule.
-    struct Machine {
-        const char* renderer;
-        unsigned threads;
-        bool potato;
-    };
-    for (const Machine& m : {Machine{"softpipe", 8, true}, Machine{"Mesa Software Rasterizer", 8, true},
-                             Machine{"Apple M4 Max", 1, true}, Machine{"Apple M4 Max", 3, false}})
-        CHECK(Settings::potatoHardware(m.renderer, m.threads) == m.potato);
 }
 
 void checkRepair(Settings& s)

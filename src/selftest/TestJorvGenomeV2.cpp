@@ -120,12 +120,14 @@ void checkGenomeGeneration()
         const int ay = gen4->jorvArrivalY();
         auto pad = genomeChunk(*gen4, 0, 0);
         auto air = [&](int x, int y, int z) { return y > 255 || pad->getBlock(x, y, z) == BlockId::Air; };
-        bool solidAndClear = ay <= 255;
-        for (int z = 0; z <= 10 && solidAndClear; ++z)
-            for (int x = 0; x <= 10 && solidAndClear; ++x)
-                solidAndClear = blockSolid(pad->getBlock(x, ay, z)) && air(x, ay + 1, z) && air(x, ay + 2, z) &&
-                                air(x, ay + 3, z);
-        CHECK(solidAndClear);
+        // Every one of the 121 columns: solid at the arrival height, three cells of air above.
+        bool solid = ay <= 255, clear = ay <= 255;
+        for (int z = 0; z <= 10 && solid && clear; ++z)
+            for (int x = 0; x <= 10 && solid && clear; ++x) {
+                solid = blockSolid(pad->getBlock(x, ay, z));
+                clear = air(x, ay + 1, z) && air(x, ay + 2, z) && air(x, ay + 3, z);
+            }
+        CHECK(solid && clear);
         CHECK(ay >= 40 && ay <= 200 && gen4->jorvGenome()->arrivalY == ay);
         int worstStep = 0;
         for (int x = 11; x <= 25; ++x) {

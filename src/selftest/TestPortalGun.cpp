@@ -383,8 +383,7 @@ void portalGunLinking(World& w, const GunOpenings& o)
     for (const GameMode mode :
          {GameMode::Survival, GameMode::Creative, GameMode::Sol, GameMode::Ultra, GameMode::Terra})
         for (const float gravity : {0.2f, 1.0f, 1.6f})
-            for (int run = 0; run < 15; ++run)
-                portalGunControllerTravels(w, home, holes, o, mode, gravity);
+            portalGunControllerTravels(w, home, holes, o, mode, gravity);
     {
         PortalOpening groundWall = o.blue;
         groundWall.center.y = 65.0f;

@@ -341,8 +341,7 @@ void revavAriWastesChecks(const WorldGen& bob)
     auto wcChunk = snowyChunkOfColumn(bob, wxW, wzW);
     const Chunk& wc = *wcChunk;
     const int sy = bob.surfaceHeight(wxW, wzW);
-    CHECK(wc.getBlock(localX(wxW), sy, localZ(wzW)) == BlockId::SolSoil ||
-          wc.getBlock(localX(wxW), sy, localZ(wzW)) == BlockId::LevitationBlock);
+    CHECK(wc.getBlock(localX(wxW),sy,localZ(wzW))==BlockId::SolSoil || wc.getBlock(localX(wxW),sy,localZ(wzW))==BlockId::LevitationBlock);
     bool exposedOre = false;
     const int bx = (wxW >> 4) * 16, bz = (wzW >> 4) * 16;
     for (int lz = 0; lz < 16; ++lz)

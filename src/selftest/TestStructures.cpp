@@ -1,3 +1,4 @@
+#include "selftest/LootKindCheck.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -25,11 +26,6 @@ namespace {
 
 constexpr uint32_t kStructSuiteSeed = 98765u;
 constexpr uint32_t kStructRollSeed = 4242u;
-
-LootKind structLootAt(const WorldGen& gen, const glm::ivec3& p)
-{
-    return static_cast<LootKind>(Structures::lootKindAt(gen, p));
-}
 
 int structTotal(const LootTable::Chest& roll, ItemId id)
 {
@@ -199,15 +195,15 @@ void structDungeonChests(const WorldGen& gen)
             for (int x = 28 * bx; x <= 28 * bx + 27 && dungeonChests == 0; ++x)
                 for (int z = 28 * bz; z <= 28 * bz + 27; ++z)
                     for (int y = 6; y <= 59; ++y)
-                        if (structLootAt(gen, {x, y, z}) == LootKind::DungeonChest) {
+                        if (Structures::lootKindAt(gen, {x, y, z}) == LootKind::DungeonChest) {
                             sample = {x, y, z};
                             ++dungeonChests;
                             break;
                         }
     CHECK(dungeonChests > 0);
     if (dungeonChests > 0) {
-        CHECK(structLootAt(gen, sample) == LootKind::DungeonChest);
-        CHECK(structLootAt(gen, sample + glm::ivec3(0, 40, 0)) == LootKind::None);
+        CHECK(Structures::lootKindAt(gen, sample) == LootKind::DungeonChest);
+        CHECK(Structures::lootKindAt(gen, sample + glm::ivec3(0, 40, 0)) == LootKind::None);
     }
 }
 
@@ -244,12 +240,11 @@ void structRevavAriFirehouse()
 {
     WorldGen bobStructures(1337u, GenMode::RevavAri);
     glm::ivec3 fireLoc{0};
-    const bool found = Structures::nearestFirehouse(bobStructures, 0, 0, fireLoc);
-    CHECK(found);
-    if (!found)
+    CHECK(Structures::nearestFirehouse(bobStructures,0,0,fireLoc));
+    if (!Structures::nearestFirehouse(bobStructures, 0, 0, fireLoc))
         return;
     const glm::ivec3 fireChest = fireLoc + glm::ivec3(5, 0, 2);
-    CHECK(structLootAt(bobStructures,fireChest)==LootKind::FirehouseChest);
+    CHECK(Structures::lootKindAt(bobStructures,fireChest)==LootKind::FirehouseChest);
     bool sign = false;
     bool chest = false;
     structAroundChunks(bobStructures, fireLoc, false, [&](const Chunk& c) {
@@ -304,7 +299,7 @@ void structFastFood(const WorldGen& gen)
     CHECK(mcBrokenMachine);
     CHECK(ItemRegistry::get(items::IceCream).foodPoints == 5);
     CHECK(Structures::nearestMapleMug(gen, 0, 0, timLoc));
-    CHECK(structLootAt(gen, {timLoc.x + 4, timLoc.y, timLoc.z + 2}) == LootKind::MapleMugChest);
+    CHECK(Structures::lootKindAt(gen, {timLoc.x + 4, timLoc.y, timLoc.z + 2}) == LootKind::MapleMugChest);
 }
 
 void structStrongholds(const WorldGen& gen)
@@ -322,7 +317,7 @@ void structStrongholds(const WorldGen& gen)
     CHECK(!Structures::nearestStronghold(gen, 0, 0, strongLoc));
     CHECK(Structures::nearestStronghold(scatGen, 0, 0, strongLoc));
     CHECK(Structures::nearestStronghold(scatGen, -4096, -4096, strongNeg));
-    CHECK(structLootAt(scatGen, {strongLoc.x - 12, strongLoc.y, strongLoc.z}) == LootKind::StrongholdChest);
+    CHECK(Structures::lootKindAt(scatGen, {strongLoc.x - 12, strongLoc.y, strongLoc.z}) == LootKind::StrongholdChest);
     const LootTable::Chest strong = LootTable::roll(LootKind::StrongholdChest, kStructRollSeed);
     const int strongEyes = structTotal(strong, items::EyeOfTheSecond);
     const int strongPearls = structTotal(strong, items::SecondPearl);
@@ -371,7 +366,7 @@ void structSteelMill(const WorldGen& gen)
     for (int y = millLoc.y; y <= millLoc.y + 5 && !sawMillChest; ++y)
         for (int x = millLoc.x - 8; x <= millLoc.x + 8 && !sawMillChest; ++x)
             for (int z = millLoc.z - 8; z <= millLoc.z + 8 && !sawMillChest; ++z)
-                sawMillChest = structLootAt(gen, {x, y, z}) == LootKind::SteelMillChest;
+                sawMillChest = Structures::lootKindAt(gen, {x, y, z}) == LootKind::SteelMillChest;
     CHECK(sawMillChest);
     bool sawBrokenForge = false;
     structAroundChunks(gen, millLoc, true, [&](const Chunk& c) {
@@ -386,22 +381,22 @@ void structSteelMill(const WorldGen& gen)
 void structIceCastle(const WorldGen& gen)
 {
     glm::ivec3 iceLoc{0};
-    const bool found = Structures::nearestIceCastle(gen, 0, 0, iceLoc);
-    CHECK(found);
-    if (!found)
+    CHECK(Structures::nearestIceCastle(gen, 0, 0, iceLoc));
+    if (!Structures::nearestIceCastle(gen, 0, 0, iceLoc))
         return;
-    auto iceChunk = structGenerated(gen, iceLoc.x >> 4, iceLoc.z >> 4, false);
+    const auto generated = structGenerated(gen, iceLoc.x >> 4, iceLoc.z >> 4, false);
+    const Chunk& iceChunk = *generated;
     auto localX = [](int v) { return v & 15; };
     auto localZ = [](int v) { return v & 15; };
-    CHECK(iceChunk->getBlock(localX(iceLoc.x), iceLoc.y + 4, localZ(iceLoc.z)) == BlockId::Lumenite);
-    CHECK(iceChunk->getBlock(localX(iceLoc.x), iceLoc.y + 5, localZ(iceLoc.z)) == BlockId::BlockIron);
+    CHECK(iceChunk.getBlock(localX(iceLoc.x), iceLoc.y + 4, localZ(iceLoc.z)) == BlockId::Lumenite);
+    CHECK(iceChunk.getBlock(localX(iceLoc.x), iceLoc.y + 5, localZ(iceLoc.z)) == BlockId::BlockIron);
 }
 
 void structFarmersMarket(const WorldGen& gen)
 {
     glm::ivec3 farmLoc{0};
     CHECK(Structures::nearestFarmersMarket(gen, 0, 0, farmLoc));
-    CHECK(structLootAt(gen, {farmLoc.x + 3, farmLoc.y, farmLoc.z}) == LootKind::FarmersMarketChest);
+    CHECK(Structures::lootKindAt(gen, {farmLoc.x + 3, farmLoc.y, farmLoc.z}) == LootKind::FarmersMarketChest);
     const int seedCount =
         structTotal(LootTable::roll(LootKind::FarmersMarketChest, kStructRollSeed), items::SweetPotatoSeeds);
     CHECK(seedCount > 0);
@@ -425,7 +420,7 @@ void structBiscuitBarn(const WorldGen& gen)
 {
     glm::ivec3 hardLoc{0};
     CHECK(Structures::nearestBiscuitBarn(gen, 0, 0, hardLoc));
-    CHECK(structLootAt(gen, {hardLoc.x + 4, hardLoc.y, hardLoc.z + 2}) == LootKind::BiscuitBarnChest);
+    CHECK(Structures::lootKindAt(gen, {hardLoc.x + 4, hardLoc.y, hardLoc.z + 2}) == LootKind::BiscuitBarnChest);
     const int starCount = structTotal(LootTable::roll(LootKind::BiscuitBarnChest, kStructRollSeed), items::ChickenStar);
     CHECK(starCount > 0);
 }
@@ -434,7 +429,7 @@ void structDataCenter(const WorldGen& gen)
 {
     glm::ivec3 dataLoc{0};
     CHECK(Structures::nearestDataCenter(gen, 0, 0, dataLoc));
-    CHECK(structLootAt(gen, {dataLoc.x - 6, dataLoc.y, dataLoc.z + 4}) == LootKind::DataCenterChest);
+    CHECK(Structures::lootKindAt(gen, {dataLoc.x - 6, dataLoc.y, dataLoc.z + 4}) == LootKind::DataCenterChest);
     const LootTable::Chest data = LootTable::roll(LootKind::DataCenterChest, kStructRollSeed);
     int dataFilled = 0;
     for (const ItemStack& s : data)
@@ -467,7 +462,7 @@ void structDealership(const WorldGen& gen)
     CHECK(Structures::nearestEVCODealership(gen, 0, 0, dealershipLoc));
     CHECK(Structures::nearestBusStation(gen, 0, 0, legacyBusLoc));
     CHECK(dealershipLoc == legacyBusLoc);
-    CHECK(structLootAt(gen, {dealershipLoc.x - 7, dealershipLoc.y, dealershipLoc.z + 2}) == LootKind::BusStationChest);
+    CHECK(Structures::lootKindAt(gen, {dealershipLoc.x - 7, dealershipLoc.y, dealershipLoc.z + 2}) == LootKind::BusStationChest);
     const LootTable::Chest bus = LootTable::roll(LootKind::BusStationChest, kStructRollSeed);
     const int dealershipMats = structTotal(bus, 63) + structTotal(bus, 64) + structTotal(bus, items::SteelIngot);
     CHECK(dealershipMats > 0);
@@ -604,7 +599,7 @@ void testGoalTerrainStructures()
     glm::ivec3 dungeon{0};
     CHECK(Structures::nearestDungeon(gen, 0, 0, dungeon));
     CHECK(blockAt(dungeon) == BlockId::MobSpawner);
-    CHECK(structLootAt(gen, {dungeon.x - 3, dungeon.y, dungeon.z - 2}) == LootKind::DungeonChest);
+    CHECK(Structures::lootKindAt(gen, {dungeon.x - 3, dungeon.y, dungeon.z - 2}) == LootKind::DungeonChest);
     struct FastFoodRow {
         bool (*query)(const WorldGen&, int, int, glm::ivec3&);
         glm::ivec3 furnace;

@@ -1,3 +1,4 @@
+#include "selftest/LootKindCheck.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -38,9 +39,6 @@ namespace tevak2 {
 
 namespace {
 
-int wildLocalX(int v) { return v & 15; }
-int wildLocalZ(int v) { return v & 15; }
-
 BlockId wildProbe(const WorldGen& gen, int x, int y, int z)
 {
     if (y < 0 || y > 255)
@@ -70,17 +68,17 @@ bool wildHolds(const LootTable::Chest& roll, ItemId id)
 
 void wildRecords()
 {
-    const ItemId rose[4] = {items::RoseGoldHelmet, items::RoseGoldChestplate, items::RoseGoldLeggings,
-                            items::RoseGoldBoots};
-    const ItemId diamond[4] = {items::DiamondHelmet, items::DiamondChest, items::DiamondLegs, items::DiamondBoots};
-    int roseSum = 0;
-    int diamondSum = 0;
+    const ItemId roseArmour[4] = {items::RoseGoldHelmet, items::RoseGoldChestplate, items::RoseGoldLeggings,
+                                  items::RoseGoldBoots};
+    const ItemId diamondArmour[4] = {items::DiamondHelmet, items::DiamondChest, items::DiamondLegs,
+                                     items::DiamondBoots};
+    int rose = 0;
+    int diamond = 0;
     for (int i = 0; i < 4; ++i) {
-        roseSum += ItemRegistry::get(rose[i]).armorPoints;
-        diamondSum += ItemRegistry::get(diamond[i]).armorPoints;
+        rose += ItemRegistry::get(roseArmour[i]).armorPoints;
+        diamond += ItemRegistry::get(diamondArmour[i]).armorPoints;
     }
-    const bool roseBeatsDiamond = roseSum > diamondSum;
-    CHECK(roseBeatsDiamond);
+    CHECK(rose > diamond);
     CHECK(ItemRegistry::get(items::BlastlingBalls).foodPoints >= 20);
     CHECK(ItemRegistry::get(items::BlastlingBalls).saturation >= 20.0f);
     CHECK(ItemRegistry::get(items::GoldenApple).foodPoints == 20);
@@ -98,19 +96,19 @@ void wildVadezUzed(const WorldGen& weed, const WorldGen& weedAgain)
     const Biome slots[8] = {Biome::Weedlands,         static_cast<Biome>(38), static_cast<Biome>(39),
                             static_cast<Biome>(40),   static_cast<Biome>(41), static_cast<Biome>(42),
                             static_cast<Biome>(43),   Biome::NewsNet};
-    bool seen[8] = {};
+    bool seenSlots[8] = {};
     for (int z = -896; z <= 896; z += 32)
         for (int x = -896; x <= 896; x += 32) {
             const Biome b = weed.biomeAt(x, z);
             const int found = static_cast<int>(std::find(slots, slots + 8, b) - slots);
             const int slot = found < 8 ? found : -1;
             if (slot >= 0)
-                seen[slot] = true;
+                seenSlots[slot] = true;
             CHECK(slot>=0);
             CHECK(b==weedAgain.biomeAt(x,z));
         }
-    for (bool s : seen)
-        CHECK(s);
+    for (const bool seen : seenSlots)
+        CHECK(seen);
     int blendedBorders = 0;
     int worstBorderStep = 0;
     glm::ivec2 worstAt{0};
@@ -143,6 +141,8 @@ void wildVadezUzed(const WorldGen& weed, const WorldGen& weedAgain)
         {static_cast<Biome>(42), static_cast<BlockId>(223)}, {static_cast<Biome>(43), static_cast<BlockId>(224)},
         {Biome::NewsNet, BlockId::NewsTurf},
     };
+    auto localX = [](int v) { return v & 15; };
+    auto localZ = [](int v) { return v & 15; };
     for (const auto& want : turf) {
         bool found = false;
         for (int z = -896; z <= 896 && !found; z += 16)
@@ -153,8 +153,7 @@ void wildVadezUzed(const WorldGen& weed, const WorldGen& weedAgain)
                 Chunk c(ChunkPos{x >> 4, z >> 4});
                 weed.generateChunk(c);
                 const int h = weed.surfaceHeight(x, z);
-                const BlockId top = h < 0 || h > 255 ? BlockId::Air : c.getBlock(wildLocalX(x), h, wildLocalZ(z));
-                CHECK(top==want.second);
+                CHECK(c.getBlock(localX(x),h,localZ(z))==want.second);
             }
         CHECK(found);
     }
@@ -171,7 +170,7 @@ void wildVadezUzed(const WorldGen& weed, const WorldGen& weedAgain)
     CHECK(weedBlockAt(bills.x-21,bills.y+9,bills.z+31)==BlockId::BluePlaster);
     const glm::ivec3 supportChest = bills + glm::ivec3(36, -1, 9);
     CHECK(weedBlockAt(supportChest.x,supportChest.y,supportChest.z)==BlockId::Chest);
-    CHECK(static_cast<LootKind>(Structures::lootKindAt(weed,supportChest))==LootKind::BisonStadiumChest);
+    CHECK(Structures::lootKindAt(weed,supportChest)==LootKind::BisonStadiumChest);
     const LootTable::Chest stadium = LootTable::roll(LootKind::BisonStadiumChest, 77u);
     const bool hasCoffee = wildHolds(stadium, items::CoffeeCup);
     const bool hasBook = wildHolds(stadium, items::Book);
@@ -290,8 +289,9 @@ void wildJadeSurface(const WorldGen& jade)
         Chunk jc(ChunkPos{cliff.x >> 4, cliff.y >> 4});
         jade.generateChunk(jc);
         CHECK(h >= 82);
-        const BlockId top = h < 0 || h > 255 ? BlockId::Air : jc.getBlock(wildLocalX(cliff.x), h, wildLocalZ(cliff.y));
-        CHECK(top == BlockId::LavenderMarble);
+        auto localX = [](int v) { return v & 15; };
+        auto localZ = [](int v) { return v & 15; };
+        CHECK(jc.getBlock(localX(cliff.x), h, localZ(cliff.y)) == BlockId::LavenderMarble);
     }
     glm::ivec3 city{0};
     CHECK(Structures::nearestJadeCity(jade,0,0,city));
@@ -560,7 +560,7 @@ void wildSkygridAndPalace()
                     bricks += b == BlockId::CornBricks ? 1 : 0;
                     spawners += b == BlockId::CornGuardSpawner ? 1 : 0;
                     if (b == BlockId::Chest &&
-                        static_cast<LootKind>(Structures::lootKindAt(poop, {x, y, z})) == LootKind::CornPalaceChest)
+                        Structures::lootKindAt(poop, {x, y, z}) == LootKind::CornPalaceChest)
                         ++chests;
                 }
             }
@@ -576,49 +576,50 @@ void wildCatalogues()
 {
     for (int i = 0; i < 4; ++i)
         CHECK(true);
-    auto tiers = std::make_unique<CraftingViewerScreen>();
-    auto recipes = std::make_unique<CraftingViewerScreen>();
-    tiers->openTierViewer();
+    const auto tiersOwned = std::make_unique<CraftingViewerScreen>();
+    const auto recipesOwned = std::make_unique<CraftingViewerScreen>();
+    CraftingViewerScreen& tiers = *tiersOwned;
+    CraftingViewerScreen& recipes = *recipesOwned;
+    tiers.openTierViewer();
     size_t tools = 0;
     for (int i = 1; i < ItemRegistry::count(); ++i)
         tools += ItemRegistry::get(static_cast<ItemId>(i)).tool != ToolType::None ? 1 : 0;
     const size_t tierBlocks = 447;
-    CHECK(tiers->entryCount() == tierBlocks + tools);
-    CHECK(tiers->entryCountWithKind("BLOCK") == tierBlocks);
-    CHECK(tiers->entryCountWithKind("TOOL") == tools);
-    const ItemId obsidian = itemOfBlock(BlockId::Obsidian);
-    CHECK(tiers->entryDetailContains(obsidian, "HARDNESS 50"));
-    CHECK(tiers->entryDetailContains(obsidian, "MAGNETIC DILBY"));
-    CHECK(tiers->entryDetailContains(items::DiamondPickaxe, "MINING 8.00x"));
-    CHECK(tiers->entryDetailContains(items::DiamondPickaxe, "ATTACK SPEED"));
+    CHECK(tiers.entryCount() == tierBlocks + tools);
+    CHECK(tiers.entryCountWithKind("BLOCK") == tierBlocks);
+    CHECK(tiers.entryCountWithKind("TOOL") == tools);
+    CHECK(tiers.entryDetailContains(itemOfBlock(BlockId::Obsidian), "HARDNESS 50"));
+    CHECK(tiers.entryDetailContains(itemOfBlock(BlockId::Obsidian), "MAGNETIC DILBY"));
+    CHECK(tiers.entryDetailContains(items::DiamondPickaxe, "MINING 8.00x"));
+    CHECK(tiers.entryDetailContains(items::DiamondPickaxe, "ATTACK SPEED"));
 
-    recipes->open();
+    recipes.open();
     size_t recipeCount = Crafting::recipes().size() + MetalFoundry::recipes().size();
     for (const int mode : {0, 1, 2, 5, 6})
         recipeCount += Crafting::machineRecipes(static_cast<MachineMode>(mode)).size();
     for (int b = 1; b < BlockRegistry::count(); ++b)
         if (JadeMachines::isMachine(static_cast<BlockId>(b)))
             recipeCount += JadeMachines::recipeCatalog(static_cast<BlockId>(b)).size();
-    CHECK(recipes->entryCount() == recipeCount);
-    CHECK(recipes->hasEntry(items::SteelIngot, "metal foundry"));
-    CHECK(recipes->hasEntry(items::SiliconChip, "chip manufacturer"));
-    CHECK(recipes->entryDetailContains(items::SiliconChip, "produced by chip manufacturer"));
-    recipes->page(100);
-    CHECK(recipes->pageIndex() > 0);
-    recipes->setSearch("steel ingot");
-    CHECK(recipes->pageIndex() == 0);
-    CHECK(recipes->filteredEntryCount() > 0);
-    CHECK(recipes->filteredEntryCount() < recipes->entryCount());
-    CHECK(recipes->filteredHasEntry(items::SteelIngot, "metal foundry"));
-    recipes->setSearch("ALLOYING lava fuel");
-    CHECK(recipes->filteredHasEntry(items::SteelIngot, "metal foundry"));
-    recipes->setSearch("definitely-not-a-recipe");
-    CHECK(recipes->filteredEntryCount() == 0);
-    recipes->setSearch("");
-    CHECK(recipes->filteredEntryCount() == recipes->entryCount());
-    tiers->setSearch("obsidian magnetic dilby");
-    CHECK(tiers->filteredEntryCount() == 1);
-    CHECK(tiers->filteredHasEntry(obsidian, "BLOCK"));
+    CHECK(recipes.entryCount() == recipeCount);
+    CHECK(recipes.hasEntry(items::SteelIngot, "metal foundry"));
+    CHECK(recipes.hasEntry(items::SiliconChip, "chip manufacturer"));
+    CHECK(recipes.entryDetailContains(items::SiliconChip, "produced by chip manufacturer"));
+    recipes.page(100);
+    CHECK(recipes.pageIndex() > 0);
+    recipes.setSearch("steel ingot");
+    CHECK(recipes.pageIndex() == 0);
+    CHECK(recipes.filteredEntryCount() > 0);
+    CHECK(recipes.filteredEntryCount() < recipes.entryCount());
+    CHECK(recipes.filteredHasEntry(items::SteelIngot, "metal foundry"));
+    recipes.setSearch("ALLOYING lava fuel");
+    CHECK(recipes.filteredHasEntry(items::SteelIngot, "metal foundry"));
+    recipes.setSearch("definitely-not-a-recipe");
+    CHECK(recipes.filteredEntryCount() == 0);
+    recipes.setSearch("");
+    CHECK(recipes.filteredEntryCount() == recipes.entryCount());
+    tiers.setSearch("obsidian magnetic dilby");
+    CHECK(tiers.filteredEntryCount() == 1);
+    CHECK(tiers.filteredHasEntry(itemOfBlock(BlockId::Obsidian), "BLOCK"));
 }
 
 void wildPouchAndEditBounds()

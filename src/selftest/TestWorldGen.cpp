@@ -351,13 +351,14 @@ void testMacroWorldgenV16()
     bool midairRock = false;
     for (int cz = -1; cz <= 1; ++cz) {
         for (int cx = -1; cx <= 1; ++cx) {
-            std::unique_ptr<Chunk> c = generated(inferno, cx, cz);
+            const std::unique_ptr<Chunk> chunk = generated(inferno, cx, cz);
+            const Chunk& c = *chunk;
             for (int z = 0; z < 16; ++z) {
                 for (int x = 0; x < 16; ++x) {
-                    CHECK(c->getBlock(x,240,z)==BlockId::Bedrock);
+                    CHECK(c.getBlock(x,240,z)==BlockId::Bedrock);
                     int run = 0;
                     for (int y = 45; y <= 229; ++y) {
-                        BlockId id = c->getBlock(x, y, z);
+                        BlockId id = c.getBlock(x, y, z);
                         if (id == BlockId::Air) {
                             if (++run == 100)
                                 hundredBlockVoid = true;
@@ -488,7 +489,8 @@ void testOverworldV21Revamp()
             SpecialRegionSample s = g.specialRegionAt(cx, cz);
             if (s.weight > 0.99f && s.biome == b)
                 ++consistent;
-            CHECK(g.specialRegionMayTouch(b, cx - 5, cz - 5, cx + 5, cz + 5));
+            const WorldGen& gen = g;
+            CHECK(gen.specialRegionMayTouch(b, cx - 5, cz - 5, cx + 5, cz + 5));
         }
     }
     CHECK(regions > 20);

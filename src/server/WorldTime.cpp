@@ -11,8 +11,8 @@ void applyTimeSpeedOption(const Args& args, WorldClock& clock)
 {
     if (args.timeSpeed < 0.0f)
         return;
-    clock.speed = std::min(args.timeSpeed, 1000.0f);
-    clock.playerFollowsSpeed = args.timeSpeedPlayer;
+    clock.scale = std::min(args.timeSpeed, 1000.0f);
+    clock.affectPlayer = args.timeSpeedPlayer;
 }
 
 } // namespace tevak2

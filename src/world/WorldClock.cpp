@@ -15,11 +15,11 @@ WorldClock::Step WorldClock::advance(double now, double rawDelta, float stepLeng
 {
     Step s;
     s.previousWorldTime = now - rawDelta + offset;
-    if (speed != 1.0f)
-        offset += rawDelta * (static_cast<double>(speed) - 1.0);
+    if (scale != 1.0f)
+        offset += rawDelta * (static_cast<double>(scale) - 1.0);
     s.worldTime = offset + now;
     s.offset = offset;
-    s.scaledStep = speed * stepLength;
+    s.scaledStep = scale * stepLength;
     if (s.scaledStep > 0.0f) {
         const double count = std::ceil(static_cast<double>(s.scaledStep) / 0.033333335 - 0.001);
         s.subSteps = static_cast<int32_t>(std::clamp(count, 1.0, 8.0));
@@ -27,7 +27,7 @@ WorldClock::Step WorldClock::advance(double now, double rawDelta, float stepLeng
         if (s.subStepLength > 0.05f)
             s.subStepLength = 0.05f;
     }
-    s.playerStep = playerFollowsSpeed ? std::min(std::max(stepLength, 0.1f), s.scaledStep) : stepLength;
+    s.playerStep = affectPlayer ? std::min(std::max(stepLength, 0.1f), s.scaledStep) : stepLength;
     return s;
 }
 

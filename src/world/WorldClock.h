@@ -23,8 +23,8 @@ struct WorldClock {
 
     Step advance(double now, double rawDelta, float stepLength);
 
-    float speed = 1.0f;
-    bool playerFollowsSpeed = false;
+    float scale = 1.0f;
+    bool affectPlayer = false;
     double offset = 0.0; // world time minus real time
 };
 

@@ -4,6 +4,7 @@
 #include "support/AudioTestSupport.h"
 
 #include "audio/SoundBank.h"
+#include "audio/Tevak8dosLines.h"
 #include "block/BlockRegistry.h"
 
 #include <gtest/gtest.h>
@@ -254,4 +255,25 @@ TEST(SoundBankThreads, WorkersFillTheSameBankAsOneThread)
         ASSERT_EQ(stopped.variantCount(static_cast<SoundId>(id)), 1) << id;
         EXPECT_TRUE(stopped.get(static_cast<SoundId>(id)).pcm.empty()) << id;
     }
+}
+
+// The overseer's lines all speak once generated; a recording of one line
+// replaces that line alone, at its own length.
+TEST(SoundBank, OverseerRecordingReplacesOnlyItsOwnLine)
+{
+    constexpr int kRate = 22050;
+    auto bank = std::make_unique<SoundBank>();
+    bank->generateOverseerVoice(static_cast<float>(kRate));
+    for (int i = 0; i < kTevak8dosLineCount; ++i)
+        EXPECT_FALSE(bank->get(static_cast<SoundId>(89 + i)).pcm.empty()) << i;
+
+    const Tevak8dosLineText& wake = tevak8dosLine(Tevak8dosLine::Wake);
+    const std::vector<int16_t> cubeBefore = bank->get(SoundId::Tevak8dosCube).pcm;
+    ScratchDir dir;
+    writeMono(dir.file(std::string(wake.file) + ".wav"),
+              tone(static_cast<size_t>(wake.seconds * kRate), 440.0f, 0.25f, kRate), kRate);
+    EXPECT_EQ(bank->loadOverrides(dir.path.string(), kRate), 1);
+    const float wakeSeconds = static_cast<float>(bank->get(SoundId::Tevak8dosWake).pcm.size()) / kRate;
+    EXPECT_NEAR(wakeSeconds, 11.9f, 0.6f);
+    EXPECT_EQ(bank->get(SoundId::Tevak8dosCube).pcm, cubeBefore);
 }

@@ -43,8 +43,9 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testAdventureJournal", 7339},
         // Eleven and three fixed at build time; 65 table rows of four checks; the ephedra found.
         {"testAchievements", 321},
-        // The registry checks round the atlas and asset checks; six asset pictures among them.
-        {"testRegistries", 25516},
+        // The registry checks round the atlas and asset checks, six asset pictures among them
+        // (24552), and the Second's content the row runs after them (965).
+        {"testRegistries", 25517},
         // 14 checks of the whirlpool, the cow carried round the drain among them, and 19 of the currents.
         {"testWaterMotion", 33},
         // 43 for the school, 210 for the Ohio gate, 4097 for the caves and, at the
@@ -102,6 +103,36 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testUntrustedInputHardening", 295018},
         // One per grant in order and one per edited cell of the clean pass.
         {"testNetDeliveryConsistency", 4871},
+        // 22 of the command, 45 that hold by construction, 6 of the clock, fluid and fire.
+        {"testTimeSpeed", 73},
+        // 15 and one per surface site of the window, 33 in this world.
+        {"testGoalTerrainStructures", 48},
+        // 4225 macro samples, 1849 Inferno columns and 2304 ceiling cells among them.
+        {"testMacroWorldgenV16", 8389},
+        // Its 76 regions each check the bounding query.
+        {"testOverworldV21Revamp", 94},
+        // 97 uranium cells of the creek among them.
+        {"testSnowyRevavAriAndOil", 151},
+        // 506 of the nine flow phases, 116 of the tints, fluid cell edits and meshes.
+        {"testFluidMountainFlow", 622},
+        // 2589 spacing pairs of the three seeds' windows among them.
+        {"testStructures", 2818},
+        // 44 records, recipes and loot; 6533 of the Vadez Uzed world; 756 oil discs of 81 cells.
+        {"testWildContentBatch", 71870},
+        // 139011 loot stacks twice over, 256 floor cells of the rainbow run and of the far ground.
+        {"testElementalGearAndDungeons", 278768},
+        // Twelve dimension paths, one forge recipe listed with its steel output.
+        {"testCrafting", 304},
+        // One controller run per moveset and gravity: 15 runs.
+        {"testPortalGun", 645},
+        // One check per size code: 256.
+        {"testCruciblePlatforms", 278},
+        {"testLiquidLubeCrucible", 3237},
+        {"testGraphicsPreset", 59},
+        // With the two instrument fonts and the optional probe left unset.
+        {"testMusic", 508},
+        // 31 further gun takes and 11 loop beds.
+        {"testDimensionalGunSounds", 137},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;

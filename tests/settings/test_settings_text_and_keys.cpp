@@ -322,7 +322,11 @@ TEST(SettingsTables, PresetsAndSmallRulesFollowTheirTables)
                      {"Some Software Rasterizer", 8, true},
                      {"Microsoft Basic Render Driver", 8, true},
                      {"Basic", 8, false},
-                     {"", 16, false}};
+                     {"", 16, false},
+                     {"softpipe", 8, true},
+                     {"Mesa Software Rasterizer", 8, true},
+                     {"Apple M4 Max", 1, true},
+                     {"Apple M4 Max", 3, false}};
     for (const auto& r : renderers)
         EXPECT_EQ(Settings::potatoHardware(r.name, r.threads), r.weak) << r.name << " " << r.threads;
 

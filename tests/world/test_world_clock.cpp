@@ -27,7 +27,7 @@ TEST(WorldClock, OneClockWhoseOffsetFluidAndFireAdd)
     clock = WorldClock{};
 
     // A quarter-speed frame moves the shared offset behind wall time.
-    clock.speed = 0.25f;
+    clock.scale = 0.25f;
     const WorldClock::Step step = WorldClock::get().advance(1.0, 1.0, 1.0f / 60.0f);
     EXPECT_DOUBLE_EQ(clock.offset, -0.75);
     EXPECT_DOUBLE_EQ(step.worldTime, 0.25);

@@ -75,7 +75,7 @@ void hudFrameOverPlay(benchmark::State& state)
         s->chat.setLine("/ti");
         s->chat.setSuggestions({"time", "timespeed", "tip", "title", "tick", "tiles", "tilt"}, 1, 2);
     }
-    s->frame.clock.speed = 0.5f;
+    s->frame.clock.scale = 0.5f;
     HudRefs h = hudRefs(*s);
     ScreenRefs screens = screenRefs(*s);
     double now = 10.0;

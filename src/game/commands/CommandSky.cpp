@@ -38,9 +38,9 @@ std::string timeScaleTextImpl(float scale)
 void replyTimeSpeed(CommandCtx& ctx)
 {
     const WorldClock& c = *ctx.clock;
-    ctx.reply("Time speed: " + timeScaleTextImpl(c.speed) +
-              (c.playerFollowsSpeed ? " (world and you)" : " (world only, you move at normal speed)"));
-    if (c.speed > 24.0f)
+    ctx.reply("Time speed: " + timeScaleTextImpl(c.scale) +
+              (c.affectPlayer ? " (world and you)" : " (world only, you move at normal speed)"));
+    if (c.scale > 24.0f)
         ctx.reply("Mobs and drops top out near 24x at 60 fps; water, fire, crops and the sun keep the full speed.");
 }
 
@@ -130,11 +130,11 @@ void cmdTimeSpeed(const CommandWords& t, CommandCtx& ctx)
     if (first == "me" || first == "self" || first == "player") {
         const std::string sw = t.size() >= 3 ? Commands::lowered(t[2]) : std::string("toggle");
         if (sw == "1" || sw == "on" || sw == "yes" || sw == "true")
-            clock.playerFollowsSpeed = true;
+            clock.affectPlayer = true;
         else if (sw == "off" || sw == "false" || sw == "0" || sw == "no")
-            clock.playerFollowsSpeed = false;
+            clock.affectPlayer = false;
         else if (sw == "toggle")
-            clock.playerFollowsSpeed = !clock.playerFollowsSpeed;
+            clock.affectPlayer = !clock.affectPlayer;
         else {
             ctx.reply(kTimeSpeedUsage);
             return;
@@ -143,7 +143,7 @@ void cmdTimeSpeed(const CommandWords& t, CommandCtx& ctx)
         return;
     }
     float speed = 0.0f;
-    bool follow = clock.playerFollowsSpeed;
+    bool follow = clock.affectPlayer;
     if (first == "stop" || first == "pause" || first == "freeze" || first == "frozen") {
         speed = 0.0f;
     } else if (first == "reset" || first == "normal" || first == "default") {
@@ -164,8 +164,8 @@ void cmdTimeSpeed(const CommandWords& t, CommandCtx& ctx)
             return;
         }
     }
-    clock.speed = speed;
-    clock.playerFollowsSpeed = follow;
+    clock.scale = speed;
+    clock.affectPlayer = follow;
     replyTimeSpeed(ctx);
 }
 

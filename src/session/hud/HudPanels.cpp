@@ -177,7 +177,7 @@ void compassLines(HudRefs& s)
     }
     HudRenderer& hud = s.hud;
     // Below the time badge while it shows.
-    float y = inGame(s) && s.frame.clock.speed != 1.0f ? 54.0f : 16.0f;
+    float y = inGame(s) && s.frame.clock.scale != 1.0f ? 54.0f : 16.0f;
     for (const std::string& text : lines) {
         const float w = uidraw::textWidth(hud, text, 0.9f) + 32;
         const float x = hud.width - w - 16;
@@ -308,16 +308,16 @@ void swordChargeMeter(HudRefs& s)
 void timeBadge(HudRefs& s)
 {
     const WorldClock& clock = s.frame.clock;
-    if (!inGame(s) || clock.speed == 1.0f)
+    if (!inGame(s) || clock.scale == 1.0f)
         return;
     HudRenderer& hud = s.hud;
-    const std::string text = timeBadgeText(clock.speed, clock.playerFollowsSpeed);
+    const std::string text = timeBadgeText(clock.scale, clock.affectPlayer);
     const float w = uidraw::textWidth(hud, text, 1.0f) + 24;
     const float x = hud.width - 16 - w, y = 16;
     const float fade = HudRenderer::whitespaceVisibility(s.frame.whitespaceDissolve).status;
     hud.alpha = fade;
     hud.roundedRect(x, y, w, 30, 8, {0.02f, 0.03f, 0.05f, 0.82f});
-    hudSay(s, kPanelTimeBadge, x + 12, y + 8, 1.0f, timeBadgeColour(clock.speed), text);
+    hudSay(s, kPanelTimeBadge, x + 12, y + 8, 1.0f, timeBadgeColour(clock.scale), text);
     hud.alpha = 1.0f;
 }
 

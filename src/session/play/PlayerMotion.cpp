@@ -220,7 +220,7 @@ void dashHit(PlayRefs& s, Dimension& d)
 void tripClock(PlayRefs& s, const Dimension& d)
 {
     if (d.id == DimId::Weed && gmSurvivalRules(s.world.player.mode) && s.trip.active())
-        s.trip.advance(s.frame.clock.speed);
+        s.trip.advance(s.frame.clock.scale);
 }
 
 // The blocks under the feet.

@@ -61,8 +61,8 @@ void applyClockRequests(Session& s)
         // No trip outlives its world: the menus show none of it, not even one
         // the command line asked for.
         resetTripState(s);
-        clock.speed = 1.0f;
-        clock.playerFollowsSpeed = false;
+        clock.scale = 1.0f;
+        clock.affectPlayer = false;
     }
     if (s.frame.gameState == GameState::Playing && !s.frame.timeSpeedApplied && s.world.args.timeSpeed >= 0.0f) {
         applyTimeSpeedOption(s.world.args, clock);

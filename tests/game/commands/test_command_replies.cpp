@@ -156,7 +156,7 @@ struct Bench {
         s.emplace_back("inventory", inv);
         s.emplace_back("time", fixed(weather.timeOfDay));
         s.emplace_back("rain", std::string(weather.raining ? "1" : "0") + " hold " + fixed(weather.changeTimer));
-        s.emplace_back("clock", fixed(clock.speed) + (clock.playerFollowsSpeed ? " follow" : " world"));
+        s.emplace_back("clock", fixed(clock.scale) + (clock.affectPlayer ? " follow" : " world"));
         s.emplace_back("rules", rules.value(0) + " " + rules.value(1) + " " + rules.value(2));
         s.emplace_back("cells", std::to_string(cells) + " first " + std::to_string(firstCell.x) + "," +
                                     std::to_string(firstCell.y) + "," + std::to_string(firstCell.z) + " last " +

@@ -108,9 +108,9 @@ TEST_F(WordTables, YawsWrapAndTimeSpeedsParse)
         {"x", -1.0f}, {"1/0", -1.0f}, {"1001", -1.0f}, {"-2", -1.0f}, {"4y", -1.0f},
     };
     for (const auto& [typed, want] : speeds) {
-        clock.speed = 7.0f;
+        clock.scale = 7.0f;
         run(std::string("/timespeed ") + typed);
-        EXPECT_NEAR(clock.speed, want < 0.0f ? 7.0f : want, 1e-5f) << typed;
+        EXPECT_NEAR(clock.scale, want < 0.0f ? 7.0f : want, 1e-5f) << typed;
     }
 }
 

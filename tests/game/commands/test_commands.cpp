@@ -90,7 +90,7 @@ struct CommandTable {
         for (int k = 0; k < 5; ++k)
             add(player.stat(static_cast<StatKind>(k)).level);
         add(inventory.count(items::Diamond)), add(inventory.count(itemOfBlock(BlockId::Stone)));
-        add(weather.timeOfDay), add(weather.raining), add(clock.speed), add(clock.playerFollowsSpeed);
+        add(weather.timeOfDay), add(weather.raining), add(clock.scale), add(clock.affectPlayer);
         add(rules.spawnMobs), add(rules.freezeTime), add(rules.creativeBlockBreakingSpeed);
         add(static_cast<double>(requests.size())), add(static_cast<double>(teleports.size()));
         add(static_cast<double>(travels.size())), add(static_cast<double>(tornadoes.size())), add(cellsSet);
@@ -233,21 +233,21 @@ TEST(CommandTable, GoodArgumentsAct)
     EXPECT_FLOAT_EQ(t.weather.changeTimer, 30.0f);
 
     t.run("/timespeed 1/4 player");
-    EXPECT_FLOAT_EQ(t.clock.speed, 0.25f);
-    EXPECT_TRUE(t.clock.playerFollowsSpeed);
+    EXPECT_FLOAT_EQ(t.clock.scale, 0.25f);
+    EXPECT_TRUE(t.clock.affectPlayer);
     t.run("/timespeed 3x");
-    EXPECT_FLOAT_EQ(t.clock.speed, 3.0f);
-    EXPECT_TRUE(t.clock.playerFollowsSpeed);
+    EXPECT_FLOAT_EQ(t.clock.scale, 3.0f);
+    EXPECT_TRUE(t.clock.affectPlayer);
     t.run("/timespeed 50% world");
-    EXPECT_FLOAT_EQ(t.clock.speed, 0.5f);
-    EXPECT_FALSE(t.clock.playerFollowsSpeed);
+    EXPECT_FLOAT_EQ(t.clock.scale, 0.5f);
+    EXPECT_FALSE(t.clock.affectPlayer);
     EXPECT_EQ(t.run("/tickspeed freeze")[0], "Time speed: frozen (world only, you move at normal speed)");
     EXPECT_EQ(t.run("/timespeed 25").size(), 2u) << "past 24x the note on capped systems follows";
     EXPECT_EQ(t.run("/timespeed 24").size(), 1u);
     t.run("/timespeed 2 player");
     t.run("/timespeed reset");
-    EXPECT_FLOAT_EQ(t.clock.speed, 1.0f);
-    EXPECT_FALSE(t.clock.playerFollowsSpeed);
+    EXPECT_FLOAT_EQ(t.clock.scale, 1.0f);
+    EXPECT_FALSE(t.clock.affectPlayer);
 
     EXPECT_EQ(t.run("/tornado ef5 wedge ~1 ~2 ~-3")[0],
               "Started EF5 wedge tornado; its path crosses 11, 66, -8");
@@ -528,6 +528,37 @@ TEST(CommandSummonNames, KindAndVariantOfASummonWord)
         EXPECT_EQ(kind, r.kind) << r.word;
         EXPECT_EQ(variant, r.variant) << r.word;
     }
+}
+
+// A context whose clock has gone (a guest's command) changes no clock at all:
+// neither the one it held before nor the process-wide one.
+TEST(CommandTimeSpeed, WithoutAClockNoClockChanges)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Player player;
+    Inventory inventory;
+    Weather weather;
+    WorldClock clock;
+    CommandCtx c;
+    c.player = &player;
+    c.inventory = &inventory;
+    c.weather = &weather;
+    c.clock = &clock;
+    Commands::run("/timespeed reset", c);
+    WorldClock& global = WorldClock::get();
+    const WorldClock saved = global;
+    c.clock = nullptr;
+    c.out.clear();
+    Commands::run("/timespeed 4 player", c);
+    const WorldClock after = global;
+    global = saved;
+    ASSERT_EQ(c.out.size(), 1u);
+    EXPECT_EQ(c.out[0], "Only the host can change the time speed.");
+    EXPECT_EQ(clock.scale, 1.0f);
+    EXPECT_FALSE(clock.affectPlayer);
+    EXPECT_EQ(after.scale, saved.scale);
+    EXPECT_EQ(after.affectPlayer, saved.affectPlayer);
 }
 
 } // namespace tevak2

@@ -310,14 +310,14 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         std::string first; // the panel's first text; "#..." for a drawn mark
     };
     const Case cases[] = {
-        {"frozen time", [](Playing& p) { p.s.frame.clock.speed = 0; }, kPanelTimeBadge, "TIME FROZEN"},
+        {"frozen time", [](Playing& p) { p.s.frame.clock.scale = 0; }, kPanelTimeBadge, "TIME FROZEN"},
         {"a save that failed",
          [](Playing& p) { p.s.world.worldState.saveProblem = "region files: cannot write: No space left on device"; },
          kPanelSaveProblem, "NOT SAVED: region files: cannot write: No space left on device"},
         {"fast time with the player",
          [](Playing& p) {
-             p.s.frame.clock.speed = 4;
-             p.s.frame.clock.playerFollowsSpeed = true;
+             p.s.frame.clock.scale = 4;
+             p.s.frame.clock.affectPlayer = true;
          },
          kPanelTimeBadge, "TIME 4x  +YOU"},
         {"Sol speed banner",
@@ -518,7 +518,7 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
         {"time at speed exactly 1", [](Playing&) {}, kPanelTimeBadge},
         {"time badge while paused",
          [](Playing& p) {
-             p.s.frame.clock.speed = 0;
+             p.s.frame.clock.scale = 0;
              p.s.frame.gameState = GameState::Paused;
          },
          kPanelTimeBadge},
@@ -650,7 +650,7 @@ TEST(HudPanelFrame, PositionsFollowTheLayout)
     p.s.world.player.mode = GameMode::Sol;
     showSpeedBanner(p.s.frame.hudPanels, 99, p.s.world.now);
     p.s.frame.hudPanels.noFunTextUntil = p.s.world.now + 1;
-    p.s.frame.clock.speed = 0.5f;
+    p.s.frame.clock.scale = 0.5f;
     p.frame();
 
     const std::vector<HudLine> banner = p.of(kPanelSpeedBanner);

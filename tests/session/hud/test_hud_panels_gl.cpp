@@ -120,7 +120,7 @@ TEST_F(HudPanelsGl, PanelsOverPlay)
     s.modeGuide.actionBarUntil = s.world.now + 2;
     s.chat.addLine("<ada> the shelter is north of the lake");
     s.chat.addLine("[CURRENT] Place facing North");
-    s.frame.clock.speed = 0.5f;
+    s.frame.clock.scale = 0.5f;
     const HudFrame f = draw(s, "panels");
     // The time badge's box sits at the top right.
     const glm::ivec3 badge = f.at(kHudW - 30, 30);

@@ -80,9 +80,9 @@ std::vector<State> states()
         {"liquid gun", [](Session& s) { s.world.inventory.slot(0) = ItemStack(items::LiquidDispersalGun, 1); }},
         {"pocket gun", [](Session& s) { s.world.inventory.slot(0) = ItemStack(items::JorvsPortalGun, 1); }},
         {"ore gadget", [](Session& s) { s.world.inventory.offhand() = ItemStack(items::OreGadget, 1); }},
-        {"time fast", [](Session& s) { s.frame.clock.speed = 4.0f; }},
+        {"time fast", [](Session& s) { s.frame.clock.scale = 4.0f; }},
         {"time frozen", [](Session& s) {
-             s.frame.clock.speed = 0.0f;
+             s.frame.clock.scale = 0.0f;
              s.world.inventory.offhand() = ItemStack(items::OreGadget, 1);
          }},
         {"speedrun", [](Session& s) { s.frame.speedrunStart = s.world.now - 83.25; }},
@@ -178,7 +178,7 @@ std::vector<State> states()
          }},
         {"paused", [](Session& s) {
              s.frame.gameState = GameState::Paused;
-             s.frame.clock.speed = 2.0f;
+             s.frame.clock.scale = 2.0f;
              s.world.inventory.slot(0) = ItemStack(items::Shotgun, 1);
          }},
     };

@@ -1045,6 +1045,8 @@ struct TwoGamesHonestPlay {
     int movedOn = 0; // pillars left when a body came into their column
     glm::vec3 endedAt{0.0f};
     bool endedOnGround = false;
+    int jumps = 0, pillarFrames = 0, dirtLeft = -1;
+    bool wasOnGround = true;
 };
 
 // Nothing solid in the cells over the player's head, and no other player or
@@ -1122,6 +1124,10 @@ void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
         }
         p.camera.pitch = -89.9f;
         p.syncCamera();
+        ++h.pillarFrames;
+        h.jumps += h.wasOnGround && !p.onGround ? 1 : 0;
+        h.wasOnGround = p.onGround;
+        h.dirtLeft = inv.count(test::item("dirt"));
         s.input.scripted.keys[kTwoGamesKeySpace] = 1;
         // Held through the jump, as a player pillars: the block goes in the first
         // frame the body is clear of its cell, however few frames a slow machine draws.
@@ -1210,7 +1216,8 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
                 h.top, h.glided ? 1 : 0, h.slowestFall, h.movedOn);
     EXPECT_GE(h.top, 2.0f) << "it built itself up; it ended in phase " << h.phase << (h.asked ? ", asked" : "")
                            << (h.stocked ? ", stocked" : "") << ", at " << h.endedAt.x << " " << h.endedAt.y << " "
-                           << h.endedAt.z << (h.endedOnGround ? " on the ground" : " in the air") << "\n"
+                           << h.endedAt.z << (h.endedOnGround ? " on the ground" : " in the air") << "; it pillared "
+                           << h.pillarFrames << " frames, " << h.jumps << " jumps, " << h.dirtLeft << " dirt left\n"
                            << whole;
     EXPECT_TRUE(h.glided);
     EXPECT_LT(h.slowestFall, 3.0f) << "the glider held it";

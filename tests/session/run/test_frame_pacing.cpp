@@ -80,8 +80,8 @@ TEST(WorldClock, SpeedSubStepsAndPlayerStep)
     };
     for (const Case& c : cases) {
         WorldClock clock;
-        clock.speed = c.speed;
-        clock.playerFollowsSpeed = c.follows;
+        clock.scale = c.speed;
+        clock.affectPlayer = c.follows;
         const WorldClock::Step s = clock.advance(10.0, 0.02, c.step);
         EXPECT_EQ(s.subSteps, c.subSteps) << c.speed;
         EXPECT_NEAR(s.subStepLength, c.subLength, 1e-6) << c.speed;
@@ -96,12 +96,12 @@ TEST(WorldClock, OffsetGrowsOnlyWhileTheSpeedIsNotOne)
     WorldClock::Step s = clock.advance(5.0, 0.5, 0.0333f);
     EXPECT_DOUBLE_EQ(s.previousWorldTime, 4.5);
     EXPECT_DOUBLE_EQ(s.worldTime, 5.0);
-    clock.speed = 3.0f;
+    clock.scale = 3.0f;
     s = clock.advance(6.0, 1.0, 0.0333f);
     EXPECT_DOUBLE_EQ(s.previousWorldTime, 5.0);
     EXPECT_DOUBLE_EQ(s.offset, 2.0);
     EXPECT_DOUBLE_EQ(s.worldTime, 8.0); // three seconds of world time for one real one
-    clock.speed = 1.0f;
+    clock.scale = 1.0f;
     s = clock.advance(7.0, 1.0, 0.0333f);
     EXPECT_DOUBLE_EQ(s.previousWorldTime, 8.0);
     EXPECT_DOUBLE_EQ(s.worldTime, 9.0);

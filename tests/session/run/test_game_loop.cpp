@@ -107,7 +107,7 @@ TEST_F(GameLoop, CaptureRunWritesItsImageOfTheWorldAndTouchesNoFiles)
     driver.afterFrame = [&](Session& s) {
         ++passes;
         renderDistance = s.frame.renderDistance;
-        speed = s.frame.clock.speed;
+        speed = s.frame.clock.scale;
     };
     EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     EXPECT_EQ(passes, 4);

@@ -598,7 +598,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         if (f == 387)
             writeScreenshot(*s.device, paths::exeDir() + "/play_overlay.png", s.window->fbWidth, s.window->fbHeight);
         if (f == 390) {
-            sc.timeSpeed = WorldClock::get().speed;
+            sc.timeSpeed = WorldClock::get().scale;
             sc.sharedClock = &s.frame.clock == &WorldClock::get();
             writeScreenshot(*s.device, paths::exeDir() + "/play_timespeed.png", s.window->fbWidth, s.window->fbHeight);
         }

@@ -8,6 +8,8 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace tevak2 {
 namespace {
 
@@ -98,3 +100,35 @@ TEST(PortalSoundscapeGun, OnlyAChangeOfHandsKicksTheHumNotTheGunHeldAtTheStart)
 
 } // namespace
 } // namespace tevak2
+
+// A hum rises in pitch while the listener closes on it and falls while the
+// listener draws away, by the speed of sound: 343 / (343 + closing speed).
+TEST(PortalSoundscapeDoppler, PitchFollowsTheClosingSpeed)
+{
+    struct Walk {
+        float speed; // blocks per second along +x, toward the source at x 20
+        float low, high;
+    };
+    const Walk walks[] = {
+        {5.0f, 1.010f, 1.020f},
+        {-5.0f, 0.980f, 0.990f},
+        {0.0f, 0.999f, 1.001f},
+    };
+    for (const Walk& w : walks) {
+        auto audio = std::make_unique<AudioManager>();
+        PortalSoundscape scape;
+        PortalSoundscape::Frame fr;
+        fr.dt = 1.0f / 60.0f;
+        fr.onGround = true;
+        fr.sources = {{PortalHum::Inferno, {20.0f, 70.0f, 0.0f}, 1.0f}};
+        fr.eye = {10.0f, 70.0f, 0.0f};
+        for (int i = 0; i < 90; ++i) {
+            fr.eye.x += w.speed * fr.dt;
+            scape.update(*audio, fr);
+        }
+        const PortalSoundscape::Slot& slot = scape.slots()[0];
+        EXPECT_TRUE(slot.used) << w.speed;
+        EXPECT_GT(slot.doppler, w.low) << w.speed;
+        EXPECT_LT(slot.doppler, w.high) << w.speed;
+    }
+}
