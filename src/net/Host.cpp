@@ -248,7 +248,13 @@ MoveRefusal Host::judgeMove(const Conn& c, const PlayerState& before, double now
     world = moveCheck(before, c.state, c.grantedMode, c.vehicleControl.vehicle);
     if (world.refusal != MoveRefusal::None)
         return world.refusal;
-    return judgeMoveRise(c.moves, before.pos, c.state.pos, world, now);
+    const MoveRefusal rise = judgeMoveRise(c.moves, before.pos, c.state.pos, world, now);
+    // A guest's game holds its body still, in the air too, until the ground
+    // under it has come from the host: a body that has not moved at all there
+    // waits, it does not rise.
+    if (rise == MoveRefusal::RisingUnsupported && c.state.pos == before.pos && awaitsGround(c, c.state.pos, now))
+        return MoveRefusal::None;
+    return rise;
 }
 
 void Host::setBack(Conn& c, MoveRefusal why, double distance, double now)

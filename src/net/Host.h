@@ -438,6 +438,14 @@ public:
             double lastProgressTime = 0.0;
         };
         std::unordered_map<ChunkPos, ChunkTransfer> chunkTransfers;
+        // When the guest last asked for each chunk of the world it is in: a body
+        // there may be held still by its game until that ground has come.
+        struct GroundAsk {
+            uint32_t epoch = 0;
+            uint8_t dimension = 0;
+            double at = 0.0;
+        };
+        std::unordered_map<ChunkPos, GroundAsk> groundAsked;
 
         // The whole-world transfer after a join or a transition.
         bool syncing = false;
@@ -720,6 +728,9 @@ public:
     void sendSnapshot(const Conn& c);
     // Whether a client may ask for a chunk: inside the world and near its player.
     static bool chunkRequestAllowed(const Conn& c, ChunkPos pos);
+    // Whether the guest's ground at pos may not have reached it yet: a chunk it
+    // asked for a little while ago, or one still being sent.
+    static bool awaitsGround(const Conn& c, const glm::vec3& pos, double now);
     size_t pendingChunkTransfers(uint8_t client) const;
     bool clientSyncing(uint8_t client) const;
     // The senders of one connection's transfers; each frame spends one unit of budget.

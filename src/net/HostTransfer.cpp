@@ -19,6 +19,22 @@ namespace tevak2::net {
 
 namespace {
 
+// How long after asking for a chunk a guest's body may wait there for it: its
+// own game may still be making a chunk the host said is as generated.
+constexpr double kGroundAskWindow = 10.0;
+constexpr size_t kGroundAsksKept = 1024;
+
+void noteGroundAsked(Host::Conn& c, ChunkPos pos)
+{
+    if (c.groundAsked.size() >= kGroundAsksKept)
+        std::erase_if(c.groundAsked, [&c](const auto& entry) {
+            return entry.second.epoch != c.worldEpoch || c.lastHeard - entry.second.at > kGroundAskWindow;
+        });
+    if (c.groundAsked.size() < kGroundAsksKept)
+        c.groundAsked[pos] = {c.worldEpoch, c.dimension, c.lastHeard};
+}
+
+
 constexpr size_t kHostChunkFramePayload = 1171;
 constexpr size_t kHostSyncFramePayload = 1179;
 constexpr size_t kHostChunkQueueLimit = 512;
@@ -98,6 +114,18 @@ bool Host::chunkRequestAllowed(const Conn& c, ChunkPos pos)
     return std::abs(pos.x - cx) <= kHostChunkReach && std::abs(pos.z - cz) <= kHostChunkReach;
 }
 
+bool Host::awaitsGround(const Conn& c, const glm::vec3& pos, double now)
+{
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.z))
+        return false;
+    const ChunkPos at{static_cast<int32_t>(std::floor(pos.x)) >> 4, static_cast<int32_t>(std::floor(pos.z)) >> 4};
+    if (c.chunkTransfers.count(at) != 0)
+        return true;
+    const auto it = c.groundAsked.find(at);
+    return it != c.groundAsked.end() && it->second.epoch == c.worldEpoch && it->second.dimension == c.dimension &&
+           now - it->second.at <= kGroundAskWindow;
+}
+
 void Host::handleChunkRequest(Conn& c, ByteReader& r)
 {
     const uint32_t epoch = r.u32();
@@ -109,7 +137,10 @@ void Host::handleChunkRequest(Conn& c, ByteReader& r)
         ChunkPos pos;
         pos.x = r.i32();
         pos.z = r.i32();
-        if (!chunkRequestAllowed(c, pos) || c.chunkTransfers.count(pos) != 0)
+        if (!chunkRequestAllowed(c, pos))
+            continue;
+        noteGroundAsked(c, pos);
+        if (c.chunkTransfers.count(pos) != 0)
             continue;
         const bool queued = std::any_of(m_chunkRequests.begin(), m_chunkRequests.end(), [&](const InChunkRequest& q) {
             return q.client == c.playerId && q.dim == c.dimension && q.pos == pos;

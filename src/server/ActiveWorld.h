@@ -90,6 +90,14 @@ struct ChamberLayout {
                                    PortalPlacementMode) = tevak2::placePortal;
 };
 
+// A guest's body as the host last saw it.
+struct GuestBody {
+    glm::vec3 feet{0.0f};
+    glm::vec3 size{0.6f, 1.8f, 0.6f};
+    uint8_t id = 0;
+    bool living = false; // plays a mode with damage and has health left: a turret's subject
+};
+
 // What one update reads and changes. The hooks are optional.
 struct ActiveWorldRefs {
     ActiveWorldRefs(DimensionTable& t, Player& p, Inventory& i, LevelData& l, WorldEvents& e, ActiveWorldState& s)
@@ -137,6 +145,11 @@ struct ActiveWorldRefs {
     // A hosting game's guests standing in the current dimension: the islands'
     // boss waits at its cage for them as for the player.
     std::vector<glm::vec3> guestsHere;
+    // Of those, the ones that play (no spectator): in a test chamber they press
+    // its buttons and hold its closing doors as the player does.
+    std::vector<GuestBody> guestBodies;
+    // A chamber turret's hit on one of those guests, by its id.
+    std::function<void(uint8_t id, float damage, const glm::vec3& from)> hurtGuest;
 };
 
 // Journal signal bits this update sets.

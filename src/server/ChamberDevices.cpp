@@ -137,6 +137,8 @@ void chamberDoors(ActiveWorldRefs& r, Dimension* d, const crucible::Chamber& ch)
             const DevBox doorway{glm::vec3(door.lo), glm::vec3(door.hi + 1)};
             if (!open) {
                 bool blocked = devOverlap(devBoxOf(r.player.pos, r.player.size), doorway);
+                for (const GuestBody& g : r.guestBodies)
+                    blocked = blocked || devOverlap(devBoxOf(g.feet, g.size), doorway);
                 if (d->entities)
                     for (const Entity& e : d->entities->entities())
                         blocked = blocked || (e.alive &&
@@ -298,7 +300,7 @@ void chamberTurrets(ActiveWorldRefs& r, Dimension& d, int c, double now, float d
     // A subject clinging to gel is aimed at by its body, which its feet no longer sit under.
     const Player& p = r.player;
     const AABB body = gelwalk::bodyBox(p.pos, p.gelUp, p.size);
-    const glm::vec3 target = p.gelWalking ? (body.min + body.max) * 0.5f : p.pos + glm::vec3(0.0f, 1.35f, 0.0f);
+    const glm::vec3 playerTarget = p.gelWalking ? (body.min + body.max) * 0.5f : p.pos + glm::vec3(0.0f, 1.35f, 0.0f);
     std::vector<AABB> others; // the cover of the turret at hand: every box but its own
     for (Entity& t : m.mutableEntities()) {
         if (!t.alive || t.type != EntityType::CrucibleTurret || t.heldByPlayer || r.layout.chamberAt(t.pos) != c)
@@ -309,12 +311,18 @@ void chamberTurrets(ActiveWorldRefs& r, Dimension& d, int c, double now, float d
             for (const Entity& e : m.entities())
                 knocked = knocked || (e.alive && e.type == EntityType::CrucibleCube && !e.heldByPlayer &&
                                       glm::length(e.vel) > 2.2f && glm::length(e.pos - t.pos) < 1.1f);
-            glm::vec3 toPlayer = r.player.pos - t.pos;
-            const float horiz = std::hypot(toPlayer.x, toPlayer.z);
-            if (!knocked && horiz < 0.85f && std::fabs(toPlayer.y) < 1.2f) {
-                const float cosFront = horiz > 1e-5f ? (facing.x * toPlayer.x + facing.z * toPlayer.z) / horiz : 1.0f;
-                knocked = cosFront < 0.3f;
-            }
+            // The player, or a guest, bumping it from the side or behind.
+            const auto bumps = [&](const glm::vec3& feet) {
+                const glm::vec3 to = feet - t.pos;
+                const float horiz = std::hypot(to.x, to.z);
+                if (horiz >= 0.85f || std::fabs(to.y) >= 1.2f)
+                    return false;
+                const float cosFront = horiz > 1e-5f ? (facing.x * to.x + facing.z * to.z) / horiz : 1.0f;
+                return cosFront < 0.3f;
+            };
+            knocked = knocked || bumps(r.player.pos);
+            for (const GuestBody& g : r.guestBodies)
+                knocked = knocked || bumps(g.feet);
             if (knocked)
                 t.variant |= kTurretKnocked;
         }
@@ -331,17 +339,36 @@ void chamberTurrets(ActiveWorldRefs& r, Dimension& d, int c, double now, float d
             if (id != t.netId)
                 others.push_back(box);
         const glm::vec3 eye = t.pos + glm::vec3(0.0f, 0.92f, 0.0f);
-        const glm::vec3 toTarget = target - eye;
-        const float dist = glm::length(toTarget);
-        bool sees = devLivingMode(r.player.mode) && dist > 0.5f && dist < 22.0f;
-        if (sees) {
-            const float h = std::hypot(toTarget.x, toTarget.z);
-            sees = h > 1e-5f && (facing.x * toTarget.x + facing.z * toTarget.z) / h > 0.7f;
-        }
-        if (sees) {
-            const RaycastHit hit = raycast(d.world, eye, toTarget / dist, dist - 0.3f, false);
-            sees = !hit.hit && !shotBlocked(eye, target, others);
-        }
+        const auto seen = [&](const glm::vec3& aimAt, bool living, float& distance) {
+            const glm::vec3 toTarget = aimAt - eye;
+            distance = glm::length(toTarget);
+            bool sees = living && distance > 0.5f && distance < 22.0f;
+            if (sees) {
+                const float h = std::hypot(toTarget.x, toTarget.z);
+                sees = h > 1e-5f && (facing.x * toTarget.x + facing.z * toTarget.z) / h > 0.7f;
+            }
+            if (sees) {
+                const RaycastHit hit = raycast(d.world, eye, toTarget / distance, distance - 0.3f, false);
+                sees = !hit.hit && !shotBlocked(eye, aimAt, others);
+            }
+            return sees;
+        };
+        // The player, else the nearest guest in sight.
+        glm::vec3 target = playerTarget;
+        float dist = 0.0f;
+        bool sees = seen(playerTarget, devLivingMode(r.player.mode), dist);
+        const GuestBody* aimedGuest = nullptr;
+        if (!sees)
+            for (const GuestBody& g : r.guestBodies) {
+                const glm::vec3 at = g.feet + glm::vec3(0.0f, 1.35f, 0.0f);
+                float gd = 0.0f;
+                if (seen(at, g.living, gd) && (aimedGuest == nullptr || gd < dist)) {
+                    aimedGuest = &g;
+                    target = at;
+                    dist = gd;
+                }
+            }
+        sees = sees || aimedGuest != nullptr;
         t.idleTimer = sees ? t.idleTimer + dt : std::max(0.0f, t.idleTimer - 2.0f * dt);
         t.shootCd = std::max(0.0f, t.shootCd - dt);
         const glm::vec3 muzzle = t.pos + 0.26f * facing + glm::vec3(0.0f, 0.92f, 0.0f);
@@ -365,8 +392,12 @@ void chamberTurrets(ActiveWorldRefs& r, Dimension& d, int c, double now, float d
             const float chance = std::clamp(0.8f - 0.4f * dist / 22.0f, 0.4f, 0.8f);
             glm::vec3 aim = target;
             if (roll < chance) {
-                if (m.onPlayerHurt)
+                if (aimedGuest != nullptr) {
+                    if (r.hurtGuest)
+                        r.hurtGuest(aimedGuest->id, 0.5f, muzzle);
+                } else if (m.onPlayerHurt) {
                     m.onPlayerHurt(0.5f, muzzle);
+                }
             } else {
                 aim += glm::vec3(static_cast<float>((h >> 10) % 7u) - 3.0f, static_cast<float>((h >> 14) % 5u) - 2.0f,
                                  static_cast<float>((h >> 18) % 7u) - 3.0f) *
@@ -542,6 +573,8 @@ void chamberButtons(ActiveWorldRefs& r, int c)
         };
         bool on = b.kind != crucible::ButtonKind::Socket && r.player.mode != GameMode::Spectator &&
                   overlapsCell(r.player.pos, r.player.size.x * 0.5f);
+        for (const GuestBody& g : r.guestBodies)
+            on = on || (b.kind != crucible::ButtonKind::Socket && overlapsCell(g.feet, g.size.x * 0.5f));
         if (d != nullptr && d->entities)
             for (const Entity& e : d->entities->entities())
                 if (e.alive && e.type == EntityType::CrucibleCube && !e.heldByPlayer && overlapsCell(e.pos, e.size.x * 0.5f)) {

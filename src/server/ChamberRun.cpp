@@ -592,6 +592,14 @@ void chamberFrame(ActiveWorldRefs& r, int c, double now, float dt)
     chamberProps(r, c, chamber, now);
 }
 
+void chamberPropsFrame(ActiveWorldRefs& r, int c, double now, float dt)
+{
+    if (c < 0 || c > kLastChamber)
+        return;
+    r.state.run.chamberClock += dt;
+    chamberProps(r, c, r.layout.chamber(c), now);
+}
+
 void chamberWallLine(ActiveWorldRefs& r)
 {
     if (r.input == nullptr || !r.input->mouseDown(0))

@@ -42,6 +42,9 @@ void chamberContainment(ActiveWorldRefs& r, double now);
 int chamberLookup(ActiveWorldRefs& r);
 // In chamber c: the loan, the intro line, the fixed pair and the props.
 void chamberFrame(ActiveWorldRefs& r, int c, double now, float dt);
+// In chamber c for a body that is not the local player's (a guest's, run by its
+// host): the chamber clock and the props; no loan, line or fixed pair.
+void chamberPropsFrame(ActiveWorldRefs& r, int c, double now, float dt);
 // In chamber c, last: swinging at a wall with anything but a gun gets a line.
 void chamberWallLine(ActiveWorldRefs& r);
 

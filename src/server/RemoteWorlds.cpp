@@ -8,6 +8,7 @@
 #include "server/ActiveWorld.h"
 #include "server/DimensionDynamics.h"
 #include "server/DimensionTable.h"
+#include "server/GuestChamberRuns.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "server/HostState.h"
@@ -388,6 +389,8 @@ void simulateRemoteDimensions(WorldSession& w, RemoteStandIns& standIns, float d
                 keepIslandBossAtCage(*d, at);
             }
         }
+        if (dim == static_cast<int>(DimId::Crucible))
+            runGuestChambers(w, *d, w.guestChambers, -1, w.now, dt);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "server/ContainerMachines.h"
 #include "server/DimensionDynamics.h"
 #include "server/DimensionTable.h"
+#include "server/GuestChamberRuns.h"
 #include "server/HostState.h"
 #include "server/HostWorld.h"
 #include "server/OreGadget.h"
@@ -78,6 +79,7 @@ struct WorldSession {
     HostPlayers hostPlayers;                 // the host's memory of remote players
     StoryWorldState story;                   // the gate, the story town and the journey's world fields
     ActiveWorldState activeWorld;            // the per-frame update of the surroundings
+    GuestChamberRuns guestChambers;          // a host's runs of the chambers its guests stand in
     TechScannerState techScanner;
     OreSurveyState oreSurvey;                // the ore gadget's survey; the HUD draws its readout
     // The overworld's vehicles: the players drive them, guests ask for them and

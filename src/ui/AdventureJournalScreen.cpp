@@ -423,17 +423,10 @@ void drawJournalNode(HudRenderer& hud, const Texture& atlas, const AdventureJour
         const float r = 7 * z;
         hud.quad({d.x, d.y - r}, {d.x + r, d.y}, {d.x, d.y + r}, {d.x - r, d.y}, {0.95f, 0.62f, 0.22f, 1});
     }
+    // A title too wide for its tile loses letters from its end, down to three.
     std::string title = def.title;
-    // A shortened title says so, and ends on a whole word where one fits.
-    if (uidraw::textWidth(hud, title, 0.7f * z) > 108 * z) {
-        std::string head = title;
-        while (head.size() >= 4 && uidraw::textWidth(hud, head + "...", 0.7f * z) > 108 * z)
-            head.pop_back();
-        const size_t blank = head.find_last_of(' ');
-        if (blank != std::string::npos && blank >= 3 && blank < head.size())
-            head.erase(blank);
-        title = head + "...";
-    }
+    while (title.size() >= 4 && uidraw::textWidth(hud, title, 0.7f * z) > 108 * z)
+        title.pop_back();
     const float tw = uidraw::textWidth(hud, title, 0.7f * z);
     const float tx = p.x - tw / 2;
     if (tx >= c[0] && tx + tw <= c[0] + c[2])

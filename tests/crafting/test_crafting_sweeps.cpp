@@ -105,6 +105,7 @@ TEST(RecipeSweeps, EverySlabAndStairsCutFromOneFullBlock)
 // last, and the storage after it; an armour slot is not a place to craft from.
 TEST(RecipeSweeps, IngredientsCountInEveryHotbarAndStorageSlot)
 {
+    sweepTable(); // the registries first: the items below are looked up by name
     const Recipe* planks = firstFor(ItemRegistry::byName("planks"), false);
     ASSERT_NE(planks, nullptr);
     for (const int slot : {0, 7, 8, 9, 35}) {

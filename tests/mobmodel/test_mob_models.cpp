@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace tevak2 {
 namespace {
@@ -103,7 +104,7 @@ TEST(MobModelShapes, FaceBuildersAppendTheirBoxes)
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_TRUE(!parts[0].detail && parts[1].detail && !parts[0].eye && !parts[1].foot);
     parts.clear();
-    mobshape::modelPropBox(parts, {0, 0.78f, 0}, {0.5f, 0.88f, 0.42f}, {}, false, false, true);
+    mobshape::addTurretPart(parts, {0, 0.78f, 0}, {0.5f, 0.88f, 0.42f}, {}, false, false, true);
     expectNear3(parts[0].center, {0, 0.3f, -0.432f});
     expectNear3(parts[0].size, {0.5f, 0.42f, 0.88f});
 }
@@ -121,7 +122,7 @@ TEST(MobModelShapes, BodyPlansFollowThePatternRule)
     expectNear3(q[0].accent, {0.82f, 0, 0.18f});
     EXPECT_FLOAT_EQ(q[6].size.x, 0.09f);
     std::vector<Part> b;
-    mobshape::modelBiped(b, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {0, 0, 0}, 5, 1.9f);
+    mobshape::modelHumanoid(b, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {0, 0, 0}, 5, 1.9f);
     ASSERT_EQ(b.size(), 15u);
     int arms = 0, legs = 0, feet = 0, eyes = 0;
     for (const Part& p : b) {
@@ -136,7 +137,7 @@ TEST(MobModelShapes, BodyPlansFollowThePatternRule)
     EXPECT_EQ(feet, 2);
     EXPECT_EQ(eyes, 2);
     std::vector<Part> c;
-    mobshape::modelCubeCreature(c, {1, 1, 1}, {0, 0, 0}, 0, 1.0f);
+    mobshape::modelCubeCritter(c, {1, 1, 1}, {0, 0, 0}, 0, 1.0f);
     EXPECT_FLOAT_EQ(c[0].center.y - c[0].size.y / 2, 0.1f);
     EXPECT_NEAR(glm::length(glm::vec2(c[2].center.x, c[2].center.z)), 0.3f, 1e-5f);
 }
@@ -276,6 +277,18 @@ TEST(MobModelQueries, ArmorTintByMaterial)
     }
     EXPECT_GT(helmetIcons, 0);
     EXPECT_EQ(MM::armorTint(448), glm::vec3(0.74f, 0.76f, 0.80f));
+}
+
+// The jade builder's box counts per type: a lost or doubled limb shows here.
+TEST(MobModelFamilies, JadeCreaturePartCounts)
+{
+    const std::pair<int, size_t> counts[] = {
+        {39, 19}, {40, 19}, {41, 23}, {42, 24}, {43, 20}, {44, 22}, {45, 20}, {46, 19}, {47, 23},
+        {48, 20}, {49, 20}, {50, 20}, {51, 19}, {52, 21}, {53, 21}, {54, 17}, {56, 17}, {57, 16},
+        {58, 23}, {59, 22}, {60, 17}, {61, 14}, {62, 11}, {63, 20}, {64, 12}, {65, 18}, {66, 17},
+        {67, 20}, {68, 18}, {69, 23}, {70, 19}, {71, 17}, {72, 9},  {73, 15}};
+    for (const auto& [type, n] : counts)
+        EXPECT_EQ(partsFor(static_cast<EntityType>(type), 0).size(), n) << type;
 }
 
 } // namespace

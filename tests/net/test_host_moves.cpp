@@ -231,3 +231,63 @@ TEST(HostMoves, AHostTeleportJudgesTheNextInputFromTheNewPlace)
 }
 
 } // namespace tevak2::net
+
+namespace tevak2::net {
+
+// A guest's game holds its body still, in the air too, until the ground under
+// it has come from the host. Still where it asked for that chunk, it waits and
+// is not set back; still with nothing asked for, still long after the ask, or
+// creeping upward there, it rises with nothing to stand on.
+TEST(HostMoves, ABodyHeldStillWhereItsGroundHasYetToComeWaits)
+{
+    struct Case {
+        const char* what;
+        bool ask;
+        double seconds;
+        float creep; // blocks up with each input
+        bool setBack;
+    };
+    const Case cases[] = {
+        {"held still over a chunk it asked for", true, 4.0, 0.0f, false},
+        {"held still with nothing asked for", false, 4.0, 0.0f, true},
+        {"held still long after the ask", true, 14.0, 0.0f, true},
+        {"creeping up over a chunk it asked for", true, 4.0, 0.01f, true},
+    };
+    for (const Case& c : cases) {
+        MoveBench m;
+        // Air under the body in the host's world, which pulls it down.
+        m.b.host.moveCheck = [](const PlayerState&, const PlayerState&, uint8_t, uint32_t) {
+            MoveWorldCheck w;
+            w.supported = false;
+            w.launchRise = 1.25f; // a jump's, which comes down again
+            w.launchSeconds = 0.4;
+            w.fallPull = 30.0f;
+            w.fallSpeed = 60.0f;
+            return w;
+        };
+        // Where it joined, which the host's world now has as air.
+        glm::vec3 p = m.held();
+        if (c.ask) {
+            ByteWriter w;
+            w.u8(kGamePacketMarker);
+            w.u8(packet::ChunkRequest);
+            w.u32(m.epoch);
+            w.u8(0);
+            w.u16(1);
+            w.i32(static_cast<int32_t>(std::floor(p.x)) >> 4);
+            w.i32(static_cast<int32_t>(std::floor(p.z)) >> 4);
+            m.g->sendGame(w.data);
+            m.b.step(1, 0.01);
+        }
+        testing::internal::CaptureStderr();
+        for (const double until = m.b.now + c.seconds; m.b.now < until;) {
+            p.y += c.creep;
+            m.state(p);
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("rising with nothing to stand on") != std::string::npos, c.setBack) << c.what << "\n"
+                                                                                            << log;
+    }
+}
+
+} // namespace tevak2::net

@@ -728,3 +728,101 @@ TEST(ChamberDevices, ATurretAimsAtTheBodyOfASubjectOnGel)
         EXPECT_GT(glm::dot(laserDir(t->cosmeticColor), glm::normalize(aim - muzzle)), 0.999f);
     }
 }
+
+// A hosting game's guests in the chamber the host's player tests: each that
+// plays presses a switch and holds a closing door as the player does; a
+// socket still takes only cubes.
+TEST(ChamberDevices, AGuestInTheHostsChamberPressesSwitchesAndHoldsADoorway)
+{
+    DeviceRig rig(0);
+    const crucible::Chamber& c0 = crucible::chamber(0);
+    rig.frame();
+    ASSERT_EQ(rig.at(c0.doors[0].lo), BlockId::CrucibleDoor);
+    rig.refs.guestBodies = {GuestBody{onCell(c0.buttons[0].pos)}};
+    rig.frame();
+    EXPECT_EQ(rig.state.run.pressedButtons, 1u) << "the guest's feet on the switch";
+    EXPECT_EQ(rig.at(c0.doors[0].lo), BlockId::Air);
+    // The guest steps into the doorway as the switch is let go.
+    rig.refs.guestBodies = {GuestBody{glm::vec3(c0.doors[0].lo) + glm::vec3(0.5f, 0.0f, 0.5f)}};
+    rig.frame();
+    EXPECT_EQ(rig.state.run.pressedButtons, 0u);
+    EXPECT_EQ(rig.at(c0.doors[0].lo), BlockId::Air) << "the door waits for the guest in its way";
+    rig.refs.guestBodies.clear();
+    rig.frame();
+    EXPECT_EQ(rig.at(c0.doors[0].lo), BlockId::CrucibleDoor);
+
+    DeviceRig socket(8);
+    const crucible::Chamber& c8 = crucible::chamber(8);
+    socket.refs.guestBodies = {GuestBody{onCell(c8.buttons[0].pos)}};
+    socket.frame();
+    EXPECT_EQ(socket.state.run.pressedButtons, 0u) << "a socket ignores a guest too";
+}
+
+// A turret of the host player's chamber goes after a guest there as after the
+// player: a living guest in front is locked on and shot (the hit goes to that
+// guest, never to the player), one out of the damage modes is no subject, one
+// brushing its back knocks it over; the player in sight comes first.
+TEST(ChamberDevices, ATurretLocksOnALivingGuestInFrontAndFallsToOneBehind)
+{
+    int k = 0;
+    while (k < 24 && crucible::chamber(k).turrets.empty())
+        ++k;
+    ASSERT_LT(k, 24) << "a chamber with turrets";
+    const crucible::Turret& spot = crucible::chamber(k).turrets[0];
+    struct Case {
+        const char* name;
+        bool living;
+        float along;       // where the guest stands along the turret's facing
+        float playerAlong; // and the player; far behind: out of its sight
+        bool locked, guestShot, playerShot, knocked;
+    };
+    const Case cases[] = {
+        {"a guest in front", true, 4.0f, -30.0f, true, true, false, false},
+        {"a creative guest is no subject", false, 4.0f, -30.0f, false, false, false, false},
+        {"a guest brushing its back", true, -0.5f, -30.0f, false, false, false, true},
+        {"the player in front comes first", true, 5.0f, 4.0f, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceRig rig(k);
+        Entity& turret = rig.mobs().spawn(EntityType::CrucibleTurret, spot.pos);
+        turret.yaw = spot.yaw;
+        const uint32_t id = turret.netId;
+        int playerHits = 0;
+        std::vector<uint8_t> guestHits;
+        rig.mobs().onPlayerHurt = [&playerHits](float, const glm::vec3&) { ++playerHits; };
+        rig.refs.hurtGuest = [&guestHits](uint8_t who, float, const glm::vec3&) { guestHits.push_back(who); };
+        GuestBody guest{spot.pos + facingDir(spot.yaw) * c.along};
+        guest.id = 7;
+        guest.living = c.living;
+        rig.refs.guestBodies = {guest};
+        rig.stand(spot.pos + facingDir(spot.yaw) * c.playerAlong);
+        rig.mobs().flushPending();
+        for (int i = 0; i < 40; ++i) // two seconds: past the 1.1 s lock
+            rig.frame();
+        const Entity* t = rig.mobs().entityByNetId(id);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(laserLocked(t->cosmeticColor), c.locked);
+        EXPECT_EQ(!guestHits.empty(), c.guestShot);
+        EXPECT_EQ(std::count(guestHits.begin(), guestHits.end(), 7), static_cast<long>(guestHits.size()));
+        EXPECT_EQ(playerHits > 0, c.playerShot);
+        EXPECT_EQ(t->cosmeticColor == 0, c.knocked);
+    }
+    // Of two guests in sight, the nearer is the one shot.
+    DeviceRig rig(k);
+    Entity& turret = rig.mobs().spawn(EntityType::CrucibleTurret, spot.pos);
+    turret.yaw = spot.yaw;
+    std::vector<uint8_t> guestHits;
+    rig.refs.hurtGuest = [&guestHits](uint8_t who, float, const glm::vec3&) { guestHits.push_back(who); };
+    GuestBody nearer{spot.pos + facingDir(spot.yaw) * 3.0f}, farther{spot.pos + facingDir(spot.yaw) * 6.0f};
+    nearer.id = 8;
+    farther.id = 9;
+    nearer.living = farther.living = true;
+    rig.refs.guestBodies = {nearer, farther};
+    rig.stand(spot.pos - facingDir(spot.yaw) * 30.0f);
+    rig.mobs().flushPending();
+    for (int i = 0; i < 40; ++i)
+        rig.frame();
+    ASSERT_FALSE(guestHits.empty());
+    EXPECT_EQ(std::count(guestHits.begin(), guestHits.end(), 8), static_cast<long>(guestHits.size()));
+}

@@ -31,6 +31,7 @@
 #include "server/ContainerMachines.h"
 #include "server/ChangedContainers.h"
 #include "server/DimensionTable.h"
+#include "server/GuestChamberRuns.h"
 #include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "session/view/FrameGrading.h"
@@ -333,8 +334,15 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     // The guests in the host's own shared world (a run or a pocket is each its own).
     if (s.world.host && s.world.activeDim != DimId::Dungeon && s.world.activeDim != DimId::JorvPocket)
         for (const net::PlayerState& g : s.world.host->remoteStates())
-            if (g.dimension == static_cast<uint8_t>(s.world.activeDim))
+            if (g.dimension == static_cast<uint8_t>(s.world.activeDim)) {
                 r.guestsHere.push_back(g.pos);
+                if (g.gameMode != static_cast<uint8_t>(GameMode::Spectator))
+                    r.guestBodies.push_back(guestBody(g));
+            }
+    if (net::Host* host = s.world.host.get())
+        r.hurtGuest = [host](uint8_t id, float damage, const glm::vec3& from) {
+            host->sendHurt(id, damage, from, kChamberTurretShot);
+        };
     r.pairs = &s.world.portalGun.pairs;
     r.controller = s.controller.get();
     r.input = &s.input;
@@ -404,6 +412,11 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     r.gun = &s.world.portalGun.liquid;
     s.worldPassContext.glowBoxes = &s.chamberGlowBoxes;
     updateActiveWorld(r, now, dt, liftCooldown);
+    // The chambers the guests stand in, but the one the host's player is in.
+    Dimension* here = currentDimension(t);
+    if (s.world.host && !r.client && here != nullptr && here->id == DimId::Crucible)
+        runGuestChambers(s.world, *here, s.world.guestChambers,
+                         s.world.args.dedicated ? -1 : s.world.activeWorld.shownChamber, now, dt);
     s.chamberGlowBoxes.clear();
     if (s.world.activeWorld.shownChamber >= 0)
         chamberGlowBoxes(s.chamberGlowBoxes, r, s.world.activeWorld.shownChamber,

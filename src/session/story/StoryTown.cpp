@@ -120,6 +120,8 @@ void runScene(StoryRefs& s)
             return;
         }
     }
+    // The scene's clock runs from its opening, also while the camera waits.
+    scene.clock += s.world.stepLength;
     const glm::vec3 target = Dodivuv::cameraTarget(s.world.level.dodivuv, scene.index);
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
@@ -129,7 +131,6 @@ void runScene(StoryRefs& s)
     const ChunkCoverage ground = chunkCoverage(*d, centre, 2);
     if (ground.lit - ground.holes < ground.total)
         return;
-    scene.clock += s.world.stepLength;
     WorldPassCameraState& cam = s.passCamera;
     cam.cutsceneEye = Dodivuv::cameraEye(s.world.level.dodivuv, scene.index, static_cast<float>(scene.clock));
     cam.cutsceneTarget = target;

@@ -111,6 +111,19 @@ bool isFractal(const ViewRefs& s)
     return s.world.activeDim == DimId::Fractal;
 }
 
+} // namespace
+
+RayShadowFrame rayShadowFrame(int renderDistance, int fbWidth, int fbHeight)
+{
+    RayShadowFrame f;
+    f.range = static_cast<float>(renderDistance * 16);
+    f.shaftFactor = 0.9f;
+    f.aspect = fbHeight >= 1 ? static_cast<float>(fbWidth) / static_cast<float>(fbHeight) : 1.0f;
+    return f;
+}
+
+namespace {
+
 // Shadows traced over the rendered view.
 void rayShadows(ViewRefs& s, const SkyParams& sky)
 {
@@ -121,11 +134,13 @@ void rayShadows(ViewRefs& s, const SkyParams& sky)
         return;
     glm::vec3 eye = s.world.player.camera.pos;
     const glm::mat4 view = s.worldPassContext.currentView(eye); // through a straddled opening
-    const float aspect = aspectOf(s);
-    const glm::mat4 proj = glm::perspective(glm::radians(s.world.player.camera.fovDeg), aspect, kViewNear, kViewFar);
+    const RayShadowFrame rf =
+        rayShadowFrame(s.frame.renderDistance, s.window ? s.window->fbWidth : 0, s.window ? s.window->fbHeight : 0);
+    const glm::mat4 proj =
+        glm::perspective(glm::radians(s.world.player.camera.fovDeg), aspectOf(s), kViewNear, kViewFar);
     s.rayShadows.apply(*s.device, d->world, eye, proj * view, sky.sunDir, sky.sunColor, sky.dayLight, sky.zenith,
-                       sky.horizon, s.postFx.target, static_cast<float>(s.frame.renderDistance * 16),
-                       s.settings.rayShadowStrength, s.settings.rayReflectionStrength, 1.0f, aspect);
+                       sky.horizon, s.postFx.target, rf.range, s.settings.rayShadowStrength,
+                       s.settings.rayReflectionStrength, rf.shaftFactor, rf.aspect);
 }
 
 HandPose basePose(const ViewRefs& s, float swing)

@@ -54,6 +54,15 @@ int32_t poseVariant(const std::array<uint8_t, 2>& facing, uint16_t held);
 // The capture camera that faces the sun: yaw and pitch in degrees.
 glm::vec2 faceSunAngles(glm::vec3 sun);
 
+// What the traced shadows get of the frame: the range in blocks, the light-shaft
+// factor and the picture's width over its height (1 without a picture).
+struct RayShadowFrame {
+    float range = 0.0f;
+    float shaftFactor = 0.0f;
+    float aspect = 1.0f;
+};
+RayShadowFrame rayShadowFrame(int renderDistance, int fbWidth, int fbHeight);
+
 // The sun-facing capture camera, before the view is drawn.
 void faceSunCamera(WorldSession& w, const SkyParams& sky);
 // Ray-traced shadows, then the hands and held items over the rendered view.

@@ -55,6 +55,7 @@
 #include "server/TravelStatus.h"
 #include "ui/Chat.h"
 #include "util/KeyCodes.h"
+#include "world/crucible/CrucibleChambers.h"
 
 #include <gtest/gtest.h>
 
@@ -1182,7 +1183,12 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
             ::close(toHost[1]);
             ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
             twoGamesHome(root, "host");
-            return runStandingHost(twoGamesHostArgs(port), toHost[0], 3 * kTwoGamesDeadline);
+            // The test's own seed, so that every run pillars on the same ground: under a fresh
+            // one a run could start under a tree and spend its time looking for the sky.
+            Args args = twoGamesHostArgs(port);
+            args.serverWorld = paths::worldDir("two-games-honest");
+            args.serverSeed = kTwoGamesSeed;
+            return runStandingHost(args, toHost[0], 3 * kTwoGamesDeadline);
         },
         rig.hostLog());
     ASSERT_GE(host, 0);
@@ -2933,7 +2939,10 @@ struct LedgeTrip {
             }
             break;
         case Step::Walk: {
-            // Half a second each way in each of four directions, at a walk.
+            // Half a second each way in each of four directions, at a walk. The drop is on the
+            // rim's -x side: that way is walked only coming back, so the lag of a slow frame's
+            // turn never carries the body past where it landed.
+            static constexpr float kLegYaw[8] = {0.0f, 180.0f, 90.0f, 270.0f, 270.0f, 90.0f, 0.0f, 180.0f};
             const int leg = static_cast<int>(t / 0.5);
             if (!alive(s) || s.world.activeDim != DimId::Inferno || p.pos.y < landed.y - 0.5f) {
                 note(s, "fell walking off its landing");
@@ -2941,7 +2950,7 @@ struct LedgeTrip {
             } else if (leg >= 8) {
                 begin(s, Step::Back);
             } else {
-                p.camera.yaw = 90.0f * static_cast<float>(leg / 2) + (leg % 2 == 1 ? 180.0f : 0.0f);
+                p.camera.yaw = kLegYaw[leg];
                 p.camera.pitch = 0.0f;
                 p.syncCamera();
                 s.input.scripted.keys[kTripKeyW] = 1;
@@ -3910,6 +3919,128 @@ TEST(TwoGameProcesses, TheHostsBloodPoolsLieInTheGuestsGame)
                  nearest);
     EXPECT_GE(pools, 1u) << rig.hostLogText();
     EXPECT_LT(nearest, 0.5f) << "the pool lies where the host threw the blood";
+    ::close(toHost[1]);
+}
+
+
+// The host's player stays in the overworld; the host sends the guest into a
+// test chamber that has an overseer, cubes and turrets, once its game says it
+// is in. The guest's game counts the host's ones it shows there.
+int runChamberHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int chamber)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesHostArgs(port);
+    std::string heard;
+    bool done = false, sent = false;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
+        if (line && *line == "ready" && !sent && s.world.host)
+            for (const net::PlayerState& g : s.world.host->remoteStates())
+                sent = sent || s.world.host->transitionClient(g.playerId, static_cast<uint8_t>(DimId::Crucible),
+                                                              crucible::chamber(chamber).start);
+        if (line && *line == "done")
+            done = true;
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+struct ChamberSight {
+    int overseers = 0, cubes = 0, turrets = 0, own = 0;
+    bool arrived = false;
+};
+
+int runChamberGuest(const std::filesystem::path& root, uint16_t port, int toHost, int chamber, ChamberSight& seen)
+{
+    twoGamesHome(root, "chamberguest");
+    Args args = twoGamesJoinArgs(port);
+    TwoGamesPlay play;
+    int arrivedAt = -1;
+    LoopDriver driver;
+    const auto count = [chamber](const std::vector<Entity>& list, EntityType type) {
+        int n = 0;
+        for (const Entity& e : list)
+            n += e.alive && e.type == type && crucible::chamberAt(e.pos) == chamber ? 1 : 0;
+        return n;
+    };
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late())
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f == 60)
+            twoGamesSay(toHost, "ready");
+        if (f > 60 && arrivedAt < 0 && s.world.activeDim == DimId::Crucible &&
+            crucible::chamberAt(s.world.player.pos) == chamber) {
+            arrivedAt = f;
+            seen.arrived = true;
+        }
+    };
+    driver.beforePresent = [&](Session& s) {
+        if (arrivedAt < 0)
+            return;
+        const std::vector<Entity>& mirror = s.frame.client->entities;
+        seen.overseers = count(mirror, EntityType::Tevak8dos);
+        seen.cubes = count(mirror, EntityType::CrucibleCube);
+        seen.turrets = count(mirror, EntityType::CrucibleTurret);
+        const bool all = seen.overseers > 0 && seen.cubes > 0 && seen.turrets > 0;
+        if (!all && play.frames() < arrivedAt + 900)
+            return;
+        // Nothing of the guest's own world of the wing.
+        if (const Dimension* d = currentDimension(s.world); d != nullptr && d->entities)
+            for (const EntityType t : {EntityType::Tevak8dos, EntityType::CrucibleCube, EntityType::CrucibleTurret})
+                seen.own += count(d->entities->entities(), t);
+        s.world.player.camera.yaw = 0.0f;
+        s.world.player.syncCamera();
+        writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_chamber_props.png", s.window->fbWidth,
+                        s.window->fbHeight);
+        twoGamesSay(toHost, "done");
+        s.window->setShouldClose(true);
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+TEST(TwoGameProcesses, AGuestAloneInATestChamberMeetsTheHostsOverseerCubesAndTurrets)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    int chamber = -1;
+    for (int k = 0; k < 24 && chamber < 0; ++k)
+        if (!crucible::chamber(k).droppers.empty() && !crucible::chamber(k).turrets.empty())
+            chamber = k;
+    ASSERT_GE(chamber, 0);
+    TwoGamesRig rig("two-games-chamber");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runChamberHost(root, port, toHost[0], chamber);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    rig.awaitHosting(600, 6);
+    ChamberSight seen;
+    EXPECT_EQ(runChamberGuest(root, port, toHost[1], chamber, seen), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(200));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running";
+    std::fprintf(stderr, "two games: in chamber %d the guest shows %d overseer(s), %d cube(s), %d turret(s)\n", chamber,
+                 seen.overseers, seen.cubes, seen.turrets);
+    ASSERT_TRUE(seen.arrived) << rig.hostLogText();
+    EXPECT_EQ(seen.overseers, 1) << rig.hostLogText();
+    EXPECT_EQ(seen.cubes, static_cast<int>(crucible::chamber(chamber).droppers.size()));
+    EXPECT_EQ(seen.turrets, static_cast<int>(crucible::chamber(chamber).turrets.size()));
+    EXPECT_EQ(seen.own, 0) << "the guest's game makes none itself";
     ::close(toHost[1]);
 }
 

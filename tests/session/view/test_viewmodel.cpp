@@ -88,3 +88,22 @@ TEST(Viewmodel, PoseVariantFollowsTheCurrentBlocksFacing)
     EXPECT_EQ(poseVariant(facing, 358), 4) << "the second current block keeps its own facing";
     EXPECT_EQ(poseVariant({255, 0}, 1), 255 % 6);
 }
+
+TEST(Viewmodel, TracedShadowsGetTheFramesRangeShaftsAndAspect)
+{
+    struct Case {
+        int renderDistance, width, height;
+        float range, aspect;
+    };
+    const Case cases[] = {
+        {12, 1280, 720, 192.0f, 1280.0f / 720.0f},
+        {4, 540, 720, 64.0f, 0.75f},
+        {8, 1280, 0, 128.0f, 1.0f}, // a minimised window has no picture to fit
+    };
+    for (const Case& c : cases) {
+        const RayShadowFrame f = rayShadowFrame(c.renderDistance, c.width, c.height);
+        EXPECT_FLOAT_EQ(f.range, c.range) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(f.aspect, c.aspect) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(f.shaftFactor, 0.9f) << "the frame's light-shaft factor";
+    }
+}
