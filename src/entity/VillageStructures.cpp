@@ -20,13 +20,13 @@ const VillageBuildingDef& VillageStructures::get(VillageBuilding b)
     return rows[std::min<size_t>(static_cast<size_t>(b), rows.size() - 1)];
 }
 
-std::optional<VillageBuildingDef> VillageStructures::atOffset(const glm::ivec2& o)
+const VillageBuildingDef* VillageStructures::atOffset(const glm::ivec2& o)
 {
     for (const VillageBuildingDef& d : catalog()) {
         if (std::abs(o.x - d.offset.x) <= d.halfSize && std::abs(o.y - d.offset.y) <= d.halfSize)
-            return d;
+            return &d;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 bool VillageStructures::unlocked(VillageBuilding b, int32_t prosperity)

@@ -69,8 +69,8 @@ namespace VillageStructures {
 std::span<const VillageBuildingDef> catalog();
 // Values past the last building read the last row.
 const VillageBuildingDef& get(VillageBuilding b);
-// The first building whose footprint holds the offset from the centre.
-std::optional<VillageBuildingDef> atOffset(const glm::ivec2& offset);
+// The first building whose footprint holds the offset from the centre; null when none does.
+const VillageBuildingDef* atOffset(const glm::ivec2& offset);
 bool unlocked(VillageBuilding b, int32_t prosperity);
 // 0 foundation, 1 framing, 2 finishing, 3 open.
 int constructionStage(VillageBuilding b, int32_t progress);

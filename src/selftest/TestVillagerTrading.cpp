@@ -24,8 +24,7 @@ void villageCatalogueChecks()
     const std::span<const VillageBuildingDef> buildings = VillageStructures::catalog();
     for (size_t i = 0; i < buildings.size(); ++i) {
         CHECK(buildings[i].name&&buildings[i].name[0]);
-        const auto found = VillageStructures::atOffset(buildings[i].offset);
-        CHECK(found && found->building == buildings[i].building);
+        CHECK(VillageStructures::atOffset(buildings[i].offset)==&buildings[i]);
         for (size_t j = i + 1; j < buildings.size(); ++j) {
             CHECK(std::string(buildings[i].name)!=buildings[j].name);
             // No two building squares touch or overlap.

@@ -75,7 +75,7 @@ const char* boardRefusal(const WorldSession& w, const net::GameplayRequest& r, c
     glm::ivec3 centre(0);
     if (!Structures::villageNear(d->generator(), cell.x, cell.z, kVillageSearchRadius, centre))
         return "no village board stands there";
-    const std::optional<VillageBuildingDef> b = VillageStructures::atOffset({cell.x - centre.x, cell.z - centre.z});
+    const VillageBuildingDef* b = VillageStructures::atOffset({cell.x - centre.x, cell.z - centre.z});
     if (!b || b->building != VillageBuilding::BulletinBoard)
         return "no village board stands there";
     if (!VillageStructures::unlocked(b->building, w.level.villageProsperity))

@@ -80,7 +80,7 @@ TEST(VillageStructures, CatalogFootprintsAreDistinctAndFindable)
         EXPECT_EQ(static_cast<size_t>(rows[i].building), i);
         EXPECT_TRUE(names.insert(rows[i].name).second) << rows[i].name;
         const auto found = VS::atOffset(rows[i].offset);
-        ASSERT_TRUE(found.has_value());
+        ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->building, rows[i].building);
         for (size_t j = i + 1; j < rows.size(); ++j) {
             const int reach = rows[i].halfSize + rows[j].halfSize;
@@ -89,7 +89,7 @@ TEST(VillageStructures, CatalogFootprintsAreDistinctAndFindable)
         }
     }
     EXPECT_EQ(VS::atOffset({-38, -24})->building, VillageBuilding::TownHall);
-    EXPECT_FALSE(VS::atOffset({-36, -24}).has_value());
+    EXPECT_EQ(VS::atOffset({-36, -24}), nullptr);
     EXPECT_STREQ(VS::get(static_cast<VillageBuilding>(200)).name, "Artisan Cottage");
 }
 

@@ -219,3 +219,19 @@ TEST(SuiteCounts, SuitesCountedStepByStepMakeTheirSteps)
         selftest::failed = failed;
     }
 }
+
+// The ragdoll's steps alone: 4 + 12 + 6 at the tumble, 4 standing, 4 getting up,
+// 8 falling back, 3 recovering, 4 + 2 for the soft launch and jelly, four per
+// body in each of 90 settling frames and one after, 3 + 3 at the end. The
+// hand-set drive and tip rows live in the unit tests.
+TEST(SuiteCounts, TheRagdollMakesOnlyItsStepChecks)
+{
+    const int checks = selftest::checks, failed = selftest::failed;
+    testing::internal::CaptureStdout();
+    testPlayerRagdoll();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(selftest::checks - checks, 2214);
+    EXPECT_EQ(selftest::failed - failed, 0) << out;
+    selftest::checks = checks;
+    selftest::failed = failed;
+}

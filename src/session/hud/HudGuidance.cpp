@@ -134,7 +134,7 @@ void villageBuildingPanel(HudRefs& s)
     if (!Structures::villageNear(d->generator(), b.x, b.z, kVillageRadius, centre))
         return;
     const glm::ivec3 cell = s.play.hit.cell;
-    const std::optional<VillageBuildingDef> def = VillageStructures::atOffset({cell.x - centre.x, cell.z - centre.z});
+    const VillageBuildingDef* def = VillageStructures::atOffset({cell.x - centre.x, cell.z - centre.z});
     if (!def)
         return;
     const bool locked = !VillageStructures::unlocked(def->building, s.world.level.villageProsperity);

@@ -314,11 +314,11 @@ bool useVillageBlock(PlayRefs& s, const glm::ivec3& cell)
     if (!Structures::villageNear(d->generator(), cell.x, cell.z, kVillageSearchRadius, centre))
         return false;
     const glm::ivec2 offset(cell.x - centre.x, cell.z - centre.z);
-    std::optional<VillageBuildingDef> building = VillageStructures::atOffset(offset);
+    const VillageBuildingDef* building = VillageStructures::atOffset(offset);
     if (!building) {
         if (std::abs(offset.x) > 3 || std::abs(offset.y) > 3)
             return false;
-        building = VillageStructures::get(VB::VillageWell);
+        building = &VillageStructures::get(VB::VillageWell);
     }
     const VillageBuildingDef& b = *building;
     const int32_t prosperity = s.world.level.villageProsperity;
