@@ -534,17 +534,9 @@ TEST(CommandSummonNames, KindAndVariantOfASummonWord)
 // neither the one it held before nor the process-wide one.
 TEST(CommandTimeSpeed, WithoutAClockNoClockChanges)
 {
-    BlockRegistry::init();
-    ItemRegistry::init();
-    Player player;
-    Inventory inventory;
-    Weather weather;
-    WorldClock clock;
-    CommandCtx c;
-    c.player = &player;
-    c.inventory = &inventory;
-    c.weather = &weather;
-    c.clock = &clock;
+    CommandTable t;
+    const WorldClock& clock = t.clock;
+    CommandCtx c = t.context();
     Commands::run("/timespeed reset", c);
     WorldClock& global = WorldClock::get();
     const WorldClock saved = global;
