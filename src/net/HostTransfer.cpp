@@ -24,12 +24,19 @@ namespace {
 constexpr double kGroundAskWindow = 10.0;
 constexpr size_t kGroundAsksKept = 1024;
 
+// The wait runs from the first ask: asking again and again holds no body up
+// for longer. Only once a whole window has passed without the wait does a new
+// ask start another (a guest back over ground its game let go of).
 void noteGroundAsked(Host::Conn& c, ChunkPos pos)
 {
+    const auto stale = [&c](const Host::Conn::GroundAsk& a) {
+        return a.epoch != c.worldEpoch || a.dimension != c.dimension || c.lastHeard - a.at > 2.0 * kGroundAskWindow;
+    };
     if (c.groundAsked.size() >= kGroundAsksKept)
-        std::erase_if(c.groundAsked, [&c](const auto& entry) {
-            return entry.second.epoch != c.worldEpoch || c.lastHeard - entry.second.at > kGroundAskWindow;
-        });
+        std::erase_if(c.groundAsked, [&stale](const auto& entry) { return stale(entry.second); });
+    const auto it = c.groundAsked.find(pos);
+    if (it != c.groundAsked.end() && !stale(it->second))
+        return;
     if (c.groundAsked.size() < kGroundAsksKept)
         c.groundAsked[pos] = {c.worldEpoch, c.dimension, c.lastHeard};
 }

@@ -244,14 +244,16 @@ TEST(HostMoves, ABodyHeldStillWhereItsGroundHasYetToComeWaits)
         const char* what;
         bool ask;
         double seconds;
-        float creep; // blocks up with each input
+        float creep;        // blocks up with each input
+        bool askEachSecond; // a liar asking again to stay up
         bool setBack;
     };
     const Case cases[] = {
-        {"held still over a chunk it asked for", true, 4.0, 0.0f, false},
-        {"held still with nothing asked for", false, 4.0, 0.0f, true},
-        {"held still long after the ask", true, 14.0, 0.0f, true},
-        {"creeping up over a chunk it asked for", true, 4.0, 0.01f, true},
+        {"held still over a chunk it asked for", true, 4.0, 0.0f, false, false},
+        {"held still with nothing asked for", false, 4.0, 0.0f, false, true},
+        {"held still long after the ask", true, 14.0, 0.0f, false, true},
+        {"held still, asking again each second", true, 14.0, 0.0f, true, true},
+        {"creeping up over a chunk it asked for", true, 4.0, 0.01f, false, true},
     };
     for (const Case& c : cases) {
         MoveBench m;
@@ -267,7 +269,7 @@ TEST(HostMoves, ABodyHeldStillWhereItsGroundHasYetToComeWaits)
         };
         // Where it joined, which the host's world now has as air.
         glm::vec3 p = m.held();
-        if (c.ask) {
+        const auto ask = [&] {
             ByteWriter w;
             w.u8(kGamePacketMarker);
             w.u8(packet::ChunkRequest);
@@ -278,11 +280,18 @@ TEST(HostMoves, ABodyHeldStillWhereItsGroundHasYetToComeWaits)
             w.i32(static_cast<int32_t>(std::floor(p.z)) >> 4);
             m.g->sendGame(w.data);
             m.b.step(1, 0.01);
-        }
+        };
+        if (c.ask)
+            ask();
         testing::internal::CaptureStderr();
+        double askedAt = m.b.now;
         for (const double until = m.b.now + c.seconds; m.b.now < until;) {
             p.y += c.creep;
             m.state(p);
+            if (c.askEachSecond && m.b.now - askedAt >= 1.0) {
+                ask();
+                askedAt = m.b.now;
+            }
         }
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(log.find("rising with nothing to stand on") != std::string::npos, c.setBack) << c.what << "\n"
