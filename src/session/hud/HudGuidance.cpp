@@ -73,6 +73,8 @@ std::vector<std::string> tutorialLines(HudRefs& s)
         const int stage = s.world.level.tutorialStage;
         lines.push_back(tutorialHeader(stage, TutorialWorld::stageTitle(stage)));
         lines.push_back(TutorialWorld::stageInstruction(stage));
+        if (stage == 4)
+            lines.push_back(std::to_string(s.world.level.tutorialBridgeBlocks) + " / 4 BLOCKS");
     }
     return lines;
 }
