@@ -58,11 +58,13 @@ void promptCard(HudRefs& s, int32_t panel, const std::vector<std::string>& lines
 
 constexpr float kTutorialCardTop = 120.0f;
 
-// The tutorial's stage card, or the finale lesson; none outside a tutorial world or for a spectator.
+// The tutorial's stage card, or the finale lesson; none outside a tutorial
+// world, for a spectator or while a mini-game runs.
 std::vector<std::string> tutorialLines(HudRefs& s)
 {
     std::vector<std::string> lines;
-    if (!TutorialWorld::isSeed(s.world.seed) || s.world.player.mode == GameMode::Spectator)
+    if (!TutorialWorld::isSeed(s.world.seed) || s.world.player.mode == GameMode::Spectator ||
+        miniGameRuns(s.play.screens))
         return lines;
     if (TutorialWorld::inFinaleLessonArea(s.world.player.pos)) {
         lines.push_back("TUTORIAL  -  ZUVOVOZ SHARDS");
