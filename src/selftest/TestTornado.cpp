@@ -1,5 +1,6 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "selftest/TileCheck.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -794,7 +795,7 @@ void tornadoAchievementPhase()
 {
     // 25. The storm achievement's name and badge.
     CHECK(std::string(achievementDef(AchievementId::StormChaser).title) == "STORM CHASER");
-    CHECK(achievementDef(AchievementId::StormChaser).iconTile == static_cast<uint16_t>(Tile::BadgeStormChaser));
+    CHECK(achievementDef(AchievementId::StormChaser).iconTile == Tile::BadgeStormChaser);
 }
 
 } // namespace

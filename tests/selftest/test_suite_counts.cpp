@@ -133,6 +133,11 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testMusic", 508},
         // 31 further gun takes and 11 loop beds.
         {"testDimensionalGunSounds", 137},
+        {"testLighting", 7},
+        // Seven of the torch at the border, five of the shaft, two of the stitch audit.
+        {"testCrossChunkLighting", 14},
+        {"testRelightQueue", 14},
+        {"testRealisticTnt", 66},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
