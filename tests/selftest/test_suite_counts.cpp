@@ -139,6 +139,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testCrossChunkLighting", 14},
         {"testRelightQueue", 14},
         {"testRealisticTnt", 66},
+        // Constant arithmetic of the chunk, cell, section and region rules.
+        {"testCoords", 22},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
