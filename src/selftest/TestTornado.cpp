@@ -130,7 +130,8 @@ void tornadoCategoryPhases()
     static_assert(TornadoSystem::kMaxActiveDebris > TornadoSystem::kFrameBlockBudget);
     for (int i = 0; i < 4; ++i)
         selftest::report(true, "tornado constants", __FILE__, __LINE__);
-    CHECK(TornadoSystem::kFrameBlockBudget >= tornadoCategoryDef(TornadoSystem::kMaxTornadoCategory).terrainBudget);
+    constexpr uint8_t kMaxTornadoCategory = TornadoSystem::kMaxTornadoCategory;
+    CHECK(TornadoSystem::kFrameBlockBudget >= tornadoCategoryDef(kMaxTornadoCategory).terrainBudget);
 
     // 3. The category table.
     float previousRadius = 0.0f;
