@@ -1,5 +1,6 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "selftest/TileCheck.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -43,7 +44,7 @@ void checkCatalogue()
         CHECK(!s.name.empty());
         CHECK(s.fuseSeconds > 0.0f && s.damageRadius > 0.0f && s.terrainRadius > 0.0f);
         CHECK(d.shape == BlockShape::Cube && d.hardness == 0.0f);
-        CHECK(ItemRegistry::get(itemOfBlock(s.id)).icon != 240);
+        CHECK(ItemRegistry::get(itemOfBlock(s.id)).icon != Tile::Missing);
     }
     CHECK(!TntSystem::isTnt(BlockId::Stone));
     CHECK(TntSystem::isZuvovozDebris(BlockId::Planks));

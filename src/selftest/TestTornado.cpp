@@ -1,5 +1,6 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "selftest/TileCheck.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -129,7 +130,8 @@ void tornadoCategoryPhases()
     static_assert(TornadoSystem::kMaxActiveDebris > TornadoSystem::kFrameBlockBudget);
     for (int i = 0; i < 4; ++i)
         selftest::report(true, "tornado constants", __FILE__, __LINE__);
-    CHECK(TornadoSystem::kFrameBlockBudget >= tornadoCategoryDef(TornadoSystem::kMaxTornadoCategory).terrainBudget);
+    constexpr uint8_t kMaxTornadoCategory = TornadoSystem::kMaxTornadoCategory;
+    CHECK(TornadoSystem::kFrameBlockBudget >= tornadoCategoryDef(kMaxTornadoCategory).terrainBudget);
 
     // 3. The category table.
     float previousRadius = 0.0f;
@@ -794,7 +796,7 @@ void tornadoAchievementPhase()
 {
     // 25. The storm achievement's name and badge.
     CHECK(std::string(achievementDef(AchievementId::StormChaser).title) == "STORM CHASER");
-    CHECK(achievementDef(AchievementId::StormChaser).iconTile == static_cast<uint16_t>(Tile::BadgeStormChaser));
+    CHECK(achievementDef(AchievementId::StormChaser).iconTile == Tile::BadgeStormChaser);
 }
 
 } // namespace

@@ -83,8 +83,9 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testReturningPlayerOpening", 5},
         // 240 walking frames and 300 swimming frames among them.
         {"testViewBobbing", 568},
-        // Two landings, the wall, three overlaps, four rays and the step up.
-        {"testPhysics", 17},
+        // Two landings, the wall, three overlaps, four rays, the step up and two that
+        // hold by construction before the downward ray's cell and face.
+        {"testPhysics", 19},
         {"testWildfire", 46},
         // 11 of the chunk, 6 + 99 + 4 of the level records, 35 + 48 + 10 + 25 + 14
         // of the older images and the current format, and 19 of the region files.
@@ -133,6 +134,13 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testMusic", 508},
         // 31 further gun takes and 11 loop beds.
         {"testDimensionalGunSounds", 137},
+        {"testLighting", 7},
+        // Seven of the torch at the border, five of the shaft, two of the stitch audit.
+        {"testCrossChunkLighting", 14},
+        {"testRelightQueue", 14},
+        {"testRealisticTnt", 66},
+        // Constant arithmetic of the chunk, cell, section and region rules.
+        {"testCoords", 22},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
