@@ -33,8 +33,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testToskoSpringBounce", 4},
         // 1332 of the catalogue's 36 buildings and 630 pairs; the spawned villager is variant 4.
         {"testVillagerTrading", 1385},
-        // 71 fixed at build time; ten cards of 51 rows in all.
-        {"testModeGuide", 243},
+        // 71 fixed at build time; ten cards of 50 rows in all.
+        {"testModeGuide", 241},
         {"inventoryScreen.searchFocus", 24},
         {"inventoryScreen.emptyBackpackDrop", 168},
         {"player.slide", 26},
