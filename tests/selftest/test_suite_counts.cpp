@@ -204,6 +204,8 @@ TEST(SuiteCounts, SuitesCountedStepByStepMakeTheirSteps)
         // 23 of the causeways, 21 of the chests and guides (with more than one lair).
         {testLatteGuideAndCauseways, "testLatteGuideAndCauseways", 44},
         {testNewEntityBehaviors, "testNewEntityBehaviors", 108},
+        // 11 until the chunk arrives (the decoded record in one), 6 of the chunk and 1 per late edit.
+        {testNetChunkServing, "testNetChunkServing", 18},
     };
     // The winter suite leaves the tables to the runner.
     BlockRegistry::init();
