@@ -96,7 +96,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testDiscordPresence", 21},
         {"testAccountCodes", 6},
         {"testProfileSanitize", 7},
-        {"testTerraMode", 24},
+        // 3 of the mode with 6 and 5 fixed beside them, 10 pure moves, 3 + 4 + 2 on the strip, 2 of the stairs.
+        {"testTerraMode", 35},
         {"testTevak4", 77},
         {"testDodivuv", 1405},
         // 294912 of them the fill hook's own height check, one per cell it is handed.
