@@ -99,6 +99,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // 3 of the mode with 6 and 5 fixed beside them, 10 pure moves, 3 + 4 + 2 on the strip, 2 of the stairs.
         {"testTerraMode", 35},
         {"testTevak4", 77},
+        // 26 + 9900 + 4 + 3, one per model vertex (288), then 8 + 4 + 6 + 5 + 5 + 7 + 6.
+        {"testPumpShotgun", 10262},
         {"testDodivuv", 1405},
         // 294912 of them the fill hook's own height check, one per cell it is handed.
         {"testUntrustedInputHardening", 295018},
