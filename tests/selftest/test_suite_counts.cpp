@@ -4,6 +4,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "selftest/InventoryScreenTestAccess.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -98,6 +99,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testProfileSanitize", 7},
         // 3 of the mode with 6 and 5 fixed beside them, 10 pure moves, 3 + 4 + 2 on the strip, 2 of the stairs.
         {"testTerraMode", 35},
+        // 12 layouts x (4 furnaces of 15, 10, two of 12, 10, the foundry 5), then 12 hotbar gaps and 4 search points.
+        {"inventoryScreen.machineLayout", 1324},
         {"testTevak4", 77},
         // 26 + 9900 + 4 + 3, one per model vertex (288), then 8 + 4 + 6 + 5 + 5 + 7 + 6.
         {"testPumpShotgun", 10262},
@@ -236,6 +239,20 @@ TEST(SuiteCounts, TheRagdollMakesOnlyItsStepChecks)
     testPlayerRagdoll();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(selftest::checks - checks, 2214);
+    EXPECT_EQ(selftest::failed - failed, 0) << out;
+    selftest::checks = checks;
+    selftest::failed = failed;
+}
+
+// Shift-clicking a stack into each machine screen fills only the slots that
+// screen shows; no row of the table runs it, so it runs here.
+TEST(SuiteCounts, ShiftClickIntoAMachineFillsOnlyTheSlotsItShows)
+{
+    const int checks = selftest::checks, failed = selftest::failed;
+    testing::internal::CaptureStdout();
+    InventoryScreenTestAccess::machineShiftClick();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(selftest::checks - checks, 96);
     EXPECT_EQ(selftest::failed - failed, 0) << out;
     selftest::checks = checks;
     selftest::failed = failed;
