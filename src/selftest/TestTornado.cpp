@@ -178,29 +178,29 @@ void tornadoPulsePhases()
     const TornadoState damaging = matureTornadoState(5, TornadoKind::Cone, 0xD4A6E001u);
     float contactClock = 0.0f;
     for (int i = 0; i < 9; ++i)
-        CHECK(TornadoSystem::contactDamagePulses(damaging, damaging.pos, true, true, 0.1f, contactClock) == 0);
-    CHECK(TornadoSystem::contactDamagePulses(damaging, damaging.pos, true, true, 0.1f, contactClock) == 1);
+        CHECK(TornadoSystem::contactDamagePulses( damaging, damaging.pos, true, true, 0.1f, contactClock) == 0);
+    CHECK(TornadoSystem::contactDamagePulses( damaging, damaging.pos, true, true, 0.1f, contactClock) == 1);
     CHECK(nearFloat(contactClock, 0.0f));
     for (int i = 0; i < 4; ++i)
-        CHECK(TornadoSystem::contactDamagePulses(damaging, damaging.pos, true, true, 0.1f, contactClock) == 0);
+        CHECK(TornadoSystem::contactDamagePulses( damaging, damaging.pos, true, true, 0.1f, contactClock) == 0);
     CHECK(contactClock > 0.39f);
-    CHECK(TornadoSystem::contactDamagePulses(damaging, damaging.pos, false, true, 0.1f, contactClock) == 0);
+    CHECK(TornadoSystem::contactDamagePulses( damaging, damaging.pos, false, true, 0.1f, contactClock) == 0);
     CHECK(contactClock == 0.0f);
     contactClock = 0.6f;
-    CHECK(TornadoSystem::contactDamagePulses(damaging, damaging.pos, true, false, 0.1f, contactClock) == 0);
+    CHECK(TornadoSystem::contactDamagePulses( damaging, damaging.pos, true, false, 0.1f, contactClock) == 0);
     CHECK(contactClock == 0.0f);
 
     // 6. Disaster pulses: one per interval above the threshold.
     float disasterClock = 0.0f;
     for (int i = 0; i < 7; ++i)
-        CHECK(CataclysmSystem::damagePulses(1.0f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 0);
-    CHECK(CataclysmSystem::damagePulses(1.0f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 1);
+        CHECK(CataclysmSystem::damagePulses( 1.0f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 0);
+    CHECK(CataclysmSystem::damagePulses( 1.0f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 1);
     CHECK(nearFloat(disasterClock, 0.05f));
     disasterClock = 0.4f;
-    CHECK(CataclysmSystem::damagePulses(0.34f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 0);
+    CHECK(CataclysmSystem::damagePulses( 0.34f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 0);
     CHECK(disasterClock == 0.0f);
     disasterClock = 0.4f;
-    CHECK(CataclysmSystem::damagePulses(1.0f, 0.34f, 0.75f, 0.1f, false, disasterClock) == 0);
+    CHECK(CataclysmSystem::damagePulses( 1.0f, 0.34f, 0.75f, 0.1f, false, disasterClock) == 0);
     CHECK(disasterClock == 0.0f);
 }
 
