@@ -15,6 +15,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,35 @@ TEST(MobRendererPass, CullingLightAndShells)
     EXPECT_EQ(enc.draws.front().pipeline, rig.renderer.shellPipeline.id);
     EXPECT_EQ(enc.draws.back().pipeline, rig.renderer.opaquePipeline.id);
     EXPECT_FLOAT_EQ(enc.floats["uLight"], 1.0f) << "open sky in daylight";
+}
+
+} // namespace
+} // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+// A mob picture that cannot be read says so on the error stream, one line
+// with its full path, whether the file is missing or broken, and the texture
+// keeps what it held.
+TEST(MobRendererInit, AnUnreadableMobPictureIsOneWarningLine)
+{
+    rendertest::RecordingDevice device;
+    const std::string folder = testing::TempDir();
+    const std::string broken = folder + "/tevak2-broken-mob.png";
+    if (std::FILE* f = std::fopen(broken.c_str(), "wb")) {
+        std::fputs("not a picture", f);
+        std::fclose(f);
+    }
+    for (const std::string& path : {folder + "/tevak2-no-such-mob.png", broken}) {
+        Texture texture;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(MobRenderer::loadMobTextureFile(device, texture, path, true)) << path;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "[warn]  failed to load mob texture " + path + "\n");
+        EXPECT_EQ(texture.handle.id, 0u) << path;
+    }
+    std::remove(broken.c_str());
 }
 
 } // namespace
