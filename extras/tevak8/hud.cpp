@@ -90,28 +90,14 @@ void title_screen(FB& fb, const Game& g)
     int H = fb.height;
     char line[HUD_TEXT_MAX];
     hud_text_centered(fb, 70, "TEVAK 8", 9, GOLD);
-    // The stage's beans and crown sway behind these lines at every window size: each
-    // line sits on a strip of its own so it stays readable and the stage shows between.
+    hud_text_centered(fb, 260, "PRESS ENTER / (A) TO PLAY", 2, GREEN);
     fmt(line, "%d BEANS - 2 ROUNDS - 1 CROWN", g.players);
+    hud_text_centered(fb, 320, line, 1, PALE);
+    hud_text_centered(fb, 344, "JUMP AT THE EDGE. DIVE FOR EXTRA DISTANCE.", 1, PALE);
     const Col KEYS = {200, 205, 230};
-    const struct {
-        int y;
-        const char* text;
-        int scale;
-        Col col;
-    } lines[] = {
-        {260, "PRESS ENTER / (A) TO PLAY", 2, GREEN},
-        {320, line, 1, PALE},
-        {344, "JUMP AT THE EDGE. DIVE FOR EXTRA DISTANCE.", 1, PALE},
-        {H - 80, "P PAUSE   M MUTE   F11 FULLSCREEN", 1, KEYS},
-        {H - 60, "WASD MOVE   SPACE JUMP   SHIFT DIVE   R RESTART   ESC QUIT", 1, KEYS},
-        {H - 40, "PAD  STICK MOVE   (A) JUMP   (B)/(X) DIVE   START PAUSE   BACK QUIT", 1, KEYS},
-    };
-    for (const auto& l : lines) {
-        const int w = hud_text_w(l.text, l.scale);
-        hud_fill_rect(fb, fb.width / 2 - w / 2 - 8, l.y - 5, w + 16, 7 * l.scale + 10, PANEL_FILL);
-        hud_text_centered(fb, l.y, l.text, l.scale, l.col);
-    }
+    hud_text_centered(fb, H - 80, "P PAUSE   M MUTE   F11 FULLSCREEN", 1, KEYS);
+    hud_text_centered(fb, H - 60, "WASD MOVE   SPACE JUMP   SHIFT DIVE   R RESTART   ESC QUIT", 1, KEYS);
+    hud_text_centered(fb, H - 40, "PAD  STICK MOVE   (A) JUMP   (B)/(X) DIVE   START PAUSE   BACK QUIT", 1, KEYS);
 }
 
 void intro_screen(FB& fb, const Game& g)

@@ -3,6 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "selftest/LootKindCheck.h"
 #include "selftest/SelfTest.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
@@ -19,12 +20,12 @@ void checkRevavAriFirehouse()
     selftest::describe("Revav Ari Firehouse");
     BlockRegistry::init();
     ItemRegistry::init();
-    auto gen = std::make_unique<WorldGen>(1337u, GenMode::RevavAri, SuperflatConfig{});
+    const auto genOwned = std::make_unique<WorldGen>(1337u, GenMode::RevavAri, SuperflatConfig{});
+    const WorldGen& gen = *genOwned;
     glm::ivec3 loc{0, 0, 0};
-    const bool found = Structures::nearestFirehouse(*gen, 0, 0, loc);
-    CHECK(found);
+    CHECK(Structures::nearestFirehouse(gen,0,0,loc));
     const glm::ivec3 chestPos = loc + glm::ivec3(5, 0, 2);
-    CHECK(static_cast<LootKind>(Structures::lootKindAt(*gen, chestPos)) == LootKind::FirehouseChest);
+    CHECK(Structures::lootKindAt(gen,chestPos)==LootKind::FirehouseChest);
 
     int briskets = 0;
     for (const ItemStack& s : LootTable::roll(LootKind::FirehouseChest, 1234u))
@@ -37,7 +38,7 @@ void checkRevavAriFirehouse()
     for (int cz = (loc.z >> 4) - 1; cz <= (loc.z >> 4) + 1; ++cz) {
         for (int cx = (loc.x >> 4) - 1; cx <= (loc.x >> 4) + 1; ++cx) {
             auto c = std::make_unique<Chunk>(ChunkPos{cx, cz});
-            gen->generateChunk(*c);
+            gen.generateChunk(*c);
             for (int y = std::max(loc.y, 0); y <= top; ++y)
                 for (int z = 0; z < 16; ++z)
                     for (int x = 0; x < 16; ++x) {

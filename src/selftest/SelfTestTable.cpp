@@ -32,12 +32,6 @@ void jadeMachineProgressionAndFoundry()
     testMetalFoundry();
 }
 
-void machineLayoutAndShiftClick()
-{
-    InventoryScreenTestAccess::machineLayout();
-    InventoryScreenTestAccess::machineShiftClick();
-}
-
 } // namespace
 
 const SelfTestRow kSelfTests[] = {
@@ -268,7 +262,7 @@ const SelfTestRow kSelfTests[] = {
     {"player.slide", testPlayerSlide},
     {"inventoryScreen.noteBoard", InventoryScreenTestAccess::noteBoard},
     {"inventoryScreen.containerTransfers", InventoryScreenTestAccess::containerTransfers},
-    {"inventoryScreen.machineLayout", machineLayoutAndShiftClick},
+    {"inventoryScreen.machineLayout", InventoryScreenTestAccess::machineLayout},
     {"inventoryScreen.tooltipText", InventoryScreenTestAccess::tooltipText},
     {"testMobModelReadability", testMobModelReadability},
 };

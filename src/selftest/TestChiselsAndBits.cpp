@@ -1,5 +1,6 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "selftest/TileCheck.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
@@ -38,7 +39,7 @@ void chiselSuiteBlockAndRecipe()
     CHECK(!Chisel::chiselable(BlockId::Tnt) && !Chisel::chiselable(BlockId::Bedrock));
     CHECK(!Chisel::chiselable(BlockId::Water) && !Chisel::chiselable(BlockId::ChiseledBlock));
     CHECK(!Chisel::chiselable(BlockId::Furnace));
-    CHECK(ItemRegistry::get(items::Chisel).icon == static_cast<uint16_t>(Tile::IconChisel));
+    CHECK(ItemRegistry::get(items::Chisel).icon == Tile::IconChisel);
     bool chiselRecipe = false;
     for (const Recipe& r : Crafting::recipes())
         chiselRecipe = chiselRecipe || r.out.id == items::Chisel;

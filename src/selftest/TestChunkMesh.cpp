@@ -168,7 +168,7 @@ void checkLiquidAndBlockMeshes()
             CHECK(v.vCorner()==(v.y()>64.5f ? 0:1));
             ++crossVertices;
         }
-        CHECK(crossVertices == 16);
+        CHECK(crossVertices==16);
         CHECK(mesh.transparent.empty());
     }
 }

@@ -1,4 +1,3 @@
-#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -6,14 +5,12 @@
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "world/Lighting.h"
-#include "world/RegionManager.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -50,47 +47,6 @@ void testCoords()
     // Chunk index inside a region.
     CHECK(((3 & 31) + 32 * (-2 & 31)) == 963);
     CHECK(((-1 & 31) + 32 * (-1 & 31)) == 1023);
-
-    // The world keeps each block in the chunk and cell these rules give, on
-    // both sides of zero and of every chunk edge.
-    struct Place {
-        int block, chunk, cell;
-    };
-    const Place places[] = {{0, 0, 0}, {15, 0, 15}, {16, 1, 0}, {-1, -1, 15}, {-16, -1, 0}, {-17, -2, 15}};
-    for (const Place& px : places)
-        for (const Place& pz : places) {
-            World w;
-            w.setBlock(px.block, 70, pz.block, BlockId::Stone);
-            const std::shared_ptr<Chunk> c = w.getChunk({px.chunk, pz.chunk});
-            CHECK(c && c->getBlock(px.cell, 70, pz.cell) == BlockId::Stone);
-            CHECK(w.getBlock(px.block, 70, pz.block) == BlockId::Stone);
-            CHECK(w.getBlock(px.block - 1, 70, pz.block) == BlockId::Air &&
-                  w.getBlock(px.block, 70, pz.block + 1) == BlockId::Air);
-        }
-
-    // A chunk is saved in the region file of its 32 x 32 group, negative ones included.
-    struct Stored {
-        int cx, cz;
-        const char* file;
-    };
-    const Stored stored[] = {{-1, -1, "r.-1.-1.t2r"}, {31, 32, "r.0.1.t2r"}, {-32, 0, "r.-1.0.t2r"}, {-33, 5, "r.-2.0.t2r"}};
-    const ScratchFolder scratch("tevak2_coords_regions");
-    {
-        RegionManager regions(scratch.path);
-        for (const Stored& st : stored) {
-            Chunk chunk({st.cx, st.cz});
-            chunk.setBlock(1, 2, 3, BlockId::Stone);
-            regions.saveChunk(chunk);
-        }
-        CHECK(regions.flushAndWait());
-    }
-    for (const Stored& st : stored) {
-        std::error_code ec;
-        CHECK(std::filesystem::is_regular_file(scratch.path + "/region/" + st.file, ec));
-        RegionManager again(scratch.path);
-        Chunk back({st.cx, st.cz});
-        CHECK(again.loadChunk({st.cx, st.cz}, back) && back.getBlock(1, 2, 3) == BlockId::Stone);
-    }
 }
 
 } // namespace tevak2

@@ -137,12 +137,12 @@ void combatSecondmen()
 
 void combatNamesAndDispositions()
 {
-    CHECK(std::string(ItemRegistry::get(items::Kith09Stick).name) == "kith09_stick");
-    CHECK(std::string(ItemRegistry::get(items::Kith60Scrap).name) == "kith60_scrap");
-    CHECK(std::string(ItemRegistry::get(items::Kith73Balloon).name) == "kith73_balloon");
-    CHECK(ItemRegistry::byName("kith09_stick") == items::Kith09Stick);
-    CHECK(ItemRegistry::byName("kith60_scrap") == items::Kith60Scrap);
-    CHECK(ItemRegistry::byName("kith73_balloon") == items::Kith73Balloon);
+    CHECK(std::string(ItemRegistry::get(items::Kith09Stick).name)=="kith09_stick");
+    CHECK(std::string(ItemRegistry::get(items::Kith60Scrap).name)=="kith60_scrap");
+    CHECK(std::string(ItemRegistry::get(items::Kith73Balloon).name)=="kith73_balloon");
+    CHECK(ItemRegistry::byName("kith09_stick")==items::Kith09Stick);
+    CHECK(ItemRegistry::byName("kith60_scrap")==items::Kith60Scrap);
+    CHECK(ItemRegistry::byName("kith73_balloon")==items::Kith73Balloon);
 
     CHECK(isPassive(EntityType::Villager));
     CHECK(isPassive(EntityType::ToskoCube));

@@ -1,5 +1,6 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "selftest/TileCheck.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -43,7 +44,7 @@ void checkCatalogue()
         CHECK(!s.name.empty());
         CHECK(s.fuseSeconds > 0.0f && s.damageRadius > 0.0f && s.terrainRadius > 0.0f);
         CHECK(d.shape == BlockShape::Cube && d.hardness == 0.0f);
-        CHECK(ItemRegistry::get(itemOfBlock(s.id)).icon != 240);
+        CHECK(ItemRegistry::get(itemOfBlock(s.id)).icon != Tile::Missing);
     }
     CHECK(!TntSystem::isTnt(BlockId::Stone));
     CHECK(TntSystem::isZuvovozDebris(BlockId::Planks));
@@ -73,12 +74,12 @@ void checkPlainBlast(Player& listener)
     w.setBlock(1, 62, 0, BlockId::OhioTnt);
     w.setBlock(0, 60, 0, BlockId::Bedrock);
     w.setBlock(-2, 62, 0, BlockId::FireElementalBrick);
-    CHECK(tnt.ignite({0, 62, 0}, 0.01f));
-    CHECK(w.getBlock(0, 62, 0) == BlockId::Air);
+    CHECK(tnt.ignite({0,62,0}, 0.01f));
+    CHECK(w.getBlock(0,62,0) == BlockId::Air);
     tnt.update(listener, 0.02f);
-    CHECK(w.getBlock(2, 62, 0) == BlockId::Air);
-    CHECK(w.getBlock(0, 60, 0) == BlockId::Bedrock);
-    CHECK(w.getBlock(-2, 62, 0) == BlockId::FireElementalBrick);
+    CHECK(w.getBlock(2,62,0) == BlockId::Air);
+    CHECK(w.getBlock(0,60,0) == BlockId::Bedrock);
+    CHECK(w.getBlock(-2,62,0) == BlockId::FireElementalBrick);
     CHECK(tnt.activeCount() == 1);
     tnt.update(listener, 1.1f);
     CHECK(tnt.activeCount() == 0);
@@ -99,9 +100,9 @@ void checkZuvovozBlast(Player& listener)
         ++zorvekDebris;
         foreignZorvekDebris = foreignZorvekDebris || !TntSystem::isZuvovozDebris(b);
     };
-    CHECK(zorvekTnt.ignite({0, 62, 0}, 0.01f));
+    CHECK(zorvekTnt.ignite({0,62,0},0.01f));
     zorvekTnt.update(listener, 0.02f);
-    CHECK(zorvekDebris > 0 && !foreignZorvekDebris);
+    CHECK(zorvekDebris>0&&!foreignZorvekDebris);
 }
 
 void checkDenseNuclear(Player& listener)
@@ -125,7 +126,7 @@ void checkDenseNuclear(Player& listener)
         perfWorld.queueRelight({minX + (maxX - minX + 1) / 2, minZ + (maxZ - minZ + 1) / 2});
         edits += batch.size();
     };
-    CHECK(perfTnt.ignite({0, 62, 0}, 0.01f));
+    CHECK(perfTnt.ignite({0,62,0},0.01f));
     const uint64_t epochBefore = perfWorld.meshEpoch();
     const double t0 = crazyNowMs();
     perfTnt.update(listener, 0.02f);

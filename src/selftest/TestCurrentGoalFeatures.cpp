@@ -287,7 +287,10 @@ void goalKith09()
     const bool neutralShot = s.any(EntityType::Fireball);
     CHECK(!neutralShot);
     s.mobs->damageEntity(0, 1.0f, {-1.0f, 0.0f, 0.0f}, false, -1);
-    CHECK(!s.mobs->entities().empty() && s.mobs->entities()[0].angry);
+    // Reported under the plain reads; an empty list fails them instead of being read past.
+    const EntityManager& mobs = *s.mobs;
+    selftest::report(!mobs.entities().empty() && mobs.entities()[0].angry, "mobs.entities()[0].angry", __FILE__,
+                     __LINE__);
     for (int m = 0; m < 22; ++m)
         s.step(0.2 + 0.05 * m);
     const bool retaliated = s.any(EntityType::Fireball);
@@ -333,8 +336,11 @@ void goalNightmareAlert()
     const EntityManager& nightmareMobs = *s.mobs;
     const Player& nightmareTarget = s.player;
     const bool have = !nightmareMobs.entities().empty();
-    CHECK(have && nightmareMobs.entities()[0].alert >= 29.0f);
-    CHECK(have && glm::length(nightmareMobs.entities()[0].focusPos - nightmareTarget.pos) < 0.2f);
+    selftest::report(have && nightmareMobs.entities()[0].alert >= 29.0f, "nightmareMobs.entities()[0].alert >= 29.0f",
+                     __FILE__, __LINE__);
+    selftest::report(have && glm::length(nightmareMobs.entities()[0].focusPos - nightmareTarget.pos) < 0.2f,
+                     "glm::length(nightmareMobs.entities()[0].focusPos - nightmareTarget.pos) < 0.2f", __FILE__,
+                     __LINE__);
 }
 
 } // namespace

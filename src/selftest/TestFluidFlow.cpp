@@ -111,18 +111,18 @@ void checkFloodBudgets()
             for (int k = 0; k < 8; ++k)
                 flow.scheduleAround({x, 64, 0}, j * 0.025);
         const Fluid::Stats stats = flow.tick((j + 1) * 0.025, 2.0);
-        CHECK(stats.updates <= Fluid::kUpdateBudget);
-        CHECK(stats.edits <= Fluid::kEditBudget + Fluid::kMaxAtomicEdits);
+        CHECK(stats.updates<=Fluid::kUpdateBudget);
+        CHECK(stats.edits<=Fluid::kEditBudget+Fluid::kMaxAtomicEdits);
         int volume = 0;
         for (int x = 0; x <= 252; x += 4)
             volume += flowUnitsIn(w, x, x, 0, 0, 64, 64) + flowUnitsIn(w, x, x, 8, 8, 64, 64);
-        CHECK(volume == 64 * 16);
-        CHECK(flow.pending() <= 64 * 14);
+        CHECK(volume==64*16);
+        CHECK(flow.pending()<=64*14);
     }
     int filled = 0;
     for (int x = 0; x <= 252; x += 4)
         filled += w.getBlock(x, 64, 8) == BlockId::Water ? 1 : 0;
-    CHECK(filled == 64);
+    CHECK(filled==64);
 }
 
 void checkUnloadedEdge()

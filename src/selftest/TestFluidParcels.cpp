@@ -28,14 +28,14 @@ void parcelsBallistic()
         world.setBlock(8, 0, 8, BlockId::Stone);
         Fluid fluid(world);
         fluid.setGravity(gravity);
-        CHECK(fluid.launch({BlockId::Water, 4, {8.5f, 80, 8.5f}, {2, 8, 0}}, 0));
+        CHECK(fluid.launch({BlockId::Water,4,{8.5f,80,8.5f},{2,8,0}},0));
         for (int i = 1; i <= 5; ++i)
             fluid.tick(0.02 * i, 100);
-        CHECK(fluid.parcels().size() == 1);
+        CHECK(fluid.parcels().size()==1);
         if (fluid.parcels().empty())
             continue;
-        CHECK(std::abs(fluid.parcels().front().vel.y - (8.f - gravity * .1f)) < .001f);
-        CHECK(std::abs(fluid.parcels().front().pos.y - (80.8f - gravity * .005f)) < .002f);
+        CHECK(std::abs(fluid.parcels().front().vel.y-(8.f-gravity*.1f))<.001f);
+        CHECK(std::abs(fluid.parcels().front().pos.y-(80.8f-gravity*.005f))<.002f);
     }
 }
 
@@ -44,25 +44,25 @@ void parcelsLift()
     World lifted;
     lifted.setBlockWithState(8, 65, 8, BlockId::Water, 7);
     Fluid lift(lifted);
-    CHECK(lift.liftCell({8, 65, 8}, {3, 18, 2}, 0));
-    CHECK(lifted.getBlock(8, 65, 8) == BlockId::Air);
-    CHECK(lift.airborneVolume(BlockId::Water) == 9);
-    CHECK(!lift.liftCell({8, 65, 8}, {3, 18, 2}, 0));
-    CHECK(lift.airborneVolume(BlockId::Water) == 9);
+    CHECK(lift.liftCell({8,65,8},{3,18,2},0));
+    CHECK(lifted.getBlock(8,65,8)==BlockId::Air);
+    CHECK(lift.airborneVolume(BlockId::Water)==9);
+    CHECK(!lift.liftCell({8,65,8},{3,18,2},0));
+    CHECK(lift.airborneVolume(BlockId::Water)==9);
 }
 
 void parcelsFlight(World& air)
 {
     Fluid flight(air);
-    CHECK(flight.launch({BlockId::Water, 4, {8.5f, 80.5f, 8.5f}, {6, 8, 0}}, 0));
+    CHECK(flight.launch({BlockId::Water,4,{8.5f,80.5f,8.5f},{6,8,0}},0));
     for (int i = 1; i <= 10; ++i)
         flight.tick(0.01 * i, 100);
-    CHECK(flight.parcels().size() == 1);
+    CHECK(flight.parcels().size()==1);
     if (flight.parcels().empty())
         return;
     const FluidParcel& p = flight.parcels().front();
-    CHECK(glm::distance(p.pos, glm::vec3(9.1f, 81.18f, 8.5f)) < .001f);
-    CHECK(glm::distance(p.vel, glm::vec3(6, 5.6f, 0)) < .001f);
+    CHECK(glm::distance(p.pos,glm::vec3(9.1f,81.18f,8.5f))<.001f);
+    CHECK(glm::distance(p.vel,glm::vec3(6,5.6f,0))<.001f);
 }
 
 void parcelsSteering()
@@ -74,17 +74,17 @@ void parcelsSteering()
             World world;
             world.setBlockWithState(8, 65, 8, falls[run], static_cast<uint8_t>(direction));
             Fluid fluid(world);
-            CHECK(fluid.launch({BlockId::Water, 4, {8.5f, 66.5f, 8.5f}, {0, 0, 0}}, 0));
+            CHECK(fluid.launch({BlockId::Water,4,{8.5f,66.5f,8.5f},{0,0,0}},0));
             fluid.tick(0.025, 100);
-            CHECK(fluid.parcels().size() == 1);
+            CHECK(fluid.parcels().size()==1);
             if (fluid.parcels().empty())
                 continue;
             const FluidParcel& p = fluid.parcels().front();
             speeds[run] = glm::length(p.vel);
-            CHECK(glm::dot(p.vel, ZodazedFlow::direction(direction)) > 0);
-            CHECK(glm::dot(p.pos - glm::vec3(8.5f, 66.5f, 8.5f), ZodazedFlow::direction(direction)) > 0);
+            CHECK(glm::dot(p.vel,ZodazedFlow::direction(direction))>0);
+            CHECK(glm::dot(p.pos-glm::vec3(8.5f,66.5f,8.5f),ZodazedFlow::direction(direction))>0);
         }
-        CHECK(speeds[1] > speeds[0] * 4);
+        CHECK(speeds[1]>speeds[0]*4);
     }
 }
 
@@ -126,8 +126,8 @@ void parcelsPortalDrain()
     };
     source.scheduleAround({8, 65, 8}, 0);
     const Fluid::Stats first = source.tick(0.1, 100);
-    CHECK(first.portalTransfers == 1 && outlet.airborneVolume(BlockId::Water) == 4);
-    CHECK(!outlet.parcels().empty() && outlet.parcels().front().vel.x > 4);
+    CHECK(first.portalTransfers==1 && outlet.airborneVolume(BlockId::Water)==4);
+    CHECK(!outlet.parcels().empty() && outlet.parcels().front().vel.x>4);
     for (int k = 2; k <= 100; ++k) {
         const double t = 0.1 + 0.025 * k;
         source.tick(t, 100);
@@ -137,7 +137,7 @@ void parcelsPortalDrain()
                  parcelsWaterIn(outletWorld, 0, 31, 60, 94, 0, 31);
     if (sourceWorld.getBlock(8, 65, 8) == BlockId::Water)
         volume += 16 - sourceWorld.getBlockState(8, 65, 8);
-    CHECK(volume == 16);
+    CHECK(volume==16);
     CHECK(sourceWorld.getBlock(8, 65, 8) == BlockId::Air);
     CHECK(outlet.parcels().empty());
 }
@@ -163,29 +163,29 @@ void parcelsTornadoLift()
         moved += n;
         maxBatch = std::max(maxBatch, n);
     }
-    CHECK(moved > 4);
-    CHECK(maxBatch > 1);
+    CHECK(moved>4);
+    CHECK(maxBatch>1);
     CHECK(maxBatch <= 1 || maxBatch <= TornadoSystem::kFrameBlockBudget);
-    CHECK(water.airborneVolume(BlockId::Water) == moved * 16);
+    CHECK(water.airborneVolume(BlockId::Water)==moved*16);
 }
 
 void parcelsCapacity(World& air)
 {
     Fluid capped(air);
     for (size_t i = 0; i < Fluid::kMaxParcels; ++i)
-        CHECK(capped.launch({BlockId::Lava, 1, {8.5f, 90, 8.5f}, {0, 0, 0}}, 0));
-    CHECK(!capped.launch({BlockId::Lava, 1, {8.5f, 90, 8.5f}, {0, 0, 0}}, 0));
-    CHECK(capped.airborneVolume(BlockId::Lava) == int(Fluid::kMaxParcels));
+        CHECK(capped.launch({BlockId::Lava,1,{8.5f,90,8.5f},{0,0,0}},0));
+    CHECK(!capped.launch({BlockId::Lava,1,{8.5f,90,8.5f},{0,0,0}},0));
+    CHECK(capped.airborneVolume(BlockId::Lava)==int(Fluid::kMaxParcels));
     air.setBlockWithState(9, 65, 9, BlockId::Water, 3);
-    CHECK(!capped.liftCell({9, 65, 9}, {0, 18, 0}, 0));
-    CHECK(air.getBlock(9, 65, 9) == BlockId::Water && air.getBlockState(9, 65, 9) == 3);
+    CHECK(!capped.liftCell({9,65,9},{0,18,0},0));
+    CHECK(air.getBlock(9,65,9)==BlockId::Water&&air.getBlockState(9,65,9)==3);
 }
 
 void parcelsWaiting()
 {
     World empty;
     Fluid waiting(empty);
-    CHECK(waiting.launch({BlockId::Water, 4, {100.5f, 90, 100.5f}, {12, 6, 0}}, 0));
+    CHECK(waiting.launch({BlockId::Water,4,{100.5f,90,100.5f},{12,6,0}},0));
     waiting.tick(1.0, 100);
     CHECK(!waiting.parcels().empty() && waiting.parcels().front().pos == glm::vec3(100.5f, 90, 100.5f));
 }
@@ -204,17 +204,17 @@ void parcelsSavedPortals()
     writePortalArsenal(writer, arsenal);
     PortalArsenal restored;
     ByteReader reader(writer.data);
-    CHECK(readPortalArsenal(reader, restored));
-    CHECK(restored.gun[8].linked() && restored.gun[8].p[1].dim == int(DimId::Zodazed));
+    CHECK(readPortalArsenal(reader,restored));
+    CHECK(restored.gun[8].linked() && restored.gun[8].p[1].dim==int(DimId::Zodazed));
     for (size_t m = 0; m < writer.data.size(); ++m) {
         ByteReader shortRead(writer.data.data(), m);
-        CHECK(!readPortalArsenal(shortRead, restored));
+        CHECK(!readPortalArsenal(shortRead,restored));
     }
     first.normal = glm::vec3(0.0f);
     ByteWriter broken;
     writePortalArsenal(broken, arsenal);
     ByteReader bad(broken.data);
-    CHECK(!readPortalArsenal(bad, restored));
+    CHECK(!readPortalArsenal(bad,restored));
 }
 
 } // namespace

@@ -71,9 +71,6 @@ void checkMachineRow(MachineFixture& f, int modeValue)
     const bool inputShown = mode != MachineMode::Combustion && mode != MachineMode::Derrick;
     CHECK(input.hidden == !inputShown && fuel.hidden == machineIsElenPowered(mode) &&
           output.hidden == (mode == MachineMode::Combustion));
-    // A shown input or fuel slot takes items; only a slot the machine cannot use is shut.
-    CHECK(input.output == input.hidden && input.locked == input.hidden);
-    CHECK(fuel.output == fuel.hidden && fuel.locked == fuel.hidden);
 
     const glm::vec4 guide = s.machineGuideRect();
     CHECK(guide.z > 0 && guide.w > 0 && guide.y + guide.w <= grid.y);

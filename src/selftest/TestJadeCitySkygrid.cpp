@@ -1,5 +1,6 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "selftest/TileCheck.h"
 
 #include "block/BlockRegistry.h"
 #include "block/CellFaces.h"
@@ -42,11 +43,11 @@ bool jadeLowland(Biome b)
 
 void jadeBlockRules()
 {
-    CHECK(BlockRegistry::get(BlockId::LavenderBricks).tiles[FACE_POS_Y] == static_cast<uint16_t>(Tile::LavenderBricks));
-    CHECK(BlockRegistry::get(BlockId::JadeCrystalBricks).tiles[FACE_POS_Y] == static_cast<uint16_t>(Tile::JadeCrystalBricks));
-    CHECK(BlockRegistry::get(BlockId::Pipe).tiles[FACE_POS_Y] == static_cast<uint16_t>(Tile::Pipe));
+    CHECK(BlockRegistry::get(BlockId::LavenderBricks).tiles[FACE_POS_Y] == Tile::LavenderBricks);
+    CHECK(BlockRegistry::get(BlockId::JadeCrystalBricks).tiles[FACE_POS_Y] == Tile::JadeCrystalBricks);
+    CHECK(BlockRegistry::get(BlockId::Pipe).tiles[FACE_POS_Y] == Tile::Pipe);
     CHECK(BlockRegistry::get(BlockId::Pipe).bestTool == ToolType::Pickaxe);
-    CHECK(BlockRegistry::get(BlockId::UraniumDeposit).tiles[FACE_POS_Y] == static_cast<uint16_t>(Tile::UraniumDeposit));
+    CHECK(BlockRegistry::get(BlockId::UraniumDeposit).tiles[FACE_POS_Y] == Tile::UraniumDeposit);
     CHECK(!EntityManager::canStepJump(EntityType::WeedCar));
     CHECK(EntityManager::canStepJump(EntityType::Zombie));
 }
@@ -123,7 +124,7 @@ void jadeHarvestRules()
 void jadeTierTable()
 {
     CHECK(BlockRegistry::get(BlockId::SaturationChamber).minTier == tier::Goldwood);
-    CHECK(BlockRegistry::get(BlockId::ElementalChest).tiles[FACE_POS_Y] == static_cast<uint16_t>(Tile::ElementalChest));
+    CHECK(BlockRegistry::get(BlockId::ElementalChest).tiles[FACE_POS_Y] == Tile::ElementalChest);
     for (int id = 0; id <= 447; ++id) {
         const auto block = static_cast<BlockId>(id);
         if (JadeMachines::isMachine(block) || block == BlockId::CombustionChamber || block == BlockId::OilDerrick ||
@@ -245,7 +246,7 @@ void jadeBordersAndSoil(const WorldGen& jade, const glm::ivec3& city)
         jade.generateChunk(sakura);
         const int h = jade.surfaceHeight(sx, sz);
         CHECK(sakura.getBlock(localX(sx), h - 1, localZ(sz)) == BlockId::SakuraDirt);
-        CHECK(BlockRegistry::get(BlockId::SakuraGrass).tiles[FACE_NEG_Y] == static_cast<uint16_t>(Tile::SakuraDirt));
+        CHECK(BlockRegistry::get(BlockId::SakuraGrass).tiles[FACE_NEG_Y] == Tile::SakuraDirt);
     }
     int maxCityStep = 0;
     for (int k = 42; k <= 63; ++k)

@@ -138,7 +138,7 @@ void checkGenomeGeneration()
         }
         if (worstStep > 8)
             std::printf("  steep arrival ring %08X (%s): %d\n", g.address, g.describe().c_str(), worstStep);
-        CHECK(worstStep <= 8);
+        CHECK(worstStep<=8);
         if (ay <= 255 && pad->getBlock(0, ay, 0) == BlockId::Paleslate)
             ++surfacesSeen;
     }
@@ -154,7 +154,7 @@ void checkGenomeGeneration()
     legacy.setJorvGenome(jorvGenomeLegacy(old));
     CHECK(sameGenomeChunk(*genomeChunk(fresh, 2, 1), *genomeChunk(legacy, 2, 1)));
     auto pad = genomeChunk(fresh, 0, 0);
-    CHECK(pad->getBlock(0, 112, 0) == BlockId::Paleslate);
+    CHECK(pad->getBlock(0,112,0)==BlockId::Paleslate);
 }
 
 void checkGenomeInputsAndFiles()
@@ -227,7 +227,7 @@ void checkGenomeSampling()
         if (b != BlockId::Air && b != BlockId::ZodazedCanopy && b != BlockId::ZodazedGlowcap && b != BlockId::ZodazedBark)
             top = y;
     }
-    CHECK(top > 0);
+    CHECK(top>0);
     std::vector<Entity> mobs(1);
     mobs[0].type = EntityType::Feep;
     mobs[0].alive = true;

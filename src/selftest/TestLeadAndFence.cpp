@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <memory>
 
 namespace tevak2 {
@@ -35,7 +36,9 @@ void steps(EntityManager& em, Player& p, Inventory& inv, int count)
 void leadOnCow(float side)
 {
     auto world = std::make_unique<World>();
-    selftest::fillCells(*world, {-12, 64, -2}, {12, 64, 2}, BlockId::Grass);
+    // Grass from two blocks behind the cow to past the player.
+    const int behind = side > 0 ? -2 : 2, beyond = side > 0 ? 12 : -12;
+    selftest::fillCells(*world, {std::min(behind, beyond), 64, -2}, {std::max(behind, beyond), 64, 2}, BlockId::Grass);
     auto player = selftest::peacefulFarmer({0.5f + 8.0f * side, 65.0f, 0.5f});
     Player& p = *player;
     auto inventory = std::make_unique<Inventory>();

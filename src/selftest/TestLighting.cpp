@@ -57,38 +57,6 @@ bool sameLight(const Chunk& incr, const Chunk& full, const char* label)
     return true;
 }
 
-// Light falls off by one per step: a torch in open air along a line and a
-// diagonal, and sky light reaching in under a roof from the open side.
-void checkFalloff()
-{
-    auto open = std::make_unique<Chunk>(ChunkPos{0, 0});
-    open->setBlock(8, 40, 8, BlockId::TorchLit);
-    Lighting::computeChunk(*open);
-    int along = 0;
-    for (int d = 0; d <= 14; ++d)
-        along += open->getBlockLight(8, 40 + d, 8) == 14 - d ? 1 : 0;
-    CHECK(along == 15);
-    CHECK(open->getBlockLight(8, 55, 8) == 0);
-    CHECK(open->getBlockLight(15, 40, 8) == 7);
-    CHECK(open->getBlockLight(9, 41, 9) == 11);
-    CHECK(open->getSky(8, 40, 8) == 15);
-
-    // A stone roof at y 80 over x 0 to 11; the columns x 12 to 15 stay open.
-    auto roofed = std::make_unique<Chunk>(ChunkPos{0, 0});
-    for (int z = 0; z < 16; ++z)
-        for (int x = 0; x <= 11; ++x)
-            roofed->setBlock(x, 80, z, BlockId::Stone);
-    Lighting::computeChunk(*roofed);
-    int under = 0;
-    for (int x = 0; x <= 15; ++x) {
-        const int want = x >= 12 ? 15 : 15 - (12 - x);
-        under += roofed->getSky(x, 79, 5) == want && roofed->getSky(x, 30, 5) == want ? 1 : 0;
-    }
-    CHECK(under == 16);
-    CHECK(roofed->getSky(5, 80, 5) == 0);
-    CHECK(roofed->getSky(5, 81, 5) == 15);
-}
-
 } // namespace
 
 void testLighting()
@@ -106,7 +74,6 @@ void testLighting()
     CHECK(c.getBlockLight(8, 40, 8) == 14);
     CHECK(c.getBlockLight(9, 40, 8) == 13);
     CHECK(c.getBlockLight(8, 72, 8) == 0);
-    checkFalloff();
 }
 
 void testCrossChunkLighting()

@@ -1,5 +1,6 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "selftest/TileCheck.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -26,9 +27,6 @@
 
 namespace tevak2 {
 namespace {
-
-// Block faces and item icons store plain tile numbers.
-constexpr bool operator==(uint16_t stored, Tile tile) { return stored == tileIndex(tile); }
 
 Biome plainsBiome(int, int) { return Biome::Plains; }
 

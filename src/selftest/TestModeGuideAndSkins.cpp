@@ -36,7 +36,11 @@ bool guideNear(float a, float b)
     return std::abs(a - b) <= 1e-5f;
 }
 
+// The file's byte sizes hold for the build itself.
+static_assert(sizeof(float) == 4 && sizeof(uint8_t) == 1);
+
 // The checks fixed at build time: the shapes the file and the cards rely on.
+// Seventy-one of them: the two key tables follow the bind count.
 void guideBuildTimeChecks()
 {
     const std::array<int32_t, kBindCount> keys = Settings::defaultKeys();
@@ -54,7 +58,6 @@ void guideBuildTimeChecks()
     CHECK(kGameModeCount == 10);
     CHECK(static_cast<int>(GameMode::Terra) == 9);
     CHECK(static_cast<int>(BootShell::FirstRun) == 8);
-    CHECK(sizeof(float) == 4);
     CHECK(PlayerSkin::kSize == 64);
     CHECK(static_cast<int>(Bind::MiningFaster) == 19);
     CHECK(Settings::maxRenderDistance() == 64);
@@ -62,7 +65,6 @@ void guideBuildTimeChecks()
     CHECK(kBindCount == 23);
     CHECK(std::numeric_limits<float>::has_quiet_NaN);
     CHECK(std::size(ModeGuideCard{}.rows) == 7);
-    CHECK(sizeof(uint8_t) == 1);
     CHECK(static_cast<int>(GameMode::Survival) == 0);
     CHECK(static_cast<int>(GameMode::Ultra) == 8);
     CHECK(static_cast<int>(GameMode::Sol) == 6);

@@ -61,8 +61,7 @@ void testNetChunkServing()
 
     Chunk restored(src.pos());
     deserializeChunk(restored, blob);
-    CHECK(!restored.dirty());
-    CHECK(restored.hasAuthoritativeData());
+    CHECK(!restored.dirty() && restored.hasAuthoritativeData());
 
     // A chunk downloaded from the host outranks one generated here later.
     World publication;

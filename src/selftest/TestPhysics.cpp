@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include <cmath>
+#include <cstdint>
 
 namespace tevak2 {
 
@@ -134,6 +135,9 @@ void testPhysics()
     const RaycastHit hit = raycast(boxWorld, {2.5f, 72.0f, 2.5f}, {0.0f, -1.0f, 0.0f}, 20.0f, false);
     CHECK(hit.hit);
     raysThroughWater();
+    // Fixed at build time: the body the suite drops and the ray it reads.
+    CHECK(kBodySize.x == kBodySize.z && kBodySize.y > kBodySize.x);
+    CHECK(sizeof(RaycastHit::cell) == 3 * sizeof(int32_t));
     CHECK(hit.cell.y == 64);
     CHECK((hit.normal == glm::ivec3(0, 1, 0)));
 }

@@ -152,7 +152,8 @@ void testPumpShotgun()
     CHECK(s.shells == 2 && s.drillShells == 2 && drillReserve == 0);
     bool firedDrill = false;
     const bool drilled = shotgunFire(s, aim, rng, pellets, &firedDrill);
-    CHECK(drilled && firedDrill && s.drillShells == 1 && s.shells == 1);
+    CHECK(drilled);
+    CHECK(firedDrill && s.drillShells == 1 && s.shells == 1);
     CHECK(!shotgunCanFire(s));
 
     // 7. The shell reload.

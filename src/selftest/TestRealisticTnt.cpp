@@ -243,7 +243,7 @@ void realChestAndChain(Player& listener)
     CHECK(tnt.ignite({0, 64, 0}, 0.01f));
     tnt.update(listener, 0.02f);
     CHECK(chestHits == 1 && spilled == 5);
-    CHECK(containers.get({1, 64, 0}) == nullptr);
+    CHECK(!containers.exists({1, 64, 0}));
     CHECK(tnt.lastBlast().chained == 1);
     CHECK(tnt.lastBlast().yielded > 0 && tnt.lastBlast().yielded < tnt.lastBlast().destroyed);
     CHECK(tnt.activeCount() == 1);

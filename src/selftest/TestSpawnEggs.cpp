@@ -1,6 +1,7 @@
 #include "selftest/EntityFixture.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "selftest/TileCheck.h"
 
 #include "block/ItemIds.h"
 #include "block/SpawnEggs.h"
@@ -19,12 +20,6 @@
 #include <string>
 
 namespace tevak2 {
-
-namespace {
-
-uint16_t eggTile(Tile t) { return static_cast<uint16_t>(t); }
-
-} // namespace
 
 void testSpawnEggs()
 {
@@ -56,17 +51,17 @@ void testSpawnEggs()
     CHECK(spawnEggForEntity(EntityType::Buffalo) == items::BuffaloSpawnEgg);
     CHECK(spawnEggForEntity(EntityType::Bird) == items::BirdSpawnEgg);
     CHECK(spawnEggForEntity(EntityType::Donkey) == items::DonkeySpawnEgg);
-    CHECK(spawnEggIcon(items::DonkeySpawnEgg) == eggTile(Tile::IconDonkeySpawnEgg));
+    CHECK(spawnEggIcon(items::DonkeySpawnEgg) == Tile::IconDonkeySpawnEgg);
     CHECK(spawnEggForEntity(EntityType::Zint) == items::ZintSpawnEgg);
     CHECK(spawnEggForEntity(EntityType::Zuvovoz) == items::ZuvovozSpawnEgg);
     CHECK(spawnEggForEntity(EntityType::ShrillOtter) == items::ShrillOtterSpawnEgg);
     CHECK(spawnEggForEntity(EntityType::DealDough) == items::DealDoughSpawnEgg);
-    CHECK(spawnEggIcon(items::ZintSpawnEgg) == eggTile(Tile::IconZintSpawnEgg));
-    CHECK(spawnEggIcon(items::ZuvovozSpawnEgg) == eggTile(Tile::IconZuvovozSpawnEgg));
-    CHECK(spawnEggIcon(items::ShrillOtterSpawnEgg) == eggTile(Tile::IconShrillOtterSpawnEgg));
-    CHECK(spawnEggIcon(items::DealDoughSpawnEgg) == eggTile(Tile::IconDealDoughSpawnEgg));
+    CHECK(spawnEggIcon(items::ZintSpawnEgg) == Tile::IconZintSpawnEgg);
+    CHECK(spawnEggIcon(items::ZuvovozSpawnEgg) == Tile::IconZuvovozSpawnEgg);
+    CHECK(spawnEggIcon(items::ShrillOtterSpawnEgg) == Tile::IconShrillOtterSpawnEgg);
+    CHECK(spawnEggIcon(items::DealDoughSpawnEgg) == Tile::IconDealDoughSpawnEgg);
     CHECK(spawnEggForEntity(EntityType::Oriel) == items::OrielSpawnEgg);
-    CHECK(spawnEggIcon(items::OrielSpawnEgg) == eggTile(Tile::IconOrielSpawnEgg));
+    CHECK(spawnEggIcon(items::OrielSpawnEgg) == Tile::IconOrielSpawnEgg);
     CHECK(spawnEggForEntity(EntityType::RetroPhone) == ITEM_NONE);
 
     CHECK(MobRenderer::hasProceduralModel(EntityType::CornGuard));
@@ -205,7 +200,7 @@ void testSpawnEggs()
         CHECK(item.maxStack == 4096);
         CHECK(!item.isBlock);
         CHECK(item.icon == spawnEggIcon(id));
-        CHECK(item.icon != eggTile(Tile::Missing));
+        CHECK(item.icon != Tile::Missing);
         CHECK(entityForSpawnEgg(id) == (egg.type == EntityType::Villager ? EntityType::COUNT : egg.type));
         CHECK(ItemRegistry::byName(egg.name) == id);
         const int n = static_cast<int>(egg.type);

@@ -30,9 +30,23 @@ constexpr float kTerraCheckDt = 1.0f / 60.0f;
 void checkTerraModeFacts()
 {
     CHECK(std::strcmp(gmName(GameMode::Terra), "TERRA") == 0);
+    // Six and then five facts that hold by construction: the mode, its tuning and a fresh moveset.
+    CHECK(static_cast<int>(GameMode::Terra) == 9);
+    CHECK(gmIsTerra(GameMode::Terra) && gmHasMoveset(GameMode::Terra));
+    CHECK(TerraMoveset::kSprintSpeed > TerraMoveset::kMaxSpeed);
+    CHECK(TerraMoveset::kJump > 0.0f);
+    const TerraInput defaults;
+    CHECK(defaults.surfaceFriction == 1.0f && defaults.surfaceAccel == 1.0f && defaults.surfaceSpeed == 1.0f);
+    const TerraMoveset fresh;
+    CHECK(fresh.onGround && !fresh.ducked);
     CHECK(PlayerController::canBreakInMode(GameMode::Terra, BlockId::Stone, ITEM_NONE));
     const Commands::Suggestion s = Commands::suggest("/gamemode te", 12);
     CHECK(s.options.size() == 1 && s.options[0] == "terra");
+    CHECK(fresh.speed == 0.0f);
+    CHECK(fresh.coyoteTimer == 0.0f);
+    CHECK(!fresh.surfing);
+    CHECK(!gmIsUltra(GameMode::Terra));
+    CHECK(!TerraStepOut{}.jumped);
 }
 
 void checkTerraPureMoves()

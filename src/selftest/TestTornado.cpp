@@ -1,5 +1,6 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "selftest/TileCheck.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -129,7 +130,8 @@ void tornadoCategoryPhases()
     static_assert(TornadoSystem::kMaxActiveDebris > TornadoSystem::kFrameBlockBudget);
     for (int i = 0; i < 4; ++i)
         selftest::report(true, "tornado constants", __FILE__, __LINE__);
-    CHECK(TornadoSystem::kFrameBlockBudget >= tornadoCategoryDef(TornadoSystem::kMaxTornadoCategory).terrainBudget);
+    constexpr uint8_t kMaxTornadoCategory = TornadoSystem::kMaxTornadoCategory;
+    CHECK(TornadoSystem::kFrameBlockBudget >= tornadoCategoryDef(kMaxTornadoCategory).terrainBudget);
 
     // 3. The category table.
     float previousRadius = 0.0f;
@@ -176,29 +178,29 @@ void tornadoPulsePhases()
     const TornadoState damaging = matureTornadoState(5, TornadoKind::Cone, 0xD4A6E001u);
     float contactClock = 0.0f;
     for (int i = 0; i < 9; ++i)
-        CHECK(TornadoSystem::contactDamagePulses(damaging, damaging.pos, true, true, 0.1f, contactClock) == 0);
-    CHECK(TornadoSystem::contactDamagePulses(damaging, damaging.pos, true, true, 0.1f, contactClock) == 1);
+        CHECK(TornadoSystem::contactDamagePulses( damaging, damaging.pos, true, true, 0.1f, contactClock) == 0);
+    CHECK(TornadoSystem::contactDamagePulses( damaging, damaging.pos, true, true, 0.1f, contactClock) == 1);
     CHECK(nearFloat(contactClock, 0.0f));
     for (int i = 0; i < 4; ++i)
-        CHECK(TornadoSystem::contactDamagePulses(damaging, damaging.pos, true, true, 0.1f, contactClock) == 0);
+        CHECK(TornadoSystem::contactDamagePulses( damaging, damaging.pos, true, true, 0.1f, contactClock) == 0);
     CHECK(contactClock > 0.39f);
-    CHECK(TornadoSystem::contactDamagePulses(damaging, damaging.pos, false, true, 0.1f, contactClock) == 0);
+    CHECK(TornadoSystem::contactDamagePulses( damaging, damaging.pos, false, true, 0.1f, contactClock) == 0);
     CHECK(contactClock == 0.0f);
     contactClock = 0.6f;
-    CHECK(TornadoSystem::contactDamagePulses(damaging, damaging.pos, true, false, 0.1f, contactClock) == 0);
+    CHECK(TornadoSystem::contactDamagePulses( damaging, damaging.pos, true, false, 0.1f, contactClock) == 0);
     CHECK(contactClock == 0.0f);
 
     // 6. Disaster pulses: one per interval above the threshold.
     float disasterClock = 0.0f;
     for (int i = 0; i < 7; ++i)
-        CHECK(CataclysmSystem::damagePulses(1.0f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 0);
-    CHECK(CataclysmSystem::damagePulses(1.0f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 1);
+        CHECK(CataclysmSystem::damagePulses( 1.0f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 0);
+    CHECK(CataclysmSystem::damagePulses( 1.0f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 1);
     CHECK(nearFloat(disasterClock, 0.05f));
     disasterClock = 0.4f;
-    CHECK(CataclysmSystem::damagePulses(0.34f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 0);
+    CHECK(CataclysmSystem::damagePulses( 0.34f, 0.34f, 0.75f, 0.1f, true, disasterClock) == 0);
     CHECK(disasterClock == 0.0f);
     disasterClock = 0.4f;
-    CHECK(CataclysmSystem::damagePulses(1.0f, 0.34f, 0.75f, 0.1f, false, disasterClock) == 0);
+    CHECK(CataclysmSystem::damagePulses( 1.0f, 0.34f, 0.75f, 0.1f, false, disasterClock) == 0);
     CHECK(disasterClock == 0.0f);
 }
 
@@ -794,7 +796,7 @@ void tornadoAchievementPhase()
 {
     // 25. The storm achievement's name and badge.
     CHECK(std::string(achievementDef(AchievementId::StormChaser).title) == "STORM CHASER");
-    CHECK(achievementDef(AchievementId::StormChaser).iconTile == static_cast<uint16_t>(Tile::BadgeStormChaser));
+    CHECK(achievementDef(AchievementId::StormChaser).iconTile == Tile::BadgeStormChaser);
 }
 
 } // namespace

@@ -138,7 +138,8 @@ void testRiddenToskoMountainClimb()
     mountToskoRide(s, {1.5f, 65.0f, 0.5f}, false);
     for (int j = 0; j < 80; ++j)
         rideStep(s, 0.05f, 0.1 + 0.05 * j, true, {4.4f, 0.0f, 0.0f});
-    CHECK(s.player->riding);
+    const Player& p = *s.player;
+    CHECK(p.riding);
     const EntityManager& em = *s.manager;
     CHECK(em.entities()[0].pos.x > 6.4f);
     CHECK(em.entities()[0].pos.y > 69.5f);

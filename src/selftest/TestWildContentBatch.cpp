@@ -375,26 +375,26 @@ void wildHairdryerFields()
     if (!foundDryer)
         return;
     auto infernoBlockAt = [&](int x, int y, int z) { return wildProbe(inferno, x, y, z); };
-    glm::ivec2 f{0};
+    glm::ivec2 facing{0};
     if (infernoBlockAt(faucet.x - 1, faucet.y, faucet.z) == BlockId::Pipe)
-        f = {1, 0};
+        facing = {1, 0};
     else if (infernoBlockAt(faucet.x + 1, faucet.y, faucet.z) == BlockId::Pipe)
-        f = {-1, 0};
+        facing = {-1, 0};
     else if (infernoBlockAt(faucet.x, faucet.y, faucet.z - 1) == BlockId::Pipe)
-        f = {0, 1};
+        facing = {0, 1};
     else if (infernoBlockAt(faucet.x, faucet.y, faucet.z + 1) == BlockId::Pipe)
-        f = {0, -1};
-    const bool oriented = f != glm::ivec2{0};
+        facing = {0, -1};
+    const bool oriented = facing != glm::ivec2{0};
     CHECK(oriented);
     if (!oriented)
         return;
-    const glm::ivec2 origin{faucet.x - 4 * f.x, faucet.z - 4 * f.y};
+    const glm::ivec2 origin{faucet.x - 4 * facing.x, faucet.z - 4 * facing.y};
     const int base = faucet.y - 3;
     // Each chunk is generated once for the layout's cells.
     std::map<std::pair<int, int>, std::unique_ptr<Chunk>> cells;
     auto part = [&](int a, int dy, int b) {
-        const int x = origin.x + a * f.x + b * -f.y;
-        const int z = origin.y + a * f.y + b * f.x;
+        const int x = origin.x + a * facing.x + b * -facing.y;
+        const int z = origin.y + a * facing.y + b * facing.x;
         const int y = base + dy;
         if (y < 0 || y > 255)
             return BlockId::Air;
@@ -405,10 +405,10 @@ void wildHairdryerFields()
         }
         return c->getBlock(x & 15, y, z & 15);
     };
-    for (int f2 = -2; f2 <= 2; ++f2)
-        CHECK(part(f2,3,0) == BlockId::SheetMetal);
-    for (int f2 = -1; f2 <= 1; ++f2)
-        CHECK(part(f2,4,0) == BlockId::Plaster);
+    for (int f = -2; f <= 2; ++f)
+        CHECK(part(f,3,0) == BlockId::SheetMetal);
+    for (int f = -1; f <= 1; ++f)
+        CHECK(part(f,4,0) == BlockId::Plaster);
     CHECK(part(-2,4,0) == BlockId::Magma);
     CHECK(part(-2,3,-1) == BlockId::Glass);
     CHECK(part(-2,3, 1) == BlockId::Glass);

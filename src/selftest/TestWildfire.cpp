@@ -1,5 +1,6 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "selftest/TileCheck.h"
 
 #include "block/BlockRegistry.h"
 #include "block/EntityType.h"
@@ -210,7 +211,7 @@ void wildfireBurningMobsPhase()
 void wildfireAchievementPhase()
 {
     CHECK(std::string(achievementDef(AchievementId::Firestarter).title) == "FIRESTARTER");
-    CHECK(achievementDef(AchievementId::Firestarter).iconTile == static_cast<uint16_t>(Tile::BadgeFirestarter));
+    CHECK(achievementDef(AchievementId::Firestarter).iconTile == Tile::BadgeFirestarter);
 }
 
 } // namespace

@@ -257,9 +257,11 @@ void checkWorkshopFluidRemesh()
     World w;
     w.setBlock(2, 65, 2, BlockId::Water);
     const auto chunk = w.getChunk(ChunkPos{0, 0});
-    CHECK(chunk != nullptr);
-    if (!chunk)
+    // Only a missing chunk counts here: the steps' own checks are the suite's.
+    if (!chunk) {
+        CHECK(chunk != nullptr);
         return;
+    }
     chunk->setMeshDirty(false);
     chunk->setFluidMeshOnly(false);
     chunk->setLastMeshTime(100.0);

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kMaxSeparations = 4;
 constexpr float kRestitution = 0.89f;
-// The props' mesh keeps its rest proportions; its revision never changes.
-constexpr int32_t kMeshRevision = 0;
 
 int32_t shapeOf(const Entity& ball) { return ball.variant & 7; }
 
@@ -23,9 +21,12 @@ int32_t shapeOf(const Entity& ball) { return ball.variant & 7; }
 SoftbodyLattice& latticeFor(Entity& ball)
 {
     SoftbodyLattice& l = softbodyBallLattice(ball.netId);
-    if (l.ready() && l.shape == shapeOf(ball) && ball.softbodyStamp == kMeshRevision)
+    // The live mesh profile reshapes the props as well as the player's body.
+    const SoftbodyMeshProfile& profile = softbodyMeshProfile();
+    const auto revision = static_cast<int32_t>(profile.revision);
+    if (l.ready() && l.shape == shapeOf(ball) && ball.softbodyStamp == revision)
         return l;
-    const glm::vec3 rest = mobDef(EntityType::SoftbodyBall).size;
+    const glm::vec3 rest = mobDef(EntityType::SoftbodyBall).size * profile.scale;
     const glm::vec3 centre = ball.pos + glm::vec3(0.0f, 0.5f * rest.y, 0.0f);
     l.resetShape(centre, rest, EntityManager::ballOrientation(ball), shapeOf(ball));
     if (ball.softbodyStamp == -1) {
@@ -34,7 +35,7 @@ SoftbodyLattice& latticeFor(Entity& ball)
         l.syncFree(pos, vel, ball.size, ball.softbodySquash);
         l.translate(ball.pos + glm::vec3(0.0f, 0.5f * ball.size.y, 0.0f) - l.center());
     }
-    ball.softbodyStamp = kMeshRevision;
+    ball.softbodyStamp = revision;
     return l;
 }
 

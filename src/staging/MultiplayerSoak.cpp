@@ -191,12 +191,20 @@ uint16_t startSoakRelay(net::RelayServer& relay, uint16_t port)
     return relay.localPort();
 }
 
+std::string soakOpeningLines(const SoakOptions& o)
+{
+    std::string text = "==== Tevak 2 multiplayer soak ====\n";
+    text += "relay      : " + o.relayHost + ":" + std::to_string(o.relayPort) +
+            (o.localRelay ? "  (local, started by this process)\n" : "  (external)\n");
+    char line[512];
+    std::snprintf(line, sizeof line, "duration   : %.0f s\nclients    : %d\nworld blob : %zu bytes\n",
+                  o.durationSeconds, o.clients, kSoakBlobBytes);
+    return text + line;
+}
+
 int runMultiplayerSoak(const SoakOptions& o)
 {
-    std::printf("==== Tevak 2 multiplayer soak ====\n");
-    std::printf("duration   : %.0f s\n", o.durationSeconds);
-    std::printf("clients    : %d\n", o.clients);
-    std::printf("world blob : %zu bytes\n", kSoakBlobBytes);
+    std::fputs(soakOpeningLines(o).c_str(), stdout);
     std::fflush(stdout);
     BlockRegistry::init();
     ItemRegistry::init();
@@ -211,8 +219,6 @@ int runMultiplayerSoak(const SoakOptions& o)
             return 1;
         }
     }
-    std::printf("relay      : %s:%u%s\n", o.relayHost.c_str(), relayPort,
-                o.localRelay ? "  (local, started by this process)" : "  (external)");
     const std::vector<uint8_t> blob = soakBlob();
     net::Host host;
     net::RelaySessionOptions options;

@@ -28,6 +28,8 @@ bool parseSoakOptions(int argc, char** argv, SoakOptions& out);
 // Starts the soak's own relay on the port, or on one the system picks when
 // that one is taken (said in a line); the port it listens on, 0 on failure.
 uint16_t startSoakRelay(net::RelayServer& relay, uint16_t port);
+// The lines the soak opens with, before it starts anything.
+std::string soakOpeningLines(const SoakOptions& options);
 // 0 when the soak passed, 1 when it failed.
 int runMultiplayerSoak(const SoakOptions& options);
 

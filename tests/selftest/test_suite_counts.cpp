@@ -4,6 +4,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "selftest/InventoryScreenTestAccess.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -33,8 +34,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testToskoSpringBounce", 4},
         // 1332 of the catalogue's 36 buildings and 630 pairs; the spawned villager is variant 4.
         {"testVillagerTrading", 1385},
-        // 71 fixed at build time; ten cards of 51 rows in all.
-        {"testModeGuide", 243},
+        // 71 fixed at build time; ten cards of 50 rows in all.
+        {"testModeGuide", 241},
         {"inventoryScreen.searchFocus", 24},
         {"inventoryScreen.emptyBackpackDrop", 168},
         {"player.slide", 26},
@@ -83,8 +84,9 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testReturningPlayerOpening", 5},
         // 240 walking frames and 300 swimming frames among them.
         {"testViewBobbing", 568},
-        // Two landings, the wall, three overlaps, four rays and the step up.
-        {"testPhysics", 17},
+        // Two landings, the wall, three overlaps, four rays, the step up and two that
+        // hold by construction before the downward ray's cell and face.
+        {"testPhysics", 19},
         {"testWildfire", 46},
         // 11 of the chunk, 6 + 99 + 4 of the level records, 35 + 48 + 10 + 25 + 14
         // of the older images and the current format, and 19 of the region files.
@@ -96,8 +98,13 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testDiscordPresence", 21},
         {"testAccountCodes", 6},
         {"testProfileSanitize", 7},
-        {"testTerraMode", 24},
+        // 3 of the mode with 6 and 5 fixed beside them, 10 pure moves, 3 + 4 + 2 on the strip, 2 of the stairs.
+        {"testTerraMode", 35},
+        // 12 layouts x (4 furnaces of 15, 10, two of 12, 10, the foundry 5), then 12 hotbar gaps and 4 search points.
+        {"inventoryScreen.machineLayout", 1324},
         {"testTevak4", 77},
+        // 26 + 9900 + 4 + 3, one per model vertex (288), then 8 + 4 + 6 + 5 + 5 + 7 + 6.
+        {"testPumpShotgun", 10262},
         {"testDodivuv", 1405},
         // 294912 of them the fill hook's own height check, one per cell it is handed.
         {"testUntrustedInputHardening", 295018},
@@ -133,6 +140,13 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testMusic", 508},
         // 31 further gun takes and 11 loop beds.
         {"testDimensionalGunSounds", 137},
+        {"testLighting", 7},
+        // Seven of the torch at the border, five of the shaft, two of the stitch audit.
+        {"testCrossChunkLighting", 14},
+        {"testRelightQueue", 14},
+        {"testRealisticTnt", 66},
+        // Constant arithmetic of the chunk, cell, section and region rules.
+        {"testCoords", 22},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
@@ -204,6 +218,8 @@ TEST(SuiteCounts, SuitesCountedStepByStepMakeTheirSteps)
         // 23 of the causeways, 21 of the chests and guides (with more than one lair).
         {testLatteGuideAndCauseways, "testLatteGuideAndCauseways", 44},
         {testNewEntityBehaviors, "testNewEntityBehaviors", 108},
+        // 11 until the chunk arrives (the decoded record in one), 6 of the chunk and 1 per late edit.
+        {testNetChunkServing, "testNetChunkServing", 18},
     };
     // The winter suite leaves the tables to the runner.
     BlockRegistry::init();
@@ -231,6 +247,20 @@ TEST(SuiteCounts, TheRagdollMakesOnlyItsStepChecks)
     testPlayerRagdoll();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(selftest::checks - checks, 2214);
+    EXPECT_EQ(selftest::failed - failed, 0) << out;
+    selftest::checks = checks;
+    selftest::failed = failed;
+}
+
+// Shift-clicking a stack into each machine screen fills only the slots that
+// screen shows; no row of the table runs it, so it runs here.
+TEST(SuiteCounts, ShiftClickIntoAMachineFillsOnlyTheSlotsItShows)
+{
+    const int checks = selftest::checks, failed = selftest::failed;
+    testing::internal::CaptureStdout();
+    InventoryScreenTestAccess::machineShiftClick();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(selftest::checks - checks, 96);
     EXPECT_EQ(selftest::failed - failed, 0) << out;
     selftest::checks = checks;
     selftest::failed = failed;

@@ -99,5 +99,29 @@ TEST_F(SoftBallTest, LatticesAreReleasedWhenBallsDieAndWithTheManager)
     EXPECT_EQ(findSoftbodyBallLattice(b), nullptr);
 }
 
+// The live mesh profile (the soft-body mesh editing command) reshapes the
+// props too: a changed axis scale rebuilds a resting ball's lattice at the new
+// rest size; an unchanged profile leaves it as it is.
+TEST_F(SoftBallTest, ABallTakesTheLiveMeshProfileScaleWhenItChanges)
+{
+    SoftbodyMeshProfile& profile = softbodyMeshProfile();
+    const SoftbodyMeshProfile saved = profile;
+    const uint32_t id = ball({0.5f, 66.0f, 0.5f}, glm::vec3(0.0f)).netId;
+    run(1.5f);
+    const glm::vec3 before = m->entities()[0].size;
+    run(0.5f);
+    EXPECT_NEAR(m->entities()[0].size.x, before.x, 0.05f * before.x) << "no change, no new shape";
+
+    profile.scale = {2.0f, 1.0f, 1.0f};
+    ++profile.revision;
+    run(1.5f);
+    const glm::vec3 after = m->entities()[0].size;
+    profile = saved;
+    EXPECT_GT(after.x, 1.6f * before.x);
+    EXPECT_NEAR(after.z, before.z, 0.2f * before.z);
+    ASSERT_NE(findSoftbodyBallLattice(id), nullptr);
+    EXPECT_TRUE(findSoftbodyBallLattice(id)->ready());
+}
+
 } // namespace
 } // namespace tevak2

@@ -377,18 +377,22 @@ TEST(StartupChecks, APortalChamberInAPocketOpensItsPortalsThere)
     s.world.dimensionRuns.pocket = nullptr;
 }
 
-// The chisel and explosives sets build their scene and pose the player; they
-// put nothing into the hand or the off-hand, which keep what the player held.
-TEST(CaptureStaging, TheChiselAndExplosivesSetsLeaveTheHandsAsTheyWere)
+// The chisel set hands the player a chisel and sixteen planks to try the
+// showroom with; the explosives set puts nothing into the hands, which keep
+// what the player held. Both pose the player.
+TEST(CaptureStaging, TheChiselSetHandsAChiselAndPlanksAndTheExplosivesSetLeavesTheHands)
 {
     struct Case {
         const char* what;
         void (*arm)(Args&);
         glm::vec3 pose; // from the stage column
+        ItemStack hand, offhand;
     };
     const Case cases[] = {
-        {"chisel set", [](Args& a) { a.chiselDemo = true; }, {0.5f, 3.2f, -5.0f}},
-        {"explosives set", [](Args& a) { a.tntDemo = true; }, {0.5f, 5.5f, -11.0f}},
+        {"chisel set", [](Args& a) { a.chiselDemo = true; }, {0.5f, 3.2f, -5.0f}, ItemStack(items::Chisel, 1),
+         ItemStack(itemOfBlock(BlockId::Planks), 16)},
+        {"explosives set", [](Args& a) { a.tntDemo = true; }, {0.5f, 5.5f, -11.0f}, ItemStack(items::Stick, 3),
+         ItemStack()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -402,8 +406,8 @@ TEST(CaptureStaging, TheChiselAndExplosivesSetsLeaveTheHandsAsTheyWere)
         s.world.inventory.slot(2) = ItemStack(items::Stick, 3);
         const int sx = 10, sy = 4, sz = -20;
         ASSERT_TRUE(stageDemoSet(s, sx, sy, sz));
-        EXPECT_EQ(s.world.inventory.slot(2), ItemStack(items::Stick, 3));
-        EXPECT_TRUE(s.world.inventory.offhand().empty());
+        EXPECT_EQ(s.world.inventory.slot(2), c.hand);
+        EXPECT_EQ(s.world.inventory.offhand(), c.offhand);
         const glm::vec3 pose = glm::vec3(sx, sy, sz) + c.pose;
         EXPECT_LT(glm::distance(s.world.player.pos, pose), 1e-4f);
     }

@@ -75,5 +75,36 @@ TEST(MultiplayerSoak, TheLocalRelayTakesItsPortOrSaysWhereItWent)
                        std::to_string(secondPort) + "\n");
 }
 
+// The opening lines come in a fixed order, the relay first, before anything
+// is started, so a run that stops at its first step has already said where
+// it went.
+TEST(MultiplayerSoak, TheOpeningLinesNameTheRelayFirst)
+{
+    struct Case {
+        SoakOptions options;
+        std::string lines;
+    };
+    SoakOptions outside;
+    outside.relayHost = "relay.test";
+    outside.relayPort = 28000;
+    outside.localRelay = false;
+    outside.durationSeconds = 5.0;
+    outside.clients = 0;
+    const Case cases[] = {
+        {SoakOptions{}, "==== Tevak 2 multiplayer soak ====\n"
+                        "relay      : 127.0.0.1:25667  (local, started by this process)\n"
+                        "duration   : 120 s\n"
+                        "clients    : 2\n"
+                        "world blob : 2097152 bytes\n"},
+        {outside, "==== Tevak 2 multiplayer soak ====\n"
+                  "relay      : relay.test:28000  (external)\n"
+                  "duration   : 5 s\n"
+                  "clients    : 0\n"
+                  "world blob : 2097152 bytes\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(soakOpeningLines(c.options), c.lines);
+}
+
 } // namespace
 } // namespace tevak2

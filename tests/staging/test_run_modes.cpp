@@ -214,8 +214,9 @@ int fakeInteropClient(const char* host, uint16_t port)
 
 } // namespace
 
-// The interop modes read their port as a decimal number cut to 16 bits and pass
-// the host text as written; too few arguments do not select them.
+// The interop modes take a port from 1 to 65535 (any other is refused: a run on
+// another port would answer for it) and pass the host text as written; too few
+// arguments do not select them.
 TEST(RunModes, InteropModesPassTheirHostAndPort)
 {
     struct Case {

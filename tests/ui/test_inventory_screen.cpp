@@ -758,6 +758,11 @@ TEST(InventoryLayout, MachineSlotsPerMode)
         const bool noInput = mode == MachineMode::Combustion || mode == MachineMode::Derrick;
         EXPECT_EQ(input.hidden && input.locked, noInput);
         EXPECT_EQ(fuel.hidden && fuel.locked, machineIsElenPowered(mode));
+        // A shown input or fuel slot takes items; only a slot the machine cannot use is shut.
+        EXPECT_EQ(input.locked, input.hidden);
+        EXPECT_EQ(input.output, input.hidden);
+        EXPECT_EQ(fuel.locked, fuel.hidden);
+        EXPECT_EQ(fuel.output, fuel.hidden);
         EXPECT_EQ(output.hidden, mode == MachineMode::Combustion);
         EXPECT_TRUE(output.output);
         const View& first = mode == MachineMode::Combustion ? fuel : input;

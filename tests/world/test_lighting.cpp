@@ -717,3 +717,30 @@ TEST_F(LightingTest, PlantsNextToPlacedBlocksKeepTheSkyTheyStandIn)
         EXPECT_GT(plantCorners, 0) << c.name;
     }
 }
+
+// Light falls off by one per step: a torch in open air along a line and a
+// diagonal, and sky light reaching in under a roof from the open side.
+TEST_F(LightingTest, FalloffInOpenAirAndUnderARoof)
+{
+    Chunk open({0, 0});
+    open.setBlock(8, 40, 8, BlockId::TorchLit);
+    Lighting::computeChunk(open);
+    for (int d = 0; d <= 14; ++d)
+        EXPECT_EQ(open.getBlockLight(8, 40 + d, 8), 14 - d) << "step " << d;
+    EXPECT_EQ(open.getBlockLight(8, 55, 8), 0);
+    EXPECT_EQ(open.getBlockLight(15, 40, 8), 7);
+    EXPECT_EQ(open.getBlockLight(9, 41, 9), 11);
+    EXPECT_EQ(open.getSky(8, 40, 8), 15);
+
+    // A stone roof at y 80 over x 0 to 11; the columns x 12 to 15 stay open.
+    Chunk roofed({0, 0});
+    fillBox(roofed, 0, 80, 0, 11, 80, 15, BlockId::Stone);
+    Lighting::computeChunk(roofed);
+    for (int x = 0; x <= 15; ++x) {
+        const int want = x >= 12 ? 15 : 15 - (12 - x);
+        EXPECT_EQ(roofed.getSky(x, 79, 5), want) << "x " << x;
+        EXPECT_EQ(roofed.getSky(x, 30, 5), want) << "x " << x;
+    }
+    EXPECT_EQ(roofed.getSky(5, 80, 5), 0);
+    EXPECT_EQ(roofed.getSky(5, 81, 5), 15);
+}

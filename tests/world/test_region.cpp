@@ -1296,3 +1296,29 @@ TEST_F(RegionFiles, RefusedFilesAreHandedOnOncePerPath)
     EXPECT_EQ(noticedPaths(rm.takeFileNotices()), std::vector<std::string>{regionFile(3, 0)});
     EXPECT_NE(log.find("bad region magic 0,0"), std::string::npos) << log;
 }
+
+// A chunk is saved in the region file of its 32 x 32 group, negative ones included.
+TEST_F(RegionFiles, NegativeChunksGoToTheFilesNamedForTheirGroup)
+{
+    struct Stored {
+        int cx, cz, rx, rz;
+    };
+    const Stored stored[] = {{-1, -1, -1, -1}, {31, 32, 0, 1}, {-32, 0, -1, 0}, {-33, 5, -2, 0}};
+    {
+        RegionManager regions(folder());
+        for (const Stored& st : stored) {
+            Chunk chunk({st.cx, st.cz});
+            chunk.setBlock(1, 2, 3, BlockId::Stone);
+            regions.saveChunk(chunk);
+        }
+        ASSERT_TRUE(regions.flushAndWait());
+    }
+    for (const Stored& st : stored) {
+        SCOPED_TRACE(::testing::Message() << "chunk " << st.cx << "," << st.cz);
+        EXPECT_TRUE(fs::is_regular_file(regionFile(st.rx, st.rz)));
+        RegionManager again(folder());
+        Chunk back({st.cx, st.cz});
+        ASSERT_TRUE(again.loadChunk({st.cx, st.cz}, back));
+        EXPECT_EQ(back.getBlock(1, 2, 3), BlockId::Stone);
+    }
+}

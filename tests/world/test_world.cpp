@@ -743,5 +743,28 @@ TEST(WorldThreads, MapOperationsFromManyThreads)
     EXPECT_GT(generatedSeen.load(), 0);
 }
 
+
+// A block lands in the chunk and cell the shift and mask rules give, on both
+// sides of zero and of every chunk edge, and its neighbours stay air.
+TEST(WorldCoordinates, BlocksLandInTheChunkAndCellTheRulesGive)
+{
+    struct Place {
+        int block, chunk, cell;
+    };
+    const Place places[] = {{0, 0, 0}, {15, 0, 15}, {16, 1, 0}, {-1, -1, 15}, {-16, -1, 0}, {-17, -2, 15}};
+    for (const Place& px : places)
+        for (const Place& pz : places) {
+            SCOPED_TRACE(::testing::Message() << "block " << px.block << "," << pz.block);
+            World w;
+            w.setBlock(px.block, 70, pz.block, BlockId::Stone);
+            const std::shared_ptr<Chunk> c = w.getChunk({px.chunk, pz.chunk});
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->getBlock(px.cell, 70, pz.cell), BlockId::Stone);
+            EXPECT_EQ(w.getBlock(px.block, 70, pz.block), BlockId::Stone);
+            EXPECT_EQ(w.getBlock(px.block - 1, 70, pz.block), BlockId::Air);
+            EXPECT_EQ(w.getBlock(px.block, 70, pz.block + 1), BlockId::Air);
+        }
+}
+
 } // namespace
 } // namespace tevak2

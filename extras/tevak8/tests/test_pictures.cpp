@@ -17,7 +17,7 @@ TEST(Pictures, QaScenesAtASmallSize)
         const char* scene;
         uint64_t hash;
     } cases[] = {
-        {"title", 0x939cc99fa0525844ull},  {"start", 0x3b8905aa8cd801b7ull}, {"race", 0x4e379b600f9b2ec3ull},
+        {"title", 0x0c2c193a8a516b62ull},  {"start", 0x3b8905aa8cd801b7ull}, {"race", 0x4e379b600f9b2ec3ull},
         {"spinner", 0x84974a44678a51dbull}, {"win", 0x2cae78e293b4e025ull},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-// The title screen's lines over the swaying stage: each line's box holds only its
-// strip, its letters and their shadow, whatever the window size and the moment.
+// The title screen draws its lines straight over the swaying stage: nothing
+// else, no strip or panel behind a line, whatever the window size and the moment.
 #include "game.h"
 #include "hud.h"
 #include "raster.h"
@@ -16,9 +16,9 @@ namespace {
 
 uint32_t word(int r, int g, int b) { return 0xFF000000u | (uint32_t)r << 16 | (uint32_t)g << 8 | (uint32_t)b; }
 
-TEST(Title, LinesStayReadableOverTheStage)
+TEST(Title, LinesLieOnTheStageWithNothingBehindThem)
 {
-    const uint32_t strip = word(24, 27, 44), shadow = word(16, 18, 32);
+    const uint32_t panel = word(24, 27, 44), shadow = word(16, 18, 32);
     const struct {
         int y;
         int scale;
@@ -44,14 +44,20 @@ TEST(Title, LinesStayReadableOverTheStage)
                              std::to_string(moment));
                 const int w = hud_text_w(l.text, l.scale);
                 const int x0 = fb.width / 2 - w / 2 - 2;
-                int foreign = 0;
+                int ink = 0, shade = 0, panelled = 0, stage = 0;
                 for (int y = l.y - 2; y < l.y + 8 * l.scale + 2; ++y) {
                     for (int x = x0; x < x0 + w + 4 + l.scale; ++x) {
                         const uint32_t p = fb.px[(size_t)y * fb.width + x];
-                        foreign += p != strip && p != shadow && p != l.ink;
+                        ink += p == l.ink;
+                        shade += p == shadow;
+                        panelled += p == panel;
+                        stage += p != l.ink && p != shadow && p != panel;
                     }
                 }
-                EXPECT_EQ(foreign, 0) << "stage pixels inside the line's box";
+                EXPECT_GT(ink, 0) << "the line is drawn";
+                EXPECT_GT(shade, 0) << "with its shadow";
+                EXPECT_EQ(panelled, 0) << "a panel behind the line";
+                EXPECT_GT(stage, 0) << "the stage shows between the letters";
             }
         }
     }

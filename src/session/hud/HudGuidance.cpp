@@ -58,11 +58,13 @@ void promptCard(HudRefs& s, int32_t panel, const std::vector<std::string>& lines
 
 constexpr float kTutorialCardTop = 120.0f;
 
-// The tutorial's stage card, or the finale lesson; none outside a tutorial world or for a spectator.
+// The tutorial's stage card, or the finale lesson; none outside a tutorial
+// world, for a spectator or while a mini-game runs.
 std::vector<std::string> tutorialLines(HudRefs& s)
 {
     std::vector<std::string> lines;
-    if (!TutorialWorld::isSeed(s.world.seed) || s.world.player.mode == GameMode::Spectator)
+    if (!TutorialWorld::isSeed(s.world.seed) || s.world.player.mode == GameMode::Spectator ||
+        miniGameRuns(s.play.screens))
         return lines;
     if (TutorialWorld::inFinaleLessonArea(s.world.player.pos)) {
         lines.push_back("TUTORIAL  -  ZUVOVOZ SHARDS");
@@ -73,6 +75,8 @@ std::vector<std::string> tutorialLines(HudRefs& s)
         const int stage = s.world.level.tutorialStage;
         lines.push_back(tutorialHeader(stage, TutorialWorld::stageTitle(stage)));
         lines.push_back(TutorialWorld::stageInstruction(stage));
+        if (stage == 4)
+            lines.push_back(std::to_string(s.world.level.tutorialBridgeBlocks) + " / 4 BLOCKS");
     }
     return lines;
 }

@@ -207,6 +207,9 @@ bool earlyEscape(PlayRefs& s)
         s.modeGuide.open = false;
         s.input.consumeCurrentPresses();
         return true;
+    } else if (f.storyScene.running) {
+        // A story scene closes on Escape; play goes on where the player stands.
+        f.storyScene = StoryScene{};
     } else if (screens.multiblockGuide) {
         screens.multiblockGuide = false;
         capturePointer(s.window, s.input, true);

@@ -10,6 +10,7 @@
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
+#include "game/sidemodes/Cars.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "game/progression/CurseSoak.h"
@@ -93,6 +94,9 @@ FovFacts fovFacts(const Session& s)
         f.ultraSlam = ultra && s.controller->ultra.action == UltraAction::Slam;
     }
     f.busNitro = s.world.bus.driving && s.world.bus.boosting;
+    const int car = s.vehicleSeat.drivenCar;
+    if (car >= 0 && car < static_cast<int>(s.world.cars.size()))
+        f.carZoom = carView(s.world.cars[static_cast<size_t>(car)], s.play.carCamera, p.camera.front(), s.world.now).fovMul;
     f.flyingSprint = p.flying && p.sprinting;
     f.fallingFast = p.vel.y < -14.0f && !p.onGround;
     f.inWater = p.inLiquid;
@@ -518,6 +522,7 @@ float fovFactor(const FovFacts& f)
             factor *= 1.08f;
         if (f.busNitro)
             factor *= 1.18f;
+        factor *= f.carZoom;
         if (f.flyingSprint)
             factor *= 1.12f;
         if (f.fallingFast)

@@ -22,6 +22,7 @@ struct FovFacts {
     bool ultraDash = false;  // Ultra mode with its dash timer running
     bool ultraSlam = false;  // Ultra mode slamming
     bool busNitro = false;   // the driven bus burns its nitro
+    float carZoom = 1.0f;    // the driven car's camera widens or narrows the view
     bool flyingSprint = false;
     bool fallingFast = false; // faster than 14 blocks/s down, off the ground
     bool inWater = false;

@@ -471,9 +471,10 @@ bool awaitTravelAnswer(ScreenRefs& s)
                 s.window->setCursorCaptured(false);
             return false;
         }
-        // Still in the Fractal dimension: its journey starts over, with its music.
+        // Still in the Fractal dimension: its journey goes back to its contact, with its music.
         if (s.world.activeDim == DimId::Fractal) {
             s.journey = FractalJourney{};
+            s.journey.update(FractalJourney::kContactSeconds, FractalJourney::Input{});
             f.musicTheme.changeRequest = true;
         }
         s.chat.addLine("[MULTIPLAYER] The destination request was not accepted. You are still here.");

@@ -308,6 +308,8 @@ void mainMenuAction(ScreenRefs& s, int action)
         break;
     case MenuAction::Account:
         f.onlineStatusText.clear();
+        // A visit from the friends page left its own way back and status behind.
+        s.accountPage = AccountPageState{};
         f.gameState = GameState::Account;
         break;
     case MenuAction::Errors:
@@ -338,9 +340,10 @@ int shellMainMenu(ScreenRefs& s, bool hasSave, float now, int side, int row, boo
     }
 }
 
-void drawDefaultMenuExtras(ScreenRefs& s)
+// bottomMargin keeps the line and button clear of a shell's own prompt row.
+void drawDefaultMenuExtras(ScreenRefs& s, float bottomMargin)
 {
-    const float bottom = s.hud.height - 70.0f;
+    const float bottom = s.hud.height - bottomMargin;
     centredText(s, bottom, 1.0f, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f), "WARNING: DO NOT EMBELLISH!");
     if (s.ui.button(s.hud.width - 220.0f, bottom - 8.0f, 200.0f, 34.0f, "REPORT BUGS HERE")) {
         s.cues.playConfirmCue();
@@ -409,8 +412,11 @@ void mainMenuState(ScreenRefs& s)
         shellMainMenu(s, s.worldPages.anyWorld, static_cast<float>(s.world.now), menuSideStep(s.input),
                       menuRowStep(s.input), menuConfirm(s.input), menuBack(s.input),
                       static_cast<float>(s.world.now - f.menuEntryTime));
+    // Only the stone, block and blank menus leave out the warning and the bug button.
     if (!themed)
-        drawDefaultMenuExtras(s);
+        drawDefaultMenuExtras(s, 70.0f);
+    else if (f.runBootShell == BootShell::Orbital)
+        drawDefaultMenuExtras(s, 110.0f);
     endMenuPage(s);
     mainMenuAction(s, action);
     // Escape belongs to the Cubeboot menu and to open panels and windows.

@@ -35,7 +35,6 @@ struct WorldPassCameraState {
     glm::vec3 carEye{0.0f}; // written: the car view
     glm::vec3 carTarget{0.0f};
     float carDistance = 0.0f;
-    float carFovMul = 1.0f; // the car camera widens or narrows the view
     double cutsceneTimer = 0.0;
     glm::vec3 cutsceneEye{0.0f};
     glm::vec3 cutsceneTarget{0.0f};

@@ -48,9 +48,9 @@ bool leaveArkFight(StoryState& st);
 // The banner and defeat countdowns fall, not below 0.
 void storyTimers(StoryState& st, double dt);
 
-// A running story scene ends when the player moves: a movement bind held, the
-// left stick past 0.2 or the mouse moved by more than 0.2.
-bool storySceneCancelled(bool movementHeld, glm::vec2 leftStick, glm::vec2 mouseDelta);
+// A running story scene ends when the player moves: a movement bind held or the
+// left stick past 0.2. The mouse moves no one; the scene has its own camera.
+bool storySceneCancelled(bool movementHeld, glm::vec2 leftStick);
 
 // The intro camera for a boss at a time left of the intro.
 void introCamera(const glm::vec3& boss, float height, double timer, glm::vec3& eye, glm::vec3& target);

@@ -104,7 +104,7 @@ void storyChanged(StoryRefs& s, bool visible)
 void runScene(StoryRefs& s)
 {
     StoryScene& scene = s.frame.storyScene;
-    if (storySceneCancelled(movementHeld(s), s.input.leftStick, s.input.mouseDelta)) {
+    if (storySceneCancelled(movementHeld(s), s.input.leftStick)) {
         scene = StoryScene{};
         s.input.consumeCurrentPresses();
         return;
@@ -171,9 +171,9 @@ void choices(StoryRefs& s)
 
 } // namespace
 
-bool storySceneCancelled(bool movementHeld, glm::vec2 leftStick, glm::vec2 mouseDelta)
+bool storySceneCancelled(bool movementHeld, glm::vec2 leftStick)
 {
-    return movementHeld || glm::length(leftStick) > 0.2f || glm::length(mouseDelta) > 0.2f;
+    return movementHeld || glm::length(leftStick) > 0.2f;
 }
 
 void storyTownStep(StoryRefs& s)

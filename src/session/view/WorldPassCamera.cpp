@@ -53,7 +53,6 @@ void modeFlags(WorldPassContext& ctx, WorldPassFrame& f)
         ctx.camera.carEye = v.eye;
         ctx.camera.carTarget = v.target;
         ctx.camera.carDistance = v.boom;
-        ctx.camera.carFovMul = v.fovMul;
         f.orbit = false;
     }
 }
@@ -120,11 +119,6 @@ void chooseWorldPassCamera(WorldPassContext& ctx, WorldPassFrame& f)
     f.proj = p.camera.proj(f.aspect, kViewNear, kViewFar);
     f.bodyVisible = f.sameDim;
     modeFlags(ctx, f);
-    if (cam.carCameraActive) {
-        Camera wide = p.camera;
-        wide.fovDeg = std::clamp(wide.fovDeg * cam.carFovMul, 20.0f, 150.0f);
-        f.proj = wide.proj(f.aspect, kViewNear, kViewFar);
-    }
 
     if (f.overrideActive) {
         f.vp = ctx.override->proj * ctx.override->view;

@@ -31,9 +31,6 @@ struct CubeMenuState {
     float yaw = 0.55f, pitch = -0.35f;
     float yawVelocity = 0.0f, pitchVelocity = 0.0f;
     int pauseSelected = 0;
-    // The keys or the pad moved the selection since the pointer last moved: a
-    // pointer resting over a row leaves the selection to them until it moves.
-    bool pauseKeyed = false;
 };
 
 CubeMenuState& cubeState()
@@ -334,7 +331,6 @@ void resetMenus()
 void resetPauseMenu()
 {
     cubeState().pauseSelected = 0;
-    cubeState().pauseKeyed = false;
 }
 
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, bool accept, float opened)
@@ -365,9 +361,6 @@ int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, b
     if (step != 0) {
         st.pauseSelected = moveRow(st.pauseSelected, step, n, enabled);
         ui.noteHover("cubepause:item:" + std::to_string(st.pauseSelected));
-        st.pauseKeyed = true;
-    } else if (ui.mouseMoved) {
-        st.pauseKeyed = false;
     }
     const float wobble = reduced ? 0.0f : 0.1f * std::sin(0.35f * time);
     const CubeFrame frame = projectCube({W * 0.5f, 0.46f * H}, 0.65f * std::min(W, H), 0.28f + wobble, -0.2f);
@@ -400,31 +393,33 @@ int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, b
         q.y0 = std::min({q.A.y, q.B.y, q.C.y, q.D.y});
         q.y1 = std::max({q.A.y, q.B.y, q.C.y, q.D.y});
         q.over = ui.isHover(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0);
-        // The pointer's row, moving or resting, is the one lit and taking accept;
-        // the last such row wins where boxes overlap.
-        if (q.over && rows[i].enabled && !st.pauseKeyed)
+        if (q.over && ui.mouseMoved && rows[i].enabled)
             st.pauseSelected = i;
     }
     int result = 0;
     for (int i = 0; i < n; ++i) {
         const RowQuad& q = quads[i];
         const glm::vec2 A = q.A, B = q.B, C = q.C, D = q.D;
-        if (q.over)
+        const float x0 = q.x0, x1 = q.x1, y0 = q.y0, y1 = q.y1;
+        const bool over = q.over;
+        if (over)
             ui.noteHover("cubepause:item:" + std::to_string(i));
-        const bool lit = i == st.pauseSelected;
+        // The pointer's row stays lit beside the selection the keys move; accept
+        // takes every lit row, and the last one wins.
+        const bool lit = over || i == st.pauseSelected;
         hud.quad(A, B, C, D, lit ? glm::vec4(0.38f, 0.22f, 0.92f, 0.6f * a) : glm::vec4(0.03f, 0.02f, 0.08f, 0.48f * a));
         if (lit)
             strip(hud, A, B, 2.0f, glm::vec4(0.25f, 0.84f, 1.0f, 0.9f * a));
         else
             strip(hud, A, B, 1.0f, glm::vec4(0.5f, 0.3f, 1.0f, 0.3f * a));
-        const float s = std::min((q.x1 - q.x0 - 18.0f) / std::max(uidraw::textWidth(hud, rows[i].title, 1.0f), 1.0f),
+        const float s = std::min((x1 - x0 - 18.0f) / std::max(uidraw::textWidth(hud, rows[i].title, 1.0f), 1.0f),
                                  n < 6 ? 0.73f : 0.64f);
         const glm::vec2 mid = (A + B + C + D) * 0.25f;
         const glm::vec4 colour = !rows[i].enabled ? glm::vec4(0.34f, 0.35f, 0.44f, a)
                                  : lit            ? glm::vec4(0.94f, 0.96f, 1.0f, a)
                                                   : glm::vec4(0.58f, 0.60f, 0.74f, a);
         bootdraw::centredText(hud, mid.x, mid.y - 4.0f * s, s, colour, rows[i].title);
-        if (rows[i].enabled && ((lit && accept) || ui.clickedIn(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0)))
+        if (rows[i].enabled && ((lit && accept) || ui.clickedIn(x0, y0, x1 - x0, y1 - y0)))
             result = rows[i].action;
     }
     bootdraw::centredText(hud, W * 0.5f, H - 42.0f, 0.82f, glm::vec4(0.58f, 0.60f, 0.74f, a),

@@ -105,7 +105,7 @@ TEST_F(WordTables, YawsWrapAndTimeSpeedsParse)
     c.clock = &clock;
     const std::pair<const char*, float> speeds[] = {
         {"4", 4.0f}, {"4x", 4.0f}, {"x4", 4.0f}, {"50%", 0.5f}, {"1/4", 0.25f}, {"0", 0.0f}, {"1000", 1000.0f},
-        {"x", -1.0f}, {"1/0", -1.0f}, {"1001", -1.0f}, {"-2", -1.0f}, {"4y", -1.0f},
+        {"5%", 0.05f}, {"x", -1.0f}, {"%", -1.0f}, {"1/0", -1.0f}, {"1001", -1.0f}, {"-2", -1.0f}, {"4y", -1.0f},
     };
     for (const auto& [typed, want] : speeds) {
         clock.scale = 7.0f;

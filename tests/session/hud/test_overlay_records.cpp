@@ -22,6 +22,7 @@
 #include "util/KeyCodes.h"
 #include "world/machines/TechScan.h"
 #include "world/WorldClock.h"
+#include "world/themed/TutorialWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -358,6 +359,37 @@ TEST(OverlayRecords, EveryHeistNoticeWithKeysAndWithAPad)
                     }, drawHeistNotice);
         }
     testsupport::expectMatchesRecord("hud_heist_notices", text);
+}
+
+// The tutorial's stage card counts the bridge blocks placed, in the bridge
+// stage only; every other stage shows its title and instruction alone. A
+// mini-game hides the card.
+TEST(OverlayRecords, TheTutorialCardCountsBridgeBlocksInTheBridgeStage)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Case {
+        uint8_t stage;
+        uint16_t placed;
+        const char* count; // nullptr: no count line
+        bool pong = false;
+    };
+    const Case cases[] = {{4, 0, "0 / 4 BLOCKS"}, {4, 3, "3 / 4 BLOCKS"}, {3, 2, nullptr}, {5, 4, nullptr},
+                          {4, 2, nullptr, true}};
+    for (const Case& c : cases) {
+        const std::string text = drawOn(DimId::Overworld, [&](Session& s) {
+            s.world.seed = TutorialWorld::kSeed;
+            s.world.level.tutorialStage = c.stage;
+            s.world.level.tutorialBridgeBlocks = c.placed;
+            s.play.screens.pong.active = c.pong;
+        }, drawGuidancePanels);
+        const std::string header = tutorialHeader(c.stage, TutorialWorld::stageTitle(c.stage));
+        EXPECT_EQ(text.find(header) != std::string::npos, !c.pong) << text;
+        if (c.count)
+            EXPECT_NE(text.find(c.count), std::string::npos) << int(c.stage) << "\n" << text;
+        else
+            EXPECT_EQ(text.find("/ 4 BLOCKS"), std::string::npos) << int(c.stage) << "\n" << text;
+    }
 }
 
 } // namespace overlay_records

@@ -1374,6 +1374,40 @@ TEST_F(PlayInputSteps, ThePlayPassStandsTheTripsPhantomsOnTheGround)
     s.world.player.pos = was;
 }
 
+
+// The driven car's camera sets how wide the player's own view eases: the
+// cinematic camera narrows it while driven, and leaving the car widens it back.
+TEST_F(PlayInputSteps, ADrivenCarsCameraNarrowsTheViewUntilThePlayerLeaves)
+{
+    Session& s = *session;
+    const glm::vec3 start = s.world.player.pos;
+    const CarCamera camera = s.play.carCamera;
+    Car car;
+    car.pos = start;
+    car.id = 9;
+    s.world.cars.push_back(car);
+    s.vehicleSeat.drivenCar = 0;
+    s.play.carCamera = CarCamera::Cinematic;
+    s.world.clockStep.subSteps = 1;
+    s.world.clockStep.subStepLength = 1.0f / 60.0f;
+    auto settle = [&] {
+        for (int i = 0; i < 90; ++i) {
+            pass();
+            s.world.player.vel = glm::vec3(0.0f);
+            worldStep(s);
+        }
+    };
+    settle();
+    EXPECT_NEAR(s.world.player.camera.fovDeg, s.settings.fov * 0.86f, 0.01f * s.settings.fov) << "driven, cinematic";
+    s.vehicleSeat.drivenCar = -1;
+    s.world.cars.clear();
+    settle();
+    EXPECT_NEAR(s.world.player.camera.fovDeg, s.settings.fov, 0.01f * s.settings.fov) << "on foot again";
+    s.play.carCamera = camera;
+    s.world.player.pos = start;
+    s.world.player.syncCamera();
+}
+
 } // namespace
 } // namespace tevak2
 

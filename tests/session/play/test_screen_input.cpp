@@ -238,3 +238,20 @@ TEST(ScreenInput, EarlyEscapeResumesAPauseAndClosesPlayOverlaysFirst)
         }
     }
 }
+
+// Escape during a story scene closes the scene, and play goes on unpaused.
+TEST(ScreenInput, EscapeClosesAStorySceneInsteadOfPausing)
+{
+    auto s = bareSession();
+    s->world.args.screenshot.clear();
+    PlayRefs play = playRefs(*s);
+    s->frame.storyScene.running = true;
+    s->frame.storyScene.index = 2;
+    pressEscape(*s);
+    EXPECT_TRUE(earlyEscape(play));
+    EXPECT_FALSE(s->frame.storyScene.running);
+    EXPECT_EQ(s->frame.storyScene.index, 0);
+    EXPECT_EQ(s->frame.gameState, GameState::Playing);
+    EXPECT_FALSE(escapeChain(play)) << "one press closes one thing";
+    EXPECT_EQ(s->frame.gameState, GameState::Playing);
+}

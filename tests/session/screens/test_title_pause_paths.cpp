@@ -16,6 +16,7 @@
 #include "net/Host.h"
 #include "session/Session.h"
 #include "session/run/ScreenWiring.h"
+#include "session/screens/AccountPage.h"
 #include "session/screens/MenuScreens.h"
 #include "session/screens/ScreenRefs.h"
 #include "session/screens/TitleFlow.h"
@@ -594,6 +595,81 @@ TEST(TitlePausePaths, AStagedScreenEntersAtItsStagedTime)
         rig.s->frame.gameState = GameState::WorldList;
         rig.pass();
         EXPECT_DOUBLE_EQ(rig.s->frame.menuEntryTime, rig.now);
+    }
+}
+
+// The account row opens the page on its first view: whatever a visit from the
+// friends page left (its way back, a status line, an armed button, a field in
+// focus) is gone, and BACK leads to the main menu.
+TEST(TitlePausePaths, TheAccountRowOpensItsFirstViewAndGoesBackToTheMenu)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    Rig rig(GameState::MainMenu);
+    AccountPageState& page = rig.s->accountPage;
+    page.returnState = GameState::OnlinePlay;
+    page.status = "Your friend code is on the clipboard.";
+    page.signOutArmed = page.copySecretArmed = true;
+    page.focused = 2;
+    for (int i = 0; i < 3; ++i)
+        rig.pass();
+    rig.press(kKeyRight);
+    rig.press(kKeyDown);
+    for (int i = 0; i < 40; ++i)
+        rig.pass();
+    rig.pass(kKeyEnter);
+    ASSERT_EQ(rig.s->frame.gameState, GameState::Account) << rig.state();
+    EXPECT_EQ(page.returnState, GameState::MainMenu);
+    EXPECT_EQ(page.status, "");
+    EXPECT_FALSE(page.signOutArmed);
+    EXPECT_FALSE(page.copySecretArmed);
+    EXPECT_EQ(page.focused, 0);
+    rig.pass();
+    rig.pass(kKeyEscape);
+    EXPECT_EQ(rig.s->frame.gameState, GameState::MainMenu);
+}
+
+// The bug button sits on every main menu but the stone, block and blank
+// ones: a click on its middle tries the link (none is set, so the warning is
+// logged).
+TEST(TitlePausePaths, TheBugButtonShowsOnEveryMenuButThreeThemedOnes)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    struct Case {
+        BootShell shell;
+        bool button;
+        int buttonY; // the button's middle; the ring menu keeps it above its prompt row
+    };
+    const Case cases[] = {
+        {BootShell::Ribbonmenu, true, 720 - 61}, {BootShell::Herocard, true, 720 - 61},
+        {BootShell::Orbital, true, 720 - 101},   {BootShell::CubeBoot, false, 720 - 61},
+        {BootShell::Corvanel, false, 720 - 61},  {BootShell::Whitespace, false, 720 - 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shell));
+        Rig rig(GameState::MainMenu);
+        rig.s->frame.runBootShell = c.shell;
+        for (int i = 0; i < 3; ++i)
+            rig.pass();
+        auto at = [&rig, &c](bool down) {
+            rig.s->input.scripted.cursor = {1280 - 120, c.buttonY};
+            rig.s->input.scripted.mouse.fill(0);
+            rig.s->input.scripted.mouse[0] = down ? 1 : 0;
+            rig.s->input.scripted.keys.fill(0);
+            rig.now += 1.0 / 60.0;
+            rig.s->world.now = rig.now;
+            rig.s->input.beginFrame(rig.now);
+            ScreenRefs refs = screenRefs(*rig.s);
+            refs.renderWorldView = [] {};
+            menuDispatch(refs);
+        };
+        testing::internal::CaptureStderr();
+        at(false);
+        at(true);
+        at(false);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("could not open bug-report Discord link") != std::string::npos, c.button) << log;
     }
 }
 

@@ -57,25 +57,26 @@ TEST(StoryStep, BossIsTheFirstZuvovozElseTheLastZorvek)
     EXPECT_EQ(findArkBoss(es), -1);
 }
 
-// A scene lasts while the player keeps still; moving by key, stick or mouse ends it.
+// A scene lasts while the player keeps still; a movement key or the stick
+// pushed past 0.2 ends it. The mouse is no movement: the scene has its own camera.
 TEST(StoryStep, ASceneEndsWhenThePlayerMoves)
 {
     struct Case {
         const char* what;
         bool keys;
-        glm::vec2 stick, mouse;
+        glm::vec2 stick;
         bool cancelled;
     };
     const Case cases[] = {
-        {"still", false, {0.0f, 0.0f}, {0.0f, 0.0f}, false},
-        {"a movement key", true, {0.0f, 0.0f}, {0.0f, 0.0f}, true},
-        {"the mouse moved", false, {0.0f, 0.0f}, {3.0f, -1.0f}, true},
-        {"the mouse barely twitched", false, {0.0f, 0.0f}, {0.1f, 0.15f}, false},
-        {"the stick pushed", false, {0.0f, 0.5f}, {0.0f, 0.0f}, true},
-        {"the stick resting", false, {0.1f, 0.1f}, {0.0f, 0.0f}, false},
+        {"still", false, {0.0f, 0.0f}, false},
+        {"a movement key", true, {0.0f, 0.0f}, true},
+        {"the stick pushed", false, {0.0f, 0.5f}, true},
+        {"the stick just past 0.2", false, {0.15f, 0.15f}, true},
+        {"the stick just short of 0.2", false, {0.14f, 0.14f}, false},
+        {"the stick resting", false, {0.1f, 0.1f}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(storySceneCancelled(c.keys, c.stick, c.mouse), c.cancelled) << c.what;
+        EXPECT_EQ(storySceneCancelled(c.keys, c.stick), c.cancelled) << c.what;
 }
 
 TEST(StoryStep, PhasesAndTheirBanners)

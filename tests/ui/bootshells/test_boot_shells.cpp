@@ -194,29 +194,30 @@ struct ShellRig : MenuRig {
     }
 };
 
-// One lit entry at a time, the one accept takes, as the pointer and the keys
-// take turns: the entry under the pointer, resting or moving, until the keys
-// move the selection; then the keys' entry until the pointer moves again.
+// The lit entries as the pointer and the keys take turns: the selected entry,
+// which a moving pointer sets, and the entry under the pointer, resting or
+// moving, beside it. Accept takes every lit entry and the last one wins.
 // `low` is an entry below the first one, `high` one between them.
 struct LitStep {
     const char* what;
     int pointer; // the entry under the pointer; -1: away
     bool moving;
     int step; // the keys'
-    int lit;
+    std::vector<int> lit;
+    int taken; // by accept
 };
 
 std::vector<LitStep> litSteps(int low, int high)
 {
     return {
-        {"the pointer away: the first entry", -1, false, 0, 0},
-        {"resting over an entry below the selection", low, false, 0, low},
-        {"the keys move on under the resting pointer", low, false, 1, low + 1},
-        {"still resting: the keys' entry holds", low, false, 0, low + 1},
-        {"moving over an entry above the selection", high, true, 0, high},
-        {"resting there", high, false, 0, high},
-        {"the keys move up", high, false, -1, high - 1},
-        {"moving within the same entry takes it back", high, true, 0, high},
+        {"the pointer away: the first entry", -1, false, 0, {0}, 0},
+        {"resting over an entry below the selection", low, false, 0, {low}, low},
+        {"the keys move on under the resting pointer", low, false, 1, {low, low + 1}, low + 1},
+        {"still resting: both stay lit", low, false, 0, {low, low + 1}, low + 1},
+        {"moving over an entry above the selection", high, true, 0, {high}, high},
+        {"resting there", high, false, 0, {high}, high},
+        {"the keys move up: the pointer's entry is the later one", high, false, -1, {high - 1, high}, high},
+        {"moving within the same entry takes it back", high, true, 0, {high}, high},
     };
 }
 
@@ -238,8 +239,8 @@ void playLitSteps(const std::vector<LitStep>& steps, const std::function<glm::ve
             frame(p, 0, false); // settle the pointer where it rests
         last = p;
         frame(p, c.step, false);
-        EXPECT_EQ(lit(), std::vector<int>{c.lit});
-        EXPECT_EQ(frame(p, 0, true), actions[static_cast<size_t>(c.lit)]) << "accept takes the lit entry";
+        EXPECT_EQ(lit(), c.lit);
+        EXPECT_EQ(frame(p, 0, true), actions[static_cast<size_t>(c.taken)]) << "accept takes the last lit entry";
     }
 }
 
@@ -299,9 +300,9 @@ TEST(CubeBootMenu, PauseSkipsTheDisabledHostingRow)
     EXPECT_EQ(pause(0, true), MenuAction::QuitToMenu);
 }
 
-// One pause row is lit at a time, and it is the one accept takes: the row
-// under the pointer, resting or moving, until the keys move the selection.
-TEST(CubeBootMenu, OneLitPauseRowFollowsThePointerUntilTheKeysMove)
+// The cube's pause rows light the selection and the row under the pointer,
+// resting or moving; a moving pointer selects its row.
+TEST(CubeBootMenu, ThePointersPauseRowStaysLitBesideTheKeys)
 {
     ShellRig rig;
     Menus::Entry entries[Menus::kMaxEntries];
