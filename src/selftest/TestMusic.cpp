@@ -648,12 +648,11 @@ void testMusic()
     checkRovedurarRouting();
     checkMusicCues(paths::assetPath("music/rovedurar/boss_sleepy_star.mp3"));
     checkAmbientContexts();
-    {
-        // The songs the player finds in its own folder, as in play.
-        auto exploration = musicPlayerAt(1.0f);
-        auto reference = musicPlayerAt(1.0f);
-        checkAmbientExploration(*exploration, *reference);
-    }
+    // The songs the player finds in its own folder, as in play; both players
+    // stay until the suite ends.
+    auto exploration = musicPlayerAt(1.0f);
+    auto reference = musicPlayerAt(1.0f);
+    checkAmbientExploration(*exploration, *reference);
     auto instruments = std::make_unique<MusicPlayer>();
     auto soundBank = std::make_unique<SoundBank>();
     checkSoundFontsBankAndRoms(*instruments, *soundBank);
