@@ -302,10 +302,7 @@ void runRow(Frame& f, const Row& row, const RowBox& b, bool highlighted)
     switch (row.kind) {
     case RowKind::Choice: {
         const bool clicked = ui.choiceRow(b.x, b.y, b.w, b.h, row.label, row.value);
-        // A plain action runs wherever its row is pressed; only a cycler goes back.
-        if (row.back && ((clicked && ui.choiceStep < 0) || (highlighted && key == kKeyLeft)))
-            row.back();
-        else if ((clicked || (highlighted && (f.in.confirm || key == kKeyRight))) && row.action)
+        if ((clicked || (highlighted && (f.in.confirm || key == kKeyRight))) && row.action)
             row.action();
         break;
     }
@@ -467,13 +464,6 @@ void PageBuilder::addChoiceRow(std::string label, std::string value, std::functi
     r.label = std::move(label);
     r.value = std::move(value);
     r.action = std::move(action);
-}
-
-void PageBuilder::addChoiceRow(std::string label, std::string value, std::function<void()> action,
-                               std::function<void()> back)
-{
-    addChoiceRow(std::move(label), std::move(value), std::move(action));
-    m_rows.back().back = std::move(back);
 }
 
 void PageBuilder::addToggleRow(std::string label, bool& field)

@@ -28,7 +28,6 @@ struct Row {
     std::string label;
     std::string value;            // choice: the value text, as it was when registered
     std::function<void()> action; // choice: run when chosen; may be empty
-    std::function<void()> back;   // choice: a cycler's step back ("<", Left); empty for a plain action
     bool* flag = nullptr;         // toggle
     float* real = nullptr;        // float slider
     float realMin = 0.0f, realMax = 1.0f, realStep = 0.05f;
@@ -62,9 +61,6 @@ public:
     }
 
     void addChoiceRow(std::string label, std::string value, std::function<void()> action);
-    // A cycler: action steps on (">", Right, confirm), back steps back ("<", Left).
-    void addChoiceRow(std::string label, std::string value, std::function<void()> action,
-                      std::function<void()> back);
     void addToggleRow(std::string label, bool& field);
     void addFloatRow(std::string label, float& field, float min, float max, float step);
     void addIntRow(std::string label, int32_t& field, int32_t min, int32_t max);

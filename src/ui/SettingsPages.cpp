@@ -40,29 +40,29 @@ const char* shownDifficulty(Difficulty d)
     return static_cast<uint8_t>(d) <= static_cast<uint8_t>(Difficulty::Hard) ? difficultyName(d) : "NIGHTMARE";
 }
 
-// The entry dir steps (+1 on, -1 back) from at in a table of n, wrapping.
-size_t stepIndex(size_t at, size_t n, int dir)
+// The entry after at in a table of n, wrapping.
+size_t stepIndex(size_t at, size_t n)
 {
-    return (at + n + static_cast<size_t>(dir > 0 ? 1 : n - 1)) % n;
+    return (at + 1) % n;
 }
 
-// The name dir steps to from name in a table of names; an unknown name reads as
-// the table's last, so the next one is its first.
+// The name after name in a table of names; an unknown name reads as the
+// table's last, so the next one is its first.
 template <size_t N>
-std::string stepName(const std::array<const char*, N>& table, const std::string& name, int dir)
+std::string stepName(const std::array<const char*, N>& table, const std::string& name)
 {
     size_t at = N - 1;
     for (size_t i = 0; i < N; ++i)
         if (name == table[i])
             at = i;
-    return table[stepIndex(at, N, dir)];
+    return table[stepIndex(at, N)];
 }
 
-int32_t stepFrameLimit(int32_t cap, int dir)
+int32_t stepFrameLimit(int32_t cap)
 {
     for (size_t i = 0; i < kFrameLimits.size(); ++i) {
         if (kFrameLimits[i] == cap)
-            return kFrameLimits[stepIndex(i, kFrameLimits.size(), dir)];
+            return kFrameLimits[stepIndex(i, kFrameLimits.size())];
     }
     return 30;
 }
@@ -80,33 +80,21 @@ std::string backendText(const std::string& stored)
     return text;
 }
 
-// A cycler row: stepBy(+1) on, stepBy(-1) back.
-void addCycler(PageBuilder& b, std::string label, std::string value, const std::function<void(int)>& stepBy)
-{
-    b.addChoiceRow(std::move(label), std::move(value), [stepBy] { stepBy(1); }, [stepBy] { stepBy(-1); });
-}
-
 // Cycles an integer field through 0 .. count - 1.
-std::function<void(int)> cycle(int32_t& field, int32_t count)
+std::function<void()> cycle(int32_t& field, int32_t count)
 {
-    return [&field, count](int dir) { field = ((field % count) + count + (dir > 0 ? 1 : count - 1)) % count; };
-}
-
-// Two values: either way is the other one.
-std::function<void(int)> flip(const std::function<void()>& other)
-{
-    return [other](int) { other(); };
+    return [&field, count] { field = ((field % count) + count + 1) % count; };
 }
 
 void performance(PageBuilder& b, Settings& s)
 {
-    addCycler(b, "Quality preset", s.graphicsPreset, [&s](int dir) {
-        s.graphicsPreset = stepName(kPresets, s.graphicsPreset, dir);
+    b.addChoiceRow("Quality preset", s.graphicsPreset, [&s] {
+        s.graphicsPreset = stepName(kPresets, s.graphicsPreset);
         s.applyGraphicsPreset();
     });
     b.addIntRow("Render distance", s.renderDistance, 3, Settings::maxRenderDistance());
     b.addFloatRow("Render scale", s.renderScale, 0.25f, 1.0f, 0.05f);
-    addCycler(b, "Frame limit", frameLimitText(s.fpsCap), [&s](int dir) { s.fpsCap = stepFrameLimit(s.fpsCap, dir); });
+    b.addChoiceRow("Frame limit", frameLimitText(s.fpsCap), [&s] { s.fpsCap = stepFrameLimit(s.fpsCap); });
     b.addToggleRow("Vertical sync", s.vsync);
     b.addIntRow("Entity draw distance", s.entityRenderDist, 32, 256);
     b.hint = s.graphicsPreset == "potato"
@@ -123,11 +111,10 @@ void display(PageBuilder& b, Settings& s)
     b.addToggleRow("Discord stream mode", s.discordStreamMode);
     b.addChoiceRow("Discord presence", DiscordPresence::get().statusText(),
                    [] { DiscordPresence::get().restart(paths::saveDir()); });
-    addCycler(b, "Material colors", s.materialDark ? "Dark" : "Light",
-              flip([&s] { s.materialDark = !s.materialDark; }));
-    addCycler(b, "Material contrast", nameOf(kContrasts, s.materialContrast), cycle(s.materialContrast, 3));
+    b.addChoiceRow("Material colors", s.materialDark ? "Dark" : "Light", [&s] { s.materialDark = !s.materialDark; });
+    b.addChoiceRow("Material contrast", nameOf(kContrasts, s.materialContrast), cycle(s.materialContrast, 3));
     b.addToggleRow("Reduce menu motion", s.reduceMenuMotion);
-    addCycler(b, "Startup theme", nameOf(kStartupThemes, s.bootShell), cycle(s.bootShell, 11));
+    b.addChoiceRow("Startup theme", nameOf(kStartupThemes, s.bootShell), cycle(s.bootShell, 11));
     b.hint = "Startup changes apply next launch. Auto starts in Blank Room, visits every theme, then uses Tonal 3.";
 }
 
@@ -162,8 +149,8 @@ void preferences(PageBuilder& b, Settings& s, bool worldOpen)
 
 void physics(PageBuilder& b, Settings& s)
 {
-    addCycler(b, "Player physics", nameOf(kPhysicsModes, s.playerPhysicsMode), [&s](int dir) {
-        s.playerPhysicsMode = static_cast<uint8_t>((s.playerPhysicsMode % 3 + (dir > 0 ? 1 : 2)) % 3);
+    b.addChoiceRow("Player physics", nameOf(kPhysicsModes, s.playerPhysicsMode), [&s] {
+        s.playerPhysicsMode = static_cast<uint8_t>((s.playerPhysicsMode % 3 + 1) % 3);
         s.playerRagdolls = s.playerPhysicsMode != 0;
     });
     b.addToggleRow("Third person when ragdolled", s.ragdollDefaultThirdPerson);
@@ -178,9 +165,8 @@ void physics(PageBuilder& b, Settings& s)
 
 void lighting(PageBuilder& b, Settings& s)
 {
-    addCycler(b, "Lighting style", nameOf(kLightingStyles, s.lightingStyle), cycle(s.lightingStyle, 3));
-    addCycler(b, "Textures", s.textureMode == 0 ? "Classic" : "Realistic",
-              flip([&s] { s.textureMode = 1 - s.textureMode; }));
+    b.addChoiceRow("Lighting style", nameOf(kLightingStyles, s.lightingStyle), cycle(s.lightingStyle, 3));
+    b.addChoiceRow("Textures", s.textureMode == 0 ? "Classic" : "Realistic", [&s] { s.textureMode = 1 - s.textureMode; });
     b.addFloatRow("Ambient light", s.ambientBoost, 0.0f, 0.4f, 0.05f);
     b.addToggleRow("Cinematic color", s.tonemap);
     b.addFloatRow("Bloom glow", s.bloom, 0.0f, 1.0f, 0.05f);
@@ -203,7 +189,7 @@ void effects(PageBuilder& b, Settings& s)
     b.addToggleRow("Water waves", s.waterWaves);
     b.addToggleRow("Entity shadows", s.blobShadows);
     b.addToggleRow("Detailed sky", s.fancySky);
-    addCycler(b, "Fog", s.fogMode == 0 ? "Classic" : "Height based", flip([&s] { s.fogMode = 1 - s.fogMode; }));
+    b.addChoiceRow("Fog", s.fogMode == 0 ? "Classic" : "Height based", [&s] { s.fogMode = 1 - s.fogMode; });
     b.addToggleRow("Aveldra breakthrough", s.fractalSpheres);
     b.addFloatRow("Particle density", s.particleDensity, 0.0f, 1.0f, 0.05f);
     b.addIntRow("Dynamic lights", s.maxDynLights, 0, 4);
@@ -211,8 +197,8 @@ void effects(PageBuilder& b, Settings& s)
 
 void advanced(PageBuilder& b, Settings& s)
 {
-    addCycler(b, "Graphics API", backendText(s.graphicsBackend),
-              [&s](int dir) { s.graphicsBackend = stepName(kBackends, s.graphicsBackend, dir); });
+    b.addChoiceRow("Graphics API", backendText(s.graphicsBackend),
+                   [&s] { s.graphicsBackend = stepName(kBackends, s.graphicsBackend); });
     b.addToggleRow("Occlusion culling", s.occlusionCulling);
     b.addToggleRow("Low memory mode", s.lowMemory);
     b.addToggleRow("Ray tracing", s.rayTracing);
@@ -250,11 +236,10 @@ void worldRules(PageBuilder& b)
     if (r.difficulty != nullptr) {
         Difficulty* d = r.difficulty;
         const bool locked = r.rulesLocked;
-        addCycler(b, "Difficulty", std::string(shownDifficulty(*d)) + (locked ? " (locked)" : ""),
-                  [d, locked](int dir) {
-                      if (!locked)
-                          *d = static_cast<Difficulty>((static_cast<int>(*d) % 5 + (dir > 0 ? 1 : 4)) % 5);
-                  });
+        b.addChoiceRow("Difficulty", std::string(shownDifficulty(*d)) + (locked ? " (locked)" : ""), [d, locked] {
+            if (!locked)
+                *d = static_cast<Difficulty>((static_cast<int>(*d) % 5 + 1) % 5);
+        });
     }
     b.addRuleRow("Keep inventory after death", r.keepItemsOnDeath);
     b.addRuleRow("Adventure journal", r.adventureJournal);

@@ -328,9 +328,10 @@ TEST(SettingsMenu, BackChevronSpansFromItsLeftEdgeToTheMiddleOfTheValue)
         EXPECT_EQ(UIContext::onChoiceBackChevron(100, 400, 60, c.pointerX), c.back) << c.pointerX;
 }
 
-// On the real pages a cycler steps back from "<" and the left arrow, on from ">",
-// the right arrow, confirm and the rest of the row; a plain action ignores Left.
-TEST(SettingsMenu, CyclersStepBackFromTheBackChevronAndTheLeftKey)
+// On the real pages a choice row runs its one action from a click anywhere on it
+// (either chevron included), the right arrow or confirm; the left arrow leaves a
+// cycler and a plain action alike as they are.
+TEST(SettingsMenu, ChoiceRowsStepOnFromTheWholeRowAndIgnoreTheLeftKey)
 {
     SettingsRig rig;
     auto frame = [&rig](int key = 0) {
@@ -348,14 +349,14 @@ TEST(SettingsMenu, CyclersStepBackFromTheBackChevronAndTheLeftKey)
     rig.settings.graphicsPreset = "custom"; // row 0 of page 0
     rig.begin();
     frame(263);
-    EXPECT_EQ(rig.settings.graphicsPreset, "fancy") << "Left on the highlighted row";
+    EXPECT_EQ(rig.settings.graphicsPreset, "custom") << "Left on the highlighted row";
     rig.begin();
     frame(262);
-    EXPECT_EQ(rig.settings.graphicsPreset, "custom") << "Right";
+    EXPECT_EQ(rig.settings.graphicsPreset, "potato") << "Right, from the last to the first";
     rig.settings.graphicsPreset = "potato";
     rig.begin();
     frame(263);
-    EXPECT_EQ(rig.settings.graphicsPreset, "custom") << "back from the first wraps to the last";
+    EXPECT_EQ(rig.settings.graphicsPreset, "potato") << "Left on the first";
 
     // A sweep of clicks along the row: which way each one stepped from "fast".
     const std::optional<glm::vec2> at =
@@ -373,8 +374,7 @@ TEST(SettingsMenu, CyclersStepBackFromTheBackChevronAndTheLeftKey)
         if (ways.empty() || ways.back() != way)
             ways += way;
     }
-    EXPECT_EQ(ways, ".><>.") << "off the row, the label on, the back chevron back, the value's right half and "
-                                 "the forward chevron on";
+    EXPECT_EQ(ways, ".>.") << "off the row nothing, anywhere on it (the label, both chevrons, the value) on";
 
     // "Reset key bindings" is an action: Left on it does nothing.
     Menus::settingsMenuJumpToPage(rig.menus.settings, 10);

@@ -390,7 +390,7 @@ void reloadSteps(Session& s, DeathRun& r, Script& script, int frame)
 
 } // namespace
 
-TEST(PlayScriptDeaths, NightDeathReloadSecondDeathBedsAndTheBackArrow)
+TEST(PlayScriptDeaths, NightDeathReloadSecondDeathBedsAndThePresetRow)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
@@ -471,10 +471,10 @@ TEST(PlayScriptDeaths, NightDeathReloadSecondDeathBedsAndTheBackArrow)
     EXPECT_TRUE(r.starvingHurt) << "hunger run out takes health at Normal";
     EXPECT_TRUE(r.starvingTold) << "and the chat says why";
     EXPECT_EQ(r.presetBefore, "custom");
-    EXPECT_EQ(r.presetAfterLeft, "fancy") << "Left on the Quality preset steps back";
+    EXPECT_EQ(r.presetAfterLeft, "custom") << "Left on the Quality preset leaves it";
     EXPECT_GE(r.rowY, 0.0f) << "the pointer never found the Quality preset row";
-    EXPECT_EQ(r.sweep, "><>") << "from the right: the forward arrow and the value's right half step on, its "
-                                 "left half and the back arrow step back, the label steps on";
+    EXPECT_EQ(r.sweep, ">") << "from the right: a click anywhere on the row (both arrows, the value, the label) "
+                               "steps on";
     fs::remove_all(home);
 }
 

@@ -177,7 +177,7 @@ std::string rowText(const settingsui::Row& r)
     char buf[160];
     switch (r.kind) {
     case settingsui::RowKind::Choice:
-        return "choice " + r.label + " = " + r.value + (r.back ? " <>" : "") + (r.action ? "" : " (none)");
+        return "choice " + r.label + " = " + r.value + (r.action ? "" : " (none)");
     case settingsui::RowKind::Toggle: return "toggle " + r.label + " = " + (r.flag && *r.flag ? "on" : "off");
     case settingsui::RowKind::FloatSlider:
         std::snprintf(buf, sizeof buf, " = %.3f in %.3f..%.3f by %.3f", r.real ? *r.real : -999.0f, r.realMin,
@@ -188,6 +188,15 @@ std::string rowText(const settingsui::Row& r)
                std::to_string(r.wholeMin) + ".." + std::to_string(r.wholeMax);
     }
     return "?";
+}
+
+// A choice row whose action steps its own value: not a one-shot action (a
+// reset, the presence restart, the hidden item) and not a key binding, whose
+// action starts a capture.
+bool steppingRow(int page, const settingsui::Row& r)
+{
+    return r.kind == settingsui::RowKind::Choice && r.action && page != 10 && r.label.rfind("Reset", 0) != 0 &&
+           r.label.find("Discord") == std::string::npos && r.label != "Hidden item";
 }
 
 std::vector<settingsui::Row> pageRows(int page, const settingsui::Records& records, settingsui::KeyCapture& capture,
@@ -204,7 +213,7 @@ std::vector<settingsui::Row> pageRows(int page, const settingsui::Records& recor
 } // namespace
 
 // Every settings page's rows, with and without a world open and with its rules
-// locked, and what stepping each cycler on and back does to the row's value.
+// locked, and what stepping each cycler on does to the row's value.
 TEST(ScreenRecords, EverySettingsPageAndEachCyclersSteps)
 {
     std::string text;
@@ -231,24 +240,19 @@ TEST(ScreenRecords, EverySettingsPageAndEachCyclersSteps)
             text += "== page " + std::to_string(page) + " world " + std::to_string(world) + " hint " + hint + "\n";
             for (size_t i = 0; i < rows.size(); ++i) {
                 text += "  " + rowText(rows[i]) + "\n";
-                if (!rows[i].back || rows[i].label.find("Discord") != std::string::npos)
+                if (!steppingRow(page, rows[i]))
                     continue;
                 std::string steps = "    steps:";
-                for (int k = 0; k < 3; ++k) {
-                    std::vector<settingsui::Row> again = pageRows(page, records, capture);
-                    again[i].action();
-                    steps += " " + pageRows(page, records, capture)[i].value;
-                }
                 for (int k = 0; k < 4; ++k) {
                     std::vector<settingsui::Row> again = pageRows(page, records, capture);
-                    again[i].back();
+                    again[i].action();
                     steps += " " + pageRows(page, records, capture)[i].value;
                 }
                 text += steps + "\n";
             }
             if (world == 1)
                 for (size_t i = 0; i < rows.size(); ++i)
-                    if (rows[i].kind == settingsui::RowKind::Choice && !rows[i].back && rows[i].action &&
+                    if (rows[i].kind == settingsui::RowKind::Choice && rows[i].action &&
                         rows[i].label.rfind("Reset", 0) == 0) {
                         settings.miningSpeed = 3.0f;
                         pageRows(page, records, capture)[i].action();
