@@ -300,11 +300,12 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
     const bool flash = fire || hurt;
     const bool flaps = (looks & MobLookFlag::Flaps) != 0;
 
-    auto partMatrix = [&](const Part& p, glm::vec3 grow) {
+    // The shell (grown parts) leaves out the buffalo's head tilt.
+    auto partMatrix = [&](const Part& p, glm::vec3 grow, bool tilt) {
         const bool grounded = p.foot != 0 || p.role == PartRole::Leg ||
                               (p.swing != 0 && p.center.y - p.size.y / 2.0f < 0.12f);
         glm::mat4 P = M * (!derived || grounded ? glm::mat4(1.0f) : p.head != 0 ? head : body);
-        if (buffalo)
+        if (buffalo && tilt)
             P = P * buffaloHeadTilt(e, T, p);
         if (p.swing != 0) {
             const float sg = static_cast<float>(p.swing);
@@ -331,7 +332,7 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
             if (!visible(p))
                 continue;
             enc.bindVertexBuffer(p.round != 0 ? sphereMesh : cubeMesh);
-            enc.setUniformMat4("uModel", partMatrix(p, glm::vec3(0.055f)));
+            enc.setUniformMat4("uModel", partMatrix(p, glm::vec3(0.055f), false));
             enc.draw(p.round != 0 ? sphereVertexCount : 36, 0);
         }
         enc.bindPipeline(opaquePipeline);
@@ -362,7 +363,7 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
             enc.setUniformVec3("uAccent", accent);
         }
         enc.setUniformVec4("uColor", glm::vec4(color, 1.0f));
-        enc.setUniformMat4("uModel", partMatrix(p, glm::vec3(0.0f)));
+        enc.setUniformMat4("uModel", partMatrix(p, glm::vec3(0.0f), true));
         if (p.round != 0) {
             enc.bindVertexBuffer(sphereMesh);
             enc.draw(sphereVertexCount, 0);

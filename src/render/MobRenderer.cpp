@@ -12,7 +12,6 @@
 #include <stb_image.h>
 
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
 
 namespace tevak2 {
@@ -162,23 +161,26 @@ bool MobRenderer::init(rhi::Device& d)
     return true;
 }
 
-bool MobRenderer::loadMobTexture(size_t index)
+bool MobRenderer::loadMobTextureFile(rhi::Device& device, Texture& texture, const std::string& path, bool nearest)
 {
-    const std::string path = paths::assetPath(kMobTextureFiles[index].path);
     int w = 0, h = 0, channels = 0;
     uint8_t* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (pixels == nullptr || w <= 0 || h <= 0) {
         if (pixels != nullptr)
             stbi_image_free(pixels);
-        // Not shipping a picture is normal (start-up counts those); a broken one is not.
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec))
-            std::fprintf(stderr, "[warn]  failed to load mob texture %s\n", path.c_str());
+        // The build makes every mob picture, so a missing one is worth a line too.
+        std::fprintf(stderr, "[warn]  failed to load mob texture %s\n", path.c_str());
         return false;
     }
-    mobTextures[index].create2D(*device, w, h, pixels, kMobTextureFiles[index].nearest);
+    texture.create2D(device, w, h, pixels, nearest);
     stbi_image_free(pixels);
-    return mobTextures[index].handle.id != 0;
+    return texture.handle.id != 0;
+}
+
+bool MobRenderer::loadMobTexture(size_t index)
+{
+    return loadMobTextureFile(*device, mobTextures[index], paths::assetPath(kMobTextureFiles[index].path),
+                              kMobTextureFiles[index].nearest);
 }
 
 std::string MobRenderer::missingTextureNames() const

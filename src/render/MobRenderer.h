@@ -203,6 +203,9 @@ public:
     // The asset names of the mob textures that did not load, joined by ", ";
     // empty when every one did.
     std::string missingTextureNames() const;
+    // Reads one mob picture into the texture; on failure the warning line goes
+    // to the error stream and the texture is left as it was.
+    static bool loadMobTextureFile(rhi::Device& device, Texture& texture, const std::string& path, bool nearest);
 
 private:
     struct RetiredBuffer {

@@ -227,15 +227,8 @@ void checkRovedurarRouting()
     }
 }
 
-bool musicWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-// The boss cue as shipped; while it is absent a generated theme written to a
-// scratch file takes its place, so the cue rules are still exercised.
+// The boss cue: a second call for the cue already playing changes nothing, and
+// exploration takes over with a fade.
 void checkMusicCues(const std::string& cue)
 {
     auto a = musicPlayerAt(1.0f);
@@ -289,35 +282,14 @@ bool musicAllZero(const MusicBlock& b)
 
 void checkAmbientLeaving(MusicPlayer& exploration);
 
-// Short generated songs under every name routed to the place, each a tone of
-// its own pitch (3 s, mono, 22050 Hz), so that the cycle runs whether or not
-// songs ship. The names may say ".flac" or ".mp3": the decoder goes by the bytes.
-bool musicWriteSongs(const std::string& folder, const ProceduralScore::Context& place)
-{
-    bool written = true;
-    int n = 0;
-    for (const char* f : soundtrackOrder(place)) {
-        const std::string path = folder + f;
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-        std::vector<int16_t> pcm(22050 * 3);
-        const double hz = 220.0 + 55.0 * n++;
-        for (size_t i = 0; i < pcm.size(); ++i)
-            pcm[i] = static_cast<int16_t>(6000.0 * std::sin(6.283185307 * hz * static_cast<double>(i) / 22050.0));
-        written = written && writeWav(path, pcm.data(), pcm.size(), 1, 22050);
-    }
-    return written;
-}
-
-// The exploration cycle over the songs in folder: a first silence, a song
+// The exploration cycle over the shipped songs: a first silence, a song
 // routed to the place, a gap, then another song.
-void checkAmbientExploration(MusicPlayer& exploration, MusicPlayer& reference, const std::string& folder)
+void checkAmbientExploration(MusicPlayer& exploration, MusicPlayer& reference)
 {
     const ProceduralScore::Context plains = musicPlains();
     ProceduralScore::Context forest = plains;
     forest.biome = 3;
-    exploration.setSongFolder(folder);
-    reference.setSongFolder(folder);
+    const std::string folder = paths::assetPath("music/");
 
     exploration.playExploration(plains);
     reference.playExploration(plains);
@@ -674,27 +646,13 @@ void testMusic()
     selftest::describe("music (midi gen)");
     checkRurezadaRouting();
     checkRovedurarRouting();
-    {
-        const std::string boss = paths::assetPath("music/rovedurar/boss_sleepy_star.mp3");
-        const bool shipped = musicAssetExists(boss);
-        const ScratchFolder scratch("tevak2-music-cue");
-        const std::string cue = shipped ? boss : scratch.path + "/cue.mid";
-        if (!shipped)
-            musicWriteFile(cue, Chiptune::generateTheme(3, static_cast<uint8_t>(DimId::Inferno), false));
-        checkMusicCues(cue);
-    }
+    checkMusicCues(paths::assetPath("music/rovedurar/boss_sleepy_star.mp3"));
     checkAmbientContexts();
-    {
-        const ScratchFolder songs("tevak2-music-songs");
-        const std::string folder = songs.path + "/";
-        // The songs are fixtures: only a folder that cannot be written counts, as a failed check.
-        const bool songsWritten = musicWriteSongs(folder, musicPlains());
-        if (!songsWritten)
-            CHECK(songsWritten);
-        auto exploration = musicPlayerAt(1.0f);
-        auto reference = musicPlayerAt(1.0f);
-        checkAmbientExploration(*exploration, *reference, folder);
-    }
+    // The songs the player finds in its own folder, as in play; both players
+    // stay until the suite ends.
+    auto exploration = musicPlayerAt(1.0f);
+    auto reference = musicPlayerAt(1.0f);
+    checkAmbientExploration(*exploration, *reference);
     auto instruments = std::make_unique<MusicPlayer>();
     auto soundBank = std::make_unique<SoundBank>();
     checkSoundFontsBankAndRoms(*instruments, *soundBank);

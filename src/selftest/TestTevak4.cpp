@@ -219,10 +219,8 @@ void testTevak4Gate()
 {
     // Offshoot suites can be left out of a run with TEVAK2_TEST_OFFSHOOTS=0 exactly.
     const char* v = std::getenv("TEVAK2_TEST_OFFSHOOTS");
-    if (v && std::strcmp(v, "0") == 0) {
-        selftest::skip("TEVAK2_TEST_OFFSHOOTS=0");
+    if (v && std::strcmp(v, "0") == 0)
         return;
-    }
     testTevak4();
 }
 

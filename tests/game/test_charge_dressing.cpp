@@ -1,6 +1,6 @@
-// The ground a dressing charge leaves: each of its dressing passes picks its
-// own share of the crater's columns, so a smaller pass does not merely land
-// inside a larger one.
+// The ground a dressing charge leaves: every dressing pass rolls a column by
+// the charge's seed and the column's offset alone, so the passes share one
+// roll and a smaller pass lands on columns a larger one dressed.
 
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
@@ -55,7 +55,7 @@ void dressOnce(const glm::ivec3& at, DressedShares& out)
         }
 }
 
-TEST(ChargeDressing, EachPassRollsItsOwnColumns)
+TEST(ChargeDressing, ThePassesShareOneRollOfTheColumns)
 {
     BlockRegistry::init();
     DressedShares s;
@@ -63,13 +63,21 @@ TEST(ChargeDressing, EachPassRollsItsOwnColumns)
         dressOnce({64 * k + 3, 0, -37 * k + 5}, s);
     ASSERT_GT(s.columns, 1000);
     const double n = s.columns;
-    // Planks 45 %, then oak 10 % and wool 6 % over them: a later pass covers
-    // what an earlier one laid. Rolled apart, oak shows on about 10 % × 94 %
-    // of the columns and something on about 1 − 55 % × 90 % × 94 %; rolled on
-    // the same columns, oak would show on 4 % and the three on 45 % only.
-    EXPECT_GT(s.logs / n, 0.07) << "oak " << s.logs << " of " << s.columns;
-    EXPECT_GT((s.planks + s.logs + s.wool) / n, 0.50) << "dressed " << s.planks + s.logs + s.wool;
+    // Planks 45 %, then oak 10 % and wool 6 % over them, on the same roll: the
+    // wool lies on oak columns and the oak on plank columns, so oak shows on
+    // 10 - 6 = 4 % and the three together on the planks' 45 % alone. Rolled
+    // apart, oak would show on about 9 % and the three on over half.
+    EXPECT_NEAR(s.logs / n, 0.04, 0.02) << "oak " << s.logs << " of " << s.columns;
+    EXPECT_NEAR((s.planks + s.logs + s.wool) / n, 0.45, 0.04) << "dressed " << s.planks + s.logs + s.wool;
     EXPECT_NEAR(s.wool / n, 0.06, 0.025);
+    // The same charge at the same place dresses the same columns.
+    DressedShares again;
+    dressOnce({3, 0, 5}, again);
+    DressedShares first;
+    dressOnce({3, 0, 5}, first);
+    EXPECT_EQ(again.planks, first.planks);
+    EXPECT_EQ(again.logs, first.logs);
+    EXPECT_EQ(again.wool, first.wool);
 }
 
 } // namespace

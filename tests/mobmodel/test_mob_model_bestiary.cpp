@@ -318,6 +318,41 @@ TEST(MobModelBestiary, SmallCharactersAndVantoshWorkedValues)
     EXPECT_FLOAT_EQ(partsFor(EntityType::VantoshFurry, 1).back().pitch, 0.75f);
 }
 
+// The bookcase's three shelves: three stripes, a navy rim above and below,
+// and a highlight, each band scaled by its height, band height and width.
+TEST(MobModelBestiary, TheBookcaseShelvesAreStripedBandsWithNavyRims)
+{
+    const std::vector<Part>& vantosh = partsFor(EntityType::Vantosh, 0);
+    ASSERT_EQ(vantosh.size(), 62u);
+    const struct {
+        int first;
+        float y, h, w;
+    } shelves[] = {{16, 0.86f, 0.26f, 2.4f}, {22, 1.72f, 0.24f, 2.3f}, {28, 3.02f, 0.3f, 2.5f}};
+    const glm::vec3 stripes[3] = {{0.48f, 0.74f, 0.97f}, {0.62f, 0.42f, 0.84f}, {0.96f, 0.56f, 0.86f}};
+    const glm::vec3 rim{0.12f, 0.16f, 0.38f};
+    for (const auto& shelf : shelves) {
+        SCOPED_TRACE(shelf.first);
+        for (int i = 0; i < 3; ++i) {
+            const Part& p = vantosh[shelf.first + i];
+            expectBestiaryBox(p, {static_cast<float>(i - 1) * shelf.w / 3.0f, shelf.y, 0},
+                              {shelf.w / 3.0f + 0.01f, shelf.h, 0.95f});
+            expectBestiaryColor(p.color, stripes[i]);
+        }
+        const Part& top = vantosh[shelf.first + 3];
+        const Part& bottom = vantosh[shelf.first + 4];
+        expectBestiaryBox(top, {0, shelf.y + shelf.h / 2 + 0.025f, 0}, {shelf.w + 0.06f, 0.05f, 0.97f});
+        expectBestiaryBox(bottom, {0, shelf.y - shelf.h / 2 - 0.025f, 0}, {shelf.w + 0.06f, 0.05f, 0.97f});
+        expectBestiaryColor(top.color, rim);
+        expectBestiaryColor(bottom.color, rim);
+        const Part& shine = vantosh[shelf.first + 5];
+        expectBestiaryBox(shine, {-0.25f * shelf.w, shelf.y + 0.12f * shelf.h, 0.48f},
+                          {0.35f * shelf.w, 0.22f * shelf.h, 0.02f});
+        expectBestiaryColor(shine.color, {0.86f, 0.95f, 1});
+        EXPECT_EQ(shine.detail, 1);
+        EXPECT_EQ(top.detail, 0);
+    }
+}
+
 TEST(MobModelBestiary, ChamberPropsByVariant)
 {
     expectBestiaryColor(partsFor(EntityType::CrucibleCube, 2)[9].color, {0.42f, 0.68f, 0.92f});

@@ -15,6 +15,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,87 @@ TEST(MobRendererPass, CullingLightAndShells)
     EXPECT_EQ(enc.draws.front().pipeline, rig.renderer.shellPipeline.id);
     EXPECT_EQ(enc.draws.back().pipeline, rig.renderer.opaquePipeline.id);
     EXPECT_FLOAT_EQ(enc.floats["uLight"], 1.0f) << "open sky in daylight";
+}
+
+// A buffalo under an effect: its shell follows every part but leaves out the
+// head tilt, so in a state that tilts the head only the head parts' shells sit
+// apart from their parts, and in a state without tilt none does.
+TEST(MobRendererPass, TheShellLeavesOutTheBuffaloHeadTilt)
+{
+    const struct {
+        uint8_t state;
+        bool headApart;
+    } cases[] = {{0, false}, {1, true}, {3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        MobRendererRig rig;
+        rendertest::RecordingEncoder& enc = rig.device.encoder;
+        World world;
+        Entity buffalo;
+        buffalo.type = EntityType::Buffalo;
+        buffalo.netId = 5;
+        buffalo.variant = c.state;
+        buffalo.pos = {0.5f, 64.0f, 0.5f};
+        buffalo.effectTint = 0xFF0000FFu;
+        std::vector<Entity> list{buffalo};
+        rig.renderer.render(list, glm::mat4(1.0f), world, 1.0f, 1.0, rig.atlas, DynamicLightSet{}, false,
+                            {0, 64, 0}, 0, nullptr);
+        size_t shells = 0;
+        while (shells < enc.draws.size() && enc.draws[shells].pipeline == rig.renderer.shellPipeline.id)
+            ++shells;
+        ASSERT_GT(shells, 0u);
+        ASSERT_GE(enc.draws.size(), 2 * shells);
+        ASSERT_EQ(enc.drawModels.size(), enc.draws.size());
+        // Near the camera and without mob pictures every part is drawn.
+        std::vector<const Part*> drawn;
+        for (const Part& p : partsFor(EntityType::Buffalo, c.state))
+            drawn.push_back(&p);
+        ASSERT_EQ(drawn.size(), shells);
+        int apart = 0;
+        for (size_t i = 0; i < shells; ++i) {
+            const glm::vec3 shellAt(enc.drawModels[i][3]);
+            const glm::vec3 partAt(enc.drawModels[shells + i][3]);
+            const bool head = drawn[i]->center.z > 1.25f && drawn[i]->center.y > 1.1f;
+            if (head && c.headApart) {
+                EXPECT_GT(glm::length(shellAt - partAt), 1e-3f) << "head part " << i;
+                ++apart;
+            } else {
+                EXPECT_LT(glm::length(shellAt - partAt), 1e-4f) << "part " << i;
+            }
+        }
+        if (c.headApart) {
+            EXPECT_GT(apart, 0);
+        }
+    }
+}
+
+} // namespace
+} // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+// A mob picture that cannot be read says so on the error stream, one line
+// with its full path, whether the file is missing or broken, and the texture
+// keeps what it held.
+TEST(MobRendererInit, AnUnreadableMobPictureIsOneWarningLine)
+{
+    rendertest::RecordingDevice device;
+    const std::string folder = testing::TempDir();
+    const std::string broken = folder + "/tevak2-broken-mob.png";
+    if (std::FILE* f = std::fopen(broken.c_str(), "wb")) {
+        std::fputs("not a picture", f);
+        std::fclose(f);
+    }
+    for (const std::string& path : {folder + "/tevak2-no-such-mob.png", broken}) {
+        Texture texture;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(MobRenderer::loadMobTextureFile(device, texture, path, true)) << path;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "[warn]  failed to load mob texture " + path + "\n");
+        EXPECT_EQ(texture.handle.id, 0u) << path;
+    }
+    std::remove(broken.c_str());
 }
 
 } // namespace

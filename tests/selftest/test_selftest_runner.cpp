@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,63 +81,60 @@ void skipsOnPurpose()
 
 } // namespace
 
-// The verdict is the failed checks alone: a suite that checked nothing passes
-// and is named on a line of its own before the summary.
-TEST(SelfTestRunner, ASuiteThatRanNoCheckIsNamedAndPasses)
+// The verdict is the failed checks alone: a suite that checked nothing passes,
+// and the runner adds no line of its own between the suites and the summary.
+TEST(SelfTestRunner, ASuiteThatRanNoCheckPassesUnremarked)
 {
     struct Case {
         const char* filter;
         int result;
-        bool namesTheEmptySuite;
-        const char* summary;
+        const char* tail; // everything after the banner
     };
     const SelfTestRow rows[] = {{"checks", oneCheck}, {"skips", noCheck}, {"fails", oneFailedCheck}};
     const Case cases[] = {
-        {"checks", 0, false, "==== 1 checks, 0 failed ====\n"},
-        {"skips", 0, true, "==== 0 checks, 0 failed ====\n"},
-        {"checks,skips", 0, true, "==== 1 checks, 0 failed ====\n"},
-        {"skips,fails", 1, true, "==== 1 checks, 1 failed ====\n"},
+        {"checks", 0, "---- 1 suites; slowest:\n"},
+        {"skips", 0, "---- 1 suites; slowest:\n"},
+        {"checks,skips", 0, "---- 2 suites; slowest:\n"},
+        {"skips,fails", 1, "  FAIL: false  (here.cpp:1)\n---- 2 suites; slowest:\n"},
     };
-    for (const Case& c : cases) {
+    const char* summaries[] = {"==== 1 checks, 0 failed ====\n", "==== 0 checks, 0 failed ====\n",
+                               "==== 1 checks, 0 failed ====\n", "==== 1 checks, 1 failed ====\n"};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
         testing::internal::CaptureStdout();
         const int result = runSelfTests(rows, 3, c.filter);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, c.result) << c.filter << "\n" << out;
-        EXPECT_EQ(out.find("ran no check: skips\n") != std::string::npos, c.namesTheEmptySuite) << c.filter << "\n"
-                                                                                                 << out;
-        EXPECT_EQ(out.find("FAIL: skips"), std::string::npos) << out;
-        const std::string summary = c.summary;
-        ASSERT_GE(out.size(), summary.size()) << out;
+        const std::string banner = "==== Tevak 2 self-tests ====\n";
+        ASSERT_EQ(out.rfind(banner, 0), 0u) << out;
+        EXPECT_EQ(out.substr(banner.size(), std::string(c.tail).size()), c.tail) << c.filter << "\n" << out;
+        // The slowest list holds one timing line per suite run, then the summary ends the run.
+        const size_t list = out.find("slowest:\n") + 9;
+        const std::string summary = summaries[k];
+        ASSERT_GE(out.size(), list + summary.size()) << out;
+        const std::string timings = out.substr(list, out.size() - summary.size() - list);
+        EXPECT_EQ(std::count(timings.begin(), timings.end(), '\n'), std::count(c.filter, c.filter + std::strlen(c.filter), ',') + 1)
+            << c.filter << "\n" << out;
+        EXPECT_EQ(timings.find("----"), std::string::npos) << out;
         EXPECT_EQ(out.substr(out.size() - summary.size()), summary) << out;
     }
     selftest::checks = 0;
     selftest::failed = 0;
 }
 
-TEST(SelfTestRunner, ASuiteSkippedOnPurposePassesAndIsNamed)
+// A suite that leaves itself out says why on its own line and passes; the
+// runner names it nowhere else.
+TEST(SelfTestRunner, ASuiteSkippedOnPurposeSaysWhyAndPasses)
 {
-    struct Case {
-        const char* filter;
-        int result;
-        bool namesTheSkippedSuite;
-    };
-    // The empty suite after the skipped one shows that the mark does not carry over.
     const SelfTestRow rows[] = {{"checks", oneCheck}, {"optout", skipsOnPurpose}, {"empty", noCheck}};
-    const Case cases[] = {
-        {"optout", 0, true},
-        {"checks,optout", 0, true},
-        {"optout,empty", 0, true},
-        {"checks", 0, false},
-    };
-    for (const Case& c : cases) {
+    for (const char* filter : {"optout", "checks,optout", "optout,empty"}) {
         testing::internal::CaptureStdout();
-        const int result = runSelfTests(rows, 3, c.filter);
+        const int result = runSelfTests(rows, 3, filter);
         const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(result, c.result) << c.filter << "\n" << out;
-        EXPECT_EQ(out.find("skipped on purpose: optout") != std::string::npos, c.namesTheSkippedSuite) << c.filter << "\n"
-                                                                                                      << out;
-        EXPECT_EQ(out.find("optout ran no check"), std::string::npos) << c.filter << "\n" << out;
-        EXPECT_EQ(out.find("(skipped: a setting left it out)") != std::string::npos, c.namesTheSkippedSuite) << out;
+        EXPECT_EQ(result, 0) << filter << "\n" << out;
+        EXPECT_NE(out.find("  (skipped: a setting left it out)\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("skipped on purpose"), std::string::npos) << out;
+        EXPECT_EQ(out.find("ran no check"), std::string::npos) << out;
     }
     selftest::checks = 0;
     selftest::failed = 0;

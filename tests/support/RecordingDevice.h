@@ -40,7 +40,12 @@ public:
     void setUniformVec3(const char* n, const glm::vec3& v) override { note(n, vec3s, v); }
     void setUniformVec4(const char* n, const glm::vec4& v) override { note(n, vec4s, v); }
     void setUniformMat4(const char* n, const glm::mat4& v) override { note(n, mat4s, v); }
-    void draw(uint32_t count, uint32_t first) override { draws.push_back({RecordedDraw::Plain, count, first, 0, pipeline, {}}); }
+    void draw(uint32_t count, uint32_t first) override
+    {
+        draws.push_back({RecordedDraw::Plain, count, first, 0, pipeline, {}});
+        const auto model = mat4s.find("uModel");
+        drawModels.push_back(model != mat4s.end() ? model->second : glm::mat4(1.0f));
+    }
     void drawIndexed(uint32_t count, uint32_t first) override
     {
         draws.push_back({RecordedDraw::Indexed, count, first, 0, pipeline, {}});
@@ -68,6 +73,7 @@ public:
         vec4s.clear();
         mat4s.clear();
         draws.clear();
+        drawModels.clear();
         vertexBinds.clear();
         indexBinds.clear();
     }
@@ -80,6 +86,7 @@ public:
     std::map<std::string, glm::vec4> vec4s;
     std::map<std::string, glm::mat4> mat4s;
     std::vector<RecordedDraw> draws;
+    std::vector<glm::mat4> drawModels; // "uModel" as it stood at each plain draw
     std::vector<uint32_t> vertexBinds;
     std::vector<uint32_t> indexBinds;
     std::map<uint32_t, uint32_t> textures;

@@ -237,11 +237,11 @@ void TntSystem::dress(const glm::vec3& center, int r, uint32_t seed, BlockId blo
         for (int dx = -r; dx <= r; ++dx) {
             if (dx * dx + dz * dz > r * r)
                 continue;
-            // Each pass's block picks its own columns, so a later pass is not
-            // confined to the columns an earlier one dressed.
-            const uint32_t roll = lowbias32(seed ^ (static_cast<uint32_t>(block) * 0x9E3779B9u) ^
-                                            static_cast<uint32_t>(9127 * dx + 3253 * dz + 210460)) %
-                                  100u;
+            // The column's roll is the seed's and the offset's alone, so the
+            // same charge dresses the same pattern and a smaller pass lands
+            // on columns a larger one dressed.
+            const uint32_t roll =
+                lowbias32(seed ^ static_cast<uint32_t>(9127 * dx + 3253 * dz + 210460)) % 100u;
             if (roll >= static_cast<uint32_t>(percent))
                 continue;
             const int x = c.x + dx;

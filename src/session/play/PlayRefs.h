@@ -107,6 +107,8 @@ struct PlayRefs {
     // The portal crossings after the player's move.
     std::function<void()> applyPortalCrossing = nullptr;
     std::function<void()> jorvShotStep = nullptr;
+    // Loads the pocket worlds the openings lead into and drops the unused ones.
+    std::function<void()> pocketUpkeep = nullptr;
     // A joined game's scripted checks of the pass, when a check run stages them.
     std::function<void()> networkChecks = nullptr;
     std::function<bool(int line, bool once)> playAnnouncerLine = nullptr;

@@ -52,10 +52,10 @@ void fizzleShot(PlayRefs& s, PortalPlacement result, bool anyHit, const glm::vec
 // Fluids next to both openings look again, so they can pour through.
 void wakeFluidsAround(PlayRefs& s, const PortalPair& pair)
 {
+    const DimensionTable table = dimensionTable(s.world);
     for (const PortalOpening& o : pair.p) {
-        if (o.dim < 0 || o.dim >= static_cast<int32_t>(s.world.dimensions.size()))
-            continue;
-        Dimension* d = s.world.dimensions[static_cast<size_t>(o.dim)].get();
+        // The opening's own instance: a parked pocket or a dungeon run is not its slot's world.
+        Dimension* d = dimensionForOpening(table, o);
         if (d == nullptr || !d->fluid)
             continue;
         const glm::ivec3 c(glm::floor(o.center));
@@ -160,6 +160,8 @@ void firePortalShot(PlayRefs& s, PortalColor side)
         logInfo("portal: portal placed: side=%d dim=%d address=%u center=(%.3f,%.3f,%.3f) normal=(%.1f,%.1f,%.1f)",
                 colourIndex, static_cast<int>(dim), address, placed.center.x, placed.center.y, placed.center.z,
                 placed.normal.x, placed.normal.y, placed.normal.z);
+    if (s.pocketUpkeep)
+        s.pocketUpkeep();
     if (pair.linked())
         wakeFluidsAround(s, pair);
     s.audio.play3D(SoundId::CruciblePortalOpen, placed.center + placed.normal * 0.3f, 0.85f);

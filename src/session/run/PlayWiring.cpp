@@ -27,6 +27,7 @@
 #include "session/story/SixfoldGate.h"
 #include "session/travel/JorvCrossing.h"
 #include "session/travel/PortalCrossing.h"
+#include "session/travel/SessionPortals.h"
 #include "session/travel/TravelScreen.h"
 #include "session/world/DimensionReactions.h"
 #include "session/world/DimensionRenders.h"
@@ -261,6 +262,7 @@ void bindPlayHooks(PlayRefs& r, Session& s)
     };
     r.applyPortalCrossing = [travel = travelRefs(s)]() mutable { applyPortalCrossing(travel); };
     r.jorvShotStep = [travel = travelRefs(s)]() mutable { jorvShotStep(travel); };
+    r.pocketUpkeep = [travel = travelRefs(s)]() mutable { keepPortalDimensionsLoaded(travel); };
     r.networkChecks = [session] {
         if (session->staging.networkChecks)
             session->staging.networkChecks(*session);

@@ -292,16 +292,12 @@ void stepMenuArt(Session& s)
     whitespace::setArt({&s.titleBackground, &s.logo});
 }
 
-void stepMissingArtNote(Session& s)
+void stepMissingArtNote(Session&)
 {
     const long missing = std::count_if(std::begin(kMenuArt), std::end(kMenuArt),
                                        [](const MenuArt& art) { return !artShipped(paths::assetPath(art.file)); });
     if (missing > 0)
         logInfo("render: %ld optional pictures are not shipped; the game goes on without them", missing);
-    // One line for every mob texture that is not there, naming them.
-    const std::string mobs = s.mobs.missingTextureNames();
-    if (!mobs.empty())
-        logWarn("render: mob textures missing, those mobs are drawn in flat colours: %s", mobs.c_str());
 }
 
 StepResult stepMoreRenderers(Session& s)

@@ -258,15 +258,12 @@ struct JorvFill {
             const int L = std::max(static_cast<int>(3.5f * s), 3);
             for (int l = 1; l <= L; ++l) {
                 const int y = l <= L / 2 ? base + n + 1 : base + n;
-                if (y > 254)
-                    continue;
                 out.putIfAir(x + l, y, z, BlockId::PalmLeaves);
                 out.putIfAir(x - l, y, z, BlockId::PalmLeaves);
                 out.putIfAir(x, y, z + l, BlockId::PalmLeaves);
                 out.putIfAir(x, y, z - l, BlockId::PalmLeaves);
             }
-            if (base + n + 1 <= 254)
-                out.putIfAir(x, base + n + 1, z, BlockId::PalmLeaves);
+            out.putIfAir(x, base + n + 1, z, BlockId::PalmLeaves);
             return;
         }
         case JorvTree::Mistwood: {

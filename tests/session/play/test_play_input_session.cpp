@@ -26,6 +26,8 @@
 #include "session/state/HostStepState.h"
 #include "session/play/PlayInput.h"
 #include "session/play/PlayPass.h"
+#include "session/play/PortalShot.h"
+#include "server/Streaming.h"
 #include "session/play/VehicleDriving.h"
 #include "session/story/DealershipHeist.h"
 #include "session/screens/PlayScreens.h"
@@ -1437,6 +1439,84 @@ TEST_F(PlayInputSteps, ALyingPlayerPlacedByACommandStaysWhereItWasPut)
     EXPECT_LT(glm::distance(glm::vec2(s.world.player.pos.x, s.world.player.pos.z), glm::vec2(put.x, put.z)), 1.0f)
         << "at (" << s.world.player.pos.x << ", " << s.world.player.pos.y << ", " << s.world.player.pos.z << ")";
     controller.ragdollMode = was;
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+// An opening placed while its partner leads into a pocket world loads that
+// pocket at once, and wakes the fluids beside the partner in that pocket's own
+// world, not in whatever world the pocket slot holds.
+TEST_F(PlayInputSteps, APortalShotLoadsThePartnersPocketAndWakesItsFluids)
+{
+    Session& s = *session;
+    Dimension* d = currentDimension(s.world);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->id, DimId::JorvPocket);
+    const glm::vec3 was = s.world.player.pos;
+    const float wasYaw = s.world.player.camera.yaw, wasPitch = s.world.player.camera.pitch;
+    const bool wasAnywhere = s.play.portalAnywhere;
+    const int slot = s.world.inventory.selectedHotbar();
+    PortalPair& pair = s.world.portalGun.pairs[static_cast<size_t>(slot)];
+    const PortalPair keptPair = pair;
+    s.world.player.pos.y = groundY();
+    s.world.player.camera.yaw = 0.0f;
+    s.world.player.camera.pitch = 0.0f;
+    const glm::vec3 f = s.world.player.camera.front();
+    const bool alongX = std::fabs(f.x) >= std::fabs(f.z);
+    const glm::ivec3 ahead(alongX ? (f.x > 0 ? 1 : -1) : 0, 0, alongX ? 0 : (f.z > 0 ? 1 : -1));
+    const glm::ivec3 side(ahead.z, 0, ahead.x);
+    const glm::ivec3 feet(glm::floor(s.world.player.pos));
+    std::vector<std::pair<glm::ivec3, BlockId>> kept;
+    for (int k = 1; k <= 3; ++k)
+        for (int w = -2; w <= 2; ++w)
+            for (int h = -1; h <= 4; ++h) {
+                const glm::ivec3 c = feet + ahead * k + side * w + glm::ivec3(0, h, 0);
+                kept.emplace_back(c, d->world.getBlock(c.x, c.y, c.z));
+                d->world.setBlock(c.x, c.y, c.z, k == 3 || h < 0 ? BlockId::Stone : BlockId::Air);
+            }
+    s.play.portalAnywhere = true;
+
+    constexpr uint32_t kAddress = 0x5EED0A7Bu;
+    ASSERT_EQ(s.world.dimensionRuns.pockets.count(kAddress), 0u);
+    pair.clear();
+    PortalOpening& far = pair.p[1];
+    far.open = 1;
+    far.dim = static_cast<int32_t>(DimId::JorvPocket);
+    far.address = kAddress;
+    far.center = glm::vec3(8.5f, 90.0f, 8.5f);
+    far.normal = glm::vec3(0.0f, 0.0f, 1.0f);
+    far.up = glm::vec3(0.0f, 1.0f, 0.0f);
+    far.right = glm::vec3(1.0f, 0.0f, 0.0f);
+    far.cellLow = glm::ivec3(8, 89, 8);
+    far.cellHigh = glm::ivec3(8, 90, 8);
+    far.openT = 1.0f;
+
+    PlayRefs play = playRefs(s);
+    firePortalShot(play, PortalColor::Blue);
+    ASSERT_TRUE(pair.p[0].open) << "the blue opening takes on the wall";
+    const auto parked = s.world.dimensionRuns.pockets.find(kAddress);
+    ASSERT_NE(parked, s.world.dimensionRuns.pockets.end()) << "the partner's pocket is loaded by the shot";
+    Dimension& pocket = *parked->second;
+    ASSERT_TRUE(pocket.fluid);
+
+    // Water beside the far opening, then a second shot relinks the pair.
+    pocket.world.setBlock(8, 90, 9, BlockId::Water);
+    ASSERT_EQ(pocket.world.getBlock(8, 90, 9), BlockId::Water);
+    pocket.world.getChunk(ChunkPos{0, 0})->setState(Chunk::State::Stitched); // its land is in
+    const size_t before = pocket.fluid->pending();
+    firePortalShot(play, PortalColor::Blue);
+    EXPECT_GT(pocket.fluid->pending(), before) << "the water beside the far opening looks again";
+
+    pair = keptPair;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        d->world.setBlock(it->first.x, it->first.y, it->first.z, it->second);
+    s.play.portalAnywhere = wasAnywhere;
+    s.world.player.pos = was;
+    s.world.player.camera.yaw = wasYaw;
+    s.world.player.camera.pitch = wasPitch;
+    keepPortalDimensionsLoaded(s.world, PortalDimensionHooks{}); // the pocket goes again
 }
 
 } // namespace tevak2

@@ -141,3 +141,49 @@ TEST(JorvTerrain, DistantColumnsShowThePocketsOwnGround)
         }
     }
 }
+
+// Palms on level ground at 244 grow trunks of 7 to 10 logs, so the tallest end
+// at 254 without being cut; each of those keeps its crown leaf at 255, the top
+// cell of the world, like every other crown may.
+TEST(JorvTerrain, APalmTrunkEndingAt254KeepsItsCrownAt255)
+{
+    BlockRegistry::init();
+    JorvGenome g;
+    g.address = 0x7A1Au;
+    g.terrainA = g.terrainB = static_cast<uint8_t>(JorvTerrain::Hills);
+    g.amplitude = 0.0f;
+    g.baseHeight = 244;
+    g.caveStyle = 0;
+    g.treeA = g.treeB = static_cast<uint8_t>(JorvTree::Palm);
+    g.treeDensity = 1.0f;
+    g.treeScale = 1.0f;
+    g.plant = BlockId::Air;
+    WorldGen gen(g.address, GenMode::JorvPocket);
+    gen.setJorvGenome(g);
+    int tallest = 0;
+    int shorter = 0;
+    for (int cz = 3; cz < 9; ++cz)
+        for (int cx = 3; cx < 9; ++cx) {
+            Chunk c({cx, cz});
+            gen.generateChunk(c);
+            for (int z = 0; z < 16; ++z)
+                for (int x = 0; x < 16; ++x) {
+                    const JorvColumn col = gen.jorvColumnAt(cx * 16 + x, cz * 16 + z, true);
+                    ASSERT_EQ(col.top, 244) << "level ground";
+                    if (c.getBlock(x, 245, z) != BlockId::PalmWood)
+                        continue;
+                    if (c.getBlock(x, 254, z) == BlockId::PalmWood) {
+                        ++tallest;
+                        EXPECT_EQ(c.getBlock(x, 255, z), BlockId::PalmLeaves) << cx * 16 + x << "," << cz * 16 + z;
+                        // The inner fronds lie one above the trunk's top as well.
+                        if (x + 1 < 16) {
+                            EXPECT_EQ(c.getBlock(x + 1, 255, z), BlockId::PalmLeaves) << "frond";
+                        }
+                    } else {
+                        ++shorter;
+                    }
+                }
+        }
+    EXPECT_GT(tallest, 0);
+    EXPECT_GT(shorter, 0);
+}
