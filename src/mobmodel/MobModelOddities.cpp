@@ -125,9 +125,13 @@ void vantoshModel(std::vector<Part>& parts)
             for (float r : {-0.62f, 0.62f})
                 modelBoxRef(parts, {0.55f * s, y, -0.36f}, {0.12f, 1.05f, 0.1f}, brace, 0).roll = -r * s;
     }
-    modelBandedSlab(parts, 0.86f, 0.26f, 2.4f);
-    modelBandedSlab(parts, 1.72f, 0.24f, 2.3f);
-    modelBandedSlab(parts, 3.02f, 0.3f, 2.5f);
+    // The boss's shelves have navy rims where the plain slab has black ones.
+    const glm::vec3 shelves[3] = {{0.86f, 0.26f, 2.4f}, {1.72f, 0.24f, 2.3f}, {3.02f, 0.3f, 2.5f}};
+    for (const glm::vec3& band : shelves) {
+        modelBandedSlab(parts, band.x, band.y, band.z);
+        for (size_t rim = parts.size() - 3; rim < parts.size() - 1; ++rim)
+            parts[rim].color = parts[rim].accent = {0.12f, 0.16f, 0.38f};
+    }
     const glm::vec3 lower[6] = {{0.45f, 0.86f, 0.76f}, {0.97f, 0.86f, 0.92f}, {0.8f, 0.7f, 0.95f},
                                 {0.16f, 0.13f, 0.26f}, {0.96f, 0.56f, 0.62f}, {0.42f, 0.52f, 0.86f}};
     const glm::vec3 upper[6] = {{0.98f, 0.66f, 0.8f},  {0.72f, 0.62f, 0.96f}, {0.38f, 0.58f, 0.6f},

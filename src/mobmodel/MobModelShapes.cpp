@@ -210,7 +210,7 @@ void modelBandedSlab(std::vector<Part>& parts, float y, float h, float w)
     const glm::vec3 bands[3] = {{0.48f, 0.74f, 0.97f}, {0.62f, 0.42f, 0.84f}, {0.96f, 0.56f, 0.86f}};
     for (int i = 0; i < 3; ++i)
         modelBox(parts, {static_cast<float>(i - 1) * w / 3.0f, y, 0.0f}, {w / 3.0f + 0.01f, h, 0.95f}, bands[i], 0);
-    const glm::vec3 rim{0.12f, 0.16f, 0.38f};
+    const glm::vec3 rim{0.0f};
     modelBox(parts, {0.0f, y + h / 2.0f + 0.025f, 0.0f}, {w + 0.06f, 0.05f, 0.97f}, rim, 0);
     modelBox(parts, {0.0f, y - h / 2.0f - 0.025f, 0.0f}, {w + 0.06f, 0.05f, 0.97f}, rim, 0);
     modelBoxRef(parts, {-0.25f * w, y + 0.12f * h, 0.48f}, {0.35f * w, 0.22f * h, 0.02f}, {0.86f, 0.95f, 1.0f}, 0)

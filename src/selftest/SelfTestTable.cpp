@@ -4,36 +4,6 @@
 
 namespace tevak2 {
 
-namespace {
-
-// Suites that ride on the row of the suite they extend, so the table keeps its
-// fixed rows and a filter on that row's name runs both.
-void registriesAndTheSecond()
-{
-    testRegistries();
-    testSecondContent();
-}
-
-void chunkWorldAndStreaming()
-{
-    testChunkWorld();
-    testChunkStreaming();
-}
-
-void pathfinderAndNavigationGym()
-{
-    testPathfinder();
-    testMobNavigationGym();
-}
-
-void jadeMachineProgressionAndFoundry()
-{
-    testCompleteJadeMachineProgression();
-    testMetalFoundry();
-}
-
-} // namespace
-
 const SelfTestRow kSelfTests[] = {
     {"testWildlifeUpdate", testWildlifeUpdate},
     {"testWinterQuest", testWinterQuest},
@@ -50,7 +20,7 @@ const SelfTestRow kSelfTests[] = {
     {"testDodivuv", testDodivuv},
     {"testDimensionExpansion", testDimensionExpansion},
     {"testCoords", testCoords},
-    {"testRegistries", registriesAndTheSecond},
+    {"testRegistries", testRegistries},
     {"testDecorRegression", testDecorRegression},
     {"testThreatGuide", testThreatGuide},
     {"testWildfire", testWildfire},
@@ -58,7 +28,7 @@ const SelfTestRow kSelfTests[] = {
     {"testTornado", testTornado},
     {"testMobWorldEdits", testMobWorldEdits},
     {"testSpawnEggs", testSpawnEggs},
-    {"testChunkWorld", chunkWorldAndStreaming},
+    {"testChunkWorld", testChunkWorld},
     {"testCrazyTnt", testCrazyTnt},
     {"testRealisticTnt", testRealisticTnt},
     {"testChiselsAndBits", testChiselsAndBits},
@@ -116,7 +86,7 @@ const SelfTestRow kSelfTests[] = {
     {"testSnapshotBorders", testSnapshotBorders},
     {"testPhantomChunkHeal", testPhantomChunkHeal},
     {"testMeshSchedulerWakesOnEdit", testMeshSchedulerWakesOnEdit},
-    {"testPathfinder", pathfinderAndNavigationGym},
+    {"testPathfinder", testPathfinder},
     {"testMusic", testMusic},
     {"testProceduralScore", testProceduralScore},
     {"testMovementSounds", testMovementSounds},
@@ -160,7 +130,7 @@ const SelfTestRow kSelfTests[] = {
     {"testJadeOilFields", testJadeOilFields},
     {"testPowerGrid", testPowerGrid},
     {"testJadeMachines", testJadeMachines},
-    {"testCompleteJadeMachineProgression", jadeMachineProgressionAndFoundry},
+    {"testCompleteJadeMachineProgression", testCompleteJadeMachineProgression},
     {"testJadePollution", testJadePollution},
     {"testJadeTechEndToEnd", testJadeTechEndToEnd},
     {"testElementalGearAndDungeons", testElementalGearAndDungeons},

@@ -280,7 +280,7 @@ void DiscordPresence::run()
             if (!backoff) {
                 drainSocket();
                 const double elapsed = presenceClock() - m_lastSendTime;
-                if (m_dirty.load() && elapsed >= kPresenceSendInterval && m_socketFd >= 0) {
+                if (m_dirty.load() && elapsed >= kPresenceSendInterval) {
                     m_dirty = false;
                     sendUpdate();
                     sleepFor(1000);

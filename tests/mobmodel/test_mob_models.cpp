@@ -291,5 +291,23 @@ TEST(MobModelFamilies, JadeCreaturePartCounts)
         EXPECT_EQ(partsFor(static_cast<EntityType>(type), 0).size(), n) << type;
 }
 
+// The banded slab on its own: three stripes, two black rims, one highlight. The
+// bookcase boss repaints its rims afterwards; the builder itself stays plain.
+TEST(MobModelShapes, BandedSlabRimsAreBlack)
+{
+    std::vector<Part> slab;
+    mobshape::modelBandedSlab(slab, 1.0f, 0.3f, 2.4f);
+    ASSERT_EQ(slab.size(), 6u);
+    for (int i : {3, 4}) {
+        EXPECT_EQ(slab[i].color, glm::vec3(0.0f)) << i;
+        EXPECT_EQ(slab[i].accent, glm::vec3(0.0f)) << i;
+        EXPECT_FLOAT_EQ(slab[i].size.x, 2.46f) << i;
+    }
+    EXPECT_FLOAT_EQ(slab[3].center.y, 1.175f);
+    EXPECT_FLOAT_EQ(slab[4].center.y, 0.825f);
+    EXPECT_EQ(slab[0].color, glm::vec3(0.48f, 0.74f, 0.97f));
+    EXPECT_EQ(slab[5].detail, 1);
+}
+
 } // namespace
 } // namespace tevak2

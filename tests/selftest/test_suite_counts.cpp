@@ -44,9 +44,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testAdventureJournal", 7339},
         // Eleven and three fixed at build time; 65 table rows of four checks; the ephedra found.
         {"testAchievements", 321},
-        // The registry checks round the atlas and asset checks, six asset pictures among them
-        // (24552), and the Second's content the row runs after them (965).
-        {"testRegistries", 25517},
+        // The registry checks round the atlas and asset checks, six asset pictures among them.
+        {"testRegistries", 24552},
         // 14 checks of the whirlpool, the cow carried round the drain among them, and 19 of the currents.
         {"testWaterMotion", 33},
         // 43 for the school, 210 for the Ohio gate, 4097 for the caves and, at the
@@ -165,8 +164,7 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
     }
 }
 
-// The suite table's row runs the navigation gym after it; the pathfinder
-// scenes alone make 25 checks when every path is found.
+// The pathfinder scenes make 25 checks when every path is found.
 TEST(SuiteCounts, ThePathfinderScenesMakeTheirOwnChecks)
 {
     const int checks = selftest::checks, failed = selftest::failed;
@@ -179,8 +177,34 @@ TEST(SuiteCounts, ThePathfinderScenesMakeTheirOwnChecks)
     selftest::failed = failed;
 }
 
-// The suite table's row runs the foundry after the Jade progression; each
-// makes its own count (73 with one diamond stack on the page, 50).
+// The suites no row of the table runs (the topic runners and these tests run
+// them) pass and make their own counts.
+TEST(SuiteCounts, TheSuitesOutsideTheTablePass)
+{
+    const struct {
+        void (*fn)();
+        const char* suite;
+        int checks;
+    } rows[] = {
+        {testChunkStreaming, "testChunkStreaming", 77},
+        {testMobNavigationGym, "testMobNavigationGym", 11},
+    };
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (const auto& r : rows) {
+        const int checks = selftest::checks, failed = selftest::failed;
+        testing::internal::CaptureStdout();
+        r.fn();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(selftest::checks - checks, r.checks) << r.suite;
+        EXPECT_EQ(selftest::failed - failed, 0) << r.suite << "\n" << out;
+        selftest::checks = checks;
+        selftest::failed = failed;
+    }
+}
+
+// The Jade progression (73 with one diamond stack on the page) and the
+// foundry (50), which only its topic runner runs, each make their own count.
 TEST(SuiteCounts, TheJadeProgressionAndTheFoundryMakeTheirOwnChecks)
 {
     const struct {

@@ -413,4 +413,43 @@ TEST(PresenceIpc, TheLatestActivityIsSentWithItsPlaceEscaped)
     }
 }
 
+// A reply that breaks the connection in the pass that would send the activity:
+// the send is still tried, fails with its warning, and the activity goes out
+// after the reconnect with the next nonce.
+TEST(PresenceIpc, AnActivityDueWhenTheLinkBreaksIsTriedAndSentAfterTheReconnect)
+{
+    StandInClient client("tevak2_presence_drop");
+    DiscordPresence presence;
+    presence.ipcDirectory = client.dir.string();
+    presence.updateActivity("Exploring the Overworld", "");
+    testing::internal::CaptureStderr();
+    presence.init(kAppId);
+    ASSERT_TRUE(client.accept());
+    client.readFrame();
+    // READY and a frame too large to take, in one write, so both wait for the first drain.
+    const std::string ready = "{\"evt\":\"READY\"}";
+    std::string bytes;
+    auto header = [&](uint32_t opcode, uint32_t length) {
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>(opcode >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>(length >> (8 * i));
+    };
+    header(1, static_cast<uint32_t>(ready.size()));
+    bytes += ready;
+    header(1, 1048577);
+    ASSERT_EQ(::send(client.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    ::close(client.fd);
+    client.fd = -1;
+    ASSERT_TRUE(client.accept()) << "the presence reconnects";
+    EXPECT_EQ(client.readFrame().substr(0, 2), "0:");
+    client.send(1, ready);
+    const std::string frame = client.readFrame();
+    presence.shutdown();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("[warn]  discord: failed to send activity frame\n"), std::string::npos) << log;
+    EXPECT_NE(frame.find("\"details\":\"Exploring the Overworld\""), std::string::npos) << frame;
+    EXPECT_NE(frame.find("\"nonce\":\"1\"}"), std::string::npos) << frame;
+}
+
 } // namespace tevak2

@@ -26,6 +26,7 @@
 #include "net/HeldShots.h"
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
+#include "world/dynamics/ChiselCarving.h"
 #include "world/structures/ScatlingLandmarks.h"
 #include "world/dynamics/Flora.h"
 #include "world/dynamics/FloraSystem.h"
@@ -185,8 +186,8 @@ bool chiselTip(UseContext& c)
     if (c.held() != items::Chisel || !c.usePressed)
         return false;
     const ItemId off = c.inventory.usableOffhand().id;
-    const bool chiselable = off != ITEM_NONE && blockOfItem(off) != BlockId::Air &&
-                            BlockRegistry::get(blockOfItem(off)).solid;
+    // Only a block the chisel can add makes the press an adding stroke.
+    const bool chiselable = off != ITEM_NONE && Chisel::chiselable(blockOfItem(off));
     if (chiselable && !c.sneak)
         return false; // adding bits belongs to the carving repeat
     c.state.chiselTip = nextChiselTip(c.state.chiselTip);

@@ -954,3 +954,39 @@ TEST(UseActions, ACreativeBatteryJoinsTheWiresBesideIt)
 }
 
 } // namespace tevak2::useactions
+
+namespace tevak2::useactions {
+
+// A use press steps the chisel's tip unless the offhand holds a block the
+// chisel can add; a block it cannot add (a chest, TNT, a log with a front)
+// leaves the press to the tip, with the hint.
+TEST(UseActions, TheChiselTipStepsUnlessTheOffhandHoldsAChiselableBlock)
+{
+    const struct {
+        const char* what;
+        BlockId off;
+        bool sneak;
+        bool steps;
+        bool hint;
+    } cases[] = {
+        {"an empty offhand", BlockId::Air, false, true, true},
+        {"stone in the offhand adds instead", BlockId::Stone, false, false, false},
+        {"stone in the offhand, sneaking", BlockId::Stone, true, true, false},
+        {"a chest in the offhand", BlockId::Chest, false, true, true},
+        {"TNT in the offhand", BlockId::Tnt, false, true, true},
+        {"a chest in the offhand, sneaking", BlockId::Chest, true, true, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Rig r;
+        r.hold(items::Chisel);
+        if (k.off != BlockId::Air)
+            r.inventory.offhand() = ItemStack(static_cast<ItemId>(k.off), 1);
+        r.use(1.0, k.sneak);
+        EXPECT_EQ(r.state.chiselTip, k.steps ? 1 : 0);
+        EXPECT_EQ(r.said("[CHISEL] Tip: 2x2x2 bits"), k.steps);
+        EXPECT_EQ(r.said("[CHISEL] Tip: 2x2x2 bits. Hold a block in your offhand to add bits."), k.steps && k.hint);
+    }
+}
+
+} // namespace tevak2::useactions
