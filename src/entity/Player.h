@@ -183,8 +183,8 @@ struct Player {
     bool gelWalking = false;
     glm::vec3 gelUp{0.0f, 1.0f, 0.0f};
     bool rideJump = false;
-    // The movement axes (x right, y forward) and jump key of the last ride step,
-    // which a joined game sends along so that the host steers the mount alike.
+    // The movement axes (x right, y forward) and jump key of this step, which a
+    // joined game sends along so that the host steers a mount it gave alike.
     glm::vec2 moveInput{0.0f};
     bool jumpInput = false;
     bool fullbright = false;

@@ -13,10 +13,9 @@ void splitRelayEndpoint(const std::string& text, std::string& host, uint16_t& po
         return;
     }
     host = text.substr(0, colon);
-    const std::string digits = text.substr(colon + 1);
-    char* end = nullptr;
-    const long v = std::strtol(digits.c_str(), &end, 10);
-    if (!digits.empty() && end != nullptr && *end == '\0' && v >= 1 && v <= 65535)
+    // The number the port text starts with, as the bundled relay's line is read.
+    const long v = std::strtol(text.c_str() + colon + 1, nullptr, 10);
+    if (v >= 1 && v <= 65535)
         port = static_cast<uint16_t>(v);
 }
 

@@ -165,6 +165,9 @@ void PlayerController::update(Input& input, double dtD, bool lookEnabled, double
     else if (p.riding || glm::dot(glm::normalize(p.camera.worldUp), glm::vec3(0.0f, 1.0f, 0.0f)) >= 0.9999f)
         p.camera.surfaceFrame = false;
     p.tornadoWindTime = std::max(p.tornadoWindTime - dt, 0.0f);
+    // What a joined game sends its host every frame, riding or not, in every mode.
+    p.moveInput = p.stunTime > 0.0f ? glm::vec2(0.0f) : movementInput(input);
+    p.jumpInput = bindDown(input, Bind::Jump);
 
     if (!columnReady(floorToInt(p.pos.x), floorToInt(p.pos.z))) {
         if (!portalMomentum)

@@ -79,10 +79,8 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
         s.solPoseB = v.sol->animPhase;
     }
     s.ridingMob = v.ridingMob;
-    if (v.ridingMob != 0) {
-        s.rideMove = p.moveInput;
-        s.rideJump = p.jumpInput ? 1 : 0;
-    }
+    s.rideMove = p.moveInput;
+    s.rideJump = p.jumpInput ? 1 : 0;
     if (v.jorvShot != nullptr)
         s.jorvPortal = jorvPortalState(*v.jorvShot);
     const float w = p.attributes.get(AttributeId::Width), h = p.attributes.get(AttributeId::Height);

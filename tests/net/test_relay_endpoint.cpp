@@ -1,5 +1,6 @@
-// A relay typed as "host:port": a port is taken only when it is a whole number
-// in 1..65535; anything else leaves the default port.
+// A relay typed as "host:port": the port is the number the text after the last
+// colon starts with, taken when it is in 1..65535; anything else leaves the
+// default port.
 
 #include "net/NetAddress.h"
 
@@ -22,6 +23,10 @@ TEST(RelayEndpoint, PortsAtBothEndsOfTheRange)
         {"relay.test:0", kDefaultRelayPort},
         {"relay.test:-1", kDefaultRelayPort},
         {"relay.test:", kDefaultRelayPort},
+        {"relay.test:4000 ", 4000}, // a space typed after the port
+        {"relay.test:80x", 80},
+        {"relay.test:x80", kDefaultRelayPort},
+        {"relay.test:99999999999", kDefaultRelayPort},
     };
     for (const Case& c : cases) {
         std::string host;

@@ -434,5 +434,26 @@ TEST(WalkRules, GelBouncesSlimeBootsAndLeavingAWall)
     EXPECT_NEAR(glm::length(g.pos - glm::vec3(9.1f, 69.7f, 0.5f)), 0.0f, 1e-5f);
 }
 
+// The movement and jump input of every step, riding or not, is what a joined
+// game sends the host; a walk leaves no stale axes behind it.
+TEST_F(WalkCourse, EveryStepKeepsTheMovementAndJumpInput)
+{
+    place(2.5f, 64.0f);
+    const struct {
+        bool riding, forward, jump;
+    } rows[] = {
+        {false, true, false}, {false, true, true}, {false, false, false},
+        {true, true, true},   {true, false, false}, {false, true, false},
+        {true, true, true},   {false, false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.riding << r.forward << r.jump);
+        player.riding = r.riding;
+        frame(r.forward, r.jump);
+        EXPECT_EQ(player.moveInput, glm::vec2(0.0f, r.forward ? 1.0f : 0.0f));
+        EXPECT_EQ(player.jumpInput, r.jump);
+    }
+}
+
 } // namespace
 } // namespace tevak2

@@ -63,8 +63,15 @@ TEST(LocalPlayerState, FieldsFollowThePlayer)
     EXPECT_FLOAT_EQ(half.yaw, 120.0f);
     EXPECT_FLOAT_EQ(half.solSpinDeg, 45.0f);
     EXPECT_EQ(half.bodyShape, glm::vec3(0.5f));
-    EXPECT_EQ(half.rideMove, glm::vec2(0.0f)) << "the ride input goes only with a mount";
-    EXPECT_EQ(half.rideJump, 0);
+    // The movement input goes whether or not the player rides: the host reads it only for a mount it gave.
+    EXPECT_EQ(half.ridingMob, 0u);
+    EXPECT_EQ(half.rideMove, glm::vec2(-1.0f, 0.5f));
+    EXPECT_EQ(half.rideJump, 1);
+    p.moveInput = glm::vec2(0.0f);
+    p.jumpInput = false;
+    const net::PlayerState still = buildLocalPlayerState({p, inv, nullptr, &sol, DimId::Overworld, 0});
+    EXPECT_EQ(still.rideMove, glm::vec2(0.0f));
+    EXPECT_EQ(still.rideJump, 0);
 }
 
 // A lying body's pos is under the ground: the feet it would stand up on go

@@ -100,7 +100,7 @@ TEST(SessionStart, RelayAndJoinAddresses)
     const Relay relays[] = {
         {"relay.test:4000", "relay.test", 4000}, {"relay.test:0", "relay.test", 25667},
         {"relay.test:70000", "relay.test", 25667}, {"relay.test", "relay.test", 25667},
-        {"[::1]:9", "[::1]", 9}, {"relay.test:12x", "relay.test", 25667},
+        {"[::1]:9", "[::1]", 9}, {"relay.test:12x", "relay.test", 12},
     };
     for (const Relay& r : relays) {
         std::string host;
