@@ -128,8 +128,10 @@ void vantoshModel(std::vector<Part>& parts)
     // The boss's shelves have navy rims where the plain slab has black ones.
     const glm::vec3 shelves[3] = {{0.86f, 0.26f, 2.4f}, {1.72f, 0.24f, 2.3f}, {3.02f, 0.3f, 2.5f}};
     for (const glm::vec3& band : shelves) {
+        const size_t first = parts.size();
         modelBandedSlab(parts, band.x, band.y, band.z);
-        for (size_t rim = parts.size() - 3; rim < parts.size() - 1; ++rim)
+        // The slab lays its three bands, then its two rims.
+        for (size_t rim = first + 3; rim < first + 5; ++rim)
             parts[rim].color = parts[rim].accent = {0.12f, 0.16f, 0.38f};
     }
     const glm::vec3 lower[6] = {{0.45f, 0.86f, 0.76f}, {0.97f, 0.86f, 0.92f}, {0.8f, 0.7f, 0.95f},

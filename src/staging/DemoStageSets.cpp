@@ -220,8 +220,8 @@ void stageChiselSet(Session& s, int sx, int sy, int sz)
     stampChiselShowroom(currentDimension(s.world)->world, sx, sy, sz);
     setsRelight(s, sx, sz, 10);
     // The showroom is to be tried at once: a chisel in hand and planks to carve.
-    s.world.inventory.slot(s.world.inventory.selected) = ItemStack(items::Chisel, 1);
-    setsSlot(s, Inventory::OFFHAND, static_cast<int>(itemOfBlock(BlockId::Planks)), 16);
+    setsSlot(s, s.world.inventory.selected, items::Chisel, 1);
+    setsSlot(s, Inventory::OFFHAND, itemOfBlock(BlockId::Planks), 16);
     warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 2.0f});
     setsPose(s, {sx + 0.5f, sy + 3.2f, sz - 5.0f}, {sx + 0.62f, sy + 1.5f, sz - 1.5f}, false);
 }
