@@ -53,7 +53,7 @@ void DatagramTransport::close()
     m_rebinds = 0;
     m_registerStartedAt = -1.0;
     m_punchRequested = false;
-    m_nextPunchRequestAt = 0.0;
+    // The punch request time is kept: one request serves five seconds across sessions.
     m_remote = Address{};
     m_hostFingerprint.clear();
     m_expectedFingerprint.clear();
