@@ -29,7 +29,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kChiselSuiteBits = BitVolume::kBits;
+constexpr int kBits = BitVolume::kBits;
 
 void chiselSuiteBlockAndRecipe()
 {
@@ -50,11 +50,11 @@ void chiselSuiteBlockAndRecipe()
 BitVolume chiselSuiteVolumeOps()
 {
     BitVolume v = Chisel::solid(BlockId::Stone);
-    CHECK(v.filled() == kChiselSuiteBits && v.soleMaterial() == BlockId::Stone);
+    CHECK(v.filled() == kBits && v.soleMaterial() == BlockId::Stone);
     CHECK(v.boxes.size() == 1);
     Chisel::Edit e = Chisel::carve(v, {0, 8, 0}, 8);
     CHECK(e.changed == 512 && e.lost.empty() && e.gained.empty());
-    CHECK(v.filled() == kChiselSuiteBits - 512 && v.soleMaterial() == BlockId::Air);
+    CHECK(v.filled() == kBits - 512 && v.soleMaterial() == BlockId::Air);
     CHECK(!v.boxes.empty() && v.boxes.size() <= 4);
     e = Chisel::fill(v, {0, 8, 0}, 4, BlockId::Dirt);
     CHECK(e.changed == 64 && e.gained.size() == 1 && e.gained[0] == BlockId::Dirt);
@@ -105,7 +105,7 @@ void chiselSuiteWorldStroke(World& w)
     CHECK(t.cell == glm::ivec3(0, 64, 0) && t.group == glm::ivec3(0, 8, 0));
     CHECK(r.applied && r.became == BlockId::ChiseledBlock && r.refund.empty() && r.cost == BlockId::Air);
     CHECK(w.getBlock(0, 64, 0) == BlockId::ChiseledBlock && w.chiselAt(0, 64, 0));
-    CHECK(w.chiselAt(0, 64, 0) && w.chiselAt(0, 64, 0)->filled() == kChiselSuiteBits - 512);
+    CHECK(w.chiselAt(0, 64, 0) && w.chiselAt(0, 64, 0)->filled() == kBits - 512);
     CHECK(again.hit && again.cell == glm::ivec3(0, 64, 0) && std::abs(again.point.y - 64.5f) < 1e-3f);
     CHECK(!Physics::boxCollides(w, {{0.1f, 64.6f, 0.1f}, {0.4f, 64.9f, 0.4f}}));
     CHECK(Physics::boxCollides(w, {{0.1f, 64.1f, 0.1f}, {0.4f, 64.4f, 0.4f}}));
