@@ -329,8 +329,9 @@ TEST(PlayerHookBodies, VillageFeesAreFreeInCreative)
 }
 
 // The tuning wheel's results as the game applies them: the sound of each, the
-// chat lines, and what becomes of the samples. A right click on a block that is
-// only in the inventory has nothing to remove and so stays silent.
+// chat lines, what becomes of the samples, and the wheel's entries rebuilt from
+// them. A right click on a block that is only in the inventory has nothing to
+// remove and so stays silent; a hold released over a sector tunes it and closes.
 TEST(PlayerHookBodies, TheTuningWheelAppliesEachResultWithItsCue)
 {
     audiotest::ScratchDir sounds;
@@ -352,11 +353,11 @@ TEST(PlayerHookBodies, TheTuningWheelAppliesEachResultWithItsCue)
     struct Row {
         const char* what;
         std::vector<JorvSample> samples;
-        bool stoneInHand;  // a stack of stone on the hotbar
-        int entry;         // the sector clicked; -2 the centre
-        int button;        // 0 left, 1 right
+        bool stoneInHand; // a stack of stone on the hotbar
+        int entry;        // the sector under the pointer; -2 the centre
+        int button;       // 0 left click, 1 right click, -1 the key let go half a second after opening
         std::vector<Played> heard;
-        std::string line;  // empty: no chat line
+        std::string line; // empty: no chat line
         std::vector<std::pair<uint16_t, uint8_t>> after; // block and weight of each sample left
     };
     const std::string full = "[JORV PORTAL] Four samples at most. Take one out first (right-click it).";
@@ -365,14 +366,16 @@ TEST(PlayerHookBodies, TheTuningWheelAppliesEachResultWithItsCue)
         {"a right click on an inventory block", {}, true, 0, 1, {}, "", {}},
         {"a right click on a world sample", {sample(dirt, 2, false)}, false, 0, 1, {{SoundId::Pickup, 0.3f}}, "",
          {{dirt, 0}}},
-        {"a right click on a sample made from the inventory", {sample(dirt, 1, true)}, false, 0, 1,
-         {{SoundId::Pickup, 0.3f}}, "", {}},
+        {"a right click on a sample made from the inventory", {sample(dirt, 1, false), sample(stone, 1, true)}, false,
+         1, 1, {{SoundId::Pickup, 0.3f}}, "", {{dirt, 1}}},
         {"a left click on an inventory block", {}, true, 0, 0, {{SoundId::Pickup, 0.45f}}, "", {{stone, 1}}},
         {"a left click past four tuned samples",
          {sample(dirt, 1, false), sample(dirt, 2, false), sample(dirt, 3, false), sample(dirt, 1, false)}, true, 4, 0,
          {}, full, {{dirt, 1}, {dirt, 2}, {dirt, 3}, {dirt, 1}, {stone, 0}}},
         {"a left click on the centre", {sample(dirt, 2, false), sample(stone, 1, true)}, false, -2, 0,
          {{SoundId::PortalFizzle, 0.4f}}, cleared, {{dirt, 0}}},
+        {"a hold let go over a world sample", {sample(dirt, 3, false)}, false, 0, -1, {{SoundId::Pickup, 0.45f}}, "",
+         {{dirt, 0}}},
     };
     auto mixOf = [](AudioManager& audio) {
         std::vector<int16_t> out(2 * 4096);
@@ -399,9 +402,12 @@ TEST(PlayerHookBodies, TheTuningWheelAppliesEachResultWithItsCue)
         Input& in = g.s.input;
         in.scripted.windowSize = {1280, 720};
         in.scripted.cursor = at;
-        in.scripted.mouse[static_cast<size_t>(r.button)] = 1;
-        in.beginFrame(10.05);
-        g.s.world.now = 10.05;
+        in.scripted.captured = false;
+        if (r.button >= 0)
+            in.scripted.mouse[static_cast<size_t>(r.button)] = 1;
+        const double now = r.button >= 0 ? 10.05 : 10.5;
+        in.beginFrame(now);
+        g.s.world.now = now;
         ASSERT_TRUE(screensAfterInventory(g.play));
 
         AudioManager want;
@@ -411,10 +417,24 @@ TEST(PlayerHookBodies, TheTuningWheelAppliesEachResultWithItsCue)
         EXPECT_EQ(mixOf(g.s.audio), mixOf(want));
         EXPECT_EQ(g.lines(full), r.line == full ? 1 : 0);
         EXPECT_EQ(g.lines(cleared), r.line == cleared ? 1 : 0);
-        std::vector<std::pair<uint16_t, uint8_t>> left;
-        for (const JorvSample& s : g.s.world.level.jorvSamples)
-            left.emplace_back(s.block, s.weight);
-        EXPECT_EQ(left, r.after);
-        EXPECT_TRUE(wheel.isOpen()) << "a click keeps the wheel open";
+        const std::vector<JorvSample>& left = g.s.world.level.jorvSamples;
+        std::vector<std::pair<uint16_t, uint8_t>> kept;
+        for (const JorvSample& s : left)
+            kept.emplace_back(s.block, s.weight);
+        EXPECT_EQ(kept, r.after);
+        // The entries follow the samples at once: one per sample, samples first.
+        size_t sampleEntries = 0;
+        for (const JorvTuningWheel::Entry& e : wheel.entries())
+            sampleEntries += e.fromInventory ? 0 : 1;
+        EXPECT_EQ(sampleEntries, left.size());
+        const std::string tuned = "[JORV PORTAL] Tuned: " + describeJorvTuning(left);
+        if (r.button >= 0) {
+            EXPECT_TRUE(wheel.isOpen()) << "a click keeps the wheel open";
+            EXPECT_EQ(g.lines(tuned), 0);
+        } else {
+            EXPECT_FALSE(wheel.isOpen());
+            EXPECT_EQ(g.lines(tuned), 1);
+            EXPECT_TRUE(in.scripted.captured) << "the pointer is taken back";
+        }
     }
 }
