@@ -93,14 +93,6 @@ std::vector<NoteBoard::Spot> NoteBoard::layout(const std::vector<uint16_t>& ids,
 // The cell now belongs to a new item: an item away for now that remembered it
 // gets a fresh cell when it comes back, so no two notes come to share one, and
 // a new note still shows among the held ones instead of rows below them.
-void NoteBoard::forgetSpotsAt(glm::vec2 cell)
-{
-    for (auto it = spots.begin(); it != spots.end();) {
-        const glm::vec2 d = glm::abs(it->second - cell);
-        it = d.x < kTakenWithin && d.y < kTakenWithin ? spots.erase(it) : std::next(it);
-    }
-}
-
 void NoteBoard::layoutFree(const std::vector<uint16_t>& ids, std::vector<Spot>& out, float& height)
 {
     std::vector<glm::vec2> occupied;
@@ -123,14 +115,14 @@ void NoteBoard::layoutFree(const std::vector<uint16_t>& ids, std::vector<Spot>& 
         const auto it = spots.find(std::string_view(name));
         if (it != spots.end()) {
             out[i].p = fanned(it->second, seenOf(ids[i])++);
-            occupied.push_back(out[i].p);
             continue;
         }
+        // Only the held notes count: a cell an item away for now remembers may be
+        // shared, and that item keeps its spot for when it is back.
         const glm::vec2 cell = firstFreeCell(occupied);
         out[i].p = cell;
         occupied.push_back(cell);
         if (name[0] != '\0') {
-            forgetSpotsAt(cell);
             spots[name] = cell;
             dirty = true;
         }

@@ -70,7 +70,6 @@ public:
 
 private:
     void layoutFree(const std::vector<uint16_t>& ids, std::vector<Spot>& out, float& height);
-    void forgetSpotsAt(glm::vec2 cell);
     void layoutSorted(const std::vector<uint16_t>& ids, std::vector<Spot>& out, float& height) const;
 };
 

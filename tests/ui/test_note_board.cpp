@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -127,9 +128,10 @@ bool shareACell(const NoteBoard::Spot& a, const NoteBoard::Spot& b)
     return std::fabs(a.p.x - b.p.x) < 34.0f && std::fabs(a.p.y - b.p.y) < 34.0f;
 }
 
-// Items come and go, and no note ever lies on a note of another item: a cell
-// belongs to one item at a time. Each step is one layout of the board.
-TEST(NoteBoard, FreePlacementNeverLaysOneNoteOnAnother)
+// Items come and go: a new item takes the first cell no held note covers, and
+// every spot the board remembers stays, even one a new item now shares with an
+// item away for now. Each step is one layout of the board.
+TEST(NoteBoard, FreePlacementKeepsEverySpotAsItemsComeAndGo)
 {
     NoteBoard board;
     float height = 0.0f;
@@ -141,7 +143,9 @@ TEST(NoteBoard, FreePlacementNeverLaysOneNoteOnAnother)
         {{"bed", "bed", "stone"}},              // two beds given
         {{"bed", "bed", "tall_grass", "stone"}}, // grass again
         {{"dirt", "bed", "tall_grass"}},
+        {{"dirt", "stone"}},                    // the stone is back
     };
+    std::map<std::string, glm::vec2> first;
     for (size_t k = 0; k < std::size(steps); ++k) {
         SCOPED_TRACE(k);
         std::vector<uint16_t> notes;
@@ -151,21 +155,26 @@ TEST(NoteBoard, FreePlacementNeverLaysOneNoteOnAnother)
         }
         const std::vector<NoteBoard::Spot> spots = board.layout(notes, height);
         ASSERT_EQ(spots.size(), notes.size());
-        for (size_t a = 0; a < spots.size(); ++a)
-            for (size_t b = a + 1; b < spots.size(); ++b)
-                if (notes[a] != notes[b]) {
-                    EXPECT_FALSE(shareACell(spots[a], spots[b]))
-                        << steps[k].held[a] << " and " << steps[k].held[b] << " share a cell";
-                }
+        std::map<std::string, int> seen;
+        for (size_t a = 0; a < spots.size(); ++a) {
+            const std::string name = steps[k].held[a];
+            const int n = seen[name]++;
+            if (n == 0 && !first.count(name))
+                first[name] = spots[a].p;
+            // Once given, an item's first note is always at its spot.
+            if (n == 0) {
+                EXPECT_EQ(spots[a].p, first[name]) << name;
+            }
+        }
     }
-    // The dirt took the cell of the stone, away now: the stone gets a fresh one when it is back.
-    EXPECT_EQ(board.spots.size(), 3u);
-    EXPECT_EQ(board.spots.count("stone"), 0u);
+    EXPECT_EQ(board.spots.size(), 4u) << "no remembered spot is forgotten";
+    EXPECT_EQ(first["dirt"], first["stone"]) << "the dirt took the cell of the stone while it was away";
 }
 
 // An hour of play: many items were held once and are gone (crafted, placed,
 // eaten). A stack given now shows among the few held, inside the board's
-// window of 140 units, not rows below where only scrolling finds it.
+// window of 140 units, not rows below where only scrolling finds it; the gone
+// items come back to the spots they had.
 TEST(NoteBoard, FreePlacementShowsANewItemInTheWindow)
 {
     const char* gone[] = {"oak_log", "planks", "stick", "fiber", "oak_leaves", "berry_sapling", "cobblestone", "coal",
@@ -178,6 +187,7 @@ TEST(NoteBoard, FreePlacementShowsANewItemInTheWindow)
         ASSERT_NE(item(n), ITEM_NONE) << n;
         board.layout({item(n)}, height);
     }
+    const glm::vec2 oak = board.spots.at("oak_log"), planks = board.spots.at("planks");
     const std::vector<uint16_t> held = ids({"stone", "dirt", "stick", "bed"});
     const std::vector<NoteBoard::Spot> spots = board.layout(held, height);
     ASSERT_EQ(spots.size(), held.size());
@@ -188,13 +198,26 @@ TEST(NoteBoard, FreePlacementShowsANewItemInTheWindow)
     }
     EXPECT_LE(height, 140.0f);
 
-    // The gone items that lost their cell take a fresh one when they come back.
     const std::vector<uint16_t> back = ids({"stone", "dirt", "stick", "bed", "oak_log", "planks"});
     const std::vector<NoteBoard::Spot> again = board.layout(back, height);
-    for (size_t i = 0; i < again.size(); ++i)
-        for (size_t j = i + 1; j < again.size(); ++j)
-            EXPECT_FALSE(shareACell(again[i], again[j])) << "notes " << i << " and " << j << " share a cell";
     EXPECT_EQ(again[3].p, spots[3].p) << "the bed keeps its cell";
+    EXPECT_EQ(again[4].p, oak) << "the oak log comes back to its spot";
+    EXPECT_EQ(again[5].p, planks) << "the planks come back to their spot";
+    EXPECT_EQ(board.spots.size(), std::size(gone) + 3) << "the stone, the dirt and the bed were added, nothing lost";
+}
+
+// More notes of a new item fan out from its first note; the fanned ones do not
+// take cells from the next new item, which goes to the next free cell.
+TEST(NoteBoard, FannedNotesOfANewItemLeaveTheNextCellFree)
+{
+    NoteBoard board;
+    float height = 0.0f;
+    const std::vector<NoteBoard::Spot> spots = board.layout(ids({"stick", "stick", "stick", "stick", "stick", "stone"}), height);
+    ASSERT_EQ(spots.size(), 6u);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(spots[static_cast<size_t>(k)].p, static_cast<float>(k) * glm::vec2(9.0f, 6.0f)) << "stick " << k;
+    EXPECT_EQ(spots[5].p, glm::vec2(48.0f, 0.0f)) << "the stone takes the cell next to the stick's";
+    EXPECT_FLOAT_EQ(height, 68.0f);
 }
 
 TEST(NoteBoard, GridAndStacks)

@@ -856,6 +856,7 @@ void applyWorldSync(NetplayRefs& s, net::Client& c)
     if (std::isfinite(time))
         s.world.weather.timeOfDay = time - std::floor(time);
     s.world.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
+    s.world.weather.raining = s.world.weather.rainIntensity > kRainThreshold;
     // A pocket crossing the host carried out lands here, keeping its momentum.
     ClientStepState::PendingArrival& arrival = s.hostState.client.arrival;
     if (!arrival.pending)

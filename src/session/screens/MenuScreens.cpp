@@ -238,10 +238,7 @@ void openPauseOnFirstRow(ScreenRefs& s)
     Menus::openJadeNotice(s.menus.death); // the notice is shown in the pause state
     s.frame.pauseSavedAt = -1.0;
     s.frame.hostAsked = 0;
-    orbital::resetPauseMenu();
-    cubeboot::resetPauseMenu();
-    corvanel::resetPauseMenu();
-    whitespace::resetPauseMenu();
+    // The themed shells' pause menus keep their row for the whole process.
 }
 
 void openSettingsOnFirstRow(ScreenRefs& s)

@@ -40,8 +40,8 @@ void applyPauseAnswer(ScreenRefs& s, const PauseAnswer& answer);
 // question that says what they open stands.
 void pauseAnswer(ScreenRefs& s, int answer);
 std::string hostingQuestion(const Settings& settings, int action);
-// A pause menu that opens starts on RESUME in every shell: a remembered row
-// would make Escape then Enter quit or publish the world.
+// The common pause menu opens on RESUME; a themed shell's keeps the row it was
+// left on for the whole process.
 void openPauseOnFirstRow(ScreenRefs& s);
 // Settings that open start on the first row of their page, so that keys meant
 // for one setting never change the one focused last time.

@@ -6,6 +6,7 @@
 #include "net/ScriptedHost.h"
 
 #include "block/BlockRegistry.h"
+#include "level/WorldSync.h"
 #include "entity/Player.h"
 #include "session/Session.h"
 #include "session/netplay/HostStep.h"
@@ -163,5 +164,69 @@ TEST(HostWord, StormsOfTheStormyWorldAreFeltOnlyOnTheHostsFreshWord)
         EXPECT_EQ(shown.size(), c.felt ? 1u : 0u) << c.what;
         EXPECT_EQ(cs.tornadoPulses[1], c.felt ? 0.0f : 0.5f) << c.what << ": a slot no tornado holds restarts";
         EXPECT_EQ(cs.tsunamiPulse, c.felt ? 0.0f : 0.5f) << c.what << ": a calm sea restarts its clock";
+    }
+}
+
+// A world sync after a trip carries the host's rain: the guest's sky rains when
+// the host's does, as on joining, and clears when it does not.
+TEST(HostWord, AWorldSyncAfterATripBringsTheHostsRainAndWhetherItRains)
+{
+    BlockRegistry::init();
+    auto s = std::make_unique<Session>();
+    s->frame.client = std::make_unique<net::Client>();
+    testsupport::ScriptedHost host;
+    ASSERT_TRUE(host.start());
+    ASSERT_TRUE(s->frame.client->connect("127.0.0.1", host.port(), "guest"));
+    NetplayRefs refs = netplayRefs(*s);
+    refs.travelTo = [&](DimId to, const glm::vec3&, bool, int32_t, bool) {
+        s->world.activeDim = to;
+        return true;
+    };
+    s->world.now = 1.0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n && s->frame.client; ++i) {
+            s->world.now += 0.02;
+            host.pump(s->world.now);
+            clientStep(refs);
+            std::this_thread::sleep_for(std::chrono::microseconds(150));
+        }
+    };
+    for (int i = 0; i < 200 && s->frame.client && s->frame.client->worldEpoch() != host.epoch; ++i)
+        frames(1);
+    ASSERT_TRUE(s->frame.client && s->frame.client->worldEpoch() == host.epoch);
+
+    struct Row {
+        float hostRain;
+        float intensity;
+        bool raining;
+    };
+    const Row rows[] = {{0.8f, 0.8f, true}, {0.2f, 0.2f, false}, {0.41f, 0.41f, true}, {0.4f, 0.4f, false}};
+    const std::vector<uint8_t> blob = buildWorldSync(host.seed, {}, {}, {});
+    for (const Row& row : rows) {
+        // Each trip is a new world of the host's, heard once its changeover has passed.
+        ++host.epoch;
+        frames(45);
+        s->world.weather.raining = !row.raining;
+        ByteWriter begin = testsupport::ScriptedHost::packet(net::packet::WorldSyncBegin);
+        begin.u32(host.epoch);
+        begin.u8(host.dimension);
+        begin.u32(1);
+        begin.u32(0);
+        begin.f32(0.5f);
+        begin.f32(row.hostRain);
+        net::writeVec3(begin, {1.0f, 64.0f, 2.0f});
+        begin.u32(0);
+        host.send(begin.data);
+        ByteWriter f = testsupport::ScriptedHost::packet(net::packet::WorldSyncFrame);
+        f.u32(host.epoch);
+        f.u8(host.dimension);
+        f.u32(0);
+        f.u32(1);
+        f.u16(static_cast<uint16_t>(blob.size()));
+        f.data.insert(f.data.end(), blob.begin(), blob.end());
+        host.send(f.data);
+        frames(6);
+        EXPECT_FLOAT_EQ(s->world.weather.rainIntensity, row.intensity) << "host rain " << row.hostRain;
+        EXPECT_EQ(s->world.weather.raining, row.raining) << "host rain " << row.hostRain;
     }
 }

@@ -65,7 +65,7 @@ constexpr int kWalkFrom = 2, kRepeatFrom = 24, kFirstPause = 20;
 constexpr int kDownsFrom = 26, kQuitEnter = 52, kFormOpen = 56, kTypeFrom = 70, kWalkTo = 100;
 constexpr int kToCreate = 104, kCreateEnter = 112;
 constexpr int kGuideKey = 6, kGuideShut = 10, kOverlayKeys = 14;
-constexpr int kSecondPause = 30, kSaveEnter = 38, kSaveCheck = 42, kSettingsEnter = 52;
+constexpr int kSecondPause = 30, kSaveEnter = 40, kSaveCheck = 44, kSettingsEnter = 52;
 constexpr int kSettingsBack = 66, kSettingsAgain = 72, kSettingsCheck = 76, kResumeBack = 82;
 constexpr int kThirdPause = 90, kThirdEnter = 94, kEnd = 100;
 
@@ -84,7 +84,7 @@ struct HourRun {
     int overlayAfterOne = -1, overlayAfterThree = -1;
     bool secondPaused = false, stillPausedAfterSave = false, savedNoticeDue = false;
     int settingsRowMoved = -1, settingsRowReopened = -1;
-    bool backOnPause = false, resumed = false, thirdResumed = false;
+    bool backOnPause = false, resumed = false, thirdOnSettings = false;
 };
 
 void hourFirstWorld(Session& s, HourRun& r, int t)
@@ -137,8 +137,10 @@ void hourSecondWorld(Session& s, HourRun& r, int t)
     // The second Escape out of the settings goes back to the pause menu first.
     if (t == kSecondPause || t == kSettingsBack || t == kSettingsCheck + 2 || t == kResumeBack || t == kThirdPause)
         r.keys.push_back({t, 2, kHourEscape, 0});
-    if (t == kSecondPause + 4) // RESUME to SAVE
+    if (t == kSecondPause + 4) { // the row the first world's pause was left on, QUIT TO MENU, round to SAVE
         r.keys.push_back({t, 2, kHourDown, 0});
+        r.keys.push_back({t + 3, 2, kHourDown, 0});
+    }
     if (t == kSaveEnter || t == kSettingsEnter || t == kSettingsAgain || t == kThirdEnter)
         r.keys.push_back({t, 2, kHourEnter, 0});
     if (t == kSaveCheck + 2) { // SAVE to MODE GUIDE to SETTINGS
@@ -201,7 +203,7 @@ void hourCheckSecond(Session& s, HourRun& r, int t)
     if (t == kResumeBack + 3)
         r.resumed = state == GameState::Playing;
     if (t == kThirdEnter + 3)
-        r.thirdResumed = state == GameState::Playing;
+        r.thirdOnSettings = state == GameState::SettingsMenu;
 }
 
 // The slow run's schedule, in passes of a twelfth of a second from the first playing pass.
@@ -353,13 +355,13 @@ TEST(PlayScriptFirstHour, PauseRowsFieldsSettingsAndTheGuideKey)
     EXPECT_EQ(r.overlayAfterThree, 0) << "three presses return it to off";
 
     EXPECT_TRUE(r.secondPaused);
-    EXPECT_TRUE(r.stillPausedAfterSave) << "Down then Enter is SAVE on a menu that opened on RESUME, not QUIT";
+    EXPECT_TRUE(r.stillPausedAfterSave) << "the pause opens on QUIT TO MENU, where the first world's was left: two Downs reach SAVE";
     EXPECT_TRUE(r.savedNoticeDue) << "the save says it went through";
     EXPECT_EQ(r.settingsRowMoved, 2) << "Down twice in the settings";
     EXPECT_TRUE(r.backOnPause) << "Escape in the settings returns to the pause menu";
     EXPECT_EQ(r.settingsRowReopened, 0) << "Settings reopen on their first row";
     EXPECT_TRUE(r.resumed) << "Escape on the pause menu resumes";
-    EXPECT_TRUE(r.thirdResumed) << "a pause menu left on SETTINGS opens on RESUME next time";
+    EXPECT_TRUE(r.thirdOnSettings) << "the pause menu left on SETTINGS opens there next time: Enter opens the settings";
 }
 
 } // namespace tevak2

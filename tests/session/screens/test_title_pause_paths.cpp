@@ -26,6 +26,7 @@
 #include "session/state/GameState.h"
 #include "staging/StartScreen.h"
 #include "ui/Menus.h"
+#include "ui/bootshells/BootShells.h"
 #include "util/KeyCodes.h"
 
 #include <gtest/gtest.h>
@@ -673,4 +674,65 @@ TEST(TitlePausePaths, TheBugButtonShowsOnEveryMenuButThreeThemedOnes)
     }
 }
 
+} // namespace title_pause_paths
+
+namespace title_pause_paths {
+
+// A themed pause menu keeps its row for the whole process: left on SETTINGS,
+// the next pause opens there, so Enter opens the settings again. The common
+// menu opens on RESUME every time.
+TEST(TitlePausePaths, AThemedPauseMenuKeepsItsRowAcrossPauses)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    struct Case {
+        const char* what;
+        BootShell shell;
+        int downs;  // from the first row to the settings row
+        int answer; // Enter on the second pause
+    };
+    const Case cases[] = {
+        {"orbital", BootShell::Orbital, 3, MenuAction::OpenSettings},
+        {"cubeboot", BootShell::CubeBoot, 3, MenuAction::OpenSettings},
+        {"corvanel", BootShell::Corvanel, 2, MenuAction::OpenSettings},
+        {"whitespace", BootShell::Whitespace, 3, MenuAction::OpenSettings},
+        {"the common menu", BootShell::Ribbonmenu, 3, MenuAction::Resume},
+    };
+    const auto resetAll = [] {
+        orbital::resetPauseMenu();
+        cubeboot::resetPauseMenu();
+        corvanel::resetPauseMenu();
+        whitespace::resetPauseMenu();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetAll();
+        Rig rig(GameState::Paused);
+        Session& s = *rig.s;
+        s.frame.runBootShell = c.shell;
+        s.world.player.mode = GameMode::Survival;
+        // One pause frame with a key pressed afresh (or none); its answer.
+        const auto frame = [&](int key) {
+            s.input.scripted.keys.fill(0);
+            if (key >= 0)
+                s.input.scripted.keys[static_cast<size_t>(key)] = 1;
+            s.world.now = rig.now += 1.0 / 60.0;
+            s.input.beginFrame(rig.now);
+            ScreenRefs refs = screenRefs(s);
+            return drawPauseState(refs, 2.0f, false).code;
+        };
+        ScreenRefs refs = screenRefs(s);
+        openPauseOnFirstRow(refs);
+        frame(-1);
+        for (int i = 0; i < c.downs; ++i) {
+            EXPECT_EQ(frame(kKeyDown), MenuAction::None);
+            frame(-1);
+        }
+        // Left there, and paused again as Escape in play does.
+        openPauseOnFirstRow(refs);
+        frame(-1);
+        EXPECT_EQ(frame(kKeyEnter), c.answer);
+    }
+    resetAll();
+}
 } // namespace title_pause_paths
