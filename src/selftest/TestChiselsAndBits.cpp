@@ -1,3 +1,4 @@
+#include "selftest/ChiselNoisyLayer.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "selftest/TileCheck.h"
@@ -28,7 +29,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kChiselSuiteBits = BitVolume::kBits;
+constexpr int kBits = BitVolume::kBits;
 
 void chiselSuiteBlockAndRecipe()
 {
@@ -49,11 +50,11 @@ void chiselSuiteBlockAndRecipe()
 BitVolume chiselSuiteVolumeOps()
 {
     BitVolume v = Chisel::solid(BlockId::Stone);
-    CHECK(v.filled() == kChiselSuiteBits && v.soleMaterial() == BlockId::Stone);
+    CHECK(v.filled() == kBits && v.soleMaterial() == BlockId::Stone);
     CHECK(v.boxes.size() == 1);
     Chisel::Edit e = Chisel::carve(v, {0, 8, 0}, 8);
     CHECK(e.changed == 512 && e.lost.empty() && e.gained.empty());
-    CHECK(v.filled() == kChiselSuiteBits - 512 && v.soleMaterial() == BlockId::Air);
+    CHECK(v.filled() == kBits - 512 && v.soleMaterial() == BlockId::Air);
     CHECK(!v.boxes.empty() && v.boxes.size() <= 4);
     e = Chisel::fill(v, {0, 8, 0}, 4, BlockId::Dirt);
     CHECK(e.changed == 64 && e.gained.size() == 1 && e.gained[0] == BlockId::Dirt);
@@ -104,7 +105,7 @@ void chiselSuiteWorldStroke(World& w)
     CHECK(t.cell == glm::ivec3(0, 64, 0) && t.group == glm::ivec3(0, 8, 0));
     CHECK(r.applied && r.became == BlockId::ChiseledBlock && r.refund.empty() && r.cost == BlockId::Air);
     CHECK(w.getBlock(0, 64, 0) == BlockId::ChiseledBlock && w.chiselAt(0, 64, 0));
-    CHECK(w.chiselAt(0, 64, 0) && w.chiselAt(0, 64, 0)->filled() == kChiselSuiteBits - 512);
+    CHECK(w.chiselAt(0, 64, 0) && w.chiselAt(0, 64, 0)->filled() == kBits - 512);
     CHECK(again.hit && again.cell == glm::ivec3(0, 64, 0) && std::abs(again.point.y - 64.5f) < 1e-3f);
     CHECK(!Physics::boxCollides(w, {{0.1f, 64.6f, 0.1f}, {0.4f, 64.9f, 0.4f}}));
     CHECK(Physics::boxCollides(w, {{0.1f, 64.1f, 0.1f}, {0.4f, 64.4f, 0.4f}}));
@@ -221,6 +222,34 @@ void chiselSuiteRegionRecords(World& w)
     CHECK(serializeChunk(plain)[0] == 2);
 }
 
+void chiselSuiteMeshing()
+{
+    {
+        World m;
+        m.setBlock(4, 64, 4, BlockId::Stone);
+        CHECK(Chisel::stroke(m, {{4, 64, 4}, {0, 8, 0}, 8}, BlockId::Air, false).applied);
+        CHECK(Chisel::stroke(m, {{4, 64, 4}, {8, 8, 0}, 8}, BlockId::Air, false).applied);
+        CHECK(Chisel::stroke(m, {{4, 64, 4}, {0, 8, 8}, 8}, BlockId::Air, false).applied);
+        CHECK(Chisel::stroke(m, {{4, 64, 4}, {8, 8, 8}, 8}, BlockId::Air, false).applied);
+        CHECK(m.getBlock(4, 64, 4) == BlockId::ChiseledBlock);
+        CHECK(Chisel::stroke(m, {{4, 64, 4}, {0, 8, 0}, 8}, BlockId::Planks, true).applied);
+        const MeshData md = ChunkMesher::mesh(m, ChunkPos{0, 0});
+        const size_t quads = md.opaqueIdx.size() / 6;
+        std::printf("  half stone / planks corner cell: %zu quads\n", quads);
+        CHECK(quads >= 7 && quads <= 16);
+        CHECK(md.transparentIdx.empty());
+    }
+    World noisy;
+    buildNoisyChiselLayer(noisy);
+    const auto t0 = std::chrono::steady_clock::now();
+    const MeshData md = ChunkMesher::mesh(noisy, ChunkPos{0, 0});
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const size_t quads = md.opaqueIdx.size() / 6;
+    std::printf("  worst-case chiseled layer: 256 noisy cells, %zu quads, mesh %.1f ms\n", quads, ms);
+    CHECK(!md.opaqueIdx.empty());
+    CHECK(ms < 2000.0);
+}
+
 // Sub-cell faces of the volume's solid sub-cells that face an empty sub-cell
 // or the cell's side (its neighbours are never whole opaque blocks here).
 size_t exposedSubFaces(const BitVolume& v)
@@ -244,8 +273,30 @@ size_t exposedSubFaces(const BitVolume& v)
     return faces;
 }
 
-// The opaque quads' area in sub-cell faces (1/256 of a block face each).
-size_t quadArea(const MeshData& md)
+} // namespace
+
+size_t buildNoisyChiselLayer(World& w)
+{
+    size_t exposed = 0;
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x) {
+            BitVolume v;
+            v.palette = {BlockId::Air, BlockId::Stone, BlockId::Planks};
+            const uint32_t seed = static_cast<uint32_t>(17 * z + 31 * x);
+            for (int n = 0; n < BitVolume::kBits; ++n) {
+                const uint32_t sx = static_cast<uint32_t>(n & 15);
+                const uint32_t sz = static_cast<uint32_t>((n >> 4) & 15);
+                const uint32_t sy = static_cast<uint32_t>(n >> 8);
+                const uint32_t h = (((sy >> 1) * 19349663u) ^ seed) ^ ((sx >> 1) * 73856093u) ^ ((sz >> 1) * 83492791u);
+                v.bits[static_cast<size_t>(n)] = static_cast<uint8_t>((h >> 7) % 3);
+            }
+            exposed += exposedSubFaces(v);
+            w.setChisel(x, 64, z, std::move(v), 1);
+        }
+    return exposed;
+}
+
+size_t chiselQuadArea(const MeshData& md)
 {
     size_t area = 0;
     for (size_t q = 0; q + 3 < md.opaque.size(); q += 4) {
@@ -268,53 +319,6 @@ size_t quadArea(const MeshData& md)
     }
     return area;
 }
-
-void chiselSuiteMeshing()
-{
-    {
-        World m;
-        m.setBlock(4, 64, 4, BlockId::Stone);
-        CHECK(Chisel::stroke(m, {{4, 64, 4}, {0, 8, 0}, 8}, BlockId::Air, false).applied);
-        CHECK(Chisel::stroke(m, {{4, 64, 4}, {8, 8, 0}, 8}, BlockId::Air, false).applied);
-        CHECK(Chisel::stroke(m, {{4, 64, 4}, {0, 8, 8}, 8}, BlockId::Air, false).applied);
-        CHECK(Chisel::stroke(m, {{4, 64, 4}, {8, 8, 8}, 8}, BlockId::Air, false).applied);
-        CHECK(m.getBlock(4, 64, 4) == BlockId::ChiseledBlock);
-        CHECK(Chisel::stroke(m, {{4, 64, 4}, {0, 8, 0}, 8}, BlockId::Planks, true).applied);
-        const MeshData md = ChunkMesher::mesh(m, ChunkPos{0, 0});
-        const size_t quads = md.opaqueIdx.size() / 6;
-        std::printf("  half stone / planks corner cell: %zu quads\n", quads);
-        CHECK(quads >= 7 && quads <= 16);
-        CHECK(md.transparentIdx.empty());
-    }
-    World noisy;
-    size_t exposed = 0;
-    for (int z = 0; z < 16; ++z)
-        for (int x = 0; x < 16; ++x) {
-            BitVolume v;
-            v.palette = {BlockId::Air, BlockId::Stone, BlockId::Planks};
-            const uint32_t seed = static_cast<uint32_t>(17 * z + 31 * x);
-            for (int n = 0; n < kChiselSuiteBits; ++n) {
-                const uint32_t sx = static_cast<uint32_t>(n & 15);
-                const uint32_t sz = static_cast<uint32_t>((n >> 4) & 15);
-                const uint32_t sy = static_cast<uint32_t>(n >> 8);
-                const uint32_t h = (((sy >> 1) * 19349663u) ^ seed) ^ ((sx >> 1) * 73856093u) ^ ((sz >> 1) * 83492791u);
-                v.bits[static_cast<size_t>(n)] = static_cast<uint8_t>((h >> 7) % 3);
-            }
-            exposed += exposedSubFaces(v);
-            noisy.setChisel(x, 64, z, std::move(v), 1);
-        }
-    const auto t0 = std::chrono::steady_clock::now();
-    const MeshData md = ChunkMesher::mesh(noisy, ChunkPos{0, 0});
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    const size_t quads = md.opaqueIdx.size() / 6;
-    std::printf("  worst-case chiseled layer: 256 noisy cells, %zu quads, mesh %.1f ms\n", quads, ms);
-    CHECK(!md.opaqueIdx.empty());
-    // The quads cover every exposed sub-face once; the noise comes in runs of
-    // two sub-cells along each axis, so merging leaves at most one quad per four.
-    CHECK(quadArea(md) == exposed && quads * 4 <= exposed);
-}
-
-} // namespace
 
 void testChiselsAndBits()
 {

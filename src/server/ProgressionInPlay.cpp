@@ -163,16 +163,13 @@ void progressionAchievementChecks(WorldSession& w, Dimension* d, bool blankRoom,
         unlockAchievement(19);
     if (w.host || joined)
         unlockAchievement(23);
-    if (d != nullptr) {
-        const glm::ivec3 feet(glm::floor(w.player.pos));
-        switch (w.activeDim) {
-        case DimId::Jade: jadeChecks(*d, feet); break;
-        case DimId::Dungeon: unlockAchievement(61); break;
-        case DimId::Overworld: overworldChecks(*d, feet); break;
-        case DimId::Second: secondChecks(w, *d, feet); break;
-        default: break;
-        }
-    }
+    // In the table's order: the goldwood row sits between the dungeon and the
+    // overworld rows, which decides the toast left up when both unlock at once.
+    const glm::ivec3 feet(glm::floor(w.player.pos));
+    if (d != nullptr && w.activeDim == DimId::Jade)
+        jadeChecks(*d, feet);
+    if (d != nullptr && w.activeDim == DimId::Dungeon)
+        unlockAchievement(61);
     if (carries(inv, kGoldwoodPlanksItem))
         unlockAchievement(63);
     for (ItemId tool = 847; tool <= 850; ++tool)
@@ -180,6 +177,10 @@ void progressionAchievementChecks(WorldSession& w, Dimension* d, bool blankRoom,
             unlockAchievement(63);
             break;
         }
+    if (d != nullptr && w.activeDim == DimId::Overworld)
+        overworldChecks(*d, feet);
+    if (d != nullptr && w.activeDim == DimId::Second)
+        secondChecks(w, *d, feet);
     if (carries(inv, items::ZuvovozShardOverworld) && carries(inv, items::ZuvovozShardSecond) &&
         carries(inv, items::ZuvovozShardRevavAri) && carries(inv, items::ZuvovozShardInferno) &&
         carries(inv, items::ZuvovozShardJade) && carries(inv, items::ZuvovozShardWeed))

@@ -271,3 +271,38 @@ TEST(QuestTarget, RevavAriAndTheLatteIslandsPointAtTheirGuidesMarker)
 }
 
 } // namespace
+
+namespace {
+
+// The checks unlock in their table's order, so the chat lines and the toast that
+// stays up follow it: the goldwood planks come before the overworld's biome.
+TEST(ProgressionInPlay, ChecksUnlockInTheirTableOrder)
+{
+    ProgressionRig r;
+    WorldSession& s = *r.s;
+    s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 4242, "", false, GenMode::Overworld,
+                                                  SuperflatConfig{});
+    s.activeDim = DimId::Overworld;
+    Dimension& d = *s.dimensions[0];
+    glm::ivec2 column{0};
+    int biome = -1;
+    for (int i = 0; i < 4096 && (biome < 16 || biome > 19); ++i) {
+        column = {(i % 64) * 24 - 768, (i / 64) * 24 - 768};
+        biome = static_cast<int>(d.generator().biomeAt(column.x, column.y));
+    }
+    ASSERT_TRUE(biome >= 16 && biome <= 19) << "no river or coast biome near the origin";
+    s.player.pos = glm::vec3(column.x + 0.5f, 200.0f, column.y + 0.5f);
+    putInStorage(s.inventory, 311, 1); // goldwood planks
+    putInStorage(s.inventory, items::IronIngot, 1);
+    progressionAchievementChecks(s, &d, false, false);
+    std::vector<std::string> unlocked;
+    for (const WorldEvent& e : s.events.pending)
+        if (e.kind == WorldEventKind::Chat && e.text.rfind("[ACHIEVEMENT] ", 0) == 0)
+            unlocked.push_back(e.text.substr(14, e.text.find(" - ") - 14));
+    ASSERT_EQ(unlocked.size(), 3u) << biome;
+    EXPECT_EQ(unlocked[0], "THE IRON AGE");
+    EXPECT_EQ(unlocked[1], "GOLDWOOD ARTISAN") << "the planks are looked at before the biome";
+    EXPECT_EQ(achievementToast().id, (0x1B191A1C >> (8 * (biome & 3))) & 31) << "the last unlock stays up";
+}
+
+} // namespace

@@ -234,7 +234,7 @@ bool summonKind(DimId dim, const std::string& word, int& kindOut, uint8_t& varia
         std::string eggName = egg.name;
         if (endsWith(eggName, "_spawn_egg"))
             eggName.resize(eggName.size() - 10);
-        if (eggName == name) {
+        if (eggName == body) {
             kind = static_cast<int>(egg.type);
             variant = 0;
             break;

@@ -516,6 +516,9 @@ TEST(CommandSummonNames, KindAndVariantOfASummonWord)
         {"softbody_ball", DimId::Overworld, true, 129, 0},
         {"fuzzy_softbody_t", DimId::Overworld, true, 129, 131},
         {"softbody_l", DimId::Overworld, true, 129, 7},
+        // The egg rows are read after "fuzzy_" has come off: a fuzzy cow is a cow.
+        {"fuzzy_cow", DimId::Overworld, true, static_cast<int>(EntityType::Cow), 0},
+        {"fuzzy_cow_spawn_egg", DimId::Overworld, true, static_cast<int>(EntityType::Cow), 0},
         {"cow", DimId::NoahsArk, false, 0, 0},
         {"no_such_mob", DimId::Overworld, false, 0, 0},
     };
