@@ -150,6 +150,34 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // beside the mode name and before the level file; the kinds of each move are
         // a unit test's.
         {"testSolMode", 746},
+        {"testCrazyTnt", 145},
+        {"testChiselsAndBits", 87},
+        {"testNeighborGathering", 24},
+        // 2 settled, 3 of the egg, 15 dimensions twice, 2 admitted, 4 restored.
+        {"testVillagerRemoval", 41},
+        {"testVillagerJobs", 10},
+        {"testNeighborTactics", 23},
+        // With the boss's three drop rows.
+        {"testZorvek", 34},
+        // 137 x 12 + 36 of the egg items and 412 of the spawn sweep among them.
+        {"testSpawnEggs", 2583},
+        // 65 that print on failure and 35 with constant conditions.
+        {"testCombat", 100},
+        // 91 kinds of three checks, then 7, 7 and 1.
+        {"testThreatGuide", 288},
+        {"testScareMode", 51},
+        // Two at run time, 34 fixed at build time.
+        {"testGameModes", 36},
+        // All fixed at build time.
+        {"testDifficulty", 21},
+        {"testChunkArenaReclaimsEmptySlabs", 9},
+        // 6 section masks, 6 + 9 + 2 of three maps, 32 random trials of 9, 2 of the detour.
+        {"testOcclusionCulling", 313},
+        // 359 and one per pair of takes of the eleven varied sounds (85 pairs).
+        {"testMovementSounds", 444},
+        // 379 of the items, doses, forage, audio and stacking; 1498 of the journey.
+        {"testMagicMushroomTrip", 1877},
+        {"testStolenCars", 68},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
@@ -289,6 +317,63 @@ TEST(SuiteCounts, ShiftClickIntoAMachineFillsOnlyTheSlotsItShows)
     InventoryScreenTestAccess::machineShiftClick();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(selftest::checks - checks, 96);
+    EXPECT_EQ(selftest::failed - failed, 0) << out;
+    selftest::checks = checks;
+    selftest::failed = failed;
+}
+
+// The loopback session suites, apart from the table so their waits run beside
+// it. A machine with no IPv6 stack leaves the IPv6 suite out with no check.
+TEST(SuiteCounts, TheLoopbackSessionSuitesMakeTheirSteps)
+{
+    const struct {
+        void (*fn)();
+        const char* suite;
+        int checks;
+        const char* skipLine;
+    } rows[] = {
+        {testNetConnectionPhases, "testNetConnectionPhases", 43, nullptr},
+        {testNetReconnect, "testNetReconnect", 6, nullptr},
+        {testNetCrossBuildRefused, "testNetCrossBuildRefused", 8, nullptr},
+        // 32 of them the opens of the flood sockets.
+        {testNetDirectSealed, "testNetDirectSealed", 47, nullptr},
+        {testNetPunchthrough, "testNetPunchthrough", 17, nullptr},
+        {testNetPathMigration, "testNetPathMigration", 25, nullptr},
+        {testNetPunchKeepalive, "testNetPunchKeepalive", 11, nullptr},
+        {testNetIpv6Punchthrough, "testNetIpv6Punchthrough", 10, "  (skipped: no IPv6 stack)\n"},
+        {testNetConcurrentWorldSync, "testNetConcurrentWorldSync", 35, nullptr},
+        {testNetDistributedTerrainGeneration, "testNetDistributedTerrainGeneration", 2, nullptr},
+        // Both chunks arrive.
+        {testNetTwoClientChunkAgreement, "testNetTwoClientChunkAgreement", 15, nullptr},
+        // 12 of the client's snapshot pages and fragments, then 39 of its own.
+        {testNetRemoteActivityAnchors, "testNetRemoteActivityAnchors", 51, nullptr},
+    };
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (const auto& r : rows) {
+        const int checks = selftest::checks, failed = selftest::failed;
+        testing::internal::CaptureStdout();
+        r.fn();
+        const std::string out = testing::internal::GetCapturedStdout();
+        const bool skipped = r.skipLine && out.find(r.skipLine) != std::string::npos;
+        EXPECT_EQ(selftest::checks - checks, skipped ? 0 : r.checks) << r.suite << "\n" << out;
+        EXPECT_EQ(selftest::failed - failed, 0) << r.suite << "\n" << out;
+        selftest::checks = checks;
+        selftest::failed = failed;
+    }
+}
+
+// The chunk transfer suite makes 12 checks and two for each whole copy of the
+// chunk that arrives; the repeated requests may bring more than one.
+TEST(SuiteCounts, TheChunkTransferBoundMakesTwelveAndTwoPerCopy)
+{
+    const int checks = selftest::checks, failed = selftest::failed;
+    testing::internal::CaptureStdout();
+    testNetChunkTransferBound();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const int made = selftest::checks - checks;
+    EXPECT_GE(made, 14) << out;
+    EXPECT_EQ((made - 12) % 2, 0) << made << "\n" << out;
     EXPECT_EQ(selftest::failed - failed, 0) << out;
     selftest::checks = checks;
     selftest::failed = failed;
