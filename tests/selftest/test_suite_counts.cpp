@@ -178,6 +178,31 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // 379 of the items, doses, forage, audio and stacking; 1498 of the journey.
         {"testMagicMushroomTrip", 1877},
         {"testStolenCars", 68},
+        // Three per column of 16641 among them, and 300 pairs of bird names.
+        {"testClimateBirds", 50311},
+        {"testNeighborBrainLearning", 28},
+        {"testSkeletonBlastlingSiege", 4},
+        // With a buried oil sample found.
+        {"testJadeOilFields", 8},
+        {"testPowerGrid", 43},
+        {"testJadeMachines", 409},
+        // With oil drained; 600 of them the ticks after the cut.
+        {"testJadeTechEndToEnd", 611},
+        // With every looked-up node present.
+        {"testTechScanDiagnostics", 38},
+        {"testJadeTutorial", 64},
+        {"testJorvGenomeWire", 8},
+        {"testCrucibleSolvable", 56},
+        {"testCrucibleTurrets", 7},
+        // With the wall spot found.
+        {"testCrucibleCubesAndDrips", 9},
+        // 11 for each of the two chambers with grills.
+        {"testCrucibleGrillRules", 22},
+        // Two per grill and one, five of containment, five of the carry.
+        {"testCrucibleGrillsContainmentCarry", 17},
+        // Six of the far edge and the top, six fixed at build time.
+        {"testPackedChunkVertex", 12},
+        {"testTransparentMeshOrder", 4},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
@@ -334,6 +359,8 @@ TEST(SuiteCounts, TheLoopbackSessionSuitesMakeTheirSteps)
     } rows[] = {
         {testNetConnectionPhases, "testNetConnectionPhases", 43, nullptr},
         {testNetReconnect, "testNetReconnect", 6, nullptr},
+        // 5, then 7 in each of 300 cycles, then 1 and one per remaining id (3).
+        {testNetPlayerIdRecycling, "testNetPlayerIdRecycling", 2109, nullptr},
         {testNetCrossBuildRefused, "testNetCrossBuildRefused", 8, nullptr},
         // 32 of them the opens of the flood sockets.
         {testNetDirectSealed, "testNetDirectSealed", 47, nullptr},
