@@ -74,7 +74,7 @@ constexpr const char* difficultyName(Difficulty d)
     return i < kDifficultyCount ? kNames[i] : "UNKNOWN";
 }
 
-// The HUD and command name ("MAZE POISON", ...); "UNKNOWN" beyond the table.
+// The HUD and command name ("MAZE POISON", ...); "" beyond the table.
 const char* effectName(EffectType type);
 
 enum class StatKind : int32_t {

@@ -82,14 +82,14 @@ float dislocatorFract(float v) { return v - std::floor(v); }
 
 } // namespace
 
-void drawDislocatorVial(GunPainter& g, float level, float pulse)
+void drawDislocatorVial(GunPainter& g, float level)
 {
     dislocatorUse(g, DislocatorMat::VialSteel);
     for (float z : {-0.075f, 0.075f})
         dislocatorPart(g, GunMesh::Cylinder, {0, 0, z}, {0.062f, 0.022f, 0.062f}, -90.0f);
     if (level > 0.02f) {
         dislocatorUse(g, DislocatorMat::VialBlood,
-                      glm::vec4(0.45f, 0.0f, 0.0f, 0.25f * (0.5f + std::clamp(pulse, 0.0f, 1.0f))));
+                      glm::vec4(0.45f, 0.0f, 0.0f, 0.25f));
         const float h = level > 0.15f ? 0.046f * level : 0.0069f;
         dislocatorPart(g, GunMesh::Cylinder, {0, -(1.0f - level) * 0.022f, 0}, {0.046f, 0.13f, h}, -90.0f);
     }
@@ -193,7 +193,7 @@ void drawDislocator(GunPainter& g, float t, const DislocatorLook& look)
     if (look.vialAttached) {
         const glm::mat4 saved = g.base;
         g.base = saved * dislocatorAt({-0.115f - 0.09f * look.vialOffset, 0.15f, -0.22f});
-        drawDislocatorVial(g, look.vialLevel, look.pulse);
+        drawDislocatorVial(g, look.vialLevel);
         g.base = saved;
     }
     if (look.drip > 0.02f) {

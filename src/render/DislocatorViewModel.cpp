@@ -39,7 +39,7 @@ void MobRenderer::renderDislocatorViewmodel(float aspect, const DislocatorPose& 
     painter.buffers = &gunBuffers;
     painter.counts = &gunVertexCounts;
     painter.base = glm::scale(pose.leftHand.matrix(), glm::vec3(0.55f));
-    drawDislocatorVial(painter, pose.look.vialLevel, pose.look.pulse);
+    drawDislocatorVial(painter, pose.look.vialLevel);
     painter.flushGlass(gunGlassPipeline, proj, glm::vec3(0.0f), 1.0f, nullptr, opaquePipeline);
     resetMaterial(enc);
     enc.bindVertexBuffer(cubeMesh);

@@ -18,7 +18,6 @@ struct DislocatorLook;
 // The dislocator animates from its look alone; the vial draws in the painter's
 // frame, lying along z.
 void drawDislocator(GunPainter& painter, float time, const DislocatorLook& look);
-// pulse 0..1 sets how brightly the blood glows; 0.5 is its usual glow.
-void drawDislocatorVial(GunPainter& painter, float level, float pulse = 0.5f);
+void drawDislocatorVial(GunPainter& painter, float level);
 
 } // namespace tevak2

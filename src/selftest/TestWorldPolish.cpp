@@ -183,10 +183,9 @@ void polishWaterfall(const WorldGen& gen)
     gen.generateChunk(chunk);
     for (int y = s.waterY; y <= s.fallTopY; ++y)
         CHECK(chunk.getBlock(wx - cp.x * 16, y, wz - cp.z * 16) == BlockId::Water);
-    for (const glm::ivec3& seed : chunk.takeFluidSeeds()) {
-        const bool inRange = seed.y >= 0 && seed.y <= 255 && seed.x >= 0 && seed.x < 16 && seed.z >= 0 && seed.z < 16;
-        CHECK(!inRange || chunk.getBlock(seed.x, seed.y, seed.z) != BlockId::Water);
-    }
+    // Seeds are world cells; getBlock reads air outside 0..255 and in empty sections.
+    for (const glm::ivec3& seed : chunk.takeFluidSeeds())
+        CHECK(chunk.getBlock(seed.x & 15, seed.y, seed.z & 15) != BlockId::Water);
     int rivers = 0;
     for (int dz = -40; dz <= 40; ++dz)
         for (int dx = -40; dx <= 40; ++dx) {

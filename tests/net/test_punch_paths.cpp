@@ -277,4 +277,25 @@ TEST(PunchPaths, AFullHalfOpenTablePushesOutItsOldestHandshake)
     }
 }
 
+// One punch request serves five seconds, and closing the transport does not
+// start that count again: a side that drops and rejoins at once must not ask
+// the relay to introduce it again straight away.
+TEST(PunchPaths, ARejoinWaitsOutTheLastPunchRequest)
+{
+    testsupport::TempHome home("punch-rejoin");
+    RelayedPair s;
+    ASSERT_TRUE(s.open());
+    ASSERT_TRUE(s.stepUntil([&] { return s.relay.punchRequests > 0; }));
+    const double askedAt = s.now;
+
+    s.client.close();
+    const auto invite = parseInvite(s.host.invite(), "", 0);
+    ASSERT_TRUE(invite && s.client.openRelayClient(*invite, "", "c", "install-c"));
+    ASSERT_TRUE(s.stepUntil([&] { return s.client.relayReady() && s.host.hasPeer(s.client.localPeerId()); }));
+    const int before = s.relay.punchRequests;
+    ASSERT_TRUE(s.stepUntil([&] { return s.relay.punchRequests > before; }, 400));
+    EXPECT_GE(s.now, askedAt + 5.0 - kStep);
+    EXPECT_LE(s.now, askedAt + 5.0 + 3 * kStep);
+}
+
 } // namespace tevak2::net

@@ -206,25 +206,23 @@ TEST(RevavAriModel, PulseClockAndLamps)
 }
 
 
-// The blood in the vial glows with the look's pulse: dim at 0, bright at 1,
-// its usual glow at the resting 0.5.
-TEST(DislocatorModel, VialBloodGlowsWithThePulse)
+// The blood in the vial glows steadily: the look's throb moves its level,
+// not its glow.
+TEST(DislocatorModel, VialBloodGlowsSteadilyWhateverThePulse)
 {
     const glm::vec3 blood{-0.115f, 0.15f - 0.9f * 0.022f, -0.22f};
-    const auto glowAt = [&](float pulse) {
+    for (const float pulse : {0.0f, 0.5f, 1.0f}) {
         SideGunScene scene;
         DislocatorLook look;
         look.vialLevel = 0.1f;
         look.pulse = pulse;
         drawDislocator(scene.painter, 0.0f, look);
         const int i = scene.find(blood);
-        EXPECT_GE(i, 0) << pulse;
-        return i < 0 ? -1.0f : scene.encoder.draws[static_cast<size_t>(i)].emissive.w;
-    };
-    EXPECT_FLOAT_EQ(DislocatorLook{}.pulse, 0.5f);
-    EXPECT_NEAR(glowAt(0.5f), 0.25f, 1e-6f);
-    EXPECT_NEAR(glowAt(0.0f), 0.125f, 1e-6f);
-    EXPECT_NEAR(glowAt(1.0f), 0.375f, 1e-6f);
+        ASSERT_GE(i, 0) << pulse;
+        const auto& draw = scene.encoder.draws[static_cast<size_t>(i)];
+        EXPECT_NEAR(draw.emissive.w, 0.25f, 1e-6f) << "pulse " << pulse;
+        EXPECT_NEAR(draw.emissive.x, 0.45f, 1e-6f) << "pulse " << pulse;
+    }
 }
 
 } // namespace

@@ -54,6 +54,7 @@ class World;
 struct Args;
 struct ChunkUniformInputs;
 struct DebugSuite;
+struct GelBlob;
 struct JadeStructurePreview;
 struct JorvPortalShot;
 struct TechScanState;
@@ -370,5 +371,9 @@ std::optional<SolPose> remotePlayerPose(const net::RemotePlayer& r);
 void grabHighlightBounds(const glm::vec3& position, const glm::vec3& size, glm::vec3& outMin, glm::vec3& outMax);
 glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p);
 glm::vec3 transformDir(const glm::mat4& m, const glm::vec3& d);
+
+// Every live blob of the liquid gun as the renderer draws it, the blobs that
+// only show a flying parcel included.
+std::vector<MobRenderer::LiquidBlobVisual> liquidGunBlobVisuals(const std::vector<GelBlob>& blobs);
 
 } // namespace tevak2

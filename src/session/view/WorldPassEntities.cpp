@@ -204,14 +204,7 @@ struct EntityStep {
         const float bright = p.fullbright ? 1.0f : std::max(daylight, 0.35f);
         if (ctx.portalGun != nullptr && ctx.portalGun->dim == static_cast<int>(f.renderId) &&
             !ctx.portalGun->liquid.blobs.empty()) {
-            std::vector<MobRenderer::LiquidBlobVisual> visuals;
-            for (const GelBlob& b : ctx.portalGun->liquid.blobs) {
-                if (b.visualOnly && !b.droplet)
-                    continue;
-                visuals.push_back({b.pos, b.vel, liquidModeColor(b.mode), b.radius,
-                                   b.mode == 5 ? 1 : b.mode == 6 ? 2 : 0});
-            }
-            ctx.mobs->drawLiquidBlobs(f.vp, visuals, bright, f.lights);
+            ctx.mobs->drawLiquidBlobs(f.vp, liquidGunBlobVisuals(ctx.portalGun->liquid.blobs), bright, f.lights);
         }
         std::vector<MobRenderer::LiquidBlobVisual> globs;
         if (const std::vector<Entity>* list = listForPass())
@@ -548,6 +541,15 @@ std::optional<SolPose> remotePlayerPose(const net::RemotePlayer& r)
     lying.armRSplayDeg = 8.0f;
     lying.legRSplayDeg = 6.0f;
     return lying;
+}
+
+std::vector<MobRenderer::LiquidBlobVisual> liquidGunBlobVisuals(const std::vector<GelBlob>& blobs)
+{
+    std::vector<MobRenderer::LiquidBlobVisual> visuals;
+    visuals.reserve(blobs.size());
+    for (const GelBlob& b : blobs)
+        visuals.push_back({b.pos, b.vel, liquidModeColor(b.mode), b.radius, b.mode == 5 ? 1 : b.mode == 6 ? 2 : 0});
+    return visuals;
 }
 
 void grabHighlightBounds(const glm::vec3& p, const glm::vec3& size, glm::vec3& outMin, glm::vec3& outMax)

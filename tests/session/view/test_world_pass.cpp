@@ -25,6 +25,7 @@
 #include "world/gen/WorldGen.h"
 #include "world/structures/Structures.h"
 #include "game/sidemodes/Cars.h"
+#include "game/portalguns/GelBlobs.h"
 #include "world/machines/JadeMachines.h"
 
 #include "support/SaveFaults.h"
@@ -744,4 +745,45 @@ TEST(WorldPass, TheSolBodyTakesTheMovesetsPoseFacingAndGrab)
     EXPECT_EQ(boxes(-1), 0);
     EXPECT_GT(boxes(0), 0);
     EXPECT_EQ(boxes(1), 0) << "no such entity";
+}
+
+// Every blob the liquid gun has in flight is drawn, the one that only shows a
+// thrown water or lava parcel included; water draws clear, lava glowing.
+TEST(WorldPass, EveryLiquidGunBlobIsDrawnWithItsModesLook)
+{
+    struct Case {
+        const char* what;
+        LiquidMode mode;
+        bool visualOnly;
+        bool droplet;
+        int kind;
+    };
+    const Case cases[] = {
+        {"a propulsion blob", LiquidMode::Propulsion, false, false, 0},
+        {"a lubricant droplet", LiquidMode::Lubricant, false, true, 0},
+        {"the blob showing a water parcel", LiquidMode::Water, true, false, 1},
+        {"the blob showing a lava parcel", LiquidMode::Lava, true, false, 2},
+        {"a water splash droplet", LiquidMode::Water, true, true, 1},
+    };
+    std::vector<GelBlob> blobs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        GelBlob b;
+        b.pos = glm::vec3(static_cast<float>(i), 70.0f, 0.0f);
+        b.vel = glm::vec3(0.0f, -3.0f, 1.0f);
+        b.mode = static_cast<uint8_t>(cases[i].mode);
+        b.visualOnly = cases[i].visualOnly;
+        b.droplet = cases[i].droplet;
+        b.radius = 0.1f + 0.01f * static_cast<float>(i);
+        blobs.push_back(b);
+    }
+    const std::vector<MobRenderer::LiquidBlobVisual> drawn = liquidGunBlobVisuals(blobs);
+    ASSERT_EQ(drawn.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(drawn[i].position, blobs[i].pos) << c.what;
+        EXPECT_EQ(drawn[i].velocity, blobs[i].vel) << c.what;
+        EXPECT_EQ(drawn[i].radius, blobs[i].radius) << c.what;
+        EXPECT_EQ(drawn[i].color, liquidModeColor(blobs[i].mode)) << c.what;
+        EXPECT_EQ(drawn[i].kind, c.kind) << c.what;
+    }
 }
