@@ -53,7 +53,6 @@ void DatagramTransport::close()
     m_rebinds = 0;
     m_registerStartedAt = -1.0;
     m_punchRequested = false;
-    m_nextPunchRequestAt = 0.0;
     m_remote = Address{};
     m_hostFingerprint.clear();
     m_expectedFingerprint.clear();

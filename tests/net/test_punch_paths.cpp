@@ -277,4 +277,30 @@ TEST(PunchPaths, AFullHalfOpenTablePushesOutItsOldestHandshake)
     }
 }
 
+// Closing keeps the punch request clock: a transport that leaves a session and
+// joins again at once asks the relay no sooner than five seconds after it last
+// asked, so a side that keeps rejoining cannot flood the relay with requests.
+TEST(PunchPaths, AReopenedTransportWaitsOutThePunchRequestInterval)
+{
+    testsupport::TempHome home("punch-reopen");
+    RelayedPair s;
+    ASSERT_TRUE(s.open());
+    ASSERT_TRUE(s.stepUntil([&] { return s.relay.punchRequests > 0; }));
+    const double firstAsked = s.now;
+    const auto invite = parseInvite(s.host.invite(), "", 0);
+    ASSERT_TRUE(invite);
+    s.client.close();
+    ASSERT_TRUE(s.client.openRelayClient(*invite, "", "c", "install-c"));
+    const int before = s.relay.punchRequests;
+    double askedAgain = -1.0;
+    for (int i = 0; i < 200 && askedAgain < 0.0; ++i)
+        s.step([&] {
+            if (s.relay.punchRequests != before)
+                askedAgain = s.now;
+        });
+    ASSERT_GT(askedAgain, 0.0) << "the rejoined side asks again in the end";
+    EXPECT_TRUE(s.client.relayReady());
+    EXPECT_GE(askedAgain - firstAsked, 5.0 - 2 * kStep);
+}
+
 } // namespace tevak2::net
