@@ -53,6 +53,7 @@ void DatagramTransport::close()
     m_rebinds = 0;
     m_registerStartedAt = -1.0;
     m_punchRequested = false;
+    // The punch request time is kept: one request serves five seconds across sessions.
     m_remote = Address{};
     m_hostFingerprint.clear();
     m_expectedFingerprint.clear();
@@ -127,7 +128,9 @@ void DatagramTransport::pumpRelay()
             } else if (code == static_cast<uint8_t>(RelayMsg::DirectAccept) ||
                        code == static_cast<uint8_t>(RelayMsg::CookieChallenge)) {
                 ByteReader r(buf + 2, len - 2);
-                if (!(from == m_remote))
+                if (!(from == m_remote) && code == static_cast<uint8_t>(RelayMsg::DirectAccept))
+                    noteForeignAccept(from);
+                else if (!(from == m_remote))
                     noteRefusedFrame(0);
                 else if (code == static_cast<uint8_t>(RelayMsg::DirectAccept))
                     handleDirectAccept(r);
@@ -182,15 +185,27 @@ void DatagramTransport::handleData(ByteReader& r, const Address& from)
     noteRefusedFrame(peerId);
 }
 
-void DatagramTransport::noteRefusedFrame(uint32_t peerId)
+bool DatagramTransport::refusalToldNow()
 {
     // The first refusal is told at once, later ones as one count per interval.
     if (m_refusedFrames == 0 && m_now - m_refusedLogAt >= kRefusedLogInterval) {
-        logWarn("relay: rejected encrypted data for peer %u (session/key/replay)", peerId);
         m_refusedLogAt = m_now;
-        return;
+        return true;
     }
     ++m_refusedFrames;
+    return false;
+}
+
+void DatagramTransport::noteRefusedFrame(uint32_t peerId)
+{
+    if (refusalToldNow())
+        logWarn("relay: rejected encrypted data for peer %u (session/key/replay)", peerId);
+}
+
+void DatagramTransport::noteForeignAccept(const Address& from)
+{
+    if (refusalToldNow())
+        logWarn("net: ignoring DirectAccept from %s (dialled %s)", from.str().c_str(), m_remote.str().c_str());
 }
 
 void DatagramTransport::flushRefusedFrames()

@@ -204,7 +204,9 @@ private:
     size_t halfOpenAt(const Address& from) const;
     bool checkHostIdentity(const Key32& identity);
     void refuse(uint8_t code, std::string detail);
+    bool refusalToldNow();
     void noteRefusedFrame(uint32_t peerId);
+    void noteForeignAccept(const Address& from);
     void flushRefusedFrames();
 
     void updateRelayTimers();

@@ -2,18 +2,13 @@
 
 #include "audio/SoundBank.h"
 
-#include <memory>
-
 namespace tevak2 {
 
-const SoundBank& generatedSoundBank()
+std::unique_ptr<SoundBank> makeGeneratedSoundBank()
 {
-    static const std::unique_ptr<SoundBank> bank = [] {
-        auto b = std::make_unique<SoundBank>();
-        b->generate(44100);
-        return b;
-    }();
-    return *bank;
+    auto bank = std::make_unique<SoundBank>();
+    bank->generate(44100);
+    return bank;
 }
 
 } // namespace tevak2

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <memory>
+
 namespace tevak2 {
 
 class SoundBank;
 
-// The bank generated at 44100 Hz, synthesised once per run for the sound
-// suites that only read it (suite thread only).
-const SoundBank& generatedSoundBank();
+// A bank generated at 44100 Hz for one sound suite, which drops it on return.
+std::unique_ptr<SoundBank> makeGeneratedSoundBank();
 
 } // namespace tevak2

@@ -164,7 +164,8 @@ void checkPortalSoundscapeSlots()
 void testDimensionalGunSounds()
 {
     selftest::describe("dimensional gun and portal sounds");
-    const SoundBank& bank = generatedSoundBank();
+    const std::unique_ptr<SoundBank> bankOwner = makeGeneratedSoundBank();
+    const SoundBank& bank = *bankOwner;
     checkGunSoundTakes(bank);
     checkGunLoopBeds(bank);
 

@@ -36,7 +36,8 @@ int gelAudioPeak(const Sound& snd)
 void testGelAudio()
 {
     selftest::describe("gel audio: squelch, peel, steps, slide, bounce");
-    const SoundBank& bank = generatedSoundBank();
+    const std::unique_ptr<SoundBank> bankOwner = makeGeneratedSoundBank();
+    const SoundBank& bank = *bankOwner;
     for (const SoundId id : {SoundId::GelSquish, SoundId::GelPeel, SoundId::GelBounce, SoundId::GelSlide}) {
         const Sound& snd = bank.get(id);
         CHECK(snd.pcm.size() > 2000 && gelAudioPeak(snd) > 3000);

@@ -73,8 +73,7 @@ void checkMovementOverrides(const SoundBank& bank)
     ScratchFolder folder("tevak2-sfx-override");
     writeSquareWav(folder.path + "/pickup.wav", 9000);
     writeSquareWav(folder.path + "/pickup_2.wav", 12000);
-    // A copy of the generated bank is what a second generation would give.
-    auto recorded = std::make_unique<SoundBank>(bank);
+    const std::unique_ptr<SoundBank> recorded = makeGeneratedSoundBank();
     CHECK(recorded->loadOverrides(folder.path, 44100) == 1);
     CHECK(recorded->variantCount(SoundId::Pickup) == 2);
     const std::vector<int16_t>& first = recorded->get(SoundId::Pickup).pcm;
@@ -88,7 +87,8 @@ void checkMovementOverrides(const SoundBank& bank)
 void testMovementSounds()
 {
     selftest::describe("walking and swimming sounds");
-    const SoundBank& bank = generatedSoundBank();
+    const std::unique_ptr<SoundBank> bankOwner = makeGeneratedSoundBank();
+    const SoundBank& bank = *bankOwner;
 
     for (SoundId id : {SoundId::StepStone, SoundId::StepGrass, SoundId::StepWood, SoundId::StepSand, SoundId::SwimStrokeA,
                        SoundId::SwimStrokeB, SoundId::Splash, SoundId::FireCrackle, SoundId::DamageTick,

@@ -943,25 +943,6 @@ void solLivesInTheLevelFile()
     std::remove(path);
 }
 
-// Which moves are in the air and which ones hit, move by move.
-void solActionKinds()
-{
-    struct Kind {
-        bool aerial, offensive;
-    };
-    const Kind kinds[27] = {
-        {false, false}, {false, false}, {false, false}, {false, false}, {false, false}, {true, false},
-        {true, false},  {true, false},  {true, false},  {true, false},  {true, false},  {true, false},
-        {true, false},  {true, false},  {true, true},   {false, true},  {true, false},  {true, false},
-        {true, true},   {false, false}, {false, true},  {false, true},  {false, true},  {false, false},
-        {false, false}, {true, false},  {true, false},
-    };
-    for (int i = 0; i < 27; ++i) {
-        const SolAction a = static_cast<SolAction>(i);
-        CHECK(solActionAerial(a) == kinds[i].aerial && solActionOffensive(a) == kinds[i].offensive);
-    }
-}
-
 } // namespace
 
 void testSolMode()
@@ -970,7 +951,6 @@ void testSolMode()
     BlockRegistry::init();
     ItemRegistry::init();
     solIdentityAndNames();
-    solActionKinds();
     solWalkAndJumps();
     solDiveAndPound();
     solPunchesAndBlj();

@@ -277,30 +277,25 @@ TEST(PunchPaths, AFullHalfOpenTablePushesOutItsOldestHandshake)
     }
 }
 
-// Closing keeps the punch request clock: a transport that leaves a session and
-// joins again at once asks the relay no sooner than five seconds after it last
-// asked, so a side that keeps rejoining cannot flood the relay with requests.
-TEST(PunchPaths, AReopenedTransportWaitsOutThePunchRequestInterval)
+// One punch request serves five seconds, and closing the transport does not
+// start that count again: a side that drops and rejoins at once must not ask
+// the relay to introduce it again straight away.
+TEST(PunchPaths, ARejoinWaitsOutTheLastPunchRequest)
 {
-    testsupport::TempHome home("punch-reopen");
+    testsupport::TempHome home("punch-rejoin");
     RelayedPair s;
     ASSERT_TRUE(s.open());
     ASSERT_TRUE(s.stepUntil([&] { return s.relay.punchRequests > 0; }));
-    const double firstAsked = s.now;
-    const auto invite = parseInvite(s.host.invite(), "", 0);
-    ASSERT_TRUE(invite);
+    const double askedAt = s.now;
+
     s.client.close();
-    ASSERT_TRUE(s.client.openRelayClient(*invite, "", "c", "install-c"));
+    const auto invite = parseInvite(s.host.invite(), "", 0);
+    ASSERT_TRUE(invite && s.client.openRelayClient(*invite, "", "c", "install-c"));
+    ASSERT_TRUE(s.stepUntil([&] { return s.client.relayReady() && s.host.hasPeer(s.client.localPeerId()); }));
     const int before = s.relay.punchRequests;
-    double askedAgain = -1.0;
-    for (int i = 0; i < 200 && askedAgain < 0.0; ++i)
-        s.step([&] {
-            if (s.relay.punchRequests != before)
-                askedAgain = s.now;
-        });
-    ASSERT_GT(askedAgain, 0.0) << "the rejoined side asks again in the end";
-    EXPECT_TRUE(s.client.relayReady());
-    EXPECT_GE(askedAgain - firstAsked, 5.0 - 2 * kStep);
+    ASSERT_TRUE(s.stepUntil([&] { return s.relay.punchRequests > before; }, 400));
+    EXPECT_GE(s.now, askedAt + 5.0 - kStep);
+    EXPECT_LE(s.now, askedAt + 5.0 + 3 * kStep);
 }
 
 } // namespace tevak2::net

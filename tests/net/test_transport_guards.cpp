@@ -560,4 +560,42 @@ TEST(RelayTimelines, ARelayListsASessionsNewDetailsWithinTheirBounds)
 }
 
 } // namespace
+// An answer from somewhere the client did not dial is dropped and told with
+// both addresses, once; more within five seconds are one count with the other
+// refusals.
+TEST(RelayTimelines, AForeignDirectAcceptIsToldWithBothAddresses)
+{
+    testsupport::TempHome home("foreign-accept");
+    UdpSocket dialled, stranger;
+    ASSERT_TRUE(dialled.open(0, "127.0.0.1"));
+    ASSERT_TRUE(stranger.open(0, "127.0.0.1"));
+    const Address dialledAt = Address::resolve("127.0.0.1", dialled.localPort());
+    const Address strangerAt = Address::resolve("127.0.0.1", stranger.localPort());
+    DatagramTransport client;
+    ASSERT_TRUE(client.openDirectClient(dialledAt));
+    const Address clientAt = Address::resolve("127.0.0.1", client.localPort());
+    ByteWriter forged;
+    writeHeader(forged, RelayMsg::DirectAccept);
+    forged.data.insert(forged.data.end(), 120, 0x21);
+    std::vector<std::pair<double, std::string>> lines;
+    for (double now = 1.0; now <= 7.0; now += 0.5) {
+        testing::internal::CaptureStderr();
+        if (now == 1.0 || now == 2.0) {
+            stranger.send(clientAt, forged.data.data(), forged.data.size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        client.update(now);
+        std::istringstream err(testing::internal::GetCapturedStderr());
+        for (std::string l; std::getline(err, l);)
+            if (l.find("DirectAccept") != std::string::npos || l.find("rejected") != std::string::npos)
+                lines.emplace_back(now, l);
+    }
+    const std::vector<std::pair<double, std::string>> want = {
+        {1.0, "[warn]  net: ignoring DirectAccept from " + strangerAt.str() + " (dialled " + dialledAt.str() + ")"},
+        {6.0, "[warn]  relay: rejected 1 more datagrams in the last 5 s (session/key/replay/source)"},
+    };
+    EXPECT_EQ(lines, want);
+    EXPECT_FALSE(client.relayReady());
+}
+
 } // namespace tevak2::net

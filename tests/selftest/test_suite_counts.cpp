@@ -146,6 +146,10 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testRealisticTnt", 66},
         // Constant arithmetic of the chunk, cell, section and region rules.
         {"testCoords", 22},
+        // The moves, camera, grabs and lives its scenarios name, with the fixed ones
+        // beside the mode name and before the level file; the kinds of each move are
+        // a unit test's.
+        {"testSolMode", 746},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;

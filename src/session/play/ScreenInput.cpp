@@ -197,13 +197,14 @@ void jorvWheelStep(PlayRefs& s)
             s.chat.addLine("[JORV PORTAL] Four samples at most. Take one out first (right-click it).");
     } else if (r.action == Action::Remove && known) {
         const JorvTuningWheel::Entry& e = entries[static_cast<size_t>(r.entry)];
+        // A block only in the inventory is not a sample: nothing to take out, no cue.
         if (e.sample >= 0 && e.sample < static_cast<int>(samples.size())) {
             if (samples[static_cast<size_t>(e.sample)].fromInventory)
                 samples.erase(samples.begin() + e.sample);
             else
                 samples[static_cast<size_t>(e.sample)].weight = 0;
+            s.audio.play(SoundId::Pickup, 0.3f);
         }
-        s.audio.play(SoundId::Pickup, 0.3f);
     } else if (r.action == Action::Clear) {
         clearJorvTuning(samples);
         s.audio.play(SoundId::PortalFizzle, 0.4f);

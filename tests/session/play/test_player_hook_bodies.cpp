@@ -13,13 +13,16 @@
 #include "block/SpawnEggs.h"
 #include "entity/EntityManager.h"
 #include "game/SolGrab.h"
+#include "game/portalguns/JorvSample.h"
 #include "inventory/Inventory.h"
 #include "player/PlayerController.h"
 #include "session/Session.h"
 #include "session/play/PlayerHookBodies.h"
 #include "session/play/PlayInput.h"
+#include "session/play/ScreenInput.h"
 #include "session/play/VillageServices.h"
 #include "session/run/PlayWiring.h"
+#include "ui/JorvTuningWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -323,4 +326,115 @@ TEST(PlayerHookBodies, VillageFeesAreFreeInCreative)
     EXPECT_EQ(g.s.world.inventory.count(items::Emerald), 0);
     g.s.world.player.mode = GameMode::Creative;
     EXPECT_TRUE(payVillageFee(g.s.world, items::Emerald, 5));
+}
+
+// The tuning wheel's results as the game applies them: the sound of each, the
+// chat lines, what becomes of the samples, and the wheel's entries rebuilt from
+// them. A right click on a block that is only in the inventory has nothing to
+// remove and so stays silent; a hold released over a sector tunes it and closes.
+TEST(PlayerHookBodies, TheTuningWheelAppliesEachResultWithItsCue)
+{
+    audiotest::ScratchDir sounds;
+    const SoundId recorded[] = {SoundId::Pickup, SoundId::PortalFizzle};
+    for (size_t i = 0; i < std::size(recorded); ++i)
+        audiotest::writeMono(sounds.file(std::string(SoundBank::name(recorded[i])) + ".wav"),
+                             audiotest::tone(2048, 340.0f + 190.0f * static_cast<float>(i), 0.5f));
+    const uint16_t stone = static_cast<uint16_t>(BlockId::Stone), dirt = static_cast<uint16_t>(BlockId::Dirt);
+    auto sample = [](uint16_t block, uint8_t weight, bool fromInventory) {
+        JorvSample s = sampleFromBlock(block);
+        s.fromInventory = fromInventory ? 1 : 0;
+        s.weight = weight;
+        return s;
+    };
+    struct Played {
+        SoundId id;
+        float volume;
+    };
+    struct Row {
+        const char* what;
+        std::vector<JorvSample> samples;
+        bool stoneInHand; // a stack of stone on the hotbar
+        int entry;        // the sector under the pointer; -2 the centre
+        int button;       // 0 left click, 1 right click, -1 the key let go half a second after opening
+        std::vector<Played> heard;
+        std::string line; // empty: no chat line
+        std::vector<std::pair<uint16_t, uint8_t>> after; // block and weight of each sample left
+    };
+    const std::string full = "[JORV PORTAL] Four samples at most. Take one out first (right-click it).";
+    const std::string cleared = "[JORV PORTAL] Tuning cleared: the next pocket can be anything.";
+    const Row rows[] = {
+        {"a right click on an inventory block", {}, true, 0, 1, {}, "", {}},
+        {"a right click on a world sample", {sample(dirt, 2, false)}, false, 0, 1, {{SoundId::Pickup, 0.3f}}, "",
+         {{dirt, 0}}},
+        {"a right click on a sample made from the inventory", {sample(dirt, 1, false), sample(stone, 1, true)}, false,
+         1, 1, {{SoundId::Pickup, 0.3f}}, "", {{dirt, 1}}},
+        {"a left click on an inventory block", {}, true, 0, 0, {{SoundId::Pickup, 0.45f}}, "", {{stone, 1}}},
+        {"a left click past four tuned samples",
+         {sample(dirt, 1, false), sample(dirt, 2, false), sample(dirt, 3, false), sample(dirt, 1, false)}, true, 4, 0,
+         {}, full, {{dirt, 1}, {dirt, 2}, {dirt, 3}, {dirt, 1}, {stone, 0}}},
+        {"a left click on the centre", {sample(dirt, 2, false), sample(stone, 1, true)}, false, -2, 0,
+         {{SoundId::PortalFizzle, 0.4f}}, cleared, {{dirt, 0}}},
+        {"a hold let go over a world sample", {sample(dirt, 3, false)}, false, 0, -1, {{SoundId::Pickup, 0.45f}}, "",
+         {{dirt, 0}}},
+    };
+    auto mixOf = [](AudioManager& audio) {
+        std::vector<int16_t> out(2 * 4096);
+        audio.mix(out.data(), 4096);
+        return out;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        HookGame g;
+        g.s.audio.initOffline(sounds.path.string(), false);
+        g.s.world.level.jorvSamples = r.samples;
+        if (r.stoneInHand)
+            g.s.world.inventory.slot(0) = ItemStack(static_cast<ItemId>(BlockId::Stone), 5);
+        JorvTuningWheel& wheel = g.s.play.screens.jorvWheel;
+        wheel.open(g.s.world.level.jorvSamples, g.s.world.inventory, 10.0);
+        const int n = static_cast<int>(wheel.entries().size());
+        ASSERT_GT(n, std::max(r.entry, 0));
+        // The middle of the sector on the icon ring of a 1280 x 720 HUD (radii 72 and 216).
+        glm::dvec2 at{640.0, 360.0};
+        if (r.entry >= 0) {
+            const double a = 6.283185307 * r.entry / n;
+            at += glm::dvec2(std::sin(a), -std::cos(a)) * 144.0;
+        }
+        Input& in = g.s.input;
+        in.scripted.windowSize = {1280, 720};
+        in.scripted.cursor = at;
+        in.scripted.captured = false;
+        if (r.button >= 0)
+            in.scripted.mouse[static_cast<size_t>(r.button)] = 1;
+        const double now = r.button >= 0 ? 10.05 : 10.5;
+        in.beginFrame(now);
+        g.s.world.now = now;
+        ASSERT_TRUE(screensAfterInventory(g.play));
+
+        AudioManager want;
+        want.initOffline(sounds.path.string(), false);
+        for (const Played& p : r.heard)
+            want.play(p.id, p.volume);
+        EXPECT_EQ(mixOf(g.s.audio), mixOf(want));
+        EXPECT_EQ(g.lines(full), r.line == full ? 1 : 0);
+        EXPECT_EQ(g.lines(cleared), r.line == cleared ? 1 : 0);
+        const std::vector<JorvSample>& left = g.s.world.level.jorvSamples;
+        std::vector<std::pair<uint16_t, uint8_t>> kept;
+        for (const JorvSample& s : left)
+            kept.emplace_back(s.block, s.weight);
+        EXPECT_EQ(kept, r.after);
+        // The entries follow the samples at once: one per sample, samples first.
+        size_t sampleEntries = 0;
+        for (const JorvTuningWheel::Entry& e : wheel.entries())
+            sampleEntries += e.fromInventory ? 0 : 1;
+        EXPECT_EQ(sampleEntries, left.size());
+        const std::string tuned = "[JORV PORTAL] Tuned: " + describeJorvTuning(left);
+        if (r.button >= 0) {
+            EXPECT_TRUE(wheel.isOpen()) << "a click keeps the wheel open";
+            EXPECT_EQ(g.lines(tuned), 0);
+        } else {
+            EXPECT_FALSE(wheel.isOpen());
+            EXPECT_EQ(g.lines(tuned), 1);
+            EXPECT_TRUE(in.scripted.captured) << "the pointer is taken back";
+        }
+    }
 }
