@@ -203,6 +203,23 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         // Six of the far edge and the top, six fixed at build time.
         {"testPackedChunkVertex", 12},
         {"testTransparentMeshOrder", 4},
+        // Three fixed, then 16 with two of them again after compaction.
+        {"testPaletteSection", 21},
+        {"testSectionMemory", 3},
+        {"testPhantomChunkHeal", 2},
+        {"testSnapshotBorders", 4},
+        {"testSnapshotLightRace", 4},
+        {"testMeshSchedulerWakesOnEdit", 11},
+        {"testIncrementalLightingMatchesFull", 2},
+        {"testIncrementalCrossChunkLightingMatchesFull", 2},
+        // Each biome or river search counts the column it finds.
+        {"testGeneratedWaterSurvivesFlow", 5},
+        {"testOverworldCavesAndAnthills", 2},
+        {"testWhitespaceBiome", 2},
+        {"testDynamicLighting", 13},
+        {"testVulkanDevicePolicy", 7},
+        // With the one that always holds after the arrival line.
+        {"testFluidPriorityBudget", 7},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
