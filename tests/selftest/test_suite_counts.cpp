@@ -220,6 +220,10 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testVulkanDevicePolicy", 7},
         // With the one that always holds after the arrival line.
         {"testFluidPriorityBudget", 7},
+        // Two of the 6000 frames, four that always hold.
+        {"testFramePacing", 6},
+        {"testGelApplyBatched", 7},
+        {"testPlainTextFieldPaste", 8},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
@@ -386,6 +390,8 @@ TEST(SuiteCounts, TheLoopbackSessionSuitesMakeTheirSteps)
         {testNetPunchKeepalive, "testNetPunchKeepalive", 11, nullptr},
         {testNetIpv6Punchthrough, "testNetIpv6Punchthrough", 10, "  (skipped: no IPv6 stack)\n"},
         {testNetConcurrentWorldSync, "testNetConcurrentWorldSync", 35, nullptr},
+        // With one request left of the duplicates.
+        {testNetChunkRequestValidation, "testNetChunkRequestValidation", 10, nullptr},
         {testNetDistributedTerrainGeneration, "testNetDistributedTerrainGeneration", 2, nullptr},
         // Both chunks arrive.
         {testNetTwoClientChunkAgreement, "testNetTwoClientChunkAgreement", 15, nullptr},
