@@ -224,6 +224,10 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testFramePacing", 6},
         {"testGelApplyBatched", 7},
         {"testPlainTextFieldPaste", 8},
+        {"testToskoEdgeWrap", 8},
+        {"testRiddenToskoMountainClimb", 3},
+        // Five of them fixed at build time before the asteroid's.
+        {"testMeleeLosItemClumpAndMoonAsteroid", 16},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
