@@ -266,6 +266,9 @@ TEST_F(LauncherUnpack, OnlyFolderAndRegularTarTypesAreWritten) {
         {"contiguous file behind an extended header",
          tarMember("a", '0', "1") + tarMember("pax", 'x', paxRecord("path", longName)) + tarMember("s", '7', "abc") + end,
          "Unsupported TAR entry type", {"a"}},
+        {"an extended record longer than its header is not followed",
+         tarMember("pax", 'x', "99 size=600\n") + tarMember("a", '0', "1") + tarMember("c", '7', "abc") + end,
+         "Unsupported TAR entry type", {"a"}},
         {"extended size record moves the next header",
          tarMember("pax", 'x', paxRecord("size", "600")) + tarHeader("big", 0, '0') + std::string(1024, 'b') +
              tarMember("c", '7', "abc") + end,
