@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -144,8 +145,56 @@ bool isEmptyZip(int fd) {
            u16(20) == bytes.size() - 22;
 }
 
+// The stored mode of every central-directory entry, by name in directory
+// order (0: none stored). The reader turns any entry whose name ends in "/"
+// into a folder, links included, so the type test reads the stored bits.
+// Empty when the directory cannot be read plainly (ZIP64 records, for one).
+std::map<std::string, std::deque<unsigned>> zipStoredModes(int fd) {
+    std::map<std::string, std::deque<unsigned>> modes;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 22) return modes;
+    const size_t tail = static_cast<size_t>(std::min<off_t>(st.st_size, 22 + 65535));
+    std::string end(tail, '\0');
+    if (::pread(fd, end.data(), tail, st.st_size - static_cast<off_t>(tail)) != static_cast<ssize_t>(tail)) return modes;
+    const size_t eocd = end.rfind(std::string_view("PK\x05\x06", 4));
+    if (eocd == std::string::npos || eocd + 22 > end.size()) return modes;
+    const auto u16 = [](const std::string& b, size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(b[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8;
+    };
+    const auto u32 = [&](const std::string& b, size_t at) {
+        return static_cast<std::uint32_t>(u16(b, at)) | static_cast<std::uint32_t>(u16(b, at + 2)) << 16;
+    };
+    const unsigned count = u16(end, eocd + 10);
+    const std::uint32_t size = u32(end, eocd + 12), offset = u32(end, eocd + 16);
+    if (count == 0xFFFF || size == 0xFFFFFFFFu || offset == 0xFFFFFFFFu || size > (64u << 20) ||
+        static_cast<std::uint64_t>(offset) + size > static_cast<std::uint64_t>(st.st_size))
+        return modes;
+    std::string dir(size, '\0');
+    if (::pread(fd, dir.data(), size, offset) != static_cast<ssize_t>(size)) return {};
+    size_t at = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        if (at + 46 > dir.size() || dir.compare(at, 4, std::string_view("PK\x01\x02", 4)) != 0) return {};
+        const unsigned system = u16(dir, at + 4) >> 8;
+        const size_t nameLen = u16(dir, at + 28), rest = nameLen + u16(dir, at + 30) + u16(dir, at + 32);
+        const std::uint32_t ext = u32(dir, at + 38);
+        if (at + 46 + rest > dir.size()) return {};
+        unsigned mode = 0;
+        if (ext != 0 && system == 3) {
+            mode = ext >> 16;
+        } else if (ext != 0 && system == 0) {
+            mode = (ext & 0x10) ? 0040775 : 0100664;
+            if (ext & 0x01) mode &= 0555;
+        }
+        modes[dir.substr(at + 46, nameLen)].push_back(mode);
+        at += 46 + rest;
+    }
+    return modes;
+}
+
 Status unpackZip(int fd, Unpacker& u, const UnpackLimits& limits) {
     if (isEmptyZip(fd)) return success();
+    std::map<std::string, std::deque<unsigned>> stored = zipStoredModes(fd);
     if (Status s = countZipEntries(fd, limits.entryCap); !s) return s;
     if (::lseek(fd, 0, SEEK_SET) != 0) return makeError(systemText(errno));
 
@@ -161,6 +210,10 @@ Status unpackZip(int fd, Unpacker& u, const UnpackLimits& limits) {
         Result<fs::path> rel = entry_path(name);
         if (!rel) return rel.error();
         unsigned mode = archive_entry_mode(entry);
+        if (auto own = stored.find(name); own != stored.end() && !own->second.empty()) {
+            mode = own->second.front();
+            own->second.pop_front();
+        }
         if (mode == 0) mode = 0644;
         const unsigned type = mode & 0170000;
         if (type != 0 && type != 0040000 && type != 0100000) return makeError("Unsupported ZIP entry type");

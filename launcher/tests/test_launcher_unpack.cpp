@@ -138,6 +138,9 @@ TEST_F(LauncherUnpack, ZipModesByMakerSystem) {
         {"ms-dos read-only file", {"a", "x", 0, 0x21}, "", 0644},
         {"unix without attributes", {"a", "x", 3, 0}, "", 0644},
         {"other maker system", {"a", "x", 10, 0x20}, "", 0644},
+        {"unix symbolic link named like a folder", {"a/", "", 3, 0120777u << 16}, "Unsupported ZIP entry type", 0},
+        {"unix device named like a folder", {"a/", "", 3, 0060644u << 16}, "Unsupported ZIP entry type", 0},
+        {"other maker system with a folder attribute", {"a", "x", 10, 0x31}, "", 0644},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,6 +291,34 @@ TEST_F(LauncherUnpack, OnlyFolderAndRegularTarTypesAreWritten) {
         std::vector<std::string> expected = c.written;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(filesBelow(dest), expected);
+    }
+}
+
+TEST_F(LauncherUnpack, ZipTypeBitsAreReadForEveryEntryInOrder) {
+    const struct {
+        const char* name;
+        std::vector<RawZipEntry> entries;
+        std::string error;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"a link named like a folder after a file",
+         {{"a", "1", 3, 0100644u << 16}, {"b", "2", 0, 0x20}, {"l/", "", 3, 0120777u << 16}},
+         "Unsupported ZIP entry type", {"a", "b"}},
+        {"folders and files", {{"d/", "", 3, 0040755u << 16}, {"d/f", "x", 3, 0100755u << 16}, {"e/", "", 0, 0x10}}, "",
+         {"d/f"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dest);
+        fs::create_directories(dest);
+        const Status s = unpackBytes(makeRawZip(c.entries), true);
+        if (c.error.empty()) {
+            EXPECT_TRUE(s) << s.error().fullText();
+        } else {
+            ASSERT_FALSE(s);
+            EXPECT_EQ(s.error().message, c.error);
+        }
+        EXPECT_EQ(filesBelow(dest), c.written);
     }
 }
 
