@@ -101,6 +101,7 @@ void Host::resetSession(uint32_t seed)
     m_hostCataclysm = CataclysmSnapshot{};
     m_hostCataclysm.worldEpoch = 1;
     m_privateWorlds.clear();
+    resetWorlds();
     m_worldSeed = seed;
     m_containerPacketCount = 0;
     m_vehicleActions.clear();
@@ -123,10 +124,11 @@ void Host::stop()
     m_skins.clear();
     m_skinQueue.clear();
     m_nextChatSeq = 1;
-    m_hostWorldEpoch = 1;
-    m_hostDimension = 0;
+    m_privateWorlds.clear();
+    // The host's word on where it is stands until the next start.
     m_hostCataclysm = CataclysmSnapshot{};
     m_hostCataclysm.worldEpoch = 1;
+    resetWorlds();
     m_transport.close();
 }
 

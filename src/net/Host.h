@@ -787,6 +787,8 @@ private:
     // The route of that player's connection when it goes through the relay.
     const Route* relayRouteOf(uint8_t player) const;
     void resetSession(uint32_t seed);
+    // The world blobs cached and every replicated world back to its defaults.
+    void resetWorlds();
     void receivePackets(double now, const PlayerState& local);
     void handleJoin(const Route& route, const uint8_t* body, size_t length, double now, const PlayerState& local);
     void refuseJoin(const Route& route, uint8_t reason, const std::string& why, double now);

@@ -112,6 +112,13 @@ bool Host::snapshotDue() const
     return !m_conns.empty() && m_refreshedTick != m_networkTick;
 }
 
+void Host::resetWorlds()
+{
+    m_worldBlobCache.fill(nullptr);
+    for (uint8_t d = 0; d < m_replicatedWorlds.size(); ++d)
+        m_replicatedWorlds[d] = defaultWorldOf(d);
+}
+
 void Host::setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
                                 const std::vector<MobState>& mobs)
 {

@@ -270,10 +270,7 @@ bool PlayerController::placeOnTarget(int32_t slot, BlockId held)
         }
     }
 
-    // A plant that placing may overwrite takes the block aimed at it, as its empty cell would.
-    const BlockDef& hitDef = BlockRegistry::get(hitBlock);
-    const bool intoPlant = hitDef.replaceable && !hitDef.liquid && hitDef.shape == BlockShape::Cross;
-    const glm::ivec3 cell = intoPlant ? hitCell : hitCell + target.normal;
+    const glm::ivec3 cell = hitCell + target.normal;
     if (!editableForPlacement(cell))
         return false;
     if (!cellTakesPlacement(cell))

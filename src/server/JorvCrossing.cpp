@@ -126,7 +126,9 @@ JorvAsked crossJorvPortal(WorldSession& w, const JorvShotRefs& refs, const Porta
         return {};
     }
     refs.lastCrossing = w.now;
-    if (target == DimId::JorvPocket) {
+    // A joined player is still in its old world here: its game tells of the
+    // pocket when the host's world for it arrives.
+    if (target == DimId::JorvPocket && !joined) {
         if (const Dimension* d = currentDimension(w); d != nullptr && d->generator().jorvGenome())
             w.events.say("[JORV] " + d->generator().jorvGenome()->describe());
     }

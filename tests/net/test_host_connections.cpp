@@ -740,4 +740,36 @@ TEST(HostConnections, AnAccountHoldsOneSeatAtATime)
     EXPECT_EQ(join(b.guest(), "ada3", &owner), 1) << "its seat left, the account sits again";
 }
 
+
+// Stopping ends the session's worlds but leaves the host's word on where it
+// is: the replicated worlds are emptied and each knows its own dimension
+// again, while the world epoch and dimension stand until the next start.
+TEST(HostConnections, StopEmptiesTheWorldsAndLeavesTheHostsWordForTheNextStart)
+{
+    HostBench b;
+    ASSERT_TRUE(b.start());
+    MobState mob;
+    mob.id = 9;
+    mob.dimension = 5;
+    b.host.setDimensionSnapshot(5, TornadoState{}, CataclysmSnapshot{}, {mob});
+    CataclysmSnapshot there;
+    there.sourceDimension = 3;
+    b.host.setCataclysmSnapshot(there);
+    ASSERT_EQ(b.host.hostWorldEpoch(), 2u);
+    ASSERT_EQ(b.host.dimensionWorld(5).mobs.size(), 1u);
+
+    b.host.stop();
+    EXPECT_EQ(b.host.hostWorldEpoch(), 2u) << "stop leaves the world epoch";
+    for (uint8_t d = 0; d < 15; ++d) {
+        EXPECT_TRUE(b.host.dimensionWorld(d).mobs.empty()) << int(d);
+        EXPECT_EQ(b.host.dimensionWorld(d).cataclysm.sourceDimension, d) << "each world knows its own dimension";
+    }
+
+    b.host.setDimensionSnapshot(5, TornadoState{}, CataclysmSnapshot{}, {mob});
+    ASSERT_TRUE(b.start());
+    EXPECT_EQ(b.host.hostWorldEpoch(), 1u) << "a start begins the word anew";
+    EXPECT_TRUE(b.host.dimensionWorld(5).mobs.empty()) << "and the worlds";
+    EXPECT_EQ(b.host.dimensionWorld(5).cataclysm.sourceDimension, 5);
+}
+
 } // namespace tevak2::net

@@ -302,8 +302,9 @@ TEST_F(HandsRig, ARefusedPlacementSaysWhyOncePerPress)
          {3.5f, 64.0f, 12.5f}, 40, "[BED] No room for the bed."},
         {"no floor under the head", BlockId::Bed, BlockId::Air, BlockId::Air, BlockId::Air, {3.5f, 64.0f, 12.5f}, 1,
          "[BED] The bed needs solid ground under both halves."},
-        {"tall grass aimed at, over a drop", BlockId::Bed, BlockId::Air, BlockId::Air, BlockId::TallGrass,
-         {3.5f, 64.0f, 12.5f}, 1, "[BED] The bed needs solid ground under both halves."},
+        // Aimed at tall grass, the bed goes before it on the face looked at, its head on the grass.
+        {"tall grass aimed at, nothing beyond it", BlockId::Bed, BlockId::Air, BlockId::Air, BlockId::TallGrass,
+         {3.5f, 64.0f, 12.5f}, 1, nullptr},
         {"the player on the foot cell", BlockId::Bed, BlockId::Air, BlockId::Stone, BlockId::Air, {3.5f, 64.0f, 9.6f},
          1, "[BED] You are standing where the bed would go."},
         {"planks into the player's own cell", BlockId::Planks, BlockId::Air, BlockId::Stone, BlockId::Air,
@@ -341,6 +342,7 @@ TEST_F(HandsRig, ARefusedPlacementSaysWhyOncePerPress)
         } else {
             EXPECT_EQ(world.getBlock(3, 64, 9), row.held);
         }
+        world.setBlock(3, 64, 10, BlockId::Air);
         world.setBlock(3, 64, 9, BlockId::Air);
         world.setBlock(3, 64, 8, BlockId::Air);
     }
@@ -450,7 +452,9 @@ TEST_F(HandsRig, ADoorNeedsTwoFreeCellsOnAFloorAndARefusalLeavesTheButtonReady)
 // A block or a bed aimed at a plant that placing may overwrite goes into the
 // plant's own cell, in Survival and Creative alike; a flower, which the block
 // table keeps, takes a block beside it like any other target.
-TEST_F(HandsRig, PlantsThatGiveWayTakeTheBlockAimedAtThem)
+// A block or a bed aimed at a plant goes on the face aimed at, as at any
+// other block, and the plant stays.
+TEST_F(HandsRig, ABlockAimedAtAPlantGoesOnTheFaceAimedAt)
 {
     const ItemId planks = itemOfBlock(BlockId::Planks), bed = itemOfBlock(BlockId::Bed);
     struct Row {
@@ -458,15 +462,15 @@ TEST_F(HandsRig, PlantsThatGiveWayTakeTheBlockAimedAtThem)
         GameMode mode;
         BlockId plant;
         ItemId held;
-        glm::ivec3 expect; // the cell the block or the bed's foot goes into
     } rows[] = {
-        {"planks into tall grass, Survival", GameMode::Survival, BlockId::TallGrass, planks, {8, 64, 8}},
-        {"planks into tall grass, Creative", GameMode::Creative, BlockId::TallGrass, planks, {8, 64, 8}},
-        {"planks into short grass", GameMode::Survival, BlockId::ShortGrass, planks, {8, 64, 8}},
-        {"planks into a fern", GameMode::Survival, BlockId::Fern, planks, {8, 64, 8}},
-        {"a bed into tall grass", GameMode::Survival, BlockId::TallGrass, bed, {8, 64, 8}},
-        {"planks at a flower, beside it", GameMode::Creative, BlockId::Flower, planks, {8, 64, 9}},
+        {"planks at tall grass, Survival", GameMode::Survival, BlockId::TallGrass, planks},
+        {"planks at tall grass, Creative", GameMode::Creative, BlockId::TallGrass, planks},
+        {"planks at short grass", GameMode::Survival, BlockId::ShortGrass, planks},
+        {"planks at a fern", GameMode::Survival, BlockId::Fern, planks},
+        {"a bed at tall grass", GameMode::Survival, BlockId::TallGrass, bed},
+        {"planks at a flower", GameMode::Creative, BlockId::Flower, planks},
     };
+    const glm::ivec3 beside{8, 64, 9}; // the plant's cell plus the normal of the face looked at
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         for (int z = 6; z <= 10; ++z)
@@ -480,13 +484,12 @@ TEST_F(HandsRig, PlantsThatGiveWayTakeTheBlockAimedAtThem)
         stand({8.5f, 64.0f, 10.5f}, {8.5f, 64.4f, 8.5f});
         rightClick();
         const BlockId want = row.held == bed ? BlockId::Bed : BlockId::Planks;
-        EXPECT_EQ(world.getBlock(row.expect.x, row.expect.y, row.expect.z), want);
+        EXPECT_EQ(world.getBlock(beside.x, beside.y, beside.z), want);
         if (want == BlockId::Bed) {
-            EXPECT_EQ(world.getBlockState(row.expect.x, row.expect.y, row.expect.z) & 8, 0) << "the foot";
+            EXPECT_EQ(world.getBlockState(beside.x, beside.y, beside.z) & 8, 0) << "the foot";
         }
-        if (row.plant == BlockId::Flower) {
-            EXPECT_EQ(world.getBlock(8, 64, 8), BlockId::Flower);
-        }
+        EXPECT_EQ(world.getBlock(8, 64, 8), want == BlockId::Bed ? BlockId::Bed : row.plant)
+            << "the plant stays, unless the bed's head took its place";
         world.setBlock(8, 64, 7, BlockId::Air);
         world.setBlock(8, 64, 9, BlockId::Air);
     }

@@ -59,6 +59,8 @@
 #include "world/Lighting.h"
 #include "world/ChunkRecord.h"
 #include "dimension/Dimension.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
 
 #include <algorithm>
 #include <climits>
@@ -872,8 +874,12 @@ void applyWorldSync(NetplayRefs& s, net::Client& c)
         s.controller->launchPortalMomentum(arrival.momentum);
     }
     s.world.player.syncCamera();
-    if (s.world.activeDim == DimId::JorvPocket)
-        s.openHomePortal(at, s.hostState.client.pocketAddress);
+    if (s.world.activeDim != DimId::JorvPocket)
+        return;
+    s.openHomePortal(at, s.hostState.client.pocketAddress);
+    // The pocket as the host made it: its genome came with this world.
+    if (const Dimension* d = currentDimension(s.world); d != nullptr && d->generator().jorvGenome())
+        s.chat.addLine("[JORV] " + d->generator().jorvGenome()->describe());
 }
 
 // Other players' open Jorv portals shimmer where they stand.

@@ -353,6 +353,12 @@ void worldListPage(ScreenRefs& s)
 
 // New-world form
 
+std::array<std::string, 3> newWorldChipTexts(const NewWorldForm& f)
+{
+    return {"SEED: " + (f.seedText.empty() ? std::string("RANDOM") : f.seedText), f.journal ? "JOURNAL ON" : "JOURNAL OFF",
+            biomeLabel(f.superflatBiome) + (f.story ? "  /  STORY ON" : "  /  STORY OFF")};
+}
+
 std::vector<FormRow> newWorldRows(uint8_t worldType)
 {
     using menukit::Icon;
@@ -665,11 +671,9 @@ void newWorldPage(ScreenRefs& s)
         centredText(s, below, 0.85f, kText, superflatSummary(f.layers, f.superflatBiome));
         below += 22.0f;
     }
-    const std::string place = f.worldType == 11 ? biomeLabel(f.superflatBiome) : rowValue(f, rows[4]);
+    const std::array<std::string, 3> texts = newWorldChipTexts(f);
     const std::pair<menukit::Icon, std::string> chips[] = {
-        {menukit::Icon::Sprout, "SEED: " + (f.seedText.empty() ? std::string("RANDOM") : f.seedText)},
-        {menukit::Icon::Book, f.journal ? "JOURNAL ON" : "JOURNAL OFF"},
-        {menukit::Icon::Landscape, place + (f.story ? "  /  STORY ON" : "  /  STORY OFF")}};
+        {menukit::Icon::Sprout, texts[0]}, {menukit::Icon::Book, texts[1]}, {menukit::Icon::Landscape, texts[2]}};
     float chipsWidth = 0.0f;
     for (const auto& chip : chips)
         chipsWidth += uidraw::textWidth(s.hud, chip.second, 0.85f) + 48.0f;

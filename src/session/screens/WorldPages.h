@@ -11,6 +11,7 @@
 #include "ui/TextEdit.h"
 #include "world/gen/WorldGen.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ uint32_t randomSeed(double now);
 float formAnimationStep(double last, double now);
 // The line under a superflat form: layer count, total height and biome.
 std::string superflatSummary(const std::vector<SuperflatLayer>& layers, int biome);
+// The summary chips under the form: the seed, the journal, and the biome with the story switch.
+std::array<std::string, 3> newWorldChipTexts(const NewWorldForm& f);
 
 // A choice or switch row of the form stepped (choices by step, +1 or -1; switches
 // flipped) after the confirm cue.

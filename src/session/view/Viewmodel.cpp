@@ -68,6 +68,11 @@ HandPose leanHand(HandPose pose, const HandLean& lean)
     return pose;
 }
 
+bool leansWithAttackCharge(ToolType tool)
+{
+    return tool == ToolType::Sword || tool == ToolType::Axe;
+}
+
 glm::vec2 faceSunAngles(glm::vec3 sun)
 {
     if (sun.y <= -0.02f)
@@ -166,7 +171,7 @@ HandPose mainHandPose(ViewRefs& s, ItemId held)
     pose.heldDirection = poseVariant(s.play.facing, held);
     HandLean lean;
     lean.ultra = ultra;
-    lean.toolOrSword = held != ITEM_NONE && ItemRegistry::get(held).tool != ToolType::None;
+    lean.toolOrSword = held != ITEM_NONE && leansWithAttackCharge(ItemRegistry::get(held).tool);
     lean.attackCharge = s.world.args.captureRun() && s.world.args.attackBar ? 0.45f
                         : s.controller                       ? s.controller->attackCharge()
                                                              : 1.0f;

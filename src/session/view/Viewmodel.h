@@ -4,6 +4,7 @@
 // view: ray-traced shadows, the first-person hands with the held item or
 // weapon, and the off-hand item. Main thread only.
 
+#include "block/BlockRegistry.h"
 #include "player/ViewBob.h"
 #include "session/state/Hands.h"
 
@@ -47,6 +48,8 @@ struct HandLean {
     float slideLean = 0.0f;
 };
 HandPose leanHand(HandPose pose, const HandLean& lean);
+// Swords and axes are drawn back while the attack charges; other tools are not.
+bool leansWithAttackCharge(ToolType tool);
 // The hand's pose variant 0..5: the placement facing of the current block, the
 // second one for the block that keeps its own.
 int32_t poseVariant(const std::array<uint8_t, 2>& facing, uint16_t held);

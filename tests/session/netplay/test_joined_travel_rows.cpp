@@ -23,6 +23,7 @@
 #include "server/DimensionTable.h"
 #include "server/DimensionTravel.h"
 #include "server/GuestTravel.h"
+#include "session/netplay/WorldSyncExchange.h"
 #include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "session/hud/PlayerList.h"
@@ -45,6 +46,10 @@
 #include "world/GraveStore.h"
 #include "world/ContainerStore.h"
 #include "world/World.h"
+#include "game/portalguns/JorvPocket.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/JorvGenomeFile.h"
+#include "world/gen/WorldGen.h"
 #include "world/structures/ScatlingLandmarks.h"
 #include "util/AABB.h"
 
@@ -1600,6 +1605,41 @@ void theDocksLines(Trip& t)
     EXPECT_EQ(countOf(t.lines, carried.front()), 1u);
 }
 
+// The summary of a pocket the host would make now at the given address.
+std::string pocketSummary(uint32_t address)
+{
+    return "[JORV] " + loadJorvGenomeFor("", address, false).describe();
+}
+
+// Through its green portal into a pocket the host makes, one whose summary no
+// other world of the guest's reads as.
+void throughAJorvPortalIntoATellingPocket(Trip& t)
+{
+    WorldSession& host = t.rig.host().world;
+    const JorvGenome* own = t.s.world.dimensions[0]->generator().jorvGenome().get();
+    const std::string plain = own != nullptr ? "[JORV] " + own->describe() : std::string();
+    uint32_t& counter = host.hostState.travel.pocketCounter;
+    while (pocketSummary(jorvPocketAddress(host.seed, counter + 1)) == plain)
+        ++counter;
+    throughAJorvPortal(t);
+}
+
+// Told once of the pocket it landed in, as the host made it (the genome the
+// host sent), and of no other.
+void toldOfItsPocket(Trip& t)
+{
+    const Dimension* pocket = currentDimension(t.s.world);
+    ASSERT_NE(pocket, nullptr);
+    const JorvGenome* sent = syncedPocketGenome(t.s.hostState.client, pocket->seed);
+    ASSERT_NE(sent, nullptr) << "the host sent no genome";
+    const std::string told = "[JORV] " + sent->describe();
+    EXPECT_EQ(told, pocketSummary(pocket->seed));
+    EXPECT_EQ(countOf(t.lines, told), 1u) << told;
+    const auto jorvLines = std::count_if(t.lines.begin(), t.lines.end(),
+                                         [](const std::string& l) { return l.rfind("[JORV] ", 0) == 0; });
+    EXPECT_EQ(jorvLines, 1) << "no other world is described";
+}
+
 TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
 {
     struct Row {
@@ -1620,6 +1660,9 @@ TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
         {"into the Zodazed through its gate, joined: the gate's lines with the host's answer", true, intoAZodazedGate,
          inZodazed, itsReturnPortalAndTheGatesLines},
         {"into the sea by a flush, joined: on the dock", true, flushIntoTheSea, onTheDock, theDocksLines},
+        {"into a pocket through a green portal it shot, joined: told of the host's pocket", true,
+         throughAJorvPortalIntoATellingPocket,
+         inItsPocket, toldOfItsPocket},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -134,7 +134,7 @@ void next(WakingRun& r, WakingRun::Phase p, int frame)
     r.phaseFrame = frame;
 }
 
-// A bed aimed at tall grass whose head would hang over a drop, then planks
+// A bed aimed at tall grass whose foot, before the grass, would hang over a drop, then planks
 // aimed at the player's own cell: neither is placed, and each says why.
 void refusalSteps(Session& s, WakingRun& r, Script& script, int frame)
 {
@@ -150,6 +150,7 @@ void refusalSteps(Session& s, WakingRun& r, Script& script, int frame)
                 d->world.setBlock(feet.x + dx, feet.y + dy, feet.z, BlockId::Air);
         d->world.setBlock(grass.x, grass.y - 1, grass.z, BlockId::Stone);
         d->world.setBlock(grass.x, grass.y, grass.z, BlockId::TallGrass);
+        d->world.setBlock(feet.x + 1, feet.y - 1, feet.z, BlockId::Air);
         s.world.inventory.slot(0) = ItemStack(itemOfBlock(BlockId::Bed), 1);
         s.world.inventory.slot(1) = ItemStack(itemOfBlock(BlockId::Planks), 4);
         script.key('1');
@@ -375,7 +376,7 @@ TEST(PlayScriptWaking, CoveredBedWakingAmongSlimesAndHostingByMouse)
     };
     EXPECT_EQ(play(agent), 0);
 
-    EXPECT_TRUE(r.bedOverDropSaid) << "a bed on tall grass with its head over a drop says why it is not placed";
+    EXPECT_TRUE(r.bedOverDropSaid) << "a bed aimed at tall grass with its foot over a drop says why it is not placed";
     EXPECT_TRUE(r.ownCellSaid) << "a block aimed at the player's own cell says why it is not placed";
     EXPECT_TRUE(r.nothingSpent);
     EXPECT_TRUE(r.coveredRefused) << "cobblestone right over the bed: the bed says the spawn is not set";

@@ -338,5 +338,36 @@ TEST(WorldPages, EveryFormRowHasItsIcon)
     EXPECT_EQ(iconOf(11, "WORLD TYPE"), static_cast<int>(Icon::Bars));
 }
 
+TEST(WorldPages, SummaryChipsNameSeedJournalBiomeAndStoryForEveryWorldType)
+{
+    struct Case {
+        uint8_t worldType;
+        const char* seed;
+        bool journal, story;
+        int biome;
+        const char* seedChip;
+        const char* journalChip;
+        const char* storyTail;
+    };
+    const Case cases[] = {
+        {0, "", true, true, 2, "SEED: RANDOM", "JOURNAL ON", "  /  STORY ON"},
+        {10, "12a", false, false, 5, "SEED: 12a", "JOURNAL OFF", "  /  STORY OFF"},
+        {11, "42", true, false, 7, "SEED: 42", "JOURNAL ON", "  /  STORY OFF"},
+    };
+    for (const Case& c : cases) {
+        NewWorldForm f;
+        f.worldType = c.worldType;
+        f.seedText = c.seed;
+        f.journal = c.journal;
+        f.story = c.story;
+        f.superflatBiome = c.biome;
+        const std::array<std::string, 3> chips = newWorldChipTexts(f);
+        EXPECT_EQ(chips[0], c.seedChip) << int(c.worldType);
+        EXPECT_EQ(chips[1], c.journalChip) << int(c.worldType);
+        // The third chip names the form's biome whatever the world type.
+        EXPECT_EQ(chips[2], biomeLabel(c.biome) + c.storyTail) << int(c.worldType);
+    }
+}
+
 } // namespace
 } // namespace tevak2

@@ -1,5 +1,7 @@
 #include "session/view/Viewmodel.h"
 
+#include "block/ItemRegistry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,5 +107,24 @@ TEST(Viewmodel, TracedShadowsGetTheFramesRangeShaftsAndAspect)
         EXPECT_FLOAT_EQ(f.range, c.range) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ(f.aspect, c.aspect) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ(f.shaftFactor, 0.9f) << "the frame's light-shaft factor";
+    }
+}
+
+TEST(Viewmodel, OnlySwordsAndAxesLeanBackWithTheAttackCharge)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Case {
+        const char* item;
+        bool leans;
+    };
+    const Case cases[] = {
+        {"stone_sword", true},     {"iron_axe", true},  {"wooden_pickaxe", false},
+        {"stone_shovel", false},   {"rose_flint_shears", false},   {"bread", false},
+    };
+    for (const Case& c : cases) {
+        const ItemId id = ItemRegistry::byName(c.item);
+        ASSERT_NE(id, ITEM_NONE) << c.item;
+        EXPECT_EQ(leansWithAttackCharge(ItemRegistry::get(id).tool), c.leans) << c.item;
     }
 }
