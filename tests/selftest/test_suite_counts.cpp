@@ -228,6 +228,11 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testRiddenToskoMountainClimb", 3},
         // Five of them fixed at build time before the asteroid's.
         {"testMeleeLosItemClumpAndMoonAsteroid", 16},
+        // Two that always hold first in each.
+        {"testToskoPet", 22},
+        {"testGubbyPet", 13},
+        // Ten of the fixed tables, ten of the journal steps.
+        {"testMainBossProgression", 20},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
