@@ -233,6 +233,8 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testGubbyPet", 13},
         // Ten of the fixed tables, ten of the journal steps.
         {"testMainBossProgression", 20},
+        // 27 with the accepted fish made four times.
+        {"testCampfireCooking", 30},
     };
     for (const auto& r : rows) {
         void (*fn)() = nullptr;
