@@ -403,6 +403,9 @@ TEST(SuiteCounts, TheLoopbackSessionSuitesMakeTheirSteps)
         {testNetConcurrentWorldSync, "testNetConcurrentWorldSync", 35, nullptr},
         // With one request left of the duplicates.
         {testNetChunkRequestValidation, "testNetChunkRequestValidation", 10, nullptr},
+        {testNetRelayHealthAndFallback, "testNetRelayHealthAndFallback", 18, nullptr},
+        // The pristine chunk's count and its position are two.
+        {testNetWorldSync, "testNetWorldSync", 30, nullptr},
         {testNetDistributedTerrainGeneration, "testNetDistributedTerrainGeneration", 2, nullptr},
         // Both chunks arrive.
         {testNetTwoClientChunkAgreement, "testNetTwoClientChunkAgreement", 15, nullptr},
