@@ -212,9 +212,10 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
         {"testMeshSchedulerWakesOnEdit", 11},
         {"testIncrementalLightingMatchesFull", 2},
         {"testIncrementalCrossChunkLightingMatchesFull", 2},
-        // Each biome or river search counts the column it finds.
+        // The river column found, then four of its water.
         {"testGeneratedWaterSurvivesFlow", 5},
         {"testOverworldCavesAndAnthills", 2},
+        // The Blank Room column found, then its snow.
         {"testWhitespaceBiome", 2},
         {"testDynamicLighting", 13},
         {"testVulkanDevicePolicy", 7},
