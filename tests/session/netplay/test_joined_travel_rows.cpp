@@ -1605,6 +1605,17 @@ void theDocksLines(Trip& t)
     EXPECT_EQ(countOf(t.lines, carried.front()), 1u);
 }
 
+// The flush's own line once, after it lands on the dock, as for a player
+// alone: not while the host has still to answer.
+void theDocksLinesThenTheFlushs(Trip& t)
+{
+    theDocksLines(t);
+    const std::string flushed = "[POOP] The manure liquefies into a dimensional flush.";
+    EXPECT_EQ(countOf(t.lines, flushed), 1u);
+    const std::string dock = net::sanitizeChatText(scatlingArrivalLines().front(), scatlingArrivalLines().front().size());
+    EXPECT_EQ(countOf(fromLine(t.lines, dock), flushed), 1u) << "said before the host's answer";
+}
+
 // The summary of a pocket the host would make now at the given address.
 std::string pocketSummary(uint32_t address)
 {
@@ -1659,7 +1670,8 @@ TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
         {"into the Zodazed, joined", true, toZodazed, inZodazed, itsReturnPortalAndLine},
         {"into the Zodazed through its gate, joined: the gate's lines with the host's answer", true, intoAZodazedGate,
          inZodazed, itsReturnPortalAndTheGatesLines},
-        {"into the sea by a flush, joined: on the dock", true, flushIntoTheSea, onTheDock, theDocksLines},
+        {"into the sea by a flush, joined: on the dock, the flush said there", true, flushIntoTheSea, onTheDock,
+         theDocksLinesThenTheFlushs},
         {"into a pocket through a green portal it shot, joined: told of the host's pocket", true,
          throughAJorvPortalIntoATellingPocket,
          inItsPocket, toldOfItsPocket},

@@ -989,4 +989,55 @@ TEST(UseActions, TheChiselTipStepsUnlessTheOffhandHoldsAChiselableBlock)
     }
 }
 
+// The flush says where it took the player once the trip is carried out; a
+// joined game's trip is only asked, and its line waits for the host's landing.
+TEST(UseActions, TheFlushSaysItsTripOnceItIsTaken)
+{
+    const std::string intoTheSea = "[POOP] The manure liquefies into a dimensional flush.";
+    const std::string home = "[POOP] The bucket flushes you back to the Overworld.";
+    const struct {
+        const char* what;
+        DimId in;
+        BlockId block;
+        bool joined;
+        std::optional<DimId> trip;
+        std::string saidNow;
+        std::string saidOnLanding;
+    } cases[] = {
+        {"manure in the Overworld", DimId::Overworld, BlockId::Manure, false, DimId::Poop, intoTheSea, ""},
+        {"anything in the sea", DimId::Poop, BlockId::Stone, false, DimId::Overworld, home, ""},
+        {"joined, manure in the Overworld", DimId::Overworld, BlockId::Manure, true, DimId::Poop, "", intoTheSea},
+        {"joined, in the sea", DimId::Poop, BlockId::Stone, true, DimId::Overworld, "", home},
+        {"The Second refuses it", DimId::Second, BlockId::Manure, true, std::nullopt,
+         "[POOP] The dimensional flush cannot open from The Second.", ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Rig r(k.in);
+        r.joined = k.joined;
+        const glm::ivec3 cell(0, kFloor, 0);
+        r.put(cell, k.block);
+        r.hold(items::Bucket);
+        std::vector<std::pair<DimId, std::string>> kept;
+        r.tweak = [&kept](UseContext& c) {
+            c.afterLanding = [&kept](DimId target, const std::string& line) { kept.emplace_back(target, line); };
+        };
+        r.lookAtTop(cell);
+        ASSERT_TRUE(r.use());
+        ASSERT_EQ(r.travels.size(), k.trip ? 1u : 0u);
+        if (k.trip) {
+            EXPECT_EQ(r.travels[0], *k.trip);
+        }
+        const std::vector<std::string>& lines = r.chat.transcript();
+        EXPECT_EQ(lines, k.saidNow.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.saidNow});
+        if (k.saidOnLanding.empty()) {
+            EXPECT_TRUE(kept.empty());
+        } else {
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(kept[0].first, *k.trip);
+            EXPECT_EQ(kept[0].second, k.saidOnLanding);
+        }
+    }
+}
+
 } // namespace tevak2::useactions
