@@ -1040,4 +1040,36 @@ TEST(UseActions, TheFlushSaysItsTripOnceItIsTaken)
     }
 }
 
+// A joined guest wakes where its host saw it sleep: every bed it uses is told
+// to the host, in every world and at every hour, beside the line alone.
+TEST(UseActions, AJoinedGuestsBedIsToldToItsHostWherever)
+{
+    const struct {
+        const char* what;
+        DimId in;
+        float time;
+        const char* line;
+    } cases[] = {
+        {"the Overworld by day", DimId::Overworld, 0.5f, "[BED] Spawn set. You can sleep here when night falls."},
+        {"the Overworld by night", DimId::Overworld, 0.8f, "[BED] Spawn set. Asking the host to skip to morning."},
+        {"Jade", DimId::Jade, 0.8f, "[BED] Spawn set. Sleep only skips night in the Overworld."},
+        {"the Inferno", DimId::Inferno, 0.5f, "[BED] Spawn set. Sleep only skips night in the Overworld."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Rig r(k.in);
+        r.joined = true;
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, BlockId::Bed, 0);
+        r.put(cell + glm::ivec3(0, 0, 1), BlockId::Bed, 8);
+        r.timeOfDay = k.time;
+        r.hold(ITEM_NONE);
+        r.lookAt(cell, {0.5f, 0.2f, 0.5f});
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.client.pendingEditCount(), 1u) << "the host never hears of the bed";
+        EXPECT_EQ(r.chat.transcript(), std::vector<std::string>{k.line});
+        EXPECT_FLOAT_EQ(r.timeOfDay, k.time) << "the host's clock";
+    }
+}
+
 } // namespace tevak2::useactions
