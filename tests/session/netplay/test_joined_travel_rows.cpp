@@ -1694,4 +1694,34 @@ TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
     }
 }
 
+// A death beside a creature of the host's names it, in the host's game and in
+// a guest's alike: a guest's creatures are the host's, as it is shown them.
+TEST(JoinedTravelRows, ADeathBesideTheHostsCreatureNamesIt)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    struct Row {
+        const char* who;
+        Session& s;
+    };
+    const Row rows[] = {{"the host's player", rig.host()}, {"a guest", rig.actor()}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.who);
+        rig.clearHostEntities();
+        const glm::vec3 at = r.s.world.player.pos + glm::vec3(0.0f, 0.0f, 1.0f);
+        const uint32_t id = rig.spawnOnHost(EntityType::Slime, at);
+        if (r.s.frame.client)
+            rig.passesUntil([&] { return JoinedPlayRig::mirrorIndex(r.s, id) >= 0; }, kPatience);
+        const size_t mark = r.s.chat.transcript().size();
+        r.s.world.player.lastHarm = HarmKind::Other;
+        r.s.world.player.health = 0.0f;
+        rig.passesUntil([&] { return r.s.frame.gameState == GameState::Dead; }, 60);
+        const std::vector<std::string> lines = JoinedPlayRig::linesSince(r.s, mark);
+        EXPECT_EQ(countOf(lines, "[DEATH] You were killed by a slime."), 1u);
+        ScreenRefs screens = screenRefs(r.s);
+        deathAnswer(screens, MenuAction::Resume);
+        rig.passesUntil([&] { return r.s.frame.gameState == GameState::Playing; }, kPatience);
+    }
+}
+
 } // namespace joined_travel_rows
