@@ -138,6 +138,9 @@ TEST_F(LauncherUnpack, ZipModesByMakerSystem) {
         {"ms-dos read-only file", {"a", "x", 0, 0x21}, "", 0644},
         {"unix without attributes", {"a", "x", 3, 0}, "", 0644},
         {"other maker system", {"a", "x", 10, 0x20}, "", 0644},
+        {"unix symbolic link named like a folder", {"a/", "", 3, 0120777u << 16}, "Unsupported ZIP entry type", 0},
+        {"unix device named like a folder", {"a/", "", 3, 0060644u << 16}, "Unsupported ZIP entry type", 0},
+        {"other maker system with a folder attribute", {"a", "x", 10, 0x31}, "", 0644},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,18 +217,109 @@ TEST_F(LauncherUnpack, TruncatedOrLongerDataFails) {
     const std::string raw = tarHeader("f", 100, '0') + std::string(50, 'a');
     const Status s = unpackBytes(gzipBytes(raw), false);
     ASSERT_FALSE(s);
-    // A contiguous-file entry (type 7) is a regular file and is written as one.
+    // A contiguous-file entry (type 7) is not a regular file: refused like any other type.
     fs::remove_all(dest);
     fs::create_directories(dest);
     const std::string seven = tarHeader("g", 3, '7') + std::string("abc") + std::string(509, '\0') + std::string(1024, '\0');
-    EXPECT_TRUE(unpackBytes(gzipBytes(seven), false));
-    EXPECT_EQ(readFile(dest / "g"), "abc");
+    const Status contiguous = unpackBytes(gzipBytes(seven), false);
+    ASSERT_FALSE(contiguous);
+    EXPECT_EQ(contiguous.error().message, "Unsupported TAR entry type");
+    EXPECT_FALSE(fs::exists(dest / "g"));
     // A FIFO entry is refused.
     fs::remove_all(dest);
     fs::create_directories(dest);
     const Status fifo = unpackBytes(gzipBytes(tarHeader("p", 0, '6') + std::string(1024, '\0')), false);
     ASSERT_FALSE(fifo);
     EXPECT_EQ(fifo.error().message, "Unsupported TAR entry type");
+}
+
+// One tar member: its header block and its data padded to whole blocks.
+std::string tarMember(const std::string& name, char type, const std::string& data) {
+    return tarHeader(name, data.size(), type) + data + std::string((512 - data.size() % 512) % 512, '\0');
+}
+
+// A pax record "len key=value\n", its length counting itself.
+std::string paxRecord(const std::string& key, const std::string& value) {
+    const std::string body = " " + key + "=" + value + "\n";
+    size_t len = body.size() + 1;
+    while (std::to_string(len).size() + body.size() != len) ++len;
+    return std::to_string(len) + body;
+}
+
+TEST_F(LauncherUnpack, OnlyFolderAndRegularTarTypesAreWritten) {
+    const std::string end(1024, '\0');
+    const std::string longName = "deep/" + std::string(150, 'n');
+    const struct {
+        const char* name;
+        std::string stream;   // the tar stream before gzip
+        std::string error;    // empty: success
+        std::vector<std::string> written;
+    } cases[] = {
+        {"NUL type byte and type 0", tarMember("a", '\0', "1") + tarMember("b", '0', "2") + end, "", {"a", "b"}},
+        {"folder then file", tarMember("d/", '5', "") + tarMember("d/f", '0', "x") + end, "", {"d/f"}},
+        {"contiguous file after a file", tarMember("a", '0', "1") + tarMember("c", '7', "abc") + end,
+         "Unsupported TAR entry type", {"a"}},
+        {"unknown type byte", tarMember("q", 'Q', "de") + end, "Unsupported TAR entry type", {}},
+        {"dump folder", tarMember("dd", 'D', "") + end, "Unsupported TAR entry type", {}},
+        {"global and per-entry extended headers fold into the entry",
+         tarMember("pax_global", 'g', paxRecord("comment", "build")) +
+             tarMember("pax", 'x', paxRecord("path", longName)) + tarMember("short", '0', "xy") +
+             tarMember("z", '0', "3") + end,
+         "", {longName, "z"}},
+        {"contiguous file behind an extended header",
+         tarMember("a", '0', "1") + tarMember("pax", 'x', paxRecord("path", longName)) + tarMember("s", '7', "abc") + end,
+         "Unsupported TAR entry type", {"a"}},
+        {"an extended record longer than its header is not followed",
+         tarMember("pax", 'x', "99 size=600\n") + tarMember("a", '0', "1") + tarMember("c", '7', "abc") + end,
+         "Unsupported TAR entry type", {"a"}},
+        {"extended size record moves the next header",
+         tarMember("pax", 'x', paxRecord("size", "600")) + tarHeader("big", 0, '0') + std::string(1024, 'b') +
+             tarMember("c", '7', "abc") + end,
+         "Unsupported TAR entry type", {"big"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dest);
+        fs::create_directories(dest);
+        const Status s = unpackBytes(gzipBytes(c.stream), false);
+        if (c.error.empty()) {
+            EXPECT_TRUE(s) << s.error().fullText();
+        } else {
+            ASSERT_FALSE(s);
+            EXPECT_EQ(s.error().message, c.error);
+        }
+        std::vector<std::string> expected = c.written;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(filesBelow(dest), expected);
+    }
+}
+
+TEST_F(LauncherUnpack, ZipTypeBitsAreReadForEveryEntryInOrder) {
+    const struct {
+        const char* name;
+        std::vector<RawZipEntry> entries;
+        std::string error;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"a link named like a folder after a file",
+         {{"a", "1", 3, 0100644u << 16}, {"b", "2", 0, 0x20}, {"l/", "", 3, 0120777u << 16}},
+         "Unsupported ZIP entry type", {"a", "b"}},
+        {"folders and files", {{"d/", "", 3, 0040755u << 16}, {"d/f", "x", 3, 0100755u << 16}, {"e/", "", 0, 0x10}}, "",
+         {"d/f"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dest);
+        fs::create_directories(dest);
+        const Status s = unpackBytes(makeRawZip(c.entries), true);
+        if (c.error.empty()) {
+            EXPECT_TRUE(s) << s.error().fullText();
+        } else {
+            ASSERT_FALSE(s);
+            EXPECT_EQ(s.error().message, c.error);
+        }
+        EXPECT_EQ(filesBelow(dest), c.written);
+    }
 }
 
 }  // namespace

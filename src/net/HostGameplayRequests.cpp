@@ -35,10 +35,11 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
     const glm::vec3 pos = stackRead ? readVec3(r) : glm::vec3(0.0f);
     const glm::vec3 velocity = stackRead ? readVec3(r) : glm::vec3(0.0f);
     const float yaw = stackRead ? r.f32() : 0.0f;
-    if (seq == 0)
-        return;
+    // Heard once its stack reads, whatever its numbers say after that.
     if (stackRead)
         c.lastHeard = now;
+    if (seq == 0)
+        return;
     const char* malformed = !stackRead                       ? "an item stack that does not read"
                             : kind > kMaxGameplayKind        ? "of a kind the host does not know"
                             : !cataclysmPositionValid(pos)   ? "at a place outside the world"

@@ -7,9 +7,10 @@
 // Files of earlier builds carry no end marker and no checksum, but every one
 // holds the whole item list (the list has not changed since the first file,
 // only the key table's count has), so such a file is taken when it ends after
-// the last item. One that ends sooner is cut: its values before the cut are
-// kept and it is told and kept aside; one with its magic or end marker wrong,
-// or with other bytes after its last item, is damaged and refused whole.
+// the last item; bytes after it are left unread. One that ends sooner is cut:
+// its values before the cut are kept (the first six items reading a missing
+// byte as zero, a string what is left of its text) and it is told and kept
+// aside; one with its magic or end marker wrong is damaged and refused whole.
 
 #include "settings/Settings.h"
 
@@ -84,20 +85,45 @@ struct ItemReader {
         if (has(8))
             v = in.u64();
     }
-    // A string whose text the file does not hold whole ends the file there.
+    // The first six items are read whatever is left: a byte past the end reads
+    // as zero, and sanitize lifts the numbers to their minimums.
+    void leadI32(int32_t& v)
+    {
+        leadBytes(4);
+        v = in.i32();
+    }
+    void leadF32(float& v)
+    {
+        leadBytes(4);
+        v = in.f32();
+    }
+    void leadFlag(bool& v)
+    {
+        leadBytes(1);
+        v = in.u8() != 0;
+    }
+    // A string whose text the file does not hold whole takes what is left of
+    // it, and the file ends there.
     void str(std::string& v, bool keepWhenEmpty)
     {
         if (!has(2))
             return;
-        const size_t n = in.u16();
+        size_t n = in.u16();
         if (in.remaining() < n) {
+            n = in.remaining();
             ended = true;
-            return;
         }
         std::string s(reinterpret_cast<const char*>(in.data) + in.pos, n);
         in.pos += n;
         if (!s.empty() || !keepWhenEmpty)
             v = std::move(s);
+    }
+
+private:
+    void leadBytes(size_t n)
+    {
+        if (in.remaining() < n)
+            ended = true;
     }
 };
 
@@ -137,12 +163,12 @@ void readPhysics(ItemReader& r, Settings& s)
 
 void readItems(ItemReader& r, Settings& s)
 {
-    r.i32(s.renderDistance);
-    r.f32(s.fov);
-    r.f32(s.sensitivity);
-    r.f32(s.volume);
-    r.flag(s.fullscreen);
-    r.flag(s.vsync);
+    r.leadI32(s.renderDistance);
+    r.leadF32(s.fov);
+    r.leadF32(s.sensitivity);
+    r.leadF32(s.volume);
+    r.leadFlag(s.fullscreen);
+    r.leadFlag(s.vsync);
 
     r.f32(s.musicVolume);
     r.f32(s.sfxVolume);
@@ -260,6 +286,17 @@ bool endMarkerBegins(const uint8_t* bytes, size_t items, size_t size)
     if (tail > 8)
         w.u32(crc32(bytes, items + 8));
     return std::equal(bytes + items, bytes + size, w.data.begin());
+}
+
+// The twelve bytes after the last item name the file's length as an end
+// marker does, under another tag: a current file whose tag was damaged.
+bool endMarkerTagDamaged(const uint8_t* bytes, size_t items, size_t size)
+{
+    if (size - items != kSettingsEndBytes)
+        return false;
+    ByteReader end(bytes + items, kSettingsEndBytes);
+    end.u32();
+    return end.u32() == size;
 }
 
 std::vector<uint8_t> encode(const Settings& s)
@@ -397,14 +434,17 @@ ImageRead readImage(Settings& read, const uint8_t* bytes, size_t size, std::stri
         return ImageRead::Cut;
     }
     // Past the last item: a later build's items under a whole end marker, the
-    // start of a cut end marker, or damage in a file without one.
+    // start of a cut end marker, a current end marker whose tag was damaged, or
+    // bytes that mean nothing here and are left unread.
     if (!marked && r.in.remaining() != 0) {
         if (endMarkerBegins(bytes, r.in.pos, size)) {
             why = "cut short inside its end marker (" + std::to_string(size) + " bytes)";
             return ImageRead::Cut;
         }
-        why = "damaged: " + std::to_string(r.in.remaining()) + " bytes follow its last item";
-        return ImageRead::Refused;
+        if (endMarkerTagDamaged(bytes, r.in.pos, size)) {
+            why = "damaged: its end marker's tag does not match";
+            return ImageRead::Refused;
+        }
     }
     return ImageRead::Whole;
 }

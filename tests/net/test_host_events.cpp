@@ -389,3 +389,44 @@ TEST(HostEvents, GateDepositsAreCheckedAndJudged)
 }
 
 } // namespace tevak2::net
+
+namespace tevak2::net {
+
+// A gameplay request whose stack reads is heard from the guest, whatever its
+// numbers say after that; one whose stack does not read is not.
+TEST(HostEvents, AReadableGameplayRequestKeepsTheGuestHeard)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("asker");
+    struct Row {
+        const char* what;
+        uint32_t seq;
+        uint8_t kind;
+        bool badStack;
+        bool heard;
+    };
+    const Row rows[] = {
+        {"naming no request", 0, 0, false, true},
+        {"of an unknown kind", 3, 255, false, true},
+        {"with a stack that does not read", 4, 0, true, false},
+    };
+    for (const Row& row : rows) {
+        EventAsk ask;
+        ask.seq = row.seq;
+        ask.kind = row.kind;
+        std::vector<uint8_t> bytes = eventGameplay(ask);
+        if (row.badStack)
+            bytes[2 + 15 + 4] = 2; // no stack carries this animal flag
+        Host::Conn* c = b.host.connForRoute(Route::peer(g.link.localPeerId()));
+        ASSERT_NE(c, nullptr);
+        const double before = b.now - 10.0;
+        c->lastHeard = before;
+        g.sendGame(bytes);
+        b.step(1, 0.02);
+        c = b.host.connForRoute(Route::peer(g.link.localPeerId()));
+        ASSERT_NE(c, nullptr) << row.what;
+        EXPECT_EQ(c->lastHeard > before, row.heard) << row.what;
+    }
+}
+
+} // namespace tevak2::net

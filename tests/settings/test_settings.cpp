@@ -242,13 +242,24 @@ TEST(SettingsFile, ShortForeignAndOddFiles)
     const fs::path dir = freshTempDir("tevak2_settings_odd");
     const std::vector<uint8_t> full = earlierBuildFile(dir);
 
-    // Only the magic: a cut file, refused; the record keeps its values.
+    // Only the magic: a cut file. The first six items read as zero and
+    // sanitize lifts the numbers to their minimums; every later field keeps
+    // the record's value.
     Settings onlyMagic = loadBytes(dir, {0x43, 0x53, 0x32, 0x54});
-    EXPECT_EQ(onlyMagic.renderDistance, Settings{}.renderDistance);
-    EXPECT_EQ(onlyMagic.fov, Settings{}.fov);
-    EXPECT_EQ(onlyMagic.volume, Settings{}.volume);
+    EXPECT_EQ(onlyMagic.renderDistance, 3);
+    EXPECT_EQ(onlyMagic.fov, 50.0f);
+    EXPECT_EQ(onlyMagic.sensitivity, 0.03f);
+    EXPECT_EQ(onlyMagic.volume, 0.0f);
+    EXPECT_FALSE(onlyMagic.fullscreen);
+    EXPECT_FALSE(onlyMagic.vsync);
+    EXPECT_EQ(onlyMagic.musicVolume, Settings{}.musicVolume);
     EXPECT_EQ(onlyMagic.playerName, "player");
     EXPECT_EQ(onlyMagic.installId.size(), 32u);
+    // Cut inside the field of view: its two bytes there, zeros for the rest.
+    Settings inFov = loadBytes(dir, {0x43, 0x53, 0x32, 0x54, 12, 0, 0, 0, 0, 0});
+    EXPECT_EQ(inFov.renderDistance, 12);
+    EXPECT_EQ(inFov.fov, 50.0f);
+    EXPECT_EQ(inFov.volume, 0.0f);
 
     // Wrong fourth byte: nothing is taken and the identity changes.
     std::vector<uint8_t> foreign = full;
@@ -401,11 +412,12 @@ TEST(SettingsFile, EveryTruncationAndGarbageLoadsInRange)
 }
 
 // A whole file of the current step and the same items without the end marker
-// (the file every earlier build wrote) are taken as they are, silently; a
-// damaged end marker, or bytes after the last item that do not begin one, are
-// refused: the record keeps its values, the file is kept aside with one
-// warning that says why, and a save afterwards leaves the kept bytes as they
-// were. (Every cut is SettingsGolden.EveryCutOfACurrentFileIsToldAndKeepsWhatItHeld.)
+// (the file every earlier build wrote) are taken as they are, silently, and so
+// is such a file with bytes after its last item that begin no end marker: they
+// are left unread. A damaged end marker is refused: the record keeps its
+// values, the file is kept aside with one warning that says why, and a save
+// afterwards leaves the kept bytes as they were. (Every cut is
+// SettingsGolden.EveryCutOfACurrentFileIsToldAndKeepsWhatItHeld.)
 TEST(SettingsFile, WholeFilesAreTakenAndDamagedOnesRefused)
 {
     const fs::path dir = freshTempDir("tevak2_settings_cut");
@@ -434,11 +446,14 @@ TEST(SettingsFile, WholeFilesAreTakenAndDamagedOnesRefused)
     cases.push_back({"a byte changed under the checksum", flipped, false});
     std::vector<uint8_t> extra = earlier;
     extra.push_back(0);
-    cases.push_back({"an earlier build's file with a byte more", extra, false});
+    cases.push_back({"an earlier build's file with a byte more", extra, true});
     std::vector<uint8_t> wrongTag = whole;
     wrongTag.resize(earlier.size() + 3);
     wrongTag[earlier.size() + 1] ^= 0x01;
-    cases.push_back({"three bytes after the items that begin no end marker", wrongTag, false});
+    cases.push_back({"three bytes after the items that begin no end marker", wrongTag, true});
+    std::vector<uint8_t> otherTag = whole;
+    otherTag[earlier.size() + 2] ^= 0x01;
+    cases.push_back({"an end marker whose tag was changed", otherTag, false});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tevak2;
@@ -23,11 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The items read whatever the file holds of them: a missing byte is zero.
+constexpr size_t kLeadItems = 6;
+
 // Little-endian bytes, written with nothing of the game's byte writer; ends
 // holds where each item ends (each key code is one), the magic's bytes aside.
 struct Golden {
     std::vector<uint8_t> b;
     std::vector<size_t> ends;
+    std::vector<std::pair<size_t, size_t>> texts; // (item, where its text begins) of every string
     void u8(uint32_t v) { put(v, 1); }
     void u32(uint32_t v) { put(v, 4); }
     void i32(int32_t v) { put(static_cast<uint32_t>(v), 4); }
@@ -41,6 +46,7 @@ struct Golden {
     void str(const std::string& s)
     {
         put(static_cast<uint32_t>(s.size()), 2);
+        texts.emplace_back(ends.size() - 1, b.size());
         b.insert(b.end(), s.begin(), s.end());
         ends.back() = b.size();
     }
@@ -162,8 +168,10 @@ Settings goldenRecord()
 
 // The byte table, item by item; keys is how many key codes the table holds
 // and endMarker whether the file ends with "ENDS", its length and its CRC-32.
-// itemEnds, when given, receives where each item ends.
-std::vector<uint8_t> goldenImage(const Settings& s, int keys, bool endMarker, std::vector<size_t>* itemEnds = nullptr)
+// itemEnds, when given, receives where each item ends, and texts where the
+// text of each string item begins.
+std::vector<uint8_t> goldenImage(const Settings& s, int keys, bool endMarker, std::vector<size_t>* itemEnds = nullptr,
+                                 std::vector<std::pair<size_t, size_t>>* texts = nullptr)
 {
     Golden g;
     g.u8(0x43);
@@ -260,6 +268,8 @@ std::vector<uint8_t> goldenImage(const Settings& s, int keys, bool endMarker, st
     g.u8(s.seenWhitespace);
     if (itemEnds != nullptr)
         *itemEnds = g.ends;
+    if (texts != nullptr)
+        *texts = g.texts;
     if (endMarker) {
         for (char c : std::string("ENDS"))
             g.u8(static_cast<uint8_t>(c));
@@ -343,14 +353,17 @@ TEST(SettingsGolden, EarlierStepsStillRead)
 // one that holds every item and no end marker, which is byte for byte the file
 // every build before the end marker wrote and is taken whole. A cut one is told
 // in one warning and kept aside, and the values it holds before the cut are
-// kept, the identity among them; the record keeps its own for the rest.
+// kept, the identity among them; the record keeps its own for the rest. A cut
+// inside the first six items reads their missing bytes as zeros, and a cut
+// inside a string's text takes what is left of the text.
 TEST(SettingsGolden, EveryCutOfACurrentFileIsToldAndKeepsWhatItHeld)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_settings_prefixes");
     const fs::path path = dir / "settings.cfg";
     const Settings want = goldenRecord();
     std::vector<size_t> ends, startEnds;
-    const std::vector<uint8_t> image = goldenImage(want, kBindCount, true, &ends);
+    std::vector<std::pair<size_t, size_t>> texts;
+    const std::vector<uint8_t> image = goldenImage(want, kBindCount, true, &ends, &texts);
     // The record before the load: every value apart from the file's, and ones
     // sanitize keeps (the physics mode is the ragdoll flag's, as a lone flag reads).
     Settings start;
@@ -391,12 +404,44 @@ TEST(SettingsGolden, EveryCutOfACurrentFileIsToldAndKeepsWhatItHeld)
             continue;
         }
         EXPECT_TRUE(valuesKept);
-        // The items whole before the cut, then the record's own.
         const size_t read = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), len) - ends.begin());
-        std::vector<uint8_t> expect(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(read ? ends[read - 1] : 4));
-        expect.insert(expect.end(), startImage.begin() + static_cast<std::ptrdiff_t>(read ? startEnds[read - 1] : 4),
-                      startImage.end());
         const std::vector<uint8_t> got = goldenImage(s, kBindCount, false);
+        const auto text = std::find_if(texts.begin(), texts.end(), [read](const auto& t) { return t.first == read; });
+        const auto at = [](const std::vector<uint8_t>& v, size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+        std::vector<uint8_t> asWhole;
+        bool textCutToNothing = false;
+        if (read < kLeadItems) {
+            // The first six items with zeros for their missing bytes, then the
+            // record's own: the cut reads as that whole file does.
+            asWhole.assign(prefix.begin(), prefix.end());
+            asWhole.resize(ends[kLeadItems - 1], 0);
+            asWhole.insert(asWhole.end(), at(startImage, startEnds[kLeadItems - 1]), startImage.end());
+        } else if (text != texts.end() && len >= text->second) {
+            // The string with what is left of its text, then the record's own.
+            const size_t left = len - text->second;
+            textCutToNothing = left == 0;
+            asWhole.assign(image.begin(), at(image, text->second - 2));
+            asWhole.push_back(static_cast<uint8_t>(left));
+            asWhole.push_back(static_cast<uint8_t>(left >> 8));
+            asWhole.insert(asWhole.end(), at(image, text->second), at(image, len));
+            asWhole.insert(asWhole.end(), at(startImage, startEnds[read]), startImage.end());
+        }
+        if (!asWhole.empty()) {
+            Settings expectRecord = start;
+            ASSERT_TRUE(expectRecord.readBytes(asWhole.data(), asWhole.size()));
+            if (textCutToNothing && expectRecord.installId != start.installId) {
+                // An identity cut to nothing is made anew, another each time.
+                EXPECT_EQ(s.installId.size(), 32u);
+                EXPECT_NE(s.installId, start.installId);
+                expectRecord.installId = s.installId;
+            }
+            const std::vector<uint8_t> expect = goldenImage(expectRecord, kBindCount, false);
+            ASSERT_EQ(got, expect) << firstDifference(got, expect);
+            continue;
+        }
+        // The items whole before the cut, then the record's own.
+        std::vector<uint8_t> expect(image.begin(), at(image, read ? ends[read - 1] : 4));
+        expect.insert(expect.end(), at(startImage, read ? startEnds[read - 1] : 4), startImage.end());
         ASSERT_EQ(got, expect) << firstDifference(got, expect);
     }
     EXPECT_EQ(wholeReads, 1);

@@ -155,7 +155,7 @@ TEST(SettingsSteps, FilesOfEarlierBuildsKeepEveryValue)
 
 // A later build's file: more items under a whole end marker. The items this
 // build knows are taken and the ones after them are left, not taken for damage;
-// without the end marker the same bytes are a damaged file and refused.
+// without the end marker the bytes after the items are left unread as well.
 TEST(SettingsSteps, ALaterBuildsItemsUnderItsEndMarkerAreLeft)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_settings_later");
@@ -182,8 +182,10 @@ TEST(SettingsSteps, ALaterBuildsItemsUnderItsEndMarkerAreLeft)
     EXPECT_TRUE(s.readBytes(later.data(), later.size(), why)) << why;
     EXPECT_EQ(s, mine);
     Settings plain;
-    EXPECT_FALSE(plain.readBytes(unmarked.data(), unmarked.size(), why));
-    EXPECT_EQ(plain, Settings{});
-    EXPECT_TRUE(plain.readBytes(items.data(), items.size(), why)) << why;
+    EXPECT_TRUE(plain.readBytes(unmarked.data(), unmarked.size(), why)) << why;
+    EXPECT_EQ(plain, mine);
+    Settings bare;
+    EXPECT_TRUE(bare.readBytes(items.data(), items.size(), why)) << why;
+    EXPECT_EQ(bare, mine);
     fs::remove_all(dir);
 }

@@ -160,7 +160,7 @@ void choices(StoryRefs& s)
     } else if (s.frame.client) {
         net::GameplayRequest r;
         r.kind = 13;
-        r.count = pick;
+        r.entityType = static_cast<uint8_t>(pick); // the host reads the choice there
         r.entityNetId = story.revision;
         s.frame.client->requestGameplay(r);
     } else {
