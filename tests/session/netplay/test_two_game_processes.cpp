@@ -192,13 +192,11 @@ BlockId twoGamesBlock(Session& s, const glm::ivec3& c)
     return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
 }
 
-// Where a block placed at the aimed face goes: into a plant that placing
-// overwrites, else in front of the face.
+// Where a block placed at the aimed face goes: in front of the face, a plant
+// aimed at included.
 glm::ivec3 twoGamesPlacedCell(Session& s)
 {
-    const BlockDef& aimed = BlockRegistry::get(twoGamesBlock(s, s.play.hit.cell));
-    const bool intoPlant = aimed.replaceable && !aimed.liquid && aimed.shape == BlockShape::Cross;
-    return intoPlant ? s.play.hit.cell : s.play.hit.cell + s.play.hit.normal;
+    return s.play.hit.cell + s.play.hit.normal;
 }
 
 // A joined game is in play: welcomed, playing, and a second of frames past it.
