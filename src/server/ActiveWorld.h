@@ -59,6 +59,7 @@ struct ChamberRunState {
     crucible::LiftDeparture lift;
     int32_t clearedChamber = -1;
     double bannerUntil = 0.0;
+    int32_t liftAsked = -1; // a joined game's lift the host has still to carry out
 };
 
 struct ActiveWorldState {

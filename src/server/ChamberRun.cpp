@@ -147,27 +147,22 @@ void advanceChamber(ActiveWorldRefs& r, int c)
     closeChamberOpenings(r, r.layout.chamberAt(r.player.pos));
 
     ActiveWorldState& s = r.state;
-    // A joined game's body is the host's to place.
+    s.liftPadArmed = false;
+    s.run.lift = crucible::LiftDeparture{};
+    s.run.liftAsked = c;
+    // A joined game's body is the host's to place, and its lift is cleared
+    // when the host has placed it; its progress comes from the host too.
     if (r.client) {
         if (r.askPlacement)
             r.askPlacement(c, next.start);
     } else {
         stopBody(r, next.start);
         r.player.onGround = false;
-    }
-    s.lastSafeSpot = next.start;
-    s.containmentArmed = true;
-    faceChamber(r.player, next.startYaw);
-    s.liftPadArmed = false;
-
-    // A client's progress comes from its host.
-    if (!r.client)
         r.level.crucibleChamberReached = static_cast<uint8_t>(std::max<int>(r.level.crucibleChamberReached, c + 1));
-    s.run.lift = crucible::LiftDeparture{};
-    s.run.clearedChamber = c;
-    s.run.bannerUntil = windowTimer(r, 0.0) + 1.85;
-    sound(r, kSoundWhoosh, 0.42f);
-    logInfo("crucible: test %02d cleared, checkpoint %02d", c, c + 1);
+        chamberLiftTaken(s, r.player, next, windowTimer(r, 0.0));
+        sound(r, kSoundWhoosh, 0.42f);
+        logInfo("crucible: test %02d cleared, checkpoint %02d", c, c + 1);
+    }
     if (r.endQaWalk)
         r.endQaWalk();
     if (r.save)
@@ -446,6 +441,16 @@ void chamberProps(ActiveWorldRefs& r, int c, const crucible::Chamber& chamber, d
 }
 
 } // namespace
+
+void chamberLiftTaken(ActiveWorldState& s, Player& p, const crucible::Chamber& next, double timer)
+{
+    s.lastSafeSpot = next.start;
+    s.containmentArmed = true;
+    faceChamber(p, next.startYaw);
+    s.run.clearedChamber = s.run.liftAsked;
+    s.run.bannerUntil = timer + 1.85;
+    s.run.liftAsked = -1;
+}
 
 int chamberIntroLine(int c, bool wakePlayed)
 {

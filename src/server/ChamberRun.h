@@ -31,6 +31,10 @@ int chamberIntroLine(int c, bool wakePlayed);
 // Lift pads in any dimension: into the wing outside it, the departure lift of
 // the chamber inside it.
 void chamberLiftPads(ActiveWorldRefs& r, float dt, double& liftCooldown);
+// The lift of the chamber asked for (`run.liftAsked`) carried out at `next`'s
+// start: cleared, its banner from `timer`, the player facing the new chamber.
+// A joined game's answer from the host; the lift itself alone.
+void chamberLiftTaken(ActiveWorldState& s, Player& p, const crucible::Chamber& next, double timer);
 // A line held back while another played, spoken once the announcer is free.
 void chamberQueuedLine(ActiveWorldRefs& r, double now);
 // Outside the wing: the fixed pair goes, and a lent gun is taken back.

@@ -153,6 +153,7 @@ bool askHost(DimensionTravelRefs& r, DimId target)
     // in): the wait keeps its start, so a trip the host dropped still times out.
     if (!t.requested)
         t.startTime = r.now;
+    t.landingLine.clear();
     t.requested = true;
     t.screenVisible = true;
     t.progress = 0.0f;
@@ -260,6 +261,9 @@ bool finishFollowingHost(DimensionTravelRefs& r, const Snapshot& snap, DimId tar
         say(r, is(target, DimId::JorvPocket)
                    ? "[JORV PORTAL] Entering your addressed dimension. Other players can explore independently."
                    : "[MULTIPLAYER] Entering the destination dimension.");
+    if (!t.landingLine.empty() && is(target, t.landingDim))
+        say(r, t.landingLine);
+    t.landingLine.clear();
     if (r.music)
         r.music();
     logInfo("followed host into dim %d at (%.1f,%.1f,%.1f)", static_cast<int>(target), p.pos.x, p.pos.y, p.pos.z);

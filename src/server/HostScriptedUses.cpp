@@ -243,14 +243,16 @@ bool plantSapling(const ScriptedEdit& e, ScriptedOutcome& o, BlockId sapling)
 bool berrySapling(const ScriptedEdit& e, ScriptedOutcome& o) { return plantSapling(e, o, BlockId::BerrySapling); }
 bool goldwoodSapling(const ScriptedEdit& e, ScriptedOutcome& o) { return plantSapling(e, o, BlockId::GoldwoodSapling); }
 
-// A night is skipped; the sender's spawn goes to the bed when its respawn would take it.
+// An overworld night is skipped; the sender's spawn goes to the bed, in any
+// world, when its respawn would take it.
 bool bed(const ScriptedEdit& e, ScriptedOutcome& o)
 {
     const glm::ivec3 foot = Bed::foot(glm::ivec3(e.edit.x, e.edit.y, e.edit.z), e.currentState);
     bool whole = false;
     if (spawnAnchorUsable(e.dim.world, foot, whole))
         o.spawnAnchor = foot;
-    if (e.timeOfDay != nullptr && bedNight(*e.timeOfDay))
+    const bool overworld = e.edit.dimension == static_cast<uint8_t>(DimId::Overworld);
+    if (overworld && e.timeOfDay != nullptr && bedNight(*e.timeOfDay))
         *e.timeOfDay = 0.25f;
     o.echo = true;
     return true;
@@ -519,7 +521,7 @@ const Row kRows[] = {
     {BlockId::Podzol, kAnyDim, false, false, ITEM_NONE, ITEM_NONE, shovelPath},
     {BlockId::BerrySapling, 4, true, false, items::BerrySeeds, items::BerrySeeds, berrySapling},
     {BlockId::GoldwoodSapling, 4, true, false, items::GoldenAppleSeeds, items::GoldenAppleSeeds, goldwoodSapling},
-    {BlockId::Bed, 0, false, false, ITEM_NONE, ITEM_NONE, bed},
+    {BlockId::Bed, kAnyDim, false, false, ITEM_NONE, ITEM_NONE, bed},
     {BlockId::Campfire, kAnyDim, false, false, ITEM_NONE, kHeldFood, campfireFood},
     {BlockId::CampfireLit, kAnyDim, false, false, ITEM_NONE, kHeldFood, litCampfire},
     {BlockId::Fire, kAnyDim, true, false, ITEM_NONE, ITEM_NONE, lightFire},

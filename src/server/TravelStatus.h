@@ -29,6 +29,10 @@ struct TravelStatus {
     // A dead joined player asked its host where to wake and lies as it fell
     // until the host's move comes; it is whole again there.
     bool respawnAwaited = false;
+    // What a joined player's use says once the trip it asked for is carried
+    // out: said when the host lands it in that world, dropped otherwise.
+    std::string landingLine;
+    DimId landingDim = DimId::Overworld;
 };
 
 // Where the player came from before entering the Fractal dimension.

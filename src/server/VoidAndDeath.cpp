@@ -35,10 +35,13 @@ VoidDeath playerVoidRules(WorldSession& w, Dimension& d, PlayerController* contr
     return VoidDeath::Died;
 }
 
-DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut, bool joined)
+DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut, bool joined,
+                               const std::vector<Entity>* shown)
 {
     // The cause is read before the grave and the lines change anything.
-    const std::string cause = d.entities ? deathCauseLine(w.player, d.entities->entities()) : deathCauseLine(w.player, {});
+    if (shown == nullptr && d.entities)
+        shown = &d.entities->entities();
+    const std::string cause = shown ? deathCauseLine(w.player, *shown) : deathCauseLine(w.player, {});
     DeathOutcome o = settleDeath(w.player, w.inventory, d.id, fellOut, w.level.keepItemsOnDeath);
     if (!fellOut)
         o.lines.insert(o.lines.begin(), cause);

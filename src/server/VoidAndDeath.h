@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
 class Dimension;
+struct Entity;
 class PlayerController;
 struct WorldSession;
 
@@ -31,7 +33,10 @@ VoidDeath playerVoidRules(WorldSession& w, Dimension& d, PlayerController* contr
 // The world's part of a death the rules reported: the Sol lives and the items,
 // which go into a grave unless the world, a dungeon run or the chambers keep
 // them, or the player is joined to a host; its lines go out as world events.
-DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut, bool joined);
+// The creatures a joined game shows are its host's (`shown`); the cause is read
+// among them.
+DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut, bool joined,
+                               const std::vector<Entity>* shown = nullptr);
 
 // A forfeited Sol world: its folder in the saves folder is deleted once
 // (deleted tells; a failed delete is logged, not retried) and it is never saved.

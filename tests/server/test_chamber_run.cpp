@@ -333,6 +333,22 @@ TEST(ChamberRun, DepartureLiftMovesToTheNextChamber)
         const bool raises = c.moves && !client;
         EXPECT_EQ(r.level.crucibleChamberReached, raises ? c.chamber + 1 : c.chamber) << c.name;
         EXPECT_EQ(r.saves, c.moves ? 1 : 0) << c.name;
+        if (client) {
+            // Cleared only once the host places it: no banner, no whoosh, no
+            // turn and no new safe spot while it has not answered.
+            EXPECT_EQ(r.state.run.clearedChamber, -1) << c.name;
+            EXPECT_EQ(r.state.run.bannerUntil, 0.0) << c.name;
+            EXPECT_EQ(std::count(r.sounds.begin(), r.sounds.end(), 85), 0) << c.name;
+            EXPECT_NE(r.state.lastSafeSpot, next) << c.name;
+            EXPECT_EQ(r.state.run.liftAsked, c.chamber) << c.name;
+            chamberLiftTaken(r.state, r.player, testChamber(c.chamber + 1), r.now);
+            EXPECT_EQ(r.state.run.liftAsked, -1);
+            EXPECT_EQ(r.state.run.clearedChamber, c.chamber);
+            EXPECT_NEAR(r.state.run.bannerUntil - r.now, 1.85, 1e-9);
+            EXPECT_FLOAT_EQ(r.player.camera.yaw, testChamber(c.chamber + 1).startYaw);
+            EXPECT_EQ(r.state.lastSafeSpot, next);
+            EXPECT_TRUE(r.state.containmentArmed);
+        }
         if (!c.moves || client)
             continue;
         EXPECT_EQ(r.player.vel, glm::vec3(0.0f)) << c.name;

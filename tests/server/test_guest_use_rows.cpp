@@ -81,7 +81,7 @@ TEST(GuestUseRows, EachUseIsTakenOnlyInTheDimensionsOfItsRow)
         {BlockId::WateryStool, items::ScatlingRaft, in({9}), true},
         {BlockId::LavenderMarble, items::Saturator, in({4}), false},
         {BlockId::SakuraGrass, items::FlintTiller, in({4}), false},
-        {BlockId::Bed, ITEM_NONE, in({0}), false},
+        {BlockId::Bed, ITEM_NONE, kAny, false},
     };
     for (const auto& r : rows) {
         GuestUse use(DimId::Overworld, r.block, 0, r.held);
@@ -317,6 +317,29 @@ TEST(GuestUseRows, SoapOnGelWashesTheGelAroundItOutOfThePack)
         EXPECT_EQ(o.cleared.size(), want.size());
         for (const glm::ivec3& w : want)
             EXPECT_NE(std::find(o.cleared.begin(), o.cleared.end(), w), o.cleared.end()) << w.x << " " << w.y << " " << w.z;
+    }
+}
+
+// A guest's bed is where it wakes in every world, as a player's alone; only an
+// overworld night is slept away.
+TEST(GuestUseRows, ABedSetsTheWakeInEveryWorldAndSkipsOnlyAnOverworldNight)
+{
+    ItemRegistry::init();
+    for (int d = 0; d < kDimCount; ++d) {
+        SCOPED_TRACE("dimension " + std::to_string(d));
+        GuestUse use(DimId::Overworld, BlockId::Bed, 0, ITEM_NONE);
+        auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+        chunk->setState(Chunk::State::Stitched);
+        use.dim->world.insertChunk(chunk);
+        use.dim->world.setBlockWithState(0, 64, 0, BlockId::Bed, 0);
+        use.dim->world.setBlockWithState(0, 64, 1, BlockId::Bed, 8); // its head, facing 0
+        use.edit.dimension = static_cast<uint8_t>(d);
+        use.edit.state = 0x80; // no sewer block: the plain use flag in the sea too
+        use.time = 0.9f;
+        const ScriptedOutcome o = use.run();
+        ASSERT_TRUE(o.matched);
+        EXPECT_EQ(o.spawnAnchor, std::optional<glm::ivec3>(glm::ivec3(0, 64, 0)));
+        EXPECT_FLOAT_EQ(use.time, d == static_cast<int>(DimId::Overworld) ? 0.25f : 0.9f);
     }
 }
 

@@ -56,6 +56,7 @@
 #include "util/Log.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
+#include "server/ChamberRun.h"
 #include "world/Lighting.h"
 #include "world/ChunkRecord.h"
 #include "dimension/Dimension.h"
@@ -499,7 +500,15 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
                 s.chat.addLine("[EVCO] The host kept its world unlocked: nothing of the dealership stood by you.");
         } else if (r.kind == kChamberLift && !r.success) {
             // The body stays where the host holds it; a refused return is asked again.
+            s.world.activeWorld.run.liftAsked = -1;
             s.chat.addLine("[TEVAK8DOS] The host kept you in this chamber.");
+        } else if (r.kind == kChamberLift) {
+            // The host placed it in the next chamber: cleared, as a lift alone clears.
+            if (const int c = s.world.activeWorld.run.liftAsked; c >= 0 && c + 1 < crucible::kChambers) {
+                chamberLiftTaken(s.world.activeWorld, s.world.player, crucible::chamber(c + 1),
+                                 s.world.clock ? s.world.clock() : s.world.now);
+                s.audio.play(static_cast<SoundId>(85), 0.42f);
+            }
         } else if (r.kind == kWinterStop && r.success) {
             const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)

@@ -174,8 +174,8 @@ bool bed(UseContext& c)
     c.level.campfireSpawnZ = foot.z;
     const float time = c.timeOfDay ? *c.timeOfDay : 0.5f;
     const bool night = c.dimId() == DimId::Overworld && bedNight(time);
-    // The host keeps where a guest wakes: it hears of every overworld bed used.
-    if (c.client && !night && c.dimId() == DimId::Overworld)
+    // The host keeps where a guest wakes: it hears of every bed used, in any world.
+    if (c.client && !night)
         askHost(c, false, nullptr);
     if (c.dimId() != DimId::Overworld) {
         use::say(c, "[BED] Spawn set. Sleep only skips night in the Overworld.");

@@ -312,9 +312,16 @@ bool flushBucket(UseContext& c)
     use::sound(c, SoundId::Splash, 0.72f);
     const glm::vec3 arrival =
         poop ? glm::vec3(c.player.pos.x, 92.0f, c.player.pos.z) : Structures::scatlingDockArrival();
-    if (c.travel && c.travel(poop ? DimId::Overworld : DimId::Poop, arrival))
-        use::say(c, poop ? "[POOP] The bucket flushes you back to the Overworld."
-                         : "[POOP] The manure liquefies into a dimensional flush.");
+    const DimId target = poop ? DimId::Overworld : DimId::Poop;
+    if (!c.travel || !c.travel(target, arrival))
+        return true;
+    const char* line = poop ? "[POOP] The bucket flushes you back to the Overworld."
+                            : "[POOP] The manure liquefies into a dimensional flush.";
+    // A joined player's flush is only asked: the line comes with the landing.
+    if (c.client && c.afterLanding)
+        c.afterLanding(target, line);
+    else
+        use::say(c, line);
     return true;
 }
 

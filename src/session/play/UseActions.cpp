@@ -244,6 +244,11 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
     };
     // A joined player's trips are asked of its host, which decides where it lands.
     c.travel = [&s](DimId target, const glm::vec3& arrival) { return s.travelTo(target, arrival, false, 0, false); };
+    c.afterLanding = [&s](DimId target, const std::string& line) {
+        TravelStatus& t = s.world.travel.status;
+        t.landingLine = line;
+        t.landingDim = target;
+    };
     c.travelByDungeonGate = [&s](DimId target, const glm::vec3& arrival) {
         return s.travelTo(target, arrival, false, static_cast<int32_t>(JadeTravel::Cause::DungeonGate), false);
     };

@@ -94,6 +94,9 @@ struct UseContext {
     std::function<void()> openBookcasePage;
     // Dimension travel of the local player; false when refused.
     std::function<bool(DimId target, const glm::vec3& arrival)> travel;
+    // A joined game's line for the end of the trip it asked for, said when the
+    // host lands it in the target world.
+    std::function<void(DimId target, const std::string& line)> afterLanding;
     // The same through a dungeon gate, which a Jade-bound player may take.
     std::function<bool(DimId target, const glm::vec3& arrival)> travelByDungeonGate;
     // A joined game's requests to its host; absent offline. entityType and

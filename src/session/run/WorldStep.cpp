@@ -312,7 +312,8 @@ void voidAndDeath(Session& s, Dimension& d)
     closeOverlays(s);
     NetplayRefs netplay = netplayRefs(s);
     leaveVehicle(netplay);
-    const DeathOutcome o = settlePlayerDeath(s.world, d, s.frame.fellOut, s.frame.client != nullptr);
+    const DeathOutcome o = settlePlayerDeath(s.world, d, s.frame.fellOut, s.frame.client != nullptr,
+                                             s.frame.client ? &s.frame.client->entities : nullptr);
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
     s.frame.solForfeit = o.forfeit;

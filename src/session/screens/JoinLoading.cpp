@@ -143,6 +143,7 @@ void completeJoin(ScreenRefs& s, net::Client& c)
     s.world.travel.status.requested = false;
     s.world.travel.status.travelling = false;
     s.world.travel.status.respawnAwaited = false;
+    s.world.travel.status.landingLine.clear();
     f.menuEntryTime = s.world.now; // the local loading starts around the player now
     f.loadingAnchor = s.world.player.pos;
     f.lastJingleStep = -1;

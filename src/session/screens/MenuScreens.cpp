@@ -457,6 +457,7 @@ bool awaitTravelAnswer(ScreenRefs& s)
     const bool unanswered = t.requested && s.world.now - t.startTime > kHostAnswerLimit;
     if (!f.client || unanswered) {
         t.requested = false;
+        t.landingLine.clear();
         t.screenVisible = false;
         t.progress = 0.0f;
         // Still dead where it fell: the death screen again, to ask once more.

@@ -224,6 +224,9 @@ std::string chamberLiftOfAGuest(JoinedPlayRig& rig)
     std::string out = lifted ? "lifted to chamber 2" : "still in chamber 1";
     if (lifted && !atNext())
         out += ", then moved off its start";
+    // Told of the chamber it cleared once the host placed it, as a lift alone tells.
+    if (lifted && (a.world.activeWorld.run.clearedChamber != 1 || a.world.activeWorld.run.liftAsked != -1))
+        out += ", never told it cleared chamber 1";
     for (const uint8_t id : {actorId, witnessId})
         if (log.find("net: client " + std::to_string(id) + " set back to") != std::string::npos)
             out += ", client " + std::to_string(id) + " set back";

@@ -1605,6 +1605,17 @@ void theDocksLines(Trip& t)
     EXPECT_EQ(countOf(t.lines, carried.front()), 1u);
 }
 
+// The flush's own line once, after it lands on the dock, as for a player
+// alone: not while the host has still to answer.
+void theDocksLinesThenTheFlushs(Trip& t)
+{
+    theDocksLines(t);
+    const std::string flushed = "[POOP] The manure liquefies into a dimensional flush.";
+    EXPECT_EQ(countOf(t.lines, flushed), 1u);
+    const std::string dock = net::sanitizeChatText(scatlingArrivalLines().front(), scatlingArrivalLines().front().size());
+    EXPECT_EQ(countOf(fromLine(t.lines, dock), flushed), 1u) << "said before the host's answer";
+}
+
 // The summary of a pocket the host would make now at the given address.
 std::string pocketSummary(uint32_t address)
 {
@@ -1659,7 +1670,8 @@ TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
         {"into the Zodazed, joined", true, toZodazed, inZodazed, itsReturnPortalAndLine},
         {"into the Zodazed through its gate, joined: the gate's lines with the host's answer", true, intoAZodazedGate,
          inZodazed, itsReturnPortalAndTheGatesLines},
-        {"into the sea by a flush, joined: on the dock", true, flushIntoTheSea, onTheDock, theDocksLines},
+        {"into the sea by a flush, joined: on the dock, the flush said there", true, flushIntoTheSea, onTheDock,
+         theDocksLinesThenTheFlushs},
         {"into a pocket through a green portal it shot, joined: told of the host's pocket", true,
          throughAJorvPortalIntoATellingPocket,
          inItsPocket, toldOfItsPocket},
@@ -1679,6 +1691,36 @@ TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
         t.lines = JoinedPlayRig::linesSince(t.s, mark);
         EXPECT_TRUE(r.landed(t)) << "it did not stay where it landed";
         r.check(t);
+    }
+}
+
+// A death beside a creature of the host's names it, in the host's game and in
+// a guest's alike: a guest's creatures are the host's, as it is shown them.
+TEST(JoinedTravelRows, ADeathBesideTheHostsCreatureNamesIt)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    struct Row {
+        const char* who;
+        Session& s;
+    };
+    const Row rows[] = {{"the host's player", rig.host()}, {"a guest", rig.actor()}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.who);
+        rig.clearHostEntities();
+        const glm::vec3 at = r.s.world.player.pos + glm::vec3(0.0f, 0.0f, 1.0f);
+        const uint32_t id = rig.spawnOnHost(EntityType::Slime, at);
+        if (r.s.frame.client)
+            rig.passesUntil([&] { return JoinedPlayRig::mirrorIndex(r.s, id) >= 0; }, kPatience);
+        const size_t mark = r.s.chat.transcript().size();
+        r.s.world.player.lastHarm = HarmKind::Other;
+        r.s.world.player.health = 0.0f;
+        rig.passesUntil([&] { return r.s.frame.gameState == GameState::Dead; }, 60);
+        const std::vector<std::string> lines = JoinedPlayRig::linesSince(r.s, mark);
+        EXPECT_EQ(countOf(lines, "[DEATH] You were killed by a slime."), 1u);
+        ScreenRefs screens = screenRefs(r.s);
+        deathAnswer(screens, MenuAction::Resume);
+        rig.passesUntil([&] { return r.s.frame.gameState == GameState::Playing; }, kPatience);
     }
 }
 

@@ -989,4 +989,87 @@ TEST(UseActions, TheChiselTipStepsUnlessTheOffhandHoldsAChiselableBlock)
     }
 }
 
+// The flush says where it took the player once the trip is carried out; a
+// joined game's trip is only asked, and its line waits for the host's landing.
+TEST(UseActions, TheFlushSaysItsTripOnceItIsTaken)
+{
+    const std::string intoTheSea = "[POOP] The manure liquefies into a dimensional flush.";
+    const std::string home = "[POOP] The bucket flushes you back to the Overworld.";
+    const struct {
+        const char* what;
+        DimId in;
+        BlockId block;
+        bool joined;
+        std::optional<DimId> trip;
+        std::string saidNow;
+        std::string saidOnLanding;
+    } cases[] = {
+        {"manure in the Overworld", DimId::Overworld, BlockId::Manure, false, DimId::Poop, intoTheSea, ""},
+        {"anything in the sea", DimId::Poop, BlockId::Stone, false, DimId::Overworld, home, ""},
+        {"joined, manure in the Overworld", DimId::Overworld, BlockId::Manure, true, DimId::Poop, "", intoTheSea},
+        {"joined, in the sea", DimId::Poop, BlockId::Stone, true, DimId::Overworld, "", home},
+        {"The Second refuses it", DimId::Second, BlockId::Manure, true, std::nullopt,
+         "[POOP] The dimensional flush cannot open from The Second.", ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Rig r(k.in);
+        r.joined = k.joined;
+        const glm::ivec3 cell(0, kFloor, 0);
+        r.put(cell, k.block);
+        r.hold(items::Bucket);
+        std::vector<std::pair<DimId, std::string>> kept;
+        r.tweak = [&kept](UseContext& c) {
+            c.afterLanding = [&kept](DimId target, const std::string& line) { kept.emplace_back(target, line); };
+        };
+        r.lookAtTop(cell);
+        ASSERT_TRUE(r.use());
+        ASSERT_EQ(r.travels.size(), k.trip ? 1u : 0u);
+        if (k.trip) {
+            EXPECT_EQ(r.travels[0], *k.trip);
+        }
+        const std::vector<std::string>& lines = r.chat.transcript();
+        EXPECT_EQ(lines, k.saidNow.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.saidNow});
+        if (k.saidOnLanding.empty()) {
+            EXPECT_TRUE(kept.empty());
+        } else {
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(kept[0].first, *k.trip);
+            EXPECT_EQ(kept[0].second, k.saidOnLanding);
+        }
+    }
+}
+
+// A joined guest wakes where its host saw it sleep: every bed it uses is told
+// to the host, in every world and at every hour, beside the line alone.
+TEST(UseActions, AJoinedGuestsBedIsToldToItsHostWherever)
+{
+    const struct {
+        const char* what;
+        DimId in;
+        float time;
+        const char* line;
+    } cases[] = {
+        {"the Overworld by day", DimId::Overworld, 0.5f, "[BED] Spawn set. You can sleep here when night falls."},
+        {"the Overworld by night", DimId::Overworld, 0.8f, "[BED] Spawn set. Asking the host to skip to morning."},
+        {"Jade", DimId::Jade, 0.8f, "[BED] Spawn set. Sleep only skips night in the Overworld."},
+        {"the Inferno", DimId::Inferno, 0.5f, "[BED] Spawn set. Sleep only skips night in the Overworld."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Rig r(k.in);
+        r.joined = true;
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, BlockId::Bed, 0);
+        r.put(cell + glm::ivec3(0, 0, 1), BlockId::Bed, 8);
+        r.timeOfDay = k.time;
+        r.hold(ITEM_NONE);
+        r.lookAt(cell, {0.5f, 0.2f, 0.5f});
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.client.pendingEditCount(), 1u) << "the host never hears of the bed";
+        EXPECT_EQ(r.chat.transcript(), std::vector<std::string>{k.line});
+        EXPECT_FLOAT_EQ(r.timeOfDay, k.time) << "the host's clock";
+    }
+}
+
 } // namespace tevak2::useactions
