@@ -65,36 +65,54 @@ struct HostMove {
     glm::vec3 pos;
 };
 
-} // namespace
-
-TEST(HostWord, TheHostsDimensionMovesThePlayerOncePerWord)
-{
-    BlockRegistry::init();
-    auto s = std::make_unique<Session>();
-    s->frame.client = std::make_unique<net::Client>();
+// A joined session against the scripted host on one game clock.
+struct ScriptedJoin {
+    bool blocks = (BlockRegistry::init(), true);
+    std::unique_ptr<Session> s = std::make_unique<Session>();
     testsupport::ScriptedHost host;
-    ASSERT_TRUE(host.start());
-    ASSERT_TRUE(s->frame.client->connect("127.0.0.1", host.port(), "guest"));
-    NetplayRefs refs = netplayRefs(*s);
-    std::vector<HostMove> moves;
-    refs.travelTo = [&](DimId to, const glm::vec3& at, bool, int32_t, bool) {
-        moves.push_back({to, at});
-        s->world.activeDim = to;
-        return true;
-    };
-    s->world.now = 1.0;
-    auto frames = [&](int n) {
+    NetplayRefs refs;
+
+    ScriptedJoin() : refs(netplayRefs(*s)) { s->frame.client = std::make_unique<net::Client>(); }
+    bool connect()
+    {
+        s->world.now = 1.0;
+        return host.start() && s->frame.client->connect("127.0.0.1", host.port(), "guest");
+    }
+    void frames(int n)
+    {
         for (int i = 0; i < n && s->frame.client; ++i) {
             s->world.now += 0.02;
             host.pump(s->world.now);
             clientStep(refs);
             std::this_thread::sleep_for(std::chrono::microseconds(150));
         }
+    }
+    // Frames until the client holds the host's world, at most 200.
+    bool holdsTheHostsWorld()
+    {
+        for (int i = 0; i < 200 && s->frame.client && s->frame.client->worldEpoch() != host.epoch; ++i)
+            frames(1);
+        return s->frame.client && s->frame.client->worldEpoch() == host.epoch;
+    }
+};
+
+} // namespace
+
+TEST(HostWord, TheHostsDimensionMovesThePlayerOncePerWord)
+{
+    ScriptedJoin j;
+    auto& s = j.s;
+    auto& host = j.host;
+    std::vector<HostMove> moves;
+    j.refs.travelTo = [&](DimId to, const glm::vec3& at, bool, int32_t, bool) {
+        moves.push_back({to, at});
+        s->world.activeDim = to;
+        return true;
     };
+    ASSERT_TRUE(j.connect());
+    auto frames = [&j](int n) { j.frames(n); };
     frames(1);
-    for (int i = 0; i < 200 && s->frame.client && s->frame.client->worldEpoch() != host.epoch; ++i)
-        frames(1);
-    ASSERT_TRUE(s->frame.client && s->frame.client->worldEpoch() == host.epoch);
+    ASSERT_TRUE(j.holdsTheHostsWorld());
     frames(5);
 
     struct Step {
@@ -171,29 +189,16 @@ TEST(HostWord, StormsOfTheStormyWorldAreFeltOnlyOnTheHostsFreshWord)
 // the host's does, as on joining, and clears when it does not.
 TEST(HostWord, AWorldSyncAfterATripBringsTheHostsRainAndWhetherItRains)
 {
-    BlockRegistry::init();
-    auto s = std::make_unique<Session>();
-    s->frame.client = std::make_unique<net::Client>();
-    testsupport::ScriptedHost host;
-    ASSERT_TRUE(host.start());
-    ASSERT_TRUE(s->frame.client->connect("127.0.0.1", host.port(), "guest"));
-    NetplayRefs refs = netplayRefs(*s);
-    refs.travelTo = [&](DimId to, const glm::vec3&, bool, int32_t, bool) {
+    ScriptedJoin j;
+    auto& s = j.s;
+    auto& host = j.host;
+    j.refs.travelTo = [&](DimId to, const glm::vec3&, bool, int32_t, bool) {
         s->world.activeDim = to;
         return true;
     };
-    s->world.now = 1.0;
-    auto frames = [&](int n) {
-        for (int i = 0; i < n && s->frame.client; ++i) {
-            s->world.now += 0.02;
-            host.pump(s->world.now);
-            clientStep(refs);
-            std::this_thread::sleep_for(std::chrono::microseconds(150));
-        }
-    };
-    for (int i = 0; i < 200 && s->frame.client && s->frame.client->worldEpoch() != host.epoch; ++i)
-        frames(1);
-    ASSERT_TRUE(s->frame.client && s->frame.client->worldEpoch() == host.epoch);
+    ASSERT_TRUE(j.connect());
+    auto frames = [&j](int n) { j.frames(n); };
+    ASSERT_TRUE(j.holdsTheHostsWorld());
 
     struct Row {
         float hostRain;
