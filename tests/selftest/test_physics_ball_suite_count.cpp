@@ -3,6 +3,8 @@
 // floor, five fixed checks of the ball scenes' ground, then 24 for the scenes
 // with mobs. A check added beside them, or one lost, shows here.
 
+#include "support/SuiteTally.h"
+
 #include "selftest/SelfTest.h"
 #include "softbody/SoftbodyLattice.h"
 
@@ -27,12 +29,7 @@ TEST(SuiteCounts, PhysicsBallSuiteMakesTheChecksOfItsScenes)
         if (std::string(kSelfTests[i].name) == "testPhysicsBallVsMobs")
             fn = kSelfTests[i].fn;
     ASSERT_NE(fn, nullptr);
-    const int checks = selftest::checks, failed = selftest::failed;
-    testing::internal::CaptureStdout();
-    fn();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(selftest::checks - checks, expected);
-    EXPECT_EQ(selftest::failed - failed, 0) << out;
-    selftest::checks = checks;
-    selftest::failed = failed;
+    const testsupport::SuiteTally tally = testsupport::runTallied(fn);
+    EXPECT_EQ(tally.checks, expected);
+    EXPECT_EQ(tally.failed, 0) << tally.out;
 }

@@ -2,6 +2,8 @@
 // and makes exactly that many, so a check added beside the specified ones (or
 // one lost) shows here.
 
+#include "support/SuiteTally.h"
+
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "selftest/InventoryScreenTestAccess.h"
@@ -243,28 +245,20 @@ TEST(SuiteCounts, EachSuiteMakesTheChecksItsPartFixes)
             if (std::string(kSelfTests[i].name) == r.suite)
                 fn = kSelfTests[i].fn;
         ASSERT_NE(fn, nullptr) << r.suite;
-        const int checks = selftest::checks, failed = selftest::failed;
-        testing::internal::CaptureStdout();
-        fn();
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(selftest::checks - checks, r.checks) << r.suite;
-        EXPECT_EQ(selftest::failed - failed, 0) << r.suite << "\n" << out;
-        selftest::checks = checks;
-        selftest::failed = failed;
+        const testsupport::SuiteTally tally = testsupport::runTallied([&] { fn(); });
+        const std::string& out = tally.out;
+        EXPECT_EQ(tally.checks, r.checks) << r.suite;
+        EXPECT_EQ(tally.failed, 0) << r.suite << "\n" << out;
     }
 }
 
 // The pathfinder scenes make 25 checks when every path is found.
 TEST(SuiteCounts, ThePathfinderScenesMakeTheirOwnChecks)
 {
-    const int checks = selftest::checks, failed = selftest::failed;
-    testing::internal::CaptureStdout();
-    testPathfinder();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(selftest::checks - checks, 25);
-    EXPECT_EQ(selftest::failed - failed, 0) << out;
-    selftest::checks = checks;
-    selftest::failed = failed;
+    const testsupport::SuiteTally tally = testsupport::runTallied([&] { testPathfinder(); });
+    const std::string& out = tally.out;
+    EXPECT_EQ(tally.checks, 25);
+    EXPECT_EQ(tally.failed, 0) << out;
 }
 
 // The suites no row of the table runs (the topic runners and these tests run
@@ -282,14 +276,10 @@ TEST(SuiteCounts, TheSuitesOutsideTheTablePass)
     BlockRegistry::init();
     ItemRegistry::init();
     for (const auto& r : rows) {
-        const int checks = selftest::checks, failed = selftest::failed;
-        testing::internal::CaptureStdout();
-        r.fn();
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(selftest::checks - checks, r.checks) << r.suite;
-        EXPECT_EQ(selftest::failed - failed, 0) << r.suite << "\n" << out;
-        selftest::checks = checks;
-        selftest::failed = failed;
+        const testsupport::SuiteTally tally = testsupport::runTallied([&] { r.fn(); });
+        const std::string& out = tally.out;
+        EXPECT_EQ(tally.checks, r.checks) << r.suite;
+        EXPECT_EQ(tally.failed, 0) << r.suite << "\n" << out;
     }
 }
 
@@ -302,14 +292,10 @@ TEST(SuiteCounts, TheJadeProgressionAndTheFoundryMakeTheirOwnChecks)
         int checks;
     } rows[] = {{testCompleteJadeMachineProgression, 73}, {testMetalFoundry, 50}};
     for (const auto& r : rows) {
-        const int checks = selftest::checks, failed = selftest::failed;
-        testing::internal::CaptureStdout();
-        r.fn();
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(selftest::checks - checks, r.checks);
-        EXPECT_EQ(selftest::failed - failed, 0) << out;
-        selftest::checks = checks;
-        selftest::failed = failed;
+        const testsupport::SuiteTally tally = testsupport::runTallied([&] { r.fn(); });
+        const std::string& out = tally.out;
+        EXPECT_EQ(tally.checks, r.checks);
+        EXPECT_EQ(tally.failed, 0) << out;
     }
 }
 
@@ -339,14 +325,10 @@ TEST(SuiteCounts, SuitesCountedStepByStepMakeTheirSteps)
     BlockRegistry::init();
     ItemRegistry::init();
     for (const auto& r : rows) {
-        const int checks = selftest::checks, failed = selftest::failed;
-        testing::internal::CaptureStdout();
-        r.fn();
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(selftest::checks - checks, r.checks) << r.suite;
-        EXPECT_EQ(selftest::failed - failed, 0) << r.suite << "\n" << out;
-        selftest::checks = checks;
-        selftest::failed = failed;
+        const testsupport::SuiteTally tally = testsupport::runTallied([&] { r.fn(); });
+        const std::string& out = tally.out;
+        EXPECT_EQ(tally.checks, r.checks) << r.suite;
+        EXPECT_EQ(tally.failed, 0) << r.suite << "\n" << out;
     }
 }
 
@@ -356,28 +338,20 @@ TEST(SuiteCounts, SuitesCountedStepByStepMakeTheirSteps)
 // hand-set drive and tip rows live in the unit tests.
 TEST(SuiteCounts, TheRagdollMakesOnlyItsStepChecks)
 {
-    const int checks = selftest::checks, failed = selftest::failed;
-    testing::internal::CaptureStdout();
-    testPlayerRagdoll();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(selftest::checks - checks, 2214);
-    EXPECT_EQ(selftest::failed - failed, 0) << out;
-    selftest::checks = checks;
-    selftest::failed = failed;
+    const testsupport::SuiteTally tally = testsupport::runTallied([&] { testPlayerRagdoll(); });
+    const std::string& out = tally.out;
+    EXPECT_EQ(tally.checks, 2214);
+    EXPECT_EQ(tally.failed, 0) << out;
 }
 
 // Shift-clicking a stack into each machine screen fills only the slots that
 // screen shows; no row of the table runs it, so it runs here.
 TEST(SuiteCounts, ShiftClickIntoAMachineFillsOnlyTheSlotsItShows)
 {
-    const int checks = selftest::checks, failed = selftest::failed;
-    testing::internal::CaptureStdout();
-    InventoryScreenTestAccess::machineShiftClick();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(selftest::checks - checks, 96);
-    EXPECT_EQ(selftest::failed - failed, 0) << out;
-    selftest::checks = checks;
-    selftest::failed = failed;
+    const testsupport::SuiteTally tally = testsupport::runTallied([&] { InventoryScreenTestAccess::machineShiftClick(); });
+    const std::string& out = tally.out;
+    EXPECT_EQ(tally.checks, 96);
+    EXPECT_EQ(tally.failed, 0) << out;
 }
 
 // The loopback session suites, apart from the table so their waits run beside
@@ -416,15 +390,11 @@ TEST(SuiteCounts, TheLoopbackSessionSuitesMakeTheirSteps)
     BlockRegistry::init();
     ItemRegistry::init();
     for (const auto& r : rows) {
-        const int checks = selftest::checks, failed = selftest::failed;
-        testing::internal::CaptureStdout();
-        r.fn();
-        const std::string out = testing::internal::GetCapturedStdout();
+        const testsupport::SuiteTally tally = testsupport::runTallied([&] { r.fn(); });
+        const std::string& out = tally.out;
         const bool skipped = r.skipLine && out.find(r.skipLine) != std::string::npos;
-        EXPECT_EQ(selftest::checks - checks, skipped ? 0 : r.checks) << r.suite << "\n" << out;
-        EXPECT_EQ(selftest::failed - failed, 0) << r.suite << "\n" << out;
-        selftest::checks = checks;
-        selftest::failed = failed;
+        EXPECT_EQ(tally.checks, skipped ? 0 : r.checks) << r.suite << "\n" << out;
+        EXPECT_EQ(tally.failed, 0) << r.suite << "\n" << out;
     }
 }
 
@@ -432,14 +402,10 @@ TEST(SuiteCounts, TheLoopbackSessionSuitesMakeTheirSteps)
 // chunk that arrives; the repeated requests may bring more than one.
 TEST(SuiteCounts, TheChunkTransferBoundMakesTwelveAndTwoPerCopy)
 {
-    const int checks = selftest::checks, failed = selftest::failed;
-    testing::internal::CaptureStdout();
-    testNetChunkTransferBound();
-    const std::string out = testing::internal::GetCapturedStdout();
-    const int made = selftest::checks - checks;
+    const testsupport::SuiteTally tally = testsupport::runTallied([&] { testNetChunkTransferBound(); });
+    const std::string& out = tally.out;
+    const int made = tally.checks;
     EXPECT_GE(made, 14) << out;
     EXPECT_EQ((made - 12) % 2, 0) << made << "\n" << out;
-    EXPECT_EQ(selftest::failed - failed, 0) << out;
-    selftest::checks = checks;
-    selftest::failed = failed;
+    EXPECT_EQ(tally.failed, 0) << out;
 }

@@ -1,3 +1,5 @@
+#include "support/SuiteTally.h"
+
 #include "selftest/JadeChunkStreamingChecks.h"
 #include "selftest/RevavAriFirehouseChecks.h"
 #include "selftest/SelfTest.h"
@@ -9,36 +11,15 @@
 
 using namespace tevak2;
 
-namespace {
-
-struct WorldCheckTally {
-    int checks;
-    int failed;
-    std::string out;
-};
-
-WorldCheckTally runWorldCheck(void (*fn)())
-{
-    const int checks = selftest::checks;
-    const int failed = selftest::failed;
-    testing::internal::CaptureStdout();
-    fn();
-    WorldCheckTally t{selftest::checks - checks, selftest::failed - failed, testing::internal::GetCapturedStdout()};
-    selftest::checks = checks;
-    selftest::failed = failed;
-    return t;
-}
-
-} // namespace
 
 TEST(WorldTopicChecks, FirehouseAndJadeStreamingPassWithTheirCheckCounts)
 {
-    const WorldCheckTally fire = runWorldCheck(checkRevavAriFirehouse);
+    const testsupport::SuiteTally fire = testsupport::runTallied(checkRevavAriFirehouse);
     EXPECT_EQ(fire.checks, 5);
     EXPECT_EQ(fire.failed, 0) << fire.out;
     EXPECT_NE(fire.out.find("[selftest] Revav Ari Firehouse"), std::string::npos) << fire.out;
 
-    const WorldCheckTally jade = runWorldCheck(checkJadeChunkStreaming);
+    const testsupport::SuiteTally jade = testsupport::runTallied(checkJadeChunkStreaming);
     EXPECT_EQ(jade.checks, 3);
     EXPECT_EQ(jade.failed, 0) << jade.out;
     EXPECT_NE(jade.out.find("[selftest] Jade 7x7 chunks: first "), std::string::npos) << jade.out;
@@ -48,7 +29,7 @@ TEST(WorldTopicChecks, FirehouseAndJadeStreamingPassWithTheirCheckCounts)
 TEST(WorldTopicChecks, ClimateSuiteSamplesEveryColumnAndPair)
 {
     // 3 x 129 x 129 samples + 5 climates + 5 x 16 bird checks + 300 name pairs + 3 entity checks.
-    const WorldCheckTally birds = runWorldCheck(testClimateBirds);
+    const testsupport::SuiteTally birds = testsupport::runTallied(testClimateBirds);
     EXPECT_EQ(birds.checks, 50311);
     EXPECT_EQ(birds.failed, 0) << birds.out;
 }
