@@ -303,7 +303,7 @@ void revavAriLivePhase()
 
     disasters.forceAll(focus);
     disasters.tick(0.1, 0.1f, focus, nullptr);
-    CHECK(disasters.tornadoStates().size() == static_cast<size_t>(def.tornadoCount));
+    CHECK(disasters.tornadoStates().size() == def.tornadoCount);
     bool allMild = !disasters.tornadoStates().empty();
     for (const TornadoState& s : disasters.tornadoStates())
         allMild = allMild && s.phase == tornadoPhaseByte(TornadoPhase::Active) &&
