@@ -363,10 +363,10 @@ TornadoState windTornadoState()
 void tornadoKindPhases()
 {
     // 11. The kind table.
-    for (uint8_t kindIndex = 0; kindIndex <= 5; ++kindIndex) {
-        const TornadoKind kind = static_cast<TornadoKind>(kindIndex);
+    for (int kindIndex = 0; kindIndex <= 5; ++kindIndex) {
+        const TornadoSystem::Kind kind = static_cast<TornadoSystem::Kind>(kindIndex);
         const TornadoVariantDef& v = tornadoVariantDef(kind);
-        CHECK(v.kind == kindIndex);
+        CHECK(v.kind == kind);
         CHECK(v.name != nullptr && v.name[0] != '\0');
         CHECK(v.displayName != nullptr && v.displayName[0] != '\0');
         const float scales[] = {v.radiusScale,     v.heightScale,  v.speedScale,   v.reachScale,   v.tangentialScale,
@@ -380,22 +380,22 @@ void tornadoKindPhases()
         CHECK(std::isfinite(tornadoMatureHeight(5, kind)) && tornadoMatureHeight(5, kind) > 1.0f);
         CHECK(std::string(tornadoKindName(kind)) == v.name);
         CHECK(std::string(tornadoKindDisplayName(kind)) == v.displayName);
-        TornadoKind parsed = TornadoKind::Random;
+        TornadoSystem::Kind parsed = TornadoSystem::Kind::Random;
         CHECK(parseTornadoKind(v.name, parsed) && parsed == kind);
-        parsed = TornadoKind::Random;
+        parsed = TornadoSystem::Kind::Random;
         CHECK(parseTornadoKind(v.displayName, parsed) && parsed == kind);
-        for (uint8_t j = 0; j < kindIndex; ++j)
-            CHECK(std::string(v.name) != tornadoVariantDef(static_cast<TornadoKind>(j)).name);
+        for (int j = 0; j < kindIndex; ++j)
+            CHECK(std::string(v.name) != tornadoVariantDef((TornadoSystem::Kind)j).name);
     }
 
     // 12. Kind relations and text forms.
-    TornadoKind parsedKind = TornadoKind::Cone;
-    CHECK(tornadoMatureRadius(5, TornadoKind::Wedge) > tornadoMatureRadius(5, TornadoKind::Cone));
-    CHECK(tornadoMatureRadius(5, TornadoKind::Cone) > tornadoMatureRadius(5, TornadoKind::Rope));
-    CHECK(tornadoVariantDef(TornadoKind::MultiVortex).subVortices >= 2);
-    CHECK(tornadoVariantDef(TornadoKind::RainWrapped).rainWrapped);
-    CHECK(parseTornadoKind("multi-vortex", parsedKind) && parsedKind == TornadoKind::MultiVortex);
-    CHECK(parseTornadoKind("random", parsedKind) && parsedKind == TornadoKind::Random);
+    TornadoSystem::Kind parsedKind = TornadoSystem::Kind::Cone;
+    CHECK(tornadoMatureRadius(5, TornadoSystem::Kind::Wedge) > tornadoMatureRadius(5, TornadoSystem::Kind::Cone));
+    CHECK(tornadoMatureRadius(5, TornadoSystem::Kind::Cone) > tornadoMatureRadius(5, TornadoSystem::Kind::Rope));
+    CHECK(tornadoVariantDef(TornadoSystem::Kind::MultiVortex).subVortices >= 2);
+    CHECK(tornadoVariantDef(TornadoSystem::Kind::RainWrapped).rainWrapped);
+    CHECK(parseTornadoKind("multi-vortex", parsedKind) && parsedKind == TornadoSystem::Kind::MultiVortex);
+    CHECK(parseTornadoKind("random", parsedKind) && parsedKind == TornadoSystem::Kind::Random);
     CHECK(!parseTornadoKind("definitely-not-a-tornado", parsedKind));
 }
 
