@@ -590,7 +590,7 @@ void tornadoLifecyclePhase()
     }
     CHECK(finiteLifecycle);
     CHECK(sawDeveloping && sawMature && sawDissipating);
-    CHECK(maxRadius > tornadoMatureRadius(5, TornadoKind::MultiVortex) * 0.85f);
+    CHECK(maxRadius > tornadoMatureRadius(5, TornadoSystem::Kind::MultiVortex) * 0.85f);
     CHECK(tornado.state.phase == tornadoPhaseByte(TornadoPhase::Idle));
     CHECK(idle == 1);
 }
@@ -744,7 +744,7 @@ void tornadoTerrainDamagePhase()
     tornado.forceStart(home, 5, 0.0f, TornadoKind::Wedge, -1.0f);
     const TornadoState start = tornado.state;
     CHECK(start.category == 5 && start.kind == static_cast<uint8_t>(TornadoKind::Wedge));
-    CHECK(start.targetRadius > tornadoMatureRadius(5, TornadoKind::Cone));
+    CHECK(start.targetRadius > tornadoMatureRadius(5, TornadoSystem::Kind::Cone));
 
     const int r = static_cast<int>(std::ceil(start.targetRadius / 16.0f));
     for (int t = 0; t <= 28; t += 4) {
