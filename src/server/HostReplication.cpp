@@ -73,10 +73,22 @@ Dimension* guestDimension(const HostPlayers& players, const VoroRadeveve& runs, 
     return shared ? shared(id) : nullptr;
 }
 
+std::vector<glm::vec3> dimensionFocus(const WorldSession& w, DimId dim, const std::vector<net::PlayerState>& states)
+{
+    std::vector<glm::vec3> focus;
+    // A dedicated host's idle player is nobody to show mobs to.
+    if (dim == w.activeDim && !w.args.dedicated)
+        focus.push_back(w.player.pos);
+    for (const net::PlayerState& p : states)
+        if (p.dimension == static_cast<uint8_t>(dim))
+            focus.push_back(p.pos);
+    return focus;
+}
+
 std::vector<glm::vec3> dungeonRunFocus(const WorldSession& w, uint32_t run, const std::vector<net::PlayerState>& states)
 {
     std::vector<glm::vec3> focus;
-    if (w.activeDim == DimId::Dungeon && w.dimensionRuns.dungeonGroup == run)
+    if (w.activeDim == DimId::Dungeon && w.dimensionRuns.dungeonGroup == run && !w.args.dedicated)
         focus.push_back(w.player.pos);
     for (const net::PlayerState& p : states) {
         const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
@@ -97,12 +109,7 @@ void publishSnapshots(WorldSession& w, net::Host& h)
         if (d == nullptr)
             continue;
         const auto id = static_cast<DimId>(dim);
-        std::vector<glm::vec3> focus;
-        if (id == w.activeDim)
-            focus.push_back(w.player.pos);
-        for (const net::PlayerState& p : states)
-            if (p.dimension == dim)
-                focus.push_back(p.pos);
+        const std::vector<glm::vec3> focus = dimensionFocus(w, id, states);
         const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state) : net::TornadoState{};
         const auto riders = [&w, id](std::vector<net::MobState>& mobs) {
             markRemoteRiders(mobs, w.hostPlayers.rides, id, {});

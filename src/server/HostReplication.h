@@ -43,6 +43,11 @@ void publishSpawnBiome(WorldSession& w, net::Host& h);
 // host's snapshot clock is due.
 void publishSnapshots(WorldSession& w, net::Host& h);
 
+// Where the mobs of a shared world's snapshots are chosen around: the host's
+// player first when it stands in that world (a dedicated host has none), then
+// every guest there, in the host's list order.
+std::vector<glm::vec3> dimensionFocus(const WorldSession& w, DimId dim, const std::vector<net::PlayerState>& states);
+
 // Where the mobs of a dungeon run's snapshots are chosen around: the host's
 // player first when it stands in that run, then every guest of the run that
 // stands in it, in the host's list order, so that guests sharing a run each see

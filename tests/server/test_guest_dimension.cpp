@@ -63,6 +63,7 @@ TEST(GuestDimension, ARunsSnapshotsAreChosenAroundEveryoneInTheRun)
         uint32_t hostRun;
         uint32_t run;
         std::vector<float> focus;
+        bool dedicated = false;
     };
     const Case cases[] = {
         {"two guests of run 7, the host elsewhere", DimId::Overworld, 0, 7, {20, 10}},
@@ -70,11 +71,13 @@ TEST(GuestDimension, ARunsSnapshotsAreChosenAroundEveryoneInTheRun)
         {"the host in another run", DimId::Dungeon, 8, 7, {20, 10}},
         {"run 8 has its one guest", DimId::Dungeon, 7, 8, {30}},
         {"a guest of the run still outside it adds nothing", DimId::Overworld, 0, 9, {}},
+        {"a dedicated host's idle player is nobody", DimId::Dungeon, 7, 7, {20, 10}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WorldSession w;
         w.activeDim = c.hostIn;
+        w.args.dedicated = c.dedicated;
         w.dimensionRuns.dungeonGroup = c.hostRun;
         w.player.pos = at(0);
         w.hostPlayers.dungeonGroupOfPlayer = {{1, 7}, {2, 7}, {3, 8}, {4, 9}};
@@ -82,6 +85,49 @@ TEST(GuestDimension, ARunsSnapshotsAreChosenAroundEveryoneInTheRun)
         for (const float x : c.focus)
             want.push_back(at(x));
         EXPECT_EQ(dungeonRunFocus(w, c.run, states), want);
+    }
+}
+
+// A shared world's mobs are chosen around the host's player when it stands
+// there (a dedicated host has none) and then every guest there, in list order.
+TEST(GuestDimension, AWorldsSnapshotsAreChosenAroundThePlayersInIt)
+{
+    const auto at = [](float x) { return glm::vec3(x, 64.0f, 0.0f); };
+    const struct {
+        uint8_t id;
+        DimId in;
+        float x;
+    } guests[] = {{2, DimId::Overworld, 20}, {1, DimId::Jade, 10}, {3, DimId::Overworld, 30}};
+    std::vector<net::PlayerState> states;
+    for (const auto& g : guests) {
+        net::PlayerState p;
+        p.playerId = g.id;
+        p.dimension = static_cast<uint8_t>(g.in);
+        p.pos = at(g.x);
+        states.push_back(p);
+    }
+    struct Case {
+        const char* what;
+        DimId world;
+        bool dedicated;
+        std::vector<float> focus;
+    };
+    const Case cases[] = {
+        {"the host's player first, then the guests there", DimId::Overworld, false, {0, 20, 30}},
+        {"a dedicated host's idle player is nobody", DimId::Overworld, true, {20, 30}},
+        {"a world the host is not in", DimId::Jade, false, {10}},
+        {"nobody there", DimId::Inferno, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldSession w;
+        w.activeDim = DimId::Overworld;
+        w.args.dedicated = c.dedicated;
+        w.player.pos = at(0);
+        std::vector<glm::vec3> want;
+        for (const float x : c.focus)
+            want.push_back(at(x));
+        EXPECT_EQ(dimensionFocus(w, c.world, states), want);
     }
 }
 
