@@ -649,5 +649,61 @@ TEST_F(CommandSession, AGuestInFrontOfTheHostsCameraIsDrawn)
     EXPECT_GT(static_cast<double>(difference) / static_cast<double>(alone.size()), 8.0) << "the guest is in the picture";
 }
 
+
+// What a joined player holds is the host's to hand out: a "/give" or "/clear"
+// of its own goes to the host aimed at the sender, and the guest's bag stays
+// as it was until the host's answer; a give aimed elsewhere keeps its line.
+TEST_F(CommandSession, AJoinedPlayersOwnGiveAndClearAreAskedOfTheHost)
+{
+    Session& s = *session;
+    net::Host host;
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, s.world.seed));
+    s.frame.client = std::make_unique<net::Client>();
+    ASSERT_TRUE(s.frame.client->connect("127.0.0.1", host.transport().localPort(), "holder"));
+    double clock = 1.0;
+    const auto step = [&] {
+        clock += 0.05;
+        host.update(clock, net::PlayerState{});
+        s.frame.client->update(clock, net::PlayerState{});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+        step();
+    ASSERT_FALSE(host.remoteStates().empty()) << "the client joined";
+
+    s.world.inventory.add(items::Stick, 3);
+    const int sticks = s.world.inventory.count(items::Stick);
+    const int diamonds = s.world.inventory.count(items::Diamond);
+    struct Case {
+        const char* typed;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"/give diamond 5", "/give @s diamond 5"},
+        {"/GIVE diamond", "/GIVE @s diamond"},
+        {"/i diamond 2", "/i @s diamond 2"},
+        {"/clear", "/clear @s"},
+        {"/give @a diamond 3", "/give @a diamond 3"},
+    };
+    PlayRefs play = playRefs(s);
+    for (const Case& c : cases) {
+        clock += 0.6; // the host takes one command line per half second
+        submitChatLine(play, c.typed);
+        std::vector<net::InCommand> got;
+        for (int i = 0; i < 200 && got.empty(); ++i) {
+            step();
+            got = host.drainCommands();
+        }
+        ASSERT_EQ(got.size(), 1u) << c.typed;
+        EXPECT_EQ(got.front().line, c.sent) << c.typed;
+        EXPECT_EQ(s.world.inventory.count(items::Diamond), diamonds) << c.typed << ": nothing given here";
+        EXPECT_EQ(s.world.inventory.count(items::Stick), sticks) << c.typed << ": nothing cleared here";
+    }
+    s.world.inventory.remove(items::Stick, 3);
+    s.frame.client->disconnect();
+    s.frame.client.reset();
+    host.stop();
+}
+
 } // namespace
 } // namespace tevak2
