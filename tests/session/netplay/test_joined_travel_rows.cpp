@@ -28,6 +28,7 @@
 #include "session/travel/TravelScreen.h"
 #include "session/hud/PlayerList.h"
 #include "session/play/ChatInput.h"
+#include "session/play/ScreenInput.h"
 #include "session/hud/HudPanels.h"
 #include "session/hud/HudRefs.h"
 #include "session/screens/WorldScreens.h"
@@ -1763,6 +1764,26 @@ TEST(JoinedTravelRows, AGuestsOwnGiveAndClearAreTheHostsToHand)
         EXPECT_EQ(counted(), r.pack);
     }
     host.world.args.isPublic = false;
+}
+
+// A guest's mode wheel asks the host, which grants the mode: the guest and the
+// host's record of it then agree, as after a typed "/gamemode".
+TEST(JoinedTravelRows, AGuestsModeWheelChoiceIsGrantedByTheHost)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    Session& host = rig.host();
+    Session& actor = rig.actor();
+    const uint8_t a = idOf(actor);
+    const auto onHost = [&] { return host.world.host->guestMode(a); };
+    ASSERT_NE(actor.world.player.mode, GameMode::Creative);
+    rig.passes(60);
+    chooseGameMode(*rig.game(actor).play, GameMode::Creative);
+    EXPECT_TRUE(rig.passesUntil(
+        [&] { return actor.world.player.mode == GameMode::Creative && onHost() == uint8_t{1}; }, 300))
+        << "the guest's mode " << static_cast<int>(actor.world.player.mode);
+    rig.passes(150); // past the host's two-second mode correction
+    EXPECT_EQ(actor.world.player.mode, GameMode::Creative) << "the host keeps what it granted";
 }
 
 } // namespace joined_travel_rows
