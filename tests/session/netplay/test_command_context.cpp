@@ -220,6 +220,7 @@ TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)
     EXPECT_EQ(ctx.achievements[0], 5u);
     EXPECT_EQ(ctx.achievements[1], 1u);
     EXPECT_TRUE(ctx.difficultyLocked);
+    EXPECT_FALSE(ctx.difficultyOfHost);
     EXPECT_TRUE(ctx.developerMode);
     EXPECT_EQ(ctx.fillLimit, 262144);
 
@@ -228,6 +229,7 @@ TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)
     fillLocalCommandContext(commands, joined);
     EXPECT_EQ(joined.clock, nullptr) << "the host owns the time speed";
     EXPECT_EQ(joined.rules, nullptr) << "and the rules";
+    EXPECT_TRUE(joined.difficultyOfHost) << "and the difficulty";
     EXPECT_EQ(joined.level, nullptr);
     EXPECT_EQ(joined.weather, &s.world.weather);
     s.frame.client.reset();

@@ -254,6 +254,15 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
          }},
         {"/pvp, alone", false, "/pvp", [&] { return !host.play.pvp; },
          [&](const Seen& s) { EXPECT_EQ(countOf(s.host, "PvP disabled"), 1u); }},
+        // The host's difficulty is every guest's: a joined player's own change
+        // would be taken back a moment later, so it is told so instead.
+        {"/difficulty, joined: the host's stays the player's", true, "/difficulty peaceful", [] { return true; },
+         [&](const Seen& s) {
+             EXPECT_EQ(countOf(s.actor, "Only the host can change the difficulty."), 1u);
+             EXPECT_EQ(countOf(s.actor, "Difficulty set to PEACEFUL"), 0u);
+             EXPECT_EQ(actor.world.player.difficulty, host.world.player.difficulty);
+             EXPECT_TRUE(s.witness.empty());
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
