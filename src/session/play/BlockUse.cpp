@@ -89,7 +89,7 @@ bool forgeInscription(UseContext& c)
 {
     if (hitBlock(c) != BlockId::ForgeInscription)
         return false;
-    c.level.journalSignals |= 8u;
+    c.level.guidance.discovered |= 1u << static_cast<int>(ArkProgression::Target::Forge);
     use::say(c, "[FORGE] Bring four diamonds. The cache holds a Fire Ant and four Inferno bricks. Repair this broken "
                 "forge at a crafting table and carry it with you.");
     use::say(c, "[FORGE] Steel tools first. Then two wailer tears, six emberkin rods and sixteen Inferno bricks make "

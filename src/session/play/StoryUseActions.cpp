@@ -138,7 +138,7 @@ bool arkGate(UseContext& c)
     }
     if (c.dimId() != DimId::Overworld || !ArkProgression::nearGate(p.gateway, at, kGateReach))
         return false;
-    c.level.journalSignals |= 2u;
+    c.level.guidance.discovered |= 1u << static_cast<int>(ArkProgression::Target::Gate);
     if (block == BlockId::ArkPassage && ArkProgression::unlocked(p)) {
         use::travelTo(c, DimId::NoahsArk, ArkProgression::arrival(p.arkReturn));
         return true;

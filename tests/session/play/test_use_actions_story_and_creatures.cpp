@@ -73,8 +73,17 @@ TEST(UseActions, StoryCampaignAndGearRows)
          "[SIXFOLD GATE] Six shards. One final hand. Offer each shard at its named socket. Friends can contribute; "
          "every offering is saved.",
          [](Rig& r, const glm::ivec3&) {
-             EXPECT_NE(r.level.journalSignals & 2u, 0u);
+             EXPECT_EQ(r.level.guidance.discovered, 1u << 1) << "the gate becomes trackable";
+             EXPECT_EQ(r.level.journalSignals, 0u) << "no dimension counts as visited";
              EXPECT_TRUE(r.travels.empty());
+         }},
+        {"the forge's notes make the forge trackable", DimId::Inferno, BlockId::ForgeInscription, 0, ITEM_NONE,
+         false, none,
+         "[FORGE] Steel tools first. Then two wailer tears, six emberkin rods and sixteen Inferno bricks make the "
+         "Inferno shard. Use the return warp to leave.",
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_EQ(r.level.guidance.discovered, 1u << 3);
+             EXPECT_EQ(r.level.journalSignals, 0u);
          }},
         {"the open gate takes the player to the Ark", DimId::Overworld, BlockId::ArkPassage, 0, ITEM_NONE, false,
          [](Rig& r) {
