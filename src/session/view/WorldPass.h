@@ -376,4 +376,8 @@ glm::vec3 transformDir(const glm::mat4& m, const glm::vec3& d);
 // only show a flying parcel included.
 std::vector<MobRenderer::LiquidBlobVisual> liquidGunBlobVisuals(const std::vector<GelBlob>& blobs);
 
+// The story town's figures that stand on a column with a mesh; the others
+// would stand in the air over ground not yet drawn.
+std::vector<Entity> actorsOnDrawnColumns(std::vector<Entity> actors, const ChunkRenderMap* renders);
+
 } // namespace tevak2

@@ -192,7 +192,7 @@ struct EntityStep {
         if (ctx.mobs == nullptr || ctx.level == nullptr || ctx.blockAtlas == nullptr || f.world == nullptr ||
             f.renderId != DimId::Overworld || !Dodivuv::visible(ctx.level->dodivuv, p.pos))
             return;
-        const std::vector<Entity> folk = Dodivuv::actors(ctx.level->dodivuv, ctx.gameClock);
+        const std::vector<Entity> folk = actorsOnDrawnColumns(Dodivuv::actors(ctx.level->dodivuv, ctx.gameClock), f.renders);
         ctx.mobs->render(folk, f.vp, *f.world, daylight, ctx.gameClock, *ctx.blockAtlas, f.lights, p.fullbright,
                          p.eyePos(), entityDistance(), nullptr);
     }
@@ -512,13 +512,12 @@ struct EntityStep {
         }
         if (!f.sameDim)
             return;
-        if (ctx.trip != nullptr && ctx.trip->active()) {
+        if (ctx.trip != nullptr && ctx.trip->smoothedIntensity() > 0.0f) {
             for (const TripPhantom& ph : ctx.trip->phantoms()) {
                 PlayerSkinGait gait;
                 gait.speed = ph.speed;
                 float phase = ph.walkPhase;
-                const glm::vec3 lit(ph.pos.x, ph.pos.y + 0.5f, ph.pos.z);
-                ctx.skins->renderWorld(ph.pos, ph.yawDegrees, gait, phase, 0.0f, f.vp, bodyBrightness(lit), f.lights,
+                ctx.skins->renderWorld(ph.pos, ph.yawDegrees, gait, phase, 0.0f, f.vp, bodyBrightness(ph.pos), f.lights,
                                        &ph.skinHash, ph.slim ? 1 : 0, glm::vec3(1.0f), nullptr, false);
             }
         }
@@ -552,6 +551,15 @@ std::vector<MobRenderer::LiquidBlobVisual> liquidGunBlobVisuals(const std::vecto
     return visuals;
 }
 
+std::vector<Entity> actorsOnDrawnColumns(std::vector<Entity> actors, const ChunkRenderMap* renders)
+{
+    std::erase_if(actors, [&](const Entity& e) {
+        const ChunkPos column{static_cast<int32_t>(std::floor(e.pos.x)) >> 4, static_cast<int32_t>(std::floor(e.pos.z)) >> 4};
+        return renders == nullptr || renders->count(column) == 0;
+    });
+    return actors;
+}
+
 void grabHighlightBounds(const glm::vec3& p, const glm::vec3& size, glm::vec3& outMin, glm::vec3& outMax)
 {
     outMin = glm::vec3(p.x - size.x / 2.0f - 0.14f, p.y - 0.14f, p.z - size.z / 2.0f - 0.14f);
@@ -572,7 +580,7 @@ void drawWorldPassEntities(WorldPassContext& ctx, WorldPassFrame& f)
 {
     EntityStep step{ctx, f, *ctx.player, f.sky.dayLight};
     if (ctx.mobs != nullptr)
-        ctx.mobs->tripSource = ctx.trip != nullptr && ctx.trip->active() ? ctx.trip : nullptr;
+        ctx.mobs->tripSource = ctx.trip != nullptr && ctx.trip->smoothedIntensity() > 0.0f ? ctx.trip : nullptr;
     step.dimensionEntities();
     step.townsfolk();
     step.blobsAndPools();

@@ -26,6 +26,11 @@
 #include "world/structures/Structures.h"
 #include "game/sidemodes/Cars.h"
 #include "game/portalguns/GelBlobs.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "level/LevelData.h"
+#include "render/MobRenderer.h"
+#include "render/Texture.h"
+#include "world/Chunk.h"
 #include "world/machines/JadeMachines.h"
 
 #include "support/SaveFaults.h"
@@ -786,4 +791,107 @@ TEST(WorldPass, EveryLiquidGunBlobIsDrawnWithItsModesLook)
         EXPECT_EQ(drawn[i].color, liquidModeColor(blobs[i].mode)) << c.what;
         EXPECT_EQ(drawn[i].kind, c.kind) << c.what;
     }
+}
+
+// The story town's figures are drawn only where the column they stand on has
+// a mesh; a figure half a block west of x 0 stands in the column west of it.
+TEST(WorldPass, TownFiguresStandOnlyOnDrawnColumns)
+{
+    ChunkRenderMap renders;
+    renders[ChunkPos{0, 0}];
+    renders[ChunkPos{1, -1}];
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"inside a drawn column", {3.0f, 83.0f, 4.0f}, true},
+        {"just west of x 0: the column west of it", {-0.5f, 83.0f, 4.0f}, false},
+        {"just north of z 0 in a drawn column", {20.0f, 83.0f, -3.0f}, true},
+        {"over a column not drawn yet", {40.0f, 83.0f, 4.0f}, false},
+    };
+    std::vector<Entity> actors;
+    for (const Case& c : cases) {
+        Entity e;
+        e.pos = c.at;
+        e.netId = static_cast<uint32_t>(actors.size() + 1);
+        actors.push_back(e);
+    }
+    const std::vector<Entity> shown = actorsOnDrawnColumns(actors, &renders);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const bool drawn = std::any_of(shown.begin(), shown.end(), [&](const Entity& e) { return e.netId == actors[i].netId; });
+        EXPECT_EQ(drawn, cases[i].shown) << cases[i].what;
+    }
+    EXPECT_TRUE(actorsOnDrawnColumns(actors, nullptr).empty()) << "no render map: nothing drawn";
+}
+
+// A trip's figures appear once the trip shows, not at the dose, and are lit
+// by the cell at their middle: half a block above the feet.
+TEST(WorldPass, TripFiguresShowWithTheTripAndTakeTheirOwnCellsLight)
+{
+    PassRig rig;
+    PlayerSkinRenderer skins;
+    ASSERT_TRUE(skins.init(rig.device));
+    rig.ctx.skins = &skins;
+    // Full sky light up to y 63, none from y 64.
+    for (int cz = -2; cz <= 2; ++cz) {
+        for (int cx = -2; cx <= 2; ++cx) {
+            auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            chunk->section(4).fillSky(0);
+            chunk->setState(Chunk::State::Stitched);
+            rig.dim.world.insertChunk(chunk);
+        }
+    }
+    auto drawCount = [&] {
+        rig.device.encoder.clear();
+        (*rig.pass)(SkyParams{}, {});
+        return rig.device.encoder.draws.size();
+    };
+    const size_t without = drawCount();
+
+    MushroomTrip trip;
+    rig.ctx.trip = &trip;
+    trip.consume(1, false, false);
+    TripSenses senses;
+    senses.position = {0.5f, 63.2f, 0.5f};
+    senses.staged = true;
+    senses.playerName = "tester";
+    trip.spawnPhantom(senses);
+    ASSERT_EQ(trip.phantoms().size(), 1u);
+    ASSERT_NEAR(trip.phantoms()[0].pos.y, 63.2f, 1e-4f);
+    EXPECT_EQ(drawCount(), without) << "the dose has not shown yet";
+
+    trip.tick(0.1f);
+    ASSERT_GT(trip.smoothedIntensity(), 0.0f);
+    EXPECT_GT(drawCount(), without);
+    ASSERT_EQ(rig.device.encoder.floats.count("uLight"), 1u);
+    EXPECT_FLOAT_EQ(rig.device.encoder.floats["uLight"], 1.0f) << "lit from y 63, not the dark cell above";
+}
+
+// In the pass: the story town's figure at home in column (0, 0) is drawn once
+// that column has a mesh, and not while only some other column has one.
+TEST(WorldPass, TheStoryTownIsDrawnOnlyWhereItsGroundIs)
+{
+    PassRig rig;
+    ItemRegistry::init();
+    MobRenderer mobs;
+    ASSERT_TRUE(mobs.init(rig.device));
+    Texture atlas;
+    atlas.create2D(rig.device, 16, 16, nullptr, true);
+    LevelData level;
+    rig.ctx.mobs = &mobs;
+    rig.ctx.blockAtlas = &atlas;
+    rig.ctx.level = &level;
+    rig.player.pos = {0.5f, 90.0f, 0.5f};
+    auto drawCount = [&](bool story) {
+        level.dodivuv.enabled = story;
+        rig.device.encoder.clear();
+        (*rig.pass)(SkyParams{}, {});
+        return rig.device.encoder.draws.size();
+    };
+    rig.renders[ChunkPos{5, 5}];
+    EXPECT_EQ(drawCount(true), drawCount(false)) << "no figure stands on column (5, 5)";
+    rig.renders[ChunkPos{0, 0}];
+    EXPECT_GT(drawCount(true), drawCount(false)) << "the figure at home at (0, 83, 0)";
 }
