@@ -307,6 +307,11 @@ void cmdDifficulty(const CommandWords& t, CommandCtx& ctx)
         ctx.reply("This world is locked in NIGHTMARE. You took something out of the EVCO dealership.");
         return;
     }
+    // A joined game takes the host's difficulty back at its next world message.
+    if (ctx.difficultyOfHost) {
+        ctx.reply("Only the host can change the difficulty.");
+        return;
+    }
     ctx.player->difficulty = static_cast<Difficulty>(found);
     ctx.reply(std::string("Difficulty set to ") + difficultyName(ctx.player->difficulty));
 }

@@ -68,6 +68,7 @@ struct CommandCtx {
     uint32_t seed = 0;
     std::array<uint64_t, 2> achievements{}; // bit n of word n / 64: achievement n unlocked
     bool difficultyLocked = false;          // the world's heist lock
+    bool difficultyOfHost = false;          // a joined game plays at its host's difficulty
     bool developerMode = false;
     AdventureJournalState journal; // copies, read only
     AdventureContext adventure;

@@ -454,6 +454,7 @@ void fillLocalCommandContext(CommandRefs& s, CommandCtx& ctx)
     ctx.seed = s.world.seed;
     ctx.achievements = {s.world.level.achievements, s.world.level.achievementsHigh};
     ctx.difficultyLocked = s.world.level.nightmareLocked;
+    ctx.difficultyOfHost = joined;
     ctx.developerMode = s.settings.developerMode;
     ctx.journal = s.world.worldState.journal;
     ctx.adventure = adventureContextOf(s.world);

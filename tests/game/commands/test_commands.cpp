@@ -556,4 +556,31 @@ TEST(CommandTimeSpeed, WithoutAClockNoClockChanges)
     EXPECT_EQ(after.affectPlayer, saved.affectPlayer);
 }
 
+// A joined game plays at its host's difficulty: its own line changes nothing
+// and says who decides, after the word and the lock have had their say.
+TEST(CommandDifficulty, AJoinedGameKeepsItsHostsDifficulty)
+{
+    CommandTable t;
+    t.player.difficulty = Difficulty::Hard;
+    struct Row {
+        const char* line;
+        bool locked;
+        const char* reply;
+    };
+    const Row rows[] = {
+        {"/difficulty peaceful", false, "Only the host can change the difficulty."},
+        {"/difficulty 5", false, "unknown difficulty: 5"},
+        {"/difficulty easy", true, "This world is locked in NIGHTMARE. You took something out of the EVCO dealership."},
+    };
+    for (const Row& r : rows) {
+        CommandCtx joined = t.context();
+        joined.difficultyOfHost = true;
+        joined.difficultyLocked = r.locked;
+        Commands::run(r.line, joined);
+        ASSERT_EQ(joined.out.size(), 1u) << r.line;
+        EXPECT_EQ(joined.out[0], r.reply) << r.line;
+        EXPECT_EQ(t.player.difficulty, Difficulty::Hard) << r.line;
+    }
+}
+
 } // namespace tevak2
