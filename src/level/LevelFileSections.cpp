@@ -149,16 +149,15 @@ void readFrtn(Reader& in, LevelData& d)
         d.zodazedReturnValid = false;
 }
 
-// Whether the "PORT" section holds the portal guns' openings. T2MO on always;
-// T2MN was written both before the guns saved anything (two direction bytes
-// straight followed by "FLYQ") and after. No arsenal record puts that tag
-// there: its third to sixth bytes are an open flag or a small dimension.
+// Whether the "PORT" section holds the portal guns' openings. T2MO on always.
+// The format has them in every step, but builds before the guns saved anything
+// wrote two direction bytes straight followed by "FLYQ" (at T2ML to T2MN). No
+// arsenal record puts that tag there: its third to sixth bytes are an open flag
+// or a small dimension.
 bool portHoldsArsenal(const Reader& in)
 {
     if (in.from("T2MO"))
         return true;
-    if (!in.is("T2MN"))
-        return false;
     if (in.left() < 6)
         return true;
     ByteReader after(in.r.data + in.r.pos + 2, 4);

@@ -280,7 +280,9 @@ PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& p
             } else if (o.dim == static_cast<int32_t>(DimId::Dungeon)) {
                 d = dimensionForOpening(t, o); // dungeon worlds belong to their runs
             } else {
-                d = getOrCreateDimension(t, static_cast<DimId>(o.dim), !hooks.hosting);
+                // Made with what the world saved of it, at a host too: the next
+                // save writes a loaded dimension from its live stores alone.
+                d = getOrCreateDimension(t, static_cast<DimId>(o.dim), true);
             }
             if (d == nullptr)
                 continue;

@@ -766,7 +766,8 @@ TEST(LevelFile, EveryStepAnEarlierBuildWroteOpens)
     }
 
     // The record without waiting fluid cells or open portals has the layout of
-    // every step from T2ML on; T2MN was written with and without the openings.
+    // every step from T2ML on; T2MN was written with and without the openings,
+    // and a T2ML file may hold them too, as the format has them in every step.
     LevelData plain = filledRecord();
     plain.flowingCells.clear();
     LevelData gun = plain;
@@ -782,6 +783,8 @@ TEST(LevelFile, EveryStepAnEarlierBuildWroteOpens)
     };
     const Case cases[] = {
         {"T2ML", asStep(plainBytes, 'L', false, false), plain},
+        {"T2ML with an open opening", asStep(gunBytes, 'L', true, false), gun},
+        {"T2ML with every opening closed", asStep(plainBytes, 'L', true, false), plain},
         {"T2MM", asStep(plainBytes, 'M', false, true), plain},
         {"T2MN before the openings", asStep(plainBytes, 'N', false, true), plain},
         {"T2MN with an open opening", asStep(gunBytes, 'N', true, true), gun},

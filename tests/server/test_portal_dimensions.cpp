@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include "game/portalguns/PortalFluid.h"
+#include "server/DimensionRestore.h"
 #include "server/PortalDimensions.h"
 #include "world/Chunk.h"
 #include "level/LevelData.h"
@@ -347,4 +348,38 @@ TEST(PortalDimensions, ViewReadyNeedsTheChunksAClientKnows)
     meshed.insert({3, 1});
     known.erase({1, -1});
     EXPECT_FALSE(portalViewReady(g.t, o, client)) << "a corner chunk the client never received";
+}
+
+// A far side made only because an opening leads there opens with what the
+// world saved of it, at a host as alone: the next save writes that dimension
+// from its live stores, so an empty one would lose its chests for good.
+TEST(PortalDimensions, AFarSideOpensWithWhatTheWorldSavedThere)
+{
+    for (const bool hosting : {false, true}) {
+        SCOPED_TRACE(hosting ? "hosting" : "alone");
+        Game g;
+        LevelData::Chest chest;
+        chest.dim = static_cast<int32_t>(DimId::Inferno);
+        chest.x = 40;
+        chest.y = 70;
+        chest.z = 9;
+        chest.slots[4] = ItemStack(static_cast<uint16_t>(264), 12);
+        g.level.chests.push_back(chest);
+        g.t.restore = [&g](DimId d) {
+            if (Dimension* made = g.slots[static_cast<size_t>(d)].get())
+                restoreDimensionState(g.level, *made);
+        };
+        g.pairs[0].p[0] = openingAt(DimId::Overworld, glm::vec3(1.0f, 70.0f, 1.0f));
+        g.pairs[0].p[1] = openingAt(DimId::Inferno, glm::vec3(40.0f, 70.0f, 8.0f));
+        PortalDimensionHooks hooks;
+        hooks.persistent = false;
+        hooks.hosting = hosting;
+        keepPortalDimensionsLoaded(g.t, g.pairs, hooks);
+        Dimension* inferno = g.slots[static_cast<size_t>(DimId::Inferno)].get();
+        ASSERT_NE(inferno, nullptr);
+        const ContainerStore::Slots* kept = inferno->containers.get({40, 70, 9});
+        ASSERT_NE(kept, nullptr) << "the saved chest is not in the far side";
+        EXPECT_EQ((*kept)[4].id, 264);
+        EXPECT_EQ((*kept)[4].count, 12);
+    }
 }

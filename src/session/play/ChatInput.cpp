@@ -1,5 +1,6 @@
 #include "session/play/ChatInput.h"
 
+#include "block/ItemRegistry.h"
 #include "game/progression/Achievements.h"
 #include "game/commands/Commands.h"
 #include "session/play/CommandActions.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <vector>
 
 namespace tevak2 {
 
@@ -211,11 +213,11 @@ void command(PlayRefs& s, const std::string& line)
                                               "/fill",    "/tornado",  "/summon", "/neighbor"};
     if (s.frame.client) {
         const std::string verb = firstWord(lower);
-        // A joined player's mode is the host's to give: its own change goes there
-        // as a request for itself, so the host grants or refuses it instead of
-        // taking it back a moment later.
-        if ((verb == "/gamemode" || verb == "/gm") && Commands::tokenize(lower).size() == 2) {
-            s.chat.addLine(s.frame.client->sendChat(line + " @s") ? "World command sent." : "Could not send world command.");
+        // A joined player's mode and what it holds are the host's to give: its
+        // own change goes there as a request for itself, so the host grants or
+        // refuses it instead of taking it back a moment later.
+        if (const std::string own = ownLineForHost(line); !own.empty()) {
+            s.chat.addLine(s.frame.client->sendChat(own) ? "World command sent." : "Could not send world command.");
             return;
         }
         for (const char* v : kWorldVerbs) {
@@ -229,6 +231,24 @@ void command(PlayRefs& s, const std::string& line)
 }
 
 } // namespace
+
+std::string ownLineForHost(const std::string& line)
+{
+    const std::vector<std::string> words = Commands::tokenize(line);
+    if (words.empty())
+        return {};
+    const std::string verb = Commands::lowered(words[0]);
+    if ((verb == "/gamemode" || verb == "/gm") && words.size() == 2)
+        return line + " @s";
+    if (verb == "/clear" && words.size() == 1)
+        return line + " @s";
+    // "/give <item> [count]": an item in the first place names no target.
+    if ((verb == "/give" || verb == "/i") && words.size() >= 2 && ItemRegistry::byName(words[1]) != ITEM_NONE) {
+        const size_t verbEnd = line.find_first_of(" \t");
+        return line.substr(0, verbEnd) + " @s" + line.substr(verbEnd);
+    }
+    return {};
+}
 
 std::string trimChatLine(const std::string& line)
 {

@@ -19,6 +19,12 @@ void chatLineStep(PlayRefs& s);
 // Runs a submitted line: the history, closing, then the message or command.
 void submitChatLine(PlayRefs& s, const std::string& raw);
 
+// What a joined player's game sends its host instead of running a line that
+// changes its own mode or what it holds ("/gamemode <mode>", "/give <item>
+// [count]", "/clear"): the line aimed at the sender with "@s". Empty for any
+// other line.
+std::string ownLineForHost(const std::string& line);
+
 // The line without blanks and tabs at both ends.
 std::string trimChatLine(const std::string& line);
 

@@ -145,19 +145,6 @@ void pageTurns(PlayRefs& s, int steps, auto previous, auto next)
         next();
 }
 
-// A chosen mode is applied as the wheel's own switch, without announcement.
-void applyWheelChoice(PlayRefs& s, GameMode mode)
-{
-    if (static_cast<int>(mode) < 0 || static_cast<int>(mode) >= kGameModeCount || mode == s.world.player.mode)
-        return;
-    s.world.player.mode = mode;
-    switchGameMode(s.modeGuide, mode, false, s.world.args, s.settings, s.world.now);
-    s.world.player.refreshBodyShape();
-    if (mode != GameMode::Creative && mode != GameMode::Spectator)
-        s.world.player.flying = false;
-    s.audio.play(SoundId::Pickup, 0.45f);
-}
-
 void modeWheelStep(PlayRefs& s)
 {
     GameModeWheel& wheel = s.play.modeWheel;
@@ -167,7 +154,7 @@ void modeWheelStep(PlayRefs& s)
                      bindDown(s.input, s.settings, Bind::ModeWheel), bindPressed(s.input, s.settings, Bind::ModeWheel),
                      s.world.now);
     if (r.chosen)
-        applyWheelChoice(s, r.mode);
+        chooseGameMode(s, r.mode);
     if (r.closed) {
         capturePointer(s.window, s.input, true);
         if (!r.chosen)
@@ -701,6 +688,27 @@ char quickSearchChar(uint32_t codepoint)
     if (codepoint <= 0x20 || codepoint >= 0x7F)
         return 0;
     return static_cast<char>(std::tolower(static_cast<int>(codepoint)));
+}
+
+// A chosen mode is applied as the wheel's own switch, without announcement.
+void chooseGameMode(PlayRefs& s, GameMode mode)
+{
+    if (static_cast<int>(mode) < 0 || static_cast<int>(mode) >= kGameModeCount || mode == s.world.player.mode)
+        return;
+    // A joined player's mode is the host's to give, as its typed "/gamemode" is:
+    // asked for the sender alone, it changes when the host's answer comes.
+    if (s.frame.client) {
+        const std::string line = "/gamemode " + std::to_string(static_cast<int>(mode)) + " @s";
+        s.chat.addLine(s.frame.client->sendChat(line) ? "World command sent." : "Could not send world command.");
+        s.audio.play(SoundId::Pickup, 0.45f);
+        return;
+    }
+    s.world.player.mode = mode;
+    switchGameMode(s.modeGuide, mode, false, s.world.args, s.settings, s.world.now);
+    s.world.player.refreshBodyShape();
+    if (mode != GameMode::Creative && mode != GameMode::Spectator)
+        s.world.player.flying = false;
+    s.audio.play(SoundId::Pickup, 0.45f);
 }
 
 void renderCreditsLine(Texture& line, std::string& fontName, rhi::Device& device, uint64_t seed)

@@ -31,6 +31,7 @@ struct Input;
 struct LevelData;
 struct ModeGuideState;
 struct PlayRefs;
+enum class GameMode : int32_t;
 
 // The bookcase page, the cat creator and the trade screen, which come before the inventory
 // screen; true when one took the input.
@@ -49,6 +50,10 @@ bool actionMenuStep(PlayRefs& s);
 // Escape in play with the chat closed: closes the first open thing in order,
 // else opens the pause menu. True when Escape was handled here.
 bool escapeChain(PlayRefs& s);
+
+// The mode wheel's choice: the player's game mode switches without announcement,
+// with the body and the flight that mode allows and the choice's cue.
+void chooseGameMode(PlayRefs& s, GameMode mode);
 
 // A hologram cat of the colour on top of the cat creator at the cell, asked of
 // the host in a networked game; true when created (or the request was sent).

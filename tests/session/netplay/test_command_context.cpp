@@ -11,6 +11,7 @@
 #include "server/Args.h"
 #include "session/netplay/ClientStep.h"
 #include "session/play/ChatInput.h"
+#include "session/play/ScreenInput.h"
 #include "dimension/PortalArrival.h"
 #include "session/play/CommandActions.h"
 #include "session/play/TargetCommands.h"
@@ -649,6 +650,114 @@ TEST_F(CommandSession, AGuestInFrontOfTheHostsCameraIsDrawn)
         difference += std::abs(static_cast<int>(alone[i]) - static_cast<int>(accompanied[i]));
     // About 21 with the figure there (its face against a pale sky), 0 without.
     EXPECT_GT(static_cast<double>(difference) / static_cast<double>(alone.size()), 8.0) << "the guest is in the picture";
+}
+
+
+// What a joined player holds is the host's to hand out: a "/give" or "/clear"
+// of its own goes to the host aimed at the sender, and the guest's bag stays
+// as it was until the host's answer; a give aimed elsewhere keeps its line.
+TEST_F(CommandSession, AJoinedPlayersOwnGiveAndClearAreAskedOfTheHost)
+{
+    Session& s = *session;
+    net::Host host;
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, s.world.seed));
+    s.frame.client = std::make_unique<net::Client>();
+    ASSERT_TRUE(s.frame.client->connect("127.0.0.1", host.transport().localPort(), "holder"));
+    double clock = 1.0;
+    const auto step = [&] {
+        clock += 0.05;
+        host.update(clock, net::PlayerState{});
+        s.frame.client->update(clock, net::PlayerState{});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+        step();
+    ASSERT_FALSE(host.remoteStates().empty()) << "the client joined";
+
+    s.world.inventory.add(items::Stick, 3);
+    const int sticks = s.world.inventory.count(items::Stick);
+    const int diamonds = s.world.inventory.count(items::Diamond);
+    struct Case {
+        const char* typed;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"/give diamond 5", "/give @s diamond 5"},
+        {"/GIVE diamond", "/GIVE @s diamond"},
+        {"/i diamond 2", "/i @s diamond 2"},
+        {"/clear", "/clear @s"},
+        {"/give @a diamond 3", "/give @a diamond 3"},
+    };
+    PlayRefs play = playRefs(s);
+    for (const Case& c : cases) {
+        clock += 0.6; // the host takes one command line per half second
+        submitChatLine(play, c.typed);
+        std::vector<net::InCommand> got;
+        for (int i = 0; i < 200 && got.empty(); ++i) {
+            step();
+            got = host.drainCommands();
+        }
+        ASSERT_EQ(got.size(), 1u) << c.typed;
+        EXPECT_EQ(got.front().line, c.sent) << c.typed;
+        EXPECT_EQ(s.world.inventory.count(items::Diamond), diamonds) << c.typed << ": nothing given here";
+        EXPECT_EQ(s.world.inventory.count(items::Stick), sticks) << c.typed << ": nothing cleared here";
+    }
+    s.world.inventory.remove(items::Stick, 3);
+    s.frame.client->disconnect();
+    s.frame.client.reset();
+    host.stop();
+}
+
+// The mode wheel's choice is the player's own mode: alone it switches at once
+// (flight kept only in Creative and Spectator); joined it is asked of the host
+// for the sender alone and nothing changes here before the host answers.
+TEST_F(CommandSession, TheModeWheelsChoiceIsTheHostsWhenJoined)
+{
+    Session& s = *session;
+    PlayRefs play = playRefs(s);
+    Player& p = s.world.player;
+    const GameMode before = p.mode;
+    p.mode = GameMode::Creative;
+    p.flying = true;
+    chooseGameMode(play, GameMode::Survival);
+    EXPECT_EQ(p.mode, GameMode::Survival) << "alone: at once";
+    EXPECT_FALSE(p.flying) << "no flight outside Creative and Spectator";
+
+    net::Host host;
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, s.world.seed));
+    s.frame.client = std::make_unique<net::Client>();
+    ASSERT_TRUE(s.frame.client->connect("127.0.0.1", host.transport().localPort(), "wheeler"));
+    double clock = 1.0;
+    const auto step = [&] {
+        clock += 0.05;
+        host.update(clock, net::PlayerState{});
+        s.frame.client->update(clock, net::PlayerState{});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+        step();
+    ASSERT_FALSE(host.remoteStates().empty()) << "the client joined";
+    struct Case {
+        GameMode chosen;
+        const char* sent;
+    };
+    const Case cases[] = {{GameMode::Creative, "/gamemode 1 @s"}, {GameMode::Terra, "/gamemode 9 @s"}};
+    for (const Case& c : cases) {
+        clock += 0.6; // the host takes one command line per half second
+        chooseGameMode(play, c.chosen);
+        std::vector<net::InCommand> got;
+        for (int i = 0; i < 200 && got.empty(); ++i) {
+            step();
+            got = host.drainCommands();
+        }
+        ASSERT_EQ(got.size(), 1u) << c.sent;
+        EXPECT_EQ(got.front().line, c.sent);
+        EXPECT_EQ(p.mode, GameMode::Survival) << c.sent << ": no change before the host answers";
+    }
+    s.frame.client->disconnect();
+    s.frame.client.reset();
+    host.stop();
+    p.mode = before;
 }
 
 } // namespace

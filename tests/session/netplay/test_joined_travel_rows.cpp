@@ -28,6 +28,7 @@
 #include "session/travel/TravelScreen.h"
 #include "session/hud/PlayerList.h"
 #include "session/play/ChatInput.h"
+#include "session/play/ScreenInput.h"
 #include "session/hud/HudPanels.h"
 #include "session/hud/HudRefs.h"
 #include "session/screens/WorldScreens.h"
@@ -1731,6 +1732,67 @@ TEST(JoinedTravelRows, ADeathBesideTheHostsCreatureNamesIt)
         deathAnswer(screens, MenuAction::Resume);
         rig.passesUntil([&] { return r.s.frame.gameState == GameState::Playing; }, kPatience);
     }
+}
+
+// What a guest holds is the host's to hand out: its own "/give" and "/clear"
+// are answered by the host, whose count of the guest's pack moves with its
+// bag; on a public session the host refuses them and the bag stays as it was.
+TEST(JoinedTravelRows, AGuestsOwnGiveAndClearAreTheHostsToHand)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    Session& host = rig.host();
+    Session& actor = rig.actor();
+    const uint8_t a = idOf(actor);
+    const std::string world = "[WORLD " + std::to_string(a) + "] ";
+    const auto held = [&] { return actor.world.inventory.count(items::Diamond); };
+    const auto counted = [&] { return host.world.host->givenCount(a, items::Diamond); };
+    struct Row {
+        const char* name;
+        bool isPublic;
+        const char* line;
+        int bag;          // diamonds in the guest's bag afterwards
+        uint32_t pack;    // as the host counts them
+        const char* told; // the guest's answer line, after "[WORLD n] "
+    };
+    const Row rows[] = {
+        {"a give of its own", false, "/give diamond 5", 5, 5, "Affected 1 target"},
+        {"refused on a public session", true, "/give diamond 2", 5, 5, "Only the host can use /give on a public server."},
+        {"a clear of its own", false, "/clear", 0, 0, "Affected 1 target"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.world.args.isPublic = r.isPublic;
+        rig.passes(60); // a line typed within half a second of the last is not run
+        const ChatMarks marks(rig);
+        say(rig, actor, r.line);
+        EXPECT_TRUE(rig.passesUntil([&] { return countOf(chatSince(rig, marks).actor, world + r.told) == 1; }, 300))
+            << testing::PrintToString(chatSince(rig, marks).actor);
+        rig.passes(30);
+        EXPECT_EQ(held(), r.bag);
+        EXPECT_EQ(counted(), r.pack);
+    }
+    host.world.args.isPublic = false;
+}
+
+// A guest's mode wheel asks the host, which grants the mode: the guest and the
+// host's record of it then agree, as after a typed "/gamemode".
+TEST(JoinedTravelRows, AGuestsModeWheelChoiceIsGrantedByTheHost)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    Session& host = rig.host();
+    Session& actor = rig.actor();
+    const uint8_t a = idOf(actor);
+    const auto onHost = [&] { return host.world.host->guestMode(a); };
+    ASSERT_NE(actor.world.player.mode, GameMode::Creative);
+    rig.passes(60);
+    chooseGameMode(*rig.game(actor).play, GameMode::Creative);
+    EXPECT_TRUE(rig.passesUntil(
+        [&] { return actor.world.player.mode == GameMode::Creative && onHost() == uint8_t{1}; }, 300))
+        << "the guest's mode " << static_cast<int>(actor.world.player.mode);
+    rig.passes(150); // past the host's two-second mode correction
+    EXPECT_EQ(actor.world.player.mode, GameMode::Creative) << "the host keeps what it granted";
 }
 
 } // namespace joined_travel_rows
