@@ -97,8 +97,8 @@ TEST(DeathMenus, OnlyGameOverAndAConfirmedNoticeStartAfresh)
         DeathRig r(skin);
         r.sol(1, false, 3, false); // left on QUIT TO MENU
         EXPECT_EQ(r.sol(0, true, 3, false), MenuAction::QuitToMenu);
-        r.sol(1, false, 0, true); // a step on the game-over screen changes nothing
-        r.sol(0, false, 0, true);
+        r.sol(1, false, 0, true); // steps on the game-over screen change nothing
+        r.sol(1, false, 0, true);
         EXPECT_EQ(r.sol(0, true, 2, false), MenuAction::Resume);
     }
     DeathRig r(S::Ribbonmenu);
