@@ -920,7 +920,6 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
         sendPortalPreparation();
         m_portalPreparation.lastSent = now;
     }
-    pumpSkinUpload(now);
     if (!m_pendingChats.empty() && due(m_pendingChats.front().lastSent, now, 0.5)) {
         PendingChat& c = m_pendingChats.front();
         ByteWriter w = gamePacket(packet::ChatSend);
@@ -963,6 +962,7 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
             g.lastSent = now;
         }
     }
+    pumpSkinUpload(now);
     m_inputTimer += dt;
     if (m_inputTimer >= kInputInterval) {
         m_inputTimer = 0.0;

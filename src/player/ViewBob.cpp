@@ -114,7 +114,7 @@ HandPose ViewBob::handPose(float swing) const
 glm::mat4 handPoseMatrix(const HandPose& p)
 {
     const float w = std::sin(std::clamp(p.swing, 0.0f, 1.0f) * glm::pi<float>());
-    glm::mat4 m = glm::scale(glm::mat4(1.0f), glm::vec3(p.leftHand ? -1.0f : 1.0f, 1.0f, 1.0f));
+    glm::mat4 m = glm::scale(glm::mat4(1.0f), glm::vec3(p.mirrored ? -1.0f : 1.0f, 1.0f, 1.0f));
     m = glm::translate(m, glm::vec3(0.6f + p.offset.x - 0.34f * w, -0.46f + p.offset.y - 0.1f * w,
                                     -0.88f + p.offset.z - 0.26f * w));
     m = glm::rotate(m, glm::radians(p.yawDeg - 10.0f * w), glm::vec3(0.0f, 1.0f, 0.0f));

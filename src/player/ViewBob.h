@@ -39,7 +39,7 @@ struct HandPose {
     float pitchDeg = 0.0f;
     float yawDeg = 0.0f;
     float rollDeg = 0.0f;
-    bool leftHand = false; // mirrors the pose
+    bool mirrored = false; // the left hand: mirrors the pose
     int32_t heldDirection = -1;
     float weaponPulse = 0.0f;
     bool orange = false;

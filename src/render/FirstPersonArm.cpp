@@ -54,9 +54,9 @@ void PlayerSkinRenderer::drawArm(float aspect, const glm::mat4& arm, bool left)
 void PlayerSkinRenderer::renderFirstPersonArm(float aspect, const HandPose& pose)
 {
     glm::mat4 m = firstPersonArmMatrix(active.model, pose);
-    if (pose.leftHand)
+    if (pose.mirrored)
         m = m * glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
-    drawArm(aspect, m, pose.leftHand);
+    drawArm(aspect, m, pose.mirrored);
 }
 
 void PlayerSkinRenderer::renderFirstPersonArmAt(float aspect, const glm::mat4& frame, bool left)

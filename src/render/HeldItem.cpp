@@ -81,7 +81,7 @@ void MobRenderer::renderHeld(float aspect, uint16_t item, const HandPose& pose, 
     const bool gun = item == 539 || item == 926 || item == 935 || item == 953 || item == 974;
     // Guns take the lit material and the soft-body shapes a pattern; the rest need neither.
     const bool plain = !gun && softbodyItemShape(item) == 0;
-    const int sides = pose.leftHand ? 1 : 0;
+    const int sides = pose.mirrored ? 1 : 0;
     rhi::PipelineHandle pipeline = sides != 0 ? twoSidedPipeline : opaquePipeline;
     if (plain && heldPipelines[sides].id != 0)
         pipeline = heldPipelines[sides];

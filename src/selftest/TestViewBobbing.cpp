@@ -35,9 +35,9 @@ void checkHandMatrix(float swing)
     HandPose rest;
     rest.swing = swing;
     CHECK(maxDeltaFromIdentity(handPoseMatrix(rest)) < 1e-4f);
-    HandPose mirrored = rest;
-    mirrored.leftHand = true;
-    const glm::vec4 left = handPoseMatrix(mirrored) * glm::vec4(0.45f, -0.35f, -0.8f, 1.0f);
+    HandPose offHand = rest;
+    offHand.mirrored = true;
+    const glm::vec4 left = handPoseMatrix(offHand) * glm::vec4(0.45f, -0.35f, -0.8f, 1.0f);
     CHECK(std::fabs(left.x + 0.45f) < 1e-4f && std::fabs(left.y + 0.35f) < 1e-4f &&
           std::fabs(left.z + 0.8f) < 1e-4f);
 }

@@ -73,6 +73,32 @@ Dimension* guestDimension(const HostPlayers& players, const VoroRadeveve& runs, 
     return shared ? shared(id) : nullptr;
 }
 
+std::vector<glm::vec3> dimensionFocus(const WorldSession& w, DimId dim, const std::vector<net::PlayerState>& states)
+{
+    std::vector<glm::vec3> focus;
+    // A dedicated host's idle player is nobody to show mobs to.
+    if (dim == w.activeDim && !w.args.dedicated)
+        focus.push_back(w.player.pos);
+    for (const net::PlayerState& p : states)
+        if (p.dimension == static_cast<uint8_t>(dim))
+            focus.push_back(p.pos);
+    return focus;
+}
+
+std::vector<glm::vec3> dungeonRunFocus(const WorldSession& w, uint32_t run, const std::vector<net::PlayerState>& states)
+{
+    std::vector<glm::vec3> focus;
+    if (w.activeDim == DimId::Dungeon && w.dimensionRuns.dungeonGroup == run && !w.args.dedicated)
+        focus.push_back(w.player.pos);
+    for (const net::PlayerState& p : states) {
+        const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
+        if (it != w.hostPlayers.dungeonGroupOfPlayer.end() && it->second == run &&
+            p.dimension == static_cast<uint8_t>(DimId::Dungeon))
+            focus.push_back(p.pos);
+    }
+    return focus;
+}
+
 void publishSnapshots(WorldSession& w, net::Host& h)
 {
     if (h.connectedRemotePlayers() == 0 || !h.snapshotDue())
@@ -83,12 +109,7 @@ void publishSnapshots(WorldSession& w, net::Host& h)
         if (d == nullptr)
             continue;
         const auto id = static_cast<DimId>(dim);
-        std::vector<glm::vec3> focus;
-        if (id == w.activeDim)
-            focus.push_back(w.player.pos);
-        for (const net::PlayerState& p : states)
-            if (p.dimension == dim)
-                focus.push_back(p.pos);
+        const std::vector<glm::vec3> focus = dimensionFocus(w, id, states);
         const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state) : net::TornadoState{};
         const auto riders = [&w, id](std::vector<net::MobState>& mobs) {
             markRemoteRiders(mobs, w.hostPlayers.rides, id, {});
@@ -105,10 +126,7 @@ void publishSnapshots(WorldSession& w, net::Host& h)
         const std::shared_ptr<Dimension> d = w.dungeons.dimensionForRun(run);
         if (!d || !d->entities)
             continue;
-        std::vector<glm::vec3> focus;
-        for (const net::PlayerState& p : states)
-            if (p.playerId == guest)
-                focus.push_back(p.pos);
+        const std::vector<glm::vec3> focus = dungeonRunFocus(w, run, states);
         const uint32_t ownRun = run;
         const auto riders = [&w, ownRun](std::vector<net::MobState>& mobs) {
             markRemoteRiders(mobs, w.hostPlayers.rides, DimId::Dungeon, [&w, ownRun](uint8_t rider) {

@@ -8,6 +8,8 @@
 #include "net/PlayerState.h"
 #include "world/DimId.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -40,6 +42,17 @@ void publishSpawnBiome(WorldSession& w, net::Host& h);
 // overworld's vehicles, and each guest's own run and pocket; only when the
 // host's snapshot clock is due.
 void publishSnapshots(WorldSession& w, net::Host& h);
+
+// Where the mobs of a shared world's snapshots are chosen around: the host's
+// player first when it stands in that world (a dedicated host has none), then
+// every guest there, in the host's list order.
+std::vector<glm::vec3> dimensionFocus(const WorldSession& w, DimId dim, const std::vector<net::PlayerState>& states);
+
+// Where the mobs of a dungeon run's snapshots are chosen around: the host's
+// player first when it stands in that run, then every guest of the run that
+// stands in it, in the host's list order, so that guests sharing a run each see
+// the mobs around the others too.
+std::vector<glm::vec3> dungeonRunFocus(const WorldSession& w, uint32_t run, const std::vector<net::PlayerState>& states);
 
 // The seed (the local player's world, or its own pocket or run: current gives
 // that dimension), time, rain, story, rules and quest state the guests see.

@@ -377,3 +377,43 @@ TEST(ClientRequests, ContainersOnEveryRowOfTheWorldAreSent)
 }
 
 } // namespace tevak2::net
+
+namespace tevak2::net {
+
+// One pass of the update loop sends the heads of its queues in a fixed order:
+// chat, vehicle, gameplay, then the skin window, then the input.
+TEST(ClientRequests, OnePassSendsTheQueueHeadsInTheirOrder)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    PlayerSkinData skin;
+    skin.hash[0] = 9;
+    s.client.setLocalSkin(skin);
+    ASSERT_TRUE(s.client.sendChat("hello"));
+    ASSERT_TRUE(s.client.requestVehicle(0, 1, {0, 64, 0}, 0.0f, 0));
+    ASSERT_TRUE(s.client.requestGameplay(1, 0, 0, ItemStack(), {1, 64, 1}, glm::vec3(1.0f), 0.0f));
+    for (int i = 0; i < 10; ++i) { // what the joining frames sent is in
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        s.host.pump(s.now);
+    }
+    const size_t before = s.host.heard.size();
+    s.now += 0.06; // the input tick is due as well
+    s.client.update(s.now, s.local);
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        s.host.pump(s.now);
+    }
+    std::vector<int> order;
+    for (size_t i = before; i < s.host.heard.size(); ++i) {
+        const uint8_t type = s.host.heard[i][1];
+        for (const uint8_t t : {packet::ChatSend, packet::VehicleRequest, packet::GameplayRequest, packet::SkinFrame,
+                                packet::Input})
+            if (type == t)
+                order.push_back(type);
+    }
+    const std::vector<int> want = {packet::ChatSend,  packet::VehicleRequest, packet::GameplayRequest,
+                                   packet::SkinFrame, packet::SkinFrame,      packet::Input};
+    EXPECT_EQ(order, want);
+}
+
+} // namespace tevak2::net

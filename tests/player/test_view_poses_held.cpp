@@ -54,7 +54,7 @@ std::string poseText(const ViewBob& bob)
                       static_cast<double>(h.rollDeg));
         text += buf;
         text += "   right" + matrixText(handPoseMatrix(h)) + "\n";
-        h.leftHand = true;
+        h.mirrored = true;
         text += "   left " + matrixText(handPoseMatrix(h)) + "\n";
     }
     return text;

@@ -183,7 +183,7 @@ TEST_F(EntitySceneSuite, FirstPersonViewMatchesTheFullPipelines)
         device->beginFrame(kSceneW, kSceneH);
         rhi::CommandEncoder& pass = device->beginPass({}, true, true, kSceneSky);
         HandPose hand;
-        hand.leftHand = left;
+        hand.mirrored = left;
         hand.swing = swing;
         skins.renderFirstPersonArm(aspect, hand);
         mobs.renderHeld(aspect, item, hand, blocks);

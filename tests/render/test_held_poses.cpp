@@ -156,7 +156,7 @@ HandPose poseAt(float swing, bool left, int direction)
 {
     HandPose p;
     p.swing = swing;
-    p.leftHand = left;
+    p.mirrored = left;
     p.heldDirection = direction;
     p.pitchDeg = left ? -9.0f : 14.0f;
     p.yawDeg = left ? 6.0f : -11.0f;

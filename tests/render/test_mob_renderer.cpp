@@ -134,12 +134,12 @@ TEST(MobRendererItems, HeldItemPaths)
     EXPECT_EQ(enc.draws.size(), 16u);
     EXPECT_EQ(enc.pipeline, rig.renderer.heldPipelines[0].id);
     enc.clear();
-    pose.leftHand = true;
+    pose.mirrored = true;
     rig.renderer.renderHeld(1.5f, static_cast<uint16_t>(BlockId::Dirt), pose, rig.atlas);
     EXPECT_EQ(enc.pipeline, rig.renderer.heldPipelines[1].id);
     EXPECT_EQ(enc.draws.size(), 1u); // dirt is one face run
     enc.clear();
-    pose.leftHand = false;
+    pose.mirrored = false;
     rig.renderer.renderHeld(1.5f, 943, pose, rig.atlas); // softbody_i
     EXPECT_EQ(enc.draws.size(), 4u);
     enc.clear();
@@ -173,7 +173,7 @@ TEST(MobRendererItems, HeldItemsTakeThePlainPipelineOnlyWhenTheyCan)
     for (const Case& c : cases)
         for (const bool left : {false, true}) {
             HandPose pose;
-            pose.leftHand = left;
+            pose.mirrored = left;
             enc.clear();
             rig.renderer.renderHeld(1.5f, c.item, pose, rig.atlas);
             ASSERT_FALSE(enc.draws.empty()) << c.what;

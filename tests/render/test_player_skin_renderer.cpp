@@ -172,7 +172,7 @@ TEST(FirstPersonArm, HandEndSitsOnTheAnchor)
     nearVec(apply(PSR::firstPersonArmMatrix(PlayerSkin::Model::Classic, moved), {0, -0.5f, 0}), {0.7f, -0.26f, -0.58f},
             0.02f);
     HandPose left;
-    left.leftHand = true;
+    left.mirrored = true;
     nearVec(apply(PSR::firstPersonArmMatrix(PlayerSkin::Model::Classic, left), {0, -0.5f, 0}), {-0.6f, -0.46f, -0.88f},
             0.02f);
     const glm::mat4 at = PSR::firstPersonArmAtMatrix(PlayerSkin::Model::Classic, glm::mat4(1.0f));

@@ -432,7 +432,7 @@ TEST(TracedDraws, EveryItemInTheFirstPersonHandRecord)
     swing.yawDeg = -7.0f;
     swing.heldDirection = 2;
     HandPose left;
-    left.leftHand = true;
+    left.mirrored = true;
     left.offset = glm::vec3(0.02f, -0.01f, 0.03f);
     left.weaponPulse = 0.5f;
     for (int item = 0; item < items::Count; ++item) {

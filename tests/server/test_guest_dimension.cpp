@@ -2,6 +2,7 @@
 #include "dimension/Dimension.h"
 #include "server/HostReplication.h"
 #include "server/HostWorld.h"
+#include "server/WorldSession.h"
 #include "world/gen/WorldGen.h"
 #include "world/machines/VoroRadeveve.h"
 
@@ -34,6 +35,100 @@ TEST(GuestDimension, RunAndPocketIdsNeverFallBackToASharedWorld)
         EXPECT_TRUE(c.sharedWorld || d == nullptr) << static_cast<int>(c.id);
     }
     EXPECT_EQ(guestDimension(players, runs, 1, kDimCount, any), nullptr);
+}
+
+// The mobs of a shared run are chosen around everyone in it: the host's player
+// when it stands there, then each guest of that run standing in it, in the
+// host's list order; a guest of another run or still outside adds nothing.
+TEST(GuestDimension, ARunsSnapshotsAreChosenAroundEveryoneInTheRun)
+{
+    const auto at = [](float x) { return glm::vec3(x, 64.0f, 0.0f); };
+    // The host's list: guests 2 and 1 of run 7, guest 3 of run 8, guest 4 of run 9 not yet in it.
+    const struct {
+        uint8_t id;
+        DimId in;
+        float x;
+    } guests[] = {{2, DimId::Dungeon, 20}, {1, DimId::Dungeon, 10}, {3, DimId::Dungeon, 30}, {4, DimId::Jade, 40}};
+    std::vector<net::PlayerState> states;
+    for (const auto& g : guests) {
+        net::PlayerState p;
+        p.playerId = g.id;
+        p.dimension = static_cast<uint8_t>(g.in);
+        p.pos = at(g.x);
+        states.push_back(p);
+    }
+    struct Case {
+        const char* what;
+        DimId hostIn;
+        uint32_t hostRun;
+        uint32_t run;
+        std::vector<float> focus;
+        bool dedicated = false;
+    };
+    const Case cases[] = {
+        {"two guests of run 7, the host elsewhere", DimId::Overworld, 0, 7, {20, 10}},
+        {"the host's player in run 7 comes first", DimId::Dungeon, 7, 7, {0, 20, 10}},
+        {"the host in another run", DimId::Dungeon, 8, 7, {20, 10}},
+        {"run 8 has its one guest", DimId::Dungeon, 7, 8, {30}},
+        {"a guest of the run still outside it adds nothing", DimId::Overworld, 0, 9, {}},
+        {"a dedicated host's idle player is nobody", DimId::Dungeon, 7, 7, {20, 10}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldSession w;
+        w.activeDim = c.hostIn;
+        w.args.dedicated = c.dedicated;
+        w.dimensionRuns.dungeonGroup = c.hostRun;
+        w.player.pos = at(0);
+        w.hostPlayers.dungeonGroupOfPlayer = {{1, 7}, {2, 7}, {3, 8}, {4, 9}};
+        std::vector<glm::vec3> want;
+        for (const float x : c.focus)
+            want.push_back(at(x));
+        EXPECT_EQ(dungeonRunFocus(w, c.run, states), want);
+    }
+}
+
+// A shared world's mobs are chosen around the host's player when it stands
+// there (a dedicated host has none) and then every guest there, in list order.
+TEST(GuestDimension, AWorldsSnapshotsAreChosenAroundThePlayersInIt)
+{
+    const auto at = [](float x) { return glm::vec3(x, 64.0f, 0.0f); };
+    const struct {
+        uint8_t id;
+        DimId in;
+        float x;
+    } guests[] = {{2, DimId::Overworld, 20}, {1, DimId::Jade, 10}, {3, DimId::Overworld, 30}};
+    std::vector<net::PlayerState> states;
+    for (const auto& g : guests) {
+        net::PlayerState p;
+        p.playerId = g.id;
+        p.dimension = static_cast<uint8_t>(g.in);
+        p.pos = at(g.x);
+        states.push_back(p);
+    }
+    struct Case {
+        const char* what;
+        DimId world;
+        bool dedicated;
+        std::vector<float> focus;
+    };
+    const Case cases[] = {
+        {"the host's player first, then the guests there", DimId::Overworld, false, {0, 20, 30}},
+        {"a dedicated host's idle player is nobody", DimId::Overworld, true, {20, 30}},
+        {"a world the host is not in", DimId::Jade, false, {10}},
+        {"nobody there", DimId::Inferno, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldSession w;
+        w.activeDim = DimId::Overworld;
+        w.args.dedicated = c.dedicated;
+        w.player.pos = at(0);
+        std::vector<glm::vec3> want;
+        for (const float x : c.focus)
+            want.push_back(at(x));
+        EXPECT_EQ(dimensionFocus(w, c.world, states), want);
+    }
 }
 
 } // namespace

@@ -219,7 +219,7 @@ void drawOffHand(ViewRefs& s, ItemId held, float aspect)
     if (off == ITEM_NONE || held == items::CervicalDislocator)
         return;
     HandPose pose = basePose(s, 0.0f);
-    pose.leftHand = true;
+    pose.mirrored = true;
     if (off < kFirstNonBlockItem)
         pose.heldDirection = poseVariant(s.play.facing, off);
     s.skins.renderFirstPersonArm(aspect, pose);
