@@ -84,9 +84,14 @@ bool placeBus(const net::InVehicleAction& a, const VehicleSender& who, VehicleYa
     if (who.heldItem != items::DovUreziviBus || y.bus.active || !finiteVec(a.pos) || !std::isfinite(a.yaw) ||
         glm::distance(who.pos, a.pos) > kPlaceReach || !y.solidAt)
         return false;
+    // The hand is the guest's word; the bus comes out of the pack the host counts.
+    if (who.packCount && who.packCount(items::DovUreziviBus) == 0)
+        return false;
     const glm::ivec3 cell = cellOf(a.pos);
     if (y.solidAt(cell) || y.solidAt(cell + glm::ivec3(0, 1, 0)))
         return false;
+    if (who.pack)
+        who.pack(items::DovUreziviBus, -1);
     BusDriveState placed;
     placed.pos = a.pos;
     placed.yaw = a.yaw;

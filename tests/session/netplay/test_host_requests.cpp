@@ -1660,3 +1660,35 @@ TEST(ClientStepInbox, APaymentLeavesTheOffhandAloneUnlessItIsAChiselStroke)
     EXPECT_EQ(s.world.inventory.offhand().id, items::Berry);
     EXPECT_EQ(s.world.inventory.offhand().count, 2);
 }
+
+// A bus is placed out of the pack the host counts, not the hand the guest
+// claims, and the placed bus leaves that pack; a Creative guest's is unbounded.
+TEST(GuestVehicles, APlacedBusComesOutOfTheCountedPack)
+{
+    struct Case {
+        const char* what;
+        bool bounded;
+        uint32_t buses;
+        bool placed;
+        uint32_t left;
+    };
+    for (const Case& c : {Case{"no bus in the pack", true, 0, false, 0}, Case{"one bus", true, 1, true, 0},
+                          Case{"two buses", true, 2, true, 1}, Case{"creative", false, 0, true, 0}}) {
+        Yard y;
+        net::InVehicleAction place = vehicle(2, 1);
+        place.pos = glm::vec3(3.0f, 64.0f, 0.0f);
+        uint32_t buses = c.buses;
+        VehicleSender who = standing(glm::vec3(0.0f, 64.0f, 0.0f), items::DovUreziviBus);
+        if (c.bounded) {
+            who.packCount = [&buses](uint16_t item) { return item == items::DovUreziviBus ? buses : 0u; };
+            who.pack = [&buses](uint16_t item, int64_t n) {
+                if (item == items::DovUreziviBus)
+                    buses = static_cast<uint32_t>(static_cast<int64_t>(buses) + n);
+            };
+        }
+        const net::VehicleResult r = answerVehicleAction(place, who, y.yard);
+        EXPECT_EQ(r.ok && r.placed, c.placed) << c.what;
+        EXPECT_EQ(y.bus.active, c.placed) << c.what;
+        EXPECT_EQ(buses, c.left) << c.what;
+    }
+}
