@@ -538,6 +538,9 @@ void liquidParcel(const net::GameplayRequest& r, const GameplaySender& s, const 
         return refuse("a parcel of no liquid the gun throws");
     if (s.heldItem != items::LiquidDispersalGun)
         return refuse("a parcel with no liquid gun in hand");
+    // The hand is the guest's word; the gun must be in the pack the host counts.
+    if (mode != kCreativeMode && w.packCount && w.packCount(items::LiquidDispersalGun) == 0)
+        return refuse("a parcel from a liquid gun the pack does not hold");
     if (mode != kCreativeMode && w.packCount && w.packCount(r.item) == 0)
         return refuse("a parcel from a bucket the pack does not hold");
     const glm::vec3 eye = s.pos + glm::vec3(0.0f, kGuestEyeHeight, 0.0f);

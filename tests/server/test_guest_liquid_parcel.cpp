@@ -44,6 +44,7 @@ TEST(GuestLiquidParcel, TheHostThrowsTheBucketsParcelFromTheGuestsMuzzleOutOfIts
         uint8_t mode;
         glm::vec3 from, look;
         bool thrown;
+        uint32_t gunsInPack = 1;
     };
     const Row rows[] = {
         {"water from the gun", items::WaterBucket, items::LiquidDispersalGun, 1, kSurvival, muzzle, ahead, true},
@@ -59,6 +60,10 @@ TEST(GuestLiquidParcel, TheHostThrowsTheBucketsParcelFromTheGuestsMuzzleOutOfIts
         {"along a look forty times too long", items::WaterBucket, items::LiquidDispersalGun, 1, kSurvival, muzzle,
          ahead * 40.0f, false},
         {"a Creative guest's water", items::WaterBucket, items::LiquidDispersalGun, 0, kCreative, muzzle, ahead, true},
+        {"water, the gun in hand but not in the pack", items::WaterBucket, items::LiquidDispersalGun, 1, kSurvival,
+         muzzle, ahead, false, 0},
+        {"a Creative guest's gun, none in the pack", items::WaterBucket, items::LiquidDispersalGun, 0, kCreative,
+         muzzle, ahead, true, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -70,7 +75,9 @@ TEST(GuestLiquidParcel, TheHostThrowsTheBucketsParcelFromTheGuestsMuzzleOutOfIts
             return true;
         };
         world.grant = [&](uint16_t item, uint16_t count) { granted.emplace_back(item, count); };
-        world.packCount = [&row](uint16_t item) { return item == row.bucket ? row.inPack : 0u; };
+        world.packCount = [&row](uint16_t item) {
+            return item == row.bucket ? row.inPack : item == items::LiquidDispersalGun ? row.gunsInPack : 0u;
+        };
         GameplaySender sender;
         sender.present = true;
         sender.pos = feet;
