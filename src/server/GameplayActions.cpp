@@ -583,19 +583,27 @@ void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, 
     const bool spectatorsToo = r.kind == 2 || r.kind == 13;
     if (mode == kSpectatorMode && !spectatorsToo)
         return refuse("a spectator acts on nothing");
+    // The hand is the guest's word: for the uses made with what it holds (a
+    // tome, a wand, a gift, a lead or a tamer's food, a chisel), an item the
+    // pack the host counts does not hold is an empty hand.
+    GameplaySender hand = s;
+    const bool handUse = r.kind == 4 || r.kind == 6 || r.kind == 10 || r.kind == 14 || r.kind == 16;
+    if (handUse && mode != kCreativeMode && w.packCount && hand.heldItem != ITEM_NONE && hand.heldItem != 0 &&
+        w.packCount(hand.heldItem) == 0)
+        hand.heldItem = ITEM_NONE;
     switch (r.kind) {
     case 2: mount(r, s, w, out); break;
-    case 4: wolfSpirit(r, s, w, out); break;
+    case 4: wolfSpirit(r, hand, w, out); break;
     case 5: catCreator(r, s, w, mode, out, why); break;
-    case 6: teaserWand(r, s, w, out); break;
+    case 6: teaserWand(r, hand, w, out); break;
     case 7: petCat(r, s, w, out); break;
     case 8: ballPickup(r, s, w, out); break;
     case 9: ballPlacement(r, s, w, mode, out); break;
-    case 10: lunarTrinity(r, s, w, out); break;
+    case 10: lunarTrinity(r, hand, w, out); break;
     case 13: story(r, s, w, out); break;
-    case 14: leadOrTame(r, s, w, mode, out); break;
+    case 14: leadOrTame(r, hand, w, mode, out); break;
     case 15: gate(r, s, w, out); break;
-    case 16: chisel(r, s, w, mode, out, why); break;
+    case 16: chisel(r, hand, w, mode, out, why); break;
     case 17: winterStop(r, s, w, out); break;
     case 18: solGrab(r, s, w, mode, out); break;
     case 20: takeShotgun(r, s, w, out, why); break;

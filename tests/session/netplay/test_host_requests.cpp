@@ -1692,3 +1692,38 @@ TEST(GuestVehicles, APlacedBusComesOutOfTheCountedPack)
         EXPECT_EQ(buses, c.left) << c.what;
     }
 }
+
+// What the hand does with a tome, a gift, a lead or a tamer's food comes out
+// of the pack the host counts: claimed in hand with none in the pack, nothing
+// happens; a Creative guest's pack is unbounded.
+TEST(GuestEntityRequests, AHandItemThePackDoesNotHoldDoesNothing)
+{
+    const uint8_t zombieType = static_cast<uint8_t>(EntityType::Zombie);
+    const uint8_t cowType = static_cast<uint8_t>(EntityType::Cow);
+    const uint8_t toskoType = static_cast<uint8_t>(EntityType::ToskoCube);
+    const uint16_t corn = itemOfBlock(BlockId::Corn);
+    struct Row {
+        const char* what;
+        uint8_t kind;
+        EntityType target;
+        uint8_t type;
+        uint16_t held;
+    };
+    const Row rows[] = {
+        {"wolf spirit", 4, EntityType::Zombie, zombieType, items::WolfSpiritTome},
+        {"trinity", 10, EntityType::Zombie, zombieType, items::LunarTrinityGift},
+        {"leash", 14, EntityType::Cow, cowType, items::Lead},
+        {"tame a tosko", 14, EntityType::ToskoCube, toskoType, corn},
+    };
+    for (const Row& row : rows)
+        for (const uint32_t inPack : {0u, 1u})
+            for (const uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
+                Fixture f;
+                f.world.packCount = [&](uint16_t item) { return item == row.held ? inPack : 0u; };
+                const uint32_t id = f.add(row.target);
+                const net::GameplayResult res =
+                    answerGameplayRequest(req(row.kind, id, row.type), at(kHere, row.held, mode), f.world);
+                EXPECT_EQ(res.success != 0, inPack > 0 || mode == 1)
+                    << row.what << ", " << inPack << " in the pack, mode " << int(mode);
+            }
+}
