@@ -275,20 +275,22 @@ void realQuarry(Player& listener)
 float realUnderWater(Player& listener, bool wet, int& bedLost)
 {
     RealBlastSet f(0x1A4Eu);
+    World& w = f.w;
+    TntSystem& tnt = f.tnt;
     f.fill({-10, 50, -10}, {10, 58, 10}, BlockId::Sand);
     if (wet)
         for (int y = 59; y <= 66; ++y)
             for (int z = -10; z <= 10; ++z)
                 for (int x = -10; x <= 10; ++x)
-                    f.w.setBlockWithState(x, y, z, BlockId::Water, 0);
+                    w.setBlockWithState(x, y, z, BlockId::Water, 0);
     const uint32_t cow = f.em.spawn(EntityType::Cow, {3.5f, 60.0f, 0.5f}).netId;
-    f.w.setBlock(0, 60, 0, BlockId::Tnt);
-    CHECK(f.tnt.ignite({0, 60, 0}, 0.01f));
-    f.tnt.update(listener, 0.02f);
-    bedLost = f.tnt.lastBlast().destroyed;
+    w.setBlock(0, 60, 0, BlockId::Tnt);
+    CHECK(tnt.ignite({0, 60, 0}, 0.01f));
+    tnt.update(listener, 0.02f);
+    bedLost = tnt.lastBlast().destroyed;
     if (wet) {
-        CHECK(f.tnt.lastBlast().submerged);
-        CHECK(f.w.getBlock(0, 63, 0) == BlockId::Water);
+        CHECK(tnt.lastBlast().submerged);
+        CHECK(w.getBlock(0, 63, 0) == BlockId::Water);
     }
     const Entity* c = f.byId(cow);
     const float maxHealth = mobDef(EntityType::Cow).maxHealth;

@@ -303,7 +303,7 @@ void revavAriLivePhase()
 
     disasters.forceAll(focus);
     disasters.tick(0.1, 0.1f, focus, nullptr);
-    CHECK(disasters.tornadoStates().size() == static_cast<size_t>(def.tornadoCount));
+    CHECK(disasters.tornadoStates().size() == def.tornadoCount);
     bool allMild = !disasters.tornadoStates().empty();
     for (const TornadoState& s : disasters.tornadoStates())
         allMild = allMild && s.phase == tornadoPhaseByte(TornadoPhase::Active) &&
@@ -363,10 +363,10 @@ TornadoState windTornadoState()
 void tornadoKindPhases()
 {
     // 11. The kind table.
-    for (uint8_t kindIndex = 0; kindIndex <= 5; ++kindIndex) {
-        const TornadoKind kind = static_cast<TornadoKind>(kindIndex);
+    for (int kindIndex = 0; kindIndex <= 5; ++kindIndex) {
+        const TornadoSystem::Kind kind = static_cast<TornadoSystem::Kind>(kindIndex);
         const TornadoVariantDef& v = tornadoVariantDef(kind);
-        CHECK(v.kind == kindIndex);
+        CHECK(v.kind == kind);
         CHECK(v.name != nullptr && v.name[0] != '\0');
         CHECK(v.displayName != nullptr && v.displayName[0] != '\0');
         const float scales[] = {v.radiusScale,     v.heightScale,  v.speedScale,   v.reachScale,   v.tangentialScale,
@@ -380,22 +380,22 @@ void tornadoKindPhases()
         CHECK(std::isfinite(tornadoMatureHeight(5, kind)) && tornadoMatureHeight(5, kind) > 1.0f);
         CHECK(std::string(tornadoKindName(kind)) == v.name);
         CHECK(std::string(tornadoKindDisplayName(kind)) == v.displayName);
-        TornadoKind parsed = TornadoKind::Random;
+        TornadoSystem::Kind parsed = TornadoSystem::Kind::Random;
         CHECK(parseTornadoKind(v.name, parsed) && parsed == kind);
-        parsed = TornadoKind::Random;
+        parsed = TornadoSystem::Kind::Random;
         CHECK(parseTornadoKind(v.displayName, parsed) && parsed == kind);
-        for (uint8_t j = 0; j < kindIndex; ++j)
-            CHECK(std::string(v.name) != tornadoVariantDef(static_cast<TornadoKind>(j)).name);
+        for (int j = 0; j < kindIndex; ++j)
+            CHECK(std::string(v.name) != tornadoVariantDef((TornadoSystem::Kind)j).name);
     }
 
     // 12. Kind relations and text forms.
-    TornadoKind parsedKind = TornadoKind::Cone;
-    CHECK(tornadoMatureRadius(5, TornadoKind::Wedge) > tornadoMatureRadius(5, TornadoKind::Cone));
-    CHECK(tornadoMatureRadius(5, TornadoKind::Cone) > tornadoMatureRadius(5, TornadoKind::Rope));
-    CHECK(tornadoVariantDef(TornadoKind::MultiVortex).subVortices >= 2);
-    CHECK(tornadoVariantDef(TornadoKind::RainWrapped).rainWrapped);
-    CHECK(parseTornadoKind("multi-vortex", parsedKind) && parsedKind == TornadoKind::MultiVortex);
-    CHECK(parseTornadoKind("random", parsedKind) && parsedKind == TornadoKind::Random);
+    TornadoSystem::Kind parsedKind = TornadoSystem::Kind::Cone;
+    CHECK(tornadoMatureRadius(5, TornadoSystem::Kind::Wedge) > tornadoMatureRadius(5, TornadoSystem::Kind::Cone));
+    CHECK(tornadoMatureRadius(5, TornadoSystem::Kind::Cone) > tornadoMatureRadius(5, TornadoSystem::Kind::Rope));
+    CHECK(tornadoVariantDef(TornadoSystem::Kind::MultiVortex).subVortices >= 2);
+    CHECK(tornadoVariantDef(TornadoSystem::Kind::RainWrapped).rainWrapped);
+    CHECK(parseTornadoKind("multi-vortex", parsedKind) && parsedKind == TornadoSystem::Kind::MultiVortex);
+    CHECK(parseTornadoKind("random", parsedKind) && parsedKind == TornadoSystem::Kind::Random);
     CHECK(!parseTornadoKind("definitely-not-a-tornado", parsedKind));
 }
 
@@ -590,7 +590,7 @@ void tornadoLifecyclePhase()
     }
     CHECK(finiteLifecycle);
     CHECK(sawDeveloping && sawMature && sawDissipating);
-    CHECK(maxRadius > tornadoMatureRadius(5, TornadoKind::MultiVortex) * 0.85f);
+    CHECK(maxRadius > tornadoMatureRadius(5, TornadoSystem::Kind::MultiVortex) * 0.85f);
     CHECK(tornado.state.phase == tornadoPhaseByte(TornadoPhase::Idle));
     CHECK(idle == 1);
 }
@@ -744,7 +744,7 @@ void tornadoTerrainDamagePhase()
     tornado.forceStart(home, 5, 0.0f, TornadoKind::Wedge, -1.0f);
     const TornadoState start = tornado.state;
     CHECK(start.category == 5 && start.kind == static_cast<uint8_t>(TornadoKind::Wedge));
-    CHECK(start.targetRadius > tornadoMatureRadius(5, TornadoKind::Cone));
+    CHECK(start.targetRadius > tornadoMatureRadius(5, TornadoSystem::Kind::Cone));
 
     const int r = static_cast<int>(std::ceil(start.targetRadius / 16.0f));
     for (int t = 0; t <= 28; t += 4) {

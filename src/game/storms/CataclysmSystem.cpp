@@ -42,7 +42,7 @@ CataclysmSystem::CataclysmSystem(World& world, EntityManager& entities, FireSyst
         };
         m_extraTornadoes.push_back(std::move(t));
     }
-    m_tornadoes.reserve(static_cast<size_t>(std::max(d.tornadoCount, 1)));
+    m_tornadoes.reserve(static_cast<size_t>(std::max<int>(d.tornadoCount, 1)));
     m_tornadoCountdown = randomDelay(d.tornadoFirstDelay, d.tornadoFirstRandom);
     m_hurricaneCountdown = randomDelay(d.hurricane.firstDelay, d.hurricane.firstRandom);
     m_tsunamiCountdown = randomDelay(d.tsunami.firstDelay, d.tsunami.firstRandom);

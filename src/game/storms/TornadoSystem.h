@@ -23,6 +23,10 @@ struct Player;
 
 class TornadoSystem {
 public:
+    using Kind = TornadoKind;
+    using Phase = TornadoPhase;
+    using Stage = TornadoStage;
+
     static constexpr uint32_t kSevereCheckSeconds = 45;
     static constexpr uint32_t kStormCheckSeconds = 120;
     static constexpr uint32_t kFairCheckSeconds = 1500;

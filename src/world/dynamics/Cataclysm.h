@@ -54,7 +54,7 @@ struct CataclysmDef {
         float duration;
     };
 
-    int tornadoCount;
+    uint8_t tornadoCount;
     uint8_t minTornadoCategory;
     uint8_t maxTornadoCategory;
     float tornadoFirstDelay;

@@ -61,7 +61,7 @@ struct TornadoCategoryDef {
 };
 
 struct TornadoVariantDef {
-    uint8_t kind;
+    TornadoKind kind;
     const char* name;
     const char* displayName;
     float radiusScale;

@@ -23,13 +23,13 @@ constexpr TornadoCategoryDef kCategories[6] = {
 };
 
 constexpr TornadoVariantDef kVariants[6] = {
-    // kind name           display         radius height speed reach tang  updr  terr  wander dens sub rain
-    {0, "rope",        "ROPE",         0.58f, 1.18f, 1.18f, 0.95f, 1.08f, 1.15f, 0.72f, 1.55f, 0.72f, 0, false},
-    {1, "cone",        "CONE",         1.0f,  1.0f,  1.0f,  1.0f,  1.0f,  1.0f,  1.0f,  1.0f,  1.0f,  0, false},
-    {2, "wedge",       "WEDGE",        1.55f, 0.82f, 0.72f, 1.16f, 1.06f, 1.26f, 1.48f, 0.58f, 1.55f, 0, false},
-    {3, "multivortex", "MULTI-VORTEX", 1.18f, 1.06f, 0.9f,  1.08f, 1.22f, 1.36f, 1.3f,  1.3f,  1.3f,  4, false},
-    {4, "rainwrapped", "RAIN-WRAPPED", 1.34f, 0.96f, 0.84f, 1.22f, 1.15f, 1.12f, 1.34f, 0.82f, 1.42f, 0, true},
-    {5, "landspout",   "LANDSPOUT",    0.76f, 0.92f, 1.12f, 0.92f, 0.88f, 0.84f, 0.62f, 1.42f, 0.62f, 0, false},
+    // kind                    name           display         radius height speed reach tang  updr  terr  wander dens sub rain
+    {TornadoKind::Rope,        "rope",        "ROPE",         0.58f, 1.18f, 1.18f, 0.95f, 1.08f, 1.15f, 0.72f, 1.55f, 0.72f, 0, false},
+    {TornadoKind::Cone,        "cone",        "CONE",         1.0f,  1.0f,  1.0f,  1.0f,  1.0f,  1.0f,  1.0f,  1.0f,  1.0f,  0, false},
+    {TornadoKind::Wedge,       "wedge",       "WEDGE",        1.55f, 0.82f, 0.72f, 1.16f, 1.06f, 1.26f, 1.48f, 0.58f, 1.55f, 0, false},
+    {TornadoKind::MultiVortex, "multivortex", "MULTI-VORTEX", 1.18f, 1.06f, 0.9f,  1.08f, 1.22f, 1.36f, 1.3f,  1.3f,  1.3f,  4, false},
+    {TornadoKind::RainWrapped, "rainwrapped", "RAIN-WRAPPED", 1.34f, 0.96f, 0.84f, 1.22f, 1.15f, 1.12f, 1.34f, 0.82f, 1.42f, 0, true},
+    {TornadoKind::Landspout,   "landspout",   "LANDSPOUT",    0.76f, 0.92f, 1.12f, 0.92f, 0.88f, 0.84f, 0.62f, 1.42f, 0.62f, 0, false},
 };
 // clang-format on
 
@@ -109,7 +109,7 @@ bool parseTornadoKind(const std::string& text, TornadoKind& out)
     }
     for (const TornadoVariantDef& v : kVariants) {
         if (w == v.name) {
-            out = static_cast<TornadoKind>(v.kind);
+            out = v.kind;
             return true;
         }
     }

@@ -386,7 +386,7 @@ TEST(StormFields, DisasterFieldsOnEverySideRecord)
         << t.duration << " " << t.terrainColumnsPerSecond << " " << t.columnsPerStep << "\n";
     out << "earthquake " << q.radius << " " << q.magnitude << " " << q.shakeAccel << " " << q.heaveAccel << " "
         << q.fractureRate << " " << q.contactDamage << " " << q.duration << "\n";
-    out << "tornadoes " << d.tornadoCount << " " << int(d.minTornadoCategory) << "-" << int(d.maxTornadoCategory) << " "
+    out << "tornadoes " << int(d.tornadoCount) << " " << int(d.minTornadoCategory) << "-" << int(d.maxTornadoCategory) << " "
         << d.tornadoFirstDelay << " " << d.tornadoFirstRandom << " " << d.tornadoRearmDelay << " "
         << d.tornadoRearmRandom << " " << d.tornadoWarning << " " << d.tornadoApproachDistance << "\n";
     for (uint8_t kind = 0; kind < 3; ++kind)
