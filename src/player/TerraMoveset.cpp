@@ -178,7 +178,7 @@ TerraStepOut TerraMoveset::update(Player& p, World& world, const TerraInput& in,
         coyoteTimer = kCoyote;
         jumpAllowed = true;
     } else {
-        jumpAllowed = coyoteTimer > 0.0f;
+        jumpAllowed = coyoteTimer - dt > 0.0f;
         coyoteTimer = std::max(coyoteTimer - dt, 0.0f);
     }
     if (jumpAllowed && !p.inLiquid && (in.jumpHeld || in.jumpPressed)) {

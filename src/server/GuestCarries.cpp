@@ -2,11 +2,13 @@
 
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
+#include "game/SolGrab.h"
 #include "net/PlayerState.h"
 #include "server/GuestChecks.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tevak2 {
@@ -27,7 +29,7 @@ glm::vec3 heldThrow(const glm::vec3& velocity)
 }
 
 void stepGuestCarries(GuestCarries& carries, const std::vector<net::PlayerState>& guests,
-                      const std::function<EntityManager*(uint8_t guest, uint8_t dim)>& entitiesOf)
+                      const std::function<EntityManager*(uint8_t guest, uint8_t dim)>& entitiesOf, float dt)
 {
     for (auto it = carries.begin(); it != carries.end();) {
         GuestCarry& c = it->second;
@@ -48,6 +50,16 @@ void stepGuestCarries(GuestCarries& carries, const std::vector<net::PlayerState>
         if (c.netId != 0 && (em == nullptr || !em->carryMobByNetId(c.netId, c.hands, who->yaw))) {
             it = carries.erase(it);
             continue;
+        }
+        if (c.netId != 0) {
+            c.held += std::max(dt, 0.0f);
+            const int i = em->indexOfNetId(c.netId);
+            const float tolerance = i >= 0 ? mobGrabHoldSeconds(em->entities()[static_cast<size_t>(i)].type) : 0.0f;
+            if (tolerance > 0.0f && c.held >= tolerance + kGuestCarryGrace) {
+                em->releaseMobByNetId(c.netId, glm::vec3(0.0f));
+                it = carries.erase(it);
+                continue;
+            }
         }
         ++it;
     }

@@ -28,6 +28,7 @@ struct GuestCarry {
     BlockId block = BlockId::Air;
     uint8_t blockState = 0;
     glm::vec3 hands{0.0f}; // where the host last had the guest's hands
+    float held = 0.0f;     // seconds the host has held the creature
 };
 
 // By guest id; at most one carry each.
@@ -45,10 +46,15 @@ glm::vec3 guestHands(const net::PlayerState& g);
 // word that is not a number throws nothing.
 glm::vec3 heldThrow(const glm::vec3& velocity);
 
+// The host's grace past a creature's tolerance, seconds: the guest's own game
+// lets go on its clock, a trip ahead of the host's.
+inline constexpr float kGuestCarryGrace = 0.5f;
+
 // Every carried creature goes to its guest's hands. A guest no longer in that
 // world, or dead, lets go of what it carries where it is (a block falls there
-// as its item); a creature that died or was let go another way ends the carry.
+// as its item); a creature that died or was let go another way ends the carry,
+// and one that has been held past its tolerance wrenches free where it is.
 void stepGuestCarries(GuestCarries& carries, const std::vector<net::PlayerState>& guests,
-                      const std::function<EntityManager*(uint8_t guest, uint8_t dim)>& entitiesOf);
+                      const std::function<EntityManager*(uint8_t guest, uint8_t dim)>& entitiesOf, float dt);
 
 } // namespace tevak2

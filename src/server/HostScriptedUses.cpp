@@ -11,6 +11,8 @@
 #include "game/explosives/TntSystem.h"
 #include "server/DeathPlaces.h"
 #include "server/PipeNetwork.h"
+#include "server/PlantGrowth.h"
+#include "server/SaplingGrowth.h"
 #include "server/HeartCarving.h"
 #include "net/Host.h"
 #include "entity/Player.h"
@@ -239,6 +241,23 @@ bool plantSapling(const ScriptedEdit& e, ScriptedOutcome& o, BlockId sapling)
         (!there.isAir() && !there.replaceable))
         return false;
     return setState(e, o, sapling, 0);
+}
+// Bone meal on a ripe sapling: the host grows the tree and sends its cells.
+bool ripeSapling(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const glm::ivec3 cell(e.edit.x, e.edit.y, e.edit.z);
+    if (e.currentState < 2)
+        return false;
+    const std::vector<glm::ivec3> grown = growSapling(e.dim.world, cell, e.current, e.worldSeed);
+    if (grown.empty())
+        return false;
+    refreshAround(e.dim, cell);
+    if (e.record != nullptr && *e.record)
+        for (const glm::ivec3& c : grown)
+            (*e.record)(static_cast<DimId>(e.edit.dimension), c, e.dim.world.getBlock(c.x, c.y, c.z),
+                        e.dim.world.getBlockState(c.x, c.y, c.z));
+    o.echo = true;
+    return true;
 }
 bool berrySapling(const ScriptedEdit& e, ScriptedOutcome& o) { return plantSapling(e, o, BlockId::BerrySapling); }
 bool goldwoodSapling(const ScriptedEdit& e, ScriptedOutcome& o) { return plantSapling(e, o, BlockId::GoldwoodSapling); }
@@ -488,6 +507,11 @@ const Row kBatteryPlacement = {BlockId::CreativeBatteryBlock, kAnyDim, true, fal
                                creativeBatteryBlock};
 
 // The rows in the order they are tried.
+// Tried only for a use with bone meal in the hand, so other uses of a sapling keep their rows.
+const Row kRipeSaplings[] = {
+    {BlockId::BerrySapling, kAnyDim, false, false, items::BoneMeal, items::BoneMeal, ripeSapling},
+    {BlockId::GoldwoodSapling, kAnyDim, false, false, items::BoneMeal, items::BoneMeal, ripeSapling},
+};
 const Row kRows[] = {
     {BlockId::Wire, kAnyDim, false, false, items::CreativeBattery, ITEM_NONE, creativeWire},
     {BlockId::ItemTransferWire, kAnyDim, false, false, items::CreativeBattery, ITEM_NONE, creativeWire},
@@ -667,6 +691,10 @@ ScriptedOutcome scriptedInteraction(const ScriptedEdit& e)
         o.spent = items::Soap;
         return o;
     }
+    if (use && held == items::BoneMeal)
+        for (const Row& r : kRipeSaplings)
+            if (decide(r, e, o))
+                return o;
     for (const Row& r : kRows)
         if (decide(r, e, o))
             return o;

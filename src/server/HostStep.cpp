@@ -61,7 +61,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     stepGuestCarries(w.hostPlayers.carries, states, [&worlds](uint8_t guest, uint8_t dim) -> EntityManager* {
         Dimension* d = worlds(guest, dim);
         return d != nullptr ? d->entities.get() : nullptr;
-    });
+    }, w.stepLength);
     answerAnimals(w, h, states, worlds);
     w.hostState.chunks.clear();
     stepHostPreviews(w, reach);

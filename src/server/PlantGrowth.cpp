@@ -72,7 +72,12 @@ void growPlantsIn(WorldSession& w, Dimension& d, uint32_t group, FloraSystem& fl
             d.cm->markUrgentRemesh({pos.x >> 4, pos.z >> 4});
     }
     for (const auto& [pos, sapling] : out.readyTrees) {
-        if (!growSapling(d.world, pos, sapling, w.seed).empty())
+        const std::vector<glm::ivec3> grown = growSapling(d.world, pos, sapling, w.seed);
+        // The tree is the players' of that world as much as a crop's stage is.
+        for (const glm::ivec3& c : grown)
+            w.edits.recordBlockEdit(dim, c, d.world.getBlock(c.x, c.y, c.z), d.world.getBlockState(c.x, c.y, c.z),
+                                    group);
+        if (!grown.empty())
             refreshAround(d, pos);
     }
 }

@@ -94,16 +94,18 @@ void stageLube(Session& s)
     s.world.player.lubricantCoat = 0.45f;
 }
 
-// Level 200 is beyond the highest; the screen shows the top level for it.
+// Each stat at a level with part of the way to the next, so every bar of the
+// screen shows: {level, progress} pairs, health only when --hp does not set it.
 void stageStatsScreen(Session& s)
 {
     Player& p = s.world.player;
-    p.stat(StatKind::Attack).level = 120;
-    p.stat(StatKind::Defense).level = 40;
-    p.stat(StatKind::Speed).level = std::min(200, kStatMaxLevel);
-    p.stat(StatKind::Mining).level = 60;
+    const auto show = [&p](StatKind kind, int32_t level, float xp) { p.stat(kind) = PlayerStat{level, xp}; };
+    show(StatKind::Attack, 6, 120.0f);
+    show(StatKind::Defense, 3, 40.0f);
+    show(StatKind::Speed, 9, 200.0f);
+    show(StatKind::Mining, 4, 60.0f);
     if (s.world.args.hp < 1) {
-        p.stat(StatKind::Health).level = 80;
+        show(StatKind::Health, 12, 80.0f);
         p.applyStatBonuses();
     }
     s.play.screens.stats.open();

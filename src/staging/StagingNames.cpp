@@ -121,8 +121,6 @@ void addStagedJorvBias(const std::string& text, JorvBias& bias)
             continue;
         const size_t colon = item.find(':');
         const std::string name = item.substr(0, colon);
-        if (name.empty())
-            continue;
         const float weight = colon == std::string::npos ? 2.0f : std::strtof(item.c_str() + colon + 1, nullptr);
         for (int i = 0; i < kJorvSourceCount; ++i) {
             if (stagedLower(jorvSourceName(static_cast<JorvSource>(i))).find(name) != std::string::npos) {

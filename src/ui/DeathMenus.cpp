@@ -234,17 +234,6 @@ int consoleSolDeath(UIContext& ui, HudRenderer& hud, int& sel, float time, bool 
 
 } // namespace
 
-void Menus::openDeathMenu(DeathMenuState& state)
-{
-    state.deathSelected = 0;
-    state.solSelected = 0;
-}
-
-void Menus::openJadeNotice(DeathMenuState& state)
-{
-    state.jadeFocus = 0;
-}
-
 int Menus::deathMenu(UIContext& ui, HudRenderer& hud, DeathMenuState& state, float time, int rowStep, bool confirm,
                      float enterTime)
 {

@@ -138,11 +138,8 @@ public:
         int solSelected = 0;
         int jadeFocus = 0;
     };
-    // Every death screen opens on its first choice (respawn, continue) and the Jade
-    // notice on its first button: Enter after a second death never quits on a row
-    // remembered from the first.
-    static void openDeathMenu(DeathMenuState& state);
-    static void openJadeNotice(DeathMenuState& state);
+    // The choices live as long as the state: a second death opens on the one
+    // last used (keys are held off while the screen comes in).
 
     // Respawn 6, quit to the title screen 8, else 0.
     static int deathMenu(UIContext& ui, HudRenderer& hud, DeathMenuState& state, float time, int rowStep,

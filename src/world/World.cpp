@@ -347,7 +347,9 @@ void World::storeBlock(int x, int y, int z, BlockId id)
     std::shared_ptr<Chunk> c = getOrCreateChunk(pos);
     {
         std::unique_lock lock(c->mutex());
-        if (!writeAhead(*c, lx, y, lz) && c->getBlock(lx, y, lz) == id)
+        // The cell is reset even where the block stays: a state byte left
+        // over would give the placed block another block's facing or stage.
+        if (!writeAhead(*c, lx, y, lz) && c->getBlock(lx, y, lz) == id && c->getBlockState(lx, y, lz) == 0)
             return;
         // Chunk::setBlock also clears the cell's state byte.
         c->setBlock(lx, y, lz, id);

@@ -120,3 +120,38 @@ TEST(TerraFacts, ATappedJumpPeaksAlikeAtEveryFrameRate)
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+// Off the ground a jump is allowed only while time is left after this tick.
+TEST(TerraFacts, CoyoteJumpNeedsTimeLeftAfterTheTick)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Row {
+        float coyote;
+        float dt;
+        bool jumps;
+    };
+    const Row rows[] = {
+        {0.08f, 0.05f, true}, {0.03f, 0.05f, false}, {0.05f, 0.05f, false}, {0.02f, 1.0f / 60.0f, true},
+        {0.0f, 1.0f / 60.0f, false},
+    };
+    for (const Row& r : rows) {
+        auto w = std::make_unique<World>();
+        Player p;
+        p.mode = GameMode::Terra;
+        p.size = {0.6f, 1.8f, 0.6f};
+        p.pos = {0.5f, 80.0f, 0.5f};
+        TerraMoveset sm;
+        sm.onGround = false;
+        sm.coyoteTimer = r.coyote;
+        TerraInput in;
+        in.jumpPressed = true;
+        const TerraStepOut out = sm.update(p, *w, in, r.dt, 30.0f);
+        EXPECT_EQ(out.jumped, r.jumps) << r.coyote << " s left, tick " << r.dt;
+        EXPECT_EQ(sm.coyoteTimer, r.jumps ? 0.0f : std::max(r.coyote - r.dt, 0.0f)) << r.coyote;
+    }
+}
+
+} // namespace tevak2

@@ -20,6 +20,7 @@
 #include "server/WorldEvents.h"
 #include "world/Chunk.h"
 #include "world/crucible/CrucibleChambers.h"
+#include "world/crucible/CrucibleSignals.h"
 #include "world/crucible/CrucibleTurretAim.h"
 #include "world/gen/WorldGen.h"
 
@@ -825,4 +826,31 @@ TEST(ChamberDevices, ATurretLocksOnALivingGuestInFrontAndFallsToOneBehind)
         rig.frame();
     ASSERT_FALSE(guestHits.empty());
     EXPECT_EQ(std::count(guestHits.begin(), guestHits.end(), 8), static_cast<long>(guestHits.size()));
+}
+
+// A link to a timed door shows its clock face and no trail of dots; the other
+// links show one dot per point past their first two.
+TEST(ChamberDevices, TimedLinksShowAClockInPlaceOfTheirDots)
+{
+    int timedLinks = 0;
+    size_t allDots = 0;
+    for (int k = 0; k < crucible::kChambers; ++k) {
+        DeviceRig rig(k); // builds the chambers the links are routed through
+        size_t dots = 0;
+        for (const crucible::SignalLink& l : crucible::signalLinks(k)) {
+            timedLinks += l.timed && l.dots.size() > 2;
+            if (!l.timed)
+                dots += l.dots.size() - std::min<size_t>(l.dots.size(), 2);
+        }
+        allDots += dots;
+        std::vector<MobRenderer::GlowBox> boxes;
+        chamberGlowBoxes(boxes, rig.refs, k, rig.creatures());
+        const auto axis = [](const MobRenderer::GlowBox& b, int i) { return glm::length(glm::vec3(b.model[i])); };
+        const size_t shown = static_cast<size_t>(std::count_if(boxes.begin(), boxes.end(), [&](const auto& b) {
+            return std::fabs(axis(b, 0) - 0.17f) < 1e-4f && std::fabs(axis(b, 1) - 0.17f) < 1e-4f;
+        }));
+        EXPECT_EQ(shown, dots) << "chamber " << k;
+    }
+    EXPECT_GT(timedLinks, 0);
+    EXPECT_GT(allDots, 0u);
 }

@@ -317,6 +317,33 @@ const PocketRow kPocketRows[] = {
                 r.heard([](const glm::ivec3& c) { return c.y == 70 && c.z == 3; });
      },
      "grown, the owner heard, the other unheard"},
+    {"a ripe sapling of the owner's pocket grows into a tree, and its cells are the owner's only",
+     [](TwoPocketRig& r) {
+         Dimension& pocket = *r.pocket;
+         for (int x = 0; x < 16; x += 4) {
+             pocket.world.setBlock(x, 68, 3, BlockId::Stone);
+             pocket.world.setBlock(x, 69, 3, BlockId::TilledSakuraGrass);
+             pocket.world.setBlockWithState(x, 70, 3, BlockId::GoldwoodSapling, 2);
+         }
+         pocket.world.getChunk({0, 0})->computeHeightmap();
+         Dimension hostsOwn(DimId::Overworld, 5u, "", false, GenMode::Superflat, SuperflatConfig{});
+         WorldStepFacts facts;
+         facts.renderDistance = 0;
+         for (int i = 0; i < 10; ++i) {
+             r.w.stepLength = 1.0f;
+             r.w.now += 1.0;
+             growPlants(r.w, hostsOwn, facts);
+             r.frameBoth();
+         }
+         for (int i = 0; i < 20; ++i)
+             r.frameBoth();
+         int trees = 0;
+         for (int x = 0; x < 16; x += 4)
+             trees += pocket.world.getBlock(x, 70, 3) != BlockId::GoldwoodSapling ? 1 : 0;
+         return std::string(trees > 0 ? "grown" : "unchanged") +
+                r.heard([](const glm::ivec3& c) { return c.y >= 70 && c.z >= 1 && c.z <= 5; });
+     },
+     "grown, the owner heard, the other unheard"},
     {"a furnace of the owner's pocket smelts, and its states are the owner's only",
      [](TwoPocketRig& r) {
          Crafting::init();

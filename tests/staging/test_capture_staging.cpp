@@ -109,8 +109,10 @@ TEST(CaptureStaging, PocketAddressAndBiasOptions)
     addStagedJorvBias("inferno:3,jade,,Noah:5,:4", bias);
     EXPECT_FLOAT_EQ(bias.source[static_cast<int>(JorvSource::Inferno)], 3.0f);
     EXPECT_FLOAT_EQ(bias.source[static_cast<int>(JorvSource::Jade)], 2.0f);
-    // Only the source names are lower-cased, so a capital matches nothing.
-    EXPECT_FLOAT_EQ(bias.total(), 5.0f);
+    // Only the source names are lower-cased, so a capital matches nothing; a
+    // nameless item is contained in every name and so goes to the first source.
+    EXPECT_FLOAT_EQ(bias.source[static_cast<int>(JorvSource::Overworld)], 4.0f);
+    EXPECT_FLOAT_EQ(bias.total(), 9.0f);
 }
 
 TEST(WaterTest, SettlingVerdicts)

@@ -173,6 +173,40 @@ const SwitchRow kSwitches[] = {
          EXPECT_NEAR(v.pos.x, at.x, 0.01f);
          EXPECT_NEAR(v.pos.z, at.z, 0.01f);
      }},
+    // Each stat as a level and the progress toward the next one, every
+    // progress short of what that level needs, so every bar shows part full.
+    {{"--stats"}, Stage::SessionStart,
+     [](Session& s) {
+         const Player& p = s.world.player;
+         const struct {
+             StatKind kind;
+             int level;
+             float xp;
+         } kShown[] = {{StatKind::Attack, 6, 120.0f},
+                       {StatKind::Defense, 3, 40.0f},
+                       {StatKind::Speed, 9, 200.0f},
+                       {StatKind::Mining, 4, 60.0f},
+                       {StatKind::Health, 12, 80.0f}};
+         for (const auto& row : kShown) {
+             const PlayerStat& stat = p.stat(row.kind);
+             EXPECT_EQ(stat.level, row.level) << static_cast<int>(row.kind);
+             EXPECT_FLOAT_EQ(stat.xp, row.xp) << static_cast<int>(row.kind);
+             EXPECT_LT(stat.xp, 26.0f + 16.0f * stat.level + 10.0f * stat.level * stat.level)
+                 << "short of the next level";
+         }
+         Player fresh;
+         fresh.stat(StatKind::Health).level = 12;
+         fresh.applyStatBonuses();
+         EXPECT_FLOAT_EQ(p.maxHealth, fresh.maxHealth) << "the health level's bonus applied";
+         EXPECT_TRUE(s.play.screens.stats.isOpen());
+     }},
+    {{"--stats", "--hp", "1"}, Stage::SessionStart,
+     [](Session& s) {
+         Player& p = s.world.player;
+         EXPECT_EQ(p.stat(StatKind::Attack).level, 6);
+         EXPECT_EQ(p.stat(StatKind::Health).level, 0) << "--hp sets the health on its own";
+         EXPECT_FLOAT_EQ(p.health, 1.0f) << "the least --hp that counts";
+     }},
 };
 
 } // namespace

@@ -87,23 +87,23 @@ TEST(DeathMenus, KeysFlipTheChoiceAndConfirmAnswersUnderEverySkin)
     }
 }
 
-// A death screen that opens on QUIT lets one Enter throw the world away: every
-// opening starts on the first choice, whatever the last screen was left on.
-TEST(DeathMenus, EveryOpeningStartsOnTheFirstChoice)
+// The choices are kept between openings; only the game-over screen (one button)
+// sends a later life-lost screen back to CONTINUE, and a confirmed notice starts
+// again on its first button.
+TEST(DeathMenus, OnlyGameOverAndAConfirmedNoticeStartAfresh)
 {
     for (S skin : kSkins) {
         SCOPED_TRACE(static_cast<int>(skin));
         DeathRig r(skin);
-        r.death(1, false); // left on QUIT TO MENU
-        Menus::openDeathMenu(r.menus.death);
-        EXPECT_EQ(r.death(0, true), MenuAction::Resume);
-        r.sol(1, false, 3, false);
-        Menus::openDeathMenu(r.menus.death);
-        EXPECT_EQ(r.sol(0, true, 3, false), MenuAction::Resume);
+        r.sol(1, false, 3, false); // left on QUIT TO MENU
+        EXPECT_EQ(r.sol(0, true, 3, false), MenuAction::QuitToMenu);
+        r.sol(1, false, 0, true); // steps on the game-over screen change nothing
+        r.sol(1, false, 0, true);
+        EXPECT_EQ(r.sol(0, true, 2, false), MenuAction::Resume);
     }
     DeathRig r(S::Ribbonmenu);
-    r.jade(1, false, false); // on ENTER JADE ANYWAY, then closed without confirm
-    Menus::openJadeNotice(r.menus.death);
+    r.jade(1, false, false);
+    EXPECT_EQ(r.jade(0, true, false), MenuAction::EnterJade);
     EXPECT_EQ(r.jade(0, true, false), MenuAction::ClaimJadeShard);
 }
 

@@ -766,5 +766,30 @@ TEST(WorldCoordinates, BlocksLandInTheChunkAndCellTheRulesGive)
         }
 }
 
+// Placing the block a cell already holds still resets the cell: its state
+// byte goes back to 0 and the change is marked like any other edit; with the
+// state already 0 nothing is touched.
+TEST_F(WorldEdits, SameBlockOverAStateResetsTheState)
+{
+    w.setBlockWithState(15, 20, 15, BlockId::PlanksStairs, 6);
+    load({{1, 0}});
+    auto c = w.getChunk({0, 0});
+    const uint64_t epoch = w.meshEpoch();
+
+    w.setBlock(15, 20, 15, BlockId::PlanksStairs);
+    EXPECT_EQ(w.getBlock(15, 20, 15), BlockId::PlanksStairs);
+    EXPECT_EQ(w.getBlockState(15, 20, 15), 0);
+    EXPECT_TRUE(c->dirty());
+    EXPECT_TRUE(c->meshDirty());
+    EXPECT_TRUE(meshDirty({1, 0}));
+    EXPECT_EQ(w.meshEpoch(), epoch + 1);
+
+    settle();
+    w.setBlock(15, 20, 15, BlockId::PlanksStairs);
+    EXPECT_FALSE(c->dirty());
+    EXPECT_FALSE(c->meshDirty());
+    EXPECT_EQ(w.meshEpoch(), epoch + 1);
+}
+
 } // namespace
 } // namespace tevak2

@@ -774,8 +774,11 @@ void applyBoneMealOutput(UseContext& c, const Flora::TickOutput& out, uint32_t s
             put(e.pos, e.block, 0);
     for (const auto& [pos, stage] : out.cropGrown)
         put(pos, c.dim.world.getBlock(pos.x, pos.y, pos.z), stage);
-    if (c.client)
+    if (c.client) {
+        if (!out.readyTrees.empty())
+            use::askHost(c, false, nullptr); // the host grows the tree
         return;
+    }
     for (const auto& [pos, sapling] : out.readyTrees)
         for (const glm::ivec3& cell : growSapling(c.dim.world, pos, sapling, seed)) {
             use::remeshAround(c, cell);

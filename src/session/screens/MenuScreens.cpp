@@ -235,7 +235,6 @@ void hostDirect(ScreenRefs& s)
 void openPauseOnFirstRow(ScreenRefs& s)
 {
     s.menus.pause = {};
-    Menus::openJadeNotice(s.menus.death); // the notice is shown in the pause state
     s.frame.pauseSavedAt = -1.0;
     s.frame.hostAsked = 0;
     // The themed shells' pause menus keep their row for the whole process.
@@ -335,9 +334,8 @@ int drawDeathState(ScreenRefs& s, float since)
     // The frame of the death itself answers nothing, and neither do presses in the
     // menu's first moments: a jump or a swing still meant for play would take a
     // choice the player has not seen yet.
+    // The menu keeps the choice last used from one death to the next.
     const bool fresh = f.previousState != GameState::Dead;
-    if (fresh)
-        Menus::openDeathMenu(s.menus.death);
     const bool settled = !fresh && since >= kDeathMenuSettleSeconds;
     const int step = settled ? menuStep(s.input) : 0;
     const bool select = settled && menuSelect(s.input);

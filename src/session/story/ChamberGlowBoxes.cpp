@@ -159,8 +159,9 @@ void chamberGlowBoxes(std::vector<MobRenderer::GlowBox>& out, const ActiveWorldR
                 level = 1.0f;
             }
         }
+        // A timed door's link shows its clock face; the others a trail of dots.
         const size_t n = l.dots.size();
-        const size_t skip = std::min<size_t>(n, 2);
+        const size_t skip = l.timed ? n : std::min<size_t>(n, 2);
         const size_t litFrom = skip + static_cast<size_t>((n - skip) * (1.0f - level) + 0.001f);
         for (size_t i = skip; i < n; ++i) {
             const GlowPlane p = planeOf(l.normals[i]);

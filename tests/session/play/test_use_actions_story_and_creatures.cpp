@@ -790,3 +790,25 @@ TEST(UseActionsRules, TheEyeOfTheSecondSometimesCracksAfterAVision)
 }
 
 } // namespace tevak2::useactions
+
+// Bone meal on a ripe sapling: the host (or a lone player) grows the tree, a
+// guest asks its host for it with one use of the sapling.
+TEST(UseActions, BoneMealOnARipeSaplingGrowsOrAsksTheHost)
+{
+    const glm::ivec3 sapling(1, kFloor + 1, 1);
+    Flora::TickOutput out;
+    out.readyTrees.emplace_back(sapling, BlockId::GoldwoodSapling);
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "client" : "host or single player");
+        Rig r;
+        r.joined = joined;
+        r.put(sapling - glm::ivec3(0, 1, 0), BlockId::TilledSakuraGrass);
+        r.put(sapling, BlockId::GoldwoodSapling, 2);
+        UseContext c = r.context();
+        c.hit.hit = true;
+        c.hit.cell = sapling;
+        applyBoneMealOutput(c, out, 7u);
+        EXPECT_EQ(r.at(sapling) == BlockId::GoldwoodSapling, joined) << "only the host grows it";
+        EXPECT_EQ(r.client.pendingEditCount(), joined ? 1u : 0u) << "the guest's ask of its host";
+    }
+}

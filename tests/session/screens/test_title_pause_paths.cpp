@@ -736,3 +736,44 @@ TEST(TitlePausePaths, AThemedPauseMenuKeepsItsRowAcrossPauses)
     resetAll();
 }
 } // namespace title_pause_paths
+
+namespace title_pause_paths {
+// The death screen and the Jade notice open on the choice last used: leaving
+// either one without choosing keeps its place for the next opening.
+TEST(TitlePausePaths, DeathScreenAndJadeNoticeReopenOnTheLastChoice)
+{
+    Rig rig(GameState::Dead);
+    Session& s = *rig.s;
+    s.world.player.mode = GameMode::Survival;
+    const auto frame = [&](int key, bool fresh, const std::function<int(ScreenRefs&)>& draw) {
+        s.input.scripted.keys.fill(0);
+        if (key >= 0)
+            s.input.scripted.keys[static_cast<size_t>(key)] = 1;
+        s.world.now = rig.now += 1.0 / 60.0;
+        s.input.beginFrame(rig.now);
+        s.frame.previousState = fresh ? GameState::Playing : GameState::Dead;
+        ScreenRefs refs = screenRefs(s);
+        refs.renderWorldView = [] {};
+        return draw(refs);
+    };
+    const auto death = [](ScreenRefs& r) { return drawDeathState(r, 2.0f); };
+    frame(-1, true, death);
+    frame(kKeyDown, false, death);
+    frame(-1, false, death); // on QUIT TO MENU, then the player is revived elsewhere
+    frame(-1, true, death);  // the next death
+    frame(-1, false, death);
+    EXPECT_EQ(frame(kKeyEnter, false, death), MenuAction::QuitToMenu);
+
+    s.frame.gameState = GameState::Paused;
+    s.frame.jadeNotice = true;
+    const auto notice = [](ScreenRefs& r) { return drawPauseState(r, 2.0f, false).code; };
+    ScreenRefs refs = screenRefs(s);
+    openPauseOnFirstRow(refs);
+    frame(-1, false, notice);
+    frame(kKeyDown, false, notice); // on ENTER JADE ANYWAY, then closed another way
+    frame(-1, false, notice);
+    openPauseOnFirstRow(refs);
+    frame(-1, false, notice);
+    EXPECT_EQ(frame(kKeyEnter, false, notice), MenuAction::EnterJade);
+}
+} // namespace title_pause_paths
