@@ -204,7 +204,8 @@ void render_recap(SDL_Renderer* r, const Game* g)
         panel(r, 736, 512, 460, 148, colour_rgba(236, 226, 128, 230), 232);
         text_shadowed(r, 764, 534, "YOUR ENDING", COL_HINT, 2);
         text_shadowed(r, 764, 566, e->title, COL_LEMON, 3);
-        text_block(r, 764, 606, 40, 2, e->summary, COL_LIGHT, 2, 24);
+        // 35 columns end at x 1181, inside the accent line; at 40 a full line runs past the box.
+        text_block(r, 764, 606, 35, 2, e->summary, COL_LIGHT, 2, 24);
     }
 }
 

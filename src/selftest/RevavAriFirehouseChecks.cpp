@@ -31,7 +31,7 @@ void checkRevavAriFirehouse()
     for (const ItemStack& s : LootTable::roll(LootKind::FirehouseChest, 1234u))
         if (!s.empty() && s.id == items::SmokedBrisket)
             briskets += s.count;
-    CHECK(briskets >= 2 && briskets <= 4);
+    CHECK(briskets>=2&&briskets<=4);
 
     bool sign = false, chest = false;
     const int top = std::min(loc.y + 11, 255);

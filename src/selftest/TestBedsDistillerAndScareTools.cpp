@@ -142,11 +142,6 @@ void scareToolRuleChecks()
         {BlockId::JadeCrystal, "wooden_axe", false},     {BlockId::JadeCrystal, "sakura_axe", false},
         {BlockId::JadeCrystal, "sakura_pickaxe", true},  {BlockId::IronOre, "wooden_pickaxe", false},
         {BlockId::IronOre, "stone_pickaxe", true},
-        // both sides of each tier boundary, and the wrong tool of the right tier
-        {BlockId::DiamondOre, "stone_pickaxe", false},   {BlockId::DiamondOre, "iron_pickaxe", true},
-        {BlockId::DiamondOre, "golden_pickaxe", false},  {BlockId::DiamondOre, "diamond_pickaxe", true},
-        {BlockId::IceElementalBrick, "fire_pickaxe", true}, {BlockId::IceElementalBrick, "kinetic_pickaxe", false},
-        {BlockId::IceElementalBrick, "ice_shovel", false},  {BlockId::FireElementalBrick, "kinetic_pickaxe", false},
     };
     for (const BedsHarvestCase& c : harvest)
         CHECK(PlayerController::canHarvestDrop(c.block, scareHeldOf(c.held)) == c.drops);

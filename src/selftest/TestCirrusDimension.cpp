@@ -205,6 +205,10 @@ void cirrusCagedBoss()
         em.update(player, inventory, 1.0f / 60.0f, 1.0, false, true, false, {}, 0.3f);
         em.damageEntity(0, 50.0f, glm::vec3(1.0f, 0.0f, 0.0f), false, 7);
         CHECK(em.entities()[0].health < before);
+    } else {
+        // Without the boss the two damage checks cannot run; both count as failed.
+        selftest::report(false, "em.entities()[0].health == before", __FILE__, __LINE__);
+        selftest::report(false, "em.entities()[0].health < before", __FILE__, __LINE__);
     }
     player.difficulty = Difficulty::Peaceful;
     em.update(player, inventory, 1.0f / 60.0f, 2.0, false, true, false, {}, 0.3f);

@@ -35,9 +35,9 @@ void testClimateBirds()
         for (int x = -8192; x <= 8192; x += 128) {
             const ClimateSample ca = a->climateAt(x, z);
             const ClimateSample cb = b->climateAt(x, z);
-            CHECK(ca.climate == cb.climate);
-            CHECK(std::abs(ca.temperature - cb.temperature) < .000001f);
-            CHECK(std::abs(ca.humidity - cb.humidity) < .000001f);
+            CHECK(ca.climate==cb.climate);
+            CHECK(std::abs(ca.temperature-cb.temperature)<.000001f);
+            CHECK(std::abs(ca.humidity-cb.humidity)<.000001f);
             const int seen = static_cast<int>(ca.climate);
             if (seen >= 0 && seen < 5)
                 seenClimates[seen] = true;
@@ -49,13 +49,13 @@ void testClimateBirds()
     std::string names[kBirdSpeciesCount];
     for (int c = 0; c < 5; ++c) {
         const Climate climate = static_cast<Climate>(c);
-        CHECK(std::strlen(climateName(climate)) > 0);
+        CHECK(std::strlen(climateName(climate))>0);
         for (uint32_t v = 0; v < 5; ++v) {
             const uint8_t species = birdSpeciesForClimate(climate, v);
             const BirdSpecies& bird = birdSpecies(species);
             CHECK(bird.climate==climate);
-            CHECK(std::strlen(bird.name) > 0);
-            CHECK(bird.scale > .5f && bird.scale < 1.5f);
+            CHECK(std::strlen(bird.name)>0);
+            CHECK(bird.scale>.5f&&bird.scale<1.5f);
             names[species % kBirdSpeciesCount] = bird.name ? bird.name : "";
         }
     }
@@ -63,7 +63,7 @@ void testClimateBirds()
         for (int j = i + 1; j < kBirdSpeciesCount; ++j)
             CHECK(names[i]!=names[j]);
 
-    CHECK(isPassive(EntityType::Bird) && isMobType(EntityType::Bird));
+    CHECK(isPassive(EntityType::Bird)&&isMobType(EntityType::Bird));
     CHECK(mobDef(EntityType::Bird).flying);
     CHECK(MobRenderer::hasProceduralModel(EntityType::Bird));
 }

@@ -34,11 +34,6 @@ struct PaneFixture {
     }
 };
 
-bool insideHud(const glm::vec4& r, glm::vec2 size, bool origin)
-{
-    return origin ? r.x >= 0 && r.y >= 0 : r.x + r.z <= size.x && r.y + r.w <= size.y;
-}
-
 glm::vec2 centreOf(const InventoryScreen::SlotView& v) { return {v.x + v.w / 2, v.y + v.h / 2}; }
 
 void press(InventoryScreen& s, const HudRenderer& hud, glm::vec2 at, double now, bool shift = false)
@@ -76,9 +71,10 @@ void InventoryScreenTestAccess::reachablePanes()
             const glm::vec2 size = f->hud.size();
             const glm::vec4 panes[] = {f->screen.inventoryPanelRect(), f->screen.craftingPanelRect(size),
                                        f->screen.equipmentPanelRect(size)};
+            const HudRenderer& hud = f->hud;
             for (const glm::vec4& r : panes) {
-                CHECK(insideHud(r, size, true));
-                CHECK(insideHud(r, size, false));
+                CHECK(r.x>=0 && r.y>=0);
+                CHECK(r.x+r.z<=hud.size().x && r.y+r.w<=hud.size().y);
             }
         }
     }

@@ -533,12 +533,13 @@ void lubeLatteMobs()
 }
 
 // Every line speaks with its synthesised clip until the recordings, which the
-// build makes, replace them; a missing or undecodable recording fails.
+// build makes, replace them; a missing or undecodable recording fails. The whole
+// bank is generated as the game does, so a line its generation leaves out is caught.
 void lubeVoiceLines()
 {
     constexpr int kLubeVoiceRate = 22050;
     SoundBank bank;
-    bank.generateOverseerVoice(static_cast<float>(kLubeVoiceRate));
+    bank.generate(kLubeVoiceRate);
     for (int i = 0; i < kTevak8dosLineCount; ++i) {
         const Tevak8dosLineText& line = tevak8dosLine(static_cast<Tevak8dosLine>(i));
         const auto id = static_cast<SoundId>(89 + i);

@@ -495,5 +495,30 @@ TEST(BreakRules, WhatTheMinerIsToldWhenTheToolFallsShort)
             << " dim " << static_cast<int>(c.dim);
 }
 
+// Both sides of each pickaxe tier boundary, the wrong tool of the right tier,
+// and the elemental bricks that only their own element's tools harvest.
+TEST(HarvestTiers, EachTierBoundaryAndTheElementalBricks)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Case {
+        BlockId block;
+        const char* held;
+        bool drops;
+    };
+    const Case cases[] = {
+        {BlockId::DiamondOre, "stone_pickaxe", false},      {BlockId::DiamondOre, "iron_pickaxe", true},
+        {BlockId::DiamondOre, "golden_pickaxe", false},     {BlockId::DiamondOre, "diamond_pickaxe", true},
+        {BlockId::IceElementalBrick, "fire_pickaxe", true}, {BlockId::IceElementalBrick, "kinetic_pickaxe", false},
+        {BlockId::IceElementalBrick, "ice_shovel", false},  {BlockId::FireElementalBrick, "kinetic_pickaxe", false},
+    };
+    for (const Case& c : cases) {
+        const ItemId held = ItemRegistry::byName(c.held);
+        ASSERT_NE(held, ITEM_NONE) << c.held;
+        EXPECT_EQ(PlayerController::canHarvestDrop(c.block, held), c.drops)
+            << BlockRegistry::get(c.block).name << " with " << c.held;
+    }
+}
+
 } // namespace
 } // namespace tevak2

@@ -446,3 +446,20 @@ TEST(Drawing, PausePanelsHideTheDialogueUnderThem)
         EXPECT_LE(worst, 1) << differing << " pixels differ";
     }
 }
+
+// The ending box after the last episode ends at x 1196 with its accent line 3 px
+// inside: the ending's two summary lines wrap before it, for every ending.
+TEST(Drawing, RecapEndingSummaryStaysInsideItsBox)
+{
+    Surface s(1280, 720);
+    for (int ending = 0; ending < ENDING_COUNT; ++ending) {
+        SCOPED_TRACE(ending);
+        Game& g = fresh();
+        game_prepare_qa(&g, "recap", EPISODE_COUNT - 1, 0, 0);
+        g.play.ending = ending;
+        render_game(s.r, &g);
+        SDL_RenderFlush(s.r);
+        EXPECT_EQ(count_from_column(s, COL_LIGHT, 1190, 600, 660), 0);
+        EXPECT_GT(count_from_column(s, COL_LIGHT, 764, 600, 660), 0) << "the summary is drawn";
+    }
+}

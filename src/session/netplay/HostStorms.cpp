@@ -51,19 +51,15 @@ void feelHostStorms(HostStormTarget& h, Dimension& d, std::vector<TornadoState>&
     if (!c.cataclysmFresh(h.now, static_cast<uint8_t>(DimId::RevavAri)))
         return;
     const HostDisasters& host = cs.disasters;
-    size_t i = 0;
-    for (; i < host.tornadoes.size() && i < cs.tornadoPulses.size(); ++i) {
+    // The host's own step hurts a guest in a funnel's core, as in every world:
+    // the guest feels the wind only, or each second would hit it twice.
+    for (size_t i = 0; i < host.tornadoes.size() && i < cs.tornadoPulses.size(); ++i) {
         const TornadoState& t = host.tornadoes[i];
         TornadoSystem::applyPlayerWind(d.world, h.player, t, dt);
-        const bool exposed = d.tornado && d.tornado->exposed(d.world, h.player.pos);
-        const int hits = TornadoSystem::contactDamagePulses(t, h.player.pos, exposed, hurtable, dt, cs.tornadoPulses[i]);
-        for (int k = 0; k < hits; ++k)
-            hurt(TornadoSystem::baseContactDamage(t.category), t.pos);
         if (t.phase != 0)
             tornadoes.push_back(t);
     }
-    for (; i < cs.tornadoPulses.size(); ++i)
-        cs.tornadoPulses[i] = 0.0f;
+    cs.tornadoPulses.fill(0.0f);
     if (host.hurricane.active)
         CataclysmSystem::applyPlayerForce(d.world, h.player, CataclysmSystem::forceForHurricane(host.hurricane), dt);
     // A disaster felt above its threshold hurts once per interval.

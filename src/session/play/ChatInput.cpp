@@ -242,6 +242,9 @@ std::string ownLineForHost(const std::string& line)
         return line + " @s";
     if (verb == "/clear" && words.size() == 1)
         return line + " @s";
+    // "/xp <n>": experience is granted by the host, as a kill's is.
+    if (int amount = 0; verb == "/xp" && words.size() == 2 && Commands::toInt(words[1], amount))
+        return line + " @s";
     // "/give <item> [count]": an item in the first place names no target.
     if ((verb == "/give" || verb == "/i") && words.size() >= 2 && ItemRegistry::byName(words[1]) != ITEM_NONE) {
         const size_t verbEnd = line.find_first_of(" \t");

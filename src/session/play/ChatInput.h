@@ -20,9 +20,9 @@ void chatLineStep(PlayRefs& s);
 void submitChatLine(PlayRefs& s, const std::string& raw);
 
 // What a joined player's game sends its host instead of running a line that
-// changes its own mode or what it holds ("/gamemode <mode>", "/give <item>
-// [count]", "/clear"): the line aimed at the sender with "@s". Empty for any
-// other line.
+// changes its own mode, what it holds or its experience ("/gamemode <mode>",
+// "/give <item> [count]", "/clear", "/xp <n>"): the line aimed at the sender
+// with "@s". Empty for any other line.
 std::string ownLineForHost(const std::string& line);
 
 // The line without blanks and tabs at both ends.

@@ -157,7 +157,7 @@ void firePortalShot(PlayRefs& s, PortalColor side)
     }
     target = placed;
     if (s.world.args.profile)
-        logInfo("portal: portal placed: side=%d dim=%d address=%u center=(%.3f,%.3f,%.3f) normal=(%.1f,%.1f,%.1f)",
+        logInfo("portal placed: side=%d dim=%d address=%u center=(%.3f,%.3f,%.3f) normal=(%.1f,%.1f,%.1f)",
                 colourIndex, static_cast<int>(dim), address, placed.center.x, placed.center.y, placed.center.z,
                 placed.normal.x, placed.normal.y, placed.normal.z);
     if (s.pocketUpkeep)

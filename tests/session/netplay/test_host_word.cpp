@@ -16,6 +16,9 @@
 #include "session/state/HostStepState.h"
 #include "world/dynamics/Tornado.h"
 #include "world/gen/WorldGen.h"
+#include "entity/EntityManager.h"
+#include "game/storms/TornadoSystem.h"
+#include "world/Chunk.h"
 
 #include <gtest/gtest.h>
 
@@ -234,4 +237,46 @@ TEST(HostWord, AWorldSyncAfterATripBringsTheHostsRainAndWhetherItRains)
         EXPECT_FLOAT_EQ(s->world.weather.rainIntensity, row.intensity) << "host rain " << row.hostRain;
         EXPECT_EQ(s->world.weather.raining, row.raining) << "host rain " << row.hostRain;
     }
+}
+
+// The host hurts a guest in its tornado's core once a second (the host's
+// dimension step, through sendHurt); the guest's own game only feels the
+// host's funnel as wind in the stormy world too, and never hits itself again.
+TEST(HostWord, AGuestInTheStormyWorldsTornadoCoreLeavesTheHitsToTheHost)
+{
+    BlockRegistry::init();
+    Dimension stormy(DimId::RevavAri, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+    chunk->setState(Chunk::State::Generated);
+    stormy.world.insertGeneratedChunk(chunk);
+    Player player;
+    player.pos = glm::vec3(0.5f, 70.0f, 0.5f);
+    stormy.world.setSky(0, 71, 0, 15); // under the open sky
+    int hits = 0;
+    stormy.entities->onPlayerHurt = [&hits](float, const glm::vec3&) { ++hits; };
+
+    testsupport::ClientOnLoopback link;
+    ASSERT_TRUE(link.join());
+    link.host.sendStates = false;
+    link.deliver({calmStormsState(link.host, static_cast<uint8_t>(DimId::RevavAri))});
+    ClientStepState cs;
+    TornadoState core;
+    core.phase = static_cast<uint8_t>(TornadoPhase::Active);
+    core.category = 1;
+    core.kind = static_cast<uint8_t>(TornadoKind::Cone);
+    core.radius = core.targetRadius = tornadoMatureRadius(1, TornadoKind::Cone);
+    core.height = 70.0f;
+    core.intensity = 1.0f;
+    core.pos = glm::vec3(0.5f, 64.0f, 0.5f);
+    ASSERT_TRUE(TornadoSystem::inDamagingCore(core, player.pos + glm::vec3(0.0f, 0.9f, 0.0f)));
+    cs.disasters.tornadoes = {core};
+    float shake = 0.0f;
+    for (int frame = 0; frame < 40; ++frame) { // two seconds in the core
+        HostStormTarget target{link.client, cs, player, shake, link.now, 0.05f};
+        std::vector<TornadoState> shown;
+        feelHostStorms(target, stormy, shown);
+        ASSERT_EQ(shown.size(), 1u) << "the host's funnel is shown";
+    }
+    EXPECT_GT(player.vel.y, 0.0f) << "its wind still lifts the guest";
+    EXPECT_EQ(hits, 0) << "the host's own hits are the only ones";
 }

@@ -1918,6 +1918,50 @@ Row tornadoWatch()
                ""};
 }
 
+// A grounded funnel of the host's stormy world hits the player in its core
+// once a second, joined as alone: the host's step deals a guest's hits, and
+// the guest's own game adds none between them.
+Row revavTornadoHits()
+{
+    return Row{"a grounded funnel in the stormy world hits the player once a second",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Dimension& d = *currentDimension(rig.host().world);
+                   d.tornado->forceStart(s.world.player.pos, 0, 0.0f, TornadoKind::Cone, 0.0f);
+                   d.tornado->state.ageSeconds = 15.0f; // grown, on the player
+                   return Target{};
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   // t.other counts the hits, t.cell.x those closer than 0.9 s to
+                   // the last or bigger than one hit.
+                   const float hit = tornadoCategoryDef(0).contactDamage;
+                   int last = -1000;
+                   for (int i = 0; i < 156; ++i) { // 2.6 s
+                       const float was = s.world.player.health;
+                       rig.passes(1);
+                       const float lost = was - s.world.player.health;
+                       if (lost <= 0.01f)
+                           continue;
+                       ++t.other;
+                       if (i - last < 54 || lost > hit * 1.05f)
+                           ++t.cell.x;
+                       last = i;
+                   }
+                   currentDimension(rig.host().world)->tornado->state = TornadoState{};
+                   rig.passes(2);
+               },
+               [](JoinedPlayRig&, Session&, Target& t) {
+                   if (t.other == 0)
+                       return std::string("never hit");
+                   return t.cell.x == 0 ? std::string("hit once a second")
+                                        : std::to_string(t.cell.x) + " hits on top of the others";
+               },
+               "hit once a second",
+               nullptr,
+               "",
+               ""};
+}
+
 Row revavHurricane()
 {
     return Row{"a hurricane of the host is the storm banner's",
@@ -2703,6 +2747,7 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         }
         ASSERT_TRUE(everyoneTo(rig, DimId::RevavAri, 8.5f, 8.5f));
         playRows(rig, {revavHurricane()});
+        playRows(rig, {revavTornadoHits()});
         ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
         EXPECT_EQ(worldWhileTheHostLiesDead(rig), "bitten");
         EXPECT_EQ(overworldWithTheGuestsAlone(rig), "the sapling fell to seed, hurt");

@@ -1795,4 +1795,40 @@ TEST(JoinedTravelRows, AGuestsModeWheelChoiceIsGrantedByTheHost)
     EXPECT_EQ(actor.world.player.mode, GameMode::Creative) << "the host keeps what it granted";
 }
 
+// Experience is the host's to grant, as kills and loot are: a guest's own
+// "/xp" is answered by the host, and refused on a public session.
+TEST(JoinedTravelRows, AGuestsOwnXpIsTheHostsToGrant)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    Session& host = rig.host();
+    Session& actor = rig.actor();
+    const std::string world = "[WORLD " + std::to_string(idOf(actor)) + "] ";
+    actor.world.player.xp = 10;
+    struct Row {
+        const char* name;
+        bool isPublic;
+        const char* line;
+        int32_t xp;       // the guest's experience afterwards
+        const char* told; // the guest's answer line, after "[WORLD n] "
+    };
+    const Row rows[] = {
+        {"a grant of its own", false, "/xp 30", 40, "Affected 1 target"},
+        {"refused on a public session", true, "/xp 500", 40, "Only the host can use /xp on a public server."},
+        {"a take of its own, down to none", false, "/xp -100", 0, "Affected 1 target"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.world.args.isPublic = r.isPublic;
+        rig.passes(60); // a line typed within half a second of the last is not run
+        const ChatMarks marks(rig);
+        say(rig, actor, r.line);
+        EXPECT_TRUE(rig.passesUntil([&] { return countOf(chatSince(rig, marks).actor, world + r.told) == 1; }, 300))
+            << testing::PrintToString(chatSince(rig, marks).actor);
+        rig.passes(30);
+        EXPECT_EQ(actor.world.player.xp, r.xp);
+    }
+    host.world.args.isPublic = false;
+}
+
 } // namespace joined_travel_rows

@@ -1520,3 +1520,57 @@ TEST_F(PlayInputSteps, APortalShotLoadsThePartnersPocketAndWakesItsFluids)
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+// With --profile a placed opening is logged in the words players grep for:
+// the line starts with "portal placed:" right after the level tag.
+TEST_F(PlayInputSteps, AProfiledPortalShotLogsThePlacedLine)
+{
+    Session& s = *session;
+    Dimension* d = currentDimension(s.world);
+    ASSERT_NE(d, nullptr);
+    const glm::vec3 was = s.world.player.pos;
+    const float wasYaw = s.world.player.camera.yaw, wasPitch = s.world.player.camera.pitch;
+    const bool wasAnywhere = s.play.portalAnywhere, wasProfile = s.world.args.profile;
+    PortalPair& pair = s.world.portalGun.pairs[static_cast<size_t>(s.world.inventory.selectedHotbar())];
+    const PortalPair keptPair = pair;
+    s.world.player.pos.y = groundY();
+    s.world.player.camera.yaw = 0.0f;
+    s.world.player.camera.pitch = 0.0f;
+    const glm::vec3 f = s.world.player.camera.front();
+    const bool alongX = std::fabs(f.x) >= std::fabs(f.z);
+    const glm::ivec3 ahead(alongX ? (f.x > 0 ? 1 : -1) : 0, 0, alongX ? 0 : (f.z > 0 ? 1 : -1));
+    const glm::ivec3 side(ahead.z, 0, ahead.x);
+    const glm::ivec3 feet(glm::floor(s.world.player.pos));
+    std::vector<std::pair<glm::ivec3, BlockId>> kept;
+    for (int k = 1; k <= 3; ++k)
+        for (int w = -2; w <= 2; ++w)
+            for (int h = -1; h <= 4; ++h) {
+                const glm::ivec3 c = feet + ahead * k + side * w + glm::ivec3(0, h, 0);
+                kept.emplace_back(c, d->world.getBlock(c.x, c.y, c.z));
+                d->world.setBlock(c.x, c.y, c.z, k == 3 || h < 0 ? BlockId::Stone : BlockId::Air);
+            }
+    s.play.portalAnywhere = true;
+    s.world.args.profile = true;
+    pair.clear();
+
+    PlayRefs play = playRefs(s);
+    testing::internal::CaptureStderr();
+    firePortalShot(play, PortalColor::Orange);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(pair.p[1].open) << "the orange opening takes on the wall";
+    const std::string want = "[info]  portal placed: side=1 dim=" + std::to_string(static_cast<int>(d->id)) + " address=";
+    EXPECT_NE(err.find(want), std::string::npos) << err;
+
+    pair = keptPair;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        d->world.setBlock(it->first.x, it->first.y, it->first.z, it->second);
+    s.play.portalAnywhere = wasAnywhere;
+    s.world.args.profile = wasProfile;
+    s.world.player.pos = was;
+    s.world.player.camera.yaw = wasYaw;
+    s.world.player.camera.pitch = wasPitch;
+}
+
+} // namespace tevak2

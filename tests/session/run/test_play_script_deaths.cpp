@@ -107,7 +107,7 @@ struct DeathRun {
     // what was seen
     bool guideAtEntry = false, ranUnderGuide = false, guideAfterReload = false, ranAfterReload = false;
     bool hitMarked = false, hitBehind = false, diedToZombie = false, quitToMenu = false, reopened = false;
-    bool earlyEnterIgnored = false, secondEnterRespawned = false;
+    bool earlyEnterIgnored = false, secondOpenedOnLastAnswer = false, secondEnterRespawned = false;
     bool leavesRefused = false, leavesNoPromise = false, leavesNoBrokenPromise = false;
     bool clearSet = false, wokeAtBed = false;
     bool starvingTold = false, starvingHurt = false;
@@ -375,8 +375,13 @@ void reloadSteps(Session& s, DeathRun& r, Script& script, int frame)
             p.health = 0.0f;
         if (frame > r.phaseFrame && frame <= r.phaseFrame + 16 && (frame - r.phaseFrame) % 4 == 1)
             script.key(kSpace);
-        if (frame == r.phaseFrame + 24)
+        if (frame == r.phaseFrame + 24) {
             r.earlyEnterIgnored = state == GameState::Dead;
+            // The screen keeps the answer of the first death: QUIT TO MENU.
+            r.secondOpenedOnLastAnswer = s.menus.death.deathSelected == 1;
+        }
+        if (frame == r.phaseFrame + 36 && state == GameState::Dead)
+            script.key(kUp);
         if (frame == r.phaseFrame + 40 && state == GameState::Dead)
             script.key(kEnter);
         if (frame == r.phaseFrame + 55) {
@@ -462,7 +467,8 @@ TEST(PlayScriptDeaths, NightDeathReloadSecondDeathBedsAndThePresetRow)
     EXPECT_TRUE(r.reopened) << "the world opened again from the list";
     EXPECT_TRUE(r.guideAfterReload) << "the reload shows the guide";
     EXPECT_TRUE(r.ranAfterReload) << "and the world goes on under it";
-    EXPECT_TRUE(r.secondEnterRespawned) << "Enter after the second death respawns: the screen opens on RESPAWN";
+    EXPECT_TRUE(r.secondOpenedOnLastAnswer) << "the second death screen opens on the first one's answer";
+    EXPECT_TRUE(r.secondEnterRespawned) << "Up and Enter after the second death respawn";
     EXPECT_TRUE(r.leavesRefused) << "a bed under leaves says the spawn is not set";
     EXPECT_TRUE(r.leavesNoPromise);
     EXPECT_TRUE(r.leavesNoBrokenPromise) << "so no respawn refuses a bed it promised";
