@@ -176,7 +176,7 @@ void runRequestRows(bool publicSession)
     ASSERT_TRUE(Chisel::chiselable(BlockId::CoalOre)) << "the refusal is the hand's, not the block's";
     // The guest's pack: what the rows spend that the host did not hand over in them.
     for (const ItemStack& s : {ItemStack(items::Diamond, 3), of(BlockId::Cobblestone, 65),
-                               ItemStack(items::AnimalFeed, 4096)})
+                               ItemStack(items::AnimalFeed, 4096), ItemStack(items::Chisel, 1)})
         r.host().sendAdminAction(r.guest.myId(),
                                  net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), s.id, s.count, 0});
     for (const RequestRow& row : requestRows(r.guest.myId())) {
