@@ -137,7 +137,14 @@ std::vector<RequestRow> requestRows(uint8_t guestId)
                                                                 itemOfBlock(BlockId::Bedrock), 3, 0});
          },
          kDropKind, itemOfBlock(BlockId::Bedrock), of(BlockId::Bedrock, 3), ahead, nullptr},
-        {"coal ore chiselled onto the floor", nullptr, kChiselKind, items::Chisel, of(BlockId::CoalOre, 1),
+        {"cobblestone chiselled with a chisel the host never handed over", nullptr, kChiselKind, items::Chisel,
+         of(BlockId::Cobblestone, 1), glm::vec3(1.5f, 70.5f, -2.5f), "the guest's hand holds no chisel"},
+        {"coal ore chiselled onto the floor with the chisel the host gave",
+         [guestId](Rig& r) {
+             r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+                                                                items::Chisel, 1, 0});
+         },
+         kChiselKind, items::Chisel, of(BlockId::CoalOre, 1),
          glm::vec3(1.5f, 70.5f, -1.5f), "a material a Survival player cannot hold"},
         {"cobblestone chiselled into the air over the floor", nullptr, kChiselKind, items::Chisel,
          of(BlockId::Cobblestone, 1), glm::vec3(1.5f, 71.5f, -2.5f), "no face the guest could aim at holds the block"},
@@ -176,7 +183,7 @@ void runRequestRows(bool publicSession)
     ASSERT_TRUE(Chisel::chiselable(BlockId::CoalOre)) << "the refusal is the hand's, not the block's";
     // The guest's pack: what the rows spend that the host did not hand over in them.
     for (const ItemStack& s : {ItemStack(items::Diamond, 3), of(BlockId::Cobblestone, 65),
-                               ItemStack(items::AnimalFeed, 4096), ItemStack(items::Chisel, 1)})
+                               ItemStack(items::AnimalFeed, 4096)})
         r.host().sendAdminAction(r.guest.myId(),
                                  net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), s.id, s.count, 0});
     for (const RequestRow& row : requestRows(r.guest.myId())) {
