@@ -217,12 +217,12 @@ void command(PlayRefs& s, const std::string& line)
         // own change goes there as a request for itself, so the host grants or
         // refuses it instead of taking it back a moment later.
         if (const std::string own = ownLineForHost(line); !own.empty()) {
-            s.chat.addLine(s.frame.client->sendChat(own) ? "World command sent." : "Could not send world command.");
+            s.chat.addLine(sendWorldCommand(*s.frame.client, own));
             return;
         }
         for (const char* v : kWorldVerbs) {
             if (verb == v) {
-                s.chat.addLine(s.frame.client->sendChat(line) ? "World command sent." : "Could not send world command.");
+                s.chat.addLine(sendWorldCommand(*s.frame.client, line));
                 return;
             }
         }
@@ -251,6 +251,11 @@ std::string ownLineForHost(const std::string& line)
         return line.substr(0, verbEnd) + " @s" + line.substr(verbEnd);
     }
     return {};
+}
+
+const char* sendWorldCommand(net::Client& client, const std::string& line)
+{
+    return client.sendChat(line) ? "World command sent." : "Could not send world command.";
 }
 
 std::string trimChatLine(const std::string& line)

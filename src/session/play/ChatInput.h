@@ -8,6 +8,9 @@
 
 namespace tevak2 {
 
+namespace net {
+class Client;
+}
 struct PlayRefs;
 
 // Opens the chat line ("/" in command mode) and drops what was typed this pass.
@@ -24,6 +27,9 @@ void submitChatLine(PlayRefs& s, const std::string& raw);
 // "/give <item> [count]", "/clear", "/xp <n>"): the line aimed at the sender
 // with "@s". Empty for any other line.
 std::string ownLineForHost(const std::string& line);
+
+// Sends a command line for the host to run; the chat's answer to the sending.
+const char* sendWorldCommand(net::Client& client, const std::string& line);
 
 // The line without blanks and tabs at both ends.
 std::string trimChatLine(const std::string& line);

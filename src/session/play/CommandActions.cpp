@@ -1,5 +1,6 @@
 #include "session/play/CommandActions.h"
 
+#include "session/play/ChatInput.h"
 #include "block/BlockRegistry.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
@@ -342,8 +343,8 @@ void installCommandHooks(CommandRefs& s, CommandCtx& ctx, const std::string& lin
         // A joined game's world commands run on the host.
         ctx.targetCommand = [refs, line](const TargetCommandRequest&) {
             CommandRefs& s = *refs;
-            const bool sent = s.frame.client && s.frame.client->sendChat(line);
-            return TargetCommandResult{true, 0, sent ? "World command sent." : "Could not send world command."};
+            return TargetCommandResult{true, 0,
+                                       s.frame.client ? sendWorldCommand(*s.frame.client, line) : "Could not send world command."};
         };
     } else {
         ctx.targetCommand = [refs](const TargetCommandRequest& request) {

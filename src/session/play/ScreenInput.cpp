@@ -9,6 +9,7 @@
 #include "render/Texture.h"
 #include "ui/Chat.h"
 #include "ui/RandomInstalledFont.h"
+#include "session/play/ChatInput.h"
 #include "session/play/ControllerActions.h"
 #include "session/play/PlayInput.h"
 #include "session/state/KeyBindings.h"
@@ -698,8 +699,7 @@ void chooseGameMode(PlayRefs& s, GameMode mode)
     // A joined player's mode is the host's to give, as its typed "/gamemode" is:
     // asked for the sender alone, it changes when the host's answer comes.
     if (s.frame.client) {
-        const std::string line = "/gamemode " + std::to_string(static_cast<int>(mode)) + " @s";
-        s.chat.addLine(s.frame.client->sendChat(line) ? "World command sent." : "Could not send world command.");
+        s.chat.addLine(sendWorldCommand(*s.frame.client, "/gamemode " + std::to_string(static_cast<int>(mode)) + " @s"));
         s.audio.play(SoundId::Pickup, 0.45f);
         return;
     }
