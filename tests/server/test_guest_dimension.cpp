@@ -37,6 +37,25 @@ TEST(GuestDimension, RunAndPocketIdsNeverFallBackToASharedWorld)
     EXPECT_EQ(guestDimension(players, runs, 1, kDimCount, any), nullptr);
 }
 
+// The host's list of guests, each by id, world and x along a line at y 64.
+struct GuestAt {
+    uint8_t id;
+    DimId in;
+    float x;
+};
+std::vector<net::PlayerState> guestsAt(const std::vector<GuestAt>& guests)
+{
+    std::vector<net::PlayerState> states;
+    for (const GuestAt& g : guests) {
+        net::PlayerState p;
+        p.playerId = g.id;
+        p.dimension = static_cast<uint8_t>(g.in);
+        p.pos = glm::vec3(g.x, 64.0f, 0.0f);
+        states.push_back(p);
+    }
+    return states;
+}
+
 // The mobs of a shared run are chosen around everyone in it: the host's player
 // when it stands there, then each guest of that run standing in it, in the
 // host's list order; a guest of another run or still outside adds nothing.
@@ -44,19 +63,8 @@ TEST(GuestDimension, ARunsSnapshotsAreChosenAroundEveryoneInTheRun)
 {
     const auto at = [](float x) { return glm::vec3(x, 64.0f, 0.0f); };
     // The host's list: guests 2 and 1 of run 7, guest 3 of run 8, guest 4 of run 9 not yet in it.
-    const struct {
-        uint8_t id;
-        DimId in;
-        float x;
-    } guests[] = {{2, DimId::Dungeon, 20}, {1, DimId::Dungeon, 10}, {3, DimId::Dungeon, 30}, {4, DimId::Jade, 40}};
-    std::vector<net::PlayerState> states;
-    for (const auto& g : guests) {
-        net::PlayerState p;
-        p.playerId = g.id;
-        p.dimension = static_cast<uint8_t>(g.in);
-        p.pos = at(g.x);
-        states.push_back(p);
-    }
+    const std::vector<net::PlayerState> states =
+        guestsAt({{2, DimId::Dungeon, 20}, {1, DimId::Dungeon, 10}, {3, DimId::Dungeon, 30}, {4, DimId::Jade, 40}});
     struct Case {
         const char* what;
         DimId hostIn;
@@ -93,19 +101,8 @@ TEST(GuestDimension, ARunsSnapshotsAreChosenAroundEveryoneInTheRun)
 TEST(GuestDimension, AWorldsSnapshotsAreChosenAroundThePlayersInIt)
 {
     const auto at = [](float x) { return glm::vec3(x, 64.0f, 0.0f); };
-    const struct {
-        uint8_t id;
-        DimId in;
-        float x;
-    } guests[] = {{2, DimId::Overworld, 20}, {1, DimId::Jade, 10}, {3, DimId::Overworld, 30}};
-    std::vector<net::PlayerState> states;
-    for (const auto& g : guests) {
-        net::PlayerState p;
-        p.playerId = g.id;
-        p.dimension = static_cast<uint8_t>(g.in);
-        p.pos = at(g.x);
-        states.push_back(p);
-    }
+    const std::vector<net::PlayerState> states =
+        guestsAt({{2, DimId::Overworld, 20}, {1, DimId::Jade, 10}, {3, DimId::Overworld, 30}});
     struct Case {
         const char* what;
         DimId world;

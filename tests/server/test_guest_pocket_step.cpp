@@ -283,6 +283,25 @@ struct TwoPocketRig : PocketRig {
     }
 };
 
+// Ten seconds of the host's plant sweep, a second a step, with the host's own
+// world elsewhere and the chunk the owner stands in swept once in seven
+// seconds; then frames enough for what changed to reach both guests.
+void sweepPlantsTenSeconds(TwoPocketRig& r)
+{
+    Dimension hostsOwn(DimId::Overworld, 5u, "", false, GenMode::Superflat, SuperflatConfig{});
+    WorldStepFacts facts;
+    facts.renderDistance = 0;
+    for (int i = 0; i < 10; ++i) {
+        r.w.stepLength = 1.0f;
+        r.w.now += 1.0;
+        growPlants(r.w, hostsOwn, facts);
+        r.frameBoth();
+    }
+    for (int i = 0; i < 20; ++i)
+        r.frameBoth();
+}
+
+
 struct PocketRow {
     const char* what;
     std::function<std::string(TwoPocketRig&)> play;
@@ -299,17 +318,7 @@ const PocketRow kPocketRows[] = {
              pocket.world.setBlockWithState(x, 70, 3, BlockId::SweetPotatoCrop0, 0);
          }
          pocket.world.getChunk({0, 0})->computeHeightmap();
-         Dimension hostsOwn(DimId::Overworld, 5u, "", false, GenMode::Superflat, SuperflatConfig{});
-         WorldStepFacts facts;
-         facts.renderDistance = 0; // the chunk the owner stands in, swept once in seven seconds
-         for (int i = 0; i < 10; ++i) {
-             r.w.stepLength = 1.0f;
-             r.w.now += 1.0;
-             growPlants(r.w, hostsOwn, facts);
-             r.frameBoth();
-         }
-         for (int i = 0; i < 20; ++i)
-             r.frameBoth();
+         sweepPlantsTenSeconds(r);
          int grown = 0;
          for (int x = 0; x < 16; ++x)
              grown += pocket.world.getBlockState(x, 70, 3) > 0 ? 1 : 0;
@@ -326,17 +335,7 @@ const PocketRow kPocketRows[] = {
              pocket.world.setBlockWithState(x, 70, 3, BlockId::GoldwoodSapling, 2);
          }
          pocket.world.getChunk({0, 0})->computeHeightmap();
-         Dimension hostsOwn(DimId::Overworld, 5u, "", false, GenMode::Superflat, SuperflatConfig{});
-         WorldStepFacts facts;
-         facts.renderDistance = 0;
-         for (int i = 0; i < 10; ++i) {
-             r.w.stepLength = 1.0f;
-             r.w.now += 1.0;
-             growPlants(r.w, hostsOwn, facts);
-             r.frameBoth();
-         }
-         for (int i = 0; i < 20; ++i)
-             r.frameBoth();
+         sweepPlantsTenSeconds(r);
          int trees = 0;
          for (int x = 0; x < 16; x += 4)
              trees += pocket.world.getBlock(x, 70, 3) != BlockId::GoldwoodSapling ? 1 : 0;
