@@ -320,6 +320,21 @@ TEST(SuiteCounts, SuitesCountedStepByStepMakeTheirSteps)
         {testNewEntityBehaviors, "testNewEntityBehaviors", 108},
         // 11 until the chunk arrives (the decoded record in one), 6 of the chunk and 1 per late edit.
         {testNetChunkServing, "testNetChunkServing", 18},
+        // 3 layers, 2 of the hash, 4 of the legacy skin, the refusal, the file,
+        // 18 arm directions, the rest pose twice and the offset.
+        {testPlayerSkins, "testPlayerSkins", 32},
+        // 2 + 2 of the faces and the box, 3 up the wall, 3 along the ceiling, 2
+        // looking down, 4 letting go, the bare wall, the coat's edge, the side
+        // wall and the 3 chambers.
+        {testAdhesionWalk, "testAdhesionWalk", 22},
+        // 8 of the sealed frames, 13 of the eleven invite rows, 6 of the links.
+        {testRelayCrypto, "testRelayCrypto", 27},
+        // 1 + 2 + 1 to the direct path, 4 after the stall, 3 on the relay's
+        // return; 1 + 2 + 1 to the full seat, 1 after the second stall, 2 + 3
+        // on the way back into it.
+        {testNetRelayStallAndRejoin, "testNetRelayStallAndRejoin", 21},
+        // 2 joins, 2 connected, 8 of the first exchange, 3 of the changed skin.
+        {testNetPlayerSkins, "testNetPlayerSkins", 15},
     };
     // The winter suite leaves the tables to the runner.
     BlockRegistry::init();
