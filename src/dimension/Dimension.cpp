@@ -156,7 +156,7 @@ Dimension::Dimension(DimId dimId, uint32_t dimSeedValue, const std::string& fold
     // Read at each call: the storms come and go.
     fluid->windAt = [this](const glm::vec3& pos) {
         if (!cataclysm)
-            return sampleTornadoWind(tornado->state, pos, 1.0f).acceleration;
+            return sampleTornadoWind(tornado->state(), pos, 1.0f).acceleration;
         glm::vec3 wind(0.0f);
         for (const TornadoState& t : cataclysm->tornadoes())
             wind += sampleTornadoWind(t, pos, 1.0f).acceleration;

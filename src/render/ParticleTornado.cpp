@@ -179,9 +179,9 @@ struct FunnelEmitter {
 void ParticleSystem::spawnTornadoFunnel(const glm::vec3& base, double time, float intensity, uint8_t category)
 {
     TornadoState s;
-    s.phase = 2;
+    s.phase = TornadoPhase::Active;
     s.category = std::min<uint8_t>(category, 5);
-    s.kind = 1;
+    s.kind = TornadoKind::Cone;
     s.visualSeed = s.category + kSeedMix;
     s.rotation = 1.0f;
     s.pos = base;
@@ -193,10 +193,10 @@ void ParticleSystem::spawnTornadoFunnel(const glm::vec3& base, double time, floa
 
 void ParticleSystem::spawnTornadoFunnel(const TornadoState& s, double time)
 {
-    if (!std::isfinite(time) || !finiteState(s) || s.intensity <= 0.01f || s.phase == 0)
+    if (!std::isfinite(time) || !finiteState(s) || s.intensity <= 0.01f || s.phase == TornadoPhase::Idle)
         return;
     const uint8_t category = std::min<uint8_t>(s.category, 5);
-    const uint8_t kind = kindOf(s.kind);
+    const uint8_t kind = kindOf(static_cast<uint8_t>(s.kind));
     const auto tk = static_cast<TornadoKind>(kind);
     const float target = s.targetRadius > 0.1f ? s.targetRadius : tornadoMatureRadius(category, tk);
     const float radius =
@@ -212,10 +212,10 @@ void ParticleSystem::spawnTornadoFunnel(const TornadoState& s, double time)
         it->debrisSeed = 0;
     }
     FunnelVisual& v = *it;
-    v.phase = s.phase;
+    v.phase = static_cast<uint8_t>(s.phase);
     v.category = category;
     v.kind = kind;
-    v.stage = s.stage;
+    v.stage = static_cast<uint8_t>(s.stage);
     v.visualSeed = s.visualSeed;
     v.rotation = s.rotation < 0.0f ? -1.0f : 1.0f;
     v.pos = s.pos;

@@ -44,18 +44,13 @@ bool finiteVec(const glm::vec3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-constexpr uint8_t tornadoPhaseByte(TornadoPhase p)
-{
-    return static_cast<uint8_t>(p);
-}
-
 TornadoState matureTornadoState(uint8_t category, TornadoKind kind, uint32_t seed)
 {
     TornadoState s;
-    s.phase = tornadoPhaseByte(TornadoPhase::Active);
+    s.phase = TornadoSystem::Phase::Active;
     s.category = category;
-    s.kind = static_cast<uint8_t>(kind);
-    s.stage = static_cast<uint8_t>(TornadoStage::Mature);
+    s.kind = kind;
+    s.stage = TornadoStage::Mature;
     s.visualSeed = seed;
     s.rotation = 1.0f;
     s.pos = glm::vec3(0.0f, 64.0f, 0.0f);
@@ -306,7 +301,7 @@ void revavAriLivePhase()
     CHECK(disasters.tornadoStates().size() == def.tornadoCount);
     bool allMild = !disasters.tornadoStates().empty();
     for (const TornadoState& s : disasters.tornadoStates())
-        allMild = allMild && s.phase == tornadoPhaseByte(TornadoPhase::Active) &&
+        allMild = allMild && s.phase == TornadoSystem::Phase::Active &&
                   s.category >= def.minTornadoCategory && s.category <= def.maxTornadoCategory;
     CHECK(allMild);
     CHECK(disasters.hurricane().active);
@@ -452,7 +447,7 @@ void tornadoWindSamplePhase()
     CHECK(finiteVec(sampleTornadoWind(windState, windState.pos).acceleration));
 
     TornadoState coneState = windState;
-    coneState.kind = static_cast<uint8_t>(TornadoKind::Cone);
+    coneState.kind = TornadoKind::Cone;
     coneState.radius = tornadoMatureRadius(5, TornadoKind::Cone);
     coneState.targetRadius = coneState.radius;
     coneState.height = tornadoMatureHeight(5, TornadoKind::Cone);
@@ -550,21 +545,21 @@ void tornadoLifecyclePhase()
         idle += phase == TornadoPhase::Idle ? 1 : 0;
     };
     tornado.forceStart(home, 5, 1.0f, TornadoKind::MultiVortex, -1.0f);
-    CHECK(tornado.state.phase == tornadoPhaseByte(TornadoPhase::Warning));
-    CHECK(tornado.state.category == 5);
-    CHECK(tornado.state.kind == static_cast<uint8_t>(TornadoKind::MultiVortex));
-    CHECK(tornado.state.stage == static_cast<uint8_t>(TornadoStage::Developing));
-    CHECK(tornado.state.visualSeed != 0);
-    CHECK(std::abs(tornado.state.rotation) == 1.0f);
-    CHECK(nearFloat(tornado.state.targetRadius, tornadoMatureRadius(5, TornadoKind::MultiVortex)));
-    CHECK(nearFloat(tornado.state.height, tornadoMatureHeight(5, TornadoKind::MultiVortex)));
+    CHECK(tornado.state().phase == TornadoSystem::Phase::Warning);
+    CHECK(tornado.state().category == 5);
+    CHECK(tornado.state().kind == TornadoSystem::Kind::MultiVortex);
+    CHECK(tornado.state().stage == TornadoSystem::Stage::Developing);
+    CHECK(tornado.state().visualSeed != 0);
+    CHECK(std::abs(tornado.state().rotation) == 1.0f);
+    CHECK(nearFloat(tornado.state().targetRadius, tornadoMatureRadius(5, TornadoSystem::Kind::MultiVortex)));
+    CHECK(nearFloat(tornado.state().height, tornadoMatureHeight(5, TornadoSystem::Kind::MultiVortex)));
 
     for (int i = 1; i <= 5; ++i)
         tornado.tick(i * 0.1, 0.1f, 1.0f, home, nullptr);
-    CHECK(tornado.state.phase == tornadoPhaseByte(TornadoPhase::Warning));
+    CHECK(tornado.state().phase == TornadoSystem::Phase::Warning);
     for (int i = 6; i <= 11; ++i)
         tornado.tick(i * 0.1, 0.1f, 1.0f, home, nullptr);
-    CHECK(tornado.state.phase == tornadoPhaseByte(TornadoPhase::Active));
+    CHECK(tornado.state().phase == TornadoSystem::Phase::Active);
     CHECK(warnings == 1);
     CHECK(active == 1);
 
@@ -573,14 +568,14 @@ void tornadoLifecyclePhase()
     bool sawMature = false;
     bool sawDissipating = false;
     float maxRadius = 0.0f;
-    for (int i = 0; i < 1599 && tornado.state.phase != tornadoPhaseByte(TornadoPhase::Idle); ++i) {
+    for (int i = 0; i < 1599 && tornado.state().phase != TornadoSystem::Phase::Idle; ++i) {
         tornado.tick(1.2 + 0.1 * i, 0.1f, 1.0f, home, nullptr);
-        const TornadoState& s = tornado.state;
-        if (s.phase != tornadoPhaseByte(TornadoPhase::Active))
+        const TornadoState& s = tornado.state();
+        if (s.phase != TornadoSystem::Phase::Active)
             continue;
-        sawDeveloping = sawDeveloping || s.stage == static_cast<uint8_t>(TornadoStage::Developing);
-        sawMature = sawMature || s.stage == static_cast<uint8_t>(TornadoStage::Mature);
-        sawDissipating = sawDissipating || s.stage == static_cast<uint8_t>(TornadoStage::Dissipating);
+        sawDeveloping = sawDeveloping || s.stage == TornadoStage::Developing;
+        sawMature = sawMature || s.stage == TornadoStage::Mature;
+        sawDissipating = sawDissipating || s.stage == TornadoStage::Dissipating;
         maxRadius = std::max(maxRadius, s.radius);
         finiteLifecycle = finiteLifecycle && finiteVec(s.pos) && finiteVec(s.velocity) &&
                           std::isfinite(s.radius) && std::isfinite(s.intensity) &&
@@ -591,7 +586,7 @@ void tornadoLifecyclePhase()
     CHECK(finiteLifecycle);
     CHECK(sawDeveloping && sawMature && sawDissipating);
     CHECK(maxRadius > tornadoMatureRadius(5, TornadoSystem::Kind::MultiVortex) * 0.85f);
-    CHECK(tornado.state.phase == tornadoPhaseByte(TornadoPhase::Idle));
+    CHECK(tornado.state().phase == TornadoSystem::Phase::Idle);
     CHECK(idle == 1);
 }
 
@@ -640,13 +635,13 @@ void tornadoWarningPhase()
         longWarning.tick(i * 0.1, 0.1f, 1.0f, home, nullptr);
     for (int i = 1; i <= 10; ++i)
         shortWarning.tick(i * 0.1, 0.1f, 1.0f, home, nullptr);
-    CHECK(longWarning.state.phase == tornadoPhaseByte(TornadoPhase::Warning));
-    CHECK(shortWarning.state.phase == tornadoPhaseByte(TornadoPhase::Warning));
-    CHECK(longWarning.state.radius >= 0.0f);
-    CHECK(shortWarning.state.radius >= 0.0f);
-    CHECK(nearFloat(longWarning.state.radius / longWarning.state.targetRadius,
-                    shortWarning.state.radius / shortWarning.state.targetRadius, 0.002f));
-    CHECK(nearFloat(longWarning.state.intensity, shortWarning.state.intensity, 0.002f));
+    CHECK(longWarning.state().phase == TornadoSystem::Phase::Warning);
+    CHECK(shortWarning.state().phase == TornadoSystem::Phase::Warning);
+    CHECK(longWarning.state().radius >= 0.0f);
+    CHECK(shortWarning.state().radius >= 0.0f);
+    CHECK(nearFloat(longWarning.state().radius / longWarning.state().targetRadius,
+                    shortWarning.state().radius / shortWarning.state().targetRadius, 0.002f));
+    CHECK(nearFloat(longWarning.state().intensity, shortWarning.state().intensity, 0.002f));
 }
 
 void tornadoContactDamagePhase()
@@ -666,7 +661,7 @@ void tornadoContactDamagePhase()
     player.mode = GameMode::Survival;
     double now = 0.0;
     for (int i = 0; i < 159 && damagePulses == 0; ++i) {
-        const glm::vec3 at = tornado.state.pos;
+        const glm::vec3 at = tornado.state().pos;
         stitchTornadoChunk(*fx.world, static_cast<int>(std::floor(at.x)) >> 4,
                            static_cast<int>(std::floor(at.z)) >> 4);
         player.pos = at;
@@ -720,17 +715,17 @@ void tornadoDeterminismPhase()
     a.forceStart(there, 4, 0.0f, TornadoKind::Random, -1.0f);
     b.forceStart(there, 4, 0.0f, TornadoKind::Random, -1.0f);
     c.forceStart(there, 4, 0.0f, TornadoKind::Random, -1.0f);
-    const bool differentSeedChangesEvent = c.state.visualSeed != a.state.visualSeed ||
-                                           glm::distance(c.state.pos, a.state.pos) > 0.001f ||
-                                           c.state.kind != a.state.kind;
-    bool deterministic = sameTornadoState(a.state, b.state);
+    const bool differentSeedChangesEvent = c.state().visualSeed != a.state().visualSeed ||
+                                           glm::distance(c.state().pos, a.state().pos) > 0.001f ||
+                                           c.state().kind != a.state().kind;
+    bool deterministic = sameTornadoState(a.state(), b.state());
     for (int i = 1; i <= 240; ++i) {
         a.tick(i * 0.1, 0.1f, 1.0f, there, nullptr);
         b.tick(i * 0.1, 0.1f, 1.0f, there, nullptr);
-        deterministic = deterministic && sameTornadoState(a.state, b.state);
+        deterministic = deterministic && sameTornadoState(a.state(), b.state());
     }
     CHECK(deterministic);
-    CHECK((uint8_t)a.state.kind < (uint8_t)TornadoKind::Count);
+    CHECK((uint8_t)a.state().kind < (uint8_t)TornadoSystem::Kind::Count);
     CHECK(differentSeedChangesEvent);
 }
 
@@ -742,8 +737,8 @@ void tornadoTerrainDamagePhase()
     TornadoSystem& tornado = *fx.tornado;
     World& world = *fx.world;
     tornado.forceStart(home, 5, 0.0f, TornadoKind::Wedge, -1.0f);
-    const TornadoState start = tornado.state;
-    CHECK(start.category == 5 && start.kind == static_cast<uint8_t>(TornadoKind::Wedge));
+    const TornadoState start = tornado.state();
+    CHECK(start.category == 5 && start.kind == TornadoSystem::Kind::Wedge);
     CHECK(start.targetRadius > tornadoMatureRadius(5, TornadoSystem::Kind::Cone));
 
     const int r = static_cast<int>(std::ceil(start.targetRadius / 16.0f));
@@ -773,7 +768,7 @@ void tornadoTerrainDamagePhase()
     bool debrisBounded = true;
     size_t maxDebris = 0;
     double now = 0.0;
-    for (int i = 0; i < 300 && tornado.state.phase != tornadoPhaseByte(TornadoPhase::Idle); ++i) {
+    for (int i = 0; i < 300 && tornado.state().phase != TornadoSystem::Phase::Idle; ++i) {
         now += 0.1;
         const int edits = tornado.tick(now, 0.1f, 1.0f, home, nullptr);
         totalEdits += edits;
@@ -789,7 +784,7 @@ void tornadoTerrainDamagePhase()
     CHECK(maxDebris > 0 && maxDebris <= (size_t)TornadoSystem::kMaxActiveDebris);
     CHECK(debrisBounded);
     CHECK(world.loadedCount() == loadedBefore);
-    CHECK(tornado.state.phase == tornadoPhaseByte(TornadoPhase::Active));
+    CHECK(tornado.state().phase == TornadoSystem::Phase::Active);
 }
 
 void tornadoAchievementPhase()

@@ -214,10 +214,10 @@ void tornadoOnGuests(WorldSession& w, Dimension& d, const std::vector<net::Playe
 {
     if (!d.tornado)
         return;
-    const TornadoState& t = d.tornado->state;
-    if (t.phase != 0)
+    const TornadoState& t = d.tornado->state();
+    if (t.phase != TornadoPhase::Idle)
         tornadoes.push_back(t);
-    if (!w.host || t.phase != 2)
+    if (!w.host || t.phase != TornadoPhase::Active)
         return;
     for (const net::PlayerState& p : guests) {
         if (!d.tornado->exposed(d.world, p.pos) || !TornadoSystem::inDamagingCore(t, p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
@@ -511,8 +511,8 @@ TornadoNoticeStep tornadoNoticeStep(TornadoNotices& n, const TornadoState* first
                                     double now, bool alive)
 {
     TornadoNoticeStep out;
-    const uint8_t phase = first ? first->phase : 0;
-    const auto kind = static_cast<TornadoKind>(first ? first->kind : 1);
+    const uint8_t phase = first ? static_cast<uint8_t>(first->phase) : 0;
+    const TornadoKind kind = first ? first->kind : TornadoKind::Cone;
     if (phase != n.lastPhase) {
         if (phase == 1) {
             out.line = std::string("[WEATHER] TORNADO WATCH: ") + tornadoKindDisplayName(kind) +

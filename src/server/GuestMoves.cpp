@@ -211,7 +211,7 @@ bool ridesFor(const WorldSession& w, const Dimension& d, const net::PlayerState&
 bool windBorne(const Dimension& d, const glm::vec3& feet)
 {
     const glm::vec3 body = feet + glm::vec3(0.0f, 0.9f, 0.0f);
-    if (d.tornado && sampleTornadoWind(d.tornado->state, body).affected)
+    if (d.tornado && sampleTornadoWind(d.tornado->state(), body).affected)
         return true;
     if (!d.cataclysm)
         return false;

@@ -110,7 +110,7 @@ void publishSnapshots(WorldSession& w, net::Host& h)
             continue;
         const auto id = static_cast<DimId>(dim);
         const std::vector<glm::vec3> focus = dimensionFocus(w, id, states);
-        const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state) : net::TornadoState{};
+        const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state()) : net::TornadoState{};
         const auto riders = [&w, id](std::vector<net::MobState>& mobs) {
             markRemoteRiders(mobs, w.hostPlayers.rides, id, {});
         };
@@ -151,7 +151,7 @@ void publishSnapshots(WorldSession& w, net::Host& h)
             markRemoteRiders(mobs, w.hostPlayers.rides, DimId::JorvPocket,
                              [owner](uint8_t rider) { return rider == owner; });
         };
-        const net::TornadoState tornado = pocket->tornado ? toNetTornado(pocket->tornado->state) : net::TornadoState{};
+        const net::TornadoState tornado = pocket->tornado ? toNetTornado(pocket->tornado->state()) : net::TornadoState{};
         h.setClientDungeonSnapshot(guest, collectReplicatedMobs(*pocket, DimId::JorvPocket, focus, riders),
                                    static_cast<uint8_t>(DimId::JorvPocket), tornado);
         h.setClientBloodPools(guest, bloodPoolStates(*pocket));

@@ -158,10 +158,10 @@ std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const 
 TornadoState fromNetTornado(const net::TornadoState& t)
 {
     TornadoState s;
-    s.phase = t.phase >= 3 ? 0 : t.phase;
+    s.phase = static_cast<TornadoPhase>(t.phase >= 3 ? 0 : t.phase);
     s.category = std::min<uint8_t>(t.category, 5);
-    s.kind = t.kind >= 6 ? 1 : t.kind;
-    s.stage = t.stage >= 3 ? 0 : t.stage;
+    s.kind = static_cast<TornadoKind>(t.kind >= 6 ? 1 : t.kind);
+    s.stage = static_cast<TornadoStage>(t.stage >= 3 ? 0 : t.stage);
     s.visualSeed = t.visualSeed == 0 ? 1 : t.visualSeed;
     s.rotation = t.rotation < 0.0f ? -1.0f : 1.0f;
     s.pos = t.pos;
@@ -242,10 +242,10 @@ EarthquakeState fromNetEarthquake(const net::CataclysmEarthquakeState& e)
 net::TornadoState toNetTornado(const TornadoState& t)
 {
     net::TornadoState n;
-    n.phase = t.phase;
+    n.phase = static_cast<uint8_t>(t.phase);
     n.category = t.category;
-    n.kind = t.kind;
-    n.stage = t.stage;
+    n.kind = static_cast<uint8_t>(t.kind);
+    n.stage = static_cast<uint8_t>(t.stage);
     n.visualSeed = t.visualSeed;
     n.rotation = t.rotation;
     n.pos = t.pos;

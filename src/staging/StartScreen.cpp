@@ -267,10 +267,10 @@ void stageTornado(Session& s)
     if (s.world.args.screenshot.empty())
         return;
     const double t0 = s.world.clock();
-    warmUpChunksAt(s, t.state.pos);
+    warmUpChunksAt(s, t.state().pos);
     for (int k = 0; k < 160; ++k)
-        t.tick(t0 + 0.1 * k, 0.1f, 1.0f, t.state.pos, nullptr);
-    const TornadoState& st = t.state;
+        t.tick(t0 + 0.1 * k, 0.1f, 1.0f, t.state().pos, nullptr);
+    const TornadoState& st = t.state();
     glm::vec2 n(st.velocity.x, st.velocity.z);
     const float len = std::hypot(n.x, n.y);
     n = len > 1e-4f ? n / len : glm::vec2(1.0f, 0.0f);

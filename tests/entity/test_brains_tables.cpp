@@ -275,7 +275,7 @@ TEST(BrainTablesRecord, StormsCarryEachKindByWhereItStands)
         }
         if (field == 0) {
             TornadoState t;
-            t.phase = static_cast<uint8_t>(TornadoPhase::Active);
+            t.phase = TornadoPhase::Active;
             t.category = 3;
             t.intensity = 1.0f;
             t.radius = 12.0f;

@@ -141,7 +141,7 @@ TEST_F(TravelTest, WindTakesLightOpenBodiesMore)
     Entity& e = m.spawn(K::Cow, {0.5f, 65.0f, 0.5f});
     e.vel = glm::vec3(1.0f, 0.0f, 0.0f);
     TornadoState t;
-    t.phase = 2;
+    t.phase = TornadoPhase::Active;
     m.applyTornadoWind(t, 0.05f);
     m.applyCataclysmForce(CataclysmForce{1}, 0.5f);
     EXPECT_EQ(m.entities()[0].vel, glm::vec3(1.0f, 0.0f, 0.0f));
@@ -154,7 +154,7 @@ TEST_F(TravelTest, FootingGivesWayByTheSamplesStrengthNotTheWindsSize)
 {
     EntityManager m(from, 1, DimId::Overworld);
     TornadoState t;
-    t.phase = static_cast<uint8_t>(TornadoPhase::Active);
+    t.phase = TornadoPhase::Active;
     t.category = 3;
     t.intensity = 1.0f;
     t.radius = 12.0f;

@@ -671,8 +671,8 @@ TEST(HostStepGuestView, AFormingTornadoReachesTheGuestThroughItsWholeWarning)
         dedicatedPass(r.w, passes, DedicatedHostRun{});
         r.guest.update(r.now, r.guestState);
         std::this_thread::sleep_for(std::chrono::microseconds(150));
-        const bool warning = twister.state.phase == static_cast<uint8_t>(TornadoPhase::Warning);
-        landed = twister.state.phase == static_cast<uint8_t>(TornadoPhase::Active);
+        const bool warning = twister.state().phase == TornadoPhase::Warning;
+        landed = twister.state().phase == TornadoPhase::Active;
         if (!warning)
             continue;
         ++warned;
@@ -687,7 +687,7 @@ TEST(HostStepGuestView, AFormingTornadoReachesTheGuestThroughItsWholeWarning)
     ASSERT_GT(warned, 40);
     EXPECT_GE(shown, warned - 3) << "frames of the warning the guest was sent no tornado";
     EXPECT_TRUE(widening) << "the forming funnel shrank";
-    EXPECT_NEAR(last, 0.08f * twister.state.targetRadius, 0.01f * twister.state.targetRadius);
+    EXPECT_NEAR(last, 0.08f * twister.state().targetRadius, 0.01f * twister.state().targetRadius);
 }
 
 namespace {

@@ -329,7 +329,7 @@ TEST(EveryStateDraws, FunnelsRefuseBrokenStatesAndMakeRoomAtTheCap)
     ASSERT_TRUE(ps.init(device));
     auto active = [] {
         TornadoState s;
-        s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+        s.phase = TornadoPhase::Active;
         s.category = 2;
         s.visualSeed = 91;
         s.pos = glm::vec3(0, 64, 0);

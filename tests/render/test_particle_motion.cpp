@@ -61,9 +61,9 @@ TEST(ParticleMotion, FunnelDebrisOfEveryKindLivesAtLeastHalfASecond)
         ps.particles.clear();
         ps.funnels.clear();
         TornadoState s;
-        s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+        s.phase = TornadoPhase::Active;
         s.category = 3;
-        s.kind = kind;
+        s.kind = static_cast<TornadoKind>(kind);
         s.visualSeed = 77;
         s.pos = glm::vec3(0, 64, 0);
         s.intensity = 1.0f;

@@ -922,9 +922,9 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStepRecord)
             ps.funnels.clear();
             ps.rng = 0x1234;
             TornadoState s;
-            s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+            s.phase = TornadoPhase::Active;
             s.category = category;
-            s.kind = kind;
+            s.kind = static_cast<TornadoKind>(kind);
             s.visualSeed = 77u + kind;
             s.pos = glm::vec3(0.0f, 64.0f, 0.0f);
             s.velocity = glm::vec3(2.0f, 0.0f, 1.0f);
@@ -943,16 +943,16 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStepRecord)
     }
     ps.funnels.clear();
     TornadoState calm;
-    calm.phase = static_cast<uint8_t>(TornadoPhase::Active);
+    calm.phase = TornadoPhase::Active;
     calm.category = 0;
-    calm.kind = 2;
+    calm.kind = TornadoKind::Wedge;
     calm.visualSeed = 5;
     calm.pos = glm::vec3(-3.0f, 64.0f, 1.0f);
     calm.radius = calm.targetRadius = 4.0f;
     calm.height = 30.0f;
     calm.intensity = 0.5f;
     ps.spawnTornadoFunnel(calm, 0.0);
-    calm.kind = 3;
+    calm.kind = TornadoKind::MultiVortex;
     calm.visualSeed = 9;
     calm.pos.x += 12.0f;
     ps.spawnTornadoFunnel(calm, 0.0);
@@ -966,9 +966,9 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStepRecord)
     ps.funnels.clear();
     for (int j = 0; j < 10; ++j) {
         TornadoState big;
-        big.phase = static_cast<uint8_t>(TornadoPhase::Active);
+        big.phase = TornadoPhase::Active;
         big.category = 5;
-        big.kind = static_cast<uint8_t>(j % 2 == 0 ? 2 : 3);
+        big.kind = static_cast<TornadoKind>(j % 2 == 0 ? 2 : 3);
         big.visualSeed = 101u + 2u * static_cast<uint32_t>(j);
         big.pos = glm::vec3(-40.0f + 9.0f * j, 64.0f, -60.0f - 5.0f * j);
         big.intensity = 1.0f;

@@ -520,7 +520,7 @@ TEST(TornadoFunnels, DebrisOncePerTickAndExpiry)
     ParticleSystem ps;
     ASSERT_TRUE(ps.init(dev));
     TornadoState s;
-    s.phase = 2;
+    s.phase = TornadoPhase::Active;
     s.category = 2;
     s.visualSeed = 77;
     s.intensity = 0.8f;

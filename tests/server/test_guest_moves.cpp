@@ -291,7 +291,7 @@ TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
     over.tornado->forceStart(glm::vec3(0.5f, 64.0f, 0.5f), 3, 0.0f, TornadoKind::Cone, 1.0f);
     for (int i = 0; i < 120; ++i)
         over.tornado->tick(0.05 * i, 0.05f, 1.0f, glm::vec3(0.5f, 64.0f, 0.5f), nullptr);
-    ASSERT_TRUE(sampleTornadoWind(over.tornado->state, glm::vec3(0.5f, 90.9f, 0.5f)).affected);
+    ASSERT_TRUE(sampleTornadoWind(over.tornado->state(), glm::vec3(0.5f, 90.9f, 0.5f)).affected);
     EXPECT_TRUE(rising(DimId::Overworld).supported) << "a tornado lifts it";
 
     // A sea geyser at or under its feet throws it up as the wind does.

@@ -137,7 +137,7 @@ TEST(GuestPocketStep, ThePocketsTornadoHurtsItsOwnerInItsCore)
     ASSERT_TRUE(rig.ready);
     TornadoSystem& tornado = *rig.pocket->tornado;
     tornado.forceStart(rig.stand, 3, 0.0f, TornadoKind::Cone, 0.0f);
-    tornado.state.ageSeconds = 15.0f; // grown, on the guest
+    tornado.state().ageSeconds = 15.0f; // grown, on the guest
     float hurt = 0.0f;
     for (int i = 0; i < 60 && hurt <= 0.0f; ++i) {
         rig.w.now += 0.05;

@@ -803,11 +803,11 @@ TEST(GuestCommandRecords, TheWorldsHooksOfAGuestsContextAndALineRunThroughThem)
         w.weather.raining = false;
         w.weather.changeTimer = 500.0f;
         const bool started = ctx.startTornado(glm::vec3(10.0f, 64.0f, -6.0f), 3, kind);
-        const TornadoState& t = d.tornado->state;
+        const TornadoState& t = d.tornado->state();
         text += "tornado of kind " + std::to_string(kind) + ": " + (started ? "started" : "refused") +
                 ", raining " + (w.weather.raining ? "yes" : "no") + " for " + yardNum(w.weather.changeTimer) +
-                ", phase " + std::to_string(t.phase) + " category " + std::to_string(t.category) + " kind " +
-                std::to_string(t.kind) + "\n";
+                ", phase " + std::to_string(static_cast<int>(t.phase)) + " category " + std::to_string(t.category) + " kind " +
+                std::to_string(static_cast<int>(t.kind)) + "\n";
     }
     text += std::string("summon a cow: ") + (ctx.summon("cow", glm::vec3(1.5f, 65.0f, 1.5f)) ? "yes" : "no") +
             ", a nothing: " + (ctx.summon("nothing at all", glm::vec3(1.5f, 65.0f, 1.5f)) ? "yes" : "no") + "\n";

@@ -126,17 +126,17 @@ TEST(MobReplication, ReceivedTornadoIsPutBackInRange)
     t.rotation = -0.2f;
     t.radius = 12.0f;
     const TornadoState s = fromNetTornado(t);
-    EXPECT_EQ(s.phase, 0);
+    EXPECT_EQ(s.phase, TornadoPhase::Idle);
     EXPECT_EQ(s.category, 5);
-    EXPECT_EQ(s.kind, 1);
-    EXPECT_EQ(s.stage, 0);
+    EXPECT_EQ(s.kind, TornadoKind::Cone);
+    EXPECT_EQ(s.stage, TornadoStage::Developing);
     EXPECT_EQ(s.visualSeed, 1u);
     EXPECT_EQ(s.rotation, -1.0f);
     EXPECT_EQ(s.radius, 12.0f);
     t = net::TornadoState{};
     t.kind = 5;
     t.visualSeed = 1;
-    EXPECT_EQ(fromNetTornado(t).kind, 5);
+    EXPECT_EQ(fromNetTornado(t).kind, TornadoKind::Landspout);
     EXPECT_EQ(fromNetTornado(t).visualSeed, 1u);
 }
 

@@ -57,7 +57,7 @@ void BM_TornadoLiveStep(benchmark::State& state)
     for (int i = 0; i < 150; ++i)
         t.tick(now += 0.1, 0.1f, -1.0f, {}, nullptr); // grown to maturity
     for (auto _ : state) {
-        if (t.state.phase == 0)
+        if (t.state().phase == TornadoPhase::Idle)
             t.forceStart({0.0f, 64.0f, 0.0f}, 3, 0.0f, TornadoKind::Cone, 30.0f);
         benchmark::DoNotOptimize(t.tick(now += 1.0 / 60.0, 1.0f / 60.0f, -1.0f, {}, nullptr));
     }

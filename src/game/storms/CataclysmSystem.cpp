@@ -118,11 +118,11 @@ float CataclysmSystem::stormThreat() const
 void CataclysmSystem::rebuildTornadoStates()
 {
     m_tornadoes.clear();
-    if (m_tornado.state.phase != 0)
-        m_tornadoes.push_back(m_tornado.state);
+    if (m_tornado.state().phase != TornadoPhase::Idle)
+        m_tornadoes.push_back(m_tornado.state());
     for (const auto& t : m_extraTornadoes)
-        if (t->state.phase != 0)
-            m_tornadoes.push_back(t->state);
+        if (t->state().phase != TornadoPhase::Idle)
+            m_tornadoes.push_back(t->state());
 }
 
 void CataclysmSystem::announce(double)
@@ -147,7 +147,7 @@ void CataclysmSystem::ensureTornadoes(const glm::vec3& focus, bool immediate)
     const float b = immediate ? 34.0f : 90.0f;
     const uint32_t range = static_cast<uint32_t>(d.maxTornadoCategory - d.minTornadoCategory + 1);
     const float warning = immediate ? 0.0f : d.tornadoWarning;
-    if (m_tornado.state.phase == 0) {
+    if (m_tornado.state().phase == TornadoPhase::Idle) {
         const float a = static_cast<float>(random() & 0xFFu) * 0.0025f;
         m_tornado.forceStart(focus + glm::vec3(b * std::cos(a), 0.0f, b * std::sin(a)),
                              static_cast<uint8_t>(d.minTornadoCategory + m_eventCounter % range), warning,
@@ -156,7 +156,7 @@ void CataclysmSystem::ensureTornadoes(const glm::vec3& focus, bool immediate)
     }
     for (size_t i = 0; i < m_extraTornadoes.size(); ++i) {
         TornadoSystem& t = *m_extraTornadoes[i];
-        if (t.state.phase != 0)
+        if (t.state().phase != TornadoPhase::Idle)
             continue;
         const uint32_t c = static_cast<uint32_t>(i + 1);
         const float a = static_cast<float>(random() & 0xFFu) * 0.0025f +
@@ -234,9 +234,9 @@ int CataclysmSystem::stepTornadoes(double now, float dt, const glm::vec3& focus,
 {
     const CataclysmDef& d = revavAriCataclysmDef();
     m_tornadoCountdown = std::max(m_tornadoCountdown - dt, 0.0f);
-    bool idle = m_tornado.state.phase == 0;
+    bool idle = m_tornado.state().phase == TornadoPhase::Idle;
     for (const auto& t : m_extraTornadoes)
-        idle = idle && t->state.phase == 0;
+        idle = idle && t->state().phase == TornadoPhase::Idle;
     if (idle && m_tornadoCountdown <= 0.0f) {
         ensureTornadoes(focus, false);
         m_tornadoCountdown = randomDelay(d.tornadoRearmDelay, d.tornadoRearmRandom);

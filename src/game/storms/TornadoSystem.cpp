@@ -31,7 +31,7 @@ float twisterAngle(uint32_t x)
 
 bool twisterActive(const TornadoState& s)
 {
-    return s.phase == static_cast<uint8_t>(TornadoPhase::Active);
+    return s.phase == TornadoPhase::Active;
 }
 
 // The kind a Random request takes for a category, from one draw.
@@ -168,31 +168,31 @@ int TornadoSystem::surfaceY(int x, int z) const
 void TornadoSystem::forceStart(const glm::vec3& pos, uint8_t category, float warningSeconds, TornadoKind kind,
                                float approachDistance)
 {
-    state.pos = state.velocity = glm::vec3(0.0f);
-    state.radius = state.targetRadius = state.height = state.intensity = 0.0f;
-    state.secondsRemaining = state.ageSeconds = 0.0f;
-    state.phase = static_cast<uint8_t>(TornadoPhase::Idle);
+    m_state.pos = m_state.velocity = glm::vec3(0.0f);
+    m_state.radius = m_state.targetRadius = m_state.height = m_state.intensity = 0.0f;
+    m_state.secondsRemaining = m_state.ageSeconds = 0.0f;
+    m_state.phase = TornadoPhase::Idle;
     ++m_eventCounter;
-    state.category = std::min(category, kMaxTornadoCategory);
+    m_state.category = std::min(category, kMaxTornadoCategory);
 
     uint32_t r = m_rng;
     if (kind == TornadoKind::Random) {
         r = xorshift32(m_rng);
-        kind = twisterKindFor(state.category, r);
+        kind = twisterKindFor(m_state.category, r);
     } else if (static_cast<uint8_t>(kind) > 5) {
         kind = TornadoKind::Cone;
     }
-    state.kind = static_cast<uint8_t>(kind);
-    state.stage = static_cast<uint8_t>(TornadoStage::Developing);
-    state.visualSeed = xorshift32(r) | 1u;
+    m_state.kind = kind;
+    m_state.stage = TornadoStage::Developing;
+    m_state.visualSeed = xorshift32(r) | 1u;
     m_rng = xorshift32(xorshift32(r));
-    state.rotation = (m_rng & 1u) ? 1.0f : -1.0f;
+    m_state.rotation = (m_rng & 1u) ? 1.0f : -1.0f;
 
-    const TornadoCategoryDef& c = tornadoCategoryDef(state.category);
+    const TornadoCategoryDef& c = tornadoCategoryDef(m_state.category);
     const TornadoVariantDef& v = tornadoVariantDef(kind);
-    state.targetRadius = tornadoMatureRadius(state.category, kind);
-    state.height = tornadoMatureHeight(state.category, kind);
-    const float R = state.targetRadius;
+    m_state.targetRadius = tornadoMatureRadius(m_state.category, kind);
+    m_state.height = tornadoMatureHeight(m_state.category, kind);
+    const float R = m_state.targetRadius;
 
     const float theta = twisterAngle(random());
     const float d0 = R * 1.75f + 125.0f + static_cast<float>(random() % 46u);
@@ -207,15 +207,15 @@ void TornadoSystem::forceStart(const glm::vec3& pos, uint8_t category, float war
     m_lifetime = (R / 360.0f + 0.96f) * twisterLerp(c.durationMin, c.durationMax, uniform());
 
     m_phaseTimer = m_warningTotal = warning;
-    state.pos = m_startPos;
-    state.velocity = m_baseVelocity;
-    state.radius = 0.035f * R;
-    state.intensity = warning > 0.0f ? 0.07f : 0.0f;
-    state.secondsRemaining = warning > 0.0f ? warning : m_lifetime;
+    m_state.pos = m_startPos;
+    m_state.velocity = m_baseVelocity;
+    m_state.radius = 0.035f * R;
+    m_state.intensity = warning > 0.0f ? 0.07f : 0.0f;
+    m_state.secondsRemaining = warning > 0.0f ? warning : m_lifetime;
     if (warning > 0.0f) {
-        state.phase = static_cast<uint8_t>(TornadoPhase::Warning);
+        m_state.phase = TornadoPhase::Warning;
         if (onPhase)
-            onPhase(TornadoPhase::Warning, state.category);
+            onPhase(TornadoPhase::Warning, m_state.category);
     } else {
         beginActive();
     }
@@ -223,23 +223,23 @@ void TornadoSystem::forceStart(const glm::vec3& pos, uint8_t category, float war
 
 void TornadoSystem::beginActive()
 {
-    const float R = state.targetRadius;
-    state.phase = static_cast<uint8_t>(TornadoPhase::Active);
-    state.stage = static_cast<uint8_t>(TornadoStage::Developing);
-    state.pos = m_startPos;
-    state.velocity = m_baseVelocity;
-    state.radius = std::max(0.06f * R, 1.0f);
-    state.intensity = 0.04f;
-    state.ageSeconds = 0.0f;
+    const float R = m_state.targetRadius;
+    m_state.phase = TornadoPhase::Active;
+    m_state.stage = TornadoStage::Developing;
+    m_state.pos = m_startPos;
+    m_state.velocity = m_baseVelocity;
+    m_state.radius = std::max(0.06f * R, 1.0f);
+    m_state.intensity = 0.04f;
+    m_state.ageSeconds = 0.0f;
     m_warningTotal = 0.0f;
-    state.secondsRemaining = m_phaseTimer = m_lifetime;
+    m_state.secondsRemaining = m_phaseTimer = m_lifetime;
     m_terrainAccumulator = m_contactClock = m_groundTimer = m_waterAccumulator = 0.0f;
-    m_swirlPhase = static_cast<float>(state.visualSeed & 0xFFFFu) / 65535.0f * kTwoPi;
-    const int surface = surfaceY(floorToInt(state.pos.x), floorToInt(state.pos.z));
+    m_swirlPhase = static_cast<float>(m_state.visualSeed & 0xFFFFu) / 65535.0f * kTwoPi;
+    const int surface = surfaceY(floorToInt(m_state.pos.x), floorToInt(m_state.pos.z));
     if (surface >= 0)
-        state.pos.y = static_cast<float>(surface + 1);
+        m_state.pos.y = static_cast<float>(surface + 1);
     if (onPhase)
-        onPhase(TornadoPhase::Active, state.category);
+        onPhase(TornadoPhase::Active, m_state.category);
 }
 
 void TornadoSystem::beginWarning(const glm::vec3& focus, float storminess)
@@ -259,8 +259,8 @@ void TornadoSystem::beginWarning(const glm::vec3& focus, float storminess)
 
 void TornadoSystem::finish()
 {
-    const uint8_t category = state.category;
-    state = TornadoState{};
+    const uint8_t category = m_state.category;
+    m_state = TornadoState{};
     m_warningTotal = 0.0f;
     m_contactClock = 0.0f;
     m_cooldown = static_cast<float>(random() % 181u) + 120.0f;
@@ -271,41 +271,41 @@ void TornadoSystem::finish()
 void TornadoSystem::stepWarning(float dt)
 {
     m_phaseTimer = std::max(m_phaseTimer - dt, 0.0f);
-    state.secondsRemaining = m_phaseTimer;
+    m_state.secondsRemaining = m_phaseTimer;
     const float p = m_warningTotal > 0.0f ? std::clamp(1.0f - m_phaseTimer / m_warningTotal, 0.0f, 1.0f) : 1.0f;
-    state.intensity = 0.07f + 0.16f * twisterSmooth(p);
-    state.radius = state.targetRadius * (0.035f + 0.045f * p);
+    m_state.intensity = 0.07f + 0.16f * twisterSmooth(p);
+    m_state.radius = m_state.targetRadius * (0.035f + 0.045f * p);
     if (m_phaseTimer <= 0.0f)
         beginActive();
 }
 
 void TornadoSystem::stepShape()
 {
-    const float R = state.targetRadius;
-    const float age = state.ageSeconds;
+    const float R = m_state.targetRadius;
+    const float age = m_state.ageSeconds;
     const float develop = std::clamp(0.15f * m_lifetime, 7.0f, 14.0f);
     const float dissipate = std::clamp(0.2f * m_lifetime, 10.0f, 20.0f);
     if (age < develop) {
-        state.stage = static_cast<uint8_t>(TornadoStage::Developing);
-        state.intensity = 0.06f + 0.94f * twisterSmooth(age / develop);
-        state.radius = state.intensity * R;
+        m_state.stage = TornadoStage::Developing;
+        m_state.intensity = 0.06f + 0.94f * twisterSmooth(age / develop);
+        m_state.radius = m_state.intensity * R;
     } else if (m_phaseTimer <= dissipate) {
-        state.stage = static_cast<uint8_t>(TornadoStage::Dissipating);
+        m_state.stage = TornadoStage::Dissipating;
         const float s = twisterSmooth(m_phaseTimer / dissipate);
-        state.intensity = s;
-        state.radius = R * (0.32f + 0.68f * s);
+        m_state.intensity = s;
+        m_state.radius = R * (0.32f + 0.68f * s);
     } else {
-        state.stage = static_cast<uint8_t>(TornadoStage::Mature);
+        m_state.stage = TornadoStage::Mature;
         const float w = std::sin(m_swirlPhase + 0.43f * age);
-        state.intensity = std::clamp(0.965f + 0.035f * w, 0.9f, 1.0f);
-        state.radius = R * (0.96f + 0.55f * 0.035f * w);
+        m_state.intensity = std::clamp(0.965f + 0.035f * w, 0.9f, 1.0f);
+        m_state.radius = R * (0.96f + 0.55f * 0.035f * w);
     }
 }
 
 void TornadoSystem::stepTrack(float dt)
 {
-    const float age = state.ageSeconds;
-    const float wander = tornadoVariantDef(static_cast<TornadoKind>(state.kind)).wanderScale;
+    const float age = m_state.ageSeconds;
+    const float wander = tornadoVariantDef(static_cast<TornadoKind>(m_state.kind)).wanderScale;
     const float alpha = wander * glm::radians(10.0f) *
                         (std::sin(m_swirlPhase + 0.105f * age) + 0.42f * std::sin(0.247f * age + 1.71f * m_swirlPhase));
     const float speed = glm::length(m_baseVelocity);
@@ -318,24 +318,24 @@ void TornadoSystem::stepTrack(float dt)
     const float ml = glm::length(mixed);
     if (ml > 1e-6f)
         m_heading = mixed / ml;
-    state.velocity = m_heading * speed * (0.92f + 0.1f * std::sin(0.19f * age + 0.63f * m_swirlPhase));
-    state.pos += state.velocity * dt;
+    m_state.velocity = m_heading * speed * (0.92f + 0.1f * std::sin(0.19f * age + 0.63f * m_swirlPhase));
+    m_state.pos += m_state.velocity * dt;
 
     m_groundTimer += dt;
     if (m_groundTimer >= 0.2f) {
         m_groundTimer = std::fmod(m_groundTimer, 0.2f);
-        const int surface = surfaceY(floorToInt(state.pos.x), floorToInt(state.pos.z));
+        const int surface = surfaceY(floorToInt(m_state.pos.x), floorToInt(m_state.pos.z));
         if (surface >= 0)
-            state.pos.y += (static_cast<float>(surface + 1) - state.pos.y) * 0.55f;
+            m_state.pos.y += (static_cast<float>(surface + 1) - m_state.pos.y) * 0.55f;
     }
 }
 
 void TornadoSystem::stepPlayer(Player& player, float dt)
 {
-    const bool hit = applyPlayerWind(m_world, player, state, dt);
-    const float damage = tornadoCategoryDef(state.category).contactDamage;
+    const bool hit = applyPlayerWind(m_world, player, m_state, dt);
+    const float damage = tornadoCategoryDef(m_state.category).contactDamage;
     const bool hurtable = static_cast<int>(player.mode) < kGameModeCount && gmSurvivalRules(player.mode);
-    if (!hit || !inDamagingCore(state, player.pos + glm::vec3(0.0f, 0.9f, 0.0f)) || !hurtable ||
+    if (!hit || !inDamagingCore(m_state, player.pos + glm::vec3(0.0f, 0.9f, 0.0f)) || !hurtable ||
         !(damage > 0.0f) || !(dt > 0.0f)) {
         m_contactClock = 0.0f;
         return;
@@ -344,39 +344,39 @@ void TornadoSystem::stepPlayer(Player& player, float dt)
     while (m_contactClock >= 1.0f) {
         m_contactClock -= 1.0f;
         if (m_entities.onPlayerHurt)
-            m_entities.onPlayerHurt(damage, state.pos);
+            m_entities.onPlayerHurt(damage, m_state.pos);
     }
 }
 
 int TornadoSystem::stepActive(double now, float dt, Player* player)
 {
     m_phaseTimer = std::max(m_phaseTimer - dt, 0.0f);
-    state.secondsRemaining = m_phaseTimer;
-    state.ageSeconds += dt;
+    m_state.secondsRemaining = m_phaseTimer;
+    m_state.ageSeconds += dt;
     stepShape();
     stepTrack(dt);
     if (player)
         stepPlayer(*player, dt);
-    m_entities.applyTornadoWind(state, dt);
+    m_entities.applyTornadoWind(m_state, dt);
 
     int changed = 0;
-    const TornadoCategoryDef& c = tornadoCategoryDef(state.category);
-    const TornadoVariantDef& v = tornadoVariantDef(static_cast<TornadoKind>(state.kind));
-    m_terrainAccumulator += c.terrainRate * v.terrainScale * state.intensity * dt;
+    const TornadoCategoryDef& c = tornadoCategoryDef(m_state.category);
+    const TornadoVariantDef& v = tornadoVariantDef(static_cast<TornadoKind>(m_state.kind));
+    m_terrainAccumulator += c.terrainRate * v.terrainScale * m_state.intensity * dt;
     if (m_terrainAccumulator >= 1.0f) {
         m_terrainAccumulator -= std::floor(m_terrainAccumulator);
         changed += damageTerrain(now);
     }
-    m_waterAccumulator += 6.0f * (1.0f + 0.5f * static_cast<float>(state.category)) * state.intensity * dt;
+    m_waterAccumulator += 6.0f * (1.0f + 0.5f * static_cast<float>(m_state.category)) * m_state.intensity * dt;
     for (int i = 0; i < 12 && m_waterAccumulator >= 1.0f; ++i) {
         m_waterAccumulator -= 1.0f;
         changed += liftWater(now);
     }
     m_waterAccumulator = std::min(m_waterAccumulator, 4.0f);
 
-    const float R = state.targetRadius;
-    const float ax = state.pos.x - m_anchor.x;
-    const float az = state.pos.z - m_anchor.z;
+    const float R = m_state.targetRadius;
+    const float ax = m_state.pos.x - m_anchor.x;
+    const float az = m_state.pos.z - m_anchor.z;
     if (m_phaseTimer <= 0.0f || std::sqrt(ax * ax + az * az) > 2.0f * R + 520.0f)
         finish();
     return changed;
@@ -387,7 +387,7 @@ int TornadoSystem::tick(double now, float dt, float storminess, const glm::vec3&
     const float step = std::isfinite(dt) ? std::clamp(dt, 0.0f, 0.1f) : 0.0f;
     const float before = m_cooldown;
     m_cooldown = std::max(m_cooldown - step, 0.0f);
-    switch (static_cast<TornadoPhase>(state.phase)) {
+    switch (static_cast<TornadoPhase>(m_state.phase)) {
     case TornadoPhase::Idle: {
         if (!(storminess >= 0.0f) || before - step > 0.0f)
             return 0;

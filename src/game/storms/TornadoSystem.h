@@ -80,7 +80,9 @@ public:
     // One attempt to lift a water cell into the air: 1 when lifted.
     int liftWater(double now);
 
-    TornadoState state;
+    // What the host sends its guests; a guest's copy is written through the mutable form.
+    const TornadoState& state() const { return m_state; }
+    TornadoState& state() { return m_state; }
 
 private:
     uint32_t random();
@@ -96,6 +98,7 @@ private:
     void stepPlayer(Player& player, float dt);
     bool damageCell(const glm::ivec3& cell, double now, int& edits, int budget, int& debris, int debrisCap);
 
+    TornadoState m_state;
     World& m_world;
     EntityManager& m_entities;
     FireSystem& m_fire;

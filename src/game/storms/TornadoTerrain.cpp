@@ -99,10 +99,10 @@ bool TornadoSystem::damageCell(const glm::ivec3& cell, double now, int& edits, i
 {
     if (edits >= budget || !m_world.getChunk({cell.x >> 4, cell.z >> 4}))
         return false;
-    const TornadoWindSample s = sampleTornadoWind(state, glm::vec3(cell) + glm::vec3(0.5f), 1.0f);
+    const TornadoWindSample s = sampleTornadoWind(m_state, glm::vec3(cell) + glm::vec3(0.5f), 1.0f);
     if (!s.affected || !exposedBlock(cell))
         return false;
-    const float c = static_cast<float>(state.category);
+    const float c = static_cast<float>(m_state.category);
     const glm::vec3 v(0.32f * s.acceleration.x, std::max(0.32f * s.acceleration.y + 3.0f + c, 6.0f),
                       0.32f * s.acceleration.z);
     const BlockId block = m_world.getBlock(cell.x, cell.y, cell.z);
@@ -113,7 +113,7 @@ bool TornadoSystem::damageCell(const glm::ivec3& cell, double now, int& edits, i
         }
         return false;
     }
-    if (!canBreak(block, state.category) || m_world.editRefused(cell.x, cell.y, cell.z))
+    if (!canBreak(block, m_state.category) || m_world.editRefused(cell.x, cell.y, cell.z))
         return false;
     m_world.setBlockWithState(cell.x, cell.y, cell.z, BlockId::Air, 0);
     Lighting::editLight(m_world, cell.x, cell.y, cell.z, block, BlockId::Air);
@@ -130,10 +130,10 @@ bool TornadoSystem::damageCell(const glm::ivec3& cell, double now, int& edits, i
 
 int TornadoSystem::damageTerrain(double now)
 {
-    const uint8_t cat = state.category;
+    const uint8_t cat = m_state.category;
     const TornadoCategoryDef& c = tornadoCategoryDef(cat);
-    const TornadoVariantDef& k = tornadoVariantDef(static_cast<TornadoKind>(state.kind));
-    const float I = state.intensity;
+    const TornadoVariantDef& k = tornadoVariantDef(static_cast<TornadoKind>(m_state.kind));
+    const float I = m_state.intensity;
     const float raw = k.terrainScale * static_cast<float>(c.terrainBudget) * (0.45f + 0.55f * I) *
                       (1.0f + 0.2f * static_cast<float>(cat));
     const int budget = std::clamp(static_cast<int>(std::lround(std::isfinite(raw) ? raw : 1.0f)), 1, kFrameBlockBudget);
@@ -145,17 +145,17 @@ int TornadoSystem::damageTerrain(double now)
         const uint32_t ka = static_cast<uint32_t>(a);
         ++m_terrainCounter;
         const float angle = static_cast<float>(hash(41239u + ka) % 6284u) * 0.001f;
-        const float dist = state.radius * (0.1f + 1.05f * std::sqrt(twisterUnit(hash(45324u + ka))));
-        const int x = floorToInt(state.pos.x + std::cos(angle) * dist);
-        const int z = floorToInt(state.pos.z + std::sin(angle) * dist);
+        const float dist = m_state.radius * (0.1f + 1.05f * std::sqrt(twisterUnit(hash(45324u + ka))));
+        const int x = floorToInt(m_state.pos.x + std::cos(angle) * dist);
+        const int z = floorToInt(m_state.pos.z + std::sin(angle) * dist);
         const int y = surfaceY(x, z);
         if (y <= 0)
             continue;
         const BlockId top = m_world.getBlock(x, y, z);
         const bool fireAbove = y < 255 && m_world.getBlock(x, y + 1, z) == BlockId::Fire;
         if (top == BlockId::Fire || fireAbove) {
-            const float vx = state.velocity.x;
-            const float vz = state.velocity.z;
+            const float vx = m_state.velocity.x;
+            const float vz = m_state.velocity.z;
             const float len = std::sqrt(vx * vx + vz * vz + 0.000001f);
             const glm::ivec3 dir(static_cast<int>(std::lround(vx / len)), 0, static_cast<int>(std::lround(vz / len)));
             m_fire.windGust(top == BlockId::Fire ? glm::ivec3(x, y, z) : glm::ivec3(x, y + 1, z), dir, now);
@@ -181,15 +181,15 @@ int TornadoSystem::liftWater(double now)
     if (!fluid || fluid->parcels().size() >= 480)
         return 0;
     const float theta = static_cast<float>(random() % 6284u) * 0.001f;
-    const float d = state.radius * 0.55f * std::sqrt(uniform());
-    const int x = floorToInt(state.pos.x + std::cos(theta) * d);
-    const int z = floorToInt(state.pos.z + std::sin(theta) * d);
+    const float d = m_state.radius * 0.55f * std::sqrt(uniform());
+    const int x = floorToInt(m_state.pos.x + std::cos(theta) * d);
+    const int z = floorToInt(m_state.pos.z + std::sin(theta) * d);
     const int y = surfaceY(x, z);
     if (y < 1 || m_world.getBlock(x, y, z) != BlockId::Water)
         return 0;
-    const TornadoCategoryDef& c = tornadoCategoryDef(state.category);
+    const TornadoCategoryDef& c = tornadoCategoryDef(m_state.category);
     const float t = 0.12f * c.tangentialAccel;
-    const float s = state.rotation;
+    const float s = m_state.rotation;
     glm::vec3 v(-2.0f * std::cos(theta) - s * t * std::sin(theta), 9.0f + 0.1f * c.updraftAccel,
                 -2.0f * std::sin(theta) + s * t * std::cos(theta));
     const float len = glm::length(v);

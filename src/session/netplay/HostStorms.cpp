@@ -44,7 +44,7 @@ void feelHostStorms(HostStormTarget& h, Dimension& d, std::vector<TornadoState>&
     if (d.id != DimId::RevavAri) {
         const TornadoState t = fromNetTornado(c.hostTornado());
         TornadoSystem::applyPlayerWind(d.world, h.player, t, dt);
-        if (t.phase != 0)
+        if (t.phase != TornadoPhase::Idle)
             tornadoes.push_back(t);
         return;
     }
@@ -56,7 +56,7 @@ void feelHostStorms(HostStormTarget& h, Dimension& d, std::vector<TornadoState>&
     for (size_t i = 0; i < host.tornadoes.size() && i < cs.tornadoPulses.size(); ++i) {
         const TornadoState& t = host.tornadoes[i];
         TornadoSystem::applyPlayerWind(d.world, h.player, t, dt);
-        if (t.phase != 0)
+        if (t.phase != TornadoPhase::Idle)
             tornadoes.push_back(t);
     }
     cs.tornadoPulses.fill(0.0f);

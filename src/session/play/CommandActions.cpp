@@ -187,7 +187,7 @@ bool startTornado(CommandRefs& s, const glm::vec3& at, uint8_t category, uint8_t
     armStorm(s);
     d->tornado->forceStart(at, category, 12.0f, static_cast<TornadoKind>(kind > 5 ? 255 : kind));
     if (s.world.host)
-        s.world.host->setTornadoState(toNetTornado(d->tornado->state));
+        s.world.host->setTornadoState(toNetTornado(d->tornado->state()));
     return true;
 }
 

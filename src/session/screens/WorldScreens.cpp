@@ -291,7 +291,7 @@ void drawStormNotices(ScreenRefs& s, Dimension& d)
     const DimId dim = s.world.activeDim;
     const DisasterView& view = s.frame.disasters;
     const TornadoState* single = &view.tornado;
-    const bool alert = single->phase == 1 || single->phase == 2;
+    const bool alert = single->phase == TornadoPhase::Warning || single->phase == TornadoPhase::Active;
     if (dim == DimId::RevavAri && d.cataclysm && !alert) {
         const std::string line = stormBannerLine(stormViewOf(view, s.frame.client ? nullptr : d.cataclysm.get()));
         if (!line.empty()) {
@@ -323,7 +323,7 @@ void drawStormNotices(ScreenRefs& s, Dimension& d)
     const char* kind = tornadoKindDisplayName(static_cast<TornadoKind>(t.kind));
     const float w = std::min(W - 24, revav ? 720.0f : 660.0f), h = revav ? 78.0f : 68.0f;
     const float x = (W - w) / 2, y = 102 - h / 2;
-    hud.rect(x - 2, y - 2, w + 4, h + 4, {1, single->phase == 2 ? 0.2f : 0.7f, 0.1f, 0.9f});
+    hud.rect(x - 2, y - 2, w + 4, h + 4, {1, single->phase == TornadoPhase::Active ? 0.2f : 0.7f, 0.1f, 0.9f});
     hud.rect(x, y, w, h, {0.04f, 0.03f, 0.03f, 0.92f});
     std::vector<std::string> lines;
     if (revav) {
@@ -334,11 +334,11 @@ void drawStormNotices(ScreenRefs& s, Dimension& d)
                       view.earthquake.active ? "ACTIVE" : "RE-LOADING");
         lines.emplace_back(line);
         std::snprintf(line, sizeof line, "NEAREST: EF%d %s  |  %s  |  %.0f BLOCKS  |  %s", t.category, kind,
-                      tornadoPhaseWord(t.stage), static_cast<double>(dist), exposed ? "EXPOSED" : "SHELTERED");
+                      tornadoPhaseWord(static_cast<int>(t.stage)), static_cast<double>(dist), exposed ? "EXPOSED" : "SHELTERED");
         lines.emplace_back(line);
     } else {
-        lines.push_back(tornadoTitle(t.category, kind, single->phase));
-        lines.push_back(tornadoDetailLine(exposed, t.stage, dist, t.secondsRemaining));
+        lines.push_back(tornadoTitle(t.category, kind, static_cast<int>(single->phase)));
+        lines.push_back(tornadoDetailLine(exposed, static_cast<int>(t.stage), dist, t.secondsRemaining));
     }
     s.hudSay(kScreenStorm, x + 18, y + 8, 1.42f, {1, 0.9f, 0.8f, 1}, lines[0]);
     for (size_t i = 1; i < lines.size(); ++i)

@@ -56,7 +56,7 @@ void serveNetwork(TravelRefs& s, double now)
             for (const net::PlayerState& p : h->remoteStates())
                 if (p.dimension == static_cast<uint8_t>(id))
                     focus.push_back(p.pos);
-            const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state) : net::TornadoState{};
+            const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state()) : net::TornadoState{};
             const net::CataclysmSnapshot cataclysm =
                 id == DimId::RevavAri && d->cataclysm ? toNetCataclysm(id, *d->cataclysm) : net::CataclysmSnapshot{};
             h->setDimensionSnapshot(static_cast<uint8_t>(id), tornado, cataclysm, collectReplicatedMobs(*d, id, focus));

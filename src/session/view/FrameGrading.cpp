@@ -293,7 +293,7 @@ void buildDisasterView(DisasterView& view, const DisasterSource& src)
             view.tsunami = *src.tsunami;
         if (src.earthquake)
             view.earthquake = *src.earthquake;
-    } else if (!revavAri && view.tornado.phase != 0) {
+    } else if (!revavAri && view.tornado.phase != TornadoPhase::Idle) {
         view.tornadoes.push_back(view.tornado);
     }
     if (src.dim != DimId::RevavAri)
@@ -307,9 +307,9 @@ void buildDisasterView(DisasterView& view, const DisasterSource& src)
 TornadoView tornadoView(const TornadoState& t)
 {
     TornadoView v;
-    v.phase = t.phase;
+    v.phase = static_cast<int>(t.phase);
     v.category = std::min<int>(t.category, 5);
-    v.kind = t.kind;
+    v.kind = static_cast<int>(t.kind);
     v.intensity = std::clamp(t.intensity, 0.0f, 1.0f);
     v.dark = tornadoVariantDef(static_cast<TornadoKind>(t.kind)).rainWrapped;
     return v;
@@ -330,7 +330,7 @@ void disasterStep(ViewRefs& s)
     if (src.client)
         src.tornado = &hostTornado;
     else if (d != nullptr && d->tornado)
-        src.tornado = &d->tornado->state;
+        src.tornado = &d->tornado->state();
     if (src.fresh) {
         const HostDisasters& host = s.hostState.client.disasters;
         src.list = &host.tornadoes;

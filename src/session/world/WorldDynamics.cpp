@@ -60,17 +60,17 @@ void tornadoAmbience(ClientWorldRefs& s, const Dimension& d, const std::vector<T
 {
     const glm::vec3 player = s.world.player.pos;
     for (const TornadoState& t : tornadoes) {
-        if (t.phase == static_cast<uint8_t>(TornadoPhase::Idle))
+        if (t.phase == TornadoPhase::Idle)
             continue;
         const float seen = std::max(kFunnelSightReach * tornadoReach(t), kFunnelSightFloor);
         if (glm::length(glm::vec2(t.pos.x - player.x, t.pos.z - player.z)) >= seen)
             continue;
         TornadoState shown = t;
-        if (t.phase == static_cast<uint8_t>(TornadoPhase::Warning))
+        if (t.phase == TornadoPhase::Warning)
             shown.intensity *= kWarningFunnelIntensity;
         s.particles.spawnTornadoFunnel(shown, s.world.now);
         float surface = 0.0f;
-        if (t.phase == static_cast<uint8_t>(TornadoPhase::Active) && waterSurfaceUnder(d.world, t.pos, surface))
+        if (t.phase == TornadoPhase::Active && waterSurfaceUnder(d.world, t.pos, surface))
             s.particles.spawnWaterspout({t.pos.x, surface, t.pos.z}, std::max(0.55f * t.radius, 2.0f), t.rotation,
                                         t.intensity, s.world.stepLength);
     }

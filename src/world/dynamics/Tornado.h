@@ -25,10 +25,10 @@ enum class TornadoPhase : uint8_t { Idle = 0, Warning = 1, Active = 2 };
 enum class TornadoStage : uint8_t { Developing = 0, Mature = 1, Dissipating = 2 };
 
 struct TornadoState {
-    uint8_t phase = 0; // TornadoPhase
+    TornadoPhase phase = TornadoPhase::Idle;
     uint8_t category = 0;
-    uint8_t kind = 1;  // TornadoKind
-    uint8_t stage = 0; // TornadoStage
+    TornadoKind kind = TornadoKind::Cone;
+    TornadoStage stage = TornadoStage::Developing;
     uint32_t visualSeed = 1; // odd; drives swirl phase, gusts and visuals
     float rotation = 1.0f;   // +1 or -1
     glm::vec3 pos{0.0f};     // centre of the funnel base

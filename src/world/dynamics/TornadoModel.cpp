@@ -153,7 +153,7 @@ TornadoWindSample sampleTornadoWind(const TornadoState& state, const glm::vec3& 
     const float dz = state.pos.z - point.z;
     out.distance = std::sqrt(dx * dx + dz * dz);
     const float reach = tornadoReach(state);
-    if (state.phase != static_cast<uint8_t>(TornadoPhase::Active) || !(state.intensity > 0.01f) ||
+    if (state.phase != TornadoPhase::Active || !(state.intensity > 0.01f) ||
         !(exposure > 0.0f) || !(state.radius > 0.1f) || !(out.distance < reach))
         return out;
     const TornadoCategoryDef& c = tornadoCategoryDef(state.category);

@@ -62,7 +62,7 @@ std::string stateLine(const CataclysmSystem& c)
                     f3(c.cameraShake()) + " storm " + std::to_string(c.stormActive()) + " tornadoes " +
                     std::to_string(c.tornadoes().size());
     for (const TornadoState& s2 : c.tornadoes())
-        s += " [" + std::to_string(s2.phase) + " c" + std::to_string(s2.category) + " k" + std::to_string(s2.kind) +
+        s += " [" + std::to_string(static_cast<int>(s2.phase)) + " c" + std::to_string(s2.category) + " k" + std::to_string(static_cast<int>(s2.kind)) +
              " " + p3(s2.pos) + "]";
     return s;
 }
@@ -442,7 +442,7 @@ TEST(DisasterCycles, TheFirstNaturalTornadoAtTheLineBetweenFairAndStormyRecord)
         tornado.onPhase = [&](TornadoPhase phase, uint8_t category) {
             if (phase == TornadoPhase::Warning && warnedAt < 0) {
                 warnedAt = step;
-                out << " " << int(category) << "/" << int(tornado.state.kind);
+                out << " " << int(category) << "/" << int(tornado.state().kind);
             }
         };
         for (; step < 40000 && warnedAt < 0; ++step)

@@ -44,14 +44,14 @@ TEST(TornadoSystemRun, ATornadoStandsOnTheGroundAndFollowsIt)
     StormEdgeWorld t;
     stoneFloor(t.world, 5, 40);
     t.tornado.forceStart({0.0f, 90.0f, 0.0f}, 0, 0.0f, TornadoKind::Cone, 0.0f);
-    const TornadoState& s = t.tornado.state;
-    ASSERT_EQ(s.phase, static_cast<uint8_t>(TornadoPhase::Active));
+    const TornadoState& s = t.tornado.state();
+    ASSERT_EQ(s.phase, TornadoPhase::Active);
     EXPECT_NEAR(s.pos.y, 41.0f, 0.01f);
 
     stoneFloor(t.world, 5, 52);
     for (int i = 0; i < 25; ++i)
         t.tornado.tick(1.0 + i * 0.1, 0.1f, -1.0f, {}, nullptr);
-    ASSERT_EQ(s.phase, static_cast<uint8_t>(TornadoPhase::Active));
+    ASSERT_EQ(s.phase, TornadoPhase::Active);
     ASSERT_LT(std::max(std::abs(s.pos.x), std::abs(s.pos.z)), 80.0f);
     EXPECT_NEAR(s.pos.y, 53.0f, 0.5f);
 }
@@ -143,10 +143,10 @@ TEST(TornadoSystemRun, ABrokenBlockTakesItsNeighboursOnEverySide)
         if (c.y == 41)
             t.world.setBlock(c.x, 42, c.z, BlockId::Bedrock);
     }
-    TornadoState& s = t.tornado.state;
-    s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+    TornadoState& s = t.tornado.state();
+    s.phase = TornadoPhase::Active;
     s.category = 5;
-    s.kind = static_cast<uint8_t>(TornadoKind::Cone);
+    s.kind = TornadoKind::Cone;
     s.visualSeed = 12345u;
     s.radius = s.targetRadius = 4.0f;
     s.height = tornadoMatureHeight(5, TornadoKind::Cone);

@@ -129,9 +129,9 @@ TEST(StormFields, TornadoWindOnBothSidesForEveryCategoryAndKindRecord)
         for (int kind = 0; kind < 6; ++kind)
             for (float spin : {1.0f, -1.0f}) {
                 TornadoState s;
-                s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+                s.phase = TornadoPhase::Active;
                 s.category = static_cast<uint8_t>(cat);
-                s.kind = static_cast<uint8_t>(kind);
+                s.kind = static_cast<TornadoKind>(kind);
                 s.visualSeed = 777u;
                 s.rotation = spin;
                 s.radius = s.targetRadius = tornadoMatureRadius(s.category, static_cast<TornadoKind>(kind));
@@ -156,7 +156,7 @@ TEST(StormFields, TornadoWindOnBothSidesForEveryCategoryAndKindRecord)
     idle.radius = 10.0f;
     idle.intensity = 1.0f;
     for (uint8_t phase : {uint8_t(0), uint8_t(1), uint8_t(2)}) {
-        idle.phase = phase;
+        idle.phase = static_cast<TornadoPhase>(phase);
         const TornadoWindSample w = sampleTornadoWind(idle, {2.0f, 0.0f, 0.0f}, 1.0f);
         out << "phase " << int(phase) << " " << w.affected << " " << stormVec(w.acceleration) << "\n";
     }
@@ -183,7 +183,7 @@ TEST(StormFields, ForcedTornadoesOverABuiltFieldRecord)
         EditTally tally;
         tornado.onBlockChanged = [&](const glm::ivec3& c, BlockId b, uint8_t) { tally.add(c, b); };
         tornado.forceStart({2.0f, 41.0f, -3.0f}, r.category, 0.0f, r.kind, 0.0f);
-        const TornadoState& s = tornado.state;
+        const TornadoState& s = tornado.state();
         out << "tornado cat " << int(r.category) << " kind " << int(r.kind) << " seed " << s.visualSeed << " spin "
             << s.rotation << "\n";
         Player p;

@@ -90,9 +90,9 @@ TEST(StormRecords, TornadoWindFieldKeepsItsSamples)
         for (const uint8_t category : {uint8_t{0}, uint8_t{3}, uint8_t{5}})
             for (const float rotation : {1.0f, -1.0f}) {
                 TornadoState s;
-                s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+                s.phase = TornadoPhase::Active;
                 s.category = category;
-                s.kind = static_cast<uint8_t>(kind);
+                s.kind = static_cast<TornadoKind>(kind);
                 s.visualSeed = 12345u;
                 s.rotation = rotation;
                 s.pos = {10.0f, 60.0f, -20.0f};
@@ -136,7 +136,7 @@ TEST(StormRecords, ForcedTornadoRunsKeepTheirTracksAndEdits)
         out << "kind " << int(kind) << "\n";
         for (int i = 0; i < 30; ++i) {
             const int changed = t.tornado.tick(1.0 + i * 0.1, 0.1f, -1.0f, {}, nullptr);
-            const TornadoState& s = t.tornado.state;
+            const TornadoState& s = t.tornado.state();
             char text[200];
             std::snprintf(text, sizeof text,
                           "  %d: phase %d stage %d pos %s r %.3f h %.3f i %.3f left %.2f changed %d total %d %016llx "
@@ -299,7 +299,7 @@ TEST(StormRecords, NaturalTornadoCategoriesKeepTheirShares)
                 if (phase != TornadoPhase::Warning || warned)
                     return;
                 warned = true;
-                ++shares["category " + std::to_string(category) + " kind " + std::to_string(tornado.state.kind)];
+                ++shares["category " + std::to_string(category) + " kind " + std::to_string(static_cast<int>(tornado.state().kind))];
             };
             for (int i = 0; i < 40000 && !warned; ++i)
                 tornado.tick(i * 0.1, 0.1f, storminess, {0.0f, 42.0f, 0.0f}, nullptr);
@@ -442,9 +442,9 @@ TEST(StormRecords, SchedulesPlayerWindAndLongRunsKeepTheirValues)
     out << "hurricane started " << started << " active " << d.cataclysm.active(CataclysmKind::Hurricane) << "\n";
 
     TornadoState s;
-    s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+    s.phase = TornadoPhase::Active;
     s.category = 3;
-    s.kind = static_cast<uint8_t>(TornadoKind::Cone);
+    s.kind = TornadoKind::Cone;
     s.pos = {0.0f, 42.0f, 0.0f};
     s.radius = tornadoMatureRadius(3, TornadoKind::Cone);
     s.height = tornadoMatureHeight(3, TornadoKind::Cone);
@@ -474,8 +474,8 @@ TEST(StormRecords, SchedulesPlayerWindAndLongRunsKeepTheirValues)
         if (i % 60 == 59) {
             char text[160];
             std::snprintf(text, sizeof text, "long run %d: phase %d stage %d pos %s r %.3f i %.4f\n", i,
-                          t.tornado.state.phase, t.tornado.state.stage, v3(t.tornado.state.pos).c_str(),
-                          t.tornado.state.radius, t.tornado.state.intensity);
+                          t.tornado.state().phase, t.tornado.state().stage, v3(t.tornado.state().pos).c_str(),
+                          t.tornado.state().radius, t.tornado.state().intensity);
             out << text;
         }
     }

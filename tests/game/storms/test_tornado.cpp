@@ -25,9 +25,9 @@ namespace {
 TornadoState twisterTestActive(uint8_t category, TornadoKind kind)
 {
     TornadoState s;
-    s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+    s.phase = TornadoPhase::Active;
     s.category = category;
-    s.kind = static_cast<uint8_t>(kind);
+    s.kind = static_cast<TornadoKind>(kind);
     s.visualSeed = 12345u;
     s.radius = s.targetRadius = tornadoMatureRadius(category, kind);
     s.height = tornadoMatureHeight(category, kind);
@@ -145,7 +145,7 @@ TEST(TornadoModel, WindField)
     other.visualSeed = 777u;
     EXPECT_NE(sampleTornadoWind(other, inside).acceleration, w.acceleration);
     other = s;
-    other.kind = static_cast<uint8_t>(TornadoKind::MultiVortex);
+    other.kind = TornadoKind::MultiVortex;
     EXPECT_NE(sampleTornadoWind(other, inside).acceleration, w.acceleration);
 
     for (int i = 0; i < 200; ++i) {
@@ -250,9 +250,9 @@ TEST(TornadoSystemRun, AForcedTornadoLivesThroughItsStages)
     std::vector<TornadoPhase> notices;
     t.tornado.onPhase = [&](TornadoPhase p, uint8_t) { notices.push_back(p); };
     t.tornado.forceStart({0.0f, 64.0f, 0.0f}, 5, 6.0f, TornadoKind::MultiVortex);
-    const TornadoState& s = t.tornado.state;
-    EXPECT_EQ(s.phase, static_cast<uint8_t>(TornadoPhase::Warning));
-    EXPECT_EQ(s.stage, static_cast<uint8_t>(TornadoStage::Developing));
+    const TornadoState& s = t.tornado.state();
+    EXPECT_EQ(s.phase, TornadoPhase::Warning);
+    EXPECT_EQ(s.stage, TornadoStage::Developing);
     EXPECT_NE(s.visualSeed, 0u);
     EXPECT_EQ(std::abs(s.rotation), 1.0f);
     EXPECT_EQ(s.targetRadius, tornadoMatureRadius(5, TornadoKind::MultiVortex));
@@ -260,14 +260,14 @@ TEST(TornadoSystemRun, AForcedTornadoLivesThroughItsStages)
     std::set<uint8_t> stages;
     float widest = 0.0f;
     const float mature = s.targetRadius;
-    for (int i = 0; i < 4000 && s.phase != 0; ++i) {
+    for (int i = 0; i < 4000 && s.phase != TornadoPhase::Idle; ++i) {
         t.tornado.tick(i * 0.1, 0.1f, -1.0f, {}, nullptr);
-        if (s.phase == static_cast<uint8_t>(TornadoPhase::Active)) {
-            stages.insert(s.stage);
+        if (s.phase == TornadoPhase::Active) {
+            stages.insert(static_cast<uint8_t>(s.stage));
             widest = std::max(widest, s.radius);
         }
     }
-    EXPECT_EQ(s.phase, 0);
+    EXPECT_EQ(s.phase, TornadoPhase::Idle);
     EXPECT_EQ(stages.size(), 3u);
     EXPECT_GT(widest, 0.85f * mature);
     EXPECT_EQ(notices, (std::vector<TornadoPhase>{TornadoPhase::Warning, TornadoPhase::Active, TornadoPhase::Idle}));
@@ -283,9 +283,9 @@ TEST(TornadoSystemRun, WarningsScaleWithTheirProgress)
         a.tornado.tick(0.0, 0.1f, -1.0f, {}, nullptr);
     for (int i = 0; i < 80; ++i)
         b.tornado.tick(0.0, 0.1f, -1.0f, {}, nullptr);
-    EXPECT_NEAR(a.tornado.state.radius / a.tornado.state.targetRadius,
-                b.tornado.state.radius / b.tornado.state.targetRadius, 0.002f);
-    EXPECT_NEAR(a.tornado.state.intensity, b.tornado.state.intensity, 0.002f);
+    EXPECT_NEAR(a.tornado.state().radius / a.tornado.state().targetRadius,
+                b.tornado.state().radius / b.tornado.state().targetRadius, 0.002f);
+    EXPECT_NEAR(a.tornado.state().intensity, b.tornado.state().intensity, 0.002f);
 }
 
 TEST(TornadoSystemRun, TheSeedReplaysTheTornado)
@@ -294,15 +294,15 @@ TEST(TornadoSystemRun, TheSeedReplaysTheTornado)
     TwisterTestWorld a, b;
     a.tornado.forceStart({10, 64, 10}, 5, 0.0f, TornadoKind::Random);
     b.tornado.forceStart({10, 64, 10}, 5, 0.0f, TornadoKind::Random);
-    EXPECT_LT(a.tornado.state.kind, static_cast<uint8_t>(TornadoKind::Count));
-    EXPECT_EQ(a.tornado.state.visualSeed, b.tornado.state.visualSeed);
-    EXPECT_EQ(a.tornado.state.pos, b.tornado.state.pos);
+    EXPECT_LT(static_cast<uint8_t>(a.tornado.state().kind), static_cast<uint8_t>(TornadoKind::Count));
+    EXPECT_EQ(a.tornado.state().visualSeed, b.tornado.state().visualSeed);
+    EXPECT_EQ(a.tornado.state().pos, b.tornado.state().pos);
     World w;
     EntityManager em(w, 1u, DimId::Overworld);
     FireSystem fire(w, 1u);
     TornadoSystem other(w, em, fire, 0xBADu);
     other.forceStart({10, 64, 10}, 5, 0.0f, TornadoKind::Random);
-    EXPECT_NE(other.state.visualSeed, a.tornado.state.visualSeed);
+    EXPECT_NE(other.state().visualSeed, a.tornado.state().visualSeed);
 }
 
 TEST(TornadoSystemRun, NoNaturalTornadoWithoutStormOrDuringTheCooldown)
@@ -311,15 +311,15 @@ TEST(TornadoSystemRun, NoNaturalTornadoWithoutStormOrDuringTheCooldown)
     TwisterTestWorld t;
     for (int i = 0; i < 3000; ++i)
         t.tornado.tick(0.0, 0.1f, -1.0f, {}, nullptr);
-    EXPECT_EQ(t.tornado.state.phase, 0) << "storminess below zero";
+    EXPECT_EQ(t.tornado.state().phase, TornadoPhase::Idle) << "storminess below zero";
     TwisterTestWorld u;
     for (int i = 0; i < 440; ++i)
         u.tornado.tick(0.0, 0.1f, 1.0f, {}, nullptr);
-    EXPECT_EQ(u.tornado.state.phase, 0) << "the first 45 seconds";
+    EXPECT_EQ(u.tornado.state().phase, TornadoPhase::Idle) << "the first 45 seconds";
     bool formed = false;
     for (int i = 0; i < 20000 && !formed; ++i) {
         u.tornado.tick(0.0, 0.1f, 1.0f, {}, nullptr);
-        formed = u.tornado.state.phase != 0;
+        formed = u.tornado.state().phase != TornadoPhase::Idle;
     }
     EXPECT_TRUE(formed) << "a severe storm raises one about every 45 seconds";
 }

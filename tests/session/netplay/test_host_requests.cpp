@@ -1411,7 +1411,7 @@ TEST(HostDisasterRecords, ReceivedValuesArePutBackInRange)
     HostDisasters out;
     readHostDisasters(snap, out);
     ASSERT_EQ(out.tornadoes.size(), 4u);
-    EXPECT_EQ(out.tornadoes[3].kind, 1);
+    EXPECT_EQ(out.tornadoes[3].kind, TornadoKind::Cone);
 }
 
 TEST(HostGuestCommands, StoryChoiceParsesRevisionAndChoice)

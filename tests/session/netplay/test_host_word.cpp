@@ -169,7 +169,7 @@ TEST(HostWord, StormsOfTheStormyWorldAreFeltOnlyOnTheHostsFreshWord)
         }
         ClientStepState cs;
         TornadoState far;
-        far.phase = 2;
+        far.phase = TornadoPhase::Active;
         far.category = 1;
         far.pos = glm::vec3(400.0f, 64.0f, 400.0f);
         cs.disasters.tornadoes = {far};
@@ -261,9 +261,9 @@ TEST(HostWord, AGuestInTheStormyWorldsTornadoCoreLeavesTheHitsToTheHost)
     link.deliver({calmStormsState(link.host, static_cast<uint8_t>(DimId::RevavAri))});
     ClientStepState cs;
     TornadoState core;
-    core.phase = static_cast<uint8_t>(TornadoPhase::Active);
+    core.phase = TornadoPhase::Active;
     core.category = 1;
-    core.kind = static_cast<uint8_t>(TornadoKind::Cone);
+    core.kind = TornadoKind::Cone;
     core.radius = core.targetRadius = tornadoMatureRadius(1, TornadoKind::Cone);
     core.height = 70.0f;
     core.intensity = 1.0f;

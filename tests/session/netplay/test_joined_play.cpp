@@ -1879,7 +1879,7 @@ std::string stormsShownTo(JoinedPlayRig&, Session& s, Target&)
     const DisasterView& v = s.frame.disasters;
     Dimension* d = currentDimension(s.world);
     static const char* const kAlerts[3] = {"no tornado", "tornado watch", "tornado on the ground"};
-    std::string out = kAlerts[std::min<int>(v.tornado.phase, 2)];
+    std::string out = kAlerts[std::min<int>(static_cast<int>(v.tornado.phase), 2)];
     if (d != nullptr && d->cataclysm) {
         // The banner as the screens over the world draw it.
         ScreenRefs screens = screenRefs(s);
@@ -1909,7 +1909,7 @@ Row tornadoWatch()
                [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(20); },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
                    const std::string out = stormsShownTo(rig, s, t);
-                   currentDimension(rig.host().world)->tornado->state = TornadoState{};
+                   currentDimension(rig.host().world)->tornado->state() = TornadoState{};
                    return out;
                },
                "tornado watch",
@@ -1928,7 +1928,7 @@ Row revavTornadoHits()
                [](JoinedPlayRig& rig, Session& s) {
                    Dimension& d = *currentDimension(rig.host().world);
                    d.tornado->forceStart(s.world.player.pos, 0, 0.0f, TornadoKind::Cone, 0.0f);
-                   d.tornado->state.ageSeconds = 15.0f; // grown, on the player
+                   d.tornado->state().ageSeconds = 15.0f; // grown, on the player
                    return Target{};
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
@@ -1947,7 +1947,7 @@ Row revavTornadoHits()
                            ++t.cell.x;
                        last = i;
                    }
-                   currentDimension(rig.host().world)->tornado->state = TornadoState{};
+                   currentDimension(rig.host().world)->tornado->state() = TornadoState{};
                    rig.passes(2);
                },
                [](JoinedPlayRig&, Session&, Target& t) {
@@ -2653,10 +2653,10 @@ std::string overworldWithTheGuestsAlone(JoinedPlayRig& rig)
     EXPECT_EQ(takenByTheGuestsAlone(rig), "actor +7 xp, 8 cobblestone; witness +7 xp, 3 cobblestone");
     TornadoSystem& tornado = *over.tornado;
     tornado.forceStart(a.world.player.pos, 3, 0.0f, TornadoKind::Cone, 0.0f);
-    tornado.state.ageSeconds = 15.0f; // grown, on the guest
+    tornado.state().ageSeconds = 15.0f; // grown, on the guest
     const float before = a.world.player.health;
     rig.passes(120);
-    tornado.state = TornadoState{};
+    tornado.state() = TornadoState{};
     return std::string(fell ? "the sapling fell to seed" : "the sapling stood") + ", " +
            (a.world.player.health < before ? "hurt" : "unhurt");
 }

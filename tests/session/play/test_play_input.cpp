@@ -443,32 +443,32 @@ TEST(WorldDynamicsRules, TornadoNoticesFollowTheFirstTornado)
 {
     TornadoNotices n;
     TornadoState t;
-    t.kind = 2;
+    t.kind = TornadoKind::Wedge;
     t.category = 3;
     t.radius = 20.0f;
     t.pos = glm::vec3(0.0f, 64.0f, 0.0f);
     const glm::vec3 far(1000.0f, 64.0f, 0.0f);
 
-    t.phase = 1;
+    t.phase = TornadoPhase::Warning;
     TornadoNoticeStep st = tornadoNoticeStep(n, &t, far, 1.0, true);
     EXPECT_EQ(st.line, "[WEATHER] TORNADO WATCH: WEDGE circulation detected. Find underground shelter.");
     EXPECT_TRUE(st.watchTones);
     EXPECT_TRUE(tornadoNoticeStep(n, &t, far, 1.1, true).line.empty()); // said once per change
 
-    t.phase = 2;
+    t.phase = TornadoPhase::Active;
     st = tornadoNoticeStep(n, &t, far, 2.0, true);
     EXPECT_EQ(st.line, "[WEATHER] EF3 WEDGE tornado on the ground. A roof may not survive.");
     EXPECT_TRUE(st.touchdown);
     EXPECT_FALSE(st.roar); // beyond max(reach x 1.15, 150)
 
     // Lifting with the player never within reach gives no achievement.
-    t.phase = 0;
+    t.phase = TornadoPhase::Idle;
     st = tornadoNoticeStep(n, &t, far, 3.0, true);
     EXPECT_EQ(st.line, "[WEATHER] The tornado has lifted.");
     EXPECT_FALSE(st.achievement);
 
     // Within reach while down, and alive when it lifts: the achievement.
-    t.phase = 2;
+    t.phase = TornadoPhase::Active;
     tornadoNoticeStep(n, &t, far, 4.0, true);
     const float reach = tornadoReach(t); // 20 x 3.3 x 1.16
     EXPECT_NEAR(reach, 76.56f, 1e-3f);
@@ -480,7 +480,7 @@ TEST(WorldDynamicsRules, TornadoNoticesFollowTheFirstTornado)
     EXPECT_TRUE(tornadoNoticeStep(n, &t, glm::vec3(70.0f, 64.0f, 0.0f), 6.3, true).roar);
     st = tornadoNoticeStep(n, nullptr, far, 7.0, true);
     EXPECT_TRUE(st.achievement);
-    t.phase = 2;
+    t.phase = TornadoPhase::Active;
     tornadoNoticeStep(n, &t, glm::vec3(0.0f), 8.0, true);
     EXPECT_FALSE(tornadoNoticeStep(n, nullptr, far, 9.0, false).achievement) << "not when dead";
 }

@@ -103,9 +103,9 @@ TEST(PlayCommands, TypedLinesChangeWhatTheyName)
                         for (int x = 3; x <= 4; ++x)
                             seen.glass += d->world.getBlock(x, y, z) == BlockId::Glass ? 1 : 0;
                 if (d->tornado) {
-                    seen.tornadoPhase = d->tornado->state.phase;
-                    seen.tornadoCategory = d->tornado->state.category;
-                    seen.tornadoKind = static_cast<uint8_t>(d->tornado->state.kind);
+                    seen.tornadoPhase = static_cast<uint8_t>(d->tornado->state().phase);
+                    seen.tornadoCategory = d->tornado->state().category;
+                    seen.tornadoKind = static_cast<uint8_t>(d->tornado->state().kind);
                 }
             }
             for (const char* reply : {"scale = 2", "Applied SPEED for 20s", "MINING level set to 7",

@@ -142,7 +142,7 @@ void stormInput(Session& s, StormRun& r, int f)
                 prev(c, b, st);
         };
         d->tornado->forceStart(glm::vec3(sc.pond()) + glm::vec3(0.5f, 1.0f, 0.5f), 1, 0.0f, TornadoKind::Rope, 16.0f);
-        r.twisterStart = d->tornado->state.pos;
+        r.twisterStart = d->tornado->state().pos;
     }
 }
 
@@ -163,9 +163,9 @@ void stormCheck(Session& s, StormRun& r, int f)
         r.grassBefore = stormCount(s, lo, hi, BlockId::Grass);
     }
     if (f > kTwister && d->tornado) {
-        const TornadoState& t = d->tornado->state;
-        r.twisterActive |= t.phase == static_cast<uint8_t>(TornadoPhase::Active);
-        if (t.phase != 0)
+        const TornadoState& t = d->tornado->state();
+        r.twisterActive |= t.phase == TornadoPhase::Active;
+        if (t.phase != TornadoPhase::Idle)
             r.twisterTravel = std::max(r.twisterTravel, glm::length(glm::vec2(t.pos.x - r.twisterStart.x,
                                                                               t.pos.z - r.twisterStart.z)));
         if (d->fluid)

@@ -118,7 +118,7 @@ TEST_F(SessionClockStart, TheTornadoCaptureFramesTheWholeFunnel)
     const double before = s.world.clock();
     stageTornado(s);
     const double after = s.world.clock();
-    const TornadoState& st = d->tornado->state;
+    const TornadoState& st = d->tornado->state();
     const glm::vec3 eye = s.world.player.pos;
     const float across = std::hypot(eye.x - st.pos.x, eye.z - st.pos.z);
     EXPECT_GE(across, 105.0f);

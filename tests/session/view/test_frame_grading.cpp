@@ -150,7 +150,7 @@ TEST(FrameGrading, BlankRoomFadesInSnapsOutAndWhitensTheSky)
 TEST(FrameGrading, DisasterViewFromTheSystemsOrTheHost)
 {
     TornadoState grounded;
-    grounded.phase = 2;
+    grounded.phase = TornadoPhase::Active;
     grounded.category = 3;
     std::vector<TornadoState> five(5, grounded);
     HurricaneState hurricane;
@@ -191,7 +191,7 @@ TEST(FrameGrading, DisasterViewFromTheSystemsOrTheHost)
     DisasterView idle;
     buildDisasterView(idle, DisasterSource{});
     EXPECT_TRUE(idle.tornadoes.empty());
-    EXPECT_EQ(idle.tornado.phase, 0);
+    EXPECT_EQ(idle.tornado.phase, TornadoPhase::Idle);
 }
 
 TEST(FrameGrading, StormTintRaisesTheStormScalarAndOnlyInRevavAri)
@@ -221,7 +221,7 @@ TEST(FrameGrading, StormTintRaisesTheStormScalarAndOnlyInRevavAri)
 
     // A grounded tornado's sky carries its storm scalar.
     TornadoState t;
-    t.phase = 2;
+    t.phase = TornadoPhase::Active;
     t.category = 5;
     t.intensity = 2.0f; // clamped to 1
     const TornadoView v = tornadoView(t);

@@ -66,7 +66,7 @@ struct AmbienceRig {
 TornadoState tornadoAt(const glm::vec3& base, uint8_t phase)
 {
     TornadoState t;
-    t.phase = phase;
+    t.phase = static_cast<TornadoPhase>(phase);
     t.category = 2;
     t.visualSeed = 77;
     t.pos = base;
@@ -254,9 +254,9 @@ TEST(TornadoAmbience, AGuestSeesTheHostsFormingFunnelFaint)
     TornadoState forming = tornadoAt({40.0f, 64.0f, 8.0f}, static_cast<uint8_t>(TornadoPhase::Warning));
     forming.intensity = 0.8f;
     host.setTornadoState(toNetTornado(forming));
-    for (int i = 0; i < 300 && s.frame.client->hostTornado().phase != forming.phase; ++i)
+    for (int i = 0; i < 300 && s.frame.client->hostTornado().phase != static_cast<uint8_t>(forming.phase); ++i)
         step();
-    ASSERT_EQ(s.frame.client->hostTornado().phase, forming.phase) << "the host's word arrived";
+    ASSERT_EQ(s.frame.client->hostTornado().phase, static_cast<uint8_t>(forming.phase)) << "the host's word arrived";
 
     s.world.player.pos = glm::vec3(8.0f, 64.0f, 8.0f);
     std::vector<TornadoState> shown;

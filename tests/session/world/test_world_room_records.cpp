@@ -372,7 +372,7 @@ TEST(WorldDynamicsRecords, OpeningShimmersFunnelsAndTheEngineFrameByFrame)
         s->world.clockStep.subSteps = frame % 3;
         s->world.clockStep.subStepLength = 0.02f;
         TornadoState t;
-        t.phase = static_cast<uint8_t>(frame % 3);
+        t.phase = static_cast<TornadoPhase>(frame % 3);
         t.category = static_cast<uint8_t>(frame % 5);
         t.pos = glm::vec3(8.5f, frame < 6 ? 5.0f : 6.0f, 8.5f);
         t.intensity = 1.0f;
