@@ -99,6 +99,14 @@ void Client::handleSkinAck(ByteReader& r)
     const uint8_t frames = r.u8();
     if (owner != m_myId || hash != m_localSkin.hash || frames > kSkinFrames)
         return;
+    // Fewer than it held before: the host dropped the upload (a second skin
+    // too soon after the last). Start again from what it holds, on the resend clock.
+    if (frames < m_skinFramesAcked) {
+        m_skinFramesAcked = frames;
+        m_skinNextFrame = kSkinFrames;
+        m_skinUploadStamp = m_lastUpdateAt;
+        return;
+    }
     m_skinFramesAcked = std::max(m_skinFramesAcked, frames);
     m_skinNextFrame = std::max(m_skinNextFrame, m_skinFramesAcked);
     if (m_skinFramesAcked == kSkinFrames)

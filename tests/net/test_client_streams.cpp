@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -138,6 +139,41 @@ TEST(ClientStreams, SkinsAssembleInOrderAndTheOwnSkinGoesUpInAWindow)
     const size_t sent = s.host.count(packet::SkinFrame);
     s.step(20);
     EXPECT_EQ(s.host.count(packet::SkinFrame), sent) << "the upload is done";
+}
+
+TEST(ClientStreams, AnUploadTheHostDroppedGoesUpAgainFromItsFirstFrame)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    PlayerSkinData own;
+    own.hash.fill(7);
+    auto ack = [&](uint8_t frames) {
+        ByteWriter w = ScriptedHost::packet(packet::SkinAck);
+        w.u8(s.client.myId());
+        for (int i = 0; i < 16; ++i)
+            w.u8(7);
+        w.u8(frames);
+        return w.data;
+    };
+    auto framesSentFrom = [&](size_t first) {
+        std::vector<uint32_t> out;
+        for (const auto& p : s.host.heard)
+            if (p.size() > 20 && p[1] == packet::SkinFrame)
+                out.push_back(p[20]);
+        out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(first, out.size())));
+        return out;
+    };
+    s.client.setLocalSkin(own);
+    s.step(2);
+    s.deliver({ack(15)}, 2);
+    EXPECT_EQ(framesSentFrom(2), (std::vector<uint32_t>{15}));
+
+    // The host answers that it holds none of it: it dropped the upload.
+    const size_t before = s.host.count(packet::SkinFrame);
+    s.deliver({ack(0)}, 3);
+    EXPECT_EQ(s.host.count(packet::SkinFrame), before) << "not again at once";
+    s.step(12);
+    EXPECT_EQ(framesSentFrom(before), (std::vector<uint32_t>{0, 1})) << "from the first frame on the resend clock";
 }
 
 TEST(ClientStreams, APreviewIsAcknowledgedFrameByFrameAndDeliveredOnce)

@@ -158,4 +158,23 @@ TEST(HostSessionPlay, ChatSkinsAndAKillReachBothClients)
     EXPECT_TRUE(s.bGrants.empty());
 }
 
+TEST(HostSessionPlay, ASkinChangedSoonAfterTheLastReachesTheOthersOnceTheHostTakesItAgain)
+{
+    PlaySession s;
+    s.a.setLocalSkin(playSkin(1));
+    ASSERT_TRUE(s.a.connect("127.0.0.1", s.host.transport().localPort(), "alder"));
+    ASSERT_TRUE(s.b.connect("127.0.0.1", s.host.transport().localPort(), "birch"));
+    ASSERT_TRUE(s.frameUntil([&] { return s.a.connected() && s.b.connected(); }, 300));
+    ASSERT_TRUE(s.frameUntil([&] { return !s.bSkins.empty(); }, 400));
+    const double firstAt = s.now;
+
+    // The host turns a second upload away for ten seconds after the last one
+    // it took; the guest's game has to send it again, not wait forever.
+    s.a.setLocalSkin(playSkin(3));
+    ASSERT_TRUE(s.frameUntil([&] { return s.bSkins.back().hash == playSkin(3).hash; }, 1500))
+        << "the changed skin never reached the other player";
+    EXPECT_GE(s.now - firstAt, 10.0);
+    EXPECT_EQ(s.bSkins.back().pixels, playSkin(3).pixels);
+}
+
 } // namespace tevak2::net
