@@ -557,6 +557,7 @@ bool machines(UseContext& c)
         else
             screen.open(true);
         use::afterScreen(c);
+        use::sound3D(c, SoundId::Place, c.hit.cell, 0.5f);
         return true;
     }
     if (gadgetFactoryOrMultiblock(c, block))

@@ -7,6 +7,9 @@
 
 #include "UseActionsRig.h"
 
+#include "audio/AudioManager.h"
+#include "support/AudioTestSupport.h"
+
 #include "server/BlockDrops.h"
 #include "world/machines/PowerGrid.h"
 #include "world/structures/LootKind.h"
@@ -120,6 +123,30 @@ TEST(UseActions, BlocksChangeTheWorldAndTheScreen)
         const bool applied = r.use();
         EXPECT_EQ(applied, row.block != BlockId::Stone);
         row.check(r, cell);
+    }
+}
+
+// Every block that opens a screen sounds at the block as it opens.
+TEST(UseActions, ScreenBlocksSoundAsTheyOpen)
+{
+    for (const BlockId block : {BlockId::CraftingTable, BlockId::Chest, BlockId::InfernoForge,
+                                BlockId::SaturationChamber}) {
+        SCOPED_TRACE(BlockRegistry::get(block).name);
+        audiotest::ScratchDir sounds;
+        audiotest::writeMono(sounds.file("place.wav"), audiotest::constant(44100, 1000));
+        AudioManager audio;
+        audio.initOffline(sounds.path.string(), false);
+        Rig r;
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, block);
+        r.hold(ITEM_NONE);
+        r.lookAt(cell);
+        r.tweak = [&audio](UseContext& c) { c.audio = &audio; };
+        ASSERT_TRUE(r.use());
+        EXPECT_TRUE(r.screen->isOpen());
+        std::vector<int16_t> out(2 * 256);
+        audio.mix(out.data(), 256);
+        EXPECT_GT(audiotest::peak(out.data(), out.size()), 0) << "the opening is heard";
     }
 }
 
