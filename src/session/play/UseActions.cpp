@@ -38,6 +38,7 @@
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "world/ChunkManager.h"
+#include "world/machines/JadeMachines.h"
 #include "dimension/Dimension.h"
 
 #include <limits>
@@ -173,6 +174,9 @@ void openContainer(UseContext& c, const std::function<void(ItemStack* slots)>& o
         c.dim.containers.set(c.hit.cell, ContainerStore::Slots{});
         slots = c.dim.containers.get(c.hit.cell);
     }
+    // A machine the world came with was never placed: opening it records in
+    // its container what it is, as placing does.
+    JadeMachines::rememberType(*slots, hitBlock(c));
     c.state.openedContainer = c.hit.cell;
     open(slots->data());
     afterScreen(c);

@@ -126,8 +126,10 @@ TEST(UseActions, BlocksChangeTheWorldAndTheScreen)
     }
 }
 
-// Every block that opens a screen sounds at the block as it opens.
-TEST(UseActions, ScreenBlocksSoundAsTheyOpen)
+// Every block that opens a screen sounds at the block as it opens, and a
+// machine's container learns what machine it belongs to even when the machine
+// came with the world rather than being placed.
+TEST(UseActions, ScreenBlocksSoundAsTheyOpenAndAMachineKnowsItsContainer)
 {
     for (const BlockId block : {BlockId::CraftingTable, BlockId::Chest, BlockId::InfernoForge,
                                 BlockId::SaturationChamber}) {
@@ -147,6 +149,10 @@ TEST(UseActions, ScreenBlocksSoundAsTheyOpen)
         std::vector<int16_t> out(2 * 256);
         audio.mix(out.data(), 256);
         EXPECT_GT(audiotest::peak(out.data(), out.size()), 0) << "the opening is heard";
+        if (JadeMachines::isMachine(block)) {
+            ASSERT_NE(r.dim->containers.get(cell), nullptr);
+            EXPECT_EQ(JadeMachines::rememberedType(*r.dim->containers.get(cell)), block);
+        }
     }
 }
 
