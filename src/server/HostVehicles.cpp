@@ -219,6 +219,10 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
             return false;
         }
         rollContainerLoot(d, u.pos, block, w.seed);
+        // A machine the world came with learns what it is when first opened, as
+        // the host's own opening teaches it.
+        if (JadeMachines::isMachine(block))
+            JadeMachines::rememberType(d.containers.at(u.pos), block);
         return true;
     }
     ContainerStore::Slots* stored = d.containers.get(u.pos);

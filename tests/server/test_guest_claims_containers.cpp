@@ -12,6 +12,7 @@
 #include "block/ItemIds.h"
 #include "net/Client.h"
 #include "world/ContainerStore.h"
+#include "world/machines/JadeMachines.h"
 
 #include <gtest/gtest.h>
 
@@ -265,7 +266,13 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
         {"a hub's order armed: a setting, not an item",
          [](Rig& r) { r.world().setBlock(kHub.x, kHub.y, kHub.z, BlockId::MachineManagementHub); },
          {{false, kHub, slots(Slots{}), true}, {false, kHub, slots(with({{24, ItemStack(1, 0x8000)}})), false}},
-         [](const Rig&) { return with({{24, ItemStack(1, 0x8000)}}); }, ItemStack{}, nullptr},
+         [](const Rig&) {
+             // The hub's container has known its machine since the guest opened it.
+             Slots s = with({{24, ItemStack(1, 0x8000)}});
+             JadeMachines::rememberType(s, BlockId::MachineManagementHub);
+             return s;
+         },
+         ItemStack{}, nullptr},
         {"bedrock the host gave", [guestId](Rig& r) {
              r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOfBlock(BlockId::Bedrock), 64, 0});

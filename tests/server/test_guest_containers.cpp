@@ -16,6 +16,7 @@
 #include "net/Host.h"
 #include "net/ScriptedHost.h"
 #include "server/HostVehicles.h"
+#include "world/machines/JadeMachines.h"
 #include "world/machines/MachineSimulation.h"
 #include "session/travel/PortalCrossing.h"
 #include "server/WorldSession.h"
@@ -216,6 +217,8 @@ TEST(GuestContainers, EachSharedBlockKeepsAndSendsWhatItShould)
             EXPECT_NE(guestSlotsText(*kept), " empty") << "the locker's loot was never rolled";
             want = *kept;
         }
+        // A machine's container knows its machine from the first opening on.
+        JadeMachines::rememberType(want, c.block);
         EXPECT_EQ(guestSlotsText(*kept), guestSlotsText(want));
         ASSERT_EQ(got.size(), c.heard ? 1u : 0u);
         if (c.heard) {

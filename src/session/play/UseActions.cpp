@@ -162,8 +162,8 @@ void openContainer(UseContext& c, const std::function<void(ItemStack* slots)>& o
 {
     // A generated chest or locker gets its loot the first time it is opened; a
     // client's host rolls it when the guest opens it there.
+    const BlockId block = hitBlock(c);
     if (!c.client) {
-        const BlockId block = c.dim.world.getBlock(c.hit.cell.x, c.hit.cell.y, c.hit.cell.z);
         if (block == BlockId::Chest)
             fillNaturalLoot(c.dim, c.hit.cell, c.worldSeed);
         else if (block == BlockId::ZodazedSchoolLocker)
@@ -175,8 +175,9 @@ void openContainer(UseContext& c, const std::function<void(ItemStack* slots)>& o
         slots = c.dim.containers.get(c.hit.cell);
     }
     // A machine the world came with was never placed: opening it records in
-    // its container what it is, as placing does.
-    JadeMachines::rememberType(*slots, hitBlock(c));
+    // its container what it is, as placing does (the host's, for a guest).
+    if (!c.client)
+        JadeMachines::rememberType(*slots, block);
     c.state.openedContainer = c.hit.cell;
     open(slots->data());
     afterScreen(c);

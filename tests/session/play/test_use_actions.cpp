@@ -154,6 +154,17 @@ TEST(UseActions, ScreenBlocksSoundAsTheyOpenAndAMachineKnowsItsContainer)
             EXPECT_EQ(JadeMachines::rememberedType(*r.dim->containers.get(cell)), block);
         }
     }
+    // A joined guest's copy is the host's to fill: its own opening writes nothing into it.
+    Rig guest;
+    guest.joined = true;
+    const glm::ivec3 cell(0, kFloor + 1, 0);
+    guest.put(cell, BlockId::SaturationChamber);
+    guest.hold(ITEM_NONE);
+    guest.lookAt(cell);
+    ASSERT_TRUE(guest.use());
+    EXPECT_TRUE(guest.screen->isOpen());
+    ASSERT_NE(guest.dim->containers.get(cell), nullptr);
+    EXPECT_EQ(JadeMachines::rememberedType(*guest.dim->containers.get(cell)), BlockId::Air);
 }
 
 // Sleeping and respawning share one rule: a bed or campfire the respawn would
