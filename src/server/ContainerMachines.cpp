@@ -4,6 +4,7 @@
 #include "world/machines/Campfire.h"
 #include "entity/Player.h"
 #include "crafting/Crafting.h"
+#include "net/SessionRecords.h"
 
 #include <algorithm>
 
@@ -53,6 +54,9 @@ void irradiate(PowerPlantPass& pass, const glm::ivec3& pos)
         r.player.addEffect(EffectType::Cancer, kRadiationSeconds, 0);
     if (!r.hosting || !r.sendRadiation)
         return;
+    // A guest's game applies an effect action as (effect, strength, seconds).
+    const net::AdminAction dose{static_cast<uint8_t>(net::AdminActionKind::Effect),
+                                static_cast<int32_t>(EffectType::Cancer), 0, static_cast<int32_t>(kRadiationSeconds)};
     for (const RemotePlayerSpot& remote : r.remotes) {
         if (remote.dim != pass.dim.id || glm::distance(remote.pos, centre) >= kRadiationRange)
             continue;
@@ -60,7 +64,7 @@ void irradiate(PowerPlantPass& pass, const glm::ivec3& pos)
         if (it != r.state.radiationSent.end() && r.clock - it->second < kRadiationResend)
             continue;
         r.state.radiationSent[remote.id] = r.clock;
-        r.sendRadiation(remote.id);
+        r.sendRadiation(remote.id, dose);
     }
 }
 

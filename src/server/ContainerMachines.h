@@ -25,6 +25,10 @@ namespace tevak2 {
 
 struct Player;
 
+namespace net {
+struct AdminAction;
+}
+
 // The container screen's copy of the stacks it shows.
 struct ContainerView {
     bool open = false;
@@ -70,7 +74,8 @@ struct ContainerMachineRefs {
     // Hooks of the game; any may be empty.
     std::function<void(int achievement)> unlock;
     std::function<void(const Dimension&, const glm::ivec3&)> containerChanged; // hosting: tell the clients
-    std::function<void(uint8_t player)> sendRadiation;              // the radiation admin action to a remote player
+    // Hosting: a remote player beside a running plant gets this action, the dose the local player takes.
+    std::function<void(uint8_t player, const net::AdminAction& dose)> sendRadiation;
     std::function<void(const glm::vec3&)> pickupSound;              // a cooked item popped out here
     // A campfire went out in this world (a dungeon run or a pocket stands beside the
     // slots): relight and remesh around it, record the edit for saving and the network.

@@ -67,7 +67,7 @@ void containerMachines(WorldSession& w, Dimension& d, const WorldStepFacts& fact
         refs.containerChanged = [&w](const Dimension& world, const glm::ivec3& cell) {
             noteChangedContainer(w, world.id, worldGroup(w, world), cell);
         };
-        refs.sendRadiation = [host](uint8_t player) { host->sendAdminAction(player, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Effect), 12, 0, 0}); };
+        refs.sendRadiation = [host](uint8_t player, const net::AdminAction& dose) { host->sendAdminAction(player, dose); };
     }
     refs.unlock = [](int achievement) { unlockAchievement(achievement); };
     refs.pickupSound = [&w](const glm::vec3& at) { w.events.soundAt(SoundId::Pickup, at, 0.45f); };

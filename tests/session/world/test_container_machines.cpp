@@ -5,6 +5,9 @@
 #include "server/ContainerMachines.h"
 #include "entity/Player.h"
 #include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
+#include "net/SessionRecords.h"
+#include "session/netplay/ClientStep.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 
@@ -25,6 +28,7 @@ struct MachineRig {
     ContainerView view;
     std::vector<int> unlocked;
     std::vector<uint8_t> radiated;
+    std::vector<net::AdminAction> doses;
     std::vector<glm::ivec3> edits;
     ContainerMachineRefs refs{dimensions, state, DimId::Overworld, player};
 
@@ -40,7 +44,10 @@ struct MachineRig {
         player.pos = glm::vec3(kAt) + glm::vec3(3.0f, 0.0f, 0.0f);
         refs.view = &view;
         refs.unlock = [this](int a) { unlocked.push_back(a); };
-        refs.sendRadiation = [this](uint8_t id) { radiated.push_back(id); };
+        refs.sendRadiation = [this](uint8_t id, const net::AdminAction& dose) {
+            radiated.push_back(id);
+            doses.push_back(dose);
+        };
         refs.blockEdited = [this](Dimension&, const glm::ivec3& p, BlockId) { edits.push_back(p); };
     }
     Dimension& dim() { return *dimensions[0]; }
@@ -130,6 +137,33 @@ TEST(ContainerMachines, RadiationReachesNearPlayersOnlyAndRemotesEveryEightSecon
     }
     EXPECT_FALSE(rig.player.hasEffect(EffectType::Cancer));
     EXPECT_EQ(rig.radiated, (std::vector<uint8_t>{7, 7}));
+}
+
+// The guest's game applies the host's action to its own player: it must take
+// what the host's player standing there takes.
+TEST(ContainerMachines, AGuestBesideAPlantTakesTheLocalPlayersDose)
+{
+    MachineRig rig(BlockId::PowerPlant);
+    ContainerStore::Slots slots{};
+    slots[1] = stackOf(items::UraniumRod, 1);
+    rig.dim().containers.set(kAt, slots);
+    rig.refs.hosting = true;
+    rig.refs.remotes = {{7, DimId::Overworld, glm::vec3(kAt) + glm::vec3(1.0f)}};
+    rig.plantPass();
+    ASSERT_EQ(rig.player.effects.size(), 1u);
+    ASSERT_EQ(rig.doses.size(), 1u);
+
+    Player guest;
+    guest.effects.clear();
+    Inventory inventory;
+    applyAdminAction(guest, inventory, rig.doses[0]);
+    ASSERT_EQ(guest.effects.size(), 1u);
+    const ActiveEffect& local = rig.player.effects[0];
+    const ActiveEffect& remote = guest.effects[0];
+    EXPECT_EQ(remote.type, EffectType::Cancer);
+    EXPECT_EQ(remote.type, local.type);
+    EXPECT_FLOAT_EQ(remote.timeLeft, local.timeLeft);
+    EXPECT_EQ(remote.amplifier, local.amplifier);
 }
 
 TEST(ContainerMachines, CampfireBurnsOutAndGoesDark)
