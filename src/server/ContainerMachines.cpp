@@ -46,11 +46,17 @@ bool produce(ContainerStore::Slots& slots, ItemId result, int count)
     return true;
 }
 
+// The world the local player stands in: a run or pocket the caller names, else its slot.
+Dimension* localWorld(const ContainerMachineRefs& r)
+{
+    return r.current ? r.current : r.dimensions[static_cast<size_t>(r.currentDim)].get();
+}
+
 void irradiate(PowerPlantPass& pass, const glm::ivec3& pos)
 {
     ContainerMachineRefs& r = pass.refs;
     const glm::vec3 centre = glm::vec3(pos) + glm::vec3(0.5f);
-    if (pass.dim.id == r.currentDim && glm::distance(r.player.pos, centre) < kRadiationRange)
+    if (&pass.dim == localWorld(r) && glm::distance(r.player.pos, centre) < kRadiationRange)
         r.player.addEffect(EffectType::Cancer, kRadiationSeconds, 0);
     if (!r.hosting || !r.sendRadiation)
         return;
@@ -58,7 +64,7 @@ void irradiate(PowerPlantPass& pass, const glm::ivec3& pos)
     const net::AdminAction dose{static_cast<uint8_t>(net::AdminActionKind::Effect),
                                 static_cast<int32_t>(EffectType::Cancer), 0, static_cast<int32_t>(kRadiationSeconds)};
     for (const RemotePlayerSpot& remote : r.remotes) {
-        if (remote.dim != pass.dim.id || glm::distance(remote.pos, centre) >= kRadiationRange)
+        if (remote.world != &pass.dim || glm::distance(remote.pos, centre) >= kRadiationRange)
             continue;
         auto it = r.state.radiationSent.find(remote.id);
         if (it != r.state.radiationSent.end() && r.clock - it->second < kRadiationResend)
@@ -78,7 +84,7 @@ std::vector<Dimension*> occupiedWorlds(const ContainerMachineRefs& r)
         if (d != nullptr && std::find(out.begin(), out.end(), d) == out.end())
             out.push_back(d);
     };
-    add(r.current ? r.current : r.dimensions[static_cast<size_t>(r.currentDim)].get());
+    add(localWorld(r));
     if (!r.hosting)
         return out;
     for (int id = 0; id < kDimCount; ++id) {
@@ -115,7 +121,7 @@ void powerPlantStep(PowerPlantPass& pass, const glm::ivec3& pos, ContainerStore:
                                          glm::vec3(0.0f, 2.5f, 0.0f));
         if (r.hosting && r.containerChanged)
             r.containerChanged(pass.dim, pos);
-        if (pass.dim.id == r.currentDim && r.view && r.view->open && r.view->pos == pos) {
+        if (&pass.dim == localWorld(r) && r.view && r.view->open && r.view->pos == pos) {
             r.view->slots = slots;
             r.view->dirty = true;
         }
@@ -190,7 +196,7 @@ void tickContainerMachines(ContainerMachineRefs& refs, float dt)
         }
     }
     if (const int seconds = takeCampfireSeconds(refs.state, dt); seconds > 0) {
-        Dimension* d = refs.current ? refs.current : refs.dimensions[static_cast<size_t>(refs.currentDim)].get();
+        Dimension* d = localWorld(refs);
         if (!d)
             return;
         CampfirePass pass{d->world, seconds, {}, {}};

@@ -41,6 +41,9 @@ struct RemotePlayerSpot {
     uint8_t id = 0;
     DimId dim = DimId::Overworld;
     glm::vec3 pos{0.0f};
+    // The world it stands in (its own run or pocket share the number of
+    // others); null when none is loaded.
+    const Dimension* world = nullptr;
 };
 
 // What the main loop keeps between passes.

@@ -11,6 +11,7 @@
 #include "server/DimensionTable.h"
 #include "server/FluidStep.h"
 #include "server/HeistWorld.h"
+#include "server/HostReplication.h"
 #include "server/PlantGrowth.h"
 #include "server/SurvivalStep.h"
 #include "server/WorldSession.h"
@@ -59,9 +60,11 @@ void containerMachines(WorldSession& w, Dimension& d, const WorldStepFacts& fact
     refs.current = &d; // campfires of a dungeon run or a pocket burn too
     if (net::Host* host = w.host.get()) {
         const std::vector<net::PlayerState> states = host->remoteStates();
+        const auto loaded = [&w](DimId id) { return w.dimensions[static_cast<size_t>(id)].get(); };
         for (const net::PlayerState& p : states)
             if (p.dimension < kDimCount)
-                refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos});
+                refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos,
+                                        guestDimension(w.hostPlayers, w.dungeons, p.playerId, p.dimension, loaded)});
         for (const GuestWorld& g : guestInstanceWorlds(w))
             refs.guestWorlds.push_back(g.world);
         refs.containerChanged = [&w](const Dimension& world, const glm::ivec3& cell) {

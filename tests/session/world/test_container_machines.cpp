@@ -128,9 +128,9 @@ TEST(ContainerMachines, RadiationReachesNearPlayersOnlyAndRemotesEveryEightSecon
     rig.dim().containers.set(kAt, slots);
     rig.player.pos = glm::vec3(kAt) + glm::vec3(8.6f, 0.5f, 0.5f); // 8.1 from the centre
     rig.refs.hosting = true;
-    rig.refs.remotes = {{7, DimId::Overworld, glm::vec3(kAt) + glm::vec3(1.0f)},
-                        {8, DimId::Overworld, glm::vec3(kAt) + glm::vec3(30.0f)},
-                        {9, DimId::Inferno, glm::vec3(kAt)}};
+    rig.refs.remotes = {{7, DimId::Overworld, glm::vec3(kAt) + glm::vec3(1.0f), &rig.dim()},
+                        {8, DimId::Overworld, glm::vec3(kAt) + glm::vec3(30.0f), &rig.dim()},
+                        {9, DimId::Inferno, glm::vec3(kAt), nullptr}};
     for (double t : {0.0, 0.25, 7.9, 8.0, 8.25}) {
         rig.refs.clock = t;
         rig.plantPass();
@@ -148,7 +148,7 @@ TEST(ContainerMachines, AGuestBesideAPlantTakesTheLocalPlayersDose)
     slots[1] = stackOf(items::UraniumRod, 1);
     rig.dim().containers.set(kAt, slots);
     rig.refs.hosting = true;
-    rig.refs.remotes = {{7, DimId::Overworld, glm::vec3(kAt) + glm::vec3(1.0f)}};
+    rig.refs.remotes = {{7, DimId::Overworld, glm::vec3(kAt) + glm::vec3(1.0f), &rig.dim()}};
     rig.plantPass();
     ASSERT_EQ(rig.player.effects.size(), 1u);
     ASSERT_EQ(rig.doses.size(), 1u);
@@ -164,6 +164,37 @@ TEST(ContainerMachines, AGuestBesideAPlantTakesTheLocalPlayersDose)
     EXPECT_EQ(remote.type, local.type);
     EXPECT_FLOAT_EQ(remote.timeLeft, local.timeLeft);
     EXPECT_EQ(remote.amplifier, local.amplifier);
+}
+
+// Runs and pockets share their dimension number: a plant reaches only the
+// players standing in its own world.
+TEST(ContainerMachines, RadiationStaysInThePlantsOwnWorld)
+{
+    MachineRig rig(BlockId::Stone);
+    const auto pocketWith = [](BlockId block) {
+        auto d = std::make_unique<Dimension>(DimId::JorvPocket, 13, "", false, GenMode::Superflat, SuperflatConfig{});
+        auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+        chunk->setState(Chunk::State::Generated);
+        d->world.insertChunk(chunk);
+        d->world.setBlock(kAt.x, kAt.y, kAt.z, block);
+        ContainerStore::Slots slots{};
+        slots[1] = stackOf(items::UraniumRod, 1);
+        d->containers.set(kAt, slots);
+        return d;
+    };
+    const std::unique_ptr<Dimension> withPlant = pocketWith(BlockId::PowerPlant);
+    const std::unique_ptr<Dimension> other = pocketWith(BlockId::Stone);
+    const glm::vec3 beside = glm::vec3(kAt) + glm::vec3(1.0f);
+    ContainerMachineRefs refs{rig.dimensions, rig.state, DimId::JorvPocket, rig.player};
+    refs.current = other.get();
+    refs.hosting = true;
+    refs.sendRadiation = rig.refs.sendRadiation;
+    refs.remotes = {{7, DimId::JorvPocket, beside, other.get()}, {8, DimId::JorvPocket, beside, withPlant.get()}};
+    rig.player.pos = beside;
+    PowerPlantPass pass{*withPlant, refs};
+    withPlant->containers.forEachMut([&](const glm::ivec3& p, ContainerStore::Slots& s) { powerPlantStep(pass, p, s); });
+    EXPECT_FALSE(rig.player.hasEffect(EffectType::Cancer)) << "the local player stands in another pocket";
+    EXPECT_EQ(rig.radiated, (std::vector<uint8_t>{8}));
 }
 
 TEST(ContainerMachines, CampfireBurnsOutAndGoesDark)
@@ -280,7 +311,7 @@ TEST(ContainerMachines, PowerPlantsRunWhereAPlayerStandsWhateverHoldsTheWorld)
             refs.current = run.get();
         } else {
             refs.hosting = true;
-            refs.remotes = {{7, DimId::Dungeon, glm::vec3(kAt) + glm::vec3(20.0f, 0.0f, 0.0f)}};
+            refs.remotes = {{7, DimId::Dungeon, glm::vec3(kAt) + glm::vec3(20.0f, 0.0f, 0.0f), run.get()}};
             refs.guestWorlds = {run.get()};
         }
         tickContainerMachines(refs, 0.3f);
