@@ -141,7 +141,7 @@ TEST(StormRecords, ForcedTornadoRunsKeepTheirTracksAndEdits)
             std::snprintf(text, sizeof text,
                           "  %d: phase %d stage %d pos %s r %.3f h %.3f i %.3f left %.2f changed %d total %d %016llx "
                           "mobs %zu\n",
-                          i, s.phase, s.stage, v3(s.pos).c_str(), s.radius, s.height, s.intensity,
+                          i, static_cast<int>(s.phase), static_cast<int>(s.stage), v3(s.pos).c_str(), s.radius, s.height, s.intensity,
                           s.secondsRemaining, changed, edits.count, static_cast<unsigned long long>(edits.digest),
                           t.entities.count() + t.entities.pending().size());
             out << text;
@@ -474,7 +474,7 @@ TEST(StormRecords, SchedulesPlayerWindAndLongRunsKeepTheirValues)
         if (i % 60 == 59) {
             char text[160];
             std::snprintf(text, sizeof text, "long run %d: phase %d stage %d pos %s r %.3f i %.4f\n", i,
-                          t.tornado.state().phase, t.tornado.state().stage, v3(t.tornado.state().pos).c_str(),
+                          static_cast<int>(t.tornado.state().phase), static_cast<int>(t.tornado.state().stage), v3(t.tornado.state().pos).c_str(),
                           t.tornado.state().radius, t.tornado.state().intensity);
             out << text;
         }
