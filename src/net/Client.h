@@ -483,6 +483,8 @@ private:
     void dispatch(const uint8_t* packet, size_t length, double now, bool fromTransport);
     void handleReliable(const uint8_t* packet, size_t length);
     void handleWelcome(ByteReader& r);
+    // The host seated this guest anew: its event numbers start over and it holds no skin.
+    void startNewSeat();
     void handleSnapshot(ByteReader& r);
     void handleMobFragment(ByteReader& r, double now);
     void handleMobHealth(ByteReader& r);
@@ -538,6 +540,7 @@ private:
     double m_phaseSince = -1.0, m_syncProgressSince = -1.0;
     uint32_t m_syncProgressCount = 0;
     bool m_welcomedOnce = false;
+    uint32_t m_hostSeat = 0; // the seat the last welcome named
     // First welcomed in this update: the state the game gave it is of the world
     // it stood in before, so the input states the spawn the host gave instead.
     bool m_welcomeFresh = false;

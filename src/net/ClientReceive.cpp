@@ -260,6 +260,14 @@ void Client::handleWelcome(ByteReader& r)
     const uint32_t chatBase = r.u32();
     if (chatBase > m_chatCursor)
         m_chatCursor = chatBase;
+    // A host that dropped this guest in a silence seats its join anew: that
+    // seat numbers its one-time events from the start and holds no skin.
+    if (r.remaining() >= 4) {
+        const uint32_t seat = r.u32();
+        if (m_welcomedOnce && seat != m_hostSeat)
+            startNewSeat();
+        m_hostSeat = seat;
+    }
     if (first) {
         logInfo("net: connected as id %u (seed %u)", m_myId, m_seed);
         // The host hears where the new player stands at once, over the path the
@@ -268,6 +276,21 @@ void Client::handleWelcome(ByteReader& r)
     }
     m_welcomed = true;
     m_welcomedOnce = true;
+}
+
+void Client::startNewSeat()
+{
+    logInfo("net: the host seated this game anew after a silence");
+    m_reliableSeq = 0;
+    m_reliableBuffer.clear();
+    m_adminIds.clear();
+    m_grantIds.clear();
+    if (!m_localSkin.pixels.empty()) {
+        m_skinUploadActive = true;
+        m_skinFramesAcked = 0;
+        m_skinNextFrame = 0;
+        m_skinUploadStamp = -1.0;
+    }
 }
 
 void Client::handleSnapshot(ByteReader& r)

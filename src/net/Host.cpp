@@ -3,6 +3,7 @@
 // limit, time-outs, lost transport peers, kicks and the network tick.
 
 #include "net/Host.h"
+#include "net/Crypto.h"
 
 #include "net/RelayProtocol.h"
 #include "net/TransferShares.h"
@@ -96,6 +97,7 @@ bool Host::startRelay(const std::string& relayHost, uint16_t relayPort, uint32_t
 
 void Host::resetSession(uint32_t seed)
 {
+    m_seatSalt = static_cast<uint32_t>(randomU64());
     m_hostWorldEpoch = 1;
     m_hostDimension = 0;
     m_hostCataclysm = CataclysmSnapshot{};
@@ -864,6 +866,9 @@ void Host::sendWelcome(const Conn& c)
     w.f32(c.worldSyncSpawn.y);
     w.f32(c.worldSyncSpawn.z);
     w.u32(c.chatWire);
+    // Which seat this is: a guest dropped in a silence and seated anew by its
+    // next join learns that its one-time events count from the start again.
+    w.u32(c.key ^ m_seatSalt);
     sendPacket(c.route, w.data.data(), w.data.size());
 }
 

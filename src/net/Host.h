@@ -891,6 +891,8 @@ private:
     std::map<uint32_t, Conn> m_conns;
     std::unordered_map<Route, uint32_t, RouteHash> m_connByRoute;
     uint32_t m_nextConnKey = 1;
+    // Mixed into the seat a welcome names, so a restarted host's first seats are new ones.
+    uint32_t m_seatSalt = 0;
     RelaySessionOptions m_relayOptions;
     std::array<bool, 32> m_idUsed{};
     uint32_t m_worldSeed = 0;

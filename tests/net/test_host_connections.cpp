@@ -43,7 +43,7 @@ struct HostGuest {
     uint8_t welcomedAs() const
     {
         for (size_t i = packets.size(); i-- > 0;)
-            if (packets[i].size() == 23 && packets[i][0] == kGamePacketMarker && packets[i][1] == 2)
+            if (packets[i].size() == 27 && packets[i][0] == kGamePacketMarker && packets[i][1] == 2)
                 return packets[i][2];
         return 0;
     }
@@ -116,20 +116,25 @@ TEST(HostConnections, JoinsGetWelcomesAndTheLowestFreeId)
     EXPECT_EQ(ids, (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(b.host.clientCount(), 3u);
 
-    // The welcome: id, seed, the host player's position as the spawn, chat cursor.
-    // Replication pages follow it, so it is found by its type.
-    std::vector<uint8_t> w;
-    for (const std::vector<uint8_t>& p : b.guests[0]->packets)
-        if (p.size() >= 2 && p[1] == 2)
-            w = p;
-    ASSERT_EQ(w.size(), 23u);
-    ByteReader r(w.data() + 2, w.size() - 2);
-    EXPECT_EQ(r.u8(), 1);
-    EXPECT_EQ(r.u32(), 4242u);
-    EXPECT_EQ(r.f32(), 4.0f);
-    EXPECT_EQ(r.f32(), 70.0f);
-    EXPECT_EQ(r.f32(), -2.0f);
-    EXPECT_EQ(r.u32(), 0u);
+    // The welcome: id, seed, the host player's position as the spawn, chat
+    // cursor, the seat. Replication pages follow it, so it is found by its type.
+    std::vector<uint32_t> seats;
+    for (const auto& g : b.guests) {
+        std::vector<uint8_t> w;
+        for (const std::vector<uint8_t>& p : g->packets)
+            if (p.size() >= 2 && p[1] == 2)
+                w = p;
+        ASSERT_EQ(w.size(), 27u);
+        ByteReader r(w.data() + 2, w.size() - 2);
+        EXPECT_EQ(r.u8(), seats.size() + 1);
+        EXPECT_EQ(r.u32(), 4242u);
+        EXPECT_EQ(r.f32(), 4.0f);
+        EXPECT_EQ(r.f32(), 70.0f);
+        EXPECT_EQ(r.f32(), -2.0f);
+        EXPECT_EQ(r.u32(), 0u);
+        seats.push_back(r.u32());
+    }
+    EXPECT_TRUE(seats[0] != seats[1] && seats[1] != seats[2] && seats[0] != seats[2]) << "each seat is its own";
 
     b.guests[1]->sendGame({kGamePacketMarker, 5});
     b.step(5);

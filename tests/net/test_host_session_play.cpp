@@ -177,4 +177,66 @@ TEST(HostSessionPlay, ASkinChangedSoonAfterTheLastReachesTheOthersOnceTheHostTak
     EXPECT_EQ(s.bSkins.back().pixels, playSkin(3).pixels);
 }
 
+TEST(HostSessionPlay, AGuestTheHostDroppedInASilenceGetsItsEventsAndSkinOnItsNewSeat)
+{
+    PlaySession s;
+    s.a.setLocalSkin(playSkin(1));
+    const uint16_t port = s.host.transport().localPort();
+    ASSERT_TRUE(s.a.connect("127.0.0.1", port, "alder"));
+    ASSERT_TRUE(s.frameUntil([&] { return s.a.connected(); }, 300));
+    ItemStack coal;
+    coal.id = 263;
+    coal.count = 1;
+    const AdminAction heal{static_cast<uint8_t>(AdminActionKind::Heal), 0, 0, 0};
+    std::vector<AdminAction> actions;
+    for (int i = 0; i < 3; ++i) {
+        s.host.sendStackGrant(s.a.myId(), coal);
+        s.host.sendAdminAction(s.a.myId(), heal);
+    }
+    ASSERT_TRUE(s.frameUntil(
+        [&] {
+            for (const AdminAction& a : s.a.drainAdminActions())
+                actions.push_back(a);
+            return s.aGrants.size() == 3 && actions.size() == 3 && s.host.pendingEvents(s.a.myId()) == 0;
+        },
+        300));
+    // Another player sees the skin, then leaves for a while.
+    ASSERT_TRUE(s.b.connect("127.0.0.1", port, "birch"));
+    ASSERT_TRUE(s.frameUntil([&] { return s.b.connected() && !s.bSkins.empty(); }, 600));
+    s.b.disconnect();
+    s.bSkins.clear();
+
+    // Nothing gets through for 16 s: the host drops the guest, whose own game
+    // joins again once the line is back and is seated anew.
+    for (int i = 0; i < 800; ++i) {
+        s.now += 0.02;
+        s.host.update(s.now, s.hostState);
+    }
+    ASSERT_EQ(s.host.clientCount(), 0u) << "dropped in the silence";
+    ASSERT_TRUE(s.frameUntil([&] { return s.host.clientCount() == 1 && s.a.connected(); }, 1000));
+
+    ItemStack torch;
+    torch.id = 50;
+    torch.count = 4;
+    s.host.sendStackGrant(s.a.myId(), torch);
+    s.host.sendAdminAction(s.a.myId(), heal);
+    ASSERT_TRUE(s.frameUntil(
+        [&] {
+            for (const AdminAction& a : s.a.drainAdminActions())
+                actions.push_back(a);
+            return s.aGrants.size() == 4 && actions.size() == 4;
+        },
+        300))
+        << "the new seat's first grant or action never arrived";
+    EXPECT_EQ(s.aGrants.back().id, torch.id);
+    EXPECT_EQ(s.aGrants.back().count, 4);
+    EXPECT_TRUE(s.frameUntil([&] { return s.host.pendingEvents(s.a.myId()) == 0; }, 100));
+
+    // The other player, back, sees the guest's skin: the new seat holds it again.
+    ASSERT_TRUE(s.b.connect("127.0.0.1", port, "birch"));
+    ASSERT_TRUE(s.frameUntil([&] { return s.b.connected() && !s.bSkins.empty(); }, 600))
+        << "the guest's skin left with its old seat";
+    EXPECT_EQ(s.bSkins.back().hash, playSkin(1).hash);
+}
+
 } // namespace tevak2::net
