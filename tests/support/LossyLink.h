@@ -9,6 +9,7 @@
 
 #include "net/Socket.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <random>
@@ -67,6 +68,8 @@ public:
     }
 
     uint32_t dropped = 0, truncated = 0, duplicated = 0, reordered = 0, carried = 0;
+    // While set, nothing gets through either way: the line is down.
+    std::atomic<bool> severed{false};
 
 private:
     struct Held {
@@ -78,6 +81,10 @@ private:
 
     void carry(bool toHost, const uint8_t* bytes, size_t n)
     {
+        if (severed) {
+            ++dropped;
+            return;
+        }
         ++carried;
         const uint32_t roll = m_random() % 10;
         uint32_t edge = m_faults.dropTenths;
