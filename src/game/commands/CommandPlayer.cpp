@@ -74,8 +74,12 @@ void attributeAngles(const CommandWords& t, CommandCtx& ctx, const std::string& 
             ctx.reply(usage);
             return;
         }
-        yaw = wrapYaw(yaw);
-        pitch = std::clamp(pitch, -89.0f, 89.0f);
+        // Only the angle named is brought into range: the view's own yaw runs
+        // past a turn as the mouse moves it.
+        if (doYaw)
+            yaw = wrapYaw(yaw);
+        if (doPitch)
+            pitch = std::clamp(pitch, -89.0f, 89.0f);
     } else if (op != "get") {
         ctx.reply(usage);
         return;

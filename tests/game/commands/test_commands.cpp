@@ -301,6 +301,11 @@ TEST(CommandTable, GoodArgumentsAct)
     EXPECT_EQ(t.run("/attribute pitch set ~120")[0], "pitch = 89");
     t.run("/attribute rotation set 10 -20");
     EXPECT_EQ(t.run("/attribute rotation add 5 ~5")[0], "rotation = 15 -15");
+    // A yaw turned past a full circle by the mouse stays as it is when only the pitch is set.
+    t.player.camera.yaw = 400.0f;
+    EXPECT_EQ(t.run("/attribute pitch set 10")[0], "pitch = 10");
+    EXPECT_EQ(t.player.camera.yaw, 400.0f);
+    EXPECT_EQ(t.run("/attribute yaw add 0")[0], "yaw = 40");
     EXPECT_EQ(t.run("/attribute").size(), 15u);
 
     t.player.xp = 0;
