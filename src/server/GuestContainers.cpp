@@ -181,6 +181,7 @@ const char* containerRefusalText(ContainerRefusal r)
     case ContainerRefusal::BeyondPack: return "it puts in more of an item than the guest's pack holds";
     case ContainerRefusal::BadCage: return "a slot holds a cage no animal could be in";
     case ContainerRefusal::NotOpened: return "the guest has not opened that container";
+    case ContainerRefusal::DealershipUnlocked: return "the dealership's stock stays shut until the world is locked";
     }
     return "refused";
 }

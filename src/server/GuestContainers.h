@@ -59,6 +59,7 @@ enum class ContainerRefusal : uint8_t {
     BadCage,
     NotOpened,
     BeyondPack,
+    DealershipUnlocked,
 };
 const char* containerRefusalText(ContainerRefusal r);
 

@@ -17,6 +17,7 @@
 #include "server/GuestChecks.h"
 #include "server/HostTravel.h"
 #include "server/HeartCarving.h"
+#include "server/HeistWorld.h"
 #include "server/SurvivalItems.h"
 #include "dimension/PortalFrames.h"
 #include "world/themed/GatewayFrames.h"
@@ -137,6 +138,7 @@ const char* editRefusalText(EditRefusal r)
     case EditRefusal::StateRule: return "that block may not take that state";
     case EditRefusal::HandDoesNotPlace: return "the item in the guest's hand does not place that block";
     case EditRefusal::NotInPack: return "the guest's pack holds no such block";
+    case EditRefusal::DealershipUnlocked: return "the dealership stands until the world is locked";
     case EditRefusal::NoWholeFrame: return "no whole portal frame holds the cell";
     case EditRefusal::CellTaken: return "the cell holds a block that is not replaced";
     case EditRefusal::LockedState: return "a block no Survival break removes keeps its state";
@@ -752,6 +754,10 @@ void handleClientEdits(WorldSession& w)
             why = judgePlacementPick(e, d->world, sender->pos, scale, bodiesIn(w, senders, e.clientId, bodies, *d));
             if (why != EditRefusal::None)
                 verdict = EditVerdict::Echo;
+        }
+        if (verdict == EditVerdict::Break && dealershipGuarded(w, *d, cell)) {
+            verdict = EditVerdict::Echo;
+            why = EditRefusal::DealershipUnlocked;
         }
         if (verdict == EditVerdict::Break && !breakTimely(w, h, e, d->world.getBlock(e.x, e.y, e.z), felled)) {
             verdict = EditVerdict::Echo;

@@ -76,6 +76,7 @@ enum class EditRefusal : uint8_t {
     NoFace,
     IntoBody,
     NotInPack,
+    DealershipUnlocked,
 };
 const char* editRefusalText(EditRefusal r);
 

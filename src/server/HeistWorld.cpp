@@ -64,6 +64,15 @@ void heistDealershipSite(WorldStepState& w, const Dimension& overworld)
     w.dealershipFound = Structures::evcoDealershipSite(gen, w.dealershipSite);
 }
 
+bool dealershipGuarded(WorldSession& w, const Dimension& d, const glm::ivec3& cell)
+{
+    if (w.level.nightmareLocked || d.id != DimId::Overworld)
+        return false;
+    heistDealershipSite(w.worldState, d);
+    const glm::ivec3& site = w.worldState.dealershipSite;
+    return w.worldState.dealershipFound && insideDealership({site.x, site.z}, cell.x, cell.z);
+}
+
 void lockHeistDifficulty(WorldSession& w, HeistTarget target)
 {
     if (w.level.nightmareLocked)

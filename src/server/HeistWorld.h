@@ -48,6 +48,11 @@ inline constexpr float kGuestHeistReach = 7.0f;
 net::GameplayResult answerHeistLock(WorldSession& w, const net::GameplayRequest& r, const GameplaySender& sender,
                                     const char** why);
 
+// Whether a guest's hand on the cell stands before the heist warning: a cell
+// of the overworld's dealership while the world is not locked. Its blocks and
+// stock wait for the lock the warning asks for, whatever the guest's game sent.
+bool dealershipGuarded(WorldSession& w, const Dimension& d, const glm::ivec3& cell);
+
 // The dealership's floor: the overworld's terrain at the site, else the site's height.
 float dealershipFloor(const WorldSession& w);
 

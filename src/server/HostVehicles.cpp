@@ -213,7 +213,10 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
         return false;
     }
     if (u.readOnly) {
-        const ContainerRefusal why = judgeContainerOpen(open, u, d.world, sender);
+        // Asked first: a judged open is remembered as the guest's.
+        const ContainerRefusal why = block == BlockId::Chest && dealershipGuarded(w, d, u.pos)
+                                         ? ContainerRefusal::DealershipUnlocked
+                                         : judgeContainerOpen(open, u, d.world, sender);
         if (why != ContainerRefusal::None) {
             refuseContainer(w, u, why);
             return false;

@@ -382,6 +382,16 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
               return s;
           }, false}},
          slots(with({{3, ItemStack(1, 120)}, {4, ItemStack(1, 300)}, {5, ItemStack(1, 0)}})), ItemStack{}, nullptr},
+        // Until the world is locked the dealership's stock waits for the heist
+        // warning: a refused open leaves the cabinet shut to the guest.
+        {"the dealership's stock cabinet opened before the world is locked",
+         [](Rig& r) { r.markDealership(kOpenChest); }, {open(kOpenChest)},
+         [](const Rig& r) { return stored(r, kOpenChest); }, ItemStack{},
+         "the dealership's stock stays shut until the world is locked"},
+        {"everything taken out of it as though it had opened", nullptr, {{false, kOpenChest, slots(Slots{}), false}},
+         [](const Rig& r) { return stored(r, kOpenChest); }, ItemStack{}, "the guest has not opened that container"},
+        {"the cabinet opened once the world is locked", [](Rig& r) { r.w.level.nightmareLocked = true; },
+         {open(kOpenChest)}, [](const Rig& r) { return stored(r, kOpenChest); }, ItemStack{}, nullptr},
     };
 }
 

@@ -291,6 +291,16 @@ std::vector<EditRow> editRows(uint8_t guestId)
              givingItem(guestId, items::Stick)(g);
          },
          {}, 0.0, {{{4, 70, -3}, BlockId::TorchLit, 0, items::Stick}}, "the cell holds a block that is not replaced"},
+        // Until the world is locked the dealership's blocks wait for the heist
+        // warning, whatever the guest's game sends.
+        {"a torch of the dealership broken before the world is locked",
+         [](auto& g) {
+             g.world().setBlock(-2, 70, 1, BlockId::Torch);
+             g.markDealership({-2, 70, 1});
+         },
+         {}, 0.0, {{{-2, 70, 1}, BlockId::Air, 0, kBare}}, "the dealership stands until the world is locked"},
+        {"that torch once the world is locked", [](auto& g) { g.w.level.nightmareLocked = true; }, {}, 0.0,
+         {{{-2, 70, 1}, BlockId::Air, 0, kBare}}, nullptr},
         // Last: the guest stays Creative.
         {"a Creative guest's frame of The Second, never handed",
          [guestId](auto& g) {

@@ -122,6 +122,16 @@ struct GuestClaimsRig {
                 return true;
         return false;
     }
+    // The host's world has its dealership around the centre: a superflat
+    // overworld has none of its own.
+    void markDealership(const glm::ivec3& centre)
+    {
+        tevak2::WorldStepState& st = w.worldState;
+        st.dealershipGenerator = &overworld().generator();
+        st.dealershipSeed = overworld().generator().seed();
+        st.dealershipSite = centre;
+        st.dealershipFound = true;
+    }
     // Waits until the guest's pending edits are taken and a few ticks more.
     bool settleEdits()
     {
