@@ -1,5 +1,6 @@
 #include "selftest/CrucibleWorlds.h"
 
+#include "block/BlockRegistry.h"
 #include "collision/PortalOpening.h"
 #include "game/portalguns/PortalFluid.h"
 #include "world/Chunk.h"
@@ -47,6 +48,7 @@ glm::vec3 dropFromSource(World& world, const crucible::GelSource& source, const 
     std::vector<GelSplat> splats;
     std::vector<LiquidSplash> splashes;
     for (uint32_t frame = 1; frame <= 1200 && !state.blobs.empty(); ++frame) {
+        splats.clear();
         splashes.clear();
         stepGelBlobs(state, world, 1.0f / 60.0f, frame, splats, &splashes, hook);
         for (const LiquidSplash& s : splashes)
@@ -57,6 +59,18 @@ glm::vec3 dropFromSource(World& world, const crucible::GelSource& source, const 
             }
     }
     return {0.0f, -2000.0f, 0.0f};
+}
+
+bool panelWall(const void* context, const glm::ivec3& cell)
+{
+    const World& w = **static_cast<const World* const*>(context);
+    return w.getBlock(cell.x, cell.y, cell.z) == BlockId::CruciblePanel;
+}
+
+bool openCell(const void* context, const glm::ivec3& cell)
+{
+    const World& w = **static_cast<const World* const*>(context);
+    return !BlockRegistry::get(w.getBlock(cell.x, cell.y, cell.z)).solid;
 }
 
 GelPortalRouter routeThroughPair(const PortalPair& pair)

@@ -468,20 +468,6 @@ void testCrucibleCubesAndDrips()
     CHECK(!splats.empty());
 }
 
-namespace {
-
-bool panelWall(const void* context, const glm::ivec3& cell)
-{
-    return static_cast<const World*>(context)->getBlock(cell.x, cell.y, cell.z) == BlockId::CruciblePanel;
-}
-
-bool openCell(const void* context, const glm::ivec3& cell)
-{
-    return !BlockRegistry::get(static_cast<const World*>(context)->getBlock(cell.x, cell.y, cell.z)).solid;
-}
-
-} // namespace
-
 void testCruciblePipeStreams()
 {
     selftest::describe("crucible: pipe streams reach the floor, and through portals");
@@ -514,10 +500,11 @@ void testCruciblePipeStreams()
 
     World world;
     buildCrucibleChamber(world, 22);
+    const World* chamberWorld = &world;
     PortalSurface surface;
     surface.holdsPortal = panelWall;
     surface.isClear = openCell;
-    surface.context = &world;
+    surface.context = &chamberWorld;
     PortalPair pair;
     const glm::ivec3 floorCell(static_cast<int>(std::floor(src.pos.x)), 64, static_cast<int>(std::floor(src.pos.z)));
     const glm::ivec3 wallCell(2148, 66, 0);

@@ -21,6 +21,7 @@
 #include "level/LevelData.h"
 #include "player/PlayerController.h"
 #include "render/AtlasBuilder.h"
+#include "selftest/CrucibleWorlds.h"
 #include "selftest/EntityFixture.h"
 #include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
@@ -556,18 +557,6 @@ void lubeVoiceLines()
     CHECK(bank.loadOverrides(paths::assetPath("sounds"), kLubeVoiceRate) >= kTevak8dosLineCount);
     const float shippedWake = static_cast<float>(bank.get(SoundId::Tevak8dosWake).pcm.size()) / kLubeVoiceRate;
     CHECK(std::fabs(shippedWake - 11.9f) < 0.6f);
-}
-
-bool panelWall(const void* context, const glm::ivec3& cell)
-{
-    const World& w = **static_cast<const World* const*>(context);
-    return w.getBlock(cell.x, cell.y, cell.z) == BlockId::CruciblePanel;
-}
-
-bool openCell(const void* context, const glm::ivec3& cell)
-{
-    const World& w = **static_cast<const World* const*>(context);
-    return !w.isSolid(cell.x, cell.y, cell.z);
 }
 
 bool lubeSolidAt(const World& w, const glm::ivec3& c) { return w.isSolid(c.x, c.y, c.z); }

@@ -39,23 +39,23 @@ namespace tevak2 {
 
 namespace {
 
-bool surfSupports(const void* c, const glm::ivec3& p)
+bool solidCubeWall(const void* c, const glm::ivec3& p)
 {
     const BlockDef& b = BlockRegistry::get(static_cast<const World*>(c)->getBlock(p.x, p.y, p.z));
     return b.shape == BlockShape::Cube && b.solid && b.opaque && !b.liquid;
 }
 
-bool surfFree(const void* c, const glm::ivec3& p)
+bool openCell(const void* c, const glm::ivec3& p)
 {
     return !BlockRegistry::get(static_cast<const World*>(c)->getBlock(p.x, p.y, p.z)).solid;
 }
 
-bool anywhereSupports(const void* c, const glm::ivec3& p)
+bool anyBlockWall(const void* c, const glm::ivec3& p)
 {
     return static_cast<const World*>(c)->getBlock(p.x, p.y, p.z) != BlockId::Air;
 }
 
-bool anywhereFree(const void*, const glm::ivec3&)
+bool alwaysOpen(const void*, const glm::ivec3&)
 {
     return true;
 }
@@ -139,8 +139,8 @@ void portalGunPlacement(World& w, GunOpenings& out)
             w.setBlock(x, y, 10, BlockId::Stone);
     }
     w.setBlock(3, 65, 10, BlockId::Glass);
-    const PortalSurface surf{surfSupports, surfFree, &w};
-    const PortalSurface anywhereSurf{anywhereSupports, anywhereFree, &w};
+    const PortalSurface surf{solidCubeWall, openCell, &w};
+    const PortalSurface anywhereSurf{anyBlockWall, alwaysOpen, &w};
     const glm::vec3 wallHit(0.5f, 65.7f, 10.0f);
     const glm::ivec3 wallFace(0, 0, -1);
     const glm::vec3 into(0, 0, 1);
@@ -451,12 +451,6 @@ void portalGunLinking(World& w, const GunOpenings& o)
     }
 }
 
-bool gunClipped(const glm::mat4& m, const glm::vec3& p)
-{
-    const glm::vec4 c = m * glm::vec4(p, 1.0f);
-    return c.z < -c.w;
-}
-
 // Steps 28 to 44: slots, fluids, link geometry, mobs, views, the ring, the item
 // and its recipes.
 void portalGunGeometry(World& w, const GunOpenings& o)
@@ -552,17 +546,26 @@ void portalGunGeometry(World& w, const GunOpenings& o)
     const glm::mat4 mirrored = view * glm::inverse(link);
     CHECK(portalFacing(o.orange, gunPoint(link, eye)) < 0.0f);
     const glm::mat4 oblique = portalObliqueProjection(proj, mirrored, portalClipPlane(o.orange));
-    CHECK(gunClipped(oblique * mirrored, o.orange.center - 2.0f * o.orange.normal));
-    CHECK(!gunClipped(oblique * mirrored, o.orange.center + 2.0f * o.orange.normal));
+    // Beyond the near plane: the oblique one on the portal for the world, the
+    // plain one for the player's own body drawn at the exit.
+    const auto clipped = [&oblique, &mirrored](const glm::vec3& point) {
+        const glm::vec4 c = oblique * mirrored * glm::vec4(point, 1.0f);
+        return c.z < -c.w;
+    };
+    const auto bodyClipped = [&proj, &mirrored](const glm::vec3& point) {
+        const glm::vec4 c = proj * mirrored * glm::vec4(point, 1.0f);
+        return c.z < -c.w;
+    };
+    CHECK(clipped(o.orange.center - 2.0f * o.orange.normal));
+    CHECK(!clipped(o.orange.center + 2.0f * o.orange.normal));
     int worldClippedCorners = 0;
     for (const float ca : {-1.0f, 1.0f})
         for (const float cb : {-1.0f, 1.0f})
             for (const float cc : {-1.0f, 1.0f}) {
                 const glm::vec3 corner =
                     o.orange.center + 0.3f * ca * o.orange.right + 0.9f * cb * o.orange.up + 0.35f * cc * o.orange.normal;
-                const bool bodyClipped = gunClipped(proj * mirrored, corner);
-                CHECK(!bodyClipped);
-                worldClippedCorners += gunClipped(oblique * mirrored, corner) ? 1 : 0;
+                CHECK(!bodyClipped(corner));
+                worldClippedCorners += clipped(corner) ? 1 : 0;
             }
     CHECK(worldClippedCorners > 0 && worldClippedCorners < 8);
     for (int i = 0; i < 4; ++i) {
