@@ -34,6 +34,7 @@
 #include "settings/Settings.h"
 #include "ui/Chat.h"
 #include "ui/DebugSuite.h"
+#include "ui/HudNames.h"
 #include "server/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
@@ -550,15 +551,11 @@ std::string structureBlockList(const std::vector<StructurePreviewCell>& parts)
         if (id < counts.size())
             ++counts[id];
     }
-    std::string out;
-    for (size_t id = 0; id < counts.size(); ++id) {
-        if (counts[id] == 0)
-            continue;
-        if (!out.empty())
-            out += ", ";
-        out += std::string(BlockRegistry::get(static_cast<BlockId>(id)).name) + " x" + std::to_string(counts[id]);
-    }
-    return out.empty() ? "nothing" : out;
+    std::vector<std::pair<BlockId, int>> listed;
+    for (size_t id = 0; id < counts.size(); ++id)
+        if (counts[id] != 0)
+            listed.emplace_back(static_cast<BlockId>(id), counts[id]);
+    return formatBlockCounts(listed);
 }
 
 void creativePickItem(Inventory& inventory, GameMode mode, uint16_t item)

@@ -90,7 +90,7 @@ GiftAct giftAct(bool sneak, bool pressed, bool held, bool mobPicked, double now,
 int32_t pickLivingMob(const std::vector<Entity>& entities, const glm::vec3& eye, const glm::vec3& dir, float reach);
 
 // A structure's block list for the chat: each block once, in block id order,
-// with its count ("stone x4, glass x2"); "nothing" for none.
+// with its count ("4x STONE, 2x GLASS"); "none" for none.
 std::string structureBlockList(const std::vector<StructurePreviewCell>& parts);
 
 // Whether the right button may use the world in this mode: never in Spectator,

@@ -1126,12 +1126,12 @@ TEST(PlayInputRules, StructureBlockListNamesEachBlockOnceWithItsCount)
 {
     BlockRegistry::init();
     auto part = [](BlockId b) { return StructurePreviewCell{glm::ivec3(0), b}; };
-    const std::string stone = BlockRegistry::get(BlockId::Stone).name;
-    const std::string glass = BlockRegistry::get(BlockId::Glass).name;
-    EXPECT_EQ(structureBlockList({part(BlockId::Glass), part(BlockId::Stone), part(BlockId::Glass)}),
-              stone + " x1, " + glass + " x2")
+    ASSERT_LT(static_cast<int>(BlockId::Stone), static_cast<int>(BlockId::IronOre));
+    // The guide's chat lines read as every other block count of the HUD does.
+    EXPECT_EQ(structureBlockList({part(BlockId::IronOre), part(BlockId::Stone), part(BlockId::IronOre)}),
+              "1x STONE, 2x IRON ORE")
         << "in block id order, however the structure lists them";
-    EXPECT_EQ(structureBlockList({}), "nothing");
+    EXPECT_EQ(structureBlockList({}), "none");
 }
 
 // The creative sources, the cirrus treasure, the homeroom raid and fire, each
