@@ -90,9 +90,7 @@ std::vector<NoteBoard::Spot> NoteBoard::layout(const std::vector<uint16_t>& ids,
     return out;
 }
 
-// The cell now belongs to a new item: an item away for now that remembered it
-// gets a fresh cell when it comes back, so no two notes come to share one, and
-// a new note still shows among the held ones instead of rows below them.
+// Remembered spots first; a new item then takes the first cell no held note covers.
 void NoteBoard::layoutFree(const std::vector<uint16_t>& ids, std::vector<Spot>& out, float& height)
 {
     std::vector<glm::vec2> occupied;
