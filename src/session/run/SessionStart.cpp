@@ -279,13 +279,23 @@ void joinAddress(Session& s)
     const std::string fingerprint = net::takeHostFingerprint(text);
     splitJoinAddress(text, s.world.args.joinPort, address, port);
     forgetAskedPin(s.world.args.forgetHostPin);
-    f.client = std::make_unique<net::Client>();
-    NetplayRefs netplay = netplayRefs(s);
-    configureClient(netplay, f.client.get());
-    if (!f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint,
-                           s.settings.bindAddress))
-        logError("could not join %s: no socket at local bind address %s", s.world.args.joinAddress.c_str(),
-                 s.settings.bindAddress.c_str());
+    // A join that cannot start goes to the online page with its reason, as the
+    // page's own join does, instead of dialling some other port or waiting.
+    if (address.empty() || port < 1 || port > 65535) {
+        logError("could not join %s: the port must be a number from 1 to 65535", s.world.args.joinAddress.c_str());
+        f.onlineStatusText = "Enter an address and a port from 1 to 65535.";
+    } else {
+        f.client = std::make_unique<net::Client>();
+        NetplayRefs netplay = netplayRefs(s);
+        configureClient(netplay, f.client.get());
+        if (!f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint,
+                               s.settings.bindAddress)) {
+            logError("could not join %s: no socket at local bind address %s", s.world.args.joinAddress.c_str(),
+                     s.settings.bindAddress.c_str());
+            f.client.reset();
+            f.onlineStatusText = "Could not reach " + address + " from local bind IP " + s.settings.bindAddress + ".";
+        }
+    }
     // The whole address, so that the online page offers this join again as it was made.
     f.pendingJoinAddress = (text.find(':') == std::string::npos ? address + ":" + std::to_string(port) : text) +
                            (fingerprint.empty() ? std::string() : "?k=" + fingerprint);

@@ -382,6 +382,36 @@ std::string fileText(const fs::path& path)
 }
 
 // No display is needed: a dedicated host makes no window.
+// "--join" with a port that is none (past 65535, 0, not a number) dials
+// nothing: the game opens the online page with the reason, as the page's own
+// join does.
+TEST_F(GameLoop, AJoinWithNoPortOpensTheOnlinePageWithTheReason)
+{
+    for (const char* address : {"127.0.0.1:70000", "127.0.0.1:0", "127.0.0.1:abc"}) {
+        SCOPED_TRACE(address);
+        const fs::path home = freshTempDir("tevak2_loop_join_port");
+        ScopedHome env(home);
+        Args args;
+        args.vsync = false;
+        args.joinAddress = address;
+        int frame = 0;
+        bool dialled = false;
+        std::string status;
+        LoopDriver driver;
+        driver.afterFrame = [&](Session& s) {
+            dialled = dialled || s.frame.client != nullptr;
+            if (s.frame.gameState == GameState::OnlinePlay || ++frame > 120) {
+                status = s.frame.onlineStatusText;
+                s.window->setShouldClose(true);
+            }
+        };
+        EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+        EXPECT_FALSE(dialled) << "no client was made for a port that is none";
+        EXPECT_EQ(status, "Enter an address and a port from 1 to 65535.");
+        fs::remove_all(home);
+    }
+}
+
 TEST(GameLoopWithoutDisplay, DedicatedHostWritesItsStatusAndEndsOnSigterm)
 {
     const fs::path home = freshTempDir("tevak2_loop_dedicated");
