@@ -344,13 +344,7 @@ void stepGuestVehicles(WorldSession& w)
         for (Car& car : cars) {
             if (car.id != c.vehicle || car.driver != c.client)
                 continue;
-            CarInput in;
-            in.steer = steer;
-            in.throttle = throttle > 0.08f;
-            in.brake = throttle < -0.08f;
-            in.handbrake = (c.flags & 1) != 0;
-            in.nitro = (c.flags & 2) != 0;
-            stepCar(car, in, carProbe, dt);
+            stepCar(car, carInputOf(steer, throttle, c.flags), carProbe, dt);
         }
     }
 }

@@ -181,6 +181,25 @@ int dealershipCarModel(int slot)
     return showroomSlot(slot).model;
 }
 
+CarControl carControlOf(const CarInput& in)
+{
+    CarControl c;
+    c.axis = static_cast<int8_t>(in.throttle ? 1 : (in.brake ? -1 : 0));
+    c.flags = static_cast<uint8_t>((in.handbrake ? 1 : 0) | (in.nitro ? 2 : 0) | (in.throttle && in.brake ? 4 : 0));
+    return c;
+}
+
+CarInput carInputOf(float steer, float axis, uint8_t flags)
+{
+    CarInput in;
+    in.steer = std::clamp(steer, -1.0f, 1.0f);
+    in.throttle = axis > 0.08f;
+    in.brake = axis < -0.08f || (in.throttle && (flags & 4) != 0);
+    in.handbrake = (flags & 1) != 0;
+    in.nitro = (flags & 2) != 0;
+    return in;
+}
+
 CarStep stepCar(Car& car, const CarInput& in, const CarWorldProbe& probe, float dt)
 {
     CarStep out;

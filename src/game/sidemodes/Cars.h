@@ -82,6 +82,17 @@ int dealershipCarModel(int slot);
 // Both probe callbacks are required.
 CarStep stepCar(Car& car, const CarInput& input, const CarWorldProbe& probe, float dt);
 
+// A car's controls as a guest sends them to its host: the throttle axis (+1
+// with the throttle, else -1 with the brake, else 0) and flags (1 handbrake,
+// 2 nitro, 4 the brake held with the throttle, as a launch is charged).
+struct CarControl {
+    int8_t axis = 0;
+    uint8_t flags = 0;
+};
+CarControl carControlOf(const CarInput& in);
+// The host's reading of them.
+CarInput carInputOf(float steer, float axis, uint8_t flags);
+
 glm::vec3 carSeatPosition(const Car& car);
 CarView carView(const Car& car, CarCamera camera, const glm::vec3& lookDir, double time);
 

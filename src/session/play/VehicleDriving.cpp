@@ -114,9 +114,8 @@ void driveCar(PlayRefs& s, Dimension& d)
     Car& car = s.world.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)];
     const CarInput in = drivingInput(s.input, s.settings);
     if (s.frame.client) {
-        const int8_t axis = in.throttle ? 1 : (in.brake ? -1 : 0);
-        const uint8_t flags = static_cast<uint8_t>((in.handbrake ? 1 : 0) | (in.nitro ? 2 : 0));
-        s.frame.client->setVehicleInput(car.id, in.steer, axis, flags);
+        const CarControl sent = carControlOf(in);
+        s.frame.client->setVehicleInput(car.id, in.steer, sent.axis, sent.flags);
     }
     const CarStep step = stepCar(car, in, vehicleWorldProbe(d, false), s.world.stepLength);
     carKeys(s);

@@ -114,3 +114,39 @@ TEST(CarView, SeatAndCamerasFollowTheHeading)
     EXPECT_NEAR(carView(car, CarCamera::First, glm::vec3(1.0f, 0.0f, 0.0f), 0.0).fovMul, 1.14f, 1e-5f)
         << "speed widens the view up to 1.4 x top speed";
 }
+
+// What a guest sends of its car's controls is what the host's car is driven
+// by, every key together; so a launch held with throttle and brake and let
+// go leaps the host's car as it leaps the guest's own.
+TEST(CarControl, TheHostReadsEveryKeyAGuestHolds)
+{
+    for (int keys = 0; keys < 16; ++keys) {
+        CarInput held;
+        held.steer = -0.4f;
+        held.throttle = (keys & 1) != 0;
+        held.brake = (keys & 2) != 0;
+        held.handbrake = (keys & 4) != 0;
+        held.nitro = (keys & 8) != 0;
+        const CarControl sent = carControlOf(held);
+        const CarInput read = carInputOf(held.steer, sent.axis, sent.flags);
+        EXPECT_EQ(read.throttle, held.throttle) << keys;
+        EXPECT_EQ(read.brake, held.brake) << keys;
+        EXPECT_EQ(read.handbrake, held.handbrake) << keys;
+        EXPECT_EQ(read.nitro, held.nitro) << keys;
+        EXPECT_EQ(read.steer, held.steer) << keys;
+    }
+    Car guests = carAt(1, 0.0f), hosts = carAt(1, 0.0f);
+    const CarWorldProbe flat = carSlopeProbe(0.0f);
+    CarInput charge;
+    charge.throttle = charge.brake = true;
+    CarInput go;
+    go.throttle = true;
+    for (int i = 0; i < 75; ++i) {
+        const CarInput& in = i < 72 ? charge : go;
+        stepCar(guests, in, flat, kCarDt);
+        const CarControl sent = carControlOf(in);
+        stepCar(hosts, carInputOf(in.steer, sent.axis, sent.flags), flat, kCarDt);
+    }
+    EXPECT_GT(guests.speed, 6.0f) << "the launch leaps the car";
+    EXPECT_FLOAT_EQ(hosts.speed, guests.speed);
+}
