@@ -26,7 +26,7 @@ namespace tevak2 {
 HostStepFacts hostStepFacts(NetplayRefs& s)
 {
     HostStepFacts f;
-    const int32_t state = s.frame.gameState;
+    const int32_t state = steppedState(s.frame);
     f.playing = state == GameState::Playing || state == GameState::Paused || state == GameState::Dead;
     f.reach = guestRequestReach(s);
     f.pvp = &s.play.pvp;

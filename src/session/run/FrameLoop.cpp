@@ -93,7 +93,7 @@ bool worldSimulates(const Session& s)
 {
     const Args& a = s.world.args;
     SimulationGate g;
-    g.state = s.frame.gameState;
+    g.state = steppedState(s.frame);
     g.networked = s.world.host != nullptr || s.frame.client != nullptr;
     g.capture = a.captureRun();
     g.bossIntro = bossIntroRunning(s.story);
@@ -160,6 +160,11 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
             drainWorldEvents(s);
             renderWorldView(view);
             drawOverWorld(s, hud, screens);
+        } else if (s.frame.gameState == GameState::SettingsMenu && worldSimulates(s)) {
+            // A peer would hear this game fall silent while its player reads the settings.
+            hostStep(netplay);
+            clientStep(netplay);
+            worldStep(s);
         }
         drainWorldEvents(s);
         drawScreenTop(screens);

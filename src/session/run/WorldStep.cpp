@@ -466,7 +466,7 @@ WorldStepFacts worldStepFacts(const Session& s)
     WorldStepFacts f;
     f.joined = s.frame.client != nullptr;
     // A host's world goes on for its guests while its own player is paused or dead.
-    const auto state = s.frame.gameState;
+    const auto state = steppedState(s.frame);
     f.playing = state == GameState::Playing ||
                 (s.world.host != nullptr && (state == GameState::Paused || state == GameState::Dead));
     f.stalled = s.frame.stalled;

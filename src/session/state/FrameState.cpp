@@ -11,6 +11,13 @@ void endRunAtOnce(FrameState& frame, int32_t status)
     frame.endAtOnce = true;
 }
 
+int32_t steppedState(const FrameState& frame)
+{
+    const bool overPause =
+        frame.gameState == GameState::SettingsMenu && frame.settingsReturnState == GameState::Paused;
+    return overPause ? GameState::Paused : frame.gameState;
+}
+
 const std::vector<Entity>* entitiesShown(const FrameState& frame, const Dimension* d)
 {
     if (frame.client)

@@ -223,6 +223,10 @@ struct FrameState {
 // pocket's own state stay as they were; the objects are only destroyed.
 void endRunAtOnce(FrameState& frame, int32_t status);
 
+// The state the world's steps go by: the settings opened from the pause menu
+// stand for that pause, so a hosted or joined session goes on behind them.
+int32_t steppedState(const FrameState& frame);
+
 // The creatures this game shows of its dimension: the host's, as they are
 // mirrored here, while joined; else the dimension's own. Null: none.
 const std::vector<Entity>* entitiesShown(const FrameState& frame, const Dimension* d);

@@ -52,6 +52,10 @@
 #include "staging/StagedRuns.h"
 #include "support/HudPointer.h"
 #include "session/screens/OnlinePage.h"
+#include "session/screens/MenuScreens.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/run/ScreenWiring.h"
+#include "ui/Menus.h"
 #include "server/TravelStatus.h"
 #include "ui/Chat.h"
 #include "util/KeyCodes.h"
@@ -4042,5 +4046,164 @@ TEST(TwoGameProcesses, AGuestAloneInATestChamberMeetsTheHostsOverseerCubesAndTur
     ::close(toHost[1]);
 }
 
+
+// What a game in its settings, opened from its pause menu, and its peer saw:
+// whether the guest ever stopped counting itself joined, and how it ended.
+struct SettingsPause {
+    bool hostInSettings = false;   // the host's settings stood open twenty seconds
+    bool guestInSettings = false;  // then the guest's
+    bool guestFellBack = false;    // the guest re-joined or was lost meanwhile
+    int hostDropped = 0;           // the host's log: the guest timed out
+    bool joinedAfter = false;      // the guest still plays in the session after both
+};
+
+// The settings page as the pause menu opens it, left open `seconds`, then
+// closed with Escape as a hand would, and play resumed from the pause menu.
+struct SettingsStay {
+    double openedAt = -1.0;
+    bool closing = false;
+    bool done = false;
+    void step(Session& s, double seconds)
+    {
+        if (done)
+            return;
+        ScreenRefs screens = screenRefs(s);
+        if (openedAt < 0.0) {
+            if (s.frame.gameState != GameState::Playing)
+                return;
+            s.frame.gameState = GameState::Paused;
+            pauseAnswer(screens, MenuAction::OpenSettings);
+            openedAt = twoGamesClock();
+            return;
+        }
+        if (s.frame.gameState == GameState::SettingsMenu && twoGamesClock() - openedAt > seconds)
+            s.input.scripted.keys[kKeyEscape] = 1;
+        if (s.frame.gameState == GameState::Paused) {
+            pauseAnswer(screens, MenuAction::Resume);
+            done = true;
+        }
+    }
+};
+
+// A host that opens its settings when the guest says "settings" and tells it
+// "back" once they are closed; "quit" ends it.
+int runSettingsHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesHostArgs(port);
+    args.serverSeed = kTwoGamesSeed;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 90.0;
+    std::string heard;
+    bool asked = false, told = false;
+    SettingsStay stay;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        s.world.player.health = s.world.player.maxHealth; // the host only waits
+        const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
+        if (play.late() || line == std::string("quit"))
+            s.window->setShouldClose(true);
+        asked = asked || line == std::string("settings");
+        if (asked)
+            stay.step(s, 20.0);
+        if (stay.done && !told) {
+            told = true;
+            twoGamesSay(toGuest, "back");
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The guest: asks the host into its settings, watches its own session
+// meanwhile, then sits in its own settings as long, and tells what it saw.
+int runSettingsGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, SettingsPause& seen)
+{
+    twoGamesHome(root, "waiter");
+    Args args = twoGamesJoinArgs(port);
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 120.0;
+    std::string heard;
+    bool hostBack = false;
+    int endsAt = -1;
+    SettingsStay stay;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late())
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        s.world.player.health = s.world.player.maxHealth;
+        s.world.player.hunger = s.world.player.maxHunger;
+        if (f == 120) {
+            twoGamesSay(toHost, "settings");
+            seen.hostInSettings = true;
+        }
+        hostBack = hostBack || twoGamesHear(fromHost, heard) == std::string("back");
+        const net::Client* c = s.frame.client.get();
+        if (f > 120 && (c == nullptr || !c->connected()))
+            seen.guestFellBack = true;
+        if (seen.guestFellBack && c == nullptr) { // lost: nothing more to see
+            twoGamesSay(toHost, "quit");
+            s.window->setShouldClose(true);
+            return;
+        }
+        if (hostBack && !stay.done) {
+            stay.step(s, 20.0);
+            seen.guestInSettings = stay.openedAt >= 0.0;
+        }
+        if (stay.done && endsAt < 0)
+            endsAt = f + 180;
+        if (f == endsAt) {
+            seen.joinedAfter = c != nullptr && c->connected() && s.frame.gameState == GameState::Playing;
+            twoGamesSay(toHost, "quit");
+            s.window->setShouldClose(true);
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// A game in its settings, opened from the pause menu, still serves its session
+// as a paused game does: the host's guest is not lost meanwhile, nor is a
+// guest dropped by its host while it reads its own settings.
+TEST(TwoGameProcesses, AGameInItsSettingsKeepsItsSessionAsAPausedOneDoes)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    TwoGamesRig rig("two-games-settings");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::close(toGuest[0]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runSettingsHost(root, port, toHost[0], toGuest[1]);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    rig.awaitHosting(600, 3);
+    SettingsPause seen;
+    EXPECT_EQ(runSettingsGuest(root, port, toHost[1], toGuest[0], seen), 0);
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+    const std::optional<int> waited = testsupport::waitForChild(host, std::chrono::seconds(200));
+    ASSERT_TRUE(waited.has_value()) << "the host was still running";
+    const std::string log = rig.hostLogText();
+    ASSERT_TRUE(seen.hostInSettings && seen.guestInSettings) << log;
+    EXPECT_FALSE(seen.guestFellBack) << "the guest stayed joined all along\n" << log;
+    EXPECT_EQ(log.find("timed out"), std::string::npos) << "the host never dropped its guest\n" << log;
+    EXPECT_TRUE(seen.joinedAfter) << log;
+}
 } // namespace
 } // namespace tevak2
