@@ -319,7 +319,11 @@ void voidAndDeath(Session& s, Dimension& d)
     s.frame.solForfeit = o.forfeit;
     if (o.forfeit) {
         resetForfeitedWorld(s.world, s.frame.solWorldDeleted);
-        forfeitJoinedCarry(s.hostState.client);
+        // A death in the copy of a silent host's world is not that world's: its record stays.
+        if (!s.frame.client || s.frame.client->connected())
+            forfeitJoinedCarry(s.hostState.client);
+        else
+            forgetJoinedCarryFolder(s.hostState.client);
     }
     s.audio.play(SoundId::Hurt, 1.0f);
     unlockAchievement(13);

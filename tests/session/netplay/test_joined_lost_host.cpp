@@ -1,0 +1,66 @@
+// A joined game whose host falls silent plays on in its own copy until the
+// session is given up: nothing that copy does is the host's world's, and what
+// the player carries there stays as it was last kept while the host was heard.
+
+#include "support/JoinedPlayRig.h"
+
+#include "block/ItemRegistry.h"
+#include "inventory/Inventory.h"
+#include "server/GuestCarried.h"
+#include "session/world/JoinedCarry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace tevak2;
+using testsupport::JoinedPlayRig;
+
+// A Sol guest on its last life whose copy dies while the host is silent: the
+// host never saw that death, so the record of what it carries there is not
+// forfeited with it, and a later join of that world gives it back. Heard, the
+// same death forfeits the record as a Sol world's last death does.
+TEST(JoinedLostHost, ASolGuestsLastDeathInItsCopyOfASilentHostForfeitsNothingItKeptThere)
+{
+    struct Case {
+        const char* what;
+        bool hostSilent;
+        bool recordKept;
+    };
+    const Case cases[] = {
+        {"the host is silent", true, true},
+        {"the host is heard", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+        ASSERT_TRUE(rig.join());
+        Session& g = rig.actor();
+        ASSERT_TRUE(rig.grantMode(g, GameMode::Sol));
+        ClientStepState& cs = g.hostState.client;
+        // The join's end names the record of this host's world.
+        restoreJoinedCarry(g.world, cs, *g.frame.client);
+        ASSERT_FALSE(cs.carriedFolder.empty()) << "the host showed its identity";
+        const std::string folder = cs.carriedFolder;
+        const ItemId torch = ItemRegistry::fromResourceId("torch");
+        g.world.inventory.add(torch, 5);
+        rig.passes(90);
+        keepJoinedCarry(g.world, cs, false);
+        ASSERT_TRUE(std::filesystem::exists(folder + "/level.dat")) << "kept while the host is heard";
+        if (c.hostSilent) {
+            rig.host().world.host.reset();
+            ASSERT_TRUE(rig.passesUntil([&] { return !g.frame.client->connected(); }, 900));
+        }
+        g.world.player.solLives = 1;
+        g.world.player.health = 0.0f;
+        ASSERT_TRUE(rig.passesUntil([&] { return g.frame.gameState == GameState::Dead; }, 30)) << "its copy died";
+        EXPECT_EQ(std::filesystem::exists(folder + "/level.dat"), c.recordKept);
+        if (!c.recordKept)
+            continue;
+        Player player;
+        Inventory inventory;
+        ASSERT_TRUE(restoreGuestCarried(folder, player, inventory));
+        EXPECT_EQ(inventory.count(torch), 5) << "what it carried comes back with the next join";
+    }
+}
