@@ -423,7 +423,7 @@ void keepPortalDimensionsLoaded(WorldSession& w, PortalDimensionHooks hooks)
 {
     DimensionTable t = dimensionTable(w);
     hooks.hosting = w.host != nullptr;
-    hooks.persistent = !w.args.captureRun();
+    hooks.persistent = hooks.persistent && !w.args.captureRun();
     if (net::Host* host = w.host.get()) {
         hooks.preparations = &w.hostState.previews.pending;
         hooks.answered = &w.hostState.previews.answered;

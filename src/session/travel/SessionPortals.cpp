@@ -24,9 +24,12 @@ PortalDimensionHooks portalDimensionHooks(TravelRefs& s)
         setupDimCallbacks(d, hookGame(d.id));
         wireFluidPortals(*world, d, d.seed);
     };
-    // A joined game's pockets take the genome their host sent.
-    if (s.frame.client)
+    // A joined game's pockets take the genome their host sent, and are the
+    // host's world: nothing of them is kept here.
+    if (s.frame.client) {
         hooks.genomeFor = s.pocketGenome;
+        hooks.persistent = false;
+    }
     hooks.forget = [host](Dimension& d) { host->previews.installed.erase(&d); };
     return hooks;
 }
