@@ -1044,15 +1044,16 @@ void Client::requestPhoneAnswer(uint32_t entity)
     sendPacket(w.data);
 }
 
-void Client::requestCageRelease(const glm::vec3& position, const CagedAnimalData& animal)
+bool Client::requestCageRelease(const glm::vec3& position, const CagedAnimalData& animal)
 {
     if (!m_welcomed || animal.type == 255 || m_cataclysm.worldEpoch == 0)
-        return;
+        return false;
     ByteWriter w = gamePacket(packet::CageRelease);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     writeVec3(w, position);
     writeCagedAnimal(w, animal);
     sendPacket(w.data);
+    return true;
 }
 
 bool Client::requestVehicle(uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw, uint8_t param)

@@ -328,8 +328,9 @@ public:
     // Queues a gameplay request for the host; false when it cannot be queued.
     bool requestGameplay(const GameplayRequest& request);
     // Asks the host to release the caged animal at the position; the answer
-    // arrives with drainCageReleases. Nothing is sent for an empty cage.
-    void requestCageRelease(const glm::vec3& position, const CagedAnimalData& animal);
+    // arrives with drainCageReleases. Nothing is sent for an empty cage, nor
+    // while the host is not heard; false then.
+    bool requestCageRelease(const glm::vec3& position, const CagedAnimalData& animal);
 
     bool connected() const;
     // False when the line cannot be queued.

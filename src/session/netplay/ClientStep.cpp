@@ -1105,8 +1105,9 @@ bool askCageRelease(net::Client& client, std::optional<CagedAnimalData>& pending
 {
     if (pending)
         return false;
-    pending = animal;
-    client.requestCageRelease(pos, animal);
+    // An ask that could not go out (the host is not heard) has no answer to wait for.
+    if (client.requestCageRelease(pos, animal))
+        pending = animal;
     return true;
 }
 

@@ -93,7 +93,8 @@ void buildProxies(std::vector<ProxyEntity>& out, const std::vector<Entity>& host
                   double now);
 
 // Asks the host to release a caged animal at the position and keeps it as the
-// pending release; false, asking nothing, while an earlier one is unanswered.
+// pending release when the ask went out; false, asking nothing, while an
+// earlier one is unanswered.
 bool askCageRelease(net::Client& client, std::optional<CagedAnimalData>& pending, const glm::vec3& pos,
                     const CagedAnimalData& animal);
 

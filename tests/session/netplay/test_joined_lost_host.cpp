@@ -4,15 +4,21 @@
 
 #include "support/JoinedPlayRig.h"
 
+#include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "entity/MobData.h"
 #include "inventory/Inventory.h"
+#include "net/Host.h"
+#include "session/play/UseActions.h"
 #include "server/GuestCarried.h"
 #include "session/world/JoinedCarry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace tevak2;
 using testsupport::JoinedPlayRig;
@@ -63,4 +69,44 @@ TEST(JoinedLostHost, ASolGuestsLastDeathInItsCopyOfASilentHostForfeitsNothingItK
         ASSERT_TRUE(restoreGuestCarried(folder, player, inventory));
         EXPECT_EQ(inventory.count(torch), 5) << "what it carried comes back with the next join";
     }
+}
+
+// A cage release is asked of the host once, and the next waits for its
+// answer; one tried while the host is silent reaches nobody, so nothing
+// waits for it: once the host is heard again the release is asked at once.
+TEST(JoinedLostHost, ACageReleaseTriedWhileTheHostIsSilentLeavesNothingWaiting)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    net::Host& h = *rig.host().world.host;
+    PlayRefs& play = *rig.game(g).play;
+    ItemStack caged(items::AnimalCage, 1);
+    caged.caged.type = static_cast<uint8_t>(EntityType::Cow);
+    caged.caged.traits.meatYield = 120;
+    JoinedPlayRig::hold(g, caged);
+    const auto use = [&] {
+        g.play.usePressed = true;
+        g.play.hit.hit = true;
+        g.play.hit.cell = glm::ivec3(glm::floor(g.world.player.pos)) + glm::ivec3(2, -1, 0);
+        g.play.hit.normal = {0, 1, 0};
+        sessionUseActions(play);
+        g.play.usePressed = false;
+        return g.chat.transcript().back();
+    };
+    const std::string asking = "[CAGE] Asking the host to release this animal...";
+    const std::string waiting = "[CAGE] Waiting for the host to finish the current release.";
+    EXPECT_EQ(use(), asking);
+    EXPECT_EQ(use(), waiting) << "one release at a time";
+    ASSERT_TRUE(rig.passesUntil([&] { return !g.hostState.client.pendingRelease; }, 120)) << "the host answered";
+    // The host stops hearing this guest: its game falls silent for it, and the
+    // guest joins again as a silent host's guest does.
+    ASSERT_TRUE(h.kick(g.frame.client->myId(), false));
+    ASSERT_TRUE(rig.passesUntil([&] { return !g.frame.client->connected(); }, 900));
+    EXPECT_EQ(use(), asking);
+    EXPECT_FALSE(g.hostState.client.pendingRelease) << "nothing went out, so nothing waits";
+    ASSERT_TRUE(rig.passesUntil([&] { return g.frame.client->connected(); }, 600)) << "heard again";
+    rig.passes(30);
+    EXPECT_EQ(use(), asking) << "asked at once, not held behind the one that never went out";
+    EXPECT_TRUE(g.hostState.client.pendingRelease);
 }
