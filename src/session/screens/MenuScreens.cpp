@@ -83,6 +83,9 @@ void forfeitSolWorld(ScreenRefs& s)
     resetForfeitedWorld(s.world, s.frame.solWorldDeleted);
     // A later save (the autosave, quitting the game) would write the world anew.
     s.world.worldLoaded = false;
+    // A joined player leaves as one who quits does: its host frees the seat now.
+    if (f.client)
+        f.client->disconnect();
     f.client.reset();
     s.world.host.reset();
     toMainMenu(s);

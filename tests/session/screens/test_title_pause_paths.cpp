@@ -13,6 +13,7 @@
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
 #include "platform/Window.h"
+#include "net/Client.h"
 #include "net/Host.h"
 #include "session/Session.h"
 #include "session/run/ScreenWiring.h"
@@ -33,9 +34,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tevak2;
@@ -343,6 +346,47 @@ TEST(TitlePausePaths, EveryPauseDeathAndJadeAnswer)
         }
         EXPECT_EQ(s.frame.pauseSavedAt >= 0.0, false) << "no save outside a played run";
     }
+}
+
+// A joined player whose last Sol life is spent leaves the session as one who
+// quits does: the host hears it go at once, not only at its silence limit,
+// and the seat is free for the player's next join.
+TEST(TitlePausePaths, AJoinedSolForfeitTellsTheHostItLeft)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    Rig rig(GameState::Dead);
+    Session& s = *rig.s;
+    net::Host host;
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, 5u));
+    std::vector<uint8_t> left;
+    host.onClientLeft = [&left](uint8_t id, const std::string&) { left.push_back(id); };
+    s.frame.client = std::make_unique<net::Client>();
+    ASSERT_TRUE(s.frame.client->connect("127.0.0.1", host.transport().localPort(), "forfeiter"));
+    double t = 10.0;
+    const net::PlayerState still;
+    const auto pump = [&](int passes, const std::function<bool()>& done) {
+        for (int i = 0; i < passes && !done(); ++i) {
+            t += 0.05;
+            host.update(t, still);
+            if (s.frame.client)
+                s.frame.client->update(t, still);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(pump(400, [&] { return s.frame.client->connected(); })) << "joined";
+    const uint8_t id = s.frame.client->myId();
+    s.world.now = rig.now;
+    s.world.player.mode = GameMode::Sol;
+    s.frame.solForfeit = true;
+    ScreenRefs refs = screenRefs(s);
+    deathAnswer(refs, MenuAction::Resume);
+    ASSERT_EQ(s.frame.gameState, GameState::MainMenu);
+    EXPECT_EQ(s.frame.client, nullptr);
+    EXPECT_TRUE(pump(20, [&] { return !left.empty(); })) << "the host heard it leave within a second";
+    EXPECT_EQ(left, std::vector<uint8_t>{id});
+    host.stop();
 }
 
 // The notice, the warning, the jokes, the splash on its clock and the pause
