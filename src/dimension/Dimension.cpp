@@ -122,10 +122,10 @@ Dimension::Dimension(DimId dimId, uint32_t dimSeedValue, const std::string& fold
         regions = std::make_unique<RegionManager>(folder);
     cm = std::make_unique<ChunkManager>(world, seed, chosen, 0, superflat);
     if (id == DimId::JorvPocket)
-        cm->generator().setJorvGenome(pocketGenome);
+        cm->gen().setJorvGenome(pocketGenome);
     if (regions) {
         // Two saves of a chunk are put together over the terrain the dimension's generator gives it.
-        regions->setTerrainMaker([gen = &cm->generator()](Chunk& chunk) {
+        regions->setTerrainMaker([gen = &cm->gen()](Chunk& chunk) {
             gen->generateChunk(chunk);
             chunk.compact();
         });
@@ -134,7 +134,7 @@ Dimension::Dimension(DimId dimId, uint32_t dimSeedValue, const std::string& fold
         cm->regions = regions.get();
 
     entities = std::make_unique<EntityManager>(world, seed ^ kEntitySalt, id);
-    entities->setWorldGen(&cm->generator());
+    entities->setWorldGen(&cm->gen());
     tnt = std::make_unique<TntSystem>(world, *entities);
 
     fluid = std::make_unique<Fluid>(world);
@@ -143,7 +143,7 @@ Dimension::Dimension(DimId dimId, uint32_t dimSeedValue, const std::string& fold
         return f->pushAt(pos, size, f->lastTickTime());
     };
     if (info.systems & DimRiverCurrents)
-        fluid->riverCurrent = riverCurrentSampler(cm->generator());
+        fluid->riverCurrent = riverCurrentSampler(cm->gen());
     fluid->setGravity(id == DimId::JorvPocket ? pocketGenome.env.gravity : info.fluidGravity);
 
     fire = std::make_unique<FireSystem>(world, seed);
@@ -166,7 +166,7 @@ Dimension::Dimension(DimId dimId, uint32_t dimSeedValue, const std::string& fold
     if (info.systems & DimAsteroids)
         asteroids = std::make_unique<AsteroidSystem>(world, *entities, *fire, seed ^ kAsteroidSalt);
     if (info.systems & DimScatling)
-        scatling = std::make_unique<ScatlingSystem>(world, *entities, cm->generator(), seed ^ kScatlingSalt);
+        scatling = std::make_unique<ScatlingSystem>(world, *entities, cm->gen(), seed ^ kScatlingSalt);
 
     if (id == DimId::JorvPocket && onDisk) {
         statePath = folder + "/state.dat";
@@ -184,12 +184,12 @@ Dimension::~Dimension()
 
 WorldGen& Dimension::generator()
 {
-    return cm->generator();
+    return cm->gen();
 }
 
 const WorldGen& Dimension::generator() const
 {
-    return cm->generator();
+    return cm->gen();
 }
 
 } // namespace tevak2

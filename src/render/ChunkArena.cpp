@@ -392,7 +392,7 @@ std::vector<ChunkPos> syncMeshes(ChunkArena& arena, ChunkManager& manager, Chunk
     std::vector<ChunkPos> removed = manager.drainRemovals(std::numeric_limits<int32_t>::max());
     dropChunkRenders(arena, renders, removed);
     for (const MeshResult& r : manager.drainMeshResults(maxResults))
-        applyMeshResult(arena, manager.generator(), renders, r.pos, r.mesh);
+        applyMeshResult(arena, manager.gen(), renders, r.pos, r.mesh);
     return removed;
 }
 

@@ -31,16 +31,16 @@ void testJorvGenomeWire()
     const std::string folder = "/tmp/tevak2_jorv_wire_client";
     auto client = std::make_unique<Dimension>(DimId::JorvPocket, host.address, folder, false, GenMode::Overworld,
                                               SuperflatConfig{}, &host);
-    CHECK(serializeJorvGenomeInputs(*client->cm->generator().jorvGenome()) == wire);
+    CHECK(serializeJorvGenomeInputs(*client->cm->gen().jorvGenome()) == wire);
     {
         const Dimension h(DimId::JorvPocket, host.address, folder, false, GenMode::Overworld, SuperflatConfig{}, &host);
-        CHECK(client->cm->generator().jorvArrivalY() == h.cm->generator().jorvArrivalY());
+        CHECK(client->cm->gen().jorvArrivalY() == h.cm->gen().jorvArrivalY());
     }
 
     const JorvGenome oldGenome = jorvGenomeLegacy(0x5151A7A7u);
     auto oldPocket = std::make_unique<Dimension>(DimId::JorvPocket, oldGenome.address, folder, false,
                                                  GenMode::Overworld, SuperflatConfig{}, &oldGenome);
-    CHECK(oldPocket->cm->generator().jorvGenome()->version == 1);
+    CHECK(oldPocket->cm->gen().jorvGenome()->version == 1);
 
     std::vector<uint8_t> bad = wire;
     bad[58] = 0xFF;

@@ -139,7 +139,7 @@ void checkJorvPocketState(uint32_t a, uint32_t b)
     const glm::ivec3 chest(2, 114, 3), grave(4, 114, 5), hub(6, 114, 7), machine(8, 114, 9);
     auto first = jorvPocketAt(root.string(), a);
     CHECK(!first->jorvStateRestored);
-    CHECK(std::fabs(first->entities->gravityScale() - first->cm->generator().jorvGenome()->env.gravity / 30.0f) < 1e-5f);
+    CHECK(std::fabs(first->entities->gravityScale() - first->cm->gen().jorvGenome()->env.gravity / 30.0f) < 1e-5f);
     first->containers.at(chest)[0] = ItemStack{items::PortalGun, 1};
     first->graves.set(grave, {ItemStack{items::JorvsPortalGun, 1}});
     first->automationVaults.add(hub, items::PortalGun, 40000);

@@ -88,9 +88,9 @@ public:
     bool saveDirty();
     bool busy() const;
     // The dimension's terrain generator; safe to query from any thread.
-    const WorldGen& generator() const { return m_gen; }
+    const WorldGen& gen() const { return m_gen; }
     // The owner's handle for its settings (the story-town switch, a pocket's genome).
-    WorldGen& generator() { return m_gen; }
+    WorldGen& gen() { return m_gen; }
     std::string meshDiag(ChunkPos pos, const glm::vec3& viewer, int radius) const;
 
     // Set by the owner after construction, before the first update.

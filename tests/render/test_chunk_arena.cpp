@@ -353,7 +353,7 @@ TEST(RenderMapConcurrent, SyncMeshesFollowsStreamingInAndOut)
         EXPECT_LT(r.opaqueMaxY, 256);
         EXPECT_LE(r.opaqueMinY, r.opaqueMaxY);
         ASSERT_TRUE(r.tintsReady);
-        const BiomeTints far = blendedBiomeTints(cm.generator(), pos.x * 16 + 16, pos.z * 16 + 16);
+        const BiomeTints far = blendedBiomeTints(cm.gen(), pos.x * 16 + 16, pos.z * 16 + 16);
         EXPECT_EQ(r.waterTint[3], far.water);
         EXPECT_EQ(r.grassTint[3], far.grass);
     }

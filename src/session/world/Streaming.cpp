@@ -135,7 +135,7 @@ std::vector<ChunkPos> uploadFinishedMeshes(ChunkArena& arena, ChunkManager& cm, 
         if (std::chrono::duration<double>(Clock::now() - start).count() >= sliceSeconds)
             break;
         for (const MeshResult& r : cm.drainMeshResults(4))
-            applyMeshResult(arena, cm.generator(), renders, r.pos, r.mesh);
+            applyMeshResult(arena, cm.gen(), renders, r.pos, r.mesh);
     }
     return unloaded;
 }

@@ -465,7 +465,7 @@ TEST(HostWorld, VehicleProbes)
     Host h;
     h.set({5, 62, 5}, BlockId::Stone, 0);
     h.set({5, 70, 5}, BlockId::Stone, 0);
-    const WorldGen& gen = h.dim.cm->generator();
+    const WorldGen& gen = h.dim.cm->gen();
     struct Case {
         int yHint;
         float ground;
