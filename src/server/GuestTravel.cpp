@@ -29,6 +29,7 @@ constexpr uint8_t kZodazed = dimByte(DimId::Zodazed);
 constexpr uint8_t kPocket = dimByte(DimId::JorvPocket);
 constexpr uint8_t kSecond = dimByte(DimId::Second);
 constexpr uint8_t kCrucible = dimByte(DimId::Crucible);
+constexpr uint8_t kLatte = dimByte(DimId::Latte);
 constexpr size_t kMostFooting = 255;
 // How far beside the guest's feet a portal sheet it walked into may be.
 constexpr float kPortalReach = 1.5f;
@@ -40,7 +41,25 @@ bool placeable(const glm::vec3& p)
     return finiteVec(p) && std::fabs(p.x) <= 3e7f && std::fabs(p.z) <= 3e7f && std::fabs(p.y) <= 4096.0f;
 }
 
+// The Zodazed's way back is its return portal's: the Latte gate standing in it
+// leads on to the islands.
+const JorvReturn* zodazedWayBack(const net::InWorldTravel& r, const HostTravelState& t)
+{
+    if (r.cause != 0 || r.fromDim != kZodazed || r.toDim == kLatte)
+        return nullptr;
+    const auto it = t.zodazedReturns.find(r.client);
+    return it != t.zodazedReturns.end() ? &it->second : nullptr;
+}
+
 } // namespace
+
+const JorvReturn* latteWayBack(const net::InWorldTravel& r, const HostTravelState& t)
+{
+    if (r.cause != 0 || r.fromDim != kLatte || r.toDim == kLatte)
+        return nullptr;
+    const auto it = t.latteReturns.find(r.client);
+    return it != t.latteReturns.end() ? &it->second : nullptr;
+}
 
 bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked, bool jadeBound)
 {
@@ -65,10 +84,11 @@ BlockId portalBlockOfTrip(uint8_t fromDim, uint8_t toDim)
         return BlockId::InfernoPortal;
     if (either(DimId::Second))
         return BlockId::SecondPortal;
-    if (either(DimId::Zodazed))
-        return BlockId::ZodazedPortal;
+    // The islands' gate stands in the Zodazed: a trip between the two is by it.
     if (either(DimId::Latte))
         return BlockId::CirrusPortal;
+    if (either(DimId::Zodazed))
+        return BlockId::ZodazedPortal;
     return BlockId::Air;
 }
 
@@ -99,9 +119,10 @@ uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t, bool
 {
     if (r.cause != 0)
         return r.fromDim == kDungeon || (jadeBound && r.fromDim == kJade) ? kJade : kOverworld;
-    if (r.fromDim == kZodazed)
-        if (const auto it = t.zodazedReturns.find(r.client); it != t.zodazedReturns.end())
-            return it->second.dim;
+    if (const JorvReturn* back = zodazedWayBack(r, t))
+        return back->dim;
+    if (const JorvReturn* back = latteWayBack(r, t))
+        return back->dim;
     if (r.fromDim == kFractal)
         if (const auto it = t.fractalReturns.find(r.client); it != t.fractalReturns.end())
             return it->second.dim;
@@ -125,9 +146,10 @@ std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t targ
     }
     if (exit && target == kOverworld)
         return glm::vec3(0.5f, ground(0, 0) + 1.0f, 0.5f);
-    if (!exit && r.fromDim == kZodazed)
-        if (const auto it = t.zodazedReturns.find(r.client); it != t.zodazedReturns.end())
-            return it->second.pos;
+    if (const JorvReturn* back = zodazedWayBack(r, t))
+        return back->pos;
+    if (const JorvReturn* back = latteWayBack(r, t))
+        return back->pos;
     if (!exit && r.fromDim == kFractal)
         if (const auto it = t.fractalReturns.find(r.client); it != t.fractalReturns.end())
             return it->second.pos;
@@ -160,12 +182,16 @@ bool arrivalLandsByScan(const net::InWorldTravel& r, uint8_t target, const HostT
 {
     if (r.cause != 0 || r.pocketFlag != 0)
         return false;
+    // The islands' way back is raised over their gate: its landing is looked
+    // for in that column, as a player alone gets it.
+    if (latteWayBack(r, t) != nullptr)
+        return true;
     // Those that build or keep their own arrival, and those that take no search.
     for (const uint8_t own : {kInferno, kArk, kFractal, kCrucible, kZodazed, kPocket, kSecond, kDungeon})
         if (target == own || (own == kArk && r.fromDim == kArk))
             return false;
     // A stored way back is a place the guest stood.
-    if (r.fromDim == kZodazed && t.zodazedReturns.count(r.client) != 0)
+    if (zodazedWayBack(r, t) != nullptr)
         return false;
     if (r.fromDim == kFractal && t.fractalReturns.count(r.client) != 0)
         return false;

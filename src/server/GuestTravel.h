@@ -36,9 +36,14 @@ bool standsAtPortal(const World& world, BlockId portal, const glm::vec3& feet);
 // a trip that starts from a portal block needs one at the guest's body.
 bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, const glm::vec3& feet);
 
+// The guest's way back out of the Latte islands, which a plain trip out of
+// them follows; none when it came in some other way.
+const JorvReturn* latteWayBack(const net::InWorldTravel& r, const HostTravelState& t);
+
 // The dimension a trip goes to: an exit from a dungeon run, or from Jade while
 // the world is bound to it, goes back to Jade, any other exit to the overworld;
-// a plain trip out of the Zodazed or the Fractal follows its stored return.
+// a plain trip out of the Zodazed (but into the Latte islands, by their gate
+// there), the Latte islands or the Fractal follows its stored return.
 uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t, bool jadeBound);
 
 // The arrival of a trip that needs no structure and no pocket check (out of

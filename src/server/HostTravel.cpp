@@ -55,6 +55,9 @@ constexpr uint8_t kTripPocket = dimByte(DimId::JorvPocket);
 constexpr uint8_t kTripJade = dimByte(DimId::Jade);
 constexpr uint8_t kTripSecond = dimByte(DimId::Second);
 constexpr uint8_t kTripSea = dimByte(DimId::Poop);
+constexpr uint8_t kTripLatte = dimByte(DimId::Latte);
+// A way back into the Zodazed from its Latte gate is raised clear of the gate.
+constexpr float kLatteReturnRaise = 4.0f;
 constexpr float kTripCompanionReach = 48.0f;
 constexpr float kGuestWakeClearRadius = 16.0f;
 
@@ -216,7 +219,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         arrival = redirectedArrival(static_cast<DimId>(target), arrival, w.seed);
     if (walkedIn && target == kTripSea)
         arrival = Structures::scatlingDockArrival();
-    if (target == kTripZodazed && r.fromDim != kTripZodazed) {
+    if (target == kTripZodazed && r.fromDim != kTripZodazed && latteWayBack(r, t) == nullptr) {
         const glm::vec3 centre(0.5f, 96.0f, 0.5f);
         if (!arrivalTerrainReady(dest, centre)) {
             waitForArrival(t, r);
@@ -268,6 +271,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
     } else if (arrivalLandsByScan(r, target, t)) {
         // The bare point of the request may be in the air or in the ground.
         if (!arrivalTerrainReady(dest, arrival)) {
+            r.toDim = target; // a way back may lead elsewhere than the guest asked
             r.arrival = arrival;
             r.arrivalGiven = 1;
             waitForArrival(t, r);
@@ -313,8 +317,15 @@ void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target
         t.fractalReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
     else if (r.fromDim == kTripFractal)
         t.fractalReturns.erase(r.client);
-    if (r.fromDim == kTripZodazed)
+    // Into the Latte islands by their gate the Zodazed's way back is kept for
+    // the walk home; the islands keep where the guest came in from.
+    if (r.fromDim == kTripZodazed && (exit || target != kTripLatte))
         t.zodazedReturns.erase(r.client);
+    if (!exit && target == kTripLatte && r.fromDim != kTripLatte)
+        t.latteReturns[r.client] =
+            JorvReturn{r.fromDim, r.fromPos + glm::vec3(0.0f, r.fromDim == kTripZodazed ? kLatteReturnRaise : 0.0f, 0.0f)};
+    else if (r.fromDim == kTripLatte && target != kTripLatte)
+        t.latteReturns.erase(r.client);
     if (r.fromDim == kTripInferno && !exit)
         if (const auto back = t.infernoReturns.find(r.client); back != t.infernoReturns.end() && back->second.dim == target)
             t.infernoReturns.erase(back);
@@ -579,7 +590,7 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
     const std::vector<net::PlayerState> states = h.remoteStates();
     const std::set<uint8_t> connected = travellingClients(states);
     // A way back is the guest's own: the next guest seated under its id has none.
-    for (auto* table : {&t.pocketReturns, &t.fractalReturns, &t.zodazedReturns, &t.infernoReturns})
+    for (auto* table : {&t.pocketReturns, &t.fractalReturns, &t.zodazedReturns, &t.infernoReturns, &t.latteReturns})
         for (auto it = table->begin(); it != table->end();)
             it = connected.count(it->first) != 0 ? std::next(it) : table->erase(it);
     std::erase_if(t.spawnAnchors, [&connected](const auto& a) { return connected.count(a.first) == 0; });

@@ -464,6 +464,42 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
                 left.pocketReturns.empty());
 }
 
+// Through the Latte gate that stands in the Zodazed and back: the guest goes on
+// to the islands, comes back where it stood at that gate, and goes home by the
+// Zodazed's own way back, as a player alone does.
+TEST(HostStepGuestView, AGuestThroughTheLatteGateComesBackToItAndHomeByTheZodazedsWayBack)
+{
+    SteppedHostRig r;
+    r.w.dimensions[static_cast<size_t>(DimId::Latte)] =
+        std::make_unique<Dimension>(DimId::Latte, r.w.seed, (r.folder / "11").string(), true, GenMode::Superflat,
+                                    SuperflatConfig{});
+    ASSERT_TRUE(r.join());
+    const glm::vec3 home = r.guestState.pos;
+    const auto go = [&r](DimId to) {
+        const uint32_t before = r.guest.transitionEpoch();
+        EXPECT_TRUE(r.guest.requestWorldTravel(static_cast<uint8_t>(to), false));
+        const bool landed = r.frameUntilTheTripSettles(before, 200);
+        if (landed && r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
+            r.guest.takeWorldSyncBlob();
+        r.frameUntil([] { return false; }, 5);
+        EXPECT_EQ(r.guest.sourceDimension(), r.w.host->clientDimension(r.guest.myId())) << "the guest agrees";
+        return r.w.host->clientDimension(r.guest.myId());
+    };
+    const HostTravelState& kept = r.w.hostState.travel;
+    ASSERT_EQ(go(DimId::Zodazed), static_cast<uint8_t>(DimId::Zodazed));
+    const glm::vec3 atGate = r.guestState.pos;
+    EXPECT_EQ(go(DimId::Latte), static_cast<uint8_t>(DimId::Latte)) << "on to the islands, not home";
+    EXPECT_EQ(kept.zodazedReturns.size(), 1u) << "the Zodazed's way back is kept for the walk home";
+    EXPECT_EQ(kept.latteReturns.size(), 1u);
+    EXPECT_EQ(go(DimId::Zodazed), static_cast<uint8_t>(DimId::Zodazed));
+    EXPECT_LT(glm::distance(r.guestState.pos, atGate), 0.01f) << "back where it went in: " << vec(r.guestState.pos);
+    EXPECT_TRUE(kept.latteReturns.empty()) << "used";
+    EXPECT_EQ(kept.zodazedReturns.size(), 1u) << "no new way back out of the Zodazed";
+    EXPECT_EQ(go(DimId::Overworld), static_cast<uint8_t>(DimId::Overworld));
+    EXPECT_LT(glm::distance(r.guestState.pos, home), 0.01f) << "home where it left: " << vec(r.guestState.pos);
+    EXPECT_TRUE(kept.zodazedReturns.empty());
+}
+
 namespace {
 
 PortalOpening openingAt(DimId dim, const glm::vec3& centre)

@@ -895,6 +895,49 @@ TEST(GuestTravel, RefusalsTargetsAndArrivals)
     EXPECT_EQ(travelArrival(trip(0, 8), 8, t, height)->y, 32.0f);
 }
 
+// The Latte gate stands in the Zodazed: a walk through it goes on to the
+// islands, and a walk back out of them ends where the guest came in.
+TEST(GuestTravel, TheLatteGateLeadsOnFromTheZodazedAndBackToWhereTheGuestCameIn)
+{
+    const struct {
+        uint8_t from, to;
+        BlockId portal;
+    } portals[] = {
+        {0, 12, BlockId::ZodazedPortal}, {12, 0, BlockId::ZodazedPortal}, {12, 11, BlockId::CirrusPortal},
+        {11, 12, BlockId::CirrusPortal}, {11, 0, BlockId::CirrusPortal},  {0, 1, BlockId::InfernoPortal},
+        {1, 0, BlockId::InfernoPortal},  {0, 2, BlockId::SecondPortal},   {0, 4, BlockId::Air},
+    };
+    for (const auto& p : portals)
+        EXPECT_EQ(portalBlockOfTrip(p.from, p.to), p.portal) << int(p.from) << " to " << int(p.to);
+
+    auto trip = [](uint8_t from, uint8_t to, uint8_t cause = 0) {
+        net::InWorldTravel r;
+        r.client = kGuest;
+        r.fromDim = from;
+        r.toDim = to;
+        r.cause = cause;
+        r.fromPos = glm::vec3(30.0f, 60.0f, -20.0f);
+        return r;
+    };
+    auto height = [](int, int) { return 50; };
+    HostTravelState t;
+    t.zodazedReturns[kGuest] = JorvReturn{0, glm::vec3(41.0f, 70.0f, 40.0f)};
+    EXPECT_EQ(travelTarget(trip(12, 11), t, false), 11) << "the Latte gate is no way back";
+    EXPECT_EQ(travelArrival(trip(12, 11), 11, t, height)->x, 30.0f) << "nor its arrival";
+    EXPECT_TRUE(arrivalLandsByScan(trip(12, 11), 11, t));
+    EXPECT_EQ(travelTarget(trip(12, 0), t, false), 0) << "the return portal still is";
+
+    EXPECT_EQ(travelTarget(trip(11, 12), t, false), 12) << "no way back kept: as asked";
+    t.latteReturns[kGuest] = JorvReturn{12, glm::vec3(5.0f, 64.0f, 9.0f)};
+    for (uint8_t asked : {uint8_t{12}, uint8_t{0}}) {
+        EXPECT_EQ(travelTarget(trip(11, asked), t, false), 12) << "asked " << int(asked);
+        EXPECT_EQ(*travelArrival(trip(11, asked), 12, t, height), glm::vec3(5.0f, 64.0f, 9.0f));
+        EXPECT_TRUE(arrivalLandsByScan(trip(11, asked), 12, t)) << "raised over the gate: a landing is looked for";
+    }
+    EXPECT_EQ(travelTarget(trip(11, 0, 1), t, false), 0) << "an exit goes home";
+    EXPECT_EQ(travelTarget(trip(11, 11), t, false), 11) << "a trip within the islands is no way out";
+}
+
 TEST(GuestTravel, PocketArrivalNeedsGroundRoomAndTerrain)
 {
     Dimension pocket(DimId::JorvPocket, 77, "", false, GenMode::Superflat, SuperflatConfig{});
