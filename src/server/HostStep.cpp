@@ -15,6 +15,7 @@
 #include "server/HostVehicles.h"
 #include "server/LocalPlayerState.h"
 #include "server/RemoteWorlds.h"
+#include "server/VoidAndDeath.h"
 #include "server/ReturningGuests.h"
 #include "server/WorldSession.h"
 
@@ -45,6 +46,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     startWorldSyncs(w, h, worlds);
     serveChunks(h, w.hostState.chunks, worlds);
     handleWorldTravel(w, reach);
+    foldGuestsBackIntoTheSecond(h);
     simulateDungeonRuns(w, w.stepLength);
     HostSide side = hostSide(w, h, worlds, f.pvp);
     side.runCommand = [&w, &f](const net::InCommand& r) { return runGuestCommand(w, r, f.guestContext); };

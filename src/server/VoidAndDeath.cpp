@@ -9,6 +9,8 @@
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
+#include "net/Host.h"
+#include "server/GuestChecks.h"
 #include "player/PlayerController.h"
 #include "util/Log.h"
 
@@ -18,10 +20,14 @@ VoidDeath playerVoidRules(WorldSession& w, Dimension& d, PlayerController* contr
 {
     Player& p = w.player;
     fellOut = false;
-    if (d.id == DimId::Second && p.pos.y < -30.0f) {
+    if (d.id == DimId::Second && p.pos.y < kSecondFoldY) {
+        // A joined body waits at the fold for its host to put it back in from
+        // the ceiling: a move up there of its own is no move the host takes.
+        const bool said = joined && p.secondVoidRecovery && p.fallStartY < kSecondFoldY; // held since an earlier frame
         if (controller)
-            controller->resetAfterSecondVoidWrap(253.0f);
-        w.events.say("[THE SECOND] The void folds over itself. You fall back in from the world ceiling.");
+            controller->resetAfterSecondVoidWrap(joined ? p.pos.y : kSecondCeilingY);
+        if (!said)
+            w.events.say("[THE SECOND] The void folds over itself. You fall back in from the world ceiling.");
     } else if (d.id != DimId::Second && gmSurvivalRules(p.mode) && p.pos.y < -64.0f && p.health > 0.0f) {
         p.health = 0.0f;
         w.events.say("[VOID] You fell out of the world.");
@@ -33,6 +39,13 @@ VoidDeath playerVoidRules(WorldSession& w, Dimension& d, PlayerController* contr
         return VoidDeath::Alive;
     recordDeath(w.level, d.id, p.pos);
     return VoidDeath::Died;
+}
+
+void foldGuestsBackIntoTheSecond(net::Host& host)
+{
+    for (const net::PlayerState& g : host.remoteStates())
+        if (g.dimension == static_cast<uint8_t>(DimId::Second) && g.pos.y < kSecondFoldY && finiteVec(g.pos))
+            host.transitionClient(g.playerId, g.dimension, glm::vec3(g.pos.x, kSecondCeilingY, g.pos.z));
 }
 
 DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut, bool joined,

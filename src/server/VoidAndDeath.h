@@ -20,6 +20,14 @@ struct Entity;
 class PlayerController;
 struct WorldSession;
 
+namespace net {
+class Host;
+}
+
+// Below this The Second's void folds a body back in at its ceiling height.
+inline constexpr float kSecondFoldY = -30.0f;
+inline constexpr float kSecondCeilingY = 253.0f;
+
 enum class VoidDeath : uint8_t {
     Alive,      // nothing to do
     Checkpoint, // back to the chamber's checkpoint, no death screen
@@ -27,8 +35,13 @@ enum class VoidDeath : uint8_t {
 };
 
 // The void rules of the player in its dimension; fellOut: the void took the
-// player this frame. controller: the local body the wrap moves (null: none).
+// player this frame. controller: the local body the wrap moves (null: none);
+// a joined body is held at The Second's fold until its host moves it.
 VoidDeath playerVoidRules(WorldSession& w, Dimension& d, PlayerController* controller, bool joined, bool& fellOut);
+
+// The host's fold for its guests: each it sees below The Second's fold is put
+// back in at the ceiling above where it fell.
+void foldGuestsBackIntoTheSecond(net::Host& host);
 
 // The world's part of a death the rules reported: the Sol lives and the items,
 // which go into a grave unless the world, a dungeon run or the chambers keep

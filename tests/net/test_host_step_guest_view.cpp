@@ -18,6 +18,7 @@
 #include "server/HostStep.h"
 #include "server/PortalDimensions.h"
 #include "server/ReturningGuests.h"
+#include "server/VoidAndDeath.h"
 #include "server/Streaming.h"
 #include "world/ChunkManager.h"
 #include "server/HostWorld.h"
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -68,6 +70,7 @@ struct SteppedHostRig {
     std::vector<std::string> chat;
     double now = 1.0;
     int32_t passes = 0;
+    std::optional<glm::vec3> stated; // a place the guest's game says it is at
 
     SteppedHostRig()
     {
@@ -102,10 +105,12 @@ struct SteppedHostRig {
         w.now = now;
         w.stepLength = 0.05f;
         testsupport::hostPass(w, passes);
-        // The guest stands where the host last put it.
+        // The guest stands where the host last put it, but while it says a place of its own.
         for (const net::PlayerState& p : w.host->remoteStates())
             if (p.playerId == guest.myId())
                 guestState.pos = p.pos;
+        if (stated)
+            guestState.pos = *stated;
         guest.update(now, guestState);
         for (const std::string& l : guest.drainChatLines())
             chat.push_back(l);
@@ -498,6 +503,39 @@ TEST(HostStepGuestView, AGuestThroughTheLatteGateComesBackToItAndHomeByTheZodaze
     EXPECT_EQ(go(DimId::Overworld), static_cast<uint8_t>(DimId::Overworld));
     EXPECT_LT(glm::distance(r.guestState.pos, home), 0.01f) << "home where it left: " << vec(r.guestState.pos);
     EXPECT_TRUE(kept.zodazedReturns.empty());
+}
+
+// A guest that falls past The Second's fold, held there by its own game, is
+// put back in by the host at the ceiling above where it fell; one above the
+// fold stays where it is.
+TEST(HostStepGuestView, AGuestPastTheSecondsFoldIsPutBackInAtTheCeiling)
+{
+    SteppedHostRig r;
+    r.w.dimensions[static_cast<size_t>(DimId::Second)] =
+        std::make_unique<Dimension>(DimId::Second, r.w.seed, (r.folder / "2").string(), true, GenMode::Superflat,
+                                    SuperflatConfig{});
+    ASSERT_TRUE(r.join());
+    const glm::vec3 above(12.5f, -28.0f, -6.5f);
+    const uint8_t second = static_cast<uint8_t>(DimId::Second);
+    ASSERT_TRUE(r.w.host->transitionClient(r.guest.myId(), second, above));
+    r.guestState.dimension = second;
+    const auto hostSees = [&r] {
+        for (const net::PlayerState& p : r.w.host->remoteStates())
+            if (p.playerId == r.guest.myId())
+                return p.pos;
+        return glm::vec3(NAN);
+    };
+    ASSERT_TRUE(r.frameUntil([&] { return r.guest.sourceDimension() == second; }, 200));
+    r.frameUntil([] { return false; }, 20);
+    EXPECT_LT(glm::distance(hostSees(), above), 0.01f) << "above the fold it stays: " << vec(hostSees());
+
+    const uint32_t before = r.guest.transitionEpoch();
+    r.stated = above - glm::vec3(0.0f, 3.0f, 0.0f);
+    ASSERT_TRUE(r.frameUntil([&] { return r.guest.transitionEpoch() != before; }, 200)) << "never put back";
+    const glm::vec3 ceiling(12.5f, kSecondCeilingY, -6.5f);
+    EXPECT_EQ(r.guest.hostPosition(), ceiling);
+    EXPECT_EQ(hostSees(), ceiling);
+    EXPECT_EQ(r.guest.sourceDimension(), second);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "server/DimensionTable.h"
 #include "server/VoidAndDeath.h"
 #include "server/WorldSession.h"
+#include "player/PlayerController.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,41 @@ TEST(VoidAndDeath, TheRulesByDimensionModeAndHeight)
         if (c.fellOut) {
             EXPECT_EQ(w->player.health, 0.0f) << c.name;
         }
+    }
+}
+
+// The Second's fold moves a body alone at once; a joined body lies at the fold,
+// told once, until its host puts it back in from the ceiling.
+TEST(VoidAndDeath, AJoinedBodyWaitsAtTheSecondsFoldForItsHost)
+{
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "alone");
+        auto w = std::make_unique<WorldSession>();
+        Dimension* d = getOrCreateDimension(*w, DimId::Second, false);
+        ASSERT_NE(d, nullptr);
+        w->activeDim = DimId::Second;
+        PlayerController controller{w->player};
+        Player& p = w->player;
+        p.pos = glm::vec3(3.5f, -31.0f, 7.5f);
+        p.vel = glm::vec3(0.0f, -40.0f, 0.0f);
+        p.fallStartY = 80.0f;
+        bool fellOut = false;
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(playerVoidRules(*w, *d, &controller, joined, fellOut), VoidDeath::Alive);
+            if (joined)
+                p.pos.y -= 0.01f; // what a frame's pull moves a held body
+        }
+        EXPECT_NEAR(p.pos.y, joined ? -31.03f : kSecondCeilingY, 1e-3f) << "held at the fold, or at the ceiling";
+        EXPECT_EQ(p.pos.x, 3.5f);
+        EXPECT_EQ(p.vel.y, 0.0f);
+        EXPECT_TRUE(p.fallDamageNegated) << "the fall from the ceiling hurts no one";
+        EXPECT_EQ(saidLines(w->events).size(), 1u) << "the fold is told once";
+        // Put back in at the ceiling (by the host, or by the fold itself), it
+        // falls through the same hole without landing: told again.
+        p.fallStartY = kSecondCeilingY;
+        p.pos.y = -31.0f;
+        playerVoidRules(*w, *d, &controller, joined, fellOut);
+        EXPECT_EQ(saidLines(w->events).size(), 2u) << "each fold is told";
     }
 }
 
