@@ -161,6 +161,11 @@ std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t targ
     if (r.fromDim == kPocket)
         if (const auto it = t.pocketReturns.find(r.client); it != t.pocketReturns.end() && it->second.dim == target)
             return it->second.pos;
+    // Out of the test wing home to where the guest stepped in, a landing looked
+    // for there as for a player alone.
+    if (!exit && r.fromDim == kCrucible)
+        if (const auto it = t.wingReturns.find(r.client); it != t.wingReturns.end() && it->second.dim == target)
+            return it->second.pos;
     const float y = target == kInferno ? 80.0f : target == kFractal ? 32.0f : target == kPocket ? 116.0f : 86.0f;
     float scale = 1.0f;
     if (r.fromDim == kOverworld && target == kInferno)

@@ -43,6 +43,7 @@ struct HostTravelState {
     std::map<uint8_t, std::shared_ptr<Dimension>> pocketStash; // a pocket left while a new one is made
     std::map<uint8_t, JorvReturn> pocketReturns, zodazedReturns, fractalReturns, infernoReturns;
     std::map<uint8_t, JorvReturn> latteReturns; // where each came into the Latte islands from, raised over the gate
+    std::map<uint8_t, JorvReturn> wingReturns;  // where each stepped into the test wing from
     std::map<uint8_t, GuestSpawnAnchor> spawnAnchors; // where each guest wakes after a death
     std::map<uint8_t, net::InWorldTravel> pending; // at most one waiting trip per guest
     std::map<uint8_t, double> fractalEnteredAt; // when the host carried each guest into the Fractal

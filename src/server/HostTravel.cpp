@@ -56,8 +56,10 @@ constexpr uint8_t kTripJade = dimByte(DimId::Jade);
 constexpr uint8_t kTripSecond = dimByte(DimId::Second);
 constexpr uint8_t kTripSea = dimByte(DimId::Poop);
 constexpr uint8_t kTripLatte = dimByte(DimId::Latte);
+constexpr uint8_t kTripWing = dimByte(DimId::Crucible);
 // A way back into the Zodazed from its Latte gate is raised clear of the gate.
 constexpr float kLatteReturnRaise = 4.0f;
+constexpr float kWingReturnRaise = 0.2f; // as the wing keeps a player alone's way out
 constexpr float kTripCompanionReach = 48.0f;
 constexpr float kGuestWakeClearRadius = 16.0f;
 
@@ -326,6 +328,11 @@ void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target
             JorvReturn{r.fromDim, r.fromPos + glm::vec3(0.0f, r.fromDim == kTripZodazed ? kLatteReturnRaise : 0.0f, 0.0f)};
     else if (r.fromDim == kTripLatte && target != kTripLatte)
         t.latteReturns.erase(r.client);
+    // The way out of the test wing is kept from the step in until the guest leaves it.
+    if (target == kTripWing && r.fromDim != kTripWing)
+        t.wingReturns[r.client] = JorvReturn{r.fromDim, r.fromPos + glm::vec3(0.0f, kWingReturnRaise, 0.0f)};
+    else if (r.fromDim == kTripWing && target != kTripWing)
+        t.wingReturns.erase(r.client);
     if (r.fromDim == kTripInferno && !exit)
         if (const auto back = t.infernoReturns.find(r.client); back != t.infernoReturns.end() && back->second.dim == target)
             t.infernoReturns.erase(back);
@@ -590,7 +597,7 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
     const std::vector<net::PlayerState> states = h.remoteStates();
     const std::set<uint8_t> connected = travellingClients(states);
     // A way back is the guest's own: the next guest seated under its id has none.
-    for (auto* table : {&t.pocketReturns, &t.fractalReturns, &t.zodazedReturns, &t.infernoReturns, &t.latteReturns})
+    for (auto* table : {&t.pocketReturns, &t.fractalReturns, &t.zodazedReturns, &t.infernoReturns, &t.latteReturns, &t.wingReturns})
         for (auto it = table->begin(); it != table->end();)
             it = connected.count(it->first) != 0 ? std::next(it) : table->erase(it);
     std::erase_if(t.spawnAnchors, [&connected](const auto& a) { return connected.count(a.first) == 0; });

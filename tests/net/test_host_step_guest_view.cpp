@@ -538,6 +538,30 @@ TEST(HostStepGuestView, AGuestPastTheSecondsFoldIsPutBackInAtTheCeiling)
     EXPECT_EQ(r.guest.sourceDimension(), second);
 }
 
+// A guest that steps into the test wing and is sent home by its last lift
+// lands where it stepped in, as a player alone does, not at the wing's x and z.
+TEST(HostStepGuestView, AGuestOutOfTheTestWingLandsWhereItSteppedIn)
+{
+    SteppedHostRig r;
+    r.w.dimensions[static_cast<size_t>(DimId::Crucible)] =
+        std::make_unique<Dimension>(DimId::Crucible, r.w.seed, "", false, GenMode::Crucible, SuperflatConfig{});
+    ASSERT_TRUE(r.join());
+    const glm::vec3 steppedIn = r.guestState.pos;
+    for (const DimId to : {DimId::Crucible, DimId::Overworld}) {
+        const uint32_t before = r.guest.transitionEpoch();
+        ASSERT_TRUE(r.guest.requestWorldTravel(static_cast<uint8_t>(to), false));
+        ASSERT_TRUE(r.frameUntilTheTripSettles(before, 200)) << "into " << static_cast<int>(to);
+        if (r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
+            r.guest.takeWorldSyncBlob();
+        r.frameUntil([] { return false; }, 5);
+        EXPECT_EQ(r.guest.sourceDimension(), static_cast<uint8_t>(to));
+    }
+    // Its column, on the superflat ground there (grass top y 4).
+    EXPECT_EQ(r.guestState.pos, glm::vec3(std::floor(steppedIn.x) + 0.5f, 5.0f, std::floor(steppedIn.z) + 0.5f))
+        << vec(r.guestState.pos);
+    EXPECT_TRUE(r.w.hostState.travel.wingReturns.empty()) << "used";
+}
+
 namespace {
 
 PortalOpening openingAt(DimId dim, const glm::vec3& centre)

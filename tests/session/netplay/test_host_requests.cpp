@@ -893,6 +893,11 @@ TEST(GuestTravel, RefusalsTargetsAndArrivals)
     EXPECT_EQ(*travelArrival(trip(12, 0), 5, t, height), glm::vec3(1.0f, 2.0f, 3.0f));
     EXPECT_FALSE(travelArrival(trip(10, 4, 1), 4, t, height)) << "a run's way out is the host's to place";
     EXPECT_EQ(travelArrival(trip(0, 8), 8, t, height)->y, 32.0f);
+
+    t.wingReturns[kGuest] = JorvReturn{4, glm::vec3(-7.0f, 90.2f, 12.0f)};
+    EXPECT_EQ(*travelArrival(trip(14, 4), 4, t, height), glm::vec3(-7.0f, 90.2f, 12.0f)) << "out of the wing as it came in";
+    EXPECT_EQ(*travelArrival(trip(14, 0), 0, t, height), glm::vec3(800.0f, 86.0f, -400.0f)) << "elsewhere as asked";
+    EXPECT_EQ(travelArrival(trip(14, 4, 1), 4, t, height)->y, 71.0f) << "an exit goes by its own rule";
 }
 
 // The Latte gate stands in the Zodazed: a walk through it goes on to the
