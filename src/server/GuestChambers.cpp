@@ -44,6 +44,13 @@ const char* chamberMoveRefusal(const net::GameplayRequest& r, const GameplaySend
         to = crucible::chamber(c + 1).start;
         return nullptr;
     }
+    // The start of the chamber the host sees it in, where a death there
+    // restarts it; else back to a safe spot it left nearby.
+    const int here = crucible::chamberAt(s.pos);
+    if (here >= 0 && r.pos == crucible::chamber(here).start) {
+        to = r.pos;
+        return nullptr;
+    }
     if (!finite(r.pos) || !(glm::distance(s.pos, r.pos) <= kGuestReturnReach))
         return "that spot is out of the guest's reach";
     if (!crucible::bodyContained(d->world, r.pos, Player{}.size, false))

@@ -11,6 +11,7 @@
 #include "entity/EntityManager.h"
 #include "net/Host.h"
 #include "player/PlayerController.h"
+#include "util/Log.h"
 #include "world/World.h"
 #include "world/crucible/CrucibleChambers.h"
 #include "world/machines/Campfire.h"
@@ -69,8 +70,9 @@ void revivePlayer(Player& p, bool& fellOut)
 
 namespace {
 
-// Back to the start of the chamber the player died in.
-void respawnInChambers(RespawnRefs& r)
+// Back to the start of the chamber the player died in; false: the host is
+// asked to put the player there.
+bool respawnInChambers(RespawnRefs& r)
 {
     WorldSession& w = r.world;
     ActiveWorldState& aw = r.active;
@@ -88,7 +90,11 @@ void respawnInChambers(RespawnRefs& r)
     }
     const crucible::Chamber& chamber = crucible::chamber(c);
     Player& p = w.player;
-    p.pos = chamber.start;
+    const bool asked = static_cast<bool>(r.askChamberStart);
+    if (asked && !r.askChamberStart(chamber.start))
+        logWarn("crucible: the host could not be asked for the start of chamber %d", c);
+    if (!asked)
+        p.pos = chamber.start;
     p.camera.yaw = chamber.startYaw;
     p.camera.pitch = 0.0f;
     p.gelWalking = false;
@@ -99,6 +105,7 @@ void respawnInChambers(RespawnRefs& r)
     aw.run = ChamberRunState{};
     aw.run.lastPlayerPos = chamber.start;
     w.events.say(std::string("[CRUCIBLE LABS] Testing resumes at ") + chamber.title + ".");
+    return !asked;
 }
 
 // A dungeon run still open returns the player beside its gate in Jade.
@@ -174,14 +181,15 @@ void respawnAtWorldSpawn(RespawnRefs& r)
 
 } // namespace
 
-void respawnInWorld(RespawnRefs& r)
+bool respawnInWorld(RespawnRefs& r)
 {
     WorldSession& w = r.world;
     const DimId dim = w.activeDim;
     LevelData& l = w.level;
     bool placed = false;
     if (dim == DimId::Crucible) {
-        respawnInChambers(r);
+        if (!respawnInChambers(r))
+            return false;
         placed = true;
     }
     if (!placed && dim == DimId::Dungeon)
@@ -205,6 +213,7 @@ void respawnInWorld(RespawnRefs& r)
         r.controller->fallStartsHere(); // a moveset's jump before the death is no fall now
     if (Dimension* d = currentDimension(w); d != nullptr && d->entities)
         d->entities->quietAroundWaking(w.player.pos, kWakeClearRadius, w.now + kWakeGraceSeconds);
+    return true;
 }
 
 } // namespace tevak2

@@ -30,6 +30,10 @@ struct RespawnRefs {
     // The client's travel (cause: a JadeTravel::Cause); empty: the world's own.
     std::function<bool(DimId, const glm::vec3&, int32_t cause)> travel;
     std::function<glm::vec3()> home; // the world spawn in the overworld; empty: where the player is
+    // A joined game's way back to a chamber's start: its host is asked to put
+    // the player there (false: the ask could not go out), and the player stays
+    // as it lies until the host's placement comes.
+    std::function<bool(const glm::vec3& start)> askChamberStart;
 };
 
 // A player who wakes has this long before any blow lands or any natural spawn
@@ -41,6 +45,8 @@ inline constexpr float kWakeGraceSeconds = 5.0f;
 void revivePlayer(Player& p, bool& fellOut);
 
 // The world's respawn of the local player; a joined game asks its host instead.
-void respawnInWorld(RespawnRefs& r);
+// False when the player waits, still dead, for its host to place it (a chamber's
+// start asked through askChamberStart).
+bool respawnInWorld(RespawnRefs& r);
 
 } // namespace tevak2

@@ -12,26 +12,34 @@
 
 namespace tevak2 {
 
+namespace {
+
+// The host decides where a joined player wakes, and it wakes whole there once
+// the host's move arrives: nothing of where it died (a fire, the lava, the
+// goo) follows it. An ask that could not go out is answered by no one: the
+// wait ends on the death screen again.
+void awaitHostsWaking(TravelRefs& s, const char* label)
+{
+    TravelStatus& t = s.world.travel.status;
+    t.respawnAwaited = true;
+    t.requested = true;
+    t.screenVisible = true;
+    t.startTime = s.world.now;
+    t.progress = 0.0f;
+    t.label = label;
+}
+
+} // namespace
+
 bool respawnPlayer(TravelRefs& s)
 {
     if (s.controller)
         s.controller->ragdoll.reset(s.world.player);
     const DimId dim = s.world.activeDim;
     if (s.frame.client && dim != DimId::Crucible) {
-        // The host decides where the player wakes, and it wakes whole there
-        // once the host's move arrives: nothing of where it died (a fire, the
-        // lava) follows it.
         const bool toJade = dim == DimId::Dungeon || s.world.level.jadeBound;
-        TravelStatus& t = s.world.travel.status;
-        // An ask that could not go out is answered by no one: the wait ends
-        // on the death screen again.
         s.frame.client->requestWorldTravel(static_cast<uint8_t>(toJade ? DimId::Jade : DimId::Overworld), true);
-        t.respawnAwaited = true;
-        t.requested = true;
-        t.screenVisible = true;
-        t.startTime = s.world.now;
-        t.progress = 0.0f;
-        t.label = "YOUR SPAWN";
+        awaitHostsWaking(s, "YOUR SPAWN");
         s.chat.addLine("[MULTIPLAYER] Shared return-to-spawn requested.");
         return true;
     }
@@ -42,7 +50,17 @@ bool respawnPlayer(TravelRefs& s)
         return travelToDimension(s, to, at, false, cause, false);
     };
     r.home = s.newWorldSpawn;
-    respawnInWorld(r);
+    // In the chambers a joined game keeps the run's own reckoning, and its
+    // host puts the body at the chamber's start.
+    if (net::Client* client = s.frame.client.get())
+        r.askChamberStart = [client](const glm::vec3& start) {
+            constexpr auto kReturn = static_cast<uint8_t>(net::GameplayActionKind::ChamberReturn);
+            return client->requestGameplay(kReturn, 0, 0, ItemStack(), start, glm::vec3(0.0f), 0.0f);
+        };
+    if (!respawnInWorld(r)) {
+        awaitHostsWaking(s, travelLabel(DimId::Crucible));
+        return true;
+    }
     return s.warmUpAt(s.world.player.pos);
 }
 

@@ -114,6 +114,8 @@ void dealershipBeside(Session& s, bool found);
 std::string chamberLiftOfAGuest(JoinedPlayRig& rig);
 // Then put out of chamber 2's bounds by the host; what its containment and the host made of it.
 std::string chamberReturnOfAGuest(JoinedPlayRig& rig);
+// Then dead near chamber 2's lift and respawned from the death screen; where it woke.
+std::string chamberRespawnOfAGuest(JoinedPlayRig& rig);
 
 // A container block two cells ahead holding the stacks, made by the host; a
 // use on it and the pointer move the item's stack out into the hotbar; what is

@@ -2769,3 +2769,14 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
     ASSERT_TRUE(rig.join());
     playRows(rig, {coralClue(v), petRescue(v)});
 }
+
+// Dead in a test chamber, a guest restarts it at its start as a player alone
+// does, put there by the host and whole only there.
+TEST(JoinedPlay, AGuestDeadInAChamberRestartsItWhereTheHostPutsIt)
+{
+    using namespace joinedplay;
+    JoinedPlayRig wing(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(wing.join());
+    ASSERT_EQ(chamberLiftOfAGuest(wing), "lifted to chamber 2; the witness stays");
+    EXPECT_EQ(chamberRespawnOfAGuest(wing), "at the chamber's start");
+}

@@ -291,4 +291,49 @@ std::string chamberReturnOfAGuest(JoinedPlayRig& rig)
     return out;
 }
 
+// Near chamber 2's departure lift, far from its start: the guest dies, answers
+// the death screen, and wakes at the chamber's start where the host puts it,
+// whole only there, never set back.
+std::string chamberRespawnOfAGuest(JoinedPlayRig& rig)
+{
+    Session& h = rig.host();
+    Session& a = rig.actor();
+    const crucible::Chamber& two = crucible::chamber(2);
+    const glm::vec3 diedAt = glm::vec3(two.lift) + glm::vec3(-2.5f, 1.0f, 0.5f);
+    const uint8_t id = a.frame.client->myId();
+    if (crucible::chamberAt(diedAt) != 2 || glm::distance(diedAt, two.start) < 20.0f)
+        return "no spot far from the start in chamber 2";
+    if (!h.world.host->transitionClient(id, static_cast<uint8_t>(DimId::Crucible), diedAt))
+        return "the host could not place the player";
+    if (!rig.passesUntil([&] { return glm::distance(a.world.player.pos, diedAt) < 1.0f; }, 120))
+        return "never by the lift";
+    rig.passes(10);
+    testing::internal::CaptureStderr();
+    a.world.player.health = 0.0f;
+    rig.passesUntil([&] { return a.frame.gameState == GameState::Dead; }, 60);
+    rig.passes(120);
+    ScreenRefs screens = screenRefs(a);
+    deathAnswer(screens, MenuAction::Resume);
+    bool wholeElsewhere = false;
+    const auto atStart = [&] {
+        const bool there = glm::distance(a.world.player.pos, two.start) < 0.5f;
+        wholeElsewhere = wholeElsewhere || (!there && a.world.player.health > 0.0f);
+        for (const net::PlayerState& p : h.world.host->remoteStates())
+            if (p.playerId == id)
+                return there && glm::distance(p.pos, two.start) < 0.5f && a.world.player.health > 0.0f;
+        return false;
+    };
+    const bool restarted = rig.passesUntil(atStart, 600);
+    rig.passes(60);
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::string out = restarted ? "at the chamber's start" : "not at the chamber's start";
+    if (restarted && !atStart())
+        out += ", then moved off it";
+    if (wholeElsewhere)
+        out += ", whole before the host put it there";
+    if (log.find("net: client " + std::to_string(id) + " set back to") != std::string::npos)
+        out += ", set back";
+    return out;
+}
+
 } // namespace joinedplay

@@ -50,29 +50,35 @@ PortalOpening openingIn(DimId dim)
 
 } // namespace
 
-TEST(ClientRespawn, AJoinedPlayerAsksTheHostExceptInTheChambers)
+// A joined player waits, as it fell, for its host to put it where it wakes: at
+// the spawn the host picks, or in the chambers at the start of the chamber it
+// died in, which its own game names and restarts; alone it wakes there at once.
+TEST(ClientRespawn, AJoinedPlayerWakesOnlyWhereItsHostPutsIt)
 {
     BlockRegistry::init();
     struct Case {
         const char* what;
         bool joined;
         DimId dim;
-        bool asksHost;
+        bool sharedReturn; // the shared return to spawn is asked
+        bool waits;        // for the host's placement
     };
     const Case cases[] = {
-        {"joined, in the overworld", true, DimId::Overworld, true},
-        {"joined, in a dungeon", true, DimId::Dungeon, true},
-        {"joined, in the chambers", true, DimId::Crucible, false},
-        {"alone, in the overworld", false, DimId::Overworld, false},
+        {"joined, in the overworld", true, DimId::Overworld, true, true},
+        {"joined, in a dungeon", true, DimId::Dungeon, true, true},
+        {"joined, in the chambers", true, DimId::Crucible, false, true},
+        {"alone, in the chambers", false, DimId::Crucible, false, false},
+        {"alone, in the overworld", false, DimId::Overworld, false, false},
     };
     const glm::vec3 home(3.5f, 70.0f, -2.5f);
+    const glm::vec3 diedAt = crucible::chamber(0).start + glm::vec3(6.0f, 0.0f, 2.0f);
     for (const Case& c : cases) {
         auto s = std::make_unique<Session>();
         s->world.dimensions[0] = flatDimension(DimId::Overworld);
         s->world.activeDim = c.dim;
         if (c.joined)
             s->frame.client = std::make_unique<net::Client>();
-        s->world.player.pos = glm::vec3(40.0f, 90.0f, 40.0f);
+        s->world.player.pos = diedAt;
         s->world.player.health = 0.0f;
         TravelRefs t = travelRefs(*s);
         int warmUps = 0;
@@ -80,18 +86,20 @@ TEST(ClientRespawn, AJoinedPlayerAsksTheHostExceptInTheChambers)
         t.newWorldSpawn = [home] { return home; };
 
         const bool ready = respawnPlayer(t);
-        EXPECT_EQ(chatHas(s->chat, kSharedReturn), c.asksHost) << c.what;
-        EXPECT_EQ(ready, c.asksHost) << c.what << ": a client waits for nothing; a local waking waits for its chunks";
-        EXPECT_EQ(warmUps, c.asksHost ? 0 : 1) << c.what;
+        EXPECT_EQ(chatHas(s->chat, kSharedReturn), c.sharedReturn) << c.what;
+        EXPECT_EQ(ready, c.waits) << c.what << ": a client waits for nothing; a local waking waits for its chunks";
+        EXPECT_EQ(warmUps, c.waits ? 0 : 1) << c.what;
         // A joined player is whole again only where the host's answer puts it.
-        EXPECT_EQ(s->world.player.health > 0.0f, !c.asksHost) << c.what;
-        EXPECT_EQ(s->world.travel.status.respawnAwaited, c.asksHost) << c.what;
-        if (c.asksHost)
-            EXPECT_EQ(s->world.player.pos, glm::vec3(40.0f, 90.0f, 40.0f)) << c.what << ": the host moves it";
+        EXPECT_EQ(s->world.player.health > 0.0f, !c.waits) << c.what;
+        EXPECT_EQ(s->world.travel.status.respawnAwaited, c.waits) << c.what;
+        if (c.waits)
+            EXPECT_EQ(s->world.player.pos, diedAt) << c.what << ": the host moves it";
         else if (c.dim == DimId::Crucible)
             EXPECT_EQ(s->world.player.pos, crucible::chamber(0).start) << c.what;
         else
             EXPECT_NEAR(s->world.player.pos.x, home.x, 0.01f) << c.what;
+        if (c.dim == DimId::Crucible)
+            EXPECT_EQ(s->world.player.camera.yaw, crucible::chamber(0).startYaw) << c.what << ": facing the chamber";
     }
 }
 

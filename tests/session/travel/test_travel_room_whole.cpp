@@ -632,7 +632,7 @@ TEST(JoinedTravelWhole, ADimensionChangeAskedOfTheHostOrMadeHere)
 
 // A joined player's death asks the host for a spawn travel: to the jade world
 // from a dungeon or when bound there, else to the overworld; in the chambers
-// the client restarts the chamber itself.
+// it asks the host for the start of the chamber it died in.
 TEST(JoinedTravelWhole, ADeathAsksTheHostForTheRightSpawn)
 {
     struct Case {
@@ -648,7 +648,7 @@ TEST(JoinedTravelWhole, ADeathAsksTheHostForTheRightSpawn)
          "travel sent: 14 bytes target 4 spawn 1 kind 0\n"},
         {"in a dungeon", DimId::Dungeon, false, true, "travel sent: 14 bytes target 4 spawn 1 kind 0\n"},
         {"in the inferno", DimId::Inferno, false, true, "travel sent: 14 bytes target 0 spawn 1 kind 0\n"},
-        {"in the chambers", DimId::Crucible, false, false, "no travel sent\n"},
+        {"in the chambers", DimId::Crucible, false, true, "no travel sent\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -662,12 +662,16 @@ TEST(JoinedTravelWhole, ADeathAsksTheHostForTheRightSpawn)
         TravelRefs t = travelRefs(s);
         t.warmUpAt = [](const glm::vec3&) { return false; };
         t.newWorldSpawn = [] { return glm::vec3(3.5f, 70.0f, -2.5f); };
+        const size_t asks = r.host.count(net::packet::GameplayRequest);
         EXPECT_EQ(respawnPlayer(t), c.ready);
         r.step(3);
-        // Asked of the host, it lies as it fell until the host's move comes; the chambers restart it here.
+        // Asked of the host, it lies as it fell until the host's move comes.
         EXPECT_EQ(s.world.player.health > 0.0f, !c.ready) << "alive again only where it wakes";
         EXPECT_EQ(s.world.travel.status.respawnAwaited, c.ready);
         EXPECT_EQ(travelPacketText(r.host.last(net::packet::Travel)), c.sent);
+        EXPECT_EQ(r.host.count(net::packet::GameplayRequest) - asks, c.dim == DimId::Crucible ? 1u : 0u)
+            << "the chamber's start is asked of the host";
+        EXPECT_EQ(s.world.player.pos, glm::vec3(40.0f, 90.0f, 40.0f)) << "where it fell";
     }
 }
 
