@@ -578,7 +578,9 @@ bool travelToDimension(DimensionTravelRefs& r, DimId target, glm::vec3 pos, bool
     pointControllerAt(r, to, target);
 
     if (followHost) {
-        if (is(target, DimId::Zodazed) && !is(from, DimId::Zodazed)) {
+        // Back from the islands by their gate the Zodazed's way home stands, as
+        // the host keeps it: its return portal is asked for that world still.
+        if (is(target, DimId::Zodazed) && !is(from, DimId::Zodazed) && !is(from, DimId::Latte)) {
             r.level.zodazedReturnValid = true;
             r.level.zodazedReturnDim = static_cast<int32_t>(from);
             r.level.zodazedReturnX = snap.pos.x;

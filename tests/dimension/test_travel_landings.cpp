@@ -445,6 +445,24 @@ TEST(TravelLandings, PortalCrossingsThroughTheSessionRecord)
     testsupport::expectMatchesRecord("travel_session_crossings", text);
 }
 
+// A joined player followed into the Zodazed keeps where it came from for its
+// return portal's ask, but not when it comes back from the Latte islands by
+// their gate: the way home it had stands, as its host keeps it.
+TEST(TravelLandings, AFollowedTripBackFromTheIslandsKeepsTheZodazedsWayHome)
+{
+    auto w = std::make_unique<WorldSession>();
+    DimensionTable t = dimensionTable(*w);
+    w->activeDim = DimId::Overworld;
+    w->player.pos = glm::vec3(41.0f, 70.0f, 40.0f);
+    ASSERT_TRUE(travelToDimension(*w, t, DimId::Zodazed, glm::vec3(0.5f, 55.0f, 0.5f), true, 0, true, true));
+    EXPECT_TRUE(w->level.zodazedReturnValid);
+    EXPECT_EQ(w->level.zodazedReturnDim, 0);
+    ASSERT_TRUE(travelToDimension(*w, t, DimId::Latte, glm::vec3(0.5f, 106.0f, 0.5f), true, 0, true, true));
+    ASSERT_TRUE(travelToDimension(*w, t, DimId::Zodazed, glm::vec3(0.5f, 59.0f, 0.5f), true, 0, true, true));
+    EXPECT_EQ(w->level.zodazedReturnDim, 0) << "home, not the islands";
+    EXPECT_EQ(w->level.zodazedReturnX, 41.0);
+}
+
 // A Jade landing adds its gate home two cells east unless one already stands
 // within six cells across and three up or down; one past each edge counts as
 // none. The gate is recorded as an edit, and the landing says where it is.
