@@ -92,14 +92,16 @@ TEST(ClientRespawn, AJoinedPlayerWakesOnlyWhereItsHostPutsIt)
         // A joined player is whole again only where the host's answer puts it.
         EXPECT_EQ(s->world.player.health > 0.0f, !c.waits) << c.what;
         EXPECT_EQ(s->world.travel.status.respawnAwaited, c.waits) << c.what;
-        if (c.waits)
+        if (c.waits) {
             EXPECT_EQ(s->world.player.pos, diedAt) << c.what << ": the host moves it";
-        else if (c.dim == DimId::Crucible)
+        } else if (c.dim == DimId::Crucible) {
             EXPECT_EQ(s->world.player.pos, crucible::chamber(0).start) << c.what;
-        else
+        } else {
             EXPECT_NEAR(s->world.player.pos.x, home.x, 0.01f) << c.what;
-        if (c.dim == DimId::Crucible)
+        }
+        if (c.dim == DimId::Crucible) {
             EXPECT_EQ(s->world.player.camera.yaw, crucible::chamber(0).startYaw) << c.what << ": facing the chamber";
+        }
     }
 }
 
