@@ -200,6 +200,18 @@ TEST(HostSessionPlay, AGuestTheHostDroppedInASilenceGetsItsEventsAndSkinOnItsNew
             return s.aGrants.size() == 3 && actions.size() == 3 && s.host.pendingEvents(s.a.myId()) == 0;
         },
         300));
+    // A shorter silence of the host's: the guest's game joins again, and the
+    // host, which kept its seat, welcomes it to the same one; the counts go on.
+    for (int i = 0; i < 350; ++i) {
+        s.now += 0.02;
+        s.a.update(s.now, s.aState);
+    }
+    ASSERT_TRUE(s.frameUntil([&] { return s.a.connected(); }, 300));
+    ASSERT_EQ(s.host.clientCount(), 1u) << "the seat was kept";
+    s.host.sendStackGrant(s.a.myId(), coal);
+    ASSERT_TRUE(s.frameUntil([&] { return s.aGrants.size() == 4 && s.host.pendingEvents(s.a.myId()) == 0; }, 300))
+        << "a grant on the kept seat never arrived";
+
     // Another player sees the skin, then leaves for a while.
     ASSERT_TRUE(s.b.connect("127.0.0.1", port, "birch"));
     ASSERT_TRUE(s.frameUntil([&] { return s.b.connected() && !s.bSkins.empty(); }, 600));
@@ -224,7 +236,7 @@ TEST(HostSessionPlay, AGuestTheHostDroppedInASilenceGetsItsEventsAndSkinOnItsNew
         [&] {
             for (const AdminAction& a : s.a.drainAdminActions())
                 actions.push_back(a);
-            return s.aGrants.size() == 4 && actions.size() == 4;
+            return s.aGrants.size() == 5 && actions.size() == 4;
         },
         300))
         << "the new seat's first grant or action never arrived";
