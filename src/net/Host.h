@@ -386,6 +386,9 @@ public:
             double since = 0.0;
         };
         std::unordered_map<uint16_t, Owed> owedCounts;
+        // The animals in the cages the host handed over (a capture, a pick-up,
+        // a take from a shared container), less those it saw leave.
+        std::vector<CagedAnimalData> cagedGiven;
         struct PendingPollution {
             uint32_t revision = 0;
             uint8_t dim = 0;
@@ -501,6 +504,13 @@ public:
     // never lost it, so it is not counted again.
     void sendRefund(uint8_t player, uint16_t item, uint16_t count);
     std::map<uint16_t, uint32_t> givenCounts(uint8_t player) const;
+    // Whether the guest holds every one of these caged animals by the host's
+    // records: each one the host handed it, or one in a cage the host counts
+    // whose animal it never saw (a cage an earlier session left). A Creative
+    // guest holds any; an unknown player none.
+    bool holdsCagedAnimals(uint8_t player, const std::vector<CagedAnimalData>& animals) const;
+    void noteCagedGiven(uint8_t player, const CagedAnimalData& animal);
+    void noteCagedLeft(uint8_t player, const CagedAnimalData& animal);
     void addGivenCounts(uint8_t player, const std::map<uint16_t, uint32_t>& counts);
     // The account a guest proved at its join; none for a stranger or an unknown player.
     std::optional<Key32> guestAccount(uint8_t player) const;
@@ -606,7 +616,8 @@ public:
     std::vector<PlayerSkinData> drainSkins();
     std::vector<uint8_t> takeClientsAwaitingSync();
     void sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& animal);
-    void sendCageReleaseResult(uint8_t client, bool ok);
+    // A release done takes its animal out of the records of what the guest holds.
+    void sendCageReleaseResult(uint8_t client, bool ok, const CagedAnimalData& released = {});
     void sendAnimalFeedResult(uint8_t client, uint8_t result);
     void sendChunk(uint8_t client, ChunkPos pos, const std::vector<uint8_t>& bytes);
     void sendPristineChunk(uint8_t client, ChunkPos pos);
@@ -837,6 +848,9 @@ private:
     void sendAdminPacket(Conn& c, const AdminAction& action);
     // mayOwe: what leaves beyond the count is owed a few seconds (see Conn::owedCounts).
     static void countGiven(Conn& c, uint16_t item, int64_t count, bool mayOwe = false);
+    static void cagedGiven(Conn& c, const CagedAnimalData& animal);
+    static void cagedLeft(Conn& c, const CagedAnimalData& animal);
+    static bool holdsCaged(const Conn& c, const std::vector<CagedAnimalData>& animals);
     void writeGameplayResult(const Conn& c, const GameplayResult& result);
     void pumpReliableEvents(Conn& c, double now);
     void handleGameplayRequest(Conn& c, ByteReader& r, double now);

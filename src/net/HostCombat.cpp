@@ -176,6 +176,66 @@ bool Host::packHolds(const Conn& c, uint16_t item)
     return c.grantedMode == kCreativeMode || c.givenCounts.count(item) != 0;
 }
 
+void Host::cagedGiven(Conn& c, const CagedAnimalData& animal)
+{
+    // Far more cages than a pack holds: the oldest record goes first.
+    constexpr size_t kMostCagedKept = 4096;
+    if (!animal.occupied())
+        return;
+    c.cagedGiven.push_back(animal);
+    if (c.cagedGiven.size() > kMostCagedKept)
+        c.cagedGiven.erase(c.cagedGiven.begin());
+}
+
+void Host::cagedLeft(Conn& c, const CagedAnimalData& animal)
+{
+    const auto it = std::find(c.cagedGiven.begin(), c.cagedGiven.end(), animal);
+    if (it != c.cagedGiven.end())
+        c.cagedGiven.erase(it);
+}
+
+bool Host::holdsCaged(const Conn& c, const std::vector<CagedAnimalData>& animals)
+{
+    if (c.grantedMode == kCreativeMode)
+        return true;
+    std::vector<CagedAnimalData> known = c.cagedGiven;
+    size_t unseen = 0;
+    for (const CagedAnimalData& a : animals) {
+        if (!a.occupied())
+            continue;
+        const auto it = std::find(known.begin(), known.end(), a);
+        if (it != known.end())
+            known.erase(it);
+        else
+            ++unseen;
+    }
+    if (unseen == 0)
+        return true;
+    // A cage it counts beyond the animals it saw holds one the host never
+    // knew (an earlier session's): whatever the guest says is in it.
+    const auto counted = c.givenCounts.find(kCagedAnimalItem);
+    const size_t cages = counted != c.givenCounts.end() ? counted->second : 0;
+    return cages > c.cagedGiven.size() && unseen <= cages - c.cagedGiven.size();
+}
+
+bool Host::holdsCagedAnimals(uint8_t player, const std::vector<CagedAnimalData>& animals) const
+{
+    const Conn* c = connForPlayer(player);
+    return c != nullptr && holdsCaged(*c, animals);
+}
+
+void Host::noteCagedGiven(uint8_t player, const CagedAnimalData& animal)
+{
+    if (Conn* c = connForPlayer(player))
+        cagedGiven(*c, animal);
+}
+
+void Host::noteCagedLeft(uint8_t player, const CagedAnimalData& animal)
+{
+    if (Conn* c = connForPlayer(player))
+        cagedLeft(*c, animal);
+}
+
 bool Host::takeShot(Conn& c, uint8_t kind, double now)
 {
     const double interval = kHeldShots[kind].interval;
@@ -244,6 +304,7 @@ void Host::handleCageRelease(Conn& c, ByteReader& r, double now)
                       : combatDistance(rel.pos, c.state.pos) > 7.0 ? "out of its reach"
                       : c.state.held != kCagedAnimalItem            ? "its hand holds no caged animal"
                       : !packHolds(c, kCagedAnimalItem)             ? "its pack holds no caged animal"
+                      : !holdsCaged(c, {rel.animal})                ? "an animal the host never handed it"
                                                                     : nullptr;
     if (why != nullptr) {
         // Answered: the guest's game waits for it before another release, and

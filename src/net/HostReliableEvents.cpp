@@ -160,6 +160,9 @@ void Host::sendStackGrant(uint8_t player, const ItemStack& stack)
     if (c == nullptr || stack.count <= 0 || stack.id == 0xFFFF)
         return;
     countGiven(*c, stack.id, stack.count);
+    if (stack.id == items::AnimalCage)
+        for (int32_t i = 0; i < stack.count && i < 64; ++i)
+            cagedGiven(*c, stack.caged);
     ByteWriter w = gamePacket(packet::StackGrant);
     w.u32(takeEventId(c->grantCounter));
     writeItemStack(w, stack);
@@ -175,6 +178,7 @@ void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& anima
     if (ok) {
         countGiven(*c, items::EmptyAnimalCage, -1);
         countGiven(*c, items::AnimalCage, 1);
+        cagedGiven(*c, animal);
     }
     ByteWriter w = gamePacket(packet::CageCaptureResult);
     w.u8(ok ? 1 : 0);
@@ -183,7 +187,7 @@ void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& anima
     queueEvent(*c, w.data);
 }
 
-void Host::sendCageReleaseResult(uint8_t client, bool ok)
+void Host::sendCageReleaseResult(uint8_t client, bool ok, const CagedAnimalData& released)
 {
     Conn* c = connForPlayer(client);
     if (c == nullptr)
@@ -192,6 +196,7 @@ void Host::sendCageReleaseResult(uint8_t client, bool ok)
     if (ok) {
         countGiven(*c, items::AnimalCage, -1);
         countGiven(*c, items::EmptyAnimalCage, 1);
+        cagedLeft(*c, released);
     }
     ByteWriter w = gamePacket(packet::CageReleaseResult);
     w.u8(ok ? 1 : 0);
@@ -237,6 +242,7 @@ void Host::sendAdminPacket(Conn& c, const AdminAction& action)
     if (action.kind == static_cast<uint8_t>(AdminActionKind::Clear)) {
         c.givenCounts.clear();
         c.owedCounts.clear();
+        c.cagedGiven.clear();
     }
     // A levitation the host gives holds the guest up as long as its guest's game keeps it.
     if (action.kind == static_cast<uint8_t>(AdminActionKind::Effect) &&

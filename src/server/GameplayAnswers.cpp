@@ -147,6 +147,8 @@ const char* dropRefusal(const net::GameplayRequest& r, const GameplaySender& sen
     // A full cage carries an animal a cage may hold, as a released one must.
     if (r.caged.occupied() && (r.item != items::AnimalCage || !cagedRecordValid(r.caged)))
         return "a cage no animal could be in";
+    if (r.caged.occupied() && mode != kCreative && world.holdsCaged && !world.holdsCaged(r.caged))
+        return "a caged animal the host never handed the guest";
     if (!finiteVec(r.pos) || !finiteVec(r.velocity) || glm::distance(sender.pos, r.pos) > kDropReach)
         return "the drop is out of the guest's reach";
     return nullptr;

@@ -4,6 +4,8 @@
 // state and what the request's dimension offers, checked before anything
 // changes. Nothing a guest sends is trusted. Main thread only.
 
+#include "block/CagedAnimalData.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstddef>
@@ -98,6 +100,9 @@ struct GameplayWorld {
     // How many of the item the sender's pack holds by the host's count; unset:
     // no bound (a world of the host's own player).
     std::function<uint32_t(uint16_t item)> packCount;
+    // Whether the animal in a cage is one the sender holds by the host's
+    // records; unset: any.
+    std::function<bool(const CagedAnimalData& animal)> holdsCaged;
 };
 
 // An answer to the request, not yet a success: its id and kind.

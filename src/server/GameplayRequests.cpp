@@ -95,10 +95,12 @@ void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Di
                GameplayWorld& world)
 {
     Dimension* dp = &d;
-    world.spawnDrop = [dp](const net::GameplayRequest& q) {
+    world.spawnDrop = [dp, &h, client](const net::GameplayRequest& q) {
         ItemStack stack(q.item, q.count);
         stack.caged = q.caged;
         dp->entities->spawnDrop(q.pos, stack, q.velocity);
+        // Whoever picks the cage up is handed its animal.
+        h.noteCagedLeft(client, q.caged);
     };
     world.blockAt = [dp](const glm::ivec3& c) { return static_cast<uint16_t>(dp->world.getBlock(c.x, c.y, c.z)); };
     world.stateAt = [dp](const glm::ivec3& c) { return dp->world.getBlockState(c.x, c.y, c.z); };
@@ -313,6 +315,9 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
             return survivalHoldable(item) || h.gaveItem(client, item);
         };
         world.packCount = [&h, client = r.client](uint16_t item) { return h.givenCount(client, item); };
+        world.holdsCaged = [&h, client = r.client](const CagedAnimalData& a) {
+            return h.holdsCagedAnimals(client, {a});
+        };
         if (d != nullptr && d->entities) {
             bindWorld(w, reach, h, *d, r.client, world);
         } else {

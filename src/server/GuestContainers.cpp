@@ -182,6 +182,7 @@ const char* containerRefusalText(ContainerRefusal r)
     case ContainerRefusal::BadCage: return "a slot holds a cage no animal could be in";
     case ContainerRefusal::NotOpened: return "the guest has not opened that container";
     case ContainerRefusal::DealershipUnlocked: return "the dealership's stock stays shut until the world is locked";
+    case ContainerRefusal::CageNotHeld: return "a slot holds a caged animal the host never handed the guest";
     }
     return "refused";
 }
@@ -301,7 +302,29 @@ ContainerRefusal judgeContainerPuts(const ContainerSender& sender, BlockId block
     for (const auto& [item, n] : put)
         if (n > 0 && n > static_cast<int64_t>(sender.packCount(item)))
             return ContainerRefusal::BeyondPack;
+    if (sender.holdsCaged)
+        if (const std::vector<CagedAnimalData> caged = cagedAnimalsPut(block, before, after);
+            !caged.empty() && !sender.holdsCaged(caged))
+            return ContainerRefusal::CageNotHeld;
     return ContainerRefusal::None;
+}
+
+std::vector<CagedAnimalData> cagedAnimalsPut(BlockId block, const ContainerSlots& before, const ContainerSlots& after)
+{
+    std::vector<CagedAnimalData> there;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (itemSlot(block, i) && !before[i].empty() && before[i].id == items::AnimalCage && before[i].hasCagedAnimal())
+            there.push_back(before[i].caged);
+    std::vector<CagedAnimalData> put;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (!itemSlot(block, i) || after[i].empty() || after[i].id != items::AnimalCage || !after[i].hasCagedAnimal())
+            continue;
+        if (const auto it = std::find(there.begin(), there.end(), after[i].caged); it != there.end())
+            there.erase(it);
+        else
+            put.push_back(after[i].caged);
+    }
+    return put;
 }
 
 } // namespace tevak2

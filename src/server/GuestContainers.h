@@ -60,6 +60,7 @@ enum class ContainerRefusal : uint8_t {
     NotOpened,
     BeyondPack,
     DealershipUnlocked,
+    CageNotHeld,
 };
 const char* containerRefusalText(ContainerRefusal r);
 
@@ -72,15 +73,20 @@ struct ContainerSender {
     double now = 0.0; // the host's clock
     std::function<bool(ItemId)> couldHold; // an item the sender could hold (the host gave it or a table does)
     std::function<uint32_t(ItemId)> packCount; // how many the sender's pack holds; unset: no bound
+    // Whether the sender holds these caged animals by the host's records; unset: any.
+    std::function<bool(const std::vector<CagedAnimalData>&)> holdsCaged;
 };
+
+// The caged animals in the item slots of after that before does not hold.
+std::vector<CagedAnimalData> cagedAnimalsPut(BlockId block, const ContainerSlots& before, const ContainerSlots& after);
 
 // Whether a slot of the block's container holds an item: a machine keeps its
 // progress and settings in its upper slots.
 bool containerItemSlot(BlockId block, size_t slot);
 
 // Outside Creative a change puts in no more of an item than the sender's pack
-// holds: before and after are the container's slots around the merge (a
-// machine's settings slots hold no items).
+// holds, and no caged animal it does not: before and after are the container's
+// slots around the merge (a machine's settings slots hold no items).
 ContainerRefusal judgeContainerPuts(const ContainerSender& sender, BlockId block, const ContainerSlots& before,
                                     const ContainerSlots& after);
 

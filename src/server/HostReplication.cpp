@@ -260,7 +260,9 @@ void answerAnimals(WorldSession& w, net::Host& h, const std::vector<net::PlayerS
     }
     for (const net::InCageRelease& r : h.drainCageReleases()) {
         Dimension* d = world(r.client, r.dim, from);
-        h.sendCageReleaseResult(r.client, d != nullptr && answerCageRelease(*d, r, from));
+        // Asked again here: an earlier release of this frame may have let the animal out.
+        const bool ok = d != nullptr && h.holdsCagedAnimals(r.client, {r.animal}) && answerCageRelease(*d, r, from);
+        h.sendCageReleaseResult(r.client, ok, r.animal);
     }
     for (const net::EntityRequest& r : h.drainAnimalFeeds()) {
         Dimension* d = world(r.client, r.dim, from);

@@ -109,6 +109,9 @@ ContainerSender containerSender(net::Host& h, const std::vector<net::PlayerState
     s.creative = mode == static_cast<uint8_t>(GameMode::Creative);
     s.couldHold = [&h, client = u.client](ItemId item) { return survivalHoldable(item) || h.gaveItem(client, item); };
     s.packCount = [&h, client = u.client](ItemId item) { return h.givenCount(client, item); };
+    s.holdsCaged = [&h, client = u.client](const std::vector<CagedAnimalData>& caged) {
+        return h.holdsCagedAnimals(client, caged);
+    };
     return s;
 }
 
@@ -140,6 +143,11 @@ void noteTakenItems(net::Host& h, uint8_t client, BlockId block, const Container
     }
     for (const auto& [item, n] : gained)
         h.movePack(client, item, n);
+    // The animals of the cages it took are its own now; those it put in are not.
+    for (const CagedAnimalData& a : cagedAnimalsPut(block, after, before))
+        h.noteCagedGiven(client, a);
+    for (const CagedAnimalData& a : cagedAnimalsPut(block, before, after))
+        h.noteCagedLeft(client, a);
 }
 
 // How many of an item a slot holds.

@@ -50,16 +50,21 @@ std::vector<uint8_t> combatEntity(uint8_t type, uint32_t id)
     return w.data;
 }
 
-std::vector<uint8_t> combatRelease(const glm::vec3& pos, uint8_t animalType, uint32_t epoch = 1)
+std::vector<uint8_t> combatRelease(const glm::vec3& pos, const CagedAnimalData& a, uint32_t epoch = 1)
 {
     ByteWriter w = gamePacket(packet::CageRelease);
     w.u32(epoch);
     w.u8(0);
     writeVec3(w, pos);
-    CagedAnimalData a;
-    a.type = animalType;
     writeCagedAnimal(w, a);
     return w.data;
+}
+
+std::vector<uint8_t> combatRelease(const glm::vec3& pos, uint8_t animalType, uint32_t epoch = 1)
+{
+    CagedAnimalData a;
+    a.type = animalType;
+    return combatRelease(pos, a, epoch);
 }
 
 struct CombatBench {
@@ -314,6 +319,56 @@ TEST(HostCombat, CageFeedAndPhoneIntents)
     shortFeed.pop_back();
     t.send(shortFeed);
     EXPECT_EQ(t.conn->lastHeard, heard);
+}
+
+TEST(HostCombat, AReleasedAnimalIsOneTheHostHandedOver)
+{
+    CombatBench t;
+    const glm::vec3 near(1.0f, 64.0f, 0.0f);
+    t.conn->state.held = 744;
+    CagedAnimalData cow;
+    cow.type = 3;
+    cow.familyId = 77;
+    CagedAnimalData sheep = cow;
+    sheep.type = 5;
+    CagedAnimalData bred = cow;
+    bred.traits.meatYield = 220; // the cow as a tampered game would tell it
+    t.conn->givenCounts.clear();
+    t.b.host.sendCageCapture(t.conn->playerId, true, cow);
+    t.b.host.sendCageCapture(t.conn->playerId, true, sheep);
+    const auto released = [&](const CagedAnimalData& a) {
+        t.conn->intentLogs.clear();
+        testing::internal::CaptureStderr();
+        t.send(combatRelease(near, a));
+        const std::string log = testing::internal::GetCapturedStderr();
+        const std::vector<InCageRelease> queued = t.b.host.drainCageReleases();
+        const bool refused = log.find("release refused: an animal the host never handed it") != std::string::npos;
+        EXPECT_NE(queued.empty(), !refused) << log;
+        return queued.size() == 1 && queued[0].animal == a;
+    };
+    EXPECT_FALSE(released(bred)) << "an animal no cage of its pack holds";
+    EXPECT_TRUE(released(cow));
+    t.b.host.sendCageReleaseResult(t.conn->playerId, true, cow);
+    EXPECT_FALSE(t.b.host.holdsCagedAnimals(t.conn->playerId, {cow})) << "the cow is out";
+    EXPECT_FALSE(released(cow)) << "the cow let out once already";
+    EXPECT_TRUE(released(sheep)) << "the other cage's animal";
+    // A cage the host counts whose animal it never saw (an earlier session's)
+    // holds whatever the guest says, one animal a cage.
+    t.conn->givenCounts[744] += 1;
+    EXPECT_TRUE(t.b.host.holdsCagedAnimals(t.conn->playerId, {bred}));
+    EXPECT_FALSE(t.b.host.holdsCagedAnimals(t.conn->playerId, {bred, bred}));
+    EXPECT_TRUE(t.b.host.holdsCagedAnimals(t.conn->playerId, {sheep, bred}));
+    t.conn->grantedMode = 1;
+    EXPECT_TRUE(t.b.host.holdsCagedAnimals(t.conn->playerId, {bred, bred})) << "Creative holds any";
+    // A cage picked up brings the animal in it.
+    t.conn->grantedMode = 0;
+    t.conn->givenCounts.clear();
+    t.conn->cagedGiven.clear();
+    ItemStack found(744, 1);
+    found.caged = bred;
+    t.b.host.sendStackGrant(t.conn->playerId, found);
+    EXPECT_TRUE(t.b.host.holdsCagedAnimals(t.conn->playerId, {bred}));
+    EXPECT_FALSE(t.b.host.holdsCagedAnimals(t.conn->playerId, {cow}));
 }
 
 } // namespace tevak2::net

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -134,6 +135,15 @@ CagedAnimalData zombieInACage()
     return a;
 }
 
+CagedAnimalData cowInACage(uint8_t meatYield)
+{
+    CagedAnimalData a;
+    a.type = static_cast<uint8_t>(EntityType::Cow);
+    a.familyId = 31;
+    a.traits.meatYield = meatYield;
+    return a;
+}
+
 std::vector<ContainerRow> containerRows(uint8_t guestId)
 {
     const auto slots = [](Slots s) { return [s](const Rig&) { return s; }; };
@@ -141,6 +151,18 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
     const auto open = [&](const glm::ivec3& pos) { return Send{false, pos, start, true}; };
     ItemStack caged(items::AnimalCage, 1);
     caged.caged = zombieInACage();
+    // The cow the host caught for the guest, and the one a tampered game says it holds.
+    ItemStack cow(items::AnimalCage, 1), bredCow(items::AnimalCage, 1);
+    cow.caged = cowInACage(100);
+    bredCow.caged = cowInACage(220);
+    const auto before = std::make_shared<Slots>();
+    const auto putIn = [](const ItemStack& stack) {
+        return [stack](const Rig& r) {
+            Slots s = stored(r, kOtherChest);
+            s[19] = stack;
+            return s;
+        };
+    };
     return {
         {"a chest sealed on six sides opened from outside", [](Rig& r) { sealChest(r.world()); },
          {{false, kSealedChest, start, true}}, [](const Rig& r) { return stored(r, kSealedChest); }, ItemStack{},
@@ -392,6 +414,26 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
          [](const Rig& r) { return stored(r, kOpenChest); }, ItemStack{}, "the guest has not opened that container"},
         {"the cabinet opened once the world is locked", [](Rig& r) { r.w.level.nightmareLocked = true; },
          {open(kOpenChest)}, [](const Rig& r) { return stored(r, kOpenChest); }, ItemStack{}, nullptr},
+        // A cage goes in with the animal the host handed over in it, no other.
+        {"a cow the host caught for the guest, put in bred",
+         [guestId, before](Rig& r) {
+             r.host().sendCageCapture(guestId, true, cowInACage(100));
+             *before = stored(r, kOtherChest);
+         },
+         {open(kOtherChest), {false, kOtherChest, putIn(bredCow), false}}, [before](const Rig&) { return *before; },
+         bredCow, "a slot holds a caged animal the host never handed the guest"},
+        {"the cow put in as it was caught", nullptr, {{false, kOtherChest, putIn(cow), false}},
+         [before, cow](const Rig&) {
+             Slots s = *before;
+             s[19] = cow;
+             return s;
+         },
+         ItemStack{}, nullptr},
+        {"the cow taken out again", nullptr, {{false, kOtherChest, putIn(ItemStack{}), false}},
+         [before](const Rig&) { return *before; }, ItemStack{}, nullptr},
+        {"the cow taken out put back bred", nullptr, {{false, kOtherChest, putIn(bredCow), false}},
+         [before](const Rig&) { return *before; }, bredCow,
+         "a slot holds a caged animal the host never handed the guest"},
     };
 }
 

@@ -11,11 +11,14 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/GameplayRequests.h"
+#include "server/HostReplication.h"
 #include "server/WorldSession.h"
 #include "support/TempHome.h"
+#include "world/Chunk.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -114,6 +117,109 @@ TEST(GuestDrops, ACagedAnimalDroppedByAGuestArrivesAlive)
     EXPECT_EQ(e->item.count, 1);
     EXPECT_TRUE(e->item.hasCagedAnimal()) << "the cage came down empty";
     EXPECT_EQ(e->item.caged, cow) << "the animal is the one the guest threw";
+}
+
+TEST(GuestDrops, ADroppedCageHoldsOnlyAnAnimalTheHostHandedOver)
+{
+    DropSession s;
+    ASSERT_TRUE(s.w.host->startDirect("127.0.0.1", 0, 3));
+    ASSERT_TRUE(s.client.connect("127.0.0.1", s.w.host->transport().localPort(), "guest"));
+    ASSERT_TRUE(s.frameUntil([&] { return s.client.connected() && s.client.worldEpoch() != 0; }, 1500));
+    ASSERT_TRUE(s.frameUntil(
+        [&] {
+            for (const net::PlayerState& p : s.w.host->remoteStates())
+                if (p.held == items::AnimalCage)
+                    return true;
+            return false;
+        },
+        500));
+    CagedAnimalData cow;
+    cow.type = static_cast<uint8_t>(EntityType::Cow);
+    cow.familyId = 4242;
+    CagedAnimalData sheep = cow;
+    sheep.type = static_cast<uint8_t>(EntityType::Sheep);
+    CagedAnimalData bred = cow;
+    bred.traits.meatYield = 220; // the cow as a tampered game tells it
+    const uint8_t guest = s.client.myId();
+    s.w.host->sendCageCapture(guest, true, cow);
+    s.w.host->sendCageCapture(guest, true, sheep);
+    const auto dropped = [&](const CagedAnimalData& a) {
+        s.results.clear();
+        net::GameplayRequest drop;
+        drop.kind = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
+        drop.item = items::AnimalCage;
+        drop.count = 1;
+        drop.caged = a;
+        drop.pos = s.guestState.pos + glm::vec3(0.0f, 1.5f, 0.5f);
+        EXPECT_TRUE(s.client.requestGameplay(drop));
+        EXPECT_TRUE(s.frameUntil([&] { return !s.results.empty(); }, 500));
+        return !s.results.empty() && s.results[0].success == 1;
+    };
+    EXPECT_FALSE(dropped(bred)) << "no cage of its pack holds that animal";
+    EXPECT_EQ(s.droppedCage(), nullptr);
+    EXPECT_EQ(s.w.host->givenCount(guest, items::AnimalCage), 2u) << "its pack keeps both cages";
+    EXPECT_TRUE(dropped(cow));
+    ASSERT_NE(s.droppedCage(), nullptr);
+    EXPECT_EQ(s.droppedCage()->item.caged, cow);
+    EXPECT_FALSE(s.w.host->holdsCagedAnimals(guest, {cow})) << "the cow left with its cage";
+    EXPECT_TRUE(s.w.host->holdsCagedAnimals(guest, {sheep}));
+}
+
+TEST(GuestDrops, ACagedAnimalAskedOutTwiceInOneFrameComesOutOnce)
+{
+    DropSession s;
+    Dimension& d = *s.w.dimensions[0];
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 1; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            c->setState(Chunk::State::Stitched);
+            for (int x = 0; x < 16; ++x)
+                for (int z = 0; z < 16; ++z)
+                    c->setBlock(x, 63, z, BlockId::Stone);
+            d.world.insertChunk(c);
+        }
+    s.hostState.pos = s.guestState.pos = {4.0f, 64.0f, -2.0f};
+    s.guestState.held = items::AnimalCage;
+    ASSERT_TRUE(s.w.host->startDirect("127.0.0.1", 0, 3));
+    ASSERT_TRUE(s.client.connect("127.0.0.1", s.w.host->transport().localPort(), "guest"));
+    ASSERT_TRUE(s.frameUntil([&] { return s.client.connected() && s.client.worldEpoch() != 0; }, 1500));
+    ASSERT_TRUE(s.frameUntil(
+        [&] {
+            for (const net::PlayerState& p : s.w.host->remoteStates())
+                if (p.held == items::AnimalCage)
+                    return true;
+            return false;
+        },
+        500));
+    CagedAnimalData cow;
+    cow.type = static_cast<uint8_t>(EntityType::Cow);
+    cow.familyId = 4242;
+    s.w.host->sendCageCapture(s.client.myId(), true, cow);
+    const auto cows = [&] {
+        size_t n = 0;
+        for (const std::vector<Entity>* list : {&d.entities->entities(), &d.entities->pending()})
+            for (const Entity& e : *list)
+                n += e.alive && e.type == EntityType::Cow ? 1 : 0;
+        return n;
+    };
+    // Both asks reach the host before it answers either.
+    s.client.requestCageRelease({5.5f, 64.0f, -2.0f}, cow);
+    s.client.requestCageRelease({3.0f, 64.0f, -3.5f}, cow);
+    std::vector<bool> answers;
+    const GuestWorlds worlds = [&d](uint8_t, uint8_t dim) { return dim == 0 ? &d : nullptr; };
+    for (int i = 0; i < 500 && answers.size() < 2; ++i) {
+        s.now += 0.02;
+        s.w.host->update(s.now, s.hostState);
+        answerAnimals(s.w, *s.w.host, s.w.host->remoteStates(), worlds);
+        s.client.update(s.now, s.guestState);
+        for (const bool ok : s.client.drainCageReleases())
+            answers.push_back(ok);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), true), 1) << "one cage, one cow let out";
+    EXPECT_EQ(cows(), 1u);
+    EXPECT_EQ(s.w.host->givenCount(s.client.myId(), items::AnimalCage), 0u);
 }
 
 TEST(GuestDrops, ACageWithAnAnimalNoCageHoldsIsRefused)
