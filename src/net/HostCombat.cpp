@@ -25,6 +25,7 @@ constexpr uint16_t kBerryItem = 581;
 constexpr uint16_t kEmptyCageItem = 743;
 constexpr uint16_t kCagedAnimalItem = 744;
 constexpr uint16_t kAnimalFeedItem = 745;
+constexpr uint8_t kPebbleShot = 1;
 constexpr double kBlowReach = 6.0;
 constexpr float kEyeHeight = 1.62f;
 // Shots of one kind may come bunched by the way: as many as two at once, then
@@ -166,6 +167,9 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
         noteRefusedIntent(c, "shot", "faster than its held item fires", now);
         return;
     }
+    // A thrown pebble leaves the hand, as it does in the guest's game.
+    if (p.kind == kPebbleShot && c.grantedMode != kCreativeMode)
+        countGiven(c, kHeldShots[kPebbleShot].item, -1);
     p.client = c.playerId;
     p.dim = dim;
     m_projectiles.push_back(p);

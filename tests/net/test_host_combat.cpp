@@ -227,6 +227,30 @@ TEST(HostCombat, ShotsNeedTheirItemAndSaneNumbers)
     }
 }
 
+TEST(HostCombat, EachPebbleThrownLeavesThePack)
+{
+    CombatBench t;
+    const glm::vec3 at(0.0f, 65.0f, 0.0f);
+    t.conn->state.held = 524;
+    t.conn->givenCounts.clear();
+    t.conn->givenCounts[524] = 2;
+    size_t thrown = 0;
+    for (int i = 0; i < 3; ++i) {
+        t.send(combatShot(1, at, {10.0f, 0.0f, 0.0f}, 5.0f));
+        thrown += t.b.host.drainProjectiles().size();
+        t.b.step(6); // past the throw's interval
+    }
+    EXPECT_EQ(thrown, 2u) << "two pebbles, two throws";
+    EXPECT_EQ(t.b.host.givenCount(t.conn->playerId, 524), 0u);
+    // Creative throws from a pack that never runs out.
+    t.conn->grantedMode = 1;
+    t.conn->state.gameMode = 1;
+    t.conn->givenCounts[524] = 1;
+    t.send(combatShot(1, at, {10.0f, 0.0f, 0.0f}, 5.0f));
+    EXPECT_EQ(t.b.host.drainProjectiles().size(), 1u);
+    EXPECT_EQ(t.b.host.givenCount(t.conn->playerId, 524), 1u);
+}
+
 TEST(HostCombat, CageFeedAndPhoneIntents)
 {
     CombatBench t;

@@ -37,9 +37,11 @@ TEST(HostShotEdges, EachLimitOnBothSides)
     Host::Conn* conn = b.host.connForRoute(Route::peer(g.link.localPeerId()));
     ASSERT_NE(conn, nullptr);
     conn->state.pos = {0.0f, 64.0f, 0.0f};
-    // The archer's pack holds every weapon the rows name.
-    for (const uint16_t weapon : {items::Bow, items::Pebble, items::DuskSword, items::MintSpear, items::LunarTrinityGift})
+    // The archer's pack holds every weapon the rows name, and a stack of the
+    // pebbles it throws (each one thrown leaves it).
+    for (const uint16_t weapon : {items::Bow, items::DuskSword, items::MintSpear, items::LunarTrinityGift})
         conn->givenCounts[weapon] = 1;
+    conn->givenCounts[items::Pebble] = 64;
     const glm::vec3 at(0.0f, 65.0f, 0.0f), slow(10.0f, 0.0f, 0.0f);
     constexpr uint8_t kUltra = 8;
     const struct {
