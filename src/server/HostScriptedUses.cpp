@@ -638,6 +638,10 @@ void spawnEgg(const ScriptedEdit& e, ScriptedOutcome& o)
 {
     o.matched = true;
     o.echo = true;
+    // The egg hatches out of the pack the host counts, as a placed block comes;
+    // one it does not hold is none to give back.
+    if (e.packCount && e.packCount(e.edit.heldItem) == 0)
+        return;
     o.refund = e.edit.heldItem;
     if (e.mode == GameMode::Spectator || e.eye == nullptr || e.distance2 > e.reach2)
         return;

@@ -46,4 +46,22 @@ TEST(ScriptedUseReach, ChargesAndEggsActUpToTheEditReachAndNoFurther)
     }
 }
 
+// An egg hatches only out of the pack the host counts: the hand's item is the
+// guest's word, and an egg once given stays one a guest may hold.
+TEST(ScriptedUseReach, AnEggHatchesOnlyOutOfThePack)
+{
+    for (const uint32_t eggs : {1u, 0u}) {
+        SCOPED_TRACE(eggs);
+        GuestUse u(DimId::Overworld, BlockId::Air, 0, items::PigSpawnEgg);
+        u.packCount = [eggs](ItemId item) { return item == items::PigSpawnEgg ? eggs : 0u; };
+        const size_t before = u.dim->entities->entities().size() + u.dim->entities->pending().size();
+        const ScriptedOutcome o = u.run();
+        const size_t after = u.dim->entities->entities().size() + u.dim->entities->pending().size();
+        EXPECT_TRUE(o.matched);
+        EXPECT_EQ(after - before, eggs) << "a pig for an egg in the pack";
+        EXPECT_EQ(o.spent, eggs != 0 ? items::PigSpawnEgg : ITEM_NONE);
+        EXPECT_EQ(o.refund, ITEM_NONE) << "no egg comes back that the pack did not hold";
+    }
+}
+
 } // namespace tevak2
