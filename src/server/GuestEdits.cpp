@@ -722,7 +722,12 @@ void handleClientEdits(WorldSession& w)
         const bool heldGiven = h.gaveItem(e.clientId, e.heldItem);
         const bool handHeld = guestMayHold(e.gameMode, e.heldItem, heldGiven);
         if (handHeld && !guarded && eyeOrNull != nullptr && d2 <= farthest2) {
-            ScriptedEdit se{e, *d, mode, eyeOrNull};
+            // The hand is the guest's word: outside Creative a tool the pack does
+            // not hold is used as the empty hand, as a break is made with it.
+            net::ClientEdit used = e;
+            if (packBounds(mode) && !guestPackHolds(e.gameMode, e.heldItem, h.givenCount(e.clientId, e.heldItem) > 0))
+                used.heldItem = ITEM_NONE;
+            ScriptedEdit se{used, *d, mode, eyeOrNull};
             se.distance2 = d2;
             se.reach2 = mode == GameMode::DaloQuorrin ? kHalfBodyReach2 : kReach2;
             se.current = d->world.getBlock(e.x, e.y, e.z);

@@ -372,6 +372,29 @@ namespace tevak2 {
 // A placement that waited behind a burst of edits for the host's rate is
 // timed from when the guest could have made it, not from when the host took
 // it: the guest's break after the bare hand's time lands.
+// A tool a use names in the hand is the guest's word: the use is made with the
+// pack the host counts. A shovel makes a path of grass only once the pack holds one.
+TEST(GuestClaimsEdits, AToolUsedOnABlockIsOneThePackHolds)
+{
+    testsupport::GuestClaimsRig r;
+    const glm::ivec3 grass{1, 69, 2};
+    r.world().setBlock(grass.x, grass.y, grass.z, BlockId::Grass);
+    ASSERT_TRUE(r.join());
+    const auto useShovel = [&] {
+        r.toldWitness.clear();
+        r.guest.requestEdit(grass.x, grass.y, grass.z, static_cast<uint16_t>(BlockId::Grass), 0x80, items::WoodShovel, 0);
+        EXPECT_TRUE(r.settleEdits());
+        return r.world().getBlock(grass.x, grass.y, grass.z);
+    };
+    EXPECT_EQ(useShovel(), BlockId::Grass) << "no shovel in the pack";
+    EXPECT_FALSE(r.heard(r.toldWitness, grass, BlockId::DirtPath));
+    r.host().sendAdminAction(r.guest.myId(), net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+                                                              items::WoodShovel, 1, 0});
+    r.wait(0.3);
+    EXPECT_EQ(useShovel(), BlockId::DirtPath) << "the shovel the host gave";
+    EXPECT_TRUE(r.heard(r.toldWitness, grass, BlockId::DirtPath));
+}
+
 TEST(GuestClaimsEdits, APlacementHeldBackByTheRateIsTimedFromWhenTheGuestMadeIt)
 {
     testsupport::GuestClaimsRig r;

@@ -1640,6 +1640,7 @@ Target blockAhead(JoinedPlayRig& rig, Session& s, BlockId block)
 void useOnTop(JoinedPlayRig& rig, Session& s, const glm::ivec3& cell, ItemId tool)
 {
     JoinedPlayRig::hold(s, ItemStack(tool, 1));
+    rig.handOver(s, ItemStack(tool, 1));
     s.world.inventory.offhand() = ItemStack(items::Berry, 10);
     JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(cell) + glm::vec3(0.5f, 1.0f, 0.5f));
     // The player's own world shows the block under the cross-hair before the press.

@@ -634,6 +634,7 @@ Row shovelPath()
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
                    JoinedPlayRig::hold(s, ItemStack(items::IronShovel, 1));
+                   rig.handOver(s, ItemStack(items::IronShovel, 1));
                    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.5f, 1.0f));
                    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
                    rig.click(s, 1);
