@@ -4205,5 +4205,217 @@ TEST(TwoGameProcesses, AGameInItsSettingsKeepsItsSessionAsAPausedOneDoes)
     EXPECT_EQ(log.find("timed out"), std::string::npos) << "the host never dropped its guest\n" << log;
     EXPECT_TRUE(seen.joinedAfter) << log;
 }
+
+// Moves the first stack of the item the pack holds into the hand; false for none.
+bool twoGamesToHand(Inventory& inv, ItemId item)
+{
+    std::vector<ItemStack*> stacks = inv.hotbarPointers();
+    for (ItemStack* st : inv.storagePointers())
+        stacks.push_back(st);
+    for (ItemStack* st : stacks)
+        if (st != nullptr && !st->empty() && st->id == item) {
+            std::swap(*st, inv.slot(inv.selectedHotbar()));
+            return true;
+        }
+    return false;
+}
+
+// The keeper: picks up the empty cage the host drops at its feet, cages the cow
+// the host sets before it, lets it out on the floor beside it and tells what
+// its hands hold then.
+int runCageKeeper(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& holds)
+{
+    twoGamesHome(root, "keeper");
+    Args args = twoGamesJoinArgs(port);
+    TwoGamesPlay play;
+    std::string heard;
+    int phase = 0;
+    double phaseAt = 0.0; // the keeper's clock, in seconds
+    int clicks = 0;
+    uint32_t cow = 0;
+    glm::vec3 feet(0.0f);
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || phase == 6)
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        const std::optional<std::string> line = twoGamesHear(fromHost, heard);
+        Inventory& inv = s.world.inventory;
+        Player& p = s.world.player;
+        const double t = s.world.now - phaseAt;
+        const auto next = [&] { ++phase, phaseAt = s.world.now, clicks = 0; };
+        // A press now and then, held two frames.
+        const auto press = [&] {
+            s.input.scripted.mouse[1] = clicks % 40 < 2 ? 1 : 0;
+            ++clicks;
+        };
+        const auto give = [&](const char* why) {
+            holds = why;
+            twoGamesSay(toHost, "done");
+            phase = 6;
+        };
+        switch (phase) {
+        case 0: // standing a while where it joined
+            if (f >= 120) {
+                inv.slot(inv.selectedHotbar()) = ItemStack{};
+                feet = glm::floor(p.pos);
+                twoGamesSay(toHost, "at " + std::to_string(static_cast<int>(feet.x)) + " " +
+                                        std::to_string(static_cast<int>(feet.y)) + " " +
+                                        std::to_string(static_cast<int>(feet.z)));
+                next();
+            }
+            break;
+        case 1: // the cow in sight and the cage picked up
+            if (line)
+                std::sscanf(line->c_str(), "cow %u", &cow);
+            if (cow != 0 && tripCowSeenBy(s, cow) != nullptr && twoGamesToHand(inv, items::EmptyAnimalCage))
+                next();
+            else if (t > 30.0)
+                give("no cage or no cow");
+            break;
+        case 2: // the cow caged
+            if (const Entity* e = tripCowSeenBy(s, cow)) {
+                p.camera.lookAt(e->pos + glm::vec3(0.0f, e->size.y * 0.5f, 0.0f));
+                p.syncCamera();
+            }
+            press();
+            if (inv.count(items::AnimalCage) > 0)
+                next();
+            else if (t > 20.0)
+                give("no capture");
+            break;
+        case 3: // its cage in hand, the floor beside it in sight
+            s.input.scripted.mouse[1] = 0;
+            twoGamesToHand(inv, items::AnimalCage);
+            p.camera.lookAt(feet + glm::vec3(-1.5f, -0.1f, 0.5f));
+            p.syncCamera();
+            if (t > 0.5)
+                next();
+            break;
+        case 4: // let out
+            p.camera.lookAt(feet + glm::vec3(-1.5f, -0.1f, 0.5f));
+            p.syncCamera();
+            press();
+            if (inv.count(items::AnimalCage) == 0)
+                next();
+            else if (t > 20.0)
+                give("no release");
+            break;
+        case 5:
+            s.input.scripted.mouse[1] = 0;
+            if (t > 1.0)
+                give((std::to_string(inv.count(items::EmptyAnimalCage)) + " empty cage " +
+                      std::to_string(inv.count(items::AnimalCage)) + " caged")
+                         .c_str());
+            break;
+        default: break;
+        }
+    };
+    return runGame(args, driver, stagedRuns()) == 0 ? 0 : 2;
+}
+
+// The host: a floor where the keeper stands, a cow before it and an empty cage
+// at its feet; at the end, the cows there and what the host counts the keeper holding.
+int runCageHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
+{
+    twoGamesHome(root, "host");
+    Args args = twoGamesHostArgs(port);
+    std::string heard;
+    bool done = false;
+    glm::ivec3 feet(0);
+    bool placed = false;
+    int cows = -1;
+    uint32_t empty = 0, caged = 1;
+    TwoGamesPlay play;
+    play.startedAt = twoGamesClock() + 30.0; // the guest's deadline counts too
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        if (!s.world.host || s.frame.gameState != GameState::Playing)
+            return;
+        Dimension& d = *s.world.dimensions[0];
+        if (const std::optional<std::string> line = twoGamesHear(fromGuest, heard)) {
+            if (!placed && std::sscanf(line->c_str(), "at %d %d %d", &feet.x, &feet.y, &feet.z) == 3) {
+                placed = true;
+                // The host's own player steps aside: the cage is the keeper's to pick up.
+                for (int dx = -4; dx <= 14; ++dx)
+                    for (int dz = -4; dz <= 5; ++dz)
+                        for (int dy = -1; dy <= 3; ++dy) {
+                            const glm::ivec3 c = feet + glm::ivec3(dx, dy, dz);
+                            const BlockId b = dy < 0 ? BlockId::Stone : BlockId::Air;
+                            d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+                            s.world.edits.recordBlockEdit(DimId::Overworld, c, b, 0, 0);
+                        }
+                for (Entity& e : d.entities->mutableEntities())
+                    if (e.type == EntityType::Cow)
+                        e.alive = false;
+                s.world.player.pos = glm::vec3(feet) + glm::vec3(12.5f, 0.0f, 0.5f);
+                s.world.player.vel = glm::vec3(0.0f);
+                Entity& c = d.entities->spawn(EntityType::Cow, glm::vec3(feet) + glm::vec3(0.5f, 0.0f, 3.0f));
+                d.entities->spawnDrop(glm::vec3(feet) + glm::vec3(0.5f, 0.3f, 0.5f), items::EmptyAnimalCage, 1);
+                twoGamesSay(toGuest, "cow " + std::to_string(c.netId));
+            } else if (*line == "done") {
+                done = true;
+            }
+        }
+        cows = 0;
+        for (const Entity& e : d.entities->entities())
+            cows += e.alive && e.type == EntityType::Cow && glm::distance(e.pos, glm::vec3(feet)) < 12.0f ? 1 : 0;
+        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+            empty = s.world.host->givenCount(g.playerId, items::EmptyAnimalCage);
+            caged = s.world.host->givenCount(g.playerId, items::AnimalCage);
+        }
+    };
+    const int status = runGame(args, driver, stagedRuns());
+    std::fprintf(stderr, "two games: %d cow(s) by the keeper, its pack %u empty cage(s) and %u caged\n", cows, empty,
+                 caged);
+    return status == 0 && cows == 1 && empty == 1 && caged == 0 ? 0 : 3;
+}
+
+// A joined player cages the host's cow and lets it out again: the host
+// hands the animal over and takes back the very one it handed.
+TEST(TwoGameProcesses, AGuestCagesTheHostsCowAndLetsItOutAgain)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    TwoGamesRig rig("two-games-cage");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::close(toGuest[0]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runCageHost(root, port, toHost[0], toGuest[1]);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    rig.awaitHosting(600, 6);
+    std::string holds;
+    EXPECT_EQ(runCageKeeper(root, port, toHost[1], toGuest[0], holds), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running";
+    const std::string log = rig.hostLogText();
+    EXPECT_EQ(holds, "1 empty cage 0 caged");
+    EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << "the host saw one cow and the cage back empty, status "
+                                                    << *hostWaited << "\n" << log;
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+}
+
 } // namespace
 } // namespace tevak2
