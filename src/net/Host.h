@@ -503,6 +503,8 @@ public:
     // Gives back what a refused act spent in the guest's game: the host's pack
     // never lost it, so it is not counted again.
     void sendRefund(uint8_t player, uint16_t item, uint16_t count);
+    // The same for a whole stack, the animal in a cage and all.
+    void sendRefund(uint8_t player, const ItemStack& stack);
     std::map<uint16_t, uint32_t> givenCounts(uint8_t player) const;
     // Whether the guest holds every one of these caged animals by the host's
     // records: each one the host handed it, or one in a cage the host counts

@@ -129,6 +129,17 @@ void Host::sendRefund(uint8_t player, uint16_t item, uint16_t count)
     queueEvent(*c, w.data);
 }
 
+void Host::sendRefund(uint8_t player, const ItemStack& stack)
+{
+    Conn* c = connForPlayer(player);
+    if (c == nullptr || stack.count <= 0 || stack.id == 0xFFFF)
+        return;
+    ByteWriter w = gamePacket(packet::StackGrant);
+    w.u32(takeEventId(c->grantCounter));
+    writeItemStack(w, stack);
+    queueEvent(*c, w.data);
+}
+
 void Host::sendKill(uint8_t player, int32_t experience, uint8_t killed)
 {
     Conn* c = connForPlayer(player);

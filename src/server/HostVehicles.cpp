@@ -182,8 +182,23 @@ void undoRefusedChange(net::Host& h, const net::ContainerUpdate& u, BlockId bloc
             took[item] += std::max<int64_t>(0, shown - countIn(sent, item));
         }
     }
+    // A caged animal the guest holds comes back in its cage, as it went.
+    std::vector<CagedAnimalData> caged;
+    for (const CagedAnimalData& a : cagedAnimalsPut(block, kept, u.slots)) {
+        caged.push_back(a);
+        if (!h.holdsCagedAnimals(u.client, caged)) {
+            caged.pop_back();
+            continue;
+        }
+        ItemStack cage(items::AnimalCage, 1);
+        cage.caged = a;
+        h.sendRefund(u.client, cage);
+        put[items::AnimalCage] -= 1;
+    }
     for (const auto& [item, n] : put) {
-        const int64_t back = std::min<int64_t>(n, h.givenCount(u.client, item));
+        const int64_t held = int64_t{h.givenCount(u.client, item)} -
+                             (item == items::AnimalCage ? static_cast<int64_t>(caged.size()) : 0);
+        const int64_t back = std::min<int64_t>(n, held);
         if (back > 0)
             h.sendRefund(u.client, item, static_cast<uint16_t>(std::min<int64_t>(back, 0xFFFF)));
     }

@@ -62,6 +62,7 @@ struct ContainerRow {
     ItemStack refused;                             // what no player may hear in the container (empty: none)
     const char* refusal;                           // the log's reason; null: the last send is taken
     std::function<Slots(const Rig&)> shown = nullptr; // what the guest's game last showed (null: the contents kept)
+    ItemStack handedBack{}; // a stack a refusal gives back whole, its caged animal and all (empty: none)
 };
 
 constexpr glm::ivec3 kOpenChest{4, 70, 3};
@@ -434,6 +435,11 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
         {"the cow taken out put back bred", nullptr, {{false, kOtherChest, putIn(bredCow), false}},
          [before](const Rig&) { return *before; }, bredCow,
          "a slot holds a caged animal the host never handed the guest"},
+        // Refused, the cow comes back to the guest's game in its cage.
+        {"the cow put in a chest just past reach", nullptr,
+         {{false, kFarChest, slots(with({{3, of(BlockId::Cobblestone, 9)}, {19, cow}})), false}},
+         slots(with({{3, of(BlockId::Cobblestone, 9)}})), cow, "the container is out of the guest's reach", nullptr,
+         cow},
     };
 }
 
@@ -503,6 +509,7 @@ void runContainerRows(bool publicSession)
             std::erase_if(retaken, [](const auto& o) { return o.second <= 0; });
         }
         r.guestLoot.clear();
+        r.guestGrants.clear();
         r.guestAdmin.clear();
         testing::internal::CaptureStderr();
         r.guest.updateContainer(last.pos, sent, last.readOnly);
@@ -512,6 +519,12 @@ void runContainerRows(bool publicSession)
         std::map<ItemId, int64_t> back;
         for (const net::LootGrant& g : r.guestLoot)
             back[g.item] += g.count;
+        for (const ItemStack& g : r.guestGrants)
+            back[g.id] += g.count;
+        if (!row.handedBack.empty()) {
+            EXPECT_NE(std::find(r.guestGrants.begin(), r.guestGrants.end(), row.handedBack), r.guestGrants.end())
+                << "the stack comes back whole";
+        }
         EXPECT_EQ(back, owed) << "a refused put comes back to the guest's game, as far as its pack holds it";
         std::map<ItemId, int64_t> gone;
         for (const net::AdminAction& a : r.guestAdmin)
