@@ -139,6 +139,7 @@ const char* editRefusalText(EditRefusal r)
     case EditRefusal::HandDoesNotPlace: return "the item in the guest's hand does not place that block";
     case EditRefusal::NotInPack: return "the guest's pack holds no such block";
     case EditRefusal::DealershipUnlocked: return "the dealership stands until the world is locked";
+    case EditRefusal::ToolNotInPack: return "the guest's pack holds no such tool";
     case EditRefusal::NoWholeFrame: return "no whole portal frame holds the cell";
     case EditRefusal::CellTaken: return "the cell holds a block that is not replaced";
     case EditRefusal::LockedState: return "a block no Survival break removes keeps its state";
@@ -555,7 +556,15 @@ bool placesOwnBlock(const net::ClientEdit& e)
 
 EditRefusal judgePlacementPack(const net::ClientEdit& e, uint32_t inPack)
 {
-    return placesOwnBlock(e) && inPack == 0 ? EditRefusal::NotInPack : EditRefusal::None;
+    if (inPack != 0)
+        return EditRefusal::None;
+    if (placesOwnBlock(e))
+        return EditRefusal::NotInPack;
+    // Flint and steel lights a portal without being spent: it must be in the
+    // pack too. (The other tools that place are spent, and counted, as they do.)
+    return e.heldItem == items::FlintAndSteel && static_cast<BlockId>(e.block) != BlockId::Air
+               ? EditRefusal::ToolNotInPack
+               : EditRefusal::None;
 }
 
 bool placementSpendsPack(const net::ClientEdit& e)

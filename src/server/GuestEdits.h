@@ -77,6 +77,7 @@ enum class EditRefusal : uint8_t {
     IntoBody,
     NotInPack,
     DealershipUnlocked,
+    ToolNotInPack,
 };
 const char* editRefusalText(EditRefusal r);
 
@@ -98,8 +99,8 @@ EditRefusal judgePlacementPick(const net::ClientEdit& edit, const World& world, 
                                float bodyScale, std::span<const AABB> bodies);
 
 // A placement outside Creative of a block from its own item in the hand comes
-// only out of the guest's pack: inPack is how many of the held item the host
-// counts it holding.
+// only out of the guest's pack, and one a tool makes only with a tool the pack
+// holds: inPack is how many of the held item the host counts it holding.
 EditRefusal judgePlacementPack(const net::ClientEdit& edit, uint32_t inPack);
 
 // Whether an edit is such a placement (its own block item, a bounded mode): the

@@ -123,7 +123,12 @@ std::vector<EditRow> editRows(uint8_t guestId)
         {"flint and steel lights a frame with a gap", [](auto& g) { infernoFrame(g.world(), -3, false); }, {}, 0.0,
          opening({3, 71, -3}, {4, 73, -3}, BlockId::InfernoPortal, items::FlintAndSteel),
          "no whole portal frame holds the cell"},
-        {"flint and steel lights a whole obsidian frame", [](auto& g) { infernoFrame(g.world(), -5, true); }, {}, 0.0,
+        // Flint and steel is not spent: it lights only out of a pack that holds it.
+        {"flint and steel from a pack never handed one lights a whole obsidian frame",
+         [](auto& g) { infernoFrame(g.world(), -5, true); }, {}, 0.0,
+         opening({3, 71, -5}, {4, 73, -5}, BlockId::InfernoPortal, items::FlintAndSteel),
+         "the guest's pack holds no such tool"},
+        {"flint and steel the host gave lights that frame", givingItem(guestId, items::FlintAndSteel), {}, 0.0,
          opening({3, 71, -5}, {4, 73, -5}, BlockId::InfernoPortal, items::FlintAndSteel), nullptr},
         {"the eye opens a second portal in mid-air", nullptr, {}, 0.0,
          {{{-3, 71, 3}, BlockId::SecondPortal, 0, items::EyeOfTheSecond}}, "no whole portal frame holds the cell"},

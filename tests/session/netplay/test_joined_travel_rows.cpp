@@ -503,6 +503,7 @@ void lightTheFrame(Trip& t)
     const World& own = t.s.world.dimensions[0]->world;
     t.rig.passesUntil([&] { return own.getBlock(2, 8, kFrameZ) == BlockId::Obsidian; }, kPatience);
     JoinedPlayRig::hold(t.s, ItemStack(items::FlintAndSteel, 1));
+    t.rig.handOver(t.s, ItemStack(items::FlintAndSteel, 1));
     t.rig.walkTo(t.s, {1.0f, 5.0f, kFrameZ + 2.5f}, {0.5f, 5.02f, kFrameZ + 0.5f});
     t.rig.passes(4);
     t.rig.click(t.s, 1);

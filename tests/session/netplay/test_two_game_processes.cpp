@@ -1358,6 +1358,10 @@ int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness,
                                       " " + std::to_string(plan.frame.z) + " " + std::to_string(plan.cow);
             twoGamesSay(toTraveller, frame);
             twoGamesSay(toWitness, frame);
+            // The flint and steel the frame is lit with is the host's to hand over.
+            for (const net::PlayerState& g : s.world.host->remoteStates())
+                s.world.host->sendAdminAction(g.playerId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+                                                                           items::FlintAndSteel, 1, 0});
         }
         if (twoGamesHear(fromTraveller, heard) == std::string("lay a floor") && !floorLaid) {
             floorLaid = tripFillFarSide(s, plan, 100, 110);
@@ -1521,8 +1525,17 @@ int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromH
         switch (step) {
         case TripStep::Plan:
             if (plan.known() && twoGamesBlock(s, {f.x, f.y + 4, f.z}) == BlockId::Obsidian &&
-                tripCowSeenBy(s, plan.cow) != nullptr) {
-                s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(items::FlintAndSteel, 1);
+                tripCowSeenBy(s, plan.cow) != nullptr && s.world.inventory.count(items::FlintAndSteel) > 0) {
+                // The host's flint and steel into the hand.
+                Inventory& inv = s.world.inventory;
+                std::vector<ItemStack*> stacks = inv.hotbarPointers();
+                for (ItemStack* st : inv.storagePointers())
+                    stacks.push_back(st);
+                for (ItemStack* st : stacks)
+                    if (st != nullptr && st->id == items::FlintAndSteel && st->count > 0) {
+                        std::swap(*st, inv.slot(inv.selectedHotbar()));
+                        break;
+                    }
                 next(TripStep::Card);
             }
             break;
