@@ -4244,7 +4244,8 @@ int runCageKeeper(const std::filesystem::path& root, uint16_t port, int toHost, 
     std::string heard;
     int phase = 0;
     double phaseAt = 0.0; // the keeper's clock, in seconds
-    int clicks = 0;
+    double pressedAt = -10.0;
+    int pressFrames = 0;
     uint32_t cow = 0;
     glm::vec3 feet(0.0f);
     LoopDriver driver;
@@ -4259,11 +4260,16 @@ int runCageKeeper(const std::filesystem::path& root, uint16_t port, int toHost, 
         Inventory& inv = s.world.inventory;
         Player& p = s.world.player;
         const double t = s.world.now - phaseAt;
-        const auto next = [&] { ++phase, phaseAt = s.world.now, clicks = 0; };
-        // A press now and then, held two frames.
+        // The first press a second into a step, once the host has seen the hand.
+        const auto next = [&] { ++phase, phaseAt = s.world.now, pressedAt = s.world.now - 1.0, pressFrames = 0; };
+        // A press held two frames, then time for the host's answer before the next.
         const auto press = [&] {
-            s.input.scripted.mouse[1] = clicks % 40 < 2 ? 1 : 0;
-            ++clicks;
+            if (pressFrames == 0 && s.world.now - pressedAt > 2.0) {
+                pressedAt = s.world.now;
+                pressFrames = 2;
+            }
+            s.input.scripted.mouse[1] = pressFrames > 0 ? 1 : 0;
+            pressFrames = std::max(pressFrames - 1, 0);
         };
         const auto give = [&](const char* why) {
             holds = why;
