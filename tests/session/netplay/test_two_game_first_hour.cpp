@@ -12,6 +12,7 @@
 // Runs only when TEVAK2_PROCESS_PLAY is set (and a display is there).
 
 #include "support/ChildProcess.h"
+#include "support/GameProcesses.h"
 #include "support/LossyLink.h"
 #include "support/PlayWindow.h"
 #include "support/TempHome.h"
@@ -68,33 +69,6 @@ namespace {
 constexpr double kFirstHourDeadline = 240.0; // seconds of wall time for the guest's whole hour
 constexpr double kFirstHourStepDeadline = 60.0; // and for any one step of it
 
-double firstHourClock()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-void firstHourHome(const std::filesystem::path& root, const char* name)
-{
-    const std::filesystem::path home = root / name;
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    Settings settings;
-    settings.playerName = name;
-    settings.gameModeHints = false;
-    settings.save();
-}
-
-Args firstHourArgs()
-{
-    Args args;
-    testsupport::usePlayWindow(args);
-    args.vsync = false;
-    args.mute = true;
-    args.rd = 2;
-    return args;
-}
-
 void firstHourSay(int fd, const std::string& line)
 {
     const std::string text = line + "\n";
@@ -114,14 +88,6 @@ std::optional<std::string> firstHourHear(int fd, std::string& buffer)
         buffer.push_back(c);
     }
     return std::nullopt;
-}
-
-std::string firstHourFileText(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 ItemId firstHourItem(const char* name)
@@ -209,8 +175,8 @@ void firstHourLayGround(Session& s, const glm::ivec3& f)
 // and says where; on "pack" says the pack it keeps for the guest.
 int runFirstHourHost(const std::filesystem::path& root, uint16_t port, int toGuest, int fromGuest)
 {
-    firstHourHome(root, "host");
-    Args args = firstHourArgs();
+    testsupport::playerHome(root, "host");
+    Args args = testsupport::playWindowArgs(2);
     args.host = true;
     args.hostPort = port;
     args.dedicated = true;
@@ -221,11 +187,11 @@ int runFirstHourHost(const std::filesystem::path& root, uint16_t port, int toGue
     uint8_t guest = 0;
     glm::ivec3 hostOver{0}, ground{0};
     std::string heard;
-    const double startedAt = firstHourClock();
+    const double startedAt = testsupport::processClock();
     LoopDriver driver;
     // It ends on the test's SIGTERM, as a dedicated host does (or its own, past its time).
     driver.afterFrame = [&](Session& s) {
-        if (firstHourClock() - startedAt > kFirstHourDeadline + 60.0)
+        if (testsupport::processClock() - startedAt > kFirstHourDeadline + 60.0)
             std::raise(SIGTERM);
         if (!s.world.host || currentDimension(s.world) == nullptr)
             return;
@@ -441,7 +407,7 @@ void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::stri
     };
     ++h.waited;
     const std::optional<std::string> line = firstHourHear(fromHost, heard);
-    if (firstHourClock() - startedAt > kFirstHourDeadline || s.world.now - h.stepAt > kFirstHourStepDeadline) {
+    if (testsupport::processClock() - startedAt > kFirstHourDeadline || s.world.now - h.stepAt > kFirstHourStepDeadline) {
         h.failed = "step " + std::to_string(h.step) + " ran out of time; carrying " + firstHourCarried(inv);
         s.window->setShouldClose(true);
         return;
@@ -634,10 +600,10 @@ void playFirstHourOver(const testsupport::LinkFaults* faults)
     }
     ASSERT_GT(host, 0);
     ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
-    for (int i = 0; i < 600 && firstHourFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+    for (int i = 0; i < 600 && testsupport::fileText(hostLog).find("hosting world") == std::string::npos; ++i)
         ::usleep(100000);
-    firstHourHome(root, "guest");
-    Args args = firstHourArgs();
+    testsupport::playerHome(root, "guest");
+    Args args = testsupport::playWindowArgs(2);
     args.joinAddress = "127.0.0.1";
     args.joinPort = port;
     std::optional<testsupport::LossyLink> link;
@@ -649,14 +615,14 @@ void playFirstHourOver(const testsupport::LinkFaults* faults)
         args.joinPort = link->port();
         carrier = std::thread([&] {
             while (carrying) {
-                link->pump(firstHourClock());
+                link->pump(testsupport::processClock());
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
     }
     FirstHour h;
     std::string heard;
-    const double startedAt = firstHourClock();
+    const double startedAt = testsupport::processClock();
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) { playFirstHour(s, h, toGuest[0], toHost[1], heard, startedAt); };
     EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
@@ -665,13 +631,13 @@ void playFirstHourOver(const testsupport::LinkFaults* faults)
         carrying = false;
         carrier.join();
         std::printf("the line carried %u datagrams, dropped %u; the hour took %.0f s\n", link->carried, link->dropped,
-                    firstHourClock() - startedAt);
+                    testsupport::processClock() - startedAt);
     }
     const std::optional<int> waited = testsupport::waitForChild(host, std::chrono::seconds(60));
     if (!waited)
         ::kill(host, SIGKILL);
     std::signal(SIGPIPE, oldPipe);
-    const std::string log = firstHourFileText(hostLog);
+    const std::string log = testsupport::fileText(hostLog);
     EXPECT_TRUE(h.failed.empty()) << h.failed << "\n" << log;
     EXPECT_EQ(h.mode, GameMode::Survival);
     EXPECT_TRUE(h.tableOpened) << "the use button opened the table";

@@ -8,6 +8,7 @@
 // when TEVAK2_PROCESS_PLAY is set (and a display is there).
 
 #include "support/ChildProcess.h"
+#include "support/GameProcesses.h"
 #include "support/InfernoLedge.h"
 #include "support/Items.h"
 #include "support/PlayWindow.h"
@@ -102,12 +103,6 @@ constexpr BlockId kTwoGamesPlaced = BlockId::Cobblestone;
 // fails, so they leave room for a slow machine running other tests beside.
 constexpr double kTwoGamesDeadline = 120.0;
 
-double twoGamesClock()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 // A port nothing holds now, for the dedicated host to take: a fixed one could
 // be held by another run on the machine.
 uint16_t twoGamesFreePort()
@@ -116,32 +111,10 @@ uint16_t twoGamesFreePort()
     return probe.open(0, "") ? probe.localPort() : 0;
 }
 
-// This process's own saves and settings, with the given player name.
-void twoGamesHome(const std::filesystem::path& root, const char* name)
-{
-    const std::filesystem::path home = root / name;
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    Settings settings;
-    settings.playerName = name;
-    settings.gameModeHints = false;
-    settings.save();
-}
-
-Args twoGamesArgs()
-{
-    Args args;
-    testsupport::usePlayWindow(args);
-    args.vsync = false;
-    args.mute = true;
-    args.rd = 3;
-    return args;
-}
-
 // A game that hosts its world on the port, in a window of its own.
 Args twoGamesHostArgs(uint16_t port)
 {
-    Args args = twoGamesArgs();
+    Args args = testsupport::playWindowArgs(3);
     args.host = true;
     args.hostPort = port;
     return args;
@@ -150,7 +123,7 @@ Args twoGamesHostArgs(uint16_t port)
 // A game that joins the host on the port over loopback.
 Args twoGamesJoinArgs(uint16_t port)
 {
-    Args args = twoGamesArgs();
+    Args args = testsupport::playWindowArgs(3);
     args.joinAddress = "127.0.0.1";
     args.joinPort = port;
     return args;
@@ -207,7 +180,7 @@ glm::ivec3 twoGamesPlacedCell(Session& s)
 struct TwoGamesPlay {
     int pass = 0;
     int playing = -1;
-    double startedAt = twoGamesClock();
+    double startedAt = testsupport::processClock();
     void note(Session& s)
     {
         ++pass;
@@ -225,7 +198,7 @@ struct TwoGamesPlay {
         }
     }
     int frames() const { return playing < 0 ? -1 : pass - playing; }
-    bool late() const { return twoGamesClock() - startedAt > kTwoGamesDeadline; }
+    bool late() const { return testsupport::processClock() - startedAt > kTwoGamesDeadline; }
 
 };
 
@@ -256,8 +229,8 @@ std::optional<std::string> twoGamesHear(int fd, std::string& buffer)
 std::string twoGamesHearBlocking(int fd)
 {
     std::string buffer;
-    const double start = twoGamesClock();
-    while (twoGamesClock() - start < 2 * kTwoGamesDeadline) {
+    const double start = testsupport::processClock();
+    while (testsupport::processClock() - start < 2 * kTwoGamesDeadline) {
         char c = 0;
         const ssize_t n = ::read(fd, &c, 1);
         if (n == 1 && c == '\n')
@@ -270,15 +243,6 @@ std::string twoGamesHearBlocking(int fd)
             ::usleep(20000);
     }
     return {};
-}
-
-// What a game wrote to its log file so far.
-std::string twoGamesFileText(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // Several software-rendered games cost minutes of CPU: only when asked, and with a display.
@@ -309,7 +273,7 @@ public:
     const std::filesystem::path& root() const { return m_home.dir(); }
     uint16_t port() const { return m_port; }
     std::filesystem::path hostLog() const { return root() / "host.log"; }
-    std::string hostLogText() const { return twoGamesFileText(hostLog()); }
+    std::string hostLogText() const { return testsupport::fileText(hostLog()); }
 
     // A game in a process of its own, its log written to `log` when one is
     // named; the process exits with what `game` returns. -1 when no process
@@ -350,7 +314,7 @@ private:
 // from where it left it stands.
 int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWatcher, int fromWatcher)
 {
-    twoGamesHome(root, "walker");
+    testsupport::playerHome(root, "walker");
     twoGamesAccount();
     std::string carried;
     glm::vec3 left{0.0f};
@@ -376,7 +340,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             if (f < 0)
                 return;
             if (playingSince < 0.0)
-                playingSince = twoGamesClock();
+                playingSince = testsupport::processClock();
             Player& p = s.world.player;
             // The block it places is one the host handed it: a Survival pack holds only what the
             // host saw it get. Into the hand once picked up, as the player moves it on its screen.
@@ -419,7 +383,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
             // A minute of the wall clock for the stones and the placing: a loaded machine
             // slows the host's drop, not the walker's frames.
             if (twoGamesHear(fromWatcher, heard) == std::string("quit") ||
-                (!placed && twoGamesClock() - playingSince > 60.0)) {
+                (!placed && testsupport::processClock() - playingSince > 60.0)) {
                 if (!placed)
                     std::fprintf(stderr,
                                  "two games: the walker gives up: %d stones, stocked %d, aimed %d at (%d %d %d), "
@@ -494,14 +458,14 @@ void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromW
         if (line->rfind("placed ", 0) == 0 &&
             std::sscanf(line->c_str(), "placed %d %d %d", &seen.cell.x, &seen.cell.y, &seen.cell.z) == 3) {
             seen.placedHeard = true;
-            heardAt = twoGamesClock();
+            heardAt = testsupport::processClock();
         }
         if (*line == "walked")
             shotAt = play.frames() + 50;
     }
     if (seen.placedHeard && !seen.blockSeen && twoGamesBlock(s, seen.cell) == kTwoGamesPlaced) {
         seen.blockSeen = true;
-        seen.blockLatency = twoGamesClock() - heardAt;
+        seen.blockLatency = testsupport::processClock() - heardAt;
     }
     const net::Client& c = *s.frame.client;
     for (const net::PlayerState& other : c.playerStates()) {
@@ -573,7 +537,7 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
 
     const pid_t host = rig.forkGame(
         [&] {
-            twoGamesHome(root, "host");
+            testsupport::playerHome(root, "host");
             Args args = twoGamesHostArgs(port);
             args.dedicated = true;
             // The world is made under the test's own seed, so that every run plays on the same ground.
@@ -600,7 +564,7 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     ::close(fromWatcher[0]);
     ::fcntl(toWatcher[0], F_SETFL, O_NONBLOCK);
 
-    twoGamesHome(root, "watcher");
+    testsupport::playerHome(root, "watcher");
     Args args = twoGamesJoinArgs(port);
     TwoGamesSeen seen;
     {
@@ -765,7 +729,7 @@ float twoGamesOpenYaw(Session& s)
 // for two; says how far it got on its own screen.
 int runTwoGamesTeleportee(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost)
 {
-    twoGamesHome(root, "walker");
+    testsupport::playerHome(root, "walker");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
@@ -820,13 +784,13 @@ int runTwoGamesTeleportee(const std::filesystem::path& root, uint16_t port, int 
 // walking off too.
 int runTeleportingHost(const std::filesystem::path& root, uint16_t port, int toWalker, int fromWalker)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     TwoGamesTeleport tp;
     double guestSince = -1.0;
     std::string heard;
     std::string walkedLine;
-    const double startedAt = twoGamesClock();
+    const double startedAt = testsupport::processClock();
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         s.input.device = nullptr;
@@ -835,7 +799,7 @@ int runTeleportingHost(const std::filesystem::path& root, uint16_t port, int toW
         if (const std::optional<std::string> line = twoGamesHear(fromWalker, heard))
             walkedLine = *line;
         const bool done = !walkedLine.empty() && tp.landed && s.world.now - tp.sentAt > 6.0;
-        if (done || twoGamesClock() - startedAt > 2 * kTwoGamesDeadline)
+        if (done || testsupport::processClock() - startedAt > 2 * kTwoGamesDeadline)
             s.window->setShouldClose(true);
     };
     const int status = runGame(args, driver, stagedRuns());
@@ -950,7 +914,7 @@ void fillFarAway(Session& s, TwoGamesPlay& play, TwoGamesFarFill& fill)
 int runStandingHost(const Args& args, int fromTest, double limit)
 {
     std::string heard;
-    const double startedAt = twoGamesClock();
+    const double startedAt = testsupport::processClock();
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         s.input.device = nullptr;
@@ -962,7 +926,7 @@ int runStandingHost(const Args& args, int fromTest, double limit)
             PlayRefs refs = playRefs(s);
             submitChatLine(refs, *line);
         }
-        if ((line && *line == "quit") || twoGamesClock() - startedAt > limit)
+        if ((line && *line == "quit") || testsupport::processClock() - startedAt > limit)
             s.window->setShouldClose(true);
     };
     return runGame(args, driver, stagedRuns());
@@ -985,7 +949,7 @@ TEST(TwoGameProcesses, AGuestsFillOverGroundNotMadeYetIsInTheHostsSave)
         [&] {
             ::close(toHost[1]);
             ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
-            twoGamesHome(root, "host");
+            testsupport::playerHome(root, "host");
             Args args = twoGamesHostArgs(port);
             args.serverWorld = worldFolder;
             args.serverSeed = kTwoGamesSeed;
@@ -996,7 +960,7 @@ TEST(TwoGameProcesses, AGuestsFillOverGroundNotMadeYetIsInTheHostsSave)
     ::close(toHost[0]);
     rig.awaitHosting(900, 1);
 
-    twoGamesHome(root, "guest");
+    testsupport::playerHome(root, "guest");
     Args args = twoGamesJoinArgs(port);
     TwoGamesFarFill fill;
     {
@@ -1114,7 +1078,7 @@ void playHonestly(Session& s, TwoGamesPlay& play, TwoGamesHonestPlay& h)
             h.base = p.pos;
             h.top = 0.0f;
             if (h.logFrom == 0)
-                h.logFrom = twoGamesFileText(h.hostLog).size();
+                h.logFrom = testsupport::fileText(h.hostLog).size();
             next(1);
         }
         break;
@@ -1184,7 +1148,7 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
         [&] {
             ::close(toHost[1]);
             ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
-            twoGamesHome(root, "host");
+            testsupport::playerHome(root, "host");
             // The test's own seed, so that every run pillars on the same ground: under a fresh
             // one a run could start under a tree and spend its time looking for the sky.
             Args args = twoGamesHostArgs(port);
@@ -1198,7 +1162,7 @@ TEST(TwoGameProcesses, AnHonestSurvivalGuestBuildsGlidesDigsAndRunsWithNoRefusal
     // A guest that joins while the host's player has yet to stand at its
     // spawn starts where that player stood before.
     rig.awaitHosting(600, 6);
-    twoGamesHome(root, "builder");
+    testsupport::playerHome(root, "builder");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     TwoGamesHonestPlay h;
@@ -1322,7 +1286,7 @@ bool tripBuildOnHost(Session& s, TripPlan& plan)
 // hurt, and says where it holds each guest.
 int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness, int toTraveller, int fromTraveller)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     args.dedicated = true;
     // A world folder of its own is made under the seed given: the same ground each run.
@@ -1483,7 +1447,7 @@ constexpr const char* kTripStillHere = "[MULTIPLAYER] The destination request wa
 
 int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromHost, int toHost, int toWitness)
 {
-    twoGamesHome(root, "traveller");
+    testsupport::playerHome(root, "traveller");
     Args args = twoGamesJoinArgs(port);
     TripPlan plan;
     std::string heard;
@@ -1494,7 +1458,7 @@ int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromH
     bool struck = false, floorLaid = false;
     size_t chatMark = 0;
     DimId last = DimId::Overworld;
-    const double startedAt = twoGamesClock();
+    const double startedAt = testsupport::processClock();
     TwoGamesPlay play;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
@@ -1502,7 +1466,7 @@ int runTripTraveller(const std::filesystem::path& root, uint16_t port, int fromH
         const std::string card = tripCardOf(drawn);
         drawn.clear();
         s.frame.hudPanels.record = &drawn;
-        if (twoGamesClock() - startedAt > kTripDeadline) {
+        if (testsupport::processClock() - startedAt > kTripDeadline) {
             twoGamesSay(toWitness, "late " + std::to_string(static_cast<int>(step)));
             s.window->setShouldClose(true);
         }
@@ -1707,14 +1671,14 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
     ::fcntl(hostToWitness[0], F_SETFL, O_NONBLOCK);
     ::fcntl(travellerToWitness[0], F_SETFL, O_NONBLOCK);
 
-    twoGamesHome(root, "witness");
+    testsupport::playerHome(root, "witness");
     Args args = twoGamesJoinArgs(port);
     TripWitnessed w;
     TripPlan plan;
     std::map<int, TripSeen> hostHolds;
     std::string fromHost, fromTraveller;
     std::vector<HudLine> drawn;
-    const double startedAt = twoGamesClock();
+    const double startedAt = testsupport::processClock();
     double lookedSince = -1.0;
     // A guest's copy of another player: its dimension and feet; none when not listed.
     const auto witnessHolds = [](Session& s, int id) {
@@ -1732,7 +1696,7 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
             const std::string card = tripCardOf(drawn);
             drawn.clear();
             s.frame.hudPanels.record = &drawn;
-            if (twoGamesClock() - startedAt > kTripDeadline + 10.0)
+            if (testsupport::processClock() - startedAt > kTripDeadline + 10.0)
                 s.window->setShouldClose(true);
             while (const std::optional<std::string> line = twoGamesHear(hostToWitness[0], fromHost)) {
                 int id = 0, dim = 0;
@@ -1839,7 +1803,7 @@ struct HostedGuestSeen {
 // throws the creature the host names, dies when told.
 int runHostedGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost)
 {
-    twoGamesHome(root, "guest");
+    testsupport::playerHome(root, "guest");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
@@ -2084,13 +2048,13 @@ TEST(TwoGameProcesses, TheHostsWorldBitesCarriesAndLaysDownAGuest)
     ::close(toGuest[0]);
     ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
 
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     args.serverSeed = kTwoGamesSeed;
     HostedGuestSeen seen;
     {
         TwoGamesPlay play;
-        play.startedAt = twoGamesClock() + 30.0; // the guest's deadline counts too
+        play.startedAt = testsupport::processClock() + 30.0; // the guest's deadline counts too
         HostScript script;
         LoopDriver driver;
         driver.afterEvents = [&](Session& s) { hostTheGuest(s, play, script, seen, toHost[0], toGuest[1]); };
@@ -2132,7 +2096,7 @@ void twoGamesDealershipBeside(Session& s, const glm::ivec3& feet)
 // spite of the warning and tells what its hands hold then.
 int runShotgunTaker(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& holds)
 {
-    twoGamesHome(root, "taker");
+    testsupport::playerHome(root, "taker");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
@@ -2203,12 +2167,12 @@ int runShotgunTaker(const std::filesystem::path& root, uint16_t port, int toHost
 // and whether the guest's use emptied it by the host's own hand.
 int runShotgunHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     std::string heard;
     bool done = false, caseEmpty = false, given = false;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 30.0; // the guest's deadline counts too
+    play.startedAt = testsupport::processClock() + 30.0; // the guest's deadline counts too
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -2281,7 +2245,7 @@ TEST(TwoGameProcesses, AGuestTakesTheDealershipsShotgunFromTheHost)
 // sewer, and says how many relics it carries once it holds two.
 int runRelicFinder(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, int& carried)
 {
-    twoGamesHome(root, "finder");
+    testsupport::playerHome(root, "finder");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
@@ -2349,14 +2313,14 @@ int runRelicFinder(const std::filesystem::path& root, uint16_t port, int toHost,
 // campaign's count.
 int runRelicHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     std::string heard;
     bool done = false, laid = false;
     int counted = -1;
     int hostDim = -1;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 30.0; // the guest's deadline counts too
+    play.startedAt = testsupport::processClock() + 30.0; // the guest's deadline counts too
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -2436,7 +2400,7 @@ const glm::vec3 kArkBoss(8.5f, 65.0f, 6.5f);
 // own game to tell it the fight is won.
 int runArkGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& saw)
 {
-    twoGamesHome(root, "fighter");
+    testsupport::playerHome(root, "fighter");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
@@ -2512,13 +2476,13 @@ int runArkGuest(const std::filesystem::path& root, uint16_t port, int toHost, in
 // with the fight won in its world or not.
 int runArkHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     std::string heard;
     bool done = false, placed = false, told = false;
     uint8_t guest = 0;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 30.0;
+    play.startedAt = testsupport::processClock() + 30.0;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -2617,7 +2581,7 @@ TEST(TwoGameProcesses, AGuestFellsTheArkBossWhileTheHostIsAwayAndTheFightIsWon)
 int runFallingGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& after,
                     std::string& bounce)
 {
-    twoGamesHome(root, "faller");
+    testsupport::playerHome(root, "faller");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
@@ -2683,7 +2647,7 @@ int runFallingGuest(const std::filesystem::path& root, uint16_t port, int toHost
 // puts it back on its ground.
 int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     std::string heard;
     bool done = false;
@@ -2695,7 +2659,7 @@ int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest,
     float shoved = 0.0f;
     bool shot = false;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 30.0;
+    play.startedAt = testsupport::processClock() + 30.0;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -3004,17 +2968,17 @@ struct LedgeTrip {
 // The guest: once told the frame, takes its trip, then says what it met.
 int runLedgeGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost)
 {
-    twoGamesHome(root, "climber");
+    testsupport::playerHome(root, "climber");
     Args args = twoGamesJoinArgs(port);
     std::string heard;
     LedgeTrip trip;
     bool told = false;
-    const double startedAt = twoGamesClock();
+    const double startedAt = testsupport::processClock();
     TwoGamesPlay play;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
-        if (twoGamesClock() - startedAt > kLedgeDeadline)
+        if (testsupport::processClock() - startedAt > kLedgeDeadline)
             s.window->setShouldClose(true);
         if (play.frames() < 30 || !s.frame.client)
             return;
@@ -3040,7 +3004,7 @@ int runLedgeGuest(const std::filesystem::path& root, uint16_t port, int toHost, 
 // once the guest is home takes the same trip itself, then writes what both met.
 int runLedgeHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     std::string heard;
     int phase = 0;
@@ -3048,11 +3012,11 @@ int runLedgeHost(const std::filesystem::path& root, uint16_t port, int fromGuest
     glm::ivec3 frame(0);
     LedgeTrip trip;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 30.0;
+    play.startedAt = testsupport::processClock() + 30.0;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
-        if (twoGamesClock() - play.startedAt > kLedgeDeadline)
+        if (testsupport::processClock() - play.startedAt > kLedgeDeadline)
             s.window->setShouldClose(true);
         if (!s.world.host || s.frame.gameState == GameState::Title)
             return;
@@ -3162,14 +3126,14 @@ bool twoGamesChatHas(const Session& s, const std::string& head)
 // the bed, and is then put into the lava.
 int runBedHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     std::string heard;
     int step = 0;
     double stepAt = 0.0;
     glm::ivec3 pad{0};
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 40.0;
+    play.startedAt = testsupport::processClock() + 40.0;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -3254,14 +3218,14 @@ struct BedWaking {
 // on the death screen and looks where it wakes and how it stands three seconds on.
 int runBedGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, BedWaking& seen)
 {
-    twoGamesHome(root, "sleeper");
+    testsupport::playerHome(root, "sleeper");
     twoGamesAccount();
     Args args = twoGamesJoinArgs(port);
     std::string heard;
     int bedAt = -1, deadAt = -1, wokeAt = -1;
     bool spawnSaid = false;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 40.0;
+    play.startedAt = testsupport::processClock() + 40.0;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -3365,7 +3329,7 @@ int runLeavingHost(const std::filesystem::path& root, const std::filesystem::pat
     // Told once the guest is back at the menus, which may take minutes on a slow machine.
     // A closed pipe (the guest gave up) ends the wait.
     std::string told;
-    for (const double from = twoGamesClock(); wait && told != "host\n" && twoGamesClock() - from < 240.0;) {
+    for (const double from = testsupport::processClock(); wait && told != "host\n" && testsupport::processClock() - from < 240.0;) {
         char c = 0;
         const ssize_t n = ::read(fromGuest, &c, 1);
         if (n == 0)
@@ -3377,12 +3341,12 @@ int runLeavingHost(const std::filesystem::path& root, const std::filesystem::pat
     }
     if (wait && told != "host\n")
         return 3;
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     args.serverWorld = world.string();
     std::string heard;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 60.0;
+    play.startedAt = testsupport::processClock() + 60.0;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -3412,7 +3376,7 @@ struct LostHost {
 int runLostGuest(const std::filesystem::path& root, uint16_t port, int toFirst, int toSecond,
                  const std::filesystem::path& secondLog, LostHost& seen)
 {
-    twoGamesHome(root, "stayer");
+    testsupport::playerHome(root, "stayer");
     twoGamesAccount();
     Args args = twoGamesJoinArgs(port);
     double quitAt = -1.0;
@@ -3422,7 +3386,7 @@ int runLostGuest(const std::filesystem::path& root, uint16_t port, int toFirst, 
     bool wasPlaying = false;
     int rejoinedAt = -1;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 90.0;
+    play.startedAt = testsupport::processClock() + 90.0;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -3438,7 +3402,7 @@ int runLostGuest(const std::filesystem::path& root, uint16_t port, int toFirst, 
         if (f == 150 && quitAt < 0.0) {
             seen.keptHealth = p.health;
             twoGamesSay(toFirst, "quit");
-            quitAt = twoGamesClock();
+            quitAt = testsupport::processClock();
         }
         // The host is silent: what the copy does from here is not the host's world's.
         if (quitAt >= 0.0 && !seen.copyHurt && s.frame.client && !s.frame.client->connected() &&
@@ -3447,7 +3411,7 @@ int runLostGuest(const std::filesystem::path& root, uint16_t port, int toFirst, 
             seen.copyHurt = true;
         }
         if (s.frame.gameState == GameState::OnlinePlay && seen.toMenus < 0.0) {
-            seen.toMenus = twoGamesClock() - quitAt;
+            seen.toMenus = testsupport::processClock() - quitAt;
             seen.status = s.frame.onlineStatusText;
             seen.netLine = twoGamesChatHas(s, "[NET] " + s.frame.onlineStatusText);
             seen.subPage = s.onlinePage.subPage;
@@ -3455,10 +3419,10 @@ int runLostGuest(const std::filesystem::path& root, uint16_t port, int toFirst, 
             twoGamesSay(toSecond, "host");
         }
         if (seen.toMenus >= 0.0 && hostingAt < 0.0 &&
-            twoGamesFileText(secondLog).find("hosting world") != std::string::npos)
-            hostingAt = twoGamesClock();
+            testsupport::fileText(secondLog).find("hosting world") != std::string::npos)
+            hostingAt = testsupport::processClock();
         // The page's own button, pressed as a hand would, two seconds after the host is back.
-        if (hostingAt >= 0.0 && pressAt < 0 && twoGamesClock() - hostingAt > 2.0 &&
+        if (hostingAt >= 0.0 && pressAt < 0 && testsupport::processClock() - hostingAt > 2.0 &&
             s.frame.gameState == GameState::OnlinePlay) {
             const float x = std::max(0.12f * s.hud.width, 80.0f);
             s.input.scripted.cursor = testsupport::hudToWindow(*s.window, {x + 120.0f, 226.0f + 276.0f + 20.0f});
@@ -3536,7 +3500,7 @@ TEST(TwoGameProcesses, AGuestWhoseHostQuitsIsBackAtTheMenusAndRejoinsWithoutTheC
     const std::optional<int> firstWaited = testsupport::waitForChild(first, std::chrono::seconds(200));
     const std::optional<int> secondWaited = testsupport::waitForChild(second, std::chrono::seconds(400));
     ASSERT_TRUE(firstWaited.has_value() && secondWaited.has_value()) << "a host was still running";
-    const std::string logs = rig.hostLogText() + "\n--- hosted again ---\n" + twoGamesFileText(secondLog);
+    const std::string logs = rig.hostLogText() + "\n--- hosted again ---\n" + testsupport::fileText(secondLog);
     ASSERT_TRUE(seen.copyHurt) << "the guest heard its host fall silent\n" << logs;
     ASSERT_GE(seen.toMenus, 0.0) << "the guest is brought back to the online page\n" << logs;
     // Five seconds of silence, the route dropped after eight, then ten more looking for it.
@@ -3557,10 +3521,10 @@ TEST(TwoGameProcesses, AGuestWhoseHostQuitsIsBackAtTheMenusAndRejoinsWithoutTheC
 // stands and what it was told there; the host is told to quit at the end.
 int runVisitor(const std::filesystem::path& root, uint16_t port, int toHost, std::string& saw)
 {
-    twoGamesHome(root, "visitor");
+    testsupport::playerHome(root, "visitor");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 150.0; // six trips, each with its world's first chunks
+    play.startedAt = testsupport::processClock() + 150.0; // six trips, each with its world's first chunks
     struct Leg {
         const char* command; // typed once the last arrival has settled
         DimId into;
@@ -3668,7 +3632,7 @@ TEST(TwoGameProcesses, AGuestVisitsJadeTheSecondTheSeaAndTheZodazedAsTheHostDoes
         [&] {
             ::close(toHost[1]);
             ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
-            twoGamesHome(root, "host");
+            testsupport::playerHome(root, "host");
             return runStandingHost(twoGamesHostArgs(port), toHost[0], 240.0);
         },
         rig.hostLog());
@@ -3708,12 +3672,12 @@ double lightningBrightness(Session& s)
 // watches the sky, then strikes once.
 int runLightningHost(const std::filesystem::path& root, uint16_t port, int fromGuest)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     std::string heard;
     bool raining = false, struck = false, done = false;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 30.0;
+    play.startedAt = testsupport::processClock() + 30.0;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -3745,7 +3709,7 @@ int runLightningHost(const std::filesystem::path& root, uint16_t port, int fromG
 // host's strike and the brightest frame in the second after it.
 int runLightningGuest(const std::filesystem::path& root, uint16_t port, int toHost, double& calm, double& peak)
 {
-    twoGamesHome(root, "skywatcher");
+    testsupport::playerHome(root, "skywatcher");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     int wetAt = -1, watchAt = -1, calmFrames = 0;
@@ -3832,12 +3796,12 @@ TEST(TwoGameProcesses, TheHostsLightningFlashesOnTheGuestsScreen)
 // looks, and ends when the guest has seen it.
 int runBloodHost(const std::filesystem::path& root, uint16_t port, int fromGuest)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     std::string heard;
     bool done = false;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 30.0;
+    play.startedAt = testsupport::processClock() + 30.0;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -3859,7 +3823,7 @@ int runBloodHost(const std::filesystem::path& root, uint16_t port, int fromGuest
 // and watches its own game draw the pools there.
 int runBloodGuest(const std::filesystem::path& root, uint16_t port, int toHost, size_t& pools, float& nearest)
 {
-    twoGamesHome(root, "bloodwatcher");
+    testsupport::playerHome(root, "bloodwatcher");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     int seenAt = -1;
@@ -3943,12 +3907,12 @@ TEST(TwoGameProcesses, TheHostsBloodPoolsLieInTheGuestsGame)
 // is in. The guest's game counts the host's ones it shows there.
 int runChamberHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int chamber)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     std::string heard;
     bool done = false, sent = false;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 30.0;
+    play.startedAt = testsupport::processClock() + 30.0;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);
@@ -3972,7 +3936,7 @@ struct ChamberSight {
 
 int runChamberGuest(const std::filesystem::path& root, uint16_t port, int toHost, int chamber, ChamberSight& seen)
 {
-    twoGamesHome(root, "chamberguest");
+    testsupport::playerHome(root, "chamberguest");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     int arrivedAt = -1;
@@ -4086,10 +4050,10 @@ struct SettingsStay {
                 return;
             s.frame.gameState = GameState::Paused;
             pauseAnswer(screens, MenuAction::OpenSettings);
-            openedAt = twoGamesClock();
+            openedAt = testsupport::processClock();
             return;
         }
-        if (s.frame.gameState == GameState::SettingsMenu && twoGamesClock() - openedAt > seconds)
+        if (s.frame.gameState == GameState::SettingsMenu && testsupport::processClock() - openedAt > seconds)
             s.input.scripted.keys[kKeyEscape] = 1;
         if (s.frame.gameState == GameState::Paused) {
             pauseAnswer(screens, MenuAction::Resume);
@@ -4102,11 +4066,11 @@ struct SettingsStay {
 // "back" once they are closed; "quit" ends it.
 int runSettingsHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     args.serverSeed = kTwoGamesSeed;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 90.0;
+    play.startedAt = testsupport::processClock() + 90.0;
     std::string heard;
     bool asked = false, told = false;
     SettingsStay stay;
@@ -4132,10 +4096,10 @@ int runSettingsHost(const std::filesystem::path& root, uint16_t port, int fromGu
 // meanwhile, then sits in its own settings as long, and tells what it saw.
 int runSettingsGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, SettingsPause& seen)
 {
-    twoGamesHome(root, "waiter");
+    testsupport::playerHome(root, "waiter");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 120.0;
+    play.startedAt = testsupport::processClock() + 120.0;
     std::string heard;
     bool hostBack = false;
     int endsAt = -1;
@@ -4238,7 +4202,7 @@ bool twoGamesToHand(Inventory& inv, ItemId item)
 // its hands hold then.
 int runCageKeeper(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, std::string& holds)
 {
-    twoGamesHome(root, "keeper");
+    testsupport::playerHome(root, "keeper");
     Args args = twoGamesJoinArgs(port);
     TwoGamesPlay play;
     std::string heard;
@@ -4340,7 +4304,7 @@ int runCageKeeper(const std::filesystem::path& root, uint16_t port, int toHost, 
 // at its feet; at the end, the cows there and what the host counts the keeper holding.
 int runCageHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
 {
-    twoGamesHome(root, "host");
+    testsupport::playerHome(root, "host");
     Args args = twoGamesHostArgs(port);
     std::string heard;
     bool done = false;
@@ -4349,7 +4313,7 @@ int runCageHost(const std::filesystem::path& root, uint16_t port, int fromGuest,
     int cows = -1;
     uint32_t empty = 0, caged = 1;
     TwoGamesPlay play;
-    play.startedAt = twoGamesClock() + 30.0; // the guest's deadline counts too
+    play.startedAt = testsupport::processClock() + 30.0; // the guest's deadline counts too
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
         play.note(s);

@@ -7,6 +7,7 @@
 // Runs only when TEVAK2_PROCESS_PLAY is set (and a display is there).
 
 #include "support/ChildProcess.h"
+#include "support/GameProcesses.h"
 #include "support/LossyLink.h"
 #include "support/PlayWindow.h"
 #include "support/TempHome.h"
@@ -44,41 +45,6 @@ constexpr double kSilenceSeconds = 17.0; // past the host's 15 s, short of the g
 constexpr double kSilenceDeadline = 150.0;
 constexpr int kBeforeCount = 3, kAfterCount = 5;
 
-double silenceClock()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-void silenceHome(const std::filesystem::path& root, const char* name)
-{
-    const std::filesystem::path home = root / name;
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    Settings settings;
-    settings.playerName = name;
-    settings.gameModeHints = false;
-    settings.save();
-}
-
-Args silenceArgs()
-{
-    Args args;
-    testsupport::usePlayWindow(args);
-    args.vsync = false;
-    args.mute = true;
-    args.rd = 2;
-    return args;
-}
-
-std::string silenceFileText(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 ItemId beforeItem()
 {
     return ItemRegistry::fromResourceId("stick");
@@ -93,8 +59,8 @@ ItemId afterItem()
 // back after the host dropped it.
 int runSilenceHost(const std::filesystem::path& root, uint16_t port)
 {
-    silenceHome(root, "host");
-    Args args = silenceArgs();
+    testsupport::playerHome(root, "host");
+    Args args = testsupport::playWindowArgs(2);
     args.host = true;
     args.hostPort = port;
     args.dedicated = true;
@@ -102,10 +68,10 @@ int runSilenceHost(const std::filesystem::path& root, uint16_t port)
     args.serverSeed = 626262;
     enum class Step { Waiting, Given, Dropped, Back, Done } step = Step::Waiting;
     double backAt = 0.0;
-    const double startedAt = silenceClock();
+    const double startedAt = testsupport::processClock();
     LoopDriver driver;
     driver.afterFrame = [&](Session& s) {
-        if (silenceClock() - startedAt > kSilenceDeadline + 30.0)
+        if (testsupport::processClock() - startedAt > kSilenceDeadline + 30.0)
             std::raise(SIGTERM);
         if (!s.world.host || currentDimension(s.world) == nullptr)
             return;
@@ -128,12 +94,12 @@ int runSilenceHost(const std::filesystem::path& root, uint16_t port)
             break;
         case Step::Dropped:
             if (seen) {
-                backAt = silenceClock();
+                backAt = testsupport::processClock();
                 step = Step::Back;
             }
             break;
         case Step::Back:
-            if (guest != 0 && silenceClock() - backAt > 2.0) {
+            if (guest != 0 && testsupport::processClock() - backAt > 2.0) {
                 s.world.host->sendStackGrant(guest, ItemStack(afterItem(), kAfterCount));
                 step = Step::Done;
             }
@@ -173,11 +139,11 @@ TEST(TwoGameProcesses, AGuestTheHostDroppedInASilenceIsHandedWhatItsNewSeatGives
         ::_exit(runSilenceHost(root, port));
     }
     ASSERT_GT(host, 0);
-    for (int i = 0; i < 600 && silenceFileText(hostLog).find("hosting world") == std::string::npos; ++i)
+    for (int i = 0; i < 600 && testsupport::fileText(hostLog).find("hosting world") == std::string::npos; ++i)
         ::usleep(100000);
 
-    silenceHome(root, "guest");
-    Args args = silenceArgs();
+    testsupport::playerHome(root, "guest");
+    Args args = testsupport::playWindowArgs(2);
     testsupport::LinkFaults clean{0, 0, 0, 0, 0.0, 0.0, 0};
     testsupport::LossyLink link(626, clean);
     ASSERT_TRUE(link.open(net::Address::resolve("127.0.0.1", port)));
@@ -186,16 +152,16 @@ TEST(TwoGameProcesses, AGuestTheHostDroppedInASilenceIsHandedWhatItsNewSeatGives
     std::atomic<bool> carrying{true};
     std::thread carrier([&] {
         while (carrying) {
-            link.pump(silenceClock());
+            link.pump(testsupport::processClock());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     SilenceSeen seen;
     double severedAt = 0.0;
-    const double startedAt = silenceClock();
+    const double startedAt = testsupport::processClock();
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
-        const double now = silenceClock();
+        const double now = testsupport::processClock();
         if (now - startedAt > kSilenceDeadline)
             s.window->setShouldClose(true);
         if (!seen.before && s.world.inventory.count(beforeItem()) >= kBeforeCount) {
@@ -221,7 +187,7 @@ TEST(TwoGameProcesses, AGuestTheHostDroppedInASilenceIsHandedWhatItsNewSeatGives
     if (!waited)
         ::kill(host, SIGKILL);
     std::signal(SIGPIPE, oldPipe);
-    const std::string log = silenceFileText(hostLog);
+    const std::string log = testsupport::fileText(hostLog);
     ASSERT_TRUE(seen.before) << "the host's first stack reached the guest\n" << log;
     ASSERT_TRUE(seen.restored);
     EXPECT_NE(log.find("timed out"), std::string::npos) << "the host dropped the silent guest\n" << log;
