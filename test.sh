@@ -9,8 +9,11 @@ cd "$(dirname "$0")"
 # the end so every run's cost can be read off and compared.
 stage_log=$(mktemp)
 stage_tmp=$(mktemp)
-# The report also comes when a stage fails, to show how far the run got.
-trap 'stage_report; rm -f "$stage_log" "$stage_tmp"' EXIT
+# The report also comes when a stage fails, to show how far the run got; the
+# last lines of each test that failed come after it, at the very end, where a
+# reader of only the run's last lines still sees why.
+failure_lines=$(mktemp)
+trap 'stage_report; cat "$failure_lines"; rm -f "$stage_log" "$stage_tmp" "$failure_lines"' EXIT
 stage_name=""
 stage_clock() {
   # Must run in this shell: the second line of `times` is its children's
@@ -34,6 +37,26 @@ stage() {
   stage_clock
   stage_wall0=$stage_now_wall
   stage_cpu0=$stage_now_cpu
+}
+# Keeps the first line naming a failure and the last lines of each test that
+# ended failed (its last try, when tried again), from a ctest run's log in
+# the build folder $1.
+keep_failures() {
+  local dir=$1/Testing/Temporary
+  [ -f "$dir/LastTestsFailed.log" ] && [ -f "$dir/LastTest.log" ] || return 0
+  awk -F: 'NR == FNR { sub(/^[0-9]+:/, ""); failed[$0] = 1; next }
+    /^[0-9]+\/[0-9]+ Testing: / { name = $0; sub(/^[0-9]+\/[0-9]+ Testing: /, "", name); n = 0; out = 0; first = ""; next }
+    /^Output:$/ { out = 1; getline; next }
+    /^<end of output>$/ { out = 0; next }
+    out { if (first == "" && $0 ~ /FAIL|Failure|[Ee]rror/) first = $0; line[n % 6] = $0; n++; next }
+    /^Test Failed\.$/ || /^Test Fail Reason:$/ {
+      if (!(name in failed)) next
+      text[name] = first == "" ? "" : "  " substr(first, 1, 200) "\n  ...\n"
+      for (i = (n > 6 ? n - 6 : 0); i < n; i++) text[name] = text[name] "  " substr(line[i % 6], 1, 200) "\n"
+    }
+    END { shown = 0
+      for (t in text) if (shown++ < 4) printf "test.sh: %s failed; its last lines:\n%s", t, text[t] }' \
+    "$dir/LastTestsFailed.log" "$dir/LastTest.log" >>"$failure_lines" || true
 }
 stage_report() {
   stage_end
@@ -95,14 +118,14 @@ if [ ! -f build/Testing/Temporary/CTestCostData.txt ]; then
   cp scripts/ctest-costs.txt build/Testing/Temporary/CTestCostData.txt
 fi
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j "$((jobs + 1))" \
-  -E '^TwoGameProcesses\.'
+  -E '^TwoGameProcesses\.' || { keep_failures build; exit 1; }
 # The two-game tests, the proof of the joined game, play two or three games at
 # once over loopback on wall-clock pacing: each runs alone, so no other test
 # starves its frames, and one that fails is played again before the stage
 # fails.
 stage "ctest: two games"
 TEVAK2_PROCESS_PLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j 1 \
-  --repeat until-pass:3 -R '^TwoGameProcesses\.'
+  --repeat until-pass:3 -R '^TwoGameProcesses\.' || { keep_failures build; exit 1; }
 # The screenshots the drawing tests wrote (the play script's among them) are kept
 # beside the checkout as the run's artefacts.
 mkdir -p ci-artefacts
@@ -152,7 +175,7 @@ if command -v clang++ >/dev/null 2>&1; then
   scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_DEBUG_INFO=lines -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DTEVAK2_FUZZ=ON -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- fuzzers
   stage "run: fuzz"
-  ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"
+  ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs" || { keep_failures build-fuzz; exit 1; }
 fi
 stage_end
 echo "test.sh: all tests passed"

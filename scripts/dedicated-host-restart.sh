@@ -54,7 +54,7 @@ startHost() {
     "$bin" --dedicated --host "$port" "$@" >"$tmp/host$run.out" 2>"$tmp/host$run.err" &
     hostPid=$!
     waitStatus '"online":true' 600 && return 0
-    grep -q "could not start host" "$tmp/host$run.err" || fail "run $run never came online"
+    grep -q "cannot host on port" "$tmp/host$run.err" || fail "run $run never came online"
     kill -KILL "$hostPid" 2>/dev/null
     wait "$hostPid" 2>/dev/null
   done
