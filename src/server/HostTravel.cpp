@@ -221,7 +221,24 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         arrival = redirectedArrival(static_cast<DimId>(target), arrival, w.seed);
     if (walkedIn && target == kTripSea)
         arrival = Structures::scatlingDockArrival();
-    if (target == kTripZodazed && r.fromDim != kTripZodazed && latteWayBack(r, t) == nullptr) {
+    // Through the Latte gate with no way back kept, the gate's own arrival, as
+    // for a player alone: the islands' start, or beside the Zodazed's gate.
+    const bool byLatteGate = walkedIn && portalBlockOfTrip(r.fromDim, target) == BlockId::CirrusPortal &&
+                             latteWayBack(r, t) == nullptr &&
+                             standsAtPortal(source.world, BlockId::CirrusPortal, r.fromPos);
+    if (byLatteGate)
+        if (const std::optional<GateTravel> g = gateTravelWithoutWaysBack(w, BlockId::CirrusPortal,
+                                                                         static_cast<DimId>(r.fromDim), r.fromPos);
+            g && dimByte(g->target) == target)
+            arrival = g->arrival;
+    if (byLatteGate && target == kTripZodazed) {
+        if (!arrivalTerrainReady(dest, arrival)) {
+            r.arrival = arrival;
+            r.arrivalGiven = 1;
+            waitForArrival(t, r);
+            return false;
+        }
+    } else if (target == kTripZodazed && r.fromDim != kTripZodazed && latteWayBack(r, t) == nullptr) {
         const glm::vec3 centre(0.5f, 96.0f, 0.5f);
         if (!arrivalTerrainReady(dest, centre)) {
             waitForArrival(t, r);

@@ -172,8 +172,9 @@ std::optional<glm::ivec3> latteGateOf(const WorldGen& gen)
 }
 
 // The travel a gate block at pos asks for, its gates located from the world
-// seed's generators.
-std::optional<GateTravel> gateTravelOf(const WorldSession& w, BlockId gate, DimId current, const glm::vec3& pos)
+// seed's generators; `level` holds the ways back it uses.
+std::optional<GateTravel> gateTravelOf(const WorldSession& w, BlockId gate, DimId current, const glm::vec3& pos,
+                                       const LevelData& level)
 {
     std::optional<glm::ivec3> latteGate;
     std::optional<glm::ivec3> zodazedGate;
@@ -186,18 +187,25 @@ std::optional<GateTravel> gateTravelOf(const WorldSession& w, BlockId gate, DimI
         else
             latteGate = latteGateOf(WorldGen(zodazedSeed, GenMode::Zodazed));
     }
-    if (gate == BlockId::CirrusPortal && current == DimId::Latte && !w.level.latteReturnValid) {
+    if (gate == BlockId::CirrusPortal && current == DimId::Latte && !level.latteReturnValid) {
         const WorldGen zodazed(zodazedSeed, GenMode::Zodazed);
         zodazedGate = latteGateOf(zodazed);
     }
-    return gateTravelFor(gate, current, pos, w.level, latteGate, zodazedGate);
+    return gateTravelFor(gate, current, pos, level, latteGate, zodazedGate);
 }
 
 } // namespace
 
+std::optional<GateTravel> gateTravelWithoutWaysBack(const WorldSession& w, BlockId gate, DimId current,
+                                                    const glm::vec3& pos)
+{
+    static const LevelData none;
+    return gateTravelOf(w, gate, current, pos, none);
+}
+
 std::vector<std::string> gateArrivalLines(const WorldSession& w, BlockId gate, DimId current, const glm::vec3& pos)
 {
-    const std::optional<GateTravel> t = gateTravelOf(w, gate, current, pos);
+    const std::optional<GateTravel> t = gateTravelOf(w, gate, current, pos, w.level);
     return t ? t->arrivalLines : std::vector<std::string>{};
 }
 
@@ -234,7 +242,7 @@ void stepWorldGates(WorldSession& w, Dimension& d, float& graceTimer, bool joine
     if (feet != BlockId::SecondPortal && feet != BlockId::InfernoPortal && feet != BlockId::ZodazedPortal &&
         feet != BlockId::CirrusPortal)
         return;
-    const std::optional<GateTravel> t = gateTravelOf(w, feet, d.id, w.player.pos);
+    const std::optional<GateTravel> t = gateTravelOf(w, feet, d.id, w.player.pos, w.level);
     if (!t)
         return;
     graceTimer = 3.0f;

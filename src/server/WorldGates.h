@@ -43,6 +43,10 @@ std::optional<GateTravel> gateTravelFor(BlockId atFeet, DimId current, const glm
 // The lines a walk into that gate block from the position says on arrival, as
 // the world's generators place the gates (none for a gate that says none).
 std::vector<std::string> gateArrivalLines(const WorldSession& w, BlockId gate, DimId current, const glm::vec3& pos);
+// The travel a walk into that gate block asks for when no way back is stored,
+// for a guest, whose ways back its host keeps apart from the world's.
+std::optional<GateTravel> gateTravelWithoutWaysBack(const WorldSession& w, BlockId gate, DimId current,
+                                                    const glm::vec3& pos);
 // After the travel happened: the stored returns it sets or clears.
 void applyGateTravel(LevelData& level, DimId from, const GateTravel& t);
 

@@ -505,6 +505,47 @@ TEST(HostStepGuestView, AGuestThroughTheLatteGateComesBackToItAndHomeByTheZodaze
     EXPECT_TRUE(kept.zodazedReturns.empty());
 }
 
+// A walk through the Latte gate with no way back kept lands where a player
+// alone's does: into the islands at their start, not at the guest's own x and
+// z; out of them beside the Zodazed's own gate, where no way home is made.
+TEST(HostStepGuestView, AGuestThroughTheLatteGateLandsAtTheGatesOwnArrival)
+{
+    SteppedHostRig r;
+    r.w.dimensions[static_cast<size_t>(DimId::Latte)] =
+        std::make_unique<Dimension>(DimId::Latte, r.w.seed, (r.folder / "11").string(), true, GenMode::Superflat,
+                                    SuperflatConfig{});
+    ASSERT_TRUE(r.join());
+    const uint32_t id = r.guest.myId();
+    // Where each gate is walked into: a gate block at the feet.
+    const auto walkIn = [&r, id](DimId from, const glm::vec3& at, DimId to) {
+        const uint32_t moved = r.guest.transitionEpoch();
+        ASSERT_TRUE(r.w.host->transitionClient(id, static_cast<uint8_t>(from), at));
+        r.guestState.dimension = static_cast<uint8_t>(from);
+        ASSERT_TRUE(r.frameUntil([&] { return r.guest.transitionEpoch() != moved; }, 200));
+        r.frameUntil([] { return false; }, 5);
+        const glm::ivec3 c(glm::floor(at));
+        r.dim(from).world.setBlock(c.x, c.y, c.z, BlockId::CirrusPortal);
+        const uint32_t before = r.guest.transitionEpoch();
+        ASSERT_TRUE(r.guest.requestWorldTravel(static_cast<uint8_t>(to), false));
+        ASSERT_TRUE(r.frameUntilTheTripSettles(before, 200)) << "into " << static_cast<int>(to);
+        if (r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
+            r.guest.takeWorldSyncBlob();
+        r.frameUntil([] { return false; }, 5);
+        ASSERT_EQ(r.w.host->clientDimension(id), static_cast<uint8_t>(to));
+    };
+    walkIn(DimId::Overworld, glm::vec3(37.5f, 5.0f, 21.5f), DimId::Latte);
+    EXPECT_EQ(glm::vec2(r.guestState.pos.x, r.guestState.pos.z), glm::vec2(0.5f, 0.5f)) << vec(r.guestState.pos);
+    EXPECT_EQ(r.w.hostState.travel.latteReturns.size(), 1u);
+
+    // Out of the islands with no way back kept, as after the host started again.
+    r.w.hostState.travel.latteReturns.clear();
+    walkIn(DimId::Latte, glm::vec3(-20.5f, 5.0f, 14.5f), DimId::Zodazed);
+    glm::ivec3 gate(0);
+    ASSERT_TRUE(WorldGen(dimSeed(r.w.seed, DimId::Zodazed), GenMode::Zodazed).zodazedLatteGateNear(0, 0, gate.x, gate.z, gate.y));
+    EXPECT_EQ(r.guestState.pos, glm::vec3(gate) + glm::vec3(0.5f, 1.01f, 4.5f)) << vec(r.guestState.pos);
+    EXPECT_TRUE(r.w.hostState.travel.zodazedReturns.empty()) << "no way home out of the Zodazed is made";
+}
+
 // A guest that falls past The Second's fold, held there by its own game, is
 // put back in by the host at the ceiling above where it fell; one above the
 // fold stays where it is.
