@@ -221,14 +221,19 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         arrival = redirectedArrival(static_cast<DimId>(target), arrival, w.seed);
     if (walkedIn && target == kTripSea)
         arrival = Structures::scatlingDockArrival();
-    // Through the Latte gate with no way back kept, the gate's own arrival, as
-    // for a player alone: the islands' start, or beside the Zodazed's gate.
-    const bool byLatteGate = walkedIn && portalBlockOfTrip(r.fromDim, target) == BlockId::CirrusPortal &&
-                             latteWayBack(r, t) == nullptr &&
-                             standsAtPortal(source.world, BlockId::CirrusPortal, r.fromPos);
-    if (byLatteGate)
-        if (const std::optional<GateTravel> g = gateTravelWithoutWaysBack(w, BlockId::CirrusPortal,
-                                                                         static_cast<DimId>(r.fromDim), r.fromPos);
+    // Through the Latte gate, or out of the Zodazed by its portal, with no way
+    // back kept: the gate's own arrival, as for a player alone (the islands'
+    // start, beside the Zodazed's gate, the world's centre).
+    const BlockId gateWalked = portalBlockOfTrip(r.fromDim, target);
+    const bool noWayBack =
+        latteWayBack(r, t) == nullptr && !(r.fromDim == kTripZodazed && t.zodazedReturns.count(r.client) != 0);
+    const bool byLatteGate = walkedIn && gateWalked == BlockId::CirrusPortal && noWayBack &&
+                             standsAtPortal(source.world, gateWalked, r.fromPos);
+    const bool outOfZodazed = walkedIn && gateWalked == BlockId::ZodazedPortal && r.fromDim == kTripZodazed &&
+                              noWayBack && standsAtPortal(source.world, gateWalked, r.fromPos);
+    if (byLatteGate || outOfZodazed)
+        if (const std::optional<GateTravel> g =
+                gateTravelWithoutWaysBack(w, gateWalked, static_cast<DimId>(r.fromDim), r.fromPos);
             g && dimByte(g->target) == target)
             arrival = g->arrival;
     if (byLatteGate && target == kTripZodazed) {

@@ -505,10 +505,11 @@ TEST(HostStepGuestView, AGuestThroughTheLatteGateComesBackToItAndHomeByTheZodaze
     EXPECT_TRUE(kept.zodazedReturns.empty());
 }
 
-// A walk through the Latte gate with no way back kept lands where a player
-// alone's does: into the islands at their start, not at the guest's own x and
-// z; out of them beside the Zodazed's own gate, where no way home is made.
-TEST(HostStepGuestView, AGuestThroughTheLatteGateLandsAtTheGatesOwnArrival)
+// A walk through the Latte gate or out of the Zodazed with no way back kept
+// lands where a player alone's does: into the islands at their start, not at
+// the guest's own x and z; out of them beside the Zodazed's own gate, where no
+// way home is made; out of the Zodazed at the world's centre.
+TEST(HostStepGuestView, AGuestThroughAGateWithNoWayBackLandsAtTheGatesOwnArrival)
 {
     SteppedHostRig r;
     r.w.dimensions[static_cast<size_t>(DimId::Latte)] =
@@ -517,14 +518,14 @@ TEST(HostStepGuestView, AGuestThroughTheLatteGateLandsAtTheGatesOwnArrival)
     ASSERT_TRUE(r.join());
     const uint32_t id = r.guest.myId();
     // Where each gate is walked into: a gate block at the feet.
-    const auto walkIn = [&r, id](DimId from, const glm::vec3& at, DimId to) {
+    const auto walkIn = [&r, id](DimId from, const glm::vec3& at, DimId to, BlockId gate = BlockId::CirrusPortal) {
         const uint32_t moved = r.guest.transitionEpoch();
         ASSERT_TRUE(r.w.host->transitionClient(id, static_cast<uint8_t>(from), at));
         r.guestState.dimension = static_cast<uint8_t>(from);
         ASSERT_TRUE(r.frameUntil([&] { return r.guest.transitionEpoch() != moved; }, 200));
         r.frameUntil([] { return false; }, 5);
         const glm::ivec3 c(glm::floor(at));
-        r.dim(from).world.setBlock(c.x, c.y, c.z, BlockId::CirrusPortal);
+        r.dim(from).world.setBlock(c.x, c.y, c.z, gate);
         const uint32_t before = r.guest.transitionEpoch();
         ASSERT_TRUE(r.guest.requestWorldTravel(static_cast<uint8_t>(to), false));
         ASSERT_TRUE(r.frameUntilTheTripSettles(before, 200)) << "into " << static_cast<int>(to);
@@ -544,6 +545,10 @@ TEST(HostStepGuestView, AGuestThroughTheLatteGateLandsAtTheGatesOwnArrival)
     ASSERT_TRUE(WorldGen(dimSeed(r.w.seed, DimId::Zodazed), GenMode::Zodazed).zodazedLatteGateNear(0, 0, gate.x, gate.z, gate.y));
     EXPECT_EQ(r.guestState.pos, glm::vec3(gate) + glm::vec3(0.5f, 1.01f, 4.5f)) << vec(r.guestState.pos);
     EXPECT_TRUE(r.w.hostState.travel.zodazedReturns.empty()) << "no way home out of the Zodazed is made";
+
+    // So its own portal leads to the world's centre, not to the guest's x and z.
+    walkIn(DimId::Zodazed, glm::vec3(26.5f, 5.0f, -31.5f), DimId::Overworld, BlockId::ZodazedPortal);
+    EXPECT_EQ(glm::vec2(r.guestState.pos.x, r.guestState.pos.z), glm::vec2(0.5f, 0.5f)) << vec(r.guestState.pos);
 }
 
 // A guest that falls past The Second's fold, held there by its own game, is
