@@ -5,6 +5,8 @@
 #include "render/Culling.h"
 #include "render/FarTerrainColors.h"
 #include "settings/Settings.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/JorvGenomeFile.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
@@ -247,12 +249,18 @@ std::shared_ptr<WorldGen> FarTerrain::cloneGenerator(const WorldGen& source)
 {
     auto copy = std::make_shared<WorldGen>(source.seed(), source.mode(), source.superflatConfig());
     copy->dodivuvTerrain.store(source.dodivuvEnabled(), std::memory_order_release);
+    // A pocket's land is its genome's; the seed alone gives the legacy pocket.
+    if (source.mode() == GenMode::JorvPocket)
+        copy->setJorvGenome(*source.jorvGenome());
     return copy;
 }
 
 bool FarTerrain::generatorMatches(const WorldGen& a, const WorldGen& b)
 {
-    return a.seed() == b.seed() && a.mode() == b.mode() && a.dodivuvEnabled() == b.dodivuvEnabled();
+    if (a.seed() != b.seed() || a.mode() != b.mode() || a.dodivuvEnabled() != b.dodivuvEnabled())
+        return false;
+    return a.mode() != GenMode::JorvPocket ||
+           serializeJorvGenomeInputs(*a.jorvGenome()) == serializeJorvGenomeInputs(*b.jorvGenome());
 }
 
 void FarTerrain::clear()

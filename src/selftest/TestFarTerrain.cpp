@@ -1,5 +1,6 @@
 #include "block/BlockRegistry.h"
 #include "world/gen/Dodivuv.h"
+#include "world/gen/JorvGenome.h"
 #include "render/Culling.h"
 #include "render/FarTerrain.h"
 #include "render/HudRenderer.h"
@@ -104,6 +105,29 @@ void testFarTerrain()
     CHECK(!clone->dodivuvEnabled());
     CHECK(FarTerrain::generatorMatches(*clone, *plain));
     CHECK(!FarTerrain::generatorMatches(*clone, *story));
+
+    // A rolled pocket's copy draws the pocket's own land, not the seed's legacy one,
+    // and a pocket of the same address under another genome is another world.
+    const uint32_t address = 0x5EED0013u;
+    auto pocket = makeGen(address, static_cast<int>(GenMode::JorvPocket));
+    pocket->setJorvGenome(jorvGenomeRoll(address, JorvBias{}));
+    auto legacyPocket = makeGen(address, static_cast<int>(GenMode::JorvPocket));
+    const std::shared_ptr<WorldGen> pocketClone = FarTerrain::cloneGenerator(*pocket);
+    CHECK(FarTerrain::generatorMatches(*pocketClone, *pocket));
+    CHECK(!FarTerrain::generatorMatches(*pocket, *legacyPocket));
+    int sameAsPocket = 0, unlikeLegacy = 0, columns = 0;
+    for (int z = -96; z <= 96; z += 24) {
+        for (int x = -96; x <= 96; x += 24) {
+            const WorldGen::DistantColumn want = pocket->distantColumnAt(x, z);
+            const WorldGen::DistantColumn got = pocketClone->distantColumnAt(x, z);
+            const WorldGen::DistantColumn old = legacyPocket->distantColumnAt(x, z);
+            ++columns;
+            sameAsPocket += got.top == want.top && got.surface == want.surface && got.bottom == want.bottom;
+            unlikeLegacy += old.top != want.top || old.surface != want.surface;
+        }
+    }
+    CHECK(sameAsPocket == columns);
+    CHECK(unlikeLegacy > 0);
 
     bool found = false;
     int fx = 0;
