@@ -105,6 +105,9 @@ void testFarTerrain()
     CHECK(!clone->dodivuvEnabled());
     CHECK(FarTerrain::generatorMatches(*clone, *plain));
     CHECK(!FarTerrain::generatorMatches(*clone, *story));
+    auto otherSeed = makeGen(1338, 0);
+    otherSeed->dodivuvTerrain.store(false);
+    CHECK(!FarTerrain::generatorMatches(*plain, *otherSeed));
 
     // A rolled pocket's copy draws the pocket's own land, not the seed's legacy one,
     // and a pocket of the same address under another genome is another world.
