@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tevak2 {
@@ -10,5 +11,9 @@ class HudRenderer;
 // measured as HudRenderer::text draws it, is at most maxWidth (or at most one unit)
 // wide, else maxWidth * scale / width; never below 0.
 float invFitScale(const HudRenderer& hud, const std::string& text, float maxWidth, float scale);
+
+// Width of the bytes begin..min(end, size) of a text at the HUD's text scale
+// times 1.12, where carets of that size are placed. begin must not pass the size.
+float measureTextSpan(const HudRenderer& hud, const std::string& text, size_t begin, size_t end);
 
 } // namespace tevak2
