@@ -505,7 +505,8 @@ void readRewardsAndReturns(Reader& in, LevelData& d)
         d.jorvReturnX = in.f64();
         d.jorvReturnY = in.f64();
         d.jorvReturnZ = in.f64();
-        if (d.jorvReturnDim > 14 || d.jorvReturnDim == 13 || d.jorvReturnDim == 6)
+        if (d.jorvReturnDim > 14 || d.jorvReturnDim == 13 || d.jorvReturnDim == 6 ||
+            farOrBroken(d.jorvReturnX) || farOrBroken(d.jorvReturnY) || farOrBroken(d.jorvReturnZ))
             d.jorvReturnValid = false;
     }
     if (in.left() >= 8)
@@ -541,6 +542,8 @@ void readProgressGroups(Reader& in, LevelData& d)
         d.lastDeathX = in.f64();
         d.lastDeathY = in.f64();
         d.lastDeathZ = in.f64();
+        if (farOrBroken(d.lastDeathX) || farOrBroken(d.lastDeathY) || farOrBroken(d.lastDeathZ))
+            d.lastDeathValid = false;
     }
     d.mobs.clear();
     if (in.left() >= 4)
@@ -564,6 +567,9 @@ void readWorldRules(Reader& in, LevelData& d)
         d.infernoReturnX = in.f64();
         d.infernoReturnY = in.f64();
         d.infernoReturnZ = in.f64();
+        // A return point nowhere real would carry the player there on leaving.
+        if (farOrBroken(d.infernoReturnX) || farOrBroken(d.infernoReturnY) || farOrBroken(d.infernoReturnZ))
+            d.infernoReturnValid = false;
     }
     if (in.left() >= ScatlingCampaign::kBytes)
         d.scatlingCampaign = ScatlingCampaign::read(in.r);

@@ -1,6 +1,6 @@
 // Values of the tagged sections that a load checks: where leaving the Latte
 // islands and the test chambers puts the player back survives only while its
-// dimension exists and its point is real, a placement direction out of
+// dimension exists and its point is real (so do the body's return points), a placement direction out of
 // range is saved as one a load accepts, the shard gate's record comes back
 // whole once the world has one, and the winter quest's record loads only whole
 // and in range.
@@ -89,6 +89,39 @@ TEST(LevelSectionValues, OnlyExistingDimensionsAndRealPointsStayValid)
         EXPECT_EQ(back.crucibleReturnDim, c.dim);
         if (c.latteValid) {
             EXPECT_EQ(back.latteReturnPoint, c.at);
+        }
+    }
+}
+
+// The body's places to go back to: the Inferno's way home, the Jorv pocket's
+// and the last death's marker stay set only at a real point, as the sections' do.
+TEST(LevelSectionValues, BodyReturnPointsStayValidOnlyAtRealPoints)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::array<double, 3> cases[] = {
+        {12.5, 70.0, -3.5}, {1e9, 70.0, -1e9}, {nan, 70.0, 0.0}, {0.0, nan, 0.0},
+        {0.0, 70.0, nan},   {inf, 70.0, 0.0},  {0.0, -inf, 0.0}, {0.0, 70.0, 2e9},
+    };
+    for (const auto& at : cases) {
+        SCOPED_TRACE(testing::Message() << at[0] << "," << at[1] << "," << at[2]);
+        const bool real = std::all_of(at.begin(), at.end(), [](double v) { return std::fabs(v) <= 1e9; });
+        LevelData d;
+        d.infernoReturnValid = true;
+        d.jorvReturnValid = true;
+        d.jorvReturnDim = 0;
+        d.lastDeathValid = true;
+        d.infernoReturnX = d.jorvReturnX = d.lastDeathX = at[0];
+        d.infernoReturnY = d.jorvReturnY = d.lastDeathY = at[1];
+        d.infernoReturnZ = d.jorvReturnZ = d.lastDeathZ = at[2];
+        const LevelData back = savedAndLoaded(d);
+        EXPECT_EQ(back.infernoReturnValid, real);
+        EXPECT_EQ(back.jorvReturnValid, real);
+        EXPECT_EQ(back.lastDeathValid, real);
+        if (real) {
+            EXPECT_EQ(back.infernoReturnX, at[0]);
+            EXPECT_EQ(back.jorvReturnZ, at[2]);
+            EXPECT_EQ(back.lastDeathY, at[1]);
         }
     }
 }
