@@ -27,6 +27,12 @@ bool farOrBroken(double v)
     return !std::isfinite(v) || std::fabs(v) > 1e9;
 }
 
+// A value that is no number would be kept (and saved again) for good.
+float finiteOr(float v, float fallback)
+{
+    return std::isfinite(v) ? v : fallback;
+}
+
 template <typename T>
 uint32_t cappedCount(const std::vector<T>& v, uint32_t cap)
 {
@@ -114,7 +120,7 @@ void readPlayer(Reader& in, LevelData& d)
         d.hunger = 20.0f;
     d.gamemode = in.r.i32();
     d.difficulty = in.r.i32();
-    d.timeOfDay = in.r.f32();
+    d.timeOfDay = finiteOr(in.r.f32(), 0.3f);
     for (ItemStack& s : d.inv)
         s = in.stack();
 }
@@ -194,7 +200,7 @@ void readGraves(Reader& in, LevelData& d)
 void readPlayerExtras(Reader& in, LevelData& d)
 {
     if (in.left() >= 8) {
-        d.playTime = in.r.f32();
+        d.playTime = finiteOr(in.r.f32(), 0.0f);
         d.lastBiome = in.r.i32();
     }
     readStackList(in, d.backpack);
@@ -210,11 +216,11 @@ void readPlayerExtras(Reader& in, LevelData& d)
     readGraves(in, d);
     readStackList(in, d.favorites);
     if (in.left() >= 4)
-        d.rainLevel = in.r.f32();
+        d.rainLevel = finiteOr(in.r.f32(), 0.0f);
     if (in.left() >= 12) {
         d.xp = in.r.i32();
-        d.saturation = in.r.f32();
-        d.air = in.r.f32();
+        d.saturation = finiteOr(in.r.f32(), 5.0f);
+        d.air = finiteOr(in.r.f32(), 10.0f);
     }
     if (in.left() >= 8)
         d.achievements = in.r.u64();

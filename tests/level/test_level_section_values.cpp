@@ -126,6 +126,35 @@ TEST(LevelSectionValues, BodyReturnPointsStayValidOnlyAtRealPoints)
     }
 }
 
+// A stored value that is no number would stop the clock, the rain or a
+// breath bar for good (and be saved again): it loads as the fresh world's.
+TEST(LevelSectionValues, BodyValuesThatAreNoNumbersLoadAsAFreshWorlds)
+{
+    struct Field {
+        const char* name;
+        float LevelData::*member;
+        float stored;
+    };
+    const Field fields[] = {
+        {"time of day", &LevelData::timeOfDay, 0.65f},
+        {"rain", &LevelData::rainLevel, 0.75f},
+        {"saturation", &LevelData::saturation, 3.5f},
+        {"air", &LevelData::air, 4.0f},
+        {"play time", &LevelData::playTime, 1234.5f},
+    };
+    const LevelData fresh;
+    for (const Field& f : fields) {
+        for (const float v : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), f.stored}) {
+            SCOPED_TRACE(testing::Message() << f.name << " " << v);
+            LevelData d;
+            d.*f.member = v;
+            const LevelData back = savedAndLoaded(d);
+            EXPECT_EQ(back.*f.member, std::isfinite(v) ? v : fresh.*f.member);
+        }
+    }
+}
+
 TEST(LevelSectionValues, PlacementDirectionsAreSavedAsOneOfTheSixFaces)
 {
     for (int dir : {0, 5, 6, 7, 11, 255}) {
