@@ -351,6 +351,11 @@ LevelData::SavedMob readMob(Reader& in)
         m.health = 1.0f;
     if (!std::isfinite(m.age))
         m.age = 0.0f;
+    // A lost pet is put at its home: a home that is no point is where it stands.
+    if (!std::isfinite(m.homePos.x) || !std::isfinite(m.homePos.y) || !std::isfinite(m.homePos.z))
+        m.homePos = {m.x, m.y, m.z};
+    m.homeRadius = finiteOr(m.homeRadius, 0.0f);
+    m.manureTimer = finiteOr(m.manureTimer, 0.0f);
     return m;
 }
 

@@ -155,6 +155,52 @@ TEST(LevelSectionValues, BodyValuesThatAreNoNumbersLoadAsAFreshWorlds)
     }
 }
 
+// A saved mob's home and manure clock: a lost pet is put at its home, so a
+// home that is no point becomes where the mob stands; a spawner's mark stays.
+TEST(LevelSectionValues, SavedMobHomesAndClocksAreNumbers)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        glm::vec3 home;
+        float radius, manure;
+        glm::vec3 homeBack;
+        float radiusBack, manureBack;
+    };
+    const glm::vec3 at{4.5f, 66.0f, -7.5f};
+    const glm::vec3 home{10.5f, 64.0f, 2.5f};
+    const Case cases[] = {
+        {home, 12.0f, 90.0f, home, 12.0f, 90.0f},
+        {home, -4096.0f, 0.0f, home, -4096.0f, 0.0f},
+        {{nan, 64.0f, 2.5f}, 12.0f, 90.0f, at, 12.0f, 90.0f},
+        {{10.5f, inf, 2.5f}, 12.0f, 90.0f, at, 12.0f, 90.0f},
+        {{10.5f, 64.0f, -inf}, 12.0f, 90.0f, at, 12.0f, 90.0f},
+        {home, nan, 90.0f, home, 0.0f, 90.0f},
+        {home, inf, nan, home, 0.0f, 0.0f},
+        {home, 12.0f, -inf, home, 12.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.home.x << "," << c.home.y << "," << c.home.z << " r " << c.radius
+                                        << " manure " << c.manure);
+        LevelData d;
+        LevelData::SavedMob m;
+        m.dim = 0;
+        m.type = 1;
+        m.x = at.x;
+        m.y = at.y;
+        m.z = at.z;
+        m.homePos = c.home;
+        m.homeRadius = c.radius;
+        m.manureTimer = c.manure;
+        d.mobs.push_back(m);
+        const LevelData back = savedAndLoaded(d);
+        ASSERT_EQ(back.mobs.size(), 1u);
+        EXPECT_EQ(back.mobs[0].homePos, c.homeBack);
+        EXPECT_EQ(back.mobs[0].homeRadius, c.radiusBack);
+        EXPECT_EQ(back.mobs[0].manureTimer, c.manureBack);
+    }
+}
+
 TEST(LevelSectionValues, PlacementDirectionsAreSavedAsOneOfTheSixFaces)
 {
     for (int dir : {0, 5, 6, 7, 11, 255}) {
