@@ -440,6 +440,33 @@ TEST(WorldGenCore, StoryValleySwitchIsNeverAnsweredFromTheOtherSetting)
     }
 }
 
+TEST(WorldGenCore, SpecialRegionsGiveWayOnlyInsideTheTownsCore)
+{
+    // Seed 354 has a region over the town's north-east corner and beyond the end of its blend.
+    WorldGen town(354);
+    WorldGen wild(354);
+    wild.dodivuvTerrain.store(false);
+    const struct {
+        int x, z;
+        bool core;
+    } columns[] = {{302, -144}, {302, -143}, {300, -120}, {293, -81}, {292, -80, true}, {280, -75, true}};
+    for (const auto& c : columns) {
+        const SpecialRegionSample alone = wild.specialRegionAt(c.x, c.z);
+        const SpecialRegionSample here = town.specialRegionAt(c.x, c.z);
+        EXPECT_GT(alone.weight, 0.5f) << c.x << "," << c.z << " lies in the region without the town";
+        if (c.core) {
+            EXPECT_EQ(here.weight, 0.0f) << c.x << "," << c.z;
+        } else {
+            EXPECT_EQ(here.biome, alone.biome) << c.x << "," << c.z;
+            EXPECT_EQ(here.weight, alone.weight) << c.x << "," << c.z;
+        }
+    }
+    // Where the town's blend ends the ground runs on as it does without the town.
+    const int step = town.terrainHeightAt(302, -144) - town.terrainHeightAt(302, -143);
+    const int wildStep = wild.terrainHeightAt(302, -144) - wild.terrainHeightAt(302, -143);
+    EXPECT_LE(std::abs(step - wildStep), 1) << step << " against " << wildStep;
+}
+
 TEST(WorldGenCore, TutorialSeedsFlattenTheCampusAndSkipTheStoryValley)
 {
     const struct {

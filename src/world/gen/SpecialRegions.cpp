@@ -124,7 +124,9 @@ SpecialRegionSample WorldGen::specialRegionAtUncached(int x, int z) const
     SpecialRegionSample best;
     if (m_mode != GenMode::Overworld)
         return best;
-    if (dodivuvActive() && Dodivuv::terrainWeight(x, z) > 0.0f)
+    // The town's own ground replaces a region only where it is whole; around
+    // it a region fades out with the town's blend instead of ending in a cliff.
+    if (dodivuvActive() && Dodivuv::core(x, z))
         return best;
     if (m_tutorialSeed && TutorialWorld::inCampus(x, z))
         return best;
