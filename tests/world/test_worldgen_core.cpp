@@ -449,7 +449,7 @@ TEST(WorldGenCore, SpecialRegionsGiveWayOnlyInsideTheTownsCore)
     const struct {
         int x, z;
         bool core;
-    } columns[] = {{302, -144}, {302, -143}, {300, -120}, {293, -81}, {292, -80, true}, {280, -75, true}};
+    } columns[] = {{302, -144, false}, {302, -143, false}, {300, -120, false}, {293, -81, false}, {292, -80, true}, {280, -75, true}};
     for (const auto& c : columns) {
         const SpecialRegionSample alone = wild.specialRegionAt(c.x, c.z);
         const SpecialRegionSample here = town.specialRegionAt(c.x, c.z);
