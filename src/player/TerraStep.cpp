@@ -80,7 +80,9 @@ void PlayerController::doTerraMovement(Input& input, float dt)
     if (p.onGround && gel.floor == GelKind::Repulsion && !terra.ducked) {
         repulsionFloorLaunch(out.velocity);
         bounced = true;
-    } else if (gel.wall == GelKind::Repulsion && glm::dot(out.velocity, wallNormal) > 0.5f) {
+    }
+    // A coated wall throws too, after the floor: its bounce is where the body goes.
+    if (gel.wall == GelKind::Repulsion && glm::dot(out.velocity, wallNormal) > 0.5f) {
         p.vel = repulsionWallBounce(out.velocity, wallNormal);
         if (onImpact)
             onImpact(glm::length(p.vel));

@@ -1,6 +1,7 @@
-// The Sol and Ultra modes in the player controller, driven by scripted keys
-// over a stone floor: punches and pounds that break blocks and hit creatures,
-// grabbing, carrying and throwing, riding, weapons and the Alt key's world use.
+// The Sol, Ultra and Terra modes in the player controller, driven by scripted
+// keys over a stone floor: punches and pounds that break blocks and hit
+// creatures, grabbing, carrying and throwing, riding, weapons, the Alt key's
+// world use, and the Terra body's landings and repulsion gel throws.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -578,6 +579,102 @@ TEST_F(ModesRig, MovesetsSetSprintAndBlockFromWhatTheBodyDoes)
         EXPECT_FALSE(player.blocking) << k.what;
         input.keyNow[87] = 0;
     }
+}
+
+// Repulsion gel throws a Terra body running into a wall: the floor coat up,
+// the wall coat back off the wall, and with both under and beside the body the
+// wall's throw comes last and decides where it flies. Stepping away from a
+// coated wall throws nothing.
+TEST_F(ModesRig, TerraRepulsionFloorAndWallThrows)
+{
+    enum class Throw { None, Up, OffTheWall };
+    struct Case {
+        const char* what;
+        bool floorCoat;
+        bool wallCoat;
+        float runX;
+        Throw expected;
+    };
+    const Case cases[] = {
+        {"floor coat", true, false, 4.0f, Throw::Up},
+        {"wall coat", false, true, 4.0f, Throw::OffTheWall},
+        {"both coats", true, true, 4.0f, Throw::OffTheWall},
+        {"away from the wall coat", false, true, -4.0f, Throw::None},
+    };
+    for (int y = 64; y <= 66; ++y)
+        world.setBlock(2, y, 0, BlockId::Stone);
+    for (const Case& k : cases) {
+        world.setBlockWithState(0, 64, 0, k.floorCoat ? BlockId::GelRepulsion : BlockId::Air, 0);
+        // A coat on the stone's -x face: state 3 says the wall is toward +x.
+        world.setBlockWithState(1, 65, 0, k.wallCoat ? BlockId::GelRepulsion : BlockId::Air, k.wallCoat ? 3 : 0);
+        std::vector<float> impacts;
+        c.onImpact = [&impacts](float speed) { impacts.push_back(speed); };
+        player.mode = GameMode::Terra;
+        player.pos = {0.8f, 64.0f, 0.5f};
+        player.vel = {k.runX, 0.0f, 0.0f};
+        player.onGround = true;
+        player.fallDamageNegated = false;
+        frame();
+        if (k.expected == Throw::None) {
+            EXPECT_FALSE(player.fallDamageNegated) << k.what;
+            EXPECT_TRUE(player.onGround) << k.what;
+            EXPECT_LT(player.vel.x, 0.0f) << k.what;
+            EXPECT_TRUE(impacts.empty()) << k.what;
+        } else {
+            EXPECT_TRUE(player.fallDamageNegated) << k.what;
+            EXPECT_FALSE(player.onGround) << k.what;
+            EXPECT_GT(player.vel.y, 7.0f) << k.what;
+            if (k.expected == Throw::OffTheWall)
+                EXPECT_LT(player.vel.x, -2.0f) << k.what;
+            else
+                EXPECT_GT(player.vel.x, 2.0f) << k.what;
+            ASSERT_FALSE(impacts.empty()) << k.what;
+            EXPECT_FLOAT_EQ(impacts.back(), glm::length(player.vel)) << k.what;
+            // Thrown, the body flies free: the next tick brakes nothing.
+            const float flying = player.vel.x;
+            frame();
+            EXPECT_NEAR(player.vel.x, flying, 0.01f) << k.what;
+        }
+        c.onImpact = nullptr;
+        player.mode = GameMode::Creative; // the next stay in Terra starts afresh
+        frame();
+    }
+}
+
+// A Terra body falling onto stone is hurt by a long drop and not by a short
+// one; onto a repulsion coat it is thrown up unhurt and keeps its protection
+// for the landing after the throw.
+TEST_F(ModesRig, TerraLandingsHurtAfterALongDrop)
+{
+    struct Case {
+        float drop;
+        bool coat;
+        bool hurt;
+    };
+    for (const Case k : {Case{10.0f, false, true}, Case{2.0f, false, false}, Case{10.0f, true, false}}) {
+        world.setBlockWithState(0, 64, 0, k.coat ? BlockId::GelRepulsion : BlockId::Air, 0);
+        player.mode = GameMode::Terra;
+        player.health = player.maxHealth;
+        player.pos = {0.5f, 64.0f + k.drop, 0.5f};
+        player.vel = glm::vec3(0.0f);
+        player.onGround = false;
+        player.fallDamageNegated = false;
+        for (int i = 0; i < 240 && !player.onGround && !player.fallDamageNegated; ++i)
+            frame();
+        if (k.hurt)
+            EXPECT_LT(player.health, player.maxHealth) << k.drop;
+        else
+            EXPECT_FLOAT_EQ(player.health, player.maxHealth) << k.drop;
+        if (k.coat) {
+            EXPECT_TRUE(player.fallDamageNegated) << "thrown by the coat";
+            EXPECT_GT(player.vel.y, 7.0f);
+        } else {
+            EXPECT_TRUE(player.onGround) << k.drop;
+        }
+        player.mode = GameMode::Creative; // the next stay in Terra starts afresh
+        frame();
+    }
+    world.setBlock(0, 64, 0, BlockId::Air);
 }
 
 // What a grab may take: reach and cone, wider for birds, and how long each
