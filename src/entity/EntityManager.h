@@ -752,6 +752,7 @@ private:
     std::vector<RemotePickup> m_remotePickups;
     BloodPools m_bloodPools;
     std::vector<ActivityAnchor> m_anchors;
+    glm::vec3 m_localSize{0.0f}; // the body size of the player of anchor 0
     // The local player while a brain thinks for a remote one, with the hook that
     // hurts it (the manager's own is turned on the remote player then).
     struct LocalBehindStandIn {

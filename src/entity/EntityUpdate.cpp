@@ -122,6 +122,7 @@ void EntityManager::rebuildAnchors(const Player& player, const std::vector<Activ
     ActivityAnchor local;
     local.pos = player.pos;
     m_anchors.push_back(local);
+    m_localSize = player.size;
     for (const ActivityAnchor& a : passed) {
         if (!finite(a.pos))
             continue;

@@ -481,6 +481,13 @@ bool EntityManager::tryMobPlaceBlock(Entity& mob, const Player& player, const gl
         const AABB cube{glm::vec3(cell), glm::vec3(cell) + glm::vec3(1.0f)};
         if (cube.intersects(AABB::fromFeet(player.pos, player.size)))
             return false;
+        // Whoever the mob acts against, no player is shut in: the local one as it
+        // stood at this update, and every joined player's body.
+        if (!m_anchors.empty() && cube.intersects(AABB::fromFeet(m_anchors[0].pos, m_localSize)))
+            return false;
+        for (size_t i = 1; i < m_anchors.size(); ++i)
+            if (cube.intersects(guestBodyAt(m_anchors[i].pos, m_anchors[i].gameMode)))
+                return false;
         for (const Entity& o : m_entities) {
             if (&o != &mob && o.alive && isMobType(o.type) && cube.intersects(bodyBox(o)))
                 return false;

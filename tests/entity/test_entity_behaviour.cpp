@@ -7,6 +7,7 @@
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "dimension/Dimension.h"
+#include "inventory/Inventory.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -573,6 +574,52 @@ TEST_F(LabourTest, MobsBreakAndPlaceOnlyWhatTheyMay)
     riser.vel.y = 3.0f;
     EXPECT_TRUE(m.tryMobPlaceBlock(riser, player, {5, 65, 5}, BlockId::Stone));
     EXPECT_NEAR(riser.pos.y, 66.001f, 1e-4f);
+}
+
+// No player is shut in by a mob's solid block, whoever the mob acts against:
+// a guest standing in the cell, or reaching into it, refuses it as the local
+// player does, and so does the local player while the mob thinks for a guest
+// (the stand-in it is given then is the guest). A body beside the cell, or a
+// half-size guest under it, leaves it free.
+TEST_F(LabourTest, NoMobBuildsIntoAPlayer)
+{
+    struct Case {
+        const char* what;
+        glm::vec3 localFeet;
+        glm::vec3 guestFeet;
+        uint32_t guestMode;
+        bool actsForGuest;
+        glm::ivec3 cell;
+        bool placed;
+    };
+    const glm::vec3 away(-8.5f, 65.0f, -8.5f);
+    const glm::vec3 there(8.5f, 65.0f, 8.5f);
+    const Case cases[] = {
+        {"guest in the cell", away, there, 0, false, {8, 65, 8}, false},
+        {"guest's head in the cell", away, there, 0, false, {8, 66, 8}, false},
+        {"guest beside the cell", away, {10.5f, 65.0f, 8.5f}, 0, false, {8, 65, 8}, true},
+        {"half-size guest under the cell", away, there, 5, false, {8, 66, 8}, true},
+        {"local player in the cell, acting for a guest", there, away, 0, true, {8, 65, 8}, false},
+        {"both away, acting for a guest", {-4.5f, 65.0f, -4.5f}, away, 0, true, {8, 65, 8}, true},
+    };
+    Inventory inventory;
+    for (const Case& k : cases) {
+        fillCells(world, {8, 65, 8}, {8, 66, 8}, BlockId::Air);
+        EntityManager m(world, 84, DimId::Overworld);
+        EntityManager::ActivityAnchor guest;
+        guest.playerId = 2;
+        guest.pos = k.guestFeet;
+        guest.gameMode = k.guestMode;
+        player.pos = k.localFeet;
+        m.update(player, inventory, 0.01f, 1.0, false, false, false, {guest}, 0.5f);
+        Entity& builder = m.spawn(EntityType::Zombie, {5.5f, 65.0f, 5.5f});
+        Player standIn;
+        standIn.pos = k.guestFeet;
+        const Player& target = k.actsForGuest ? standIn : player;
+        EXPECT_EQ(m.tryMobPlaceBlock(builder, target, k.cell, BlockId::Stone), k.placed) << k.what;
+        EXPECT_EQ(world.getBlock(k.cell.x, k.cell.y, k.cell.z), k.placed ? BlockId::Stone : BlockId::Air) << k.what;
+    }
+    fillCells(world, {8, 65, 8}, {8, 66, 8}, BlockId::Air);
 }
 
 TEST_F(LabourTest, LootersPickTheNearestFreeDrop)
