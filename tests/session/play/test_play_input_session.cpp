@@ -7,6 +7,7 @@
 #include "support/LiveSession.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
 #include "game/commands/Commands.h"
 #include "game/progression/Achievements.h"
 #include "server/Args.h"
@@ -771,6 +772,40 @@ TEST_F(PlayInputSteps, TheInventoryKeyShowsAHiddenScreenAsItWas)
     EXPECT_TRUE(screen.isOpen());
     EXPECT_EQ(InventoryScreenTestAccess::search(screen), "") << "a closed screen opens anew";
     screen.close();
+    capturePointer(s.window, s.input, true);
+}
+
+// The open screen crafts by the player's difficulty: under Nightmare its
+// table makes no bed, whatever the pack holds.
+TEST_F(PlayInputSteps, TheOpenScreenCraftsNoBedWhileThePlayerPlaysNightmare)
+{
+    Session& s = *session;
+    ASSERT_TRUE(s.inventoryScreen);
+    InventoryScreen& screen = *s.inventoryScreen;
+    const ItemId bed = itemOfBlock(BlockId::Bed);
+    const std::vector<Recipe>& table = Crafting::recipes();
+    const auto recipe = std::find_if(table.begin(), table.end(), [bed](const Recipe& r) { return r.out.id == bed; });
+    ASSERT_NE(recipe, table.end());
+    const Inventory kept = s.world.inventory;
+    s.world.inventory.clearAll();
+    for (const Ingredient& in : recipe->in)
+        s.world.inventory.add(in.id, in.count * 2);
+    const int index = static_cast<int>(recipe - table.begin());
+    struct Case {
+        Difficulty difficulty;
+        int beds; // held after one craft
+    };
+    for (const Case& c : {Case{Difficulty::Nightmare, 0}, Case{Difficulty::Hard, 1}}) {
+        SCOPED_TRACE(difficultyName(c.difficulty));
+        s.world.player.difficulty = c.difficulty;
+        screen.open(true);
+        pass();
+        screen.doCraft(index, false);
+        screen.close();
+        EXPECT_EQ(s.world.inventory.count(bed), c.beds);
+    }
+    s.world.player.difficulty = Difficulty::Normal;
+    s.world.inventory = kept;
     capturePointer(s.window, s.input, true);
 }
 
