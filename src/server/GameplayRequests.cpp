@@ -179,6 +179,7 @@ net::GameplayResult answerCraft(WorldSession& w, net::Host& h, const net::Gamepl
     crafter.present = sender.present && d != nullptr;
     crafter.pos = sender.pos;
     crafter.gameMode = sender.gameMode;
+    crafter.difficulty = static_cast<uint8_t>(w.player.difficulty);
     if (d != nullptr)
         crafter.blockAt = [d](int x, int y, int z) { return static_cast<uint16_t>(d->world.getBlock(x, y, z)); };
     crafter.packCount = [&h, client = r.client](ItemId item) { return h.givenCount(client, item); };

@@ -48,6 +48,8 @@ const char* craftRefusal(const net::GameplayRequest& r, const GuestCrafter& c)
     const bool nearForge = recipe.station == Station::InfernoForge && stationNear(c, BlockId::InfernoForge);
     if (!Crafting::stationOk(recipe, nearTable, nearForge))
         return "the recipe's station is not beside the guest";
+    if (c.difficulty == static_cast<uint8_t>(Difficulty::Nightmare) && recipe.out.id == itemOfBlock(BlockId::Bed))
+        return "no bed is made at the host's Nightmare difficulty";
     if (mode == GameMode::Creative || !c.packCount)
         return nullptr;
     std::map<ItemId, int64_t> need;

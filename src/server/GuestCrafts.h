@@ -2,8 +2,8 @@
 
 // A guest's craft, judged by the host: its game makes the craft at once and
 // tells the host, which holds it to the game's own recipe table, the station
-// the recipe needs standing in the host's world by the guest, and the pack the
-// host counts the guest holding. What passes moves the pack: the ingredients
+// the recipe needs standing in the host's world by the guest, the host's
+// difficulty, and the pack the host counts the guest holding. What passes moves the pack: the ingredients
 // out, the output in. Main thread only.
 
 #include "block/ItemRegistry.h"
@@ -29,6 +29,7 @@ struct GuestCrafter {
     bool present = false;
     glm::vec3 pos{0.0f};
     uint8_t gameMode = 0;
+    uint8_t difficulty = 2; // the host's: under Nightmare no bed is made
     std::function<uint16_t(int x, int y, int z)> blockAt;  // the host's world
     std::function<uint32_t(ItemId item)> packCount;       // unset: no bound
     std::function<void(ItemId item, int64_t count)> pack; // adds (or, negative, takes)

@@ -54,6 +54,7 @@ struct CraftRow {
     const char* claimed = nullptr; // an output other than the recipe's, when set
     uint32_t index = 0xFFFFFFFFu;  // a recipe index of its own, when set
     int tableEast = 4;             // how far east of the feet the table stands
+    uint8_t difficulty = 2;        // the host's
 };
 
 } // namespace
@@ -67,6 +68,7 @@ TEST(GuestCrafts, ACraftMovesThePackOnlyAsTheRecipeAndItsStationAllow)
     const ItemId planks = craftItem("planks");
     const ItemId stick = craftItem("stick");
     const ItemId string = craftItem("string");
+    const ItemId wool = craftItem("wool");
     const CraftRow rows[] = {
         {"planks from a log the pack holds", {{log, 1}}, "planks", Station::Hand, 1, false, 0, nullptr},
         {"planks from a log the pack lacks", {}, "planks", Station::Hand, 1, false, 0,
@@ -92,6 +94,12 @@ TEST(GuestCrafts, ACraftMovesThePackOnlyAsTheRecipeAndItsStationAllow)
         {"more crafts at once than a player makes, the logs all there", {{log, 5000}}, "planks", Station::Hand, 4097,
          false, 0, "not what that recipe makes"},
         {"the most crafts at once", {{log, 5000}}, "planks", Station::Hand, 4096, false, 0, nullptr},
+        {"a bed at a table while the host plays Nightmare", {{planks, 3}, {wool, 3}}, "bed", Station::Table, 1, true, 0,
+         "no bed is made at the host's Nightmare difficulty", nullptr, 0xFFFFFFFFu, 4, 4},
+        {"a bed there in Creative while the host plays Nightmare", {}, "bed", Station::Table, 1, true, 1,
+         "no bed is made at the host's Nightmare difficulty", nullptr, 0xFFFFFFFFu, 4, 4},
+        {"a bed at a table while the host plays Hard", {{planks, 3}, {wool, 3}}, "bed", Station::Table, 1, true, 0,
+         nullptr, nullptr, 0xFFFFFFFFu, 4, 3},
     };
     for (const CraftRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -100,6 +108,7 @@ TEST(GuestCrafts, ACraftMovesThePackOnlyAsTheRecipeAndItsStationAllow)
         c.present = true;
         c.pos = {0.5f, 70.0f, 0.5f};
         c.gameMode = row.mode;
+        c.difficulty = row.difficulty;
         c.blockAt = [&row](int x, int y, int z) {
             const bool table = row.tableBeside && x == row.tableEast && y == 70 && z == -3;
             return static_cast<uint16_t>(table ? BlockId::CraftingTable : y < 70 ? BlockId::Stone : BlockId::Air);

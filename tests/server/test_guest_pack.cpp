@@ -12,6 +12,7 @@
 #include "block/ItemIds.h"
 #include "crafting/Crafting.h"
 #include "entity/EntityManager.h"
+#include "entity/Player.h"
 #include "net/Client.h"
 #include "server/HostWorld.h"
 #include "server/RemoteWorlds.h"
@@ -215,6 +216,51 @@ TEST(GuestPack, AnHonestGuestsStepsMoveThePackAndAStepPastItIsRefused)
             << "table " << x;
     EXPECT_EQ(r.world().getBlock(kPackTableAt.x + 3, kPackTableAt.y, kPackTableAt.z), BlockId::Air);
     EXPECT_EQ(r.overworld().containers.get(kPackChest)->at(0), ItemStack(planks, leftPlanks));
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+// A bed craft through the host's queue is judged at the host's difficulty:
+// under its Nightmare the pack keeps its planks and wool and gains no bed.
+TEST(GuestPack, ABedCraftedUnderTheHostsNightmareLeavesThePackAsItWas)
+{
+    Crafting::init();
+    PackRig r;
+    r.world().setBlock(kPackTableAt.x, kPackTableAt.y, kPackTableAt.z, BlockId::CraftingTable);
+    ASSERT_TRUE(r.join());
+    const uint8_t me = r.guest.myId();
+    const ItemId bed = itemOfBlock(BlockId::Bed);
+    const ItemId planks = itemOfBlock(BlockId::Planks);
+    const ItemId wool = itemOfBlock(BlockId::Wool);
+    const std::vector<Recipe>& table = Crafting::recipes();
+    const auto recipe = std::find_if(table.begin(), table.end(), [bed](const Recipe& x) { return x.out.id == bed; });
+    ASSERT_NE(recipe, table.end());
+    r.host().noteItemGiven(me, planks, 3);
+    r.host().noteItemGiven(me, wool, 3);
+    struct Case {
+        Difficulty host;
+        bool made;
+    };
+    for (const Case& c : {Case{Difficulty::Nightmare, false}, Case{Difficulty::Hard, true}}) {
+        SCOPED_TRACE(difficultyName(c.host));
+        r.w.player.difficulty = c.host;
+        r.results.clear();
+        testing::internal::CaptureStderr();
+        r.guest.requestGameplay(kPackCraftKind, 0, static_cast<uint32_t>(recipe - table.begin()), ItemStack(bed, 1),
+                                r.guestState.pos, glm::vec3(0.0f), 0.0f);
+        EXPECT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
+        r.wait(0.2);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(r.results.empty());
+        EXPECT_EQ(r.results.front().success != 0, c.made);
+        EXPECT_EQ(r.host().givenCount(me, bed), c.made ? 1u : 0u);
+        EXPECT_EQ(r.host().givenCount(me, wool), c.made ? 0u : 3u);
+        EXPECT_EQ(log.find("refused: no bed is made at the host's Nightmare difficulty") != std::string::npos, !c.made)
+            << log;
+        r.wait(1.1); // one refusal line a second
+    }
 }
 
 } // namespace tevak2

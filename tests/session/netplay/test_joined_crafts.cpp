@@ -7,6 +7,7 @@
 #include "block/BlockId.h"
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
+#include "entity/Player.h"
 #include "server/GuestTrades.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
@@ -96,6 +97,43 @@ TEST(JoinedCrafts, ACraftOntoThePointerThatTheHostRefusesComesOffThePointer)
     EXPECT_EQ(h.givenCount(me, planks), 4u);
     screen.close();
     EXPECT_EQ(g.world.inventory.count(planks), 4) << "what the pointer held is put away with the screen";
+}
+
+// A guest plays at its host's difficulty: under the host's Nightmare its
+// table makes no bed, and the host's count gains none.
+TEST(JoinedCrafts, AGuestAtItsHostsNightmareCraftsNoBed)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    Session& host = rig.host();
+    net::Host& h = *host.world.host;
+    const uint8_t me = g.frame.client->myId();
+    const ItemId bed = itemOfBlock(BlockId::Bed);
+    const std::vector<Recipe>& table = Crafting::recipes();
+    const auto recipe = std::find_if(table.begin(), table.end(), [bed](const Recipe& r) { return r.out.id == bed; });
+    ASSERT_NE(recipe, table.end());
+    g.world.inventory.clearAll();
+    for (const Ingredient& in : recipe->in) {
+        g.world.inventory.add(in.id, in.count);
+        rig.handOver(g, ItemStack(in.id, in.count));
+    }
+    // A table beside it in the host's world, for the bed's recipe.
+    const glm::ivec3 beside = glm::ivec3(glm::floor(g.world.player.pos)) + glm::ivec3(2, 0, 0);
+    currentDimension(host.world)->world.setBlock(beside.x, beside.y, beside.z, BlockId::CraftingTable);
+    host.world.player.difficulty = Difficulty::Nightmare;
+    EXPECT_TRUE(rig.passesUntil([&] { return g.world.player.difficulty == Difficulty::Nightmare; }, 120))
+        << "the guest hears the host's difficulty";
+    InventoryScreen& screen = *g.inventoryScreen;
+    screen.open(true);
+    rig.passes(2);
+    screen.doCraft(static_cast<int>(recipe - table.begin()), false);
+    rig.passes(20);
+    EXPECT_TRUE(screen.cursorStack().empty());
+    EXPECT_EQ(g.world.inventory.count(bed), 0);
+    EXPECT_EQ(h.givenCount(me, bed), 0u);
+    screen.close();
+    host.world.player.difficulty = Difficulty::Normal;
 }
 
 // A guest's trades on the villager panel, as its start option opens it: the
