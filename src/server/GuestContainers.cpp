@@ -153,6 +153,20 @@ const ToldContainer* shownState(const std::vector<ToldContainer>& told, BlockId 
     return found;
 }
 
+// What a take out of the stack the guest's game showed leaves in the slot:
+// what the machine made since stays there. Anything else is the slot as sent.
+ItemStack leftAfterTake(const ItemStack& shown, const ItemStack& sent, const ItemStack& stored)
+{
+    const bool take = !shown.empty() && (sent.empty() || (sent.id == shown.id && sent.count < shown.count &&
+                                                          sent.caged == shown.caged));
+    if (!take || stored.empty() || stored.id != shown.id || !(stored.caged == shown.caged) ||
+        stored.count <= shown.count)
+        return sent;
+    ItemStack left = stored;
+    left.count = stored.count - (shown.count - (sent.empty() ? 0 : sent.count));
+    return left;
+}
+
 // The slot says what the guest last said of it, and the guest has been shown
 // nothing else of it long enough ago to have seen it since: no change. (Shown
 // otherwise a while back, the guest has put the slot back as it was.)
@@ -262,7 +276,7 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
         if (itemSlot(block, i))
             if (const ContainerRefusal r = judgeStack(s, sender); r != ContainerRefusal::None && verdict == ContainerRefusal::None)
                 verdict = r;
-        taken[i] = s;
+        taken[i] = base != nullptr && itemSlot(block, i) ? leftAfterTake(base->slots[i], s, stored[i]) : s;
     }
     mine.sent = u.slots;
     mine.sentAt = sender.now;

@@ -563,3 +563,46 @@ TEST(GuestClaimsContainers, EachClaimIsTakenOnlyWhenASurvivalPlayerThereCouldMak
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+// A machine goes on making while the guest's screen shows what it last
+// heard: what the guest takes out of the stack it was shown leaves the slot,
+// and what the machine made since stays in it, as the host counts.
+TEST(GuestClaimsContainers, AnOutputTakenAsTheMachineMakesMoreLeavesTheNewOnesInTheSlot)
+{
+    struct Case {
+        const char* what;
+        int32_t shown, madeSince; // ingots shown, and made after
+        int32_t taken;            // out of those shown
+    };
+    const Case cases[] = {
+        {"the one shown taken, another made since", 1, 1, 1},
+        {"two of three shown taken, two made since", 3, 2, 2},
+        {"all shown taken, none made since", 2, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r(false);
+        r.world().setBlock(kFurnace.x, kFurnace.y, kFurnace.z, BlockId::Furnace);
+        // Nothing left to smelt or burn: only the output, which the host tops up.
+        const Slots shown = with({{2, ItemStack(items::IronIngot, c.shown)}});
+        r.overworld().containers.set(kFurnace, shown);
+        ASSERT_TRUE(r.join());
+        const uint8_t me = r.guest.myId();
+        r.guest.updateContainer(kFurnace, shown, true);
+        ASSERT_TRUE(r.frameUntil([&] { return heardContents(r.guestHeard, kFurnace, shown); }, 40));
+        // Made before the host next tells the guest of it.
+        r.overworld().containers.at(kFurnace)[2] = ItemStack(items::IronIngot, c.shown + c.madeSince);
+        Slots after = shown;
+        after[2] = c.taken == c.shown ? ItemStack{} : ItemStack(items::IronIngot, c.shown - c.taken);
+        r.guest.updateContainer(kFurnace, after, false);
+        r.wait(0.5);
+        const int32_t left = c.shown - c.taken + c.madeSince;
+        EXPECT_EQ(stored(r, kFurnace)[2], left > 0 ? ItemStack(items::IronIngot, left) : ItemStack{});
+        EXPECT_EQ(r.host().givenCount(me, items::IronIngot), static_cast<uint32_t>(c.taken))
+            << "the pack gains what the guest took";
+    }
+}
+
+} // namespace tevak2
