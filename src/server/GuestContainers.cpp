@@ -154,16 +154,27 @@ const ToldContainer* shownState(const std::vector<ToldContainer>& told, BlockId 
 }
 
 // What a take out of the stack the guest's game showed leaves in the slot:
-// what the machine made since stays there. Anything else is the slot as sent.
-ItemStack leftAfterTake(const ItemStack& shown, const ItemStack& sent, const ItemStack& stored)
+// what the machine made since stays there, and what it (or another player)
+// used since is not there to take twice: beyond is what the guest took of
+// that. Anything else is the slot as sent.
+ItemStack leftAfterTake(const ItemStack& shown, const ItemStack& sent, const ItemStack& stored, int32_t& beyond)
 {
+    beyond = 0;
     const bool take = !shown.empty() && (sent.empty() || (sent.id == shown.id && sent.count < shown.count &&
                                                           sent.caged == shown.caged));
-    if (!take || stored.empty() || stored.id != shown.id || !(stored.caged == shown.caged) ||
-        stored.count <= shown.count)
+    if (!take)
         return sent;
+    const int32_t took = shown.count - (sent.empty() ? 0 : sent.count);
+    if (stored.empty() || stored.id != shown.id || !(stored.caged == shown.caged)) {
+        beyond = took; // none of it is there any more
+        return stored;
+    }
+    if (stored.count <= took) {
+        beyond = took - stored.count;
+        return ItemStack{};
+    }
     ItemStack left = stored;
-    left.count = stored.count - (shown.count - (sent.empty() ? 0 : sent.count));
+    left.count = stored.count - took;
     return left;
 }
 
@@ -248,7 +259,7 @@ void judgeContainerClose(GuestContainers& open, const net::ContainerUpdate& u)
 ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
                                       BlockId block, const ContainerSlots& stored,
                                       const std::vector<ToldContainer>& told, const ContainerSender& sender,
-                                      ContainerSlots& taken)
+                                      ContainerSlots& taken, std::map<ItemId, int32_t>* beyond)
 {
     if (const ContainerRefusal r = judgeNearAndSeen(u, world, sender); r != ContainerRefusal::None)
         return r;
@@ -263,6 +274,7 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
     // Known, what the guest's game was showing is what its change is made on:
     // an output taken at once is not an older empty slot told again.
     const ToldContainer* base = shownState(told, block, u.slots);
+    std::map<ItemId, int32_t> took;
     for (size_t i = 0; i < u.slots.size(); ++i) {
         const ItemStack& s = u.slots[i];
         // What the guest was shown comes back from its game: no change of its
@@ -271,12 +283,21 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
                                              : toldThere(told, i, s, mine.seenAt[i]);
         if (shown >= 0.0)
             mine.seenAt[i] = std::max(mine.seenAt[i], shown);
-        if (s == stored[i] || shown >= 0.0 || (base == nullptr && unchangedSinceLastWord(mine, told, i, s, sender.now)))
+        if (shown >= 0.0 || (base == nullptr && unchangedSinceLastWord(mine, told, i, s, sender.now)))
+            continue;
+        ItemStack now = s;
+        if (base != nullptr && itemSlot(block, i)) {
+            int32_t over = 0;
+            now = leftAfterTake(base->slots[i], s, stored[i], over);
+            if (over > 0)
+                took[base->slots[i].id] += over;
+        }
+        if (now == stored[i])
             continue;
         if (itemSlot(block, i))
             if (const ContainerRefusal r = judgeStack(s, sender); r != ContainerRefusal::None && verdict == ContainerRefusal::None)
                 verdict = r;
-        taken[i] = base != nullptr && itemSlot(block, i) ? leftAfterTake(base->slots[i], s, stored[i]) : s;
+        taken[i] = now;
     }
     mine.sent = u.slots;
     mine.sentAt = sender.now;
@@ -284,6 +305,8 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
         taken = stored;
         return verdict;
     }
+    if (beyond != nullptr)
+        *beyond = std::move(took);
     // A slot the guest changed has left all it was shown before: an older
     // state of it coming back is a change again (a stick put in, then taken
     // out). That includes a state sent in this same pass, before the change

@@ -257,7 +257,8 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     std::vector<ToldContainer> told;
     for (const net::Host::ContainerTold& t : h.containerStatesTold(u.client, u.dim, u.pos, w.now, kEchoSeconds))
         told.push_back({t.at, t.slots});
-    const ContainerRefusal why = judgeContainerChange(open, u, d.world, block, before, told, sender, taken);
+    std::map<ItemId, int32_t> beyond;
+    const ContainerRefusal why = judgeContainerChange(open, u, d.world, block, before, told, sender, taken, &beyond);
     std::vector<ToldContainer> shown;
     for (const net::Host::ContainerTold& t : h.containerStatesTold(u.client, u.dim, u.pos, w.now, kShownSeconds))
         shown.push_back({t.at, t.slots});
@@ -280,6 +281,11 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     }
     *stored = merged;
     noteTakenItems(h, u.client, block, rolled, merged);
+    // What its game took that the slot no longer held goes from it again.
+    if (!sender.creative)
+        for (const auto& [item, n] : beyond)
+            h.sendAdminAction(u.client, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), item,
+                                                         std::min<int32_t>(n, 0xFFFF), 0});
     // Answered even when nothing changed: the guest's game holds its moves
     // until a state says the host has judged them.
     return true;

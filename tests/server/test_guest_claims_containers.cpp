@@ -566,42 +566,59 @@ TEST(GuestClaimsContainers, EachClaimIsTakenOnlyWhenASurvivalPlayerThereCouldMak
 
 namespace tevak2 {
 
-// A machine goes on making while the guest's screen shows what it last
+// A machine goes on working while the guest's screen shows what it last
 // heard: what the guest takes out of the stack it was shown leaves the slot,
-// and what the machine made since stays in it, as the host counts.
-TEST(GuestClaimsContainers, AnOutputTakenAsTheMachineMakesMoreLeavesTheNewOnesInTheSlot)
+// what the machine made since stays in it and what it (or another player)
+// took since is not taken twice: the pack gains what the slot gave, and what
+// the guest's game took beyond that goes from it again.
+TEST(GuestClaimsContainers, ATakeOutOfAMachineAsItWorksLeavesTheSlotAsTheMachineLeftIt)
 {
+    const ItemId ore = itemOfBlock(BlockId::IronOre);
     struct Case {
         const char* what;
-        int32_t shown, madeSince; // ingots shown, and made after
-        int32_t taken;            // out of those shown
+        size_t slot;
+        ItemId item;
+        int32_t shown, since; // the stack shown, and what the machine made (or used) after
+        int32_t taken;        // out of those shown
     };
     const Case cases[] = {
-        {"the one shown taken, another made since", 1, 1, 1},
-        {"two of three shown taken, two made since", 3, 2, 2},
-        {"all shown taken, none made since", 2, 0, 2},
+        {"the ingot shown taken, another made since", 2, items::IronIngot, 1, 1, 1},
+        {"two of three ingots shown taken, two made since", 2, items::IronIngot, 3, 2, 2},
+        {"all the ingots shown taken, none made since", 2, items::IronIngot, 2, 0, 2},
+        {"two of five ores shown taken, one smelted since", 0, ore, 5, -1, 2},
+        {"both ores shown taken, one smelted since", 0, ore, 2, -1, 2},
+        {"both ingots shown taken, another player took them since", 2, items::IronIngot, 2, -2, 2},
+        {"one of two ingots shown taken, another player took one since", 2, items::IronIngot, 2, -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig r(false);
         r.world().setBlock(kFurnace.x, kFurnace.y, kFurnace.z, BlockId::Furnace);
-        // Nothing left to smelt or burn: only the output, which the host tops up.
-        const Slots shown = with({{2, ItemStack(items::IronIngot, c.shown)}});
+        // Nothing burns: only the host changes the stack.
+        const Slots shown = with({{c.slot, ItemStack(c.item, c.shown)}});
         r.overworld().containers.set(kFurnace, shown);
         ASSERT_TRUE(r.join());
         const uint8_t me = r.guest.myId();
         r.guest.updateContainer(kFurnace, shown, true);
         ASSERT_TRUE(r.frameUntil([&] { return heardContents(r.guestHeard, kFurnace, shown); }, 40));
-        // Made before the host next tells the guest of it.
-        r.overworld().containers.at(kFurnace)[2] = ItemStack(items::IronIngot, c.shown + c.madeSince);
+        // Worked before the host next tells the guest of it.
+        r.overworld().containers.at(kFurnace)[c.slot] =
+            c.shown + c.since > 0 ? ItemStack(c.item, c.shown + c.since) : ItemStack{};
         Slots after = shown;
-        after[2] = c.taken == c.shown ? ItemStack{} : ItemStack(items::IronIngot, c.shown - c.taken);
+        after[c.slot] = c.taken == c.shown ? ItemStack{} : ItemStack(c.item, c.shown - c.taken);
+        r.guestAdmin.clear();
         r.guest.updateContainer(kFurnace, after, false);
         r.wait(0.5);
-        const int32_t left = c.shown - c.taken + c.madeSince;
-        EXPECT_EQ(stored(r, kFurnace)[2], left > 0 ? ItemStack(items::IronIngot, left) : ItemStack{});
-        EXPECT_EQ(r.host().givenCount(me, items::IronIngot), static_cast<uint32_t>(c.taken))
-            << "the pack gains what the guest took";
+        const int32_t there = c.shown + c.since;
+        const int32_t left = std::max(there - c.taken, 0);
+        EXPECT_EQ(stored(r, kFurnace)[c.slot], left > 0 ? ItemStack(c.item, left) : ItemStack{});
+        EXPECT_EQ(r.host().givenCount(me, c.item), static_cast<uint32_t>(there - left))
+            << "the pack gains what the slot gave";
+        int32_t takenBack = 0;
+        for (const net::AdminAction& a : r.guestAdmin)
+            if (a.kind == static_cast<uint8_t>(net::AdminActionKind::Take) && a.a == c.item)
+                takenBack += a.b;
+        EXPECT_EQ(takenBack, std::max(c.taken - there, 0)) << "what was no longer there goes from the guest's game";
     }
 }
 
