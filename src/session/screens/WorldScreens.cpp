@@ -16,6 +16,7 @@
 #include "server/DimensionTable.h"
 #include "server/ProgressionInPlay.h"
 #include "server/WorldSession.h"
+#include "render/PlayerSkinRenderer.h"
 #include "session/screens/ScreenRefs.h"
 #include "session/state/DisasterView.h"
 #include "session/state/FrameState.h"
@@ -632,8 +633,13 @@ void drawScreensOverWorld(ScreenRefs& s)
         renderWeedPong(s.hud, sc.pong);
     if (sc.worldCup.open())
         sc.worldCup.render(s.hud);
-    if (playing && inventoryOpen)
+    if (playing && inventoryOpen) {
+        // Its equipment pane shows the player in its own skin.
+        const PlayerSkinRenderer::ResolvedSkin skin = s.skins.resolve(nullptr, PlayerSkin::Model::Classic);
+        s.inventoryScreen->m_skinTexture = skin.texture;
+        s.inventoryScreen->m_skinSlim = skin.model == PlayerSkin::Model::Slim;
         s.inventoryScreen->render(s.hud, s.blockAtlas, static_cast<float>(s.world.now));
+    }
     if (sc.trade.isOpen())
         sc.trade.render(s.hud, s.blockAtlas);
     if (sc.catCreator.isOpen())

@@ -1357,3 +1357,21 @@ TEST(HudPanelFrame, SolCarryingPanelNamesWhatTheHandsHold)
         EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.drawn);
     }
 }
+
+namespace tevak2 {
+
+// The open inventory screen is drawn with the player's own skin in its
+// equipment pane, classic or slim as the skin is.
+TEST(WorldScreensFrame, TheInventoryScreenIsDrawnWithThePlayersSkin)
+{
+    Playing p;
+    p.s.inventoryScreen = std::make_unique<InventoryScreen>(p.s.world.inventory, p.s.settings);
+    p.s.inventoryScreen->open(false);
+    drawScreensOverWorld(p.screens);
+    const PlayerSkinRenderer::ResolvedSkin mine = p.s.skins.resolve(nullptr, PlayerSkin::Model::Classic);
+    ASSERT_NE(mine.texture, nullptr);
+    EXPECT_EQ(p.s.inventoryScreen->m_skinTexture, mine.texture);
+    EXPECT_EQ(p.s.inventoryScreen->m_skinSlim, mine.model == PlayerSkin::Model::Slim);
+}
+
+} // namespace tevak2
