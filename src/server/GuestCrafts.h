@@ -3,8 +3,8 @@
 // A guest's craft, judged by the host: its game makes the craft at once and
 // tells the host, which holds it to the game's own recipe table, the station
 // the recipe needs standing in the host's world by the guest, the host's
-// difficulty, and the pack the host counts the guest holding. What passes moves the pack: the ingredients
-// out, the output in. Main thread only.
+// difficulty, and the pack the host counts the guest holding. What passes
+// moves the pack: the ingredients out, the output in. Main thread only.
 
 #include "block/ItemRegistry.h"
 
