@@ -153,29 +153,33 @@ const ToldContainer* shownState(const std::vector<ToldContainer>& told, BlockId 
     return found;
 }
 
-// What a take out of the stack the guest's game showed leaves in the slot:
-// what the machine made since stays there, and what it (or another player)
-// used since is not there to take twice: beyond is what the guest took of
-// that. Anything else is the slot as sent.
-ItemStack leftAfterTake(const ItemStack& shown, const ItemStack& sent, const ItemStack& stored, int32_t& beyond)
+// What a change of the stack the guest's game showed leaves in the slot: a
+// take or a put of one item comes off or onto what the slot holds now, so
+// what the machine made or used (or another player moved) since stays as it
+// went. Beyond is what the guest took that was no longer there. A change to
+// another item, or onto a slot now holding another, is the slot as sent.
+ItemStack leftAfterChange(const ItemStack& shown, const ItemStack& sent, const ItemStack& stored, int32_t& beyond)
 {
     beyond = 0;
-    const bool take = !shown.empty() && (sent.empty() || (sent.id == shown.id && sent.count < shown.count &&
-                                                          sent.caged == shown.caged));
-    if (!take)
+    const ItemStack& kind = shown.empty() ? sent : shown;
+    const auto same = [&kind](const ItemStack& st) { return st.id == kind.id && st.caged == kind.caged; };
+    if (kind.empty() || (!shown.empty() && !sent.empty() && !same(sent)))
         return sent;
-    const int32_t took = shown.count - (sent.empty() ? 0 : sent.count);
-    if (stored.empty() || stored.id != shown.id || !(stored.caged == shown.caged)) {
-        beyond = took; // none of it is there any more
+    const int32_t change = (sent.empty() ? 0 : sent.count) - (shown.empty() ? 0 : shown.count);
+    if (!stored.empty() && !same(stored)) {
+        if (change > 0)
+            return sent;
+        beyond = -change; // none of it is there any more
         return stored;
     }
-    if (stored.count <= took) {
-        beyond = took - stored.count;
+    const int32_t left = (stored.empty() ? 0 : stored.count) + change;
+    if (left <= 0) {
+        beyond = -left;
         return ItemStack{};
     }
-    ItemStack left = stored;
-    left.count = stored.count - took;
-    return left;
+    ItemStack out = kind;
+    out.count = left;
+    return out;
 }
 
 // The slot says what the guest last said of it, and the guest has been shown
@@ -272,7 +276,8 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
     taken = stored;
     ContainerRefusal verdict = ContainerRefusal::None;
     // Known, what the guest's game was showing is what its change is made on:
-    // an output taken at once is not an older empty slot told again.
+    // an output taken at once is not an older empty slot told again, and a
+    // machine's slot moves by what the guest took or put.
     const ToldContainer* base = shownState(told, block, u.slots);
     std::map<ItemId, int32_t> took;
     for (size_t i = 0; i < u.slots.size(); ++i) {
@@ -288,7 +293,7 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
         ItemStack now = s;
         if (base != nullptr && itemSlot(block, i)) {
             int32_t over = 0;
-            now = leftAfterTake(base->slots[i], s, stored[i], over);
+            now = leftAfterChange(base->slots[i], s, stored[i], over);
             if (over > 0)
                 took[base->slots[i].id] += over;
         }

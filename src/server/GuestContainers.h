@@ -104,10 +104,10 @@ void judgeContainerClose(GuestContainers& open, const net::ContainerUpdate& u);
 // A change, from a guest in reach that sees the container and has it open: on
 // None, `taken` is the stored contents with the guest's own changes in them
 // (for the block's merge to take from); refused, nothing of it is taken.
-// `told` are the states the host recently showed that guest. A take out of a
-// machine's stack as the guest was shown it comes off what the slot holds
-// now; what it took beyond that, which the slot no longer held, goes into
-// `beyond` (by item) when given.
+// `told` are the states the host recently showed that guest. A take out of or
+// a put into a machine's stack as the guest was shown it comes off or onto
+// what the slot holds now; what it took beyond that, which the slot no longer
+// held, goes into `beyond` (by item) when given.
 ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
                                       BlockId block, const ContainerSlots& stored,
                                       const std::vector<ToldContainer>& told, const ContainerSender& sender,

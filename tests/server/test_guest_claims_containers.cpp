@@ -574,13 +574,17 @@ namespace tevak2 {
 TEST(GuestClaimsContainers, ATakeOutOfAMachineAsItWorksLeavesTheSlotAsTheMachineLeftIt)
 {
     const ItemId ore = itemOfBlock(BlockId::IronOre);
+    const ItemId gold = items::GoldIngot;
     struct Case {
         const char* what;
         size_t slot;
         ItemId item;
         int32_t shown, since; // the stack shown, and what the machine made (or used) after
-        int32_t taken;        // out of those shown
+        int32_t taken;        // out of those shown; negative: put in from the pack
+        ItemId other = ITEM_NONE; // set: the slot holds this instead since, as many
+        ItemId swap = ITEM_NONE;  // set: the guest takes all shown and puts one of this in
     };
+    const auto stack = [](ItemId item, int32_t n) { return n > 0 ? ItemStack(item, n) : ItemStack{}; };
     const Case cases[] = {
         {"the ingot shown taken, another made since", 2, items::IronIngot, 1, 1, 1},
         {"two of three ingots shown taken, two made since", 2, items::IronIngot, 3, 2, 2},
@@ -589,36 +593,51 @@ TEST(GuestClaimsContainers, ATakeOutOfAMachineAsItWorksLeavesTheSlotAsTheMachine
         {"both ores shown taken, one smelted since", 0, ore, 2, -1, 2},
         {"both ingots shown taken, another player took them since", 2, items::IronIngot, 2, -2, 2},
         {"one of two ingots shown taken, another player took one since", 2, items::IronIngot, 2, -1, 1},
+        {"three ores put into the empty input shown", 0, ore, 0, 0, -3},
+        {"two more ores put in as one smelted", 0, ore, 2, -1, -2},
+        {"the iron ingots shown taken, gold made in their place since", 2, items::IronIngot, 2, 0, 2, gold},
+        {"the ores shown swapped for a coal", 0, ore, 2, 0, 2, ITEM_NONE, items::Coal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig r(false);
         r.world().setBlock(kFurnace.x, kFurnace.y, kFurnace.z, BlockId::Furnace);
         // Nothing burns: only the host changes the stack.
-        const Slots shown = with({{c.slot, ItemStack(c.item, c.shown)}});
+        const Slots shown = with({{c.slot, stack(c.item, c.shown)}});
         r.overworld().containers.set(kFurnace, shown);
         ASSERT_TRUE(r.join());
         const uint8_t me = r.guest.myId();
+        const int32_t handed = std::max(-c.taken, 0);
+        if (handed > 0)
+            r.host().noteItemGiven(me, c.item, static_cast<uint32_t>(handed));
+        if (c.swap != ITEM_NONE)
+            r.host().noteItemGiven(me, c.swap, 1);
         r.guest.updateContainer(kFurnace, shown, true);
         ASSERT_TRUE(r.frameUntil([&] { return heardContents(r.guestHeard, kFurnace, shown); }, 40));
         // Worked before the host next tells the guest of it.
-        r.overworld().containers.at(kFurnace)[c.slot] =
-            c.shown + c.since > 0 ? ItemStack(c.item, c.shown + c.since) : ItemStack{};
+        const int32_t there = c.shown + c.since;
+        r.overworld().containers.at(kFurnace)[c.slot] = stack(c.other != ITEM_NONE ? c.other : c.item, there);
         Slots after = shown;
-        after[c.slot] = c.taken == c.shown ? ItemStack{} : ItemStack(c.item, c.shown - c.taken);
+        after[c.slot] = c.swap != ITEM_NONE ? ItemStack(c.swap, 1) : stack(c.item, c.shown - c.taken);
         r.guestAdmin.clear();
         r.guest.updateContainer(kFurnace, after, false);
         r.wait(0.5);
-        const int32_t there = c.shown + c.since;
-        const int32_t left = std::max(there - c.taken, 0);
-        EXPECT_EQ(stored(r, kFurnace)[c.slot], left > 0 ? ItemStack(c.item, left) : ItemStack{});
-        EXPECT_EQ(r.host().givenCount(me, c.item), static_cast<uint32_t>(there - left))
-            << "the pack gains what the slot gave";
+        if (c.other != ITEM_NONE) {
+            EXPECT_EQ(stored(r, kFurnace)[c.slot], stack(c.other, there)) << "what is there now stays";
+        } else if (c.swap != ITEM_NONE) {
+            EXPECT_EQ(stored(r, kFurnace)[c.slot], ItemStack(c.swap, 1));
+            EXPECT_EQ(r.host().givenCount(me, c.swap), 0u) << "what went in left the pack";
+        } else {
+            EXPECT_EQ(stored(r, kFurnace)[c.slot], stack(c.item, there - c.taken));
+        }
+        const int32_t gave = c.other != ITEM_NONE ? 0 : std::min(c.taken, there);
+        EXPECT_EQ(r.host().givenCount(me, c.item), static_cast<uint32_t>(handed + gave))
+            << "the pack gains what the slot gave and loses what went in";
         int32_t takenBack = 0;
         for (const net::AdminAction& a : r.guestAdmin)
             if (a.kind == static_cast<uint8_t>(net::AdminActionKind::Take) && a.a == c.item)
                 takenBack += a.b;
-        EXPECT_EQ(takenBack, std::max(c.taken - there, 0)) << "what was no longer there goes from the guest's game";
+        EXPECT_EQ(takenBack, std::max(c.taken - gave, 0)) << "what was no longer there goes from the guest's game";
     }
 }
 
