@@ -305,7 +305,7 @@ void TornadoSystem::stepShape()
 void TornadoSystem::stepTrack(float dt)
 {
     const float age = m_state.ageSeconds;
-    const float wander = tornadoVariantDef(static_cast<TornadoKind>(m_state.kind)).wanderScale;
+    const float wander = tornadoVariantDef(m_state.kind).wanderScale;
     const float alpha = wander * glm::radians(10.0f) *
                         (std::sin(m_swirlPhase + 0.105f * age) + 0.42f * std::sin(0.247f * age + 1.71f * m_swirlPhase));
     const float speed = glm::length(m_baseVelocity);
@@ -361,7 +361,7 @@ int TornadoSystem::stepActive(double now, float dt, Player* player)
 
     int changed = 0;
     const TornadoCategoryDef& c = tornadoCategoryDef(m_state.category);
-    const TornadoVariantDef& v = tornadoVariantDef(static_cast<TornadoKind>(m_state.kind));
+    const TornadoVariantDef& v = tornadoVariantDef(m_state.kind);
     m_terrainAccumulator += c.terrainRate * v.terrainScale * m_state.intensity * dt;
     if (m_terrainAccumulator >= 1.0f) {
         m_terrainAccumulator -= std::floor(m_terrainAccumulator);
@@ -387,7 +387,7 @@ int TornadoSystem::tick(double now, float dt, float storminess, const glm::vec3&
     const float step = std::isfinite(dt) ? std::clamp(dt, 0.0f, 0.1f) : 0.0f;
     const float before = m_cooldown;
     m_cooldown = std::max(m_cooldown - step, 0.0f);
-    switch (static_cast<TornadoPhase>(m_state.phase)) {
+    switch (m_state.phase) {
     case TornadoPhase::Idle: {
         if (!(storminess >= 0.0f) || before - step > 0.0f)
             return 0;

@@ -132,7 +132,7 @@ int TornadoSystem::damageTerrain(double now)
 {
     const uint8_t cat = m_state.category;
     const TornadoCategoryDef& c = tornadoCategoryDef(cat);
-    const TornadoVariantDef& k = tornadoVariantDef(static_cast<TornadoKind>(m_state.kind));
+    const TornadoVariantDef& k = tornadoVariantDef(m_state.kind);
     const float I = m_state.intensity;
     const float raw = k.terrainScale * static_cast<float>(c.terrainBudget) * (0.45f + 0.55f * I) *
                       (1.0f + 0.2f * static_cast<float>(cat));

@@ -321,7 +321,7 @@ void drawStormNotices(ScreenRefs& s, Dimension& d)
     const TornadoState& t = *nearest;
     const float dist = horizontalDistance(t.pos, p);
     const bool exposed = d.tornado->exposed(d.world, p);
-    const char* kind = tornadoKindDisplayName(static_cast<TornadoKind>(t.kind));
+    const char* kind = tornadoKindDisplayName(t.kind);
     const float w = std::min(W - 24, revav ? 720.0f : 660.0f), h = revav ? 78.0f : 68.0f;
     const float x = (W - w) / 2, y = 102 - h / 2;
     hud.rect(x - 2, y - 2, w + 4, h + 4, {1, single->phase == TornadoPhase::Active ? 0.2f : 0.7f, 0.1f, 0.9f});

@@ -311,7 +311,7 @@ TornadoView tornadoView(const TornadoState& t)
     v.category = std::min<int>(t.category, 5);
     v.kind = static_cast<int>(t.kind);
     v.intensity = std::clamp(t.intensity, 0.0f, 1.0f);
-    v.dark = tornadoVariantDef(static_cast<TornadoKind>(t.kind)).rainWrapped;
+    v.dark = tornadoVariantDef(t.kind).rainWrapped;
     return v;
 }
 

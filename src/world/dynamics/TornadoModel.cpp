@@ -142,7 +142,7 @@ float tornadoMatureHeight(uint8_t category, TornadoKind kind)
 float tornadoReach(const TornadoState& state)
 {
     return std::max(state.radius * tornadoCategoryDef(state.category).reachMultiplier *
-                        tornadoVariantDef(static_cast<TornadoKind>(state.kind)).reachScale,
+                        tornadoVariantDef(state.kind).reachScale,
                     1.0f);
 }
 
@@ -157,7 +157,7 @@ TornadoWindSample sampleTornadoWind(const TornadoState& state, const glm::vec3& 
         !(exposure > 0.0f) || !(state.radius > 0.1f) || !(out.distance < reach))
         return out;
     const TornadoCategoryDef& c = tornadoCategoryDef(state.category);
-    const TornadoVariantDef& k = tornadoVariantDef(static_cast<TornadoKind>(state.kind));
+    const TornadoVariantDef& k = tornadoVariantDef(state.kind);
     const float phi = state.ageSeconds * 2.37f + static_cast<float>(state.visualSeed % 1024u) * 0.017f;
     float strength = 0.0f;
     float core = 0.0f;
