@@ -41,8 +41,8 @@ bool placeable(const glm::vec3& p)
     return finiteVec(p) && std::fabs(p.x) <= 3e7f && std::fabs(p.z) <= 3e7f && std::fabs(p.y) <= 4096.0f;
 }
 
-// The Zodazed's way back is its return portal's: the Latte gate standing in it
-// leads on to the islands.
+} // namespace
+
 const JorvReturn* zodazedWayBack(const net::InWorldTravel& r, const HostTravelState& t)
 {
     if (r.cause != 0 || r.fromDim != kZodazed || r.toDim == kLatte)
@@ -50,8 +50,6 @@ const JorvReturn* zodazedWayBack(const net::InWorldTravel& r, const HostTravelSt
     const auto it = t.zodazedReturns.find(r.client);
     return it != t.zodazedReturns.end() ? &it->second : nullptr;
 }
-
-} // namespace
 
 const JorvReturn* latteWayBack(const net::InWorldTravel& r, const HostTravelState& t)
 {

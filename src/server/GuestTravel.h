@@ -36,6 +36,9 @@ bool standsAtPortal(const World& world, BlockId portal, const glm::vec3& feet);
 // a trip that starts from a portal block needs one at the guest's body.
 bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, const glm::vec3& feet);
 
+// The guest's way back out of the Zodazed, which its return portal follows
+// (the Latte gate standing in it leads on to the islands instead).
+const JorvReturn* zodazedWayBack(const net::InWorldTravel& r, const HostTravelState& t);
 // The guest's way back out of the Latte islands, which a plain trip out of
 // them follows; none when it came in some other way.
 const JorvReturn* latteWayBack(const net::InWorldTravel& r, const HostTravelState& t);

@@ -225,12 +225,10 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
     // back kept: the gate's own arrival, as for a player alone (the islands'
     // start, beside the Zodazed's gate, the world's centre).
     const BlockId gateWalked = portalBlockOfTrip(r.fromDim, target);
-    const bool noWayBack =
-        latteWayBack(r, t) == nullptr && !(r.fromDim == kTripZodazed && t.zodazedReturns.count(r.client) != 0);
-    const bool byLatteGate = walkedIn && gateWalked == BlockId::CirrusPortal && noWayBack &&
+    const bool byLatteGate = walkedIn && gateWalked == BlockId::CirrusPortal && latteWayBack(r, t) == nullptr &&
                              standsAtPortal(source.world, gateWalked, r.fromPos);
     const bool outOfZodazed = walkedIn && gateWalked == BlockId::ZodazedPortal && r.fromDim == kTripZodazed &&
-                              noWayBack && standsAtPortal(source.world, gateWalked, r.fromPos);
+                              zodazedWayBack(r, t) == nullptr && standsAtPortal(source.world, gateWalked, r.fromPos);
     if (byLatteGate || outOfZodazed)
         if (const std::optional<GateTravel> g =
                 gateTravelWithoutWaysBack(w, gateWalked, static_cast<DimId>(r.fromDim), r.fromPos);

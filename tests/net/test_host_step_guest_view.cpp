@@ -537,6 +537,13 @@ TEST(HostStepGuestView, AGuestThroughAGateWithNoWayBackLandsAtTheGatesOwnArrival
     walkIn(DimId::Overworld, glm::vec3(37.5f, 5.0f, 21.5f), DimId::Latte);
     EXPECT_EQ(glm::vec2(r.guestState.pos.x, r.guestState.pos.z), glm::vec2(0.5f, 0.5f)) << vec(r.guestState.pos);
     EXPECT_EQ(r.w.hostState.travel.latteReturns.size(), 1u);
+    // From inside the Zodazed, whose way home the host keeps, the same.
+    r.w.hostState.travel.latteReturns.clear();
+    r.w.hostState.travel.zodazedReturns[id] = JorvReturn{0, glm::vec3(41.0f, 5.0f, 40.0f)};
+    walkIn(DimId::Zodazed, glm::vec3(-17.5f, 5.0f, 29.5f), DimId::Latte);
+    EXPECT_EQ(glm::vec2(r.guestState.pos.x, r.guestState.pos.z), glm::vec2(0.5f, 0.5f)) << vec(r.guestState.pos);
+    EXPECT_EQ(r.w.hostState.travel.zodazedReturns.size(), 1u) << "kept for the walk home";
+    r.w.hostState.travel.zodazedReturns.clear();
 
     // Out of the islands with no way back kept, as after the host started again.
     r.w.hostState.travel.latteReturns.clear();
@@ -549,6 +556,10 @@ TEST(HostStepGuestView, AGuestThroughAGateWithNoWayBackLandsAtTheGatesOwnArrival
     // So its own portal leads to the world's centre, not to the guest's x and z.
     walkIn(DimId::Zodazed, glm::vec3(26.5f, 5.0f, -31.5f), DimId::Overworld, BlockId::ZodazedPortal);
     EXPECT_EQ(glm::vec2(r.guestState.pos.x, r.guestState.pos.z), glm::vec2(0.5f, 0.5f)) << vec(r.guestState.pos);
+    // With one kept, that portal leads home to where the guest came in.
+    r.w.hostState.travel.zodazedReturns[id] = JorvReturn{0, glm::vec3(41.5f, 5.0f, 40.5f)};
+    walkIn(DimId::Zodazed, glm::vec3(-26.5f, 5.0f, 31.5f), DimId::Overworld, BlockId::ZodazedPortal);
+    EXPECT_EQ(glm::vec2(r.guestState.pos.x, r.guestState.pos.z), glm::vec2(41.5f, 40.5f)) << vec(r.guestState.pos);
 }
 
 // A guest that falls past The Second's fold, held there by its own game, is
