@@ -146,6 +146,18 @@ struct SteppedHostRig {
         ADD_FAILURE() << "a trip still waits for its ground after a minute";
         return false;
     }
+    // The guest asks for a trip; once it lands the new world's sync is taken
+    // as the game takes it, and `settle` frames follow. Whether it landed.
+    bool travel(DimId to, bool spawn = false, int settle = 5)
+    {
+        const uint32_t before = guest.transitionEpoch();
+        EXPECT_TRUE(guest.requestWorldTravel(static_cast<uint8_t>(to), spawn)) << "the trip was not asked";
+        const bool landed = frameUntilTheTripSettles(before, 200);
+        if (landed && frameUntilInTime([&] { return guest.worldSyncReady(); }))
+            guest.takeWorldSyncBlob();
+        frameUntil([] { return false; }, settle);
+        return landed;
+    }
     bool join()
     {
         if (!w.host->startDirect("127.0.0.1", 0, 5))
@@ -395,13 +407,7 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
     std::vector<std::string> entered;
     for (const Trip& t : trips) {
         SCOPED_TRACE(t.what);
-        const uint32_t before = r.guest.transitionEpoch();
-        EXPECT_TRUE(r.guest.requestWorldTravel(static_cast<uint8_t>(t.to), t.spawn));
-        // A trip that lands is followed by the new world's sync, taken as the game takes it.
-        const bool landed = r.frameUntilTheTripSettles(before, 200);
-        if (landed && r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
-            r.guest.takeWorldSyncBlob();
-        r.frameUntil([] { return false; }, 20);
+        const bool landed = r.travel(t.to, t.spawn, 20);
         if (landed && t.told != nullptr)
             entered.push_back(t.told);
         if (landed)
@@ -481,12 +487,7 @@ TEST(HostStepGuestView, AGuestThroughTheLatteGateComesBackToItAndHomeByTheZodaze
     ASSERT_TRUE(r.join());
     const glm::vec3 home = r.guestState.pos;
     const auto go = [&r](DimId to) {
-        const uint32_t before = r.guest.transitionEpoch();
-        EXPECT_TRUE(r.guest.requestWorldTravel(static_cast<uint8_t>(to), false));
-        const bool landed = r.frameUntilTheTripSettles(before, 200);
-        if (landed && r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
-            r.guest.takeWorldSyncBlob();
-        r.frameUntil([] { return false; }, 5);
+        r.travel(to);
         EXPECT_EQ(r.guest.sourceDimension(), r.w.host->clientDimension(r.guest.myId())) << "the guest agrees";
         return r.w.host->clientDimension(r.guest.myId());
     };
@@ -526,12 +527,7 @@ TEST(HostStepGuestView, AGuestThroughAGateWithNoWayBackLandsAtTheGatesOwnArrival
         r.frameUntil([] { return false; }, 5);
         const glm::ivec3 c(glm::floor(at));
         r.dim(from).world.setBlock(c.x, c.y, c.z, gate);
-        const uint32_t before = r.guest.transitionEpoch();
-        ASSERT_TRUE(r.guest.requestWorldTravel(static_cast<uint8_t>(to), false));
-        ASSERT_TRUE(r.frameUntilTheTripSettles(before, 200)) << "into " << static_cast<int>(to);
-        if (r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
-            r.guest.takeWorldSyncBlob();
-        r.frameUntil([] { return false; }, 5);
+        ASSERT_TRUE(r.travel(to)) << "into " << static_cast<int>(to);
         ASSERT_EQ(r.w.host->clientDimension(id), static_cast<uint8_t>(to));
     };
     walkIn(DimId::Overworld, glm::vec3(37.5f, 5.0f, 21.5f), DimId::Latte);
@@ -605,12 +601,7 @@ TEST(HostStepGuestView, AGuestOutOfTheTestWingLandsWhereItSteppedIn)
     ASSERT_TRUE(r.join());
     const glm::vec3 steppedIn = r.guestState.pos;
     for (const DimId to : {DimId::Crucible, DimId::Overworld}) {
-        const uint32_t before = r.guest.transitionEpoch();
-        ASSERT_TRUE(r.guest.requestWorldTravel(static_cast<uint8_t>(to), false));
-        ASSERT_TRUE(r.frameUntilTheTripSettles(before, 200)) << "into " << static_cast<int>(to);
-        if (r.frameUntilInTime([&] { return r.guest.worldSyncReady(); }))
-            r.guest.takeWorldSyncBlob();
-        r.frameUntil([] { return false; }, 5);
+        ASSERT_TRUE(r.travel(to)) << "into " << static_cast<int>(to);
         EXPECT_EQ(r.guest.sourceDimension(), static_cast<uint8_t>(to));
     }
     // Its column, on the superflat ground there (grass top y 4).
