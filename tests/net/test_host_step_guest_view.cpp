@@ -15,6 +15,7 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/DedicatedHost.h"
+#include "server/GuestTravel.h"
 #include "server/HostStep.h"
 #include "server/PortalDimensions.h"
 #include "server/ReturningGuests.h"
@@ -147,12 +148,16 @@ struct SteppedHostRig {
         return false;
     }
     // The guest asks for a trip; once it lands the new world's sync is taken
-    // as the game takes it, and `settle` frames follow. Whether it landed.
+    // as the game takes it, and `settle` frames follow. Whether it landed;
+    // groundAtLanding: whether the ground there was made as it landed.
+    bool groundAtLanding = false;
     bool travel(DimId to, bool spawn = false, int settle = 5)
     {
         const uint32_t before = guest.transitionEpoch();
         EXPECT_TRUE(guest.requestWorldTravel(static_cast<uint8_t>(to), spawn)) << "the trip was not asked";
         const bool landed = frameUntilTheTripSettles(before, 200);
+        const Dimension* there = w.dimensions[w.host->clientDimension(guest.myId()) % kDimCount].get();
+        groundAtLanding = landed && there != nullptr && arrivalTerrainReady(*there, guestState.pos);
         if (landed && frameUntilInTime([&] { return guest.worldSyncReady(); }))
             guest.takeWorldSyncBlob();
         frameUntil([] { return false; }, settle);
@@ -528,6 +533,7 @@ TEST(HostStepGuestView, AGuestThroughAGateWithNoWayBackLandsAtTheGatesOwnArrival
         const glm::ivec3 c(glm::floor(at));
         r.dim(from).world.setBlock(c.x, c.y, c.z, gate);
         ASSERT_TRUE(r.travel(to)) << "into " << static_cast<int>(to);
+        EXPECT_TRUE(r.groundAtLanding) << "landed before its ground was made: " << vec(r.guestState.pos);
         ASSERT_EQ(r.w.host->clientDimension(id), static_cast<uint8_t>(to));
     };
     walkIn(DimId::Overworld, glm::vec3(37.5f, 5.0f, 21.5f), DimId::Latte);
@@ -548,6 +554,10 @@ TEST(HostStepGuestView, AGuestThroughAGateWithNoWayBackLandsAtTheGatesOwnArrival
     ASSERT_TRUE(WorldGen(dimSeed(r.w.seed, DimId::Zodazed), GenMode::Zodazed).zodazedLatteGateNear(0, 0, gate.x, gate.z, gate.y));
     EXPECT_EQ(r.guestState.pos, glm::vec3(gate) + glm::vec3(0.5f, 1.01f, 4.5f)) << vec(r.guestState.pos);
     EXPECT_TRUE(r.w.hostState.travel.zodazedReturns.empty()) << "no way home out of the Zodazed is made";
+    // A trip the gate does not lead on (a guest at it asking for home) is not
+    // set down at the gate's arrival in the other world.
+    walkIn(DimId::Latte, glm::vec3(-20.5f, 5.0f, 14.5f), DimId::Overworld);
+    EXPECT_NE(glm::vec2(r.guestState.pos.x, r.guestState.pos.z), glm::vec2(gate.x + 0.5f, gate.z + 4.5f));
 
     // So its own portal leads to the world's centre, not to the guest's x and z.
     walkIn(DimId::Zodazed, glm::vec3(26.5f, 5.0f, -31.5f), DimId::Overworld, BlockId::ZodazedPortal);
