@@ -30,6 +30,7 @@
 #include "dimension/Dimension.h"
 #include "world/machines/JadeMachines.h"
 #include "world/Chisel.h"
+#include "world/Bed.h"
 #include "world/World.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
@@ -149,6 +150,7 @@ const char* editRefusalText(EditRefusal r)
     case EditRefusal::HandNotHoldable: return "the guest's hand holds an item a Survival player cannot hold";
     case EditRefusal::NoFace: return "no face the guest could aim at holds the block";
     case EditRefusal::IntoBody: return "the block would stand in a player's or creature's body";
+    case EditRefusal::NoFirstHalf: return "the half it belongs to is not there";
     }
     return "refused";
 }
@@ -536,13 +538,43 @@ bool opensSecondRing(const net::ClientEdit& e, const World& world)
     return true;
 }
 
+// The head of a bed or the upper half of a door: it comes with its other
+// half, out of the one item that half spent.
+bool secondHalf(const net::ClientEdit& e)
+{
+    const auto block = static_cast<BlockId>(e.block);
+    return (block == BlockId::Bed || block == BlockId::ZodazedSchoolDoor) && (e.state & 8) != 0;
+}
+
+// The half a second half stands against is there, as the placement made it.
+bool firstHalfStands(const net::ClientEdit& e, const World& world)
+{
+    const glm::ivec3 cell(e.x, e.y, e.z);
+    const auto block = static_cast<BlockId>(e.block);
+    const glm::ivec3 first = block == BlockId::Bed ? Bed::foot(cell, e.state) : cell - glm::ivec3(0, 1, 0);
+    return world.getBlock(first.x, first.y, first.z) == block &&
+           world.getBlockState(first.x, first.y, first.z) == (e.state & ~8);
+}
+
+// The block is new in its cell: another was there, or a slab goes onto its like
+// and makes it whole (a second slab spent).
+bool newInCell(const net::ClientEdit& e, const World& world)
+{
+    const auto block = static_cast<BlockId>(e.block);
+    const BlockId there = world.getBlock(e.x, e.y, e.z);
+    if (there != block)
+        return true;
+    return block != BlockId::Bed && BlockRegistry::get(block).shape == BlockShape::Slab && (e.state & 2) != 0 &&
+           (world.getBlockState(e.x, e.y, e.z) & 2) == 0;
+}
+
 // A block item in the hand that places its own block, seeds that plant their
 // crop or a stick that lights a torch: one of it leaves the pack, as one
 // leaves the guest's hand.
 bool placesOwnBlock(const net::ClientEdit& e)
 {
     const auto block = static_cast<BlockId>(e.block);
-    if (block == BlockId::Air)
+    if (block == BlockId::Air || secondHalf(e))
         return false;
     if ((e.heldItem == items::SweetPotatoSeeds && block == BlockId::SweetPotatoCrop0) ||
         (e.heldItem == items::GarlicSeeds && block == BlockId::GarlicCrop) ||
@@ -777,9 +809,10 @@ void handleClientEdits(WorldSession& w)
             verdict = EditVerdict::Echo;
             why = EditRefusal::TooSoon;
         }
-        const bool freshCell = d->world.getBlock(e.x, e.y, e.z) != static_cast<BlockId>(e.block);
+        const bool freshCell = newInCell(e, d->world);
         if (verdict == EditVerdict::Place && packBounds(mode) && freshCell) {
-            why = judgePlacementPack(e, h.givenCount(e.clientId, e.heldItem));
+            why = secondHalf(e) ? (firstHalfStands(e, d->world) ? EditRefusal::None : EditRefusal::NoFirstHalf)
+                                : judgePlacementPack(e, h.givenCount(e.clientId, e.heldItem));
             if (why != EditRefusal::None)
                 verdict = EditVerdict::Echo;
         }

@@ -78,6 +78,7 @@ enum class EditRefusal : uint8_t {
     NotInPack,
     DealershipUnlocked,
     ToolNotInPack,
+    NoFirstHalf,
 };
 const char* editRefusalText(EditRefusal r);
 

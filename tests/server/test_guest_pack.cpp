@@ -264,3 +264,98 @@ TEST(GuestPack, ABedCraftedUnderTheHostsNightmareLeavesThePackAsItWas)
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+// A bed's head and a door's upper half come with the half placed first, out
+// of the one item it spent, at once: neither waits for an item the pack will
+// never get, nor stands where its other half is not. A slab laid onto its
+// like spends a second slab.
+TEST(GuestPack, TwoCellBlocksSpendOneItemAndASlabMadeWholeSpendsAnother)
+{
+    PackRig r;
+    ASSERT_TRUE(r.join());
+    const uint8_t me = r.guest.myId();
+    const ItemId bed = itemOfBlock(BlockId::Bed);
+    const ItemId door = itemOfBlock(BlockId::ZodazedSchoolDoor);
+    const ItemId slab = itemOfBlock(BlockId::StoneSlab);
+    r.host().noteItemGiven(me, bed, 1);
+    r.host().noteItemGiven(me, door, 1);
+    r.host().noteItemGiven(me, slab, 4);
+    struct Cell {
+        glm::ivec3 at;
+        BlockId block;
+        uint8_t state;
+        ItemId held;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Cell> sent;
+        std::vector<Cell> standing; // afterwards, block and state; Air for none
+        ItemId item;
+        uint32_t left;              // of the item in the host's count
+        const char* refusal;        // null: taken
+    };
+    const Case cases[] = {
+        {"a bed facing east, foot then head",
+         {{{-2, 70, 3}, BlockId::Bed, 6, bed}, {{-1, 70, 3}, BlockId::Bed, 14, bed}},
+         {{{-2, 70, 3}, BlockId::Bed, 6, bed}, {{-1, 70, 3}, BlockId::Bed, 14, bed}}, bed, 0, nullptr},
+        {"a bed's head with no foot beside it",
+         {{{-2, 70, 5}, BlockId::Bed, 14, bed}}, {{{-2, 70, 5}, BlockId::Air, 0, bed}}, bed, 0,
+         "the half it belongs to is not there"},
+        {"a head against the other bed's head",
+         {{{0, 70, 3}, BlockId::Bed, 14, bed}}, {{{0, 70, 3}, BlockId::Air, 0, bed}}, bed, 0,
+         "the half it belongs to is not there"},
+        {"a door, lower then upper",
+         {{{3, 70, 3}, BlockId::ZodazedSchoolDoor, 1, door}, {{3, 71, 3}, BlockId::ZodazedSchoolDoor, 9, door}},
+         {{{3, 70, 3}, BlockId::ZodazedSchoolDoor, 1, door}, {{3, 71, 3}, BlockId::ZodazedSchoolDoor, 9, door}}, door, 0,
+         nullptr},
+        {"a door's upper half over the bed",
+         {{{-1, 71, 3}, BlockId::ZodazedSchoolDoor, 9, door}}, {{{-1, 71, 3}, BlockId::Air, 0, door}}, door, 0,
+         "the half it belongs to is not there"},
+        {"a slab on the floor", {{{-3, 70, -4}, BlockId::StoneSlab, 0, slab}},
+         {{{-3, 70, -4}, BlockId::StoneSlab, 0, slab}}, slab, 3, nullptr},
+        {"a second slab onto it", {{{-3, 70, -4}, BlockId::StoneSlab, 2, slab}},
+         {{{-3, 70, -4}, BlockId::StoneSlab, 2, slab}}, slab, 2, nullptr},
+        {"a slab in the upper half", {{{-1, 70, -4}, BlockId::StoneSlab, 1, slab}},
+         {{{-1, 70, -4}, BlockId::StoneSlab, 1, slab}}, slab, 1, nullptr},
+        {"a second slab under it", {{{-1, 70, -4}, BlockId::StoneSlab, 2, slab}},
+         {{{-1, 70, -4}, BlockId::StoneSlab, 2, slab}}, slab, 0, nullptr},
+        {"a slab with none left", {{{3, 70, -4}, BlockId::StoneSlab, 0, slab}},
+         {{{3, 70, -4}, BlockId::Air, 0, slab}}, slab, 0, "the guest's pack holds no such block"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        for (const Cell& s : c.sent)
+            r.guest.requestEdit(s.at.x, s.at.y, s.at.z, static_cast<uint16_t>(s.block), s.state, s.held, 0);
+        r.toldGuest.clear();
+        const auto settled = [&] {
+            // A refused cell is told back to the guest as the host holds it.
+            if (c.refusal != nullptr && std::none_of(r.toldGuest.begin(), r.toldGuest.end(), [&](const net::HostEdit& e) {
+                    return glm::ivec3(e.x, e.y, e.z) == c.sent.back().at;
+                }))
+                return false;
+            for (const Cell& s : c.standing)
+                if (r.world().getBlock(s.at.x, s.at.y, s.at.z) != s.block ||
+                    (s.block != BlockId::Air && r.world().getBlockState(s.at.x, s.at.y, s.at.z) != s.state))
+                    return false;
+            return true;
+        };
+        // Well inside the wait for an item still to come, but for a slab the pack lacks.
+        const bool waits = c.refusal != nullptr && std::string(c.refusal) == "the guest's pack holds no such block";
+        EXPECT_TRUE(r.frameUntil([&] { return settled(); }, waits ? 60 : 20));
+        r.wait(0.3);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(settled());
+        EXPECT_EQ(r.host().givenCount(me, c.item), c.left);
+        if (c.refusal != nullptr) {
+            EXPECT_NE(log.find(std::string("refused: ") + c.refusal), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        }
+        r.wait(1.1); // one refusal line a second
+    }
+}
+
+} // namespace tevak2
