@@ -556,7 +556,9 @@ void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::stri
         firstHourAim(p, centre(0, -1, -1));
         if (h.waited == 20)
             s.input.scripted.mouse[1] = 1;
-        if (firstHourBlock(s, at(0, 0, -1)) == BlockId::Bed && h.waited > 30)
+        // Both halves, and still both once the host has had time to refuse either.
+        if (firstHourBlock(s, at(0, 0, -1)) == BlockId::Bed && firstHourBlock(s, at(0, 0, -2)) == BlockId::Bed &&
+            s.world.now - h.stepAt > 3.0)
             next();
         break;
     case 15: // a moment for the last answers, then the host's pack against its own
