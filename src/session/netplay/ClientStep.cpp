@@ -458,6 +458,8 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
         }
         if (r.success && r.consumeItem != 0xFFFF && r.consumeCount > 0)
             payConsumed(s.world.inventory, r);
+        if (hostFilledLatteBottle(r))
+            s.world.level.journalSignals |= JournalLatteBottled;
         if (r.kind == kRide && r.success) {
             cs.ridden = r.entityNetId;
             cs.rideSeen = s.world.now;

@@ -43,6 +43,11 @@ void giveUp(Inventory& inv, ItemId part)
 
 } // namespace
 
+bool hostFilledLatteBottle(const net::GameplayResult& r)
+{
+    return r.kind == kFill && r.success != 0 && r.entityNetId == kLatteBottle;
+}
+
 std::string shownJobAnswer(Inventory& inv, const net::GameplayResult& r)
 {
     if (r.kind == kJob)

@@ -18,5 +18,8 @@ struct GameplayResult;
 // The line to show for a job, fusion or fill answer, after a fusion was made;
 // empty for none (and for a result of any other kind).
 std::string shownJobAnswer(Inventory& inv, const net::GameplayResult& r);
+// Whether the answer is a latte bottle the host filled: the journal's progress
+// here, as a bottle filled alone is.
+bool hostFilledLatteBottle(const net::GameplayResult& r);
 
 } // namespace tevak2

@@ -121,7 +121,7 @@ bool latteBottling(UseContext& c)
     if (c.held() != items::LiquidDispersalGun || c.dimId() != DimId::Latte || !c.sneak || !c.usePressed ||
         !c.hit.hit || hitBlock(c) != BlockId::Water || c.inventory.count(items::GlassBottle) == 0)
         return false;
-    c.level.journalSignals |= kLatteBottled;
+    // A joined game's bottle counts when the host's answer fills it.
     if (c.client)
         return askFill(c, kLatteBottle);
     c.inventory.remove(items::GlassBottle, 1);
@@ -366,9 +366,9 @@ bool glassBottle(UseContext& c)
         use::say(c, "[LATTE] That is only water. Latte water comes from the Liminal Latte sea.");
         return true;
     }
-    c.level.journalSignals |= kLatteBottled;
     if (c.client)
         return askFill(c, kLatteBottle);
+    c.level.journalSignals |= kLatteBottled;
     use::spendHeld(c);
     c.inventory.addCollected(items::LatteWaterBottle, 1);
     use::sound3D(c, SoundId::Splash, c.hit.cell, 0.45f);

@@ -17,6 +17,8 @@
 #include "server/HostVehicles.h"
 #include "session/state/HostStepState.h"
 #include "game/sidemodes/Cars.h"
+#include "game/progression/AdventureJournal.h"
+#include "server/GuestJobs.h"
 #include "server/MobReplication.h"
 #include "session/travel/PortalPreviewStep.h"
 #include "session/Session.h"
@@ -1259,6 +1261,37 @@ TEST(ClientStepInbox, ARefusedSolGrabPutsTheLiftedBlockBack)
         EXPECT_EQ(d.world.getBlock(cell.x, cell.y, cell.z), r.after);
         EXPECT_EQ(s.controller->carriedBlock, r.ok ? BlockId::Dirt : BlockId::Air);
         EXPECT_FALSE(s.hostState.client.solLift.pending);
+    }
+}
+
+// A latte bottle the host filled is the guest's journal progress, as a bottle
+// filled alone is; a refused fill or another vessel records nothing.
+TEST(ClientStepInbox, OnlyALatteBottleTheHostFilledCountsForTheJournal)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    constexpr auto kFill = static_cast<uint8_t>(net::GameplayActionKind::FillVessel);
+    const struct {
+        const char* what;
+        uint8_t kind, ok;
+        uint32_t vessel;
+        bool counted;
+    } rows[] = {
+        {"a latte bottle filled", kFill, 1, kLatteBottle, true},
+        {"a latte bottle refused", kFill, 0, kLatteBottle, false},
+        {"a water bucket filled", kFill, 1, kWaterBucket, false},
+        {"another kind of answer", static_cast<uint8_t>(net::GameplayActionKind::MoonFusion), 1, kLatteBottle, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Session s;
+        NetplayRefs netplay = netplayRefs(s);
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+        ClientInbox in;
+        in.results.push_back({4, row.kind, row.ok, 0xFFFF, 0, row.vessel, {}});
+        applyClientInbox(netplay, in);
+        EXPECT_EQ((s.world.level.journalSignals & JournalLatteBottled) != 0, row.counted);
     }
 }
 

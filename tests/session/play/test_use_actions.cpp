@@ -10,6 +10,7 @@
 #include "audio/AudioManager.h"
 #include "support/AudioTestSupport.h"
 
+#include "game/progression/AdventureJournal.h"
 #include "server/BlockDrops.h"
 #include "world/machines/PowerGrid.h"
 #include "world/structures/LootKind.h"
@@ -897,12 +898,16 @@ TEST(UseActions, AGuestsFillAndFusionAskTheHostAndGrantNothingHere)
         ItemId hand, off;
         uint8_t kind, subject;
         ItemId notGiven;
+        ItemId carried = ITEM_NONE; // in the pack besides the hand
+        bool sneak = false;
     };
     const Case cases[] = {
         {"a bucket at water", DimId::Overworld, BlockId::Water, items::Bucket, ITEM_NONE, 34, 1, items::WaterBucket},
         {"a bucket at lava", DimId::Overworld, BlockId::Lava, items::Bucket, ITEM_NONE, 34, 2, items::LavaBucket},
         {"a glass bottle at the latte sea", DimId::Latte, BlockId::Water, items::GlassBottle, ITEM_NONE, 34, 0,
          items::LatteWaterBottle},
+        {"the sneaking gun bottling at the latte sea", DimId::Latte, BlockId::Water, items::LiquidDispersalGun,
+         ITEM_NONE, 34, 0, items::LatteWaterBottle, items::GlassBottle, true},
         {"strippers and shears at a moon crystal", DimId::Overworld, BlockId::ShinyMoonCrystal, items::WireStrippers,
          items::RoseFlintShears, 33, 0, items::LunarPliers},
     };
@@ -915,6 +920,8 @@ TEST(UseActions, AGuestsFillAndFusionAskTheHostAndGrantNothingHere)
         r.hold(k.hand, 1);
         if (k.off != ITEM_NONE)
             r.inventory.offhand() = ItemStack(k.off, 1);
+        if (k.carried != ITEM_NONE)
+            r.inventory.addCollected(k.carried, 1);
         r.fixedHit = RaycastHit{};
         r.fixedHit->hit = true;
         r.fixedHit->cell = cell;
@@ -927,7 +934,7 @@ TEST(UseActions, AGuestsFillAndFusionAskTheHostAndGrantNothingHere)
                 return true;
             };
         };
-        EXPECT_TRUE(r.use());
+        EXPECT_TRUE(r.use(1.0, k.sneak));
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].kind, k.kind);
         EXPECT_EQ(asked[0].subject, k.subject);
@@ -937,6 +944,40 @@ TEST(UseActions, AGuestsFillAndFusionAskTheHostAndGrantNothingHere)
         EXPECT_EQ(r.inventory.count(k.notGiven), 0) << "nothing granted here";
         EXPECT_NE(r.inventory.offhand().id, k.notGiven);
         EXPECT_EQ(r.at(cell), k.block) << "the host's world, not this copy";
+        EXPECT_EQ(r.level.journalSignals & JournalLatteBottled, 0u) << "a bottle counts once the host fills it";
+        if (k.carried != ITEM_NONE) {
+            EXPECT_EQ(r.inventory.count(k.carried), 1) << "the pack is the host's to change";
+        }
+    }
+}
+
+// Alone, the bottle filled at the latte sea is the journal's progress at once.
+TEST(UseActions, ALatteBottleFilledAloneCountsForTheJournal)
+{
+    const struct {
+        const char* name;
+        ItemId hand;
+        bool sneak;
+    } cases[] = {
+        {"a glass bottle", items::GlassBottle, false},
+        {"the sneaking gun", items::LiquidDispersalGun, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r(DimId::Latte);
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, BlockId::Water);
+        r.hold(k.hand, 1);
+        if (k.hand != items::GlassBottle)
+            r.inventory.addCollected(items::GlassBottle, 1);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = {0, 1, 0};
+        ASSERT_TRUE(r.use(1.0, k.sneak));
+        EXPECT_EQ(r.inventory.count(items::LatteWaterBottle), 1);
+        EXPECT_EQ(r.inventory.count(items::GlassBottle), 0);
+        EXPECT_NE(r.level.journalSignals & JournalLatteBottled, 0u);
     }
 }
 
