@@ -183,8 +183,19 @@ bool slurryPlanter(const ScriptedEdit& e, ScriptedOutcome& o)
     return true;
 }
 
-bool softenMarble(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::SoftLavenderMarble, 0); }
-bool saturateLog(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::RubberWood, 0); }
+// The saturator works with berry extract: the guest's pack must hold berries, as its hand must alone.
+bool berriesCounted(const ScriptedEdit& e)
+{
+    return !e.packCount || e.packCount(items::Berry) > 0;
+}
+bool softenMarble(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    return berriesCounted(e) && setState(e, o, BlockId::SoftLavenderMarble, 0);
+}
+bool saturateLog(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    return berriesCounted(e) && setState(e, o, BlockId::RubberWood, 0);
+}
 bool tillGrass(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::TilledSakuraGrass, 0); }
 
 // Any shovel makes a path of the ground, and a plant rooted on it goes.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -317,6 +318,41 @@ TEST(GuestUseRows, SoapOnGelWashesTheGelAroundItOutOfThePack)
         EXPECT_EQ(o.cleared.size(), want.size());
         for (const glm::ivec3& w : want)
             EXPECT_NE(std::find(o.cleared.begin(), o.cleared.end(), w), o.cleared.end()) << w.x << " " << w.y << " " << w.z;
+    }
+}
+
+// The saturator works with berry extract, as it does alone: a guest's use
+// softens marble or vulcanizes a log only while the host counts berries in its
+// pack; the saturator itself is a tool and is never spent.
+TEST(GuestUseRows, ASaturatorWorksOnlyOutOfAPackThatHoldsBerries)
+{
+    ItemRegistry::init();
+    struct Case {
+        const char* what;
+        BlockId block;
+        std::optional<uint32_t> berries; // unset: no bound (Creative)
+        BlockId after;
+    };
+    const Case cases[] = {
+        {"marble, berries in the pack", BlockId::LavenderMarble, 2, BlockId::SoftLavenderMarble},
+        {"marble, a pack without berries", BlockId::LavenderMarble, 0, BlockId::LavenderMarble},
+        {"a Sakura log, a berry in the pack", BlockId::SakuraWood, 1, BlockId::RubberWood},
+        {"a Sakura log, a pack without berries", BlockId::SakuraWood, 0, BlockId::SakuraWood},
+        {"a Sakura log in Creative", BlockId::SakuraWood, std::nullopt, BlockId::RubberWood},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GuestUse use(DimId::Jade, c.block, 0, items::Saturator);
+        if (c.berries)
+            use.packCount = [n = *c.berries](ItemId item) {
+                return item == items::Berry ? n : item == items::Saturator ? 1u : 0u;
+            };
+        const ScriptedOutcome o = use.run();
+        ASSERT_TRUE(o.matched);
+        EXPECT_EQ(o.write ? o.block : use.dim->world.getBlock(0, 64, 0), c.after);
+        EXPECT_EQ(o.echo, c.after == c.block) << "a refusal shows the guest the block as it is";
+        EXPECT_EQ(o.spent, ITEM_NONE);
+        EXPECT_EQ(o.refund, ITEM_NONE);
     }
 }
 

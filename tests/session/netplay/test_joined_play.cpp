@@ -1642,6 +1642,7 @@ void useOnTop(JoinedPlayRig& rig, Session& s, const glm::ivec3& cell, ItemId too
     JoinedPlayRig::hold(s, ItemStack(tool, 1));
     rig.handOver(s, ItemStack(tool, 1));
     s.world.inventory.offhand() = ItemStack(items::Berry, 10);
+    rig.handOver(s, ItemStack(items::Berry, 10)); // the saturator's extract, in the pack the host counts
     JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(cell) + glm::vec3(0.5f, 1.0f, 0.5f));
     // The player's own world shows the block under the cross-hair before the press.
     rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == cell; }, 60);
