@@ -2046,6 +2046,9 @@ void playRow(JoinedPlayRig& rig, const Row& row, Session& player)
     if (player.world.player.mode != GameMode::Survival)
         rig.grantMode(player, GameMode::Survival);
     rig.passes(2);
+    // The log keeps its last lines only: read from an emptied one, lines the
+    // earlier rows left never push this row's lines out from under its mark.
+    player.chat.lines.clear();
     const size_t mark = player.chat.transcript().size();
     Target t = row.setUp(rig, player);
     row.act(rig, player, t);
