@@ -6,6 +6,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
+#include "game/progression/Achievements.h"
 #include "game/progression/WinterQuest.h"
 #include "game/sidemodes/Heist.h"
 #include "game/sidemodes/Shotgun.h"
@@ -849,6 +850,7 @@ void applyVehicleResults(NetplayRefs& s, net::Client& c)
         // The host took the car's price out of the pack: the bag pays it here too.
         if (r.ok && r.action == kTakeCar && (r.slot & kPaidSlot) != 0) {
             payEvcoDrugPrice(s.world.inventory);
+            unlockAchievement(kJoyrideAchievement);
             s.chat.addLine("[EVCO] Payment accepted. The car is yours and Nightmare was not activated.");
             s.audio.play(SoundId::Pickup, 0.85f);
         }

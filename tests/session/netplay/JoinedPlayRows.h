@@ -101,6 +101,8 @@ Row lightningOfTheHost();
 Row difficultyOfTheHost();
 Row dealershipPieceTorn();
 Row heistLocksForged();
+// A showroom car paid for with drug credits.
+Row showroomCarBought();
 // A Vezava beside the player and its theft of the player's food; a pool of
 // blood under the player and its curse.
 Row vezavaTheft();

@@ -2182,6 +2182,7 @@ std::vector<Row> flatWorldRows()
         difficultyOfTheHost(),
         dealershipPieceTorn(),
         heistLocksForged(),
+        showroomCarBought(),
         vezavaTheft(),
         bloodPoolsDrawn(),
         bloodCurse(),

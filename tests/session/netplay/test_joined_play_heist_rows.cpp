@@ -4,6 +4,7 @@
 
 #include "JoinedPlayRows.h"
 
+#include "game/progression/Achievements.h"
 #include "game/sidemodes/Heist.h"
 #include "net/Client.h"
 #include "net/Host.h"
@@ -13,6 +14,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <memory>
 #include <string>
 
 namespace joinedplay {
@@ -37,6 +39,55 @@ void unlockEveryone(JoinedPlayRig& rig, int32_t level)
         each->world.player.difficulty = static_cast<Difficulty>(level);
     }
     rig.passes(20);
+}
+
+
+// The showroom with only its first slot's car left, that car standing where
+// the player stands, in the player's world and, joined, in the host's.
+void showroomCarBeside(JoinedPlayRig& rig, Session& s)
+{
+    const glm::vec2 spot = dealershipCarOffset(0);
+    const glm::vec3 feet = s.world.player.pos;
+    const glm::ivec3 site(static_cast<int>(std::lround(feet.x - spot.x)), static_cast<int>(std::floor(feet.y)),
+                          static_cast<int>(std::lround(feet.z - spot.y)));
+    for (Session* each : {&s, &rig.host()}) {
+        dealershipBeside(*each, true);
+        each->world.worldState.dealershipSite = site;
+        each->world.level.dealershipCarsTaken = 0x1E;
+    }
+    rig.host().world.cars.clear();
+    JoinedPlayRig::hold(s, ItemStack{});
+}
+
+// The first slot's car as the host's world holds it.
+const Car* showroomCarOnHost(JoinedPlayRig& rig)
+{
+    for (const Car& c : rig.host().world.cars)
+        if (c.id == 256u)
+            return &c;
+    return nullptr;
+}
+
+// Where the showroom's first car went, in the host's world and the player's game.
+std::string showroomCarTaken(JoinedPlayRig& rig, Session& s)
+{
+    Session& h = rig.host();
+    std::string out = showroomCarOnHost(rig) != nullptr ? "the car out" : "no car";
+    out += (h.world.level.dealershipCarsTaken & 1u) != 0 ? ", its slot empty" : ", its slot still full";
+    out += s.vehicleSeat.drivenCar >= 0 ? ", the player at the wheel" : ", the player on foot";
+    out += h.world.level.nightmareLocked ? "; the host's world locked" : "; the host's world open";
+    return out;
+}
+
+// Out of the car, the showroom and its cars gone again.
+void showroomCleared(JoinedPlayRig& rig, Session& s)
+{
+    if (s.vehicleSeat.drivenCar >= 0) {
+        rig.press(s, 69); // E: out of the car
+        rig.passesUntil([&] { return s.vehicleSeat.drivenCar < 0; }, 60);
+    }
+    rig.host().world.cars.clear();
+    rig.passes(12);
 }
 
 } // namespace
@@ -171,6 +222,48 @@ Row heistLocksForged()
                nullptr,
                "",
                "[EVCO] The host kept its world unlocked: nothing of the dealership stood by you."};
+}
+
+// A car of the showroom paid for with drug credits: the price leaves the
+// player's pack, the car is the player's to drive, the world stays open and
+// the player earns the joyride, joined as alone.
+Row showroomCarBought()
+{
+    auto bound = std::make_shared<std::unique_ptr<AchievementBinding>>();
+    return Row{"a showroom car paid for with drug credits is the player's and the world stays open", true,
+               [bound](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.before = static_cast<float>(rig.host().world.level.difficulty);
+                   showroomCarBeside(rig, s);
+                   s.world.inventory.add(items::PCP, 64);
+                   rig.handOver(s, ItemStack(items::PCP, 64));
+                   s.world.level.achievements &= ~(uint64_t{1} << kJoyrideAchievement);
+                   *bound = std::make_unique<AchievementBinding>(
+                       AchievementWorld{&s.world.level.achievements, &s.world.level.achievementsHigh, {}, {}, {}});
+                   rig.passes(4);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   rig.click(s, 1);
+                   rig.passesUntil([&] { return s.play.screens.heist.pending; }, 30);
+                   rig.press(s, 80); // P: pay the drug credits
+                   rig.passesUntil([&] { return showroomCarOnHost(rig) != nullptr && s.vehicleSeat.drivenCar >= 0; }, 120);
+                   rig.passes(10);
+               },
+               [bound](JoinedPlayRig& rig, Session& s, Target& t) {
+                   std::string out = showroomCarTaken(rig, s) + "; " +
+                                     std::to_string(s.world.inventory.count(items::PCP)) + " pcp left";
+                   out += (s.world.level.achievements >> kJoyrideAchievement) & 1u ? ", the joyride earned"
+                                                                                   : ", no joyride";
+                   bound->reset();
+                   showroomCleared(rig, s);
+                   unlockEveryone(rig, static_cast<int32_t>(t.before));
+                   return out;
+               },
+               "the car out, its slot empty, the player at the wheel; the host's world open; 0 pcp left, the joyride earned",
+               nullptr,
+               "",
+               "[EVCO] Payment accepted. The car is yours and Nightmare was not activated."};
 }
 
 // In the test wing, on the lift of chamber 1: the lift's departure takes the
