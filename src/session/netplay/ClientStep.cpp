@@ -853,6 +853,9 @@ void applyVehicleResults(NetplayRefs& s, net::Client& c)
             unlockAchievement(kJoyrideAchievement);
             s.chat.addLine("[EVCO] Payment accepted. The car is yours and Nightmare was not activated.");
             s.audio.play(SoundId::Pickup, 0.85f);
+        } else if (r.ok && r.action == kTakeCar) {
+            // Driven off unpaid: the host locked its world, and the one who took it reads so here.
+            lockHeistDifficulty(s.world, HeistTarget::Car);
         }
         const std::string line = vehicleResultLine(r);
         if (!line.empty())

@@ -101,8 +101,9 @@ Row lightningOfTheHost();
 Row difficultyOfTheHost();
 Row dealershipPieceTorn();
 Row heistLocksForged();
-// A showroom car paid for with drug credits.
+// A showroom car paid for with drug credits, and one driven off unpaid.
 Row showroomCarBought();
+Row showroomCarStolen();
 // A Vezava beside the player and its theft of the player's food; a pool of
 // blood under the player and its curse.
 Row vezavaTheft();

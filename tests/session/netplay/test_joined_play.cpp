@@ -2183,6 +2183,7 @@ std::vector<Row> flatWorldRows()
         dealershipPieceTorn(),
         heistLocksForged(),
         showroomCarBought(),
+        showroomCarStolen(),
         vezavaTheft(),
         bloodPoolsDrawn(),
         bloodCurse(),

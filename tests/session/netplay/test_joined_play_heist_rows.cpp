@@ -266,6 +266,38 @@ Row showroomCarBought()
                "[EVCO] Payment accepted. The car is yours and Nightmare was not activated."};
 }
 
+// A car of the showroom driven off unpaid: the world locks at Nightmare, and
+// the player who took it reads so, joined as alone.
+Row showroomCarStolen()
+{
+    return Row{"a showroom car driven off unpaid locks the world and the player reads it", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.before = static_cast<float>(rig.host().world.level.difficulty);
+                   showroomCarBeside(rig, s);
+                   rig.passes(4);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   rig.click(s, 1);
+                   rig.passesUntil([&] { return s.play.screens.heist.pending; }, 30);
+                   rig.press(s, 89); // Y: steal it
+                   rig.passesUntil([&] { return rig.host().world.level.nightmareLocked && s.world.level.nightmareLocked; },
+                                   120);
+                   rig.passes(10);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   std::string out = showroomCarTaken(rig, s) + "; the player " + difficultyOf(s);
+                   showroomCleared(rig, s);
+                   unlockEveryone(rig, static_cast<int32_t>(t.before));
+                   return out;
+               },
+               "the car out, its slot empty, the player at the wheel; the host's world locked; the player nightmare locked",
+               nullptr,
+               "",
+               heistLockMessage(HeistTarget::Car)};
+}
+
 // In the test wing, on the lift of chamber 1: the lift's departure takes the
 // player to chamber 2's start. Joined, the host places it there, as its
 // command moves a guest, and never sets it back; a lift the witness asks for
