@@ -417,6 +417,8 @@ void takenShotgun(NetplayRefs& s, const net::GameplayResult& r)
     s.world.level.dealershipShotgunTaken = true;
     s.world.worldState.shotgun = ShotgunState{};
     s.world.worldState.shotgun.shells = kShotgunCapacity;
+    // Out of its case the gun locked the host's world; the one who took it reads so here.
+    lockHeistDifficulty(s.world, HeistTarget::Shotgun);
     s.audio.play(SoundId::ShotgunPump, 0.8f);
 }
 

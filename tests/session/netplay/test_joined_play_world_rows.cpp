@@ -3,6 +3,7 @@
 
 #include "JoinedPlayRows.h"
 
+#include "game/sidemodes/Heist.h"
 #include "world/dynamics/Weather.h"
 
 #include <algorithm>
@@ -349,9 +350,11 @@ void dealershipBeside(Session& s, bool found)
 // which gives them and counts them as given.
 Row shotgunFromItsCase()
 {
+    auto mark = std::make_shared<size_t>(0);
     return Row{"the dealership's shotgun is taken from its display case",
                true,
-               [](JoinedPlayRig& rig, Session& s) {
+               [mark](JoinedPlayRig& rig, Session& s) {
+                   *mark = s.chat.transcript().size();
                    dealershipBeside(s, true);
                    if (&s != &rig.host())
                        dealershipBeside(rig.host(), true);
@@ -367,7 +370,7 @@ Row shotgunFromItsCase()
                    rig.passesUntil([&] { return s.world.inventory.count(items::Shotgun) > 0; }, 120);
                    rig.passes(4);
                },
-               [](JoinedPlayRig& rig, Session& s, Target& t) {
+               [mark](JoinedPlayRig& rig, Session& s, Target& t) {
                    Session& h = rig.host();
                    std::string out = std::to_string(s.world.inventory.count(items::Shotgun)) + " shotgun, " +
                                      std::to_string(s.world.inventory.count(items::ShotgunShell)) + " shells, " +
@@ -376,6 +379,10 @@ Row shotgunFromItsCase()
                    out += h.world.level.dealershipShotgunTaken ? " and on the host" : " but not on the host";
                    if (&s != &h && !h.world.host->gaveItem(playerIdOf(s), items::Shotgun))
                        out += ", the gun not counted as given";
+                   // The gun out of its case locks the world; the one who took it reads so.
+                   const std::vector<std::string> lines = JoinedPlayRig::linesSince(s, *mark);
+                   const bool told = std::find(lines.begin(), lines.end(), heistLockMessage(HeistTarget::Shotgun)) != lines.end();
+                   out += told ? "; the lock read" : "; the lock not read";
                    for (Session* each : {&s, &h}) {
                        dealershipBeside(*each, false);
                        each->world.level.difficulty = static_cast<int32_t>(t.before);
@@ -383,7 +390,7 @@ Row shotgunFromItsCase()
                    }
                    return out;
                },
-               "1 shotgun, 12 shells, 5 loaded; the case empty here and on the host",
+               "1 shotgun, 12 shells, 5 loaded; the case empty here and on the host; the lock read",
                nullptr,
                "",
                "[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it."};
