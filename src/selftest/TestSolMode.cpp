@@ -21,6 +21,7 @@
 #include "player/Raycast.h"
 #include "player/SolMoveset.h"
 #include "render/PlayerSkinRenderer.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "world/DimId.h"
@@ -926,7 +927,10 @@ void solBirdLift()
 
 void solLivesInTheLevelFile()
 {
-    const char* path = "/tmp/tevak2_sol_level_test.dat";
+    // A folder of this run's own: a fixed name in the shared temporary folder
+    // may be held by another run or another user.
+    const ScratchFolder scratch("tevak2_sol_level");
+    const std::string path = scratch.path + "/level.dat";
     LevelData out;
     out.gamemode = static_cast<int>(GameMode::Sol);
     out.solLives = 7;
@@ -940,7 +944,6 @@ void solLivesInTheLevelFile()
     CHECK(back.solKills == 3);
     const LevelData fresh;
     CHECK(fresh.solLives == 4 && fresh.solKills == 0);
-    std::remove(path);
 }
 
 } // namespace
