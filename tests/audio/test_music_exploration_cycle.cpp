@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace tevak2;
 
 namespace {
@@ -67,8 +69,10 @@ struct SongFolder {
     std::filesystem::path path;
     SongFolder()
     {
+        // The process id keeps a run beside this one (another build on the
+        // machine) from removing the songs this test is playing.
         path = std::filesystem::temp_directory_path() /
-               ("tevak2-exploration-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("tevak2-exploration-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
