@@ -299,14 +299,11 @@ void arkInterruptedSaves(const std::string& root, const std::string& blocked)
         const ArkDep result = ArkProgression::deposit(host, 77, 0, false, false);
         CHECK(ArkProgression::save(dir + "/host", host));
         CHECK(result == (stage < 2 ? ArkDep::Rejected : ArkDep::Accepted));
-        {
-            ArkProgression::Escrow e = guest;
-            CHECK(!ArkProgression::reconcile(e, host.world + 1, 77, 0, result, e.wallet));
-            e = guest;
-            CHECK(!ArkProgression::reconcile(e, host.world, 78, 0, result, e.wallet));
-            e = guest;
-            CHECK(!ArkProgression::reconcile(e, host.world, 77, 0, ArkDep::Pending, e.wallet));
-        }
+        // Refused on the escrow itself: a refusal that touched it would spoil the
+        // reconciliation below.
+        CHECK(!ArkProgression::reconcile(guest, host.world + 1, 77, 0, result, guest.wallet));
+        CHECK(!ArkProgression::reconcile(guest, host.world, 78, 0, result, guest.wallet));
+        CHECK(!ArkProgression::reconcile(guest, host.world, 77, 0, ArkDep::Pending, guest.wallet));
         ArkProgression::Escrow resolved = guest;
         CHECK(ArkProgression::reconcile(resolved, host.world, 77, 0, result, guest.wallet));
         if (stage == 3) {
