@@ -8,7 +8,6 @@
 #include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
-#include "session/run/Startup.h"
 #include "util/Paths.h"
 #include "world/DimId.h"
 #include "world/gen/WorldGen.h"
@@ -576,8 +575,9 @@ void checkMusicMidiPlayback(MusicPlayer& mp, MusicPlayer& warped, const std::vec
         auto longMp = musicPlayerAt(0.55f);
         checkMusicLongPlayback(*longMp, smf, 1032, 8000);
     }
-    const std::string sf2Path = chooseSoundFont(paths::assetPath("music"));
-    if (!sf2Path.empty() && musicAssetExists(sf2Path)) {
+    // The General MIDI font shipped in the music folder; without it the step is skipped.
+    const std::string sf2Path = paths::assetPath("music/soundfonts/GeneralUser-GS.sf2");
+    if (musicAssetExists(sf2Path)) {
         auto sfMp = musicPlayerAt(0.55f);
         CHECK(sfMp->loadSoundFont(sf2Path));
         checkMusicLongPlayback(*sfMp, smf, 1376, 12000);
