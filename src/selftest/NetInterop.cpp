@@ -152,7 +152,11 @@ constexpr const char* kInteropClientName = "InteropClient";
 // A chat line of the interop client, as the host forms it: the whole line.
 bool interopClientSaid(const std::string& line, const std::string& text)
 {
-    return line == std::string("<") + kInteropClientName + "> " + text;
+    std::string said = "<";
+    said += kInteropClientName;
+    said += "> ";
+    said += text;
+    return line == said;
 }
 
 void clientDrainAnswers(net::Client& client, InteropClientFlags& f, const PlayerSkin& defaultSkin)
