@@ -1,3 +1,4 @@
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -161,8 +162,9 @@ std::shared_ptr<Chunk> runChunk(Dimension& d, ChunkPos pos)
 }
 
 struct GearSuiteRuns {
-    Dimension hub{DimId::Dungeon, 0x5A17D00Du, "/tmp/tevak2-selftest-dungeon", false, GenMode::Overworld,
-                  SuperflatConfig{}};
+    // This run's own folder: a fixed name in /tmp may be another run's or another user's.
+    ScratchFolder scratch{"tevak2-selftest-dungeons"};
+    Dimension hub{DimId::Dungeon, 0x5A17D00Du, scratch.path + "/hub", false, GenMode::Overworld, SuperflatConfig{}};
     VoroRadeveve dungeons;
     VoroRadeveve::Run fireRun, iceRun, rainbowRun;
 };
@@ -236,7 +238,7 @@ void runAndLayoutChecks(GearSuiteRuns& s)
             CHECK(!isElementalHeart(st.id) && st.id != items::RainbowHeart);
 
     VoroRadeveve& d = s.dungeons;
-    d.setFolder("/tmp/tevak2-selftest-fluid-dungeons");
+    d.setFolder(s.scratch.path + "/runs");
     const VoroRadeveve::CreateResult fireRunCreated = d.create(s.hub, {10, 70, 10}, items::FireGeode, kGearSuiteSeed);
     const VoroRadeveve::CreateResult fireRunJoined = d.create(s.hub, {10, 70, 10}, items::FireGeode, kGearSuiteSeed);
     CHECK(fireRunJoined.ok && fireRunJoined.joinedExisting);
