@@ -34,6 +34,16 @@ float mobGrabReach(EntityType type, float reach) { return isBird(type) ? 1.6f * 
 
 float mobGrabAimCos(EntityType type) { return isBird(type) ? 0.34f : 0.64f; }
 
+std::string solGrabLine(EntityType type)
+{
+    if (isBird(type))
+        return "[SOL] Got it by the wings. Hold JUMP to be carried up (5s), then glide.";
+    const float hold = mobGrabHoldSeconds(type);
+    if (hold > 0.0f)
+        return "[SOL] Hoisted. It wrenches loose in " + std::to_string(static_cast<int>(hold)) + "s.";
+    return "";
+}
+
 float grabTargetDistance(const glm::vec3& chest, const glm::vec3& dir, const glm::vec3& feet, const glm::vec3& size,
                          float reach, float aimCos)
 {

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <string>
 
 namespace tevak2 {
 
@@ -17,6 +18,8 @@ float mobGrabHoldSeconds(EntityType type);
 // Birds are caught from further away and in a wider cone.
 float mobGrabReach(EntityType type, float reach);
 float mobGrabAimCos(EntityType type);
+// What the chat says when the kind is taken up; empty for one carried without limit.
+std::string solGrabLine(EntityType type);
 // The distance from the chest to the creature's middle; negative when it is
 // beyond reach or off the horizontal aim.
 float grabTargetDistance(const glm::vec3& chest, const glm::vec3& dir, const glm::vec3& feet, const glm::vec3& size,

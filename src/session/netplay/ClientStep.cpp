@@ -6,6 +6,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
+#include "game/SolGrab.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/WinterQuest.h"
 #include "game/sidemodes/Heist.h"
@@ -404,6 +405,21 @@ void solGrabRefused(NetplayRefs& s)
     }
 }
 
+// The host took up the creature this player's hands closed on: now it is held, and said so.
+void solGrabTaken(NetplayRefs& s, uint32_t netId)
+{
+    if (!s.frame.client || netId == 0)
+        return;
+    for (const Entity& e : s.frame.client->entities) {
+        if (!e.alive || e.netId != netId)
+            continue;
+        s.audio.play3D(SoundId::Pickup, e.pos, 0.8f);
+        if (const std::string line = solGrabLine(e.type); !line.empty())
+            s.chat.addLine(line);
+        return;
+    }
+}
+
 // The host opened the display case: the gun its grant brings comes loaded,
 // and the case stands empty here as on the host. Refused with the case empty,
 // the case here empties too.
@@ -457,6 +473,8 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::SolGrab)) {
             if (!r.success)
                 solGrabRefused(s);
+            else
+                solGrabTaken(s, r.entityNetId);
             cs.solLift.pending = false;
         }
         if (r.success && r.consumeItem != 0xFFFF && r.consumeCount > 0)

@@ -84,12 +84,8 @@ bool askSolCarry(PlayRefs& s, net::GameplayActionKind kind, uint32_t netId, uint
 void grabLines(PlayRefs& s, const Entity& e)
 {
     s.audio.play3D(SoundId::Pickup, e.pos, 0.8f);
-    const float hold = mobGrabHoldSeconds(e.type);
-    if (solBird(e.type))
-        s.chat.addLine("[SOL] Got it by the wings. Hold JUMP to be carried up (" + std::to_string(5) +
-                       "s), then glide.");
-    else if (hold > 0.0f)
-        s.chat.addLine("[SOL] Hoisted. It wrenches loose in " + std::to_string(static_cast<int>(hold)) + "s.");
+    if (const std::string line = solGrabLine(e.type); !line.empty())
+        s.chat.addLine(line);
 }
 
 void releaseLines(PlayRefs& s, const glm::vec3& at, bool thrown)
@@ -151,10 +147,10 @@ uint32_t solGrabBody(PlayRefs& s, int32_t entity)
         if (entity < 0 || static_cast<size_t>(entity) >= shown.size())
             return 0;
         const Entity e = shown[static_cast<size_t>(entity)];
+        // The hands close at once; the host's yes brings the lines, its refusal ends the carry.
         if (!askSolCarry(s, net::GameplayActionKind::SolGrab, e.netId, static_cast<uint8_t>(e.type), e.pos,
                          glm::vec3(0.0f), false))
             return 0;
-        grabLines(s, e); // the host's refusal ends the carry
         return e.netId;
     }
     EntityManager* em = solGrabEntities(s);
