@@ -154,6 +154,7 @@ bool askHost(DimensionTravelRefs& r, DimId target)
     if (!t.requested)
         t.startTime = r.now;
     t.landingLine.clear();
+    t.journeyFarewell = -1;
     t.requested = true;
     t.screenVisible = true;
     t.progress = 0.0f;

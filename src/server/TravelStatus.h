@@ -33,6 +33,9 @@ struct TravelStatus {
     // out: said when the host lands it in that world, dropped otherwise.
     std::string landingLine;
     DimId landingDim = DimId::Overworld;
+    // A joined player's way back from the fractal journey: its farewell waits
+    // for the host's landing. -1 none, 0 left early, 1 completed.
+    int8_t journeyFarewell = -1;
 };
 
 // Where the player came from before entering the Fractal dimension.

@@ -144,6 +144,7 @@ void completeJoin(ScreenRefs& s, net::Client& c)
     s.world.travel.status.travelling = false;
     s.world.travel.status.respawnAwaited = false;
     s.world.travel.status.landingLine.clear();
+    s.world.travel.status.journeyFarewell = -1;
     f.menuEntryTime = s.world.now; // the local loading starts around the player now
     f.loadingAnchor = s.world.player.pos;
     f.lastJingleStep = -1;

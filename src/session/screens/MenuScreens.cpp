@@ -459,6 +459,7 @@ bool awaitTravelAnswer(ScreenRefs& s)
     if (!f.client || unanswered) {
         t.requested = false;
         t.landingLine.clear();
+        t.journeyFarewell = -1;
         t.screenVisible = false;
         t.progress = 0.0f;
         // Still dead where it fell: the death screen again, to ask once more.

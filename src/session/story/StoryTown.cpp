@@ -260,22 +260,18 @@ void chooseJourneyMusic(StoryRefs& s)
     chooseMusic(choice, place, false, false);
 }
 
-// Back to where travel recorded the way in (the overworld's spawn when
-// the journey began without one; travel turns the view back). When the way is
-// shut the journey starts again at its contact, 68 s in, with the pointer free
-// for the passages.
-void leaveJourney(StoryRefs& s, bool completed)
+// The journey again from its contact, 68 s in, with the pointer free for the
+// passages.
+void restartAtContact(StoryRefs& s)
 {
-    const FractalReturn& back = s.world.travel.fractalReturn;
-    const DimId dim = back.valid ? static_cast<DimId>(back.dim) : DimId::Overworld;
-    const glm::vec3 pos = back.valid ? back.pos : glm::vec3(0.5f, 92.0f, 0.5f);
-    if (!s.travelTo(dim, pos, false, 0, false)) {
-        s.journey = FractalJourney{};
-        s.journey.update(FractalJourney::kContactSeconds, FractalJourney::Input{});
-        capturePointer(s.window, s.input, false);
-        s.input.consumeCurrentPresses();
-        return;
-    }
+    s.journey = FractalJourney{};
+    s.journey.update(FractalJourney::kContactSeconds, FractalJourney::Input{});
+    capturePointer(s.window, s.input, false);
+    s.input.consumeCurrentPresses();
+}
+
+void sayFarewell(StoryRefs& s, bool completed)
+{
     s.resetTripState();
     s.story.shoreMark = false;
     s.world.story.aveldraGift = s.world.story.aveldraGift || completed;
@@ -284,6 +280,26 @@ void leaveJourney(StoryRefs& s, bool completed)
     capturePointer(s.window, s.input, true);
     s.input.consumeCurrentPresses();
     chooseJourneyMusic(s);
+}
+
+// Back to where travel recorded the way in (the overworld's spawn when
+// the journey began without one; travel turns the view back). When the way is
+// shut the journey starts again at its contact.
+void leaveJourney(StoryRefs& s, bool completed)
+{
+    const FractalReturn& back = s.world.travel.fractalReturn;
+    const DimId dim = back.valid ? static_cast<DimId>(back.dim) : DimId::Overworld;
+    const glm::vec3 pos = back.valid ? back.pos : glm::vec3(0.5f, 92.0f, 0.5f);
+    if (!s.travelTo(dim, pos, false, 0, false)) {
+        restartAtContact(s);
+        return;
+    }
+    // Still here: a joined guest only asked; its host lands it, or not.
+    if (s.world.activeDim == DimId::Fractal) {
+        s.world.travel.status.journeyFarewell = completed ? 1 : 0;
+        return;
+    }
+    sayFarewell(s, completed);
 }
 
 } // namespace
@@ -301,6 +317,10 @@ float journeyInstrumentHz(uint32_t counter)
 void fractalJourneyStep(StoryRefs& s)
 {
     if (s.world.activeDim != DimId::Fractal) {
+        if (s.world.travel.status.journeyFarewell >= 0) {
+            sayFarewell(s, s.world.travel.status.journeyFarewell == 1);
+            s.world.travel.status.journeyFarewell = -1;
+        }
         // The shore's gift on the first pass back outside; a joined guest's is
         // the host's to hand, for the stay it saw, asked again while one is pending.
         if (!s.frame.client) {
@@ -313,6 +333,12 @@ void fractalJourneyStep(StoryRefs& s)
         return;
     }
     FractalJourney& j = s.journey;
+    // The host kept the guest here (refused, or never answered): the way
+    // back is asked again from the contact on.
+    if (s.world.travel.status.journeyFarewell >= 0 && !s.world.travel.status.requested) {
+        s.world.travel.status.journeyFarewell = -1;
+        restartAtContact(s);
+    }
     if (s.chat.isOpen)
         s.chat.close();
     if (s.inventoryScreen && s.inventoryScreen->isOpen())

@@ -1125,6 +1125,79 @@ TEST_F(PlayInputSteps, TheShoreQuestionTakesAKeyAPadButtonOrAClickOnAReply)
     pass();
 }
 
+// A joined guest's way back only asks its host: the shore's farewell waits
+// for the host's landing outside the Fractal, and a request the host drops
+// (refused or never answered) leaves the journey at its contact to ask again.
+TEST_F(PlayInputSteps, AGuestLeavingTheJourneyHearsTheFarewellOnlyOnceTheHostLandsIt)
+{
+    Session& s = *session;
+    struct Case {
+        const char* how;
+        bool hostLands;
+    };
+    const Case cases[] = {
+        {"the host lands the guest outside", true},
+        {"the host drops the request", false},
+    };
+    const DimId was = s.world.activeDim;
+    const auto farewells = [&](size_t from) {
+        const std::vector<std::string> said = s.chat.transcript();
+        return std::count_if(said.begin() + static_cast<std::ptrdiff_t>(from), said.end(),
+                             [](const std::string& l) { return l.rfind("[aveldra] You may return", 0) == 0; });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        s.journey = FractalJourney{};
+        FractalJourney::Input hold;
+        hold.leaveHeld = true;
+        s.journey.update(12.0f, FractalJourney::Input{});
+        s.journey.update(1.99f, hold);
+        ASSERT_FALSE(s.journey.over());
+        s.world.activeDim = DimId::Fractal;
+        s.input.scripted.keys.fill(0);
+        now += 1.0 / 60.0;
+        s.input.beginFrame(now);
+        s.input.scripted.keys[88] = 1;
+        now += 1.0 / 60.0;
+        s.input.beginFrame(now);
+        const size_t lines = s.chat.transcript().size();
+        StoryRefs story = storyRefs(s);
+        story.travelTo = [&](DimId, const glm::vec3&, bool, int32_t, bool) {
+            s.world.travel.status.requested = true; // asked; the host answers later
+            return true;
+        };
+        fractalJourneyStep(story);
+        EXPECT_EQ(farewells(lines), 0) << "nothing is said before the host answers";
+        s.input.scripted.keys.fill(0);
+        now += 1.0 / 60.0;
+        s.input.beginFrame(now);
+        fractalJourneyStep(story); // still waiting
+        EXPECT_EQ(farewells(lines), 0);
+        EXPECT_TRUE(s.journey.over());
+        s.world.travel.status.requested = false;
+        if (c.hostLands)
+            s.world.activeDim = DimId::Overworld;
+        for (int pass = 0; pass < 2; ++pass) {
+            now += 1.0 / 60.0;
+            s.input.beginFrame(now);
+            fractalJourneyStep(story);
+        }
+        EXPECT_EQ(farewells(lines), c.hostLands ? 1 : 0);
+        if (!c.hostLands) {
+            EXPECT_FALSE(s.journey.over());
+            EXPECT_TRUE(s.journey.contact());
+            s.world.activeDim = DimId::Overworld; // a later way out says nothing of this one
+            fractalJourneyStep(story);
+            EXPECT_EQ(farewells(lines), 0);
+        }
+    }
+    s.input.scripted.keys.fill(0);
+    s.world.travel.status.requested = false;
+    s.world.activeDim = was;
+    s.journey = FractalJourney{};
+    pass();
+}
+
 // Quitting to the title and playing on: nothing the first session left in
 // play, the host's tables or the seat reaches the second; what lives for the
 // run stays.
@@ -1276,8 +1349,10 @@ TEST_F(PlayInputSteps, LeavingTheJourneyTravelsOrStartsItAgainAtContact)
         const size_t lines = s.chat.transcript().size();
         int trips = 0;
         StoryRefs story = storyRefs(s);
-        story.travelTo = [&](DimId, const glm::vec3&, bool, int32_t, bool) {
+        story.travelTo = [&](DimId to, const glm::vec3&, bool, int32_t, bool) {
             ++trips;
+            if (c.travels)
+                s.world.activeDim = to; // a game alone lands at once
             return c.travels;
         };
         fractalJourneyStep(story);
