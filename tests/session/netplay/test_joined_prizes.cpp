@@ -5,7 +5,8 @@
 // where no challenge is played, so the host refuses each ask, its pack and
 // world stay as they were, and the guest's game says so. A catch at the
 // fishing game is asked of the host alike, and the host hands it; so is what
-// a block hands (the Crucible device) and the shore's gift.
+// a block hands (the Crucible device) and the shore's gift. The way back from
+// the fractal journey is the host's trip too, and its farewell follows it.
 
 #include "support/JoinedPlayRig.h"
 
@@ -15,6 +16,7 @@
 #include "server/GuestGifts.h"
 #include "server/GuestPrizes.h"
 #include "game/progression/AdventureJournal.h"
+#include "game/sidemodes/FractalJourney.h"
 #include "server/StoryWorld.h"
 #include "session/play/ScreenInput.h"
 #include "session/run/ScreenWiring.h"
@@ -253,4 +255,52 @@ TEST(JoinedPrizes, WhatABlockOrTheShoreHandsAGuestIsAskedOfTheHostAndItsGameAdds
         EXPECT_FALSE(g.world.story.aveldraGift) << "the gift was asked, not kept for later";
         currentDimension(g.world)->world.setBlockWithState(ahead.x, ahead.y, ahead.z, BlockId::Air, 0);
     }
+}
+
+// A guest's way back from the fractal journey is its host's trip: the shore's
+// farewell is said once the host has landed it outside, never in the Fractal
+// while the request is on its way.
+TEST(JoinedPrizes, AGuestLeavingTheFractalJourneyHearsTheFarewellOnceItsHostHasLandedIt)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    StoryRefs story = storyRefs(g);
+    ASSERT_TRUE(story.travelTo(DimId::Fractal, glm::vec3(0.5f, 32.0f, 0.5f), false, 0, true));
+    ASSERT_TRUE(rig.passesUntil([&] { return g.world.activeDim == DimId::Fractal; }, 900)) << "the host lands it there";
+    // The journey floats where it landed; the frame loop's story pass runs it.
+    const glm::vec3 floating = g.world.player.pos;
+    const auto journeyPass = [&] {
+        if (g.world.activeDim == DimId::Fractal) {
+            g.world.player.pos = floating;
+            g.world.player.vel = glm::vec3(0.0f);
+        }
+        fractalJourneyStep(story);
+    };
+    g.journey = FractalJourney{};
+    FractalJourney::Input hold;
+    hold.leaveHeld = true;
+    g.journey.update(12.0f, FractalJourney::Input{});
+    g.journey.update(1.9f, hold); // a few passes short of leaving
+    const size_t mark = g.chat.transcript().size();
+    const auto farewell = [&] {
+        const std::vector<std::string> lines = JoinedPlayRig::linesSince(g, mark);
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("[aveldra] You may return whenever you need to.", 0) == 0;
+        });
+    };
+    bool saidInside = false;
+    rig.holdKey(g, 88, true);
+    const bool said = rig.passesUntil(
+        [&] {
+            journeyPass();
+            saidInside = saidInside || (farewell() && g.world.activeDim == DimId::Fractal);
+            return farewell();
+        },
+        1200);
+    rig.holdKey(g, 88, false);
+    EXPECT_TRUE(said) << "the host lands it and the farewell follows";
+    EXPECT_FALSE(saidInside) << "nothing is said before the host's answer";
+    EXPECT_NE(g.world.activeDim, DimId::Fractal);
+    EXPECT_TRUE(g.journey.over());
 }
