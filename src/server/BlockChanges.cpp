@@ -265,7 +265,8 @@ void onBlockBroken(BlockHookRefs& r, const glm::ivec3& cell, BlockId block, uint
         r.popUnsupportedPlants(*d, cell);
     shatterJadeSpade(r, held);
     brokenSpecial(r, *d, cell, block, state, centre);
-    r.edits.recordBlockEdit(current(r, *d), cell, BlockId::Air, 0, 0);
+    // Named by the tool that broke it: a shattered spade has left the hand by now.
+    r.edits.recordBlockEdit(current(r, *d), cell, BlockId::Air, 0, 0, held);
 }
 
 void onBlockPlaced(BlockHookRefs& r, const glm::ivec3& cell, BlockId block, uint8_t state)

@@ -833,6 +833,10 @@ void handleClientEdits(WorldSession& w)
             why = EditRefusal::NotInPack;
             verdict = EditVerdict::Echo;
         }
+        // The jade spade shatters as the guest's game breaks a block with it,
+        // taken or not: it leaves the pack with that break.
+        if (verdict != EditVerdict::Skip && e.block == 0 && e.heldItem == items::JadeSpade && packBounds(mode))
+            h.noteItemLeft(e.clientId, items::JadeSpade, 1);
         switch (verdict) {
         case EditVerdict::Skip: break;
         case EditVerdict::Echo:

@@ -359,3 +359,54 @@ TEST(GuestPack, TwoCellBlocksSpendOneItemAndASlabMadeWholeSpendsAnother)
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+// A jade spade shatters as it breaks a block: the break the guest's game makes
+// with it takes it out of the pack, whether the host takes the break or not.
+// Another tool stays, and a spade the pack never held breaks as the bare hand.
+TEST(GuestPack, AJadeSpadesBreakTakesItOutOfThePackAndAnotherToolStays)
+{
+    PackRig r;
+    ASSERT_TRUE(r.join());
+    const uint8_t me = r.guest.myId();
+    struct Case {
+        const char* what;
+        ItemId held;
+        uint32_t counted;       // of the held tool before the break
+        glm::ivec3 at;
+        bool broken;
+        uint32_t left;          // of the held tool afterwards
+    };
+    const Case cases[] = {
+        {"dirt broken with a counted jade spade", items::JadeSpade, 1, {1, 70, 2}, true, 0},
+        {"dirt broken with one of two spades", items::JadeSpade, 2, {2, 70, 2}, true, 1},
+        {"dirt out of reach, the spade shattered all the same", items::JadeSpade, 1, {19, 70, 11}, false, 0},
+        {"dirt broken with a spade the pack never held", items::JadeSpade, 0, {3, 70, 2}, true, 0},
+        {"dirt broken with a counted diamond shovel", items::DiamondShovel, 1, {-1, 70, 2}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.world().setBlock(c.at.x, c.at.y, c.at.z, BlockId::Dirt);
+        const uint32_t before = r.host().givenCount(me, c.held);
+        if (before < c.counted)
+            r.host().noteItemGiven(me, c.held, c.counted - before);
+        else if (before > c.counted)
+            r.host().noteItemLeft(me, c.held, before - c.counted);
+        r.wait(1.0); // the guest's mining credit, a second's worth
+        r.toldGuest.clear();
+        r.guest.requestEdit(c.at.x, c.at.y, c.at.z, 0, 0, c.held, 0);
+        const auto judged = [&] {
+            if (c.broken)
+                return r.world().getBlock(c.at.x, c.at.y, c.at.z) == BlockId::Air;
+            return std::any_of(r.toldGuest.begin(), r.toldGuest.end(),
+                               [&](const net::HostEdit& e) { return glm::ivec3(e.x, e.y, e.z) == c.at; });
+        };
+        EXPECT_TRUE(r.frameUntil(judged, 60));
+        r.wait(0.2);
+        EXPECT_EQ(r.world().getBlock(c.at.x, c.at.y, c.at.z), c.broken ? BlockId::Air : BlockId::Dirt);
+        EXPECT_EQ(r.host().givenCount(me, c.held), c.left);
+    }
+}
+
+} // namespace tevak2

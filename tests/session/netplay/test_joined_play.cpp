@@ -2695,6 +2695,42 @@ std::string worldWhileTheHostLiesDead(JoinedPlayRig& rig)
     return out;
 }
 
+// A jade spade digs the dirt ahead and shatters: gone from the hand and, for
+// a guest, from the pack the host counts.
+Row jadeSpadeDigs()
+{
+    return Row{"a jade spade digs dirt out and shatters", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Dirt, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Dirt, 0, 0);
+                   rig.passesUntil([&] { return blockAt(rig.actor(), t.cell) == "dirt"; }, 60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::JadeSpade, 1));
+                   rig.handOver(s, ItemStack(items::JadeSpade, 1));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f));
+                   rig.passes(4);
+                   rig.holdButton(s, 0, true);
+                   rig.passesUntil([&] { return blockAt(s, t.cell) == "air"; }, 240);
+                   rig.holdButton(s, 0, false);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   return blockAt(rig.host(), t.cell) + ", " + std::to_string(s.world.inventory.count(items::JadeSpade)) +
+                          " spade in hand, " +
+                          std::to_string(rig.host().world.host->givenCount(playerIdOf(s), items::JadeSpade)) +
+                          " in the pack";
+               },
+               "air, 0 spade in hand, 0 in the pack",
+               [](JoinedPlayRig& rig, Target& t) { return blockAt(rig.witness(), t.cell); },
+               "air",
+               "[JADE SPADE] The brittle shovel shattered and cut you for 5 damage."};
+}
+
 } // namespace joinedplay
 
 TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
@@ -2786,4 +2822,14 @@ TEST(JoinedPlay, AGuestDeadInAChamberRestartsItWhereTheHostPutsIt)
     ASSERT_TRUE(wing.join());
     ASSERT_EQ(chamberLiftOfAGuest(wing), "lifted to chamber 2; the witness stays");
     EXPECT_EQ(chamberRespawnOfAGuest(wing), "at the chamber's start");
+}
+
+// The uses and breaks that spend what the hand holds: a joined player's come
+// out of the pack the host counts, as they leave its hand.
+TEST(JoinedPlay, AToolOrBlockAUseOrBreakSpendsLeavesThePackAsItLeavesTheHand)
+{
+    using namespace joinedplay;
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    playRows(rig, {jadeSpadeDigs()});
 }
