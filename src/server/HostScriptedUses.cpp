@@ -197,6 +197,7 @@ bool saturateLog(const ScriptedEdit& e, ScriptedOutcome& o)
     return berriesCounted(e) && setState(e, o, BlockId::RubberWood, 0);
 }
 bool tillGrass(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::TilledSakuraGrass, 0); }
+bool ballIntoBucket(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::YogaBall, 0); }
 
 // Any shovel makes a path of the ground, and a plant rooted on it goes.
 bool shovelPath(const ScriptedEdit& e, ScriptedOutcome& o)
@@ -557,6 +558,8 @@ const Row kRows[] = {
     {BlockId::BerrySapling, 4, true, false, items::BerrySeeds, items::BerrySeeds, berrySapling},
     {BlockId::GoldwoodSapling, 4, true, false, items::GoldenAppleSeeds, items::GoldenAppleSeeds, goldwoodSapling},
     {BlockId::Bed, kAnyDim, false, false, ITEM_NONE, ITEM_NONE, bed},
+    {BlockId::BucketBlock, kAnyDim, false, false, itemOfBlock(BlockId::YogaBall), itemOfBlock(BlockId::YogaBall),
+     ballIntoBucket},
     {BlockId::Campfire, kAnyDim, false, false, ITEM_NONE, kHeldFood, campfireFood},
     {BlockId::CampfireLit, kAnyDim, false, false, ITEM_NONE, kHeldFood, litCampfire},
     {BlockId::Fire, kAnyDim, true, false, ITEM_NONE, ITEM_NONE, lightFire},

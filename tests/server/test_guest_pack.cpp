@@ -410,3 +410,55 @@ TEST(GuestPack, AJadeSpadesBreakTakesItOutOfThePackAndAnotherToolStays)
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+// A yoga ball used on a bucket block settles into it out of the pack; with
+// none counted the bucket stays empty and nothing is handed back.
+TEST(GuestPack, AYogaBallSetIntoABucketComesOutOfThePack)
+{
+    PackRig r;
+    ASSERT_TRUE(r.join());
+    const uint8_t me = r.guest.myId();
+    const ItemId ball = itemOfBlock(BlockId::YogaBall);
+    struct Case {
+        const char* what;
+        uint32_t counted;
+        glm::ivec3 at;
+        BlockId after;
+        uint32_t left;
+        int handedBack;
+    };
+    const Case cases[] = {
+        {"one of two balls counted", 2, {1, 70, 2}, BlockId::YogaBall, 1, 0},
+        {"the last ball counted", 1, {2, 70, 2}, BlockId::YogaBall, 0, 0},
+        {"no ball counted", 0, {3, 70, 2}, BlockId::BucketBlock, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.world().setBlock(c.at.x, c.at.y, c.at.z, BlockId::BucketBlock);
+        if (const uint32_t now = r.host().givenCount(me, ball); now < c.counted)
+            r.host().noteItemGiven(me, ball, c.counted - now);
+        r.wait(0.3);
+        r.toldGuest.clear();
+        r.guestLoot.clear();
+        r.guest.requestEdit(c.at.x, c.at.y, c.at.z, static_cast<uint16_t>(BlockId::BucketBlock), 0x80, ball, 0);
+        // A refusal is told back to the guest; a ball set goes into the host's world.
+        EXPECT_TRUE(r.frameUntil(
+            [&] {
+                if (c.after != BlockId::BucketBlock)
+                    return r.world().getBlock(c.at.x, c.at.y, c.at.z) == c.after;
+                return std::any_of(r.toldGuest.begin(), r.toldGuest.end(),
+                                   [&](const net::HostEdit& e) { return glm::ivec3(e.x, e.y, e.z) == c.at; });
+            },
+            60));
+        r.wait(0.2);
+        EXPECT_EQ(r.world().getBlock(c.at.x, c.at.y, c.at.z), c.after);
+        EXPECT_EQ(r.host().givenCount(me, ball), c.left);
+        const int back = static_cast<int>(std::count_if(r.guestLoot.begin(), r.guestLoot.end(),
+                                                        [&](const net::LootGrant& l) { return l.item == ball; }));
+        EXPECT_EQ(back, c.handedBack);
+    }
+}
+
+} // namespace tevak2

@@ -83,6 +83,7 @@ TEST(GuestUseRows, EachUseIsTakenOnlyInTheDimensionsOfItsRow)
         {BlockId::LavenderMarble, items::Saturator, in({4}), false},
         {BlockId::SakuraGrass, items::FlintTiller, in({4}), false},
         {BlockId::Bed, ITEM_NONE, kAny, false},
+        {BlockId::BucketBlock, itemOfBlock(BlockId::YogaBall), kAny, false},
     };
     for (const auto& r : rows) {
         GuestUse use(DimId::Overworld, r.block, 0, r.held);

@@ -442,8 +442,10 @@ bool yogaBucket(UseContext& c)
 {
     const BlockId block = hitBlock(c);
     if (block == BlockId::BucketBlock && c.held() == itemOfBlock(BlockId::YogaBall)) {
+        // The host sets the ball into its bucket out of the pack, or hands it back.
         if (c.client) {
             askHost(c, false, nullptr);
+            use::spendHeld(c);
             return true;
         }
         use::writeCell(c, c.hit.cell, BlockId::YogaBall, 0);

@@ -1610,6 +1610,8 @@ const char* blockName(BlockId b)
     case BlockId::Torch: return "torch";
     case BlockId::TorchLit: return "lit torch";
     case BlockId::GelPropulsion: return "propulsion gel";
+    case BlockId::BucketBlock: return "bucket";
+    case BlockId::YogaBall: return "yoga ball";
     default: return "something else";
     }
 }
@@ -2731,6 +2733,40 @@ Row jadeSpadeDigs()
                "[JADE SPADE] The brittle shovel shattered and cut you for 5 damage."};
 }
 
+// A yoga ball used on a bucket block settles into it, one ball spent.
+Row yogaBallIntoBucket()
+{
+    // Joined only: the pack is the host's count of a guest's.
+    const ItemId ball = itemOfBlock(BlockId::YogaBall);
+    return Row{"a yoga ball used on a bucket settles into it and is spent", false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::BucketBlock, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::BucketBlock, 0, 0);
+                   rig.passesUntil([&] { return blockSeenBy(rig.actor(), t.cell) == "bucket"; }, 60);
+                   return t;
+               },
+               [ball](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(ball, 2));
+                   rig.handOver(s, ItemStack(ball, 2));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f));
+                   rig.passes(4);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [ball](JoinedPlayRig& rig, Session& s, Target& t) {
+                   return blockSeenBy(rig.host(), t.cell) + ", " + std::to_string(s.world.inventory.count(ball)) +
+                          " ball in hand, " + std::to_string(rig.host().world.host->givenCount(playerIdOf(s), ball)) +
+                          " in the pack";
+               },
+               "yoga ball, 1 ball in hand, 1 in the pack",
+               [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
+               "yoga ball",
+               ""};
+}
+
 } // namespace joinedplay
 
 TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
@@ -2831,5 +2867,5 @@ TEST(JoinedPlay, AToolOrBlockAUseOrBreakSpendsLeavesThePackAsItLeavesTheHand)
     using namespace joinedplay;
     JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
     ASSERT_TRUE(rig.join());
-    playRows(rig, {jadeSpadeDigs()});
+    playRows(rig, {jadeSpadeDigs(), yogaBallIntoBucket()});
 }
