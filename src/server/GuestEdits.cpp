@@ -790,6 +790,11 @@ void handleClientEdits(WorldSession& w)
                 applyScripted(w, sink, e, *d, o);
                 if (o.spent != ITEM_NONE && packBounds(mode))
                     h.noteItemLeft(e.clientId, o.spent, 1, true);
+                if (o.taken != ITEM_NONE && packBounds(mode) && h.givenCount(e.clientId, o.taken) > 0) {
+                    h.noteItemLeft(e.clientId, o.taken, 1);
+                    h.sendAdminAction(e.clientId,
+                                      net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), o.taken, 1, 0});
+                }
                 continue;
             }
         }

@@ -197,6 +197,7 @@ struct ScriptedOutcome {
     std::optional<glm::ivec3> spawnAnchor; // the sender's spawn is set here (a bed's foot, a campfire)
     bool heldKept = false;   // the use spent nothing of the hand (a harvest)
     ItemId spent = ITEM_NONE; // what the use took out of the sender's hand, and so its pack
+    ItemId taken = ITEM_NONE; // one of it used up by the host's draw: out of the pack and the sender's game
 };
 
 // Tries the themed content's interactions in their fixed order; the first whose

@@ -188,13 +188,25 @@ bool berriesCounted(const ScriptedEdit& e)
 {
     return !e.packCount || e.packCount(items::Berry) > 0;
 }
+// One use in five takes a berry; the host draws it, as the player's own game does alone.
+void drawBerry(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    if (e.mode != GameMode::Creative && e.dim.entities && static_cast<int>(e.dim.entities->uniform() * 5.0f) == 0)
+        o.taken = items::Berry;
+}
 bool softenMarble(const ScriptedEdit& e, ScriptedOutcome& o)
 {
-    return berriesCounted(e) && setState(e, o, BlockId::SoftLavenderMarble, 0);
+    if (!berriesCounted(e))
+        return false;
+    drawBerry(e, o);
+    return setState(e, o, BlockId::SoftLavenderMarble, 0);
 }
 bool saturateLog(const ScriptedEdit& e, ScriptedOutcome& o)
 {
-    return berriesCounted(e) && setState(e, o, BlockId::RubberWood, 0);
+    if (!berriesCounted(e))
+        return false;
+    drawBerry(e, o);
+    return setState(e, o, BlockId::RubberWood, 0);
 }
 bool tillGrass(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::TilledSakuraGrass, 0); }
 bool ballIntoBucket(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::YogaBall, 0); }

@@ -355,6 +355,26 @@ TEST(GuestUseRows, ASaturatorWorksOnlyOutOfAPackThatHoldsBerries)
         EXPECT_EQ(o.spent, ITEM_NONE);
         EXPECT_EQ(o.refund, ITEM_NONE);
     }
+    // Now and then a use takes a berry, by the host's draw; never in Creative.
+    for (const GameMode mode : {GameMode::Survival, GameMode::Creative}) {
+        SCOPED_TRACE(mode == GameMode::Creative ? "Creative" : "Survival");
+        GuestUse use(DimId::Jade, BlockId::LavenderMarble, 0, items::Saturator);
+        use.packCount = [](ItemId item) { return item == items::Berry ? 50u : 1u; };
+        int taken = 0;
+        for (int i = 0; i < 50; ++i) {
+            use.dim->world.setBlockWithState(0, 64, 0, BlockId::LavenderMarble, 0);
+            const ScriptedOutcome o = use.run(mode);
+            ASSERT_TRUE(o.write);
+            EXPECT_TRUE(o.taken == ITEM_NONE || o.taken == items::Berry);
+            taken += o.taken == items::Berry ? 1 : 0;
+        }
+        if (mode == GameMode::Creative) {
+            EXPECT_EQ(taken, 0);
+        } else {
+            EXPECT_GT(taken, 0);
+            EXPECT_LT(taken, 25);
+        }
+    }
 }
 
 // A guest's bed is where it wakes in every world, as a player's alone; only an

@@ -171,7 +171,14 @@ void takeBack(Inventory& inv, ItemStack* pointer, ItemId item, int count)
         count -= held;
     }
     if (count > 0)
-        inv.remove(item, count);
+        count -= inv.remove(item, count);
+    // The off-hand is in the pack too: taken from last.
+    ItemStack& off = inv.offhand();
+    if (count > 0 && !off.empty() && off.id == item) {
+        off.count -= std::min(count, static_cast<int>(off.count));
+        if (off.count <= 0)
+            off = ItemStack();
+    }
 }
 
 // A craft the host refused is taken back: its output out, its ingredients in.

@@ -338,7 +338,8 @@ bool jadeTools(UseContext& c)
             use::askHost(c, false, nullptr);
         else
             use::writeCell(c, c.hit.cell, next, 0);
-        if (!creative(c) && c.dim.entities && static_cast<int>(c.dim.entities->uniform() * 5.0f) == 0)
+        // A joined game's berry is the host's draw: it takes the berry it used.
+        if (!c.client && !creative(c) && c.dim.entities && static_cast<int>(c.dim.entities->uniform() * 5.0f) == 0)
             c.inventory.removeOne(Inventory::OFFHAND);
         use::sound(c, SoundId::Splash, 0.5f);
         use::say(c, block == BlockId::LavenderMarble ? "[SATURATOR] Berry extract softens the Lavender Marble."

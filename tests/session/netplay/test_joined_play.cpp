@@ -2767,6 +2767,43 @@ Row yogaBallIntoBucket()
                ""};
 }
 
+// The saturator used again and again on lavender marble: now and then a use
+// takes one of the berries in the off-hand, and the player holds as many as
+// the host counts.
+Row saturatorBerries()
+{
+    // Joined only: the pack is the host's count of a guest's.
+    return Row{"the saturator's uses take berries out of the hand and the pack alike", false,
+               [](JoinedPlayRig& rig, Session& s) { return blockAhead(rig, s, BlockId::LavenderMarble); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::Saturator, 1));
+                   rig.handOver(s, ItemStack(items::Saturator, 1));
+                   s.world.inventory.offhand() = ItemStack(items::Berry, 40);
+                   rig.handOver(s, ItemStack(items::Berry, 40));
+                   for (int use = 0; use < 40; ++use) {
+                       t = blockAhead(rig, s, BlockId::LavenderMarble);
+                       JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 1.0f, 0.5f));
+                       rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+                       rig.passes(2);
+                       rig.click(s, 1);
+                       rig.passesUntil([&] { return blockSeenBy(rig.host(), t.cell) == "soft lavender marble"; }, 60);
+                       rig.passes(3);
+                   }
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   const int held = s.world.inventory.offhand().count + s.world.inventory.count(items::Berry);
+                   const auto counted =
+                       static_cast<int>(rig.host().world.host->givenCount(playerIdOf(s), items::Berry));
+                   return std::string(held == counted ? "as many in hand as in the pack" : "the hand and pack differ") +
+                          (held < 40 ? ", some used" : ", none used") + (held > 20 ? ", most kept" : ", most used");
+               },
+               "as many in hand as in the pack, some used, most kept",
+               [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
+               "soft lavender marble",
+               ""};
+}
+
 } // namespace joinedplay
 
 TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
@@ -2868,4 +2905,6 @@ TEST(JoinedPlay, AToolOrBlockAUseOrBreakSpendsLeavesThePackAsItLeavesTheHand)
     JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
     ASSERT_TRUE(rig.join());
     playRows(rig, {jadeSpadeDigs(), yogaBallIntoBucket()});
+    ASSERT_TRUE(everyoneTo(rig, DimId::Jade, 8.5f, 8.5f));
+    playRows(rig, {saturatorBerries()});
 }
