@@ -27,6 +27,7 @@
 #include "world/themed/ScatlingCampaign.h"
 #include "world/machines/VoroRadeveve.h"
 #include "world/Bed.h"
+#include "world/themed/SchoolDoor.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>
@@ -210,6 +211,29 @@ bool saturateLog(const ScriptedEdit& e, ScriptedOutcome& o)
 }
 bool tillGrass(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::TilledSakuraGrass, 0); }
 bool ballIntoBucket(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::YogaBall, 0); }
+
+// A current turns to the next of its six facings.
+bool turnCurrent(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const uint8_t s = e.currentState;
+    return setState(e, o, e.current, static_cast<uint8_t>((s & ~7u) | (((s & 7u) + 1u) % 6u)));
+}
+
+// A school door swings, both halves; the sender's game kept its own body out of the way.
+bool schoolDoor(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const glm::ivec3 cell(e.edit.x, e.edit.y, e.edit.z);
+    const bool open = (e.currentState & SchoolDoor::kOpen) == 0;
+    const bool moved = SchoolDoor::setOpen(e.dim.world, cell, open, [&e](const glm::ivec3& c, BlockId block, uint8_t state) {
+        if (e.record != nullptr && *e.record)
+            (*e.record)(static_cast<DimId>(e.edit.dimension), c, block, state);
+    });
+    if (!moved)
+        return false;
+    refreshAround(e.dim, cell);
+    o.echo = true;
+    return true;
+}
 
 // Any shovel makes a path of the ground, and a plant rooted on it goes.
 bool shovelPath(const ScriptedEdit& e, ScriptedOutcome& o)
@@ -572,6 +596,9 @@ const Row kRows[] = {
     {BlockId::Bed, kAnyDim, false, false, ITEM_NONE, ITEM_NONE, bed},
     {BlockId::BucketBlock, kAnyDim, false, false, itemOfBlock(BlockId::YogaBall), itemOfBlock(BlockId::YogaBall),
      ballIntoBucket},
+    {BlockId::ZodazedSchoolDoor, kAnyDim, false, false, ITEM_NONE, ITEM_NONE, schoolDoor},
+    {BlockId::ZodazedFall, kAnyDim, false, false, ITEM_NONE, ITEM_NONE, turnCurrent},
+    {BlockId::CompactZodazedFall, kAnyDim, false, false, ITEM_NONE, ITEM_NONE, turnCurrent},
     {BlockId::Campfire, kAnyDim, false, false, ITEM_NONE, kHeldFood, campfireFood},
     {BlockId::CampfireLit, kAnyDim, false, false, ITEM_NONE, kHeldFood, litCampfire},
     {BlockId::Fire, kAnyDim, true, false, ITEM_NONE, ITEM_NONE, lightFire},

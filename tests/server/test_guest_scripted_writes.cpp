@@ -340,3 +340,49 @@ TEST(GuestScriptedWrites, ASpawnEggHatchesOnlyFromThePackAndLeavesIt)
         EXPECT_EQ(r.w.host->givenCount(me, items::PigSpawnEgg), 0u);
     }
 }
+
+// A guest's use swings a school door, both halves, and turns a current to its
+// next facing, as a player's alone does; the other players hear the cells.
+TEST(GuestScriptedWrites, ASchoolDoorSwingsBothHalvesAndACurrentTurnsToItsNextFacing)
+{
+    SewerHostRig r(DimId::Overworld);
+    ASSERT_TRUE(r.w.host->startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.join());
+    const glm::ivec3 door(2, 70, -4), fall(6, 70, -3), compact(6, 70, -1);
+    r.world().setBlockWithState(door.x, door.y, door.z, BlockId::ZodazedSchoolDoor, 1);
+    r.world().setBlockWithState(door.x, door.y + 1, door.z, BlockId::ZodazedSchoolDoor, 9);
+    r.world().setBlockWithState(fall.x, fall.y, fall.z, BlockId::ZodazedFall, 5);
+    r.world().setBlockWithState(compact.x, compact.y, compact.z, BlockId::CompactZodazedFall, 2);
+    r.frameUntil([] { return false; }, 10);
+    const struct Use {
+        const char* what;
+        glm::ivec3 used;
+        BlockId block;
+        std::vector<std::pair<glm::ivec3, uint8_t>> after; // the cells and their states
+    } uses[] = {
+        {"the door's upper half opens it", door + glm::ivec3(0, 1, 0), BlockId::ZodazedSchoolDoor,
+         {{door, 5}, {door + glm::ivec3(0, 1, 0), 13}}},
+        {"the door's lower half shuts it", door, BlockId::ZodazedSchoolDoor, {{door, 1}, {door + glm::ivec3(0, 1, 0), 9}}},
+        {"a fall's last facing turns to its first", fall, BlockId::ZodazedFall, {{fall, 0}}},
+        {"a compact fall turns on", compact, BlockId::CompactZodazedFall, {{compact, 3}}},
+    };
+    for (const Use& u : uses) {
+        SCOPED_TRACE(u.what);
+        r.witnessed.clear();
+        const uint8_t state = r.world().getBlockState(u.used.x, u.used.y, u.used.z);
+        r.sender.requestEdit(u.used.x, u.used.y, u.used.z, static_cast<uint16_t>(u.block),
+                             static_cast<uint8_t>(state | 0x80), ITEM_NONE, 0);
+        const auto heardAll = [&] {
+            return std::all_of(u.after.begin(), u.after.end(), [&](const auto& cell) {
+                return std::any_of(r.witnessed.begin(), r.witnessed.end(), [&](const net::HostEdit& e) {
+                    return glm::ivec3(e.x, e.y, e.z) == cell.first && e.state == cell.second;
+                });
+            });
+        };
+        EXPECT_TRUE(r.frameUntil(heardAll, 200));
+        for (const auto& [cell, want] : u.after) {
+            EXPECT_EQ(r.world().getBlock(cell.x, cell.y, cell.z), u.block);
+            EXPECT_EQ(r.world().getBlockState(cell.x, cell.y, cell.z), want);
+        }
+    }
+}

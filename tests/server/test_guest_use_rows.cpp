@@ -84,6 +84,9 @@ TEST(GuestUseRows, EachUseIsTakenOnlyInTheDimensionsOfItsRow)
         {BlockId::SakuraGrass, items::FlintTiller, in({4}), false},
         {BlockId::Bed, ITEM_NONE, kAny, false},
         {BlockId::BucketBlock, itemOfBlock(BlockId::YogaBall), kAny, false},
+        {BlockId::ZodazedSchoolDoor, ITEM_NONE, kAny, false},
+        {BlockId::ZodazedFall, ITEM_NONE, kAny, false},
+        {BlockId::CompactZodazedFall, ITEM_NONE, kAny, false},
     };
     for (const auto& r : rows) {
         GuestUse use(DimId::Overworld, r.block, 0, r.held);

@@ -2697,6 +2697,20 @@ std::string worldWhileTheHostLiesDead(JoinedPlayRig& rig)
     return out;
 }
 
+// Each half of the door whose lower half is the cell: open or shut.
+std::string doorSeenBy(Session& s, const glm::ivec3& lower)
+{
+    const Dimension* d = currentDimension(s.world);
+    std::string out;
+    for (int half = 0; half < 2; ++half) {
+        const glm::ivec3 c = lower + glm::ivec3(0, half, 0);
+        const bool door = d != nullptr && d->world.getBlock(c.x, c.y, c.z) == BlockId::ZodazedSchoolDoor;
+        out += std::string(half == 0 ? "" : ", ") +
+               (!door ? "no door" : (d->world.getBlockState(c.x, c.y, c.z) & 4) != 0 ? "open" : "shut");
+    }
+    return out;
+}
+
 // A jade spade digs the dirt ahead and shatters: gone from the hand and, for
 // a guest, from the pack the host counts.
 Row jadeSpadeDigs()
@@ -2804,6 +2818,41 @@ Row saturatorBerries()
                ""};
 }
 
+// A school door two cells ahead, used: both halves swing open.
+Row schoolDoorOpens()
+{
+    return Row{"a school door used swings open, both halves", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   Dimension& d = *currentDimension(h.world);
+                   for (int half = 0; half < 2; ++half) {
+                       const glm::ivec3 c = t.cell + glm::ivec3(0, half, 0);
+                       d.world.setBlockWithState(c.x, c.y, c.z, BlockId::ZodazedSchoolDoor, half == 0 ? 0 : 8);
+                       h.world.edits.recordBlockEdit(h.world.activeDim, c, BlockId::ZodazedSchoolDoor, half == 0 ? 0 : 8, 0);
+                   }
+                   const Dimension* own = currentDimension(rig.actor().world);
+                   rig.passesUntil(
+                       [&] { return own->world.getBlock(t.cell.x, t.cell.y + 1, t.cell.z) == BlockId::ZodazedSchoolDoor; },
+                       60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack{});
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f));
+                   rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+                   rig.passes(2);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) { return doorSeenBy(rig.host(), t.cell); },
+               "open, open",
+               [](JoinedPlayRig& rig, Target& t) { return doorSeenBy(rig.witness(), t.cell); },
+               "open, open",
+               ""};
+}
+
 } // namespace joinedplay
 
 TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
@@ -2897,14 +2946,14 @@ TEST(JoinedPlay, AGuestDeadInAChamberRestartsItWhereTheHostPutsIt)
     EXPECT_EQ(chamberRespawnOfAGuest(wing), "at the chamber's start");
 }
 
-// The uses and breaks that spend what the hand holds: a joined player's come
-// out of the pack the host counts, as they leave its hand.
-TEST(JoinedPlay, AToolOrBlockAUseOrBreakSpendsLeavesThePackAsItLeavesTheHand)
+// Block uses and breaks act for a joined player as alone, and what they spend
+// of the hand comes out of the pack the host counts as it leaves the hand.
+TEST(JoinedPlay, ABlockUseOrBreakActsAsAloneAndMovesThePackAsItMovesTheHand)
 {
     using namespace joinedplay;
     JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
     ASSERT_TRUE(rig.join());
-    playRows(rig, {jadeSpadeDigs(), yogaBallIntoBucket()});
+    playRows(rig, {jadeSpadeDigs(), yogaBallIntoBucket(), schoolDoorOpens()});
     ASSERT_TRUE(everyoneTo(rig, DimId::Jade, 8.5f, 8.5f));
     playRows(rig, {saturatorBerries()});
 }
