@@ -17,7 +17,8 @@ namespace tevak2 {
 
 class HudRenderer;
 
-inline constexpr float kCompassHalfArc = 1.5707963f;
+// pi / 2 to the float: a place square to the side sits on the bar's end.
+inline constexpr float kCompassHalfArc = 1.5707964f;
 
 // Type 0 home, 1 last death, 2 pinned goal, 3 (and above 4) tracked target, 4 gate.
 struct CompassMarker {

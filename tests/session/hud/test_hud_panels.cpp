@@ -896,6 +896,14 @@ TEST(CompassBar, BearingsHeadingsAndBarPositions)
     EXPECT_NEAR(std::fabs(locatorBearing(north, east, {0, 50})), 3.1415927f, 1e-5f) << "behind";
     EXPECT_FLOAT_EQ(locatorBearing({0, 1, 0}, {0, 0, 0}, {0, 10}), 0) << "degenerate view falls back to +z";
 
+    // The bar spans a quarter turn to each side: a place square to the side
+    // sits on the bar's end, not past it.
+    for (const glm::vec2 side : {glm::vec2(50, 0), glm::vec2(-50, 0)}) {
+        outside = true;
+        EXPECT_FLOAT_EQ(std::fabs(compassBarPosition(locatorBearing(north, east, side), &outside)), 1) << side.x;
+        EXPECT_FALSE(outside) << side.x;
+    }
+
     EXPECT_EQ(guideDistance(12.4f), "12 m");
     EXPECT_EQ(guideDistance(999.4f), "999 m");
     EXPECT_EQ(guideDistance(1250), "1.2 km");
