@@ -466,6 +466,17 @@ void blockGiftAnswered(NetplayRefs& s, const net::GameplayResult& r)
     }
 }
 
+// A catch the host handed: the health stat, the achievement and the splash of
+// a catch made alone.
+void caughtHere(NetplayRefs& s, int grade)
+{
+    grade = std::clamp(grade, 1, 3);
+    s.world.player.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
+    unlockAchievement(22);
+    s.particles.spawnBurst(s.world.player.eyePos(), glm::vec3(0.5f, 0.8f, 1.0f), 24, 3.0f);
+    s.audio.play(SoundId::Pickup, 0.8f);
+}
+
 void applyResults(NetplayRefs& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
@@ -511,10 +522,12 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             s.chat.addLine(kCupWonLine);
             s.chat.addLine(kCupStepLine);
         } else if (r.kind == kCatch && r.success) {
-            // The fish and its score come as the host's loot.
+            // The fish and its score come as the host's loot; the catch is this game's own.
             const uint16_t item = catchItem(r.entityNetId);
-            if (item < ItemRegistry::count())
+            if (item < ItemRegistry::count()) {
+                caughtHere(s, catchGrade(r.entityNetId));
                 s.chat.addLine(catchLine(catchGrade(r.entityNetId), item, catchCount(r.entityNetId)));
+            }
         } else if (r.kind == kJadeShard && r.success) {
             // The shard comes as the host's grant; the claim is this game's journal's.
             s.world.worldState.journal.signals |= JournalHiatusShard;

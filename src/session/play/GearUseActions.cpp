@@ -314,18 +314,19 @@ void landCatch(UseContext& c, int grade)
 {
     grade = std::clamp(grade, 1, 3);
     const glm::vec3 bobber = c.fishing ? c.fishing->bobber() : c.player.pos;
-    c.player.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
-    unlockAchievement(22);
-    use::burst(c, c.fishing ? bobber : c.player.eyePos(), {0.5f, 0.8f, 1.0f}, 24);
-    use::sound(c, SoundId::Pickup, 0.8f);
     if (c.client) {
-        // A joined game's catch is the host's to hand out, with its score.
+        // A joined game's catch is the host's to hand out, with its score; the
+        // catch counts here once the host's answer brings it.
         constexpr auto kCatch = static_cast<uint8_t>(net::GameplayActionKind::FishingCatch);
         if (!c.requestGameplay ||
             !c.requestGameplay(kCatch, ITEM_NONE, 0, bobber, 0.0f, static_cast<uint8_t>(grade), 0))
             use::say(c, "[FISHING] The host could not be asked for the catch.");
         return;
     }
+    c.player.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
+    unlockAchievement(22);
+    use::burst(c, c.fishing ? bobber : c.player.eyePos(), {0.5f, 0.8f, 1.0f}, 24);
+    use::sound(c, SoundId::Pickup, 0.8f);
     ItemId item = items::RawFish;
     if (c.dimId() == DimId::Poop)
         item = ScatlingContent::fishingReward(c.worldSeed, bobber, c.state.fishingCatches++);

@@ -18,6 +18,8 @@
 #include "session/state/HostStepState.h"
 #include "game/sidemodes/Cars.h"
 #include "game/progression/AdventureJournal.h"
+#include "game/progression/Achievements.h"
+#include "server/GuestCatches.h"
 #include "server/GuestJobs.h"
 #include "server/MobReplication.h"
 #include "session/travel/PortalPreviewStep.h"
@@ -1292,6 +1294,41 @@ TEST(ClientStepInbox, OnlyALatteBottleTheHostFilledCountsForTheJournal)
         in.results.push_back({4, row.kind, row.ok, 0xFFFF, 0, row.vessel, {}});
         applyClientInbox(netplay, in);
         EXPECT_EQ((s.world.level.journalSignals & JournalLatteBottled) != 0, row.counted);
+    }
+}
+
+// A catch counts in the guest's game as a catch alone does (the health stat
+// and the fishing achievement) only once the host's answer hands it.
+TEST(ClientStepInbox, OnlyACatchTheHostHandedCountsForTheAngler)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    constexpr auto kCatch = static_cast<uint8_t>(net::GameplayActionKind::FishingCatch);
+    constexpr int kFishingAchievement = 22;
+    const struct {
+        const char* what;
+        uint8_t kind, ok;
+        uint32_t value;
+        float statXp;
+    } rows[] = {
+        {"a bullseye handed", kCatch, 1, catchValue(items::RawFish, 3, 3), 0.6f},
+        {"a plain catch handed", kCatch, 1, catchValue(items::RawFish, 1, 1), 0.2f},
+        {"a catch refused", kCatch, 0, catchValue(items::RawFish, 3, 3), 0.0f},
+        {"another kind of answer", static_cast<uint8_t>(net::GameplayActionKind::AltarPrize), 1,
+         catchValue(items::RawFish, 3, 3), 0.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Session s;
+        NetplayRefs netplay = netplayRefs(s);
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+        AchievementBinding bound(AchievementWorld{&s.world.level.achievements, &s.world.level.achievementsHigh, {}, {}, {}});
+        ClientInbox in;
+        in.results.push_back({4, row.kind, row.ok, 0xFFFF, 0, row.value, {}});
+        applyClientInbox(netplay, in);
+        EXPECT_NEAR(s.world.player.healthStat.xp, row.statXp, 1e-5f);
+        EXPECT_EQ(((s.world.level.achievements >> kFishingAchievement) & 1u) != 0, row.statXp > 0.0f);
     }
 }
 

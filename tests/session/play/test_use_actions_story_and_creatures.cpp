@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SoundBank.h"
+#include "game/progression/Achievements.h"
 #include "render/ParticleSystem.h"
 #include "support/AudioTestSupport.h"
 
@@ -729,7 +730,10 @@ TEST(UseActions, AJoinedCatchAsksTheHostAndAddsNothingItself)
             asked.push_back({kind, type, pos});
             return k.sent;
         };
+        r.level.achievements = 0;
+        const AchievementBinding bound({&r.level.achievements, &r.level.achievementsHigh, {}, {}, {}});
         userows::landCatch(c, 3);
+        EXPECT_EQ(r.level.achievements, 0u) << "the fishing achievement comes with the host's answer";
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].kind, 25);
         EXPECT_EQ(asked[0].grade, 3);
@@ -740,7 +744,7 @@ TEST(UseActions, AJoinedCatchAsksTheHostAndAddsNothingItself)
             EXPECT_EQ(r.inventory.count(fish), 0) << "its game adds no fish";
         EXPECT_EQ(r.player.xp, 10) << "nor the score";
         EXPECT_EQ(r.state.fishingCatches, 0u) << "nor draws from the sea";
-        EXPECT_NEAR(r.player.healthStat.xp, 0.6f, 1e-5f) << "its own stat is its own";
+        EXPECT_EQ(r.player.healthStat.xp, 0.0f) << "the stat rises with the host's answer";
         EXPECT_FALSE(r.said("BULLSEYE")) << "the line comes with the host's answer";
         if (k.line != nullptr) {
             EXPECT_TRUE(r.said(k.line));
