@@ -40,6 +40,29 @@ void heardKill(WorldSession& w, EntityType type, const glm::vec3& at, int source
         w.playerDimensionKill(type, at, source);
 }
 
+// What a kill writes into the journal: the watched creature's fall, and
+// Vantosh's by its cage (true then).
+bool journalKill(WorldSession& w, DimId id, EntityType type, const glm::vec3& at)
+{
+    if (static_cast<int>(type) == 144)
+        w.level.journalSignals |= kSignalWatchedCreatureFell;
+    if (type != EntityType::Vantosh || id != DimId::Latte)
+        return false;
+    const Dimension* latte = w.dimensions[static_cast<size_t>(DimId::Latte)].get();
+    const uint32_t seed = latte != nullptr ? latte->seed : dimSeed(w.seed, DimId::Latte);
+    const glm::vec3 cage = glm::vec3(latte::cageCenter(seed)) - at;
+    if (glm::dot(cage, cage) >= kCageReach * kCageReach)
+        return false;
+    w.level.journalSignals |= kSignalVantoshDefeated;
+    return true;
+}
+
+void sayVantoshDefeated(WorldSession& w)
+{
+    w.events.say("<Vantosh> Overdue... forever...");
+    w.events.say("[LIMINAL LATTE] Vantosh is defeated. Its cage on Torfeen stays empty.");
+}
+
 } // namespace
 
 void wireFluidPortals(WorldSession& w, Dimension& d, uint32_t instance)
@@ -105,16 +128,10 @@ void mobDied(WorldSession& w, DimId id, EntityType type, const glm::vec3& at, in
         heardKill(w, type, at, source);
     else
         killInTheWorld(w, id, type, at);
-    if (static_cast<int>(type) == 144)
-        w.level.journalSignals |= kSignalWatchedCreatureFell;
-    if (type != EntityType::Vantosh || id != DimId::Latte)
+    if (!journalKill(w, id, type, at))
         return;
     Dimension* latte = w.dimensions[static_cast<size_t>(DimId::Latte)].get();
     const uint32_t seed = latte != nullptr ? latte->seed : dimSeed(w.seed, DimId::Latte);
-    const glm::vec3 cage = glm::vec3(latte::cageCenter(seed)) - at;
-    if (glm::dot(cage, cage) >= kCageReach * kCageReach)
-        return;
-    w.level.journalSignals |= kSignalVantoshDefeated;
     const glm::ivec3 lock = latte::cageLockPos(seed);
     if (latte != nullptr && latte->world.getBlock(lock.x, lock.y, lock.z) == BlockId::VantoshCageLock) {
         latte->world.setBlockWithState(lock.x, lock.y, lock.z, BlockId::VantoshCageLock, kCageLockOpen);
@@ -122,10 +139,14 @@ void mobDied(WorldSession& w, DimId id, EntityType type, const glm::vec3& at, in
         if (!w.edits.joined())
             w.edits.recordBlockEdit(DimId::Latte, lock, BlockId::VantoshCageLock, kCageLockOpen, 0);
     }
-    if (active) {
-        w.events.say("<Vantosh> Overdue... forever...");
-        w.events.say("[LIMINAL LATTE] Vantosh is defeated. Its cage on Torfeen stays empty.");
-    }
+    if (active)
+        sayVantoshDefeated(w);
+}
+
+void creditedKillJournal(WorldSession& w, EntityType type, const glm::vec3& at)
+{
+    if (journalKill(w, w.activeDim, type, at))
+        sayVantoshDefeated(w);
 }
 
 void ensureKillHandler(WorldSession& w)

@@ -42,6 +42,9 @@ uint32_t openDungeonRun(WorldSession& w, const glm::ivec3& gate);
 // dungeon run counts it, the progression and the journal hear of notable kills,
 // and the islands' boss falling by its cage opens the cage lock.
 void mobDied(WorldSession& w, DimId id, EntityType type, const glm::vec3& at, int source);
+// A kill the host credits this joined game with, near where it stands: its
+// journal hears of it as of a kill alone (the host keeps the cage lock).
+void creditedKillJournal(WorldSession& w, EntityType type, const glm::vec3& at);
 // A dimension made after start-up, or one whose handler was cleared, gets the
 // kill handler (mobDied) on its first active frame.
 void ensureKillHandler(WorldSession& w);

@@ -18,6 +18,7 @@
 #include "server/ProgressionInPlay.h"
 #include "game/progression/AdventureJournal.h"
 #include "server/DimensionTable.h"
+#include "server/DimensionWiring.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "session/state/HostStepState.h"
@@ -679,10 +680,13 @@ void applyHurtsAndLoot(NetplayRefs& s, ClientInbox& c)
         // A kill of this player's: its own game rewards it, as a kill alone does.
         // Experience alone comes with a count of 1.
         const bool kill = l.item == 0xFFFF && l.count == 0;
-        if (kill && l.killed < static_cast<uint8_t>(EntityType::COUNT) && s.world.playerDimensionKill)
+        const bool known = kill && l.killed < static_cast<uint8_t>(EntityType::COUNT);
+        if (known && s.world.playerDimensionKill)
             s.world.playerDimensionKill(static_cast<EntityType>(l.killed), s.world.player.pos, 0);
         else if (kill)
             applyItemUseEffects(s);
+        if (known)
+            creditedKillJournal(s.world, static_cast<EntityType>(l.killed), s.world.player.pos);
     }
     for (const net::CageCaptureGrant& r : c.captures) {
         if (!r.ok) {

@@ -20,6 +20,8 @@
 #include "game/progression/AdventureJournal.h"
 #include "game/progression/Achievements.h"
 #include "server/GuestCatches.h"
+#include "server/WorldEvents.h"
+#include "world/themed/LatteIslands.h"
 #include "server/GuestJobs.h"
 #include "server/MobReplication.h"
 #include "session/travel/PortalPreviewStep.h"
@@ -1329,6 +1331,49 @@ TEST(ClientStepInbox, OnlyACatchTheHostHandedCountsForTheAngler)
         applyClientInbox(netplay, in);
         EXPECT_NEAR(s.world.player.healthStat.xp, row.statXp, 1e-5f);
         EXPECT_EQ(((s.world.level.achievements >> kFishingAchievement) & 1u) != 0, row.statXp > 0.0f);
+    }
+}
+
+// A kill the host credits the guest with counts in the guest's journal as the
+// kill alone does: the watched creature anywhere, Vantosh only by its cage,
+// with the lines of its defeat.
+TEST(ClientStepInbox, AKillTheHostCreditsCountsInTheGuestsJournal)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const struct {
+        const char* what;
+        EntityType killed;
+        DimId where;
+        float fromCage;
+        uint32_t signals;
+        bool toldDefeat;
+    } rows[] = {
+        {"the watched creature", static_cast<EntityType>(144), DimId::Overworld, 0.0f, 0x100000u, false},
+        {"Vantosh by its cage", EntityType::Vantosh, DimId::Latte, 20.0f, 0x400000u, true},
+        {"Vantosh far from its cage", EntityType::Vantosh, DimId::Latte, 97.0f, 0u, false},
+        {"a cow", EntityType::Cow, DimId::Latte, 0.0f, 0u, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Session s;
+        NetplayRefs netplay = netplayRefs(s);
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+        s.world.activeDim = row.where;
+        s.world.player.pos =
+            glm::vec3(latte::cageCenter(dimSeed(s.world.seed, DimId::Latte))) + glm::vec3(row.fromCage, 0.0f, 0.0f);
+        s.world.level.journalSignals = 0;
+        ClientInbox in;
+        net::LootGrant kill;
+        kill.killed = static_cast<uint8_t>(row.killed);
+        in.loot.push_back(kill);
+        applyClientInbox(netplay, in);
+        EXPECT_EQ(s.world.level.journalSignals & 0x500000u, row.signals);
+        bool told = false;
+        for (const WorldEvent& e : s.world.events.take())
+            told = told || e.text == "[LIMINAL LATTE] Vantosh is defeated. Its cage on Torfeen stays empty.";
+        EXPECT_EQ(told, row.toldDefeat);
     }
 }
 

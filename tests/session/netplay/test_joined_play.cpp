@@ -137,13 +137,15 @@ Row swordKills(const char* what, EntityType type)
 }
 
 // The watched creature falls to the player's sword: the world's journal hears
-// of it, whoever struck the blow.
+// of it, whoever struck the blow, and so does the journal of the one who did.
 Row watchedCreatureFalls()
 {
     constexpr uint32_t kWatchedCreatureFell = 0x100000u;
     return Row{"a sword kills the Vezava: the journal of the world hears of it", true,
                [](JoinedPlayRig& rig, Session& s) {
                    rig.host().world.level.journalSignals &= ~kWatchedCreatureFell;
+                   s.world.level.journalSignals &= ~kWatchedCreatureFell;
+                   s.world.worldState.journal.signals &= ~kWatchedCreatureFell;
                    return mobInFront(rig, s, EntityType::Vezava);
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
@@ -152,9 +154,11 @@ Row watchedCreatureFalls()
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
                    const bool heard = (rig.host().world.level.journalSignals & kWatchedCreatureFell) != 0;
-                   return killedOrNot(rig, s, t) + (heard ? ", in the journal" : ", not in the journal");
+                   const bool own = (s.world.level.journalSignals & kWatchedCreatureFell) != 0;
+                   return killedOrNot(rig, s, t) + (heard ? ", in the journal" : ", not in the journal") +
+                          (own ? ", in the striker's" : ", not in the striker's");
                },
-               "killed, in the journal", nullptr, "", ""};
+               "killed, in the journal, in the striker's", nullptr, "", ""};
 }
 
 // One press of the use button at the entity from a few blocks away, then the shot's flight.
