@@ -8,6 +8,7 @@
 #include "entity/EntityManager.h"
 #include "game/SolGrab.h"
 #include "game/progression/Achievements.h"
+#include "session/play/CraftingAchievements.h"
 #include "game/progression/WinterQuest.h"
 #include "game/sidemodes/Heist.h"
 #include "game/sidemodes/Shotgun.h"
@@ -487,6 +488,8 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
         if (r.kind == kCraft && !r.success)
             undoCraft(s.world.inventory, s.inventoryScreen ? &s.inventoryScreen->cursorStack() : nullptr,
                       r.entityNetId & 0xFFFFu, static_cast<int>(r.entityNetId >> 16));
+        else if (r.kind == kCraft && r.entityNetId < Crafting::recipes().size())
+            onItemCrafted(Crafting::recipes()[r.entityNetId].out.id, Crafting::recipes()[r.entityNetId].out.count);
         if (r.kind == kTrade)
             answeredTrade(cs, s.world.inventory, r);
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::SolGrab)) {

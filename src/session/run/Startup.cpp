@@ -384,6 +384,11 @@ void areaBlow(Session& s, PlayerController& controller, float damage, float reac
 
 void wireCraftReports(Session& s)
 {
+    // A joined guest's craft counts for its achievements once the host took it.
+    s.inventoryScreen->m_onCraft = [&s](uint16_t item, int count) {
+        if (!s.frame.client)
+            onItemCrafted(item, count);
+    };
     // A joined guest's pack is the host's count: it hears of every craft.
     s.inventoryScreen->m_onRecipeMade = [&s](int recipe, int times) {
         if (s.frame.client)
@@ -502,7 +507,6 @@ StepResult stepScreens(Session& s)
     s.inventoryScreen = std::make_unique<InventoryScreen>(s.world.inventory, s.settings);
     if (s.world.interactiveRun)
         s.inventoryScreen->enableBoardPersistence(paths::saveDir() + "/inventory_board.cfg");
-    s.inventoryScreen->m_onCraft = onItemCrafted;
     wireCraftReports(s);
     if (s.world.args.debugSuite) {
         s.debugSuite.overlayVisible = true;

@@ -32,7 +32,8 @@ bool drawJokeScreen(uint64_t launchCount);
 // travel and moveset hooks (the moveset's sounds, hits and weapon fire).
 void makePlayerController(Session& session);
 
-// The inventory screen's crafts go to the host while the session is a guest.
+// The inventory screen's crafts go to the host while the session is a guest,
+// and count for the achievements (a guest's once the host took them).
 void wireCraftReports(Session& session);
 
 // The default inventory of a new session.

@@ -8,6 +8,7 @@
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
 #include "entity/Player.h"
+#include "game/progression/Achievements.h"
 #include "server/GuestTrades.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
@@ -65,6 +66,36 @@ TEST(JoinedCrafts, AGuestsCraftMovesItsPackOnTheHostAndOneBeyondItIsUndoneInItsG
     EXPECT_EQ(h.givenCount(me, log), 1u);
     const std::vector<std::string> lines = JoinedPlayRig::linesSince(g, mark);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "[CRAFT] The host refused that craft; it was undone."), lines.end());
+    g.inventoryScreen->close();
+}
+
+// A guest's craft earns its crafting achievement as a craft alone does, but
+// only once the host took it: a craft the host refused earns none.
+TEST(JoinedCrafts, AGuestsCraftEarnsItsAchievementOnlyOnceTheHostTookIt)
+{
+    constexpr int kFirstCraft = 5;
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    net::Host& h = *rig.host().world.host;
+    const uint8_t me = g.frame.client->myId();
+    const ItemId log = ItemRegistry::fromResourceId("oak_log");
+    const ItemId planks = itemOfBlock(BlockId::Planks);
+    const int recipe = joinedcrafts::planksFromALog();
+    g.world.level.achievements &= ~(uint64_t{1} << kFirstCraft);
+    const AchievementBinding bound({&g.world.level.achievements, &g.world.level.achievementsHigh, {}, {}, {}});
+    const auto earned = [&] { return ((g.world.level.achievements >> kFirstCraft) & 1u) != 0; };
+    g.world.inventory.clearAll();
+    g.world.inventory.add(log, 1); // a log the host never handed
+    g.inventoryScreen->openConsoleCrafting(false);
+    g.inventoryScreen->doCraft(recipe, false);
+    EXPECT_FALSE(earned()) << "not before the host's answer";
+    EXPECT_TRUE(rig.passesUntil([&] { return g.world.inventory.count(log) == 1; }, 120)) << "its game undid it";
+    EXPECT_FALSE(earned()) << "the host refused it";
+    rig.handOver(g, ItemStack(log, 1));
+    g.inventoryScreen->doCraft(recipe, false);
+    EXPECT_TRUE(rig.passesUntil([&] { return h.givenCount(me, planks) == 4; }, 120)) << "the host heard the craft";
+    EXPECT_TRUE(rig.passesUntil(earned, 60)) << "the host took it";
     g.inventoryScreen->close();
 }
 
