@@ -26,6 +26,7 @@
 
 namespace tevak2 {
 
+struct Entity;
 struct Input;
 class Inventory;
 struct LiquidGunState;
@@ -151,6 +152,8 @@ struct ActiveWorldRefs {
     std::vector<GuestBody> guestBodies;
     // A chamber turret's hit on one of those guests, by its id.
     std::function<void(uint8_t id, float damage, const glm::vec3& from)> hurtGuest;
+    // A joined game's view of the host's mobs here: its chambers' cubes.
+    const std::vector<Entity>* hostMobs = nullptr;
 };
 
 // Journal signal bits this update sets.

@@ -581,6 +581,12 @@ void chamberButtons(ActiveWorldRefs& r, int c)
                     on = true;
                     r.level.journalSignals |= kSignalCubeOnButton;
                 }
+        // A joined game's cubes are the host's, and so is the press; its
+        // journal notes a cube on a button as a game alone does.
+        if (r.hostMobs != nullptr)
+            for (const Entity& e : *r.hostMobs)
+                if (e.alive && e.type == EntityType::CrucibleCube && !e.heldByPlayer && overlapsCell(e.pos, e.size.x * 0.5f))
+                    r.level.journalSignals |= kSignalCubeOnButton;
         if (on)
             pressed |= 1u << k;
     }

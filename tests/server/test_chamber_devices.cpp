@@ -195,6 +195,37 @@ TEST(ChamberDevices, SocketsTakeOnlyCubesAndAClosingDoorWaitsForItsDoorway)
     EXPECT_EQ(rig.at(c.doors[0].lo), BlockId::CrucibleDoor);
 }
 
+// A joined game's cubes are the host's: one of them on a button is noted for
+// its journal as a cube alone is, while the press and the doors stay the host's.
+TEST(ChamberDevices, AJoinedGameNotesTheHostsCubeOnAButtonForItsJournal)
+{
+    const struct {
+        const char* what;
+        bool onButton, held;
+        uint32_t signal;
+    } rows[] = {
+        {"the host's cube on the button", true, false, 1u << 28},
+        {"the host's cube held over the button", true, true, 0u},
+        {"the host's cube off the button", false, false, 0u},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        DeviceRig rig(8);
+        const crucible::Chamber& c = crucible::chamber(8);
+        rig.refs.client = true;
+        std::vector<Entity> host(1);
+        host[0].type = EntityType::CrucibleCube;
+        host[0].size = glm::vec3(0.9f);
+        host[0].pos = row.onButton ? onCell(c.buttons[0].pos) : c.start;
+        host[0].heldByPlayer = row.held;
+        rig.refs.hostMobs = &host;
+        rig.stand(c.start);
+        rig.frame();
+        EXPECT_EQ(rig.level.journalSignals & (1u << 28), row.signal);
+        EXPECT_EQ(rig.state.run.pressedButtons, 0u) << "the press is the host's";
+    }
+}
+
 TEST(ChamberDevices, GrillsFizzleCarriedCubesAndClosePortals)
 {
     DeviceRig rig(14);

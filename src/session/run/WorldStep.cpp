@@ -340,6 +340,8 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     Session* session = &s;
     DimensionTable* table = &t;
     r.client = s.frame.client != nullptr;
+    if (s.frame.client)
+        r.hostMobs = &s.frame.client->entities;
     // The guests in the host's own shared world (a run or a pocket is each its own).
     if (s.world.host && s.world.activeDim != DimId::Dungeon && s.world.activeDim != DimId::JorvPocket)
         for (const net::PlayerState& g : s.world.host->remoteStates())

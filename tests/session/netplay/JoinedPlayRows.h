@@ -119,6 +119,8 @@ std::string chamberLiftOfAGuest(JoinedPlayRig& rig);
 std::string chamberReturnOfAGuest(JoinedPlayRig& rig);
 // Then dead near chamber 2's lift and respawned from the death screen; where it woke.
 std::string chamberRespawnOfAGuest(JoinedPlayRig& rig);
+// Then the host's cube put on a button of chamber 2; whether the guest's journal noted it.
+std::string cubeOnAButtonBesideAGuest(JoinedPlayRig& rig);
 
 // A container block two cells ahead holding the stacks, made by the host; a
 // use on it and the pointer move the item's stack out into the hotbar; what is

@@ -2961,3 +2961,14 @@ TEST(JoinedPlay, ABlockUseOrBreakActsAsAloneAndMovesThePackAsItMovesTheHand)
     ASSERT_TRUE(everyoneTo(rig, DimId::Jade, 8.5f, 8.5f));
     playRows(rig, {saturatorBerries()});
 }
+
+// A cube on a chamber's button is journal progress for a guest in that
+// chamber as for a player alone, though the cube and the press are the host's.
+TEST(JoinedPlay, TheHostsCubeOnAButtonCountsInTheJournalOfAGuestInThatChamber)
+{
+    using namespace joinedplay;
+    JoinedPlayRig wing(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(wing.join());
+    ASSERT_EQ(chamberLiftOfAGuest(wing), "lifted to chamber 2; the witness stays");
+    EXPECT_EQ(cubeOnAButtonBesideAGuest(wing), "noted in the guest's journal");
+}

@@ -419,6 +419,29 @@ std::string chamberReturnOfAGuest(JoinedPlayRig& rig)
 // Near chamber 2's departure lift, far from its start: the guest dies, answers
 // the death screen, and wakes at the chamber's start where the host puts it,
 // whole only there, never set back.
+std::string cubeOnAButtonBesideAGuest(JoinedPlayRig& rig)
+{
+    constexpr uint32_t kCubeOnButton = 1u << 28;
+    Session& h = rig.host();
+    Session& a = rig.actor();
+    const crucible::Chamber& two = crucible::chamber(2);
+    if (two.buttons.empty())
+        return "no button in chamber 2";
+    a.world.level.journalSignals &= ~kCubeOnButton;
+    a.world.worldState.journal.signals &= ~kCubeOnButton;
+    const auto noted = [&] { return (a.world.level.journalSignals & kCubeOnButton) != 0; };
+    rig.passes(10);
+    if (noted())
+        return "noted before any cube";
+    Dimension* wing = h.world.dimensions[static_cast<size_t>(DimId::Crucible)].get();
+    if (wing == nullptr || !wing->entities)
+        return "no wing on the host";
+    const glm::ivec3 b = two.buttons[0].pos;
+    Entity& cube = wing->entities->spawn(EntityType::CrucibleCube, glm::vec3(b.x + 0.5f, static_cast<float>(b.y), b.z + 0.5f));
+    cube.size = glm::vec3(0.9f);
+    return rig.passesUntil(noted, 300) ? "noted in the guest's journal" : "not in the guest's journal";
+}
+
 std::string chamberRespawnOfAGuest(JoinedPlayRig& rig)
 {
     Session& h = rig.host();
