@@ -2,6 +2,7 @@
 #include "session/netplay/WorldSyncExchange.h"
 
 #include "audio/AudioManager.h"
+#include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/ActiveEffect.h"
@@ -602,6 +603,10 @@ void applyEdits(NetplayRefs& s, ClientInbox& c)
         return chunk && chunk->state() >= Chunk::State::Generated;
     };
     for (const net::HostEdit& e : c.edits) {
+        // The host's fluid moving is the journal's "fluid moved" here, as the
+        // fluid step notes it for a game alone.
+        if (e.block < kBlockCount && BlockRegistry::get(static_cast<BlockId>(e.block)).liquid)
+            s.world.level.journalSignals |= JournalFluidMoved;
         const ChunkPos pos{e.x >> 4, e.z >> 4};
         if (ready(pos))
             apply({e.x, e.y, e.z}, e.block, e.state);

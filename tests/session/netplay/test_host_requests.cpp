@@ -1377,6 +1377,41 @@ TEST(ClientStepInbox, AKillTheHostCreditsCountsInTheGuestsJournal)
     }
 }
 
+// The host's fluid moving counts for the guest's journal as the fluid step
+// counts it for a game alone; the host's other edits do not.
+TEST(ClientStepInbox, TheHostsFluidMovingCountsForTheGuestsJournal)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const struct {
+        const char* what;
+        BlockId block;
+        bool counted;
+    } rows[] = {
+        {"water flowing in", BlockId::Water, true},
+        {"lava flowing in", BlockId::Lava, true},
+        {"stone set", BlockId::Stone, false},
+        {"a cell cleared", BlockId::Air, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Session s;
+        NetplayRefs netplay = netplayRefs(s);
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+        s.world.level.journalSignals = 0;
+        ClientInbox in;
+        net::HostEdit e;
+        e.x = 2;
+        e.y = 5;
+        e.z = 3;
+        e.block = static_cast<uint16_t>(row.block);
+        in.edits.push_back(e);
+        applyClientInbox(netplay, in);
+        EXPECT_EQ((s.world.level.journalSignals & JournalFluidMoved) != 0, row.counted);
+    }
+}
+
 namespace {
 
 struct Yard {
