@@ -97,6 +97,15 @@ TEST(JoinedCrafts, AGuestsCraftEarnsItsAchievementOnlyOnceTheHostTookIt)
     EXPECT_TRUE(rig.passesUntil([&] { return h.givenCount(me, planks) == 4; }, 120)) << "the host heard the craft";
     EXPECT_TRUE(rig.passesUntil(earned, 60)) << "the host took it";
     g.inventoryScreen->close();
+    // The host's own craft is a craft alone: it earns at once.
+    Session& host = rig.host();
+    host.world.level.achievements &= ~(uint64_t{1} << kFirstCraft);
+    const AchievementBinding hostBound({&host.world.level.achievements, &host.world.level.achievementsHigh, {}, {}, {}});
+    host.world.inventory.add(log, 1);
+    host.inventoryScreen->openConsoleCrafting(false);
+    host.inventoryScreen->doCraft(recipe, false);
+    EXPECT_NE((host.world.level.achievements >> kFirstCraft) & 1u, 0u) << "a craft alone earns at once";
+    host.inventoryScreen->close();
 }
 
 // The crafting pane puts what it makes on the pointer: a craft there that the
