@@ -15,6 +15,7 @@
 #include "level/LevelData.h"
 #include "world/Lighting.h"
 #include "dimension/PortalArrival.h"
+#include "game/progression/Achievements.h"
 
 #include <array>
 #include <cmath>
@@ -153,7 +154,8 @@ bool askHost(DimensionTravelRefs& r, DimId target)
     // in): the wait keeps its start, so a trip the host dropped still times out.
     if (!t.requested)
         t.startTime = r.now;
-    t.landingLine.clear();
+    t.landingLines.clear();
+    t.landingAchievement = -1;
     t.journeyFarewell = -1;
     t.requested = true;
     t.screenVisible = true;
@@ -262,9 +264,14 @@ bool finishFollowingHost(DimensionTravelRefs& r, const Snapshot& snap, DimId tar
         say(r, is(target, DimId::JorvPocket)
                    ? "[JORV PORTAL] Entering your addressed dimension. Other players can explore independently."
                    : "[MULTIPLAYER] Entering the destination dimension.");
-    if (!t.landingLine.empty() && is(target, t.landingDim))
-        say(r, t.landingLine);
-    t.landingLine.clear();
+    if (is(target, t.landingDim)) {
+        if (t.landingAchievement >= 0)
+            unlockAchievement(t.landingAchievement);
+        for (const std::string& line : t.landingLines)
+            say(r, line);
+    }
+    t.landingLines.clear();
+    t.landingAchievement = -1;
     if (r.music)
         r.music();
     logInfo("followed host into dim %d at (%.1f,%.1f,%.1f)", static_cast<int>(target), p.pos.x, p.pos.y, p.pos.z);

@@ -117,12 +117,22 @@ void arkReward(WorldRefs& files, bool joined, const std::function<Dimension*()>&
 
 void arkHomecoming(WorldSession& w, const std::function<bool(DimId, const glm::vec3&)>& travelTo)
 {
+    static const std::vector<std::string> kLines{
+        "[ARK] Zuvovoz is defeated. The storm breaks. The gate brings you home.",
+        "[ARK] Your DovUrezivi Bus waits beside the Sixfold Gate. The road is yours."};
     w.player.fallStartY = w.player.pos.y;
-    if (travelTo)
-        travelTo(DimId::Overworld, ArkProgression::arrival(w.level.progression.gateway));
+    const bool asked = travelTo && travelTo(DimId::Overworld, ArkProgression::arrival(w.level.progression.gateway));
+    // Still in the Ark: a joined player only asked, and its host lands it home, or not.
+    if (asked && w.activeDim == DimId::NoahsArk) {
+        TravelStatus& t = w.travel.status;
+        t.landingLines = kLines;
+        t.landingAchievement = kBusAchievement;
+        t.landingDim = DimId::Overworld;
+        return;
+    }
     unlockAchievement(kBusAchievement);
-    w.events.say("[ARK] Zuvovoz is defeated. The storm breaks. The gate brings you home.");
-    w.events.say("[ARK] Your DovUrezivi Bus waits beside the Sixfold Gate. The road is yours.");
+    for (const std::string& line : kLines)
+        w.events.say(line);
 }
 
 // The ruins of the settlements the story knocked down, as chunks come ready.

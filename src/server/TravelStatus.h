@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -29,9 +30,11 @@ struct TravelStatus {
     // A dead joined player asked its host where to wake and lies as it fell
     // until the host's move comes; it is whole again there.
     bool respawnAwaited = false;
-    // What a joined player's use says once the trip it asked for is carried
-    // out: said when the host lands it in that world, dropped otherwise.
-    std::string landingLine;
+    // What a joined player's use or story says once the trip it asked for is
+    // carried out, and the achievement it earns: said when the host lands it
+    // in that world, dropped otherwise.
+    std::vector<std::string> landingLines;
+    int landingAchievement = -1;
     DimId landingDim = DimId::Overworld;
     // A joined player's way back from the fractal journey: its farewell waits
     // for the host's landing. -1 none, 0 left early, 1 completed.

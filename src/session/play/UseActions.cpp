@@ -251,7 +251,8 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
     c.travel = [&s](DimId target, const glm::vec3& arrival) { return s.travelTo(target, arrival, false, 0, false); };
     c.afterLanding = [&s](DimId target, const std::string& line) {
         TravelStatus& t = s.world.travel.status;
-        t.landingLine = line;
+        t.landingLines = {line};
+        t.landingAchievement = -1;
         t.landingDim = target;
     };
     c.travelByDungeonGate = [&s](DimId target, const glm::vec3& arrival) {

@@ -143,7 +143,8 @@ void completeJoin(ScreenRefs& s, net::Client& c)
     s.world.travel.status.requested = false;
     s.world.travel.status.travelling = false;
     s.world.travel.status.respawnAwaited = false;
-    s.world.travel.status.landingLine.clear();
+    s.world.travel.status.landingLines.clear();
+    s.world.travel.status.landingAchievement = -1;
     s.world.travel.status.journeyFarewell = -1;
     f.menuEntryTime = s.world.now; // the local loading starts around the player now
     f.loadingAnchor = s.world.player.pos;

@@ -458,7 +458,8 @@ bool awaitTravelAnswer(ScreenRefs& s)
     const bool unanswered = t.requested && s.world.now - t.startTime > kHostAnswerLimit;
     if (!f.client || unanswered) {
         t.requested = false;
-        t.landingLine.clear();
+        t.landingLines.clear();
+        t.landingAchievement = -1;
         t.journeyFarewell = -1;
         t.screenVisible = false;
         t.progress = 0.0f;

@@ -9,12 +9,14 @@
 // the fractal journey is the host's trip too, and its farewell follows it.
 
 #include "support/JoinedPlayRig.h"
+#include "JoinedPlayRows.h"
 
 #include "block/ItemIds.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
 #include "server/GuestGifts.h"
 #include "server/GuestPrizes.h"
+#include "game/progression/Achievements.h"
 #include "game/progression/AdventureJournal.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "server/StoryWorld.h"
@@ -304,3 +306,47 @@ TEST(JoinedPrizes, AGuestLeavingTheFractalJourneyHearsTheFarewellOnceItsHostHasL
     EXPECT_NE(g.world.activeDim, DimId::Fractal);
     EXPECT_TRUE(g.journey.over());
 }
+
+namespace tevak2 {
+
+// The Ark's countdown ends for a guest: its game asks its host for the trip
+// home, and the gate's last words and the bus achievement come once the host
+// has landed it in the overworld, not while it still stands in the Ark.
+TEST(JoinedPrizes, AGuestTheArkSendsHomeReadsItsLastWordsOnceItsHostHasLandedIt)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& g = rig.actor();
+    StoryRefs story = storyRefs(g);
+    rig.host().world.level.progression.deposited = 63; // the Ark is open
+    rig.host().world.travel.arkOfferingsReady = true;
+    ASSERT_TRUE(joinedplay::everyoneTo(rig, DimId::NoahsArk, 8.5f, 8.5f));
+    ASSERT_EQ(g.world.activeDim, DimId::NoahsArk);
+    const size_t mark = g.chat.transcript().size();
+    const auto words = [&] {
+        const std::vector<std::string> lines = JoinedPlayRig::linesSince(g, mark);
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l == "[ARK] Zuvovoz is defeated. The storm breaks. The gate brings you home." ||
+                   l == "[ARK] Your DovUrezivi Bus waits beside the Sixfold Gate. The road is yours.";
+        });
+    };
+    // The game's achievements are bound to one world at a time: the guest's here.
+    const AchievementBinding bound(
+        AchievementWorld{&g.world.level.achievements, &g.world.level.achievementsHigh, {}, {}, {}});
+    const auto bus = [&] { return ((g.world.level.achievements >> kBusAchievement) & 1u) != 0; };
+    ASSERT_FALSE(bus());
+    arkHomecoming(g.world, [&story](DimId dim, const glm::vec3& pos) { return story.travelTo(dim, pos, false, 0, false); });
+    bool saidInside = false;
+    const bool home = rig.passesUntil(
+        [&] {
+            saidInside = saidInside || (g.world.activeDim == DimId::NoahsArk && (words() > 0 || bus()));
+            return g.world.activeDim == DimId::Overworld && !g.world.travel.status.requested;
+        },
+        1200);
+    EXPECT_TRUE(home) << "the host lands it home";
+    EXPECT_FALSE(saidInside) << "nothing is said or earned before the host's answer";
+    EXPECT_EQ(words(), 2) << "both lines, once";
+    EXPECT_TRUE(bus());
+}
+
+} // namespace tevak2
