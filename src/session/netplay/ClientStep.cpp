@@ -9,7 +9,7 @@
 #include "entity/EntityManager.h"
 #include "game/SolGrab.h"
 #include "game/progression/Achievements.h"
-#include "session/play/CraftingAchievements.h"
+#include "game/progression/CraftingAchievements.h"
 #include "game/progression/WinterQuest.h"
 #include "game/sidemodes/Heist.h"
 #include "game/sidemodes/Shotgun.h"

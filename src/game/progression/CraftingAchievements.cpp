@@ -1,4 +1,4 @@
-#include "session/play/CraftingAchievements.h"
+#include "game/progression/CraftingAchievements.h"
 
 #include "block/ItemRegistry.h"
 #include "game/progression/Achievements.h"
