@@ -35,11 +35,11 @@ void turretModel(std::vector<Part>& parts, uint8_t v)
     const bool fallen = (v & 1) != 0;
     const glm::vec3 shell{0.93f, 0.94f, 0.95f};
     const glm::vec3 dark{0.12f, 0.13f, 0.15f};
-    addTurretPart(parts, {0, 0.78f, 0}, {0.5f, 0.88f, 0.42f}, shell, true, false, fallen);
-    addTurretPart(parts, {-0.3f, 0.8f, 0}, {0.1f, 0.56f, 0.32f}, shell, true, false, fallen);
-    addTurretPart(parts, {0.3f, 0.8f, 0}, {0.1f, 0.56f, 0.32f}, shell, true, false, fallen);
-    addTurretPart(parts, {0, 0.84f, 0.22f}, {0.2f, 0.42f, 0.04f}, dark, false, false, fallen);
-    addTurretPart(parts, {0, 0.92f, 0.245f}, {0.08f, 0.08f, 0.03f}, {1, 0.12f, 0.08f}, true, true, fallen);
+    modelPropBox(parts, {0, 0.78f, 0}, {0.5f, 0.88f, 0.42f}, shell, true, false, fallen);
+    modelPropBox(parts, {-0.3f, 0.8f, 0}, {0.1f, 0.56f, 0.32f}, shell, true, false, fallen);
+    modelPropBox(parts, {0.3f, 0.8f, 0}, {0.1f, 0.56f, 0.32f}, shell, true, false, fallen);
+    modelPropBox(parts, {0, 0.84f, 0.22f}, {0.2f, 0.42f, 0.04f}, dark, false, false, fallen);
+    modelPropBox(parts, {0, 0.92f, 0.245f}, {0.08f, 0.08f, 0.03f}, {1, 0.12f, 0.08f}, true, true, fallen);
     if (fallen)
         return;
     const glm::vec3 leg{0.05f, 0.4f, 0.05f};
@@ -76,18 +76,18 @@ void grillFieldModel(std::vector<Part>& parts, uint8_t v)
     const bool alongZ = Z >= X;
     const float L = alongZ ? Z : X;
     const glm::vec3 light{0.7f, 0.92f, 1};
-    addPatternBox(parts, {0, Y / 2, 0}, alongZ ? glm::vec3(0.06f * X, Y, Z) : glm::vec3(X, Y, 0.06f * Z),
+    modelPatternBox(parts, {0, Y / 2, 0}, alongZ ? glm::vec3(0.06f * X, Y, Z) : glm::vec3(X, Y, 0.06f * Z),
                     {0.38f, 0.78f, 1}, 32);
     for (float t = 0.5f - L / 2; t < L / 2; t += 0.5f)
-        addPatternBox(parts, alongZ ? glm::vec3(0, Y / 2, t) : glm::vec3(t, Y / 2, 0),
+        modelPatternBox(parts, alongZ ? glm::vec3(0, Y / 2, t) : glm::vec3(t, Y / 2, 0),
                         alongZ ? glm::vec3(0.07f, Y, 0.03f) : glm::vec3(0.03f, Y, 0.07f), light, 45);
     const glm::vec3 rail = alongZ ? glm::vec3(0.08f, 0.06f, Z) : glm::vec3(X, 0.06f, 0.08f);
-    addPatternBox(parts, {0, 0.04f, 0}, rail, light, 70);
-    addPatternBox(parts, {0, Y - 0.04f, 0}, rail, light, 70);
+    modelPatternBox(parts, {0, 0.04f, 0}, rail, light, 70);
+    modelPatternBox(parts, {0, Y - 0.04f, 0}, rail, light, 70);
     const glm::vec3 post = alongZ ? glm::vec3(0.34f, Y, 0.16f) : glm::vec3(0.16f, Y, 0.34f);
     const float end = (alongZ ? Z : X) / 2 - 0.08f;
     for (float s : {-1.0f, 1.0f})
-        addPatternBox(parts, alongZ ? glm::vec3(0, Y / 2, s * end) : glm::vec3(s * end, Y / 2, 0), post,
+        modelPatternBox(parts, alongZ ? glm::vec3(0, Y / 2, s * end) : glm::vec3(s * end, Y / 2, 0), post,
                         {0.24f, 0.26f, 0.3f}, 96);
 }
 

@@ -40,7 +40,7 @@ void dungeonModel(std::vector<Part>& parts, EntityType type, uint8_t element)
         return;
     }
     const bool brute = type == EntityType::DungeonBrute;
-    modelHumanoid(parts, 0.55f * E, E, 0.35f * E, kCompanionWhite, brute ? 7 : 5, brute ? 2.35f : 1.72f);
+    modelBiped(parts, 0.55f * E, E, 0.35f * E, kCompanionWhite, brute ? 7 : 5, brute ? 2.35f : 1.72f);
     if (brute) {
         for (float x : {-0.46f, 0.46f})
             companionBox(parts, {x, 1.45f, 0}, {0.28f, 0.72f, 0.38f}, 0.35f * E, 0, 7, E);
@@ -55,7 +55,7 @@ void orielModel(std::vector<Part>& parts, uint8_t v)
     const glm::vec3 A = palette[v % 4];
     const glm::vec3 B = palette[(v + 1) % 4];
     const glm::vec3 C = palette[(v + 2) % 4];
-    modelHumanoid(parts, 0.72f * A, {0.92f, 0.7f, 0.58f}, {0.12f, 0.16f, 0.24f}, A, 7, 1.82f);
+    modelBiped(parts, 0.72f * A, {0.92f, 0.7f, 0.58f}, {0.12f, 0.16f, 0.24f}, A, 7, 1.82f);
     companionBox(parts, {-0.18f, 1.92f, -0.04f}, {0.72f, 0.3f, 0.64f}, A, 0, 7, kCompanionWhite);
     companionBox(parts, {0.24f, 2.08f, -0.02f}, {0.38f, 0.38f, 0.42f}, B, 0, 7, A);
     for (float x : {-0.14f, 0.14f})

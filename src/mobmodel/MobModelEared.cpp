@@ -37,7 +37,7 @@ EaredLook earedLook(EntityType type, uint8_t variant)
 void earedCommonModel(std::vector<Part>& parts, EntityType type, uint8_t variant)
 {
     const EaredLook look = earedLook(type, variant);
-    modelHumanoid(parts, look.body, look.skin, look.body * 0.62f, kEaredAccent, 5, mobDef(type).size.y);
+    modelBiped(parts, look.body, look.skin, look.body * 0.62f, kEaredAccent, 5, mobDef(type).size.y);
     const float top = parts[1].center.y + parts[1].size.y / 2.0f;
     const float headY = parts[1].center.y;
     const float bodyY = parts[0].center.y;
@@ -64,7 +64,7 @@ void therianModel(std::vector<Part>& parts)
 {
     const glm::vec3 fur{0.62f, 0.34f, 0.18f};
     const glm::vec3 inner{0.92f, 0.76f, 0.54f};
-    modelHumanoid(parts, fur, {0.86f, 0.68f, 0.52f}, {0.36f, 0.24f, 0.18f}, inner, 5, 1.25f);
+    modelBiped(parts, fur, {0.86f, 0.68f, 0.52f}, {0.36f, 0.24f, 0.18f}, inner, 5, 1.25f);
     Part& tail = modelBoxRef(parts, {0.0f, 0.72f, -0.46f}, {0.18f, 0.18f, 0.72f}, {0.82f, 0.46f, 0.22f}, 1);
     tail.accent = {0.96f, 0.78f, 0.48f};
     tail.pattern = 2;

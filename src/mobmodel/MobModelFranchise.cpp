@@ -94,12 +94,12 @@ bool franchiseModel(std::vector<Part>& parts, EntityType type, uint8_t)
         brewlingModel(parts);
         return true;
     case EntityType::Jorv:
-        modelHumanoid(parts, {0.86f, 0.87f, 0.9f}, {0.88f, 0.7f, 0.58f}, {0.36f, 0.4f, 0.3f}, {0.55f, 0.62f, 0.7f}, 4,
+        modelBiped(parts, {0.86f, 0.87f, 0.9f}, {0.88f, 0.7f, 0.58f}, {0.36f, 0.4f, 0.3f}, {0.55f, 0.62f, 0.7f}, 4,
                    1.85f);
         appendRows(parts, kJorvHeadgear);
         return true;
     case EntityType::Dilby:
-        modelHumanoid(parts, {0.95f, 0.84f, 0.22f}, {0.9f, 0.72f, 0.6f}, {0.3f, 0.34f, 0.55f}, {0.45f, 0.3f, 0.16f}, 4,
+        modelBiped(parts, {0.95f, 0.84f, 0.22f}, {0.9f, 0.72f, 0.6f}, {0.3f, 0.34f, 0.55f}, {0.45f, 0.3f, 0.16f}, 4,
                    1.55f);
         appendRows(parts, {&kDilbyCap, 1});
         return true;

@@ -68,7 +68,7 @@ bool humanoidCharacterModel(std::vector<Part>& parts, EntityType type, uint8_t)
             plan = &p;
     if (plan == nullptr)
         return false;
-    modelHumanoid(parts, plan->body, plan->skin, plan->legs, plan->accent, plan->mode, plan->height);
+    modelBiped(parts, plan->body, plan->skin, plan->legs, plan->accent, plan->mode, plan->height);
     switch (type) {
     case EntityType::Villager:
         accentBox(parts, {0.0f, 1.74f, 0.3f}, {0.14f, 0.24f, 0.18f}, {0.8f, 0.63f, 0.49f}, {0.55f, 0.4f, 0.3f}, 0);

@@ -8,7 +8,7 @@ namespace {
 
 void skeletonModel(std::vector<Part>& parts)
 {
-    modelHumanoid(parts, {0.83f, 0.8f, 0.69f}, {0.94f, 0.91f, 0.81f}, {0.84f, 0.82f, 0.72f}, {0.4f, 0.37f, 0.3f}, 0,
+    modelBiped(parts, {0.83f, 0.8f, 0.69f}, {0.94f, 0.91f, 0.81f}, {0.84f, 0.82f, 0.72f}, {0.4f, 0.37f, 0.3f}, 0,
                1.9f);
     parts[0].size = {0.12f, 0.66f, 0.13f};
     for (size_t i = 2; i <= 5; ++i)
@@ -72,12 +72,12 @@ bool classicMonsterModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::Zombie:
-        modelHumanoid(parts, {0.18f, 0.47f, 0.43f}, {0.36f, 0.55f, 0.3f}, {0.25f, 0.25f, 0.43f}, {0.12f, 0.22f, 0.14f},
+        modelBiped(parts, {0.18f, 0.47f, 0.43f}, {0.36f, 0.55f, 0.3f}, {0.25f, 0.25f, 0.43f}, {0.12f, 0.22f, 0.14f},
                    0, 1.9f);
         parts[4].color = parts[4].accent = parts[5].color = parts[5].accent = {0.31f, 0.49f, 0.26f};
         return true;
     case EntityType::IceZombie:
-        modelHumanoid(parts, {0.42f, 0.72f, 0.84f}, {0.66f, 0.92f, 1.0f}, {0.36f, 0.52f, 0.78f}, {0.82f, 0.96f, 1.0f},
+        modelBiped(parts, {0.42f, 0.72f, 0.84f}, {0.66f, 0.92f, 1.0f}, {0.36f, 0.52f, 0.78f}, {0.82f, 0.96f, 1.0f},
                    6, 1.95f);
         return true;
     case EntityType::Skeleton:
@@ -87,10 +87,10 @@ bool classicMonsterModel(std::vector<Part>& parts, EntityType type, uint8_t)
         blastlingModel(parts);
         return true;
     case EntityType::Spider:
-        modelMite(parts, {0.16f, 0.12f, 0.12f}, {0.2f, 0.05f, 0.05f});
+        modelSpider(parts, {0.16f, 0.12f, 0.12f}, {0.2f, 0.05f, 0.05f});
         return true;
     case EntityType::Wailer:
-        modelCubeCritter(parts, {0.93f, 0.93f, 0.93f}, {0.62f, 0.62f, 0.68f}, 4, 2.0f);
+        modelCubeCreature(parts, {0.93f, 0.93f, 0.93f}, {0.62f, 0.62f, 0.68f}, 4, 2.0f);
         return true;
     case EntityType::Emberkin:
         emberkinModel(parts);

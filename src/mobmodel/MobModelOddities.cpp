@@ -162,7 +162,7 @@ void vantoshFurryModel(std::vector<Part>& parts, uint8_t v)
                                {0.78f, 0.58f, 0.38f}, {0.94f, 0.92f, 0.9f}};
     const glm::vec3 F = furs[v % 5];
     const glm::vec3 M{0.98f, 0.94f, 0.86f};
-    modelHumanoid(parts, F, F, 0.85f * F, M, 0, 1.65f);
+    modelBiped(parts, F, F, 0.85f * F, M, 0, 1.65f);
     modelBox(parts, {0, 1.023f, 0.15f}, {0.34f, 0.4f, 0.04f}, M, 0);
     roundBox(parts, {0, 1.49f, 0.3f}, {0.22f, 0.16f, 0.16f}, v == 2 ? F : M, 0);
     modelBoxRef(parts, {0, 1.53f, 0.385f}, {0.08f, 0.06f, 0.03f}, {0.08f, 0.06f, 0.07f}, 0).detail = 1;

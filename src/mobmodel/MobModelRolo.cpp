@@ -35,7 +35,7 @@ void weedCarModel(std::vector<Part>& parts)
 {
     appendRows(parts, kWeedCarBody);
     for (int i = 0; i < 6; ++i)
-        addPatternBox(parts, {0.0f, 0.98f + 0.11f * static_cast<float>(i), 1.25f}, {1.45f, 0.09f, 0.1f},
+        modelPatternBox(parts, {0.0f, 0.98f + 0.11f * static_cast<float>(i), 1.25f}, {1.45f, 0.09f, 0.1f},
                         kWeedCarStripes[i], 6);
     appendRows(parts, kWeedCarFittings);
     for (float x : {-0.9f, 0.9f})
@@ -57,7 +57,7 @@ bool roloFamilyModel(std::vector<Part>& parts, EntityType type, uint8_t)
         appendRows(parts, kRoloExtras);
         return true;
     case EntityType::WeedGoblin:
-        modelCubeCritter(parts, {0.22f, 0.72f, 0.28f}, {0.86f, 0.22f, 0.76f}, 7, 0.65f);
+        modelCubeCreature(parts, {0.22f, 0.72f, 0.28f}, {0.86f, 0.22f, 0.76f}, 7, 0.65f);
         return true;
     case EntityType::WeedCar:
         weedCarModel(parts);

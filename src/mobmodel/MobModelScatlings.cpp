@@ -150,12 +150,12 @@ bool scatlingModel(std::vector<Part>& parts, EntityType type, uint8_t)
         cornGuardModel(parts);
         return true;
     case EntityType::ScatlingTrader:
-        modelHumanoid(parts, {0.46f, 0.32f, 0.13f}, {0.36f, 0.58f, 0.24f}, {0.25f, 0.18f, 0.08f}, {0.96f, 0.74f, 0.18f},
+        modelBiped(parts, {0.46f, 0.32f, 0.13f}, {0.36f, 0.58f, 0.24f}, {0.25f, 0.18f, 0.08f}, {0.96f, 0.74f, 0.18f},
                    5, 1.72f);
         appendRows(parts, kScatlingTraderExtras);
         return true;
     case EntityType::Scavenger:
-        modelHumanoid(parts, {0.26f, 0.42f, 0.24f}, {0.54f, 0.38f, 0.18f}, {0.22f, 0.18f, 0.1f}, {0.84f, 0.62f, 0.22f},
+        modelBiped(parts, {0.26f, 0.42f, 0.24f}, {0.54f, 0.38f, 0.18f}, {0.22f, 0.18f, 0.1f}, {0.84f, 0.62f, 0.22f},
                    5, 1.1f);
         appendRows(parts, kScavengerExtras);
         return true;

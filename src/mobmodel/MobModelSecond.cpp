@@ -6,21 +6,21 @@ bool secondCreatureModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::NullMite:
-        modelMite(parts, {0.12f, 0.07f, 0.18f}, {0.62f, 0.34f, 0.9f});
+        modelSpider(parts, {0.12f, 0.07f, 0.18f}, {0.62f, 0.34f, 0.9f});
         return true;
     case EntityType::PearlWraith:
-        modelCubeCritter(parts, {0.72f, 0.88f, 0.92f}, {0.38f, 0.18f, 0.62f}, 6, 1.45f);
+        modelCubeCreature(parts, {0.72f, 0.88f, 0.92f}, {0.38f, 0.18f, 0.62f}, 6, 1.45f);
         return true;
     case EntityType::GlassWatcher:
-        modelHumanoid(parts, {0.48f, 0.86f, 0.96f}, {0.72f, 0.94f, 1.0f}, {0.34f, 0.72f, 0.92f}, {0.95f, 0.98f, 1.0f},
+        modelBiped(parts, {0.48f, 0.86f, 0.96f}, {0.72f, 0.94f, 1.0f}, {0.34f, 0.72f, 0.92f}, {0.95f, 0.98f, 1.0f},
                    6, 1.55f);
         return true;
     case EntityType::LapisLibrarian:
-        modelHumanoid(parts, {0.12f, 0.18f, 0.46f}, {0.08f, 0.1f, 0.26f}, {0.1f, 0.14f, 0.34f}, {0.8f, 0.68f, 0.32f}, 5,
+        modelBiped(parts, {0.12f, 0.18f, 0.46f}, {0.08f, 0.1f, 0.26f}, {0.1f, 0.14f, 0.34f}, {0.8f, 0.68f, 0.32f}, 5,
                    1.85f);
         return true;
     case EntityType::SecondSentinel:
-        modelHumanoid(parts, {0.08f, 0.06f, 0.12f}, {0.2f, 0.16f, 0.32f}, {0.1f, 0.08f, 0.2f}, {0.86f, 0.68f, 0.18f}, 7,
+        modelBiped(parts, {0.08f, 0.06f, 0.12f}, {0.2f, 0.16f, 0.32f}, {0.1f, 0.08f, 0.2f}, {0.86f, 0.68f, 0.18f}, 7,
                    2.15f);
         return true;
     default:

@@ -91,7 +91,7 @@ void dungwormModel(std::vector<Part>& parts)
         const float w = 0.88f - 0.035f * k;
         sewerBox(parts, {0.0f, y, z}, {w, 0.58f, 0.46f}, {0.34f, 0.18f, 0.08f}, sewerAlternate(i, -1),
                  {0.3976f, 0.2232f, 0.0908f}, 5);
-        addPatternBox(parts, {0.0f, y, z + 0.12f}, {w + 0.03f, 0.11f, 0.48f}, {0.66f, 0.42f, 0.14f}, 6);
+        modelPatternBox(parts, {0.0f, y, z + 0.12f}, {w + 0.03f, 0.11f, 0.48f}, {0.66f, 0.42f, 0.14f}, 6);
     }
     appendRows(parts, kDungwormEyes);
 }
@@ -146,10 +146,10 @@ void dungwormQueenModel(std::vector<Part>& parts)
         const float w = 3.0f - 0.07f * k;
         sewerBox(parts, {0.0f, y, z}, {w, 1.35f, 0.72f}, {0.42f, 0.2f, 0.08f}, sewerAlternate(i, -1),
                  {0.4956f, 0.2612f, 0.098f}, 5);
-        addPatternBox(parts, {0.0f, y, z + 0.24f}, {w + 0.04f, 0.18f, 0.74f}, {0.84f, 0.54f, 0.18f}, 6);
+        modelPatternBox(parts, {0.0f, y, z + 0.24f}, {w + 0.04f, 0.18f, 0.74f}, {0.84f, 0.54f, 0.18f}, 6);
     }
     for (float x : {-1.0f, 0.0f, 1.0f})
-        addPatternBox(parts, {x, 2.12f, 2.55f}, {0.24f, 1.25f, 0.24f}, {0.92f, 0.78f, 0.28f}, 7);
+        modelPatternBox(parts, {x, 2.12f, 2.55f}, {0.24f, 1.25f, 0.24f}, {0.92f, 0.78f, 0.28f}, 7);
 }
 
 void greatClogModel(std::vector<Part>& parts)
@@ -161,7 +161,7 @@ void greatClogModel(std::vector<Part>& parts)
                  sewerAlternate(k, -1), {0.4412f, 0.1252f, 0.0908f}, 5);
     }
     for (float x : {-1.45f, -0.72f, 0.0f, 0.72f, 1.45f})
-        addPatternBox(parts, {x, 5.35f, 3.7f}, {0.3f, 0.78f, 0.18f}, {0.88f, 0.82f, 0.58f}, 6);
+        modelPatternBox(parts, {x, 5.35f, 3.7f}, {0.3f, 0.78f, 0.18f}, {0.88f, 0.82f, 0.58f}, 6);
 }
 
 } // namespace

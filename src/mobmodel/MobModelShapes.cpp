@@ -116,7 +116,7 @@ void modelTexturedQuadruped(std::vector<Part>& parts, glm::vec3 body, glm::vec3 
     }
 }
 
-void modelHumanoid(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, glm::vec3 leg, glm::vec3 patternColor,
+void modelBiped(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, glm::vec3 leg, glm::vec3 patternColor,
                 int32_t pattern, float H)
 {
     auto mixed = [&](Part& p) { p.accent = patternAccent(p.color, patternColor, pattern); };
@@ -153,7 +153,7 @@ void modelHumanoid(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, gl
     modelMouth(parts, {0.0f, 0.8f * H + 0.11f, 0.261f}, 0.16f, kPlanMouth);
 }
 
-void modelMite(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head)
+void modelSpider(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head)
 {
     Part& abdomen = modelBoxRef(parts, {0.0f, 0.45f, -0.25f}, {0.9f, 0.55f, 0.9f}, body, 0);
     abdomen.accent = {0.35f, 0.04f, 0.04f};
@@ -180,7 +180,7 @@ void modelMite(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head)
     modelBox(parts, {0.13f, 0.27f, 0.77f}, {0.08f, 0.22f, 0.12f}, {0.7f, 0.6f, 0.43f}, 0);
 }
 
-void modelCubeCritter(std::vector<Part>& parts, glm::vec3 color, glm::vec3 patternColor, int32_t pattern, float S)
+void modelCubeCreature(std::vector<Part>& parts, glm::vec3 color, glm::vec3 patternColor, int32_t pattern, float S)
 {
     const int32_t p = effectivePattern(pattern);
     Part& body = modelBoxRef(parts, {0.0f, 0.6f * S, 0.0f}, {S, S, S}, color, 0);
@@ -217,12 +217,12 @@ void modelBandedSlab(std::vector<Part>& parts, float y, float h, float w)
         .detail = 1;
 }
 
-void addPatternBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t number)
+void modelPatternBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t number)
 {
     modelBoxRef(parts, center, size, color, 0).pattern = number;
 }
 
-void addTurretPart(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 color, bool round, bool eye,
+void modelPropBox(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 color, bool round, bool eye,
                   bool lying)
 {
     if (lying) {

@@ -20,15 +20,15 @@ void modelFoot(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::
 void modelQuadruped(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head, glm::vec3 patternColor,
                     int32_t pattern, float width, float height, float length, float legHeight);
 void modelTexturedQuadruped(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head, glm::vec3 patternColor);
-void modelHumanoid(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, glm::vec3 leg, glm::vec3 patternColor,
+void modelBiped(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, glm::vec3 leg, glm::vec3 patternColor,
                 int32_t pattern, float height);
-void modelMite(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head);
-void modelCubeCritter(std::vector<Part>& parts, glm::vec3 color, glm::vec3 patternColor, int32_t pattern,
+void modelSpider(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head);
+void modelCubeCreature(std::vector<Part>& parts, glm::vec3 color, glm::vec3 patternColor, int32_t pattern,
                        float edge);
 void modelRing(std::vector<Part>& parts, float y, float radius, float height, glm::vec3 color);
 void modelBandedSlab(std::vector<Part>& parts, float y, float height, float width);
-void addPatternBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t number);
-void addTurretPart(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, bool round, bool eye,
+void modelPatternBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t number);
+void modelPropBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, bool round, bool eye,
                   bool lying);
 
 } // namespace tevak2::mobshape

@@ -130,7 +130,7 @@ void zintModel(std::vector<Part>& parts)
     const glm::vec3 shirt{0.15f, 0.29f, 0.49f};
     const glm::vec3 gold{0.96f, 0.72f, 0.16f};
     const glm::vec3 brown{0.24f, 0.13f, 0.08f};
-    modelHumanoid(parts, shirt, {0.78f, 0.57f, 0.41f}, shirt * 0.75f, gold, 0, 1.92f);
+    modelBiped(parts, shirt, {0.78f, 0.57f, 0.41f}, shirt * 0.75f, gold, 0, 1.92f);
     const float headY = parts[1].center.y;
     const float headH = parts[1].size.y;
     const float bodyY = parts[0].center.y;
@@ -199,7 +199,7 @@ void skywhaleModel(std::vector<Part>& parts)
 
 void gustcloudModel(std::vector<Part>& parts)
 {
-    modelCubeCritter(parts, {0.82f, 0.93f, 1}, {0.28f, 0.72f, 1}, 6, 1.08f);
+    modelCubeCreature(parts, {0.82f, 0.93f, 1}, {0.28f, 0.72f, 1}, 6, 1.08f);
     for (int i = 0; i < 3; ++i) {
         const float f = static_cast<float>(i);
         wildBox(parts, {0, 0.54f - 0.28f * f, 0.62f + 0.12f * f}, {0.76f, 0.12f, 0.18f}, {0.22f, 0.62f, 0.96f},
@@ -235,7 +235,7 @@ void slabGolemModel(std::vector<Part>& parts)
 
 void skyMatronModel(std::vector<Part>& parts)
 {
-    modelHumanoid(parts, {0.72f, 0.74f, 0.82f}, {0.9f, 0.7f, 0.54f}, {0.42f, 0.46f, 0.6f}, {0.9f, 0.94f, 1}, 6, 2.6f);
+    modelBiped(parts, {0.72f, 0.74f, 0.82f}, {0.9f, 0.7f, 0.54f}, {0.42f, 0.46f, 0.6f}, {0.9f, 0.94f, 1}, 6, 2.6f);
     for (int side = -1; side <= 1; side += 2)
         wildBox(parts, {0.72f * static_cast<float>(side), 1.55f, -0.2f}, {0.65f, 1.45f, 0.14f}, {0.86f, 0.92f, 1},
                 side, 7, {0.48f, 0.58f, 0.82f});

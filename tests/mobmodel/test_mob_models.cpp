@@ -104,7 +104,7 @@ TEST(MobModelShapes, FaceBuildersAppendTheirBoxes)
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_TRUE(!parts[0].detail && parts[1].detail && !parts[0].eye && !parts[1].foot);
     parts.clear();
-    mobshape::addTurretPart(parts, {0, 0.78f, 0}, {0.5f, 0.88f, 0.42f}, {}, false, false, true);
+    mobshape::modelPropBox(parts, {0, 0.78f, 0}, {0.5f, 0.88f, 0.42f}, {}, false, false, true);
     expectNear3(parts[0].center, {0, 0.3f, -0.432f});
     expectNear3(parts[0].size, {0.5f, 0.42f, 0.88f});
 }
@@ -122,7 +122,7 @@ TEST(MobModelShapes, BodyPlansFollowThePatternRule)
     expectNear3(q[0].accent, {0.82f, 0, 0.18f});
     EXPECT_FLOAT_EQ(q[6].size.x, 0.09f);
     std::vector<Part> b;
-    mobshape::modelHumanoid(b, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {0, 0, 0}, 5, 1.9f);
+    mobshape::modelBiped(b, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {0, 0, 0}, 5, 1.9f);
     ASSERT_EQ(b.size(), 15u);
     int arms = 0, legs = 0, feet = 0, eyes = 0;
     for (const Part& p : b) {
@@ -137,7 +137,7 @@ TEST(MobModelShapes, BodyPlansFollowThePatternRule)
     EXPECT_EQ(feet, 2);
     EXPECT_EQ(eyes, 2);
     std::vector<Part> c;
-    mobshape::modelCubeCritter(c, {1, 1, 1}, {0, 0, 0}, 0, 1.0f);
+    mobshape::modelCubeCreature(c, {1, 1, 1}, {0, 0, 0}, 0, 1.0f);
     EXPECT_FLOAT_EQ(c[0].center.y - c[0].size.y / 2, 0.1f);
     EXPECT_NEAR(glm::length(glm::vec2(c[2].center.x, c[2].center.z)), 0.3f, 1e-5f);
 }
