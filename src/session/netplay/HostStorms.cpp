@@ -7,7 +7,6 @@
 #include "net/Client.h"
 #include "entity/Player.h"
 #include "server/MobReplication.h"
-#include "server/RemoteWorlds.h"
 #include "session/state/HostStepState.h"
 #include "world/dynamics/Cataclysm.h"
 #include "world/dynamics/Tornado.h"
@@ -23,10 +22,11 @@ constexpr float kTsunamiThreshold = 0.34f, kTsunamiInterval = 0.75f;
 constexpr float kQuakeThreshold = 0.7f, kQuakeInterval = 1.25f;
 constexpr float kQuakeHit = 3.0f; // what the host's earthquake deals a pulse
 
-// The rule mobs go by: no Creative, Spectator or flee mode, and alive.
-bool targetable(const Player& p)
+// The host's disasters hurt a guest as they hurt the host's own player: in
+// every mode that takes damage (Scare too, which mobs leave alone), alive.
+bool hurtByDisasters(const Player& p)
 {
-    return remoteTargetable(static_cast<uint8_t>(p.mode), p.health);
+    return gmSurvivalRules(p.mode) && p.health > 0.0f;
 }
 
 } // namespace
@@ -36,7 +36,7 @@ void feelHostStorms(HostStormTarget& h, Dimension& d, std::vector<TornadoState>&
     net::Client& c = h.client;
     ClientStepState& cs = h.state;
     const float dt = h.dt;
-    const bool hurtable = targetable(h.player);
+    const bool hurtable = hurtByDisasters(h.player);
     const auto hurt = [&d](float damage, const glm::vec3& from) {
         if (d.entities && d.entities->onPlayerHurt)
             d.entities->onPlayerHurt(damage, from);

@@ -280,3 +280,52 @@ TEST(HostWord, AGuestInTheStormyWorldsTornadoCoreLeavesTheHitsToTheHost)
     EXPECT_GT(player.vel.y, 0.0f) << "its wind still lifts the guest";
     EXPECT_EQ(hits, 0) << "the host's own hits are the only ones";
 }
+
+// The host's tsunami hurts a guest standing in its front by the rule the
+// host's own player goes by: every game mode that takes damage, Scare
+// included, and none that does not.
+TEST(HostWord, AGuestInTheHostsTsunamiIsHurtInEveryModeThatTakesDamage)
+{
+    BlockRegistry::init();
+    Dimension stormy(DimId::RevavAri, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    int hits = 0;
+    stormy.entities->onPlayerHurt = [&hits](float, const glm::vec3&) { ++hits; };
+    testsupport::ClientOnLoopback link;
+    ASSERT_TRUE(link.join());
+    link.host.sendStates = false;
+    link.deliver({calmStormsState(link.host, static_cast<uint8_t>(DimId::RevavAri))});
+
+    struct Row {
+        GameMode mode;
+        float health;
+        bool hurt;
+    };
+    const Row rows[] = {
+        {GameMode::Survival, 20.0f, true}, {GameMode::Creative, 20.0f, false}, {GameMode::Adventure, 20.0f, true},
+        {GameMode::Spectator, 20.0f, false}, {GameMode::Scare, 20.0f, true},  {GameMode::DaloQuorrin, 20.0f, true},
+        {GameMode::Ultra, 20.0f, true},      {GameMode::Terra, 20.0f, true},  {GameMode::Survival, 0.0f, false},
+    };
+    for (const Row& row : rows) {
+        hits = 0;
+        ClientStepState cs;
+        cs.disasters.tsunami.active = true;
+        cs.disasters.tsunami.intensity = 1.0f;
+        cs.disasters.tsunami.direction = glm::vec3(1.0f, 0.0f, 0.0f);
+        Player player;
+        player.mode = row.mode;
+        player.health = row.health;
+        for (int frame = 0; frame < 40; ++frame) { // two seconds in the wave
+            player.pos = glm::vec3(0.5f, 64.0f, 0.5f);
+            player.vel = glm::vec3(0.0f);
+            cs.disasters.tsunami.front = player.pos;
+            float shake = 0.0f;
+            HostStormTarget target{link.client, cs, player, shake, link.now, 0.05f};
+            std::vector<TornadoState> shown;
+            feelHostStorms(target, stormy, shown);
+        }
+        if (row.hurt)
+            EXPECT_GE(hits, 2) << "mode " << static_cast<int>(row.mode) << " health " << row.health;
+        else
+            EXPECT_EQ(hits, 0) << "mode " << static_cast<int>(row.mode) << " health " << row.health;
+    }
+}
