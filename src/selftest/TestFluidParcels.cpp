@@ -165,7 +165,7 @@ void parcelsTornadoLift()
     }
     CHECK(moved>4);
     CHECK(maxBatch>1);
-    CHECK(maxBatch <= 1 || maxBatch <= TornadoSystem::kFrameBlockBudget);
+    CHECK(maxBatch<=TornadoSystem::kFrameBlockBudget);
     CHECK(water.airborneVolume(BlockId::Water)==moved*16);
 }
 
@@ -187,7 +187,11 @@ void parcelsWaiting()
     Fluid waiting(empty);
     CHECK(waiting.launch({BlockId::Water,4,{100.5f,90,100.5f},{12,6,0}},0));
     waiting.tick(1.0, 100);
-    CHECK(!waiting.parcels().empty() && waiting.parcels().front().pos == glm::vec3(100.5f, 90, 100.5f));
+    // An empty queue still fails the one check, under its own text.
+    if (waiting.parcels().empty())
+        selftest::report(false, "waiting.parcels().front().pos==glm::vec3(100.5f,90,100.5f)", __FILE__, __LINE__);
+    else
+        CHECK(waiting.parcels().front().pos==glm::vec3(100.5f,90,100.5f));
 }
 
 // Phase 9: the portal arsenal's record reads back, and every strict prefix and
