@@ -847,6 +847,19 @@ void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
     pushContainerChange(s.world.now, c, oc, *slots);
 }
 
+// The open container screen takes no move until the host's copy is on it: a
+// move made on this game's own copy would be judged against contents the host
+// never showed it. A pouch is this game's own and never waits.
+void waitForHostCopy(NetplayRefs& s, bool connected)
+{
+    if (!s.inventoryScreen)
+        return;
+    InventoryScreen& screen = *s.inventoryScreen;
+    const ClientStepState::OpenContainer& oc = s.hostState.client.container;
+    screen.m_sharedPending =
+        connected && screen.isOpen() && screen.containerView() && !screen.m_pouch && oc.open && !oc.received;
+}
+
 // The host's containers and pollution of this dimension.
 void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
 {
@@ -1259,11 +1272,14 @@ void followHostBloodPools(NetplayRefs& s, net::Client& c)
 void clientStep(NetplayRefs& s)
 {
     net::Client* c = s.frame.client.get();
-    if (c == nullptr)
+    if (c == nullptr) {
+        waitForHostCopy(s, false);
         return;
+    }
     ClientStepState& cs = s.hostState.client;
     Dimension* here = currentDimension(s.world);
     pushOpenContainer(s, *c, here);
+    waitForHostCopy(s, true);
     // A held sneak asks the host once to end the ride. The walking step sets
     // the sneak flag only on the ground, and a rider sits on its mount, so the
     // held key counts too.
@@ -1292,10 +1308,12 @@ void clientStep(NetplayRefs& s)
         s.frame.onlineStatusText = reason;
         s.frame.client.reset();
         s.frame.sessionLost = true;
+        waitForHostCopy(s, false);
         return;
     }
     followHostClock(s, *c);
     applyContainersAndPollution(s, *c, here);
+    waitForHostCopy(s, true);
     applyVehicleSnapshot(s);
     applyVehicleResults(s, *c);
     followHostDimension(s, *c);

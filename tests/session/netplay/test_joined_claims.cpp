@@ -233,3 +233,50 @@ TEST(JoinedClaims, ARefusedTakeLeavesThePlayersInventoryAsThePackHoldsIt)
     EXPECT_EQ(s.world.inventory.count(items::Diamond), 2) << "its own two stay";
     EXPECT_EQ(rig.host().world.host->givenCount(me, items::Diamond), 2u);
 }
+
+// A chest this game last saw with coal in it, which the host has since filled
+// with diamonds: a loot-all pressed on the screen before the host's copy is on
+// it takes nothing, and the screen then shows the host's diamonds.
+TEST(JoinedClaims, AChestScreenTakesNothingBeforeTheHostsCopyIsOnIt)
+{
+    using namespace joinedclaims;
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    ASSERT_TRUE(rig.grantMode(rig.actor(), GameMode::Survival));
+    Session& s = rig.actor();
+    const glm::ivec3 chest{1, 5, -2};
+    hostSets(rig, chest, BlockId::Chest);
+    ContainerStore::Slots stored{};
+    stored[0] = ItemStack(items::Diamond, 3);
+    currentDimension(rig.host().world)->containers.set(chest, stored);
+    rig.passesUntil([&] { return blockIn(s, chest) == BlockId::Chest; }, 120);
+    ContainerStore::Slots stale{};
+    stale[0] = ItemStack(items::Coal, 7);
+    currentDimension(s.world)->containers.set(chest, stale);
+    JoinedPlayRig::hold(s, ItemStack{});
+    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(chest) + glm::vec3(0.5f));
+    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == chest; }, 60);
+    rig.click(s, 1);
+    ASSERT_TRUE(rig.passesUntil([&] { return s.inventoryScreen->isOpen(); }, 60));
+    ASSERT_FALSE(s.hostState.client.container.received) << "the host answered within the pass that opened it";
+    InventoryScreen& screen = *s.inventoryScreen;
+    EXPECT_TRUE(screen.m_sharedPending) << "the screen waits for the host's copy";
+    screen.buildLayout(s.hud);
+    screen.computeBounds();
+    glm::vec4 loot{0.0f}, dump{0.0f};
+    ASSERT_TRUE(screen.containerButtonRects(loot, dump));
+    rig.pointAt(s, glm::vec2(loot.x + loot.z / 2.0f, loot.y + loot.w / 2.0f));
+    rig.click(s, 0);
+    rig.pass();
+    EXPECT_EQ(s.world.inventory.count(items::Coal), 0) << "nothing taken from this game's own copy";
+    const auto shows = [&](Session& g, const ItemStack& want) {
+        const ContainerStore::Slots* slots = currentDimension(g.world)->containers.get(chest);
+        return slots != nullptr && (*slots)[0] == want;
+    };
+    ASSERT_TRUE(rig.passesUntil([&] { return s.hostState.client.container.received; }, 240));
+    EXPECT_FALSE(screen.m_sharedPending) << "the host's copy is on the screen";
+    rig.passes(20);
+    EXPECT_TRUE(shows(s, stored[0])) << "the screen shows the host's diamonds";
+    EXPECT_TRUE(shows(rig.host(), stored[0])) << "and the host's chest keeps them";
+    EXPECT_EQ(s.world.inventory.count(items::Coal) + s.world.inventory.count(items::Diamond), 0);
+}
