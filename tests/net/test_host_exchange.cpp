@@ -3,6 +3,8 @@
 
 #include "HostLoopback.h"
 
+#include "block/ItemIds.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -87,6 +89,45 @@ std::array<ItemStack, 27> exchangeSlots(uint16_t item)
     return s;
 }
 
+// A chest of 27 caged animals: the largest state a container can have.
+std::array<ItemStack, 27> exchangeCagedSlots()
+{
+    std::array<ItemStack, 27> s{};
+    for (ItemStack& stack : s) {
+        stack = ItemStack(items::AnimalCage, 1);
+        stack.caged.type = 0;
+    }
+    return s;
+}
+
+struct ExchangeContainerEntry {
+    uint32_t answered = 0;
+    glm::ivec3 pos{0};
+};
+
+// The answered sequence and position of every container entry a guest was sent.
+std::vector<ExchangeContainerEntry> exchangeContainerEntries(const ReplGuest& g)
+{
+    std::vector<ExchangeContainerEntry> out;
+    for (const auto& p : g.ofType(packet::ContainerStates)) {
+        ByteReader r(p.data() + 3, p.size() - 3);
+        for (uint8_t i = 0; i < p[2]; ++i) {
+            ExchangeContainerEntry e;
+            r.u32();
+            e.answered = r.u32();
+            r.u8();
+            e.pos = {r.i32(), r.i32(), r.i32()};
+            for (int k = 0; k < 27; ++k) {
+                ItemStack s;
+                if (!readItemStack(r, s))
+                    return out;
+            }
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(HostExchange, VehicleRequestsAreNumberedAnsweredOnceAndWorldChecked)
@@ -132,6 +173,16 @@ TEST(HostExchange, VehicleRequestsAreNumberedAnsweredOnceAndWorldChecked)
     EXPECT_EQ(Answers(results.end() - 4, results.end()), (Answers{{9, 0}, {10, 0}, {11, 0}, {12, 0}}));
     EXPECT_EQ(exchangeConn(b, g).lastVehicleSeq, 12u);
 
+    // The highest action there is, a dealership car's take, is the game's to judge.
+    ExchangeVehicleAsk take;
+    take.seq = 13;
+    take.action = 3;
+    g.sendGame(exchangeVehiclePacket(take));
+    b.step(2, 0.01);
+    const std::vector<InVehicleAction> taken = b.host.drainVehicleActions();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].action, 3);
+
     // The queue holds 64.
     for (uint32_t seq = 20; seq < 20 + 70; ++seq) {
         ExchangeVehicleAsk a;
@@ -172,6 +223,40 @@ TEST(HostExchange, DrivingControlsAreClampedAndZeroedWhenNotFinite)
         EXPECT_EQ(controls[0].throttle, row.wantThrottle);
         EXPECT_EQ(controls[0].flags, row.wantButtons);
     }
+}
+
+TEST(HostExchange, WhileAGuestIsBeingMovedItsVehicleAndContainerAsksWait)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("traveller");
+    exchangeConn(b, g).state.pos = {0.0f, 64.0f, 0.0f};
+    exchangeConn(b, g).transitionCountdown = 200;
+
+    ExchangeVehicleAsk ask;
+    ask.seq = 3;
+    g.sendGame(exchangeVehiclePacket(ask));
+    g.sendGame(exchangeContainerPacket(1, {1, 64, 1}));
+    b.step(2, 0.01);
+    EXPECT_TRUE(b.host.drainVehicleActions().empty());
+    EXPECT_EQ(exchangeResults(g), (std::vector<std::pair<uint32_t, uint8_t>>{{3, 0}}))
+        << "the vehicle ask is refused at once, so the guest's game stops waiting";
+    EXPECT_TRUE(b.host.drainContainerUpdates().empty());
+
+    std::vector<uint8_t> in = replInput(1, replState({4.0f, 70.0f, -2.0f}), 0);
+    in.resize(in.size() - 13);
+    ByteWriter tail;
+    tail.u32(77);
+    tail.f32(0.5f);
+    tail.f32(0.5f);
+    tail.u8(1);
+    in.insert(in.end(), tail.data.begin(), tail.data.end());
+    b.input(g, in);
+    const std::vector<InVehicleControl> controls = b.host.vehicleControls();
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls[0].vehicle, 0u);
+    EXPECT_EQ(controls[0].steer, 0.0f);
+    EXPECT_EQ(controls[0].throttle, 0.0f);
+    EXPECT_EQ(controls[0].flags, 0);
 }
 
 TEST(HostExchange, ContainerUpdatesAreCheckedAndBounded)
@@ -261,6 +346,80 @@ TEST(HostExchange, ContainerPagesCarrySevenAndRepeatTheirSendsCount)
     b.host.broadcastContainerState(0, {21, 64, 0}, exchangeSlots(4), 9, 0);
     b.step(4);
     EXPECT_EQ(exchangePageCounts(g, packet::ContainerStates), (std::vector<uint8_t>{2, 1, 1}));
+}
+
+TEST(HostExchange, ContainerPagesStayWithinThePayloadWhenStatesAreLarge)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("breeder");
+    for (int i = 0; i < 3; ++i)
+        b.host.broadcastContainerState(0, {i, 64, 0}, exchangeCagedSlots(), 1, 0);
+    b.host.broadcastContainerState(0, {9, 64, 0}, exchangeSlots(1), 1, 0);
+    g.packets.clear();
+    b.step(1);
+    EXPECT_EQ(exchangePageCounts(g, packet::ContainerStates), (std::vector<uint8_t>{1, 1, 2}))
+        << "two chests of caged animals never share a page; a small state still joins the last one";
+    for (const auto& p : g.ofType(packet::ContainerStates))
+        EXPECT_LE(p.size(), kSafePayload);
+    std::vector<int> xs;
+    for (const ExchangeContainerEntry& e : exchangeContainerEntries(g))
+        xs.push_back(e.pos.x);
+    EXPECT_EQ(xs, (std::vector<int>{0, 1, 2, 9}));
+    EXPECT_TRUE(exchangeConn(b, g).pendingContainers.empty());
+}
+
+TEST(HostExchange, ContainerStatesCarryTheNewestUpdateTheHostJudged)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("trader");
+    const uint8_t id = exchangeConn(b, g).playerId;
+    struct Row {
+        uint8_t player;
+        uint32_t answer;
+        uint32_t carried;
+    };
+    // A guest's game holds its moves until a state names them judged, so the
+    // number only grows, and an answer for a player not here changes nothing.
+    const std::vector<Row> rows = {{id, 9, 9}, {id, 4, 9}, {static_cast<uint8_t>(id + 1), 30, 9}, {id, 12, 12}};
+    int x = 0;
+    for (const Row& row : rows) {
+        b.host.answerContainerUpdate(row.player, row.answer);
+        g.packets.clear();
+        b.host.broadcastContainerState(0, {x++, 64, 0}, exchangeSlots(1), 1, 0);
+        b.step(1);
+        const std::vector<ExchangeContainerEntry> sent = exchangeContainerEntries(g);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].answered, row.carried) << "answer " << row.answer;
+    }
+}
+
+TEST(HostExchange, TheHostRemembersWhatItShowedAGuestOfAContainer)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("shopper");
+    const uint8_t id = exchangeConn(b, g).playerId;
+    const glm::ivec3 chest{3, 64, 3};
+    const auto told = [&](double within, const glm::ivec3& at = {3, 64, 3}) {
+        std::vector<uint16_t> items;
+        for (const Host::ContainerTold& t : b.host.containerStatesTold(id, 0, at, b.now, within))
+            items.push_back(t.slots[0].id);
+        return items;
+    };
+    b.host.broadcastContainerState(0, chest, exchangeSlots(1), 1, 0);
+    b.step(1);
+    b.host.broadcastContainerState(0, chest, exchangeSlots(2), 1, 0);
+    b.step(1);
+    EXPECT_EQ(told(10.0), (std::vector<uint16_t>{1, 2})) << "both states went out within the window, oldest first";
+    EXPECT_TRUE(told(10.0, {4, 64, 3}).empty()) << "another container was never shown";
+    EXPECT_TRUE(b.host.containerStatesTold(static_cast<uint8_t>(id + 1), 0, chest, b.now, 10.0).empty());
+
+    // Past the five seconds a shown state is kept, the newest of each container
+    // even when it is older than the window asked about.
+    b.step(1, 6.0);
+    b.host.broadcastContainerState(0, {8, 64, 8}, exchangeSlots(5), 1, 0);
+    b.step(1);
+    EXPECT_EQ(told(1.0), (std::vector<uint16_t>{2}));
+    EXPECT_EQ(told(100.0), (std::vector<uint16_t>{2})) << "the superseded state is forgotten";
 }
 
 TEST(HostExchange, InstancedContainersReachOnlyTheirGroup)
