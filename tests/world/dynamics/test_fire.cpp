@@ -103,6 +103,29 @@ TEST(FireSystem, SpreadsBudgetSeedingAndGusts)
 
     EXPECT_FALSE(fire.windGust({0, 64, 0}, {0, 0, 0}, 2.0));
     EXPECT_FALSE(fire.windGust({0, 64, 0}, {0, 1, 0}, 2.0));
+    // A gust that runs into ground not loaded stops there and lights nothing.
+    w.setBlock(47, 63, 0, BlockId::Stone);
+    fireTestFire(w, 47, 64, 0);
+    EXPECT_FALSE(fire.windGust({47, 64, 0}, {1, 0, 0}, 2.0));
+}
+
+// The queue is not saved: the fires of a chunk that loads burn on from where
+// they stand, in staggered groups.
+TEST(FireSystem, AChunksFiresBurnOnWhereTheyStandOnceItLoads)
+{
+    BlockRegistry::init();
+    World w;
+    w.setBlock(16, 10, 32, BlockId::Stone); // loads chunk (1, 2)
+    fireTestFire(w, 21, 70, 37);            // both on air: each goes out when handled
+    fireTestFire(w, 22, 70, 37);
+    FireSystem fire(w, 5);
+    fire.seedChunk(*w.getChunk({1, 2}), 0.0);
+    EXPECT_EQ(fire.pending(), 2u);
+    EXPECT_EQ(fire.tick(0.22, false), 1);
+    EXPECT_EQ(w.getBlock(21, 70, 37), BlockId::Air) << "the first fire found wakes after 0.2 s";
+    EXPECT_EQ(w.getBlock(22, 70, 37), BlockId::Fire) << "the next one 0.05 s later";
+    EXPECT_EQ(fire.tick(0.3, false), 1);
+    EXPECT_EQ(w.getBlock(22, 70, 37), BlockId::Air);
 }
 
 TEST(FireSystem, RainPutsOutSomeButNotAllUnderOpenSky)
