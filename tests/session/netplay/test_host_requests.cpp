@@ -290,6 +290,43 @@ TEST(GuestEntityRequests, BallsPickedUpAndPlaced)
     EXPECT_EQ(f.dim.entities->entities().back().variant, 7) << "the L piece is shape 7";
 }
 
+// The hand is the guest's word: a ball comes into the world only out of the
+// pack the host counts for it, outside Creative.
+TEST(GuestEntityRequests, ABallIsPlacedOnlyOutOfThePackTheHostCounts)
+{
+    const uint8_t physics = static_cast<uint8_t>(EntityType::PhysicsBall);
+    const uint8_t soft = static_cast<uint8_t>(EntityType::SoftbodyBall);
+    struct Row {
+        const char* what;
+        uint8_t type;
+        uint16_t item;
+        uint32_t inPack;
+        uint8_t mode;
+        bool placed;
+    } rows[] = {
+        {"a physics ball the pack holds", physics, items::PhysicsBall, 1, 0, true},
+        {"a physics ball the pack does not hold", physics, items::PhysicsBall, 0, 0, false},
+        {"a shaped soft ball the pack does not hold", soft, items::SoftbodyL, 0, 0, false},
+        {"an Adventure guest's ball, none in the pack", soft, items::SoftbodyBall, 0, 2, false},
+        {"a Creative guest's ball, none in the pack", physics, items::PhysicsBall, 0, 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Fixture f;
+        f.world.packCount = [&row](uint16_t item) { return item == row.item ? row.inPack : 0u; };
+        net::GameplayRequest r = req(9, 0, row.type);
+        r.item = row.item;
+        r.count = 1;
+        r.pos = glm::vec3(1.5f, 65.0f, 0.5f);
+        r.velocity = glm::vec3(0.0f, 1.0f, 0.0f);
+        const net::GameplayResult res = answerGameplayRequest(r, at(kHere, row.item, row.mode), f.world);
+        f.dim.entities->flushPending();
+        EXPECT_EQ(res.success != 0, row.placed);
+        EXPECT_EQ(f.dim.entities->entities().size(), row.placed ? 1u : 0u);
+        EXPECT_EQ(res.consumeCount, row.placed && row.mode != 1 ? 1 : 0);
+    }
+}
+
 TEST(GuestEntityRequests, LeadsAndTaming)
 {
     Fixture f;
