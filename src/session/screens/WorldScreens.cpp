@@ -300,7 +300,7 @@ void drawStormNotices(ScreenRefs& s, Dimension& d)
             const float pulse = (0.75f + 0.25f * std::sin(5 * now)) * 0.95f;
             hud.rect(x - 2, y - 2, w + 4, 44, {1, 0.5f, 0.2f, pulse});
             hud.rect(x, y, w, 40, {0.05f, 0.03f, 0.02f, 0.92f});
-            s.hudSay(kScreenStorm, x + 18, 113 - 20 + 9, 1.1f, {1, 0.86f, 0.7f, 1}, line);
+            s.hudSay(kScreenStorm, x + 18, 113, 1.1f, {1, 0.86f, 0.7f, 1}, line);
         }
     }
     if (!alert || (dim != DimId::Overworld && dim != DimId::RevavAri))

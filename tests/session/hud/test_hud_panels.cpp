@@ -1042,6 +1042,17 @@ TEST(WorldScreensFrame, TheStormBannerNamesTheComingFunnelCloud)
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0].text, "STORM WARNING: FUNNEL CLOUD IN " +
                                  std::to_string(static_cast<int>(std::ceil(c.tornadoCountdown()))) + " S");
+    // One line, 18 in from the left of the centred panel, its top at 113,
+    // at every screen width.
+    for (const float width : {1280.0f, 300.0f}) {
+        p.s.hud.width = width;
+        p.drawn.clear();
+        drawScreensOverWorld(p.screens);
+        const std::vector<HudLine> line = p.of(kScreenStorm);
+        ASSERT_EQ(line.size(), 1u) << width;
+        EXPECT_FLOAT_EQ(line[0].x, (width - std::min(width - 24.0f, 440.0f)) / 2.0f + 18.0f) << width;
+        EXPECT_FLOAT_EQ(line[0].y, 113.0f) << width;
+    }
 }
 
 // The effect row of the rabbit curse counts the hearts it took; the others
