@@ -100,7 +100,7 @@ void checkPortalHumScanner(const World& world)
         if (s.hum == PortalHum::Second && glm::length(s.pos - glm::vec3(31.5f, 66.5f, 9.5f)) < 0.01f)
             second = true;
     }
-    CHECK(inferno && second);
+    selftest::report(inferno && second, "inferno and second", __FILE__, __LINE__);
 }
 
 void updateWithSourceRow(PortalSoundscape& scape, AudioManager& audio, PortalSoundscape::Frame& fr,
