@@ -15,6 +15,17 @@ namespace tevak2 {
 
 class Inventory;
 
+// How a fusion shows, alone or on its host's word: the pickup sound at this
+// volume and a burst of sparks this high over the feet.
+struct FusionCue {
+    float volume;
+    float lift;
+    glm::vec3 colour;
+    int sparks;
+};
+inline constexpr FusionCue kPliersFusionCue{0.78f, 0.2f, glm::vec3(0.8f, 0.85f, 1.0f), 20};
+inline constexpr FusionCue kGiftFusionCue{0.95f, 0.6f, glm::vec3(0.85f, 0.8f, 1.0f), 28};
+
 namespace LunarPliers {
 bool tryFuse(Inventory& inventory, BlockId block);
 // The wire strippers and the shears in the two hands.

@@ -12,6 +12,7 @@
 #include "game/progression/CraftingAchievements.h"
 #include "game/progression/WinterQuest.h"
 #include "game/sidemodes/Heist.h"
+#include "game/sidemodes/LunarRelics.h"
 #include "game/sidemodes/Shotgun.h"
 #include "world/SoundId.h"
 #include "server/WinterQuestInPlay.h"
@@ -539,6 +540,11 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             s.chat.addLine(kHiatusShardLine);
             grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing, true);
         } else if (const std::string shown = shownJobAnswer(s.world.inventory, r); !shown.empty()) {
+            if (const FusionCue* cue = hostFusionCue(r)) {
+                s.audio.play(SoundId::Pickup, cue->volume);
+                s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, cue->lift, 0.0f), cue->colour, cue->sparks,
+                                       3.0f);
+            }
             s.chat.addLine(shown);
         } else if (r.kind == kHeistLock) {
             // The host locked its world; its world info holds the lock here from now on.

@@ -2,6 +2,7 @@
 
 #include "block/ItemRegistry.h"
 #include "entity/VillageStructures.h"
+#include "game/sidemodes/LunarRelics.h"
 #include "inventory/Inventory.h"
 #include "net/SessionRecords.h"
 #include "server/GuestJobs.h"
@@ -46,6 +47,15 @@ void giveUp(Inventory& inv, ItemId part)
 bool hostFilledLatteBottle(const net::GameplayResult& r)
 {
     return r.kind == kFill && r.success != 0 && r.entityNetId == kLatteBottle;
+}
+
+const FusionCue* hostFusionCue(const net::GameplayResult& r)
+{
+    if (r.kind != kFusion || r.success == 0)
+        return nullptr;
+    if (r.entityNetId == kPliersFusion)
+        return &kPliersFusionCue;
+    return r.entityNetId == kGiftFusion ? &kGiftFusionCue : nullptr;
 }
 
 std::string shownJobAnswer(Inventory& inv, const net::GameplayResult& r)

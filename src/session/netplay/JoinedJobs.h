@@ -11,6 +11,7 @@
 namespace tevak2 {
 
 class Inventory;
+struct FusionCue;
 namespace net {
 struct GameplayResult;
 } // namespace net
@@ -21,5 +22,8 @@ std::string shownJobAnswer(Inventory& inv, const net::GameplayResult& r);
 // Whether the answer is a latte bottle the host filled: the journal's progress
 // here, as a bottle filled alone is.
 bool hostFilledLatteBottle(const net::GameplayResult& r);
+// How the fusion the host made shows here, as one made alone; null for a
+// refused fusion or any other answer.
+const FusionCue* hostFusionCue(const net::GameplayResult& r);
 
 } // namespace tevak2

@@ -294,16 +294,18 @@ bool moonFusion(UseContext& c)
         use::say(c, asked ? "[MOON] Asking the host to fuse at the crystal..." : "[MOON] The host could not be asked.");
         return true;
     }
+    const auto cue = [&c](const FusionCue& f) {
+        use::sound(c, SoundId::Pickup, f.volume);
+        use::burst(c, c.player.pos + glm::vec3(0.0f, f.lift, 0.0f), f.colour, f.sparks);
+    };
     if (LunarPliers::tryFuse(c.inventory, block)) {
-        use::sound(c, SoundId::Pickup, 0.78f);
-        use::burst(c, c.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), {0.8f, 0.85f, 1.0f}, 20);
+        cue(kPliersFusionCue);
         use::say(c, "[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers.");
         return true;
     }
     if (block != BlockId::ShinyMoonCrystal || !LunarTrinity::tryCraftGift(c.inventory))
         return false;
-    use::sound(c, SoundId::Pickup, 0.95f);
-    use::burst(c, c.player.pos + glm::vec3(0.0f, 0.6f, 0.0f), {0.85f, 0.8f, 1.0f}, 28);
+    cue(kGiftFusionCue);
     use::say(c, "[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift.");
     return true;
 }

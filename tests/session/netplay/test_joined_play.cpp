@@ -1770,6 +1770,16 @@ std::string heldSeenByWitness(JoinedPlayRig& rig, uint8_t id)
     return "not seen";
 }
 
+// The pale blue sparks a fusion throws around the player.
+std::string moonSparksOf(const Session& s)
+{
+    for (const ParticleSystem::P& p : s.particles.particles)
+        if (p.color.z > 0.0f && p.color.x >= 0.75f * p.color.z && p.color.y >= 0.75f * p.color.z &&
+            p.color.x < p.color.z && p.color.y < p.color.z)
+            return "sparks";
+    return "no sparks";
+}
+
 Row moonFusion(const MoonFusion& f)
 {
     return Row{f.what,
@@ -1805,10 +1815,11 @@ Row moonFusion(const MoonFusion& f)
                    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 1.0f, 0.5f));
                    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
                    rig.passes(2);
+                   s.particles.particles.clear();
                    rig.click(s, 1);
                    rig.passes(30);
                },
-               [](JoinedPlayRig&, Session& s, Target&) { return handsOf(s); },
+               [](JoinedPlayRig&, Session& s, Target&) { return handsOf(s) + ", " + moonSparksOf(s); },
                f.expect,
                [](JoinedPlayRig& rig, Target& t) {
                    rig.passes(6);
@@ -1822,11 +1833,11 @@ std::vector<Row> moonFusionRows()
 {
     return {
         moonFusion({"wire strippers and rose flint shears fuse at a moon crystal", items::WireStrippers,
-                    items::RoseFlintShears, {}, "lunar_pliers in hand, nothing in the other, 0 in the hotbar",
+                    items::RoseFlintShears, {}, "lunar_pliers in hand, nothing in the other, 0 in the hotbar, sparks",
                     "lunar_pliers", "[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers."}),
         moonFusion({"the heart swords and the hotbar relics fuse into the Gift at a moon crystal", items::DawnSword,
                     items::DuskSword, {items::WolfSpiritTome, items::FoxbladeSword, items::MintSpear},
-                    "lunar_trinitys_gift in hand, nothing in the other, 0 in the hotbar", "lunar_trinitys_gift",
+                    "lunar_trinitys_gift in hand, nothing in the other, 0 in the hotbar, sparks", "lunar_trinitys_gift",
                     "[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift."}),
     };
 }
