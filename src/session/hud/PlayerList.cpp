@@ -47,12 +47,11 @@ PlayerListRow rowOfState(const net::PlayerState& p, const std::string& name, con
             playerProfileLine(skinCellText(p.skinHash, p.skinModel != 0), profile.pronouns, profile.politics)};
 }
 
-// The trip's invented players, in the same row format; their level comes from the skin.
+// The trip's invented players, in the same row format; their level comes from
+// the skin. One walking away is in the game until it has left.
 void addPhantomRows(const HudRefs& s, const net::PlayerState& local, std::vector<PlayerListRow>& rows)
 {
     for (const TripPhantom& ph : s.trip.phantoms()) {
-        if (ph.leaving)
-            continue;
         const unsigned level = ph.skinHash[0] % 40u + 1u;
         rows.push_back({playerNameLine(ph.name, level, dimensionDisplayName(local.dimension), 20, 20),
                         playerProfileLine(skinCellText(ph.skinHash, ph.slim), "", "")});

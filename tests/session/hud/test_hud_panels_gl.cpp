@@ -206,6 +206,14 @@ TEST_F(HudPanelsGl, ProfilerOverlayDebugPanelsAndPlayerList)
     EXPECT_EQ(withPhantom[1].nameLine,
               ph.name + "   LV " + std::to_string(ph.skinHash[0] % 40 + 1) + "   OVERWORLD   20/20 HP");
     EXPECT_EQ(withPhantom[1].profileLine, "SKIN " + skinCellText(ph.skinHash, ph.slim) + "   PRONOUNS UNSET   POLITICS UNSET");
+    // One walking away is listed until it has left the game.
+    s.trip.debugSimulate(0.5f, false, 7);
+    s.trip.spawnPhantom(senses);
+    s.trip.spawnPhantom(senses);
+    s.trip.update(1.0f / 60.0f, senses);
+    ASSERT_EQ(s.trip.phantoms().size(), 2u);
+    ASSERT_TRUE(s.trip.phantoms()[1].leaving);
+    EXPECT_EQ(playerListRows(h).size(), 3u);
     withOverlays = true;
     const HudFrame f = draw(s, "diagnostics");
     s.device.release();
