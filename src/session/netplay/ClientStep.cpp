@@ -18,6 +18,7 @@
 #include "server/WinterQuestInPlay.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/GuestEdits.h"
+#include "server/GuestJobs.h"
 #include "server/ProgressionInPlay.h"
 #include "game/progression/AdventureJournal.h"
 #include "server/DimensionTable.h"
@@ -118,6 +119,8 @@ constexpr uint8_t kBlockGift = static_cast<uint8_t>(net::GameplayActionKind::Blo
 constexpr uint8_t kShoreGift = static_cast<uint8_t>(net::GameplayActionKind::ShoreGift);
 constexpr uint8_t kHeistLock = static_cast<uint8_t>(net::GameplayActionKind::HeistLock);
 constexpr uint8_t kChamberLift = static_cast<uint8_t>(net::GameplayActionKind::ChamberLift);
+constexpr uint8_t kJob = static_cast<uint8_t>(net::GameplayActionKind::JobDone);
+constexpr float kNearestTrader = 8.0f; // past the reach a job is handed in from
 constexpr double kNoticeSeconds = 4.0;
 
 // What the host's accepted request used up leaves the inventory; a chisel's
@@ -481,6 +484,27 @@ void caughtHere(NetplayRefs& s, int grade)
     s.audio.play(SoundId::Pickup, 0.8f);
 }
 
+// A job the host paid sounds here as one handed in alone; a Scatling job also
+// throws its sparks over the trader nearest the player (the player, when none
+// is seen).
+void jobPaidHere(NetplayRefs& s, const net::GameplayResult& r)
+{
+    if ((r.entityNetId >> 16) != kScatlingJob) {
+        s.audio.play(SoundId::Pickup, 0.72f);
+        return;
+    }
+    glm::vec3 at = s.world.player.pos;
+    float nearest = kNearestTrader;
+    if (s.frame.client)
+        for (const Entity& e : s.frame.client->entities)
+            if (e.alive && e.type == EntityType::ScatlingTrader && glm::distance(e.pos, s.world.player.pos) < nearest) {
+                nearest = glm::distance(e.pos, s.world.player.pos);
+                at = e.pos;
+            }
+    s.audio.play(SoundId::Pickup, 0.78f);
+    s.particles.spawnBurst(at + glm::vec3(0.0f, 1.4f, 0.0f), glm::vec3(0.78f, 1.0f, 0.34f), 24, 1.6f);
+}
+
 void applyResults(NetplayRefs& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
@@ -540,6 +564,8 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
             s.chat.addLine(kHiatusShardLine);
             grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing, true);
         } else if (const std::string shown = shownJobAnswer(s.world.inventory, r); !shown.empty()) {
+            if (r.kind == kJob && r.success)
+                jobPaidHere(s, r);
             if (const FusionCue* cue = hostFusionCue(r)) {
                 s.audio.play(SoundId::Pickup, cue->volume);
                 s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, cue->lift, 0.0f), cue->colour, cue->sparks,

@@ -1336,6 +1336,42 @@ TEST(ClientStepInbox, OnlyALatteBottleTheHostFilledCountsForTheJournal)
     }
 }
 
+// A job the host paid shows in the guest's game as a job handed in alone: a
+// Scatling job's green sparks go up; a refusal or a village job throws none.
+TEST(ClientStepInbox, OnlyAScatlingJobTheHostPaidThrowsItsSparks)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    constexpr auto kJob = static_cast<uint8_t>(net::GameplayActionKind::JobDone);
+    const struct {
+        const char* what;
+        uint8_t kind, ok;
+        uint32_t job;
+        bool sparks;
+    } rows[] = {
+        {"a Scatling job paid", kJob, 1, 3u | (uint32_t{kScatlingJob} << 16), true},
+        {"a Scatling job refused", kJob, 0, 3u | (uint32_t{kScatlingJob} << 16), false},
+        {"a village job paid", kJob, 1, 3u | (uint32_t{kBulletinJob} << 16), false},
+        {"a fill of another kind", static_cast<uint8_t>(net::GameplayActionKind::FillVessel), 1,
+         3u | (uint32_t{kScatlingJob} << 16), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Session s;
+        NetplayRefs netplay = netplayRefs(s);
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+        s.world.player.pos = glm::vec3(4.5f, 10.0f, -2.5f);
+        ClientInbox in;
+        in.results.push_back({4, row.kind, row.ok, 0xFFFF, 0, row.job, {}});
+        applyClientInbox(netplay, in);
+        int green = 0;
+        for (const ParticleSystem::P& p : s.particles.particles)
+            green += p.color.y > p.color.x && p.color.x > p.color.z && glm::distance(p.pos, s.world.player.pos) < 3.0f;
+        EXPECT_EQ(green > 0, row.sparks) << green << " green sparks";
+    }
+}
+
 // A catch counts in the guest's game as a catch alone does (the health stat
 // and the fishing achievement) only once the host's answer hands it.
 TEST(ClientStepInbox, OnlyACatchTheHostHandedCountsForTheAngler)
