@@ -125,7 +125,7 @@ void installBlockRules(Session& s)
         applyFloraOutput(to, out, false);
     };
     h.vacuumAround = [session](Dimension& d, const glm::ivec3& cell) {
-        return carveVacuum(d, session->world.activeDim, cell, 0.0, hostEditRecorder(session->world));
+        return carveVacuum(d, session->world.activeDim, cell, session->world.now, hostEditRecorder(session->world));
     };
 }
 
