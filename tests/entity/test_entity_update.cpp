@@ -111,6 +111,7 @@ TEST_F(UpdateTest, NearbyDropsMergeIntoTheEarlierOne)
         int first, second;
         bool debris, cage;
         int expectFirst, expectSecond; // -1: the second is gone
+        uint16_t secondItem = 0;       // 0: the same item as the first
     };
     const uint16_t stone = static_cast<uint16_t>(BlockId::Stone);
     const int max = ItemRegistry::get(stone).maxStack;
@@ -119,13 +120,14 @@ TEST_F(UpdateTest, NearbyDropsMergeIntoTheEarlierOne)
         {"up to the maximum", stone, max - 2, 5, false, false, max, 3},
         {"debris never", stone, 3, 4, true, false, 3, 4},
         {"filled cage never", 744, 1, 1, false, true, 1, 1},
+        {"another item never, however near", stone, 3, 4, false, false, 3, 4, static_cast<uint16_t>(BlockId::Dirt)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EntityManager m(world, 1, DimId::Overworld);
         player.pos = {10.5f, 65.0f, 10.5f}; // out of reach
         m.spawnDrop({0.5f, 65.0f, 0.5f}, c.item, c.first);
-        m.spawnDrop({1.2f, 65.0f, 0.5f}, c.item, c.second);
+        m.spawnDrop({1.2f, 65.0f, 0.5f}, c.secondItem != 0 ? c.secondItem : c.item, c.second);
         m.flushPending();
         for (Entity& e : m.mutableEntities()) {
             e.pickupDelay = 10.0f;
