@@ -477,9 +477,7 @@ void blockGiftAnswered(NetplayRefs& s, const net::GameplayResult& r)
 // a catch made alone.
 void caughtHere(NetplayRefs& s, int grade)
 {
-    grade = std::clamp(grade, 1, 3);
-    s.world.player.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
-    unlockAchievement(22);
+    catchGains(s.world.player, grade);
     s.particles.spawnBurst(s.world.player.eyePos(), glm::vec3(0.5f, 0.8f, 1.0f), 24, 3.0f);
     s.audio.play(SoundId::Pickup, 0.8f);
 }

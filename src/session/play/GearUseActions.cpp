@@ -323,8 +323,7 @@ void landCatch(UseContext& c, int grade)
             use::say(c, "[FISHING] The host could not be asked for the catch.");
         return;
     }
-    c.player.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
-    unlockAchievement(22);
+    catchGains(c.player, grade);
     use::burst(c, c.fishing ? bobber : c.player.eyePos(), {0.5f, 0.8f, 1.0f}, 24);
     use::sound(c, SoundId::Pickup, 0.8f);
     ItemId item = items::RawFish;

@@ -3,6 +3,8 @@
 #include "session/state/ModeGuide.h"
 
 #include "block/ItemRegistry.h"
+#include "entity/Player.h"
+#include "game/progression/Achievements.h"
 #include "ui/InventoryPalette.h"
 
 #include <algorithm>
@@ -31,6 +33,14 @@ std::string catchLine(int grade, ItemId item, int count)
 int32_t pollutionPhase(int32_t points)
 {
     return points <= 1000 ? 1 : points <= 2000 ? 2 : 3;
+}
+
+int catchGains(Player& angler, int grade)
+{
+    grade = std::clamp(grade, 1, 3);
+    angler.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
+    unlockAchievement(22);
+    return grade;
 }
 
 } // namespace tevak2

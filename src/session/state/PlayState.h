@@ -42,6 +42,7 @@
 namespace tevak2 {
 
 struct ModeGuideState;
+struct Player;
 
 // A sneak press while the handheld portal device is held: a short one that
 // nothing else interrupted flips the placement mode.
@@ -222,5 +223,8 @@ int32_t pollutionPhase(int32_t points);
 // The line of a fishing catch of grade 1 to 3 that brought count of the item,
 // said where the catch lands (the host's answer, on a joined game).
 std::string catchLine(int grade, ItemId item, int count);
+// What a catch gives the angler wherever it lands: the health stat by its
+// grade (held to 1 to 3, and returned) and the fishing achievement.
+int catchGains(Player& angler, int grade);
 
 } // namespace tevak2
