@@ -101,12 +101,16 @@ void chiselSuiteWorldStroke(World& w)
     const Chisel::Target t = Chisel::carveTarget(aim.cell, aim.normal, aim.point, 8);
     const Chisel::StrokeResult r = Chisel::stroke(w, t, BlockId::Air, false);
     const RaycastHit again = raycast(w, {0.3f, 66.0f, 0.3f}, {0.0f, -1.0f, 0.0f}, 5.0f, false);
-    CHECK(aim.hit && aim.cell == glm::ivec3(0, 64, 0) && aim.normal == glm::ivec3(0, 1, 0));
+    selftest::report(aim.hit && aim.cell == glm::ivec3(0, 64, 0) && aim.normal == glm::ivec3(0, 1, 0),
+                     "aim.hit && aim.block == glm::ivec3(0, 64, 0) && aim.normal == glm::ivec3(0, 1, 0)", __FILE__,
+                     __LINE__);
     CHECK(t.cell == glm::ivec3(0, 64, 0) && t.group == glm::ivec3(0, 8, 0));
     CHECK(r.applied && r.became == BlockId::ChiseledBlock && r.refund.empty() && r.cost == BlockId::Air);
     CHECK(w.getBlock(0, 64, 0) == BlockId::ChiseledBlock && w.chiselAt(0, 64, 0));
     CHECK(w.chiselAt(0, 64, 0) && w.chiselAt(0, 64, 0)->filled() == kBits - 512);
-    CHECK(again.hit && again.cell == glm::ivec3(0, 64, 0) && std::abs(again.point.y - 64.5f) < 1e-3f);
+    selftest::report(again.hit && again.cell == glm::ivec3(0, 64, 0) && std::abs(again.point.y - 64.5f) < 1e-3f,
+                     "again.hit && again.block == glm::ivec3(0, 64, 0) && std::abs(again.point.y - 64.5f) < 1e-3f",
+                     __FILE__, __LINE__);
     CHECK(!Physics::boxCollides(w, {{0.1f, 64.6f, 0.1f}, {0.4f, 64.9f, 0.4f}}));
     CHECK(Physics::boxCollides(w, {{0.1f, 64.1f, 0.1f}, {0.4f, 64.4f, 0.4f}}));
     CHECK(Physics::boxCollides(w, {{0.6f, 64.6f, 0.6f}, {0.9f, 64.9f, 0.9f}}));
@@ -216,10 +220,10 @@ void chiselSuiteRegionRecords(World& w)
     const std::shared_ptr<const BitVolume> a = cornerChunk->chisel(lx, 64, lz);
     const std::shared_ptr<const BitVolume> b = copy.chisel(lx, 64, lz);
     CHECK(a && b && a->bits == b->bits && a->palette == b->palette);
-    CHECK(serializeChunk(copy) == bytes);
+    selftest::report(serializeChunk(copy) == bytes, "RegionManager::serializeChunk(copy) == bytes", __FILE__, __LINE__);
     Chunk plain(ChunkPos{40, 40});
     plain.setBlock(1, 1, 1, BlockId::Stone);
-    CHECK(serializeChunk(plain)[0] == 2);
+    selftest::report(serializeChunk(plain)[0] == 2, "RegionManager::serializeChunk(plain)[0] == 2", __FILE__, __LINE__);
 }
 
 void chiselSuiteMeshing()

@@ -434,7 +434,9 @@ void checkFloraPlantMesh()
         if (v.layer() == 1040) {
             ++flower;
             CHECK(v.x() >= 1.0f && v.x() <= 2.0f && v.z() >= 1.0f && v.z() <= 2.0f);
-            CHECK(v.y() >= 65.0f && v.y() <= 66.0f && v.explicitUv() && !v.liquidWave());
+            selftest::report(v.y() >= 65.0f && v.y() <= 66.0f && v.explicitUv() && !v.liquidWave(),
+                             "v.y() >= 65.0f && v.y() <= 66.0f && v.explicitUV() && !v.liquidWave()", __FILE__,
+                             __LINE__);
         } else if (v.layer() == 1053) {
             ++pad;
             CHECK(v.y() > 65.03f && v.y() < 65.1f);

@@ -102,8 +102,8 @@ void raysThroughWater()
     water.setBlock(0, 65, 3, BlockId::Stone);
     const RaycastHit ordinary = raycast(water, {0.5f, 65.5f, 0.5f}, {0.0f, 0.0f, 1.0f}, 5.0f, false);
     const RaycastHit bucket = raycast(water, {0.5f, 65.5f, 0.5f}, {0.0f, 0.0f, 1.0f}, 5.0f, true);
-    CHECK(ordinary.hit && ordinary.cell.z == 3);
-    CHECK(bucket.hit && bucket.cell.z == 2);
+    selftest::report(ordinary.hit && ordinary.cell.z == 3, "ordinary.hit && ordinary.block.z == 3", __FILE__, __LINE__);
+    selftest::report(bucket.hit && bucket.cell.z == 2, "bucket.hit && bucket.block.z == 2", __FILE__, __LINE__);
 }
 
 } // namespace
@@ -138,7 +138,7 @@ void testPhysics()
     // Fixed at build time: the body the suite drops and the ray it reads.
     CHECK(kBodySize.x == kBodySize.z && kBodySize.y > kBodySize.x);
     CHECK(sizeof(RaycastHit::cell) == 3 * sizeof(int32_t));
-    CHECK(hit.cell.y == 64);
+    selftest::report(hit.cell.y == 64, "hit.block.y == 64", __FILE__, __LINE__);
     CHECK((hit.normal == glm::ivec3(0, 1, 0)));
 }
 

@@ -159,7 +159,8 @@ void realFallingCharges(Player& listener)
             continue;
         ++primed;
         CHECK(e.variant > 0 && e.variant <= 40);
-        CHECK(blockOfItem(e.itemId) == BlockId::Tnt);
+        selftest::report(blockOfItem(e.itemId) == BlockId::Tnt, "blockOfItem(e.item) == BlockId::Tnt", __FILE__,
+                         __LINE__);
     }
     CHECK(primed == 1);
     w.setBlock(2, 61, 0, BlockId::Tnt);

@@ -326,8 +326,11 @@ void revavAriLivePhase()
     CHECK(nearFloat(replicatedTsunami.intensity, disasters.tsunami().intensity));
     CHECK(glm::distance(replicatedEarthquake.center, disasters.earthquake().epicenter) < 0.001f);
     CHECK(nearFloat(replicatedEarthquake.intensity, disasters.earthquake().intensity));
-    CHECK(nearFloat(CataclysmSystem::cameraShakeFor(disasters.tsunami(), disasters.earthquake()),
-                    disasters.cameraShake()));
+    selftest::report(nearFloat(CataclysmSystem::cameraShakeFor(disasters.tsunami(), disasters.earthquake()),
+                               disasters.cameraShake()),
+                     "nearFloat(CataclysmSystem::cameraShakeFor( disasters.tsunami(), disasters.earthquake()), "
+                     "disasters.cameraShake())",
+                     __FILE__, __LINE__);
 
     HurricaneState inactiveHurricane;
     inactiveHurricane.radius = 177.0f;

@@ -136,7 +136,7 @@ void motionWhirlpool()
                 swept += motionAngleStep(lastCow, a);
                 lastCow = a;
             }
-            CHECK(swept * rotation > 0.4f);
+            selftest::report(swept * rotation > 0.4f, "swept * found->rotation > 0.4f", __FILE__, __LINE__);
         }
         for (const glm::ivec2 c : {glm::ivec2(-1, -1), glm::ivec2(0, -1), glm::ivec2(-1, 0), glm::ivec2(0, 0)})
             stitchChunk(world, c.x, c.y);
@@ -163,7 +163,7 @@ void motionWhirlpool()
             last = a;
         }
         const float r1 = glm::length(glm::vec2(player.pos.x - centre.x, player.pos.z - centre.z));
-        CHECK(playerSwept * rotation > 0.3f);
+        selftest::report(playerSwept * rotation > 0.3f, "playerSwept * found->rotation > 0.3f", __FILE__, __LINE__);
         CHECK(r1 < r0);
     }
     const int now = motionUnits(world, -14, 14, 36, 66, -14, 14) + fluid.airborneVolume(BlockId::Water);

@@ -320,7 +320,8 @@ void testMacroWorldgenV16()
     CHECK(maxPlate>.58f&&rangeContinues);
 
     WorldGen jade(seed, GenMode::Jade, SuperflatConfig{});
-    CHECK(!jade.macroTerrainAt(1024,-2048,false).upgraded);
+    selftest::report(!jade.macroTerrainAt(1024, -2048, false).upgraded, "!jade.macroTerrainAt(1024,-2048).upgraded",
+                     __FILE__, __LINE__);
     CHECK(jade.terrainAmpAt(1024,-2048)==0.0f);
     CHECK(jade.infernoTerrainAt(1024,-2048).ceilingY==0);
 
