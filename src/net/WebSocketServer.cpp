@@ -391,17 +391,19 @@ void WebSocketServer::frames(Connection& c, const MessageFn& onMessage)
         c.inbound.erase(c.inbound.begin(), c.inbound.begin() + static_cast<long>(headerSize + 4 + length));
         switch (opcode) {
         case 2:
-            if (!c.message.empty()) {
+            if (c.assembling) {
                 c.closing = true;
                 return;
             }
-            if (fin)
+            if (fin) {
                 onMessage(payload.data(), payload.size(), c.address);
-            else
+            } else {
                 c.message = std::move(payload);
+                c.assembling = true;
+            }
             break;
         case 0:
-            if (c.message.empty() || c.message.size() + payload.size() > kWsPayloadCap) {
+            if (!c.assembling || c.message.size() + payload.size() > kWsPayloadCap) {
                 c.closing = true;
                 return;
             }
@@ -409,6 +411,7 @@ void WebSocketServer::frames(Connection& c, const MessageFn& onMessage)
             if (fin) {
                 const std::vector<uint8_t> whole = std::move(c.message);
                 c.message.clear();
+                c.assembling = false;
                 onMessage(whole.data(), whole.size(), c.address);
             }
             break;

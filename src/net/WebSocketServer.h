@@ -24,6 +24,8 @@ public:
         std::vector<uint8_t> inbound;
         std::vector<uint8_t> outbound;
         std::vector<uint8_t> message;
+        // A fragmented message is open; its first fragment may carry no bytes.
+        bool assembling = false;
         size_t sent = 0;
         bool open = false;
         bool closing = false;

@@ -200,6 +200,40 @@ TEST(WebSocketServer, ViolationsCloseTheConnection)
     EXPECT_FALSE(wrongVersion.handshake("/datagrams", "12"));
 }
 
+// A fragmented message is open from its first fragment on, even an empty one.
+TEST(WebSocketServer, FragmentSequencesAssembleOrClose)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint8_t>> frames;
+        std::vector<std::vector<uint8_t>> messages;
+        bool stays;
+    };
+    const std::vector<uint8_t> none;
+    const Case cases[] = {
+        {"empty first fragment", {clientFrame(0x02, none), clientFrame(0x80, {4, 5, 6})}, {{4, 5, 6}}, true},
+        {"empty fragments only", {clientFrame(0x02, none), clientFrame(0x00, none), clientFrame(0x80, none)}, {{}}, true},
+        {"binary inside an empty-started message", {clientFrame(0x02, none), clientFrame(0x82, {1})}, {}, false},
+        {"continuation without a start", {clientFrame(0x80, {1})}, {}, false},
+        {"continuation after a finished message", {clientFrame(0x02, {1}), clientFrame(0x80, {2}), clientFrame(0x80, {3})},
+         {{1, 2}}, false},
+        {"three fragments of 500", {clientFrame(0x02, std::vector<uint8_t>(500, 1)),
+                                    clientFrame(0x00, std::vector<uint8_t>(500, 2)),
+                                    clientFrame(0x80, std::vector<uint8_t>(500, 3))}, {}, false},
+    };
+    for (const Case& c : cases) {
+        WsBench b;
+        ASSERT_TRUE(b.start());
+        ASSERT_TRUE(b.dial());
+        ASSERT_TRUE(b.handshake()) << c.name;
+        for (const std::vector<uint8_t>& f : c.frames)
+            b.write(f);
+        b.pump();
+        EXPECT_EQ(b.messages, c.messages) << c.name;
+        EXPECT_EQ(b.server.connectionCount(), c.stays ? 1u : 0u) << c.name;
+    }
+}
+
 TEST(WebSocketServer, SendQueuesOnlyToOpenConnectionsAndIdleOnesClose)
 {
     WsBench b;
