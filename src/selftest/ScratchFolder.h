@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <stdlib.h>
 
@@ -16,6 +17,13 @@ namespace tevak2 {
 // names a place under /dev/null where nothing can be created: a suite that
 // writes on regardless writes nowhere, never into the working or root folder.
 struct ScratchFolder {
+    // A whole mkdtemp template, for a folder whose paths must stay short: a
+    // Unix socket's address holds little more than a hundred bytes, and the
+    // system's temporary folder may lie deep.
+    struct Template {
+        const char* path;
+    };
+
     std::string path;
     explicit ScratchFolder(const char* stem)
     {
@@ -23,13 +31,9 @@ struct ScratchFolder {
         std::string tmpl = (std::filesystem::temp_directory_path(ec) / (std::string(stem) + "_XXXXXX")).string();
         if (ec)
             tmpl = "/tmp/" + std::string(stem) + "_XXXXXX";
-        made = ::mkdtemp(tmpl.data()) != nullptr;
-        path = made ? tmpl : "/dev/null/" + std::string(stem);
-        // Only a folder that cannot be made counts, as a failed check: the
-        // suites' own checks are what they count when all goes well.
-        if (!made)
-            ::tevak2::selftest::report(false, "a scratch folder could be made", __FILE__, __LINE__);
+        make(std::move(tmpl), stem);
     }
+    explicit ScratchFolder(Template t) { make(t.path, "scratch"); }
     ~ScratchFolder()
     {
         std::error_code ec;
@@ -41,6 +45,16 @@ struct ScratchFolder {
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
 private:
+    void make(std::string tmpl, const char* stem)
+    {
+        made = ::mkdtemp(tmpl.data()) != nullptr;
+        path = made ? tmpl : "/dev/null/" + std::string(stem);
+        // Only a folder that cannot be made counts, as a failed check: the
+        // suites' own checks are what they count when all goes well.
+        if (!made)
+            ::tevak2::selftest::report(false, "a scratch folder could be made", __FILE__, __LINE__);
+    }
+
     bool made = false;
 };
 

@@ -139,7 +139,7 @@ void testDiscordPresence()
     CHECK(!DiscordPresence::validApplicationId(""));
     CHECK(!DiscordPresence::validApplicationId("12345"));
     CHECK(!DiscordPresence::validApplicationId("12345678901234567x"));
-    const ScratchFolder scratch("t2dp");
+    const ScratchFolder scratch(ScratchFolder::Template{"/tmp/t2dpXXXXXX"});
     CHECK(scratch.ok());
     if (!scratch.ok())
         return;

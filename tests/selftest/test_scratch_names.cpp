@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 using namespace tevak2;
@@ -37,4 +39,28 @@ TEST(SelfCheckScratch, SuitesPassWhileTheSharedNamesAreTaken)
         EXPECT_GT(tally.checks, 0) << r.suite;
         EXPECT_EQ(tally.failed, 0) << r.suite << "\n" << tally.out;
     }
+}
+
+// The presence suite talks over a Unix socket in its scratch folder, and a
+// socket's address holds little more than a hundred bytes: a temporary folder
+// that lies deep (as build sandboxes' often do) must not cost it its server.
+TEST(SelfCheckScratch, PresenceSuitePassesUnderADeepTemporaryFolder)
+{
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    ASSERT_FALSE(ec);
+    std::string tmpl = (base / ("tevak2-deep-tmp-" + std::string(96, 'd') + "-XXXXXX")).string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const std::filesystem::path deep = tmpl;
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    setenv("TMPDIR", deep.c_str(), 1);
+    const testsupport::SuiteTally tally = testsupport::runTallied(testDiscordPresence);
+    if (saved != nullptr)
+        setenv("TMPDIR", savedValue.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    std::filesystem::remove_all(deep, ec);
+    EXPECT_GT(tally.checks, 0);
+    EXPECT_EQ(tally.failed, 0) << tally.out;
 }
