@@ -27,6 +27,21 @@ namespace {
 
 constexpr const char* kAppId = "12345678901234567";
 
+// A socket's address holds little more than a hundred bytes, so the stand-in
+// listens in a folder right under /tmp, however deep the temporary folder lies.
+std::filesystem::path socketFolder(const char* name)
+{
+    return std::filesystem::path("/tmp") / (std::string(name) + "." + std::to_string(::getpid()));
+}
+
+std::filesystem::path freshSocketFolder(const char* name)
+{
+    const std::filesystem::path dir = socketFolder(name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 // The client end of the socket as the desktop program would hold it.
 struct StandInClient {
     std::filesystem::path dir;
@@ -35,7 +50,7 @@ struct StandInClient {
 
     // socket: where below the folder the desktop program listens.
     explicit StandInClient(const char* name, const char* socket = "discord-ipc-0")
-        : dir(testsupport::freshTempDir(name))
+        : dir(freshSocketFolder(name))
     {
         const std::filesystem::path at = dir / socket;
         std::filesystem::create_directories(at.parent_path());
@@ -358,8 +373,7 @@ TEST(PresenceIpc, AnOversizedReplyIsNoAnswer)
 TEST(PresenceIpc, SocketPathsUpToTheAddressLimitAreTried)
 {
     for (const size_t length : {size_t{103}, size_t{104}}) {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                          ("tevak2_presence_len." + std::to_string(::getpid()));
+        const std::filesystem::path dir = socketFolder("tevak2_presence_len");
         const std::string tail = "/discord-ipc-0";
         const size_t used = dir.string().size() + 1 + tail.size();
         ASSERT_LT(used, length);
