@@ -224,7 +224,8 @@ uint32_t openDungeonRun(WorldSession& w, const glm::ivec3& gate)
     const int cost = VoroRadeveve::elenCostForStone(stone);
     if (VoroRadeveve::elementForStone(stone) < 0 || cost < 1)
         return 0;
-    if (w.dungeons.runForSourceGate(gate) == nullptr && PowerGrid::elen(*slots) < cost)
+    // Joining the open run is free, but the gate must still hold its charge.
+    if (PowerGrid::elen(*slots) < cost)
         return 0;
     Dimension* maze = getOrCreateDimension(w, DimId::Dungeon, true);
     if (maze == nullptr)

@@ -412,8 +412,9 @@ void companionsFollow(const ScriptedEdit& e, Dimension& to, const glm::vec3& arr
         r.moveCompanions(e.edit.clientId, *e.dim.entities, *to.entities, to.id, e.senderPos, arrival);
 }
 
-// A Jade gate holding a processed stone opens its run (paid from the gate's
-// elen) or joins the one open there, and takes the sender in.
+// A Jade gate holding a processed stone and its charge opens its run (paid
+// from the gate's elen) or joins the one open there, and takes the sender in.
+// A join is free but still needs the charge, as the host's own player does.
 bool dungeonGate(const ScriptedEdit& e, ScriptedOutcome&)
 {
     ScriptedReach* r = e.reach;
@@ -428,7 +429,7 @@ bool dungeonGate(const ScriptedEdit& e, ScriptedOutcome&)
     const int cost = VoroRadeveve::elenCostForStone(stone);
     if (VoroRadeveve::elementForStone(stone) < 0 || cost < 1)
         return false;
-    if (r->dungeons->runForSourceGate(gate) == nullptr && PowerGrid::elen(*slots) < cost)
+    if (PowerGrid::elen(*slots) < cost)
         return false;
     Dimension* maze = r->dimensionFor(DimId::Dungeon);
     if (maze == nullptr)
