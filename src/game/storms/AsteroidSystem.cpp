@@ -32,7 +32,9 @@ bool AsteroidSystem::canBreak(BlockId block)
 
 bool AsteroidSystem::loaded(int x, int z) const
 {
-    return m_world.getChunk({x >> 4, z >> 4}) != nullptr;
+    // A placeholder's air is no land: magma laid in it would sink into the
+    // land made under it.
+    return m_world.landLoaded({x >> 4, z >> 4});
 }
 
 int AsteroidSystem::surfaceY(int x, int z) const
