@@ -155,7 +155,7 @@ int TornadoSystem::contactDamagePulses(const TornadoState& state, const glm::vec
 
 int TornadoSystem::surfaceY(int x, int z) const
 {
-    if (!m_world.getChunk({x >> 4, z >> 4}))
+    if (!m_world.landLoaded({x >> 4, z >> 4}))
         return -1;
     for (int y = 255; y >= 1; --y) {
         const BlockId b = m_world.getBlock(x, y, z);

@@ -85,7 +85,8 @@ bool TornadoSystem::exposedBlock(const glm::ivec3& cell) const
 {
     for (const glm::ivec3& f : kNeighbourSteps) {
         const glm::ivec3 n = cell + f;
-        if (n.y < 0 || n.y > 255 || !m_world.getChunk({n.x >> 4, n.z >> 4}))
+        // A placeholder's air is no land: it exposes nothing.
+        if (n.y < 0 || n.y > 255 || !m_world.landLoaded({n.x >> 4, n.z >> 4}))
             continue;
         const BlockDef& d = BlockRegistry::get(m_world.getBlock(n.x, n.y, n.z));
         if (!d.solid || d.replaceable || d.liquid)
@@ -97,7 +98,7 @@ bool TornadoSystem::exposedBlock(const glm::ivec3& cell) const
 bool TornadoSystem::damageCell(const glm::ivec3& cell, double now, int& edits, int budget, int& debris,
                                int debrisCap)
 {
-    if (edits >= budget || !m_world.getChunk({cell.x >> 4, cell.z >> 4}))
+    if (edits >= budget || !m_world.landLoaded({cell.x >> 4, cell.z >> 4}))
         return false;
     const TornadoWindSample s = sampleTornadoWind(m_state, glm::vec3(cell) + glm::vec3(0.5f), 1.0f);
     if (!s.affected || !exposedBlock(cell))

@@ -192,6 +192,48 @@ TEST(TornadoSystemRules, StaticRules)
     EXPECT_EQ(TornadoSystem::canBreak(BlockId::Planks), TornadoSystem::canBreak(BlockId::Planks, 2));
 }
 
+// A buried block on a chunk's edge is exposed only by a neighbour that is
+// there and open: a missing chunk and, in a streamed world, a chunk an edit
+// made ahead of the generator are no land and expose nothing.
+TEST(TornadoSystemRules, ExposureReadsOnlyLandThatIsThere)
+{
+    BlockRegistry::init();
+    enum class Beside { Missing, AheadOfTheGenerator, Rock, OpenLand };
+    struct Case {
+        const char* what;
+        Beside beside;
+        bool exposed;
+    };
+    const Case cases[] = {
+        {"no chunk beside", Beside::Missing, false},
+        {"a chunk made ahead of the generator", Beside::AheadOfTheGenerator, false},
+        {"rock beside", Beside::Rock, false},
+        {"open land beside", Beside::OpenLand, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwisterTestWorld t;
+        t.world.markStreamed();
+        const auto solidChunk = [&](ChunkPos at) {
+            std::shared_ptr<Chunk> chunk = t.world.getOrCreateChunk(at);
+            for (int z = 0; z < 16; ++z)
+                for (int x = 0; x < 16; ++x)
+                    for (int y = 30; y <= 50; ++y)
+                        chunk->setBlock(x, y, z, BlockId::Stone);
+            chunk->setState(Chunk::State::Stitched);
+            return chunk;
+        };
+        solidChunk({0, 0});
+        if (c.beside == Beside::AheadOfTheGenerator)
+            t.world.getOrCreateChunk({1, 0});
+        if (c.beside == Beside::Rock || c.beside == Beside::OpenLand)
+            solidChunk({1, 0});
+        if (c.beside == Beside::OpenLand)
+            t.world.setBlock(16, 40, 8, BlockId::Air);
+        EXPECT_EQ(t.tornado.exposedBlock({15, 40, 8}), c.exposed);
+    }
+}
+
 TEST(TornadoSystemRules, ContactPulsesOncePerSecondInTheCore)
 {
     const TornadoState s = twisterTestActive(3, TornadoKind::Cone);
