@@ -15,7 +15,9 @@ namespace tevak2 {
 
 bool CataclysmSystem::replaceLoaded(const glm::ivec3& cell, BlockId id, double now)
 {
-    if (cell.y < 1 || cell.y > 255 || !m_world.getChunk({cell.x >> 4, cell.z >> 4}) ||
+    // A placeholder's air is no land: what is written into it would be laid
+    // over the land made under it.
+    if (cell.y < 1 || cell.y > 255 || !m_world.landLoaded({cell.x >> 4, cell.z >> 4}) ||
         m_world.editRefused(cell.x, cell.y, cell.z))
         return false;
     const BlockId old = m_world.getBlock(cell.x, cell.y, cell.z);
@@ -31,7 +33,7 @@ bool CataclysmSystem::replaceLoaded(const glm::ivec3& cell, BlockId id, double n
 
 int CataclysmSystem::surfaceY(int x, int z) const
 {
-    if (!m_world.getChunk({x >> 4, z >> 4}))
+    if (!m_world.landLoaded({x >> 4, z >> 4}))
         return -1;
     for (int y = 254; y >= 1; --y)
         if (m_world.isSolid(x, y, z))

@@ -4,6 +4,7 @@
 #include "entity/Player.h"
 #include "game/storms/CataclysmSystem.h"
 #include "game/storms/TornadoSystem.h"
+#include "world/Chunk.h"
 #include "world/DimId.h"
 #include "world/World.h"
 #include "world/dynamics/Cataclysm.h"
@@ -201,4 +202,28 @@ TEST(CataclysmTerrain, ReplacingAndFlooding)
                 EXPECT_GE(column, 3) << x << "," << z;
             }
         }
+}
+
+// In a streamed world a chunk an edit made ahead of the generator is no land:
+// no disaster writes into it, while the land beside it takes the same write.
+TEST(CataclysmTerrain, NoWriteIntoLandNotYetMade)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    DisasterTestWorld d;
+    d.world.markStreamed();
+    std::shared_ptr<Chunk> land = d.world.getOrCreateChunk({0, 0});
+    land->setState(Chunk::State::Stitched);
+    const std::shared_ptr<Chunk> ahead = d.world.getOrCreateChunk({1, 0});
+    ASSERT_FALSE(d.world.landLoaded({1, 0}));
+    struct Case {
+        glm::ivec3 cell;
+        bool written;
+    };
+    const Case cases[] = {{{5, 41, 5}, true}, {{21, 41, 5}, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(d.cataclysm.replaceLoaded(c.cell, BlockId::Water, 0.0), c.written) << c.cell.x;
+        EXPECT_EQ(d.world.getBlock(c.cell.x, c.cell.y, c.cell.z) == BlockId::Water, c.written) << c.cell.x;
+    }
+    EXPECT_EQ(ahead->getBlock(5, 41, 5), BlockId::Air);
 }
