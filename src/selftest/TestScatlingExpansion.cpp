@@ -113,7 +113,8 @@ void scatlingBiomesAndCampus(const WorldGen& gen)
 
 void scatlingSeaContent()
 {
-    CHECK(ScatlingContent::tideOffset(30.0) == 1 && ScatlingContent::tideOffset(90.0) == -1);
+    CHECK(ScatlingContent::tideOffset(30.0) == 1);
+    CHECK(ScatlingContent::tideOffset(90.0) == -1);
     const glm::vec2 a = ScatlingContent::currentAt(4, 20, -9, 33.0), b = ScatlingContent::currentAt(4, 20, -9, 33.0);
     CHECK(a.x == b.x && a.y == b.y);
     CHECK(ItemRegistry::get(items::StoolEel).id == items::StoolEel);

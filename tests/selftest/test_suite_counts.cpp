@@ -310,7 +310,7 @@ TEST(SuiteCounts, SuitesCountedStepByStepMakeTheirSteps)
     } rows[] = {
         // 12 of the campus, 21 + 4 always-holding of the sea, 17 of the structures,
         // 20 + 1 always-holding of the campaign, 91 of the World Cup, 7 of the tick.
-        {testScatlingExpansion, "testScatlingExpansion", 172},
+        {testScatlingExpansion, "testScatlingExpansion", 173},
         // 928 of the generators, table and registries; 37 of the world queries.
         {testSecondContent, "testSecondContent", 965},
         // 1 + 11 by construction + 1 + 2 + 11 markers, 57 route cells, 6 rays, 5 of the pet.
