@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -491,6 +492,10 @@ const LegacyImage kOldestImages[] = {
     {"T2LY", "PreWildContent", 7337, 24, 0, 0, {7.5, 71.0, 2.5}, {-90, 0, 20, 20, 0.3f}, {{192, 9}, {0, 0}, {0, 0}}, "tevak2_t2ly_content_migration.dat"},
 };
 // clang-format on
+// The loaded record of each oldest image as its failure lines name it; the six
+// images share one loop, so the name is what tells their lines apart.
+constexpr const char* kOldestRecords[] = {"oldU", "old", "oldV", "old", "oldX", "oldY"};
+static_assert(std::size(kOldestRecords) == std::size(kOldestImages));
 
 // The Jade state, a vault, a machine control and a row of items through the
 // current format, which keeps items by resource id.
@@ -700,11 +705,16 @@ void earlyImages(const std::string& folder)
 
 void oldestImages(const std::string& folder)
 {
-    for (const LegacyImage& img : kOldestImages) {
+    for (size_t i = 0; i < std::size(kOldestImages); ++i) {
+        const LegacyImage& img = kOldestImages[i];
+        const std::string record = kOldestRecords[i];
         const std::string path = folder + "/" + img.file;
         LevelData old;
-        CHECK(loadImage(path, buildImage(img), old));
-        CHECK(holds(old.inv[0], items::Diamond, img.slots[0][1]));
+        const std::string loaded = "loadLevel(path, " + record + ")";
+        report(loadImage(path, buildImage(img), old), loaded.c_str(), __FILE__, __LINE__);
+        const std::string slot =
+            "holds(" + record + ".inv[0], items::Diamond, " + std::to_string(img.slots[0][1]) + ")";
+        report(holds(old.inv[0], items::Diamond, img.slots[0][1]), slot.c_str(), __FILE__, __LINE__);
         const std::string tag = img.tag;
         if (tag == "T2M0")
             CHECK(old.worldGenMode == static_cast<uint32_t>(GenMode::Poop));
