@@ -85,9 +85,10 @@ void latticeScenes(World& floor)
     for (int shape = 0; shape < 8; ++shape) {
         SoftbodyLattice prop;
         prop.resetShape({0.0f, 64.2f, 0.0f}, glm::vec3(0.55f), kBallNoTurn, shape);
-        CHECK(!prop.canPlace(ledge, glm::vec3(0.0f)));
+        // Both ask about the body where it stands; their lines leave the zero offset out.
+        selftest::report(!prop.canPlace(ledge, glm::vec3(0.0f)), "!prop.canPlace(ledge)", __FILE__, __LINE__);
         CHECK(prop.placeClear(ledge));
-        CHECK(prop.canPlace(ledge, glm::vec3(0.0f)));
+        selftest::report(prop.canPlace(ledge, glm::vec3(0.0f)), "prop.canPlace(ledge)", __FILE__, __LINE__);
         BallFreeBody b = ballFreeBodyOf(prop, prop.extents, {0.0f, -3.0f, 0.0f});
         for (int i = 0; i < 60; ++i) {
             prop.stepFree(ledge, kBallFrame, 26.0f, softbodyTune(), b.pos, b.vel, b.size, b.squash);
