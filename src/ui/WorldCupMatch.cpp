@@ -24,7 +24,7 @@ constexpr glm::vec2 kCupHome[WorldCupMatch::kSlots] = {
     {0.28f, 0.50f}, {0.36f, 0.27f}, {0.36f, 0.73f}, {0.07f, 0.50f},
     {0.64f, 0.18f}, {0.64f, 0.43f}, {0.64f, 0.68f}, {0.93f, 0.50f},
 };
-constexpr const char* kTurtleNames[4] = {"QUINTARO", "BELLAMORE", "FENDRIGO", "TORQUESANO"};
+constexpr const char* kTurtleNames[4] = {"QUINTARO", "VESPERIN", "ALBERINO", "TORQUESANO"};
 const glm::vec4 kTurtleMasks[4] = {
     {0.18f, 0.42f, 1.0f, 1.0f}, {0.92f, 0.18f, 0.16f, 1.0f}, {0.62f, 0.25f, 0.86f, 1.0f}, {1.0f, 0.48f, 0.10f, 1.0f}};
 

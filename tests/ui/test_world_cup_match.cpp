@@ -32,6 +32,14 @@ TEST(WorldCupMatch, StaticRules)
     EXPECT_STREQ(WorldCupMatch::turtleName(9), WorldCupMatch::turtleName(3));
 }
 
+// The names drawn over the three field turtles and the keeper, in slot order.
+TEST(WorldCupMatch, TurtlesCarryTheirFourNames)
+{
+    const char* const names[4] = {"QUINTARO", "VESPERIN", "ALBERINO", "TORQUESANO"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(WorldCupMatch::turtleName(i), names[i]) << i;
+}
+
 TEST(WorldCupMatch, CornerHoldPenalisesAfterThreeSeconds)
 {
     WorldCupCornerRule rule;
