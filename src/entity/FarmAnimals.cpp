@@ -115,7 +115,7 @@ void followParent(EntityManager& mobs, Entity& e, float s, float dt)
             bestDist = d;
         }
     }
-    const bool settled = best != nullptr && bestDist < 5.0f && (bestDist <= 2.2f || e.idleAct != kFollowAct);
+    const bool settled = best != nullptr && bestDist <= 5.0f && (bestDist <= 2.2f || e.idleAct != kFollowAct);
     if (best == nullptr || bestDist >= 14.0f || settled) {
         animalIdle(mobs, e, dt);
         return;

@@ -255,6 +255,40 @@ TEST_F(FarmBrainTest, BabyFollowsAGrandparentBeforeAStranger)
     (void)stranger;
 }
 
+// An idling baby sets off only once its parent is more than 5 blocks away; a
+// following one keeps on until it is within 2.2 blocks. Beyond 14 neither follows.
+TEST_F(FarmBrainTest, BabyFollowsItsParentWithHysteresis)
+{
+    struct Case {
+        bool following;
+        float gap;
+        bool follows;
+    };
+    const Case cases[] = {
+        {false, 4.9f, false}, {false, 5.0f, false}, {false, 5.1f, true}, {false, 13.9f, true},
+        {false, 14.0f, false}, {true, 2.2f, false}, {true, 2.3f, true},  {true, 4.0f, true},
+    };
+    player.pos = {0.5f, 65.0f, 20.5f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "following " << c.following << " gap " << c.gap);
+        const int parent = spawnAt(K::Cow, {0.5f + c.gap, 65.0f, 0.5f});
+        at(parent).familyId = 771;
+        const int baby = spawnAt(K::Cow, {0.5f, 65.0f, 0.5f});
+        at(baby).age = -100.0f;
+        at(baby).parentFamilyA = 771;
+        at(baby).onGround = true;
+        at(baby).idleTimer = 30.0f;
+        at(baby).idleAct = static_cast<uint8_t>(c.following ? IdleAct::Interrupted : IdleAct::Rest);
+        stepBrain(baby);
+        EXPECT_EQ(at(baby).idleAct == static_cast<uint8_t>(IdleAct::Interrupted), c.follows);
+        if (c.follows) {
+            EXPECT_GT(at(baby).wishDir.x, 0.1f);
+        }
+        at(parent).alive = false;
+        at(baby).alive = false;
+    }
+}
+
 TEST_F(FarmBrainTest, ProvokedFireFoxHoldsItsDistanceAndFiresEveryTwoSeconds)
 {
     const int fox = spawnAt(K::Kith09, {10.5f, 65.0f, 0.5f});
