@@ -135,8 +135,7 @@ void readSignals(TechScannerRefs& r, Dimension& d, uint8_t stage)
 void tutorialStep(TechScannerRefs& r, Dimension& d, double now)
 {
     uint8_t stage = r.level.jadeTechStage;
-    const bool starting = stage == kNotStarted;
-    if (starting) {
+    if (stage == kNotStarted) {
         stage = 0;
         r.level.jadeTechStage = 0;
         r.state.signals = {};
@@ -148,12 +147,8 @@ void tutorialStep(TechScannerRefs& r, Dimension& d, double now)
     if (r.stageFixed)
         return;
     const uint8_t next = JadeTutorial::advance(stage, r.state.signals);
-    if (next == stage) {
-        // The tutorial's first stage is a change of its own.
-        if (starting)
-            r.events.sound(SoundId::Pickup, 0.55f);
+    if (next == stage)
         return;
-    }
     r.level.jadeTechStage = next;
     r.state.stageStart = now;
     r.events.sound(SoundId::Pickup, next < kChainRuns ? 0.55f : 0.85f);

@@ -138,7 +138,7 @@ TEST(TechScanner, StageChangesPlayTheirSoundAndTheLastPostsALine)
         size_t lines;
     };
     const Case cases[] = {
-        {"first tick starts at survey", DimId::Jade, 255, false, false, false, 0, {0.55f}, 0},
+        {"first tick starts at survey", DimId::Jade, 255, false, false, false, 0, {}, 0},
         {"crude in hand: survey done", DimId::Jade, 0, true, false, false, 1, {0.55f}, 0},
         {"rubber finishes the chain", DimId::Jade, 4, false, true, false, 5, {0.85f}, 1},
         {"rubber does not skip drilling", DimId::Jade, 3, false, true, false, 3, {}, 0},
