@@ -41,7 +41,8 @@ void wipeBytes(void* bytes, size_t n)
 
 void randomBytes(uint8_t* out, size_t n)
 {
-    std::random_device dev;
+    // The system's device by name: the default source may be a CPU instruction instead.
+    std::random_device dev("/dev/urandom");
     for (size_t i = 0; i < n; i += 4) {
         const uint32_t v = dev();
         for (size_t b = 0; b < 4 && i + b < n; ++b)
@@ -51,7 +52,7 @@ void randomBytes(uint8_t* out, size_t n)
 
 uint64_t randomU64()
 {
-    std::random_device dev;
+    std::random_device dev("/dev/urandom");
     const uint64_t high = dev();
     return (high << 32) | dev();
 }
