@@ -439,8 +439,9 @@ void settingsState(ScreenRefs& s)
     int key = s.input.firstKeyPressed();
     if (s.input.padPressed(6))
         key = kKeyEnter;
-    // Opened from the game, the menu also edits the difficulty and the world's rules.
-    const bool fromGame = f.settingsReturnState == GameState::Paused;
+    // Opened from the game, the menu also edits the difficulty and the world's rules. A joined
+    // game's rules and hidden items are the host's: its guest gets the menu of no open world.
+    const bool fromGame = f.settingsReturnState == GameState::Paused && f.client == nullptr;
     const bool dayBefore = s.world.level.alwaysDay;
     LevelData& l = s.world.level;
     const int answer = Menus::settingsMenu(

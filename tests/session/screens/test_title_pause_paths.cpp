@@ -389,6 +389,43 @@ TEST(TitlePausePaths, AJoinedSolForfeitTellsTheHostItLeft)
     host.stop();
 }
 
+// Settings opened from play: in a world of one's own the first row of the
+// developer page gives the hidden item and the first world-rules row steps the
+// difficulty; a joined guest's settings touch neither, the host holds both.
+TEST(TitlePausePaths, SettingsFromPlayEditTheWorldOnlyInOnesOwn)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    struct Case {
+        const char* name;
+        bool joined;
+        int toys;
+        Difficulty difficulty;
+    };
+    const Case cases[] = {
+        {"own world", false, 1, Difficulty::Hard},
+        {"joined guest", true, 0, Difficulty::Normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(GameState::SettingsMenu);
+        Session& s = *rig.s;
+        s.frame.settingsReturnState = GameState::Paused;
+        s.settings.developerMode = true;
+        s.world.player.difficulty = Difficulty::Normal;
+        if (c.joined)
+            s.frame.client = std::make_unique<net::Client>();
+        for (const int page : {7, 11}) {
+            Menus::settingsMenuJumpToPage(s.menus.settings, page);
+            rig.pass();
+            rig.press(kKeyEnter);
+        }
+        EXPECT_EQ(s.world.inventory.count(items::WobbleToy), c.toys);
+        EXPECT_EQ(s.world.player.difficulty, c.difficulty);
+        EXPECT_EQ(s.frame.gameState, GameState::SettingsMenu);
+    }
+}
+
 // The notice, the warning, the jokes, the splash on its clock and the pause
 // menu with each of its notes and the Jade notice, drawn whole; what the pause
 // frame answers with no key and with Escape.
