@@ -1,15 +1,20 @@
 // Sealed channels: key agreement on both sides, frames that open once, a table
 // of damaged frames that are all refused with the channel still usable after,
 // reordering inside the replay window, wrong keys and channel ids, the limits,
-// the host-scoped install id and the presence signature.
+// the host-scoped install id, the presence signature and the device the draws
+// come from.
 
 #include "net/Crypto.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +169,42 @@ TEST(SecureChannel, PresenceSignatures)
     EXPECT_TRUE(presenceSignatureValid(account, session, sig));
     EXPECT_FALSE(presenceSignatureValid(account, makeKeyPair().publicKey, sig));
     EXPECT_FALSE(presenceSignatureValid(Key32{}, session, sig));
+}
+
+// Keys and tokens come from the system's device, not from a CPU instruction
+// the library may prefer: in a child that may open no further file, every draw
+// fails rather than quietly using another source.
+TEST(SecureChannel, DrawsComeFromTheSystemDevice)
+{
+    const std::pair<const char*, std::function<void()>> draws[] = {
+        {"randomBytes", [] { uint8_t b[32]; randomBytes(b, sizeof b); }},
+        {"randomU64", [] { (void)randomU64(); }},
+        {"makeKeyPair", [] { (void)makeKeyPair(); }},
+    };
+    for (const auto& [name, draw] : draws) {
+        SCOPED_TRACE(name);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int lowest = dup(0);
+            if (lowest < 0)
+                _exit(2);
+            close(lowest);
+            const rlimit none{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+            if (setrlimit(RLIMIT_NOFILE, &none) != 0)
+                _exit(2);
+            try {
+                draw();
+            } catch (const std::exception&) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 3) << "the draw did not need the device file";
+    }
 }
 
 } // namespace tevak2::net
