@@ -110,12 +110,16 @@ void gateInfernoReturn(WorldSession& w)
                     if (std::max(std::abs(dx), std::abs(dz)) != r)
                         continue;
                     for (int dy = -12; dy <= 16; ++dy) {
-                        if (inferno->world.getBlock(c.x + dx, c.y + dy, c.z + dz) != BlockId::InfernoPortal)
+                        // A portal the saved guidance could not hold (above the roof,
+                        // say) is no way back: the world and the escrow would not open.
+                        const glm::ivec3 cell = c + glm::ivec3(dx, dy, dz);
+                        if (inferno->world.getBlock(cell.x, cell.y, cell.z) != BlockId::InfernoPortal ||
+                            !ArkProgression::siteStorable(cell))
                             continue;
                         const int d2 = dx * dx + dy * dy + dz * dz;
                         if (d2 < best) {
                             best = d2;
-                            guide.infernoReturn = {true, c + glm::ivec3(dx, dy, dz)};
+                            guide.infernoReturn = {true, cell};
                         }
                     }
                 }

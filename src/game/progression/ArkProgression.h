@@ -32,6 +32,8 @@ public:
         glm::ivec3 pos{0};
         bool operator==(const Site&) const = default;
     };
+    // Whether a valid site at p is one the saved records accept back.
+    static bool siteStorable(const glm::ivec3& p);
     // The decision on one offering; Pending is never stored.
     enum class Deposit : uint8_t { Pending = 0, Accepted = 1, Rejected = 2 };
     struct Receipt {

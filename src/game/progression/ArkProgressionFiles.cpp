@@ -39,7 +39,7 @@ bool readSite(ByteReader& r, ArkProgression::Site& out)
     s.pos.z = r.i32();
     if (valid > 1)
         return false;
-    if (valid == 1 && (s.pos.y < 2 || s.pos.y > 239 || !arkCoordInRange(s.pos.x) || !arkCoordInRange(s.pos.z)))
+    if (valid == 1 && !ArkProgression::siteStorable(s.pos))
         return false;
     s.valid = valid == 1;
     out = s;
@@ -63,6 +63,11 @@ bool bytesAt(const std::string& path, std::vector<uint8_t>& out)
 }
 
 } // namespace
+
+bool ArkProgression::siteStorable(const glm::ivec3& p)
+{
+    return p.y >= 2 && p.y <= 239 && arkCoordInRange(p.x) && arkCoordInRange(p.z);
+}
 
 void ArkProgression::write(ByteWriter& w, const State& s, bool withReceipts)
 {
