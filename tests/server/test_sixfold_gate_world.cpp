@@ -29,6 +29,11 @@ TEST(SixfoldGateWorld, InfernoReturnIsAPortalTheSavedGuidanceCanHold)
     const Case cases[] = {
         {"a portal beside the player", 100.0f, {{9, 100, 8}}, true, {9, 100, 8}},
         {"the nearer of two", 100.0f, {{11, 104, 8}, {9, 98, 8}}, true, {9, 98, 8}},
+        {"south-west and at the top of the reach", 100.0f, {{6, 116, 5}}, true, {6, 116, 5}},
+        {"one row past the reach above", 100.0f, {{9, 117, 8}}, false, {}},
+        {"at the bottom of the reach", 100.0f, {{9, 88, 8}}, true, {9, 88, 8}},
+        {"one row past the reach below", 100.0f, {{9, 87, 8}}, false, {}},
+        {"the nearer in height of two beside the player", 100.0f, {{9, 110, 8}, {9, 101, 9}}, true, {9, 101, 9}},
         {"only a portal above the roof", 242.0f, {{9, 245, 8}}, false, {}},
         {"past one above the roof to one below it", 238.0f, {{9, 245, 8}, {10, 230, 8}}, true, {10, 230, 8}},
         {"only a portal on the floor's last row", 5.0f, {{9, 1, 8}}, false, {}},
