@@ -463,9 +463,14 @@ void writeSections(ByteWriter& w, const LevelData& d)
     w.u8(static_cast<uint8_t>(d.zodazedPlacementDirection % 6));
     w.u8(static_cast<uint8_t>(d.compactPlacementDirection % 6));
 
+    // A parcel that flew out of what a load believes (past the far edge, say) is
+    // left out: one such record would keep the whole world from opening.
     w.u32(kFlyq);
-    w.u32(static_cast<uint32_t>(d.flyingFluids.size()));
+    const auto saved = [](const LevelData::FlyingFluid& f) { return Fluid::validParcel(f.parcel); };
+    w.u32(static_cast<uint32_t>(std::count_if(d.flyingFluids.begin(), d.flyingFluids.end(), saved)));
     for (const LevelData::FlyingFluid& f : d.flyingFluids) {
+        if (!saved(f))
+            continue;
         w.u32(f.dimension);
         w.u32(f.instance);
         w.u16(static_cast<uint16_t>(f.parcel.fluid));

@@ -304,3 +304,35 @@ TEST(LevelSectionValues, TheWinterQuestComesBackOnlyWholeAndInRange)
         EXPECT_EQ(back.winterQuest, kept == 13 ? d.winterQuest : WinterQuest::State{});
     }
 }
+
+// A parcel can fly past the line where a saved one is believed (10,000,000 out);
+// the world saved at that moment must still open, without that parcel.
+TEST(LevelSectionValues, AirborneFluidIsSavedOnlyWhereALoadTakesItBack)
+{
+    struct Case {
+        const char* what;
+        glm::vec3 pos;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"over the spawn", {0.5f, 90.0f, 0.5f}, true},
+        {"just inside the far edge", {9999990.0f, 90.0f, -9999990.0f}, true},
+        {"flown past the far edge east", {10000002.0f, 90.0f, 0.5f}, false},
+        {"flown past the far edge north", {0.5f, 90.0f, -10000002.0f}, false},
+    };
+    LevelData d;
+    for (const Case& c : cases) {
+        LevelData::FlyingFluid f;
+        f.parcel.pos = c.pos;
+        f.parcel.vel = {20.0f, 0.0f, 0.0f};
+        d.flyingFluids.push_back(f);
+    }
+    const LevelData back = savedAndLoaded(d);
+    std::vector<glm::vec3> want, got;
+    for (const Case& c : cases)
+        if (c.kept)
+            want.push_back(c.pos);
+    for (const LevelData::FlyingFluid& f : back.flyingFluids)
+        got.push_back(f.parcel.pos);
+    EXPECT_EQ(got, want);
+}
