@@ -56,8 +56,9 @@ TEST(SixfoldGateWorld, InfernoReturnIsAPortalTheSavedGuidanceCanHold)
 
         const ArkProgression::Guidance& g = w->level.guidance;
         EXPECT_EQ(g.infernoReturn.valid, c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(g.infernoReturn.pos, c.at);
+        }
         // Whatever the step remembered, the saved form of it reads back.
         ByteWriter out;
         ArkProgression::writeGuidance(out, g);
