@@ -677,6 +677,9 @@ void applyHurtsAndLoot(NetplayRefs& s, ClientInbox& c)
     for (const net::HurtEvent& h : c.hurts) {
         if (!std::isfinite(h.damage) || d == nullptr || !d->entities)
             continue;
+        // A body lying dead takes nothing more of the host's world until the host wakes it.
+        if (!(p.health > 0.0f))
+            continue;
         // The host's boss holds this player where it says, then throws it.
         if (h.kind == EntityManager::kRemoteHitGrabHold && finiteVec(h.from)) {
             p.zorvekGrabTime = EntityManager::kGrabHoldSeconds;

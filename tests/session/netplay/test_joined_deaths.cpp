@@ -1,0 +1,85 @@
+// Whole games joined on loopback: a guest lying dead on its death screen is
+// done with the world until the host wakes it. Nothing the host's world does
+// reaches its body then, as nothing reaches the host's own dead player.
+
+#include "support/JoinedPlayRig.h"
+
+#include "entity/EntityManager.h"
+#include "net/Client.h"
+#include "net/Host.h"
+
+#include <gtest/gtest.h>
+
+using namespace tevak2;
+using testsupport::JoinedPlayRig;
+
+namespace {
+
+// The actor walks off from the host and the witness, where only it can reach
+// what lies at its feet, and dies there.
+void dieApart(JoinedPlayRig& rig, const glm::vec3& at)
+{
+    Session& a = rig.actor();
+    rig.walkTo(a, at, at + glm::vec3(4.0f, 1.0f, 0.0f));
+    rig.passes(20);
+    a.world.player.health = 0.0f;
+    ASSERT_TRUE(rig.passesUntil([&] { return a.frame.gameState == GameState::Dead; }, 60));
+    // The host has heard of the death before anything else happens.
+    ASSERT_TRUE(rig.passesUntil(
+        [&] {
+            const auto st = rig.host().world.host->guestState(a.frame.client->myId());
+            return st && !(st->health > 0.0f);
+        },
+        120));
+}
+
+} // namespace
+
+// The host's blows, fire and a boss's hold, sent to a guest that lies dead:
+// no hurt sound, flash, knock-back, flame or move of the body on its death
+// screen. Whole again, the same blow lands.
+TEST(JoinedDeaths, AGuestLyingDeadTakesNoneOfTheHostsHurtsAndOnceWholeItDoes)
+{
+    struct Case {
+        const char* what;
+        float damage;
+        uint8_t kind;
+    };
+    const Case cases[] = {
+        {"a blow", 4.0f, EntityManager::kRemoteHitPlain},
+        {"a fireball's fire", 3.0f, EntityManager::kRemoteHitSetsAlight},
+        {"a boss's hold", 0.0f, EntityManager::kRemoteHitGrabHold},
+    };
+    const glm::vec3 apart(48.5f, 5.0f, 40.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+        ASSERT_TRUE(rig.join());
+        Session& a = rig.actor();
+        ASSERT_TRUE(rig.grantMode(a, GameMode::Survival));
+        rig.heal();
+        dieApart(rig, apart);
+        Player& p = a.world.player;
+        const glm::vec3 lies = p.pos;
+        p.hurtTime = 0.0f;
+        p.burnTime = 0.0f;
+        p.vel = glm::vec3(0.0f);
+        const uint8_t id = a.frame.client->myId();
+        const glm::vec3 from = lies + glm::vec3(-2.0f, 3.0f, 0.0f);
+        rig.host().world.host->sendHurt(id, c.damage, from, c.kind);
+        rig.passes(30);
+        EXPECT_EQ(a.frame.gameState, GameState::Dead);
+        EXPECT_EQ(p.hurtTime, 0.0f) << "no hurt on the death screen";
+        EXPECT_EQ(p.burnTime, 0.0f) << "no flame on a dead body";
+        EXPECT_EQ(p.vel, glm::vec3(0.0f)) << "no knock-back";
+        EXPECT_EQ(p.zorvekGrabTime, 0.0f) << "no hold";
+        EXPECT_EQ(p.pos, lies) << "the body lies where it fell";
+
+        rig.heal();
+        rig.passes(5);
+        rig.host().world.host->sendHurt(id, c.damage, from, c.kind);
+        EXPECT_TRUE(rig.passesUntil(
+            [&] { return p.hurtTime > 0.0f || p.burnTime > 0.0f || p.zorvekGrabTime > 0.0f; }, 60))
+            << "a living guest takes it";
+    }
+}
