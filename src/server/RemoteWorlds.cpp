@@ -275,7 +275,8 @@ bool stepRemoteRide(EntityManager& em, const net::PlayerState& rider, const Remo
 
 bool remotePickup(EntityManager& em, const net::PlayerState& who, const std::function<void(const ItemStack&)>& grant)
 {
-    if (!finiteVec(who.pos))
+    // A guest lying dead reaches for nothing, as the host's own dead player does not.
+    if (!finiteVec(who.pos) || !(who.health > 0.0f))
         return false;
     const glm::vec3 reachFrom = who.pos + glm::vec3(0.0f, 0.6f, 0.0f);
     for (Entity& e : em.mutableEntities()) {

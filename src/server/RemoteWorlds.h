@@ -44,7 +44,8 @@ std::vector<net::PlayerState> packedHands(const net::Host& h, std::vector<net::P
 bool stepRemoteRide(EntityManager& em, const net::PlayerState& rider, const RemoteRide& ride, float dt);
 
 // At most one dropped stack a frame goes to a guest standing by it; the stack
-// is granted and the drop removed. False when none was in reach.
+// is granted and the drop removed. False when none was in reach, or the guest
+// lies dead.
 bool remotePickup(EntityManager& em, const net::PlayerState& who, const std::function<void(const ItemStack&)>& grant);
 
 // Each guest's ride, then at most one pickup, in the order of the list; the

@@ -1089,6 +1089,10 @@ TEST(RemoteWorlds, RidesAndPickups)
     guest.pos = glm::vec3(10.0f, 64.0f, 11.0f);
     std::vector<ItemStack> got;
     const auto take = [&](const ItemStack& s) { got.push_back(s); };
+    guest.health = 0.0f;
+    EXPECT_FALSE(remotePickup(em, guest, take)) << "a guest lying dead";
+    EXPECT_TRUE(got.empty());
+    guest.health = 20.0f;
     EXPECT_TRUE(remotePickup(em, guest, take));
     EXPECT_EQ(got.size(), 1u) << "one pickup a frame";
     EXPECT_TRUE(remotePickup(em, guest, take));

@@ -4,7 +4,9 @@
 
 #include "support/JoinedPlayRig.h"
 
+#include "block/ItemIds.h"
 #include "entity/EntityManager.h"
+#include "inventory/Inventory.h"
 #include "net/Client.h"
 #include "net/Host.h"
 
@@ -82,4 +84,35 @@ TEST(JoinedDeaths, AGuestLyingDeadTakesNoneOfTheHostsHurtsAndOnceWholeItDoes)
             [&] { return p.hurtTime > 0.0f || p.burnTime > 0.0f || p.zorvekGrabTime > 0.0f; }, 60))
             << "a living guest takes it";
     }
+}
+
+// A drop at the feet of a guest lying dead stays on the ground, in the host's
+// world and out of the guest's pack, until the guest is whole again.
+TEST(JoinedDeaths, AGuestLyingDeadPicksUpNothingAtItsFeet)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& a = rig.actor();
+    ASSERT_TRUE(rig.grantMode(a, GameMode::Survival));
+    rig.heal();
+    rig.clearHostEntities();
+    a.world.inventory.clearAll();
+    const glm::vec3 apart(48.5f, 5.0f, 40.5f);
+    dieApart(rig, apart);
+    rig.hostEntities().spawnDrop(a.world.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), items::Stick, 3);
+    rig.hostEntities().flushPending();
+    const auto dropsOnHost = [&] {
+        int n = 0;
+        for (const Entity& e : rig.hostEntities().entities())
+            n += e.alive && e.type == EntityType::DroppedItem ? 1 : 0;
+        return n;
+    };
+    rig.passes(120);
+    EXPECT_EQ(a.world.inventory.count(items::Stick), 0) << "nothing comes to a dead guest";
+    EXPECT_EQ(dropsOnHost(), 1) << "the drop still lies there";
+
+    rig.heal();
+    EXPECT_TRUE(rig.passesUntil([&] { return a.world.inventory.count(items::Stick) == 3; }, 240))
+        << "whole again, it picks the drop up";
+    EXPECT_EQ(dropsOnHost(), 0);
 }
