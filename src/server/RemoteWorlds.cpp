@@ -304,8 +304,9 @@ void remoteRidesAndPickups(WorldSession& w, Dimension& d, const std::vector<net:
     EntityManager& em = *d.entities;
     for (const net::PlayerState& g : guests) {
         const auto ride = w.hostPlayers.rides.find(g.playerId);
+        // A guest lying dead has fallen off, as the host's own dead player does.
         if (ride != w.hostPlayers.rides.end() && ride->second.dim == static_cast<uint8_t>(d.id) &&
-            !stepRemoteRide(em, g, ride->second, dt))
+            (!(g.health > 0.0f) || !stepRemoteRide(em, g, ride->second, dt)))
             w.hostPlayers.rides.erase(ride);
         const uint8_t id = g.playerId;
         remotePickup(em, g, [&h, id](const ItemStack& stack) { h.sendStackGrant(id, stack); });

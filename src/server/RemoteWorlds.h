@@ -49,7 +49,8 @@ bool stepRemoteRide(EntityManager& em, const net::PlayerState& rider, const Remo
 bool remotePickup(EntityManager& em, const net::PlayerState& who, const std::function<void(const ItemStack&)>& grant);
 
 // Each guest's ride, then at most one pickup, in the order of the list; the
-// host's own world runs this for its guests as well.
+// host's own world runs this for its guests as well. A guest lying dead rides
+// nothing: its ride ends.
 void remoteRidesAndPickups(WorldSession& w, Dimension& d, const std::vector<net::PlayerState>& guests, float dt);
 
 // The stand-in players and their inventories, one per dimension, made when first needed.

@@ -1252,6 +1252,13 @@ void followHostMobs(NetplayRefs& s, net::Client& c)
     const double now = s.world.now;
     rebuildHostMobs(c.entities, c.mobSnapshot(), s.world.activeDim, c.localId, cs,
                     [&c, now](uint32_t id, glm::vec3& pos, float& yaw) { return c.sampleMob(id, now, pos, yaw); });
+    // A rider that dies falls off its mount, as alone; the host ends the ride
+    // once it hears of the death, and the mount it still marks is not taken again.
+    if (cs.ridden != 0 && !(s.world.player.health > 0.0f)) {
+        cs.ridden = 0;
+        cs.pendingDismount = false;
+        s.world.player.camera.worldUp = glm::vec3(0.0f, 1.0f, 0.0f);
+    }
     const Entity* mount = nullptr;
     for (Entity& e : c.entities) {
         e.health = healthOfShare(c.mobHealth(e.netId), e.type);

@@ -2,6 +2,7 @@
 // done with the world until the host wakes it. Nothing the host's world does
 // reaches its body then, as nothing reaches the host's own dead player.
 
+#include "JoinedPlayRows.h"
 #include "support/JoinedPlayRig.h"
 
 #include "block/ItemIds.h"
@@ -9,6 +10,8 @@
 #include "inventory/Inventory.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "session/screens/MenuScreens.h"
+#include "session/screens/PlayScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -115,4 +118,49 @@ TEST(JoinedDeaths, AGuestLyingDeadPicksUpNothingAtItsFeet)
     EXPECT_TRUE(rig.passesUntil([&] { return a.world.inventory.count(items::Stick) == 3; }, 240))
         << "whole again, it picks the drop up";
     EXPECT_EQ(dropsOnHost(), 0);
+}
+
+// A guest that dies riding its donkey falls off, as a player alone does: the
+// host ends the ride, and the respawn wakes it at the spawn on its own feet,
+// not carried back onto the mount.
+TEST(JoinedDeaths, AGuestThatDiesRidingFallsOffAndWakesOnItsOwnFeet)
+{
+    JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+    ASSERT_TRUE(rig.join());
+    Session& a = rig.actor();
+    ASSERT_TRUE(rig.grantMode(a, GameMode::Survival));
+    rig.heal();
+    rig.walkTo(a, glm::vec3(60.5f, 5.0f, 40.5f), glm::vec3(70.5f, 5.5f, 40.5f));
+    rig.passes(10);
+    const joinedplay::Target t = joinedplay::mobInFront(rig, a, EntityType::Donkey, 2.5f);
+    Entity& donkey = *rig.hostEntity(t.id);
+    donkey.tamed = true;
+    donkey.ownerPlayer = joinedplay::playerIdOf(a);
+    rig.passes(6);
+    joinedplay::useOn(rig, a, t.id, ItemStack{});
+    const auto& rides = rig.host().world.hostPlayers.rides;
+    const uint8_t id = a.frame.client->myId();
+    ASSERT_TRUE(rig.passesUntil([&] { return a.hostState.client.ridden == t.id && rides.count(id) == 1; }, 60))
+        << "it rides";
+
+    a.world.player.health = 0.0f;
+    ASSERT_TRUE(rig.passesUntil([&] { return a.frame.gameState == GameState::Dead; }, 60));
+    EXPECT_TRUE(rig.passesUntil([&] { return rides.count(id) == 0; }, 60)) << "the host ends a dead guest's ride";
+    rig.passes(30);
+    EXPECT_EQ(a.hostState.client.ridden, 0u) << "off the mount on its death screen";
+
+    ScreenRefs screens = screenRefs(a);
+    deathAnswer(screens, MenuAction::Resume);
+    ASSERT_TRUE(rig.passesUntil([&] { return a.frame.gameState == GameState::Playing && a.world.player.health > 0.0f; },
+                                600));
+    rig.passes(120);
+    const Entity* mount = rig.hostEntity(t.id);
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(a.hostState.client.ridden, 0u);
+    EXPECT_EQ(rides.count(id), 0u);
+    const auto seen = rig.host().world.host->guestState(id);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_LT(glm::distance(glm::vec2(seen->pos.x, seen->pos.z), glm::vec2(0.5f, 0.5f)), 3.0f)
+        << "it wakes at the spawn and stays there";
+    EXPECT_GT(glm::distance(seen->pos, mount->pos), 3.0f) << "not on the donkey";
 }
