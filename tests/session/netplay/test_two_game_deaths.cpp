@@ -1,7 +1,7 @@
-// A dedicated host and a guest in two game processes on loopback: the guest
-// rides the donkey the host tamed for it, dies on its back and respawns from
-// the death screen. As a player alone, it fell off when it died: it wakes on
-// its own feet where the host puts it, on no mount, and stays there.
+// A dedicated host and a guest in two game processes on loopback, the guest
+// dying in the host's world as a player alone dies: it falls off its mount,
+// wakes on its own feet where the host puts it, and picks up nothing while it
+// lies dead.
 //
 // Runs only when TEVAK2_PROCESS_PLAY is set (and a display is there).
 
@@ -21,6 +21,8 @@
 #include "session/screens/MenuScreens.h"
 #include "session/screens/PlayScreens.h"
 #include "staging/StagedRuns.h"
+#include "block/ItemIds.h"
+#include "inventory/Inventory.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,7 @@ struct RideSeen {
     uint32_t donkey = 0;
     bool asked = false;
     bool rode = false;
+    double deadAt = -1.0;
     bool died = false;
     bool woke = false;
     double wokeAt = 0.0;
@@ -92,7 +95,120 @@ struct RideSeen {
     glm::vec3 wokeAt3{0.0f}, after{0.0f};
 };
 
+// The host: three sticks dropped at the feet of the guest once it has lain
+// dead a second.
+int runDroppingHost(const std::filesystem::path& root, uint16_t port)
+{
+    testsupport::playerHome(root, "host");
+    Args args = testsupport::playWindowArgs(2);
+    args.host = true;
+    args.hostPort = port;
+    args.dedicated = true;
+    args.serverWorld = (root / "host" / "graveside").string();
+    args.serverSeed = 525252;
+    double deadSince = -1.0;
+    bool dropped = false;
+    const double startedAt = testsupport::processClock();
+    LoopDriver driver;
+    driver.afterFrame = [&](Session& s) {
+        const double now = testsupport::processClock();
+        if (now - startedAt > kRideDeadline + 30.0)
+            std::raise(SIGTERM);
+        Dimension* d = currentDimension(s.world);
+        if (dropped || !s.world.host || d == nullptr || !d->entities)
+            return;
+        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+            if (g.dimension != 0 || g.health > 0.0f)
+                continue;
+            if (deadSince < 0.0)
+                deadSince = now;
+            if (now - deadSince < 1.0)
+                return;
+            d->entities->spawnDrop(g.pos + glm::vec3(0.0f, 0.2f, 0.0f), items::Stick, 3);
+            d->entities->flushPending();
+            dropped = true;
+            return;
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// Forks the host, plays the guest with the driver, stops the host; the host's log.
+std::string playWithHost(const std::filesystem::path& root, int (*hostGame)(const std::filesystem::path&, uint16_t),
+                         const LoopDriver& driver)
+{
+    void (*oldPipe)(int) = std::signal(SIGPIPE, SIG_IGN);
+    net::UdpSocket probe;
+    const uint16_t port = probe.open(0, "") ? probe.localPort() : 0;
+    probe.close();
+    EXPECT_NE(port, 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    if (host == 0) {
+        const int fd = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0)
+            ::dup2(fd, 2);
+        ::_exit(hostGame(root, port));
+    }
+    EXPECT_GT(host, 0);
+    for (int i = 0; i < 600 && testsupport::fileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+    testsupport::playerHome(root, "guest");
+    Args args = testsupport::playWindowArgs(2);
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    ::kill(host, SIGTERM);
+    const std::optional<int> waited = testsupport::waitForChild(host, std::chrono::seconds(60));
+    if (!waited)
+        ::kill(host, SIGKILL);
+    std::signal(SIGPIPE, oldPipe);
+    return testsupport::fileText(hostLog);
+}
+
 } // namespace
+
+TEST(TwoGameProcesses, AGuestLyingDeadPicksUpNothingDroppedAtItsFeet)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-graveside");
+    double joinedAt = -1.0, deadAt = -1.0;
+    bool sawDrop = false, done = false;
+    int sticks = -1;
+    const double startedAt = testsupport::processClock();
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        const double now = testsupport::processClock();
+        if (now - startedAt > kRideDeadline)
+            s.window->setShouldClose(true);
+        net::Client* c = s.frame.client.get();
+        if (c == nullptr || !c->connected() || s.frame.joinInProgress)
+            return;
+        if (joinedAt < 0.0)
+            joinedAt = now;
+        if (deadAt < 0.0) {
+            if (now - joinedAt > 4.0 && s.frame.gameState == GameState::Playing) {
+                s.world.inventory.clearAll();
+                s.world.player.health = 0.0f;
+            }
+            if (s.frame.gameState == GameState::Dead)
+                deadAt = now;
+            return;
+        }
+        for (const Entity& e : c->entities)
+            sawDrop = sawDrop || (e.alive && e.type == EntityType::DroppedItem);
+        if (!done && now - deadAt > 7.0) {
+            done = true;
+            sticks = s.world.inventory.count(items::Stick);
+            s.window->setShouldClose(true);
+        }
+    };
+    const std::string log = playWithHost(home.dir(), runDroppingHost, driver);
+    ASSERT_TRUE(done) << "the guest never lay dead long enough\n" << log;
+    EXPECT_TRUE(sawDrop) << "the host's drop was never seen\n" << log;
+    EXPECT_EQ(sticks, 0) << "a dead guest picked up the drop at its feet";
+}
 
 TEST(TwoGameProcesses, AGuestThatDiesOnItsMountWakesOnItsOwnFeet)
 {
@@ -151,7 +267,12 @@ TEST(TwoGameProcesses, AGuestThatDiesOnItsMountWakesOnItsOwnFeet)
             s.world.player.health = 0.0f; // struck down on its back
             return;
         }
+        // It reads its death screen a moment, as a player does, then respawns.
         if (seen.rode && !seen.died && s.frame.gameState == GameState::Dead) {
+            if (seen.deadAt < 0.0)
+                seen.deadAt = now;
+            if (now - seen.deadAt < 1.5)
+                return;
             seen.died = true;
             ScreenRefs screens = screenRefs(s);
             deathAnswer(screens, MenuAction::Resume);
