@@ -17,6 +17,11 @@ namespace {
 
 int palaceFloorDiv(int v, int cell) { return v >= 0 ? v / cell : -((-v + cell - 1) / cell); }
 
+// The land search may end up to 128 blocks from its start, 72..311 into the
+// cell, and the walls reach 19 further: a palace covers -75..458 of its cell.
+constexpr int kPalaceLowReach = 128 - 72 + 19;
+constexpr int kPalaceHighReach = 72 + 239 + 128 + 19;
+
 struct CornPalaceFrame {
     const StampWriter& w;
     int X, P, Z, turn;
@@ -78,8 +83,12 @@ void Structures::stampCornPalaces(const WorldGen& gen, const StampWriter& w)
 {
     if (gen.mode() != GenMode::Poop)
         return;
-    for (int cz = palaceFloorDiv(w.baseZ - 24, kCornPalaceCell); cz <= palaceFloorDiv(w.baseZ + 40, kCornPalaceCell); ++cz)
-        for (int cx = palaceFloorDiv(w.baseX - 24, kCornPalaceCell); cx <= palaceFloorDiv(w.baseX + 40, kCornPalaceCell); ++cx) {
+    const int lowZ = palaceFloorDiv(w.baseZ - kPalaceHighReach, kCornPalaceCell);
+    const int highZ = palaceFloorDiv(w.baseZ + 15 + kPalaceLowReach, kCornPalaceCell);
+    const int lowX = palaceFloorDiv(w.baseX - kPalaceHighReach, kCornPalaceCell);
+    const int highX = palaceFloorDiv(w.baseX + 15 + kPalaceLowReach, kCornPalaceCell);
+    for (int cz = lowZ; cz <= highZ; ++cz)
+        for (int cx = lowX; cx <= highX; ++cx) {
             if (!cornPalaceCellEnabled(gen, cx, cz))
                 continue;
             int x = 0;

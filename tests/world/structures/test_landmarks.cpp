@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -306,6 +307,63 @@ TEST(Landmarks, ScatlingWorldSitesAndThePalaceHoldTheirChests)
     glm::ivec3 palace;
     if (Structures::nearestCornPalace(poop, 0, 0, palace)) {
         EXPECT_EQ(landmarkChestsAround(palace, 19, [&](const StampWriter& w) { Structures::stampCornPalaces(poop, w); }), 1);
+    }
+}
+
+namespace {
+
+// The corn bricks of a palace's floor and of its four tower caps, over every
+// chunk its walls touch, each chunk stamped on its own.
+std::pair<int, int> cornPalaceFloorAndCaps(const WorldGen& gen, int x, int y, int z)
+{
+    int floor = 0;
+    int caps = 0;
+    for (int kz = (z - 19) >> 4; kz <= (z + 19) >> 4; ++kz)
+        for (int kx = (x - 19) >> 4; kx <= (x + 19) >> 4; ++kx) {
+            Chunk chunk(ChunkPos{kx, kz});
+            Structures::stampCornPalaces(gen, StampWriter{chunk, kx * 16, kz * 16});
+            for (int lz = 0; lz < 16; ++lz)
+                for (int lx = 0; lx < 16; ++lx) {
+                    const int dx = kx * 16 + lx - x, dz = kz * 16 + lz - z;
+                    floor += std::abs(dx) <= 17 && std::abs(dz) <= 17 &&
+                             chunk.getBlock(lx, y, lz) == BlockId::CornBricks;
+                    caps += std::abs(dx) >= 15 && std::abs(dz) >= 15 &&
+                            chunk.getBlock(lx, y + 13, lz) == BlockId::CornBricks;
+                }
+        }
+    return {floor, caps};
+}
+
+} // namespace
+
+// A palace stands where its land search ends, which may lie outside its own
+// cell; every chunk its walls touch must still build its share. Each seed's
+// cells hold a palace whose walls cross into the cell before (1337) or after
+// (7, 424242) its own, as well as ordinary ones.
+TEST(Landmarks, CornPalacesStandWholeWhereverTheirSearchEnds)
+{
+    BlockRegistry::init();
+    constexpr int kCell = Structures::kCornPalaceCell;
+    for (uint32_t seed : {1337u, 7u, 424242u}) {
+        const WorldGen poop(seed, GenMode::Poop);
+        int palaces = 0;
+        int crossing = 0;
+        for (int cz = -6; cz <= 6; ++cz)
+            for (int cx = -6; cx <= 6; ++cx) {
+                int x = 0, z = 0, y = 0, turn = 0;
+                if (!Structures::cornPalaceInfo(poop, cx, cz, x, z, y, turn))
+                    continue;
+                ++palaces;
+                const int rx = x - cx * kCell, rz = z - cz * kCell;
+                crossing += std::min(rx, rz) < 19 || std::max(rx, rz) > kCell - 20;
+                SCOPED_TRACE(testing::Message() << "seed " << seed << " cell " << cx << " " << cz << " at " << x
+                                                << " " << z);
+                const auto [floor, caps] = cornPalaceFloorAndCaps(poop, x, y, z);
+                EXPECT_EQ(floor, 35 * 35);
+                EXPECT_EQ(caps, 4 * 25);
+            }
+        EXPECT_GT(palaces, 20) << seed;
+        EXPECT_GT(crossing, 0) << seed;
     }
 }
 
