@@ -148,8 +148,8 @@ void jadeAnswer(ScreenRefs& s, int answer)
     f.jadeNotice = false;
     if (answer == kJadeEnter) {
         f.jadeEntryConfirmed = true;
-        s.travelTo(DimId::Jade, s.world.player.pos, static_cast<bool>(f.client),
-                   static_cast<int32_t>(JadeTravel::Cause::Ordinary), false);
+        // A joined player's trip is asked of its host, as every other trip is.
+        s.travelTo(DimId::Jade, s.world.player.pos, false, static_cast<int32_t>(JadeTravel::Cause::Ordinary), false);
     }
 }
 

@@ -1452,6 +1452,14 @@ void toJade(Trip& t)
     say(t.rig, t.s, "/dimension 4");
 }
 
+// The Jade notice answered "enter anyway", carried out as the pause state does.
+void enterJadeFromItsNotice(Trip& t)
+{
+    t.s.frame.jadeNotice = true;
+    ScreenRefs refs = screenRefs(t.s);
+    applyPauseAnswer(refs, {MenuAction::EnterJade, true});
+}
+
 bool inJade(Trip& t)
 {
     return inWorld(t, DimId::Jade);
@@ -1478,6 +1486,12 @@ void aGateAndItsLine(Trip& t)
     EXPECT_TRUE(gateNear(hostOf(t), DimId::Jade, feet)) << "no gate beside it in the host's Jade";
     EXPECT_TRUE(gateNear(t.s, DimId::Jade, feet)) << "no gate beside it on its own screen";
     EXPECT_EQ(countOf(t.lines, kJadeGateLine), 1u);
+}
+
+void askedTheHostForAGate(Trip& t)
+{
+    askedTheHost(t);
+    aGateAndItsLine(t);
 }
 
 void toJadeAndBackByCommand(Trip& t)
@@ -1674,6 +1688,8 @@ TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
     // Joined rows only: the host's own trips here are DimensionTravel.*'s.
     const Row rows[] = {
         {"into Jade, joined: a gate beside it", true, toJade, inJade, aGateAndItsLine},
+        {"into Jade from its notice, joined: asked of the host, a gate beside it", true, enterJadeFromItsNotice,
+         inJade, askedTheHostForAGate},
         {"into Jade and home by command, joined", true, toJadeAndBackByCommand, home, nothing},
         {"into Jade and back to spawn, joined", true, toJadeAndSpawn, home, nothing},
         {"into The Second, joined: on its floor", true, toSecond, onSecondFloor, nothing},
