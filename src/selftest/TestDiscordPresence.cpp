@@ -140,9 +140,10 @@ void testDiscordPresence()
     CHECK(!DiscordPresence::validApplicationId("12345"));
     CHECK(!DiscordPresence::validApplicationId("12345678901234567x"));
     const ScratchFolder scratch(ScratchFolder::Template{"/tmp/t2dpXXXXXX"});
-    CHECK(scratch.ok());
+    // A folder that could not be made is counted failed once, by the folder itself.
     if (!scratch.ok())
         return;
+    CHECK(scratch.ok());
     const std::string dir = scratch.path;
     const std::string idFile = dir + "/discord_app_id.txt";
     if (std::FILE* f = std::fopen(idFile.c_str(), "w")) {
