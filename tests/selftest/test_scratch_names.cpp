@@ -11,8 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -63,4 +70,50 @@ TEST(SelfCheckScratch, PresenceSuitePassesUnderADeepTemporaryFolder)
     std::filesystem::remove_all(deep, ec);
     EXPECT_GT(tally.checks, 0);
     EXPECT_EQ(tally.failed, 0) << tally.out;
+}
+
+namespace {
+
+// In a child of its own user and mount namespace, with a read-only /tmp laid
+// over the real one: the failed checks of one suite run there, or -1 when the
+// namespace could not be made here.
+int failedWithReadOnlyTmp(void (*run)())
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            _exit(255);
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+        if (mount("none", "/tmp", "tmpfs", MS_RDONLY, nullptr) != 0)
+            _exit(255);
+        // Not captured: capturing writes a file under /tmp.
+        const int before = selftest::failed;
+        run();
+        const int failed = selftest::failed - before;
+        _exit(failed < 250 ? failed : 250);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+// A scratch folder that cannot be made is one failed check, counted by the
+// folder itself; the suite ends there.
+TEST(SelfCheckScratch, AFolderThatCannotBeMadeFailsOneCheck)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const int failed = failedWithReadOnlyTmp(testDiscordPresence);
+    if (failed < 0)
+        GTEST_SKIP() << "no user and mount namespace here";
+    EXPECT_EQ(failed, 1);
 }
