@@ -3,6 +3,8 @@
 
 #include "net/Host.h"
 
+#include "entity/Dislocator.h"
+#include "game/sidemodes/Shotgun.h"
 #include "net/HeldShots.h"
 #include "net/WireCodecs.h"
 #include "util/Log.h"
@@ -31,6 +33,26 @@ constexpr float kEyeHeight = 1.62f;
 // Shots of one kind may come bunched by the way: as many as two at once, then
 // no faster than the held item fires.
 constexpr double kShotBurst = 2.0;
+
+// A gun's pellets strike as far as it reaches, and a shot lands them all at
+// once: two shots fit in a second at most.
+struct GunBlows {
+    uint16_t item;
+    double reach;
+    uint32_t perSecond;
+};
+constexpr GunBlows kGunBlows[] = {
+    {items::Shotgun, kShotgunRange, 2 * kShotgunPellets},
+    {items::CervicalDislocator, kDislocatorRange, 2 * kDislocatorGlobs},
+};
+
+const GunBlows* gunBlows(uint16_t held)
+{
+    for (const GunBlows& g : kGunBlows)
+        if (g.item == held)
+            return &g;
+    return nullptr;
+}
 
 bool combatFinite(const glm::vec3& v)
 {
@@ -63,7 +85,10 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
         c.attackCount = 0;
     }
     const bool ultra = c.state.gameMode == kUltraMode;
-    const double reach = ultra ? 104.0 : kBlowReach;
+    // A gun counts only when the pack the host gave holds it; the mob's feet sit
+    // a body's size beyond where the guest's ray met it.
+    const GunBlows* gun = packHolds(c, c.state.held) ? gunBlows(c.state.held) : nullptr;
+    const double reach = ultra ? 104.0 : gun ? gun->reach + 2.0 : kBlowReach;
     bool found = false;
     bool inReach = false;
     uint32_t mob = 0;
@@ -106,7 +131,7 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
         return;
     }
     const uint32_t counted = c.attackCount++;
-    if (counted >= (ultra ? 128u : 10u)) {
+    if (counted >= (ultra ? 128u : gun ? std::max(gun->perSecond, 10u) : 10u)) {
         noteRefusedIntent(c, "blow", "faster than a hand strikes", now);
         return;
     }

@@ -3,8 +3,13 @@
 
 #include "HostLoopback.h"
 
+#include "block/ItemIds.h"
+#include "entity/Dislocator.h"
+#include "game/sidemodes/Shotgun.h"
+
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -186,6 +191,60 @@ TEST(HostCombat, TransitionCountdownIgnoresEveryIntent)
     EXPECT_TRUE(t.b.host.drainAttacks().empty());
     EXPECT_TRUE(t.b.host.drainAnimalFeeds().empty());
     EXPECT_TRUE(t.b.host.drainPhoneAnswers().empty());
+}
+
+// A gun held from the pack strikes out to its range, a shot's pellets at once;
+// without the gun in the pack a blow keeps a hand's reach.
+TEST(HostCombat, AGunsPelletsStrikeAsFarAsTheGunReaches)
+{
+    CombatBench t;
+    t.mobsAt({{{7.0f, 64.0f, 0.0f}, 0}, {{31.0f, 64.0f, 0.0f}, 0}, {{43.0f, 64.0f, 0.0f}, 0},
+              {{50.0f, 64.0f, 0.0f}, 0}});
+    struct Row {
+        uint16_t held;
+        bool inPack;
+        uint32_t target;
+        bool queued;
+    };
+    const Row rows[] = {
+        {items::CervicalDislocator, true, 1, true},   // 7 blocks
+        {items::CervicalDislocator, true, 2, true},   // 31: the globs' 30 and a body
+        {items::CervicalDislocator, true, 3, false},  // 43
+        {items::CervicalDislocator, false, 1, false}, // not the host's to give: a hand's reach
+        {items::Shotgun, true, 3, true},              // 43: the pellets' 42 and a body
+        {items::Shotgun, true, 4, false},             // 50
+        {items::Shotgun, false, 2, false},
+        {items::Bow, true, 1, false}, // its arrows fly as shots, not blows
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        t.conn->state.held = rows[i].held;
+        t.conn->state.gameMode = 0;
+        t.conn->grantedMode = 0;
+        t.conn->givenCounts.clear();
+        if (rows[i].inPack)
+            t.conn->givenCounts[rows[i].held] = 1;
+        t.conn->attackCount = 0;
+        t.send(combatAttack(0, rows[i].target, 2.0f));
+        EXPECT_EQ(t.b.host.drainAttacks().size(), rows[i].queued ? 1u : 0u) << "row " << i;
+    }
+
+    // Two shots' pellets in a second, and no more.
+    for (const auto& [gun, allowed] : std::vector<std::pair<uint16_t, size_t>>{
+             {items::Shotgun, 2u * kShotgunPellets}, {items::CervicalDislocator, 2u * kDislocatorGlobs}}) {
+        t.conn->state.held = gun;
+        t.conn->givenCounts.clear();
+        t.conn->givenCounts[gun] = 1;
+        t.conn->attackWindowStart = t.b.now + 0.001;
+        t.conn->attackCount = 0;
+        t.conn->rateWindowStart = t.b.now + 0.001;
+        t.conn->rateCount = 0;
+        for (int i = 0; i < 40; ++i)
+            t.g.sendGame(combatAttack(0, 1, 1.0f));
+        t.b.step(1, 0.002);
+        t.b.step(1, 0.002);
+        t.b.step(1, 0.002);
+        EXPECT_EQ(t.b.host.drainAttacks().size(), allowed) << "gun " << gun;
+    }
 }
 
 TEST(HostCombat, ShotsNeedTheirItemAndSaneNumbers)
