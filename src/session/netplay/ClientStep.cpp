@@ -90,6 +90,7 @@ constexpr double kContainerSendAgain = 0.6; // a change no state of the host has
 constexpr double kContainerCloseHeld = 3.0; // the word that a screen closed, behind its unanswered change
 constexpr uint8_t kShotEffectKinds = 10;
 constexpr float kFireballBurnSeconds = 6.0f;
+constexpr double kArrivalWaitLimit = 15.0;
 constexpr float kRainThreshold = 0.4f;
 constexpr float kMountUpRate = 3.0f;
 
@@ -1096,8 +1097,10 @@ void followHostDimension(NetplayRefs& s, net::Client& c)
     if (dim >= kDimCount || (dim == static_cast<uint8_t>(s.world.activeDim) && epoch == cs.lastEpoch))
         return;
     const glm::vec3 at = c.hostPosition();
+    // A trip the host decided shows its arrival until the ground around is here;
+    // a portal's correction above stays silent, its chunks already previewed.
     if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
-        s.travelTo(static_cast<DimId>(dim), at, true, 0, true);
+        s.travelTo(static_cast<DimId>(dim), at, true, 0, false);
     cs.lastEpoch = epoch;
     // The host's answer to a respawn: whole again where it put the player.
     TravelStatus& t = s.world.travel.status;
@@ -1142,7 +1145,10 @@ void streamFromHost(NetplayRefs& s, net::Client& c)
         // The travel screen of a move the host made stays until the ground is here.
         if (arriving)
             travel.progress = static_cast<float>(count) / 9.0f;
-        if (count == 9 && arriving)
+        // The journey's world has no ground to wait for, and ground the host never
+        // sends must not keep the screen up for good.
+        if (arriving && (count == 9 || s.world.activeDim == DimId::Fractal ||
+                         s.world.now - travel.startTime > kArrivalWaitLimit))
             travel.screenVisible = false;
         if (drawn == 9 && s.frame.stalled) {
             s.frame.stalled = false;
