@@ -6,6 +6,7 @@
 #include "world/machines/JadeMachines.h"
 
 #include "block/FaceSteps.h"
+#include "util/PeerText.h"
 #include "world/ContainerStore.h"
 #include "world/World.h"
 #include "world/machines/AutomationVaultStore.h"
@@ -98,13 +99,15 @@ void writeNameMirror(JadeMachines::Slots& slots, const std::string& name)
     slots[JadeMachines::kBatteryModeSlot] = nameCarrier(name);
 }
 
+// A carrier's bytes come from a guest's rename or a host's mirror: cleaned
+// like any text from another computer before a screen or the vault sees them.
 std::string readNamePayload(const CagedAnimalData& c)
 {
     const std::array<uint8_t, 31> b = carrierBytes(c);
     size_t n = 0;
     while (n < b.size() && b[n] != 0)
         ++n;
-    return std::string(reinterpret_cast<const char*>(b.data()), n);
+    return cleanPeerText(std::string_view(reinterpret_cast<const char*>(b.data()), n), n);
 }
 
 ItemStack orderMirror(const JadeMachines::MachineOrder& o)

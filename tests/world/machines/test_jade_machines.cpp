@@ -228,6 +228,53 @@ TEST(JadeAutomation, HubFeedsOrdersNamesAndCollects)
     PowerGrid::forgetWorld(w);
 }
 
+// A name carrier's bytes come from another computer: a guest's rename reaches
+// the vault cleaned, and a host's mirror reads back cleaned on a guest.
+TEST(JadeAutomation, MachineNamesFromCarriersAreCleaned)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    World w;
+    ContainerStore cs;
+    AutomationVaultStore vaults;
+    const glm::ivec3 hub(0, 64, 0);
+    const glm::ivec3 refiner(2, 64, 0);
+    w.setBlock(0, 64, 0, BlockId::MachineManagementHub);
+    w.setBlock(1, 64, 0, BlockId::ItemTransferWire);
+    w.setBlock(2, 64, 0, BlockId::RubberRefiner);
+    cs.at(hub);
+    cs.at(refiner);
+    const AutomationVaultStore noVault;
+    struct Case {
+        const char* sent;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"LINE\nBREAK", "LINEBREAK"},
+        {"\x1b[31mRED", "[31mRED"},
+        {"BAD\xff\xfeUTF", "BADUTF"},
+        {"CUT \xc3", "CUT "},
+        {"CAF\xc3\xa9 EAST", "CAF\xc3\xa9 EAST"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        JadeMachines::queueHubCommand(cs.at(hub).data(), JadeMachines::HubCommandType::Rename, refiner.x, refiner.y,
+                                      refiner.z, 0, 1, false, c.sent);
+        MachineSimulation::tick(w, cs, &vaults);
+        EXPECT_EQ(JadeMachines::machineName(vaults, hub, refiner, BlockId::RubberRefiner), c.shown);
+
+        // The mirror as a host might send it, raw bytes and all.
+        ContainerStore::Slots scratch{};
+        JadeMachines::queueHubCommand(scratch.data(), JadeMachines::HubCommandType::Rename, 0, 0, 0, 0, 1, false, c.sent);
+        cs.at(refiner)[23] = scratch[26];
+        const auto rows = JadeMachines::machineManagementOverview(w, cs, noVault, hub);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].name, c.shown);
+    }
+    JadeMachines::forgetWorld(w);
+    PowerGrid::forgetWorld(w);
+}
+
 TEST(JadeAutomation, AFullVaultTakesOnlyWhatFitsAndTheRestStays)
 {
     BlockRegistry::init();
