@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 #include <unordered_map>
@@ -546,8 +547,9 @@ std::vector<JadeMachines::MachineOverview> JadeMachines::machineManagementOvervi
                 o.active = (m.caged.flags & 1) != 0;
                 o.repeating = (m.caged.flags & 2) != 0;
                 o.recipe = m.caged.variant;
-                o.amount = std::max<int32_t>(1, static_cast<int32_t>(m.caged.familyId));
-                o.completed = static_cast<int32_t>(m.caged.parentFamilyA);
+                // The host's mirror holds amounts of 1 to 1,000,000 and no negative count.
+                o.amount = static_cast<int32_t>(std::clamp<uint32_t>(m.caged.familyId, 1, 1000000));
+                o.completed = static_cast<int32_t>(std::min<uint32_t>(m.caged.parentFamilyA, INT32_MAX));
             }
             row.name = machineName(vaults, hub, pos, b);
             if (const ItemStack& n = (*slots)[kBatteryModeSlot]; row.name == title(b) && isCarrier(n, kNameCarrier))

@@ -275,6 +275,48 @@ TEST(JadeAutomation, MachineNamesFromCarriersAreCleaned)
     PowerGrid::forgetWorld(w);
 }
 
+// A guest without the vault reads the order from the mirror the host wrote; a
+// mirror outside its ranges never shows more crafts left than can be ordered.
+TEST(JadeAutomation, AnOrderMirrorReadsWithinItsRanges)
+{
+    BlockRegistry::init();
+    World w;
+    ContainerStore cs;
+    const glm::ivec3 hub(0, 64, 0);
+    const glm::ivec3 refiner(2, 64, 0);
+    w.setBlock(0, 64, 0, BlockId::MachineManagementHub);
+    w.setBlock(1, 64, 0, BlockId::ItemTransferWire);
+    w.setBlock(2, 64, 0, BlockId::RubberRefiner);
+    const AutomationVaultStore noVault;
+    struct Case {
+        uint32_t amount;
+        uint32_t completed;
+        int craftsLeft;
+    };
+    const Case cases[] = {
+        {8, 3, 5},
+        {2000000, 0, 1000000},
+        {0, 0, 1},
+        {5, 0xFFFFFFFFu, 0},
+        {1000000, 0x80000000u, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        ItemStack mirror(items::AnimalCage, 1);
+        mirror.caged = CagedAnimalData{};
+        mirror.caged.type = 254;
+        mirror.caged.flags = 1; // active, not repeating
+        mirror.caged.familyId = c.amount;
+        mirror.caged.parentFamilyA = c.completed;
+        cs.at(refiner)[24] = mirror;
+        const auto rows = JadeMachines::machineManagementOverview(w, cs, noVault, hub);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_TRUE(rows[0].busy);
+        EXPECT_EQ(rows[0].craftsLeft, c.craftsLeft);
+    }
+    JadeMachines::forgetWorld(w);
+}
+
 TEST(JadeAutomation, AFullVaultTakesOnlyWhatFitsAndTheRestStays)
 {
     BlockRegistry::init();
