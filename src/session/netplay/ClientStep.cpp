@@ -934,6 +934,12 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
     }
     if (changed)
         rebuildOpenHub(s.inventoryScreen.get(), currentDimension(s.world));
+    // Back in a world, its points start from the host's next report of every
+    // polluted chunk, not from what this game last heard there.
+    if (d != nullptr && s.hostState.client.pollutionHeard != here) {
+        d->pollution.clear();
+        s.hostState.client.pollutionHeard = here;
+    }
     for (const net::PollutionState& p : c.drainPollutionStates())
         if (d != nullptr && p.dim == here)
             d->pollution.setPoints(p.chunk, p.points);

@@ -128,6 +128,10 @@ struct ClientStepState {
         glm::vec3 momentum{0.0f};
     } arrival;
     uint32_t pocketAddress = 0; // the pocket the host last moved this player into
+    // The dimension whose pollution this game last heard: the host tells a
+    // world's points only to the players in it, so a copy kept from an earlier
+    // stay goes stale while the player is away.
+    uint8_t pollutionHeard = 0xFF;
     // The block a Sol lift took out of this game's world while the host was
     // asked for it: put back if the host refuses.
     struct SolLift {

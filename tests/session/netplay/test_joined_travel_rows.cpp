@@ -1848,4 +1848,40 @@ TEST(JoinedTravelRows, AGuestsOwnXpIsTheHostsToGrant)
     host.world.args.isPublic = false;
 }
 
+// The host tells a world's pollution only to the players in it: a guest back
+// in Jade shows the host's points of now, not those of its last stay, even for
+// a chunk that recovered while it was away.
+TEST(JoinedTravelRows, AGuestBackInJadeShowsTheHostsPollutionOfNow)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    Trip t{rig, rig.actor(), rig.witness(), glm::vec3(0.0f), glm::vec3(0.0f), {}, {}, {}, {}, {}};
+    rig.passes(10);
+    toJade(t);
+    ASSERT_TRUE(rig.passesUntil([&] { return inJade(t); }, kPatience));
+    const glm::vec3 feet = t.s.world.player.pos;
+    const ChunkPos chunk{static_cast<int>(std::floor(feet.x)) >> 4, static_cast<int>(std::floor(feet.z)) >> 4};
+    Dimension* hostJade = hostOf(t).world.dimensions[static_cast<size_t>(DimId::Jade)].get();
+    Dimension* ownJade = t.s.world.dimensions[static_cast<size_t>(DimId::Jade)].get();
+    ASSERT_NE(hostJade, nullptr);
+    ASSERT_NE(ownJade, nullptr);
+    hostJade->pollution.setPoints(chunk, 1500);
+    // The chunk recovers as the seconds pass; the guest follows the host's reports.
+    EXPECT_TRUE(rig.passesUntil([&] { return ownJade->pollution.points(chunk) > 1000; }, kPatience));
+
+    rig.passes(60); // a line typed within half a second of the last is not run
+    say(rig, t.s, "/dimension 0");
+    ASSERT_TRUE(rig.passesUntil([&] { return home(t); }, kPatience));
+    // One second of recovery clears two points; the host reports the 0 once, to nobody there.
+    hostJade->pollution.setPoints(chunk, 2);
+    ASSERT_TRUE(rig.passesUntil([&] { return hostJade->pollution.activeChunkCount() == 0; }, kPatience));
+
+    rig.passes(60);
+    toJade(t);
+    ASSERT_TRUE(rig.passesUntil([&] { return inJade(t); }, kPatience));
+    rig.passes(180); // more than a second of the host's reports
+    EXPECT_EQ(t.s.world.dimensions[static_cast<size_t>(DimId::Jade)]->pollution.points(chunk), 0);
+    EXPECT_EQ(hostJade->pollution.points(chunk), 0);
+}
+
 } // namespace joined_travel_rows
