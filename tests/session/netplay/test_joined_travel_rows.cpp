@@ -366,6 +366,7 @@ struct Trip {
     std::vector<std::string> drawnDead; // how the other games draw the player while it lies dead
     PortalPair pair; // its own gun's pair, as it shot it
     std::vector<float> firstMoves; // how far it strayed from each crossing's exit on coming out
+    bool arrivalShown = false;     // the travel screen up after the host's answer
 };
 
 // How a game's renderer is given another player: lying, standing or not at all.
@@ -1488,10 +1489,27 @@ void aGateAndItsLine(Trip& t)
     EXPECT_EQ(countOf(t.lines, kJadeGateLine), 1u);
 }
 
+// A trip the host made for it: the arrival shown and said, and over once the ground came.
+void arrivedAsTold(Trip& t)
+{
+    const auto asked = std::find(t.lines.begin(), t.lines.end(), "[MULTIPLAYER] Dimension travel requested.");
+    ASSERT_NE(asked, t.lines.end());
+    EXPECT_EQ(std::count(asked, t.lines.end(), "[MULTIPLAYER] Entering the destination dimension."), 1);
+    EXPECT_TRUE(t.arrivalShown) << "no arrival screen after the host's answer";
+    EXPECT_FALSE(t.s.world.travel.status.screenVisible) << "the arrival screen stayed up";
+}
+
+void aGateItsLineAndItsArrival(Trip& t)
+{
+    aGateAndItsLine(t);
+    arrivedAsTold(t);
+}
+
 void askedTheHostForAGate(Trip& t)
 {
     askedTheHost(t);
     aGateAndItsLine(t);
+    arrivedAsTold(t);
 }
 
 void toJadeAndBackByCommand(Trip& t)
@@ -1687,7 +1705,7 @@ TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
     };
     // Joined rows only: the host's own trips here are DimensionTravel.*'s.
     const Row rows[] = {
-        {"into Jade, joined: a gate beside it", true, toJade, inJade, aGateAndItsLine},
+        {"into Jade, joined: a gate beside it", true, toJade, inJade, aGateItsLineAndItsArrival},
         {"into Jade from its notice, joined: asked of the host, a gate beside it", true, enterJadeFromItsNotice,
          inJade, askedTheHostForAGate},
         {"into Jade and home by command, joined", true, toJadeAndBackByCommand, home, nothing},
@@ -1712,7 +1730,12 @@ TEST(JoinedTravelRows, AGuestsArrivalsInOtherWorldsAreBuiltAndToldAsTheHostsOwn)
         rig.passes(10);
         const size_t mark = t.s.chat.transcript().size();
         r.act(t);
-        EXPECT_TRUE(rig.passesUntil([&] { return r.landed(t); }, kPatience)) << "it never landed";
+        const auto landedNoting = [&] {
+            const TravelStatus& status = t.s.world.travel.status;
+            t.arrivalShown = t.arrivalShown || (status.screenVisible && !status.requested);
+            return r.landed(t);
+        };
+        EXPECT_TRUE(rig.passesUntil(landedNoting, kPatience)) << "it never landed";
         // Four seconds on it is still there.
         rig.passes(240);
         t.lines = JoinedPlayRig::linesSince(t.s, mark);
