@@ -249,6 +249,64 @@ TEST_F(HandsRig, AttacksFollowTheChargeOfTheHeldItem)
     EXPECT_NEAR(hits[2].damage, 1.5f * full, 1e-3f);
 }
 
+// The tailless alone takes the Foxfire bonus (twice the count, added to its
+// damage) and doubles a critical swung during its own jump; any other sword
+// keeps the plain damage and the 1.5 critical.
+TEST_F(HandsRig, TheTaillessAloneTakesTheFoxfireBonusAndItsJumpCritical)
+{
+    struct Row {
+        const char* what;
+        ItemId item;
+        bool foxfire;
+        int32_t bonus;
+        bool falling;
+        bool taillessJump;
+        float added;
+        float multiplier;
+    };
+    const Row rows[] = {
+        {"foxfire adds twice its count", items::FoxbladeSword, true, 3, false, false, 6.0f, 1.0f},
+        {"a count without the effect adds nothing", items::FoxbladeSword, false, 3, false, false, 0.0f, 1.0f},
+        {"another sword takes no foxfire bonus", items::IronSword, true, 3, false, false, 0.0f, 1.0f},
+        {"its jump doubles a critical", items::FoxbladeSword, false, 0, true, true, 0.0f, 2.0f},
+        {"a critical without its jump", items::FoxbladeSword, false, 0, true, false, 0.0f, 1.5f},
+        {"another sword in that jump", items::IronSword, false, 0, true, true, 0.0f, 1.5f},
+    };
+    std::vector<float> hits;
+    controller.pickEntity = [](const glm::vec3&, const glm::vec3&, float) { return 0; };
+    controller.attackEntity = [&](int, float d, const glm::vec3&, bool, bool) { hits.push_back(d); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        hits.clear();
+        player.effects.clear();
+        player.flying = false;
+        player.vel = glm::vec3(0.0f);
+        player.taillessJumpActive = false;
+        stand({3.5f, 64.0f, 3.5f}, {3.5f, 65.6f, 6.5f});
+        inventory.slot(0) = ItemStack(row.item, 1);
+        const ItemDef& def = ItemRegistry::get(row.item);
+        const int cooldownFrames = static_cast<int>(std::ceil(1.0f / def.attackSpeed / kHandDt)) + 1;
+        for (int i = 0; i < cooldownFrames; ++i)
+            frame();
+        ASSERT_FLOAT_EQ(controller.attackCharge(), 1.0f);
+        if (row.foxfire)
+            player.startFoxfire(15.0f);
+        player.foxfireKills = row.bonus;
+        if (row.falling) {
+            player.flying = true;
+            player.onGround = false;
+            player.vel.y = -3.0f;
+        }
+        player.taillessJumpActive = row.taillessJump;
+        input.mouseNow[0] = 1;
+        input.mousePrev[0] = 0;
+        controller.doInteract(input, static_cast<float>(kHandDt));
+        input.mouseNow[0] = 0;
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_NEAR(hits[0], (def.attackDamage + row.added) * player.attackMultiplier() * row.multiplier, 1e-3f);
+    }
+}
+
 // A bottom slab clicked on its top merges into a double slab; stairs face
 // the way the player looks; a bed needs two free cells on solid ground.
 TEST_F(HandsRig, SlabsMergeStairsFaceTheLookAndBedsNeedRoom)
