@@ -258,7 +258,7 @@ void grantChapterRewards(WorldSession& w, bool raidDefeated, bool playing, bool 
     }
 }
 
-void tutorialCampusCompletion(WorldSession& w)
+void tutorialCampusCompletion(WorldSession& w, bool joined)
 {
     if (w.activeDim != DimId::Overworld || !TutorialWorld::isSeed(w.seed))
         return;
@@ -280,7 +280,9 @@ void tutorialCampusCompletion(WorldSession& w)
         w.events.say("[TUTORIAL] " + TutorialWorld::stageInstruction(next));
         stage = next;
     }
-    TutorialWorld::forEachGateCell([&](const glm::ivec3& cell) { w.edits.clearGateCell(cell); });
+    // A joined game's gate is the host's to open: its edits reach this game.
+    if (!joined)
+        TutorialWorld::forEachGateCell([&](const glm::ivec3& cell) { w.edits.clearGateCell(cell); });
     unlockAchievement(31);
 }
 

@@ -30,7 +30,8 @@ AdventureContext adventureContextOf(const WorldSession& w);
 // playing: the game is in play, so a pending journal note's clock runs;
 // joined: this game is joined to a host, which alone hands out items.
 void grantChapterRewards(WorldSession& w, bool raidDefeated, bool playing, bool joined);
-void tutorialCampusCompletion(WorldSession& w);
+// joined: this game is joined to a host, which alone opens the course gate.
+void tutorialCampusCompletion(WorldSession& w, bool joined);
 // The landmark site of a gate-progression target and the dimension it stands
 // in; the gate's for Gate and None.
 struct ArkTargetSite {

@@ -2,6 +2,8 @@
 // its update with chapter rewards, and the tutorial campus's stages.
 
 #include "block/ItemIds.h"
+#include "dimension/Dimension.h"
+#include "world/Chunk.h"
 #include "game/progression/Achievements.h"
 #include "session/Session.h"
 #include "server/ProgressionInPlay.h"
@@ -175,24 +177,65 @@ TEST(ProgressionInPlay, TutorialAdvancesSeveralStagesInOneFrameThenWaitsForTheBr
     s.level.tutorialStage = 2;
     s.level.achievements = (uint64_t{1} << 3) | (uint64_t{1} << 6);
     s.player.pos = TutorialWorld::spawnPosition() + glm::vec3(20.0f, 0.0f, 0.0f);
-    tutorialCampusCompletion(s);
+    tutorialCampusCompletion(s, false);
     EXPECT_EQ(s.level.tutorialStage, 4);
     const auto count = [&](const std::string& prefix) {
         return ProgressionRig::said(s, [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     };
     EXPECT_EQ(count("[TUTORIAL COMPLETE] "), 2);
     EXPECT_EQ(count("[TUTORIAL] "), 2);
-    tutorialCampusCompletion(s);
+    tutorialCampusCompletion(s, false);
     EXPECT_EQ(s.level.tutorialStage, 4) << "waits for the bridge";
     s.level.tutorialBridgeBlocks = 4;
-    tutorialCampusCompletion(s);
+    tutorialCampusCompletion(s, false);
     EXPECT_EQ(s.level.tutorialStage, 5);
     EXPECT_TRUE(r.has(31));
 
     ProgressionRig other;
     other.s->level.tutorialStage = 9;
-    tutorialCampusCompletion(*other.s);
+    tutorialCampusCompletion(*other.s, false);
     EXPECT_EQ(other.s->level.tutorialStage, 9) << "not a tutorial world: untouched";
+}
+
+// At the last stage the course gate opens in the world this game owns; a game
+// joined to a host leaves it to the host, whose edits reach it.
+TEST(ProgressionInPlay, TheFinishedTutorialOpensTheGateOnlyWhereTheGameIsItsOwn)
+{
+    struct Case {
+        const char* what;
+        bool joined;
+        BlockId gateAfter;
+    };
+    const Case cases[] = {
+        {"alone or hosting", false, BlockId::Air},
+        {"joined to a host", true, BlockId::Wool},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgressionRig r;
+        WorldSession& s = *r.s;
+        s.seed = TutorialWorld::kSeed;
+        s.activeDim = DimId::Overworld;
+        s.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, s.seed, "", false, GenMode::Overworld, SuperflatConfig{});
+        Dimension& d = *s.dimensions[0];
+        for (int cx = -1; cx <= 0; ++cx)
+            d.world.insertChunk(std::make_shared<Chunk>(ChunkPos{cx, 2}));
+        s.edits.currentDimension = [&d] { return &d; };
+        int cells = 0;
+        TutorialWorld::forEachGateCell([&](const glm::ivec3& g) {
+            d.world.setBlock(g.x, g.y, g.z, BlockId::Wool);
+            ++cells;
+        });
+        s.level.tutorialStage = 5;
+        tutorialCampusCompletion(s, c.joined);
+        int left = 0;
+        TutorialWorld::forEachGateCell([&](const glm::ivec3& g) {
+            left += d.world.getBlock(g.x, g.y, g.z) == c.gateAfter ? 1 : 0;
+        });
+        EXPECT_EQ(left, cells);
+        EXPECT_TRUE(r.has(31)) << "the course is finished either way";
+    }
 }
 
 // The truck stop counts when any one of the sites near the player is within 20

@@ -409,7 +409,7 @@ void storyStep(StoryRefs& s)
                                      s.frame.client != nullptr);
         ensureKillHandler(s.world);
         grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing, s.frame.client != nullptr);
-        tutorialCampusCompletion(s.world);
+        tutorialCampusCompletion(s.world, s.frame.client != nullptr);
     }
     if (s.frame.gameState == GameState::MainMenu) {
         s.frame.storyScene = StoryScene{};
