@@ -95,13 +95,14 @@ void RelayDirectory::update(double now)
             m_sentAt = now;
         m_sent = ok;
     }
-    uint8_t buf[kMaxDatagram];
+    // One byte more than a datagram may hold, so that a longer one shows.
+    uint8_t buf[kMaxDatagram + 1];
     for (;;) {
         Address from;
         const int n = m_socket.recv(buf, sizeof buf, from);
         if (n <= 0)
             break;
-        if (!(from == m_relay) || n < 2 || buf[0] != kRelayMarker)
+        if (!(from == m_relay) || n < 2 || static_cast<size_t>(n) > kMaxDatagram || buf[0] != kRelayMarker)
             continue;
         ByteReader r(buf + 2, static_cast<size_t>(n) - 2);
         if (buf[1] == static_cast<uint8_t>(RelayMsg::Listing)) {

@@ -691,7 +691,7 @@ TEST(RelayTimelines, DirectoryQueriesListingsAndTheirTimeOut)
         w.u32(kBuildVersion);
         for (int i = 0; i < 32; ++i)
             w.u8(static_cast<uint8_t>(0x40 + i));
-        w.data.resize(std::min(w.data.size(), cut));
+        w.data.resize(cut); // past the key: zero bytes to that length
         return w.data;
     };
     const auto send = [&](UdpSocket& from, const Address& to, const std::vector<uint8_t>& d) {
@@ -754,10 +754,12 @@ TEST(RelayTimelines, DirectoryQueriesListingsAndTheirTimeOut)
         {108, whole, shown, 3, 8, 1, 0, kProtocolVersion, kBuildVersion, false, "up to the build"},
         {139, whole, shown, 3, 8, 1, 0, kProtocolVersion, kBuildVersion, false, "a key byte short"},
         {140, whole, shown, 3, 8, 1, 0, kProtocolVersion, kBuildVersion, true, "to the key's last byte"},
+        {kMaxDatagram, whole, shown, 3, 8, 1, 0, kProtocolVersion, kBuildVersion, true, "the largest datagram"},
     };
     for (const Cut& c : cuts)
         send(relay, client, listing(whole, name, c.at));
     send(stranger, client, listing("FORGED000000", "x", 200));
+    send(relay, client, listing("OVERSIZED000", "x", kMaxDatagram + 1));
     std::vector<uint8_t> unmarked = listing("UNMARKED0000", "x", 200);
     unmarked[0] = 0;
     send(relay, client, unmarked);
@@ -769,7 +771,8 @@ TEST(RelayTimelines, DirectoryQueriesListingsAndTheirTimeOut)
     dir.update(10.2505);
     EXPECT_TRUE(dir.done());
     EXPECT_EQ(dir.error(), "");
-    ASSERT_EQ(dir.listings().size(), std::size(cuts)) << "neither the stranger's listing nor an unmarked one is read";
+    ASSERT_EQ(dir.listings().size(), std::size(cuts))
+        << "neither the stranger's listing nor an unmarked or oversized one is read";
     for (size_t i = 0; i < std::size(cuts); ++i) {
         const Cut& c = cuts[i];
         const ServerListing& l = dir.listings()[i];
