@@ -41,7 +41,8 @@ bool queryHealth(const net::Address& relay, net::RelayHealth& out)
     const uint8_t query[2] = {net::kRelayMarker, static_cast<uint8_t>(net::RelayMsg::Health)};
     const double start = healthClock();
     double lastSend = -1.0;
-    uint8_t buf[1400];
+    // One byte more than a datagram may hold, so that a longer one shows.
+    uint8_t buf[net::kMaxDatagram + 1];
     while (healthClock() - start < 5.0) {
         if (lastSend < 0.0 || healthClock() - lastSend >= 0.5) {
             socket.send(relay, query, sizeof query);
@@ -49,7 +50,9 @@ bool queryHealth(const net::Address& relay, net::RelayHealth& out)
         }
         net::Address from;
         const int n = socket.recv(buf, sizeof buf, from);
-        if (n >= 2 && buf[0] == net::kRelayMarker && buf[1] == static_cast<uint8_t>(net::RelayMsg::HealthResult)) {
+        // Only the relay asked answers, and only in one whole datagram.
+        if (from == relay && n >= 2 && static_cast<size_t>(n) <= net::kMaxDatagram && buf[0] == net::kRelayMarker &&
+            buf[1] == static_cast<uint8_t>(net::RelayMsg::HealthResult)) {
             if (n < 52)
                 return false;
             ByteReader r(buf + 2, static_cast<size_t>(n) - 2);

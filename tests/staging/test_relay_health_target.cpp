@@ -5,17 +5,21 @@
 #include "support/ArgvWords.h"
 
 #include "net/RelayProtocol.h"
+#include "net/RelayServer.h"
 #include "net/Socket.h"
+#include "staging/RelayHealthCheck.h"
 #include "staging/RunModes.h"
 #include "world/ByteIO.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace tevak2;
 
@@ -64,4 +68,60 @@ TEST(RelayHealthTarget, TheCheckAsksThePortAfterTheLastColon)
               std::string::npos)
         << out;
     EXPECT_NE(out.find("FAIL: relay speaks protocol"), std::string::npos) << out;
+}
+
+// The counters are read only from the relay asked, and only from a whole
+// datagram: answers that fail either come first and are passed over.
+TEST(RelayHealthTarget, OnlyAWholeAnswerFromTheRelayIsRead)
+{
+    net::UdpSocket relay, stranger;
+    ASSERT_TRUE(relay.open(0, "127.0.0.1") && stranger.open(0, "127.0.0.1"));
+    const auto result = [](uint32_t sessions, size_t length) {
+        ByteWriter w;
+        net::writeHeader(w, net::RelayMsg::HealthResult);
+        w.u32(sessions);
+        w.u32(2); // peers
+        for (int k = 0; k < 5; ++k)
+            w.u64(0);
+        w.u32(9); // uptime
+        w.u16(net::kProtocolVersion);
+        w.u32(net::kBuildVersion);
+        w.data.resize(std::max(w.data.size(), length));
+        return w.data;
+    };
+    struct Passed {
+        net::UdpSocket* from;
+        size_t length;
+        const char* why;
+    };
+    const Passed passed[] = {
+        {&relay, net::kMaxDatagram + 1, "longer than a datagram may be"},
+        {&stranger, 0, "from another address"},
+    };
+    std::atomic<bool> done{false};
+    std::thread answer([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        uint8_t buf[64];
+        while (!done && std::chrono::steady_clock::now() < until) {
+            net::Address from;
+            if (relay.recv(buf, sizeof buf, from) == 2) {
+                for (const Passed& p : passed) {
+                    const std::vector<uint8_t> d = result(99, p.length);
+                    p.from->send(from, d.data(), d.size());
+                }
+                const std::vector<uint8_t> good = result(7, net::kMaxDatagram);
+                relay.send(from, good.data(), good.size());
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    net::RelayHealth health;
+    const bool answered = queryHealth(net::Address::resolve("127.0.0.1", relay.localPort()), health);
+    done = true;
+    answer.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(health.sessions, 7u) << "an answer longer than a datagram or from another address was read";
+    EXPECT_EQ(health.peers, 2u);
+    EXPECT_EQ(health.protocol, net::kProtocolVersion);
 }
