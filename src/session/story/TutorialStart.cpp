@@ -11,7 +11,7 @@
 #include "world/themed/TutorialWorld.h"
 
 #include <chrono>
-#include <filesystem>
+#include <cstdint>
 #include <string>
 
 namespace tevak2 {
@@ -20,6 +20,12 @@ namespace {
 
 constexpr const char* kTutorialLayers = "bedrock:1,dirt:3,grass:1";
 constexpr int kTutorialLayerBiome = 2;
+
+// Always under /tmp: a TMPDIR naming a missing folder must not stop the menu.
+std::string tutorialWorldFolder(int64_t ticks)
+{
+    return "/tmp/tevak2-tutorial-" + std::to_string(ticks);
+}
 
 } // namespace
 
@@ -42,12 +48,11 @@ void startTutorialWorld(StoryRefs& s, double now)
     s.world.superflat = parseSuperflatConfig(kTutorialLayers, kTutorialLayerBiome);
 
     // A new folder each start, so two tutorials in one run never share one.
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tevak2-tutorial-" + std::to_string(ticks));
+    const std::string folder =
+        tutorialWorldFolder(static_cast<int64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     s.world.worldState.savingEnabled = true;
     WorldRefs refs = s.worldRefs();
-    resetGameSession(refs, TutorialWorld::kSeed, folder.string());
+    resetGameSession(refs, TutorialWorld::kSeed, folder);
     createNewWorld(refs, TutorialWorld::spawnPosition(), false);
 
     LevelData& l = s.world.level;
