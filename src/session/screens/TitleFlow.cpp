@@ -46,14 +46,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <random>
 
 namespace tevak2 {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kMusicPick = 26; // the orbital menu's music panel
 
@@ -232,30 +229,6 @@ void openBugReport()
 {
     if (kBugReportLink.empty() || !spawnDetached("/", "/usr/bin/xdg-open", {kBugReportLink}))
         logWarn("could not open bug-report Discord link");
-}
-
-// A throw-away world for a timed run from a random seed; nothing of it is saved.
-void startSpeedrun(ScreenRefs& s)
-{
-    FrameState& f = s.frame;
-    const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const uint32_t seed = std::random_device{}() ^ static_cast<uint32_t>(ticks);
-    s.world.interactiveRun = false;
-    s.world.worldState.savingEnabled = false;
-    f.speedrunPending = true;
-    f.speedrunStart = -1.0;
-    s.world.player.mode = GameMode::Survival;
-    s.world.player.difficulty = Difficulty::Normal;
-    WorldRefs refs = s.worldRefs(s.world.worldState);
-    const fs::path folder = fs::temp_directory_path() / ("tevak2-pobbleton-speedrun-" + std::to_string(seed));
-    resetGameSession(refs, seed, folder.string());
-    createNewWorld(refs);
-    s.world.level.worldName = "Pobbleton speedrun";
-    s.world.worldLoaded = true;
-    f.menuEntryTime = s.world.now;
-    f.loadingAnchor = s.world.player.pos;
-    f.lastJingleStep = -1;
-    f.gameState = GameState::Loading;
 }
 
 // The orbital menu's music panel: a picked file plays, anything else brings
@@ -678,6 +651,30 @@ void useShell(ScreenRefs& s, BootShell shell)
 }
 
 } // namespace
+
+// A throw-away world for a timed run from a random seed; nothing of it is saved.
+void startSpeedrun(ScreenRefs& s)
+{
+    FrameState& f = s.frame;
+    const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint32_t seed = std::random_device{}() ^ static_cast<uint32_t>(ticks);
+    s.world.interactiveRun = false;
+    s.world.worldState.savingEnabled = false;
+    f.speedrunPending = true;
+    f.speedrunStart = -1.0;
+    s.world.player.mode = GameMode::Survival;
+    s.world.player.difficulty = Difficulty::Normal;
+    WorldRefs refs = s.worldRefs(s.world.worldState);
+    // Always under /tmp: a TMPDIR naming a missing folder must not stop the menu.
+    resetGameSession(refs, seed, "/tmp/tevak2-pobbleton-speedrun-" + std::to_string(seed));
+    createNewWorld(refs);
+    s.world.level.worldName = "Pobbleton speedrun";
+    s.world.worldLoaded = true;
+    f.menuEntryTime = s.world.now;
+    f.loadingAnchor = s.world.player.pos;
+    f.lastJingleStep = -1;
+    f.gameState = GameState::Loading;
+}
 
 void stageBootStartScreen(ScreenRefs& s)
 {

@@ -22,6 +22,10 @@ void stageBootStartScreen(ScreenRefs& s);
 // True when the pass goes on to the world stages (playing, paused, dead).
 bool menuDispatch(ScreenRefs& s);
 
+// The main menu's speedrun: a throw-away world from a random seed, entered
+// through the loading screen.
+void startSpeedrun(ScreenRefs& s);
+
 // The error list's restart: starts the program again, or says in the chat and
 // on the list that it could not. True when the new copy started.
 bool restartFromErrors(const std::string& program, Chat& chat, FrameState& frame);

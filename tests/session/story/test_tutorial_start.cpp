@@ -3,6 +3,7 @@
 // through the loading screen.
 
 #include "support/TempDir.h"
+#include "support/TmpdirAs.h"
 
 #include "session/Session.h"
 #include "session/run/StoryWiring.h"
@@ -14,36 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 using namespace tevak2;
-
-namespace {
-
-// Sets TMPDIR for one scope and puts the old value back.
-struct TmpdirAs {
-    std::optional<std::string> old;
-    explicit TmpdirAs(const std::string& value)
-    {
-        if (const char* v = std::getenv("TMPDIR"))
-            old = v;
-        ::setenv("TMPDIR", value.c_str(), 1);
-    }
-    ~TmpdirAs()
-    {
-        if (old)
-            ::setenv("TMPDIR", old->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-};
-
-} // namespace
 
 TEST(TutorialStart, EachStartOpensItsOwnFolderUnderTmpWhateverTmpdirSays)
 {
@@ -61,7 +38,7 @@ TEST(TutorialStart, EachStartOpensItsOwnFolderUnderTmpWhateverTmpdirSays)
         SCOPED_TRACE(c.why);
         std::vector<std::string> folders;
         {
-            TmpdirAs tmpdir(c.tmpdir);
+            testsupport::TmpdirAs tmpdir(c.tmpdir);
             auto s = std::make_unique<Session>();
             StoryRefs story = storyRefs(*s);
             for (int start = 0; start < 2; ++start) {
