@@ -107,7 +107,8 @@ void chiselSuiteWorldStroke(World& w)
     CHECK(t.cell == glm::ivec3(0, 64, 0) && t.group == glm::ivec3(0, 8, 0));
     CHECK(r.applied && r.became == BlockId::ChiseledBlock && r.refund.empty() && r.cost == BlockId::Air);
     CHECK(w.getBlock(0, 64, 0) == BlockId::ChiseledBlock && w.chiselAt(0, 64, 0));
-    CHECK(w.chiselAt(0, 64, 0) && w.chiselAt(0, 64, 0)->filled() == kBits - 512);
+    selftest::report(w.chiselAt(0, 64, 0) && w.chiselAt(0, 64, 0)->filled() == kBits - 512,
+                     "w.chiselAt(0, 64, 0)->filled() == kBits - 512", __FILE__, __LINE__);
     selftest::report(again.hit && again.cell == glm::ivec3(0, 64, 0) && std::abs(again.point.y - 64.5f) < 1e-3f,
                      "again.hit && again.block == glm::ivec3(0, 64, 0) && std::abs(again.point.y - 64.5f) < 1e-3f",
                      __FILE__, __LINE__);
