@@ -138,7 +138,8 @@ void parcelsPortalDrain()
     if (sourceWorld.getBlock(8, 65, 8) == BlockId::Water)
         volume += 16 - sourceWorld.getBlockState(8, 65, 8);
     CHECK(volume==16);
-    CHECK(sourceWorld.getBlock(8, 65, 8) == BlockId::Air);
+    selftest::report(sourceWorld.getBlock(8, 65, 8) == BlockId::Air, "source.getBlock(8,65,8)==BlockId::Air", __FILE__,
+                     __LINE__);
     CHECK(outlet.parcels().empty());
 }
 
