@@ -594,6 +594,8 @@ void testCrafting()
     selftest::describe("crafting + inventory");
     BlockRegistry::init();
     ItemRegistry::init();
+    // Every screen that needs the items calls this; later calls must leave the table as it is.
+    ItemRegistry::init();
     Crafting::init();
     checkBlockFamilies();
     checkCraftingConsumes();
