@@ -41,7 +41,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -480,9 +479,11 @@ int lubeBreadOf(const std::vector<ItemStack>& stacks)
     return n;
 }
 
+// The boss fight runs with a player nobody can hurt: only the minions are counted.
+void ignorePlayerDamage(float, const glm::vec3&) {}
+
 void lubeLatteMobs()
 {
-    const std::function<void(float, const glm::vec3&)> silentHook = [](float, const glm::vec3&) {};
     {
         World e;
         lubeLatteFloor(e, static_cast<BlockId>(375), 8);
@@ -509,7 +510,7 @@ void lubeLatteMobs()
         World f;
         lubeLatteFloor(f, static_cast<BlockId>(387), 20);
         EntityManager em(f, 50414u, DimId::Latte);
-        em.onPlayerHurt = silentHook;
+        em.onPlayerHurt = ignorePlayerDamage;
         em.spawn(EntityType::Vantosh, {0.5f, 11.0f, 0.5f});
         Player p = lubeLattePlayer({8.5f, 11.0f, 0.5f});
         Inventory inv;
@@ -639,7 +640,7 @@ void lubeChambers()
         lubeChamberCells(*world, k);
 
     const World* chamberWorld = world.get();
-    const PortalSurface panels{panelWall, openCell, &chamberWorld};
+    const PortalSurface panels{isCruciblePanelCell, isOpenCell, &chamberWorld};
     const crucible::Chamber& one = crucible::chamber(1);
     for (const crucible::FixedPortal& f : one.fixedPortals) {
         PortalOpening opening;
