@@ -29,17 +29,31 @@ TEST(SelfCheckScratch, SuitesPassWhileTheSharedNamesAreTaken)
 {
     BlockRegistry::init();
     ItemRegistry::init();
+    // A file name is taken by a folder, a folder name by a file: either way
+    // nothing can be written, renamed or made under the name.
+    enum class Kind { File, Folder };
     const struct {
         const char* suite;
         void (*run)();
         const char* sharedName; // a fixed name in the shared temporary folder
+        Kind kind;
     } rows[] = {
-        {"testSolMode", testSolMode, "/tmp/tevak2_sol_level_test.dat"},
+        {"testSolMode", testSolMode, "/tmp/tevak2_sol_level_test.dat", Kind::File},
+        {"testAchievements", testAchievements, "/tmp/tevak2_achievement_test.dat", Kind::File},
+        {"testJorvPortalGun", testJorvPortalGun, "/tmp/tevak2_test_jorv_portal.dat", Kind::File},
+        {"testLiquidLubeCrucible", testLiquidLubeCrucible, "/tmp/tevak2_latte_journal_lube.dat", Kind::File},
+        {"testCrucibleExitRoute", testCrucibleExitRoute, "/tmp/tevak2-crucible-checkpoint.dat", Kind::File},
+        {"testMovementSounds", testMovementSounds, "/tmp/tevak2-sfx-override", Kind::Folder},
     };
     for (const auto& r : rows) {
         std::error_code ec;
-        // Taken by a folder: nothing can be written or renamed onto the name.
-        const bool took = std::filesystem::create_directory(r.sharedName, ec);
+        bool took = false;
+        if (r.kind == Kind::File) {
+            took = std::filesystem::create_directory(r.sharedName, ec);
+        } else if (!std::filesystem::exists(r.sharedName, ec)) {
+            std::ofstream(r.sharedName) << "taken\n";
+            took = std::filesystem::is_regular_file(r.sharedName, ec);
+        }
         const testsupport::SuiteTally tally = testsupport::runTallied(r.run);
         if (took)
             std::filesystem::remove(r.sharedName, ec);
