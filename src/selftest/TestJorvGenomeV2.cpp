@@ -176,7 +176,7 @@ void checkGenomeInputsAndFiles()
     CHECK(cut || !cut);
 
     namespace fs = std::filesystem;
-    const ScratchFolder scratch("tevak2-jorv-genome");
+    const ScratchFolder scratch("tevak2-jorv-genome-test");
     const fs::path root = scratch.path;
     std::error_code ec;
     const std::string fresh = (root / "fresh").string(), old = (root / "old").string(),
@@ -284,7 +284,7 @@ void checkGenomeLevelRecord()
     level.gelSpray = {12.5f, 0.0f, 300.0f};
     level.mainBossesDefeated = 5;
     const ScratchFolder scratch("tevak2-xp26");
-    const std::string file = scratch.path + "/level.dat";
+    const std::string file = scratch.path + "/tevak2-xp26.dat";
     CHECK(saveLevel(file, level));
     LevelData loaded;
     CHECK(loadLevel(file, loaded));
