@@ -613,7 +613,7 @@ int musicFirstSound(MusicPlayer& p)
 void checkMusicAudioFiles()
 {
     const ScratchFolder scratch("tevak2-selftest-music");
-    const std::string wavPath = scratch.path + "/square.wav";
+    const std::string wavPath = scratch.path + "/tevak2-selftest.wav";
     const std::vector<int16_t> square = musicSquareWave();
     writeWav(wavPath, square.data(), square.size(), 2, 44100);
     auto wavMp = musicPlayerAt(1.0f);
