@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace tevak2 {
 
@@ -108,7 +109,10 @@ void secondmanRecovers()
     EntityManager& secondmen = *em;
     secondmen.spawn(EntityType::Secondman, {0.5f, 64.0f, 0.5f}).health = 5.0f;
     selftest::stepEntities(secondmen, *player, *inventory, 0.5f, 1.0, false);
-    CHECK(secondmen.entities()[0].health > 5.0f);
+    // A secondman that died in the step is gone from the list: it fails the check instead of being read past.
+    const std::vector<Entity>& after = secondmen.entities();
+    selftest::report(!after.empty() && after[0].health > 5.0f, "secondmen.entities()[0].health > 5.0f", __FILE__,
+                     __LINE__);
 }
 
 // The breeding scene's manager, player and inventory, kept for the later steps.
