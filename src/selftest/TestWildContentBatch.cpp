@@ -29,7 +29,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -390,20 +389,10 @@ void wildHairdryerFields()
         return;
     const glm::ivec2 origin{faucet.x - 4 * facing.x, faucet.z - 4 * facing.y};
     const int base = faucet.y - 3;
-    // Each chunk is generated once for the layout's cells.
-    std::map<std::pair<int, int>, std::unique_ptr<Chunk>> cells;
+    // Read through the block probe: every cell comes from a freshly generated chunk.
     auto part = [&](int a, int dy, int b) {
-        const int x = origin.x + a * facing.x + b * -facing.y;
-        const int z = origin.y + a * facing.y + b * facing.x;
-        const int y = base + dy;
-        if (y < 0 || y > 255)
-            return BlockId::Air;
-        auto& c = cells[{x >> 4, z >> 4}];
-        if (!c) {
-            c = std::make_unique<Chunk>(ChunkPos{x >> 4, z >> 4});
-            inferno.generateChunk(*c);
-        }
-        return c->getBlock(x & 15, y, z & 15);
+        return infernoBlockAt(origin.x + a * facing.x + b * -facing.y, base + dy,
+                              origin.y + a * facing.y + b * facing.x);
     };
     for (int f = -2; f <= 2; ++f)
         CHECK(part(f,3,0) == BlockId::SheetMetal);
