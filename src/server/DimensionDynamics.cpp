@@ -383,9 +383,10 @@ void raidEnd(WorldSession& w, const Dimension& d)
 {
     if (!d.entities || !w.dynamics.raid.step(livingRaiders(d)))
         return;
-    bool carried = false;
-    for (int i = 0; i < Inventory::kSlotCount && !carried; ++i)
-        carried = w.inventory.slot(i).id == items::ZuvovozShardOverworld && w.inventory.slot(i).count > 0;
+    // Every storage page counts, not only the first.
+    const ItemStack& off = w.inventory.offhand();
+    const bool carried = w.inventory.count(items::ZuvovozShardOverworld) > 0 ||
+                         (off.id == items::ZuvovozShardOverworld && off.count > 0);
     if (!carried) {
         w.inventory.add(items::ZuvovozShardOverworld, 1);
         w.events.say(kRaidShardLine);

@@ -896,6 +896,60 @@ TEST(DimensionDynamicsRecords, FixedStepsOfEachKindOfDimension)
     testsupport::expectMatchesRecord("dimension_dynamics_steps", text);
 }
 
+// The raid's end gives the shard only to a player who has none anywhere in
+// the pack: a shard on a later storage page or in the offhand counts.
+TEST(DimensionDynamicsRecords, TheRaidsEndGivesNoSecondShard)
+{
+    testsupport::initBlockTables();
+    struct Case {
+        const char* where;
+        void (*place)(Inventory&, const ItemStack&);
+    };
+    const Case cases[] = {
+        {"none", [](Inventory&, const ItemStack&) {}},
+        {"hotbar", [](Inventory& inv, const ItemStack& st) { inv.slot(4) = st; }},
+        {"first storage page", [](Inventory& inv, const ItemStack& st) { inv.storageSlot(3) = st; }},
+        {"later storage page", [](Inventory& inv, const ItemStack& st) { inv.storageSlot(40) = st; }},
+        {"offhand", [](Inventory& inv, const ItemStack& st) { inv.offhand() = st; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto w = std::make_unique<WorldSession>();
+        w->seed = kSessionSeed;
+        Dimension& d = *getOrCreateDimension(*w, DimId::Overworld, false);
+        w->activeDim = DimId::Overworld;
+        for (int z = -8; z <= 24; ++z)
+            for (int x = -8; x <= 24; ++x)
+                d.world.setBlock(x, kPadTop, z, BlockId::Stone);
+        testsupport::markGenerated(d.world);
+        w->player.pos = glm::vec3(8.5f, kPadTop + 1.0f, 8.5f);
+        w->player.syncCamera();
+        w->stepLength = 0.05f;
+        c.place(w->inventory, ItemStack(items::ZuvovozShardOverworld, 1));
+        Entity& raider = d.entities->spawn(EntityType::HomeroomRaider, glm::vec3(12.5f, kPadTop + 1.0f, 8.5f));
+        const uint32_t raiderId = raider.netId;
+        WorldStepFacts facts;
+        RemoteStandIns standIns;
+        bool said = false;
+        for (int step = 0; step < 40; ++step) {
+            w->now = 100.0 + 0.05 * step;
+            w->clockStep = WorldClock::Step{w->now - 0.05, w->now, 0.0, 0.05f, 1, 0.05f, 0.05f};
+            if (step == 20)
+                if (Entity* e = d.entities->entityByNetId(raiderId))
+                    e->alive = false;
+            std::vector<TornadoState> tornadoes;
+            stepActiveDimension(*w, d, facts, standIns, nullptr, tornadoes);
+            for (const WorldEvent& e : w->events.take())
+                said = said || e.text.find("[HOMEROOM] The last raider drops.") != std::string::npos;
+        }
+        const ItemStack& off = w->inventory.offhand();
+        const int held = w->inventory.count(items::ZuvovozShardOverworld) +
+                         (off.id == items::ZuvovozShardOverworld ? off.count : 0);
+        EXPECT_EQ(held, 1);
+        EXPECT_EQ(said, std::string(c.where) == "none");
+    }
+}
+
 // A harpoon raft against hostiles placed all around it, on it and at the edge
 // of its reach, ridden or not, and a ridden raft without the harpoon: what
 // each one keeps of health and push after a step.
