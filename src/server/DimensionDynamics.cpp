@@ -117,15 +117,14 @@ void stepAsteroids(WorldSession& w, Dimension& d)
     stepAsteroidsAround(w, d, w.player.pos, &w.player);
 }
 
+// The hotbar and every storage page, then the armour and the offhand; the
+// first storage page is part of the storage and counts once.
 int relicsIn(const Inventory& inventory)
 {
-    int relics = 0;
-    for (int i = 0; i < Inventory::kSlotCount; ++i)
+    int relics = inventory.count(items::PreFlushRelic);
+    for (int i = Inventory::ARMOR_BASE; i < Inventory::kSlotCount; ++i)
         if (inventory.slot(i).id == items::PreFlushRelic)
             relics += inventory.slot(i).count;
-    for (const ItemStack& st : inventory.storage())
-        if (st.id == items::PreFlushRelic)
-            relics += st.count;
     return relics;
 }
 

@@ -950,6 +950,33 @@ TEST(DimensionDynamicsRecords, TheRaidsEndGivesNoSecondShard)
     }
 }
 
+// A relic counts once for the campaign wherever the player carries it.
+TEST(DimensionDynamicsRecords, ACarriedRelicCountsOnceForTheCampaign)
+{
+    testsupport::initBlockTables();
+    struct Case {
+        const char* where;
+        void (*place)(Inventory&, const ItemStack&);
+    };
+    const Case cases[] = {
+        {"hotbar", [](Inventory& inv, const ItemStack& st) { inv.slot(2) = st; }},
+        {"first storage page", [](Inventory& inv, const ItemStack& st) { inv.storageSlot(5) = st; }},
+        {"later storage page", [](Inventory& inv, const ItemStack& st) { inv.storageSlot(50) = st; }},
+        {"offhand", [](Inventory& inv, const ItemStack& st) { inv.offhand() = st; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto w = std::make_unique<WorldSession>();
+        w->seed = kSessionSeed;
+        Dimension& d = *getOrCreateDimension(*w, DimId::Poop, false);
+        w->activeDim = DimId::Poop;
+        w->player.pos = glm::vec3(8.5f, 70.0f, 8.5f);
+        c.place(w->inventory, ItemStack(items::PreFlushRelic, 1));
+        stepSeaAround(*w, d, w->player, w->inventory, {}, true);
+        EXPECT_EQ(static_cast<int>(w->level.scatlingCampaign.relicsRecovered), 1);
+    }
+}
+
 // A harpoon raft against hostiles placed all around it, on it and at the edge
 // of its reach, ridden or not, and a ridden raft without the harpoon: what
 // each one keeps of health and push after a step.
