@@ -150,8 +150,8 @@ int EntityManager::meatDropCount(const Entity& e, int base, uint32_t rand)
         return base;
     const float x = traitMultiplier(e.traits.meatYield) * static_cast<float>(base);
     int n = static_cast<int>(std::floor(x));
-    const auto fraction = static_cast<uint32_t>((x - static_cast<float>(n)) * 65535.0f);
-    if (fraction > (rand & 0xFFFFu))
+    // Compared unrounded: a fraction between two draws still counts the lower one.
+    if (static_cast<float>(rand & 0xFFFFu) < (x - static_cast<float>(n)) * 65535.0f)
         ++n;
     return std::max(n, 1);
 }
