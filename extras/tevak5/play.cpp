@@ -210,22 +210,20 @@ void move_box(Game* g, float* x, float* y, float* vx, float* vy, uint8_t* on_gro
     n = n < 1 ? 1 : n > 4096 ? 4096 : n;  // a runaway speed must not stall the frame
     const float sx = dx / (float)n;
     const float sy = dy / (float)n;
-    bool x_free = true;
-    bool y_free = true;
     *on_ground = 0;
+    // Both axes are tried on every sub-step: a box stopped by a corner goes on
+    // once the other axis has carried it clear.
     for (int i = 0; i < n; ++i) {
-        if (x_free && sx != 0.0f) {
+        if (sx != 0.0f) {
             if (blocked(g, *x + sx, *y, w, h)) {
                 *vx = 0.0f;
-                x_free = false;
             } else {
                 *x += sx;
             }
         }
-        if (y_free && sy != 0.0f) {
+        if (sy != 0.0f) {
             if (blocked(g, *x, *y + sy, w, h)) {
                 *vy = 0.0f;
-                y_free = false;
                 if (dy > 0.0f) {
                     *on_ground = 1;
                 }

@@ -82,6 +82,39 @@ TEST(Movement, FallIsCappedAndNeverTunnels)
     EXPECT_LE(y + 8, 20 * 16 + 0.01f);
 }
 
+// An axis blocked on one sub-step is tried again on the next: once the other
+// axis has carried the box clear, the rest of the frame's move goes through.
+TEST(Movement, BlockedAxisIsRetriedEachSubStep)
+{
+    struct Case {
+        const char* what;
+        int block_x, block_y;
+        float x, y, vx, vy;
+        bool x_moves_on;  // else y moves on
+    };
+    const Case cases[] = {
+        {"rising past the top of a block", 21, 20, 20 * 16 + 8, 20 * 16, 60, -300, true},
+        {"sliding off the edge of a floor", 20, 21, 20 * 16 + 12, 20 * 16 + 8, 120, 60, false},
+    };
+    for (const Case& c : cases) {
+        auto g = room();
+        set_tile(g.get(), c.block_x, c.block_y, TILE_STONE);
+        float x = c.x, y = c.y, vx = c.vx, vy = c.vy;
+        uint8_t ground = 0;
+        move_box(g.get(), &x, &y, &vx, &vy, &ground, 8, 8, 0.05f);
+        if (c.x_moves_on) {
+            EXPECT_FLOAT_EQ(vx, 0.0f) << c.what;
+            EXPECT_GT(x, c.x + 1.0f) << c.what;
+            EXPECT_LT(y, c.y) << c.what;
+        } else {
+            EXPECT_FLOAT_EQ(vy, 0.0f) << c.what;
+            EXPECT_TRUE(ground) << c.what;
+            EXPECT_GT(y, c.y + 1.0f) << c.what;
+            EXPECT_GT(x, c.x + 5.0f) << c.what;
+        }
+    }
+}
+
 TEST(Movement, WallsLedgesAndJumps)
 {
     auto g = room();
