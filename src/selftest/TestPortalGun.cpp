@@ -81,7 +81,7 @@ void gunControllerStep(PlayerController& c)
     c.update(input, 1.0 / 60.0, true, 100.0, 0.12f);
 }
 
-// Steps 2 and 3: a body leaving a portal keeps its momentum in every moveset.
+// A body leaving a portal keeps its momentum in every moveset.
 void portalGunMomentum()
 {
     {
@@ -129,7 +129,7 @@ struct GunOpenings {
     PortalOpening blue, orange, low, angled;
 };
 
-// Steps 4 to 13: openings fitted on the faces of the placement world.
+// Openings fitted on the faces of the placement world.
 void portalGunPlacement(World& w, GunOpenings& out)
 {
     for (int x = -4; x <= 4; ++x) {
@@ -282,8 +282,8 @@ void portalGunControllerTravels(World& w, const PortalArsenal& home, const std::
     CHECK(traversals == 1);
 }
 
-// Steps 14 to 27 that stand on the physics of this tree (the move context
-// carries the holes and the record, in place of process-wide settings).
+// Linking, carving and travel through a pair (the move context carries the
+// holes and the record, in place of process-wide settings).
 void portalGunLinking(World& w, const GunOpenings& o)
 {
     const glm::vec3 size(0.6f, 1.8f, 0.6f);
@@ -451,8 +451,8 @@ void portalGunLinking(World& w, const GunOpenings& o)
     }
 }
 
-// Steps 28 to 44: slots, fluids, link geometry, mobs, views, the ring, the item
-// and its recipes.
+// Slots, fluids, link geometry, mobs, views, the ring, the item and its
+// recipes.
 void portalGunGeometry(World& w, const GunOpenings& o)
 {
     PortalPair pair;
