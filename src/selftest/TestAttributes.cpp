@@ -48,7 +48,7 @@ float attrScale(const Player& p)
     return p.attributes.get(AttributeId::Scale);
 }
 
-// Steps 1 to 8: the command on a survival player.
+// The command on a survival player.
 void checkAttributeCommand()
 {
     Player p;
@@ -232,7 +232,7 @@ bool cutAttributeSection(const std::string& path)
     return static_cast<bool>(file);
 }
 
-// Steps 11 and 12: the level file's attribute section, and a file without it.
+// The level file's attribute section, and a file without it.
 void checkAttributeLevelFile()
 {
     const ScratchFolder scratch("tevak2_attributes");

@@ -108,7 +108,7 @@ bool jadeAllows(bool bound, DimId from, DimId target, Cause c)
     return any({Cause::Release, Cause::FollowHost, Cause::Pass});
 }
 
-// Steps 1 to 5: the redirects and the refusals. False refuses (the line is said).
+// The redirects and the refusals. False refuses (the line is said).
 bool admit(DimensionTravelRefs& r, DimId target, glm::vec3& pos, bool followHost, Cause cause)
 {
     const DimId from = r.activeDim;
@@ -410,7 +410,7 @@ void buildArkLandmark(const ArkProgression::State& state, Dimension& ark)
     }
 }
 
-// Steps 18 to 28: warm-up, landing and arrival.
+// Warm-up, landing and arrival.
 bool land(DimensionTravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target, Cause cause)
 {
     Player& p = r.player;

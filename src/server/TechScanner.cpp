@@ -50,7 +50,7 @@ void addBore(TechScanState& scan, const World& w, const glm::ivec3& c)
     scan.secondCells.insert(scan.secondCells.end(), r.bore.begin(), r.bore.end());
 }
 
-// Steps 3 to 8: aim, scan and outlines.
+// Aim, scan and outlines.
 void scanAround(TechScannerRefs& r, Dimension& d)
 {
     TechScannerState& s = r.state;

@@ -275,7 +275,7 @@ std::optional<bool> askHostForCreature(PlayRefs& s, const Entity& e, K type, Ite
     return std::nullopt;
 }
 
-// Steps 3 and 4: the entity's own kind, then the held item.
+// The entity's own kind, then the held item.
 std::optional<bool> useByKindAndItem(PlayRefs& s, EntityManager* em, const Entity& e)
 {
     const K type = mapped(e.type);

@@ -19,7 +19,7 @@ struct PortalPair;
 enum class GameMode : int32_t;
 struct PlayRefs;
 
-// Steps 1 to 4 of the player's motion; blank while a screen takes the input.
+// The held weapons' share of the player's motion; blank while a screen takes the input.
 void heldWeaponsStep(PlayRefs& s, bool blank);
 
 // The yaw turned since the last pass, in degrees; a jump of more than 180

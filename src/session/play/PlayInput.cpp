@@ -124,7 +124,7 @@ void inventoryScreenStep(PlayRefs& s)
     s.input.consumeKeyEdits();
 }
 
-// Steps 1 to 5: the keys that open the player's own screens.
+// The keys that open the player's own screens.
 bool openScreens(PlayRefs& s)
 {
     const Settings& k = s.settings;

@@ -357,7 +357,7 @@ void drawJorvWheel(ScreenRefs& s)
     wheel.render(s.hud, s.blockAtlas, describeJorvTuning(s.world.level.jorvSamples), hover);
 }
 
-// Steps 9 to 11: achievements, the adventure journal and the crafting viewer.
+// Achievements, the adventure journal and the crafting viewer.
 void drawProgressScreens(ScreenRefs& s)
 {
     ScreenInputState& sc = s.play.screens;

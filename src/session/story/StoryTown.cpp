@@ -67,7 +67,7 @@ void startScene(StoryRefs& s)
     s.frame.storyScene.clock = 0.0;
 }
 
-// Steps 3 to 5: a new revision of the story.
+// A new revision of the story.
 void storyChanged(StoryRefs& s, bool visible)
 {
     DodivuvState& story = s.world.level.dodivuv;
