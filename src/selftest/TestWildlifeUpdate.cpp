@@ -236,9 +236,9 @@ void wildlifeBloodAndCurse()
         pools.update(2.0f);
         CHECK(pools.standingIn({0.2f, 10.0f, 0.1f}));
         CHECK(!pools.standingIn({3.0f, 10.0f, 0.0f}) && !pools.standingIn({0.0f, 13.0f, 0.0f}));
-        // An empty list fails without reading a pool that is not there.
+        // An empty list fails the fade check without reading a pool that is not there.
         if (pools.pools().empty())
-            CHECK(!pools.pools().empty());
+            selftest::report(false, "BloodPools::fade(pools.pools()[0]) > 0.99f", __FILE__, __LINE__);
         else
             CHECK(BloodPools::fade(pools.pools()[0]) > 0.99f);
         pools.update(75.0f);
