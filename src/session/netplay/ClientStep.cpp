@@ -500,8 +500,7 @@ void jobPaidHere(NetplayRefs& s, const net::GameplayResult& r)
                 nearest = glm::distance(e.pos, s.world.player.pos);
                 at = e.pos;
             }
-    s.audio.play(SoundId::Pickup, 0.78f);
-    s.particles.spawnBurst(at + glm::vec3(0.0f, 1.4f, 0.0f), glm::vec3(0.78f, 1.0f, 0.34f), 24, 1.6f);
+    scatlingJobCue(s.audio, s.particles, at);
 }
 
 void applyResults(NetplayRefs& s, ClientInbox& c)

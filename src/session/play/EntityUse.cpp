@@ -195,8 +195,7 @@ bool useScatlingTrader(PlayRefs& s, const Entity& e)
     }
     if (ScatlingCampaign::completeJob(s.world.inventory, s.world.player.mode == GameMode::Creative, campaign)) {
         s.chat.addLine(std::string("[OPTIONAL SCATLING JOB] Completed: ") + job.title + ".");
-        s.audio.play(SoundId::Pickup, 0.78f);
-        s.particles.spawnBurst(e.pos + glm::vec3(0.0f, 1.4f, 0.0f), glm::vec3(0.78f, 1.0f, 0.34f), 24, 1.6f);
+        scatlingJobCue(s.audio, s.particles, e.pos);
     } else {
         s.chat.addLine(std::string("[OPTIONAL SCATLING JOB] ") + job.title + ": bring " + std::to_string(job.wantedCount) +
                        " " + ItemRegistry::get(job.wanted).name + ".");

@@ -2,9 +2,11 @@
 
 #include "session/state/ModeGuide.h"
 
+#include "audio/AudioManager.h"
 #include "block/ItemRegistry.h"
 #include "entity/Player.h"
 #include "game/progression/Achievements.h"
+#include "render/ParticleSystem.h"
 #include "ui/InventoryPalette.h"
 
 #include <algorithm>
@@ -41,6 +43,12 @@ int catchGains(Player& angler, int grade)
     angler.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
     unlockAchievement(22);
     return grade;
+}
+
+void scatlingJobCue(AudioManager& audio, ParticleSystem& particles, const glm::vec3& trader)
+{
+    audio.play(SoundId::Pickup, 0.78f);
+    particles.spawnBurst(trader + glm::vec3(0.0f, 1.4f, 0.0f), glm::vec3(0.78f, 1.0f, 0.34f), 24, 1.6f);
 }
 
 } // namespace tevak2

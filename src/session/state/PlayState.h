@@ -41,6 +41,8 @@
 
 namespace tevak2 {
 
+class AudioManager;
+class ParticleSystem;
 struct ModeGuideState;
 struct Player;
 
@@ -226,5 +228,8 @@ std::string catchLine(int grade, ItemId item, int count);
 // What a catch gives the angler wherever it lands: the health stat by its
 // grade (held to 1 to 3, and returned) and the fishing achievement.
 int catchGains(Player& angler, int grade);
+// How a paid Scatling job shows, handed in alone or paid by the host: its
+// sound and the sparks over the trader.
+void scatlingJobCue(AudioManager& audio, ParticleSystem& particles, const glm::vec3& trader);
 
 } // namespace tevak2
