@@ -129,25 +129,25 @@ TEST(AsteroidSystem, MagmaFloorSkipsLandNotYetMade)
     ItemRegistry::init();
     World w;
     w.markStreamed();
-    std::shared_ptr<Chunk> land = w.getOrCreateChunk({0, 0});
+    std::shared_ptr<Chunk> land = w.getOrCreateChunk({0, 1}); // a row off the origin: both axes count
     for (int z = 0; z < 16; ++z)
         for (int x = 0; x < 16; ++x)
             for (int y = 30; y <= 40; ++y)
                 land->setBlock(x, y, z, y == 40 ? BlockId::WeedGrass : BlockId::Stone);
     land->setState(Chunk::State::Stitched);
-    const std::shared_ptr<Chunk> ahead = w.getOrCreateChunk({1, 0});
-    ASSERT_FALSE(w.landLoaded({1, 0}));
+    const std::shared_ptr<Chunk> ahead = w.getOrCreateChunk({1, 1});
+    ASSERT_FALSE(w.landLoaded({1, 1}));
     EntityManager em(w, 3u, DimId::Weed);
     FireSystem fire(w, 3u);
     AsteroidSystem a(w, em, fire, 0xA57E201Du);
     // No other land within reach: the strike falls on the column under the focus.
-    ASSERT_TRUE(a.forceStart({14.5f, 41.0f, 8.5f}, 0.0f));
-    ASSERT_EQ(a.state().target, glm::vec3(14.5f, 41.0f, 8.5f));
+    ASSERT_TRUE(a.forceStart({14.5f, 41.0f, 24.5f}, 0.0f));
+    ASSERT_EQ(a.state().target, glm::vec3(14.5f, 41.0f, 24.5f));
     for (int i = 0; i < 50 && (i < 2 || a.state().phase != AsteroidSystem::Phase::Idle); ++i)
         a.tick(i * 0.1, 0.1f, a.state().target, nullptr);
     ASSERT_EQ(a.state().phase, AsteroidSystem::Phase::Idle);
-    EXPECT_EQ(w.getBlock(14, 36, 8), BlockId::Magma) << "the floor under the strike";
-    EXPECT_EQ(w.getBlock(15, 36, 6), BlockId::Magma) << "one offset still inside the land";
+    EXPECT_EQ(w.getBlock(14, 36, 24), BlockId::Magma) << "the floor under the strike";
+    EXPECT_EQ(w.getBlock(15, 36, 22), BlockId::Magma) << "one offset still inside the land";
     for (int y = 30; y <= 45; ++y)
         for (int z = 0; z < 16; ++z)
             for (int x = 0; x < 16; ++x)

@@ -223,14 +223,15 @@ TEST(TornadoSystemRules, ExposureReadsOnlyLandThatIsThere)
             chunk->setState(Chunk::State::Stitched);
             return chunk;
         };
-        solidChunk({0, 0});
+        // A row off the origin, so both axes of the chunk lookup count.
+        solidChunk({0, 1});
         if (c.beside == Beside::AheadOfTheGenerator)
-            t.world.getOrCreateChunk({1, 0});
+            t.world.getOrCreateChunk({1, 1});
         if (c.beside == Beside::Rock || c.beside == Beside::OpenLand)
-            solidChunk({1, 0});
+            solidChunk({1, 1});
         if (c.beside == Beside::OpenLand)
-            t.world.setBlock(16, 40, 8, BlockId::Air);
-        EXPECT_EQ(t.tornado.exposedBlock({15, 40, 8}), c.exposed);
+            t.world.setBlock(16, 40, 24, BlockId::Air);
+        EXPECT_EQ(t.tornado.exposedBlock({15, 40, 24}), c.exposed);
     }
 }
 
