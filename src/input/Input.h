@@ -156,7 +156,7 @@ struct Input {
     PadStyle padStyle = PadStyle::Standard;
     // Keys the pad gives in play: A, B, left stick, Y, D-pad down, left, up, right.
     std::array<int32_t, 8> padKeys{32, 340, 341, 69, 81, 70, 294, 84};
-    std::array<int32_t, 23> bindKeys{}; // refreshed by main from the settings, one per bind
+    std::array<int32_t, 22> bindKeys{}; // refreshed by main from the settings, one per bind
     bool forcePadStyle = false;
     PadStyle forcedPadStyle = PadStyle::Standard;
     bool padYMapped = true;

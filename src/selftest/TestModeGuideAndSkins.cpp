@@ -62,7 +62,7 @@ void guideBuildTimeChecks()
     CHECK(static_cast<int>(Bind::MiningFaster) == 19);
     CHECK(Settings::maxRenderDistance() == 64);
     CHECK(Settings::defaultKeys()[static_cast<size_t>(Bind::MiningFaster)] == 61);
-    CHECK(kBindCount == 23);
+    CHECK(kBindCount == 22);
     CHECK(std::numeric_limits<float>::has_quiet_NaN);
     CHECK(std::size(ModeGuideCard{}.rows) == 7);
     CHECK(static_cast<int>(GameMode::Survival) == 0);

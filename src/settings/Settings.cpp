@@ -23,7 +23,7 @@ const char* const kBindLabels[] = {
     "SNEAK / FLY DOWN", "SPRINT",   "INVENTORY",     "CHAT",         "COMMAND",
     "DROP ITEM",    "SWAP OFFHAND", "STATS",         "ACHIEVEMENTS", "JOURNAL",
     "PERSPECTIVE",  "GAME MODE",    "RAGDOLL / RECOVER", "MODE GUIDE",
-    "CREATIVE BREAK FASTER (+)", "CREATIVE BREAK SLOWER (-)", "JORV GUN TUNING WHEEL", "FRAME RATE OVERLAY",
+    "CREATIVE BREAK FASTER (+)", "CREATIVE BREAK SLOWER (-)", "JORV GUN TUNING WHEEL",
 };
 static_assert(std::size(kBindLabels) == kBindCount);
 

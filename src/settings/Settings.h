@@ -33,10 +33,9 @@ enum class Bind : int32_t {
     MiningFaster = 19,
     MiningSlower = 20,
     JorvWheel = 21,
-    FrameRateOverlay = 22,
 };
 
-constexpr int kBindCount = 23;
+constexpr int kBindCount = 22;
 
 struct Settings {
     int32_t renderDistance = 8;
@@ -183,7 +182,7 @@ struct Settings {
 
     static constexpr std::array<int32_t, kBindCount> defaultKeys()
     {
-        return {87, 83, 65, 68, 32, 340, 341, 69, 84, 47, 81, 70, 80, 74, 76, 294, 71, 72, 290, 61, 45, 82, 291};
+        return {87, 83, 65, 68, 32, 340, 341, 69, 84, 47, 81, 70, 80, 74, 76, 294, 71, 72, 290, 61, 45, 82};
     }
 };
 

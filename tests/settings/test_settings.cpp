@@ -50,8 +50,8 @@ void putU32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 // Offsets in the file of a default record whose install id has been generated.
 constexpr size_t kKeyCountOffset = 202; // item 48
 constexpr size_t kAfterItem47 = 202;
-constexpr size_t kItem81Offset = 323; // ragdoll flag
-constexpr size_t kDefaultFileSize = 407;
+constexpr size_t kItem81Offset = 319; // ragdoll flag
+constexpr size_t kDefaultFileSize = 403;
 constexpr size_t kEndMarkerBytes = 12;
 
 Settings withInstallId()
@@ -170,7 +170,6 @@ TEST(Settings, MiningSpeedStepsAndKeyNames)
         EXPECT_EQ(Settings::keyName(n.code), n.text);
     }
     EXPECT_EQ(Settings::bindLabel(Bind::JorvWheel), std::string("JORV GUN TUNING WHEEL"));
-    EXPECT_EQ(Settings::bindLabel(Bind::FrameRateOverlay), std::string("FRAME RATE OVERLAY"));
     EXPECT_EQ(Settings::bindLabel(static_cast<Bind>(kBindCount)), std::string("?"));
     EXPECT_EQ(Settings::defaultKey(static_cast<Bind>(-1)), 0);
     EXPECT_EQ(Settings::defaultKey(Bind::MiningFaster), 61);
@@ -301,7 +300,7 @@ TEST(SettingsFile, KeyTableCounts)
     const fs::path dir = freshTempDir("tevak2_settings_keys");
     const std::vector<uint8_t> full = earlierBuildFile(dir);
 
-    // Count 23 but the file ends after 10 codes, or two bytes into the
+    // Count 22 but the file ends after 10 codes, or two bytes into the
     // eleventh: a cut file whose ten codes are taken, the other binds keeping their keys.
     std::vector<uint8_t> ten(full.begin(), full.begin() + kKeyCountOffset + 4 + 40);
     for (int i = 0; i < 10; ++i)
@@ -309,7 +308,7 @@ TEST(SettingsFile, KeyTableCounts)
     Settings s = loadBytes(dir, ten);
     EXPECT_EQ(s.keys[9], 299);
     EXPECT_EQ(s.keys[10], Settings::defaultKey(static_cast<Bind>(10)));
-    EXPECT_EQ(s.keys[22], Settings::defaultKey(Bind::FrameRateOverlay));
+    EXPECT_EQ(s.keys[21], Settings::defaultKey(Bind::JorvWheel));
     std::vector<uint8_t> tenAndAHalf = ten;
     tenAndAHalf.push_back(0x41);
     tenAndAHalf.push_back(0x00);
@@ -317,7 +316,7 @@ TEST(SettingsFile, KeyTableCounts)
     EXPECT_EQ(half.keys[9], 299);
     EXPECT_EQ(half.keys[10], Settings::defaultKey(static_cast<Bind>(10)));
 
-    // Count 30 with 30 codes: the first 23 are taken and reading goes on after the 30th.
+    // Count 30 with 30 codes: the first 22 are taken and reading goes on after the 30th.
     std::vector<uint8_t> thirty(full.begin(), full.begin() + kKeyCountOffset);
     std::vector<uint8_t> tail(full.begin() + kKeyCountOffset + 4 + 4 * kBindCount, full.end());
     thirty.resize(thirty.size() + 4 + 30 * 4);
@@ -329,20 +328,22 @@ TEST(SettingsFile, KeyTableCounts)
     Settings t = loadBytes(dir, thirty);
     EXPECT_EQ(t.keys[0], 65);
     EXPECT_EQ(t.keys[21], 86);
-    EXPECT_EQ(t.keys[22], 87);
     EXPECT_FALSE(t.viewBobbing);
     EXPECT_EQ(t.installId, withInstallId().installId);
 
-    // The table of an earlier build, 22 codes: the frame-rate key takes its
-    // default and the items after the table still read in place.
-    std::vector<uint8_t> older(full.begin(), full.begin() + kKeyCountOffset + 4 + 4 * 22);
-    putU32(older, kKeyCountOffset, 22);
-    putU32(older, kKeyCountOffset + 4 + 4 * 18, 80); // MODE GUIDE moved to P
-    older.insert(older.end(), tail.begin(), tail.end());
-    older[kKeyCountOffset + 4 + 88] = 0; // item 71, view bobbing
-    Settings o = loadBytes(dir, older);
+    // The table of a build that kept a 23rd binding: its 22 codes are taken,
+    // the last one passed over and the items after the table read in place.
+    std::vector<uint8_t> wider(full.begin(), full.begin() + kKeyCountOffset + 4 + 4 * 22);
+    putU32(wider, kKeyCountOffset, 23);
+    putU32(wider, kKeyCountOffset + 4 + 4 * 18, 80); // MODE GUIDE moved to P
+    putU32(wider, kKeyCountOffset + 4 + 4 * 21, 75); // JORV GUN TUNING WHEEL moved to K
+    wider.resize(wider.size() + 4);
+    putU32(wider, kKeyCountOffset + 4 + 4 * 22, 291);
+    wider.insert(wider.end(), tail.begin(), tail.end());
+    wider[kKeyCountOffset + 4 + 92] = 0; // item 71, view bobbing
+    Settings o = loadBytes(dir, wider);
     EXPECT_EQ(o.keys[18], 80);
-    EXPECT_EQ(o.keys[22], Settings::defaultKey(Bind::FrameRateOverlay));
+    EXPECT_EQ(o.keys[21], 75);
     EXPECT_FALSE(o.viewBobbing);
     EXPECT_EQ(o.installId, withInstallId().installId);
 }

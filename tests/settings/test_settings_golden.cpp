@@ -2,7 +2,7 @@
 // order and widths of the format's byte table, with no help from the game's
 // writer: the writer must give back exactly the current image and the reader
 // exactly the record, and the images of earlier builds (22 keys, then 23, with
-// no end marker) must still read. A layout change made on both the writer and
+// no end marker, then 23 with it) must still read. A layout change made on both the writer and
 // the reader alike then fails here.
 
 #include "support/TempDir.h"
@@ -227,8 +227,8 @@ std::vector<uint8_t> goldenImage(const Settings& s, int keys, bool endMarker, st
     g.str(s.skinFile);
     g.u8(s.skinSlim);
     g.u32(static_cast<uint32_t>(keys));
-    for (int i = 0; i < keys; ++i)
-        g.i32(s.keys[static_cast<size_t>(i)]);
+    for (int i = 0; i < keys; ++i) // a code past the record's table: a binding this build does not have
+        g.i32(i < kBindCount ? s.keys[static_cast<size_t>(i)] : 290 + i);
     g.u8(s.viewBobbing);
     g.str(s.playerPronouns);
     g.str(s.playerPolitics);
@@ -313,7 +313,7 @@ TEST(SettingsGolden, WriterGivesTheImageAndReaderTheRecord)
     d.installId = std::string(32, 'a');
     ASSERT_EQ(goldenImage(d, 22, false).size(), 391u);
     const std::vector<uint8_t> image = goldenImage(want, kBindCount, true);
-    ASSERT_EQ(image.size(), 391u + 36 + 4 + 12);
+    ASSERT_EQ(image.size(), 391u + 36 + 12);
 
     const fs::path written = dir / "written.cfg";
     ASSERT_TRUE(want.save(written.string()));
@@ -326,26 +326,26 @@ TEST(SettingsGolden, WriterGivesTheImageAndReaderTheRecord)
     fs::remove_all(dir);
 }
 
-// Files of earlier builds carry no end marker; the one before the frame-rate
-// key holds 22 codes and leaves that key at its default.
+// Earlier builds wrote 22 codes, then 23 with no end marker, then 23 with it;
+// a 23rd code, the frame-rate binding those builds kept, is passed over.
 TEST(SettingsGolden, EarlierStepsStillRead)
 {
     const Settings want = goldenRecord();
-    struct Step {
+    struct Marked {
         const char* name;
         int keys;
+        bool endMarker;
         size_t size;
     };
-    for (const Step& st : {Step{"22 keys, no end marker", 22, 427}, Step{"23 keys, no end marker", 23, 431}}) {
+    for (const Marked& st : {Marked{"22 keys, no end marker", 22, false, 427},
+                             Marked{"23 keys, no end marker", 23, false, 431},
+                             Marked{"23 keys and the end marker", 23, true, 443}}) {
         SCOPED_TRACE(st.name);
-        const std::vector<uint8_t> image = goldenImage(want, st.keys, false);
+        const std::vector<uint8_t> image = goldenImage(want, st.keys, st.endMarker);
         ASSERT_EQ(image.size(), st.size);
         Settings back;
         ASSERT_TRUE(back.readBytes(image.data(), image.size()));
-        Settings expect = want;
-        for (int i = st.keys; i < kBindCount; ++i)
-            expect.keys[static_cast<size_t>(i)] = Settings::defaultKey(static_cast<Bind>(i));
-        EXPECT_EQ(back, expect);
+        EXPECT_EQ(back, want);
     }
 }
 

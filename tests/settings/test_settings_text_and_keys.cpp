@@ -369,14 +369,14 @@ TEST(SettingsTables, PresetsAndSmallRulesFollowTheirTables)
             EXPECT_EQ(changed, !(want == from)) << from << " by " << steps;
         }
 
-    // The binds of the table (the frame rate overlay's last), and one past either end.
+    // The binds of the table, and one past either end.
     const std::pair<const char*, int> binds[] = {
         {"MOVE FORWARD", 87},  {"MOVE BACK", 83},        {"MOVE LEFT", 65},         {"MOVE RIGHT", 68},
         {"JUMP / FLY UP", 32}, {"SNEAK / FLY DOWN", 340}, {"SPRINT", 341},          {"INVENTORY", 69},
         {"CHAT", 84},          {"COMMAND", 47},          {"DROP ITEM", 81},         {"SWAP OFFHAND", 70},
         {"STATS", 80},         {"ACHIEVEMENTS", 74},     {"JOURNAL", 76},           {"PERSPECTIVE", 294},
         {"GAME MODE", 71},     {"RAGDOLL / RECOVER", 72}, {"MODE GUIDE", 290},      {"CREATIVE BREAK FASTER (+)", 61},
-        {"CREATIVE BREAK SLOWER (-)", 45}, {"JORV GUN TUNING WHEEL", 82}, {"FRAME RATE OVERLAY", 291}};
+        {"CREATIVE BREAK SLOWER (-)", 45}, {"JORV GUN TUNING WHEEL", 82}};
     ASSERT_EQ(std::size(binds), static_cast<size_t>(kBindCount));
     for (int i = -1; i <= kBindCount; ++i) {
         const Bind b = static_cast<Bind>(i);

@@ -62,7 +62,7 @@ TEST(SettingsPages, EveryPageHasLabelledRows)
     p.records.adventureJournal = &journal;
     p.records.chapterRewards = &rewards;
     p.records.alwaysDay = &day;
-    const size_t expected[12] = {6, 9, 3, 3, 7, 7, 8, 1, 8, 6, 24, 5}; // page 10: a row per bind and the reset
+    const size_t expected[12] = {6, 9, 3, 3, 7, 7, 8, 1, 8, 6, 23, 5}; // page 10: a row for each of the 22 binds and the reset
     for (int page = 0; page < 12; ++page) {
         SCOPED_TRACE(page);
         p.build(page);

@@ -4,7 +4,6 @@
 #include "session/hud/MobInspector.h"
 #include "session/hud/PlayerList.h"
 #include "session/hud/HudRefs.h"
-#include "session/state/KeyBindings.h"
 #include "server/WorldSession.h"
 #include "session/state/FrameState.h"
 #include "session/state/PlayState.h"
@@ -36,6 +35,7 @@ namespace tevak2 {
 
 namespace {
 
+constexpr int kOverlayKey = 290; // F1
 constexpr int32_t kOverlayPanel = 90; // the panel number its recorded lines carry
 constexpr float kOverlayLeft = 10.0f;
 constexpr float kOverlayTop = 10.0f;
@@ -238,9 +238,11 @@ std::string hostingLine(size_t players)
     return "NET: hosting  " + std::to_string(players) + (players == 1 ? " player" : " players");
 }
 
-void stepOverlayKey(int32_t& overlayLevel, const Input& input, const Settings& settings, bool chatOpen, bool captureRun)
+void stepOverlayKey(int32_t& overlayLevel, const Input& input, bool chatOpen, bool captureRun)
 {
-    if (chatOpen || captureRun || !bindPressed(input, settings, Bind::FrameRateOverlay))
+    // F1 itself, not a binding: the mode guide's binding starts on F1 too, and
+    // moving the guide's key leaves the overlay where it was.
+    if (chatOpen || captureRun || !input.keyPressed(kOverlayKey))
         return;
     overlayLevel = nextOverlayLevel(overlayLevel);
 }

@@ -43,7 +43,7 @@ std::vector<std::string> rendererLines(const char* backend, bool gpuTiming, doub
 std::vector<std::string> profilerTableLines(const FrameProfiler& profiler);
 
 // F1 while chat is closed, outside capture runs: the overlay's next level.
-void stepOverlayKey(int32_t& overlayLevel, const Input& input, const Settings& settings, bool chatOpen, bool captureRun);
+void stepOverlayKey(int32_t& overlayLevel, const Input& input, bool chatOpen, bool captureRun);
 void drawDiagnosticOverlays(HudRefs& s);
 
 } // namespace tevak2

@@ -265,7 +265,7 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
         s.input.consumeCurrentPresses();
     }
     droppedFiles(s);
-    stepOverlayKey(s.frame.overlayLevel, s.input, s.settings, s.chat.isOpen, s.world.args.captureRun());
+    stepOverlayKey(s.frame.overlayLevel, s.input, s.chat.isOpen, s.world.args.captureRun());
     if (s.world.frameDelta > kStallSeconds)
         s.input.settleAfterSlowFrame();
 }

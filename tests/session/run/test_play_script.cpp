@@ -193,6 +193,7 @@ struct ScriptState {
     bool nightAfter = false;
     glm::vec3 beforeTp{0.0f}, afterTp{0.0f};
     int overlayLevels[3] = {-1, -1, -1}; // after each of three presses of the overlay key
+    bool guideAfterFirstF1 = false, guideAfterEscape = true;
     float timeSpeed = -1.0f;
     bool sharedClock = false;
     // A boss summoned in front of the player, its first phase recorded by its own brain.
@@ -493,9 +494,12 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         }
         if (f >= kZorvekStepsStart + 5)
             typeChatCommand(in, f, kZorvekStepsStart + 5, sc.summonLine);
-        // The overlay's key three times: the frame rate, then its profiler rows, then off.
+        // F1 three times: the frame rate, then its profiler rows, then off. F1 is
+        // the mode guide's key too, so the guide opens, shuts and opens; Escape shuts it.
         if (f == 384 || f == 386 || f == 388)
-            in.scripted.keys[static_cast<size_t>(s.settings.key(Bind::FrameRateOverlay))] = 1;
+            in.scripted.keys[290] = 1;
+        if (f == 389)
+            in.scripted.keys[256] = 1;
         playPortalGunSteps(s, sc, f);
     };
     driver.afterFrame = [&](Session& s) {
@@ -595,9 +599,12 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         }
         if (f == 385 || f == 387 || f == 389)
             sc.overlayLevels[(f - 385) / 2] = s.frame.overlayLevel;
+        if (f == 385)
+            sc.guideAfterFirstF1 = s.modeGuide.open;
         if (f == 387)
             writeScreenshot(*s.device, paths::exeDir() + "/play_overlay.png", s.window->fbWidth, s.window->fbHeight);
         if (f == 390) {
+            sc.guideAfterEscape = s.modeGuide.open;
             sc.timeSpeed = WorldClock::get().scale;
             sc.sharedClock = &s.frame.clock == &WorldClock::get();
             writeScreenshot(*s.device, paths::exeDir() + "/play_timespeed.png", s.window->fbWidth, s.window->fbHeight);
@@ -654,6 +661,8 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_EQ(sc.overlayLevels[0], 1) << "the overlay's key shows the frame rate";
     EXPECT_EQ(sc.overlayLevels[1], 2) << "a second press adds the profiler rows";
     EXPECT_EQ(sc.overlayLevels[2], 0) << "a third press hides the overlay";
+    EXPECT_TRUE(sc.guideAfterFirstF1) << "F1 opens the mode guide as well";
+    EXPECT_FALSE(sc.guideAfterEscape) << "Escape shuts the guide";
     EXPECT_EQ(sc.timeSpeed, 4.0f) << "/timespeed 4 speeds up the one world clock";
     EXPECT_TRUE(sc.sharedClock) << "the frame state refers to the process-wide clock";
     EXPECT_TRUE(sc.wallPair) << "a left and a right click put a blue and an orange opening on the two walls";

@@ -33,7 +33,6 @@ constexpr int kHourEnter = 257;
 constexpr int kHourDown = 264;
 constexpr int kHourUp = 265;
 constexpr int kHourF1 = 290;
-constexpr int kHourF2 = 291;
 
 // One press as a hand makes it: down for `hold` passes, its character typed with it.
 struct HourPress {
@@ -80,8 +79,9 @@ struct HourRun {
     int caret = -1;
     bool formShown = false;
     // second world
-    bool guideOnF1 = false, overlayStillOff = false, guideShut = false;
-    int overlayAfterOne = -1, overlayAfterThree = -1;
+    bool guideOnF1 = false, guideShut = false, guideAgain = false, guideShutByEscape = false;
+    int overlayWithGuide = -1, overlayAfterShut = -1, overlayAfterThird = -1;
+    int32_t stateAfterEscape = -1;
     bool secondPaused = false, stillPausedAfterSave = false, savedNoticeDue = false;
     int settingsRowMoved = -1, settingsRowReopened = -1;
     bool backOnPause = false, resumed = false, thirdOnSettings = false;
@@ -131,9 +131,10 @@ void hourSecondWorld(Session& s, HourRun& r, int t)
         r.keys.push_back({t, 2, kHourF1, 0});
     if (t == kGuideShut)
         r.keys.push_back({t, 2, kHourF1, 0});
-    if (t == kOverlayKeys)
-        for (int i = 0; i < 3; ++i)
-            r.keys.push_back({t + 4 * i, 2, kHourF2, 0});
+    if (t == kOverlayKeys) { // F1 once more opens the guide and turns the overlay off; Escape shuts the guide
+        r.keys.push_back({t, 2, kHourF1, 0});
+        r.keys.push_back({t + 4, 2, kHourEscape, 0});
+    }
     // The second Escape out of the settings goes back to the pause menu first.
     if (t == kSecondPause || t == kSettingsBack || t == kSettingsCheck + 2 || t == kResumeBack || t == kThirdPause)
         r.keys.push_back({t, 2, kHourEscape, 0});
@@ -174,15 +175,21 @@ void hourCheckSecond(Session& s, HourRun& r, int t)
     const int32_t state = s.frame.gameState;
     if (t == kGuideKey + 1) {
         r.guideOnF1 = s.modeGuide.open;
-        r.overlayStillOff = s.frame.overlayLevel == 0;
+        r.overlayWithGuide = s.frame.overlayLevel;
         hourShot(s, "play_hour_guide.png");
     }
-    if (t == kGuideShut + 1)
+    if (t == kGuideShut + 1) {
         r.guideShut = !s.modeGuide.open;
-    if (t == kOverlayKeys + 1)
-        r.overlayAfterOne = s.frame.overlayLevel;
-    if (t == kOverlayKeys + 9)
-        r.overlayAfterThree = s.frame.overlayLevel;
+        r.overlayAfterShut = s.frame.overlayLevel;
+    }
+    if (t == kOverlayKeys + 1) {
+        r.guideAgain = s.modeGuide.open;
+        r.overlayAfterThird = s.frame.overlayLevel;
+    }
+    if (t == kOverlayKeys + 9) {
+        r.guideShutByEscape = !s.modeGuide.open;
+        r.stateAfterEscape = state;
+    }
     if (t == kSecondPause + 2) {
         r.secondPaused = state == GameState::Paused;
         hourShot(s, "play_hour_second_pause.png");
@@ -348,11 +355,15 @@ TEST(PlayScriptFirstHour, PauseRowsFieldsSettingsAndTheGuideKey)
     EXPECT_EQ(r.caret, 10) << "the caret ends after the typed letters";
     ASSERT_EQ(r.world, 2) << "the form's CREATE WORLD never reached play";
 
+    // F1 is the mode guide's key and the frame-rate overlay's both.
     EXPECT_TRUE(r.guideOnF1) << "F1 opens the mode guide";
-    EXPECT_TRUE(r.overlayStillOff) << "and leaves the frame-rate overlay alone";
+    EXPECT_EQ(r.overlayWithGuide, 1) << "and shows the frame rate";
     EXPECT_TRUE(r.guideShut) << "F1 again closes the guide";
-    EXPECT_EQ(r.overlayAfterOne, 1) << "the overlay's own key cycles it";
-    EXPECT_EQ(r.overlayAfterThree, 0) << "three presses return it to off";
+    EXPECT_EQ(r.overlayAfterShut, 2) << "and adds the profiler rows";
+    EXPECT_TRUE(r.guideAgain) << "a third F1 opens the guide again";
+    EXPECT_EQ(r.overlayAfterThird, 0) << "and returns the overlay to off";
+    EXPECT_TRUE(r.guideShutByEscape) << "Escape shuts the guide";
+    EXPECT_EQ(r.stateAfterEscape, GameState::Playing) << "and opens no pause menu";
 
     EXPECT_TRUE(r.secondPaused);
     EXPECT_TRUE(r.stillPausedAfterSave) << "the pause opens on QUIT TO MENU, where the first world's was left: two Downs reach SAVE";
