@@ -18,7 +18,6 @@ void main()
 #if defined(NO_DUSK) && defined(NO_STARS)
     vFar = uInvVP * vec4(p, 1.0, 1.0);
 #endif
-    // Just in front of the far plane: drawn after the terrain, the depth test
-    // keeps the sky's shading to the pixels nothing else covered.
+    // At the far plane; drawn first and without depth, so its depth is never read.
     gl_Position = vec4(p, 0.999998, 1.0);
 }

@@ -107,8 +107,8 @@ TEST(SkyRenderer, PipelineAndFailure)
     EXPECT_EQ(d.name, "sky");
     EXPECT_EQ(d.stride, 0u);
     EXPECT_TRUE(d.attributes.empty());
-    // Drawn after the terrain: it tests against what is there and writes no depth.
-    EXPECT_EQ(d.depth, rhi::DepthMode::TestNoWrite);
+    // Drawn first: no depth test and no depth written, so everything later covers it.
+    EXPECT_EQ(d.depth, rhi::DepthMode::Off);
     EXPECT_EQ(d.blend, rhi::BlendMode::Opaque);
 
     RecordingDevice broken;

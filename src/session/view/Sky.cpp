@@ -99,7 +99,7 @@ bool SkyRenderer::init(rhi::Device& dev)
 {
     device = &dev;
     rhi::PipelineDesc d = fullScreenPipelineDesc("sky", rhi::CullMode::Back);
-    d.depth = rhi::DepthMode::TestNoWrite;
+    d.depth = rhi::DepthMode::Off;
     pipeline = dev.createPipeline(d);
     if (pipeline.id == 0) {
         logError("sky pipeline failed");

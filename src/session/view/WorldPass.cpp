@@ -600,6 +600,10 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         ctx.device->endPass(*enc);
         return;
     }
+    // First, without depth: everything drawn after it covers it.
+    passes.enter(PassClock::Sky);
+    drawSky(f);
+    passes.enter(PassClock::Opaque);
     chooseWorldPassCamera(ctx, f);
     // A view through an opening shows only the opening's part of the picture.
     ctx.frustum->extract(f.overrideActive ? screenRectClip(ctx.override->screenRect) * f.vpRel : f.vpRel);
@@ -613,8 +617,6 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
     passes.enter(PassClock::Opaque);
     captureDepthGrid(f, enc);
     drawFarTerrain(f);
-    passes.enter(PassClock::Sky);
-    drawSky(f);
     passes.enter(PassClock::Entities);
     drawBlobShadowsAndDecals(ctx, f);
     drawWorldPassEntities(ctx, f);

@@ -6,10 +6,13 @@
 #include "block/ItemRegistry.h"
 #include "server/Args.h"
 #include "session/view/WorldPass.h"
+#include "session/view/ChunkUniforms.h"
+#include "session/view/Sky.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "render/AtlasBuilder.h"
 #include "render/PlayerSkinRenderer.h"
+#include "render/RainRenderer.h"
 #include "render/SelectionRenderer.h"
 #include "entity/EntityManager.h"
 #include "block/EntityType.h"
@@ -31,6 +34,10 @@
 #include "render/MobRenderer.h"
 #include "render/Texture.h"
 #include "world/Chunk.h"
+#include "world/Lighting.h"
+#include "world/ChunkSnapshot.h"
+#include "world/ChunkMesher.h"
+#include "render/ChunkArena.h"
 #include "world/machines/JadeMachines.h"
 
 #include "support/SaveFaults.h"
@@ -216,6 +223,51 @@ TEST(WorldPass, FractalDimensionDrawsOnlyTheFractal)
     (*rig.pass)(SkyParams{}, {});
     ASSERT_EQ(rig.device.encoder.draws.size(), 1u);
     EXPECT_EQ(rig.device.encoder.draws[0].pipeline, fractal.pipeline.id);
+}
+
+// The sky comes before everything else of the view, rain included, and the
+// Inferno has none: the clear colour is its sky.
+TEST(WorldPass, TheSkyIsDrawnFirstAndNotInTheInferno)
+{
+    PassRig rig;
+    SkyRenderer sky;
+    ASSERT_TRUE(sky.init(rig.device));
+    RainRenderer rain;
+    ASSERT_TRUE(rain.init(rig.device));
+    rig.ctx.sky = &sky;
+    rig.ctx.rain = &rain;
+    // One column of land under the eye, so terrain is drawn too.
+    ChunkArena arena(&rig.device);
+    auto column = std::make_shared<Chunk>(ChunkPos{0, 0});
+    rig.dim.generator().generateChunk(*column);
+    Lighting::computeChunk(*column);
+    rig.dim.world.insertChunk(column);
+    applyMeshResult(arena, rig.dim.generator(), rig.renders, ChunkPos{0, 0},
+                    ChunkMesher::mesh(*makeSnapshot(rig.dim.world, ChunkPos{0, 0})));
+    rig.ctx.arena = &arena;
+    rig.ctx.chunkOpaque = rig.device.createPipeline(chunkPipelineDesc(false));
+    rig.ctx.chunkTranslucent = rig.device.createPipeline(chunkPipelineDesc(true));
+    rig.player.pos = glm::vec3(8.0f, 120.0f, 8.0f);
+    rig.player.camera.pitch = -80.0f;
+    SkyParams wet;
+    wet.rain = 1.0f;
+    const auto isSky = [&](uint32_t pipeline) {
+        return std::any_of(std::begin(sky.lean), std::end(sky.lean),
+                           [&](const rhi::PipelineHandle& h) { return h.id != 0 && h.id == pipeline; });
+    };
+    (*rig.pass)(wet, {});
+    const auto& draws = rig.device.encoder.draws;
+    ASSERT_GE(rig.pass->stats.chunkDraws, 1);
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_TRUE(isSky(draws.front().pipeline)) << "the first draw is the sky's";
+    EXPECT_EQ(std::count_if(draws.begin(), draws.end(), [&](const auto& d) { return isSky(d.pipeline); }), 1);
+    EXPECT_EQ(draws.back().pipeline, rain.pipeline.id) << "the rain falls in front of it";
+
+    rig.device.encoder.draws.clear();
+    rig.ctx.currentDimension = [&] { return &rig.other; };
+    (*rig.pass)(wet, {});
+    EXPECT_TRUE(std::none_of(draws.begin(), draws.end(), [&](const auto& d) { return isSky(d.pipeline); }));
+    rig.renders.clear(); // the meshes go back to the arena while it stands
 }
 
 // The multiblock guide clears itself outside Jade, once the player is more than 24
