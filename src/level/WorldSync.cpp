@@ -66,6 +66,12 @@ void readGraves(ByteReader& r, WorldSyncPayload& out)
     }
 }
 
+// An id past the item table names nothing this game has: the slot stays empty.
+ItemStack knownItemOrEmpty(const ItemStack& s)
+{
+    return s.id == ITEM_NONE || s.id < items::Count ? s : ItemStack{};
+}
+
 } // namespace
 
 void writeSyncItem(ByteWriter& w, const ItemStack& s)
@@ -86,13 +92,13 @@ ItemStack readSyncItem(ByteReader& r)
     s.id = r.u16();
     s.count = r.u16();
     if (r.remaining() < 1)
-        return s;
+        return knownItemOrEmpty(s);
     if (r.u8() == 0 || r.remaining() < 32)
-        return s;
+        return knownItemOrEmpty(s);
     const CagedAnimalData c = readCagedAnimalBytes(r);
     if (s.id == items::AnimalCage)
         s.caged = c;
-    return s;
+    return knownItemOrEmpty(s);
 }
 
 std::vector<uint8_t> buildWorldSync(uint32_t seed, const std::vector<uint8_t>& genome,

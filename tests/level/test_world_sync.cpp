@@ -153,3 +153,44 @@ TEST(WorldSync, BlockKeys)
     }
     EXPECT_EQ(packBlockKey(1, 2, 3), 0x800001u | uint64_t{0x800003} << 24 | uint64_t{2} << 48);
 }
+
+// Ids are numbers on the wire: one past the item table is no item of this
+// game, and the record after it still reads in place.
+TEST(WorldSync, ItemsPastTheItemTableReadAsEmptySlots)
+{
+    struct Case {
+        uint16_t id;
+        bool caged;
+        bool kept;
+    };
+    const Case cases[] = {
+        {static_cast<uint16_t>(items::Count - 1), false, true},
+        {static_cast<uint16_t>(items::Count), false, false},
+        {0xFFFE, false, false},
+        {static_cast<uint16_t>(items::Count + 5), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ByteWriter w;
+        w.u16(c.id);
+        w.u16(7);
+        w.u8(c.caged ? 1 : 0);
+        if (c.caged) {
+            ByteWriter cagedOnly;
+            writeSyncItem(cagedOnly, cage());
+            w.data.insert(w.data.end(), cagedOnly.data.begin() + 5, cagedOnly.data.end());
+        }
+        writeSyncItem(w, stackOf(items::Bread, 4));
+        ByteReader r(w.data);
+        const ItemStack first = readSyncItem(r);
+        if (c.kept) {
+            EXPECT_EQ(first.id, c.id);
+            EXPECT_EQ(first.count, 7);
+        } else {
+            EXPECT_TRUE(first.empty());
+            EXPECT_EQ(first.count, 0);
+            EXPECT_EQ(first.caged.type, 0xFF);
+        }
+        EXPECT_TRUE(readSyncItem(r) == stackOf(items::Bread, 4));
+    }
+}
