@@ -432,8 +432,9 @@ void applyPlayer(WorldRefs& w)
     if (l.nightmareLocked)
         p.difficulty = Difficulty::Nightmare;
     p.xp = l.xp;
-    p.solLives = static_cast<int32_t>(std::min<uint32_t>(l.solLives, 99));
-    p.solKills = static_cast<int32_t>(std::min<uint32_t>(l.solKills, INT32_MAX));
+    // The words hold the player's signed counts; a negative one opens as none.
+    p.solLives = std::clamp(static_cast<int32_t>(l.solLives), 0, 99);
+    p.solKills = std::max(static_cast<int32_t>(l.solKills), 0);
     p.saturation = l.saturation;
     p.lubricantCoat = std::clamp(l.armorLube, 0.0f, 1.0f);
     p.air = std::min(l.air, p.maxAir);

@@ -183,6 +183,30 @@ TEST(WorldFiles, ApplyRepairsStoredRules)
     EXPECT_EQ(old.inventory.count(items::Bread), 2);
 }
 
+// The Sol counters are stored as 32-bit words; a word with its top bit set is
+// a negative count, which opens as none.
+TEST(WorldFiles, ApplyReadsStoredSolCountersAsSigned)
+{
+    struct Case {
+        uint32_t lives, kills;
+        int32_t wantLives, wantKills;
+    };
+    const Case cases[] = {
+        {7, 12, 7, 12},
+        {150, 0, 99, 0},
+        {0xFFFFFFFFu, 0xFFFFFFFEu, 0, 0},
+        {0x80000000u, 0x7FFFFFFFu, 0, 0x7FFFFFFF},
+    };
+    for (const Case& c : cases) {
+        Game g;
+        g.level.solLives = c.lives;
+        g.level.solKills = c.kills;
+        applyLevel(g.refs);
+        EXPECT_EQ(g.player.solLives, c.wantLives) << c.lives;
+        EXPECT_EQ(g.player.solKills, c.wantKills) << c.kills;
+    }
+}
+
 TEST(WorldFiles, FailedLoadLeavesTheGameAlone)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_failed");
