@@ -40,7 +40,7 @@ bool guideNear(float a, float b)
 static_assert(sizeof(float) == 4 && sizeof(uint8_t) == 1);
 
 // The checks fixed at build time: the shapes the file and the cards rely on.
-// Seventy-one of them: the two key tables follow the bind count.
+// Seventy-one of them: the two key tables follow the bind count of 22.
 void guideBuildTimeChecks()
 {
     const std::array<int32_t, kBindCount> keys = Settings::defaultKeys();
@@ -63,6 +63,8 @@ void guideBuildTimeChecks()
     CHECK(Settings::maxRenderDistance() == 64);
     CHECK(Settings::defaultKeys()[static_cast<size_t>(Bind::MiningFaster)] == 61);
     CHECK(kBindCount == 22);
+    CHECK(static_cast<int>(Bind::JorvWheel) == kBindCount - 1);
+    CHECK(Settings::defaultKeys()[static_cast<size_t>(Bind::ModeGuide)] == 290);
     CHECK(std::numeric_limits<float>::has_quiet_NaN);
     CHECK(std::size(ModeGuideCard{}.rows) == 7);
     CHECK(static_cast<int>(GameMode::Survival) == 0);
