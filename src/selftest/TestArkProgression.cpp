@@ -558,7 +558,8 @@ void testArkProgression()
     s.gateway = {true, {96, 70, -96}};
     s.forge = {true, {64, 52, 64}};
     const ScratchFolder scratch("tevak2-progression-tests");
-    const std::string root = scratch.path;
+    // Not made here: the first progression file saved must make its own folder.
+    const std::string root = scratch.path + "/tevak2-progression-tests-" + std::to_string(ArkProgression::newId());
     const std::string blocked = root + "/not-a-directory";
     arkStateAndFiles(s, root, blocked);
     auto world = std::make_unique<World>();
