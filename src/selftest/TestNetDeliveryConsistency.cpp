@@ -77,6 +77,7 @@ void testNetDeliveryConsistency()
     deliveryPreviewAndOutbox();
 
     net::RelayConfig cfg;
+    cfg.bindHost = selftest::kLoopbackAddress;
     cfg.port = 0;
     net::RelayServer relay;
     const bool relayStarted = relay.start(cfg);

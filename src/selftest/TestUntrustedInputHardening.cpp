@@ -378,6 +378,7 @@ bool hardeningPayloadIs(const uint8_t* got, int64_t n, const char* text, size_t 
 void hardeningSealedRelaySession()
 {
     net::RelayConfig cfg;
+    cfg.bindHost = selftest::kLoopbackAddress;
     cfg.port = 0;
     cfg.sessionTimeout = 120.0;
     cfg.listingLimit = 5;
@@ -521,6 +522,7 @@ void hardeningSealedRelaySession()
 void hardeningDirectoryAndClaims()
 {
     net::RelayConfig cfg;
+    cfg.bindHost = selftest::kLoopbackAddress;
     cfg.port = 0;
     cfg.sessionTimeout = 30.0;
     net::RelayServer relay;
