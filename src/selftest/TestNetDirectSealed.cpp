@@ -63,9 +63,10 @@ struct SealedLanRun {
     }
 };
 
+// A join the host would take if it came in clear: this build's protocol byte.
 std::vector<uint8_t> sealedLanPlaintextJoin()
 {
-    return {0xA2, 0x01, 0x2D, 7, 0, 's', 'n', 'i', 'f', 'f', 'e', 'r'};
+    return {0xA2, 0x01, static_cast<uint8_t>(net::kProtocolVersion), 7, 0, 's', 'n', 'i', 'f', 'f', 'e', 'r'};
 }
 
 std::vector<uint8_t> sealedLanForgedData()
