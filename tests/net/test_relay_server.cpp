@@ -349,6 +349,39 @@ TEST(RelayServer, FaultInjectionDropsEveryNthDatagram)
     EXPECT_EQ(answered, 4);
 }
 
+TEST(RelayServer, ASweepKeepsAMachinesLimitUntilItsWindowEnds)
+{
+    RelayConfig cfg;
+    cfg.resolveLimit = 3;
+    cfg.sessionTimeout = 600.0;
+    RelayBench b;
+    ASSERT_TRUE(b.start(cfg));
+    UdpSocket host, joiner;
+    ASSERT_TRUE(host.open(0, "127.0.0.1") && joiner.open(0, "127.0.0.1"));
+    // Late in the relay's life, so that the window's start is far from zero.
+    b.now = 200.0;
+    const Registered s = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("x", 8, false)));
+    ASSERT_FALSE(s.code.empty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(resolveStatus(b.exchange(joiner, RelayMsg::Resolve, resolveBody(s.code))), kRefusedNone);
+    EXPECT_EQ(resolveStatus(b.exchange(joiner, RelayMsg::Resolve, resolveBody(s.code))), kRefusedRateLimited);
+    struct Step {
+        double at;
+        size_t entries;
+        uint8_t status;
+    };
+    // One machine, one entry: a sweep 35 s into its window keeps it used up;
+    // one past the 60 s window frees the machine again.
+    const Step steps[] = {{235.0, 1, kRefusedRateLimited}, {266.0, 0, kRefusedNone}};
+    for (const Step& step : steps) {
+        b.now = step.at;
+        b.relay.update(b.now);
+        EXPECT_EQ(b.relay.rateEntryCount(), step.entries) << step.at;
+        EXPECT_EQ(resolveStatus(b.exchange(joiner, RelayMsg::Resolve, resolveBody(s.code))), step.status)
+            << step.at;
+    }
+}
+
 TEST(RelayServer, RateTableIsEmptiedUnderAFloodOfSources)
 {
     RelayBench b;
