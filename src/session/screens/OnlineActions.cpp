@@ -187,13 +187,17 @@ void checkFriendsOnline(ScreenRefs& s, const OnlineActionTexts& texts)
     s.frame.onlineStatusText = "Checking which friends are online...";
 }
 
-const net::ServerListing* findFriendListing(const net::RelayDirectory* d, const std::string& friendCode)
+const net::ServerListing* findFriendListing(const std::vector<net::ServerListing>& kept,
+                                            const std::vector<net::ServerListing>* answers,
+                                            const std::string& friendCode)
 {
-    if (d == nullptr)
-        return nullptr;
-    for (const net::ServerListing& l : d->listings())
-        if (account::encodeBech32(kFriendCodeHrp, l.accountPublic) == friendCode)
-            return &l;
+    for (const std::vector<net::ServerListing>* list : {&kept, answers}) {
+        if (list == nullptr)
+            continue;
+        for (const net::ServerListing& l : *list)
+            if (account::encodeBech32(kFriendCodeHrp, l.accountPublic) == friendCode)
+                return &l;
+    }
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -44,9 +45,11 @@ bool hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts);
 bool joinByInvite(ScreenRefs& s, const OnlineActionTexts& texts);
 // A fresh directory asks the relay which friends are online.
 void checkFriendsOnline(ScreenRefs& s, const OnlineActionTexts& texts);
-// The listing whose host account has this friend code, among the public list
-// and the friends answers; null when none (or no directory).
-const net::ServerListing* findFriendListing(const net::RelayDirectory* directory, const std::string& friendCode);
+// The listing whose host account has this friend code: the page's own list
+// first, then the friends query's answers (null when no query ran); null when none.
+const net::ServerListing* findFriendListing(const std::vector<net::ServerListing>& kept,
+                                            const std::vector<net::ServerListing>* answers,
+                                            const std::string& friendCode);
 
 // An invite given at start-up that names a relay other than the configured one
 // waits on the online page for the player to confirm it: the invite is kept,

@@ -111,16 +111,12 @@ void switchSubPage(ScreenRefs& s, int32_t page, bool confirm)
 
 // Sub-pages
 
-// A friend's hosted world: from the friends query, or the friends demo's.
+// A friend's hosted world: from the page's own list, or the friends query.
 const net::ServerListing* friendHosting(const ScreenRefs& s, const std::string& code)
 {
-    if (s.onlinePage.friendsQuery)
-        if (const net::ServerListing* l = findFriendListing(s.onlinePage.directory.get(), code))
-            return l;
-    for (const net::ServerListing& l : s.onlinePage.demoListings)
-        if (account::encodeBech32(kFriendCodePart, l.accountPublic) == code)
-            return &l;
-    return nullptr;
+    const net::RelayDirectory* d = s.onlinePage.directory.get();
+    return findFriendListing(s.onlinePage.demoListings,
+                             s.onlinePage.friendsQuery && d != nullptr ? &d->listings() : nullptr, code);
 }
 
 void openAccountFromFriends(ScreenRefs& s)

@@ -2,6 +2,8 @@
 // names the configured relay, or none, goes straight on.
 
 #include "session/state/GameState.h"
+#include "net/Account.h"
+#include "net/RelayDirectory.h"
 #include "session/screens/OnlineActions.h"
 #include "session/Session.h"
 #include "session/run/ScreenWiring.h"
@@ -103,6 +105,40 @@ TEST(OnlineActions, ADirectHostAnnouncesItsAddressAndPort)
     const std::string tail = " copied. For Internet play, launch Playit or forward UDP " + port + ".";
     EXPECT_TRUE(line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) << line;
     EXPECT_EQ(s.settings.bindAddress, "127.0.0.1");
+}
+
+// A friend's world is looked up in the page's own list before the friends
+// query's answers; without a query only the page's list counts.
+TEST(OnlineActions, AFriendsWorldComesFromThePageListBeforeTheAnswers)
+{
+    const auto key = [](uint8_t b) {
+        std::array<uint8_t, 32> k{};
+        k.fill(b);
+        return k;
+    };
+    const auto listing = [&](uint8_t b, const char* name) {
+        net::ServerListing l;
+        l.accountPublic = key(b);
+        l.name = name;
+        return l;
+    };
+    const std::vector<net::ServerListing> kept = {listing(1, "kept one"), listing(2, "kept two")};
+    const std::vector<net::ServerListing> answers = {listing(2, "answered two"), listing(3, "answered three")};
+    struct Case {
+        uint8_t friendKey;
+        bool queried;
+        const char* found; // null: none
+    };
+    const Case cases[] = {
+        {1, true, "kept one"}, {2, true, "kept two"}, {3, true, "answered three"},
+        {2, false, "kept two"}, {3, false, nullptr}, {4, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.friendKey) << (c.queried ? " queried" : ""));
+        const net::ServerListing* l =
+            findFriendListing(kept, c.queried ? &answers : nullptr, account::encodeBech32("t2pub", key(c.friendKey)));
+        EXPECT_EQ(l != nullptr ? l->name : std::string("none"), c.found != nullptr ? c.found : "none");
+    }
 }
 
 } // namespace
