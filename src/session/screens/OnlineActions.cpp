@@ -15,6 +15,7 @@
 #include "session/state/FrameState.h"
 #include "session/state/GameState.h"
 #include "session/state/MenuCues.h"
+#include "session/state/ModeGuide.h"
 #include "session/state/PlayState.h"
 #include "settings/Settings.h"
 #include "ui/Chat.h"
@@ -136,6 +137,8 @@ bool hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts)
     f.gameState = GameState::Playing;
     if (s.window)
         s.window->setCursorCaptured(true);
+    // A world entered as any other: the mode's guide and bar start from its mode.
+    switchGameMode(s.modeGuide, s.world.player.mode, true, s.world.args, s.settings, s.world.now);
     return true;
 }
 

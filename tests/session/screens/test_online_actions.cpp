@@ -141,5 +141,30 @@ TEST(OnlineActions, AFriendsWorldComesFromThePageListBeforeTheAnswers)
     }
 }
 
+// Hosting a fresh world enters it as any world is entered: the mode guide
+// starts over from the player's mode (shown when mode hints are on) and a bar
+// left from before is gone.
+TEST(OnlineActions, AHostedWorldStartsTheModeGuideFromThePlayersMode)
+{
+    testsupport::TempHome home("online-host-guide");
+    for (const bool hints : {true, false}) {
+        SCOPED_TRACE(hints ? "hints" : "no hints");
+        Session s;
+        ScreenRefs screens = screenRefs(s);
+        s.settings.hostPort = 0; // any free port
+        s.settings.gameModeHints = hints;
+        s.modeGuide.guideMode = s.modeGuide.hudMode = static_cast<int32_t>(GameMode::Creative);
+        s.modeGuide.open = !hints;
+        s.modeGuide.actionBarUntil = 1.0e9;
+        OnlineActionTexts texts;
+        texts.bindAddress = "127.0.0.1";
+        ASSERT_TRUE(hostOnline(screens, false, texts));
+        EXPECT_EQ(s.modeGuide.guideMode, static_cast<int32_t>(GameMode::Survival));
+        EXPECT_EQ(s.modeGuide.hudMode, static_cast<int32_t>(GameMode::Survival));
+        EXPECT_EQ(s.modeGuide.open, hints);
+        EXPECT_EQ(s.modeGuide.actionBarUntil, 0.0);
+    }
+}
+
 } // namespace
 } // namespace tevak2
