@@ -10,6 +10,7 @@
 #include "entity/EntityManager.h"
 #include "game/commands/Commands.h"
 #include "session/Session.h"
+#include "session/state/GameState.h"
 #include "session/state/ModeGuide.h"
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/DodivuvStory.h"
@@ -312,6 +313,9 @@ void stageSessionStartScenes(Session& s)
     }
     if (a.stats)
         stageStatsScreen(s);
+    // A run that starts in its world (a host) enters it as any world is entered.
+    if (a.screenshot.empty() && s.frame.gameState == GameState::Playing)
+        switchGameMode(s.modeGuide, s.world.player.mode, true, a, s.settings, s.world.now);
     if (a.craftingViewer || a.toolViewer)
         stageCraftingViewer(s);
     if (a.achList) {

@@ -172,6 +172,43 @@ TEST(Startup, StagingWarmsUpBeforeTheSettingsApply)
     shutDown(s, false);
 }
 
+// A "--host" run starts in its world, and enters it as any world is entered:
+// the mode guide comes up when mode hints are on; a capture stages its own.
+TEST(Startup, AHostRunStartsTheModeGuide)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_host_guide");
+    ScopedHome scoped(home);
+    struct Case {
+        bool hints;
+        bool capture;
+        bool guide;
+    };
+    const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.hints ? "hints" : "no hints") << (c.capture ? ", capture" : ""));
+        Settings settings;
+        settings.renderDistance = 3;
+        settings.gameModeHints = c.hints;
+        fs::create_directories(testsupport::configFolderOf(home));
+        ASSERT_TRUE(settings.save((testsupport::configFolderOf(home) / "settings.cfg").string()));
+        Session s;
+        std::vector<std::string> words{"--host", "0"};
+        if (c.capture)
+            words.insert(words.begin(), {"--screenshot", (home / "shot.png").string()});
+        ASSERT_FALSE(run(s, words).has_value());
+        s.staging = stagedRuns();
+        // A bar left from before goes with the entry; a capture keeps what it stages.
+        s.modeGuide.actionBarUntil = 1.0e9;
+        ASSERT_FALSE(startSession(s).has_value());
+        EXPECT_EQ(s.frame.gameState, GameState::Playing);
+        EXPECT_EQ(s.modeGuide.open, c.guide);
+        EXPECT_EQ(s.modeGuide.actionBarUntil == 0.0, !c.capture);
+        shutDown(s, false);
+    }
+}
+
 // "--host" plays a new world under a random seed in a folder of its own; a
 // capture that hosts keeps the world it staged.
 TEST(Startup, HostOptionMakesAFreshWorld)
