@@ -344,8 +344,8 @@ TEST(PlaySmallGameFocus, LosingTheFocusWhilePlayingPausesTheGame)
 
 // A game hosting a world straight from its command line, its window opening
 // where the pointer rests (where the last window that held it left it, its
-// middle): the world starts in play with the pointer held, not paused, and the
-// pointer still turns the view.
+// middle): the world starts in play with its mode's guide up and the pointer
+// held, not paused, and once the guide is put away the pointer turns the view.
 TEST(PlaySmallGameFocus, AWorldEnteredFromTheCommandLineUnderTheRestingPointerStartsInPlay)
 {
     if (!testsupport::xdotoolInstalled())
@@ -360,7 +360,7 @@ TEST(PlaySmallGameFocus, AWorldEnteredFromTheCommandLineUnderTheRestingPointerSt
         port = probe.localPort();
     }
     int playFrom = -1, pausedAt = -1;
-    bool captured = false;
+    bool captured = false, guideShown = false;
     float yaw0 = 0.0f, yaw1 = 0.0f;
     runOnPrivateDisplay(
         "command_line_world",
@@ -372,6 +372,11 @@ TEST(PlaySmallGameFocus, AWorldEnteredFromTheCommandLineUnderTheRestingPointerSt
             if (playFrom < 0)
                 playFrom = pass;
             const int t = pass - playFrom;
+            // Entering the world brings up its mode's guide; Space puts it away.
+            if (t == 2)
+                guideShown = s.modeGuide.open;
+            if (t == 4 && s.modeGuide.open)
+                testsupport::xdotool("key space");
             if (t == 20) {
                 captured = s.window->cursorCaptured;
                 yaw0 = s.world.player.camera.yaw;
@@ -388,6 +393,7 @@ TEST(PlaySmallGameFocus, AWorldEnteredFromTheCommandLineUnderTheRestingPointerSt
         });
     EXPECT_LT(pausedAt, 0) << "the world opened in the pause menu, at pass " << pausedAt;
     ASSERT_GE(playFrom, 0) << "the world was never played";
+    EXPECT_TRUE(guideShown) << "the world started without its mode's guide";
     EXPECT_TRUE(captured) << "the game in play does not hold the pointer";
     EXPECT_GT(std::fabs(yawTurned(yaw0, yaw1)), 5.0f) << "the pointer did not turn the view";
 }
