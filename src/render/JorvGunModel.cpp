@@ -146,7 +146,7 @@ constexpr JorvSegment kJorvSegments[7] = {
     {{0, 0}, {0.019f, 0.004f, 0.0055f}},
 };
 
-// C-137 in seven-segment codes.
+// The five display characters, as seven-segment codes (bit 0 the top segment).
 constexpr unsigned kJorvDisplayCodes[5] = {0x39, 0x40, 0x06, 0x4F, 0x07};
 
 void jorvDisplay(GunPainter& g)

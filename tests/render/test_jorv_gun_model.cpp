@@ -53,7 +53,7 @@ TEST(JorvGunModel, PartsGlassAndGlowAtRest)
     int lit = 0;
     for (int i = kJorvSegment0; i < kJorvSegment0 + 35; ++i)
         lit += rest.glow(i) == 1.8f ? 1 : 0;
-    EXPECT_EQ(lit, 15) << "C-137 lights fifteen of the 35 segments";
+    EXPECT_EQ(lit, 15) << "the five display characters light fifteen of the 35 segments";
     // The model is drawn under the painter's base transform.
     JorvScene moved(0.0f, 0.0f);
     moved.encoder.draws.clear();
