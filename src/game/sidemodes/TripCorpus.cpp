@@ -1291,7 +1291,7 @@ const char* const kTripSourceCorpus[] = {
     "writes 1 to 6 runs into room for six and returns their number.",
     "the reservoir's caps, rings, posts and rail.",
     "nine bubbles rising through the reservoir, each at its own speed.",
-    "c-137 in seven-segment codes.",
+    "digit-glyphs in seven-segment codes.",
     "before contact, then the passage, the answers while choosing, the page-turn",
     "flash and the glowing point.",
     "propulsion, repulsion, conversion, adhesion, lubricant.",
