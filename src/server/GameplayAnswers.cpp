@@ -39,20 +39,27 @@ constexpr uint8_t kKindCount = 157;
 constexpr int32_t kRepairWires = 16;
 
 constexpr uint8_t kFirstVariantKind = 126;
+constexpr uint8_t kLastDungeonKind = 128;
 constexpr uint8_t kSoftBall = 129;
 constexpr uint32_t kSoftBallBits = 0x87;
 constexpr uint32_t kVariantCount = 10;
 constexpr int kRunFloor = 61;
 
+// Only the dungeon kinds and the soft-body ball carry the guest's variant.
+bool takesRequestVariant(uint8_t kind)
+{
+    return kind >= kFirstVariantKind && kind <= kSoftBall;
+}
+
 // The kinds that carry a variant (126 to 129) take only the ones they have; the
-// soft-body ball counts as a mob here.
+// soft-body ball counts as a mob here. Later kinds ignore the request's variant.
 bool spawnKindAllowed(EntityType type, uint8_t kind, uint32_t variant)
 {
     if (kind == kSoftBall)
         return (variant & ~kSoftBallBits) == 0;
     if (!isMobType(type))
         return false;
-    return kind < kFirstVariantKind || variant < kVariantCount;
+    return kind < kFirstVariantKind || kind > kLastDungeonKind || variant < kVariantCount;
 }
 
 // A mob (or a spawn egg's mob) placed by a guest; inside a dungeon run only on
@@ -88,7 +95,8 @@ void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, co
         world.solidAt(cellOf(r.pos)) || !EntityManager::canExistInDimension(type, static_cast<DimId>(r.dim)))
         return;
     out.success = 1;
-    const int32_t variant = r.entityType >= kFirstVariantKind ? static_cast<int32_t>(r.entityNetId) : -1;
+    // Every other kind keeps the variant its own setup rolls.
+    const int32_t variant = takesRequestVariant(r.entityType) ? static_cast<int32_t>(r.entityNetId) : -1;
     out.entityNetId = world.spawnMob(r.entityType, r.pos, r.yaw + 180.0f, variant);
     if (!free && mode != kCreative) {
         out.consumeItem = r.item;

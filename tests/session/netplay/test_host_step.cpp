@@ -447,6 +447,7 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
         return r;
     };
     const uint8_t zombie = static_cast<uint8_t>(EntityType::Zombie);
+    const uint8_t furry = static_cast<uint8_t>(EntityType::VantoshFurry);
     GameplaySender empty = egg;
     empty.heldItem = ITEM_NONE;
     GameplaySender creative = egg;
@@ -486,6 +487,9 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
         {"a soft ball of shape bits 0x87", spawn(ITEM_NONE, 129, at, 0, 0x87), empty, true, 0, true, 0},
         {"a soft ball with a bit outside 0x87", spawn(ITEM_NONE, 129, at, 0, 0x08), empty, true, 0, false, 0},
         {"a mob inside a dungeon run", spawn(ITEM_NONE, zombie, at, 10), empty, true, 0, false, 0},
+        {"a later kind with a variant of its own rolling", spawn(ITEM_NONE, furry, at, 0, 3), empty, true, 0, true, 0},
+        {"a later kind named with a variant past the dungeon's", spawn(ITEM_NONE, furry, at, 0, 12), empty, true, 0,
+         true, 0},
     };
     for (const Row& row : rows) {
         count = row.entities;
@@ -498,8 +502,9 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
         if (row.ok) {
             EXPECT_EQ(res.entityNetId, 77u) << row.what;
             EXPECT_EQ(yaw, 210.0f) << "faces the sender";
-            // The kinds from 126 on take the request's variant; the others keep their own.
-            EXPECT_EQ(variant, row.r.entityType >= 126 ? static_cast<int32_t>(row.r.entityNetId) : -1) << row.what;
+            // The kinds 126 to 129 take the request's variant; the others keep their own.
+            const bool takesVariant = row.r.entityType >= 126 && row.r.entityType <= 129;
+            EXPECT_EQ(variant, takesVariant ? static_cast<int32_t>(row.r.entityNetId) : -1) << row.what;
         }
     }
 }
