@@ -33,6 +33,13 @@ const Entity* newKindsFind(const EntityManager& em, uint32_t id)
     return nullptr;
 }
 
+// A step removes the dead, so a check on an entity found again by its net id
+// fails when it is gone instead of reading the list past its end.
+void newKindsReport(bool ok, const char* text, int line)
+{
+    selftest::report(ok, text, __FILE__, line);
+}
+
 Player newKindsCreativeCopy(const Player& p)
 {
     Player c = p;
@@ -67,22 +74,29 @@ void orielAndBall(World& floor, Player& p)
     {
         Inventory inv;
         EntityManager em(floor, 49569u, DimId::Weed);
-        em.spawn(EntityType::Oriel, {1.5f, 65.0f, 0.5f}).idleTimer = 0.0f;
-        em.spawn(EntityType::Pig, {2.5f, 65.0f, 0.5f});
+        Entity& spawnedOriel = em.spawn(EntityType::Oriel, {1.5f, 65.0f, 0.5f});
+        spawnedOriel.idleTimer = 0.0f;
+        const uint32_t orielId = spawnedOriel.netId;
+        const uint32_t pigId = em.spawn(EntityType::Pig, {2.5f, 65.0f, 0.5f}).netId;
         stepEntities(em, p, inv, 0.05f, 0.05, false);
-        CHECK(em.entities()[0].variant != 0u);
-        CHECK(em.entities()[1].vel.y > 1.0f);
+        const Entity* oriel = newKindsFind(em, orielId);
+        const Entity* pig = newKindsFind(em, pigId);
+        newKindsReport(oriel && oriel->variant != 0u, "em.entities()[0].variant != 0u", __LINE__);
+        newKindsReport(pig && pig->vel.y > 1.0f, "em.entities()[1].vel.y > 1.0f", __LINE__);
     }
     {
         Inventory inv;
         EntityManager em(floor, 333u, DimId::Overworld);
-        const float hp = em.spawn(EntityType::PhysicsBall, {1.5f, 65.0f, 0.5f}).health;
+        Entity& spawnedBall = em.spawn(EntityType::PhysicsBall, {1.5f, 65.0f, 0.5f});
+        const float hp = spawnedBall.health;
+        const uint32_t ballId = spawnedBall.netId;
         em.damageEntity(0, 6.0f, {1.0f, 0.0f, 0.0f}, false, -1);
         CHECK(em.entities()[0].health == hp);
         CHECK(em.entities()[0].vel.x > 5.0f);
         const float x0 = em.entities()[0].pos.x;
         stepEntities(em, p, inv, 0.12f, 0.12, false);
-        CHECK(em.entities()[0].pos.x > x0 + 0.2f);
+        const Entity* ball = newKindsFind(em, ballId);
+        newKindsReport(ball && ball->pos.x > x0 + 0.2f, "em.entities()[0].pos.x > x0 + 0.2f", __LINE__);
     }
     {
         Inventory inv;
@@ -91,13 +105,14 @@ void orielAndBall(World& floor, Player& p)
         Entity& bot = em.spawn(EntityType::BoilerBot, {1.7f, 65.0f, 0.5f});
         bot.alert = 5.0f;
         bot.focusPos = p.pos;
+        const uint32_t botId = bot.netId;
         stepEntities(em, p, inv, 0.1f, 0.1, true);
         CHECK(inv.count(items::Ram) == 0);
-        CHECK(!em.entities()[0].inventory.empty());
-        // Reported under the plain comparison; an empty inventory fails it instead of being read past.
-        const std::vector<ItemStack>& carried = em.entities()[0].inventory;
-        selftest::report(!carried.empty() && carried[0].id == (ItemId)items::Ram,
-                         "em.entities()[0].inventory[0].id == (ItemId)items::Ram", __FILE__, __LINE__);
+        // Reported under the plain comparisons; a bot or an inventory that is gone fails them instead of being read past.
+        const Entity* after = newKindsFind(em, botId);
+        newKindsReport(after && !after->inventory.empty(), "!em.entities()[0].inventory.empty()", __LINE__);
+        newKindsReport(after && !after->inventory.empty() && after->inventory[0].id == (ItemId)items::Ram,
+                       "em.entities()[0].inventory[0].id == (ItemId)items::Ram", __LINE__);
     }
 }
 
@@ -371,9 +386,12 @@ void walrusGuide(World& floor, Player& p)
 {
     Inventory inv;
     EntityManager em(floor, 555u, DimId::Overworld);
-    const float before = em.spawn(EntityType::Walrus, {5.5f, 65.0f, 0.5f}).pos.x;
+    Entity& spawnedWalrus = em.spawn(EntityType::Walrus, {5.5f, 65.0f, 0.5f});
+    const float before = spawnedWalrus.pos.x;
+    const uint32_t walrusId = spawnedWalrus.netId;
     stepEntities(em, p, inv, 0.25f, 0.25, false);
-    CHECK(em.entities()[0].pos.x < before);
+    const Entity* walrus = newKindsFind(em, walrusId);
+    newKindsReport(walrus && walrus->pos.x < before, "em.entities()[0].pos.x < before", __LINE__);
 
     EntityManager em2(floor, 556u, DimId::Overworld);
     em2.spawn(EntityType::Walrus, {1.1f, 65.0f, 0.5f}).specialCd = 0.0f;
