@@ -309,6 +309,7 @@ void buffaloTemperBreedingLoot(World& floor, Player& p)
         Entity& buffalo = em.spawn(EntityType::Buffalo, {2.5f, 65.0f, 0.5f});
         CHECK(!buffalo.angry);
         CHECK(!buffalo.specialUsed);
+        const uint32_t buffaloId = buffalo.netId;
         int playerHits = 0;
         em.onPlayerHurt = [&playerHits](float damage, const glm::vec3&) {
             if (damage >= 250.0f)
@@ -317,8 +318,9 @@ void buffaloTemperBreedingLoot(World& floor, Player& p)
         stepEntities(em, p, inv, 0.1f, 0.1, false);
         CHECK(playerHits == 0);
         em.damageEntity(0, 1.0f, {1.0f, 0.0f, 0.0f}, false, -1);
-        CHECK(em.mutableEntities()[0].angry);
-        CHECK(em.mutableEntities()[0].specialUsed);
+        const Entity* hit = newKindsFind(em, buffaloId);
+        newKindsReport(hit && hit->angry, "em.mutableEntities()[0].angry", __LINE__);
+        newKindsReport(hit && hit->specialUsed, "em.mutableEntities()[0].specialUsed", __LINE__);
         stepEntities(em, p, inv, 0.1f, 0.2, false);
         CHECK(playerHits == 1);
     }
