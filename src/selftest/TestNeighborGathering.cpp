@@ -135,8 +135,9 @@ void crafting(GatheringBystander& by)
     spawned.inventory.push_back(ItemStack(items::Stick, 4));
     spawned.inventory.push_back(ItemStack(static_cast<ItemId>(BlockId::Planks), 4));
     by.steps(*em, 1, 0.05f, 1.0);
-    const Entity* m = &em->entities().front();
-    CHECK(m->equipMain == ITEM_NONE);
+    // A zombie the step removed fails the check instead of being read from the emptied list.
+    const Entity* m = em->entities().empty() ? nullptr : &em->entities().front();
+    selftest::report(m && m->equipMain == ITEM_NONE, "m->equipMain == ITEM_NONE", __FILE__, __LINE__);
     by.steps(*em, 200, 0.1f, 2.0);
     m = lastZombie(*em);
     CHECK(m != nullptr);
