@@ -62,7 +62,16 @@ struct TacticScene {
     }
 
     void step(double now = 1.0) { selftest::stepEntities(*em, *p, *inv, 0.05f, now, true); }
+
+    // The first zombie after a step; null when the step left none, so its checks fail
+    // instead of reading the emptied list.
+    const Entity* first() const { return em->entities().empty() ? nullptr : &em->entities().front(); }
 };
+
+void tacticReport(bool ok, const char* text, int line)
+{
+    selftest::report(ok, text, __FILE__, line);
+}
 
 void climb()
 {
@@ -73,9 +82,10 @@ void climb()
     const NeighborBrain& brain = s.brain();
     CHECK(brain.climbCounter() > 0.5f);
     s.step();
-    const Entity& after = s.em->entities()[0];
-    CHECK(after.vel.y > 0.0f);
-    CHECK(after.neighborTactic == (uint8_t)NeighborTactic::Climb);
+    const Entity* after = s.first();
+    tacticReport(after && after->vel.y > 0.0f, "after.vel.y > 0.0f", __LINE__);
+    tacticReport(after && after->neighborTactic == (uint8_t)NeighborTactic::Climb,
+                 "after.neighborTactic == (uint8_t)NeighborTactic::Climb", __LINE__);
 }
 
 void burrow()
@@ -87,10 +97,11 @@ void burrow()
     const NeighborBrain& brain = s.brain();
     CHECK(brain.digCounter() > 0.5f);
     s.step();
-    const Entity& after = s.em->entities()[0];
-    CHECK(after.isMining);
-    CHECK(after.miningTarget.y == 64);
-    CHECK(after.neighborTactic == (uint8_t)NeighborTactic::Burrow);
+    const Entity* after = s.first();
+    tacticReport(after && after->isMining, "after.isMining", __LINE__);
+    tacticReport(after && after->miningTarget.y == 64, "after.miningTarget.y == 64", __LINE__);
+    tacticReport(after && after->neighborTactic == (uint8_t)NeighborTactic::Burrow,
+                 "after.neighborTactic == (uint8_t)NeighborTactic::Burrow", __LINE__);
 }
 
 void inferno()
@@ -100,8 +111,9 @@ void inferno()
     s.feed({0.5f, 69.0f, 0.5f});
     s.zombie({3.0f, 65.0f, 0.5f}, true, false);
     s.step();
-    EntityManager& em = *s.em;
-    CHECK(em.entities().front().neighborTactic != (uint8_t)NeighborTactic::Climb);
+    const Entity* front = s.first();
+    tacticReport(front && front->neighborTactic != (uint8_t)NeighborTactic::Climb,
+                 "em.entities().front().neighborTactic != (uint8_t)NeighborTactic::Climb", __LINE__);
 }
 
 void flank()
@@ -113,10 +125,11 @@ void flank()
     const NeighborBrain& brain = s.brain();
     CHECK(brain.flank() > 0.55f);
     s.step();
-    const Entity& after = s.em->entities()[0];
+    const Entity* after = s.first();
     const Player& p = *s.p;
-    CHECK(after.neighborTactic == (uint8_t)NeighborTactic::Flank);
-    CHECK(after.tacticPos.x < p.pos.x);
+    tacticReport(after && after->neighborTactic == (uint8_t)NeighborTactic::Flank,
+                 "after.neighborTactic == (uint8_t)NeighborTactic::Flank", __LINE__);
+    tacticReport(after && after->tacticPos.x < p.pos.x, "after.tacticPos.x < p.pos.x", __LINE__);
 }
 
 void hold()
@@ -131,9 +144,11 @@ void hold()
     CHECK(brain.patience() > 0.6f);
     s.step();
     {
-        const Entity& lone = s.em->entities()[0];
-        CHECK(lone.neighborTactic == (uint8_t)NeighborTactic::Hold);
-        CHECK(glm::length(glm::vec3(lone.wishDir.x, 0.0f, lone.wishDir.z)) < 0.01f);
+        const Entity* lone = s.first();
+        tacticReport(lone && lone->neighborTactic == (uint8_t)NeighborTactic::Hold,
+                     "lone.neighborTactic == (uint8_t)NeighborTactic::Hold", __LINE__);
+        tacticReport(lone && glm::length(glm::vec3(lone->wishDir.x, 0.0f, lone->wishDir.z)) < 0.01f,
+                     "glm::length(glm::vec3(lone.wishDir.x, 0.0f, lone.wishDir.z)) < 0.01f", __LINE__);
     }
     for (const glm::vec3& at : {glm::vec3(3.5f, 65.0f, 3.5f), glm::vec3(3.5f, 65.0f, -2.5f)})
         s.em->spawn(EntityType::Zombie, at).alert = 20.0f;
