@@ -122,17 +122,24 @@ void combatSecondmen()
     Inventory bare;
     const std::vector<EntityManager::ActivityAnchor> noAnchors;
 
+    // The update removes the dead: a Secondman it removed fails its checks instead of
+    // being read from the emptied list.
+    auto first = [](const EntityManager& em) { return em.entities().empty() ? nullptr : &em.entities()[0]; };
+
     EntityManager sealedSecondmen(w, 8128, DimId::Second);
     sealedSecondmen.spawn(EntityType::Secondman, {0.5f, 65.0f, 0.5f});
     sealedSecondmen.update(p, helmet, 0.05f, 0.1, false, true, false, noAnchors, 0.3f);
-    CHECK(!sealedSecondmen.entities()[0].angry);
+    const Entity* sealed = first(sealedSecondmen);
+    selftest::report(sealed && !sealed->angry, "!sealedSecondmen.entities()[0].angry", __FILE__, __LINE__);
     sealedSecondmen.damageEntity(0, 1.0f, {-1.0f, 0.0f, 0.0f}, false, -1);
-    CHECK(sealedSecondmen.entities()[0].angry);
+    sealed = first(sealedSecondmen);
+    selftest::report(sealed && sealed->angry, "sealedSecondmen.entities()[0].angry", __FILE__, __LINE__);
 
     EntityManager bareSecondmen(w, 8129, DimId::Second);
     bareSecondmen.spawn(EntityType::Secondman, {0.5f, 65.0f, 0.5f});
     bareSecondmen.update(p, bare, 0.05f, 0.1, false, true, false, noAnchors, 0.3f);
-    CHECK(bareSecondmen.entities()[0].angry);
+    const Entity* provoked = first(bareSecondmen);
+    selftest::report(provoked && provoked->angry, "bareSecondmen.entities()[0].angry", __FILE__, __LINE__);
 }
 
 void combatNamesAndDispositions()
