@@ -42,20 +42,25 @@ void cowStepsUpToItsMate(int dir)
         em.restoreAnimalTraits(cow, AnimalTraits{100, 100, 100, 100, 100, 100},
                                static_cast<uint8_t>(DimId::Overworld), static_cast<uint8_t>(Biome::Plains), 300.0f);
     }
+    // A step removes the dead: a climber it removed fails the checks instead of being
+    // read from the emptied list.
+    auto climber = [&em] { return em.entities().empty() ? nullptr : &em.entities()[0]; };
     selftest::stepEntities(em, *player, *inventory, 0.1f, 0.1, false);
+    const Entity* cow = climber();
     if (dir > 0)
-        CHECK(em.entities()[0].wishDir.x > 0.5f);
+        selftest::report(cow && cow->wishDir.x > 0.5f, "em.entities()[0].wishDir.x > 0.5f", __FILE__, __LINE__);
     else
-        CHECK(em.entities()[0].wishDir.x < -0.5f);
-    CHECK(em.entities()[0].vel.y > 0.0f);
+        selftest::report(cow && cow->wishDir.x < -0.5f, "em.entities()[0].wishDir.x < -0.5f", __FILE__, __LINE__);
+    selftest::report(cow && cow->vel.y > 0.0f, "em.entities()[0].vel.y > 0.0f", __FILE__, __LINE__);
     for (int i = 0; i < 40; ++i)
         selftest::stepEntities(em, *player, *inventory, 0.05f, 0.2 + 0.05 * i, false);
-    CHECK(em.entities()[0].pos.y > 65.6f);
+    cow = climber();
+    selftest::report(cow && cow->pos.y > 65.6f, "em.entities()[0].pos.y > 65.6f", __FILE__, __LINE__);
     // Past its start (x 1.5, or 3.5 mirrored) onto the ledge.
     if (dir > 0)
-        CHECK(em.entities()[0].pos.x > 1.7f);
+        selftest::report(cow && cow->pos.x > 1.7f, "em.entities()[0].pos.x > 1.7f", __FILE__, __LINE__);
     else
-        CHECK(em.entities()[0].pos.x < 3.3f);
+        selftest::report(cow && cow->pos.x < 3.3f, "em.entities()[0].pos.x < 3.3f", __FILE__, __LINE__);
 }
 
 } // namespace
