@@ -2,12 +2,25 @@
 #include "game/commands/Commands.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tevak2 {
 
 namespace {
 constexpr int kLastTravelDim = 14;
+
+// A whole decimal integer written plainly, without its sign "+" or leading
+// zeros, however long: the id a refusal names is the number that was meant.
+std::string plainInteger(const std::string& digits)
+{
+    const bool negative = !digits.empty() && digits[0] == '-';
+    const size_t start = !digits.empty() && (digits[0] == '-' || digits[0] == '+') ? 1 : 0;
+    const size_t first = digits.find_first_not_of('0', start);
+    if (first == std::string::npos)
+        return "0";
+    return (negative ? "-" : "") + digits.substr(first);
 }
+} // namespace
 
 void cmdTp(const CommandWords& t, CommandCtx& ctx)
 {
@@ -67,7 +80,7 @@ void cmdDimension(const CommandWords& t, CommandCtx& ctx)
             return;
         }
         if (id < 0 || id > kLastTravelDim) {
-            ctx.reply("unknown or unavailable dimension id: " + w);
+            ctx.reply("unknown or unavailable dimension id: " + plainInteger(w));
             return;
         }
     }
