@@ -345,7 +345,8 @@ void DatagramTransport::handleDirectAccept(ByteReader& r)
     m_firstContact = m_expectedFingerprint.empty() && pinned.empty();
     if (pinned != m_hostFingerprint && !account::pinHostKey(m_remote.str(), m_hostFingerprint))
         logWarn("net: could not pin the identity of %s", m_remote.str().c_str());
-    logInfo("net: direct session sealed as peer %u with host %s%s", peerId, groupedFingerprint(m_hostFingerprint).c_str(),
+    logInfo("net: direct session sealed as peer %u", peerId);
+    logInfo("net: the host's identity is %s%s", groupedFingerprint(m_hostFingerprint).c_str(),
             m_firstContact ? " (first join: nothing vouched for this identity; it is pinned now)" : "");
 }
 
@@ -555,9 +556,12 @@ void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)
     if (!m_socket.send(from, dgram.data(), dgram.size()))
         logWarn("net: DirectAccept to %s failed", from.str().c_str());
     if (verdict != kRefusedNone) {
+        // One line a window, so a flood of hellos cannot flood the log.
         if (m_fullLog.due(m_now)) {
-            logWarn("net: direct session full (%zu of %zu); refused %u hello(s), the latest from %s", sealed,
-                    m_peerLimit, m_fullLog.count, from.str().c_str());
+            logWarn("net: direct peer table full (%zu); refusing %s", sealed, from.str().c_str());
+            if (m_fullLog.count > 1)
+                logWarn("net: %u hello(s) refused while the table was full since the last such line",
+                        m_fullLog.count);
             m_fullLog.count = 0;
         }
         return;
@@ -567,8 +571,9 @@ void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)
     m_peers.emplace(id, std::move(peer));
     ++m_nextPeerId;
     if (m_sealedLog.due(m_now)) {
-        logInfo("net: direct peer %u sealed from %s (%u hello(s) taken since the last line)", id, from.str().c_str(),
-                m_sealedLog.count);
+        logInfo("net: direct peer %u sealed from %s", id, from.str().c_str());
+        if (m_sealedLog.count > 1)
+            logInfo("net: %u hello(s) taken since the last such line", m_sealedLog.count);
         m_sealedLog.count = 0;
     }
 }
@@ -579,8 +584,9 @@ void DatagramTransport::evictIdleDirectPeers()
         const double idle = m_now - it->second.lastHeard;
         if (idle > (it->second.confirmed ? kConfirmedIdle : kHalfOpenIdle)) {
             if (m_idleLog.due(m_now)) {
-                logInfo("net: direct peer %u idle; reclaiming its slot (%u slot(s) since the last line)", it->first,
-                        m_idleLog.count);
+                logInfo("net: direct peer %u idle; reclaiming its slot", it->first);
+                if (m_idleLog.count > 1)
+                    logInfo("net: %u idle slot(s) reclaimed since the last such line", m_idleLog.count);
                 m_idleLog.count = 0;
             }
             it = m_peers.erase(it);

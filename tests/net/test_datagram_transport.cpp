@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -499,7 +501,9 @@ TEST(DatagramTransport, AFullHandshakeLogsNoSecret)
     }
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("relay: hosting session"), std::string::npos) << "the log was captured";
-    EXPECT_NE(log.find("net: direct session sealed as peer 1"), std::string::npos);
+    // The handshake's own lines as they stand, the host's identity on a line of its own.
+    EXPECT_NE(log.find("net: direct session sealed as peer 1\n"), std::string::npos) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("net: direct peer 1 sealed from 127\\.0\\.0\\.1:[0-9]+\n"))) << log;
     EXPECT_EQ(log.find(password), std::string::npos);
     EXPECT_EQ(log.find("install-secret"), std::string::npos);
 
