@@ -291,6 +291,11 @@ void EntityManager::resolveBallCollisions(float dt)
             const float k = -0.5f * vn * ((softA || softB) ? 1.78f : 1.55f);
             a.vel -= n * k;
             b.vel += n * k;
+            const float knock = std::min(-0.12f * vn, 2.4f);
+            if (softA)
+                a.wobble += knock;
+            if (softB)
+                b.wobble += knock;
         }
     }
 

@@ -59,6 +59,7 @@ struct Entity {
     float fuseTime = -1.0f;      // below 0: not lit
     float walkPhase = 0.0f;
     float softbodySquash = 0.0f;
+    float wobble = 0.0f;         // a soft ball's wobble energy, raised by a knock from a hard ball
     int32_t softbodyStamp = -1;  // -1: lattice not yet synchronised
     float jumpTimer = 0.0f;
     float ambientTimer = 3.0f;

@@ -189,5 +189,33 @@ TEST_F(CollisionTest, BallsBounceOffBallsAndHurtMobsOnce)
     EXPECT_NEAR(20.0f - em.entities()[1].health, 4.4f * armour, 1e-3f) << "no second hit while cooling";
 }
 
+// A soft ball knocked by a hard one gains wobble by the closing speed, at
+// most 2.4 a knock; the hard ball gains none, and balls moving apart none.
+TEST_F(CollisionTest, AKnockFromAHardBallWobblesASoftOne)
+{
+    struct Case {
+        const char* what;
+        float closing; // speed of the two towards each other along x
+        float wobble;
+    };
+    const Case cases[] = {
+        {"a closing speed of 10", 10.0f, 1.2f},
+        {"one of 20, exactly at the most", 20.0f, 2.4f},
+        {"one of 40, held to the most", 40.0f, 2.4f},
+        {"moving apart", -4.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntityManager em(world, 5, DimId::Overworld);
+        em.spawn(K::SoftbodyBall, {0.0f, 66.0f, 0.5f}).size = glm::vec3(0.8f);
+        em.spawn(K::PhysicsBall, {0.7f, 66.0f, 0.5f}).size = glm::vec3(0.8f);
+        em.mutableEntities()[0].vel = {0.5f * c.closing, 0.0f, 0.0f};
+        em.mutableEntities()[1].vel = {-0.5f * c.closing, 0.0f, 0.0f};
+        em.resolveBallCollisions(0.05f);
+        EXPECT_NEAR(em.entities()[0].wobble, c.wobble, 1e-4f);
+        EXPECT_EQ(em.entities()[1].wobble, 0.0f) << "a hard ball does not wobble";
+    }
+}
+
 } // namespace
 } // namespace tevak2
