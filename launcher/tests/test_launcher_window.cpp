@@ -195,11 +195,17 @@ TEST_F(LauncherWindow, ABadBuildAndARefusedOfferAreToldInTheWindow) {
 // and the folder it passed over; a link the new build cannot read is refused
 // in words while that build starts and is kept.
 TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
-    const std::string three = makeTarGz({fileEntry("tevak2", fakeGame(scratch.dir() / "records/3.0.0"), 0755)});
+    // The first build runs until released too: its end, reaped in the frame the
+    // next build's words arrive, would say it closed before the test read them.
+    const fs::path releaseThree = scratch.dir() / "records/3.0.0.release";
+    const std::string three =
+        makeTarGz({fileEntry("tevak2", gameUntil(scratch.dir() / "records/3.0.0", releaseThree), 0755)});
     offerRelease(server, "3.0.0", three);
     const Result<GameProcess> first = testRuntime(scratch.dir() / "app").play(std::nullopt, std::nullopt, StatusSink());
     ASSERT_TRUE(first);
+    writeFile(releaseThree, "");
     ::waitpid(first.value().pid, nullptr, 0);  // the test's own child, not the window's
+    fs::remove(releaseThree);
     fs::remove_all(root / "signed");
     fs::remove(root / "current-linux.json");
     installBuild(root, "9.9.9", fakeGame(scratch.dir() / "records/planted"));
@@ -247,6 +253,7 @@ TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
             EXPECT_EQ(screenshotPng(kScreens / "launcher-link-refused.png", 920, 584), "");
             told.push_back(l.status);
             writeFile(release, "");
+            writeFile(releaseThree, "");
             step = Step::Closed;
             break;
         case Step::Closed:
