@@ -1,3 +1,4 @@
+#include "selftest/FloraCensusChecks.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "selftest/TileCheck.h"
@@ -527,9 +528,7 @@ void checkGeneratedFlora()
         CHECK(us < 4000.0);
     }
 
-    CHECK(census.buriedTurf == 0);
-    CHECK(census.floating == 0);
-    CHECK(census.strayPads == 0);
+    checkGeneratedFloraRules(census.buriedTurf, census.floating, census.strayPads);
     const int kinds = static_cast<int>(census.flora.size());
     int flowers = 0;
     for (const auto& entry : census.flora)
@@ -553,6 +552,13 @@ void checkGeneratedFlora()
 }
 
 } // namespace
+
+void checkGeneratedFloraRules(int buriedTurf, int floating, int strayPads)
+{
+    CHECK(buriedTurf == 0);
+    CHECK(floating == 0);
+    CHECK(strayPads == 0);
+}
 
 void testLivingWorld()
 {

@@ -1,5 +1,6 @@
 #include "support/SuiteTally.h"
 
+#include "selftest/FloraCensusChecks.h"
 #include "selftest/JadeChunkStreamingChecks.h"
 #include "selftest/RevavAriFirehouseChecks.h"
 #include "selftest/SelfTest.h"
@@ -32,4 +33,27 @@ TEST(WorldTopicChecks, ClimateSuiteSamplesEveryColumnAndPair)
     const testsupport::SuiteTally birds = testsupport::runTallied(testClimateBirds);
     EXPECT_EQ(birds.checks, 50311);
     EXPECT_EQ(birds.failed, 0) << birds.out;
+}
+
+TEST(WorldTopicChecks, GeneratedFloraRulesFailUnderTheirOwnNames)
+{
+    // A person reading the run greps for these texts: the counts by their own names.
+    const struct {
+        int buriedTurf, floating, strayPads;
+        const char* failLine;
+    } cases[] = {
+        {1, 0, 0, "  FAIL: buriedTurf == 0  ("},
+        {0, 3, 0, "  FAIL: floating == 0  ("},
+        {0, 0, 2, "  FAIL: strayPads == 0  ("},
+    };
+    for (const auto& c : cases) {
+        const testsupport::SuiteTally t =
+            testsupport::runTallied([&] { checkGeneratedFloraRules(c.buriedTurf, c.floating, c.strayPads); });
+        EXPECT_EQ(t.checks, 3);
+        EXPECT_EQ(t.failed, 1) << t.out;
+        EXPECT_NE(t.out.find(c.failLine), std::string::npos) << t.out;
+    }
+    const testsupport::SuiteTally clean = testsupport::runTallied([] { checkGeneratedFloraRules(0, 0, 0); });
+    EXPECT_EQ(clean.checks, 3);
+    EXPECT_EQ(clean.failed, 0) << clean.out;
 }
