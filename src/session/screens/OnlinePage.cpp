@@ -81,10 +81,11 @@ void field(ScreenRefs& s, float x, float y, float w, const char* label, std::str
     OnlinePageState& p = s.onlinePage;
     const bool focused = p.focused == which;
     // The field draws its label above its box; it takes keys only while focused.
-    if (s.ui.textField(x, y + 24.0f, w, 34.0f, label, text, focused, editOf(p, which), kOnlineFieldMax, masked))
+    const size_t maxLen = onlineFieldMax(which);
+    if (s.ui.textField(x, y + 24.0f, w, 34.0f, label, text, focused, editOf(p, which), maxLen, masked))
         p.focused = which;
-    if (text.size() > kOnlineFieldMax)
-        text.resize(kOnlineFieldMax);
+    if (text.size() > maxLen)
+        text.resize(maxLen);
 }
 
 OnlineActionTexts actionTexts(const ScreenRefs& s)

@@ -64,6 +64,14 @@ struct OnlinePageState {
 };
 
 inline constexpr size_t kOnlineFieldMax = 80;
+// The friends list's search and a new friend's nickname are short.
+inline constexpr size_t kFriendsFieldMax = 40;
+
+// The characters a field of the page holds.
+constexpr size_t onlineFieldMax(OnlineField field)
+{
+    return field == OnlineField::Search || field == OnlineField::FriendNickname ? kFriendsFieldMax : kOnlineFieldMax;
+}
 
 // The main menu's online action: status cleared, the friends-online query sent
 // when it may be, focus and selection reset; the state becomes online play.

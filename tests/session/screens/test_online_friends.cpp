@@ -324,6 +324,43 @@ TEST(OnlineFriends, TheSidePanelsLinesStandClearOfEachOther)
     }
 }
 
+// Typing into the friends page's fields stops at each field's own length: the
+// search and the nickname hold 40 characters, a friend code the page's 80.
+TEST(OnlineFriends, EachFieldStopsTypingAtItsOwnLength)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    PageRig rig;
+    rig.account();
+    rig.s->ui.input = &rig.s->input; // the fields read the keyboard as the game's start wires them
+    OnlinePageState& p = rig.s->onlinePage;
+    struct Case {
+        const char* name;
+        OnlineField field;
+        std::string* text;
+        size_t held;
+    };
+    const Case cases[] = {
+        {"SEARCH", OnlineField::Search, &p.search, 40},
+        {"NICKNAME (OPTIONAL)", OnlineField::FriendNickname, &p.addNickname, 40},
+        {"THEIR FRIEND CODE", OnlineField::FriendCode, &p.addCode, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.search.clear();
+        p.addNickname.clear();
+        p.addCode.clear();
+        rig.pass();
+        p.focused = c.field;
+        for (int i = 0; i < 100; ++i)
+            rig.s->input.onChar('k');
+        rig.pass();
+        rig.pass();
+        EXPECT_EQ(c.text->size(), c.held);
+        EXPECT_EQ(*c.text, std::string(c.text->size(), 'k'));
+    }
+}
+
 // The player's own card carries the whole friend code, every letter of it, on
 // the card and clear of its two pills: a shortened code cannot be read out to
 // a friend or checked against the one they were sent.
