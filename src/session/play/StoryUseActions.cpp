@@ -384,8 +384,8 @@ bool dungeonGateInJade(UseContext& c)
         return true;
     if (c.travelByDungeonGate)
         c.travelByDungeonGate(DimId::Dungeon, run->spawn);
-    use::say(c, "[DUNGEON] " + element + " maze " +
-                    (joined ? std::string("joined.") : std::string("generated. The central gate is your only exit.")));
+    const char* outcome = joined ? " joined." : " generated. The central gate is your only exit.";
+    use::say(c, "[DUNGEON] " + element + " maze " + outcome);
     use::sound(c, SoundId::PortalWhoosh, 0.85f);
     return true;
 }

@@ -510,6 +510,54 @@ TEST(UseActions, ALockedChestTakesItsKeyOnce)
     std::filesystem::remove_all(folder);
 }
 
+TEST(UseActions, TheJadeGateSaysWhetherItsMazeWasMadeOrJoined)
+{
+    // A charged gate with its stone opens a fresh maze, or the one already open
+    // behind it, and the line says which, in the game's own words.
+    struct Case {
+        const char* name;
+        bool alreadyOpen;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {"a fresh maze", false, " maze  generated. The central gate is your only exit."},
+        {"the maze already open", true, " maze  joined."},
+    };
+    const std::filesystem::path folder = testsupport::freshTempDir("tevak2_gate_line");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r(DimId::Jade);
+        VoroRadeveve dungeons;
+        dungeons.setFolder(folder.string());
+        const glm::ivec3 gate(0, kFloor + 1, 0);
+        r.put(gate, BlockId::DungeonGate);
+        ContainerStore::Slots slots{};
+        slots[0] = ItemStack(VoroRadeveve::stoneForElement(0), 1);
+        PowerGrid::setElen(slots, VoroRadeveve::elenCostForStone(slots[0].id));
+        r.dim->containers.set(gate, slots);
+        if (k.alreadyOpen)
+            ASSERT_TRUE(dungeons.restore(gate, 0, 11, "ABCDEFGHJKLMNPQRSTUV").ok);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = gate;
+        r.fixedHit->normal = {0, 0, -1};
+        r.tweak = [&dungeons](UseContext& c) {
+            c.dungeons = &dungeons;
+            c.openDungeonRun = [&dungeons](const glm::ivec3& at) -> uint32_t {
+                if (const VoroRadeveve::Run* open = dungeons.runForSourceGate(at))
+                    return open->id;
+                const VoroRadeveve::CreateResult made = dungeons.restore(at, 0, 12, "BCDEFGHJKLMNPQRSTUVW");
+                return made.ok ? made.runId : 0;
+            };
+            c.travelByDungeonGate = [](DimId, const glm::vec3&) { return true; };
+        };
+        ASSERT_TRUE(r.use());
+        const std::string line = std::string("[DUNGEON] ") + VoroRadeveve::elementName(0) + k.ending;
+        EXPECT_TRUE(r.said(line)) << "no line \"" << line << "\"";
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(UseActions, AGuestSpendsWhatAUseCostsAsItAsksTheHost)
 {
     // The host hands back a refused item and takes nothing itself, so a guest
