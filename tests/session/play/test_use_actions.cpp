@@ -535,8 +535,9 @@ TEST(UseActions, TheJadeGateSaysWhetherItsMazeWasMadeOrJoined)
         slots[0] = ItemStack(VoroRadeveve::stoneForElement(0), 1);
         PowerGrid::setElen(slots, VoroRadeveve::elenCostForStone(slots[0].id));
         r.dim->containers.set(gate, slots);
-        if (k.alreadyOpen)
+        if (k.alreadyOpen) {
             ASSERT_TRUE(dungeons.restore(gate, 0, 11, "ABCDEFGHJKLMNPQRSTUV").ok);
+        }
         r.fixedHit = RaycastHit{};
         r.fixedHit->hit = true;
         r.fixedHit->cell = gate;
