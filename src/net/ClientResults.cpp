@@ -139,7 +139,7 @@ void Client::handleAdminAction(ByteReader& r)
     a.b = r.i32();
     // The host writes its third value as a whole number, like the two before it.
     a.c = r.i32();
-    if (id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::Take) || idRemembered(m_adminIds, id))
+    if (id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::StoryRestore) || idRemembered(m_adminIds, id))
         return;
     rememberId(m_adminIds, id);
     m_adminActions.push_back(a);

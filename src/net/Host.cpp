@@ -394,6 +394,12 @@ std::map<uint16_t, uint32_t> Host::givenCounts(uint8_t player) const
                         : std::map<uint16_t, uint32_t>{};
 }
 
+bool Host::keepsStoryBag(uint8_t player) const
+{
+    const Conn* c = connForPlayer(player);
+    return c != nullptr && c->storyKept.robbed;
+}
+
 void Host::addGivenCounts(uint8_t player, const std::map<uint16_t, uint32_t>& counts)
 {
     if (Conn* c = connForPlayer(player))

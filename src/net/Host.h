@@ -389,6 +389,14 @@ public:
         // The animals in the cages the host handed over (a capture, a pick-up,
         // a take from a shared container), less those it saw leave.
         std::vector<CagedAnimalData> cagedGiven;
+        // What the story town's robbery took of those counts, kept aside until
+        // the return gives it back: the guest's game keeps its bag meanwhile.
+        struct StoryKeeping {
+            bool robbed = false;
+            std::unordered_map<uint16_t, uint32_t> counts;
+            std::vector<CagedAnimalData> caged;
+        };
+        StoryKeeping storyKept;
         struct PendingPollution {
             uint32_t revision = 0;
             uint8_t dim = 0;
@@ -506,6 +514,9 @@ public:
     // The same for a whole stack, the animal in a cage and all.
     void sendRefund(uint8_t player, const ItemStack& stack);
     std::map<uint16_t, uint32_t> givenCounts(uint8_t player) const;
+    // Whether the story town robbed a guest and the host keeps its counts
+    // aside until the return (the robbery and return are admin actions).
+    bool keepsStoryBag(uint8_t player) const;
     // Whether the guest holds every one of these caged animals by the host's
     // records: each one the host handed it, or one in a cage the host counts
     // whose animal it never saw (a cage an earlier session left). A Creative

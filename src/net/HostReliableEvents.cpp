@@ -255,6 +255,25 @@ void Host::sendAdminPacket(Conn& c, const AdminAction& action)
         c.owedCounts.clear();
         c.cagedGiven.clear();
     }
+    // The robbery puts the whole count aside, as the guest's game puts its bag;
+    // the return gives both back.
+    if (action.kind == static_cast<uint8_t>(AdminActionKind::StoryConfiscate)) {
+        Conn::StoryKeeping& kept = c.storyKept;
+        for (const auto& [item, count] : c.givenCounts)
+            kept.counts[item] = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{kept.counts[item]} + count, 1u << 30));
+        kept.caged.insert(kept.caged.end(), c.cagedGiven.begin(), c.cagedGiven.end());
+        kept.robbed = true;
+        c.givenCounts.clear();
+        c.owedCounts.clear();
+        c.cagedGiven.clear();
+    }
+    if (action.kind == static_cast<uint8_t>(AdminActionKind::StoryRestore)) {
+        for (const auto& [item, count] : c.storyKept.counts)
+            countGiven(c, item, count);
+        for (const CagedAnimalData& animal : c.storyKept.caged)
+            cagedGiven(c, animal);
+        c.storyKept = Conn::StoryKeeping{};
+    }
     // A levitation the host gives holds the guest up as long as its guest's game keeps it.
     if (action.kind == static_cast<uint8_t>(AdminActionKind::Effect) &&
         action.a == static_cast<int32_t>(EffectType::Levitation))

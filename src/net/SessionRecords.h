@@ -44,6 +44,8 @@ struct PlayerProfile {
 // The change a session command makes to a guest's player; the byte an admin
 // action carries. A take (item a, count b) is the host's word that the guest's
 // game holds what its pack never got: a change of the guest's the host refused.
+// The story town's robbery takes the guest's whole bag into keeping, and its
+// return hands it back; the host decides both for each guest.
 enum class AdminActionKind : uint8_t {
     GameMode = 0,
     Kill = 1,
@@ -52,7 +54,9 @@ enum class AdminActionKind : uint8_t {
     Experience = 4,
     Effect = 5,
     Give = 6,
-    Take = 7
+    Take = 7,
+    StoryConfiscate = 8,
+    StoryRestore = 9
 };
 
 // What the host sends a guest: a session command's change to the guest's player.

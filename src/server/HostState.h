@@ -5,6 +5,7 @@
 // only guests stand in. Main thread only.
 
 #include "net/Host.h"
+#include "server/GuestRobbery.h"
 #include "server/HostChunks.h"
 #include "server/PortalPreviews.h"
 #include "server/RemoteWorlds.h"
@@ -72,6 +73,7 @@ struct HostState {
     ChunkServeCache chunks; // emptied at the end of every host step
     RemoteStandIns standIns; // one stand-in player per dimension stepped for guests
     std::map<std::pair<int, uint32_t>, GuestFlora> guestFlora; // by dimension id and run or pocket group
+    StoryWatch storyWatch;   // the story stage the last pass saw, for the town's robbery of guests
     std::string lastInvite;  // the invite text last announced
     bool relayWarned = false; // the relay's silence was said once
 };

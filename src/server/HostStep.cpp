@@ -7,6 +7,7 @@
 #include "server/GuestCarries.h"
 #include "server/GuestEdits.h"
 #include "server/GuestMoves.h"
+#include "server/GuestRobbery.h"
 #include "server/HostAnswers.h"
 #include "server/HostPreviews.h"
 #include "server/HostReplication.h"
@@ -57,6 +58,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     handleAttacks(h.drainAttacks(), side);
     fireProjectiles(h, states, worlds);
     handleGameplayRequests(w, reach);
+    robAndReturnGuests(w, h);
     handleContainerUpdates(w);
     handleVehicleActions(w);
     stepGuestVehicles(w);

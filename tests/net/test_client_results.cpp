@@ -107,7 +107,7 @@ TEST(ClientResults, GrantsAndAdminActionsAreTakenOnceEach)
         w.u32(param);
         return w.data;
     };
-    s.deliver({admin(1, 5, 30), admin(1, 5, 30), admin(2, 8, 30), admin(3, 5, 0xFFFFFFFFu), admin(4, 5, 0x7FC00000u)});
+    s.deliver({admin(1, 5, 30), admin(1, 5, 30), admin(2, 10, 30), admin(3, 5, 0xFFFFFFFFu), admin(4, 5, 0x7FC00000u)});
     const std::vector<AdminAction> actions = s.client.drainAdminActions();
     ASSERT_EQ(actions.size(), 3u);
     EXPECT_EQ(actions[0].a, 12);

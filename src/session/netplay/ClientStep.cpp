@@ -11,6 +11,7 @@
 #include "game/progression/Achievements.h"
 #include "game/progression/CraftingAchievements.h"
 #include "game/progression/WinterQuest.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "game/sidemodes/Heist.h"
 #include "game/sidemodes/LunarRelics.h"
 #include "game/sidemodes/Shotgun.h"
@@ -349,6 +350,21 @@ std::string applyAdminAction(Player& p, Inventory& inv, const net::AdminAction& 
     }
 }
 
+std::string applyStoryAction(Player& p, Inventory& inv, LevelData& level, bool visible, const net::AdminAction& a)
+{
+    using Kind = net::AdminActionKind;
+    if (a.kind == static_cast<uint8_t>(Kind::StoryConfiscate)) {
+        level.dodivuvConfiscated = true;
+        Dodivuv::confiscate(inv, level.dodivuvEscrow);
+        p.vel = glm::vec3(0.0f);
+        return "[DODIVUV] Everything you carried was confiscated. Follow the lamps to Wick.";
+    }
+    if (a.kind != static_cast<uint8_t>(Kind::StoryRestore) || level.dodivuvEscrow.empty())
+        return {};
+    Dodivuv::restore(inv, level.dodivuvEscrow);
+    return visible ? "[DODIVUV] Your confiscated possessions have been returned." : "";
+}
+
 FeedEffect feedResultEffect(uint8_t code)
 {
     switch (code) {
@@ -602,9 +618,15 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
     for (const ItemStack& stack : c.grants)
         if (!stack.empty() && stack.id < ItemRegistry::count())
             s.world.inventory.addCollected(stack);
+    const bool storyVisible =
+        s.world.activeDim == DimId::Overworld && Dodivuv::visible(s.world.level.dodivuv, s.world.player.pos);
     for (const net::AdminAction& a : c.admin) {
-        const std::string line = applyAdminAction(s.world.player, s.world.inventory, a,
-                                                  s.inventoryScreen ? &s.inventoryScreen->cursorStack() : nullptr);
+        const bool story = a.kind == static_cast<uint8_t>(net::AdminActionKind::StoryConfiscate) ||
+                           a.kind == static_cast<uint8_t>(net::AdminActionKind::StoryRestore);
+        const std::string line =
+            story ? applyStoryAction(s.world.player, s.world.inventory, s.world.level, storyVisible, a)
+                  : applyAdminAction(s.world.player, s.world.inventory, a,
+                                     s.inventoryScreen ? &s.inventoryScreen->cursorStack() : nullptr);
         if (!line.empty())
             s.chat.addLine(line);
     }

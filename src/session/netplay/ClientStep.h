@@ -22,6 +22,7 @@ class Inventory;
 struct ClientChunkBook;
 struct ClientStepState;
 struct Entity;
+struct LevelData;
 struct NetplayRefs;
 struct Player;
 enum class DimId : uint8_t;
@@ -56,6 +57,13 @@ std::string gameplayResultLine(uint8_t kind, bool ok);
 // A take comes off the pointer (an open screen's held stack) first.
 std::string applyAdminAction(Player& player, Inventory& inventory, const net::AdminAction& action,
                              ItemStack* pointer = nullptr);
+
+// The host's robbery or return of the story town for the local player: the
+// bag goes into the level's keeping (and the player stops) or comes back out
+// of it. The chat line; "" for another kind, an empty keeping, or a return
+// while the story is not visible to the player.
+std::string applyStoryAction(Player& player, Inventory& inventory, LevelData& level, bool visible,
+                             const net::AdminAction& action);
 
 // What a feed result does here.
 struct FeedEffect {

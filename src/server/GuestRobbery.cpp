@@ -1,0 +1,67 @@
+#include "server/GuestRobbery.h"
+
+#include "world/DimId.h"
+#include "game/sidemodes/DodivuvStory.h"
+#include "net/Host.h"
+#include "net/SessionRecords.h"
+#include "server/WorldSession.h"
+#include "util/Log.h"
+
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+bool finitePos(const glm::vec3& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+void sendStoryAction(net::Host& h, uint8_t guest, net::AdminActionKind kind)
+{
+    h.sendAdminAction(guest, net::AdminAction{static_cast<uint8_t>(kind), 0, 0, 0});
+}
+
+} // namespace
+
+std::vector<uint8_t> guestsRobbedNow(StoryWatch& watch, const DodivuvState& story,
+                                     const std::vector<net::PlayerState>& guests)
+{
+    const bool robbedBefore = !watch.seen || Dodivuv::robbed(watch.stage);
+    watch.seen = true;
+    watch.stage = story.stage;
+    std::vector<uint8_t> robbed;
+    if (robbedBefore || !Dodivuv::robbed(story.stage))
+        return robbed;
+    for (const net::PlayerState& g : guests)
+        if (g.dimension == static_cast<uint8_t>(DimId::Overworld) && finitePos(g.pos) &&
+            Dodivuv::shouldConfiscate(story, g.pos))
+            robbed.push_back(g.playerId);
+    return robbed;
+}
+
+void robAndReturnGuests(WorldSession& w, net::Host& h)
+{
+    StoryWatch& watch = w.hostState.storyWatch;
+    if (watch.host != &h)
+        watch = StoryWatch{&h};
+    const DodivuvState& story = w.level.dodivuv;
+    const std::vector<net::PlayerState> guests = h.remoteStates();
+    for (const uint8_t guest : guestsRobbedNow(watch, story, guests)) {
+        // The host's own placement, as the town puts its own player there.
+        if (!h.transitionClient(guest, static_cast<uint8_t>(DimId::Overworld), Dodivuv::exile))
+            continue;
+        sendStoryAction(h, guest, net::AdminActionKind::StoryConfiscate);
+        logInfo("story: the town robbed guest %u", static_cast<unsigned>(guest));
+    }
+    if (!story.recovered)
+        return;
+    for (const net::PlayerState& g : guests)
+        if (h.keepsStoryBag(g.playerId)) {
+            sendStoryAction(h, g.playerId, net::AdminActionKind::StoryRestore);
+            logInfo("story: the town gave guest %u back its bag", static_cast<unsigned>(g.playerId));
+        }
+}
+
+} // namespace tevak2
