@@ -259,6 +259,7 @@ void Host::sendAdminPacket(Conn& c, const AdminAction& action)
     // the return gives both back.
     if (action.kind == static_cast<uint8_t>(AdminActionKind::StoryConfiscate)) {
         Conn::StoryKeeping& kept = c.storyKept;
+        // The return's count caps what it adds; this only keeps the sum in a u32.
         for (const auto& [item, count] : c.givenCounts)
             kept.counts[item] = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{kept.counts[item]} + count, 1u << 30));
         kept.caged.insert(kept.caged.end(), c.cagedGiven.begin(), c.cagedGiven.end());

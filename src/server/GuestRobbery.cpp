@@ -1,22 +1,15 @@
 #include "server/GuestRobbery.h"
 
-#include "world/DimId.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "net/Host.h"
 #include "net/SessionRecords.h"
 #include "server/WorldSession.h"
 #include "util/Log.h"
-
-#include <cmath>
+#include "world/DimId.h"
 
 namespace tevak2 {
 
 namespace {
-
-bool finitePos(const glm::vec3& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
 
 void sendStoryAction(net::Host& h, uint8_t guest, net::AdminActionKind kind)
 {
@@ -35,8 +28,7 @@ std::vector<uint8_t> guestsRobbedNow(StoryWatch& watch, const DodivuvState& stor
     if (robbedBefore || !Dodivuv::robbed(story.stage))
         return robbed;
     for (const net::PlayerState& g : guests)
-        if (g.dimension == static_cast<uint8_t>(DimId::Overworld) && finitePos(g.pos) &&
-            Dodivuv::shouldConfiscate(story, g.pos))
+        if (g.dimension == static_cast<uint8_t>(DimId::Overworld) && Dodivuv::shouldConfiscate(story, g.pos))
             robbed.push_back(g.playerId);
     return robbed;
 }
