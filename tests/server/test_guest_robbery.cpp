@@ -1,6 +1,10 @@
 // Whom the story town robs, as the host decides it from where it holds each
 // guest and the stage its story passes into.
 
+#include "support/GuestClaimsRig.h"
+
+#include "block/ItemIds.h"
+#include "entity/Entity.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "net/PlayerState.h"
 #include "server/GuestRobbery.h"
@@ -8,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -87,4 +92,65 @@ TEST(GuestRobbery, TheRobberyTakesEveryGuestInReachAndNoOtherAtOnce)
                                                   guestAt(6, kStand, DimId::Zodazed)};
     EXPECT_TRUE(guestsRobbedNow(watch, storyAt(DodivuvStage::Hearing), guests).empty());
     EXPECT_EQ(guestsRobbedNow(watch, storyAt(DodivuvStage::OutsideGate), guests), (std::vector<uint8_t>{1, 5}));
+}
+
+// A host without a window, its whole pass run: the guest it holds at the stand
+// is placed on the lamp road as the hearing ends, told to put its bag into
+// keeping, and its count and caged animal go aside with it; the story's
+// recovery tells it to take them back and counts them again.
+TEST(GuestRobbery, TheDedicatedHostsPassRobsTheGuestAtTheStandAndGivesItBackOnRecovery)
+{
+    testsupport::GuestClaimsRig r;
+    ASSERT_TRUE(r.join());
+    net::Host& h = r.host();
+    const uint8_t guest = r.guest.myId();
+    DodivuvState& story = r.w.level.dodivuv;
+    story = storyAt(DodivuvStage::Hearing);
+    story.revision = 7;
+    CagedAnimalData cow;
+    cow.type = static_cast<uint8_t>(EntityType::Cow);
+    cow.familyId = 41;
+    h.sendCageCapture(guest, true, cow);
+    h.sendAdminAction(guest, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), items::Diamond, 4, 0});
+    ASSERT_TRUE(h.transitionClient(guest, static_cast<uint8_t>(DimId::Overworld), kStand));
+    r.guestState.pos = kStand;
+    r.wait(0.5);
+    ASSERT_EQ(h.givenCount(guest, items::Diamond), 4u);
+    ASSERT_TRUE(h.holdsCagedAnimals(guest, {cow}));
+    const auto told = [&r](net::AdminActionKind kind) {
+        return std::count_if(r.guestAdmin.begin(), r.guestAdmin.end(),
+                             [kind](const net::AdminAction& a) { return a.kind == static_cast<uint8_t>(kind); });
+    };
+    const auto heldAt = [&h, guest] {
+        for (const net::PlayerState& p : h.remoteStates())
+            if (p.playerId == guest)
+                return p.pos;
+        return glm::vec3(1e9f);
+    };
+
+    ASSERT_TRUE(Dodivuv::advance(story, story.revision, 0, kStand));
+    ASSERT_TRUE(r.frameUntil([&] { return told(net::AdminActionKind::StoryConfiscate) > 0; }, 200));
+    EXPECT_LT(glm::distance(heldAt(), Dodivuv::exile), 0.01f) << "the host placed it on the lamp road";
+    r.guestState.pos = Dodivuv::exile; // its game follows the placement
+    r.wait(1.0);
+    EXPECT_LT(glm::distance(heldAt(), Dodivuv::exile), 0.01f) << "and takes it standing there";
+    EXPECT_EQ(told(net::AdminActionKind::StoryConfiscate), 1) << "robbed once";
+    EXPECT_EQ(h.givenCount(guest, items::Diamond), 0u);
+    EXPECT_EQ(h.givenCount(guest, items::AnimalCage), 0u);
+    EXPECT_FALSE(h.holdsCagedAnimals(guest, {cow})) << "the cow went into keeping with its cage";
+    EXPECT_TRUE(h.keepsStoryBag(guest));
+    EXPECT_EQ(told(net::AdminActionKind::StoryRestore), 0);
+
+    story.recovered = true;
+    ++story.revision;
+    ASSERT_TRUE(r.frameUntil([&] { return told(net::AdminActionKind::StoryRestore) > 0; }, 200));
+    r.wait(1.0);
+    EXPECT_EQ(told(net::AdminActionKind::StoryRestore), 1) << "given back once";
+    EXPECT_EQ(h.givenCount(guest, items::Diamond), 4u);
+    EXPECT_EQ(h.givenCount(guest, items::AnimalCage), 1u);
+    EXPECT_TRUE(h.holdsCagedAnimals(guest, {cow}));
+    CagedAnimalData bred = cow;
+    bred.traits.meatYield = 220; // the cow as a tampered game tells it
+    EXPECT_FALSE(h.holdsCagedAnimals(guest, {bred})) << "the cage holds the cow it held, not any the guest names";
+    EXPECT_FALSE(h.keepsStoryBag(guest));
 }
