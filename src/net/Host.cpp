@@ -394,6 +394,15 @@ std::map<uint16_t, uint32_t> Host::givenCounts(uint8_t player) const
                         : std::map<uint16_t, uint32_t>{};
 }
 
+std::map<uint16_t, uint32_t> Host::heldCounts(uint8_t player) const
+{
+    std::map<uint16_t, uint32_t> held = givenCounts(player);
+    if (const Conn* c = connForPlayer(player))
+        for (const auto& [item, count] : c->storyKept.counts)
+            held[item] = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{held[item]} + count, 1u << 30));
+    return held;
+}
+
 bool Host::keepsStoryBag(uint8_t player) const
 {
     const Conn* c = connForPlayer(player);
@@ -487,6 +496,15 @@ bool Host::allowPocket(Conn& c, uint32_t pocket, double now)
     return true;
 }
 
+void Host::giveBackStoryBag(Conn& c)
+{
+    for (const auto& [item, count] : c.storyKept.counts)
+        countGiven(c, item, count);
+    for (const CagedAnimalData& animal : c.storyKept.caged)
+        cagedGiven(c, animal);
+    c.storyKept = Conn::StoryKeeping{};
+}
+
 std::map<uint32_t, Host::Conn>::iterator Host::eraseConn(std::map<uint32_t, Conn>::iterator it)
 {
     m_connByRoute.erase(it->second.route);
@@ -508,6 +526,8 @@ bool Host::kick(uint8_t id, bool ban)
         if (it->second.route.viaRelay)
             m_transport.kick(it->second.route.relayPeer, ban);
         const std::string name = it->second.name;
+        // A robbery ends with the guest's stay: its records keep the whole bag.
+        giveBackStoryBag(it->second);
         if (onClientLeft)
             onClientLeft(id, name);
         eraseConn(it);
@@ -560,6 +580,7 @@ void Host::receivePackets(double now, const PlayerState& local)
             logInfo("net: client %u left", c->playerId);
             const uint8_t id = c->playerId;
             const std::string name = c->name;
+            giveBackStoryBag(*c);
             if (onClientLeft)
                 onClientLeft(id, name);
             eraseConn(m_conns.find(c->key));
@@ -893,6 +914,7 @@ void Host::dropLostAndSilent(double now)
             logInfo("net: client %u timed out", it->second.playerId);
         const uint8_t id = it->second.playerId;
         const std::string name = it->second.name;
+        giveBackStoryBag(it->second);
         if (onClientLeft)
             onClientLeft(id, name);
         it = eraseConn(it);

@@ -514,6 +514,9 @@ public:
     // The same for a whole stack, the animal in a cage and all.
     void sendRefund(uint8_t player, const ItemStack& stack);
     std::map<uint16_t, uint32_t> givenCounts(uint8_t player) const;
+    // The same with what the story town's robbery keeps aside: what the
+    // guest holds by the host's records once the robbery ends.
+    std::map<uint16_t, uint32_t> heldCounts(uint8_t player) const;
     // Whether the story town robbed a guest and the host keeps its counts
     // aside until the return (the robbery and return are admin actions).
     bool keepsStoryBag(uint8_t player) const;
@@ -832,6 +835,8 @@ private:
     void correctMode(Conn& c, uint8_t claimed, double now);
     void sendWelcome(const Conn& c);
     std::map<uint32_t, Conn>::iterator eraseConn(std::map<uint32_t, Conn>::iterator it);
+    // What the robbery kept aside goes back into the guest's counts.
+    static void giveBackStoryBag(Conn& c);
     void dropLostAndSilent(double now);
     void runNetworkTick(double now, const PlayerState& local);
     bool readStateBlock(Conn& c, ByteReader& r) const;

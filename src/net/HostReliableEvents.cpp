@@ -268,13 +268,8 @@ void Host::sendAdminPacket(Conn& c, const AdminAction& action)
         c.owedCounts.clear();
         c.cagedGiven.clear();
     }
-    if (action.kind == static_cast<uint8_t>(AdminActionKind::StoryRestore)) {
-        for (const auto& [item, count] : c.storyKept.counts)
-            countGiven(c, item, count);
-        for (const CagedAnimalData& animal : c.storyKept.caged)
-            cagedGiven(c, animal);
-        c.storyKept = Conn::StoryKeeping{};
-    }
+    if (action.kind == static_cast<uint8_t>(AdminActionKind::StoryRestore))
+        giveBackStoryBag(c);
     // A levitation the host gives holds the guest up as long as its guest's game keeps it.
     if (action.kind == static_cast<uint8_t>(AdminActionKind::Effect) &&
         action.a == static_cast<int32_t>(EffectType::Levitation))

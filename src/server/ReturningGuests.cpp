@@ -134,7 +134,7 @@ void noteConnectedGuests(WorldSession& w, const std::vector<net::PlayerState>& s
     const auto now = static_cast<int64_t>(std::time(nullptr));
     for (const net::PlayerState& p : states)
         if (const std::optional<net::Key32> account = h->guestAccount(p.playerId))
-            noteGuest(w.hostPlayers.guests, *account, p, h->givenItems(p.playerId), now, h->givenCounts(p.playerId));
+            noteGuest(w.hostPlayers.guests, *account, p, h->givenItems(p.playerId), now, h->heldCounts(p.playerId));
 }
 
 } // namespace tevak2

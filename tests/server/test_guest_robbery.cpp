@@ -6,14 +6,18 @@
 #include "block/ItemIds.h"
 #include "entity/Entity.h"
 #include "game/sidemodes/DodivuvStory.h"
+#include "net/Account.h"
 #include "net/PlayerState.h"
 #include "server/GuestRobbery.h"
+#include "server/HostWorld.h"
+#include "server/ReturningGuests.h"
 #include "world/DimId.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <vector>
 
 using namespace tevak2;
@@ -38,6 +42,14 @@ DodivuvState storyAt(DodivuvStage stage, bool recovered = false)
     s.stage = static_cast<uint8_t>(stage);
     s.recovered = recovered;
     return s;
+}
+
+void giveAccount(net::Client& c, uint8_t seedByte)
+{
+    auto id = std::make_shared<account::Identity>();
+    id->seed.fill(seedByte);
+    id->derive();
+    c.setAccount(id->publicKey, [id](const std::vector<uint8_t>& m) { return id->sign(m); });
 }
 
 } // namespace
@@ -153,4 +165,57 @@ TEST(GuestRobbery, TheDedicatedHostsPassRobsTheGuestAtTheStandAndGivesItBackOnRe
     bred.traits.meatYield = 220; // the cow as a tampered game tells it
     EXPECT_FALSE(h.holdsCagedAnimals(guest, {bred})) << "the cage holds the cow it held, not any the guest names";
     EXPECT_FALSE(h.keepsStoryBag(guest));
+}
+
+// A robbed guest that goes before the return keeps its bag: the host's record
+// of it, the one a rejoin is counted from, holds the whole pack, and so does
+// the record the host notes while it is still robbed.
+TEST(GuestRobbery, ARobbedGuestThatGoesBeforeTheReturnIsRecordedWithItsWholePack)
+{
+    enum class Way { Leaves, Kicked };
+    struct Case {
+        const char* what;
+        Way way;
+    };
+    const Case cases[] = {{"it leaves", Way::Leaves}, {"the host sends it away", Way::Kicked}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::GuestClaimsRig r;
+        configureHost(r.w, r.w.host.get(), HostProfile{"host", "", "", 0}, net::PlayerSkinData{});
+        giveAccount(r.guest, 7);
+        ASSERT_TRUE(r.join());
+        net::Host& h = r.host();
+        const uint8_t guest = r.guest.myId();
+        const std::optional<net::Key32> account = h.guestAccount(guest);
+        ASSERT_TRUE(account.has_value());
+        h.sendAdminAction(guest,
+                          net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), items::Diamond, 4, 0});
+        r.wait(0.5);
+        ASSERT_EQ(h.givenCount(guest, items::Diamond), 4u);
+        h.sendAdminAction(guest, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::StoryConfiscate), 0, 0, 0});
+        ASSERT_TRUE(h.keepsStoryBag(guest));
+        ASSERT_EQ(h.givenCount(guest, items::Diamond), 0u);
+        r.wait(6.0); // past the host's interval for noting those it holds
+        const auto held = [&r, &account] {
+            const auto it = r.w.hostPlayers.guests.byAccount.find(*account);
+            if (it == r.w.hostPlayers.guests.byAccount.end())
+                return uint32_t{0};
+            const auto count = it->second.held.find(items::Diamond);
+            return count != it->second.held.end() ? count->second : uint32_t{0};
+        };
+        EXPECT_EQ(held(), 4u) << "noted while robbed";
+
+        if (c.way == Way::Leaves)
+            r.guest.disconnect();
+        else
+            ASSERT_TRUE(h.kick(guest, false));
+        ASSERT_TRUE(r.frameUntil([&h] { return h.clientCount() == 1; }, 100));
+        EXPECT_EQ(held(), 4u) << "noted as it went";
+
+        r.wait(0.5);
+        ASSERT_TRUE(r.guest.connect("127.0.0.1", h.transport().localPort(), "mallory"));
+        ASSERT_TRUE(r.frameUntil([&] { return r.guest.worldEpoch() != 0 && h.clientCount() == 2; }, 600));
+        EXPECT_EQ(h.givenCount(r.guest.myId(), items::Diamond), 4u) << "counted again as it comes back";
+        EXPECT_FALSE(h.keepsStoryBag(r.guest.myId()));
+    }
 }
