@@ -5,6 +5,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
@@ -360,4 +361,47 @@ TEST(ReturningGuests, AJoinedGuestsRecordKilledWhileItsStacksChangeIsWhole)
             }
         });
     std::filesystem::remove_all(joined);
+}
+
+// A robbed guest's game that goes before the story's return puts its keeping
+// back in the bag: leaving ends the robbery. The record it keeps of that
+// world holds it, both the one written at the leave and the one written while
+// it played robbed (all a lost host leaves).
+TEST(ReturningGuests, AJoinedGuestRobbedByTheStoryLeavesWithItsWholeBag)
+{
+    struct Case {
+        const char* what;
+        bool hostHeard;
+    };
+    const Case cases[] = {{"it leaves a host it hears", true}, {"it leaves a silent host", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path joined = testsupport::freshTempDir("guest_carried_robbed");
+        const std::string here = guestCarriedFolder(joined.string(), "ABCDE12345ABCDE12345", 4242);
+        const ItemId diamond = test::item("diamond");
+        WorldSession w;
+        ClientStepState cs;
+        cs.carriedFolder = here;
+        w.inventory.slot(0) = test::stackOf(diamond, 5);
+        Dodivuv::confiscate(w.inventory, w.level.dodivuvEscrow);
+        ASSERT_EQ(w.inventory.count(diamond), 0);
+        ASSERT_FALSE(w.level.dodivuvEscrow.empty());
+        w.now = 10.0;
+        keepJoinedCarry(w, cs, false);
+        {
+            Player player;
+            Inventory back;
+            ASSERT_TRUE(restoreGuestCarried(here, player, back));
+            EXPECT_EQ(back.count(diamond), 5) << "written while it played robbed";
+        }
+
+        leaveJoinedCarry(w, cs, c.hostHeard);
+        EXPECT_EQ(w.inventory.count(diamond), 5) << "back in its bag";
+        EXPECT_TRUE(w.level.dodivuvEscrow.empty());
+        Player player;
+        Inventory back;
+        ASSERT_TRUE(restoreGuestCarried(here, player, back));
+        EXPECT_EQ(back.count(diamond), 5) << "the record of that world";
+        std::filesystem::remove_all(joined);
+    }
 }

@@ -1374,6 +1374,7 @@ void clientStep(NetplayRefs& s)
         // What the player carries was kept while the host was heard; nothing
         // of the copy played since then is the host's world's.
         forgetJoinedCarryFolder(cs);
+        giveBackStoryKeeping(s.world);
         cs.tradesToTell.clear(); // no later session answers them
         cs.tradesTold.clear();
         const std::string reason = c->failureReason();

@@ -1,5 +1,7 @@
 #include "session/world/JoinedCarry.h"
 
+#include "game/sidemodes/DodivuvStory.h"
+#include "inventory/Inventory.h"
 #include "level/LevelData.h"
 #include "net/Client.h"
 #include "server/Args.h"
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace tevak2 {
 
@@ -59,14 +62,19 @@ void keepJoinedCarry(WorldSession& w, ClientStepState& cs, bool leaving)
     if (cs.carriedFolder.empty() || (!leaving && w.now - cs.carriedCheckedAt < kCheckInterval))
         return;
     cs.carriedCheckedAt = w.now;
+    // What the story town keeps is still the player's: a game that ends before
+    // the return finds it in its bag.
+    Inventory carried = w.inventory;
+    std::vector<ItemStack> keeping = w.level.dodivuvEscrow;
+    Dodivuv::restore(carried, keeping);
     auto now = std::make_shared<LevelData>();
-    storeGuestCarried(w.player, w.inventory, *now);
+    storeGuestCarried(w.player, carried, *now);
     now->achievements = w.level.achievements;
     now->achievementsHigh = w.level.achievementsHigh;
     if (!leaving && cs.carriedKept && sameCarried(*now, *cs.carriedKept))
         return;
     std::string why;
-    if (!keepGuestCarried(cs.carriedFolder, w.player, w.inventory, why,
+    if (!keepGuestCarried(cs.carriedFolder, w.player, carried, why,
                           CarriedAchievements{w.level.achievements, w.level.achievementsHigh})) {
         logError("net: what this player carries could not be kept in %s: %s", cs.carriedFolder.c_str(), why.c_str());
         if (leaving)
@@ -78,8 +86,14 @@ void keepJoinedCarry(WorldSession& w, ClientStepState& cs, bool leaving)
         cs.carriedFolder.clear(); // what follows is no longer played in that world
 }
 
+void giveBackStoryKeeping(WorldSession& w)
+{
+    Dodivuv::restore(w.inventory, w.level.dodivuvEscrow);
+}
+
 void leaveJoinedCarry(WorldSession& w, ClientStepState& cs, bool hostHeard)
 {
+    giveBackStoryKeeping(w);
     if (hostHeard)
         keepJoinedCarry(w, cs, true);
     else

@@ -23,9 +23,14 @@ void restoreJoinedCarry(WorldSession& w, ClientStepState& cs, const net::Client&
 // the last write (looked at once a second). Nothing without a record.
 void keepJoinedCarry(WorldSession& w, ClientStepState& cs, bool leaving);
 
-// Leaving the joined world: kept as it is when the host was still heard, else
-// left as last written while it was (as for a lost session).
+// Leaving the joined world: what the story town keeps is given back, since
+// leaving ends the robbery; then kept as it is when the host was still heard,
+// else left as last written while it was (as for a lost session).
 void leaveJoinedCarry(WorldSession& w, ClientStepState& cs, bool hostHeard);
+
+// What the host's story town keeps of the player goes back into its bag; the
+// host counts it back when the guest goes, as it does at the return.
+void giveBackStoryKeeping(WorldSession& w);
 
 // The session was lost: nothing more is written, and the record stays as it
 // was last written while the host was heard.
