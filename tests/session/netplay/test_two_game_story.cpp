@@ -1,7 +1,8 @@
 // A dedicated host of a story world and a guest in two game processes on
 // loopback: the host's story turns to the robbery while it holds the guest at
 // the account stand, and the guest's game ends on the lamp road with an empty
-// bag; when the host's story recovers what was taken, the bag comes back.
+// bag; when the host's story recovers what was taken, the bag comes back. A
+// robbed guest that quits before that and joins again holds its bag.
 //
 // Runs only when TEVAK2_PROCESS_PLAY is set (and a display is there).
 
@@ -12,6 +13,7 @@
 #include "block/ItemIds.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "inventory/Inventory.h"
+#include "net/Account.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "net/Socket.h"
@@ -20,6 +22,7 @@
 #include "session/run/GameLoop.h"
 #include "staging/StagedRuns.h"
 #include "ui/Chat.h"
+#include "util/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +67,9 @@ bool stepStory(DodivuvState& story)
 // The host: its story walked up to the hearing; the guest given diamonds and
 // put at the account stand; the hearing ended while the host holds it there;
 // and, once it has stood on the lamp road a while, the story walked on until
-// the taken goods are recovered.
-int runStoryHost(const std::filesystem::path& root, uint16_t port)
+// the taken goods are recovered. A host that never recovers them says, once a
+// robbed guest went and came back, what it counts that guest holding.
+int runStoryHost(const std::filesystem::path& root, uint16_t port, bool recovers = true)
 {
     testsupport::playerHome(root, "host");
     Args args = testsupport::playWindowArgs(2);
@@ -76,7 +80,8 @@ int runStoryHost(const std::filesystem::path& root, uint16_t port)
     args.serverWorld = (root / "host" / "town").string();
     args.serverSeed = 616161;
     double seenSince = -1.0, atStandSince = -1.0, exiledSince = -1.0;
-    bool placed = false, robbed = false;
+    bool placed = false, robbed = false, gone = false, told = false;
+    double backSince = -1.0;
     const double startedAt = testsupport::processClock();
     LoopDriver driver;
     driver.afterFrame = [&](Session& s) {
@@ -90,9 +95,19 @@ int runStoryHost(const std::filesystem::path& root, uint16_t port)
         for (int i = 0; i < 8 && story.stage != static_cast<uint8_t>(DodivuvStage::Hearing) && !robbed; ++i)
             if (!stepStory(story))
                 break;
+        gone = gone || (robbed && h->remoteStates().empty());
         for (const net::PlayerState& g : h->remoteStates()) {
             if (g.dimension != 0)
                 continue;
+            if (gone && !told) {
+                backSince = backSince < 0.0 ? now : backSince;
+                if (now - backSince > 3.0) {
+                    told = true;
+                    logInfo("story test: the guest came back holding %u diamonds",
+                            h->givenCount(g.playerId, items::Diamond));
+                }
+                return;
+            }
             if (seenSince < 0.0)
                 seenSince = now;
             if (!placed && now - seenSince > 4.0) {
@@ -108,7 +123,7 @@ int runStoryHost(const std::filesystem::path& root, uint16_t port)
                     robbed = stepStory(story); // the hearing ends: the robbery
                 return;
             }
-            if (robbed && !story.recovered && flatDistance(g.pos, Dodivuv::exile) < 1.5f) {
+            if (recovers && robbed && !story.recovered && flatDistance(g.pos, Dodivuv::exile) < 1.5f) {
                 if (exiledSince < 0.0)
                     exiledSince = now;
                 for (int i = 0; i < 8 && now - exiledSince > 6.0 && !story.recovered; ++i)
@@ -213,6 +228,97 @@ TEST(TwoGameProcesses, AGuestAtTheAccountStandIsRobbedByTheHostsStoryAndGivenItB
     ASSERT_TRUE(seen.returned) << "the guest's bag never came back\n" << log;
     EXPECT_EQ(seen.heldReturned, kGift);
     EXPECT_EQ(seen.keptReturned, 0u);
+}
+
+// A guest robbed at the stand that quits before the story's return and joins
+// again holds its bag: in its game, and by its host's count.
+TEST(TwoGameProcesses, AGuestRobbedAtTheAccountStandThatQuitsAndRejoinsHoldsItsBag)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    testsupport::TempHome home("two-games-story-rejoin");
+    const std::filesystem::path& root = home.dir();
+    void (*oldPipe)(int) = std::signal(SIGPIPE, SIG_IGN);
+    net::UdpSocket probe;
+    const uint16_t port = probe.open(0, "") ? probe.localPort() : 0;
+    probe.close();
+    ASSERT_NE(port, 0);
+    const std::filesystem::path hostLog = root / "host.log";
+    const pid_t host = ::fork();
+    if (host == 0) {
+        const int fd = ::open(hostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0)
+            ::dup2(fd, 2);
+        ::_exit(runStoryHost(root, port, false));
+    }
+    ASSERT_GT(host, 0);
+    for (int i = 0; i < 600 && testsupport::fileText(hostLog).find("hosting world") == std::string::npos; ++i)
+        ::usleep(100000);
+
+    testsupport::playerHome(root, "guest");
+    account::Identity identity; // so that its host knows it again
+    ASSERT_TRUE(identity.create());
+    Args args = testsupport::playWindowArgs(2);
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = port;
+    const double startedAt = testsupport::processClock();
+    bool gifted = false, robbed = false;
+    LoopDriver first;
+    first.afterEvents = [&](Session& s) {
+        if (testsupport::processClock() - startedAt > kStoryDeadline)
+            s.window->setShouldClose(true);
+        net::Client* c = s.frame.client.get();
+        if (c == nullptr || !c->connected() || s.frame.joinInProgress)
+            return;
+        const int held = s.world.inventory.count(items::Diamond);
+        gifted = gifted || held == kGift;
+        if (gifted && held == 0 && saidLine(s, kRobbedLine) && !s.world.level.dodivuvEscrow.empty()) {
+            robbed = true;
+            s.window->setShouldClose(true); // it quits on the lamp road, before the return
+        }
+    };
+    EXPECT_EQ(runGame(args, first, stagedRuns()), 0);
+
+    int heldBack = -1;
+    size_t keptBack = 1;
+    double joinedAt = -1.0, lookedAt = 0.0;
+    std::string told;
+    LoopDriver second;
+    second.afterEvents = [&](Session& s) {
+        const double now = testsupport::processClock();
+        if (now - startedAt > kStoryDeadline)
+            s.window->setShouldClose(true);
+        net::Client* c = s.frame.client.get();
+        if (!robbed || c == nullptr || !c->connected() || s.frame.joinInProgress)
+            return;
+        joinedAt = joinedAt < 0.0 ? now : joinedAt;
+        heldBack = s.world.inventory.count(items::Diamond);
+        keptBack = s.world.level.dodivuvEscrow.size();
+        if (now - lookedAt > 0.5) {
+            lookedAt = now;
+            const std::string log = testsupport::fileText(hostLog);
+            const size_t at = log.find("story test: the guest came back holding");
+            if (at != std::string::npos && now - joinedAt > 2.0) {
+                told = log.substr(at, log.find('\n', at) - at);
+                s.window->setShouldClose(true);
+            }
+        }
+    };
+    if (robbed) {
+        EXPECT_EQ(runGame(args, second, stagedRuns()), 0);
+    }
+    ::kill(host, SIGTERM);
+    const std::optional<int> waited = testsupport::waitForChild(host, std::chrono::seconds(60));
+    if (!waited)
+        ::kill(host, SIGKILL);
+    std::signal(SIGPIPE, oldPipe);
+    const std::string log = testsupport::fileText(hostLog);
+    ASSERT_TRUE(gifted) << "the host's diamonds never reached the guest\n" << log;
+    ASSERT_TRUE(robbed) << "the guest at the stand was never robbed\n" << log;
+    ASSERT_GE(joinedAt, 0.0) << "the guest never joined again\n" << log;
+    EXPECT_EQ(heldBack, kGift) << "its game holds its bag again";
+    EXPECT_EQ(keptBack, 0u);
+    EXPECT_EQ(told, "story test: the guest came back holding " + std::to_string(kGift) + " diamonds") << log;
 }
 
 } // namespace tevak2
