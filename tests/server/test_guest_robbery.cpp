@@ -172,12 +172,13 @@ TEST(GuestRobbery, TheDedicatedHostsPassRobsTheGuestAtTheStandAndGivesItBackOnRe
 // the record the host notes while it is still robbed.
 TEST(GuestRobbery, ARobbedGuestThatGoesBeforeTheReturnIsRecordedWithItsWholePack)
 {
-    enum class Way { Leaves, Kicked };
+    enum class Way { Leaves, Kicked, FallsSilent };
     struct Case {
         const char* what;
         Way way;
     };
-    const Case cases[] = {{"it leaves", Way::Leaves}, {"the host sends it away", Way::Kicked}};
+    const Case cases[] = {{"it leaves", Way::Leaves}, {"the host sends it away", Way::Kicked},
+                          {"it falls silent", Way::FallsSilent}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::GuestClaimsRig r;
@@ -205,10 +206,18 @@ TEST(GuestRobbery, ARobbedGuestThatGoesBeforeTheReturnIsRecordedWithItsWholePack
         };
         EXPECT_EQ(held(), 4u) << "noted while robbed";
 
-        if (c.way == Way::Leaves)
+        if (c.way == Way::Leaves) {
             r.guest.disconnect();
-        else
+        } else if (c.way == Way::Kicked) {
             ASSERT_TRUE(h.kick(guest, false));
+        }
+        // The host's passes go on while the guest says nothing.
+        for (int i = 0; i < 400 && c.way == Way::FallsSilent && h.clientCount() == 2; ++i) {
+            r.now += 0.05;
+            r.w.now = r.now;
+            stepHost(r.w, dedicatedHostFacts(r.w));
+            r.witness.update(r.now, r.witnessState);
+        }
         ASSERT_TRUE(r.frameUntil([&h] { return h.clientCount() == 1; }, 100));
         EXPECT_EQ(held(), 4u) << "noted as it went";
 
