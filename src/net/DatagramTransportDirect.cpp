@@ -440,8 +440,9 @@ bool DatagramTransport::admitHalfOpen(const Address& from, const Key32& clientKe
         if (p.peerKey == clientKey && std::memcmp(p.helloNonce.data(), nonce, kNonceBytes) == 0) {
             // A repeat of the hello that made this peer: a lost answer is sent
             // again, a replay of a sealed one changes nothing.
-            if (!p.confirmed && !p.acceptDatagram.empty())
-                m_socket.send(from, p.acceptDatagram.data(), p.acceptDatagram.size());
+            if (!p.confirmed && !p.acceptDatagram.empty() &&
+                !m_socket.send(from, p.acceptDatagram.data(), p.acceptDatagram.size()))
+                logWarn("net: DirectAccept (retry) to %s failed", from.str().c_str());
             return false;
         }
         // The same key with a new nonce is that client starting over; a new key
