@@ -518,6 +518,18 @@ std::map<uint32_t, Host::Conn>::iterator Host::eraseConn(std::map<uint32_t, Conn
     return m_conns.erase(it);
 }
 
+std::map<uint32_t, Host::Conn>::iterator Host::dropConn(std::map<uint32_t, Conn>::iterator it)
+{
+    const uint8_t id = it->second.playerId;
+    const std::string name = it->second.name;
+    // A robbery ends with the guest's stay: its records keep the whole bag.
+    giveBackStoryBag(it->second);
+    if (onClientLeft)
+        onClientLeft(id, name);
+    m_rosterDirty = true;
+    return eraseConn(it);
+}
+
 bool Host::kick(uint8_t id, bool ban)
 {
     for (auto it = m_conns.begin(); it != m_conns.end(); ++it) {
@@ -525,13 +537,7 @@ bool Host::kick(uint8_t id, bool ban)
             continue;
         if (it->second.route.viaRelay)
             m_transport.kick(it->second.route.relayPeer, ban);
-        const std::string name = it->second.name;
-        // A robbery ends with the guest's stay: its records keep the whole bag.
-        giveBackStoryBag(it->second);
-        if (onClientLeft)
-            onClientLeft(id, name);
-        eraseConn(it);
-        m_rosterDirty = true;
+        dropConn(it);
         return true;
     }
     return false;
@@ -578,13 +584,7 @@ void Host::receivePackets(double now, const PlayerState& local)
         case packet::Input: handleInput(*c, body, length, now); break;
         case packet::Leave: {
             logInfo("net: client %u left", c->playerId);
-            const uint8_t id = c->playerId;
-            const std::string name = c->name;
-            giveBackStoryBag(*c);
-            if (onClientLeft)
-                onClientLeft(id, name);
-            eraseConn(m_conns.find(c->key));
-            m_rosterDirty = true;
+            dropConn(m_conns.find(c->key));
             break;
         }
         case packet::KeepAlive: c->lastHeard = now; break;
@@ -912,13 +912,7 @@ void Host::dropLostAndSilent(double now)
             logInfo("net: client %u's relay peer is gone; dropping the stale connection", it->second.playerId);
         else
             logInfo("net: client %u timed out", it->second.playerId);
-        const uint8_t id = it->second.playerId;
-        const std::string name = it->second.name;
-        giveBackStoryBag(it->second);
-        if (onClientLeft)
-            onClientLeft(id, name);
-        it = eraseConn(it);
-        m_rosterDirty = true;
+        it = dropConn(it);
     }
 }
 

@@ -835,6 +835,9 @@ private:
     void correctMode(Conn& c, uint8_t claimed, double now);
     void sendWelcome(const Conn& c);
     std::map<uint32_t, Conn>::iterator eraseConn(std::map<uint32_t, Conn>::iterator it);
+    // A guest's stay ends (it left, was sent away or fell silent): what the
+    // robbery kept goes back, the game hears of it and the connection goes.
+    std::map<uint32_t, Conn>::iterator dropConn(std::map<uint32_t, Conn>::iterator it);
     // What the robbery kept aside goes back into the guest's counts.
     static void giveBackStoryBag(Conn& c);
     void dropLostAndSilent(double now);

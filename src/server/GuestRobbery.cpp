@@ -33,13 +33,12 @@ std::vector<uint8_t> guestsRobbedNow(StoryWatch& watch, const DodivuvState& stor
     return robbed;
 }
 
-void robAndReturnGuests(WorldSession& w, net::Host& h)
+void robAndReturnGuests(WorldSession& w, net::Host& h, const std::vector<net::PlayerState>& guests)
 {
     StoryWatch& watch = w.hostState.storyWatch;
     if (watch.host != &h)
         watch = StoryWatch{&h};
     const DodivuvState& story = w.level.dodivuv;
-    const std::vector<net::PlayerState> guests = h.remoteStates();
     for (const uint8_t guest : guestsRobbedNow(watch, story, guests)) {
         // The host's own placement, as the town puts its own player there.
         if (!h.transitionClient(guest, static_cast<uint8_t>(DimId::Overworld), Dodivuv::exile))

@@ -36,6 +36,7 @@ std::vector<uint8_t> guestsRobbedNow(StoryWatch& watch, const DodivuvState& stor
 // Once per host pass: each guest the town robs is placed at the lamp road and
 // told to put its bag into keeping, and the host's count of what it holds goes
 // aside; once the story is recovered, every guest robbed is given it back.
-void robAndReturnGuests(WorldSession& w, net::Host& h);
+// The guests as the host holds them this pass.
+void robAndReturnGuests(WorldSession& w, net::Host& h, const std::vector<net::PlayerState>& guests);
 
 } // namespace tevak2

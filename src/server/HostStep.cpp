@@ -58,7 +58,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     handleAttacks(h.drainAttacks(), side);
     fireProjectiles(h, states, worlds);
     handleGameplayRequests(w, reach);
-    robAndReturnGuests(w, h);
+    robAndReturnGuests(w, h, states);
     handleContainerUpdates(w);
     handleVehicleActions(w);
     stepGuestVehicles(w);

@@ -63,10 +63,16 @@ void keepJoinedCarry(WorldSession& w, ClientStepState& cs, bool leaving)
         return;
     cs.carriedCheckedAt = w.now;
     // What the story town keeps is still the player's: a game that ends before
-    // the return finds it in its bag.
-    Inventory carried = w.inventory;
-    std::vector<ItemStack> keeping = w.level.dodivuvEscrow;
-    Dodivuv::restore(carried, keeping);
+    // the return finds it in its bag. Copied only while something is kept.
+    const Inventory* carriedBag = &w.inventory;
+    Inventory withKeeping;
+    if (!w.level.dodivuvEscrow.empty()) {
+        withKeeping = w.inventory;
+        std::vector<ItemStack> keeping = w.level.dodivuvEscrow;
+        Dodivuv::restore(withKeeping, keeping);
+        carriedBag = &withKeeping;
+    }
+    const Inventory& carried = *carriedBag;
     auto now = std::make_shared<LevelData>();
     storeGuestCarried(w.player, carried, *now);
     now->achievements = w.level.achievements;
