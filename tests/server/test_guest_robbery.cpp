@@ -2,6 +2,7 @@
 // guest and the stage its story passes into.
 
 #include "support/GuestClaimsRig.h"
+#include "support/ProbePack.h"
 
 #include "block/ItemIds.h"
 #include "entity/Entity.h"
@@ -42,14 +43,6 @@ DodivuvState storyAt(DodivuvStage stage, bool recovered = false)
     s.stage = static_cast<uint8_t>(stage);
     s.recovered = recovered;
     return s;
-}
-
-void giveAccount(net::Client& c, uint8_t seedByte)
-{
-    auto id = std::make_shared<account::Identity>();
-    id->seed.fill(seedByte);
-    id->derive();
-    c.setAccount(id->publicKey, [id](const std::vector<uint8_t>& m) { return id->sign(m); });
 }
 
 } // namespace
@@ -183,7 +176,7 @@ TEST(GuestRobbery, ARobbedGuestThatGoesBeforeTheReturnIsRecordedWithItsWholePack
         SCOPED_TRACE(c.what);
         testsupport::GuestClaimsRig r;
         configureHost(r.w, r.w.host.get(), HostProfile{"host", "", "", 0}, net::PlayerSkinData{});
-        giveAccount(r.guest, 7);
+        probes::proveAccount(r.guest, 7);
         ASSERT_TRUE(r.join());
         net::Host& h = r.host();
         const uint8_t guest = r.guest.myId();
