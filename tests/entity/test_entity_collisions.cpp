@@ -14,6 +14,8 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tevak2 {
 namespace {
 
@@ -204,17 +206,23 @@ TEST_F(CollisionTest, AKnockFromAHardBallWobblesASoftOne)
         {"one of 40, held to the most", 40.0f, 2.4f},
         {"moving apart", -4.0f, 0.0f},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EntityManager em(world, 5, DimId::Overworld);
-        em.spawn(K::SoftbodyBall, {0.0f, 66.0f, 0.5f}).size = glm::vec3(0.8f);
-        em.spawn(K::PhysicsBall, {0.7f, 66.0f, 0.5f}).size = glm::vec3(0.8f);
-        em.mutableEntities()[0].vel = {0.5f * c.closing, 0.0f, 0.0f};
-        em.mutableEntities()[1].vel = {-0.5f * c.closing, 0.0f, 0.0f};
-        em.resolveBallCollisions(0.05f);
-        EXPECT_NEAR(em.entities()[0].wobble, c.wobble, 1e-4f);
-        EXPECT_EQ(em.entities()[1].wobble, 0.0f) << "a hard ball does not wobble";
-    }
+    for (const Case& c : cases)
+        for (const bool softFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (softFirst ? ", the soft ball first" : ", the hard ball first"));
+            EntityManager em(world, 5, DimId::Overworld);
+            em.spawn(softFirst ? K::SoftbodyBall : K::PhysicsBall, {0.0f, 66.0f, 0.5f}).size = glm::vec3(0.8f);
+            em.spawn(softFirst ? K::PhysicsBall : K::SoftbodyBall, {0.7f, 66.0f, 0.5f}).size = glm::vec3(0.8f);
+            em.mutableEntities()[0].vel = {0.5f * c.closing, 0.0f, 0.0f};
+            em.mutableEntities()[1].vel = {-0.5f * c.closing, 0.0f, 0.0f};
+            em.resolveBallCollisions(0.05f);
+            const Entity& soft = em.entities()[softFirst ? 0 : 1];
+            const Entity& hard = em.entities()[softFirst ? 1 : 0];
+            EXPECT_NEAR(soft.wobble, c.wobble, 1e-4f);
+            EXPECT_EQ(hard.wobble, 0.0f) << "a hard ball does not wobble";
+            // A soft ball in the pair bounces them apart harder than two hard ones.
+            const float bounce = c.closing > 0.0f ? 0.5f * c.closing * 1.78f : 0.0f;
+            EXPECT_NEAR(em.entities()[0].vel.x, 0.5f * c.closing - bounce, 1e-3f);
+        }
 }
 
 } // namespace
