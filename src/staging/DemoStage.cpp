@@ -269,7 +269,7 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
         stageLube(s);
     stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::Screens);
     if (a.wobbleToy)
-        demoSlot(s, Inventory::OFFHAND, 932, 1); // the slot after the four armour slots
+        s.world.inventory.booty() = ItemStack(static_cast<ItemId>(932), 1); // worn after the four armour slots
     if (a.fist)
         s.world.inventory.slot(0) = ItemStack{};
     if (a.creativeInv && s.inventoryScreen)

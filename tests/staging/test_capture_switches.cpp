@@ -85,6 +85,12 @@ const SwitchRow kSwitches[] = {
          EXPECT_TRUE(s.inventoryScreen->isOpen());
          EXPECT_TRUE(s.inventoryScreen->m_stageFuelHover);
      }},
+    {{"--wobbletoy"}, Stage::Previews,
+     [](Session& s) {
+         EXPECT_EQ(s.world.inventory.booty().id, items::WobbleToy) << "worn in the slot after the armour";
+         EXPECT_EQ(s.world.inventory.booty().count, 1);
+         EXPECT_TRUE(s.world.inventory.offhand().empty()) << "not held";
+     }},
     {{"--inv", "--invlayout", "grid"}, Stage::Previews,
      [](Session& s) { EXPECT_EQ(s.inventoryScreen->m_board.mode, NoteBoard::Grid); }},
     {{"--inv", "--invlayout", "stacks"}, Stage::Previews,

@@ -447,6 +447,8 @@ std::string stageText(Session& s, const glm::ivec3& at, size_t firstEntity)
         if (!st.empty())
             out += " " + std::to_string(i) + ":" + std::to_string(st.id) + "x" + std::to_string(st.count);
     }
+    if (const ItemStack& worn = s.world.inventory.booty(); !worn.empty())
+        out += " worn:" + std::to_string(worn.id) + "x" + std::to_string(worn.count);
     out += "\n";
     Dimension& d = *currentDimension(s.world);
     for (int y = at.y - 10; y <= at.y + 24; ++y) {
