@@ -147,10 +147,13 @@ void tickOreGadget(OreSurveyState& st, const Inventory& inventory, DimId active,
     const glm::ivec3 p{static_cast<int>(std::floor(playerPos.x)), static_cast<int>(std::floor(playerPos.y)),
                        static_cast<int>(std::floor(playerPos.z))};
     const ChunkPos chunk{p.x >> 4, p.z >> 4};
-    if (active != st.dim || !(chunk == st.centre)) {
-        if (active != st.dim)
+    // Another world, a pocket of the same number included, keeps no finds of the last.
+    const bool otherWorld = active != st.dim || dimension->seed != st.worldSeed;
+    if (otherWorld || !(chunk == st.centre)) {
+        if (otherWorld)
             st.nearest.clear();
         st.dim = active;
+        st.worldSeed = dimension->seed;
         st.centre = chunk;
         st.ring = 0;
         st.queue.clear();

@@ -32,6 +32,7 @@ struct OreSurveyState {
     bool panelOpen = false;       // set when the player uses the gadget
     double lastSurvey = -1e9;
     DimId dim = DimId::Overworld;
+    uint32_t worldSeed = 0; // tells one pocket from another of the same number
     ChunkPos centre{};
     int ring = 0;
     std::vector<ChunkPos> queue; // taken from the back

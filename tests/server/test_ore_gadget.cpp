@@ -108,5 +108,25 @@ TEST(OreGadget, ClearsWhenPutAwayOrWhereItDoesNotWork)
     }
 }
 
+TEST(OreGadget, AnotherPocketOfTheSameNumberKeepsNoFindsOfTheLast)
+{
+    testsupport::initBlockTables();
+    Dimension left{DimId::JorvPocket, 0x1111, "", false, GenMode::Superflat, SuperflatConfig{}};
+    Dimension entered{DimId::JorvPocket, 0x2222, "", false, GenMode::Superflat, SuperflatConfig{}};
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 1; ++cx)
+            left.world.getOrCreateChunk({cx, cz});
+    entered.world.getOrCreateChunk({0, 0});
+    left.world.setBlock(20, 40, 20, BlockId::JadeCrystal); // a chunk the entered pocket has not loaded
+    Inventory inv;
+    inv.slot(inv.selected) = ItemStack(items::OreGadget, 1);
+    OreSurveyState st;
+    tickOreGadget(st, inv, DimId::JorvPocket, {8.5f, 64.0f, 8.5f}, &left, 10.0);
+    ASSERT_EQ(st.readout.size(), 1u);
+    tickOreGadget(st, inv, DimId::JorvPocket, {8.5f, 64.0f, 8.5f}, &entered, 10.2);
+    for (const OreFind& f : st.readout)
+        EXPECT_NE(f.pos, glm::ivec3(20, 40, 20)) << "an ore of the pocket left is not in the new one";
+}
+
 } // namespace
 } // namespace tevak2
