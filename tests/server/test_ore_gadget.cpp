@@ -77,6 +77,17 @@ TEST(OreGadget, TiesKeepTheFirstMetAndAMinedOreGivesWayToTheNext)
     EXPECT_EQ(b.find(BlockId::JadeCrystal)->distance, 2) << "distances follow the player";
 }
 
+TEST(OreGadget, EnteringAnotherChunkRestartsTheSpiralAroundIt)
+{
+    OreSurveyBench b;
+    b.tick();
+    b.tick({8.5f, 64.0f, 20.5f}); // chunk (0, 1)
+    EXPECT_EQ(b.st.centre, (ChunkPos{0, 1}));
+    EXPECT_EQ(b.st.ring, 2) << "the centre chunk and seven of ring one";
+    b.tick({20.5f, 64.0f, 20.5f}); // chunk (1, 1)
+    EXPECT_EQ(b.st.centre, (ChunkPos{1, 1}));
+}
+
 TEST(OreGadget, ClearsWhenPutAwayOrWhereItDoesNotWork)
 {
     OreSurveyBench b;
