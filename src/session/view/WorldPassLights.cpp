@@ -80,7 +80,7 @@ void entityLights(WorldPassContext& ctx, WorldPassFrame& f)
             const float bias = static_cast<int>(e.type) == 31 ? 18.0f : 0.0f;
             f.lights.add(e.pos + glm::vec3(0.0f, e.size.y * 0.5f, 0.0f), spec.radius, spec.color, spec.intensity,
                          bias);
-        } else if (static_cast<int>(e.type) == 33 && isTorch(e.equipMain)) {
+        } else if (e.type == EntityType::DroppedItem && isTorch(e.itemId)) {
             f.lights.add(e.pos + glm::vec3(0.0f, 0.25f, 0.0f), 8.0f, {1.0f, 0.7f, 0.34f}, 0.8f, 4.0f);
         }
         if (e.burnTime > 0.0f)

@@ -5,6 +5,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "server/Args.h"
+#include "server/MobReplication.h"
 #include "session/view/WorldPass.h"
 #include "session/view/ChunkUniforms.h"
 #include "session/view/Sky.h"
@@ -311,6 +312,85 @@ TEST(WorldPass, JadePreviewClearsOutsideJadeFarAwayAndWhenComplete)
         (*rig.pass)(SkyParams{}, {});
         EXPECT_EQ(preview.active, c.kept);
         EXPECT_EQ(preview.parts.empty(), !c.kept);
+    }
+}
+
+// A torch lying on the ground lights the ground around it, in the host's world
+// and in a guest's copy of it; other drops, and mobs holding a torch, do not.
+// Anything burning glows from a little above its middle, torch or not.
+TEST(WorldPass, DroppedTorchesAndBurningThingsGlow)
+{
+    ItemRegistry::init();
+    const glm::vec3 at(3.5f, 64.0f, 2.5f);
+    const auto torch = static_cast<uint16_t>(BlockId::Torch);
+    const auto litTorch = static_cast<uint16_t>(BlockId::TorchLit);
+    const auto stone = static_cast<uint16_t>(BlockId::Stone);
+    struct Glow {
+        float height;
+        bool bodyHeights; // height in heights of the body, else in blocks
+        float radius;
+        float intensity;
+    };
+    const Glow torchGlow{0.25f, false, 8.0f, 0.8f};
+    const Glow fireGlow{0.55f, true, 6.5f, 0.72f};
+    struct Case {
+        const char* what;
+        void (*place)(EntityManager&, const glm::vec3&, uint16_t);
+        uint16_t item;
+        bool burning;
+        std::vector<Glow> glows;
+    };
+    const auto drop = [](EntityManager& em, const glm::vec3& p, uint16_t item) { em.spawnDrop(p, item, 2); };
+    const auto guestCopy = [](EntityManager& em, const glm::vec3& p, uint16_t item) {
+        Entity host = em.makeMob(EntityType::DroppedItem, p);
+        host.itemId = item;
+        host.itemCount = 1;
+        host.item = ItemStack(item, 1);
+        em.queue(entityOfMobState(mobStateOf(host, DimId::Overworld)));
+    };
+    const auto heldByPig = [](EntityManager& em, const glm::vec3& p, uint16_t item) {
+        Entity pig = em.makeMob(EntityType::Pig, p);
+        pig.equipMain = item;
+        em.queue(std::move(pig));
+    };
+    const Case cases[] = {
+        {"a dropped torch", drop, torch, false, {torchGlow}},
+        {"a dropped lit torch", drop, litTorch, false, {torchGlow}},
+        {"a guest's copy of a dropped lit torch", guestCopy, litTorch, false, {torchGlow}},
+        {"a dropped stone", drop, stone, false, {}},
+        {"a pig holding a torch", heldByPig, torch, false, {}},
+        {"a burning pig", heldByPig, stone, true, {fireGlow}},
+        {"a burning dropped torch", drop, torch, true, {torchGlow, fireGlow}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PassRig rig;
+        rig.settings.maxDynLights = 4;
+        EntityManager& em = *rig.dim.entities;
+        c.place(em, at, c.item);
+        em.flushPending();
+        ASSERT_EQ(em.entities().size(), 1u);
+        Entity& e = *em.entityByNetId(em.entities().front().netId);
+        e.burnTime = c.burning ? 1.0f : 0.0f;
+        WorldPassFrame f;
+        f.renderDim = &rig.dim;
+        f.playerDim = &rig.dim;
+        f.world = &rig.dim.world;
+        f.entities = &em;
+        f.renderId = DimId::Overworld;
+        f.eye = at + glm::vec3(0.0f, 1.6f, -4.0f);
+        collectDynamicLights(rig.ctx, f);
+        ASSERT_EQ(f.lights.count(), static_cast<int>(c.glows.size()));
+        for (const Glow& g : c.glows) {
+            const glm::vec3 where = at + glm::vec3(0.0f, g.bodyHeights ? g.height * e.size.y : g.height, 0.0f);
+            bool seen = false;
+            for (int k = 0; k < f.lights.count(); ++k) {
+                const DynamicLightSet::Light& l = f.lights.light(k);
+                seen = seen || (glm::length(l.position - where) < 1e-4f && l.radius == g.radius &&
+                                l.intensity == g.intensity);
+            }
+            EXPECT_TRUE(seen) << "no light of radius " << g.radius << " at height " << where.y;
+        }
     }
 }
 
