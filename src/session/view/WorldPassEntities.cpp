@@ -149,13 +149,15 @@ struct EntityStep {
         float& phase = ctx.zuvovozWalkPhases[e.netId];
         ctx.skins->renderZuvovozWorld(drawPos, e.yaw, gait, phase, ctx.frameDt, f.vp, bright, f.lights, posePtr,
                                       2.25f);
-        if (e.equipMain != 0xFFFF && ctx.mobs != nullptr && ctx.blockAtlas != nullptr) {
+        // A guest's copy carries what the boss holds as the item it shows.
+        const uint16_t held = e.displayMain != 0xFFFF ? e.displayMain : e.equipMain;
+        if (held != 0xFFFF && ctx.mobs != nullptr && ctx.blockAtlas != nullptr) {
             SolPose hand = posePtr != nullptr ? *posePtr : SolPose{};
             if (posePtr == nullptr)
                 hand.armRPitchDeg = -34.0f;
             const glm::mat4 m = ctx.skins->worldHandMatrix(drawPos, e.yaw, glm::vec3(2.25f), hand, 0) *
-                                glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(e.equipMain)));
-            ctx.mobs->renderItemAt(f.vp, m, e.equipMain, *ctx.blockAtlas, f.lights, bright);
+                                glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(held)));
+            ctx.mobs->renderItemAt(f.vp, m, held, *ctx.blockAtlas, f.lights, bright);
         }
         StaticModelRenderer* model = ctx.carModels[2];
         if (driving && model != nullptr && model->ready) {

@@ -1001,6 +1001,44 @@ TEST(WorldPass, TripFiguresShowWithTheTripAndTakeTheirOwnCellsLight)
     EXPECT_FLOAT_EQ(rig.device.encoder.floats["uLight"], 1.0f) << "lit from y 63, not the dark cell above";
 }
 
+// The Zuvovoz is drawn with what it holds, in the host's world and in a guest's
+// copy of it, where what a mob holds comes as the item it shows.
+TEST(WorldPass, TheZuvovozShowsWhatItHoldsOnEitherSide)
+{
+    PassRig rig;
+    ItemRegistry::init();
+    PlayerSkinRenderer skins;
+    MobRenderer mobs;
+    ASSERT_TRUE(skins.init(rig.device));
+    ASSERT_TRUE(mobs.init(rig.device));
+    Texture atlas;
+    atlas.create2D(rig.device, 16, 16, nullptr, true);
+    rig.ctx.skins = &skins;
+    rig.ctx.mobs = &mobs;
+    rig.ctx.blockAtlas = &atlas;
+    rig.player.pos = {0.5f, 120.0f, 0.5f};
+    auto drawCount = [&](const Entity& boss) {
+        EntityManager entities(rig.dim.world, 7, DimId::Overworld);
+        entities.queue(Entity(boss));
+        entities.flushPending();
+        rig.ctx.entitiesOf = [&](const Dimension&) { return &entities; };
+        rig.device.encoder.clear();
+        (*rig.pass)(SkyParams{}, {});
+        rig.ctx.entitiesOf = nullptr;
+        return rig.device.encoder.draws.size();
+    };
+    EntityManager maker(rig.dim.world, 7, DimId::Overworld);
+    Entity armed = maker.makeMob(EntityType::Zuvovoz, {4.5f, 120.0f, 0.5f});
+    Entity bare = armed;
+    bare.equipMain = ITEM_NONE;
+    armed.equipMain = items::IronSword;
+    const size_t without = drawCount(bare);
+    const size_t hosts = drawCount(armed);
+    EXPECT_GT(hosts, without) << "the host draws the sword in its hand";
+    const auto copy = [](const Entity& e) { return entityOfMobState(mobStateOf(e, DimId::Overworld)); };
+    EXPECT_GT(drawCount(copy(armed)), drawCount(copy(bare))) << "and so does the guest's game";
+}
+
 // In the pass: the story town's figure at home in column (0, 0) is drawn once
 // that column has a mesh, and not while only some other column has one.
 TEST(WorldPass, TheStoryTownIsDrawnOnlyWhereItsGroundIs)
