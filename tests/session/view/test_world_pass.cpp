@@ -394,6 +394,53 @@ TEST(WorldPass, DroppedTorchesAndBurningThingsGlow)
     }
 }
 
+// A held torch lights the world from beside the eye, on the side of the hand
+// that holds it; the two-handed dislocator leaves the offhand's torch unlit.
+TEST(WorldPass, AHeldTorchLightsFromItsHand)
+{
+    ItemRegistry::init();
+    const auto torch = static_cast<uint16_t>(BlockId::Torch);
+    const auto litTorch = static_cast<uint16_t>(BlockId::TorchLit);
+    const auto stone = static_cast<uint16_t>(BlockId::Stone);
+    struct Case {
+        const char* what;
+        uint16_t mainHand;
+        uint16_t offhand;
+        int side; // +1 right of the eye, -1 left, 0 no light
+    };
+    const Case cases[] = {
+        {"a torch in the hand", torch, ITEM_NONE, 1},
+        {"a lit torch in the offhand", stone, litTorch, -1},
+        {"a torch in the offhand beside the dislocator", items::CervicalDislocator, torch, 0},
+        {"no torch", stone, stone, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PassRig rig;
+        rig.settings.maxDynLights = 4;
+        rig.player.pos = {0.5f, 70.0f, 0.5f};
+        rig.inventory.slot(rig.inventory.selectedHotbar()) = ItemStack(c.mainHand, 1);
+        rig.inventory.offhand() = c.offhand == ITEM_NONE ? ItemStack{} : ItemStack(c.offhand, 1);
+        WorldPassFrame f;
+        f.renderDim = &rig.dim;
+        f.playerDim = &rig.dim;
+        f.world = &rig.dim.world;
+        f.renderId = DimId::Overworld;
+        f.eye = rig.player.eyePos();
+        collectDynamicLights(rig.ctx, f);
+        if (c.side == 0) {
+            EXPECT_EQ(f.lights.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(f.lights.count(), 1);
+        const Camera& cam = rig.player.camera;
+        const glm::vec3 want = rig.player.eyePos() + cam.front() * 0.5f + cam.right() * (0.34f * c.side) +
+                               glm::vec3(0.0f, -0.35f, 0.0f);
+        EXPECT_LT(glm::length(f.lights.light(0).position - want), 1e-4f);
+        EXPECT_FLOAT_EQ(f.lights.light(0).radius, 11.0f);
+    }
+}
+
 TEST(WorldPass, PortalViewsNeitherPublishNorDecayTheShake)
 {
     PassRig rig;
