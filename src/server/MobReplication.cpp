@@ -124,6 +124,8 @@ Entity entityOfMobState(const net::MobState& m)
     }
     e.variant = m.aux8;
     e.cosmeticColor = m.aux32;
+    // The mirror has no effect list: the host's blend of them tints it instead.
+    e.effectTint = m.effectColor;
     e.ownerPlayer = m.ownerPlayer;
     e.hurtTime = (m.flags & 1) != 0 ? 0.5f : 0.0f;
     e.burnTime = (m.flags & 2) != 0 ? 1.0f : 0.0f;

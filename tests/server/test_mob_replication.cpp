@@ -264,6 +264,12 @@ TEST(MobReplication, EveryMarkOfAMobReachesTheGuestsMirror)
         {"angry", [](Entity& e) { e.angry = true; }, [](const Entity& e) { return e.angry; }},
         // A boss's shield names it on the guest's bar.
         {"shielded", [](Entity& e) { e.shielded = true; }, [](const Entity& e) { return e.shielded; }},
+        // The guest's mirror has no effect list; the tint stands in for it.
+        {"under speed", [](Entity& e) { addEffect(e.effects, EffectType::Speed, 30.0f, 0); },
+         [](const Entity& e) {
+             const glm::vec3 speed = effectColor(EffectType::Speed);
+             return glm::length(e.averageEffectColor() - speed) < 1.0f / 255.0f;
+         }},
     };
     Entity all;
     all.type = EntityType::Cow;
