@@ -103,16 +103,16 @@ int tonalDeath(UIContext& ui, HudRenderer& hud, int& sel, float time, bool confi
     hud.rect(0, 0, W, H, mdColor(MaterialRole::Scrim, 0.56f * e));
     const float c = std::min(W - 48, 560.0f);
     const float x = (W - c) / 2, y = (H - 356) / 2 + 24 * (1 - e);
-    menukit::roundRect(hud, x, y, c, 356, 28, mdColor(MaterialRole::SurfaceContainerHigh, e));
-    menukit::roundRect(hud, x + 32, y + 32, 64, 64, 32, mdColor(MaterialRole::ErrorContainer, e));
+    menukit::roundRect(hud, x, y, c, 356, 28, mdColor(MaterialRole::SurfaceContainerHigh));
+    menukit::roundRect(hud, x + 32, y + 32, 64, 64, 32, mdColor(MaterialRole::ErrorContainer));
     menukit::icon(hud, static_cast<menukit::Icon>(kErrorsIcon), x + 64, y + 64, 20,
-                  mdColor(MaterialRole::OnErrorContainer, e), time);
-    hud.text(x + 120, y + 38, 2.34f, mdColor(MaterialRole::OnSurface, e), "YOU DIED");
-    hud.text(x + 120, y + 73, 1.02f, mdColor(MaterialRole::OnSurfaceVariant, e), "YOUR DREAM CAN BE RECONSTRUCTED.");
-    hud.text(x + 32, y + 126, 1.14f, mdColor(MaterialRole::OnSurface, e), "WHAT WOULD YOU LIKE TO DO?");
+                  mdColor(MaterialRole::OnErrorContainer), time);
+    hud.text(x + 120, y + 38, 2.34f, mdColor(MaterialRole::OnSurface), "YOU DIED");
+    hud.text(x + 120, y + 73, 1.02f, mdColor(MaterialRole::OnSurfaceVariant), "YOUR DREAM CAN BE RECONSTRUCTED.");
+    hud.text(x + 32, y + 126, 1.14f, mdColor(MaterialRole::OnSurface), "WHAT WOULD YOU LIKE TO DO?");
     const bool hoverSecond = ui.hit(x + 32, y + 232, c - 64, 48);
     const float s = hoverSecond ? 1.0f : static_cast<float>(sel);
-    menukit::roundRect(hud, x + 30, y + 166 + 64 * s, c - 60, 52, 26, mdColor(MaterialRole::Primary, e));
+    menukit::roundRect(hud, x + 30, y + 166 + 64 * s, c - 60, 52, 26, mdColor(MaterialRole::Primary));
     const TwoChoices ch = buttonPair(ui, x + 32, y + 168, y + 232, c - 64, 48, "RESPAWN", "QUIT TO MENU");
     hoverSelects(sel, ch);
     return settleChoice(sel, ch, confirm, false);
@@ -160,26 +160,26 @@ int tonalSolDeath(UIContext& ui, HudRenderer& hud, int& sel, float time, bool co
     const float x = (W - c) / 2, y = (H - ch) / 2 + 24 * (1 - e);
     const MaterialRole accent = gameOver ? MaterialRole::ErrorContainer : MaterialRole::TertiaryContainer;
     const MaterialRole onAccent = gameOver ? MaterialRole::OnErrorContainer : MaterialRole::OnTertiaryContainer;
-    menukit::roundRect(hud, x, y, c, ch, 28, mdColor(MaterialRole::SurfaceContainerHigh, e));
-    menukit::roundRect(hud, x + 32, y + 30, 64, 64, 32, mdColor(accent, e));
-    menukit::icon(hud, static_cast<menukit::Icon>(kErrorsIcon), x + 64, y + 62, 20, mdColor(onAccent, e), time);
-    hud.text(x + 120, y + 36, 2.18f, mdColor(MaterialRole::OnSurface, e), gameOver ? "GAME OVER" : "LIFE LOST");
-    hud.text(x + 120, y + 70, 1.0f, mdColor(MaterialRole::OnSurfaceVariant, e),
+    menukit::roundRect(hud, x, y, c, ch, 28, mdColor(MaterialRole::SurfaceContainerHigh));
+    menukit::roundRect(hud, x + 32, y + 30, 64, 64, 32, mdColor(accent));
+    menukit::icon(hud, static_cast<menukit::Icon>(kErrorsIcon), x + 64, y + 62, 20, mdColor(onAccent), time);
+    hud.text(x + 120, y + 36, 2.18f, mdColor(MaterialRole::OnSurface), gameOver ? "GAME OVER" : "LIFE LOST");
+    hud.text(x + 120, y + 70, 1.0f, mdColor(MaterialRole::OnSurfaceVariant),
              gameOver ? "THIS RUN HAS ENDED." : "YOUR DREAM IS STILL WAITING.");
     menukit::roundRect(hud, x + 32, y + 112, c - 64, 48, 12, mdColor(accent, 0.44f * e));
-    hud.text(x + 48, y + 127, 1.08f, mdColor(onAccent, e),
+    hud.text(x + 48, y + 127, 1.08f, mdColor(onAccent),
              gameOver ? std::string("NO LIVES LEFT") : "LIVES REMAINING: " + std::to_string(lives));
-    hud.text(x + 32, y + 178, 0.98f, mdColor(MaterialRole::OnSurfaceVariant, e),
+    hud.text(x + 32, y + 178, 0.98f, mdColor(MaterialRole::OnSurfaceVariant),
              gameOver ? "THIS WORLD WILL BE FORFEITED. THIS CANNOT BE UNDONE." : "CONTINUE, OR RETURN TO THE MENU.");
     const float y1 = y + (gameOver ? 242.0f : 238.0f);
     if (gameOver) {
-        menukit::roundRect(hud, x + 30, y1 - 2, c - 60, 52, 26, mdColor(MaterialRole::Primary, e));
+        menukit::roundRect(hud, x + 30, y1 - 2, c - 60, 52, 26, mdColor(MaterialRole::Primary));
         const bool end = ui.button(x + 32, y1, c - 64, 48, "END THE RUN");
         return end || confirm ? MenuAction::QuitToMenu : MenuAction::None;
     }
     const bool hoverSecond = ui.hit(x + 32, y1 + 64, c - 64, 48);
     const float s = hoverSecond ? 1.0f : static_cast<float>(sel);
-    menukit::roundRect(hud, x + 30, y1 - 2 + 64 * s, c - 60, 52, 26, mdColor(MaterialRole::Primary, e));
+    menukit::roundRect(hud, x + 30, y1 - 2 + 64 * s, c - 60, 52, 26, mdColor(MaterialRole::Primary));
     const TwoChoices t = buttonPair(ui, x + 32, y1, y1 + 64, c - 64, 48, "CONTINUE", "QUIT TO MENU");
     hoverSelects(sel, t);
     return settleChoice(sel, t, confirm, false);

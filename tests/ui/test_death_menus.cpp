@@ -159,6 +159,48 @@ TEST(DeathMenus, SolScreenCountsLivesAndGameOverHasOneWayOut)
     EXPECT_EQ(t.sol(0, true, 4, false), MenuAction::Resume);
 }
 
+// Under Tonal 3 only the scrim (and the lives pill) fade in; the card slides up
+// whole, its texts and pills opaque from the first frame.
+TEST(DeathMenus, TonalCardSlidesInOpaqueOverAFadingScrim)
+{
+    struct Case {
+        const char* name;
+        float cardW, cardH;
+        int screen; // 0 death, 1 life lost, 2 game over
+    } cases[] = {{"death", 560, 356, 0}, {"life lost", 580, 382, 1}, {"game over", 580, 338, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeathRig r(S::Tonal3);
+        r.enter = 0.13f; // about half of the 0.3 s entrance once the frame begins
+        if (c.screen == 0)
+            r.death(0, false);
+        else
+            r.sol(0, false, 3, c.screen == 2);
+        const std::vector<Shape> shapes = r.cap.take();
+        const float W = r.cap.hud.width, H = r.cap.hud.height;
+        const std::vector<Shape> full = fullScreen(shapes, W, H);
+        ASSERT_FALSE(full.empty());
+        const float scrim = full.back().colour.a;
+        EXPECT_GT(scrim, 0.1f);
+        EXPECT_LT(scrim, 0.5f) << "the scrim is still fading in";
+        int cards = 0;
+        for (const Shape& s : uitest::only(shapes, "hud_solid")) {
+            if (std::fabs(s.w() - c.cardW) > 0.5f || std::fabs(s.h() - c.cardH) > 0.5f)
+                continue;
+            ++cards;
+            EXPECT_FLOAT_EQ(s.colour.a, 1.0f);
+            EXPECT_GT(s.y0, (H - c.cardH) / 2 + 5) << "and still sliding up";
+        }
+        EXPECT_EQ(cards, 1);
+        int texts = 0;
+        for (const Shape& s : uitest::only(shapes, "hud_text")) {
+            ++texts;
+            EXPECT_FLOAT_EQ(s.colour.a, 1.0f);
+        }
+        EXPECT_GE(texts, 4);
+    }
+}
+
 TEST(DeathMenus, JadeNoticeFocusWrapsAndConfirmResetsIt)
 {
     DeathRig r(S::Ribbonmenu);
