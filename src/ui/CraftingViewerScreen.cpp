@@ -370,7 +370,8 @@ void CraftingViewerScreen::render(HudRenderer& hud, const Texture& items)
         hud.text(px + pw - 206, ry + 13, 0.92f, menukit::colBright(), e.kind);
     }
     if (m_filtered.empty()) {
-        const std::string none = "NO MATCHES \xE2\x80\x94 TRY AN OUTPUT, INGREDIENT, STATION, BLOCK, OR TOOL";
+        // The fonts draw printable ASCII only, so the dash is written plainly.
+        const std::string none = "NO MATCHES - TRY AN OUTPUT, INGREDIENT, STATION, BLOCK, OR TOOL";
         hud.text(px + (pw - uidraw::textWidth(hud, none, 1.0f)) / 2, py + 338, 1.0f, menukit::colMuted(), none);
     }
     hud.text(px + 26, py + ph - 27, 0.95f, menukit::colMuted(), footerText());

@@ -242,3 +242,26 @@ TEST(CraftingViewer, AFrameDrawsAtMostTenRowIcons)
         EXPECT_EQ(icons, c.icons) << c.query;
     }
 }
+
+// The fonts hold printable ASCII only: the no-matches line reads in letters
+// they have, not as stand-in marks.
+TEST(CraftingViewer, NoMatchLineIsDrawnInLettersTheFontHas)
+{
+    viewerTablesReady();
+    uitest::CaptureHud cap;
+    const Texture atlas = viewerAtlas(cap.dev);
+    CraftingViewerScreen v;
+    v.open();
+    v.setSearch("definitely-not-a-recipe");
+    cap.take();
+    v.render(cap.hud, atlas);
+    int lines = 0;
+    for (const uitest::Shape& s : cap.take()) {
+        if (s.pipeline.rfind("hud_text", 0) != 0)
+            continue;
+        const std::string text = uitest::textOf(s);
+        EXPECT_EQ(text.find('?'), std::string::npos) << text;
+        lines += text == "NO MATCHES - TRY AN OUTPUT, INGREDIENT, STATION, BLOCK, OR TOOL";
+    }
+    EXPECT_EQ(lines, 1);
+}
