@@ -146,14 +146,19 @@ float PlayerController::eatProgress() const
 
 bool PlayerController::buildingAllowed() const
 {
-    switch (player.mode) {
+    return buildsInMode(player.mode, dimension);
+}
+
+bool PlayerController::buildsInMode(GameMode mode, DimId dim)
+{
+    switch (mode) {
     case GameMode::Survival:
     case GameMode::Creative:
     case GameMode::DaloQuorrin:
     case GameMode::Sol:
     case GameMode::SolQuorrin:
     case GameMode::Ultra:
-    case GameMode::Terra: return dimension != DimId::Crucible;
+    case GameMode::Terra: return dim != DimId::Crucible;
     default: return false;
     }
 }

@@ -215,6 +215,8 @@ public:
 
     static bool canBreakInMode(GameMode mode, BlockId block, ItemId held, DimId dim = static_cast<DimId>(0),
                                bool alternate = false);
+    // Whether a player of this mode places blocks in that dimension.
+    static bool buildsInMode(GameMode mode, DimId dim);
     static bool canHarvestDrop(BlockId block, ItemId held);
     // What the player is told on mining the block with the held item: that it
     // will not break, or drops nothing (and breaks slowly) without a better

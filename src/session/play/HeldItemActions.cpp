@@ -206,9 +206,11 @@ bool flintAndSteel(UseContext& c)
     if (c.held() != items::FlintAndSteel || !c.usePressed || !c.hit.hit || hitBlock(c) == BlockId::Obsidian)
         return false;
     const glm::ivec3 cell = faceCell(c.hit);
-    if (!takesPlacement(cellBlock(c, cell), false))
+    // The face cell's centre lies within a block beyond the face the ray reached.
+    const bool builds = PlayerController::buildsInMode(c.player.mode, c.dimId());
+    if (!validFireIgnition(c.dim.world, cell, c.player.eyePos(), c.held(), builds, c.player.reachDistance() + 1.0f))
         return false;
-    const uint8_t state = cellBlock(c, cell - glm::ivec3(0, 1, 0)) == BlockId::Ashrock ? 128 : 0;
+    const uint8_t state = cellBlock(c, cell - glm::ivec3(0, 1, 0)) == BlockId::Ashrock ? FireSystem::kPersistent : 0;
     if (c.client) {
         c.edits.recordBlockEdit(c.dimId(), cell, BlockId::Fire, state, 0);
         return true;

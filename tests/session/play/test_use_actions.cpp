@@ -12,6 +12,7 @@
 
 #include "game/progression/AdventureJournal.h"
 #include "server/BlockDrops.h"
+#include "world/dynamics/FireSystem.h"
 #include "world/machines/PowerGrid.h"
 #include "world/structures/LootKind.h"
 #include "world/structures/LootTable.h"
@@ -780,6 +781,54 @@ TEST(UseActions, HeldItemsActOnTheWorldAndTheInventory)
         r.hold(items::Chisel);
         ASSERT_TRUE(r.use());
         EXPECT_TRUE(r.said("[CHISEL] Tip: 2x2x2 bits. Hold a block in your offhand to add bits."));
+    }
+}
+
+TEST(UseActions, FlintAndSteelLightsFireOnlyWhereTheModeBuilds)
+{
+    // The modes that place no block light no fire either, alone or joined;
+    // a guest in a building mode asks its host for the fire. The far row's
+    // fire cell lies a little over four blocks from the eye, within reach;
+    // on ashrock the fire never burns out.
+    struct Case {
+        const char* name;
+        GameMode mode;
+        DimId dim;
+        bool joined;
+        float standZ;
+        BlockId ground;
+        bool lit;
+        size_t asked;
+    };
+    const Case cases[] = {
+        {"survival lights it", GameMode::Survival, DimId::Overworld, false, -2.5f, BlockId::Stone, true, 0},
+        {"creative lights it", GameMode::Creative, DimId::Overworld, false, -2.5f, BlockId::Stone, true, 0},
+        {"on ashrock for good", GameMode::Survival, DimId::Overworld, false, -2.5f, BlockId::Ashrock, true, 0},
+        {"as far as the ray reaches", GameMode::Survival, DimId::Overworld, false, -4.0f, BlockId::Stone, true, 0},
+        {"adventure places nothing", GameMode::Adventure, DimId::Overworld, false, -2.5f, BlockId::Stone, false, 0},
+        {"scare places nothing", GameMode::Scare, DimId::Overworld, false, -2.5f, BlockId::Stone, false, 0},
+        {"the chambers take no block", GameMode::Survival, DimId::Crucible, false, -2.5f, BlockId::Stone, false, 0},
+        {"a guest asks its host", GameMode::Survival, DimId::Overworld, true, -2.5f, BlockId::Stone, false, 1},
+        {"an adventuring guest asks nothing", GameMode::Adventure, DimId::Overworld, true, -2.5f, BlockId::Stone,
+         false, 0},
+    };
+    const glm::ivec3 ground(0, kFloor, 0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r(k.dim);
+        r.player.mode = k.mode;
+        r.player.pos.z = k.standZ;
+        r.player.syncCamera();
+        r.joined = k.joined;
+        r.put(ground, k.ground);
+        r.hold(items::FlintAndSteel);
+        r.lookAtTop(ground);
+        EXPECT_EQ(r.use(), k.lit || k.asked > 0) << "the press is spent on the fire alone";
+        const glm::ivec3 above = ground + glm::ivec3(0, 1, 0);
+        EXPECT_EQ(r.at(above) == BlockId::Fire, k.lit);
+        if (k.lit)
+            EXPECT_EQ(r.stateAt(above), k.ground == BlockId::Ashrock ? FireSystem::kPersistent : 0);
+        EXPECT_EQ(r.client.pendingEditCount(), k.asked);
     }
 }
 
