@@ -16,6 +16,7 @@
 #include "server/HeartCarving.h"
 #include "net/Host.h"
 #include "entity/Player.h"
+#include "player/PlayerController.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Flora.h"
@@ -385,17 +386,13 @@ bool homeroomRaid(const ScriptedEdit& e, ScriptedOutcome&)
     return true;
 }
 
-bool buildingMode(GameMode m)
-{
-    return m != GameMode::Adventure && m != GameMode::Spectator && m != GameMode::Scare;
-}
-
 // Fire only from flint and steel, into a cell fire may take; on ashrock it
 // never burns out.
 bool lightFire(const ScriptedEdit& e, ScriptedOutcome& o)
 {
     const glm::ivec3 cell(e.edit.x, e.edit.y, e.edit.z);
-    if (!validFireIgnition(e.dim.world, cell, *e.eye, e.edit.heldItem, buildingMode(e.mode), std::sqrt(e.reach2)))
+    const bool builds = PlayerController::buildsInMode(e.mode, e.dim.id);
+    if (!validFireIgnition(e.dim.world, cell, *e.eye, e.edit.heldItem, builds, std::sqrt(e.reach2)))
         return false;
     const bool onAshrock = e.dim.world.getBlock(cell.x, cell.y - 1, cell.z) == BlockId::Ashrock;
     return setState(e, o, BlockId::Fire, onAshrock ? kEverlastingFire : 0);

@@ -219,6 +219,17 @@ TEST(GuestUseRows, FireIsLitOnlyByABuildingModeAndLastsOnAshrock)
             }
         }
     }
+    // In the chambers no mode places a block, so none lights a fire there.
+    for (GameMode mode : {GameMode::Survival, GameMode::Creative}) {
+        GuestUse chamber(DimId::Crucible, BlockId::Air, 0, items::FlintAndSteel);
+        chamber.dim = std::make_unique<Dimension>(DimId::Crucible, 0u, "", false, GenMode::Superflat, SuperflatConfig{});
+        auto room = std::make_shared<Chunk>(ChunkPos{0, 0});
+        room->setState(Chunk::State::Stitched);
+        chamber.dim->world.insertChunk(room);
+        chamber.edit.block = static_cast<uint16_t>(BlockId::Fire);
+        chamber.edit.state = 0;
+        EXPECT_FALSE(chamber.run(mode).write) << static_cast<int>(mode);
+    }
     // Without flint and steel nothing is lit.
     GuestUse bare(DimId::Overworld, BlockId::Air, 0, items::Stick);
     auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
