@@ -826,8 +826,9 @@ TEST(UseActions, FlintAndSteelLightsFireOnlyWhereTheModeBuilds)
         EXPECT_EQ(r.use(), k.lit || k.asked > 0) << "the press is spent on the fire alone";
         const glm::ivec3 above = ground + glm::ivec3(0, 1, 0);
         EXPECT_EQ(r.at(above) == BlockId::Fire, k.lit);
-        if (k.lit)
+        if (k.lit) {
             EXPECT_EQ(r.stateAt(above), k.ground == BlockId::Ashrock ? FireSystem::kPersistent : 0);
+        }
         EXPECT_EQ(r.client.pendingEditCount(), k.asked);
     }
 }
