@@ -192,6 +192,14 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
         noteRefusedIntent(c, "shot", "faster than its held item fires", now);
         return;
     }
+    // A held item's shot flies as its use launches it: no faster, no harder.
+    if (!ultraKind) {
+        const HeldShot& shot = kHeldShots[p.kind];
+        p.power = std::min(p.power, shot.power);
+        const double speed = glm::length(glm::dvec3(p.vel));
+        if (speed > shot.speed)
+            p.vel *= static_cast<float>(shot.speed / speed);
+    }
     // A thrown pebble leaves the hand, as it does in the guest's game.
     if (p.kind == kPebbleShot && c.grantedMode != kCreativeMode)
         countGiven(c, kHeldShots[kPebbleShot].item, -1);

@@ -1,11 +1,12 @@
 // A guest's shot on both sides of each of the host's limits: the item each
 // kind needs, the power a mode allows, the speed, how far from the shooter's
-// eyes it may start and how often the held item fires.
+// eyes it may start, how often the held item fires and how it flies.
 
 #include "HostLoopback.h"
 
 #include "block/ItemIds.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -124,6 +125,37 @@ TEST(HostShotEdges, EachLimitOnBothSides)
         g.sendGame(shotEdge(w.kind, at, slow, 1.0f));
         b.step(1, 0.005);
         EXPECT_EQ(b.host.drainProjectiles().size(), 1u) << "once the interval has gone by";
+    }
+
+    // A queued shot flies as its weapon launches it, however hard and fast the
+    // guest says: a bow's arrow at 28 and power 1, the lunar volley's power up
+    // to its wielder's blows.
+    const struct {
+        const char* name;
+        uint8_t kind;
+        uint16_t held;
+        float speed, power, claimedSpeed, claimedPower;
+    } flights[] = {
+        {"bow claimed hard and fast", 0, items::Bow, 28.0f, 1.0f, 80.0f, 25.0f},
+        {"bow as its use fires it", 0, items::Bow, 28.0f, 1.0f, 28.0f, 1.0f},
+        {"bow slower and softer", 0, items::Bow, 12.0f, 0.5f, 12.0f, 0.5f},
+        {"pebble claimed hard and fast", 1, items::Pebble, 24.0f, 1.0f, 79.0f, 20.0f},
+        {"dusk sword claimed hard and fast", 2, items::DuskSword, 42.0f, 1.0f, 80.0f, 25.0f},
+        {"mint spear claimed hard and fast", 3, items::MintSpear, 38.0f, 1.0f, 80.0f, 25.0f},
+        {"lunar gift claimed fast", 4, items::LunarTrinityGift, 28.0f, 6.5f, 56.0f, 6.5f},
+        {"lunar gift as its use fires it", 4, items::LunarTrinityGift, 1.0f, 2.0f, 1.0f, 2.0f},
+    };
+    for (const auto& f : flights) {
+        SCOPED_TRACE(f.name);
+        conn->state.held = f.held;
+        conn->shotCreditAt.fill(-1.0);
+        g.sendGame(shotEdge(f.kind, at, {0.0f, 0.0f, -f.claimedSpeed}, f.claimedPower));
+        b.step(1, 0.005);
+        const std::vector<InProjectile> shots = b.host.drainProjectiles();
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_NEAR(glm::length(shots[0].vel), f.speed, 1e-3f);
+        EXPECT_LT(shots[0].vel.z, 0.0f) << "along its aim";
+        EXPECT_FLOAT_EQ(shots[0].power, f.power);
     }
 }
 

@@ -22,6 +22,8 @@
 #include "world/Chunk.h"
 #include "world/World.h"
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -373,6 +375,18 @@ int arrowsOf(const EntityManager& em, uint8_t owner)
     return n;
 }
 
+// The hardest and the fastest of the owner's arrows, across the ground (what
+// the fall adds does not count).
+glm::vec2 hardestAndFastestArrow(const EntityManager& em, uint8_t owner)
+{
+    glm::vec2 most(0.0f);
+    for (const std::vector<Entity>* list : {&em.entities(), &em.pending()})
+        for (const Entity& e : *list)
+            if (e.alive && e.type == EntityType::Arrow && e.ownerPlayer == owner)
+                most = glm::max(most, glm::vec2(e.projectileDamage, glm::length(glm::vec2(e.vel.x, e.vel.z))));
+    return most;
+}
+
 } // namespace
 
 TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
@@ -457,6 +471,7 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         glm::vec3 origin, velocity;
         int arrows;
         ItemStack given{}; // what the host hands mallory first
+        float power = 5.0f;
     };
     const glm::vec3 eye = glm::vec3(6.5f, 65.6f, 0.5f);
     const Shot shots[] = {
@@ -469,6 +484,8 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         {"velocity", "an arrow at 200 blocks a second", items::Bow, eye, {-200.0f, 0.0f, 0.0f}, 0},
         {"origin", "an arrow 7 blocks ahead of its eye in the open", items::Bow, eye + glm::vec3(-7.0f, 0.0f, 0.0f),
          {-20.0f, 0.0f, 0.0f}, 0},
+        {"power", "an arrow at 25 times a bow's power and 80 blocks a second: a bow's own", items::Bow, eye,
+         {-80.0f, 0.0f, 0.0f}, 1, {}, 25.0f},
         {"rate", "three arrows at once: two bunched on the way, not a third", items::Bow, eye,
          {-20.0f, 0.0f, 0.0f}, 2},
     };
@@ -477,17 +494,22 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         if (!shot.given.empty())
             b.w.host->sendStackGrant(b.mallory.myId(), shot.given);
         b.ms.held = shot.held;
-        b.frames(4);
+        b.frames(24); // the bow rested: each row from a fresh rate
         const int before = arrowsOf(em, b.mallory.myId());
-        b.mallory.sendProjectile(0, shot.origin, shot.velocity, 5.0f);
+        b.mallory.sendProjectile(0, shot.origin, shot.velocity, shot.power);
         if (std::string(shot.field) == "rate") {
             for (int i = 0; i < 2; ++i) {
                 b.frame();
-                b.mallory.sendProjectile(0, shot.origin, shot.velocity, 5.0f);
+                b.mallory.sendProjectile(0, shot.origin, shot.velocity, shot.power);
             }
         }
         b.frames(3);
         EXPECT_EQ(arrowsOf(em, b.mallory.myId()) - before, shot.arrows);
+        // Whatever it claims, an arrow the host makes is a bow's: its power 1
+        // (4 damage), 28 blocks a second.
+        const glm::vec2 most = hardestAndFastestArrow(em, b.mallory.myId());
+        EXPECT_LE(most.x, 1.0f) << "power";
+        EXPECT_LE(most.y, 28.01f) << "speed";
     }
 }
 

@@ -546,7 +546,7 @@ bool ranged(UseContext& c)
         if (c.now - c.state.lastDuskShot < net::kHeldShots[kShotTwilight].interval)
             return false;
         c.state.lastDuskShot = c.now;
-        launch(c, kShotTwilight, eye + dir * 0.65f, dir * 42.0f);
+        launch(c, kShotTwilight, eye + dir * 0.65f, dir * net::kHeldShots[kShotTwilight].speed);
         use::sound(c, SoundId::BowShoot, 0.58f);
         use::burst(c, eye + dir, {0.7f, 0.5f, 1.0f}, 10);
         return true;
@@ -555,7 +555,7 @@ bool ranged(UseContext& c)
         if (c.now - c.state.lastSpearThrow < net::kHeldShots[kShotMint].interval)
             return false;
         c.state.lastSpearThrow = c.now;
-        launch(c, kShotMint, eye + dir * 0.75f, dir * 38.0f);
+        launch(c, kShotMint, eye + dir * 0.75f, dir * net::kHeldShots[kShotMint].speed);
         use::sound(c, SoundId::BowShoot, 0.52f);
         return true;
     }
@@ -563,7 +563,7 @@ bool ranged(UseContext& c)
         if (c.now - c.state.lastBowShot < net::kHeldShots[kShotArrow].interval)
             return false;
         c.state.lastBowShot = c.now;
-        launch(c, kShotArrow, eye + dir * 0.75f, dir * 28.0f);
+        launch(c, kShotArrow, eye + dir * 0.75f, dir * net::kHeldShots[kShotArrow].speed);
         use::sound(c, SoundId::BowShoot, 0.65f);
         return true;
     }
@@ -571,7 +571,7 @@ bool ranged(UseContext& c)
         if (c.now - c.state.lastPebble < net::kHeldShots[kShotPebble].interval)
             return false;
         c.state.lastPebble = c.now;
-        launch(c, kShotPebble, eye + dir * 0.5f, dir * 24.0f);
+        launch(c, kShotPebble, eye + dir * 0.5f, dir * net::kHeldShots[kShotPebble].speed);
         c.player.gainStat(StatKind::Attack, 0.12f);
         // The host answers no throw: the pebble thrown is gone either way.
         use::spendHeld(c);
