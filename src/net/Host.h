@@ -135,6 +135,9 @@ struct InAttack {
     float damage = 0.0f;
     glm::vec3 hit{0.0f};
     bool critical = false;
+    // Seconds by the host's clock since the sender's last blow it took, the
+    // hand's charge; not on the wire.
+    double sinceLastBlow = 1.0e9;
 };
 
 // A guest's break, placement or block use, stamped with its sender on receipt.
@@ -406,10 +409,12 @@ public:
         };
         std::deque<PendingPollution> pendingPollution;
 
-        // The one-second window of accepted blows, and the shots each kind of
-        // held weapon may still fire (with when that was worked out; negative: never).
+        // The one-second window of accepted blows, when the last blow of a hand
+        // was taken (negative: never), and the shots each kind of held weapon
+        // may still fire (with when that was worked out; negative: never).
         double attackWindowStart = 0.0;
         uint32_t attackCount = 0;
+        double lastBlowAt = -1.0;
         std::array<double, kHeldShotKinds> shotCredit{};
         std::array<double, kHeldShotKinds> shotCreditAt{-1.0, -1.0, -1.0, -1.0, -1.0};
 

@@ -144,6 +144,10 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
         noteRefusedIntent(c, "blow", "a strength below nothing", now);
         return;
     }
+    // A gun's pellets leave the hand's charge as it was.
+    a.sinceLastBlow = c.lastBlowAt < 0.0 ? 1.0e9 : now - c.lastBlowAt;
+    if (gun == nullptr)
+        c.lastBlowAt = now;
     a.client = c.playerId;
     a.dim = dim;
     m_attacks.push_back(a);

@@ -40,6 +40,9 @@ constexpr float kStrongestArmour = 1.5f;
 // A gun's blows are its pellets and globs, each at the muzzle at most.
 constexpr float kShotgunPellet = 5.0f;
 constexpr float kDislocatorGlob = 2.7f;
+// What the host's clock may see short of the guest's between two blows: a
+// frame of either game and the way's unevenness.
+constexpr double kBlowClockSpare = 0.25;
 constexpr size_t kShownReplies = 12;
 constexpr uint8_t kEnvironment = 255;
 
@@ -163,11 +166,22 @@ float heldBlowCap(uint16_t heldItem, uint8_t mode, uint8_t dim)
     return std::max(own, 0.0f) * kMostMultiplier * scale * PlayerController::weaponDamageScale(held, where);
 }
 
-float allowedAttackDamage(float requested, uint16_t heldItem, uint8_t mode, uint8_t dim)
+float blowChargeShare(uint16_t heldItem, uint8_t mode, double sinceLastBlow)
+{
+    const uint16_t held = heldItem == 0 ? ITEM_NONE : heldItem;
+    const bool rushes = isSwordItem(held) && held != items::LunarTrinityGift;
+    if (gmHasMoveset(gameModeFrom(mode, GameMode::Adventure)) || rushes || held == items::Shotgun ||
+        held == items::CervicalDislocator || !std::isfinite(sinceLastBlow))
+        return 1.0f;
+    const double c = std::clamp((sinceLastBlow + kBlowClockSpare) * ItemRegistry::get(held).attackSpeed, 0.0, 1.0);
+    return static_cast<float>(0.2 + 0.8 * c * c);
+}
+
+float allowedAttackDamage(float requested, uint16_t heldItem, uint8_t mode, uint8_t dim, double sinceLastBlow)
 {
     if (!std::isfinite(requested) || requested <= 0.0f)
         return 0.0f;
-    return std::min(requested, heldBlowCap(heldItem, mode, dim));
+    return std::min(requested, heldBlowCap(heldItem, mode, dim) * blowChargeShare(heldItem, mode, sinceLastBlow));
 }
 
 void handleGuestCommands(const std::vector<net::InCommand>& commands, HostSide& host)
@@ -196,7 +210,7 @@ void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host)
         // The weapon is one the guest's pack holds, else the blow is a bare hand's.
         if (host.packCount && !guestPackHolds(mode, held, host.packCount(a.client, held) > 0))
             held = ITEM_NONE;
-        const float damage = allowedAttackDamage(a.damage, held, mode, a.dim);
+        const float damage = allowedAttackDamage(a.damage, held, mode, a.dim, a.sinceLastBlow);
         if (std::isfinite(a.damage) && damage < a.damage && a.kind != 2 && host.refused)
             host.refused(a.client, "blow", "stronger than its held item strikes");
         // A gun's pellet is fired by a shell the pack held.

@@ -91,9 +91,14 @@ void installGuestHandCheck(net::Host& h);
 // the strongest armour, critical or, for a sword, at its longest rush; the two
 // heavy weapons keep 250, and a moveset's blows, not the hand's, 40.
 float heldBlowCap(uint16_t heldItem, uint8_t mode, uint8_t dim);
-// The damage a guest's blow deals: the claim cut to that cap; never negative,
-// never a number that is not finite.
-float allowedAttackDamage(float requested, uint16_t heldItem, uint8_t mode = 0, uint8_t dim = 0);
+// The share of that cap a blow of the hand deals the given seconds after the
+// last, as the guest's own game charges it (with the way's unevenness to
+// spare); whole for a sword, whose rush strikes uncharged, a gun and a moveset.
+float blowChargeShare(uint16_t heldItem, uint8_t mode, double sinceLastBlow);
+// The damage a guest's blow deals: the claim cut to that cap at that share;
+// never negative, never a number that is not finite.
+float allowedAttackDamage(float requested, uint16_t heldItem, uint8_t mode = 0, uint8_t dim = 0,
+                          double sinceLastBlow = 1.0e9);
 
 void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host);
 

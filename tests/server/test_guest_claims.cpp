@@ -414,6 +414,9 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
     top.attackStat.level = kStatMaxLevel;
     top.attackScale = 1.5f;
     const float bare = top.attackMultiplier() * 1.5f;
+    // So is a steel axe's, which charges for 1 / 0.35 s; hit sooner, it deals a
+    // fifth of it and a little more.
+    const float axe = ItemRegistry::get(items::SteelAxe).attackDamage * top.attackMultiplier() * 1.5f;
     struct Blow {
         const char* field;
         const char* claim;
@@ -424,6 +427,9 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         float lost;          // the health the cow loses in all
         ItemStack given{};   // what the host hands mallory first
         bool oneShot = false; // the blows come together, as a gun's pellets do
+        int apart = 1;               // frames from one blow to the next
+        float lostAtMost = -1.0f;    // when set, the cow loses from lost up to this
+        int rest = 25;               // frames before the first: a fresh window of the rate
     };
     const Blow blows[] = {
         {"target", "a cow in the open within reach", 0xFFFF, openId, 5.0f, 1, 5.0f},
@@ -444,23 +450,34 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         {"shell", "a shot's three pellets together, one shell given", items::Shotgun, openId, 5.0f, 3, 15.0f,
          ItemStack(items::ShotgunShell, 1), true},
         {"shell", "a second shot's pellet, that shell spent", items::Shotgun, openId, 5.0f, 1, 0.0f},
+        {"charge", "the steel axe the host gave, its hardest twice 2.7 s apart (0.16 s early on the way)",
+         items::SteelAxe, openId, axe, 2, 2.0f * axe, ItemStack(items::SteelAxe, 1), false, 54, -1.0f, 60},
+        {"charge", "that axe's hardest ten times a frame apart: the first whole, the others a fifth",
+         items::SteelAxe, openId, axe, 10, axe + 9.0f * 0.2f * axe, {}, false, 1, axe + 9.0f * 0.25f * axe, 60},
     };
     for (const Blow& blow : blows) {
         SCOPED_TRACE(std::string(blow.field) + ": " + blow.claim);
         if (!blow.given.empty())
             b.w.host->sendStackGrant(b.mallory.myId(), blow.given);
         b.ms.held = blow.held;
-        b.frames(25); // a fresh window of the rate
+        b.frames(blow.rest);
         Entity* cow = em.entityByNetId(blow.target);
         ASSERT_NE(cow, nullptr);
-        cow->health = 100.0f;
+        constexpr float kCowHealth = 1000.0f;
+        cow->health = kCowHealth;
         for (int i = 0; i < blow.count; ++i) {
             b.mallory.sendAttack(0, blow.target, blow.damage, glm::vec3(0.0f), false);
             if (!blow.oneShot)
-                b.frame();
+                b.frames(i + 1 < blow.count ? blow.apart : 1);
         }
         b.frames(3);
-        EXPECT_FLOAT_EQ(100.0f - healthOf(blow.target), blow.lost);
+        const float lost = kCowHealth - healthOf(blow.target);
+        if (blow.lostAtMost < 0.0f) {
+            EXPECT_FLOAT_EQ(lost, blow.lost);
+        } else {
+            EXPECT_GE(lost, blow.lost);
+            EXPECT_LE(lost, blow.lostAtMost);
+        }
     }
     b.ms.held = 0xFFFF;
 

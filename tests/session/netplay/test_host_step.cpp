@@ -184,6 +184,35 @@ TEST(HostAttacks, DamageIsCutToWhatTheHeldItemStrikesAtMost)
     EXPECT_LT(bare, 40.0f) << "a bare hand is no weapon";
     for (const Row& r : rows)
         EXPECT_FLOAT_EQ(allowedAttackDamage(r.requested, r.held, r.mode, r.dim), r.dealt) << r.what;
+
+    // A blow of the hand deals its whole only once its item has charged, as in
+    // the guest's own game: (0.2 + 0.8 c^2) of it at charge c. The host's clock
+    // may see two blows a little closer than the guest struck them.
+    const struct {
+        const char* what;
+        uint16_t held;
+        uint8_t mode;
+        double since;
+        float least, most; // the share of the item's hardest blow
+    } charges[] = {
+        {"a steel axe a frame after its last blow: a fifth", items::SteelAxe, kSurvival, 0.05, 0.2f, 0.25f},
+        {"a steel axe at once again: a fifth", items::SteelAxe, kSurvival, 0.0, 0.2f, 0.25f},
+        {"a steel axe half charged", items::SteelAxe, kSurvival, 0.5 / 0.35, 0.4f, 0.75f},
+        {"a steel axe charged", items::SteelAxe, kSurvival, 1.0 / 0.35, 1.0f, 1.0f},
+        {"a steel axe charged, seen 0.2 s early", items::SteelAxe, kSurvival, 1.0 / 0.35 - 0.2, 1.0f, 1.0f},
+        {"a steel axe never swung before", items::SteelAxe, kSurvival, 1.0e9, 1.0f, 1.0f},
+        {"a bare hand a frame after: it charges in a quarter second", ITEM_NONE, kSurvival, 0.05, 1.0f, 1.0f},
+        {"the lunar gift a frame after: no rush of its own", items::LunarTrinityGift, kSurvival, 0.05, 0.2f, 0.5f},
+        {"a diamond sword a frame after: its rush strikes whole", items::DiamondSword, kSurvival, 0.05, 1.0f, 1.0f},
+        {"the pump shotgun's pellets at once", items::Shotgun, kSurvival, 0.0, 1.0f, 1.0f},
+        {"a moveset's blows at once", items::SteelAxe, kSol, 0.0, 1.0f, 1.0f},
+    };
+    for (const auto& c : charges) {
+        const float cap = heldBlowCap(c.held, c.mode, kOverworld);
+        const float dealt = allowedAttackDamage(1000.0f, c.held, c.mode, kOverworld, c.since);
+        EXPECT_GE(dealt, c.least * cap * 0.9999f) << c.what;
+        EXPECT_LE(dealt, c.most * cap * 1.0001f) << c.what;
+    }
 }
 
 TEST(HostAttacks, SenderMustBeInTheClaimedWorldAndPvpDecidesPlayerHits)
