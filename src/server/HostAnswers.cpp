@@ -43,6 +43,8 @@ constexpr float kDislocatorGlob = 2.7f;
 // What the host's clock may see short of the guest's between two blows: a
 // frame of either game and the way's unevenness.
 constexpr double kBlowClockSpare = 0.25;
+// A sword's blow sweeps past this charge.
+constexpr float kSweepCharge = 0.85f;
 constexpr size_t kShownReplies = 12;
 constexpr uint8_t kEnvironment = 255;
 
@@ -52,6 +54,15 @@ std::string verbOf(const std::string& line)
     for (char& c : verb)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return verb;
+}
+
+// The hand's charge by the host's clock, 0 to 1.
+float blowCharge(uint16_t held, double sinceLastBlow)
+{
+    if (!std::isfinite(sinceLastBlow))
+        return 1.0f;
+    const double c = (sinceLastBlow + kBlowClockSpare) * ItemRegistry::get(held).attackSpeed;
+    return static_cast<float>(std::clamp(c, 0.0, 1.0));
 }
 
 std::string worldPrefix(uint8_t client)
@@ -171,10 +182,10 @@ float blowChargeShare(uint16_t heldItem, uint8_t mode, double sinceLastBlow)
     const uint16_t held = heldItem == 0 ? ITEM_NONE : heldItem;
     const bool rushes = isSwordItem(held) && held != items::LunarTrinityGift;
     if (gmHasMoveset(gameModeFrom(mode, GameMode::Adventure)) || rushes || held == items::Shotgun ||
-        held == items::CervicalDislocator || !std::isfinite(sinceLastBlow))
+        held == items::CervicalDislocator)
         return 1.0f;
-    const double c = std::clamp((sinceLastBlow + kBlowClockSpare) * ItemRegistry::get(held).attackSpeed, 0.0, 1.0);
-    return static_cast<float>(0.2 + 0.8 * c * c);
+    const float c = blowCharge(held, sinceLastBlow);
+    return 0.2f + 0.8f * c * c;
 }
 
 float allowedAttackDamage(float requested, uint16_t heldItem, uint8_t mode, uint8_t dim, double sinceLastBlow)
@@ -221,12 +232,15 @@ void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host)
                 host.refused(a.client, "blow", "a shot with no shell in the guest's pack");
             continue;
         }
-        // The message's vector is the blow's knock-back and its flag the sweep.
+        // The message's vector is the blow's knock-back and its flag the sweep,
+        // which only a charged sword's blow makes.
+        const uint16_t hand = held == 0 ? ITEM_NONE : held;
+        const bool sweep = a.critical && isSwordItem(hand) && blowCharge(hand, a.sinceLastBlow) > kSweepCharge;
         const bool hitFinite = std::isfinite(a.hit.x) && std::isfinite(a.hit.y) && std::isfinite(a.hit.z);
         switch (a.kind) {
         case 0:
             if (damage > 0.0f && hitFinite && host.damageMob)
-                host.damageMob(a.dim, a.target, damage, a.hit, a.critical, a.client);
+                host.damageMob(a.dim, a.target, damage, a.hit, sweep, a.client);
             break;
         case 1: {
             if (!host.pvp || !*host.pvp || damage <= 0.0f || a.target > 255)

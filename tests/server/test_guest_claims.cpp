@@ -479,6 +479,38 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
             EXPECT_LE(lost, blow.lostAtMost);
         }
     }
+
+    // A sweep strikes the cow beside the target with a third of the blow: only
+    // a charged sword's sweeps, as in the guest's own game.
+    const uint32_t besideId = em.spawn(EntityType::Cow, {5.0f, 64.0f, 3.7f}).netId;
+    const struct {
+        const char* claim;
+        uint16_t held;
+        int count;
+        float splash; // what the cow beside loses in all
+    } sweeps[] = {
+        {"a sweep with nothing in hand", 0xFFFF, 1, 0.0f},
+        {"a sweep with the steel axe the host gave", items::SteelAxe, 1, 0.0f},
+        {"a sweep with the diamond sword the host gave, charged", items::DiamondSword, 1, 0.34f * 10.0f},
+        {"two sweeps with that sword a frame apart: the second uncharged", items::DiamondSword, 2, 0.34f * 10.0f},
+    };
+    for (const auto& sw : sweeps) {
+        SCOPED_TRACE(std::string("sweep: ") + sw.claim);
+        b.ms.held = sw.held;
+        b.frames(60); // a fresh window of the rate, the hand charged
+        for (const uint32_t id : {openId, besideId}) {
+            Entity* cow = em.entityByNetId(id);
+            ASSERT_NE(cow, nullptr);
+            cow->health = 1000.0f;
+        }
+        for (int i = 0; i < sw.count; ++i) {
+            b.mallory.sendAttack(0, openId, 10.0f, glm::vec3(0.0f), true);
+            b.frame();
+        }
+        b.frames(3);
+        EXPECT_FLOAT_EQ(1000.0f - healthOf(openId), 10.0f * static_cast<float>(sw.count)) << "the target";
+        EXPECT_NEAR(1000.0f - healthOf(besideId), sw.splash, 1e-3f) << "the cow beside";
+    }
     b.ms.held = 0xFFFF;
 
     struct Shot {
