@@ -662,6 +662,7 @@ std::string refusedFor(uint8_t c, const std::string& verb)
 // overworld, and every other line runs for the sender with its first 12 answers.
 TEST(GuestAnswerRecords, EveryCommandLineAndBlowAsTheHostAnswersIt)
 {
+    ItemRegistry::init(); // the held items' own damage and kind
     const struct {
         const char* name;
         uint8_t client, dim;
@@ -727,6 +728,7 @@ TEST(GuestAnswerRecords, EveryCommandLineAndBlowAsTheHostAnswersIt)
         {"a mob, hard", 2, 0, 77, 41.0f, {1, 65, 2}, false, true},
         {"a mob, hard with the tail", 5, 0, 77, 300.0f, {1, 65, 2}, false, true},
         {"a mob, within the tail's cap", 5, 0, 77, 249.0f, {1, 65, 2}, false, true},
+        {"a mob, swept with the tail", 5, 0, 77, 20.0f, {1, 65, 2}, true, true},
         {"a mob, hard with the gift", 6, 0, 77, 260.0f, {1, 65, 2}, false, true},
         {"a mob, no damage", 2, 0, 77, 0.0f, {1, 65, 2}, false, true},
         {"a mob, less than none", 2, 0, 77, -3.0f, {1, 65, 2}, false, true},
