@@ -80,6 +80,11 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
     c.lastHeard = now;
     if (epoch != c.worldEpoch || dim != c.dimension || c.transitionCountdown != 0)
         return;
+    // A body the host sees dead strikes nothing (the creatures pass it by).
+    if (!(c.state.health > 0.0f)) {
+        noteRefusedIntent(c, "blow", "from a body the host sees dead", now);
+        return;
+    }
     if (now - c.attackWindowStart >= 1.0) {
         c.attackWindowStart = now;
         c.attackCount = 0;
@@ -166,6 +171,10 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
     c.lastHeard = now;
     if (epoch != c.worldEpoch || dim != c.dimension || c.transitionCountdown != 0)
         return;
+    if (!(c.state.health > 0.0f)) {
+        noteRefusedIntent(c, "shot", "from a body the host sees dead", now);
+        return;
+    }
     const bool ultra = c.state.gameMode == kUltraMode;
     const bool ultraKind = ultra && (p.kind == 63 || (p.kind >= 32 && p.kind <= 42));
     if (!ultraKind && (p.kind >= kHeldShotKinds || c.state.held != kHeldShots[p.kind].item)) {

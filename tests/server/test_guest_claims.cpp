@@ -560,6 +560,24 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         EXPECT_LE(most.x, 1.0f) << "power";
         EXPECT_LE(most.y, 28.01f) << "speed";
     }
+
+    // A body that says it lies dead, which the creatures pass by, strikes and
+    // shoots nothing; standing again, it does both.
+    b.ms.held = items::Bow;
+    for (const float health : {0.0f, 20.0f}) {
+        SCOPED_TRACE(health > 0.0f ? "alive" : "dead");
+        b.ms.health = health;
+        b.frames(25);
+        Entity* cow = em.entityByNetId(openId);
+        ASSERT_NE(cow, nullptr);
+        cow->health = 1000.0f;
+        const int before = arrowsOf(em, b.mallory.myId());
+        b.mallory.sendAttack(0, openId, 5.0f, glm::vec3(0.0f), false);
+        b.mallory.sendProjectile(0, eye, {-20.0f, 0.0f, 0.0f}, 1.0f);
+        b.frames(3);
+        EXPECT_FLOAT_EQ(1000.0f - healthOf(openId), health > 0.0f ? 5.0f : 0.0f) << "the blow";
+        EXPECT_EQ(arrowsOf(em, b.mallory.myId()) - before, health > 0.0f ? 1 : 0) << "the arrow";
+    }
 }
 
 // What a guest says it holds is its claim: the host keeps and relays only an
