@@ -4400,5 +4400,188 @@ TEST(TwoGameProcesses, AGuestCagesTheHostsCowAndLetsItOutAgain)
     ::close(toGuest[0]);
 }
 
+// The guest takes the wooden pick the host gave, stands before a cow held still
+// and strikes it three times, each as soon as its own game shows the axe
+// charged; it says what its game dealt, and hears what the cow lost.
+int runChargedGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, float& dealt,
+                float& lost)
+{
+    testsupport::playerHome(root, "striker");
+    Args args = twoGamesJoinArgs(port);
+    TwoGamesPlay play;
+    std::string heard;
+    uint32_t cow = 0;
+    int phase = 0, phaseAt = 0, blows = 0;
+    bool down = false;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || phase == 4)
+            s.window->setShouldClose(true);
+        const int f = play.frames();
+        if (f < 0)
+            return;
+        const std::optional<std::string> line = twoGamesHear(fromHost, heard);
+        const auto next = [&] { ++phase, phaseAt = f; };
+        s.input.scripted.mouse[0] = 0;
+        switch (phase) {
+        case 0:
+            if (f >= 120) {
+                twoGamesSay(toHost, "ready");
+                next();
+            }
+            break;
+        case 1:
+            if (line && std::sscanf(line->c_str(), "cow %u", &cow) == 1)
+                next();
+            break;
+        case 2: { // before the cow: struck whenever the pick is charged
+            const Entity* seen = nullptr;
+            for (const Entity& e : s.frame.client->entities)
+                if (e.netId == cow && e.alive)
+                    seen = &e;
+            if (f - phaseAt > 1800) {
+                twoGamesSay(toHost, "struck 0 0");
+                next();
+                break;
+            }
+            if (seen == nullptr || f - phaseAt < 60)
+                break;
+            s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(items::WoodPickaxe, 1);
+            // A seasoned fighter: its charged blow is more than the fifth of the
+            // pick's hardest that the host allows a blow struck at once.
+            s.world.player.attackStat.level = 150;
+            s.world.player.camera.lookAt(seen->pos + glm::vec3(0.0f, 0.6f, 0.0f));
+            s.world.player.syncCamera();
+            if (down) {
+                // Struck when the charge began again (a click past the cow strikes nothing): a
+                // charged blow of its own game, the pick's damage at its own attack factor,
+                // never critical on the ground.
+                down = false;
+                if (s.controller->attackCharge() < 0.5f) {
+                    ++blows;
+                    dealt += ItemRegistry::get(items::WoodPickaxe).attackDamage * s.world.player.attackMultiplier();
+                }
+            } else if (blows < 3 && s.world.player.onGround && s.controller->attackCharge() >= 1.0f) {
+                s.input.scripted.mouse[0] = 1;
+                down = true;
+            }
+            if (blows == 3) {
+                twoGamesSay(toHost, "struck 3 " + std::to_string(dealt));
+                next();
+            }
+            break;
+        }
+        case 3:
+            if (line && std::sscanf(line->c_str(), "lost %f", &lost) == 1)
+                next();
+            else if (f - phaseAt > 900)
+                next();
+            break;
+        default: break;
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// The host lays a floor where the guest stands, hands it a wooden pick and puts
+// a cow before it, holds the cow where it stands, and once the guest has
+// struck tells it what the cow lost.
+int runChargedHost(const std::filesystem::path& root, uint16_t port, int fromGuest, int toGuest)
+{
+    testsupport::playerHome(root, "host");
+    Args args = twoGamesHostArgs(port);
+    std::string heard;
+    bool done = false;
+    uint32_t cow = 0;
+    glm::vec3 cowAt(0.0f);
+    float lostInAll = 0.0f;
+    TwoGamesPlay play;
+    play.startedAt = testsupport::processClock() + 30.0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        play.note(s);
+        if (play.late() || done)
+            s.window->setShouldClose(true);
+        if (!s.world.host || s.frame.gameState != GameState::Playing)
+            return;
+        const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
+        Dimension* d = currentDimension(s.world);
+        if (d == nullptr || !d->entities)
+            return;
+        EntityManager& em = *d->entities;
+        if (line && *line == "ready" && !s.world.host->remoteStates().empty()) {
+            const net::PlayerState g = s.world.host->remoteStates().front();
+            padAround(s, g.pos);
+            s.world.player.pos = g.pos + glm::vec3(3.0f, 0.0f, 3.0f);
+            s.world.host->sendStackGrant(g.playerId, ItemStack(items::WoodPickaxe, 1));
+            cowAt = g.pos + glm::vec3(0.0f, 0.0f, -2.0f);
+            cow = em.spawn(EntityType::Cow, cowAt).netId;
+            em.flushPending();
+            twoGamesSay(toGuest, "cow " + std::to_string(cow));
+        }
+        // Held where it stands, whole again each frame: what it lost is summed.
+        Entity* held = cow != 0 ? em.entityByNetId(cow) : nullptr;
+        if (held != nullptr) {
+            const float whole = mobDef(EntityType::Cow).maxHealth;
+            lostInAll += std::max(whole - held->health, 0.0f);
+            held->health = whole;
+            held->pos = cowAt;
+            held->vel = glm::vec3(0.0f);
+        }
+        int blows = 0;
+        float dealt = 0.0f;
+        if (line && std::sscanf(line->c_str(), "struck %d %f", &blows, &dealt) == 2) {
+            const float lost = held != nullptr ? lostInAll : -1.0f;
+            std::fprintf(stderr, "two games: %d blows of %.3f, the cow lost %.3f\n", blows, dealt, lost);
+            twoGamesSay(toGuest, "lost " + std::to_string(lost));
+            done = true;
+        }
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// A joined player's charged blows land whole over the way, as they do alone:
+// the host's own clock of its blows allows for the way, so a pick struck as
+// soon as it is charged is never taken as struck too soon. (The cow is made
+// whole each frame on the host, and what it lost summed.)
+TEST(TwoGameProcesses, AGuestsChargedBlowsLandWhole)
+{
+    if (!twoGamesWanted())
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play two games at once";
+    TwoGamesRig rig("two-games-charge");
+    const std::filesystem::path& root = rig.root();
+    const uint16_t port = rig.port();
+    ASSERT_NE(port, 0);
+    int toHost[2];
+    int toGuest[2];
+    ASSERT_EQ(::pipe(toHost), 0);
+    ASSERT_EQ(::pipe(toGuest), 0);
+    const pid_t host = rig.forkGame(
+        [&] {
+            ::close(toHost[1]);
+            ::close(toGuest[0]);
+            ::fcntl(toHost[0], F_SETFL, O_NONBLOCK);
+            return runChargedHost(root, port, toHost[0], toGuest[1]);
+        },
+        rig.hostLog());
+    ASSERT_GE(host, 0);
+    ::close(toHost[0]);
+    ::close(toGuest[1]);
+    ::fcntl(toGuest[0], F_SETFL, O_NONBLOCK);
+    rig.awaitHosting(600, 6);
+    float dealt = 0.0f, lost = -2.0f;
+    EXPECT_EQ(runChargedGuest(root, port, toHost[1], toGuest[0], dealt, lost), 0);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(400));
+    ASSERT_TRUE(hostWaited.has_value()) << "the host was still running after 400 s";
+    const std::string log = rig.hostLogText();
+    EXPECT_GT(dealt, 0.0f) << "the guest never struck three charged blows";
+    EXPECT_NEAR(lost, dealt, 0.01f) << log;
+    EXPECT_TRUE(twoGamesExitedCleanly(*hostWaited)) << log;
+    EXPECT_EQ(log.find("stronger than its held item"), std::string::npos) << log;
+    ::close(toHost[1]);
+    ::close(toGuest[0]);
+}
+
 } // namespace
 } // namespace tevak2
