@@ -4401,10 +4401,10 @@ TEST(TwoGameProcesses, AGuestCagesTheHostsCowAndLetsItOutAgain)
 }
 
 // The guest takes the wooden pick the host gave, stands before a cow held still
-// and strikes it three times, each as soon as its own game shows the axe
+// and strikes it three times, each as soon as its own game shows the pick
 // charged; it says what its game dealt, and hears what the cow lost.
 int runChargedGuest(const std::filesystem::path& root, uint16_t port, int toHost, int fromHost, float& dealt,
-                float& lost)
+                    float& lost)
 {
     testsupport::playerHome(root, "striker");
     Args args = twoGamesJoinArgs(port);
@@ -4441,6 +4441,7 @@ int runChargedGuest(const std::filesystem::path& root, uint16_t port, int toHost
                 if (e.netId == cow && e.alive)
                     seen = &e;
             if (f - phaseAt > 1800) {
+                dealt = 0.0f; // fewer than three blows
                 twoGamesSay(toHost, "struck 0 0");
                 next();
                 break;
