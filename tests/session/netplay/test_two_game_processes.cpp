@@ -4411,7 +4411,7 @@ int runChargedGuest(const std::filesystem::path& root, uint16_t port, int toHost
     TwoGamesPlay play;
     std::string heard;
     uint32_t cow = 0;
-    int phase = 0, phaseAt = 0, blows = 0;
+    int phase = 0, phaseAt = 0, blows = 0, afterLast = 0;
     bool down = false;
     LoopDriver driver;
     driver.afterEvents = [&](Session& s) {
@@ -4467,7 +4467,8 @@ int runChargedGuest(const std::filesystem::path& root, uint16_t port, int toHost
                 s.input.scripted.mouse[0] = 1;
                 down = true;
             }
-            if (blows == 3) {
+            // Said a while after the last: the pipe is quicker than the way.
+            if (blows == 3 && ++afterLast > 90) {
                 twoGamesSay(toHost, "struck 3 " + std::to_string(dealt));
                 next();
             }
@@ -4521,6 +4522,11 @@ int runChargedHost(const std::filesystem::path& root, uint16_t port, int fromGue
             em.flushPending();
             twoGamesSay(toGuest, "cow " + std::to_string(cow));
         }
+        // No other creature comes between the guest and the cow.
+        if (cow != 0)
+            for (Entity& e : em.mutableEntities())
+                if (e.netId != cow && isMobType(e.type) && glm::distance(e.pos, cowAt) < 12.0f)
+                    e.alive = false;
         // Held where it stands, whole again each frame: what it lost is summed.
         Entity* held = cow != 0 ? em.entityByNetId(cow) : nullptr;
         if (held != nullptr) {
