@@ -22,9 +22,9 @@ void buildCrucibleChamber(World& world, int k)
         for (int z = c.lo.z; z <= c.hi.z; ++z)
             for (int x = c.lo.x; x <= c.hi.x; ++x) {
                 uint8_t state = 0;
-                const uint16_t b = crucible::blockAt(x, y, z, state);
-                if (b != 0)
-                    world.setBlockWithState(x, y, z, static_cast<BlockId>(b), state);
+                const BlockId b = crucible::blockAt(x, y, z, state);
+                if (b != BlockId::Air)
+                    world.setBlockWithState(x, y, z, b, state);
             }
     // The stamped chunks count as generated, so bodies move through them.
     for (int cx = c.lo.x >> 4; cx <= c.hi.x >> 4; ++cx)

@@ -45,16 +45,17 @@ namespace {
 bool crucibleCellSolid(const glm::vec3& p)
 {
     uint8_t state = 0;
-    const uint16_t b = crucible::blockAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
-                                         static_cast<int>(std::floor(p.z)), state);
-    return BlockRegistry::get(static_cast<BlockId>(b)).solid;
+    const BlockId b = crucible::blockAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+                                        static_cast<int>(std::floor(p.z)), state);
+    return BlockRegistry::get(b).solid;
 }
 
 uint16_t crucibleCellBlock(const glm::vec3& p)
 {
     uint8_t state = 0;
-    return crucible::blockAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
-                             static_cast<int>(std::floor(p.z)), state);
+    return static_cast<uint16_t>(crucible::blockAt(static_cast<int>(std::floor(p.x)),
+                                                   static_cast<int>(std::floor(p.y)),
+                                                   static_cast<int>(std::floor(p.z)), state));
 }
 
 float distanceToBox(const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi)

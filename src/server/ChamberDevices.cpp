@@ -231,7 +231,7 @@ void chamberPlatforms(ActiveWorldRefs& r, Dimension& d, const crucible::Chamber&
                 for (int z = lo.z; z <= hi.z; ++z)
                     for (int x = lo.x; x <= hi.x; ++x) {
                         uint8_t state = 0;
-                        if (crucible::blockAt(x, y, z, state) == 0 && d.world.getBlock(x, y, z) == block)
+                        if (crucible::blockAt(x, y, z, state) == BlockId::Air && d.world.getBlock(x, y, z) == block)
                             devEdit(r, d, {x, y, z}, BlockId::Air);
                     }
             run.platformFlags[k] = true;

@@ -31,7 +31,7 @@ constexpr int kQaWing = static_cast<int>(DimId::Crucible);
 uint16_t qaBlock(const glm::ivec3& c)
 {
     uint8_t state = 0;
-    return crucible::blockAt(c.x, c.y, c.z, state);
+    return static_cast<uint16_t>(crucible::blockAt(c.x, c.y, c.z, state));
 }
 
 // The front cell is air and something stands below it, down to height 64.
@@ -228,10 +228,10 @@ void qaAdhesionWalk(ActiveWorldRefs& r, double now)
         qa.adhesionClock = now + 0.5;
         const glm::ivec3 cell(glm::floor(p.pos));
         uint8_t state = 0;
-        const uint16_t gel = crucible::blockAt(cell.x, cell.y, cell.z, state);
+        const BlockId gel = crucible::blockAt(cell.x, cell.y, cell.z, state);
         logInfo("crucible adhesion QA: phase %d at local (%.2f,%.2f,%.2f) up (%.0f,%.0f,%.0f) gel %d alive %d",
                 qa.adhesionPhase, lx, p.pos.y - 64.0f, p.pos.z, p.gelUp.x, p.gelUp.y, p.gelUp.z,
-                gel == static_cast<uint16_t>(BlockId::AdhesionGel) ? 1 : 0, p.health > 0.0f ? 1 : 0);
+                gel == BlockId::AdhesionGel ? 1 : 0, p.health > 0.0f ? 1 : 0);
     }
 }
 

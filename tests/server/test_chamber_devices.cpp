@@ -638,7 +638,7 @@ TEST(ChamberDevices, TheLiftGlowCoversTheWholeLiftInEveryChamber)
 {
     const auto isLift = [](const glm::ivec3& c) {
         uint8_t state = 0;
-        return crucible::blockAt(c.x, c.y, c.z, state) == static_cast<uint16_t>(BlockId::CrucibleLift);
+        return crucible::blockAt(c.x, c.y, c.z, state) == BlockId::CrucibleLift;
     };
     int alongZ = 0, acrossX = 0;
     for (int k = 0; k < crucible::kChambers; ++k) {

@@ -287,7 +287,7 @@ bool airAt(const glm::vec3& p)
 {
     uint8_t state = 0;
     return crucible::blockAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
-                             static_cast<int>(std::floor(p.z)), state) == 0;
+                             static_cast<int>(std::floor(p.z)), state) == BlockId::Air;
 }
 
 // A spot a few blocks in front of a turret of some chamber, with nothing

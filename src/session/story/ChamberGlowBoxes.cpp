@@ -117,7 +117,7 @@ void chamberGlowBoxes(std::vector<MobRenderer::GlowBox>& out, const ActiveWorldR
         const glm::ivec3 L = ch.lift;
         uint8_t state = 0;
         const auto isLift = [&state](int x, int y, int z) {
-            return crucible::blockAt(x, y, z, state) == static_cast<uint16_t>(BlockId::CrucibleLift);
+            return crucible::blockAt(x, y, z, state) == BlockId::CrucibleLift;
         };
         const bool alongX = !isLift(L.x, L.y, L.z + 1) && isLift(L.x + 1, L.y, L.z);
         const bool twoLong = alongX || isLift(L.x, L.y, L.z + 1);

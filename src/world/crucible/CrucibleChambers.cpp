@@ -84,12 +84,12 @@ int chamberAt(const glm::vec3& p)
                           static_cast<int>(std::floor(p.z)));
 }
 
-uint16_t blockAt(int x, int y, int z, uint8_t& state)
+BlockId blockAt(int x, int y, int z, uint8_t& state)
 {
     state = 0;
     const int k = chamberOfColumn(x);
     if (k < 0)
-        return 0;
+        return BlockId::Air;
     const int lx = x - kChamberPitch * k, ly = y - kFloorY;
     uint16_t result = 0;
     for (const Op& o : chamber(k).ops) {
@@ -103,7 +103,7 @@ uint16_t blockAt(int x, int y, int z, uint8_t& state)
             state = o.state;
         }
     }
-    return result;
+    return static_cast<BlockId>(result);
 }
 
 void blocksIn(const glm::ivec3& lo, const glm::ivec3& hi, std::vector<uint16_t>& blocks, std::vector<uint8_t>& states)
@@ -157,10 +157,10 @@ void generate(Chunk& chunk)
             const int y0 = std::max(c.lo.y, 0), y1 = std::min(c.hi.y, 255);
             for (int y = y0; y <= y1; ++y) {
                 uint8_t state = 0;
-                const uint16_t b = blockAt(x, y, z, state);
-                if (b == 0)
+                const BlockId b = blockAt(x, y, z, state);
+                if (b == BlockId::Air)
                     continue;
-                chunk.setBlock(lx, y, lz, static_cast<BlockId>(b));
+                chunk.setBlock(lx, y, lz, b);
                 if (state != 0)
                     chunk.setBlockState(lx, y, lz, state);
             }

@@ -9,6 +9,7 @@ namespace tevak2 {
 
 class Chunk;
 class World;
+enum class BlockId : uint16_t;
 
 // The test-chamber wing (GenMode::Crucible): 24 chambers in a row along +x,
 // chamber k with its local origin at world (96k, 64, 0).
@@ -126,7 +127,7 @@ int chamberAtBlock(int x, int y, int z);
 int chamberAt(const glm::vec3& p);
 
 // The wing's block at a world cell, with its state written to `state`.
-uint16_t blockAt(int x, int y, int z, uint8_t& state);
+BlockId blockAt(int x, int y, int z, uint8_t& state);
 // blockAt for every cell of a box at once, x fastest, then z, then y.
 void blocksIn(const glm::ivec3& lo, const glm::ivec3& hi, std::vector<uint16_t>& blocks, std::vector<uint8_t>& states);
 // Writes the wing's blocks into a freshly generated chunk.

@@ -22,13 +22,13 @@ constexpr int kSigUnreached = 0x40000000;
 bool sigSolidAt(const glm::ivec3& c)
 {
     uint8_t state = 0;
-    return BlockRegistry::get(static_cast<BlockId>(blockAt(c.x, c.y, c.z, state))).solid;
+    return BlockRegistry::get(blockAt(c.x, c.y, c.z, state)).solid;
 }
 
 uint16_t sigBlockAt(const glm::ivec3& c)
 {
     uint8_t state = 0;
-    return blockAt(c.x, c.y, c.z, state);
+    return static_cast<uint16_t>(blockAt(c.x, c.y, c.z, state));
 }
 
 struct CellKeyHash {

@@ -20,7 +20,7 @@ namespace {
 uint16_t wingBlock(int x, int y, int z, uint8_t* stateOut = nullptr)
 {
     uint8_t state = 0;
-    const uint16_t b = blockAt(x, y, z, state);
+    const auto b = static_cast<uint16_t>(blockAt(x, y, z, state));
     if (stateOut)
         *stateOut = state;
     return b;
@@ -192,7 +192,7 @@ TEST_F(CrucibleCatalogueTest, BoxReadsMatchTheCellReads)
             for (int z = lo.z; z <= hi.z; ++z)
                 for (int x = lo.x; x <= hi.x; ++x, ++i) {
                     uint8_t state = 0;
-                    const uint16_t b = blockAt(x, y, z, state);
+                    const auto b = static_cast<uint16_t>(blockAt(x, y, z, state));
                     if ((b != blocks[i] || state != states[i]) && ++wrong <= 3)
                         ADD_FAILURE() << x << "," << y << "," << z << ": " << blockName(blocks[i]) << " "
                                       << int(states[i]) << ", cell read " << blockName(b) << " " << int(state);
@@ -213,7 +213,7 @@ TEST_F(CrucibleCatalogueTest, ChunksAreWrittenOnlyFromTheLayout)
             for (int y = 60; y < 76; ++y) {
                 EXPECT_EQ(a.getBlock(x, y, z), b.getBlock(x, y, z));
                 uint8_t state = 0;
-                EXPECT_EQ(static_cast<uint16_t>(a.getBlock(x, y, z)), blockAt(x, y, z - 16, state));
+                EXPECT_EQ(a.getBlock(x, y, z), blockAt(x, y, z - 16, state));
                 EXPECT_EQ(a.getBlockState(x, y, z), state);
                 solid += a.getBlock(x, y, z) != BlockId::Air;
                 EXPECT_EQ(empty.getBlock(x, y, z), BlockId::Air);

@@ -156,7 +156,7 @@ TEST_F(CrucibleRecords, EveryChamberBlocksLayerByLayer)
                     ++kinds[blocks[i] * 256 + states[i]];
                     if (y % 5 == 0 || y == size.y - 1) {
                         uint8_t s = 0;
-                        const uint16_t b = blockAt(lo.x + x, lo.y + y, lo.z + z, s);
+                        const auto b = static_cast<uint16_t>(blockAt(lo.x + x, lo.y + y, lo.z + z, s));
                         mismatched += b != blocks[i] || s != states[i];
                     }
                 }

@@ -27,8 +27,8 @@ TEST(CrucibleRepulsionFloor, StripCoversItsBoxAndNoMore)
     };
     for (const auto& c : cases) {
         uint8_t state = 9;
-        const uint16_t b = crucible::blockAt(x0 + c.x, 65, c.z, state);
-        EXPECT_EQ(std::string(BlockRegistry::get(static_cast<BlockId>(b)).name), c.block) << c.x << "," << c.z;
+        const BlockId b = crucible::blockAt(x0 + c.x, 65, c.z, state);
+        EXPECT_EQ(std::string(BlockRegistry::get(b).name), c.block) << c.x << "," << c.z;
         EXPECT_EQ(state, 0) << c.x << "," << c.z;
     }
 }

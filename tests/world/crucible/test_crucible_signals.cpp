@@ -21,7 +21,7 @@ bool signalSolid(const glm::vec3& p)
 {
     uint8_t state = 0;
     const glm::ivec3 c(glm::floor(p));
-    return BlockRegistry::get(static_cast<BlockId>(blockAt(c.x, c.y, c.z, state))).solid;
+    return BlockRegistry::get(blockAt(c.x, c.y, c.z, state)).solid;
 }
 
 class CrucibleSignalsTest : public ::testing::Test {
