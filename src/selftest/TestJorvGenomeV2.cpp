@@ -246,7 +246,7 @@ void checkGenomeSampling()
     CHECK(b.source[static_cast<int>(JorvSource::Zodazed)] > 0.0f && !b.mobs.empty() &&
           b.mobs[0] == static_cast<uint8_t>(EntityType::Feep));
     for (uint16_t block = 1; block <= 5; ++block)
-        addJorvSample(bag, sampleFromBlock(block));
+        addJorvSample(bag, sampleFromBlock(static_cast<BlockId>(block)));
     CHECK(cycleJorvTuning(bag, 1));
     CHECK(cycleJorvTuning(bag, 2));
     CHECK(cycleJorvTuning(bag, 3));
@@ -254,7 +254,7 @@ void checkGenomeSampling()
     const bool wrapped = cycleJorvTuning(bag, i) && cycleJorvTuning(bag, i) && cycleJorvTuning(bag, i);
     CHECK(wrapped && bag[static_cast<size_t>(i)].weight == 0);
     for (uint16_t block = 7; block <= 26; ++block)
-        addJorvSample(bag, sampleFromBlock(block));
+        addJorvSample(bag, sampleFromBlock(static_cast<BlockId>(block)));
     CHECK(bag.size() <= static_cast<size_t>(kJorvMaxSamples));
     clearJorvTuning(bag);
     bool anyItem = false;
@@ -262,20 +262,17 @@ void checkGenomeSampling()
         anyItem = anyItem || e.fromInventory;
     CHECK(jorvTunedCount(bag) == 0 && !anyItem);
 
-    const uint8_t overworld = static_cast<uint8_t>(JorvSource::Overworld);
-    CHECK(jorvSourceForBlock(static_cast<uint16_t>(BlockId::JadeCrystal), overworld) ==
-          static_cast<uint8_t>(JorvSource::Jade));
-    CHECK(jorvSourceForBlock(static_cast<uint16_t>(BlockId::LatteStrawberryFoam), overworld) ==
-          static_cast<uint8_t>(JorvSource::Latte));
-    CHECK(jorvSourceForBlock(static_cast<uint16_t>(BlockId::ZodazedBark), overworld) ==
-          static_cast<uint8_t>(JorvSource::Zodazed));
+    const JorvSource overworld = JorvSource::Overworld;
+    CHECK(jorvSourceForBlock(BlockId::JadeCrystal, overworld) == JorvSource::Jade);
+    CHECK(jorvSourceForBlock(BlockId::LatteStrawberryFoam, overworld) == JorvSource::Latte);
+    CHECK(jorvSourceForBlock(BlockId::ZodazedBark, overworld) == JorvSource::Zodazed);
     CHECK(describeJorvTuning({}).find("UNTUNED") != std::string::npos);
 }
 
 void checkGenomeLevelRecord()
 {
     LevelData level;
-    JorvSample sample = sampleFromBlock(99);
+    JorvSample sample = sampleFromBlock(BlockId::SolGrass);
     sample.weight = 2;
     sample.mobs = {3, 0, 0};
     level.jorvSamples = {sample};

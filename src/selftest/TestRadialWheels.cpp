@@ -43,7 +43,7 @@ void testJorvTuningWheel()
     inventory.slot(0) = ItemStack(itemOfBlock(BlockId::JadeCrystal), 4);
     inventory.slot(1) = ItemStack(items::JorvsPortalGun, 1);
     inventory.slot(2) = ItemStack(itemOfBlock(BlockId::JadeCrystal), 9);
-    std::vector<JorvSample> samples{sampleFromBlock(99)};
+    std::vector<JorvSample> samples{sampleFromBlock(BlockId::SolGrass)};
     samples[0].fromInventory = 0;
 
     JorvTuningWheel wheel;

@@ -513,7 +513,7 @@ void previewJorvWheel(Session& s)
     const int hotbar[5][2] = {{935, 1}, {119, 12}, {376, 20}, {341, 8}, {38, 32}};
     for (int i = 0; i < 5; ++i)
         setsSlot(s, i, hotbar[i][0], hotbar[i][1]);
-    const uint16_t blocks[3] = {99, 338, 388};
+    const BlockId blocks[3] = {BlockId::SolGrass, BlockId::ZodazedTurf, BlockId::CaramelSand};
     const uint8_t fields[3][3] = {{3, 8, 2}, {12, 6, 1}, {11, 5, 0}};
     // The gun's own samples, so the tuning and hover lines speak of what the ring shows.
     std::vector<JorvSample>& samples = s.world.level.jorvSamples;

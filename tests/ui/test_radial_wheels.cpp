@@ -76,9 +76,9 @@ TEST(RadialWheels, OnlyASampleTakenFromTheWorldCarriesTheMarker)
                 at.push_back({0.5f * (s.x0 + s.x1), 0.5f * (s.y0 + s.y1)});
         return at;
     };
-    JorvSample world = sampleFromBlock(99);
+    JorvSample world = sampleFromBlock(BlockId::SolGrass);
     world.fromInventory = 0;
-    const JorvSample made = sampleFromBlock(338);
+    const JorvSample made = sampleFromBlock(BlockId::ZodazedTurf);
     const struct {
         std::vector<JorvSample> samples;
         int marked;

@@ -17,6 +17,8 @@ namespace tevak2 {
 class World;
 class WorldGen;
 struct Entity;
+enum class BlockId : uint16_t;
+enum class JorvSource : uint8_t;
 
 struct JorvSample {
     uint16_t block = 0;       // BlockId
@@ -43,10 +45,10 @@ struct JorvSample {
 constexpr int kJorvMaxSamples = 12;
 constexpr int kJorvMaxTuned = 4;
 
-uint8_t jorvSourceForDimension(DimId dim);
-uint8_t jorvSourceForBlock(uint16_t block, uint8_t fallback);
+JorvSource jorvSourceForDimension(DimId dim);
+JorvSource jorvSourceForBlock(BlockId block, JorvSource fallback);
 
-JorvSample sampleFromBlock(uint16_t block);
+JorvSample sampleFromBlock(BlockId block);
 // The place around pos; gen and entities may be null.
 JorvSample sampleJorvEnvironment(const World& world, const WorldGen* gen, DimId dim, const glm::ivec3& pos,
                                  const std::vector<Entity>* entities);

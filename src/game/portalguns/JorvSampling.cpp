@@ -28,14 +28,16 @@ bool inSpans(uint16_t id, std::initializer_list<SampleSpan> spans)
     return false;
 }
 
-bool isFlora(uint16_t id)
+bool isFlora(BlockId block)
 {
+    const auto id = static_cast<uint16_t>(block);
     return inSpans(id, {{8, 13}, {34, 37}, {56, 56}, {75, 79}, {96, 97}, {100, 101}, {103, 104}, {125, 126},
                         {142, 142}, {235, 236}, {318, 319}, {341, 343}, {389, 390}});
 }
 
-bool isBuilt(uint16_t id)
+bool isBuilt(BlockId block)
 {
+    const auto id = static_cast<uint16_t>(block);
     return inSpans(id, {{4, 5}, {14, 14}, {29, 29}, {41, 41}, {57, 57}, {138, 139}, {144, 144}, {187, 187},
                         {205, 205}, {231, 231}, {311, 311}, {320, 320}, {327, 329}, {346, 347}, {359, 359},
                         {391, 392}, {395, 395}, {399, 400}});
@@ -137,52 +139,58 @@ void pushUnique(std::vector<BlockId>& list, uint16_t id)
 
 } // namespace
 
-uint8_t jorvSourceForDimension(DimId dim)
+JorvSource jorvSourceForDimension(DimId dim)
 {
-    static constexpr uint8_t kByDim[kDimCount] = {0, 5, 6, 4, 3, 8, 11, 9, 11, 7, 3, 1, 2, 0, 10};
+    using S = JorvSource;
+    static constexpr JorvSource kByDim[kDimCount] = {
+        S::Overworld, S::Inferno, S::Second, S::RevavAri, S::Jade, S::Weed, S::Void, S::NoahsArk,
+        S::Void, S::Scatling, S::Jade, S::Latte, S::Zodazed, S::Overworld, S::Crucible,
+    };
     const auto i = static_cast<size_t>(dim);
-    return i < static_cast<size_t>(kDimCount) ? kByDim[i] : 0;
+    return i < static_cast<size_t>(kDimCount) ? kByDim[i] : S::Overworld;
 }
 
-uint8_t jorvSourceForBlock(uint16_t id, uint8_t fallback)
+JorvSource jorvSourceForBlock(BlockId block, JorvSource fallback)
 {
+    const auto id = static_cast<uint16_t>(block);
     if (inSpans(id, {{1, 4}, {6, 8}, {11, 11}, {32, 33}}))
-        return 0;
+        return JorvSource::Overworld;
     if (inSpans(id, {{375, 398}}))
-        return 1;
+        return JorvSource::Latte;
     if (inSpans(id, {{337, 358}}))
-        return 2;
+        return JorvSource::Zodazed;
     if (inSpans(id, {{119, 122}, {124, 126}, {138, 139}, {231, 231}, {238, 240}, {257, 257}, {312, 312}}))
-        return 3;
+        return JorvSource::Jade;
     if (inSpans(id, {{61, 61}, {83, 83}, {93, 93}, {98, 101}, {113, 115}}))
-        return 4;
+        return JorvSource::RevavAri;
     if (inSpans(id, {{38, 43}, {47, 47}, {59, 59}, {183, 184}}))
-        return 5;
+        return JorvSource::Inferno;
     if (inSpans(id, {{24, 24}, {44, 46}, {81, 81}, {189, 189}}))
-        return 6;
+        return JorvSource::Second;
     if (inSpans(id, {{69, 69}, {137, 137}, {147, 147}, {201, 201}, {203, 205}, {212, 212}}))
-        return 7;
+        return JorvSource::Scatling;
     if (inSpans(id, {{54, 54}, {129, 130}, {219, 225}, {230, 230}}))
-        return 8;
+        return JorvSource::Weed;
     if (inSpans(id, {{359, 374}}))
-        return 9;
+        return JorvSource::NoahsArk;
     if (inSpans(id, {{399, 413}}))
-        return 10;
+        return JorvSource::Crucible;
     if (inSpans(id, {{131, 131}, {314, 336}}))
-        return 11;
+        return JorvSource::Void;
     return fallback;
 }
 
-JorvSample sampleFromBlock(uint16_t block)
+JorvSample sampleFromBlock(BlockId block)
 {
+    const auto id = static_cast<uint16_t>(block);
     JorvSample s;
-    s.block = block;
-    s.source = jorvSourceForBlock(block, 0);
+    s.block = id;
+    s.source = static_cast<uint8_t>(jorvSourceForBlock(block, JorvSource::Overworld));
     s.fromInventory = 1;
     if (isFlora(block))
-        s.flora[0] = block;
+        s.flora[0] = id;
     if (isBuilt(block))
-        s.built = block;
+        s.built = id;
     return s;
 }
 
@@ -190,9 +198,10 @@ JorvSample sampleJorvEnvironment(const World& world, const WorldGen* gen, DimId 
                                  const std::vector<Entity>* entities)
 {
     JorvSample s;
-    s.block = static_cast<uint16_t>(world.getBlock(pos.x, pos.y, pos.z));
+    const BlockId block = world.getBlock(pos.x, pos.y, pos.z);
+    s.block = static_cast<uint16_t>(block);
     s.dimension = static_cast<uint8_t>(dim);
-    s.source = jorvSourceForBlock(s.block, jorvSourceForDimension(dim));
+    s.source = static_cast<uint8_t>(jorvSourceForBlock(block, jorvSourceForDimension(dim)));
     if (gen != nullptr) {
         s.biome = static_cast<uint8_t>(gen->biomeAt(pos.x, pos.z));
         const float t = std::round(gen->climateAt(pos.x, pos.z).temperature * 100.0f);
@@ -204,10 +213,11 @@ JorvSample sampleJorvEnvironment(const World& world, const WorldGen* gen, DimId 
     for (int dy = -6; dy <= 10; dy += 2)
         for (int dz = -8; dz <= 8; dz += 2)
             for (int dx = -8; dx <= 8; dx += 2) {
-                const auto id = static_cast<uint16_t>(world.getBlock(pos.x + dx, pos.y + dy, pos.z + dz));
-                if (isFlora(id))
+                const BlockId block = world.getBlock(pos.x + dx, pos.y + dy, pos.z + dz);
+                const auto id = static_cast<uint16_t>(block);
+                if (isFlora(block))
                     ++plants[id];
-                if (isBuilt(id))
+                if (isBuilt(block))
                     ++builds[id];
             }
     const std::vector<uint16_t> flora = rankedIds(plants), built = rankedIds(builds);
@@ -290,7 +300,7 @@ JorvBias jorvTuningBias(const std::vector<JorvSample>& samples)
         const float w = static_cast<float>(std::min<int>(s.weight, 3));
         if (s.source < kJorvSourceCount)
             b.source[s.source] += 0.45f * w;
-        const uint8_t home = jorvSourceForDimension(static_cast<DimId>(s.dimension));
+        const auto home = static_cast<uint8_t>(jorvSourceForDimension(static_cast<DimId>(s.dimension)));
         if (!s.fromInventory && home != s.source)
             b.source[home] += 0.2f * w;
         if (s.terrain < kJorvTerrainCount)

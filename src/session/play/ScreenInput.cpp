@@ -178,7 +178,7 @@ void jorvWheelStep(PlayRefs& s)
     const bool known = r.entry >= 0 && r.entry < static_cast<int>(entries.size());
     if (r.action == Action::Toggle && known) {
         const JorvTuningWheel::Entry& e = entries[static_cast<size_t>(r.entry)];
-        const int index = e.fromInventory ? addJorvSample(samples, sampleFromBlock(e.block)) : e.sample;
+        const int index = e.fromInventory ? addJorvSample(samples, sampleFromBlock(static_cast<BlockId>(e.block))) : e.sample;
         if (cycleJorvTuning(samples, index))
             s.audio.play(SoundId::Pickup, 0.45f);
         else

@@ -513,7 +513,7 @@ std::string jorvWheelHoverText(const std::vector<JorvTuningWheel::Entry>& entrie
         return {};
     const JorvTuningWheel::Entry& e = entries[static_cast<size_t>(hovered)];
     if (e.fromInventory)
-        return describeJorvSample(sampleFromBlock(e.block)) + " (FROM INVENTORY)";
+        return describeJorvSample(sampleFromBlock(static_cast<BlockId>(e.block))) + " (FROM INVENTORY)";
     if (e.sample < 0 || static_cast<size_t>(e.sample) >= samples.size())
         return {};
     return describeJorvSample(samples[static_cast<size_t>(e.sample)]);

@@ -53,8 +53,9 @@ TEST(JorvSampleRows, EveryBlockAndDimensionClassified)
             if (in(sources[k], id))
                 source = k;
         for (const uint8_t fallback : {uint8_t{0}, uint8_t{12}})
-            EXPECT_EQ(jorvSourceForBlock(uint16_t(id), fallback), source < 0 ? fallback : source);
-        const JorvSample s = sampleFromBlock(static_cast<uint16_t>(id));
+            EXPECT_EQ(static_cast<int>(jorvSourceForBlock(static_cast<BlockId>(id), static_cast<JorvSource>(fallback))),
+                      source < 0 ? fallback : source);
+        const JorvSample s = sampleFromBlock(static_cast<BlockId>(id));
         EXPECT_EQ(s.source, source < 0 ? 0 : source);
         EXPECT_EQ(s.flora[0], in(flora, id) ? id : 0);
         EXPECT_EQ(s.built, in(built, id) ? id : 0);
@@ -62,9 +63,9 @@ TEST(JorvSampleRows, EveryBlockAndDimensionClassified)
     }
     const int dims[] = {0, 5, 6, 4, 3, 8, 11, 9, 11, 7, 3, 1, 2, 0, 10};
     for (int d = 0; d < kDimCount; ++d)
-        EXPECT_EQ(jorvSourceForDimension(static_cast<DimId>(d)), dims[d]) << "dimension " << d;
+        EXPECT_EQ(static_cast<int>(jorvSourceForDimension(static_cast<DimId>(d))), dims[d]) << "dimension " << d;
     for (const int d : {kDimCount, 255})
-        EXPECT_EQ(jorvSourceForDimension(static_cast<DimId>(d)), 0) << "dimension " << d;
+        EXPECT_EQ(static_cast<int>(jorvSourceForDimension(static_cast<DimId>(d))), 0) << "dimension " << d;
 }
 
 // The ground the survey reads: one column per offset, its top at base + rise,
@@ -324,7 +325,7 @@ TEST(JorvSampleRows, TuningBiasAndTextsOverEveryWeight)
         place(341, static_cast<uint8_t>(DimId::Inferno), 2, 15, -80), // away from home
         place(375, static_cast<uint8_t>(DimId::Latte), 1, 16, 100),  // terrain past the table
         place(0, 3, 12, 255, -100),                                  // source past the table
-        sampleFromBlock(119),
+        sampleFromBlock(BlockId::JadeCrystal),
     };
     using Weights = std::vector<std::pair<int, float>>;
     struct Row {

@@ -14,7 +14,7 @@ JorvSample jorvSampleOf(uint16_t block, uint8_t dim = 0)
     JorvSample s;
     s.block = block;
     s.dimension = dim;
-    s.source = jorvSourceForDimension(static_cast<DimId>(dim));
+    s.source = static_cast<uint8_t>(jorvSourceForDimension(static_cast<DimId>(dim)));
     s.terrain = 0;
     return s;
 }
@@ -49,7 +49,7 @@ TEST(JorvSampleList, TuningIsBoundedToFourAndCycles)
     std::vector<JorvSample> list;
     for (uint16_t b = 1; b <= 5; ++b)
         addJorvSample(list, jorvSampleOf(b));
-    addJorvSample(list, sampleFromBlock(119));
+    addJorvSample(list, sampleFromBlock(BlockId::JadeCrystal));
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(cycleJorvTuning(list, i));
     EXPECT_FALSE(cycleJorvTuning(list, 4)) << "a fifth tuned sample is refused";
@@ -74,17 +74,20 @@ TEST(JorvSampleSources, TablesOfDimensionsAndBlocks)
     };
     for (const Case c : {Case{119, 0, 3}, Case{375, 5, 1}, Case{398, 5, 1}, Case{341, 0, 2}, Case{2, 7, 0},
                          Case{413, 0, 10}, Case{131, 0, 11}, Case{27, 6, 6}, Case{300, 9, 9}})
-        EXPECT_EQ(jorvSourceForBlock(c.block, c.fallback), c.source) << c.block;
-    EXPECT_EQ(jorvSourceForDimension(DimId::Inferno), 5);
-    EXPECT_EQ(jorvSourceForDimension(DimId::Crucible), 10);
-    EXPECT_EQ(jorvSourceForDimension(DimId::JorvPocket), 0);
-    EXPECT_EQ(jorvSourceForDimension(static_cast<DimId>(200)), 0);
-    const JorvSample leaf = sampleFromBlock(9);
+        EXPECT_EQ(static_cast<int>(
+                      jorvSourceForBlock(static_cast<BlockId>(c.block), static_cast<JorvSource>(c.fallback))),
+                  c.source)
+            << c.block;
+    EXPECT_EQ(static_cast<int>(jorvSourceForDimension(DimId::Inferno)), 5);
+    EXPECT_EQ(static_cast<int>(jorvSourceForDimension(DimId::Crucible)), 10);
+    EXPECT_EQ(static_cast<int>(jorvSourceForDimension(DimId::JorvPocket)), 0);
+    EXPECT_EQ(static_cast<int>(jorvSourceForDimension(static_cast<DimId>(200))), 0);
+    const JorvSample leaf = sampleFromBlock(BlockId::WoodBirch);
     EXPECT_EQ(leaf.flora[0], 9);
     EXPECT_EQ(leaf.built, 0);
     EXPECT_EQ(leaf.biome, 255);
     EXPECT_EQ(leaf.terrain, 255);
-    EXPECT_EQ(sampleFromBlock(4).built, 4);
+    EXPECT_EQ(sampleFromBlock(BlockId::Cobblestone).built, 4);
 }
 
 TEST(JorvSampleBias, FoldsTunedSamplesOnly)

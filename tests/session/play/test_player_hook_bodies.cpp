@@ -341,7 +341,7 @@ TEST(PlayerHookBodies, TheTuningWheelAppliesEachResultWithItsCue)
                              audiotest::tone(2048, 340.0f + 190.0f * static_cast<float>(i), 0.5f));
     const uint16_t stone = static_cast<uint16_t>(BlockId::Stone), dirt = static_cast<uint16_t>(BlockId::Dirt);
     auto sample = [](uint16_t block, uint8_t weight, bool fromInventory) {
-        JorvSample s = sampleFromBlock(block);
+        JorvSample s = sampleFromBlock(static_cast<BlockId>(block));
         s.fromInventory = fromInventory ? 1 : 0;
         s.weight = weight;
         return s;

@@ -886,11 +886,11 @@ TEST_F(GunRoom, ShotsCarriesDropsAndSamplesRecord)
     std::vector<JorvSample> list;
     std::string tune;
     for (int i = 0; i < 16; ++i) {
-        JorvSample s = sampleFromBlock(static_cast<uint16_t>(1 + (i * 37) % 440));
+        JorvSample s = sampleFromBlock(static_cast<BlockId>(1 + (i * 37) % 440));
         if (i % 4 == 1) {
             // A place sample: its world, ground, climate, plants and creatures.
             s.dimension = static_cast<uint8_t>(i % 15);
-            s.source = jorvSourceForDimension(static_cast<DimId>(s.dimension));
+            s.source = static_cast<uint8_t>(jorvSourceForDimension(static_cast<DimId>(s.dimension)));
             s.terrain = static_cast<uint8_t>(i % 16);
             s.temperature = static_cast<int8_t>(60 - 15 * i);
             s.flora = {static_cast<uint16_t>(8 + i), 0, 0};
@@ -921,7 +921,7 @@ TEST_F(GunRoom, ShotsCarriesDropsAndSamplesRecord)
     clearJorvTuning(list);
     t += "  cleared " + std::to_string(list.size()) + " " + std::to_string(jorvTunedCount(list)) + "\n";
     for (uint16_t block = 0; block < 460; block += 9) {
-        const JorvSample s = sampleFromBlock(block);
+        const JorvSample s = sampleFromBlock(static_cast<BlockId>(block));
         t += "block " + std::to_string(block) + ": " + std::to_string(s.source) + " " + describeJorvSample(s) + "\n";
     }
     for (uint32_t seed : {0u, 1u, 12345u})
@@ -951,7 +951,8 @@ TEST_F(GunRoom, WhatASampleCountsOfEveryBlockAndCreatureRecord)
             flora += " " + std::to_string(s.flora[0]);
         if (s.built != 0)
             built += " " + std::to_string(s.built);
-        sources += " " + std::to_string(jorvSourceForBlock(static_cast<uint16_t>(id), 200));
+        sources += " " + std::to_string(static_cast<int>(
+                                 jorvSourceForBlock(static_cast<BlockId>(id), static_cast<JorvSource>(200))));
     }
     for (int type = 0; type < 170; ++type) {
         std::vector<Entity> near(2);
@@ -964,7 +965,7 @@ TEST_F(GunRoom, WhatASampleCountsOfEveryBlockAndCreatureRecord)
     }
     std::string dims = "dims";
     for (int d = 0; d < 24; ++d)
-        dims += " " + std::to_string(jorvSourceForDimension(static_cast<DimId>(d)));
+        dims += " " + std::to_string(static_cast<int>(jorvSourceForDimension(static_cast<DimId>(d))));
     testsupport::expectMatchesRecord("gun_room_sample_kinds", flora + "\n" + built + "\n" + sources + "\n" + mobs + "\n" + dims + "\n");
 }
 
