@@ -129,6 +129,9 @@ struct Input {
     static glm::vec2 filterStick(glm::vec2 v, float deadZone = 0.18f);
     static glm::ivec2 menuDirection(glm::vec2 v);
     static PadStyle styleForName(const std::string& name);
+    // Gamepad mapping lines that the window system's built-in database lacks, in
+    // the SDL game-controller format, one per line.
+    static const char* extraPadMappings();
 
     std::unique_ptr<Device> device; // null: the scripted source
     std::array<uint8_t, kKeyCount> keyNow{};

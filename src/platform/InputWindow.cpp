@@ -1,7 +1,6 @@
 #include "platform/InputWindow.h"
 
 #include "input/Input.h"
-#include "platform/PadMappings.h"
 #include "platform/Window.h"
 
 #define GLFW_INCLUDE_NONE
@@ -107,7 +106,7 @@ void attachInput(Input& input, GLFWwindow* w)
     input.device = std::move(device);
     gAttached = &input;
 
-    glfwUpdateGamepadMappings(extraPadMappings());
+    glfwUpdateGamepadMappings(Input::extraPadMappings());
     input.lastTime = glfwGetTime();
     glfwSetInputMode(w, GLFW_STICKY_KEYS, GLFW_TRUE);
     glfwSetInputMode(w, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);

@@ -8,7 +8,6 @@
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "input/Input.h"
-#include "platform/PadMappings.h"
 #include "settings/Settings.h"
 #include "selftest/ControllerInputTestAccess.h"
 #include "selftest/SelfTest.h"
@@ -219,7 +218,7 @@ void testControllerInputMath()
 
     selftest::describe("controller input");
 
-    const std::string mappings = extraPadMappings();
+    const std::string mappings = Input::extraPadMappings();
     for (const char* part : {"e60c", "f20d", "platform:Windows", "platform:Mac OS X", "platform:Linux"})
         CHECK(mappings.find(part) != std::string::npos);
     CHECK(mappings.find("lefttrigger:") != std::string::npos && mappings.find("righttrigger:") != std::string::npos);

@@ -1,6 +1,6 @@
 // The gamepad mapping lines the window attaches with.
 
-#include "platform/PadMappings.h"
+#include "input/Input.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -14,7 +14,7 @@ using namespace tevak2;
 
 TEST(PadMappings, AreAcceptedByGlfw)
 {
-    const std::string text = extraPadMappings();
+    const std::string text = Input::extraPadMappings();
     std::istringstream lines(text);
     std::string line;
     int count = 0;

@@ -1,6 +1,6 @@
 // Each line: GUID, name, bindings, platform.
 
-#include "platform/PadMappings.h"
+#include "input/Input.h"
 
 #include <iterator>
 #include <string>
@@ -47,7 +47,7 @@ static_assert(std::size(kPadMappings) == 14);
 
 } // namespace
 
-const char* extraPadMappings()
+const char* Input::extraPadMappings()
 {
     static const std::string text = [] {
         std::string out;
