@@ -541,12 +541,12 @@ bool Client::welcomeReceived() const
     return m_welcomedOnce;
 }
 
-uint32_t Client::hostSeed() const
+uint32_t Client::seed() const
 {
     return m_seed;
 }
 
-glm::vec3 Client::hostSpawn() const
+glm::vec3 Client::spawn() const
 {
     return m_spawn;
 }

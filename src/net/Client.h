@@ -284,8 +284,8 @@ public:
     std::string hostIdentityNotice() const;
     // The host's welcome: whether it came, with the world seed and the spawn.
     bool welcomeReceived() const;
-    uint32_t hostSeed() const;
-    glm::vec3 hostSpawn() const;
+    uint32_t seed() const;
+    glm::vec3 spawn() const;
     // Frames of the world sync received so far, and expected in all.
     uint32_t syncDone() const;
     uint32_t syncTotal() const;

@@ -224,8 +224,8 @@ void testNet()
     pump.clientStates = {coreClientState(kCoreJoinSpawn)};
     pump.frames(30);
     CHECK(client.connected());
-    CHECK(client.hostSeed() == 4242);
-    CHECK(client.hostSpawn() == kCoreJoinSpawn);
+    CHECK(client.seed() == 4242);
+    CHECK(client.spawn() == kCoreJoinSpawn);
     CHECK(host.clientCount() == 1);
     const uint8_t me = client.myId();
 

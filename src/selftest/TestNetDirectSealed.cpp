@@ -112,7 +112,7 @@ void testNetDirectSealed()
     CHECK(client.connect("127.0.0.1", port, "lan-player"));
     run.join(client, 200, 0.02, false);
     CHECK(client.connected());
-    CHECK(client.hostSeed() == 5150);
+    CHECK(client.seed() == 5150);
     CHECK(run.host.clientCount() == 1);
     run.leave(client);
 

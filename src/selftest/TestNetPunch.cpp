@@ -277,7 +277,7 @@ void testNetIpv6Punchthrough()
     for (int i = 0; i < 200 && !s.client.connected(); ++i)
         s.iterate();
     CHECK(s.client.connected());
-    CHECK(s.client.hostSeed() == 6006);
+    CHECK(s.client.seed() == 6006);
     for (int i = 0; i < 400 && !(s.client.hostDirectPath() && s.hostPathToClient()); ++i)
         s.iterate();
     CHECK(s.client.hostDirectPath());

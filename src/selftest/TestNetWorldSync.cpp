@@ -51,7 +51,7 @@ void testNetWorldSync()
     CHECK(pristine.size() == 1);
     if (pristine.size() == 1)
         CHECK((pristine[0] == ChunkPos{2, -1}));
-    CHECK(client.hostSpawn() == joinSpawn);
+    CHECK(client.spawn() == joinSpawn);
 
     std::vector<uint8_t> awaiting = host.takeClientsAwaitingSync();
     CHECK(awaiting.size() == 1);

@@ -180,7 +180,7 @@ void testRelayLoopback()
     for (int i = 0; i < 200 && !client.connected(); ++i)
         pump.round(0.02);
     CHECK(client.connected());
-    CHECK(client.hostSeed() == 424242u);
+    CHECK(client.seed() == 424242u);
     CHECK(host.clientCount() == 1);
     CHECK(host.maxPacketSent() <= net::kMaxPacket);
 

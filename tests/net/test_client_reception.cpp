@@ -36,7 +36,7 @@ struct ReceptionView {
 
 ReceptionView receptionView(const Client& c)
 {
-    return {c.worldEpoch(), c.sourceDimension(), c.hostPosition(), c.myId(), c.hostSpawn(), c.syncTotal(),
+    return {c.worldEpoch(), c.sourceDimension(), c.hostPosition(), c.myId(), c.spawn(), c.syncTotal(),
             c.syncDone(), c.lastEditId(), c.mobSnapshot().size(), c.playerStates().size(), c.pendingChunkTransfers(),
             c.reliableSequence(), c.mobHealth(9)};
 }
@@ -306,7 +306,7 @@ TEST(ClientReception, WelcomeSpawnOutsideTheWorldBecomesTheDefault)
     ClientOnLoopback s;
     ASSERT_TRUE(s.join());
     s.deliver({receptionWelcome({0.0f, 5000.0f, 0.0f}, 4)});
-    EXPECT_EQ(s.client.hostSpawn(), glm::vec3(0.0f, 80.0f, 0.0f));
+    EXPECT_EQ(s.client.spawn(), glm::vec3(0.0f, 80.0f, 0.0f));
     // A second welcome updates the id without a new session.
     EXPECT_EQ(s.client.myId(), 4);
     EXPECT_EQ(s.client.worldEpoch(), s.host.epoch);

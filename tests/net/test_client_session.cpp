@@ -93,8 +93,8 @@ TEST(ClientSession, ConnectsThroughThePhasesToAWelcome)
     EXPECT_EQ(s.client.phase(), ConnectionPhase::Live);
     EXPECT_EQ(s.client.statusLine(), "Connected");
     EXPECT_EQ(s.client.myId(), 3);
-    EXPECT_EQ(s.client.hostSeed(), 777u);
-    EXPECT_EQ(s.client.hostSpawn(), glm::vec3(8.0f, 70.0f, -4.0f));
+    EXPECT_EQ(s.client.seed(), 777u);
+    EXPECT_EQ(s.client.spawn(), glm::vec3(8.0f, 70.0f, -4.0f));
     // The join names the protocol and the player.
     const std::vector<uint8_t>* join = s.host.last(packet::Join);
     ASSERT_NE(join, nullptr);

@@ -208,7 +208,7 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
 
     // The host was started with seed 5; the world's clock and rain as stepped.
     EXPECT_TRUE(r.guest.welcomeReceived());
-    EXPECT_EQ(r.guest.hostSeed(), 5u);
+    EXPECT_EQ(r.guest.seed(), 5u);
     EXPECT_EQ(r.guest.sourceDimension(), static_cast<uint8_t>(DimId::Overworld));
     EXPECT_NEAR(r.guest.worldSyncTimeOfDay(), 0.375f, 0.005f);
     EXPECT_NEAR(r.guest.worldSyncRain(), 0.25f, 1e-4f);

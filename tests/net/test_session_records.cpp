@@ -14,7 +14,7 @@ TEST(SessionRecords, AFreshClientIsIdleAndHoldsNothing)
     EXPECT_EQ(c.phase(), ConnectionPhase::Idle);
     EXPECT_EQ(c.statusLine(), "Not connected");
     EXPECT_EQ(c.myId(), 255);
-    EXPECT_EQ(c.hostSpawn(), glm::vec3(0.0f, 80.0f, 0.0f));
+    EXPECT_EQ(c.spawn(), glm::vec3(0.0f, 80.0f, 0.0f));
     EXPECT_FALSE(c.worldSyncReady());
     EXPECT_EQ(c.sessionInfo().spawnBiome | c.sessionInfo().defaultGameMode << 8, 511);
     EXPECT_TRUE(c.drainGameplayResults().empty() && c.drainStackGrants().empty() && c.drainAdminActions().empty());

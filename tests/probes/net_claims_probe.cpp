@@ -72,7 +72,7 @@ struct Probe {
     {
         // Until a world sync names it, the guest stands where the welcome put it.
         if (!g.synced && g.client.connected())
-            g.state.pos = g.client.hostSpawn();
+            g.state.pos = g.client.spawn();
         g.client.update(now(), g.state);
         // Where the host puts the guest (the join, a set-back) it stands from
         // then on: the place its world sync names.

@@ -112,7 +112,7 @@ int probe(const char* hostText, uint16_t port, const glm::ivec3* given)
         // the one each world sync names (a set-back's too). The cells follow
         // the first, the same in every run.
         if (!spawnKnown && client.connected())
-            standing = client.hostSpawn();
+            standing = client.spawn();
         if (client.worldSyncReady()) {
             standing = client.worldSyncSpawn();
             if (!spawnKnown)

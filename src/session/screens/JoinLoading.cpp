@@ -40,7 +40,7 @@ void serveClient(ScreenRefs& s, net::Client& c, double now)
     local.playerId = c.localId;
     // Welcomed but not yet in the host's world, the player stands where the host put it.
     if (c.welcomeReceived() && !s.frame.welcomeHandled)
-        local.pos = c.hostSpawn();
+        local.pos = c.spawn();
     c.update(now, local);
 }
 
@@ -71,11 +71,11 @@ void prepareJoinedWorld(ScreenRefs& s, net::Client& c)
     FrameState& f = s.frame;
     s.world.worldState.savingEnabled = false;
     WorldRefs refs = s.worldRefs(s.world.worldState);
-    resetGameSession(refs, c.hostSeed(), paths::worldDir("_mp_client"));
-    createNewWorld(refs, c.hostSpawn());
+    resetGameSession(refs, c.seed(), paths::worldDir("_mp_client"));
+    createNewWorld(refs, c.spawn());
     s.world.worldLoaded = true;
     f.welcomeHandled = true;
-    logInfo("joined world (seed %u)", c.hostSeed());
+    logInfo("joined world (seed %u)", c.seed());
     f.heldNotice = c.hostIdentityNotice();
 }
 

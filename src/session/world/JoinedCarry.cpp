@@ -39,7 +39,7 @@ void restoreJoinedCarry(WorldSession& w, ClientStepState& cs, const net::Client&
     cs.carriedFolder.clear();
     if (w.args.captureRun())
         return;
-    cs.carriedFolder = guestCarriedFolder(paths::worldDir("_mp_client"), c.hostIdentity(), c.hostSeed());
+    cs.carriedFolder = guestCarriedFolder(paths::worldDir("_mp_client"), c.hostIdentity(), c.seed());
     if (cs.carriedFolder.empty()) {
         logWarn("net: the host showed no identity; what this player carries there is not kept");
         return;

@@ -121,7 +121,7 @@ TEST(InviteJoinProcesses, SecondProcessJoinsByTheAnnouncedLink)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_TRUE(client.connected()) << client.failureReason();
-    EXPECT_EQ(client.hostSeed(), kInviteJoinSeed);
+    EXPECT_EQ(client.seed(), kInviteJoinSeed);
     // Let the host see the guest before hanging up.
     for (int i = 0; i < 20 && client.connected(); ++i) {
         client.update(inviteJoinClock(), clientState);
