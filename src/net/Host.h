@@ -82,9 +82,9 @@ struct InCageRelease {
 
 // A guest's ask for one chunk of a dimension.
 struct InChunkRequest {
-    uint8_t client = 0;
-    uint8_t dim = 0;
-    ChunkPos pos{0, 0};
+    uint8_t clientId = 0;
+    uint8_t dimension = 0;
+    ChunkPos cp{0, 0};
 };
 
 // A guest's ask to move to another dimension.

@@ -150,7 +150,7 @@ void Host::handleChunkRequest(Conn& c, ByteReader& r)
         if (c.chunkTransfers.count(pos) != 0)
             continue;
         const bool queued = std::any_of(m_chunkRequests.begin(), m_chunkRequests.end(), [&](const InChunkRequest& q) {
-            return q.client == c.playerId && q.dim == c.dimension && q.pos == pos;
+            return q.clientId == c.playerId && q.dimension == c.dimension && q.cp == pos;
         });
         if (queued)
             continue;

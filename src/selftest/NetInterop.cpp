@@ -93,7 +93,7 @@ void hostAnswerRequests(net::Host& host, net::CataclysmSnapshot& snapshot, Inter
         if (s.hash == marked.hash() && s.model == 1 && samePixels(s, marked))
             f.skin = true;
     for (const net::InChunkRequest& req : host.drainChunkRequests())
-        host.sendPristineChunk(req.client, req.pos);
+        host.sendPristineChunk(req.clientId, req.cp);
     for (const net::InWorldTravel& travel : host.drainWorldTravelRequests()) {
         if (travel.toDim != kInteropJade || travel.cause != 0)
             continue;

@@ -43,7 +43,7 @@ void testNetChunkRequestValidation()
     const std::vector<net::InChunkRequest> duplicates = ask({{3, 4}, {3, 4}}, 12);
     CHECK(duplicates.size() == 1);
     if (!duplicates.empty())
-        CHECK((duplicates[0].pos == ChunkPos{3, 4}));
+        CHECK((duplicates[0].cp == ChunkPos{3, 4}));
     CHECK(ask({{INT_MAX, 0}, {INT_MIN, 0}, {0, INT_MAX}, {0, INT_MIN}, {2000000, 2000000}, {-2000000, -2000000}}, 1)
               .empty());
     CHECK(ask({{100000, 100000}, {0, 5000}, {-900, 0}}, 1).empty());
@@ -86,7 +86,7 @@ void testNetChunkTransferBound()
     double t = 0.0;
     auto serve = [&] {
         for (const net::InChunkRequest& r : host.drainChunkRequests())
-            host.sendChunk(r.client, r.pos, blob);
+            host.sendChunk(r.clientId, r.cp, blob);
     };
     auto full = [&](net::Client& c) {
         t += 0.02;

@@ -83,8 +83,8 @@ void testNetChunkServing()
         client.requestChunks({src.pos()});
         pump.frames(2);
         for (const net::InChunkRequest& req : host.drainChunkRequests()) {
-            requested = requested || req.pos == src.pos();
-            host.sendChunk(req.client, req.pos, blob);
+            requested = requested || req.cp == src.pos();
+            host.sendChunk(req.clientId, req.cp, blob);
             if (!lateEditRecorded) {
                 host.recordEdit(0, 117, 40, -42, static_cast<uint16_t>(BlockId::Water), 7);
                 lateEditRecorded = true;

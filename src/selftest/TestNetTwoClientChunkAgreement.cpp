@@ -64,8 +64,8 @@ void testNetTwoClientChunkAgreement()
             b.requestChunks({src.pos()});
         pump.frames(2);
         for (const net::InChunkRequest& req : host.drainChunkRequests())
-            if (req.pos == src.pos())
-                host.sendChunk(req.client, req.pos, authoritative);
+            if (req.cp == src.pos())
+                host.sendChunk(req.clientId, req.cp, authoritative);
         pump.frames(2);
         for (net::ChunkBlob& c : a.drainChunks())
             gotA.push_back(std::move(c));

@@ -131,8 +131,8 @@ std::vector<size_t> nearestRequestsFirst(const std::vector<net::InChunkRequest>&
     std::vector<std::pair<int64_t, size_t>> keyed;
     keyed.reserve(requests.size());
     for (size_t i = 0; i < requests.size(); ++i) {
-        const std::optional<ChunkPos> at = where ? where(requests[i].client) : std::nullopt;
-        const ChunkPos p = requests[i].pos;
+        const std::optional<ChunkPos> at = where ? where(requests[i].clientId) : std::nullopt;
+        const ChunkPos p = requests[i].cp;
         const int64_t ring = at ? std::max(std::llabs(static_cast<int64_t>(p.x) - at->x),
                                            std::llabs(static_cast<int64_t>(p.z) - at->z))
                                 : std::numeric_limits<int64_t>::max();

@@ -216,16 +216,16 @@ void serveChunks(net::Host& h, ChunkServeCache& cache, const GuestWorlds& worlds
     ChunkEncodeBatch batch;
     for (const size_t i : nearestRequestsFirst(requests, where)) {
         const net::InChunkRequest& r = requests[i];
-        if (Dimension* d = worlds(r.client, r.dim))
-            planned.push_back({&r, d, planChunkReply(*d, static_cast<DimId>(r.dim), r.pos, cache, batch)});
+        if (Dimension* d = worlds(r.clientId, r.dimension))
+            planned.push_back({&r, d, planChunkReply(*d, static_cast<DimId>(r.dimension), r.cp, cache, batch)});
     }
     encodeChunkRecords(batch);
     for (const Planned& p : planned) {
         const net::InChunkRequest& r = *p.request;
         const std::vector<uint8_t>* bytes = nullptr;
-        switch (finishChunkReply(p.plan, *p.dimension, static_cast<DimId>(r.dim), r.pos, cache, batch, &bytes)) {
-        case ChunkReply::Pristine: h.sendPristineChunk(r.client, r.pos); break;
-        case ChunkReply::Bytes: h.sendChunk(r.client, r.pos, *bytes); break;
+        switch (finishChunkReply(p.plan, *p.dimension, static_cast<DimId>(r.dimension), r.cp, cache, batch, &bytes)) {
+        case ChunkReply::Pristine: h.sendPristineChunk(r.clientId, r.cp); break;
+        case ChunkReply::Bytes: h.sendChunk(r.clientId, r.cp, *bytes); break;
         case ChunkReply::None: break;
         }
     }

@@ -389,8 +389,8 @@ TEST(HostReplication, FirstChunkRequestsAreJudgedFromTheSpawn)
     b.input(g, replChunkAsk({{2500, -1501}, {2501, -1500}, {0, 0}}));
     const std::vector<InChunkRequest> queued = b.host.drainChunkRequests();
     ASSERT_EQ(queued.size(), 2u) << "the spawn's chunks, not the origin's";
-    EXPECT_EQ(queued[0].pos, (ChunkPos{2500, -1501}));
-    EXPECT_EQ(queued[1].pos, (ChunkPos{2501, -1500}));
+    EXPECT_EQ(queued[0].cp, (ChunkPos{2500, -1501}));
+    EXPECT_EQ(queued[1].cp, (ChunkPos{2501, -1500}));
 }
 
 TEST(HostReplication, ChunkTransfersKeepAWindowOfFourAndResend)
