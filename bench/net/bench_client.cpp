@@ -182,12 +182,12 @@ void BM_ClientUpdatePlayersAndMobs(benchmark::State& state)
         for (const auto& p : packets)
             s.hostSend(p);
         state.ResumeTiming();
-        for (int spin = 0; spin < 1000 && s.client.mobSnapshot().size() < 200; ++spin)
+        for (int spin = 0; spin < 1000 && s.client.mobs().size() < 200; ++spin)
             s.client.update(s.now, s.local);
         s.client.update(s.now, s.local);
         benchmark::DoNotOptimize(s.client.players.size());
     }
-    if (s.client.players.size() != 20 || s.client.mobSnapshot().size() != 200)
+    if (s.client.players.size() != 20 || s.client.mobs().size() != 200)
         state.SkipWithError("the pages did not arrive whole");
 }
 BENCHMARK(BM_ClientUpdatePlayersAndMobs)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -608,7 +608,7 @@ uint32_t Client::transitionEpoch() const
     return m_cataclysm.worldEpoch;
 }
 
-TornadoState Client::hostTornado() const
+TornadoState Client::tornado() const
 {
     return m_tornado;
 }
@@ -628,7 +628,7 @@ uint8_t Client::mobHealth(uint32_t id) const
     return it != m_mobHealth.end() ? it->second : 255;
 }
 
-const std::vector<MobState>& Client::mobSnapshot() const
+const std::vector<MobState>& Client::mobs() const
 {
     return m_mobs;
 }

@@ -267,7 +267,7 @@ public:
     uint32_t worldSyncEpoch() const { return m_worldSyncEpoch; }
     uint8_t worldSyncDimension() const { return m_worldSyncDimension; }
     // The host's latest mob snapshot of this player's dimension.
-    const std::vector<MobState>& mobSnapshot() const;
+    const std::vector<MobState>& mobs() const;
     // A mob's health as a share of its most (255 whole), as the host last said;
     // whole for a mob the host named hurt in no packet of this world.
     uint8_t mobHealth(uint32_t id) const;
@@ -371,7 +371,7 @@ public:
     // Whether the host's tornado and cataclysm records of a dimension are recent.
     bool cataclysmFresh(double now, uint8_t dim) const;
     // The host's tornado of this player's dimension.
-    TornadoState hostTornado() const;
+    TornadoState tornado() const;
     // Whether a portal walk asked of the host is still unanswered.
     bool portalRequestPending() const;
     // Whether chunks asked of the host are still unanswered.

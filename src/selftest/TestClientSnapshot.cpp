@@ -55,7 +55,7 @@ void ClientSnapshotTestAccess::fragmentedMovement()
 
     client.acceptMobFragment(1, 0, 2, snapshotMobAt(1, 0.0f), 1.0);
     client.acceptMobFragment(1, 1, 2, snapshotMobAt(2, 10.0f), 1.01);
-    CHECK(client.mobSnapshot().size() == 2);
+    CHECK(client.mobs().size() == 2);
 
     client.acceptMobFragment(2, 0, 2, snapshotMobAt(1, 1.0f), 1.1);
     client.acceptMobFragment(3, 0, 2, snapshotMobAt(1, 2.0f), 1.2);
@@ -64,14 +64,14 @@ void ClientSnapshotTestAccess::fragmentedMovement()
     CHECK(client.m_mobInterp.sample(1, 1.3, pos, yaw) && pos.x > 0.1f);
 
     client.acceptMobFragment(3, 0, 2, snapshotMobAt(1, 90.0f), 1.21);
-    CHECK(!client.mobSnapshot().empty() && client.mobSnapshot()[0].pos.x == 2.0f);
+    CHECK(!client.mobs().empty() && client.mobs()[0].pos.x == 2.0f);
 
     client.acceptMobFragment(2, 1, 2, snapshotMobAt(2, 10.0f), 1.22);
     client.acceptMobFragment(4, 0, 2, snapshotMobAt(1, 3.0f), 2.3);
-    CHECK(client.mobSnapshot().size() == 1);
+    CHECK(client.mobs().size() == 1);
 
     client.clearWorldSnapshotState();
-    CHECK(client.mobSnapshot().empty());
+    CHECK(client.mobs().empty());
     CHECK(!client.m_mobInterp.sample(1, 2.4, pos, yaw));
 }
 

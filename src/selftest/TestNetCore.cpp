@@ -484,7 +484,7 @@ void testNet()
                                                   0.85f, 61, 24.5f);
     host.setTornadoState(tornado);
     pump.frames(8);
-    const net::TornadoState got = client.hostTornado();
+    const net::TornadoState got = client.tornado();
     CHECK(got.phase == 2);
     CHECK(got.category == 5);
     CHECK(got.kind == 3);
@@ -659,7 +659,7 @@ void testNet()
         host.update(t, coreStandingState({1.0f, 80.0f, 1.0f}, 1));
         client.update(t, coreStandingState(kCoreClientPos, 1));
     }
-    const std::vector<net::MobState>& mobs = client.mobSnapshot();
+    const std::vector<net::MobState>& mobs = client.mobs();
     CHECK(mobs.size() == 64);
     bool gotBurningMob = false;
     bool gotStormDebris = false;

@@ -173,7 +173,7 @@ void testNetDeliveryConsistency()
     };
     for (int i = 0; i < 300; ++i) {
         frame();
-        for (const net::MobState& m : client.mobSnapshot())
+        for (const net::MobState& m : client.mobs())
             if (m.id == 44)
                 follow(m.pos.x, lastMobX, mobRewinds);
         for (const net::PlayerState& p : host.remoteStates())

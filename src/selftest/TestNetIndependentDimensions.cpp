@@ -93,12 +93,12 @@ void testNetIndependentDimensions()
     CHECK(host.clientDimension(bobId) == apartDim(DimId::Overworld));
     CHECK(alice.cataclysm().sourceDimension == 3);
     CHECK(bob.cataclysm().sourceDimension == 0);
-    CHECK(alice.mobSnapshot().size() == 1);
-    CHECK(bob.mobSnapshot().size() == 1);
-    if (!alice.mobSnapshot().empty())
-        CHECK(alice.mobSnapshot()[0].id == 202 && alice.mobSnapshot()[0].dimension == 3);
-    if (!bob.mobSnapshot().empty())
-        CHECK(bob.mobSnapshot()[0].id == 101 && bob.mobSnapshot()[0].dimension == 0);
+    CHECK(alice.mobs().size() == 1);
+    CHECK(bob.mobs().size() == 1);
+    if (!alice.mobs().empty())
+        CHECK(alice.mobs()[0].id == 202 && alice.mobs()[0].dimension == 3);
+    if (!bob.mobs().empty())
+        CHECK(bob.mobs()[0].id == 101 && bob.mobs()[0].dimension == 0);
     CHECK(alice.vehicles.empty());
     CHECK(bob.vehicles.size() == 1);
     if (!bob.vehicles.empty())
@@ -157,8 +157,8 @@ void testNetIndependentDimensions()
     pump(30);
     CHECK(!host.sameClientWorld(aliceId, bobId));
     CHECK(!host.sameClientWorld(0, aliceId));
-    CHECK(alice.mobSnapshot().size() == 1 && alice.mobSnapshot()[0].id == 303);
-    CHECK(bob.mobSnapshot().size() == 1 && bob.mobSnapshot()[0].id == 404);
+    CHECK(alice.mobs().size() == 1 && alice.mobs()[0].id == 303);
+    CHECK(bob.mobs().size() == 1 && bob.mobs()[0].id == 404);
     for (const net::PlayerState& p : alice.playerStates())
         CHECK(p.playerId != bobId);
     for (const net::PlayerState& p : bob.playerStates())

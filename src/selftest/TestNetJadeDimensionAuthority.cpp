@@ -84,9 +84,9 @@ void testNetJadeDimensionAuthority()
     pump(30);
     CHECK(host.clientDimension(myId) == kJadeAuthorityDim);
     CHECK(client.cataclysm().sourceDimension == 4);
-    CHECK(client.mobSnapshot().size() == 1);
-    if (!client.mobSnapshot().empty())
-        CHECK(client.mobSnapshot()[0].id == kJadeAuthorityMobId && client.mobSnapshot()[0].dimension == 4);
+    CHECK(client.mobs().size() == 1);
+    if (!client.mobs().empty())
+        CHECK(client.mobs()[0].id == kJadeAuthorityMobId && client.mobs()[0].dimension == 4);
     bool sawJadePose = false;
     for (const net::PlayerState& p : host.remoteStates())
         if (p.playerId == myId)

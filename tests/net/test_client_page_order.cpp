@@ -75,7 +75,7 @@ std::vector<uint8_t> mobPage(const ScriptedHost& h, uint32_t tick, uint16_t inde
 
 bool holdsMob(const Client& c, uint32_t id)
 {
-    const std::vector<MobState>& mobs = c.mobSnapshot();
+    const std::vector<MobState>& mobs = c.mobs();
     return std::any_of(mobs.begin(), mobs.end(), [id](const MobState& m) { return m.id == id; });
 }
 
@@ -195,9 +195,9 @@ TEST(ClientPageOrder, MobPagesAtTheEdgesOfTheirCounts)
     s.deliver({mobPage(s.host, tick, 1, 2, 60, 1)}); // the same page again
     EXPECT_FALSE(holdsMob(s.client, 60));
     s.deliver({mobPage(s.host, tick, 0, 2, 40, 1)});
-    ASSERT_EQ(s.client.mobSnapshot().size(), 2u);
-    EXPECT_EQ(s.client.mobSnapshot()[0].id, 40u);
-    EXPECT_EQ(s.client.mobSnapshot()[1].id, 50u);
+    ASSERT_EQ(s.client.mobs().size(), 2u);
+    EXPECT_EQ(s.client.mobs()[0].id, 40u);
+    EXPECT_EQ(s.client.mobs()[1].id, 50u);
     s.deliver({mobPage(s.host, tick - 1, 0, 1, 70, 1)});
     EXPECT_FALSE(holdsMob(s.client, 70));
 }

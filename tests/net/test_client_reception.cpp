@@ -37,7 +37,7 @@ struct ReceptionView {
 ReceptionView receptionView(const Client& c)
 {
     return {c.worldEpoch(), c.sourceDimension(), c.hostPosition(), c.myId(), c.spawn(), c.syncTotal(),
-            c.syncDone(), c.lastEditId(), c.mobSnapshot().size(), c.playerStates().size(), c.pendingChunkTransfers(),
+            c.syncDone(), c.lastEditId(), c.mobs().size(), c.playerStates().size(), c.pendingChunkTransfers(),
             c.reliableSequence(), c.mobHealth(9)};
 }
 
@@ -227,8 +227,8 @@ TEST(ClientReception, AMobWithANonFiniteYawIsDroppedAndTheRestKept)
     MobState bad = receptionMob(2, {3, 64, 3});
     bad.yaw = kReceptionNaN;
     s.deliver({receptionMobFragment(s.host, 70, 2, {receptionMob(1, {1, 64, 1}), bad})});
-    ASSERT_EQ(s.client.mobSnapshot().size(), 1u);
-    EXPECT_EQ(s.client.mobSnapshot()[0].id, 1u);
+    ASSERT_EQ(s.client.mobs().size(), 1u);
+    EXPECT_EQ(s.client.mobs()[0].id, 1u);
     glm::vec3 at;
     float yaw;
     EXPECT_TRUE(s.client.sampleMob(1, s.now, at, yaw));

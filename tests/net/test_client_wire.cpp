@@ -193,7 +193,7 @@ std::string incomingView(Client& c, double now)
     s += "\n  pristine";
     for (const ChunkPos& p : c.drainPristineChunks())
         s += " " + std::to_string(p.x) + "," + std::to_string(p.z);
-    const TornadoState t = c.hostTornado();
+    const TornadoState t = c.tornado();
     s += "\n  tornado " + std::to_string(t.phase) + " " + std::to_string(t.kind) + " " + incomingFloat(t.pos.x) + "," +
          incomingFloat(t.pos.y) + "," + incomingFloat(t.pos.z) + " r " + incomingFloat(t.radius) + " v " +
          incomingFloat(t.velocity.x) + "\n";

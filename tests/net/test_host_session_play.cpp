@@ -80,7 +80,7 @@ struct PlaySession {
 
 bool playSeesMob(const Client& c, uint32_t id)
 {
-    const std::vector<MobState>& mobs = c.mobSnapshot();
+    const std::vector<MobState>& mobs = c.mobs();
     return std::any_of(mobs.begin(), mobs.end(), [id](const MobState& m) { return m.id == id; });
 }
 

@@ -248,7 +248,7 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
     int fish = 0, chickens = 0;
     float farthestFish = 0.0f, farthestChicken = 0.0f;
     std::vector<std::pair<uint8_t, glm::vec3>> others;
-    for (const net::MobState& m : r.guest.mobSnapshot()) {
+    for (const net::MobState& m : r.guest.mobs()) {
         EXPECT_EQ(m.dimension, static_cast<uint8_t>(DimId::Overworld));
         if (m.type == static_cast<uint8_t>(EntityType::Fish)) {
             ++fish;
@@ -832,7 +832,7 @@ TEST(HostStepGuestView, AFormingTornadoReachesTheGuestThroughItsWholeWarning)
         if (!warning)
             continue;
         ++warned;
-        const net::TornadoState seen = r.guest.hostTornado();
+        const net::TornadoState seen = r.guest.tornado();
         if (seen.phase != static_cast<uint8_t>(TornadoPhase::Warning))
             continue;
         ++shown;

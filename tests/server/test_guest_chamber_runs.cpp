@@ -202,7 +202,7 @@ struct WingRig {
     int mirrored(size_t guest, EntityType type, int chamber) const
     {
         int n = 0;
-        for (const net::MobState& m : guests[guest]->mobSnapshot())
+        for (const net::MobState& m : guests[guest]->mobs())
             n += m.type == static_cast<uint8_t>(type) && crucible::chamberAt(m.pos) == chamber ? 1 : 0;
         return n;
     }

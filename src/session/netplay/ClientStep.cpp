@@ -1283,7 +1283,7 @@ void followHostMobs(NetplayRefs& s, net::Client& c)
         before[id] = pos;
     cs.mobPositions.clear();
     const double now = s.world.now;
-    rebuildHostMobs(c.entities, c.mobSnapshot(), s.world.activeDim, c.localId, cs,
+    rebuildHostMobs(c.entities, c.mobs(), s.world.activeDim, c.localId, cs,
                     [&c, now](uint32_t id, glm::vec3& pos, float& yaw) { return c.sampleMob(id, now, pos, yaw); });
     // A rider that dies falls off its mount, as alone; the host ends the ride
     // once it hears of the death, and the mount it still marks is not taken again.

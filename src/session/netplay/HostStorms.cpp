@@ -42,7 +42,7 @@ void feelHostStorms(HostStormTarget& h, Dimension& d, std::vector<TornadoState>&
             d.entities->onPlayerHurt(damage, from);
     };
     if (d.id != DimId::RevavAri) {
-        const TornadoState t = fromNetTornado(c.hostTornado());
+        const TornadoState t = fromNetTornado(c.tornado());
         TornadoSystem::applyPlayerWind(d.world, h.player, t, dt);
         if (t.phase != TornadoPhase::Idle)
             tornadoes.push_back(t);

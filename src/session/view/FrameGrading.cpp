@@ -326,7 +326,7 @@ void disasterStep(ViewRefs& s)
     // range by the client step).
     src.fresh = src.client && s.frame.client->cataclysmFresh(s.world.now, static_cast<uint8_t>(DimId::RevavAri));
     // A joined game's own tornado never runs: its single tornado is the host's.
-    const TornadoState hostTornado = src.client ? fromNetTornado(s.frame.client->hostTornado()) : TornadoState{};
+    const TornadoState hostTornado = src.client ? fromNetTornado(s.frame.client->tornado()) : TornadoState{};
     if (src.client)
         src.tornado = &hostTornado;
     else if (d != nullptr && d->tornado)

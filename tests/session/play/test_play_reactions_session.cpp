@@ -182,7 +182,7 @@ struct LoopbackHost {
         me.pos = s.world.player.pos;
         s.frame.client->update(clock, me);
         // The client step's mirror of the host's mobs, which the guest's hooks search.
-        rebuildHostMobs(s.frame.client->entities, s.frame.client->mobSnapshot(), s.world.activeDim,
+        rebuildHostMobs(s.frame.client->entities, s.frame.client->mobs(), s.world.activeDim,
                         s.frame.client->localId, s.hostState.client);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -254,9 +254,9 @@ TEST(TornadoAmbience, AGuestSeesTheHostsFormingFunnelFaint)
     TornadoState forming = tornadoAt({40.0f, 64.0f, 8.0f}, static_cast<uint8_t>(TornadoPhase::Warning));
     forming.intensity = 0.8f;
     host.setTornadoState(toNetTornado(forming));
-    for (int i = 0; i < 300 && s.frame.client->hostTornado().phase != static_cast<uint8_t>(forming.phase); ++i)
+    for (int i = 0; i < 300 && s.frame.client->tornado().phase != static_cast<uint8_t>(forming.phase); ++i)
         step();
-    ASSERT_EQ(s.frame.client->hostTornado().phase, static_cast<uint8_t>(forming.phase)) << "the host's word arrived";
+    ASSERT_EQ(s.frame.client->tornado().phase, static_cast<uint8_t>(forming.phase)) << "the host's word arrived";
 
     s.world.player.pos = glm::vec3(8.0f, 64.0f, 8.0f);
     std::vector<TornadoState> shown;
@@ -265,8 +265,8 @@ TEST(TornadoAmbience, AGuestSeesTheHostsFormingFunnelFaint)
     ClientWorldRefs r = clientWorldRefs(s);
     afterActiveDimension(r, *rig.d, shown);
     ASSERT_EQ(s.particles.funnels.size(), 1u);
-    EXPECT_NEAR(s.particles.funnels[0].intensity, 0.45f * s.frame.client->hostTornado().intensity, 1e-4f);
-    EXPECT_NEAR(s.frame.client->hostTornado().intensity, 0.8f, 0.01f);
+    EXPECT_NEAR(s.particles.funnels[0].intensity, 0.45f * s.frame.client->tornado().intensity, 1e-4f);
+    EXPECT_NEAR(s.frame.client->tornado().intensity, 0.8f, 0.01f);
     s.frame.client->disconnect();
     s.frame.client.reset();
     host.stop();
