@@ -383,6 +383,15 @@ bool firstHourOpen(Session& s, FirstHour& h, const glm::vec3& at)
 
 void playFirstHour(Session& s, FirstHour& h, int fromHost, int toHost, std::string& heard, double startedAt)
 {
+    // The hour's time runs out on any screen: a guest whose host is gone sits at the menus.
+    if (testsupport::processClock() - startedAt > kFirstHourDeadline) {
+        if (h.failed.empty())
+            h.failed = "step " + std::to_string(h.step) + " ran out of time (" +
+                       (s.frame.client && s.frame.client->connected() ? "joined" : "not joined") + "); carrying " +
+                       firstHourCarried(s.world.inventory);
+        s.window->setShouldClose(true);
+        return;
+    }
     if (s.frame.gameState != GameState::Playing || !s.frame.client || !s.frame.client->connected())
         return;
     if (!h.begun) {
