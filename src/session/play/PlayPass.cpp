@@ -193,7 +193,8 @@ bool earlyEscape(PlayRefs& s)
     FrameState& f = s.frame;
     if (!s.input.keyPressed(kKeyEscape) || s.world.args.captureRun())
         return false;
-    if (s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->takingText())
+    // Holding Tab sends the keys to the inventory's search as a focused field does.
+    if (s.inventoryScreen && s.inventoryScreen->capturesKeyboard(s.input))
         return false;
     ScreenInputState& screens = s.play.screens;
     if (f.gameState == GameState::Paused) {

@@ -6,6 +6,7 @@
 #include "session/play/ScreenInput.h"
 #include "session/run/PlayWiring.h"
 #include "session/Session.h"
+#include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
 #include "level/LevelData.h"
 
@@ -208,17 +209,20 @@ TEST(ScreenInput, EarlyEscapeResumesAPauseAndClosesPlayOverlaysFirst)
         const char* what;
         int32_t state;
         bool guide, capture;
+        bool inventoryTyping; // an open inventory with Tab held: its search takes the keys
         bool taken;
         int32_t stateAfter;
         float grace;
     } cases[] = {
-        {"a pause resumes with its grace", GameState::Paused, false, false, true, GameState::Playing, 3.0f},
-        {"the multiblock guide closes and play goes on", GameState::Playing, true, false, true, GameState::Playing,
-         0.0f},
-        {"plain play leaves Escape to the screens", GameState::Playing, false, false, false, GameState::Playing,
-         0.0f},
-        {"a capture run ignores it", GameState::Paused, false, true, false, GameState::Paused, 0.0f},
-        {"the death screen ignores it", GameState::Dead, false, false, false, GameState::Dead, 0.0f},
+        {"a pause resumes with its grace", GameState::Paused, false, false, false, true, GameState::Playing, 3.0f},
+        {"the multiblock guide closes and play goes on", GameState::Playing, true, false, false, true,
+         GameState::Playing, 0.0f},
+        {"plain play leaves Escape to the screens", GameState::Playing, false, false, false, false,
+         GameState::Playing, 0.0f},
+        {"a capture run ignores it", GameState::Paused, false, true, false, false, GameState::Paused, 0.0f},
+        {"the death screen ignores it", GameState::Dead, false, false, false, false, GameState::Dead, 0.0f},
+        {"an inventory taking the keys keeps Escape for itself", GameState::Playing, true, false, true, false,
+         GameState::Playing, 0.0f},
     };
     for (const Case& c : cases) {
         auto s = bareSession();
@@ -228,10 +232,15 @@ TEST(ScreenInput, EarlyEscapeResumesAPauseAndClosesPlayOverlaysFirst)
         s->frame.gameState = c.state;
         s->play.screens.multiblockGuide = c.guide;
         pressEscape(*s);
+        if (c.inventoryTyping) {
+            s->inventoryScreen = std::make_unique<InventoryScreen>(s->world.inventory, s->settings);
+            s->inventoryScreen->open(false);
+            s->input.keyNow[static_cast<size_t>(kKeyTab)] = 1;
+        }
         EXPECT_EQ(earlyEscape(play), c.taken) << c.what;
         EXPECT_EQ(s->frame.gameState, c.stateAfter) << c.what;
         EXPECT_FLOAT_EQ(s->frame.graceTimer, c.grace) << c.what;
-        EXPECT_FALSE(s->play.screens.multiblockGuide) << c.what;
+        EXPECT_EQ(s->play.screens.multiblockGuide, c.guide && !c.taken) << c.what;
         if (c.taken) {
             EXPECT_FALSE(escapeChain(play)) << "one press closes one thing: " << c.what;
             EXPECT_EQ(s->frame.gameState, c.stateAfter) << c.what;
