@@ -349,7 +349,8 @@ void developerKeys(StoryRefs& s)
     const bool playing = s.frame.gameState == GameState::Playing;
     const bool chat = s.chat.isOpen;
     textureStyleCheck(s);
-    const bool keyboardTaken = s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->takingText();
+    // Holding Tab gives the keys to the inventory's search as a focused field does.
+    const bool keyboardTaken = s.inventoryScreen && s.inventoryScreen->capturesKeyboard(in);
     s.debugSuite.update(s.input, s.world.now, playing && !chat && !keyboardTaken);
     if (keyboardTaken)
         return;

@@ -7,6 +7,7 @@
 #include "entity/Entity.h"
 #include "server/StoryWorld.h"
 #include "session/story/StoryStep.h"
+#include "ui/InventoryScreen.h"
 #include "session/world/Streaming.h"
 #include "world/World.h"
 
@@ -258,5 +259,32 @@ TEST(StoryStep, TheTownRobsAndReturnsTheHostsPlayerAndLeavesAGuestToItsHost)
         storyTownStep(refs);
         EXPECT_EQ(s->world.inventory.count(items::Diamond), 3) << c.who;
         EXPECT_EQ(s->world.inventory.count(items::Emerald), c.emeraldsBack) << c.who;
+    }
+}
+
+// The developer keys stand back while the inventory takes the keys (Tab held
+// sends them to its search): F4 then types nothing and shows no chunk borders.
+TEST(StoryStep, DeveloperKeysWaitWhileTheInventoryTakesTheKeys)
+{
+    constexpr int kF4 = 293;
+    constexpr int kTab = 258;
+    struct Case {
+        const char* what;
+        bool inventoryTyping;
+        bool bordersShown;
+    };
+    const Case cases[] = {{"play takes F4", false, true}, {"the inventory's search takes F4", true, false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<Session> s = std::make_unique<Session>();
+        s->frame.gameState = GameState::Playing;
+        s->input.keyNow[static_cast<size_t>(kF4)] = 1;
+        if (c.inventoryTyping) {
+            s->inventoryScreen = std::make_unique<InventoryScreen>(s->world.inventory, s->settings);
+            s->inventoryScreen->open(false);
+            s->input.keyNow[static_cast<size_t>(kTab)] = 1;
+        }
+        StoryRefs refs = storyRefs(*s);
+        storyStep(refs);
+        EXPECT_EQ(s->worldPassContext.chunkBorders, c.bordersShown) << c.what;
     }
 }
