@@ -184,8 +184,6 @@ public:
     virtual void resizeRenderTarget(RenderTargetHandle target, int32_t width, int32_t height) = 0;
     virtual TextureHandle renderTargetColor(RenderTargetHandle target) = 0;
     virtual TextureHandle renderTargetDepth(RenderTargetHandle target) { return {}; }
-    // The size the target was last built at; false for none (or the back buffer).
-    virtual bool renderTargetSize(RenderTargetHandle target, int32_t& width, int32_t& height) { return false; }
     virtual bool beginFrame(int32_t width, int32_t height) = 0;
     // Depth clears to 1.0 when the target has depth (the back buffer always has).
     virtual CommandEncoder& beginPass(RenderTargetHandle target, bool clearColor, bool clearDepth,
@@ -193,15 +191,7 @@ public:
     virtual void endPass(CommandEncoder& encoder) = 0;
     virtual CommandEncoder& currentEncoder() = 0;
     virtual void endFrame() = 0;
-    // Hands what was recorded so far to the GPU, so that it can start while
-    // recording goes on.
-    virtual void flush() {}
     virtual double gpuFrameMs() { return -1.0; }
-    // A benchmark's per-pass timing: waits until everything recorded so far is
-    // drawn and answers the GPU milliseconds since the last call, or -1 where the
-    // driver's timers say nothing (the caller's wall time then covers the drawing).
-    // A back end that cannot wait answers -1 at once.
-    virtual double finishPassSpan() { return -1.0; }
     virtual void setVsync(bool on) {}
     virtual void setPresentEnabled(bool on) {}
     virtual uint64_t frameIndex() const = 0;
@@ -209,6 +199,24 @@ public:
     virtual uint64_t completedFrameIndex() const = 0;
     // 8-bit RGB, rows top to bottom, width * height * 3 bytes.
     virtual void readbackBackbuffer(int32_t width, int32_t height, uint8_t* out) = 0;
+    virtual const char* backendName() const = 0;
+    virtual bool supportsBaseVertex() const { return true; }
+    virtual bool supportsRayTracing() const { return false; }
+    virtual const char* rayTracingApiName() const { return ""; }
+    virtual void rebuildRayScene(const RayAabb* boxes, uint32_t count) {}
+    virtual void drawRayShadows(const RayShadowParams& params) {}
+
+    // The back ends' own additions, after the common slots.
+    // The size the target was last built at; false for none (or the back buffer).
+    virtual bool renderTargetSize(RenderTargetHandle target, int32_t& width, int32_t& height) { return false; }
+    // Hands what was recorded so far to the GPU, so that it can start while
+    // recording goes on.
+    virtual void flush() {}
+    // A benchmark's per-pass timing: waits until everything recorded so far is
+    // drawn and answers the GPU milliseconds since the last call, or -1 where the
+    // driver's timers say nothing (the caller's wall time then covers the drawing).
+    // A back end that cannot wait answers -1 at once.
+    virtual double finishPassSpan() { return -1.0; }
     // A render target's RGBA float texels, rows bottom to top, width * height * 4
     // floats; waits for the device. False where the back end cannot.
     virtual bool supportsTargetReadback() const { return false; }
@@ -221,12 +229,6 @@ public:
     // Ready once per request, with out filled (width * height * 4 floats of the
     // request); Pending while the device works on it; never waits.
     virtual Readback takeTargetReadback(RenderTargetHandle target, float* out) { return Readback::None; }
-    virtual const char* backendName() const = 0;
-    virtual bool supportsBaseVertex() const { return true; }
-    virtual bool supportsRayTracing() const { return false; }
-    virtual const char* rayTracingApiName() const { return ""; }
-    virtual void rebuildRayScene(const RayAabb* boxes, uint32_t count) {}
-    virtual void drawRayShadows(const RayShadowParams& params) {}
 };
 
 // "gl", "metal", "vulkan"; any other value "gl".
