@@ -164,7 +164,7 @@ std::string Host::sessionCode() const
     return m_transport.sessionCode();
 }
 
-std::string Host::inviteText() const
+std::string Host::invite() const
 {
     return m_transport.invite();
 }

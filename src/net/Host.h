@@ -734,7 +734,7 @@ public:
     // A session command's change to one guest's player (see AdminAction).
     void sendAdminAction(uint8_t client, const AdminAction& action);
     // The relay session's invite text, its address, and whether registering timed out.
-    std::string inviteText() const;
+    std::string invite() const;
     std::string relayEndpoint() const;
     bool relayTimedOut() const;
     std::vector<PlayerState> remoteStates() const;

@@ -120,7 +120,7 @@ void testNetDeliveryConsistency()
     for (int i = 0; i < 200 && !host.transport().relayReady(); ++i)
         frame();
     CHECK(host.transport().relayReady());
-    CHECK(client.connectInvite(host.inviteText(), "", relayPort, "", "delivery", "delivery-id"));
+    CHECK(client.connectInvite(host.invite(), "", relayPort, "", "delivery", "delivery-id"));
     frames(150);
     CHECK(client.connected());
     const uint8_t me = client.myId();

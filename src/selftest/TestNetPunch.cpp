@@ -74,7 +74,7 @@ void testNetPunchthrough()
     for (int i = 0; i < 100 && !s.host.relayReady(); ++i)
         s.iterate();
     CHECK(s.host.relayReady());
-    CHECK(s.client.connectInvite(s.host.inviteText(), "", s.relayPort(), "", "puncher", "install-nat"));
+    CHECK(s.client.connectInvite(s.host.invite(), "", s.relayPort(), "", "puncher", "install-nat"));
     for (int i = 0; i < 200 && !s.client.connected(); ++i)
         s.iterate();
     CHECK(s.client.connected());
@@ -134,7 +134,7 @@ void testNetPathMigration()
     for (int i = 0; i < 100 && !s.host.relayReady(); ++i)
         s.iterate();
     CHECK(s.host.relayReady());
-    CHECK(s.client.connectInvite(s.host.inviteText(), "", s.relayPort(), "", "puncher", "install-punch"));
+    CHECK(s.client.connectInvite(s.host.invite(), "", s.relayPort(), "", "puncher", "install-punch"));
     for (int i = 0; i < 200 && !s.client.connected(); ++i)
         s.iterate();
     CHECK(s.client.connected());

@@ -175,7 +175,7 @@ void testRelayLoopback()
     bad.disconnect();
 
     net::Client client;
-    CHECK(client.connectInvite(host.inviteText(), "", relayPort, "lune", "relay-player", "install-1"));
+    CHECK(client.connectInvite(host.invite(), "", relayPort, "lune", "relay-player", "install-1"));
     pump.clients = {{&client, relayFixtureState(3.0f, 80.0f, 3.0f)}};
     for (int i = 0; i < 200 && !client.connected(); ++i)
         pump.round(0.02);

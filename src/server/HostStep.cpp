@@ -76,7 +76,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
 
 void announceHostSession(WorldSession& w, net::Host& h, const HostStepFacts& f)
 {
-    const std::string invite = h.inviteText();
+    const std::string invite = h.invite();
     if (!invite.empty() && invite != w.hostState.lastInvite) {
         w.hostState.lastInvite = invite;
         const std::string link = hostInviteLink(h);
