@@ -233,9 +233,7 @@ bool hostThroughRelay(Session& s)
                                                                  : s.world.args.serverWorld,
                              "cloud"))
         return false;
-    std::string relayHost;
-    uint16_t relayPort = kDefaultRelayPort;
-    splitRelayEndpoint(s.world.args.hostRelay, relayHost, relayPort);
+    const RelayAddress relay = splitRelayAddressCopy(s.world.args.hostRelay);
     net::RelaySessionOptions options;
     options.name = s.world.args.serverName;
     options.password = s.world.args.serverPassword;
@@ -244,15 +242,15 @@ bool hostThroughRelay(Session& s)
     s.world.host = std::make_unique<net::Host>();
     NetplayRefs netplay = netplayRefs(s);
     configureHost(netplay, s.world.host.get());
-    if (s.world.host->startRelay(relayHost, relayPort, s.world.seed, options)) {
+    if (s.world.host->startRelay(relay.host, relay.port, s.world.seed, options)) {
         f.gameState = GameState::Playing;
         if (!s.world.args.dedicated)
             s.window->setCursorCaptured(true);
         logInfo("cloud host '%s' starting through relay %s:%u (public=%d, max=%d)", s.world.args.serverName.c_str(),
-                relayHost.c_str(), relayPort, s.world.args.isPublic ? 1 : 0, s.world.args.maxPlayers);
+                relay.host.c_str(), relay.port, s.world.args.isPublic ? 1 : 0, s.world.args.maxPlayers);
         return true;
     }
-    logError("cloud host could not start relay session at %s:%u", relayHost.c_str(), relayPort);
+    logError("cloud host could not start relay session at %s:%u", relay.host.c_str(), relay.port);
     s.world.host.reset();
     return false;
 }

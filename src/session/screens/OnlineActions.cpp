@@ -61,6 +61,11 @@ RelayAddress splitRelayAddress(const std::string& text)
     return a;
 }
 
+RelayAddress splitRelayAddressCopy(std::string text)
+{
+    return splitRelayAddress(text);
+}
+
 void commitNetworkSettings(ScreenRefs& s, const OnlineActionTexts& texts)
 {
     Settings& set = s.settings;

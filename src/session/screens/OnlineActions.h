@@ -33,6 +33,8 @@ struct RelayAddress {
 
 // Split at the last colon; no colon, or a port outside 1..65535, gives 25667.
 RelayAddress splitRelayAddress(const std::string& text);
+// The same on a text of its own, for a caller whose text may change meanwhile.
+RelayAddress splitRelayAddressCopy(std::string text);
 
 // A fresh world under seed for the players who will join it: a new "hosted"
 // folder, the player's difficulty, no records of an earlier world.

@@ -55,6 +55,25 @@ TEST(OnlineActions, RelayAddressSplitsAtTheLastColon)
     }
 }
 
+// The start-up's form, on its own copy of the text, splits as the page's does.
+TEST(OnlineActions, RelayAddressCopySplitsAsThePageDoes)
+{
+    struct Case {
+        const char* text;
+        const char* host;
+        uint16_t port;
+    };
+    const Case cases[] = {
+        {"a:b:4000", "a:b", 4000}, {"[::1]:25667", "[::1]", 25667}, {"relay.example:9", "relay.example", 9},
+        {"host:70000", "host", 25667}, {"host", "host", 25667}, {"", "", 25667},
+    };
+    for (const Case& c : cases) {
+        const RelayAddress a = splitRelayAddressCopy(c.text);
+        EXPECT_EQ(a.host, c.host) << c.text;
+        EXPECT_EQ(a.port, c.port) << c.text;
+    }
+}
+
 // A host that does not start says why, whatever the page's status line said
 // before (the friends check writes it as the page opens).
 TEST(OnlineActions, AFailedHostStartSaysWhyOverAnEarlierStatus)
