@@ -55,7 +55,11 @@ int PlayerSkin::removeLeftTemporaries()
 
 std::string PlayerSkin::libraryPath(const std::string& name)
 {
-    return (skinLibraryFolder() / std::filesystem::path(name).filename()).string();
+    const std::filesystem::path last = std::filesystem::path(name).filename();
+    // A name ending in a folder step names no file; it must not lead out of the library.
+    if (last == "." || last == "..")
+        return skinLibraryFolder().string();
+    return (skinLibraryFolder() / last).string();
 }
 
 bool PlayerSkin::saveToLibrary(std::string& outName, std::string* error) const

@@ -78,6 +78,13 @@ TEST(SkinLibrary, NamesKeepOnlyTheirLastComponent)
     for (const char* name : {"abc.png", "folder/abc.png", "/tmp/x/abc.png", "../../../abc.png", "skins/../../abc.png"})
         EXPECT_EQ(fs::path(PlayerSkin::libraryPath(name)), inside) << name;
     EXPECT_EQ(inside.parent_path().filename(), "skins");
+    // A name that ends in a folder step names no file and still stays in the library.
+    const fs::path folder = inside.parent_path();
+    for (const char* name : {"..", "skins/..", "a/b/../..", ".", "folder/"}) {
+        const fs::path rest = fs::path(PlayerSkin::libraryPath(name)).lexically_normal().lexically_relative(folder);
+        EXPECT_FALSE(rest.empty()) << name;
+        EXPECT_NE(rest.begin()->string(), "..") << name;
+    }
 }
 
 TEST(SkinLibrary, AnUncreatableFolderFailsWithItsReason)
