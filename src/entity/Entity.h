@@ -117,7 +117,7 @@ struct Entity {
     float grazeTimer = 0.0f;     // above 0 a shuffle step, below 0 a pause
     float watchCooldown = 0.0f;
     float watchCheckTimer = 0.0f;
-    uint8_t headDip = 0xFF;    // 1 grazing, 0 not, 0xFF unset
+    uint8_t grazePose = 0xFF;    // 1 grazing, 0 not, 0xFF unset
     uint16_t equipMain = ITEM_NONE;
     uint16_t displayMain = ITEM_NONE;
     std::array<uint16_t, 4> equipArmor{ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE}; // helmet first

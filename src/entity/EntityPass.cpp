@@ -356,7 +356,7 @@ void EntityManager::stepBurning(Entity& e, float dt, bool raining)
 void EntityManager::stepBehaviour(Entity& e, StepContext& ctx)
 {
     e.idleLife = false;
-    e.headDip = 0;
+    e.grazePose = 0;
     if (e.ridden)
         stepRiddenTosko(e, ctx.player, ctx.dt);
     else if (e.thrownTime > 0.0f || e.thunderFlash > 0.0f)

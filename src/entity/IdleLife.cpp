@@ -396,7 +396,7 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
         e.strolling = false;
         e.idleTimer = std::min(e.idleTimer, 0.4f);
     } else if (e.strolling) {
-        e.headDip = 0;
+        e.grazePose = 0;
         const glm::vec3 delta(e.strollGoal.x - e.pos.x, 0.0f, e.strollGoal.z - e.pos.z);
         const float dist = glm::length(delta);
         const float arrive = e.strollChain > 0 ? 0.9f : 0.6f;
@@ -454,7 +454,7 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
             return glm::vec3(0.0f);
     }
 
-    e.headDip = e.idleAct == kGraze ? 1 : 0;
+    e.grazePose = e.idleAct == kGraze ? 1 : 0;
     if (e.idleAct == kGraze) {
         if (e.grazeTimer < 0.0f) {
             e.grazeTimer += dt;

@@ -92,8 +92,8 @@ MobRenderer::MobPose MobRenderer::animateMob(MobAnim& s, const Entity& e, double
                 h = (2.0f * bucketDraw(id, b ^ 0x5BD1E995u, 900632889u) - 1.0f) * 38.0f;
         }
         s.headYaw += (h - s.headYaw) * (1.0f - std::exp(-7.0f * dt));
-        bool grazing = e.headDip == 1;
-        if (e.headDip == kGrazeUnknown && (looks & MobLookFlag::Grazes) != 0 && s.stillTime > 2.5f) {
+        bool grazing = e.grazePose == 1;
+        if (e.grazePose == kGrazeUnknown && (looks & MobLookFlag::Grazes) != 0 && s.stillTime > 2.5f) {
             const uint32_t b = static_cast<uint32_t>(static_cast<double>(id % 89) * 0.41 + now / 6.5);
             grazing = bucketDraw(id, b, 483331806u) < 0.45f;
         }

@@ -91,7 +91,7 @@ IdleResult idle(EntityManager& em, const std::vector<uint32_t>& ids, float secon
                 continue;
             if (e->idleAct <= 5)
                 ++r.ticks[e->idleAct];
-            r.dipTicks += e->headDip == 1 ? 1 : 0;
+            r.dipTicks += e->grazePose == 1 ? 1 : 0;
             r.airTicks += e->onGround ? 0 : 1;
             Last& l = last[i];
             if (l.known) {

@@ -196,10 +196,10 @@ void checkTurningAndGrazing(DerivedWalk& w)
     w.frames(60);
     CHECK(std::abs(yawWrapDegrees(pose.yaw - cow.yaw)) < 0.01f);
 
-    cow.headDip = 1;
+    cow.grazePose = 1;
     w.frames(90);
     CHECK(pose.headPitch > 0.6f);
-    cow.headDip = 0;
+    cow.grazePose = 0;
     w.frames(90);
     CHECK(pose.headPitch < 0.1f);
 }
@@ -209,7 +209,7 @@ void checkGuessedGrazing()
 {
     const double dt = kDerivedFrame;
     Entity remoteCow = derivedRecord(EntityType::Cow, 41, {3.0f, 65.0f, 3.0f});
-    CHECK(remoteCow.headDip == kHeadDipUnknown);
+    CHECK(remoteCow.grazePose == kHeadDipUnknown);
     Entity zombie = remoteCow;
     zombie.type = EntityType::Zombie;
     zombie.netId = 42;
@@ -240,7 +240,7 @@ void testMobAiDerivedAnimation()
 {
     selftest::describe("mob animation derived from observed motion");
     DerivedWalk w;
-    w.cow.headDip = 0;
+    w.cow.grazePose = 0;
     checkHeadGroups();
     checkWhoIsDerived(w.cow);
     checkWalkingAndStopping(w);

@@ -162,12 +162,12 @@ void watchingAndStartled()
     for (int k = 0; k < 20; ++k)
         by.step(startle, k);
     CHECK(startle.entities().front().idleAct == static_cast<uint8_t>(IdleAct::Graze));
-    CHECK(startle.entities().front().headDip == 1);
+    CHECK(startle.entities().front().grazePose == 1);
     by.p->vel = glm::vec3(0.0f, 0.0f, 6.5f);
     for (int k = 20; k < 34; ++k)
         by.step(startle, k);
     CHECK(startle.entities().front().idleAct == static_cast<uint8_t>(IdleAct::Look));
-    CHECK(startle.entities().front().headDip == 0);
+    CHECK(startle.entities().front().grazePose == 0);
 }
 
 void calves()

@@ -62,7 +62,7 @@ TEST_F(BehaviourTest, GrazingRhythmFollowsTheKind)
         for (int i = 0; i < 40000; ++i) {
             const float before = e.grazeTimer;
             m.wanderWish(e, 1.0f, dt, 0.5f, 2.0f, 6.0f);
-            EXPECT_EQ(e.headDip, 1);
+            EXPECT_EQ(e.grazePose, 1);
             if (before <= 0.0f && e.grazeTimer > 0.0f) {
                 ++steps;
                 EXPECT_GE(e.grazeTimer + dt, c.stepMin - 1e-4f);
@@ -90,7 +90,7 @@ TEST_F(BehaviourTest, WatchersAreNoticedNearbyOrWhenTheyRush)
     EXPECT_NEAR(cow.lookYaw, 0.0f, 1e-3f);
     EXPECT_GE(cow.watchCooldown, 8.0f);
     EXPECT_LE(cow.watchCooldown, 16.0f);
-    EXPECT_EQ(cow.headDip, 0);
+    EXPECT_EQ(cow.grazePose, 0);
 
     struct Case {
         float distance;

@@ -47,7 +47,7 @@ TEST(EntityRecord, DefaultsAreThoseOfAFreshLiveCow)
     EXPECT_EQ(e.traitOriginDimension, 0xFF);
     EXPECT_EQ(e.traitOriginBiome, 0xFF);
     EXPECT_EQ(e.cosmeticColor, 0x66F7FFFFu);
-    EXPECT_EQ(e.headDip, 0xFF);
+    EXPECT_EQ(e.grazePose, 0xFF);
     EXPECT_EQ(e.pathGoal, glm::ivec3(1 << 30));
     EXPECT_EQ(e.progressIndex, -1);
     EXPECT_EQ(e.softbodyStamp, -1);

@@ -508,7 +508,7 @@ TEST(HeldPoses, EveryKindStandingAndGrazingOverTimeRecord)
         for (const uint8_t graze : {uint8_t{0}, uint8_t{1}}) {
             for (const uint32_t id : {7u, 1500u}) {
                 Entity e = mobOf(static_cast<EntityType>(t), {0.5f, 64.0f, 0.5f}, id);
-                e.headDip = graze;
+                e.grazePose = graze;
                 MobRenderer::MobAnim state;
                 uint64_t h = testsupport::kRecordHashStart;
                 for (int frame = 0; frame <= 80; ++frame) {

@@ -22,7 +22,7 @@ Entity animCow()
     e.type = EntityType::Cow;
     e.netId = 7;
     e.pos = {0.5f, 65.0f, 0.5f};
-    e.headDip = 0;
+    e.grazePose = 0;
     return e;
 }
 
@@ -102,22 +102,22 @@ TEST(MobAnimation, GrazingFollowsTheHeadDipAndOnlyAnimalsGuess)
     Entity cow = animCow();
     MR::MobAnim s;
     double t = 1.0;
-    cow.headDip = 1;
+    cow.grazePose = 1;
     MR::MobPose pose;
     for (int i = 0; i < 90; ++i)
         pose = MR::animateMob(s, cow, t += kAnimDt, 0.4f, false);
     EXPECT_GT(pose.headPitch, 0.6f);
-    cow.headDip = 0;
+    cow.grazePose = 0;
     for (int i = 0; i < 90; ++i)
         pose = MR::animateMob(s, cow, t += kAnimDt, 0.4f, false);
     EXPECT_LT(pose.headPitch, 0.1f);
     Entity zombie = animCow();
     zombie.type = EntityType::Zombie;
     zombie.netId = 42;
-    zombie.headDip = 0xFF;
+    zombie.grazePose = 0xFF;
     Entity remote = animCow();
     remote.netId = 41;
-    remote.headDip = 0xFF;
+    remote.grazePose = 0xFF;
     MR::MobAnim zs, rs;
     int cowDown = 0, zombieDown = 0;
     t = 5.0;
@@ -156,7 +156,7 @@ TEST(MobAnimation, HopsAndPecksComeFromTheRow)
         }
         EXPECT_EQ(hop > 0.05f, c.hops) << static_cast<int>(c.kind);
         // Grazing: a pecker's head bobs between a shallow and a deep dip, a grazer's stays low.
-        e.headDip = 1;
+        e.grazePose = 1;
         float low = 10.0f, high = -10.0f;
         for (int i = 0; i < 600; ++i) {
             const float pitch = MR::animateMob(s, e, t += kAnimDt, 0.3f, false).headPitch;
