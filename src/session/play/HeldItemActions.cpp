@@ -59,6 +59,7 @@ constexpr uint8_t kGameplayPlaceBall = 9;
 constexpr uint8_t kFirstDungeonKind = 126;
 constexpr uint8_t kLastDungeonKind = 128;
 constexpr int kMazeFloor = 61;
+constexpr uint8_t kGunWaterMode = 5;
 
 BlockId cellBlock(const UseContext& c, const glm::ivec3& cell)
 {
@@ -116,10 +117,12 @@ bool askFill(UseContext& c, uint8_t vessel)
 
 // Guns and soap
 
+// Only the gun's water mode bottles; in any other mode a sneaking press fires.
 bool latteBottling(UseContext& c)
 {
-    if (c.held() != items::LiquidDispersalGun || c.dimId() != DimId::Latte || !c.sneak || !c.usePressed ||
-        !c.hit.hit || hitBlock(c) != BlockId::Water || c.inventory.count(items::GlassBottle) == 0)
+    if (c.held() != items::LiquidDispersalGun || c.gunMode != kGunWaterMode || c.dimId() != DimId::Latte ||
+        !c.sneak || !c.usePressed || !c.hit.hit || hitBlock(c) != BlockId::Water ||
+        c.inventory.count(items::GlassBottle) == 0)
         return false;
     // A joined game's bottle counts when the host's answer fills it.
     if (c.client)

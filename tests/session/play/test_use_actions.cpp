@@ -999,6 +999,7 @@ TEST(UseActions, AGuestsFillAndFusionAskTheHostAndGrantNothingHere)
         ItemId notGiven;
         ItemId carried = ITEM_NONE; // in the pack besides the hand
         bool sneak = false;
+        uint8_t gunMode = 0;
     };
     const Case cases[] = {
         {"a bucket at water", DimId::Overworld, BlockId::Water, items::Bucket, ITEM_NONE, 34, 1, items::WaterBucket},
@@ -1006,7 +1007,7 @@ TEST(UseActions, AGuestsFillAndFusionAskTheHostAndGrantNothingHere)
         {"a glass bottle at the latte sea", DimId::Latte, BlockId::Water, items::GlassBottle, ITEM_NONE, 34, 0,
          items::LatteWaterBottle},
         {"the sneaking gun bottling at the latte sea", DimId::Latte, BlockId::Water, items::LiquidDispersalGun,
-         ITEM_NONE, 34, 0, items::LatteWaterBottle, items::GlassBottle, true},
+         ITEM_NONE, 34, 0, items::LatteWaterBottle, items::GlassBottle, true, 5},
         {"strippers and shears at a moon crystal", DimId::Overworld, BlockId::ShinyMoonCrystal, items::WireStrippers,
          items::RoseFlintShears, 33, 0, items::LunarPliers},
     };
@@ -1026,7 +1027,8 @@ TEST(UseActions, AGuestsFillAndFusionAskTheHostAndGrantNothingHere)
         r.fixedHit->cell = cell;
         r.fixedHit->normal = {0, 1, 0};
         std::vector<Asked> asked;
-        r.tweak = [&asked](UseContext& c) {
+        r.tweak = [&asked, &k](UseContext& c) {
+            c.gunMode = k.gunMode;
             c.requestGameplay = [&asked](uint8_t kind, uint16_t, int32_t, const glm::vec3& pos, float, uint8_t subject,
                                          uint32_t) {
                 asked.push_back({kind, subject, pos});
@@ -1064,6 +1066,7 @@ TEST(UseActions, ALatteBottleFilledAloneCountsForTheJournal)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         Rig r(DimId::Latte);
+        r.tweak = [](UseContext& c) { c.gunMode = 5; };
         const glm::ivec3 cell(0, kFloor + 1, 0);
         r.put(cell, BlockId::Water);
         r.hold(k.hand, 1);
@@ -1077,6 +1080,29 @@ TEST(UseActions, ALatteBottleFilledAloneCountsForTheJournal)
         EXPECT_EQ(r.inventory.count(items::LatteWaterBottle), 1);
         EXPECT_EQ(r.inventory.count(items::GlassBottle), 0);
         EXPECT_NE(r.level.journalSignals & JournalLatteBottled, 0u);
+    }
+}
+
+// The gun bottles latte water in its water mode only: in any other mode the
+// sneaking press at the sea is a shot, and the bottle stays empty.
+TEST(UseActions, TheGunBottlesLatteWaterOnlyInItsWaterMode)
+{
+    for (const uint8_t mode : {0, 1, 2, 3, 4, 6}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Rig r(DimId::Latte);
+        r.tweak = [mode](UseContext& c) { c.gunMode = mode; };
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, BlockId::Water);
+        r.hold(items::LiquidDispersalGun, 1);
+        r.inventory.addCollected(items::GlassBottle, 1);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = {0, 1, 0};
+        r.use(1.0, true);
+        EXPECT_EQ(r.inventory.count(items::LatteWaterBottle), 0);
+        EXPECT_EQ(r.inventory.count(items::GlassBottle), 1);
+        EXPECT_EQ(r.level.journalSignals & JournalLatteBottled, 0u);
     }
 }
 
