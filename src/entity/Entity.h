@@ -36,6 +36,7 @@ struct Entity {
     float projectileDamage = 1.0f;
     bool backlashArmed = false;  // the first hit returns a quarter of its damage to the shooter
     uint32_t shooterNetId = 0;
+    bool playerShot = false;     // loosed by the player of slot ownerPlayer, whom it never strikes
     uint32_t spiritTarget = 0;
     glm::vec3 pos{0.0f};         // feet: the box spans pos.x +- w/2, pos.y .. pos.y + h, pos.z +- d/2
     glm::vec3 vel{0.0f};         // blocks per second

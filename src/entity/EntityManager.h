@@ -396,8 +396,8 @@ public:
 
     // Shots and summoned allies; shots join the list at the next flush
     // A mob's shot names its shooter, whom it never strikes.
-    void spawnArrow(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, uint8_t variant, float power,
-                    bool leafBacklash, uint32_t shooterNetId = 0);
+    Entity& spawnArrow(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, uint8_t variant, float power,
+                       bool leafBacklash, uint32_t shooterNetId = 0);
     void spawnPebble(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power, bool leafBacklash);
     void spawnTwilightShard(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power);
     // False, and nothing made, for a variant that is no Ultra shot.

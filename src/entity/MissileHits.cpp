@@ -90,9 +90,11 @@ int EntityManager::firstStruckAlong(const Entity& missile, float dt, const std::
     }
     if (best >= 0 || !player)
         return best;
+    // A player's own shot leaves from inside its body: it never strikes that player.
+    const int spared = missile.playerShot ? missile.ownerPlayer : -1;
     float nearest = 2.0f;
     float t = 0.0f;
-    if (sweepHits(missile.pos, half, delta, AABB::fromFeet(player->pos, player->size), maxT, t)) {
+    if (spared != 0 && sweepHits(missile.pos, half, delta, AABB::fromFeet(player->pos, player->size), maxT, t)) {
         playerHit = true;
         nearest = t;
     }
@@ -101,7 +103,7 @@ int EntityManager::firstStruckAlong(const Entity& missile, float dt, const std::
         return best;
     for (size_t i = 1; i < m_anchors.size(); ++i) {
         const ActivityAnchor& a = m_anchors[i];
-        if (a.playerId < 1 || a.playerId > 255 || a.health <= 0.0f ||
+        if (a.playerId < 1 || a.playerId > 255 || static_cast<int>(a.playerId) == spared || a.health <= 0.0f ||
             a.gameMode == static_cast<uint32_t>(GameMode::Spectator))
             continue;
         if (sweepHits(missile.pos, half, delta, remoteBody(a), maxT, t) && t < nearest) {

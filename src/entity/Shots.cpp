@@ -55,13 +55,14 @@ Entity& EntityManager::queueShot(EntityType type, const glm::vec3& pos, const gl
     return m_pending.back();
 }
 
-void EntityManager::spawnArrow(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, uint8_t variant,
-                               float power, bool leafBacklash, uint32_t shooterNetId)
+Entity& EntityManager::spawnArrow(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, uint8_t variant,
+                                  float power, bool leafBacklash, uint32_t shooterNetId)
 {
     Entity& e = queueShot(K::Arrow, pos, vel, ownerPlayer, power);
     e.variant = variant;
     e.backlashArmed = leafBacklash;
     e.shooterNetId = shooterNetId;
+    return e;
 }
 
 void EntityManager::spawnPebble(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power,
@@ -150,6 +151,7 @@ void EntityManager::spawnVolley(const glm::vec3& origin, const glm::vec3& aim, u
                                   ownerPlayer, power);
             e.variant = 4;
             e.size = glm::vec3(0.22f);
+            e.playerShot = true; // only a player's spear throws the mint volley
         }
     }
 }

@@ -275,6 +275,52 @@ TEST_F(StrikeTest, WhoEachMissileStrikes)
     EXPECT_LT(m.entities()[static_cast<size_t>(d)].health, vill.health);
 }
 
+// A player's arrow leaves from inside the shooter's body when aimed down: it
+// never strikes the one who loosed it, but strikes another player there.
+TEST_F(StrikeTest, APlayersOwnArrowSparesItsShooterAndStrikesAnother)
+{
+    struct Row {
+        const char* what;
+        uint8_t owner;   // 0 the host's player, 3 the guest
+        bool playerShot; // a mob's arrow names no shooting player
+        int standsAt;    // 0 the host's player, 3 the guest
+        bool struck;
+    };
+    const Row rows[] = {
+        {"the host's own arrow", 0, true, 0, false},
+        {"a guest's own arrow", 3, true, 3, false},
+        {"the host's arrow at the guest", 0, true, 3, true},
+        {"the guest's arrow at the host", 3, true, 0, true},
+        {"a skeleton's arrow at the host", 0, false, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        World w;
+        fillCells(w, {-12, 55, -12}, {12, 60, 12}, BlockId::Stone);
+        EntityManager m(w, 11, DimId::Overworld);
+        Player host;
+        host.pos = {0.5f, 61.0f, 0.5f};
+        host.size = {0.6f, 1.8f, 0.6f};
+        std::vector<EntityManager::ActivityAnchor> anchors(2);
+        anchors[0].pos = host.pos;
+        anchors[0].health = 20.0f;
+        anchors[1].pos = {8.5f, 61.0f, 0.5f};
+        anchors[1].playerId = 3;
+        anchors[1].health = 20.0f;
+        std::vector<int> hit;
+        m.onPlayerHurt = [&](float, const glm::vec3&) { hit.push_back(0); };
+        m.onRemotePlayerHit = [&](uint8_t id, float, const glm::vec3&, uint8_t) { hit.push_back(id); };
+        // Loosed straight down from the eyes, 0.75 ahead, as a held bow shoots.
+        const glm::vec3 feet = row.standsAt == 0 ? host.pos : anchors[1].pos;
+        m.spawnArrow(feet + glm::vec3(0.0f, 1.62f - 0.75f, 0.0f), {0.0f, -28.0f, 0.0f}, row.owner, 0, 1.0f, false)
+            .playerShot = row.playerShot;
+        Inventory inventory;
+        for (int i = 0; i < 4; ++i)
+            m.update(host, inventory, 1.0f / 60.0f, 1.0 + i, true, true, false, anchors, 0.8f);
+        EXPECT_EQ(hit, row.struck ? std::vector<int>{row.standsAt} : std::vector<int>{});
+    }
+}
+
 TEST_F(StrikeTest, FireballsCurseOrBurnAndOrbsSeekThePlayer)
 {
     EntityManager m(world, 9, DimId::Overworld);

@@ -530,7 +530,7 @@ void launch(UseContext& c, uint8_t kind, const glm::vec3& from, const glm::vec3&
         return;
     const uint8_t owner = 0;
     switch (kind) {
-    case kShotArrow: em->spawnArrow(from, vel, owner, 0, 1.0f, false); break;
+    case kShotArrow: em->spawnArrow(from, vel, owner, 0, 1.0f, false).playerShot = true; break;
     case kShotPebble: em->spawnPebble(from, vel, owner, 1.0f, false); break;
     case kShotTwilight: em->spawnTwilightShard(from, vel, owner, 1.0f); break;
     default: em->spawnMintVolley(from, vel, owner, 1.0f); break;

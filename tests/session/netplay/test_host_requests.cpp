@@ -713,6 +713,15 @@ TEST(GuestAnimalRequests, ShotsAreMadeOnlyFromSaneValues)
     em.flushPending();
     ASSERT_EQ(em.entities().size(), 1u);
     EXPECT_EQ(em.entities()[0].ownerPlayer, kGuest);
+    // A guest's arrow and mint volley spare the guest that loosed them.
+    for (const uint8_t kind : {0, 3}) {
+        net::InProjectile own = shot;
+        own.kind = kind;
+        ASSERT_TRUE(fireGuestProjectile(em, own));
+        ASSERT_FALSE(em.pending().empty());
+        EXPECT_TRUE(em.pending().back().playerShot) << int(kind);
+        EXPECT_EQ(em.pending().back().ownerPlayer, kGuest);
+    }
 }
 
 // A chunk the host sent arrives lit, finished and not marked for saving; a

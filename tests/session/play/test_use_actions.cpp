@@ -740,8 +740,9 @@ TEST(UseActions, HeldItemsActOnTheWorldAndTheInventory)
         r.hold(items::Bow);
         const size_t before = r.entityCount();
         ASSERT_TRUE(r.use());
-        EXPECT_EQ(r.entityCount(), before + 1);
+        ASSERT_EQ(r.entityCount(), before + 1);
         EXPECT_EQ(r.held(), ItemStack(items::Bow, 1));
+        EXPECT_TRUE(r.dim->entities->entities().back().playerShot) << "the arrow spares its shooter";
     }
     {
         SCOPED_TRACE("the fox tail dashes along the view");
