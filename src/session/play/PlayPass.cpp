@@ -42,9 +42,7 @@ void modeGuide(PlayRefs& s, Dimension& d)
     if (s.world.args.captureRun() && s.world.args.modeGuide)
         s.modeGuide.open = true;
     else if (!s.world.args.captureRun() && d.id != DimId::Fractal)
-        // Unforced: quiet while the mode stays, announced once a command or the
-        // host's answer changed it.
-        switchGameMode(s.modeGuide, s.world.player.mode, false, s.world.args, s.settings, s.world.now);
+        s.modeGuide.guideMode = s.modeGuide.hudMode = static_cast<int32_t>(s.world.player.mode); // silently
     if (d.id == DimId::Fractal)
         return;
     Input& in = s.input;

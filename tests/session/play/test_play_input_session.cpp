@@ -22,8 +22,6 @@
 #include "session/run/WorldEventDrain.h"
 #include "session/state/GameState.h"
 #include "session/state/KeyBindings.h"
-#include "session/state/ModeGuide.h"
-#include "session/play/ChatInput.h"
 #include "server/DimensionTable.h"
 #include "server/HostWorld.h"
 #include "session/state/HostStepState.h"
@@ -1058,46 +1056,6 @@ TEST_F(PlayInputSteps, CommandHooksOfTheLocalPlayer)
     Commands::run("/NoSuchVerb 1 2", ctx);
     ASSERT_FALSE(ctx.out.empty());
     EXPECT_EQ(ctx.out.back(), "Unknown command: /nosuchverb  (try /help)");
-}
-
-// A mode that a command changed is announced by the next play pass, once:
-// the action bar with the hints off, the guide with them on.
-TEST_F(PlayInputSteps, AModeChangedByACommandIsAnnouncedOnceByThePlayPass)
-{
-    Session& s = *session;
-    const std::string shot = s.world.args.screenshot;
-    const bool hints = s.settings.gameModeHints;
-    s.world.args.screenshot.clear(); // the pass re-applies the mode outside capture runs only
-    const struct {
-        const char* what;
-        bool hints, guide, bar;
-    } cases[] = {{"hints off", false, false, true}, {"hints on", true, true, false}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.what);
-        s.settings.gameModeHints = k.hints;
-        s.world.player.mode = GameMode::Survival;
-        s.modeGuide = ModeGuideState{};
-        s.world.now = now;
-        PlayRefs play = playRefs(s);
-        playPass(play);
-        EXPECT_FALSE(s.modeGuide.open) << "the mode in use is not announced";
-        EXPECT_EQ(s.modeGuide.actionBarUntil, 0.0);
-        submitChatLine(play, "/gamemode creative");
-        ASSERT_EQ(s.world.player.mode, GameMode::Creative);
-        playPass(play);
-        EXPECT_EQ(s.modeGuide.hudMode, static_cast<int32_t>(GameMode::Creative));
-        EXPECT_EQ(s.modeGuide.open, k.guide);
-        EXPECT_EQ(s.modeGuide.actionBarUntil, k.bar ? s.world.now + 3.0 : 0.0);
-        const double until = s.modeGuide.actionBarUntil;
-        s.world.now += 1.0;
-        playPass(play);
-        EXPECT_EQ(s.modeGuide.actionBarUntil, until) << "announced once";
-    }
-    s.world.args.screenshot = shot;
-    s.settings.gameModeHints = hints;
-    s.world.player.mode = GameMode::Survival;
-    s.world.player.refreshBodyShape();
-    s.modeGuide = ModeGuideState{};
 }
 
 // At the shore's question the reply comes from keys 1 to 3, pad buttons 2, 3
