@@ -100,7 +100,7 @@ void ParticleSystem::renderWhirlpools(const Fluid& fluid, const glm::mat4& viewP
     std::vector<std::pair<float, const FluidDrain*>> near;
     for (const FluidDrain& d : fluid.drains()) {
         const glm::vec3 surface(d.pos.x, d.surfaceY, d.pos.z);
-        if (d.rate >= 24.0f && glm::length(surface - eye) <= 140.0f)
+        if (d.flow >= 24.0f && glm::length(surface - eye) <= 140.0f)
             near.push_back({glm::length(d.pos - eye), &d});
     }
     std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

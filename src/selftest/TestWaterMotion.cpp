@@ -89,7 +89,7 @@ void motionWhirlpool()
         fluid.tick(0.025 * i, 100);
     const FluidDrain* found = nullptr;
     for (const FluidDrain& d : fluid.drains())
-        if (d.rate >= 24.0f && std::abs(d.pos.x - 0.5f) <= 1.6f && std::abs(d.pos.z - 0.5f) <= 1.6f)
+        if (d.flow >= 24.0f && std::abs(d.pos.x - 0.5f) <= 1.6f && std::abs(d.pos.z - 0.5f) <= 1.6f)
             found = &d;
     CHECK(found != nullptr);
     double t = 4.0;
@@ -189,7 +189,7 @@ void motionSpill()
         fluid.tick(0.025 * i, 100);
     int active = 0;
     for (const FluidDrain& d : fluid.drains())
-        if (d.rate >= 24.0f)
+        if (d.flow >= 24.0f)
             ++active;
     CHECK(active == 0);
 }

@@ -106,7 +106,7 @@ void portalOceanReport(Session& s, const Dimension& d)
         return;
     for (const FluidDrain& w : d.fluid->drains())
         logInfo("portal ocean: whirlpool at (%.1f,%.1f,%.1f) surface=%.0f rate=%.0f u/s radius=%.1f swirl=%.1f b/s",
-                w.pos.x, w.pos.y, w.pos.z, w.surfaceY, w.rate, w.radius(), w.strength());
+                w.pos.x, w.pos.y, w.pos.z, w.surfaceY, w.flow, w.radius(), w.strength());
 }
 
 } // namespace

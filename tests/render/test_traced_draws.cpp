@@ -1353,7 +1353,7 @@ TEST(TracedDraws, FluidParcelsAndWhirlpoolsRecord)
         FluidDrain d;
         d.pos = glm::vec3(12.0f * k - 30.0f, 60.0f - k, -20.0f - 25.0f * (k % 3));
         d.surfaceY = 64.0f;
-        d.rate = rates[k];
+        d.flow = rates[k];
         d.rotation = k % 2 == 0 ? 1.0f : -1.0f;
         pools.addDrain(d);
     }
@@ -1362,7 +1362,7 @@ TEST(TracedDraws, FluidParcelsAndWhirlpoolsRecord)
         FluidDrain d;
         d.pos = glm::vec3(0.0f, 75.0f, 30.0f);
         d.surfaceY = 64.0f;
-        d.rate = 50.0f;
+        d.flow = 50.0f;
         d.rotation = 1.0f;
         pools.addDrain(d);
     }
@@ -1372,7 +1372,7 @@ TEST(TracedDraws, FluidParcelsAndWhirlpoolsRecord)
     }
     ps.particles.clear();
     for (const FluidDrain& d : pools.drains())
-        ps.spawnWhirlpoolFoam(d.pos, d.surfaceY, d.radius(), d.rotation * 2.0f, std::min(d.rate / 40.0f, 1.0f), 0.1f);
+        ps.spawnWhirlpoolFoam(d.pos, d.surfaceY, d.radius(), d.rotation * 2.0f, std::min(d.flow / 40.0f, 1.0f), 0.1f);
     out << "foam " << particleRows(ps) << "\n";
     testsupport::expectMatchesRecord("traced_fluids", out.str());
 }

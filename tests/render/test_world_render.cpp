@@ -495,11 +495,11 @@ TEST(FluidVisuals, ParcelsBlendAndWhirlpoolsPickTheNearest)
         FluidDrain d;
         d.pos = {static_cast<float>(i * 10), 60.0f, 0.0f};
         d.surfaceY = 64.0f;
-        d.rate = 30.0f;
+        d.flow = 30.0f;
         pools.addDrain(d);
     }
     FluidDrain weak;
-    weak.rate = 23.9f;
+    weak.flow = 23.9f;
     weak.surfaceY = 64.0f;
     pools.addDrain(weak);
     dev.encoder.clear();

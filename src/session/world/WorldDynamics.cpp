@@ -82,7 +82,7 @@ void drainAmbience(ClientWorldRefs& s, const Dimension& d)
     if (!d.fluid)
         return;
     for (const FluidDrain& drain : d.fluid->drains()) {
-        if (drain.rate < kFoamStrength || glm::length(drain.pos - s.world.player.pos) > kFoamReach)
+        if (drain.flow < kFoamStrength || glm::length(drain.pos - s.world.player.pos) > kFoamReach)
             continue;
         s.particles.spawnWhirlpoolFoam(drain.pos, drain.surfaceY, drain.radius(), drain.rotation, drain.strength(),
                                        s.world.stepLength);

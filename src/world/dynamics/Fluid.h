@@ -46,7 +46,7 @@ struct FluidParcel {
 struct FluidDrain {
     glm::vec3 pos{0.0f}; // centre of the mouth cell
     float surfaceY = 0.0f;
-    float rate = 0.0f;     // smoothed inflow, units per second
+    float flow = 0.0f;     // smoothed inflow, units per second
     float rotation = 1.0f; // +1 or -1
     double lastDrain = 0.0;
     float drained = 0.0f;
@@ -54,10 +54,10 @@ struct FluidDrain {
 
     float radius() const
     {
-        return std::clamp(1.5f + 0.32f * std::sqrt(std::max(rate, 0.0f)) + 0.22f * std::max(surfaceY - pos.y, 0.0f),
+        return std::clamp(1.5f + 0.32f * std::sqrt(std::max(flow, 0.0f)) + 0.22f * std::max(surfaceY - pos.y, 0.0f),
                           2.5f, 14.0f);
     }
-    float strength() const { return std::clamp(0.32f * std::sqrt(std::max(rate, 0.0f)), 0.8f, 9.0f); }
+    float strength() const { return std::clamp(0.32f * std::sqrt(std::max(flow, 0.0f)), 0.8f, 9.0f); }
 };
 
 class World;

@@ -123,7 +123,7 @@ void Fluid::noteDrain(const glm::ivec3& cell, int units, double now, bool portal
     FluidDrain d;
     d.pos = c;
     d.surfaceY = static_cast<float>(cell.y + top);
-    d.rate = 0.0f;
+    d.flow = 0.0f;
     const uint32_t h = (static_cast<uint32_t>(cell.x) * 67u) ^ (static_cast<uint32_t>(cell.z) * 65u);
     d.rotation = (h & 0x80u) ? 1.0f : -1.0f;
     d.lastDrain = now;
@@ -141,7 +141,7 @@ void Fluid::updateDrains(double now)
     const float k = 1.0f - std::exp(static_cast<float>(-dt / 0.6));
     for (FluidDrain& d : m_drains) {
         if (dt > 0.0) {
-            d.rate += (d.drained / static_cast<float>(dt) - d.rate) * k;
+            d.flow += (d.drained / static_cast<float>(dt) - d.flow) * k;
             d.drained = 0.0f;
         }
         const glm::ivec3 mouth(glm::floor(d.pos));
@@ -165,7 +165,7 @@ void Fluid::updateDrains(double now)
             d.surfaceY = static_cast<float>(mouth.y + deepest);
     }
     std::erase_if(m_drains, [now](const FluidDrain& d) {
-        return (d.rate < 1.0f && now - d.lastDrain > 2.0) || (now - d.born > 2.0 && d.rate < 24.0f);
+        return (d.flow < 1.0f && now - d.lastDrain > 2.0) || (now - d.born > 2.0 && d.flow < 24.0f);
     });
 }
 
@@ -252,7 +252,7 @@ FluidPush Fluid::pushAt(const glm::vec3& feet, const glm::vec3& size, double now
         out.current.z += r.y;
     }
     for (const FluidDrain& d : m_drains) {
-        if (d.rate < 24.0f)
+        if (d.flow < 24.0f)
             continue;
         const float r = d.radius();
         const float s = d.strength();

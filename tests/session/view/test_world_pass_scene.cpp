@@ -190,7 +190,7 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     FluidDrain drain;
     drain.pos = glm::vec3(pool) + glm::vec3(0.5f, -2.5f, 0.5f);
     drain.surfaceY = static_cast<float>(pool.y) + 0.9f;
-    drain.rate = 200.0f;
+    drain.flow = 200.0f;
     dim.fluid->addDrain(drain);
     particles.spawnBurst(eye + ahead * 18.0f + glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(1.0f, 0.05f, 0.05f), 60, 3.0f);
 

@@ -179,7 +179,7 @@ TEST(TornadoAmbience, DrainFoamTurnsWithTheDrainsStrength)
         FluidDrain drain;
         drain.pos = glm::vec3(8.5f, 4.5f, 8.5f);
         drain.surfaceY = 10.0f;
-        drain.rate = rate;
+        drain.flow = rate;
         drain.rotation = 1.0f;
         rig.d->fluid->addDrain(drain);
         rig.s->world.player.pos = glm::vec3(8.0f, 10.0f, 8.0f);
@@ -220,7 +220,7 @@ TEST(TornadoAmbience, DrainFoamOnlyNearStrongDrains)
         FluidDrain drain;
         drain.pos = glm::vec3(8.5f, 4.5f, 8.5f);
         drain.surfaceY = 10.0f;
-        drain.rate = c.rate;
+        drain.flow = c.rate;
         rig.d->fluid->addDrain(drain);
         rig.s->world.player.pos = drain.pos + glm::vec3(c.away, 0.0f, 0.0f);
         rig.s->world.stepLength = 1.0f;

@@ -617,7 +617,7 @@ TEST(WorldDynamicsRecords, FoamOverStrongDrainsInReachAndAGurgleNowAndThen)
         FluidDrain f;
         f.pos = at;
         f.surfaceY = at.y + 1.0f;
-        f.rate = rate;
+        f.flow = rate;
         return f;
     };
     // Strong and in reach; at the strength and at the reach; just weaker; just farther.

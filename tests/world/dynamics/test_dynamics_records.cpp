@@ -881,7 +881,7 @@ TEST(FluidSeamRecords, WhirlpoolsOverShaftsFromBirthToEmpty)
             out << " t" << i << " units " << units << " pending " << f.pending() << " drains " << f.drains().size()
                 << "\n";
             for (const FluidDrain& d : f.drains())
-                out << "  drain " << vec(d.pos) << " surface " << fig(d.surfaceY) << " rate " << fig(d.rate) << " rot "
+                out << "  drain " << vec(d.pos) << " surface " << fig(d.surfaceY) << " rate " << fig(d.flow) << " rot "
                     << fig(d.rotation) << " drained " << fig(d.drained) << " radius " << fig(d.radius())
                     << " strength " << fig(d.strength()) << "\n";
             for (const glm::ivec3 o : {glm::ivec3(0, 1, 0), glm::ivec3(2, 1, 0), glm::ivec3(-2, 2, 1),

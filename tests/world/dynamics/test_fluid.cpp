@@ -288,7 +288,7 @@ TEST(FluidMotion, AWhirlpoolFormsOverAPitAndSweepsABody)
         f.updateDrains(i * 0.05);
     }
     ASSERT_EQ(f.drains().size(), 1u);
-    EXPECT_GE(f.drains()[0].rate, 24.0f);
+    EXPECT_GE(f.drains()[0].flow, 24.0f);
     EXPECT_GE(f.drains()[0].radius(), 2.5f);
     EXPECT_GE(f.drains()[0].strength(), 0.8f);
     const FluidDrain pool = f.drains()[0];
