@@ -143,14 +143,14 @@ void Tevak4Game::beginRun()
     questionIndex = 0;
     answerText.clear();
     quizNotebook = kNoCell;
-    floorItems.clear();
+    items.clear();
     const std::pair<char, ItemKind> kinds[] = {{'e', ItemKind::EnergyBar},
                                                {'o', ItemKind::FizzCan},
                                                {'c', ItemKind::SafetyScissors},
                                                {'q', ItemKind::LuckyCoin}};
     for (const auto& [glyph, kind] : kinds)
         for (int i = 0, n = countGlyph(glyph); i < n; ++i)
-            floorItems.push_back({schoolCentreOf(findGlyph(glyph, i)), kind, false});
+            items.push_back({schoolCentreOf(findGlyph(glyph, i)), kind, false});
     jetActive = false;
     say("MR. HUE", "WELCOME TO MY SCHOOLHOUSE. IT USED TO BE FLAT.", 4.2);
 }
@@ -344,7 +344,7 @@ bool Tevak4Game::playInput(Input& in, AudioManager& audio, double now, float dt,
                     break;
                 }
     }
-    for (FloorItem& item : floorItems)
+    for (FloorItem& item : items)
         if (!item.taken && schoolLength(item.pos - player) <= 0.45f) {
             item.taken = true;
             collectItem(item.kind, audio);
@@ -533,7 +533,7 @@ void Tevak4Game::setupPreview(double now, bool titleOnly)
     slots[0] = ItemKind::EnergyBar;
     slots[1] = ItemKind::LuckyCoin;
     skipsyPos = {16.6f, 13.6f};
-    floorItems.push_back({{17.7f, 21.4f}, ItemKind::FizzCan, false});
+    items.push_back({{17.7f, 21.4f}, ItemKind::FizzCan, false});
     say("MR. HUE", "I HEAR WALKING. LOUDLY.", 999.0);
     teacherNextStep = nextSweep = nextBully = hugbotTimers.chaseCooldownUntil = skipsyNext = principalNext = 999.0;
 }

@@ -185,7 +185,7 @@ public:
     glm::ivec2 quizNotebook = kNoCell;
     double lastAnswerTime = -10.0; // wall clock
     bool lastAnswerOk = false;
-    std::vector<FloorItem> floorItems;
+    std::vector<FloorItem> items;
     glm::vec2 jetPos{0.0f};
     glm::vec2 jetDir{0.0f};
     bool jetActive = false;

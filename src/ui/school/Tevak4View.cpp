@@ -209,7 +209,7 @@ void Tevak4Game::renderWorld(HudRenderer& hud, double now)
         if (!notebookTaken[i])
             sprites.push_back({{notebookCells[i].x + 0.5f, notebookCells[i].y + 0.5f}, viewSmallCell(0), 0.46f, 0.46f,
                                0.42f + 0.06f * static_cast<float>(std::sin(2.2 * now + i))});
-    for (const FloorItem& item : floorItems)
+    for (const FloorItem& item : items)
         if (!item.taken)
             sprites.push_back({item.pos, viewSmallCell(static_cast<int>(item.kind)), 0.34f, 0.34f,
                                0.1f + 0.04f * static_cast<float>(std::sin(2.6 * now + item.pos.x))});

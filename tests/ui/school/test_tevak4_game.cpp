@@ -151,9 +151,9 @@ TEST(Tevak4Game, PocketsVendingAndToll)
 {
     SchoolRun r;
     r.g.slots[0] = r.g.slots[1] = r.g.slots[2] = Kind::EnergyBar;
-    r.g.player = r.g.floorItems[0].pos;
+    r.g.player = r.g.items[0].pos;
     r.frame();
-    EXPECT_TRUE(r.g.floorItems[0].taken) << "the item is lost with full pockets";
+    EXPECT_TRUE(r.g.items[0].taken) << "the item is lost with full pockets";
     EXPECT_TRUE(r.says("POCKETS FULL."));
 
     // A quarter at the soda machine (16, 7) with the other two slots full.

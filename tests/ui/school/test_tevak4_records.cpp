@@ -319,7 +319,7 @@ TEST(Tevak4Records, TheLaidOutRunScenesEscapesAndCells)
         for (const glm::ivec2 c : g.exitCells)
             t += " " + c2(c);
         t += " items";
-        for (const Game::FloorItem& i : g.floorItems)
+        for (const Game::FloorItem& i : g.items)
             t += " " + v2(i.pos) + "=" + std::to_string(static_cast<int>(i.kind));
         char buf[160];
         std::snprintf(buf, sizeof buf, "\n  next steps %.2f %.2f %.2f %.2f %.2f %.2f\n", g.teacherNextStep,

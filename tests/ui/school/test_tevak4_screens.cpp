@@ -73,7 +73,7 @@ struct HallwayView : SchoolFrame {
         g.jetActive = false;
         for (bool& taken : g.notebookTaken)
             taken = true;
-        g.floorItems.clear();
+        g.items.clear();
     }
     // The sheet rectangle, in sheet pixels, spanned by the billboard strips of a frame.
     static glm::vec4 billboardSource(const std::vector<Shape>& shapes, float stripW, int* strips)
@@ -315,12 +315,12 @@ TEST(Tevak4Screens, EachBillboardShowsItsOwnSheetPicture)
              g.notebookTaken[3] = false;
          },
          small(0)},
-        {"energy bar", [](Tevak4Game& g, glm::vec2 p) { g.floorItems.push_back({p, Kind::EnergyBar, false}); },
+        {"energy bar", [](Tevak4Game& g, glm::vec2 p) { g.items.push_back({p, Kind::EnergyBar, false}); },
          small(1)},
-        {"fizz can", [](Tevak4Game& g, glm::vec2 p) { g.floorItems.push_back({p, Kind::FizzCan, false}); }, small(2)},
-        {"scissors", [](Tevak4Game& g, glm::vec2 p) { g.floorItems.push_back({p, Kind::SafetyScissors, false}); },
+        {"fizz can", [](Tevak4Game& g, glm::vec2 p) { g.items.push_back({p, Kind::FizzCan, false}); }, small(2)},
+        {"scissors", [](Tevak4Game& g, glm::vec2 p) { g.items.push_back({p, Kind::SafetyScissors, false}); },
          small(3)},
-        {"lucky coin", [](Tevak4Game& g, glm::vec2 p) { g.floorItems.push_back({p, Kind::LuckyCoin, false}); },
+        {"lucky coin", [](Tevak4Game& g, glm::vec2 p) { g.items.push_back({p, Kind::LuckyCoin, false}); },
          small(4)},
         {"soda jet",
          [](Tevak4Game& g, glm::vec2 p) {
