@@ -185,9 +185,9 @@ void BM_ClientUpdatePlayersAndMobs(benchmark::State& state)
         for (int spin = 0; spin < 1000 && s.client.mobs().size() < 200; ++spin)
             s.client.update(s.now, s.local);
         s.client.update(s.now, s.local);
-        benchmark::DoNotOptimize(s.client.players.size());
+        benchmark::DoNotOptimize(s.client.remotePlayers.size());
     }
-    if (s.client.players.size() != 20 || s.client.mobs().size() != 200)
+    if (s.client.remotePlayers.size() != 20 || s.client.mobs().size() != 200)
         state.SkipWithError("the pages did not arrive whole");
 }
 BENCHMARK(BM_ClientUpdatePlayersAndMobs)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);

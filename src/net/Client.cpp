@@ -384,7 +384,7 @@ void Client::clearWorldSnapshotState()
     m_transitionAt = m_lastUpdateAt;
     m_players.clear();
     m_stagingPlayers.clear();
-    players.clear();
+    remotePlayers.clear();
     m_playerPageCount = 0;
     m_playerPageMask = 0;
     m_mobs.clear();
@@ -583,12 +583,12 @@ std::optional<float> Client::takeEnvironmentFlash()
     return f;
 }
 
-const GameRules& Client::hostGameRules() const
+const GameRules& Client::gameRules() const
 {
     return m_hostRules;
 }
 
-const WinterQuest::State& Client::hostWinterQuest() const
+const WinterQuest::State& Client::winterQuest() const
 {
     return m_hostWinterQuest;
 }

@@ -301,8 +301,8 @@ public:
     // The host's lightning flash of a world state received since the last call.
     std::optional<float> takeEnvironmentFlash();
     // The host's leading level values, with its clock.
-    const GameRules& hostGameRules() const;
-    const WinterQuest::State& hostWinterQuest() const;
+    const GameRules& gameRules() const;
+    const WinterQuest::State& winterQuest() const;
     const ScatlingCampaignState& hostScatlingCampaign() const { return m_hostScatlingCampaign; }
     // None until the host has said.
     const std::optional<VillageStanding>& hostVillage() const { return m_hostVillage; }
@@ -431,7 +431,7 @@ public:
     void acceptEditPage(uint32_t afterId, std::vector<HostEdit> page);
     // The interpolated position and yaw of a mob at a time; false when unknown.
     bool sampleMob(uint32_t id, double t, glm::vec3& pos, float& yaw) const;
-    const std::vector<PlayerState>& playerStates() const { return m_players; }
+    const std::vector<PlayerState>& players() const { return m_players; }
     const std::vector<PlayerProfile>& roster() const { return m_roster; }
     // The two bytes every roster page carries: the spawn biome (255 unknown)
     // and the hosting player's game mode. Until a roster arrives they read 511
@@ -473,7 +473,8 @@ public:
     std::array<float, 2> driveAxes{};
     uint8_t driveButtons = 0;
 
-    std::vector<RemotePlayer> players;
+    // players() as the game draws them.
+    std::vector<RemotePlayer> remotePlayers;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     std::vector<VehicleState> vehicles; // the latest vehicle list of the client's dimension
     uint8_t localId = 0;

@@ -526,10 +526,10 @@ void Client::handlePlayerPage(ByteReader& r)
 
 void Client::publishPlayers()
 {
-    players.clear();
-    players.reserve(m_players.size());
+    remotePlayers.clear();
+    remotePlayers.reserve(m_players.size());
     for (const PlayerState& s : m_players)
-        players.push_back(remoteFrom(s));
+        remotePlayers.push_back(remoteFrom(s));
 }
 
 void Client::handleRosterPage(ByteReader& r)

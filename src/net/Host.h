@@ -737,7 +737,10 @@ public:
     std::string invite() const;
     std::string relayEndpoint() const;
     bool relayTimedOut() const;
-    std::vector<PlayerState> remoteStates() const;
+    // Every connection's state, and those the hosting player may see (all but
+    // guests in a dungeon or pocket instance it is not in); rebuilt each update.
+    const std::vector<PlayerState>& clientStates() const { return m_clientStates; }
+    const std::vector<PlayerState>& players() const { return m_players; }
     // A chunk's pollution points and a container's 27 stacks, to every client in that dimension.
     void broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points, uint8_t sends = 1);
     // Each state goes out in sends (1..3) pages; group names the dungeon run or
@@ -805,7 +808,8 @@ public:
     // false when refused.
     bool requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared);
 
-    std::vector<RemotePlayer> players;
+    // players() as the game draws them.
+    std::vector<RemotePlayer> remotePlayers;
     // The leading level values sent with every world update, and the gate
     // progression (world 0: none, then nothing is sent).
     GameRules gameRules;
@@ -950,7 +954,7 @@ private:
     std::vector<EditRecord> m_editLog;
     uint32_t m_nextEditSeq = 1;
     std::vector<ClientEdit> m_clientEdits;
-    std::vector<PlayerState> m_clientStates;
+    std::vector<PlayerState> m_clientStates, m_players;
     std::array<ReplicatedWorld, 15> m_replicatedWorlds;
     std::unordered_map<uint8_t, ReplicatedWorld> m_privateWorlds;
     TornadoState m_hostTornado;

@@ -418,7 +418,8 @@ const Host::Conn* Host::connForPlayer(uint8_t id) const
 void Host::rebuildPlayerLists()
 {
     m_clientStates.clear();
-    players.clear();
+    m_players.clear();
+    remotePlayers.clear();
     for (const auto& [key, c] : m_conns) {
         if (c.welcomeHeld)
             continue; // not in the world yet
@@ -426,13 +427,9 @@ void Host::rebuildPlayerLists()
         m_clientStates.back().vel = judgedVelocity(c.moves, m_lastUpdateTime);
         if (hostInstanceDim(c.dimension) && !sameInstance(m_hostDimension, m_hostDungeonGroup, c.dimension, c.dungeonGroup))
             continue;
-        players.push_back(remoteFrom(c.state));
+        m_players.push_back(m_clientStates.back());
+        remotePlayers.push_back(remoteFrom(c.state));
     }
-}
-
-std::vector<PlayerState> Host::remoteStates() const
-{
-    return m_clientStates;
 }
 
 bool Host::sameClientWorld(uint8_t a, uint8_t b) const

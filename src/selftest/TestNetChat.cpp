@@ -69,11 +69,11 @@ void testNetChat()
     CHECK(b.worldEnvironmentFresh(now));
     CHECK(b.environmentTime() == 0.75);
     CHECK(b.environmentRain() == 0.5f);
-    const GameRules& rules = b.hostGameRules();
+    const GameRules& rules = b.gameRules();
     CHECK(!rules.spawnMobs && rules.freezeTime && rules.creativeBlockBreakingSpeed == 17);
-    CHECK(b.hostWinterQuest().stage == quest.stage && b.hostWinterQuest().village == quest.village);
+    CHECK(b.winterQuest().stage == quest.stage && b.winterQuest().village == quest.village);
     bool peerPortal = false;
-    for (const net::PlayerState& p : b.playerStates())
+    for (const net::PlayerState& p : b.players())
         if (p.playerId == a.myId())
             peerPortal = p.held == items::JorvsPortalGun && p.jorvPortal.state == 2 &&
                          p.jorvPortal.position == glm::vec3(3.0f, 81.0f, -4.0f);
@@ -84,7 +84,7 @@ void testNetChat()
     aState.jorvPortal.up = glm::vec3(0.0f);
     aState.jorvPortal.normal = glm::vec3(0.0f);
     pump.frames(50);
-    for (const net::PlayerState& p : b.playerStates())
+    for (const net::PlayerState& p : b.players())
         if (p.playerId == a.myId())
             CHECK(p.jorvPortal.state == 0);
     a.drainChatLines();

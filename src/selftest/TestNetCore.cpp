@@ -317,7 +317,7 @@ void testNet()
     CHECK(clientEditSeen);
 
     // Player states both ways, carried field by field.
-    const std::vector<net::PlayerState> guests = host.remoteStates();
+    const std::vector<net::PlayerState> guests = host.clientStates();
     CHECK(!guests.empty());
     if (!guests.empty()) {
         const net::PlayerState& g = guests[0];
@@ -337,7 +337,7 @@ void testNet()
         CHECK(g.jorvPortal.position == glm::vec3(5.0f, 81.0f, 1.0f));
     }
 
-    const std::vector<net::PlayerState>& seen = client.playerStates();
+    const std::vector<net::PlayerState>& seen = client.players();
     CHECK(!seen.empty());
     if (!seen.empty()) {
         const net::PlayerState& h = seen[0];
@@ -578,9 +578,9 @@ void testNet()
     client.update(t, coreStandingState(kCoreClientPos, 3));
     t += 0.05;
     host.update(t, hostOnly);
-    CHECK(!host.players.empty());
-    if (!host.players.empty())
-        CHECK(coreNear(host.players[0].pos, kCoreReturnPos));
+    CHECK(!host.remotePlayers.empty());
+    if (!host.remotePlayers.empty())
+        CHECK(coreNear(host.remotePlayers[0].pos, kCoreReturnPos));
 
     pump.clientStates = {coreClientState(kCoreReturnPos)};
     pump.frames(20);

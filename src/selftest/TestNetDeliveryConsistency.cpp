@@ -176,7 +176,7 @@ void testNetDeliveryConsistency()
         for (const net::MobState& m : client.mobs())
             if (m.id == 44)
                 follow(m.pos.x, lastMobX, mobRewinds);
-        for (const net::PlayerState& p : host.remoteStates())
+        for (const net::PlayerState& p : host.clientStates())
             if (p.playerId == me)
                 follow(p.pos.x, lastPlayerX, playerRewinds);
     }
@@ -283,7 +283,7 @@ void testNetDeliveryConsistency()
     frames(150);
     CHECK(portalCommits == 1);
     CHECK(host.clientWorldEpoch(me) == beforePortalEpoch);
-    const std::vector<net::PlayerState> seen = host.remoteStates();
+    const std::vector<net::PlayerState> seen = host.clientStates();
     CHECK(!seen.empty() && glm::distance(seen[0].pos, arrival) < 0.01f);
     frames(80);
     CHECK(portalCommits == 1);

@@ -159,9 +159,9 @@ void testNetIndependentDimensions()
     CHECK(!host.sameClientWorld(0, aliceId));
     CHECK(alice.mobs().size() == 1 && alice.mobs()[0].id == 303);
     CHECK(bob.mobs().size() == 1 && bob.mobs()[0].id == 404);
-    for (const net::PlayerState& p : alice.playerStates())
+    for (const net::PlayerState& p : alice.players())
         CHECK(p.playerId != bobId);
-    for (const net::PlayerState& p : bob.playerStates())
+    for (const net::PlayerState& p : bob.players())
         CHECK(p.playerId != aliceId);
 
     alice.drainEdits();

@@ -72,7 +72,7 @@ std::vector<net::PlayerState> guestsHere(const WorldSession& w, const Dimension&
     std::vector<net::PlayerState> out;
     if (!w.host)
         return out;
-    for (const net::PlayerState& p : w.host->remoteStates())
+    for (const net::PlayerState& p : w.host->clientStates())
         if (p.dimension == static_cast<uint8_t>(d.id) && w.host->sameClientWorld(0, p.playerId))
             out.push_back(p);
     return out;
@@ -105,7 +105,7 @@ void stepAsteroidsAround(WorldSession& w, Dimension& d, const glm::vec3& focus, 
         return;
     w.dynamics.lastAsteroidImpact = d.asteroids->impactNumber();
     std::vector<RemoteBody> bodies;
-    for (const net::PlayerState& p : w.host->remoteStates())
+    for (const net::PlayerState& p : w.host->clientStates())
         bodies.push_back({p.playerId, p.dimension, p.pos});
     const glm::vec3 at = d.asteroids->impactPoint();
     for (const uint8_t id : asteroidVictims(bodies, at))
@@ -276,7 +276,7 @@ void soakGuestsInBlood(WorldSession& w, Dimension& d, float dt)
     }
     std::map<uint8_t, CurseSoak> soaks;
     std::map<uint8_t, bool> cursed;
-    for (const net::PlayerState& p : w.host->remoteStates()) {
+    for (const net::PlayerState& p : w.host->clientStates()) {
         if (p.health <= 0.0f)
             continue; // a death ends the curse
         soaks[p.playerId] = st.guestCurseSoaks[p.playerId];

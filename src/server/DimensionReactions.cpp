@@ -579,7 +579,7 @@ DimHookGame worldHookGame(WorldSession& w, DimId id)
         net::Host* host = world->host.get();
         if (host == nullptr)
             return false;
-        const int victim = debrisVictim(impact, host->players, id);
+        const int victim = debrisVictim(impact, host->remotePlayers, id);
         if (victim < 0)
             return false;
         host->sendHurt(static_cast<uint8_t>(victim), impact.damage, impact.source, 255);

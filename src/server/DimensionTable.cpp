@@ -230,7 +230,7 @@ std::vector<GuestWorld> guestInstanceWorlds(WorldSession& w)
                 return g;
         return out.emplace_back(GuestWorld{d, group, {}});
     };
-    const std::vector<net::PlayerState> states = w.host->remoteStates();
+    const std::vector<net::PlayerState> states = w.host->clientStates();
     for (const auto& [run, d] : dungeonRunDimensions(w))
         for (const net::PlayerState& p : states)
             if (dungeonRunOf(w, p.playerId) == run)

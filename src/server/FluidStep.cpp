@@ -84,7 +84,7 @@ void tickOtherFluids(WorldSession& w, const Dimension& active, const WorldStepFa
         addFluidStats(w, st, *d->fluid, d->fluid->tick(now, share));
     if (!w.host)
         return;
-    const std::vector<net::PlayerState> remotes = w.host->remoteStates();
+    const std::vector<net::PlayerState> remotes = w.host->clientStates();
     const auto tickOccupied = [&](Dimension* d, const std::function<bool(const net::PlayerState&)>& inside) {
         if (d == nullptr || d == &active || !d->fluid || std::find(anchored.begin(), anchored.end(), d) != anchored.end())
             return;

@@ -54,7 +54,7 @@ void bindSolCarry(WorldSession& w, net::Host& h, Dimension& d, uint8_t client, G
     GuestCarries& carries = w.hostPlayers.carries;
     const uint8_t dim = static_cast<uint8_t>(d.id);
     const auto handsNow = [&h, client, dim]() -> std::optional<glm::vec3> {
-        for (const net::PlayerState& p : h.remoteStates())
+        for (const net::PlayerState& p : h.clientStates())
             if (p.playerId == client && p.dimension == dim)
                 return guestHands(p);
         return std::nullopt;
@@ -258,7 +258,7 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
     const std::vector<net::GameplayRequest> requests = h.drainGameplayRequests();
     if (requests.empty())
         return;
-    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::vector<net::PlayerState> states = h.clientStates();
     for (const net::GameplayRequest& r : requests) {
         GameplaySender sender;
         for (const net::PlayerState& p : states) {

@@ -50,7 +50,7 @@ void runGuestChambers(WorldSession& w, Dimension& wing, GuestChamberRuns& runs, 
     net::Host& h = *w.host;
     // By chamber, its guests; the first one's body runs it.
     std::map<int, std::vector<net::PlayerState>> occupied;
-    for (const net::PlayerState& g : h.remoteStates()) {
+    for (const net::PlayerState& g : h.clientStates()) {
         if (g.dimension != static_cast<uint8_t>(DimId::Crucible))
             continue;
         const int c = runs.layout.chamberAt(g.pos);

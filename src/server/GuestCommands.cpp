@@ -93,7 +93,7 @@ std::vector<std::string> runGuestCommand(WorldSession& w, const net::InCommand& 
     CommandCtx ctx;
     Player guest; // default values but the sender's place; its difficulty stays the default
     if (w.host)
-        for (const net::PlayerState& p : w.host->remoteStates()) {
+        for (const net::PlayerState& p : w.host->clientStates()) {
             if (p.playerId != r.client || p.dimension != r.dim)
                 continue;
             if (finiteVec(p.pos))

@@ -687,7 +687,7 @@ std::span<const AABB> bodiesIn(WorldSession& w, const std::vector<net::PlayerSta
 
 std::vector<AABB> placementBodies(WorldSession& w, Dimension& d, uint8_t sender)
 {
-    return w.host ? gatherBodies(w, w.host->remoteStates(), sender, d) : std::vector<AABB>{};
+    return w.host ? gatherBodies(w, w.host->clientStates(), sender, d) : std::vector<AABB>{};
 }
 
 const char* guestChiselFillRefusal(WorldSession& w, Dimension& d, uint8_t sender, const glm::ivec3& cell,
@@ -695,7 +695,7 @@ const char* guestChiselFillRefusal(WorldSession& w, Dimension& d, uint8_t sender
 {
     if (!w.host)
         return editRefusalText(EditRefusal::SenderAbsent);
-    const std::vector<net::PlayerState> guests = w.host->remoteStates();
+    const std::vector<net::PlayerState> guests = w.host->clientStates();
     for (const net::PlayerState& p : guests) {
         if (p.playerId != sender || p.dimension >= kDimCount || requestDimension(w, p.playerId, p.dimension) != &d ||
             !finiteVec(p.pos))
@@ -714,7 +714,7 @@ void handleClientEdits(WorldSession& w)
     const std::vector<net::ClientEdit> edits = h.drainClientEdits();
     if (edits.empty())
         return;
-    std::vector<net::PlayerState> senders = h.remoteStates();
+    std::vector<net::PlayerState> senders = h.clientStates();
     // An edit made in a world its sender has since been moved out of is judged
     // where the host last held the sender there.
     for (const net::ClientEdit& e : edits) {

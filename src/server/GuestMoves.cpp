@@ -632,7 +632,7 @@ void installGuestMoveCheck(WorldSession& w, std::function<uint32_t(uint8_t playe
         if (!session->args.dedicated && session->activeDim == d->id)
             players.push_back(AABB::fromFeet(session->player.pos, session->player.size));
         if (session->host)
-            for (const net::PlayerState& p : session->host->remoteStates())
+            for (const net::PlayerState& p : session->host->clientStates())
                 if (p.dimension == dim && finiteVec(p.pos))
                     players.push_back(standingBodyBox(p.pos, pullOf(*d).bodyScale));
         return freeStandingPlace(d->world, at, pullOf(*d).bodyScale, players);

@@ -293,7 +293,7 @@ HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool
     side.sameClientWorld = [&h](uint8_t a, uint8_t b) { return h.sameClientWorld(a, b); };
     side.sendHurt = [&h](uint8_t c, float d, const glm::vec3& from, uint8_t k) { h.sendHurt(c, d, from, k); };
     side.senderState = [&h](uint8_t client, uint8_t dim, glm::vec3& pos, uint16_t& held) {
-        for (const net::PlayerState& p : h.remoteStates()) {
+        for (const net::PlayerState& p : h.clientStates()) {
             if (p.playerId == client && p.dimension == dim) {
                 pos = p.pos;
                 held = p.held;
@@ -332,7 +332,7 @@ HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool
             e->alive = false;
     };
     side.advanceStory = [&w, &h](uint8_t client, uint32_t revision, int32_t choice) {
-        for (const net::PlayerState& p : h.remoteStates())
+        for (const net::PlayerState& p : h.clientStates())
             if (p.playerId == client && isDim(p.dimension, DimId::Overworld) && finiteVec(p.pos))
                 Dodivuv::advance(w.level.dodivuv, revision, choice, p.pos);
     };

@@ -103,7 +103,7 @@ void publishSnapshots(WorldSession& w, net::Host& h)
 {
     if (h.connectedRemotePlayers() == 0 || !h.snapshotDue())
         return;
-    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::vector<net::PlayerState> states = h.clientStates();
     for (int dim = 0; dim < kDimCount; ++dim) {
         Dimension* d = w.dimensions[static_cast<size_t>(dim)].get();
         if (d == nullptr)
@@ -198,7 +198,7 @@ void serveChunks(net::Host& h, ChunkServeCache& cache, const GuestWorlds& worlds
     const std::vector<net::InChunkRequest> requests = h.drainChunkRequests();
     if (requests.empty())
         return;
-    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::vector<net::PlayerState> states = h.clientStates();
     const auto where = [&states](uint8_t client) -> std::optional<ChunkPos> {
         for (const net::PlayerState& s : states)
             if (s.playerId == client && std::isfinite(s.pos.x) && std::isfinite(s.pos.z))
@@ -270,8 +270,14 @@ void answerAnimals(WorldSession& w, net::Host& h, const std::vector<net::PlayerS
     }
     for (const net::InPhoneAnswer& r : h.drainPhoneAnswers()) {
         Dimension* d = world(r.client, r.dim, from);
-        if (d != nullptr && phoneAnswerAllowed(*d->entities, r, from))
-            d->entities->answerRetroPhone(r.phoneNetId);
+        if (d == nullptr || !phoneAnswerAllowed(*d->entities, r, from))
+            continue;
+        // The caller speaks to the guest who picked up, not to the host's player.
+        EntityManager& em = *d->entities;
+        auto said = std::move(em.onChatLine);
+        em.onChatLine = [&h, &r](const std::string& line) { h.tellChatLine(r.client, line); };
+        em.answerRetroPhone(r.phoneNetId);
+        em.onChatLine = std::move(said);
     }
 }
 

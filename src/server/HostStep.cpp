@@ -53,7 +53,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     side.runCommand = [&w, &f](const net::InCommand& r) { return runGuestCommand(w, r, f.guestContext); };
     handleGuestCommands(h.drainCommands(), side);
     simulateRemotePockets(w, w.hostState.travel, w.stepLength);
-    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::vector<net::PlayerState> states = h.clientStates();
     noteConnectedGuests(w, states);
     handleAttacks(h.drainAttacks(), side);
     fireProjectiles(h, states, worlds);

@@ -583,7 +583,7 @@ void leaveDungeonRun(WorldSession& w, uint8_t client)
     std::vector<glm::vec3> inside;
     if (w.activeDim == DimId::Dungeon && w.dimensionRuns.dungeonGroup == run)
         inside.push_back(w.player.pos);
-    for (const net::PlayerState& p : w.host->remoteStates()) {
+    for (const net::PlayerState& p : w.host->clientStates()) {
         const auto other = groups.find(p.playerId);
         if (other != groups.end() && other->second == run)
             inside.push_back(p.pos);
@@ -614,7 +614,7 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
 {
     net::Host& h = *w.host;
     HostTravelState& t = w.hostState.travel;
-    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::vector<net::PlayerState> states = h.clientStates();
     const std::set<uint8_t> connected = travellingClients(states);
     // A way back is the guest's own: the next guest seated under its id has none.
     for (auto* table : {&t.pocketReturns, &t.fractalReturns, &t.zodazedReturns, &t.infernoReturns, &t.latteReturns, &t.wingReturns})

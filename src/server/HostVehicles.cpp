@@ -299,7 +299,7 @@ void handleContainerUpdates(WorldSession& w)
     const std::vector<net::ContainerUpdate> updates = h.drainContainerUpdates();
     if (updates.empty())
         return;
-    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::vector<net::PlayerState> states = h.clientStates();
     for (const net::ContainerUpdate& u : updates) {
         h.answerContainerUpdate(u.client, u.seq);
         Dimension* d = requestDimension(w, u.client, u.dim);
@@ -333,7 +333,7 @@ void handleVehicleActions(WorldSession& w)
     const std::vector<net::InVehicleAction> actions = h.drainVehicleActions();
     if (actions.empty())
         return;
-    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::vector<net::PlayerState> states = h.clientStates();
     VehicleYard yard = yardOf(w);
     for (const net::InVehicleAction& a : actions) {
         const VehicleSender who = isDim(a.dim, DimId::Overworld) ? packedSender(h, states, a.client) : VehicleSender{};
@@ -352,7 +352,7 @@ void stepGuestVehicles(WorldSession& w)
     const Dimension* overworld = w.dimensions[0].get();
     if (overworld == nullptr)
         return;
-    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::vector<net::PlayerState> states = h.clientStates();
     const VehicleWorldProbe carProbe = vehicleWorldProbe(*overworld, false);
     const VehicleWorldProbe busProbe = vehicleWorldProbe(*overworld, true);
     const float dt = w.stepLength;

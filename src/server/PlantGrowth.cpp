@@ -97,7 +97,7 @@ void growPlantsForGuests(WorldSession& w, const Dimension& active, int radius)
 {
     if (!w.host)
         return;
-    const std::vector<net::PlayerState> states = w.host->remoteStates();
+    const std::vector<net::PlayerState> states = w.host->clientStates();
     for (int dim = 0; dim < kDimCount; ++dim) {
         Dimension* d = w.dimensions[static_cast<size_t>(dim)].get();
         if (d == nullptr || d == &active || dim == static_cast<int>(DimId::JorvPocket) ||
@@ -141,7 +141,7 @@ void growPlants(WorldSession& w, Dimension& d, const WorldStepFacts& f)
     std::vector<ChunkPos> anchors{chunkOfPos(w.player.pos)};
     // Of a run or a pocket, only the guests in the host's own.
     if (w.host)
-        for (const net::PlayerState& p : w.host->remoteStates())
+        for (const net::PlayerState& p : w.host->clientStates())
             if (p.dimension == static_cast<uint8_t>(w.activeDim) && w.host->sameClientWorld(0, p.playerId))
                 anchors.push_back(chunkOfPos(p.pos));
     const int radius = std::min(f.renderDistance, 8);

@@ -338,7 +338,7 @@ void simulateDungeonRuns(WorldSession& w, float dt)
 {
     if (!w.host)
         return;
-    const std::vector<net::PlayerState> states = w.host->remoteStates();
+    const std::vector<net::PlayerState> states = w.host->clientStates();
     const bool hostInRun = w.activeDim == DimId::Dungeon && !w.args.dedicated;
     const bool raining = w.weather.rainIntensity > 0.4f;
     for (const uint32_t run : w.dungeons.openRunIds()) {
@@ -365,7 +365,7 @@ void simulateRemoteDimensions(WorldSession& w, RemoteStandIns& standIns, float d
 {
     if (!w.host)
         return;
-    const std::vector<net::PlayerState> states = w.host->remoteStates();
+    const std::vector<net::PlayerState> states = w.host->clientStates();
     for (int dim = 0; dim < kDimCount; ++dim) {
         if (dim == static_cast<int>(DimId::JorvPocket) || dim == static_cast<int>(w.activeDim))
             continue;
@@ -401,7 +401,7 @@ void simulateRemotePockets(WorldSession& w, const HostTravelState& travel, float
     if (!w.host)
         return;
     net::Host& h = *w.host;
-    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::vector<net::PlayerState> states = h.clientStates();
     auto& pockets = w.hostPlayers.pockets;
     for (auto it = pockets.begin(); it != pockets.end();) {
         const uint8_t owner = it->first;

@@ -125,7 +125,7 @@ bool respawnOutOfDungeon(RespawnRefs& r)
         return false;
     if (w.host) {
         std::vector<glm::vec3> inside;
-        for (const net::PlayerState& p : w.host->remoteStates()) {
+        for (const net::PlayerState& p : w.host->clientStates()) {
             const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
             if (it != w.hostPlayers.dungeonGroupOfPlayer.end() && it->second == id &&
                 p.dimension == static_cast<uint8_t>(DimId::Dungeon))

@@ -121,7 +121,7 @@ ArkProgression::Site infernoAnchorOf(const WorldSession& w)
     if (w.activeDim == DimId::Inferno)
         return w.level.guidance.infernoReturn.valid ? w.level.guidance.infernoReturn : cell(w.player.pos);
     if (const net::Host* host = w.host.get())
-        for (const net::PlayerState& remote : host->remoteStates())
+        for (const net::PlayerState& remote : host->clientStates())
             if (remote.dimension == static_cast<uint8_t>(DimId::Inferno) && finiteVec(remote.pos))
                 return cell(remote.pos);
     return {};
@@ -331,7 +331,7 @@ bool encounterReset(GateRefs& r, bool active)
                     ArkProgression::inArena(w.player.pos);
     // A guest holds the fight only while alive in the arena, as the host player does.
     if (const net::Host* host = w.host.get())
-        for (const net::PlayerState& remote : host->remoteStates())
+        for (const net::PlayerState& remote : host->clientStates())
             occupied |= remote.dimension == static_cast<uint8_t>(DimId::NoahsArk) && remote.health > 0.0f &&
                         ArkProgression::inArena(remote.pos);
     ArkProgression::State proposal = p;

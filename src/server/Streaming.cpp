@@ -64,7 +64,7 @@ std::vector<RemoteAt> remotePlayers(const WorldSession& w)
     std::vector<RemoteAt> out;
     if (!w.host)
         return out;
-    for (const net::PlayerState& p : w.host->remoteStates())
+    for (const net::PlayerState& p : w.host->clientStates())
         if (p.dimension < kDimCount)
             out.push_back({static_cast<DimId>(p.dimension), p.playerId, p.pos});
     // A guest held for its place keeps that ground coming, as if it stood there,

@@ -43,7 +43,7 @@ VoidDeath playerVoidRules(WorldSession& w, Dimension& d, PlayerController* contr
 
 void foldGuestsBackIntoTheSecond(net::Host& host)
 {
-    for (const net::PlayerState& g : host.remoteStates())
+    for (const net::PlayerState& g : host.clientStates())
         if (g.dimension == static_cast<uint8_t>(DimId::Second) && g.pos.y < kSecondFoldY && finiteVec(g.pos))
             host.transitionClient(g.playerId, g.dimension, glm::vec3(g.pos.x, kSecondCeilingY, g.pos.z));
 }

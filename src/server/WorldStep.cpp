@@ -41,7 +41,7 @@ void dungeonPopulations(WorldSession& w, const WorldStepFacts& facts)
         if (!w.args.dedicated && w.activeDim == DimId::Dungeon && w.dimensionRuns.dungeonGroup == run)
             players.push_back(w.player.pos);
         if (w.host)
-            for (const net::PlayerState& p : w.host->remoteStates())
+            for (const net::PlayerState& p : w.host->clientStates())
                 if (dungeonRunOf(w, p.playerId) == run)
                     players.push_back(p.pos);
         w.dungeons.maintainPopulation(*d, players);
@@ -59,7 +59,7 @@ void containerMachines(WorldSession& w, Dimension& d, const WorldStepFacts& fact
     refs.clock = w.now;
     refs.current = &d; // campfires of a dungeon run or a pocket burn too
     if (net::Host* host = w.host.get()) {
-        const std::vector<net::PlayerState> states = host->remoteStates();
+        const std::vector<net::PlayerState> states = host->clientStates();
         const auto loaded = [&w](DimId id) { return w.dimensions[static_cast<size_t>(id)].get(); };
         for (const net::PlayerState& p : states)
             if (p.dimension < kDimCount)

@@ -294,7 +294,7 @@ int runMultiplayerSoak(const SoakOptions& o)
     };
     auto stepEntities = [&](double t) {
         std::vector<EntityManager::ActivityAnchor> anchors;
-        for (const net::PlayerState& p : host.remoteStates()) {
+        for (const net::PlayerState& p : host.clientStates()) {
             EntityManager::ActivityAnchor a;
             a.pos = p.pos;
             a.playerId = p.playerId;

@@ -242,19 +242,19 @@ TEST(ClientPageOrder, RosterAndPlayerPagesPublishOnceEveryPageIsIn)
     // Player pages: a set of 32 needs all 32; an index past 31 counts for nothing.
     tick = 400;
     s.deliver({playerPage(++tick, 0, 1, 20)});
-    ASSERT_EQ(s.client.playerStates().size(), 1u);
-    EXPECT_EQ(s.client.playerStates()[0].playerId, 20);
+    ASSERT_EQ(s.client.players().size(), 1u);
+    EXPECT_EQ(s.client.players()[0].playerId, 20);
     s.deliver({playerPage(++tick, 32, 32, 99)});
     for (uint16_t i = 0; i < 31; ++i)
         s.host.send(playerPage(tick, i, 32, static_cast<uint8_t>(30 + i)));
     s.step(6);
-    EXPECT_EQ(s.client.playerStates()[0].playerId, 20);
+    EXPECT_EQ(s.client.players()[0].playerId, 20);
     s.deliver({playerPage(tick, 31, 32, 61)});
-    ASSERT_EQ(s.client.playerStates().size(), 32u);
-    EXPECT_EQ(s.client.playerStates()[0].playerId, 30);
-    EXPECT_EQ(s.client.playerStates()[31].playerId, 61);
+    ASSERT_EQ(s.client.players().size(), 32u);
+    EXPECT_EQ(s.client.players()[0].playerId, 30);
+    EXPECT_EQ(s.client.players()[31].playerId, 61);
     s.deliver({playerPage(tick - 1, 0, 1, 21)});
-    EXPECT_EQ(s.client.playerStates().size(), 32u);
+    EXPECT_EQ(s.client.players().size(), 32u);
 }
 
 } // namespace tevak2::net

@@ -37,7 +37,7 @@ struct ReceptionView {
 ReceptionView receptionView(const Client& c)
 {
     return {c.worldEpoch(), c.sourceDimension(), c.hostPosition(), c.myId(), c.spawn(), c.syncTotal(),
-            c.syncDone(), c.lastEditId(), c.mobs().size(), c.playerStates().size(), c.pendingChunkTransfers(),
+            c.syncDone(), c.lastEditId(), c.mobs().size(), c.players().size(), c.pendingChunkTransfers(),
             c.reliableSequence(), c.mobHealth(9)};
 }
 
@@ -346,20 +346,20 @@ TEST(ClientReception, PlayerPagesClampBodiesAndSkipTheClientItself)
     late.playerId = 10;
     // Two pages: nothing is published until both are in.
     s.deliver({page(40, 0, 2, {other, self})});
-    EXPECT_TRUE(s.client.playerStates().empty());
+    EXPECT_TRUE(s.client.players().empty());
     s.deliver({page(40, 1, 2, {broken, late})});
-    ASSERT_EQ(s.client.playerStates().size(), 1u);
-    const PlayerState& got = s.client.playerStates()[0];
+    ASSERT_EQ(s.client.players().size(), 1u);
+    const PlayerState& got = s.client.players()[0];
     EXPECT_EQ(got.playerId, 7);
     EXPECT_EQ(got.gameMode, 9);
     EXPECT_EQ(got.bodyShape, glm::vec3(0.015625f, 1.0f, 64.0f));
-    ASSERT_EQ(s.client.players.size(), 1u);
-    EXPECT_EQ(s.client.players[0].jorvPortal, 2);
-    EXPECT_EQ(s.client.players[0].jorvPortalCenter, glm::vec3(4.0f, 70.0f, 4.0f));
-    EXPECT_EQ(s.client.players[0].jorvPortalNormal, glm::vec3(1.0f, 0.0f, 0.0f));
+    ASSERT_EQ(s.client.remotePlayers.size(), 1u);
+    EXPECT_EQ(s.client.remotePlayers[0].jorvPortal, 2);
+    EXPECT_EQ(s.client.remotePlayers[0].jorvPortalCenter, glm::vec3(4.0f, 70.0f, 4.0f));
+    EXPECT_EQ(s.client.remotePlayers[0].jorvPortalNormal, glm::vec3(1.0f, 0.0f, 0.0f));
     // An older page set is refused.
     s.deliver({page(39, 0, 1, {late})});
-    EXPECT_EQ(s.client.playerStates()[0].playerId, 7);
+    EXPECT_EQ(s.client.players()[0].playerId, 7);
 }
 
 

@@ -179,10 +179,10 @@ std::string incomingView(Client& c, double now)
 {
     std::string s = "  env " + std::string(c.worldEnvironmentFresh(now) ? "fresh" : "none") + " time " +
                     incomingFloat(c.environmentTime()) + " rain " + incomingFloat(c.environmentRain());
-    const GameRules& g = c.hostGameRules();
+    const GameRules& g = c.gameRules();
     s += " rules " + std::to_string(g.spawnMobs) + std::to_string(g.freezeTime) + " " +
          std::to_string(g.creativeBlockBreakingSpeed);
-    const WinterQuest::State& q = c.hostWinterQuest();
+    const WinterQuest::State& q = c.winterQuest();
     s += " quest " + std::to_string(q.stage) + " " + std::to_string(q.village[0]) + "," + std::to_string(q.village[1]) +
          "," + std::to_string(q.village[2]);
     s += "\n  edits last " + std::to_string(c.lastEditId());

@@ -666,7 +666,7 @@ TEST(HostConnections, AHeldJoinerHearsNothingUntilTheGameLetsItIn)
     }
     EXPECT_EQ(b.host.clientCount(), 1u);
     EXPECT_TRUE(g.packets.empty()) << g.packets.size() << " packets reached a held joiner";
-    EXPECT_TRUE(b.host.remoteStates().empty()) << "a held joiner stands nowhere yet";
+    EXPECT_TRUE(b.host.clientStates().empty()) << "a held joiner stands nowhere yet";
     ASSERT_TRUE(b.host.transitionClient(1, 1, {8.5f, 40.0f, -3.5f}));
     b.host.releaseWelcome(1);
     b.step(5);
@@ -678,7 +678,7 @@ TEST(HostConnections, AHeldJoinerHearsNothingUntilTheGameLetsItIn)
     ByteReader r(w.data() + 7, w.size() - 7);
     EXPECT_EQ(readVec3(r), glm::vec3(8.5f, 40.0f, -3.5f)) << "the welcome names where the game put it";
     EXPECT_EQ(b.host.clientDimension(1), 1);
-    EXPECT_EQ(b.host.remoteStates().size(), 1u);
+    EXPECT_EQ(b.host.clientStates().size(), 1u);
     // Letting in one not held, or nobody, sends nothing more.
     const auto welcomes = [&g] {
         size_t n = 0;

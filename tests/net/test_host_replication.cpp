@@ -110,7 +110,7 @@ TEST(HostReplication, TheStateBlockIsCheckedClampedAndRelayed)
     s.maxHealth = 0.0f;
     s.bodyShape = {0.0f, 100.0f, std::numeric_limits<float>::quiet_NaN()};
     b.input(g, replInput(++seq, s, 0));
-    std::vector<PlayerState> states = b.host.remoteStates();
+    std::vector<PlayerState> states = b.host.clientStates();
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0].playerId, 1);
     EXPECT_EQ(states[0].pos, glm::vec3(5.0f, 70.0f, 0.0f));
@@ -133,7 +133,7 @@ TEST(HostReplication, TheStateBlockIsCheckedClampedAndRelayed)
     bad.push_back({"a moving step too long", replState({5.0f + 40.0f, 70.0f, 0.0f})});
     for (const BadState& c : bad) {
         b.input(g, replInput(++seq, c.state, 0));
-        EXPECT_EQ(b.host.remoteStates()[0].pos, glm::vec3(5.0f, 70.0f, 0.0f)) << c.why;
+        EXPECT_EQ(b.host.clientStates()[0].pos, glm::vec3(5.0f, 70.0f, 0.0f)) << c.why;
     }
 
     // The other guest's pages list the host first, then the walker, each with its dimension.
@@ -152,7 +152,7 @@ TEST(HostReplication, TheStateBlockIsCheckedClampedAndRelayed)
     EXPECT_EQ(r.u8(), 1);
     r.u8();
     EXPECT_EQ(readVec3(r), glm::vec3(5.0f, 70.0f, 0.0f));
-    ASSERT_EQ(b.host.players.size(), 2u);
+    ASSERT_EQ(b.host.remotePlayers.size(), 2u);
 }
 
 TEST(HostReplication, PlayerPagesSplitAtEightAndHideOtherInstances)
@@ -502,7 +502,7 @@ TEST(HostReplication, StatedMovesAreTakenOnlyWhereTheGuestCouldHaveGone)
     ReplGuest& g = b.join("mover");
     uint32_t seq = 0;
     const auto seen = [&] {
-        const std::vector<PlayerState> states = b.host.remoteStates();
+        const std::vector<PlayerState> states = b.host.clientStates();
         return states.empty() ? glm::vec3(-1.0f) : states[0].pos;
     };
     const glm::vec3 spawn = b.local.pos;

@@ -107,7 +107,7 @@ struct SteppedHostRig {
         w.stepLength = 0.05f;
         testsupport::hostPass(w, passes);
         // The guest stands where the host last put it, but while it says a place of its own.
-        for (const net::PlayerState& p : w.host->remoteStates())
+        for (const net::PlayerState& p : w.host->clientStates())
             if (p.playerId == guest.myId())
                 guestState.pos = p.pos;
         if (stated)
@@ -583,7 +583,7 @@ TEST(HostStepGuestView, AGuestPastTheSecondsFoldIsPutBackInAtTheCeiling)
     ASSERT_TRUE(r.w.host->transitionClient(r.guest.myId(), second, above));
     r.guestState.dimension = second;
     const auto hostSees = [&r] {
-        for (const net::PlayerState& p : r.w.host->remoteStates())
+        for (const net::PlayerState& p : r.w.host->clientStates())
             if (p.playerId == r.guest.myId())
                 return p.pos;
         return glm::vec3(NAN);

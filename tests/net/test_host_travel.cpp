@@ -245,12 +245,12 @@ TEST(HostTravel, ImmediatePortalTravelNeedsAnArmedPreviewBetweenWorlds)
     within.id = 6;
     b.input(g, travelBytes(within));
     EXPECT_EQ(g.ofType(packet::DimensionTransition).back()[6], 1);
-    EXPECT_EQ(b.host.remoteStates()[0].pos, cross.arrival) << "a near arrival leaves the position";
+    EXPECT_EQ(b.host.clientStates()[0].pos, cross.arrival) << "a near arrival leaves the position";
     within.to = travelOpening(1, cross.arrival + glm::vec3(30.0f, 0.0f, 0.0f));
     within.arrival = within.to.center;
     within.id = 7;
     b.input(g, travelBytes(within));
-    EXPECT_EQ(b.host.remoteStates()[0].pos, within.arrival);
+    EXPECT_EQ(b.host.clientStates()[0].pos, within.arrival);
 }
 
 // A guest falls through an opening in the floor and out of one in the roof
@@ -280,7 +280,7 @@ TEST(HostTravel, ANearCrossingUpwardIsNoRiseWithNothingToStandOn)
     uint32_t seq = 0;
     const auto state = [&](const glm::vec3& p) {
         b.input(g, replInput(++seq, replState(p), 0));
-        return b.host.remoteStates()[0].pos;
+        return b.host.clientStates()[0].pos;
     };
     const glm::vec3 stand(4.5f, 70.0f, -2.5f); // beside where the guest joined
     ASSERT_EQ(state(stand), stand);

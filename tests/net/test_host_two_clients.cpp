@@ -55,7 +55,7 @@ struct PairSession {
 
 const PlayerState* pairSees(const Client& viewer, uint8_t id)
 {
-    for (const PlayerState& p : viewer.playerStates())
+    for (const PlayerState& p : viewer.players())
         if (p.playerId == id)
             return &p;
     return nullptr;

@@ -75,7 +75,7 @@ struct LossyTransitionRig {
         testsupport::hostPass(w, passes);
         link.pump(now);
         // The guest stands where the host last put it.
-        for (const net::PlayerState& p : w.host->remoteStates())
+        for (const net::PlayerState& p : w.host->clientStates())
             if (p.playerId == guest.myId())
                 guestState.pos = p.pos;
         if (stated)

@@ -69,7 +69,7 @@ struct Probe {
     // Where the witness sees mallory; the last place when not seen.
     const net::PlayerState* seen() const
     {
-        for (const net::PlayerState& p : witness.playerStates())
+        for (const net::PlayerState& p : witness.players())
             if (p.playerId == mallory.myId())
                 return &p;
         return nullptr;

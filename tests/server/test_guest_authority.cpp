@@ -109,7 +109,7 @@ struct GuestAuthorityRig {
     }
     glm::vec3 hostViewOfMallory()
     {
-        for (const net::PlayerState& p : host().remoteStates())
+        for (const net::PlayerState& p : host().clientStates())
             if (p.playerId == mallory.myId())
                 return p.pos;
         return glm::vec3(0.0f);

@@ -122,7 +122,7 @@ struct WingRig {
         }
         ready = frameUntil([&] {
             size_t there = 0;
-            for (const net::PlayerState& p : w.host->remoteStates())
+            for (const net::PlayerState& p : w.host->clientStates())
                 there += p.dimension == static_cast<uint8_t>(DimId::Crucible) ? 1u : 0u;
             return there == spots.size();
         });
@@ -140,7 +140,7 @@ struct WingRig {
             return false;
         guestStates[i].pos = at;
         return frameUntil([&] {
-            for (const net::PlayerState& p : w.host->remoteStates())
+            for (const net::PlayerState& p : w.host->clientStates())
                 if (p.playerId == guests[i]->myId())
                     return glm::distance(p.pos, at) < 0.01f;
             return false;

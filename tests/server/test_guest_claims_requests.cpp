@@ -297,7 +297,7 @@ bool sendBoth(Rig& r, uint8_t dim)
     return r.frameUntil(
         [&] {
             int there = 0;
-            for (const net::PlayerState& p : r.host().remoteStates())
+            for (const net::PlayerState& p : r.host().clientStates())
                 there += p.dimension == dim ? 1 : 0;
             // The guest's requests name the world once its sync of it is done.
             return there == 2 && r.guest.worldSyncDimension() == dim && r.guest.worldSyncReady();

@@ -112,7 +112,7 @@ TEST(GuestContainers, EachSharedBlockKeepsAndSendsWhatItShould)
     // The host judges reach from where it last heard the guest stand.
     ASSERT_TRUE(s.frameUntil(
         [&] {
-            for (const net::PlayerState& p : s.w.host->remoteStates())
+            for (const net::PlayerState& p : s.w.host->clientStates())
                 if (p.pos == s.guestState.pos)
                     return true;
             return false;
@@ -285,7 +285,7 @@ TEST(GuestContainers, AGuestDrivesTheHostsCarAndBusOverStepsRecord)
     ASSERT_TRUE(s.frameUntil([&] { return s.client.connected() && s.client.worldEpoch() != 0; }, 1500));
     ASSERT_TRUE(s.frameUntil(
         [&] {
-            for (const net::PlayerState& p : s.w.host->remoteStates())
+            for (const net::PlayerState& p : s.w.host->clientStates())
                 if (p.pos == s.guestState.pos)
                     return true;
             return false;

@@ -82,7 +82,7 @@ TEST(GuestDrops, ACagedAnimalDroppedByAGuestArrivesAlive)
     // The host must have heard where the guest stands and what it holds.
     ASSERT_TRUE(s.frameUntil(
         [&] {
-            for (const net::PlayerState& p : s.w.host->remoteStates())
+            for (const net::PlayerState& p : s.w.host->clientStates())
                 if (p.held == items::AnimalCage)
                     return true;
             return false;
@@ -127,7 +127,7 @@ TEST(GuestDrops, ADroppedCageHoldsOnlyAnAnimalTheHostHandedOver)
     ASSERT_TRUE(s.frameUntil([&] { return s.client.connected() && s.client.worldEpoch() != 0; }, 1500));
     ASSERT_TRUE(s.frameUntil(
         [&] {
-            for (const net::PlayerState& p : s.w.host->remoteStates())
+            for (const net::PlayerState& p : s.w.host->clientStates())
                 if (p.held == items::AnimalCage)
                     return true;
             return false;
@@ -185,7 +185,7 @@ TEST(GuestDrops, ACagedAnimalAskedOutTwiceInOneFrameComesOutOnce)
     ASSERT_TRUE(s.frameUntil([&] { return s.client.connected() && s.client.worldEpoch() != 0; }, 1500));
     ASSERT_TRUE(s.frameUntil(
         [&] {
-            for (const net::PlayerState& p : s.w.host->remoteStates())
+            for (const net::PlayerState& p : s.w.host->clientStates())
                 if (p.held == items::AnimalCage)
                     return true;
             return false;
@@ -210,7 +210,7 @@ TEST(GuestDrops, ACagedAnimalAskedOutTwiceInOneFrameComesOutOnce)
     for (int i = 0; i < 500 && answers.size() < 2; ++i) {
         s.now += 0.02;
         s.w.host->update(s.now, s.hostState);
-        answerAnimals(s.w, *s.w.host, s.w.host->remoteStates(), worlds);
+        answerAnimals(s.w, *s.w.host, s.w.host->clientStates(), worlds);
         s.client.update(s.now, s.guestState);
         for (const bool ok : s.client.drainCageReleases())
             answers.push_back(ok);

@@ -68,7 +68,7 @@ struct IslandRig {
         guestState.dimension = static_cast<uint8_t>(DimId::Latte);
         guestState.pos = stand;
         ready = frameUntil([&] {
-            for (const net::PlayerState& p : w.host->remoteStates())
+            for (const net::PlayerState& p : w.host->clientStates())
                 if (p.playerId == guest.myId() && p.dimension == guestState.dimension)
                     return true;
             return false;

@@ -42,7 +42,7 @@ struct AttackBench {
     }
     glm::vec3 held() const
     {
-        for (const net::PlayerState& s : b.host.remoteStates())
+        for (const net::PlayerState& s : b.host.clientStates())
             return s.pos;
         return glm::vec3(0.0f);
     }

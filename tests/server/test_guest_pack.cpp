@@ -106,7 +106,7 @@ TEST(GuestPack, AnHonestGuestsStepsMoveThePackAndAStepPastItIsRefused)
              for (Entity& e : em.mutableEntities())
                  e.pickupDelay = 0.0f;
              for (int i = 0; i < 2; ++i)
-                 remoteRidesAndPickups(g.w, g.overworld(), g.host().remoteStates(), 0.05f);
+                 remoteRidesAndPickups(g.w, g.overworld(), g.host().clientStates(), 0.05f);
          },
          false, nullptr, {{log, 3}, {leaves, 2}}},
         {"fiber from the leaves", craft(fiber, 1), true, nullptr, {{leaves, 0}, {fiber, 4}}},

@@ -71,7 +71,7 @@ struct PocketRig {
         guestState.dimension = static_cast<uint8_t>(DimId::JorvPocket);
         guestState.pos = stand;
         ready = frameUntil([&] {
-            for (const net::PlayerState& p : w.host->remoteStates())
+            for (const net::PlayerState& p : w.host->clientStates())
                 if (p.playerId == guest.myId() && p.dimension == guestState.dimension)
                     return true;
             return false;
@@ -192,7 +192,7 @@ TEST(GuestPocketStep, AMountInThePocketFollowsItsRider)
     rig.guestState.rideMove = glm::vec2(3.0f, 0.0f);
     // The host hears the guest steer once it has settled in the pocket.
     ASSERT_TRUE(rig.frameUntil([&] {
-        for (const net::PlayerState& p : rig.w.host->remoteStates())
+        for (const net::PlayerState& p : rig.w.host->clientStates())
             if (p.playerId == rig.guest.myId() && p.rideMove.x > 0.0f)
                 return true;
         return false;
@@ -236,7 +236,7 @@ struct TwoPocketRig : PocketRig {
         otherState.dimension = static_cast<uint8_t>(DimId::JorvPocket);
         otherState.pos = stand;
         bothReady = frameUntilBoth([&] {
-            for (const net::PlayerState& p : w.host->remoteStates())
+            for (const net::PlayerState& p : w.host->clientStates())
                 if (p.playerId == other.myId() && p.dimension == otherState.dimension)
                     return true;
             return false;

@@ -67,7 +67,7 @@ struct GuestRespawnRig {
     }
     glm::vec3 hostViewOfGuest()
     {
-        for (const net::PlayerState& p : w.host->remoteStates())
+        for (const net::PlayerState& p : w.host->clientStates())
             if (p.playerId == guest.myId())
                 return p.pos;
         return glm::vec3(NAN);

@@ -127,7 +127,7 @@ TEST(GuestRobbery, TheDedicatedHostsPassRobsTheGuestAtTheStandAndGivesItBackOnRe
                              [kind](const net::AdminAction& a) { return a.kind == static_cast<uint8_t>(kind); });
     };
     const auto heldAt = [&h, guest] {
-        for (const net::PlayerState& p : h.remoteStates())
+        for (const net::PlayerState& p : h.clientStates())
             if (p.playerId == guest)
                 return p.pos;
         return glm::vec3(1e9f);

@@ -83,7 +83,7 @@ struct RunRig {
         guestState.dimension = static_cast<uint8_t>(DimId::Dungeon);
         guestState.pos = stand;
         ready = frameUntil([&] {
-            for (const net::PlayerState& p : w.host->remoteStates())
+            for (const net::PlayerState& p : w.host->clientStates())
                 if (p.playerId == guest.myId() && p.dimension == guestState.dimension)
                     return true;
             return false;

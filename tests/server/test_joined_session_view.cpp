@@ -62,7 +62,7 @@ struct SessionViewRig {
         for (WorldEvent& e : w.events.take())
             if (e.kind == WorldEventKind::Chat)
                 hostChat.push_back(e.text);
-        for (const net::PlayerState& p : w.host->remoteStates()) {
+        for (const net::PlayerState& p : w.host->clientStates()) {
             if (p.playerId == actor.myId())
                 actorState.pos = p.pos;
             if (p.playerId == witness.myId())
@@ -195,7 +195,7 @@ TEST(JoinedSessionView, ADedicatedHostHasNoBodyWhereItsGuestsArrive)
         ASSERT_TRUE(r.join());
         r.frames(20);
         const auto hostBodySeen = [&r] {
-            for (const net::PlayerState& p : r.actor.playerStates())
+            for (const net::PlayerState& p : r.actor.players())
                 if (p.playerId == 0)
                     return true;
             return false;

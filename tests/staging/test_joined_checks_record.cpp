@@ -175,7 +175,7 @@ WaterRun runWaterScenario(const WaterScenario& sc)
             run.hostLines.push_back(c.line);
             answerModeLine(host, c, sc.givesCreative);
             if (run.hostLines.size() == 2)
-                for (const net::PlayerState& g : host.remoteStates())
+                for (const net::PlayerState& g : host.clientStates())
                     if (g.playerId == c.client)
                         run.guestAtFirstFill = g.pos - glm::vec3(s.play.fluidCheck.base);
             bool water = false;

@@ -108,7 +108,7 @@ struct GuestClaimsRig {
     bool bothStand()
     {
         int standing = 0;
-        for (const tevak2::net::PlayerState& p : host().remoteStates())
+        for (const tevak2::net::PlayerState& p : host().clientStates())
             if ((p.playerId == guest.myId() && p.pos == guestState.pos) ||
                 (p.playerId == witness.myId() && p.pos == witnessState.pos))
                 ++standing;

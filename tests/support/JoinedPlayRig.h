@@ -329,6 +329,8 @@ private:
         s.world.interactiveRun = false;
         s.settings.playerName = name;
         s.settings.renderDistance = 2;
+        // A mode change shows the short bar, not the guide that would hold the player still.
+        s.settings.gameModeHints = false;
         s.frame.renderDistance = 2;
         s.frame.gameState = GameState::Playing;
         s.hud.width = static_cast<float>(kScreen.x);

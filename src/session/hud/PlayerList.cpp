@@ -125,13 +125,13 @@ std::vector<PlayerListRow> playerListRows(HudRefs& s)
     }
     rows.push_back(rowOfState(local, me.name + (host ? " (YOU, HOST)" : " (YOU)"), me));
     if (host) {
-        for (const net::PlayerState& p : host->remoteStates()) {
+        for (const net::PlayerState& p : host->clientStates()) {
             const net::PlayerProfile prof =
                 playerListProfile(host, client, p.playerId, "Player " + std::to_string(p.playerId));
             rows.push_back(rowOfState(p, prof.name, prof));
         }
     } else if (client) {
-        for (const net::PlayerState& p : client->playerStates()) {
+        for (const net::PlayerState& p : client->players()) {
             if (p.playerId == myId)
                 continue;
             const net::PlayerProfile prof =

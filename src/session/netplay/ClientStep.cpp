@@ -1070,8 +1070,8 @@ void followHostClock(NetplayRefs& s, net::Client& c)
     if (!c.worldEnvironmentFresh(s.world.now))
         return;
     // The host's rules and quest state hold in a joined game.
-    s.world.level.gameRules = c.hostGameRules();
-    s.world.level.winterQuest = c.hostWinterQuest();
+    s.world.level.gameRules = c.gameRules();
+    s.world.level.winterQuest = c.winterQuest();
     s.world.level.scatlingCampaign = c.hostScatlingCampaign();
     if (const std::optional<net::VillageStanding>& v = c.hostVillage()) {
         s.world.level.villagerReputation = v->reputation;
@@ -1316,7 +1316,7 @@ void followHostMobs(NetplayRefs& s, net::Client& c)
         if (d != nullptr && d->entities)
             d->entities->resolvePlayerSnapshotCollisions(s.world.player, c.entities, dt);
     }
-    buildProxies(s.hostState.proxies, c.entities, c.players, static_cast<uint8_t>(s.world.activeDim), s.remotePlayers,
+    buildProxies(s.hostState.proxies, c.entities, c.remotePlayers, static_cast<uint8_t>(s.world.activeDim), s.remotePlayers,
                  s.world.now);
 }
 
@@ -1394,14 +1394,14 @@ void clientStep(NetplayRefs& s)
     applyWorldSync(s, *c);
     applyEdits(s, inbox);
     streamFromHost(s, *c);
-    feedRemotePlayers(s.remotePlayers, c->players, s.world.activeDim, s.world.now);
+    feedRemotePlayers(s.remotePlayers, c->remotePlayers, s.world.activeDim, s.world.now);
     followHostMobs(s, *c);
     followHostBloodPools(s, *c);
     if (c->cataclysmFresh(s.world.now, static_cast<uint8_t>(s.world.activeDim)))
         readHostDisasters(c->cataclysm(), cs.disasters);
     applyHurtsAndLoot(s, inbox);
     s.remotePlayers.evictStale(s.world.now, kStaleSamples);
-    portalShimmer(s, c->players);
+    portalShimmer(s, c->remotePlayers);
     s.stepPortalPreviews();
 }
 

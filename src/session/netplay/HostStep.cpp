@@ -43,7 +43,7 @@ void hostStep(NetplayRefs& s)
     f.local = buildLocalPlayerState(s);
     f.guestContext = s.hostState.guestContext;
     f.exchanged = [&s](net::Host& h) {
-        feedRemotePlayers(s.remotePlayers, h.players, s.world.activeDim, s.world.now);
+        feedRemotePlayers(s.remotePlayers, h.remotePlayers, s.world.activeDim, s.world.now);
         for (const net::PlayerSkinData& skin : h.drainSkins())
             applyRemoteSkin(s.skins, skin);
     };
@@ -58,7 +58,7 @@ void hostStep(NetplayRefs& s)
             s.remotePlayers.push(p.playerId, p.pos, p.yaw, s.world.now);
     // The guests who share the host's world are bodies its player can pick.
     std::vector<net::RemotePlayer> sharing;
-    for (const net::RemotePlayer& p : s.world.host->players)
+    for (const net::RemotePlayer& p : s.world.host->remotePlayers)
         if (s.world.host->sameClientWorld(0, p.id))
             sharing.push_back(p);
     buildProxies(s.hostState.proxies, {}, sharing, here, s.remotePlayers, s.world.now);

@@ -41,8 +41,10 @@ void modeGuide(PlayRefs& s, Dimension& d)
 {
     if (s.world.args.captureRun() && s.world.args.modeGuide)
         s.modeGuide.open = true;
-    else if (!s.world.args.captureRun() && d.id != DimId::Fractal)
-        s.modeGuide.guideMode = s.modeGuide.hudMode = static_cast<int32_t>(s.world.player.mode); // silently
+    else if (!s.world.args.captureRun() && d.id != DimId::Fractal &&
+             s.modeGuide.guideMode != static_cast<int32_t>(s.world.player.mode))
+        // A mode set by a command, the host or the story is announced as a key's would be.
+        switchGameMode(s.modeGuide, s.world.player.mode, false, s.world.args, s.settings, s.world.now);
     if (d.id == DimId::Fractal)
         return;
     Input& in = s.input;

@@ -45,7 +45,7 @@ std::vector<SelectedTarget> playerCandidates(CommandRefs& s)
     if (s.world.host) {
         // A guest is named as the roster shows it, so the host can type the name it read.
         const std::vector<net::PlayerProfile> profiles = s.world.host->profiles();
-        for (const net::PlayerState& p : s.world.host->remoteStates()) {
+        for (const net::PlayerState& p : s.world.host->clientStates()) {
             SelectedTarget t;
             t.isPlayer = true;
             t.clientId = p.playerId;

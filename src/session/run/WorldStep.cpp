@@ -344,7 +344,7 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
         r.hostMobs = &s.frame.client->entities;
     // The guests in the host's own shared world (a run or a pocket is each its own).
     if (s.world.host && s.world.activeDim != DimId::Dungeon && s.world.activeDim != DimId::JorvPocket)
-        for (const net::PlayerState& g : s.world.host->remoteStates())
+        for (const net::PlayerState& g : s.world.host->clientStates())
             if (g.dimension == static_cast<uint8_t>(s.world.activeDim)) {
                 r.guestsHere.push_back(g.pos);
                 if (g.gameMode != static_cast<uint8_t>(GameMode::Spectator))
@@ -449,8 +449,8 @@ void simulatePlayer(Session& s, Dimension& d)
     updateSurroundings(s, s.world.now, s.world.stepLength, s.world.activeWorld.liftCooldown);
     tickOreGadget(s.world.oreSurvey, s.world.inventory, s.world.activeDim, s.world.player.pos, &d, s.world.now);
     RemoteBurners remotes;
-    remotes.players = s.world.host     ? &s.world.host->players
-                      : s.frame.client ? &s.frame.client->players
+    remotes.players = s.world.host     ? &s.world.host->remotePlayers
+                      : s.frame.client ? &s.frame.client->remotePlayers
                                        : nullptr;
     remotes.interp = &s.remotePlayers;
     remotes.now = s.world.now;

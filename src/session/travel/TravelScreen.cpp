@@ -53,7 +53,7 @@ void serveNetwork(TravelRefs& s, double now)
         const DimId id = s.world.activeDim;
         if (Dimension* d = currentDimension(s.world); d != nullptr && d->entities) {
             std::vector<glm::vec3> focus{s.world.player.pos};
-            for (const net::PlayerState& p : h->remoteStates())
+            for (const net::PlayerState& p : h->clientStates())
                 if (p.dimension == static_cast<uint8_t>(id))
                     focus.push_back(p.pos);
             const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state()) : net::TornadoState{};

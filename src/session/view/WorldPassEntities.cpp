@@ -480,7 +480,7 @@ struct EntityStep {
         if (ctx.skins == nullptr)
             return;
         const std::vector<net::RemotePlayer>* players =
-            ctx.host != nullptr ? &ctx.host->players : ctx.client != nullptr ? &ctx.client->players : nullptr;
+            ctx.host != nullptr ? &ctx.host->remotePlayers : ctx.client != nullptr ? &ctx.client->remotePlayers : nullptr;
         if (players != nullptr) {
             for (const net::RemotePlayer& r : *players) {
                 if (r.dim != static_cast<uint8_t>(f.renderId))

@@ -42,9 +42,9 @@ const std::vector<Entity>* entityList(const WorldPassContext& ctx, const WorldPa
 const std::vector<net::RemotePlayer>* remotePlayers(const WorldPassContext& ctx)
 {
     if (ctx.host != nullptr)
-        return &ctx.host->players;
+        return &ctx.host->remotePlayers;
     if (ctx.client != nullptr)
-        return &ctx.client->players;
+        return &ctx.client->remotePlayers;
     return nullptr;
 }
 

@@ -273,7 +273,7 @@ void drawPortalSurfaces(WorldPassContext& ctx, const WorldPassFrame& f)
     if (f.overrideActive)
         return;
     const std::vector<net::RemotePlayer>* remote =
-        ctx.host != nullptr ? &ctx.host->players : ctx.client != nullptr ? &ctx.client->players : nullptr;
+        ctx.host != nullptr ? &ctx.host->remotePlayers : ctx.client != nullptr ? &ctx.client->remotePlayers : nullptr;
     if (remote != nullptr) {
         for (const net::RemotePlayer& r : *remote)
             if (r.dim == renderDim && (r.jorvPortal & 3) == 2)

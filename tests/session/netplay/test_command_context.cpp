@@ -476,7 +476,7 @@ TEST_F(CommandSession, AHostFindsAGuestByTheNameItJoinedWith)
     ASSERT_TRUE(guest.connect("127.0.0.1", s.world.host->transport().localPort(), "quiet-fox"));
     ASSERT_TRUE(other.connect("127.0.0.1", s.world.host->transport().localPort(), "loud-owl"));
     NetplayRefs netplay = netplayRefs(s);
-    const auto joined = [&] { return s.world.host->remoteStates().size() == 2; };
+    const auto joined = [&] { return s.world.host->clientStates().size() == 2; };
     for (int i = 0; i < 300 && !joined(); ++i) {
         clock += 0.05;
         s.world.host->update(clock, buildLocalPlayerState(netplay));
@@ -538,9 +538,9 @@ TEST_F(CommandSession, AJoinedPlayersOwnModeChangeIsAskedOfTheHost)
         s.frame.client->update(clock, net::PlayerState{});
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+    for (int i = 0; i < 300 && host.clientStates().empty(); ++i)
         step();
-    ASSERT_FALSE(host.remoteStates().empty()) << "the client joined";
+    ASSERT_FALSE(host.clientStates().empty()) << "the client joined";
 
     const GameMode before = s.world.player.mode;
     struct Case {
@@ -628,7 +628,7 @@ TEST_F(CommandSession, AGuestInFrontOfTheHostsCameraIsDrawn)
     ASSERT_TRUE(s.world.host->startDirect("127.0.0.1", 0, s.world.seed));
     ASSERT_TRUE(guest.connect("127.0.0.1", s.world.host->transport().localPort(), "guest"));
     const auto standsInFront = [&] {
-        const std::vector<net::RemotePlayer>& players = s.world.host->players;
+        const std::vector<net::RemotePlayer>& players = s.world.host->remotePlayers;
         return players.size() == 1 && glm::distance(players[0].pos, inFront()) < 0.1f;
     };
     NetplayRefs netplay = netplayRefs(s);
@@ -670,9 +670,9 @@ TEST_F(CommandSession, AJoinedPlayersOwnGiveAndClearAreAskedOfTheHost)
         s.frame.client->update(clock, net::PlayerState{});
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+    for (int i = 0; i < 300 && host.clientStates().empty(); ++i)
         step();
-    ASSERT_FALSE(host.remoteStates().empty()) << "the client joined";
+    ASSERT_FALSE(host.clientStates().empty()) << "the client joined";
 
     s.world.inventory.add(items::Stick, 3);
     const int sticks = s.world.inventory.count(items::Stick);
@@ -734,9 +734,9 @@ TEST_F(CommandSession, TheModeWheelsChoiceIsTheHostsWhenJoined)
         s.frame.client->update(clock, net::PlayerState{});
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+    for (int i = 0; i < 300 && host.clientStates().empty(); ++i)
         step();
-    ASSERT_FALSE(host.remoteStates().empty()) << "the client joined";
+    ASSERT_FALSE(host.clientStates().empty()) << "the client joined";
     struct Case {
         GameMode chosen;
         const char* sent;

@@ -22,7 +22,7 @@ namespace joinedmobaim {
 // The host's record of the guest, as its creatures are given it.
 std::optional<net::PlayerState> hostRecordOf(Session& host, uint8_t id)
 {
-    for (const net::PlayerState& p : host.world.host->remoteStates())
+    for (const net::PlayerState& p : host.world.host->clientStates())
         if (p.playerId == id)
             return p;
     return std::nullopt;

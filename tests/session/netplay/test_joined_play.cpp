@@ -374,6 +374,41 @@ Row animalRow(const char* what, ItemStack held, std::function<std::string(Joined
                std::move(line)};
 }
 
+// The lines of the caller a picked-up retro phone speaks (not its asking or dead-line notes).
+size_t callerLines(const Session& s)
+{
+    const std::vector<std::string>& lines = s.chat.transcript();
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("[RETRO PHONE] ", 0) == 0 && l != "[RETRO PHONE] Answering through the host..." &&
+               l != "[RETRO PHONE] The line is dead.";
+    }));
+}
+
+// Picked up, the phone gives its gift and its caller speaks to whoever answered.
+Row phoneAnswered()
+{
+    return Row{"a ringing retro phone picked up gives its gift and the caller speaks to its player",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::RetroPhone, 2.0f);
+                   t.other = static_cast<uint32_t>(callerLines(rig.host()));
+                   t.before = static_cast<float>(callerLines(s));
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) { useOn(rig, s, t.id, ItemStack{}); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const Entity* phone = rig.hostEntity(t.id);
+                   const bool hostHeard = &s != &rig.host() && callerLines(rig.host()) != t.other;
+                   return std::string(phone != nullptr && phone->variant == 1 ? "answered" : "ringing") + "; " +
+                          std::to_string(callerLines(s) - static_cast<size_t>(t.before)) + " caller line" +
+                          (hostHeard ? "; the host's player heard it too" : "");
+               },
+               "answered; 1 caller line",
+               nullptr,
+               "",
+               ""};
+}
+
 std::string cowCaged(JoinedPlayRig& rig, Session& s, Target& t)
 {
     return std::string(gone(rig, t.id) ? "caged" : "free") + "; " +
@@ -1764,7 +1799,7 @@ std::string handsOf(Session& s)
 // What the witness's game shows the player of that id holding.
 std::string heldSeenByWitness(JoinedPlayRig& rig, uint8_t id)
 {
-    for (const net::RemotePlayer& r : rig.witness().frame.client->players)
+    for (const net::RemotePlayer& r : rig.witness().frame.client->remotePlayers)
         if (r.id == id)
             return heldName(r.heldItem);
     return "not seen";
@@ -2154,6 +2189,7 @@ std::vector<Row> flatWorldRows()
                   "caged; 1 full cage, 0 empty", "gone",
                   "[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits."),
         cageRelease(),
+        phoneAnswered(),
         animalRow("animal feed puts a cow in love", ItemStack(items::AnimalFeed, 3), cowFed, "in love; 2 feed left",
                   "there", ""),
         throwRow("a stack thrown out of the inventory screen lands in the world", true,
@@ -2264,7 +2300,7 @@ std::optional<glm::vec3> hostHas(JoinedPlayRig& rig, Session& s)
 {
     if (&s == &rig.host())
         return s.world.player.pos;
-    for (const net::PlayerState& p : rig.host().world.host->remoteStates())
+    for (const net::PlayerState& p : rig.host().world.host->clientStates())
         if (p.playerId == playerIdOf(s))
             return p.pos;
     return std::nullopt;
@@ -2585,7 +2621,7 @@ std::string walkIntoBlue(JoinedPlayRig& rig, Session& s)
         if (id == 0)
             return rig.host().world.activeDim == DimId::RevavAri ? std::optional<glm::vec3>(s.world.player.pos)
                                                                  : std::nullopt;
-        for (const net::PlayerState& p : rig.host().world.host->remoteStates())
+        for (const net::PlayerState& p : rig.host().world.host->clientStates())
             if (p.playerId == id && p.dimension == static_cast<uint8_t>(DimId::RevavAri))
                 return p.pos;
         return std::nullopt;

@@ -330,7 +330,7 @@ std::string chamberLiftOfAGuest(JoinedPlayRig& rig)
     rig.walkTo(a, pad, pad + glm::vec3(4.0f, 1.6f, 0.0f));
     const glm::vec3 next = crucible::chamber(2).start;
     const auto hostSees = [&](uint8_t id) -> std::optional<glm::vec3> {
-        for (const net::PlayerState& p : h.world.host->remoteStates())
+        for (const net::PlayerState& p : h.world.host->clientStates())
             if (p.playerId == id && p.dimension == static_cast<uint8_t>(DimId::Crucible))
                 return p.pos;
         return std::nullopt;
@@ -393,7 +393,7 @@ std::string chamberReturnOfAGuest(JoinedPlayRig& rig)
         return "the host could not place the player";
     const bool wentUp = rig.passesUntil([&] { return glm::distance(a.world.player.pos, roof) < 1.5f; }, 120);
     const auto back = [&] {
-        for (const net::PlayerState& p : h.world.host->remoteStates())
+        for (const net::PlayerState& p : h.world.host->clientStates())
             if (p.playerId == id)
                 return glm::distance(a.world.player.pos, safe) < 0.5f && glm::distance(p.pos, safe) < 0.5f;
         return false;
@@ -466,7 +466,7 @@ std::string chamberRespawnOfAGuest(JoinedPlayRig& rig)
     const auto atStart = [&] {
         const bool there = glm::distance(a.world.player.pos, two.start) < 0.5f;
         wholeElsewhere = wholeElsewhere || (!there && a.world.player.health > 0.0f);
-        for (const net::PlayerState& p : h.world.host->remoteStates())
+        for (const net::PlayerState& p : h.world.host->clientStates())
             if (p.playerId == id)
                 return there && glm::distance(p.pos, two.start) < 0.5f && a.world.player.health > 0.0f;
         return false;

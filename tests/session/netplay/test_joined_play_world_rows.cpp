@@ -304,7 +304,7 @@ const Car* carOf(Session& s, uint32_t id)
 
 std::optional<glm::vec3> playerSeenBy(Session& viewer, uint8_t id)
 {
-    for (const net::RemotePlayer& p : viewer.frame.client->players)
+    for (const net::RemotePlayer& p : viewer.frame.client->remotePlayers)
         if (p.id == id)
             return p.pos;
     return std::nullopt;

@@ -131,7 +131,7 @@ TEST(JoinedStory, TheTownRobsTheGuestAtTheStandAndNotTheOneAwayAndGivesItBack)
         return done();
     };
     const auto heldAt = [&host](Session& s) {
-        for (const net::PlayerState& p : host.remoteStates())
+        for (const net::PlayerState& p : host.clientStates())
             if (p.playerId == s.frame.client->myId())
                 return p.pos;
         return glm::vec3(1e9f);

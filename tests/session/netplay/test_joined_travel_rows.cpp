@@ -79,7 +79,7 @@ std::optional<glm::vec3> seenAt(Session& viewer, uint8_t player, DimId dim = Dim
     if (viewer.world.host) {
         if (player == 0)
             return viewer.world.player.pos;
-        for (const net::PlayerState& p : viewer.world.host->remoteStates())
+        for (const net::PlayerState& p : viewer.world.host->clientStates())
             if (p.playerId == player && p.dimension == static_cast<uint8_t>(dim))
                 return p.pos;
         return std::nullopt;
@@ -87,7 +87,7 @@ std::optional<glm::vec3> seenAt(Session& viewer, uint8_t player, DimId dim = Dim
     const net::Client& c = *viewer.frame.client;
     if (player == c.myId())
         return viewer.world.player.pos;
-    for (const net::PlayerState& p : c.playerStates())
+    for (const net::PlayerState& p : c.players())
         if (p.playerId == player && p.dimension == static_cast<uint8_t>(dim))
             return p.pos;
     return std::nullopt;
@@ -163,7 +163,7 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
     size_t cowsBefore = 0;
     std::vector<std::string> helpAlone;
     const auto modeOnHost = [&host](uint8_t id) {
-        for (const net::PlayerState& p : host.world.host->remoteStates())
+        for (const net::PlayerState& p : host.world.host->clientStates())
             if (p.playerId == id)
                 return static_cast<GameMode>(p.gameMode);
         return GameMode::Spectator;
@@ -235,9 +235,15 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
          [&](const Seen& s) {
              EXPECT_EQ(countOf(s.actor, "World command sent."), 1u);
              EXPECT_EQ(countOf(s.witness, "<actor> /gamemode creative @s"), 1u);
+             EXPECT_EQ(actor.modeGuide.hudMode, static_cast<int32_t>(GameMode::Creative));
+             EXPECT_GT(actor.modeGuide.actionBarUntil, actor.world.now) << "the granted mode is announced";
          }},
         {"/gamemode, alone", false, "/gamemode creative", [&] { return host.world.player.mode == GameMode::Creative; },
-         [&](const Seen& s) { EXPECT_EQ(countOf(s.host, std::string("Game mode set to ") + gmName(GameMode::Creative)), 1u); }},
+         [&](const Seen& s) {
+             EXPECT_EQ(countOf(s.host, std::string("Game mode set to ") + gmName(GameMode::Creative)), 1u);
+             EXPECT_EQ(host.modeGuide.hudMode, static_cast<int32_t>(GameMode::Creative));
+             EXPECT_GT(host.modeGuide.actionBarUntil, host.world.now) << "a typed mode is announced as a key's";
+         }},
         {"/time, joined: the host's clock and everyone's", true, "/time set 0.75",
          [&] {
              return std::fabs(host.world.weather.timeOfDay - 0.75f) < 0.01f &&
@@ -373,7 +379,7 @@ struct Trip {
 std::string drawnAs(Session& viewer, uint8_t player)
 {
     const std::vector<net::RemotePlayer>& list =
-        viewer.world.host ? viewer.world.host->players : viewer.frame.client->players;
+        viewer.world.host ? viewer.world.host->remotePlayers : viewer.frame.client->remotePlayers;
     for (const net::RemotePlayer& r : list) {
         if (r.id != player)
             continue;
@@ -1425,7 +1431,7 @@ TEST(JoinedTravelRows, EveryGameShowsTheSameSessionAndPlayers)
         EXPECT_TRUE(near(seenAt(*g, a), actor.world.player.pos, 0.3f));
         bool heldSeen = false;
         const std::vector<net::PlayerState> states =
-            g->world.host ? g->world.host->remoteStates() : g->frame.client->playerStates();
+            g->world.host ? g->world.host->clientStates() : g->frame.client->players();
         for (const net::PlayerState& p : states)
             heldSeen = heldSeen || (p.playerId == a && p.held == items::DiamondSword);
         EXPECT_TRUE(heldSeen);

@@ -65,7 +65,7 @@ int runStableHost(const std::filesystem::path& root, uint16_t port)
         Dimension* d = currentDimension(s.world);
         if (given || !s.world.host || d == nullptr || !d->entities)
             return;
-        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+        for (const net::PlayerState& g : s.world.host->clientStates()) {
             if (g.dimension != 0)
                 continue;
             if (seenSince < 0.0)
@@ -117,7 +117,7 @@ int runDroppingHost(const std::filesystem::path& root, uint16_t port)
         Dimension* d = currentDimension(s.world);
         if (dropped || !s.world.host || d == nullptr || !d->entities)
             return;
-        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+        for (const net::PlayerState& g : s.world.host->clientStates()) {
             if (g.dimension != 0 || g.health > 0.0f)
                 continue;
             if (deadSince < 0.0)

@@ -207,7 +207,7 @@ int runFirstHourHost(const std::filesystem::path& root, uint16_t port, int toGue
             firstHourSay(toGuest, "pack " + firstHourCounts(s.world.host->givenCounts(guest)) + " | " +
                                       firstHourCounts(kept));
         }
-        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+        for (const net::PlayerState& g : s.world.host->clientStates()) {
             // No creature wanders between the guest and what it aims at.
             if (Dimension* d = currentDimension(s.world); d != nullptr && d->entities)
                 for (Entity& e : d->entities->mutableEntities())

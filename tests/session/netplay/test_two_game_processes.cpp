@@ -468,7 +468,7 @@ void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromW
         seen.blockLatency = testsupport::processClock() - heardAt;
     }
     const net::Client& c = *s.frame.client;
-    for (const net::PlayerState& other : c.playerStates()) {
+    for (const net::PlayerState& other : c.players()) {
         if (other.playerId == c.myId() || other.playerId == 0)
             continue;
         // The walk is measured from where the walker stood when it placed its block.
@@ -512,7 +512,7 @@ LoopDriver twoGamesWalkersStones()
         uint8_t walker = 0;
         for (const net::PlayerProfile& p : s.world.host->profiles())
             walker = p.name == "walker" ? p.id : walker;
-        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+        for (const net::PlayerState& g : s.world.host->clientStates()) {
             if (walker == 0 || g.playerId != walker)
                 continue;
             if (*seenAt < 0.0)
@@ -663,7 +663,7 @@ void hostTeleportsTheGuest(Session& s, TwoGamesTeleport& tp, double& guestSince,
 {
     if (s.frame.gameState != GameState::Playing || !s.world.host)
         return;
-    const std::vector<net::PlayerState> guests = s.world.host->remoteStates();
+    const std::vector<net::PlayerState> guests = s.world.host->clientStates();
     if (guests.empty()) {
         guestSince = -1.0;
         return;
@@ -1303,7 +1303,7 @@ int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness,
         if (!s.world.host)
             return;
         // A guest joins in the world of the host's player: both are in before it leaves.
-        if (bothIn < 0.0 && s.world.host->remoteStates().size() == 2)
+        if (bothIn < 0.0 && s.world.host->clientStates().size() == 2)
             bothIn = s.world.now;
         if (!plan.known() && bothIn >= 0.0 && s.world.now - bothIn > 2.0 && tripBuildOnHost(s, plan)) {
             cowAt = currentDimension(s.world)->entities->entityByNetId(plan.cow)->pos;
@@ -1323,7 +1323,7 @@ int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness,
             twoGamesSay(toTraveller, frame);
             twoGamesSay(toWitness, frame);
             // The flint and steel the frame is lit with is the host's to hand over.
-            for (const net::PlayerState& g : s.world.host->remoteStates())
+            for (const net::PlayerState& g : s.world.host->clientStates())
                 s.world.host->sendAdminAction(g.playerId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                            items::FlintAndSteel, 1, 0});
         }
@@ -1344,7 +1344,7 @@ int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness,
         if (cow != nullptr)
             twoGamesSay(toWitness, "cow " + threatCardName(static_cast<int>(cow->type)) + "|health " +
                                        std::to_string(std::lround(100.0f * cow->health / mobDef(cow->type).maxHealth)));
-        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+        for (const net::PlayerState& g : s.world.host->clientStates()) {
             std::ostringstream line;
             line << "guest " << int(g.playerId) << " " << int(s.world.host->clientDimension(g.playerId)) << " "
                  << g.pos.x << " " << g.pos.y << " " << g.pos.z;
@@ -1683,7 +1683,7 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
     // A guest's copy of another player: its dimension and feet; none when not listed.
     const auto witnessHolds = [](Session& s, int id) {
         TripSeen seen;
-        for (const net::PlayerState& p : s.frame.client->playerStates())
+        for (const net::PlayerState& p : s.frame.client->players())
             if (p.playerId == id)
                 seen = TripSeen{p.dimension, p.pos};
         return seen;
@@ -1879,7 +1879,7 @@ struct HostScript {
 const net::PlayerState* hostedGuest(Session& s, uint8_t id)
 {
     static net::PlayerState found;
-    for (const net::PlayerState& p : s.world.host->remoteStates())
+    for (const net::PlayerState& p : s.world.host->clientStates())
         if ((id == 0 || p.playerId == id) && p.dimension == static_cast<uint8_t>(s.world.activeDim)) {
             found = p;
             return &found;
@@ -1998,7 +1998,7 @@ void hostTheGuest(Session& s, TwoGamesPlay& play, HostScript& h, HostedGuestSeen
         break;
     case 5: { // its death, on the host's screen
         const net::RemotePlayer* drawn = nullptr;
-        for (const net::RemotePlayer& r : s.world.host->players)
+        for (const net::RemotePlayer& r : s.world.host->remotePlayers)
             if (r.id == h.guest)
                 drawn = &r;
         if (drawn != nullptr && !(drawn->health > 0.0f)) {
@@ -2190,7 +2190,7 @@ int runShotgunHost(const std::filesystem::path& root, uint16_t port, int fromGue
             }
         }
         caseEmpty = s.world.level.dealershipShotgunTaken;
-        for (const net::PlayerState& g : s.world.host->remoteStates())
+        for (const net::PlayerState& g : s.world.host->clientStates())
             given = given || s.world.host->gaveItem(g.playerId, items::Shotgun);
     };
     const int status = runGame(args, driver, stagedRuns());
@@ -2334,7 +2334,7 @@ int runRelicHost(const std::filesystem::path& root, uint16_t port, int fromGuest
             submitChatLine(refs, "/dimension 9 finder");
         } else if (line && *line == "landed" && !laid) {
             Dimension* sewer = s.world.dimensions[static_cast<size_t>(DimId::Poop)].get();
-            for (const net::PlayerState& g : s.world.host->remoteStates())
+            for (const net::PlayerState& g : s.world.host->clientStates())
                 if (sewer != nullptr && sewer->entities && g.dimension == static_cast<uint8_t>(DimId::Poop)) {
                     sewer->entities->spawnDrop(g.pos + glm::vec3(0.0f, 0.3f, 0.0f), items::PreFlushRelic, 2);
                     laid = true;
@@ -2493,8 +2493,8 @@ int runArkHost(const std::filesystem::path& root, uint16_t port, int fromGuest, 
         const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
         if (line && *line == "done")
             done = true;
-        if (line && *line == "ready" && !s.world.host->remoteStates().empty()) {
-            guest = s.world.host->remoteStates().front().playerId;
+        if (line && *line == "ready" && !s.world.host->clientStates().empty()) {
+            guest = s.world.host->clientStates().front().playerId;
             Dimension& ark = *getOrCreateDimension(s.world, DimId::NoahsArk, true);
             const glm::ivec3 at(glm::floor(kArkFeet));
             for (int dx = -3; dx <= 3; ++dx)
@@ -2665,9 +2665,9 @@ int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest,
         play.note(s);
         if (play.late() || done)
             s.window->setShouldClose(true);
-        if (!s.world.host || s.frame.gameState != GameState::Playing || s.world.host->remoteStates().empty())
+        if (!s.world.host || s.frame.gameState != GameState::Playing || s.world.host->clientStates().empty())
             return;
-        const net::PlayerState g = s.world.host->remoteStates().front();
+        const net::PlayerState g = s.world.host->clientStates().front();
         const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
         const bool landed = line && *line == "done";
         if (line && *line == "bounced") {
@@ -3025,7 +3025,7 @@ int runLedgeHost(const std::filesystem::path& root, uint16_t port, int fromGuest
             if (*line == "guest done" && phase == 2)
                 phase = 3;
         }
-        const std::vector<net::PlayerState> guests = s.world.host->remoteStates();
+        const std::vector<net::PlayerState> guests = s.world.host->clientStates();
         if (phase == 0 && !guests.empty() && s.world.now - since > 3.0 && since > 0.0) {
             frame = ledgeFrameBefore(s, guests.front().pos);
             s.world.player.mode = GameMode::Creative;
@@ -3139,10 +3139,10 @@ int runBedHost(const std::filesystem::path& root, uint16_t port, int fromGuest, 
         play.note(s);
         if (play.late())
             s.window->setShouldClose(true);
-        if (!s.world.host || s.frame.gameState != GameState::Playing || s.world.host->remoteStates().empty())
+        if (!s.world.host || s.frame.gameState != GameState::Playing || s.world.host->clientStates().empty())
             return;
         s.world.player.health = s.world.player.maxHealth; // the host only watches
-        const net::PlayerState g = s.world.host->remoteStates().front();
+        const net::PlayerState g = s.world.host->clientStates().front();
         const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
         if (line && *line == "quit")
             s.window->setShouldClose(true);
@@ -3920,7 +3920,7 @@ int runChamberHost(const std::filesystem::path& root, uint16_t port, int fromGue
             s.window->setShouldClose(true);
         const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
         if (line && *line == "ready" && !sent && s.world.host)
-            for (const net::PlayerState& g : s.world.host->remoteStates())
+            for (const net::PlayerState& g : s.world.host->clientStates())
                 sent = sent || s.world.host->transitionClient(g.playerId, static_cast<uint8_t>(DimId::Crucible),
                                                               crucible::chamber(chamber).start);
         if (line && *line == "done")
@@ -4349,7 +4349,7 @@ int runCageHost(const std::filesystem::path& root, uint16_t port, int fromGuest,
         cows = 0;
         for (const Entity& e : d.entities->entities())
             cows += e.alive && e.type == EntityType::Cow && glm::distance(e.pos, glm::vec3(feet)) < 12.0f ? 1 : 0;
-        for (const net::PlayerState& g : s.world.host->remoteStates()) {
+        for (const net::PlayerState& g : s.world.host->clientStates()) {
             empty = s.world.host->givenCount(g.playerId, items::EmptyAnimalCage);
             caged = s.world.host->givenCount(g.playerId, items::AnimalCage);
         }
@@ -4512,8 +4512,8 @@ int runChargedHost(const std::filesystem::path& root, uint16_t port, int fromGue
         if (d == nullptr || !d->entities)
             return;
         EntityManager& em = *d->entities;
-        if (line && *line == "ready" && !s.world.host->remoteStates().empty()) {
-            const net::PlayerState g = s.world.host->remoteStates().front();
+        if (line && *line == "ready" && !s.world.host->clientStates().empty()) {
+            const net::PlayerState g = s.world.host->clientStates().front();
             padAround(s, g.pos);
             s.world.player.pos = g.pos + glm::vec3(3.0f, 0.0f, 3.0f);
             s.world.host->sendStackGrant(g.playerId, ItemStack(items::WoodPickaxe, 1));

@@ -79,7 +79,7 @@ int runSilenceHost(const std::filesystem::path& root, uint16_t port)
         for (const net::PlayerProfile& p : s.world.host->profiles())
             guest = p.name == "guest" ? p.id : guest;
         bool seen = false;
-        for (const net::PlayerState& g : s.world.host->remoteStates())
+        for (const net::PlayerState& g : s.world.host->clientStates())
             seen = seen || (guest != 0 && g.playerId == guest);
         switch (step) {
         case Step::Waiting:

@@ -95,8 +95,8 @@ int runStoryHost(const std::filesystem::path& root, uint16_t port, bool recovers
         for (int i = 0; i < 8 && story.stage != static_cast<uint8_t>(DodivuvStage::Hearing) && !robbed; ++i)
             if (!stepStory(story))
                 break;
-        gone = gone || (robbed && h->remoteStates().empty());
-        for (const net::PlayerState& g : h->remoteStates()) {
+        gone = gone || (robbed && h->clientStates().empty());
+        for (const net::PlayerState& g : h->clientStates()) {
             if (g.dimension != 0)
                 continue;
             if (gone && !told) {

@@ -295,9 +295,9 @@ TEST_F(PlayInputSteps, AGuestAsksTheHostForTheNearestFreeCarInReach)
         s.frame.client->update(clock, net::PlayerState{});
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+    for (int i = 0; i < 300 && host.clientStates().empty(); ++i)
         step();
-    ASSERT_FALSE(host.remoteStates().empty()) << "the guest joined";
+    ASSERT_FALSE(host.clientStates().empty()) << "the guest joined";
     for (int i = 0; i < 40; ++i)
         step(); // the host's word on its world, which a vehicle request names
     const glm::vec3 start = s.world.player.pos;

@@ -159,7 +159,7 @@ struct LoopbackHost {
         s.frame.client = std::make_unique<net::Client>();
         if (!s.frame.client->connect("127.0.0.1", host.transport().localPort(), "guest"))
             return false;
-        for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+        for (int i = 0; i < 300 && host.clientStates().empty(); ++i)
             step(mobs);
         for (int i = 0; i < 400 && (s.frame.client->entities.size() < mobs.size() || s.frame.client->worldEpoch() == 0);
              ++i)

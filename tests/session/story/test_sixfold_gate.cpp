@@ -389,7 +389,7 @@ TEST(SixfoldGate, OnlyALivingPlayerInTheArenaHoldsTheFight)
             return done();
         };
         const auto hostSeesGuest = [&] {
-            for (const net::PlayerState& p : host.remoteStates())
+            for (const net::PlayerState& p : host.clientStates())
                 if (p.playerId == guest.myId() && p.dimension == static_cast<uint8_t>(DimId::NoahsArk) &&
                     glm::distance(p.pos, ZorvekRitual::kSummonPos) < 0.01f && p.health == c.health)
                     return true;
@@ -448,7 +448,7 @@ TEST(SixfoldGate, AGuestsSavedOfferingLeavesTheHostsCountOfItsShardsOnce)
     ASSERT_TRUE(frames([&] {
         if (guest.worldEpoch() == joinedEpoch)
             return false;
-        for (const net::PlayerState& p : host.remoteStates())
+        for (const net::PlayerState& p : host.clientStates())
             if (p.playerId == guest.myId() && glm::distance(p.pos, guestState.pos) < 0.01f)
                 return true;
         return false;

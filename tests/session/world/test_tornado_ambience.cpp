@@ -248,9 +248,9 @@ TEST(TornadoAmbience, AGuestSeesTheHostsFormingFunnelFaint)
         s.frame.client->update(clock, net::PlayerState{});
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+    for (int i = 0; i < 300 && host.clientStates().empty(); ++i)
         step();
-    ASSERT_FALSE(host.remoteStates().empty()) << "the guest joined";
+    ASSERT_FALSE(host.clientStates().empty()) << "the guest joined";
     TornadoState forming = tornadoAt({40.0f, 64.0f, 8.0f}, static_cast<uint8_t>(TornadoPhase::Warning));
     forming.intensity = 0.8f;
     host.setTornadoState(toNetTornado(forming));
