@@ -76,6 +76,9 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # default spin on every core for a while after each load: on a small machine
 # that starves the tests running beside it.
 export OMP_WAIT_POLICY="${OMP_WAIT_POLICY:-passive}"
+# The software renderer starts a thread per core for each window; our frames
+# are small, and on a many-core machine the extra threads cost more than they draw.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 
 jobs=$(nproc)
 
