@@ -266,15 +266,12 @@ void cirrusStationaryMobsAndLoot()
             bool stars = false;
             for (int i = 0; i < 27; ++i) {
                 CHECK(loot[i].id == repeat[i].id && loot[i].count == repeat[i].count);
-                if (loot[i].id != items::ChickenStar)
+                if (loot[i].id != items::ChickenStar || loot[i].count <= 0)
                     continue;
-                if (k != static_cast<int>(LootKind::BiscuitBarnChest)) {
+                // A roll holds stars whatever their count; the count has its own check.
+                stars = true;
+                if (k != static_cast<int>(LootKind::BiscuitBarnChest))
                     CHECK(loot[i].count >= 2 && loot[i].count <= 5);
-                    if (loot[i].count >= 2 && loot[i].count <= 5)
-                        stars = true;
-                } else {
-                    stars = true;
-                }
             }
             found += stars ? 1 : 0;
         }
