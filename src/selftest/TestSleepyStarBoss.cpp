@@ -52,7 +52,7 @@ void testSleepyStarBoss()
     EntityManager& em = *manager;
     const Entity& boss = em.spawn(EntityType::SleepyStar, {15.5f, 65.0f, 0.5f});
     CHECK(boss.health == md.maxHealth);
-    const float before = std::abs(15.5f - p.pos.x);
+    const float before = std::abs(boss.pos.x - p.pos.x);
     for (int j = 0; j < 50; ++j)
         selftest::stepEntities(em, p, *inventory, 0.1f, 0.4 + 0.1 * j, false);
     float after = before;
