@@ -1106,8 +1106,8 @@ bool Client::requestGameplay(uint8_t kind, uint8_t subject, uint32_t target, con
 
 bool Client::requestGameplay(const GameplayRequest& request)
 {
-    ItemStack stack(request.item, request.count);
-    stack.caged = request.caged;
+    ItemStack stack(request.stack.id, request.stack.count);
+    stack.caged = request.stack.caged;
     return requestGameplay(request.kind, request.entityType, request.entityNetId, stack, request.pos,
                            request.velocity, request.yaw);
 }

@@ -73,15 +73,15 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
         return;
     }
     GameplayRequest q;
-    q.id = seq;
+    q.seq = seq;
     q.kind = kind;
-    q.client = c.playerId;
-    q.dim = dim;
+    q.clientId = c.playerId;
+    q.dimension = dim;
     q.entityType = entityType;
     q.entityNetId = entity;
-    q.item = stack.id;
-    q.count = stack.count;
-    q.caged = stack.caged;
+    q.stack.id = stack.id;
+    q.stack.count = stack.count;
+    q.stack.caged = stack.caged;
     q.pos = pos;
     q.velocity = velocity;
     q.yaw = yaw;

@@ -3,6 +3,7 @@
 // The records of a network session that the host and its guests both handle.
 
 #include "block/CagedAnimalData.h"
+#include "block/ItemRegistry.h"
 
 #include <glm/vec3.hpp>
 
@@ -162,15 +163,13 @@ enum class VehicleAction : uint8_t { Enter = 0 };
 // A guest's gameplay action (spawn, drop, ride, pets, balls, crafts, trades, altar prizes, cups, catches,
 // gifts, jobs, fusions, heists, chamber lifts, parries, ...), kind 0 to 39.
 struct GameplayRequest {
-    uint32_t id = 0;
+    uint32_t seq = 0;
     uint8_t kind = 0;
-    uint8_t client = 0;
-    uint8_t dim = 0;
+    uint8_t clientId = 0;
+    uint8_t dimension = 0;
     uint8_t entityType = 0;
     uint32_t entityNetId = 0;
-    uint16_t item = 0xFFFF;
-    int32_t count = 0;
-    CagedAnimalData caged; // the stack's animal: a dropped cage keeps the one inside
+    ItemStack stack; // its animal too: a dropped cage keeps the one inside
     glm::vec3 pos{0.0f};
     glm::vec3 velocity{0.0f};
     float yaw = 0.0f;

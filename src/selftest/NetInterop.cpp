@@ -118,14 +118,14 @@ void hostAnswerRequests(net::Host& host, net::CataclysmSnapshot& snapshot, Inter
         f.broken = true;
     }
     for (const net::GameplayRequest& req : host.drainGameplayRequests()) {
-        if (req.kind != kInteropDropItem || req.dim != kInteropJade || req.item != items::Rubber || req.count != 2)
+        if (req.kind != kInteropDropItem || req.dimension != kInteropJade || req.stack.id != items::Rubber || req.stack.count != 2)
             continue;
         net::GameplayResult result;
-        result.id = req.id;
+        result.id = req.seq;
         result.kind = kInteropDropItem;
         result.success = 1;
         result.consumeItem = 0xFFFF;
-        host.sendGameplayResult(req.client, result);
+        host.sendGameplayResult(req.clientId, result);
         f.gameplay = true;
     }
     for (uint8_t id : host.takeClientsAwaitingSync()) {

@@ -399,8 +399,8 @@ void testNet()
 
     net::GameplayRequest drop;
     drop.kind = kCoreDropItemKind;
-    drop.item = items::Diamond;
-    drop.count = 3;
+    drop.stack.id = items::Diamond;
+    drop.stack.count = 3;
     drop.pos = kCoreJoinSpawn + glm::vec3(0.0f, 1.0f, 0.0f);
     drop.velocity = {1.0f, 2.0f, 3.0f};
     drop.yaw = 90.0f;
@@ -409,13 +409,13 @@ void testNet()
     const std::vector<net::GameplayRequest> asked = host.drainGameplayRequests();
     CHECK(asked.size() == 1);
     if (asked.size() == 1) {
-        CHECK(asked[0].client == me);
+        CHECK(asked[0].clientId == me);
         CHECK(asked[0].kind == kCoreDropItemKind);
-        CHECK(asked[0].item == items::Diamond);
-        CHECK(asked[0].count == 3);
+        CHECK(asked[0].stack.id == items::Diamond);
+        CHECK(asked[0].stack.count == 3);
     }
     if (!asked.empty())
-        host.sendGameplayResult(me, {asked[0].id, asked[0].kind, 1, items::Diamond, 3, 0, {}});
+        host.sendGameplayResult(me, {asked[0].seq, asked[0].kind, 1, items::Diamond, 3, 0, {}});
     pump.frames(8);
     const std::vector<net::GameplayResult> results = client.drainGameplayResults();
     CHECK(results.size() == 1);

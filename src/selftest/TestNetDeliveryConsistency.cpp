@@ -357,11 +357,11 @@ void testNetDeliveryConsistency()
     };
     auto answer = [&](const net::GameplayRequest& r) {
         net::GameplayResult result;
-        result.id = r.id;
+        result.id = r.seq;
         result.kind = r.kind;
         result.success = 1;
-        result.consumeItem = r.item;
-        result.consumeCount = static_cast<uint16_t>(r.count);
+        result.consumeItem = r.stack.id;
+        result.consumeCount = static_cast<uint16_t>(r.stack.count);
         host.sendGameplayResult(me, result);
     };
     for (int count = 1; count <= 3; ++count)

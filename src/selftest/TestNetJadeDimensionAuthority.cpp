@@ -107,8 +107,8 @@ void testNetJadeDimensionAuthority()
         ask.kind = x.kind;
         ask.entityType = x.entityType;
         ask.entityNetId = x.target;
-        ask.item = x.stack.id;
-        ask.count = x.stack.count;
+        ask.stack.id = x.stack.id;
+        ask.stack.count = x.stack.count;
         ask.pos = x.pos;
         ask.velocity = x.vec;
         ask.yaw = x.yaw;
@@ -120,29 +120,29 @@ void testNetJadeDimensionAuthority()
             const net::GameplayRequest& r = got[0];
             switch (x.kind) {
             case 1:
-                CHECK(r.client == myId);
-                CHECK(r.dim == kJadeAuthorityDim);
-                CHECK(r.item == items::Rubber);
+                CHECK(r.clientId == myId);
+                CHECK(r.dimension == kJadeAuthorityDim);
+                CHECK(r.stack.id == items::Rubber);
                 break;
             case 0:
                 CHECK(r.kind == 0);
-                CHECK(r.dim == kJadeAuthorityDim);
+                CHECK(r.dimension == kJadeAuthorityDim);
                 break;
             case 16:
                 CHECK(r.kind == 16);
                 CHECK(r.entityType == 4 && r.entityNetId == 1);
                 CHECK(r.velocity == glm::vec3(4.0f, 8.0f, 12.0f));
-                CHECK(r.item == planks);
+                CHECK(r.stack.id == planks);
                 break;
             case 17: CHECK(r.kind == 17 && r.entityType == 2 && r.entityNetId == 0 && r.pos == jadeSpawn); break;
             default:
                 CHECK(r.kind == 2);
-                CHECK(r.dim == kJadeAuthorityDim);
+                CHECK(r.dimension == kJadeAuthorityDim);
                 CHECK(r.entityNetId == kJadeAuthorityMobId);
                 break;
             }
             net::GameplayResult result;
-            result.id = r.id;
+            result.id = r.seq;
             result.kind = r.kind;
             result.success = 1;
             result.consumeItem = x.consumeItem;

@@ -92,13 +92,13 @@ void mount(const net::GameplayRequest& r, const GameplaySender& s, const Gamepla
     if (!s.present || e == nullptr || w.rides == nullptr || !rideable(e->type))
         return;
     for (const auto& [player, ride] : *w.rides)
-        if (player != r.client && ride.dim == r.dim && ride.netId == r.entityNetId)
+        if (player != r.clientId && ride.dim == r.dimension && ride.netId == r.entityNetId)
             return; // another guest rides it
-    const bool owned = e->tamed && e->ownerPlayer == r.client;
+    const bool owned = e->tamed && e->ownerPlayer == r.clientId;
     if ((!owned && e->type != EntityType::ScatlingRaft) || !within(s, e->pos, kNearReach))
         return;
-    e->ownerPlayer = r.client;
-    (*w.rides)[r.client] = RemoteRide{r.dim, r.entityNetId};
+    e->ownerPlayer = r.clientId;
+    (*w.rides)[r.clientId] = RemoteRide{r.dimension, r.entityNetId};
     out.success = 1;
     out.entityNetId = r.entityNetId;
 }
@@ -107,7 +107,7 @@ void dismount(const net::GameplayRequest& r, const GameplayWorld& w, net::Gamepl
 {
     if (w.rides == nullptr)
         return;
-    const auto it = w.rides->find(r.client);
+    const auto it = w.rides->find(r.clientId);
     if (it == w.rides->end() || (r.entityNetId != 0 && r.entityNetId != it->second.netId))
         return;
     w.rides->erase(it);
@@ -131,7 +131,7 @@ void wolfSpirit(const net::GameplayRequest& r, const GameplaySender& s, const Ga
         return;
     if ((e->type == EntityType::Wolfinia && e->variant == kStrayVariant) || !within(s, e->pos, kReach))
         return;
-    const uint32_t id = w.entities->summonSpiritWolf(ahead(s, r.yaw), r.entityNetId, r.client);
+    const uint32_t id = w.entities->summonSpiritWolf(ahead(s, r.yaw), r.entityNetId, r.clientId);
     if (id == 0)
         return;
     out.success = 1;
@@ -142,7 +142,7 @@ void wolfSpirit(const net::GameplayRequest& r, const GameplaySender& s, const Ga
 void catCreator(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
                 net::GameplayResult& out, const char** why)
 {
-    if (r.dim != kJade || r.entityType != static_cast<uint8_t>(EntityType::HologramCat) || w.entities == nullptr ||
+    if (r.dimension != kJade || r.entityType != static_cast<uint8_t>(EntityType::HologramCat) || w.entities == nullptr ||
         !w.blockAt || !within(s, r.pos, kReach) || !finiteNum(r.yaw))
         return;
     const glm::ivec3 below = cellOf(r.pos) - glm::ivec3(0, 1, 0);
@@ -159,7 +159,7 @@ void catCreator(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     cat.cosmeticColor = r.entityNetId | 0xFFu;
     cat.variant = r.yaw > 0.5f ? 1 : 0;
     cat.tamed = true;
-    cat.ownerPlayer = r.client;
+    cat.ownerPlayer = r.clientId;
     cat.homePos = s.pos;
     out.success = 1;
     out.entityNetId = cat.netId;
@@ -172,7 +172,7 @@ void teaserWand(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     if (s.heldItem != items::TeaserWand || e == nullptr || !isMobType(e->type) || e->type == EntityType::HologramCat ||
         !within(s, e->pos, kReach))
         return;
-    if (w.entities->commandHologramCats(r.entityNetId, r.client) > 0)
+    if (w.entities->commandHologramCats(r.entityNetId, r.clientId) > 0)
         out.success = 1;
 }
 
@@ -181,7 +181,7 @@ void petCat(const net::GameplayRequest& r, const GameplaySender& s, const Gamepl
     Entity* e = target(w, r.entityNetId);
     if (e == nullptr || e->type != EntityType::HologramCat || !within(s, e->pos, kNearReach))
         return;
-    if (e->tamed && e->ownerPlayer != r.client)
+    if (e->tamed && e->ownerPlayer != r.clientId)
         return;
     out.success = 1;
     if (w.entities->petHologramCat(r.entityNetId))
@@ -219,19 +219,19 @@ void ballPlacement(const net::GameplayRequest& r, const GameplaySender& s, const
     if (!ballType(r.entityType) || w.entities == nullptr || !w.solidAt)
         return;
     const bool physics = r.entityType == static_cast<uint8_t>(EntityType::PhysicsBall);
-    const bool shaped = softbodyItemShape(r.item) != 0;
-    const bool rightItem = physics ? r.item == items::PhysicsBall : (r.item == items::SoftbodyBall || shaped);
-    if (!rightItem || r.count != 1 || r.item != s.heldItem || !within(s, r.pos, kReach) || !finiteVec(r.velocity))
+    const bool shaped = softbodyItemShape(r.stack.id) != 0;
+    const bool rightItem = physics ? r.stack.id == items::PhysicsBall : (r.stack.id == items::SoftbodyBall || shaped);
+    if (!rightItem || r.stack.count != 1 || r.stack.id != s.heldItem || !within(s, r.pos, kReach) || !finiteVec(r.velocity))
         return;
     if (r.pos.y < 0.0f || r.pos.y > 255.0f || w.solidAt(cellOf(r.pos)))
         return;
     Entity& ball = w.entities->spawn(static_cast<EntityType>(r.entityType), r.pos);
     ball.vel = r.velocity;
     if (!physics)
-        ball.variant = softbodyItemShape(r.item);
+        ball.variant = softbodyItemShape(r.stack.id);
     out.success = 1;
     out.entityNetId = ball.netId;
-    consume(out, r.item, 1, mode);
+    consume(out, r.stack.id, 1, mode);
 }
 
 void lunarTrinity(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
@@ -243,7 +243,7 @@ void lunarTrinity(const net::GameplayRequest& r, const GameplaySender& s, const 
     const bool bound = e->type == EntityType::Kith67 || e->type == EntityType::Kith68 || e->type == EntityType::Wolfinia;
     if (bound && e->variant == kStrayVariant)
         return;
-    if (w.entities->summonSpiritTrinity(ahead(s, r.yaw), r.entityNetId, r.client) >= 1) {
+    if (w.entities->summonSpiritTrinity(ahead(s, r.yaw), r.entityNetId, r.clientId) >= 1) {
         out.success = 1;
         out.entityNetId = r.entityNetId;
     }
@@ -251,7 +251,7 @@ void lunarTrinity(const net::GameplayRequest& r, const GameplaySender& s, const 
 
 void story(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, net::GameplayResult& out)
 {
-    if (!isDim(r.dim, DimId::Overworld) || !w.advanceStory)
+    if (!isDim(r.dimension, DimId::Overworld) || !w.advanceStory)
         return;
     out.success = w.advanceStory(r.entityNetId, r.entityType, s.pos) ? 1 : 0;
 }
@@ -263,7 +263,7 @@ void leadOrTame(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     if (e == nullptr || static_cast<uint8_t>(e->type) != r.entityType || !within(s, e->pos, kNearReach))
         return;
     if (e->leashed) {
-        if (e->ownerPlayer != r.client)
+        if (e->ownerPlayer != r.clientId)
             return;
         e->leashed = false;
         out.success = 1;
@@ -271,10 +271,10 @@ void leadOrTame(const net::GameplayRequest& r, const GameplaySender& s, const Ga
             w.grant(items::Lead, 1);
         return;
     }
-    const bool tamedByOther = e->tamed && e->ownerPlayer != r.client;
+    const bool tamedByOther = e->tamed && e->ownerPlayer != r.clientId;
     if (isLeashableAnimal(e->type) && !tamedByOther && s.heldItem == items::Lead) {
         e->leashed = true;
-        e->ownerPlayer = r.client;
+        e->ownerPlayer = r.clientId;
         out.success = 1;
         consume(out, items::Lead, 1, mode);
         return;
@@ -283,11 +283,11 @@ void leadOrTame(const net::GameplayRequest& r, const GameplaySender& s, const Ga
         return;
     if (!e->tamed && s.heldItem == itemOfBlock(BlockId::Corn)) {
         e->tamed = true;
-        e->ownerPlayer = r.client;
+        e->ownerPlayer = r.clientId;
         e->homePos = s.pos;
         out.success = 1;
         consume(out, itemOfBlock(BlockId::Corn), 1, mode);
-    } else if (e->tamed && e->ownerPlayer == r.client && !e->stickyTosko && s.heldItem == items::Slimeball) {
+    } else if (e->tamed && e->ownerPlayer == r.clientId && !e->stickyTosko && s.heldItem == items::Slimeball) {
         e->stickyTosko = true;
         out.success = 1;
         consume(out, items::Slimeball, 1, mode);
@@ -296,9 +296,9 @@ void leadOrTame(const net::GameplayRequest& r, const GameplaySender& s, const Ga
 
 void gate(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, net::GameplayResult& out)
 {
-    if (r.dim != kArk || !w.startGateEncounter || glm::distance(s.pos, glm::vec3(-12.0f, 65.0f, 0.0f)) > kGateReach)
+    if (r.dimension != kArk || !w.startGateEncounter || glm::distance(s.pos, glm::vec3(-12.0f, 65.0f, 0.0f)) > kGateReach)
         return;
-    out.success = w.startGateEncounter(r.client) ? 1 : 0;
+    out.success = w.startGateEncounter(r.clientId) ? 1 : 0;
 }
 
 // Why a chisel stroke is refused before it is tried; null when it may be.
@@ -309,7 +309,7 @@ const char* chiselRefusal(const net::GameplayRequest& r, const GameplaySender& s
         return "the guest's mode carves nothing";
     if (s.heldItem != items::Chisel)
         return "the guest's hand holds no chisel";
-    if (r.dim == kDungeon || r.dim == kPocket)
+    if (r.dimension == kDungeon || r.dimension == kPocket)
         return "no chisel carves in that world";
     const int res = r.entityType;
     if (res != 1 && res != 2 && res != 4 && res != 8)
@@ -328,10 +328,10 @@ const char* chiselRefusal(const net::GameplayRequest& r, const GameplaySender& s
         return "the cell is out of the guest's reach";
     if (r.entityNetId != 1)
         return nullptr;
-    if (r.count < 1 || r.item >= kBlockCount || !Chisel::chiselable(blockOfItem(r.item)))
+    if (r.stack.count < 1 || r.stack.id >= kBlockCount || !Chisel::chiselable(blockOfItem(r.stack.id)))
         return "a material no chisel adds";
     // The material added is the guest's claim: a block a Survival player could hold.
-    if (mode != kCreativeMode && !senderCouldHold(w, r.item))
+    if (mode != kCreativeMode && !senderCouldHold(w, r.stack.id))
         return "a material a Survival player cannot hold";
     // Added to a cell with no carving yet, it is a placement like a block's.
     if (mode != kCreativeMode && w.blockAt && static_cast<BlockId>(w.blockAt(cell)) != BlockId::ChiseledBlock) {
@@ -356,7 +356,7 @@ void chisel(const net::GameplayRequest& r, const GameplaySender& s, const Gamepl
     const glm::ivec3 sub = cellOf(r.velocity);
     const glm::ivec3 cell = cellOf(r.pos);
     const bool add = r.entityNetId == 1;
-    const GameplayWorld::ChiselOutcome done = w.chisel(cell, sub, res, add ? r.item : kChiselable);
+    const GameplayWorld::ChiselOutcome done = w.chisel(cell, sub, res, add ? r.stack.id : kChiselable);
     out.success = done.ok ? 1 : 0;
     if (!done.ok || mode == kCreativeMode)
         return;
@@ -380,7 +380,7 @@ void winterStop(const net::GameplayRequest& r, const GameplaySender& s, const Ga
                 net::GameplayResult& out)
 {
     const uint8_t stop = r.entityType;
-    if (!isDim(r.dim, DimId::Overworld) || stop >= 5 || !w.winterStop)
+    if (!isDim(r.dimension, DimId::Overworld) || stop >= 5 || !w.winterStop)
         return;
     glm::vec3 at = r.pos;
     uint32_t pet = 0;
@@ -461,7 +461,7 @@ void solGrab(const net::GameplayRequest& r, const GameplaySender& s, const Gamep
 // What the sender holds goes off at its velocity, held to the fastest throw.
 void solThrow(const net::GameplayRequest& r, const GameplayWorld& w, net::GameplayResult& out)
 {
-    if (!w.solRelease || !w.solRelease(r.entityNetId, heldThrow(r.velocity), r.count != 0))
+    if (!w.solRelease || !w.solRelease(r.entityNetId, heldThrow(r.velocity), r.stack.count != 0))
         return;
     out.success = 1;
     out.entityNetId = r.entityNetId;
@@ -472,7 +472,7 @@ void solThrow(const net::GameplayRequest& r, const GameplayWorld& w, net::Gamepl
 void takeShotgun(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
                  net::GameplayResult& out, const char** why)
 {
-    if (!isDim(r.dim, DimId::Overworld) || !w.takeShotgun) {
+    if (!isDim(r.dimension, DimId::Overworld) || !w.takeShotgun) {
         if (why != nullptr)
             *why = "no dealership stands in that world";
         return;
@@ -518,7 +518,7 @@ void ultraParry(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     if (!deflectProjectile(w.entities->mutableEntities(), index, look))
         return refuse("a parry of something that is no shot");
     // Sent back by the guest, it is the guest's shot now, as a parry of the host's own is the host's.
-    w.entities->mutableEntities()[static_cast<size_t>(index)].ownerPlayer = r.client;
+    w.entities->mutableEntities()[static_cast<size_t>(index)].ownerPlayer = r.clientId;
     out.success = 1;
     out.entityNetId = r.entityNetId;
 }
@@ -533,15 +533,15 @@ void liquidParcel(const net::GameplayRequest& r, const GameplaySender& s, const 
         if (why != nullptr)
             *why = reason;
     };
-    const bool water = r.item == items::WaterBucket;
-    if (!water && r.item != items::LavaBucket)
+    const bool water = r.stack.id == items::WaterBucket;
+    if (!water && r.stack.id != items::LavaBucket)
         return refuse("a parcel of no liquid the gun throws");
     if (s.heldItem != items::LiquidDispersalGun)
         return refuse("a parcel with no liquid gun in hand");
     // The hand is the guest's word; the gun must be in the pack the host counts.
     if (mode != kCreativeMode && w.packCount && w.packCount(items::LiquidDispersalGun) == 0)
         return refuse("a parcel from a liquid gun the pack does not hold");
-    if (mode != kCreativeMode && w.packCount && w.packCount(r.item) == 0)
+    if (mode != kCreativeMode && w.packCount && w.packCount(r.stack.id) == 0)
         return refuse("a parcel from a bucket the pack does not hold");
     const glm::vec3 eye = s.pos + glm::vec3(0.0f, kGuestEyeHeight, 0.0f);
     if (!finiteVec(r.pos) || glm::distance(r.pos, eye) > kMuzzleReach)
@@ -555,7 +555,7 @@ void liquidParcel(const net::GameplayRequest& r, const GameplaySender& s, const 
         return refuse("a parcel the liquids would not take there");
     out.success = 1;
     // The full bucket leaves the pack and the empty one comes back, as the gun alone swaps them.
-    consume(out, r.item, 1, mode);
+    consume(out, r.stack.id, 1, mode);
     if (mode != kCreativeMode && w.grant)
         w.grant(items::Bucket, 1);
 }

@@ -67,18 +67,18 @@ bool spawnKindAllowed(EntityType type, uint8_t kind, uint32_t variant)
 void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
                  uint8_t mode, net::GameplayResult& out, const char** why)
 {
-    if (r.entityType >= kKindCount || isDim(r.dim, DimId::NoahsArk) || !finiteVec(r.pos) || !std::isfinite(r.yaw))
+    if (r.entityType >= kKindCount || isDim(r.dimension, DimId::NoahsArk) || !finiteVec(r.pos) || !std::isfinite(r.yaw))
         return;
     const auto type = static_cast<EntityType>(r.entityType);
-    const bool free = world.privateSession && r.item == ITEM_NONE;
+    const bool free = world.privateSession && r.stack.id == ITEM_NONE;
     // An egg no Survival player comes by hatches nothing outside Creative.
-    if (!free && mode != kCreative && !senderCouldHold(world, r.item)) {
+    if (!free && mode != kCreative && !senderCouldHold(world, r.stack.id)) {
         if (why != nullptr)
             *why = "a spawn egg a Survival player cannot hold";
         return;
     }
-    if (!free && (r.item != sender.heldItem || r.count != 1 || !isSpawnEggItem(r.item) ||
-                  entityForSpawnEgg(r.item) != type))
+    if (!free && (r.stack.id != sender.heldItem || r.stack.count != 1 || !isSpawnEggItem(r.stack.id) ||
+                  entityForSpawnEgg(r.stack.id) != type))
         return;
     if (!spawnKindAllowed(type, r.entityType, r.entityNetId))
         return;
@@ -86,20 +86,20 @@ void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, co
         return;
     if (r.pos.y < 0.0f || r.pos.y > 255.0f)
         return;
-    if (isDim(r.dim, DimId::Dungeon)) {
+    if (isDim(r.dimension, DimId::Dungeon)) {
         const glm::ivec3 cell = cellOf(r.pos);
         if (cell.y != kRunFloor || !world.runMobCell || !world.runMobCell(cell.x, cell.z))
             return;
     }
     if (!world.entityCount || !world.solidAt || !world.spawnMob || world.entityCount() >= kMostEntities ||
-        world.solidAt(cellOf(r.pos)) || !EntityManager::canExistInDimension(type, static_cast<DimId>(r.dim)))
+        world.solidAt(cellOf(r.pos)) || !EntityManager::canExistInDimension(type, static_cast<DimId>(r.dimension)))
         return;
     out.success = 1;
     // Every other kind keeps the variant its own setup rolls.
     const int32_t variant = takesRequestVariant(r.entityType) ? static_cast<int32_t>(r.entityNetId) : -1;
     out.entityNetId = world.spawnMob(r.entityType, r.pos, r.yaw + 180.0f, variant);
     if (!free && mode != kCreative) {
-        out.consumeItem = r.item;
+        out.consumeItem = r.stack.id;
         out.consumeCount = 1;
     }
 }
@@ -121,7 +121,7 @@ void answerIceCream(const net::GameplayRequest& r, const GameplaySender& sender,
         return;
     }
     const ItemId wire = itemOfBlock(BlockId::ItemTransferWire);
-    if (r.item != wire || r.count != kRepairWires || block != BlockId::BrokenIceCreamMachine || !world.setBlock)
+    if (r.stack.id != wire || r.stack.count != kRepairWires || block != BlockId::BrokenIceCreamMachine || !world.setBlock)
         return;
     world.setBlock(cell, static_cast<uint16_t>(BlockId::IceCreamMachine), world.stateAt ? world.stateAt(cell) : 0);
     out.success = 1;
@@ -145,17 +145,17 @@ namespace {
 const char* dropRefusal(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
                         uint8_t mode)
 {
-    if (r.item == ITEM_NONE || r.count < 1 || r.item >= ItemRegistry::count())
+    if (r.stack.id == ITEM_NONE || r.stack.count < 1 || r.stack.id >= ItemRegistry::count())
         return "the stack is no item";
     // A stack as large as an inventory's storage holds one.
-    if (r.count > kMostDropped || r.count > Inventory::storageMaxStackFor(r.item))
+    if (r.stack.count > kMostDropped || r.stack.count > Inventory::storageMaxStackFor(r.stack.id))
         return "more than one stack of the item";
-    if (mode != kCreative && !senderCouldHold(world, r.item))
+    if (mode != kCreative && !senderCouldHold(world, r.stack.id))
         return "an item a Survival player cannot hold";
     // A full cage carries an animal a cage may hold, as a released one must.
-    if (r.caged.occupied() && (r.item != items::AnimalCage || !cagedRecordValid(r.caged)))
+    if (r.stack.caged.occupied() && (r.stack.id != items::AnimalCage || !cagedRecordValid(r.stack.caged)))
         return "a cage no animal could be in";
-    if (r.caged.occupied() && mode != kCreative && world.holdsCaged && !world.holdsCaged(r.caged))
+    if (r.stack.caged.occupied() && mode != kCreative && world.holdsCaged && !world.holdsCaged(r.stack.caged))
         return "a caged animal the host never handed the guest";
     if (!finiteVec(r.pos) || !finiteVec(r.velocity) || glm::distance(sender.pos, r.pos) > kDropReach)
         return "the drop is out of the guest's reach";
@@ -166,11 +166,11 @@ const char* dropRefusal(const net::GameplayRequest& r, const GameplaySender& sen
 // repair their whole stack, an egg, a ball and an added chisel material one.
 int32_t stackSpent(const net::GameplayRequest& r)
 {
-    if (r.item == ITEM_NONE || r.count < 1)
+    if (r.stack.id == ITEM_NONE || r.stack.count < 1)
         return 0;
     switch (r.kind) {
     case kDrop:
-    case kRepair: return r.count;
+    case kRepair: return r.stack.count;
     case kSpawn:
     case kPlaceBall: return 1;
     case kChiselKind: return r.entityNetId == 1 ? 1 : 0;
@@ -184,7 +184,7 @@ const char* packRefusal(const net::GameplayRequest& r, const GameplayWorld& worl
     const int32_t spent = stackSpent(r);
     if (mode == kCreative || spent == 0 || !world.packCount)
         return nullptr;
-    return static_cast<int64_t>(world.packCount(r.item)) < spent ? "more than the guest's pack holds" : nullptr;
+    return static_cast<int64_t>(world.packCount(r.stack.id)) < spent ? "more than the guest's pack holds" : nullptr;
 }
 
 } // namespace
@@ -192,7 +192,7 @@ const char* packRefusal(const net::GameplayRequest& r, const GameplayWorld& worl
 net::GameplayResult answerTo(const net::GameplayRequest& r)
 {
     net::GameplayResult out;
-    out.id = r.id;
+    out.id = r.seq;
     out.kind = r.kind;
     return out;
 }
@@ -217,7 +217,7 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     // A stack the pack does not hold is refused whatever else the request says
     // (a kind's own check names an item no Survival player holds, and a drop's
     // a stack no player holds, first).
-    const bool packFirst = r.kind != kDrop && r.item < ItemRegistry::count() && senderCouldHold(world, r.item);
+    const bool packFirst = r.kind != kDrop && r.stack.id < ItemRegistry::count() && senderCouldHold(world, r.stack.id);
     if (const char* refusal = packFirst ? packRefusal(r, world, mode) : nullptr; refusal != nullptr) {
         if (why != nullptr)
             *why = refusal;
@@ -248,8 +248,8 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     if (world.spawnDrop)
         world.spawnDrop(r);
     out.success = 1;
-    out.consumeItem = r.item;
-    out.consumeCount = static_cast<uint16_t>(r.count);
+    out.consumeItem = r.stack.id;
+    out.consumeCount = static_cast<uint16_t>(r.stack.count);
     return out;
 }
 

@@ -96,11 +96,11 @@ void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Di
 {
     Dimension* dp = &d;
     world.spawnDrop = [dp, &h, client](const net::GameplayRequest& q) {
-        ItemStack stack(q.item, q.count);
-        stack.caged = q.caged;
+        ItemStack stack(q.stack.id, q.stack.count);
+        stack.caged = q.stack.caged;
         dp->entities->spawnDrop(q.pos, stack, q.velocity);
         // Whoever picks the cage up is handed its animal.
-        h.noteCagedLeft(client, q.caged);
+        h.noteCagedLeft(client, q.stack.caged);
     };
     world.blockAt = [dp](const glm::ivec3& c) { return static_cast<uint16_t>(dp->world.getBlock(c.x, c.y, c.z)); };
     world.stateAt = [dp](const glm::ivec3& c) { return dp->world.getBlockState(c.x, c.y, c.z); };
@@ -182,12 +182,12 @@ net::GameplayResult answerCraft(WorldSession& w, net::Host& h, const net::Gamepl
     crafter.difficulty = static_cast<uint8_t>(w.player.difficulty);
     if (d != nullptr)
         crafter.blockAt = [d](int x, int y, int z) { return static_cast<uint16_t>(d->world.getBlock(x, y, z)); };
-    crafter.packCount = [&h, client = r.client](ItemId item) { return h.givenCount(client, item); };
-    crafter.pack = [&h, client = r.client](ItemId item, int64_t n) { h.movePack(client, item, n); };
+    crafter.packCount = [&h, client = r.clientId](ItemId item) { return h.givenCount(client, item); };
+    crafter.pack = [&h, client = r.clientId](ItemId item, int64_t n) { h.movePack(client, item, n); };
     const char* why = nullptr;
     const net::GameplayResult result = answerGuestCraft(r, crafter, &why);
     if (why != nullptr)
-        noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay, "craft", why, w.now);
+        noteGuestRefusal(w.hostPlayers.refusals, r.clientId, GuestRequestKind::Gameplay, "craft", why, w.now);
     return result;
 }
 
@@ -200,12 +200,12 @@ net::GameplayResult answerTrade(WorldSession& w, net::Host& h, const net::Gamepl
     trader.present = sender.present;
     trader.gameMode = sender.gameMode;
     trader.reputation = w.level.villagerReputation;
-    trader.packCount = [&h, client = r.client](uint16_t item) { return h.givenCount(client, item); };
-    trader.pack = [&h, client = r.client](uint16_t item, int64_t n) { h.movePack(client, item, n); };
+    trader.packCount = [&h, client = r.clientId](uint16_t item) { return h.givenCount(client, item); };
+    trader.pack = [&h, client = r.clientId](uint16_t item, int64_t n) { h.movePack(client, item, n); };
     const char* why = nullptr;
     const net::GameplayResult result = answerGuestTrade(r, trader, &why);
     if (why != nullptr)
-        noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay, "trade", why, w.now);
+        noteGuestRefusal(w.hostPlayers.refusals, r.clientId, GuestRequestKind::Gameplay, "trade", why, w.now);
     else
         recordTrade(w.level, nullptr);
     return result;
@@ -238,9 +238,9 @@ bool answerHostGrant(WorldSession& w, net::Host& h, const net::GameplayRequest& 
     } else {
         return false;
     }
-    h.sendGameplayResult(r.client, result);
+    h.sendGameplayResult(r.clientId, result);
     if (why != nullptr)
-        noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay, what, why, w.now);
+        noteGuestRefusal(w.hostPlayers.refusals, r.clientId, GuestRequestKind::Gameplay, what, why, w.now);
     return true;
 }
 
@@ -262,37 +262,37 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
     for (const net::GameplayRequest& r : requests) {
         GameplaySender sender;
         for (const net::PlayerState& p : states) {
-            if (p.playerId == r.client && p.dimension == r.dim) {
+            if (p.playerId == r.clientId && p.dimension == r.dimension) {
                 sender = {true, p.pos, p.held, p.gameMode};
                 break;
             }
         }
-        Dimension* d = requestDimension(w, r.client, r.dim);
+        Dimension* d = requestDimension(w, r.clientId, r.dimension);
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::Craft)) {
-            h.sendGameplayResult(r.client, answerCraft(w, h, r, sender, d));
+            h.sendGameplayResult(r.clientId, answerCraft(w, h, r, sender, d));
             continue;
         }
         if (r.kind == static_cast<uint8_t>(net::GameplayActionKind::Trade)) {
-            h.sendGameplayResult(r.client, answerTrade(w, h, r, sender));
+            h.sendGameplayResult(r.clientId, answerTrade(w, h, r, sender));
             continue;
         }
         const bool blockGift = r.kind == static_cast<uint8_t>(net::GameplayActionKind::BlockGift);
         if (blockGift || r.kind == static_cast<uint8_t>(net::GameplayActionKind::ShoreGift)) {
             const char* why = nullptr;
-            h.sendGameplayResult(r.client, blockGift ? answerBlockGift(w, h, r, sender, d, &why)
+            h.sendGameplayResult(r.clientId, blockGift ? answerBlockGift(w, h, r, sender, d, &why)
                                                      : answerShoreGift(w, h, r, sender, &why));
             if (why != nullptr)
-                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
+                noteGuestRefusal(w.hostPlayers.refusals, r.clientId, GuestRequestKind::Gameplay,
                                  blockGift ? "block gift" : "shore gift", why, w.now);
             continue;
         }
         const bool altar = r.kind == static_cast<uint8_t>(net::GameplayActionKind::AltarPrize);
         if (altar || r.kind == static_cast<uint8_t>(net::GameplayActionKind::WorldCupWin)) {
             const char* why = nullptr;
-            h.sendGameplayResult(r.client, altar ? answerAltarPrize(w, h, r, sender, d, &why)
+            h.sendGameplayResult(r.clientId, altar ? answerAltarPrize(w, h, r, sender, d, &why)
                                                  : answerWorldCupWin(w, h, r, sender, d, &why));
             if (why != nullptr)
-                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
+                noteGuestRefusal(w.hostPlayers.refusals, r.clientId, GuestRequestKind::Gameplay,
                                  altar ? "altar prize" : "World Cup win", why, w.now);
             continue;
         }
@@ -300,27 +300,27 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
         if (heist || r.kind == static_cast<uint8_t>(net::GameplayActionKind::ChamberLift) ||
             r.kind == static_cast<uint8_t>(net::GameplayActionKind::ChamberReturn)) {
             const char* why = nullptr;
-            h.sendGameplayResult(r.client, heist ? answerHeistLock(w, r, sender, &why)
+            h.sendGameplayResult(r.clientId, heist ? answerHeistLock(w, r, sender, &why)
                                                  : answerChamberMove(h, r, sender, d, &why));
             if (why != nullptr)
-                noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay,
+                noteGuestRefusal(w.hostPlayers.refusals, r.clientId, GuestRequestKind::Gameplay,
                                  heist ? "heist lock" : "chamber move", why, w.now);
             continue;
         }
         if (answerHostGrant(w, h, r, sender, d))
             continue;
         GameplayWorld world;
-        world.dim = r.dim;
+        world.dim = r.dimension;
         world.privateSession = !w.args.isPublic;
-        world.couldHold = [&h, client = r.client](uint16_t item) {
+        world.couldHold = [&h, client = r.clientId](uint16_t item) {
             return survivalHoldable(item) || h.gaveItem(client, item);
         };
-        world.packCount = [&h, client = r.client](uint16_t item) { return h.givenCount(client, item); };
-        world.holdsCaged = [&h, client = r.client](const CagedAnimalData& a) {
+        world.packCount = [&h, client = r.clientId](uint16_t item) { return h.givenCount(client, item); };
+        world.holdsCaged = [&h, client = r.clientId](const CagedAnimalData& a) {
             return h.holdsCagedAnimals(client, {a});
         };
         if (d != nullptr && d->entities) {
-            bindWorld(w, reach, h, *d, r.client, world);
+            bindWorld(w, reach, h, *d, r.clientId, world);
         } else {
             sender.present = false; // no world to carry it out in
             world.rides = &w.hostPlayers.rides; // a ride may still end
@@ -330,9 +330,9 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
         if (why != nullptr) {
             char what[64];
             std::snprintf(what, sizeof what, "gameplay request of kind %u", static_cast<unsigned>(r.kind));
-            noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay, what, why, w.now);
+            noteGuestRefusal(w.hostPlayers.refusals, r.clientId, GuestRequestKind::Gameplay, what, why, w.now);
         }
-        h.sendGameplayResult(r.client, result);
+        h.sendGameplayResult(r.clientId, result);
     }
 }
 

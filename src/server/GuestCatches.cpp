@@ -31,7 +31,7 @@ const char* catchRefusal(const net::Host& h, const net::GameplayRequest& r, cons
         return "a spectator catches nothing";
     if (s.heldItem != items::FishingRod)
         return "the guest's hand holds no fishing rod";
-    if (mode != GameMode::Creative && h.givenCount(r.client, items::FishingRod) == 0)
+    if (mode != GameMode::Creative && h.givenCount(r.clientId, items::FishingRod) == 0)
         return "the guest's pack holds no fishing rod";
     const glm::vec3 off = r.pos - s.pos;
     if (!(glm::length(glm::vec2(off.x, off.z)) <= kCatchReach) || !(off.y >= -kCatchDepth && off.y <= kCatchRise))
@@ -70,20 +70,20 @@ net::GameplayResult answerFishingCatch(WorldSession& w, net::Host& h, const net:
     net::GameplayResult out = answerTo(r);
     const char* refusal = catchRefusal(h, r, sender, d);
     GuestCatches& catches = w.hostPlayers.catches;
-    const auto ready = catches.readyAt.find(r.client);
+    const auto ready = catches.readyAt.find(r.clientId);
     if (refusal == nullptr && ready != catches.readyAt.end() && w.now + kCatchSlack < ready->second)
         refusal = "a catch sooner than a fish can bite";
     if (refusal != nullptr)
         return refusedWith(out, refusal, why);
     const double from = ready != catches.readyAt.end() ? std::max(ready->second, w.now) : w.now;
-    catches.readyAt[r.client] = from + kCatchInterval;
+    catches.readyAt[r.clientId] = from + kCatchInterval;
     const int grade = r.entityType;
     ItemId item = items::RawFish;
     if (d->id == DimId::Poop)
         item = ScatlingContent::fishingReward(w.seed, r.pos, catches.seaCatches++);
     // A stronghold map is one of a kind: it never comes in a bunch.
     const int count = item == items::ScatlingStrongholdMap ? 1 : grade;
-    h.sendLoot(r.client, item, static_cast<uint16_t>(count), grade * (grade + 1)); // the fishing score
+    h.sendLoot(r.clientId, item, static_cast<uint16_t>(count), grade * (grade + 1)); // the fishing score
     out.success = 1;
     out.entityNetId = catchValue(item, count, grade);
     return out;

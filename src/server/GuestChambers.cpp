@@ -26,7 +26,7 @@ bool finite(const glm::vec3& v)
 const char* chamberMoveRefusal(const net::GameplayRequest& r, const GameplaySender& s, const Dimension* d,
                                glm::vec3& to)
 {
-    if (r.dim != static_cast<uint8_t>(DimId::Crucible) || d == nullptr)
+    if (r.dimension != static_cast<uint8_t>(DimId::Crucible) || d == nullptr)
         return "the chambers stand in the test wing";
     if (!s.present || !finite(s.pos))
         return "the guest is not there";
@@ -68,7 +68,7 @@ net::GameplayResult answerChamberMove(net::Host& h, const net::GameplayRequest& 
     glm::vec3 to(0.0f);
     const char* refusal = chamberMoveRefusal(r, sender, d, to);
     // The chamber's own spot: no landing search moves it.
-    if (refusal == nullptr && !h.transitionClient(r.client, r.dim, to))
+    if (refusal == nullptr && !h.transitionClient(r.clientId, r.dimension, to))
         refusal = "the host could not place the guest";
     if (refusal != nullptr)
         return refusedWith(out, refusal, why);

@@ -38,7 +38,7 @@ const char* craftRefusal(const net::GameplayRequest& r, const GuestCrafter& c)
     if (r.entityNetId >= table.size())
         return "no recipe of the game's table";
     const Recipe& recipe = table[r.entityNetId];
-    if (r.item != recipe.out.id || r.count < 1 || r.count > kMostCraftsAtOnce)
+    if (r.stack.id != recipe.out.id || r.stack.count < 1 || r.stack.count > kMostCraftsAtOnce)
         return "not what that recipe makes";
     const GameMode mode = gameModeFrom(c.gameMode, GameMode::Adventure);
     if (!c.present || !std::isfinite(c.pos.x) || !std::isfinite(c.pos.y) || !std::isfinite(c.pos.z) ||
@@ -54,7 +54,7 @@ const char* craftRefusal(const net::GameplayRequest& r, const GuestCrafter& c)
         return nullptr;
     std::map<ItemId, int64_t> need;
     for (const Ingredient& in : recipe.in)
-        need[in.id] += static_cast<int64_t>(in.count) * r.count;
+        need[in.id] += static_cast<int64_t>(in.count) * r.stack.count;
     for (const auto& [item, n] : need)
         if (static_cast<int64_t>(c.packCount(item)) < n)
             return "the guest's pack holds too few of its ingredients";
@@ -67,14 +67,14 @@ net::GameplayResult answerGuestCraft(const net::GameplayRequest& r, const GuestC
 {
     net::GameplayResult out = answerTo(r);
     if (const char* refusal = craftRefusal(r, crafter)) {
-        out.entityNetId = (r.entityNetId & 0xFFFFu) | (static_cast<uint32_t>(std::clamp(r.count, 0, 0xFFFF)) << 16);
+        out.entityNetId = (r.entityNetId & 0xFFFFu) | (static_cast<uint32_t>(std::clamp(r.stack.count, 0, 0xFFFF)) << 16);
         return refusedWith(out, refusal, why);
     }
     const Recipe& recipe = Crafting::recipes()[r.entityNetId];
     if (crafter.pack) {
         for (const Ingredient& in : recipe.in)
-            crafter.pack(in.id, -static_cast<int64_t>(in.count) * r.count);
-        crafter.pack(recipe.out.id, static_cast<int64_t>(recipe.out.count) * r.count);
+            crafter.pack(in.id, -static_cast<int64_t>(in.count) * r.stack.count);
+        crafter.pack(recipe.out.id, static_cast<int64_t>(recipe.out.count) * r.stack.count);
     }
     out.success = 1;
     out.entityNetId = r.entityNetId;

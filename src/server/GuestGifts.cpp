@@ -47,7 +47,7 @@ std::optional<glm::vec3> giftFeet(const net::Host& h, const net::GameplayRequest
     if (s.present)
         return s.pos;
     if (o == Outcome::YogaWeed)
-        if (const std::optional<net::PlayerState> left = h.leftWorldState(r.client, r.dim))
+        if (const std::optional<net::PlayerState> left = h.leftWorldState(r.clientId, r.dimension))
             return left->pos;
     return std::nullopt;
 }
@@ -61,7 +61,7 @@ const char* giftRefusal(const net::Host& h, const net::GameplayRequest& r, const
     const std::optional<glm::vec3> feet = giftFeet(h, r, s, o);
     if (d == nullptr || !feet || !finiteFeet(*feet))
         return "the host does not see the guest in that world";
-    const GameMode mode = gameModeFrom(h.guestMode(r.client).value_or(s.gameMode), GameMode::Adventure);
+    const GameMode mode = gameModeFrom(h.guestMode(r.clientId).value_or(s.gameMode), GameMode::Adventure);
     if (mode == GameMode::Spectator)
         return "a spectator uses no block";
     const glm::ivec3 cell(glm::floor(r.pos));
@@ -70,7 +70,7 @@ const char* giftRefusal(const net::Host& h, const net::GameplayRequest& r, const
     if (!(glm::distance(*feet, glm::vec3(cell) + glm::vec3(0.5f)) <= kBlockGiftReach))
         return "the block is out of the guest's reach";
     const bool bounded = mode != GameMode::Creative;
-    const auto holds = [&](ItemId item) { return h.givenCount(r.client, item) > 0; };
+    const auto holds = [&](ItemId item) { return h.givenCount(r.clientId, item) > 0; };
     switch (o) {
     case Outcome::CrucibleDevice:
         return holds(items::PortalGun) ? "the guest's pack holds a portal device already" : nullptr;
@@ -92,8 +92,8 @@ net::GameplayResult answerBlockGift(WorldSession&, net::Host& h, const net::Game
         return refusedWith(out, refusal, why);
     const auto o = static_cast<Outcome>(r.entityType);
     switch (o) {
-    case Outcome::CrucibleDevice: h.sendStackGrant(r.client, ItemStack(items::PortalGun, 1)); break;
-    case Outcome::YogaWeed: h.sendStackGrant(r.client, ItemStack(items::RetroWeed, 1)); break;
+    case Outcome::CrucibleDevice: h.sendStackGrant(r.clientId, ItemStack(items::PortalGun, 1)); break;
+    case Outcome::YogaWeed: h.sendStackGrant(r.clientId, ItemStack(items::RetroWeed, 1)); break;
     }
     out.success = 1;
     out.entityNetId = r.entityType;
@@ -106,16 +106,16 @@ net::GameplayResult answerShoreGift(WorldSession& w, net::Host& h, const net::Ga
     net::GameplayResult out = answerTo(r);
     const char* refusal = nullptr;
     std::set<uint8_t>& owed = w.hostState.travel.shoreGiftsOwed;
-    if (!sender.present || r.dim == kFractal)
+    if (!sender.present || r.dimension == kFractal)
         refusal = "the shore's gift comes outside the Fractal";
-    else if (owed.count(r.client) == 0)
+    else if (owed.count(r.clientId) == 0)
         refusal = "no journey through the Fractal ended for the guest";
     if (refusal != nullptr)
         return refusedWith(out, refusal, why);
-    owed.erase(r.client);
-    h.sendStackGrant(r.client, ItemStack(items::MagicMushroom, 2));
-    h.sendStackGrant(r.client, ItemStack(items::StarfallPearl, 1));
-    h.sendStackGrant(r.client, ItemStack(items::PCP, 1));
+    owed.erase(r.clientId);
+    h.sendStackGrant(r.clientId, ItemStack(items::MagicMushroom, 2));
+    h.sendStackGrant(r.clientId, ItemStack(items::StarfallPearl, 1));
+    h.sendStackGrant(r.clientId, ItemStack(items::PCP, 1));
     out.success = 1;
     return out;
 }

@@ -69,7 +69,7 @@ bool creativeSender(const GameplaySender& s)
 // The bulletin board at the cell, as the game's own use of a village block finds it.
 const char* boardRefusal(const WorldSession& w, const net::GameplayRequest& r, const GameplaySender& s, Dimension* d)
 {
-    if (r.dim != static_cast<uint8_t>(DimId::Overworld) || d == nullptr)
+    if (r.dimension != static_cast<uint8_t>(DimId::Overworld) || d == nullptr)
         return "no village board stands in that world";
     const glm::ivec3 cell(glm::floor(r.pos));
     glm::ivec3 centre(0);
@@ -98,9 +98,9 @@ const char* traderRefusal(const net::GameplayRequest& r, const GameplaySender& s
 const char* goodsRefusal(net::Host& h, const net::GameplayRequest& r, const GameplaySender& s, ItemId item,
                          int32_t count)
 {
-    if (r.item != item || r.count != count)
+    if (r.stack.id != item || r.stack.count != count)
         return "not the goods the job wants";
-    if (!creativeSender(s) && h.givenCount(r.client, item) < static_cast<uint32_t>(count))
+    if (!creativeSender(s) && h.givenCount(r.clientId, item) < static_cast<uint32_t>(count))
         return "the guest's pack holds too few of the goods";
     return nullptr;
 }
@@ -159,10 +159,10 @@ net::GameplayResult answerJobDone(WorldSession& w, net::Host& h, const net::Game
         out.consumeCount = static_cast<uint16_t>(count);
     }
     if (village) {
-        h.sendStackGrant(r.client, ItemStack(items::Emerald, board.reward));
+        h.sendStackGrant(r.clientId, ItemStack(items::Emerald, board.reward));
         countBulletinJob(w.level);
     } else {
-        h.sendStackGrant(r.client, ItemStack(job.reward, job.rewardCount));
+        h.sendStackGrant(r.clientId, ItemStack(job.reward, job.rewardCount));
         ScatlingCampaign::countJobDone(camp);
     }
     out.success = 1;
@@ -186,13 +186,13 @@ net::GameplayResult answerMoonFusion(net::Host& h, const net::GameplayRequest& r
         return refusedWith(out, "the crystal is out of the guest's reach", why);
     const bool creative = creativeSender(sender);
     const std::span<const ItemId> parts(f.parts, static_cast<size_t>(f.count));
-    if (!creative && std::any_of(parts.begin(), parts.end(), [&](ItemId p) { return h.givenCount(r.client, p) == 0; }))
+    if (!creative && std::any_of(parts.begin(), parts.end(), [&](ItemId p) { return h.givenCount(r.clientId, p) == 0; }))
         return refusedWith(out, "the guest's pack holds not every part of the fusion", why);
     for (const ItemId p : parts)
         if (!creative)
-            h.movePack(r.client, p, -1);
+            h.movePack(r.clientId, p, -1);
     // The guest's game fuses on the answer, into its hand, as a craft is made.
-    h.movePack(r.client, f.made, 1);
+    h.movePack(r.clientId, f.made, 1);
     out.success = 1;
     out.entityNetId = r.entityType;
     return out;
@@ -217,7 +217,7 @@ net::GameplayResult answerFillVessel(WorldSession& w, net::Host& h, const net::G
         return refusedWith(out, "no vessel of that kind", why);
     if (const char* no = senderRefusal(sender))
         return refusedWith(out, no, why);
-    if (r.entityType == kLatteBottle && r.dim != static_cast<uint8_t>(DimId::Latte))
+    if (r.entityType == kLatteBottle && r.dimension != static_cast<uint8_t>(DimId::Latte))
         return refusedWith(out, "latte water is bottled only in the Liminal Latte sea", why);
     const glm::ivec3 cell(glm::floor(r.pos));
     if (d == nullptr || d->world.getBlock(cell.x, cell.y, cell.z) != f.from)
@@ -225,21 +225,21 @@ net::GameplayResult answerFillVessel(WorldSession& w, net::Host& h, const net::G
     if (!(glm::distance(sender.pos, glm::vec3(cell) + glm::vec3(0.5f)) <= kJobReach))
         return refusedWith(out, "the liquid is out of the guest's reach", why);
     const bool creative = creativeSender(sender);
-    if (!creative && h.givenCount(r.client, f.empty) == 0)
+    if (!creative && h.givenCount(r.clientId, f.empty) == 0)
         return refusedWith(out, "the guest's pack holds no empty vessel", why);
     if (f.takesBlock) {
         writeEdit(*d, cell.x, cell.y, cell.z, BlockId::Air, 0, w.now);
         if (d->id == DimId::Dungeon || d->id == DimId::JorvPocket)
-            h.recordEditForClient(r.client, r.dim, cell.x, cell.y, cell.z, 0, 0);
+            h.recordEditForClient(r.clientId, r.dimension, cell.x, cell.y, cell.z, 0, 0);
         else
-            h.recordEdit(r.dim, cell.x, cell.y, cell.z, 0, 0);
+            h.recordEdit(r.dimension, cell.x, cell.y, cell.z, 0, 0);
     }
     if (!creative) {
         out.consumeItem = f.empty;
         out.consumeCount = 1;
     }
     if (!creative || !f.takesBlock)
-        h.sendStackGrant(r.client, ItemStack(f.full, 1));
+        h.sendStackGrant(r.clientId, ItemStack(f.full, 1));
     out.success = 1;
     out.entityNetId = r.entityType;
     return out;

@@ -26,7 +26,7 @@ const char* prizeRefusal(const net::GameplayRequest& r, const GameplaySender& s,
 {
     if (r.entityType != kSchoolChallenge && r.entityType != kPongChallenge)
         return "no challenge of the altar";
-    if (r.dim != static_cast<uint8_t>(DimId::Weed) || d == nullptr)
+    if (r.dimension != static_cast<uint8_t>(DimId::Weed) || d == nullptr)
         return "the altar's challenges are played in the Weed world";
     if (!s.present || !std::isfinite(s.pos.x) || !std::isfinite(s.pos.y) || !std::isfinite(s.pos.z))
         return "the guest is not there";
@@ -59,7 +59,7 @@ bool terminalNear(const Dimension& d, const glm::vec3& feet)
 
 const char* cupRefusal(const WorldSession& w, const net::GameplayRequest& r, const GameplaySender& s, Dimension* d)
 {
-    if (r.dim != static_cast<uint8_t>(DimId::Poop) || d == nullptr)
+    if (r.dimension != static_cast<uint8_t>(DimId::Poop) || d == nullptr)
         return "the World Cup is played in the Scatling sea";
     if (!s.present || !std::isfinite(s.pos.x) || !std::isfinite(s.pos.y) || !std::isfinite(s.pos.z))
         return "the guest is not there";
@@ -78,9 +78,9 @@ const char* shardRefusal(const net::Host& h, const net::GameplayRequest& r, cons
         return "the guest is not there";
     if (gameModeFrom(s.gameMode, GameMode::Adventure) == GameMode::Spectator)
         return "a spectator claims no shard";
-    if (h.givenCount(r.client, items::ZuvovozShardJade) > 0)
+    if (h.givenCount(r.clientId, items::ZuvovozShardJade) > 0)
         return "the guest's pack holds a Jade shard";
-    if (h.gaveItem(r.client, items::ZuvovozShardJade))
+    if (h.gaveItem(r.clientId, items::ZuvovozShardJade))
         return "the guest was handed a Jade shard before";
     return nullptr;
 }
@@ -93,7 +93,7 @@ net::GameplayResult answerJadeHiatusShard(net::Host& h, const net::GameplayReque
     net::GameplayResult out = answerTo(r);
     if (const char* refusal = shardRefusal(h, r, sender))
         return refusedWith(out, refusal, why);
-    h.sendStackGrant(r.client, ItemStack(items::ZuvovozShardJade, 1));
+    h.sendStackGrant(r.clientId, ItemStack(items::ZuvovozShardJade, 1));
     out.success = 1;
     return out;
 }
@@ -105,8 +105,8 @@ net::GameplayResult answerWorldCupWin(WorldSession& w, net::Host& h, const net::
     if (const char* refusal = cupRefusal(w, r, sender, d))
         return refusedWith(out, refusal, why);
     ScatlingCampaign::countCupWon(w.level.scatlingCampaign);
-    if (h.givenCount(r.client, items::ClogHeart) == 0) // the trophy, never twice
-        h.sendStackGrant(r.client, ItemStack(items::ClogHeart, 1));
+    if (h.givenCount(r.clientId, items::ClogHeart) == 0) // the trophy, never twice
+        h.sendStackGrant(r.clientId, ItemStack(items::ClogHeart, 1));
     out.success = 1;
     return out;
 }
@@ -120,12 +120,12 @@ net::GameplayResult answerAltarPrize(WorldSession& w, net::Host& h, const net::G
         return refusedWith(out, refusal, why);
     const uint8_t next = r.entityType == kSchoolChallenge ? 1 : 2;
     writeEdit(*d, cell.x, cell.y, cell.z, BlockId::WeedFunAltar, next, w.now);
-    h.recordEdit(r.dim, cell.x, cell.y, cell.z, static_cast<uint16_t>(BlockId::WeedFunAltar), next);
+    h.recordEdit(r.dimension, cell.x, cell.y, cell.z, static_cast<uint16_t>(BlockId::WeedFunAltar), next);
     if (r.entityType == kSchoolChallenge) {
-        h.sendStackGrant(r.client, ItemStack(items::Tevak4Notebook, 7));
-        h.sendStackGrant(r.client, ItemStack(items::RetroWeed, 3));
+        h.sendStackGrant(r.clientId, ItemStack(items::Tevak4Notebook, 7));
+        h.sendStackGrant(r.clientId, ItemStack(items::RetroWeed, 3));
     } else {
-        h.sendStackGrant(r.client, ItemStack(items::ZuvovozShardWeed, 1));
+        h.sendStackGrant(r.clientId, ItemStack(items::ZuvovozShardWeed, 1));
     }
     out.success = 1;
     out.entityNetId = r.entityType;

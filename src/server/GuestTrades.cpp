@@ -19,7 +19,7 @@ const char* tradeRefusal(const net::GameplayRequest& r, const GuestTrader& t, co
 {
     if (o.cost == ITEM_NONE || o.reward == ITEM_NONE || o.costCount <= 0 || o.rewardCount <= 0)
         return "no offer of the villager's panel";
-    if (r.item != o.reward || r.count != o.rewardCount)
+    if (r.stack.id != o.reward || r.stack.count != o.rewardCount)
         return "not what that offer gives";
     // The panel priced it by the guest's own copy of the standing.
     if (!(r.yaw == static_cast<float>(o.costCount)))

@@ -29,7 +29,7 @@ const char* heistLockRefusal(WorldSession& w, const net::GameplayRequest& r, con
     if (target != HeistTarget::Building && target != HeistTarget::Stock)
         return "no target the warning names this way";
     const Dimension* overworld = w.dimensions[0].get();
-    if (r.dim != static_cast<uint8_t>(DimId::Overworld) || overworld == nullptr)
+    if (r.dimension != static_cast<uint8_t>(DimId::Overworld) || overworld == nullptr)
         return "the dealership stands in the overworld";
     heistDealershipSite(w.worldState, *overworld);
     if (!w.worldState.dealershipFound)

@@ -84,11 +84,11 @@ TEST(GuestLiquidParcel, TheHostThrowsTheBucketsParcelFromTheGuestsMuzzleOutOfIts
         sender.heldItem = row.held;
         sender.gameMode = row.mode;
         net::GameplayRequest r;
-        r.id = 7;
+        r.seq = 7;
         r.kind = kParcel;
-        r.client = 2;
-        r.item = row.bucket;
-        r.count = 1;
+        r.clientId = 2;
+        r.stack.id = row.bucket;
+        r.stack.count = 1;
         r.pos = row.from;
         r.velocity = row.look;
         const net::GameplayResult out = answerGameplayRequest(r, sender, world);

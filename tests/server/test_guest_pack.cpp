@@ -157,9 +157,9 @@ TEST(GuestPack, AnHonestGuestsStepsMoveThePackAndAStepPastItIsRefused)
         {"the caught cow thrown in its cage", [&](PackRig& g) {
              net::GameplayRequest drop;
              drop.kind = kPackDropKind;
-             drop.item = items::AnimalCage;
-             drop.count = 1;
-             drop.caged = cow;
+             drop.stack.id = items::AnimalCage;
+             drop.stack.count = 1;
+             drop.stack.caged = cow;
              drop.pos = g.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f);
              drop.velocity = glm::vec3(0.0f, 1.0f, 0.0f);
              g.guest.requestGameplay(drop);

@@ -381,7 +381,7 @@ void installCommandHooks(CommandRefs& s, CommandCtx& ctx, const std::string& lin
                 return false;
             net::GameplayRequest r;
             r.kind = 0;
-            r.dim = static_cast<uint8_t>(d->id);
+            r.dimension = static_cast<uint8_t>(d->id);
             r.entityType = static_cast<uint8_t>(kind);
             r.entityNetId = variant;
             r.pos = at;

@@ -80,7 +80,7 @@ bool askHost(PlayRefs& s, uint8_t kind, const Entity& e, float yaw, const char* 
 {
     net::GameplayRequest r;
     r.kind = kind;
-    r.dim = static_cast<uint8_t>(s.world.activeDim);
+    r.dimension = static_cast<uint8_t>(s.world.activeDim);
     r.entityType = static_cast<uint8_t>(e.type);
     r.entityNetId = e.netId;
     r.pos = e.pos;

@@ -381,10 +381,10 @@ void askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm
 {
     net::GameplayRequest r;
     r.kind = 1;
-    r.dim = static_cast<uint8_t>(s.world.activeDim);
-    r.item = stack.id;
-    r.count = count;
-    r.caged = stack.caged;
+    r.dimension = static_cast<uint8_t>(s.world.activeDim);
+    r.stack.id = stack.id;
+    r.stack.count = count;
+    r.stack.caged = stack.caged;
     r.pos = from;
     r.velocity = vel;
     r.yaw = s.world.player.camera.yaw;

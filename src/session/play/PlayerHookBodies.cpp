@@ -113,9 +113,9 @@ void askHostAboutIceCream(PlayRefs& s, uint8_t kind, ItemId item, int32_t count,
 {
     net::GameplayRequest r;
     r.kind = kind;
-    r.dim = static_cast<uint8_t>(s.world.activeDim);
-    r.item = item;
-    r.count = count;
+    r.dimension = static_cast<uint8_t>(s.world.activeDim);
+    r.stack.id = item;
+    r.stack.count = count;
     r.pos = centre;
     const bool queued = s.frame.client->requestGameplay(r);
     s.chat.addLine(queued ? asked : "[ICE CREAM MACHINE] The previous request is still pending.");

@@ -557,7 +557,7 @@ bool createHologramCat(PlayRefs& s, const glm::ivec3& cell, uint32_t colour, boo
     if (s.frame.client) {
         net::GameplayRequest r;
         r.kind = kCatCreatorRequest;
-        r.dim = static_cast<uint8_t>(s.world.activeDim);
+        r.dimension = static_cast<uint8_t>(s.world.activeDim);
         r.entityType = static_cast<uint8_t>(EntityType::HologramCat);
         r.entityNetId = colour;
         r.pos = top;

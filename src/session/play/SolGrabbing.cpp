@@ -72,10 +72,10 @@ bool askSolCarry(PlayRefs& s, net::GameplayActionKind kind, uint32_t netId, uint
 {
     net::GameplayRequest r;
     r.kind = static_cast<uint8_t>(kind);
-    r.dim = static_cast<uint8_t>(s.world.activeDim);
+    r.dimension = static_cast<uint8_t>(s.world.activeDim);
     r.entityType = type;
     r.entityNetId = netId;
-    r.count = thrown ? 1 : 0;
+    r.stack.count = thrown ? 1 : 0;
     r.pos = pos;
     r.velocity = velocity;
     return s.frame.client->requestGameplay(r);

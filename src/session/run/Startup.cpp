@@ -447,7 +447,7 @@ void makePlayerController(Session& s)
             return;
         net::GameplayRequest r;
         r.kind = static_cast<uint8_t>(net::GameplayActionKind::UltraParry);
-        r.dim = static_cast<uint8_t>(s.world.activeDim);
+        r.dimension = static_cast<uint8_t>(s.world.activeDim);
         r.entityNetId = netId;
         r.pos = s.world.player.eyePos();
         r.velocity = dir;

@@ -73,11 +73,11 @@ TEST(GuestGameplay, SpawnsInsideARunNeedTheMazeFloorAtSixtyOne)
     auto request = [](float y) {
         net::GameplayRequest r;
         r.kind = 0;
-        r.item = ITEM_NONE;
+        r.stack.id = ITEM_NONE;
         r.entityType = 126; // a dungeon brute, at home in the runs
         r.entityNetId = 1;
         r.pos = glm::vec3(4.5f, y, 4.5f);
-        r.dim = static_cast<uint8_t>(DimId::Dungeon);
+        r.dimension = static_cast<uint8_t>(DimId::Dungeon);
         return r;
     };
     auto world = [&](bool floorCell) {

@@ -88,9 +88,9 @@ TEST(GuestParry, TheHostSendsBackOnlyAShotTheGuestCouldCatch)
         Range range;
         const uint32_t id = range.add(r.type, kFeet + r.at, r.vel);
         net::GameplayRequest q;
-        q.id = 7;
+        q.seq = 7;
         q.kind = kParry;
-        q.client = 3;
+        q.clientId = 3;
         q.entityNetId = id;
         q.pos = kFeet + glm::vec3(0.0f, 1.62f, 0.0f);
         q.velocity = r.look;

@@ -105,9 +105,9 @@ GameplaySender at(glm::vec3 pos, uint16_t held = ITEM_NONE, uint8_t mode = 0)
 net::GameplayRequest req(uint8_t kind, uint32_t target, uint8_t type = 0)
 {
     net::GameplayRequest r;
-    r.id = 40;
+    r.seq = 40;
     r.kind = kind;
-    r.client = kGuest;
+    r.clientId = kGuest;
     r.entityNetId = target;
     r.entityType = type;
     return r;
@@ -207,7 +207,7 @@ TEST(GuestEntityRequests, HologramCatCreatorAndPetting)
     f.world.dim = 4;
     f.blocks[{1, 63, 0}] = static_cast<uint16_t>(BlockId::JadeCityCatCreator);
     net::GameplayRequest make = req(5, 0x12345600u, static_cast<uint8_t>(EntityType::HologramCat));
-    make.dim = 4;
+    make.dimension = 4;
     make.pos = glm::vec3(1.5f, 64.0f, 0.5f);
     make.yaw = 1.0f;
     const net::GameplayResult made = answerGameplayRequest(make, at(kHere), f.world);
@@ -223,7 +223,7 @@ TEST(GuestEntityRequests, HologramCatCreatorAndPetting)
     elsewhere.pos = glm::vec3(5.5f, 64.0f, 0.5f); // no creator below
     EXPECT_EQ(answerGameplayRequest(elsewhere, at(kHere), f.world).success, 0);
     net::GameplayRequest overworld = make;
-    overworld.dim = 0;
+    overworld.dimension = 0;
     EXPECT_EQ(answerGameplayRequest(overworld, at(kHere), f.world).success, 0) << "only in Jade";
     net::GameplayRequest otherType = make;
     otherType.entityType = static_cast<uint8_t>(EntityType::Cow);
@@ -255,8 +255,8 @@ TEST(GuestEntityRequests, BallsPickedUpAndPlaced)
 
     auto place = [](uint8_t type, uint16_t item, glm::vec3 pos) {
         net::GameplayRequest r = req(9, 0, type);
-        r.item = item;
-        r.count = 1;
+        r.stack.id = item;
+        r.stack.count = 1;
         r.pos = pos;
         r.velocity = glm::vec3(0.0f, 1.0f, 0.0f);
         return r;
@@ -315,8 +315,8 @@ TEST(GuestEntityRequests, ABallIsPlacedOnlyOutOfThePackTheHostCounts)
         Fixture f;
         f.world.packCount = [&row](uint16_t item) { return item == row.item ? row.inPack : 0u; };
         net::GameplayRequest r = req(9, 0, row.type);
-        r.item = row.item;
-        r.count = 1;
+        r.stack.id = row.item;
+        r.stack.count = 1;
         r.pos = glm::vec3(1.5f, 65.0f, 0.5f);
         r.velocity = glm::vec3(0.0f, 1.0f, 0.0f);
         const net::GameplayResult res = answerGameplayRequest(r, at(kHere, row.item, row.mode), f.world);
@@ -384,12 +384,12 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
     EXPECT_EQ(answerGameplayRequest(story, at(kHere, ITEM_NONE, 3), f.world).success, 1) << "spectators may read on";
     story.entityNetId = 3;
     EXPECT_EQ(answerGameplayRequest(story, at(kHere), f.world).success, 0);
-    story.dim = 1;
+    story.dimension = 1;
     EXPECT_EQ(answerGameplayRequest(story, at(kHere), f.world).success, 0) << "only the overworld";
     EXPECT_EQ(storyCalls, 2);
 
     net::GameplayRequest gate = req(15, 0);
-    gate.dim = 7;
+    gate.dimension = 7;
     EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 6.0f)), f.world).success, 1);
     EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 7.5f)), f.world).success, 0) << "7.5 away";
     EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 0.0f), ITEM_NONE, 3), f.world).success, 0);
@@ -420,8 +420,8 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
         {"adding without a block", [&] {
              net::GameplayRequest r = stroke(1, glm::vec3(0.0f));
              r.entityNetId = 1;
-             r.item = items::Lead;
-             r.count = 1;
+             r.stack.id = items::Lead;
+             r.stack.count = 1;
              return r;
          }(),
          carver, false},
@@ -470,7 +470,7 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
     EXPECT_EQ(fillsJudged, 2);
     f.blocks.erase({0, 63, -1});
     net::GameplayRequest pocket = stroke(1, glm::vec3(0.0f));
-    pocket.dim = 13;
+    pocket.dimension = 13;
     EXPECT_EQ(answerGameplayRequest(pocket, carver, f.world).success, 0) << "no carving in pockets";
 
     // The winter quest refuses until its system answers.
@@ -573,7 +573,7 @@ TEST(GuestEntityRequests, SolGrabsLiftsAndThrows)
         net::GameplayRequest q = req(r.kind, id, static_cast<uint8_t>(r.type));
         q.pos = block ? r.where + glm::vec3(0.5f) : glm::vec3(0.0f);
         q.velocity = r.velocity;
-        q.count = 1;
+        q.stack.count = 1;
         const net::GameplayResult res = answerGameplayRequest(q, at(kHere, r.held, r.mode), f.world);
         EXPECT_EQ(res.success != 0, r.ok);
         EXPECT_EQ(grabbed, r.ok && r.kind == 18 && !block);
@@ -598,8 +598,8 @@ TEST(GuestEntityRequests, ForgedRequestsChangeNothing)
             r.pos = pos;
             r.velocity = pos;
             r.yaw = pos.x;
-            r.item = items::PhysicsBall;
-            r.count = 1;
+            r.stack.id = items::PhysicsBall;
+            r.stack.count = 1;
             // A sender standing at a non-finite place is as good as absent.
             const net::GameplayResult res = answerGameplayRequest(r, at(pos, items::PhysicsBall), f.world);
             EXPECT_EQ(res.success, 0) << "kind " << int(kind);

@@ -404,10 +404,10 @@ TEST(GuestGameplay, DropsNeedAStackOfAHoldableItemNearTheSenderAndOtherKindsAreR
     world.spawnDrop = [&spawned](const net::GameplayRequest&) { ++spawned; };
     auto drop = [](uint16_t item, int32_t count, glm::vec3 at) {
         net::GameplayRequest r;
-        r.id = 9;
+        r.seq = 9;
         r.kind = 1;
-        r.item = item;
-        r.count = count;
+        r.stack.id = item;
+        r.stack.count = count;
         r.pos = at;
         return r;
     };
@@ -432,7 +432,7 @@ TEST(GuestGameplay, DropsNeedAStackOfAHoldableItemNearTheSenderAndOtherKindsAreR
         const net::GameplayResult res = answerGameplayRequest(row.r, row.who, world);
         EXPECT_EQ(res.success != 0, row.ok) << row.what;
         EXPECT_EQ(res.id, 9u);
-        EXPECT_EQ(res.consumeCount, row.ok ? row.r.count : 0) << row.what;
+        EXPECT_EQ(res.consumeCount, row.ok ? row.r.stack.count : 0) << row.what;
     }
     EXPECT_EQ(spawned, 2);
     net::GameplayRequest spawn = drop(items::Bucket, 1, near);
@@ -467,12 +467,12 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
         net::GameplayRequest r;
         r.entityNetId = kindVariant;
         r.kind = 0;
-        r.item = item;
-        r.count = item == ITEM_NONE ? 0 : 1;
+        r.stack.id = item;
+        r.stack.count = item == ITEM_NONE ? 0 : 1;
         r.entityType = type;
         r.pos = pos;
         r.yaw = 30.0f;
-        r.dim = dim;
+        r.dimension = dim;
         return r;
     };
     const uint8_t zombie = static_cast<uint8_t>(EntityType::Zombie);
@@ -527,7 +527,7 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
         count = row.entities;
         spawned = 0;
         const net::GameplayResult res =
-            answerGameplayRequest(row.r, row.who, worldFor(row.privateSession, row.r.dim, row.eggGiven));
+            answerGameplayRequest(row.r, row.who, worldFor(row.privateSession, row.r.dimension, row.eggGiven));
         EXPECT_EQ(res.success != 0, row.ok) << row.what;
         EXPECT_EQ(spawned, row.ok ? 1 : 0) << row.what;
         EXPECT_EQ(res.consumeCount, row.consumed) << row.what;
@@ -558,8 +558,8 @@ TEST(GuestGameplay, IceCreamMachineRepairAndServing)
     auto request = [&](uint8_t kind, int32_t count, glm::vec3 at = glm::vec3(3.5f, 64.5f, 0.5f)) {
         net::GameplayRequest r;
         r.kind = kind;
-        r.item = wire;
-        r.count = count;
+        r.stack.id = wire;
+        r.stack.count = count;
         r.pos = at;
         return r;
     };
