@@ -874,6 +874,8 @@ void createNewWorld(WorldRefs& w, std::optional<glm::vec3> position, std::option
     l.difficulty = static_cast<int32_t>(w.player.difficulty);
     l.worldGenVersion = WorldGen::kWorldGenVersion;
     l.worldGenMode = static_cast<uint32_t>(w.genMode);
+    // The layers the new overworld was built with, so that it opens with them again.
+    l.superflatLayers = serializeSuperflatLayers(w.superflat.layers);
     l.superflatBiome = static_cast<uint32_t>(w.superflat.biome);
     for (PortalPair& pair : w.portalGun.pairs)
         pair.clear();

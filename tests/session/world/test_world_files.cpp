@@ -19,6 +19,7 @@
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
+#include "server/Superflat.h"
 #include "world/machines/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 
@@ -113,6 +114,28 @@ TEST(WorldFiles, NewWorldSavedAndOpenedAgain)
     EXPECT_TRUE(std::equal(first.inv.begin(), first.inv.begin() + 9, second.inv.begin()));
     EXPECT_TRUE(std::equal(first.inv.begin() + 36, first.inv.end(), second.inv.begin() + 36));
     EXPECT_EQ(first.px, second.px);
+    fs::remove_all(dir);
+}
+
+// A world made while the game holds its own layers (a hosted or speed-run world
+// after a custom superflat one) keeps them, and opens on the same ground.
+TEST(WorldFiles, NewWorldKeepsTheLayersItIsBuiltWith)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_steps_layers");
+    Game g;
+    g.superflat = parseSuperflatConfig("bedrock:1,stone:6,sand:2", 2);
+    resetGameSession(g.refs, 4242, dir.string());
+    createNewWorld(g.refs);
+    EXPECT_EQ(g.level.superflatLayers, "bedrock:1,stone:6,sand:2");
+    ASSERT_TRUE(saveWorld(g.refs));
+
+    Game h;
+    ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+    EXPECT_EQ(h.genMode, GenMode::Superflat);
+    EXPECT_EQ(serializeSuperflatLayers(h.superflat.layers), "bedrock:1,stone:6,sand:2");
+    ASSERT_TRUE(h.dimensions[0]);
+    EXPECT_EQ(h.dimensions[0]->generator().terrainHeightAt(0, 0),
+              g.dimensions[0]->generator().terrainHeightAt(0, 0));
     fs::remove_all(dir);
 }
 
