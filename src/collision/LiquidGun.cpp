@@ -219,31 +219,32 @@ GelAudioEvents gelAudioStep(GelAudioState& state, GelKind gel, bool onGround, fl
                             double clock, double stepInterval, double& lastBounce)
 {
     GelAudioEvents e;
-    const GelKind kind = onGround ? gel : GelKind::None;
+    // Contact comes and goes with the gel under the feet, not with the ground:
+    // a hop that stays over the coat neither peels nor lands again.
     bool entered = false;
-    if (kind != state.last) {
-        if (kind == GelKind::None)
+    if (gel != state.last) {
+        if (gel == GelKind::None)
             e.peel = state.last != GelKind::Repulsion;
         else {
             entered = true;
             e.squish = std::clamp(0.22f + fallSpeed * 0.035f, 0.22f, 0.9f);
         }
-        state.last = kind;
+        state.last = gel;
         state.eventAt = clock;
     }
-    if (kind != GelKind::None) {
-        if (speed > 1.5f && clock - state.eventAt > stepInterval && !entered) {
+    if (gel != GelKind::None) {
+        if (onGround && speed > 1.5f && clock - state.eventAt > stepInterval && !entered) {
             e.stepped = true;
             e.squish = std::max(e.squish, 0.22f);
             state.eventAt = clock;
         }
         // A repulsion pad throws the body up: one bounce per landing.
-        if (kind == GelKind::Repulsion && entered && clock - lastBounce > 0.2) {
+        if (gel == GelKind::Repulsion && entered && clock - lastBounce > 0.2) {
             e.bounce = true;
             lastBounce = clock;
         }
     }
-    if ((kind == GelKind::Propulsion || kind == GelKind::Lubricant) && speed > 3.0f) {
+    if ((gel == GelKind::Propulsion || gel == GelKind::Lubricant) && speed > 3.0f) {
         e.slide = std::clamp((speed - 3.0f) / 18.0f, 0.05f, 0.8f);
         e.slidePitch = std::clamp(speed / 40.0f + 0.8f, 0.8f, 2.0f);
     }

@@ -53,6 +53,24 @@ TEST(GelAudio, FootstepsKeepTheirInterval)
         << "no steps at walking pace";
 }
 
+// Off the ground but still over the coat, the body keeps its contact: no peel,
+// no second landing, the slide goes on; only footsteps wait for the ground.
+TEST(GelAudio, AHopOverTheCoatKeepsContact)
+{
+    double bounce = -10.0;
+    GelAudioState st;
+    gelAudioStep(st, GelKind::Lubricant, true, 6.0f, 0.0f, 1.0, 0.34, bounce);
+    const GelAudioEvents up = gelAudioStep(st, GelKind::Lubricant, false, 6.0f, 0.0f, 1.5, 0.34, bounce);
+    EXPECT_FALSE(up.peel);
+    EXPECT_FALSE(up.stepped) << "no footstep in the air";
+    EXPECT_GT(up.slide, 0.0f);
+    const GelAudioEvents down = gelAudioStep(st, GelKind::Lubricant, true, 6.0f, 4.0f, 1.6, 0.34, bounce);
+    EXPECT_EQ(down.squish, 0.22f) << "landing back on the same coat is a footstep, not an entry";
+    EXPECT_TRUE(down.stepped);
+    const GelAudioEvents off = gelAudioStep(st, GelKind::None, false, 6.0f, 0.0f, 1.7, 0.34, bounce);
+    EXPECT_TRUE(off.peel) << "leaving the coat peels";
+}
+
 TEST(GelVolley, AnEmptyBudgetTakesOneGelItem)
 {
     int items = 1;
