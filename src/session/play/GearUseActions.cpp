@@ -159,15 +159,10 @@ bool liquidGunFire(UseContext& c)
     const ItemId ammo = liquidModeAmmo(mode);
     const int tankIndex = liquidModeTank(mode);
     if (ammo != ITEM_NONE && tankIndex >= 0) {
+        // Creative sprays freely: its volleys leave the saved tank as it was.
         float& tank = c.level.gelSpray[static_cast<size_t>(tankIndex)];
-        const bool creative = c.player.mode == GameMode::Creative;
-        const auto takeGelUnit = [&] {
-            if (creative)
-                return true;
-            return c.inventory.remove(ammo, 1) == 1;
-        };
-        const bool drawn = drawGelVolley(tank, takeGelUnit);
-        if (!drawn) {
+        const auto takeGelUnit = [&] { return c.inventory.remove(ammo, 1) == 1; };
+        if (c.player.mode != GameMode::Creative && !drawGelVolley(tank, takeGelUnit)) {
             use::say(c, gelAmmoMissing(mode));
             return true;
         }

@@ -177,6 +177,14 @@ TEST(UseActions, StoryCampaignAndGearRows)
              EXPECT_EQ(r.inventory.count(items::PropulsionGel), 0);
              EXPECT_FLOAT_EQ(r.level.gelSpray[0], 9.0f);
          }},
+        {"Creative sprays gel without drawing on the tank", DimId::Overworld, BlockId::Air, 0,
+         items::LiquidDispersalGun, false,
+         [](Rig& r) {
+             r.player.mode = GameMode::Creative;
+             r.level.gelSpray[0] = 3.5f;
+             r.tweak = [](UseContext& c) { c.gunMode = 0; };
+         },
+         nullptr, [](Rig& r, const glm::ivec3&) { EXPECT_FLOAT_EQ(r.level.gelSpray[0], 3.5f); }},
         {"Jorv shots: a second within 0.3 s is ignored", DimId::Overworld, BlockId::Air, 0, items::JorvsPortalGun,
          false, none, "[JORV PORTAL] Walk into green for a new dimension. Right-click there opens a way home.",
          [](Rig& r, const glm::ivec3&) {
