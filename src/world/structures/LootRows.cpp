@@ -1,7 +1,6 @@
 #include "world/structures/LootRows.h"
 
 #include "block/ItemRegistry.h"
-#include "world/machines/VoroRadeveve.h"
 
 #include <iterator>
 
@@ -338,6 +337,20 @@ const LootRow kElementDungeon[10][8] = {
     },
 };
 
+// The heart tool an element's chest may hold, by element 0..9.
+constexpr ItemId kElementDungeonTools[10] = {
+    items::FirePickaxe,
+    items::HelmetOfTheWaterHeart,
+    items::BootsOfTheThunderHeart,
+    items::LeafAxe,
+    items::LeggingsOfTheMoonHeart,
+    items::ChestplateOfTheSunHeart,
+    items::CharmOfTheShinyHeart,
+    items::DuskSword,
+    items::DawnSword,
+    items::IceShovel,
+};
+
 template <size_t N>
 LootRows lootRowsOf(const LootRow (&rows)[N])
 {
@@ -384,7 +397,11 @@ LootRows elementLootRows(int element)
     return lootRowsOf(kElementDungeon[element]);
 }
 
-// A run's chest holds the element's signature gear, as the runs name it.
-ItemId elementDungeonTool(int element) { return VoroRadeveve::signatureLootForElement(element); }
+ItemId elementDungeonTool(int element)
+{
+    if (element < 0 || element >= static_cast<int>(std::size(kElementDungeonTools)))
+        return ITEM_NONE;
+    return kElementDungeonTools[element];
+}
 
 } // namespace tevak2

@@ -1,6 +1,7 @@
 // What a chest adds beside its table picks: the guaranteed extras of a kind,
-// the single heart tool an element chest sometimes holds, and the odds of each
-// optional slot of a Latte room chest, counted over many fixed seeds.
+// the single heart tool an element chest sometimes holds (and which one), and
+// the odds of each optional slot of a Latte room chest, counted over many
+// fixed seeds.
 
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
@@ -37,6 +38,20 @@ TEST(LootRollExtras, AnElementChestsHeartToolComesAlone)
         EXPECT_GT(tools, 10) << element;
         EXPECT_LT(tools, 60) << element;
     }
+}
+
+TEST(LootRollExtras, EachElementKeepsItsOwnHeartTool)
+{
+    ItemRegistry::init();
+    const char* const kTools[10] = {"pickaxe_of_the_fire_heart",   "helmet_of_the_water_heart",
+                                    "boots_of_the_thunder_heart",  "axe_of_the_leaf_heart",
+                                    "leggings_of_the_moon_heart",  "chestplate_of_the_sun_heart",
+                                    "charm_of_the_shiny_heart",    "sword_of_the_dusk_heart",
+                                    "sword_of_the_dawn_heart",     "shovel_of_the_ice_heart"};
+    for (int element = 0; element < 10; ++element)
+        EXPECT_EQ(elementDungeonTool(element), ItemRegistry::byName(kTools[element])) << kTools[element];
+    for (int element : {-1, 10, 11})
+        EXPECT_EQ(elementDungeonTool(element), ITEM_NONE) << element;
 }
 
 TEST(LootRollExtras, ALatteRoomChestsOptionalSlotsFillAtTheirOdds)
