@@ -158,7 +158,7 @@ void checkSecondHubNetwork()
     PowerGrid::setElen(cs.at(refiner), 5000);
     vaults.add(hub, items::Rubber, 4);
     const std::vector<JadeMachines::MachineOverview> rows = JadeMachines::machineManagementOverview(w, cs, vaults, hub);
-    CHECK(rows.size() == 1 && glm::ivec3(rows[0].x, rows[0].y, rows[0].z) == refiner && rows[0].recipes.size() == 1);
+    CHECK(rows.size() == 1 && rows[0].position == refiner && rows[0].recipes.size() == 1);
 
     JadeMachines::queueHubCommand(cs.at(hub).data(), JadeMachines::HubCommandType::SetOrder, refiner.x, refiner.y, refiner.z, 0, 2, false, "");
     for (int t = 0; t < 260; ++t)
@@ -243,7 +243,7 @@ void checkLateMachines()
     hubbedStore.at({17, 70, 0});
     hubbedStore.at({20, 70, 0});
     const std::vector<JadeMachines::MachineOverview> rows = JadeMachines::machineManagementOverview(hubbed, hubbedStore, hubbedVaults, {17, 70, 0});
-    CHECK(rows.size() == 1 && glm::ivec3(rows[0].x, rows[0].y, rows[0].z) == glm::ivec3(20, 70, 0));
+    CHECK(rows.size() == 1 && rows[0].position == glm::ivec3(20, 70, 0));
 
     World mine;
     ContainerStore mineStore;

@@ -320,7 +320,7 @@ void handleContainerUpdates(WorldSession& w)
         // The hub's machines follow, so the guests' overview shows their contents.
         for (const JadeMachines::MachineOverview& m :
              JadeMachines::machineManagementOverview(d->world, d->containers, d->automationVaults, u.pos)) {
-            const glm::ivec3 at(m.x, m.y, m.z);
+            const glm::ivec3 at = m.position;
             if (const ContainerStore::Slots* machine = d->containers.get(at))
                 h.broadcastContainerState(u.dim, at, *machine, kMachineState, group);
         }

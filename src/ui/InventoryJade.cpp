@@ -49,8 +49,8 @@ void InventoryScreen::hubNameTyping(const Input& input, const std::string& text)
         if (!m_hubOverview.empty()) {
             m_hubSelected = std::clamp(m_hubSelected, 0, static_cast<int>(m_hubOverview.size()) - 1);
             JadeMachines::MachineOverview& m = m_hubOverview[static_cast<size_t>(m_hubSelected)];
-            JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::Rename, m.x, m.y, m.z, 0, 1,
-                                          false, m_hubNameText);
+            JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::Rename, m.position.x,
+                                          m.position.y, m.position.z, 0, 1, false, m_hubNameText);
             m.name = m_hubNameText.empty() ? JadeMachines::title(m.block) : m_hubNameText;
         }
         m_hubRenaming = false;
@@ -166,8 +166,8 @@ bool InventoryScreen::hubClicks(const SlotPointer& p)
         }
         if (inside(hubOrderRect(), m_pointer)) {
             if (r > 0) {
-                JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::SetOrder, m.x, m.y, m.z,
-                                              m_hubRecipe, m_hubAmount, m_hubRepeat, "");
+                JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::SetOrder, m.position.x,
+                                              m.position.y, m.position.z, m_hubRecipe, m_hubAmount, m_hubRepeat, "");
                 // Shown at once, before the hub reports back.
                 m.busy = true;
                 m.repeating = m_hubRepeat;
@@ -177,8 +177,8 @@ bool InventoryScreen::hubClicks(const SlotPointer& p)
             return true;
         }
         if (inside(hubCancelRect(), m_pointer)) {
-            JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::CancelOrder, m.x, m.y, m.z, 0, 1,
-                                          false, "");
+            JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::CancelOrder, m.position.x,
+                                          m.position.y, m.position.z, 0, 1, false, "");
             m.busy = false;
             m.craftsLeft = 0;
             return true;

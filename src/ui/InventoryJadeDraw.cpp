@@ -179,8 +179,8 @@ void InventoryScreen::drawHubOverview(HudRenderer& hud, float /*clock*/)
         const std::string first = machineName(m) + (m.busy ? "  [BUSY]" : "  [IDLE]");
         hud.text(R.x + 6.0f * s, R.y + 4.0f * s, 0.82f * s, m.busy ? kInvMuted : kInvText,
                  elided(hud, first, R.z - 12.0f * s, 0.82f * s));
-        std::string second = "@" + std::to_string(m.x) + "," + std::to_string(m.y) + "," + std::to_string(m.z) +
-                             "   " + std::to_string(m.recipes.size()) + " RECIPES";
+        std::string second = "@" + std::to_string(m.position.x) + "," + std::to_string(m.position.y) + "," +
+                             std::to_string(m.position.z) + "   " + std::to_string(m.recipes.size()) + " RECIPES";
         if (m.busy)
             second += m.repeating ? "   REPEATING" : "   " + std::to_string(m.craftsLeft) + " LEFT";
         hud.text(R.x + 6.0f * s, R.y + 20.0f * s, 0.68f * s, kInvMuted,

@@ -253,13 +253,9 @@ void InventoryScreen::refreshHubOverview(std::vector<JadeMachines::MachineOvervi
         return;
     const int before = static_cast<int>(m_hubOverview.size());
     const bool remembered = m_hubSelected >= 0 && m_hubSelected < before;
-    int key[3] = {0, 0, 0};
-    if (remembered) {
-        const JadeMachines::MachineOverview& m = m_hubOverview[static_cast<size_t>(m_hubSelected)];
-        key[0] = m.x;
-        key[1] = m.y;
-        key[2] = m.z;
-    }
+    glm::ivec3 key{0};
+    if (remembered)
+        key = m_hubOverview[static_cast<size_t>(m_hubSelected)].position;
     m_hubOverview = std::move(overview);
     const int n = static_cast<int>(m_hubOverview.size());
     if (n == 0) {
@@ -268,7 +264,7 @@ void InventoryScreen::refreshHubOverview(std::vector<JadeMachines::MachineOvervi
     }
     if (remembered) {
         const auto it = std::find_if(m_hubOverview.begin(), m_hubOverview.end(), [&](const auto& m) {
-            return m.x == key[0] && m.y == key[1] && m.z == key[2];
+            return m.position == key;
         });
         if (it != m_hubOverview.end())
             m_hubSelected = static_cast<int>(it - m_hubOverview.begin());

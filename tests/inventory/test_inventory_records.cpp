@@ -510,9 +510,7 @@ std::vector<Scene> scenes()
         {"hub",
          [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
              JadeMachines::MachineOverview m;
-             m.x = 12;
-             m.y = 70;
-             m.z = -4;
+             m.position = {12, 70, -4};
              m.block = BlockId::MachineManagementHub;
              m.name = "West smelter";
              m.busy = true;

@@ -23,7 +23,7 @@ namespace {
 JadeMachines::MachineOverview machine(int x, int recipes, const char* name)
 {
     JadeMachines::MachineOverview m;
-    m.x = x;
+    m.position.x = x;
     m.block = static_cast<BlockId>(263);
     m.recipes.resize(static_cast<size_t>(recipes));
     m.name = name;

@@ -21,7 +21,7 @@ namespace {
 JadeMachines::MachineOverview machineWith(int x, int recipes, int current)
 {
     JadeMachines::MachineOverview m;
-    m.x = x;
+    m.position.x = x;
     m.block = static_cast<BlockId>(263);
     m.recipes.resize(static_cast<size_t>(recipes));
     m.name = "mill";

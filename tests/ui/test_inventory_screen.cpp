@@ -126,9 +126,7 @@ void expectInside(const glm::vec4& r, glm::vec2 size)
 JadeMachines::MachineOverview machineAt(int x)
 {
     JadeMachines::MachineOverview m;
-    m.x = x;
-    m.y = 64;
-    m.z = -x;
+    m.position = {x, 64, -x};
     return m;
 }
 

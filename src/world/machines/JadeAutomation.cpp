@@ -532,9 +532,7 @@ std::vector<JadeMachines::MachineOverview> JadeMachines::machineManagementOvervi
         if (b == BlockId::Air || b == BlockId::MachineManagementHub)
             continue;
         MachineOverview row;
-        row.x = pos.x;
-        row.y = pos.y;
-        row.z = pos.z;
+        row.position = pos;
         row.block = b;
         row.recipes = recipeCatalog(b);
         row.name = title(b);

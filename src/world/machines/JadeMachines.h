@@ -67,9 +67,7 @@ public:
     // One machine of a hub's network. The position comes first: it keys a
     // selection across refreshes.
     struct MachineOverview {
-        int32_t x = 0;
-        int32_t y = 0;
-        int32_t z = 0;
+        glm::ivec3 position{0};
         BlockId block = BlockId::Air;
         std::vector<MachineRecipeSummary> recipes;
         std::string name;

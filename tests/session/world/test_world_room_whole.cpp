@@ -66,8 +66,7 @@ std::vector<JadeMachines::MachineOverview> sevenMachines()
 {
     std::vector<JadeMachines::MachineOverview> out(7);
     for (int i = 0; i < 7; ++i) {
-        out[static_cast<size_t>(i)].x = 100 + i;
-        out[static_cast<size_t>(i)].y = 64;
+        out[static_cast<size_t>(i)].position = {100 + i, 64, 0};
     }
     return out;
 }
