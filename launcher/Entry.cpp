@@ -22,6 +22,7 @@ Result<Command> parseCommandLine(std::span<const std::string> args) {
         if (!validUtf8(a)) return makeError("Unknown launcher argument: " + lossyUtf8(a));
         if (a == "--game") {
             if (i + 1 >= args.size()) return makeError("--game needs an executable path");
+            if (!validUtf8(args[i + 1])) return makeError("Unknown launcher argument: " + lossyUtf8(args[i + 1]));
             cmd.game = std::filesystem::path(args[++i]);
         } else if (a == "--help") {
             return Command{Command::Kind::Help, std::nullopt, std::nullopt};

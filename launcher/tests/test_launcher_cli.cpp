@@ -26,6 +26,8 @@ TEST(LauncherCommandLine, ParsesLeftToRight) {
         {{"--game", "--help"}, K::Run, "", "--help", std::nullopt},
         {{"--game", "a", "--game", "b"}, K::Run, "", "b", std::nullopt},
         {{"--game", "tevak2://join/X"}, K::Run, "", "tevak2://join/X", std::nullopt},
+        {{"--game", "/opt/t\xffk2"}, std::nullopt, "Unknown launcher argument: /opt/t\xEF\xBF\xBDk2", std::nullopt,
+         std::nullopt},
         {{"--help", "nonsense"}, K::Help, "", std::nullopt, std::nullopt},
         {{"nonsense", "--help"}, std::nullopt, "Unknown launcher argument: nonsense", std::nullopt, std::nullopt},
         {{"--version", "\xff"}, K::Version, "", std::nullopt, std::nullopt},
