@@ -39,6 +39,8 @@ Result<Command> parseCommandLine(std::span<const std::string> args) {
     return cmd;
 }
 
+bool handsLinkOver(const Command& cmd) { return cmd.kind == Command::Kind::Run && cmd.invite && !cmd.game; }
+
 std::string errorReport(const Error& e) {
     std::string text = "Error: " + e.message + "\n";
     if (!e.causes.empty()) {
@@ -90,8 +92,8 @@ int launcherMain(int argc, char** argv) {
     case Command::Kind::Run:
         break;
     }
-    // A launcher already open takes the link; this one then has nothing to do.
-    if (invites::handToRunningLauncher(cmd.invite)) return 0;
+    // A launcher already open takes a link; a plain start or a local game opens a window of its own.
+    if (handsLinkOver(cmd) && invites::handToRunningLauncher(cmd.invite)) return 0;
     Result<Runtime> runtime = Runtime::create(setupFor(cmd));
     if (!runtime) return fail(runtime.error());
     if (Status s = run(std::move(runtime.value()), cmd.invite); !s) return fail(s.error());

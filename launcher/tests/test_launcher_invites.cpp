@@ -187,6 +187,11 @@ TEST(LauncherInvites, ALinkOpenedLaterReachesTheRunningLauncher) {
               std::string::npos) << said;
     EXPECT_EQ(said.find("was handed to this launcher"), std::string::npos) << said;
     EXPECT_FALSE(invites::take(repaint));
+    // A plain start and a local game carry no link to hand over: each opens a
+    // window of its own (and, with no display, fails).
+    EXPECT_EQ(runHeadless(""), 1);
+    EXPECT_EQ(runHeadless("--game /nonexistent/tevak2 tevak2://join/LOCAL"), 1);
+    EXPECT_FALSE(invites::take(repaint)) << "the running launcher took a local game's link";
     // A launcher of another install is not this one.
     EnvGuard other("XDG_DATA_HOME", (scratch.dir() / "other").string());
     EXPECT_EQ(runHeadless("tevak2://join/ELSEWHERE"), 1);
