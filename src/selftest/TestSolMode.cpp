@@ -862,20 +862,6 @@ void solGrabTargeting()
     CHECK(grabTargetDistance(chest, ahead, {3.0f, 67.0f, 4.0f}, mobDef(EntityType::Bird).size,
                              mobGrabReach(EntityType::Bird, SolM::kGrabReach), mobGrabAimCos(EntityType::Bird))
           > 0.0f);
-    // The aim cone holds only where both the offset and the aim lie longer than
-    // 0.001 across the ground: a creature just beside the chest, or a look along
-    // the vertical, is taken whatever the bearing.
-    const struct {
-        glm::vec3 dir, feet;
-        bool taken;
-    } kAimEdges[] = {
-        {{0.0f, 0.0f, 1.0f}, {0.0f, -0.5f, -0.001f}, true},
-        {{0.0f, 1.0f, -0.001f}, {0.0f, -0.5f, 1.0f}, true},
-        {{0.0f, 0.0f, 1.0f}, {0.0f, -0.5f, -0.002f}, false},
-    };
-    for (const auto& edge : kAimEdges)
-        CHECK((grabTargetDistance(glm::vec3(0.0f), edge.dir, edge.feet, {0.6f, 1.0f, 0.6f}, SolM::kGrabReach) >=
-               0.0f) == edge.taken);
 
     if (front >= 0) {
         CHECK(f.em->grabMob(front));

@@ -1,5 +1,6 @@
 // The save, load, apply and new-world steps over the objects they reference.
 
+#include "block/ItemRegistry.h"
 #include "support/Items.h"
 #include "support/TempDir.h"
 #include "support/WorldBundle.h"
@@ -121,6 +122,7 @@ TEST(WorldFiles, NewWorldSavedAndOpenedAgain)
 // after a custom superflat one) keeps them, and opens on the same ground.
 TEST(WorldFiles, NewWorldKeepsTheLayersItIsBuiltWith)
 {
+    ItemRegistry::init(); // the layers are read by block name
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_layers");
     Game g;
     g.superflat = parseSuperflatConfig("bedrock:1,stone:6,sand:2", 2);
