@@ -37,10 +37,10 @@ bool isElementalHeart(ItemId id) { return id >= items::FireHeart && id <= items:
 
 void gearAndItemChecks()
 {
-    CHECK(ElementalGear::shouldRepeatUse(true, true, 10.0, -100.0, 0.12));
-    CHECK(!ElementalGear::shouldRepeatUse(true, false, 10.05, 10.0, 0.12));
-    CHECK(ElementalGear::shouldRepeatUse(true, false, 10.13, 10.0, 0.12));
-    CHECK(!ElementalGear::shouldRepeatUse(false, true, 10.0, -100.0, 0.12));
+    CHECK(ElementalGear::shouldRepeatUse(true, true, 10.0, -100.0));
+    CHECK(!ElementalGear::shouldRepeatUse(true, false, 10.05, 10.0));
+    CHECK(ElementalGear::shouldRepeatUse(true, false, 10.13, 10.0));
+    CHECK(!ElementalGear::shouldRepeatUse(false, true, 10.0, -100.0));
 
     CHECK(ElementalGear::isElementalTool(items::FirePickaxe));
     CHECK(ElementalGear::isElementalTool(items::IceShovel));

@@ -32,7 +32,7 @@ public:
     };
 
     // A held tool works again on the press, then once per interval while held.
-    static bool shouldRepeatUse(bool held, bool justPressed, double now, double lastUse, double interval)
+    static bool shouldRepeatUse(bool held, bool justPressed, double now, double lastUse, double interval = 0.12)
     {
         if (!held)
             return false;
