@@ -400,7 +400,8 @@ void portalGunLinking(World& w, const GunOpenings& o)
         motion.look = -groundWall.normal;
         for (int k = 0; k < 30 && motion.exit < 0; ++k) {
             velocity = groundWall.normal * -4.3f + glm::vec3(0, -0.5f, 0);
-            const Physics::MoveContext ctx(w, holes.data(), static_cast<int>(holes.size()), &motion);
+            // No holes: the carried body opens the cells behind the wall opening itself.
+            const Physics::MoveContext ctx(w, nullptr, 0, &motion);
             Physics::moveEntity(ctx, pos, size, velocity, velocity / 60.0f);
         }
         CHECK(motion.exit == 1);
