@@ -1190,8 +1190,8 @@ std::vector<ChunkPos> Client::drainPristineChunks() { return takeAll(m_pristine)
 std::vector<HurtEvent> Client::drainHurts() { return takeAll(m_hurts); }
 std::vector<LootGrant> Client::drainLoot() { return takeAll(m_loot); }
 std::vector<CageCaptureGrant> Client::drainCageCaptures() { return takeAll(m_cageCaptures); }
-std::vector<bool> Client::drainCageReleases() { return takeAll(m_cageReleases); }
-std::vector<uint8_t> Client::drainAnimalFeedResults() { return takeAll(m_feedResults); }
+std::vector<CageReleaseResult> Client::drainCageReleases() { return takeAll(m_cageReleases); }
+std::vector<AnimalFeedResult> Client::drainAnimalFeedResults() { return takeAll(m_feedResults); }
 std::vector<ContainerState> Client::drainContainerStates() { return takeAll(m_containerStates); }
 std::vector<PollutionState> Client::drainPollutionStates() { return takeAll(m_pollutionStates); }
 std::vector<VehicleResult> Client::drainVehicleResults() { return takeAll(m_vehicleResults); }

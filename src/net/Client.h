@@ -76,6 +76,10 @@ struct CageCaptureGrant {
     bool ok = false;
     CagedAnimalData animal;
 };
+// Whether the host let the animal out of the cage.
+using CageReleaseResult = bool;
+// The host's answer to a feeding, 0 to 5.
+using AnimalFeedResult = uint8_t;
 
 // A portal pair this client asked the host to prepare, and the view through it
 // reassembled from the host's frames of up to 1000 bytes.
@@ -235,8 +239,8 @@ public:
     std::vector<HurtEvent> drainHurts();
     std::vector<LootGrant> drainLoot();
     std::vector<CageCaptureGrant> drainCageCaptures();
-    std::vector<bool> drainCageReleases();
-    std::vector<uint8_t> drainAnimalFeedResults();
+    std::vector<CageReleaseResult> drainCageReleases();
+    std::vector<AnimalFeedResult> drainAnimalFeedResults();
     std::vector<ContainerState> drainContainerStates();
     std::vector<PollutionState> drainPollutionStates();
     std::vector<VehicleResult> drainVehicleResults();
@@ -629,8 +633,8 @@ private:
     std::vector<HurtEvent> m_hurts;
     std::vector<LootGrant> m_loot;
     std::vector<CageCaptureGrant> m_cageCaptures;
-    std::vector<bool> m_cageReleases;
-    std::vector<uint8_t> m_feedResults;
+    std::vector<CageReleaseResult> m_cageReleases;
+    std::vector<AnimalFeedResult> m_feedResults;
     std::deque<PendingVehicleRequest> m_pendingVehicles;
     std::vector<VehicleResult> m_vehicleResults;
     uint32_t m_nextVehicleRequestId = 1;
