@@ -5,6 +5,7 @@
 #include "dimension/Dimension.h"
 #include "game/progression/Achievements.h"
 #include "input/Input.h"
+#include "net/Playit.h"
 #include "platform/Window.h"
 #include "render/HudRenderer.h"
 #include "render/Screenshots.h"
@@ -227,7 +228,7 @@ void titleState(ScreenRefs& s)
 
 void openBugReport()
 {
-    if (kBugReportLink.empty() || !spawnDetached("/", "/usr/bin/xdg-open", {kBugReportLink}))
+    if (kBugReportLink.empty() || !playit::openUrl(kBugReportLink.c_str()))
         logWarn("could not open bug-report Discord link");
 }
 
