@@ -191,7 +191,7 @@ bool drivesFor(const WorldSession& w, uint8_t player, uint32_t vehicle, const gl
     if (vehicle == kBusVehicleId && w.bus.active && w.bus.driver == player)
         return glm::distance(w.bus.pos, at) <= kMountReach;
     for (const Car& car : w.cars)
-        if (car.id == vehicle && car.driver == player)
+        if (static_cast<uint32_t>(car.id) == vehicle && car.driver == player)
             return glm::distance(car.pos, at) <= kMountReach;
     return false;
 }

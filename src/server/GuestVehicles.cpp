@@ -31,7 +31,7 @@ float horizontal(const glm::vec3& a, const glm::vec3& b)
 Car* carById(std::vector<Car>& cars, uint32_t id)
 {
     for (Car& c : cars)
-        if (id != 0 && c.id == id)
+        if (id != 0 && static_cast<uint32_t>(c.id) == id)
             return &c;
     return nullptr;
 }

@@ -371,7 +371,7 @@ void stepGuestVehicles(WorldSession& w)
             stepBus(bus, in, busProbe, dt);
         }
         for (Car& car : cars) {
-            if (car.id != c.vehicle || car.driver != c.client)
+            if (static_cast<uint32_t>(car.id) != c.vehicle || car.driver != c.client)
                 continue;
             stepCar(car, carInputOf(steer, throttle, c.flags), carProbe, dt);
         }

@@ -15,7 +15,7 @@
 namespace tevak2 {
 
 struct Car {
-    uint32_t id = 0;      // showroom cars get 256 + slot
+    int32_t id = 0;       // showroom cars get 256 + slot
     uint8_t driver = kNoDriver; // player slot of the driver
     glm::vec3 pos{0.0f};  // the ground under the car's centre
     float yaw = 0.0f;     // degrees; forward is (cos yaw, 0, sin yaw)

@@ -38,7 +38,7 @@ constexpr uint8_t kLeaveAction = 1;
 
 Car& carWithId(std::vector<Car>& cars, uint32_t id)
 {
-    const auto it = std::find_if(cars.begin(), cars.end(), [id](const Car& c) { return c.id == id; });
+    const auto it = std::find_if(cars.begin(), cars.end(), [id](const Car& c) { return static_cast<uint32_t>(c.id) == id; });
     if (it != cars.end())
         return *it;
     Car& c = cars.emplace_back();
@@ -106,21 +106,21 @@ void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>
                                   : 0;
     std::erase_if(m.cars, [&](const Car& c) { return c.id != 0 && !seen.contains(c.id); });
     if (m.seat.drivenCar >= 0) {
-        const auto it = std::find_if(m.cars.begin(), m.cars.end(), [&](const Car& c) { return c.id == drivenId; });
+        const auto it = std::find_if(m.cars.begin(), m.cars.end(), [&](const Car& c) { return static_cast<uint32_t>(c.id) == drivenId; });
         m.seat.drivenCar = drivenId != 0 && it != m.cars.end() ? static_cast<int32_t>(it - m.cars.begin()) : -1;
     }
 
     // The vehicle the player is leaving stays left until the host's list has it free.
     uint32_t& leaving = m.seat.leaving;
     const auto leftAlready = [&](uint32_t id) {
-        const auto it = std::find_if(m.cars.begin(), m.cars.end(), [id](const Car& c) { return c.id == id; });
+        const auto it = std::find_if(m.cars.begin(), m.cars.end(), [id](const Car& c) { return static_cast<uint32_t>(c.id) == id; });
         return it == m.cars.end() || it->driver != localId;
     };
     if (leaving != 0 && (leaving == kBusVehicleId ? !busSeen || m.bus.driver != localId : leftAlready(leaving)))
         leaving = 0;
     int32_t mine = -1;
     for (size_t i = 0; i < m.cars.size(); ++i)
-        if (m.cars[i].driver == localId && m.cars[i].id != leaving)
+        if (m.cars[i].driver == localId && static_cast<uint32_t>(m.cars[i].id) != leaving)
             mine = static_cast<int32_t>(i);
     if (mine >= 0) {
         if (m.seat.drivenCar < 0) {

@@ -297,7 +297,7 @@ struct CarDrive {
 const Car* carOf(Session& s, uint32_t id)
 {
     for (const Car& c : s.world.cars)
-        if (c.id == id)
+        if (static_cast<uint32_t>(c.id) == id)
             return &c;
     return nullptr;
 }
