@@ -58,6 +58,8 @@ void checkRollAndParse()
         {"portal", BootShell::Portalverse},      {"Tonal", BootShell::Tonal3},
         {"md3", BootShell::Tonal3},              {"CubeBoot", BootShell::CubeBoot},
         {"gc", BootShell::CubeBoot},             {"corvanel", BootShell::Corvanel},
+        {"Corvanel", BootShell::Corvanel},       {"CORVANEL", BootShell::Corvanel},
+        {"corVANEL", BootShell::Corvanel},
         {"First Run Splash", BootShell::FirstRun}, {"splash", BootShell::FirstRun},
         {"whitespace", BootShell::Whitespace},   {"White Space", BootShell::Whitespace},
         {"TEVAK", BootShell::Whitespace},
