@@ -551,7 +551,7 @@ glm::vec3 Client::spawn() const
     return m_spawn;
 }
 
-bool Client::connectionFailed() const
+bool Client::failed() const
 {
     return m_phase == ConnectionPhase::Failed;
 }

@@ -294,7 +294,7 @@ public:
     uint32_t syncDone() const;
     uint32_t syncTotal() const;
     // Whether the connection failed, and why.
-    bool connectionFailed() const;
+    bool failed() const;
     std::string failureReason() const;
     // The host's or the relay's refusal as the player reads it; empty while none.
     std::string rejectionReason() const;

@@ -47,7 +47,7 @@ struct SealedLanRun {
     void join(net::Client& client, int bound, double dt, bool stopOnFailure)
     {
         for (int i = 0; i < bound && !client.connected(); ++i) {
-            if (stopOnFailure && client.connectionFailed())
+            if (stopOnFailure && client.failed())
                 break;
             t += dt;
             host.update(t, hostState);
@@ -131,7 +131,7 @@ void testNetDirectSealed()
     CHECK(blocked.connect("127.0.0.1", port, "blocked"));
     run.join(blocked, 200, 0.02, true);
     CHECK(blocked.connected());
-    CHECK(!blocked.connectionFailed());
+    CHECK(!blocked.failed());
     CHECK(run.host.clientCount() == 1);
     run.leave(blocked);
 

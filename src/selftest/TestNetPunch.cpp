@@ -229,7 +229,7 @@ void testNetPunchKeepalive()
     CHECK(s.client.hostDirectPath());
     CHECK(s.client.directGameBytes() > 0);
     CHECK(s.client.phase() == net::ConnectionPhase::Live);
-    CHECK(!s.client.connectionFailed());
+    CHECK(!s.client.failed());
     s.host.stop();
     for (int i = 0; i < 600 && s.client.hostDirectPath(); ++i) {
         s.t += 0.02;

@@ -319,7 +319,7 @@ void testNetRelayStallAndRejoin()
         for (int i = 0; i < 500; ++i)
             pump.round(0.02, false);
         CHECK(c.phase() == net::ConnectionPhase::Live);
-        CHECK(!c.connectionFailed());
+        CHECK(!c.failed());
         CHECK(c.connected());
         CHECK(c.relayGameBytes() == relayedBefore);
         const std::string code = host.sessionCode();
@@ -360,12 +360,12 @@ void testNetRelayStallAndRejoin()
     CHECK(relay.health().peers == 1);
     for (int i = 0; i < 400; ++i)
         pump.round(0.02, false);
-    CHECK(!c.connectionFailed());
+    CHECK(!c.failed());
     for (int i = 0; i < 2000 && c.phase() != net::ConnectionPhase::Live; ++i)
         pump.round(0.02);
     CHECK(c.phase() == net::ConnectionPhase::Live);
     // Counted either way; back in Live it passes.
-    CHECK(c.phase() == net::ConnectionPhase::Live || !c.connectionFailed());
+    CHECK(c.phase() == net::ConnectionPhase::Live || !c.failed());
     CHECK(c.failureReason().empty());
     CHECK(relay.health().peers == 1);
     CHECK(host.clientCount() == 1);

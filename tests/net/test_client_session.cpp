@@ -428,7 +428,7 @@ TEST(ClientSession, AConnectToNoHostFailsAfterTenSeconds)
     ASSERT_TRUE(client.connect("127.0.0.1", port, "guest"));
     PlayerState local;
     double now = 1.0;
-    for (; now < 11.5 && !client.connectionFailed(); now += 0.25)
+    for (; now < 11.5 && !client.failed(); now += 0.25)
         client.update(now, local);
     EXPECT_EQ(client.phase(), ConnectionPhase::Failed);
     EXPECT_GT(now, 11.0);
@@ -519,9 +519,9 @@ TEST(ClientSession, ADirectJoinNobodyAnswersNamesTheDirectPath)
     Client c;
     ASSERT_TRUE(c.connect("127.0.0.1", silent.localPort(), "Joiner"));
     const PlayerState local;
-    for (int i = 0; i < 40 && !c.connectionFailed(); ++i)
+    for (int i = 0; i < 40 && !c.failed(); ++i)
         c.update(1.0 + 0.5 * i, local);
-    ASSERT_TRUE(c.connectionFailed());
+    ASSERT_TRUE(c.failed());
     const std::string reason = c.failureReason();
     EXPECT_EQ(reason, "Session not found: the host at 127.0.0.1:" + std::to_string(silent.localPort()) +
                           " did not answer on the direct path");

@@ -367,12 +367,12 @@ TEST(HostConnections, HostileNamesAreRefusedWithAReasonAndNeverReachTheLog)
         JoiningPlayer p;
         testing::internal::CaptureStderr();
         ASSERT_TRUE(p.client.connect("127.0.0.1", b.host.transport().localPort(), c.name));
-        runUntil(b, {&p}, [&] { return p.client.connected() || p.client.connectionFailed(); });
+        runUntil(b, {&p}, [&] { return p.client.connected() || p.client.failed(); });
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(p.client.connected(), c.joins) << p.client.statusLine();
         EXPECT_EQ(b.host.clientCount(), c.joins ? 1u : 0u);
         if (!c.joins) {
-            EXPECT_TRUE(p.client.connectionFailed());
+            EXPECT_TRUE(p.client.failed());
             EXPECT_EQ(p.client.statusLine(), refusalText(kRefusedName));
         }
         const size_t hostPart = log.find("net: refused");
@@ -392,7 +392,7 @@ TEST(HostConnections, ANameOrItsLookAlikeIsRefusedWhileItIsInUse)
     ASSERT_TRUE(b.start());
     JoiningPlayer first;
     ASSERT_TRUE(first.client.connect("127.0.0.1", b.host.transport().localPort(), "alice"));
-    runUntil(b, {&first}, [&] { return first.client.connected() || first.client.connectionFailed(); });
+    runUntil(b, {&first}, [&] { return first.client.connected() || first.client.failed(); });
     ASSERT_TRUE(first.client.connected());
     struct Case {
         const char* name;
@@ -407,7 +407,7 @@ TEST(HostConnections, ANameOrItsLookAlikeIsRefusedWhileItIsInUse)
         SCOPED_TRACE(c.name);
         JoiningPlayer p;
         ASSERT_TRUE(p.client.connect("127.0.0.1", b.host.transport().localPort(), c.name));
-        runUntil(b, {&first, &p}, [&] { return p.client.connected() || p.client.connectionFailed(); });
+        runUntil(b, {&first, &p}, [&] { return p.client.connected() || p.client.failed(); });
         EXPECT_EQ(p.client.connected(), c.joins) << p.client.statusLine();
         if (!c.joins) {
             EXPECT_EQ(p.client.statusLine(), refusalText(kRefusedNameTaken));
@@ -441,7 +441,7 @@ TEST(HostConnections, LookAlikePairsAndTheHostWordAreRefused)
     ASSERT_TRUE(b.start());
     JoiningPlayer first;
     ASSERT_TRUE(first.client.connect("127.0.0.1", b.host.transport().localPort(), "wendy"));
-    runUntil(b, {&first}, [&] { return first.client.connected() || first.client.connectionFailed(); });
+    runUntil(b, {&first}, [&] { return first.client.connected() || first.client.failed(); });
     ASSERT_TRUE(first.client.connected());
     struct Case {
         const char* name;
@@ -456,7 +456,7 @@ TEST(HostConnections, LookAlikePairsAndTheHostWordAreRefused)
         JoiningPlayer p;
         testing::internal::CaptureStderr();
         ASSERT_TRUE(p.client.connect("127.0.0.1", b.host.transport().localPort(), c.name));
-        runUntil(b, {&first, &p}, [&] { return p.client.connected() || p.client.connectionFailed(); });
+        runUntil(b, {&first, &p}, [&] { return p.client.connected() || p.client.failed(); });
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(p.client.connected(), c.joins) << p.client.statusLine();
         if (!c.joins) {
@@ -488,11 +488,11 @@ TEST(HostConnections, JoinsPastThePlayerLimitAreToldTheSessionIsFull)
         std::vector<JoiningPlayer*> all;
         for (auto& q : players)
             all.push_back(q.get());
-        runUntil(b, all, [&] { return p->client.connected() || p->client.connectionFailed(); });
+        runUntil(b, all, [&] { return p->client.connected() || p->client.failed(); });
     }
     EXPECT_TRUE(players[0]->client.connected());
     EXPECT_TRUE(players[1]->client.connected());
-    EXPECT_TRUE(players[2]->client.connectionFailed());
+    EXPECT_TRUE(players[2]->client.failed());
     EXPECT_EQ(players[2]->client.statusLine(), refusalText(kRefusedFull));
     EXPECT_EQ(b.host.clientCount(), 2u) << "the limit counts the host's own player";
 

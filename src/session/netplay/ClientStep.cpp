@@ -1370,7 +1370,7 @@ void clientStep(NetplayRefs& s)
     c->update(s.world.now, local);
     ClientInbox inbox = drainClientInbox(*c);
     applyResults(s, inbox);
-    if (c->connectionFailed()) {
+    if (c->failed()) {
         // What the player carries was kept while the host was heard; nothing
         // of the copy played since then is the host's world's.
         forgetJoinedCarryFolder(cs);

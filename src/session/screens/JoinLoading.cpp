@@ -181,7 +181,7 @@ bool joinLoadingStep(ScreenRefs& s)
         return false;
     }
     serveClient(s, *c, s.world.now);
-    if (c->connectionPhase() == kPhaseFailed || c->connectionFailed()) {
+    if (c->connectionPhase() == kPhaseFailed || c->failed()) {
         failJoin(s, c->failureReason());
         return false;
     }
