@@ -136,6 +136,12 @@ bool truckStopWithinReach(const std::vector<SurfaceStructureSite>& sites, const 
     });
 }
 
+bool standsInBlankRoom(const Dimension* d, const glm::vec3& pos)
+{
+    return d != nullptr && static_cast<int>(d->generator().biomeAt(static_cast<int>(std::floor(pos.x)),
+                                                                   static_cast<int>(std::floor(pos.z)))) == 7;
+}
+
 void progressionAchievementChecks(WorldSession& w, Dimension* d, bool blankRoom, bool joined)
 {
     const Inventory& inv = w.inventory;

@@ -24,6 +24,9 @@ struct WorldSession;
 // active: the dimension the player stands in (may be null); blankRoom: the
 // player stands in the white space biome; joined: this game is joined to a host.
 void progressionAchievementChecks(WorldSession& w, Dimension* active, bool blankRoom, bool joined);
+// Whether the column under pos is the white space biome in that dimension,
+// whichever dimension it is (null: no).
+bool standsInBlankRoom(const Dimension* d, const glm::vec3& pos);
 // The facts the journal's rules read, taken now.
 AdventureContext adventureContextOf(const WorldSession& w);
 // raidDefeated: the caller has just seen the last raider of the raid fall;

@@ -4,6 +4,8 @@
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
 #include "world/Chunk.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
 #include "game/progression/Achievements.h"
 #include "session/Session.h"
 #include "server/ProgressionInPlay.h"
@@ -319,6 +321,22 @@ namespace {
 
 // The checks unlock in their table's order, so the chat lines and the toast that
 // stays up follow it: the goldwood planks come before the overworld's biome.
+TEST(ProgressionInPlay, TheWhiteSpaceBiomeCountsInWhicheverDimensionItLies)
+{
+    // A pocket reports its genome's biome everywhere; genomes come from files
+    // and peers, so a pocket of the white space is a world like any other.
+    JorvGenome blankGenome, plainsGenome;
+    blankGenome.biome = static_cast<uint8_t>(Biome::BlankRoom);
+    plainsGenome.biome = static_cast<uint8_t>(Biome::Plains);
+    const Dimension blank(DimId::JorvPocket, 4242, "", false, GenMode::JorvPocket, SuperflatConfig{}, &blankGenome);
+    const Dimension plains(DimId::JorvPocket, 4242, "", false, GenMode::JorvPocket, SuperflatConfig{}, &plainsGenome);
+    const glm::vec3 feet(-20.5f, 90.0f, 37.25f);
+    ASSERT_EQ(blank.generator().biomeAt(-21, 37), Biome::BlankRoom);
+    EXPECT_TRUE(standsInBlankRoom(&blank, feet));
+    EXPECT_FALSE(standsInBlankRoom(&plains, feet));
+    EXPECT_FALSE(standsInBlankRoom(nullptr, feet));
+}
+
 TEST(ProgressionInPlay, ChecksUnlockInTheirTableOrder)
 {
     ProgressionRig r;

@@ -406,8 +406,8 @@ void storyStep(StoryRefs& s)
     defeatSparks(s);
     arkCountdownEnd(s, defeatBefore);
     if (inWorld) {
-        progressionAchievementChecks(s.world, currentDimension(s.world), s.frame.musicTheme.blankRoom,
-                                     s.frame.client != nullptr);
+        Dimension* d = currentDimension(s.world);
+        progressionAchievementChecks(s.world, d, standsInBlankRoom(d, s.world.player.pos), s.frame.client != nullptr);
         ensureKillHandler(s.world);
         grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing, s.frame.client != nullptr);
         tutorialCampusCompletion(s.world, s.frame.client != nullptr);
