@@ -32,15 +32,16 @@ namespace {
 void oneDealershipPerWorld(uint32_t seed)
 {
     const WorldGen gen(seed, GenMode::Overworld, SuperflatConfig{});
-    glm::ivec3 centre(0), nearest(0), legacy(0), remote(0);
+    glm::ivec2 centre(0);
+    glm::ivec3 nearest(0), legacy(0), remote(0);
     CHECK(Structures::evcoDealershipSite(gen, centre));
     CHECK(Structures::nearestEVCODealership(gen, 0, 0, nearest));
-    CHECK(nearest.x == centre.x && nearest.z == centre.z);
+    CHECK(nearest.x == centre.x && nearest.z == centre.y);
     CHECK(Structures::nearestBusStation(gen, 0, 0, legacy));
     CHECK(legacy == nearest);
     int dealerships = 0;
     for (const SurfaceStructureSite& site :
-         Structures::surfaceSitesNear(gen, centre.x - 1400, centre.x + 1400, centre.z - 1400, centre.z + 1400))
+         Structures::surfaceSitesNear(gen, centre.x - 1400, centre.x + 1400, centre.y - 1400, centre.y + 1400))
         dealerships += site.kind == SurfaceStructureKind::EVCODealership ? 1 : 0;
     CHECK(dealerships == 1);
     CHECK(Structures::nearestEVCODealership(gen, 9000, -9000, remote));
@@ -83,7 +84,7 @@ void testEvcoDealershipHeist()
         oneDealershipPerWorld(seed);
     {
         const WorldGen inferno(1337u, static_cast<GenMode>(1), SuperflatConfig{});
-        glm::ivec3 site(0);
+        glm::ivec2 site(0);
         CHECK(!Structures::evcoDealershipSite(inferno, site));
     }
 

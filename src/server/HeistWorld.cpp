@@ -61,7 +61,7 @@ void heistDealershipSite(WorldStepState& w, const Dimension& overworld)
     w.dealershipGenerator = &gen;
     w.dealershipSeed = gen.seed();
     w.dealershipSite = glm::ivec3(0);
-    w.dealershipFound = Structures::evcoDealershipSite(gen, w.dealershipSite);
+    w.dealershipFound = Structures::nearestEVCODealership(gen, 0, 0, w.dealershipSite);
 }
 
 bool dealershipGuarded(WorldSession& w, const Dimension& d, const glm::ivec3& cell)

@@ -407,18 +407,21 @@ bool Structures::nearestDungwormBurrow(const WorldGen& gen, int x, int z, glm::i
     return nearestScatlingSite(gen, ScatlingSiteKind::DungwormBurrow, x, z, cell);
 }
 
-bool Structures::evcoDealershipSite(const WorldGen& gen, glm::ivec3& site)
+bool Structures::evcoDealershipSite(const WorldGen& gen, glm::ivec2& centre)
 {
     if (gen.mode() != GenMode::Overworld)
         return false;
-    const EvcoDealershipCell d = evcoUniqueSite(gen);
-    site = {d.anchor.x, gen.terrainHeightAt(d.anchor.x, d.anchor.y) + 1, d.anchor.y};
+    centre = evcoUniqueSite(gen).anchor;
     return true;
 }
 
 bool Structures::nearestEVCODealership(const WorldGen& gen, int, int, glm::ivec3& out)
 {
-    return evcoDealershipSite(gen, out);
+    glm::ivec2 centre{0};
+    if (!evcoDealershipSite(gen, centre))
+        return false;
+    out = {centre.x, gen.terrainHeightAt(centre.x, centre.y) + 1, centre.y};
+    return true;
 }
 
 bool Structures::nearestBusStation(const WorldGen& gen, int x, int z, glm::ivec3& out)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -71,9 +72,10 @@ bool nearestPellvarYacht(const WorldGen& gen, int x, int z, glm::ivec3& out);
 bool nearestBiscuitBarn(const WorldGen& gen, int x, int z, glm::ivec3& out);
 bool nearestSteelMill(const WorldGen& gen, int x, int z, glm::ivec3& out);
 
-// The world's single car dealership (overworld only); the older bus-station
-// name answers the same place for every asking column.
-bool evcoDealershipSite(const WorldGen& gen, glm::ivec3& site);
+// The centre column (x, z) of the world's single car dealership (overworld
+// only); the nearest queries, the older bus-station name among them, answer
+// its ground cell for every asking column.
+bool evcoDealershipSite(const WorldGen& gen, glm::ivec2& centre);
 bool nearestEVCODealership(const WorldGen& gen, int x, int z, glm::ivec3& out);
 bool nearestBusStation(const WorldGen& gen, int x, int z, glm::ivec3& out);
 

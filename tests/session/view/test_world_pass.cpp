@@ -789,7 +789,7 @@ TEST(WorldPass, DealershipsInSightShowTheirCarsAndShotgun)
     rig.ctx.dealershipShotgunTaken = &shotgunTaken;
     rig.args.rd = 8; // the showroom shows within 8 * 16 + 64 blocks
     glm::ivec3 site(0);
-    ASSERT_TRUE(Structures::evcoDealershipSite(rig.dim.generator(), site));
+    ASSERT_TRUE(Structures::nearestEVCODealership(rig.dim.generator(), 0, 0, site));
     auto drawsOf = [&](const StaticModelRenderer& r) {
         return std::count_if(rig.device.encoder.draws.begin(), rig.device.encoder.draws.end(),
                              [&](const rendertest::RecordedDraw& d) { return d.pipeline == r.opaquePipeline.id; });
@@ -864,7 +864,7 @@ TEST(WorldPass, DealershipsInSightShowTheirCarsAndShotgun)
     for (uint32_t seed = 8; seed < 40 && other == nullptr; ++seed) {
         auto d = std::make_unique<Dimension>(DimId::Overworld, seed, "", false, GenMode::Overworld, SuperflatConfig{});
         glm::ivec3 there(0);
-        ASSERT_TRUE(Structures::evcoDealershipSite(d->generator(), there));
+        ASSERT_TRUE(Structures::nearestEVCODealership(d->generator(), 0, 0, there));
         if (std::abs(there.x - site.x) + std::abs(there.z - site.z) > 600)
             other = std::move(d);
     }

@@ -6,6 +6,7 @@
 #include "world/structures/StampWriter.h"
 #include "world/structures/StructureFamilies.h"
 #include "world/structures/Structures.h"
+#include "world/structures/SurfaceSites.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,33 @@ TEST(Landmarks, QueriesAnswerOnlyInTheirWorldKinds)
             EXPECT_FALSE(Structures::nearestSepticVault(gen, 0, 0, out));
             EXPECT_FALSE(Structures::nearestCornPalace(gen, 0, 0, out));
         }
-        glm::ivec3 site{-7};
+        glm::ivec2 site{-7};
         EXPECT_EQ(Structures::evcoDealershipSite(gen, site), mode == GenMode::Overworld);
         glm::ivec3 untouched{-7};
         EXPECT_FALSE(Structures::villageNear(gen, 0, 0, 500, untouched));
         EXPECT_FALSE(Structures::nearestVillage(gen, 0, 0, untouched));
         EXPECT_EQ(untouched, glm::ivec3(-7));
+    }
+}
+
+TEST(Landmarks, TheDealershipSiteIsTheCentreColumnOfItsYardAndTheNearestQueriesStandOnIt)
+{
+    for (const uint32_t seed : {1337u, 90210u, 4242u}) {
+        SCOPED_TRACE(seed);
+        const WorldGen gen(seed, GenMode::Overworld);
+        glm::ivec2 centre{-7};
+        ASSERT_TRUE(Structures::evcoDealershipSite(gen, centre));
+        int yards = 0;
+        for (const SurfaceStructureSite& site :
+             Structures::surfaceSitesNear(gen, centre.x - 64, centre.x + 64, centre.y - 64, centre.y + 64))
+            if (site.kind == SurfaceStructureKind::EVCODealership) {
+                ++yards;
+                EXPECT_EQ(site.center, centre) << "x in the first component, z in the second";
+            }
+        EXPECT_EQ(yards, 1);
+        glm::ivec3 ground{0};
+        ASSERT_TRUE(Structures::nearestEVCODealership(gen, -500, 900, ground));
+        EXPECT_EQ(ground, glm::ivec3(centre.x, gen.terrainHeightAt(centre.x, centre.y) + 1, centre.y));
     }
 }
 

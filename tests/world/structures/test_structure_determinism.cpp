@@ -50,7 +50,7 @@ TEST(StructureDeterminism, OneAndEightWorkersStampTheSameBlocks)
     glm::ivec3 village;
     ASSERT_TRUE(Structures::nearestBoymoderVillage(overworld, 0, 0, village));
     glm::ivec3 dealership;
-    ASSERT_TRUE(Structures::evcoDealershipSite(overworld, dealership));
+    ASSERT_TRUE(Structures::nearestEVCODealership(overworld, 0, 0, dealership));
     WorldGen inferno(1337u, GenMode::Inferno);
     const glm::ivec3 castle = Structures::jadeCastleInfo(inferno, 0, 0);
     WorldGen poop(1337u, GenMode::Poop);
