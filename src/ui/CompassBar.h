@@ -48,7 +48,8 @@ struct LocatorFold {
     float since = 0.0f;
     float fold = 0.0f;
 
-    bool announcing() const { return since < 3.0f; }
+    // Holding the panel open is looking, not a new objective to announce.
+    bool announcing() const { return since < 3.0f && !held; }
     float update(const std::string& objective, float dt, bool altHeld);
     float updateSince(float secondsSince, float dt, bool altHeld);
     float advance(float dt);

@@ -937,6 +937,17 @@ TEST(CompassBar, LocatorFoldOpensFoldsAndReopens)
     EXPECT_TRUE(fold.announcing());
 }
 
+TEST(CompassBar, LocatorFoldHeldOpenDoesNotAnnounce)
+{
+    LocatorFold fold;
+    EXPECT_FLOAT_EQ(fold.update("step 1", 0.016f, true), 1);
+    EXPECT_FALSE(fold.announcing()) << "held on a fresh objective";
+    fold.update("step 2", 0.016f, true);
+    EXPECT_FALSE(fold.announcing()) << "held on a changed objective";
+    fold.update("step 2", 0.016f, false);
+    EXPECT_TRUE(fold.announcing()) << "released within three seconds";
+}
+
 TEST(CompassBar, MarkersOfThisDimensionOnly)
 {
     LevelData level;
