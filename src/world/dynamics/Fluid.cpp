@@ -174,8 +174,7 @@ Fluid::Stats Fluid::tick(double wallTime, double budgetMs)
     m_jetCells.clear();
     const double now = wallTime + WorldClock::get().offset;
     m_lastTickTime = now;
-    if (!m_drains.empty())
-        updateDrains(now);
+    updateDrains(now);
     if (m_updateQueue.empty() && m_parcels.empty())
         return {};
     World::ReadScope scope(m_world);

@@ -4,9 +4,11 @@
 #include "world/Chunk.h"
 #include "world/World.h"
 #include "world/dynamics/Fluid.h"
+#include "world/WorldClock.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 using namespace tevak2;
@@ -300,4 +302,25 @@ TEST(FluidMotion, AWhirlpoolFormsOverAPitAndSweepsABody)
     for (int i = 1; i <= 60; ++i)
         f.updateDrains(1.0 + i * 0.05);
     EXPECT_TRUE(f.drains().empty());
+}
+
+// The whirlpool clock runs with every tick, so a whirlpool founded after a long
+// calm measures its first inflow over one frame, not over the whole calm.
+TEST(FluidMotion, AWhirlpoolFoundedAfterACalmMeasuresItsFirstFrame)
+{
+    BlockRegistry::init();
+    World w;
+    fluidTestFloor(w, 7, 60);
+    for (int y = 61; y <= 65; ++y)
+        for (int z = -5; z <= 5; ++z)
+            for (int x = -5; x <= 5; ++x)
+                w.setBlockWithState(x, y, z, BlockId::Water, 0);
+    Fluid f(w);
+    const double calm = 10.0 - WorldClock::get().offset;
+    f.tick(calm, 50.0);
+    f.noteDrain({0, 61, 0}, 16, 10.0, false);
+    ASSERT_EQ(f.drains().size(), 1u);
+    f.tick(calm + 0.05, 50.0);
+    ASSERT_EQ(f.drains().size(), 1u);
+    EXPECT_NEAR(f.drains()[0].flow, 16.0f / 0.05f * (1.0f - std::exp(-0.05f / 0.6f)), 0.05f);
 }
