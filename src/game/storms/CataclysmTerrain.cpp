@@ -113,6 +113,9 @@ int CataclysmSystem::floodTsunamiFront(double now, float dt)
         const int h = std::clamp(static_cast<int>(std::lround(raw)), 3, static_cast<int>(std::lround(H)));
         for (int j = 1; j <= h && G + j <= 255; ++j) {
             const glm::ivec3 cell(x, G + j, z);
+            // A guarded cell stops the column before anything in it is thrown.
+            if (m_world.editRefused(cell.x, cell.y, cell.z))
+                break;
             const BlockId b = m_world.getBlock(cell.x, cell.y, cell.z);
             if (b != BlockId::Air && !BlockRegistry::get(b).liquid) {
                 if (!TornadoSystem::canBreak(b, 4))

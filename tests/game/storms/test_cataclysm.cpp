@@ -204,6 +204,26 @@ TEST(CataclysmTerrain, ReplacingAndFlooding)
         }
 }
 
+// A guarded block stops the flood column: it is neither thrown nor flooded over.
+TEST(CataclysmTerrain, AGuardedBlockStopsTheFloodColumn)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    DisasterTestWorld d;
+    for (int z = -200; z < 200; ++z)
+        for (int x = -100; x < 100; ++x) {
+            d.world.setBlock(x, 40, z, BlockId::Stone);
+            d.world.setBlock(x, 41, z, BlockId::TallGrass);
+        }
+    d.world.editGuard = [](const glm::ivec3& c) { return c.y == 41; };
+    d.cataclysm.startTsunami({0.0f, 41.0f, 0.0f});
+    int changed = 0;
+    for (int i = 0; i < 60; ++i)
+        changed += d.cataclysm.floodTsunamiFront(i * 0.1, 0.1f);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(d.entities.tornadoDebrisCount(), 0) << "a block that stays is not thrown as well";
+}
+
 // In a streamed world a chunk an edit made ahead of the generator is no land:
 // no disaster writes into it, while the land beside it takes the same write.
 TEST(CataclysmTerrain, NoWriteIntoLandNotYetMade)
