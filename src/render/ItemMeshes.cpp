@@ -12,7 +12,7 @@ void pushQuad(std::vector<Vertex>& out, const glm::vec3 (&p)[4], const glm::vec2
 {
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order)
-        out.push_back({p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, shade});
+        out.push_back({p[i].x, p[i].y, p[i].z, uv[i], shade});
 }
 
 bool spriteOpaque(const uint8_t* rgba, int n, int c, int r)

@@ -16,7 +16,7 @@ namespace tevak2::itemmodel {
 // The entity vertex layout: position, uv (v = 0 at the top row), shade.
 struct Vertex {
     float x, y, z;
-    float u, v;
+    glm::vec2 uv;
     float shade;
 };
 static_assert(sizeof(Vertex) == 24);

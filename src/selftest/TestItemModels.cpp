@@ -77,7 +77,7 @@ void extrusionChecks()
         for (int k = 0; k < 3; ++k) {
             const itemmodel::Vertex& v = tri[k];
             boundsOk = boundsOk && std::fabs(v.x) <= 0.5001f && std::fabs(v.y) <= 0.5001f && std::fabs(v.z) <= zLimit;
-            uvOk = uvOk && v.u >= -0.0001f && v.u <= 1.0001f && v.v >= -0.0001f && v.v <= 1.0001f;
+            uvOk = uvOk && v.uv.x >= -0.0001f && v.uv.x <= 1.0001f && v.uv.y >= -0.0001f && v.uv.y <= 1.0001f;
         }
         const glm::vec3 a{tri[0].x, tri[0].y, tri[0].z};
         const glm::vec3 b{tri[1].x, tri[1].y, tri[1].z};
@@ -103,7 +103,7 @@ void extrusionChecks()
     CHECK(walls == (itemQuads(mesh) - 2) * 2);
     bool sampledBar = false;
     for (const itemmodel::Vertex& v : mesh)
-        sampledBar = sampledBar || std::fabs(v.u - 0.28125f) < 0.0001f;
+        sampledBar = sampledBar || std::fabs(v.uv.x - 0.28125f) < 0.0001f;
     CHECK(sampledBar);
 }
 

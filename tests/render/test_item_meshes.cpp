@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,15 @@ std::vector<uint8_t> spriteWith(std::initializer_list<std::pair<int, int>> opaqu
 size_t quadsOf(const std::vector<uint8_t>& px)
 {
     return itemmodel::extrudeSprite(px.data(), 16, 1.0f / 16.0f).size() / 6;
+}
+
+// An item mesh is uploaded as it stands into the entity pipeline: position at
+// byte 0, uv at 12, shade at 20.
+TEST(ItemMeshes, VertexIsTheEntityVertexLayout)
+{
+    EXPECT_EQ(offsetof(itemmodel::Vertex, uv), 12u);
+    EXPECT_EQ(offsetof(itemmodel::Vertex, shade), 20u);
+    EXPECT_EQ(sizeof(itemmodel::Vertex), 24u);
 }
 
 TEST(ItemMeshes, ExtrusionWallsFollowTheOpaqueBorder)
@@ -61,8 +71,8 @@ TEST(ItemMeshes, ExtrusionWallsFollowTheOpaqueBorder)
     for (size_t q = 2; q < mesh.size() / 6; ++q) {
         float u = 0.0f, w = 0.0f;
         for (size_t k = 0; k < 6; ++k) {
-            u += mesh[q * 6 + k].u / 6.0f;
-            w += mesh[q * 6 + k].v / 6.0f;
+            u += mesh[q * 6 + k].uv.x / 6.0f;
+            w += mesh[q * 6 + k].uv.y / 6.0f;
         }
         const int c = static_cast<int>(u * 16.0f), r = static_cast<int>(w * 16.0f);
         EXPECT_EQ(px[(static_cast<size_t>(r) * 16 + c) * 4 + 3], 255) << "wall " << q;
@@ -131,8 +141,8 @@ TEST(ItemMeshes, WallCornersSampleHalfAPixelInside)
             continue;
         ++walls;
         for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(tri[k].u, tri[k].x + 0.5f - n.x / 32.0f, 1e-4f) << "triangle " << i / 3;
-            EXPECT_NEAR(tri[k].v, 0.5f - tri[k].y + n.y / 32.0f, 1e-4f) << "triangle " << i / 3;
+            EXPECT_NEAR(tri[k].uv.x, tri[k].x + 0.5f - n.x / 32.0f, 1e-4f) << "triangle " << i / 3;
+            EXPECT_NEAR(tri[k].uv.y, 0.5f - tri[k].y + n.y / 32.0f, 1e-4f) << "triangle " << i / 3;
         }
     }
     EXPECT_GT(walls, 0);

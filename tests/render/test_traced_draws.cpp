@@ -478,7 +478,7 @@ TEST(TracedDraws, ItemAndModelTablesRecord)
                 itemmodel::extrudeSprite(pixels.data() + static_cast<size_t>(item) * 1024, 16, 1.0f / 16.0f);
             std::string rows;
             for (const itemmodel::Vertex& v : sprite)
-                rows += q(v.x) + q(v.y) + q(v.z) + q(v.u) + q(v.v) + q(v.shade);
+                rows += q(v.x) + q(v.y) + q(v.z) + q(v.uv.x) + q(v.uv.y) + q(v.shade);
             out << " sprite " << sprite.size() << " " << hex(fnvText(rows)).substr(0, 8);
         }
         out << "\n";
