@@ -77,6 +77,7 @@ struct ActiveWorldState {
     const char* lastIslandName = nullptr;
     double nextIslandCheck = 0.0, nextCageCheck = 0.0;
     double nextGelSplash = 0.0;
+    uint32_t grillShimmer = 0; // grill visits; every other one sparkles
     std::vector<AABB> portalHoles; // behind the openings of the current dimension
     ChamberQaStaging qa;           // set by a staged start
 };

@@ -417,9 +417,10 @@ void fizzleProp(ActiveWorldRefs& r, Entity& e)
     devBurst(r, e.pos + glm::vec3(0.0f, 0.5f, 0.0f), {0.5f, 0.8f, 1.0f}, 24, 1.0f);
 }
 
-void chamberGrills(ActiveWorldRefs& r, Dimension* d, const crucible::Chamber& ch, uint32_t& shimmer)
+void chamberGrills(ActiveWorldRefs& r, Dimension* d, const crucible::Chamber& ch)
 {
     ChamberRunState& run = r.state.run;
+    uint32_t& shimmer = r.state.grillShimmer;
     for (const crucible::Region& g : ch.grills) {
         const bool even = shimmer % 2 == 0;
         ++shimmer;
@@ -608,13 +609,12 @@ void chamberDevices(ActiveWorldRefs& r, int c, double now, float dt)
     Dimension* d = currentDimension(r.dims);
     chamberDoors(r, d, ch);
     chamberTimerTicks(r, c);
-    static uint32_t s_grillShimmer = 0;
     if (!r.client && d != nullptr && d->entities) {
         chamberGrillFields(*d->entities, ch, c);
         chamberPlatforms(r, *d, ch, dt);
         chamberTurrets(r, *d, c, now, dt);
     }
-    chamberGrills(r, d, ch, s_grillShimmer);
+    chamberGrills(r, d, ch);
     if (d != nullptr)
         chamberGoo(r, *d);
     chamberGelPipes(r, ch, now);

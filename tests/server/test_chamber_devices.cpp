@@ -253,6 +253,39 @@ TEST(ChamberDevices, GrillsFizzleCarriedCubesAndClosePortals)
     EXPECT_EQ(grillFields, static_cast<int>(c.grills.size())) << "one field entity per grill";
 }
 
+// The grill's sparkle count belongs to the session: a fresh one sparkles on
+// its first visit, then every other visit, at the hashed point of the field.
+TEST(ChamberDevices, EachSessionSparklesAGrillFromItsFirstVisit)
+{
+    int k = 0;
+    while (k < crucible::kChambers && crucible::chamber(k).grills.size() != 1)
+        ++k;
+    ASSERT_LT(k, crucible::kChambers) << "a chamber with one grill";
+    const crucible::Region& g = crucible::chamber(k).grills[0];
+    auto sparkles = [](const DeviceRig& rig) {
+        std::vector<glm::vec3> at;
+        for (const WorldEvent& e : rig.events.pending)
+            if (e.kind == WorldEventKind::Burst && e.count == 1 && e.colour == glm::vec3(0.35f, 0.72f, 1.0f))
+                at.push_back(e.at);
+        return at;
+    };
+    for (int session = 0; session < 2; ++session) {
+        DeviceRig rig(k);
+        std::vector<size_t> seen;
+        for (int visit = 0; visit < 3; ++visit) {
+            rig.frame();
+            seen.push_back(sparkles(rig).size());
+        }
+        EXPECT_EQ(seen, (std::vector<size_t>{1, 1, 2})) << "session " << session;
+        // The first sparkle counts visit 1: 40503 and 2654435761 end in 503 and 761.
+        const std::vector<glm::vec3> at = sparkles(rig);
+        ASSERT_FALSE(at.empty());
+        EXPECT_NEAR(at[0].x, (g.lo.x + g.hi.x + 1) * 0.5f, 1e-4f);
+        EXPECT_NEAR(at[0].z, g.lo.z * (1.0f - 0.503f) + (g.hi.z + 1) * 0.503f, 1e-3f);
+        EXPECT_NEAR(at[0].y, g.lo.y * (1.0f - 0.761f) + (g.hi.y + 1) * 0.761f, 1e-3f);
+    }
+}
+
 TEST(ChamberDevices, GooKillsAndPlatformsFollowTheirClocks)
 {
     DeviceRig rig(7);
