@@ -3,7 +3,7 @@
 namespace tevak2 {
 namespace {
 
-const Tevak8dosLineText kTevak8dosLines[kTevak8dosLineCount] = {
+const Tevak8dosLineText kLines[kTevak8dosLineCount] = {
     {"tevak8dos_wake",
      "Oh. You're awake. Good morning, test subject. I am TEVAK eight DOS, and this is the Crucible Labs testing wing. Please do not touch anything. Except the things I tell you to touch.",
      11.9f},
@@ -122,7 +122,7 @@ const Tevak8dosLineText kTevak8dosLines[kTevak8dosLineCount] = {
 const Tevak8dosLineText& tevak8dosLine(Tevak8dosLine line)
 {
     const auto n = static_cast<int>(line);
-    return kTevak8dosLines[n < kTevak8dosLineCount ? n : 0];
+    return kLines[n < kTevak8dosLineCount ? n : 0];
 }
 
 int tevak8dosWordCount(const char* text)
