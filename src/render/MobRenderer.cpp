@@ -196,9 +196,9 @@ std::string MobRenderer::missingTextureNames() const
     return names;
 }
 
-void MobRenderer::reloadTextures(rhi::Device& d)
+void MobRenderer::reloadTextures()
 {
-    if (device == nullptr || device != &d)
+    if (device == nullptr)
         return;
     for (size_t i = 0; i < mobTextures.size(); ++i)
         if (loadMobTexture(i))

@@ -109,7 +109,8 @@ public:
     MobRenderer& operator=(const MobRenderer&) = delete;
 
     bool init(rhi::Device& device);
-    void reloadTextures(rhi::Device& device);
+    // Reads the mob pictures again on the device given to init; nothing before it.
+    void reloadTextures();
     // The item atlas with its pixels (owned by the caller, read in place).
     void setItemAtlas(const Texture* atlas, const std::vector<uint8_t>* pixels, int tileSize);
 

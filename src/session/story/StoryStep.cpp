@@ -312,7 +312,7 @@ void reloadTextures(StoryRefs& s)
     reloadTexture(d, s.splash1, paths::assetPath("img/system/splash-1.png"), false);
     reloadTexture(d, s.splash2, paths::assetPath("img/system/splash-2.png"), false);
     reloadTexture(d, s.dreamscape, paths::assetPath("img/system/dreamscape-opening.png"), false);
-    s.mobs.reloadTextures(d);
+    s.mobs.reloadTextures();
     s.chat.addLine("[TEXTURES] Reloaded block, item, UI, and mob textures");
     s.audio.play(static_cast<SoundId>(16), 0.32f);
 }
