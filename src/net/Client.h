@@ -111,7 +111,7 @@ struct PortalCorrection {
 struct ContainerState {
     uint32_t version = 0;
     uint32_t answered = 0; // the newest of this game's container updates the host had judged
-    uint8_t dim = 0;
+    uint8_t dimension = 0;
     glm::ivec3 pos{0};
     std::array<ItemStack, 27> slots{};
 };

@@ -186,11 +186,11 @@ void Client::handleContainerStates(ByteReader& r)
         ContainerState c;
         c.version = r.u32();
         c.answered = r.u32();
-        c.dim = r.u8();
+        c.dimension = r.u8();
         c.pos.x = r.i32();
         c.pos.y = r.i32();
         c.pos.z = r.i32();
-        if (c.version == 0 || c.dim > 14 || c.dim != m_cataclysm.sourceDimension)
+        if (c.version == 0 || c.dimension > 14 || c.dimension != m_cataclysm.sourceDimension)
             return;
         for (ItemStack& s : c.slots)
             if (!readItemStack(r, s))
@@ -200,11 +200,11 @@ void Client::handleContainerStates(ByteReader& r)
     if (read.size() != count || r.remaining() != 0)
         return;
     for (ContainerState& c : read) {
-        const uint64_t key = stateKey(c.pos.x, c.pos.z, c.dim) ^ (static_cast<uint64_t>(static_cast<uint32_t>(c.pos.y)) << 48);
+        const uint64_t key = stateKey(c.pos.x, c.pos.z, c.dimension) ^ (static_cast<uint64_t>(static_cast<uint32_t>(c.pos.y)) << 48);
         if (!takeVersion(m_containerVersions, key, c.version))
             continue;
         std::erase_if(m_containerStates,
-                      [&c](const ContainerState& q) { return q.dim == c.dim && q.pos == c.pos; });
+                      [&c](const ContainerState& q) { return q.dimension == c.dimension && q.pos == c.pos; });
         m_containerStates.push_back(std::move(c));
     }
 }

@@ -168,7 +168,7 @@ void clientDrainAnswers(net::Client& client, InteropClientFlags& f, const Player
         if (p.x == 0 && p.z == 0)
             f.chunk = true;
     for (const net::ContainerState& s : client.drainContainerStates()) {
-        if (s.dim != kInteropJade || s.pos.y != 79 || s.pos.z != 1 || s.pos.x < 3 || s.pos.x > 9)
+        if (s.dimension != kInteropJade || s.pos.y != 79 || s.pos.z != 1 || s.pos.x < 3 || s.pos.x > 9)
             continue;
         if (s.slots[0].id == items::Rubber && s.slots[0].count == s.pos.x - 1)
             f.containers[static_cast<size_t>(s.pos.x - 3)] = true;

@@ -180,7 +180,7 @@ void testNetJadeDimensionAuthority()
     const std::vector<net::ContainerState> states = client.drainContainerStates();
     CHECK(states.size() == 1);
     if (!states.empty()) {
-        CHECK(states[0].dim == kJadeAuthorityDim);
+        CHECK(states[0].dimension == kJadeAuthorityDim);
         CHECK(states[0].pos == refineryPos);
         CHECK(states[0].slots[PoweredMachines::kProgressSlot].count == 37);
     }

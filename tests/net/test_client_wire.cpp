@@ -201,7 +201,7 @@ std::string incomingView(Client& c, double now)
     if (!boxes.empty()) {
         s += "  containers";
         for (const ContainerState& b : boxes)
-            s += " [v" + std::to_string(b.version) + " d" + std::to_string(b.dim) + " " + std::to_string(b.pos.x) +
+            s += " [v" + std::to_string(b.version) + " d" + std::to_string(b.dimension) + " " + std::to_string(b.pos.x) +
                  "," + std::to_string(b.pos.y) + "," + std::to_string(b.pos.z) + " " + std::to_string(b.slots[0].id) +
                  "x" + std::to_string(b.slots[0].count) + " " + std::to_string(b.slots[26].id) + "x" +
                  std::to_string(b.slots[26].count) + "]";

@@ -222,7 +222,7 @@ TEST(GuestContainers, EachSharedBlockKeepsAndSendsWhatItShould)
         EXPECT_EQ(guestSlotsText(*kept), guestSlotsText(want));
         ASSERT_EQ(got.size(), c.heard ? 1u : 0u);
         if (c.heard) {
-            EXPECT_EQ(got[0].dim, 0);
+            EXPECT_EQ(got[0].dimension, 0);
             EXPECT_EQ(guestSlotsText(got[0].slots), guestSlotsText(want));
         }
     }

@@ -922,7 +922,7 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
     const auto here = static_cast<uint8_t>(s.world.activeDim);
     bool changed = false;
     for (const net::ContainerState& state : c.drainContainerStates()) {
-        if (d == nullptr || state.dim != here)
+        if (d == nullptr || state.dimension != here)
             continue;
         changed = true;
         ContainerStore::Slots slots = state.slots;
