@@ -66,7 +66,7 @@ void checkRollAndParse()
     };
     BootShell got = BootShell::Ribbonmenu;
     for (const ParseRow& row : rows)
-        CHECK(parseBootShell(row.text, got) && got == row.shell);
+        CHECK(parseBootShell(row.text, &got) && got == row.shell);
     CHECK(std::string(bootShellName(BootShell::Whitespace)) == "whitespace");
     CHECK(bootShellBit(BootShell::Whitespace) == 0);
 }
@@ -127,13 +127,13 @@ void checkPixelFontTable()
 void checkNamesSettingsAndRotation()
 {
     BootShell got = BootShell::Ribbonmenu;
-    CHECK(!parseBootShell("random", got));
-    CHECK(!parseBootShell("", got));
+    CHECK(!parseBootShell("random", &got));
+    CHECK(!parseBootShell("", &got));
     CHECK(std::string(bootShellName(BootShell::Orbital)) == "orbital");
     CHECK(std::string(bootShellName(BootShell::Corvanel)) == "corvanel");
     for (int s = 1; s <= 8; ++s) {
         BootShell back = BootShell::Ribbonmenu;
-        CHECK(parseBootShell(bootShellName(static_cast<BootShell>(s)), back) && back == static_cast<BootShell>(s));
+        CHECK(parseBootShell(bootShellName(static_cast<BootShell>(s)), &back) && back == static_cast<BootShell>(s));
     }
 
     Settings shellSettings;

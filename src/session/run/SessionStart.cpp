@@ -148,7 +148,7 @@ void chooseBootShell(Session& s)
     Settings& w = s.settings;
     f.runBootShell = BootShell::Ribbonmenu;
     if (!s.world.args.boot.empty()) {
-        if (!parseBootShell(s.world.args.boot, f.runBootShell))
+        if (!parseBootShell(s.world.args.boot, &f.runBootShell))
             logWarn("--boot %s: expected ribbonmenu, herocard, orbital, portalverse, tonal3, cubeboot, corvanel, "
                     "first-run or whitespace",
                     s.world.args.boot.c_str());

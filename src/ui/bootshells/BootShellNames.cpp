@@ -59,12 +59,14 @@ std::string foldAsciiCase(const std::string& text)
 
 } // namespace
 
-bool parseBootShell(const std::string& name, BootShell& shell)
+bool parseBootShell(const std::string& name, BootShell* shell)
 {
+    if (shell == nullptr)
+        return false;
     const std::string folded = foldAsciiCase(name);
     for (const BootShellAlias& alias : kBootShellAliases) {
         if (folded == alias.name) {
-            shell = alias.shell;
+            *shell = alias.shell;
             return true;
         }
     }

@@ -22,9 +22,9 @@ enum class BootShell : uint8_t {
 };
 
 // A theme by name or alias, in any letter case (A-Z only; nothing is trimmed);
-// false, leaving shell alone, for an unknown name. Neither the rotation nor the
+// false, leaving *shell alone, for an unknown name or a null shell. Neither the rotation nor the
 // shuffle has a name.
-bool parseBootShell(const std::string& name, BootShell& shell);
+bool parseBootShell(const std::string& name, BootShell* shell);
 // The lower-case name; "ribbonmenu" for 1, 9 and values out of range.
 const char* bootShellName(BootShell shell);
 

@@ -21,7 +21,7 @@ TEST(BootShellNames, NamesAndAliasesInAnyLetterCase)
     };
     for (const auto& [name, shell] : known) {
         BootShell got = BootShell::Shuffle;
-        EXPECT_TRUE(parseBootShell(name, got)) << name;
+        EXPECT_TRUE(parseBootShell(name, &got)) << name;
         EXPECT_EQ(got, shell) << name;
     }
     // Neither the rotation nor the shuffle has a name; nothing is trimmed.
@@ -29,9 +29,10 @@ TEST(BootShellNames, NamesAndAliasesInAnyLetterCase)
     for (const char* name : {"", "random", "auto", "shuffle", " ribbonmenu", "orbital ", "ribbonmenu2", "ORBİTAL",
                              "Blank Room", "vanel", "corvanel studios", "cv", "3D Cube", "Tonal 3"}) {
         BootShell got = BootShell::Corvanel;
-        EXPECT_FALSE(parseBootShell(name, got)) << '"' << name << '"';
+        EXPECT_FALSE(parseBootShell(name, &got)) << '"' << name << '"';
         EXPECT_EQ(got, BootShell::Corvanel) << "an unknown name leaves the shell alone";
     }
+    EXPECT_FALSE(parseBootShell("ribbon", nullptr)) << "no shell to write to";
 }
 
 TEST(BootShellNames, EveryShellsNameReadsBackAsThatShell)
@@ -39,7 +40,7 @@ TEST(BootShellNames, EveryShellsNameReadsBackAsThatShell)
     for (int v : {1, 2, 3, 4, 5, 6, 7, 8, 10}) {
         const BootShell shell = static_cast<BootShell>(v);
         BootShell back = v == 1 ? BootShell::Whitespace : BootShell::Ribbonmenu;
-        EXPECT_TRUE(parseBootShell(bootShellName(shell), back)) << v;
+        EXPECT_TRUE(parseBootShell(bootShellName(shell), &back)) << v;
         EXPECT_EQ(back, shell) << bootShellName(shell);
     }
     EXPECT_STREQ(bootShellName(BootShell::Orbital), "orbital");

@@ -445,7 +445,7 @@ TEST(BootShellRecords, ChoiceAndNamesOverSeedsAndValues)
     for (int v = 0; v <= 12; ++v) {
         const BootShell shell = static_cast<BootShell>(v);
         BootShell back = BootShell::Shuffle;
-        const bool known = parseBootShell(bootShellName(shell), back);
+        const bool known = parseBootShell(bootShellName(shell), &back);
         text += "value " + std::to_string(v) + " bit " + std::to_string(bootShellBit(shell)) + " name " +
                 bootShellName(shell) + " parses " + (known ? std::to_string(static_cast<int>(back)) : "no") + "\n";
     }
@@ -453,7 +453,7 @@ TEST(BootShellRecords, ChoiceAndNamesOverSeedsAndValues)
                              "Corvanel Studios", "CV", "FirstRun", "Splash", "First Run Splash", "White-Space",
                              "white space", "Blank Room", "WS", "TEVAK", "shuffle", "", " ws", "ws ", "cubeboot2"}) {
         BootShell s = BootShell::Shuffle;
-        const bool known = parseBootShell(name, s);
+        const bool known = parseBootShell(name, &s);
         text += std::string("parse '") + name + "' " + (known ? std::to_string(static_cast<int>(s)) : "no") + "\n";
     }
     testsupport::expectMatchesRecord("boot_shell_choice", text);
