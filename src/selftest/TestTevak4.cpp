@@ -96,7 +96,7 @@ void schoolRuleChecks()
     uint32_t rng = 12345u;
     bool sums = true;
     for (int k = 0; k < 60; ++k) {
-        const SchoolGame::QuizQuestion p = SchoolGame::makeProblem(rng, k % 2, 0);
+        const SchoolGame::Problem p = SchoolGame::makeProblem(rng, k % 2, 0);
         int a = 0, b = 0;
         char op = 0;
         const bool parsed = std::sscanf(p.text.c_str(), "%d %c %d", &a, &op, &b) == 3;

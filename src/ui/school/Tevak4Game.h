@@ -33,7 +33,7 @@ public:
     enum class Phase : int32_t { Title = 0, HowTo = 1, Playing = 2, Quiz = 3, JumpRope = 4, GameOver = 5, Won = 6 };
     enum class ItemKind : uint8_t { None = 0, EnergyBar = 1, FizzCan = 2, SafetyScissors = 3, LuckyCoin = 4 };
 
-    struct QuizQuestion {
+    struct Problem {
         std::string text;
         int32_t answer = 0;
         bool glitched = false; // the question has no answer
@@ -100,7 +100,7 @@ public:
 
     static int angerOf(int notebooks, int wrong, int exitsClosed);
     static float stepInterval(int anger);
-    static QuizQuestion makeProblem(uint32_t& rng, int index, int notebooksDone);
+    static Problem makeProblem(uint32_t& rng, int index, int notebooksDone);
     static uint32_t nextRand(uint32_t& state);
     static std::vector<uint8_t> buildSheetPixels();
     // The report card's letter for detentions + 2 x wrong answers.
@@ -177,7 +177,7 @@ public:
     glm::ivec2 exitCells[kExits] = {};
     bool exitClosed[kExits] = {};
     int32_t exitsClosed = 0;
-    QuizQuestion questions[3];
+    Problem questions[3];
     int32_t questionIndex = 0;
     std::string answerText; // at most 4 characters
     glm::ivec2 padDir{0, 0};

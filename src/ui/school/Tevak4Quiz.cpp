@@ -37,9 +37,9 @@ uint32_t Tevak4Game::nextRand(uint32_t& state)
     return state;
 }
 
-Tevak4Game::QuizQuestion Tevak4Game::makeProblem(uint32_t& state, int index, int notebooksDone)
+Tevak4Game::Problem Tevak4Game::makeProblem(uint32_t& state, int index, int notebooksDone)
 {
-    QuizQuestion p;
+    Problem p;
     if (index == 2 && notebooksDone >= 1) {
         uint32_t s[5];
         for (uint32_t& v : s)
@@ -145,7 +145,7 @@ void Tevak4Game::quizInput(Input& in, AudioManager& audio, double now, const std
         submit = true;
     if (!submit || !(lastAnswerTime < 0.0 || now - lastAnswerTime > 0.35))
         return;
-    const QuizQuestion& p = questions[std::clamp(questionIndex, 0, 2)];
+    const Problem& p = questions[std::clamp(questionIndex, 0, 2)];
     const bool right =
         !p.glitched && !answerText.empty() && answerText != "-" && quizLeadingInt(answerText) == p.answer;
     lastAnswerTime = now;

@@ -114,7 +114,7 @@ void Tevak4Game::renderQuiz(HudRenderer& hud, double now)
     textCentred(hud, l, e + 58, 0.95f, {0.75f, 0.90f, 0.78f, 0.95f},
                 "NOTEBOOK " + std::to_string(notebookCount + 1) + " OF 7   -   QUESTION " +
                     std::to_string(questionIndex + 1) + " OF 3");
-    const QuizQuestion& p = questions[std::clamp(questionIndex, 0, 2)];
+    const Problem& p = questions[std::clamp(questionIndex, 0, 2)];
     if (!p.glitched) {
         textCentred(hud, l, e + 120, 2.5f, {0.95f, 0.98f, 0.90f, 1.0f}, p.text);
     } else {

@@ -447,7 +447,7 @@ TEST(Tevak4Game, TheTeachersPathIsShortestAndQuizOperandsSpanTheirRanges)
     int lo[3][2] = {{99, 99}, {99, 99}, {99, 99}};
     int hi[3][2] = {{-99, -99}, {-99, -99}, {-99, -99}};
     for (int k = 0; k < 400; ++k) {
-        const Tevak4Game::QuizQuestion p = Tevak4Game::makeProblem(rng, k % 2, 0);
+        const Tevak4Game::Problem p = Tevak4Game::makeProblem(rng, k % 2, 0);
         int a = 0, b = 0;
         char op = 0;
         ASSERT_EQ(std::sscanf(p.text.c_str(), "%d %c %d", &a, &op, &b), 3) << p.text;

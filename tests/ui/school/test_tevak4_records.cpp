@@ -157,7 +157,7 @@ TEST(Tevak4Records, EveryRuleTableOverItsRange)
         t += "\n";
         for (int done = 0; done <= 7; ++done)
             for (int i = 0; i < 3; ++i) {
-                const Game::QuizQuestion q = Game::makeProblem(s, i, done);
+                const Game::Problem q = Game::makeProblem(s, i, done);
                 t += "problem " + std::to_string(done) + "/" + std::to_string(i) + " '" + q.text + "' = " +
                      std::to_string(q.answer) + (q.glitched ? " glitched" : "") + "\n";
             }
@@ -216,7 +216,7 @@ struct Pilot {
             break;
         case Phase::Quiz:
             if (frame % 9 == 0) {
-                const Game::QuizQuestion& q = g.questions[std::min(g.questionIndex, 2)];
+                const Game::Problem& q = g.questions[std::min(g.questionIndex, 2)];
                 const bool wrong = (g.notebookCount + g.questionIndex) % 3 == 2;
                 in.text = std::to_string(wrong ? q.answer + 1 : q.answer);
                 in.keyEdits.push_back(257);
