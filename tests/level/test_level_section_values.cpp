@@ -247,7 +247,7 @@ TEST(LevelSectionValues, TheWinterQuestComesBackOnlyWholeAndInRange)
     constexpr int32_t far = 1000000000;
     struct Case {
         uint8_t stage;
-        std::array<int32_t, 3> village;
+        glm::ivec3 village;
         bool loads;
     };
     const Case cases[] = {

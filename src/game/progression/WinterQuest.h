@@ -8,7 +8,6 @@
 
 #include <glm/vec3.hpp>
 
-#include <array>
 #include <cstdint>
 
 namespace tevak2 {
@@ -22,7 +21,7 @@ class WinterQuest {
 public:
     struct State {
         uint8_t stage = 0; // 0 none .. 5
-        std::array<int32_t, 3> village{}; // the quest village's block position
+        glm::ivec3 village{0}; // the quest village's block position
 
         bool operator==(const State&) const = default;
     };
@@ -61,8 +60,9 @@ public:
         w.u8(s.stage);
         if (s.stage == 0)
             return;
-        for (int32_t v : s.village)
-            w.i32(v);
+        w.i32(s.village.x);
+        w.i32(s.village.y);
+        w.i32(s.village.z);
     }
     // False, with the state unchanged, when no byte is left, the stage exceeds
     // 5, a non-zero stage lacks its 12 bytes or the village lies out of range
@@ -80,8 +80,9 @@ public:
             return false;
         State next;
         next.stage = stage;
-        for (int32_t& v : next.village)
-            v = r.i32();
+        next.village.x = r.i32();
+        next.village.y = r.i32();
+        next.village.z = r.i32();
         constexpr int32_t kFar = 1000000000;
         if (next.village[0] < -kFar || next.village[0] > kFar || next.village[2] < -kFar || next.village[2] > kFar ||
             next.village[1] < 11 || next.village[1] > 255)
