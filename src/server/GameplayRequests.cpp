@@ -155,7 +155,7 @@ void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Di
         const glm::ivec3 cell(glm::floor(at));
         Entity* pet = petId != 0 && dp->entities ? dp->entities->entityByNetId(petId) : nullptr;
         const uint8_t before = w.level.winterQuest.stage;
-        if (!WinterQuest::siteAt(dp->generator(), dp->world, stop, cell, village) ||
+        if (!WinterQuest::siteAt(dp->generator(), dp->world, static_cast<WinterQuest::Stop>(stop), cell, village) ||
             !winterQuestStop(w, *dp, stop, village, pet, client))
             return -1;
         const uint8_t stage = w.level.winterQuest.stage;

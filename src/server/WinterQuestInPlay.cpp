@@ -110,7 +110,7 @@ bool winterTrailSite(const WorldSession& w, uint8_t stop, const glm::ivec3& p, g
     const Dimension* over = w.dimensions[static_cast<size_t>(DimId::Overworld)].get();
     if (w.activeDim != DimId::Overworld || w.player.mode == GameMode::Spectator || over == nullptr)
         return false;
-    return WinterQuest::siteAt(over->generator(), over->world, stop, p, v);
+    return WinterQuest::siteAt(over->generator(), over->world, static_cast<WinterQuest::Stop>(stop), p, v);
 }
 
 void winterTrailUseAt(WorldSession& w, uint8_t stop, const glm::ivec3& v, uint32_t entity)

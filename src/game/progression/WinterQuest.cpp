@@ -53,7 +53,7 @@ bool WinterQuest::ready(const World& world, const glm::ivec3& v)
            world.getBlock(v.x, v.y - 7, v.z - 13) == BlockId::CrystalBookcase;
 }
 
-bool WinterQuest::siteAt(const WorldGen& gen, const World& world, uint8_t stop, const glm::ivec3& p,
+bool WinterQuest::siteAt(const WorldGen& gen, const World& world, Stop stop, const glm::ivec3& p,
                          glm::ivec3& v)
 {
     if (!Structures::boymoderVillageAt(gen, p.x, p.z, v))

@@ -34,7 +34,7 @@ public:
     static constexpr uint8_t kPetLost = 0x20;
 
     // The cell is that stop of a village; village is filled with its anchor.
-    static bool siteAt(const WorldGen&, const World&, uint8_t stop, const glm::ivec3& cell, glm::ivec3& village);
+    static bool siteAt(const WorldGen&, const World&, Stop stop, const glm::ivec3& cell, glm::ivec3& village);
 
     // The village's caves are loaded: its shaft water and three clue blocks.
     static bool ready(const World&, const glm::ivec3& village);
