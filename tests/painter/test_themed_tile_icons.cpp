@@ -133,7 +133,7 @@ TEST(IconPainters, ArmourOrbMeatFishAndBucket)
     EXPECT_EQ(boneless.at(13, 6), kIconPageClear);
 
     IconPageLayer fish;
-    fishIcon(fish.p, 120, 150, 180);
+    fishIcon(fish.p, 120, 180);
     EXPECT_EQ(fish.at(5, 8), (IconPagePixel{20, 20, 24, 255}));
     EXPECT_EQ(fish.at(10, 7), kIconPageClear);
 
