@@ -73,7 +73,7 @@ struct LootGrant {
     uint8_t killed = 255;
 };
 struct CageCaptureGrant {
-    bool ok = false;
+    bool success = false;
     CagedAnimalData animal;
 };
 // Whether the host let the animal out of the cage.

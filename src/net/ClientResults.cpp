@@ -103,8 +103,8 @@ void Client::handleHurt(ByteReader& r)
 void Client::handleCageCapture(ByteReader& r)
 {
     CageCaptureGrant c;
-    c.ok = r.u8() != 0;
-    if (c.ok && !readCagedAnimal(r, c.animal))
+    c.success = r.u8() != 0;
+    if (c.success && !readCagedAnimal(r, c.animal))
         return;
     m_cageCaptures.push_back(c);
 }
@@ -135,10 +135,10 @@ void Client::handleAdminAction(ByteReader& r)
     const uint32_t id = r.u32();
     AdminAction a;
     a.kind = r.u8();
-    a.a = r.i32();
-    a.b = r.i32();
+    a.value = r.i32();
+    a.aux = r.i32();
     // The host writes its third value as a whole number, like the two before it.
-    a.c = r.i32();
+    a.param = r.i32();
     if (id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::StoryRestore) || idRemembered(m_adminIds, id))
         return;
     rememberId(m_adminIds, id);

@@ -48,8 +48,8 @@ namespace tevak2::net {
 // A guest's shot: kind 0 arrow, 1 pebble, 2 twilight shard, 3 mint volley,
 // 4 lunar volley, 63 the rockets' freeze switch, else an Ultra shot's variant.
 struct InProjectile {
-    uint8_t client = 0;
-    uint8_t dim = 0;
+    uint8_t clientId = 0;
+    uint8_t dimension = 0;
     uint8_t kind = 0;
     glm::vec3 pos{0.0f};
     glm::vec3 vel{0.0f};
@@ -59,8 +59,8 @@ struct InProjectile {
 
 // A guest's animal requests (cage, feed).
 struct EntityRequest {
-    uint8_t client = 0;
-    uint8_t dim = 0;
+    uint8_t clientId = 0;
+    uint8_t dimension = 0;
     uint32_t mobNetId = 0;
     uint16_t item = 0xFFFF; // feeds only
 };
@@ -69,13 +69,13 @@ using InCageCapture = EntityRequest;
 using InAnimalFeed = EntityRequest;
 // A guest picking up a ringing phone.
 struct InPhoneAnswer {
-    uint8_t client = 0;
-    uint8_t dim = 0;
+    uint8_t clientId = 0;
+    uint8_t dimension = 0;
     uint32_t phoneNetId = 0;
 };
 struct InCageRelease {
-    uint8_t client = 0;
-    uint8_t dim = 0;
+    uint8_t clientId = 0;
+    uint8_t dimension = 0;
     glm::vec3 pos{0.0f};
     CagedAnimalData animal;
 };
@@ -89,9 +89,9 @@ struct InChunkRequest {
 
 // A guest's ask to move to another dimension.
 struct InWorldTravel {
-    uint8_t client = 0;
+    uint8_t clientId = 0;
     uint8_t fromDim = 0;
-    uint8_t toDim = 0;
+    uint8_t target = 0;
     uint8_t cause = 0; // non-zero: an exit or return trip
     glm::vec3 fromPos{0.0f};
     uint8_t pocketFlag = 0;
@@ -128,8 +128,8 @@ struct InCommand {
 
 // A guest's blow: kind 0 a mob, 1 a player, 2 a projectile removal.
 struct InAttack {
-    uint8_t client = 0;
-    uint8_t dim = 0;
+    uint8_t clientId = 0;
+    uint8_t dimension = 0;
     uint8_t kind = 0;
     uint32_t target = 0;
     float damage = 0.0f;

@@ -153,8 +153,8 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
     a.sinceLastBlow = c.lastBlowAt < 0.0 ? 1.0e9 : now - c.lastBlowAt;
     if (gun == nullptr)
         c.lastBlowAt = now;
-    a.client = c.playerId;
-    a.dim = dim;
+    a.clientId = c.playerId;
+    a.dimension = dim;
     m_attacks.push_back(a);
 }
 
@@ -216,8 +216,8 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
     // A thrown pebble leaves the hand, as it does in the guest's game.
     if (p.kind == kPebbleShot && c.grantedMode != kCreativeMode)
         countGiven(c, kHeldShots[kPebbleShot].item, -1);
-    p.client = c.playerId;
-    p.dim = dim;
+    p.clientId = c.playerId;
+    p.dimension = dim;
     m_projectiles.push_back(p);
 }
 
@@ -308,8 +308,8 @@ void Host::handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now)
     if (epoch != c.worldEpoch || dim != c.dimension || c.transitionCountdown != 0)
         return;
     EntityRequest e;
-    e.client = c.playerId;
-    e.dim = dim;
+    e.clientId = c.playerId;
+    e.dimension = dim;
     e.mobNetId = netId;
     const uint16_t held = c.state.held;
     // Refused here, it is answered as the game refuses it: the guest keeps its
@@ -363,8 +363,8 @@ void Host::handleCageRelease(Conn& c, ByteReader& r, double now)
         sendCageReleaseResult(c.playerId, false);
         return;
     }
-    rel.client = c.playerId;
-    rel.dim = dim;
+    rel.clientId = c.playerId;
+    rel.dimension = dim;
     m_cageReleases.push_back(rel);
 }
 

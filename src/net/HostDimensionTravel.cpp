@@ -50,9 +50,9 @@ bool Host::requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared)
     if (c == nullptr || dim > 14 || dim == kSkyblockDim)
         return false;
     InWorldTravel t;
-    t.client = player;
+    t.clientId = player;
     t.fromDim = c->dimension;
-    t.toDim = dim;
+    t.target = dim;
     t.cause = shared ? 1 : 0;
     t.fromPos = c->state.pos;
     m_worldTravelRequests.push_back(std::move(t));

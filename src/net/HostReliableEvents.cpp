@@ -241,14 +241,14 @@ void Host::sendAdminAction(uint8_t client, const AdminAction& action)
 void Host::sendAdminPacket(Conn& c, const AdminAction& action)
 {
     // A host command's mode change is the guest's mode from now on.
-    if (action.kind == static_cast<uint8_t>(AdminActionKind::GameMode) && action.a >= 0 && action.a < 10) {
-        c.grantedMode = static_cast<uint8_t>(action.a);
+    if (action.kind == static_cast<uint8_t>(AdminActionKind::GameMode) && action.value >= 0 && action.value < 10) {
+        c.grantedMode = static_cast<uint8_t>(action.value);
         c.state.gameMode = c.grantedMode;
     }
     // As many as the guest's game adds for a give; a clear empties it of all.
-    if (action.kind == static_cast<uint8_t>(AdminActionKind::Give) && action.a >= 0 && action.a < 0xFFFF) {
-        c.givenItems.insert(static_cast<uint16_t>(action.a));
-        countGiven(c, static_cast<uint16_t>(action.a), std::clamp(action.b, 1, kMostAdminGiven));
+    if (action.kind == static_cast<uint8_t>(AdminActionKind::Give) && action.value >= 0 && action.value < 0xFFFF) {
+        c.givenItems.insert(static_cast<uint16_t>(action.value));
+        countGiven(c, static_cast<uint16_t>(action.value), std::clamp(action.aux, 1, kMostAdminGiven));
     }
     if (action.kind == static_cast<uint8_t>(AdminActionKind::Clear)) {
         c.givenCounts.clear();
@@ -272,15 +272,15 @@ void Host::sendAdminPacket(Conn& c, const AdminAction& action)
         giveBackStoryBag(c);
     // A levitation the host gives holds the guest up as long as its guest's game keeps it.
     if (action.kind == static_cast<uint8_t>(AdminActionKind::Effect) &&
-        action.a == static_cast<int32_t>(EffectType::Levitation))
+        action.value == static_cast<int32_t>(EffectType::Levitation))
         c.moves.levitationUntil =
-            std::max(c.moves.levitationUntil, m_lastUpdateTime + static_cast<double>(std::clamp(action.c, 1, 100000)));
+            std::max(c.moves.levitationUntil, m_lastUpdateTime + static_cast<double>(std::clamp(action.param, 1, 100000)));
     ByteWriter w = gamePacket(packet::AdminAction);
     w.u32(takeEventId(c.adminCounter));
     w.u8(action.kind);
-    w.u32(static_cast<uint32_t>(action.a));
-    w.u32(static_cast<uint32_t>(action.b));
-    w.u32(static_cast<uint32_t>(action.c));
+    w.u32(static_cast<uint32_t>(action.value));
+    w.u32(static_cast<uint32_t>(action.aux));
+    w.u32(static_cast<uint32_t>(action.param));
     queueEvent(c, w.data);
 }
 

@@ -63,7 +63,7 @@ enum class AdminActionKind : uint8_t {
 // What the host sends a guest: a session command's change to the guest's player.
 struct AdminAction {
     uint8_t kind = 0; // an AdminActionKind; a peer's byte may name none
-    int32_t a = 0, b = 0, c = 0;
+    int32_t value = 0, aux = 0, param = 0;
 };
 
 // The gameplay kinds this layer names; the game's hooks for special blocks and

@@ -95,12 +95,12 @@ void hostAnswerRequests(net::Host& host, net::CataclysmSnapshot& snapshot, Inter
     for (const net::InChunkRequest& req : host.drainChunkRequests())
         host.sendPristineChunk(req.clientId, req.cp);
     for (const net::InWorldTravel& travel : host.drainWorldTravelRequests()) {
-        if (travel.toDim != kInteropJade || travel.cause != 0)
+        if (travel.target != kInteropJade || travel.cause != 0)
             continue;
         snapshot.sourceDimension = kInteropJade;
         snapshot.hostPosition = kInteropJadeArrival;
         host.setCataclysmSnapshot(snapshot);
-        host.transitionClient(travel.client, kInteropJade, kInteropJadeArrival);
+        host.transitionClient(travel.clientId, kInteropJade, kInteropJadeArrival);
         f.jade = true;
     }
     for (const net::ContainerUpdate& u : host.drainContainerUpdates()) {

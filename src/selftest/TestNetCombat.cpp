@@ -66,13 +66,13 @@ void testNetCombat()
         bool got = false;
         for (const net::InAttack& a : host.drainAttacks())
             got = got || (a.kind == kind && a.target == kCombatSuiteMob && (anyDamage || combatNear(a.damage, damage)) &&
-                          a.client == myId);
+                          a.clientId == myId);
         return got;
     };
     auto shotSeen = [&](uint8_t kind, float damage, float velZ) {
         bool got = false;
         for (const net::InProjectile& p : host.drainProjectiles())
-            got = got || (p.kind == kind && p.client == myId && (damage < 0.0f || combatNear(p.power, damage)) &&
+            got = got || (p.kind == kind && p.clientId == myId && (damage < 0.0f || combatNear(p.power, damage)) &&
                           (std::isnan(velZ) || combatNear(p.vel.z, velZ)));
         return got;
     };
@@ -82,7 +82,7 @@ void testNetCombat()
     bool gotA = false;
     for (const net::InAttack& a : host.drainAttacks())
         gotA = gotA || (a.kind == 0 && a.target == kCombatSuiteMob && combatNear(a.damage, 12.5f) && a.critical &&
-                        a.client == myId);
+                        a.clientId == myId);
     CHECK(gotA);
 
     // The host judges a guest's weapon, cage and food by what it handed the guest.
@@ -151,7 +151,7 @@ void testNetCombat()
     const std::vector<net::EntityRequest> captureRequests = host.drainCageCaptures();
     CHECK(captureRequests.size() == 1);
     if (!captureRequests.empty()) {
-        CHECK(captureRequests[0].client == myId);
+        CHECK(captureRequests[0].clientId == myId);
         CHECK(captureRequests[0].mobNetId == kCombatSuiteMob);
         host.sendCageCapture(myId, true, cage);
     }
@@ -159,7 +159,7 @@ void testNetCombat()
     const std::vector<net::CageCaptureGrant> captureGrants = client.drainCageCaptures();
     CHECK(captureGrants.size() == 1);
     if (!captureGrants.empty()) {
-        CHECK(captureGrants[0].ok);
+        CHECK(captureGrants[0].success);
         CHECK(captureGrants[0].animal.familyId == cage.familyId);
         CHECK(captureGrants[0].animal.traits == cage.traits);
         CHECK(combatNear(captureGrants[0].animal.age, cage.age));
@@ -174,7 +174,7 @@ void testNetCombat()
     CHECK(releaseRequests.size() == 1);
     if (!releaseRequests.empty()) {
         const net::InCageRelease& r = releaseRequests[0];
-        CHECK(r.client == myId);
+        CHECK(r.clientId == myId);
         CHECK(r.animal.familyId == cage.familyId && r.animal.traits == cage.traits);
         CHECK(combatNear(r.pos.x, 3.5f) && combatNear(r.pos.y, 80.0f) && combatNear(r.pos.z, 2.5f));
         host.sendCageReleaseResult(myId, true);
@@ -199,7 +199,7 @@ void testNetCombat()
         const std::vector<net::EntityRequest> feedRequests = host.drainAnimalFeeds();
         CHECK(feedRequests.size() == 1);
         if (!feedRequests.empty()) {
-            CHECK(feedRequests[0].client == myId && feedRequests[0].mobNetId == f.mob);
+            CHECK(feedRequests[0].clientId == myId && feedRequests[0].mobNetId == f.mob);
             CHECK(feedRequests[0].item == f.item);
             host.sendAnimalFeedResult(myId, f.outcome);
         }
@@ -215,7 +215,7 @@ void testNetCombat()
     const std::vector<net::InPhoneAnswer> phoneRequests = host.drainPhoneAnswers();
     CHECK(phoneRequests.size() == 1);
     if (!phoneRequests.empty())
-        CHECK(phoneRequests[0].client == myId && phoneRequests[0].phoneNetId == 4321);
+        CHECK(phoneRequests[0].clientId == myId && phoneRequests[0].phoneNetId == 4321);
     CHECK(host.maxPacketSent() <= net::kMaxPacket);
     client.disconnect();
     host.stop();

@@ -295,8 +295,8 @@ void testNet()
     const std::vector<net::InWorldTravel> travel = host.drainWorldTravelRequests();
     CHECK(travel.size() == 1);
     if (travel.size() == 1) {
-        CHECK(travel[0].client == me);
-        CHECK(travel[0].toDim == static_cast<uint8_t>(DimId::Inferno));
+        CHECK(travel[0].clientId == me);
+        CHECK(travel[0].target == static_cast<uint8_t>(DimId::Inferno));
         CHECK(travel[0].cause == 0);
     }
 
@@ -393,8 +393,8 @@ void testNet()
     CHECK(admin.size() == 1);
     if (admin.size() == 1) {
         CHECK(admin[0].kind == kCoreAdminGiveKind);
-        CHECK(admin[0].a == items::Diamond);
-        CHECK(admin[0].b == 4);
+        CHECK(admin[0].value == items::Diamond);
+        CHECK(admin[0].aux == 4);
     }
 
     net::GameplayRequest drop;

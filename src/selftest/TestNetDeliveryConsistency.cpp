@@ -232,7 +232,7 @@ void testNetDeliveryConsistency()
     const std::vector<net::InWorldTravel> recoveredTravel = host.drainWorldTravelRequests();
     CHECK(recoveredTravel.size() == 1);
     if (!recoveredTravel.empty())
-        CHECK(recoveredTravel[0].toDim == static_cast<uint8_t>(DimId::Inferno));
+        CHECK(recoveredTravel[0].target == static_cast<uint8_t>(DimId::Inferno));
     frames(60);
     CHECK(host.drainWorldTravelRequests().empty());
 
@@ -258,7 +258,7 @@ void testNetDeliveryConsistency()
     CHECK(portalTravel.size() == 1);
     if (!portalTravel.empty()) {
         const net::InWorldTravel& r = portalTravel[0];
-        CHECK(r.portal && r.toDim == static_cast<uint8_t>(DimId::Zodazed));
+        CHECK(r.portal && r.target == static_cast<uint8_t>(DimId::Zodazed));
         CHECK(r.arrival == arrival && r.from.center == entrance.center);
     }
     frames(60);

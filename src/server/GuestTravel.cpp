@@ -45,34 +45,34 @@ bool placeable(const glm::vec3& p)
 
 const JorvReturn* zodazedWayBack(const net::InWorldTravel& r, const HostTravelState& t)
 {
-    if (r.cause != 0 || r.fromDim != kZodazed || r.toDim == kLatte)
+    if (r.cause != 0 || r.fromDim != kZodazed || r.target == kLatte)
         return nullptr;
-    const auto it = t.zodazedReturns.find(r.client);
+    const auto it = t.zodazedReturns.find(r.clientId);
     return it != t.zodazedReturns.end() ? &it->second : nullptr;
 }
 
 const JorvReturn* latteWayBack(const net::InWorldTravel& r, const HostTravelState& t)
 {
-    if (r.cause != 0 || r.fromDim != kLatte || r.toDim == kLatte)
+    if (r.cause != 0 || r.fromDim != kLatte || r.target == kLatte)
         return nullptr;
-    const auto it = t.latteReturns.find(r.client);
+    const auto it = t.latteReturns.find(r.clientId);
     return it != t.latteReturns.end() ? &it->second : nullptr;
 }
 
 bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked, bool jadeBound)
 {
-    if (r.fromDim >= kDimCount || r.toDim >= kDimCount || !finiteVec(r.fromPos) || r.footing.size() > kMostFooting)
+    if (r.fromDim >= kDimCount || r.target >= kDimCount || !finiteVec(r.fromPos) || r.footing.size() > kMostFooting)
         return true;
     const bool exit = r.cause != 0;
     // Jade holds a player only while the world is bound to it, as it holds the
     // host's own player: the request names no cause the host could believe.
-    if (!exit && jadeBound && r.fromDim == kJade && r.toDim != kJade)
+    if (!exit && jadeBound && r.fromDim == kJade && r.target != kJade)
         return true;
     if (!exit && r.fromDim == kDungeon)
         return true;
-    if (r.toDim == kDungeon || r.toDim == kSky)
+    if (r.target == kDungeon || r.target == kSky)
         return true;
-    return r.toDim == kArk && !arkUnlocked;
+    return r.target == kArk && !arkUnlocked;
 }
 
 BlockId portalBlockOfTrip(uint8_t fromDim, uint8_t toDim)
@@ -107,7 +107,7 @@ bool standsAtPortal(const World& world, BlockId portal, const glm::vec3& feet)
 
 bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, const glm::vec3& feet)
 {
-    const BlockId portal = portalBlockOfTrip(r.fromDim, r.toDim);
+    const BlockId portal = portalBlockOfTrip(r.fromDim, r.target);
     if (r.cause != 0 || r.portal || portal == BlockId::Air)
         return true;
     return standsAtPortal(world, portal, feet);
@@ -122,9 +122,9 @@ uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t, bool
     if (const JorvReturn* back = latteWayBack(r, t))
         return back->dim;
     if (r.fromDim == kFractal)
-        if (const auto it = t.fractalReturns.find(r.client); it != t.fractalReturns.end())
+        if (const auto it = t.fractalReturns.find(r.clientId); it != t.fractalReturns.end())
             return it->second.dim;
-    return r.toDim;
+    return r.target;
 }
 
 std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t,
@@ -149,20 +149,20 @@ std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t targ
     if (const JorvReturn* back = latteWayBack(r, t))
         return back->pos;
     if (!exit && r.fromDim == kFractal)
-        if (const auto it = t.fractalReturns.find(r.client); it != t.fractalReturns.end())
+        if (const auto it = t.fractalReturns.find(r.clientId); it != t.fractalReturns.end())
             return it->second.pos;
     // Back out of the Inferno by the frame the guest came in through, as the
     // host's own player goes back: its landing is looked for around that frame.
     if (!exit && r.fromDim == kInferno)
-        if (const auto it = t.infernoReturns.find(r.client); it != t.infernoReturns.end() && it->second.dim == target)
+        if (const auto it = t.infernoReturns.find(r.clientId); it != t.infernoReturns.end() && it->second.dim == target)
             return it->second.pos;
     if (r.fromDim == kPocket)
-        if (const auto it = t.pocketReturns.find(r.client); it != t.pocketReturns.end() && it->second.dim == target)
+        if (const auto it = t.pocketReturns.find(r.clientId); it != t.pocketReturns.end() && it->second.dim == target)
             return it->second.pos;
     // Out of the test wing home to where the guest stepped in, a landing looked
     // for there as for a player alone.
     if (!exit && r.fromDim == kCrucible)
-        if (const auto it = t.wingReturns.find(r.client); it != t.wingReturns.end() && it->second.dim == target)
+        if (const auto it = t.wingReturns.find(r.clientId); it != t.wingReturns.end() && it->second.dim == target)
             return it->second.pos;
     const float y = target == kInferno ? 80.0f : target == kFractal ? 32.0f : target == kPocket ? 116.0f : 86.0f;
     float scale = 1.0f;
@@ -196,10 +196,10 @@ bool arrivalLandsByScan(const net::InWorldTravel& r, uint8_t target, const HostT
     // A stored way back is a place the guest stood.
     if (zodazedWayBack(r, t) != nullptr)
         return false;
-    if (r.fromDim == kFractal && t.fractalReturns.count(r.client) != 0)
+    if (r.fromDim == kFractal && t.fractalReturns.count(r.clientId) != 0)
         return false;
     if (r.fromDim == kPocket)
-        if (const auto it = t.pocketReturns.find(r.client); it != t.pocketReturns.end() && it->second.dim == target)
+        if (const auto it = t.pocketReturns.find(r.clientId); it != t.pocketReturns.end() && it->second.dim == target)
             return false;
     return true;
 }

@@ -215,21 +215,21 @@ void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host)
         glm::vec3 from(0.0f);
         uint16_t held = 0xFFFF;
         // The sender must be in the world it claims; its own held item sets the cap.
-        if (!host.senderState || !host.senderState(a.client, a.dim, from, held))
+        if (!host.senderState || !host.senderState(a.clientId, a.dimension, from, held))
             continue;
-        const uint8_t mode = host.grantedMode ? host.grantedMode(a.client) : 0;
+        const uint8_t mode = host.grantedMode ? host.grantedMode(a.clientId) : 0;
         // The weapon is one the guest's pack holds, else the blow is a bare hand's.
-        if (host.packCount && !guestPackHolds(mode, held, host.packCount(a.client, held) > 0))
+        if (host.packCount && !guestPackHolds(mode, held, host.packCount(a.clientId, held) > 0))
             held = ITEM_NONE;
-        const float damage = allowedAttackDamage(a.damage, held, mode, a.dim, a.sinceLastBlow);
+        const float damage = allowedAttackDamage(a.damage, held, mode, a.dimension, a.sinceLastBlow);
         if (std::isfinite(a.damage) && damage < a.damage && a.kind != 2 && host.refused)
-            host.refused(a.client, "blow", "stronger than its held item strikes");
+            host.refused(a.clientId, "blow", "stronger than its held item strikes");
         // A gun's pellet is fired by a shell the pack held.
         const bool bounded = mode != static_cast<uint8_t>(GameMode::Creative);
         if (held == items::Shotgun && a.kind != 2 && damage > 0.0f && bounded && host.shotgunShell &&
-            !host.shotgunShell(a.client)) {
+            !host.shotgunShell(a.clientId)) {
             if (host.refused)
-                host.refused(a.client, "blow", "a shot with no shell in the guest's pack");
+                host.refused(a.clientId, "blow", "a shot with no shell in the guest's pack");
             continue;
         }
         // The message's vector is the blow's knock-back and its flag the sweep,
@@ -240,17 +240,17 @@ void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host)
         switch (a.kind) {
         case 0:
             if (damage > 0.0f && hitFinite && host.damageMob)
-                host.damageMob(a.dim, a.target, damage, a.hit, sweep, a.client);
+                host.damageMob(a.dimension, a.target, damage, a.hit, sweep, a.clientId);
             break;
         case 1: {
             if (!host.pvp || !*host.pvp || damage <= 0.0f || a.target > 255)
                 break;
             const auto target = static_cast<uint8_t>(a.target);
-            if (target == a.client || !host.sameClientWorld(a.client, target))
+            if (target == a.clientId || !host.sameClientWorld(a.clientId, target))
                 break;
             if (target == 0) {
                 if (host.hurtHostPlayer)
-                    host.hurtHostPlayer(a.dim, from, damage);
+                    host.hurtHostPlayer(a.dimension, from, damage);
             } else {
                 host.sendHurt(target, damage, from, kEnvironment);
             }
@@ -258,7 +258,7 @@ void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host)
         }
         case 2:
             if (host.removeProjectile)
-                host.removeProjectile(a.dim, a.target);
+                host.removeProjectile(a.dimension, a.target);
             break;
         default: break;
         }

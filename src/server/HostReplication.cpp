@@ -234,7 +234,7 @@ void serveChunks(net::Host& h, ChunkServeCache& cache, const GuestWorlds& worlds
 void fireProjectiles(net::Host& h, const std::vector<net::PlayerState>& states, const GuestWorlds& worlds)
 {
     for (const net::InProjectile& r : h.drainProjectiles()) {
-        Dimension* d = senderIn(states, r.client, r.dim) ? worlds(r.client, r.dim) : nullptr;
+        Dimension* d = senderIn(states, r.clientId, r.dimension) ? worlds(r.clientId, r.dimension) : nullptr;
         if (d != nullptr && d->entities)
             fireGuestProjectile(*d->entities, r);
     }
@@ -254,28 +254,28 @@ void answerAnimals(WorldSession& w, net::Host& h, const std::vector<net::PlayerS
     glm::vec3 from(0.0f);
     for (const net::EntityRequest& r : h.drainCageCaptures()) {
         CagedAnimalData caught;
-        Dimension* d = world(r.client, r.dim, from);
+        Dimension* d = world(r.clientId, r.dimension, from);
         const bool ok = d != nullptr && answerCageCapture(*d->entities, r, from, caught);
-        h.sendCageCapture(r.client, ok, ok ? caught : CagedAnimalData{});
+        h.sendCageCapture(r.clientId, ok, ok ? caught : CagedAnimalData{});
     }
     for (const net::InCageRelease& r : h.drainCageReleases()) {
-        Dimension* d = world(r.client, r.dim, from);
+        Dimension* d = world(r.clientId, r.dimension, from);
         // Asked again here: an earlier release of this frame may have let the animal out.
-        const bool ok = d != nullptr && h.holdsCagedAnimals(r.client, {r.animal}) && answerCageRelease(*d, r, from);
-        h.sendCageReleaseResult(r.client, ok, r.animal);
+        const bool ok = d != nullptr && h.holdsCagedAnimals(r.clientId, {r.animal}) && answerCageRelease(*d, r, from);
+        h.sendCageReleaseResult(r.clientId, ok, r.animal);
     }
     for (const net::EntityRequest& r : h.drainAnimalFeeds()) {
-        Dimension* d = world(r.client, r.dim, from);
-        h.sendAnimalFeedResult(r.client, d != nullptr ? answerAnimalFeed(*d->entities, r, from, w.dropRandom) : 0);
+        Dimension* d = world(r.clientId, r.dimension, from);
+        h.sendAnimalFeedResult(r.clientId, d != nullptr ? answerAnimalFeed(*d->entities, r, from, w.dropRandom) : 0);
     }
     for (const net::InPhoneAnswer& r : h.drainPhoneAnswers()) {
-        Dimension* d = world(r.client, r.dim, from);
+        Dimension* d = world(r.clientId, r.dimension, from);
         if (d == nullptr || !phoneAnswerAllowed(*d->entities, r, from))
             continue;
         // The caller speaks to the guest who picked up, not to the host's player.
         EntityManager& em = *d->entities;
         auto said = std::move(em.onChatLine);
-        em.onChatLine = [&h, &r](const std::string& line) { h.tellChatLine(r.client, line); };
+        em.onChatLine = [&h, &r](const std::string& line) { h.tellChatLine(r.clientId, line); };
         em.answerRetroPhone(r.phoneNetId);
         em.onChatLine = std::move(said);
     }

@@ -108,7 +108,7 @@ bool hasTripCompanions(const Dimension& from, uint8_t client, const glm::vec3& f
 // guest's pocket; and the arrival it waits for the ground of.
 uint8_t waitingTarget(const net::InWorldTravel& r)
 {
-    return r.pocketFlag != 0 ? kTripPocket : r.arrivalGiven != 0 ? r.toDim : kTripZodazed;
+    return r.pocketFlag != 0 ? kTripPocket : r.arrivalGiven != 0 ? r.target : kTripZodazed;
 }
 
 glm::vec3 waitingArrival(const net::InWorldTravel& r)
@@ -118,7 +118,7 @@ glm::vec3 waitingArrival(const net::InWorldTravel& r)
 
 void waitForArrival(HostTravelState& t, const net::InWorldTravel& r)
 {
-    t.pending.emplace(r.client, r); // a second waiting trip of the same guest is dropped
+    t.pending.emplace(r.clientId, r); // a second waiting trip of the same guest is dropped
 }
 
 // The return portal cells written on arrival: relit and sent to that world's guests.
@@ -257,7 +257,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
             if (warp.success)
                 lines.emplace_back(kZodazedReturnLine);
         }
-        t.zodazedReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
+        t.zodazedReturns[r.clientId] = JorvReturn{r.fromDim, r.fromPos};
     } else if (target == kTripInferno || target == kTripArk || r.fromDim == kTripArk) {
         if (!arrivalTerrainReady(dest, arrival)) {
             r.arrival = arrival;
@@ -271,7 +271,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         // dropped rather than landing the guest in rock.
         const Portal::SafeArrival safe = Portal::findSafeArrival(dest.world, arrival, 16, 96, Portal::kInfernoRoofSafeLimit);
         if (!safe.found) {
-            logInfo("net: client %u's trip into the Inferno dropped: no place to stand near (%.0f, %.0f)", r.client,
+            logInfo("net: client %u's trip into the Inferno dropped: no place to stand near (%.0f, %.0f)", r.clientId,
                     arrival.x, arrival.z);
             return false;
         }
@@ -282,7 +282,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         recordArrivalStructure(w, dest, target, Portal::floorInfernoLanding(dest.world, safe.feet));
         arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
         quietInfernoLanding(dest, arrival, w.now);
-        t.infernoReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
+        t.infernoReturns[r.clientId] = JorvReturn{r.fromDim, r.fromPos};
         noteFirstInfernoPortal(w.level, r);
         lines.emplace_back(kInfernoWarpLine);
     } else if (target == kTripPocket && r.fromDim != kTripFractal) {
@@ -293,7 +293,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
     } else if (arrivalLandsByScan(r, target, t)) {
         // The bare point of the request may be in the air or in the ground.
         if (!arrivalTerrainReady(dest, arrival)) {
-            r.toDim = target; // a way back may lead elsewhere than the guest asked
+            r.target = target; // a way back may lead elsewhere than the guest asked
             r.arrival = arrival;
             r.arrivalGiven = 1;
             waitForArrival(t, r);
@@ -313,7 +313,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
             lines.emplace_back(kJadeGateLine);
         }
     }
-    if (hasTripCompanions(source, r.client, r.fromPos) && !arrivalTerrainReady(dest, arrival)) {
+    if (hasTripCompanions(source, r.clientId, r.fromPos) && !arrivalTerrainReady(dest, arrival)) {
         r.arrival = arrival;
         r.arrivalGiven = 1;
         waitForArrival(t, r);
@@ -334,37 +334,37 @@ void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target
 {
     HostTravelState& t = w.hostState.travel;
     const bool exit = r.cause != 0;
-    noteFractalStay(t, r.client, r.fromDim, target, w.now);
+    noteFractalStay(t, r.clientId, r.fromDim, target, w.now);
     if (target == kTripFractal && r.fromDim != kTripFractal)
-        t.fractalReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
+        t.fractalReturns[r.clientId] = JorvReturn{r.fromDim, r.fromPos};
     else if (r.fromDim == kTripFractal)
-        t.fractalReturns.erase(r.client);
+        t.fractalReturns.erase(r.clientId);
     // Into the Latte islands by their gate the Zodazed's way back is kept for
     // the walk home; the islands keep where the guest came in from.
     if (r.fromDim == kTripZodazed && (exit || target != kTripLatte))
-        t.zodazedReturns.erase(r.client);
+        t.zodazedReturns.erase(r.clientId);
     if (!exit && target == kTripLatte && r.fromDim != kTripLatte)
-        t.latteReturns[r.client] =
+        t.latteReturns[r.clientId] =
             JorvReturn{r.fromDim, r.fromPos + glm::vec3(0.0f, r.fromDim == kTripZodazed ? kLatteReturnRaise : 0.0f, 0.0f)};
     else if (r.fromDim == kTripLatte && target != kTripLatte)
-        t.latteReturns.erase(r.client);
+        t.latteReturns.erase(r.clientId);
     // The way out of the test wing is kept from the step in until the guest leaves it.
     if (target == kTripWing && r.fromDim != kTripWing)
-        t.wingReturns[r.client] = JorvReturn{r.fromDim, r.fromPos + glm::vec3(0.0f, kWingReturnRaise, 0.0f)};
+        t.wingReturns[r.clientId] = JorvReturn{r.fromDim, r.fromPos + glm::vec3(0.0f, kWingReturnRaise, 0.0f)};
     else if (r.fromDim == kTripWing && target != kTripWing)
-        t.wingReturns.erase(r.client);
+        t.wingReturns.erase(r.clientId);
     if (r.fromDim == kTripInferno && !exit)
-        if (const auto back = t.infernoReturns.find(r.client); back != t.infernoReturns.end() && back->second.dim == target)
+        if (const auto back = t.infernoReturns.find(r.clientId); back != t.infernoReturns.end() && back->second.dim == target)
             t.infernoReturns.erase(back);
     auto& pockets = w.hostPlayers.pockets;
-    const auto own = pockets.find(r.client);
+    const auto own = pockets.find(r.clientId);
     // A pocket kept for the guest's way back from the Fractal is saved as it
     // leaves, not only at the next save of the world.
     if (r.fromDim == kTripPocket && !exit && target == kTripFractal && own != pockets.end() && own->second &&
         !own->second->saveJorvState())
-        logWarn("jorv: the pocket %u that client %u left could not be saved", own->second->seed, r.client);
+        logWarn("jorv: the pocket %u that client %u left could not be saved", own->second->seed, r.clientId);
     if (r.fromDim == kTripPocket && (exit || target != kTripFractal) && own != pockets.end()) {
-        t.pocketReturns.erase(r.client);
+        t.pocketReturns.erase(r.clientId);
         if (own->second) {
             if (own->second->cm)
                 own->second->cm->saveDirty();
@@ -373,14 +373,14 @@ void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target
         pockets.erase(own);
     }
     // The pocket left behind when a new one was made keeps its Jorv state.
-    if (const auto stashed = t.pocketStash.find(r.client); stashed != t.pocketStash.end()) {
+    if (const auto stashed = t.pocketStash.find(r.clientId); stashed != t.pocketStash.end()) {
         if (stashed->second)
             stashed->second->saveJorvState();
         t.pocketStash.erase(stashed);
     }
     if (r.fromDim == kTripDungeon)
-        leaveDungeonRun(w, r.client);
-    w.host->broadcastChatLine("[MULTIPLAYER] Player " + std::to_string(r.client) + " entered dimension " +
+        leaveDungeonRun(w, r.clientId);
+    w.host->broadcastChatLine("[MULTIPLAYER] Player " + std::to_string(r.clientId) + " entered dimension " +
                                     std::to_string(target) + ".");
 }
 
@@ -392,9 +392,9 @@ bool makeGuestPocket(WorldSession& w, const GuestRequestReach& reach, const net:
 {
     HostTravelState& t = w.hostState.travel;
     auto& pockets = w.hostPlayers.pockets;
-    const auto own = pockets.find(r.client);
+    const auto own = pockets.find(r.clientId);
     const bool hasPocket = own != pockets.end() && own->second;
-    const auto back = t.fractalReturns.find(r.client);
+    const auto back = t.fractalReturns.find(r.clientId);
     if (r.fromDim == kTripFractal && hasPocket && back != t.fractalReturns.end() && back->second.dim == kTripPocket)
         return true; // coming back to the pocket it left
     uint32_t address = 0;
@@ -410,12 +410,12 @@ bool makeGuestPocket(WorldSession& w, const GuestRequestReach& reach, const net:
     if (hasPocket && own->second != pocket) {
         if (own->second->cm)
             own->second->cm->saveDirty();
-        t.pocketStash[r.client] = own->second;
+        t.pocketStash[r.clientId] = own->second;
     }
-    pockets[r.client] = pocket;
-    w.host->setClientDungeonGroup(r.client, address);
+    pockets[r.clientId] = pocket;
+    w.host->setClientDungeonGroup(r.clientId, address);
     if (r.fromDim != kTripPocket)
-        t.pocketReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
+        t.pocketReturns[r.clientId] = JorvReturn{r.fromDim, r.fromPos};
     return true;
 }
 
@@ -442,7 +442,7 @@ bool respawnPlace(WorldSession& w, net::InWorldTravel& r, uint8_t target, Dimens
         at = findNewWorldSpawn(refs);
     }
     if (!arrivalTerrainReady(dest, at)) {
-        r.toDim = target;
+        r.target = target;
         r.arrival = at;
         r.arrivalGiven = 1;
         waitForArrival(w.hostState.travel, r);
@@ -462,7 +462,7 @@ enum class AnchorWake { None, Wait, There };
 AnchorWake anchorWake(WorldSession& w, net::InWorldTravel& r, uint8_t& dim, glm::vec3& at, bool& bed)
 {
     auto& anchors = w.hostState.travel.spawnAnchors;
-    const auto it = anchors.find(r.client);
+    const auto it = anchors.find(r.clientId);
     if (it == anchors.end() || it->second.dim >= kDimCount)
         return AnchorWake::None;
     const GuestSpawnAnchor a = it->second;
@@ -471,7 +471,7 @@ AnchorWake anchorWake(WorldSession& w, net::InWorldTravel& r, uint8_t& dim, glm:
         return AnchorWake::None;
     at = glm::vec3(a.cell) + glm::vec3(0.5f, 1.01f, 0.5f);
     if (!arrivalTerrainReady(*d, at)) {
-        r.toDim = a.dim;
+        r.target = a.dim;
         r.arrival = at;
         r.arrivalGiven = 1;
         waitForArrival(w.hostState.travel, r);
@@ -479,7 +479,7 @@ AnchorWake anchorWake(WorldSession& w, net::InWorldTravel& r, uint8_t& dim, glm:
     }
     if (!spawnAnchorUsable(d->world, a.cell, bed)) {
         anchors.erase(it);
-        w.host->tellChatLine(r.client, kSpawnAnchorGoneLine);
+        w.host->tellChatLine(r.clientId, kSpawnAnchorGoneLine);
         return AnchorWake::None;
     }
     dim = a.dim;
@@ -496,15 +496,15 @@ bool tripFromWhereItStands(WorldSession& w, const net::InWorldTravel& r, const s
 {
     if (!publicSession(w.args.dedicated, w.args.isPublic, w.host->isPublic()))
         return true;
-    const std::optional<uint8_t> mode = w.host->guestMode(r.client);
+    const std::optional<uint8_t> mode = w.host->guestMode(r.clientId);
     const bool walking = mode && (*mode == static_cast<uint8_t>(GameMode::Survival) ||
                                   *mode == static_cast<uint8_t>(GameMode::Adventure));
-    const net::PlayerState* who = travellerState(states, r.client);
-    Dimension* source = r.fromDim < kDimCount ? requestDimension(w, r.client, r.fromDim) : nullptr;
+    const net::PlayerState* who = travellerState(states, r.clientId);
+    Dimension* source = r.fromDim < kDimCount ? requestDimension(w, r.clientId, r.fromDim) : nullptr;
     if (!walking || who == nullptr || source == nullptr || tripStartsAtItsPortal(source->world, r, who->pos))
         return true;
-    logInfo("net: client %u's trip from dimension %u to %u refused: no portal where it stands", r.client, r.fromDim,
-            r.toDim);
+    logInfo("net: client %u's trip from dimension %u to %u refused: no portal where it stands", r.clientId, r.fromDim,
+            r.target);
     return false;
 }
 
@@ -512,12 +512,12 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
 {
     if (travelRefused(r, ArkProgression::unlocked(w.level.progression), w.level.jadeBound))
         return;
-    const net::PlayerState* who = travellerState(states, r.client);
-    Dimension* source = requestDimension(w, r.client, r.fromDim);
+    const net::PlayerState* who = travellerState(states, r.clientId);
+    Dimension* source = requestDimension(w, r.clientId, r.fromDim);
     if (who == nullptr || source == nullptr)
         return;
 
-    const bool pocketTrip = r.toDim == kTripPocket && r.cause == 0 && r.arrivalGiven == 0;
+    const bool pocketTrip = r.target == kTripPocket && r.cause == 0 && r.arrivalGiven == 0;
     if (pocketTrip && !makeGuestPocket(w, reach, r))
         return;
     uint8_t target = travelTarget(r, w.hostState.travel, w.level.jadeBound);
@@ -532,12 +532,12 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
         if (wake == AnchorWake::Wait)
             return;
     }
-    Dimension* dest = target == kTripPocket ? requestDimension(w, r.client, kTripPocket)
+    Dimension* dest = target == kTripPocket ? requestDimension(w, r.clientId, kTripPocket)
                                             : getOrCreateDimension(w, static_cast<DimId>(target), true);
     if (dest == nullptr)
         return;
     std::optional<glm::vec3> arrival =
-        runExit ? dungeonExitArrival(w, r.client, *dest)
+        runExit ? dungeonExitArrival(w, r.clientId, *dest)
                 : travelArrival(r, target, w.hostState.travel,
                                 [dest](int x, int z) { return dest->generator().terrainHeightAt(x, z); });
     if (!arrival)
@@ -554,15 +554,15 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
     std::vector<std::string> lines;
     if (!prepareArrival(w, reach, r, target, *dest, *source, *who, at, lines) || !tripPlaceable(at))
         return;
-    if (!w.host->transitionClient(r.client, target, at))
+    if (!w.host->transitionClient(r.clientId, target, at))
         return;
     for (const std::string& line : lines)
-        w.host->tellChatLine(r.client, line);
+        w.host->tellChatLine(r.clientId, line);
     if (r.cause == 0 && source->entities && dest->entities)
-        moveCompanions(w.hostPlayers, r.client, *source->entities, *dest->entities, static_cast<DimId>(target),
+        moveCompanions(w.hostPlayers, r.clientId, *source->entities, *dest->entities, static_cast<DimId>(target),
                        r.fromPos, at);
     if (wake == AnchorWake::There)
-        w.host->tellChatLine(r.client, spawnWakeLine(wokeInBed));
+        w.host->tellChatLine(r.clientId, spawnWakeLine(wokeInBed));
     afterGuestTrip(w, r, target);
 }
 
@@ -634,7 +634,7 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
         const net::InWorldTravel& r = it->second;
         const uint8_t target = waitingTarget(r);
         const glm::vec3 at = waitingArrival(r);
-        Dimension* d = target == kTripPocket  ? requestDimension(w, r.client, kTripPocket)
+        Dimension* d = target == kTripPocket  ? requestDimension(w, r.clientId, kTripPocket)
                        : target < kDimCount ? getOrCreateDimension(w, static_cast<DimId>(target), true)
                                             : nullptr;
         if (d == nullptr || !tripPlaceable(at)) {

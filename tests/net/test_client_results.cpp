@@ -110,10 +110,10 @@ TEST(ClientResults, GrantsAndAdminActionsAreTakenOnceEach)
     s.deliver({admin(1, 5, 30), admin(1, 5, 30), admin(2, 10, 30), admin(3, 5, 0xFFFFFFFFu), admin(4, 5, 0x7FC00000u)});
     const std::vector<AdminAction> actions = s.client.drainAdminActions();
     ASSERT_EQ(actions.size(), 3u);
-    EXPECT_EQ(actions[0].a, 12);
-    EXPECT_EQ(actions[0].c, 30);
-    EXPECT_EQ(actions[1].c, -1);
-    EXPECT_EQ(actions[2].c, 0x7FC00000);
+    EXPECT_EQ(actions[0].value, 12);
+    EXPECT_EQ(actions[0].param, 30);
+    EXPECT_EQ(actions[1].param, -1);
+    EXPECT_EQ(actions[2].param, 0x7FC00000);
 }
 
 TEST(ClientResults, ResultsAnswerOnlyTheClientsOwnRequests)

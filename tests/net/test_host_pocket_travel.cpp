@@ -63,7 +63,7 @@ TEST(HostPocketTravel, OnePocketAtATimeOtherWorldsFreely)
         const std::vector<InWorldTravel> queued = b.host.drainWorldTravelRequests();
         ASSERT_EQ(queued.size(), t.queued ? 1u : 0u) << t.name;
         if (t.queued) {
-            EXPECT_EQ(queued[0].toDim, t.target) << t.name;
+            EXPECT_EQ(queued[0].target, t.target) << t.name;
             EXPECT_EQ(queued[0].pocketFlag, t.target == 13 ? 1 : 0) << t.name;
             EXPECT_EQ(queued[0].pocketAddress, t.address) << t.name;
         }

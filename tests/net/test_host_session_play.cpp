@@ -136,7 +136,7 @@ TEST(HostSessionPlay, ChatSkinsAndAKillReachBothClients)
             return !blows.empty();
         },
         50));
-    EXPECT_EQ(blows[0].client, s.a.myId());
+    EXPECT_EQ(blows[0].clientId, s.a.myId());
     EXPECT_EQ(blows[0].target, kPlayMobId);
     MobState drop;
     drop.id = kPlayDropId;
@@ -144,7 +144,7 @@ TEST(HostSessionPlay, ChatSkinsAndAKillReachBothClients)
     drop.pos = mob.pos;
     drop.displayId = 5;
     s.mobs = {drop};
-    s.host.sendStackGrant(blows[0].client, ItemStack(5, 2));
+    s.host.sendStackGrant(blows[0].clientId, ItemStack(5, 2));
     ASSERT_TRUE(s.frameUntil(
         [&] {
             return !playSeesMob(s.a, kPlayMobId) && !playSeesMob(s.b, kPlayMobId) && playSeesMob(s.a, kPlayDropId) &&

@@ -309,9 +309,9 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
     }
     EXPECT_EQ(fed, (std::vector<uint8_t>{3, 0}));
     ASSERT_EQ(caged.size(), 2u);
-    EXPECT_TRUE(caged[0].ok);
+    EXPECT_TRUE(caged[0].success);
     EXPECT_EQ(caged[0].animal.type, static_cast<uint8_t>(EntityType::Cow));
-    EXPECT_FALSE(caged[1].ok);
+    EXPECT_FALSE(caged[1].success);
     EXPECT_EQ(caged[1].animal.type, 255) << "a refusal carries no animal";
     EXPECT_LT(over.entities->indexOfNetId(cow), 0) << "the caged cow left the world";
 

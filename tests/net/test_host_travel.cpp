@@ -111,7 +111,7 @@ TEST(HostTravel, PlainRequestsAreCheckedRepliedAndQueuedOnce)
     EXPECT_EQ(travelReplies(g, 6), 2u);
     const std::vector<InWorldTravel> queued = b.host.drainWorldTravelRequests();
     ASSERT_EQ(queued.size(), 1u);
-    EXPECT_EQ(queued[0].toDim, 1);
+    EXPECT_EQ(queued[0].target, 1);
     EXPECT_EQ(queued[0].fromDim, 0);
 
     ask.id = 9;

@@ -529,7 +529,7 @@ void runContainerRows(bool publicSession)
         std::map<ItemId, int64_t> gone;
         for (const net::AdminAction& a : r.guestAdmin)
             if (a.kind == static_cast<uint8_t>(net::AdminActionKind::Take))
-                gone[static_cast<ItemId>(a.a)] += a.b;
+                gone[static_cast<ItemId>(a.value)] += a.aux;
         EXPECT_EQ(gone, retaken) << "a refused take goes from the guest's game again";
         if (!row.refused.empty()) {
             EXPECT_FALSE(heardStack(r.witnessHeard, last.pos, row.refused)) << "the witness hears none of it";
@@ -635,8 +635,8 @@ TEST(GuestClaimsContainers, ATakeOutOfAMachineAsItWorksLeavesTheSlotAsTheMachine
             << "the pack gains what the slot gave and loses what went in";
         int32_t takenBack = 0;
         for (const net::AdminAction& a : r.guestAdmin)
-            if (a.kind == static_cast<uint8_t>(net::AdminActionKind::Take) && a.a == c.item)
-                takenBack += a.b;
+            if (a.kind == static_cast<uint8_t>(net::AdminActionKind::Take) && a.value == c.item)
+                takenBack += a.aux;
         EXPECT_EQ(takenBack, std::max(c.taken - gave, 0)) << "what was no longer there goes from the guest's game";
     }
 }

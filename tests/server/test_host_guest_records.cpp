@@ -230,7 +230,7 @@ TEST(GuestShotRecords, EveryKindOfShotAsTheHostMakesIt)
         shots.push_back({"ultra", v, {3, 67, -1}, {0, 4, 8}, 1, 0});
     for (const Shot& sh : shots) {
         net::InProjectile r;
-        r.client = 4;
+        r.clientId = 4;
         r.kind = sh.kind;
         r.pos = sh.pos;
         r.vel = sh.vel;
@@ -753,8 +753,8 @@ TEST(GuestAnswerRecords, EveryCommandLineAndBlowAsTheHostAnswersIt)
         h.pvp = b.pvp;
         h.log += std::string(b.name) + ":\n";
         net::InAttack a;
-        a.client = b.client;
-        a.dim = 0;
+        a.clientId = b.client;
+        a.dimension = 0;
         a.kind = b.kind;
         a.target = b.target;
         a.damage = b.damage;

@@ -128,7 +128,7 @@ TEST(HostWorldWrites, EveryTripBetweenEveryPairOfWorldsIsRefusedOrSentAsRecorded
                 for (int to = 0; to <= kDimCount; ++to) {
                     net::InWorldTravel r;
                     r.fromDim = static_cast<uint8_t>(from);
-                    r.toDim = static_cast<uint8_t>(to);
+                    r.target = static_cast<uint8_t>(to);
                     r.cause = static_cast<uint8_t>(cause);
                     text += travelRefused(r, ark != 0, false) ? " -" : " " + std::to_string(travelTarget(r, none, false));
                 }
@@ -173,9 +173,9 @@ TEST(HostWorldWrites, EveryTripArrivesWhereRecordedWithAndWithoutItsReturns)
                         std::to_string(from) + ":";
                 for (int to = 0; to < kDimCount; ++to) {
                     net::InWorldTravel r;
-                    r.client = 3;
+                    r.clientId = 3;
                     r.fromDim = static_cast<uint8_t>(from);
-                    r.toDim = static_cast<uint8_t>(to);
+                    r.target = static_cast<uint8_t>(to);
                     r.cause = static_cast<uint8_t>(cause);
                     r.fromPos = {-16.5f, 70.0f, 24.25f};
                     if (travelRefused(r, true, false))

@@ -208,7 +208,7 @@ public:
         }
         net::AdminAction a;
         a.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
-        a.a = static_cast<int32_t>(mode);
+        a.value = static_cast<int32_t>(mode);
         m_host->world.host->sendAdminAction(s.frame.client->myId(), a);
         return passesUntil([&s, mode] { return s.world.player.mode == mode; }, 120);
     }

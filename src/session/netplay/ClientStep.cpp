@@ -309,9 +309,9 @@ std::string applyAdminAction(Player& p, Inventory& inv, const net::AdminAction& 
     using Kind = net::AdminActionKind;
     switch (static_cast<Kind>(a.kind)) {
     case Kind::GameMode:
-        if (a.a < 0 || a.a >= 10)
+        if (a.value < 0 || a.value >= 10)
             return kAdminLine;
-        p.mode = static_cast<GameMode>(a.a);
+        p.mode = static_cast<GameMode>(a.value);
         p.size = p.modeBodySize();
         p.eyeHeight = p.modeEyeHeight(false);
         p.syncCamera();
@@ -326,25 +326,25 @@ std::string applyAdminAction(Player& p, Inventory& inv, const net::AdminAction& 
         return kAdminLine;
     case Kind::Clear: inv.clearAll(); return kAdminLine;
     case Kind::Experience: {
-        const int64_t xp = static_cast<int64_t>(p.xp) + a.a;
+        const int64_t xp = static_cast<int64_t>(p.xp) + a.value;
         p.xp = static_cast<int32_t>(std::clamp<int64_t>(xp, 0, INT32_MAX));
         return kAdminLine;
     }
     case Kind::Effect:
-        if (a.a < 0 || a.a >= kEffectKinds)
+        if (a.value < 0 || a.value >= kEffectKinds)
             return kAdminLine;
-        if (a.b < 0)
+        if (a.aux < 0)
             return {};
-        p.addEffect(static_cast<EffectType>(a.a), static_cast<float>(std::clamp(a.c, 1, 100000)),
-                    std::clamp(a.b, 0, 9));
+        p.addEffect(static_cast<EffectType>(a.value), static_cast<float>(std::clamp(a.param, 1, 100000)),
+                    std::clamp(a.aux, 0, 9));
         return kAdminLine;
     case Kind::Give:
-        if (a.a >= 1 && a.a < ItemRegistry::count())
-            inv.addCollected(static_cast<ItemId>(a.a), std::clamp(a.b, 1, 6400));
+        if (a.value >= 1 && a.value < ItemRegistry::count())
+            inv.addCollected(static_cast<ItemId>(a.value), std::clamp(a.aux, 1, 6400));
         return kAdminLine;
     case Kind::Take:
-        if (a.a >= 1 && a.a < ItemRegistry::count() && !creative(p))
-            takeBack(inv, pointer, static_cast<ItemId>(a.a), std::clamp(a.b, 0, 6400));
+        if (a.value >= 1 && a.value < ItemRegistry::count() && !creative(p))
+            takeBack(inv, pointer, static_cast<ItemId>(a.value), std::clamp(a.aux, 0, 6400));
         return {};
     default: return {};
     }
@@ -752,7 +752,7 @@ void applyHurtsAndLoot(NetplayRefs& s, ClientInbox& c)
             creditedKillJournal(s.world, static_cast<EntityType>(l.killed), s.world.player.pos);
     }
     for (const net::CageCaptureGrant& r : c.captures) {
-        if (!r.ok) {
+        if (!r.success) {
             s.chat.addLine("[CAGE] The host rejected the capture; the animal may have moved.");
             continue;
         }

@@ -155,9 +155,9 @@ bool applyToTarget(CommandRefs& s, const TargetCommandRequest& r, const Selected
     }
     net::AdminAction a;
     a.kind = static_cast<uint8_t>(static_cast<int>(kind) - 2);
-    a.a = r.value;
-    a.b = r.aux;
-    a.c = static_cast<int32_t>(r.seconds);
+    a.value = r.value;
+    a.aux = r.aux;
+    a.param = static_cast<int32_t>(r.seconds);
     host->sendAdminAction(t.clientId, a);
     return true;
 }

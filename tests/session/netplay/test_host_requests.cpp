@@ -642,7 +642,7 @@ TEST(GuestAnimalRequests, CageCapturesReleasesAndFeeds)
 
     auto release = [&](CagedAnimalData a, glm::vec3 at) {
         net::InCageRelease r;
-        r.client = kGuest;
+        r.clientId = kGuest;
         r.pos = at;
         r.animal = a;
         return r;
@@ -696,7 +696,7 @@ TEST(GuestAnimalRequests, ShotsAreMadeOnlyFromSaneValues)
     Fixture f;
     EntityManager& em = *f.dim.entities;
     net::InProjectile shot;
-    shot.client = kGuest;
+    shot.clientId = kGuest;
     shot.pos = glm::vec3(0.0f, 65.0f, 0.0f);
     shot.vel = glm::vec3(10.0f, 0.0f, 0.0f);
     shot.power = 1.0f;
@@ -895,9 +895,9 @@ TEST(GuestTravel, RefusalsTargetsAndArrivals)
 {
     auto trip = [](uint8_t from, uint8_t to, uint8_t cause = 0, glm::vec3 pos = glm::vec3(800.0f, 70.0f, -400.0f)) {
         net::InWorldTravel r;
-        r.client = kGuest;
+        r.clientId = kGuest;
         r.fromDim = from;
-        r.toDim = to;
+        r.target = to;
         r.cause = cause;
         r.fromPos = pos;
         return r;
@@ -969,9 +969,9 @@ TEST(GuestTravel, TheLatteGateLeadsOnFromTheZodazedAndBackToWhereTheGuestCameIn)
 
     auto trip = [](uint8_t from, uint8_t to, uint8_t cause = 0) {
         net::InWorldTravel r;
-        r.client = kGuest;
+        r.clientId = kGuest;
         r.fromDim = from;
-        r.toDim = to;
+        r.target = to;
         r.cause = cause;
         r.fromPos = glm::vec3(30.0f, 60.0f, -20.0f);
         return r;

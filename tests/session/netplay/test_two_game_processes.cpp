@@ -1958,7 +1958,7 @@ void hostTheGuest(Session& s, TwoGamesPlay& play, HostScript& h, HostedGuestSeen
                 e.alive = e.alive && e.type != EntityType::Zombie;
             net::AdminAction sol;
             sol.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
-            sol.a = static_cast<int32_t>(GameMode::Sol);
+            sol.value = static_cast<int32_t>(GameMode::Sol);
             s.world.host->sendAdminAction(h.guest, sol);
             h.next();
         }
@@ -2685,7 +2685,7 @@ int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest,
         if (step == 0 && line && *line == "ready") {
             net::AdminAction sol;
             sol.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
-            sol.a = static_cast<int32_t>(GameMode::Sol);
+            sol.value = static_cast<int32_t>(GameMode::Sol);
             s.world.host->sendAdminAction(g.playerId, sol);
             ground = g.pos;
             stepAt = s.world.now;
@@ -3158,7 +3158,7 @@ int runBedHost(const std::filesystem::path& root, uint16_t port, int fromGuest, 
         if (step == 0 && line && *line == "ready") {
             net::AdminAction survival;
             survival.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
-            survival.a = static_cast<int32_t>(GameMode::Survival);
+            survival.value = static_cast<int32_t>(GameMode::Survival);
             s.world.host->sendAdminAction(g.playerId, survival);
             const int x = static_cast<int>(std::floor(g.pos.x)) + 24, z = static_cast<int>(std::floor(g.pos.z));
             pad = glm::ivec3(x, d->generator().terrainHeightAt(x, z) + 1, z);
