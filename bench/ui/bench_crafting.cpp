@@ -83,7 +83,7 @@ void BM_RebuildCraftLists(benchmark::State& state)
     screen.open(true);
     for (auto _ : state) {
         screen.rebuildCraftLists();
-        benchmark::DoNotOptimize(screen.m_craftNearUnique.data());
+        benchmark::DoNotOptimize(screen.craftNearUnique_.data());
     }
 }
 BENCHMARK(BM_RebuildCraftLists);
@@ -98,14 +98,14 @@ void BM_LayoutPass(benchmark::State& state)
     hud.width = 1280.0f;
     hud.height = 720.0f;
     screen.open(false);
-    screen.m_board.mode = static_cast<int32_t>(state.range(0));
+    screen.board_.mode = static_cast<int32_t>(state.range(0));
     screen.buildLayout(hud); // gives every item its first spot
     for (auto _ : state) {
         screen.buildLayout(hud);
         screen.computeBounds();
-        benchmark::DoNotOptimize(screen.m_views.data());
+        benchmark::DoNotOptimize(screen.views_.data());
     }
-    state.counters["views"] = static_cast<double>(screen.m_views.size());
+    state.counters["views"] = static_cast<double>(screen.views_.size());
 }
 BENCHMARK(BM_LayoutPass)->Arg(NoteBoard::Free)->Arg(NoteBoard::Grid)->Arg(NoteBoard::Stacks);
 
@@ -121,14 +121,14 @@ void BM_InventoryInputFrame(benchmark::State& state)
     Input input;
     double now = 1.0;
     screen.update(input, hud, {0.0f, 0.0f}, now);
-    const InventoryScreen::SlotView& note = screen.m_views[40];
+    const InventoryScreen::SlotView& note = screen.views_[40];
     const glm::vec2 pointer{note.x + 4.0f, note.y + 4.0f};
     for (auto _ : state) {
         now += 1.0 / 60.0;
         screen.update(input, hud, pointer, now);
-        benchmark::DoNotOptimize(screen.m_views.data());
+        benchmark::DoNotOptimize(screen.views_.data());
     }
-    state.counters["views"] = static_cast<double>(screen.m_views.size());
+    state.counters["views"] = static_cast<double>(screen.views_.size());
 }
 BENCHMARK(BM_InventoryInputFrame);
 
@@ -143,9 +143,9 @@ void BM_ConsoleCraftFrame(benchmark::State& state)
     Input input;
     for (auto _ : state) {
         screen.updateConsoleCraft(input, hud, 1.0);
-        benchmark::DoNotOptimize(screen.m_consoleList.data());
+        benchmark::DoNotOptimize(screen.consoleList_.data());
     }
-    state.counters["entries"] = static_cast<double>(screen.m_consoleList.size());
+    state.counters["entries"] = static_cast<double>(screen.consoleList_.size());
 }
 BENCHMARK(BM_ConsoleCraftFrame);
 

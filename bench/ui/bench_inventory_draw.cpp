@@ -60,7 +60,7 @@ void BM_InventoryFrame(benchmark::State& state)
         rig.screen.update(input, rig.hud, {640.0f, 500.0f}, now);
         rig.screen.render(rig.hud, rig.items, static_cast<float>(now));
     }
-    state.counters["views"] = static_cast<double>(rig.screen.m_views.size());
+    state.counters["views"] = static_cast<double>(rig.screen.views_.size());
 }
 BENCHMARK(BM_InventoryFrame)->Unit(benchmark::kMicrosecond);
 

@@ -56,36 +56,36 @@ bool AudioFileStream::open(const std::string& path, int channels, int sampleRate
     // Float data read as integers is scaled so that full scale stays full scale.
     sf_command(f, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
 
-    m_file = f;
-    m_inChannels = info.channels;
-    m_outChannels = channels;
-    m_step = static_cast<double>(info.samplerate) / sampleRate;
-    m_raw.assign(kChunkFrames * static_cast<size_t>(m_inChannels), 0);
-    m_source.assign((kChunkFrames + 1) * static_cast<size_t>(m_outChannels), 0);
+    file_ = f;
+    inChannels_ = info.channels;
+    outChannels_ = channels;
+    step_ = static_cast<double>(info.samplerate) / sampleRate;
+    raw_.assign(kChunkFrames * static_cast<size_t>(inChannels_), 0);
+    source_.assign((kChunkFrames + 1) * static_cast<size_t>(outChannels_), 0);
     resetPosition();
     return true;
 }
 
 void AudioFileStream::resetPosition()
 {
-    m_sourceFrames = 0;
-    m_index = 0;
-    m_frac = 0.0;
-    m_ended = false;
-    m_error = 0;
-    m_produced = false;
+    sourceFrames_ = 0;
+    index_ = 0;
+    frac_ = 0.0;
+    ended_ = false;
+    error_ = 0;
+    produced_ = false;
 }
 
 void AudioFileStream::close()
 {
-    if (m_file)
-        sf_close(handle(m_file));
-    m_file = nullptr;
+    if (file_)
+        sf_close(handle(file_));
+    file_ = nullptr;
 }
 
 bool AudioFileStream::rewind()
 {
-    if (!m_file || sf_seek(handle(m_file), 0, SEEK_SET) < 0)
+    if (!file_ || sf_seek(handle(file_), 0, SEEK_SET) < 0)
         return false;
     resetPosition();
     return true;
@@ -93,18 +93,18 @@ bool AudioFileStream::rewind()
 
 bool AudioFileStream::refill()
 {
-    const auto out = static_cast<size_t>(m_outChannels);
-    const size_t keep = m_index < m_sourceFrames ? m_sourceFrames - m_index : 0;
+    const auto out = static_cast<size_t>(outChannels_);
+    const size_t keep = index_ < sourceFrames_ ? sourceFrames_ - index_ : 0;
     if (keep > 0)
-        std::memmove(m_source.data(), m_source.data() + m_index * out, keep * out * sizeof(int16_t));
-    m_index = m_index < m_sourceFrames ? 0 : m_index - m_sourceFrames;
+        std::memmove(source_.data(), source_.data() + index_ * out, keep * out * sizeof(int16_t));
+    index_ = index_ < sourceFrames_ ? 0 : index_ - sourceFrames_;
 
-    const sf_count_t n = sf_readf_short(handle(m_file), m_raw.data(), static_cast<sf_count_t>(kChunkFrames));
+    const sf_count_t n = sf_readf_short(handle(file_), raw_.data(), static_cast<sf_count_t>(kChunkFrames));
     const size_t got = n > 0 ? static_cast<size_t>(n) : 0;
-    const auto in = static_cast<size_t>(m_inChannels);
+    const auto in = static_cast<size_t>(inChannels_);
     for (size_t i = 0; i < got; ++i) {
-        const int16_t* src = m_raw.data() + i * in;
-        int16_t* dst = m_source.data() + (keep + i) * out;
+        const int16_t* src = raw_.data() + i * in;
+        int16_t* dst = source_.data() + (keep + i) * out;
         if (out == 1) {
             int sum = 0;
             for (size_t c = 0; c < in; ++c)
@@ -115,10 +115,10 @@ bool AudioFileStream::refill()
             dst[1] = in > 1 ? src[1] : src[0];
         }
     }
-    m_sourceFrames = keep + got;
+    sourceFrames_ = keep + got;
     if (got < kChunkFrames) {
-        m_ended = true;
-        m_error = sf_error(handle(m_file));
+        ended_ = true;
+        error_ = sf_error(handle(file_));
     }
     return got > 0;
 }
@@ -127,32 +127,32 @@ AudioFileStream::Read AudioFileStream::read(int16_t* out, uint32_t frames, uint3
 {
     got = 0;
     errorCode = 0;
-    if (!m_file)
+    if (!file_)
         return Read::End;
-    const auto ch = static_cast<size_t>(m_outChannels);
+    const auto ch = static_cast<size_t>(outChannels_);
     while (got < frames) {
-        while (m_index + 1 >= m_sourceFrames && !m_ended)
+        while (index_ + 1 >= sourceFrames_ && !ended_)
             refill();
-        if (m_index >= m_sourceFrames) {
-            errorCode = m_error;
-            return m_error != SF_ERR_NO_ERROR ? Read::Error : Read::End;
+        if (index_ >= sourceFrames_) {
+            errorCode = error_;
+            return error_ != SF_ERR_NO_ERROR ? Read::Error : Read::End;
         }
-        const int16_t* a = m_source.data() + m_index * ch;
-        const int16_t* b = m_index + 1 < m_sourceFrames ? a + ch : a;
+        const int16_t* a = source_.data() + index_ * ch;
+        const int16_t* b = index_ + 1 < sourceFrames_ ? a + ch : a;
         int16_t* dst = out + static_cast<size_t>(got) * ch;
-        if (m_frac == 0.0) {
+        if (frac_ == 0.0) {
             for (size_t c = 0; c < ch; ++c)
                 dst[c] = a[c];
         } else {
             for (size_t c = 0; c < ch; ++c)
-                dst[c] = static_cast<int16_t>(a[c] + (b[c] - a[c]) * m_frac);
+                dst[c] = static_cast<int16_t>(a[c] + (b[c] - a[c]) * frac_);
         }
         ++got;
-        m_produced = true;
-        m_frac += m_step;
-        const double whole = std::floor(m_frac);
-        m_index += static_cast<size_t>(whole);
-        m_frac -= whole;
+        produced_ = true;
+        frac_ += step_;
+        const double whole = std::floor(frac_);
+        index_ += static_cast<size_t>(whole);
+        frac_ -= whole;
     }
     return Read::Ok;
 }

@@ -21,7 +21,7 @@ public:
 
     // Opens the file; on failure returns false and `errorCode` holds the decoder's code.
     bool open(const std::string& path, int channels, int sampleRate, int& errorCode);
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const { return file_ != nullptr; }
     void close();
 
     // Decodes up to `frames` frames into `out`; `got` is how many were written.
@@ -31,26 +31,26 @@ public:
     // Back to the first frame.
     bool rewind();
     // Whether any frame came out since the file was opened or rewound.
-    bool produced() const { return m_produced; }
+    bool produced() const { return produced_; }
 
 private:
     bool refill();
     // Back to the start of the decoded source, with no end or error seen.
     void resetPosition();
 
-    void* m_file = nullptr; // SNDFILE
-    int m_inChannels = 0;
-    int m_outChannels = 0;
-    double m_step = 1.0; // source frames per output frame
+    void* file_ = nullptr; // SNDFILE
+    int inChannels_ = 0;
+    int outChannels_ = 0;
+    double step_ = 1.0; // source frames per output frame
     // Decoded source frames, already mapped to the output channel count.
-    std::vector<int16_t> m_source;
-    std::vector<int16_t> m_raw;
-    size_t m_sourceFrames = 0;
-    size_t m_index = 0;  // source frame under the read position
-    double m_frac = 0.0; // position between m_index and m_index + 1
-    bool m_ended = false;
-    int m_error = 0; // the decoder's code once a read failed
-    bool m_produced = false;
+    std::vector<int16_t> source_;
+    std::vector<int16_t> raw_;
+    size_t sourceFrames_ = 0;
+    size_t index_ = 0;  // source frame under the read position
+    double frac_ = 0.0; // position between index_ and index_ + 1
+    bool ended_ = false;
+    int error_ = 0; // the decoder's code once a read failed
+    bool produced_ = false;
 };
 
 } // namespace tevak2

@@ -65,7 +65,7 @@ void dataCallback(void* userdata, uint8_t* stream, int len)
 
 AudioManager::AudioManager()
 {
-    m_engine.voice.leftGain = 1.0f;
+    engine_.voice.leftGain = 1.0f;
 }
 
 AudioManager::~AudioManager()
@@ -77,45 +77,45 @@ AudioManager::~AudioManager()
 void AudioManager::prepareBank(const std::string& soundsFolder, bool synthesise)
 {
     if (synthesise)
-        m_bank.generate(kSampleRate);
-    m_bank.loadOverrides(soundsFolder, kSampleRate);
-    m_bankReady.store(true);
+        bank_.generate(kSampleRate);
+    bank_.loadOverrides(soundsFolder, kSampleRate);
+    bankReady_.store(true);
 }
 
 void AudioManager::startBankGeneration(const std::string& soundsFolder)
 {
-    m_stopBank.store(false);
-    m_bankThread = std::thread([this, soundsFolder] {
+    stopBank_.store(false);
+    bankThread_ = std::thread([this, soundsFolder] {
         auto fresh = std::make_unique<SoundBank>();
-        fresh->generate(kSampleRate, m_stopBank);
-        if (m_stopBank.load())
+        fresh->generate(kSampleRate, stopBank_);
+        if (stopBank_.load())
             return;
         fresh->loadOverrides(soundsFolder, kSampleRate);
         // Until now no voice, loop or engine could start: every take was empty.
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_bank = std::move(*fresh);
-        m_bankReady.store(true);
+        std::lock_guard<std::mutex> lock(mutex_);
+        bank_ = std::move(*fresh);
+        bankReady_.store(true);
         // What was asked for meanwhile plays now, a little late rather than never.
-        for (size_t i = 0; i < m_waitingCount; ++i) {
-            const Waiting& w = m_waiting[i];
+        for (size_t i = 0; i < waitingCount_; ++i) {
+            const Waiting& w = waiting_[i];
             startLocked(w.id, w.left, w.right, w.loop);
         }
-        m_waitingCount = 0;
+        waitingCount_ = 0;
     });
 }
 
 void AudioManager::stopBankGeneration()
 {
-    m_stopBank.store(true);
-    if (m_bankThread.joinable())
-        m_bankThread.join();
+    stopBank_.store(true);
+    if (bankThread_.joinable())
+        bankThread_.join();
 }
 
 bool AudioManager::init()
 {
     // The bank is made whatever becomes of the device, so that a silent output,
     // the self-checks and the exports all see the same effects.
-    if (!m_bankReady.load() && !m_bankThread.joinable())
+    if (!bankReady_.load() && !bankThread_.joinable())
         startBankGeneration(paths::assetPath("sounds"));
     quietAlsaErrors();
     // SDL would turn SIGINT and SIGTERM into quit events that this GLFW loop never
@@ -139,8 +139,8 @@ bool AudioManager::init()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    m_device = dev;
-    m_running.store(true);
+    device_ = dev;
+    running_.store(true);
     SDL_PauseAudioDevice(dev, 0);
     logInfo("audio initialized (%d Hz, SDL)", kSampleRate);
     return true;
@@ -149,25 +149,25 @@ bool AudioManager::init()
 void AudioManager::initOffline(const std::string& soundsFolder, bool synthesise)
 {
     prepareBank(soundsFolder, synthesise);
-    m_running.store(true);
+    running_.store(true);
 }
 
 void AudioManager::shutdown()
 {
     stopBankGeneration();
-    if (m_device != 0) {
-        SDL_CloseAudioDevice(m_device);
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_device = 0;
+        device_ = 0;
     }
-    m_running.store(false);
+    running_.store(false);
 }
 
 void AudioManager::setListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& right)
 {
-    m_listener = position;
-    m_forward = forward;
-    m_right = right;
+    listener_ = position;
+    forward_ = forward;
+    right_ = right;
 }
 
 std::pair<float, float> AudioManager::nextPlaybackVariation(uint32_t& state)
@@ -182,13 +182,13 @@ std::pair<float, float> AudioManager::nextPlaybackVariation(uint32_t& state)
 
 void AudioManager::start(SoundId id, float left, float right, bool loop)
 {
-    if (!m_running.load())
+    if (!running_.load())
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_bankReady.load()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!bankReady_.load()) {
         // The oldest waiting effects are kept; a burst beyond the voices would be cut anyway.
-        if (m_waitingCount < m_waiting.size())
-            m_waiting[m_waitingCount++] = Waiting{id, left, right, loop};
+        if (waitingCount_ < waiting_.size())
+            waiting_[waitingCount_++] = Waiting{id, left, right, loop};
         return;
     }
     startLocked(id, left, right, loop);
@@ -196,12 +196,12 @@ void AudioManager::start(SoundId id, float left, float right, bool loop)
 
 void AudioManager::startLocked(SoundId id, float left, float right, bool loop)
 {
-    const Sound* take = m_bank.pick(id, m_random);
+    const Sound* take = bank_.pick(id, random_);
     if (!take || take->pcm.empty())
         return;
-    auto it = std::find_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return !v.active; });
-    Voice& v = it != m_voices.end() ? *it : m_voices[0];
-    const auto [pitch, gain] = nextPlaybackVariation(m_random);
+    auto it = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });
+    Voice& v = it != voices_.end() ? *it : voices_[0];
+    const auto [pitch, gain] = nextPlaybackVariation(random_);
     v.sound = take;
     v.position = 0.0;
     v.rate = pitch;
@@ -214,22 +214,22 @@ void AudioManager::startLocked(SoundId id, float left, float right, bool loop)
 void AudioManager::play(SoundId id, float volume)
 {
     if (id == SoundId::Hurt)
-        m_hurtCount.fetch_add(1);
+        hurtCount_.fetch_add(1);
     start(id, volume, volume, false);
 }
 
 void AudioManager::play3D(SoundId id, const glm::vec3& position, float volume)
 {
     if (id == SoundId::Hurt)
-        m_hurtCount.fetch_add(1);
-    const glm::vec3 offset = position - m_listener;
+        hurtCount_.fetch_add(1);
+    const glm::vec3 offset = position - listener_;
     const float d = glm::length(offset);
     const float g = 1.0f / (1.0f + 0.012f * d * d);
     if (g < 0.02f)
         return;
     float pan = 0.0f;
     if (d > 0.01f)
-        pan = std::clamp(glm::dot(offset / d, m_right), -1.0f, 1.0f);
+        pan = std::clamp(glm::dot(offset / d, right_), -1.0f, 1.0f);
     const float left = g * volume * (0.5f - 0.5f * pan) * 2.0f;
     const float right = g * volume * (0.5f + 0.5f * pan) * 2.0f;
     start(id, left, right, false);
@@ -237,22 +237,22 @@ void AudioManager::play3D(SoundId id, const glm::vec3& position, float volume)
 
 void AudioManager::startTone(float f0, float f1, float duration, float volume, bool menu)
 {
-    if (!m_running.load() || f0 <= 0.0f || f1 <= 0.0f || duration <= 0.0f)
+    if (!running_.load() || f0 <= 0.0f || f1 <= 0.0f || duration <= 0.0f)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = std::find_if(m_tones.begin(), m_tones.end(), [](const Tone& t) { return !t.active; });
-    Tone& t = it != m_tones.end() ? *it : m_tones[0];
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = std::find_if(tones_.begin(), tones_.end(), [](const Tone& t) { return !t.active; });
+    Tone& t = it != tones_.end() ? *it : tones_[0];
     t = Tone{f0, f1, 0.0f, 0.0f, duration, volume, menu, true};
 }
 
 void AudioManager::playTone(float frequency, float duration, float volume)
 {
-    if (!m_running.load() || frequency <= 0.0f || duration <= 0.0f)
+    if (!running_.load() || frequency <= 0.0f || duration <= 0.0f)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto [pitch, gain] = nextPlaybackVariation(m_random);
-    auto it = std::find_if(m_tones.begin(), m_tones.end(), [](const Tone& t) { return !t.active; });
-    Tone& t = it != m_tones.end() ? *it : m_tones[0];
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto [pitch, gain] = nextPlaybackVariation(random_);
+    auto it = std::find_if(tones_.begin(), tones_.end(), [](const Tone& t) { return !t.active; });
+    Tone& t = it != tones_.end() ? *it : tones_[0];
     const float f = frequency * pitch;
     t = Tone{f, f, 0.0f, 0.0f, duration / pitch, volume * gain, false, true};
 }
@@ -274,58 +274,58 @@ void AudioManager::playMenuSweep(float startFrequency, float endFrequency, float
 
 void AudioManager::setEngine(bool on, float rate, float gain)
 {
-    if (!m_running.load())
+    if (!running_.load())
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const Sound& take = m_bank.get(SoundId::CarEngine);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Sound& take = bank_.get(SoundId::CarEngine);
     if (take.pcm.empty())
         return;
-    Voice& v = m_engine.voice;
+    Voice& v = engine_.voice;
     v.sound = &take;
     v.loop = true;
     v.rate = std::clamp(rate, 0.35f, 5.0f);
     if (on) {
-        m_engine.targetGain = std::clamp(gain, 0.0f, 1.5f);
+        engine_.targetGain = std::clamp(gain, 0.0f, 1.5f);
         v.active = true;
     } else {
-        m_engine.targetGain = 0.0f;
+        engine_.targetGain = 0.0f;
     }
 }
 
 void AudioManager::silenceEngine()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_engine.voice.active = false;
-    m_engine.targetGain = 0.0f;
+    std::lock_guard<std::mutex> lock(mutex_);
+    engine_.voice.active = false;
+    engine_.targetGain = 0.0f;
 }
 
 bool AudioManager::engineSounding()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_engine.voice.active;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return engine_.voice.active;
 }
 
 void AudioManager::setLoop(int slot, SoundId id, const LoopParams& params)
 {
     const int sid = static_cast<int>(id);
-    if (sid > 149 || slot < 0 || slot >= kLoopSlots || !m_running.load())
+    if (sid > 149 || slot < 0 || slot >= kLoopSlots || !running_.load())
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    LoopSlot& s = m_loops[static_cast<size_t>(slot)];
+    std::lock_guard<std::mutex> lock(mutex_);
+    LoopSlot& s = loops_[static_cast<size_t>(slot)];
     s.target = clampParams(params);
     s.framesSinceSet = 0;
     if (s.active) {
         s.pending = sid == s.current ? static_cast<int>(SoundId::None) : sid;
         return;
     }
-    const Sound& take = m_bank.get(id);
+    const Sound& take = bank_.get(id);
     if (take.pcm.empty())
         return;
-    m_random = xorshift32(m_random);
+    random_ = xorshift32(random_);
     s.sound = &take;
     s.current = sid;
     s.pending = static_cast<int>(SoundId::None);
-    s.position = static_cast<double>(m_random % take.pcm.size()); // a bed starts at a random point
+    s.position = static_cast<double>(random_ % take.pcm.size()); // a bed starts at a random point
     s.now = {0.0f, 0.0f, s.target.rate, s.target.brightness, s.target.width};
     s.filterLeft = s.filterRight = 0.0f;
     s.active = true;
@@ -333,10 +333,10 @@ void AudioManager::setLoop(int slot, SoundId id, const LoopParams& params)
 
 void AudioManager::stopLoop(int slot)
 {
-    if (slot < 0 || slot >= kLoopSlots || !m_running.load())
+    if (slot < 0 || slot >= kLoopSlots || !running_.load())
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    LoopSlot& s = m_loops[static_cast<size_t>(slot)];
+    std::lock_guard<std::mutex> lock(mutex_);
+    LoopSlot& s = loops_[static_cast<size_t>(slot)];
     s.target.leftGain = 0.0f;
     s.target.rightGain = 0.0f;
     s.pending = static_cast<int>(SoundId::None);
@@ -345,7 +345,7 @@ void AudioManager::stopLoop(int slot)
 AudioManager::LoopParams AudioManager::loopAt(const glm::vec3& position, float volume, float radius) const
 {
     const LoopParams silent{0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
-    const glm::vec3 offset = position - m_listener;
+    const glm::vec3 offset = position - listener_;
     const float d = glm::length(offset);
     if (radius <= 0.0f || d >= radius)
         return silent;
@@ -354,8 +354,8 @@ AudioManager::LoopParams AudioManager::loopAt(const glm::vec3& position, float v
     float pan = 0.0f, front = 1.0f;
     if (d > 0.05f) {
         const glm::vec3 dir = offset / d;
-        pan = std::clamp(glm::dot(dir, m_right), -1.0f, 1.0f);
-        front = glm::dot(dir, m_forward);
+        pan = std::clamp(glm::dot(dir, right_), -1.0f, 1.0f);
+        front = glm::dot(dir, forward_);
     }
     const float spread = 0.85f * std::min(d * 0.5f, 1.0f);
     const float angle = (spread * pan + 1.0f) * 0.78539816f;
@@ -376,7 +376,7 @@ void AudioManager::playGeneratedMusic(uint32_t seed)
     c.seed = seed;
     c.dimension = 0;
     c.biome = 0xFF;
-    m_music.playProcedural(c);
+    music_.playProcedural(c);
 }
 
 void AudioManager::playDimensionMusic(uint32_t seed, uint8_t dimension, bool dream, uint8_t biome)
@@ -386,7 +386,7 @@ void AudioManager::playDimensionMusic(uint32_t seed, uint8_t dimension, bool dre
     c.dimension = dimension;
     c.biome = biome;
     c.dream = dream;
-    m_music.playExploration(c);
+    music_.playExploration(c);
 }
 
 void AudioManager::playMenuMusic(int menu)
@@ -396,38 +396,38 @@ void AudioManager::playMenuMusic(int menu)
     c.dimension = static_cast<uint8_t>(menu == 4 ? 13 : ((menu % 14) + 14) % 14);
     c.biome = 0xFF;
     c.menu = true;
-    m_music.playProcedural(c);
+    music_.playProcedural(c);
 }
 
 void AudioManager::setTripDistortion(float amount)
 {
     const float a = std::isfinite(amount) ? amount : 0.0f;
-    m_music.setTripDistortion(std::clamp(a, 0.0f, 1.0f));
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_tripAmount = std::clamp(a, 0.0f, 3.0f);
+    music_.setTripDistortion(std::clamp(a, 0.0f, 1.0f));
+    std::lock_guard<std::mutex> lock(mutex_);
+    tripAmount_ = std::clamp(a, 0.0f, 3.0f);
 }
 
 void AudioManager::setMasterVolume(float v)
 {
-    m_master = v;
-    const float effective = m_muted ? 0.0f : v;
-    m_effectiveMaster.store(effective);
-    m_music.setVolume(effective * m_musicVolume.load());
+    master_ = v;
+    const float effective = muted_ ? 0.0f : v;
+    effectiveMaster_.store(effective);
+    music_.setVolume(effective * musicVolume_.load());
 }
 
 void AudioManager::setMusicVolume(float v)
 {
-    m_musicVolume.store(v);
-    m_music.setVolume(v * m_effectiveMaster.load());
+    musicVolume_.store(v);
+    music_.setVolume(v * effectiveMaster_.load());
 }
 
-void AudioManager::setSfxVolume(float v) { m_sfxVolume.store(v); }
+void AudioManager::setSfxVolume(float v) { sfxVolume_.store(v); }
 
 void AudioManager::mute()
 {
-    m_muted = true;
-    m_effectiveMaster.store(0.0f);
-    m_music.setVolume(0.0f);
+    muted_ = true;
+    effectiveMaster_.store(0.0f);
+    music_.setVolume(0.0f);
 }
 
 float AudioManager::distortSfxSample(float sample, float amount, float phase)

@@ -55,7 +55,7 @@ public:
     // `synthesise` only the recordings are loaded, every other effect stays silent.
     void initOffline(const std::string& soundsFolder, bool synthesise = true);
     // True once the effects are in place; effects asked for earlier wait for it.
-    bool bankReady() const { return m_bankReady.load(); }
+    bool bankReady() const { return bankReady_.load(); }
     void shutdown();
 
     void setListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& right);
@@ -85,12 +85,12 @@ public:
     void setMusicVolume(float v);
     void setSfxVolume(float v);
     void mute();
-    uint64_t hurtSoundCount() const { return m_hurtCount.load(); }
+    uint64_t hurtSoundCount() const { return hurtCount_.load(); }
 
-    MusicPlayer& music() { return m_music; }
+    MusicPlayer& music() { return music_; }
     // Read it only once bankReady(): `init` fills it on a thread of its own.
-    const SoundBank& bank() const { return m_bank; }
-    bool running() const { return m_running.load(); }
+    const SoundBank& bank() const { return bank_; }
+    bool running() const { return running_.load(); }
 
     // Mixes `frames` stereo frames into `out` (device thread; allocates nothing).
     void mix(int16_t* out, uint32_t frames);
@@ -150,17 +150,17 @@ private:
     void mixLoops(int16_t* out, uint32_t frames, float sfx);
     void mixTones(int16_t* out, uint32_t frames, float sfx);
 
-    SoundBank m_bank; // replaced once under m_mutex by the generation thread
-    MusicPlayer m_music;
+    SoundBank bank_; // replaced once under mutex_ by the generation thread
+    MusicPlayer music_;
 
-    std::mutex m_mutex;
-    std::array<Voice, kVoices> m_voices{};
-    std::array<Tone, kToneVoices> m_tones{};
-    EngineVoice m_engine{};
-    std::array<LoopSlot, kLoopSlots> m_loops{};
-    float m_tripAmount = 0.0f;
-    float m_tripPhase = 0.0f;
-    uint32_t m_random = 0xA2D10F5Bu;
+    std::mutex mutex_;
+    std::array<Voice, kVoices> voices_{};
+    std::array<Tone, kToneVoices> tones_{};
+    EngineVoice engine_{};
+    std::array<LoopSlot, kLoopSlots> loops_{};
+    float tripAmount_ = 0.0f;
+    float tripPhase_ = 0.0f;
+    uint32_t random_ = 0xA2D10F5Bu;
     // Effects asked for before the bank is in, started by the generation thread once it is.
     struct Waiting {
         SoundId id = SoundId::None;
@@ -168,27 +168,27 @@ private:
         float right = 0.0f;
         bool loop = false;
     };
-    std::array<Waiting, kVoices> m_waiting{};
-    size_t m_waitingCount = 0;
+    std::array<Waiting, kVoices> waiting_{};
+    size_t waitingCount_ = 0;
 
     // Game thread only.
-    glm::vec3 m_listener{0.0f, 0.0f, 0.0f};
-    glm::vec3 m_forward{0.0f, 0.0f, 1.0f};
-    glm::vec3 m_right{1.0f, 0.0f, 0.0f};
-    float m_master = 0.8f;
-    bool m_muted = false;
+    glm::vec3 listener_{0.0f, 0.0f, 0.0f};
+    glm::vec3 forward_{0.0f, 0.0f, 1.0f};
+    glm::vec3 right_{1.0f, 0.0f, 0.0f};
+    float master_ = 0.8f;
+    bool muted_ = false;
 
-    std::atomic<float> m_effectiveMaster{0.8f};
-    std::atomic<float> m_musicVolume{0.55f};
-    std::atomic<float> m_sfxVolume{0.8f};
-    std::atomic<uint64_t> m_hurtCount{0};
-    std::atomic<bool> m_running{false};
-    uint32_t m_device = 0; // SDL audio device id; 0 for none
+    std::atomic<float> effectiveMaster_{0.8f};
+    std::atomic<float> musicVolume_{0.55f};
+    std::atomic<float> sfxVolume_{0.8f};
+    std::atomic<uint64_t> hurtCount_{0};
+    std::atomic<bool> running_{false};
+    uint32_t device_ = 0; // SDL audio device id; 0 for none
     // Start-up synthesis: the thread is started and joined by the game thread,
     // which sets the stop flag; the ready flag is set by the thread.
-    std::thread m_bankThread;
-    std::atomic<bool> m_stopBank{false};
-    std::atomic<bool> m_bankReady{false};
+    std::thread bankThread_;
+    std::atomic<bool> stopBank_{false};
+    std::atomic<bool> bankReady_{false};
 };
 
 // The device's data callback: mixes into the stream for the AudioManager in `userdata`.

@@ -40,10 +40,10 @@ const std::array<float, 4097> mixmath::kSineTable = makeSineTable();
 void AudioManager::mix(int16_t* out, uint32_t frames)
 {
     std::memset(out, 0, static_cast<size_t>(frames) * 2 * sizeof(int16_t));
-    m_music.render(out, frames, kSampleRate);
+    music_.render(out, frames, kSampleRate);
 
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const float sfx = m_sfxVolume.load();
+    std::lock_guard<std::mutex> lock(mutex_);
+    const float sfx = sfxVolume_.load();
     mixVoices(out, frames, sfx);
     mixEngine(out, frames, sfx);
     mixLoops(out, frames, sfx);
@@ -52,11 +52,11 @@ void AudioManager::mix(int16_t* out, uint32_t frames)
 
 void AudioManager::mixVoices(int16_t* out, uint32_t frames, float sfx)
 {
-    const float master = m_effectiveMaster.load();
-    const float trip = std::clamp(m_tripAmount, 0.0f, 3.0f);
+    const float master = effectiveMaster_.load();
+    const float trip = std::clamp(tripAmount_, 0.0f, 3.0f);
     const float tripStep = (6.0f + 18.0f * trip) * kTwoPi / kRate;
     const mixmath::Distortion distortion = mixmath::Distortion::forAmount(trip);
-    for (Voice& v : m_voices) {
+    for (Voice& v : voices_) {
         if (!v.active || !v.sound)
             continue;
         const std::vector<int16_t>& pcm = v.sound->pcm;
@@ -79,10 +79,10 @@ void AudioManager::mixVoices(int16_t* out, uint32_t frames, float sfx)
             float x = a + (sampleAt(pcm, next) - a) * frac;
             v.position += v.rate;
             if (distortion.on)
-                x = distortion.apply(x, mixmath::Distortion::wobble(m_tripPhase));
-            m_tripPhase += tripStep;
-            if (m_tripPhase > kTwoPi)
-                m_tripPhase -= kTwoPi;
+                x = distortion.apply(x, mixmath::Distortion::wobble(tripPhase_));
+            tripPhase_ += tripStep;
+            if (tripPhase_ > kTwoPi)
+                tripPhase_ -= kTwoPi;
             addTo(out[f * 2], left * x);
             addTo(out[f * 2 + 1], right * x);
         }
@@ -91,17 +91,17 @@ void AudioManager::mixVoices(int16_t* out, uint32_t frames, float sfx)
 
 void AudioManager::mixEngine(int16_t* out, uint32_t frames, float sfx)
 {
-    Voice& v = m_engine.voice;
+    Voice& v = engine_.voice;
     if (!v.active || !v.sound || v.sound->pcm.empty())
         return;
     float& gain = v.leftGain; // the engine's current gain
-    gain += (m_engine.targetGain - gain) * std::clamp(static_cast<float>(frames) / kRate * 6.0f, 0.0f, 1.0f);
-    if (gain <= 0.0005f && m_engine.targetGain <= 0.0f) {
+    gain += (engine_.targetGain - gain) * std::clamp(static_cast<float>(frames) / kRate * 6.0f, 0.0f, 1.0f);
+    if (gain <= 0.0005f && engine_.targetGain <= 0.0f) {
         v.active = false;
         gain = 0.0f;
         return;
     }
-    const float master = m_effectiveMaster.load();
+    const float master = effectiveMaster_.load();
     const std::vector<int16_t>& pcm = v.sound->pcm;
     const size_t count = pcm.size();
     const double countD = static_cast<double>(count);
@@ -124,9 +124,9 @@ void AudioManager::mixLoops(int16_t* out, uint32_t frames, float sfx)
     constexpr float kGainGlide = 0.00056672096f;
     constexpr float kRateGlide = 0.00018894672f;
     constexpr int kNone = static_cast<int>(SoundId::None);
-    const float master = m_effectiveMaster.load();
+    const float master = effectiveMaster_.load();
     const float scale = sfx * master * 32767.0f;
-    for (LoopSlot& s : m_loops) {
+    for (LoopSlot& s : loops_) {
         if (!s.active || !s.sound || s.sound->pcm.empty())
             continue;
         // A bed not renewed for a quarter second fades out.
@@ -153,11 +153,11 @@ void AudioManager::mixLoops(int16_t* out, uint32_t frames, float sfx)
                     // Faded out: switch beds and fade the new one in from a random point.
                     s.current = s.pending;
                     s.pending = kNone;
-                    const Sound& take = m_bank.get(static_cast<SoundId>(s.current));
+                    const Sound& take = bank_.get(static_cast<SoundId>(s.current));
                     if (!take.pcm.empty()) {
                         s.sound = &take;
-                        m_random = xorshift32(m_random);
-                        s.position = static_cast<double>(m_random % take.pcm.size());
+                        random_ = xorshift32(random_);
+                        s.position = static_cast<double>(random_ % take.pcm.size());
                         s.filterLeft = s.filterRight = 0.0f;
                     }
                 }
@@ -192,12 +192,12 @@ void AudioManager::mixTones(int16_t* out, uint32_t frames, float sfx)
 {
     using mixmath::sineCycles;
     constexpr uint32_t kGlideStep = 16; // the glide's frequency is exact every 16 frames
-    const float master = m_effectiveMaster.load();
-    const mixmath::Distortion distortion = mixmath::Distortion::forAmount(m_tripAmount);
+    const float master = effectiveMaster_.load();
+    const mixmath::Distortion distortion = mixmath::Distortion::forAmount(tripAmount_);
     // The tones read the trip phase but do not advance it: one wobble serves the block.
-    const float wobble = mixmath::Distortion::wobble(m_tripPhase);
+    const float wobble = mixmath::Distortion::wobble(tripPhase_);
     const float dt = 1.0f / kRate;
-    for (Tone& t : m_tones) {
+    for (Tone& t : tones_) {
         if (!t.active)
             continue;
         const float scale = t.volume * sfx * master * 32767.0f;

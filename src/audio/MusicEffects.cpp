@@ -75,21 +75,21 @@ float musicDrumWave(int key, float time, float noise, float sampleRate, float& p
 
 void MusicPlayer::prepareLines(int sampleRate)
 {
-    fitLine(m_echo, m_echoIndex, echoFrames(sampleRate));
-    fitLine(m_tripLineA, m_tripIndexA, tripFramesA(sampleRate));
-    fitLine(m_tripLineB, m_tripIndexB, tripFramesB(sampleRate));
+    fitLine(echo_, echoIndex_, echoFrames(sampleRate));
+    fitLine(tripLineA_, tripIndexA_, tripFramesA(sampleRate));
+    fitLine(tripLineB_, tripIndexB_, tripFramesB(sampleRate));
 }
 
 void MusicPlayer::renderFallback(int16_t* out, uint32_t frames, int sampleRate, float g)
 {
-    fitLine(m_echo, m_echoIndex, echoFrames(sampleRate));
-    const size_t echoLen = m_echo.size() / 2;
+    fitLine(echo_, echoIndex_, echoFrames(sampleRate));
+    const size_t echoLen = echo_.size() / 2;
     const float rate = static_cast<float>(sampleRate);
     const float dt = 1.0f / rate;
 
     for (uint32_t f = 0; f < frames; ++f) {
         float left = 0.0f, right = 0.0f;
-        for (FallbackVoice& v : m_voices) {
+        for (FallbackVoice& v : voices_) {
             if (!v.active)
                 continue;
             v.time += dt;
@@ -98,8 +98,8 @@ void MusicPlayer::renderFallback(int16_t* out, uint32_t frames, int sampleRate, 
             float wave = 0.0f;
             float env = 0.0f;
             if (v.channel == 9) {
-                m_noise = m_noise * 1664525u + 1013904223u;
-                const float n = (static_cast<float>((m_noise >> 9) & 0xFFFFu) - 32768.0f) / 32768.0f;
+                noise_ = noise_ * 1664525u + 1013904223u;
+                const float n = (static_cast<float>((noise_ >> 9) & 0xFFFFu) - 32768.0f) / 32768.0f;
                 env = std::exp(-v.time * musicDrumDecay(v.key));
                 if (env < 0.002f) {
                     v.active = false;
@@ -138,15 +138,15 @@ void MusicPlayer::renderFallback(int16_t* out, uint32_t frames, int sampleRate, 
                 env = v.level;
             }
             const auto ch = static_cast<size_t>(v.channel);
-            const float value = wave * v.amplitude * env * static_cast<float>(m_channelVolume[ch]) / 127.0f;
-            const float pan = static_cast<float>(m_channelPan[ch]) / 127.0f;
+            const float value = wave * v.amplitude * env * static_cast<float>(channelVolume_[ch]) / 127.0f;
+            const float pan = static_cast<float>(channelPan_[ch]) / 127.0f;
             left += value * std::sqrt(1.0f - pan);
             right += value * std::sqrt(pan);
         }
 
         left *= g * 0.16f;
         right *= g * 0.16f;
-        float* e = m_echo.data() + m_echoIndex * 2;
+        float* e = echo_.data() + echoIndex_ * 2;
         const float eL = e[0];
         const float eR = e[1];
         e[0] = left + 0.12f * eR;
@@ -154,19 +154,19 @@ void MusicPlayer::renderFallback(int16_t* out, uint32_t frames, int sampleRate, 
         int16_t* o = out + static_cast<size_t>(f) * 2;
         o[0] = static_cast<int16_t>(std::clamp(o[0] + static_cast<int>((left + 0.1f * eL) * 32767.0f), -32767, 32767));
         o[1] = static_cast<int16_t>(std::clamp(o[1] + static_cast<int>((right + 0.1f * eR) * 32767.0f), -32767, 32767));
-        m_echoIndex = (m_echoIndex + 1) % echoLen;
+        echoIndex_ = (echoIndex_ + 1) % echoLen;
     }
 }
 
 void MusicPlayer::applyTripEffect(int16_t* out, uint32_t frames, int sampleRate)
 {
-    const float h = m_tripAmount;
+    const float h = tripAmount_;
     if (h <= 0.001f)
         return;
-    fitLine(m_tripLineA, m_tripIndexA, tripFramesA(sampleRate));
-    fitLine(m_tripLineB, m_tripIndexB, tripFramesB(sampleRate));
-    const size_t lenA = m_tripLineA.size() / 2;
-    const size_t lenB = m_tripLineB.size() / 2;
+    fitLine(tripLineA_, tripIndexA_, tripFramesA(sampleRate));
+    fitLine(tripLineB_, tripIndexB_, tripFramesB(sampleRate));
+    const size_t lenA = tripLineA_.size() / 2;
+    const size_t lenB = tripLineB_.size() / 2;
     const float rate = static_cast<float>(sampleRate);
 
     const float outGain = 1.0f / (1.0f + 6.0f * h);
@@ -179,14 +179,14 @@ void MusicPlayer::applyTripEffect(int16_t* out, uint32_t frames, int sampleRate)
 
     for (uint32_t f = 0; f < frames; ++f) {
         int16_t* o = out + static_cast<size_t>(f) * 2;
-        float* b = m_tripLineB.data();
-        b[m_tripIndexB * 2] = static_cast<float>(o[0]) / 32768.0f;
-        b[m_tripIndexB * 2 + 1] = static_cast<float>(o[1]) / 32768.0f;
+        float* b = tripLineB_.data();
+        b[tripIndexB_ * 2] = static_cast<float>(o[0]) / 32768.0f;
+        b[tripIndexB_ * 2 + 1] = static_cast<float>(o[1]) / 32768.0f;
 
         // A swept delay read back from line B.
-        const float s = m_tripSweep;
+        const float s = tripSweep_;
         const float delay = 1.0f + depth * (0.5f + 0.5f * std::sin(s) * (0.75f + 0.25f * std::sin(0.31f * s)));
-        float pos = static_cast<float>(m_tripIndexB) - delay;
+        float pos = static_cast<float>(tripIndexB_) - delay;
         while (pos < 0.0f)
             pos += static_cast<float>(lenB);
         const auto i0 = static_cast<size_t>(pos) % lenB;
@@ -194,29 +194,29 @@ void MusicPlayer::applyTripEffect(int16_t* out, uint32_t frames, int sampleRate)
         const float frac = pos - std::floor(pos);
         const float readL = b[i0 * 2] + (b[i1 * 2] - b[i0 * 2]) * frac;
         const float readR = b[i0 * 2 + 1] + (b[i1 * 2 + 1] - b[i0 * 2 + 1]) * frac;
-        m_tripSweep += kTwoPi * sweepRate / rate;
-        if (m_tripSweep > 100.0f * kTwoPi)
-            m_tripSweep -= 628.31854f;
+        tripSweep_ += kTwoPi * sweepRate / rate;
+        if (tripSweep_ > 100.0f * kTwoPi)
+            tripSweep_ -= 628.31854f;
 
         // Quantised, driven and cross-fed through line A; the channels wobble apart.
-        float* a = m_tripLineA.data() + m_tripIndexA * 2;
+        float* a = tripLineA_.data() + tripIndexA_ * 2;
         const float feedL = a[0];
         const float feedR = a[1];
-        const float w = m_tripWobble;
+        const float w = tripWobble_;
         const float m = 0.84f + 0.16f * std::sin(w) + 0.06f * std::sin(2.73f * w);
         const float left = std::tanh(drive * std::round((readL + 0.34f * h * feedR) * m * steps) / steps) / norm;
         const float right =
             std::tanh(drive * std::round((readR + 0.34f * h * feedL) * (1.84f - m) * steps) / steps) / norm;
         a[0] = 0.72f * left;
         a[1] = 0.72f * right;
-        m_tripWobble += kTwoPi * wobbleRate / rate;
-        if (m_tripWobble > kTwoPi)
-            m_tripWobble -= kTwoPi;
+        tripWobble_ += kTwoPi * wobbleRate / rate;
+        if (tripWobble_ > kTwoPi)
+            tripWobble_ -= kTwoPi;
 
         o[0] = static_cast<int16_t>(std::clamp(static_cast<int>(left * outGain * 32767.0f), -32767, 32767));
         o[1] = static_cast<int16_t>(std::clamp(static_cast<int>(right * outGain * 32767.0f), -32767, 32767));
-        m_tripIndexA = (m_tripIndexA + 1) % lenA;
-        m_tripIndexB = (m_tripIndexB + 1) % lenB;
+        tripIndexA_ = (tripIndexA_ + 1) % lenA;
+        tripIndexB_ = (tripIndexB_ + 1) % lenB;
     }
 }
 

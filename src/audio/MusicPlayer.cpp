@@ -46,19 +46,19 @@ float velocityScale(int program)
 
 } // namespace
 
-MusicPlayer::MusicPlayer() : m_songFolder(paths::assetPath("music/"))
+MusicPlayer::MusicPlayer() : songFolder_(paths::assetPath("music/"))
 {
     prepareLines(44100);
     resetSynth();
-    m_scratch.reserve(kReservedFrames * 2);
+    scratch_.reserve(kReservedFrames * 2);
 }
 
 MusicPlayer::~MusicPlayer() = default;
 
 void MusicPlayer::setSongFolder(const std::string& folder)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_songFolder = folder;
+    std::lock_guard<std::mutex> lock(mutex_);
+    songFolder_ = folder;
 }
 
 // Loading
@@ -68,8 +68,8 @@ bool MusicPlayer::loadSoundFont(const std::string& path)
     std::unique_ptr<SoundFontSynth> synth = SoundFontSynth::load(path, 44100);
     if (!synth)
         return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_synth = std::move(synth);
+    std::lock_guard<std::mutex> lock(mutex_);
+    synth_ = std::move(synth);
     logInfo("music: soundfont loaded (%s)", path.c_str());
     return true;
 }
@@ -83,8 +83,8 @@ bool MusicPlayer::loadAudioFile(const std::string& path)
         return false;
     }
     clearMidi();
-    m_decoder = std::move(stream);
-    m_midiTime = 0.0;
+    decoder_ = std::move(stream);
+    midiTime_ = 0.0;
     logInfo("music: audio file loaded (%s)", path.c_str());
     return true;
 }
@@ -108,78 +108,78 @@ bool MusicPlayer::loadLocked(const std::string& path)
     if (!(decoded ? loadAudioFile(path) : loadMidi(path)))
         return false;
     stopScore();
-    m_currentFile = path;
+    currentFile_ = path;
     return true;
 }
 
 void MusicPlayer::startSequence(std::vector<MidiMessage> messages)
 {
     clearWav();
-    m_midi = std::make_unique<std::vector<MidiMessage>>(std::move(messages));
-    m_cursor = 0;
-    m_midiTime = 0.0;
+    midi_ = std::make_unique<std::vector<MidiMessage>>(std::move(messages));
+    cursor_ = 0;
+    midiTime_ = 0.0;
     resetSynth();
     // The held-note table was just cleared: notes of the previous sequence
     // would otherwise ring on with nothing left to release them.
     silenceSoundFont();
 }
 
-void MusicPlayer::clearWav() { m_decoder.reset(); }
+void MusicPlayer::clearWav() { decoder_.reset(); }
 
 void MusicPlayer::clearMidi()
 {
-    m_midi.reset();
-    m_cursor = 0;
+    midi_.reset();
+    cursor_ = 0;
 }
 
 void MusicPlayer::resetSynth()
 {
-    for (FallbackVoice& v : m_voices)
+    for (FallbackVoice& v : voices_)
         v.active = false;
-    m_channelProgram.fill(0);
-    m_channelVolume.fill(100);
-    m_channelPan.fill(64);
-    std::fill(m_echo.begin(), m_echo.end(), 0.0f);
-    m_echoIndex = 0;
-    for (HeldNote& h : m_held)
+    channelProgram_.fill(0);
+    channelVolume_.fill(100);
+    channelPan_.fill(64);
+    std::fill(echo_.begin(), echo_.end(), 0.0f);
+    echoIndex_ = 0;
+    for (HeldNote& h : held_)
         h = HeldNote{};
 }
 
 void MusicPlayer::silenceSoundFont()
 {
-    if (m_synth)
-        m_synth->noteOffAll();
+    if (synth_)
+        synth_->noteOffAll();
 }
 
 void MusicPlayer::leaveAmbient()
 {
-    m_ambientActive = false;
-    m_fadeOutRemaining = 0.0;
-    m_fadeIn = 1.0f;
+    ambientActive_ = false;
+    fadeOutRemaining_ = 0.0;
+    fadeIn_ = 1.0f;
 }
 
 void MusicPlayer::stopScore()
 {
-    if (m_score)
-        m_score->stop();
+    if (score_)
+        score_->stop();
 }
 
-bool MusicPlayer::scorePlaying() const { return m_score && m_score->playing(); }
+bool MusicPlayer::scorePlaying() const { return score_ && score_->playing(); }
 
-bool MusicPlayer::sourcePresent() const { return m_midi || m_decoder || scorePlaying(); }
+bool MusicPlayer::sourcePresent() const { return midi_ || decoder_ || scorePlaying(); }
 
 // Commands of the game thread
 
 bool MusicPlayer::playFile(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(mutex_);
     leaveAmbient();
-    m_lowNotesOnly = false;
+    lowNotesOnly_ = false;
     if (!loadLocked(path))
         return false;
-    m_transitionPending = false;
-    m_transitionRunning = false;
-    m_playlistActive = false;
+    transitionPending_ = false;
+    transitionRunning_ = false;
+    playlistActive_ = false;
     return true;
 }
 
@@ -190,126 +190,126 @@ bool MusicPlayer::playMemory(const std::vector<uint8_t>& smf)
         logWarn("music: failed to parse in-memory MIDI");
         return false;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(mutex_);
     leaveAmbient();
-    m_lowNotesOnly = false;
+    lowNotesOnly_ = false;
     startSequence(std::move(*messages));
     stopScore();
-    m_transitionPending = false;
-    m_transitionRunning = false;
-    m_playlistActive = false;
-    m_currentFile.clear();
+    transitionPending_ = false;
+    transitionRunning_ = false;
+    playlistActive_ = false;
+    currentFile_.clear();
     return true;
 }
 
 void MusicPlayer::setPlaylist(const std::vector<std::string>& paths)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(mutex_);
     leaveAmbient();
-    m_lowNotesOnly = false;
-    m_explorationList = false;
-    m_playlist = paths;
-    m_playlistIndex = 0;
-    m_playlistActive = !m_playlist.empty();
-    if (m_playlist.empty())
+    lowNotesOnly_ = false;
+    explorationList_ = false;
+    playlist_ = paths;
+    playlistIndex_ = 0;
+    playlistActive_ = !playlist_.empty();
+    if (playlist_.empty())
         return;
-    if (loadLocked(m_playlist.front())) {
-        m_transitionPending = false;
-        m_transitionRunning = false;
+    if (loadLocked(playlist_.front())) {
+        transitionPending_ = false;
+        transitionRunning_ = false;
     } else {
-        logWarn("music: failed to load playlist item %s", m_playlist.front().c_str());
+        logWarn("music: failed to load playlist item %s", playlist_.front().c_str());
     }
 }
 
 void MusicPlayer::scheduleTransition(double delayMs, const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(mutex_);
     leaveAmbient();
-    m_lowNotesOnly = false;
-    m_transitionPending = true;
-    m_transitionDelay = delayMs;
-    m_transitionFile = path;
-    m_transitionRunning = false;
-    m_transitionElapsed = 0.0;
-    m_playlistActive = false;
+    lowNotesOnly_ = false;
+    transitionPending_ = true;
+    transitionDelay_ = delayMs;
+    transitionFile_ = path;
+    transitionRunning_ = false;
+    transitionElapsed_ = 0.0;
+    playlistActive_ = false;
 }
 
 void MusicPlayer::stop()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_cueFile.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    cueFile_.clear();
     leaveAmbient();
-    m_lowNotesOnly = false;
+    lowNotesOnly_ = false;
     stopScore();
     clearMidi();
     clearWav();
     resetSynth();
     silenceSoundFont();
-    m_transitionPending = false;
-    m_transitionRunning = false;
-    m_playlistActive = false;
-    m_currentFile.clear();
+    transitionPending_ = false;
+    transitionRunning_ = false;
+    playlistActive_ = false;
+    currentFile_.clear();
 }
 
 bool MusicPlayer::playing()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(mutex_);
     return sourcePresent();
 }
 
 std::string MusicPlayer::currentFile()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_currentFile;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return currentFile_;
 }
 
 std::string MusicPlayer::cueFile()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_cueFile;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cueFile_;
 }
 
 bool MusicPlayer::ambientActive()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_ambientActive;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ambientActive_;
 }
 
 double MusicPlayer::ambientSilenceMs()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_silenceRemaining;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return silenceRemaining_;
 }
 
 void MusicPlayer::setTripDistortion(float amount)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_tripAmount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
+    std::lock_guard<std::mutex> lock(mutex_);
+    tripAmount_ = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
 }
 
 float MusicPlayer::tripDistortion()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_tripAmount;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tripAmount_;
 }
 
 bool MusicPlayer::lowNotesOnly()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lowNotesOnly;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lowNotesOnly_;
 }
 
 void MusicPlayer::setLowNotesOnly(bool on)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_lowNotesOnly = on;
+    std::lock_guard<std::mutex> lock(mutex_);
+    lowNotesOnly_ = on;
 }
 
 void MusicPlayer::setScoreAmbience(float night, float storm, float danger)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_score)
-        m_score->ambience(night, storm, danger);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (score_)
+        score_->ambience(night, storm, danger);
 }
 
 // MIDI events
@@ -319,32 +319,32 @@ void MusicPlayer::handleEvent(const MidiMessage& m)
     const int ch = m.channel & 15;
     const bool noteOn = m.type == midi::kNoteOn && m.value > 0;
     const bool noteOff = m.type == midi::kNoteOff || (m.type == midi::kNoteOn && m.value == 0);
-    if (m_lowNotesOnly && (noteOn || noteOff) && ch != 9 && m.key > 52)
+    if (lowNotesOnly_ && (noteOn || noteOff) && ch != 9 && m.key > 52)
         return;
-    const float scale = ch == 9 ? 1.0f : velocityScale(m_channelProgram[static_cast<size_t>(ch)]);
+    const float scale = ch == 9 ? 1.0f : velocityScale(channelProgram_[static_cast<size_t>(ch)]);
 
     if (noteOff) {
-        if (m_synth)
-            m_synth->noteOff(ch, m.key);
+        if (synth_)
+            synth_->noteOff(ch, m.key);
         else
             releaseFallback(ch, m.key);
         forgetHeld(ch, m.key);
         return;
     }
     if (noteOn) {
-        if (m_synth) {
-            m_synth->releaseKey(ch, m.key);
-            m_synth->noteOn(ch, m.key, static_cast<float>(m.value) / 127.0f * scale);
+        if (synth_) {
+            synth_->releaseKey(ch, m.key);
+            synth_->noteOn(ch, m.key, static_cast<float>(m.value) / 127.0f * scale);
         } else {
             FallbackVoice* voice = nullptr;
-            for (FallbackVoice& v : m_voices) {
+            for (FallbackVoice& v : voices_) {
                 if (v.active && v.channel == ch && v.key == m.key) {
                     voice = &v;
                     break;
                 }
             }
             if (!voice) {
-                for (FallbackVoice& v : m_voices) {
+                for (FallbackVoice& v : voices_) {
                     if (!v.active) {
                         voice = &v;
                         break;
@@ -352,8 +352,8 @@ void MusicPlayer::handleEvent(const MidiMessage& m)
                 }
             }
             if (!voice) {
-                voice = &m_voices[0];
-                for (FallbackVoice& v : m_voices) {
+                voice = &voices_[0];
+                for (FallbackVoice& v : voices_) {
                     if (v.level < voice->level)
                         voice = &v;
                 }
@@ -362,7 +362,7 @@ void MusicPlayer::handleEvent(const MidiMessage& m)
             v.active = true;
             v.channel = ch;
             v.key = m.key;
-            v.program = m_channelProgram[static_cast<size_t>(ch)];
+            v.program = channelProgram_[static_cast<size_t>(ch)];
             v.frequency = 440.0f * std::pow(2.0f, (static_cast<float>(m.key) - 69.0f) / 12.0f);
             v.amplitude = static_cast<float>(m.value) / 127.0f * scale;
             v.phase1 = 0.0f;
@@ -372,27 +372,27 @@ void MusicPlayer::handleEvent(const MidiMessage& m)
             v.noiseFilter = 0.0f;
             v.stage = 0;
         }
-        rememberHeld(ch, m.key, m_midiTime);
+        rememberHeld(ch, m.key, midiTime_);
         return;
     }
     switch (m.type) {
     case midi::kControlChange:
-        if (m_synth) {
-            m_synth->control(ch, m.key, m.value);
+        if (synth_) {
+            synth_->control(ch, m.key, m.value);
         } else if (m.key == 7) {
-            m_channelVolume[static_cast<size_t>(ch)] = m.value;
+            channelVolume_[static_cast<size_t>(ch)] = m.value;
         } else if (m.key == 10) {
-            m_channelPan[static_cast<size_t>(ch)] = m.value;
+            channelPan_[static_cast<size_t>(ch)] = m.value;
         }
         break;
     case midi::kProgramChange:
-        m_channelProgram[static_cast<size_t>(ch)] = m.key;
-        if (m_synth)
-            m_synth->setProgram(ch, m.key, ch == 9);
+        channelProgram_[static_cast<size_t>(ch)] = m.key;
+        if (synth_)
+            synth_->setProgram(ch, m.key, ch == 9);
         break;
     case midi::kPitchBend:
-        if (m_synth)
-            m_synth->pitchWheel(ch, m.pitchBend);
+        if (synth_)
+            synth_->pitchWheel(ch, m.pitchBend);
         break;
     default: break;
     }
@@ -400,7 +400,7 @@ void MusicPlayer::handleEvent(const MidiMessage& m)
 
 void MusicPlayer::releaseFallback(int channel, int key)
 {
-    for (FallbackVoice& v : m_voices) {
+    for (FallbackVoice& v : voices_) {
         if (v.active && v.channel == channel && v.key == key && v.stage <= 2)
             v.stage = 3;
     }
@@ -409,14 +409,14 @@ void MusicPlayer::releaseFallback(int channel, int key)
 void MusicPlayer::rememberHeld(int channel, int key, double time)
 {
     HeldNote* slot = nullptr;
-    for (HeldNote& h : m_held) {
+    for (HeldNote& h : held_) {
         if (h.start >= 0.0 && h.channel == channel && h.key == key) {
             slot = &h;
             break;
         }
     }
     if (!slot) {
-        for (HeldNote& h : m_held) {
+        for (HeldNote& h : held_) {
             if (h.start < 0.0) {
                 slot = &h;
                 break;
@@ -424,8 +424,8 @@ void MusicPlayer::rememberHeld(int channel, int key, double time)
         }
     }
     if (!slot) {
-        slot = &m_held[0];
-        for (HeldNote& h : m_held) {
+        slot = &held_[0];
+        for (HeldNote& h : held_) {
             if (h.start < slot->start)
                 slot = &h;
         }
@@ -435,7 +435,7 @@ void MusicPlayer::rememberHeld(int channel, int key, double time)
 
 void MusicPlayer::forgetHeld(int channel, int key)
 {
-    for (HeldNote& h : m_held) {
+    for (HeldNote& h : held_) {
         if (h.start >= 0.0 && h.channel == channel && h.key == key)
             h = HeldNote{};
     }
@@ -443,11 +443,11 @@ void MusicPlayer::forgetHeld(int channel, int key)
 
 void MusicPlayer::releaseHangingNotes(double now)
 {
-    for (HeldNote& h : m_held) {
+    for (HeldNote& h : held_) {
         if (h.start < 0.0 || now - h.start <= kHangingNoteMs)
             continue;
-        if (m_synth)
-            m_synth->releaseKey(h.channel, h.key);
+        if (synth_)
+            synth_->releaseKey(h.channel, h.key);
         releaseFallback(h.channel, h.key);
         h = HeldNote{};
     }
@@ -466,21 +466,21 @@ void MusicPlayer::addBlock(int16_t* out, const int16_t* block, uint32_t frames, 
 
 float MusicPlayer::transitionFactor(double blockMs, float gain)
 {
-    m_transitionElapsed += blockMs;
-    const double half = m_transitionLength / 2.0;
-    double factor = 1.0 - m_transitionElapsed / half;
-    if (m_transitionElapsed >= half) {
-        if (!m_transitionFile.empty()) {
-            if (loadLocked(m_transitionFile))
+    transitionElapsed_ += blockMs;
+    const double half = transitionLength_ / 2.0;
+    double factor = 1.0 - transitionElapsed_ / half;
+    if (transitionElapsed_ >= half) {
+        if (!transitionFile_.empty()) {
+            if (loadLocked(transitionFile_))
                 silenceSoundFont();
             else
-                logWarn("music transition: failed to load %s", m_transitionFile.c_str());
-            m_transitionFile.clear();
+                logWarn("music transition: failed to load %s", transitionFile_.c_str());
+            transitionFile_.clear();
         }
-        factor = (m_transitionElapsed - half) / half;
+        factor = (transitionElapsed_ - half) / half;
     }
-    if (m_transitionElapsed >= m_transitionLength) {
-        m_transitionRunning = false;
+    if (transitionElapsed_ >= transitionLength_) {
+        transitionRunning_ = false;
         factor = 1.0;
     }
     return static_cast<float>(std::clamp(factor, 0.0, 1.0)) * gain;
@@ -491,37 +491,37 @@ void MusicPlayer::render(int16_t* out, uint32_t frames, int sampleRate)
     if (!out || frames == 0 || sampleRate <= 0)
         return;
     const double blockMs = frames * 1000.0 / sampleRate;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_ambientActive)
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ambientActive_)
         runAmbientClock(blockMs);
     if (!sourcePresent())
         return;
 
-    if (m_transitionPending) {
-        m_transitionDelay -= blockMs;
-        if (m_transitionDelay <= 0.0) {
-            m_transitionPending = false;
-            m_transitionRunning = true;
-            m_transitionElapsed = 0.0;
+    if (transitionPending_) {
+        transitionDelay_ -= blockMs;
+        if (transitionDelay_ <= 0.0) {
+            transitionPending_ = false;
+            transitionRunning_ = true;
+            transitionElapsed_ = 0.0;
         }
     }
-    const float musicGain = m_gain.load();
+    const float musicGain = gain_.load();
     float g = musicGain;
-    if (m_ambientActive) {
-        m_fadeIn = std::min(m_fadeIn + static_cast<float>(blockMs / 3000.0), 1.0f);
-        g *= m_fadeIn;
-        if (m_fadeOutRemaining > 0.0)
-            g *= static_cast<float>(std::clamp(m_fadeOutRemaining / m_fadeOutLength, 0.0, 1.0));
+    if (ambientActive_) {
+        fadeIn_ = std::min(fadeIn_ + static_cast<float>(blockMs / 3000.0), 1.0f);
+        g *= fadeIn_;
+        if (fadeOutRemaining_ > 0.0)
+            g *= static_cast<float>(std::clamp(fadeOutRemaining_ / fadeOutLength_, 0.0, 1.0));
     }
-    if (m_transitionRunning)
+    if (transitionRunning_)
         g = transitionFactor(blockMs, musicGain);
 
     if (scorePlaying()) {
-        m_score->render(out, frames, sampleRate, g, m_lowNotesOnly);
-    } else if (m_decoder) {
+        score_->render(out, frames, sampleRate, g, lowNotesOnly_);
+    } else if (decoder_) {
         renderDecoded(out, frames, g);
         applyTripEffect(out, frames, sampleRate);
-    } else if (m_midi) {
+    } else if (midi_) {
         renderMidi(out, frames, sampleRate, blockMs, g);
         applyTripEffect(out, frames, sampleRate);
     }
@@ -530,90 +530,90 @@ void MusicPlayer::render(int16_t* out, uint32_t frames, int sampleRate)
 void MusicPlayer::renderDecoded(int16_t* out, uint32_t frames, float g)
 {
     const size_t n = static_cast<size_t>(frames) * 2;
-    if (m_scratch.size() < n)
-        m_scratch.resize(n);
-    std::fill(m_scratch.begin(), m_scratch.begin() + static_cast<std::ptrdiff_t>(n), int16_t{0});
+    if (scratch_.size() < n)
+        scratch_.resize(n);
+    std::fill(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(n), int16_t{0});
     uint32_t filled = 0;
     int restarts = 0; // a list of empty files must not spin forever
-    while (filled < frames && m_decoder) {
+    while (filled < frames && decoder_) {
         uint32_t got = 0;
         int code = 0;
-        const AudioFileStream::Read r = m_decoder->read(m_scratch.data() + filled * 2, frames - filled, got, code);
+        const AudioFileStream::Read r = decoder_->read(scratch_.data() + filled * 2, frames - filled, got, code);
         filled += got;
         if (r == AudioFileStream::Read::Ok)
             continue;
         if (r == AudioFileStream::Read::Error) {
             logWarn("music: WAV decode stopped (%d)", code);
-            m_decoder.reset();
+            decoder_.reset();
             break;
         }
-        if (m_ambientActive) {
+        if (ambientActive_) {
             ambientSongEndedLocked();
             break;
         }
         if (++restarts > kMaxRestartsPerBlock) {
-            m_decoder.reset();
+            decoder_.reset();
             break;
         }
-        if (m_playlistActive && !m_playlist.empty()) {
-            m_playlistIndex = (m_playlistIndex + 1) % m_playlist.size();
-            const std::string& next = m_playlist[m_playlistIndex];
+        if (playlistActive_ && !playlist_.empty()) {
+            playlistIndex_ = (playlistIndex_ + 1) % playlist_.size();
+            const std::string& next = playlist_[playlistIndex_];
             if (!loadLocked(next)) {
                 logWarn("music: failed to load next playlist item %s", next.c_str());
-                m_decoder.reset();
+                decoder_.reset();
             }
             continue;
         }
         // A file that yields nothing is dropped rather than rewound forever.
-        if (m_loop.load() && m_decoder->produced() && m_decoder->rewind())
+        if (loop_.load() && decoder_->produced() && decoder_->rewind())
             continue;
-        m_decoder.reset();
+        decoder_.reset();
     }
-    addBlock(out, m_scratch.data(), frames, g);
+    addBlock(out, scratch_.data(), frames, g);
 }
 
 void MusicPlayer::renderMidi(int16_t* out, uint32_t frames, int sampleRate, double blockMs, float g)
 {
-    const std::vector<MidiMessage>& msgs = *m_midi;
-    const double end = m_midiTime + blockMs;
-    while (m_cursor < msgs.size() && msgs[m_cursor].timeMs <= end) {
-        handleEvent(msgs[m_cursor]);
-        ++m_cursor;
+    const std::vector<MidiMessage>& msgs = *midi_;
+    const double end = midiTime_ + blockMs;
+    while (cursor_ < msgs.size() && msgs[cursor_].timeMs <= end) {
+        handleEvent(msgs[cursor_]);
+        ++cursor_;
     }
-    m_midiTime += blockMs;
-    releaseHangingNotes(m_midiTime);
+    midiTime_ += blockMs;
+    releaseHangingNotes(midiTime_);
 
-    if (m_cursor >= msgs.size()) {
-        if (m_ambientActive) {
+    if (cursor_ >= msgs.size()) {
+        if (ambientActive_) {
             ambientSongEndedLocked();
             return;
         }
         bool advanced = false;
-        if (m_playlistActive && !m_playlist.empty()) {
-            m_playlistIndex = (m_playlistIndex + 1) % m_playlist.size();
-            const std::string& next = m_playlist[m_playlistIndex];
+        if (playlistActive_ && !playlist_.empty()) {
+            playlistIndex_ = (playlistIndex_ + 1) % playlist_.size();
+            const std::string& next = playlist_[playlistIndex_];
             advanced = loadLocked(next);
             if (advanced)
                 silenceSoundFont();
             else
                 logWarn("music: failed to load next playlist item %s", next.c_str());
         }
-        if (!advanced && m_loop.load()) {
-            m_cursor = 0;
-            m_midiTime = 0.0;
+        if (!advanced && loop_.load()) {
+            cursor_ = 0;
+            midiTime_ = 0.0;
             resetSynth();
             silenceSoundFont();
         }
-        if (!m_midi)
+        if (!midi_)
             return;
     }
 
-    if (m_synth) {
+    if (synth_) {
         const size_t n = static_cast<size_t>(frames) * 2;
-        if (m_scratch.size() < n)
-            m_scratch.resize(n);
-        m_synth->render(m_scratch.data(), frames);
-        addBlock(out, m_scratch.data(), frames, g);
+        if (scratch_.size() < n)
+            scratch_.resize(n);
+        synth_->render(scratch_.data(), frames);
+        addBlock(out, scratch_.data(), frames, g);
     } else {
         renderFallback(out, frames, sampleRate, g);
     }

@@ -114,8 +114,8 @@ public:
     double ambientSilenceMs();
 
     // Output gain of every rendered sample (the audio manager sets master x music).
-    void setVolume(float gain) { m_gain.store(gain); }
-    float volume() const { return m_gain.load(); }
+    void setVolume(float gain) { gain_.store(gain); }
+    float volume() const { return gain_.load(); }
     // Strength of the trip effect, 0..1.
     void setTripDistortion(float amount);
     float tripDistortion();
@@ -193,62 +193,62 @@ private:
     void prepareLines(int sampleRate);
     static void addBlock(int16_t* out, const int16_t* block, uint32_t frames, float g);
 
-    std::mutex m_mutex;
-    std::unique_ptr<std::vector<MidiMessage>> m_midi;
-    size_t m_cursor = 0;
-    double m_midiTime = 0.0;
-    std::atomic<float> m_gain{0.55f};
-    std::atomic<bool> m_loop{true};
-    std::unique_ptr<ProceduralScore> m_score;
-    std::unique_ptr<SoundFontSynth> m_synth;
-    std::unique_ptr<AudioFileStream> m_decoder;
+    std::mutex mutex_;
+    std::unique_ptr<std::vector<MidiMessage>> midi_;
+    size_t cursor_ = 0;
+    double midiTime_ = 0.0;
+    std::atomic<float> gain_{0.55f};
+    std::atomic<bool> loop_{true};
+    std::unique_ptr<ProceduralScore> score_;
+    std::unique_ptr<SoundFontSynth> synth_;
+    std::unique_ptr<AudioFileStream> decoder_;
 
-    bool m_transitionPending = false;
-    double m_transitionDelay = 0.0;
-    std::string m_transitionFile;
-    bool m_transitionRunning = false;
-    double m_transitionElapsed = 0.0;
-    double m_transitionLength = 1500.0;
+    bool transitionPending_ = false;
+    double transitionDelay_ = 0.0;
+    std::string transitionFile_;
+    bool transitionRunning_ = false;
+    double transitionElapsed_ = 0.0;
+    double transitionLength_ = 1500.0;
 
-    std::vector<std::string> m_playlist;
-    size_t m_playlistIndex = 0;
-    bool m_playlistActive = false;
-    bool m_explorationList = false;
-    ProceduralScore::Context m_place;
-    std::string m_currentFile;
-    std::string m_songFolder;
+    std::vector<std::string> playlist_;
+    size_t playlistIndex_ = 0;
+    bool playlistActive_ = false;
+    bool explorationList_ = false;
+    ProceduralScore::Context place_;
+    std::string currentFile_;
+    std::string songFolder_;
 
-    bool m_ambientActive = false;
-    double m_silenceRemaining = 0.0;
-    double m_liveScoreRemaining = 0.0;
-    double m_fadeOutRemaining = 0.0;
-    double m_fadeOutLength = 2500.0;
-    float m_fadeIn = 1.0f;
-    uint32_t m_ambientRandom = 0x6D5A3C1Bu;
-    int m_ambientIndex = -1;
-    std::string m_lastAmbientSong;
-    std::string m_cueFile;
+    bool ambientActive_ = false;
+    double silenceRemaining_ = 0.0;
+    double liveScoreRemaining_ = 0.0;
+    double fadeOutRemaining_ = 0.0;
+    double fadeOutLength_ = 2500.0;
+    float fadeIn_ = 1.0f;
+    uint32_t ambientRandom_ = 0x6D5A3C1Bu;
+    int ambientIndex_ = -1;
+    std::string lastAmbientSong_;
+    std::string cueFile_;
 
-    bool m_lowNotesOnly = false;
-    float m_tripAmount = 0.0f;
-    float m_tripWobble = 0.0f;
-    float m_tripSweep = 0.0f;
-    std::vector<float> m_tripLineA; // stereo frames
-    std::vector<float> m_tripLineB;
-    size_t m_tripIndexA = 0;
-    size_t m_tripIndexB = 0;
+    bool lowNotesOnly_ = false;
+    float tripAmount_ = 0.0f;
+    float tripWobble_ = 0.0f;
+    float tripSweep_ = 0.0f;
+    std::vector<float> tripLineA_; // stereo frames
+    std::vector<float> tripLineB_;
+    size_t tripIndexA_ = 0;
+    size_t tripIndexB_ = 0;
 
-    std::array<FallbackVoice, kFallbackVoices> m_voices{};
-    std::array<uint8_t, 16> m_channelProgram{};
-    std::array<uint8_t, 16> m_channelVolume{};
-    std::array<uint8_t, 16> m_channelPan{};
-    uint32_t m_noise = 0x2545F491u;
-    std::vector<float> m_echo; // stereo frames
-    size_t m_echoIndex = 0;
-    std::array<HeldNote, kHeldNotes> m_held{};
+    std::array<FallbackVoice, kFallbackVoices> voices_{};
+    std::array<uint8_t, 16> channelProgram_{};
+    std::array<uint8_t, 16> channelVolume_{};
+    std::array<uint8_t, 16> channelPan_{};
+    uint32_t noise_ = 0x2545F491u;
+    std::vector<float> echo_; // stereo frames
+    size_t echoIndex_ = 0;
+    std::array<HeldNote, kHeldNotes> held_{};
 
     // Scratch blocks of the rendering thread, reused between calls.
-    std::vector<int16_t> m_scratch;
+    std::vector<int16_t> scratch_;
 };
 
 } // namespace tevak2

@@ -65,32 +65,32 @@ ProceduralScore::ProceduralScore()
             double v = 0.0;
             for (int n = 1; n <= 12; ++n)
                 v += harmonicWeight(j, n) * std::sin(kTwoPiDouble * n * i / kTableSize);
-            m_tables[static_cast<size_t>(j)][static_cast<size_t>(i)] = static_cast<float>(v / norm);
+            tables_[static_cast<size_t>(j)][static_cast<size_t>(i)] = static_cast<float>(v / norm);
         }
     }
     for (int i = 0; i <= kTableSize; ++i)
-        m_sineTable[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPiDouble * i / kTableSize));
+        sineTable_[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPiDouble * i / kTableSize));
     prepareRate(44100);
 }
 
 uint32_t ProceduralScore::random()
 {
-    m_rng = xorshift32(m_rng);
-    return m_rng;
+    rng_ = xorshift32(rng_);
+    return rng_;
 }
 
 int ProceduralScore::tone(int degree) const
 {
     const int octave = floorDiv(degree, 7);
     const int index = degree - octave * 7;
-    return m_root + 12 * octave + score::kScales[static_cast<size_t>(m_scale)][static_cast<size_t>(index)];
+    return root_ + 12 * octave + score::kScales[static_cast<size_t>(scale_)][static_cast<size_t>(index)];
 }
 
 float ProceduralScore::wave(int table, float phase) const
 {
     const float x = std::max(phase, 0.0f) * kTableSize;
     const int i = std::min(static_cast<int>(x), kTableSize - 1);
-    const auto& t = m_tables[static_cast<size_t>(table)];
+    const auto& t = tables_[static_cast<size_t>(table)];
     return t[static_cast<size_t>(i)] + (t[static_cast<size_t>(i) + 1] - t[static_cast<size_t>(i)]) * (x - i);
 }
 
@@ -99,7 +99,7 @@ float ProceduralScore::sine(float phase) const
     const float f = phase - std::floor(phase);
     const float x = f * kTableSize;
     const int i = std::min(static_cast<int>(x), kTableSize - 1);
-    const auto& t = m_sineTable;
+    const auto& t = sineTable_;
     return t[static_cast<size_t>(i)] + (t[static_cast<size_t>(i) + 1] - t[static_cast<size_t>(i)]) * (x - i);
 }
 
@@ -111,7 +111,7 @@ bool ProceduralScore::samePiece(const Context& a, const Context& b) const
 
 void ProceduralScore::configure(const Context& context)
 {
-    m_context = context;
+    context_ = context;
     const score::Palette& p = kPalettes[static_cast<size_t>(context.dimension % kThemeCount)];
     uint32_t h = context.seed ^ ((static_cast<uint32_t>(context.dimension) + 1u) * 0x9E3779B9u);
     h = lowbias32Round1(h ^ (h >> 16));
@@ -122,80 +122,80 @@ void ProceduralScore::configure(const Context& context)
     const uint32_t g3 = xorshift32(g2);
     const uint32_t g4 = xorshift32(g3);
     const uint32_t g5 = xorshift32(g4);
-    m_root = p.root + static_cast<int>(g1 % 3) - 1;
-    m_scale = context.dream ? 3 : p.scale;
-    m_motif = static_cast<int>(g2 & 7);
-    m_progressionOffset = static_cast<int>(g3 & 3);
-    m_movement = static_cast<int>(g4 % 3);
-    m_rng = g5;
-    m_tempo = static_cast<float>(p.tempo + static_cast<int>(g5 % 5) - 2);
+    root_ = p.root + static_cast<int>(g1 % 3) - 1;
+    scale_ = context.dream ? 3 : p.scale;
+    motif_ = static_cast<int>(g2 & 7);
+    progressionOffset_ = static_cast<int>(g3 & 3);
+    movement_ = static_cast<int>(g4 % 3);
+    rng_ = g5;
+    tempo_ = static_cast<float>(p.tempo + static_cast<int>(g5 % 5) - 2);
     if (context.menu) {
-        m_tempo = 68.0f;
+        tempo_ = 68.0f;
         if (context.dimension == 13) {
-            m_tempo = 132.0f;
-            m_movement = 1;
+            tempo_ = 132.0f;
+            movement_ = 1;
         }
     }
     if (context.dream)
-        m_tempo = std::max(m_tempo * 0.76f, 48.0f);
+        tempo_ = std::max(tempo_ * 0.76f, 48.0f);
     if (context.combat)
-        m_tempo = std::max(m_tempo * 1.25f, 96.0f);
-    m_chord = {m_root + 7, m_root + 12, m_root + 16, m_root + 21};
-    m_stats.tempo = m_tempo;
+        tempo_ = std::max(tempo_ * 1.25f, 96.0f);
+    chord_ = {root_ + 7, root_ + 12, root_ + 16, root_ + 21};
+    stats_.tempo = tempo_;
 }
 
 void ProceduralScore::start(const Context& context)
 {
-    m_transitionGain = 0.0f;
-    for (Voice& v : m_voices)
+    transitionGain_ = 0.0f;
+    for (Voice& v : voices_)
         v.active = false;
-    m_stats = Stats{};
-    m_tempo = 76.0f;
-    m_tickCountdown = 0.0;
-    m_step = 0;
-    m_phraseStart = 0;
+    stats_ = Stats{};
+    tempo_ = 76.0f;
+    tickCountdown_ = 0.0;
+    step_ = 0;
+    phraseStart_ = 0;
     configure(context);
-    m_requested = context;
-    m_playing = true;
-    m_pending = false;
-    m_noise = context.seed < 2 ? 1u : context.seed;
-    m_ambience = {};
-    m_ambienceTarget = {};
+    requested_ = context;
+    playing_ = true;
+    pending_ = false;
+    noise_ = context.seed < 2 ? 1u : context.seed;
+    ambience_ = {};
+    ambienceTarget_ = {};
     clearEffects();
 }
 
 void ProceduralScore::request(const Context& context)
 {
-    if (!m_playing) {
+    if (!playing_) {
         start(context);
         return;
     }
-    m_requested = context;
-    if (!samePiece(context, m_context) || context.biome != m_context.biome)
-        m_pending = true;
+    requested_ = context;
+    if (!samePiece(context, context_) || context.biome != context_.biome)
+        pending_ = true;
 }
 
 void ProceduralScore::stop()
 {
-    m_playing = false;
-    m_pending = false;
-    m_transitionGain = 0.0f;
-    for (Voice& v : m_voices)
+    playing_ = false;
+    pending_ = false;
+    transitionGain_ = 0.0f;
+    for (Voice& v : voices_)
         v.active = false;
 }
 
 void ProceduralScore::ambience(float a, float b, float c)
 {
     auto level = [](float x) { return std::isfinite(x) ? std::clamp(x, 0.0f, 1.0f) : 0.0f; };
-    m_ambienceTarget = {level(a), level(b), level(c)};
+    ambienceTarget_ = {level(a), level(b), level(c)};
 }
 
 void ProceduralScore::note(Instrument instrument, int key, float beats, float velocity, float pan)
 {
     if (key < 28 || key > 90)
         return;
-    auto it = std::find_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return !v.active; });
-    if (it == m_voices.end())
+    auto it = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });
+    if (it == voices_.end())
         return;
     const int instr = static_cast<int>(instrument);
     Voice& v = *it;
@@ -203,11 +203,11 @@ void ProceduralScore::note(Instrument instrument, int key, float beats, float ve
     v.active = true;
     v.instrument = instr;
     v.key = key;
-    v.length = beats * 60.0f / m_tempo;
+    v.length = beats * 60.0f / tempo_;
     const uint32_t r = random();
     v.amplitude = velocity * 0.2f * (0.92f + 0.00016f * static_cast<float>(r % 1000));
     const uint32_t r2 = random();
-    v.startDelay = static_cast<int>((r2 & 7) * static_cast<uint32_t>(m_rate) / 1000);
+    v.startDelay = static_cast<int>((r2 & 7) * static_cast<uint32_t>(rate_) / 1000);
     v.frequency = 440.0f * std::pow(2.0f, static_cast<float>(key - 69) / 12.0f);
     float a = pan * 1.5707964f;
     if (!std::isfinite(pan) || pan < 0.0f)
@@ -221,38 +221,38 @@ void ProceduralScore::note(Instrument instrument, int key, float beats, float ve
     v.attack = score::kAttacks[static_cast<size_t>(instr)];
     v.release = score::kReleases[static_cast<size_t>(instr)];
 
-    ++m_stats.notes;
-    m_stats.instruments |= 1u << instr;
-    m_stats.fingerprint = (m_stats.fingerprint ^ static_cast<uint32_t>(key + instr * 128)) * 16777619u;
+    ++stats_.notes;
+    stats_.instruments |= 1u << instr;
+    stats_.fingerprint = (stats_.fingerprint ^ static_cast<uint32_t>(key + instr * 128)) * 16777619u;
 }
 
 void ProceduralScore::composeTick()
 {
     Step st{};
-    st.s = m_step;
+    st.s = step_;
     st.bar = st.s >> 4;
     st.q = static_cast<int>(st.s & 15);
 
     // A requested change of piece lands on a phrase boundary.
-    if (st.s % 64 == 0 && m_pending) {
-        if (!samePiece(m_requested, m_context)) {
-            for (Voice& v : m_voices) {
+    if (st.s % 64 == 0 && pending_) {
+        if (!samePiece(requested_, context_)) {
+            for (Voice& v : voices_) {
                 if (!v.active)
                     continue;
                 v.length = std::min(v.time, v.length);
                 v.release = 0.35f;
             }
-            configure(m_requested);
-            m_phraseStart = st.bar;
+            configure(requested_);
+            phraseStart_ = st.bar;
         } else {
-            m_context.biome = m_requested.biome;
+            context_.biome = requested_.biome;
         }
-        m_pending = false;
+        pending_ = false;
     }
 
-    st.rel = st.bar - m_phraseStart;
+    st.rel = st.bar - phraseStart_;
     st.section = static_cast<int>((st.rel >> 3) & 7);
-    const Context& c = m_context;
+    const Context& c = context_;
     st.theme = c.dimension % kThemeCount;
     st.sparse = st.section == 0 && (!c.menu || c.dimension != 13);
     st.white = c.dimension == 0 && c.biome == 7;
@@ -260,23 +260,23 @@ void ProceduralScore::composeTick()
     st.outro = st.section == 7;
     st.metal = c.dimension == 1 && !c.dream && !c.menu;
 
-    const bool phraseTurn = st.bar != m_phraseStart && st.rel % 64 == 0;
+    const bool phraseTurn = st.bar != phraseStart_ && st.rel % 64 == 0;
     if (st.q == 0 && phraseTurn) {
-        m_movement = (m_movement + 1) % 3;
-        m_progressionOffset = (m_progressionOffset + 1) % 4;
+        movement_ = (movement_ + 1) % 3;
+        progressionOffset_ = (progressionOffset_ + 1) % 4;
         if (c.dimension == 1 && !c.dream)
-            m_scale = m_movement == 1 ? 5 : 4;
+            scale_ = movement_ == 1 ? 5 : 4;
     }
 
-    const int row = (m_movement + (st.section == 4 ? 1 : 0) + m_progressionOffset) % 4;
+    const int row = (movement_ + (st.section == 4 ? 1 : 0) + progressionOffset_) % 4;
     st.chord = score::kProgressions[static_cast<size_t>(row)][static_cast<size_t>((st.rel >> 1) & 7)];
-    st.v = (st.sparse ? 0.65f : st.outro ? 0.4f : st.full ? 1.0f : 0.8f) * (1.0f - 0.2f * m_ambience[0]) *
+    st.v = (st.sparse ? 0.65f : st.outro ? 0.4f : st.full ? 1.0f : 0.8f) * (1.0f - 0.2f * ambience_[0]) *
            (st.white ? 0.6f : 1.0f);
 
     if (st.q == 0) {
-        m_stats.bars = st.bar + 1;
+        stats_.bars = st.bar + 1;
         if (phraseTurn)
-            m_motif = static_cast<int>((static_cast<uint32_t>(m_motif) + random() % 3 + 1) % 8);
+            motif_ = static_cast<int>((static_cast<uint32_t>(motif_) + random() % 3 + 1) % 8);
         composeHarmony(st);
     }
     const bool melodyPlayed = composeMelody(st);
@@ -284,7 +284,7 @@ void ProceduralScore::composeTick()
         composeArpeggio(st);
     composeCounterAndBell(st);
     composePercussion(st);
-    ++m_step;
+    ++step_;
 }
 
 void ProceduralScore::composeHarmony(const Step& st)
@@ -294,7 +294,7 @@ void ProceduralScore::composeHarmony(const Step& st)
     const score::Palette& p = kPalettes[static_cast<size_t>(st.theme)];
     if (evenRel) {
         for (int i = 0; i < 4; ++i) {
-            int& voice = m_chord[static_cast<size_t>(i)];
+            int& voice = chord_[static_cast<size_t>(i)];
             int n = tone(st.chord + 7 + 2 * i);
             while (n - voice > 6)
                 n -= 12;
@@ -306,7 +306,7 @@ void ProceduralScore::composeHarmony(const Step& st)
                 n -= 12;
             voice = n;
             const float pan = static_cast<float>(i + 1) / 5.0f;
-            note(st.metal ? I::Strings : m_movement == 2 ? I::Pad : I::WarmPad, n, 6.6f, st.v * 0.25f, pan);
+            note(st.metal ? I::Strings : movement_ == 2 ? I::Pad : I::WarmPad, n, 6.6f, st.v * 0.25f, pan);
             if (!st.white && (st.full || (st.rel & 0x18) == 0x10))
                 note(I::Pad, n, 6.3f, st.v * 0.32f * p.doubling, pan);
         }
@@ -314,10 +314,10 @@ void ProceduralScore::composeHarmony(const Step& st)
     if (evenRel || !st.white)
         note(I::Bass, tone(st.chord - 7), st.outro ? 3.0f : 2.7f, st.v * 0.65f, 0.5f);
     if (evenRel || !st.outro) {
-        const I stab = st.metal ? I::Organ : m_movement == 1 ? I::Stab : m_movement == 2 ? I::Glass : I::Keys;
+        const I stab = st.metal ? I::Organ : movement_ == 1 ? I::Stab : movement_ == 2 ? I::Glass : I::Keys;
         const float pans[3] = {0.28f, 0.4f, 0.52f};
         for (size_t i = 0; i < 3; ++i)
-            note(stab, m_chord[i], 2.4f, st.v * 0.37f, pans[i]);
+            note(stab, chord_[i], 2.4f, st.v * 0.37f, pans[i]);
     }
 }
 
@@ -325,7 +325,7 @@ bool ProceduralScore::composeMelody(const Step& st)
 {
     if (st.sparse && (st.rel & 7) < 2)
         return false;
-    const Context& c = m_context;
+    const Context& c = context_;
     for (int i = 0; i < 8; ++i) {
         if (score::kMelodySlotSteps[static_cast<size_t>(i)] != st.q)
             continue;
@@ -336,12 +336,12 @@ bool ProceduralScore::composeMelody(const Step& st)
         if (c.dream && i % 3 == 1)
             continue;
 
-        const auto& motif = score::kMotifs[static_cast<size_t>(m_motif)];
+        const auto& motif = score::kMotifs[static_cast<size_t>(motif_)];
         int d = motif[static_cast<size_t>(i)];
         if ((st.rel & 0x18) == 0x10)
             d = motif[static_cast<size_t>(7 - i)] - (i > 3 ? 1 : 0);
         if (st.section == 4)
-            d = score::kMotifs[static_cast<size_t>((m_motif + 3) % 8)][static_cast<size_t>(i)] - 2;
+            d = score::kMotifs[static_cast<size_t>((motif_ + 3) % 8)][static_cast<size_t>(i)] - 2;
         if (st.full && i < 4)
             d += 2;
 
@@ -366,10 +366,10 @@ bool ProceduralScore::composeMelody(const Step& st)
         int instrument = 0;
         int menuChoice = 0;
         if (c.dimension == 13) {
-            instrument = static_cast<int>((c.seed + static_cast<uint32_t>(m_movement) * 5) % 14);
+            instrument = static_cast<int>((c.seed + static_cast<uint32_t>(movement_) * 5) % 14);
             menuChoice = 11;
         } else {
-            instrument = score::kMelodyInstruments[static_cast<size_t>(st.theme)][static_cast<size_t>(m_movement)];
+            instrument = score::kMelodyInstruments[static_cast<size_t>(st.theme)][static_cast<size_t>(movement_)];
             menuChoice = instrument;
         }
         if (c.dream)
@@ -390,7 +390,7 @@ bool ProceduralScore::composeMelody(const Step& st)
 
 void ProceduralScore::composeArpeggio(const Step& st)
 {
-    const Context& c = m_context;
+    const Context& c = context_;
     if (st.outro || st.white || (st.s & 3) != 2)
         return;
     if (c.dream && st.q != 6 && st.q != 14)
@@ -398,12 +398,12 @@ void ProceduralScore::composeArpeggio(const Step& st)
     using I = Instrument;
     const I instrument = st.metal                                 ? I::Stab
                          : (c.dimension == 3 || c.dimension == 11) ? I::Mallet
-                         : m_movement == 1                          ? I::Brass
+                         : movement_ == 1                          ? I::Brass
                                                                    : I::Pluck;
     const auto& pattern = score::kArpeggioPatterns[static_cast<size_t>(((st.rel >> 6) + (st.rel >> 1)) & 3)];
     const int degree = st.chord + 7 + pattern[static_cast<size_t>((st.s >> 2) & 3)];
     const float level = kPalettes[static_cast<size_t>(st.theme)].arpeggio;
-    note(instrument, tone(degree), 1.8f, st.v * level * 0.35f * (1.0f - 0.3f * m_ambience[1]), 0.25f);
+    note(instrument, tone(degree), 1.8f, st.v * level * 0.35f * (1.0f - 0.3f * ambience_[1]), 0.25f);
 }
 
 void ProceduralScore::composeCounterAndBell(const Step& st)
@@ -423,14 +423,14 @@ void ProceduralScore::composeCounterAndBell(const Step& st)
 void ProceduralScore::composePercussion(const Step& st)
 {
     using I = Instrument;
-    const Context& c = m_context;
+    const Context& c = context_;
     const uint64_t s = st.s;
     const int q = st.q;
     if (!c.dream && !st.outro && !st.sparse && !c.menu) {
         const int t = st.theme;
-        if ((s & 7) == 4 && (st.full || m_ambience[2] > 0.3f || t == 1 || t == 3 || t == 9 || t == 10))
+        if ((s & 7) == 4 && (st.full || ambience_[2] > 0.3f || t == 1 || t == 3 || t == 9 || t == 10))
             note(I::Shaker, 48, 0.2f, st.v * 0.12f, 0.56f);
-        if ((q == 0 || q == 8) && (c.combat || m_ambience[2] > 0.65f))
+        if ((q == 0 || q == 8) && (c.combat || ambience_[2] > 0.65f))
             note(I::Kick, 36, 0.35f, st.v * 0.33f, 0.5f);
     }
 
@@ -438,7 +438,7 @@ void ProceduralScore::composePercussion(const Step& st)
         if ((s & 3) == 0 && !st.outro) {
             const int riff = tone(st.chord - 7) + (q == 12 ? 1 : 0);
             note(I::Stab, riff, 0.42f, st.v * 0.66f, 0.25f);
-            if (m_movement == 1 || st.full)
+            if (movement_ == 1 || st.full)
                 note(I::Stab, riff + 7, 0.4f, st.v * 0.48f, 0.75f);
         }
         if (q == 0 || (q == 8 && !st.outro))
@@ -446,12 +446,12 @@ void ProceduralScore::composePercussion(const Step& st)
         if ((s & 7) == 4 && !st.outro && !st.sparse)
             note(I::Snare, 48, 0.2f, st.v * 0.38f, 0.55f);
         if (q == 0 && (st.rel & 1) == 0)
-            note(I::Organ, m_root - 12, 5.5f, st.v * 0.5f, 0.5f);
+            note(I::Organ, root_ - 12, 5.5f, st.v * 0.5f, 0.5f);
         if (st.full && (s & 1) == 0)
             note(I::Cymbal, 70, 0.2f, st.v * 0.12f, 0.78f);
         return;
     }
-    if (st.outro || st.white || st.sparse || m_movement < 1 || c.dream)
+    if (st.outro || st.white || st.sparse || movement_ < 1 || c.dream)
         return;
     if ((s & 7) == 4)
         note(I::Snare, 48, 0.16f, st.v * 0.16f, 0.55f);

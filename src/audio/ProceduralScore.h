@@ -75,9 +75,9 @@ public:
     // Adds nothing for a rate outside 8000..96000, a null buffer or a stopped score.
     float render(int16_t* out, uint32_t frames, int sampleRate, float gain, bool lowNotesOnly);
 
-    const Stats& stats() const { return m_stats; }
-    const Context& context() const { return m_context; }
-    bool playing() const { return m_playing; }
+    const Stats& stats() const { return stats_; }
+    const Context& context() const { return context_; }
+    bool playing() const { return playing_; }
 
     static const char* themeName(uint8_t dimension);
     static const char* trackName(uint8_t dimension, int index);
@@ -131,39 +131,39 @@ private:
     void composeCounterAndBell(const Step& st);
     void composePercussion(const Step& st);
 
-    std::array<std::array<float, kTableSize + 1>, kThemeCount> m_tables{};
-    std::array<float, kTableSize + 1> m_sineTable{};
+    std::array<std::array<float, kTableSize + 1>, kThemeCount> tables_{};
+    std::array<float, kTableSize + 1> sineTable_{};
 
-    int m_rate = 44100;
-    Context m_context;
-    Context m_requested;
-    bool m_playing = false;
-    bool m_pending = false;
-    Stats m_stats;
-    int m_movement = 0;
-    float m_tempo = 76.0f;
-    uint32_t m_rng = 1;
-    uint32_t m_noise = 1;
-    int m_root = 50;
-    int m_scale = 0;
-    int m_motif = 0;
-    int m_progressionOffset = 0;
-    std::array<int, 4> m_chord = {57, 60, 64, 69};
-    uint64_t m_step = 0;
-    uint64_t m_phraseStart = 0;
-    double m_tickCountdown = 0.0;
-    std::array<float, 3> m_ambience{};
-    std::array<float, 3> m_ambienceTarget{};
-    float m_transitionGain = 0.0f;
-    std::array<float, 4> m_dc{}; // input and output history, left then right
-    std::array<Voice, kVoiceCount> m_voices{};
+    int rate_ = 44100;
+    Context context_;
+    Context requested_;
+    bool playing_ = false;
+    bool pending_ = false;
+    Stats stats_;
+    int movement_ = 0;
+    float tempo_ = 76.0f;
+    uint32_t rng_ = 1;
+    uint32_t noise_ = 1;
+    int root_ = 50;
+    int scale_ = 0;
+    int motif_ = 0;
+    int progressionOffset_ = 0;
+    std::array<int, 4> chord_ = {57, 60, 64, 69};
+    uint64_t step_ = 0;
+    uint64_t phraseStart_ = 0;
+    double tickCountdown_ = 0.0;
+    std::array<float, 3> ambience_{};
+    std::array<float, 3> ambienceTarget_{};
+    float transitionGain_ = 0.0f;
+    std::array<float, 4> dc_{}; // input and output history, left then right
+    std::array<Voice, kVoiceCount> voices_{};
 
-    std::array<std::array<float, kReverbMax>, 4> m_reverb{};
-    std::array<int, 4> m_reverbIndex{};
-    std::array<int, 4> m_reverbLength{};
-    std::array<float, 4> m_damping{};
-    std::array<std::array<float, kEchoSize>, 2> m_echo{};
-    int m_echoIndex = 0;
+    std::array<std::array<float, kReverbMax>, 4> reverb_{};
+    std::array<int, 4> reverbIndex_{};
+    std::array<int, 4> reverbLength_{};
+    std::array<float, 4> damping_{};
+    std::array<std::array<float, kEchoSize>, 2> echo_{};
+    int echoIndex_ = 0;
 };
 
 } // namespace tevak2

@@ -23,23 +23,23 @@ float expf(float x) { return std::exp(x); }
 
 void ProceduralScore::prepareRate(int sampleRate)
 {
-    m_rate = sampleRate;
+    rate_ = sampleRate;
     clearEffects();
 }
 
 void ProceduralScore::clearEffects()
 {
     for (size_t i = 0; i < 4; ++i) {
-        m_reverb[i].fill(0.0f);
-        m_reverbIndex[i] = 0;
-        m_damping[i] = 0.0f;
-        const int n = static_cast<int>(kReverbSeconds[i] * m_rate) | 1;
-        m_reverbLength[i] = std::clamp(n, 1, kReverbMax - 1);
+        reverb_[i].fill(0.0f);
+        reverbIndex_[i] = 0;
+        damping_[i] = 0.0f;
+        const int n = static_cast<int>(kReverbSeconds[i] * rate_) | 1;
+        reverbLength_[i] = std::clamp(n, 1, kReverbMax - 1);
     }
-    for (auto& line : m_echo)
+    for (auto& line : echo_)
         line.fill(0.0f);
-    m_echoIndex = 0;
-    m_dc = {};
+    echoIndex_ = 0;
+    dc_ = {};
 }
 
 float ProceduralScore::voiceSound(Voice& v)
@@ -47,10 +47,10 @@ float ProceduralScore::voiceSound(Voice& v)
     const float t = v.time;
     const int j = v.instrument;
     auto highPassedNoise = [&] {
-        m_noise ^= m_noise << 13;
-        m_noise ^= m_noise >> 17;
-        m_noise ^= m_noise << 5;
-        const float n = static_cast<float>(m_noise & 0xFFFFu) / 32768.0f - 1.0f;
+        noise_ ^= noise_ << 13;
+        noise_ ^= noise_ >> 17;
+        noise_ ^= noise_ << 5;
+        const float n = static_cast<float>(noise_ & 0xFFFFu) / 32768.0f - 1.0f;
         v.noiseFilter += (n - v.noiseFilter) * 0.15f;
         return n - v.noiseFilter;
     };
@@ -75,7 +75,7 @@ float ProceduralScore::voiceSound(Voice& v)
         return (0.58f * wave(10, v.phase) + 0.42f * wave(10, v.phase2)) * (0.9f + 0.1f * sine(4.8f * t));
     case 11: {
         const float x = wave(11, v.phase) * expf(-2.0f * t);
-        return m_context.dimension == 1 ? std::tanh(3.0f * x) * 0.7f : x;
+        return context_.dimension == 1 ? std::tanh(3.0f * x) * 0.7f : x;
     }
     case 12:
     case 13: return (0.7f * wave(j, v.phase) + 0.3f * wave(j, v.phase2)) * expf(-0.7f * t);
@@ -96,38 +96,38 @@ float ProceduralScore::voiceSound(Voice& v)
 
 float ProceduralScore::render(int16_t* out, uint32_t frames, int sampleRate, float gain, bool lowNotesOnly)
 {
-    if (sampleRate < 8000 || sampleRate > 96000 || !out || !m_playing)
-        return m_stats.peak;
-    if (sampleRate != m_rate)
+    if (sampleRate < 8000 || sampleRate > 96000 || !out || !playing_)
+        return stats_.peak;
+    if (sampleRate != rate_)
         prepareRate(sampleRate);
 
-    const float rate = static_cast<float>(m_rate);
+    const float rate = static_cast<float>(rate_);
     const float smoothing = 1.0f - std::exp(-0.25f / rate);
     const float g = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
-    const float wet = m_context.dream ? 0.65f : 0.38f;
-    const bool swingPlace = (m_context.dimension == 3 || m_context.dimension == 5 || m_context.dimension == 9) &&
-                            !m_context.dream;
+    const float wet = context_.dream ? 0.65f : 0.38f;
+    const bool swingPlace = (context_.dimension == 3 || context_.dimension == 5 || context_.dimension == 9) &&
+                            !context_.dream;
 
     for (uint32_t f = 0; f < frames; ++f) {
-        if (m_tickCountdown <= 0.0) {
+        if (tickCountdown_ <= 0.0) {
             composeTick();
             double swing = 1.0;
             if (swingPlace)
-                swing = (m_step & 1) ? 1.12 : 0.88;
-            m_tickCountdown += static_cast<double>(m_rate) * 60.0 / m_tempo / 4.0 * swing;
+                swing = (step_ & 1) ? 1.12 : 0.88;
+            tickCountdown_ += static_cast<double>(rate_) * 60.0 / tempo_ / 4.0 * swing;
         }
-        m_tickCountdown -= 1.0;
+        tickCountdown_ -= 1.0;
 
         for (size_t i = 0; i < 3; ++i)
-            m_ambience[i] += (m_ambienceTarget[i] - m_ambience[i]) * smoothing;
+            ambience_[i] += (ambienceTarget_[i] - ambience_[i]) * smoothing;
 
-        const bool fading = m_pending && !samePiece(m_requested, m_context) && (m_step & 63) > 48;
-        m_transitionGain += ((fading ? 0.0f : 1.0f) - m_transitionGain) * 0.85f / rate;
+        const bool fading = pending_ && !samePiece(requested_, context_) && (step_ & 63) > 48;
+        transitionGain_ += ((fading ? 0.0f : 1.0f) - transitionGain_) * 0.85f / rate;
 
         // Voices.
         float dryL = 0.0f, dryR = 0.0f, send = 0.0f;
         int active = 0;
-        for (Voice& v : m_voices) {
+        for (Voice& v : voices_) {
             if (!v.active)
                 continue;
             ++active;
@@ -155,13 +155,13 @@ float ProceduralScore::render(int16_t* out, uint32_t frames, int sampleRate, flo
             if (v.instrument != 6 && v.instrument != 15)
                 send += level * 0.5f;
         }
-        m_stats.voices = active;
+        stats_.voices = active;
 
         // Reverb: four damped lines mixed through a sign matrix.
         float d[4];
         for (size_t i = 0; i < 4; ++i) {
-            m_damping[i] += (m_reverb[i][static_cast<size_t>(m_reverbIndex[i])] - m_damping[i]) * 0.24f;
-            d[i] = m_damping[i];
+            damping_[i] += (reverb_[i][static_cast<size_t>(reverbIndex_[i])] - damping_[i]) * 0.24f;
+            d[i] = damping_[i];
         }
         const float in = send * 0.35f;
         const float feed[4] = {
@@ -171,35 +171,35 @@ float ProceduralScore::render(int16_t* out, uint32_t frames, int sampleRate, flo
             -in + (d[0] - d[1] - d[2] + d[3]) * 0.42f,
         };
         for (size_t i = 0; i < 4; ++i) {
-            m_reverb[i][static_cast<size_t>(m_reverbIndex[i])] = feed[i];
-            m_reverbIndex[i] = (m_reverbIndex[i] + 1) % m_reverbLength[i];
+            reverb_[i][static_cast<size_t>(reverbIndex_[i])] = feed[i];
+            reverbIndex_[i] = (reverbIndex_[i] + 1) % reverbLength_[i];
         }
 
         // Echo three quarters of a beat back, crossed between the channels.
-        const int delay = std::clamp(static_cast<int>(rate * 45.0f / m_tempo), 1, kEchoSize - 1);
-        const size_t back = static_cast<size_t>((m_echoIndex - delay + kEchoSize) % kEchoSize);
-        const float eL = m_echo[0][back];
-        const float eR = m_echo[1][back];
-        m_echo[0][static_cast<size_t>(m_echoIndex)] = send * 0.1f + eR * 0.27f;
-        m_echo[1][static_cast<size_t>(m_echoIndex)] = send * 0.08f + eL * 0.27f;
-        m_echoIndex = (m_echoIndex + 1) % kEchoSize;
+        const int delay = std::clamp(static_cast<int>(rate * 45.0f / tempo_), 1, kEchoSize - 1);
+        const size_t back = static_cast<size_t>((echoIndex_ - delay + kEchoSize) % kEchoSize);
+        const float eL = echo_[0][back];
+        const float eR = echo_[1][back];
+        echo_[0][static_cast<size_t>(echoIndex_)] = send * 0.1f + eR * 0.27f;
+        echo_[1][static_cast<size_t>(echoIndex_)] = send * 0.08f + eL * 0.27f;
+        echoIndex_ = (echoIndex_ + 1) % kEchoSize;
 
         const float left = dryL + eL + wet * (d[0] + d[2]);
         const float right = dryR + eR + wet * (d[1] + d[3]);
-        // DC blocker: m_dc holds previous input and output per channel.
-        const float yL = 0.9985f * m_dc[1] + left - m_dc[0];
-        const float yR = 0.9985f * m_dc[3] + right - m_dc[2];
-        m_dc = {left, yL, right, yR};
+        // DC blocker: dc_ holds previous input and output per channel.
+        const float yL = 0.9985f * dc_[1] + left - dc_[0];
+        const float yR = 0.9985f * dc_[3] + right - dc_[2];
+        dc_ = {left, yL, right, yR};
 
-        const float outL = std::tanh(1.55f * yL) * 0.86f * m_transitionGain * g;
-        const float outR = std::tanh(1.55f * yR) * 0.86f * m_transitionGain * g;
+        const float outL = std::tanh(1.55f * yL) * 0.86f * transitionGain_ * g;
+        const float outR = std::tanh(1.55f * yR) * 0.86f * transitionGain_ * g;
         int16_t* o = out + static_cast<size_t>(f) * 2;
         o[0] = static_cast<int16_t>(std::clamp(o[0] + static_cast<int>(outL * 32767.0f), -32768, 32767));
         o[1] = static_cast<int16_t>(std::clamp(o[1] + static_cast<int>(outR * 32767.0f), -32768, 32767));
-        m_stats.peak = std::max({m_stats.peak, std::fabs(outL), std::fabs(outR)});
-        ++m_stats.frames;
+        stats_.peak = std::max({stats_.peak, std::fabs(outL), std::fabs(outR)});
+        ++stats_.frames;
     }
-    return m_stats.peak;
+    return stats_.peak;
 }
 
 namespace {

@@ -16,21 +16,21 @@ const std::vector<Sound> kNoTakes;
 const Sound& SoundBank::get(SoundId id) const
 {
     const auto i = static_cast<size_t>(id);
-    if (i >= m_takes.size() || m_takes[i].empty())
+    if (i >= takes_.size() || takes_[i].empty())
         return kNoSound;
-    return m_takes[i].front();
+    return takes_[i].front();
 }
 
 int SoundBank::variantCount(SoundId id) const
 {
     const auto i = static_cast<size_t>(id);
-    return i < m_takes.size() ? static_cast<int>(m_takes[i].size()) : 0;
+    return i < takes_.size() ? static_cast<int>(takes_[i].size()) : 0;
 }
 
 const std::vector<Sound>& SoundBank::variants(SoundId id) const
 {
     const auto i = static_cast<size_t>(id);
-    return i < m_takes.size() ? m_takes[i] : kNoTakes;
+    return i < takes_.size() ? takes_[i] : kNoTakes;
 }
 
 bool SoundBank::isLoopBed(SoundId id)
@@ -41,9 +41,9 @@ bool SoundBank::isLoopBed(SoundId id)
 const Sound* SoundBank::pick(SoundId id, uint32_t& state) const
 {
     const auto i = static_cast<size_t>(id);
-    if (i >= m_takes.size() || m_takes[i].empty())
+    if (i >= takes_.size() || takes_[i].empty())
         return nullptr;
-    const std::vector<Sound>& list = m_takes[i];
+    const std::vector<Sound>& list = takes_[i];
     if (list.size() < 2)
         return &list.front();
     uint32_t x = state != 0 ? state : 0x6C8E9CF5u;

@@ -72,7 +72,7 @@ private:
     // Rebuilds the lists of the jobs' ids from nothing and fills each take's slot.
     void runTakes(std::vector<recipes::TakeJob>& jobs, bool parallel, const std::atomic<bool>* stop = nullptr);
 
-    std::array<std::vector<Sound>, kSoundCount> m_takes;
+    std::array<std::vector<Sound>, kSoundCount> takes_;
 };
 
 } // namespace tevak2

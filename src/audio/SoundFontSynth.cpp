@@ -72,14 +72,14 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::load(const std::string& path, in
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings)
         return nullptr;
-    s->m_settings = settings;
+    s->settings_ = settings;
     fluid_settings_setnum(settings, "synth.sample-rate", sampleRate > 0 ? sampleRate : 44100);
     fluid_settings_setint(settings, "synth.reverb.active", 0);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth)
         return nullptr;
-    s->m_synth = synth;
+    s->synth_ = synth;
     if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED)
         return nullptr;
     s->prepareMusicSoundFont(sampleRate);
@@ -88,33 +88,33 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::load(const std::string& path, in
 
 SoundFontSynth::~SoundFontSynth()
 {
-    if (m_synth)
-        delete_fluid_synth(fluidOf(m_synth));
-    if (m_settings)
-        delete_fluid_settings(static_cast<fluid_settings_t*>(m_settings));
+    if (synth_)
+        delete_fluid_synth(fluidOf(synth_));
+    if (settings_)
+        delete_fluid_settings(static_cast<fluid_settings_t*>(settings_));
 }
 
 void SoundFontSynth::prepareMusicSoundFont(int sampleRate)
 {
     (void)sampleRate; // fixed when the synthesizer was made
-    fluid_synth_set_gain(fluidOf(m_synth), kOutputGain);
-    const int voices = std::max(fluid_synth_get_polyphony(fluidOf(m_synth)), kMinVoices);
-    fluid_synth_set_polyphony(fluidOf(m_synth), voices);
-    m_program.fill(0);
-    m_bank.fill(0);
-    m_bank[9] = kDrumBank;
+    fluid_synth_set_gain(fluidOf(synth_), kOutputGain);
+    const int voices = std::max(fluid_synth_get_polyphony(fluidOf(synth_)), kMinVoices);
+    fluid_synth_set_polyphony(fluidOf(synth_), voices);
+    program_.fill(0);
+    bank_.fill(0);
+    bank_[9] = kDrumBank;
     for (int ch = 0; ch < 16; ++ch)
         shapeChannel(ch);
-    m_scratch.reserve(4096 * 2);
+    scratch_.reserve(4096 * 2);
 }
 
 void SoundFontSynth::shapeNewVoices(int channel, int key)
 {
-    if (m_bank[static_cast<size_t>(channel)] != 0)
+    if (bank_[static_cast<size_t>(channel)] != 0)
         return;
-    const EnvelopeRule& rule = ruleFor(m_program[static_cast<size_t>(channel)]);
+    const EnvelopeRule& rule = ruleFor(program_[static_cast<size_t>(channel)]);
     fluid_voice_t* voices[kMaxVoiceScan + 1] = {};
-    fluid_synth_get_voicelist(fluidOf(m_synth), voices, kMaxVoiceScan, -1);
+    fluid_synth_get_voicelist(fluidOf(synth_), voices, kMaxVoiceScan, -1);
     // The voices of the note just started carry the newest id of their key.
     unsigned newest = 0;
     for (int i = 0; i < kMaxVoiceScan && voices[i]; ++i) {
@@ -140,16 +140,16 @@ void SoundFontSynth::shapeChannel(int channel)
     const auto ch = static_cast<size_t>(channel);
     float attenuation = 0.0f;
     float sustain = 0.0f;
-    if (m_bank[ch] == 0) {
-        const EnvelopeRule& rule = ruleFor(m_program[ch]);
+    if (bank_[ch] == 0) {
+        const EnvelopeRule& rule = ruleFor(program_[ch]);
         attenuation = rule.extraAttenDb * 10.0f;
         // Most sustains of these programs are full level, so lowering them all by
         // the cap's amount keeps each at or under it.
         if (rule.maxSustain < 1.0f)
             sustain = levelToCentibels(rule.maxSustain);
     }
-    fluid_synth_set_gen(fluidOf(m_synth), channel, GEN_ATTENUATION, attenuation);
-    fluid_synth_set_gen(fluidOf(m_synth), channel, GEN_VOLENVSUSTAIN, sustain);
+    fluid_synth_set_gen(fluidOf(synth_), channel, GEN_ATTENUATION, attenuation);
+    fluid_synth_set_gen(fluidOf(synth_), channel, GEN_VOLENVSUSTAIN, sustain);
 }
 
 void SoundFontSynth::noteOn(int channel, int key, float velocity)
@@ -157,24 +157,24 @@ void SoundFontSynth::noteOn(int channel, int key, float velocity)
     if (channel < 0 || channel > 15)
         return;
     const int vel = std::clamp(static_cast<int>(std::lround(velocity * 127.0f)), 1, 127);
-    if (fluid_synth_noteon(fluidOf(m_synth), channel, key & 0x7F, vel) == FLUID_OK)
+    if (fluid_synth_noteon(fluidOf(synth_), channel, key & 0x7F, vel) == FLUID_OK)
         shapeNewVoices(channel, key & 0x7F);
 }
 
 void SoundFontSynth::noteOff(int channel, int key)
 {
     if (channel >= 0 && channel <= 15)
-        fluid_synth_noteoff(fluidOf(m_synth), channel, key & 0x7F);
+        fluid_synth_noteoff(fluidOf(synth_), channel, key & 0x7F);
 }
 
 void SoundFontSynth::releaseKey(int channel, int key)
 {
     fluid_voice_t* voices[kMaxVoiceScan + 1] = {};
-    fluid_synth_get_voicelist(fluidOf(m_synth), voices, kMaxVoiceScan, -1);
+    fluid_synth_get_voicelist(fluidOf(synth_), voices, kMaxVoiceScan, -1);
     for (int i = 0; i < kMaxVoiceScan && voices[i]; ++i) {
         fluid_voice_t* v = voices[i];
         if (fluid_voice_get_channel(v) == channel && fluid_voice_get_key(v) == key && fluid_voice_is_on(v))
-            fluid_synth_stop(fluidOf(m_synth), fluid_voice_get_id(v));
+            fluid_synth_stop(fluidOf(synth_), fluid_voice_get_id(v));
     }
 }
 
@@ -182,9 +182,9 @@ void SoundFontSynth::control(int channel, int controller, int value)
 {
     if (channel < 0 || channel > 15)
         return;
-    fluid_synth_cc(fluidOf(m_synth), channel, controller & 0x7F, value & 0x7F);
+    fluid_synth_cc(fluidOf(synth_), channel, controller & 0x7F, value & 0x7F);
     if (controller == 0 && channel != 9) {
-        m_bank[static_cast<size_t>(channel)] = value & 0x7F;
+        bank_[static_cast<size_t>(channel)] = value & 0x7F;
         shapeChannel(channel);
     }
 }
@@ -193,31 +193,31 @@ void SoundFontSynth::setProgram(int channel, int program, bool drums)
 {
     if (channel < 0 || channel > 15)
         return;
-    m_program[static_cast<size_t>(channel)] = program & 0x7F;
+    program_[static_cast<size_t>(channel)] = program & 0x7F;
     if (drums)
-        m_bank[static_cast<size_t>(channel)] = kDrumBank;
-    fluid_synth_program_change(fluidOf(m_synth), channel, program & 0x7F);
+        bank_[static_cast<size_t>(channel)] = kDrumBank;
+    fluid_synth_program_change(fluidOf(synth_), channel, program & 0x7F);
     shapeChannel(channel);
 }
 
 void SoundFontSynth::pitchWheel(int channel, int value)
 {
     if (channel >= 0 && channel <= 15)
-        fluid_synth_pitch_bend(fluidOf(m_synth), channel, std::clamp(value, 0, 16383));
+        fluid_synth_pitch_bend(fluidOf(synth_), channel, std::clamp(value, 0, 16383));
 }
 
 void SoundFontSynth::noteOffAll()
 {
-    fluid_synth_all_notes_off(fluidOf(m_synth), -1);
+    fluid_synth_all_notes_off(fluidOf(synth_), -1);
 }
 
 void SoundFontSynth::render(int16_t* out, uint32_t frames)
 {
     const size_t n = static_cast<size_t>(frames) * 2;
-    if (m_scratch.size() < n)
-        m_scratch.resize(n);
-    float* buf = m_scratch.data();
-    fluid_synth_write_float(fluidOf(m_synth), static_cast<int>(frames), buf, 0, 2, buf, 1, 2);
+    if (scratch_.size() < n)
+        scratch_.resize(n);
+    float* buf = scratch_.data();
+    fluid_synth_write_float(fluidOf(synth_), static_cast<int>(frames), buf, 0, 2, buf, 1, 2);
     for (size_t i = 0; i < n; ++i)
         out[i] = static_cast<int16_t>(std::clamp(buf[i] * 32767.0f, -32767.0f, 32767.0f));
 }

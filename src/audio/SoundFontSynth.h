@@ -42,11 +42,11 @@ private:
     void shapeNewVoices(int channel, int key);
     void shapeChannel(int channel);
 
-    void* m_settings = nullptr; // fluid_settings_t
-    void* m_synth = nullptr;    // fluid_synth_t
-    std::array<int, 16> m_program{};
-    std::array<int, 16> m_bank{};
-    std::vector<float> m_scratch;
+    void* settings_ = nullptr; // fluid_settings_t
+    void* synth_ = nullptr;    // fluid_synth_t
+    std::array<int, 16> program_{};
+    std::array<int, 16> bank_{};
+    std::vector<float> scratch_;
 };
 
 } // namespace tevak2

@@ -119,18 +119,18 @@ void SoundBank::runTakes(std::vector<recipes::TakeJob>& jobs, bool parallel, con
     // Every listed id is rebuilt from nothing, sized first so that workers
     // write disjoint slots and never reallocate a list.
     for (const recipes::TakeJob& job : jobs) {
-        std::vector<Sound>& list = m_takes[static_cast<size_t>(job.id)];
+        std::vector<Sound>& list = takes_[static_cast<size_t>(job.id)];
         list.clear();
         list.shrink_to_fit();
     }
     for (const recipes::TakeJob& job : jobs) {
-        std::vector<Sound>& list = m_takes[static_cast<size_t>(job.id)];
+        std::vector<Sound>& list = takes_[static_cast<size_t>(job.id)];
         if (list.size() < static_cast<size_t>(job.take) + 1)
             list.resize(static_cast<size_t>(job.take) + 1);
     }
     if (!parallel || jobs.size() < 2) {
         for (recipes::TakeJob& job : jobs)
-            m_takes[static_cast<size_t>(job.id)][static_cast<size_t>(job.take)] = job.make();
+            takes_[static_cast<size_t>(job.id)][static_cast<size_t>(job.take)] = job.make();
         return;
     }
 
@@ -143,7 +143,7 @@ void SoundBank::runTakes(std::vector<recipes::TakeJob>& jobs, bool parallel, con
             pool.enqueue([this, &job, &doneMutex, &doneSignal, &done, stop] {
                 if (stop == nullptr || !stop->load()) {
                     Sound made = job.make();
-                    m_takes[static_cast<size_t>(job.id)][static_cast<size_t>(job.take)] = std::move(made);
+                    takes_[static_cast<size_t>(job.id)][static_cast<size_t>(job.take)] = std::move(made);
                 }
                 std::lock_guard<std::mutex> lock(doneMutex);
                 ++done;
@@ -156,7 +156,7 @@ void SoundBank::runTakes(std::vector<recipes::TakeJob>& jobs, bool parallel, con
     // A stopped run leaves no half-filled list behind.
     if (stop != nullptr && stop->load())
         for (const recipes::TakeJob& job : jobs)
-            m_takes[static_cast<size_t>(job.id)].clear();
+            takes_[static_cast<size_t>(job.id)].clear();
 }
 
 void SoundBank::generate(int sampleRate)
@@ -184,7 +184,7 @@ void SoundBank::generate(int sampleRate, const std::atomic<bool>& stop)
     runTakes(jobs, true, &stop);
 
     // Every id ends with at least one take, silent where no recipe made one.
-    for (std::vector<Sound>& list : m_takes) {
+    for (std::vector<Sound>& list : takes_) {
         if (list.empty())
             list.emplace_back();
     }

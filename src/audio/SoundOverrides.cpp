@@ -84,7 +84,7 @@ int SoundBank::loadOverrides(const std::string& folder, int sampleRate)
                 break;
         }
         if (!takes.empty()) {
-            m_takes[static_cast<size_t>(id)] = std::move(takes);
+            takes_[static_cast<size_t>(id)] = std::move(takes);
             ++replaced;
         }
     }

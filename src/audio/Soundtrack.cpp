@@ -169,7 +169,7 @@ std::vector<std::string> MusicPlayer::explorationCandidates(const ProceduralScor
     const bool ambient = isAmbientContext(context);
     std::vector<std::string> found;
     for (const char* name : soundtrackOrder(context)) {
-        std::string path = m_songFolder + name;
+        std::string path = songFolder_ + name;
         if (!regularFile(path))
             continue;
         if (!ambient && std::find(found.begin(), found.end(), path) != found.end())
@@ -181,49 +181,49 @@ std::vector<std::string> MusicPlayer::explorationCandidates(const ProceduralScor
 
 double MusicPlayer::ambientRandomMs(double low, double high)
 {
-    m_ambientRandom = xorshift32(m_ambientRandom);
-    return low + (high - low) * static_cast<double>(m_ambientRandom & 0xFFFFFFu) / 16777215.0;
+    ambientRandom_ = xorshift32(ambientRandom_);
+    return low + (high - low) * static_cast<double>(ambientRandom_ & 0xFFFFFFu) / 16777215.0;
 }
 
 void MusicPlayer::startScore(const ProceduralScore::Context& context)
 {
-    if (!m_score)
-        m_score = std::make_unique<ProceduralScore>();
+    if (!score_)
+        score_ = std::make_unique<ProceduralScore>();
     clearMidi();
     clearWav();
     resetSynth();
     silenceSoundFont();
-    m_score->start(context);
+    score_->start(context);
 }
 
 void MusicPlayer::playExploration(const ProceduralScore::Context& context)
 {
     const std::vector<std::string> candidates = explorationCandidates(context);
-    auto samePlace = [&] { return context.seed == m_place.seed && context.dimension == m_place.dimension; };
+    auto samePlace = [&] { return context.seed == place_.seed && context.dimension == place_.dimension; };
 
     if (isAmbientContext(context)) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_ambientActive && samePlace()) {
-            m_playlist = candidates;
-            m_place = context;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (ambientActive_ && samePlace()) {
+            playlist_ = candidates;
+            place_ = context;
             if (scorePlaying())
-                m_score->request(context);
+                score_->request(context);
             return;
         }
-        m_ambientActive = true;
-        m_playlist = candidates;
-        m_place = context;
-        m_playlistActive = false;
-        m_explorationList = false;
-        m_transitionRunning = false;
-        m_transitionPending = false;
-        m_lowNotesOnly = false;
-        m_fadeIn = 1.0f;
-        m_ambientIndex = -1;
-        m_lastAmbientSong.clear();
-        m_cueFile.clear();
-        m_silenceRemaining = ambientRandomMs(kAmbientFirstMinMs, kAmbientFirstMaxMs);
-        m_fadeOutLength = m_fadeOutRemaining = sourcePresent() ? 2500.0 : 0.0;
+        ambientActive_ = true;
+        playlist_ = candidates;
+        place_ = context;
+        playlistActive_ = false;
+        explorationList_ = false;
+        transitionRunning_ = false;
+        transitionPending_ = false;
+        lowNotesOnly_ = false;
+        fadeIn_ = 1.0f;
+        ambientIndex_ = -1;
+        lastAmbientSong_.clear();
+        cueFile_.clear();
+        silenceRemaining_ = ambientRandomMs(kAmbientFirstMinMs, kAmbientFirstMaxMs);
+        fadeOutLength_ = fadeOutRemaining_ = sourcePresent() ? 2500.0 : 0.0;
         return;
     }
 
@@ -232,42 +232,42 @@ void MusicPlayer::playExploration(const ProceduralScore::Context& context)
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(mutex_);
         leaveAmbient();
-        if (m_explorationList && m_decoder && samePlace()) {
+        if (explorationList_ && decoder_ && samePlace()) {
             // The same place: the playing track carries on.
-            if (candidates != m_playlist) {
-                m_playlistIndex = m_currentFile == candidates.front() ? 0 : candidates.size() - 1;
-                m_playlist = candidates;
+            if (candidates != playlist_) {
+                playlistIndex_ = currentFile_ == candidates.front() ? 0 : candidates.size() - 1;
+                playlist_ = candidates;
             }
-            m_place = context;
+            place_ = context;
             return;
         }
         if (sourcePresent()) {
-            m_playlist = candidates;
-            m_playlistIndex = 0;
-            m_playlistActive = true;
-            m_explorationList = true;
-            m_place = context;
-            m_lowNotesOnly = false;
-            m_transitionPending = true;
-            m_transitionDelay = 0.0;
-            m_transitionFile = candidates.front();
-            m_transitionRunning = false;
-            m_transitionElapsed = 0.0;
+            playlist_ = candidates;
+            playlistIndex_ = 0;
+            playlistActive_ = true;
+            explorationList_ = true;
+            place_ = context;
+            lowNotesOnly_ = false;
+            transitionPending_ = true;
+            transitionDelay_ = 0.0;
+            transitionFile_ = candidates.front();
+            transitionRunning_ = false;
+            transitionElapsed_ = 0.0;
             return;
         }
         for (size_t i = 0; i < candidates.size(); ++i) {
             if (!loadLocked(candidates[i]))
                 continue;
-            m_playlist = candidates;
-            m_playlistIndex = i;
-            m_playlistActive = true;
-            m_explorationList = true;
-            m_place = context;
-            m_transitionPending = false;
-            m_transitionRunning = false;
-            m_lowNotesOnly = false;
+            playlist_ = candidates;
+            playlistIndex_ = i;
+            playlistActive_ = true;
+            explorationList_ = true;
+            place_ = context;
+            transitionPending_ = false;
+            transitionRunning_ = false;
+            lowNotesOnly_ = false;
             return;
         }
     }
@@ -276,79 +276,79 @@ void MusicPlayer::playExploration(const ProceduralScore::Context& context)
 
 void MusicPlayer::playProcedural(const ProceduralScore::Context& context)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_cueFile.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    cueFile_.clear();
     leaveAmbient();
-    if (!m_score)
-        m_score = std::make_unique<ProceduralScore>();
-    if (m_score->playing())
-        m_score->request(context);
+    if (!score_)
+        score_ = std::make_unique<ProceduralScore>();
+    if (score_->playing())
+        score_->request(context);
     else
         startScore(context);
-    m_lowNotesOnly = false;
-    m_playlistActive = false;
-    m_transitionRunning = false;
-    m_transitionPending = false;
-    m_currentFile.clear();
+    lowNotesOnly_ = false;
+    playlistActive_ = false;
+    transitionRunning_ = false;
+    transitionPending_ = false;
+    currentFile_.clear();
 }
 
 void MusicPlayer::playCue(const std::string& path)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (path == m_cueFile && !m_ambientActive && (path == m_currentFile || path == m_transitionFile))
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (path == cueFile_ && !ambientActive_ && (path == currentFile_ || path == transitionFile_))
             return;
     }
     if (!regularFile(path)) {
         logWarn("music: cue %s missing", path.c_str());
         return;
     }
-    m_loop.store(true);
+    loop_.store(true);
     bool somethingPlays = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(mutex_);
         somethingPlays = sourcePresent();
     }
     if (somethingPlays) {
         scheduleTransition(0.0, path);
     } else {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(mutex_);
         leaveAmbient();
-        m_lowNotesOnly = false;
+        lowNotesOnly_ = false;
         if (loadLocked(path)) {
-            m_transitionPending = false;
-            m_transitionRunning = false;
-            m_playlistActive = false;
+            transitionPending_ = false;
+            transitionRunning_ = false;
+            playlistActive_ = false;
         }
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_cueFile = path;
+    std::lock_guard<std::mutex> lock(mutex_);
+    cueFile_ = path;
 }
 
 void MusicPlayer::runAmbientClock(double blockMs)
 {
-    if (m_fadeOutRemaining > 0.0) {
-        m_fadeOutRemaining -= blockMs;
-        if (m_fadeOutRemaining <= 0.0 || !sourcePresent()) {
+    if (fadeOutRemaining_ > 0.0) {
+        fadeOutRemaining_ -= blockMs;
+        if (fadeOutRemaining_ <= 0.0 || !sourcePresent()) {
             // The silence drawn when the fade began stays in force.
-            const double silence = m_silenceRemaining;
+            const double silence = silenceRemaining_;
             ambientSongEndedLocked();
-            m_silenceRemaining = silence;
+            silenceRemaining_ = silence;
         }
         return;
     }
-    if (scorePlaying() && !m_midi && !m_decoder) {
-        m_liveScoreRemaining -= blockMs;
-        if (m_liveScoreRemaining <= 0.0) {
-            m_fadeOutRemaining = m_fadeOutLength = 8000.0;
-            m_silenceRemaining = ambientRandomMs(kAmbientGapMinMs, kAmbientGapMaxMs);
+    if (scorePlaying() && !midi_ && !decoder_) {
+        liveScoreRemaining_ -= blockMs;
+        if (liveScoreRemaining_ <= 0.0) {
+            fadeOutRemaining_ = fadeOutLength_ = 8000.0;
+            silenceRemaining_ = ambientRandomMs(kAmbientGapMinMs, kAmbientGapMaxMs);
         }
         return;
     }
-    if (m_midi || m_decoder)
+    if (midi_ || decoder_)
         return; // a song plays to its end
-    m_silenceRemaining -= blockMs;
-    if (m_silenceRemaining <= 0.0)
+    silenceRemaining_ -= blockMs;
+    if (silenceRemaining_ <= 0.0)
         ambientStartNextLocked();
 }
 
@@ -357,36 +357,36 @@ void MusicPlayer::ambientSongEndedLocked()
     clearMidi();
     clearWav();
     stopScore();
-    m_currentFile.clear();
-    m_fadeOutRemaining = 0.0;
-    m_silenceRemaining = ambientRandomMs(kAmbientGapMinMs, kAmbientGapMaxMs);
-    logInfo("music: ambient song finished; next in %.0f s", m_silenceRemaining / 1000.0);
+    currentFile_.clear();
+    fadeOutRemaining_ = 0.0;
+    silenceRemaining_ = ambientRandomMs(kAmbientGapMinMs, kAmbientGapMaxMs);
+    logInfo("music: ambient song finished; next in %.0f s", silenceRemaining_ / 1000.0);
 }
 
 void MusicPlayer::ambientStartNextLocked()
 {
-    m_fadeIn = 0.0f;
-    if (!m_playlist.empty()) {
-        const bool allLast = std::all_of(m_playlist.begin(), m_playlist.end(),
-                                         [&](const std::string& p) { return p == m_lastAmbientSong; });
-        const double count = static_cast<double>(m_playlist.size());
+    fadeIn_ = 0.0f;
+    if (!playlist_.empty()) {
+        const bool allLast = std::all_of(playlist_.begin(), playlist_.end(),
+                                         [&](const std::string& p) { return p == lastAmbientSong_; });
+        const double count = static_cast<double>(playlist_.size());
         for (int attempt = 0; attempt < 12; ++attempt) {
-            m_ambientRandom = xorshift32(m_ambientRandom);
+            ambientRandom_ = xorshift32(ambientRandom_);
             const auto index = static_cast<size_t>((count - 0.000001) *
-                                                   static_cast<double>(m_ambientRandom & 0xFFFFFFu) / 16777215.0);
-            const std::string candidate = m_playlist[std::min(index, m_playlist.size() - 1)];
-            if (!allLast && candidate == m_lastAmbientSong)
+                                                   static_cast<double>(ambientRandom_ & 0xFFFFFFu) / 16777215.0);
+            const std::string candidate = playlist_[std::min(index, playlist_.size() - 1)];
+            if (!allLast && candidate == lastAmbientSong_)
                 continue;
             if (loadLocked(candidate)) {
-                m_ambientIndex = static_cast<int>(index);
-                m_lastAmbientSong = candidate;
+                ambientIndex_ = static_cast<int>(index);
+                lastAmbientSong_ = candidate;
                 return;
             }
         }
     }
-    startScore(m_place);
-    m_currentFile.clear();
-    m_liveScoreRemaining = ambientRandomMs(150000.0, 240000.0);
+    startScore(place_);
+    currentFile_.clear();
+    liveScoreRemaining_ = ambientRandomMs(150000.0, 240000.0);
 }
 
 } // namespace tevak2

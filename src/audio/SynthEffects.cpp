@@ -158,7 +158,7 @@ void addCrackle(Buffer& buf, float sampleRate, int start, float duration, const 
     }
 }
 
-Reverb::Reverb(float sampleRate, float feedback, float damp, int spread) : m_feedback(feedback), m_damp(damp)
+Reverb::Reverb(float sampleRate, float feedback, float damp, int spread) : feedback_(feedback), damp_(damp)
 {
     static constexpr int kCombTuning[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     static constexpr int kAllPassTuning[4] = {556, 441, 341, 225};
@@ -167,24 +167,24 @@ Reverb::Reverb(float sampleRate, float feedback, float damp, int spread) : m_fee
         return static_cast<size_t>(len < 3 ? 2 : len);
     };
     for (size_t i = 0; i < 8; ++i)
-        m_combs[i].buffer.assign(lengthOf(kCombTuning[i]), 0.0f);
+        combs_[i].buffer.assign(lengthOf(kCombTuning[i]), 0.0f);
     for (size_t i = 0; i < 4; ++i)
-        m_allPasses[i].buffer.assign(lengthOf(kAllPassTuning[i]), 0.0f);
+        allPasses_[i].buffer.assign(lengthOf(kAllPassTuning[i]), 0.0f);
 }
 
 float Reverb::process(float x)
 {
     const float v = 0.015f * x;
     float o = 0.0f;
-    for (Line& c : m_combs) {
+    for (Line& c : combs_) {
         const float y = c.buffer[c.index];
-        c.store = y * (1.0f - m_damp) + c.store * m_damp;
-        c.buffer[c.index] = v + c.store * m_feedback;
+        c.store = y * (1.0f - damp_) + c.store * damp_;
+        c.buffer[c.index] = v + c.store * feedback_;
         if (++c.index == c.buffer.size())
             c.index = 0;
         o += y;
     }
-    for (Line& a : m_allPasses) {
+    for (Line& a : allPasses_) {
         const float b = a.buffer[a.index];
         a.buffer[a.index] = o + 0.5f * b;
         o = b - o;

@@ -159,10 +159,10 @@ private:
         size_t index = 0;
         float store = 0.0f;
     };
-    std::array<Line, 8> m_combs;
-    std::array<Line, 4> m_allPasses;
-    float m_feedback;
-    float m_damp;
+    std::array<Line, 8> combs_;
+    std::array<Line, 4> allPasses_;
+    float feedback_;
+    float damp_;
 };
 
 // A band-passed tick of 4 to 12 ms.

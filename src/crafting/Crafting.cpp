@@ -250,10 +250,10 @@ std::vector<int> nearMisses(const Inventory& inventory, bool nearTable, bool nea
 
 HeldCounts::HeldCounts(const Inventory& inventory)
 {
-    m_n.fill(0);
+    n_.fill(0);
     auto tally = [this](const ItemStack& s) {
         if (s.id < items::Count && s.count > 0)
-            m_n[s.id] += s.count;
+            n_[s.id] += s.count;
     };
     for (int i = 0; i < Inventory::kHotbarSize; ++i)
         tally(inventory.slot(i));

@@ -22,10 +22,10 @@ ItemId itemByName(std::string_view name);
 class HeldCounts {
 public:
     explicit HeldCounts(const Inventory& inventory);
-    int64_t operator[](ItemId id) const { return id < items::Count ? m_n[id] : 0; }
+    int64_t operator[](ItemId id) const { return id < items::Count ? n_[id] : 0; }
 
 private:
-    std::array<int64_t, items::Count> m_n;
+    std::array<int64_t, items::Count> n_;
 };
 
 // Appends the shipped rows, in table order.

@@ -72,7 +72,7 @@ glm::vec3 seaConveyorDir(uint8_t state)
 } // namespace
 
 ScatlingSystem::ScatlingSystem(World& world, EntityManager& entities, const WorldGen& gen, uint32_t seed)
-    : m_world(world), m_entities(entities), m_gen(gen), m_seed(seed <= 1u ? 1u : seed)
+    : world_(world), entities_(entities), gen_(gen), seed_(seed <= 1u ? 1u : seed)
 {
 }
 
@@ -87,16 +87,16 @@ const char* ScatlingSystem::eventLine(Event event)
 
 void ScatlingSystem::setCampaign(const ScatlingCampaignState& campaign)
 {
-    m_campaign = campaign;
+    campaign_ = campaign;
 }
 
 bool ScatlingSystem::edit(const glm::ivec3& p, BlockId block, uint8_t state)
 {
     const ChunkPos cp{p.x >> 4, p.z >> 4};
-    if (!m_world.getChunk(cp))
+    if (!world_.getChunk(cp))
         return false;
-    m_world.setBlockWithState(p.x, p.y, p.z, block, state);
-    m_world.queueRelight(cp);
+    world_.setBlockWithState(p.x, p.y, p.z, block, state);
+    world_.queueRelight(cp);
     if (editHook)
         editHook(p, block, state);
     return true;
@@ -107,21 +107,21 @@ int ScatlingSystem::tick(double now, float dt, Player& player, Inventory& invent
     applyMotion(now, std::clamp(dt, 0.0f, 0.1f), player, inventory);
 
     const int tide = ScatlingContent::tideOffset(now);
-    if (tide != m_lastTide) {
+    if (tide != lastTide_) {
         if (eventHook)
             eventHook(tide == 1 ? Event::TideHigh : Event::TideLow, true, player.pos);
-        m_lastTide = tide;
-        m_chunkKeys.clear();
+        lastTide_ = tide;
+        chunkKeys_.clear();
     }
 
-    const double w = std::fmod(static_cast<double>(m_seed % 31u) + now, 96.0);
+    const double w = std::fmod(static_cast<double>(seed_ % 31u) + now, 96.0);
     const bool window = (w < 0.0 ? w + 96.0 : w) < 12.0;
-    if (window != m_ventWindowOpen) {
-        m_ventWindowOpen = window;
+    if (window != ventWindowOpen_) {
+        ventWindowOpen_ = window;
         if (eventHook)
             eventHook(Event::Vents, window, player.pos);
         if (window)
-            m_chunkKeys.clear();
+            chunkKeys_.clear();
     }
 
     const int edits = scanLoaded(now, tide > 0, window);
@@ -131,21 +131,21 @@ int ScatlingSystem::tick(double now, float dt, Player& player, Inventory& invent
 
 void ScatlingSystem::raid(double now, const Player& player)
 {
-    const int64_t period = static_cast<int64_t>(std::floor((static_cast<double>(m_seed % 97u) + now) / 240.0));
-    if (period == m_lastRaidPeriod)
+    const int64_t period = static_cast<int64_t>(std::floor((static_cast<double>(seed_ % 97u) + now) / 240.0));
+    if (period == lastRaidPeriod_)
         return;
-    m_lastRaidPeriod = period;
-    if (m_entities.mobSpawningRule && !*m_entities.mobSpawningRule)
+    lastRaidPeriod_ = period;
+    if (entities_.mobSpawningRule && !*entities_.mobSpawningRule)
         return;
     glm::ivec3 cell;
-    if (!Structures::nearestScatlingSettlement(m_gen, seaFloor(player.pos.x), seaFloor(player.pos.z), cell))
+    if (!Structures::nearestScatlingSettlement(gen_, seaFloor(player.pos.x), seaFloor(player.pos.z), cell))
         return;
     const glm::vec3 at(cell);
     const float hx = at.x - player.pos.x, hz = at.z - player.pos.z;
     if (hx * hx + hz * hz >= 80.0f * 80.0f)
         return;
     int guards = 0;
-    for (const Entity& e : m_entities.entities())
+    for (const Entity& e : entities_.entities())
         if (e.alive && e.type == EntityType::CornGuard) {
             const glm::vec3 d = e.pos - at;
             if (d.x * d.x + d.y * d.y + d.z * d.z <= 70.0f * 70.0f)
@@ -154,7 +154,7 @@ void ScatlingSystem::raid(double now, const Player& player)
     if (guards <= 3)
         for (int k = guards; k <= 3; ++k) {
             const float a = static_cast<float>(k) * 1.5708f;
-            m_entities.spawn(EntityType::CornGuard, at + glm::vec3(12.0f * std::cos(a), 0.1f, 12.0f * std::sin(a)));
+            entities_.spawn(EntityType::CornGuard, at + glm::vec3(12.0f * std::cos(a), 0.1f, 12.0f * std::sin(a)));
         }
     if (eventHook)
         eventHook(Event::Raid, true, at);
@@ -163,7 +163,7 @@ void ScatlingSystem::raid(double now, const Player& player)
 void ScatlingSystem::applyMotion(double now, float dt, Player& player, Inventory& inventory)
 {
     pushBody(now, dt, player, inventory);
-    bodyEffects(now, player.pos, player.mode, m_playerClocks, hurtHook);
+    bodyEffects(now, player.pos, player.mode, playerClocks_, hurtHook);
     driftEntities(now, dt);
 }
 
@@ -173,9 +173,9 @@ void ScatlingSystem::pushBody(double now, float dt, Player& player, const Invent
     const bool creativeLike = seaCreativeLike(player.mode);
 
     if (!creativeLike
-        && (m_world.getBlock(bx, by, bz) == BlockId::WateryStool || m_world.getBlock(bx, by + 1, bz) == BlockId::WateryStool)) {
-        const glm::vec2 c = ScatlingContent::currentAt(m_seed, bx, bz, now);
-        float k = ScatlingCampaign::currentScale(m_campaign);
+        && (world_.getBlock(bx, by, bz) == BlockId::WateryStool || world_.getBlock(bx, by + 1, bz) == BlockId::WateryStool)) {
+        const glm::vec2 c = ScatlingContent::currentAt(seed_, bx, bz, now);
+        float k = ScatlingCampaign::currentScale(campaign_);
         if (inventory.slot(kSeaBootsSlot).id == items::WaterproofBoots && inventory.slot(kSeaBootsSlot).count > 0)
             k *= 0.18f;
         player.vel.x += c.x * 4.2f * dt * k;
@@ -183,14 +183,14 @@ void ScatlingSystem::pushBody(double now, float dt, Player& player, const Invent
         carried(player);
     }
 
-    if (geyserUnder(m_world, player.pos) && player.mode != GameMode::Creative) {
+    if (geyserUnder(world_, player.pos) && player.mode != GameMode::Creative) {
         player.vel.y = std::max(player.vel.y, 54.0f);
         player.onGround = false;
     }
 
     const int fy = seaFloor(player.pos.y - 0.08f);
-    if (m_world.getBlock(bx, fy, bz) == BlockId::Conveyor && !creativeLike) {
-        const glm::vec3 d = seaConveyorDir(m_world.getBlockState(bx, fy, bz));
+    if (world_.getBlock(bx, fy, bz) == BlockId::Conveyor && !creativeLike) {
+        const glm::vec3 d = seaConveyorDir(world_.getBlockState(bx, fy, bz));
         player.vel.x += d.x * 9.0f * dt;
         player.vel.z += d.z * 9.0f * dt;
         carried(player);
@@ -212,13 +212,13 @@ void ScatlingSystem::bodyEffects(double now, const glm::vec3& pos, GameMode mode
     const int bx = seaFloor(pos.x), by = seaFloor(pos.y + 0.2f), bz = seaFloor(pos.z);
     bool popcorn = false;
     for (int y = by - 2; y <= by; ++y)
-        popcorn |= m_world.getBlock(bx, y, bz) == BlockId::PopcornGeyser;
+        popcorn |= world_.getBlock(bx, y, bz) == BlockId::PopcornGeyser;
     if (popcorn && now - clocks.lastPopcorn > 4.0) {
-        m_entities.spawnDrop(pos + glm::vec3(0.0f, 1.2f, 0.0f), items::Popcorn, 1, glm::vec3(0.0f, 8.0f, 0.0f));
+        entities_.spawnDrop(pos + glm::vec3(0.0f, 1.2f, 0.0f), items::Popcorn, 1, glm::vec3(0.0f, 8.0f, 0.0f));
         clocks.lastPopcorn = now;
     }
-    const BlockId under = m_world.getBlock(bx, seaFloor(pos.y - 0.08f), bz);
-    if ((under == BlockId::GarbageCompactor || m_world.getBlock(bx, by, bz) == BlockId::GarbageCompactor) &&
+    const BlockId under = world_.getBlock(bx, seaFloor(pos.y - 0.08f), bz);
+    if ((under == BlockId::GarbageCompactor || world_.getBlock(bx, by, bz) == BlockId::GarbageCompactor) &&
         !seaCreativeLike(mode) && now - clocks.lastCompactor > 0.65) {
         if (hurt)
             hurt(5.0f, glm::vec3(static_cast<float>(bx) + 0.5f, static_cast<float>(by) + 0.5f,
@@ -229,8 +229,8 @@ void ScatlingSystem::bodyEffects(double now, const glm::vec3& pos, GameMode mode
 
 void ScatlingSystem::driftEntities(double now, float dt)
 {
-    const float campaignScale = ScatlingCampaign::currentScale(m_campaign);
-    std::vector<Entity>& list = m_entities.mutableEntities();
+    const float campaignScale = ScatlingCampaign::currentScale(campaign_);
+    std::vector<Entity>& list = entities_.mutableEntities();
     for (size_t i = 0; i < list.size(); ++i) {
         Entity& e = list[i];
         if (!e.alive)
@@ -239,8 +239,8 @@ void ScatlingSystem::driftEntities(double now, float dt)
         const bool raft = e.type == EntityType::ScatlingRaft;
         bool afloat = false;
         if (seaDrifts(e.type)
-            && (m_world.getBlock(ex, ey, ez) == BlockId::WateryStool || m_world.getBlock(ex, ey + 1, ez) == BlockId::WateryStool)) {
-            const glm::vec2 c = ScatlingContent::currentAt(m_seed, ex, ez, now);
+            && (world_.getBlock(ex, ey, ez) == BlockId::WateryStool || world_.getBlock(ex, ey + 1, ez) == BlockId::WateryStool)) {
+            const glm::vec2 c = ScatlingContent::currentAt(seed_, ex, ez, now);
             float k = campaignScale * (raft ? 2.8f : 1.1f);
             if (raft && (e.variant & kSeaRaftSepticArmor))
                 k *= 0.28f;
@@ -248,7 +248,7 @@ void ScatlingSystem::driftEntities(double now, float dt)
             e.vel.z += c.y * k * dt;
             afloat = true;
         }
-        if (seaGeyser(m_world.getBlock(ex, ey - 1, ez))) {
+        if (seaGeyser(world_.getBlock(ex, ey - 1, ez))) {
             e.vel.y = std::max(e.vel.y, 50.0f);
             e.onGround = false;
         }
@@ -279,12 +279,12 @@ void ScatlingSystem::driftEntities(double now, float dt)
                 o.vel += d / len * (8.0f * dt);
             }
         }
-        if (afloat && ridden && (e.variant & kSeaRaftDredgingRig) && now - m_lastDredge > 14.0) {
-            ++m_dredgeCount;
-            const ItemId item = ScatlingCampaign::dredgeReward(m_seed, ex, ez, static_cast<uint32_t>(m_dredgeCount), m_campaign);
+        if (afloat && ridden && (e.variant & kSeaRaftDredgingRig) && now - lastDredge_ > 14.0) {
+            ++dredgeCount_;
+            const ItemId item = ScatlingCampaign::dredgeReward(seed_, ex, ez, static_cast<uint32_t>(dredgeCount_), campaign_);
             const glm::vec3 at = e.pos;
-            m_lastDredge = now;
-            m_entities.spawnDrop(at + glm::vec3(0.0f, 0.6f, 0.0f), item, 1, glm::vec3(0.0f, 2.5f, 0.0f));
+            lastDredge_ = now;
+            entities_.spawnDrop(at + glm::vec3(0.0f, 0.6f, 0.0f), item, 1, glm::vec3(0.0f, 2.5f, 0.0f));
             if (eventHook)
                 eventHook(Event::Dredged, true, at);
         }
@@ -293,48 +293,48 @@ void ScatlingSystem::driftEntities(double now, float dt)
 
 int ScatlingSystem::scanLoaded(double /*now*/, bool highTide, bool ventWindow)
 {
-    if (m_chunkKeys.empty() || m_chunkCursor >= m_chunkKeys.size()) {
-        m_chunkKeys = m_world.loadedKeys();
-        m_chunkCursor = 0;
-        m_columnCursor = 0;
+    if (chunkKeys_.empty() || chunkCursor_ >= chunkKeys_.size()) {
+        chunkKeys_ = world_.loadedKeys();
+        chunkCursor_ = 0;
+        columnCursor_ = 0;
     }
-    const PurifierChoice choice = static_cast<PurifierChoice>(m_campaign.purifierChoice);
+    const PurifierChoice choice = static_cast<PurifierChoice>(campaign_.purifierChoice);
     int edits = 0, visited = 0;
-    while (m_chunkCursor < m_chunkKeys.size() && visited < kFrameColumnBudget && edits < kFrameEditBudget) {
-        const ChunkPos cp = m_chunkKeys[m_chunkCursor];
-        if (!m_world.getChunk(cp)) {
-            ++m_chunkCursor;
-            m_columnCursor = 0;
+    while (chunkCursor_ < chunkKeys_.size() && visited < kFrameColumnBudget && edits < kFrameEditBudget) {
+        const ChunkPos cp = chunkKeys_[chunkCursor_];
+        if (!world_.getChunk(cp)) {
+            ++chunkCursor_;
+            columnCursor_ = 0;
             continue;
         }
-        const int n = m_columnCursor++;
-        if (m_columnCursor > 255) {
-            ++m_chunkCursor;
-            m_columnCursor = 0;
+        const int n = columnCursor_++;
+        if (columnCursor_ > 255) {
+            ++chunkCursor_;
+            columnCursor_ = 0;
         }
         const int x = 16 * cp.x + n % 16, z = 16 * cp.z + n / 16;
         ++visited;
-        const BlockId s = m_world.getBlock(x, 63, z);
+        const BlockId s = world_.getBlock(x, 63, z);
         const uint32_t h = (static_cast<uint32_t>(z) * 17u) ^ (static_cast<uint32_t>(x) * 31u);
         const uint32_t i = static_cast<uint32_t>(visited);
 
         if (highTide) {
-            if (s == BlockId::Air && m_world.getBlock(x, 62, z) == BlockId::WateryStool)
+            if (s == BlockId::Air && world_.getBlock(x, 62, z) == BlockId::WateryStool)
                 edits += edit({x, 63, z}, BlockId::WateryStool, kSeaTideState) ? 1 : 0;
-        } else if (s == BlockId::WateryStool && (m_world.getBlockState(x, 63, z) & kSeaTideState)) {
+        } else if (s == BlockId::WateryStool && (world_.getBlockState(x, 63, z) & kSeaTideState)) {
             edits += edit({x, 63, z}, BlockId::Air, 0) ? 1 : 0;
         }
         if (edits >= kFrameEditBudget)
             break;
 
         auto grow = [&](int y) {
-            const uint8_t c = m_world.getBlockState(x, y, z);
+            const uint8_t c = world_.getBlockState(x, y, z);
             if ((c & 4u) == 0 && ((h ^ i ^ (13u * static_cast<uint32_t>(y))) % 7u) == 0u)
                 edits += edit({x, y, z}, BlockId::MutantSlurryCrop, static_cast<uint8_t>((c & 3u) + 1u)) ? 1 : 0;
         };
         for (int y = 54; y <= 76; ++y) {
-            const BlockId b = m_world.getBlock(x, y, z);
-            if (ventWindow && b == BlockId::MethaneVent && m_world.getBlockState(x, y, z) != 0) {
+            const BlockId b = world_.getBlock(x, y, z);
+            if (ventWindow && b == BlockId::MethaneVent && world_.getBlockState(x, y, z) != 0) {
                 edits += edit({x, y, z}, BlockId::MethaneVent, 0) ? 1 : 0;
                 break;
             }
@@ -349,7 +349,7 @@ int ScatlingSystem::scanLoaded(double /*now*/, bool highTide, bool ventWindow)
         if (choice == PurifierChoice::Restore && s == BlockId::WateryStool && h % 23u == 0u)
             edits += edit({x, 63, z}, BlockId::Water, 0) ? 1 : 0;
         else if (choice == PurifierChoice::Overload && s == BlockId::Air
-                 && m_world.getBlock(x, 62, z) == BlockId::WateryStool && h % 211u == 0u)
+                 && world_.getBlock(x, 62, z) == BlockId::WateryStool && h % 211u == 0u)
             edits += edit({x, 63, z}, BlockId::MethaneVent, 0) ? 1 : 0;
     }
     return edits;

@@ -74,26 +74,26 @@ public:
     // The sewer campaign's progress as the level keeps it.
     void setCampaign(const ScatlingCampaignState& campaign);
 
-    uint32_t seed() const { return m_seed; }
-    int dredgeCount() const { return m_dredgeCount; }
+    uint32_t seed() const { return seed_; }
+    int dredgeCount() const { return dredgeCount_; }
 
 private:
     void raid(double now, const Player& player);
 
-    World& m_world;
-    EntityManager& m_entities;
-    const WorldGen& m_gen;
-    uint32_t m_seed = 1;
-    std::vector<ChunkPos> m_chunkKeys;
-    uint64_t m_chunkCursor = 0;
-    int m_columnCursor = 0;
-    int m_lastTide = 99;
-    int64_t m_lastRaidPeriod = -1;
-    bool m_ventWindowOpen = false;
-    BodyClocks m_playerClocks; // the local player's
-    double m_lastDredge = -100.0;
-    int m_dredgeCount = 0;
-    ScatlingCampaignState m_campaign{};
+    World& world_;
+    EntityManager& entities_;
+    const WorldGen& gen_;
+    uint32_t seed_ = 1;
+    std::vector<ChunkPos> chunkKeys_;
+    uint64_t chunkCursor_ = 0;
+    int columnCursor_ = 0;
+    int lastTide_ = 99;
+    int64_t lastRaidPeriod_ = -1;
+    bool ventWindowOpen_ = false;
+    BodyClocks playerClocks_; // the local player's
+    double lastDredge_ = -100.0;
+    int dredgeCount_ = 0;
+    ScatlingCampaignState campaign_{};
 };
 
 } // namespace tevak2

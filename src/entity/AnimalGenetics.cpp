@@ -190,7 +190,7 @@ void EntityManager::promoteParentsToGrandparents(const Entity& child)
     for (const uint32_t parent : {child.parentFamilyA, child.parentFamilyB}) {
         if (parent == 0)
             continue;
-        for (std::vector<Entity>* list : {&m_entities, &m_pending}) {
+        for (std::vector<Entity>* list : {&entities_, &pending_}) {
             for (Entity& e : *list) {
                 if (e.alive && e.type == child.type && e.familyId == parent)
                     e.grandparent = true;
@@ -201,9 +201,9 @@ void EntityManager::promoteParentsToGrandparents(const Entity& child)
 
 AnimalFeedOutcome EntityManager::feedAnimal(int index)
 {
-    if (!validIndex(m_entities, index))
+    if (!validIndex(entities_, index))
         return AnimalFeedOutcome::None;
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     if (!e.alive || !isPassive(e.type) || !hasAnimalGenetics(e.type))
         return AnimalFeedOutcome::None;
     const glm::vec3 point = burstPoint(e, 0.7f);
@@ -224,9 +224,9 @@ AnimalFeedOutcome EntityManager::feedAnimal(int index)
 
 bool EntityManager::applySteroid(int index)
 {
-    if (!validIndex(m_entities, index))
+    if (!validIndex(entities_, index))
         return false;
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     if (!e.alive || !hasAnimalGenetics(e.type))
         return false;
     for (uint8_t* t : {&e.traits.meatYield, &e.traits.moveSpeed, &e.traits.bodySize})
@@ -242,9 +242,9 @@ bool EntityManager::applySteroid(int index)
 
 bool EntityManager::captureAnimal(int index, CagedAnimalData& out)
 {
-    if (!validIndex(m_entities, index))
+    if (!validIndex(entities_, index))
         return false;
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     if (!e.alive || !hasAnimalGenetics(e.type) || e.ridden || e.vehicleNetId != 0)
         return false;
     out.type = static_cast<uint8_t>(canonicalEntityType(e.type));

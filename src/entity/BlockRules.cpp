@@ -36,7 +36,7 @@ bool listed(const uint16_t (&list)[N], BlockId id)
 bool EntityManager::villageCenterNear(const glm::vec3& pos, glm::vec3& center) const
 {
     glm::ivec3 found;
-    if (m_gen == nullptr || !Structures::villageNear(*m_gen, floorInt(pos.x), floorInt(pos.z), 96, found))
+    if (gen_ == nullptr || !Structures::villageNear(*gen_, floorInt(pos.x), floorInt(pos.z), 96, found))
         return false;
     center = glm::vec3(found);
     return true;
@@ -62,7 +62,7 @@ void EntityManager::refreshVillagerHome(Entity& e) const
 int EntityManager::villagerPopulationNear(const glm::vec3& center, float radius) const
 {
     int n = 0;
-    for (const std::vector<Entity>* list : {&m_entities, &m_pending}) {
+    for (const std::vector<Entity>* list : {&entities_, &pending_}) {
         for (const Entity& e : *list) {
             if (!e.alive || e.type != EntityType::Villager)
                 continue;

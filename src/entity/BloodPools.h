@@ -31,7 +31,7 @@ struct BloodPools {
     void update(float dt);
     // Whether a point (a player's feet) stands in a visible pool.
     bool standingIn(const glm::vec3& point) const;
-    const std::vector<BloodPool>& pools() const { return m_pools; }
+    const std::vector<BloodPool>& pools() const { return pools_; }
 
     // The radius a pool has spread to: from 45 % to its full size over its first 1.6 s.
     static float liveRadius(const BloodPool& pool);
@@ -39,7 +39,7 @@ struct BloodPools {
     static float fade(const BloodPool& pool);
 
 private:
-    std::vector<BloodPool> m_pools;
+    std::vector<BloodPool> pools_;
 };
 
 } // namespace tevak2

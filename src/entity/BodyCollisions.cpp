@@ -164,11 +164,11 @@ void pushMobsOutOfGuests(const std::vector<EntityManager::ActivityAnchor>& ancho
 
 void EntityManager::resolvePlayerMobCollisions(Player& player, float dt)
 {
-    pushMobsOutOfGuests(m_anchors, m_entities, moveContext());
+    pushMobsOutOfGuests(anchors_, entities_, moveContext());
     if (player.mode == GameMode::Spectator)
         return;
     const glm::vec3 start = player.pos;
-    for (Entity& e : m_entities) {
+    for (Entity& e : entities_) {
         if (!collidesWithPlayer(e) || e.ridden || e.heldByPlayer)
             continue;
         const K type = canonicalEntityType(e.type);
@@ -182,7 +182,7 @@ void EntityManager::resolvePlayerMobCollisions(Player& player, float dt)
         const float allowance =
             (type == K::ChamberPlatform && player.vel.y < 0.0f) ? std::min(-player.vel.y * dt, 0.9f) : 0.0f;
         if (standOn(player, top, allowance)) {
-            carry(m_world, player, e.vel, dt);
+            carry(world_, player, e.vel, dt);
             e.vel.x += 0.05f * player.vel.x;
             e.vel.z += 0.05f * player.vel.z;
             continue;
@@ -194,7 +194,7 @@ void EntityManager::resolvePlayerMobCollisions(Player& player, float dt)
             const float headIn = me.max.y - e.pos.y;
             if (me.max.y > e.pos.y && player.pos.y < e.pos.y && headIn < o.penX && headIn < o.penZ)
                 p = glm::vec3(0.0f, -(headIn + 0.003f), 0.0f);
-            if (tryMovePlayer(m_world, player, p) && p.y < 0.0f)
+            if (tryMovePlayer(world_, player, p) && p.y < 0.0f)
                 player.vel.y = std::min(player.vel.y, 0.0f);
             continue;
         }
@@ -203,7 +203,7 @@ void EntityManager::resolvePlayerMobCollisions(Player& player, float dt)
             continue;
         const float moved = glm::length(e.pos - before);
         const float bLen = glm::length(-0.75f * p);
-        tryMovePlayer(m_world, player, p * (moved < 0.35f * bLen ? 0.45f : 0.12f));
+        tryMovePlayer(world_, player, p * (moved < 0.35f * bLen ? 0.45f : 0.12f));
     }
     if (player.pos != start)
         player.camera.pos = player.eyePos();
@@ -235,7 +235,7 @@ void EntityManager::resolvePlayerSnapshotCollisions(Player& player, const std::v
         if (o.penX <= 0.0f || o.penZ <= 0.0f)
             continue;
         if (standOn(player, e.pos.y + size.y, 0.0f)) {
-            carry(m_world, player, e.vel, dt);
+            carry(world_, player, e.vel, dt);
             continue;
         }
         if (!o.full)
@@ -245,7 +245,7 @@ void EntityManager::resolvePlayerSnapshotCollisions(Player& player, const std::v
             p.x = player.pos.x < e.pos.x ? -o.penX : o.penX;
         else
             p.z = player.pos.z < e.pos.z ? -o.penZ : o.penZ;
-        tryMovePlayer(m_world, player, p * 0.45f);
+        tryMovePlayer(world_, player, p * 0.45f);
     }
     if (player.pos != start)
         player.camera.pos = player.eyePos();
@@ -255,12 +255,12 @@ void EntityManager::resolveBallCollisions(float dt)
 {
     // Ball against ball, each unordered pair once. Two soft balls meet through
     // their lattices when those exist.
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-        if (!isBall(m_entities[i]))
+    for (size_t i = 0; i < entities_.size(); ++i) {
+        if (!isBall(entities_[i]))
             continue;
-        for (size_t j = i + 1; j < m_entities.size(); ++j) {
-            Entity& a = m_entities[i];
-            Entity& b = m_entities[j];
+        for (size_t j = i + 1; j < entities_.size(); ++j) {
+            Entity& a = entities_[i];
+            Entity& b = entities_[j];
             if (!isBall(b))
                 continue;
             const bool softA = canonicalEntityType(a.type) == K::SoftbodyBall;
@@ -300,13 +300,13 @@ void EntityManager::resolveBallCollisions(float dt)
     }
 
     // Balls against mobs.
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-        if (!isBall(m_entities[i]))
+    for (size_t i = 0; i < entities_.size(); ++i) {
+        if (!isBall(entities_[i]))
             continue;
-        m_entities[i].attackCooldown = std::max(m_entities[i].attackCooldown - dt, 0.0f);
-        for (size_t j = 0; j < m_entities.size(); ++j) {
-            Entity& ball = m_entities[i];
-            Entity& mob = m_entities[j];
+        entities_[i].attackCooldown = std::max(entities_[i].attackCooldown - dt, 0.0f);
+        for (size_t j = 0; j < entities_.size(); ++j) {
+            Entity& ball = entities_[i];
+            Entity& mob = entities_[j];
             if (i == j || !mob.alive || !isMobType(mob.type) || mob.heldByPlayer || mob.ridden)
                 continue;
             const AABB bounds = Physics::orientedBoxBounds(ballBox(ball));

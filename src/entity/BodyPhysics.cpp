@@ -83,7 +83,7 @@ MoveResult moveBody(const Physics::MoveContext& ctx, Entity& e, float dt)
 Physics::MoveContext EntityManager::moveContext() const
 {
     const bool holes = portalHoles != nullptr && !portalHoles->empty();
-    return Physics::MoveContext(m_world, holes ? portalHoles->data() : nullptr,
+    return Physics::MoveContext(world_, holes ? portalHoles->data() : nullptr,
                                 holes ? static_cast<int>(portalHoles->size()) : 0);
 }
 
@@ -97,7 +97,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
         return;
     }
 
-    const glm::vec3 current = Physics::zodazedCurrentVelocity(m_world, e.pos, e.size);
+    const glm::vec3 current = Physics::zodazedCurrentVelocity(world_, e.pos, e.size);
     if (glm::length(current) > 0.0f) {
         const float rate = glm::length(current) > 8.0f ? 18.0f : 6.0f;
         e.vel += (current - e.vel) * (1.0f - std::exp(-rate * dt));
@@ -128,7 +128,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
     }
 
     const bool amphibious = e.type == EntityType::Boymoder || e.type == EntityType::Winter;
-    const bool centreWet = liquidCell(m_world, e.pos.x, e.pos.y + e.size.y * 0.5f, e.pos.z);
+    const bool centreWet = liquidCell(world_, e.pos.x, e.pos.y + e.size.y * 0.5f, e.pos.z);
     if (isAquatic(e.type) && !(amphibious && !centreWet)) {
         if (centreWet) {
             const float k = std::min((launched ? 0.72f : 3.0f) * dt, 1.0f);
@@ -158,8 +158,8 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
     }
 
     const bool swimmerExempt = e.type == EntityType::Kith47 && (e.variant & 0x40) != 0;
-    if (mustSwim(e.type) && !swimmerExempt && liquidCell(m_world, e.pos.x, e.pos.y + 0.1f, e.pos.z)) {
-        const bool headWet = liquidCell(m_world, e.pos.x, e.pos.y + e.size.y * 0.55f, e.pos.z);
+    if (mustSwim(e.type) && !swimmerExempt && liquidCell(world_, e.pos.x, e.pos.y + 0.1f, e.pos.z)) {
+        const bool headWet = liquidCell(world_, e.pos.x, e.pos.y + e.size.y * 0.55f, e.pos.z);
         if (e.type == EntityType::Secondman)
             e.health = std::min(e.health + 2.0f * dt, mobDef(e.type).maxHealth);
         if (launched) {
@@ -260,7 +260,7 @@ void EntityManager::stepWalker(Entity& e, const FluidPush& fluid, bool launched,
         const glm::vec3 d = flatUnit(e.wishDir);
         const glm::vec3 ahead = e.pos + d * (std::max(e.size.x, e.size.z) * 0.65f + 0.22f);
         fenceBlocked =
-            m_world.getBlock(floorInt(ahead.x), floorInt(e.pos.y + 0.05f), floorInt(ahead.z)) == BlockId::Fence;
+            world_.getBlock(floorInt(ahead.x), floorInt(e.pos.y + 0.05f), floorInt(ahead.z)) == BlockId::Fence;
     }
     if (blocked && fenceBlocked && !launched)
         e.vel.y = std::min(e.vel.y, 0.0f);

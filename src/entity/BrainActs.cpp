@@ -75,7 +75,7 @@ void EntityManager::summonMinions(const Entity& summoner, EntityType kind, int n
         m.angry = true;
         m.alert = 20.0f;
         m.focusPos = target;
-        m_pending.push_back(std::move(m));
+        pending_.push_back(std::move(m));
     }
 }
 
@@ -95,9 +95,9 @@ void EntityManager::quarryHit(const Entity& mob, const glm::vec3& soundAt, int q
             onPlayerHurt(damage, mob.pos);
         return;
     }
-    if (static_cast<size_t>(quarryIndex) >= m_entities.size())
+    if (static_cast<size_t>(quarryIndex) >= entities_.size())
         return;
-    Entity& q = m_entities[static_cast<size_t>(quarryIndex)];
+    Entity& q = entities_[static_cast<size_t>(quarryIndex)];
     if (!q.alive)
         return;
     q.health -= damage;
@@ -128,7 +128,7 @@ void EntityManager::callBossMinions(const Entity& boss, EntityType kind)
     for (int i = 0; i < 3; ++i) {
         const float angle = uniform() * kTwoPi;
         const float radius = 8.0f + 7.0f * uniform();
-        m_pending.push_back(
+        pending_.push_back(
             makeMob(kind, boss.pos + glm::vec3(std::cos(angle) * radius, 0.5f, std::sin(angle) * radius)));
     }
 }
@@ -141,8 +141,8 @@ void EntityManager::hurtOtherPlayersInBlast(const Player& struck, const glm::vec
         const float d = glm::length(body - centre);
         return d < radius ? (1.0f - d / radius) * power : 0.0f;
     };
-    for (size_t i = 1; i < m_anchors.size(); ++i) {
-        const ActivityAnchor& a = m_anchors[i];
+    for (size_t i = 1; i < anchors_.size(); ++i) {
+        const ActivityAnchor& a = anchors_[i];
         const glm::vec3 off = a.pos - struck.pos;
         if (a.playerId < 1 || a.playerId > 255 || !(a.health > 0.0f) || !detail::attacksInMode(a.gameMode) ||
             glm::dot(off, off) < 0.01f || !onRemotePlayerHit)
@@ -152,7 +152,7 @@ void EntityManager::hurtOtherPlayersInBlast(const Player& struck, const glm::vec
         if (harm > 0.1f)
             onRemotePlayerHit(static_cast<uint8_t>(a.playerId), harm, centre, kRemoteHitPlain);
     }
-    const LocalBehindStandIn& local = m_localBehindStandIn;
+    const LocalBehindStandIn& local = localBehindStandIn_;
     if (local.player == nullptr || !local.targetable || !local.hurt)
         return;
     const float harm = harmAt(local.player->pos + glm::vec3(0.0f, 0.5f * local.player->size.y, 0.0f));

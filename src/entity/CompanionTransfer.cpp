@@ -43,13 +43,13 @@ bool EntityManager::companionSpotFree(const glm::vec3& p, const glm::vec3& size,
     if (!chunkReady({cx, 0, cz}) || cy < 1 || p.y + size.y >= 256.0f)
         return false;
     const AABB box = AABB::fromFeet(p, size);
-    if (Physics::boxCollides(Physics::MoveContext(m_world), box))
+    if (Physics::boxCollides(Physics::MoveContext(world_), box))
         return false;
-    if (BlockRegistry::get(m_world.getBlock(cx, cy, cz)).liquid)
+    if (BlockRegistry::get(world_.getBlock(cx, cy, cz)).liquid)
         return false;
-    if (needGround && !BlockRegistry::get(m_world.getBlock(cx, cy - 1, cz)).solid)
+    if (needGround && !BlockRegistry::get(world_.getBlock(cx, cy - 1, cz)).solid)
         return false;
-    for (const Entity& o : m_entities) {
+    for (const Entity& o : entities_) {
         if (o.alive && detail::bodyBox(o).intersects(box))
             return false;
     }
@@ -87,8 +87,8 @@ std::vector<std::pair<uint32_t, uint32_t>> EntityManager::transferCompanionsTo(E
     std::vector<std::pair<uint32_t, uint32_t>> moved;
     if (&destination == this)
         return moved;
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-        Entity& old = m_entities[i];
+    for (size_t i = 0; i < entities_.size(); ++i) {
+        Entity& old = entities_[i];
         if (!old.alive || old.ownerPlayer != ownerPlayer || old.type == EntityType::Villager)
             continue;
         if (old.type == EntityType::HomeroomRaider && destination.dim() == DimId::Poop)
@@ -117,7 +117,7 @@ std::vector<std::pair<uint32_t, uint32_t>> EntityManager::transferCompanionsTo(E
         fresh.vehicleNetId = 0;
         fresh.ridden = ownerPlayer == 0 && copySource.ridden;
         moved.emplace_back(copySource.netId, newId);
-        Entity& gone = m_entities[i];
+        Entity& gone = entities_[i];
         gone.alive = false;
         gone.ridden = false;
         gone.leashed = false;

@@ -114,7 +114,7 @@ void EntityManager::hitVictim(Entity& e, float amount, const glm::vec3& dir)
         e.angry = true;
         if (t == EntityType::Buffalo)
             e.specialUsed = true;
-        if (m_dim == DimId::Poop && isSewerHunter(t))
+        if (dim_ == DimId::Poop && isSewerHunter(t))
             e.alert = std::max(e.alert, 30.0f);
     }
     if (isPassive(t) && !e.angry && (dir.x != 0.0f || dir.z != 0.0f)) {
@@ -128,9 +128,9 @@ void EntityManager::hitVictim(Entity& e, float amount, const glm::vec3& dir)
 
 void EntityManager::damageEntity(int index, float amount, const glm::vec3& knockDir, bool sweep, int creditedPlayer)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_entities.size())
+    if (index < 0 || static_cast<size_t>(index) >= entities_.size())
         return;
-    Entity& target = m_entities[static_cast<size_t>(index)];
+    Entity& target = entities_[static_cast<size_t>(index)];
     const EntityType t = canonicalEntityType(target.type);
     switch (t) {
     case EntityType::PhysicsBall:
@@ -189,9 +189,9 @@ void EntityManager::damageEntity(int index, float amount, const glm::vec3& knock
         target.angeredBy = static_cast<uint8_t>(creditedPlayer);
     hitVictim(target, amount, dir);
     if (sweep) {
-        const glm::vec3 centre = m_entities[static_cast<size_t>(index)].pos;
-        for (size_t i = 0; i < m_entities.size(); ++i) {
-            Entity& o = m_entities[i];
+        const glm::vec3 centre = entities_[static_cast<size_t>(index)].pos;
+        for (size_t i = 0; i < entities_.size(); ++i) {
+            Entity& o = entities_[i];
             if (static_cast<int>(i) == index || !o.alive || !isMobType(o.type))
                 continue;
             const glm::vec3 off = o.pos - centre;
@@ -201,8 +201,8 @@ void EntityManager::damageEntity(int index, float amount, const glm::vec3& knock
             hitVictim(o, amount * 0.34f, away);
         }
     }
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-        const Entity& o = m_entities[i];
+    for (size_t i = 0; i < entities_.size(); ++i) {
+        const Entity& o = entities_[i];
         if (o.alive && isMobType(o.type) && o.health <= 0.0f)
             killMob(static_cast<int>(i), creditedPlayer);
     }
@@ -218,7 +218,7 @@ void EntityManager::applyProjectileLeafBacklash(Entity& missile, float damageDea
         const int i = indexOfNetId(missile.shooterNetId);
         if (i < 0)
             return;
-        Entity& shooter = m_entities[static_cast<size_t>(i)];
+        Entity& shooter = entities_[static_cast<size_t>(i)];
         if (canonicalEntityType(shooter.type) == EntityType::Tevak8dos)
             return;
         shooter.health -= b;

@@ -29,7 +29,7 @@ bool isMeatItem(uint16_t id)
 void EntityManager::dropLoot(const glm::vec3& at, uint16_t item, int count, int creditedPlayer)
 {
     if (creditedPlayer > 0)
-        m_creditedLoot.push_back({creditedPlayer, item, count, 0});
+        creditedLoot_.push_back({creditedPlayer, item, count, 0});
     else
         spawnDrop(at + glm::vec3(0.0f, 0.3f, 0.0f), item, count, glm::vec3(0.0f));
 }
@@ -58,7 +58,7 @@ void EntityManager::dropKindLoot(const Entity& e, const glm::vec3& at, int credi
                 Entity child = makeMob(K::Slime, at + glm::vec3(u - 0.5f, 0.3f, v - 0.5f));
                 child.variant = static_cast<uint8_t>(s);
                 applySlimeSize(child);
-                m_pending.push_back(std::move(child));
+                pending_.push_back(std::move(child));
             }
         }
         break;
@@ -84,7 +84,7 @@ void EntityManager::dropTableLoot(const Entity& e, const glm::vec3& at, int cred
     for (const MobDef::Drop& row : mobDef(e.type).drops) {
         if (row.id == items::EggSack || row.id == items::WobbleToy)
             continue;
-        if (!shouldDropMobItem(canonicalEntityType(e.type), row.id, m_dim) || row.chance <= 0.0f)
+        if (!shouldDropMobItem(canonicalEntityType(e.type), row.id, dim_) || row.chance <= 0.0f)
             continue;
         if (uniform() > row.chance)
             continue;
@@ -99,9 +99,9 @@ void EntityManager::dropTableLoot(const Entity& e, const glm::vec3& at, int cred
 
 void EntityManager::killMob(int index, int creditedPlayer)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_entities.size() || !m_entities[static_cast<size_t>(index)].alive)
+    if (index < 0 || static_cast<size_t>(index) >= entities_.size() || !entities_[static_cast<size_t>(index)].alive)
         return;
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     const EntityType t = canonicalEntityType(e.type);
     if (t == K::Tevak8dos || (t == K::Kith47 && (e.variant & 0x20) != 0)) {
         e.health = mobDef(t).maxHealth;
@@ -116,7 +116,7 @@ void EntityManager::killMob(int index, int creditedPlayer)
         onMobSound(MobSound::Death, dead.type, at);
     if (onMobKilled)
         onMobKilled(dead.type, at, creditedPlayer);
-    if (m_dim == DimId::Overworld && lastPlayerKnown &&
+    if (dim_ == DimId::Overworld && lastPlayerKnown &&
         (t == K::Zombie || t == K::Skeleton || t == K::Blastling || t == K::Spider)) {
         const float distance = glm::length(at - lastPlayerPos);
         if (distance < 40.0f)
@@ -144,7 +144,7 @@ void EntityManager::killMob(int index, int creditedPlayer)
 
     const int xp = static_cast<int>(mobDef(t).xpDrop);
     if (creditedPlayer > 0)
-        m_creditedLoot.push_back({creditedPlayer, ITEM_NONE, 0, xp, t});
+        creditedLoot_.push_back({creditedPlayer, ITEM_NONE, 0, xp, t});
     else if (xp > 0)
         spawnXp(at + glm::vec3(0.0f, 0.4f, 0.0f), xp);
 }

@@ -140,7 +140,7 @@ bool EntityManager::answerRetroPhone(uint32_t netId)
     if (netId == 0)
         return false;
     Entity* phone = nullptr;
-    for (Entity& e : m_entities)
+    for (Entity& e : entities_)
         if (e.alive && e.netId == netId) {
             phone = &e;
             break;
@@ -167,15 +167,15 @@ bool EntityManager::answerRetroPhone(uint32_t netId)
 
 bool EntityManager::interactEntity(int index, Player& player, Inventory& inv)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_entities.size() || !m_entities[static_cast<size_t>(index)].alive)
+    if (index < 0 || static_cast<size_t>(index) >= entities_.size() || !entities_[static_cast<size_t>(index)].alive)
         return false;
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     switch (e.type) {
     case K::Walrus:
         if (onChatLine) {
             const uint32_t t = e.variant;
             e.variant = static_cast<uint8_t>(e.variant + 1);
-            onChatLine(walrusAdvice(inv, t, walrusTableNearby(m_world, player.pos)));
+            onChatLine(walrusAdvice(inv, t, walrusTableNearby(world_, player.pos)));
         }
         e.specialCd = 30.0f;
         return true;
@@ -225,7 +225,7 @@ bool EntityManager::takeBackBall(Entity& e, Inventory& inv)
 // 1 used, 0 not used, -1 no rule matched.
 int EntityManager::interactTrade(int index, Player& player, Inventory& inv, const ItemStack& held)
 {
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     const bool holding = !held.empty();
     if (holding && held.id == items::EmptyAnimalCage && isCageableAnimal(e.type)) {
         CagedAnimalData record;
@@ -335,7 +335,7 @@ bool EntityManager::pickpocket(Entity& v, const Player& player, Inventory& inv)
     const float y = v.yaw / kRadToDeg;
     if (d.x * std::cos(y) + d.z * std::sin(y) > 0.28f) {
         const glm::vec3 at = v.pos;
-        for (Entity& o : m_entities)
+        for (Entity& o : entities_)
             if (o.alive && o.type == K::Villager && glm::length(o.pos - at) <= 28.0f) {
                 o.angry = true;
                 o.alert = 90.0f;
@@ -365,7 +365,7 @@ bool EntityManager::pickpocket(Entity& v, const Player& player, Inventory& inv)
 // Owners, leads, milking, the firehouse employee and donkeys.
 int EntityManager::interactOwnership(int index, Player& player, Inventory& inv, const ItemStack& held)
 {
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     const bool holding = !held.empty();
     if ((e.leashed || e.tamed) && e.ownerPlayer != 0)
         return 0;
@@ -465,7 +465,7 @@ void EntityManager::mountEntity(Entity& e, Player& player) const
 // Ephedra, steroids, feeding and the animal hint.
 int EntityManager::interactAnimal(int index, Player& player, Inventory& inv, const ItemStack& held)
 {
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     const bool holding = !held.empty();
     const bool cageable = isCageableAnimal(e.type);
     if (cageable && holding && held.id == kEphedraItem) {
@@ -511,7 +511,7 @@ int EntityManager::interactAnimal(int index, Player& player, Inventory& inv, con
 // Taming and riding of the tameable kinds other than the donkey.
 int EntityManager::interactTameable(int index, Player& player, Inventory& inv, ItemId heldId)
 {
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     if (!isTameable(e.type) || e.type == K::Donkey)
         return 0;
     if (player.riding) {

@@ -17,7 +17,7 @@ namespace tevak2 {
 using namespace detail;
 
 EntityManager::EntityManager(World& world, uint32_t seed, DimId dim)
-    : rngState(seed), m_world(world), m_dim(dim), m_seed(seed)
+    : rngState(seed), world_(world), dim_(dim), seed_(seed)
 {
 }
 
@@ -26,7 +26,7 @@ EntityManager::~EntityManager()
     // Soft balls' lattices outlive no manager: the list first, then the pending ones.
     if (!softBalls.release)
         return;
-    for (const std::vector<Entity>* list : {&m_entities, &m_pending})
+    for (const std::vector<Entity>* list : {&entities_, &pending_})
         for (const Entity& e : *list)
             if (canonicalEntityType(e.type) == EntityType::SoftbodyBall)
                 softBalls.release(e.netId);
@@ -34,24 +34,24 @@ EntityManager::~EntityManager()
 
 float EntityManager::setWorldGen(const WorldGen* gen)
 {
-    m_gen = gen;
-    m_gravityScale = 1.0f;
-    if (gen != nullptr && m_dim == DimId::JorvPocket) {
+    gen_ = gen;
+    gravityScale_ = 1.0f;
+    if (gen != nullptr && dim_ == DimId::JorvPocket) {
         if (std::shared_ptr<const JorvGenome> genome = gen->jorvGenome())
-            m_gravityScale = genome->env.gravity / 30.0f;
+            gravityScale_ = genome->env.gravity / 30.0f;
     }
-    return m_gravityScale;
+    return gravityScale_;
 }
 
 float EntityManager::fallFactor() const
 {
-    switch (m_dim) {
+    switch (dim_) {
     case DimId::Second:
-        return m_gravityScale * 0.5f;
+        return gravityScale_ * 0.5f;
     case DimId::RevavAri:
-        return m_gravityScale * 1.4f;
+        return gravityScale_ * 1.4f;
     default:
-        return m_gravityScale;
+        return gravityScale_;
     }
 }
 
@@ -93,10 +93,10 @@ Entity EntityManager::makeMob(EntityType type, const glm::vec3& pos)
         e.familyId = nextFamilyId++;
 
     if (hasAnimalGenetics(t)) {
-        const Biome biome = m_gen != nullptr ? m_gen->biomeAt(fx, fz) : Biome::Plains;
+        const Biome biome = gen_ != nullptr ? gen_->biomeAt(fx, fz) : Biome::Plains;
         const uint32_t seed = xorshift32(rngState);
-        e.traits = wildAnimalTraits(t, m_dim, biome, seed);
-        e.traitOriginDimension = static_cast<uint8_t>(m_dim);
+        e.traits = wildAnimalTraits(t, dim_, biome, seed);
+        e.traitOriginDimension = static_cast<uint8_t>(dim_);
         e.traitOriginBiome = static_cast<uint8_t>(biome);
         rngState = xorshift32(seed);
         e.manureTimer = 150.0f + 180.0f * unitOf(rngState);
@@ -111,7 +111,7 @@ Entity EntityManager::makeMob(EntityType type, const glm::vec3& pos)
 
 Entity& EntityManager::store(Entity&& e)
 {
-    std::vector<Entity>& list = m_updating ? m_pending : m_entities;
+    std::vector<Entity>& list = updating_ ? pending_ : entities_;
     list.push_back(std::move(e));
     return list.back();
 }
@@ -120,7 +120,7 @@ Entity& EntityManager::spawn(EntityType type, const glm::vec3& pos)
 {
     Entity& e = store(makeMob(type, pos));
     e.netId = nextNetId++;
-    if (e.type == EntityType::Villager || (type == EntityType::HomeroomRaider && m_dim == DimId::Poop))
+    if (e.type == EntityType::Villager || (type == EntityType::HomeroomRaider && dim_ == DimId::Poop))
         e.alive = false;
     // A kind number from damaged data is refused: the record is born dead.
     if (!entityTypeFromNumber(static_cast<int>(type))) {
@@ -136,8 +136,8 @@ Entity& EntityManager::spawn(EntityType type, const glm::vec3& pos)
 
 Entity& EntityManager::queue(Entity&& e)
 {
-    m_pending.push_back(std::move(e));
-    return m_pending.back();
+    pending_.push_back(std::move(e));
+    return pending_.back();
 }
 
 glm::vec3 EntityManager::birthPoint(const Entity& parentA, const Entity& parentB)
@@ -164,7 +164,7 @@ Entity EntityManager::makeBaby(EntityType type, const glm::vec3& pos, const Enti
     if (bothParents && hasAnimalGenetics(e.type)) {
         const uint32_t seed = rng();
         e.traits = inheritAnimalTraits(parentA->traits, parentB->traits, seed);
-        e.traitOriginDimension = static_cast<uint8_t>(m_dim);
+        e.traitOriginDimension = static_cast<uint8_t>(dim_);
         e.traitOriginBiome = 254;
         e.manureTimer = 180.0f + 180.0f * uniform();
     }
@@ -196,8 +196,8 @@ int EntityManager::indexOfNetId(uint32_t netId) const
 {
     if (netId == 0)
         return -1;
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-        if (m_entities[i].alive && m_entities[i].netId == netId)
+    for (size_t i = 0; i < entities_.size(); ++i) {
+        if (entities_[i].alive && entities_[i].netId == netId)
             return static_cast<int>(i);
     }
     return -1;
@@ -207,7 +207,7 @@ Entity* EntityManager::entityByNetId(uint32_t netId)
 {
     if (netId == 0)
         return nullptr;
-    for (std::vector<Entity>* list : {&m_entities, &m_pending}) {
+    for (std::vector<Entity>* list : {&entities_, &pending_}) {
         for (Entity& e : *list) {
             if (e.netId == netId)
                 return &e;
@@ -221,35 +221,35 @@ void EntityManager::despawnInHorizontalBounds(float minX, float maxX, float minZ
     auto inside = [&](const Entity& e) {
         return e.pos.x >= minX && e.pos.x <= maxX && e.pos.z >= minZ && e.pos.z <= maxZ;
     };
-    for (Entity& e : m_entities) {
+    for (Entity& e : entities_) {
         if (inside(e))
             e.alive = false;
     }
-    std::erase_if(m_pending, inside);
+    std::erase_if(pending_, inside);
 }
 
 std::vector<EntityManager::CreditedLoot> EntityManager::drainCreditedLoot()
 {
     std::vector<CreditedLoot> out;
-    out.swap(m_creditedLoot);
+    out.swap(creditedLoot_);
     return out;
 }
 
 std::vector<EntityManager::RemotePickup> EntityManager::drainRemotePickups()
 {
     std::vector<RemotePickup> out;
-    out.swap(m_remotePickups);
+    out.swap(remotePickups_);
     return out;
 }
 
 void EntityManager::flushPending()
 {
-    for (Entity& e : m_pending) {
+    for (Entity& e : pending_) {
         if (e.netId == 0)
             e.netId = nextNetId++;
-        m_entities.push_back(std::move(e));
+        entities_.push_back(std::move(e));
     }
-    m_pending.clear();
+    pending_.clear();
 }
 
 void EntityManager::spawnDrop(const glm::vec3& pos, uint16_t item, int count)
@@ -267,7 +267,7 @@ void EntityManager::spawnDrop(const glm::vec3& pos, uint16_t item, int count, co
     const float u1 = uniform();
     const float u2 = uniform();
     e.vel = vel + glm::vec3((u1 - 0.5f) * 1.5f, 2.0f, (u2 - 0.5f) * 1.5f);
-    m_pending.push_back(std::move(e));
+    pending_.push_back(std::move(e));
 }
 
 void EntityManager::spawnDrop(const glm::vec3& pos, const ItemStack& stack, const glm::vec3& vel)
@@ -275,7 +275,7 @@ void EntityManager::spawnDrop(const glm::vec3& pos, const ItemStack& stack, cons
     if (stack.count <= 0 || stack.id == ITEM_NONE)
         return;
     spawnDrop(pos, stack.id, stack.count, vel);
-    m_pending.back().item = stack;
+    pending_.back().item = stack;
 }
 
 bool EntityManager::canStepJump(EntityType type)

@@ -188,20 +188,20 @@ public:
     std::vector<IdleWatcher> idleWatchers;
 
     // The store
-    const std::vector<Entity>& entities() const { return m_entities; }
-    std::vector<Entity>& mutableEntities() { return m_entities; }
+    const std::vector<Entity>& entities() const { return entities_; }
+    std::vector<Entity>& mutableEntities() { return entities_; }
     // Entities made while the update walks the list; they join it at its end.
-    const std::vector<Entity>& pending() const { return m_pending; }
-    size_t count() const { return m_entities.size(); }
-    const BloodPools& bloodPools() const { return m_bloodPools; }
-    BloodPools& mutableBloodPools() { return m_bloodPools; }
-    World& world() const { return m_world; }
-    DimId dim() const { return m_dim; }
-    uint32_t seed() const { return m_seed; }
-    const WorldGen* worldGen() const { return m_gen; }
+    const std::vector<Entity>& pending() const { return pending_; }
+    size_t count() const { return entities_.size(); }
+    const BloodPools& bloodPools() const { return bloodPools_; }
+    BloodPools& mutableBloodPools() { return bloodPools_; }
+    World& world() const { return world_; }
+    DimId dim() const { return dim_; }
+    uint32_t seed() const { return seed_; }
+    const WorldGen* worldGen() const { return gen_; }
     // Stores the generator (may be null); the gravity scale follows a Jorv pocket's genome.
     float setWorldGen(const WorldGen* gen);
-    float gravityScale() const { return m_gravityScale; }
+    float gravityScale() const { return gravityScale_; }
     // The gravity scale times the dimension's own factor: the fall rate multiplier.
     float fallFactor() const;
 
@@ -544,7 +544,7 @@ public:
     void callBossMinions(const Entity& boss, EntityType kind);
 
     // The players of the last update: the local player first, then the distinct remote anchors.
-    const std::vector<ActivityAnchor>& anchors() const { return m_anchors; }
+    const std::vector<ActivityAnchor>& anchors() const { return anchors_; }
     // The jelly bodies of soft balls live in the soft-body layer above; the
     // game installs these. Empty: soft balls keep still and meet as hard boxes.
     struct SoftBallHooks {
@@ -740,30 +740,30 @@ private:
     void stepPickups(Entity& e, Player& player, Inventory& inventory);
     void stepDeathAndDespawn(Entity& e, Player& player, float dt);
 
-    World& m_world;
-    const WorldGen* m_gen = nullptr;
-    DimId m_dim;
-    uint32_t m_seed;
-    float m_gravityScale = 1.0f;
-    bool m_updating = false; // spawn appends to the pending list while set
-    std::vector<Entity> m_entities;
-    std::vector<Entity> m_pending;
-    std::vector<CreditedLoot> m_creditedLoot;
-    std::vector<RemotePickup> m_remotePickups;
-    BloodPools m_bloodPools;
-    std::vector<ActivityAnchor> m_anchors;
-    glm::vec3 m_localSize{0.0f}; // the body size of the player of anchor 0
+    World& world_;
+    const WorldGen* gen_ = nullptr;
+    DimId dim_;
+    uint32_t seed_;
+    float gravityScale_ = 1.0f;
+    bool updating_ = false; // spawn appends to the pending list while set
+    std::vector<Entity> entities_;
+    std::vector<Entity> pending_;
+    std::vector<CreditedLoot> creditedLoot_;
+    std::vector<RemotePickup> remotePickups_;
+    BloodPools bloodPools_;
+    std::vector<ActivityAnchor> anchors_;
+    glm::vec3 localSize_{0.0f}; // the body size of the player of anchor 0
     // The local player while a brain thinks for a remote one, with the hook that
     // hurts it (the manager's own is turned on the remote player then).
     struct LocalBehindStandIn {
         const Player* player = nullptr;
         bool targetable = false;
         std::function<void(float damage, const glm::vec3& source)> hurt;
-    } m_localBehindStandIn;
+    } localBehindStandIn_;
     // How long the boss still holds each remote player: its stand-in is made
     // afresh every frame, the hold outlives it here.
-    std::unordered_map<uint8_t, float> m_remoteGrabs;
-    SpawnState m_spawn;
+    std::unordered_map<uint8_t, float> remoteGrabs_;
+    SpawnState spawn_;
 };
 
 // The walrus's advice line for the talk count.

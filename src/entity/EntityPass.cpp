@@ -150,7 +150,7 @@ void EntityManager::stepEntity(int index, StepContext& ctx)
 {
     const float dt = ctx.dt;
     Player& player = ctx.player;
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     const bool mob = isMobType(e.type);
 
     if (e.type == K::Tevak8dos) {
@@ -234,7 +234,7 @@ void EntityManager::stepEntity(int index, StepContext& ctx)
 
 bool EntityManager::stepEffects(int index, float dt)
 {
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     const float maxHealth = mobDef(e.type).maxHealth;
     e.thunderFlash = std::max(e.thunderFlash - dt, 0.0f);
     for (ActiveEffect& fx : e.effects) {
@@ -303,8 +303,8 @@ void EntityManager::stepDoughBounce(Entity& e, Player& player, bool playerTarget
         bounced = true;
     }
     // A remote player bounces in its own game; here the dough answers it.
-    for (size_t i = 1; !bounced && i < m_anchors.size(); ++i) {
-        const ActivityAnchor& a = m_anchors[i];
+    for (size_t i = 1; !bounced && i < anchors_.size(); ++i) {
+        const ActivityAnchor& a = anchors_[i];
         bounced = a.playerId >= 1 && a.playerId <= 255 && attacksInMode(a.gameMode) && a.health > 0.0f && onTop(a.pos);
     }
     if (!bounced)
@@ -335,15 +335,15 @@ void EntityManager::stepBurning(Entity& e, float dt, bool raining)
     }
     const int x = floorInt(e.pos.x);
     const int z = floorInt(e.pos.z);
-    const BlockId feet = m_world.getBlock(x, floorInt(e.pos.y + 0.1f), z);
-    const BlockId body = m_world.getBlock(x, floorInt(e.pos.y + 0.55f * e.size.y), z);
+    const BlockId feet = world_.getBlock(x, floorInt(e.pos.y + 0.1f), z);
+    const BlockId body = world_.getBlock(x, floorInt(e.pos.y + 0.55f * e.size.y), z);
     if (feet == BlockId::Fire || body == BlockId::Fire)
         e.burnTime = std::max(e.burnTime, 4.0f);
     if (feet == BlockId::Lava || body == BlockId::Lava)
         e.burnTime = std::max(e.burnTime, 8.0f);
     const auto wet = [](BlockId b) { return b != BlockId::Lava && BlockRegistry::get(b).liquid; };
     const bool inLiquid = wet(feet) || wet(body);
-    const bool rainExposed = raining && m_world.getSky(x, floorInt(e.pos.y + e.size.y), z) > 14;
+    const bool rainExposed = raining && world_.getSky(x, floorInt(e.pos.y + e.size.y), z) > 14;
     const int ticks = tickBurning(e.burnTime, e.burnTick, dt, inLiquid, rainExposed);
     if (ticks > 0) {
         e.health -= 2.0f * static_cast<float>(ticks);
@@ -373,7 +373,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     float best = ctx.playerTargetable && player.health > 0.0f ? glm::dot(e.pos - player.pos, e.pos - player.pos)
                                                               : std::numeric_limits<float>::infinity();
     const ActivityAnchor* target = nullptr;
-    if (onRemotePlayerHit && isHostile(e.type) && m_dim != DimId::Jade) {
+    if (onRemotePlayerHit && isHostile(e.type) && dim_ != DimId::Jade) {
         for (const ActivityAnchor& a : ctx.passed) {
             if (a.playerId == 0 || !attacksInMode(a.gameMode) || a.health <= 0.0f)
                 continue;
@@ -386,7 +386,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     }
     // A creature no hunter by nature goes for the guest that provoked it; a
     // tame one keeps to its owner.
-    if (onRemotePlayerHit && e.angry && !e.tamed && e.angeredBy != 0 && !isHostile(e.type) && m_dim != DimId::Jade) {
+    if (onRemotePlayerHit && e.angry && !e.tamed && e.angeredBy != 0 && !isHostile(e.type) && dim_ != DimId::Jade) {
         for (const ActivityAnchor& a : ctx.passed) {
             if (a.playerId == e.angeredBy && attacksInMode(a.gameMode) && a.health > 0.0f) {
                 target = &a;
@@ -447,7 +447,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
         if (remote)
             remote(id, 0.0f, at, kind);
     };
-    m_localBehindStandIn = {&player, ctx.playerTargetable && player.health > 0.0f, hurt};
+    localBehindStandIn_ = {&player, ctx.playerTargetable && player.health > 0.0f, hurt};
     // A line a creature has for the player it acts on is that player's to read too.
     if (onRemoteChatLine)
         onChatLine = [said, told = onRemoteChatLine, id](const std::string& line) {
@@ -455,21 +455,21 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
                 said(line);
             told(id, line);
         };
-    const auto grab = m_remoteGrabs.find(id);
-    const float heldBefore = grab != m_remoteGrabs.end() ? grab->second : 0.0f;
+    const auto grab = remoteGrabs_.find(id);
+    const float heldBefore = grab != remoteGrabs_.end() ? grab->second : 0.0f;
     proxy.zorvekGrabTime = heldBefore;
     stepAI(e, proxy, proxyInventory, ctx.dt, ctx.time, ctx.night, true, ctx.timeOfDay);
     // The boss's hold and throw are the host's to decide; the player's game
     // carries them out.
     if (proxy.zorvekGrabTime > 0.0f)
-        m_remoteGrabs[id] = proxy.zorvekGrabTime;
-    else if (grab != m_remoteGrabs.end())
-        m_remoteGrabs.erase(id);
+        remoteGrabs_[id] = proxy.zorvekGrabTime;
+    else if (grab != remoteGrabs_.end())
+        remoteGrabs_.erase(id);
     if (remote && heldBefore <= 0.0f && proxy.zorvekGrabTime > 0.0f)
         remote(id, 0.0f, proxy.pos, kRemoteHitGrabHold);
     if (remote && heldBefore > 0.0f && proxy.zorvekGrabTime <= 0.0f)
         remote(id, 0.0f, proxy.vel, kRemoteHitGrabFling);
-    m_localBehindStandIn = {};
+    localBehindStandIn_ = {};
     onPlayerHurt = hurt;
     onPlayerHitUnblockable = contact;
     onProjectileEffect = effect;
@@ -521,15 +521,15 @@ void EntityManager::stepLead(Entity& e, const StepContext& ctx)
 
 void EntityManager::stepThrownMob(int index, const glm::vec3& oldPos, const glm::vec3& oldVel, float dt)
 {
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     e.thrownTime = std::max(e.thrownTime - dt, 0.0f);
     const float speed = glm::length(oldVel);
     const float volume = e.size.x * e.size.y * e.size.z;
     if (speed >= 6.0f) {
         const float damage = thrownMobDamage(volume, speed);
         const AABB swept = unionBox(AABB::fromFeet(oldPos, e.size), bodyBox(e));
-        for (size_t j = 0; j < m_entities.size(); ++j) {
-            const Entity& o = m_entities[j];
+        for (size_t j = 0; j < entities_.size(); ++j) {
+            const Entity& o = entities_[j];
             if (static_cast<int>(j) == index || !o.alive || !isMobType(o.type) || !bodyBox(o).intersects(swept))
                 continue;
             damageEntity(static_cast<int>(j), damage, flatDirection(oldVel), false, -1);
@@ -555,7 +555,7 @@ void EntityManager::stepThrownMob(int index, const glm::vec3& oldPos, const glm:
 
 void EntityManager::stepDebrisImpact(int index, Player& player, const glm::vec3& oldPos, const glm::vec3& oldVel)
 {
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     const float speed = glm::length(oldVel);
     if (e.debrisHitCd > 0.0f || speed < 7.0f)
         return;
@@ -574,8 +574,8 @@ void EntityManager::stepDebrisImpact(int index, Player& player, const glm::vec3&
     if (!hit && onDebrisImpact)
         hit = onDebrisImpact(DebrisImpact{swept.min, swept.max, damage, source});
     if (!hit) {
-        for (size_t j = 0; j < m_entities.size(); ++j) {
-            const Entity& o = m_entities[j];
+        for (size_t j = 0; j < entities_.size(); ++j) {
+            const Entity& o = entities_[j];
             if (static_cast<int>(j) == index || !o.alive || !isMobType(o.type) || !bodyBox(o).intersects(swept))
                 continue;
             damageEntity(static_cast<int>(j), damage, flatDirection(oldVel), false, -1);
@@ -605,8 +605,8 @@ void EntityManager::stepPickups(Entity& e, Player& player, Inventory& inventory)
         e.alive = false;
         if (taker.anchor > 0) {
             // A remote player's experience goes to its game as a kill's does.
-            const auto id = static_cast<int32_t>(m_anchors[static_cast<size_t>(taker.anchor)].playerId);
-            m_creditedLoot.push_back({id, ITEM_NONE, 0, static_cast<int32_t>(e.xpValue)});
+            const auto id = static_cast<int32_t>(anchors_[static_cast<size_t>(taker.anchor)].playerId);
+            creditedLoot_.push_back({id, ITEM_NONE, 0, static_cast<int32_t>(e.xpValue)});
             return;
         }
         player.xp += e.xpValue;
@@ -632,18 +632,18 @@ void EntityManager::stepPickups(Entity& e, Player& player, Inventory& inventory)
     }
     // A remote player's reach is its held item's, as the host's own (the host
     // hears of no offhand).
-    for (const ActivityAnchor& a : m_anchors) {
+    for (const ActivityAnchor& a : anchors_) {
         if (a.playerId < 1 || a.health <= 0.0f)
             continue;
         if (inPickupReach(e.pos, a.pos, pickupReach(a.heldItem, ITEM_NONE))) {
-            m_remotePickups.push_back({a.playerId, offered});
+            remotePickups_.push_back({a.playerId, offered});
             e.alive = false;
             return;
         }
     }
     if (e.item.caged.occupied())
         return;
-    for (Entity& m : m_entities) {
+    for (Entity& m : entities_) {
         if (!m.alive || !isCollectorMob(m.type))
             continue;
         const glm::vec3 middle = m.pos + glm::vec3(0.0f, m.size.y * 0.5f, 0.0f);
@@ -673,7 +673,7 @@ void EntityManager::stepDeathAndDespawn(Entity& e, Player& player, float dt)
     }
 
     float nearest = std::numeric_limits<float>::infinity();
-    for (const ActivityAnchor& a : m_anchors)
+    for (const ActivityAnchor& a : anchors_)
         nearest = std::min(nearest, glm::length(e.pos - a.pos));
     const bool fallenDough = e.type == K::Tevak8dos && e.pos.y < -10.0f;
     if (e.alive && nearest > 110.0f && !neverDespawns(e.type) && !e.tamed && !e.leashed && !e.debris &&

@@ -74,7 +74,7 @@ void EntityManager::update(Player& player, Inventory& inventory, float dt, doubl
                            bool playerTargetable, bool raining, const std::vector<ActivityAnchor>& anchors,
                            float dayTime)
 {
-    World::ReadScope scope(m_world);
+    World::ReadScope scope(world_);
 
     difficulty = static_cast<uint8_t>(player.difficulty);
     pathBudget = 4;
@@ -90,10 +90,10 @@ void EntityManager::update(Player& player, Inventory& inventory, float dt, doubl
     runWorldSteps(copy, dt, time, night);
 
     StepContext ctx{player, inventory, dt, time, night, playerTargetable, raining, anchors, dayTime};
-    m_updating = true;
-    const int n = static_cast<int>(m_entities.size());
+    updating_ = true;
+    const int n = static_cast<int>(entities_.size());
     for (int i = 0; i < n; ++i) {
-        if (m_entities[static_cast<size_t>(i)].alive)
+        if (entities_[static_cast<size_t>(i)].alive)
             stepEntity(i, ctx);
     }
 
@@ -101,44 +101,44 @@ void EntityManager::update(Player& player, Inventory& inventory, float dt, doubl
     resolveBallCollisions(dt);
     resolvePlayerMobCollisions(player, dt);
     if (player.zorvekGrabTime > 0.0f) {
-        const bool zorvek = std::any_of(m_entities.begin(), m_entities.end(), [](const Entity& e) {
+        const bool zorvek = std::any_of(entities_.begin(), entities_.end(), [](const Entity& e) {
             return e.alive && e.type == EntityType::Zorvek;
         });
         if (!zorvek)
             player.zorvekGrabTime = 0.0f;
     }
-    if (!m_remoteGrabs.empty() && std::none_of(m_entities.begin(), m_entities.end(), [](const Entity& e) {
+    if (!remoteGrabs_.empty() && std::none_of(entities_.begin(), entities_.end(), [](const Entity& e) {
             return e.alive && e.type == EntityType::Zorvek;
         }))
-        m_remoteGrabs.clear();
-    m_updating = false;
+        remoteGrabs_.clear();
+    updating_ = false;
     flushPending();
     eraseDead();
 }
 
 void EntityManager::rebuildAnchors(const Player& player, const std::vector<ActivityAnchor>& passed)
 {
-    m_anchors.clear();
+    anchors_.clear();
     ActivityAnchor local;
     local.pos = player.pos;
-    m_anchors.push_back(local);
-    m_localSize = player.size;
+    anchors_.push_back(local);
+    localSize_ = player.size;
     for (const ActivityAnchor& a : passed) {
         if (!finite(a.pos))
             continue;
-        const bool near = std::any_of(m_anchors.begin(), m_anchors.end(),
+        const bool near = std::any_of(anchors_.begin(), anchors_.end(),
                                       [&](const ActivityAnchor& b) { return distSq(a.pos, b.pos) < 0.01f; });
         if (!near)
-            m_anchors.push_back(a);
+            anchors_.push_back(a);
     }
 }
 
 void EntityManager::rebuildWatchers(const Player& player, float dt)
 {
     std::vector<IdleWatcher> next;
-    next.reserve(m_anchors.size());
-    for (size_t i = 0; i < m_anchors.size(); ++i) {
-        const ActivityAnchor& a = m_anchors[i];
+    next.reserve(anchors_.size());
+    for (size_t i = 0; i < anchors_.size(); ++i) {
+        const ActivityAnchor& a = anchors_[i];
         IdleWatcher w;
         w.pos = a.pos;
         w.playerId = i == 0 ? 0 : a.playerId;
@@ -166,15 +166,15 @@ void EntityManager::rebuildWatchers(const Player& player, float dt)
 void EntityManager::mergeDrops()
 {
     std::unordered_map<uint64_t, std::vector<int>> cells;
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-        const Entity& e = m_entities[i];
+    for (size_t i = 0; i < entities_.size(); ++i) {
+        const Entity& e = entities_[i];
         if (isLooseDrop(e) && e.itemId != ITEM_NONE && e.itemCount > 0)
             cells[cellKey(floorInt(e.pos.x), floorInt(e.pos.y), floorInt(e.pos.z))].push_back(static_cast<int>(i));
     }
     if (cells.empty())
         return;
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-        Entity& a = m_entities[i];
+    for (size_t i = 0; i < entities_.size(); ++i) {
+        Entity& a = entities_[i];
         if (!isLooseDrop(a))
             continue;
         const int maxStack = ItemRegistry::get(a.itemId).maxStack;
@@ -192,7 +192,7 @@ void EntityManager::mergeDrops()
                             break;
                         if (j <= static_cast<int>(i))
                             continue;
-                        Entity& b = m_entities[static_cast<size_t>(j)];
+                        Entity& b = entities_[static_cast<size_t>(j)];
                         if (!isLooseDrop(b) || b.itemId != a.itemId || distSq(a.pos, b.pos) > 1.0f)
                             continue;
                         const int moved = std::min(b.itemCount, maxStack - a.itemCount);
@@ -215,14 +215,14 @@ void EntityManager::mergeDrops()
 void EntityManager::applyDimensionRules()
 {
     const bool peaceful = difficulty == static_cast<uint8_t>(Difficulty::Peaceful);
-    for (Entity& e : m_entities) {
+    for (Entity& e : entities_) {
         if (!e.alive)
             continue;
         if (peaceful && isHostile(e.type) && e.type != EntityType::Vantosh)
             e.alive = false;
         else if (e.type == EntityType::Villager)
             e.alive = false;
-        else if (e.type == EntityType::HomeroomRaider && m_dim == DimId::Poop)
+        else if (e.type == EntityType::HomeroomRaider && dim_ == DimId::Poop)
             e.alive = false;
     }
 }
@@ -230,7 +230,7 @@ void EntityManager::applyDimensionRules()
 void EntityManager::settleRiding(Player& player)
 {
     bool kept = false;
-    for (Entity& e : m_entities) {
+    for (Entity& e : entities_) {
         if (!e.ridden)
             continue;
         const bool keep = player.riding && e.alive && e.tamed && isRideable(e.type) && !kept;
@@ -246,26 +246,26 @@ void EntityManager::runWorldSteps(const Player& player, float dt, double time, b
     const bool spawning = mobSpawningRule == nullptr || *mobSpawningRule;
     Player copy = player;
     if (spawning) {
-        if (m_dim != DimId::NoahsArk && m_dim != DimId::Dungeon)
+        if (dim_ != DimId::NoahsArk && dim_ != DimId::Dungeon)
             ensureVillageResidents(copy, time);
         ensureBoymoderVillage(copy, time);
     }
-    m_bloodPools.update(dt);
+    bloodPools_.update(dt);
     if (spawning) {
-        if (m_dim != DimId::Dungeon)
+        if (dim_ != DimId::Dungeon)
             trySpawn(copy, time, night);
-        if (m_dim != DimId::NoahsArk && m_dim != DimId::Dungeon)
+        if (dim_ != DimId::NoahsArk && dim_ != DimId::Dungeon)
             tickSpawners(copy, time);
     }
 }
 
 void EntityManager::settlePassengers()
 {
-    for (Entity& p : m_entities) {
+    for (Entity& p : entities_) {
         if (!p.alive || p.vehicleNetId == 0)
             continue;
         const Entity* vehicle = nullptr;
-        for (const Entity& v : m_entities) {
+        for (const Entity& v : entities_) {
             if (v.alive && v.netId == p.vehicleNetId) {
                 vehicle = &v;
                 break;
@@ -285,11 +285,11 @@ void EntityManager::settlePassengers()
 void EntityManager::eraseDead()
 {
     if (softBalls.release)
-        for (const Entity& e : m_entities)
+        for (const Entity& e : entities_)
             if (!e.alive && canonicalEntityType(e.type) == EntityType::SoftbodyBall)
                 softBalls.release(e.netId);
-    m_entities.erase(std::remove_if(m_entities.begin(), m_entities.end(), [](const Entity& e) { return !e.alive; }),
-                     m_entities.end());
+    entities_.erase(std::remove_if(entities_.begin(), entities_.end(), [](const Entity& e) { return !e.alive; }),
+                     entities_.end());
 }
 
 } // namespace tevak2

@@ -61,13 +61,13 @@ void EntityManager::explode(const glm::vec3& centre, float radius)
                 const glm::ivec3 cell = c + glm::ivec3(dx, dy, dz);
                 if (onIgniteTnt && onIgniteTnt(cell))
                     continue;
-                const BlockId old = m_world.getBlock(cell.x, cell.y, cell.z);
+                const BlockId old = world_.getBlock(cell.x, cell.y, cell.z);
                 if (!breaksInBlast(old))
                     continue;
-                const uint8_t oldState = m_world.getBlockState(cell.x, cell.y, cell.z);
-                m_world.setBlock(cell.x, cell.y, cell.z, BlockId::Air);
+                const uint8_t oldState = world_.getBlockState(cell.x, cell.y, cell.z);
+                world_.setBlock(cell.x, cell.y, cell.z, BlockId::Air);
                 // The world's edit guard may keep the block: then nothing broke.
-                if (m_world.getBlock(cell.x, cell.y, cell.z) != BlockId::Air)
+                if (world_.getBlock(cell.x, cell.y, cell.z) != BlockId::Air)
                     continue;
                 if (onBlockBlasted)
                     onBlockBlasted(cell, old, oldState);
@@ -97,8 +97,8 @@ void EntityManager::applyExplosionDamage(Player& player, const Entity* source, c
     const bool ultraShot =
         source && canonicalEntityType(source->type) == K::Projectile && isUltraProjectileVariant(source->variant);
     const int credited = ultraShot ? source->ownerPlayer : -1;
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-        Entity& e = m_entities[i];
+    for (size_t i = 0; i < entities_.size(); ++i) {
+        Entity& e = entities_[i];
         if (&e == source || !takesBlastHarm(e))
             continue;
         const glm::vec3 off = bodyCentre(e) - centre;
@@ -146,7 +146,7 @@ void EntityManager::blast(Player& player, const glm::vec3& centre, float radius,
     glm::vec3 imp(0.0f);
     if (impulse(bodyCentre(player), imp))
         player.vel += imp * k * player.knockbackTaken();
-    for (Entity& e : m_entities) {
+    for (Entity& e : entities_) {
         if (!e.alive || !isMobType(e.type) || !impulse(bodyCentre(e), imp))
             continue;
         if (implode) {
@@ -160,7 +160,7 @@ void EntityManager::blast(Player& player, const glm::vec3& centre, float radius,
 void EntityManager::blastWave(Player& player, const glm::vec3& centre, float radius, float damageScale, float push,
                               bool implode, float exposureScale)
 {
-    const bool submergedCharge = BlastPhysics::submerged(m_world, centre);
+    const bool submergedCharge = BlastPhysics::submerged(world_, centre);
     struct Wave {
         float intensity = 0.0f;
         float damage = 0.0f;
@@ -174,8 +174,8 @@ void EntityManager::blastWave(Player& player, const glm::vec3& centre, float rad
             return false;
         const glm::vec3 lo(p.x - size.x * 0.5f, p.y, p.z - size.z * 0.5f);
         const glm::vec3 hi(p.x + size.x * 0.5f, p.y + size.y, p.z + size.z * 0.5f);
-        float g = (0.12f + 0.88f * BlastPhysics::exposure(m_world, centre, lo, hi)) * exposureScale;
-        if (submergedCharge && BlastPhysics::submerged(m_world, body))
+        float g = (0.12f + 0.88f * BlastPhysics::exposure(world_, centre, lo, hi)) * exposureScale;
+        if (submergedCharge && BlastPhysics::submerged(world_, body))
             g *= 1.6f;
         w.intensity = f * g;
         w.damage = w.intensity * damageScale;
@@ -192,14 +192,14 @@ void EntityManager::blastWave(Player& player, const glm::vec3& centre, float rad
     }
     // The remote players standing in it are hurt too, through their own games,
     // which throw them back from the centre.
-    for (const ActivityAnchor& a : m_anchors) {
+    for (const ActivityAnchor& a : anchors_) {
         Wave rw;
         if (a.playerId >= 1 && a.playerId <= 255 && a.health > 0.0f && onRemotePlayerHit &&
             waveOn(a.pos, glm::vec3(0.6f, 1.8f, 0.6f), rw) && rw.damage > 0.1f)
             onRemotePlayerHit(static_cast<uint8_t>(a.playerId), rw.damage, centre, 255);
     }
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-        Entity& e = m_entities[i];
+    for (size_t i = 0; i < entities_.size(); ++i) {
+        Entity& e = entities_[i];
         if (!e.alive || !waveOn(e.pos, e.size, w))
             continue;
         const EntityType type = canonicalEntityType(e.type);

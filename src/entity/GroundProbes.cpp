@@ -67,7 +67,7 @@ bool EntityManager::hasLineOfSight(const glm::vec3& from, const glm::vec3& to) c
     const glm::vec3 unit = d / len;
     for (int k = 1; k < n; ++k) {
         const glm::ivec3 c = cellOf(from + unit * (0.35f * static_cast<float>(k)));
-        if (m_world.isSolid(c.x, c.y, c.z))
+        if (world_.isSolid(c.x, c.y, c.z))
             return false;
     }
     return true;
@@ -85,7 +85,7 @@ bool EntityManager::groundStepClear(const Entity& e, const glm::vec3& dir) const
     const int x = floorInt(p.x);
     const int z = floorInt(p.z);
     const int under = floorInt(e.pos.y - 0.08f);
-    return solidAt(ctx, x, under, z) || liquidAt(m_world, x, under + 1, z);
+    return solidAt(ctx, x, under, z) || liquidAt(world_, x, under + 1, z);
 }
 
 bool EntityManager::groundStepUpClear(const Entity& e, const glm::vec3& dir) const
@@ -98,7 +98,7 @@ bool EntityManager::groundStepUpClear(const Entity& e, const glm::vec3& dir) con
     const int x = floorInt(p.x);
     const int z = floorInt(p.z);
     const int feet = floorInt(e.pos.y + 0.05f);
-    const BlockId ahead = m_world.getBlock(x, feet, z);
+    const BlockId ahead = world_.getBlock(x, feet, z);
     if (!solidAt(ctx, x, feet, z) || (isFencedLivestock(e.type) && ahead == BlockId::Fence))
         return false;
     return !Physics::boxCollides(ctx, boxAt(e, {p.x, static_cast<float>(feet) + 1.03f, p.z}));
@@ -116,14 +116,14 @@ bool EntityManager::groundDropClear(const Entity& e, const glm::vec3& dir) const
     const int x = floorInt(p.x);
     const int z = floorInt(p.z);
     const int under = floorInt(e.pos.y - 0.08f);
-    if (lavaAt(m_world, x, under, z) || lavaAt(m_world, x, under + 1, z))
+    if (lavaAt(world_, x, under, z) || lavaAt(world_, x, under + 1, z))
         return false;
     const int depth = dropScanDepth(e);
     for (int k = 1; k <= depth; ++k) {
         const int y = under - k;
         if (!solidAt(ctx, x, y, z))
             continue;
-        if (lavaAt(m_world, x, y + 1, z))
+        if (lavaAt(world_, x, y + 1, z))
             return false;
         return !Physics::boxCollides(ctx, boxAt(e, {p.x, static_cast<float>(y + 1) + 0.03f, p.z}));
     }
@@ -152,7 +152,7 @@ bool EntityManager::groundLineClear(const Entity& e, const glm::vec3& target) co
         if (!Physics::boxCollides(ctx, footing))
             return false;
         const glm::ivec3 c = cellOf(s);
-        if (lavaAt(m_world, c.x, c.y, c.z) || lavaAt(m_world, c.x, c.y - 1, c.z))
+        if (lavaAt(world_, c.x, c.y, c.z) || lavaAt(world_, c.x, c.y - 1, c.z))
             return false;
     }
     return true;
@@ -166,7 +166,7 @@ bool EntityManager::tryStepLift(Entity& e, const glm::vec3& dir) const
         return false;
     const glm::vec3 p = e.pos + d * stepReach(e);
     const int feet = floorInt(e.pos.y + 0.05f);
-    const BlockId ahead = m_world.getBlock(floorInt(p.x), feet, floorInt(p.z));
+    const BlockId ahead = world_.getBlock(floorInt(p.x), feet, floorInt(p.z));
     if (!solidAt(ctx, floorInt(p.x), feet, floorInt(p.z)) || (isFencedLivestock(e.type) && ahead == BlockId::Fence))
         return false;
     const float lift = std::clamp(std::max(e.size.x, e.size.z) * 0.28f, 0.32f, 0.48f);
@@ -231,9 +231,9 @@ bool EntityManager::footingSafe(const Entity& e, const glm::vec3& dir, int maxDr
         safe = false;
         for (int k = 0; k <= maxDrop; ++k) {
             const int y = under - k;
-            if (lavaAt(m_world, x, y, z) || lavaAt(m_world, x, y + 1, z))
+            if (lavaAt(world_, x, y, z) || lavaAt(world_, x, y + 1, z))
                 return false;
-            if (liquidAt(m_world, x, y, z) || liquidAt(m_world, x, y + 1, z)) {
+            if (liquidAt(world_, x, y, z) || liquidAt(world_, x, y + 1, z)) {
                 if (liquidUnsafe)
                     return false;
                 safe = true;

@@ -149,9 +149,9 @@ bool EntityManager::pickWanderGoal(Entity& e, float minDist, float maxDist, glm:
             const int nz = floorInt(e.pos.z + std::sin(heading) * walked);
             if (nx == x && nz == z)
                 continue;
-            auto standable = [&](int cy) { return footingAt(m_world, nx, cy, nz) && headroomAt(m_world, nx, cy, nz, headCells); };
+            auto standable = [&](int cy) { return footingAt(world_, nx, cy, nz) && headroomAt(world_, nx, cy, nz, headCells); };
             if (standable(y)) {
-            } else if (climbs && standable(y + 1) && !BlockRegistry::get(m_world.getBlock(x, y + headCells, z)).solid) {
+            } else if (climbs && standable(y + 1) && !BlockRegistry::get(world_.getBlock(x, y + headCells, z)).solid) {
                 y += 1;
             } else if (standable(y - 1)) {
                 y -= 1;
@@ -266,7 +266,7 @@ void EntityManager::chooseIdleAct(Entity& e, float activity, float idleMin, floa
     const bool resting = isNight && p.rests;
     Herd herd;
     if (p.cohesion > 0.0f || baby)
-        herd = gatherHerd(m_entities, e);
+        herd = gatherHerd(entities_, e);
     const bool far = p.cohesion > 0.0f && herd.hasCentre && herd.centreDist > p.radius;
 
     float s = p.ownWeights ? p.stroll : activity;

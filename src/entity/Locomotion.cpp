@@ -133,7 +133,7 @@ glm::vec3 EntityManager::pathFollowWish(Entity& e, const glm::vec3& goal, float 
 
     const glm::ivec3 cell = e.path[e.pathIndex];
     if (e.onGround && cell.y > startCell.y && horizontalDistance(w, e.pos) < 1.4f && canStepJump(e.type)) {
-        const bool fenceAhead = m_world.getBlock(cell.x, cell.y - 1, cell.z) == BlockId::Fence;
+        const bool fenceAhead = world_.getBlock(cell.x, cell.y - 1, cell.z) == BlockId::Fence;
         if (!(isFencedLivestock(e.type) && fenceAhead))
             e.vel.y = jumpSpeedOf(e.type);
     }
@@ -147,7 +147,7 @@ void EntityManager::governLocomotion(Entity& e, float dt)
     if (mobDef(e.type).flying || isAquatic(e.type) || e.ridden || e.heldByPlayer || e.thrownTime > 0.0f ||
         e.vehicleNetId != 0 || e.stunTime > 0.0f || !isBouncyGroundMob(e.type))
         return;
-    if (BlockRegistry::get(m_world.getBlock(floorInt(e.pos.x), floorInt(e.pos.y + 0.1f), floorInt(e.pos.z))).liquid)
+    if (BlockRegistry::get(world_.getBlock(floorInt(e.pos.x), floorInt(e.pos.y + 0.1f), floorInt(e.pos.z))).liquid)
         return;
     const glm::vec3 w(e.wishDir.x, 0.0f, e.wishDir.z);
     const float speed = glm::length(w);

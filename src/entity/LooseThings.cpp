@@ -40,7 +40,7 @@ void EntityManager::spawnXp(const glm::vec3& pos, int amount)
     const float u1 = uniform();
     const float u2 = uniform();
     e.vel = glm::vec3(u1 - 0.5f, 2.5f, u2 - 0.5f);
-    m_pending.push_back(std::move(e));
+    pending_.push_back(std::move(e));
 }
 
 EntityManager::OrbTaker EntityManager::nearestOrbTaker(const Entity& orb, const Player& player) const
@@ -53,8 +53,8 @@ EntityManager::OrbTaker EntityManager::nearestOrbTaker(const Entity& orb, const 
     }
     // The remote players where the host last heard of them, with the body the
     // mode gives them.
-    for (size_t i = 1; i < m_anchors.size(); ++i) {
-        const ActivityAnchor& a = m_anchors[i];
+    for (size_t i = 1; i < anchors_.size(); ++i) {
+        const ActivityAnchor& a = anchors_[i];
         if (a.playerId < 1 || a.playerId > 255 || !(a.health > 0.0f))
             continue;
         const float s = (a.gameMode == 5 || a.gameMode == 7) ? 0.5f : 1.0f;
@@ -71,7 +71,7 @@ EntityManager::OrbTaker EntityManager::nearestOrbTaker(const Entity& orb, const 
 int EntityManager::tornadoDebrisCount() const
 {
     int n = 0;
-    for (const std::vector<Entity>* list : {&m_entities, &m_pending}) {
+    for (const std::vector<Entity>* list : {&entities_, &pending_}) {
         for (const Entity& e : *list)
             n += (e.alive && e.debris) ? 1 : 0;
     }
@@ -90,7 +90,7 @@ void EntityManager::spawnTornadoDebris(const glm::vec3& pos, BlockId block, cons
     e.debris = true;
     e.debrisLife = 16.0f + 8.0f * uniform();
     e.stunTime = 0.2f;
-    m_pending.push_back(std::move(e));
+    pending_.push_back(std::move(e));
 }
 
 void EntityManager::spawnThrownBlock(const glm::vec3& pos, const glm::vec3& vel, BlockId block, uint8_t ownerPlayer)
@@ -107,7 +107,7 @@ void EntityManager::spawnThrownBlock(const glm::vec3& pos, const glm::vec3& vel,
     e.thrownBlock = true;
     e.debrisLife = 45.0f;
     e.stunTime = 0.2f;
-    m_pending.push_back(std::move(e));
+    pending_.push_back(std::move(e));
 }
 
 void EntityManager::spawnBlastEjecta(const glm::vec3& pos, BlockId block, const glm::vec3& vel)

@@ -78,8 +78,8 @@ int EntityManager::firstStruckAlong(const Entity& missile, float dt, const std::
     }
     int best = -1;
     float bestT = 2.0f;
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-        const Entity& o = m_entities[i];
+    for (size_t i = 0; i < entities_.size(); ++i) {
+        const Entity& o = entities_[i];
         if (&o == &missile || !o.alive || !isMobType(o.type) || !counts(o))
             continue;
         float t = 0.0f;
@@ -101,8 +101,8 @@ int EntityManager::firstStruckAlong(const Entity& missile, float dt, const std::
     // The remote players count as the host's own: the first body met takes it.
     if (!guest || !onRemotePlayerHit)
         return best;
-    for (size_t i = 1; i < m_anchors.size(); ++i) {
-        const ActivityAnchor& a = m_anchors[i];
+    for (size_t i = 1; i < anchors_.size(); ++i) {
+        const ActivityAnchor& a = anchors_[i];
         if (a.playerId < 1 || a.playerId > 255 || static_cast<int>(a.playerId) == spared || a.health <= 0.0f ||
             a.gameMode == static_cast<uint32_t>(GameMode::Spectator))
             continue;
@@ -117,8 +117,8 @@ int EntityManager::firstStruckAlong(const Entity& missile, float dt, const std::
 
 void EntityManager::hitGuest(size_t anchor, float damage, const glm::vec3& source, uint8_t kind)
 {
-    if (anchor < m_anchors.size() && onRemotePlayerHit)
-        onRemotePlayerHit(static_cast<uint8_t>(m_anchors[anchor].playerId), damage, source, kind);
+    if (anchor < anchors_.size() && onRemotePlayerHit)
+        onRemotePlayerHit(static_cast<uint8_t>(anchors_[anchor].playerId), damage, source, kind);
 }
 
 void EntityManager::stepLooseThing(Entity& e, Player& player, float dt)
@@ -190,7 +190,7 @@ void EntityManager::strikeWithArrow(Entity& e, Player& player, float dt)
         },
         buffaloOnly ? nullptr : &player, playerHit, &guest);
     if (hit >= 0) {
-        if (deflects(e, m_entities[static_cast<size_t>(hit)]))
+        if (deflects(e, entities_[static_cast<size_t>(hit)]))
             return;
         damageEntity(hit, damage, knockOf(e), false, e.ownerPlayer);
         applyProjectileLeafBacklash(e, damage);
@@ -229,20 +229,20 @@ void EntityManager::strikeWithProjectile(Entity& e, Player& player, float dt)
             },
             byMob ? &player : nullptr, playerHit, &guest);
         if (hit >= 0) {
-            const Entity& o = m_entities[static_cast<size_t>(hit)];
+            const Entity& o = entities_[static_cast<size_t>(hit)];
             const glm::vec3 poolAt(o.pos.x, o.pos.y + 0.02f, o.pos.z);
             damageEntity(hit, e.projectileDamage, knockOf(e) * 0.25f, false, byMob ? -1 : e.ownerPlayer);
-            m_bloodPools.add(poolAt, 0.3f, 0.0f);
+            bloodPools_.add(poolAt, 0.3f, 0.0f);
             e.alive = false;
         } else if (playerHit) {
             if (onPlayerHurt)
                 onPlayerHurt(e.projectileDamage, e.pos);
-            m_bloodPools.add(player.pos + glm::vec3(0.0f, 0.02f, 0.0f), 0.36f, 0.0f);
+            bloodPools_.add(player.pos + glm::vec3(0.0f, 0.02f, 0.0f), 0.36f, 0.0f);
             e.alive = false;
         } else if (guest >= 0) {
-            const glm::vec3 at = m_anchors[static_cast<size_t>(guest)].pos;
+            const glm::vec3 at = anchors_[static_cast<size_t>(guest)].pos;
             hitGuest(static_cast<size_t>(guest), e.projectileDamage, e.pos, kRemoteHitPlain);
-            m_bloodPools.add(at + glm::vec3(0.0f, 0.02f, 0.0f), 0.36f, 0.0f);
+            bloodPools_.add(at + glm::vec3(0.0f, 0.02f, 0.0f), 0.36f, 0.0f);
             e.alive = false;
         }
         return;
@@ -264,7 +264,7 @@ void EntityManager::strikeWithProjectile(Entity& e, Player& player, float dt)
         if (e.attackCooldown > 0.0f)
             return;
         damageEntity(hit, std::max(e.projectileDamage, 0.0f), knockOf(e), false, e.ownerPlayer);
-        Entity& o = m_entities[static_cast<size_t>(hit)];
+        Entity& o = entities_[static_cast<size_t>(hit)];
         if (v == 34 || v == 36) {
             e.health -= 1.0f;
             e.attackCooldown = 0.14f;
@@ -291,7 +291,7 @@ void EntityManager::strikeWithProjectile(Entity& e, Player& player, float dt)
         nullptr, playerHit);
     if (hit < 0)
         return;
-    if (v != 3 && deflects(e, m_entities[static_cast<size_t>(hit)]))
+    if (v != 3 && deflects(e, entities_[static_cast<size_t>(hit)]))
         return;
     const float damage = (v == 6 ? 36.0f : v == 3 ? 14.0f : 3.0f) * e.projectileDamage;
     damageEntity(hit, damage, knockOf(e), false, e.ownerPlayer);
@@ -315,7 +315,7 @@ void EntityManager::strikeWithFireball(Entity& e, Player& player, float dt)
         },
         &player, playerHit, &guest);
     if (hit >= 0) {
-        Entity& o = m_entities[static_cast<size_t>(hit)];
+        Entity& o = entities_[static_cast<size_t>(hit)];
         if (deflects(e, o))
             return;
         if (curse) {

@@ -47,7 +47,7 @@ EntityManager::PathHit EntityManager::firstSolidAlong(const glm::vec3& from, con
     const glm::ivec3 last = cellOf(to);
     hit.before = cell;
     if (cell == last) {
-        if (solidCell(m_world, cell)) {
+        if (solidCell(world_, cell)) {
             hit.hit = true;
             hit.cell = cell;
             hit.point = to;
@@ -82,7 +82,7 @@ EntityManager::PathHit EntityManager::firstSolidAlong(const glm::vec3& from, con
         hit.before = cell;
         cell[a] += step[a];
         tMax[a] += tDelta[a];
-        if (solidCell(m_world, cell)) {
+        if (solidCell(world_, cell)) {
             hit.hit = true;
             hit.cell = cell;
             hit.point = from + d * std::max(t - 0.001f, 0.0f);
@@ -166,7 +166,7 @@ void EntityManager::stepMissile(Entity& e, Player& player, float g, float dt)
 
 void EntityManager::stepBloodGlob(Entity& e, float g, float dt)
 {
-    const bool wet = BlockRegistry::get(m_world.getBlock(floorInt(e.pos.x), floorInt(e.pos.y), floorInt(e.pos.z))).liquid;
+    const bool wet = BlockRegistry::get(world_.getBlock(floorInt(e.pos.x), floorInt(e.pos.y), floorInt(e.pos.z))).liquid;
     e.vel.y -= (wet ? 4.0f : 15.0f) * g * dt;
     if (wet)
         e.vel *= std::exp(-2.2f * dt);
@@ -180,8 +180,8 @@ void EntityManager::stepBloodGlob(Entity& e, float g, float dt)
     const glm::ivec3 c = cellOf(e.pos);
     const int floorY = c.y < 9 ? 0 : c.y - 8;
     for (int y = c.y; y > floorY; --y) {
-        if (m_world.isSolid(c.x, y, c.z) && !m_world.isSolid(c.x, y + 1, c.z)) {
-            m_bloodPools.add(glm::vec3(e.pos.x, static_cast<float>(y) + 1.02f, e.pos.z), 0.42f, 0.0f);
+        if (world_.isSolid(c.x, y, c.z) && !world_.isSolid(c.x, y + 1, c.z)) {
+            bloodPools_.add(glm::vec3(e.pos.x, static_cast<float>(y) + 1.02f, e.pos.z), 0.42f, 0.0f);
             break;
         }
     }
@@ -195,7 +195,7 @@ bool EntityManager::stepUltraShot(Entity& e, Player& player, float g, float dt)
     if (v == 35 || v == 38 || v == 39 || v == 42) {
         const Entity* magnet = nullptr;
         float best = 14.0f;
-        for (const Entity& o : m_entities) {
+        for (const Entity& o : entities_) {
             if (&o == &e || !o.alive || canonicalEntityType(o.type) != K::Projectile || o.variant != 37)
                 continue;
             const float d = glm::length(o.pos - e.pos);
@@ -237,7 +237,7 @@ bool EntityManager::stepUltraShot(Entity& e, Player& player, float g, float dt)
         for (int a = 0; a < 3; ++a) {
             glm::ivec3 probe = hit.before;
             probe[a] = hit.cell[a];
-            if (probe != hit.before && solidCell(m_world, probe)) {
+            if (probe != hit.before && solidCell(world_, probe)) {
                 e.vel[a] = -e.vel[a];
                 bounced = true;
             }
@@ -267,7 +267,7 @@ void EntityManager::stepHomingVolley(Entity& e, float dt)
     float best = lunar ? 18.0f : 7.0f;
     glm::vec3 target(0.0f);
     bool found = false;
-    for (const Entity& o : m_entities) {
+    for (const Entity& o : entities_) {
         if (&o == &e || !o.alive || !isMobType(o.type) || o.tamed)
             continue;
         const glm::vec3 c = o.pos + glm::vec3(0.0f, o.size.y * 0.5f, 0.0f);
@@ -294,7 +294,7 @@ void EntityManager::stepPhysicsBall(Entity& e, float g, float dt)
     Physics::OrientedBox box{e.pos + half, e.size, ballOrientation(e)};
     const glm::vec3 before = e.vel;
     glm::vec3 v = e.vel;
-    const MoveResult r = Physics::moveOrientedBox(m_world, box, v, e.vel * dt);
+    const MoveResult r = Physics::moveOrientedBox(world_, box, v, e.vel * dt);
     e.pos = box.center - half;
     e.onGround = r.onGround;
     e.vel = v;
@@ -350,7 +350,7 @@ void EntityManager::stepChamberProp(Entity& e, float g, float dt)
 void EntityManager::stepPrimedCharge(Entity& e, float g, float dt)
 {
     const bool wet =
-        BlockRegistry::get(m_world.getBlock(floorInt(e.pos.x), floorInt(e.pos.y + 0.5f), floorInt(e.pos.z))).liquid;
+        BlockRegistry::get(world_.getBlock(floorInt(e.pos.x), floorInt(e.pos.y + 0.5f), floorInt(e.pos.z))).liquid;
     if (wet) {
         e.vel.y -= 5.0f * g * dt;
         e.vel *= std::exp(-2.6f * dt);

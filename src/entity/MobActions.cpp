@@ -111,7 +111,7 @@ bool EntityManager::tickMobActions(Entity& m, Player& player, float dt, bool pla
 
 bool EntityManager::mineStep(Entity& m, float dt, bool hostile, bool hunting)
 {
-    const BlockId b = m_world.getBlock(m.miningTarget.x, m.miningTarget.y, m.miningTarget.z);
+    const BlockId b = world_.getBlock(m.miningTarget.x, m.miningTarget.y, m.miningTarget.z);
     const bool workBlock = m.hasWorkTarget && m.miningTarget == m.workTarget;
     if (b == BlockId::Air || !canMobMineBlock(b) || (hostile && hunting == workBlock)) {
         m.isMining = false;
@@ -149,7 +149,7 @@ bool EntityManager::mineStep(Entity& m, float dt, bool hostile, bool hunting)
     m.isMining = false;
     m.miningProgress = 0.0f;
     const glm::ivec3 above = m.miningTarget + glm::ivec3(0, 1, 0);
-    if (m.felling && above.y <= 255 && isTreeLog(m_world.getBlock(above.x, above.y, above.z))) {
+    if (m.felling && above.y <= 255 && isTreeLog(world_.getBlock(above.x, above.y, above.z))) {
         m.isMining = true;
         m.miningTarget = above;
         m.workTarget = above;
@@ -174,9 +174,9 @@ bool EntityManager::moveSoil(Entity& m, const Player& player)
         for (int dz = -2; dz <= 2; ++dz) {
             for (int dx = -2; dx <= 2; ++dx) {
                 const glm::ivec3 c = base + glm::ivec3(dx, dy, dz);
-                const BlockId here = m_world.getBlock(c.x, c.y, c.z);
+                const BlockId here = world_.getBlock(c.x, c.y, c.z);
                 if (carrying) {
-                    if (here != BlockId::Air || m_world.getBlock(c.x, c.y - 1, c.z) == BlockId::Air)
+                    if (here != BlockId::Air || world_.getBlock(c.x, c.y - 1, c.z) == BlockId::Air)
                         continue;
                     for (const ItemStack& s : m.inventory) {
                         if (!isBlockItem(s.id) || s.count < 1 || !tryMobPlaceBlock(m, player, c, blockOfItem(s.id)))
@@ -224,7 +224,7 @@ bool EntityManager::placeBuildingBlock(Entity& m, const Player& player, bool hun
     };
     if (goal.y - m.pos.y > 1.4f && detail::horizontalDistance(goal, m.pos) < 1.8f) {
         const glm::ivec3 under(floorInt(m.pos.x), floorInt(m.pos.y - 0.2f), floorInt(m.pos.z));
-        const BlockDef& def = BlockRegistry::get(m_world.getBlock(under.x, under.y, under.z));
+        const BlockDef& def = BlockRegistry::get(world_.getBlock(under.x, under.y, under.z));
         if (m.onGround && def.shape != BlockShape::Empty && !def.replaceable) {
             m.vel.y = std::max(m.vel.y, 8.5f);
             return true;
@@ -236,8 +236,8 @@ bool EntityManager::placeBuildingBlock(Entity& m, const Player& player, bool hun
     const float wish = glm::length(m.wishDir);
     if (wish > 0.05f) {
         const glm::ivec3 cell = detail::cellOf(m.pos + m.wishDir / wish + glm::vec3(0.0f, -0.5f, 0.0f));
-        if (m_world.getBlock(cell.x, cell.y, cell.z) == BlockId::Air &&
-            m_world.getBlock(cell.x, cell.y - 1, cell.z) == BlockId::Air)
+        if (world_.getBlock(cell.x, cell.y, cell.z) == BlockId::Air &&
+            world_.getBlock(cell.x, cell.y - 1, cell.z) == BlockId::Air)
             return placed(cell);
     }
     return false;
@@ -254,9 +254,9 @@ bool EntityManager::digThrough(Entity& m, const glm::vec3& toPlayer, float reach
         return false;
     const glm::ivec3 head = detail::cellOf(m.pos + 0.7f * u + glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::ivec3 feet = detail::cellOf(m.pos + 0.7f * u);
-    if (canMobMineBlock(m_world.getBlock(head.x, head.y, head.z)))
+    if (canMobMineBlock(world_.getBlock(head.x, head.y, head.z)))
         startMining(m, head);
-    else if (canMobMineBlock(m_world.getBlock(feet.x, feet.y, feet.z)))
+    else if (canMobMineBlock(world_.getBlock(feet.x, feet.y, feet.z)))
         startMining(m, feet);
     else
         return false;
@@ -280,11 +280,11 @@ void EntityManager::searchForWork(Entity& m)
                 if (dx == 0 && dy == -1 && dz == 0)
                     continue;
                 const glm::ivec3 c = base + glm::ivec3(dx, dy, dz);
-                const BlockId b = m_world.getBlock(c.x, c.y, c.z);
+                const BlockId b = world_.getBlock(c.x, c.y, c.z);
                 const int n = static_cast<int>(b);
                 float weight = 0.0f;
                 const bool isLog =
-                    isTreeLog(b) && isStandingTree(c) && !isTreeLog(m_world.getBlock(c.x, c.y - 1, c.z));
+                    isTreeLog(b) && isStandingTree(c) && !isTreeLog(world_.getBlock(c.x, c.y - 1, c.z));
                 if (isLog)
                     weight = 0.45f;
                 else if (n >= 18 && n <= 21)
@@ -312,7 +312,7 @@ void EntityManager::searchForWork(Entity& m)
 
 bool EntityManager::walkToWork(Entity& m, float dt)
 {
-    if (m_world.getBlock(m.workTarget.x, m.workTarget.y, m.workTarget.z) == BlockId::Air) {
+    if (world_.getBlock(m.workTarget.x, m.workTarget.y, m.workTarget.z) == BlockId::Air) {
         m.hasWorkTarget = false;
         m.felling = false;
         return false;

@@ -156,10 +156,10 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
 
 bool EntityManager::burnsInDaylight(Entity& e, bool night, float dt)
 {
-    if ((e.type != K::Zombie && e.type != K::Skeleton) || m_dim != DimId::Overworld || night)
+    if ((e.type != K::Zombie && e.type != K::Skeleton) || dim_ != DimId::Overworld || night)
         return false;
     const uint8_t sky =
-        m_world.getSky(floorInt(e.pos.x), floorInt(e.pos.y + 0.9f * e.size.y), floorInt(e.pos.z));
+        world_.getSky(floorInt(e.pos.x), floorInt(e.pos.y + 0.9f * e.size.y), floorInt(e.pos.z));
     if (sky >= 14)
         e.health -= 3.5f * dt;
     if (e.health <= 0.0f)
@@ -250,7 +250,7 @@ bool EntityManager::fleeFromPlayer(Entity& e, const BrainFrame& f, float dt)
 
 bool EntityManager::stepCalmHunter(Entity& e, float dt)
 {
-    if (m_dim != DimId::Poop || !isCalmScatlingHunter(e.type) || (e.angry && e.alert > 0.0f))
+    if (dim_ != DimId::Poop || !isCalmScatlingHunter(e.type) || (e.angry && e.alert > 0.0f))
         return false;
     e.angry = false;
     e.fuseTime = -1.0f;
@@ -277,7 +277,7 @@ bool EntityManager::stepPanic(Entity& e, float dt)
 bool EntityManager::lookForPlayer(Entity& e, const Player& player, const Inventory& inventory, const BrainFrame& f,
                                   bool playerTargetable, bool night)
 {
-    if (e.type == K::Secondman && m_dim == DimId::Second && !e.angry) {
+    if (e.type == K::Secondman && dim_ == DimId::Second && !e.angry) {
         const ItemStack& helmet = inventory.slot(kHelmetSlot);
         if (helmet.id == kSpaceHelmet && helmet.count >= 1)
             return false;

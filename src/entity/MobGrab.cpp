@@ -27,9 +27,9 @@ constexpr float kImpactWindowSeconds = 1.6f;
 
 bool EntityManager::grabMob(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_entities.size())
+    if (index < 0 || static_cast<size_t>(index) >= entities_.size())
         return false;
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     if (!e.alive || !grabbableKind(e.type) || e.ridden || e.vehicleNetId != 0 || e.heldByPlayer)
         return false;
     e.heldByPlayer = true;
@@ -45,9 +45,9 @@ bool EntityManager::grabMob(int index)
 
 void EntityManager::carryMob(int index, const glm::vec3& pos, float yaw)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_entities.size())
+    if (index < 0 || static_cast<size_t>(index) >= entities_.size())
         return;
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     if (!e.alive || !e.heldByPlayer)
         return;
     e.pos = pos;
@@ -58,9 +58,9 @@ void EntityManager::carryMob(int index, const glm::vec3& pos, float yaw)
 
 void EntityManager::releaseMob(int index, const glm::vec3& vel)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_entities.size())
+    if (index < 0 || static_cast<size_t>(index) >= entities_.size())
         return;
-    Entity& e = m_entities[static_cast<size_t>(index)];
+    Entity& e = entities_[static_cast<size_t>(index)];
     if (!e.heldByPlayer)
         return;
     e.heldByPlayer = false;
@@ -95,8 +95,8 @@ bool EntityManager::carryMobByNetId(uint32_t netId, const glm::vec3& pos, float 
 {
     if (netId == 0)
         return false;
-    const int i = firstLiveWithNetId(m_entities, netId);
-    if (i < 0 || !m_entities[static_cast<size_t>(i)].heldByPlayer)
+    const int i = firstLiveWithNetId(entities_, netId);
+    if (i < 0 || !entities_[static_cast<size_t>(i)].heldByPlayer)
         return false;
     carryMob(i, pos, yaw);
     return true;
@@ -106,8 +106,8 @@ bool EntityManager::releaseMobByNetId(uint32_t netId, const glm::vec3& vel)
 {
     if (netId == 0)
         return false;
-    const int i = firstLiveWithNetId(m_entities, netId);
-    if (i < 0 || !m_entities[static_cast<size_t>(i)].heldByPlayer)
+    const int i = firstLiveWithNetId(entities_, netId);
+    if (i < 0 || !entities_[static_cast<size_t>(i)].heldByPlayer)
         return false;
     releaseMob(i, vel);
     return true;

@@ -315,7 +315,7 @@ bool EntityManager::tickMobLooting(Entity& e, float dt)
         return false;
     e.lootScanCd = 1.0f + uniform();
     float best = 16.0f;
-    for (const Entity& d : m_entities) {
+    for (const Entity& d : entities_) {
         if (!d.alive || d.type != EntityType::DroppedItem || d.pickupDelay > 0.0f || d.debris ||
             d.itemId == ITEM_NONE || d.item.hasCagedAnimal())
             continue;
@@ -341,7 +341,7 @@ bool EntityManager::findCraftStationNear(const glm::vec3& pos, float radius, glm
             continue;
         for (int z = c.z - r; z <= c.z + r; ++z) {
             for (int x = c.x - r; x <= c.x + r; ++x) {
-                if (m_world.getBlock(x, y, z) != BlockId::CraftingTable)
+                if (world_.getBlock(x, y, z) != BlockId::CraftingTable)
                     continue;
                 const glm::vec3 d = glm::vec3(x + 0.5f, y + 0.5f, z + 0.5f) - pos;
                 const float d2 = glm::dot(d, d);
@@ -361,7 +361,7 @@ bool EntityManager::tickMobCraftStation(Entity& e, const Player& player, float d
     if (!isCraftingMob(e.type))
         return false;
     if (e.hasCraftStation &&
-        m_world.getBlock(e.craftStation.x, e.craftStation.y, e.craftStation.z) != BlockId::CraftingTable)
+        world_.getBlock(e.craftStation.x, e.craftStation.y, e.craftStation.z) != BlockId::CraftingTable)
         e.hasCraftStation = false;
     if (!mobNeedsCraftStation(e))
         return false;
@@ -389,7 +389,7 @@ bool EntityManager::tickMobCraftStation(Entity& e, const Player& player, float d
             const glm::ivec2 offsets[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
             for (const glm::ivec2 o : offsets) {
                 const glm::ivec3 spot(x0 + o.x, y, z0 + o.y);
-                if (!m_world.isSolid(spot.x, y - 1, spot.z) || !tryMobPlaceBlock(e, player, spot, BlockId::CraftingTable))
+                if (!world_.isSolid(spot.x, y - 1, spot.z) || !tryMobPlaceBlock(e, player, spot, BlockId::CraftingTable))
                     continue;
                 removeMobItem(e, kCraftingTable, 1);
                 e.hasCraftStation = true;
@@ -423,18 +423,18 @@ bool EntityManager::tickMobCraftStation(Entity& e, const Player& player, float d
 
 bool EntityManager::isStandingTree(const glm::ivec3& p) const
 {
-    if (!isTreeLog(m_world.getBlock(p.x, p.y, p.z)))
+    if (!isTreeLog(world_.getBlock(p.x, p.y, p.z)))
         return false;
     for (int y = p.y + 1; y <= p.y + 6; ++y) {
         if (y > 255)
             return false;
-        const BlockId b = m_world.getBlock(p.x, y, p.z);
+        const BlockId b = world_.getBlock(p.x, y, p.z);
         if (isTreeLeaf(b))
             return true;
         if (isTreeLog(b))
             continue;
         for (const glm::ivec2 d : {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)}) {
-            if (isTreeLeaf(m_world.getBlock(p.x + d.x, y, p.z + d.y)))
+            if (isTreeLeaf(world_.getBlock(p.x + d.x, y, p.z + d.y)))
                 return true;
         }
         return false;
@@ -444,7 +444,7 @@ bool EntityManager::isStandingTree(const glm::ivec3& p) const
 
 bool EntityManager::chunkReady(const glm::ivec3& cell) const
 {
-    const std::shared_ptr<Chunk> chunk = m_world.getChunk(chunkOfCell(cell));
+    const std::shared_ptr<Chunk> chunk = world_.getChunk(chunkOfCell(cell));
     return chunk && static_cast<uint8_t>(chunk->state()) >= static_cast<uint8_t>(Chunk::State::Generated);
 }
 
@@ -452,14 +452,14 @@ bool EntityManager::tryMobBreakBlock(const glm::ivec3& cell, bool dropItem)
 {
     if (cell.y < 0 || cell.y > 255 || !chunkReady(cell))
         return false;
-    const BlockId old = m_world.getBlock(cell.x, cell.y, cell.z);
+    const BlockId old = world_.getBlock(cell.x, cell.y, cell.z);
     if (!canMobMineBlock(old))
         return false;
-    m_world.setBlock(cell.x, cell.y, cell.z, BlockId::Air);
+    world_.setBlock(cell.x, cell.y, cell.z, BlockId::Air);
     // A cell the world's edit guard protects keeps its block: nothing was broken.
-    if (m_world.getBlock(cell.x, cell.y, cell.z) != BlockId::Air)
+    if (world_.getBlock(cell.x, cell.y, cell.z) != BlockId::Air)
         return false;
-    m_world.queueRelight(chunkOfCell(cell));
+    world_.queueRelight(chunkOfCell(cell));
     if (onChunkEdited)
         onChunkEdited(chunkOfCell(cell));
     if (onMobBrokeBlock)
@@ -473,7 +473,7 @@ bool EntityManager::tryMobPlaceBlock(Entity& mob, const Player& player, const gl
 {
     if (cell.y < 0 || cell.y > 255 || !canMobPlaceBlock(block) || !chunkReady(cell))
         return false;
-    const BlockDef& there = BlockRegistry::get(m_world.getBlock(cell.x, cell.y, cell.z));
+    const BlockDef& there = BlockRegistry::get(world_.getBlock(cell.x, cell.y, cell.z));
     if (there.liquid || !(there.shape == BlockShape::Empty || there.replaceable))
         return false;
     bool lift = false;
@@ -483,12 +483,12 @@ bool EntityManager::tryMobPlaceBlock(Entity& mob, const Player& player, const gl
             return false;
         // Whoever the mob acts against, no player is shut in: the local one as it
         // stood at this update, and every joined player's body.
-        if (!m_anchors.empty() && cube.intersects(AABB::fromFeet(m_anchors[0].pos, m_localSize)))
+        if (!anchors_.empty() && cube.intersects(AABB::fromFeet(anchors_[0].pos, localSize_)))
             return false;
-        for (size_t i = 1; i < m_anchors.size(); ++i)
-            if (cube.intersects(guestBodyAt(m_anchors[i].pos, m_anchors[i].gameMode)))
+        for (size_t i = 1; i < anchors_.size(); ++i)
+            if (cube.intersects(guestBodyAt(anchors_[i].pos, anchors_[i].gameMode)))
                 return false;
-        for (const Entity& o : m_entities) {
+        for (const Entity& o : entities_) {
             if (&o != &mob && o.alive && isMobType(o.type) && cube.intersects(bodyBox(o)))
                 return false;
         }
@@ -499,12 +499,12 @@ bool EntityManager::tryMobPlaceBlock(Entity& mob, const Player& player, const gl
             lift = true;
         }
     }
-    m_world.setBlock(cell.x, cell.y, cell.z, block);
-    if (m_world.getBlock(cell.x, cell.y, cell.z) != block)
+    world_.setBlock(cell.x, cell.y, cell.z, block);
+    if (world_.getBlock(cell.x, cell.y, cell.z) != block)
         return false;
     if (lift)
         mob.pos.y = std::max(mob.pos.y, static_cast<float>(cell.y + 1) + 0.001f);
-    m_world.queueRelight(chunkOfCell(cell));
+    world_.queueRelight(chunkOfCell(cell));
     if (onChunkEdited)
         onChunkEdited(chunkOfCell(cell));
     if (onMobPlacedBlock)

@@ -93,9 +93,9 @@ EntityType EntityManager::spawnerMobForDimension(DimId dim, bool cold, uint32_t 
 
 void EntityManager::pickAnchor(Player& player, uint64_t& cursor) const
 {
-    if (m_anchors.empty())
+    if (anchors_.empty())
         return;
-    player.pos = m_anchors[static_cast<size_t>(cursor % m_anchors.size())].pos;
+    player.pos = anchors_[static_cast<size_t>(cursor % anchors_.size())].pos;
     ++cursor;
     player.syncCamera();
 }
@@ -103,8 +103,8 @@ void EntityManager::pickAnchor(Player& player, uint64_t& cursor) const
 bool EntityManager::standingSpot(int x, int z, int top, int bottom, int& y) const
 {
     for (int h = top; h >= bottom; --h) {
-        if (isSolidBlock(m_world, x, h, z) && !isSolidBlock(m_world, x, h + 1, z) &&
-            !isSolidBlock(m_world, x, h + 2, z)) {
+        if (isSolidBlock(world_, x, h, z) && !isSolidBlock(world_, x, h + 1, z) &&
+            !isSolidBlock(world_, x, h + 2, z)) {
             y = h;
             return true;
         }
@@ -114,38 +114,38 @@ bool EntityManager::standingSpot(int x, int z, int top, int bottom, int& y) cons
 
 void EntityManager::quietAroundWaking(const glm::vec3& at, float radius, double until)
 {
-    m_spawn.quietAt = at;
-    m_spawn.quietUntil = std::max(m_spawn.quietUntil, until);
-    for (Entity& e : m_entities)
+    spawn_.quietAt = at;
+    spawn_.quietUntil = std::max(spawn_.quietUntil, until);
+    for (Entity& e : entities_)
         if (e.alive && isHostile(e.type) && !isBossMob(e.type) && !e.tamed && glm::distance(e.pos, at) <= radius)
             e.alive = false;
 }
 
 void EntityManager::trySpawn(Player& player, double time, bool night)
 {
-    if (m_dim == DimId::Crucible)
+    if (dim_ == DimId::Crucible)
         return;
     const bool nightmare = difficulty == static_cast<uint8_t>(Difficulty::Nightmare);
-    if (time - m_spawn.lastSpawnAttempt < spawnAttemptInterval(nightmare, m_anchors.size()))
+    if (time - spawn_.lastSpawnAttempt < spawnAttemptInterval(nightmare, anchors_.size()))
         return;
-    m_spawn.lastSpawnAttempt = time;
-    pickAnchor(player, m_spawn.spawnCursor);
+    spawn_.lastSpawnAttempt = time;
+    pickAnchor(player, spawn_.spawnCursor);
     // The grace quiets the waking place only: players elsewhere keep their spawns.
-    if (time < m_spawn.quietUntil && glm::distance(player.pos, m_spawn.quietAt) < kWakeQuietReach)
+    if (time < spawn_.quietUntil && glm::distance(player.pos, spawn_.quietAt) < kWakeQuietReach)
         return;
     const bool peaceful = difficulty == static_cast<uint8_t>(Difficulty::Peaceful);
-    if (m_dim == DimId::Poop && !peaceful)
+    if (dim_ == DimId::Poop && !peaceful)
         garrisonSewer(player);
-    if (m_entities.size() > mobBudget(nightmare, m_anchors.size()))
+    if (entities_.size() > mobBudget(nightmare, anchors_.size()))
         return;
-    if (m_dim == DimId::Inferno && m_gen)
+    if (dim_ == DimId::Inferno && gen_)
         garrisonFortress(player);
 
     const uint32_t r0 = rng();
     int call = 0; // 1 buffalo, 2 boiler bot
-    if (!peaceful && m_dim == DimId::Weed)
+    if (!peaceful && dim_ == DimId::Weed)
         call = r0 % 100 < 8 ? 1 : (r0 % 100 < 60 ? 2 : 0);
-    if (m_dim == DimId::NoahsArk)
+    if (dim_ == DimId::NoahsArk)
         return;
 
     const glm::vec3 at = player.pos;
@@ -160,15 +160,15 @@ void EntityManager::trySpawn(Player& player, double time, bool night)
         SpawnColumn col{x, z, top, bottom, py, night, peaceful, nightmare};
         if (call != 0) {
             for (int y = top; y >= bottom; --y) {
-                if (isSolidBlock(m_world, x, y, z) && !isSolidBlock(m_world, x, y + 1, z) &&
-                    !isSolidBlock(m_world, x, y + 2, z) && !isSolidBlock(m_world, x, y + 3, z)) {
+                if (isSolidBlock(world_, x, y, z) && !isSolidBlock(world_, x, y + 1, z) &&
+                    !isSolidBlock(world_, x, y + 2, z) && !isSolidBlock(world_, x, y + 3, z)) {
                     spawn(call == 1 ? K::Buffalo : K::BoilerBot, {x + 0.5f, y + 1.0f, z + 0.5f});
                     return;
                 }
             }
             continue;
         }
-        if (m_dim == DimId::Poop) {
+        if (dim_ == DimId::Poop) {
             if (spawnInPoop(col))
                 return;
             continue;
@@ -188,11 +188,11 @@ bool EntityManager::spawnInColumn(const SpawnColumn& c, const Player& player)
     const int y = c.ground;
     const int z = c.z;
     const glm::vec3 spot(x + 0.5f, y + 1.0f, z + 0.5f);
-    if (m_dim == DimId::Overworld && m_world.getBlock(x, y + 1, z) == BlockId::Water &&
+    if (dim_ == DimId::Overworld && world_.getBlock(x, y + 1, z) == BlockId::Water &&
         trySpawnFishSchool(x, z, y, player))
         return true;
     const std::shared_ptr<const JorvGenome> genome =
-        m_dim == DimId::JorvPocket && m_gen ? m_gen->jorvGenome() : nullptr;
+        dim_ == DimId::JorvPocket && gen_ ? gen_->jorvGenome() : nullptr;
     if (genome) {
         const uint32_t r = rng();
         K type;
@@ -205,17 +205,17 @@ bool EntityManager::spawnInColumn(const SpawnColumn& c, const Player& player)
         spawn(type, spot);
         return true;
     }
-    if (m_dim == DimId::Zodazed) {
-        const BlockId ground = m_world.getBlock(x, y, z);
+    if (dim_ == DimId::Zodazed) {
+        const BlockId ground = world_.getBlock(x, y, z);
         if (ground != BlockId::ZodazedTurf && ground != BlockId::ZodazedSchoolFloor)
             return false;
         static constexpr K kZodazed[5] = {K::Numeral, K::Feep, K::Fig, K::Fow, K::Fowl};
         spawn(kZodazed[rng() % 5], spot);
         return true;
     }
-    const Biome biome = m_gen ? m_gen->biomeAt(x, z) : Biome::Plains;
+    const Biome biome = gen_ ? gen_->biomeAt(x, z) : Biome::Plains;
     const uint32_t r1 = rng();
-    if (!c.peaceful && m_dim == DimId::Overworld && biome == Biome::RedCap && r1 % 100 < 80) {
+    if (!c.peaceful && dim_ == DimId::Overworld && biome == Biome::RedCap && r1 % 100 < 80) {
         spawnSecondmanToskoRider(spot);
         return true;
     }
@@ -224,12 +224,12 @@ bool EntityManager::spawnInColumn(const SpawnColumn& c, const Player& player)
     case 2: return false;
     default: break;
     }
-    if (c.peaceful && m_dim != DimId::Overworld)
+    if (c.peaceful && dim_ != DimId::Overworld)
         return true;
     if (spawnSecondOrInfernoHostile(c))
         return true;
-    const bool general = m_dim == DimId::Overworld || m_dim == DimId::Skyblock || m_dim == DimId::Fractal ||
-                         m_dim == DimId::JorvPocket;
+    const bool general = dim_ == DimId::Overworld || dim_ == DimId::Skyblock || dim_ == DimId::Fractal ||
+                         dim_ == DimId::JorvPocket;
     // Dimensions without rules of their own spawn nothing here.
     if (!general)
         return false;
@@ -238,7 +238,7 @@ bool EntityManager::spawnInColumn(const SpawnColumn& c, const Player& player)
 
 bool EntityManager::livingWithin(EntityType type, const glm::vec3& at, float radius, bool horizontal) const
 {
-    for (const std::vector<Entity>* list : {&m_entities, &m_pending})
+    for (const std::vector<Entity>* list : {&entities_, &pending_})
         for (const Entity& e : *list) {
             if (!e.alive || e.type != type)
                 continue;
@@ -255,9 +255,9 @@ int EntityManager::spawnByDimensionRules(const SpawnColumn& c, Biome biome, cons
     const int y = c.ground;
     const int z = c.z;
     const glm::vec3 spot(x + 0.5f, y + 1.0f, z + 0.5f);
-    switch (m_dim) {
+    switch (dim_) {
     case DimId::Inferno:
-        if (m_gen && (biome == Biome::LumeniteGrotto || biome == Biome::EmberGrove) && rng() % 100 < 38) {
+        if (gen_ && (biome == Biome::LumeniteGrotto || biome == Biome::EmberGrove) && rng() % 100 < 38) {
             if (rng() % 3 != 0)
                 spawn(K::EmberMoth, spot + glm::vec3(0.0f, 2.0f, 0.0f));
             else
@@ -270,7 +270,7 @@ int EntityManager::spawnByDimensionRules(const SpawnColumn& c, Biome biome, cons
         return 1;
     case DimId::Jade: {
         glm::ivec3 f;
-        if (m_gen && Structures::nearestFirehouse(*m_gen, floorInt(player.pos.x), floorInt(player.pos.z), f)) {
+        if (gen_ && Structures::nearestFirehouse(*gen_, floorInt(player.pos.x), floorInt(player.pos.z), f)) {
             const glm::vec3 p(f.x + 0.5f, f.y + 0.05f, f.z + 0.5f);
             if (detail::horizontalDistance(p, player.pos) <= 34.0f && !livingWithin(K::FirehouseEmployee, p, 38.0f, false) &&
                 !livingWithin(K::HostileFirehouseEmployee, p, 38.0f, false)) {
@@ -294,7 +294,7 @@ int EntityManager::spawnByDimensionRules(const SpawnColumn& c, Biome biome, cons
         return 1;
     }
     case DimId::Latte: {
-        const BlockId ground = m_world.getBlock(x, y, z);
+        const BlockId ground = world_.getBlock(x, y, z);
         const uint32_t u = rng() % 100;
         if ((ground == BlockId::MatchaFoam || ground == BlockId::PistachioFoam) && u <= 54)
             spawn(K::CoffinRabbit, spot);
@@ -311,7 +311,7 @@ int EntityManager::spawnByDimensionRules(const SpawnColumn& c, Biome biome, cons
 void EntityManager::spawnRaised(const SpawnColumn& c, EntityType type, EntityType fallback, float base, float span)
 {
     const glm::vec3 raised(c.x + 0.5f, c.ground + base + span * unitOf(rng()), c.z + 0.5f);
-    if (m_world.isSolid(c.x, floorInt(raised.y), c.z))
+    if (world_.isSolid(c.x, floorInt(raised.y), c.z))
         spawn(fallback, {c.x + 0.5f, c.ground + 1.0f, c.z + 0.5f});
     else
         spawn(type, raised);
@@ -320,7 +320,7 @@ void EntityManager::spawnRaised(const SpawnColumn& c, EntityType type, EntityTyp
 bool EntityManager::spawnSecondOrInfernoHostile(const SpawnColumn& c)
 {
     const glm::vec3 spot(c.x + 0.5f, c.ground + 1.0f, c.z + 0.5f);
-    if (m_dim == DimId::Inferno) {
+    if (dim_ == DimId::Inferno) {
         const K type = infernoHostileSpawnForRoll(static_cast<int>(rng() % 100));
         if (type == K::Wailer)
             spawnRaised(c, K::Wailer, K::Emberkin, 6.0f, 6.0f);
@@ -328,10 +328,10 @@ bool EntityManager::spawnSecondOrInfernoHostile(const SpawnColumn& c)
             spawn(type, spot);
         return true;
     }
-    if (m_dim != DimId::Second)
+    if (dim_ != DimId::Second)
         return false;
     const uint32_t u = rng() % 100;
-    const int zone = m_gen ? SecondContent::zoneAt(m_gen->seed(), c.x, c.z) : 0;
+    const int zone = gen_ ? SecondContent::zoneAt(gen_->seed(), c.x, c.z) : 0;
     if (u < 18)
         spawn(K::ShrillOtter, spot);
     else if (zone == 9 && u < 25)
@@ -359,7 +359,7 @@ bool EntityManager::spawnSecondOrInfernoHostile(const SpawnColumn& c)
 
 bool EntityManager::spawnInPoop(const SpawnColumn& c)
 {
-    const Biome biome = m_gen ? m_gen->biomeAt(c.x, c.z) : Biome::Plains;
+    const Biome biome = gen_ ? gen_->biomeAt(c.x, c.z) : Biome::Plains;
     if (biome == Biome::Homeroom) {
         int y = 0;
         if (!standingSpot(c.x, c.z, c.top, c.bottom, y))
@@ -367,14 +367,14 @@ bool EntityManager::spawnInPoop(const SpawnColumn& c)
         if (c.night || rng() % 100 > 37)
             return true;
         Entity& bird = spawn(K::Bird, {c.x + 0.5f, y + 3.5f, c.z + 0.5f});
-        bird.variant = birdSpeciesForClimate(m_gen->climateAt(c.x, c.z).climate, rng());
+        bird.variant = birdSpeciesForClimate(gen_->climateAt(c.x, c.z).climate, rng());
         return true;
     }
     if (c.peaceful)
         return true;
     for (int y = std::min(c.top, 61); y >= c.bottom; --y) {
-        if (m_world.getBlock(c.x, y, c.z) != BlockId::WateryStool ||
-            m_world.getBlock(c.x, y - 1, c.z) != BlockId::WateryStool)
+        if (world_.getBlock(c.x, y, c.z) != BlockId::WateryStool ||
+            world_.getBlock(c.x, y - 1, c.z) != BlockId::WateryStool)
             continue;
         const K type = poopSpawnForRoll(static_cast<int>(rng() % 100));
         spawn(type, {c.x + 0.5f, y + (type == K::Dungworm ? 0.05f : 0.72f), c.z + 0.5f});
@@ -390,23 +390,23 @@ bool EntityManager::spawnByGeneralRules(const SpawnColumn& c, Biome biome, const
     const int y = c.ground;
     const int z = c.z;
     const glm::vec3 spot(x + 0.5f, y + 1.0f, z + 0.5f);
-    const BlockId ground = m_world.getBlock(x, y, z);
-    const uint8_t sky = m_world.getSky(x, y + 1, z);
-    const uint8_t light = m_world.getBlockLight(x, y + 1, z);
+    const BlockId ground = world_.getBlock(x, y, z);
+    const uint8_t sky = world_.getSky(x, y + 1, z);
+    const uint8_t light = world_.getBlockLight(x, y + 1, z);
     const bool hostile = !c.peaceful;
 
     if (biome == Biome::Ohio && isOhioGround(ground)) {
         const bool candidate = isOhioToskoSpawnCandidate(true, ground, light < 8 && (sky < 9 || c.night), hostile);
         const int k = static_cast<int>(rng() % 12);
         spawn(ohioSpawnForRoll(candidate, hostile, k), spot);
-        if (candidate && k < 6 && sky <= 8 && light <= 7 && (rng() & 1) != 0 && m_entities.size() <= 49) {
+        if (candidate && k < 6 && sky <= 8 && light <= 7 && (rng() & 1) != 0 && entities_.size() <= 49) {
             const int dx = static_cast<int>(rng() % 5) - 2;
             const int dz = static_cast<int>(rng() % 5) - 2;
             const int px = x + dx;
             const int pz = z + dz;
-            const Biome there = m_gen ? m_gen->biomeAt(px, pz) : Biome::Plains;
-            if (there == Biome::Ohio && isOhioGround(m_world.getBlock(px, y, pz)) && m_world.isSolid(px, y, pz) &&
-                !m_world.isSolid(px, y + 1, pz) && !m_world.isSolid(px, y + 2, pz) && hostile)
+            const Biome there = gen_ ? gen_->biomeAt(px, pz) : Biome::Plains;
+            if (there == Biome::Ohio && isOhioGround(world_.getBlock(px, y, pz)) && world_.isSolid(px, y, pz) &&
+                !world_.isSolid(px, y + 1, pz) && !world_.isSolid(px, y + 2, pz) && hostile)
                 spawn(K::ToskoCube, {px + 0.5f, y + 1.0f, pz + 0.5f});
         }
         return true;
@@ -450,9 +450,9 @@ bool EntityManager::spawnPassive(const SpawnColumn& c, Biome biome, BlockId grou
     const int t = std::min(c.py, 242) + 12;
     if (t >= c.bottom) {
         for (int y = t; y >= c.bottom; --y) {
-            if (m_world.getBlock(x, y, z) != BlockId::Water)
+            if (world_.getBlock(x, y, z) != BlockId::Water)
                 continue;
-            if (y > 1 && m_world.getBlock(x, y - 1, z) == BlockId::Water && unitOf(rng()) < 0.6f) {
+            if (y > 1 && world_.getBlock(x, y - 1, z) == BlockId::Water && unitOf(rng()) < 0.6f) {
                 spawn(K::Fish, {x + 0.5f, y - 1 + 0.3f, z + 0.5f});
                 return true;
             }
@@ -461,7 +461,7 @@ bool EntityManager::spawnPassive(const SpawnColumn& c, Biome biome, BlockId grou
     }
     if (sky <= 8)
         return false;
-    if (m_gen) {
+    if (gen_) {
         if (biome == Biome::PurpleIce && (ground == BlockId::PurpleIce || ground == BlockId::Snow)) {
             spawn(K::Kith09, spot);
             return true;
@@ -475,10 +475,10 @@ bool EntityManager::spawnPassive(const SpawnColumn& c, Biome biome, BlockId grou
             return true;
         }
         if (!WorldGen::biomeStats(biome).aquatic && unitOf(rng()) < 0.24f &&
-            !m_world.isSolid(x, c.ground + 3, z)) {
+            !world_.isSolid(x, c.ground + 3, z)) {
             const uint32_t r = rng();
             Entity& bird = spawn(K::Bird, {x + 0.5f, c.ground + 1 + 2.2f + 2.0f * unitOf(r), z + 0.5f});
-            bird.variant = birdSpeciesForClimate(m_gen->climateAt(x, z).climate, rng());
+            bird.variant = birdSpeciesForClimate(gen_->climateAt(x, z).climate, rng());
             return true;
         }
     }
@@ -502,23 +502,23 @@ bool EntityManager::spawnPassive(const SpawnColumn& c, Biome biome, BlockId grou
 
 bool EntityManager::trySpawnFishSchool(int x, int z, int groundY, const Player& player)
 {
-    if (!m_gen)
+    if (!gen_)
         return false;
     int depth = 0;
     for (int y = groundY + 1; y < 255; ++y) {
-        const BlockId b = m_world.getBlock(x, y, z);
+        const BlockId b = world_.getBlock(x, y, z);
         if (b != BlockId::Water || !BlockRegistry::get(b).liquid)
             break;
         ++depth;
     }
     if (depth < 2 || unitOf(rng()) > 0.55f)
         return false;
-    const int nearby = static_cast<int>(std::count_if(m_entities.begin(), m_entities.end(), [&](const Entity& e) {
+    const int nearby = static_cast<int>(std::count_if(entities_.begin(), entities_.end(), [&](const Entity& e) {
         return e.alive && e.type == K::Fish && glm::length(e.pos - player.pos) <= 48.0f;
     }));
     if (nearby > 17)
         return false;
-    const Biome biome = m_gen->biomeAt(x, z);
+    const Biome biome = gen_->biomeAt(x, z);
     const bool salt =
         biome != Biome::TevakCreek && biome != Biome::River && biome != Biome::Lake && biome != Biome::Swamp;
     const uint8_t species = fishSpeciesForWater(salt, rng());
@@ -531,7 +531,7 @@ bool EntityManager::trySpawnFishSchool(int x, int z, int groundY, const Player& 
         const float c = unitOf(rng());
         const glm::vec3 p(x + 0.5f + (b - 0.5f) * 2.5f, groundY + 1.3f + static_cast<float>(std::max(depth - 2, 0)) * a,
                           z + 0.5f + (c - 0.5f) * 2.5f);
-        if (!BlockRegistry::get(m_world.getBlock(floorInt(p.x), floorInt(p.y), floorInt(p.z))).liquid)
+        if (!BlockRegistry::get(world_.getBlock(floorInt(p.x), floorInt(p.y), floorInt(p.z))).liquid)
             continue;
         Entity& fish = spawn(K::Fish, p);
         fish.variant = species;
@@ -543,21 +543,21 @@ bool EntityManager::trySpawnFishSchool(int x, int z, int groundY, const Player& 
 
 void EntityManager::tickSpawners(Player& player, double time)
 {
-    if ((m_dim != DimId::Overworld && m_dim != DimId::Poop) || difficulty == 0 ||
-        time - m_spawn.lastSpawnerTick < 1.0)
+    if ((dim_ != DimId::Overworld && dim_ != DimId::Poop) || difficulty == 0 ||
+        time - spawn_.lastSpawnerTick < 1.0)
         return;
-    m_spawn.lastSpawnerTick = time;
-    pickAnchor(player, m_spawn.spawnerCursor);
-    if (m_entities.size() > 60)
+    spawn_.lastSpawnerTick = time;
+    pickAnchor(player, spawn_.spawnerCursor);
+    if (entities_.size() > 60)
         return;
-    const BlockId wanted = m_dim == DimId::Poop ? static_cast<BlockId>(198) : BlockId::MobSpawner;
+    const BlockId wanted = dim_ == DimId::Poop ? static_cast<BlockId>(198) : BlockId::MobSpawner;
     const glm::ivec3 c = detail::cellOf(player.pos);
     glm::ivec3 found{0};
     bool any = false;
     for (int y = c.y - 8; y <= c.y + 8 && !any; ++y) {
         for (int z = c.z - 8; z <= c.z + 8 && !any; ++z) {
             for (int x = c.x - 8; x <= c.x + 8; ++x) {
-                if (m_world.getBlock(x, y, z) == wanted) {
+                if (world_.getBlock(x, y, z) == wanted) {
                     found = {x, y, z};
                     any = true;
                     break;
@@ -568,23 +568,23 @@ void EntityManager::tickSpawners(Player& player, double time)
     if (!any)
         return;
     int tagged = 0;
-    for (const std::vector<Entity>* list : {&m_entities, &m_pending}) {
+    for (const std::vector<Entity>* list : {&entities_, &pending_}) {
         for (const Entity& e : *list)
             tagged += e.alive && isSpawnerMobFor(e, found) ? 1 : 0;
     }
     if (tagged > 4)
         return;
-    const BlockId below = m_world.getBlock(found.x, found.y - 1, found.z);
-    const bool cold = (m_gen && m_gen->biomeAt(found.x, found.z) == Biome::Snowy) || below == BlockId::Ice ||
+    const BlockId below = world_.getBlock(found.x, found.y - 1, found.z);
+    const bool cold = (gen_ && gen_->biomeAt(found.x, found.z) == Biome::Snowy) || below == BlockId::Ice ||
                       below == BlockId::Snow;
     const uint32_t hash = (static_cast<uint32_t>(found.x) * 73856093u) ^ (static_cast<uint32_t>(found.y) * 19349663u) ^
                           (static_cast<uint32_t>(found.z) * 83492791u) ^ rngState;
-    const EntityType type = spawnerMobForDimension(m_dim, cold, hash);
+    const EntityType type = spawnerMobForDimension(dim_, cold, hash);
     for (int i = 0; i < 5; ++i) {
         const int x = found.x - 2 + static_cast<int>(rng() % 5);
         const int z = found.z - 2 + static_cast<int>(rng() % 5);
-        if (isSolidBlock(m_world, x, found.y, z) || isSolidBlock(m_world, x, found.y + 1, z) ||
-            !isSolidBlock(m_world, x, found.y - 1, z))
+        if (isSolidBlock(world_, x, found.y, z) || isSolidBlock(world_, x, found.y + 1, z) ||
+            !isSolidBlock(world_, x, found.y - 1, z))
             continue;
         Entity& e = spawn(type, {x + 0.5f, static_cast<float>(found.y), z + 0.5f});
         tagSpawnerMob(e, found);
@@ -603,29 +603,29 @@ uint64_t columnKey(int x, int z)
 
 bool EntityManager::chunkLoadedAt(int x, int z, bool generated) const
 {
-    const std::shared_ptr<Chunk> chunk = m_world.getChunk(ChunkPos{x >> 4, z >> 4});
+    const std::shared_ptr<Chunk> chunk = world_.getChunk(ChunkPos{x >> 4, z >> 4});
     return chunk && (!generated || static_cast<uint8_t>(chunk->state()) >= static_cast<uint8_t>(Chunk::State::Generated));
 }
 
 void EntityManager::garrisonSewer(const Player& anchor)
 {
     glm::ivec3 v;
-    if (m_gen && Structures::nearestSepticVault(*m_gen, floorInt(anchor.pos.x), floorInt(anchor.pos.z), v) &&
+    if (gen_ && Structures::nearestSepticVault(*gen_, floorInt(anchor.pos.x), floorInt(anchor.pos.z), v) &&
         detail::horizontalDistance(glm::vec3(v), anchor.pos) < 70.0f && chunkLoadedAt(v.x, v.z, false) &&
-        m_spawn.garrisonedSepticVaults.insert(columnKey(v.x, v.z)).second) {
+        spawn_.garrisonedSepticVaults.insert(columnKey(v.x, v.z)).second) {
         Entity& tank = spawn(K::SepticTank, {v.x + 0.5f, v.y - 1.6f, v.z + 0.5f});
         tank.homePos = glm::vec3(v);
         tank.homeRadius = 18.0f;
     }
-    if (m_spawn.scatlordPlaced)
+    if (spawn_.scatlordPlaced)
         return;
     for (int r = 18; r <= 38; r += 4) {
         for (int z = -r; z <= r; z += 4) {
             for (int x = -r; x <= r; x += 4) {
-                if (std::max(std::abs(x), std::abs(z)) != r || m_world.getBlock(x, 59, z) != BlockId::WateryStool)
+                if (std::max(std::abs(x), std::abs(z)) != r || world_.getBlock(x, 59, z) != BlockId::WateryStool)
                     continue;
                 spawn(K::SterlingScatlord, {x + 0.5f, 60.7f, z + 0.5f});
-                m_spawn.scatlordPlaced = true;
+                spawn_.scatlordPlaced = true;
                 return;
             }
         }
@@ -635,16 +635,16 @@ void EntityManager::garrisonSewer(const Player& anchor)
 void EntityManager::garrisonFortress(const Player& anchor)
 {
     glm::ivec3 f;
-    if (!Structures::zodazedFortressAt(*m_gen, floorInt(anchor.pos.x), floorInt(anchor.pos.z), f) ||
-        m_spawn.garrisonedFortresses.count(columnKey(f.x, f.z)) != 0)
+    if (!Structures::zodazedFortressAt(*gen_, floorInt(anchor.pos.x), floorInt(anchor.pos.z), f) ||
+        spawn_.garrisonedFortresses.count(columnKey(f.x, f.z)) != 0)
         return;
     static constexpr glm::ivec2 kCorners[6] = {{-7, -7}, {7, 7}, {24, 24}, {-24, -24}, {0, 18}, {18, 0}};
     for (const glm::ivec2& c : kCorners)
         if (!chunkLoadedAt(f.x + c.x, f.z + c.y, true))
             return;
-    m_spawn.garrisonedFortresses.insert(columnKey(f.x, f.z));
+    spawn_.garrisonedFortresses.insert(columnKey(f.x, f.z));
     const glm::vec3 origin(f);
-    for (const Entity& e : m_entities)
+    for (const Entity& e : entities_)
         if (e.alive && (e.type == K::TumbleBean || e.type == K::Emberkin) && glm::length(e.homePos - origin) <= 2.0f)
             return;
     const bool peaceful = difficulty == static_cast<uint8_t>(Difficulty::Peaceful);
@@ -653,7 +653,7 @@ void EntityManager::garrisonFortress(const Player& anchor)
             break;
         const int x = f.x + kCorners[i].x;
         const int z = f.z + kCorners[i].y;
-        if (!isSolidBlock(m_world, x, f.y, z) || isSolidBlock(m_world, x, f.y + 1, z) || m_world.isSolid(x, f.y + 2, z))
+        if (!isSolidBlock(world_, x, f.y, z) || isSolidBlock(world_, x, f.y + 1, z) || world_.isSolid(x, f.y + 2, z))
             continue;
         Entity& guard = spawn(i < 3 ? K::TumbleBean : K::Emberkin, {x + 0.5f, f.y + 1.0f, z + 0.5f});
         guard.homePos = origin;
@@ -663,12 +663,12 @@ void EntityManager::garrisonFortress(const Player& anchor)
 
 void EntityManager::ensureVillageResidents(Player& player, double time)
 {
-    if (m_dim != DimId::Poop || !m_gen || time - m_spawn.lastResidentCheck < 2.0)
+    if (dim_ != DimId::Poop || !gen_ || time - spawn_.lastResidentCheck < 2.0)
         return;
-    m_spawn.lastResidentCheck = time;
-    pickAnchor(player, m_spawn.residentCursor);
+    spawn_.lastResidentCheck = time;
+    pickAnchor(player, spawn_.residentCursor);
     glm::ivec3 s;
-    if (!Structures::nearestScatlingSettlement(*m_gen, floorInt(player.pos.x), floorInt(player.pos.z), s) ||
+    if (!Structures::nearestScatlingSettlement(*gen_, floorInt(player.pos.x), floorInt(player.pos.z), s) ||
         detail::horizontalDistance(glm::vec3(s), player.pos) > 72.0f ||
         livingWithin(K::ScatlingTrader, glm::vec3(s), 52.0f, false) || !chunkLoadedAt(s.x, s.z, false))
         return;
@@ -679,33 +679,33 @@ void EntityManager::ensureVillageResidents(Player& player, double time)
 
 void EntityManager::ensureBoymoderVillage(Player& player, double time)
 {
-    if (m_dim != DimId::Overworld || !m_gen || time - m_spawn.lastBoymoderVillageCheck < 2.0)
+    if (dim_ != DimId::Overworld || !gen_ || time - spawn_.lastBoymoderVillageCheck < 2.0)
         return;
-    const uint64_t cursor = m_spawn.villageCursor;
-    pickAnchor(player, m_spawn.villageCursor);
+    const uint64_t cursor = spawn_.villageCursor;
+    pickAnchor(player, spawn_.villageCursor);
     // A cold answer may build river basins for longer than a frame: it is
     // worked out on a worker, and the same anchor asks again next tick.
     const std::optional<LandmarkQueries::Answer> near =
-        LandmarkQueries::ask(*m_gen, boymoderVillageWithin72, floorInt(player.pos.x), floorInt(player.pos.z));
+        LandmarkQueries::ask(*gen_, boymoderVillageWithin72, floorInt(player.pos.x), floorInt(player.pos.z));
     if (!near) {
-        m_spawn.villageCursor = cursor;
+        spawn_.villageCursor = cursor;
         return;
     }
-    m_spawn.lastBoymoderVillageCheck = time;
-    std::erase_if(m_spawn.populatedBoymoderVillages, [&](uint64_t key) {
+    spawn_.lastBoymoderVillageCheck = time;
+    std::erase_if(spawn_.populatedBoymoderVillages, [&](uint64_t key) {
         const glm::vec3 v(static_cast<float>(static_cast<int32_t>(key >> 32)), 0.0f,
                           static_cast<float>(static_cast<int32_t>(key & 0xFFFFFFFFu)));
         return detail::horizontalDistance(v, player.pos) > 120.0f;
     });
     const glm::ivec3 v = near->at;
-    if (!near->found || m_spawn.populatedBoymoderVillages.count(columnKey(v.x, v.z)) != 0)
+    if (!near->found || spawn_.populatedBoymoderVillages.count(columnKey(v.x, v.z)) != 0)
         return;
     for (int i = 0; i < 6; ++i) {
         const glm::ivec3 hut = Structures::boymoderHutCenter(v, i);
         if (!chunkLoadedAt(hut.x, hut.z, true))
             return;
     }
-    m_spawn.populatedBoymoderVillages.insert(columnKey(v.x, v.z));
+    spawn_.populatedBoymoderVillages.insert(columnKey(v.x, v.z));
     const glm::vec3 centre(v);
     for (K kind : {K::Vantosh, K::Boymoder, K::Winter, K::Kith47})
         if (livingWithin(kind, centre, 30.0f, false))

@@ -239,7 +239,7 @@ void EntityManager::observeNeighborPlayer(const Player& player, const Inventory&
 {
     lastPlayerPos = player.pos;
     lastPlayerKnown = true;
-    if (m_dim != DimId::Overworld || dt <= 0.0f)
+    if (dim_ != DimId::Overworld || dt <= 0.0f)
         return;
     NeighborObservation obs;
     obs.pos = player.pos;
@@ -250,7 +250,7 @@ void EntityManager::observeNeighborPlayer(const Player& player, const Inventory&
     obs.onGround = player.onGround;
     obs.inLiquid = player.inLiquid;
     obs.sheltered = isPlayerSheltered(player);
-    obs.hunted = std::any_of(m_entities.begin(), m_entities.end(), [&](const Entity& e) {
+    obs.hunted = std::any_of(entities_.begin(), entities_.end(), [&](const Entity& e) {
         return e.alive && isNeighborMob(e.type) && (e.alert > 0.0f || e.angry) &&
                glm::length(e.pos - player.pos) <= 26.0f;
     });
@@ -262,7 +262,7 @@ void EntityManager::observeNeighborPlayer(const Player& player, const Inventory&
 
 bool EntityManager::neighborHolding(const Entity& e) const
 {
-    return m_dim == DimId::Overworld && isNeighborMob(e.type) &&
+    return dim_ == DimId::Overworld && isNeighborMob(e.type) &&
            e.neighborTactic == static_cast<uint8_t>(NeighborTactic::Hold);
 }
 
@@ -288,7 +288,7 @@ bool EntityManager::neighborFlankPoint(const Entity& e, const Player& player, gl
 glm::vec3 EntityManager::neighborChaseTarget(Entity& e, const Player& player, bool sees, float distance,
                                              const glm::vec3& fallback, float)
 {
-    if (m_dim != DimId::Overworld || !isNeighborMob(e.type))
+    if (dim_ != DimId::Overworld || !isNeighborMob(e.type))
         return fallback;
     const NeighborBrain& b = neighborBrain;
     if (e.tacticTimer <= 0.0f) {
@@ -324,7 +324,7 @@ glm::vec3 EntityManager::neighborChaseTarget(Entity& e, const Player& player, bo
             return endTactic();
         return e.tacticPos;
     case NeighborTactic::Hold: {
-        const int gathered = static_cast<int>(std::count_if(m_entities.begin(), m_entities.end(), [&](const Entity& o) {
+        const int gathered = static_cast<int>(std::count_if(entities_.begin(), entities_.end(), [&](const Entity& o) {
             return &o != &e && o.alive && isNeighborMob(o.type) && glm::length(o.pos - player.pos) <= 10.0f;
         }));
         if (gathered >= 2)
@@ -337,7 +337,7 @@ glm::vec3 EntityManager::neighborChaseTarget(Entity& e, const Player& player, bo
 
 bool EntityManager::tickNeighborConstruction(Entity& e, Player& player, float distance, bool hunting)
 {
-    if (m_dim != DimId::Overworld || !hunting || !isNeighborMob(e.type) || e.actionCd > 0.0f || e.isMining)
+    if (dim_ != DimId::Overworld || !hunting || !isNeighborMob(e.type) || e.actionCd > 0.0f || e.isMining)
         return false;
     const auto stack = std::find_if(e.inventory.begin(), e.inventory.end(), [](const ItemStack& s) {
         return s.id < kBlockCount && s.count >= 1 && canMobBuildWith(blockOfItem(s.id));
@@ -353,7 +353,7 @@ bool EntityManager::tickNeighborConstruction(Entity& e, Player& player, float di
     }
     if (distance < 4.0f && e.pos.y - player.pos.y > 2.5f && b.digCounter() > 0.5f) {
         const glm::ivec3 cell(detail::floorInt(e.pos.x), detail::floorInt(e.pos.y) - 1, detail::floorInt(e.pos.z));
-        if (cell.y >= 0 && cell.y <= 255 && canMobMineBlock(m_world.getBlock(cell.x, cell.y, cell.z))) {
+        if (cell.y >= 0 && cell.y <= 255 && canMobMineBlock(world_.getBlock(cell.x, cell.y, cell.z))) {
             e.isMining = true;
             e.miningTarget = cell;
             e.miningProgress = 0.0f;

@@ -41,7 +41,7 @@ void EntityManager::alertAllies(const Entity& alerter, const glm::vec3& alarmPos
 {
     if (alerter.type == EntityType::Blastling)
         return;
-    for (Entity& q : m_entities) {
+    for (Entity& q : entities_) {
         if (&q == &alerter || !q.alive || !isHostile(q.type) || q.type == EntityType::Blastling)
             continue;
         const bool pack = inPack(q.type) && inPack(alerter.type);
@@ -67,7 +67,7 @@ bool EntityManager::findBlastlingTarget(const Entity& blastling, const Player& p
             outPos = player.pos;
         }
     }
-    for (const Entity& o : m_entities) {
+    for (const Entity& o : entities_) {
         if (&o == &blastling || !o.alive || !isMobType(o.type))
             continue;
         const float d = glm::distance(from, centreOf(o.pos, o.size.y));
@@ -88,12 +88,12 @@ bool EntityManager::isPlayerSheltered(const Player& player) const
     const int y = floorInt(player.pos.y + 0.05f);
     const int z = floorInt(player.pos.z);
     for (int k = 2; k <= 4; ++k) {
-        if (m_world.isSolid(x, y + k, z))
+        if (world_.isSolid(x, y + k, z))
             return true;
     }
     int walls = 0;
     for (const glm::ivec2 d : {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)}) {
-        if (m_world.isSolid(x + d.x, y, z + d.y) || m_world.isSolid(x + d.x, y + 1, z + d.y))
+        if (world_.isSolid(x + d.x, y, z + d.y) || world_.isSolid(x + d.x, y + 1, z + d.y))
             ++walls;
     }
     return walls >= 2;
@@ -113,7 +113,7 @@ bool EntityManager::findStandableNear(const glm::vec3& point, int baseY, glm::ve
                 const int x = cx + dx;
                 const int z = cz + dz;
                 for (int y = std::min(baseY + 3, 254); y >= std::max(baseY - 4, 1); --y) {
-                    if (m_world.isSolid(x, y, z) || m_world.isSolid(x, y + 1, z) || !m_world.isSolid(x, y - 1, z))
+                    if (world_.isSolid(x, y, z) || world_.isSolid(x, y + 1, z) || !world_.isSolid(x, y - 1, z))
                         continue;
                     const glm::vec3 spot(x + 0.5f, static_cast<float>(y), z + 0.5f);
                     const float score = horizontalDistance(spot, point) + 0.25f * std::abs(static_cast<float>(y) - point.y);
@@ -163,7 +163,7 @@ glm::vec3 EntityManager::packIdleWish(Entity& e, float speed, float dt)
     const Entity* anchor = nullptr;
     float anchorDist = 0.0f;
     auto consider = [&](bool skeletonsOnly) {
-        for (const Entity& o : m_entities) {
+        for (const Entity& o : entities_) {
             if (&o == &e || !o.alive || !inPack(o.type) || (skeletonsOnly && o.type != EntityType::Skeleton))
                 continue;
             const float d = horizontalDistance(o.pos, e.pos);
@@ -200,7 +200,7 @@ glm::vec3 EntityManager::packIdleWish(Entity& e, float speed, float dt)
 
 void EntityManager::commandZombiesToward(const Entity& commander, const glm::vec3& target, bool dig)
 {
-    for (Entity& z : m_entities) {
+    for (Entity& z : entities_) {
         if (!z.alive || z.type != EntityType::Zombie || glm::distance(z.pos, commander.pos) > 28.0f)
             continue;
         giveOrder(z, target, 8.0f, dig ? 0.18f : 0.4f);
@@ -210,7 +210,7 @@ void EntityManager::commandZombiesToward(const Entity& commander, const glm::vec
         const int x = floorInt(ahead.x);
         const int zc = floorInt(ahead.z);
         for (const int y : {floorInt(z.pos.y + 1.0f), floorInt(z.pos.y)}) {
-            const BlockId b = m_world.getBlock(x, y, zc);
+            const BlockId b = world_.getBlock(x, y, zc);
             if (b == BlockId::Air || !canMobMineBlock(b))
                 continue;
             z.isMining = true;
@@ -224,7 +224,7 @@ void EntityManager::commandZombiesToward(const Entity& commander, const glm::vec
 
 void EntityManager::commandSpidersToward(const Entity& commander, const glm::vec3& target, bool urgent)
 {
-    for (Entity& s : m_entities) {
+    for (Entity& s : entities_) {
         if (s.alive && s.type == EntityType::Spider && glm::distance(s.pos, commander.pos) <= 30.0f)
             giveOrder(s, target, urgent ? 7.0f : 5.0f, urgent ? 0.25f : 0.55f);
     }
@@ -243,7 +243,7 @@ bool EntityManager::tryCoordinateBlastlingSiege(Entity& skeleton, Player& player
 
     Entity* blastling = nullptr;
     float bestBlast = 0.0f;
-    for (Entity& b : m_entities) {
+    for (Entity& b : entities_) {
         if (!b.alive || b.type != EntityType::Blastling)
             continue;
         const float toSkeleton = horizontalDistance(b.pos, skeleton.pos);
@@ -261,7 +261,7 @@ bool EntityManager::tryCoordinateBlastlingSiege(Entity& skeleton, Player& player
 
     Entity* escort = nullptr;
     float bestEscort = 0.0f;
-    for (Entity& z : m_entities) {
+    for (Entity& z : entities_) {
         if (!z.alive || z.type != EntityType::Zombie || horizontalDistance(z.pos, skeleton.pos) > 32.0f)
             continue;
         const float score = 1.2f * horizontalDistance(z.pos, blastling->pos) + 0.25f * horizontalDistance(z.pos, siege) +
@@ -305,7 +305,7 @@ bool EntityManager::holdZombieForBlastlingSiege(Entity& zombie, const Player& pl
         return false;
     const Entity* nearest = nullptr;
     float best = 4.4f;
-    for (const Entity& b : m_entities) {
+    for (const Entity& b : entities_) {
         if (!b.alive || b.type != EntityType::Blastling)
             continue;
         const float d = horizontalDistance(b.pos, zombie.pos);
@@ -330,7 +330,7 @@ void EntityManager::tryCoordinateSpiderPit(Entity& skeleton, Player& player, flo
 
     Entity* digger = nullptr;
     int spiders = 0;
-    for (Entity& o : m_entities) {
+    for (Entity& o : entities_) {
         if (!o.alive || glm::distance(o.pos, skeleton.pos) > 30.0f)
             continue;
         if (o.type == EntityType::Zombie && digger == nullptr)
@@ -351,7 +351,7 @@ void EntityManager::tryCoordinateSpiderPit(Entity& skeleton, Player& player, flo
     const int bottom = h < 10 ? 3 : h - 6;
     int level = -1;
     for (int g = top + 5; g >= bottom; --g) {
-        if (m_world.isSolid(px, g, pz) && !m_world.isSolid(px, g + 1, pz) && !m_world.isSolid(px, g + 2, pz)) {
+        if (world_.isSolid(px, g, pz) && !world_.isSolid(px, g + 1, pz) && !world_.isSolid(px, g + 2, pz)) {
             level = g;
             break;
         }
@@ -364,7 +364,7 @@ void EntityManager::tryCoordinateSpiderPit(Entity& skeleton, Player& player, flo
     for (const glm::ivec2 c : kPitColumns) {
         for (int y = level; y >= level - 2 && !dug; --y) {
             const glm::ivec3 cell(px + c.x, y, pz + c.y);
-            const BlockId b = m_world.getBlock(cell.x, cell.y, cell.z);
+            const BlockId b = world_.getBlock(cell.x, cell.y, cell.z);
             if (b == BlockId::Air || !canMobMineBlock(b))
                 continue;
             digger->pitDigging = true;
@@ -375,7 +375,7 @@ void EntityManager::tryCoordinateSpiderPit(Entity& skeleton, Player& player, flo
         if (dug)
             break;
     }
-    for (Entity& s : m_entities) {
+    for (Entity& s : entities_) {
         if (s.alive && s.type == EntityType::Spider && glm::distance(s.pos, skeleton.pos) <= 30.0f)
             giveOrder(s, stand, 5.0f, 0.55f);
     }
@@ -388,7 +388,7 @@ void EntityManager::tryCoordinateSpiderPit(Entity& skeleton, Player& player, flo
         Entity spider = makeMob(EntityType::Spider, stand + glm::vec3((u1 - 0.5f) * 1.5f, 0.2f, (u2 - 0.5f) * 1.5f));
         spider.focusPos = stand;
         spider.alert = 6.0f;
-        m_pending.push_back(std::move(spider));
+        pending_.push_back(std::move(spider));
     }
 }
 

@@ -59,38 +59,38 @@ class CellTable {
 public:
     void clear()
     {
-        if (m_slots.empty())
-            m_slots.resize(1u << 13);
-        m_used = 0;
-        m_gen = static_cast<uint8_t>(m_gen + 1);
-        if (m_gen == 0) {
-            std::fill(m_slots.begin(), m_slots.end(), CellInfo{});
-            m_gen = 1;
+        if (slots_.empty())
+            slots_.resize(1u << 13);
+        used_ = 0;
+        gen_ = static_cast<uint8_t>(gen_ + 1);
+        if (gen_ == 0) {
+            std::fill(slots_.begin(), slots_.end(), CellInfo{});
+            gen_ = 1;
         }
     }
 
     // The cell's record, created empty when absent. Valid until the next insert.
     CellInfo& insert(const glm::ivec3& cell)
     {
-        if ((m_used + 1) * 2 > m_slots.size())
+        if ((used_ + 1) * 2 > slots_.size())
             grow();
         const uint64_t key = cellKey(cell);
         CellInfo& s = probe(key);
-        if (s.gen != m_gen) {
+        if (s.gen != gen_) {
             s = CellInfo{};
             s.key = key;
-            s.gen = m_gen;
-            ++m_used;
+            s.gen = gen_;
+            ++used_;
         }
         return s;
     }
 
     const CellInfo* find(uint64_t key) const
     {
-        const size_t mask = m_slots.size() - 1;
+        const size_t mask = slots_.size() - 1;
         for (size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
-            const CellInfo& s = m_slots[i];
-            if (s.gen != m_gen)
+            const CellInfo& s = slots_[i];
+            if (s.gen != gen_)
                 return nullptr;
             if (s.key == key)
                 return &s;
@@ -113,10 +113,10 @@ private:
 
     CellInfo& probe(uint64_t key)
     {
-        const size_t mask = m_slots.size() - 1;
+        const size_t mask = slots_.size() - 1;
         for (size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
-            CellInfo& s = m_slots[i];
-            if (s.gen != m_gen || s.key == key)
+            CellInfo& s = slots_[i];
+            if (s.gen != gen_ || s.key == key)
                 return s;
         }
     }
@@ -124,22 +124,22 @@ private:
     void grow()
     {
         std::vector<CellInfo> old;
-        old.swap(m_slots);
-        m_slots.assign(old.size() * 2, CellInfo{});
-        const uint8_t gen = m_gen;
-        m_gen = 1;
+        old.swap(slots_);
+        slots_.assign(old.size() * 2, CellInfo{});
+        const uint8_t gen = gen_;
+        gen_ = 1;
         for (const CellInfo& s : old) {
             if (s.gen != gen)
                 continue;
             CellInfo& d = probe(s.key);
             d = s;
-            d.gen = m_gen;
+            d.gen = gen_;
         }
     }
 
-    std::vector<CellInfo> m_slots;
-    size_t m_used = 0;
-    uint8_t m_gen = 0;
+    std::vector<CellInfo> slots_;
+    size_t used_ = 0;
+    uint8_t gen_ = 0;
 };
 
 struct OpenNode {
@@ -160,10 +160,10 @@ public:
 
     void clear()
     {
-        m_gen = (m_gen + 1) & 0xFFu;
-        if (m_gen == 0) {
-            m_slots.fill(0);
-            m_gen = 1;
+        gen_ = (gen_ + 1) & 0xFFu;
+        if (gen_ == 0) {
+            slots_.fill(0);
+            gen_ = 1;
         }
     }
 
@@ -172,10 +172,10 @@ public:
         const uint64_t tag = (static_cast<uint64_t>(static_cast<uint32_t>(x) & 0x3FFFFFu)) |
                              (static_cast<uint64_t>(static_cast<uint32_t>(z) & 0x3FFFFFu) << 22) |
                              (static_cast<uint64_t>(static_cast<uint32_t>(y) & 0xFFu) << 44) |
-                             (static_cast<uint64_t>(m_gen) << 52);
+                             (static_cast<uint64_t>(gen_) << 52);
         const uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u) ^
                            (static_cast<uint32_t>(z) * 83492791u);
-        uint64_t& s = m_slots[(h ^ (h >> 13)) & (kSize - 1)];
+        uint64_t& s = slots_[(h ^ (h >> 13)) & (kSize - 1)];
         if ((s >> 3) != tag) {
             const BlockId id = world.getBlock(x, y, z);
             const BlockDef& def = BlockRegistry::get(id);
@@ -186,8 +186,8 @@ public:
 
 private:
     static constexpr size_t kSize = 1 << 12;
-    std::array<uint64_t, kSize> m_slots{};
-    uint32_t m_gen = 0;
+    std::array<uint64_t, kSize> slots_{};
+    uint32_t gen_ = 0;
 };
 
 struct Scratch {
@@ -205,16 +205,16 @@ constexpr int kGoalDy[9] = {0, 1, -1, 2, -2, 3, -3, 4, -4};
 class Search {
 public:
     Search(const Physics::MoveContext& ctx, const Pathfinder::AgentProfile& agent, Scratch& scratch)
-        : m_ctx(ctx), m_world(ctx.world), m_holes(ctx.holes != nullptr && ctx.holeCount > 0), m_agent(agent), m_cells(scratch.cells), m_facts(scratch.facts),
-          m_narrow(agent.width <= 1.0f && agent.depth <= 1.0f)
+        : ctx_(ctx), world_(ctx.world), holes_(ctx.holes != nullptr && ctx.holeCount > 0), agent_(agent), cells_(scratch.cells), facts_(scratch.facts),
+          narrow_(agent.width <= 1.0f && agent.depth <= 1.0f)
     {
     }
 
     bool standable(const glm::ivec3& c)
     {
-        if (c.y <= 0 || static_cast<float>(c.y) + m_agent.height >= 256.0f)
+        if (c.y <= 0 || static_cast<float>(c.y) + agent_.height >= 256.0f)
             return false;
-        CellInfo& info = m_cells.insert(c);
+        CellInfo& info = cells_.insert(c);
         if (info.memo() == 0)
             info.setMemo(computeStandable(c) ? kStandable : kBlocked);
         return info.memo() == kStandable;
@@ -223,9 +223,9 @@ public:
     // Whether the cells a body standing at c reaches hold no solid block.
     bool columnClear(const glm::ivec3& c)
     {
-        CellInfo& info = m_cells.insert(c);
+        CellInfo& info = cells_.insert(c);
         if (info.column() == 0) {
-            const int top = std::min(floorCell(static_cast<float>(c.y) + 0.02f + m_agent.height), 255);
+            const int top = std::min(floorCell(static_cast<float>(c.y) + 0.02f + agent_.height), 255);
             uint8_t column = 1;
             for (int y = c.y; y <= top && column == 1; ++y) {
                 if (solidAt(c.x, y, c.z))
@@ -240,12 +240,12 @@ public:
     // beside the search rather than probed from the table each time.
     bool fromColumnClear(const glm::ivec3& c)
     {
-        if (!m_fromKnown || c != m_fromCell) {
-            m_fromCell = c;
-            m_fromClear = columnClear(c);
-            m_fromKnown = true;
+        if (!fromKnown_ || c != fromCell_) {
+            fromCell_ = c;
+            fromClear_ = columnClear(c);
+            fromKnown_ = true;
         }
-        return m_fromClear;
+        return fromClear_;
     }
 
     // The first standable cell around c in the substitute search order.
@@ -276,11 +276,11 @@ public:
             ny = c.y;
             return true;
         }
-        if (m_agent.canJump && standable({nx, c.y + 1, nz})) {
+        if (agent_.canJump && standable({nx, c.y + 1, nz})) {
             ny = c.y + 1;
             return true;
         }
-        for (int d = 1; d <= m_agent.maxDrop; ++d) {
+        for (int d = 1; d <= agent_.maxDrop; ++d) {
             if (standable({nx, c.y - d, nz})) {
                 ny = c.y - d;
                 return true;
@@ -300,12 +300,12 @@ public:
         const float along = static_cast<float>(std::max(ny, c.y)) + 0.02f;
         // A body at most a block wide sweeps a level move within the columns of
         // its two ends (and the two corner columns of a diagonal).
-        if (ny == c.y && m_narrow && fromColumnClear(c) && columnClear({nx, ny, nz}) &&
+        if (ny == c.y && narrow_ && fromColumnClear(c) && columnClear({nx, ny, nz}) &&
             (nx == c.x || nz == c.z || (columnClear({nx, ny, c.z}) && columnClear({c.x, ny, nz}))))
             return true;
         // Every box below lies in this region; with no solid block in it they all pass.
         AABB region = bodyBox(cx, std::min(ny, c.y) + 0.02f, cz);
-        region.max.y = along + m_agent.height;
+        region.max.y = along + agent_.height;
         const AABB arrival = bodyBox(tx, 0.0f, tz);
         region.min.x = std::min(region.min.x, arrival.min.x);
         region.max.x = std::max(region.max.x, arrival.max.x);
@@ -337,9 +337,9 @@ public:
 
     float hazard(const glm::ivec3& c)
     {
-        const uint64_t at = m_facts.at(m_world, c.x, c.y, c.z);
-        const uint64_t above = m_facts.at(m_world, c.x, c.y + 1, c.z);
-        if (((at | above | m_facts.at(m_world, c.x, c.y - 1, c.z)) & BlockFacts::kLava) != 0)
+        const uint64_t at = facts_.at(world_, c.x, c.y, c.z);
+        const uint64_t above = facts_.at(world_, c.x, c.y + 1, c.z);
+        if (((at | above | facts_.at(world_, c.x, c.y - 1, c.z)) & BlockFacts::kLava) != 0)
             return 12.0f;
         if (((at | above) & BlockFacts::kLiquid) != 0)
             return 2.5f;
@@ -349,19 +349,19 @@ public:
 private:
     AABB bodyBox(float cx, float baseY, float cz) const
     {
-        const float hw = m_agent.width * 0.5f;
-        const float hd = m_agent.depth * 0.5f;
-        return {{cx - hw, baseY, cz - hd}, {cx + hw, baseY + m_agent.height, cz + hd}};
+        const float hw = agent_.width * 0.5f;
+        const float hd = agent_.depth * 0.5f;
+        return {{cx - hw, baseY, cz - hd}, {cx + hw, baseY + agent_.height, cz + hd}};
     }
 
     // A cell behind an open portal is open whatever block fills it.
     bool solidAt(int x, int y, int z)
     {
-        return (m_facts.at(m_world, x, y, z) & BlockFacts::kSolid) != 0 &&
-               !(m_holes && Physics::cellInPortalHole(m_ctx, x, y, z));
+        return (facts_.at(world_, x, y, z) & BlockFacts::kSolid) != 0 &&
+               !(holes_ && Physics::cellInPortalHole(ctx_, x, y, z));
     }
-    bool lavaAt(int x, int y, int z) { return (m_facts.at(m_world, x, y, z) & BlockFacts::kLava) != 0; }
-    bool isLiquid(int x, int y, int z) { return (m_facts.at(m_world, x, y, z) & BlockFacts::kLiquid) != 0; }
+    bool lavaAt(int x, int y, int z) { return (facts_.at(world_, x, y, z) & BlockFacts::kLava) != 0; }
+    bool isLiquid(int x, int y, int z) { return (facts_.at(world_, x, y, z) & BlockFacts::kLiquid) != 0; }
 
     // Whether any cell the box reaches holds a solid block (a superset of the
     // cells the collision test reads).
@@ -386,7 +386,7 @@ private:
 
     // Exact: a box over cells without solid blocks touches nothing; any other
     // box goes to the full collision test.
-    bool collides(const AABB& box) { return anySolid(box) && Physics::boxCollides(m_ctx, box); }
+    bool collides(const AABB& box) { return anySolid(box) && Physics::boxCollides(ctx_, box); }
 
     bool collides(float cx, float baseY, float cz) { return collides(bodyBox(cx, baseY, cz)); }
 
@@ -399,25 +399,25 @@ private:
         const float cz = c.z + 0.5f;
         if (collides(cx, c.y + 0.02f, cz))
             return false;
-        if (!m_agent.fireImmune && (lavaAt(c.x, c.y, c.z) || lavaAt(c.x, c.y - 1, c.z)))
+        if (!agent_.fireImmune && (lavaAt(c.x, c.y, c.z) || lavaAt(c.x, c.y - 1, c.z)))
             return false;
-        if (m_agent.avoidWater && (isLiquid(c.x, c.y, c.z) || isLiquid(c.x, c.y - 1, c.z)))
+        if (agent_.avoidWater && (isLiquid(c.x, c.y, c.z) || isLiquid(c.x, c.y - 1, c.z)))
             return false;
         AABB support = bodyBox(cx, c.y - 0.06f, cz);
         support.max.y = c.y + 0.021f;
         return collides(support);
     }
 
-    const Physics::MoveContext& m_ctx;
-    const World& m_world;
-    bool m_holes;
-    const Pathfinder::AgentProfile& m_agent;
-    CellTable& m_cells;
-    BlockFacts& m_facts;
-    bool m_narrow;
-    glm::ivec3 m_fromCell{0};
-    bool m_fromKnown = false;
-    bool m_fromClear = false;
+    const Physics::MoveContext& ctx_;
+    const World& world_;
+    bool holes_;
+    const Pathfinder::AgentProfile& agent_;
+    CellTable& cells_;
+    BlockFacts& facts_;
+    bool narrow_;
+    glm::ivec3 fromCell_{0};
+    bool fromKnown_ = false;
+    bool fromClear_ = false;
 };
 
 float heuristic(const glm::ivec3& c, const glm::ivec3& goal)

@@ -94,7 +94,7 @@ void EntityManager::dismount(Entity& mount, Player& rider) const
     };
     rider.pos = glm::vec3(mount.pos.x, mount.pos.y + mount.size.y + 0.05f, mount.pos.z);
     for (const glm::vec3& s : spots) {
-        if (!Physics::boxCollides(m_world, AABB::fromFeet(s, rider.size))) {
+        if (!Physics::boxCollides(world_, AABB::fromFeet(s, rider.size))) {
             rider.pos = s;
             break;
         }

@@ -51,8 +51,8 @@ Entity& EntityManager::queueShot(EntityType type, const glm::vec3& pos, const gl
     e.vel = vel;
     e.ownerPlayer = ownerPlayer;
     e.projectileDamage = std::isfinite(power) ? std::clamp(power, 0.0f, 25.0f) : 0.0f;
-    m_pending.push_back(std::move(e));
-    return m_pending.back();
+    pending_.push_back(std::move(e));
+    return pending_.back();
 }
 
 Entity& EntityManager::spawnArrow(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, uint8_t variant,
@@ -98,7 +98,7 @@ bool EntityManager::spawnUltraProjectile(uint8_t variant, const glm::vec3& pos, 
 
 void EntityManager::setUltraRocketsFrozen(bool frozen)
 {
-    for (std::vector<Entity>* list : {&m_entities, &m_pending}) {
+    for (std::vector<Entity>* list : {&entities_, &pending_}) {
         for (Entity& e : *list) {
             if (!e.alive || canonicalEntityType(e.type) != K::Projectile || e.variant != 39)
                 continue;
@@ -121,7 +121,7 @@ void EntityManager::spawnFireball(const glm::vec3& pos, const glm::vec3& vel, ui
     e.variant = variant;
     e.shooterNetId = sourceNetId;
     e.backlashArmed = leafBacklash;
-    m_pending.push_back(std::move(e));
+    pending_.push_back(std::move(e));
 }
 
 // The fan's middle shot flies along aim; the others spread sideways, and the
@@ -175,10 +175,10 @@ uint32_t EntityManager::summonSpiritGuardian(EntityType type, const glm::vec3& p
     const int ti = indexOfNetId(targetNetId);
     if (ti < 0)
         return 0;
-    const Entity& target = m_entities[static_cast<size_t>(ti)];
+    const Entity& target = entities_[static_cast<size_t>(ti)];
     if (!isMobType(target.type) || isSpirit(target))
         return 0;
-    for (const std::vector<Entity>* list : {&m_entities, &m_pending}) {
+    for (const std::vector<Entity>* list : {&entities_, &pending_}) {
         for (const Entity& e : *list) {
             if (e.alive && isSpirit(e) && canonicalEntityType(e.type) == t && e.spiritTarget == targetNetId)
                 return 0;
@@ -187,11 +187,11 @@ uint32_t EntityManager::summonSpiritGuardian(EntityType type, const glm::vec3& p
     auto previous = [&](const Entity& e) {
         return canonicalEntityType(e.type) == t && e.variant == 255 && e.ownerPlayer == ownerPlayer;
     };
-    for (Entity& e : m_entities) {
+    for (Entity& e : entities_) {
         if (previous(e))
             e.alive = false;
     }
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), previous), m_pending.end());
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), previous), pending_.end());
     Entity& s = spawn(t, pos);
     s.variant = 255;
     s.ownerPlayer = ownerPlayer;
@@ -224,11 +224,11 @@ int EntityManager::commandHologramCats(uint32_t targetNetId, uint8_t ownerPlayer
     const int ti = indexOfNetId(targetNetId);
     if (ti < 0)
         return 0;
-    const Entity& target = m_entities[static_cast<size_t>(ti)];
+    const Entity& target = entities_[static_cast<size_t>(ti)];
     if (!isMobType(target.type) || canonicalEntityType(target.type) == K::HologramCat)
         return 0;
     int n = 0;
-    for (Entity& e : m_entities) {
+    for (Entity& e : entities_) {
         if (!e.alive || canonicalEntityType(e.type) != K::HologramCat)
             continue;
         if (ownerPlayer != 0 && e.ownerPlayer != ownerPlayer)
@@ -244,9 +244,9 @@ int EntityManager::commandHologramCats(uint32_t targetNetId, uint8_t ownerPlayer
 bool EntityManager::petHologramCat(uint32_t netId)
 {
     const int i = indexOfNetId(netId);
-    if (i < 0 || canonicalEntityType(m_entities[static_cast<size_t>(i)].type) != K::HologramCat)
+    if (i < 0 || canonicalEntityType(entities_[static_cast<size_t>(i)].type) != K::HologramCat)
         return false;
-    Entity& cat = m_entities[static_cast<size_t>(i)];
+    Entity& cat = entities_[static_cast<size_t>(i)];
     cat.idleTimer = 1.2f;
     cat.wishDir = glm::vec3(0.0f);
     if (rng() % 10 != 0)

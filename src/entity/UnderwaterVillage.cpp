@@ -103,7 +103,7 @@ void EntityManager::spawnBloodGlob(const glm::vec3& pos, const glm::vec3& vel, u
     g.variant = 9;
     g.projectileDamage = std::clamp(damage, 0.0f, 50.0f);
     g.size = glm::vec3(0.22f);
-    m_pending.push_back(std::move(g));
+    pending_.push_back(std::move(g));
 }
 
 void EntityManager::fireDislocator(const glm::vec3& origin, const glm::vec3& aim, uint8_t owner, uint32_t shooter,

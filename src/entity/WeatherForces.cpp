@@ -84,7 +84,7 @@ void EntityManager::applyTornadoWind(const TornadoState& tornado, float dt)
     const auto push = [&](Entity& e) {
         if (!e.alive)
             return;
-        const TornadoWindSample sample = sampleTornadoWind(tornado, centreOf(e), tornadoExposure(m_world, e));
+        const TornadoWindSample sample = sampleTornadoWind(tornado, centreOf(e), tornadoExposure(world_, e));
         if (!sample.affected)
             return;
         const glm::vec3 wind = sample.acceleration;
@@ -98,8 +98,8 @@ void EntityManager::applyTornadoWind(const TornadoState& tornado, float dt)
         if (sample.strength > 0.04f && wind.y > 0.0f)
             e.onGround = false;
     };
-    std::for_each(m_entities.begin(), m_entities.end(), push);
-    std::for_each(m_pending.begin(), m_pending.end(), push);
+    std::for_each(entities_.begin(), entities_.end(), push);
+    std::for_each(pending_.begin(), pending_.end(), push);
 }
 
 void EntityManager::applyCataclysmForce(const CataclysmForce& force, float dt)
@@ -112,7 +112,7 @@ void EntityManager::applyCataclysmForce(const CataclysmForce& force, float dt)
         if (!e.alive)
             return;
         const float response = tornadoMassResponse(e);
-        const float weight = force.kind == 0 ? tornadoExposure(m_world, e) * response : response;
+        const float weight = force.kind == 0 ? tornadoExposure(world_, e) * response : response;
         const CataclysmSample s = sampleCataclysmForce(force, centreOf(e), weight);
         if (!s.affected)
             return;
@@ -123,8 +123,8 @@ void EntityManager::applyCataclysmForce(const CataclysmForce& force, float dt)
         if (s.acceleration.y > 10.0f)
             e.onGround = false;
     };
-    std::for_each(m_entities.begin(), m_entities.end(), push);
-    std::for_each(m_pending.begin(), m_pending.end(), push);
+    std::for_each(entities_.begin(), entities_.end(), push);
+    std::for_each(pending_.begin(), pending_.end(), push);
 }
 
 } // namespace tevak2

@@ -406,17 +406,17 @@ bool Input::keyPressed(int k) const
 
 bool Input::keyLatched(int k) const
 {
-    return m_altLatch && (k == kKeyLeftAlt || k == kKeyRightAlt);
+    return altLatch_ && (k == kKeyLeftAlt || k == kKeyRightAlt);
 }
 
 bool Input::altHeld() const
 {
-    return keyDown(kKeyLeftAlt) || keyDown(kKeyRightAlt) || m_altLatch;
+    return keyDown(kKeyLeftAlt) || keyDown(kKeyRightAlt) || altLatch_;
 }
 
 void Input::toggleAltLatch()
 {
-    m_altLatch = !m_altLatch;
+    altLatch_ = !altLatch_;
 }
 
 int Input::keyStrokes(int k) const

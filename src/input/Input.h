@@ -206,7 +206,7 @@ struct Input {
 private:
     friend class ControllerInputTestAccess;
 
-    bool m_altLatch = false; // full objective panels, field notes and Ultra world use
+    bool altLatch_ = false; // full objective panels, field notes and Ultra world use
 
     bool cursorCaptured() const;
     void pollDevices();

@@ -14,37 +14,37 @@ bool mergeable(const ItemStack& s) { return stackable(s.id) && !s.hasCagedAnimal
 
 } // namespace
 
-Inventory::Inventory() : m_storage(kStoragePage) {}
+Inventory::Inventory() : storage_(kStoragePage) {}
 
 ItemStack& Inventory::spare() const
 {
-    m_spare = ItemStack();
-    return m_spare;
+    spare_ = ItemStack();
+    return spare_;
 }
 
 ItemStack& Inventory::slot(int index)
 {
     if (index >= 0 && index < STORAGE_BASE)
-        return m_hotbar[static_cast<size_t>(index)];
+        return hotbar_[static_cast<size_t>(index)];
     if (index >= STORAGE_BASE && index < ARMOR_BASE)
         return storageSlot(index - STORAGE_BASE);
     if (index >= ARMOR_BASE && index < OFFHAND)
-        return m_armor[static_cast<size_t>(index - ARMOR_BASE)];
+        return armor_[static_cast<size_t>(index - ARMOR_BASE)];
     if (index == OFFHAND)
-        return m_offhand;
+        return offhand_;
     return spare();
 }
 
 const ItemStack& Inventory::slot(int index) const
 {
     if (index >= 0 && index < STORAGE_BASE)
-        return m_hotbar[static_cast<size_t>(index)];
+        return hotbar_[static_cast<size_t>(index)];
     if (index >= STORAGE_BASE && index < ARMOR_BASE)
         return storageSlot(index - STORAGE_BASE);
     if (index >= ARMOR_BASE && index < OFFHAND)
-        return m_armor[static_cast<size_t>(index - ARMOR_BASE)];
+        return armor_[static_cast<size_t>(index - ARMOR_BASE)];
     if (index == OFFHAND)
-        return m_offhand;
+        return offhand_;
     return spare();
 }
 
@@ -53,32 +53,32 @@ ItemStack& Inventory::storageSlot(int index)
     if (index < 0)
         return spare();
     ensureStorageSlots(index + 1);
-    return m_storage[static_cast<size_t>(index)];
+    return storage_[static_cast<size_t>(index)];
 }
 
 const ItemStack& Inventory::storageSlot(int index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_storage.size())
+    if (index < 0 || static_cast<size_t>(index) >= storage_.size())
         return spare();
-    return m_storage[static_cast<size_t>(index)];
+    return storage_[static_cast<size_t>(index)];
 }
 
 bool Inventory::offhandLocked() const
 {
-    return m_hotbar[static_cast<size_t>(std::clamp(selected, 0, kHotbarSize - 1))].id == items::CervicalDislocator;
+    return hotbar_[static_cast<size_t>(std::clamp(selected, 0, kHotbarSize - 1))].id == items::CervicalDislocator;
 }
 
 const ItemStack& Inventory::usableOffhand() const
 {
     static const ItemStack kEmpty;
-    return offhandLocked() ? kEmpty : m_offhand;
+    return offhandLocked() ? kEmpty : offhand_;
 }
 
 std::vector<ItemStack*> Inventory::hotbarPointers()
 {
     std::vector<ItemStack*> out;
-    out.reserve(m_hotbar.size());
-    for (ItemStack& s : m_hotbar)
+    out.reserve(hotbar_.size());
+    for (ItemStack& s : hotbar_)
         out.push_back(&s);
     return out;
 }
@@ -87,8 +87,8 @@ std::vector<ItemStack*> Inventory::storagePointers()
 {
     normalizeStorage();
     std::vector<ItemStack*> out;
-    out.reserve(m_storage.size());
-    for (ItemStack& s : m_storage)
+    out.reserve(storage_.size());
+    for (ItemStack& s : storage_)
         out.push_back(&s);
     return out;
 }
@@ -102,8 +102,8 @@ int Inventory::count(ItemId id) const
         if (s.id == id && s.count > 0)
             total += s.count;
     };
-    std::for_each(m_hotbar.begin(), m_hotbar.end(), tally);
-    std::for_each(m_storage.begin(), m_storage.end(), tally);
+    std::for_each(hotbar_.begin(), hotbar_.end(), tally);
+    std::for_each(storage_.begin(), storage_.end(), tally);
     return static_cast<int>(std::min<int64_t>(total, INT32_MAX));
 }
 
@@ -113,15 +113,15 @@ int Inventory::storageMaxStackFor(ItemId id) { return maxStackFor(id) >= 2 ? kSt
 
 int Inventory::storageUsedSlots() const
 {
-    return static_cast<int>(std::count_if(m_storage.begin(), m_storage.end(), [](const ItemStack& s) { return !s.empty(); }));
+    return static_cast<int>(std::count_if(storage_.begin(), storage_.end(), [](const ItemStack& s) { return !s.empty(); }));
 }
 
 int Inventory::storagePageCount() const { return std::max((storageUsedSlots() + kStoragePage - 1) / kStoragePage, 1); }
 
 Inventory::FavoriteTier Inventory::favoriteTier(ItemId id) const
 {
-    const auto it = m_favorites.find(id);
-    return it == m_favorites.end() ? FavoriteTier::None : it->second;
+    const auto it = favorites_.find(id);
+    return it == favorites_.end() ? FavoriteTier::None : it->second;
 }
 
 bool Inventory::isCompassItem(ItemId id)
@@ -132,7 +132,7 @@ bool Inventory::isCompassItem(ItemId id)
 void Inventory::topUpHotbar(ItemId id, int& remaining)
 {
     const int m = maxStackFor(id);
-    for (ItemStack& s : m_hotbar) {
+    for (ItemStack& s : hotbar_) {
         if (remaining <= 0)
             return;
         if (s.id == id && s.count >= 1 && s.count < m) {
@@ -163,7 +163,7 @@ int Inventory::addCollected(ItemId id, int n)
     int remaining = n;
     topUpHotbar(id, remaining);
     const int m = maxStackFor(id);
-    for (ItemStack& s : m_hotbar) {
+    for (ItemStack& s : hotbar_) {
         if (remaining <= 0 || m < 1)
             break;
         if (s.empty()) {
@@ -184,7 +184,7 @@ int Inventory::addCollected(const ItemStack& stack)
         return addCollected(stack.id, stack.count);
     int remaining = stack.count;
     if (collectToHotbar) {
-        for (ItemStack& s : m_hotbar) {
+        for (ItemStack& s : hotbar_) {
             if (remaining <= 0)
                 break;
             if (s.empty()) {
@@ -208,7 +208,7 @@ int Inventory::addToStorage(ItemId id, int n)
         return n;
     const int cap = storageMaxStackFor(id);
     int remaining = n;
-    for (ItemStack& s : m_storage) {
+    for (ItemStack& s : storage_) {
         if (remaining <= 0)
             break;
         if (s.id == id && s.count >= 1 && s.count < cap) {
@@ -219,7 +219,7 @@ int Inventory::addToStorage(ItemId id, int n)
     }
     while (remaining > 0) {
         const int take = std::min(cap, remaining);
-        m_storage.emplace_back(id, take);
+        storage_.emplace_back(id, take);
         remaining -= take;
     }
     normalizeStorage();
@@ -234,7 +234,7 @@ int Inventory::addToStorage(const ItemStack& stack)
         return addToStorage(stack.id, stack.count);
     ItemStack one = stack;
     one.count = 1;
-    m_storage.insert(m_storage.end(), static_cast<size_t>(stack.count), one);
+    storage_.insert(storage_.end(), static_cast<size_t>(stack.count), one);
     normalizeStorage();
     return 0;
 }
@@ -253,8 +253,8 @@ int Inventory::remove(ItemId id, int n)
         if (s.count <= 0)
             s = ItemStack();
     };
-    std::for_each(m_hotbar.begin(), m_hotbar.end(), drain);
-    std::for_each(m_storage.begin(), m_storage.end(), drain);
+    std::for_each(hotbar_.begin(), hotbar_.end(), drain);
+    std::for_each(storage_.begin(), storage_.end(), drain);
     normalizeStorage();
     return taken;
 }
@@ -275,22 +275,22 @@ bool Inventory::removeOne(int index)
 
 bool Inventory::swapSelectedWithOffhand()
 {
-    ItemStack& held = m_hotbar[static_cast<size_t>(std::clamp(selected, 0, kHotbarSize - 1))];
-    const bool any = !held.empty() || !m_offhand.empty();
-    std::swap(held, m_offhand);
+    ItemStack& held = hotbar_[static_cast<size_t>(std::clamp(selected, 0, kHotbarSize - 1))];
+    const bool any = !held.empty() || !offhand_.empty();
+    std::swap(held, offhand_);
     return any;
 }
 
 void Inventory::clearAll()
 {
-    m_hotbar.fill(ItemStack());
-    for (ItemStack& s : m_storage)
+    hotbar_.fill(ItemStack());
+    for (ItemStack& s : storage_)
         s = ItemStack();
-    m_armor.fill(ItemStack());
-    m_booty = ItemStack();
-    m_compass = ItemStack();
-    m_offhand = ItemStack();
-    m_favorites.clear();
+    armor_.fill(ItemStack());
+    booty_ = ItemStack();
+    compass_ = ItemStack();
+    offhand_ = ItemStack();
+    favorites_.clear();
     normalizeStorage();
 }
 
@@ -342,7 +342,7 @@ void Inventory::normalizeStorage()
     std::vector<Total> totals;
     std::unordered_map<ItemId, size_t> totalOf;
     std::vector<ItemStack> kept;
-    for (const ItemStack& s : m_storage) {
+    for (const ItemStack& s : storage_) {
         if (s.empty())
             continue;
         if (!mergeable(s)) {
@@ -372,20 +372,20 @@ void Inventory::normalizeStorage()
                      [this](const ItemStack& a, const ItemStack& b) { return storageBefore(a.id, b.id); });
     if (list.size() < static_cast<size_t>(kStoragePage))
         list.resize(kStoragePage);
-    m_storage = std::move(list);
+    storage_ = std::move(list);
 }
 
 void Inventory::ensureStorageSlots(int n)
 {
-    if (n > 0 && m_storage.size() < static_cast<size_t>(n))
-        m_storage.resize(static_cast<size_t>(n));
+    if (n > 0 && storage_.size() < static_cast<size_t>(n))
+        storage_.resize(static_cast<size_t>(n));
 }
 
 void Inventory::loadStorage(const std::vector<ItemStack>& stacks)
 {
-    m_storage = stacks;
-    if (m_storage.size() < static_cast<size_t>(kStoragePage))
-        m_storage.resize(kStoragePage);
+    storage_ = stacks;
+    if (storage_.size() < static_cast<size_t>(kStoragePage))
+        storage_.resize(kStoragePage);
     normalizeStorage();
 }
 
@@ -394,9 +394,9 @@ void Inventory::toggleFavorite(ItemId id)
     if (id == ITEM_NONE)
         return;
     if (favoriteTier(id) != FavoriteTier::None)
-        m_favorites.erase(id);
+        favorites_.erase(id);
     else
-        m_favorites[id] = FavoriteTier::Gold;
+        favorites_[id] = FavoriteTier::Gold;
     normalizeStorage();
 }
 
@@ -407,27 +407,27 @@ Inventory::FavoriteTier Inventory::cycleFavoriteTier(ItemId id, int dir)
         return FavoriteTier::None;
     const int t = static_cast<int>(tier);
     const auto next = static_cast<FavoriteTier>(((dir < 0 ? t + 1 : t) % 3) + 1);
-    m_favorites[id] = next;
+    favorites_[id] = next;
     normalizeStorage();
     return next;
 }
 
 void Inventory::loadFavorites(const std::vector<ItemId>& ids)
 {
-    m_favorites.clear();
+    favorites_.clear();
     for (ItemId id : ids) {
         if (id != ITEM_NONE)
-            m_favorites[id] = FavoriteTier::Gold;
+            favorites_[id] = FavoriteTier::Gold;
     }
     normalizeStorage();
 }
 
 void Inventory::loadFavorites(const std::vector<std::pair<ItemId, FavoriteTier>>& tiers)
 {
-    m_favorites.clear();
+    favorites_.clear();
     for (const auto& [id, tier] : tiers) {
         if (id != ITEM_NONE && tier != FavoriteTier::None)
-            m_favorites[id] = tier;
+            favorites_[id] = tier;
     }
     normalizeStorage();
 }

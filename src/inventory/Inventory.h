@@ -39,25 +39,25 @@ public:
     const ItemStack& slot(int index) const;
     ItemStack& storageSlot(int index);
     const ItemStack& storageSlot(int index) const;
-    ItemStack& armor(int i) { return m_armor[static_cast<size_t>(i & 3)]; }
-    const ItemStack& armor(int i) const { return m_armor[static_cast<size_t>(i & 3)]; }
-    ItemStack& booty() { return m_booty; }
-    const ItemStack& booty() const { return m_booty; }
-    ItemStack& compass() { return m_compass; }
-    const ItemStack& compass() const { return m_compass; }
-    ItemStack& offhand() { return m_offhand; }
-    const ItemStack& offhand() const { return m_offhand; }
+    ItemStack& armor(int i) { return armor_[static_cast<size_t>(i & 3)]; }
+    const ItemStack& armor(int i) const { return armor_[static_cast<size_t>(i & 3)]; }
+    ItemStack& booty() { return booty_; }
+    const ItemStack& booty() const { return booty_; }
+    ItemStack& compass() { return compass_; }
+    const ItemStack& compass() const { return compass_; }
+    ItemStack& offhand() { return offhand_; }
+    const ItemStack& offhand() const { return offhand_; }
 
     int selectedHotbar() const { return selected; }
     // The two-handed dislocator in the selected slot takes the offhand.
     bool offhandLocked() const;
     // The offhand, or an empty stack while it is locked.
     const ItemStack& usableOffhand() const;
-    bool wearingBooty() const { return !m_booty.empty(); }
+    bool wearingBooty() const { return !booty_.empty(); }
     std::vector<ItemStack*> hotbarPointers();
     // Normalises first; the filler entries are included.
     std::vector<ItemStack*> storagePointers();
-    const std::vector<ItemStack>& storage() const { return m_storage; }
+    const std::vector<ItemStack>& storage() const { return storage_; }
 
     // Over the hotbar and storage only.
     int count(ItemId id) const;
@@ -94,7 +94,7 @@ public:
     FavoriteTier cycleFavoriteTier(ItemId id, int dir);
     void loadFavorites(const std::vector<ItemId>& ids);
     void loadFavorites(const std::vector<std::pair<ItemId, FavoriteTier>>& tiers);
-    const std::unordered_map<ItemId, FavoriteTier>& favorites() const { return m_favorites; }
+    const std::unordered_map<ItemId, FavoriteTier>& favorites() const { return favorites_; }
 
     int32_t selected = 0; // 0..8, kept in range by the controls that write it
     bool collectToHotbar = true;
@@ -105,14 +105,14 @@ private:
     // Storage order on item ids: favourite tier (higher first), name, id.
     bool storageBefore(ItemId a, ItemId b) const;
 
-    std::array<ItemStack, kHotbarSize> m_hotbar{};
-    std::vector<ItemStack> m_storage;
-    std::array<ItemStack, 4> m_armor{};
-    ItemStack m_booty;
-    ItemStack m_compass;
-    ItemStack m_offhand;
-    std::unordered_map<ItemId, FavoriteTier> m_favorites;
-    mutable ItemStack m_spare;
+    std::array<ItemStack, kHotbarSize> hotbar_{};
+    std::vector<ItemStack> storage_;
+    std::array<ItemStack, 4> armor_{};
+    ItemStack booty_;
+    ItemStack compass_;
+    ItemStack offhand_;
+    std::unordered_map<ItemId, FavoriteTier> favorites_;
+    mutable ItemStack spare_;
 };
 
 // The shape (1-7) of a tetromino piece; 0 for any other item.

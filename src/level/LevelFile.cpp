@@ -73,11 +73,11 @@ uint16_t Reader::itemByName(const std::string& name)
 {
     if (name.empty())
         return ITEM_NONE;
-    const auto it = m_names.find(name);
-    if (it != m_names.end())
+    const auto it = names_.find(name);
+    if (it != names_.end())
         return it->second;
     const uint16_t id = ItemRegistry::fromResourceId(name);
-    m_names.emplace(name, id);
+    names_.emplace(name, id);
     return id;
 }
 

@@ -77,7 +77,7 @@ public:
     std::vector<bool> mobKept;
 
 private:
-    std::unordered_map<std::string, uint16_t> m_names; // resource ids met so far
+    std::unordered_map<std::string, uint16_t> names_; // resource ids met so far
 };
 
 void writeBodyFirst(ByteWriter& w, const LevelData& d);

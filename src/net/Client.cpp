@@ -77,53 +77,53 @@ const char* connectionPhaseName(int32_t phase)
 
 Client::Client()
 {
-    m_hostRoute = Route::peer(0);
-    m_hostRoute.address = Address{};
+    hostRoute_ = Route::peer(0);
+    hostRoute_.address = Address{};
 }
 
 Client::~Client() = default;
 
 std::string Client::hostIdentityNotice() const
 {
-    if (!m_transport.firstContact() || m_transport.hostFingerprint().empty())
+    if (!transport_.firstContact() || transport_.hostFingerprint().empty())
         return {};
-    return "[MULTIPLAYER] First join to this host. It answered as " + groupedFingerprint(m_transport.hostFingerprint()) +
+    return "[MULTIPLAYER] First join to this host. It answered as " + groupedFingerprint(transport_.hostFingerprint()) +
            ": check that the host's log, status or invite shows the same before you trust it.";
 }
 
 std::string Client::statusLine() const
 {
-    switch (m_phase) {
+    switch (phase_) {
     case ConnectionPhase::Idle: return "Not connected";
     case ConnectionPhase::Resolving: return "Finding the session";
     case ConnectionPhase::Handshaking: return "Waiting for the host";
     case ConnectionPhase::Syncing: return "Downloading the world";
     case ConnectionPhase::Live: return "Connected";
     case ConnectionPhase::Recovering: return "Reconnecting";
-    case ConnectionPhase::Failed: return m_failureReason.empty() ? "Connection failed" : m_failureReason;
+    case ConnectionPhase::Failed: return failureReason_.empty() ? "Connection failed" : failureReason_;
     }
     return {};
 }
 
 int32_t Client::connectionPhase() const
 {
-    return static_cast<int32_t>(m_phase);
+    return static_cast<int32_t>(phase_);
 }
 
 void Client::startSession(const std::string& name)
 {
     resetCataclysmSession();
     resetChatSession();
-    m_hostRoute = Route::peer(0);
-    m_hostRoute.address = Address{};
-    m_playerName = name;
-    m_roster.clear();
-    m_stagingRoster.clear();
-    m_rosterTick = 0;
-    m_rosterInfo = {};
-    m_rosterPageCount = 0;
-    m_rosterPageMask = 0;
-    m_welcomed = false;
+    hostRoute_ = Route::peer(0);
+    hostRoute_.address = Address{};
+    playerName_ = name;
+    roster_.clear();
+    stagingRoster_.clear();
+    rosterTick_ = 0;
+    rosterInfo_ = {};
+    rosterPageCount_ = 0;
+    rosterPageMask_ = 0;
+    welcomed_ = false;
     beginLifecycle();
 }
 
@@ -131,11 +131,11 @@ bool Client::connect(const std::string& address, uint16_t port, const std::strin
                      const std::string& hostFingerprint, const std::string& bindAddress)
 {
     const Address host = Address::resolve(address, port);
-    if (!m_transport.openDirectClient(host, hostFingerprint, bindAddress))
+    if (!transport_.openDirectClient(host, hostFingerprint, bindAddress))
         return false;
     startSession(playerName);
     sendJoin();
-    logInfo("net: connecting to %s from :%u as '%s'", host.str().c_str(), m_transport.localPort(),
+    logInfo("net: connecting to %s from :%u as '%s'", host.str().c_str(), transport_.localPort(),
             sanitizeProfileText(playerName, 64).c_str());
     return true;
 }
@@ -146,7 +146,7 @@ bool Client::connectInvite(const std::string& invite, const std::string& relayHo
     const std::optional<ParsedInvite> parsed = parseInvite(invite, relayHost, relayPort);
     if (!parsed)
         return false;
-    if (!m_transport.openRelayClient(*parsed, password, playerName, relayText))
+    if (!transport_.openRelayClient(*parsed, password, playerName, relayText))
         return false;
     startSession(playerName);
     logInfo("net: resolving relay invite %s", parsed->code.c_str());
@@ -155,148 +155,148 @@ bool Client::connectInvite(const std::string& invite, const std::string& relayHo
 
 void Client::setProfile(const std::string& pronouns, const std::string& politics)
 {
-    m_pronouns = sanitizeProfileText(pronouns, kMaxPronounsLen);
-    m_politics = sanitizeProfileText(politics, kMaxPoliticsLen);
+    pronouns_ = sanitizeProfileText(pronouns, kMaxPronounsLen);
+    politics_ = sanitizeProfileText(politics, kMaxPoliticsLen);
 }
 
 void Client::setAccount(const Key32& publicKey, std::function<Signature(const std::vector<uint8_t>&)> sign)
 {
-    m_accountKey = publicKey;
-    m_accountSign = std::move(sign);
+    accountKey_ = publicKey;
+    accountSign_ = std::move(sign);
 }
 
 void Client::sendPacket(const std::vector<uint8_t>& bytes, bool counted)
 {
-    m_transport.send(m_hostRoute, bytes.data(), bytes.size());
+    transport_.send(hostRoute_, bytes.data(), bytes.size());
     if (counted)
-        ++m_packetsSent;
+        ++packetsSent_;
 }
 
 void Client::sendJoin()
 {
     ByteWriter w = gamePacket(packet::Join);
     w.u8(kClientProtocolVersion);
-    w.str(m_playerName);
-    w.str(m_pronouns);
-    w.str(m_politics);
+    w.str(playerName_);
+    w.str(pronouns_);
+    w.str(politics_);
     // Hosts that know no account block read the texts and stop there.
-    if (m_accountSign) {
-        const Signature proof = m_accountSign(guestAccountMessage(m_transport.publicKey()));
+    if (accountSign_) {
+        const Signature proof = accountSign_(guestAccountMessage(transport_.publicKey()));
         w.u8(kJoinAccountBlock);
-        w.data.insert(w.data.end(), m_accountKey.begin(), m_accountKey.end());
+        w.data.insert(w.data.end(), accountKey_.begin(), accountKey_.end());
         w.data.insert(w.data.end(), proof.begin(), proof.end());
     }
-    const bool sent = m_transport.send(m_hostRoute, w.data.data(), w.data.size());
-    ++m_packetsSent;
-    if (!sent && m_transport.relayReady())
+    const bool sent = transport_.send(hostRoute_, w.data.data(), w.data.size());
+    ++packetsSent_;
+    if (!sent && transport_.relayReady())
         logWarn("net: failed to send join through ready relay transport");
 }
 
 void Client::disconnect()
 {
-    if (m_transport.valid() && m_welcomed) {
+    if (transport_.valid() && welcomed_) {
         const ByteWriter w = gamePacket(packet::Leave);
         for (int i = 0; i < 3; ++i)
-            m_transport.send(m_hostRoute, w.data.data(), w.data.size());
+            transport_.send(hostRoute_, w.data.data(), w.data.size());
     }
-    m_transport.close();
-    m_welcomed = false;
-    m_phase = ConnectionPhase::Idle;
-    m_phaseSince = -1.0;
-    m_failureReason.clear();
+    transport_.close();
+    welcomed_ = false;
+    phase_ = ConnectionPhase::Idle;
+    phaseSince_ = -1.0;
+    failureReason_.clear();
     resetCataclysmSession();
     resetChatSession();
 }
 
 void Client::beginLifecycle()
 {
-    m_phase = ConnectionPhase::Resolving;
-    m_phaseSince = -1.0;
-    m_syncProgressSince = -1.0;
-    m_syncProgressCount = 0;
-    m_welcomedOnce = false;
-    m_sessionSealed = false;
-    m_joinRefusal = 0;
-    m_failureReason.clear();
+    phase_ = ConnectionPhase::Resolving;
+    phaseSince_ = -1.0;
+    syncProgressSince_ = -1.0;
+    syncProgressCount_ = 0;
+    welcomedOnce_ = false;
+    sessionSealed_ = false;
+    joinRefusal_ = 0;
+    failureReason_.clear();
 }
 
 void Client::setPhase(ConnectionPhase phase, double now)
 {
-    if (phase == m_phase)
+    if (phase == phase_)
         return;
-    logInfo("net: %s -> %s", connectionPhaseName(m_phase), connectionPhaseName(phase));
-    m_phase = phase;
-    m_phaseSince = now;
+    logInfo("net: %s -> %s", connectionPhaseName(phase_), connectionPhaseName(phase));
+    phase_ = phase;
+    phaseSince_ = now;
     // Each download is measured from its own start, not from the last one's.
     if (phase == ConnectionPhase::Syncing)
-        m_syncProgressSince = -1.0;
+        syncProgressSince_ = -1.0;
 }
 
 void Client::failConnection(const std::string& reason, double now)
 {
-    m_failureReason = reason;
-    logWarn("net: connection failed in %s: %s", connectionPhaseName(m_phase), reason.c_str());
-    if (m_phase != ConnectionPhase::Failed) {
-        logInfo("net: %s -> %s", connectionPhaseName(m_phase), "FAILED");
-        m_phase = ConnectionPhase::Failed;
-        m_phaseSince = now;
+    failureReason_ = reason;
+    logWarn("net: connection failed in %s: %s", connectionPhaseName(phase_), reason.c_str());
+    if (phase_ != ConnectionPhase::Failed) {
+        logInfo("net: %s -> %s", connectionPhaseName(phase_), "FAILED");
+        phase_ = ConnectionPhase::Failed;
+        phaseSince_ = now;
     }
-    m_welcomed = false;
+    welcomed_ = false;
 }
 
 std::string Client::unreachedText() const
 {
-    if (m_transport.mode() == DatagramTransport::Mode::DirectClient)
-        return "Session not found: the host at " + m_transport.remote().str() + " did not answer on the direct path";
+    if (transport_.mode() == DatagramTransport::Mode::DirectClient)
+        return "Session not found: the host at " + transport_.remote().str() + " did not answer on the direct path";
     return "Session not found, or the relay did not answer";
 }
 
 std::string Client::rejectionReason() const
 {
-    return m_joinRefusal != 0 ? refusalText(m_joinRefusal) : m_transport.rejectionText();
+    return joinRefusal_ != 0 ? refusalText(joinRefusal_) : transport_.rejectionText();
 }
 
 void Client::updatePhase(double now)
 {
-    if (m_phase == ConnectionPhase::Idle || m_phase == ConnectionPhase::Failed)
+    if (phase_ == ConnectionPhase::Idle || phase_ == ConnectionPhase::Failed)
         return;
-    if (m_phaseSince < 0.0)
-        m_phaseSince = now;
+    if (phaseSince_ < 0.0)
+        phaseSince_ = now;
     const std::string rejection = rejectionReason();
     if (!rejection.empty()) {
         failConnection(rejection, now);
         return;
     }
-    if (!m_transport.valid()) {
+    if (!transport_.valid()) {
         failConnection("Connection closed", now);
         return;
     }
     ConnectionPhase target;
-    if (!m_transport.relayReady())
+    if (!transport_.relayReady())
         target = ConnectionPhase::Resolving;
-    else if (!m_welcomed)
-        target = m_welcomedOnce ? ConnectionPhase::Recovering : ConnectionPhase::Handshaking;
-    else if (m_worldSyncTaken || m_worldSyncTotal == 0 || m_worldSyncReceived >= m_worldSyncTotal)
+    else if (!welcomed_)
+        target = welcomedOnce_ ? ConnectionPhase::Recovering : ConnectionPhase::Handshaking;
+    else if (worldSyncTaken_ || worldSyncTotal_ == 0 || worldSyncReceived_ >= worldSyncTotal_)
         target = ConnectionPhase::Live;
     else
         target = ConnectionPhase::Syncing;
     setPhase(target, now);
-    const double in = now - m_phaseSince;
-    switch (m_phase) {
+    const double in = now - phaseSince_;
+    switch (phase_) {
     case ConnectionPhase::Resolving:
         if (in > kResolveLimit)
-            failConnection(m_welcomedOnce ? "Lost the tunnel to the host" : unreachedText(), now);
+            failConnection(welcomedOnce_ ? "Lost the tunnel to the host" : unreachedText(), now);
         break;
     case ConnectionPhase::Handshaking:
         if (in > kHandshakeLimit)
             failConnection("Host did not answer", now);
         break;
     case ConnectionPhase::Syncing:
-        if (m_worldSyncReceived != m_syncProgressCount || m_syncProgressSince < 0.0) {
-            m_syncProgressCount = m_worldSyncReceived;
-            m_syncProgressSince = now;
+        if (worldSyncReceived_ != syncProgressCount_ || syncProgressSince_ < 0.0) {
+            syncProgressCount_ = worldSyncReceived_;
+            syncProgressSince_ = now;
         }
-        if (now - m_syncProgressSince > kSyncStallLimit)
+        if (now - syncProgressSince_ > kSyncStallLimit)
             failConnection("World transfer stalled", now);
         break;
     case ConnectionPhase::Recovering:
@@ -309,118 +309,118 @@ void Client::updatePhase(double now)
 
 void Client::resetCataclysmSession()
 {
-    m_cataclysm = CataclysmSnapshot{};
-    m_cataclysmSeq = 0;
-    m_cataclysmSeqSet = false;
-    m_cataclysmReceivedAt = -1.0;
-    m_transitionAt = -1.0;
-    m_snapshotTickFloor = 0;
-    m_inputWorld = m_leftWorld = SpokenWorld{};
-    m_leftWorldAt = -1.0;
+    cataclysm_ = CataclysmSnapshot{};
+    cataclysmSeq_ = 0;
+    cataclysmSeqSet_ = false;
+    cataclysmReceivedAt_ = -1.0;
+    transitionAt_ = -1.0;
+    snapshotTickFloor_ = 0;
+    inputWorld_ = leftWorld_ = SpokenWorld{};
+    leftWorldAt_ = -1.0;
     vehicles.clear();
-    m_envTick = 0;
-    m_envReceivedAt = -1.0;
-    m_envFlash.reset();
-    m_hostWinterQuest = WinterQuest::State{};
-    m_hostScatlingCampaign = ScatlingCampaignState{};
-    m_hostVillage.reset();
-    m_hostDifficulty.reset();
-    m_pendingTravel = PendingTravel{};
-    m_portalTravels.clear();
-    m_portalPreparation = PortalPreview{};
-    m_previews.clear();
-    m_corrections.clear();
+    envTick_ = 0;
+    envReceivedAt_ = -1.0;
+    envFlash_.reset();
+    hostWinterQuest_ = WinterQuest::State{};
+    hostScatlingCampaign_ = ScatlingCampaignState{};
+    hostVillage_.reset();
+    hostDifficulty_.reset();
+    pendingTravel_ = PendingTravel{};
+    portalTravels_.clear();
+    portalPreparation_ = PortalPreview{};
+    previews_.clear();
+    corrections_.clear();
     driveVehicle = 0;
     driveAxes = {};
     driveButtons = 0;
-    m_pendingVehicles.clear();
-    m_vehicleResults.clear();
-    m_nextVehicleRequestId = 1;
+    pendingVehicles_.clear();
+    vehicleResults_.clear();
+    nextVehicleRequestId_ = 1;
     resetWorldSyncReception();
 }
 
 void Client::resetChatSession()
 {
-    m_pendingChats.clear();
-    m_chatLines.clear();
-    m_nextChatId = 1;
-    m_chatCursor = 0;
-    m_chatAckSentAt = -1.0;
-    m_chatAckDue = false;
-    m_hasDodivuv = false;
-    m_dodivuv = DodivuvState{};
-    m_skinFramesAcked = 0;
-    m_skinNextFrame = 0;
-    m_skinUploadStamp = -1.0;
-    m_skins.clear();
-    m_skinReceives.clear();
-    m_bufferedChats.clear();
-    m_adminActions.clear();
-    m_pendingGameplay.clear();
-    m_gameplayResults.clear();
-    m_containerStates.clear();
-    m_lastContainerUpdate.clear();
-    m_stackGrants.clear();
-    m_adminIds.clear();
-    m_grantIds.clear();
-    m_containerVersions.clear();
-    m_pollutionVersions.clear();
-    m_pollutionStates.clear();
-    m_arkState = ArkProgression::State{};
-    m_arkReceipts.clear();
-    m_hurts.clear();
-    m_loot.clear();
-    m_cageCaptures.clear();
-    m_cageReleases.clear();
-    m_feedResults.clear();
-    m_reliableSeq = 0;
-    m_reliableBuffer.clear();
-    m_deferredPackets.clear();
+    pendingChats_.clear();
+    chatLines_.clear();
+    nextChatId_ = 1;
+    chatCursor_ = 0;
+    chatAckSentAt_ = -1.0;
+    chatAckDue_ = false;
+    hasDodivuv_ = false;
+    dodivuv_ = DodivuvState{};
+    skinFramesAcked_ = 0;
+    skinNextFrame_ = 0;
+    skinUploadStamp_ = -1.0;
+    skins_.clear();
+    skinReceives_.clear();
+    bufferedChats_.clear();
+    adminActions_.clear();
+    pendingGameplay_.clear();
+    gameplayResults_.clear();
+    containerStates_.clear();
+    lastContainerUpdate_.clear();
+    stackGrants_.clear();
+    adminIds_.clear();
+    grantIds_.clear();
+    containerVersions_.clear();
+    pollutionVersions_.clear();
+    pollutionStates_.clear();
+    arkState_ = ArkProgression::State{};
+    arkReceipts_.clear();
+    hurts_.clear();
+    loot_.clear();
+    cageCaptures_.clear();
+    cageReleases_.clear();
+    feedResults_.clear();
+    reliableSeq_ = 0;
+    reliableBuffer_.clear();
+    deferredPackets_.clear();
 }
 
 void Client::clearWorldSnapshotState()
 {
-    m_snapshotTickFloor = m_cataclysmSeq;
-    m_transitionAt = m_lastUpdateAt;
-    m_players.clear();
-    m_stagingPlayers.clear();
+    snapshotTickFloor_ = cataclysmSeq_;
+    transitionAt_ = lastUpdateAt_;
+    players_.clear();
+    stagingPlayers_.clear();
     remotePlayers.clear();
-    m_playerPageCount = 0;
-    m_playerPageMask = 0;
-    m_mobs.clear();
-    for (auto& slot : m_mobSlots)
+    playerPageCount_ = 0;
+    playerPageMask_ = 0;
+    mobs_.clear();
+    for (auto& slot : mobSlots_)
         slot.clear();
-    m_mobInterp = InterpBuffer(0.15);
-    m_mobLastSeen.clear();
-    m_mobSetTime = 0.0;
-    m_mobMask = 0;
-    m_mobExpected = 0;
-    m_mobHealth.clear();
-    m_mobHealthTick = 0;
-    m_poolPagesTick = 0;
-    m_poolPageCount = 0;
-    m_poolPageMask = 0;
-    m_poolSetTick = 0;
-    m_bloodPools.clear();
-    m_bloodPoolsFresh = true; // the pools of the world left are gone
+    mobInterp_ = InterpBuffer(0.15);
+    mobLastSeen_.clear();
+    mobSetTime_ = 0.0;
+    mobMask_ = 0;
+    mobExpected_ = 0;
+    mobHealth_.clear();
+    mobHealthTick_ = 0;
+    poolPagesTick_ = 0;
+    poolPageCount_ = 0;
+    poolPageMask_ = 0;
+    poolSetTick_ = 0;
+    bloodPools_.clear();
+    bloodPoolsFresh_ = true; // the pools of the world left are gone
     vehicles.clear();
-    m_tornado = TornadoState{};
-    m_receivedEdits.clear();
-    m_editPages.clear();
-    m_seedEditCursor = true;
+    tornado_ = TornadoState{};
+    receivedEdits_.clear();
+    editPages_.clear();
+    seedEditCursor_ = true;
     keepLeftWorldEdits();
     // What the host already did for the player (loot, a caught or released
     // animal, a feeding) is the player's wherever it stands now; only its hurts
     // belong to the world it leaves.
-    m_hurts.clear();
+    hurts_.clear();
     clearDrivenVehicle();
-    m_transfers.clear();
-    m_heldEdits.clear();
-    m_completedAcks.clear();
-    m_chunks.clear();
-    m_pristine.clear();
-    m_pendingTravel = PendingTravel{};
-    m_envReceivedAt = -1.0;
+    transfers_.clear();
+    heldEdits_.clear();
+    completedAcks_.clear();
+    chunks_.clear();
+    pristine_.clear();
+    pendingTravel_ = PendingTravel{};
+    envReceivedAt_ = -1.0;
     resetWorldSyncReception();
 }
 
@@ -433,267 +433,267 @@ void Client::clearDrivenVehicle()
 
 void Client::resetWorldSyncReception()
 {
-    m_worldSyncBegun = m_worldSyncComplete = m_worldSyncTaken = false;
-    m_worldSyncEpoch = 0;
-    m_worldSyncDimension = 0;
-    m_worldSyncTotal = m_worldSyncReceived = 0;
-    std::vector<uint8_t>().swap(m_worldSyncBlob);
-    m_worldSyncTime = 0.3f;
-    m_worldSyncRain = 0.0f;
-    m_worldSyncSpawn = glm::vec3(0.0f, 80.0f, 0.0f);
-    m_syncStatusSentAt = -1.0;
-    m_syncStatusDirty = false;
-    m_syncProgressSince = -1.0;
+    worldSyncBegun_ = worldSyncComplete_ = worldSyncTaken_ = false;
+    worldSyncEpoch_ = 0;
+    worldSyncDimension_ = 0;
+    worldSyncTotal_ = worldSyncReceived_ = 0;
+    std::vector<uint8_t>().swap(worldSyncBlob_);
+    worldSyncTime_ = 0.3f;
+    worldSyncRain_ = 0.0f;
+    worldSyncSpawn_ = glm::vec3(0.0f, 80.0f, 0.0f);
+    syncStatusSentAt_ = -1.0;
+    syncStatusDirty_ = false;
+    syncProgressSince_ = -1.0;
 }
 
 void Client::clearCataclysm()
 {
     CataclysmSnapshot fresh;
-    fresh.worldEpoch = m_cataclysm.worldEpoch;
-    fresh.sourceDimension = m_cataclysm.sourceDimension;
-    fresh.hostPosition = m_cataclysm.hostPosition;
-    m_cataclysm = fresh;
-    m_cataclysmReceivedAt = -1.0;
+    fresh.worldEpoch = cataclysm_.worldEpoch;
+    fresh.sourceDimension = cataclysm_.sourceDimension;
+    fresh.hostPosition = cataclysm_.hostPosition;
+    cataclysm_ = fresh;
+    cataclysmReceivedAt_ = -1.0;
 }
 
 bool Client::hostDimensionFresh(double now) const
 {
-    return m_cataclysmReceivedAt >= 0.0 && now >= m_cataclysmReceivedAt &&
-           now - m_cataclysmReceivedAt <= kCataclysmSnapshotStaleSeconds;
+    return cataclysmReceivedAt_ >= 0.0 && now >= cataclysmReceivedAt_ &&
+           now - cataclysmReceivedAt_ <= kCataclysmSnapshotStaleSeconds;
 }
 
 bool Client::hostDimensionFresh() const
 {
-    return hostDimensionFresh(m_lastUpdateAt);
+    return hostDimensionFresh(lastUpdateAt_);
 }
 
 bool Client::cataclysmFresh(double now) const
 {
-    return m_cataclysm.valid && hostDimensionFresh(now);
+    return cataclysm_.valid && hostDimensionFresh(now);
 }
 
 bool Client::cataclysmFresh(double now, uint8_t dim) const
 {
-    return cataclysmFresh(now) && m_cataclysm.sourceDimension == dim;
+    return cataclysmFresh(now) && cataclysm_.sourceDimension == dim;
 }
 
 bool Client::worldSyncReady() const
 {
-    return !m_worldSyncTaken && m_worldSyncBegun && m_worldSyncTotal != 0 && m_worldSyncReceived >= m_worldSyncTotal &&
-           m_worldSyncEpoch != 0 && m_worldSyncEpoch == m_cataclysm.worldEpoch &&
-           m_worldSyncDimension == m_cataclysm.sourceDimension;
+    return !worldSyncTaken_ && worldSyncBegun_ && worldSyncTotal_ != 0 && worldSyncReceived_ >= worldSyncTotal_ &&
+           worldSyncEpoch_ != 0 && worldSyncEpoch_ == cataclysm_.worldEpoch &&
+           worldSyncDimension_ == cataclysm_.sourceDimension;
 }
 
 std::vector<uint8_t> Client::takeWorldSyncBlob()
 {
     if (!worldSyncReady())
         return {};
-    m_worldSyncTaken = true;
+    worldSyncTaken_ = true;
     std::vector<uint8_t> out;
-    out.swap(m_worldSyncBlob);
+    out.swap(worldSyncBlob_);
     return out;
 }
 
 float Client::worldSyncProgress() const
 {
-    if (m_worldSyncTotal == 0)
+    if (worldSyncTotal_ == 0)
         return 0.0f;
-    return static_cast<float>(m_worldSyncReceived) / static_cast<float>(m_worldSyncTotal);
+    return static_cast<float>(worldSyncReceived_) / static_cast<float>(worldSyncTotal_);
 }
 
 float Client::worldSyncTimeOfDay() const
 {
-    return m_worldSyncTime;
+    return worldSyncTime_;
 }
 
 float Client::worldSyncRain() const
 {
-    return m_worldSyncRain;
+    return worldSyncRain_;
 }
 
 glm::vec3 Client::worldSyncSpawn() const
 {
-    return m_worldSyncSpawn;
+    return worldSyncSpawn_;
 }
 
 glm::vec3 Client::worldSyncPosition() const
 {
-    return m_worldSyncSpawn;
+    return worldSyncSpawn_;
 }
 
 uint32_t Client::syncDone() const
 {
-    return m_worldSyncReceived;
+    return worldSyncReceived_;
 }
 
 uint32_t Client::syncTotal() const
 {
-    return m_worldSyncTotal;
+    return worldSyncTotal_;
 }
 
 bool Client::connected() const
 {
-    return m_welcomed;
+    return welcomed_;
 }
 
 bool Client::welcomeReceived() const
 {
-    return m_welcomedOnce;
+    return welcomedOnce_;
 }
 
 uint32_t Client::seed() const
 {
-    return m_seed;
+    return seed_;
 }
 
 glm::vec3 Client::spawn() const
 {
-    return m_spawn;
+    return spawn_;
 }
 
 bool Client::failed() const
 {
-    return m_phase == ConnectionPhase::Failed;
+    return phase_ == ConnectionPhase::Failed;
 }
 
 std::string Client::failureReason() const
 {
-    return m_failureReason;
+    return failureReason_;
 }
 
 bool Client::worldEnvironmentFresh(double now) const
 {
-    return m_envReceivedAt >= 0.0 && now >= m_envReceivedAt && now - m_envReceivedAt <= kCataclysmSnapshotStaleSeconds;
+    return envReceivedAt_ >= 0.0 && now >= envReceivedAt_ && now - envReceivedAt_ <= kCataclysmSnapshotStaleSeconds;
 }
 
 double Client::environmentTime() const
 {
-    return m_envTime;
+    return envTime_;
 }
 
 float Client::environmentRain() const
 {
-    return m_envRain;
+    return envRain_;
 }
 
 std::optional<float> Client::takeEnvironmentFlash()
 {
-    std::optional<float> f = m_envFlash;
-    m_envFlash.reset();
+    std::optional<float> f = envFlash_;
+    envFlash_.reset();
     return f;
 }
 
 const GameRules& Client::gameRules() const
 {
-    return m_hostRules;
+    return hostRules_;
 }
 
 const WinterQuest::State& Client::winterQuest() const
 {
-    return m_hostWinterQuest;
+    return hostWinterQuest_;
 }
 
 uint8_t Client::hostDimension() const
 {
-    return m_cataclysm.sourceDimension;
+    return cataclysm_.sourceDimension;
 }
 
 glm::vec3 Client::hostPosition() const
 {
-    return m_cataclysm.hostPosition;
+    return cataclysm_.hostPosition;
 }
 
 uint32_t Client::transitionEpoch() const
 {
-    return m_cataclysm.worldEpoch;
+    return cataclysm_.worldEpoch;
 }
 
 TornadoState Client::tornado() const
 {
-    return m_tornado;
+    return tornado_;
 }
 
 bool Client::takeBloodPools(std::vector<BloodPoolState>& out)
 {
-    if (!m_bloodPoolsFresh)
+    if (!bloodPoolsFresh_)
         return false;
-    m_bloodPoolsFresh = false;
-    out = m_bloodPools;
+    bloodPoolsFresh_ = false;
+    out = bloodPools_;
     return true;
 }
 
 uint8_t Client::mobHealth(uint32_t id) const
 {
-    const auto it = m_mobHealth.find(id);
-    return it != m_mobHealth.end() ? it->second : 255;
+    const auto it = mobHealth_.find(id);
+    return it != mobHealth_.end() ? it->second : 255;
 }
 
 const std::vector<MobState>& Client::mobs() const
 {
-    return m_mobs;
+    return mobs_;
 }
 
 const CataclysmSnapshot& Client::cataclysm() const
 {
-    return m_cataclysm;
+    return cataclysm_;
 }
 
 bool Client::sampleMob(uint32_t id, double t, glm::vec3& pos, float& yaw) const
 {
-    return m_mobInterp.sample(id, t, pos, yaw);
+    return mobInterp_.sample(id, t, pos, yaw);
 }
 
 const DodivuvState* Client::hostStory() const
 {
-    return m_hasDodivuv ? &m_dodivuv : nullptr;
+    return hasDodivuv_ ? &dodivuv_ : nullptr;
 }
 
 bool Client::hasDodivuvState() const
 {
-    return m_hasDodivuv;
+    return hasDodivuv_;
 }
 
 DodivuvState Client::dodivuvState() const
 {
-    return m_dodivuv;
+    return dodivuv_;
 }
 
 bool Client::portalRequestPending() const
 {
-    return m_pendingTravel.id != 0 || !m_portalTravels.empty();
+    return pendingTravel_.id != 0 || !portalTravels_.empty();
 }
 
 bool Client::chunkRequestsPending() const
 {
-    return !m_transfers.empty();
+    return !transfers_.empty();
 }
 
 uint32_t Client::inputsSent() const
 {
-    return m_inputSeq;
+    return inputSeq_;
 }
 
 // Requests.
 
 void Client::sendInput(const PlayerState& local, bool includeEdits)
 {
-    const uint32_t epoch = m_cataclysm.worldEpoch;
-    const uint8_t dim = m_cataclysm.sourceDimension;
+    const uint32_t epoch = cataclysm_.worldEpoch;
+    const uint8_t dim = cataclysm_.sourceDimension;
     // The host takes edit ids in order: the left world's go first.
     const bool leftPending = sendLeftWorldEdits(includeEdits) != 0;
-    const size_t n = includeEdits && !leftPending ? std::min(m_pendingEdits.size(), kMaxEditsPerInput) : 0;
+    const size_t n = includeEdits && !leftPending ? std::min(pendingEdits_.size(), kMaxEditsPerInput) : 0;
     writeInput(epoch, dim, local, n);
-    m_inputWorld = SpokenWorld{epoch, dim, local};
+    inputWorld_ = SpokenWorld{epoch, dim, local};
 }
 
 size_t Client::sendLeftWorldEdits(bool includeEdits)
 {
     size_t run = 0;
-    while (run < m_pendingEdits.size() && m_pendingEdits[run].epoch == m_leftWorld.epoch &&
-           m_pendingEdits[run].dimension == m_leftWorld.dimension && m_leftWorldAt >= 0.0)
+    while (run < pendingEdits_.size() && pendingEdits_[run].epoch == leftWorld_.epoch &&
+           pendingEdits_[run].dimension == leftWorld_.dimension && leftWorldAt_ >= 0.0)
         ++run;
     if (run != 0 && includeEdits)
-        writeInput(m_leftWorld.epoch, m_leftWorld.dimension, m_leftWorld.state, std::min(run, kMaxEditsPerInput));
+        writeInput(leftWorld_.epoch, leftWorld_.dimension, leftWorld_.state, std::min(run, kMaxEditsPerInput));
     return run;
 }
 
@@ -703,53 +703,53 @@ void Client::keepLeftWorldEdits()
 {
     // A second clearing before this client spoke for the new world leaves the
     // left world as it was.
-    if (m_inputWorld.epoch != 0 && (m_leftWorldAt < 0.0 || m_inputWorld.epoch != m_leftWorld.epoch ||
-                                    m_inputWorld.dimension != m_leftWorld.dimension)) {
-        m_leftWorld = m_inputWorld;
-        m_leftWorldAt = m_lastUpdateAt;
+    if (inputWorld_.epoch != 0 && (leftWorldAt_ < 0.0 || inputWorld_.epoch != leftWorld_.epoch ||
+                                    inputWorld_.dimension != leftWorld_.dimension)) {
+        leftWorld_ = inputWorld_;
+        leftWorldAt_ = lastUpdateAt_;
     }
-    const size_t before = m_pendingEdits.size();
-    std::erase_if(m_pendingEdits, [this](const PendingEdit& e) {
-        return m_leftWorldAt < 0.0 || e.epoch != m_leftWorld.epoch || e.dimension != m_leftWorld.dimension;
+    const size_t before = pendingEdits_.size();
+    std::erase_if(pendingEdits_, [this](const PendingEdit& e) {
+        return leftWorldAt_ < 0.0 || e.epoch != leftWorld_.epoch || e.dimension != leftWorld_.dimension;
     });
-    if (const size_t lost = before - m_pendingEdits.size(); lost != 0) {
-        m_lostEdits += static_cast<uint32_t>(lost);
+    if (const size_t lost = before - pendingEdits_.size(); lost != 0) {
+        lostEdits_ += static_cast<uint32_t>(lost);
         logWarn("net: %zu block edits made in an earlier world never reached the host", lost);
     }
 }
 
 void Client::expireLeftWorldEdits(double now)
 {
-    if (m_leftWorldAt < 0.0)
+    if (leftWorldAt_ < 0.0)
         return;
-    if (now >= m_leftWorldAt && now - m_leftWorldAt <= kLeftWorldEditSeconds &&
-        std::any_of(m_pendingEdits.begin(), m_pendingEdits.end(), [this](const PendingEdit& e) {
-            return e.epoch == m_leftWorld.epoch && e.dimension == m_leftWorld.dimension;
+    if (now >= leftWorldAt_ && now - leftWorldAt_ <= kLeftWorldEditSeconds &&
+        std::any_of(pendingEdits_.begin(), pendingEdits_.end(), [this](const PendingEdit& e) {
+            return e.epoch == leftWorld_.epoch && e.dimension == leftWorld_.dimension;
         }))
         return;
-    const size_t before = m_pendingEdits.size();
-    std::erase_if(m_pendingEdits, [this](const PendingEdit& e) {
-        return e.epoch == m_leftWorld.epoch && e.dimension == m_leftWorld.dimension;
+    const size_t before = pendingEdits_.size();
+    std::erase_if(pendingEdits_, [this](const PendingEdit& e) {
+        return e.epoch == leftWorld_.epoch && e.dimension == leftWorld_.dimension;
     });
-    if (const size_t lost = before - m_pendingEdits.size(); lost != 0) {
-        m_lostEdits += static_cast<uint32_t>(lost);
+    if (const size_t lost = before - pendingEdits_.size(); lost != 0) {
+        lostEdits_ += static_cast<uint32_t>(lost);
         logWarn("net: %zu block edits made before leaving a world never reached the host", lost);
     }
-    m_leftWorldAt = -1.0;
+    leftWorldAt_ = -1.0;
 }
 
 void Client::writeInput(uint32_t epoch, uint8_t dim, const PlayerState& state, size_t edits)
 {
-    const uint32_t seq = m_inputSeq == 0xFFFFFFFFu ? 1 : m_inputSeq + 1;
-    m_inputSeq = seq;
+    const uint32_t seq = inputSeq_ == 0xFFFFFFFFu ? 1 : inputSeq_ + 1;
+    inputSeq_ = seq;
     ByteWriter w = gamePacket(packet::Input);
     stampWorld(w, epoch, dim);
     w.u32(seq);
     writePlayerStateBody(w, state);
-    w.u32(m_lastEditId);
+    w.u32(lastEditId_);
     w.u16(static_cast<uint16_t>(edits));
     for (size_t i = 0; i < edits; ++i) {
-        const PendingEdit& e = m_pendingEdits[i];
+        const PendingEdit& e = pendingEdits_[i];
         w.u32(e.id);
         w.i32(e.x);
         w.i32(e.y);
@@ -772,10 +772,10 @@ void Client::writeInput(uint32_t epoch, uint8_t dim, const PlayerState& state, s
 
 void Client::sendAttack(uint8_t kind, uint32_t target, float amount, const glm::vec3& direction, bool flag)
 {
-    if (!m_welcomed || m_cataclysm.worldEpoch == 0)
+    if (!welcomed_ || cataclysm_.worldEpoch == 0)
         return;
     ByteWriter w = gamePacket(packet::Attack);
-    stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
+    stampWorld(w, cataclysm_.worldEpoch, cataclysm_.sourceDimension);
     w.u8(kind);
     w.u32(target);
     w.f32(amount);
@@ -787,10 +787,10 @@ void Client::sendAttack(uint8_t kind, uint32_t target, float amount, const glm::
 
 void Client::sendProjectile(uint8_t kind, const glm::vec3& origin, const glm::vec3& velocity, float value, bool flag)
 {
-    if (!m_welcomed || m_cataclysm.worldEpoch == 0)
+    if (!welcomed_ || cataclysm_.worldEpoch == 0)
         return;
     ByteWriter w = gamePacket(packet::Projectile);
-    stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
+    stampWorld(w, cataclysm_.worldEpoch, cataclysm_.sourceDimension);
     w.u8(kind);
     writeVec3(w, origin);
     writeVec3(w, velocity);
@@ -803,9 +803,9 @@ void Client::requestEdit(int32_t x, int32_t y, int32_t z, uint16_t block, uint8_
                          uint8_t gameMode)
 {
     PendingEdit e;
-    e.id = m_nextEditId++;
-    e.epoch = m_cataclysm.worldEpoch;
-    e.dimension = m_cataclysm.sourceDimension;
+    e.id = nextEditId_++;
+    e.epoch = cataclysm_.worldEpoch;
+    e.dimension = cataclysm_.sourceDimension;
     e.x = x;
     e.y = y;
     e.z = z;
@@ -813,7 +813,7 @@ void Client::requestEdit(int32_t x, int32_t y, int32_t z, uint16_t block, uint8_
     e.state = state;
     e.held = heldItem;
     e.mode = gameMode;
-    m_pendingEdits.push_back(e);
+    pendingEdits_.push_back(e);
 }
 
 void Client::requestChunk(ChunkPos pos)
@@ -823,16 +823,16 @@ void Client::requestChunk(ChunkPos pos)
 
 void Client::requestChunks(const std::vector<ChunkPos>& chunks)
 {
-    if (!m_welcomed || chunks.empty() || m_cataclysm.worldEpoch == 0)
+    if (!welcomed_ || chunks.empty() || cataclysm_.worldEpoch == 0)
         return;
     const size_t n = std::min(chunks.size(), kMaxChunksPerRequest);
-    if (m_heldEdits.size() > kHeldEditEntriesBeforeTrim)
-        std::erase_if(m_heldEdits, [](const auto& entry) { return entry.second.empty(); });
+    if (heldEdits_.size() > kHeldEditEntriesBeforeTrim)
+        std::erase_if(heldEdits_, [](const auto& entry) { return entry.second.empty(); });
     ByteWriter w = gamePacket(packet::ChunkRequest);
-    stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
+    stampWorld(w, cataclysm_.worldEpoch, cataclysm_.sourceDimension);
     w.u16(static_cast<uint16_t>(n));
     for (size_t i = 0; i < n; ++i) {
-        m_heldEdits.try_emplace(chunks[i]);
+        heldEdits_.try_emplace(chunks[i]);
         w.i32(chunks[i].x);
         w.i32(chunks[i].z);
     }
@@ -848,20 +848,20 @@ void Client::sendChunkAck(ChunkPos pos, uint32_t epoch, uint8_t dimension, uint3
     w.u32(received);
     w.u32(baseEditId);
     sendPacket(w.data);
-    ++m_chunkAckPackets;
+    ++chunkAckPackets_;
 }
 
 bool Client::requestWorldTravel(uint8_t dim, bool spawn)
 {
-    if (!m_welcomed || m_cataclysm.worldEpoch == 0 || dim > 14 || dim == 6 || m_pendingTravel.id != 0)
+    if (!welcomed_ || cataclysm_.worldEpoch == 0 || dim > 14 || dim == 6 || pendingTravel_.id != 0)
         return false;
     PendingTravel t;
-    t.id = nextNonZero(m_nextTravelId);
-    t.epoch = m_cataclysm.worldEpoch;
-    t.fromDimension = m_cataclysm.sourceDimension;
+    t.id = nextNonZero(nextTravelId_);
+    t.epoch = cataclysm_.worldEpoch;
+    t.fromDimension = cataclysm_.sourceDimension;
     t.target = dim;
     t.spawn = spawn;
-    m_pendingTravel = t;
+    pendingTravel_ = t;
     sendTravel();
     return true;
 }
@@ -869,40 +869,40 @@ bool Client::requestWorldTravel(uint8_t dim, bool spawn)
 bool Client::requestPortalTravel(const PortalOpening& from, const PortalOpening& to, const glm::vec3& arrival,
                                  bool prepared)
 {
-    if (!m_welcomed || m_cataclysm.worldEpoch == 0 || m_pendingTravel.id != 0)
+    if (!welcomed_ || cataclysm_.worldEpoch == 0 || pendingTravel_.id != 0)
         return false;
     if (!validPortalOpening(from) || !validPortalOpening(to) || !from.open || !to.open ||
-        from.dim != static_cast<int32_t>(m_cataclysm.sourceDimension))
+        from.dim != static_cast<int32_t>(cataclysm_.sourceDimension))
         return false;
     if (!cataclysmPositionValid(arrival) || glm::length(arrival - to.center) > 4.0f ||
-        m_portalTravels.size() >= kMaxQueuedPortalTravels)
+        portalTravels_.size() >= kMaxQueuedPortalTravels)
         return false;
     if (prepared && !portalPrepared(from, to))
         return false;
     PendingTravel t;
-    t.id = nextNonZero(m_nextTravelId);
-    t.epoch = m_cataclysm.worldEpoch;
-    t.fromDimension = m_cataclysm.sourceDimension;
+    t.id = nextNonZero(nextTravelId_);
+    t.epoch = cataclysm_.worldEpoch;
+    t.fromDimension = cataclysm_.sourceDimension;
     t.target = static_cast<uint8_t>(to.dim);
     t.portal = true;
     t.from = from;
     t.to = to;
     t.arrival = arrival;
     t.prepared = prepared;
-    t.preparationId = prepared ? m_portalPreparation.id : 0;
+    t.preparationId = prepared ? portalPreparation_.id : 0;
     if (prepared) {
         if (to.dim != from.dim || to.address != from.address) {
             clearWorldSnapshotState();
-            m_cataclysm.worldEpoch = m_cataclysm.worldEpoch == 0xFFFFFFFFu ? 1 : m_cataclysm.worldEpoch + 1;
-            m_cataclysm.sourceDimension = static_cast<uint8_t>(to.dim);
-            m_cataclysm.hostPosition = arrival;
+            cataclysm_.worldEpoch = cataclysm_.worldEpoch == 0xFFFFFFFFu ? 1 : cataclysm_.worldEpoch + 1;
+            cataclysm_.sourceDimension = static_cast<uint8_t>(to.dim);
+            cataclysm_.hostPosition = arrival;
         }
-        m_portalTravels.push_back(t);
-        if (m_portalTravels.size() == 1)
-            sendTravel(m_portalTravels.front());
+        portalTravels_.push_back(t);
+        if (portalTravels_.size() == 1)
+            sendTravel(portalTravels_.front());
         return true;
     }
-    m_pendingTravel = t;
+    pendingTravel_ = t;
     sendTravel();
     return true;
 }
@@ -927,35 +927,35 @@ void Client::sendTravel(const PendingTravel& t)
 
 void Client::sendTravel()
 {
-    sendTravel(m_pendingTravel);
+    sendTravel(pendingTravel_);
 }
 
 void Client::preparePortal(const PortalOpening& entry, const PortalOpening& exit)
 {
-    if (!m_welcomed || m_cataclysm.worldEpoch == 0 || !validPortalOpening(entry) || !validPortalOpening(exit) ||
-        !entry.open || !exit.open || entry.dim != static_cast<int32_t>(m_cataclysm.sourceDimension) ||
+    if (!welcomed_ || cataclysm_.worldEpoch == 0 || !validPortalOpening(entry) || !validPortalOpening(exit) ||
+        !entry.open || !exit.open || entry.dim != static_cast<int32_t>(cataclysm_.sourceDimension) ||
         entry.anchorEntity != 0 || exit.anchorEntity != 0)
         return;
     // A preparation made in a world this client has since left carries that
     // world's epoch, which the host no longer takes: the pair is asked again.
-    if (m_portalPreparation.epoch == m_cataclysm.worldEpoch &&
-        samePortalPair(entry, exit, m_portalPreparation.entry, m_portalPreparation.exit))
+    if (portalPreparation_.epoch == cataclysm_.worldEpoch &&
+        samePortalPair(entry, exit, portalPreparation_.entry, portalPreparation_.exit))
         return;
-    m_portalPreparation = PortalPreview{};
-    m_portalPreparation.id = nextNonZero(m_nextPreparationId);
-    m_portalPreparation.epoch = m_cataclysm.worldEpoch;
-    m_portalPreparation.entry = entry;
-    m_portalPreparation.exit = exit;
+    portalPreparation_ = PortalPreview{};
+    portalPreparation_.id = nextNonZero(nextPreparationId_);
+    portalPreparation_.epoch = cataclysm_.worldEpoch;
+    portalPreparation_.entry = entry;
+    portalPreparation_.exit = exit;
     sendPortalPreparation();
 }
 
 void Client::sendPortalPreparation()
 {
     ByteWriter w = gamePacket(packet::PortalPreparation);
-    w.u32(m_portalPreparation.epoch);
-    w.u32(m_portalPreparation.id);
-    writePortalOpening(w, m_portalPreparation.entry);
-    writePortalOpening(w, m_portalPreparation.exit);
+    w.u32(portalPreparation_.epoch);
+    w.u32(portalPreparation_.id);
+    writePortalOpening(w, portalPreparation_.entry);
+    writePortalOpening(w, portalPreparation_.exit);
     sendPacket(w.data);
 }
 
@@ -963,46 +963,46 @@ bool Client::portalPrepared(const PortalOpening& entry, const PortalOpening& exi
 {
     if (entry.dim == exit.dim && entry.address == exit.address)
         return true;
-    return m_portalPreparation.complete() &&
-           samePortalPair(entry, exit, m_portalPreparation.entry, m_portalPreparation.exit);
+    return portalPreparation_.complete() &&
+           samePortalPair(entry, exit, portalPreparation_.entry, portalPreparation_.exit);
 }
 
 bool Client::sendChat(const std::string& line)
 {
-    if (!m_welcomed || m_pendingChats.size() >= kMaxPendingChats)
+    if (!welcomed_ || pendingChats_.size() >= kMaxPendingChats)
         return false;
     std::string text = sanitizeChatText(line, kMaxChatBytes);
     if (text.empty())
         return false;
     PendingChat c;
-    c.id = m_nextChatId++;
+    c.id = nextChatId_++;
     c.text = std::move(text);
-    c.epoch = m_cataclysm.worldEpoch;
-    c.dimension = m_cataclysm.sourceDimension;
-    m_pendingChats.push_back(std::move(c));
+    c.epoch = cataclysm_.worldEpoch;
+    c.dimension = cataclysm_.sourceDimension;
+    pendingChats_.push_back(std::move(c));
     return true;
 }
 
 void Client::sendChatAck()
 {
-    if (!m_welcomed || m_chatCursor == 0)
+    if (!welcomed_ || chatCursor_ == 0)
         return;
     ByteWriter w = gamePacket(packet::ChatAck);
-    w.u32(m_chatCursor);
+    w.u32(chatCursor_);
     sendPacket(w.data);
-    m_chatAckDue = false;
-    m_chatAckSentAt = m_lastUpdateAt;
+    chatAckDue_ = false;
+    chatAckSentAt_ = lastUpdateAt_;
 }
 
 void Client::setLocalSkin(const PlayerSkinData& skin)
 {
-    m_localSkin = skin;
-    m_localSkin.playerId = 0;
-    m_localSkin.model = m_localSkin.model != 0 ? 1 : 0;
-    m_skinUploadActive = true;
-    m_skinFramesAcked = 0;
-    m_skinNextFrame = 0;
-    m_skinUploadStamp = -1.0;
+    localSkin_ = skin;
+    localSkin_.playerId = 0;
+    localSkin_.model = localSkin_.model != 0 ? 1 : 0;
+    skinUploadActive_ = true;
+    skinFramesAcked_ = 0;
+    skinNextFrame_ = 0;
+    skinUploadStamp_ = -1.0;
 }
 
 void Client::sendSkinAck(uint8_t owner, const std::array<uint8_t, 16>& hash, uint8_t frames)
@@ -1016,40 +1016,40 @@ void Client::sendSkinAck(uint8_t owner, const std::array<uint8_t, 16>& hash, uin
 
 void Client::requestCageCapture(uint32_t entity)
 {
-    if (entity == 0 || !m_welcomed || m_cataclysm.worldEpoch == 0)
+    if (entity == 0 || !welcomed_ || cataclysm_.worldEpoch == 0)
         return;
     ByteWriter w = gamePacket(packet::CageCapture);
-    stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
+    stampWorld(w, cataclysm_.worldEpoch, cataclysm_.sourceDimension);
     w.u32(entity);
     sendPacket(w.data);
 }
 
 void Client::requestAnimalFeed(uint32_t entity)
 {
-    if (entity == 0 || !m_welcomed || m_cataclysm.worldEpoch == 0)
+    if (entity == 0 || !welcomed_ || cataclysm_.worldEpoch == 0)
         return;
     ByteWriter w = gamePacket(packet::AnimalFeed);
-    stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
+    stampWorld(w, cataclysm_.worldEpoch, cataclysm_.sourceDimension);
     w.u32(entity);
     sendPacket(w.data);
 }
 
 void Client::requestPhoneAnswer(uint32_t entity)
 {
-    if (entity == 0 || !m_welcomed || m_cataclysm.worldEpoch == 0)
+    if (entity == 0 || !welcomed_ || cataclysm_.worldEpoch == 0)
         return;
     ByteWriter w = gamePacket(packet::PhoneAnswer);
-    stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
+    stampWorld(w, cataclysm_.worldEpoch, cataclysm_.sourceDimension);
     w.u32(entity);
     sendPacket(w.data);
 }
 
 bool Client::requestCageRelease(const glm::vec3& position, const CagedAnimalData& animal)
 {
-    if (!m_welcomed || animal.type == 255 || m_cataclysm.worldEpoch == 0)
+    if (!welcomed_ || animal.type == 255 || cataclysm_.worldEpoch == 0)
         return false;
     ByteWriter w = gamePacket(packet::CageRelease);
-    stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
+    stampWorld(w, cataclysm_.worldEpoch, cataclysm_.sourceDimension);
     writeVec3(w, position);
     writeCagedAnimal(w, animal);
     sendPacket(w.data);
@@ -1058,20 +1058,20 @@ bool Client::requestCageRelease(const glm::vec3& position, const CagedAnimalData
 
 bool Client::requestVehicle(uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw, uint8_t param)
 {
-    if (!m_welcomed || m_cataclysm.worldEpoch == 0)
+    if (!welcomed_ || cataclysm_.worldEpoch == 0)
         return false;
-    if (!cataclysmPositionValid(pos) || !std::isfinite(yaw) || m_pendingVehicles.size() >= kMaxPendingVehicles)
+    if (!cataclysmPositionValid(pos) || !std::isfinite(yaw) || pendingVehicles_.size() >= kMaxPendingVehicles)
         return false;
     PendingVehicleRequest r;
-    r.requestId = m_nextVehicleRequestId++;
+    r.requestId = nextVehicleRequestId_++;
     r.action = action;
     r.vehicleId = vehicle;
     r.position = pos;
     r.yaw = yaw;
     r.param = param;
-    r.epoch = m_cataclysm.worldEpoch;
-    r.dimension = m_cataclysm.sourceDimension;
-    m_pendingVehicles.push_back(r);
+    r.epoch = cataclysm_.worldEpoch;
+    r.dimension = cataclysm_.sourceDimension;
+    pendingVehicles_.push_back(r);
     return true;
 }
 
@@ -1085,12 +1085,12 @@ void Client::setVehicleInput(uint32_t vehicle, float steer, int8_t throttle, uin
 bool Client::requestGameplay(uint8_t kind, uint8_t subject, uint32_t target, const ItemStack& stack,
                              const glm::vec3& position, const glm::vec3& extent, float angle)
 {
-    if (!m_welcomed || m_cataclysm.worldEpoch == 0 || m_pendingGameplay.size() >= kMaxPendingGameplay)
+    if (!welcomed_ || cataclysm_.worldEpoch == 0 || pendingGameplay_.size() >= kMaxPendingGameplay)
         return false;
     if (!cataclysmPositionValid(position) || !cataclysmPositionValid(extent) || !std::isfinite(angle))
         return false;
     PendingGameplayRequest r;
-    r.requestId = nextNonZero(m_nextGameplayRequestId);
+    r.requestId = nextNonZero(nextGameplayRequestId_);
     r.kind = kind;
     r.subject = subject;
     r.target = target;
@@ -1098,9 +1098,9 @@ bool Client::requestGameplay(uint8_t kind, uint8_t subject, uint32_t target, con
     r.position = position;
     r.extent = extent;
     r.angle = angle;
-    r.epoch = m_cataclysm.worldEpoch;
-    r.dimension = m_cataclysm.sourceDimension;
-    m_pendingGameplay.push_back(r);
+    r.epoch = cataclysm_.worldEpoch;
+    r.dimension = cataclysm_.sourceDimension;
+    pendingGameplay_.push_back(r);
     return true;
 }
 
@@ -1114,10 +1114,10 @@ bool Client::requestGameplay(const GameplayRequest& request)
 
 bool Client::sendArkDeposit(uint64_t world, uint64_t transaction, uint8_t socket, bool query)
 {
-    if (!m_welcomed || transaction == 0 || socket > 5 || m_cataclysm.worldEpoch == 0)
+    if (!welcomed_ || transaction == 0 || socket > 5 || cataclysm_.worldEpoch == 0)
         return false;
     ByteWriter w = gamePacket(packet::ArkDeposit);
-    stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
+    stampWorld(w, cataclysm_.worldEpoch, cataclysm_.sourceDimension);
     w.u64(world);
     w.u64(transaction);
     w.u8(socket);
@@ -1142,15 +1142,15 @@ bool Client::closeContainer(const glm::ivec3& pos, const std::array<ItemStack, 2
 bool Client::sendContainerUpdate(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint8_t flag,
                                  uint32_t epoch, uint8_t dim)
 {
-    if (!m_welcomed || m_cataclysm.worldEpoch == 0 || pos.y < 0 || pos.y > 255)
+    if (!welcomed_ || cataclysm_.worldEpoch == 0 || pos.y < 0 || pos.y > 255)
         return false;
     if (epoch == 0) {
-        epoch = m_cataclysm.worldEpoch;
-        dim = m_cataclysm.sourceDimension;
+        epoch = cataclysm_.worldEpoch;
+        dim = cataclysm_.sourceDimension;
     }
     ByteWriter w = gamePacket(packet::ContainerUpdate);
     stampWorld(w, epoch, dim);
-    w.u32(m_containerSeq++);
+    w.u32(containerSeq_++);
     w.i32(pos.x);
     w.i32(pos.y);
     w.i32(pos.z);
@@ -1160,42 +1160,42 @@ bool Client::sendContainerUpdate(const glm::ivec3& pos, const std::array<ItemSta
         w.u8(flag);
     if (w.data.size() > kSafePayload)
         return false;
-    m_lastContainerUpdate = w.data;
-    const bool sent = m_transport.send(m_hostRoute, w.data.data(), w.data.size());
+    lastContainerUpdate_ = w.data;
+    const bool sent = transport_.send(hostRoute_, w.data.data(), w.data.size());
     if (sent)
-        ++m_packetsSent;
+        ++packetsSent_;
     return sent;
 }
 
 bool Client::resendContainerUpdate()
 {
-    if (!m_welcomed || m_lastContainerUpdate.empty())
+    if (!welcomed_ || lastContainerUpdate_.empty())
         return false;
-    const bool sent = m_transport.send(m_hostRoute, m_lastContainerUpdate.data(), m_lastContainerUpdate.size());
+    const bool sent = transport_.send(hostRoute_, lastContainerUpdate_.data(), lastContainerUpdate_.size());
     if (sent)
-        ++m_packetsSent;
+        ++packetsSent_;
     return sent;
 }
 
 // Drains.
 
-std::vector<GameplayResult> Client::drainGameplayResults() { return takeAll(m_gameplayResults); }
-std::vector<ItemStack> Client::drainStackGrants() { return takeAll(m_stackGrants); }
-std::vector<AdminAction> Client::drainAdminActions() { return takeAll(m_adminActions); }
-std::vector<std::string> Client::drainChatLines() { return takeAll(m_chatLines); }
-std::vector<PlayerSkinData> Client::drainSkins() { return takeAll(m_skins); }
-std::vector<HostEdit> Client::drainEdits() { return takeAll(m_receivedEdits); }
-std::vector<ChunkBlob> Client::drainChunks() { return takeAll(m_chunks); }
-std::vector<ChunkPos> Client::drainPristineChunks() { return takeAll(m_pristine); }
-std::vector<HurtEvent> Client::drainHurts() { return takeAll(m_hurts); }
-std::vector<LootGrant> Client::drainLoot() { return takeAll(m_loot); }
-std::vector<CageCaptureGrant> Client::drainCageCaptures() { return takeAll(m_cageCaptures); }
-std::vector<CageReleaseResult> Client::drainCageReleases() { return takeAll(m_cageReleases); }
-std::vector<AnimalFeedResult> Client::drainAnimalFeedResults() { return takeAll(m_feedResults); }
-std::vector<ContainerState> Client::drainContainerStates() { return takeAll(m_containerStates); }
-std::vector<PollutionState> Client::drainPollutionStates() { return takeAll(m_pollutionStates); }
-std::vector<VehicleResult> Client::drainVehicleResults() { return takeAll(m_vehicleResults); }
-std::vector<PortalCorrection> Client::drainPortalCorrections() { return takeAll(m_corrections); }
-std::vector<PortalPreview> Client::drainPortalPreviews() { return takeAll(m_previews); }
+std::vector<GameplayResult> Client::drainGameplayResults() { return takeAll(gameplayResults_); }
+std::vector<ItemStack> Client::drainStackGrants() { return takeAll(stackGrants_); }
+std::vector<AdminAction> Client::drainAdminActions() { return takeAll(adminActions_); }
+std::vector<std::string> Client::drainChatLines() { return takeAll(chatLines_); }
+std::vector<PlayerSkinData> Client::drainSkins() { return takeAll(skins_); }
+std::vector<HostEdit> Client::drainEdits() { return takeAll(receivedEdits_); }
+std::vector<ChunkBlob> Client::drainChunks() { return takeAll(chunks_); }
+std::vector<ChunkPos> Client::drainPristineChunks() { return takeAll(pristine_); }
+std::vector<HurtEvent> Client::drainHurts() { return takeAll(hurts_); }
+std::vector<LootGrant> Client::drainLoot() { return takeAll(loot_); }
+std::vector<CageCaptureGrant> Client::drainCageCaptures() { return takeAll(cageCaptures_); }
+std::vector<CageReleaseResult> Client::drainCageReleases() { return takeAll(cageReleases_); }
+std::vector<AnimalFeedResult> Client::drainAnimalFeedResults() { return takeAll(feedResults_); }
+std::vector<ContainerState> Client::drainContainerStates() { return takeAll(containerStates_); }
+std::vector<PollutionState> Client::drainPollutionStates() { return takeAll(pollutionStates_); }
+std::vector<VehicleResult> Client::drainVehicleResults() { return takeAll(vehicleResults_); }
+std::vector<PortalCorrection> Client::drainPortalCorrections() { return takeAll(corrections_); }
+std::vector<PortalPreview> Client::drainPortalPreviews() { return takeAll(previews_); }
 
 } // namespace tevak2::net

@@ -246,7 +246,7 @@ public:
     std::vector<VehicleResult> drainVehicleResults();
     // Receipts of this player's gate deposits, and the host's gate progression.
     std::vector<ArkDepositReceipt> drainArkReceipts();
-    const ArkProgression::State& arkState() const { return m_arkState; }
+    const ArkProgression::State& arkState() const { return arkState_; }
     // Sends the contents of an open container; false when it cannot be sent.
     // epoch and dim: the world its screen was opened in (epoch 0: this one).
     bool updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool force,
@@ -256,7 +256,7 @@ public:
     bool closeContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, uint32_t epoch = 0,
                         uint8_t dim = 0);
     // The count the last container update went out with (0: none yet).
-    uint32_t lastContainerSeq() const { return m_containerSeq - 1; }
+    uint32_t lastContainerSeq() const { return containerSeq_ - 1; }
     // That update again, count and all: the host takes it once, however
     // often it comes. False when there is none.
     bool resendContainerUpdate();
@@ -268,8 +268,8 @@ public:
     float worldSyncRain() const;
     glm::vec3 worldSyncSpawn() const;
     // The world epoch and dimension the current download was announced for.
-    uint32_t worldSyncEpoch() const { return m_worldSyncEpoch; }
-    uint8_t worldSyncDimension() const { return m_worldSyncDimension; }
+    uint32_t worldSyncEpoch() const { return worldSyncEpoch_; }
+    uint8_t worldSyncDimension() const { return worldSyncDimension_; }
     // The host's latest mob snapshot of this player's dimension.
     const std::vector<MobState>& mobs() const;
     // A mob's health as a share of its most (255 whole), as the host last said;
@@ -307,10 +307,10 @@ public:
     // The host's leading level values, with its clock.
     const GameRules& gameRules() const;
     const WinterQuest::State& winterQuest() const;
-    const ScatlingCampaignState& hostScatlingCampaign() const { return m_hostScatlingCampaign; }
+    const ScatlingCampaignState& hostScatlingCampaign() const { return hostScatlingCampaign_; }
     // None until the host has said.
-    const std::optional<VillageStanding>& hostVillage() const { return m_hostVillage; }
-    const std::optional<WorldDifficulty>& hostDifficulty() const { return m_hostDifficulty; }
+    const std::optional<VillageStanding>& hostVillage() const { return hostVillage_; }
+    const std::optional<WorldDifficulty>& hostDifficulty() const { return hostDifficulty_; }
     bool hostDimensionFresh() const;
     uint8_t hostDimension() const;
     glm::vec3 hostPosition() const;
@@ -351,7 +351,7 @@ public:
     // it stood) for the next join. Without one the host keeps nothing.
     void setAccount(const Key32& publicKey, std::function<Signature(const std::vector<uint8_t>&)> sign);
     // The host's identity as the sealed session verified it; empty before or without one.
-    const std::string& hostIdentity() const { return m_transport.hostFingerprint(); }
+    const std::string& hostIdentity() const { return transport_.hostFingerprint(); }
 
     // Asks the host to move this player to a dimension; false when it cannot be queued.
     bool requestWorldTravel(uint8_t dim, bool flag);
@@ -391,7 +391,7 @@ public:
     void setVehicleInput(uint32_t vehicle, float steer, int8_t throttle, uint8_t flags);
 
     // Lifecycle (the phase machine the join screen shows).
-    ConnectionPhase phase() const { return m_phase; }
+    ConnectionPhase phase() const { return phase_; }
     void setPhase(ConnectionPhase phase, double now);
     void failConnection(const std::string& reason, double now);
     // Why a first join found no route: the direct host or the relay, as dialled.
@@ -406,8 +406,8 @@ public:
     bool hostDimensionFresh(double now) const;
     bool cataclysmFresh(double now) const;
     float worldSyncProgress() const;
-    uint32_t worldEpoch() const { return m_cataclysm.worldEpoch; }
-    uint8_t sourceDimension() const { return m_cataclysm.sourceDimension; }
+    uint32_t worldEpoch() const { return cataclysm_.worldEpoch; }
+    uint8_t sourceDimension() const { return cataclysm_.sourceDimension; }
 
     // Requests the update loop or the game sends.
     void sendInput(const PlayerState& local, bool includeEdits);
@@ -435,8 +435,8 @@ public:
     void acceptEditPage(uint32_t afterId, std::vector<HostEdit> page);
     // The interpolated position and yaw of a mob at a time; false when unknown.
     bool sampleMob(uint32_t id, double t, glm::vec3& pos, float& yaw) const;
-    const std::vector<PlayerState>& players() const { return m_players; }
-    const std::vector<PlayerProfile>& roster() const { return m_roster; }
+    const std::vector<PlayerState>& players() const { return players_; }
+    const std::vector<PlayerProfile>& roster() const { return roster_; }
     // The two bytes every roster page carries: the spawn biome (255 unknown)
     // and the hosting player's game mode. Until a roster arrives they read 511
     // as one little-endian u16.
@@ -444,32 +444,32 @@ public:
         uint8_t spawnBiome = 255;
         uint8_t defaultGameMode = 1;
     };
-    SessionInfo sessionInfo() const { return m_rosterInfo; }
-    uint8_t myId() const { return m_myId; }
-    size_t pendingChunkTransfers() const { return m_transfers.size(); }
-    uint32_t chunkAckPacketCount() const { return m_chunkAckPackets; }
-    size_t pendingEditCount() const { return m_pendingEdits.size(); }
+    SessionInfo sessionInfo() const { return rosterInfo_; }
+    uint8_t myId() const { return myId_; }
+    size_t pendingChunkTransfers() const { return transfers_.size(); }
+    uint32_t chunkAckPacketCount() const { return chunkAckPackets_; }
+    size_t pendingEditCount() const { return pendingEdits_.size(); }
     // Edits made in a world this client left that the host never took, since
     // the last call: the game tells the player.
-    uint32_t takeLostEdits() { return std::exchange(m_lostEdits, 0u); }
-    size_t heldChunkEntries() const { return m_heldEdits.size(); }
-    uint32_t lastEditId() const { return m_lastEditId; }
-    uint32_t packetsReceived() const { return m_packetsReceived; }
-    uint32_t packetsSent() const { return m_packetsSent; }
-    uint32_t reliableSequence() const { return m_reliableSeq; }
-    const PendingTravel& pendingWorldTravel() const { return m_pendingTravel; }
-    size_t queuedPortalTravels() const { return m_portalTravels.size(); }
-    size_t pendingChatCount() const { return m_pendingChats.size(); }
-    const DatagramTransport& transport() const { return m_transport; }
+    uint32_t takeLostEdits() { return std::exchange(lostEdits_, 0u); }
+    size_t heldChunkEntries() const { return heldEdits_.size(); }
+    uint32_t lastEditId() const { return lastEditId_; }
+    uint32_t packetsReceived() const { return packetsReceived_; }
+    uint32_t packetsSent() const { return packetsSent_; }
+    uint32_t reliableSequence() const { return reliableSeq_; }
+    const PendingTravel& pendingWorldTravel() const { return pendingTravel_; }
+    size_t queuedPortalTravels() const { return portalTravels_.size(); }
+    size_t pendingChatCount() const { return pendingChats_.size(); }
+    const DatagramTransport& transport() const { return transport_; }
     // The punched path to the host, forced or cleared by the networking self-checks.
-    bool hostDirectPath() const { return m_transport.hasDirectPath(m_transport.localPeerId()); }
-    bool setHostDirectPath(const Address& address) { return m_transport.setDirectPath(m_transport.localPeerId(), address); }
-    void clearHostDirectPath() { m_transport.clearDirectPath(m_transport.localPeerId()); }
-    void setPunchEnabled(bool on) { m_transport.punchEnabled = on; }
+    bool hostDirectPath() const { return transport_.hasDirectPath(transport_.localPeerId()); }
+    bool setHostDirectPath(const Address& address) { return transport_.setDirectPath(transport_.localPeerId(), address); }
+    void clearHostDirectPath() { transport_.clearDirectPath(transport_.localPeerId()); }
+    void setPunchEnabled(bool on) { transport_.punchEnabled = on; }
     // The build a join states instead of this build's (0: this build's); self-checks only.
-    void setBuildOverride(uint32_t build) { m_transport.buildOverride = build; }
-    uint64_t relayGameBytes() const { return m_transport.relayGameBytes(); }
-    uint64_t directGameBytes() const { return m_transport.directGameBytes(); }
+    void setBuildOverride(uint32_t build) { transport_.buildOverride = build; }
+    uint64_t relayGameBytes() const { return transport_.relayGameBytes(); }
+    uint64_t directGameBytes() const { return transport_.directGameBytes(); }
 
     // The vehicle drive input the input message carries; the game overwrites it
     // each frame while the local player drives.
@@ -535,83 +535,83 @@ private:
     bool inTransitionWindow(double now) const;
     bool worldDataOpen(double now) const;
 
-    DatagramTransport m_transport;
-    Route m_hostRoute;
-    std::string m_playerName, m_pronouns, m_politics;
-    Key32 m_accountKey{};
-    std::function<Signature(const std::vector<uint8_t>&)> m_accountSign;
-    bool m_welcomed = false;
-    ConnectionPhase m_phase = ConnectionPhase::Idle;
-    uint8_t m_joinRefusal = 0; // the host's refusal of this join, 0 for none
-    double m_phaseSince = -1.0, m_syncProgressSince = -1.0;
-    uint32_t m_syncProgressCount = 0;
-    bool m_welcomedOnce = false;
-    uint32_t m_hostSeat = 0; // the seat the last welcome named
+    DatagramTransport transport_;
+    Route hostRoute_;
+    std::string playerName_, pronouns_, politics_;
+    Key32 accountKey_{};
+    std::function<Signature(const std::vector<uint8_t>&)> accountSign_;
+    bool welcomed_ = false;
+    ConnectionPhase phase_ = ConnectionPhase::Idle;
+    uint8_t joinRefusal_ = 0; // the host's refusal of this join, 0 for none
+    double phaseSince_ = -1.0, syncProgressSince_ = -1.0;
+    uint32_t syncProgressCount_ = 0;
+    bool welcomedOnce_ = false;
+    uint32_t hostSeat_ = 0; // the seat the last welcome named
     // First welcomed in this update: the state the game gave it is of the world
     // it stood in before, so the input states the spawn the host gave instead.
-    bool m_welcomeFresh = false;
-    std::string m_failureReason;
-    uint8_t m_myId = 255;
-    uint32_t m_seed = 0;
-    glm::vec3 m_spawn{0.0f, 80.0f, 0.0f};
+    bool welcomeFresh_ = false;
+    std::string failureReason_;
+    uint8_t myId_ = 255;
+    uint32_t seed_ = 0;
+    glm::vec3 spawn_{0.0f, 80.0f, 0.0f};
 
-    std::vector<PlayerState> m_players, m_stagingPlayers;
-    uint32_t m_playerPageTick = 0;
-    uint16_t m_playerPageCount = 0;
-    uint32_t m_playerPageMask = 0;
-    std::vector<PlayerProfile> m_roster, m_stagingRoster;
-    uint32_t m_rosterTick = 0;
-    uint16_t m_rosterPageCount = 0;
-    uint32_t m_rosterPageMask = 0;
-    SessionInfo m_rosterInfo;
+    std::vector<PlayerState> players_, stagingPlayers_;
+    uint32_t playerPageTick_ = 0;
+    uint16_t playerPageCount_ = 0;
+    uint32_t playerPageMask_ = 0;
+    std::vector<PlayerProfile> roster_, stagingRoster_;
+    uint32_t rosterTick_ = 0;
+    uint16_t rosterPageCount_ = 0;
+    uint32_t rosterPageMask_ = 0;
+    SessionInfo rosterInfo_;
 
-    std::vector<MobState> m_mobs;
-    TornadoState m_tornado;
-    CataclysmSnapshot m_cataclysm;
-    uint32_t m_cataclysmSeq = 0;
-    bool m_cataclysmSeqSet = false;
-    double m_cataclysmReceivedAt = -1.0;
-    uint32_t m_snapshotTickFloor = 0;
-    double m_transitionAt = -1.0;
-    std::array<std::vector<MobState>, 32> m_mobSlots;
-    uint32_t m_mobSetTick = 0;
-    double m_mobSetTime = 0.0;
-    std::unordered_map<uint32_t, double> m_mobLastSeen;
-    uint32_t m_mobMask = 0;
-    uint16_t m_mobExpected = 0;
-    InterpBuffer m_mobInterp{0.15};
+    std::vector<MobState> mobs_;
+    TornadoState tornado_;
+    CataclysmSnapshot cataclysm_;
+    uint32_t cataclysmSeq_ = 0;
+    bool cataclysmSeqSet_ = false;
+    double cataclysmReceivedAt_ = -1.0;
+    uint32_t snapshotTickFloor_ = 0;
+    double transitionAt_ = -1.0;
+    std::array<std::vector<MobState>, 32> mobSlots_;
+    uint32_t mobSetTick_ = 0;
+    double mobSetTime_ = 0.0;
+    std::unordered_map<uint32_t, double> mobLastSeen_;
+    uint32_t mobMask_ = 0;
+    uint16_t mobExpected_ = 0;
+    InterpBuffer mobInterp_{0.15};
     // The hurt mobs of the latest mob health packet (tick 0: none yet), main thread.
-    std::unordered_map<uint32_t, uint8_t> m_mobHealth;
-    uint32_t m_mobHealthTick = 0;
+    std::unordered_map<uint32_t, uint8_t> mobHealth_;
+    uint32_t mobHealthTick_ = 0;
     // The pages of the pool set coming in (its tick and which pages are here),
     // and the last whole set (tick 0: none yet), main thread.
-    uint32_t m_poolPagesTick = 0;
-    uint8_t m_poolPageCount = 0;
-    uint8_t m_poolPageMask = 0;
-    std::array<std::vector<BloodPoolState>, 4> m_poolPages;
-    uint32_t m_poolSetTick = 0;
-    std::vector<BloodPoolState> m_bloodPools;
-    bool m_bloodPoolsFresh = false;
+    uint32_t poolPagesTick_ = 0;
+    uint8_t poolPageCount_ = 0;
+    uint8_t poolPageMask_ = 0;
+    std::array<std::vector<BloodPoolState>, 4> poolPages_;
+    uint32_t poolSetTick_ = 0;
+    std::vector<BloodPoolState> bloodPools_;
+    bool bloodPoolsFresh_ = false;
 
-    bool m_hasDodivuv = false;
-    DodivuvState m_dodivuv;
+    bool hasDodivuv_ = false;
+    DodivuvState dodivuv_;
     // The dimension world state.
-    uint32_t m_envTick = 0;
-    double m_envReceivedAt = -1.0;
-    float m_envTime = 0.3f, m_envRain = 0.0f;
-    std::optional<float> m_envFlash;
-    GameRules m_hostRules;
-    WinterQuest::State m_hostWinterQuest;
-    ScatlingCampaignState m_hostScatlingCampaign;
-    std::optional<VillageStanding> m_hostVillage;
-    std::optional<WorldDifficulty> m_hostDifficulty;
+    uint32_t envTick_ = 0;
+    double envReceivedAt_ = -1.0;
+    float envTime_ = 0.3f, envRain_ = 0.0f;
+    std::optional<float> envFlash_;
+    GameRules hostRules_;
+    WinterQuest::State hostWinterQuest_;
+    ScatlingCampaignState hostScatlingCampaign_;
+    std::optional<VillageStanding> hostVillage_;
+    std::optional<WorldDifficulty> hostDifficulty_;
 
-    std::vector<HostEdit> m_receivedEdits;
-    bool m_seedEditCursor = true;
-    std::map<uint32_t, std::vector<HostEdit>> m_editPages;
-    uint32_t m_lastEditId = 0;
-    std::vector<PendingEdit> m_pendingEdits;
-    uint32_t m_nextEditId = 1;
+    std::vector<HostEdit> receivedEdits_;
+    bool seedEditCursor_ = true;
+    std::map<uint32_t, std::vector<HostEdit>> editPages_;
+    uint32_t lastEditId_ = 0;
+    std::vector<PendingEdit> pendingEdits_;
+    uint32_t nextEditId_ = 1;
     // The world the last input spoke for and the state it gave, and the one
     // before it while edits made there wait for the host.
     struct SpokenWorld {
@@ -619,72 +619,72 @@ private:
         uint8_t dimension = 0;
         PlayerState state;
     };
-    SpokenWorld m_inputWorld, m_leftWorld;
-    double m_leftWorldAt = -1.0;
-    uint32_t m_lostEdits = 0;
-    uint32_t m_inputSeq = 0;
-    uint32_t m_ackedEditRequest = 0;
+    SpokenWorld inputWorld_, leftWorld_;
+    double leftWorldAt_ = -1.0;
+    uint32_t lostEdits_ = 0;
+    uint32_t inputSeq_ = 0;
+    uint32_t ackedEditRequest_ = 0;
 
     // The last 64 admin-action and grant ids applied, oldest first.
-    std::deque<uint32_t> m_adminIds, m_grantIds;
-    std::unordered_map<uint64_t, uint32_t> m_containerVersions, m_pollutionVersions;
-    ArkProgression::State m_arkState;
-    std::vector<ArkDepositReceipt> m_arkReceipts;
-    std::vector<HurtEvent> m_hurts;
-    std::vector<LootGrant> m_loot;
-    std::vector<CageCaptureGrant> m_cageCaptures;
-    std::vector<CageReleaseResult> m_cageReleases;
-    std::vector<AnimalFeedResult> m_feedResults;
-    std::deque<PendingVehicleRequest> m_pendingVehicles;
-    std::vector<VehicleResult> m_vehicleResults;
-    uint32_t m_nextVehicleRequestId = 1;
-    std::deque<PendingGameplayRequest> m_pendingGameplay;
-    std::vector<GameplayResult> m_gameplayResults;
-    uint32_t m_nextGameplayRequestId = 1;
-    uint32_t m_containerSeq = 1;
-    std::vector<ContainerState> m_containerStates;
-    std::vector<uint8_t> m_lastContainerUpdate;
-    std::vector<PollutionState> m_pollutionStates;
-    std::vector<ItemStack> m_stackGrants;
-    std::vector<AdminAction> m_adminActions;
-    uint32_t m_reliableSeq = 0;
-    std::unordered_map<uint32_t, std::vector<uint8_t>> m_reliableBuffer;
-    std::deque<std::vector<uint8_t>> m_deferredPackets;
+    std::deque<uint32_t> adminIds_, grantIds_;
+    std::unordered_map<uint64_t, uint32_t> containerVersions_, pollutionVersions_;
+    ArkProgression::State arkState_;
+    std::vector<ArkDepositReceipt> arkReceipts_;
+    std::vector<HurtEvent> hurts_;
+    std::vector<LootGrant> loot_;
+    std::vector<CageCaptureGrant> cageCaptures_;
+    std::vector<CageReleaseResult> cageReleases_;
+    std::vector<AnimalFeedResult> feedResults_;
+    std::deque<PendingVehicleRequest> pendingVehicles_;
+    std::vector<VehicleResult> vehicleResults_;
+    uint32_t nextVehicleRequestId_ = 1;
+    std::deque<PendingGameplayRequest> pendingGameplay_;
+    std::vector<GameplayResult> gameplayResults_;
+    uint32_t nextGameplayRequestId_ = 1;
+    uint32_t containerSeq_ = 1;
+    std::vector<ContainerState> containerStates_;
+    std::vector<uint8_t> lastContainerUpdate_;
+    std::vector<PollutionState> pollutionStates_;
+    std::vector<ItemStack> stackGrants_;
+    std::vector<AdminAction> adminActions_;
+    uint32_t reliableSeq_ = 0;
+    std::unordered_map<uint32_t, std::vector<uint8_t>> reliableBuffer_;
+    std::deque<std::vector<uint8_t>> deferredPackets_;
 
-    bool m_worldSyncBegun = false, m_worldSyncComplete = false, m_worldSyncTaken = false;
-    uint32_t m_worldSyncEpoch = 0;
-    uint8_t m_worldSyncDimension = 0;
-    uint32_t m_worldSyncTotal = 0, m_worldSyncReceived = 0;
-    std::vector<uint8_t> m_worldSyncBlob;
-    float m_worldSyncTime = 0.3f, m_worldSyncRain = 0.0f;
-    glm::vec3 m_worldSyncSpawn{0.0f, 80.0f, 0.0f};
-    double m_syncStatusSentAt = -1.0;
-    bool m_syncStatusDirty = false;
+    bool worldSyncBegun_ = false, worldSyncComplete_ = false, worldSyncTaken_ = false;
+    uint32_t worldSyncEpoch_ = 0;
+    uint8_t worldSyncDimension_ = 0;
+    uint32_t worldSyncTotal_ = 0, worldSyncReceived_ = 0;
+    std::vector<uint8_t> worldSyncBlob_;
+    float worldSyncTime_ = 0.3f, worldSyncRain_ = 0.0f;
+    glm::vec3 worldSyncSpawn_{0.0f, 80.0f, 0.0f};
+    double syncStatusSentAt_ = -1.0;
+    bool syncStatusDirty_ = false;
 
-    std::unordered_map<ChunkPos, ChunkTransfer> m_transfers;
-    std::unordered_map<ChunkPos, std::unordered_map<uint32_t, HostEdit>> m_heldEdits;
-    std::unordered_map<ChunkPos, CompletedChunkAck> m_completedAcks;
-    std::vector<ChunkBlob> m_chunks;
-    std::vector<ChunkPos> m_pristine;
+    std::unordered_map<ChunkPos, ChunkTransfer> transfers_;
+    std::unordered_map<ChunkPos, std::unordered_map<uint32_t, HostEdit>> heldEdits_;
+    std::unordered_map<ChunkPos, CompletedChunkAck> completedAcks_;
+    std::vector<ChunkBlob> chunks_;
+    std::vector<ChunkPos> pristine_;
 
-    PendingTravel m_pendingTravel;
-    uint32_t m_nextTravelId = 1;
-    std::deque<PendingTravel> m_portalTravels;
-    PortalPreview m_portalPreparation;
-    uint32_t m_nextPreparationId = 1;
-    std::vector<PortalPreview> m_previews;
-    std::vector<PortalCorrection> m_corrections;
+    PendingTravel pendingTravel_;
+    uint32_t nextTravelId_ = 1;
+    std::deque<PendingTravel> portalTravels_;
+    PortalPreview portalPreparation_;
+    uint32_t nextPreparationId_ = 1;
+    std::vector<PortalPreview> previews_;
+    std::vector<PortalCorrection> corrections_;
 
-    std::vector<PendingChat> m_pendingChats;
-    std::vector<std::string> m_chatLines;
-    uint32_t m_nextChatId = 1, m_chatCursor = 0;
-    double m_chatAckSentAt = -1.0;
-    bool m_chatAckDue = false;
-    PlayerSkinData m_localSkin;
-    bool m_skinUploadActive = false;
-    uint8_t m_skinFramesAcked = 0, m_skinNextFrame = 0;
-    double m_skinUploadStamp = -1.0;
-    std::vector<PlayerSkinData> m_skins;
+    std::vector<PendingChat> pendingChats_;
+    std::vector<std::string> chatLines_;
+    uint32_t nextChatId_ = 1, chatCursor_ = 0;
+    double chatAckSentAt_ = -1.0;
+    bool chatAckDue_ = false;
+    PlayerSkinData localSkin_;
+    bool skinUploadActive_ = false;
+    uint8_t skinFramesAcked_ = 0, skinNextFrame_ = 0;
+    double skinUploadStamp_ = -1.0;
+    std::vector<PlayerSkinData> skins_;
     // Skins being received, by player id: the next frame expected and the pixels so far.
     struct SkinReceive {
         std::array<uint8_t, 16> hash{};
@@ -692,22 +692,22 @@ private:
         uint8_t next = 0;
         std::array<uint8_t, 64 * 64 * 4> pixels{};
     };
-    std::unordered_map<uint8_t, SkinReceive> m_skinReceives;
+    std::unordered_map<uint8_t, SkinReceive> skinReceives_;
     // Chat lines received ahead of the cursor: sender, the sender's own number, text.
     struct BufferedChat {
         uint8_t sender = 0;
         uint32_t senderSeq = 0;
         std::string text;
     };
-    std::map<uint32_t, BufferedChat> m_bufferedChats;
+    std::map<uint32_t, BufferedChat> bufferedChats_;
 
-    double m_joinTimer = 0.0, m_inputTimer = 0.0, m_lastUpdateAt = 0.0;
-    bool m_sessionSealed = false; // the transport was sealed at the last update
-    double m_lastHostPacketAt = 0.0;
-    uint32_t m_packetsReceived = 0, m_packetsSent = 0, m_chunkAckPackets = 0;
-    uint32_t m_sampledReceived = 0, m_sampledSent = 0;
-    double m_rateSampleAt = 0.0;
-    uint32_t m_receivedPerSecond = 0, m_sentPerSecond = 0;
+    double joinTimer_ = 0.0, inputTimer_ = 0.0, lastUpdateAt_ = 0.0;
+    bool sessionSealed_ = false; // the transport was sealed at the last update
+    double lastHostPacketAt_ = 0.0;
+    uint32_t packetsReceived_ = 0, packetsSent_ = 0, chunkAckPackets_ = 0;
+    uint32_t sampledReceived_ = 0, sampledSent_ = 0;
+    double rateSampleAt_ = 0.0;
+    uint32_t receivedPerSecond_ = 0, sentPerSecond_ = 0;
 };
 
 // The name of a client connection phase, shown as the join screen's title; "?" above 6.

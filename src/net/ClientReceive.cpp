@@ -111,44 +111,44 @@ uint32_t fullMask(uint32_t count)
 
 bool Client::worldBound(uint32_t epoch, uint8_t dimension) const
 {
-    return epoch == m_cataclysm.worldEpoch && dimension == m_cataclysm.sourceDimension;
+    return epoch == cataclysm_.worldEpoch && dimension == cataclysm_.sourceDimension;
 }
 
 bool Client::inTransitionWindow(double now) const
 {
-    return m_transitionAt >= 0.0 && now >= m_transitionAt && now - m_transitionAt <= kTransitionWindow;
+    return transitionAt_ >= 0.0 && now >= transitionAt_ && now - transitionAt_ <= kTransitionWindow;
 }
 
 void Client::update(double now, const PlayerState& local)
 {
-    if (m_phase == ConnectionPhase::Failed)
+    if (phase_ == ConnectionPhase::Failed)
         return;
-    m_welcomeFresh = false;
-    const double dt = m_lastUpdateAt > 0.0 ? now - m_lastUpdateAt : 0.0;
-    m_lastUpdateAt = now;
-    if (m_rateSampleAt == 0.0)
-        m_rateSampleAt = now;
-    if (now - m_rateSampleAt >= 1.0) {
-        m_receivedPerSecond = m_packetsReceived - m_sampledReceived;
-        m_sentPerSecond = m_packetsSent - m_sampledSent;
-        m_sampledReceived = m_packetsReceived;
-        m_sampledSent = m_packetsSent;
-        m_rateSampleAt = now;
+    welcomeFresh_ = false;
+    const double dt = lastUpdateAt_ > 0.0 ? now - lastUpdateAt_ : 0.0;
+    lastUpdateAt_ = now;
+    if (rateSampleAt_ == 0.0)
+        rateSampleAt_ = now;
+    if (now - rateSampleAt_ >= 1.0) {
+        receivedPerSecond_ = packetsReceived_ - sampledReceived_;
+        sentPerSecond_ = packetsSent_ - sampledSent_;
+        sampledReceived_ = packetsReceived_;
+        sampledSent_ = packetsSent_;
+        rateSampleAt_ = now;
     }
-    m_transport.update(now);
+    transport_.update(now);
 
     uint8_t buf[kReceiveBuffer];
     for (;;) {
         int64_t n;
         bool fromTransport = false;
-        if (!m_deferredPackets.empty()) {
-            const std::vector<uint8_t> front = std::move(m_deferredPackets.front());
-            m_deferredPackets.pop_front();
+        if (!deferredPackets_.empty()) {
+            const std::vector<uint8_t> front = std::move(deferredPackets_.front());
+            deferredPackets_.pop_front();
             n = static_cast<int64_t>(std::min(front.size(), sizeof buf));
             std::memcpy(buf, front.data(), static_cast<size_t>(n));
         } else {
             Route from;
-            n = m_transport.recv(buf, sizeof buf, from);
+            n = transport_.recv(buf, sizeof buf, from);
             fromTransport = true;
         }
         if (n < 1)
@@ -163,8 +163,8 @@ void Client::dispatch(const uint8_t* packet, size_t length, double now, bool fro
     if (length == 1 || length > kMaxPacket || packet[0] != kGamePacketMarker)
         return;
     if (fromTransport) {
-        ++m_packetsReceived;
-        m_lastHostPacketAt = now;
+        ++packetsReceived_;
+        lastHostPacketAt_ = now;
     }
     const uint8_t type = packet[1];
     if (type == packet::ReliableEnvelope) {
@@ -185,8 +185,8 @@ void Client::dispatch(const uint8_t* packet, size_t length, double now, bool fro
     switch (type) {
     case packet::Welcome: handleWelcome(r); break;
     case packet::JoinRefused:
-        if (!m_welcomed)
-            m_joinRefusal = r.u8();
+        if (!welcomed_)
+            joinRefusal_ = r.u8();
         break;
     case packet::Snapshot: handleSnapshot(r); break;
     case packet::MobFragment: handleMobFragment(r, now); break;
@@ -230,66 +230,66 @@ void Client::handleReliable(const uint8_t* packet, size_t length)
         return;
     ByteReader r(packet + 2, 4);
     const uint32_t seq = r.u32();
-    if (m_welcomed && seq != 0 && seq != m_reliableSeq && seq - m_reliableSeq <= kReliableWindow)
-        m_reliableBuffer.try_emplace(seq, packet + 6, packet + length);
-    uint32_t next = m_reliableSeq + 1 == 0 ? 1 : m_reliableSeq + 1;
-    for (auto it = m_reliableBuffer.find(next); it != m_reliableBuffer.end(); it = m_reliableBuffer.find(next)) {
-        m_deferredPackets.push_back(std::move(it->second));
-        m_reliableBuffer.erase(it);
-        m_reliableSeq = next;
+    if (welcomed_ && seq != 0 && seq != reliableSeq_ && seq - reliableSeq_ <= kReliableWindow)
+        reliableBuffer_.try_emplace(seq, packet + 6, packet + length);
+    uint32_t next = reliableSeq_ + 1 == 0 ? 1 : reliableSeq_ + 1;
+    for (auto it = reliableBuffer_.find(next); it != reliableBuffer_.end(); it = reliableBuffer_.find(next)) {
+        deferredPackets_.push_back(std::move(it->second));
+        reliableBuffer_.erase(it);
+        reliableSeq_ = next;
         next = next + 1 == 0 ? 1 : next + 1;
     }
     ByteWriter w = gamePacket(packet::ReliableAck);
-    w.u32(m_reliableSeq);
+    w.u32(reliableSeq_);
     sendPacket(w.data);
 }
 
 void Client::handleWelcome(ByteReader& r)
 {
-    const bool first = !m_welcomed;
+    const bool first = !welcomed_;
     // The game's player has not stood in the host's world yet (a join again
     // after a silence finds it there already).
-    m_welcomeFresh = m_welcomeFresh || !m_welcomedOnce;
+    welcomeFresh_ = welcomeFresh_ || !welcomedOnce_;
     if (first)
         resetCataclysmSession();
-    m_myId = r.u8();
-    localId = m_myId;
-    m_seed = r.u32();
+    myId_ = r.u8();
+    localId = myId_;
+    seed_ = r.u32();
     const glm::vec3 spawn = readVec3(r);
-    m_spawn = cataclysmPositionValid(spawn) ? spawn : glm::vec3(0.0f, 80.0f, 0.0f);
+    spawn_ = cataclysmPositionValid(spawn) ? spawn : glm::vec3(0.0f, 80.0f, 0.0f);
     const uint32_t chatBase = r.u32();
-    if (chatBase > m_chatCursor)
-        m_chatCursor = chatBase;
+    if (chatBase > chatCursor_)
+        chatCursor_ = chatBase;
     // A host that dropped this guest in a silence seats its join anew: that
     // seat numbers its one-time events from the start and holds no skin.
     if (r.remaining() >= 4) {
         const uint32_t seat = r.u32();
-        if (m_welcomedOnce && seat != m_hostSeat)
+        if (welcomedOnce_ && seat != hostSeat_)
             startNewSeat();
-        m_hostSeat = seat;
+        hostSeat_ = seat;
     }
     if (first) {
-        logInfo("net: connected as id %u (seed %u)", m_myId, m_seed);
+        logInfo("net: connected as id %u (seed %u)", myId_, seed_);
         // The host hears where the new player stands at once, over the path the
         // join came by or the one punched meanwhile, not a tick later.
-        m_inputTimer = kInputInterval;
+        inputTimer_ = kInputInterval;
     }
-    m_welcomed = true;
-    m_welcomedOnce = true;
+    welcomed_ = true;
+    welcomedOnce_ = true;
 }
 
 void Client::startNewSeat()
 {
     logInfo("net: the host seated this game anew after a silence");
-    m_reliableSeq = 0;
-    m_reliableBuffer.clear();
-    m_adminIds.clear();
-    m_grantIds.clear();
-    if (!m_localSkin.pixels.empty()) {
-        m_skinUploadActive = true;
-        m_skinFramesAcked = 0;
-        m_skinNextFrame = 0;
-        m_skinUploadStamp = -1.0;
+    reliableSeq_ = 0;
+    reliableBuffer_.clear();
+    adminIds_.clear();
+    grantIds_.clear();
+    if (!localSkin_.pixels.empty()) {
+        skinUploadActive_ = true;
+        skinFramesAcked_ = 0;
+        skinNextFrame_ = 0;
+        skinUploadStamp_ = -1.0;
     }
 }
 
@@ -298,10 +298,10 @@ void Client::handleSnapshot(ByteReader& r)
     const uint32_t tick = r.u32();
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
-    if (!worldBound(epoch, dim) || (m_snapshotTickFloor != 0 && !serialNewer(tick, m_snapshotTickFloor)))
+    if (!worldBound(epoch, dim) || (snapshotTickFloor_ != 0 && !serialNewer(tick, snapshotTickFloor_)))
         return;
-    m_ackedEditRequest = r.u32();
-    std::erase_if(m_pendingEdits, [this](const PendingEdit& e) { return e.id <= m_ackedEditRequest; });
+    ackedEditRequest_ = r.u32();
+    std::erase_if(pendingEdits_, [this](const PendingEdit& e) { return e.id <= ackedEditRequest_; });
     const uint32_t head = r.u32();
     const uint32_t afterId = r.u32();
     const uint16_t count = r.u16();
@@ -324,51 +324,51 @@ void Client::handleSnapshot(ByteReader& r)
         previous = e.sequence;
         page.push_back(e);
     }
-    if (m_seedEditCursor) {
-        m_lastEditId = std::max(m_lastEditId, head);
-        m_seedEditCursor = false;
+    if (seedEditCursor_) {
+        lastEditId_ = std::max(lastEditId_, head);
+        seedEditCursor_ = false;
     }
     acceptEditPage(afterId, std::move(page));
     if (r.remaining() >= kTornadoBytes) {
         const TornadoState t = readTornado(r);
-        m_tornado = tornadoInBounds(t) ? t : TornadoState{};
+        tornado_ = tornadoInBounds(t) ? t : TornadoState{};
     }
 }
 
 void Client::acceptEditPage(uint32_t afterId, std::vector<HostEdit> page)
 {
-    if (page.empty() || page.back().sequence <= m_lastEditId)
+    if (page.empty() || page.back().sequence <= lastEditId_)
         return;
-    if (m_lastEditId >= afterId) {
+    if (lastEditId_ >= afterId) {
         applyEditPage(page);
-        while (!m_editPages.empty() && m_editPages.begin()->first <= m_lastEditId) {
-            const std::vector<HostEdit> next = std::move(m_editPages.begin()->second);
-            m_editPages.erase(m_editPages.begin());
+        while (!editPages_.empty() && editPages_.begin()->first <= lastEditId_) {
+            const std::vector<HostEdit> next = std::move(editPages_.begin()->second);
+            editPages_.erase(editPages_.begin());
             applyEditPage(next);
         }
         return;
     }
-    auto it = m_editPages.find(afterId);
-    if (it != m_editPages.end())
+    auto it = editPages_.find(afterId);
+    if (it != editPages_.end())
         it->second = std::move(page);
-    else if (m_editPages.size() < kMaxEditPages)
-        m_editPages.emplace(afterId, std::move(page));
+    else if (editPages_.size() < kMaxEditPages)
+        editPages_.emplace(afterId, std::move(page));
 }
 
 void Client::applyEditPage(const std::vector<HostEdit>& page)
 {
     for (const HostEdit& e : page) {
-        if (e.sequence <= m_lastEditId)
+        if (e.sequence <= lastEditId_)
             continue;
-        m_lastEditId = e.sequence;
-        m_receivedEdits.push_back(e);
+        lastEditId_ = e.sequence;
+        receivedEdits_.push_back(e);
         const ChunkPos cp{e.x >> 4, e.z >> 4};
-        if (auto held = m_heldEdits.find(cp); held != m_heldEdits.end()) {
+        if (auto held = heldEdits_.find(cp); held != heldEdits_.end()) {
             const uint32_t cell = static_cast<uint32_t>(e.y) * 256 + static_cast<uint32_t>(e.z & 15) * 16 +
                                   static_cast<uint32_t>(e.x & 15);
             held->second[cell] = e;
         }
-        for (ChunkBlob& blob : m_chunks)
+        for (ChunkBlob& blob : chunks_)
             if (blob.cp == cp && blob.baseEditId < e.sequence)
                 blob.newerEdits.push_back(e);
     }
@@ -382,7 +382,7 @@ void Client::handleMobFragment(ByteReader& r, double now)
     const uint16_t index = r.u16();
     const uint16_t count = r.u16();
     const uint16_t mobCount = r.u16();
-    if (!worldBound(epoch, dim) || (m_snapshotTickFloor != 0 && !serialNewer(tick, m_snapshotTickFloor)))
+    if (!worldBound(epoch, dim) || (snapshotTickFloor_ != 0 && !serialNewer(tick, snapshotTickFloor_)))
         return;
     if (count < 1 || count > 32 || index >= count || mobCount > 22 || r.remaining() < kMobStateBytes * mobCount)
         return;
@@ -399,14 +399,14 @@ void Client::handleMobHealth(ByteReader& r)
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
     const uint16_t count = r.u16();
-    if (!worldBound(epoch, dim) || (m_mobHealthTick != 0 && !serialNewer(tick, m_mobHealthTick)) ||
+    if (!worldBound(epoch, dim) || (mobHealthTick_ != 0 && !serialNewer(tick, mobHealthTick_)) ||
         r.remaining() != 5u * count)
         return;
-    m_mobHealthTick = tick;
-    m_mobHealth.clear();
+    mobHealthTick_ = tick;
+    mobHealth_.clear();
     for (uint16_t i = 0; i < count; ++i) {
         const uint32_t id = r.u32();
-        m_mobHealth[id] = r.u8();
+        mobHealth_[id] = r.u8();
     }
 }
 
@@ -418,7 +418,7 @@ void Client::handleBloodPools(ByteReader& r)
     const uint8_t page = r.u8();
     const uint8_t pages = r.u8();
     const uint8_t count = r.u8();
-    if (!worldBound(epoch, dim) || (m_poolSetTick != 0 && !serialNewer(tick, m_poolSetTick)))
+    if (!worldBound(epoch, dim) || (poolSetTick_ != 0 && !serialNewer(tick, poolSetTick_)))
         return;
     if (pages < 1 || pages > kMostBloodPoolPages || page >= pages || count > kBloodPoolsPerPage ||
         r.remaining() != kBloodPoolBytes * count)
@@ -430,63 +430,63 @@ void Client::handleBloodPools(ByteReader& r)
             return;
         pools.push_back(p);
     }
-    if (tick != m_poolPagesTick || pages != m_poolPageCount) {
-        if (m_poolPagesTick != 0 && tick != m_poolPagesTick && !serialNewer(tick, m_poolPagesTick))
+    if (tick != poolPagesTick_ || pages != poolPageCount_) {
+        if (poolPagesTick_ != 0 && tick != poolPagesTick_ && !serialNewer(tick, poolPagesTick_))
             return;
-        m_poolPagesTick = tick;
-        m_poolPageCount = pages;
-        m_poolPageMask = 0;
+        poolPagesTick_ = tick;
+        poolPageCount_ = pages;
+        poolPageMask_ = 0;
     }
-    m_poolPages[page] = std::move(pools);
-    m_poolPageMask = static_cast<uint8_t>(m_poolPageMask | (1u << page));
-    if (m_poolPageMask != fullMask(pages))
+    poolPages_[page] = std::move(pools);
+    poolPageMask_ = static_cast<uint8_t>(poolPageMask_ | (1u << page));
+    if (poolPageMask_ != fullMask(pages))
         return;
-    m_bloodPools.clear();
+    bloodPools_.clear();
     for (uint8_t i = 0; i < pages; ++i)
-        m_bloodPools.insert(m_bloodPools.end(), m_poolPages[i].begin(), m_poolPages[i].end());
-    m_poolSetTick = tick;
-    m_poolPagesTick = 0;
-    m_poolPageMask = 0;
-    m_bloodPoolsFresh = true;
+        bloodPools_.insert(bloodPools_.end(), poolPages_[i].begin(), poolPages_[i].end());
+    poolSetTick_ = tick;
+    poolPagesTick_ = 0;
+    poolPageMask_ = 0;
+    bloodPoolsFresh_ = true;
 }
 
 void Client::acceptMobFragment(uint32_t tick, uint16_t index, uint16_t count, std::vector<MobState> mobs, double now)
 {
     if (count < 1 || count > 32 || index >= count)
         return;
-    if (tick != m_mobSetTick) {
-        if (m_mobSetTick != 0 && !serialNewer(tick, m_mobSetTick))
+    if (tick != mobSetTick_) {
+        if (mobSetTick_ != 0 && !serialNewer(tick, mobSetTick_))
             return;
-        m_mobSetTick = tick;
-        m_mobSetTime = now;
-        m_mobExpected = count;
-        m_mobMask = 0;
-        for (auto& slot : m_mobSlots)
+        mobSetTick_ = tick;
+        mobSetTime_ = now;
+        mobExpected_ = count;
+        mobMask_ = 0;
+        for (auto& slot : mobSlots_)
             slot.clear();
     }
     const uint32_t bit = 1u << index;
-    if (count != m_mobExpected || (m_mobMask & bit) != 0)
+    if (count != mobExpected_ || (mobMask_ & bit) != 0)
         return;
-    m_mobMask |= bit;
+    mobMask_ |= bit;
     std::erase_if(mobs, [](const MobState& m) { return !finiteAll({m.pos.x, m.pos.y, m.pos.z, m.yaw}); });
     for (const MobState& m : mobs) {
-        m_mobInterp.push(m.id, m.pos, m.yaw, m_mobSetTime);
-        m_mobLastSeen[m.id] = now;
-        auto live = std::find_if(m_mobs.begin(), m_mobs.end(), [&m](const MobState& o) { return o.id == m.id; });
-        if (live != m_mobs.end())
+        mobInterp_.push(m.id, m.pos, m.yaw, mobSetTime_);
+        mobLastSeen_[m.id] = now;
+        auto live = std::find_if(mobs_.begin(), mobs_.end(), [&m](const MobState& o) { return o.id == m.id; });
+        if (live != mobs_.end())
             *live = m;
-        else if (m_mobs.size() < kMaxLiveMobs)
-            m_mobs.push_back(m);
+        else if (mobs_.size() < kMaxLiveMobs)
+            mobs_.push_back(m);
     }
-    m_mobSlots[index] = std::move(mobs);
-    if (m_mobMask == fullMask(count)) {
-        m_mobs.clear();
+    mobSlots_[index] = std::move(mobs);
+    if (mobMask_ == fullMask(count)) {
+        mobs_.clear();
         for (uint16_t i = 0; i < count; ++i)
-            m_mobs.insert(m_mobs.end(), m_mobSlots[i].begin(), m_mobSlots[i].end());
+            mobs_.insert(mobs_.end(), mobSlots_[i].begin(), mobSlots_[i].end());
     }
-    std::erase_if(m_mobLastSeen, [now](const auto& seen) { return now - seen.second > 1.0; });
-    std::erase_if(m_mobs, [this](const MobState& m) { return !m_mobLastSeen.contains(m.id); });
-    m_mobInterp.evictStale(now, 1.5);
+    std::erase_if(mobLastSeen_, [now](const auto& seen) { return now - seen.second > 1.0; });
+    std::erase_if(mobs_, [this](const MobState& m) { return !mobLastSeen_.contains(m.id); });
+    mobInterp_.evictStale(now, 1.5);
 }
 
 void Client::handlePlayerPage(ByteReader& r)
@@ -495,19 +495,19 @@ void Client::handlePlayerPage(ByteReader& r)
     const uint16_t index = r.u16();
     const uint16_t count = r.u16();
     const uint16_t states = r.u16();
-    if (m_snapshotTickFloor != 0 && !serialNewer(tick, m_snapshotTickFloor))
+    if (snapshotTickFloor_ != 0 && !serialNewer(tick, snapshotTickFloor_))
         return;
-    if (tick != m_playerPageTick) {
-        if (m_playerPageTick != 0 && !serialNewer(tick, m_playerPageTick))
+    if (tick != playerPageTick_) {
+        if (playerPageTick_ != 0 && !serialNewer(tick, playerPageTick_))
             return;
-        m_playerPageTick = tick;
-        m_playerPageCount = count;
-        m_playerPageMask = 0;
-        m_stagingPlayers.clear();
+        playerPageTick_ = tick;
+        playerPageCount_ = count;
+        playerPageMask_ = 0;
+        stagingPlayers_.clear();
     }
-    if (count != m_playerPageCount || index > 31 || (m_playerPageMask & (1u << index)) != 0)
+    if (count != playerPageCount_ || index > 31 || (playerPageMask_ & (1u << index)) != 0)
         return;
-    m_playerPageMask |= 1u << index;
+    playerPageMask_ |= 1u << index;
     for (uint16_t i = 0; i < states && r.remaining() >= kPlayerStateBytes; ++i) {
         PlayerState s;
         s.playerId = r.u8();
@@ -515,11 +515,11 @@ void Client::handlePlayerPage(ByteReader& r)
         if (!readPlayerStateBody(r, s) || s.rideJump > 1 ||
             !finiteAll({s.solActionTime, s.solPoseA, s.solPoseB, s.solSpinDeg, s.rideMove.x, s.rideMove.y}))
             break;
-        if (s.playerId != m_myId)
-            m_stagingPlayers.push_back(s);
+        if (s.playerId != myId_)
+            stagingPlayers_.push_back(s);
     }
-    if (m_playerPageMask == fullMask(m_playerPageCount)) {
-        m_players.swap(m_stagingPlayers);
+    if (playerPageMask_ == fullMask(playerPageCount_)) {
+        players_.swap(stagingPlayers_);
         publishPlayers();
     }
 }
@@ -527,8 +527,8 @@ void Client::handlePlayerPage(ByteReader& r)
 void Client::publishPlayers()
 {
     remotePlayers.clear();
-    remotePlayers.reserve(m_players.size());
-    for (const PlayerState& s : m_players)
+    remotePlayers.reserve(players_.size());
+    for (const PlayerState& s : players_)
         remotePlayers.push_back(remoteFrom(s));
 }
 
@@ -543,28 +543,28 @@ void Client::handleRosterPage(ByteReader& r)
     const uint16_t entries = r.u16();
     if (count < 1 || count > 32 || index >= count || entries > 12)
         return;
-    if (tick != m_rosterTick) {
-        if (m_rosterTick != 0 && !serialNewer(tick, m_rosterTick))
+    if (tick != rosterTick_) {
+        if (rosterTick_ != 0 && !serialNewer(tick, rosterTick_))
             return;
-        m_rosterTick = tick;
-        m_rosterPageCount = count;
-        m_rosterPageMask = 0;
-        m_rosterInfo = info;
-        m_stagingRoster.clear();
+        rosterTick_ = tick;
+        rosterPageCount_ = count;
+        rosterPageMask_ = 0;
+        rosterInfo_ = info;
+        stagingRoster_.clear();
     }
-    if (count != m_rosterPageCount || (m_rosterPageMask & (1u << index)) != 0)
+    if (count != rosterPageCount_ || (rosterPageMask_ & (1u << index)) != 0)
         return;
-    m_rosterPageMask |= 1u << index;
+    rosterPageMask_ |= 1u << index;
     for (uint16_t i = 0; i < entries && r.remaining() >= 7; ++i) {
         PlayerProfile p;
         p.id = r.u8();
         if (!readRosterText(r, 32, p.name) || !readRosterText(r, 16, p.pronouns) ||
             !readRosterText(r, 24, p.politics))
             break;
-        m_stagingRoster.push_back(std::move(p));
+        stagingRoster_.push_back(std::move(p));
     }
-    if (m_rosterPageMask == fullMask(m_rosterPageCount))
-        m_roster.swap(m_stagingRoster);
+    if (rosterPageMask_ == fullMask(rosterPageCount_))
+        roster_.swap(stagingRoster_);
 }
 
 void Client::handleWorldSyncBegin(ByteReader& r)
@@ -580,19 +580,19 @@ void Client::handleWorldSyncBegin(ByteReader& r)
     if (epoch == 0 || total < 1 || total > kMaxWorldSyncFrames || !worldBound(epoch, dim) ||
         !std::isfinite(time) || !std::isfinite(rain) || !cataclysmPositionValid(spawn))
         return;
-    if (epoch != m_worldSyncEpoch || dim != m_worldSyncDimension) {
+    if (epoch != worldSyncEpoch_ || dim != worldSyncDimension_) {
         resetWorldSyncReception();
-        m_worldSyncEpoch = epoch;
-        m_worldSyncDimension = dim;
+        worldSyncEpoch_ = epoch;
+        worldSyncDimension_ = dim;
     }
-    if (m_worldSyncTotal != 0 && m_worldSyncTotal != total)
+    if (worldSyncTotal_ != 0 && worldSyncTotal_ != total)
         return;
-    m_worldSyncTotal = total;
-    m_worldSyncTime = time;
-    m_worldSyncRain = rain;
-    m_worldSyncSpawn = spawn;
-    m_lastEditId = std::max(m_lastEditId, head);
-    m_worldSyncBegun = true;
+    worldSyncTotal_ = total;
+    worldSyncTime_ = time;
+    worldSyncRain_ = rain;
+    worldSyncSpawn_ = spawn;
+    lastEditId_ = std::max(lastEditId_, head);
+    worldSyncBegun_ = true;
 }
 
 void Client::handleWorldSyncFrame(ByteReader& r)
@@ -602,21 +602,21 @@ void Client::handleWorldSyncFrame(ByteReader& r)
     const uint32_t index = r.u32();
     const uint32_t total = r.u32();
     const uint16_t length = r.u16();
-    if (!worldBound(epoch, dim) || epoch != m_worldSyncEpoch || dim != m_worldSyncDimension || !m_worldSyncBegun ||
-        total == 0 || total != m_worldSyncTotal || index != m_worldSyncReceived || index >= total ||
-        r.remaining() < length || m_worldSyncBlob.size() + length > kMaxWorldSyncBytes)
+    if (!worldBound(epoch, dim) || epoch != worldSyncEpoch_ || dim != worldSyncDimension_ || !worldSyncBegun_ ||
+        total == 0 || total != worldSyncTotal_ || index != worldSyncReceived_ || index >= total ||
+        r.remaining() < length || worldSyncBlob_.size() + length > kMaxWorldSyncBytes)
         return;
-    m_worldSyncBlob.insert(m_worldSyncBlob.end(), r.data + r.pos, r.data + r.pos + length);
-    ++m_worldSyncReceived;
-    m_syncStatusDirty = true;
+    worldSyncBlob_.insert(worldSyncBlob_.end(), r.data + r.pos, r.data + r.pos + length);
+    ++worldSyncReceived_;
+    syncStatusDirty_ = true;
 }
 
 void Client::handleWorldSyncEnd(ByteReader& r)
 {
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
-    if (epoch == m_worldSyncEpoch && dim == m_worldSyncDimension && worldBound(epoch, dim))
-        m_worldSyncComplete = true;
+    if (epoch == worldSyncEpoch_ && dim == worldSyncDimension_ && worldBound(epoch, dim))
+        worldSyncComplete_ = true;
 }
 
 void Client::handleChunkFrame(ByteReader& r, double now)
@@ -630,7 +630,7 @@ void Client::handleChunkFrame(ByteReader& r, double now)
     const uint16_t length = r.u16();
     if (!worldBound(epoch, dim) || frames == 0 || r.remaining() < length)
         return;
-    if (auto done = m_completedAcks.find(cp); done != m_completedAcks.end()) {
+    if (auto done = completedAcks_.find(cp); done != completedAcks_.end()) {
         CompletedChunkAck& c = done->second;
         if (c.epoch == epoch && c.dimension == dim && c.frameCount == frames && c.baseEditId == base) {
             if (!(c.lastAckAt >= 0.0 && now - c.lastAckAt < kAckInterval)) {
@@ -641,11 +641,11 @@ void Client::handleChunkFrame(ByteReader& r, double now)
             return;
         }
     }
-    auto it = m_transfers.find(cp);
-    if (it == m_transfers.end()) {
-        if (m_transfers.size() >= kMaxChunkTransfers)
+    auto it = transfers_.find(cp);
+    if (it == transfers_.end()) {
+        if (transfers_.size() >= kMaxChunkTransfers)
             return;
-        it = m_transfers.emplace(cp, ChunkTransfer{}).first;
+        it = transfers_.emplace(cp, ChunkTransfer{}).first;
         ChunkTransfer& t = it->second;
         t.baseEditId = base;
         t.epoch = epoch;
@@ -675,18 +675,18 @@ void Client::handleChunkFrame(ByteReader& r, double now)
     blob.cp = cp;
     blob.bytes = std::move(t.data);
     blob.baseEditId = base;
-    if (auto held = m_heldEdits.find(cp); held != m_heldEdits.end()) {
+    if (auto held = heldEdits_.find(cp); held != heldEdits_.end()) {
         for (const auto& [cell, e] : held->second)
             if (e.sequence > base)
                 blob.newerEdits.push_back(e);
-        m_heldEdits.erase(held);
+        heldEdits_.erase(held);
     }
     std::sort(blob.newerEdits.begin(), blob.newerEdits.end(),
               [](const HostEdit& a, const HostEdit& b) { return a.sequence < b.sequence; });
-    m_chunks.push_back(std::move(blob));
+    chunks_.push_back(std::move(blob));
     sendChunkAck(cp, epoch, dim, frames, base);
-    m_completedAcks[cp] = CompletedChunkAck{epoch, dim, frames, now, now + kCompletedChunkMemory, base};
-    m_transfers.erase(it);
+    completedAcks_[cp] = CompletedChunkAck{epoch, dim, frames, now, now + kCompletedChunkMemory, base};
+    transfers_.erase(it);
 }
 
 void Client::handlePristineChunk(ByteReader& r)
@@ -696,9 +696,9 @@ void Client::handlePristineChunk(ByteReader& r)
     const ChunkPos cp{r.i32(), r.i32()};
     if (!worldBound(epoch, dim))
         return;
-    m_heldEdits.erase(cp);
-    if (std::find(m_pristine.begin(), m_pristine.end(), cp) == m_pristine.end())
-        m_pristine.push_back(cp);
+    heldEdits_.erase(cp);
+    if (std::find(pristine_.begin(), pristine_.end(), cp) == pristine_.end())
+        pristine_.push_back(cp);
 }
 
 void Client::handleDimensionWorldState(ByteReader& r, double now)
@@ -706,7 +706,7 @@ void Client::handleDimensionWorldState(ByteReader& r, double now)
     const uint32_t tick = r.u32();
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
-    if (!worldBound(epoch, dim) || (m_envTick != 0 && !serialNewer(tick, m_envTick)))
+    if (!worldBound(epoch, dim) || (envTick_ != 0 && !serialNewer(tick, envTick_)))
         return;
     const float time = r.f32();
     const float rain = r.f32();
@@ -722,39 +722,39 @@ void Client::handleDimensionWorldState(ByteReader& r, double now)
     // A host that sends no lightning after it flashes none.
     float flash = 0.0f;
     if (r.remaining() >= ScatlingCampaign::kBytes) {
-        m_hostScatlingCampaign = ScatlingCampaign::read(r);
+        hostScatlingCampaign_ = ScatlingCampaign::read(r);
         if (r.remaining() >= 4)
             flash = r.f32();
     }
-    m_envFlash = std::isfinite(flash) ? std::clamp(flash, 0.0f, 1.0f) : 0.0f;
+    envFlash_ = std::isfinite(flash) ? std::clamp(flash, 0.0f, 1.0f) : 0.0f;
     if (r.remaining() >= kVillageStandingBytes) {
         VillageStanding v;
         v.reputation = std::clamp(r.i32(), -100, 100);
         v.prosperity = std::min<uint16_t>(r.u16(), 1000);
         v.helped = r.u16();
-        m_hostVillage = v;
+        hostVillage_ = v;
         // A host that sends no difficulty leaves the guest's own.
         if (r.remaining() >= kWorldDifficultyBytes) {
             const uint8_t level = r.u8();
             const uint8_t locked = r.u8();
             if (level <= 4 && locked <= 1)
-                m_hostDifficulty = WorldDifficulty{level, locked != 0};
+                hostDifficulty_ = WorldDifficulty{level, locked != 0};
         }
     }
-    m_hostRules = rules;
-    m_hostWinterQuest = quest;
-    m_envTick = tick;
-    m_envReceivedAt = now;
-    m_envTime = time;
-    m_envRain = rain;
+    hostRules_ = rules;
+    hostWinterQuest_ = quest;
+    envTick_ = tick;
+    envReceivedAt_ = now;
+    envTime_ = time;
+    envRain_ = rain;
 }
 
 void Client::handleDimensionTransition(ByteReader& r)
 {
     const uint32_t id = r.u32();
-    if (m_pendingTravel.id != 0 && id == m_pendingTravel.id)
-        m_pendingTravel = PendingTravel{};
-    if (m_portalTravels.empty() || m_portalTravels.front().id != id)
+    if (pendingTravel_.id != 0 && id == pendingTravel_.id)
+        pendingTravel_ = PendingTravel{};
+    if (portalTravels_.empty() || portalTravels_.front().id != id)
         return;
     if (r.remaining() < 22)
         return;
@@ -765,20 +765,20 @@ void Client::handleDimensionTransition(ByteReader& r)
     const glm::vec3 arrival = readVec3(r);
     if (epoch == 0 || dim > 14 || !cataclysmPositionValid(arrival))
         return;
-    m_portalTravels.pop_front();
+    portalTravels_.pop_front();
     if (accepted != 0) {
-        if (!m_portalTravels.empty())
-            sendTravel(m_portalTravels.front());
+        if (!portalTravels_.empty())
+            sendTravel(portalTravels_.front());
         return;
     }
     // Refused: back to the host's world; the crossings queued behind it no
     // longer start from where this client predicted it would be.
-    m_portalTravels.clear();
+    portalTravels_.clear();
     clearWorldSnapshotState();
-    m_cataclysm.worldEpoch = epoch;
-    m_cataclysm.sourceDimension = dim;
-    m_cataclysm.hostPosition = arrival;
-    m_corrections.push_back(PortalCorrection{dim, value, arrival});
+    cataclysm_.worldEpoch = epoch;
+    cataclysm_.sourceDimension = dim;
+    cataclysm_.hostPosition = arrival;
+    corrections_.push_back(PortalCorrection{dim, value, arrival});
 }
 
 void Client::handleHostDimensionState(const uint8_t* packet, size_t length, double now)
@@ -797,7 +797,7 @@ void Client::handleHostDimensionState(const uint8_t* packet, size_t length, doub
         (active == 0 && s.tornadoCount != 0))
         return;
     s.valid = active != 0;
-    if (m_cataclysmSeqSet && !serialNewer(s.sequence, m_cataclysmSeq))
+    if (cataclysmSeqSet_ && !serialNewer(s.sequence, cataclysmSeq_))
         return;
     const size_t fixed = active ? 145u + 60u * s.tornadoCount : 26u;
     if (length < fixed)
@@ -856,17 +856,17 @@ void Client::handleHostDimensionState(const uint8_t* packet, size_t length, doub
     if (r.pos != r.size || !cataclysmSnapshotValid(s))
         return;
     bool worldChange = false;
-    const uint32_t held = m_cataclysm.worldEpoch;
+    const uint32_t held = cataclysm_.worldEpoch;
     if (held != 0) {
         const int32_t age = static_cast<int32_t>(s.worldEpoch - held);
         if (age < 0)
             return;
-        worldChange = age > 0 || s.sourceDimension != m_cataclysm.sourceDimension;
+        worldChange = age > 0 || s.sourceDimension != cataclysm_.sourceDimension;
     }
-    m_cataclysm = s;
-    m_cataclysmSeq = s.sequence;
-    m_cataclysmSeqSet = true;
-    m_cataclysmReceivedAt = now;
+    cataclysm_ = s;
+    cataclysmSeq_ = s.sequence;
+    cataclysmSeqSet_ = true;
+    cataclysmReceivedAt_ = now;
     if (worldChange)
         clearWorldSnapshotState();
     vehicles = std::move(list);
@@ -874,77 +874,77 @@ void Client::handleHostDimensionState(const uint8_t* packet, size_t length, doub
 
 void Client::runTimers(double now, double dt, const PlayerState& local)
 {
-    if (m_cataclysm.valid && (m_cataclysmReceivedAt < 0.0 || m_cataclysmReceivedAt > now ||
-                              now - m_cataclysmReceivedAt > kCataclysmSnapshotStaleSeconds))
+    if (cataclysm_.valid && (cataclysmReceivedAt_ < 0.0 || cataclysmReceivedAt_ > now ||
+                              now - cataclysmReceivedAt_ > kCataclysmSnapshotStaleSeconds))
         clearCataclysm();
-    if (m_welcomed && m_lastHostPacketAt > 0.0 && now - m_lastHostPacketAt > kHostSilence) {
-        logWarn("net: host silent %.1fs — re-joining", now - m_lastHostPacketAt);
-        m_welcomed = false;
-        m_joinTimer = 1.0;
+    if (welcomed_ && lastHostPacketAt_ > 0.0 && now - lastHostPacketAt_ > kHostSilence) {
+        logWarn("net: host silent %.1fs — re-joining", now - lastHostPacketAt_);
+        welcomed_ = false;
+        joinTimer_ = 1.0;
     }
     updatePhase(now);
-    for (auto it = m_transfers.begin(); it != m_transfers.end();) {
+    for (auto it = transfers_.begin(); it != transfers_.end();) {
         if (now - it->second.lastFrameAt > kChunkStall) {
             logWarn("net: chunk (%d,%d) stalled at frame %u/%u; dropping the partial", it->first.x, it->first.z,
                     it->second.framesReceived, it->second.frameCount);
-            it = m_transfers.erase(it);
+            it = transfers_.erase(it);
         } else {
             ++it;
         }
     }
-    std::erase_if(m_completedAcks, [now](const auto& done) { return done.second.expiresAt <= now; });
-    if (m_phase == ConnectionPhase::Failed)
+    std::erase_if(completedAcks_, [now](const auto& done) { return done.second.expiresAt <= now; });
+    if (phase_ == ConnectionPhase::Failed)
         return;
     // A join sent before the session is sealed is lost: the first one that can
     // arrive goes out the moment it is, not a retry interval later.
-    const bool sealed = m_transport.relayReady();
-    const bool justSealed = sealed && !m_sessionSealed;
-    m_sessionSealed = sealed;
-    if (!m_welcomed) {
-        if (m_transport.mode() == DatagramTransport::Mode::RelayClient && !sealed)
+    const bool sealed = transport_.relayReady();
+    const bool justSealed = sealed && !sessionSealed_;
+    sessionSealed_ = sealed;
+    if (!welcomed_) {
+        if (transport_.mode() == DatagramTransport::Mode::RelayClient && !sealed)
             return;
-        m_joinTimer += dt;
-        if (justSealed || m_joinTimer >= kJoinInterval) {
-            m_joinTimer = 0.0;
+        joinTimer_ += dt;
+        if (justSealed || joinTimer_ >= kJoinInterval) {
+            joinTimer_ = 0.0;
             sendJoin();
         }
         return;
     }
-    if (m_worldSyncTotal != 0 && !m_worldSyncComplete &&
-        due(m_syncStatusSentAt, now, m_syncStatusDirty ? 0.095 : kAckInterval)) {
+    if (worldSyncTotal_ != 0 && !worldSyncComplete_ &&
+        due(syncStatusSentAt_, now, syncStatusDirty_ ? 0.095 : kAckInterval)) {
         ByteWriter w = gamePacket(packet::WorldSyncStatus);
-        w.u32(m_worldSyncEpoch);
-        w.u8(m_worldSyncDimension);
-        w.u32(m_worldSyncReceived);
+        w.u32(worldSyncEpoch_);
+        w.u8(worldSyncDimension_);
+        w.u32(worldSyncReceived_);
         sendPacket(w.data);
-        m_syncStatusSentAt = now;
-        m_syncStatusDirty = false;
+        syncStatusSentAt_ = now;
+        syncStatusDirty_ = false;
     }
-    for (auto& [cp, t] : m_transfers) {
+    for (auto& [cp, t] : transfers_) {
         if (!due(t.lastAckAt, now, kAckInterval))
             continue;
         sendChunkAck(cp, t.epoch, t.dimension, t.framesReceived, t.baseEditId);
         t.lastAckAt = now;
         t.newFrame = false;
     }
-    if (m_chatAckDue && due(m_chatAckSentAt, now, kAckInterval))
+    if (chatAckDue_ && due(chatAckSentAt_, now, kAckInterval))
         sendChatAck();
-    if (m_pendingTravel.id != 0 && due(m_pendingTravel.lastSent, now, 0.25)) {
-        sendTravel(m_pendingTravel);
-        m_pendingTravel.lastSent = now;
+    if (pendingTravel_.id != 0 && due(pendingTravel_.lastSent, now, 0.25)) {
+        sendTravel(pendingTravel_);
+        pendingTravel_.lastSent = now;
     }
-    if (!m_portalTravels.empty() && due(m_portalTravels.front().lastSent, now, 0.1)) {
-        sendTravel(m_portalTravels.front());
-        m_portalTravels.front().lastSent = now;
+    if (!portalTravels_.empty() && due(portalTravels_.front().lastSent, now, 0.1)) {
+        sendTravel(portalTravels_.front());
+        portalTravels_.front().lastSent = now;
     }
     // A refused pair is asked again seldom: what the host judged by may change.
-    if (m_portalPreparation.id != 0 && !m_portalPreparation.delivered &&
-        due(m_portalPreparation.lastSent, now, m_portalPreparation.refused ? 5.0 : 0.5)) {
+    if (portalPreparation_.id != 0 && !portalPreparation_.delivered &&
+        due(portalPreparation_.lastSent, now, portalPreparation_.refused ? 5.0 : 0.5)) {
         sendPortalPreparation();
-        m_portalPreparation.lastSent = now;
+        portalPreparation_.lastSent = now;
     }
-    if (!m_pendingChats.empty() && due(m_pendingChats.front().lastSent, now, 0.5)) {
-        PendingChat& c = m_pendingChats.front();
+    if (!pendingChats_.empty() && due(pendingChats_.front().lastSent, now, 0.5)) {
+        PendingChat& c = pendingChats_.front();
         ByteWriter w = gamePacket(packet::ChatSend);
         w.u32(c.id);
         w.str(c.text);
@@ -953,8 +953,8 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
         sendPacket(w.data);
         c.lastSent = now;
     }
-    if (!m_pendingVehicles.empty() && due(m_pendingVehicles.front().lastSent, now, 0.25)) {
-        PendingVehicleRequest& v = m_pendingVehicles.front();
+    if (!pendingVehicles_.empty() && due(pendingVehicles_.front().lastSent, now, 0.25)) {
+        PendingVehicleRequest& v = pendingVehicles_.front();
         ByteWriter w = gamePacket(packet::VehicleRequest);
         w.u32(v.epoch);
         w.u8(v.dimension);
@@ -967,8 +967,8 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
         sendPacket(w.data);
         v.lastSent = now;
     }
-    if (!m_pendingGameplay.empty() && due(m_pendingGameplay.front().lastSent, now, 0.25)) {
-        PendingGameplayRequest& g = m_pendingGameplay.front();
+    if (!pendingGameplay_.empty() && due(pendingGameplay_.front().lastSent, now, 0.25)) {
+        PendingGameplayRequest& g = pendingGameplay_.front();
         ByteWriter w = gamePacket(packet::GameplayRequest);
         w.u32(g.epoch);
         w.u8(g.dimension);
@@ -986,12 +986,12 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
         }
     }
     pumpSkinUpload(now);
-    m_inputTimer += dt;
-    if (m_inputTimer >= kInputInterval) {
-        m_inputTimer = 0.0;
+    inputTimer_ += dt;
+    if (inputTimer_ >= kInputInterval) {
+        inputTimer_ = 0.0;
         PlayerState stated = local;
-        if (m_welcomeFresh)
-            stated.pos = m_spawn;
+        if (welcomeFresh_)
+            stated.pos = spawn_;
         expireLeftWorldEdits(now);
         if (!inTransitionWindow(now))
             sendInput(stated, true);

@@ -66,14 +66,14 @@ void Client::handleResult(uint8_t type, ByteReader& r)
         l.experience = r.i32();
         if (l.item == 0xFFFF && l.count == 0 && r.remaining() >= 1)
             l.killed = r.u8();
-        m_loot.push_back(l);
+        loot_.push_back(l);
         break;
     }
     case packet::CageCaptureResult: handleCageCapture(r); break;
-    case packet::CageReleaseResult: m_cageReleases.push_back(r.u8() != 0); break;
+    case packet::CageReleaseResult: cageReleases_.push_back(r.u8() != 0); break;
     case packet::AnimalFeedResult:
         if (const uint8_t result = r.u8(); result <= 5)
-            m_feedResults.push_back(result);
+            feedResults_.push_back(result);
         break;
     case packet::VehicleResult: handleVehicleResult(r); break;
     case packet::AdminAction: handleAdminAction(r); break;
@@ -97,7 +97,7 @@ void Client::handleHurt(ByteReader& r)
     h.from = readVec3(r);
     h.kind = r.u8();
     if (worldBound(epoch, dim) && std::isfinite(h.damage) && h.damage >= 0.0f && cataclysmPositionValid(h.from))
-        m_hurts.push_back(h);
+        hurts_.push_back(h);
 }
 
 void Client::handleCageCapture(ByteReader& r)
@@ -106,7 +106,7 @@ void Client::handleCageCapture(ByteReader& r)
     c.success = r.u8() != 0;
     if (c.success && !readCagedAnimal(r, c.animal))
         return;
-    m_cageCaptures.push_back(c);
+    cageCaptures_.push_back(c);
 }
 
 void Client::handleVehicleResult(ByteReader& r)
@@ -121,13 +121,13 @@ void Client::handleVehicleResult(ByteReader& r)
         return;
     v.ok = success != 0;
     v.placed = placed != 0;
-    for (const PendingVehicleRequest& p : m_pendingVehicles)
+    for (const PendingVehicleRequest& p : pendingVehicles_)
         if (p.requestId == v.requestId)
             v.slot = p.param;
-    const size_t before = m_pendingVehicles.size();
-    std::erase_if(m_pendingVehicles, [&v](const PendingVehicleRequest& p) { return p.requestId == v.requestId; });
-    if (m_pendingVehicles.size() != before)
-        m_vehicleResults.push_back(v);
+    const size_t before = pendingVehicles_.size();
+    std::erase_if(pendingVehicles_, [&v](const PendingVehicleRequest& p) { return p.requestId == v.requestId; });
+    if (pendingVehicles_.size() != before)
+        vehicleResults_.push_back(v);
 }
 
 void Client::handleAdminAction(ByteReader& r)
@@ -139,10 +139,10 @@ void Client::handleAdminAction(ByteReader& r)
     a.aux = r.i32();
     // The host writes its third value as a whole number, like the two before it.
     a.param = r.i32();
-    if (id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::StoryRestore) || idRemembered(m_adminIds, id))
+    if (id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::StoryRestore) || idRemembered(adminIds_, id))
         return;
-    rememberId(m_adminIds, id);
-    m_adminActions.push_back(a);
+    rememberId(adminIds_, id);
+    adminActions_.push_back(a);
 }
 
 void Client::handleGameplayResult(ByteReader& r)
@@ -156,13 +156,13 @@ void Client::handleGameplayResult(ByteReader& r)
     g.entityNetId = r.u32();
     if (g.id == 0 || g.kind > static_cast<uint8_t>(GameplayActionKind::LiquidParcel) || g.success > 1)
         return;
-    const auto asked = std::find_if(m_pendingGameplay.begin(), m_pendingGameplay.end(),
+    const auto asked = std::find_if(pendingGameplay_.begin(), pendingGameplay_.end(),
                                     [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });
-    if (asked == m_pendingGameplay.end())
+    if (asked == pendingGameplay_.end())
         return;
     g.consumeAnimal = asked->stack.caged;
-    std::erase_if(m_pendingGameplay, [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });
-    m_gameplayResults.push_back(g);
+    std::erase_if(pendingGameplay_, [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });
+    gameplayResults_.push_back(g);
 }
 
 void Client::handleStackGrant(ByteReader& r)
@@ -170,10 +170,10 @@ void Client::handleStackGrant(ByteReader& r)
     const uint32_t id = r.u32();
     ItemStack stack;
     if (id == 0 || !readItemStack(r, stack) || stack.count < 1 || stack.id == 0xFFFF || r.remaining() != 0 ||
-        idRemembered(m_grantIds, id))
+        idRemembered(grantIds_, id))
         return;
-    rememberId(m_grantIds, id);
-    m_stackGrants.push_back(stack);
+    rememberId(grantIds_, id);
+    stackGrants_.push_back(stack);
 }
 
 void Client::handleContainerStates(ByteReader& r)
@@ -190,7 +190,7 @@ void Client::handleContainerStates(ByteReader& r)
         c.pos.x = r.i32();
         c.pos.y = r.i32();
         c.pos.z = r.i32();
-        if (c.version == 0 || c.dimension > 14 || c.dimension != m_cataclysm.sourceDimension)
+        if (c.version == 0 || c.dimension > 14 || c.dimension != cataclysm_.sourceDimension)
             return;
         for (ItemStack& s : c.slots)
             if (!readItemStack(r, s))
@@ -201,11 +201,11 @@ void Client::handleContainerStates(ByteReader& r)
         return;
     for (ContainerState& c : read) {
         const uint64_t key = stateKey(c.pos.x, c.pos.z, c.dimension) ^ (static_cast<uint64_t>(static_cast<uint32_t>(c.pos.y)) << 48);
-        if (!takeVersion(m_containerVersions, key, c.version))
+        if (!takeVersion(containerVersions_, key, c.version))
             continue;
-        std::erase_if(m_containerStates,
+        std::erase_if(containerStates_,
                       [&c](const ContainerState& q) { return q.dimension == c.dimension && q.pos == c.pos; });
-        m_containerStates.push_back(std::move(c));
+        containerStates_.push_back(std::move(c));
     }
 }
 
@@ -222,18 +222,18 @@ void Client::handlePollutionStates(ByteReader& r)
         p.chunk.x = r.i32();
         p.chunk.z = r.i32();
         p.points = r.u16();
-        if (p.version == 0 || p.points > kMaxPollutionPoints || p.dim > 14 || p.dim != m_cataclysm.sourceDimension)
+        if (p.version == 0 || p.points > kMaxPollutionPoints || p.dim > 14 || p.dim != cataclysm_.sourceDimension)
             return;
         read.push_back(p);
     }
     if (r.remaining() != 0)
         return;
     for (const PollutionState& p : read) {
-        if (!takeVersion(m_pollutionVersions, stateKey(p.chunk.x, p.chunk.z, p.dim), p.version))
+        if (!takeVersion(pollutionVersions_, stateKey(p.chunk.x, p.chunk.z, p.dim), p.version))
             continue;
-        std::erase_if(m_pollutionStates,
+        std::erase_if(pollutionStates_,
                       [&p](const PollutionState& q) { return q.dim == p.dim && q.chunk == p.chunk; });
-        m_pollutionStates.push_back(p);
+        pollutionStates_.push_back(p);
     }
 }
 
@@ -245,10 +245,10 @@ void Client::handleDodivuvState(ByteReader& r)
     d.ruins = r.u8();
     d.recovered = r.u8() != 0;
     d.revision = r.u32();
-    if (!Dodivuv::valid(d) || (m_hasDodivuv && d.revision < m_dodivuv.revision))
+    if (!Dodivuv::valid(d) || (hasDodivuv_ && d.revision < dodivuv_.revision))
         return;
-    m_dodivuv = d;
-    m_hasDodivuv = true;
+    dodivuv_ = d;
+    hasDodivuv_ = true;
 }
 
 void Client::handleArkState(ByteReader& r)
@@ -256,9 +256,9 @@ void Client::handleArkState(ByteReader& r)
     ArkProgression::State s;
     if (!ArkProgression::read(r, s, false))
         return;
-    if (s.world == m_arkState.world && s.revision < m_arkState.revision)
+    if (s.world == arkState_.world && s.revision < arkState_.revision)
         return;
-    m_arkState = std::move(s);
+    arkState_ = std::move(s);
 }
 
 void Client::handleArkReceipt(ByteReader& r)
@@ -268,14 +268,14 @@ void Client::handleArkReceipt(ByteReader& r)
     a.transaction = r.u64();
     a.socket = r.u8();
     a.result = r.u8();
-    if (a.world == m_arkState.world && a.socket <= 5 && a.result <= 2 && m_arkReceipts.size() < kMaxQueuedReceipts)
-        m_arkReceipts.push_back(a);
+    if (a.world == arkState_.world && a.socket <= 5 && a.result <= 2 && arkReceipts_.size() < kMaxQueuedReceipts)
+        arkReceipts_.push_back(a);
 }
 
 std::vector<ArkDepositReceipt> Client::drainArkReceipts()
 {
     std::vector<ArkDepositReceipt> out;
-    out.swap(m_arkReceipts);
+    out.swap(arkReceipts_);
     return out;
 }
 

@@ -37,20 +37,20 @@ void Client::handleChatLine(ByteReader& r)
         sanitizeChatText(std::string(reinterpret_cast<const char*>(r.data + r.pos), n), kChatLineBytes);
     if (text.empty())
         return;
-    m_chatAckDue = true;
-    if (seq <= m_chatCursor)
+    chatAckDue_ = true;
+    if (seq <= chatCursor_)
         return;
-    m_bufferedChats.try_emplace(seq, BufferedChat{sender, senderSeq, text});
-    m_bufferedChats.erase(m_bufferedChats.begin(), m_bufferedChats.upper_bound(m_chatCursor));
-    for (auto it = m_bufferedChats.find(m_chatCursor + 1); it != m_bufferedChats.end();
-         it = m_bufferedChats.find(m_chatCursor + 1)) {
-        m_chatLines.push_back(it->second.text);
-        if (it->second.sender == m_myId && it->second.senderSeq != 0) {
+    bufferedChats_.try_emplace(seq, BufferedChat{sender, senderSeq, text});
+    bufferedChats_.erase(bufferedChats_.begin(), bufferedChats_.upper_bound(chatCursor_));
+    for (auto it = bufferedChats_.find(chatCursor_ + 1); it != bufferedChats_.end();
+         it = bufferedChats_.find(chatCursor_ + 1)) {
+        chatLines_.push_back(it->second.text);
+        if (it->second.sender == myId_ && it->second.senderSeq != 0) {
             const uint32_t echoed = it->second.senderSeq;
-            std::erase_if(m_pendingChats, [echoed](const PendingChat& c) { return c.id <= echoed; });
+            std::erase_if(pendingChats_, [echoed](const PendingChat& c) { return c.id <= echoed; });
         }
-        ++m_chatCursor;
-        m_bufferedChats.erase(it);
+        ++chatCursor_;
+        bufferedChats_.erase(it);
     }
 }
 
@@ -67,7 +67,7 @@ void Client::handleSkinFrame(ByteReader& r)
     if (owner > 31 || model > 1 || index >= kSkinFrames || count != kSkinFrames || length != kSkinFrameBytes ||
         r.remaining() < kSkinFrameBytes)
         return;
-    SkinReceive& s = m_skinReceives[owner];
+    SkinReceive& s = skinReceives_[owner];
     if (s.hash != hash || s.model != model) {
         s = SkinReceive{};
         s.hash = hash;
@@ -82,7 +82,7 @@ void Client::handleSkinFrame(ByteReader& r)
             skin.hash = hash;
             skin.model = model;
             skin.pixels = s.pixels;
-            m_skins.push_back(std::move(skin));
+            skins_.push_back(std::move(skin));
         }
     }
     sendSkinAck(owner, hash, s.next);
@@ -90,49 +90,49 @@ void Client::handleSkinFrame(ByteReader& r)
 
 void Client::handleSkinAck(ByteReader& r)
 {
-    if (!m_skinUploadActive)
+    if (!skinUploadActive_)
         return;
     const uint8_t owner = r.u8();
     std::array<uint8_t, 16> hash{};
     std::memcpy(hash.data(), r.data + r.pos, hash.size());
     r.pos += hash.size();
     const uint8_t frames = r.u8();
-    if (owner != m_myId || hash != m_localSkin.hash || frames > kSkinFrames)
+    if (owner != myId_ || hash != localSkin_.hash || frames > kSkinFrames)
         return;
     // Fewer than it held before: the host dropped the upload (a second skin
     // too soon after the last). Start again from what it holds, on the resend clock.
-    if (frames < m_skinFramesAcked) {
-        m_skinFramesAcked = frames;
-        m_skinNextFrame = kSkinFrames;
-        m_skinUploadStamp = m_lastUpdateAt;
+    if (frames < skinFramesAcked_) {
+        skinFramesAcked_ = frames;
+        skinNextFrame_ = kSkinFrames;
+        skinUploadStamp_ = lastUpdateAt_;
         return;
     }
-    m_skinFramesAcked = std::max(m_skinFramesAcked, frames);
-    m_skinNextFrame = std::max(m_skinNextFrame, m_skinFramesAcked);
-    if (m_skinFramesAcked == kSkinFrames)
-        m_skinUploadActive = false;
+    skinFramesAcked_ = std::max(skinFramesAcked_, frames);
+    skinNextFrame_ = std::max(skinNextFrame_, skinFramesAcked_);
+    if (skinFramesAcked_ == kSkinFrames)
+        skinUploadActive_ = false;
 }
 
 void Client::pumpSkinUpload(double now)
 {
-    if (!m_skinUploadActive || !m_welcomed || m_skinFramesAcked >= kSkinFrames)
+    if (!skinUploadActive_ || !welcomed_ || skinFramesAcked_ >= kSkinFrames)
         return;
-    m_skinNextFrame = std::max(m_skinNextFrame, m_skinFramesAcked);
-    const uint8_t end = static_cast<uint8_t>(std::min<uint8_t>(m_skinFramesAcked, kSkinFrames - 2) + 2);
-    if (m_skinNextFrame >= end && (m_skinUploadStamp < 0.0 || now - m_skinUploadStamp >= kSkinResend))
-        m_skinNextFrame = m_skinFramesAcked;
-    for (int sent = 0; sent < 2 && m_skinNextFrame < end; ++sent, ++m_skinNextFrame) {
+    skinNextFrame_ = std::max(skinNextFrame_, skinFramesAcked_);
+    const uint8_t end = static_cast<uint8_t>(std::min<uint8_t>(skinFramesAcked_, kSkinFrames - 2) + 2);
+    if (skinNextFrame_ >= end && (skinUploadStamp_ < 0.0 || now - skinUploadStamp_ >= kSkinResend))
+        skinNextFrame_ = skinFramesAcked_;
+    for (int sent = 0; sent < 2 && skinNextFrame_ < end; ++sent, ++skinNextFrame_) {
         ByteWriter w = gamePacket(packet::SkinFrame);
-        w.u8(m_myId);
-        w.data.insert(w.data.end(), m_localSkin.hash.begin(), m_localSkin.hash.end());
-        w.u8(m_localSkin.model);
-        w.u8(m_skinNextFrame);
+        w.u8(myId_);
+        w.data.insert(w.data.end(), localSkin_.hash.begin(), localSkin_.hash.end());
+        w.u8(localSkin_.model);
+        w.u8(skinNextFrame_);
         w.u8(kSkinFrames);
         w.u16(static_cast<uint16_t>(kSkinFrameBytes));
-        const auto* from = m_localSkin.pixels.data() + static_cast<size_t>(m_skinNextFrame) * kSkinFrameBytes;
+        const auto* from = localSkin_.pixels.data() + static_cast<size_t>(skinNextFrame_) * kSkinFrameBytes;
         w.data.insert(w.data.end(), from, from + kSkinFrameBytes);
         sendPacket(w.data);
-        m_skinUploadStamp = now;
+        skinUploadStamp_ = now;
     }
 }
 
@@ -156,7 +156,7 @@ void Client::handlePreviewFrame(ByteReader& r)
     const uint32_t index = r.u32();
     const uint32_t count = r.u32();
     const size_t length = r.u16();
-    PortalPreview& p = m_portalPreparation;
+    PortalPreview& p = portalPreparation_;
     if (p.id == 0 || id != p.id)
         return;
     // No frames at all: the host refused the pair.
@@ -172,7 +172,7 @@ void Client::handlePreviewFrame(ByteReader& r)
     sendPacket(ack.data);
     if (p.complete() && !p.delivered) {
         p.delivered = true;
-        m_previews.push_back(p);
+        previews_.push_back(p);
     }
 }
 

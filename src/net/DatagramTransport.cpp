@@ -17,67 +17,67 @@ constexpr double kRefusedLogInterval = 5.0;
 DatagramTransport::~DatagramTransport()
 {
     close();
-    wipeKey(m_secretKey);
-    wipeSigningKey(m_identity);
+    wipeKey(secretKey_);
+    wipeSigningKey(identity_);
 }
 
 DatagramTransport::Peer* DatagramTransport::findPeer(uint32_t id)
 {
-    auto it = m_peers.find(id);
-    return it == m_peers.end() ? nullptr : &it->second;
+    auto it = peers_.find(id);
+    return it == peers_.end() ? nullptr : &it->second;
 }
 
 void DatagramTransport::close()
 {
-    m_hasCookie = false;
-    if ((m_mode == Mode::RelayHost || m_mode == Mode::RelayClient) && m_socket.isOpen() && m_sessionId != 0) {
+    hasCookie_ = false;
+    if ((mode_ == Mode::RelayHost || mode_ == Mode::RelayClient) && socket_.isOpen() && sessionId_ != 0) {
         ByteWriter w;
-        w.u64(m_sessionId);
-        w.u32(m_localPeerId);
+        w.u64(sessionId_);
+        w.u32(localPeerId_);
         relaySend(static_cast<uint8_t>(RelayMsg::Close), w.data);
     }
-    m_socket.close();
-    m_mode = Mode::None;
-    m_peers.clear();
-    m_pushedOut.clear();
-    m_inbox.clear();
-    m_sessionId = 0;
-    m_localPeerId = 0;
-    m_nextPeerId = 1;
-    m_ready = false;
-    m_relayUnreachable = false;
-    m_joinSent = false;
-    m_joinBody.clear();
-    m_rejection = 0;
-    m_unansweredSends = 0;
-    m_rebinds = 0;
-    m_registerStartedAt = -1.0;
-    m_punchRequested = false;
+    socket_.close();
+    mode_ = Mode::None;
+    peers_.clear();
+    pushedOut_.clear();
+    inbox_.clear();
+    sessionId_ = 0;
+    localPeerId_ = 0;
+    nextPeerId_ = 1;
+    ready_ = false;
+    relayUnreachable_ = false;
+    joinSent_ = false;
+    joinBody_.clear();
+    rejection_ = 0;
+    unansweredSends_ = 0;
+    rebinds_ = 0;
+    registerStartedAt_ = -1.0;
+    punchRequested_ = false;
     // The punch request time is kept: one request serves five seconds across sessions.
-    m_remote = Address{};
-    m_hostFingerprint.clear();
-    m_expectedFingerprint.clear();
-    m_firstContact = false;
-    m_rejectionDetail.clear();
-    m_hasDirectCookie = false;
-    m_unverifiedAt = -1.0;
-    m_helloBudgets.clear();
-    wipeSigningKey(m_identity);
+    remote_ = Address{};
+    hostFingerprint_.clear();
+    expectedFingerprint_.clear();
+    firstContact_ = false;
+    rejectionDetail_.clear();
+    hasDirectCookie_ = false;
+    unverifiedAt_ = -1.0;
+    helloBudgets_.clear();
+    wipeSigningKey(identity_);
 }
 
 void DatagramTransport::update(double now)
 {
-    m_now = now;
+    now_ = now;
     flushRefusedFrames();
-    if (m_mode == Mode::DirectClient) {
+    if (mode_ == Mode::DirectClient) {
         pumpRelay();
         updateDirectClient();
         return;
     }
     pumpRelay();
-    if (m_mode == Mode::DirectHost)
+    if (mode_ == Mode::DirectHost)
         evictIdleDirectPeers();
-    else if (m_mode == Mode::RelayHost || m_mode == Mode::RelayClient) {
+    else if (mode_ == Mode::RelayHost || mode_ == Mode::RelayClient) {
         updateRelayTimers();
         updatePunch();
     }
@@ -85,26 +85,26 @@ void DatagramTransport::update(double now)
 
 void DatagramTransport::countControlAttempt()
 {
-    const int32_t before = m_unansweredSends++;
+    const int32_t before = unansweredSends_++;
     if (before > 2)
         rebindEphemeralPort();
 }
 
 bool DatagramTransport::rebindEphemeralPort()
 {
-    if (m_mode != Mode::DirectClient && m_mode != Mode::RelayHost && m_mode != Mode::RelayClient)
+    if (mode_ != Mode::DirectClient && mode_ != Mode::RelayHost && mode_ != Mode::RelayClient)
         return false;
-    if (m_socketHeard || m_ready || m_rebinds > 2)
+    if (socketHeard_ || ready_ || rebinds_ > 2)
         return false;
-    const uint16_t oldPort = m_socket.localPort();
-    m_socket.close();
-    if (!m_socket.open(0, m_mode == Mode::DirectClient ? m_bindAddress : std::string())) {
+    const uint16_t oldPort = socket_.localPort();
+    socket_.close();
+    if (!socket_.open(0, mode_ == Mode::DirectClient ? bindAddress_ : std::string())) {
         logWarn("net: could not rebind after port %u went unanswered", oldPort);
         return false;
     }
-    ++m_rebinds;
-    m_unansweredSends = 0;
-    logWarn("net: local port %u never delivered anything; rebound to %u", oldPort, m_socket.localPort());
+    ++rebinds_;
+    unansweredSends_ = 0;
+    logWarn("net: local port %u never delivered anything; rebound to %u", oldPort, socket_.localPort());
     return true;
 }
 
@@ -113,24 +113,24 @@ void DatagramTransport::pumpRelay()
     uint8_t buf[kMaxDatagram + 1];
     for (;;) {
         Address from;
-        const int n = m_socket.recv(buf, sizeof buf, from);
+        const int n = socket_.recv(buf, sizeof buf, from);
         if (n <= 0)
             return;
-        m_socketHeard = true;
+        socketHeard_ = true;
         const size_t len = static_cast<size_t>(n);
         if (len < 2 || len > kMaxDatagram || buf[0] != kRelayMarker)
             continue;
         const uint8_t code = buf[1];
-        switch (m_mode) {
+        switch (mode_) {
         case Mode::DirectClient:
             if (code == static_cast<uint8_t>(RelayMsg::Data)) {
                 handleRelay(buf, len, from);
             } else if (code == static_cast<uint8_t>(RelayMsg::DirectAccept) ||
                        code == static_cast<uint8_t>(RelayMsg::CookieChallenge)) {
                 ByteReader r(buf + 2, len - 2);
-                if (!(from == m_remote) && code == static_cast<uint8_t>(RelayMsg::DirectAccept))
+                if (!(from == remote_) && code == static_cast<uint8_t>(RelayMsg::DirectAccept))
                     noteForeignAccept(from);
-                else if (!(from == m_remote))
+                else if (!(from == remote_))
                     noteRefusedFrame(0);
                 else if (code == static_cast<uint8_t>(RelayMsg::DirectAccept))
                     handleDirectAccept(r);
@@ -148,7 +148,7 @@ void DatagramTransport::pumpRelay()
             break;
         case Mode::RelayHost:
         case Mode::RelayClient:
-            if (from == m_remote || code == static_cast<uint8_t>(RelayMsg::Data) ||
+            if (from == remote_ || code == static_cast<uint8_t>(RelayMsg::Data) ||
                 code == static_cast<uint8_t>(RelayMsg::FanOut) || code == static_cast<uint8_t>(RelayMsg::Probe))
                 handleRelay(buf, len, from);
             break;
@@ -168,18 +168,18 @@ void DatagramTransport::handleData(ByteReader& r, const Address& from)
     Peer* peer = findPeer(peerId);
     std::vector<uint8_t> plain;
     bool opened = false;
-    if (peer == nullptr && m_mode == Mode::DirectHost && session == m_sessionId) {
+    if (peer == nullptr && mode_ == Mode::DirectHost && session == sessionId_) {
         peer = revivePushedOut(peerId, from, frame, frameLength, plain);
         opened = peer != nullptr;
     }
-    if (peer != nullptr && peer->accepted && session == m_sessionId &&
+    if (peer != nullptr && peer->accepted && session == sessionId_ &&
         (opened || peer->rx.open(frame, frameLength, plain, peerId))) {
-        peer->lastHeard = m_now;
+        peer->lastHeard = now_;
         peer->confirmed = true;
-        if (!(from == m_remote))
-            peer->directHeard = m_now;
-        const uint32_t routeId = m_mode == Mode::DirectClient || m_mode == Mode::RelayClient ? m_localPeerId : peerId;
-        m_inbox.push_back(PendingPacket{Route::peer(routeId), std::move(plain)});
+        if (!(from == remote_))
+            peer->directHeard = now_;
+        const uint32_t routeId = mode_ == Mode::DirectClient || mode_ == Mode::RelayClient ? localPeerId_ : peerId;
+        inbox_.push_back(PendingPacket{Route::peer(routeId), std::move(plain)});
         return;
     }
     noteRefusedFrame(peerId);
@@ -188,11 +188,11 @@ void DatagramTransport::handleData(ByteReader& r, const Address& from)
 bool DatagramTransport::refusalToldNow()
 {
     // The first refusal is told at once, later ones as one count per interval.
-    if (m_refusedFrames == 0 && m_now - m_refusedLogAt >= kRefusedLogInterval) {
-        m_refusedLogAt = m_now;
+    if (refusedFrames_ == 0 && now_ - refusedLogAt_ >= kRefusedLogInterval) {
+        refusedLogAt_ = now_;
         return true;
     }
-    ++m_refusedFrames;
+    ++refusedFrames_;
     return false;
 }
 
@@ -205,26 +205,26 @@ void DatagramTransport::noteRefusedFrame(uint32_t peerId)
 void DatagramTransport::noteForeignAccept(const Address& from)
 {
     if (refusalToldNow())
-        logWarn("net: ignoring DirectAccept from %s (dialled %s)", from.str().c_str(), m_remote.str().c_str());
+        logWarn("net: ignoring DirectAccept from %s (dialled %s)", from.str().c_str(), remote_.str().c_str());
 }
 
 void DatagramTransport::flushRefusedFrames()
 {
-    if (m_refusedFrames == 0 || m_now - m_refusedLogAt < kRefusedLogInterval)
+    if (refusedFrames_ == 0 || now_ - refusedLogAt_ < kRefusedLogInterval)
         return;
     logWarn("relay: rejected %llu more datagrams in the last %.0f s (session/key/replay/source)",
-            static_cast<unsigned long long>(m_refusedFrames), m_now - m_refusedLogAt);
-    m_refusedFrames = 0;
-    m_refusedLogAt = m_now;
+            static_cast<unsigned long long>(refusedFrames_), now_ - refusedLogAt_);
+    refusedFrames_ = 0;
+    refusedLogAt_ = now_;
 }
 
 int64_t DatagramTransport::recv(uint8_t* buffer, size_t capacity, Route& from)
 {
     pumpRelay();
-    if (m_inbox.empty())
+    if (inbox_.empty())
         return 0;
-    PendingPacket p = std::move(m_inbox.front());
-    m_inbox.pop_front();
+    PendingPacket p = std::move(inbox_.front());
+    inbox_.pop_front();
     if (p.data.size() > capacity)
         return -1;
     if (!p.data.empty())
@@ -235,12 +235,12 @@ int64_t DatagramTransport::recv(uint8_t* buffer, size_t capacity, Route& from)
 
 bool DatagramTransport::send(const Route& route, const uint8_t* bytes, size_t length)
 {
-    if (length > kMaxDatagram || m_peers.empty())
+    if (length > kMaxDatagram || peers_.empty())
         return false;
-    const bool client = m_mode == Mode::DirectClient || m_mode == Mode::RelayClient;
-    const uint32_t peerId = client ? m_localPeerId : route.relayPeer;
+    const bool client = mode_ == Mode::DirectClient || mode_ == Mode::RelayClient;
+    const uint32_t peerId = client ? localPeerId_ : route.relayPeer;
     Peer* peer = findPeer(peerId);
-    if (peer == nullptr || !peer->accepted || m_sessionId == 0 || (!peer->direct && !m_ready))
+    if (peer == nullptr || !peer->accepted || sessionId_ == 0 || (!peer->direct && !ready_))
         return false;
     // Header, session, peer, length, then the frame sealed in place.
     uint8_t dgram[kMaxDatagram + kSealOverhead];
@@ -252,7 +252,7 @@ bool DatagramTransport::send(const Route& route, const uint8_t* bytes, size_t le
     dgram[0] = kRelayMarker;
     dgram[1] = static_cast<uint8_t>(RelayMsg::Data);
     for (int i = 0; i < 8; ++i)
-        dgram[2 + i] = static_cast<uint8_t>(m_sessionId >> (8 * i));
+        dgram[2 + i] = static_cast<uint8_t>(sessionId_ >> (8 * i));
     for (int i = 0; i < 4; ++i)
         dgram[10 + i] = static_cast<uint8_t>(peerId >> (8 * i));
     dgram[14] = static_cast<uint8_t>(frameSize);
@@ -265,14 +265,14 @@ bool DatagramTransport::send(const Route& route, const uint8_t* bytes, size_t le
 
 bool DatagramTransport::sendDatagram(Peer& peer, const uint8_t* dgram, size_t length)
 {
-    if (!m_socket.isOpen() || length > kMaxDatagram)
+    if (!socket_.isOpen() || length > kMaxDatagram)
         return false;
     if (peer.direct) {
-        m_directGameBytes += length;
-        return m_socket.send(peer.directAddress, dgram, length);
+        directGameBytes_ += length;
+        return socket_.send(peer.directAddress, dgram, length);
     }
-    m_relayGameBytes += length;
-    return m_socket.send(m_remote, dgram, length);
+    relayGameBytes_ += length;
+    return socket_.send(remote_, dgram, length);
 }
 
 bool DatagramTransport::sendSealedFrame(Peer& peer, uint8_t code, const std::vector<uint8_t>& body)
@@ -288,26 +288,26 @@ bool DatagramTransport::sendSealedFrame(Peer& peer, uint8_t code, const std::vec
 
 bool DatagramTransport::relaySend(uint8_t code, const std::vector<uint8_t>& body)
 {
-    if (!m_socket.isOpen() || body.size() > kMaxRelayBody)
+    if (!socket_.isOpen() || body.size() > kMaxRelayBody)
         return false;
     std::vector<uint8_t> dgram;
     dgram.reserve(body.size() + 2);
     dgram.push_back(kRelayMarker);
     dgram.push_back(code);
     dgram.insert(dgram.end(), body.begin(), body.end());
-    return m_socket.send(m_remote, dgram.data(), dgram.size());
+    return socket_.send(remote_, dgram.data(), dgram.size());
 }
 
 bool DatagramTransport::hasPeer(uint32_t peerId) const
 {
-    auto it = m_peers.find(peerId);
-    return it != m_peers.end() && it->second.accepted;
+    auto it = peers_.find(peerId);
+    return it != peers_.end() && it->second.accepted;
 }
 
 bool DatagramTransport::peerSessionKey(uint32_t peerId, Key32& out) const
 {
-    const auto it = m_peers.find(peerId);
-    if (it == m_peers.end() || !it->second.accepted)
+    const auto it = peers_.find(peerId);
+    if (it == peers_.end() || !it->second.accepted)
         return false;
     out = it->second.peerKey;
     return true;
@@ -315,26 +315,26 @@ bool DatagramTransport::peerSessionKey(uint32_t peerId, Key32& out) const
 
 std::string DatagramTransport::routeText(const Route& route) const
 {
-    auto it = route.viaRelay && m_mode == Mode::DirectHost ? m_peers.find(route.relayPeer) : m_peers.end();
-    if (it == m_peers.end())
+    auto it = route.viaRelay && mode_ == Mode::DirectHost ? peers_.find(route.relayPeer) : peers_.end();
+    if (it == peers_.end())
         return route.str();
     return it->second.directAddress.str() + " (peer " + std::to_string(route.relayPeer) + ")";
 }
 
 void DatagramTransport::dropPeer(uint32_t peerId)
 {
-    m_peers.erase(peerId);
+    peers_.erase(peerId);
 }
 
 std::string DatagramTransport::installIdForPeer(uint32_t peerId) const
 {
-    auto it = m_peers.find(peerId);
-    return it == m_peers.end() ? std::string() : it->second.installId;
+    auto it = peers_.find(peerId);
+    return it == peers_.end() ? std::string() : it->second.installId;
 }
 
 std::string DatagramTransport::rejectionText() const
 {
-    return m_rejectionDetail.empty() ? refusalText(m_rejection) : m_rejectionDetail;
+    return rejectionDetail_.empty() ? refusalText(rejection_) : rejectionDetail_;
 }
 
 } // namespace tevak2::net

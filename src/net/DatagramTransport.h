@@ -54,7 +54,7 @@ public:
     bool openDirect(uint16_t port, const std::string& bindAddress);
     // Whether a damaged host key file is replaced by a new key (after it is kept
     // aside); otherwise a host does not start on it.
-    void setReplaceDamagedKeys(bool replace) { m_replaceDamagedKeys = replace; }
+    void setReplaceDamagedKeys(bool replace) { replaceDamagedKeys_ = replace; }
     // fingerprint: the host identity an invite or copied address named (empty:
     // the key pinned for this address, or pinned now on first use).
     // bindAddress: the local address the guest's socket takes; empty, "0.0.0.0"
@@ -83,34 +83,34 @@ public:
     std::string installIdForPeer(uint32_t peerId) const;
     void setMetadata(const RelaySessionOptions& options, uint8_t playerCount);
 
-    bool valid() const { return m_socket.isOpen(); }
-    Mode mode() const { return m_mode; }
-    bool relayReady() const { return m_ready; }
-    bool relayUnreachable() const { return m_relayUnreachable; }
-    const std::string& sessionCode() const { return m_sessionCode; }
+    bool valid() const { return socket_.isOpen(); }
+    Mode mode() const { return mode_; }
+    bool relayReady() const { return ready_; }
+    bool relayUnreachable() const { return relayUnreachable_; }
+    const std::string& sessionCode() const { return sessionCode_; }
     // The address this transport dialled or registered at.
-    const Address& remote() const { return m_remote; }
+    const Address& remote() const { return remote_; }
     // The relay this transport registered or resolved at, as it was given.
-    const std::string& relayHost() const { return m_relayHost; }
-    uint16_t relayPort() const { return m_relayPort; }
+    const std::string& relayHost() const { return relayHost_; }
+    uint16_t relayPort() const { return relayPort_; }
     std::string invite() const;
-    uint8_t rejection() const { return m_rejection; }
+    uint8_t rejection() const { return rejection_; }
     std::string rejectionText() const;
     // Direct host: the most peers it seals at once (the player limit less the host).
     void setPeerLimit(size_t limit);
     // Direct host: its own identity's fingerprint; direct client: the verified host's, once sealed.
-    const std::string& hostFingerprint() const { return m_hostFingerprint; }
+    const std::string& hostFingerprint() const { return hostFingerprint_; }
     // Direct client: the host was sealed with no fingerprint given and none pinned
     // for its address, so nothing vouched for the identity it answered with.
-    bool firstContact() const { return m_firstContact; }
-    uint64_t sessionId() const { return m_sessionId; }
-    uint32_t localPeerId() const { return m_localPeerId; }
-    size_t peerCount() const { return m_peers.size(); }
-    uint16_t localPort() const { return m_socket.localPort(); }
-    bool dualStack() const { return m_socket.dualStack(); }
-    uint64_t relayGameBytes() const { return m_relayGameBytes; }
-    uint64_t directGameBytes() const { return m_directGameBytes; }
-    const Key32& publicKey() const { return m_publicKey; }
+    bool firstContact() const { return firstContact_; }
+    uint64_t sessionId() const { return sessionId_; }
+    uint32_t localPeerId() const { return localPeerId_; }
+    size_t peerCount() const { return peers_.size(); }
+    uint16_t localPort() const { return socket_.localPort(); }
+    bool dualStack() const { return socket_.dualStack(); }
+    uint64_t relayGameBytes() const { return relayGameBytes_; }
+    uint64_t directGameBytes() const { return directGameBytes_; }
+    const Key32& publicKey() const { return publicKey_; }
 
     // A fan-out datagram sealed with a copy of the broadcast key far ahead of
     // every real frame: the self-checks play an intruder holding the key.
@@ -241,44 +241,44 @@ private:
     void handlePunchIntro(ByteReader& r);
     void handlePunchProbe(ByteReader& r, const Address& from);
 
-    Mode m_mode = Mode::None;
-    UdpSocket m_socket;
-    Address m_remote;
-    std::string m_bindAddress; // a direct guest's local address, kept over a rebind
-    std::string m_relayHost;
-    uint16_t m_relayPort = 0;
-    RelaySessionOptions m_options;
-    Key32 m_secretKey{}, m_publicKey{};
-    Key32 m_broadcastKey{};
-    SecureChannel m_broadcastChannel;
-    std::unordered_map<uint32_t, Peer> m_peers;
-    std::unordered_set<std::string> m_bannedInstalls;
-    std::deque<PendingPacket> m_inbox;
-    uint64_t m_sessionId = 0;
-    uint32_t m_localPeerId = 0;
-    uint32_t m_nextPeerId = 1;
-    uint8_t m_players = 1;
-    std::string m_sessionCode;
-    std::string m_password, m_playerName, m_installId;
-    uint64_t m_relayGameBytes = 0, m_directGameBytes = 0;
-    int32_t m_unansweredSends = 0;
-    int32_t m_rebinds = 0;
-    bool m_ready = false;
-    bool m_replaceDamagedKeys = false;
-    bool m_firstContact = false;
-    bool m_relayUnreachable = false;
-    bool m_socketHeard = false;
-    double m_registerStartedAt = -1.0;
-    bool m_joinSent = false;
-    std::vector<uint8_t> m_joinBody; // the Join as sent, for its resends
-    uint8_t m_rejection = 0;
-    double m_now = 0.0;
-    double m_lastControlSend = -100.0;
-    double m_lastControlHeard = 0.0;
-    std::array<uint8_t, 16> m_registerCookie{};
-    bool m_hasCookie = false;
-    bool m_punchRequested = false;
-    double m_nextPunchRequestAt = 0.0;
+    Mode mode_ = Mode::None;
+    UdpSocket socket_;
+    Address remote_;
+    std::string bindAddress_; // a direct guest's local address, kept over a rebind
+    std::string relayHost_;
+    uint16_t relayPort_ = 0;
+    RelaySessionOptions options_;
+    Key32 secretKey_{}, publicKey_{};
+    Key32 broadcastKey_{};
+    SecureChannel broadcastChannel_;
+    std::unordered_map<uint32_t, Peer> peers_;
+    std::unordered_set<std::string> bannedInstalls_;
+    std::deque<PendingPacket> inbox_;
+    uint64_t sessionId_ = 0;
+    uint32_t localPeerId_ = 0;
+    uint32_t nextPeerId_ = 1;
+    uint8_t players_ = 1;
+    std::string sessionCode_;
+    std::string password_, playerName_, installId_;
+    uint64_t relayGameBytes_ = 0, directGameBytes_ = 0;
+    int32_t unansweredSends_ = 0;
+    int32_t rebinds_ = 0;
+    bool ready_ = false;
+    bool replaceDamagedKeys_ = false;
+    bool firstContact_ = false;
+    bool relayUnreachable_ = false;
+    bool socketHeard_ = false;
+    double registerStartedAt_ = -1.0;
+    bool joinSent_ = false;
+    std::vector<uint8_t> joinBody_; // the Join as sent, for its resends
+    uint8_t rejection_ = 0;
+    double now_ = 0.0;
+    double lastControlSend_ = -100.0;
+    double lastControlHeard_ = 0.0;
+    std::array<uint8_t, 16> registerCookie_{};
+    bool hasCookie_ = false;
+    bool punchRequested_ = false;
+    double nextPunchRequestAt_ = 0.0;
     // Lines a hello flood could repeat go out at most once a second, each with
     // the count of events it stands for.
     struct LogGate {
@@ -293,25 +293,25 @@ private:
             return true;
         }
     };
-    LogGate m_sealedLog, m_fullLog, m_idleLog;
-    double m_helloWindowStart = -100.0;
-    int32_t m_helloCount = 0;
-    int32_t m_lastHelloCount = 0;
-    double m_oldHelloWindowStart = -100.0;
-    int32_t m_oldHelloCount = 0;
-    size_t m_peerLimit = 31;
-    SigningKey m_identity;
-    std::string m_hostFingerprint, m_expectedFingerprint, m_rejectionDetail;
-    Key32 m_cookieSecret{};
-    std::unordered_map<Address, HelloBudget, AddressHash> m_helloBudgets;
-    std::deque<PushedOut> m_pushedOut;
-    std::array<uint8_t, 16> m_helloNonce{};
-    std::array<uint8_t, 16> m_directCookie{};
-    bool m_hasDirectCookie = false;
-    double m_unverifiedAt = -1.0;
+    LogGate sealedLog_, fullLog_, idleLog_;
+    double helloWindowStart_ = -100.0;
+    int32_t helloCount_ = 0;
+    int32_t lastHelloCount_ = 0;
+    double oldHelloWindowStart_ = -100.0;
+    int32_t oldHelloCount_ = 0;
+    size_t peerLimit_ = 31;
+    SigningKey identity_;
+    std::string hostFingerprint_, expectedFingerprint_, rejectionDetail_;
+    Key32 cookieSecret_{};
+    std::unordered_map<Address, HelloBudget, AddressHash> helloBudgets_;
+    std::deque<PushedOut> pushedOut_;
+    std::array<uint8_t, 16> helloNonce_{};
+    std::array<uint8_t, 16> directCookie_{};
+    bool hasDirectCookie_ = false;
+    double unverifiedAt_ = -1.0;
     // Refused sealed frames: the first is logged, the rest counted per interval.
-    uint64_t m_refusedFrames = 0;
-    double m_refusedLogAt = -100.0;
+    uint64_t refusedFrames_ = 0;
+    double refusedLogAt_ = -100.0;
 };
 
 } // namespace tevak2::net

@@ -101,29 +101,29 @@ std::vector<uint8_t> acceptDatagram(const Key32& hostKey, uint64_t session, uint
 bool DatagramTransport::openDirect(uint16_t port, const std::string& bindAddress)
 {
     close();
-    if (!m_socket.open(port, bindAddress))
+    if (!socket_.open(port, bindAddress))
         return false;
-    m_mode = Mode::DirectHost;
+    mode_ = Mode::DirectHost;
     const KeyPair kp = makeKeyPair();
-    m_secretKey = kp.secret;
-    m_publicKey = kp.publicKey;
-    m_sessionId = randomU64();
-    if (m_sessionId <= 1)
-        m_sessionId = 1;
+    secretKey_ = kp.secret;
+    publicKey_ = kp.publicKey;
+    sessionId_ = randomU64();
+    if (sessionId_ <= 1)
+        sessionId_ = 1;
     if (!loadHostIdentity()) {
         close();
         return false;
     }
-    randomBytes(m_cookieSecret.data(), m_cookieSecret.size());
-    m_ready = true;
-    logInfo("net: direct host identity %s", groupedFingerprint(m_hostFingerprint).c_str());
+    randomBytes(cookieSecret_.data(), cookieSecret_.size());
+    ready_ = true;
+    logInfo("net: direct host identity %s", groupedFingerprint(hostFingerprint_).c_str());
     return true;
 }
 
 bool DatagramTransport::loadHostIdentity()
 {
     account::HostIdentity identity;
-    switch (identity.loadOrCreate(m_replaceDamagedKeys)) {
+    switch (identity.loadOrCreate(replaceDamagedKeys_)) {
     case account::KeyLoad::Loaded:
     case account::KeyLoad::Created: break;
     case account::KeyLoad::Unsaved:
@@ -148,10 +148,10 @@ bool DatagramTransport::loadHostIdentity()
     }
     Key32 seed{};
     std::copy(identity.seed.begin(), identity.seed.end(), seed.begin());
-    m_identity = signingKeyFromSeed(seed);
+    identity_ = signingKeyFromSeed(seed);
     wipeKey(seed);
     wipeBytes(identity.seed.data(), identity.seed.size());
-    m_hostFingerprint = keyFingerprint(m_identity.publicKey);
+    hostFingerprint_ = keyFingerprint(identity_.publicKey);
     return true;
 }
 
@@ -159,66 +159,66 @@ bool DatagramTransport::openDirectClient(const Address& host, const std::string&
                                          const std::string& bindAddress)
 {
     close();
-    if (!host.valid() || host.port == 0 || !m_socket.open(0, bindAddress))
+    if (!host.valid() || host.port == 0 || !socket_.open(0, bindAddress))
         return false;
-    m_mode = Mode::DirectClient;
-    m_remote = host;
-    m_bindAddress = bindAddress;
-    m_expectedFingerprint = normalizeFingerprint(fingerprint);
+    mode_ = Mode::DirectClient;
+    remote_ = host;
+    bindAddress_ = bindAddress;
+    expectedFingerprint_ = normalizeFingerprint(fingerprint);
     const KeyPair kp = makeKeyPair();
-    m_secretKey = kp.secret;
-    m_publicKey = kp.publicKey;
-    randomBytes(m_helloNonce.data(), m_helloNonce.size());
+    secretKey_ = kp.secret;
+    publicKey_ = kp.publicKey;
+    randomBytes(helloNonce_.data(), helloNonce_.size());
     sendDirectHello();
     return true;
 }
 
 void DatagramTransport::setPeerLimit(size_t limit)
 {
-    m_peerLimit = std::clamp<size_t>(limit, 1, 31);
+    peerLimit_ = std::clamp<size_t>(limit, 1, 31);
 }
 
 void DatagramTransport::refuse(uint8_t code, std::string detail)
 {
-    m_rejection = code;
-    m_rejectionDetail = std::move(detail);
+    rejection_ = code;
+    rejectionDetail_ = std::move(detail);
 }
 
 void DatagramTransport::updateDirectClient()
 {
-    if (m_rejection != 0)
+    if (rejection_ != 0)
         return;
-    if (!m_ready) {
-        if (m_unverifiedAt >= 0.0 && m_now - m_unverifiedAt > kUnverifiedGrace) {
+    if (!ready_) {
+        if (unverifiedAt_ >= 0.0 && now_ - unverifiedAt_ > kUnverifiedGrace) {
             std::string why = refusalText(kRefusedUnverified);
             why += " (from ";
-            why += m_remote.str();
+            why += remote_.str();
             why += "); someone on the path may be rewriting the handshake";
             refuse(kRefusedUnverified, std::move(why));
-            logWarn("net: %s", m_rejectionDetail.c_str());
+            logWarn("net: %s", rejectionDetail_.c_str());
             return;
         }
-        if (m_now - m_lastControlSend > 1.0) {
+        if (now_ - lastControlSend_ > 1.0) {
             countControlAttempt();
             sendDirectHello();
         }
         return;
     }
-    const Peer* host = findPeer(m_localPeerId);
-    if (host != nullptr && m_now - host->lastHeard > kDirectHostSilence) {
+    const Peer* host = findPeer(localPeerId_);
+    if (host != nullptr && now_ - host->lastHeard > kDirectHostSilence) {
         logWarn("net: direct host silent; redoing the sealed handshake");
-        m_ready = false;
-        m_peers.clear();
-        m_localPeerId = 0;
-        m_sessionId = 0;
-        randomBytes(m_helloNonce.data(), m_helloNonce.size());
+        ready_ = false;
+        peers_.clear();
+        localPeerId_ = 0;
+        sessionId_ = 0;
+        randomBytes(helloNonce_.data(), helloNonce_.size());
         sendDirectHello();
     }
 }
 
 void DatagramTransport::keyDirectPeer(Peer& peer, const Key32& peerPublic, bool asHost)
 {
-    Key32 shared = derivePeerKey(m_secretKey, peerPublic, kDirectKeyContext);
+    Key32 shared = derivePeerKey(secretKey_, peerPublic, kDirectKeyContext);
     const Key32 h2c = deriveSubkey(shared, kHostToClientLabel);
     const Key32 c2h = deriveSubkey(shared, kClientToHostLabel);
     wipeKey(shared);
@@ -230,7 +230,7 @@ void DatagramTransport::keyDirectSession(Peer& peer, const Key32& peerPublic, co
 {
     std::string label(kDirectTranscriptLabel);
     label.append(reinterpret_cast<const char*>(digest.data()), digest.size());
-    Key32 shared = derivePeerKey(m_secretKey, peerPublic, label);
+    Key32 shared = derivePeerKey(secretKey_, peerPublic, label);
     const Key32 h2c = deriveSubkey(shared, kHostToClientLabel);
     const Key32 c2h = deriveSubkey(shared, kClientToHostLabel);
     wipeKey(shared);
@@ -242,53 +242,53 @@ void DatagramTransport::sendDirectHello()
 {
     ByteWriter w;
     writeHeader(w, RelayMsg::DirectHello);
-    writeKey(w, m_publicKey.data());
+    writeKey(w, publicKey_.data());
     w.u16(kProtocolVersion);
     w.u32(kBuildVersion);
-    w.data.insert(w.data.end(), m_helloNonce.begin(), m_helloNonce.end());
-    if (m_hasDirectCookie)
-        w.data.insert(w.data.end(), m_directCookie.begin(), m_directCookie.end());
-    if (!m_socket.send(m_remote, w.data.data(), w.data.size()))
-        logWarn("net: DirectHello send to %s failed", m_remote.str().c_str());
-    m_lastControlSend = m_now;
+    w.data.insert(w.data.end(), helloNonce_.begin(), helloNonce_.end());
+    if (hasDirectCookie_)
+        w.data.insert(w.data.end(), directCookie_.begin(), directCookie_.end());
+    if (!socket_.send(remote_, w.data.data(), w.data.size()))
+        logWarn("net: DirectHello send to %s failed", remote_.str().c_str());
+    lastControlSend_ = now_;
 }
 
 void DatagramTransport::handleDirectCookie(ByteReader& r)
 {
-    if (m_ready || m_rejection != 0 || r.remaining() < kCookieBytes)
+    if (ready_ || rejection_ != 0 || r.remaining() < kCookieBytes)
         return;
-    std::memcpy(m_directCookie.data(), r.data + r.pos, kCookieBytes);
-    m_hasDirectCookie = true;
+    std::memcpy(directCookie_.data(), r.data + r.pos, kCookieBytes);
+    hasDirectCookie_ = true;
     sendDirectHello();
 }
 
 bool DatagramTransport::checkHostIdentity(const Key32& identity)
 {
     const std::string fingerprint = keyFingerprint(identity);
-    if (!m_expectedFingerprint.empty()) {
-        if (fingerprint == m_expectedFingerprint)
+    if (!expectedFingerprint_.empty()) {
+        if (fingerprint == expectedFingerprint_)
             return true;
-        refuse(kRefusedHostKey, std::string(refusalText(kRefusedHostKey)) + ": " + m_remote.str() + " answered as " +
+        refuse(kRefusedHostKey, std::string(refusalText(kRefusedHostKey)) + ": " + remote_.str() + " answered as " +
                                     groupedFingerprint(fingerprint) + ", the text you joined with names " +
-                                    groupedFingerprint(m_expectedFingerprint) +
+                                    groupedFingerprint(expectedFingerprint_) +
                                     "; someone on the path may be in between");
-        logWarn("net: %s", m_rejectionDetail.c_str());
+        logWarn("net: %s", rejectionDetail_.c_str());
         return false;
     }
-    const std::string pinned = account::pinnedHostKey(m_remote.str());
+    const std::string pinned = account::pinnedHostKey(remote_.str());
     if (pinned.empty() || pinned == fingerprint)
         return true;
-    refuse(kRefusedHostChanged, std::string(refusalText(kRefusedHostChanged)) + ": " + m_remote.str() + " was " +
+    refuse(kRefusedHostChanged, std::string(refusalText(kRefusedHostChanged)) + ": " + remote_.str() + " was " +
                                     groupedFingerprint(pinned) + " and now answers as " +
                                     groupedFingerprint(fingerprint) +
-                                    ". If its owner made a new key, start once with --forget-host-pin " + m_remote.str());
-    logWarn("net: %s", m_rejectionDetail.c_str());
+                                    ". If its owner made a new key, start once with --forget-host-pin " + remote_.str());
+    logWarn("net: %s", rejectionDetail_.c_str());
     return false;
 }
 
 void DatagramTransport::handleDirectAccept(ByteReader& r)
 {
-    if (m_ready || m_rejection != 0 || r.remaining() < 46)
+    if (ready_ || rejection_ != 0 || r.remaining() < 46)
         return;
     Key32 hostKey{};
     readKey(r, hostKey.data());
@@ -312,10 +312,10 @@ void DatagramTransport::handleDirectAccept(ByteReader& r)
     Signature signature{};
     std::memcpy(signature.data(), r.data + r.pos, signature.size());
     const std::vector<uint8_t> transcript =
-        directTranscript(m_publicKey, m_helloNonce, hostKey, hostNonce, session, peerId, identity);
+        directTranscript(publicKey_, helloNonce_, hostKey, hostNonce, session, peerId, identity);
     if (!signatureValid(identity, transcript, signature)) {
-        if (m_unverifiedAt < 0.0)
-            m_unverifiedAt = m_now;
+        if (unverifiedAt_ < 0.0)
+            unverifiedAt_ = now_;
         return;
     }
     if (!checkHostIdentity(identity))
@@ -329,36 +329,36 @@ void DatagramTransport::handleDirectAccept(ByteReader& r)
         return;
     }
     peer.accepted = true;
-    peer.directAddress = m_remote;
+    peer.directAddress = remote_;
     peer.direct = true;
-    peer.lastHeard = m_now;
-    m_sessionId = session;
-    m_localPeerId = peerId;
-    m_peers.clear();
-    m_peers.emplace(peerId, std::move(peer));
-    m_ready = true;
-    m_rejection = 0;
-    m_unansweredSends = 0;
-    m_unverifiedAt = -1.0;
-    m_hostFingerprint = keyFingerprint(identity);
-    const std::string pinned = account::pinnedHostKey(m_remote.str());
-    m_firstContact = m_expectedFingerprint.empty() && pinned.empty();
-    if (pinned != m_hostFingerprint && !account::pinHostKey(m_remote.str(), m_hostFingerprint))
-        logWarn("net: could not pin the identity of %s", m_remote.str().c_str());
+    peer.lastHeard = now_;
+    sessionId_ = session;
+    localPeerId_ = peerId;
+    peers_.clear();
+    peers_.emplace(peerId, std::move(peer));
+    ready_ = true;
+    rejection_ = 0;
+    unansweredSends_ = 0;
+    unverifiedAt_ = -1.0;
+    hostFingerprint_ = keyFingerprint(identity);
+    const std::string pinned = account::pinnedHostKey(remote_.str());
+    firstContact_ = expectedFingerprint_.empty() && pinned.empty();
+    if (pinned != hostFingerprint_ && !account::pinHostKey(remote_.str(), hostFingerprint_))
+        logWarn("net: could not pin the identity of %s", remote_.str().c_str());
     logInfo("net: direct session sealed as peer %u", peerId);
-    logInfo("net: the host's identity is %s%s", groupedFingerprint(m_hostFingerprint).c_str(),
-            m_firstContact ? " (first join: nothing vouched for this identity; it is pinned now)" : "");
+    logInfo("net: the host's identity is %s%s", groupedFingerprint(hostFingerprint_).c_str(),
+            firstContact_ ? " (first join: nothing vouched for this identity; it is pinned now)" : "");
 }
 
 bool DatagramTransport::helloUnderLoad()
 {
-    if (m_now - m_helloWindowStart >= 1.0) {
-        m_lastHelloCount = m_now - m_helloWindowStart >= 2.0 ? 0 : m_helloCount;
-        m_helloWindowStart = m_now;
-        m_helloCount = 0;
+    if (now_ - helloWindowStart_ >= 1.0) {
+        lastHelloCount_ = now_ - helloWindowStart_ >= 2.0 ? 0 : helloCount_;
+        helloWindowStart_ = now_;
+        helloCount_ = 0;
     }
-    ++m_helloCount;
-    return m_helloCount > kHelloLoad || m_lastHelloCount > kHelloLoad;
+    ++helloCount_;
+    return helloCount_ > kHelloLoad || lastHelloCount_ > kHelloLoad;
 }
 
 std::array<uint8_t, 16> DatagramTransport::directCookie(const Address& from, int64_t slice) const
@@ -370,14 +370,14 @@ std::array<uint8_t, 16> DatagramTransport::directCookie(const Address& from, int
     for (int i = 0; i < 8; ++i)
         message[18 + i] = static_cast<uint8_t>(static_cast<uint64_t>(slice) >> (8 * i));
     std::array<uint8_t, 16> cookie{};
-    crypto_generichash(cookie.data(), cookie.size(), message, sizeof message, m_cookieSecret.data(),
-                       m_cookieSecret.size());
+    crypto_generichash(cookie.data(), cookie.size(), message, sizeof message, cookieSecret_.data(),
+                       cookieSecret_.size());
     return cookie;
 }
 
 bool DatagramTransport::directCookieValid(const Address& from, const uint8_t* cookie) const
 {
-    const int64_t slice = static_cast<int64_t>(m_now / kCookieSlice);
+    const int64_t slice = static_cast<int64_t>(now_ / kCookieSlice);
     for (int64_t s = slice; s >= slice - 1; --s) {
         const std::array<uint8_t, 16> expected = directCookie(from, s);
         if (sodium_memcmp(expected.data(), cookie, expected.size()) == 0)
@@ -388,17 +388,17 @@ bool DatagramTransport::directCookieValid(const Address& from, const uint8_t* co
 
 bool DatagramTransport::spendHelloBudget(const Address& from)
 {
-    if (m_helloBudgets.size() >= kMaxHelloBudgets) {
-        for (auto it = m_helloBudgets.begin(); it != m_helloBudgets.end();)
-            it = m_now - it->second.at > kHelloBurst / kHelloRefill ? m_helloBudgets.erase(it) : std::next(it);
-        if (m_helloBudgets.size() >= kMaxHelloBudgets)
-            m_helloBudgets.clear();
+    if (helloBudgets_.size() >= kMaxHelloBudgets) {
+        for (auto it = helloBudgets_.begin(); it != helloBudgets_.end();)
+            it = now_ - it->second.at > kHelloBurst / kHelloRefill ? helloBudgets_.erase(it) : std::next(it);
+        if (helloBudgets_.size() >= kMaxHelloBudgets)
+            helloBudgets_.clear();
     }
-    auto [it, fresh] = m_helloBudgets.try_emplace(from, HelloBudget{kHelloBurst, m_now});
+    auto [it, fresh] = helloBudgets_.try_emplace(from, HelloBudget{kHelloBurst, now_});
     HelloBudget& b = it->second;
     if (!fresh) {
-        b.tokens = std::min(kHelloBurst, b.tokens + (m_now - b.at) * kHelloRefill);
-        b.at = m_now;
+        b.tokens = std::min(kHelloBurst, b.tokens + (now_ - b.at) * kHelloRefill);
+        b.at = now_;
     }
     if (b.tokens < 1.0)
         return false;
@@ -408,32 +408,32 @@ bool DatagramTransport::spendHelloBudget(const Address& from)
 
 void DatagramTransport::refuseOldHello(const Key32& clientKey, const Address& from)
 {
-    if (m_now - m_oldHelloWindowStart >= 1.0) {
-        m_oldHelloWindowStart = m_now;
-        m_oldHelloCount = 0;
+    if (now_ - oldHelloWindowStart_ >= 1.0) {
+        oldHelloWindowStart_ = now_;
+        oldHelloCount_ = 0;
     }
-    if (++m_oldHelloCount > kOldHellosPerSecond || !spendHelloBudget(from))
+    if (++oldHelloCount_ > kOldHellosPerSecond || !spendHelloBudget(from))
         return;
     // The answer an older build reads: its own key derivation, verdict only.
     Peer peer;
     keyDirectPeer(peer, clientKey, true);
     const uint8_t verdict = kRefusedBuild;
     const std::vector<uint8_t> dgram =
-        acceptDatagram(m_publicKey, m_sessionId, m_nextPeerId, peer.tx.seal(&verdict, 1, m_nextPeerId));
-    m_socket.send(from, dgram.data(), dgram.size());
+        acceptDatagram(publicKey_, sessionId_, nextPeerId_, peer.tx.seal(&verdict, 1, nextPeerId_));
+    socket_.send(from, dgram.data(), dgram.size());
 }
 
 size_t DatagramTransport::halfOpenAt(const Address& from) const
 {
     size_t n = 0;
-    for (const auto& [id, p] : m_peers)
+    for (const auto& [id, p] : peers_)
         n += !p.confirmed && p.directAddress.sameHost(from) ? 1 : 0;
     return n;
 }
 
 bool DatagramTransport::admitHalfOpen(const Address& from, const Key32& clientKey, const uint8_t* nonce)
 {
-    for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
+    for (auto it = peers_.begin(); it != peers_.end(); ++it) {
         Peer& p = it->second;
         if (!(p.directAddress == from))
             continue;
@@ -441,35 +441,35 @@ bool DatagramTransport::admitHalfOpen(const Address& from, const Key32& clientKe
             // A repeat of the hello that made this peer: a lost answer is sent
             // again, a replay of a sealed one changes nothing.
             if (!p.confirmed && !p.acceptDatagram.empty() &&
-                !m_socket.send(from, p.acceptDatagram.data(), p.acceptDatagram.size()))
+                !socket_.send(from, p.acceptDatagram.data(), p.acceptDatagram.size()))
                 logWarn("net: DirectAccept (retry) to %s failed", from.str().c_str());
             return false;
         }
         // The same key with a new nonce is that client starting over; a new key
         // replaces a handshake this port left half-open.
         if (p.peerKey == clientKey || !p.confirmed) {
-            m_peers.erase(it);
+            peers_.erase(it);
             break;
         }
     }
     // Room is made by pushing out the oldest half-open handshake; it is kept
     // a while, so a joiner still answering is let in when its frame comes.
     const auto oldest = [this](const Address* sameHost) {
-        auto found = m_peers.end();
-        for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
+        auto found = peers_.end();
+        for (auto it = peers_.begin(); it != peers_.end(); ++it) {
             const Peer& p = it->second;
             if (p.confirmed || (sameHost != nullptr && !p.directAddress.sameHost(*sameHost)))
                 continue;
-            if (found == m_peers.end() || p.lastHeard < found->second.lastHeard)
+            if (found == peers_.end() || p.lastHeard < found->second.lastHeard)
                 found = it;
         }
         return found;
     };
     if (halfOpenAt(from) >= kHalfOpenPerAddress)
         pushOut(oldest(&from));
-    if (m_peers.size() >= m_peerLimit + kHalfOpenSlack) {
+    if (peers_.size() >= peerLimit_ + kHalfOpenSlack) {
         const auto it = oldest(nullptr);
-        if (it == m_peers.end())
+        if (it == peers_.end())
             return false;
         pushOut(it);
     }
@@ -478,26 +478,26 @@ bool DatagramTransport::admitHalfOpen(const Address& from, const Key32& clientKe
 
 void DatagramTransport::pushOut(std::unordered_map<uint32_t, Peer>::iterator it)
 {
-    if (it == m_peers.end())
+    if (it == peers_.end())
         return;
-    while (!m_pushedOut.empty() &&
-           (m_pushedOut.size() >= kMaxPushedOut || m_now - m_pushedOut.front().at > kPushedOutKept))
-        m_pushedOut.pop_front();
-    m_pushedOut.push_back(PushedOut{m_now, it->first, std::move(it->second)});
-    m_peers.erase(it);
+    while (!pushedOut_.empty() &&
+           (pushedOut_.size() >= kMaxPushedOut || now_ - pushedOut_.front().at > kPushedOutKept))
+        pushedOut_.pop_front();
+    pushedOut_.push_back(PushedOut{now_, it->first, std::move(it->second)});
+    peers_.erase(it);
 }
 
 DatagramTransport::Peer* DatagramTransport::revivePushedOut(uint32_t id, const Address& from, const uint8_t* frame,
                                                             size_t length, std::vector<uint8_t>& plain)
 {
-    for (auto it = m_pushedOut.begin(); it != m_pushedOut.end(); ++it) {
-        if (it->id != id || !(it->peer.directAddress == from) || m_now - it->at > kPushedOutKept)
+    for (auto it = pushedOut_.begin(); it != pushedOut_.end(); ++it) {
+        if (it->id != id || !(it->peer.directAddress == from) || now_ - it->at > kPushedOutKept)
             continue;
         // Only the joiner's own sealed frame brings its handshake back.
         if (!it->peer.rx.open(frame, length, plain, id))
             return nullptr;
-        Peer& back = m_peers[id] = std::move(it->peer);
-        m_pushedOut.erase(it);
+        Peer& back = peers_[id] = std::move(it->peer);
+        pushedOut_.erase(it);
         return &back;
     }
     return nullptr;
@@ -523,74 +523,74 @@ void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)
     const bool crowded = halfOpenAt(from) >= kHalfOpenBeforeCookie;
     if ((loaded || crowded) && (cookie == nullptr || !directCookieValid(from, cookie))) {
         // Costs the host one keyed hash and a reply no larger than the hello.
-        const std::array<uint8_t, 16> fresh = directCookie(from, static_cast<int64_t>(m_now / kCookieSlice));
+        const std::array<uint8_t, 16> fresh = directCookie(from, static_cast<int64_t>(now_ / kCookieSlice));
         ByteWriter w;
         writeHeader(w, RelayMsg::CookieChallenge);
         w.data.insert(w.data.end(), fresh.begin(), fresh.end());
-        m_socket.send(from, w.data.data(), w.data.size());
+        socket_.send(from, w.data.data(), w.data.size());
         return;
     }
     if (!spendHelloBudget(from) || !admitHalfOpen(from, clientKey, clientNonce.data()))
         return;
 
     size_t sealed = 0;
-    for (const auto& [id, p] : m_peers)
+    for (const auto& [id, p] : peers_)
         sealed += p.confirmed ? 1 : 0;
-    const uint8_t verdict = sealed >= m_peerLimit ? kRefusedFull : kRefusedNone;
-    const uint32_t id = m_nextPeerId;
+    const uint8_t verdict = sealed >= peerLimit_ ? kRefusedFull : kRefusedNone;
+    const uint32_t id = nextPeerId_;
     Nonce hostNonce{};
     randomBytes(hostNonce.data(), hostNonce.size());
     const std::vector<uint8_t> transcript =
-        directTranscript(clientKey, clientNonce, m_publicKey, hostNonce, m_sessionId, id, m_identity.publicKey);
+        directTranscript(clientKey, clientNonce, publicKey_, hostNonce, sessionId_, id, identity_.publicKey);
     Peer peer;
     keyDirectSession(peer, clientKey, transcriptDigest(transcript), true);
     peer.directAddress = from;
     peer.direct = true;
-    peer.lastHeard = m_now;
+    peer.lastHeard = now_;
     peer.peerKey = clientKey;
     peer.helloNonce = clientNonce;
-    std::vector<uint8_t> dgram = acceptDatagram(m_publicKey, m_sessionId, id, peer.tx.seal(&verdict, 1, id));
-    const Signature signature = signDetached(m_identity, transcript);
+    std::vector<uint8_t> dgram = acceptDatagram(publicKey_, sessionId_, id, peer.tx.seal(&verdict, 1, id));
+    const Signature signature = signDetached(identity_, transcript);
     dgram.insert(dgram.end(), hostNonce.begin(), hostNonce.end());
-    dgram.insert(dgram.end(), m_identity.publicKey.begin(), m_identity.publicKey.end());
+    dgram.insert(dgram.end(), identity_.publicKey.begin(), identity_.publicKey.end());
     dgram.insert(dgram.end(), signature.begin(), signature.end());
-    if (!m_socket.send(from, dgram.data(), dgram.size()))
+    if (!socket_.send(from, dgram.data(), dgram.size()))
         logWarn("net: DirectAccept to %s failed", from.str().c_str());
     if (verdict != kRefusedNone) {
         // One line a window, so a flood of hellos cannot flood the log.
-        if (m_fullLog.due(m_now)) {
+        if (fullLog_.due(now_)) {
             logWarn("net: direct peer table full (%zu); refusing %s", sealed, from.str().c_str());
-            if (m_fullLog.count > 1)
+            if (fullLog_.count > 1)
                 logWarn("net: %u hello(s) refused while the table was full since the last such line",
-                        m_fullLog.count);
-            m_fullLog.count = 0;
+                        fullLog_.count);
+            fullLog_.count = 0;
         }
         return;
     }
     peer.accepted = true;
     peer.acceptDatagram = std::move(dgram);
-    m_peers.emplace(id, std::move(peer));
-    ++m_nextPeerId;
-    if (m_sealedLog.due(m_now)) {
+    peers_.emplace(id, std::move(peer));
+    ++nextPeerId_;
+    if (sealedLog_.due(now_)) {
         logInfo("net: direct peer %u sealed from %s", id, from.str().c_str());
-        if (m_sealedLog.count > 1)
-            logInfo("net: %u hello(s) taken since the last such line", m_sealedLog.count);
-        m_sealedLog.count = 0;
+        if (sealedLog_.count > 1)
+            logInfo("net: %u hello(s) taken since the last such line", sealedLog_.count);
+        sealedLog_.count = 0;
     }
 }
 
 void DatagramTransport::evictIdleDirectPeers()
 {
-    for (auto it = m_peers.begin(); it != m_peers.end();) {
-        const double idle = m_now - it->second.lastHeard;
+    for (auto it = peers_.begin(); it != peers_.end();) {
+        const double idle = now_ - it->second.lastHeard;
         if (idle > (it->second.confirmed ? kConfirmedIdle : kHalfOpenIdle)) {
-            if (m_idleLog.due(m_now)) {
+            if (idleLog_.due(now_)) {
                 logInfo("net: direct peer %u idle; reclaiming its slot", it->first);
-                if (m_idleLog.count > 1)
-                    logInfo("net: %u idle slot(s) reclaimed since the last such line", m_idleLog.count);
-                m_idleLog.count = 0;
+                if (idleLog_.count > 1)
+                    logInfo("net: %u idle slot(s) reclaimed since the last such line", idleLog_.count);
+                idleLog_.count = 0;
             }
-            it = m_peers.erase(it);
+            it = peers_.erase(it);
         } else {
             ++it;
         }

@@ -38,8 +38,8 @@ bool samePunchList(const std::vector<Address>& a, const std::vector<Address>& b)
 
 bool DatagramTransport::hasDirectPath(uint32_t peerId) const
 {
-    auto it = m_peers.find(peerId);
-    return it != m_peers.end() && it->second.direct;
+    auto it = peers_.find(peerId);
+    return it != peers_.end() && it->second.direct;
 }
 
 bool DatagramTransport::setDirectPath(uint32_t peerId, const Address& address)
@@ -49,8 +49,8 @@ bool DatagramTransport::setDirectPath(uint32_t peerId, const Address& address)
         return false;
     peer->directAddress = address;
     peer->direct = true;
-    peer->directHeard = m_now;
-    peer->lastKeepalive = m_now;
+    peer->directHeard = now_;
+    peer->lastKeepalive = now_;
     logInfo("net: peer %u punched to %s", peerId, address.str().c_str());
     return true;
 }
@@ -69,16 +69,16 @@ void DatagramTransport::clearDirectPath(uint32_t peerId)
     p.nextProbeAt = 0.0;
     p.active = false;
     p.fellBack = true;
-    p.retryAt = m_now + kPunchLongRetry;
+    p.retryAt = now_ + kPunchLongRetry;
     logInfo("net: peer %u fell back to the relay", peerId);
 }
 
 std::vector<Address> DatagramTransport::localCandidates() const
 {
-    const uint16_t port = m_socket.localPort();
+    const uint16_t port = socket_.localPort();
     if (port == 0)
         return {};
-    std::vector<Address> all = localCandidateAddresses(port, m_socket.dualStack());
+    std::vector<Address> all = localCandidateAddresses(port, socket_.dualStack());
     if (all.size() > kPunchMaxCandidates)
         all.resize(kPunchMaxCandidates);
     return all;
@@ -86,28 +86,28 @@ std::vector<Address> DatagramTransport::localCandidates() const
 
 void DatagramTransport::updatePunch()
 {
-    if (!punchEnabled || (m_mode != Mode::RelayHost && m_mode != Mode::RelayClient) || !m_ready || m_sessionId == 0)
+    if (!punchEnabled || (mode_ != Mode::RelayHost && mode_ != Mode::RelayClient) || !ready_ || sessionId_ == 0)
         return;
     bool wantIntro = false;
-    for (auto& [id, peer] : m_peers) {
+    for (auto& [id, peer] : peers_) {
         if (!peer.accepted)
             continue;
         Punch& p = peer.punch;
         if (peer.direct) {
-            if (m_now - peer.directHeard > kPunchKeepalive && m_now - peer.lastKeepalive > kPunchKeepalive) {
+            if (now_ - peer.directHeard > kPunchKeepalive && now_ - peer.lastKeepalive > kPunchKeepalive) {
                 sendPunchKeepalive(id, peer);
-                peer.lastKeepalive = m_now;
+                peer.lastKeepalive = now_;
             }
-            if (m_now - peer.directHeard > kPunchSilence)
+            if (now_ - peer.directHeard > kPunchSilence)
                 clearDirectPath(id);
             continue;
         }
         if (!p.active) {
-            if (!(m_punchRequested && p.retryAt > 0.0 && m_now < p.retryAt))
+            if (!(punchRequested_ && p.retryAt > 0.0 && now_ < p.retryAt))
                 wantIntro = true;
             continue;
         }
-        if (m_now - p.startedAt >= kPunchAttemptLength) {
+        if (now_ - p.startedAt >= kPunchAttemptLength) {
             logInfo("net: punch to peer %u found no path (cycle %d); staying relayed", id, p.cycles + 1);
             p.token = 0;
             p.probesSent = 0;
@@ -115,25 +115,25 @@ void DatagramTransport::updatePunch()
             p.nextProbeAt = 0.0;
             p.active = false;
             p.fellBack = false;
-            p.retryAt = m_now + (p.cycles < 2 ? kPunchShortRetry : kPunchLongRetry);
+            p.retryAt = now_ + (p.cycles < 2 ? kPunchShortRetry : kPunchLongRetry);
             p.cycles += 1;
-        } else if (m_now >= p.nextProbeAt && p.probesSent < 5) {
+        } else if (now_ >= p.nextProbeAt && p.probesSent < 5) {
             sendPunchProbes(id, peer);
         }
     }
-    if (wantIntro && m_now >= m_nextPunchRequestAt) {
+    if (wantIntro && now_ >= nextPunchRequestAt_) {
         sendPunchRequest();
-        m_nextPunchRequestAt = m_now + kPunchRequestInterval;
+        nextPunchRequestAt_ = now_ + kPunchRequestInterval;
     }
 }
 
 void DatagramTransport::sendPunchRequest()
 {
-    m_punchRequested = true;
+    punchRequested_ = true;
     const std::vector<Address> mine = localCandidates();
     ByteWriter w;
-    w.u64(m_sessionId);
-    w.u32(m_mode == Mode::RelayClient ? m_localPeerId : 0);
+    w.u64(sessionId_);
+    w.u32(mode_ == Mode::RelayClient ? localPeerId_ : 0);
     w.u8(static_cast<uint8_t>(mine.size()));
     for (const Address& a : mine) {
         w.data.insert(w.data.end(), a.bytes.begin(), a.bytes.end());
@@ -153,10 +153,10 @@ void DatagramTransport::sendProbe(uint32_t peerId, Peer& peer, const Address& to
         return;
     ByteWriter w;
     writeHeader(w, RelayMsg::Probe);
-    w.u64(m_sessionId);
+    w.u64(sessionId_);
     w.u32(peerId);
     writeFrame(w, frame);
-    m_socket.send(to, w.data.data(), w.data.size());
+    socket_.send(to, w.data.data(), w.data.size());
 }
 
 void DatagramTransport::sendPunchProbes(uint32_t peerId, Peer& peer)
@@ -183,7 +183,7 @@ void DatagramTransport::handlePunchIntro(ByteReader& r)
     const uint64_t session = r.u64();
     const uint32_t peerId = r.u32();
     const size_t n = r.u8();
-    if (session != m_sessionId || m_sessionId == 0 || n < 1 || n > kPunchMaxCandidates || total < 13 + 18 * n)
+    if (session != sessionId_ || sessionId_ == 0 || n < 1 || n > kPunchMaxCandidates || total < 13 + 18 * n)
         return;
     Peer* peer = findPeer(peerId);
     if (peer == nullptr || !peer->accepted || peer->direct)
@@ -194,24 +194,24 @@ void DatagramTransport::handlePunchIntro(ByteReader& r)
         std::memcpy(a.bytes.data(), r.data + r.pos, 16);
         r.pos += 16;
         a.port = r.u16();
-        if (!a.valid() || a.port == 0 || (a.loopback() && !m_remote.loopback()) ||
-            (!a.v4() && !m_socket.dualStack()))
+        if (!a.valid() || a.port == 0 || (a.loopback() && !remote_.loopback()) ||
+            (!a.v4() && !socket_.dualStack()))
             continue;
         kept.push_back(a);
     }
     if (kept.empty())
         return;
     Punch& p = peer->punch;
-    if (m_now < p.retryAt && p.fellBack)
+    if (now_ < p.retryAt && p.fellBack)
         return;
     const bool changed = !samePunchList(kept, p.candidates);
-    if (!changed && (p.active || m_now < p.retryAt))
+    if (!changed && (p.active || now_ < p.retryAt))
         return;
     p.candidates = std::move(kept);
     p.token = randomU64();
     p.probesSent = 0;
-    p.startedAt = m_now;
-    p.nextProbeAt = m_now;
+    p.startedAt = now_;
+    p.nextProbeAt = now_;
     p.active = true;
     p.retryAt = -1.0;
     logInfo("net: punching peer %u across %zu candidate(s)", peerId, p.candidates.size());
@@ -227,11 +227,11 @@ void DatagramTransport::handlePunchProbe(ByteReader& r, const Address& from)
     const std::vector<uint8_t> frame = readFrame(r);
     Peer* peer = findPeer(peerId);
     std::vector<uint8_t> plain;
-    if (peer == nullptr || !peer->accepted || session != m_sessionId || m_sessionId == 0 ||
+    if (peer == nullptr || !peer->accepted || session != sessionId_ || sessionId_ == 0 ||
         !peer->punchRx.open(frame.data(), frame.size(), plain, peerId) || plain.size() != 9)
         return;
     if (peer->direct && from == peer->directAddress)
-        peer->directHeard = m_now;
+        peer->directHeard = now_;
     uint64_t token = 0;
     for (int i = 0; i < 8; ++i)
         token |= static_cast<uint64_t>(plain[i]) << (8 * i);

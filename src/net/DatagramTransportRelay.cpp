@@ -72,18 +72,18 @@ bool DatagramTransport::openRelayHost(const std::string& relayHost, uint16_t rel
                                       const RelaySessionOptions& options)
 {
     close();
-    if (relayHost.empty() || !m_socket.openRelay(relayHost, relayPort))
+    if (relayHost.empty() || !socket_.openRelay(relayHost, relayPort))
         return false;
-    m_mode = Mode::RelayHost;
-    m_relayHost = relayHost;
-    m_relayPort = relayPort;
-    m_remote = Address::resolve(relayHost, relayPort);
-    m_options = options;
-    if (!m_remote.valid()) {
+    mode_ = Mode::RelayHost;
+    relayHost_ = relayHost;
+    relayPort_ = relayPort;
+    remote_ = Address::resolve(relayHost, relayPort);
+    options_ = options;
+    if (!remote_.valid()) {
         close();
         return false;
     }
-    m_options.maxPlayers = std::clamp<uint8_t>(m_options.maxPlayers, 2, 32);
+    options_.maxPlayers = std::clamp<uint8_t>(options_.maxPlayers, 2, 32);
     if (!loadHostKey() || !loadHostIdentity()) {
         close();
         return false;
@@ -98,24 +98,24 @@ bool DatagramTransport::openRelayClient(const ParsedInvite& invite, const std::s
                                         const std::string& playerName, const std::string& installId)
 {
     close();
-    if (!m_socket.openRelay(invite.relayHost, invite.relayPort))
+    if (!socket_.openRelay(invite.relayHost, invite.relayPort))
         return false;
-    m_mode = Mode::RelayClient;
-    m_relayHost = invite.relayHost;
-    m_relayPort = invite.relayPort;
-    m_remote = Address::resolve(invite.relayHost, invite.relayPort);
-    if (!m_remote.valid()) {
+    mode_ = Mode::RelayClient;
+    relayHost_ = invite.relayHost;
+    relayPort_ = invite.relayPort;
+    remote_ = Address::resolve(invite.relayHost, invite.relayPort);
+    if (!remote_.valid()) {
         close();
         return false;
     }
-    m_sessionCode = invite.code;
-    m_expectedFingerprint = invite.fingerprint;
-    m_password = password;
-    m_playerName = playerName;
-    m_installId = installId;
+    sessionCode_ = invite.code;
+    expectedFingerprint_ = invite.fingerprint;
+    password_ = password;
+    playerName_ = playerName;
+    installId_ = installId;
     const KeyPair kp = makeKeyPair();
-    m_secretKey = kp.secret;
-    m_publicKey = kp.publicKey;
+    secretKey_ = kp.secret;
+    publicKey_ = kp.publicKey;
     sendResolve();
     return true;
 }
@@ -125,7 +125,7 @@ bool DatagramTransport::loadHostKey()
     const std::string path = relayHostKeyPath();
     Key32 secret{};
     std::string aside, why;
-    switch (account::loadOrCreateKeyFile(path, m_replaceDamagedKeys, secret, aside, why)) {
+    switch (account::loadOrCreateKeyFile(path, replaceDamagedKeys_, secret, aside, why)) {
     case account::KeyLoad::Loaded:
     case account::KeyLoad::Created: break;
     case account::KeyLoad::Unsaved:
@@ -148,8 +148,8 @@ bool DatagramTransport::loadHostKey()
         return false;
     }
     const KeyPair kp = keyPairFromSecret(secret);
-    m_secretKey = kp.secret;
-    m_publicKey = kp.publicKey;
+    secretKey_ = kp.secret;
+    publicKey_ = kp.publicKey;
     wipeKey(secret);
     return true;
 }
@@ -159,7 +159,7 @@ void DatagramTransport::loadBans()
     std::ifstream in(relayBansPath(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    readBanList(text.str(), m_bannedInstalls);
+    readBanList(text.str(), bannedInstalls_);
 }
 
 void DatagramTransport::readBanList(const std::string& text, std::unordered_set<std::string>& out)
@@ -174,7 +174,7 @@ void DatagramTransport::readBanList(const std::string& text, std::unordered_set<
 
 void DatagramTransport::saveBans() const
 {
-    std::vector<std::string> ids(m_bannedInstalls.begin(), m_bannedInstalls.end());
+    std::vector<std::string> ids(bannedInstalls_.begin(), bannedInstalls_.end());
     std::sort(ids.begin(), ids.end());
     std::vector<uint8_t> text;
     for (const std::string& id : ids) {
@@ -189,13 +189,13 @@ void DatagramTransport::saveBans() const
 
 void DatagramTransport::drawBroadcastKey()
 {
-    randomBytes(m_broadcastKey.data(), m_broadcastKey.size());
-    m_broadcastChannel.reset(m_broadcastKey);
+    randomBytes(broadcastKey_.data(), broadcastKey_.size());
+    broadcastChannel_.reset(broadcastKey_);
 }
 
 void DatagramTransport::keyRelayPeer(Peer& peer, const Key32& peerPublic, bool asHost)
 {
-    Key32 shared = derivePeerKey(m_secretKey, peerPublic, kRelayKeyContext);
+    Key32 shared = derivePeerKey(secretKey_, peerPublic, kRelayKeyContext);
     const Key32 h2c = deriveSubkey(shared, kHostToClientLabel);
     const Key32 c2h = deriveSubkey(shared, kClientToHostLabel);
     const Key32 ph2c = deriveSubkey(shared, kPunchHostToClientLabel);
@@ -212,91 +212,91 @@ void DatagramTransport::sendRegister()
     ByteWriter w;
     w.u16(kProtocolVersion);
     w.u32(kBuildVersion);
-    w.str(m_options.name.substr(0, 64));
-    w.u8(m_options.isPublic ? 1 : 0);
-    w.u8(m_options.password.empty() ? 0 : 1);
-    w.u8(m_options.pvp ? 1 : 0);
-    w.u8(m_options.maxPlayers);
-    writeKey(w, m_publicKey.data());
-    writeKey(w, m_options.accountPublic.data());
-    if (m_options.signPresence && !allZero(m_options.accountPublic)) {
-        const std::array<uint8_t, 64> sig = m_options.signPresence(presenceMessage(m_publicKey));
+    w.str(options_.name.substr(0, 64));
+    w.u8(options_.isPublic ? 1 : 0);
+    w.u8(options_.password.empty() ? 0 : 1);
+    w.u8(options_.pvp ? 1 : 0);
+    w.u8(options_.maxPlayers);
+    writeKey(w, publicKey_.data());
+    writeKey(w, options_.accountPublic.data());
+    if (options_.signPresence && !allZero(options_.accountPublic)) {
+        const std::array<uint8_t, 64> sig = options_.signPresence(presenceMessage(publicKey_));
         w.data.insert(w.data.end(), sig.begin(), sig.end());
     }
-    if (m_hasCookie)
-        w.data.insert(w.data.end(), m_registerCookie.begin(), m_registerCookie.end());
+    if (hasCookie_)
+        w.data.insert(w.data.end(), registerCookie_.begin(), registerCookie_.end());
     relaySend(static_cast<uint8_t>(RelayMsg::Register), w.data);
-    m_lastControlSend = m_now;
+    lastControlSend_ = now_;
 }
 
 void DatagramTransport::sendResolve()
 {
     ByteWriter w;
-    w.str(m_sessionCode);
+    w.str(sessionCode_);
     w.u16(kProtocolVersion);
     w.u32(buildOverride != 0 ? buildOverride : kBuildVersion);
     relaySend(static_cast<uint8_t>(RelayMsg::Resolve), w.data);
-    m_lastControlSend = m_now;
+    lastControlSend_ = now_;
 }
 
 void DatagramTransport::sendHeartbeat()
 {
     ByteWriter w;
-    w.u64(m_sessionId);
-    w.u32(m_localPeerId);
-    w.u8(m_players);
+    w.u64(sessionId_);
+    w.u32(localPeerId_);
+    w.u8(players_);
     relaySend(static_cast<uint8_t>(RelayMsg::Heartbeat), w.data);
-    m_lastControlSend = m_now;
+    lastControlSend_ = now_;
 }
 
 void DatagramTransport::updateRelayTimers()
 {
-    if (m_mode == Mode::RelayHost) {
-        for (auto it = m_peers.begin(); it != m_peers.end();) {
-            if (it->second.accepted && m_now - it->second.lastHeard > kSilentSeat) {
+    if (mode_ == Mode::RelayHost) {
+        for (auto it = peers_.begin(); it != peers_.end();) {
+            if (it->second.accepted && now_ - it->second.lastHeard > kSilentSeat) {
                 logInfo("relay: peer %u accepted but silent; reclaiming its seat", it->first);
-                it = m_peers.erase(it);
+                it = peers_.erase(it);
             } else {
                 ++it;
             }
         }
     }
-    if (m_ready && m_lastControlHeard > 0.0 && m_now - m_lastControlHeard > kRelaySilence) {
-        const Peer* host = m_mode == Mode::RelayClient ? findPeer(m_localPeerId) : nullptr;
-        if (m_mode == Mode::RelayHost || host == nullptr || !host->direct) {
+    if (ready_ && lastControlHeard_ > 0.0 && now_ - lastControlHeard_ > kRelaySilence) {
+        const Peer* host = mode_ == Mode::RelayClient ? findPeer(localPeerId_) : nullptr;
+        if (mode_ == Mode::RelayHost || host == nullptr || !host->direct) {
             logWarn("relay: control channel silent; re-establishing");
-            m_ready = false;
-            m_registerStartedAt = m_now;
-            if (m_mode == Mode::RelayHost) {
+            ready_ = false;
+            registerStartedAt_ = now_;
+            if (mode_ == Mode::RelayHost) {
                 sendRegister();
             } else {
-                m_joinSent = false;
-                m_sessionId = 0;
-                m_localPeerId = 0;
-                m_peers.clear();
+                joinSent_ = false;
+                sessionId_ = 0;
+                localPeerId_ = 0;
+                peers_.clear();
                 sendResolve();
             }
         }
     }
-    if (m_mode == Mode::RelayHost && !m_ready) {
-        if (!m_relayUnreachable) {
-            if (m_registerStartedAt < 0.0)
-                m_registerStartedAt = m_now;
-            if (m_now - m_registerStartedAt > kRegisterBackoff) {
-                m_relayUnreachable = true;
-                logWarn("relay: %s:%u has not answered a registration in %.0f s; backing off", m_relayHost.c_str(),
-                        m_relayPort, kRegisterBackoff);
+    if (mode_ == Mode::RelayHost && !ready_) {
+        if (!relayUnreachable_) {
+            if (registerStartedAt_ < 0.0)
+                registerStartedAt_ = now_;
+            if (now_ - registerStartedAt_ > kRegisterBackoff) {
+                relayUnreachable_ = true;
+                logWarn("relay: %s:%u has not answered a registration in %.0f s; backing off", relayHost_.c_str(),
+                        relayPort_, kRegisterBackoff);
             }
         }
-        if (m_now - m_lastControlSend > (m_relayUnreachable ? kRegisterBackoff : 1.0)) {
-            if (!m_relayUnreachable)
+        if (now_ - lastControlSend_ > (relayUnreachable_ ? kRegisterBackoff : 1.0)) {
+            if (!relayUnreachable_)
                 countControlAttempt();
             sendRegister();
             return;
         }
     }
-    if (m_mode == Mode::RelayClient && !m_ready && !m_joinSent) {
-        if (m_now - m_lastControlSend > 1.0) {
+    if (mode_ == Mode::RelayClient && !ready_ && !joinSent_) {
+        if (now_ - lastControlSend_ > 1.0) {
             countControlAttempt();
             sendResolve();
             return;
@@ -304,21 +304,21 @@ void DatagramTransport::updateRelayTimers()
     }
     // A join whose answer never came (lost on either leg) is sent again as it
     // was: the same peer, keys and offer, so any copy of the answer fits.
-    if (m_mode == Mode::RelayClient && !m_ready && m_joinSent && m_rejection == 0 &&
-        m_now - m_lastControlSend > kJoinRetry) {
-        relaySend(static_cast<uint8_t>(RelayMsg::Join), m_joinBody);
-        m_lastControlSend = m_now;
+    if (mode_ == Mode::RelayClient && !ready_ && joinSent_ && rejection_ == 0 &&
+        now_ - lastControlSend_ > kJoinRetry) {
+        relaySend(static_cast<uint8_t>(RelayMsg::Join), joinBody_);
+        lastControlSend_ = now_;
         return;
     }
-    if (m_sessionId != 0 && m_now - m_lastControlSend > 2.0)
+    if (sessionId_ != 0 && now_ - lastControlSend_ > 2.0)
         sendHeartbeat();
 }
 
 void DatagramTransport::handleRelay(const uint8_t* data, size_t length, const Address& from)
 {
-    if (from == m_remote) {
-        m_lastControlHeard = m_now;
-        m_unansweredSends = 0;
+    if (from == remote_) {
+        lastControlHeard_ = now_;
+        unansweredSends_ = 0;
     }
     ByteReader r(data + 2, length - 2);
     const auto code = static_cast<RelayMsg>(data[1]);
@@ -326,19 +326,19 @@ void DatagramTransport::handleRelay(const uint8_t* data, size_t length, const Ad
         handleData(r, from);
         return;
     }
-    const bool host = m_mode == Mode::RelayHost;
-    const bool client = m_mode == Mode::RelayClient;
+    const bool host = mode_ == Mode::RelayHost;
+    const bool client = mode_ == Mode::RelayClient;
     switch (code) {
     case RelayMsg::Registered:
         if (host)
             handleRegistered(r);
         break;
     case RelayMsg::CookieChallenge:
-        if (host && !m_ready)
+        if (host && !ready_)
             handleCookieChallenge(r);
         break;
     case RelayMsg::Resolved:
-        if (client && !m_joinSent && !m_ready)
+        if (client && !joinSent_ && !ready_)
             handleResolved(r);
         break;
     case RelayMsg::PeerJoin:
@@ -366,7 +366,7 @@ void DatagramTransport::handleRelay(const uint8_t* data, size_t length, const Ad
             handleSessionGone(r, kRefusedBanned);
         break;
     case RelayMsg::PunchIntroduction:
-        if ((host || client) && from == m_remote)
+        if ((host || client) && from == remote_)
             handlePunchIntro(r);
         break;
     case RelayMsg::Probe:
@@ -382,14 +382,14 @@ void DatagramTransport::handleRegistered(ByteReader& r)
     const size_t n = r.u16();
     const size_t take = n < r.remaining() ? n : r.remaining();
     std::string code(reinterpret_cast<const char*>(r.data + r.pos), take);
-    if (m_ready && m_sessionId != 0 && id != m_sessionId)
+    if (ready_ && sessionId_ != 0 && id != sessionId_)
         return;
-    m_sessionId = id;
-    m_sessionCode = code;
-    m_ready = validSessionCode(code);
-    if (m_ready) {
-        m_registerStartedAt = -1.0;
-        m_relayUnreachable = false;
+    sessionId_ = id;
+    sessionCode_ = code;
+    ready_ = validSessionCode(code);
+    if (ready_) {
+        registerStartedAt_ = -1.0;
+        relayUnreachable_ = false;
         logInfo("relay: hosting session %s", code.c_str());
     }
 }
@@ -398,8 +398,8 @@ void DatagramTransport::handleCookieChallenge(ByteReader& r)
 {
     if (r.remaining() < 16)
         return;
-    std::copy(r.data + r.pos, r.data + r.pos + 16, m_registerCookie.begin());
-    m_hasCookie = true;
+    std::copy(r.data + r.pos, r.data + r.pos + 16, registerCookie_.begin());
+    hasCookie_ = true;
     sendRegister();
 }
 
@@ -409,7 +409,7 @@ void DatagramTransport::handleResolved(ByteReader& r)
         return;
     const uint8_t status = r.u8();
     if (status != 0) {
-        m_rejection = status;
+        rejection_ = status;
         return;
     }
     const uint64_t session = r.u64();
@@ -417,30 +417,30 @@ void DatagramTransport::handleResolved(ByteReader& r)
     Key32 hostKey{};
     if (!readKey(r, hostKey.data()))
         return;
-    m_sessionId = session;
-    m_localPeerId = peerId;
+    sessionId_ = session;
+    localPeerId_ = peerId;
     Peer peer;
     keyRelayPeer(peer, hostKey, false);
     peer.peerKey = hostKey;
-    peer.lastHeard = m_now;
+    peer.lastHeard = now_;
     ByteWriter offer;
-    offer.str(hostScopedInstallId(m_installId, hostKey));
-    offer.str(m_playerName);
-    offer.str(m_password);
+    offer.str(hostScopedInstallId(installId_, hostKey));
+    offer.str(playerName_);
+    offer.str(password_);
     offer.u16(kProtocolVersion);
     offer.u32(buildOverride != 0 ? buildOverride : kBuildVersion);
-    const std::vector<uint8_t> frame = peer.tx.seal(offer.data.data(), offer.data.size(), m_localPeerId);
+    const std::vector<uint8_t> frame = peer.tx.seal(offer.data.data(), offer.data.size(), localPeerId_);
     wipeBytes(offer.data.data(), offer.data.size());
-    m_peers.clear();
-    m_peers.emplace(m_localPeerId, std::move(peer));
+    peers_.clear();
+    peers_.emplace(localPeerId_, std::move(peer));
     ByteWriter w;
-    w.u64(m_sessionId);
-    w.u32(m_localPeerId);
-    writeKey(w, m_publicKey.data());
+    w.u64(sessionId_);
+    w.u32(localPeerId_);
+    writeKey(w, publicKey_.data());
     writeFrame(w, frame);
     relaySend(static_cast<uint8_t>(RelayMsg::Join), w.data);
-    m_joinBody = std::move(w.data);
-    m_joinSent = true;
+    joinBody_ = std::move(w.data);
+    joinSent_ = true;
 }
 
 void DatagramTransport::handlePeerJoin(ByteReader& r)
@@ -451,7 +451,7 @@ void DatagramTransport::handlePeerJoin(ByteReader& r)
     if (!readKey(r, clientKey.data()))
         return;
     const std::vector<uint8_t> offer = readFrame(r);
-    if (session != m_sessionId || peerId == 0 || offer.empty())
+    if (session != sessionId_ || peerId == 0 || offer.empty())
         return;
     if (Peer* known = findPeer(peerId); known != nullptr && known->accepted) {
         // The joiner did not hear our answer and asks again: answer again.
@@ -474,23 +474,23 @@ void DatagramTransport::handlePeerJoin(ByteReader& r)
             const uint32_t build = o.u32();
             if (protocol != kProtocolVersion || build != kBuildVersion) {
                 verdict = kRefusedBuild;
-            } else if (!peer.installId.empty() && m_bannedInstalls.count(peer.installId) != 0) {
+            } else if (!peer.installId.empty() && bannedInstalls_.count(peer.installId) != 0) {
                 verdict = kRefusedBanned;
-            } else if (password != m_options.password) {
+            } else if (password != options_.password) {
                 verdict = kRefusedPassword;
             } else {
                 if (!peer.installId.empty()) {
-                    for (auto it = m_peers.begin(); it != m_peers.end();) {
+                    for (auto it = peers_.begin(); it != peers_.end();) {
                         if (it->second.accepted && it->second.installId == peer.installId)
-                            it = m_peers.erase(it);
+                            it = peers_.erase(it);
                         else
                             ++it;
                     }
                 }
                 size_t accepted = 0;
-                for (const auto& [id, p] : m_peers)
+                for (const auto& [id, p] : peers_)
                     accepted += p.accepted ? 1 : 0;
-                verdict = accepted + 1 < m_options.maxPlayers ? kRefusedNone : kRefusedFull;
+                verdict = accepted + 1 < options_.maxPlayers ? kRefusedNone : kRefusedFull;
             }
             wipeBytes(password.data(), password.size());
         }
@@ -499,8 +499,8 @@ void DatagramTransport::handlePeerJoin(ByteReader& r)
     answerJoin(peer, peerId, verdict);
     if (verdict == kRefusedNone) {
         peer.accepted = true;
-        peer.lastHeard = m_now;
-        m_peers[peerId] = std::move(peer);
+        peer.lastHeard = now_;
+        peers_[peerId] = std::move(peer);
     }
 }
 
@@ -509,17 +509,17 @@ void DatagramTransport::answerJoin(Peer& peer, uint32_t peerId, uint8_t verdict)
     ByteWriter answer;
     answer.u8(verdict);
     if (verdict == kRefusedNone) {
-        writeKey(answer, m_broadcastKey.data());
+        writeKey(answer, broadcastKey_.data());
         // The identity that invites name vouches for this relay key and this joiner's key.
         const Signature sig =
-            signDetached(m_identity, relayAnswerTranscript(m_sessionId, peerId, m_publicKey, peer.peerKey, m_identity.publicKey));
-        writeKey(answer, m_identity.publicKey.data());
+            signDetached(identity_, relayAnswerTranscript(sessionId_, peerId, publicKey_, peer.peerKey, identity_.publicKey));
+        writeKey(answer, identity_.publicKey.data());
         answer.data.insert(answer.data.end(), sig.begin(), sig.end());
     }
     const std::vector<uint8_t> frame = peer.tx.seal(answer.data.data(), answer.data.size(), peerId);
     wipeBytes(answer.data.data(), answer.data.size());
     ByteWriter w;
-    w.u64(m_sessionId);
+    w.u64(sessionId_);
     w.u32(peerId);
     w.u8(verdict);
     writeFrame(w, frame);
@@ -531,29 +531,29 @@ void DatagramTransport::handleJoinResult(ByteReader& r)
     const uint32_t peerId = r.u32();
     const uint8_t verdict = r.u8();
     const std::vector<uint8_t> frame = readFrame(r);
-    Peer* hostPeer = findPeer(m_localPeerId);
-    if (peerId != m_localPeerId || hostPeer == nullptr)
+    Peer* hostPeer = findPeer(localPeerId_);
+    if (peerId != localPeerId_ || hostPeer == nullptr)
         return;
     // An answer that does not open is damaged or forged, not the host's word:
     // it is dropped like a lost datagram and the join is tried again.
     std::vector<uint8_t> plain;
-    if (!hostPeer->rx.open(frame.data(), frame.size(), plain, m_localPeerId) || plain.empty())
+    if (!hostPeer->rx.open(frame.data(), frame.size(), plain, localPeerId_) || plain.empty())
         return;
     if (plain[0] != 0) {
-        m_rejection = plain[0];
+        rejection_ = plain[0];
         return;
     }
-    m_rejection = verdict;
+    rejection_ = verdict;
     if (verdict != 0 || plain.size() < 33)
         return;
     if (!relayAnswerVouched(plain, hostPeer->peerKey))
         return;
-    std::copy(plain.begin() + 1, plain.begin() + 33, m_broadcastKey.begin());
+    std::copy(plain.begin() + 1, plain.begin() + 33, broadcastKey_.begin());
     wipeBytes(plain.data(), plain.size());
-    m_broadcastChannel.reset(m_broadcastKey);
+    broadcastChannel_.reset(broadcastKey_);
     hostPeer->accepted = true;
-    hostPeer->lastHeard = m_now;
-    m_ready = true;
+    hostPeer->lastHeard = now_;
+    ready_ = true;
     logInfo("relay: encrypted peer tunnel established");
 }
 
@@ -565,26 +565,26 @@ bool DatagramTransport::relayAnswerVouched(const std::vector<uint8_t>& answer, c
         Signature sig{};
         std::copy(answer.begin() + 65, answer.begin() + 129, sig.begin());
         if (signatureValid(identity,
-                           relayAnswerTranscript(m_sessionId, m_localPeerId, hostKey, m_publicKey, identity), sig))
-            m_hostFingerprint = keyFingerprint(identity);
+                           relayAnswerTranscript(sessionId_, localPeerId_, hostKey, publicKey_, identity), sig))
+            hostFingerprint_ = keyFingerprint(identity);
     }
-    if (m_expectedFingerprint.empty() || m_hostFingerprint == m_expectedFingerprint)
+    if (expectedFingerprint_.empty() || hostFingerprint_ == expectedFingerprint_)
         return true;
-    if (m_hostFingerprint.empty())
-        refuse(kRefusedUnverified, std::string(refusalText(kRefusedUnverified)) + " (session " + m_sessionCode + ")");
+    if (hostFingerprint_.empty())
+        refuse(kRefusedUnverified, std::string(refusalText(kRefusedUnverified)) + " (session " + sessionCode_ + ")");
     else
-        refuse(kRefusedHostKey, std::string(refusalText(kRefusedHostKey)) + ": session " + m_sessionCode +
-                                    " answered as " + groupedFingerprint(m_hostFingerprint) + ", the invite names " +
-                                    groupedFingerprint(m_expectedFingerprint) + "; the relay may be in between");
-    logWarn("net: %s", m_rejectionDetail.c_str());
+        refuse(kRefusedHostKey, std::string(refusalText(kRefusedHostKey)) + ": session " + sessionCode_ +
+                                    " answered as " + groupedFingerprint(hostFingerprint_) + ", the invite names " +
+                                    groupedFingerprint(expectedFingerprint_) + "; the relay may be in between");
+    logWarn("net: %s", rejectionDetail_.c_str());
     return false;
 }
 
 void DatagramTransport::handleFanOut(ByteReader& r, const Address& from)
 {
     // Outside the relay, fan-out comes only from the host's punched address or candidates.
-    Peer* hostPeer = findPeer(m_localPeerId);
-    const bool viaRelay = from == m_remote;
+    Peer* hostPeer = findPeer(localPeerId_);
+    const bool viaRelay = from == remote_;
     if (!viaRelay) {
         if (hostPeer == nullptr)
             return;
@@ -596,56 +596,56 @@ void DatagramTransport::handleFanOut(ByteReader& r, const Address& from)
     }
     const uint64_t session = r.u64();
     const std::vector<uint8_t> frame = readFrame(r);
-    if (session != m_sessionId || m_sessionId == 0)
+    if (session != sessionId_ || sessionId_ == 0)
         return;
     std::vector<uint8_t> plain;
-    if (!m_broadcastChannel.open(frame.data(), frame.size(), plain, static_cast<uint32_t>(m_sessionId)))
+    if (!broadcastChannel_.open(frame.data(), frame.size(), plain, static_cast<uint32_t>(sessionId_)))
         return;
     if (hostPeer != nullptr) {
-        hostPeer->lastHeard = m_now;
+        hostPeer->lastHeard = now_;
         if (!viaRelay)
-            hostPeer->directHeard = m_now;
+            hostPeer->directHeard = now_;
     }
-    m_inbox.push_back(PendingPacket{Route::peer(m_localPeerId), std::move(plain)});
+    inbox_.push_back(PendingPacket{Route::peer(localPeerId_), std::move(plain)});
 }
 
 void DatagramTransport::handleRekey(ByteReader& r)
 {
     const uint32_t peerId = r.u32();
     const std::vector<uint8_t> frame = readFrame(r);
-    Peer* hostPeer = findPeer(m_localPeerId);
-    if (peerId != m_localPeerId || hostPeer == nullptr)
+    Peer* hostPeer = findPeer(localPeerId_);
+    if (peerId != localPeerId_ || hostPeer == nullptr)
         return;
     std::vector<uint8_t> plain;
-    if (!hostPeer->rx.open(frame.data(), frame.size(), plain, m_localPeerId) || plain.size() != 32)
+    if (!hostPeer->rx.open(frame.data(), frame.size(), plain, localPeerId_) || plain.size() != 32)
         return;
-    std::copy(plain.begin(), plain.end(), m_broadcastKey.begin());
+    std::copy(plain.begin(), plain.end(), broadcastKey_.begin());
     wipeBytes(plain.data(), plain.size());
-    m_broadcastChannel.reset(m_broadcastKey);
+    broadcastChannel_.reset(broadcastKey_);
 }
 
 void DatagramTransport::handleSessionGone(ByteReader& r, uint8_t reason)
 {
-    if (r.remaining() < 8 || m_sessionId == 0 || r.u64() != m_sessionId)
+    if (r.remaining() < 8 || sessionId_ == 0 || r.u64() != sessionId_)
         return;
-    m_rejection = reason;
-    m_ready = false;
+    rejection_ = reason;
+    ready_ = false;
 }
 
 bool DatagramTransport::broadcast(const uint8_t* bytes, size_t length)
 {
-    if (m_mode != Mode::RelayHost || length > kMaxSealedPlain || m_sessionId == 0)
+    if (mode_ != Mode::RelayHost || length > kMaxSealedPlain || sessionId_ == 0)
         return false;
     const std::vector<uint8_t> frame =
-        m_broadcastChannel.seal(bytes, length, static_cast<uint32_t>(m_sessionId));
+        broadcastChannel_.seal(bytes, length, static_cast<uint32_t>(sessionId_));
     if (frame.empty())
         return false;
     ByteWriter w;
-    w.u64(m_sessionId);
+    w.u64(sessionId_);
     writeFrame(w, frame);
     bool ok = true;
     bool viaRelay = false;
-    for (auto& [id, peer] : m_peers) {
+    for (auto& [id, peer] : peers_) {
         if (!peer.accepted)
             continue;
         if (peer.direct)
@@ -653,8 +653,8 @@ bool DatagramTransport::broadcast(const uint8_t* bytes, size_t length)
         else
             viaRelay = true;
     }
-    if (viaRelay && m_ready) {
-        m_relayGameBytes += w.data.size() + 2;
+    if (viaRelay && ready_) {
+        relayGameBytes_ += w.data.size() + 2;
         ok = relaySend(static_cast<uint8_t>(RelayMsg::FanOut), w.data) && ok;
     }
     return ok;
@@ -665,26 +665,26 @@ bool DatagramTransport::kick(uint32_t peerId, bool ban)
     Peer* peer = findPeer(peerId);
     if (peer == nullptr)
         return false;
-    if (m_mode != Mode::RelayHost) {
-        m_peers.erase(peerId);
+    if (mode_ != Mode::RelayHost) {
+        peers_.erase(peerId);
         return true;
     }
-    if (ban && !peer->installId.empty() && m_bannedInstalls.insert(peer->installId).second) {
+    if (ban && !peer->installId.empty() && bannedInstalls_.insert(peer->installId).second) {
         saveBans();
     }
     ByteWriter k;
-    k.u64(m_sessionId);
+    k.u64(sessionId_);
     k.u32(peerId);
     k.u8(ban ? 1 : 0);
     relaySend(static_cast<uint8_t>(RelayMsg::Kick), k.data);
-    m_peers.erase(peerId);
+    peers_.erase(peerId);
     drawBroadcastKey();
-    for (auto& [id, p] : m_peers) {
+    for (auto& [id, p] : peers_) {
         if (!p.accepted)
             continue;
-        const std::vector<uint8_t> frame = p.tx.seal(m_broadcastKey.data(), m_broadcastKey.size(), id);
+        const std::vector<uint8_t> frame = p.tx.seal(broadcastKey_.data(), broadcastKey_.size(), id);
         ByteWriter w;
-        w.u64(m_sessionId);
+        w.u64(sessionId_);
         w.u32(id);
         writeFrame(w, frame);
         relaySend(static_cast<uint8_t>(RelayMsg::Rekey), w.data);
@@ -694,44 +694,44 @@ bool DatagramTransport::kick(uint32_t peerId, bool ban)
 
 void DatagramTransport::setMetadata(const RelaySessionOptions& options, uint8_t playerCount)
 {
-    auto signer = m_options.signPresence;
-    m_options = options;
-    if (!m_options.signPresence)
-        m_options.signPresence = std::move(signer);
-    m_players = playerCount;
-    if (m_mode != Mode::RelayHost || !m_ready)
+    auto signer = options_.signPresence;
+    options_ = options;
+    if (!options_.signPresence)
+        options_.signPresence = std::move(signer);
+    players_ = playerCount;
+    if (mode_ != Mode::RelayHost || !ready_)
         return;
     ByteWriter w;
-    w.u64(m_sessionId);
-    w.str(m_options.name.substr(0, 64));
-    w.u8(m_options.isPublic ? 1 : 0);
-    w.u8(m_options.password.empty() ? 0 : 1);
-    w.u8(m_options.pvp ? 1 : 0);
-    w.u8(m_options.maxPlayers);
-    w.u8(m_players);
+    w.u64(sessionId_);
+    w.str(options_.name.substr(0, 64));
+    w.u8(options_.isPublic ? 1 : 0);
+    w.u8(options_.password.empty() ? 0 : 1);
+    w.u8(options_.pvp ? 1 : 0);
+    w.u8(options_.maxPlayers);
+    w.u8(players_);
     relaySend(static_cast<uint8_t>(RelayMsg::Metadata), w.data);
 }
 
 std::string DatagramTransport::invite() const
 {
-    if (m_mode != Mode::RelayHost || !m_ready)
+    if (mode_ != Mode::RelayHost || !ready_)
         return {};
-    std::string text = m_relayHost + ":" + std::to_string(m_relayPort) + "#" + m_sessionCode;
-    if (!m_hostFingerprint.empty())
-        text += "?k=" + m_hostFingerprint;
+    std::string text = relayHost_ + ":" + std::to_string(relayPort_) + "#" + sessionCode_;
+    if (!hostFingerprint_.empty())
+        text += "?k=" + hostFingerprint_;
     return text;
 }
 
 std::vector<uint8_t> DatagramTransport::testForgedBroadcast(const uint8_t* bytes, size_t length) const
 {
     SecureChannel copy;
-    copy.reset(m_broadcastKey);
+    copy.reset(broadcastKey_);
     for (int i = 0; i < 4096; ++i)
-        copy.seal(nullptr, 0, static_cast<uint32_t>(m_sessionId));
-    const std::vector<uint8_t> frame = copy.seal(bytes, length, static_cast<uint32_t>(m_sessionId));
+        copy.seal(nullptr, 0, static_cast<uint32_t>(sessionId_));
+    const std::vector<uint8_t> frame = copy.seal(bytes, length, static_cast<uint32_t>(sessionId_));
     ByteWriter w;
     writeHeader(w, RelayMsg::FanOut);
-    w.u64(m_sessionId);
+    w.u64(sessionId_);
     writeFrame(w, frame);
     return w.data;
 }

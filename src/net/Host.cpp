@@ -68,127 +68,127 @@ bool Host::start(uint16_t port, uint32_t seed)
 
 bool Host::startDirect(const std::string& bindAddress, uint16_t port, uint32_t seed)
 {
-    if (!m_transport.openDirect(port, bindAddress))
+    if (!transport_.openDirect(port, bindAddress))
         return false;
-    m_transport.setPeerLimit(static_cast<size_t>(m_playerLimit - 1));
+    transport_.setPeerLimit(static_cast<size_t>(playerLimit_ - 1));
     resetSession(seed);
     logInfo("net: direct host bound to %s:%u (seed %u, up to %d players)", bindAddress.c_str(), port, seed,
-            m_playerLimit);
+            playerLimit_);
     return true;
 }
 
 void Host::setPlayerLimit(int32_t players)
 {
-    m_playerLimit = std::clamp(players, 2, 32);
-    m_transport.setPeerLimit(static_cast<size_t>(m_playerLimit - 1));
+    playerLimit_ = std::clamp(players, 2, 32);
+    transport_.setPeerLimit(static_cast<size_t>(playerLimit_ - 1));
 }
 
 bool Host::startRelay(const std::string& relayHost, uint16_t relayPort, uint32_t seed,
                       const RelaySessionOptions& options)
 {
-    if (!m_transport.openRelayHost(relayHost, relayPort, options))
+    if (!transport_.openRelayHost(relayHost, relayPort, options))
         return false;
     resetSession(seed);
-    m_relayOptions = options;
-    m_public = options.isPublic;
+    relayOptions_ = options;
+    public_ = options.isPublic;
     logInfo("net: registering encrypted session at %s:%u", relayHost.c_str(), relayPort);
     return true;
 }
 
 void Host::resetSession(uint32_t seed)
 {
-    m_seatSalt = static_cast<uint32_t>(randomU64());
-    m_hostWorldEpoch = 1;
-    m_hostDimension = 0;
-    m_hostCataclysm = CataclysmSnapshot{};
-    m_hostCataclysm.worldEpoch = 1;
-    m_privateWorlds.clear();
+    seatSalt_ = static_cast<uint32_t>(randomU64());
+    hostWorldEpoch_ = 1;
+    hostDimension_ = 0;
+    hostCataclysm_ = CataclysmSnapshot{};
+    hostCataclysm_.worldEpoch = 1;
+    privateWorlds_.clear();
     resetWorlds();
-    m_worldSeed = seed;
-    m_containerPacketCount = 0;
-    m_vehicleActions.clear();
-    m_chatLog.clear();
-    m_nextChatSeq = 1;
+    worldSeed_ = seed;
+    containerPacketCount_ = 0;
+    vehicleActions_.clear();
+    chatLog_.clear();
+    nextChatSeq_ = 1;
 }
 
 void Host::stop()
 {
-    m_conns.clear();
-    m_connByRoute.clear();
-    m_idUsed.fill(false);
-    m_cageCaptures.clear();
-    m_cageReleases.clear();
-    m_animalFeeds.clear();
-    m_worldTravelRequests.clear();
-    m_vehicleActions.clear();
-    m_commands.clear();
-    m_chatLog.clear();
-    m_skins.clear();
-    m_skinQueue.clear();
-    m_nextChatSeq = 1;
-    m_privateWorlds.clear();
+    conns_.clear();
+    connByRoute_.clear();
+    idUsed_.fill(false);
+    cageCaptures_.clear();
+    cageReleases_.clear();
+    animalFeeds_.clear();
+    worldTravelRequests_.clear();
+    vehicleActions_.clear();
+    commands_.clear();
+    chatLog_.clear();
+    skins_.clear();
+    skinQueue_.clear();
+    nextChatSeq_ = 1;
+    privateWorlds_.clear();
     // The host's word on where it is stands until the next start.
-    m_hostCataclysm = CataclysmSnapshot{};
-    m_hostCataclysm.worldEpoch = 1;
+    hostCataclysm_ = CataclysmSnapshot{};
+    hostCataclysm_.worldEpoch = 1;
     resetWorlds();
-    m_transport.close();
+    transport_.close();
 }
 
 bool Host::isPublic() const
 {
-    return m_public;
+    return public_;
 }
 
 bool Host::transportValid() const
 {
-    return m_transport.valid();
+    return transport_.valid();
 }
 
 bool Host::relaySessionLive() const
 {
-    return m_transport.mode() == DatagramTransport::Mode::RelayHost && m_transport.relayReady();
+    return transport_.mode() == DatagramTransport::Mode::RelayHost && transport_.relayReady();
 }
 
 bool Host::directSessionLive() const
 {
-    return m_transport.mode() == DatagramTransport::Mode::DirectHost && m_transport.valid();
+    return transport_.mode() == DatagramTransport::Mode::DirectHost && transport_.valid();
 }
 
 size_t Host::connectedRemotePlayers() const
 {
-    return m_conns.size();
+    return conns_.size();
 }
 
 std::string Host::sessionCode() const
 {
-    return m_transport.sessionCode();
+    return transport_.sessionCode();
 }
 
 std::string Host::invite() const
 {
-    return m_transport.invite();
+    return transport_.invite();
 }
 
 std::string Host::relayEndpoint() const
 {
-    return m_transport.relayHost() + ":" + std::to_string(m_transport.relayPort());
+    return transport_.relayHost() + ":" + std::to_string(transport_.relayPort());
 }
 
 bool Host::relayTimedOut() const
 {
-    return m_transport.relayUnreachable();
+    return transport_.relayUnreachable();
 }
 
 void Host::markRosterDirty()
 {
-    m_rosterDirty = true;
+    rosterDirty_ = true;
 }
 
 uint8_t Host::allocPlayerId()
 {
     for (uint8_t id = 1; id < 32; ++id) {
-        if (!m_idUsed[id]) {
-            m_idUsed[id] = true;
+        if (!idUsed_[id]) {
+            idUsed_[id] = true;
             return id;
         }
     }
@@ -198,16 +198,16 @@ uint8_t Host::allocPlayerId()
 void Host::releasePlayerId(uint8_t id)
 {
     if (id >= 1 && id <= 31)
-        m_idUsed[id] = false;
+        idUsed_[id] = false;
 }
 
 Host::Conn* Host::connForRoute(const Route& route)
 {
-    auto it = m_connByRoute.find(route);
-    if (it == m_connByRoute.end())
+    auto it = connByRoute_.find(route);
+    if (it == connByRoute_.end())
         return nullptr;
-    auto c = m_conns.find(it->second);
-    return c == m_conns.end() ? nullptr : &c->second;
+    auto c = conns_.find(it->second);
+    return c == conns_.end() ? nullptr : &c->second;
 }
 
 const Route* Host::relayRouteOf(uint8_t player) const
@@ -219,27 +219,27 @@ const Route* Host::relayRouteOf(uint8_t player) const
 bool Host::setClientDirectPath(uint8_t player, const Address& address)
 {
     const Route* r = relayRouteOf(player);
-    return r != nullptr && m_transport.setDirectPath(r->relayPeer, address);
+    return r != nullptr && transport_.setDirectPath(r->relayPeer, address);
 }
 
 void Host::clearClientDirectPath(uint8_t player)
 {
     if (const Route* r = relayRouteOf(player))
-        m_transport.clearDirectPath(r->relayPeer);
+        transport_.clearDirectPath(r->relayPeer);
 }
 
 bool Host::clientDirectPath(uint8_t player) const
 {
     const Route* r = relayRouteOf(player);
-    return r != nullptr && m_transport.hasDirectPath(r->relayPeer);
+    return r != nullptr && transport_.hasDirectPath(r->relayPeer);
 }
 
 bool Host::sendPacket(const Route& route, const uint8_t* bytes, size_t length)
 {
     if (length > kMaxPacket)
         return false;
-    m_maxPacketSent = std::max<uint32_t>(m_maxPacketSent, static_cast<uint32_t>(length));
-    return m_transport.send(route, bytes, length);
+    maxPacketSent_ = std::max<uint32_t>(maxPacketSent_, static_cast<uint32_t>(length));
+    return transport_.send(route, bytes, length);
 }
 
 MoveRefusal Host::judgeMove(const Conn& c, const PlayerState& before, double now, MoveWorldCheck& world) const
@@ -447,7 +447,7 @@ std::optional<PlayerState> Host::guestState(uint8_t player) const
 std::optional<PlayerState> Host::leftWorldState(uint8_t player, uint8_t dim) const
 {
     const Conn* c = connForPlayer(player);
-    if (c == nullptr || !leftWorldStamp(*c, c->leftEpoch, dim, m_lastUpdateTime))
+    if (c == nullptr || !leftWorldStamp(*c, c->leftEpoch, dim, lastUpdateTime_))
         return std::nullopt;
     return c->leftState;
 }
@@ -480,7 +480,7 @@ std::optional<Key32> Host::readJoinAccount(const Route& route, ByteReader& r) co
     std::memcpy(proof.data(), r.data + r.pos + account.size(), proof.size());
     r.pos += account.size() + proof.size();
     Key32 session{};
-    if (!m_transport.peerSessionKey(route.relayPeer, session) || !guestAccountSignatureValid(account, session, proof))
+    if (!transport_.peerSessionKey(route.relayPeer, session) || !guestAccountSignatureValid(account, session, proof))
         return std::nullopt;
     return account;
 }
@@ -507,15 +507,15 @@ void Host::giveBackStoryBag(Conn& c)
 
 std::map<uint32_t, Host::Conn>::iterator Host::eraseConn(std::map<uint32_t, Conn>::iterator it)
 {
-    m_connByRoute.erase(it->second.route);
+    connByRoute_.erase(it->second.route);
     const uint8_t leaving = it->second.playerId;
-    m_skins.erase(leaving);
-    for (auto& [key, c] : m_conns)
+    skins_.erase(leaving);
+    for (auto& [key, c] : conns_)
         c.skinSends.erase(leaving);
     releasePlayerId(leaving);
     if (it->second.route.viaRelay)
-        m_transport.dropPeer(it->second.route.relayPeer);
-    return m_conns.erase(it);
+        transport_.dropPeer(it->second.route.relayPeer);
+    return conns_.erase(it);
 }
 
 std::map<uint32_t, Host::Conn>::iterator Host::dropConn(std::map<uint32_t, Conn>::iterator it)
@@ -526,17 +526,17 @@ std::map<uint32_t, Host::Conn>::iterator Host::dropConn(std::map<uint32_t, Conn>
     giveBackStoryBag(it->second);
     if (onClientLeft)
         onClientLeft(id, name);
-    m_rosterDirty = true;
+    rosterDirty_ = true;
     return eraseConn(it);
 }
 
 bool Host::kick(uint8_t id, bool ban)
 {
-    for (auto it = m_conns.begin(); it != m_conns.end(); ++it) {
+    for (auto it = conns_.begin(); it != conns_.end(); ++it) {
         if (it->second.playerId != id)
             continue;
         if (it->second.route.viaRelay)
-            m_transport.kick(it->second.route.relayPeer, ban);
+            transport_.kick(it->second.route.relayPeer, ban);
         dropConn(it);
         return true;
     }
@@ -546,11 +546,11 @@ bool Host::kick(uint8_t id, bool ban)
 void Host::update(double now, const PlayerState& local)
 {
     const uint8_t dim = local.dimension > 14 ? 0 : local.dimension;
-    if (dim != m_hostDimension) {
-        m_hostDimension = dim;
-        m_hostWorldEpoch = m_hostWorldEpoch == 0 || m_hostWorldEpoch == 0xFFFFFFFFu ? 1 : m_hostWorldEpoch + 1;
+    if (dim != hostDimension_) {
+        hostDimension_ = dim;
+        hostWorldEpoch_ = hostWorldEpoch_ == 0 || hostWorldEpoch_ == 0xFFFFFFFFu ? 1 : hostWorldEpoch_ + 1;
     }
-    m_transport.update(now);
+    transport_.update(now);
     receivePackets(now, local);
     dropLostAndSilent(now);
     runNetworkTick(now, local);
@@ -561,7 +561,7 @@ void Host::receivePackets(double now, const PlayerState& local)
 {
     uint8_t buf[1464];
     Route route;
-    for (int64_t n; (n = m_transport.recv(buf, sizeof buf, route)) >= 1;) {
+    for (int64_t n; (n = transport_.recv(buf, sizeof buf, route)) >= 1;) {
         if (n < 2 || static_cast<size_t>(n) > kMaxPacket || buf[0] != kGamePacketMarker)
             continue;
         const uint8_t type = buf[1];
@@ -584,7 +584,7 @@ void Host::receivePackets(double now, const PlayerState& local)
         case packet::Input: handleInput(*c, body, length, now); break;
         case packet::Leave: {
             logInfo("net: client %u left", c->playerId);
-            dropConn(m_conns.find(c->key));
+            dropConn(conns_.find(c->key));
             break;
         }
         case packet::KeepAlive: c->lastHeard = now; break;
@@ -698,13 +698,13 @@ void Host::refuseJoin(const Route& route, uint8_t reason, const std::string& why
     w.u8(reason);
     sendPacket(route, w.data.data(), w.data.size());
     // One line per interval however often refused joins arrive.
-    ++m_refusedJoins;
-    if (now - m_refusedJoinLogAt < 5.0)
+    ++refusedJoins_;
+    if (now - refusedJoinLogAt_ < 5.0)
         return;
-    logInfo("net: refused %u join(s); the latest from %s: %s", m_refusedJoins, m_transport.routeText(route).c_str(),
+    logInfo("net: refused %u join(s); the latest from %s: %s", refusedJoins_, transport_.routeText(route).c_str(),
             why.c_str());
-    m_refusedJoins = 0;
-    m_refusedJoinLogAt = now;
+    refusedJoins_ = 0;
+    refusedJoinLogAt_ = now;
 }
 
 void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, double now, const PlayerState& local)
@@ -736,8 +736,8 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
         refuseJoin(route, kRefusedNameTaken, "the name '" + name + "', or one like it, is in use", now);
         return;
     }
-    if (known == nullptr && m_conns.size() + 1 >= static_cast<size_t>(m_playerLimit)) {
-        refuseJoin(route, kRefusedFull, "the session holds " + std::to_string(m_playerLimit) + " players", now);
+    if (known == nullptr && conns_.size() + 1 >= static_cast<size_t>(playerLimit_)) {
+        refuseJoin(route, kRefusedFull, "the session holds " + std::to_string(playerLimit_) + " players", now);
         return;
     }
     if (known != nullptr) {
@@ -745,7 +745,7 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
         if (known->pronouns != pronouns || known->politics != politics) {
             known->pronouns = pronouns;
             known->politics = politics;
-            m_rosterDirty = true;
+            rosterDirty_ = true;
         }
         if (!known->welcomeHeld)
             sendWelcome(*known);
@@ -764,7 +764,7 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
         return;
     }
     Conn c;
-    c.key = m_nextConnKey++;
+    c.key = nextConnKey_++;
     c.route = route;
     c.playerId = id;
     c.name = name;
@@ -773,21 +773,21 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     c.politics = politics;
     c.lastHeard = now;
     c.joinedAt = now;
-    c.dimension = m_hostDimension;
+    c.dimension = hostDimension_;
     c.state.playerId = id;
-    c.state.dimension = m_hostDimension;
+    c.state.dimension = hostDimension_;
     // The guest starts where it is sent, on a free place beside the host's own
     // (a block built there holds no joiner): its first chunk requests, which
     // may come before its first input, are judged from there.
-    const glm::vec3 start = freePlace ? freePlace(m_hostDimension, local.pos) : local.pos;
+    const glm::vec3 start = freePlace ? freePlace(hostDimension_, local.pos) : local.pos;
     c.state.pos = start;
     c.worldSyncSpawn = start;
     placeMove(c.moves, start, false, now);
-    c.grantedMode = std::min<uint8_t>(m_rosterInfo.defaultGameMode, 9);
+    c.grantedMode = std::min<uint8_t>(rosterInfo_.defaultGameMode, 9);
     c.state.gameMode = c.grantedMode;
-    c.chatCursor = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;
+    c.chatCursor = nextChatSeq_ == 0 ? 0 : nextChatSeq_ - 1;
     c.chatWire = c.chatCursor;
-    for (const auto& [owner, skin] : m_skins) {
+    for (const auto& [owner, skin] : skins_) {
         if (owner == id || !skin)
             continue;
         Conn::SkinSend send;
@@ -795,22 +795,22 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
         c.skinSends[owner] = send;
     }
     const uint32_t key = c.key;
-    m_conns.emplace(key, std::move(c));
-    m_connByRoute[route] = key;
-    m_rosterDirty = true;
-    logInfo("net: client %u '%s' joined from %s%s", id, name.c_str(), m_transport.routeText(route).c_str(),
+    conns_.emplace(key, std::move(c));
+    connByRoute_[route] = key;
+    rosterDirty_ = true;
+    logInfo("net: client %u '%s' joined from %s%s", id, name.c_str(), transport_.routeText(route).c_str(),
             account ? " with its account" : "");
     if (onClientJoined)
         onClientJoined(id, name);
     // The callback may have dropped or held the guest.
-    const auto joined = m_conns.find(key);
-    if (joined != m_conns.end() && !joined->second.welcomeHeld)
+    const auto joined = conns_.find(key);
+    if (joined != conns_.end() && !joined->second.welcomeHeld)
         sendWelcome(joined->second);
 }
 
 bool Host::accountSeated(const Key32& account) const
 {
-    for (const auto& [key, c] : m_conns)
+    for (const auto& [key, c] : conns_)
         if (c.account && *c.account == account)
             return true;
     return false;
@@ -820,9 +820,9 @@ bool Host::nameInUse(const std::string& name) const
 {
     // The host's own name, and the word that names the host, are never a guest's.
     const std::string look = nameLook(name);
-    if (nameLook(m_localName) == look || nameLook("HOST") == look)
+    if (nameLook(localName_) == look || nameLook("HOST") == look)
         return true;
-    for (const auto& [key, c] : m_conns)
+    for (const auto& [key, c] : conns_)
         if (nameLook(c.name) == look)
             return true;
     return false;
@@ -888,21 +888,21 @@ void Host::sendWelcome(const Conn& c)
 {
     ByteWriter w = gamePacket(packet::Welcome);
     w.u8(c.playerId);
-    w.u32(m_worldSeed);
+    w.u32(worldSeed_);
     w.f32(c.worldSyncSpawn.x);
     w.f32(c.worldSyncSpawn.y);
     w.f32(c.worldSyncSpawn.z);
     w.u32(c.chatWire);
     // Which seat this is: a guest dropped in a silence and seated anew by its
     // next join learns that its one-time events count from the start again.
-    w.u32(c.key ^ m_seatSalt);
+    w.u32(c.key ^ seatSalt_);
     sendPacket(c.route, w.data.data(), w.data.size());
 }
 
 void Host::dropLostAndSilent(double now)
 {
-    for (auto it = m_conns.begin(); it != m_conns.end();) {
-        const bool relayGone = it->second.route.viaRelay && !m_transport.hasPeer(it->second.route.relayPeer);
+    for (auto it = conns_.begin(); it != conns_.end();) {
+        const bool relayGone = it->second.route.viaRelay && !transport_.hasPeer(it->second.route.relayPeer);
         const bool silent = now - it->second.lastHeard > kClientSilence || it->second.events.overflowed;
         if (!relayGone && !silent) {
             ++it;
@@ -918,33 +918,33 @@ void Host::dropLostAndSilent(double now)
 
 void Host::runNetworkTick(double now, const PlayerState& local)
 {
-    const double dt = m_lastUpdateTime > 0.0 ? now - m_lastUpdateTime : 0.0;
-    m_lastUpdateTime = now;
-    m_tickAccumulator += dt;
-    if (m_tickAccumulator < 0.05 || m_conns.empty())
+    const double dt = lastUpdateTime_ > 0.0 ? now - lastUpdateTime_ : 0.0;
+    lastUpdateTime_ = now;
+    tickAccumulator_ += dt;
+    if (tickAccumulator_ < 0.05 || conns_.empty())
         return;
-    m_tickAccumulator = 0.0;
-    ++m_networkTick;
+    tickAccumulator_ = 0.0;
+    ++networkTick_;
 
     std::vector<std::vector<uint8_t>> roster;
-    if (m_rosterDirty || m_networkTick % 40 == 1) {
-        m_rosterDirty = false;
+    if (rosterDirty_ || networkTick_ % 40 == 1) {
+        rosterDirty_ = false;
         roster = buildRosterPages();
-        if (m_transport.mode() == DatagramTransport::Mode::RelayHost) {
+        if (transport_.mode() == DatagramTransport::Mode::RelayHost) {
             for (const std::vector<uint8_t>& page : roster)
-                m_transport.broadcast(page.data(), page.size());
+                transport_.broadcast(page.data(), page.size());
             roster.clear();
         }
     }
 
     std::vector<Conn*> order;
-    order.reserve(m_conns.size());
-    for (auto& [key, c] : m_conns)
+    order.reserve(conns_.size());
+    for (auto& [key, c] : conns_)
         order.push_back(&c);
     TransferShares syncShares, chunkShares;
     dealTransferShares(order, syncShares, chunkShares);
     uint32_t skinBudget = 4;
-    const size_t start = m_networkTick % order.size();
+    const size_t start = networkTick_ % order.size();
     for (size_t i = 0; i < order.size(); ++i) {
         Conn& c = *order[(start + i) % order.size()];
         if (c.welcomeHeld)
@@ -953,7 +953,7 @@ void Host::runNetworkTick(double now, const PlayerState& local)
         sendWorldInfo(c);
         sendStoryState(c);
         sendSnapshot(c);
-        if (m_networkTick % 2 == 0 || c.transitionCountdown != 0) {
+        if (networkTick_ % 2 == 0 || c.transitionCountdown != 0) {
             sendMobPages(c);
             sendMobHealth(c);
         }
@@ -982,7 +982,7 @@ void Host::runNetworkTick(double now, const PlayerState& local)
         if (c.transitionCountdown > 0)
             --c.transitionCountdown;
     }
-    m_transport.setMetadata(m_relayOptions, static_cast<uint8_t>(m_conns.size() + 1));
+    transport_.setMetadata(relayOptions_, static_cast<uint8_t>(conns_.size() + 1));
 }
 
 } // namespace tevak2::net

@@ -486,8 +486,8 @@ public:
     uint8_t allocPlayerId();
     void releasePlayerId(uint8_t id);
     Conn* connForRoute(const Route& route);
-    size_t clientCount() const { return m_conns.size(); }
-    uint32_t maxPacketSent() const { return m_maxPacketSent; }
+    size_t clientCount() const { return conns_.size(); }
+    uint32_t maxPacketSent() const { return maxPacketSent_; }
     // False, sending nothing, for a packet over kMaxPacket bytes.
     bool sendPacket(const Route& route, const uint8_t* bytes, size_t length);
     // The game mode the host gave a guest; nothing for an unknown player.
@@ -554,13 +554,13 @@ public:
                                                    double within) const;
     // Whether a client may enter the pocket now: a different pocket at most every 5 s.
     bool allowPocket(Conn& c, uint32_t pocket, double now);
-    uint32_t networkTick() const { return m_networkTick; }
-    uint32_t hostWorldEpoch() const { return m_hostWorldEpoch; }
-    bool relayReady() const { return m_transport.relayReady(); }
-    bool relayUnreachable() const { return m_transport.relayUnreachable(); }
-    uint64_t relayGameBytes() const { return m_transport.relayGameBytes(); }
-    uint64_t directGameBytes() const { return m_transport.directGameBytes(); }
-    DatagramTransport& transport() { return m_transport; }
+    uint32_t networkTick() const { return networkTick_; }
+    uint32_t hostWorldEpoch() const { return hostWorldEpoch_; }
+    bool relayReady() const { return transport_.relayReady(); }
+    bool relayUnreachable() const { return transport_.relayUnreachable(); }
+    uint64_t relayGameBytes() const { return transport_.relayGameBytes(); }
+    uint64_t directGameBytes() const { return transport_.directGameBytes(); }
+    DatagramTransport& transport() { return transport_; }
     // A relayed client's direct path, found by its player id; false (or nothing)
     // for an id with no relayed connection.
     bool setClientDirectPath(uint8_t player, const Address& address);
@@ -577,7 +577,7 @@ public:
     // The most players in the session, the host's own included (2..32); joins
     // past it are refused with a reason the joiner sees.
     void setPlayerLimit(int32_t players);
-    int32_t playerLimit() const { return m_playerLimit; }
+    int32_t playerLimit() const { return playerLimit_; }
     // Whether the session was opened to be listed publicly.
     bool isPublic() const;
     // Ends the session: the clients are told and the transport closes.
@@ -702,9 +702,9 @@ public:
     bool snapshotDue() const;
     // The world a connection is in: its private dungeon or pocket record, else its dimension's.
     const ReplicatedWorld& replicatedWorld(const Conn& c) const;
-    const ReplicatedWorld& dimensionWorld(uint8_t dim) const { return m_replicatedWorlds[dim > 14 ? 0 : dim]; }
-    const TornadoState& hostTornado() const { return m_hostTornado; }
-    const CataclysmSnapshot& hostCataclysm() const { return m_hostCataclysm; }
+    const ReplicatedWorld& dimensionWorld(uint8_t dim) const { return replicatedWorlds_[dim > 14 ? 0 : dim]; }
+    const TornadoState& hostTornado() const { return hostTornado_; }
+    const CataclysmSnapshot& hostCataclysm() const { return hostCataclysm_; }
     // The time of day, rain and lightning flash (0..1) the clients receive with
     // their updates; the seed is the one the session started with.
     void setReplicatedWorld(uint32_t seed, float timeOfDay, float rain, float flash = 0.0f);
@@ -739,16 +739,16 @@ public:
     bool relayTimedOut() const;
     // Every connection's state, and those the hosting player may see (all but
     // guests in a dungeon or pocket instance it is not in); rebuilt each update.
-    const std::vector<PlayerState>& clientStates() const { return m_clientStates; }
-    const std::vector<PlayerState>& players() const { return m_players; }
+    const std::vector<PlayerState>& clientStates() const { return clientStates_; }
+    const std::vector<PlayerState>& players() const { return players_; }
     // A chunk's pollution points and a container's 27 stacks, to every client in that dimension.
     void broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points, uint8_t sends = 1);
     // Each state goes out in sends (1..3) pages; group names the dungeon run or
     // pocket of dimensions 10 and 13.
     void broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std::array<ItemStack, 27>& stacks,
                                  uint8_t sends, uint32_t group);
-    uint32_t containerPacketCount() const { return m_containerPacketCount; }
-    const std::deque<ChatRecord>& chatLog() const { return m_chatLog; }
+    uint32_t containerPacketCount() const { return containerPacketCount_; }
+    const std::deque<ChatRecord>& chatLog() const { return chatLog_; }
     // BLAKE2b, 16 bytes, of the 16384 pixel bytes and the model byte.
     static std::array<uint8_t, 16> skinHash(const std::array<uint8_t, 64 * 64 * 4>& pixels, uint8_t model);
     // Starts sending a skin to every connection but the excluded id and the owner.
@@ -756,9 +756,9 @@ public:
 
     // The hosting player (id 0) first, then every connection in join order.
     std::vector<PlayerProfile> profiles() const;
-    const std::vector<EditRecord>& editLog() const { return m_editLog; }
+    const std::vector<EditRecord>& editLog() const { return editLog_; }
     // The sequence of the newest edit recorded; 0 before any.
-    uint32_t lastEditSeq() const { return m_nextEditSeq - 1; }
+    uint32_t lastEditSeq() const { return nextEditSeq_ - 1; }
     // One connection's edit pages of this network tick.
     void sendSnapshot(const Conn& c);
     // Whether a client may ask for a chunk: inside the world and near its player.
@@ -784,8 +784,8 @@ public:
     void setLocalSkin(const PlayerSkinData& skin);
     // Whether the host's own player stands in the world as a body: a dedicated
     // host's has none, so nothing of it is relayed, struck or picked.
-    void setLocalBody(bool body) { m_localBody = body; }
-    bool localBody() const { return m_localBody; }
+    void setLocalBody(bool body) { localBody_ = body; }
+    bool localBody() const { return localBody_; }
     // The two bytes the roster pages carry to every client; a change is sent once
     // the roster is marked dirty.
     struct SessionInfo {
@@ -926,65 +926,65 @@ private:
     void handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now);
     void handleCageRelease(Conn& c, ByteReader& r, double now);
 
-    SessionInfo m_rosterInfo;
-    bool m_public = false;
-    int32_t m_playerLimit = 32;
-    uint32_t m_refusedJoins = 0;
-    double m_refusedJoinLogAt = -100.0;
-    DatagramTransport m_transport;
-    std::map<uint32_t, Conn> m_conns;
-    std::unordered_map<Route, uint32_t, RouteHash> m_connByRoute;
-    uint32_t m_nextConnKey = 1;
+    SessionInfo rosterInfo_;
+    bool public_ = false;
+    int32_t playerLimit_ = 32;
+    uint32_t refusedJoins_ = 0;
+    double refusedJoinLogAt_ = -100.0;
+    DatagramTransport transport_;
+    std::map<uint32_t, Conn> conns_;
+    std::unordered_map<Route, uint32_t, RouteHash> connByRoute_;
+    uint32_t nextConnKey_ = 1;
     // Mixed into the seat a welcome names, so a restarted host's first seats are new ones.
-    uint32_t m_seatSalt = 0;
-    RelaySessionOptions m_relayOptions;
-    std::array<bool, 32> m_idUsed{};
-    uint32_t m_worldSeed = 0;
-    uint32_t m_networkTick = 0;
-    double m_tickAccumulator = 0.0;
-    double m_lastUpdateTime = 0.0;
-    uint32_t m_maxPacketSent = 0;
-    uint32_t m_nextChatSeq = 1;
-    uint8_t m_hostDimension = 0;
-    bool m_localBody = true;
-    uint32_t m_hostWorldEpoch = 1;
-    bool m_rosterDirty = true;
-    uint32_t m_hostDungeonGroup = 0;
-    std::string m_localName, m_localPronouns, m_localPolitics;
-    std::vector<EditRecord> m_editLog;
-    uint32_t m_nextEditSeq = 1;
-    std::vector<ClientEdit> m_clientEdits;
-    std::vector<PlayerState> m_clientStates, m_players;
-    std::array<ReplicatedWorld, 15> m_replicatedWorlds;
-    std::unordered_map<uint8_t, ReplicatedWorld> m_privateWorlds;
-    TornadoState m_hostTornado;
-    CataclysmSnapshot m_hostCataclysm;
-    float m_timeOfDay = 0.0f;
-    float m_rain = 0.0f;
-    float m_flash = 0.0f;
-    DodivuvState m_story;
-    uint32_t m_refreshedTick = 0xFFFFFFFFu;
-    std::vector<InChunkRequest> m_chunkRequests;
-    std::vector<InWorldTravel> m_worldTravelRequests;
-    std::vector<GameplayRequest> m_gameplayRequests;
-    std::vector<ArkDepositRequest> m_arkDeposits;
-    std::vector<InPortalPrepare> m_portalPreparations;
-    std::array<std::shared_ptr<const std::vector<uint8_t>>, 15> m_worldBlobCache{};
-    std::deque<ChatRecord> m_chatLog;
-    std::vector<InCommand> m_commands;
-    std::unordered_map<uint8_t, std::shared_ptr<const PlayerSkinData>> m_skins;
-    std::vector<PlayerSkinData> m_skinQueue;
-    std::vector<InAttack> m_attacks;
-    std::vector<InProjectile> m_projectiles;
-    std::vector<InCageCapture> m_cageCaptures;
-    std::vector<InCageRelease> m_cageReleases;
-    std::vector<InAnimalFeed> m_animalFeeds;
-    std::vector<InPhoneAnswer> m_phoneAnswers;
-    std::vector<InVehicleAction> m_vehicleActions;
-    std::vector<ContainerUpdate> m_containerUpdates;
-    uint32_t m_containerRevision = 1;
-    uint32_t m_pollutionRevision = 1;
-    uint32_t m_containerPacketCount = 0;
+    uint32_t seatSalt_ = 0;
+    RelaySessionOptions relayOptions_;
+    std::array<bool, 32> idUsed_{};
+    uint32_t worldSeed_ = 0;
+    uint32_t networkTick_ = 0;
+    double tickAccumulator_ = 0.0;
+    double lastUpdateTime_ = 0.0;
+    uint32_t maxPacketSent_ = 0;
+    uint32_t nextChatSeq_ = 1;
+    uint8_t hostDimension_ = 0;
+    bool localBody_ = true;
+    uint32_t hostWorldEpoch_ = 1;
+    bool rosterDirty_ = true;
+    uint32_t hostDungeonGroup_ = 0;
+    std::string localName_, localPronouns_, localPolitics_;
+    std::vector<EditRecord> editLog_;
+    uint32_t nextEditSeq_ = 1;
+    std::vector<ClientEdit> clientEdits_;
+    std::vector<PlayerState> clientStates_, players_;
+    std::array<ReplicatedWorld, 15> replicatedWorlds_;
+    std::unordered_map<uint8_t, ReplicatedWorld> privateWorlds_;
+    TornadoState hostTornado_;
+    CataclysmSnapshot hostCataclysm_;
+    float timeOfDay_ = 0.0f;
+    float rain_ = 0.0f;
+    float flash_ = 0.0f;
+    DodivuvState story_;
+    uint32_t refreshedTick_ = 0xFFFFFFFFu;
+    std::vector<InChunkRequest> chunkRequests_;
+    std::vector<InWorldTravel> worldTravelRequests_;
+    std::vector<GameplayRequest> gameplayRequests_;
+    std::vector<ArkDepositRequest> arkDeposits_;
+    std::vector<InPortalPrepare> portalPreparations_;
+    std::array<std::shared_ptr<const std::vector<uint8_t>>, 15> worldBlobCache_{};
+    std::deque<ChatRecord> chatLog_;
+    std::vector<InCommand> commands_;
+    std::unordered_map<uint8_t, std::shared_ptr<const PlayerSkinData>> skins_;
+    std::vector<PlayerSkinData> skinQueue_;
+    std::vector<InAttack> attacks_;
+    std::vector<InProjectile> projectiles_;
+    std::vector<InCageCapture> cageCaptures_;
+    std::vector<InCageRelease> cageReleases_;
+    std::vector<InAnimalFeed> animalFeeds_;
+    std::vector<InPhoneAnswer> phoneAnswers_;
+    std::vector<InVehicleAction> vehicleActions_;
+    std::vector<ContainerUpdate> containerUpdates_;
+    uint32_t containerRevision_ = 1;
+    uint32_t pollutionRevision_ = 1;
+    uint32_t containerPacketCount_ = 0;
 };
 
 } // namespace tevak2::net

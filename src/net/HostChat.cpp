@@ -66,18 +66,18 @@ std::array<uint8_t, 16> Host::skinHash(const std::array<uint8_t, 64 * 64 * 4>& p
 
 void Host::appendChatRecord(ChatRecord record)
 {
-    record.seq = m_nextChatSeq++;
-    m_chatLog.push_back(std::move(record));
+    record.seq = nextChatSeq_++;
+    chatLog_.push_back(std::move(record));
     // A client that never acknowledged a line leaving the log skips it.
-    while (m_chatLog.size() > kChatLogLimit) {
-        const ChatRecord& oldest = m_chatLog.front();
-        for (auto& [key, c] : m_conns) {
+    while (chatLog_.size() > kChatLogLimit) {
+        const ChatRecord& oldest = chatLog_.front();
+        for (auto& [key, c] : conns_) {
             if (c.chatCursor >= oldest.seq)
                 continue;
             c.chatCursor = oldest.seq;
             c.chatWire += chatFor(oldest, c.playerId) ? 1 : 0;
         }
-        m_chatLog.pop_front();
+        chatLog_.pop_front();
     }
 }
 
@@ -104,7 +104,7 @@ void Host::broadcastChatLine(const std::string& line)
 
 std::vector<InCommand> Host::drainCommands()
 {
-    return std::exchange(m_commands, {});
+    return std::exchange(commands_, {});
 }
 
 void Host::handleChatSend(Conn& c, ByteReader& r, double now)
@@ -153,7 +153,7 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
             notRun = "it was typed before the host moved you"; // a set-back or a teleport in the same world
         else if (now - c.lastCommandTime < kCommandGap)
             notRun = "wait half a second between commands";
-        else if (m_commands.size() >= kQueuedCommandLimit)
+        else if (commands_.size() >= kQueuedCommandLimit)
             notRun = "the host has too many commands waiting";
     }
     if (command && notRun == nullptr) {
@@ -163,7 +163,7 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
         cmd.dim = dim;
         cmd.epoch = epoch;
         cmd.line = text;
-        m_commands.push_back(std::move(cmd));
+        commands_.push_back(std::move(cmd));
     }
     if (onChat && shownToAll)
         onChat(c.playerId, shown);
@@ -180,7 +180,7 @@ void Host::handleChatAck(Conn& c, ByteReader& r, double now)
     c.lastHeard = now;
     // The client's number counts only the lines it was sent; walk to the one it names.
     uint32_t at = c.chatWire;
-    for (const ChatRecord& record : m_chatLog) {
+    for (const ChatRecord& record : chatLog_) {
         if (at >= wire)
             break;
         if (record.seq <= c.chatCursor || !chatFor(record, c.playerId))
@@ -193,11 +193,11 @@ void Host::handleChatAck(Conn& c, ByteReader& r, double now)
 
 void Host::pumpChat(Conn& c, double now)
 {
-    if (m_chatLog.empty() || (c.lastChatPump >= 0.0 && now - c.lastChatPump < kChatPumpGap))
+    if (chatLog_.empty() || (c.lastChatPump >= 0.0 && now - c.lastChatPump < kChatPumpGap))
         return;
     int sent = 0;
     uint32_t wire = c.chatWire;
-    for (const ChatRecord& record : m_chatLog) {
+    for (const ChatRecord& record : chatLog_) {
         if (record.seq <= c.chatCursor || !chatFor(record, c.playerId))
             continue;
         ByteWriter w = gamePacket(packet::ChatLine);
@@ -247,8 +247,8 @@ void Host::handleSkinFrame(Conn& c, ByteReader& r, double now)
             } else {
                 c.lastSkinUploadTime = now;
                 std::shared_ptr<const PlayerSkinData> shared = std::move(skin);
-                m_skins[c.playerId] = shared;
-                m_skinQueue.push_back(*shared);
+                skins_[c.playerId] = shared;
+                skinQueue_.push_back(*shared);
                 queueSkinForClients(shared, c.playerId);
             }
         }
@@ -280,7 +280,7 @@ void Host::queueSkinForClients(const std::shared_ptr<const PlayerSkinData>& skin
 {
     if (!skin)
         return;
-    for (auto& [key, c] : m_conns) {
+    for (auto& [key, c] : conns_) {
         if (c.playerId == excluded || c.playerId == skin->playerId)
             continue;
         Conn::SkinSend send;
@@ -297,13 +297,13 @@ void Host::setLocalSkin(const PlayerSkinData& data)
     if (skinHash(skin->pixels, skin->model) != data.hash)
         return;
     std::shared_ptr<const PlayerSkinData> shared = std::move(skin);
-    m_skins[0] = shared;
+    skins_[0] = shared;
     queueSkinForClients(shared, 255);
 }
 
 std::vector<PlayerSkinData> Host::drainSkins()
 {
-    return std::exchange(m_skinQueue, {});
+    return std::exchange(skinQueue_, {});
 }
 
 void Host::pumpSkins(Conn& c, uint32_t& budget, double now)

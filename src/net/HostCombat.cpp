@@ -108,12 +108,12 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
             }
     } else if (a.kind == 1) {
         const uint8_t hostDim = local.dimension > 14 ? 0 : local.dimension;
-        if (a.target == 0 && hostDim == c.dimension && m_localBody) {
+        if (a.target == 0 && hostDim == c.dimension && localBody_) {
             found = true;
             inReach = combatDistance(c.state.pos, local.pos) <= reach;
             at = local.pos;
         }
-        for (const auto& [key, other] : m_conns)
+        for (const auto& [key, other] : conns_)
             if (other.playerId == a.target && other.dimension == c.dimension) {
                 found = true;
                 inReach = combatDistance(c.state.pos, other.state.pos) <= reach;
@@ -155,7 +155,7 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
         c.lastBlowAt = now;
     a.clientId = c.playerId;
     a.dimension = dim;
-    m_attacks.push_back(a);
+    attacks_.push_back(a);
 }
 
 void Host::handleProjectile(Conn& c, ByteReader& r, double now)
@@ -218,7 +218,7 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
         countGiven(c, kHeldShots[kPebbleShot].item, -1);
     p.clientId = c.playerId;
     p.dimension = dim;
-    m_projectiles.push_back(p);
+    projectiles_.push_back(p);
 }
 
 bool Host::packHolds(const Conn& c, uint16_t item)
@@ -316,7 +316,7 @@ void Host::handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now)
     // cage or its food. What the hand holds comes out of the pack.
     if (type == packet::CageCapture) {
         if (held == kEmptyCageItem && packHolds(c, held)) {
-            m_cageCaptures.push_back(e);
+            cageCaptures_.push_back(e);
         } else {
             noteRefusedIntent(c, "capture",
                               held == kEmptyCageItem ? "its pack holds no empty cage" : "its hand holds no empty cage",
@@ -327,14 +327,14 @@ void Host::handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now)
         const bool food = held == kAnimalFeedItem || held == kBerryItem;
         if (food && packHolds(c, held)) {
             e.item = held;
-            m_animalFeeds.push_back(e);
+            animalFeeds_.push_back(e);
         } else {
             noteRefusedIntent(c, "feeding", food ? "its pack holds no such food" : "its hand holds no food an animal takes",
                               now);
             sendAnimalFeedResult(c.playerId, 0);
         }
     } else {
-        m_phoneAnswers.push_back({c.playerId, dim, netId});
+        phoneAnswers_.push_back({c.playerId, dim, netId});
     }
 }
 
@@ -365,7 +365,7 @@ void Host::handleCageRelease(Conn& c, ByteReader& r, double now)
     }
     rel.clientId = c.playerId;
     rel.dimension = dim;
-    m_cageReleases.push_back(rel);
+    cageReleases_.push_back(rel);
 }
 
 void Host::noteRefusedIntent(Conn& c, const char* what, const char* why, double now)
@@ -382,32 +382,32 @@ void Host::noteRefusedIntent(Conn& c, const char* what, const char* why, double 
 
 std::vector<InAttack> Host::drainAttacks()
 {
-    return std::exchange(m_attacks, {});
+    return std::exchange(attacks_, {});
 }
 
 std::vector<InProjectile> Host::drainProjectiles()
 {
-    return std::exchange(m_projectiles, {});
+    return std::exchange(projectiles_, {});
 }
 
 std::vector<InCageCapture> Host::drainCageCaptures()
 {
-    return std::exchange(m_cageCaptures, {});
+    return std::exchange(cageCaptures_, {});
 }
 
 std::vector<InCageRelease> Host::drainCageReleases()
 {
-    return std::exchange(m_cageReleases, {});
+    return std::exchange(cageReleases_, {});
 }
 
 std::vector<InAnimalFeed> Host::drainAnimalFeeds()
 {
-    return std::exchange(m_animalFeeds, {});
+    return std::exchange(animalFeeds_, {});
 }
 
 std::vector<InPhoneAnswer> Host::drainPhoneAnswers()
 {
-    return std::exchange(m_phoneAnswers, {});
+    return std::exchange(phoneAnswers_, {});
 }
 
 } // namespace tevak2::net

@@ -40,7 +40,7 @@ bool travelNewer(uint32_t id, uint32_t last)
 std::vector<InWorldTravel> Host::drainWorldTravelRequests()
 {
     std::vector<InWorldTravel> out;
-    out.swap(m_worldTravelRequests);
+    out.swap(worldTravelRequests_);
     return out;
 }
 
@@ -55,7 +55,7 @@ bool Host::requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared)
     t.target = dim;
     t.cause = shared ? 1 : 0;
     t.fromPos = c->state.pos;
-    m_worldTravelRequests.push_back(std::move(t));
+    worldTravelRequests_.push_back(std::move(t));
     return true;
 }
 
@@ -71,16 +71,16 @@ bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
     c->leftEpoch = c->worldEpoch;
     c->leftDimension = c->dimension;
     c->leftState = c->state;
-    c->leftAt = sameWorld ? -1.0 : m_lastUpdateTime;
+    c->leftAt = sameWorld ? -1.0 : lastUpdateTime_;
     c->dimension = dim;
     if (!travelDimPrivate(dim)) {
-        m_privateWorlds.erase(player);
+        privateWorlds_.erase(player);
         c->dungeonGroup = 0;
     }
     c->state.dimension = dim;
     c->state.pos = pos;
     c->state.jorvPortal = JorvPortalState{};
-    placeMove(c->moves, pos, false, m_lastUpdateTime, sameWorld ? &from : nullptr);
+    placeMove(c->moves, pos, false, lastUpdateTime_, sameWorld ? &from : nullptr);
     c->worldSyncSpawn = pos;
     c->transitionCountdown = 12;
     c->worldEpoch = nextEpoch(c->worldEpoch);
@@ -176,7 +176,7 @@ void Host::handleTravel(Conn& c, ByteReader& r, double now)
     c.lastTravelTime = now;
     c.lastTravelRequestId = id;
     if (requestClientWorldTravel(c.playerId, target, spawn != 0) && mode == 1) {
-        InWorldTravel& t = m_worldTravelRequests.back();
+        InWorldTravel& t = worldTravelRequests_.back();
         t.portal = true;
         t.from = from;
         t.to = to;

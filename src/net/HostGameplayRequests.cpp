@@ -61,7 +61,7 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
             writeGameplayResult(c, c.lastGameplayResult);
         return;
     }
-    if (static_cast<int32_t>(seq - c.lastGameplaySeq) < 0 || m_gameplayRequests.size() >= kMaxQueuedGameplay)
+    if (static_cast<int32_t>(seq - c.lastGameplaySeq) < 0 || gameplayRequests_.size() >= kMaxQueuedGameplay)
         return;
     c.lastGameplaySeq = seq;
     c.lastGameplayResult = GameplayResult{};
@@ -85,13 +85,13 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
     q.pos = pos;
     q.velocity = velocity;
     q.yaw = yaw;
-    m_gameplayRequests.push_back(q);
+    gameplayRequests_.push_back(q);
 }
 
 std::vector<GameplayRequest> Host::drainGameplayRequests()
 {
     std::vector<GameplayRequest> out;
-    out.swap(m_gameplayRequests);
+    out.swap(gameplayRequests_);
     return out;
 }
 
@@ -121,7 +121,7 @@ void Host::writeGameplayResult(const Conn& c, const GameplayResult& result)
 
 void Host::handleArkDeposit(Conn& c, ByteReader& r, double now)
 {
-    if (m_arkDeposits.size() >= kMaxQueuedDeposits)
+    if (arkDeposits_.size() >= kMaxQueuedDeposits)
         return;
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
@@ -148,14 +148,14 @@ void Host::handleArkDeposit(Conn& c, ByteReader& r, double now)
               item == static_cast<uint16_t>(ArkProgression::shards()[socket]) && c.state.health > 0.0f;
     d.dimension = c.dimension;
     d.pos = c.state.pos;
-    m_arkDeposits.push_back(d);
+    arkDeposits_.push_back(d);
     c.lastHeard = now;
 }
 
 std::vector<ArkDepositRequest> Host::drainArkDeposits()
 {
     std::vector<ArkDepositRequest> out;
-    out.swap(m_arkDeposits);
+    out.swap(arkDeposits_);
     return out;
 }
 

@@ -55,8 +55,8 @@ void Host::handlePortalPreparation(Conn& c, ByteReader& r, double now)
     c.previewLastSend = -1.0;
     c.previewNext = 0;
     const uint8_t player = c.playerId;
-    std::erase_if(m_portalPreparations, [player](const InPortalPrepare& p) { return p.player == player; });
-    m_portalPreparations.push_back(InPortalPrepare{player, id, entrance, exit});
+    std::erase_if(portalPreparations_, [player](const InPortalPrepare& p) { return p.player == player; });
+    portalPreparations_.push_back(InPortalPrepare{player, id, entrance, exit});
 }
 
 void Host::refusePortalPreparation(Conn& c, uint32_t id, const char* why, double now)
@@ -78,7 +78,7 @@ bool Host::refusePortalPreparation(uint8_t player, uint32_t requestId, const cha
     if (c == nullptr || requestId == 0 || c->preparationId != requestId || !c->previewBytes.empty())
         return false;
     c->preparationId = 0;
-    refusePortalPreparation(*c, requestId, why, m_lastUpdateTime);
+    refusePortalPreparation(*c, requestId, why, lastUpdateTime_);
     return true;
 }
 
@@ -94,7 +94,7 @@ void Host::handlePreviewAck(Conn& c, ByteReader& r)
 std::vector<InPortalPrepare> Host::drainPortalPreparations()
 {
     std::vector<InPortalPrepare> out;
-    out.swap(m_portalPreparations);
+    out.swap(portalPreparations_);
     return out;
 }
 

@@ -93,7 +93,7 @@ void Host::sendHurt(uint8_t client, float damage, const glm::vec3& from, uint8_t
         return;
     // Its game throws it back from the source: the rise that takes is the host's doing.
     if (damage != 0.0f)
-        pushMove(c->moves, c->state.pos, m_lastUpdateTime);
+        pushMove(c->moves, c->state.pos, lastUpdateTime_);
     ByteWriter w = gamePacket(packet::Hurt);
     w.u32(c->worldEpoch);
     w.u8(c->dimension);
@@ -274,7 +274,7 @@ void Host::sendAdminPacket(Conn& c, const AdminAction& action)
     if (action.kind == static_cast<uint8_t>(AdminActionKind::Effect) &&
         action.value == static_cast<int32_t>(EffectType::Levitation))
         c.moves.levitationUntil =
-            std::max(c.moves.levitationUntil, m_lastUpdateTime + static_cast<double>(std::clamp(action.param, 1, 100000)));
+            std::max(c.moves.levitationUntil, lastUpdateTime_ + static_cast<double>(std::clamp(action.param, 1, 100000)));
     ByteWriter w = gamePacket(packet::AdminAction);
     w.u32(takeEventId(c.adminCounter));
     w.u8(action.kind);

@@ -63,30 +63,30 @@ void Host::setLocalProfile(const std::string& name, const std::string& pronouns,
     const std::string n = sanitizeProfileText(name, 32);
     const std::string p = sanitizeProfileText(pronouns, kMaxPronounsLen);
     const std::string q = sanitizeProfileText(politics, kMaxPoliticsLen);
-    if (n == m_localName && p == m_localPronouns && q == m_localPolitics)
+    if (n == localName_ && p == localPronouns_ && q == localPolitics_)
         return;
-    m_localName = n;
-    m_localPronouns = p;
-    m_localPolitics = q;
-    m_rosterDirty = true;
+    localName_ = n;
+    localPronouns_ = p;
+    localPolitics_ = q;
+    rosterDirty_ = true;
 }
 
 Host::SessionInfo Host::sessionInfo() const
 {
-    return m_rosterInfo;
+    return rosterInfo_;
 }
 
 void Host::setSessionInfo(const SessionInfo& info)
 {
-    m_rosterInfo = info;
+    rosterInfo_ = info;
 }
 
 std::vector<PlayerProfile> Host::profiles() const
 {
     std::vector<PlayerProfile> out;
-    out.reserve(m_conns.size() + 1);
-    out.push_back({0, m_localName, m_localPronouns, m_localPolitics});
-    for (const auto& [key, c] : m_conns)
+    out.reserve(conns_.size() + 1);
+    out.push_back({0, localName_, localPronouns_, localPolitics_});
+    for (const auto& [key, c] : conns_)
         out.push_back({c.playerId, c.name, c.pronouns, c.politics});
     return out;
 }
@@ -99,11 +99,11 @@ std::vector<std::vector<uint8_t>> Host::buildRosterPages() const
     out.reserve(pages);
     for (size_t p = 0; p < pages; ++p) {
         ByteWriter w = gamePacket(packet::RosterPage);
-        w.u32(m_networkTick);
+        w.u32(networkTick_);
         w.u16(static_cast<uint16_t>(p));
         w.u16(static_cast<uint16_t>(pages));
-        w.u8(m_rosterInfo.spawnBiome);
-        w.u8(m_rosterInfo.defaultGameMode);
+        w.u8(rosterInfo_.spawnBiome);
+        w.u8(rosterInfo_.defaultGameMode);
         const size_t first = p * kHostRosterPerPage;
         const size_t count = std::min(kHostRosterPerPage, all.size() - first);
         w.u16(static_cast<uint16_t>(count));
@@ -126,14 +126,14 @@ bool Host::sameInstance(uint8_t dim, uint32_t group, uint8_t otherDim, uint32_t 
 void Host::sendPlayerPages(const Conn& r, const PlayerState& local)
 {
     std::vector<const PlayerState*> list;
-    list.reserve(m_conns.size() + 1);
+    list.reserve(conns_.size() + 1);
     PlayerState hostState = local;
     hostState.playerId = 0;
-    hostState.dimension = m_hostDimension;
-    if (m_localBody &&
-        (!hostInstanceDim(m_hostDimension) || sameInstance(r.dimension, r.dungeonGroup, m_hostDimension, m_hostDungeonGroup)))
+    hostState.dimension = hostDimension_;
+    if (localBody_ &&
+        (!hostInstanceDim(hostDimension_) || sameInstance(r.dimension, r.dungeonGroup, hostDimension_, hostDungeonGroup_)))
         list.push_back(&hostState);
-    for (const auto& [key, c] : m_conns) {
+    for (const auto& [key, c] : conns_) {
         if (c.key == r.key || c.welcomeHeld)
             continue;
         if (hostInstanceDim(c.state.dimension) && !sameInstance(r.dimension, r.dungeonGroup, c.state.dimension, c.dungeonGroup))
@@ -143,7 +143,7 @@ void Host::sendPlayerPages(const Conn& r, const PlayerState& local)
     const size_t pages = std::max<size_t>(1, (list.size() + kHostStatesPerPage - 1) / kHostStatesPerPage);
     for (size_t p = 0; p < pages; ++p) {
         ByteWriter w = gamePacket(packet::PlayerPage);
-        w.u32(m_networkTick);
+        w.u32(networkTick_);
         w.u16(static_cast<uint16_t>(p));
         w.u16(static_cast<uint16_t>(pages));
         const size_t first = p * kHostStatesPerPage;
@@ -157,7 +157,7 @@ void Host::sendPlayerPages(const Conn& r, const PlayerState& local)
 
 void Host::recordEdit(int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state)
 {
-    recordEdit(m_hostDimension, x, y, z, block, state);
+    recordEdit(hostDimension_, x, y, z, block, state);
 }
 
 void Host::recordEdit(uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state)
@@ -204,16 +204,16 @@ void Host::recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state)
 
 void Host::appendEdit(const EditRecord& e)
 {
-    m_editLog.push_back(e);
-    m_editLog.back().seq = m_nextEditSeq++;
-    if (m_editLog.size() > kEditLogLimit)
-        m_editLog.erase(m_editLog.begin(), m_editLog.begin() + kEditLogTrim);
+    editLog_.push_back(e);
+    editLog_.back().seq = nextEditSeq_++;
+    if (editLog_.size() > kEditLogLimit)
+        editLog_.erase(editLog_.begin(), editLog_.begin() + kEditLogTrim);
 }
 
 std::vector<ClientEdit> Host::drainClientEdits()
 {
     std::vector<ClientEdit> out;
-    out.swap(m_clientEdits);
+    out.swap(clientEdits_);
     return out;
 }
 
@@ -221,8 +221,8 @@ void Host::sendSnapshot(const Conn& c)
 {
     std::vector<const EditRecord*> kept;
     std::unordered_set<glm::ivec3, EditCellHash> seen;
-    for (size_t i = m_editLog.size(); i-- > 0;) {
-        const EditRecord& e = m_editLog[i];
+    for (size_t i = editLog_.size(); i-- > 0;) {
+        const EditRecord& e = editLog_[i];
         if (e.seq <= c.editCursor)
             break;
         if (e.dimension != c.dimension || (e.targetClient != 0 && e.targetClient != c.playerId))
@@ -241,7 +241,7 @@ void Host::sendSnapshot(const Conn& c)
     uint32_t after = c.editCursor;
     for (size_t p = 0; p < pages; ++p) {
         ByteWriter w = gamePacket(packet::Snapshot);
-        w.u32(m_networkTick);
+        w.u32(networkTick_);
         w.u32(c.worldEpoch);
         w.u8(c.dimension);
         w.u32(c.lastEditRequestSeq);
@@ -389,7 +389,7 @@ bool Host::readEditRequests(Conn& c, ByteReader& r, double now, bool leftWorld)
         ++c.editsInWindow;
         e.dimension = leftWorld ? c.leftDimension : c.dimension;
         e.heldBack = c.editsHeldSince >= 0.0 ? static_cast<float>(now - c.editsHeldSince) : 0.0f;
-        m_clientEdits.push_back(e);
+        clientEdits_.push_back(e);
     }
     if (!heldBack)
         c.editsHeldSince = -1.0;
@@ -401,7 +401,7 @@ bool Host::packHolds(const Conn& c, const ClientEdit& e) const
     const auto it = c.givenCounts.find(e.heldItem);
     const uint32_t held = it != c.givenCounts.end() ? it->second : 0;
     // The placements of the item taken in and not yet judged spend it first.
-    const auto ahead = std::count_if(m_clientEdits.begin(), m_clientEdits.end(), [&](const ClientEdit& taken) {
+    const auto ahead = std::count_if(clientEdits_.begin(), clientEdits_.end(), [&](const ClientEdit& taken) {
         return taken.clientId == e.clientId && taken.heldItem == e.heldItem && spendsPack(taken);
     });
     return held > static_cast<uint32_t>(ahead);
@@ -409,7 +409,7 @@ bool Host::packHolds(const Conn& c, const ClientEdit& e) const
 
 const Host::Conn* Host::connForPlayer(uint8_t id) const
 {
-    for (const auto& [key, c] : m_conns)
+    for (const auto& [key, c] : conns_)
         if (c.playerId == id)
             return &c;
     return nullptr;
@@ -417,17 +417,17 @@ const Host::Conn* Host::connForPlayer(uint8_t id) const
 
 void Host::rebuildPlayerLists()
 {
-    m_clientStates.clear();
-    m_players.clear();
+    clientStates_.clear();
+    players_.clear();
     remotePlayers.clear();
-    for (const auto& [key, c] : m_conns) {
+    for (const auto& [key, c] : conns_) {
         if (c.welcomeHeld)
             continue; // not in the world yet
-        m_clientStates.push_back(c.state);
-        m_clientStates.back().vel = judgedVelocity(c.moves, m_lastUpdateTime);
-        if (hostInstanceDim(c.dimension) && !sameInstance(m_hostDimension, m_hostDungeonGroup, c.dimension, c.dungeonGroup))
+        clientStates_.push_back(c.state);
+        clientStates_.back().vel = judgedVelocity(c.moves, lastUpdateTime_);
+        if (hostInstanceDim(c.dimension) && !sameInstance(hostDimension_, hostDungeonGroup_, c.dimension, c.dungeonGroup))
             continue;
-        m_players.push_back(m_clientStates.back());
+        players_.push_back(clientStates_.back());
         remotePlayers.push_back(remoteFrom(c.state));
     }
 }
@@ -436,8 +436,8 @@ bool Host::sameClientWorld(uint8_t a, uint8_t b) const
 {
     auto side = [this](uint8_t id, uint8_t& dim, uint32_t& group) {
         if (id == 0) {
-            dim = m_hostDimension;
-            group = m_hostDungeonGroup;
+            dim = hostDimension_;
+            group = hostDungeonGroup_;
             return;
         }
         const Conn* c = connForPlayer(id);
@@ -467,7 +467,7 @@ uint32_t Host::clientWorldEpoch(uint8_t client) const
 
 void Host::setClientDungeonGroup(uint8_t player, uint32_t group)
 {
-    for (auto& [key, c] : m_conns)
+    for (auto& [key, c] : conns_)
         if (c.playerId == player)
             c.dungeonGroup = group;
     rebuildPlayerLists();

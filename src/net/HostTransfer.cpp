@@ -105,7 +105,7 @@ void dealTransferShares(const std::vector<Host::Conn*>& conns, TransferShares& s
 
 Host::Conn* Host::connForPlayer(uint8_t id)
 {
-    for (auto& [key, c] : m_conns)
+    for (auto& [key, c] : conns_)
         if (c.playerId == id)
             return &c;
     return nullptr;
@@ -149,21 +149,21 @@ void Host::handleChunkRequest(Conn& c, ByteReader& r)
         noteGroundAsked(c, pos);
         if (c.chunkTransfers.count(pos) != 0)
             continue;
-        const bool queued = std::any_of(m_chunkRequests.begin(), m_chunkRequests.end(), [&](const InChunkRequest& q) {
+        const bool queued = std::any_of(chunkRequests_.begin(), chunkRequests_.end(), [&](const InChunkRequest& q) {
             return q.clientId == c.playerId && q.dimension == c.dimension && q.cp == pos;
         });
         if (queued)
             continue;
-        if (m_chunkRequests.size() >= kHostChunkQueueLimit)
+        if (chunkRequests_.size() >= kHostChunkQueueLimit)
             return;
-        m_chunkRequests.push_back({c.playerId, c.dimension, pos});
+        chunkRequests_.push_back({c.playerId, c.dimension, pos});
     }
 }
 
 std::vector<InChunkRequest> Host::drainChunkRequests()
 {
     std::vector<InChunkRequest> out;
-    out.swap(m_chunkRequests);
+    out.swap(chunkRequests_);
     return out;
 }
 
@@ -178,7 +178,7 @@ void Host::sendChunk(uint8_t client, ChunkPos pos, const std::vector<uint8_t>& b
     t.epoch = c->worldEpoch;
     t.dimension = c->dimension;
     t.frameCount = hostFramesFor(bytes.size(), kHostChunkFramePayload);
-    t.lastProgressTime = m_lastUpdateTime;
+    t.lastProgressTime = lastUpdateTime_;
     c->chunkTransfers.emplace(pos, std::move(t));
 }
 
@@ -296,7 +296,7 @@ void Host::handleChunkAck(Conn& c, ByteReader& r, double now)
 std::vector<uint8_t> Host::takeClientsAwaitingSync()
 {
     std::vector<uint8_t> out;
-    for (auto& [key, c] : m_conns) {
+    for (auto& [key, c] : conns_) {
         if (c.awaitingSync && c.transitionCountdown == 0) {
             c.awaitingSync = false;
             out.push_back(c.playerId);
@@ -310,8 +310,8 @@ void Host::beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, floa
     Conn* c = connForPlayer(client);
     if (c == nullptr)
         return;
-    const uint8_t slot = c->dimension < m_worldBlobCache.size() ? c->dimension : 0;
-    std::shared_ptr<const std::vector<uint8_t>>& cached = m_worldBlobCache[slot];
+    const uint8_t slot = c->dimension < worldBlobCache_.size() ? c->dimension : 0;
+    std::shared_ptr<const std::vector<uint8_t>>& cached = worldBlobCache_[slot];
     if (!cached || *cached != blob)
         cached = std::make_shared<const std::vector<uint8_t>>(blob);
     c->syncBlob = cached;
@@ -348,7 +348,7 @@ void Host::pumpWorldSync(Conn& c, uint32_t& budget)
     if (c.transitionCountdown != 0 || !c.syncing || c.syncDone || !c.syncBlob || c.syncEpoch != c.worldEpoch ||
         c.syncDimension != c.dimension)
         return;
-    const double now = m_lastUpdateTime;
+    const double now = lastUpdateTime_;
     if (c.syncAcked >= c.syncFrameCount) {
         sendSyncComplete(c);
         c.syncing = false;

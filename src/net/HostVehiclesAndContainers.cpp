@@ -145,7 +145,7 @@ void Host::handleVehicleRequest(Conn& c, ByteReader& r, double now)
             sendVehicleResult(c.playerId, c.lastVehicleResult);
         return;
     }
-    if (a.requestId < c.lastVehicleSeq || m_vehicleActions.size() >= kQueuedVehicleLimit)
+    if (a.requestId < c.lastVehicleSeq || vehicleActions_.size() >= kQueuedVehicleLimit)
         return;
     c.lastVehicleSeq = a.requestId;
     c.lastVehicleResult = VehicleResult{};
@@ -156,19 +156,19 @@ void Host::handleVehicleRequest(Conn& c, ByteReader& r, double now)
         sendVehicleResult(c.playerId, refused);
         return;
     }
-    m_vehicleActions.push_back(a);
+    vehicleActions_.push_back(a);
 }
 
 std::vector<InVehicleAction> Host::drainVehicleActions()
 {
-    return std::exchange(m_vehicleActions, {});
+    return std::exchange(vehicleActions_, {});
 }
 
 std::vector<InVehicleControl> Host::vehicleControls() const
 {
     std::vector<InVehicleControl> out;
-    out.reserve(m_conns.size());
-    for (const auto& [key, c] : m_conns) {
+    out.reserve(conns_.size());
+    for (const auto& [key, c] : conns_) {
         InVehicleControl v = c.vehicleControl;
         v.client = c.playerId;
         out.push_back(v);
@@ -222,9 +222,9 @@ void Host::handleContainerUpdate(Conn& c, ByteReader& r, double now)
     u.client = c.playerId;
     u.seq = seq;
     u.dim = left ? c.leftDimension : c.dimension;
-    m_containerUpdates.push_back(u);
-    if (m_containerUpdates.size() > kQueuedContainerLimit)
-        m_containerUpdates.erase(m_containerUpdates.begin());
+    containerUpdates_.push_back(u);
+    if (containerUpdates_.size() > kQueuedContainerLimit)
+        containerUpdates_.erase(containerUpdates_.begin());
 }
 
 void Host::answerContainerUpdate(uint8_t player, uint32_t seq)
@@ -235,15 +235,15 @@ void Host::answerContainerUpdate(uint8_t player, uint32_t seq)
 
 std::vector<ContainerUpdate> Host::drainContainerUpdates()
 {
-    return std::exchange(m_containerUpdates, {});
+    return std::exchange(containerUpdates_, {});
 }
 
 void Host::broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std::array<ItemStack, 27>& stacks,
                                    uint8_t sends, uint32_t group)
 {
-    const uint32_t revision = takeExchangeRevision(m_containerRevision);
+    const uint32_t revision = takeExchangeRevision(containerRevision_);
     const bool instanced = dim == 10 || dim == 13;
-    for (auto& [key, c] : m_conns) {
+    for (auto& [key, c] : conns_) {
         if (c.dimension != dim || (instanced && (group == 0 || c.dungeonGroup != group)))
             continue;
         std::erase_if(c.pendingContainers,
@@ -263,9 +263,9 @@ void Host::broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std
 
 void Host::broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points, uint8_t sends)
 {
-    const uint32_t revision = takeExchangeRevision(m_pollutionRevision);
+    const uint32_t revision = takeExchangeRevision(pollutionRevision_);
     const uint16_t capped = static_cast<uint16_t>(std::clamp(points, 0, kPollutionPointsCap));
-    for (auto& [key, c] : m_conns) {
+    for (auto& [key, c] : conns_) {
         if (c.dimension != dim)
             continue;
         std::erase_if(c.pendingPollution, [&](const Conn::PendingPollution& p) {
@@ -291,7 +291,7 @@ void Host::sendContainerPages(Conn& c)
     auto finish = [&] {
         page.data[2] = count;
         sendPacket(c.route, page.data.data(), page.data.size());
-        ++m_containerPacketCount;
+        ++containerPacketCount_;
         page = beginExchangePage(packet::ContainerStates);
         count = 0;
     };
@@ -317,7 +317,7 @@ void Host::sendContainerPages(Conn& c)
         page.data.insert(page.data.end(), entry.data.begin(), entry.data.end());
         ++count;
         --p.sendsLeft;
-        rememberTold(c.toldContainers, p, m_lastUpdateTime);
+        rememberTold(c.toldContainers, p, lastUpdateTime_);
     }
     if (count > 0)
         finish();

@@ -102,21 +102,21 @@ void writeDisasters(ByteWriter& w, const CataclysmSnapshot& s, uint8_t tornadoes
 const Host::ReplicatedWorld& Host::replicatedWorld(const Conn& c) const
 {
     if (privateWorldDim(c.dimension))
-        if (auto it = m_privateWorlds.find(c.playerId); it != m_privateWorlds.end())
+        if (auto it = privateWorlds_.find(c.playerId); it != privateWorlds_.end())
             return it->second;
     return dimensionWorld(c.dimension);
 }
 
 bool Host::snapshotDue() const
 {
-    return !m_conns.empty() && m_refreshedTick != m_networkTick;
+    return !conns_.empty() && refreshedTick_ != networkTick_;
 }
 
 void Host::resetWorlds()
 {
-    m_worldBlobCache.fill(nullptr);
-    for (uint8_t d = 0; d < m_replicatedWorlds.size(); ++d)
-        m_replicatedWorlds[d] = defaultWorldOf(d);
+    worldBlobCache_.fill(nullptr);
+    for (uint8_t d = 0; d < replicatedWorlds_.size(); ++d)
+        replicatedWorlds_[d] = defaultWorldOf(d);
 }
 
 void Host::setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
@@ -124,8 +124,8 @@ void Host::setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const 
 {
     if (dim > 14)
         return;
-    m_refreshedTick = m_networkTick;
-    ReplicatedWorld& w = m_replicatedWorlds[dim];
+    refreshedTick_ = networkTick_;
+    ReplicatedWorld& w = replicatedWorlds_[dim];
     w.tornado = tornado;
     w.cataclysm = defaultCataclysmOf(dim);
     if (cataclysmPositionValid(cataclysm.hostPosition))
@@ -142,20 +142,20 @@ void Host::setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const 
 void Host::setCataclysmSnapshot(const CataclysmSnapshot& cataclysm)
 {
     const uint8_t dim = cataclysm.sourceDimension < 15 ? cataclysm.sourceDimension : 0;
-    if (dim != m_hostDimension) {
-        m_hostDimension = dim;
-        m_hostWorldEpoch = m_hostWorldEpoch == 0xFFFFFFFFu ? 1 : m_hostWorldEpoch + 1;
+    if (dim != hostDimension_) {
+        hostDimension_ = dim;
+        hostWorldEpoch_ = hostWorldEpoch_ == 0xFFFFFFFFu ? 1 : hostWorldEpoch_ + 1;
     }
-    const std::vector<MobState> kept = m_replicatedWorlds[dim].mobs;
-    setDimensionSnapshot(dim, m_hostTornado, cataclysm, kept);
-    m_hostCataclysm = m_replicatedWorlds[dim].cataclysm;
-    m_hostCataclysm.worldEpoch = m_hostWorldEpoch;
+    const std::vector<MobState> kept = replicatedWorlds_[dim].mobs;
+    setDimensionSnapshot(dim, hostTornado_, cataclysm, kept);
+    hostCataclysm_ = replicatedWorlds_[dim].cataclysm;
+    hostCataclysm_.worldEpoch = hostWorldEpoch_;
 }
 
 void Host::setTornadoState(const TornadoState& state)
 {
-    m_hostTornado = state;
-    m_replicatedWorlds[m_hostDimension].tornado = state;
+    hostTornado_ = state;
+    replicatedWorlds_[hostDimension_].tornado = state;
 }
 
 void Host::setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
@@ -163,7 +163,7 @@ void Host::setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>&
 {
     if (dim > 14)
         return;
-    ReplicatedWorld& w = m_privateWorlds[client];
+    ReplicatedWorld& w = privateWorlds_[client];
     std::vector<BloodPoolState> pools = std::move(w.bloodPools);
     w = defaultWorldOf(dim);
     w.bloodPools = std::move(pools);
@@ -175,7 +175,7 @@ void Host::setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehi
 {
     if (dim > 14)
         return;
-    std::vector<VehicleState>& kept = m_replicatedWorlds[dim].vehicles;
+    std::vector<VehicleState>& kept = replicatedWorlds_[dim].vehicles;
     kept.clear();
     for (const VehicleState& v : vehicles) {
         if (kept.size() >= kMaxWorldVehicles)
@@ -238,25 +238,25 @@ void Host::setBloodPoolSnapshot(uint8_t dim, const std::vector<BloodPoolState>& 
 {
     if (dim > 14)
         return;
-    m_replicatedWorlds[dim].bloodPools = finitePools(pools);
+    replicatedWorlds_[dim].bloodPools = finitePools(pools);
 }
 
 void Host::setClientBloodPools(uint8_t client, const std::vector<BloodPoolState>& pools)
 {
-    if (auto it = m_privateWorlds.find(client); it != m_privateWorlds.end())
+    if (auto it = privateWorlds_.find(client); it != privateWorlds_.end())
         it->second.bloodPools = finitePools(pools);
 }
 
 void Host::setReplicatedWorld(uint32_t, float timeOfDay, float rain, float flash)
 {
-    m_timeOfDay = timeOfDay;
-    m_rain = rain;
-    m_flash = std::isfinite(flash) ? std::clamp(flash, 0.0f, 1.0f) : 0.0f;
+    timeOfDay_ = timeOfDay;
+    rain_ = rain;
+    flash_ = std::isfinite(flash) ? std::clamp(flash, 0.0f, 1.0f) : 0.0f;
 }
 
 void Host::setReplicatedStory(const DodivuvState& story)
 {
-    m_story = story;
+    story_ = story;
 }
 
 void Host::sendWorldState(const Conn& c)
@@ -274,7 +274,7 @@ void Host::sendWorldState(const Conn& c)
     const size_t vehicles = std::min(world.vehicles.size(), kMaxWorldVehicles);
 
     ByteWriter w = gamePacket(packet::HostDimensionState);
-    w.u32(m_networkTick);
+    w.u32(networkTick_);
     w.u32(c.worldEpoch);
     w.u8(c.dimension < 15 ? c.dimension : 0);
     writeVec3(w, s.hostPosition);
@@ -298,11 +298,11 @@ void Host::sendWorldState(const Conn& c)
 void Host::sendWorldInfo(const Conn& c)
 {
     ByteWriter w = gamePacket(packet::DimensionWorldState);
-    w.u32(m_networkTick);
+    w.u32(networkTick_);
     w.u32(c.worldEpoch);
     w.u8(c.dimension);
-    w.f32(m_timeOfDay);
-    w.f32(m_rain);
+    w.f32(timeOfDay_);
+    w.f32(rain_);
     w.u8(gameRules.spawnMobs ? 1 : 0);
     w.u8(gameRules.freezeTime ? 1 : 0);
     w.i32(gameRules.creativeBlockBreakingSpeed);
@@ -310,7 +310,7 @@ void Host::sendWorldInfo(const Conn& c)
     // The sea's campaign sets its current's strength in every guest's copy.
     ScatlingCampaign::write(w, scatlingCampaign);
     // The host's lightning is everyone's.
-    w.f32(m_flash);
+    w.f32(flash_);
     // The village a guest trades with is the host's.
     w.i32(village.reputation);
     w.u16(village.prosperity);
@@ -324,11 +324,11 @@ void Host::sendWorldInfo(const Conn& c)
 void Host::sendStoryState(const Conn& c)
 {
     ByteWriter w = gamePacket(packet::DodivuvState);
-    w.u8(m_story.enabled ? 1 : 0);
-    w.u8(m_story.stage);
-    w.u8(m_story.ruins);
-    w.u8(m_story.recovered ? 1 : 0);
-    w.u32(m_story.revision);
+    w.u8(story_.enabled ? 1 : 0);
+    w.u8(story_.stage);
+    w.u8(story_.ruins);
+    w.u8(story_.recovered ? 1 : 0);
+    w.u32(story_.revision);
     sendPacket(c.route, w.data.data(), w.data.size());
     if (arkState.world == 0)
         return;
@@ -346,7 +346,7 @@ void Host::sendMobPages(const Conn& c)
         const size_t first = p * kMobsPerPage;
         const size_t count = std::min(n, first + kMobsPerPage) - std::min(n, first);
         ByteWriter w = gamePacket(packet::MobFragment);
-        w.u32(m_networkTick);
+        w.u32(networkTick_);
         w.u32(c.worldEpoch);
         w.u8(c.dimension);
         w.u16(static_cast<uint16_t>(p));
@@ -366,7 +366,7 @@ void Host::sendMobHealth(const Conn& c)
         if (m.health < 255 && hurt.size() < kMostMobHealth)
             hurt.push_back(&m);
     ByteWriter w = gamePacket(packet::MobHealth);
-    w.u32(m_networkTick);
+    w.u32(networkTick_);
     w.u32(c.worldEpoch);
     w.u8(c.dimension);
     w.u16(static_cast<uint16_t>(hurt.size()));
@@ -381,13 +381,13 @@ void Host::sendBloodPools(Conn& c)
 {
     const std::vector<BloodPoolState>& pools = replicatedWorld(c).bloodPools;
     const uint64_t signature = bloodPoolsSignature(pools, c.worldEpoch, c.dimension);
-    const uint32_t since = m_networkTick - c.bloodPoolsSentTick;
+    const uint32_t since = networkTick_ - c.bloodPoolsSentTick;
     // A change goes out at the mob pages' pace, the same pools once a second.
     if (since < kBloodPoolChangeTicks || (signature == c.bloodPoolsSent && since < kBloodPoolRefreshTicks))
         return;
     c.bloodPoolsSent = signature;
-    c.bloodPoolsSentTick = m_networkTick;
-    for (const std::vector<uint8_t>& page : bloodPoolPages(m_networkTick, c.worldEpoch, c.dimension, pools))
+    c.bloodPoolsSentTick = networkTick_;
+    for (const std::vector<uint8_t>& page : bloodPoolPages(networkTick_, c.worldEpoch, c.dimension, pools))
         sendPacket(c.route, page.data(), page.size());
 }
 

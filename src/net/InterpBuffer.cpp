@@ -21,7 +21,7 @@ void InterpBuffer::push(uint64_t key, const glm::vec3& pos, float rawYaw, double
     if (!std::isfinite(t) || !std::isfinite(rawYaw) || !finite(pos))
         return;
     const float yaw = std::remainder(rawYaw, 360.0f);
-    Track& tr = m_tracks[key];
+    Track& tr = tracks_[key];
     tr.lastPush = t;
     if (tr.count > 0) {
         Sample& last = tr.at(tr.count - 1);
@@ -57,11 +57,11 @@ void InterpBuffer::push(uint64_t key, const glm::vec3& pos, float rawYaw, double
 
 bool InterpBuffer::sample(uint64_t key, double now, glm::vec3& pos, float& yaw) const
 {
-    const auto it = m_tracks.find(key);
-    if (it == m_tracks.end() || it->second.count == 0)
+    const auto it = tracks_.find(key);
+    if (it == tracks_.end() || it->second.count == 0)
         return false;
     const Track& tr = it->second;
-    const double rt = now - m_delay;
+    const double rt = now - delay_;
     int i = tr.count - 1;
     while (i >= 0 && tr.at(i).t > rt)
         --i;
@@ -86,13 +86,13 @@ bool InterpBuffer::sample(uint64_t key, double now, glm::vec3& pos, float& yaw) 
 
 void InterpBuffer::evictStale(double now, double maxAge)
 {
-    std::erase_if(m_tracks, [&](const auto& entry) { return entry.second.lastPush < now - maxAge; });
+    std::erase_if(tracks_, [&](const auto& entry) { return entry.second.lastPush < now - maxAge; });
 }
 
 int InterpBuffer::sampleCount(uint64_t key) const
 {
-    const auto it = m_tracks.find(key);
-    return it == m_tracks.end() ? 0 : it->second.count;
+    const auto it = tracks_.find(key);
+    return it == tracks_.end() ? 0 : it->second.count;
 }
 
 } // namespace tevak2::net

@@ -17,7 +17,7 @@ public:
     static constexpr int kRing = 12;
     static constexpr float kTeleport = 8.0f; // a jump further than this starts the track over
 
-    explicit InterpBuffer(double delaySeconds = 0.1) : m_delay(delaySeconds) {}
+    explicit InterpBuffer(double delaySeconds = 0.1) : delay_(delaySeconds) {}
 
     // Non-finite values are ignored; an older time than the newest sample is
     // ignored but still counts as activity.
@@ -27,8 +27,8 @@ public:
     // Drops every track not pushed to within maxAge seconds before now.
     void evictStale(double now, double maxAge);
 
-    double delay() const { return m_delay; }
-    size_t trackCount() const { return m_tracks.size(); }
+    double delay() const { return delay_; }
+    size_t trackCount() const { return tracks_.size(); }
     // Samples held for a key (0 without a track).
     int sampleCount(uint64_t key) const;
 
@@ -48,8 +48,8 @@ private:
         const Sample& at(int i) const { return ring[static_cast<size_t>((head + i) % kRing)]; }
     };
 
-    double m_delay;
-    std::unordered_map<uint64_t, Track> m_tracks;
+    double delay_;
+    std::unordered_map<uint64_t, Track> tracks_;
 };
 
 } // namespace tevak2::net

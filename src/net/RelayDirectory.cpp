@@ -45,25 +45,25 @@ ServerListing readListing(ByteReader& r)
 
 bool RelayDirectory::query(const std::string& relayHost, uint16_t relayPort)
 {
-    m_socket.close();
-    m_listings.clear();
-    m_keys.clear();
-    m_error.clear();
-    m_sent = false;
-    m_done = false;
-    m_sentAt = 0.0;
+    socket_.close();
+    listings_.clear();
+    keys_.clear();
+    error_.clear();
+    sent_ = false;
+    done_ = false;
+    sentAt_ = 0.0;
     if (relayHost.empty()) {
-        m_error = "No self-hosted relay is configured";
-        m_done = true;
+        error_ = "No self-hosted relay is configured";
+        done_ = true;
         return false;
     }
-    m_relay = Address::resolve(relayHost, relayPort);
-    if (!m_relay.valid()) {
-        m_error = "Relay address could not be resolved";
-        m_done = true;
+    relay_ = Address::resolve(relayHost, relayPort);
+    if (!relay_.valid()) {
+        error_ = "Relay address could not be resolved";
+        done_ = true;
         return false;
     }
-    return m_socket.openRelay(relayHost, relayPort);
+    return socket_.openRelay(relayHost, relayPort);
 }
 
 bool RelayDirectory::queryFriends(const std::string& relayHost, uint16_t relayPort,
@@ -71,53 +71,53 @@ bool RelayDirectory::queryFriends(const std::string& relayHost, uint16_t relayPo
 {
     if (!query(relayHost, relayPort))
         return false;
-    m_keys.assign(keys.begin(), keys.begin() + static_cast<long>(std::min(keys.size(), kDirectoryMaxKeys)));
+    keys_.assign(keys.begin(), keys.begin() + static_cast<long>(std::min(keys.size(), kDirectoryMaxKeys)));
     return true;
 }
 
 void RelayDirectory::update(double now)
 {
-    if (m_done || !m_socket.isOpen())
+    if (done_ || !socket_.isOpen())
         return;
-    if (!m_sent) {
+    if (!sent_) {
         ByteWriter w;
-        writeHeader(w, m_keys.empty() ? RelayMsg::ListPublic : RelayMsg::ListFriends);
+        writeHeader(w, keys_.empty() ? RelayMsg::ListPublic : RelayMsg::ListFriends);
         w.u16(kProtocolVersion);
         w.u32(kBuildVersion);
-        if (!m_keys.empty()) {
-            w.u8(static_cast<uint8_t>(m_keys.size()));
-            for (const auto& k : m_keys)
+        if (!keys_.empty()) {
+            w.u8(static_cast<uint8_t>(keys_.size()));
+            for (const auto& k : keys_)
                 w.data.insert(w.data.end(), k.begin(), k.end());
         }
-        const bool ok = m_socket.send(m_relay, w.data.data(), w.data.size());
+        const bool ok = socket_.send(relay_, w.data.data(), w.data.size());
         // A failed send still starts the clock, so the time-out ends the query.
-        if (ok || m_sentAt == 0.0)
-            m_sentAt = now;
-        m_sent = ok;
+        if (ok || sentAt_ == 0.0)
+            sentAt_ = now;
+        sent_ = ok;
     }
     // One byte more than a datagram may hold, so that a longer one shows.
     uint8_t buf[kMaxDatagram + 1];
     for (;;) {
         Address from;
-        const int n = m_socket.recv(buf, sizeof buf, from);
+        const int n = socket_.recv(buf, sizeof buf, from);
         if (n <= 0)
             break;
-        if (!(from == m_relay) || n < 2 || static_cast<size_t>(n) > kMaxDatagram || buf[0] != kRelayMarker)
+        if (!(from == relay_) || n < 2 || static_cast<size_t>(n) > kMaxDatagram || buf[0] != kRelayMarker)
             continue;
         ByteReader r(buf + 2, static_cast<size_t>(n) - 2);
         if (buf[1] == static_cast<uint8_t>(RelayMsg::Listing)) {
-            m_listings.push_back(readListing(r));
+            listings_.push_back(readListing(r));
         } else if (buf[1] == static_cast<uint8_t>(RelayMsg::EndOfList)) {
-            const double ms = std::clamp((now - m_sentAt) * 1000.0, 0.0, 65535.0);
-            for (ServerListing& l : m_listings)
+            const double ms = std::clamp((now - sentAt_) * 1000.0, 0.0, 65535.0);
+            for (ServerListing& l : listings_)
                 l.pingMs = static_cast<uint16_t>(ms);
-            m_done = true;
+            done_ = true;
         }
     }
-    if (!m_done && m_sentAt > 0.0 && now - m_sentAt > kDirectoryTimeout) {
-        m_done = true;
-        if (m_listings.empty())
-            m_error = "Relay did not respond";
+    if (!done_ && sentAt_ > 0.0 && now - sentAt_ > kDirectoryTimeout) {
+        done_ = true;
+        if (listings_.empty())
+            error_ = "Relay did not respond";
     }
 }
 

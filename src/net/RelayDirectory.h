@@ -32,19 +32,19 @@ public:
     bool queryFriends(const std::string& relayHost, uint16_t relayPort,
                       const std::vector<std::array<uint8_t, 32>>& keys);
     void update(double now);
-    bool done() const { return m_done; }
-    const std::vector<ServerListing>& listings() const { return m_listings; }
-    const std::string& error() const { return m_error; }
+    bool done() const { return done_; }
+    const std::vector<ServerListing>& listings() const { return listings_; }
+    const std::string& error() const { return error_; }
 
 private:
-    UdpSocket m_socket;
-    Address m_relay;
-    double m_sentAt = 0.0;
-    bool m_sent = false;
-    bool m_done = false;
-    std::vector<ServerListing> m_listings;
-    std::string m_error;
-    std::vector<std::array<uint8_t, 32>> m_keys;
+    UdpSocket socket_;
+    Address relay_;
+    double sentAt_ = 0.0;
+    bool sent_ = false;
+    bool done_ = false;
+    std::vector<ServerListing> listings_;
+    std::string error_;
+    std::vector<std::array<uint8_t, 32>> keys_;
 };
 
 } // namespace tevak2::net

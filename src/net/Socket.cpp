@@ -259,8 +259,8 @@ bool UdpSocket::open(uint16_t port, const std::string& bindHost)
     }
     const int flags = ::fcntl(fd, F_GETFL, 0);
     ::fcntl(fd, F_SETFL, (flags < 0 ? 0 : flags) | O_NONBLOCK);
-    m_handle = fd;
-    m_dualStack = dual;
+    handle_ = fd;
+    dualStack_ = dual;
     return true;
 }
 
@@ -271,19 +271,19 @@ bool UdpSocket::openRelay(const std::string&, uint16_t)
 
 void UdpSocket::close()
 {
-    if (m_handle >= 0)
-        ::close(static_cast<int>(m_handle));
-    m_handle = -1;
-    m_dualStack = false;
+    if (handle_ >= 0)
+        ::close(static_cast<int>(handle_));
+    handle_ = -1;
+    dualStack_ = false;
 }
 
 uint16_t UdpSocket::localPort() const
 {
-    if (m_handle < 0)
+    if (handle_ < 0)
         return 0;
     sockaddr_storage ss{};
     socklen_t len = sizeof ss;
-    if (::getsockname(static_cast<int>(m_handle), reinterpret_cast<sockaddr*>(&ss), &len) != 0)
+    if (::getsockname(static_cast<int>(handle_), reinterpret_cast<sockaddr*>(&ss), &len) != 0)
         return 0;
     if (ss.ss_family == AF_INET6)
         return ntohs(reinterpret_cast<const sockaddr_in6*>(&ss)->sin6_port);
@@ -294,15 +294,15 @@ uint16_t UdpSocket::localPort() const
 
 bool UdpSocket::send(const Address& to, const uint8_t* data, size_t length)
 {
-    if (m_handle < 0 || !to.valid())
+    if (handle_ < 0 || !to.valid())
         return false;
     ssize_t sent = -1;
-    if (m_dualStack) {
+    if (dualStack_) {
         sockaddr_in6 sa{};
         sa.sin6_family = AF_INET6;
         sa.sin6_port = htons(to.port);
         std::memcpy(sa.sin6_addr.s6_addr, to.bytes.data(), 16);
-        sent = ::sendto(static_cast<int>(m_handle), data, length, 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
+        sent = ::sendto(static_cast<int>(handle_), data, length, 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
     } else {
         if (!to.v4())
             return false;
@@ -310,19 +310,19 @@ bool UdpSocket::send(const Address& to, const uint8_t* data, size_t length)
         sa.sin_family = AF_INET;
         sa.sin_port = htons(to.port);
         sa.sin_addr.s_addr = htonl(to.v4Ip());
-        sent = ::sendto(static_cast<int>(m_handle), data, length, 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
+        sent = ::sendto(static_cast<int>(handle_), data, length, 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
     }
     return sent >= 0 && static_cast<size_t>(sent) == length;
 }
 
 int UdpSocket::recv(uint8_t* buffer, size_t capacity, Address& from)
 {
-    if (m_handle < 0)
+    if (handle_ < 0)
         return -1;
     sockaddr_storage ss{};
     socklen_t len = sizeof ss;
     const ssize_t n =
-        ::recvfrom(static_cast<int>(m_handle), buffer, capacity, 0, reinterpret_cast<sockaddr*>(&ss), &len);
+        ::recvfrom(static_cast<int>(handle_), buffer, capacity, 0, reinterpret_cast<sockaddr*>(&ss), &len);
     if (n < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
     if (ss.ss_family == AF_INET6) {

@@ -60,16 +60,16 @@ public:
     bool open(uint16_t port, const std::string& bindHost);
     bool openRelay(const std::string& relayHost, uint16_t relayPort);
     void close();
-    bool isOpen() const { return m_handle >= 0; }
-    bool dualStack() const { return m_dualStack; }
+    bool isOpen() const { return handle_ >= 0; }
+    bool dualStack() const { return dualStack_; }
     uint16_t localPort() const;
     bool send(const Address& to, const uint8_t* data, size_t length);
     // Length of one datagram; 0 when nothing waits; -1 when closed or on error.
     int recv(uint8_t* buffer, size_t capacity, Address& from);
 
 private:
-    long m_handle = -1;
-    bool m_dualStack = false;
+    long handle_ = -1;
+    bool dualStack_ = false;
 };
 
 // Every non-loopback, non-link-local IPv4 address of the machine, in interface order.

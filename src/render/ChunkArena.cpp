@@ -139,10 +139,10 @@ ChunkArena::Span ChunkArena::upload(const void* vertices, uint32_t vertexCount, 
         device->updateBufferRange(s.indexBuffer, indices, iOff, indexBytes);
     } else {
         // Buffer-relative indices: every index shifted by the range's first vertex.
-        m_rebased.assign(indices, indices + indexCount);
-        for (uint32_t& idx : m_rebased)
+        rebased_.assign(indices, indices + indexCount);
+        for (uint32_t& idx : rebased_)
             idx += static_cast<uint32_t>(base);
-        device->updateBufferRange(s.indexBuffer, m_rebased.data(), iOff, indexBytes);
+        device->updateBufferRange(s.indexBuffer, rebased_.data(), iOff, indexBytes);
     }
 
     span.slab = slab;

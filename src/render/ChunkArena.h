@@ -95,7 +95,7 @@ public:
     uint64_t meshRevision = 0;
 
 private:
-    std::vector<uint32_t> m_rebased; // index copy for devices without base-vertex draws
+    std::vector<uint32_t> rebased_; // index copy for devices without base-vertex draws
 };
 
 // One mesh's claim on an arena range. Move-only; freeing is deferred through the arena,

@@ -28,24 +28,24 @@ constexpr float kWrapStep = 22.0f;
 
 class PanelBuilder {
 public:
-    PanelBuilder(std::vector<StoryPanelPiece>& out, float textScale) : m_out(out), m_textScale(textScale) {}
+    PanelBuilder(std::vector<StoryPanelPiece>& out, float textScale) : out_(out), textScale_(textScale) {}
     void rect(float x, float y, float w, float h, const glm::vec4& c)
     {
         StoryPanelPiece p;
         p.kind = StoryPanelPiece::Kind::Rect;
         p.x = x, p.y = y, p.w = w, p.h = h, p.color = c;
-        m_out.push_back(std::move(p));
+        out_.push_back(std::move(p));
     }
     void text(float x, float y, float size, const glm::vec4& c, std::string s)
     {
         StoryPanelPiece p;
         p.kind = StoryPanelPiece::Kind::Text;
         p.x = x, p.y = y, p.size = size, p.color = c, p.text = std::move(s);
-        m_out.push_back(std::move(p));
+        out_.push_back(std::move(p));
     }
     void wrapped(float x, float y, float width, float size, const glm::vec4& c, const std::string& s)
     {
-        const float measured = std::max(0.8f, m_textScale * size);
+        const float measured = std::max(0.8f, textScale_ * size);
         std::istringstream words(s);
         std::string word, current;
         while (words >> word) {
@@ -63,8 +63,8 @@ public:
     }
 
 private:
-    std::vector<StoryPanelPiece>& m_out;
-    float m_textScale;
+    std::vector<StoryPanelPiece>& out_;
+    float textScale_;
 };
 
 void sceneLayout(PanelBuilder& b, std::vector<StoryPanelPiece>& out, float W, float H, bool sheet,

@@ -32,14 +32,14 @@ bool finite3(const glm::vec3& v)
 
 void DynamicLightSet::begin(const glm::vec3& camera)
 {
-    m_camera = camera;
-    m_count = 0;
+    camera_ = camera;
+    count_ = 0;
 }
 
 void DynamicLightSet::setLimit(int n)
 {
-    m_limit = std::clamp(n, 0, MaxLights);
-    m_count = std::min(m_count, m_limit);
+    limit_ = std::clamp(n, 0, MaxLights);
+    count_ = std::min(count_, limit_);
 }
 
 void DynamicLightSet::add(const glm::vec3& position, float radius, const glm::vec3& color, float intensity, float bias)
@@ -51,36 +51,36 @@ void DynamicLightSet::add(const glm::vec3& position, float radius, const glm::ve
         return;
     glm::vec3 c = glm::clamp(color, glm::vec3(0.0f), glm::vec3(2.0f));
     float r = std::clamp(radius, 0.25f, 32.0f);
-    glm::vec3 d = position - m_camera;
+    glm::vec3 d = position - camera_;
     float d2 = glm::dot(d, d);
     if (d2 > (r + 48.0f) * (r + 48.0f))
         return;
-    if (m_limit <= 0)
+    if (limit_ <= 0)
         return;
     float i = std::clamp(intensity, 0.0f, 2.0f);
     float score = r * (r * i) / (d2 + 1.0f) + bias;
 
     int at = 0;
-    if (m_count < m_limit) {
-        at = m_count++;
+    if (count_ < limit_) {
+        at = count_++;
     } else {
-        if (score <= m_lights[static_cast<size_t>(m_count - 1)].score)
+        if (score <= lights_[static_cast<size_t>(count_ - 1)].score)
             return;
-        at = m_count - 1;
+        at = count_ - 1;
     }
-    m_lights[static_cast<size_t>(at)] = {position, r, c, i, score};
+    lights_[static_cast<size_t>(at)] = {position, r, c, i, score};
     // Equal scores keep the earlier record ahead.
-    while (at > 0 && m_lights[static_cast<size_t>(at)].score > m_lights[static_cast<size_t>(at - 1)].score) {
-        std::swap(m_lights[static_cast<size_t>(at)], m_lights[static_cast<size_t>(at - 1)]);
+    while (at > 0 && lights_[static_cast<size_t>(at)].score > lights_[static_cast<size_t>(at - 1)].score) {
+        std::swap(lights_[static_cast<size_t>(at)], lights_[static_cast<size_t>(at - 1)]);
         --at;
     }
 }
 
 void DynamicLightSet::upload(rhi::CommandEncoder& encoder, const glm::vec3& origin) const
 {
-    encoder.setUniformInt("uDynLightCount", m_count);
-    for (int k = 0; k < m_count; ++k) {
-        const Light& l = m_lights[static_cast<size_t>(k)];
+    encoder.setUniformInt("uDynLightCount", count_);
+    for (int k = 0; k < count_; ++k) {
+        const Light& l = lights_[static_cast<size_t>(k)];
         encoder.setUniformVec4(kPosRadiusNames[k], glm::vec4(l.position - origin, l.radius));
         encoder.setUniformVec4(kColorNames[k], glm::vec4(l.color, l.intensity));
     }
@@ -89,8 +89,8 @@ void DynamicLightSet::upload(rhi::CommandEncoder& encoder, const glm::vec3& orig
 glm::vec3 DynamicLightSet::illuminationAt(const glm::vec3& point) const
 {
     glm::vec3 sum(0.0f);
-    for (int k = 0; k < m_count; ++k) {
-        const Light& l = m_lights[static_cast<size_t>(k)];
+    for (int k = 0; k < count_; ++k) {
+        const Light& l = lights_[static_cast<size_t>(k)];
         glm::vec3 d = point - l.position;
         float f = std::max(1.0f - glm::dot(d, d) / (l.radius * l.radius), 0.0f);
         sum += l.color * l.intensity * (f * f);
@@ -100,7 +100,7 @@ glm::vec3 DynamicLightSet::illuminationAt(const glm::vec3& point) const
 
 const DynamicLightSet::Light& DynamicLightSet::light(int i) const
 {
-    return m_lights[static_cast<size_t>(std::clamp(i, 0, MaxLights - 1))];
+    return lights_[static_cast<size_t>(std::clamp(i, 0, MaxLights - 1))];
 }
 
 bool dynamicLightForEntity(EntityType type, uint8_t variant, DynamicLightSpec& spec)

@@ -44,15 +44,15 @@ public:
     void upload(rhi::CommandEncoder& encoder, const glm::vec3& origin) const;
     // The CPU form of the shaders' falloff; each channel clamped to 0 .. 2.
     glm::vec3 illuminationAt(const glm::vec3& point) const;
-    int count() const { return m_count; }
+    int count() const { return count_; }
     // Record i, highest score first; meaningful below count().
     const Light& light(int i) const;
 
 private:
-    glm::vec3 m_camera{0.0f};
-    std::array<Light, MaxLights> m_lights{}; // sorted by score, highest first
-    int m_count = 0;
-    int m_limit = MaxLights;
+    glm::vec3 camera_{0.0f};
+    std::array<Light, MaxLights> lights_{}; // sorted by score, highest first
+    int count_ = 0;
+    int limit_ = MaxLights;
 };
 
 // Whether an entity kind and variant glows, and how.

@@ -185,28 +185,28 @@ FarTerrainMesh buildFarTerrain(const WorldGen& gen, ChunkPos tile, const std::at
     return mesh;
 }
 
-FarTerrain::FarTerrain() : m_mask(kMaskFloats, 0.0f), m_pool(1) {}
+FarTerrain::FarTerrain() : mask_(kMaskFloats, 0.0f), pool_(1) {}
 
 FarTerrain::~FarTerrain()
 {
     clear();
-    if (m_device != nullptr) {
-        for (const MaskSlot& slot : m_maskSlots)
-            m_device->destroyTexture(slot.texture);
-        m_device->destroyPipeline(m_pipeline);
+    if (device_ != nullptr) {
+        for (const MaskSlot& slot : maskSlots_)
+            device_->destroyTexture(slot.texture);
+        device_->destroyPipeline(pipeline_);
     }
 }
 
 bool FarTerrain::init(rhi::Device& device)
 {
-    m_device = &device;
+    device_ = &device;
     int tileSize = 0;
     int layers = 0;
     const std::vector<uint8_t> pixels = AtlasBuilder::buildPixels(tileSize, layers);
     const size_t layerBytes = static_cast<size_t>(tileSize) * static_cast<size_t>(tileSize) * 4;
     for (int l = 0; l < std::min(layers, kTileCount); ++l) {
         if (layerBytes == 0 || (static_cast<size_t>(l) + 1) * layerBytes > pixels.size()) {
-            m_tileColors[static_cast<size_t>(l)] = glm::vec3(0.3f);
+            tileColors_[static_cast<size_t>(l)] = glm::vec3(0.3f);
             continue;
         }
         const uint8_t* p = pixels.data() + static_cast<size_t>(l) * layerBytes;
@@ -217,7 +217,7 @@ bool FarTerrain::init(rhi::Device& device)
             sum += a * glm::vec3(p[i], p[i + 1], p[i + 2]) / 255.0f;
             weight += a;
         }
-        m_tileColors[static_cast<size_t>(l)] = weight > 0.0f ? sum / weight : glm::vec3(0.3f);
+        tileColors_[static_cast<size_t>(l)] = weight > 0.0f ? sum / weight : glm::vec3(0.3f);
     }
 
     rhi::PipelineDesc d;
@@ -228,7 +228,7 @@ bool FarTerrain::init(rhi::Device& device)
     d.blend = rhi::BlendMode::Opaque;
     d.depth = rhi::DepthMode::TestWrite;
     d.cull = rhi::CullMode::None;
-    m_pipeline = device.createPipeline(d);
+    pipeline_ = device.createPipeline(d);
 
     rhi::TextureDesc t;
     t.kind = rhi::TextureKind::Texture2D;
@@ -238,11 +238,11 @@ bool FarTerrain::init(rhi::Device& device)
     t.filter = rhi::Filter::Nearest;
     t.wrap = rhi::Wrap::ClampToEdge;
     t.mipmaps = false;
-    t.data = m_mask.data();
-    m_maskTexture = device.createTexture(t);
-    if (m_maskTexture.id != 0)
-        m_maskSlots.push_back({m_maskTexture, 0});
-    return m_pipeline.id != 0 && m_maskTexture.id != 0;
+    t.data = mask_.data();
+    maskTexture_ = device.createTexture(t);
+    if (maskTexture_.id != 0)
+        maskSlots_.push_back({maskTexture_, 0});
+    return pipeline_.id != 0 && maskTexture_.id != 0;
 }
 
 std::shared_ptr<WorldGen> FarTerrain::cloneGenerator(const WorldGen& source)
@@ -265,46 +265,46 @@ bool FarTerrain::generatorMatches(const WorldGen& a, const WorldGen& b)
 
 void FarTerrain::clear()
 {
-    if (m_cancel)
-        m_cancel->store(true);
-    ++m_generation;
-    if (m_device != nullptr)
-        for (auto& [pos, tile] : m_tiles)
+    if (cancel_)
+        cancel_->store(true);
+    ++generation_;
+    if (device_ != nullptr)
+        for (auto& [pos, tile] : tiles_)
             if (tile.vertexBuffer.id != 0)
-                m_device->destroyBuffer(tile.vertexBuffer);
-    m_tiles.clear();
-    m_pending.clear();
-    m_wanted.clear();
-    m_gpuBytes = 0;
-    m_loading = false;
-    m_generator.reset();
-    m_source = nullptr;
-    std::lock_guard<std::mutex> lock(m_resultsMutex);
-    m_results.clear();
+                device_->destroyBuffer(tile.vertexBuffer);
+    tiles_.clear();
+    pending_.clear();
+    wanted_.clear();
+    gpuBytes_ = 0;
+    loading_ = false;
+    generator_.reset();
+    source_ = nullptr;
+    std::lock_guard<std::mutex> lock(resultsMutex_);
+    results_.clear();
 }
 
 void FarTerrain::update(const WorldGen& gen, const glm::vec3& camera, int renderDistance)
 {
-    if (m_device == nullptr || m_pipeline.id == 0)
+    if (device_ == nullptr || pipeline_.id == 0)
         return;
     const int rd = std::clamp(renderDistance, 3, Settings::maxRenderDistance());
     if (Settings::fullRenderCap() >= rd || !farTerrainMode(static_cast<uint8_t>(gen.mode()))) {
-        if (m_generator)
+        if (generator_)
             clear();
         return;
     }
-    if (&gen != m_source || !m_generator || !generatorMatches(*m_generator, gen)) {
+    if (&gen != source_ || !generator_ || !generatorMatches(*generator_, gen)) {
         clear();
-        m_source = &gen;
-        m_generator = cloneGenerator(gen);
-        m_cancel = std::make_shared<std::atomic<bool>>(false);
+        source_ = &gen;
+        generator_ = cloneGenerator(gen);
+        cancel_ = std::make_shared<std::atomic<bool>>(false);
     }
 
     const int64_t h = static_cast<int64_t>(rd) * 16;
     const int n = static_cast<int>((h + kTileSize - 1) / kTileSize);
     const int cx = static_cast<int>(std::floor(camera.x / kTileSize));
     const int cz = static_cast<int>(std::floor(camera.z / kTileSize));
-    m_wanted.clear();
+    wanted_.clear();
     std::vector<std::pair<int64_t, ChunkPos>> candidates;
     for (int dz = -n - 1; dz <= n; ++dz) {
         for (int dx = -n - 1; dx <= n; ++dx) {
@@ -315,48 +315,48 @@ void FarTerrain::update(const WorldGen& gen, const glm::vec3& camera, int render
             const double ez = std::max({0.0, minZ - camera.z, camera.z - (minZ + kTileSize)});
             const double d2 = ex * ex + ez * ez;
             if (d2 <= static_cast<double>(h * h)) {
-                m_wanted.insert(t);
+                wanted_.insert(t);
                 candidates.push_back({static_cast<int64_t>(d2), t});
             }
         }
     }
-    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
-        if (m_wanted.count(it->first) != 0) {
+    for (auto it = tiles_.begin(); it != tiles_.end();) {
+        if (wanted_.count(it->first) != 0) {
             ++it;
             continue;
         }
-        m_gpuBytes -= static_cast<uint64_t>(it->second.vertexCount) * sizeof(FarTerrainVertex);
+        gpuBytes_ -= static_cast<uint64_t>(it->second.vertexCount) * sizeof(FarTerrainVertex);
         if (it->second.vertexBuffer.id != 0)
-            m_device->destroyBuffer(it->second.vertexBuffer);
-        it = m_tiles.erase(it);
+            device_->destroyBuffer(it->second.vertexBuffer);
+        it = tiles_.erase(it);
     }
     collectResults();
     startBuilds(candidates);
-    m_loading = m_tiles.size() < m_wanted.size() || !m_pending.empty();
+    loading_ = tiles_.size() < wanted_.size() || !pending_.empty();
 }
 
 void FarTerrain::collectResults()
 {
     std::vector<Result> done;
     {
-        std::lock_guard<std::mutex> lock(m_resultsMutex);
-        done.swap(m_results);
+        std::lock_guard<std::mutex> lock(resultsMutex_);
+        done.swap(results_);
     }
     for (Result& r : done) {
-        if (r.generation != m_generation)
+        if (r.generation != generation_)
             continue;
-        m_pending.erase(r.tile);
-        if (m_wanted.count(r.tile) == 0)
+        pending_.erase(r.tile);
+        if (wanted_.count(r.tile) == 0)
             continue;
         Tile tile;
         tile.vertexCount = static_cast<uint32_t>(r.vertices.size());
         if (tile.vertexCount > 0) {
             const size_t bytes = r.vertices.size() * sizeof(FarTerrainVertex);
             tile.vertexBuffer =
-                m_device->createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Static, bytes, r.vertices.data());
-            m_gpuBytes += bytes;
+                device_->createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Static, bytes, r.vertices.data());
+            gpuBytes_ += bytes;
         }
-        m_tiles[r.tile] = tile;
+        tiles_[r.tile] = tile;
     }
 }
 
@@ -365,48 +365,48 @@ void FarTerrain::startBuilds(std::vector<std::pair<int64_t, ChunkPos>>& candidat
     std::sort(candidates.begin(), candidates.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [d2, tile] : candidates) {
-        if (m_pending.size() > 1)
+        if (pending_.size() > 1)
             break;
-        if (m_tiles.count(tile) != 0 || m_pending.count(tile) != 0)
+        if (tiles_.count(tile) != 0 || pending_.count(tile) != 0)
             continue;
-        m_pending.insert(tile);
-        std::shared_ptr<WorldGen> gen = m_generator;
-        std::shared_ptr<std::atomic<bool>> cancel = m_cancel;
-        const uint64_t generation = m_generation;
+        pending_.insert(tile);
+        std::shared_ptr<WorldGen> gen = generator_;
+        std::shared_ptr<std::atomic<bool>> cancel = cancel_;
+        const uint64_t generation = generation_;
         const ChunkPos t = tile;
-        m_pool.enqueue([this, gen, cancel, generation, t] {
-            FarTerrainMesh mesh = buildFarTerrain(*gen, t, cancel.get(), m_tileColors.data());
+        pool_.enqueue([this, gen, cancel, generation, t] {
+            FarTerrainMesh mesh = buildFarTerrain(*gen, t, cancel.get(), tileColors_.data());
             if (cancel->load())
                 return;
-            std::lock_guard<std::mutex> lock(m_resultsMutex);
-            m_results.push_back({t, std::move(mesh.vertices), generation});
+            std::lock_guard<std::mutex> lock(resultsMutex_);
+            results_.push_back({t, std::move(mesh.vertices), generation});
         });
     }
 }
 
 void FarTerrain::prepareFrame(const glm::vec3& camera, const std::vector<ChunkPos>& loaded)
 {
-    if (m_device == nullptr || m_maskTexture.id == 0)
+    if (device_ == nullptr || maskTexture_.id == 0)
         return;
     const int32_t ox = (static_cast<int32_t>(std::floor(camera.x)) >> 4) - kMaskSize / 2;
     const int32_t oz = (static_cast<int32_t>(std::floor(camera.z)) >> 4) - kMaskSize / 2;
-    m_scratch.assign(kMaskFloats, 0.0f);
+    scratch_.assign(kMaskFloats, 0.0f);
     for (const ChunkPos& p : loaded) {
         const int64_t dx = static_cast<int64_t>(p.x) - ox;
         const int64_t dz = static_cast<int64_t>(p.z) - oz;
         if (dx >= 0 && dx < kMaskSize && dz >= 0 && dz < kMaskSize)
-            m_scratch[static_cast<size_t>(dz * kMaskSize + dx) * 4] = 1.0f;
+            scratch_[static_cast<size_t>(dz * kMaskSize + dx) * 4] = 1.0f;
     }
-    if (m_scratch != m_mask) {
-        const uint64_t completed = m_device->completedFrameIndex();
-        size_t slot = m_maskSlots.size();
-        for (size_t i = 0; i < m_maskSlots.size(); ++i) {
-            if (m_maskSlots[i].busyUntil <= completed) {
+    if (scratch_ != mask_) {
+        const uint64_t completed = device_->completedFrameIndex();
+        size_t slot = maskSlots_.size();
+        for (size_t i = 0; i < maskSlots_.size(); ++i) {
+            if (maskSlots_[i].busyUntil <= completed) {
                 slot = i;
                 break;
             }
         }
-        if (slot == m_maskSlots.size()) {
+        if (slot == maskSlots_.size()) {
             rhi::TextureDesc t;
             t.kind = rhi::TextureKind::Texture2D;
             t.format = rhi::TextureFormat::RGBA32F;
@@ -414,43 +414,43 @@ void FarTerrain::prepareFrame(const glm::vec3& camera, const std::vector<ChunkPo
             t.height = kMaskSize;
             t.filter = rhi::Filter::Nearest;
             t.wrap = rhi::Wrap::ClampToEdge;
-            t.data = m_scratch.data();
-            const rhi::TextureHandle tex = m_device->createTexture(t);
+            t.data = scratch_.data();
+            const rhi::TextureHandle tex = device_->createTexture(t);
             if (tex.id == 0)
                 return;
-            m_maskSlots.push_back({tex, 0});
+            maskSlots_.push_back({tex, 0});
         } else {
-            m_device->updateTexture(m_maskSlots[slot].texture, m_scratch.data(), 0, 0, kMaskSize, kMaskSize, 0);
+            device_->updateTexture(maskSlots_[slot].texture, scratch_.data(), 0, 0, kMaskSize, kMaskSize, 0);
         }
-        m_currentSlot = slot;
-        m_maskTexture = m_maskSlots[slot].texture;
-        m_mask.swap(m_scratch);
-        ++m_coverageUploads;
+        currentSlot_ = slot;
+        maskTexture_ = maskSlots_[slot].texture;
+        mask_.swap(scratch_);
+        ++coverageUploads_;
     }
-    m_detailOriginX = ox;
-    m_detailOriginZ = oz;
-    m_maskSlots[m_currentSlot].busyUntil = m_device->frameIndex() + 1;
+    detailOriginX_ = ox;
+    detailOriginZ_ = oz;
+    maskSlots_[currentSlot_].busyUntil = device_->frameIndex() + 1;
 }
 
 void FarTerrain::draw(const glm::mat4& viewProj, const Frustum& frustum, const glm::vec3& origin,
                       const glm::vec3& eye, const glm::vec3& fog, float fogStart, float fogEnd, float light)
 {
-    if (m_tiles.empty() || m_device == nullptr)
+    if (tiles_.empty() || device_ == nullptr)
         return;
-    rhi::CommandEncoder& enc = m_device->currentEncoder();
-    enc.bindPipeline(m_pipeline);
-    enc.bindTexture(0, m_maskTexture, {});
+    rhi::CommandEncoder& enc = device_->currentEncoder();
+    enc.bindPipeline(pipeline_);
+    enc.bindTexture(0, maskTexture_, {});
     enc.setUniformInt("uDetailMask", 0);
     enc.setUniformMat4("uVP", viewProj);
     enc.setUniformVec3("uCamera", eye - origin);
-    enc.setUniformVec2("uDetailOrigin", glm::vec2(static_cast<float>(m_detailOriginX) * 16.0f - origin.x,
-                                                  static_cast<float>(m_detailOriginZ) * 16.0f - origin.z));
+    enc.setUniformVec2("uDetailOrigin", glm::vec2(static_cast<float>(detailOriginX_) * 16.0f - origin.x,
+                                                  static_cast<float>(detailOriginZ_) * 16.0f - origin.z));
     enc.setUniformVec3("uFog", fog);
     enc.setUniformFloat("uFogStart", fogStart);
     enc.setUniformFloat("uDetailSize", static_cast<float>(kMaskSize));
     enc.setUniformFloat("uFogEnd", fogEnd);
     enc.setUniformFloat("uLight", std::clamp(light, 0.08f, 1.0f));
-    for (const auto& [pos, tile] : m_tiles) {
+    for (const auto& [pos, tile] : tiles_) {
         if (tile.vertexBuffer.id == 0 || tile.vertexCount == 0)
             continue;
         const glm::vec3 mn(static_cast<float>(pos.x) * kTileSize - origin.x, -origin.y,

@@ -79,44 +79,44 @@ public:
     void draw(const glm::mat4& viewProj, const Frustum& frustum, const glm::vec3& origin, const glm::vec3& eye,
               const glm::vec3& fog, float fogStart, float fogEnd, float light);
     void clear();
-    uint64_t coverageUploads() const { return m_coverageUploads; }
+    uint64_t coverageUploads() const { return coverageUploads_; }
 
     static std::shared_ptr<WorldGen> cloneGenerator(const WorldGen& source);
     static bool generatorMatches(const WorldGen& a, const WorldGen& b);
 
-    size_t builtTiles() const { return m_tiles.size(); }
-    size_t wantedTiles() const { return m_wanted.size(); }
-    uint64_t gpuBytes() const { return m_gpuBytes; }
-    bool loading() const { return m_loading; }
-    const std::array<glm::vec3, 1069>& tileColors() const { return m_tileColors; }
+    size_t builtTiles() const { return tiles_.size(); }
+    size_t wantedTiles() const { return wanted_.size(); }
+    uint64_t gpuBytes() const { return gpuBytes_; }
+    bool loading() const { return loading_; }
+    const std::array<glm::vec3, 1069>& tileColors() const { return tileColors_; }
 
 private:
     void collectResults();
     void startBuilds(std::vector<std::pair<int64_t, ChunkPos>>& candidates);
 
-    rhi::Device* m_device = nullptr;
-    rhi::PipelineHandle m_pipeline;
-    rhi::TextureHandle m_maskTexture;
-    std::vector<MaskSlot> m_maskSlots;
-    uint64_t m_currentSlot = 0;
-    uint64_t m_coverageUploads = 0;
-    int32_t m_detailOriginX = 0;
-    int32_t m_detailOriginZ = 0;
-    std::vector<float> m_mask;    // kMaskSize^2 texels of four floats, row z major
-    std::vector<float> m_scratch; // the mask being built
-    std::shared_ptr<WorldGen> m_generator;
-    const WorldGen* m_source = nullptr;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
-    std::unordered_map<ChunkPos, Tile> m_tiles;
-    std::unordered_set<ChunkPos> m_pending;
-    std::unordered_set<ChunkPos> m_wanted;
-    std::mutex m_resultsMutex; // guards m_results
-    std::vector<Result> m_results;
-    uint64_t m_generation = 0;
-    uint64_t m_gpuBytes = 0;
-    bool m_loading = false;
-    std::array<glm::vec3, 1069> m_tileColors{};
-    ThreadPool m_pool; // last: stops its worker before the members above go
+    rhi::Device* device_ = nullptr;
+    rhi::PipelineHandle pipeline_;
+    rhi::TextureHandle maskTexture_;
+    std::vector<MaskSlot> maskSlots_;
+    uint64_t currentSlot_ = 0;
+    uint64_t coverageUploads_ = 0;
+    int32_t detailOriginX_ = 0;
+    int32_t detailOriginZ_ = 0;
+    std::vector<float> mask_;    // kMaskSize^2 texels of four floats, row z major
+    std::vector<float> scratch_; // the mask being built
+    std::shared_ptr<WorldGen> generator_;
+    const WorldGen* source_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    std::unordered_map<ChunkPos, Tile> tiles_;
+    std::unordered_set<ChunkPos> pending_;
+    std::unordered_set<ChunkPos> wanted_;
+    std::mutex resultsMutex_; // guards results_
+    std::vector<Result> results_;
+    uint64_t generation_ = 0;
+    uint64_t gpuBytes_ = 0;
+    bool loading_ = false;
+    std::array<glm::vec3, 1069> tileColors_{};
+    ThreadPool pool_; // last: stops its worker before the members above go
 };
 
 } // namespace tevak2

@@ -314,9 +314,9 @@ void HudRenderer::itemIcon(float x, float y, float w, float h, uint16_t item, co
         return;
     const ItemDef& def = ItemRegistry::get(item);
     if (def.isBlock && blockAtlas.handle.id != 0 && static_cast<size_t>(def.blockId) < kBlockCount) {
-        if (!m_isoIcons)
-            m_isoIcons = std::make_unique<HudIsoIcons>();
-        const HudIsoIcons::Icon& iso = m_isoIcons->of(def.blockId);
+        if (!isoIcons_)
+            isoIcons_ = std::make_unique<HudIsoIcons>();
+        const HudIsoIcons::Icon& iso = isoIcons_->of(def.blockId);
         for (int i = 0; i < iso.count; ++i) {
             const itemmodel::IsoQuad& q = iso.quads[i];
             iconQuad(x, y, w, h, q.pos, q.uv, static_cast<int>(q.layer), blockAtlas, q.shade);
@@ -378,23 +378,23 @@ void HudRenderer::textBox(float x, float y, float w, float h, float maxSize, con
     const float m = std::min(h / (textScale * kLineUnits), maxSize);
     const float t = std::max(kMinTextSize, textScale * m);
     const float lineH = t * kLineUnits;
-    size_t count = TextRenderer::wrapInto(s, w, t, m_boxLines);
+    size_t count = TextRenderer::wrapInto(s, w, t, boxLines_);
     const size_t fit = std::max<size_t>(1, static_cast<size_t>(h / lineH + 0.001f));
     if (count > fit) {
         count = fit;
         // The elided copy goes into the first dropped entry, then swaps in: no new string.
-        std::string& last = m_boxLines[count - 1];
+        std::string& last = boxLines_[count - 1];
         last.append("...");
-        TextRenderer::elideInto(last, w, t, m_boxLines[count]);
-        last.swap(m_boxLines[count]);
+        TextRenderer::elideInto(last, w, t, boxLines_[count]);
+        last.swap(boxLines_[count]);
     }
     const glm::vec4 c = withAlpha(color, alpha);
     float lineTop = y + (h - static_cast<float>(count) * lineH) * 0.5f;
     for (size_t i = 0; i < count; ++i) {
         float lx = x;
         if (centred)
-            lx = x + (w - TextRenderer::measure(m_boxLines[i], t)) * 0.5f;
-        textRenderer.draw(projection, lx, lineTop, t, c, m_boxLines[i]);
+            lx = x + (w - TextRenderer::measure(boxLines_[i], t)) * 0.5f;
+        textRenderer.draw(projection, lx, lineTop, t, c, boxLines_[i]);
         lineTop += lineH;
     }
 }

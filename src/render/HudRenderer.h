@@ -161,9 +161,9 @@ private:
     void drawIcon(const float* verts, int layer, const Texture& atlas, float shade, const glm::vec4& tint);
     void drawImage(const float* verts, const Texture& texture, const glm::vec4& tint);
 
-    std::vector<std::string> m_boxLines; // textBox scratch; keeps its capacity
+    std::vector<std::string> boxLines_; // textBox scratch; keeps its capacity
     // Isometric faces of the block items drawn so far, by block: main thread.
-    std::unique_ptr<HudIsoIcons> m_isoIcons;
+    std::unique_ptr<HudIsoIcons> isoIcons_;
 };
 
 } // namespace tevak2

@@ -54,7 +54,7 @@ void ParticleSystem::renderFluids(const Fluid& fluid, const glm::mat4& viewProj,
             near.push_back({d, &p});
     }
     std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    m_fluidVertices.clear();
+    fluidVertices_.clear();
     for (const auto& [dist, parcel] : near) {
         const glm::vec3 v = parcel->vel;
         const float speed = glm::length(v);
@@ -78,18 +78,18 @@ void ParticleSystem::renderFluids(const Fluid& fluid, const glm::mat4& viewProj,
                 else
                     c = glm::vec4(foam * glm::vec3(0.90f, 0.95f, 0.98f) * shade + (1.0f - foam) * (water * shade + spec),
                                   alpha);
-                pushVertex(m_fluidVertices, pos, c);
+                pushVertex(fluidVertices_, pos, c);
             }
         }
     }
-    if (m_fluidVertices.empty())
+    if (fluidVertices_.empty())
         return;
-    device->updateBuffer(parcelBuffer, m_fluidVertices.data(), m_fluidVertices.size() * sizeof(float));
+    device->updateBuffer(parcelBuffer, fluidVertices_.data(), fluidVertices_.size() * sizeof(float));
     rhi::CommandEncoder& enc = device->currentEncoder();
     enc.bindPipeline(fluidPipeline);
     enc.setUniformMat4("uMVP", viewProj);
     enc.bindVertexBuffer(parcelBuffer);
-    enc.draw(static_cast<uint32_t>(m_fluidVertices.size() / 7), 0);
+    enc.draw(static_cast<uint32_t>(fluidVertices_.size() / 7), 0);
 }
 
 void ParticleSystem::renderWhirlpools(const Fluid& fluid, const glm::mat4& viewProj, const glm::vec3& eye,
@@ -106,7 +106,7 @@ void ParticleSystem::renderWhirlpools(const Fluid& fluid, const glm::mat4& viewP
     std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (near.size() > 4)
         near.resize(4);
-    m_fluidVertices.clear();
+    fluidVertices_.clear();
     for (const auto& [dist, drain] : near) {
         const float R = drain->radius();
         const float s = drain->strength();
@@ -127,7 +127,7 @@ void ParticleSystem::renderWhirlpools(const Fluid& fluid, const glm::mat4& viewP
                               foam + (1.0f - foam) * base.b,
                               g * std::clamp(0.6f * foam + 0.1f + 0.62f * q, 0.0f, 0.94f));
             const float y = top - depth * std::pow(1.0f - u, 2.6f);
-            pushVertex(m_fluidVertices, glm::vec3(drain->pos.x + std::cos(a) * r, y, drain->pos.z + std::sin(a) * r),
+            pushVertex(fluidVertices_, glm::vec3(drain->pos.x + std::cos(a) * r, y, drain->pos.z + std::sin(a) * r),
                        c);
         };
         for (int k = 0; k < 14; ++k) {
@@ -145,14 +145,14 @@ void ParticleSystem::renderWhirlpools(const Fluid& fluid, const glm::mat4& viewP
             }
         }
     }
-    if (m_fluidVertices.empty())
+    if (fluidVertices_.empty())
         return;
-    device->updateBuffer(whirlpoolBuffer, m_fluidVertices.data(), m_fluidVertices.size() * sizeof(float));
+    device->updateBuffer(whirlpoolBuffer, fluidVertices_.data(), fluidVertices_.size() * sizeof(float));
     rhi::CommandEncoder& enc = device->currentEncoder();
     enc.bindPipeline(fluidPipeline);
     enc.setUniformMat4("uMVP", viewProj);
     enc.bindVertexBuffer(whirlpoolBuffer);
-    enc.draw(static_cast<uint32_t>(m_fluidVertices.size() / 7), 0);
+    enc.draw(static_cast<uint32_t>(fluidVertices_.size() / 7), 0);
 }
 
 void ParticleSystem::spawnWhirlpoolFoam(const glm::vec3& drain, float surfaceY, float radius, float spin,

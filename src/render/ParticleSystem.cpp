@@ -44,7 +44,7 @@ bool matrixFinite(const glm::mat4& m)
 ParticleSystem::ParticleSystem()
 {
     particles.reserve(kMaxParticles);
-    m_points.reserve(kMaxParticles * 6);
+    points_.reserve(kMaxParticles * 6);
 }
 
 bool ParticleSystem::init(rhi::Device& dev)
@@ -173,19 +173,19 @@ void ParticleSystem::render(const glm::mat4& viewProj)
     }
     if (particles.empty())
         return;
-    m_points.clear();
+    points_.clear();
     for (const P& p : particles) {
-        m_points.push_back(p.pos.x);
-        m_points.push_back(p.pos.y);
-        m_points.push_back(p.pos.z);
-        m_points.push_back(p.color.r);
-        m_points.push_back(p.color.g);
-        m_points.push_back(p.color.b);
+        points_.push_back(p.pos.x);
+        points_.push_back(p.pos.y);
+        points_.push_back(p.pos.z);
+        points_.push_back(p.color.r);
+        points_.push_back(p.color.g);
+        points_.push_back(p.color.b);
     }
     enc.bindPipeline(pointPipeline);
     enc.setUniformMat4("uMVP", viewProj);
     enc.setUniformFloat("uSize", kPointSize);
-    device->updateBuffer(pointBuffer, m_points.data(), m_points.size() * sizeof(float));
+    device->updateBuffer(pointBuffer, points_.data(), points_.size() * sizeof(float));
     enc.bindVertexBuffer(pointBuffer);
     enc.draw(static_cast<uint32_t>(particles.size()), 0);
 }

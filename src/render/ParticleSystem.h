@@ -104,8 +104,8 @@ public:
 
 private:
     void spawnDebris(FunnelVisual& v, double time);
-    std::vector<float> m_points; // position and colour per particle, reused every frame
-    std::vector<float> m_fluidVertices;
+    std::vector<float> points_; // position and colour per particle, reused every frame
+    std::vector<float> fluidVertices_;
 };
 
 } // namespace tevak2

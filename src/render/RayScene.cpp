@@ -267,10 +267,10 @@ int collectSolidAabbs(const World& world, const glm::vec3& center, float radius,
 
 void RaySceneCache::clear()
 {
-    m_entries.clear();
-    m_order.clear();
-    m_boxes.clear();
-    m_world = nullptr;
+    entries_.clear();
+    order_.clear();
+    boxes_.clear();
+    world_ = nullptr;
 }
 
 bool RaySceneCache::update(const World& world, glm::vec3 center, float radius)
@@ -279,43 +279,43 @@ bool RaySceneCache::update(const World& world, glm::vec3 center, float radius)
         clear();
         return true;
     }
-    if (&world != m_world) {
+    if (&world != world_) {
         clear();
-        m_world = &world;
+        world_ = &world;
     }
-    m_boxes.clear();
-    ++m_generation;
+    boxes_.clear();
+    ++generation_;
     bool changed = false;
     std::vector<ChunkPos> order;
-    order.reserve(m_order.size());
+    order.reserve(order_.size());
     forEachRingColumn(centreColumn(center), ringCount(radius), [&](ChunkPos pos) {
-        if (m_boxes.size() >= static_cast<size_t>(kRayMaxBoxes))
+        if (boxes_.size() >= static_cast<size_t>(kRayMaxBoxes))
             return false;
         std::shared_ptr<Chunk> chunk = world.getChunk(pos);
         if (!chunk || static_cast<uint8_t>(chunk->state()) <= static_cast<uint8_t>(Chunk::State::Generating))
             return true;
         std::shared_lock lock(chunk->mutex());
-        Entry& e = m_entries[pos];
+        Entry& e = entries_[pos];
         const uint64_t revision = chunk->geometryRevision();
         if (e.chunk.lock() != chunk || e.revision != revision) {
-            m_scratch.resize(static_cast<size_t>(kRayMaxBoxes));
-            const int n = collectChunkAabbs(*chunk, m_scratch.data(), kRayMaxBoxes);
-            e.boxes.assign(m_scratch.begin(), m_scratch.begin() + n);
+            scratch_.resize(static_cast<size_t>(kRayMaxBoxes));
+            const int n = collectChunkAabbs(*chunk, scratch_.data(), kRayMaxBoxes);
+            e.boxes.assign(scratch_.begin(), scratch_.begin() + n);
             e.chunk = chunk;
             e.revision = revision;
-            ++m_builds;
+            ++builds_;
             changed = true;
         }
-        e.lastUsed = m_generation;
+        e.lastUsed = generation_;
         order.push_back(pos);
-        const size_t room = static_cast<size_t>(kRayMaxBoxes) - m_boxes.size();
-        m_boxes.insert(m_boxes.end(), e.boxes.begin(), e.boxes.begin() + std::min(room, e.boxes.size()));
+        const size_t room = static_cast<size_t>(kRayMaxBoxes) - boxes_.size();
+        boxes_.insert(boxes_.end(), e.boxes.begin(), e.boxes.begin() + std::min(room, e.boxes.size()));
         return true;
     });
-    if (order != m_order)
+    if (order != order_)
         changed = true;
-    m_order = std::move(order);
-    std::erase_if(m_entries, [&](const auto& kv) { return kv.second.lastUsed != m_generation; });
+    order_ = std::move(order);
+    std::erase_if(entries_, [&](const auto& kv) { return kv.second.lastUsed != generation_; });
     return changed;
 }
 

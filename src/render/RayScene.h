@@ -51,17 +51,17 @@ public:
     // True when the combined list may differ from the previous one.
     bool update(const World& world, glm::vec3 center, float radius);
     void clear();
-    const std::vector<RayAabb>& boxes() const { return m_boxes; }
-    uint64_t chunkBuilds() const { return m_builds; }
+    const std::vector<RayAabb>& boxes() const { return boxes_; }
+    uint64_t chunkBuilds() const { return builds_; }
 
 private:
-    const World* m_world = nullptr;
-    std::unordered_map<ChunkPos, Entry, ChunkPosHash> m_entries;
-    std::vector<ChunkPos> m_order; // columns of the last update, in visiting order
-    std::vector<RayAabb> m_boxes;
-    uint64_t m_generation = 0;
-    uint64_t m_builds = 0;
-    std::vector<RayAabb> m_scratch; // one column's boxes before they are kept
+    const World* world_ = nullptr;
+    std::unordered_map<ChunkPos, Entry, ChunkPosHash> entries_;
+    std::vector<ChunkPos> order_; // columns of the last update, in visiting order
+    std::vector<RayAabb> boxes_;
+    uint64_t generation_ = 0;
+    uint64_t builds_ = 0;
+    std::vector<RayAabb> scratch_; // one column's boxes before they are kept
 };
 
 // Feeds the device's ray-traced shadow pass once per frame; does nothing on a

@@ -187,18 +187,18 @@ void SelectionRenderer::drawBlock(const glm::mat4& viewProj, const glm::ivec3& c
     }
     AABB boxes[Physics::kMaxBlockBoxes];
     const int n = std::clamp(Physics::blockCollisionBoxes(id, state, cell, boxes), 0, Physics::kMaxBlockBoxes);
-    m_scratch.clear();
+    scratch_.clear();
     for (int i = 0; i < n; ++i)
-        appendBoxEdges(m_scratch, boxes[i].min, boxes[i].max);
-    drawLines(viewProj, m_scratch, kOutline);
+        appendBoxEdges(scratch_, boxes[i].min, boxes[i].max);
+    drawLines(viewProj, scratch_, kOutline);
 }
 
 void SelectionRenderer::drawAABB(const glm::mat4& viewProj, const glm::vec3& min, const glm::vec3& max)
 {
-    m_scratch.clear();
+    scratch_.clear();
     for (float grow : {-0.018f, 0.0f, 0.018f})
-        appendBoxEdges(m_scratch, min - grow, max + grow);
-    drawLines(viewProj, m_scratch, kHighlight);
+        appendBoxEdges(scratch_, min - grow, max + grow);
+    drawLines(viewProj, scratch_, kHighlight);
 }
 
 void SelectionRenderer::drawCrack(const glm::mat4& viewProj, const glm::ivec3& cell, int stage, const Texture& atlas)
@@ -295,15 +295,15 @@ void SelectionRenderer::drawOverlay(const glm::mat4& viewProj)
 {
     if (overlayBoxCount == 0 || device == nullptr)
         return;
-    m_overlayAll.clear();
+    overlayAll_.clear();
     std::vector<uint32_t> first(overlayGroups.size());
     for (size_t i = 0; i < overlayGroups.size(); ++i) {
-        first[i] = static_cast<uint32_t>(m_overlayAll.size() / 3);
-        m_overlayAll.insert(m_overlayAll.end(), overlayGroups[i].vertices.begin(), overlayGroups[i].vertices.end());
+        first[i] = static_cast<uint32_t>(overlayAll_.size() / 3);
+        overlayAll_.insert(overlayAll_.end(), overlayGroups[i].vertices.begin(), overlayGroups[i].vertices.end());
     }
-    if (m_overlayAll.empty())
+    if (overlayAll_.empty())
         return;
-    device->updateBuffer(overlayBuffer, m_overlayAll.data(), m_overlayAll.size() * sizeof(float));
+    device->updateBuffer(overlayBuffer, overlayAll_.data(), overlayAll_.size() * sizeof(float));
     rhi::CommandEncoder& enc = device->currentEncoder();
     for (bool xray : {false, true}) {
         bool bound = false;

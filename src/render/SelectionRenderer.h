@@ -73,8 +73,8 @@ public:
 
 private:
     void drawLines(const glm::mat4& viewProj, const std::vector<float>& points, const glm::vec4& color);
-    std::vector<float> m_scratch;
-    std::vector<float> m_overlayAll;
+    std::vector<float> scratch_;
+    std::vector<float> overlayAll_;
 };
 
 } // namespace tevak2

@@ -466,8 +466,8 @@ rhi::PipelineHandle TextRenderer::pipelineFor(Sampling sampling) const
 
 void TextRenderer::setViewport(int32_t width, int32_t height)
 {
-    m_viewportW = width;
-    m_viewportH = height;
+    viewportW_ = width;
+    viewportH_ = height;
 }
 
 void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, const glm::vec4& color,
@@ -488,13 +488,13 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
     // fixed number of texels per pixel, the same at every pixel of it.
     const bool axisAligned = proj[0][1] == 0.0f && proj[1][0] == 0.0f && proj[0][3] == 0.0f &&
                              proj[1][3] == 0.0f && proj[2][3] == 0.0f && proj[3][3] == 1.0f;
-    const float pxX = axisAligned ? std::fabs(proj[0][0]) * 0.5f * static_cast<float>(m_viewportW) : 0.0f;
-    const float pxY = axisAligned ? std::fabs(proj[1][1]) * 0.5f * static_cast<float>(m_viewportH) : 0.0f;
+    const float pxX = axisAligned ? std::fabs(proj[0][0]) * 0.5f * static_cast<float>(viewportW_) : 0.0f;
+    const float pxY = axisAligned ? std::fabs(proj[1][1]) * 0.5f * static_cast<float>(viewportH_) : 0.0f;
     const bool spansKnown = pxX > 0.0f && pxY > 0.0f && l > 0.0f;
     float fewest = spansKnown ? std::numeric_limits<float>::infinity() : 0.0f;
     float most = 0.0f;
 
-    m_vertices.clear();
+    vertices_.clear();
     const size_t len = text.size();
     for (size_t i = 0; i < len; ++i) {
         const int c = glyphIndex(text[i]);
@@ -510,7 +510,7 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
             const float vB = (g.y + g.h) * invH;
             const float quad[24] = {left, top, uL, vT, right, top, uR, vT, right, bottom, uR, vB,
                                     left, top, uL, vT, right, bottom, uR, vB, left, bottom, uL, vB};
-            m_vertices.insert(m_vertices.end(), quad, quad + 24);
+            vertices_.insert(vertices_.end(), quad, quad + 24);
             if (spansKnown) {
                 const float span = std::max(g.w / (g.quadW * l * pxX), g.h / (g.quadH * l * pxY));
                 fewest = std::min(fewest, span);
@@ -521,7 +521,7 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
         if (i + 1 < len)
             pen += kernOf(f, c, glyphIndex(text[i + 1])) * 0.001f * f.scale * size;
     }
-    const uint32_t n = static_cast<uint32_t>(m_vertices.size() / 4);
+    const uint32_t n = static_cast<uint32_t>(vertices_.size() / 4);
     if (n == 0)
         return;
 
@@ -535,10 +535,10 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
         outline.a = 0.0f;
     if (shadow) {
         const float d = l * 0.125f;
-        const size_t floats = m_vertices.size();
+        const size_t floats = vertices_.size();
         for (size_t i = 0; i < floats; i += 4) {
-            const float v[4] = {m_vertices[i] + d, m_vertices[i + 1] + d, m_vertices[i + 2], m_vertices[i + 3]};
-            m_vertices.insert(m_vertices.end(), v, v + 4);
+            const float v[4] = {vertices_[i] + d, vertices_[i + 1] + d, vertices_[i + 2], vertices_[i + 3]};
+            vertices_.insert(vertices_.end(), v, v + 4);
         }
     }
 
@@ -549,7 +549,7 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
     enc.setUniformFloat("uFieldPerTexel", fieldPerTexel[static_cast<int>(id)]);
     enc.bindTexture(0, atlases[static_cast<int>(id)].handle, {});
     enc.setUniformInt("uFont", 0);
-    device->updateBuffer(vertexBuffer, m_vertices.data(), m_vertices.size() * sizeof(float));
+    device->updateBuffer(vertexBuffer, vertices_.data(), vertices_.size() * sizeof(float));
     enc.bindVertexBuffer(vertexBuffer);
     if (shadow) {
         enc.setUniformVec4("uColor", {color.r / 4.0f, color.g / 4.0f, color.b / 4.0f, color.a});

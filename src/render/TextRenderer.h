@@ -95,9 +95,9 @@ public:
     float fieldPerTexel[kTextFaceCount] = {};
 
 private:
-    int32_t m_viewportW = 0;
-    int32_t m_viewportH = 0;
-    std::vector<float> m_vertices; // rebuilt by every draw; keeps its capacity
+    int32_t viewportW_ = 0;
+    int32_t viewportH_ = 0;
+    std::vector<float> vertices_; // rebuilt by every draw; keeps its capacity
 };
 
 } // namespace tevak2

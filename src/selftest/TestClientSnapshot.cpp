@@ -37,7 +37,7 @@ void ClientSnapshotTestAccess::fragmentedMovement()
     client.acceptEditPage(7, snapshotEditPage(11, 3));
     client.acceptEditPage(3, snapshotEditPage(7, 2));
     CHECK(client.drainEdits().empty());
-    CHECK(client.m_lastEditId == 0);
+    CHECK(client.lastEditId_ == 0);
 
     client.acceptEditPage(0, snapshotEditPage(3, 1));
     const std::vector<HostEdit> applied = client.drainEdits();
@@ -51,7 +51,7 @@ void ClientSnapshotTestAccess::fragmentedMovement()
 
     client.acceptEditPage(20, std::vector<HostEdit>(1));
     client.clearWorldSnapshotState();
-    CHECK(client.m_editPages.empty());
+    CHECK(client.editPages_.empty());
 
     client.acceptMobFragment(1, 0, 2, snapshotMobAt(1, 0.0f), 1.0);
     client.acceptMobFragment(1, 1, 2, snapshotMobAt(2, 10.0f), 1.01);
@@ -61,7 +61,7 @@ void ClientSnapshotTestAccess::fragmentedMovement()
     client.acceptMobFragment(3, 0, 2, snapshotMobAt(1, 2.0f), 1.2);
     glm::vec3 pos(0.0f);
     float yaw = 0.0f;
-    CHECK(client.m_mobInterp.sample(1, 1.3, pos, yaw) && pos.x > 0.1f);
+    CHECK(client.mobInterp_.sample(1, 1.3, pos, yaw) && pos.x > 0.1f);
 
     client.acceptMobFragment(3, 0, 2, snapshotMobAt(1, 90.0f), 1.21);
     CHECK(!client.mobs().empty() && client.mobs()[0].pos.x == 2.0f);
@@ -72,7 +72,7 @@ void ClientSnapshotTestAccess::fragmentedMovement()
 
     client.clearWorldSnapshotState();
     CHECK(client.mobs().empty());
-    CHECK(!client.m_mobInterp.sample(1, 2.4, pos, yaw));
+    CHECK(!client.mobInterp_.sample(1, 2.4, pos, yaw));
 }
 
 } // namespace tevak2::net

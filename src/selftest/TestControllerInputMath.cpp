@@ -171,9 +171,9 @@ void ControllerInputTestAccess::consoleLayout()
 
     pulse.pulseKey(kKeyJ);
     CHECK(pulse.pulseQueue.size() == 1 && pulse.pulseQueue[0] == kKeyJ);
-    pulse.m_altLatch = !pulse.m_altLatch;
+    pulse.altLatch_ = !pulse.altLatch_;
     CHECK(pulse.keyLatched(kKeyLeftAlt));
-    pulse.m_altLatch = !pulse.m_altLatch;
+    pulse.altLatch_ = !pulse.altLatch_;
     CHECK(!pulse.keyLatched(kKeyLeftAlt));
 }
 

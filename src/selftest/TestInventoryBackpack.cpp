@@ -39,7 +39,7 @@ struct BackpackFixture {
     }
     const View* first(const std::function<bool(const View&)>& pick) const
     {
-        for (const View& v : screen.m_views) {
+        for (const View& v : screen.views_) {
             if (pick(v))
                 return &v;
         }
@@ -104,7 +104,7 @@ void InventoryScreenTestAccess::emptyBackpackDrop()
                 else
                     s.open(false);
                 if (search)
-                    s.m_search = "diamond";
+                    s.search_ = "diamond";
                 s.buildLayout(f->hud);
                 const View* cellView =
                     f->first([](const View& v) { return v.region == InventoryScreen::RegMain && emptyStack(*v.st); });
@@ -113,9 +113,9 @@ void InventoryScreenTestAccess::emptyBackpackDrop()
                     continue;
                 const glm::vec2 cell{cellView->x + cellView->w / 2, cellView->y + cellView->h / 2};
 
-                s.m_cursor = ItemStack(items::Diamond, 137);
+                s.cursor_ = ItemStack(items::Diamond, 137);
                 f->press(cell, 1.0);
-                CHECK(s.m_cursor.empty());
+                CHECK(s.cursor_.empty());
                 CHECK(f->inventory.count(items::Diamond) == 137);
                 CHECK(f->inventory.storageUsedSlots() == 1);
                 for (int j = 0; j < Inventory::kHotbarSize; ++j)
@@ -133,25 +133,25 @@ void InventoryScreenTestAccess::emptyBackpackDrop()
                     continue;
                 const glm::vec2 at{occupied->x + occupied->w / 2, occupied->y + occupied->h / 2};
                 f->press(at, 2.0);
-                CHECK(s.m_cursor.count == 50);
+                CHECK(s.cursor_.count == 50);
                 f->release(at, 2.05);
                 f->press(at, 2.1);
-                CHECK(s.m_cursor.empty() && f->inventory.count(items::Diamond) == 50);
+                CHECK(s.cursor_.empty() && f->inventory.count(items::Diamond) == 50);
 
                 f->inventory.clearAll();
                 s.buildLayout(f->hud);
                 ItemStack cage = cageWith(123456);
                 cage.caged.health = 7.0f;
-                s.m_cursor = cage;
+                s.cursor_ = cage;
                 f->press(cell, 3.0);
-                CHECK(s.m_cursor.empty());
+                CHECK(s.cursor_.empty());
                 CHECK(f->inventory.count(items::AnimalCage) == 1);
                 CHECK(f->inventory.storageSlot(0).caged.familyId == 123456 &&
                       f->inventory.storageSlot(0).caged.health == 7.0f);
 
                 s.refreshGiveableView();
                 const ItemId villagerEgg = spawnEggItemAt(5);
-                CHECK(std::find(s.m_giveable.begin(), s.m_giveable.end(), villagerEgg) == s.m_giveable.end());
+                CHECK(std::find(s.giveable_.begin(), s.giveable_.end(), villagerEgg) == s.giveable_.end());
             }
         }
     }
@@ -171,26 +171,26 @@ void InventoryScreenTestAccess::creativeDragging()
         s.buildLayout(f.hud);
         const glm::vec2 p5 = f.centreOfFirst(InventoryScreen::RegPalette);
         const glm::vec2 p1 = f.centreOfFirst(InventoryScreen::RegHotbar);
-        const ItemId id = s.m_paletteCells[0].id;
+        const ItemId id = s.paletteCells_[0].id;
         f.press(p5, 1.0);
-        CHECK(s.m_cursor.id == id && s.m_cursor.count == InvOps::maxStackOf(id));
+        CHECK(s.cursor_.id == id && s.cursor_.count == InvOps::maxStackOf(id));
         CHECK(f.inventory.count(id) == 0);
         f.release(p1, 1.1);
-        CHECK(f.inventory.slot(0).id == id && s.m_cursor.empty());
+        CHECK(f.inventory.slot(0).id == id && s.cursor_.empty());
         f.press(p1, 2.0);
         f.release(f.centreOfFirst(InventoryScreen::RegMain), 2.1);
-        CHECK(f.inventory.slot(0).empty() && s.m_cursor.empty() && f.inventory.storageUsedSlots() == 1);
+        CHECK(f.inventory.slot(0).empty() && s.cursor_.empty() && f.inventory.storageUsedSlots() == 1);
 
         for (int i = 0; i < 60; ++i)
             f.inventory.addToStorage(cageWith(0));
         s.buildLayout(f.hud);
         glm::vec4 up{0.0f}, down{0.0f};
         CHECK(s.pageArrowRects(up, down));
-        s.m_storagePage = 1;
+        s.storagePage_ = 1;
         s.buildLayout(f.hud);
-        CHECK(s.m_storagePage == 1);
+        CHECK(s.storagePage_ == 1);
 
-        s.m_cursor = cageWith(987654);
+        s.cursor_ = cageWith(987654);
         s.close();
         bool kept = false;
         for (const ItemStack& st : f.inventory.storage())
@@ -212,15 +212,15 @@ void InventoryScreenTestAccess::creativeDragging()
             const glm::vec2 q = f->centreOfFirst(InventoryScreen::RegPalette);
             const glm::vec2 m = f->centreOfFirst(InventoryScreen::RegMain);
             const glm::vec2 h = f->centreOfFirst(InventoryScreen::RegHotbar);
-            const ItemId first = s.m_paletteCells[0].id;
+            const ItemId first = s.paletteCells_[0].id;
             const int maximum = InvOps::maxStackOf(first);
 
             f->press(q, 10.0, 1);
             f->release(q, 10.1, 1);
-            CHECK(s.m_cursor.id == first && s.m_cursor.count == 1);
+            CHECK(s.cursor_.id == first && s.cursor_.count == 1);
             f->press(m, 10.0);
             f->release(m, 10.1);
-            CHECK(s.m_cursor.empty() && f->inventory.count(first) == 1);
+            CHECK(s.cursor_.empty() && f->inventory.count(first) == 1);
             CHECK(f->inventory.slot(0).empty());
 
             for (int i = 0; i < 54; ++i)
@@ -228,36 +228,36 @@ void InventoryScreenTestAccess::creativeDragging()
             s.buildLayout(f->hud);
             CHECK(s.storagePageCount() >= 3);
             f->frame(m, 11.0, -1, false, false, -1.0);
-            CHECK(s.m_storagePage == 1 && s.m_creativePage == 0);
+            CHECK(s.storagePage_ == 1 && s.creativePage_ == 0);
             f->frame(q, 11.1, -1, false, false, -1.0);
-            CHECK(s.m_storagePage == 1 && s.m_creativePage == 1);
+            CHECK(s.storagePage_ == 1 && s.creativePage_ == 1);
             f->frame(m, 11.2, -1, false, false, 0.0, kKeyPageDown);
-            CHECK(s.m_storagePage == 2 && s.m_creativePage == 1);
+            CHECK(s.storagePage_ == 2 && s.creativePage_ == 1);
 
-            s.m_search = "no_item_matches_this_search";
+            s.search_ = "no_item_matches_this_search";
             s.refreshGiveableView();
             s.buildLayout(f->hud);
-            CHECK(s.m_giveableView.empty());
-            CHECK(s.m_storagePage == 2 && s.storagePageCount() >= 3);
+            CHECK(s.giveableView_.empty());
+            CHECK(s.storagePage_ == 2 && s.storagePageCount() >= 3);
 
-            s.m_search.clear();
-            s.m_creativePage = 0;
+            s.search_.clear();
+            s.creativePage_ = 0;
             s.refreshGiveableView();
             s.buildLayout(f->hud);
             f->press(q, 10.0);
             glm::vec2 last = m;
-            for (const View& v : s.m_views) {
+            for (const View& v : s.views_) {
                 if (v.region == InventoryScreen::RegMain && !v.note)
                     last = {v.x + v.w / 2, v.y + v.h / 2};
             }
             f->release(last, 12.0, 0, -100.0);
-            CHECK(s.m_cursor.empty() && s.m_storagePage == s.storagePageCount() - 1);
+            CHECK(s.cursor_.empty() && s.storagePage_ == s.storagePageCount() - 1);
             CHECK(f->inventory.count(first) == 1 + maximum);
 
-            s.m_cursor = ItemStack(first, 4096);
+            s.cursor_ = ItemStack(first, 4096);
             f->press(h, 10.0);
             f->release(h, 10.1);
-            CHECK(f->inventory.slot(0).count == maximum && s.m_cursor.count == 4096 - maximum);
+            CHECK(f->inventory.slot(0).count == maximum && s.cursor_.count == 4096 - maximum);
             s.close();
             CHECK(f->inventory.count(first) == 4097 + maximum);
         }
@@ -272,18 +272,18 @@ void InventoryScreenTestAccess::creativeDragging()
         f.layout();
         int drops = 0;
         ItemStack dropped;
-        s.m_onDrop = [&](const ItemStack& st) {
+        s.onDrop_ = [&](const ItemStack& st) {
             dropped = st;
             ++drops;
         };
         f.inventory.slot(0) = cageWith(34567);
         f.press(f.centreOfFirst(InventoryScreen::RegHotbar), 20.0);
         f.release({0.0f, 0.0f}, 20.1);
-        CHECK(drops == 1 && dropped.caged.familyId == 34567 && s.m_cursor.empty());
-        s.m_cursor = ItemStack(items::Diamond, 1);
+        CHECK(drops == 1 && dropped.caged.familyId == 34567 && s.cursor_.empty());
+        s.cursor_ = ItemStack(items::Diamond, 1);
         const glm::vec4 pack = s.inventoryPanelRect();
         f.press({pack.x + pack.z - 30, pack.y + pack.w - 30}, 21.0);
-        CHECK(drops == 1 && s.m_cursor.count == 1);
+        CHECK(drops == 1 && s.cursor_.count == 1);
         s.close();
     }
 

@@ -242,15 +242,15 @@ void InventoryScreenTestAccess::containerTransfers()
     glm::vec4 loot{0.0f}, dump{0.0f};
     CHECK(screen->containerButtonRects(loot, dump));
     float chestTop = 1e9f;
-    for (size_t i = 0; i < std::min<size_t>(27, screen->m_views.size()); ++i)
-        chestTop = std::min(chestTop, screen->m_views[i].y);
+    for (size_t i = 0; i < std::min<size_t>(27, screen->views_.size()); ++i)
+        chestTop = std::min(chestTop, screen->views_[i].y);
     CHECK(loot.y + loot.w <= chestTop && dump.y + dump.w <= chestTop);
     CHECK(loot.x + loot.z <= dump.x);
 
     clickCentre(loot, 1.0);
     CHECK(slots[3].empty());
     CHECK(inventory->count(items::Diamond) == 4);
-    CHECK(screen->m_cursor.empty());
+    CHECK(screen->cursor_.empty());
 
     screen->containerButtonRects(loot, dump);
     clickCentre(dump, 2.0);

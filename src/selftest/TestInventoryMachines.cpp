@@ -55,12 +55,12 @@ void checkMachineRow(MachineFixture& f, int modeValue)
     else
         s.openTechMachine(f.slots.data(), mode);
     f.layout();
-    const auto& input = s.m_views[0];
-    const auto& fuel = s.m_views[1];
-    const auto& output = s.m_views[2];
+    const auto& input = s.views_[0];
+    const auto& fuel = s.views_[1];
+    const auto& output = s.views_[2];
     const auto& left = mode == MachineMode::Combustion ? fuel : input;
     const glm::vec4 grid = s.regionRect(InventoryScreen::RegMain);
-    const float scale = s.m_inventoryScale;
+    const float scale = s.inventoryScale_;
 
     CHECK(input.st == &f.slots[0] && fuel.st == &f.slots[1] && output.st == &f.slots[2] && output.output);
     CHECK(std::fabs(left.y - output.y) < 0.01f);
@@ -82,9 +82,9 @@ void checkMachineRow(MachineFixture& f, int modeValue)
         CHECK(v->x >= pane.x && v->x + v->w <= pane.x + pane.z && v->y >= pane.y + 73.0f);
     }
     bool clean = true;
-    for (size_t i = 0; i < s.m_views.size(); ++i) {
-        for (size_t j = i + 1; j < s.m_views.size(); ++j) {
-            if (!s.m_views[i].hidden && !s.m_views[j].hidden && overlaps(s.m_views[i], s.m_views[j]))
+    for (size_t i = 0; i < s.views_.size(); ++i) {
+        for (size_t j = i + 1; j < s.views_.size(); ++j) {
+            if (!s.views_[i].hidden && !s.views_[j].hidden && overlaps(s.views_[i], s.views_[j]))
                 clean = false;
         }
     }
@@ -97,10 +97,10 @@ void checkFoundryRow(MachineFixture& f)
     InventoryScreen& s = f.screen;
     s.openMetalFoundry(f.slots.data());
     f.layout();
-    const auto& a = s.m_views[0];
-    const auto& b = s.m_views[1];
-    const auto& out = s.m_views[2];
-    const auto& lava = s.m_views[3];
+    const auto& a = s.views_[0];
+    const auto& b = s.views_[1];
+    const auto& out = s.views_[2];
+    const auto& lava = s.views_[3];
     CHECK(a.st == &f.slots[0] && b.st == &f.slots[1] && out.st == &f.slots[2] && lava.st == &f.slots[3]);
     CHECK(std::fabs(b.y - a.y) < 0.01f && std::fabs(out.y - a.y) < 0.01f);
     CHECK(a.x + a.w <= b.x && b.x + b.w < out.x);
@@ -133,7 +133,7 @@ void checkShiftClick(const ShiftCase& c)
         s.openTechMachine(f->slots.data(), static_cast<MachineMode>(c.mode));
     f->layout();
     const InventoryScreen::SlotView* view = nullptr;
-    for (const InventoryScreen::SlotView& v : s.m_views)
+    for (const InventoryScreen::SlotView& v : s.views_)
         if (v.st == &source)
             view = &v;
     CHECK(view != nullptr);
@@ -147,9 +147,9 @@ void checkShiftClick(const ShiftCase& c)
     }
     CHECK(f->inventory.count(c.item) == (c.intoSlot < 0 ? n : 0));
     // Whatever the mode, nothing lands in a slot the screen does not show.
-    for (size_t i = 0; i < 4 && i < s.m_views.size(); ++i)
-        if (s.m_views[i].hidden)
-            CHECK(s.m_views[i].st->empty());
+    for (size_t i = 0; i < 4 && i < s.views_.size(); ++i)
+        if (s.views_[i].hidden)
+            CHECK(s.views_[i].st->empty());
 }
 
 } // namespace
@@ -210,7 +210,7 @@ void InventoryScreenTestAccess::machineLayout()
             Input press;
             press.mouseNow[0] = 1;
             s.update(press, f->hud, {pack.x + 30, pack.y + 58}, 1.0);
-            CHECK(s.m_searchFocused);
+            CHECK(s.searchFocused_);
         }
     }
 }

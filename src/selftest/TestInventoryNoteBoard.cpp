@@ -103,7 +103,7 @@ struct BoardScreen {
     {
         notes = 0;
         glm::vec2 c{-1e6f};
-        for (const auto& v : screen.m_views) {
+        for (const auto& v : screen.views_) {
             if (v.note) {
                 ++notes;
                 c = {v.x + v.w / 2, v.y + v.h / 2};
@@ -133,15 +133,15 @@ void InventoryScreenTestAccess::noteBoard()
     const ItemId stone = itemOfBlock(BlockId::Stone);
     s.open(false);
     f->layout();
-    const glm::vec4 window = s.transformInventoryRect(s.m_boardWindow);
+    const glm::vec4 window = s.transformInventoryRect(s.boardWindow_);
     CHECK(window.z > 0 && window.w > 0);
     const glm::vec2 a{window.x + 0.6f * window.z, window.y + 0.5f * window.w};
     const glm::vec2 b{window.x + 30, window.y + 30};
 
-    s.m_cursor = ItemStack(stone, 7);
+    s.cursor_ = ItemStack(stone, 7);
     f->press(a, 1.0);
     f->release(a, 1.1);
-    CHECK(s.m_cursor.empty() && f->inventory.count(stone) == 7);
+    CHECK(s.cursor_.empty() && f->inventory.count(stone) == 7);
     f->layout();
     int notes = 0;
     glm::vec2 c = f->noteCentre(notes);
@@ -149,18 +149,18 @@ void InventoryScreenTestAccess::noteBoard()
 
     f->press(a, 2.0);
     f->release(a, 2.1);
-    CHECK(s.m_cursor.id == stone);
+    CHECK(s.cursor_.id == stone);
     f->press(b, 2.2);
     f->release(b, 2.3);
     f->layout();
     c = f->noteCentre(notes);
-    CHECK(s.m_cursor.empty() && near(c, b, 2.0f));
+    CHECK(s.cursor_.empty() && near(c, b, 2.0f));
 
     const glm::vec4 gridButton = s.boardModeRect(1);
     f->press({gridButton.x + 5, gridButton.y + 5}, 3.0);
-    CHECK(s.m_board.mode == NoteBoard::Grid);
+    CHECK(s.board_.mode == NoteBoard::Grid);
     f->layout();
-    for (const auto& v : s.m_views) {
+    for (const auto& v : s.views_) {
         if (v.note)
             CHECK(std::fabs(v.x - window.x) <= 0.5f && std::fabs(v.y - window.y) <= 0.5f);
     }
@@ -170,12 +170,12 @@ void InventoryScreenTestAccess::noteBoard()
     f->layout();
     CHECK(s.storagePageCount() > 2);
     f->idle(a, 4.0, -1.0);
-    CHECK(s.m_storagePage == 1);
+    CHECK(s.storagePage_ == 1);
     f->idle(a, 4.016);
-    CHECK(s.m_boardScroll > 0 && s.m_boardScroll < NoteBoard::kPitch);
+    CHECK(s.boardScroll_ > 0 && s.boardScroll_ < NoteBoard::kPitch);
     for (int i = 0; i < 80; ++i)
         f->idle(a, 4.1 + 0.016 * i);
-    CHECK(s.m_boardScroll == NoteBoard::kPitch);
+    CHECK(s.boardScroll_ == NoteBoard::kPitch);
 }
 
 } // namespace tevak2

@@ -55,7 +55,7 @@ void InventoryScreenTestAccess::consoleCrafting()
 
     s.openConsoleCrafting(false);
     CHECK(s.consoleCraftingOpen());
-    const auto& list = s.m_consoleList;
+    const auto& list = s.consoleList_;
     CHECK(!list.empty());
     bool orderOk = true, readyOk = true, tableGated = true, unreadyUnique = true;
     bool seenUnready = false;
@@ -83,11 +83,11 @@ void InventoryScreenTestAccess::consoleCrafting()
     const int before = f.inventory.count(out);
     frame(0, 2.0);
     CHECK(f.inventory.count(out) > before);
-    CHECK(s.m_cursor.empty());
+    CHECK(s.cursor_.empty());
 
-    const int tab = s.m_craftCategory;
+    const int tab = s.craftCategory_;
     frame(5, 2.1);
-    CHECK(s.m_craftCategory == (tab + 1) % InventoryScreen::craftCategoryCount());
+    CHECK(s.craftCategory_ == (tab + 1) % InventoryScreen::craftCategoryCount());
     frame(3, 2.2);
     CHECK(s.isOpen() && !s.consoleCraftingOpen());
     frame(2, 2.3);
@@ -104,10 +104,10 @@ void InventoryScreenTestAccess::consoleCrafting()
 
     s.close();
     s.open(false);
-    s.m_controllerKeyboardOpen = true;
-    s.m_searchFocused = true;
+    s.controllerKeyboardOpen_ = true;
+    s.searchFocused_ = true;
     CHECK(s.backOut());
-    CHECK(!s.m_controllerKeyboardOpen && !s.m_searchFocused);
+    CHECK(!s.controllerKeyboardOpen_ && !s.searchFocused_);
     CHECK(!s.backOut());
 }
 
@@ -130,19 +130,19 @@ void InventoryScreenTestAccess::padFocus()
         s.update(in, f.hud, kAway, now);
     };
     auto focused = [&]() -> const InventoryScreen::SlotView* {
-        const int i = s.m_controllerIndex;
-        return i >= 0 && i < static_cast<int>(s.m_views.size()) ? &s.m_views[static_cast<size_t>(i)] : nullptr;
+        const int i = s.controllerIndex_;
+        return i >= 0 && i < static_cast<int>(s.views_.size()) ? &s.views_[static_cast<size_t>(i)] : nullptr;
     };
 
     s.open(false);
     focusStep(0, false);
-    CHECK(s.m_controllerActive && !s.m_controllerOnExtra);
+    CHECK(s.controllerActive_ && !s.controllerOnExtra_);
     CHECK(focused() != nullptr && focused()->region == InventoryScreen::RegHotbar);
-    const int first = s.m_controllerIndex;
+    const int first = s.controllerIndex_;
     const float firstY = focused() != nullptr ? focused()->y : -1.0f;
 
     focusStep(262, false);
-    CHECK(s.m_controllerIndex != first && focused() != nullptr && focused()->region == InventoryScreen::RegHotbar &&
+    CHECK(s.controllerIndex_ != first && focused() != nullptr && focused()->region == InventoryScreen::RegHotbar &&
           focused()->y == firstY);
     focusStep(263, false);
     focusStep(265, false);
@@ -151,27 +151,27 @@ void InventoryScreenTestAccess::padFocus()
     bool reachedCraft = false;
     for (int i = 0; i < 12 && !reachedCraft; ++i) {
         focusStep(265, false);
-        reachedCraft = s.m_controllerOnExtra;
+        reachedCraft = s.controllerOnExtra_;
     }
     CHECK(reachedCraft);
     for (int i = 0; i < 8; ++i)
         focusStep(265, false);
-    CHECK(s.m_controllerOnExtra);
-    const float tabY = s.m_controllerExtraRect.y;
+    CHECK(s.controllerOnExtra_);
+    const float tabY = s.controllerExtraRect_.y;
     focusStep(262, false);
     focusStep(262, false);
-    CHECK(s.m_controllerOnExtra && s.m_controllerExtraRect.y == tabY);
-    const int before = s.m_craftCategory;
+    CHECK(s.controllerOnExtra_ && s.controllerExtraRect_.y == tabY);
+    const int before = s.craftCategory_;
     focusStep(0, true);
-    CHECK(s.m_craftCategory != before);
+    CHECK(s.craftCategory_ != before);
     for (int i = 0; i < 20; ++i)
         focusStep(264, false);
-    CHECK(!s.m_controllerOnExtra && focused() != nullptr && focused()->region == InventoryScreen::RegHotbar);
+    CHECK(!s.controllerOnExtra_ && focused() != nullptr && focused()->region == InventoryScreen::RegHotbar);
 
     Input idle;
     now += 0.1;
     s.update(idle, f.hud, kAway, now);
-    CHECK(!s.m_controllerActive);
+    CHECK(!s.controllerActive_);
 }
 
 } // namespace tevak2

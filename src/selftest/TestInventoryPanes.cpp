@@ -105,7 +105,7 @@ void InventoryScreenTestAccess::equipmentPane()
             float hotbarTop = 1e9f;
             float mainBottom = 0.0f;
             glm::vec2 chestPoint{-1.0f}, helmetPoint{-1.0f};
-            for (const auto& v : s.m_views) {
+            for (const auto& v : s.views_) {
                 if (v.region == InventoryScreen::RegHotbar)
                     hotbarTop = std::min(hotbarTop, v.y);
                 if (v.region == InventoryScreen::RegMain)
@@ -120,40 +120,40 @@ void InventoryScreenTestAccess::equipmentPane()
             }
             CHECK(hotbarTop - mainBottom >= 15.9f);
 
-            s.m_cursor = ItemStack(items::DiamondHelmet, 1);
+            s.cursor_ = ItemStack(items::DiamondHelmet, 1);
             press(s, f->hud, chestPoint, 2.0);
             release(s, f->hud, chestPoint, 2.1);
-            CHECK(f->inventory.armor(1).empty() && s.m_cursor.id == items::DiamondHelmet);
+            CHECK(f->inventory.armor(1).empty() && s.cursor_.id == items::DiamondHelmet);
             press(s, f->hud, helmetPoint, 2.0);
             release(s, f->hud, helmetPoint, 2.1);
-            CHECK(f->inventory.armor(0).id == items::DiamondHelmet && s.m_cursor.empty());
+            CHECK(f->inventory.armor(0).id == items::DiamondHelmet && s.cursor_.empty());
             press(s, f->hud, helmetPoint, 3.0, true);
             CHECK(f->inventory.armor(0).empty() && f->inventory.count(items::DiamondHelmet) == 1);
 
-            s.m_cursor = ItemStack(items::IronChest, 1);
+            s.cursor_ = ItemStack(items::IronChest, 1);
             int drops = 0;
-            s.m_onDrop = [&drops](const ItemStack&) { ++drops; };
+            s.onDrop_ = [&drops](const ItemStack&) { ++drops; };
             const glm::vec2 emptySpot{gear.x + 20, gear.y + 80};
             press(s, f->hud, emptySpot, 2.0);
             release(s, f->hud, emptySpot, 2.1);
-            CHECK(drops == 0 && s.m_cursor.id == items::IronChest);
+            CHECK(drops == 0 && s.cursor_.id == items::IronChest);
 
-            s.m_search = "iron";
-            s.m_paneGesture = InventoryScreen::DragEquipment;
+            s.search_ = "iron";
+            s.paneGesture_ = InventoryScreen::DragEquipment;
             f->settings.inventoryUiX = 900;
             f->settings.craftingUiY = -700;
             f->settings.equipmentUiScale = 1.5f;
             s.recenter();
             f->layout();
-            CHECK(s.m_paneGesture == InventoryScreen::PaneNone && s.m_search == "iron");
-            CHECK(s.m_cursor.id == items::IronChest && f->inventory.count(items::DiamondHelmet) == 1);
+            CHECK(s.paneGesture_ == InventoryScreen::PaneNone && s.search_ == "iron");
+            CHECK(s.cursor_.id == items::IronChest && f->inventory.count(items::DiamondHelmet) == 1);
             CHECK(f->settings.equipmentUiScale == 1.0f && f->settings.craftingUiScale == 1.0f);
 
             const glm::vec4 top = s.inventoryPanelRect();
             press(s, f->hud, {top.x + 37, top.y + 20}, 2.0);
-            CHECK(s.isOpen() && s.m_paneGesture == InventoryScreen::DragInventory);
+            CHECK(s.isOpen() && s.paneGesture_ == InventoryScreen::DragInventory);
             s.close();
-            CHECK(s.m_paneGesture == InventoryScreen::PaneNone);
+            CHECK(s.paneGesture_ == InventoryScreen::PaneNone);
             CHECK(f->inventory.count(items::IronChest) == 1);
         }
     }
@@ -180,40 +180,40 @@ void InventoryScreenTestAccess::searchFocus()
         const Input empty;
 
         press(s, f->hud, field, 1.0);
-        CHECK(s.m_searchFocused);
+        CHECK(s.searchFocused_);
         CHECK(s.capturesKeyboard(empty));
         press(s, f->hud, field, 1.1);
-        CHECK(!s.m_searchFocused);
+        CHECK(!s.searchFocused_);
         CHECK(!s.capturesKeyboard(empty));
         Input tab;
         tab.keyNow[kKeyTab] = 1;
         CHECK(s.capturesKeyboard(tab));
 
-        s.m_searchFocused = true;
+        s.searchFocused_ = true;
         Input typing;
         typing.keyNow[kKeyE] = 1;
         typing.text = "e";
         s.update(typing, f->hud, field, 1.2);
-        CHECK(s.m_search == "e" && s.isOpen());
+        CHECK(s.search_ == "e" && s.isOpen());
         CHECK(s.capturesKeyboard(typing));
         Input enter;
         enter.keyNow[kKeyEnter] = 1;
         s.update(enter, f->hud, field, 1.3);
-        CHECK(s.m_searchFocused);
-        const int oldPage = s.m_storagePage;
+        CHECK(s.searchFocused_);
+        const int oldPage = s.storagePage_;
         Input pageDown;
         pageDown.keyNow[kKeyPageDown] = 1;
         s.update(pageDown, f->hud, field, 1.4);
-        CHECK(s.m_storagePage == oldPage);
+        CHECK(s.storagePage_ == oldPage);
 
         glm::vec2 slotPoint{-1.0f};
-        for (const auto& v : s.m_views) {
+        for (const auto& v : s.views_) {
             if (v.region == InventoryScreen::RegHotbar && v.st == &f->inventory.slot(0))
                 slotPoint = centreOf(v);
         }
         press(s, f->hud, slotPoint, 1.5);
-        CHECK(!s.m_searchFocused);
-        CHECK(s.m_cursor.id == stone);
+        CHECK(!s.searchFocused_);
+        CHECK(s.cursor_.id == stone);
         CHECK(f->inventory.slot(0).empty());
     }
 }

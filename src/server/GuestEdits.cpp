@@ -97,7 +97,7 @@ void refreshAround(Dimension& d, const glm::ivec3& cell)
 // dimension; the context before is put back afterwards.
 class EditContextScope {
 public:
-    EditContextScope(WorldEdits& edits, Dimension& d) : m_edits(edits), m_active(edits.currentDimension), m_dim(edits.currentDim)
+    EditContextScope(WorldEdits& edits, Dimension& d) : edits_(edits), active_(edits.currentDimension), dim_(edits.currentDim)
     {
         Dimension* target = &d;
         const DimId id = d.id;
@@ -106,16 +106,16 @@ public:
     }
     ~EditContextScope()
     {
-        m_edits.currentDimension = std::move(m_active);
-        m_edits.currentDim = std::move(m_dim);
+        edits_.currentDimension = std::move(active_);
+        edits_.currentDim = std::move(dim_);
     }
     EditContextScope(const EditContextScope&) = delete;
     EditContextScope& operator=(const EditContextScope&) = delete;
 
 private:
-    WorldEdits& m_edits;
-    std::function<Dimension*()> m_active;
-    std::function<DimId()> m_dim;
+    WorldEdits& edits_;
+    std::function<Dimension*()> active_;
+    std::function<DimId()> dim_;
 };
 
 } // namespace

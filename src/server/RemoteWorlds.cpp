@@ -320,7 +320,7 @@ RemoteStandIns& RemoteStandIns::operator=(RemoteStandIns&&) noexcept = default;
 
 Player& RemoteStandIns::player(int dim)
 {
-    auto& p = m_players[static_cast<size_t>(dim)];
+    auto& p = players_[static_cast<size_t>(dim)];
     if (!p)
         p = std::make_unique<Player>();
     return *p;
@@ -328,7 +328,7 @@ Player& RemoteStandIns::player(int dim)
 
 Inventory& RemoteStandIns::inventory(int dim)
 {
-    auto& inv = m_inventories[static_cast<size_t>(dim)];
+    auto& inv = inventories_[static_cast<size_t>(dim)];
     if (!inv)
         inv = std::make_unique<Inventory>();
     return *inv;

@@ -65,8 +65,8 @@ struct RemoteStandIns {
     float latteCageWait = 0.0f;
 
 private:
-    std::array<std::unique_ptr<Player>, 15> m_players;
-    std::array<std::unique_ptr<Inventory>, 15> m_inventories;
+    std::array<std::unique_ptr<Player>, 15> players_;
+    std::array<std::unique_ptr<Inventory>, 15> inventories_;
 };
 
 // Every shared dimension other than the host player's and the pockets that has

@@ -91,7 +91,7 @@ constexpr uint32_t kCatchDraws = 4096;
 
 class Obtainable {
 public:
-    Obtainable() : m_items(static_cast<std::size_t>(ItemRegistry::count()), false)
+    Obtainable() : items_(static_cast<std::size_t>(ItemRegistry::count()), false)
     {
         BlockRegistry::init();
         ItemRegistry::init();
@@ -107,13 +107,13 @@ public:
         addDungeonRuns();
         addGifts();
     }
-    bool has(ItemId item) const { return item < m_items.size() && m_items[item]; }
+    bool has(ItemId item) const { return item < items_.size() && items_[item]; }
 
 private:
     void add(ItemId item)
     {
-        if (item < m_items.size())
-            m_items[item] = true;
+        if (item < items_.size())
+            items_[item] = true;
     }
     // Only what a Survival player can break: a shape to aim at and a hardness.
     void addBlockDrops()
@@ -234,7 +234,7 @@ private:
             add(static_cast<ItemId>(items::SoftbodyTetrominoFirst + i));
     }
 
-    std::vector<bool> m_items;
+    std::vector<bool> items_;
 };
 
 const Obtainable& obtainable()

@@ -568,9 +568,9 @@ void previewInventory(Session& s)
     if (!s.inventoryScreen)
         return;
     if (!a.craftMenu && a.cageTooltip)
-        s.inventoryScreen->m_stageCageHover = true;
+        s.inventoryScreen->stageCageHover_ = true;
     if (!a.craftMenu && a.animalFeedTooltip)
-        s.inventoryScreen->m_stageHoverItem = items::AnimalFeed;
+        s.inventoryScreen->stageHoverItem_ = items::AnimalFeed;
     if (a.chest) {
         Dimension& d = *currentDimension(s.world);
         const glm::ivec3 cell{0, 70, 0};
@@ -665,7 +665,7 @@ void previewMachines(Session& s)
             add(4, 12);
         }
         s.inventoryScreen->openFurnace(c.data(), a.distiller ? MachineMode::Distiller : MachineMode::Furnace);
-        s.inventoryScreen->m_stageFuelHover = a.fuelTooltip;
+        s.inventoryScreen->stageFuelHover_ = a.fuelTooltip;
     }
     if (a.refinery) {
         ContainerStore::Slots& c = previewMachine(s, 3, 228);
@@ -740,7 +740,7 @@ void stagePreviewSwitches(Session& s, int sx, int sy, int sz, PreviewPhase phase
         previewInventory(s);
     previewMachines(s);
     if (!a.invLayout.empty() && s.inventoryScreen)
-        s.inventoryScreen->m_board.mode = a.invLayout == "grid"     ? NoteBoard::Grid
+        s.inventoryScreen->board_.mode = a.invLayout == "grid"     ? NoteBoard::Grid
                                           : a.invLayout == "stacks" ? NoteBoard::Stacks
                                                                     : NoteBoard::Free;
 }

@@ -78,7 +78,7 @@ auto Chat::edit(F&& f)
 
 void Chat::clampPositions()
 {
-    const int n = static_cast<int>(m_input.size());
+    const int n = static_cast<int>(input_.size());
     caret = std::clamp(caret, 0, n);
     anchor = std::clamp(anchor, 0, n);
 }
@@ -86,8 +86,8 @@ void Chat::clampPositions()
 void Chat::open(bool slash)
 {
     isOpen = true;
-    m_input = slash ? "/" : "";
-    caret = anchor = static_cast<int>(m_input.size());
+    input_ = slash ? "/" : "";
+    caret = anchor = static_cast<int>(input_.size());
     historyIndex = -1;
     savedInput.clear();
     clearSuggestions();
@@ -98,7 +98,7 @@ void Chat::open(bool slash)
 void Chat::close()
 {
     isOpen = false;
-    m_input.clear();
+    input_.clear();
     caret = anchor = 0;
     historyIndex = -1;
     clearSuggestions();
@@ -107,7 +107,7 @@ void Chat::close()
 
 void Chat::clearInput()
 {
-    m_input.clear();
+    input_.clear();
     caret = anchor = 0;
     clearSuggestions();
 }
@@ -120,14 +120,14 @@ void Chat::clearSuggestions()
 
 void Chat::setLine(const std::string& s)
 {
-    m_input = printableCut(s);
-    caret = anchor = static_cast<int>(m_input.size());
+    input_ = printableCut(s);
+    caret = anchor = static_cast<int>(input_.size());
 }
 
 void Chat::insert(const std::string& s)
 {
     edit([&](TextEdit& e) {
-        e.insert(m_input, s, kMaxInput);
+        e.insert(input_, s, kMaxInput);
         return 0;
     });
 }
@@ -139,13 +139,13 @@ void Chat::addChar(char c)
 
 bool Chat::deleteSelection()
 {
-    return edit([&](TextEdit& e) { return e.deleteSelection(m_input); });
+    return edit([&](TextEdit& e) { return e.deleteSelection(input_); });
 }
 
 void Chat::backspace(bool word)
 {
     edit([&](TextEdit& e) {
-        e.backspace(m_input, word);
+        e.backspace(input_, word);
         return 0;
     });
 }
@@ -153,19 +153,19 @@ void Chat::backspace(bool word)
 void Chat::del(bool word)
 {
     edit([&](TextEdit& e) {
-        e.del(m_input, word);
+        e.del(input_, word);
         return 0;
     });
 }
 
 int Chat::wordLeft(int pos) const
 {
-    return TextEdit{}.wordLeft(m_input, pos);
+    return TextEdit{}.wordLeft(input_, pos);
 }
 
 int Chat::wordRight(int pos) const
 {
-    return TextEdit{}.wordRight(m_input, pos);
+    return TextEdit{}.wordRight(input_, pos);
 }
 
 void Chat::moveLeft(bool word, bool extend)
@@ -184,7 +184,7 @@ void Chat::moveLeft(bool word, bool extend)
 void Chat::moveRight(bool word, bool extend)
 {
     clampPositions();
-    const int n = static_cast<int>(m_input.size());
+    const int n = static_cast<int>(input_.size());
     if (!extend && hasSelection()) {
         caret = anchor = std::max(caret, anchor);
     } else {
@@ -206,7 +206,7 @@ void Chat::moveHome(bool extend)
 
 void Chat::moveEnd(bool extend)
 {
-    caret = static_cast<int>(m_input.size());
+    caret = static_cast<int>(input_.size());
     if (!extend)
         anchor = caret;
     clampPositions();
@@ -216,15 +216,15 @@ void Chat::moveEnd(bool extend)
 void Chat::selectAll()
 {
     anchor = 0;
-    caret = static_cast<int>(m_input.size());
+    caret = static_cast<int>(input_.size());
 }
 
 std::string Chat::selectedText() const
 {
-    const int n = static_cast<int>(m_input.size());
+    const int n = static_cast<int>(input_.size());
     const int a = std::clamp(std::min(caret, anchor), 0, n);
     const int b = std::clamp(std::max(caret, anchor), 0, n);
-    return m_input.substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
+    return input_.substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
 }
 
 void Chat::pushHistory(const std::string& line)
@@ -239,8 +239,8 @@ void Chat::pushHistory(const std::string& line)
 
 void Chat::showHistoryEntry(const std::string& entry)
 {
-    m_input = printableCut(entry);
-    caret = anchor = static_cast<int>(m_input.size());
+    input_ = printableCut(entry);
+    caret = anchor = static_cast<int>(input_.size());
     clearSuggestions();
     blink = 0;
 }
@@ -251,7 +251,7 @@ void Chat::historyPrev()
         return;
     const int newest = static_cast<int>(history.size()) - 1;
     if (historyIndex < 0) {
-        savedInput = m_input;
+        savedInput = input_;
         historyIndex = newest;
     } else {
         historyIndex = std::clamp(historyIndex - 1, 0, newest);
@@ -353,15 +353,15 @@ bool Chat::acceptSuggestion()
         return false;
     const int count = static_cast<int>(suggestions.size());
     suggIndex = ((suggIndex % count) + count) % count;
-    const int n = static_cast<int>(m_input.size());
+    const int n = static_cast<int>(input_.size());
     replaceStart = std::clamp(replaceStart, 0, n);
     replaceLen = std::clamp(replaceLen, 0, n - replaceStart);
     const std::string candidate = printableCut(suggestions[static_cast<size_t>(suggIndex)]);
-    m_input.replace(static_cast<size_t>(replaceStart), static_cast<size_t>(replaceLen), candidate);
-    if (m_input.size() > kMaxInput)
-        m_input.resize(kMaxInput);
+    input_.replace(static_cast<size_t>(replaceStart), static_cast<size_t>(replaceLen), candidate);
+    if (input_.size() > kMaxInput)
+        input_.resize(kMaxInput);
     replaceLen = static_cast<int>(candidate.size());
-    caret = anchor = std::min(replaceStart + replaceLen, static_cast<int>(m_input.size()));
+    caret = anchor = std::min(replaceStart + replaceLen, static_cast<int>(input_.size()));
     suggIndex = (suggIndex + 1) % count;
     blink = 0;
     return true;
@@ -369,10 +369,10 @@ bool Chat::acceptSuggestion()
 
 bool Chat::autocompleteCommand(const std::vector<std::string>& names)
 {
-    if (names.empty() || m_input.empty() || m_input[0] != '/')
+    if (names.empty() || input_.empty() || input_[0] != '/')
         return false;
-    const size_t end = m_input.find_first_of(" \t", 1);
-    std::string verb = m_input.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    const size_t end = input_.find_first_of(" \t", 1);
+    std::string verb = input_.substr(1, end == std::string::npos ? std::string::npos : end - 1);
     for (char& c : verb)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
@@ -399,8 +399,8 @@ bool Chat::autocompleteCommand(const std::vector<std::string>& names)
     if (chosen == nullptr)
         chosen = &names.front();
 
-    m_input = printableCut("/" + *chosen + " ");
-    caret = anchor = static_cast<int>(m_input.size());
+    input_ = printableCut("/" + *chosen + " ");
+    caret = anchor = static_cast<int>(input_.size());
     clearSuggestions();
     blink = 0;
     return true;
@@ -412,9 +412,9 @@ bool Chat::clickInput(float x, float y)
         return false;
     if (x < inputX || x > inputX + inputW || y < inputY || y > inputY + inputH)
         return false;
-    const int n = static_cast<int>(m_input.size());
+    const int n = static_cast<int>(input_.size());
     const int first = std::clamp(firstVisible, 0, n);
-    const std::string_view view(m_input);
+    const std::string_view view(input_);
     const float px = std::max(x - textX, 0.0f);
     int pos = n;
     float left = 0.0f; // width of input[first..i]

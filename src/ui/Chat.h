@@ -33,7 +33,7 @@ public:
     void clearSuggestions();
     // The first 256 bytes of s become the input, caret at its end.
     void setLine(const std::string& s);
-    const std::string& input() const { return m_input; }
+    const std::string& input() const { return input_; }
 
     // Editing.
     void insert(const std::string& s);
@@ -111,7 +111,7 @@ public:
     mutable int suggCount = 0;
 
 private:
-    std::string m_input; // the line being typed, at most 256 printable bytes
+    std::string input_; // the line being typed, at most 256 printable bytes
 
     void clampPositions();
     void showHistoryEntry(const std::string& entry);

@@ -40,49 +40,49 @@ int missingItems(const Recipe& recipe, const Crafting::HeldCounts& held)
 void InventoryScreen::openConsoleCrafting(bool nearTable)
 {
     open(nearTable);
-    m_consoleCrafting = true;
-    m_consoleSelected = -1;
-    m_consoleScroll = 0;
+    consoleCrafting_ = true;
+    consoleSelected_ = -1;
+    consoleScroll_ = 0;
     rebuildConsoleList();
 }
 
 void InventoryScreen::switchToConsoleCrafting()
 {
-    if (!isOpen() || m_consoleCrafting || m_chest || m_machine || m_foundry || m_creative)
+    if (!isOpen() || consoleCrafting_ || chest_ || machine_ || foundry_ || creative_)
         return;
-    if (!m_cursor.empty()) {
-        m_inventory.addToStorage(m_cursor);
-        m_cursor = ItemStack{};
+    if (!cursor_.empty()) {
+        inventory_.addToStorage(cursor_);
+        cursor_ = ItemStack{};
     }
-    m_consoleCrafting = true;
-    m_consoleScroll = 0;
+    consoleCrafting_ = true;
+    consoleScroll_ = 0;
     rebuildConsoleList();
 }
 
 void InventoryScreen::switchToInventory()
 {
-    if (!isOpen() || !m_consoleCrafting)
+    if (!isOpen() || !consoleCrafting_)
         return;
-    m_consoleCrafting = false;
+    consoleCrafting_ = false;
     // The pad focus starts afresh in the inventory view.
-    m_controllerIndex = -1;
-    m_controllerActive = true;
+    controllerIndex_ = -1;
+    controllerActive_ = true;
 }
 
 void InventoryScreen::rebuildConsoleList()
 {
     const std::vector<Recipe>& table = Crafting::recipes();
-    const int tab = m_craftCategory;
+    const int tab = craftCategory_;
     // Forge recipes are listed at the forge and nowhere else.
-    auto gate = [this](const Recipe& r) { return (r.station == Station::InfernoForge) == m_infernoForge; };
+    auto gate = [this](const Recipe& r) { return (r.station == Station::InfernoForge) == infernoForge_; };
 
-    m_consoleList.clear();
-    m_consoleWaiting.clear();
-    m_consoleRest.clear();
+    consoleList_.clear();
+    consoleWaiting_.clear();
+    consoleRest_.clear();
     // One pass over the inventory; every recipe below reads these totals.
-    const Crafting::HeldCounts held(m_inventory);
+    const Crafting::HeldCounts held(inventory_);
     auto ready = [&](const Recipe& r) {
-        return Crafting::stationOk(r, m_atTable, m_infernoForge) && missingItems(r, held) == 0;
+        return Crafting::stationOk(r, atTable_, infernoForge_) && missingItems(r, held) == 0;
     };
 
     if (tab == 0 || tab == 1) {
@@ -91,12 +91,12 @@ void InventoryScreen::rebuildConsoleList()
             if (!gate(recipe))
                 continue;
             const ConsoleRecipe entry{r, ready(recipe), true, missingItems(recipe, held)};
-            (entry.ready || tab == 1 ? m_consoleList : m_consoleWaiting).push_back(entry);
+            (entry.ready || tab == 1 ? consoleList_ : consoleWaiting_).push_back(entry);
         }
     }
 
     std::array<bool, kMarkedItems> made{};
-    std::array<int, kMarkedItems> restAt; // position in m_consoleRest per output, -1 none
+    std::array<int, kMarkedItems> restAt; // position in consoleRest_ per output, -1 none
     restAt.fill(-1);
     for (size_t i = 0; i < table.size(); ++i) {
         const Recipe& recipe = table[i];
@@ -104,7 +104,7 @@ void InventoryScreen::rebuildConsoleList()
             continue;
         if (!ready(recipe))
             continue;
-        m_consoleList.push_back({static_cast<int>(i), true, false, 0});
+        consoleList_.push_back({static_cast<int>(i), true, false, 0});
         if (recipe.out.id < kMarkedItems)
             made[recipe.out.id] = true;
     }
@@ -116,40 +116,40 @@ void InventoryScreen::rebuildConsoleList()
         if ((out < kMarkedItems && made[out]) || ready(recipe))
             continue;
         int shortfall = missingItems(recipe, held);
-        if (!Crafting::stationOk(recipe, m_atTable, m_infernoForge))
+        if (!Crafting::stationOk(recipe, atTable_, infernoForge_))
             shortfall += 1000;
         // One entry per output: the first keeps its place, a closer recipe takes it over.
         int at = -1;
         if (out < kMarkedItems) {
             at = restAt[out];
         } else {
-            for (size_t k = 0; k < m_consoleRest.size(); ++k) {
-                if (table[static_cast<size_t>(m_consoleRest[k].recipe)].out.id == out)
+            for (size_t k = 0; k < consoleRest_.size(); ++k) {
+                if (table[static_cast<size_t>(consoleRest_[k].recipe)].out.id == out)
                     at = static_cast<int>(k);
             }
         }
         if (at < 0) {
             if (out < kMarkedItems)
-                restAt[out] = static_cast<int>(m_consoleRest.size());
-            m_consoleRest.push_back({static_cast<int>(i), false, false, shortfall});
-        } else if (shortfall < m_consoleRest[static_cast<size_t>(at)].shortfall) {
-            m_consoleRest[static_cast<size_t>(at)].recipe = static_cast<int>(i);
-            m_consoleRest[static_cast<size_t>(at)].shortfall = shortfall;
+                restAt[out] = static_cast<int>(consoleRest_.size());
+            consoleRest_.push_back({static_cast<int>(i), false, false, shortfall});
+        } else if (shortfall < consoleRest_[static_cast<size_t>(at)].shortfall) {
+            consoleRest_[static_cast<size_t>(at)].recipe = static_cast<int>(i);
+            consoleRest_[static_cast<size_t>(at)].shortfall = shortfall;
         }
     }
-    std::stable_sort(m_consoleRest.begin(), m_consoleRest.end(),
+    std::stable_sort(consoleRest_.begin(), consoleRest_.end(),
                      [](const ConsoleRecipe& a, const ConsoleRecipe& b) { return a.shortfall < b.shortfall; });
-    m_consoleList.insert(m_consoleList.end(), m_consoleWaiting.begin(), m_consoleWaiting.end());
-    m_consoleList.insert(m_consoleList.end(), m_consoleRest.begin(), m_consoleRest.end());
+    consoleList_.insert(consoleList_.end(), consoleWaiting_.begin(), consoleWaiting_.end());
+    consoleList_.insert(consoleList_.end(), consoleRest_.begin(), consoleRest_.end());
 
-    if (m_consoleList.empty()) {
-        m_consoleSelected = -1;
+    if (consoleList_.empty()) {
+        consoleSelected_ = -1;
         return;
     }
-    const bool listed = std::any_of(m_consoleList.begin(), m_consoleList.end(),
-                                    [this](const ConsoleRecipe& e) { return e.recipe == m_consoleSelected; });
+    const bool listed = std::any_of(consoleList_.begin(), consoleList_.end(),
+                                    [this](const ConsoleRecipe& e) { return e.recipe == consoleSelected_; });
     if (!listed)
-        m_consoleSelected = m_consoleList.front().recipe;
+        consoleSelected_ = consoleList_.front().recipe;
 }
 
 InventoryScreen::ConsoleLayout InventoryScreen::consoleLayout(glm::vec2 size) const
@@ -179,10 +179,10 @@ void InventoryScreen::updateConsoleCraft(Input& input, const HudRenderer& hud, d
 {
     rebuildConsoleList();
     const ConsoleLayout l = consoleLayout(hud.size());
-    const int n = static_cast<int>(m_consoleList.size());
+    const int n = static_cast<int>(consoleList_.size());
     int e = 0;
     for (int i = 0; i < n; ++i) {
-        if (m_consoleList[static_cast<size_t>(i)].recipe == m_consoleSelected) {
+        if (consoleList_[static_cast<size_t>(i)].recipe == consoleSelected_) {
             e = i;
             break;
         }
@@ -197,14 +197,14 @@ void InventoryScreen::updateConsoleCraft(Input& input, const HudRenderer& hud, d
     const bool click = input.mousePressed(0);
     int clickedTab = -1;
     for (size_t i = 0; click && clickedTab < 0 && i < l.tabs.size(); ++i) {
-        if (contains(l.tabs[i], m_pointer))
+        if (contains(l.tabs[i], pointer_))
             clickedTab = static_cast<int>(i);
     }
     if (step != 0 || clickedTab >= 0) {
         const int count = craftCategoryCount();
-        m_craftCategory = clickedTab >= 0 ? clickedTab : ((m_craftCategory + step) % count + count) % count;
-        m_consoleSelected = -1;
-        m_consoleScroll = 0;
+        craftCategory_ = clickedTab >= 0 ? clickedTab : ((craftCategory_ + step) % count + count) % count;
+        consoleSelected_ = -1;
+        consoleScroll_ = 0;
         rebuildConsoleList();
         return;
     }
@@ -212,7 +212,7 @@ void InventoryScreen::updateConsoleCraft(Input& input, const HudRenderer& hud, d
     if (n > 0) {
         const int wheel = input.scrollSteps();
         const int lastScroll = std::max((n + l.cols - 1) / l.cols - l.rows, 0);
-        m_consoleScroll = std::clamp(m_consoleScroll - wheel, 0, lastScroll);
+        consoleScroll_ = std::clamp(consoleScroll_ - wheel, 0, lastScroll);
         if (input.keyPressed(kKeyRight))
             e = std::min(e + 1, n - 1);
         if (input.keyPressed(kKeyLeft))
@@ -223,10 +223,10 @@ void InventoryScreen::updateConsoleCraft(Input& input, const HudRenderer& hud, d
             e = std::max(e - l.cols, 0);
         if (wheel == 0) {
             const int row = e / l.cols;
-            if (row < m_consoleScroll)
-                m_consoleScroll = row;
-            else if (row >= m_consoleScroll + l.rows)
-                m_consoleScroll = row - l.rows + 1;
+            if (row < consoleScroll_)
+                consoleScroll_ = row;
+            else if (row >= consoleScroll_ + l.rows)
+                consoleScroll_ = row - l.rows + 1;
         }
     }
 
@@ -239,33 +239,33 @@ void InventoryScreen::updateConsoleCraft(Input& input, const HudRenderer& hud, d
 
     if (n > 0) {
         if (click) {
-            const int first = m_consoleScroll * l.cols;
+            const int first = consoleScroll_ * l.cols;
             for (int k = 0; k < l.cols * l.rows && first + k < n; ++k) {
                 const glm::vec4 cell{l.list.x + static_cast<float>(k % l.cols) * (l.cell + l.gap),
                                      l.list.y + static_cast<float>(k / l.cols) * (l.cell + l.gap), l.cell, l.cell};
-                if (!contains(cell, m_pointer))
+                if (!contains(cell, pointer_))
                     continue;
                 const int hit = first + k;
-                if (m_consoleList[static_cast<size_t>(hit)].recipe == m_consoleSelected &&
-                    now - m_consoleClickTime < kDoubleClick)
+                if (consoleList_[static_cast<size_t>(hit)].recipe == consoleSelected_ &&
+                    now - consoleClickTime_ < kDoubleClick)
                     craftOne = true;
-                m_consoleClickTime = now;
+                consoleClickTime_ = now;
                 e = hit;
                 break;
             }
-            if (contains(l.craftButton, m_pointer))
+            if (contains(l.craftButton, pointer_))
                 craftOne = true;
-            if (contains(l.craftAllButton, m_pointer))
+            if (contains(l.craftAllButton, pointer_))
                 craftAll = true;
         }
-        m_consoleSelected = m_consoleList[static_cast<size_t>(e)].recipe;
+        consoleSelected_ = consoleList_[static_cast<size_t>(e)].recipe;
     }
 
-    if ((craftOne || craftAll) && m_consoleSelected >= 0) {
-        const Recipe& recipe = Crafting::recipes()[static_cast<size_t>(m_consoleSelected)];
-        if (Crafting::canCraft(recipe, m_inventory, m_atTable, m_infernoForge)) {
-            doCraft(m_consoleSelected, craftAll);
-            m_consoleCraftTime = now;
+    if ((craftOne || craftAll) && consoleSelected_ >= 0) {
+        const Recipe& recipe = Crafting::recipes()[static_cast<size_t>(consoleSelected_)];
+        if (Crafting::canCraft(recipe, inventory_, atTable_, infernoForge_)) {
+            doCraft(consoleSelected_, craftAll);
+            consoleCraftTime_ = now;
             rebuildConsoleList();
         }
     }

@@ -116,10 +116,10 @@ void InventoryScreen::renderConsoleCraft(HudRenderer& hud, const Texture& items,
     const ConsoleLayout l = consoleLayout(hud.size());
     const glm::vec2 O = l.origin;
     const glm::vec2 S = l.size;
-    const Input::PadStyle style = static_cast<Input::PadStyle>(m_padStyle);
+    const Input::PadStyle style = static_cast<Input::PadStyle>(padStyle_);
 
     bevel(hud, {O.x, O.y, S.x, S.y}, {0.776f, 0.776f, 0.776f, 1.0f}, 3.0f);
-    const char* title = m_infernoForge ? "Inferno Forge" : (m_atTable ? "Crafting Table" : "Crafting");
+    const char* title = infernoForge_ ? "Inferno Forge" : (atTable_ ? "Crafting Table" : "Crafting");
     hud.text(O.x + 26.0f, O.y + 16.0f, 1.6f, kInk, title);
 
     drawConsoleTabs(hud, items, l);
@@ -129,7 +129,7 @@ void InventoryScreen::renderConsoleCraft(HudRenderer& hud, const Texture& items,
     for (int i = 0; i < 9; ++i) {
         const glm::vec4 r{l.hotbar.x + 56.0f * static_cast<float>(i), l.hotbar.y, 52.0f, 52.0f};
         slot(hud, r, grey(0.545f));
-        const ItemStack& s = m_inventory.slot(i);
+        const ItemStack& s = inventory_.slot(i);
         if (s.empty())
             continue;
         hud.itemIcon(r.x + 6.0f, r.y + 6.0f, 40.0f, 40.0f, s.id, items);
@@ -138,7 +138,7 @@ void InventoryScreen::renderConsoleCraft(HudRenderer& hud, const Texture& items,
     }
 
     const float R = O.x + S.x;
-    if (m_padActive) {
+    if (padActive_) {
         static const std::vector<padui::Prompt> kPrompts{{padui::Glyph::A, "Craft"},
                                                          {padui::Glyph::X, "Craft all"},
                                                          {padui::Glyph::Y, "Inventory"},
@@ -154,11 +154,11 @@ void InventoryScreen::renderConsoleCraft(HudRenderer& hud, const Texture& items,
 
 void InventoryScreen::drawConsoleTabs(HudRenderer& hud, const Texture& items, const ConsoleLayout& l)
 {
-    const Input::PadStyle style = static_cast<Input::PadStyle>(m_padStyle);
+    const Input::PadStyle style = static_cast<Input::PadStyle>(padStyle_);
     padui::glyph(hud, l.origin.x + 22.0f, l.origin.y + 66.0f, 34.0f, padui::Glyph::LB, style, 1.0f);
     for (size_t i = 0; i < l.tabs.size(); ++i) {
         const glm::vec4& T = l.tabs[i];
-        const bool selected = static_cast<int>(i) == m_craftCategory;
+        const bool selected = static_cast<int>(i) == craftCategory_;
         bevel(hud, T, selected ? glm::vec4{0.93f, 0.93f, 0.92f, 1.0f} : grey(0.6f), selected ? 3.0f : 2.0f);
         const ItemId picture = ItemRegistry::byName(i < kTabPictures.size() ? kTabPictures[i] : "furnace");
         hud.itemIcon(T.x + T.z / 2.0f - 18.0f, T.y + 8.0f, 36.0f, 36.0f, picture, items);
@@ -179,16 +179,16 @@ void InventoryScreen::drawConsoleGrid(HudRenderer& hud, const Texture& items, co
 {
     const glm::vec4& L = l.list;
     slot(hud, {L.x - 8.0f, L.y - 8.0f, L.z + 16.0f, L.w + 16.0f}, grey(0.42f));
-    const int n = static_cast<int>(m_consoleList.size());
+    const int n = static_cast<int>(consoleList_.size());
     if (n == 0) {
         hud.textBox(L.x, L.y + 0.4f * L.w, L.z, 40.0f, 1.1f, {0.95f, 0.95f, 0.93f, 1.0f},
                     "Nothing to craft in this tab yet.", true);
         return;
     }
     const std::vector<Recipe>& table = Crafting::recipes();
-    const int first = m_consoleScroll * l.cols;
+    const int first = consoleScroll_ * l.cols;
     for (int k = 0; k < l.cols * l.rows && first + k < n; ++k) {
-        const ConsoleRecipe& e = m_consoleList[static_cast<size_t>(first + k)];
+        const ConsoleRecipe& e = consoleList_[static_cast<size_t>(first + k)];
         if (e.recipe < 0 || e.recipe >= static_cast<int>(table.size()))
             continue;
         const Recipe& r = table[static_cast<size_t>(e.recipe)];
@@ -207,7 +207,7 @@ void InventoryScreen::drawConsoleGrid(HudRenderer& hud, const Texture& items, co
             textRight(hud, cell.x + cell.z - 3.0f, cell.y + cell.w - 17.0f, 1.0f, {0.0f, 0.0f, 0.0f, 0.8f}, c);
             textRight(hud, cell.x + cell.z - 4.0f, cell.y + cell.w - 18.0f, 1.0f, glm::vec4{1.0f}, c);
         }
-        if (e.recipe == m_consoleSelected) {
+        if (e.recipe == consoleSelected_) {
             const float p = 0.86f - 0.12f * (0.5f + 0.5f * std::sin(6.0f * clock));
             invRing(hud, cell.x - 4.0f, cell.y - 4.0f, cell.z + 8.0f, cell.w + 8.0f, 4.0f, {1.0f, p, 0.22f, 1.0f});
         }
@@ -216,7 +216,7 @@ void InventoryScreen::drawConsoleGrid(HudRenderer& hud, const Texture& items, co
     if (totalRows > l.rows) {
         hud.rect(L.x + L.z + 2.0f, L.y, 6.0f, L.w, {0.25f, 0.25f, 0.25f, 1.0f});
         const float h = std::max(L.w * static_cast<float>(l.rows) / static_cast<float>(totalRows), 24.0f);
-        const float y = L.y + (L.w - h) * static_cast<float>(m_consoleScroll) /
+        const float y = L.y + (L.w - h) * static_cast<float>(consoleScroll_) /
                                   static_cast<float>(std::max(totalRows - l.rows, 1));
         hud.rect(L.x + L.z + 2.0f, y, 6.0f, h, {0.95f, 0.95f, 0.93f, 1.0f});
     }
@@ -224,13 +224,13 @@ void InventoryScreen::drawConsoleGrid(HudRenderer& hud, const Texture& items, co
 
 void InventoryScreen::drawConsoleDetails(HudRenderer& hud, const Texture& items, const ConsoleLayout& l, float clock)
 {
-    if (m_consoleList.empty())
+    if (consoleList_.empty())
         return;
     const glm::vec4& D = l.detail;
     slot(hud, D, {0.7f, 0.7f, 0.69f, 1.0f});
     const ConsoleRecipe* entry = nullptr;
-    for (const ConsoleRecipe& e : m_consoleList) {
-        if (e.recipe == m_consoleSelected) {
+    for (const ConsoleRecipe& e : consoleList_) {
+        if (e.recipe == consoleSelected_) {
             entry = &e;
             break;
         }
@@ -240,7 +240,7 @@ void InventoryScreen::drawConsoleDetails(HudRenderer& hud, const Texture& items,
         return;
     const Recipe& r = table[static_cast<size_t>(entry->recipe)];
 
-    const float k = 0.545f + 0.3f * std::max(1.0f - 3.0f * (clock - static_cast<float>(m_consoleCraftTime)), 0.0f);
+    const float k = 0.545f + 0.3f * std::max(1.0f - 3.0f * (clock - static_cast<float>(consoleCraftTime_)), 0.0f);
     slot(hud, {D.x + 16.0f, D.y + 16.0f, 88.0f, 88.0f}, {k, k, 0.545f, 1.0f});
     hud.itemIcon(D.x + 24.0f, D.y + 24.0f, 72.0f, 72.0f, r.out.id, items);
     std::string name = titleCase(ItemRegistry::get(r.out.id).name);
@@ -251,7 +251,7 @@ void InventoryScreen::drawConsoleDetails(HudRenderer& hud, const Texture& items,
     std::string station = r.station == Station::Table          ? "Made at a crafting table"
                           : r.station == Station::InfernoForge ? "Made at the Inferno Forge"
                                                                : "Made by hand";
-    const bool here = Crafting::stationOk(r, m_atTable, m_infernoForge);
+    const bool here = Crafting::stationOk(r, atTable_, infernoForge_);
     if (!here)
         station += " (not here)";
     hud.text(D.x + 118.0f, D.y + 74.0f, 0.95f, here ? kInkSoft : kBad, station);
@@ -269,19 +269,19 @@ void InventoryScreen::drawConsoleDetails(HudRenderer& hud, const Texture& items,
         hud.itemIcon(D.x + 18.0f, y + 2.0f, v, v, in.id, items);
         hud.textBox(D.x + 28.0f + v, y + 2.0f, D.z - 150.0f - v, v, 0.95f, kInk,
                     titleCase(ItemRegistry::get(in.id).name), false);
-        const int have = m_inventory.count(in.id);
+        const int have = inventory_.count(in.id);
         const std::string counts = std::to_string(std::min(have, 9999)) + " / " + std::to_string(in.count);
         textRight(hud, D.x + D.z - 16.0f, y + v / 2.0f - 6.0f, 1.0f, have >= in.count ? kGood : kBad, counts);
         y += q;
     }
 
-    const bool can = Crafting::canCraft(r, m_inventory, m_atTable, m_infernoForge);
-    const int most = can ? Crafting::maxCrafts(r, m_inventory, m_atTable, m_infernoForge) : 0;
-    const Input::PadStyle style = static_cast<Input::PadStyle>(m_padStyle);
-    craftButton(hud, l.craftButton, m_pointer, padui::Glyph::A, "Craft", can, m_padActive, style);
-    craftButton(hud, l.craftAllButton, m_pointer, padui::Glyph::X,
+    const bool can = Crafting::canCraft(r, inventory_, atTable_, infernoForge_);
+    const int most = can ? Crafting::maxCrafts(r, inventory_, atTable_, infernoForge_) : 0;
+    const Input::PadStyle style = static_cast<Input::PadStyle>(padStyle_);
+    craftButton(hud, l.craftButton, pointer_, padui::Glyph::A, "Craft", can, padActive_, style);
+    craftButton(hud, l.craftAllButton, pointer_, padui::Glyph::X,
                 most >= 2 ? "Craft all (" + std::to_string(most) + ")" : std::string("Craft all"), most >= 2,
-                m_padActive, style);
+                padActive_, style);
 }
 
 } // namespace tevak2

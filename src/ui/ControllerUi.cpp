@@ -260,7 +260,7 @@ const std::vector<MapRow>& gameplayButtonMap()
 void ActionMenu::open(std::vector<Action> list)
 {
     actions = std::move(list);
-    m_open = !actions.empty();
+    open_ = !actions.empty();
     selected = 0;
     scroll = 0;
 }
@@ -281,7 +281,7 @@ ActionMenu::Rect ActionMenu::rowRect(glm::vec2 view, int i) const
 
 int ActionMenu::update(Input& input, glm::vec2 pointerPos, bool click)
 {
-    if (!m_open)
+    if (!open_)
         return 0;
     Nav nav;
     nav.up = input.keyPressed(265);
@@ -292,14 +292,14 @@ int ActionMenu::update(Input& input, glm::vec2 pointerPos, bool click)
     nav.pointerMotion = glm::length(glm::vec2(input.mouseDelta));
     const int id = navigate(nav, pointerPos, click);
     // The press that closed the menu must not act again elsewhere this frame.
-    if (!m_open)
+    if (!open_)
         input.consumeCurrentPresses();
     return id;
 }
 
 int ActionMenu::navigate(const Nav& nav, glm::vec2 pointerPos, bool click)
 {
-    if (!m_open)
+    if (!open_)
         return 0;
     const int n = static_cast<int>(actions.size());
     if ((nav.up || nav.down) && n > 0) {
@@ -330,17 +330,17 @@ int ActionMenu::navigate(const Nav& nav, glm::vec2 pointerPos, bool click)
     if (nav.confirm)
         chosen = selected;
     if (chosen >= 0 && chosen < n) {
-        m_open = false;
+        open_ = false;
         return actions[static_cast<size_t>(chosen)].id;
     }
     if (nav.cancel)
-        m_open = false;
+        open_ = false;
     return 0;
 }
 
 void ActionMenu::render(HudRenderer& hud, Input::PadStyle style, float t)
 {
-    if (!m_open)
+    if (!open_)
         return;
     viewWidth = hud.width;
     viewHeight = hud.height;

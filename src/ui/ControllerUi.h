@@ -93,7 +93,7 @@ public:
 
     // Replaces the list; opens on row 0 unless the list is empty.
     void open(std::vector<Action> list);
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return open_; }
     // One frame of navigation: the chosen action's id, or 0. Choosing or cancelling
     // closes the menu and consumes the frame's presses.
     int update(Input& input, glm::vec2 pointer, bool click);
@@ -110,7 +110,7 @@ public:
     float viewHeight = 0.0f;
 
 private:
-    bool m_open = false;
+    bool open_ = false;
 };
 
 } // namespace padui

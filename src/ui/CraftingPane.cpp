@@ -59,71 +59,71 @@ bool InventoryScreen::craftCategoryContains(const Recipe& recipe, int tab)
 void InventoryScreen::rebuildCraftLists()
 {
     const std::vector<Recipe>& table = Crafting::recipes();
-    const bool nearTable = m_atTable;
-    const bool nearForge = m_infernoForge;
-    const bool searching = !m_search.empty();
+    const bool nearTable = atTable_;
+    const bool nearForge = infernoForge_;
+    const bool searching = !search_.empty();
     auto recipeAt = [&table](int r) -> const Recipe& { return table[static_cast<size_t>(r)]; };
 
     if (searching) {
         // Every matching recipe that cannot be made is listed, not only near misses.
-        m_craftReady.clear();
-        m_craftNear.clear();
+        craftReady_.clear();
+        craftNear_.clear();
         for (size_t r = 0; r < table.size(); ++r) {
             const Recipe& recipe = table[r];
             if (Crafting::isDimensionPath(recipe) || !Crafting::stationOk(recipe, nearTable, nearForge) ||
-                !Crafting::recipeMatchesSearch(recipe, m_search))
+                !Crafting::recipeMatchesSearch(recipe, search_))
                 continue;
-            const bool ready = Crafting::canCraft(recipe, m_inventory, nearTable, nearForge);
-            (ready ? m_craftReady : m_craftNear).push_back(static_cast<int>(r));
+            const bool ready = Crafting::canCraft(recipe, inventory_, nearTable, nearForge);
+            (ready ? craftReady_ : craftNear_).push_back(static_cast<int>(r));
         }
     } else {
-        m_craftReady = Crafting::available(m_inventory, nearTable, nearForge);
-        m_craftNear = Crafting::nearMisses(m_inventory, nearTable, nearForge, kNearMissLimit);
+        craftReady_ = Crafting::available(inventory_, nearTable, nearForge);
+        craftNear_ = Crafting::nearMisses(inventory_, nearTable, nearForge, kNearMissLimit);
     }
 
-    m_craftPaths.clear();
-    if (static_cast<unsigned>(m_craftCategory) <= 1u) {
+    craftPaths_.clear();
+    if (static_cast<unsigned>(craftCategory_) <= 1u) {
         for (const int r : Crafting::dimensionPaths()) {
             if (nearForge && recipeAt(r).station != Station::InfernoForge)
                 continue;
-            if (searching && !Crafting::recipeMatchesSearch(recipeAt(r), m_search))
+            if (searching && !Crafting::recipeMatchesSearch(recipeAt(r), search_))
                 continue;
-            m_craftPaths.push_back(r);
+            craftPaths_.push_back(r);
         }
     }
 
-    const int tab = m_craftCategory;
+    const int tab = craftCategory_;
     auto dropFromTab = [&](int r) {
         const Recipe& recipe = recipeAt(r);
         if (Crafting::isDimensionPath(recipe) || tab == 1)
             return true; // paths have their own list; the Dimensions tab shows only them
         if (tab >= 2 && tab <= 6 && !craftCategoryContains(recipe, tab))
             return true;
-        return searching && !Crafting::recipeMatchesSearch(recipe, m_search);
+        return searching && !Crafting::recipeMatchesSearch(recipe, search_);
     };
-    eraseIf(m_craftReady, dropFromTab);
-    eraseIf(m_craftNear, dropFromTab);
+    eraseIf(craftReady_, dropFromTab);
+    eraseIf(craftNear_, dropFromTab);
     if (nearForge) {
         auto notForge = [&](int r) { return recipeAt(r).station != Station::InfernoForge; };
-        eraseIf(m_craftReady, notForge);
-        eraseIf(m_craftNear, notForge);
+        eraseIf(craftReady_, notForge);
+        eraseIf(craftNear_, notForge);
     }
 
-    m_craftNearUnique.clear();
-    for (const int r : m_craftNear) {
+    craftNearUnique_.clear();
+    for (const int r : craftNear_) {
         const ItemId out = recipeAt(r).out.id;
-        const bool seen = std::any_of(m_craftNearUnique.begin(), m_craftNearUnique.end(),
+        const bool seen = std::any_of(craftNearUnique_.begin(), craftNearUnique_.end(),
                                       [&](int u) { return recipeAt(u).out.id == out; });
         if (!seen)
-            m_craftNearUnique.push_back(r);
+            craftNearUnique_.push_back(r);
     }
 }
 
 void InventoryScreen::stowOutput(ItemId item, int count)
 {
-    const int rest = m_inventory.addToStorage(item, count);
-    if (rest > 0 && m_onDrop)
-        m_onDrop(ItemStack(item, rest));
+    const int rest = inventory_.addToStorage(item, count);
+    if (rest > 0 && onDrop_)
+        onDrop_(ItemStack(item, rest));
 }
 
 void InventoryScreen::doCraft(int r, bool all)
@@ -132,11 +132,11 @@ void InventoryScreen::doCraft(int r, bool all)
     if (r < 0 || r >= static_cast<int>(table.size()))
         return;
     const Recipe& recipe = table[static_cast<size_t>(r)];
-    if (m_difficulty == static_cast<uint8_t>(Difficulty::Nightmare) && recipe.out.id == kBed)
+    if (difficulty_ == static_cast<uint8_t>(Difficulty::Nightmare) && recipe.out.id == kBed)
         return;
     int times = 1;
     if (all) {
-        times = Crafting::maxCrafts(recipe, m_inventory, m_atTable, m_infernoForge);
+        times = Crafting::maxCrafts(recipe, inventory_, atTable_, infernoForge_);
         if (times <= 0)
             return;
     }
@@ -144,25 +144,25 @@ void InventoryScreen::doCraft(int r, bool all)
     const int outCount = recipe.out.count;
     const int64_t maxStack = out == ITEM_NONE ? Inventory::kStorageLimit : ItemRegistry::get(out).maxStack;
     int made = 0;
-    while (Crafting::canCraft(recipe, m_inventory, m_atTable, m_infernoForge)) {
-        Crafting::consume(recipe, m_inventory);
-        if (m_consoleCrafting) {
+    while (Crafting::canCraft(recipe, inventory_, atTable_, infernoForge_)) {
+        Crafting::consume(recipe, inventory_);
+        if (consoleCrafting_) {
             stowOutput(out, outCount);
-        } else if (m_cursor.empty()) {
-            m_cursor = recipe.out;
-        } else if (m_cursor.id == out && m_cursor.count + static_cast<int64_t>(outCount) <= maxStack) {
-            m_cursor.count += outCount;
+        } else if (cursor_.empty()) {
+            cursor_ = recipe.out;
+        } else if (cursor_.id == out && cursor_.count + static_cast<int64_t>(outCount) <= maxStack) {
+            cursor_.count += outCount;
         } else {
             stowOutput(out, outCount);
         }
-        if (m_onCraft)
-            m_onCraft(out, outCount);
+        if (onCraft_)
+            onCraft_(out, outCount);
         ++made;
         if (--times == 0)
             break;
     }
-    if (made > 0 && m_onRecipeMade)
-        m_onRecipeMade(r, made);
+    if (made > 0 && onRecipeMade_)
+        onRecipeMade_(r, made);
 }
 
 int InventoryScreen::scrollTargetForPoint(const glm::vec4& inventoryPane, const glm::vec4& craftingPane, glm::vec2 p,

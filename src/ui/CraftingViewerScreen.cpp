@@ -192,40 +192,40 @@ void addToolRows(std::vector<CraftingViewerScreen::Entry>& rows)
 
 void CraftingViewerScreen::open()
 {
-    m_view = 0;
+    view_ = 0;
     rebuild();
-    m_query.clear();
-    m_queryEdit = TextEdit{};
+    query_.clear();
+    queryEdit_ = TextEdit{};
     applyFilter();
-    m_open = true;
+    open_ = true;
 }
 
 void CraftingViewerScreen::openTierViewer()
 {
-    m_view = 1;
+    view_ = 1;
     rebuildTiers();
-    m_query.clear();
-    m_queryEdit = TextEdit{};
+    query_.clear();
+    queryEdit_ = TextEdit{};
     applyFilter();
-    m_open = true;
+    open_ = true;
 }
 
 void CraftingViewerScreen::rebuild()
 {
     Crafting::init();
-    m_entries.clear();
-    addTableRows(m_entries);
-    addMachineRows(m_entries);
-    addFoundryRows(m_entries);
-    addJadeMachineRows(m_entries);
+    entries_.clear();
+    addTableRows(entries_);
+    addMachineRows(entries_);
+    addFoundryRows(entries_);
+    addJadeMachineRows(entries_);
 }
 
 void CraftingViewerScreen::rebuildTiers()
 {
-    m_entries.clear();
-    addBlockRows(m_entries);
-    addToolRows(m_entries);
-    std::stable_sort(m_entries.begin(), m_entries.end(),
+    entries_.clear();
+    addBlockRows(entries_);
+    addToolRows(entries_);
+    std::stable_sort(entries_.begin(), entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.title < b.title; });
 }
 
@@ -233,46 +233,46 @@ void CraftingViewerScreen::setSearch(std::string text)
 {
     if (text.size() > kSearchLimit)
         text.resize(kSearchLimit);
-    m_query = std::move(text);
-    m_queryEdit.caret = m_queryEdit.anchor = static_cast<int>(m_query.size());
-    m_queryEdit.scroll = 0;
+    query_ = std::move(text);
+    queryEdit_.caret = queryEdit_.anchor = static_cast<int>(query_.size());
+    queryEdit_.scroll = 0;
     applyFilter();
 }
 
 void CraftingViewerScreen::applyFilter()
 {
     std::vector<std::string> words;
-    std::istringstream split(lowerAscii(m_query));
+    std::istringstream split(lowerAscii(query_));
     for (std::string w; split >> w;)
         words.push_back(w);
-    m_filtered.clear();
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        const Entry& e = m_entries[i];
+    filtered_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
         const std::string hay = lowerAscii(e.title + " " + e.detail + " " + e.kind);
         const bool all = std::all_of(words.begin(), words.end(),
                                      [&](const std::string& w) { return hay.find(w) != std::string::npos; });
         if (all)
-            m_filtered.push_back(i);
+            filtered_.push_back(i);
     }
-    m_page = 0;
+    page_ = 0;
 }
 
 int CraftingViewerScreen::pageCount() const
 {
-    return std::max(1, static_cast<int>((m_filtered.size() + kRowsPerPage - 1) / kRowsPerPage));
+    return std::max(1, static_cast<int>((filtered_.size() + kRowsPerPage - 1) / kRowsPerPage));
 }
 
 void CraftingViewerScreen::page(int delta)
 {
-    const long long target = static_cast<long long>(m_page) + delta;
-    m_page = static_cast<int>(std::clamp<long long>(target, 0, pageCount() - 1));
+    const long long target = static_cast<long long>(page_) + delta;
+    page_ = static_cast<int>(std::clamp<long long>(target, 0, pageCount() - 1));
 }
 
 int CraftingViewerScreen::update(Input& input, GLFWwindow* window)
 {
-    if (!m_open)
+    if (!open_)
         return 0;
-    const int bits = m_queryEdit.apply(input, window, m_query, kSearchLimit);
+    const int bits = queryEdit_.apply(input, window, query_, kSearchLimit);
     if (bits & (TextEdit::kInserted | TextEdit::kRemoved))
         applyFilter();
     return bits;
@@ -281,43 +281,43 @@ int CraftingViewerScreen::update(Input& input, GLFWwindow* window)
 size_t CraftingViewerScreen::entryCountWithKind(std::string_view kind) const
 {
     return static_cast<size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.kind == kind; }));
+        std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.kind == kind; }));
 }
 
 bool CraftingViewerScreen::hasEntry(uint16_t id, std::string_view kind) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(),
+    return std::any_of(entries_.begin(), entries_.end(),
                        [&](const Entry& e) { return e.id == id && e.kind == kind; });
 }
 
 bool CraftingViewerScreen::entryDetailContains(uint16_t id, std::string_view text) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return e.id == id && e.detail.find(text) != std::string::npos;
     });
 }
 
 bool CraftingViewerScreen::filteredHasEntry(uint16_t id, std::string_view kind) const
 {
-    return std::any_of(m_filtered.begin(), m_filtered.end(), [&](size_t i) {
-        return m_entries[i].id == id && m_entries[i].kind == kind;
+    return std::any_of(filtered_.begin(), filtered_.end(), [&](size_t i) {
+        return entries_[i].id == id && entries_[i].kind == kind;
     });
 }
 
 std::string CraftingViewerScreen::footerText() const
 {
-    return "TYPE TO SEARCH  /  PAGE " + std::to_string(m_page + 1) + " / " + std::to_string(pageCount()) +
+    return "TYPE TO SEARCH  /  PAGE " + std::to_string(page_ + 1) + " / " + std::to_string(pageCount()) +
            "  /  WHEEL OR PAGE UP/DOWN  /  ESC CLOSES";
 }
 
 std::string CraftingViewerScreen::matchText() const
 {
-    return std::to_string(m_filtered.size()) + (m_filtered.size() == 1 ? " MATCH" : " MATCHES");
+    return std::to_string(filtered_.size()) + (filtered_.size() == 1 ? " MATCH" : " MATCHES");
 }
 
 void CraftingViewerScreen::render(HudRenderer& hud, const Texture& items)
 {
-    if (!m_open)
+    if (!open_)
         return;
     const float W = hud.width, H = hud.height;
     hud.rect(0, 0, W, H, {0.004f, 0.01f, 0.05f, 0.72f});
@@ -327,10 +327,10 @@ void CraftingViewerScreen::render(HudRenderer& hud, const Texture& items)
     hud.rect(px, py, pw, ph, menukit::mul(menukit::colSurface(), 0.94f));
     menukit::glass(hud, px, py, pw, ph, 0.0f, 0.22f);
 
-    const menukit::Icon icon = m_view == 0 ? menukit::Icon::Layers : menukit::Icon::Pickaxe;
+    const menukit::Icon icon = view_ == 0 ? menukit::Icon::Layers : menukit::Icon::Pickaxe;
     menukit::glow(hud, px + 42, py + 34, 16, menukit::colGlow(), 0.8f, 0.0f);
     menukit::icon(hud, icon, px + 42, py + 34, 8, menukit::colIcon(0.0f), 0.0f);
-    hud.text(px + 74, py + 16, 2.2f, menukit::colTitle(), m_view == 0 ? "CRAFTING VIEWER" : "BLOCK + TOOL CATALOG");
+    hud.text(px + 74, py + 16, 2.2f, menukit::colTitle(), view_ == 0 ? "CRAFTING VIEWER" : "BLOCK + TOOL CATALOG");
     hud.rect(px + 24, py + 58, pw - 48, 1, menukit::mul(menukit::colAccent(), 0.35f));
 
     // Search field with its magnifier, text or placeholder, caret and match count.
@@ -342,23 +342,23 @@ void CraftingViewerScreen::render(HudRenderer& hud, const Texture& items)
     hud.rect(sx + 24, sy + 11, 2, 12, accent);
     hud.rect(sx + 14, sy + 21, 12, 2, accent);
     hud.rect(sx + 25, sy + 22, 7, 2, accent);
-    if (m_query.empty()) {
+    if (query_.empty()) {
         hud.text(sx + 42, sy + 10, 1.0f, menukit::colMuted(),
-                 m_view == 0 ? "SEARCH OUTPUTS, INGREDIENTS, OR STATIONS..." : "SEARCH BLOCKS, TOOLS, OR STATS...");
+                 view_ == 0 ? "SEARCH OUTPUTS, INGREDIENTS, OR STATIONS..." : "SEARCH BLOCKS, TOOLS, OR STATS...");
     } else {
-        hud.text(sx + 42, sy + 10, 1.0f, menukit::colText(), m_query);
-        m_queryEdit.clamp(m_query);
-        const float before = uidraw::textWidth(hud, m_query.substr(0, m_queryEdit.caret), 1.0f);
+        hud.text(sx + 42, sy + 10, 1.0f, menukit::colText(), query_);
+        queryEdit_.clamp(query_);
+        const float before = uidraw::textWidth(hud, query_.substr(0, queryEdit_.caret), 1.0f);
         hud.rect(sx + 42 + before, sy + 8, 1.5f, 22, menukit::colCaret());
     }
     const std::string matches = matchText();
     hud.text(sx + sw - 12 - uidraw::textWidth(hud, matches, 0.82f), sy + 12, 0.82f, menukit::colMuted(), matches);
 
     for (int i = 0; i < kRowsPerPage; ++i) {
-        const size_t at = static_cast<size_t>(m_page) * kRowsPerPage + i;
-        if (at >= m_filtered.size())
+        const size_t at = static_cast<size_t>(page_) * kRowsPerPage + i;
+        if (at >= filtered_.size())
             break;
-        const Entry& e = m_entries[m_filtered[at]];
+        const Entry& e = entries_[filtered_[at]];
         const float ry = py + 114 + 48.0f * i;
         menukit::glass(hud, sx, ry, sw, 42, 0.0f, i % 2 == 0 ? 0.05f : 0.1f);
         hud.itemIcon(px + 28, ry + 5, 31, 31, e.id, items);
@@ -369,7 +369,7 @@ void CraftingViewerScreen::render(HudRenderer& hud, const Texture& items)
         hud.rect(px + pw - 216, ry + 9, chip, 1.2f, menukit::mul(accent, 0.65f));
         hud.text(px + pw - 206, ry + 13, 0.92f, menukit::colBright(), e.kind);
     }
-    if (m_filtered.empty()) {
+    if (filtered_.empty()) {
         // The fonts draw printable ASCII only, so the dash is written plainly.
         const std::string none = "NO MATCHES - TRY AN OUTPUT, INGREDIENT, STATION, BLOCK, OR TOOL";
         hud.text(px + (pw - uidraw::textWidth(hud, none, 1.0f)) / 2, py + 338, 1.0f, menukit::colMuted(), none);

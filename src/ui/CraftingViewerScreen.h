@@ -37,9 +37,9 @@ public:
     void open();
     // The block and tool catalogue instead of the recipes.
     void openTierViewer();
-    bool isOpen() const { return m_open; }
-    void close() { m_open = false; }
-    int view() const { return m_view; }
+    bool isOpen() const { return open_; }
+    void close() { open_ = false; }
+    int view() const { return view_; }
 
     void rebuild();
     void rebuildTiers();
@@ -53,12 +53,12 @@ public:
     int update(Input& input, GLFWwindow* window);
     void render(HudRenderer& hud, const Texture& items);
 
-    size_t entryCount() const { return m_entries.size(); }
-    size_t filteredEntryCount() const { return m_filtered.size(); }
-    int pageIndex() const { return m_page; }
+    size_t entryCount() const { return entries_.size(); }
+    size_t filteredEntryCount() const { return filtered_.size(); }
+    int pageIndex() const { return page_; }
     int pageCount() const;
-    const std::string& search() const { return m_query; }
-    const std::vector<Entry>& entries() const { return m_entries; }
+    const std::string& search() const { return query_; }
+    const std::vector<Entry>& entries() const { return entries_; }
     size_t entryCountWithKind(std::string_view kind) const;
     bool hasEntry(uint16_t id, std::string_view kind) const;
     // An empty text only asks whether the item has a row.
@@ -70,13 +70,13 @@ public:
     std::string matchText() const;
 
 private:
-    bool m_open = false;
-    int m_view = 0; // 0 recipes, 1 blocks and tools
-    int m_page = 0;
-    std::vector<Entry> m_entries;
-    std::vector<size_t> m_filtered;
-    std::string m_query;
-    TextEdit m_queryEdit;
+    bool open_ = false;
+    int view_ = 0; // 0 recipes, 1 blocks and tools
+    int page_ = 0;
+    std::vector<Entry> entries_;
+    std::vector<size_t> filtered_;
+    std::string query_;
+    TextEdit queryEdit_;
 };
 
 } // namespace tevak2

@@ -38,7 +38,7 @@ std::string modeWheelUpper(const char* s)
 
 void GameModeWheel::open(GameMode currentMode, double now)
 {
-    m_open = true;
+    open_ = true;
     current = currentMode;
     openTime = now;
     holdPending = true;
@@ -48,7 +48,7 @@ void GameModeWheel::open(GameMode currentMode, double now)
 GameModeWheel::Result GameModeWheel::update(glm::vec2 pointer, glm::vec2 screen, bool click, bool held, bool pressed,
                                             double now)
 {
-    if (!m_open)
+    if (!open_)
         return {};
     float inner = 0.0f, outer = 0.0f;
     JorvTuningWheel::radii(screen, inner, outer);
@@ -57,12 +57,12 @@ GameModeWheel::Result GameModeWheel::update(glm::vec2 pointer, glm::vec2 screen,
         // A click outside the ring changes nothing: a held key still picks on release.
         if (hovered >= 0) {
             holdPending = false;
-            m_open = false;
+            open_ = false;
             return {true, true, static_cast<GameMode>(hovered)};
         }
         if (hovered == -2) {
             holdPending = false;
-            m_open = false;
+            open_ = false;
             return {false, true, GameMode{}};
         }
         return {};
@@ -71,18 +71,18 @@ GameModeWheel::Result GameModeWheel::update(glm::vec2 pointer, glm::vec2 screen,
         holdPending = false;
         if (now - openTime < 0.3)
             return {};
-        m_open = false;
+        open_ = false;
         return {hovered >= 0, true, static_cast<GameMode>(hovered >= 0 ? hovered : 0)};
     }
     if (holdPending || !pressed)
         return {};
-    m_open = false;
+    open_ = false;
     return {false, true, GameMode{}};
 }
 
 void GameModeWheel::render(HudRenderer& hud) const
 {
-    if (!m_open)
+    if (!open_)
         return;
     const glm::vec2 screen = hud.size();
     const glm::vec2 c = screen * 0.5f;

@@ -26,16 +26,16 @@ public:
     int hovered = -1; // a mode 0-9, -1 none, -2 the centre
     GameMode current{};
 
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return open_; }
     void open(GameMode currentMode, double now);
-    void close() { m_open = false; }
+    void close() { open_ = false; }
     // click: the primary button pressed this frame; held: the key is down;
     // pressed: the key went down this frame.
     Result update(glm::vec2 pointer, glm::vec2 screen, bool click, bool held, bool pressed, double now);
     void render(HudRenderer& hud) const;
 
 private:
-    bool m_open = false;
+    bool open_ = false;
 };
 
 } // namespace tevak2

@@ -47,8 +47,8 @@ void InventoryScreen::renderCraftingPanel(HudRenderer& hud, const Texture& items
 
     for (const CraftTab& tab : craftCategoryTabs(hud, size)) {
         const glm::vec4 r = transformCraftRect(tab.rect, size);
-        const bool over = inside(r, m_pointer);
-        const bool selected = tab.index == m_craftCategory;
+        const bool over = inside(r, pointer_);
+        const bool selected = tab.index == craftCategory_;
         const bool paths = tab.index == 1;
         const glm::vec4 border = paths ? kInvPurple : (selected || over ? kInvEdge : kInvEdgeDim);
         const glm::vec4 fill = selected ? kInvPaper : kInvInk;
@@ -64,32 +64,32 @@ void InventoryScreen::renderCraftingPanel(HudRenderer& hud, const Texture& items
     const float oC = H - 258.0f - 70.0f - (48.0f * static_cast<float>(R) - 4.0f);
     const glm::vec4 T = transformCraftRect({(W - 332.0f) / 2.0f - 4.0f, oC - 25.0f, 340.0f, 24.0f}, size);
     const float g = T.w / 24.0f;
-    const char* title = panel.z < 300.0f ? (m_infernoForge ? "Forge" : "Crafting")
-                                         : (m_infernoForge ? "Inferno Forge" : (m_atTable ? "Crafting Table" : "Crafting"));
+    const char* title = panel.z < 300.0f ? (infernoForge_ ? "Forge" : "Crafting")
+                                         : (infernoForge_ ? "Inferno Forge" : (atTable_ ? "Crafting Table" : "Crafting"));
     hud.text(T.x + 4.0f * g, T.y + 4.0f * g, invFitScale(hud, title, 0.6f * T.z, 1.12f * g),
-             m_infernoForge ? kInvAmber : kInvText, title);
+             infernoForge_ ? kInvAmber : kInvText, title);
 
-    const int n = static_cast<int>(m_craftReady.size() + m_craftNearUnique.size() + m_craftPaths.size());
+    const int n = static_cast<int>(craftReady_.size() + craftNearUnique_.size() + craftPaths_.size());
     if (n > 7 * R) {
         const VerticalScrollRail rail =
-            verticalScrollRail(craftingContentRect(size), m_craftScroll, std::max((n + 6) / 7 - R, 0));
-        drawVerticalScrollRail(hud, rail, m_pointer, clock, "craft-scroll");
+            verticalScrollRail(craftingContentRect(size), craftScroll_, std::max((n + 6) / 7 - R, 0));
+        drawVerticalScrollRail(hud, rail, pointer_, clock, "craft-scroll");
     }
     if (n == 0) {
         const glm::vec4 e = transformCraftRect({(W - 332.0f) / 2.0f, oC + 6.0f, 332.0f, 22.0f}, size);
-        const char* note = m_craftCategory == 1 ? "Dimension paths are unavailable at this station."
-                           : m_atTable          ? "No items craftable in this tab."
+        const char* note = craftCategory_ == 1 ? "Dimension paths are unavailable at this station."
+                           : atTable_          ? "No items craftable in this tab."
                                                : "Gather materials, or use a crafting table.";
         hud.text(e.x, e.y, 1.25f * g, kInvMuted, note);
     }
 
     const std::vector<Recipe>& table = Crafting::recipes();
     const std::vector<CraftCell> cells = craftCells(hud);
-    const bool jadeMachines = m_craftCategory == 6 && m_dimension == 4;
+    const bool jadeMachines = craftCategory_ == 6 && dimension_ == 4;
     const CraftCell* hovered = nullptr;
     for (const CraftCell& c : cells) {
         const glm::vec4& r = c.rect;
-        const bool over = inside(r, m_pointer);
+        const bool over = inside(r, pointer_);
         if (over && hovered == nullptr)
             hovered = &c;
         bool framed = true;
@@ -127,9 +127,9 @@ void InventoryScreen::renderCraftingPanel(HudRenderer& hud, const Texture& items
     hud.rect(right - 10.0f, bottom - 7.0f, 9.0f, 2.0f, kInvSand);
     hud.rect(right - 15.0f, bottom - 12.0f, 14.0f, 2.0f, kInvSand);
 
-    if (m_cursor.empty() && hovered != nullptr && hovered->recipe >= 0 &&
+    if (cursor_.empty() && hovered != nullptr && hovered->recipe >= 0 &&
         hovered->recipe < static_cast<int>(table.size()))
-        drawTipCard(hud, m_pointer, size, recipeTipCard(*hovered));
+        drawTipCard(hud, pointer_, size, recipeTipCard(*hovered));
 }
 
 TipCard InventoryScreen::recipeTipCard(const CraftCell& cell) const
@@ -139,7 +139,7 @@ TipCard InventoryScreen::recipeTipCard(const CraftCell& cell) const
     std::vector<const Recipe*> considered{&recipe};
     if (!cell.ready && !cell.path) {
         std::vector<const Recipe*> same;
-        for (const int k : m_craftNear) {
+        for (const int k : craftNear_) {
             if (k >= 0 && k < static_cast<int>(table.size()) && table[static_cast<size_t>(k)].out.id == recipe.out.id)
                 same.push_back(&table[static_cast<size_t>(k)]);
         }
@@ -149,7 +149,7 @@ TipCard InventoryScreen::recipeTipCard(const CraftCell& cell) const
 
     std::vector<Line> lines;
     if (cell.path) {
-        const bool ok = Crafting::stationOk(recipe, m_atTable, m_infernoForge);
+        const bool ok = Crafting::stationOk(recipe, atTable_, infernoForge_);
         std::string where = recipe.station == Station::Hand    ? "Anywhere"
                             : recipe.station == Station::Table ? "Crafting Table"
                                                                : "Inferno Forge";
@@ -159,7 +159,7 @@ TipCard InventoryScreen::recipeTipCard(const CraftCell& cell) const
     }
     if (considered.size() == 1) {
         for (const Ingredient& in : recipe.in) {
-            const int have = m_inventory.count(in.id);
+            const int have = inventory_.count(in.id);
             lines.push_back({prettyName(ItemRegistry::get(in.id).name), haveNeed(have, in.count), have < in.count});
         }
     } else {
@@ -183,7 +183,7 @@ TipCard InventoryScreen::recipeTipCard(const CraftCell& cell) const
                 others.push_back(item);
                 continue;
             }
-            const int have = m_inventory.count(item);
+            const int have = inventory_.count(item);
             lines.push_back({prettyName(ItemRegistry::get(item).name), haveNeed(have, need), have < need});
         }
         if (!others.empty()) {
@@ -191,7 +191,7 @@ TipCard InventoryScreen::recipeTipCard(const CraftCell& cell) const
             bool any = false;
             for (const ItemId item : others) {
                 text += (text.empty() ? "" : " / ") + prettyName(ItemRegistry::get(item).name);
-                any = any || m_inventory.count(item) > 0;
+                any = any || inventory_.count(item) > 0;
             }
             lines.push_back({text + "   (any one)", "", !any});
         }

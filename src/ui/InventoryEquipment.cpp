@@ -53,13 +53,13 @@ void InventoryScreen::renderEquipment(HudRenderer& hud, const Texture& items)
     hud.rect(bx - 1.5f, by - 1.5f, 100.0f * u + 3.0f, 278.0f * u + 3.0f, {1.0f, 1.0f, 1.0f, 0.5f});
     hud.rect(bx, by, 100.0f * u, 278.0f * u, kInvInk);
 
-    const float a = m_skinSlim ? 25.5f : 20.0f;
-    if (m_skinTexture != nullptr && m_skinTexture->handle.id != 0)
-        hud.skinAvatar(*m_skinTexture, m_skinSlim, px + a * u, py + 98.0f * u, 5.5f * u, false);
+    const float a = skinSlim_ ? 25.5f : 20.0f;
+    if (skinTexture_ != nullptr && skinTexture_->handle.id != 0)
+        hud.skinAvatar(*skinTexture_, skinSlim_, px + a * u, py + 98.0f * u, 5.5f * u, false);
 
-    const float A = m_skinSlim ? 3.0f : 4.0f;
+    const float A = skinSlim_ ? 3.0f : 4.0f;
     for (int slot = 0; slot < 4; ++slot) {
-        const ItemStack& worn = m_inventory.armor(slot);
+        const ItemStack& worn = inventory_.armor(slot);
         if (worn.empty())
             continue;
         const glm::vec3 tint = MobRenderer::armorTint(worn.id);
@@ -74,12 +74,12 @@ void InventoryScreen::renderEquipment(HudRenderer& hud, const Texture& items)
             hud.rect(rx, py + (98.0f + 5.5f * (r.y + r.h - 0.4f)) * u, 5.5f * w * u, 2.2f * u, rgb(tint, 0.58f));
         }
     }
-    if (!m_inventory.offhand().empty())
-        hud.itemIcon(px + 78.0f * u, py + 244.0f * u, 30.0f * u, 30.0f * u, m_inventory.offhand().id, items);
+    if (!inventory_.offhand().empty())
+        hud.itemIcon(px + 78.0f * u, py + 244.0f * u, 30.0f * u, 30.0f * u, inventory_.offhand().id, items);
 
     int total = 0;
     for (int i = 0; i < 6; ++i) {
-        const ItemStack& s = i < 4 ? m_inventory.armor(i) : (i == 4 ? m_inventory.offhand() : m_inventory.compass());
+        const ItemStack& s = i < 4 ? inventory_.armor(i) : (i == 4 ? inventory_.offhand() : inventory_.compass());
         const float ty = py + (77.0f + 56.0f * static_cast<float>(i)) * u;
         const bool held = !s.empty();
         const std::string name = held ? prettyName(ItemRegistry::get(s.id).name) : kEquipmentParts[static_cast<size_t>(i)];

@@ -27,10 +27,10 @@ std::vector<glm::vec4> InventoryScreen::controllerExtraTargets(const HudRenderer
 {
     std::vector<glm::vec4> out;
     const glm::vec2 size = hud.size();
-    if (m_creative) {
+    if (creative_) {
         for (const CreativeChip& chip : creativeCategoryChips(hud, size))
             out.push_back(transformInventoryRect(chip.rect));
-    } else if (!m_chest && !m_machine && !m_foundry) {
+    } else if (!chest_ && !machine_ && !foundry_) {
         for (const CraftTab& tab : craftCategoryTabs(hud, size))
             out.push_back(transformCraftRect(tab.rect, size));
         for (const CraftCell& cell : craftCells(hud))
@@ -39,20 +39,20 @@ std::vector<glm::vec4> InventoryScreen::controllerExtraTargets(const HudRenderer
     for (int m = 0; m < 3; ++m)
         out.push_back(boardModeRect(m));
     glm::vec4 loot{0.0f}, dump{0.0f};
-    if (m_chest && containerButtonRects(loot, dump)) {
+    if (chest_ && containerButtonRects(loot, dump)) {
         out.push_back(loot);
         out.push_back(dump);
     }
-    const bool hub = m_jadeMachine && m_machineBlock == BlockId::MachineManagementHub && m_machineSlots != nullptr;
+    const bool hub = jadeMachine_ && machineBlock_ == BlockId::MachineManagementHub && machineSlots_ != nullptr;
     if (!hub)
         return out;
-    const int machines = static_cast<int>(m_hubOverview.size());
-    for (int i = 0; i < kHubRowsPerPage && kHubRowsPerPage * m_hubPage + i < machines; ++i)
+    const int machines = static_cast<int>(hubOverview_.size());
+    for (int i = 0; i < kHubRowsPerPage && kHubRowsPerPage * hubPage_ + i < machines; ++i)
         out.push_back(hubMachineRowRect(i));
     if (machines > 0) {
-        const auto& selected = m_hubOverview[static_cast<size_t>(std::clamp(m_hubSelected, 0, machines - 1))];
+        const auto& selected = hubOverview_[static_cast<size_t>(std::clamp(hubSelected_, 0, machines - 1))];
         const int recipes = static_cast<int>(selected.recipes.size());
-        for (int j = 0; j < kHubRecipeRows && m_hubRecipeScroll + j < recipes; ++j)
+        for (int j = 0; j < kHubRecipeRows && hubRecipeScroll_ + j < recipes; ++j)
             out.push_back(hubRecipeRowRect(j));
         out.push_back(hubAmountMinusRect());
         out.push_back(hubAmountPlusRect());
@@ -61,7 +61,7 @@ std::vector<glm::vec4> InventoryScreen::controllerExtraTargets(const HudRenderer
         out.push_back(hubOrderRect());
     }
     glm::vec4 prev{0.0f}, next{0.0f};
-    if (m_views.size() >= 20 && hubPageArrowRects(prev, next)) {
+    if (views_.size() >= 20 && hubPageArrowRects(prev, next)) {
         out.push_back(prev);
         out.push_back(next);
     }
@@ -102,8 +102,8 @@ int InventoryScreen::controllerNeighbor(const std::vector<glm::vec4>& targets, i
 int InventoryScreen::initialControllerFocus() const
 {
     int any = -1;
-    for (size_t i = 0; i < m_views.size(); ++i) {
-        const SlotView& v = m_views[i];
+    for (size_t i = 0; i < views_.size(); ++i) {
+        const SlotView& v = views_[i];
         if (v.locked || v.hidden)
             continue;
         if (v.region == RegHotbar)
@@ -117,7 +117,7 @@ int InventoryScreen::initialControllerFocus() const
 void InventoryScreen::controllerFocusStep(const Input& input, const HudRenderer& hud)
 {
     if (!input.usingPad) {
-        m_controllerActive = false;
+        controllerActive_ = false;
         return;
     }
     const bool left = input.keyPressed(kKeyLeft);
@@ -126,15 +126,15 @@ void InventoryScreen::controllerFocusStep(const Input& input, const HudRenderer&
     const bool down = input.keyPressed(kKeyDown);
     const bool pressed = left || right || up || down;
     if (!pressed && std::hypot(input.mouseDelta.x, input.mouseDelta.y) > kStillPointer) {
-        m_controllerActive = false; // the free pointer takes over
+        controllerActive_ = false; // the free pointer takes over
         return;
     }
-    m_controllerActive = true;
+    controllerActive_ = true;
 
     const std::vector<glm::vec4> extras = controllerExtraTargets(hud);
     int extraIndex = -1;
-    if (m_controllerOnExtra) {
-        const glm::vec2 was = centreOf(m_controllerExtraRect);
+    if (controllerOnExtra_) {
+        const glm::vec2 was = centreOf(controllerExtraRect_);
         float nearest = kRefindRange2;
         for (size_t i = 0; i < extras.size(); ++i) {
             const glm::vec2 d = centreOf(extras[i]) - was;
@@ -145,47 +145,47 @@ void InventoryScreen::controllerFocusStep(const Input& input, const HudRenderer&
             }
         }
         if (extraIndex >= 0)
-            m_controllerExtraRect = extras[static_cast<size_t>(extraIndex)];
+            controllerExtraRect_ = extras[static_cast<size_t>(extraIndex)];
         else
-            m_controllerOnExtra = false;
+            controllerOnExtra_ = false;
     }
-    if (!m_controllerOnExtra) {
-        const bool valid = m_controllerIndex >= 0 && m_controllerIndex < static_cast<int>(m_views.size()) &&
-                           !m_views[static_cast<size_t>(m_controllerIndex)].locked &&
-                           !m_views[static_cast<size_t>(m_controllerIndex)].hidden;
+    if (!controllerOnExtra_) {
+        const bool valid = controllerIndex_ >= 0 && controllerIndex_ < static_cast<int>(views_.size()) &&
+                           !views_[static_cast<size_t>(controllerIndex_)].locked &&
+                           !views_[static_cast<size_t>(controllerIndex_)].hidden;
         if (!valid)
-            m_controllerIndex = initialControllerFocus();
+            controllerIndex_ = initialControllerFocus();
     }
 
-    if (pressed && (m_controllerOnExtra || m_controllerIndex >= 0)) {
+    if (pressed && (controllerOnExtra_ || controllerIndex_ >= 0)) {
         // Views first, then the extras; unusable views keep their place with no area.
         std::vector<glm::vec4> targets;
-        targets.reserve(m_views.size() + extras.size());
-        for (const SlotView& v : m_views) {
-            const bool usable = !v.locked && !v.hidden && !(v.drop && m_cursor.empty());
+        targets.reserve(views_.size() + extras.size());
+        for (const SlotView& v : views_) {
+            const bool usable = !v.locked && !v.hidden && !(v.drop && cursor_.empty());
             targets.push_back(usable ? glm::vec4(v.x, v.y, v.w, v.h) : glm::vec4(v.x, v.y, 0.0f, 0.0f));
         }
         targets.insert(targets.end(), extras.begin(), extras.end());
-        const int slots = static_cast<int>(m_views.size());
-        const int current = m_controllerOnExtra ? slots + extraIndex : m_controllerIndex;
+        const int slots = static_cast<int>(views_.size());
+        const int current = controllerOnExtra_ ? slots + extraIndex : controllerIndex_;
         glm::vec2 dir{0.0f};
         dir.x = left ? -1.0f : right ? 1.0f : 0.0f;
         dir.y = (left || right) ? 0.0f : up ? -1.0f : 1.0f;
         const int next = controllerNeighbor(targets, current, dir);
         if (next >= 0 && next < slots) {
-            m_controllerIndex = next;
-            m_controllerOnExtra = false;
+            controllerIndex_ = next;
+            controllerOnExtra_ = false;
         } else if (next >= slots) {
-            m_controllerOnExtra = true;
-            m_controllerExtraRect = targets[static_cast<size_t>(next)];
+            controllerOnExtra_ = true;
+            controllerExtraRect_ = targets[static_cast<size_t>(next)];
         }
     }
 
-    if (m_controllerOnExtra) {
-        m_pointer = centreOf(m_controllerExtraRect);
-    } else if (m_controllerIndex >= 0 && m_controllerIndex < static_cast<int>(m_views.size())) {
-        const SlotView& v = m_views[static_cast<size_t>(m_controllerIndex)];
-        m_pointer = {v.x + v.w * 0.5f, v.y + v.h * 0.5f};
+    if (controllerOnExtra_) {
+        pointer_ = centreOf(controllerExtraRect_);
+    } else if (controllerIndex_ >= 0 && controllerIndex_ < static_cast<int>(views_.size())) {
+        const SlotView& v = views_[static_cast<size_t>(controllerIndex_)];
+        pointer_ = {v.x + v.w * 0.5f, v.y + v.h * 0.5f};
     }
 }
 

@@ -59,7 +59,7 @@ bool InventoryScreen::capturesKeyboard(const Input& input) const
 int64_t InventoryScreen::storageTotal(ItemId item) const
 {
     int64_t n = 0;
-    for (const ItemStack& s : m_inventory.storage()) {
+    for (const ItemStack& s : inventory_.storage()) {
         if (s.id == item && s.count > 0)
             n += s.count;
     }
@@ -68,47 +68,47 @@ int64_t InventoryScreen::storageTotal(ItemId item) const
 
 void InventoryScreen::saveLayoutSettings()
 {
-    if (m_saveSettings)
-        m_saveSettings();
+    if (saveSettings_)
+        saveSettings_();
     else
-        m_settings.save();
+        settings_.save();
 }
 
 void InventoryScreen::placeNoteAtPointer(ItemId item)
 {
-    const glm::vec2 origin = m_inventoryPivot +
-                             (glm::vec2(m_boardWindow.x, m_boardWindow.y) - m_inventoryPivot) * m_inventoryScale +
-                             m_inventoryOffset;
-    const glm::vec2 size = glm::vec2(m_boardWindow.z, m_boardWindow.w) * m_inventoryScale;
-    if (size.x <= 0.0f || !inside({origin, size}, m_pointer))
+    const glm::vec2 origin = inventoryPivot_ +
+                             (glm::vec2(boardWindow_.x, boardWindow_.y) - inventoryPivot_) * inventoryScale_ +
+                             inventoryOffset_;
+    const glm::vec2 size = glm::vec2(boardWindow_.z, boardWindow_.w) * inventoryScale_;
+    if (size.x <= 0.0f || !inside({origin, size}, pointer_))
         return;
     const float u = size.x / NoteBoard::kWidth;
     const float half = NoteBoard::kNote * 0.5f;
-    m_board.place(item, {(m_pointer.x - origin.x) / u - half, (m_pointer.y - origin.y) / u - half + m_boardScroll});
+    board_.place(item, {(pointer_.x - origin.x) / u - half, (pointer_.y - origin.y) / u - half + boardScroll_});
 }
 
 void InventoryScreen::update(Input& input, const HudRenderer& hud, glm::vec2 pointer, double now)
 {
-    const double dt = std::clamp(now - m_lastUpdateTime, 0.0, 0.1);
-    m_lastUpdateTime = now;
+    const double dt = std::clamp(now - lastUpdateTime_, 0.0, 0.1);
+    lastUpdateTime_ = now;
     // The board eases towards the page and settles exactly on its row.
-    const float target = static_cast<float>(m_storagePage) * NoteBoard::kPitch;
-    m_boardScroll += (target - m_boardScroll) * static_cast<float>(1.0 - std::exp(-16.0 * dt));
-    if (std::fabs(target - m_boardScroll) < 0.4f)
-        m_boardScroll = target;
+    const float target = static_cast<float>(storagePage_) * NoteBoard::kPitch;
+    boardScroll_ += (target - boardScroll_) * static_cast<float>(1.0 - std::exp(-16.0 * dt));
+    if (std::fabs(target - boardScroll_) < 0.4f)
+        boardScroll_ = target;
 
-    if (!m_cursor.empty()) {
-        const ItemId held = m_cursor.id;
+    if (!cursor_.empty()) {
+        const ItemId held = cursor_.id;
         const int64_t before = storageTotal(held);
         updateInner(input, hud, pointer, now);
-        if (m_open && m_board.mode == NoteBoard::Free && storageTotal(held) > before)
+        if (open_ && board_.mode == NoteBoard::Free && storageTotal(held) > before)
             placeNoteAtPointer(held);
     } else {
         updateInner(input, hud, pointer, now);
     }
     // Never while a stack is held, so a drag over the board writes nothing.
-    if (m_board.dirty && !m_boardPath.empty() && m_cursor.empty())
-        m_board.save(m_boardPath);
+    if (board_.dirty && !boardPath_.empty() && cursor_.empty())
+        board_.save(boardPath_);
 }
 
 bool InventoryScreen::textAndPageKeys(Input& input, bool& typing)
@@ -116,24 +116,24 @@ bool InventoryScreen::textAndPageKeys(Input& input, bool& typing)
     const std::string text = input.consumeText();
     // The machine panels' own text fields come before the search.
     bool editorActive = false;
-    if (batteryOpen() && m_batteryEditing) {
+    if (batteryOpen() && batteryEditing_) {
         batteryTyping(input, text);
         editorActive = true;
-    } else if (hubOpen() && m_hubRenaming) {
+    } else if (hubOpen() && hubRenaming_) {
         hubNameTyping(input, text);
         editorActive = true;
     }
-    typing = !editorActive && (input.keyDown(kKeyTab) || m_searchFocused);
+    typing = !editorActive && (input.keyDown(kKeyTab) || searchFocused_);
     bool changed = false;
     if (typing) {
         for (const char c : text) {
             if (std::isprint(static_cast<unsigned char>(c))) {
-                m_search.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+                search_.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
                 changed = true;
             }
         }
-        for (int n = input.keyStrokes(kKeyBackspace); n > 0 && !m_search.empty(); --n) {
-            m_search.pop_back();
+        for (int n = input.keyStrokes(kKeyBackspace); n > 0 && !search_.empty(); --n) {
+            search_.pop_back();
             changed = true;
         }
     }
@@ -141,23 +141,23 @@ bool InventoryScreen::textAndPageKeys(Input& input, bool& typing)
     const int down = !typing && input.keyPressed(kKeyPageDown) ? 1 : 0;
     const bool hub = hubOpen();
     if (changed || up != 0 || down != 0) {
-        m_dragMode = -1;
-        m_dragSlots.clear();
-        m_lastClickStack = nullptr;
-        if (m_creative) {
+        dragMode_ = -1;
+        dragSlots_.clear();
+        lastClickStack_ = nullptr;
+        if (creative_) {
             if (changed)
-                m_creativePage = 0;
-            m_storagePage += down - up; // the backpack, not the library
+                creativePage_ = 0;
+            storagePage_ += down - up; // the backpack, not the library
             refreshGiveableView();
         } else {
             if (changed)
-                m_storagePage = 0;
+                storagePage_ = 0;
             if (hub)
                 hubVaultPaging(up, down);
             else
-                m_storagePage += down - up;
+                storagePage_ += down - up;
         }
-    } else if (m_creative) {
+    } else if (creative_) {
         refreshGiveableView();
     } else if (hub) {
         hubVaultPaging(0, 0);
@@ -169,17 +169,17 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
 {
     if (!isOpen())
         return;
-    if (m_sharedPending && (m_chest || m_machine || m_foundry))
+    if (sharedPending_ && (chest_ || machine_ || foundry_))
         return;
-    m_pointer = pointer;
-    m_padStyle = static_cast<int>(input.padStyle);
-    m_padActive = input.usingPad;
+    pointer_ = pointer;
+    padStyle_ = static_cast<int>(input.padStyle);
+    padActive_ = input.usingPad;
     if (consoleCraftingOpen()) {
         updateConsoleCraft(input, hud, now);
         return;
     }
     if (input.keyPressed(kKeyHome) ||
-        (input.mousePressed(0) && !m_controllerActive && inside(kRecenterButton, m_pointer))) {
+        (input.mousePressed(0) && !controllerActive_ && inside(kRecenterButton, pointer_))) {
         recenter();
         saveLayoutSettings();
         buildLayout(hud);
@@ -198,17 +198,17 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
 
     const glm::vec4 panel = inventoryPanelRect();
     const glm::vec4 field{panel.x + 24.0f, panel.y + 43.0f, std::max(panel.z - 150.0f, 120.0f), 30.0f};
-    const bool overEquipment = equipmentShown() && inside(equipmentPanelRect(size), m_pointer);
-    const bool overCrafting = craftingShown() && inside(craftingPanelRect(size), m_pointer);
-    if (input.mousePressed(0) && !m_controllerActive && inside(field, m_pointer) && !overEquipment && !overCrafting) {
-        m_searchFocused = !m_searchFocused;
-        m_controllerKeyboardOpen = false;
+    const bool overEquipment = equipmentShown() && inside(equipmentPanelRect(size), pointer_);
+    const bool overCrafting = craftingShown() && inside(craftingPanelRect(size), pointer_);
+    if (input.mousePressed(0) && !controllerActive_ && inside(field, pointer_) && !overEquipment && !overCrafting) {
+        searchFocused_ = !searchFocused_;
+        controllerKeyboardOpen_ = false;
         input.consumeCurrentPresses();
         return;
     }
     // A press elsewhere leaves the search and still acts this frame.
-    if (m_searchFocused && !m_controllerKeyboardOpen && (input.mousePressed(0) || input.mousePressed(1))) {
-        m_searchFocused = false;
+    if (searchFocused_ && !controllerKeyboardOpen_ && (input.mousePressed(0) || input.mousePressed(1))) {
+        searchFocused_ = false;
         typing = input.keyDown(kKeyTab);
     }
     if (input.padPressed(kPadX) && craftingShown()) {
@@ -217,12 +217,12 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
         return;
     }
     if (input.padPressed(kPadBack)) {
-        m_searchFocused = m_controllerKeyboardOpen = m_controllerActive = true;
-        m_keyboardKey = std::clamp(m_keyboardKey, 0, kKeyboardKeys - 1);
+        searchFocused_ = controllerKeyboardOpen_ = controllerActive_ = true;
+        keyboardKey_ = std::clamp(keyboardKey_, 0, kKeyboardKeys - 1);
         input.consumeCurrentPresses();
         return;
     }
-    if (m_controllerKeyboardOpen) {
+    if (controllerKeyboardOpen_) {
         onScreenKeyboard(input);
         return;
     }
@@ -233,34 +233,34 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
 
     const SlotPointer p = readSlotPointer(input, hoveredIndex(), now);
     if (!(p.shift && p.leftDown))
-        m_quickMoveIndex = -1;
+        quickMoveIndex_ = -1;
     if (typing)
         return; // clicks do nothing while the search takes the keyboard
 
     glm::vec4 loot{0.0f}, dump{0.0f};
-    if (p.leftPressed && m_cursor.empty() && containerButtonRects(loot, dump)) {
-        if (inside(loot, m_pointer)) {
-            ContainerOps::lootAll(m_inventory, m_chestSlots, kContainerSlots);
+    if (p.leftPressed && cursor_.empty() && containerButtonRects(loot, dump)) {
+        if (inside(loot, pointer_)) {
+            ContainerOps::lootAll(inventory_, chestSlots_, kContainerSlots);
             return;
         }
-        if (inside(dump, m_pointer)) {
-            ContainerOps::dumpAll(m_inventory, m_chestSlots, kContainerSlots);
+        if (inside(dump, pointer_)) {
+            ContainerOps::dumpAll(inventory_, chestSlots_, kContainerSlots);
             return;
         }
     }
     if (hubClicks(p) || batteryClicks(p))
         return;
-    if (m_paneGesture != PaneNone) {
+    if (paneGesture_ != PaneNone) {
         continuePaneGesture(input, hud);
         return;
     }
-    if (p.leftPressed && !m_controllerActive && startPaneGesture())
+    if (p.leftPressed && !controllerActive_ && startPaneGesture())
         return;
     if (clickChipsAndTabs(hud, p))
         return;
     if (carryRelease(p) || shiftDrag(p) || dragStep(p))
         return;
-    if (!equipmentShown() || !inside(equipmentPanelRect(size), m_pointer)) {
+    if (!equipmentShown() || !inside(equipmentPanelRect(size), pointer_)) {
         if (clickArrowsAndCrafting(hud, p))
             return;
     }
@@ -272,8 +272,8 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
 
 void InventoryScreen::onScreenKeyboard(Input& input)
 {
-    int c = m_keyboardKey % 10;
-    int r = m_keyboardKey / 10;
+    int c = keyboardKey_ % 10;
+    int r = keyboardKey_ / 10;
     if (input.keyPressed(kKeyLeft))
         c = std::max(c - 1, 0);
     if (input.keyPressed(kKeyRight))
@@ -282,20 +282,20 @@ void InventoryScreen::onScreenKeyboard(Input& input)
         r = std::max(r - 1, 0);
     if (input.keyPressed(kKeyDown))
         r = std::min(r + 1, 2);
-    m_keyboardKey = std::min(10 * r + c, kKeyboardKeys - 1);
+    keyboardKey_ = std::min(10 * r + c, kKeyboardKeys - 1);
     if (input.padPressed(kPadA)) {
-        const int k = m_keyboardKey;
-        if (k < 26 && m_search.size() <= kKeyboardTextLimit)
-            m_search.push_back(kKeyboardLetters[k]);
-        else if (k == 26 && m_search.size() <= kKeyboardTextLimit)
-            m_search.push_back(' ');
-        else if (k == 27 && !m_search.empty())
-            m_search.pop_back();
+        const int k = keyboardKey_;
+        if (k < 26 && search_.size() <= kKeyboardTextLimit)
+            search_.push_back(kKeyboardLetters[k]);
+        else if (k == 26 && search_.size() <= kKeyboardTextLimit)
+            search_.push_back(' ');
+        else if (k == 27 && !search_.empty())
+            search_.pop_back();
         else if (k == 28)
-            m_searchFocused = m_controllerKeyboardOpen = false;
-        m_creativePage = 0;
-        m_storagePage = 0;
-        if (m_creative)
+            searchFocused_ = controllerKeyboardOpen_ = false;
+        creativePage_ = 0;
+        storagePage_ = 0;
+        if (creative_)
             refreshGiveableView();
         else
             refreshStorageView();
@@ -305,7 +305,7 @@ void InventoryScreen::onScreenKeyboard(Input& input)
 
 int InventoryScreen::lastCraftScroll(float height) const
 {
-    const size_t total = m_craftPaths.size() + m_craftReady.size() + m_craftNearUnique.size();
+    const size_t total = craftPaths_.size() + craftReady_.size() + craftNearUnique_.size();
     const int rows = static_cast<int>((total + 6) / 7);
     return std::max(rows - visibleCraftRowsForHeight(height), 0);
 }
@@ -315,18 +315,18 @@ void InventoryScreen::wheelStep(Input& input, const HudRenderer& hud)
     int s = input.scrollSteps();
     if (s == 0)
         return;
-    m_dragMode = -1;
-    m_dragSlots.clear();
-    m_lastClickStack = nullptr;
+    dragMode_ = -1;
+    dragSlots_.clear();
+    lastClickStack_ = nullptr;
     const glm::vec2 size = hud.size();
 
     const int h = hoveredIndex();
     if (input.keyDown(kKeyLeftAlt) || input.keyDown(kKeyRightAlt)) {
-        const SlotView* v = h >= 0 ? &m_views[static_cast<size_t>(h)] : nullptr;
+        const SlotView* v = h >= 0 ? &views_[static_cast<size_t>(h)] : nullptr;
         if (v != nullptr && !v->palette && !v->output && !v->st->empty() &&
-            m_inventory.favoriteTier(v->st->id) != Inventory::FavoriteTier::None) {
-            m_inventory.cycleFavoriteTier(v->st->id, s >= 1 ? 1 : -1);
-            m_storagePage = 0;
+            inventory_.favoriteTier(v->st->id) != Inventory::FavoriteTier::None) {
+            inventory_.cycleFavoriteTier(v->st->id, s >= 1 ? 1 : -1);
+            storagePage_ = 0;
             buildLayout(hud);
             computeBounds();
             return;
@@ -334,20 +334,20 @@ void InventoryScreen::wheelStep(Input& input, const HudRenderer& hud)
     }
     if (hubWheel(s)) {
         // The hub's vault and overview took the wheel.
-    } else if (m_machine && !m_jadeMachine && inside(machineGuideRect(), m_pointer)) {
-        const int n = static_cast<int>(Crafting::machineRecipes(m_machineMode).size());
-        m_machineRecipeScroll = n == 0 ? 0 : std::clamp(m_machineRecipeScroll - s, 0, (n - 1) / 8);
+    } else if (machine_ && !jadeMachine_ && inside(machineGuideRect(), pointer_)) {
+        const int n = static_cast<int>(Crafting::machineRecipes(machineMode_).size());
+        machineRecipeScroll_ = n == 0 ? 0 : std::clamp(machineRecipeScroll_ - s, 0, (n - 1) / 8);
     } else {
-        int target = scrollTargetForPoint(inventoryPanelRect(), craftingPanelRect(size), m_pointer, craftingShown());
-        if (equipmentShown() && inside(equipmentPanelRect(size), m_pointer))
+        int target = scrollTargetForPoint(inventoryPanelRect(), craftingPanelRect(size), pointer_, craftingShown());
+        if (equipmentShown() && inside(equipmentPanelRect(size), pointer_))
             target = 0;
         if (target == 2) {
-            m_craftScroll = std::clamp(m_craftScroll - s, 0, lastCraftScroll(size.y));
-        } else if (target == 1 && m_creative && m_pointer.y < regionRect(RegMain).y) {
-            const int n = static_cast<int>(m_giveableView.size());
-            m_creativePage = n == 0 ? 0 : std::clamp(m_creativePage - s, 0, (n - 1) / 45);
+            craftScroll_ = std::clamp(craftScroll_ - s, 0, lastCraftScroll(size.y));
+        } else if (target == 1 && creative_ && pointer_.y < regionRect(RegMain).y) {
+            const int n = static_cast<int>(giveableView_.size());
+            creativePage_ = n == 0 ? 0 : std::clamp(creativePage_ - s, 0, (n - 1) / 45);
         } else if (target == 1) {
-            m_storagePage -= s; // clamped by the next layout
+            storagePage_ -= s; // clamped by the next layout
         }
     }
     buildLayout(hud);
@@ -358,23 +358,23 @@ bool InventoryScreen::boardClick(Input& input, const HudRenderer& hud)
 {
     if (!input.mousePressed(0))
         return false;
-    if (equipmentShown() && inside(equipmentPanelRect(hud.size()), m_pointer))
+    if (equipmentShown() && inside(equipmentPanelRect(hud.size()), pointer_))
         return false;
     for (int m = 0; m < 3; ++m) {
-        if (inside(boardModeRect(m), m_pointer)) {
-            m_board.mode = m;
-            m_board.dirty = true;
-            m_storagePage = 0;
+        if (inside(boardModeRect(m), pointer_)) {
+            board_.mode = m;
+            board_.dirty = true;
+            storagePage_ = 0;
             input.consumeCurrentPresses();
             return true;
         }
     }
-    if (m_board.mode == NoteBoard::Stacks && m_cursor.empty()) {
+    if (board_.mode == NoteBoard::Stacks && cursor_.empty()) {
         const int h = hoveredIndex();
-        if (h >= 0 && m_views[static_cast<size_t>(h)].note && m_views[static_cast<size_t>(h)].pile >= 1) {
+        if (h >= 0 && views_[static_cast<size_t>(h)].note && views_[static_cast<size_t>(h)].pile >= 1) {
             // The spread category is not saved, so the board stays clean.
-            m_board.spread = m_views[static_cast<size_t>(h)].pile;
-            m_storagePage = 0;
+            board_.spread = views_[static_cast<size_t>(h)].pile;
+            storagePage_ = 0;
             input.consumeCurrentPresses();
             return true;
         }
@@ -384,63 +384,63 @@ bool InventoryScreen::boardClick(Input& input, const HudRenderer& hud)
 
 bool InventoryScreen::startPaneGesture()
 {
-    const glm::vec2 size = m_layoutSize;
+    const glm::vec2 size = layoutSize_;
     const glm::vec4 panel = inventoryPanelRect();
     const glm::vec4 craft = craftingPanelRect(size);
     const glm::vec4 equip = equipmentPanelRect(size);
     auto begin = [this](int gesture, glm::vec2 origin, float scale) {
-        m_paneGesture = gesture;
-        m_gestureStart = m_pointer;
-        m_gestureOrigin = origin;
-        m_gestureScale = scale;
+        paneGesture_ = gesture;
+        gestureStart_ = pointer_;
+        gestureOrigin_ = origin;
+        gestureScale_ = scale;
         return true;
     };
     if (equipmentShown()) {
-        if (inside(gripOf(equip), m_pointer))
-            return begin(ResizeEquipment, m_gestureOrigin, m_settings.equipmentUiScale);
-        if (inside({equip.x, equip.y, equip.z, equip.z * 38.0f / 400.0f}, m_pointer))
-            return begin(DragEquipment, {m_settings.equipmentUiX, m_settings.equipmentUiY}, m_gestureScale);
-        if (inside(equip, m_pointer))
+        if (inside(gripOf(equip), pointer_))
+            return begin(ResizeEquipment, gestureOrigin_, settings_.equipmentUiScale);
+        if (inside({equip.x, equip.y, equip.z, equip.z * 38.0f / 400.0f}, pointer_))
+            return begin(DragEquipment, {settings_.equipmentUiX, settings_.equipmentUiY}, gestureScale_);
+        if (inside(equip, pointer_))
             return false;
     }
-    const bool overCrafting = craftingShown() && inside(craft, m_pointer);
-    if (craftingShown() && inside(gripOf(craft), m_pointer))
-        return begin(ResizeCrafting, m_gestureOrigin, m_settings.craftingUiScale);
-    if (!overCrafting && inside(gripOf(panel), m_pointer))
-        return begin(ResizeInventory, m_gestureOrigin, m_settings.inventoryUiScale);
-    if (craftingShown() && inside({craft.x + 18.0f, craft.y + 38.0f, craft.z - 36.0f, 28.0f}, m_pointer))
-        return begin(DragCrafting, {m_settings.craftingUiX, m_settings.craftingUiY}, m_gestureScale);
-    if (!overCrafting && inside({panel.x, panel.y, panel.z, 38.0f}, m_pointer))
-        return begin(DragInventory, {m_settings.inventoryUiX, m_settings.inventoryUiY}, m_gestureScale);
+    const bool overCrafting = craftingShown() && inside(craft, pointer_);
+    if (craftingShown() && inside(gripOf(craft), pointer_))
+        return begin(ResizeCrafting, gestureOrigin_, settings_.craftingUiScale);
+    if (!overCrafting && inside(gripOf(panel), pointer_))
+        return begin(ResizeInventory, gestureOrigin_, settings_.inventoryUiScale);
+    if (craftingShown() && inside({craft.x + 18.0f, craft.y + 38.0f, craft.z - 36.0f, 28.0f}, pointer_))
+        return begin(DragCrafting, {settings_.craftingUiX, settings_.craftingUiY}, gestureScale_);
+    if (!overCrafting && inside({panel.x, panel.y, panel.z, 38.0f}, pointer_))
+        return begin(DragInventory, {settings_.inventoryUiX, settings_.inventoryUiY}, gestureScale_);
     return false;
 }
 
 void InventoryScreen::continuePaneGesture(const Input& input, const HudRenderer& hud)
 {
-    const glm::vec2 d = m_pointer - m_gestureStart;
-    const glm::vec2 moved = m_gestureOrigin + d;
-    const float scale = std::clamp(m_gestureScale + (d.x + d.y) / 700.0f, 0.65f, 1.5f);
-    switch (m_paneGesture) {
+    const glm::vec2 d = pointer_ - gestureStart_;
+    const glm::vec2 moved = gestureOrigin_ + d;
+    const float scale = std::clamp(gestureScale_ + (d.x + d.y) / 700.0f, 0.65f, 1.5f);
+    switch (paneGesture_) {
     case DragInventory:
-        m_settings.inventoryUiX = moved.x;
-        m_settings.inventoryUiY = moved.y;
+        settings_.inventoryUiX = moved.x;
+        settings_.inventoryUiY = moved.y;
         break;
     case ResizeInventory:
-        m_settings.inventoryUiScale = scale;
+        settings_.inventoryUiScale = scale;
         break;
     case DragCrafting:
-        m_settings.craftingUiX = moved.x;
-        m_settings.craftingUiY = moved.y;
+        settings_.craftingUiX = moved.x;
+        settings_.craftingUiY = moved.y;
         break;
     case ResizeCrafting:
-        m_settings.craftingUiScale = scale;
+        settings_.craftingUiScale = scale;
         break;
     case DragEquipment:
-        m_settings.equipmentUiX = moved.x;
-        m_settings.equipmentUiY = moved.y;
+        settings_.equipmentUiX = moved.x;
+        settings_.equipmentUiY = moved.y;
         break;
     case ResizeEquipment:
-        m_settings.equipmentUiScale = scale;
+        settings_.equipmentUiScale = scale;
         break;
     default:
         break;
@@ -450,20 +450,20 @@ void InventoryScreen::continuePaneGesture(const Input& input, const HudRenderer&
     if (input.mouseDown(0))
         return;
     // Written once per gesture, not while dragging.
-    m_paneGesture = PaneNone;
+    paneGesture_ = PaneNone;
     saveLayoutSettings();
 }
 
 bool InventoryScreen::clickChipsAndTabs(const HudRenderer& hud, const SlotPointer& p)
 {
     const glm::vec2 size = hud.size();
-    if (!p.leftPressed || (equipmentShown() && inside(equipmentPanelRect(size), m_pointer)))
+    if (!p.leftPressed || (equipmentShown() && inside(equipmentPanelRect(size), pointer_)))
         return false;
-    if (m_creative) {
+    if (creative_) {
         for (const CreativeChip& chip : creativeCategoryChips(hud, size)) {
-            if (chip.index >= 0 && chip.index <= 7 && inside(transformInventoryRect(chip.rect), m_pointer)) {
-                m_creativeCategory = chip.index;
-                m_creativePage = 0;
+            if (chip.index >= 0 && chip.index <= 7 && inside(transformInventoryRect(chip.rect), pointer_)) {
+                creativeCategory_ = chip.index;
+                creativePage_ = 0;
                 refreshGiveableView();
                 buildLayout(hud);
                 computeBounds();
@@ -475,9 +475,9 @@ bool InventoryScreen::clickChipsAndTabs(const HudRenderer& hud, const SlotPointe
     if (!craftingShown())
         return false;
     for (const CraftTab& tab : craftCategoryTabs(hud, size)) {
-        if (tab.index >= 0 && tab.index <= 6 && inside(transformCraftRect(tab.rect, size), m_pointer)) {
-            m_craftCategory = tab.index;
-            m_craftScroll = 0;
+        if (tab.index >= 0 && tab.index <= 6 && inside(transformCraftRect(tab.rect, size), pointer_)) {
+            craftCategory_ = tab.index;
+            craftScroll_ = 0;
             rebuildCraftLists();
             return true;
         }
@@ -488,48 +488,48 @@ bool InventoryScreen::clickChipsAndTabs(const HudRenderer& hud, const SlotPointe
 bool InventoryScreen::clickArrowsAndCrafting(const HudRenderer& hud, const SlotPointer& p)
 {
     const glm::vec2 size = hud.size();
-    const bool overCrafting = craftingShown() && inside(craftingPanelRect(size), m_pointer);
+    const bool overCrafting = craftingShown() && inside(craftingPanelRect(size), pointer_);
     if (p.leftPressed && !overCrafting) {
         glm::vec4 up{0.0f}, down{0.0f};
         if (pageArrowRects(up, down)) {
-            if (inside(up, m_pointer)) {
-                --m_storagePage;
+            if (inside(up, pointer_)) {
+                --storagePage_;
                 return true;
             }
-            if (inside(down, m_pointer)) {
-                ++m_storagePage;
+            if (inside(down, pointer_)) {
+                ++storagePage_;
                 return true;
             }
         }
         if (paletteArrowRects(up, down)) {
-            if (inside(up, m_pointer)) {
-                --m_creativePage;
+            if (inside(up, pointer_)) {
+                --creativePage_;
                 return true;
             }
-            if (inside(down, m_pointer)) {
-                ++m_creativePage;
+            if (inside(down, pointer_)) {
+                ++creativePage_;
                 return true;
             }
         }
     }
     if (!craftingShown())
         return false;
-    const size_t total = m_craftPaths.size() + m_craftReady.size() + m_craftNearUnique.size();
+    const size_t total = craftPaths_.size() + craftReady_.size() + craftNearUnique_.size();
     const int rowsBeyond = static_cast<int>((total + 6) / 7) - visibleCraftRowsForHeight(size.y);
-    m_craftScroll = std::clamp(m_craftScroll, 0, std::max(rowsBeyond, 0));
+    craftScroll_ = std::clamp(craftScroll_, 0, std::max(rowsBeyond, 0));
     if (rowsBeyond >= 1 && p.leftPressed) {
-        const VerticalScrollRail rail = verticalScrollRail(craftingContentRect(size), m_craftScroll, rowsBeyond);
-        if (inside(rail.up, m_pointer)) {
-            --m_craftScroll;
+        const VerticalScrollRail rail = verticalScrollRail(craftingContentRect(size), craftScroll_, rowsBeyond);
+        if (inside(rail.up, pointer_)) {
+            --craftScroll_;
             return true;
         }
-        if (inside(rail.down, m_pointer)) {
-            ++m_craftScroll;
+        if (inside(rail.down, pointer_)) {
+            ++craftScroll_;
             return true;
         }
     }
     for (const CraftCell& cell : craftCells(hud)) {
-        if (!inside(cell.rect, m_pointer))
+        if (!inside(cell.rect, pointer_))
             continue;
         if ((p.leftPressed || p.rightPressed) && cell.ready)
             doCraft(cell.recipe, p.shift || p.rightPressed);

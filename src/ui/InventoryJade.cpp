@@ -29,50 +29,50 @@ bool enterPressed(const Input& in) { return in.keyPressed(kKeyEnter) || in.keyPr
 
 bool InventoryScreen::hubOpen() const
 {
-    return m_jadeMachine && m_machineBlock == BlockId::MachineManagementHub && m_machineSlots != nullptr;
+    return jadeMachine_ && machineBlock_ == BlockId::MachineManagementHub && machineSlots_ != nullptr;
 }
 
 bool InventoryScreen::batteryOpen() const
 {
-    return m_jadeMachine && m_machineSlots != nullptr && JadeMachines::isBattery(m_machineBlock);
+    return jadeMachine_ && machineSlots_ != nullptr && JadeMachines::isBattery(machineBlock_);
 }
 
 void InventoryScreen::hubNameTyping(const Input& input, const std::string& text)
 {
     for (const char c : text) {
-        if (std::isprint(static_cast<unsigned char>(c)) && m_hubNameText.size() < kNameLimit)
-            m_hubNameText.push_back(c);
+        if (std::isprint(static_cast<unsigned char>(c)) && hubNameText_.size() < kNameLimit)
+            hubNameText_.push_back(c);
     }
-    for (int n = input.keyStrokes(kKeyBackspace); n > 0 && !m_hubNameText.empty(); --n)
-        m_hubNameText.pop_back();
+    for (int n = input.keyStrokes(kKeyBackspace); n > 0 && !hubNameText_.empty(); --n)
+        hubNameText_.pop_back();
     if (enterPressed(input)) {
-        if (!m_hubOverview.empty()) {
-            m_hubSelected = std::clamp(m_hubSelected, 0, static_cast<int>(m_hubOverview.size()) - 1);
-            JadeMachines::MachineOverview& m = m_hubOverview[static_cast<size_t>(m_hubSelected)];
-            JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::Rename, m.position.x,
-                                          m.position.y, m.position.z, 0, 1, false, m_hubNameText);
-            m.name = m_hubNameText.empty() ? JadeMachines::title(m.block) : m_hubNameText;
+        if (!hubOverview_.empty()) {
+            hubSelected_ = std::clamp(hubSelected_, 0, static_cast<int>(hubOverview_.size()) - 1);
+            JadeMachines::MachineOverview& m = hubOverview_[static_cast<size_t>(hubSelected_)];
+            JadeMachines::queueHubCommand(machineSlots_, JadeMachines::HubCommandType::Rename, m.position.x,
+                                          m.position.y, m.position.z, 0, 1, false, hubNameText_);
+            m.name = hubNameText_.empty() ? JadeMachines::title(m.block) : hubNameText_;
         }
-        m_hubRenaming = false;
+        hubRenaming_ = false;
     } else if (input.keyPressed(kKeyEscape)) {
-        m_hubRenaming = false;
+        hubRenaming_ = false;
     }
 }
 
 void InventoryScreen::batteryTyping(const Input& input, const std::string& text)
 {
     for (const char c : text) {
-        if (c >= '0' && c <= '9' && m_batteryText.size() < kLimitDigits)
-            m_batteryText.push_back(c);
+        if (c >= '0' && c <= '9' && batteryText_.size() < kLimitDigits)
+            batteryText_.push_back(c);
     }
-    for (int n = input.keyStrokes(kKeyBackspace); n > 0 && !m_batteryText.empty(); --n)
-        m_batteryText.pop_back();
+    for (int n = input.keyStrokes(kKeyBackspace); n > 0 && !batteryText_.empty(); --n)
+        batteryText_.pop_back();
     if (enterPressed(input)) {
         // At most five digits, so the value always fits.
-        JadeMachines::setBatteryOutputLimit(m_machineSlots, m_batteryText.empty() ? 1 : std::stoi(m_batteryText));
-        m_batteryEditing = false;
+        JadeMachines::setBatteryOutputLimit(machineSlots_, batteryText_.empty() ? 1 : std::stoi(batteryText_));
+        batteryEditing_ = false;
     } else if (input.keyPressed(kKeyEscape)) {
-        m_batteryEditing = false;
+        batteryEditing_ = false;
     }
 }
 
@@ -80,10 +80,10 @@ void InventoryScreen::hubVaultPaging(int up, int down)
 {
     if (!hubOpen())
         return;
-    ItemStack& page = m_machineSlots[kPageStack];
+    ItemStack& page = machineSlots_[kPageStack];
     if (page.id == ITEM_NONE)
         page.id = 1; // not empty, so the page survives
-    const int pages = std::max(m_machineSlots[kPageCountStack].count & ~0x8000, 1);
+    const int pages = std::max(machineSlots_[kPageCountStack].count & ~0x8000, 1);
     if (up > 0)
         page.count = std::max(page.count - 1, 0);
     if (down > 0)
@@ -95,24 +95,24 @@ bool InventoryScreen::hubWheel(int steps)
     if (!hubOpen() || steps == 0)
         return false;
     const int h = hoveredIndex();
-    if (m_views.size() >= kVaultSlots && h >= 0 && h < kVaultSlots) {
-        ItemStack& page = m_machineSlots[kPageStack];
+    if (views_.size() >= kVaultSlots && h >= 0 && h < kVaultSlots) {
+        ItemStack& page = machineSlots_[kPageStack];
         if (page.id == ITEM_NONE)
             page.id = 1;
-        const int pages = std::max(m_machineSlots[kPageCountStack].count & ~0x8000, 1);
+        const int pages = std::max(machineSlots_[kPageCountStack].count & ~0x8000, 1);
         page.count = std::clamp(page.count - steps, 0, pages - 1);
         return true;
     }
     const glm::vec4 o = hubOverviewRect();
-    if (!inside(o, m_pointer))
+    if (!inside(o, pointer_))
         return false;
-    const int n = static_cast<int>(m_hubOverview.size());
-    if (m_pointer.y >= o.y + 179.0f * m_inventoryScale && n > 0) {
-        m_hubSelected = std::clamp(m_hubSelected, 0, n - 1);
-        const int r = static_cast<int>(m_hubOverview[static_cast<size_t>(m_hubSelected)].recipes.size());
-        m_hubRecipeScroll = std::clamp(m_hubRecipeScroll - steps, 0, std::max(r - 4, 0));
+    const int n = static_cast<int>(hubOverview_.size());
+    if (pointer_.y >= o.y + 179.0f * inventoryScale_ && n > 0) {
+        hubSelected_ = std::clamp(hubSelected_, 0, n - 1);
+        const int r = static_cast<int>(hubOverview_[static_cast<size_t>(hubSelected_)].recipes.size());
+        hubRecipeScroll_ = std::clamp(hubRecipeScroll_ - steps, 0, std::max(r - 4, 0));
     } else {
-        m_hubPage = std::clamp(m_hubPage - steps, 0, std::max((n + 2) / 3, 1) - 1);
+        hubPage_ = std::clamp(hubPage_ - steps, 0, std::max((n + 2) / 3, 1) - 1);
     }
     return true;
 }
@@ -121,63 +121,63 @@ bool InventoryScreen::hubClicks(const SlotPointer& p)
 {
     if (!p.leftPressed || !hubOpen())
         return false;
-    const int n = static_cast<int>(m_hubOverview.size());
+    const int n = static_cast<int>(hubOverview_.size());
     for (int k = 0; k < 3; ++k) {
-        if (!inside(hubMachineRowRect(k), m_pointer))
+        if (!inside(hubMachineRowRect(k), pointer_))
             continue;
-        const int i = m_hubPage * 3 + k;
+        const int i = hubPage_ * 3 + k;
         if (i < n) {
-            const JadeMachines::MachineOverview& m = m_hubOverview[static_cast<size_t>(i)];
+            const JadeMachines::MachineOverview& m = hubOverview_[static_cast<size_t>(i)];
             const int r = static_cast<int>(m.recipes.size());
-            m_hubSelected = i;
-            m_hubRecipe = std::clamp(m.currentRecipe, 0, std::max(r - 1, 0));
-            m_hubRecipeScroll = std::max(m_hubRecipe - 3, 0);
-            m_hubNameText = m.name;
+            hubSelected_ = i;
+            hubRecipe_ = std::clamp(m.currentRecipe, 0, std::max(r - 1, 0));
+            hubRecipeScroll_ = std::max(hubRecipe_ - 3, 0);
+            hubNameText_ = m.name;
         }
         return true;
     }
     if (n > 0) {
-        m_hubSelected = std::clamp(m_hubSelected, 0, n - 1);
-        JadeMachines::MachineOverview& m = m_hubOverview[static_cast<size_t>(m_hubSelected)];
+        hubSelected_ = std::clamp(hubSelected_, 0, n - 1);
+        JadeMachines::MachineOverview& m = hubOverview_[static_cast<size_t>(hubSelected_)];
         const int r = static_cast<int>(m.recipes.size());
-        for (int l = 0; l < 4 && m_hubRecipeScroll + l < r; ++l) {
-            if (inside(hubRecipeRowRect(l), m_pointer)) {
-                m_hubRecipe = m_hubRecipeScroll + l;
+        for (int l = 0; l < 4 && hubRecipeScroll_ + l < r; ++l) {
+            if (inside(hubRecipeRowRect(l), pointer_)) {
+                hubRecipe_ = hubRecipeScroll_ + l;
                 return true;
             }
         }
-        if (inside(hubNameRect(), m_pointer)) {
-            m_hubRenaming = true;
-            m_hubNameText = m.name;
+        if (inside(hubNameRect(), pointer_)) {
+            hubRenaming_ = true;
+            hubNameText_ = m.name;
             return true;
         }
         const int step = p.shift ? 10 : 1;
-        if (inside(hubAmountMinusRect(), m_pointer)) {
-            m_hubAmount = std::max(m_hubAmount - step, 1);
+        if (inside(hubAmountMinusRect(), pointer_)) {
+            hubAmount_ = std::max(hubAmount_ - step, 1);
             return true;
         }
-        if (inside(hubAmountPlusRect(), m_pointer)) {
-            m_hubAmount = std::min(m_hubAmount + step, kAmountMax);
+        if (inside(hubAmountPlusRect(), pointer_)) {
+            hubAmount_ = std::min(hubAmount_ + step, kAmountMax);
             return true;
         }
-        if (inside(hubRepeatRect(), m_pointer)) {
-            m_hubRepeat = !m_hubRepeat;
+        if (inside(hubRepeatRect(), pointer_)) {
+            hubRepeat_ = !hubRepeat_;
             return true;
         }
-        if (inside(hubOrderRect(), m_pointer)) {
+        if (inside(hubOrderRect(), pointer_)) {
             if (r > 0) {
-                JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::SetOrder, m.position.x,
-                                              m.position.y, m.position.z, m_hubRecipe, m_hubAmount, m_hubRepeat, "");
+                JadeMachines::queueHubCommand(machineSlots_, JadeMachines::HubCommandType::SetOrder, m.position.x,
+                                              m.position.y, m.position.z, hubRecipe_, hubAmount_, hubRepeat_, "");
                 // Shown at once, before the hub reports back.
                 m.busy = true;
-                m.repeating = m_hubRepeat;
-                m.currentRecipe = m_hubRecipe;
-                m.craftsLeft = m_hubRepeat ? -1 : m_hubAmount;
+                m.repeating = hubRepeat_;
+                m.currentRecipe = hubRecipe_;
+                m.craftsLeft = hubRepeat_ ? -1 : hubAmount_;
             }
             return true;
         }
-        if (inside(hubCancelRect(), m_pointer)) {
-            JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::CancelOrder, m.position.x,
+        if (inside(hubCancelRect(), pointer_)) {
+            JadeMachines::queueHubCommand(machineSlots_, JadeMachines::HubCommandType::CancelOrder, m.position.x,
                                           m.position.y, m.position.z, 0, 1, false, "");
             m.busy = false;
             m.craftsLeft = 0;
@@ -186,11 +186,11 @@ bool InventoryScreen::hubClicks(const SlotPointer& p)
     }
     glm::vec4 prev{0.0f}, next{0.0f};
     if (hubPageArrowRects(prev, next)) {
-        if (inside(prev, m_pointer)) {
+        if (inside(prev, pointer_)) {
             hubVaultPaging(1, 0);
             return true;
         }
-        if (inside(next, m_pointer)) {
+        if (inside(next, pointer_)) {
             hubVaultPaging(0, 1);
             return true;
         }
@@ -203,16 +203,16 @@ bool InventoryScreen::batteryClicks(const SlotPointer& p)
     if (!p.leftPressed || !batteryOpen())
         return false;
     const glm::vec4 panel = inventoryPanelRect();
-    if (inside({panel.x + 28.0f, panel.y + 86.0f, 150.0f, 28.0f}, m_pointer)) {
-        const bool input = JadeMachines::batteryMode(m_machineSlots) == JadeMachines::BatteryMode::Charge;
-        JadeMachines::setBatteryMode(m_machineSlots,
+    if (inside({panel.x + 28.0f, panel.y + 86.0f, 150.0f, 28.0f}, pointer_)) {
+        const bool input = JadeMachines::batteryMode(machineSlots_) == JadeMachines::BatteryMode::Charge;
+        JadeMachines::setBatteryMode(machineSlots_,
                                      input ? JadeMachines::BatteryMode::Output : JadeMachines::BatteryMode::Charge);
-        m_batteryEditing = false;
+        batteryEditing_ = false;
         return true;
     }
-    if (inside({panel.x + 190.0f, panel.y + 86.0f, 220.0f, 28.0f}, m_pointer)) {
-        m_batteryEditing = true;
-        m_batteryText = std::to_string(JadeMachines::batteryOutputLimit(m_machineSlots));
+    if (inside({panel.x + 190.0f, panel.y + 86.0f, 220.0f, 28.0f}, pointer_)) {
+        batteryEditing_ = true;
+        batteryText_ = std::to_string(JadeMachines::batteryOutputLimit(machineSlots_));
         return true;
     }
     return false;

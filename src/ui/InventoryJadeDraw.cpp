@@ -69,18 +69,18 @@ std::string machineName(const JadeMachines::MachineOverview& m)
 
 void InventoryScreen::renderJadePanel(HudRenderer& hud, const glm::vec4& pane, float clock)
 {
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     const float X = pane.x + 26.0f * s;
     const float Y = pane.y + 49.0f * s;
     const float Wd = pane.z - 52.0f * s;
-    const BlockId block = m_machineBlock;
+    const BlockId block = machineBlock_;
     const int b = static_cast<int>(block);
     const glm::vec4 colour = machineColor(block);
 
     const int64_t capacity = JadeMachines::elenCapacity(block);
     if (capacity >= 1) {
-        const int64_t low = std::clamp<int64_t>(stateCount(m_machineSlots, 25), 0, 29999);
-        const int64_t high = std::clamp<int64_t>(stateCount(m_machineSlots, 26), 0, 29999);
+        const int64_t low = std::clamp<int64_t>(stateCount(machineSlots_, 25), 0, 29999);
+        const int64_t high = std::clamp<int64_t>(stateCount(machineSlots_, 26), 0, 29999);
         const int64_t stored = high * 30000 + low;
         const float f = std::clamp(static_cast<float>(static_cast<double>(stored) / static_cast<double>(capacity)),
                                    0.0f, 1.0f);
@@ -98,7 +98,7 @@ void InventoryScreen::renderJadePanel(HudRenderer& hud, const glm::vec4& pane, f
 
     if (JadeMachines::isProcessor(block)) {
         const int ticks = std::max(JadeMachines::recipeTicks(block), 1);
-        const int progress = std::max(stateCount(m_machineSlots, 20), 0);
+        const int progress = std::max(stateCount(machineSlots_, 20), 0);
         invProgressBar(hud, X + 0.43f * Wd, Y + 42.0f * s, 0.33f * Wd, 11.0f * s,
                        static_cast<float>(progress) / static_cast<float>(ticks), colour, clock,
                        "jade-machine-progress-" + std::to_string(b));
@@ -108,18 +108,18 @@ void InventoryScreen::renderJadePanel(HudRenderer& hud, const glm::vec4& pane, f
     }
 
     if (JadeMachines::isBattery(block)) {
-        const bool output = JadeMachines::batteryMode(m_machineSlots) == JadeMachines::BatteryMode::Output;
+        const bool output = JadeMachines::batteryMode(machineSlots_) == JadeMachines::BatteryMode::Output;
         invDigitalFrame(hud, pane.x + 28.0f, pane.y + 86.0f, 150.0f, 28.0f, kInvSand,
                         output ? glm::vec4{0.08f, 0.25f, 0.18f, 0.94f} : glm::vec4{0.08f, 0.14f, 0.25f, 0.94f});
         hud.text(pane.x + 36.0f, pane.y + 93.0f, 0.78f, kInvText, output ? "MODE: OUTPUT" : "MODE: INPUT");
         invDigitalFrame(hud, pane.x + 190.0f, pane.y + 86.0f, 220.0f, 28.0f,
-                        {1.0f, 1.0f, 1.0f, m_batteryEditing ? 1.0f : 0.5f}, {0.05f, 0.08f, 0.13f, 0.94f});
-        const std::string limit = m_batteryEditing ? m_batteryText + "|"
-                                                  : std::to_string(JadeMachines::batteryOutputLimit(m_machineSlots));
-        hud.text(pane.x + 198.0f, pane.y + 93.0f, 0.78f, m_batteryEditing ? kInvText : kInvMuted,
+                        {1.0f, 1.0f, 1.0f, batteryEditing_ ? 1.0f : 0.5f}, {0.05f, 0.08f, 0.13f, 0.94f});
+        const std::string limit = batteryEditing_ ? batteryText_ + "|"
+                                                  : std::to_string(JadeMachines::batteryOutputLimit(machineSlots_));
+        hud.text(pane.x + 198.0f, pane.y + 93.0f, 0.78f, batteryEditing_ ? kInvText : kInvMuted,
                  "OUTPUT LIMIT: " + limit);
     } else if (JadeMachines::isMultiblockController(block)) {
-        if (stateCount(m_machineSlots, 21) == 1)
+        if (stateCount(machineSlots_, 21) == 1)
             hud.text(X, Y + 78.0f * s, 0.82f * s, kInvSand, "STRUCTURE FORMED");
         else
             hud.text(X, Y + 78.0f * s, 0.82f * s, kInvAmber, "INCOMPLETE - SHIFT-RMB CONTROLLER FOR BUILD PREVIEW");
@@ -129,30 +129,30 @@ void InventoryScreen::renderJadePanel(HudRenderer& hud, const glm::vec4& pane, f
 
     const int in = JadeMachines::inputSlots(block);
     const int out = JadeMachines::outputSlots(block);
-    if (in > 0 && !m_views.empty()) {
-        const SlotView& v = m_views.front();
+    if (in > 0 && !views_.empty()) {
+        const SlotView& v = views_.front();
         hud.text(v.x, v.y - 14.0f * s, 0.72f * s, kInvMuted, JadeMachines::isGenerator(block) ? "FUEL" : "INPUT");
     }
-    if (out > 0 && in >= 0 && in < static_cast<int>(m_views.size())) {
-        const SlotView& v = m_views[static_cast<size_t>(in)];
+    if (out > 0 && in >= 0 && in < static_cast<int>(views_.size())) {
+        const SlotView& v = views_[static_cast<size_t>(in)];
         hud.text(v.x, v.y - 14.0f * s, 0.72f * s, kInvMuted, "OUTPUT");
     }
 }
 
 void InventoryScreen::drawHubOverview(HudRenderer& hud, float /*clock*/)
 {
-    const float s = m_inventoryScale;
-    const glm::vec2 p = m_pointer;
+    const float s = inventoryScale_;
+    const glm::vec2 p = pointer_;
     glm::vec4 prev, next;
     if (hubPageArrowRects(prev, next)) {
         hubArrow(hud, prev, p, s, "<");
         hubArrow(hud, next, p, s, ">");
-        const int32_t T = std::max(stateCount(m_machineSlots, 24) & ~0x8000, 1);
-        const int32_t raw = stateCount(m_machineSlots, 21);
+        const int32_t T = std::max(stateCount(machineSlots_, 24) & ~0x8000, 1);
+        const int32_t raw = stateCount(machineSlots_, 21);
         const int32_t c = raw < 0 ? 1 : raw + 1;
         hud.text(next.x + next.z + 10.0f * s, next.y + 5.0f * s, 0.76f * s, kInvSand,
                  "VAULT PAGE " + std::to_string(std::min(T, c)) + " / " + std::to_string(T));
-        const int32_t n = std::max(stateCount(m_machineSlots, 23), 0);
+        const int32_t n = std::max(stateCount(machineSlots_, 23), 0);
         const std::string count = std::to_string(n) + " CONNECTED MACHINE" + (n == 1 ? "" : "S");
         const glm::vec4 pane = inventoryPanelRect();
         const float x = std::max(next.x + next.z + 150.0f * s,
@@ -162,19 +162,19 @@ void InventoryScreen::drawHubOverview(HudRenderer& hud, float /*clock*/)
 
     const glm::vec4 O = hubOverviewRect();
     frame(hud, O, {1.0f, 1.0f, 1.0f, 0.5f}, {0.025f, 0.055f, 0.08f, 0.94f});
-    const int N = static_cast<int>(m_hubOverview.size());
+    const int N = static_cast<int>(hubOverview_.size());
     hud.text(O.x + 6.0f * s, O.y + 5.0f * s, 0.9f * s, kInvSand,
              "CONNECTED MACHINES  " + std::to_string(N) + "  (WHEEL TO SCROLL)");
 
     const int lastPage = std::max((N + 2) / 3 - 1, 0);
-    const int page = std::clamp(m_hubPage, 0, lastPage);
+    const int page = std::clamp(hubPage_, 0, lastPage);
     for (int k = 0; k < 3; ++k) {
         const int i = page * 3 + k;
         if (i >= N)
             break;
-        const JadeMachines::MachineOverview& m = m_hubOverview[static_cast<size_t>(i)];
+        const JadeMachines::MachineOverview& m = hubOverview_[static_cast<size_t>(i)];
         const glm::vec4 R = hubMachineRowRect(k);
-        const glm::vec4 edge = i == m_hubSelected ? kInvSand : (inside(R, p) ? kInvHot : kInvEdgeDim);
+        const glm::vec4 edge = i == hubSelected_ ? kInvSand : (inside(R, p) ? kInvHot : kInvEdgeDim);
         frame(hud, R, edge, m.busy ? glm::vec4{0.13f, 0.16f, 0.17f, 0.96f} : glm::vec4{0.035f, 0.08f, 0.11f, 0.96f});
         const std::string first = machineName(m) + (m.busy ? "  [BUSY]" : "  [IDLE]");
         hud.text(R.x + 6.0f * s, R.y + 4.0f * s, 0.82f * s, m.busy ? kInvMuted : kInvText,
@@ -192,20 +192,20 @@ void InventoryScreen::drawHubOverview(HudRenderer& hud, float /*clock*/)
     if (N == 0)
         return;
 
-    const JadeMachines::MachineOverview& m = m_hubOverview[static_cast<size_t>(std::clamp(m_hubSelected, 0, N - 1))];
+    const JadeMachines::MachineOverview& m = hubOverview_[static_cast<size_t>(std::clamp(hubSelected_, 0, N - 1))];
     const glm::vec4 nameBox = hubNameRect();
-    frame(hud, nameBox, {1.0f, 1.0f, 1.0f, m_hubRenaming ? 1.0f : 0.5f}, {0.04f, 0.09f, 0.13f, 0.96f});
+    frame(hud, nameBox, {1.0f, 1.0f, 1.0f, hubRenaming_ ? 1.0f : 0.5f}, {0.04f, 0.09f, 0.13f, 0.96f});
     hud.text(nameBox.x + 5.0f * s, nameBox.y + 5.0f * s, 0.8f * s, kInvText,
-             "NAME: " + (m_hubRenaming ? m_hubNameText + "|" : machineName(m)));
+             "NAME: " + (hubRenaming_ ? hubNameText_ + "|" : machineName(m)));
     hud.text(nameBox.x + nameBox.z + 8.0f * s, nameBox.y + 5.0f * s, 0.68f * s, kInvMuted, "CLICK NAME TO RENAME");
 
     const int recipes = static_cast<int>(m.recipes.size());
     for (int l = 0; l < 4; ++l) {
-        const int r = m_hubRecipeScroll + l;
+        const int r = hubRecipeScroll_ + l;
         if (r < 0 || r >= recipes)
             continue;
         const glm::vec4 R = hubRecipeRowRect(l);
-        const bool chosen = r == m_hubRecipe;
+        const bool chosen = r == hubRecipe_;
         if (chosen)
             frame(hud, R, kInvSand, {0.05f, 0.18f, 0.22f, 0.96f});
         else
@@ -224,7 +224,7 @@ void InventoryScreen::drawHubOverview(HudRenderer& hud, float /*clock*/)
     const Button buttons[] = {
         {hubAmountMinusRect(), "-", false},
         {hubAmountPlusRect(), "+", false},
-        {hubRepeatRect(), m_hubRepeat ? "MODE: REPEAT" : "MODE: SINGLE", false},
+        {hubRepeatRect(), hubRepeat_ ? "MODE: REPEAT" : "MODE: SINGLE", false},
         {hubCancelRect(), "CANCEL", true},
         {hubOrderRect(), "START", false},
     };
@@ -234,7 +234,7 @@ void InventoryScreen::drawHubOverview(HudRenderer& hud, float /*clock*/)
         hud.text(bt.r.x + 5.0f * s, bt.r.y + 5.0f * s, 0.7f * s, kInvText, bt.label);
     }
     const glm::vec4 minus = hubAmountMinusRect();
-    hud.text(minus.x + 30.0f * s, minus.y + 5.0f * s, 0.7f * s, kInvText, "AMOUNT " + std::to_string(m_hubAmount));
+    hud.text(minus.x + 30.0f * s, minus.y + 5.0f * s, 0.7f * s, kInvText, "AMOUNT " + std::to_string(hubAmount_));
 }
 
 } // namespace tevak2

@@ -1,4 +1,4 @@
-// The inventory screen's slot layout: m_views for the open kind and window
+// The inventory screen's slot layout: views_ for the open kind and window
 // size, the inventory pane transform, and the equipment and crafting panes.
 // Everything is in HUD units; slots are first placed in layout space from
 // fixed numbers, then moved and scaled with their pane.
@@ -43,19 +43,19 @@ bool containsFolded(const std::string& text, const std::string& lowerQuery)
 
 void InventoryScreen::buildLayout(const HudRenderer& hud)
 {
-    m_views.clear();
+    views_.clear();
     refreshStorageView();
     const glm::vec2 size = hud.size();
-    m_layoutSize = size;
-    if (m_creative)
+    layoutSize_ = size;
+    if (creative_)
         layoutCreative(size);
-    else if (m_foundry)
+    else if (foundry_)
         layoutFoundry(size);
-    else if (m_machine)
+    else if (machine_)
         layoutMachine(size);
-    else if (m_pouch)
+    else if (pouch_)
         layoutPouch(size);
-    else if (m_chest)
+    else if (chest_)
         layoutChest(size);
     else
         layoutPlain(size);
@@ -75,26 +75,26 @@ InventoryScreen::SlotView* InventoryScreen::pushContainer(ItemStack* slots, int 
     v.h = h;
     v.output = output;
     v.region = RegContainer;
-    m_views.push_back(v);
-    return &m_views.back();
+    views_.push_back(v);
+    return &views_.back();
 }
 
 void InventoryScreen::collectNoteIds(bool creative)
 {
-    m_noteIds.clear();
-    m_noteStacks.clear();
-    std::string query = m_search;
+    noteIds_.clear();
+    noteStacks_.clear();
+    std::string query = search_;
     for (char& c : query)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const int n = static_cast<int>(m_inventory.storage().size());
+    const int n = static_cast<int>(inventory_.storage().size());
     for (int i = 0; i < n; ++i) {
-        const ItemStack& s = m_inventory.storage()[static_cast<size_t>(i)];
+        const ItemStack& s = inventory_.storage()[static_cast<size_t>(i)];
         if (s.empty())
             continue;
         if (!creative && !containsFolded(ItemRegistry::get(s.id).name, query))
             continue;
-        m_noteIds.push_back(s.id);
-        m_noteStacks.push_back(i);
+        noteIds_.push_back(s.id);
+        noteStacks_.push_back(i);
     }
 }
 
@@ -103,35 +103,35 @@ float InventoryScreen::pushGridAndNotes(float x0, float gridTop, bool creative)
     const float cell = creative ? 40.0f : 44.0f;
     const float pitch = creative ? 44.0f : 48.0f;
     for (int i = 0; i < 27; ++i) {
-        m_gridCells[static_cast<size_t>(i)] = ItemStack();
+        gridCells_[static_cast<size_t>(i)] = ItemStack();
         SlotView v;
-        v.st = &m_gridCells[static_cast<size_t>(i)];
+        v.st = &gridCells_[static_cast<size_t>(i)];
         v.x = x0 + pitch * static_cast<float>(i % 9);
         v.y = gridTop + pitch * static_cast<float>(i / 9);
         v.w = v.h = cell;
         v.drop = true;
         v.region = RegMain;
-        m_views.push_back(v);
+        views_.push_back(v);
     }
 
-    m_boardScale = (cell + 4.0f) / NoteBoard::kPitch;
-    m_boardWindow = {x0, gridTop, kGridWidth * m_boardScale, kBoardWindowHeight * m_boardScale};
+    boardScale_ = (cell + 4.0f) / NoteBoard::kPitch;
+    boardWindow_ = {x0, gridTop, kGridWidth * boardScale_, kBoardWindowHeight * boardScale_};
     collectNoteIds(creative);
-    const std::vector<NoteBoard::Spot> spots = m_board.layout(m_noteIds, m_boardHeight);
-    m_boardScroll = m_boardScroll < 0.0f ? 0.0f : std::min(m_boardScroll, std::max(m_boardHeight - kBoardWindowHeight, 0.0f));
-    for (size_t i = 0; i < spots.size() && i < m_noteStacks.size(); ++i) {
-        const float d = spots[i].p.y - m_boardScroll;
+    const std::vector<NoteBoard::Spot> spots = board_.layout(noteIds_, boardHeight_);
+    boardScroll_ = boardScroll_ < 0.0f ? 0.0f : std::min(boardScroll_, std::max(boardHeight_ - kBoardWindowHeight, 0.0f));
+    for (size_t i = 0; i < spots.size() && i < noteStacks_.size(); ++i) {
+        const float d = spots[i].p.y - boardScroll_;
         if (d < -NoteBoard::kNote || d > kBoardWindowHeight)
             continue; // partly scrolled-out notes stay: drawing clips them
         SlotView v;
-        v.st = &m_inventory.storageSlot(m_noteStacks[i]);
-        v.x = m_boardWindow.x + spots[i].p.x * m_boardScale;
-        v.y = m_boardWindow.y + d * m_boardScale;
+        v.st = &inventory_.storageSlot(noteStacks_[i]);
+        v.x = boardWindow_.x + spots[i].p.x * boardScale_;
+        v.y = boardWindow_.y + d * boardScale_;
         v.w = v.h = cell;
         v.note = true;
         v.pile = spots[i].pile;
         v.region = RegMain;
-        m_views.push_back(v);
+        views_.push_back(v);
     }
     return cell;
 }
@@ -140,12 +140,12 @@ void InventoryScreen::pushHotbar(float x0, float y, float cell, float pitch)
 {
     for (int j = 0; j < Inventory::kHotbarSize; ++j) {
         SlotView v;
-        v.st = &m_inventory.slot(j);
+        v.st = &inventory_.slot(j);
         v.x = x0 + pitch * static_cast<float>(j);
         v.y = y;
         v.w = v.h = cell;
         v.region = RegHotbar;
-        m_views.push_back(v);
+        views_.push_back(v);
     }
 }
 
@@ -156,32 +156,32 @@ void InventoryScreen::pushEquipment(float cell)
     v.w = v.h = cell;
     v.region = RegArmor;
     for (int k = 0; k < 4; ++k) {
-        v.st = &m_inventory.armor(k);
+        v.st = &inventory_.armor(k);
         v.accept = k + 1;
-        m_views.push_back(v);
+        views_.push_back(v);
     }
-    v.st = &m_inventory.offhand();
+    v.st = &inventory_.offhand();
     v.accept = 0;
     v.region = RegOffhand;
-    m_views.push_back(v);
-    v.st = &m_inventory.compass();
+    views_.push_back(v);
+    v.st = &inventory_.compass();
     v.accept = 7;
     v.region = RegArmor;
-    m_views.push_back(v);
+    views_.push_back(v);
 }
 
 void InventoryScreen::layoutCreative(glm::vec2 size)
 {
     const float top = size.y / 2.0f - 189.0f;
     const float left = (size.x - 392.0f) / 2.0f;
-    if (m_giveableView.empty() && m_search.empty())
+    if (giveableView_.empty() && search_.empty())
         refreshGiveableView();
     for (int r = 0; r < 5; ++r) {
         for (int c = 0; c < 9; ++c) {
             const size_t cellIndex = static_cast<size_t>(9 * r + c);
-            const size_t itemIndex = cellIndex + 45 * static_cast<size_t>(std::max(m_creativePage, 0));
-            ItemStack& cell = m_paletteCells[cellIndex];
-            cell = itemIndex < m_giveableView.size() ? ItemStack(m_giveableView[itemIndex], 1) : ItemStack();
+            const size_t itemIndex = cellIndex + 45 * static_cast<size_t>(std::max(creativePage_, 0));
+            ItemStack& cell = paletteCells_[cellIndex];
+            cell = itemIndex < giveableView_.size() ? ItemStack(giveableView_[itemIndex], 1) : ItemStack();
             SlotView v;
             v.st = &cell;
             v.x = left + 44.0f * static_cast<float>(c);
@@ -189,31 +189,31 @@ void InventoryScreen::layoutCreative(glm::vec2 size)
             v.w = v.h = 40.0f;
             v.palette = true;
             v.region = RegPalette;
-            m_views.push_back(v);
+            views_.push_back(v);
         }
     }
     const float gridTop = top + 250.0f;
     const float cell = pushGridAndNotes(left, gridTop, true);
     pushHotbar(left, gridTop + 144.0f, cell, 44.0f);
     pushEquipment(cell);
-    m_trashSlot = ItemStack();
+    trashSlot_ = ItemStack();
     SlotView trash;
-    trash.st = &m_trashSlot;
+    trash.st = &trashSlot_;
     trash.x = left + 406.0f;
     trash.y = gridTop + 144.0f;
     trash.w = trash.h = 40.0f;
     trash.region = RegTrash;
-    m_views.push_back(trash);
+    views_.push_back(trash);
 }
 
 void InventoryScreen::layoutFoundry(glm::vec2 size)
 {
     const float c = (size.x - kGridWidth) / 2.0f;
     const float y = std::min(size.y - 388.0f, size.y / 2.0f - 125.0f);
-    pushContainer(m_machineSlots, 0, c + 60.0f, y - 24.0f, 44.0f, 44.0f, false);
-    pushContainer(m_machineSlots, 1, c + 120.0f, y - 24.0f, 44.0f, 44.0f, false);
-    pushContainer(m_machineSlots, 2, c + 288.0f, y - 24.0f, 44.0f, 44.0f, true);
-    pushContainer(m_machineSlots, 3, c + 90.0f, y + 50.0f, 44.0f, 44.0f, false); // lava
+    pushContainer(machineSlots_, 0, c + 60.0f, y - 24.0f, 44.0f, 44.0f, false);
+    pushContainer(machineSlots_, 1, c + 120.0f, y - 24.0f, 44.0f, 44.0f, false);
+    pushContainer(machineSlots_, 2, c + 288.0f, y - 24.0f, 44.0f, 44.0f, true);
+    pushContainer(machineSlots_, 3, c + 90.0f, y + 50.0f, 44.0f, 44.0f, false); // lava
     const float gridTop = y + 144.0f;
     const float cell = pushGridAndNotes(c, gridTop, false);
     pushHotbar(c, gridTop + 156.0f, cell, 48.0f);
@@ -222,23 +222,23 @@ void InventoryScreen::layoutFoundry(glm::vec2 size)
 void InventoryScreen::layoutMachine(glm::vec2 size)
 {
     const float y = std::min(size.y - 400.0f, size.y / 2.0f - 140.0f);
-    if (m_jadeMachine) {
+    if (jadeMachine_) {
         layoutJadeMachine(size, y);
         return;
     }
     const float c = (size.x - kGridWidth) / 2.0f;
-    const MachineMode mode = m_machineMode;
+    const MachineMode mode = machineMode_;
     const bool combustion = mode == MachineMode::Combustion;
     // A slot the machine cannot use is neither drawn nor offered.
     auto unused = [](SlotView* v, bool off) {
         if (v != nullptr && off)
             v->hidden = v->locked = v->output = true;
     };
-    unused(pushContainer(m_machineSlots, 0, c + 96.0f, y, 44.0f, 44.0f, false),
+    unused(pushContainer(machineSlots_, 0, c + 96.0f, y, 44.0f, 44.0f, false),
            combustion || mode == MachineMode::Derrick);
-    unused(pushContainer(m_machineSlots, 1, c + 96.0f, combustion ? y : y + 80.0f, 44.0f, 44.0f, false),
+    unused(pushContainer(machineSlots_, 1, c + 96.0f, combustion ? y : y + 80.0f, 44.0f, 44.0f, false),
            machineIsElenPowered(mode));
-    unused(pushContainer(m_machineSlots, 2, c + 288.0f, y, 44.0f, 44.0f, true), combustion);
+    unused(pushContainer(machineSlots_, 2, c + 288.0f, y, 44.0f, 44.0f, true), combustion);
     const float gridTop = y + 170.0f;
     const float cell = pushGridAndNotes(c, gridTop, false);
     pushHotbar(c, gridTop + 156.0f, cell, 48.0f);
@@ -246,7 +246,7 @@ void InventoryScreen::layoutMachine(glm::vec2 size)
 
 void InventoryScreen::layoutJadeMachine(glm::vec2 size, float y)
 {
-    const bool hub = m_machineBlock == BlockId::MachineManagementHub;
+    const bool hub = machineBlock_ == BlockId::MachineManagementHub;
     // The hub's overview panel (14 + 470 units) stands right of the vault:
     // the whole screen moves left as far as needed to keep it in the window.
     const float shift = hub ? std::max(691.5f - size.x / 2.0f, 0.0f) : 0.0f;
@@ -256,23 +256,23 @@ void InventoryScreen::layoutJadeMachine(glm::vec2 size, float y)
     if (hub) {
         const float x0 = (size.x - 387.0f) / 2.0f - shift;
         for (int j = 0; j < 20; ++j) {
-            pushContainer(m_machineSlots, j, x0 + 39.0f * static_cast<float>(j % 10),
+            pushContainer(machineSlots_, j, x0 + 39.0f * static_cast<float>(j % 10),
                           y + 48.0f + 39.0f * static_cast<float>(j / 10), 36.0f, 36.0f, false);
         }
     } else {
         // Inputs are stacks 0 up, outputs 12 up, within the block's 27 stacks.
-        const int n = std::clamp(JadeMachines::inputSlots(m_machineBlock), 0, 12);
-        const int m = std::clamp(JadeMachines::outputSlots(m_machineBlock), 0, 15);
+        const int n = std::clamp(JadeMachines::inputSlots(machineBlock_), 0, 12);
+        const int m = std::clamp(JadeMachines::outputSlots(machineBlock_), 0, 15);
         rows = n > 5 ? 2 : 1;
         extra = 0.0f;
         const int k = std::clamp(n, 1, 5);
         for (int j = 0; j < n; ++j) {
-            pushContainer(m_machineSlots, j, c + 16.8f + 39.0f * static_cast<float>(j % k),
+            pushContainer(machineSlots_, j, c + 16.8f + 39.0f * static_cast<float>(j % k),
                           y + 39.0f * static_cast<float>(j / k), 36.0f, 36.0f, false);
         }
         const int ko = std::clamp(m, 1, 4);
         for (int j = 0; j < m; ++j) {
-            pushContainer(m_machineSlots, 12 + j,
+            pushContainer(machineSlots_, 12 + j,
                           c + 431.0f - 39.0f * static_cast<float>(ko) + 39.0f * static_cast<float>(j % ko),
                           y + 39.0f * static_cast<float>(j / ko), 36.0f, 36.0f, true);
         }
@@ -285,7 +285,7 @@ void InventoryScreen::layoutJadeMachine(glm::vec2 size, float y)
 void InventoryScreen::layoutPouch(glm::vec2 size)
 {
     const float c = (size.x - kGridWidth) / 2.0f;
-    pushContainer(m_chestSlots, 0, c + 192.0f, size.y / 2.0f - 155.0f, 44.0f, 44.0f, false);
+    pushContainer(chestSlots_, 0, c + 192.0f, size.y / 2.0f - 155.0f, 44.0f, 44.0f, false);
     const float gridTop = size.y / 2.0f - 53.0f;
     const float cell = pushGridAndNotes(c, gridTop, false);
     pushHotbar(c, gridTop + 156.0f, cell, 48.0f);
@@ -297,7 +297,7 @@ void InventoryScreen::layoutChest(glm::vec2 size)
     const float y = std::min(size.y - 416.0f, size.y / 2.0f - 170.0f);
     for (int r = 0; r < 3; ++r) {
         for (int j = 0; j < 9; ++j) {
-            pushContainer(m_chestSlots, 9 * r + j, c + 48.0f * static_cast<float>(j), y + 48.0f * static_cast<float>(r),
+            pushContainer(chestSlots_, 9 * r + j, c + 48.0f * static_cast<float>(j), y + 48.0f * static_cast<float>(r),
                           44.0f, 44.0f, false);
         }
     }
@@ -318,12 +318,12 @@ void InventoryScreen::layoutPlain(glm::vec2 size)
 
 void InventoryScreen::applyInventoryTransform(glm::vec2 size)
 {
-    if (m_views.empty())
+    if (views_.empty())
         return;
     const float W = size.x;
     const float H = size.y;
     glm::vec2 lo(1e9f), hi(-1e9f);
-    for (const SlotView& v : m_views) {
+    for (const SlotView& v : views_) {
         if (v.hidden || v.note || isEquipmentRegion(v.region))
             continue;
         lo = glm::min(lo, glm::vec2(v.x, v.y));
@@ -333,16 +333,16 @@ void InventoryScreen::applyInventoryTransform(glm::vec2 size)
         lo = hi = glm::vec2(0.0f); // only equipment: nothing to fit
         hi += 1.0f;
     }
-    const float header = m_creative ? 134.0f : 118.0f;
+    const float header = creative_ ? 134.0f : 118.0f;
     const glm::vec2 pivot = (lo + hi) / 2.0f;
-    m_inventoryPivot = pivot;
+    inventoryPivot_ = pivot;
     const glm::vec2 extent = hi - lo;
-    const bool ownInventory = !m_chest && !m_machine && !m_foundry;
+    const bool ownInventory = !chest_ && !machine_ && !foundry_;
     const float fit = std::max(std::min((W - 76.0f) / extent.x, (H - header - 114.0f) / extent.y), 0.25f);
-    float s = std::min(fit, clampScale(m_settings.inventoryUiScale));
+    float s = std::min(fit, clampScale(settings_.inventoryUiScale));
     if (ownInventory)
         s = std::min(s, std::max((W / 2.0f - 76.0f) / extent.x, 0.25f));
-    m_inventoryScale = s;
+    inventoryScale_ = s;
 
     const float hotbarGap = std::max(24.0f - 16.0f * s, 0.0f);
     const float shift = ownInventory ? std::min(W / 4.0f, 220.0f) : 0.0f;
@@ -350,14 +350,14 @@ void InventoryScreen::applyInventoryTransform(glm::vec2 size)
     const float right = pivot.x + s * (hi.x - pivot.x);
     const float top = pivot.y + s * (lo.y - pivot.y);
     const float bottom = pivot.y + s * (hi.y - pivot.y) + hotbarGap;
-    const glm::vec2 offset = clampPane({shift + m_settings.inventoryUiX, m_settings.inventoryUiY},
+    const glm::vec2 offset = clampPane({shift + settings_.inventoryUiX, settings_.inventoryUiY},
                                        {38.0f - left, header + 48.0f - top}, {W - 38.0f - right, H - 58.0f - bottom});
-    m_inventoryOffset = offset;
+    inventoryOffset_ = offset;
     // Written back so that a pane held at an edge answers the very next drag.
-    m_settings.inventoryUiX = offset.x - shift;
-    m_settings.inventoryUiY = offset.y;
+    settings_.inventoryUiX = offset.x - shift;
+    settings_.inventoryUiY = offset.y;
 
-    for (SlotView& v : m_views) {
+    for (SlotView& v : views_) {
         if (isEquipmentRegion(v.region))
             continue;
         v.x = offset.x + pivot.x + (v.x - pivot.x) * s;
@@ -370,7 +370,7 @@ void InventoryScreen::applyInventoryTransform(glm::vec2 size)
 
     const glm::vec4 pane = equipmentPanelRect(size);
     const float e = pane.z / 400.0f;
-    for (SlotView& v : m_views) {
+    for (SlotView& v : views_) {
         if (!isEquipmentRegion(v.region))
             continue;
         const float ly = v.region == RegOffhand ? 286.0f : v.accept == 7 ? 342.0f : 56.0f * v.accept + 6.0f;
@@ -382,9 +382,9 @@ void InventoryScreen::applyInventoryTransform(glm::vec2 size)
 
 glm::vec4 InventoryScreen::transformInventoryRect(const glm::vec4& r) const
 {
-    const glm::vec2 p = m_inventoryPivot;
-    const glm::vec2 o = m_inventoryOffset;
-    const float s = m_inventoryScale;
+    const glm::vec2 p = inventoryPivot_;
+    const glm::vec2 o = inventoryOffset_;
+    const float s = inventoryScale_;
     return {o.x + p.x + (r.x - p.x) * s, o.y + p.y + (r.y - p.y) * s, r.z * s, r.w * s};
 }
 
@@ -392,12 +392,12 @@ glm::vec4 InventoryScreen::equipmentPanelRect(glm::vec2 size) const
 {
     const float W = size.x;
     const float H = size.y;
-    const float e = std::min({(H - 62.0f) / 480.0f, (W / 2.0f - 28.0f) / 400.0f, clampScale(m_settings.equipmentUiScale)});
+    const float e = std::min({(H - 62.0f) / 480.0f, (W / 2.0f - 28.0f) / 400.0f, clampScale(settings_.equipmentUiScale)});
     const glm::vec2 home(std::max((W - 908.0f) / 2.0f, 14.0f), (H - 480.0f * e) / 2.0f);
-    const glm::vec2 p = clampPane(home + glm::vec2(m_settings.equipmentUiX, m_settings.equipmentUiY), {14.0f, 48.0f},
+    const glm::vec2 p = clampPane(home + glm::vec2(settings_.equipmentUiX, settings_.equipmentUiY), {14.0f, 48.0f},
                                   {W - 400.0f * e - 14.0f, H - 480.0f * e - 14.0f});
-    m_settings.equipmentUiX = p.x - home.x;
-    m_settings.equipmentUiY = p.y - home.y;
+    settings_.equipmentUiX = p.x - home.x;
+    settings_.equipmentUiY = p.y - home.y;
     return {p.x, p.y, 400.0f * e, 480.0f * e};
 }
 
@@ -407,29 +407,29 @@ glm::vec4 InventoryScreen::transformCraftRect(const glm::vec4& r, glm::vec2 size
     const float H = size.y;
     const float content = 48.0f * static_cast<float>(visibleCraftRowsForHeight(H)) - 4.0f;
     const float paneH = content + 63.0f;
-    const float t = std::min({(H - 62.0f) / paneH, (W / 2.0f - 28.0f) / 368.0f, clampScale(m_settings.craftingUiScale)});
+    const float t = std::min({(H - 62.0f) / paneH, (W / 2.0f - 28.0f) / 368.0f, clampScale(settings_.craftingUiScale)});
     const glm::vec2 home(std::min(W / 4.0f, 220.0f) + (W - 368.0f * t) / 2.0f, 48.0f);
-    const glm::vec2 p = clampPane(home + glm::vec2(m_settings.craftingUiX, m_settings.craftingUiY), {14.0f, 48.0f},
+    const glm::vec2 p = clampPane(home + glm::vec2(settings_.craftingUiX, settings_.craftingUiY), {14.0f, 48.0f},
                                   {W - 368.0f * t - 14.0f, H - paneH * t - 14.0f});
-    m_settings.craftingUiX = p.x - home.x;
-    m_settings.craftingUiY = p.y - home.y;
+    settings_.craftingUiX = p.x - home.x;
+    settings_.craftingUiY = p.y - home.y;
     const glm::vec2 origin((W - 332.0f) / 2.0f - 18.0f, H - 384.0f - content);
     return {p.x + (r.x - origin.x) * t, p.y + (r.y - origin.y) * t, r.z * t, r.w * t};
 }
 
 void InventoryScreen::recenter()
 {
-    m_settings.inventoryUiX = m_settings.inventoryUiY = 0.0f;
-    m_settings.inventoryUiScale = 1.0f;
-    m_settings.equipmentUiX = m_settings.equipmentUiY = 0.0f;
-    m_settings.equipmentUiScale = 1.0f;
-    m_settings.craftingUiX = m_settings.craftingUiY = 0.0f;
-    m_settings.craftingUiScale = 1.0f;
-    m_paneGesture = PaneNone;
-    m_dragMode = -1;
-    m_pressButton = -1;
-    m_dragSlots.clear();
-    m_lastClickStack = nullptr;
+    settings_.inventoryUiX = settings_.inventoryUiY = 0.0f;
+    settings_.inventoryUiScale = 1.0f;
+    settings_.equipmentUiX = settings_.equipmentUiY = 0.0f;
+    settings_.equipmentUiScale = 1.0f;
+    settings_.craftingUiX = settings_.craftingUiY = 0.0f;
+    settings_.craftingUiScale = 1.0f;
+    paneGesture_ = PaneNone;
+    dragMode_ = -1;
+    pressButton_ = -1;
+    dragSlots_.clear();
+    lastClickStack_ = nullptr;
 }
 
 } // namespace tevak2

@@ -129,22 +129,22 @@ std::string machineFuelStatus(int burnLeft, int burnTotal, bool fuelWaiting)
 
 void InventoryScreen::renderMachinePanel(HudRenderer& hud, const Texture& items)
 {
-    if (m_views.size() < 3 || m_machineSlots == nullptr)
+    if (views_.size() < 3 || machineSlots_ == nullptr)
         return;
-    const float s = m_inventoryScale;
-    const MachineMode mode = m_machineMode;
+    const float s = inventoryScale_;
+    const MachineMode mode = machineMode_;
     const bool combustion = mode == MachineMode::Combustion;
     const glm::vec4 colour = modeColor(mode);
-    const SlotView& input = m_views[0];
-    const SlotView& fuel = m_views[1];
-    const SlotView& output = m_views[2];
+    const SlotView& input = views_[0];
+    const SlotView& fuel = views_[1];
+    const SlotView& output = views_[2];
 
-    const int burnLeft = countAt(m_machineSlots, combustion ? 23 : 3);
-    const int burnTotal = countAt(m_machineSlots, combustion ? 24 : 4);
+    const int burnLeft = countAt(machineSlots_, combustion ? 23 : 3);
+    const int burnTotal = countAt(machineSlots_, combustion ? 24 : 4);
     const float f = burnLeft >= 1 && burnTotal >= 1
                         ? std::clamp(static_cast<float>(burnLeft) / static_cast<float>(burnTotal), 0.0f, 1.0f)
                         : 0.0f;
-    const std::string status = machineFuelStatus(burnLeft, burnTotal, !m_machineSlots[1].empty());
+    const std::string status = machineFuelStatus(burnLeft, burnTotal, !machineSlots_[1].empty());
 
     const SlotView& origin = combustion ? fuel : input;
     const float ax0 = origin.x + origin.w + 14.0f * s;
@@ -152,7 +152,7 @@ void InventoryScreen::renderMachinePanel(HudRenderer& hud, const Texture& items)
     const float cy = origin.y + 0.5f * origin.h;
     const int target = Crafting::machineCookTarget(mode);
     const float p = combustion ? (burnLeft > 0 ? 1.0f : 0.0f)
-                               : std::clamp(static_cast<float>(countAt(m_machineSlots, 5)) /
+                               : std::clamp(static_cast<float>(countAt(machineSlots_, 5)) /
                                                 static_cast<float>(std::max(target, 1)),
                                             0.0f, 1.0f);
     invProgressArrow(hud, ax0, cy, ax1 - ax0, 20.0f * s, p, colour);
@@ -189,7 +189,7 @@ void InventoryScreen::renderMachinePanel(HudRenderer& hud, const Texture& items)
                      kInvSand);
         label(hud, output, s, kInvMuted, "ELEN");
         textCentred(hud, output.x + 0.5f * output.w, output.y + output.h + 8.0f * s, 0.82f * s, kInvSand,
-                    std::to_string(storedElen(m_machineSlots)) + " ELEN");
+                    std::to_string(storedElen(machineSlots_)) + " ELEN");
     }
     if (!fuel.hidden) {
         const glm::vec4 statusColour = burnLeft < 1 ? kInvMuted : kInvText;
@@ -200,7 +200,7 @@ void InventoryScreen::renderMachinePanel(HudRenderer& hud, const Texture& items)
             const float x = fuel.x + fuel.w + 12.0f * s;
             hud.text(x, fuel.y + 8.0f * s, 0.82f * s, kInvPurple, "URANIUM");
             hud.text(x, fuel.y + 24.0f * s, 0.78f * s, statusColour,
-                     m_machineSlots[1].empty() ? "Needs a uranium rod" : "Catalyst - not consumed");
+                     machineSlots_[1].empty() ? "Needs a uranium rod" : "Catalyst - not consumed");
         } else {
             invFlameGauge(hud, fuel.x + 0.5f * fuel.w, input.y + input.h + 9.0f * s, 16.0f * s, 22.0f * s, f);
             const float x = fuel.x + fuel.w + 12.0f * s;
@@ -212,7 +212,7 @@ void InventoryScreen::renderMachinePanel(HudRenderer& hud, const Texture& items)
         const float y0 = input.y + input.h + 34.0f * s;
         const float x0 = input.x;
         const float x1 = output.x + output.w;
-        const int64_t stored = storedElen(m_machineSlots);
+        const int64_t stored = storedElen(machineSlots_);
         const float fraction = std::clamp(static_cast<float>(stored) / 20000.0f, 0.0f, 1.0f);
         invBoltGlyph(hud, x0 + 5.0f * s, y0 + 6.0f * s, 13.0f * s, kInvSand);
         hud.text(x0 + 14.0f * s, y0, 0.82f * s, kInvSand, "ELEN BUFFER");
@@ -227,11 +227,11 @@ void InventoryScreen::renderMachinePanel(HudRenderer& hud, const Texture& items)
 
 void InventoryScreen::drawMachineGuide(HudRenderer& hud, const Texture& items)
 {
-    const float s = m_inventoryScale;
-    const MachineMode mode = m_machineMode;
+    const float s = inventoryScale_;
+    const MachineMode mode = machineMode_;
     const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(mode);
     const int pages = std::max((static_cast<int>(recipes.size()) + 7) / 8, 1);
-    m_machineRecipeScroll = std::clamp(m_machineRecipeScroll, 0, pages - 1);
+    machineRecipeScroll_ = std::clamp(machineRecipeScroll_, 0, pages - 1);
     const glm::vec4 G = machineGuideRect();
     if (G.z <= 0.0f)
         return;
@@ -243,16 +243,16 @@ void InventoryScreen::drawMachineGuide(HudRenderer& hud, const Texture& items)
     const MachineRecipe* hovered = nullptr;
     int hoveredHave = 0;
     for (int k = 0; k < 8; ++k) {
-        const size_t i = static_cast<size_t>(m_machineRecipeScroll * 8 + k);
+        const size_t i = static_cast<size_t>(machineRecipeScroll_ * 8 + k);
         if (i >= recipes.size())
             break;
         const MachineRecipe& r = recipes[i];
         const float x = G.x + 122.0f * s + 26.0f * s * static_cast<float>(k);
         const float y = G.y + (G.w - 22.0f * s) / 2.0f;
-        int have = m_inventory.count(r.input);
-        if (m_machineSlots != nullptr && m_machineSlots[0].id == r.input && !m_machineSlots[0].empty())
-            have += m_machineSlots[0].count;
-        const bool over = inside({x, y, 22.0f * s, 22.0f * s}, m_pointer);
+        int have = inventory_.count(r.input);
+        if (machineSlots_ != nullptr && machineSlots_[0].id == r.input && !machineSlots_[0].empty())
+            have += machineSlots_[0].count;
+        const bool over = inside({x, y, 22.0f * s, 22.0f * s}, pointer_);
         hud.rect(x, y, 22.0f * s, 22.0f * s, have > 0 ? kSlotWell : kSlotAmberWell);
         invRing(hud, x, y, 22.0f * s, 22.0f * s, 0.5f * s, over ? kInvHot : (have > 0 ? kInvEdgeDim : kInvAmber));
         hud.itemIcon(x + 3.5f * s, y + 3.5f * s, 15.0f * s, 15.0f * s, r.output, items);
@@ -262,10 +262,10 @@ void InventoryScreen::drawMachineGuide(HudRenderer& hud, const Texture& items)
         }
     }
     if (!recipes.empty()) {
-        const std::string page = std::to_string(m_machineRecipeScroll + 1) + "/" + std::to_string(pages);
+        const std::string page = std::to_string(machineRecipeScroll_ + 1) + "/" + std::to_string(pages);
         hud.text(G.x + G.z - 12.0f * s - invMeasure(hud, page, 0.78f * s), top, 0.78f * s, kInvMuted, page);
     }
-    if (hovered == nullptr || !m_cursor.empty())
+    if (hovered == nullptr || !cursor_.empty())
         return;
     TipCard card;
     card.title = prettyName(ItemRegistry::get(hovered->output).name);
@@ -284,20 +284,20 @@ void InventoryScreen::drawMachineGuide(HudRenderer& hud, const Texture& items)
                              "Any - 1 coal = " +
                                  compactNumber(Crafting::fuelCapacity(ItemRegistry::byName("coal"), mode)) + " batches",
                              {1.0f, 0.74f, 0.26f, 0.98f}});
-    drawTipCard(hud, m_pointer, hud.size(), card);
+    drawTipCard(hud, pointer_, hud.size(), card);
 }
 
 void InventoryScreen::renderFoundryPanel(HudRenderer& hud)
 {
-    if (m_views.size() < 4 || m_machineSlots == nullptr)
+    if (views_.size() < 4 || machineSlots_ == nullptr)
         return;
-    const float s = m_inventoryScale;
-    const SlotView& a = m_views[0];
-    const SlotView& b = m_views[1];
-    const SlotView& out = m_views[2];
-    const SlotView& lava = m_views[3];
-    const int uses = std::clamp(countAt(m_machineSlots, 26), 0, 100);
-    const int melt = std::clamp(countAt(m_machineSlots, 25), 0, 40);
+    const float s = inventoryScale_;
+    const SlotView& a = views_[0];
+    const SlotView& b = views_[1];
+    const SlotView& out = views_[2];
+    const SlotView& lava = views_[3];
+    const int uses = std::clamp(countAt(machineSlots_, 26), 0, 100);
+    const int melt = std::clamp(countAt(machineSlots_, 25), 0, 40);
 
     const float x0 = b.x + b.w + 14.0f * s;
     const float w = out.x - 14.0f * s - x0;

@@ -22,11 +22,11 @@ constexpr const char* kKeyLetters = "qwertyuiopasdfghjklzxcvbnm";
 std::vector<padui::Prompt> InventoryScreen::padPrompts() const
 {
     using G = padui::Glyph;
-    if (m_controllerKeyboardOpen)
+    if (controllerKeyboardOpen_)
         return {{G::A, "Type"}, {G::B, "Close keyboard"}};
-    std::vector<padui::Prompt> p{{G::A, m_cursor.empty() ? "Take" : "Place"}, {G::LT, "Half"}, {G::Y, "Quick move"}};
-    if (!m_creative) {
-        if (!m_chest && !m_machine && !m_foundry)
+    std::vector<padui::Prompt> p{{G::A, cursor_.empty() ? "Take" : "Place"}, {G::LT, "Half"}, {G::Y, "Quick move"}};
+    if (!creative_) {
+        if (!chest_ && !machine_ && !foundry_)
             p.push_back({G::X, "Crafting"});
         p.push_back({G::RS, "Drop"});
     }
@@ -39,25 +39,25 @@ void InventoryScreen::drawPadOverlays(HudRenderer& hud, float clock, int focused
 {
     const float W = hud.size().x;
     const float H = hud.size().y;
-    if (focused >= 0 && !m_views[static_cast<size_t>(focused)].hidden) {
-        const SlotView& v = m_views[static_cast<size_t>(focused)];
+    if (focused >= 0 && !views_[static_cast<size_t>(focused)].hidden) {
+        const SlotView& v = views_[static_cast<size_t>(focused)];
         menukit::hand(hud, v.x + 2.0f, v.y + v.h / 2.0f, clock, 1.0f);
-    } else if (m_controllerActive && m_controllerOnExtra) {
-        const glm::vec4& r = m_controllerExtraRect;
+    } else if (controllerActive_ && controllerOnExtra_) {
+        const glm::vec4& r = controllerExtraRect_;
         invRing(hud, r.x - 2.0f, r.y - 2.0f, r.z + 4.0f, r.w + 4.0f, 2.5f, kInvHot);
         menukit::hand(hud, r.x + 2.0f, r.y + r.w / 2.0f, clock, 1.0f);
     }
 
-    if (m_padActive) {
+    if (padActive_) {
         const std::vector<padui::Prompt> prompts = padPrompts();
-        const Input::PadStyle style = static_cast<Input::PadStyle>(m_padStyle);
+        const Input::PadStyle style = static_cast<Input::PadStyle>(padStyle_);
         const float w = padui::promptBarWidth(hud, prompts, style, 24.0f);
         const float x = std::max((W - w) / 2.0f, 212.0f);
         hud.roundedRect(x - 12.0f, 4.0f, w + 24.0f, 34.0f, 10.0f, {0.0f, 0.0f, 0.0f, 0.72f});
         padui::promptBar(hud, x + w, 21.0f, prompts, style, 1.0f, 24.0f);
     }
 
-    if (!m_controllerKeyboardOpen)
+    if (!controllerKeyboardOpen_)
         return;
     const float x = (W - 480.0f) / 2.0f;
     const float y = std::max(H - 161.0f, 18.0f);
@@ -66,7 +66,7 @@ void InventoryScreen::drawPadOverlays(HudRenderer& hud, float clock, int focused
     for (int k = 0; k < 29; ++k) {
         const float kx = x + 12.0f + 46.0f * static_cast<float>(k % 10);
         const float ky = y + 34.0f + 35.0f * static_cast<float>(k / 10);
-        const bool on = k == m_keyboardKey;
+        const bool on = k == keyboardKey_;
         invDigitalFrame(hud, kx, ky, 42.0f, 31.0f, {1.0f, 1.0f, 1.0f, on ? 1.0f : 0.5f},
                         on ? glm::vec4{0.18f, 0.3f, 0.52f, 0.96f} : glm::vec4{0.07f, 0.09f, 0.14f, 0.96f});
         std::string label;

@@ -1,5 +1,5 @@
 // Panels, buttons, arrows, tabs, chips and crafting cells of the inventory
-// screen, all derived from m_views and the pane transforms so that drawing,
+// screen, all derived from views_ and the pane transforms so that drawing,
 // pointer hit tests and controller focus agree to the pixel.
 #include "ui/InventoryScreen.h"
 
@@ -78,13 +78,13 @@ float craftContentHeight(float windowHeight)
 // The hub's vault: the first 20 views while the machine management hub is open.
 bool hubVault(const InventoryScreen& screen, glm::vec2& min, glm::vec2& max)
 {
-    if (!screen.m_jadeMachine || screen.m_machineBlock != BlockId::MachineManagementHub ||
-        screen.m_machineSlots == nullptr || screen.m_views.size() < 20)
+    if (!screen.jadeMachine_ || screen.machineBlock_ != BlockId::MachineManagementHub ||
+        screen.machineSlots_ == nullptr || screen.views_.size() < 20)
         return false;
     min = glm::vec2(1e9f);
     max = glm::vec2(-1e9f);
     for (size_t i = 0; i < 20; ++i) {
-        const InventoryScreen::SlotView& v = screen.m_views[i];
+        const InventoryScreen::SlotView& v = screen.views_[i];
         min = glm::min(min, glm::vec2(v.x, v.y));
         max = glm::max(max, glm::vec2(v.x + v.w, v.y + v.h));
     }
@@ -97,25 +97,25 @@ bool hubVault(const InventoryScreen& screen, glm::vec2& min, glm::vec2& max)
 void InventoryScreen::computeBounds()
 {
     Bounds b;
-    for (const SlotView& v : m_views) {
+    for (const SlotView& v : views_) {
         if (v.hidden || v.note || v.region == RegArmor || v.region == RegOffhand)
             continue;
         b.add(v);
     }
-    m_boundsMin = b.min;
-    m_boundsMax = b.max;
+    boundsMin_ = b.min;
+    boundsMax_ = b.max;
 }
 
 glm::vec4 InventoryScreen::inventoryPanelRect() const
 {
-    if (!(m_boundsMax.x > m_boundsMin.x && m_boundsMax.y > m_boundsMin.y))
+    if (!(boundsMax_.x > boundsMin_.x && boundsMax_.y > boundsMin_.y))
         return glm::vec4(0.0f);
-    const float header = m_creative ? 134.0f : 118.0f;
-    const float top = std::max(m_boundsMin.y - header, 14.0f);
-    return {m_boundsMin.x - 24.0f, top, m_boundsMax.x - m_boundsMin.x + 48.0f, m_boundsMax.y - top + 44.0f};
+    const float header = creative_ ? 134.0f : 118.0f;
+    const float top = std::max(boundsMin_.y - header, 14.0f);
+    return {boundsMin_.x - 24.0f, top, boundsMax_.x - boundsMin_.x + 48.0f, boundsMax_.y - top + 44.0f};
 }
 
-glm::vec4 InventoryScreen::regionRect(int region) const { return regionBounds(m_views, region).rect(); }
+glm::vec4 InventoryScreen::regionRect(int region) const { return regionBounds(views_, region).rect(); }
 
 glm::vec4 InventoryScreen::craftingPanelRect(glm::vec2 size) const
 {
@@ -132,33 +132,33 @@ glm::vec4 InventoryScreen::craftingContentRect(glm::vec2 size) const
 std::vector<InventoryScreen::CraftCell> InventoryScreen::craftCells(const HudRenderer& hud) const
 {
     std::vector<CraftCell> cells;
-    if (m_chest || m_machine || m_foundry || m_creative)
+    if (chest_ || machine_ || foundry_ || creative_)
         return cells;
     const glm::vec2 size = hud.size();
     const int rows = visibleCraftRowsForHeight(size.y);
     const float c = craftContentHeight(size.y);
-    const int paths = static_cast<int>(m_craftPaths.size());
-    const int ready = static_cast<int>(m_craftReady.size());
-    const int total = paths + ready + static_cast<int>(m_craftNearUnique.size());
+    const int paths = static_cast<int>(craftPaths_.size());
+    const int ready = static_cast<int>(craftReady_.size());
+    const int total = paths + ready + static_cast<int>(craftNearUnique_.size());
     const std::vector<Recipe>& table = Crafting::recipes();
     cells.reserve(static_cast<size_t>(7 * rows));
     for (int i = 0; i < 7 * rows; ++i) {
-        const int e = i + 7 * m_craftScroll;
+        const int e = i + 7 * craftScroll_;
         if (e >= total)
             break;
         if (e < 0)
             continue;
         CraftCell cell;
         if (e < paths) {
-            cell.recipe = m_craftPaths[static_cast<size_t>(e)];
+            cell.recipe = craftPaths_[static_cast<size_t>(e)];
             cell.ready = cell.recipe >= 0 && cell.recipe < static_cast<int>(table.size()) &&
-                         Crafting::canCraft(table[static_cast<size_t>(cell.recipe)], m_inventory, m_atTable, m_infernoForge);
+                         Crafting::canCraft(table[static_cast<size_t>(cell.recipe)], inventory_, atTable_, infernoForge_);
             cell.path = true;
         } else if (e - paths < ready) {
-            cell.recipe = m_craftReady[static_cast<size_t>(e - paths)];
+            cell.recipe = craftReady_[static_cast<size_t>(e - paths)];
             cell.ready = true;
         } else {
-            cell.recipe = m_craftNearUnique[static_cast<size_t>(e - paths - ready)];
+            cell.recipe = craftNearUnique_[static_cast<size_t>(e - paths - ready)];
         }
         const float x = (size.x - 332.0f) / 2.0f + 48.0f * static_cast<float>(i % 7);
         const float y = size.y - 328.0f - c + 48.0f * static_cast<float>(i / 7);
@@ -187,10 +187,10 @@ std::vector<InventoryScreen::CreativeChip> InventoryScreen::creativeCategoryChip
 
 glm::vec4 InventoryScreen::machineGuideRect() const
 {
-    if (!m_machine || m_views.size() < 4)
+    if (!machine_ || views_.size() < 4)
         return glm::vec4(0.0f);
     float minX = 1e9f, minY = 1e9f, maxRight = -1e9f;
-    for (const SlotView& v : m_views) {
+    for (const SlotView& v : views_) {
         if (v.region != RegMain || v.hidden)
             continue;
         minX = std::min(minX, v.x);
@@ -199,20 +199,20 @@ glm::vec4 InventoryScreen::machineGuideRect() const
     }
     if (!(maxRight > minX && minY <= 1e8f))
         return glm::vec4(0.0f);
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     return {minX, minY - 36.0f * s, maxRight - minX, 26.0f * s};
 }
 
 int InventoryScreen::storagePageCount() const
 {
-    return static_cast<int>(std::ceil(std::max(m_boardHeight - 140.0f, 0.0f) / NoteBoard::kPitch)) + 1;
+    return static_cast<int>(std::ceil(std::max(boardHeight_ - 140.0f, 0.0f) / NoteBoard::kPitch)) + 1;
 }
 
 bool InventoryScreen::pageArrowRects(glm::vec4& up, glm::vec4& down) const
 {
-    if (storagePageCount() <= 1 || m_views.empty())
+    if (storagePageCount() <= 1 || views_.empty())
         return false;
-    const Bounds b = regionBounds(m_views, RegMain);
+    const Bounds b = regionBounds(views_, RegMain);
     if (!b.valid())
         return false;
     const glm::vec2 a = arrowSize(b.max.y - b.min.y);
@@ -223,9 +223,9 @@ bool InventoryScreen::pageArrowRects(glm::vec4& up, glm::vec4& down) const
 
 bool InventoryScreen::paletteArrowRects(glm::vec4& up, glm::vec4& down) const
 {
-    if (!m_creative || m_giveableView.size() < 46)
+    if (!creative_ || giveableView_.size() < 46)
         return false;
-    const glm::vec4 r = regionBounds(m_views, RegPalette).rect();
+    const glm::vec4 r = regionBounds(views_, RegPalette).rect();
     const glm::vec2 a = arrowSize(r.w);
     up = {r.x + r.z + 4.0f, r.y, a.x, a.y};
     down = {r.x + r.z + 4.0f, r.y + r.w - a.y, a.x, a.y};
@@ -234,16 +234,16 @@ bool InventoryScreen::paletteArrowRects(glm::vec4& up, glm::vec4& down) const
 
 bool InventoryScreen::containerButtonRects(glm::vec4& loot, glm::vec4& dump) const
 {
-    if (!m_chest || m_pouch || m_chestSlots == nullptr || m_views.size() < 27)
+    if (!chest_ || pouch_ || chestSlots_ == nullptr || views_.size() < 27)
         return false;
     float top = 1e9f, right = -1e9f;
     for (size_t i = 0; i < 27; ++i) {
-        top = std::min(top, m_views[i].y);
-        right = std::max(right, m_views[i].x + m_views[i].w);
+        top = std::min(top, views_[i].y);
+        right = std::max(right, views_[i].x + views_[i].w);
     }
     if (right < -1e8f)
         return false;
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     dump = {right - 96.0f * s, top - 28.0f * s, 96.0f * s, 22.0f * s};
     loot = {right - 200.0f * s, top - 28.0f * s, 96.0f * s, 22.0f * s};
     return true;
@@ -254,42 +254,42 @@ glm::vec4 InventoryScreen::hubOverviewRect() const
     glm::vec2 min, max;
     if (!hubVault(*this, min, max) || !(max.x > min.x && min.y <= 1e8f))
         return glm::vec4(0.0f);
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     return {max.x + 14.0f * s, min.y, 470.0f * s, 360.0f * s};
 }
 
 glm::vec4 InventoryScreen::hubMachineRowRect(int row) const
 {
     const glm::vec4 o = hubOverviewRect();
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     return {o.x + 8.0f * s, o.y + (24.0f + 41.0f * static_cast<float>(row)) * s, o.z - 16.0f * s, 36.0f * s};
 }
 
 glm::vec4 InventoryScreen::hubRecipeRowRect(int row) const
 {
     const glm::vec4 o = hubOverviewRect();
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     return {o.x + 8.0f * s, o.y + (179.0f + 25.0f * static_cast<float>(row)) * s, o.z - 16.0f * s, 21.0f * s};
 }
 
 glm::vec4 InventoryScreen::hubNameRect() const
 {
     const glm::vec4 o = hubOverviewRect();
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     return {o.x + 8.0f * s, o.y + 151.0f * s, 280.0f * s, 22.0f * s};
 }
 
 glm::vec4 InventoryScreen::hubAmountMinusRect() const
 {
     const glm::vec4 o = hubOverviewRect();
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     return {o.x + 8.0f * s, o.y + o.w - 30.0f * s, 24.0f * s, 22.0f * s};
 }
 
 glm::vec4 InventoryScreen::hubAmountPlusRect() const
 {
     glm::vec4 r = hubAmountMinusRect();
-    r.x += 84.0f * m_inventoryScale;
+    r.x += 84.0f * inventoryScale_;
     return r;
 }
 
@@ -298,21 +298,21 @@ glm::vec4 InventoryScreen::hubOrderRect() const
     const glm::vec4 o = hubOverviewRect();
     if (o.z <= 0.0f)
         return glm::vec4(0.0f);
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     return {o.x + o.z - 104.0f * s, o.y + o.w - 30.0f * s, 96.0f * s, 22.0f * s};
 }
 
 glm::vec4 InventoryScreen::hubCancelRect() const
 {
     glm::vec4 r = hubOrderRect();
-    r.x -= 104.0f * m_inventoryScale;
+    r.x -= 104.0f * inventoryScale_;
     return r;
 }
 
 glm::vec4 InventoryScreen::hubRepeatRect() const
 {
     const glm::vec4 order = hubOrderRect();
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     return {order.x - 242.0f * s, order.y, 130.0f * s, order.w};
 }
 
@@ -321,7 +321,7 @@ bool InventoryScreen::hubPageArrowRects(glm::vec4& prev, glm::vec4& next) const
     glm::vec2 min, max;
     if (!hubVault(*this, min, max) || !(max.x > min.x && max.y >= -1e8f))
         return false;
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     prev = {min.x, max.y + 8.0f * s, 24.0f * s, 24.0f * s};
     next = prev;
     next.x += 30.0f * s;
@@ -331,11 +331,11 @@ bool InventoryScreen::hubPageArrowRects(glm::vec4& prev, glm::vec4& next) const
 glm::vec4 InventoryScreen::boardModeRect(int mode) const
 {
     const float m = static_cast<float>(mode);
-    if (!(m_boundsMax.x > m_boundsMin.x && m_boundsMax.y > m_boundsMin.y))
+    if (!(boundsMax_.x > boundsMin_.x && boundsMax_.y > boundsMin_.y))
         return {152.0f + 34.0f * m, 45.0f, 26.0f, 26.0f};
-    const float header = m_creative ? 134.0f : 118.0f;
-    const float x = m_boundsMin.x + std::max((m_boundsMax.x - m_boundsMin.x) - 102.0f, 120.0f) + 8.0f + 34.0f * m;
-    const float y = std::max(m_boundsMin.y - header, 14.0f) + 45.0f;
+    const float header = creative_ ? 134.0f : 118.0f;
+    const float x = boundsMin_.x + std::max((boundsMax_.x - boundsMin_.x) - 102.0f, 120.0f) + 8.0f + 34.0f * m;
+    const float y = std::max(boundsMin_.y - header, 14.0f) + 45.0f;
     return {x, y, 26.0f, 26.0f};
 }
 

@@ -79,46 +79,46 @@ void resizeGrip(HudRenderer& hud, float R, float B)
 
 std::string InventoryScreen::paneTitle() const
 {
-    if (m_creative)
+    if (creative_)
         return "Creative Library";
-    if (m_foundry)
+    if (foundry_)
         return "METAL FOUNDRY";
-    if (m_machine)
-        return m_jadeMachine ? JadeMachines::title(m_machineBlock) : machineModeTitle(m_machineMode);
-    if (m_pouch)
+    if (machine_)
+        return jadeMachine_ ? JadeMachines::title(machineBlock_) : machineModeTitle(machineMode_);
+    if (pouch_)
         return "SPRGTT POUCH";
-    if (m_chest)
+    if (chest_)
         return "CHEST";
-    if (m_infernoForge)
+    if (infernoForge_)
         return "INFERNO FORGE";
     return "Inventory";
 }
 
 int InventoryScreen::controllerSlot() const
 {
-    if (m_controllerActive && !m_controllerOnExtra && m_controllerIndex >= 0 &&
-        m_controllerIndex < static_cast<int>(m_views.size()))
-        return m_controllerIndex;
+    if (controllerActive_ && !controllerOnExtra_ && controllerIndex_ >= 0 &&
+        controllerIndex_ < static_cast<int>(views_.size()))
+        return controllerIndex_;
     return -1;
 }
 
 void InventoryScreen::stagePointer()
 {
-    if (m_stageFuelHover && m_machine && m_views.size() >= 2 && !m_views[1].hidden)
-        m_pointer = centre(m_views[1]);
-    if (m_stageCageHover) {
-        for (const SlotView& v : m_views) {
+    if (stageFuelHover_ && machine_ && views_.size() >= 2 && !views_[1].hidden)
+        pointer_ = centre(views_[1]);
+    if (stageCageHover_) {
+        for (const SlotView& v : views_) {
             if (!v.hidden && !v.st->empty() && ItemRegistry::get(v.st->id).name == std::string_view("caged_animal") &&
                 v.st->caged.type != 255) {
-                m_pointer = centre(v);
+                pointer_ = centre(v);
                 break;
             }
         }
     }
-    if (m_stageHoverItem != ITEM_NONE) {
-        for (const SlotView& v : m_views) {
-            if (!v.hidden && !v.st->empty() && v.st->id == m_stageHoverItem) {
-                m_pointer = centre(v);
+    if (stageHoverItem_ != ITEM_NONE) {
+        for (const SlotView& v : views_) {
+            if (!v.hidden && !v.st->empty() && v.st->id == stageHoverItem_) {
+                pointer_ = centre(v);
                 break;
             }
         }
@@ -139,7 +139,7 @@ void InventoryScreen::render(HudRenderer& hud, const Texture& items, float clock
     for (int k = 0; k <= 8; ++k)
         hud.rect(0.0f, static_cast<float>(k) * H / 8.0f, W, 1.0f, {1.0f, 1.0f, 1.0f, 0.018f});
 
-    if (m_sharedPending && (m_chest || m_machine || m_powered || m_foundry)) {
+    if (sharedPending_ && (chest_ || machine_ || powered_ || foundry_)) {
         hud.text(W / 2.0f - 160.0f, H / 2.0f, 1.8f, {0.82f, 0.91f, 1.0f, 1.0f}, "Opening shared storage...");
         return;
     }
@@ -147,7 +147,7 @@ void InventoryScreen::render(HudRenderer& hud, const Texture& items, float clock
         renderConsoleCraft(hud, items, clock);
         return;
     }
-    if (!m_chest && !m_machine && !m_foundry && !m_creative)
+    if (!chest_ && !machine_ && !foundry_ && !creative_)
         rebuildCraftLists();
     buildLayout(hud);
     computeBounds();
@@ -165,20 +165,20 @@ void InventoryScreen::render(HudRenderer& hud, const Texture& items, float clock
     drawSearchAndModes(hud, pane, hint);
     resizeGrip(hud, pane.x + pane.z, pane.y + pane.w);
     drawHotbarDivider(hud);
-    if (m_creative)
+    if (creative_)
         drawCreativeChips(hud, hint);
     drawSlots(hud, items, focused);
     drawPaging(hud, clock);
 
-    if (!m_creative) {
-        if (m_foundry) {
+    if (!creative_) {
+        if (foundry_) {
             renderFoundryPanel(hud);
-        } else if (m_machine) {
-            if (m_jadeMachine)
+        } else if (machine_) {
+            if (jadeMachine_)
                 renderJadePanel(hud, pane, clock);
             else
                 renderMachinePanel(hud, items);
-        } else if (m_chest) {
+        } else if (chest_) {
             drawChestButtons(hud);
         } else {
             renderCraftingPanel(hud, items, clock, hint);
@@ -193,35 +193,35 @@ void InventoryScreen::render(HudRenderer& hud, const Texture& items, float clock
     framedBox(hud, recenter, {1.0f, 1.0f, 1.0f, 0.5f}, {0.05f, 0.185f, 0.38f, 1.0f});
     hud.textBox(recenter.x, recenter.y, recenter.z, recenter.w, 0.78f, kInvMuted, "Recenter", true);
 
-    hud.rect(pane.x + 5.0f, m_boundsMax.y + 8.0f, pane.z - 10.0f, 1.0f, {1.0f, 1.0f, 1.0f, 0.75f});
-    if (clock < m_noticeUntil)
-        hud.text(pane.x + 16.0f, m_boundsMax.y + 13.0f, 0.92f, kInvAmber, m_notice);
+    hud.rect(pane.x + 5.0f, boundsMax_.y + 8.0f, pane.z - 10.0f, 1.0f, {1.0f, 1.0f, 1.0f, 0.75f});
+    if (clock < noticeUntil_)
+        hud.text(pane.x + 16.0f, boundsMax_.y + 13.0f, 0.92f, kInvAmber, notice_);
     else if (!hint.empty())
-        hud.text(pane.x + 16.0f, m_boundsMax.y + 13.0f, 0.92f, kInvText, hint);
+        hud.text(pane.x + 16.0f, boundsMax_.y + 13.0f, 0.92f, kInvText, hint);
 
-    if (m_cursor.empty() && hovered >= 0 && !m_views[static_cast<size_t>(hovered)].st->empty()) {
-        const MachineMode mode = m_machine && !m_jadeMachine ? m_machineMode : MachineMode::Furnace;
-        drawTipCard(hud, m_pointer, size, itemTipCard(*m_views[static_cast<size_t>(hovered)].st, mode));
+    if (cursor_.empty() && hovered >= 0 && !views_[static_cast<size_t>(hovered)].st->empty()) {
+        const MachineMode mode = machine_ && !jadeMachine_ ? machineMode_ : MachineMode::Furnace;
+        drawTipCard(hud, pointer_, size, itemTipCard(*views_[static_cast<size_t>(hovered)].st, mode));
     }
-    if (m_cursor.count > 0 && m_cursor.id != ITEM_NONE) {
-        const glm::vec2 p = m_pointer;
-        sticky::note(hud, p.x - 22.0f, p.y - 22.0f, 44.0f, 44.0f, m_cursor.id, 1.0f, kInvPanel);
-        hud.itemIcon(p.x - 15.0f, p.y - 15.0f, 30.0f, 30.0f, m_cursor.id, items);
-        drawSlotCount(hud, p.x - 22.0f, p.y - 22.0f, 44.0f, 44.0f, m_cursor.count);
+    if (cursor_.count > 0 && cursor_.id != ITEM_NONE) {
+        const glm::vec2 p = pointer_;
+        sticky::note(hud, p.x - 22.0f, p.y - 22.0f, 44.0f, 44.0f, cursor_.id, 1.0f, kInvPanel);
+        hud.itemIcon(p.x - 15.0f, p.y - 15.0f, 30.0f, 30.0f, cursor_.id, items);
+        drawSlotCount(hud, p.x - 22.0f, p.y - 22.0f, 44.0f, 44.0f, cursor_.count);
     }
 }
 
 void InventoryScreen::drawBoardNotes(HudRenderer& hud, const Texture& items, int hovered, int focused)
 {
-    const int n = static_cast<int>(m_views.size());
+    const int n = static_cast<int>(views_.size());
     for (int i = 0; i < n; ++i) {
-        const SlotView& v = m_views[static_cast<size_t>(i)];
+        const SlotView& v = views_[static_cast<size_t>(i)];
         if (!v.note || v.hidden)
             continue;
-        drawSlot(hud, items, v.x, v.y, v.w, v.h, *v.st, static_cast<int>(m_inventory.favoriteTier(v.st->id)), false,
-                 v.st->id == m_discardArmed, 0, i == hovered, i == focused, false);
+        drawSlot(hud, items, v.x, v.y, v.w, v.h, *v.st, static_cast<int>(inventory_.favoriteTier(v.st->id)), false,
+                 v.st->id == discardArmed_, 0, i == hovered, i == focused, false);
     }
-    for (const SlotView& v : m_views) {
+    for (const SlotView& v : views_) {
         if (v.note && !v.hidden && v.pile == 0)
             drawSlotCount(hud, v.x, v.y, v.w, v.h, v.st->count);
     }
@@ -229,19 +229,19 @@ void InventoryScreen::drawBoardNotes(HudRenderer& hud, const Texture& items, int
 
 void InventoryScreen::drawBoardWindow(HudRenderer& hud, const glm::vec4& pane)
 {
-    const glm::vec4 win = transformInventoryRect(m_boardWindow);
+    const glm::vec4 win = transformInventoryRect(boardWindow_);
     const float X = win.x;
     const float Y = win.y;
     const float Bw = win.z;
     if (!(Bw > 0.0f))
         return;
-    if (m_board.mode == NoteBoard::Stacks) {
+    if (board_.mode == NoteBoard::Stacks) {
         const float u = Bw / NoteBoard::kWidth;
-        const int spread = m_board.spreadCategory(m_noteIds);
+        const int spread = board_.spreadCategory(noteIds_);
         for (int i = 1; i <= 7; ++i) {
             const glm::vec2 p = NoteBoard::pileSpot(i);
             const float cx = X + u * (p.x + 5.0f);
-            const float cy = Y + u * (p.y + 5.0f - m_boardScroll);
+            const float cy = Y + u * (p.y + 5.0f - boardScroll_);
             const bool on = i == spread;
             hud.disk(cx, cy, 9.5f * u, kInvEdge);
             hud.disk(cx, cy, 8.0f * u, on ? kInvPaper : kInvInk);
@@ -256,27 +256,27 @@ void InventoryScreen::drawBoardWindow(HudRenderer& hud, const glm::vec4& pane)
 
 void InventoryScreen::showNotice(const std::string& text, float until)
 {
-    m_notice = text;
-    m_noticeUntil = until;
+    notice_ = text;
+    noticeUntil_ = until;
 }
 
 void InventoryScreen::drawSearchAndModes(HudRenderer& hud, const glm::vec4& pane, std::string& hint)
 {
     const glm::vec4 field{pane.x + 24.0f, pane.y + 43.0f, std::max(pane.z - 150.0f, 120.0f), 30.0f};
-    const bool hot = m_searchFocused || inside(field, m_pointer);
+    const bool hot = searchFocused_ || inside(field, pointer_);
     framedBox(hud, field, hot ? kInvEdge : kInvEdgeDim, {0.05f, 0.185f, 0.38f, 1.0f});
     const float ts = invTextSize(hud, 0.86f);
-    const std::string shown = TextRenderer::elide(m_search.empty() ? std::string("Search") : m_search, field.z - 74.0f, ts);
-    hud.text(field.x + 10.0f, field.y + 8.0f, 0.86f, m_search.empty() ? kInvMuted : kInvText, shown);
-    if (!m_padActive)
-        hud.text(field.x + field.z - 34.0f, field.y + 9.0f, 0.72f, m_searchFocused ? kInvText : kInvMuted, "TAB");
+    const std::string shown = TextRenderer::elide(search_.empty() ? std::string("Search") : search_, field.z - 74.0f, ts);
+    hud.text(field.x + 10.0f, field.y + 8.0f, 0.86f, search_.empty() ? kInvMuted : kInvText, shown);
+    if (!padActive_)
+        hud.text(field.x + field.z - 34.0f, field.y + 9.0f, 0.72f, searchFocused_ ? kInvText : kInvMuted, "TAB");
 
     static const char* const kModeHints[3] = {"Free: stick notes anywhere", "Grid: rows sorted by category",
                                               "Stacks: one pile per category"};
     for (int k = 0; k < 3; ++k) {
         const glm::vec4 r = boardModeRect(k);
-        const bool selected = m_board.mode == k;
-        const bool over = inside(r, m_pointer);
+        const bool selected = board_.mode == k;
+        const bool over = inside(r, pointer_);
         framedBox(hud, r, {1.0f, 1.0f, 1.0f, selected || over ? 1.0f : 0.5f}, selected ? kInvPaper : kInvInk);
         const glm::vec4 glyph = selected ? kInvInk : (over ? kInvText : kInvMuted);
         const float cx = r.x + 0.5f * r.z;
@@ -328,8 +328,8 @@ void InventoryScreen::drawCreativeChips(HudRenderer& hud, std::string& hint)
         hud.text(lib.x, lib.y - 14.0f, 0.82f, kInvMuted, "Library");
     for (const CreativeChip& chip : creativeCategoryChips(hud, hud.size())) {
         const glm::vec4 r = transformInventoryRect(chip.rect);
-        const bool selected = chip.index == m_creativeCategory;
-        const bool over = inside(r, m_pointer);
+        const bool selected = chip.index == creativeCategory_;
+        const bool over = inside(r, pointer_);
         framedBox(hud, r, {1.0f, 1.0f, 1.0f, selected || over ? 1.0f : 0.5f}, selected ? kInvPaper : kInvInk);
         invCategoryIcon(hud, chip.index, r.x + 0.5f * r.z, r.y + 0.5f * r.w, 0.3f * r.w,
                         selected ? kInvInk : (over ? kInvText : kInvMuted), selected ? kInvPaper : kInvInk);
@@ -343,22 +343,22 @@ void InventoryScreen::drawSlots(HudRenderer& hud, const Texture& items, int focu
     auto listed = [](const SlotView& v) {
         return !v.hidden && !v.note && v.region != RegArmor && v.region != RegOffhand;
     };
-    auto tierOf = [this](const ItemStack& s) { return s.empty() ? 0 : static_cast<int>(m_inventory.favoriteTier(s.id)); };
-    for (const SlotView& v : m_views) {
+    auto tierOf = [this](const ItemStack& s) { return s.empty() ? 0 : static_cast<int>(inventory_.favoriteTier(s.id)); };
+    for (const SlotView& v : views_) {
         if (!listed(v) || v.drop)
             continue;
         drawSlot(hud, items, v.x, v.y, v.w, v.h, *v.st, tierOf(*v.st), v.region == RegTrash,
-                 v.st->id == m_discardArmed, 0, inside({v.x, v.y, v.w, v.h}, m_pointer), false, v.region == RegHotbar);
+                 v.st->id == discardArmed_, 0, inside({v.x, v.y, v.w, v.h}, pointer_), false, v.region == RegHotbar);
     }
-    for (const SlotView& v : m_views) {
+    for (const SlotView& v : views_) {
         if (listed(v) && !v.st->empty())
             drawSlotCount(hud, v.x, v.y, v.w, v.h, v.st->count);
     }
     if (focused >= 0) {
-        const SlotView& v = m_views[static_cast<size_t>(focused)];
+        const SlotView& v = views_[static_cast<size_t>(focused)];
         if (listed(v)) {
             drawSlot(hud, items, v.x, v.y, v.w, v.h, *v.st, tierOf(*v.st), v.region == RegTrash,
-                     v.st->id == m_discardArmed, 0, true, true, v.region == RegHotbar);
+                     v.st->id == discardArmed_, 0, true, true, v.region == RegHotbar);
             if (!v.st->empty())
                 drawSlotCount(hud, v.x, v.y, v.w, v.h, v.st->count);
         }
@@ -370,20 +370,20 @@ void InventoryScreen::drawPaging(HudRenderer& hud, float clock)
     const int E = storagePageCount() - 1;
     const glm::vec4 main = regionRect(RegMain);
     if (E > 0 && main.z > 0.0f)
-        drawVerticalScrollRail(hud, verticalScrollRail(main, m_storagePage, E), m_pointer, clock, "backpack-scroll");
-    if (!m_creative)
+        drawVerticalScrollRail(hud, verticalScrollRail(main, storagePage_, E), pointer_, clock, "backpack-scroll");
+    if (!creative_)
         return;
-    const int n = static_cast<int>(m_giveableView.size());
+    const int n = static_cast<int>(giveableView_.size());
     const int P = n == 0 ? 0 : (n - 1) / 45;
     const glm::vec4 lib = regionRect(RegPalette);
     auto pageText = [&](const glm::vec4& box, int a, int b) {
         const std::string t = std::to_string(a) + " / " + std::to_string(b);
         hud.text(box.x + box.z - invMeasure(hud, t, 0.82f), box.y - 14.0f, 0.82f, kInvMuted, t);
     };
-    pageText(lib, m_creativePage + 1, P + 1);
-    pageText(main, m_storagePage + 1, E + 1);
+    pageText(lib, creativePage_ + 1, P + 1);
+    pageText(main, storagePage_ + 1, E + 1);
     if (n > 45)
-        drawVerticalScrollRail(hud, verticalScrollRail(lib, m_creativePage, P), m_pointer, clock, "library-scroll");
+        drawVerticalScrollRail(hud, verticalScrollRail(lib, creativePage_, P), pointer_, clock, "library-scroll");
     if (n == 0)
         hud.text(lib.x + 14.0f, lib.y + 16.0f, 0.9f, kInvMuted, "No matches.");
 }
@@ -393,11 +393,11 @@ void InventoryScreen::drawChestButtons(HudRenderer& hud)
     glm::vec4 loot, dump;
     if (!containerButtonRects(loot, dump))
         return;
-    const float s = m_inventoryScale;
+    const float s = inventoryScale_;
     for (int k = 0; k < 2; ++k) {
         const glm::vec4& r = k == 0 ? loot : dump;
         const char* label = k == 0 ? "LOOT ALL" : "DUMP ALL";
-        const bool over = inside(r, m_pointer);
+        const bool over = inside(r, pointer_);
         if (over)
             framedBox(hud, r, {1.0f, 1.0f, 1.0f, 1.0f}, {0.1f, 0.24f, 0.3f, 0.96f});
         else
@@ -412,20 +412,20 @@ void InventoryScreen::drawEquipment(HudRenderer& hud, const Texture& items, int 
     renderEquipment(hud, items);
     auto kindOf = [](const SlotView& v) { return v.region == RegOffhand ? 6 : v.accept; };
     auto worn = [](const SlotView& v) { return v.region == RegArmor || v.region == RegOffhand; };
-    auto tierOf = [this](const ItemStack& s) { return s.empty() ? 0 : static_cast<int>(m_inventory.favoriteTier(s.id)); };
-    for (const SlotView& v : m_views) {
+    auto tierOf = [this](const ItemStack& s) { return s.empty() ? 0 : static_cast<int>(inventory_.favoriteTier(s.id)); };
+    for (const SlotView& v : views_) {
         if (!worn(v))
             continue;
         drawSlot(hud, items, v.x, v.y, v.w, v.h, *v.st, tierOf(*v.st), false, false, kindOf(v),
-                 inside({v.x, v.y, v.w, v.h}, m_pointer), false, false);
+                 inside({v.x, v.y, v.w, v.h}, pointer_), false, false);
     }
-    for (const SlotView& v : m_views) {
+    for (const SlotView& v : views_) {
         if (worn(v) && !v.st->empty())
             drawSlotCount(hud, v.x, v.y, v.w, v.h, v.st->count);
     }
-    if (focused >= 0 && worn(m_views[static_cast<size_t>(focused)])) {
-        const SlotView& v = m_views[static_cast<size_t>(focused)];
-        drawSlot(hud, items, v.x, v.y, v.w, v.h, *v.st, tierOf(*v.st), false, v.st->id == m_discardArmed, kindOf(v),
+    if (focused >= 0 && worn(views_[static_cast<size_t>(focused)])) {
+        const SlotView& v = views_[static_cast<size_t>(focused)];
+        drawSlot(hud, items, v.x, v.y, v.w, v.h, *v.st, tierOf(*v.st), false, v.st->id == discardArmed_, kindOf(v),
                  true, true, false);
         if (!v.st->empty())
             drawSlotCount(hud, v.x, v.y, v.w, v.h, v.st->count);

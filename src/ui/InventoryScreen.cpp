@@ -94,228 +94,228 @@ bool creativeCategoryAccepts(ItemId item, int category)
 } // namespace
 
 InventoryScreen::InventoryScreen(Inventory& inventory, Settings& settings)
-    : m_inventory(inventory), m_settings(settings)
+    : inventory_(inventory), settings_(settings)
 {
 }
 
 void InventoryScreen::resetForOpen()
 {
-    m_open = true;
-    m_visible = true;
-    m_consoleCrafting = false;
-    m_storagePage = 0;
-    m_craftScroll = 0;
-    m_search.clear();
-    m_controllerIndex = -1;
-    m_controllerActive = false;
-    m_controllerOnExtra = false;
+    open_ = true;
+    visible_ = true;
+    consoleCrafting_ = false;
+    storagePage_ = 0;
+    craftScroll_ = 0;
+    search_.clear();
+    controllerIndex_ = -1;
+    controllerActive_ = false;
+    controllerOnExtra_ = false;
 }
 
 void InventoryScreen::open(bool atTable)
 {
     resetForOpen();
-    m_atTable = atTable;
-    m_chest = m_pouch = m_creative = m_machine = m_foundry = m_infernoForge = false;
-    m_chestSlots = m_machineSlots = nullptr;
-    m_craftCategory = 0;
+    atTable_ = atTable;
+    chest_ = pouch_ = creative_ = machine_ = foundry_ = infernoForge_ = false;
+    chestSlots_ = machineSlots_ = nullptr;
+    craftCategory_ = 0;
 }
 
 void InventoryScreen::openChest(ItemStack* slots)
 {
     resetForOpen();
-    m_chest = true;
-    m_pouch = m_creative = m_machine = m_foundry = m_infernoForge = false;
-    m_chestSlots = slots;
-    m_machineSlots = nullptr;
+    chest_ = true;
+    pouch_ = creative_ = machine_ = foundry_ = infernoForge_ = false;
+    chestSlots_ = slots;
+    machineSlots_ = nullptr;
 }
 
 void InventoryScreen::openPouch(ItemStack* slot)
 {
     openChest(slot);
-    m_pouch = true;
+    pouch_ = true;
 }
 
 void InventoryScreen::openFurnace(ItemStack* slots, MachineMode mode)
 {
     resetForOpen();
-    m_chest = m_pouch = m_creative = m_powered = m_jadeMachine = m_foundry = m_infernoForge = false;
-    m_machine = true;
-    m_chestSlots = nullptr;
-    m_machineSlots = slots;
-    m_machineMode = mode;
-    m_machineRecipeScroll = 0;
+    chest_ = pouch_ = creative_ = powered_ = jadeMachine_ = foundry_ = infernoForge_ = false;
+    machine_ = true;
+    chestSlots_ = nullptr;
+    machineSlots_ = slots;
+    machineMode_ = mode;
+    machineRecipeScroll_ = 0;
 }
 
 void InventoryScreen::openTechMachine(ItemStack* slots, MachineMode mode)
 {
     openFurnace(slots, mode);
-    m_powered = machineIsElenPowered(mode);
+    powered_ = machineIsElenPowered(mode);
 }
 
 void InventoryScreen::openJadeMachine(ItemStack* slots, BlockId block,
                                       std::vector<JadeMachines::MachineOverview> overview)
 {
     openFurnace(slots, MachineMode::ElectricSmelter);
-    m_powered = true;
-    m_jadeMachine = true;
-    m_machineBlock = block;
-    m_hubOverview = std::move(overview);
-    m_hubPage = m_hubSelected = m_hubRecipe = m_hubRecipeScroll = 0;
-    m_hubAmount = 1;
-    m_hubRepeat = m_hubRenaming = m_batteryEditing = false;
-    m_hubNameText.clear();
-    m_batteryText.clear();
+    powered_ = true;
+    jadeMachine_ = true;
+    machineBlock_ = block;
+    hubOverview_ = std::move(overview);
+    hubPage_ = hubSelected_ = hubRecipe_ = hubRecipeScroll_ = 0;
+    hubAmount_ = 1;
+    hubRepeat_ = hubRenaming_ = batteryEditing_ = false;
+    hubNameText_.clear();
+    batteryText_.clear();
 }
 
 void InventoryScreen::openMetalFoundry(ItemStack* slots)
 {
     resetForOpen();
-    m_atTable = m_chest = m_pouch = m_creative = m_machine = m_powered = m_jadeMachine = m_infernoForge = false;
-    m_foundry = true;
-    m_chestSlots = nullptr;
-    m_machineSlots = slots;
+    atTable_ = chest_ = pouch_ = creative_ = machine_ = powered_ = jadeMachine_ = infernoForge_ = false;
+    foundry_ = true;
+    chestSlots_ = nullptr;
+    machineSlots_ = slots;
 }
 
 void InventoryScreen::openInfernoForge()
 {
     resetForOpen();
-    m_atTable = m_chest = m_pouch = m_creative = m_machine = m_jadeMachine = m_foundry = false;
-    m_infernoForge = true;
-    m_chestSlots = m_machineSlots = nullptr;
-    m_craftCategory = 0;
-    m_machineBlock = BlockId::Air;
-    m_batteryEditing = false;
-    m_batteryText.clear();
+    atTable_ = chest_ = pouch_ = creative_ = machine_ = jadeMachine_ = foundry_ = false;
+    infernoForge_ = true;
+    chestSlots_ = machineSlots_ = nullptr;
+    craftCategory_ = 0;
+    machineBlock_ = BlockId::Air;
+    batteryEditing_ = false;
+    batteryText_.clear();
 }
 
 void InventoryScreen::openCreative()
 {
     resetForOpen();
-    m_chest = m_pouch = m_machine = m_jadeMachine = m_foundry = m_infernoForge = false;
-    m_creative = true;
-    m_chestSlots = m_machineSlots = nullptr;
-    m_creativePage = 0;
-    m_creativeCategory = 0;
-    if (m_giveable.empty())
-        m_giveable = libraryItems(true);
+    chest_ = pouch_ = machine_ = jadeMachine_ = foundry_ = infernoForge_ = false;
+    creative_ = true;
+    chestSlots_ = machineSlots_ = nullptr;
+    creativePage_ = 0;
+    creativeCategory_ = 0;
+    if (giveable_.empty())
+        giveable_ = libraryItems(true);
 }
 
 void InventoryScreen::close()
 {
-    if (!m_cursor.empty()) {
-        m_inventory.addToStorage(m_cursor);
-        m_cursor = ItemStack();
+    if (!cursor_.empty()) {
+        inventory_.addToStorage(cursor_);
+        cursor_ = ItemStack();
     }
-    if (m_onClose)
-        m_onClose();
-    m_open = m_visible = m_consoleCrafting = false;
-    m_chest = m_pouch = m_creative = m_machine = m_jadeMachine = m_foundry = m_infernoForge = false;
-    m_batteryEditing = m_searchFocused = m_controllerKeyboardOpen = m_controllerActive = m_controllerOnExtra = false;
-    m_paneGesture = PaneNone;
-    m_machineBlock = BlockId::Air;
-    m_chestSlots = m_machineSlots = nullptr;
-    m_batteryText.clear();
-    m_search.clear();
-    m_dragMode = -1;
-    m_pressButton = -1;
-    m_dragSlots.clear();
-    m_lastClickStack = nullptr;
-    m_discardArmed = ITEM_NONE;
-    m_quickMoveIndex = -1;
-    m_controllerIndex = -1;
+    if (onClose_)
+        onClose_();
+    open_ = visible_ = consoleCrafting_ = false;
+    chest_ = pouch_ = creative_ = machine_ = jadeMachine_ = foundry_ = infernoForge_ = false;
+    batteryEditing_ = searchFocused_ = controllerKeyboardOpen_ = controllerActive_ = controllerOnExtra_ = false;
+    paneGesture_ = PaneNone;
+    machineBlock_ = BlockId::Air;
+    chestSlots_ = machineSlots_ = nullptr;
+    batteryText_.clear();
+    search_.clear();
+    dragMode_ = -1;
+    pressButton_ = -1;
+    dragSlots_.clear();
+    lastClickStack_ = nullptr;
+    discardArmed_ = ITEM_NONE;
+    quickMoveIndex_ = -1;
+    controllerIndex_ = -1;
 }
 
 bool InventoryScreen::backOut()
 {
-    if (!m_controllerKeyboardOpen)
+    if (!controllerKeyboardOpen_)
         return false;
-    m_controllerKeyboardOpen = false;
-    m_searchFocused = false;
+    controllerKeyboardOpen_ = false;
+    searchFocused_ = false;
     return true;
 }
 
 bool InventoryScreen::takingText() const
 {
-    return m_searchFocused || (m_hubRenaming && hubOpen()) || (m_batteryEditing && batteryOpen());
+    return searchFocused_ || (hubRenaming_ && hubOpen()) || (batteryEditing_ && batteryOpen());
 }
 
 bool InventoryScreen::leaveTextField()
 {
     if (!isOpen() || !takingText())
         return false;
-    m_searchFocused = m_hubRenaming = m_batteryEditing = false;
+    searchFocused_ = hubRenaming_ = batteryEditing_ = false;
     return true;
 }
 
 void InventoryScreen::refreshHubOverview(std::vector<JadeMachines::MachineOverview> overview)
 {
-    if (!m_jadeMachine || m_machineBlock != BlockId::MachineManagementHub)
+    if (!jadeMachine_ || machineBlock_ != BlockId::MachineManagementHub)
         return;
-    const int before = static_cast<int>(m_hubOverview.size());
-    const bool remembered = m_hubSelected >= 0 && m_hubSelected < before;
+    const int before = static_cast<int>(hubOverview_.size());
+    const bool remembered = hubSelected_ >= 0 && hubSelected_ < before;
     glm::ivec3 key{0};
     if (remembered)
-        key = m_hubOverview[static_cast<size_t>(m_hubSelected)].position;
-    m_hubOverview = std::move(overview);
-    const int n = static_cast<int>(m_hubOverview.size());
+        key = hubOverview_[static_cast<size_t>(hubSelected_)].position;
+    hubOverview_ = std::move(overview);
+    const int n = static_cast<int>(hubOverview_.size());
     if (n == 0) {
-        m_hubSelected = 0;
+        hubSelected_ = 0;
         return;
     }
     if (remembered) {
-        const auto it = std::find_if(m_hubOverview.begin(), m_hubOverview.end(), [&](const auto& m) {
+        const auto it = std::find_if(hubOverview_.begin(), hubOverview_.end(), [&](const auto& m) {
             return m.position == key;
         });
-        if (it != m_hubOverview.end())
-            m_hubSelected = static_cast<int>(it - m_hubOverview.begin());
+        if (it != hubOverview_.end())
+            hubSelected_ = static_cast<int>(it - hubOverview_.begin());
     }
-    m_hubSelected = std::clamp(m_hubSelected, 0, n - 1);
-    m_hubPage = std::min(hubOverviewPageCount() - 1, m_hubSelected / 3);
+    hubSelected_ = std::clamp(hubSelected_, 0, n - 1);
+    hubPage_ = std::min(hubOverviewPageCount() - 1, hubSelected_ / 3);
 }
 
 int InventoryScreen::hubOverviewPageCount() const
 {
-    return std::max(1, (static_cast<int>(m_hubOverview.size()) + 2) / 3);
+    return std::max(1, (static_cast<int>(hubOverview_.size()) + 2) / 3);
 }
 
 void InventoryScreen::refreshStorageView()
 {
-    const int extraRows = static_cast<int>(std::ceil(std::max(m_boardHeight - 140.0f, 0.0f) / NoteBoard::kPitch));
-    m_storagePage = std::clamp(m_storagePage, 0, extraRows);
+    const int extraRows = static_cast<int>(std::ceil(std::max(boardHeight_ - 140.0f, 0.0f) / NoteBoard::kPitch));
+    storagePage_ = std::clamp(storagePage_, 0, extraRows);
 }
 
 void InventoryScreen::refreshGiveableView()
 {
-    if (m_giveable.empty())
-        m_giveable = libraryItems(false);
-    m_giveableView.clear();
-    const std::string query = lowerCased(m_search);
-    for (const uint16_t id : m_giveable) {
-        if (!creativeCategoryContains(id, m_creativeCategory))
+    if (giveable_.empty())
+        giveable_ = libraryItems(false);
+    giveableView_.clear();
+    const std::string query = lowerCased(search_);
+    for (const uint16_t id : giveable_) {
+        if (!creativeCategoryContains(id, creativeCategory_))
             continue;
         const ItemDef& d = ItemRegistry::get(id);
-        if (d.developerOnly && !m_settings.developerMode)
+        if (d.developerOnly && !settings_.developerMode)
             continue;
         if (!query.empty() && lowerCased(d.name).find(query) == std::string::npos)
             continue;
-        m_giveableView.push_back(id);
+        giveableView_.push_back(id);
     }
-    const int n = static_cast<int>(m_giveableView.size());
-    m_creativePage = n == 0 ? 0 : std::clamp(m_creativePage, 0, (n - 1) / 45);
+    const int n = static_cast<int>(giveableView_.size());
+    creativePage_ = n == 0 ? 0 : std::clamp(creativePage_, 0, (n - 1) / 45);
 }
 
 void InventoryScreen::doFurnaceTake()
 {
-    if (m_machineMode == MachineMode::Combustion || m_machineSlots == nullptr)
+    if (machineMode_ == MachineMode::Combustion || machineSlots_ == nullptr)
         return;
-    ItemStack& output = m_machineSlots[2];
+    ItemStack& output = machineSlots_[2];
     if (output.empty())
         return;
-    if (m_cursor.empty()) {
-        m_cursor = output;
-    } else if (m_cursor.id == output.id &&
-               static_cast<int64_t>(m_cursor.count) + output.count <= ItemRegistry::get(output.id).maxStack) {
-        m_cursor.count += output.count;
+    if (cursor_.empty()) {
+        cursor_ = output;
+    } else if (cursor_.id == output.id &&
+               static_cast<int64_t>(cursor_.count) + output.count <= ItemRegistry::get(output.id).maxStack) {
+        cursor_.count += output.count;
     } else {
         return;
     }
@@ -329,8 +329,8 @@ bool InventoryScreen::creativeCategoryContains(uint16_t item, int category)
 
 void InventoryScreen::enableBoardPersistence(const std::string& path)
 {
-    m_boardPath = path;
-    m_board.load(path);
+    boardPath_ = path;
+    board_.load(path);
 }
 
 } // namespace tevak2

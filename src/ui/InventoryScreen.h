@@ -7,9 +7,9 @@
 // edits the slot arrays it is opened over in place and never owns them.
 // Everything runs on the main thread inside the frame loop.
 //
-// Every slot the screen shows is one entry of m_views, rebuilt by buildLayout
+// Every slot the screen shows is one entry of views_, rebuilt by buildLayout
 // for the open kind and the renderer's size; input, controller focus and
-// drawing read positions only from m_views and the rectangle queries here.
+// drawing read positions only from views_ and the rectangle queries here.
 
 #include "block/BlockId.h"
 #include "block/ItemRegistry.h"
@@ -40,7 +40,7 @@ class InventoryScreen {
     friend class InventoryScreenTestAccess;
 
 public:
-    // Regions of m_views.
+    // Regions of views_.
     static constexpr int RegMain = 0;      // the 27 backpack grid cells and the board notes
     static constexpr int RegHotbar = 1;
     static constexpr int RegArmor = 2;     // the armour slots and the compass slot
@@ -60,7 +60,7 @@ public:
 
     // One laid-out slot; valid until the next buildLayout.
     struct SlotView {
-        ItemStack* st = nullptr; // never null in m_views
+        ItemStack* st = nullptr; // never null in views_
         float x = 0.0f;
         float y = 0.0f;
         float w = 0.0f;
@@ -124,26 +124,26 @@ public:
     // text field gives up the keys; false when none had them.
     bool leaveTextField();
 
-    bool isOpen() const { return m_open && m_visible; }
+    bool isOpen() const { return open_ && visible_; }
     // The stack held by the pointer.
-    ItemStack& cursorStack() { return m_cursor; }
-    const ItemStack& cursorStack() const { return m_cursor; }
+    ItemStack& cursorStack() { return cursor_; }
+    const ItemStack& cursorStack() const { return cursor_; }
     // Open but not shown: the inventory key shows it again as it was.
-    bool hidden() const { return m_open && !m_visible; }
-    void show() { m_visible = true; }
+    bool hidden() const { return open_ && !visible_; }
+    void show() { visible_ = true; }
     // The search or a machine panel's text field has the keys, so the open key
     // types rather than closes.
     bool takingText() const;
-    bool isPouch() const { return m_pouch; }
+    bool isPouch() const { return pouch_; }
     // A chest, machine, foundry or Jade machine's slots are shown.
-    bool containerView() const { return m_open && (m_chest || m_machine || m_jadeMachine || m_foundry); }
-    bool consoleCraftingOpen() const { return m_open && m_visible && m_consoleCrafting; }
-    int consoleSelectedRecipe() const { return m_consoleSelected; }
+    bool containerView() const { return open_ && (chest_ || machine_ || jadeMachine_ || foundry_); }
+    bool consoleCraftingOpen() const { return open_ && visible_ && consoleCrafting_; }
+    int consoleSelectedRecipe() const { return consoleSelected_; }
 
     void refreshHubOverview(std::vector<JadeMachines::MachineOverview> overview);
     // The open machine's stacks (null when none) and block.
-    const ItemStack* machineSlots() const { return m_machineSlots; }
-    BlockId machineBlock() const { return m_machineBlock; }
+    const ItemStack* machineSlots() const { return machineSlots_; }
+    BlockId machineBlock() const { return machineBlock_; }
     int hubOverviewPageCount() const;
     void refreshStorageView();
     void refreshGiveableView();
@@ -160,10 +160,10 @@ public:
     glm::vec4 transformCraftRect(const glm::vec4& r, glm::vec2 size) const;
     // Default pane placement; ends pane gestures and slot drags. Saves nothing.
     void recenter();
-    // Writes the layout through m_saveSettings when the game installed it.
+    // Writes the layout through saveSettings_ when the game installed it.
     void saveLayoutSettings();
 
-    // Rectangles derived from m_views and the pane transforms.
+    // Rectangles derived from views_ and the pane transforms.
     void computeBounds();
     glm::vec4 inventoryPanelRect() const;
     glm::vec4 regionRect(int region) const;
@@ -204,7 +204,7 @@ public:
     // Slot clicks, carrying and dragging. The pointer state of one frame's
     // click handling, read from the input after the frame's last layout.
     struct SlotPointer {
-        int hovered = -1; // index into m_views
+        int hovered = -1; // index into views_
         bool leftPressed = false, rightPressed = false, middlePressed = false;
         bool leftDown = false, rightDown = false, middleDown = false;
         bool shift = false, ctrl = false, alt = false;
@@ -214,7 +214,7 @@ public:
         double now = 0.0;
     };
     static SlotPointer readSlotPointer(const Input& input, int hovered, double now);
-    // The slot under m_pointer, or -1; notes lie on top of the backpack grid.
+    // The slot under pointer_, or -1; notes lie on top of the backpack grid.
     int hoveredIndex() const;
     bool slotAccepts(const SlotView& view, uint16_t item) const;
     std::vector<ItemStack*> playerSlots(bool storageFirst) const;
@@ -244,7 +244,7 @@ public:
     static int controllerNeighbor(const std::vector<glm::vec4>& targets, int current, glm::vec2 dir);
     // The first usable hotbar view, else the first usable view, else -1.
     int initialControllerFocus() const;
-    // One frame of focus handling; the focused target's centre becomes m_pointer.
+    // One frame of focus handling; the focused target's centre becomes pointer_.
     void controllerFocusStep(const Input& input, const HudRenderer& hud);
 
     // The tip card of a stack as text lines: title, type line (even when
@@ -281,7 +281,7 @@ public:
     void updateConsoleCraft(Input& input, const HudRenderer& hud, double now);
 
     // Drawing, once per frame after the world and the HUD; draws nothing while
-    // closed. Lays out m_views for the renderer's size first.
+    // closed. Lays out views_ for the renderer's size first.
     void render(HudRenderer& hud, const Texture& items, float clock);
     // The worn armour, offhand and compass pane.
     void renderEquipment(HudRenderer& hud, const Texture& items);
@@ -293,144 +293,144 @@ public:
     // `until`: an answer the player waited on here (a throw the host refused).
     void showNotice(const std::string& text, float until);
     // The line shown at that clock; empty: none.
-    std::string noticeAt(float clock) const { return clock < m_noticeUntil ? m_notice : std::string(); }
+    std::string noticeAt(float clock) const { return clock < noticeUntil_ ? notice_ : std::string(); }
 
     // Hooks installed by the game; an empty one is not called.
-    std::function<void(const ItemStack&)> m_onDrop;
-    std::function<void(uint16_t item, int count)> m_onCraft;
+    std::function<void(const ItemStack&)> onDrop_;
+    std::function<void(uint16_t item, int count)> onCraft_;
     // Once per craft command: the recipe's index and how many times it was made.
-    std::function<void(int recipe, int times)> m_onRecipeMade;
-    std::function<void()> m_onClose;
+    std::function<void(int recipe, int times)> onRecipeMade_;
+    std::function<void()> onClose_;
     // Writes the settings the layout changed and tells the player when that
     // failed; empty: the settings are written without a word.
-    std::function<bool()> m_saveSettings;
+    std::function<bool()> saveSettings_;
 
     // Console crafting.
-    bool m_consoleCrafting = false;
-    std::vector<ConsoleRecipe> m_consoleList;
-    int m_consoleSelected = -1;
-    int m_consoleScroll = 0;
-    double m_consoleClickTime = -100.0;
-    double m_consoleCraftTime = -100.0;
+    bool consoleCrafting_ = false;
+    std::vector<ConsoleRecipe> consoleList_;
+    int consoleSelected_ = -1;
+    int consoleScroll_ = 0;
+    double consoleClickTime_ = -100.0;
+    double consoleCraftTime_ = -100.0;
 
     // Input device, copied from Input by update and by the game before render.
-    int m_padStyle = 0;
-    bool m_padActive = false;
+    int padStyle_ = 0;
+    bool padActive_ = false;
 
     // Equipment pane; written by the game before every render.
-    const Texture* m_skinTexture = nullptr;
-    bool m_skinSlim = false;
+    const Texture* skinTexture_ = nullptr;
+    bool skinSlim_ = false;
 
-    std::string m_notice;
-    float m_noticeUntil = -1.0f;
+    std::string notice_;
+    float noticeUntil_ = -1.0f;
 
-    Inventory& m_inventory;
-    Settings& m_settings;
+    Inventory& inventory_;
+    Settings& settings_;
 
     // Open state.
-    bool m_open = false;
-    bool m_sharedPending = false; // a shared container's contents have not arrived yet
-    bool m_visible = true;
-    bool m_atTable = false;
-    bool m_chest = false;
-    bool m_pouch = false;
-    bool m_creative = false;
-    bool m_machine = false;
-    bool m_powered = false;
-    bool m_jadeMachine = false;
-    bool m_foundry = false;
-    bool m_infernoForge = false;
-    uint8_t m_difficulty = 2; // Difficulty, written by the game every frame
-    uint8_t m_dimension = 0;  // DimId, written by the game every frame
-    ItemStack* m_chestSlots = nullptr;
-    ItemStack* m_machineSlots = nullptr; // 27 stacks: 0 input, 1 fuel, 2 output, then machine state
-    MachineMode m_machineMode = MachineMode::Furnace;
-    BlockId m_machineBlock = BlockId::Air;
+    bool open_ = false;
+    bool sharedPending_ = false; // a shared container's contents have not arrived yet
+    bool visible_ = true;
+    bool atTable_ = false;
+    bool chest_ = false;
+    bool pouch_ = false;
+    bool creative_ = false;
+    bool machine_ = false;
+    bool powered_ = false;
+    bool jadeMachine_ = false;
+    bool foundry_ = false;
+    bool infernoForge_ = false;
+    uint8_t difficulty_ = 2; // Difficulty, written by the game every frame
+    uint8_t dimension_ = 0;  // DimId, written by the game every frame
+    ItemStack* chestSlots_ = nullptr;
+    ItemStack* machineSlots_ = nullptr; // 27 stacks: 0 input, 1 fuel, 2 output, then machine state
+    MachineMode machineMode_ = MachineMode::Furnace;
+    BlockId machineBlock_ = BlockId::Air;
 
     // Machine and hub controls.
-    bool m_batteryEditing = false;
-    std::string m_batteryText;
-    int m_machineRecipeScroll = 0;
-    std::vector<JadeMachines::MachineOverview> m_hubOverview;
-    int m_hubPage = 0;
-    int m_hubSelected = 0;
-    int m_hubRecipe = 0;
-    int m_hubRecipeScroll = 0;
-    int m_hubAmount = 1;
-    bool m_hubRepeat = false;
-    bool m_hubRenaming = false;
-    std::string m_hubNameText;
+    bool batteryEditing_ = false;
+    std::string batteryText_;
+    int machineRecipeScroll_ = 0;
+    std::vector<JadeMachines::MachineOverview> hubOverview_;
+    int hubPage_ = 0;
+    int hubSelected_ = 0;
+    int hubRecipe_ = 0;
+    int hubRecipeScroll_ = 0;
+    int hubAmount_ = 1;
+    bool hubRepeat_ = false;
+    bool hubRenaming_ = false;
+    std::string hubNameText_;
 
     // Library, backpack page, search and keyboard.
-    int m_creativePage = 0;     // 45 items a page
-    int m_creativeCategory = 0; // 0..7
-    int m_storagePage = 0;      // backpack scroll in board rows
-    std::string m_search;
-    bool m_searchFocused = false;
-    bool m_controllerKeyboardOpen = false;
-    int m_keyboardKey = 0;
-    int m_quickMoveIndex = -1;
+    int creativePage_ = 0;     // 45 items a page
+    int creativeCategory_ = 0; // 0..7
+    int storagePage_ = 0;      // backpack scroll in board rows
+    std::string search_;
+    bool searchFocused_ = false;
+    bool controllerKeyboardOpen_ = false;
+    int keyboardKey_ = 0;
+    int quickMoveIndex_ = -1;
 
     // Scratch stacks and the creative lists.
-    std::array<ItemStack, 27> m_gridCells{};
-    std::vector<uint16_t> m_giveable;     // built once
-    std::vector<uint16_t> m_giveableView; // the current category and search
-    std::array<ItemStack, 45> m_paletteCells{};
-    ItemStack m_trashSlot;
-    uint16_t m_discardArmed = ITEM_NONE;
+    std::array<ItemStack, 27> gridCells_{};
+    std::vector<uint16_t> giveable_;     // built once
+    std::vector<uint16_t> giveableView_; // the current category and search
+    std::array<ItemStack, 45> paletteCells_{};
+    ItemStack trashSlot_;
+    uint16_t discardArmed_ = ITEM_NONE;
 
     // Crafting pane lists: recipe indices.
-    std::vector<int> m_craftReady;
-    std::vector<int> m_craftNear;
-    std::vector<int> m_craftNearUnique; // at most one per output item
-    std::vector<int> m_craftPaths;
-    int m_craftCategory = 0; // 0..6
-    int m_craftScroll = 0;
+    std::vector<int> craftReady_;
+    std::vector<int> craftNear_;
+    std::vector<int> craftNearUnique_; // at most one per output item
+    std::vector<int> craftPaths_;
+    int craftCategory_ = 0; // 0..6
+    int craftScroll_ = 0;
 
     // Layout and pointer.
-    glm::vec2 m_boundsMin{0.0f};
-    glm::vec2 m_boundsMax{0.0f};
-    glm::vec2 m_inventoryPivot{0.0f};
-    glm::vec2 m_inventoryOffset{0.0f};
-    float m_inventoryScale = 1.0f;
-    ItemStack m_cursor; // held by the pointer
-    std::vector<SlotView> m_views;
-    glm::vec2 m_pointer{0.0f};
-    glm::vec2 m_layoutSize{1280.0f, 720.0f};
+    glm::vec2 boundsMin_{0.0f};
+    glm::vec2 boundsMax_{0.0f};
+    glm::vec2 inventoryPivot_{0.0f};
+    glm::vec2 inventoryOffset_{0.0f};
+    float inventoryScale_ = 1.0f;
+    ItemStack cursor_; // held by the pointer
+    std::vector<SlotView> views_;
+    glm::vec2 pointer_{0.0f};
+    glm::vec2 layoutSize_{1280.0f, 720.0f};
 
     // Controller focus.
-    int m_controllerIndex = -1;
-    bool m_controllerActive = false;
-    bool m_controllerOnExtra = false;
+    int controllerIndex_ = -1;
+    bool controllerActive_ = false;
+    bool controllerOnExtra_ = false;
 
     // Note board.
-    NoteBoard m_board;
-    std::string m_boardPath;
-    float m_boardScroll = 0.0f; // board units
-    float m_boardHeight = 0.0f;
-    double m_lastUpdateTime = 0.0;
-    glm::vec4 m_boardWindow{0.0f}; // layout space
-    float m_boardScale = 1.0f;     // layout units per board unit
+    NoteBoard board_;
+    std::string boardPath_;
+    float boardScroll_ = 0.0f; // board units
+    float boardHeight_ = 0.0f;
+    double lastUpdateTime_ = 0.0;
+    glm::vec4 boardWindow_{0.0f}; // layout space
+    float boardScale_ = 1.0f;     // layout units per board unit
 
-    glm::vec4 m_controllerExtraRect{0.0f};
+    glm::vec4 controllerExtraRect_{0.0f};
 
     // Capture staging: where the drawing puts the pointer.
-    bool m_stageFuelHover = false;
-    bool m_stageCageHover = false;
-    uint16_t m_stageHoverItem = ITEM_NONE;
+    bool stageFuelHover_ = false;
+    bool stageCageHover_ = false;
+    uint16_t stageHoverItem_ = ITEM_NONE;
 
     // Pointer gestures.
-    int m_paneGesture = PaneNone;
-    glm::vec2 m_gestureStart{0.0f};
-    glm::vec2 m_gestureOrigin{0.0f};
-    float m_gestureScale = 1.0f;
-    int m_pressButton = -1;
-    glm::vec2 m_pressPos{0.0f};
-    int m_dragMode = -1;
-    std::vector<ItemStack*> m_dragSlots;
-    double m_lastClickTime = -100.0;
-    uint16_t m_lastClickItem = ITEM_NONE;
-    ItemStack* m_lastClickStack = nullptr;
+    int paneGesture_ = PaneNone;
+    glm::vec2 gestureStart_{0.0f};
+    glm::vec2 gestureOrigin_{0.0f};
+    float gestureScale_ = 1.0f;
+    int pressButton_ = -1;
+    glm::vec2 pressPos_{0.0f};
+    int dragMode_ = -1;
+    std::vector<ItemStack*> dragSlots_;
+    double lastClickTime_ = -100.0;
+    uint16_t lastClickItem_ = ITEM_NONE;
+    ItemStack* lastClickStack_ = nullptr;
 
 private:
     void resetForOpen();
@@ -476,8 +476,8 @@ private:
     bool batteryClicks(const SlotPointer& p);
 
     // Pieces of the slot actions.
-    bool equipmentShown() const { return !m_chest && !m_machine && !m_foundry; }
-    bool craftingShown() const { return !m_chest && !m_machine && !m_foundry && !m_creative; }
+    bool equipmentShown() const { return !chest_ && !machine_ && !foundry_; }
+    bool craftingShown() const { return !chest_ && !machine_ && !foundry_ && !creative_; }
     // Over the inventory panel or a shown equipment or crafting pane.
     bool pointerOverPanes() const;
     void moveToInventory(ItemStack& s);
@@ -528,10 +528,10 @@ private:
     void drawConsoleDetails(HudRenderer& hud, const Texture& items, const ConsoleLayout& l, float clock);
 
     // Console list scratch, rebuilt every frame; keeps its capacity.
-    std::vector<ConsoleRecipe> m_consoleWaiting;
-    std::vector<ConsoleRecipe> m_consoleRest;
-    std::vector<uint16_t> m_noteIds; // layout scratch; keeps its capacity
-    std::vector<int> m_noteStacks;   // storage index of each note id
+    std::vector<ConsoleRecipe> consoleWaiting_;
+    std::vector<ConsoleRecipe> consoleRest_;
+    std::vector<uint16_t> noteIds_; // layout scratch; keeps its capacity
+    std::vector<int> noteStacks_;   // storage index of each note id
 };
 
 } // namespace tevak2

@@ -1,8 +1,8 @@
 // What the pointer does to the inventory screen's slots: the hovered slot,
 // which items a slot takes, shift-click transfers, carrying a stack, spreading
 // it by dragging, the click rules with their modifier keys, and dropping the
-// held stack outside the panes. The held stack leaves m_cursor only by being
-// placed, stored, dropped through m_onDrop, deleted on the trash slot or
+// held stack outside the panes. The held stack leaves cursor_ only by being
+// placed, stored, dropped through onDrop_, deleted on the trash slot or
 // replaced by a creative middle click.
 #include "ui/InventoryScreen.h"
 
@@ -62,21 +62,21 @@ InventoryScreen::SlotPointer InventoryScreen::readSlotPointer(const Input& in, i
 int InventoryScreen::hoveredIndex() const
 {
     bool onEquipment = false;
-    if (!m_chest && !m_machine && !m_foundry) {
-        onEquipment = inside(equipmentPanelRect(m_layoutSize), m_pointer);
+    if (!chest_ && !machine_ && !foundry_) {
+        onEquipment = inside(equipmentPanelRect(layoutSize_), pointer_);
         // Crafting cells are not slots.
-        if (!onEquipment && !m_creative && inside(craftingPanelRect(m_layoutSize), m_pointer))
+        if (!onEquipment && !creative_ && inside(craftingPanelRect(layoutSize_), pointer_))
             return -1;
     }
     int first = -1;
     int lastNote = -1;
-    for (size_t i = 0; i < m_views.size(); ++i) {
-        const SlotView& v = m_views[i];
+    for (size_t i = 0; i < views_.size(); ++i) {
+        const SlotView& v = views_[i];
         if (v.hidden)
             continue;
         if (onEquipment && v.region != RegArmor && v.region != RegOffhand)
             continue;
-        if (!inside({v.x, v.y, v.w, v.h}, m_pointer))
+        if (!inside({v.x, v.y, v.w, v.h}, pointer_))
             continue;
         if (v.note)
             lastNote = static_cast<int>(i);
@@ -96,15 +96,15 @@ bool InventoryScreen::slotAccepts(const SlotView& view, uint16_t item) const
         return Inventory::isCompassItem(item);
     // The hub's page slots only show its vault, which keeps items by id and
     // count: an animal put there would be written over.
-    if (view.region == RegContainer && m_jadeMachine && m_machineBlock == BlockId::MachineManagementHub)
+    if (view.region == RegContainer && jadeMachine_ && machineBlock_ == BlockId::MachineManagementHub)
         return item != items::AnimalCage;
     return true;
 }
 
 std::vector<ItemStack*> InventoryScreen::playerSlots(bool storageFirst) const
 {
-    std::vector<ItemStack*> storage = m_inventory.storagePointers();
-    std::vector<ItemStack*> hotbar = m_inventory.hotbarPointers();
+    std::vector<ItemStack*> storage = inventory_.storagePointers();
+    std::vector<ItemStack*> hotbar = inventory_.hotbarPointers();
     std::vector<ItemStack*>& first = storageFirst ? storage : hotbar;
     const std::vector<ItemStack*>& second = storageFirst ? hotbar : storage;
     first.insert(first.end(), second.begin(), second.end());
@@ -113,22 +113,22 @@ std::vector<ItemStack*> InventoryScreen::playerSlots(bool storageFirst) const
 
 bool InventoryScreen::pointerOverPanes() const
 {
-    if (inside(inventoryPanelRect(), m_pointer))
+    if (inside(inventoryPanelRect(), pointer_))
         return true;
-    if (equipmentShown() && inside(equipmentPanelRect(m_layoutSize), m_pointer))
+    if (equipmentShown() && inside(equipmentPanelRect(layoutSize_), pointer_))
         return true;
-    return craftingShown() && inside(craftingPanelRect(m_layoutSize), m_pointer);
+    return craftingShown() && inside(craftingPanelRect(layoutSize_), pointer_);
 }
 
 // An animal travels whole with its record; anything else by item and count.
 void InventoryScreen::moveToInventory(ItemStack& s)
 {
     if (s.hasCagedAnimal()) {
-        if (m_inventory.addToStorage(s) <= 0)
+        if (inventory_.addToStorage(s) <= 0)
             s = ItemStack{};
         return;
     }
-    const int rest = m_inventory.add(s.id, s.count);
+    const int rest = inventory_.add(s.id, s.count);
     if (rest <= 0)
         s = ItemStack{};
     else
@@ -137,7 +137,7 @@ void InventoryScreen::moveToInventory(ItemStack& s)
 
 void InventoryScreen::moveToStorage(ItemStack& s)
 {
-    const int rest = s.hasCagedAnimal() ? m_inventory.addToStorage(s) : m_inventory.addToStorage(s.id, s.count);
+    const int rest = s.hasCagedAnimal() ? inventory_.addToStorage(s) : inventory_.addToStorage(s.id, s.count);
     if (rest <= 0)
         s = ItemStack{};
     else
@@ -149,7 +149,7 @@ void InventoryScreen::moveIntoTargets(ItemStack& s, const std::vector<ItemStack*
     if (targets.empty())
         return;
     InvOps::moveInto(s, targets);
-    m_inventory.normalizeStorage();
+    inventory_.normalizeStorage();
 }
 
 void InventoryScreen::quickMove(const SlotView& view)
@@ -164,101 +164,101 @@ void InventoryScreen::quickMove(const SlotView& view)
         return out;
     };
     auto isMachineStack = [&](int n) {
-        return m_machineSlots != nullptr && view.st >= m_machineSlots && view.st < m_machineSlots + n;
+        return machineSlots_ != nullptr && view.st >= machineSlots_ && view.st < machineSlots_ + n;
     };
 
-    if (m_chest) {
+    if (chest_) {
         if (view.region == RegContainer)
             moveToInventory(s);
-        else if (m_chestSlots != nullptr)
-            moveIntoTargets(s, range(m_chestSlots, m_pouch ? 1 : kContainerSlots));
+        else if (chestSlots_ != nullptr)
+            moveIntoTargets(s, range(chestSlots_, pouch_ ? 1 : kContainerSlots));
         return;
     }
-    if (m_machine && m_jadeMachine) {
+    if (machine_ && jadeMachine_) {
         if (view.region == RegContainer) {
             moveToInventory(s);
             return;
         }
-        const int n = m_machineBlock == BlockId::MachineManagementHub ? kHubVaultSlots
-                                                                     : JadeMachines::inputSlots(m_machineBlock);
-        if (n > 0 && m_machineSlots != nullptr)
-            moveIntoTargets(s, range(m_machineSlots, std::min(n, kContainerSlots)));
+        const int n = machineBlock_ == BlockId::MachineManagementHub ? kHubVaultSlots
+                                                                     : JadeMachines::inputSlots(machineBlock_);
+        if (n > 0 && machineSlots_ != nullptr)
+            moveIntoTargets(s, range(machineSlots_, std::min(n, kContainerSlots)));
         return;
     }
-    if (m_machine) {
+    if (machine_) {
         if (isMachineStack(3)) {
             moveToInventory(s);
             return;
         }
-        if (m_machineSlots == nullptr)
+        if (machineSlots_ == nullptr)
             return;
         // Only into the slots the machine shows: elen machines have no fuel slot,
         // the derrick and the combustion chamber no input.
         std::vector<ItemStack*> targets;
-        if (Crafting::isFuel(s.id) && !machineIsElenPowered(m_machineMode))
-            targets.push_back(m_machineSlots + 1);
-        if (m_machineMode != MachineMode::Combustion && m_machineMode != MachineMode::Derrick)
-            targets.push_back(m_machineSlots + 0);
+        if (Crafting::isFuel(s.id) && !machineIsElenPowered(machineMode_))
+            targets.push_back(machineSlots_ + 1);
+        if (machineMode_ != MachineMode::Combustion && machineMode_ != MachineMode::Derrick)
+            targets.push_back(machineSlots_ + 0);
         moveIntoTargets(s, targets);
         return;
     }
-    if (m_foundry) {
+    if (foundry_) {
         if (isMachineStack(4))
             moveToInventory(s);
-        else if (m_machineSlots != nullptr)
-            moveIntoTargets(s, s.id == items::LavaBucket ? range(m_machineSlots + 3, 1) : range(m_machineSlots, 2));
+        else if (machineSlots_ != nullptr)
+            moveIntoTargets(s, s.id == items::LavaBucket ? range(machineSlots_ + 3, 1) : range(machineSlots_, 2));
         return;
     }
     // The own inventory, the forge and the library.
     if (view.region == RegHotbar)
         moveToStorage(s);
-    else if (m_creative || view.region == RegMain)
-        moveIntoTargets(s, m_inventory.hotbarPointers());
+    else if (creative_ || view.region == RegMain)
+        moveIntoTargets(s, inventory_.hotbarPointers());
     else if (view.region == RegArmor || view.region == RegOffhand)
         moveToInventory(s);
 }
 
 bool InventoryScreen::carryRelease(const SlotPointer& p)
 {
-    if (m_pressButton < 0)
+    if (pressButton_ < 0)
         return false;
-    const bool down = m_pressButton == 0 ? p.leftDown : m_pressButton == 1 ? p.rightDown : false;
+    const bool down = pressButton_ == 0 ? p.leftDown : pressButton_ == 1 ? p.rightDown : false;
     if (down)
         return true;
-    m_pressButton = -1;
-    const glm::vec2 travel = m_pointer - m_pressPos;
-    if (travel.x * travel.x + travel.y * travel.y < kDragTravel * kDragTravel || m_cursor.empty())
+    pressButton_ = -1;
+    const glm::vec2 travel = pointer_ - pressPos_;
+    if (travel.x * travel.x + travel.y * travel.y < kDragTravel * kDragTravel || cursor_.empty())
         return true;
 
-    if (p.hovered < 0 || p.hovered >= static_cast<int>(m_views.size())) {
-        if (!pointerOverPanes() && m_onDrop) {
-            m_onDrop(m_cursor);
-            m_cursor = ItemStack{};
+    if (p.hovered < 0 || p.hovered >= static_cast<int>(views_.size())) {
+        if (!pointerOverPanes() && onDrop_) {
+            onDrop_(cursor_);
+            cursor_ = ItemStack{};
         }
     } else {
-        const SlotView& v = m_views[static_cast<size_t>(p.hovered)];
+        const SlotView& v = views_[static_cast<size_t>(p.hovered)];
         ItemStack& s = *v.st;
         if (v.region == RegTrash) {
-            m_cursor = ItemStack{};
-        } else if (v.palette || v.output || v.locked || !slotAccepts(v, m_cursor.id)) {
+            cursor_ = ItemStack{};
+        } else if (v.palette || v.output || v.locked || !slotAccepts(v, cursor_.id)) {
             // Refused: the stack stays on the pointer.
         } else if (v.region != RegMain) {
-            InvOps::placeAll(s, m_cursor);
+            InvOps::placeAll(s, cursor_);
         } else {
-            if (v.drop || s.empty() || sameLooseItem(s, m_cursor)) {
-                const int rest = m_inventory.addToStorage(m_cursor);
+            if (v.drop || s.empty() || sameLooseItem(s, cursor_)) {
+                const int rest = inventory_.addToStorage(cursor_);
                 if (rest <= 0)
-                    m_cursor = ItemStack{};
+                    cursor_ = ItemStack{};
                 else
-                    m_cursor.count = rest;
+                    cursor_.count = rest;
             } else {
-                InvOps::placeAll(s, m_cursor);
+                InvOps::placeAll(s, cursor_);
             }
-            m_inventory.normalizeStorage();
+            inventory_.normalizeStorage();
         }
     }
-    m_lastClickStack = nullptr;
-    m_lastClickTime = -100.0;
+    lastClickStack_ = nullptr;
+    lastClickTime_ = -100.0;
     return true;
 }
 
@@ -266,57 +266,57 @@ bool InventoryScreen::shiftDrag(const SlotPointer& p)
 {
     const int h = p.hovered;
     // Not while a spread collects slots: a move could shift the storage under them.
-    if (m_dragMode >= 0 || h < 0 || h >= static_cast<int>(m_views.size()) || !p.shift || !p.leftDown ||
-        h == m_quickMoveIndex)
+    if (dragMode_ >= 0 || h < 0 || h >= static_cast<int>(views_.size()) || !p.shift || !p.leftDown ||
+        h == quickMoveIndex_)
         return false;
-    const SlotView& v = m_views[static_cast<size_t>(h)];
+    const SlotView& v = views_[static_cast<size_t>(h)];
     const ItemStack& s = *v.st;
     if (v.locked || v.palette || v.drop || s.empty())
         return false;
     const bool takeOutput =
-        (m_machine || m_foundry) && (m_jadeMachine || (m_machineSlots != nullptr && v.st == m_machineSlots + 2));
+        (machine_ || foundry_) && (jadeMachine_ || (machineSlots_ != nullptr && v.st == machineSlots_ + 2));
     if (v.output && !takeOutput)
         return false;
-    m_quickMoveIndex = h;
-    const SlotView moved = v; // quickMove may normalise the storage under m_views
+    quickMoveIndex_ = h;
+    const SlotView moved = v; // quickMove may normalise the storage under views_
     quickMove(moved);
     return true;
 }
 
 bool InventoryScreen::dragStep(const SlotPointer& p)
 {
-    if (m_dragMode < 0)
+    if (dragMode_ < 0)
         return false;
-    const bool down = m_dragMode == 0 ? p.leftDown : m_dragMode == 1 ? p.rightDown : p.middleDown;
+    const bool down = dragMode_ == 0 ? p.leftDown : dragMode_ == 1 ? p.rightDown : p.middleDown;
     if (down) {
         const int h = p.hovered;
-        if (h < 0 || h >= static_cast<int>(m_views.size()))
+        if (h < 0 || h >= static_cast<int>(views_.size()))
             return true;
-        const SlotView& v = m_views[static_cast<size_t>(h)];
+        const SlotView& v = views_[static_cast<size_t>(h)];
         ItemStack* s = v.st;
-        const bool fits = s->empty() || (!m_cursor.empty() && s->id == m_cursor.id);
-        if (!v.output && !v.palette && !v.locked && !v.drop && slotAccepts(v, m_cursor.id) && fits &&
-            std::find(m_dragSlots.begin(), m_dragSlots.end(), s) == m_dragSlots.end())
-            m_dragSlots.push_back(s);
+        const bool fits = s->empty() || (!cursor_.empty() && s->id == cursor_.id);
+        if (!v.output && !v.palette && !v.locked && !v.drop && slotAccepts(v, cursor_.id) && fits &&
+            std::find(dragSlots_.begin(), dragSlots_.end(), s) == dragSlots_.end())
+            dragSlots_.push_back(s);
         return true;
     }
-    if (m_dragMode == 2) {
-        if (m_creative && !m_cursor.empty()) {
-            for (ItemStack* s : m_dragSlots)
-                *s = fullStack(m_cursor.id);
+    if (dragMode_ == 2) {
+        if (creative_ && !cursor_.empty()) {
+            for (ItemStack* s : dragSlots_)
+                *s = fullStack(cursor_.id);
         }
-    } else if (m_dragSlots.size() >= 2) {
-        InvOps::distribute(m_cursor, m_dragSlots, m_dragMode == 0);
-    } else if (m_dragSlots.size() == 1) {
-        if (m_dragMode == 1)
-            InvOps::placeOne(*m_dragSlots.front(), m_cursor);
+    } else if (dragSlots_.size() >= 2) {
+        InvOps::distribute(cursor_, dragSlots_, dragMode_ == 0);
+    } else if (dragSlots_.size() == 1) {
+        if (dragMode_ == 1)
+            InvOps::placeOne(*dragSlots_.front(), cursor_);
         else
-            InvOps::placeAll(*m_dragSlots.front(), m_cursor);
+            InvOps::placeAll(*dragSlots_.front(), cursor_);
     }
-    m_dragMode = -1;
-    m_dragSlots.clear();
-    m_lastClickStack = nullptr;
-    m_inventory.normalizeStorage();
+    dragMode_ = -1;
+    dragSlots_.clear();
+    lastClickStack_ = nullptr;
+    inventory_.normalizeStorage();
     return true;
 }
 
@@ -324,17 +324,17 @@ bool InventoryScreen::clickTrash(const SlotPointer& p)
 {
     const bool press = p.leftPressed || p.rightPressed;
     if (p.shift && press) {
-        m_inventory.clearAll();
-        m_cursor = ItemStack{};
-        m_trashSlot = ItemStack{};
-        m_dragMode = -1;
-        m_dragSlots.clear();
-    } else if (press && !m_cursor.empty()) {
+        inventory_.clearAll();
+        cursor_ = ItemStack{};
+        trashSlot_ = ItemStack{};
+        dragMode_ = -1;
+        dragSlots_.clear();
+    } else if (press && !cursor_.empty()) {
         // Destroyed, not stored.
-        if (p.rightPressed && m_cursor.count >= 2)
-            --m_cursor.count;
+        if (p.rightPressed && cursor_.count >= 2)
+            --cursor_.count;
         else
-            m_cursor = ItemStack{};
+            cursor_ = ItemStack{};
     }
     return true;
 }
@@ -343,16 +343,16 @@ bool InventoryScreen::clickIntoBackpack(const SlotView& v, const SlotPointer& p)
 {
     if (!v.drop && !(v.region == RegMain && v.st->empty() && p.leftPressed))
         return false;
-    if ((p.leftPressed || p.rightPressed) && !m_cursor.empty()) {
-        ItemStack part = m_cursor;
-        part.count = p.leftPressed ? m_cursor.count : 1;
-        const int stored = part.count - std::max(m_inventory.addToStorage(part), 0);
-        m_cursor.count -= stored;
-        if (m_cursor.count <= 0)
-            m_cursor = ItemStack{};
+    if ((p.leftPressed || p.rightPressed) && !cursor_.empty()) {
+        ItemStack part = cursor_;
+        part.count = p.leftPressed ? cursor_.count : 1;
+        const int stored = part.count - std::max(inventory_.addToStorage(part), 0);
+        cursor_.count -= stored;
+        if (cursor_.count <= 0)
+            cursor_ = ItemStack{};
         if (stored > 0) {
-            m_lastClickStack = nullptr;
-            m_lastClickTime = -100.0;
+            lastClickStack_ = nullptr;
+            lastClickTime_ = -100.0;
         }
     }
     return true;
@@ -364,17 +364,17 @@ bool InventoryScreen::clickModified(const SlotView& v, const SlotPointer& p)
     if (!p.rightPressed || s.empty() || v.palette || v.output)
         return false;
     if (p.ctrl) {
-        if (s.id == m_discardArmed) {
+        if (s.id == discardArmed_) {
             s = ItemStack{};
-            m_discardArmed = ITEM_NONE;
-            m_inventory.normalizeStorage();
+            discardArmed_ = ITEM_NONE;
+            inventory_.normalizeStorage();
         } else {
-            m_discardArmed = s.id;
+            discardArmed_ = s.id;
         }
         return true;
     }
     if (p.alt) {
-        m_inventory.toggleFavorite(s.id);
+        inventory_.toggleFavorite(s.id);
         return true;
     }
     return false;
@@ -390,30 +390,30 @@ bool InventoryScreen::clickHotkeys(const SlotView& v, const SlotPointer& p)
                 target = fullStack(s.id);
         } else if (slotAccepts(v, target.id) || target.empty()) {
             std::swap(s, target);
-            m_inventory.normalizeStorage();
+            inventory_.normalizeStorage();
         }
     };
     if (p.numberKey >= 1 && p.numberKey <= 9) {
         if (!v.output)
-            swapWith(m_inventory.slot(p.numberKey - 1));
+            swapWith(inventory_.slot(p.numberKey - 1));
         return true;
     }
     if (p.fPressed && !v.output) {
-        swapWith(m_inventory.offhand());
+        swapWith(inventory_.offhand());
         return true;
     }
-    const bool padDrop = p.padRightThumb && !m_creative;
+    const bool padDrop = p.padRightThumb && !creative_;
     if ((p.qPressed || padDrop) && !s.empty() && !v.palette && !v.output) {
         const int n = p.ctrl || padDrop ? s.count : 1;
-        if (m_onDrop) {
+        if (onDrop_) {
             ItemStack dropped = s;
             dropped.count = n;
-            m_onDrop(dropped);
+            onDrop_(dropped);
             s.count -= n;
             if (s.count <= 0)
                 s = ItemStack{};
         }
-        m_inventory.normalizeStorage();
+        inventory_.normalizeStorage();
         return true;
     }
     return false;
@@ -424,22 +424,22 @@ bool InventoryScreen::clickOutputOrQuickMove(const SlotView& v, const SlotPointe
     ItemStack& s = *v.st;
     const bool quick = ((p.shift && (p.leftPressed || p.rightPressed)) || p.padY) && !v.palette;
     if (quick) {
-        const bool stackTwo = m_machineSlots != nullptr && v.st == m_machineSlots + 2;
-        if (!v.output || (m_machine && m_jadeMachine) || ((m_machine || m_foundry) && stackTwo)) {
+        const bool stackTwo = machineSlots_ != nullptr && v.st == machineSlots_ + 2;
+        if (!v.output || (machine_ && jadeMachine_) || ((machine_ || foundry_) && stackTwo)) {
             const SlotView moved = v;
             quickMove(moved);
             return true;
         }
     }
-    if (!v.output || !p.leftPressed || !(m_machine || m_foundry))
+    if (!v.output || !p.leftPressed || !(machine_ || foundry_))
         return false;
-    if (m_jadeMachine) {
-        if (m_cursor.empty()) {
-            m_cursor = s;
+    if (jadeMachine_) {
+        if (cursor_.empty()) {
+            cursor_ = s;
             s = ItemStack{};
-        } else if (!s.empty() && m_cursor.id == s.id &&
-                   static_cast<int64_t>(m_cursor.count) + s.count <= InvOps::maxStackOf(s.id)) {
-            m_cursor.count += s.count;
+        } else if (!s.empty() && cursor_.id == s.id &&
+                   static_cast<int64_t>(cursor_.count) + s.count <= InvOps::maxStackOf(s.id)) {
+            cursor_.count += s.count;
             s = ItemStack{};
         }
     } else {
@@ -456,42 +456,42 @@ bool InventoryScreen::clickPalette(const SlotView& v, const SlotPointer& p)
     if (!(p.leftPressed || p.rightPressed) || s.empty())
         return true; // library cells take nothing
     if (p.shift) {
-        m_inventory.addCollected(s.id, InvOps::maxStackOf(s.id));
+        inventory_.addCollected(s.id, InvOps::maxStackOf(s.id));
         return true;
     }
-    if (!m_cursor.empty()) {
-        const int rest = m_inventory.addToStorage(m_cursor);
+    if (!cursor_.empty()) {
+        const int rest = inventory_.addToStorage(cursor_);
         if (rest > 0) {
-            m_cursor.count = rest; // never replaced while any of it is left
+            cursor_.count = rest; // never replaced while any of it is left
             return true;
         }
     }
-    m_cursor = ItemStack(s.id, p.leftPressed ? InvOps::maxStackOf(s.id) : 1);
-    m_pressButton = p.leftPressed ? 0 : 1;
-    m_pressPos = m_pointer;
+    cursor_ = ItemStack(s.id, p.leftPressed ? InvOps::maxStackOf(s.id) : 1);
+    pressButton_ = p.leftPressed ? 0 : 1;
+    pressPos_ = pointer_;
     return true;
 }
 
 void InventoryScreen::clickPickOrDrag(const SlotView& v, const SlotPointer& p)
 {
     ItemStack& s = *v.st;
-    if (!slotAccepts(v, m_cursor.id))
+    if (!slotAccepts(v, cursor_.id))
         return;
-    if (m_cursor.empty()) {
+    if (cursor_.empty()) {
         if (s.empty())
             return;
         if (p.leftPressed) {
-            m_cursor = s;
+            cursor_ = s;
             s = ItemStack{};
-            m_pressButton = 0;
-            m_pressPos = m_pointer;
-            m_lastClickTime = p.now;
-            m_lastClickItem = m_cursor.id;
-            m_lastClickStack = &s;
+            pressButton_ = 0;
+            pressPos_ = pointer_;
+            lastClickTime_ = p.now;
+            lastClickItem_ = cursor_.id;
+            lastClickStack_ = &s;
         } else if (p.rightPressed) {
-            InvOps::grabHalf(s, m_cursor);
-            m_pressButton = 1;
-            m_pressPos = m_pointer;
+            InvOps::grabHalf(s, cursor_);
+            pressButton_ = 1;
+            pressPos_ = pointer_;
         }
         return;
     }
@@ -499,44 +499,44 @@ void InventoryScreen::clickPickOrDrag(const SlotView& v, const SlotPointer& p)
     if (v.output)
         return;
     if (p.leftPressed) {
-        if (&s == m_lastClickStack && p.now - m_lastClickTime < kDoubleClick && m_cursor.id == m_lastClickItem) {
+        if (&s == lastClickStack_ && p.now - lastClickTime_ < kDoubleClick && cursor_.id == lastClickItem_) {
             std::vector<ItemStack*> gather = playerSlots(true);
-            if (m_chest && m_chestSlots != nullptr) {
-                for (int i = 0; i < (m_pouch ? 1 : kContainerSlots); ++i)
-                    gather.push_back(m_chestSlots + i);
+            if (chest_ && chestSlots_ != nullptr) {
+                for (int i = 0; i < (pouch_ ? 1 : kContainerSlots); ++i)
+                    gather.push_back(chestSlots_ + i);
             }
-            InvOps::collect(m_cursor, gather);
-            m_lastClickTime = -100.0;
+            InvOps::collect(cursor_, gather);
+            lastClickTime_ = -100.0;
             return;
         }
-        m_dragMode = 0;
-        m_dragSlots.assign(1, &s);
-        m_lastClickTime = p.now;
-        m_lastClickItem = m_cursor.id;
-        m_lastClickStack = &s;
+        dragMode_ = 0;
+        dragSlots_.assign(1, &s);
+        lastClickTime_ = p.now;
+        lastClickItem_ = cursor_.id;
+        lastClickStack_ = &s;
     } else if (p.rightPressed) {
-        m_dragMode = 1;
-        m_dragSlots.assign(1, &s);
+        dragMode_ = 1;
+        dragSlots_.assign(1, &s);
     }
 }
 
 void InventoryScreen::slotClick(const SlotPointer& p)
 {
-    if (p.hovered < 0 || p.hovered >= static_cast<int>(m_views.size()))
+    if (p.hovered < 0 || p.hovered >= static_cast<int>(views_.size()))
         return;
-    // A copy: the rules may normalise the storage that m_views points into.
-    const SlotView v = m_views[static_cast<size_t>(p.hovered)];
+    // A copy: the rules may normalise the storage that views_ points into.
+    const SlotView v = views_[static_cast<size_t>(p.hovered)];
     if (v.region == RegTrash) {
         clickTrash(p);
         return;
     }
     if (v.locked || clickIntoBackpack(v, p) || clickModified(v, p) || clickHotkeys(v, p))
         return;
-    if (p.middlePressed && m_creative) {
+    if (p.middlePressed && creative_) {
         if (!v.st->empty()) {
-            m_cursor = fullStack(v.st->id);
-            m_dragMode = 2;
-            m_dragSlots.clear();
+            cursor_ = fullStack(v.st->id);
+            dragMode_ = 2;
+            dragSlots_.clear();
         }
         return;
     }
@@ -547,17 +547,17 @@ void InventoryScreen::slotClick(const SlotPointer& p)
 
 void InventoryScreen::outsideDrop(const SlotPointer& p)
 {
-    if (m_cursor.empty() || !m_onDrop || pointerOverPanes())
+    if (cursor_.empty() || !onDrop_ || pointerOverPanes())
         return;
     if (p.leftPressed) {
-        m_onDrop(m_cursor);
-        m_cursor = ItemStack{};
+        onDrop_(cursor_);
+        cursor_ = ItemStack{};
     } else if (p.rightPressed) {
-        ItemStack one = m_cursor;
+        ItemStack one = cursor_;
         one.count = 1;
-        m_onDrop(one);
-        if (--m_cursor.count <= 0)
-            m_cursor = ItemStack{};
+        onDrop_(one);
+        if (--cursor_.count <= 0)
+            cursor_ = ItemStack{};
     }
 }
 

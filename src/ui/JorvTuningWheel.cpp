@@ -93,7 +93,7 @@ std::vector<uint16_t> jorvWheelInventoryBlocks(const Inventory& inventory, const
 
 void JorvTuningWheel::open(const std::vector<JorvSample>& samples, const Inventory& inventory, double now)
 {
-    m_open = true;
+    open_ = true;
     openTime = now;
     holdPending = true;
     hovered = -1;
@@ -102,8 +102,8 @@ void JorvTuningWheel::open(const std::vector<JorvSample>& samples, const Invento
 
 void JorvTuningWheel::refresh(const std::vector<JorvSample>& samples, const Inventory& inventory)
 {
-    m_entries.clear();
-    for (size_t i = 0; i < samples.size() && m_entries.size() < kMaxEntries; ++i) {
+    entries_.clear();
+    for (size_t i = 0; i < samples.size() && entries_.size() < kMaxEntries; ++i) {
         Entry e;
         e.sample = static_cast<int>(i);
         e.block = samples[i].block;
@@ -111,28 +111,28 @@ void JorvTuningWheel::refresh(const std::vector<JorvSample>& samples, const Inve
         e.label = jorvWheelLabel(e.block);
         if (samples[i].fromInventory == 0)
             e.label += kWorldSampleMark;
-        m_entries.push_back(std::move(e));
+        entries_.push_back(std::move(e));
     }
-    const int room = kMaxEntries - static_cast<int>(m_entries.size());
+    const int room = kMaxEntries - static_cast<int>(entries_.size());
     for (uint16_t block : jorvWheelInventoryBlocks(inventory, samples, room)) {
         Entry e;
         e.fromInventory = true;
         e.block = block;
         e.label = jorvWheelLabel(block);
-        m_entries.push_back(std::move(e));
+        entries_.push_back(std::move(e));
     }
-    if (hovered >= static_cast<int>(m_entries.size()))
+    if (hovered >= static_cast<int>(entries_.size()))
         hovered = -1;
 }
 
 JorvTuningWheel::Result JorvTuningWheel::update(glm::vec2 pointer, glm::vec2 screen, bool leftClick,
                                                 bool rightClick, bool held, bool pressed, double now)
 {
-    if (!m_open)
+    if (!open_)
         return {};
     float inner = 0.0f, outer = 0.0f;
     radii(screen, inner, outer);
-    const int n = static_cast<int>(m_entries.size());
+    const int n = static_cast<int>(entries_.size());
     const int sector = sectorAt(pointer, screen * 0.5f, inner, outer, n);
     if (sector == -2) {
         hovered = -2;
@@ -163,11 +163,11 @@ JorvTuningWheel::Result JorvTuningWheel::update(glm::vec2 pointer, glm::vec2 scr
         holdPending = false;
         if (now - openTime < 0.3)
             return {};
-        m_open = false;
+        open_ = false;
         return sector >= 0 ? Result{Action::Toggle, sector} : Result{Action::Close, -1};
     }
     if (pressed) {
-        m_open = false;
+        open_ = false;
         return {Action::Close, -1};
     }
     return {};
@@ -176,14 +176,14 @@ JorvTuningWheel::Result JorvTuningWheel::update(glm::vec2 pointer, glm::vec2 scr
 void JorvTuningWheel::render(HudRenderer& hud, const Texture& items, const std::string& tuning,
                              const std::string& hover) const
 {
-    if (!m_open)
+    if (!open_)
         return;
     const glm::vec2 screen = hud.size();
     const glm::vec2 c = screen * 0.5f;
     hud.rect(0, 0, screen.x, screen.y, {0.0f, 0.02f, 0.0f, 0.38f});
     float inner = 0.0f, outer = 0.0f;
     radii(screen, inner, outer);
-    const int count = static_cast<int>(m_entries.size());
+    const int count = static_cast<int>(entries_.size());
     const int n = std::max(count, 1);
     const float span = kTwoPi / static_cast<float>(n);
     const float iconR = 0.5f * (inner + outer);
@@ -192,7 +192,7 @@ void JorvTuningWheel::render(HudRenderer& hud, const Texture& items, const std::
     for (int i = 0; i < n; ++i) {
         glm::vec4 colour{0.06f, 0.1f, 0.08f, 0.82f};
         if (i < count) {
-            const Entry& e = m_entries[static_cast<size_t>(i)];
+            const Entry& e = entries_[static_cast<size_t>(i)];
             if (e.fromInventory)
                 colour = {0.08f, 0.1f, 0.14f, 0.82f};
             else if (e.weight > 0)
@@ -207,7 +207,7 @@ void JorvTuningWheel::render(HudRenderer& hud, const Texture& items, const std::
                          colour);
     }
     for (int i = 0; i < count; ++i) {
-        const Entry& e = m_entries[static_cast<size_t>(i)];
+        const Entry& e = entries_[static_cast<size_t>(i)];
         const glm::vec2 d = jorvWheelPoint(c, static_cast<float>(i) * span, iconR);
         hud.itemIcon(d.x - 0.5f * size, d.y - 0.62f * size, size, size, e.block, items);
         for (int k = 0; k < 3; ++k)
@@ -222,7 +222,7 @@ void JorvTuningWheel::render(HudRenderer& hud, const Texture& items, const std::
         hud.disk(c.x, c.y, 0.86f * inner, {0.42f, 0.1f, 0.08f, 0.92f});
         title = "CLEAR TUNING";
     } else if (hovered >= 0 && hovered < count) {
-        title = m_entries[static_cast<size_t>(hovered)].label.substr(0, 22);
+        title = entries_[static_cast<size_t>(hovered)].label.substr(0, 22);
     }
     hudCenterText(hud, c.x, c.y - 10, 0.95f, {0.82f, 1.0f, 0.62f, 1.0f}, title);
     const float base = c.y - outer - 18;

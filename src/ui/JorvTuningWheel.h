@@ -49,20 +49,20 @@ public:
     // 0 is centred straight up and the sectors run clockwise.
     static int sectorAt(glm::vec2 point, glm::vec2 centre, float inner, float outer, int sectors);
 
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return open_; }
     void open(const std::vector<JorvSample>& samples, const Inventory& inventory, double now);
-    void close() { m_open = false; }
+    void close() { open_ = false; }
     void refresh(const std::vector<JorvSample>& samples, const Inventory& inventory);
     // leftClick and rightClick: pressed this frame; held: the key is down;
     // pressed: the key went down this frame.
     Result update(glm::vec2 pointer, glm::vec2 screen, bool leftClick, bool rightClick, bool held, bool pressed,
                   double now);
-    const std::vector<Entry>& entries() const { return m_entries; }
+    const std::vector<Entry>& entries() const { return entries_; }
     void render(HudRenderer& hud, const Texture& items, const std::string& tuning, const std::string& hover) const;
 
 private:
-    bool m_open = false;
-    std::vector<Entry> m_entries;
+    bool open_ = false;
+    std::vector<Entry> entries_;
 };
 
 // The distinct placeable blocks of the hotbar and storage, in visiting order,

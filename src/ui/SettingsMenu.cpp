@@ -459,7 +459,7 @@ int categoryOfPage(int page)
 
 void PageBuilder::addChoiceRow(std::string label, std::string value, std::function<void()> action)
 {
-    Row& r = m_rows.emplace_back();
+    Row& r = rows_.emplace_back();
     r.kind = RowKind::Choice;
     r.label = std::move(label);
     r.value = std::move(value);
@@ -468,7 +468,7 @@ void PageBuilder::addChoiceRow(std::string label, std::string value, std::functi
 
 void PageBuilder::addToggleRow(std::string label, bool& field)
 {
-    Row& r = m_rows.emplace_back();
+    Row& r = rows_.emplace_back();
     r.kind = RowKind::Toggle;
     r.label = std::move(label);
     r.flag = &field;
@@ -476,7 +476,7 @@ void PageBuilder::addToggleRow(std::string label, bool& field)
 
 void PageBuilder::addFloatRow(std::string label, float& field, float min, float max, float step)
 {
-    Row& r = m_rows.emplace_back();
+    Row& r = rows_.emplace_back();
     r.kind = RowKind::FloatSlider;
     r.label = std::move(label);
     r.real = &field;
@@ -487,7 +487,7 @@ void PageBuilder::addFloatRow(std::string label, float& field, float min, float 
 
 void PageBuilder::addIntRow(std::string label, int32_t& field, int32_t min, int32_t max)
 {
-    Row& r = m_rows.emplace_back();
+    Row& r = rows_.emplace_back();
     r.kind = RowKind::IntSlider;
     r.label = std::move(label);
     r.whole = &field;
@@ -507,7 +507,7 @@ void PageBuilder::addRuleRow(std::string label, bool* rule)
 
 std::function<void()> PageBuilder::captureToggle(int binding) const
 {
-    return [&capture = m_capture, binding] {
+    return [&capture = capture_, binding] {
         if (capture.binding == binding) {
             capture = {};
             return;

@@ -56,7 +56,7 @@ struct KeyCapture {
 class PageBuilder {
 public:
     PageBuilder(const Records& records, std::vector<Row>& rows, KeyCapture& capture)
-        : records(records), m_rows(rows), m_capture(capture)
+        : records(records), rows_(rows), capture_(capture)
     {
     }
 
@@ -69,7 +69,7 @@ public:
     void addRuleRow(std::string label, bool* rule);
 
     // The binding being captured, -1 none.
-    int capturing() const { return m_capture.binding; }
+    int capturing() const { return capture_.binding; }
     // The action of a binding's row: starts capturing the binding (its key comes
     // in a later frame), or stops when it is the one being captured. It holds the
     // capture state, not the builder, so it stays valid after the page is built.
@@ -82,8 +82,8 @@ public:
     bool hiddenItem = false;
 
 private:
-    std::vector<Row>& m_rows;
-    KeyCapture& m_capture;
+    std::vector<Row>& rows_;
+    KeyCapture& capture_;
 };
 
 // What the menu keeps between frames and openings.

@@ -165,58 +165,58 @@ std::string DiscordPresence::resolveApplicationId(const std::string& fallback, c
 
 void DiscordPresence::init(const std::string& id)
 {
-    if (m_running.load())
+    if (running_.load())
         return;
     if (!validApplicationId(id)) {
         logInfo("discord: no application id configured; rich presence is off");
-        m_status = Status::Off;
+        status_ = Status::Off;
         return;
     }
     std::signal(SIGPIPE, SIG_IGN);
-    m_applicationId = id;
-    m_startTime = static_cast<int64_t>(std::time(nullptr));
-    m_status = Status::NotRunning;
-    m_running = true;
-    m_thread = std::thread([this] { run(); });
+    applicationId_ = id;
+    startTime_ = static_cast<int64_t>(std::time(nullptr));
+    status_ = Status::NotRunning;
+    running_ = true;
+    thread_ = std::thread([this] { run(); });
 }
 
 void DiscordPresence::restart(const std::string& folder)
 {
     shutdown();
     setError("");
-    m_backoffSeconds = 2;
+    backoffSeconds_ = 2;
     init(resolveApplicationId("", folder));
 }
 
 void DiscordPresence::shutdown()
 {
-    if (m_running.load() || m_thread.joinable()) {
+    if (running_.load() || thread_.joinable()) {
         {
-            std::lock_guard<std::mutex> lock(m_waitLock);
-            m_running = false;
-            m_wake.notify_all();
+            std::lock_guard<std::mutex> lock(waitLock_);
+            running_ = false;
+            wake_.notify_all();
         }
-        if (m_thread.joinable())
-            m_thread.join();
+        if (thread_.joinable())
+            thread_.join();
         disconnectIPC();
-        m_status = Status::Off;
+        status_ = Status::Off;
     }
 }
 
 void DiscordPresence::updateActivity(const std::string& details, const std::string& state)
 {
-    std::lock_guard<std::mutex> lock(m_activityLock);
-    if (details == m_details && state == m_state)
+    std::lock_guard<std::mutex> lock(activityLock_);
+    if (details == details_ && state == state_)
         return;
-    m_details = details;
-    m_state = state;
-    m_dirty = true;
+    details_ = details;
+    state_ = state;
+    dirty_ = true;
 }
 
 std::string DiscordPresence::statusText() const
 {
-    switch (m_status.load()) {
-    case Status::Off: return m_applicationId.empty() ? "Off (no Discord application id)" : "Off";
+    switch (status_.load()) {
+    case Status::Off: return applicationId_.empty() ? "Off (no Discord application id)" : "Off";
     case Status::NotRunning: return "Discord is not running";
     case Status::Connecting: return "Connecting to Discord...";
     case Status::Connected: return "Showing on your Discord profile";
@@ -230,17 +230,17 @@ std::string DiscordPresence::statusText() const
 
 std::string DiscordPresence::lastError() const
 {
-    std::lock_guard<std::mutex> lock(m_errorLock);
-    return m_lastError;
+    std::lock_guard<std::mutex> lock(errorLock_);
+    return lastError_;
 }
 
 void DiscordPresence::setError(const std::string& text)
 {
     {
-        std::lock_guard<std::mutex> lock(m_errorLock);
-        if (text == m_lastError)
+        std::lock_guard<std::mutex> lock(errorLock_);
+        if (text == lastError_)
             return;
-        m_lastError = text;
+        lastError_ = text;
     }
     if (!text.empty())
         logWarn("discord: %s", text.c_str());
@@ -248,43 +248,43 @@ void DiscordPresence::setError(const std::string& text)
 
 void DiscordPresence::sleepFor(int ms)
 {
-    std::unique_lock<std::mutex> lock(m_waitLock);
-    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !m_running.load(); });
+    std::unique_lock<std::mutex> lock(waitLock_);
+    wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !running_.load(); });
 }
 
 void DiscordPresence::run()
 {
-    while (m_running.load()) {
-        if (m_status.load() == Status::Rejected) {
+    while (running_.load()) {
+        if (status_.load() == Status::Rejected) {
             sleepFor(3600000);
             continue;
         }
         bool backoff = false;
         try {
-            if (m_socketFd < 0) {
+            if (socketFd_ < 0) {
                 if (!connectIPC()) {
-                    m_status = Status::NotRunning;
+                    status_ = Status::NotRunning;
                     backoff = true;
                 } else if (!handshake()) {
                     disconnectIPC();
-                    if (m_status.load() != Status::Rejected)
-                        m_status = Status::NotRunning;
+                    if (status_.load() != Status::Rejected)
+                        status_ = Status::NotRunning;
                     backoff = true;
                 } else {
-                    m_status = Status::Connected;
-                    m_backoffSeconds = 2;
-                    m_lastSendTime = -1e9;
-                    m_dirty = true;
+                    status_ = Status::Connected;
+                    backoffSeconds_ = 2;
+                    lastSendTime_ = -1e9;
+                    dirty_ = true;
                 }
             }
             if (!backoff) {
                 drainSocket();
-                const double elapsed = presenceClock() - m_lastSendTime;
-                if (m_dirty.load() && elapsed >= kPresenceSendInterval) {
-                    m_dirty = false;
+                const double elapsed = presenceClock() - lastSendTime_;
+                if (dirty_.load() && elapsed >= kPresenceSendInterval) {
+                    dirty_ = false;
                     sendUpdate();
                     sleepFor(1000);
-                } else if (m_dirty.load()) {
+                } else if (dirty_.load()) {
                     const int ms = static_cast<int>((kPresenceSendInterval - elapsed) * 1000.0);
                     sleepFor(ms < 50 ? 50 : ms > 1000 ? 1000 : ms);
                 } else {
@@ -301,11 +301,11 @@ void DiscordPresence::run()
             sleepFor(1000);
         }
         if (backoff) {
-            if (m_status.load() == Status::Rejected) {
+            if (status_.load() == Status::Rejected) {
                 sleepFor(1000);
             } else {
-                sleepFor(m_backoffSeconds * 1000);
-                m_backoffSeconds = m_backoffSeconds * 2 >= 60 ? 60 : m_backoffSeconds * 2;
+                sleepFor(backoffSeconds_ * 1000);
+                backoffSeconds_ = backoffSeconds_ * 2 >= 60 ? 60 : backoffSeconds_ * 2;
             }
         }
     }
@@ -351,7 +351,7 @@ bool DiscordPresence::connectIPC()
                 sa.sun_family = AF_UNIX;
                 std::strncpy(sa.sun_path, path.c_str(), sizeof sa.sun_path - 1);
                 if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
-                    m_socketFd = fd;
+                    socketFd_ = fd;
                     return true;
                 }
                 ::close(fd);
@@ -363,13 +363,13 @@ bool DiscordPresence::connectIPC()
 
 bool DiscordPresence::handshake()
 {
-    m_status = Status::Connecting;
-    if (!writeFrame(0, "{\"v\":1,\"client_id\":\"" + m_applicationId + "\"}"))
+    status_ = Status::Connecting;
+    if (!writeFrame(0, "{\"v\":1,\"client_id\":\"" + applicationId_ + "\"}"))
         return false;
     uint32_t opcode = 0;
     std::string payload;
     if (!readFrame(opcode, payload, 30000)) {
-        if (m_running.load())
+        if (running_.load())
             setError("Discord did not answer the handshake");
         return false;
     }
@@ -377,8 +377,8 @@ bool DiscordPresence::handshake()
         const long code = jsonNumber(payload, "code");
         const std::string message = jsonString(payload, "message");
         if (code == 4000 || message.find("Client ID") != std::string::npos) {
-            m_status = Status::Rejected;
-            setError("Discord rejected application id " + m_applicationId + " (" +
+            status_ = Status::Rejected;
+            setError("Discord rejected application id " + applicationId_ + " (" +
                      (message.empty() ? std::string("invalid") : message) +
                      "). Put a valid id in discord_app_id.txt or TEVAK2_DISCORD_APP_ID.");
         } else {
@@ -388,7 +388,7 @@ bool DiscordPresence::handshake()
     }
     if (opcode == 1 && jsonString(payload, "evt") == "READY") {
         setError("");
-        logInfo("discord: connected (application %s)", m_applicationId.c_str());
+        logInfo("discord: connected (application %s)", applicationId_.c_str());
         return true;
     }
     setError("unexpected Discord handshake reply");
@@ -398,16 +398,16 @@ bool DiscordPresence::handshake()
 void DiscordPresence::drainSocket()
 {
     for (int i = 0; i < 8; ++i) {
-        if (m_socketFd < 0)
+        if (socketFd_ < 0)
             return;
-        pollfd p{m_socketFd, POLLIN, 0};
+        pollfd p{socketFd_, POLLIN, 0};
         if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
             return;
         uint32_t opcode = 0;
         std::string payload;
         if (!readFrame(opcode, payload, 500)) {
             disconnectIPC();
-            m_status = Status::NotRunning;
+            status_ = Status::NotRunning;
             return;
         }
         handleReply(opcode, payload);
@@ -425,7 +425,7 @@ void DiscordPresence::handleReply(uint32_t opcode, const std::string& payload)
         const std::string message = jsonString(payload, "message");
         setError("Discord closed the connection" + (message.empty() ? std::string() : ": " + message));
         disconnectIPC();
-        m_status = Status::NotRunning;
+        status_ = Status::NotRunning;
     } else if (opcode == 3) {
         writeFrame(4, payload);
     }
@@ -435,9 +435,9 @@ void DiscordPresence::sendUpdate()
 {
     std::string details, state;
     {
-        std::lock_guard<std::mutex> lock(m_activityLock);
-        details = m_details;
-        state = m_state;
+        std::lock_guard<std::mutex> lock(activityLock_);
+        details = details_;
+        state = state_;
     }
     details = activityText(details);
     state = activityText(state);
@@ -448,16 +448,16 @@ void DiscordPresence::sendUpdate()
         activity += "\"state\":\"" + jsonEscape(state) + "\",";
     activity += "\"assets\":{\"large_image\":\"tevak2_discord_icon\",\"large_text\":\"TEVAK 2\"},\"timestamps\":{"
                 "\"start\":" +
-                std::to_string(m_startTime) + "}}";
+                std::to_string(startTime_) + "}}";
     const std::string payload = "{\"cmd\":\"SET_ACTIVITY\",\"args\":{\"pid\":" + std::to_string(::getpid()) +
-                                ",\"activity\":" + activity + "},\"nonce\":\"" + std::to_string(m_nonceCounter++) +
+                                ",\"activity\":" + activity + "},\"nonce\":\"" + std::to_string(nonceCounter_++) +
                                 "\"}";
-    m_lastSendTime = presenceClock();
+    lastSendTime_ = presenceClock();
     if (!writeFrame(1, payload)) {
         logWarn("discord: failed to send activity frame");
         disconnectIPC();
-        m_status = Status::NotRunning;
-        m_dirty = true;
+        status_ = Status::NotRunning;
+        dirty_ = true;
     }
 }
 
@@ -466,16 +466,16 @@ bool DiscordPresence::readExact(uint8_t* buffer, size_t count, int timeoutMs)
     const double start = presenceClock();
     size_t got = 0;
     for (;;) {
-        if (got >= count || !m_running.load())
+        if (got >= count || !running_.load())
             return got >= count;
-        if (m_socketFd < 0)
+        if (socketFd_ < 0)
             return false;
-        pollfd p{m_socketFd, POLLIN, 0};
+        pollfd p{socketFd_, POLLIN, 0};
         const int rc = ::poll(&p, 1, 10);
         if (rc < 0)
             return false;
         if (rc > 0) {
-            const ssize_t n = ::recv(m_socketFd, buffer + got, count - got, 0);
+            const ssize_t n = ::recv(socketFd_, buffer + got, count - got, 0);
             if (n <= 0)
                 return false;
             got += static_cast<size_t>(n);
@@ -487,7 +487,7 @@ bool DiscordPresence::readExact(uint8_t* buffer, size_t count, int timeoutMs)
 
 bool DiscordPresence::writeFrame(uint32_t opcode, const std::string& payload)
 {
-    if (m_socketFd < 0)
+    if (socketFd_ < 0)
         return false;
     uint8_t header[8];
     const uint32_t length = static_cast<uint32_t>(payload.size());
@@ -495,11 +495,11 @@ bool DiscordPresence::writeFrame(uint32_t opcode, const std::string& payload)
         header[i] = static_cast<uint8_t>(opcode >> (8 * i));
         header[4 + i] = static_cast<uint8_t>(length >> (8 * i));
     }
-    if (::send(m_socketFd, header, sizeof header, kPresenceSendFlags) != static_cast<ssize_t>(sizeof header))
+    if (::send(socketFd_, header, sizeof header, kPresenceSendFlags) != static_cast<ssize_t>(sizeof header))
         return false;
     if (payload.empty())
         return true;
-    return ::send(m_socketFd, payload.data(), payload.size(), kPresenceSendFlags) ==
+    return ::send(socketFd_, payload.data(), payload.size(), kPresenceSendFlags) ==
            static_cast<ssize_t>(payload.size());
 }
 
@@ -523,9 +523,9 @@ bool DiscordPresence::readFrame(uint32_t& opcode, std::string& payload, int time
 
 void DiscordPresence::disconnectIPC()
 {
-    if (m_socketFd >= 0)
-        ::close(m_socketFd);
-    m_socketFd = -1;
+    if (socketFd_ >= 0)
+        ::close(socketFd_);
+    socketFd_ = -1;
 }
 
 } // namespace tevak2

@@ -33,7 +33,7 @@ public:
     void restart(const std::string& folder);
     void shutdown();
     void updateActivity(const std::string& details, const std::string& state);
-    Status status() const { return m_status.load(); }
+    Status status() const { return status_.load(); }
     std::string statusText() const;
     std::string lastError() const;
 
@@ -54,23 +54,23 @@ private:
     void setError(const std::string& text);
     void sleepFor(int ms);
 
-    std::string m_applicationId;
-    std::string m_details; // under m_activityLock
-    std::string m_state; // under m_activityLock
-    std::atomic<bool> m_dirty{false};
-    int64_t m_startTime = 0;
-    int m_nonceCounter = 0; // presence thread
-    double m_lastSendTime = -1e9; // presence thread
-    int m_backoffSeconds = 2;
-    std::atomic<Status> m_status{Status::Off};
-    mutable std::mutex m_errorLock;
-    std::string m_lastError; // under m_errorLock
-    std::thread m_thread;
-    std::mutex m_activityLock;
-    std::mutex m_waitLock;
-    std::condition_variable m_wake;
-    std::atomic<bool> m_running{false};
-    int m_socketFd = -1; // presence thread; touched by shutdown only after the join
+    std::string applicationId_;
+    std::string details_; // under activityLock_
+    std::string state_; // under activityLock_
+    std::atomic<bool> dirty_{false};
+    int64_t startTime_ = 0;
+    int nonceCounter_ = 0; // presence thread
+    double lastSendTime_ = -1e9; // presence thread
+    int backoffSeconds_ = 2;
+    std::atomic<Status> status_{Status::Off};
+    mutable std::mutex errorLock_;
+    std::string lastError_; // under errorLock_
+    std::thread thread_;
+    std::mutex activityLock_;
+    std::mutex waitLock_;
+    std::condition_variable wake_;
+    std::atomic<bool> running_{false};
+    int socketFd_ = -1; // presence thread; touched by shutdown only after the join
 };
 
 } // namespace tevak2

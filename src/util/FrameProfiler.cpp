@@ -104,9 +104,9 @@ const char* FrameProfiler::counterName(int32_t counter)
 
 ProfScope::~ProfScope()
 {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_start);
-    if (validZone(m_zone))
-        FrameProfiler::get().zoneMs[static_cast<size_t>(m_zone)] += static_cast<double>(ns.count()) / 1e6;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_);
+    if (validZone(zone_))
+        FrameProfiler::get().zoneMs[static_cast<size_t>(zone_)] += static_cast<double>(ns.count()) / 1e6;
 }
 
 } // namespace tevak2

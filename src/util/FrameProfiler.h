@@ -58,14 +58,14 @@ public:
 // one zone add up.
 class ProfScope {
 public:
-    explicit ProfScope(int32_t zone) : m_zone(zone), m_start(std::chrono::steady_clock::now()) {}
+    explicit ProfScope(int32_t zone) : zone_(zone), start_(std::chrono::steady_clock::now()) {}
     ~ProfScope();
     ProfScope(const ProfScope&) = delete;
     ProfScope& operator=(const ProfScope&) = delete;
 
 private:
-    int32_t m_zone;
-    std::chrono::steady_clock::time_point m_start;
+    int32_t zone_;
+    std::chrono::steady_clock::time_point start_;
 };
 
 } // namespace tevak2

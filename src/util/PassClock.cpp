@@ -24,34 +24,34 @@ const char* PassClock::passName(int32_t pass)
 
 void PassClock::book(Pass next)
 {
-    const double gpu = m_split(m_owner);
+    const double gpu = split_(owner_);
     const auto now = std::chrono::steady_clock::now();
-    const double wall = std::chrono::duration<double, std::milli>(now - m_since).count();
+    const double wall = std::chrono::duration<double, std::milli>(now - since_).count();
     // The GPU's own figure where it has one, the rest of the span (recording
     // the draws) to the main thread, so that the passes still add up to the frame.
-    if (gpu >= 0.0 && m_running != Main) {
+    if (gpu >= 0.0 && running_ != Main) {
         const double drawn = gpu < wall ? gpu : wall;
-        m_frame[static_cast<size_t>(m_running)] += drawn;
-        m_frame[Main] += wall - drawn;
+        frame_[static_cast<size_t>(running_)] += drawn;
+        frame_[Main] += wall - drawn;
     } else {
-        m_frame[static_cast<size_t>(m_running)] += wall;
+        frame_[static_cast<size_t>(running_)] += wall;
     }
-    m_since = now;
-    m_running = next;
+    since_ = now;
+    running_ = next;
 }
 
 void PassClock::frameBoundary(Split split, void* owner)
 {
-    lastSplit = m_split != nullptr;
+    lastSplit = split_ != nullptr;
     if (lastSplit) {
         book(Main);
-        last = m_frame;
+        last = frame_;
     }
-    m_split = split;
-    m_owner = owner;
-    m_frame = {};
-    m_running = Main;
-    m_since = std::chrono::steady_clock::now();
+    split_ = split;
+    owner_ = owner;
+    frame_ = {};
+    running_ = Main;
+    since_ = std::chrono::steady_clock::now();
 }
 
 } // namespace tevak2

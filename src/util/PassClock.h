@@ -46,11 +46,11 @@ public:
     // The pass that runs from here; a pass may be entered more than once a frame.
     void enter(Pass pass)
     {
-        if (m_split != nullptr)
+        if (split_ != nullptr)
             book(pass);
     }
 
-    bool armed() const { return m_split != nullptr; }
+    bool armed() const { return split_ != nullptr; }
 
     std::array<double, kPassCount> last{}; // milliseconds of the last split frame
     bool lastSplit = false;
@@ -58,11 +58,11 @@ public:
 private:
     void book(Pass next);
 
-    Split m_split = nullptr;
-    void* m_owner = nullptr;
-    Pass m_running = Main;
-    std::chrono::steady_clock::time_point m_since{};
-    std::array<double, kPassCount> m_frame{};
+    Split split_ = nullptr;
+    void* owner_ = nullptr;
+    Pass running_ = Main;
+    std::chrono::steady_clock::time_point since_{};
+    std::array<double, kPassCount> frame_{};
 };
 
 } // namespace tevak2

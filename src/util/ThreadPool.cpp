@@ -22,19 +22,19 @@ unsigned ThreadPool::workersFor(unsigned n, unsigned hardwareThreads)
 ThreadPool::ThreadPool(unsigned n)
 {
     unsigned count = workersFor(n, std::thread::hardware_concurrency());
-    m_workers.reserve(count);
+    workers_.reserve(count);
     try {
         for (unsigned i = 0; i < count; ++i)
-            m_workers.emplace_back([this] { workerLoop(); });
+            workers_.emplace_back([this] { workerLoop(); });
     } catch (...) {
         // Threads already started must be joined before the error leaves,
         // or their destructors would end the program.
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stopping = true;
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
         }
-        m_wake.notify_all();
-        for (std::thread& t : m_workers)
+        wake_.notify_all();
+        for (std::thread& t : workers_)
             t.join();
         throw;
     }
@@ -44,43 +44,43 @@ ThreadPool::~ThreadPool()
 {
     std::deque<Job> dropped;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-        dropped.swap(m_jobs);
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        dropped.swap(jobs_);
     }
     // Destroyed outside the lock: a job's captured state may itself touch the pool.
     dropped.clear();
-    m_wake.notify_all();
-    for (std::thread& t : m_workers)
+    wake_.notify_all();
+    for (std::thread& t : workers_)
         t.join();
 }
 
 void ThreadPool::enqueue(Job job)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopping)
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_)
             return;
-        m_jobs.push_back(std::move(job));
+        jobs_.push_back(std::move(job));
     }
-    m_wake.notify_one();
+    wake_.notify_one();
 }
 
 void ThreadPool::enqueueFront(Job job)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopping)
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_)
             return;
-        m_jobs.push_front(std::move(job));
+        jobs_.push_front(std::move(job));
     }
-    m_wake.notify_one();
+    wake_.notify_one();
 }
 
 size_t ThreadPool::queued() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_jobs.size();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jobs_.size();
 }
 
 void ThreadPool::workerLoop()
@@ -88,12 +88,12 @@ void ThreadPool::workerLoop()
     for (;;) {
         Job job;
         {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_stopping)
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_)
                 return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
         }
         try {
             job();

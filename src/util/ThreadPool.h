@@ -27,7 +27,7 @@ public:
     void enqueue(Job job);
     void enqueueFront(Job job);
     size_t queued() const;
-    unsigned workerCount() const { return static_cast<unsigned>(m_workers.size()); }
+    unsigned workerCount() const { return static_cast<unsigned>(workers_.size()); }
 
     // The sizing rule; hardwareThreads 0 means unknown.
     static unsigned workersFor(unsigned n, unsigned hardwareThreads);
@@ -35,11 +35,11 @@ public:
 private:
     void workerLoop();
 
-    std::vector<std::thread> m_workers;  // fixed after construction
-    std::deque<Job> m_jobs;              // guarded by mutex
-    mutable std::mutex m_mutex;          // the pool's only lock; never held while a job runs
-    std::condition_variable m_wake;      // idle workers wait here
-    bool m_stopping = false;             // guarded by mutex; set once by the destructor
+    std::vector<std::thread> workers_;  // fixed after construction
+    std::deque<Job> jobs_;              // guarded by mutex
+    mutable std::mutex mutex_;          // the pool's only lock; never held while a job runs
+    std::condition_variable wake_;      // idle workers wait here
+    bool stopping_ = false;             // guarded by mutex; set once by the destructor
 };
 
 } // namespace tevak2

@@ -236,73 +236,73 @@ bool atomicSecretFileWrite(const std::string& path, const std::vector<uint8_t>& 
     return atomicWrite(path, bytes, {}, why, true);
 }
 
-AtomicFileStream::AtomicFileStream(const std::string& path, bool ownerOnly) : m_path(path), m_tmp(path + ".tmp")
+AtomicFileStream::AtomicFileStream(const std::string& path, bool ownerOnly) : path_(path), tmp_(path + ".tmp")
 {
-    removeLinkedTemp(m_tmp);
+    removeLinkedTemp(tmp_);
     // A leftover temporary may be open elsewhere or wider than owner-only:
     // a secret never goes into it.
-    if (ownerOnly && ::unlink(m_tmp.c_str()) != 0 && errno != ENOENT) {
-        m_why = std::string("cannot remove the old temporary file: ") + std::strerror(errno);
+    if (ownerOnly && ::unlink(tmp_.c_str()) != 0 && errno != ENOENT) {
+        why_ = std::string("cannot remove the old temporary file: ") + std::strerror(errno);
         return;
     }
     // O_NOFOLLOW as well: a link planted after the check above must not be written through either.
     const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (ownerOnly ? O_EXCL : O_TRUNC);
-    m_fd = ::open(m_tmp.c_str(), flags, ownerOnly ? 0600 : 0666);
-    if (m_fd < 0)
-        m_why = std::string("cannot create the file: ") + std::strerror(errno);
+    fd_ = ::open(tmp_.c_str(), flags, ownerOnly ? 0600 : 0666);
+    if (fd_ < 0)
+        why_ = std::string("cannot create the file: ") + std::strerror(errno);
 }
 
 AtomicFileStream::~AtomicFileStream()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        ::unlink(m_tmp.c_str());
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(tmp_.c_str());
     }
 }
 
 // A temporary that could not be completed only takes room.
 bool AtomicFileStream::fail(const char* step, int err)
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-    ::unlink(m_tmp.c_str());
-    m_why.assign(step);
-    m_why.append(": ");
-    m_why.append(std::strerror(err));
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    ::unlink(tmp_.c_str());
+    why_.assign(step);
+    why_.append(": ");
+    why_.append(std::strerror(err));
     return false;
 }
 
 bool AtomicFileStream::write(const uint8_t* bytes, size_t size)
 {
-    if (m_fd < 0)
+    if (fd_ < 0)
         return false;
-    return writeAll(m_fd, bytes, size) || fail("cannot write", errno);
+    return writeAll(fd_, bytes, size) || fail("cannot write", errno);
 }
 
 bool AtomicFileStream::commit(const std::function<void()>& beforeReplace)
 {
-    if (m_fd < 0)
+    if (fd_ < 0)
         return false;
-    if (::fsync(m_fd) != 0)
+    if (::fsync(fd_) != 0)
         return fail("cannot write", errno);
-    const int fd = m_fd;
-    m_fd = -1;
+    const int fd = fd_;
+    fd_ = -1;
     if (::close(fd) != 0) {
         const int err = errno;
-        ::unlink(m_tmp.c_str());
-        m_why = std::string("cannot write: ") + std::strerror(err);
+        ::unlink(tmp_.c_str());
+        why_ = std::string("cannot write: ") + std::strerror(err);
         return false;
     }
     if (beforeReplace)
         beforeReplace();
-    if (::rename(m_tmp.c_str(), m_path.c_str()) != 0) {
+    if (::rename(tmp_.c_str(), path_.c_str()) != 0) {
         const int err = errno;
-        ::unlink(m_tmp.c_str());
-        m_why = std::string("cannot replace the file: ") + std::strerror(err);
+        ::unlink(tmp_.c_str());
+        why_ = std::string("cannot replace the file: ") + std::strerror(err);
         return false;
     }
-    const std::string parent = std::filesystem::path(m_path).parent_path().string();
+    const std::string parent = std::filesystem::path(path_).parent_path().string();
     syncFolder(parent.empty() ? std::string(".") : parent);
     return true;
 }

@@ -75,20 +75,20 @@ public:
     AtomicFileStream& operator=(const AtomicFileStream&) = delete;
 
     // False once any step has failed; every later write and the commit are then refused.
-    bool ok() const { return m_fd >= 0; }
+    bool ok() const { return fd_ >= 0; }
     bool write(const uint8_t* bytes, size_t size);
     // beforeReplace runs once the bytes are synced, with the old file still in place.
     bool commit(const std::function<void()>& beforeReplace = {});
     // The system's reason for the first failure, with the step that met it.
-    const std::string& why() const { return m_why; }
+    const std::string& why() const { return why_; }
 
 private:
     bool fail(const char* step, int err);
 
-    std::string m_path;
-    std::string m_tmp;
-    std::string m_why;
-    int m_fd = -1;
+    std::string path_;
+    std::string tmp_;
+    std::string why_;
+    int fd_ = -1;
 };
 
 // CRC-32 (the polynomial of zip and PNG) of a byte range.

@@ -292,7 +292,7 @@ void ChunkSection::clear()
     nonAir = 0;
 }
 
-Chunk::Chunk(ChunkPos pos) : m_pos(pos) {}
+Chunk::Chunk(ChunkPos pos) : pos_(pos) {}
 
 Chunk::~Chunk() = default;
 
@@ -300,31 +300,31 @@ void Chunk::setBlock(int x, int y, int z, BlockId id)
 {
     if (static_cast<unsigned>(y) > 255u)
         return;
-    m_sections[y >> 4].set(x, y & 15, z, id);
+    sections_[y >> 4].set(x, y & 15, z, id);
     bumpGeometryRevision();
-    if (id == BlockId::ChiseledBlock || m_chisels.empty())
+    if (id == BlockId::ChiseledBlock || chisels_.empty())
         return;
     const uint16_t key = cellKey(x, y, z);
-    auto it = m_chisels.find(key);
-    if (it == m_chisels.end())
+    auto it = chisels_.find(key);
+    if (it == chisels_.end())
         return;
     // Kept for a refund when the cell is broken; the oldest goes first.
-    if (m_removedChisels.size() >= kMaxRemovedChisels)
-        m_removedChisels.erase(m_removedChisels.begin());
-    m_removedChisels.emplace_back(key, std::move(it->second));
-    m_chisels.erase(it);
+    if (removedChisels_.size() >= kMaxRemovedChisels)
+        removedChisels_.erase(removedChisels_.begin());
+    removedChisels_.emplace_back(key, std::move(it->second));
+    chisels_.erase(it);
 }
 
 void Chunk::setBlockState(int x, int y, int z, uint8_t state)
 {
     if (static_cast<unsigned>(y) > 255u)
         return;
-    m_sections[y >> 4].setState(x, y & 15, z, state);
+    sections_[y >> 4].setState(x, y & 15, z, state);
 }
 
 void Chunk::compact()
 {
-    for (ChunkSection& s : m_sections)
+    for (ChunkSection& s : sections_)
         s.compact();
 }
 
@@ -334,7 +334,7 @@ void Chunk::computeHeightmap()
         for (int x = 0; x < 16; ++x) {
             uint16_t h = 0;
             for (int s = NUM_SECTIONS - 1; s >= 0 && h == 0; --s) {
-                const ChunkSection& sec = m_sections[s];
+                const ChunkSection& sec = sections_[s];
                 if (sec.empty())
                     continue;
                 if (!sec.idx && !sec.wide) {
@@ -349,25 +349,25 @@ void Chunk::computeHeightmap()
                     }
                 }
             }
-            m_heightmap[(z << 4) + x] = h;
+            heightmap_[(z << 4) + x] = h;
         }
     }
 }
 
 std::shared_ptr<const BitVolume> Chunk::chisel(int x, int y, int z) const
 {
-    if (static_cast<unsigned>(y) > 255u || m_chisels.empty())
+    if (static_cast<unsigned>(y) > 255u || chisels_.empty())
         return nullptr;
-    auto it = m_chisels.find(cellKey(x, y, z));
-    return it == m_chisels.end() ? nullptr : it->second;
+    auto it = chisels_.find(cellKey(x, y, z));
+    return it == chisels_.end() ? nullptr : it->second;
 }
 
 void Chunk::putChisel(uint16_t key, std::shared_ptr<const BitVolume> volume)
 {
     if (volume)
-        m_chisels[key] = std::move(volume);
+        chisels_[key] = std::move(volume);
     else
-        m_chisels.erase(key);
+        chisels_.erase(key);
     bumpGeometryRevision();
 }
 
@@ -376,10 +376,10 @@ std::shared_ptr<const BitVolume> Chunk::takeRemovedChisel(int x, int y, int z)
     if (static_cast<unsigned>(y) > 255u)
         return nullptr;
     const uint16_t key = cellKey(x, y, z);
-    for (size_t i = m_removedChisels.size(); i-- > 0;) {
-        if (m_removedChisels[i].first == key) {
-            std::shared_ptr<const BitVolume> v = std::move(m_removedChisels[i].second);
-            m_removedChisels.erase(m_removedChisels.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t i = removedChisels_.size(); i-- > 0;) {
+        if (removedChisels_[i].first == key) {
+            std::shared_ptr<const BitVolume> v = std::move(removedChisels_[i].second);
+            removedChisels_.erase(removedChisels_.begin() + static_cast<std::ptrdiff_t>(i));
             return v;
         }
     }
@@ -388,8 +388,8 @@ std::shared_ptr<const BitVolume> Chunk::takeRemovedChisel(int x, int y, int z)
 
 void Chunk::clearChisels()
 {
-    m_chisels.clear();
-    m_removedChisels.clear();
+    chisels_.clear();
+    removedChisels_.clear();
 }
 
 namespace {
@@ -402,22 +402,22 @@ void Chunk::noteWrittenAhead(int x, int y, int z, bool block)
 {
     if (static_cast<unsigned>(y) > 255u)
         return;
-    if (!m_writtenAhead)
-        m_writtenAhead = std::make_unique<uint64_t[]>(2 * kAheadWords);
+    if (!writtenAhead_)
+        writtenAhead_ = std::make_unique<uint64_t[]>(2 * kAheadWords);
     const uint16_t key = cellKey(x, y, z);
     const uint64_t bit = uint64_t{1} << (key & 63);
-    m_writtenAhead[kAheadWords + (key >> 6)] |= bit;
+    writtenAhead_[kAheadWords + (key >> 6)] |= bit;
     if (block)
-        m_writtenAhead[key >> 6] |= bit;
+        writtenAhead_[key >> 6] |= bit;
 }
 
 void Chunk::layWrittenAheadOver(Chunk& ground) const
 {
-    if (!m_writtenAhead)
+    if (!writtenAhead_)
         return;
     for (size_t w = 0; w < kAheadWords; ++w) {
-        const uint64_t blocks = m_writtenAhead[w];
-        for (uint64_t bits = blocks | m_writtenAhead[kAheadWords + w]; bits != 0; bits &= bits - 1) {
+        const uint64_t blocks = writtenAhead_[w];
+        for (uint64_t bits = blocks | writtenAhead_[kAheadWords + w]; bits != 0; bits &= bits - 1) {
             const int b = std::countr_zero(bits);
             const auto key = static_cast<uint16_t>(w * 64 + static_cast<size_t>(b));
             const int x = key & 15;
@@ -433,7 +433,7 @@ void Chunk::layWrittenAheadOver(Chunk& ground) const
             if (id == BlockId::ChiseledBlock)
                 ground.putChisel(key, chisel(x, y, z));
             if (id == BlockId::Water || id == BlockId::Lava)
-                ground.addFluidSeed({m_pos.x * 16 + x, y, m_pos.z * 16 + z});
+                ground.addFluidSeed({pos_.x * 16 + x, y, pos_.z * 16 + z});
         }
     }
 }

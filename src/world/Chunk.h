@@ -92,57 +92,57 @@ public:
     // Chunk-local key of a cell: x + 16*z + 256*y.
     static constexpr uint16_t cellKey(int x, int y, int z) { return static_cast<uint16_t>(x + (z << 4) + (y << 8)); }
 
-    ChunkPos pos() const { return m_pos; }
-    State state() const { return m_state.load(std::memory_order_acquire); }
-    void setState(State s) { m_state.store(s, std::memory_order_release); }
+    ChunkPos pos() const { return pos_; }
+    State state() const { return state_.load(std::memory_order_acquire); }
+    void setState(State s) { state_.store(s, std::memory_order_release); }
 
     BlockId getBlock(int x, int y, int z) const
     {
         if (static_cast<unsigned>(y) > 255u)
             return BlockId::Air;
-        return m_sections[y >> 4].get(x, y & 15, z);
+        return sections_[y >> 4].get(x, y & 15, z);
     }
     uint8_t getBlockState(int x, int y, int z) const
     {
         if (static_cast<unsigned>(y) > 255u)
             return 0;
-        return m_sections[y >> 4].getState(x, y & 15, z);
+        return sections_[y >> 4].getState(x, y & 15, z);
     }
-    uint8_t getSky(int x, int y, int z) const { return m_sections[y >> 4].getSky(x, y & 15, z); }
-    uint8_t getBlockLight(int x, int y, int z) const { return m_sections[y >> 4].getBlockLight(x, y & 15, z); }
+    uint8_t getSky(int x, int y, int z) const { return sections_[y >> 4].getSky(x, y & 15, z); }
+    uint8_t getBlockLight(int x, int y, int z) const { return sections_[y >> 4].getBlockLight(x, y & 15, z); }
 
     void setBlock(int x, int y, int z, BlockId id);
     // Writes a state byte; the section's state array is created only for a non-zero state.
     void setBlockState(int x, int y, int z, uint8_t state);
 
-    ChunkSection& section(int i) { return m_sections[i]; }
-    const ChunkSection& section(int i) const { return m_sections[i]; }
+    ChunkSection& section(int i) { return sections_[i]; }
+    const ChunkSection& section(int i) const { return sections_[i]; }
 
     void compact();
     void computeHeightmap();
-    uint16_t height(int x, int z) const { return m_heightmap[(z << 4) + x]; }
-    const uint16_t* heightmap() const { return m_heightmap; }
+    uint16_t height(int x, int z) const { return heightmap_[(z << 4) + x]; }
+    const uint16_t* heightmap() const { return heightmap_; }
 
-    void addFluidSeed(const glm::ivec3& cell) { m_fluidSeeds.push_back(cell); }
-    std::vector<glm::ivec3> takeFluidSeeds() { return std::exchange(m_fluidSeeds, {}); }
+    void addFluidSeed(const glm::ivec3& cell) { fluidSeeds_.push_back(cell); }
+    std::vector<glm::ivec3> takeFluidSeeds() { return std::exchange(fluidSeeds_, {}); }
 
     using ChiselMap = std::unordered_map<uint16_t, std::shared_ptr<const BitVolume>>;
     std::shared_ptr<const BitVolume> chisel(int x, int y, int z) const;
-    const ChiselMap& chisels() const { return m_chisels; }
+    const ChiselMap& chisels() const { return chisels_; }
     // Stores a volume under a cell key, replacing any there, and bumps the revision.
     void putChisel(uint16_t key, std::shared_ptr<const BitVolume> volume);
     std::shared_ptr<const BitVolume> takeRemovedChisel(int x, int y, int z);
     void clearChisels();
 
     // Flags: written by the main thread (and a generation job before insertion).
-    bool dirty() const { return m_dirty.load(std::memory_order_relaxed); }
-    bool hasAuthoritativeData() const { return m_authoritative.load(std::memory_order_relaxed); }
-    bool meshDirty() const { return m_meshDirty.load(std::memory_order_relaxed); }
-    bool fluidMeshOnly() const { return m_fluidMeshOnly.load(std::memory_order_relaxed); }
-    void setDirty(bool v) { m_dirty.store(v, std::memory_order_relaxed); }
-    void setAuthoritative(bool v) { m_authoritative.store(v, std::memory_order_relaxed); }
-    void setMeshDirty(bool v) { m_meshDirty.store(v, std::memory_order_relaxed); }
-    void setFluidMeshOnly(bool v) { m_fluidMeshOnly.store(v, std::memory_order_relaxed); }
+    bool dirty() const { return dirty_.load(std::memory_order_relaxed); }
+    bool hasAuthoritativeData() const { return authoritative_.load(std::memory_order_relaxed); }
+    bool meshDirty() const { return meshDirty_.load(std::memory_order_relaxed); }
+    bool fluidMeshOnly() const { return fluidMeshOnly_.load(std::memory_order_relaxed); }
+    void setDirty(bool v) { dirty_.store(v, std::memory_order_relaxed); }
+    void setAuthoritative(bool v) { authoritative_.store(v, std::memory_order_relaxed); }
+    void setMeshDirty(bool v) { meshDirty_.store(v, std::memory_order_relaxed); }
+    void setFluidMeshOnly(bool v) { fluidMeshOnly_.store(v, std::memory_order_relaxed); }
     // An edit of this chunk: dirty and authoritative, plus a full, unthrottled remesh.
     void markEdited();
     // A fluid edit of this chunk: dirty and authoritative, plus a fluid remesh.
@@ -151,43 +151,43 @@ public:
     // throttled, but never downgrades a remesh that is already pending.
     void requestRemesh();
     void requestFluidRemesh();
-    double lastMeshTime() const { return m_lastMeshTime; }
-    void setLastMeshTime(double t) { m_lastMeshTime = t; }
-    bool fluidMeshDue(double now, double interval) const { return now - m_lastMeshTime >= interval; }
+    double lastMeshTime() const { return lastMeshTime_; }
+    void setLastMeshTime(double t) { lastMeshTime_ = t; }
+    bool fluidMeshDue(double now, double interval) const { return now - lastMeshTime_ >= interval; }
 
-    uint64_t geometryRevision() const { return m_geometryRevision.load(std::memory_order_relaxed); }
-    void bumpGeometryRevision() { m_geometryRevision.fetch_add(1, std::memory_order_relaxed); }
+    uint64_t geometryRevision() const { return geometryRevision_.load(std::memory_order_relaxed); }
+    void bumpGeometryRevision() { geometryRevision_.fetch_add(1, std::memory_order_relaxed); }
 
-    std::shared_mutex& mutex() const { return m_lock; }
+    std::shared_mutex& mutex() const { return lock_; }
 
     // A placeholder (below Generated) stands in for land not made yet; the
     // cells an edit wrote into it are laid over that land once it is made, so
     // a write of air counts as much as a block. A write of a state alone
     // (block false) keeps the land's block. Main thread, under the chunk's lock.
     void noteWrittenAhead(int x, int y, int z, bool block);
-    bool writtenAhead() const { return m_writtenAhead != nullptr; }
+    bool writtenAhead() const { return writtenAhead_ != nullptr; }
     // Writes those cells (block, state, carving) into ground, a chunk of the
     // same position that no other thread sees yet; their liquids become its
     // fluid seeds, so that they flow once it is ready.
     void layWrittenAheadOver(Chunk& ground) const;
 
 private:
-    ChunkPos m_pos;
-    std::atomic<State> m_state{State::Empty};
-    std::atomic<bool> m_dirty{false};
-    std::atomic<bool> m_authoritative{false};
-    std::atomic<bool> m_meshDirty{true};
-    std::atomic<bool> m_fluidMeshOnly{false};
-    double m_lastMeshTime = -1.0;
-    std::atomic<uint64_t> m_geometryRevision{0};
-    mutable std::shared_mutex m_lock;
-    std::vector<glm::ivec3> m_fluidSeeds;
-    ChunkSection m_sections[NUM_SECTIONS];
-    ChiselMap m_chisels;
-    std::vector<std::pair<uint16_t, std::shared_ptr<const BitVolume>>> m_removedChisels;
+    ChunkPos pos_;
+    std::atomic<State> state_{State::Empty};
+    std::atomic<bool> dirty_{false};
+    std::atomic<bool> authoritative_{false};
+    std::atomic<bool> meshDirty_{true};
+    std::atomic<bool> fluidMeshOnly_{false};
+    double lastMeshTime_ = -1.0;
+    std::atomic<uint64_t> geometryRevision_{0};
+    mutable std::shared_mutex lock_;
+    std::vector<glm::ivec3> fluidSeeds_;
+    ChunkSection sections_[NUM_SECTIONS];
+    ChiselMap chisels_;
+    std::vector<std::pair<uint16_t, std::shared_ptr<const BitVolume>>> removedChisels_;
     // Two bits per cell key, made by the first such write: block words, then state words.
-    std::unique_ptr<uint64_t[]> m_writtenAhead;
-    uint16_t m_heightmap[256] = {};
+    std::unique_ptr<uint64_t[]> writtenAhead_;
+    uint16_t heightmap_[256] = {};
 };
 
 } // namespace tevak2

@@ -32,11 +32,11 @@ int viewerChunk(float v)
 
 bool ChunkManager::keepGenerated(ChunkPos pos) const
 {
-    const uint64_t count = std::min<uint64_t>(m_anchorCount.load(std::memory_order_acquire), kMaxAnchors);
+    const uint64_t count = std::min<uint64_t>(anchorCount_.load(std::memory_order_acquire), kMaxAnchors);
     for (uint64_t i = 0; i < count; ++i) {
-        const int32_t ax = m_anchorX[i].load(std::memory_order_acquire);
-        const int32_t az = m_anchorZ[i].load(std::memory_order_acquire);
-        const int32_t keep = m_anchorKeep[i].load(std::memory_order_acquire);
+        const int32_t ax = anchorX_[i].load(std::memory_order_acquire);
+        const int32_t az = anchorZ_[i].load(std::memory_order_acquire);
+        const int32_t keep = anchorKeep_[i].load(std::memory_order_acquire);
         if (std::max(std::abs(pos.x - ax), std::abs(pos.z - az)) <= keep)
             return true;
     }
@@ -45,8 +45,8 @@ bool ChunkManager::keepGenerated(ChunkPos pos) const
 
 bool ChunkManager::groundWanted(ChunkPos pos) const
 {
-    std::lock_guard<std::mutex> lock(m_schedMutex);
-    return m_groundWanted.count(pos) != 0;
+    std::lock_guard<std::mutex> lock(schedMutex_);
+    return groundWanted_.count(pos) != 0;
 }
 
 void ChunkManager::makeGround(Chunk& chunk)
@@ -54,14 +54,14 @@ void ChunkManager::makeGround(Chunk& chunk)
     const ChunkPos pos = chunk.pos();
     if (regions && regions->loadChunk(pos, chunk)) {
         // An older save: keep the upgraded form by saving it again.
-        if (m_gen.migrateLegacyChunk(chunk)) {
+        if (gen_.migrateLegacyChunk(chunk)) {
             chunk.compact();
             chunk.setDirty(true);
             chunk.setAuthoritative(true);
         }
         chunk.setState(Chunk::State::Generated);
     } else {
-        m_gen.generateChunk(chunk);
+        gen_.generateChunk(chunk);
         chunk.compact();
     }
 }
@@ -79,11 +79,11 @@ void ChunkManager::runGenJob(ChunkPos pos)
                 // Lit by itself only; stitching makes it Stitched.
                 chunk->setState(Chunk::State::Generated);
                 std::shared_ptr<Chunk> ground = chunk;
-                const World::GroundInsert put = m_world.insertGeneratedChunk(std::move(chunk));
-                std::lock_guard<std::mutex> lock(m_stitchMutex);
+                const World::GroundInsert put = world_.insertGeneratedChunk(std::move(chunk));
+                std::lock_guard<std::mutex> lock(stitchMutex_);
                 if (put == World::GroundInsert::UnderPlaceholder)
-                    m_groundUnderEdits[pos] = std::move(ground);
-                m_stitchQueue.push_back(pos);
+                    groundUnderEdits_[pos] = std::move(ground);
+                stitchQueue_.push_back(pos);
             }
         } catch (const std::exception& e) {
             logError("chunk gen (%d,%d) failed: %s", pos.x, pos.z, e.what());
@@ -92,35 +92,35 @@ void ChunkManager::runGenJob(ChunkPos pos)
         }
     }
     {
-        std::lock_guard<std::mutex> lock(m_schedMutex);
-        m_pendingGen.erase(pos);
+        std::lock_guard<std::mutex> lock(schedMutex_);
+        pendingGen_.erase(pos);
     }
-    m_inGen.fetch_sub(1);
+    inGen_.fetch_sub(1);
 }
 
 void ChunkManager::runMeshJob(ChunkPos pos, uint64_t seq)
 {
-    if (std::shared_ptr<Chunk> chunk = m_world.getChunk(pos)) {
+    if (std::shared_ptr<Chunk> chunk = world_.getChunk(pos)) {
         try {
-            const std::shared_ptr<ChunkSnapshot> snap = makeSnapshot(m_world, pos);
+            const std::shared_ptr<ChunkSnapshot> snap = makeSnapshot(world_, pos);
             MeshData mesh = ChunkMesher::mesh(*snap);
-            std::lock_guard<std::mutex> lock(m_resultMutex);
-            m_results.push_back(MeshResult{pos, std::move(mesh), seq, chunk});
+            std::lock_guard<std::mutex> lock(resultMutex_);
+            results_.push_back(MeshResult{pos, std::move(mesh), seq, chunk});
         } catch (const std::exception& e) {
             logError("chunk mesh (%d,%d) failed: %s", pos.x, pos.z, e.what());
-            if (std::shared_ptr<Chunk> loaded = m_world.getChunk(pos))
+            if (std::shared_ptr<Chunk> loaded = world_.getChunk(pos))
                 loaded->requestRemesh();
         } catch (...) {
             logError("chunk mesh (%d,%d) failed", pos.x, pos.z);
-            if (std::shared_ptr<Chunk> loaded = m_world.getChunk(pos))
+            if (std::shared_ptr<Chunk> loaded = world_.getChunk(pos))
                 loaded->requestRemesh();
         }
     }
     {
-        std::lock_guard<std::mutex> lock(m_schedMutex);
-        m_pendingMesh.erase(pos);
+        std::lock_guard<std::mutex> lock(schedMutex_);
+        pendingMesh_.erase(pos);
     }
-    m_inMesh.fetch_sub(1);
+    inMesh_.fetch_sub(1);
 }
 
 std::vector<MeshResult> ChunkManager::drainMeshResults(int max)
@@ -128,47 +128,47 @@ std::vector<MeshResult> ChunkManager::drainMeshResults(int max)
     std::vector<MeshResult> out;
     if (max <= 0)
         return out;
-    std::lock_guard<std::mutex> lock(m_resultMutex);
-    const size_t scanLimit = std::min<size_t>(m_results.size(), std::max<size_t>(64, 8 * static_cast<size_t>(max)));
+    std::lock_guard<std::mutex> lock(resultMutex_);
+    const size_t scanLimit = std::min<size_t>(results_.size(), std::max<size_t>(64, 8 * static_cast<size_t>(max)));
     size_t scanned = 0;
     for (; scanned < scanLimit; ++scanned) {
         if (out.size() >= static_cast<size_t>(max))
             break;
-        MeshResult& r = m_results[scanned];
-        const std::shared_ptr<Chunk> loaded = m_world.getChunk(r.pos);
+        MeshResult& r = results_[scanned];
+        const std::shared_ptr<Chunk> loaded = world_.getChunk(r.pos);
         const std::shared_ptr<Chunk> built = r.chunk.lock();
         if (!loaded || loaded != built)
             continue;
         bool stale = false;
         {
-            std::lock_guard<std::mutex> sched(m_schedMutex);
-            auto it = m_urgentRemesh.find(r.pos);
-            if (it != m_urgentRemesh.end()) {
+            std::lock_guard<std::mutex> sched(schedMutex_);
+            auto it = urgentRemesh_.find(r.pos);
+            if (it != urgentRemesh_.end()) {
                 if (r.seq < it->second)
                     stale = true;
                 else
-                    m_urgentRemesh.erase(it);
+                    urgentRemesh_.erase(it);
             }
         }
         if (!stale)
             out.push_back(std::move(r));
     }
-    m_results.erase(m_results.begin(), m_results.begin() + static_cast<std::ptrdiff_t>(scanned));
+    results_.erase(results_.begin(), results_.begin() + static_cast<std::ptrdiff_t>(scanned));
     return out;
 }
 
 size_t ChunkManager::waitingResults() const
 {
-    std::lock_guard<std::mutex> lock(m_resultMutex);
-    return m_results.size();
+    std::lock_guard<std::mutex> lock(resultMutex_);
+    return results_.size();
 }
 
 std::vector<ChunkPos> ChunkManager::drainRemovals(int max)
 {
-    std::lock_guard<std::mutex> lock(m_removalMutex);
-    const size_t n = static_cast<size_t>(std::clamp<int64_t>(max, 0, static_cast<int64_t>(m_removals.size())));
-    std::vector<ChunkPos> out(m_removals.begin(), m_removals.begin() + static_cast<std::ptrdiff_t>(n));
-    m_removals.erase(m_removals.begin(), m_removals.begin() + static_cast<std::ptrdiff_t>(n));
+    std::lock_guard<std::mutex> lock(removalMutex_);
+    const size_t n = static_cast<size_t>(std::clamp<int64_t>(max, 0, static_cast<int64_t>(removals_.size())));
+    std::vector<ChunkPos> out(removals_.begin(), removals_.begin() + static_cast<std::ptrdiff_t>(n));
+    removals_.erase(removals_.begin(), removals_.begin() + static_cast<std::ptrdiff_t>(n));
     return out;
 }
 
@@ -182,12 +182,12 @@ void ChunkManager::saveForUnload(const Chunk& chunk)
 
 std::shared_ptr<Chunk> ChunkManager::takeGroundUnderEdits(ChunkPos pos)
 {
-    std::lock_guard<std::mutex> lock(m_stitchMutex);
-    const auto it = m_groundUnderEdits.find(pos);
-    if (it == m_groundUnderEdits.end())
+    std::lock_guard<std::mutex> lock(stitchMutex_);
+    const auto it = groundUnderEdits_.find(pos);
+    if (it == groundUnderEdits_.end())
         return nullptr;
     std::shared_ptr<Chunk> ground = std::move(it->second);
-    m_groundUnderEdits.erase(it);
+    groundUnderEdits_.erase(it);
     return ground;
 }
 
@@ -204,12 +204,12 @@ std::shared_ptr<Chunk> ChunkManager::layOverGround(const std::shared_ptr<Chunk>&
     ground->setState(Chunk::State::Generated);
     if (placeholder->writtenAhead())
         ground->markEdited();
-    m_world.insertChunk(ground);
+    world_.insertChunk(ground);
     {
-        std::lock_guard<std::mutex> lock(m_schedMutex);
-        m_groundWanted.erase(pos);
+        std::lock_guard<std::mutex> lock(schedMutex_);
+        groundWanted_.erase(pos);
     }
-    m_settled = false;
+    settled_ = false;
     return ground;
 }
 
@@ -227,8 +227,8 @@ std::shared_ptr<Chunk> ChunkManager::groundNow(const std::shared_ptr<Chunk>& pla
         }
     }
     std::shared_ptr<Chunk> laid = layOverGround(placeholder, std::move(ground));
-    std::lock_guard<std::mutex> lock(m_stitchMutex);
-    m_stitchQueue.push_back(pos);
+    std::lock_guard<std::mutex> lock(stitchMutex_);
+    stitchQueue_.push_back(pos);
     return laid;
 }
 
@@ -241,47 +241,47 @@ std::shared_ptr<Chunk> ChunkManager::groundForSaving(std::shared_ptr<Chunk> chun
 
 void ChunkManager::suspend()
 {
-    m_anchorCount.store(0, std::memory_order_release);
-    const std::vector<ChunkPos> loaded = m_world.loadedKeys();
+    anchorCount_.store(0, std::memory_order_release);
+    const std::vector<ChunkPos> loaded = world_.loadedKeys();
     for (const ChunkPos& pos : loaded) {
-        if (const std::shared_ptr<Chunk> chunk = groundForSaving(m_world.getChunk(pos)))
+        if (const std::shared_ptr<Chunk> chunk = groundForSaving(world_.getChunk(pos)))
             saveForUnload(*chunk);
-        m_world.removeChunk(pos);
+        world_.removeChunk(pos);
     }
-    m_readyChunks.clear();
+    readyChunks_.clear();
     {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        m_removals.insert(m_removals.end(), loaded.begin(), loaded.end());
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_stitchMutex);
-        m_stitchQueue.clear();
-        m_groundUnderEdits.clear();
+        std::lock_guard<std::mutex> lock(removalMutex_);
+        removals_.insert(removals_.end(), loaded.begin(), loaded.end());
     }
     {
-        std::lock_guard<std::mutex> lock(m_resultMutex);
-        m_results.clear();
+        std::lock_guard<std::mutex> lock(stitchMutex_);
+        stitchQueue_.clear();
+        groundUnderEdits_.clear();
     }
     {
-        std::lock_guard<std::mutex> lock(m_schedMutex);
-        m_urgentRemesh.clear();
-        m_groundWanted.clear();
+        std::lock_guard<std::mutex> lock(resultMutex_);
+        results_.clear();
     }
-    m_anchorsChanged = true;
-    m_settled = false;
+    {
+        std::lock_guard<std::mutex> lock(schedMutex_);
+        urgentRemesh_.clear();
+        groundWanted_.clear();
+    }
+    anchorsChanged_ = true;
+    settled_ = false;
 }
 
 bool ChunkManager::busy() const
 {
-    if (m_inGen.load() != 0 || m_inMesh.load() != 0 || m_pool.queued() != 0)
+    if (inGen_.load() != 0 || inMesh_.load() != 0 || pool_.queued() != 0)
         return true;
     {
-        std::lock_guard<std::mutex> lock(m_stitchMutex);
-        if (!m_stitchQueue.empty())
+        std::lock_guard<std::mutex> lock(stitchMutex_);
+        if (!stitchQueue_.empty())
             return true;
     }
-    std::lock_guard<std::mutex> lock(m_resultMutex);
-    return !m_results.empty();
+    std::lock_guard<std::mutex> lock(resultMutex_);
+    return !results_.empty();
 }
 
 std::string ChunkManager::meshDiag(ChunkPos pos, const glm::vec3& viewer, int radius) const
@@ -294,7 +294,7 @@ std::string ChunkManager::meshDiag(ChunkPos pos, const glm::vec3& viewer, int ra
     for (int dz = -1; dz <= 1; ++dz) {
         for (int dx = -1; dx <= 1; ++dx) {
             const ChunkPos p{pos.x + dx, pos.z + dz};
-            const std::shared_ptr<Chunk> c = m_world.getChunk(p);
+            const std::shared_ptr<Chunk> c = world_.getChunk(p);
             const int s = c ? static_cast<int>(c->state()) : -1;
             if (s < minState) {
                 minState = s;
@@ -305,24 +305,24 @@ std::string ChunkManager::meshDiag(ChunkPos pos, const glm::vec3& viewer, int ra
     int pendMesh = 0;
     int pendGen = 0;
     {
-        std::lock_guard<std::mutex> lock(m_schedMutex);
-        pendMesh = m_pendingMesh.count(pos) != 0 ? 1 : 0;
-        pendGen = m_pendingGen.count(pos) != 0 ? 1 : 0;
+        std::lock_guard<std::mutex> lock(schedMutex_);
+        pendMesh = pendingMesh_.count(pos) != 0 ? 1 : 0;
+        pendGen = pendingGen_.count(pos) != 0 ? 1 : 0;
     }
-    const size_t poolQ = m_pool.queued();
+    const size_t poolQ = pool_.queued();
     size_t waiting = 0;
     int resultQ = 0;
     {
-        std::lock_guard<std::mutex> lock(m_resultMutex);
-        waiting = m_results.size();
-        resultQ = std::any_of(m_results.begin(), m_results.end(), [&](const MeshResult& r) { return r.pos == pos; }) ? 1 : 0;
+        std::lock_guard<std::mutex> lock(resultMutex_);
+        waiting = results_.size();
+        resultQ = std::any_of(results_.begin(), results_.end(), [&](const MeshResult& r) { return r.pos == pos; }) ? 1 : 0;
     }
     char line[320];
     std::snprintf(line, sizeof line,
                   "meshDiag (%d,%d) d=%d rd=%d cand=%d minNbrState=%d@(%d,%d) pendMesh=%d pendGen=%d inMesh=%d/%d "
                   "inGen=%d/%d poolQ=%zu results=%zu resultQ=%d",
                   pos.x, pos.z, d, radius, radius >= d ? 1 : 0, minState, minAt.x, minAt.z, pendMesh, pendGen,
-                  m_inMesh.load(), m_meshCap, m_inGen.load(), m_genCap, poolQ, waiting, resultQ);
+                  inMesh_.load(), meshCap_, inGen_.load(), genCap_, poolQ, waiting, resultQ);
     return line;
 }
 

@@ -87,12 +87,12 @@ std::vector<ChunkManager::MergedAnchor> ChunkManager::mergeAnchors(const std::ve
 
 ChunkManager::ChunkManager(World& world, uint32_t seed, GenMode mode, uint32_t threads,
                            const SuperflatConfig& superflat)
-    : m_world(world), m_gen(seed, mode, superflat), m_pool(threads)
+    : world_(world), gen_(seed, mode, superflat), pool_(threads)
 {
-    m_world.markStreamed();
-    const int workers = static_cast<int>(m_pool.workerCount());
-    m_genCap = std::max(3 * workers, 4);
-    m_meshCap = std::max(2 * workers, 4);
+    world_.markStreamed();
+    const int workers = static_cast<int>(pool_.workerCount());
+    genCap_ = std::max(3 * workers, 4);
+    meshCap_ = std::max(2 * workers, 4);
 }
 
 // The pool, the last member, is destroyed first: no job outlives the rest.
@@ -138,14 +138,14 @@ void ChunkManager::publishAnchors(const std::vector<MergedAnchor>& merged, std::
     chunks.reserve(merged.size());
     radii.reserve(merged.size() * 2);
     for (size_t i = 0; i < merged.size(); ++i) {
-        m_anchorX[i].store(merged[i].chunk.x, std::memory_order_release);
-        m_anchorZ[i].store(merged[i].chunk.z, std::memory_order_release);
-        m_anchorKeep[i].store(merged[i].radius + 3, std::memory_order_release);
+        anchorX_[i].store(merged[i].chunk.x, std::memory_order_release);
+        anchorZ_[i].store(merged[i].chunk.z, std::memory_order_release);
+        anchorKeep_[i].store(merged[i].radius + 3, std::memory_order_release);
         chunks.push_back(merged[i].chunk);
         radii.push_back(merged[i].radius);
         radii.push_back(merged[i].meshRadius);
     }
-    m_anchorCount.store(merged.size(), std::memory_order_release);
+    anchorCount_.store(merged.size(), std::memory_order_release);
 }
 
 // The river basins and surface-site tiles around the anchors, built on the
@@ -153,36 +153,36 @@ void ChunkManager::publishAnchors(const std::vector<MergedAnchor>& merged, std::
 // that the queries of play (compasses, commands, mobs) near them never build one.
 void ChunkManager::warmAroundAnchors(const std::vector<MergedAnchor>& merged)
 {
-    if (clientWorld || !m_gen.hasRiverGraph())
+    if (clientWorld || !gen_.hasRiverGraph())
         return;
     std::vector<ChunkPos> steps;
     steps.reserve(merged.size());
     for (const MergedAnchor& a : merged)
         steps.push_back({a.chunk.x >> 5, a.chunk.z >> 5});
-    if (steps == m_lastWarmSteps || m_warming.load(std::memory_order_acquire))
+    if (steps == lastWarmSteps_ || warming_.load(std::memory_order_acquire))
         return;
-    m_lastWarmSteps = steps;
+    lastWarmSteps_ = steps;
     std::vector<std::pair<int, int>> columns;
     columns.reserve(merged.size());
     for (const MergedAnchor& a : merged)
         columns.emplace_back(a.chunk.x * 16 + 8, a.chunk.z * 16 + 8);
-    if (!m_warmPool) {
+    if (!warmPool_) {
         try {
-            m_warmPool = std::make_unique<ThreadPool>(1);
+            warmPool_ = std::make_unique<ThreadPool>(1);
         } catch (const std::exception& e) {
             logWarn("world: no thread to warm the terrain around the players: %s", e.what());
             return;
         }
     }
-    m_warming.store(true, std::memory_order_release);
-    m_warmPool->enqueue([this, columns = std::move(columns)] {
+    warming_.store(true, std::memory_order_release);
+    warmPool_->enqueue([this, columns = std::move(columns)] {
         try {
-            m_gen.holdRiversAround(columns);
-            Structures::warmSurfaceSiteTiles(m_gen, columns, kWarmSiteReach);
+            gen_.holdRiversAround(columns);
+            Structures::warmSurfaceSiteTiles(gen_, columns, kWarmSiteReach);
         } catch (const std::exception& e) {
             logWarn("world: warming the terrain around the players failed: %s", e.what());
         }
-        m_warming.store(false, std::memory_order_release);
+        warming_.store(false, std::memory_order_release);
     });
 }
 
@@ -197,14 +197,14 @@ std::vector<ChunkPos> ChunkManager::takeStitchBatch(const std::vector<MergedAnch
         return best;
     };
     std::vector<ChunkPos> taken;
-    std::lock_guard<std::mutex> lock(m_stitchMutex);
-    const int n = static_cast<int>(m_stitchQueue.size());
+    std::lock_guard<std::mutex> lock(stitchMutex_);
+    const int n = static_cast<int>(stitchQueue_.size());
     const int h = std::max(std::min(std::max(budget, n / 64), kMaxStitchPerUpdate), 1);
     const int k = std::min(n, h);
     if (n > h) {
         std::vector<int> dist(n);
         for (int i = 0; i < n; ++i)
-            dist[i] = nearestAnchorDistance(m_stitchQueue[i]);
+            dist[i] = nearestAnchorDistance(stitchQueue_[i]);
         std::vector<int> order(n);
         for (int i = 0; i < n; ++i)
             order[i] = i;
@@ -213,18 +213,18 @@ std::vector<ChunkPos> ChunkManager::takeStitchBatch(const std::vector<MergedAnch
         taken.reserve(k);
         for (int i = 0; i < k; ++i) {
             take[order[i]] = 1;
-            taken.push_back(m_stitchQueue[order[i]]);
+            taken.push_back(stitchQueue_[order[i]]);
         }
         // The rest keep their queue order.
         std::deque<ChunkPos> rest;
         for (int i = 0; i < n; ++i) {
             if (!take[i])
-                rest.push_back(m_stitchQueue[i]);
+                rest.push_back(stitchQueue_[i]);
         }
-        m_stitchQueue.swap(rest);
+        stitchQueue_.swap(rest);
     } else {
-        taken.assign(m_stitchQueue.begin(), m_stitchQueue.end());
-        m_stitchQueue.clear();
+        taken.assign(stitchQueue_.begin(), stitchQueue_.end());
+        stitchQueue_.clear();
     }
     return taken;
 }
@@ -242,16 +242,16 @@ void ChunkManager::stitchBatch(const std::vector<ChunkPos>& taken, int budget)
         // before it was stitched) may meet a placeholder that an edit made
         // since: stitching would spread its default light and mark it
         // Stitched, so it would never be generated.
-        std::shared_ptr<Chunk> chunk = m_world.getChunk(p);
+        std::shared_ptr<Chunk> chunk = world_.getChunk(p);
         std::shared_ptr<Chunk> ground = takeGroundUnderEdits(p);
         if (ground && chunk && chunk->state() < Chunk::State::Generated)
             chunk = layOverGround(chunk, std::move(ground));
         if (chunk && chunk->state() >= Chunk::State::Generated) {
-            Lighting::stitchBorders(m_world, p, 1);
+            Lighting::stitchBorders(world_, p, 1);
             chunk->setState(Chunk::State::Stitched);
             // A position can be queued twice (a stale entry of an unloaded
             // chunk); the hook hears of each chunk once.
-            std::weak_ptr<Chunk>& told = m_readyChunks[p];
+            std::weak_ptr<Chunk>& told = readyChunks_[p];
             if (told.lock() != chunk) {
                 told = chunk;
                 if (onChunkReady)
@@ -264,24 +264,24 @@ void ChunkManager::stitchBatch(const std::vector<ChunkPos>& taken, int budget)
             break;
     }
     if (done < taken.size()) {
-        std::lock_guard<std::mutex> lock(m_stitchMutex);
-        m_stitchQueue.insert(m_stitchQueue.begin(), taken.begin() + static_cast<std::ptrdiff_t>(done), taken.end());
+        std::lock_guard<std::mutex> lock(stitchMutex_);
+        stitchQueue_.insert(stitchQueue_.begin(), taken.begin() + static_cast<std::ptrdiff_t>(done), taken.end());
     }
 }
 
 // Rescan only when something may have changed, and now and then regardless.
 bool ChunkManager::needsRescan(std::vector<ChunkPos> chunks, std::vector<int32_t> radii)
 {
-    const bool changed = m_anchorsChanged || chunks != m_lastAnchorChunks || radii != m_lastAnchorRadii;
-    m_lastAnchorChunks = std::move(chunks);
-    m_lastAnchorRadii = std::move(radii);
-    m_anchorsChanged = false;
-    const uint64_t epoch = m_world.meshEpoch();
-    const bool edited = epoch != m_lastMeshEpoch;
-    m_lastMeshEpoch = epoch;
-    const bool rescan = changed || !m_settled || edited || --m_rescanCountdown <= 0;
+    const bool changed = anchorsChanged_ || chunks != lastAnchorChunks_ || radii != lastAnchorRadii_;
+    lastAnchorChunks_ = std::move(chunks);
+    lastAnchorRadii_ = std::move(radii);
+    anchorsChanged_ = false;
+    const uint64_t epoch = world_.meshEpoch();
+    const bool edited = epoch != lastMeshEpoch_;
+    lastMeshEpoch_ = epoch;
+    const bool rescan = changed || !settled_ || edited || --rescanCountdown_ <= 0;
     if (rescan)
-        m_rescanCountdown = kRescanEvery;
+        rescanCountdown_ = kRescanEvery;
     return rescan;
 }
 
@@ -292,8 +292,8 @@ ChunkManager::ScanLists ChunkManager::collectCandidates(const std::vector<Merged
 {
     std::unordered_set<ChunkPos, ChunkPosHash> urgentKeys;
     {
-        std::lock_guard<std::mutex> lock(m_schedMutex);
-        for (const auto& [pos, seq] : m_urgentRemesh)
+        std::lock_guard<std::mutex> lock(schedMutex_);
+        for (const auto& [pos, seq] : urgentRemesh_)
             urgentKeys.insert(pos);
     }
 
@@ -315,7 +315,7 @@ ChunkManager::ScanLists ChunkManager::collectCandidates(const std::vector<Merged
 
     ScanLists lists;
     for (const auto& [pos, range] : candidates) {
-        const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos);
+        const std::shared_ptr<Chunk> chunk = world_.getChunk(pos);
         if (!chunk || chunk->state() < Chunk::State::Generated) {
             lists.gen.push_back({pos, range.dist, false});
             continue;
@@ -333,10 +333,10 @@ ChunkManager::ScanLists ChunkManager::collectCandidates(const std::vector<Merged
 
     bool stitchEmpty = false;
     {
-        std::lock_guard<std::mutex> lock(m_stitchMutex);
-        stitchEmpty = m_stitchQueue.empty();
+        std::lock_guard<std::mutex> lock(stitchMutex_);
+        stitchEmpty = stitchQueue_.empty();
     }
-    m_settled = lists.gen.empty() && lists.mesh.empty() && stitchEmpty && m_inGen.load() == 0 && m_inMesh.load() == 0;
+    settled_ = lists.gen.empty() && lists.mesh.empty() && stitchEmpty && inGen_.load() == 0 && inMesh_.load() == 0;
     return lists;
 }
 
@@ -346,11 +346,11 @@ void ChunkManager::scheduleMeshes(const ScanLists& lists)
 {
     const double now = steadySeconds();
     for (const Cand& c : lists.mesh) {
-        if (m_inMesh.load() >= m_meshCap + (c.urgent ? 1 : 0))
+        if (inMesh_.load() >= meshCap_ + (c.urgent ? 1 : 0))
             break;
         if (!neighborsGenerated(c.pos))
             continue;
-        const std::shared_ptr<Chunk> chunk = m_world.getChunk(c.pos);
+        const std::shared_ptr<Chunk> chunk = world_.getChunk(c.pos);
         if (!chunk)
             continue;
         const bool fluidOnly = chunk->fluidMeshOnly();
@@ -377,7 +377,7 @@ void ChunkManager::scheduleMeshes(const ScanLists& lists)
 void ChunkManager::scheduleGens(const ScanLists& lists)
 {
     for (const Cand& c : lists.gen) {
-        if (m_inGen.load() >= m_genCap)
+        if (inGen_.load() >= genCap_)
             break;
         scheduleGen(c.pos);
     }
@@ -386,7 +386,7 @@ void ChunkManager::scheduleGens(const ScanLists& lists)
 // Unloads what every anchor has left behind, saving it first.
 void ChunkManager::unloadLeftBehind(const std::vector<MergedAnchor>& merged)
 {
-    for (const ChunkPos& pos : m_world.loadedKeys()) {
+    for (const ChunkPos& pos : world_.loadedKeys()) {
         bool keep = false;
         for (const MergedAnchor& m : merged) {
             if (chebyshev(pos, m.chunk) <= m.radius + kKeepMargin) {
@@ -396,19 +396,19 @@ void ChunkManager::unloadLeftBehind(const std::vector<MergedAnchor>& merged)
         }
         if (keep)
             continue;
-        const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos);
+        const std::shared_ptr<Chunk> chunk = world_.getChunk(pos);
         // Edits made ahead of the generator stay until their land is made
         // under them; then the chunk is saved and unloaded as any other. The
         // land near the anchors goes first: these wait for room in the queue.
         if (chunk && chunk->state() < Chunk::State::Generated && chunk->writtenAhead()) {
             {
-                std::lock_guard<std::mutex> lock(m_schedMutex);
-                m_groundWanted.insert(pos);
+                std::lock_guard<std::mutex> lock(schedMutex_);
+                groundWanted_.insert(pos);
             }
-            if (m_inGen.load() < m_genCap)
+            if (inGen_.load() < genCap_)
                 scheduleGen(pos);
             else
-                m_settled = false; // look again next update
+                settled_ = false; // look again next update
             continue;
         }
         if (chunk)
@@ -419,15 +419,15 @@ void ChunkManager::unloadLeftBehind(const std::vector<MergedAnchor>& merged)
 
 void ChunkManager::removeChunk(ChunkPos pos)
 {
-    m_world.removeChunk(pos);
-    m_readyChunks.erase(pos);
+    world_.removeChunk(pos);
+    readyChunks_.erase(pos);
     {
-        std::lock_guard<std::mutex> lock(m_removalMutex);
-        m_removals.push_back(pos);
+        std::lock_guard<std::mutex> lock(removalMutex_);
+        removals_.push_back(pos);
     }
-    std::lock_guard<std::mutex> lock(m_schedMutex);
-    m_urgentRemesh.erase(pos);
-    m_groundWanted.erase(pos);
+    std::lock_guard<std::mutex> lock(schedMutex_);
+    urgentRemesh_.erase(pos);
+    groundWanted_.erase(pos);
 }
 
 bool ChunkManager::saveDirty()
@@ -435,8 +435,8 @@ bool ChunkManager::saveDirty()
     if (!regions)
         return true;
     bool stored = true;
-    for (const ChunkPos& pos : m_world.loadedKeys()) {
-        const std::shared_ptr<Chunk> chunk = groundForSaving(m_world.getChunk(pos));
+    for (const ChunkPos& pos : world_.loadedKeys()) {
+        const std::shared_ptr<Chunk> chunk = groundForSaving(world_.getChunk(pos));
         if (!chunk)
             continue;
         if (chunk->state() < Chunk::State::Generated) {
@@ -455,36 +455,36 @@ bool ChunkManager::saveDirty()
 void ChunkManager::scheduleGen(ChunkPos pos)
 {
     {
-        std::lock_guard<std::mutex> lock(m_schedMutex);
-        if (!m_pendingGen.insert(pos).second)
+        std::lock_guard<std::mutex> lock(schedMutex_);
+        if (!pendingGen_.insert(pos).second)
             return;
     }
     // A job may have inserted the chunk and released the position after the
     // rescan found it missing; it inserts before it releases, so checking the
     // world after claiming the position catches that, and nothing is made twice.
-    if (const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos); chunk && chunk->state() >= Chunk::State::Generated) {
-        std::lock_guard<std::mutex> lock(m_schedMutex);
-        m_pendingGen.erase(pos);
+    if (const std::shared_ptr<Chunk> chunk = world_.getChunk(pos); chunk && chunk->state() >= Chunk::State::Generated) {
+        std::lock_guard<std::mutex> lock(schedMutex_);
+        pendingGen_.erase(pos);
         return;
     }
-    m_inGen.fetch_add(1);
-    m_pool.enqueue([this, pos] { runGenJob(pos); });
+    inGen_.fetch_add(1);
+    pool_.enqueue([this, pos] { runGenJob(pos); });
 }
 
 bool ChunkManager::scheduleMesh(ChunkPos pos, bool urgent)
 {
     uint64_t seq = 0;
     {
-        std::lock_guard<std::mutex> lock(m_schedMutex);
-        if (!m_pendingMesh.insert(pos).second)
+        std::lock_guard<std::mutex> lock(schedMutex_);
+        if (!pendingMesh_.insert(pos).second)
             return false;
-        seq = ++m_meshSeq;
+        seq = ++meshSeq_;
     }
-    m_inMesh.fetch_add(1);
+    inMesh_.fetch_add(1);
     if (urgent)
-        m_pool.enqueueFront([this, pos, seq] { runMeshJob(pos, seq); });
+        pool_.enqueueFront([this, pos, seq] { runMeshJob(pos, seq); });
     else
-        m_pool.enqueue([this, pos, seq] { runMeshJob(pos, seq); });
+        pool_.enqueue([this, pos, seq] { runMeshJob(pos, seq); });
     return true;
 }
 
@@ -492,7 +492,7 @@ bool ChunkManager::neighborsGenerated(ChunkPos pos) const
 {
     for (int dz = -1; dz <= 1; ++dz) {
         for (int dx = -1; dx <= 1; ++dx) {
-            const std::shared_ptr<Chunk> c = m_world.getChunk({pos.x + dx, pos.z + dz});
+            const std::shared_ptr<Chunk> c = world_.getChunk({pos.x + dx, pos.z + dz});
             if (!c || c->state() < Chunk::State::Stitched)
                 return false;
         }
@@ -502,16 +502,16 @@ bool ChunkManager::neighborsGenerated(ChunkPos pos) const
 
 void ChunkManager::markRemesh(ChunkPos pos)
 {
-    if (const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos))
+    if (const std::shared_ptr<Chunk> chunk = world_.getChunk(pos))
         chunk->requestRemesh();
-    m_settled = false;
+    settled_ = false;
 }
 
 void ChunkManager::markUrgentRemesh(ChunkPos pos)
 {
     markRemesh(pos);
-    std::lock_guard<std::mutex> lock(m_schedMutex);
-    m_urgentRemesh[pos] = m_meshSeq + 1;
+    std::lock_guard<std::mutex> lock(schedMutex_);
+    urgentRemesh_[pos] = meshSeq_ + 1;
 }
 
 } // namespace tevak2

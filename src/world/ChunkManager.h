@@ -88,9 +88,9 @@ public:
     bool saveDirty();
     bool busy() const;
     // The dimension's terrain generator; safe to query from any thread.
-    const WorldGen& gen() const { return m_gen; }
+    const WorldGen& gen() const { return gen_; }
     // The owner's handle for its settings (the story-town switch, a pocket's genome).
-    WorldGen& gen() { return m_gen; }
+    WorldGen& gen() { return gen_; }
     std::string meshDiag(ChunkPos pos, const glm::vec3& viewer, int radius) const;
 
     // Set by the owner after construction, before the first update.
@@ -146,65 +146,65 @@ private:
     // The chunk to save at a position: a placeholder with edits has its land made first.
     std::shared_ptr<Chunk> groundForSaving(std::shared_ptr<Chunk> chunk);
 
-    World& m_world;
-    WorldGen m_gen; // queried concurrently by the workers; synchronises itself
+    World& world_;
+    WorldGen gen_; // queried concurrently by the workers; synchronises itself
 
     // Lock order: resultMutex, then World lookups and schedMutex inside it
     // (drainMeshResults); every other use holds one of the four alone, and the
     // pool is never called under one.
-    mutable std::mutex m_schedMutex;
-    std::unordered_set<ChunkPos, ChunkPosHash> m_pendingGen;      // guarded by schedMutex
-    std::unordered_set<ChunkPos, ChunkPosHash> m_pendingMesh;     // guarded by schedMutex
-    std::unordered_map<ChunkPos, uint64_t, ChunkPosHash> m_urgentRemesh; // guarded by schedMutex
-    uint64_t m_meshSeq = 0;                                       // guarded by schedMutex
+    mutable std::mutex schedMutex_;
+    std::unordered_set<ChunkPos, ChunkPosHash> pendingGen_;      // guarded by schedMutex
+    std::unordered_set<ChunkPos, ChunkPosHash> pendingMesh_;     // guarded by schedMutex
+    std::unordered_map<ChunkPos, uint64_t, ChunkPosHash> urgentRemesh_; // guarded by schedMutex
+    uint64_t meshSeq_ = 0;                                       // guarded by schedMutex
     // Placeholders beyond every anchor whose land is made for their edits.
-    std::unordered_set<ChunkPos, ChunkPosHash> m_groundWanted;    // guarded by schedMutex
+    std::unordered_set<ChunkPos, ChunkPosHash> groundWanted_;    // guarded by schedMutex
 
-    std::atomic<int32_t> m_inGen{0};  // jobs queued or running; raised by scheduling, lowered by the jobs
-    std::atomic<int32_t> m_inMesh{0};
+    std::atomic<int32_t> inGen_{0};  // jobs queued or running; raised by scheduling, lowered by the jobs
+    std::atomic<int32_t> inMesh_{0};
     // Published by updateAnchors (release), read by generation jobs (acquire);
     // a job may see a mix of two updates, which only keeps or drops one chunk.
-    std::atomic<int32_t> m_anchorX[kMaxAnchors] = {};
-    std::atomic<int32_t> m_anchorZ[kMaxAnchors] = {};
-    std::atomic<uint64_t> m_anchorCount{0};
-    std::atomic<int32_t> m_anchorKeep[kMaxAnchors] = {}; // radius + 3
+    std::atomic<int32_t> anchorX_[kMaxAnchors] = {};
+    std::atomic<int32_t> anchorZ_[kMaxAnchors] = {};
+    std::atomic<uint64_t> anchorCount_{0};
+    std::atomic<int32_t> anchorKeep_[kMaxAnchors] = {}; // radius + 3
 
-    mutable std::mutex m_resultMutex;
-    std::vector<MeshResult> m_results;  // guarded by resultMutex
+    mutable std::mutex resultMutex_;
+    std::vector<MeshResult> results_;  // guarded by resultMutex
 
-    std::mutex m_removalMutex;
-    std::vector<ChunkPos> m_removals;   // guarded by removalMutex
+    std::mutex removalMutex_;
+    std::vector<ChunkPos> removals_;   // guarded by removalMutex
 
-    mutable std::mutex m_stitchMutex;
-    std::deque<ChunkPos> m_stitchQueue; // guarded by stitchMutex
+    mutable std::mutex stitchMutex_;
+    std::deque<ChunkPos> stitchQueue_; // guarded by stitchMutex
     // Land a job made where a placeholder stood, waiting for the main thread
     // to lay the placeholder's edits over it.
-    std::unordered_map<ChunkPos, std::shared_ptr<Chunk>, ChunkPosHash> m_groundUnderEdits; // guarded by stitchMutex
+    std::unordered_map<ChunkPos, std::shared_ptr<Chunk>, ChunkPosHash> groundUnderEdits_; // guarded by stitchMutex
 
-    int32_t m_genCap = 4;  // max(3 x workers, 4); fixed after construction
-    int32_t m_meshCap = 4; // max(2 x workers, 4)
+    int32_t genCap_ = 4;  // max(3 x workers, 4); fixed after construction
+    int32_t meshCap_ = 4; // max(2 x workers, 4)
 
     // Main thread only.
     // The chunk object each position last reported through onChunkReady: a
     // chunk stitched twice (a stale queue entry) is reported once, and one
     // already Stitched by a region relight before its turn still is.
-    std::unordered_map<ChunkPos, std::weak_ptr<Chunk>, ChunkPosHash> m_readyChunks;
-    std::vector<ChunkPos> m_lastAnchorChunks;
-    std::vector<int32_t> m_lastAnchorRadii; // per merged anchor: radius, then mesh radius
-    bool m_anchorsChanged = true;
-    bool m_settled = false;
-    int32_t m_rescanCountdown = 0;
-    uint64_t m_lastMeshEpoch = 0;
-    std::vector<ChunkPos> m_lastWarmSteps; // the anchors' 512-block squares at the last warm job
+    std::unordered_map<ChunkPos, std::weak_ptr<Chunk>, ChunkPosHash> readyChunks_;
+    std::vector<ChunkPos> lastAnchorChunks_;
+    std::vector<int32_t> lastAnchorRadii_; // per merged anchor: radius, then mesh radius
+    bool anchorsChanged_ = true;
+    bool settled_ = false;
+    int32_t rescanCountdown_ = 0;
+    uint64_t lastMeshEpoch_ = 0;
+    std::vector<ChunkPos> lastWarmSteps_; // the anchors' 512-block squares at the last warm job
 
-    std::atomic<bool> m_warming{false}; // a warm job is queued or running; set by the main thread, cleared by the job
+    std::atomic<bool> warming_{false}; // a warm job is queued or running; set by the main thread, cleared by the job
 
     // Builds the terrain around the anchors (river basins, site tiles) on a
     // thread of its own, made on first use: that work is no chunk's, so it
     // neither waits behind the chunk jobs nor counts as streaming work. Stops
     // after the pool, before the generator it reads.
-    std::unique_ptr<ThreadPool> m_warmPool;
-    ThreadPool m_pool; // last, so that it stops first
+    std::unique_ptr<ThreadPool> warmPool_;
+    ThreadPool pool_; // last, so that it stops first
 };
 
 } // namespace tevak2

@@ -279,9 +279,9 @@ ChunkSnapshot::ChunkSnapshot() : ChunkSnapshot(Uninitialised{})
 }
 
 ChunkSnapshot::ChunkSnapshot(Uninitialised)
-    : m_storage(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(kCells) * (sizeof(BlockId) + 4)))
+    : storage_(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(kCells) * (sizeof(BlockId) + 4)))
 {
-    uint8_t* at = m_storage.get();
+    uint8_t* at = storage_.get();
     blocks = reinterpret_cast<BlockId*>(at);
     at += sizeof(BlockId) * kCells;
     states = at;

@@ -51,7 +51,7 @@ private:
     // Arrays allocated but not filled: makeSnapshot writes every cell itself.
     explicit ChunkSnapshot(Uninitialised);
 
-    std::unique_ptr<uint8_t[]> m_storage;
+    std::unique_ptr<uint8_t[]> storage_;
 };
 
 // Copies the chunk at pos and its neighbours' border cells. Absent chunks, the

@@ -23,28 +23,28 @@ glm::ivec3 positionFromKey(uint64_t key)
 
 bool GraveStore::exists(const glm::ivec3& pos) const
 {
-    return m_graves.count(positionKey(pos)) != 0;
+    return graves_.count(positionKey(pos)) != 0;
 }
 
 std::vector<ItemStack>* GraveStore::get(const glm::ivec3& pos)
 {
-    auto it = m_graves.find(positionKey(pos));
-    return it == m_graves.end() ? nullptr : &it->second;
+    auto it = graves_.find(positionKey(pos));
+    return it == graves_.end() ? nullptr : &it->second;
 }
 
 void GraveStore::set(const glm::ivec3& pos, std::vector<ItemStack> items)
 {
-    m_graves[positionKey(pos)] = std::move(items);
+    graves_[positionKey(pos)] = std::move(items);
 }
 
 size_t GraveStore::erase(const glm::ivec3& pos)
 {
-    return m_graves.erase(positionKey(pos));
+    return graves_.erase(positionKey(pos));
 }
 
 void GraveStore::forEach(const std::function<void(const glm::ivec3&, const std::vector<ItemStack>&)>& fn) const
 {
-    for (const auto& [key, items] : m_graves)
+    for (const auto& [key, items] : graves_)
         fn(positionFromKey(key), items);
 }
 

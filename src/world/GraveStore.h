@@ -28,10 +28,10 @@ public:
     void set(const glm::ivec3& pos, std::vector<ItemStack> items);
     size_t erase(const glm::ivec3& pos);
     void forEach(const std::function<void(const glm::ivec3& pos, const std::vector<ItemStack>& items)>& fn) const;
-    size_t size() const { return m_graves.size(); }
+    size_t size() const { return graves_.size(); }
 
 private:
-    std::unordered_map<uint64_t, std::vector<ItemStack>> m_graves;
+    std::unordered_map<uint64_t, std::vector<ItemStack>> graves_;
 };
 
 } // namespace tevak2

@@ -48,38 +48,38 @@ int damagedCopyNumber(const std::string& name, const std::string& file)
 
 void KeptCopies::listOnce()
 {
-    if (m_listed)
+    if (listed_)
         return;
-    m_listed = true;
+    listed_ = true;
     std::error_code ec;
-    fs::directory_iterator it(m_folder, ec);
+    fs::directory_iterator it(folder_, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (const std::string file = liveFileOf(name); !file.empty())
-            m_of[file].push_back(it->path().string());
+            of_[file].push_back(it->path().string());
         else if (const std::string taken = liveFileOf(name, kTaken); !taken.empty())
-            m_taken[taken].push_back(it->path().string());
+            taken_[taken].push_back(it->path().string());
     }
 }
 
 std::vector<std::string> KeptCopies::takeLeftTaken(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(m_mtx);
+    std::lock_guard<std::mutex> lock(mtx_);
     listOnce();
-    const auto it = m_taken.find(fs::path(path).filename().string());
-    if (it == m_taken.end())
+    const auto it = taken_.find(fs::path(path).filename().string());
+    if (it == taken_.end())
         return {};
     std::vector<std::string> left = std::move(it->second);
-    m_taken.erase(it);
+    taken_.erase(it);
     return left;
 }
 
 std::vector<std::string> KeptCopies::beside(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(m_mtx);
+    std::lock_guard<std::mutex> lock(mtx_);
     listOnce();
-    const auto it = m_of.find(fs::path(path).filename().string());
-    return it != m_of.end() ? it->second : std::vector<std::string>{};
+    const auto it = of_.find(fs::path(path).filename().string());
+    return it != of_.end() ? it->second : std::vector<std::string>{};
 }
 
 void KeptCopies::kept(const std::string& path)
@@ -87,11 +87,11 @@ void KeptCopies::kept(const std::string& path)
     const std::string file = liveFileOf(fs::path(path).filename().string());
     if (file.empty())
         return;
-    std::lock_guard<std::mutex> lock(m_mtx);
+    std::lock_guard<std::mutex> lock(mtx_);
     // Before the first listing the folder itself will tell.
-    if (!m_listed)
+    if (!listed_)
         return;
-    std::vector<std::string>& copies = m_of[file];
+    std::vector<std::string>& copies = of_[file];
     if (std::find(copies.begin(), copies.end(), path) == copies.end())
         copies.push_back(path);
 }
@@ -99,13 +99,13 @@ void KeptCopies::kept(const std::string& path)
 void KeptCopies::gone(const std::string& path)
 {
     const std::string file = liveFileOf(fs::path(path).filename().string());
-    std::lock_guard<std::mutex> lock(m_mtx);
-    const auto it = m_of.find(file);
-    if (it == m_of.end())
+    std::lock_guard<std::mutex> lock(mtx_);
+    const auto it = of_.find(file);
+    if (it == of_.end())
         return;
     std::erase(it->second, path);
     if (it->second.empty())
-        m_of.erase(it);
+        of_.erase(it);
 }
 
 } // namespace tevak2

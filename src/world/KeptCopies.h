@@ -17,7 +17,7 @@ int damagedCopyNumber(const std::string& name, const std::string& file);
 
 class KeptCopies {
 public:
-    explicit KeptCopies(std::string folder) : m_folder(std::move(folder)) {}
+    explicit KeptCopies(std::string folder) : folder_(std::move(folder)) {}
 
     // Any thread. The paths of the copies kept beside the file at path (in
     // the folder), in the order the folder listed them.
@@ -32,12 +32,12 @@ public:
 private:
     void listOnce();
 
-    const std::string m_folder;
+    const std::string folder_;
     // A leaf: no other lock is taken while it is held.
-    std::mutex m_mtx;
-    bool m_listed = false;                                          // guarded by mtx
-    std::unordered_map<std::string, std::vector<std::string>> m_of; // live file name -> copy paths; guarded by mtx
-    std::unordered_map<std::string, std::vector<std::string>> m_taken; // the same of taken copies; guarded by mtx
+    std::mutex mtx_;
+    bool listed_ = false;                                          // guarded by mtx
+    std::unordered_map<std::string, std::vector<std::string>> of_; // live file name -> copy paths; guarded by mtx
+    std::unordered_map<std::string, std::vector<std::string>> taken_; // the same of taken copies; guarded by mtx
 };
 
 } // namespace tevak2

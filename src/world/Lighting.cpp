@@ -422,9 +422,9 @@ public:
     LightWriteScope& operator=(const LightWriteScope&) = delete;
     ~LightWriteScope()
     {
-        for (int i = 0; i < m_count; ++i)
-            m_inline[i]->mutex().unlock();
-        for (Chunk* c : m_more)
+        for (int i = 0; i < count_; ++i)
+            inline_[i]->mutex().unlock();
+        for (Chunk* c : more_)
             c->mutex().unlock();
     }
 
@@ -433,17 +433,17 @@ public:
         if (!chunk)
             return;
         chunk->mutex().lock();
-        if (m_count < kInline)
-            m_inline[m_count++] = chunk;
+        if (count_ < kInline)
+            inline_[count_++] = chunk;
         else
-            m_more.push_back(chunk);
+            more_.push_back(chunk);
     }
 
 private:
     static constexpr int kInline = 9;
-    Chunk* m_inline[kInline] = {};
-    int m_count = 0;
-    std::vector<Chunk*> m_more;
+    Chunk* inline_[kInline] = {};
+    int count_ = 0;
+    std::vector<Chunk*> more_;
 };
 
 struct RegionScratch {

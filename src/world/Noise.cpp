@@ -256,52 +256,52 @@ int32_t noiseSeed(uint32_t worldSeed, uint32_t offset)
 }
 
 NoiseLayer::NoiseLayer(const NoiseDesc& desc)
-    : m_seed(static_cast<uint32_t>(desc.seed)),
-      m_frequency(desc.frequency),
-      m_fractal(desc.fractal),
-      m_octaves(desc.octaves < 1 ? 1 : desc.octaves),
-      m_lacunarity(desc.lacunarity),
-      m_gain(desc.gain)
+    : seed_(static_cast<uint32_t>(desc.seed)),
+      frequency_(desc.frequency),
+      fractal_(desc.fractal),
+      octaves_(desc.octaves < 1 ? 1 : desc.octaves),
+      lacunarity_(desc.lacunarity),
+      gain_(desc.gain)
 {
     float g = std::fabs(desc.gain);
     float amp = g;
     float total = 1.0f;
-    for (int o = 1; o < m_octaves; ++o) {
+    for (int o = 1; o < octaves_; ++o) {
         total += amp;
         amp *= g;
     }
-    m_bounding = 1.0f / total;
+    bounding_ = 1.0f / total;
 }
 
 float NoiseLayer::sample(float x, float y) const
 {
-    x *= m_frequency;
-    y *= m_frequency;
+    x *= frequency_;
+    y *= frequency_;
     // The skew is linear, so it is applied once and the octaves scale the skewed point.
     float t = (x + y) * kSkew2;
     x += t;
     y += t;
 
-    if (m_fractal == FractalType::None)
-        return simplex2(m_seed, x, y);
+    if (fractal_ == FractalType::None)
+        return simplex2(seed_, x, y);
 
-    uint32_t s = m_seed;
+    uint32_t s = seed_;
     float sum = 0.0f;
-    float amp = m_bounding;
-    if (m_fractal == FractalType::FBm) {
-        for (int o = 0; o < m_octaves; ++o) {
+    float amp = bounding_;
+    if (fractal_ == FractalType::FBm) {
+        for (int o = 0; o < octaves_; ++o) {
             sum += simplex2(s++, x, y) * amp;
-            x *= m_lacunarity;
-            y *= m_lacunarity;
-            amp *= m_gain;
+            x *= lacunarity_;
+            y *= lacunarity_;
+            amp *= gain_;
         }
     } else {
-        for (int o = 0; o < m_octaves; ++o) {
+        for (int o = 0; o < octaves_; ++o) {
             float n = std::fabs(simplex2(s++, x, y));
             sum += (n * -2.0f + 1.0f) * amp;
-            x *= m_lacunarity;
-            y *= m_lacunarity;
-            amp *= m_gain;
+            x *= lacunarity_;
+            y *= lacunarity_;
+            amp *= gain_;
         }
     }
     return sum;
@@ -309,9 +309,9 @@ float NoiseLayer::sample(float x, float y) const
 
 float NoiseLayer::sample(float x, float y, float z) const
 {
-    x *= m_frequency;
-    y *= m_frequency;
-    z *= m_frequency;
+    x *= frequency_;
+    y *= frequency_;
+    z *= frequency_;
     // A reflection through the plane normal to the main diagonal: distances
     // are kept, but the lattice axes no longer line up with the world's, so
     // axis-aligned slices do not show the grid.
@@ -320,28 +320,28 @@ float NoiseLayer::sample(float x, float y, float z) const
     y = r - y;
     z = r - z;
 
-    if (m_fractal == FractalType::None)
-        return simplex3(m_seed, x, y, z);
+    if (fractal_ == FractalType::None)
+        return simplex3(seed_, x, y, z);
 
-    uint32_t s = m_seed;
+    uint32_t s = seed_;
     float sum = 0.0f;
-    float amp = m_bounding;
-    if (m_fractal == FractalType::FBm) {
-        for (int o = 0; o < m_octaves; ++o) {
+    float amp = bounding_;
+    if (fractal_ == FractalType::FBm) {
+        for (int o = 0; o < octaves_; ++o) {
             sum += simplex3(s++, x, y, z) * amp;
-            x *= m_lacunarity;
-            y *= m_lacunarity;
-            z *= m_lacunarity;
-            amp *= m_gain;
+            x *= lacunarity_;
+            y *= lacunarity_;
+            z *= lacunarity_;
+            amp *= gain_;
         }
     } else {
-        for (int o = 0; o < m_octaves; ++o) {
+        for (int o = 0; o < octaves_; ++o) {
             float n = std::fabs(simplex3(s++, x, y, z));
             sum += (n * -2.0f + 1.0f) * amp;
-            x *= m_lacunarity;
-            y *= m_lacunarity;
-            z *= m_lacunarity;
-            amp *= m_gain;
+            x *= lacunarity_;
+            y *= lacunarity_;
+            z *= lacunarity_;
+            amp *= gain_;
         }
     }
     return sum;

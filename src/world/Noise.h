@@ -44,13 +44,13 @@ public:
     float sample(float x, float y, float z) const;
 
 private:
-    uint32_t m_seed;
-    float m_frequency;
-    FractalType m_fractal;
-    int m_octaves;      // at least 1
-    float m_lacunarity;
-    float m_gain;
-    float m_bounding;   // 1 / sum of the octave amplitudes, so fractal sums stay in [-1, 1]
+    uint32_t seed_;
+    float frequency_;
+    FractalType fractal_;
+    int octaves_;      // at least 1
+    float lacunarity_;
+    float gain_;
+    float bounding_;   // 1 / sum of the octave amplitudes, so fractal sums stay in [-1, 1]
 };
 
 } // namespace tevak2

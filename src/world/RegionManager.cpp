@@ -140,28 +140,28 @@ void removeTaken(const std::string& copy, KeptCopies& copies)
 } // namespace
 
 RegionManager::RegionManager(std::string folderPath)
-    : m_folder(std::move(folderPath)), m_keptCopies(m_folder + "/region")
+    : folder_(std::move(folderPath)), keptCopies_(folder_ + "/region")
 {
     // Synced up to the first folder that existed: a fresh world's folders survive a crash.
-    if (!createFoldersDurably(m_folder + "/region"))
-        logWarn("region: failed to create dir %s/region", m_folder.c_str());
-    m_writer = std::thread(&RegionManager::writerLoop, this);
+    if (!createFoldersDurably(folder_ + "/region"))
+        logWarn("region: failed to create dir %s/region", folder_.c_str());
+    writer_ = std::thread(&RegionManager::writerLoop, this);
 }
 
 RegionManager::~RegionManager()
 {
     {
-        std::lock_guard<std::mutex> lock(m_writeMtx);
-        m_stopping = true;
+        std::lock_guard<std::mutex> lock(writeMtx_);
+        stopping_ = true;
     }
-    m_writeCv.notify_all();
-    if (m_writer.joinable())
-        m_writer.join();
+    writeCv_.notify_all();
+    if (writer_.joinable())
+        writer_.join();
 }
 
 std::string RegionManager::regionPath(int rx, int rz) const
 {
-    return m_folder + "/region/r." + std::to_string(rx) + "." + std::to_string(rz) + ".t2r";
+    return folder_ + "/region/r." + std::to_string(rx) + "." + std::to_string(rz) + ".t2r";
 }
 
 std::vector<uint8_t> RegionManager::readRegionFile(int rx, int rz) const
@@ -521,11 +521,11 @@ RegionManager::Region RegionManager::readRegion(int rx, int rz, FileNotice& noti
     // Copies an earlier build marked taken once the file written after them
     // held their cells; kept only beside a damaged file, for whoever mends it.
     if (!bytes.empty() && !region.damaged) {
-        for (const std::string& copy : m_keptCopies.takeLeftTaken(path))
+        for (const std::string& copy : keptCopies_.takeLeftTaken(path))
             if (::unlink(copy.c_str()) != 0 && errno != ENOENT)
                 logWarn("region: could not remove %s, whose cells are in place", copy.c_str());
     }
-    const std::vector<std::string> kept = m_keptCopies.beside(path);
+    const std::vector<std::string> kept = keptCopies_.beside(path);
     KeptCopyImage newest;
     if (bytes.empty() && !kept.empty()) {
         // A region file that an older build moved aside but never replaced.
@@ -543,9 +543,9 @@ RegionManager::Region RegionManager::readRegion(int rx, int rz, FileNotice& noti
     }
     // Copies an older build kept aside whole, because it could not read them,
     // and saved its own terrain over: the cells made on each side are put together.
-    if (takeInKeptCopies(region, path, rx, rz, m_terrain, notice, kept, std::move(newest)))
+    if (takeInKeptCopies(region, path, rx, rz, terrain_, notice, kept, std::move(newest)))
         notice.missing = bytes.empty();
-    bringBackSetAside(region, path, rx, rz, m_terrain, notice);
+    bringBackSetAside(region, path, rx, rz, terrain_, notice);
     return region;
 }
 
@@ -553,24 +553,24 @@ RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& 
 {
     const int64_t key = regionKey(rx, rz);
     // One thread reads a region's files at a time; the others take what it read.
-    m_readCv.wait(lock, [&] { return m_pendingReads.count(key) == 0; });
-    auto it = m_cache.find(key);
-    if (it != m_cache.end() && it->second.loaded) {
+    readCv_.wait(lock, [&] { return pendingReads_.count(key) == 0; });
+    auto it = cache_.find(key);
+    if (it != cache_.end() && it->second.loaded) {
         readFile = false;
         return it->second;
     }
     readFile = true;
-    ++m_pendingReads[key];
+    ++pendingReads_[key];
     lock.unlock();
     FileNotice notice;
     notice.path = regionPath(rx, rz);
     Region read = readRegion(rx, rz, notice);
     lock.lock();
-    auto pending = m_pendingReads.find(key);
+    auto pending = pendingReads_.find(key);
     if (--pending->second == 0)
-        m_pendingReads.erase(pending);
-    m_readCv.notify_all();
-    Region& region = m_cache[key];
+        pendingReads_.erase(pending);
+    readCv_.notify_all();
+    Region& region = cache_[key];
     // When another thread loaded it meanwhile, its records are at least as new as these bytes.
     if (region.loaded)
         return region;
@@ -581,8 +581,8 @@ RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& 
               [](ChunkPos a, ChunkPos b) { return a.z != b.z ? a.z < b.z : a.x < b.x; });
     notice.lostUnnamed = region.lostUnnamed;
     notice.damaged = region.damaged;
-    if ((region.damaged || notice.tells()) && m_everNoticed.insert(notice.path).second)
-        m_notices.push_back(std::move(notice));
+    if ((region.damaged || notice.tells()) && everNoticed_.insert(notice.path).second)
+        notices_.push_back(std::move(notice));
     return region;
 }
 
@@ -592,10 +592,10 @@ bool RegionManager::loadChunk(ChunkPos pos, Chunk& chunk)
     const int rz = pos.z >> 5;
     std::vector<uint8_t> record;
     {
-        std::unique_lock<std::mutex> lock(m_mtx);
+        std::unique_lock<std::mutex> lock(mtx_);
         bool readFile = false;
         Region& region = fetchRegion(lock, rx, rz, readFile);
-        region.lastUse = ++m_useTick;
+        region.lastUse = ++useTick_;
         if (readFile)
             evictColdRegions(regionKey(rx, rz));
         auto it = region.records.find(chunkIndex(pos));
@@ -613,7 +613,7 @@ void RegionManager::saveChunk(const Chunk& chunk)
     const ChunkPos pos = chunk.pos();
     const int rx = pos.x >> 5;
     const int rz = pos.z >> 5;
-    std::unique_lock<std::mutex> lock(m_mtx);
+    std::unique_lock<std::mutex> lock(mtx_);
     bool readFile = false;
     Region& region = fetchRegion(lock, rx, rz, readFile);
     // A chunk the damaged file lost was made anew; the session changed it, so it is kept from now on.
@@ -622,35 +622,35 @@ void RegionManager::saveChunk(const Chunk& chunk)
                 pos.x, pos.z);
     region.records[chunkIndex(pos)] = std::move(record);
     region.dirty = true;
-    region.lastUse = ++m_useTick;
+    region.lastUse = ++useTick_;
     if (readFile)
         evictColdRegions(regionKey(rx, rz));
 }
 
 void RegionManager::evictColdRegions(int64_t keep)
 {
-    if (m_cache.size() <= kMaxCachedRegions)
+    if (cache_.size() <= kMaxCachedRegions)
         return;
-    std::lock_guard<std::mutex> writeLock(m_writeMtx);
-    const bool anyWrites = !m_inFlight.empty() || !m_failedWrites.empty();
-    while (m_cache.size() > kMaxCachedRegions) {
-        auto victim = m_cache.end();
-        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+    std::lock_guard<std::mutex> writeLock(writeMtx_);
+    const bool anyWrites = !inFlight_.empty() || !failedWrites_.empty();
+    while (cache_.size() > kMaxCachedRegions) {
+        auto victim = cache_.end();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it) {
             const Region& region = it->second;
-            if (it->first == keep || !region.loaded || region.dirty || m_pendingReads.count(it->first) != 0)
+            if (it->first == keep || !region.loaded || region.dirty || pendingReads_.count(it->first) != 0)
                 continue;
-            if (victim != m_cache.end() && region.lastUse >= victim->second.lastUse)
+            if (victim != cache_.end() && region.lastUse >= victim->second.lastUse)
                 continue;
             if (anyWrites) {
                 const std::string path = regionPath(keyRx(it->first), keyRz(it->first));
-                if (m_inFlight.count(path) != 0 || m_failedWrites.count(path) != 0)
+                if (inFlight_.count(path) != 0 || failedWrites_.count(path) != 0)
                     continue;
             }
             victim = it;
         }
-        if (victim == m_cache.end())
+        if (victim == cache_.end())
             return;
-        m_cache.erase(victim);
+        cache_.erase(victim);
     }
 }
 
@@ -683,8 +683,8 @@ void RegionManager::flush()
     };
     std::vector<WriteJob> jobs;
     std::vector<Written> written;
-    std::unique_lock<std::mutex> lock(m_mtx);
-    for (auto& [key, region] : m_cache) {
+    std::unique_lock<std::mutex> lock(mtx_);
+    for (auto& [key, region] : cache_) {
         if (!region.dirty)
             continue;
         const std::string path = regionPath(keyRx(key), keyRz(key));
@@ -708,13 +708,13 @@ void RegionManager::flush()
     if (jobs.empty())
         return;
     {
-        std::lock_guard<std::mutex> writeLock(m_writeMtx);
+        std::lock_guard<std::mutex> writeLock(writeMtx_);
         for (Written& w : written) {
             if (w.damaged)
-                m_keepAside.insert(w.path);
+                keepAside_.insert(w.path);
             if (w.after.taken.empty() && w.after.bringBack.empty())
                 continue;
-            AfterWrite& after = m_afterWrite[w.path];
+            AfterWrite& after = afterWrite_[w.path];
             after.taken.insert(after.taken.end(), w.after.taken.begin(), w.after.taken.end());
             if (!w.after.bringBack.empty())
                 after.bringBack = w.after.bringBack;
@@ -722,84 +722,84 @@ void RegionManager::flush()
                 after.needs = w.after.needs;
         }
         for (WriteJob& job : jobs) {
-            ++m_inFlight[job.path];
-            m_writeQueue.push_back(std::move(job));
+            ++inFlight_[job.path];
+            writeQueue_.push_back(std::move(job));
         }
     }
     lock.unlock();
-    m_writeCv.notify_all();
+    writeCv_.notify_all();
 }
 
 void RegionManager::queueFailedWrites()
 {
-    for (const auto& [path, bytes] : m_failedWrites) {
-        ++m_inFlight[path];
-        m_writeQueue.push_back({path, bytes});
+    for (const auto& [path, bytes] : failedWrites_) {
+        ++inFlight_[path];
+        writeQueue_.push_back({path, bytes});
     }
 }
 
 bool RegionManager::flushAndWait()
 {
     flush();
-    std::unique_lock<std::mutex> lock(m_writeMtx);
-    auto idle = [this] { return m_writeQueue.empty() && !m_writing; };
-    m_writeCv.wait(lock, idle);
-    if (!m_failedWrites.empty()) {
+    std::unique_lock<std::mutex> lock(writeMtx_);
+    auto idle = [this] { return writeQueue_.empty() && !writing_; };
+    writeCv_.wait(lock, idle);
+    if (!failedWrites_.empty()) {
         queueFailedWrites();
-        m_writeCv.notify_all();
-        m_writeCv.wait(lock, idle);
+        writeCv_.notify_all();
+        writeCv_.wait(lock, idle);
     }
-    return m_failedWrites.empty();
+    return failedWrites_.empty();
 }
 
 std::string RegionManager::lastWriteFailure()
 {
-    std::lock_guard<std::mutex> lock(m_writeMtx);
-    return m_lastFailure;
+    std::lock_guard<std::mutex> lock(writeMtx_);
+    return lastFailure_;
 }
 
 bool RegionManager::writesSettled()
 {
-    std::lock_guard<std::mutex> lock(m_writeMtx);
-    if (!m_writeQueue.empty() || m_writing)
+    std::lock_guard<std::mutex> lock(writeMtx_);
+    if (!writeQueue_.empty() || writing_)
         return false;
-    if (m_failedWrites.empty() || m_retried) {
-        m_retried = false;
+    if (failedWrites_.empty() || retried_) {
+        retried_ = false;
         return true;
     }
     queueFailedWrites();
-    m_retried = true;
-    m_writeCv.notify_all();
+    retried_ = true;
+    writeCv_.notify_all();
     return false;
 }
 
 size_t RegionManager::cachedRegions() const
 {
-    std::lock_guard<std::mutex> lock(m_mtx);
-    return m_cache.size();
+    std::lock_guard<std::mutex> lock(mtx_);
+    return cache_.size();
 }
 
 std::vector<RegionManager::FileNotice> RegionManager::takeFileNotices()
 {
-    std::lock_guard<std::mutex> lock(m_mtx);
-    return std::exchange(m_notices, {});
+    std::lock_guard<std::mutex> lock(mtx_);
+    return std::exchange(notices_, {});
 }
 
 void RegionManager::writerLoop()
 {
-    std::unique_lock<std::mutex> lock(m_writeMtx);
+    std::unique_lock<std::mutex> lock(writeMtx_);
     for (;;) {
-        m_writeCv.wait(lock, [this] { return m_stopping || !m_writeQueue.empty(); });
-        if (m_writeQueue.empty())
+        writeCv_.wait(lock, [this] { return stopping_ || !writeQueue_.empty(); });
+        if (writeQueue_.empty())
             return;
-        WriteJob job = std::move(m_writeQueue.front());
-        m_writeQueue.pop_front();
-        m_writing = true;
-        const bool keepOld = m_keepAside.count(job.path) != 0;
-        auto after = m_afterWrite.find(job.path);
+        WriteJob job = std::move(writeQueue_.front());
+        writeQueue_.pop_front();
+        writing_ = true;
+        const bool keepOld = keepAside_.count(job.path) != 0;
+        auto after = afterWrite_.find(job.path);
         // A file whose set-aside cells could not be written stays as it was, holding them.
-        const bool waits = after != m_afterWrite.end() && !after->second.needs.empty() &&
-                           m_failedWrites.count(after->second.needs) != 0;
+        const bool waits = after != afterWrite_.end() && !after->second.needs.empty() &&
+                           failedWrites_.count(after->second.needs) != 0;
         lock.unlock();
         // The old file is kept only once the new image is synced beside it:
         // one of the two images is in place at every moment.
@@ -810,7 +810,7 @@ void RegionManager::writerLoop()
         else if (keepOld)
             ok = atomicFileWrite(
                 job.path, job.bytes,
-                [this, &job] { keepDamagedFile(job.path, m_keptCopies); },
+                [this, &job] { keepDamagedFile(job.path, keptCopies_); },
                 &why);
         else
             ok = atomicFileWrite(job.path, job.bytes, {}, &why);
@@ -818,14 +818,14 @@ void RegionManager::writerLoop()
             logWarn("region: failed to write %s: %s", job.path.c_str(), why.c_str());
         lock.lock();
         AfterWrite done;
-        after = m_afterWrite.find(job.path);
-        if (ok && after != m_afterWrite.end()) {
+        after = afterWrite_.find(job.path);
+        if (ok && after != afterWrite_.end()) {
             done = std::move(after->second);
-            m_afterWrite.erase(after);
+            afterWrite_.erase(after);
         }
         lock.unlock();
         for (const std::string& copy : done.taken)
-            removeTaken(copy, m_keptCopies);
+            removeTaken(copy, keptCopies_);
         if (!done.bringBack.empty() && ::unlink(done.bringBack.c_str()) != 0)
             logWarn("region: could not remove %s, whose cells are in place; it is put back again at the next read",
                     done.bringBack.c_str());
@@ -833,18 +833,18 @@ void RegionManager::writerLoop()
             syncFolder(fs::path(job.path).parent_path().string());
         lock.lock();
         if (!ok)
-            m_lastFailure = why;
-        m_writing = false;
+            lastFailure_ = why;
+        writing_ = false;
         if (ok)
-            m_keepAside.erase(job.path);
-        auto it = m_inFlight.find(job.path);
-        if (it != m_inFlight.end() && --it->second <= 0)
-            m_inFlight.erase(it);
+            keepAside_.erase(job.path);
+        auto it = inFlight_.find(job.path);
+        if (it != inFlight_.end() && --it->second <= 0)
+            inFlight_.erase(it);
         if (ok)
-            m_failedWrites.erase(job.path);
+            failedWrites_.erase(job.path);
         else
-            m_failedWrites[job.path] = std::move(job.bytes);
-        m_writeCv.notify_all();
+            failedWrites_[job.path] = std::move(job.bytes);
+        writeCv_.notify_all();
     }
 }
 

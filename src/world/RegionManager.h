@@ -90,7 +90,7 @@ public:
     RegionManager& operator=(const RegionManager&) = delete;
 
     // Set once, before the first load; without one the ground is air.
-    void setTerrainMaker(TerrainMaker maker) { m_terrain = std::move(maker); }
+    void setTerrainMaker(TerrainMaker maker) { terrain_ = std::move(maker); }
 
     std::string regionPath(int rx, int rz) const;
     // The whole file when it is a regular file of at most 1 GiB; empty otherwise.
@@ -144,34 +144,34 @@ private:
     void queueFailedWrites();
     void writerLoop();
 
-    std::string m_folder;
+    std::string folder_;
 
-    mutable std::mutex m_mtx;
-    std::unordered_map<int64_t, Region> m_cache; // guarded by mtx
-    uint64_t m_useTick = 0;                      // guarded by mtx
+    mutable std::mutex mtx_;
+    std::unordered_map<int64_t, Region> cache_; // guarded by mtx
+    uint64_t useTick_ = 0;                      // guarded by mtx
     // Regions whose file some thread is reading without mtx; never evicted
     // meanwhile, so a read that began before a write cannot bring back old bytes.
-    std::unordered_map<int64_t, int> m_pendingReads; // guarded by mtx
-    std::condition_variable m_readCv;                // with mtx: a pending read has ended
-    std::vector<FileNotice> m_notices;               // guarded by mtx
-    std::unordered_set<std::string> m_everNoticed;   // guarded by mtx
-    TerrainMaker m_terrain; // set before the first load, then read by any thread
+    std::unordered_map<int64_t, int> pendingReads_; // guarded by mtx
+    std::condition_variable readCv_;                // with mtx: a pending read has ended
+    std::vector<FileNotice> notices_;               // guarded by mtx
+    std::unordered_set<std::string> everNoticed_;   // guarded by mtx
+    TerrainMaker terrain_; // set before the first load, then read by any thread
     // The copies kept beside the folder's region files; any thread, its own lock.
-    mutable KeptCopies m_keptCopies;
+    mutable KeptCopies keptCopies_;
 
-    std::thread m_writer;
+    std::thread writer_;
 
-    std::mutex m_writeMtx;
-    std::condition_variable m_writeCv;
-    std::deque<WriteJob> m_writeQueue;                                   // guarded by writeMtx
-    bool m_stopping = false;                                             // guarded by writeMtx
-    bool m_writing = false;                                              // guarded by writeMtx
-    bool m_retried = false;                                              // guarded by writeMtx
-    std::unordered_map<std::string, std::vector<uint8_t>> m_failedWrites; // guarded by writeMtx
-    std::unordered_map<std::string, int> m_inFlight;                     // guarded by writeMtx
+    std::mutex writeMtx_;
+    std::condition_variable writeCv_;
+    std::deque<WriteJob> writeQueue_;                                   // guarded by writeMtx
+    bool stopping_ = false;                                             // guarded by writeMtx
+    bool writing_ = false;                                              // guarded by writeMtx
+    bool retried_ = false;                                              // guarded by writeMtx
+    std::unordered_map<std::string, std::vector<uint8_t>> failedWrites_; // guarded by writeMtx
+    std::unordered_map<std::string, int> inFlight_;                     // guarded by writeMtx
     // The damaged files a write replaces, kept aside by the first write of their
     // path that succeeds.
-    std::unordered_set<std::string> m_keepAside; // guarded by writeMtx
+    std::unordered_set<std::string> keepAside_; // guarded by writeMtx
     // Once a region's file is written: the copies its records took in are
     // removed and a bring-back file it put back is removed; not while the
     // set-aside file it needs could not be written, which also holds the write back.
@@ -180,8 +180,8 @@ private:
         std::string bringBack;
         std::string needs;
     };
-    std::unordered_map<std::string, AfterWrite> m_afterWrite; // guarded by writeMtx
-    std::string m_lastFailure;                                // guarded by writeMtx
+    std::unordered_map<std::string, AfterWrite> afterWrite_; // guarded by writeMtx
+    std::string lastFailure_;                                // guarded by writeMtx
 };
 
 } // namespace tevak2

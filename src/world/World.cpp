@@ -75,13 +75,13 @@ World::ReadScope::ReadScope(const World& world)
 {
     if (t_readCache.world == nullptr) {
         t_readCache.world = &world;
-        m_owns = true;
+        owns_ = true;
     }
 }
 
 World::ReadScope::~ReadScope()
 {
-    if (!m_owns)
+    if (!owns_)
         return;
     clearReadCache();
     t_readCache.world = nullptr;
@@ -104,9 +104,9 @@ std::shared_ptr<Chunk> World::getChunk(ChunkPos pos) const
         return t_readRefs.refs[slot];
     std::shared_ptr<Chunk> found;
     {
-        std::shared_lock lock(m_mapLock);
-        auto it = m_chunks.find(pos);
-        if (it != m_chunks.end())
+        std::shared_lock lock(mapLock_);
+        auto it = chunks_.find(pos);
+        if (it != chunks_.end())
             found = it->second;
     }
     if (bound && found && found->state() >= Chunk::State::Generated) {
@@ -120,15 +120,15 @@ std::shared_ptr<Chunk> World::getChunk(ChunkPos pos) const
 std::shared_ptr<Chunk> World::getOrCreateChunk(ChunkPos pos)
 {
     {
-        std::shared_lock lock(m_mapLock);
-        auto it = m_chunks.find(pos);
-        if (it != m_chunks.end())
+        std::shared_lock lock(mapLock_);
+        auto it = chunks_.find(pos);
+        if (it != chunks_.end())
             return it->second;
     }
     std::shared_ptr<Chunk> chunk;
     {
-        std::unique_lock lock(m_mapLock);
-        std::shared_ptr<Chunk>& slot = m_chunks[pos];
+        std::unique_lock lock(mapLock_);
+        std::shared_ptr<Chunk>& slot = chunks_[pos];
         if (!slot)
             slot = std::make_shared<Chunk>(pos);
         chunk = slot;
@@ -143,8 +143,8 @@ void World::insertChunk(std::shared_ptr<Chunk> chunk)
         return;
     const ChunkPos pos = chunk->pos();
     {
-        std::unique_lock lock(m_mapLock);
-        std::swap(m_chunks[pos], chunk);
+        std::unique_lock lock(mapLock_);
+        std::swap(chunks_[pos], chunk);
     }
     forgetCached(pos);
     // chunk now holds the replaced one, released here outside the lock.
@@ -157,8 +157,8 @@ World::GroundInsert World::insertGeneratedChunk(std::shared_ptr<Chunk> chunk)
     const ChunkPos pos = chunk->pos();
     GroundInsert result = GroundInsert::Inserted;
     {
-        std::unique_lock lock(m_mapLock);
-        std::shared_ptr<Chunk>& slot = m_chunks[pos];
+        std::unique_lock lock(mapLock_);
+        std::shared_ptr<Chunk>& slot = chunks_[pos];
         if (slot && slot->state() >= Chunk::State::Generated)
             result = GroundInsert::Kept;
         else if (slot && streamed())
@@ -193,11 +193,11 @@ void World::removeChunk(ChunkPos pos)
 {
     std::shared_ptr<Chunk> removed;
     {
-        std::unique_lock lock(m_mapLock);
-        auto it = m_chunks.find(pos);
-        if (it != m_chunks.end()) {
+        std::unique_lock lock(mapLock_);
+        auto it = chunks_.find(pos);
+        if (it != chunks_.end()) {
             removed = std::move(it->second);
-            m_chunks.erase(it);
+            chunks_.erase(it);
         }
     }
     forgetCached(pos);
@@ -205,16 +205,16 @@ void World::removeChunk(ChunkPos pos)
 
 size_t World::loadedCount() const
 {
-    std::shared_lock lock(m_mapLock);
-    return m_chunks.size();
+    std::shared_lock lock(mapLock_);
+    return chunks_.size();
 }
 
 std::vector<ChunkPos> World::loadedKeys() const
 {
-    std::shared_lock lock(m_mapLock);
+    std::shared_lock lock(mapLock_);
     std::vector<ChunkPos> keys;
-    keys.reserve(m_chunks.size());
-    for (const auto& [pos, chunk] : m_chunks)
+    keys.reserve(chunks_.size());
+    for (const auto& [pos, chunk] : chunks_)
         keys.push_back(pos);
     return keys;
 }
@@ -583,17 +583,17 @@ void World::setBlockLight(int x, int y, int z, uint8_t level)
 
 void World::queueRelight(ChunkPos pos)
 {
-    if (m_relightQueued.insert(pos).second)
-        m_relightQueue.push_back(pos);
+    if (relightQueued_.insert(pos).second)
+        relightQueue_.push_back(pos);
 }
 
 int World::processRelights(int budget)
 {
     int taken = 0;
-    while (taken < budget && !m_relightQueue.empty()) {
-        const ChunkPos pos = m_relightQueue.front();
-        m_relightQueue.pop_front();
-        m_relightQueued.erase(pos);
+    while (taken < budget && !relightQueue_.empty()) {
+        const ChunkPos pos = relightQueue_.front();
+        relightQueue_.pop_front();
+        relightQueued_.erase(pos);
         ++taken;
         if (getChunk(pos))
             Lighting::computeRegion(*this, pos, 1);

@@ -54,7 +54,7 @@ public:
         ReadScope& operator=(const ReadScope&) = delete;
 
     private:
-        bool m_owns = false;
+        bool owns_ = false;
     };
 
     World();
@@ -80,8 +80,8 @@ public:
     // job: its land comes from the generator, so a placeholder an edit makes
     // holds that edit for the land (Chunk::noteWrittenAhead) and is no land
     // itself. A world built by hand has no generator: its placeholders are its land.
-    void markStreamed() { m_streamed.store(true, std::memory_order_relaxed); }
-    bool streamed() const { return m_streamed.load(std::memory_order_relaxed); }
+    void markStreamed() { streamed_.store(true, std::memory_order_relaxed); }
+    bool streamed() const { return streamed_.load(std::memory_order_relaxed); }
     // Whether the column's land is there: loaded, and past a placeholder in a streamed world.
     bool landLoaded(ChunkPos pos) const;
     void removeChunk(ChunkPos pos);
@@ -117,24 +117,24 @@ public:
     // or a block the shard gate protects.
     bool editRefused(int x, int y, int z) const;
 
-    uint64_t meshEpoch() const { return m_meshEpoch.load(std::memory_order_acquire); }
+    uint64_t meshEpoch() const { return meshEpoch_.load(std::memory_order_acquire); }
 
     void queueRelight(ChunkPos pos);
     int processRelights(int budget);
-    size_t pendingRelights() const { return m_relightQueued.size(); }
+    size_t pendingRelights() const { return relightQueued_.size(); }
 
 private:
     void storeBlock(int x, int y, int z, BlockId id);
     bool writeAhead(Chunk& c, int lx, int y, int lz, bool block = true) const;
     void markEdgeNeighbours(ChunkPos pos, int lx, int lz, bool fluid) const;
-    void bumpMeshEpoch() { m_meshEpoch.fetch_add(1, std::memory_order_acq_rel); }
+    void bumpMeshEpoch() { meshEpoch_.fetch_add(1, std::memory_order_acq_rel); }
 
-    mutable std::shared_mutex m_mapLock;
-    std::unordered_map<ChunkPos, std::shared_ptr<Chunk>, ChunkPosHash> m_chunks;  // guarded by m_mapLock
-    std::atomic<uint64_t> m_meshEpoch{0};
-    std::atomic<bool> m_streamed{false};
-    std::deque<ChunkPos> m_relightQueue;                            // main thread only
-    std::unordered_set<ChunkPos, ChunkPosHash> m_relightQueued;     // main thread only
+    mutable std::shared_mutex mapLock_;
+    std::unordered_map<ChunkPos, std::shared_ptr<Chunk>, ChunkPosHash> chunks_;  // guarded by mapLock_
+    std::atomic<uint64_t> meshEpoch_{0};
+    std::atomic<bool> streamed_{false};
+    std::deque<ChunkPos> relightQueue_;                            // main thread only
+    std::unordered_set<ChunkPos, ChunkPosHash> relightQueued_;     // main thread only
 };
 
 // False only for a water or lava cell at y 1..254 whose six face neighbours all

@@ -105,17 +105,17 @@ TEST(RecipeTable, EveryRecipeCraftsFromExactlyItsIngredients)
         for (const Ingredient& g : r.in)
             inv.add(g.id, g.count);
         InventoryScreen screen(inv, settings);
-        screen.m_consoleCrafting = true; // crafts straight into storage
-        screen.m_atTable = r.station == Station::Table;
-        screen.m_infernoForge = r.station == Station::InfernoForge;
+        screen.consoleCrafting_ = true; // crafts straight into storage
+        screen.atTable_ = r.station == Station::Table;
+        screen.infernoForge_ = r.station == Station::InfernoForge;
         int told = 0;
-        screen.m_onCraft = [&](uint16_t id, int n) {
+        screen.onCraft_ = [&](uint16_t id, int n) {
             ++told;
             EXPECT_EQ(id, r.out.id);
             EXPECT_EQ(n, r.out.count);
         };
-        ASSERT_TRUE(Crafting::canCraft(r, inv, screen.m_atTable, screen.m_infernoForge));
-        EXPECT_EQ(Crafting::maxCrafts(r, inv, screen.m_atTable, screen.m_infernoForge), 1);
+        ASSERT_TRUE(Crafting::canCraft(r, inv, screen.atTable_, screen.infernoForge_));
+        EXPECT_EQ(Crafting::maxCrafts(r, inv, screen.atTable_, screen.infernoForge_), 1);
         screen.doCraft(static_cast<int>(i), false);
         EXPECT_EQ(told, 1);
         EXPECT_EQ(inv.count(r.out.id), r.out.count);

@@ -87,8 +87,8 @@ std::vector<std::string> namedRows(const InventoryScreen& screen, const std::vec
 {
     std::vector<ScreenPart> all = parts;
     std::vector<bool> player(parts.size(), false);
-    for (size_t i = 0; i < screen.m_views.size(); ++i) {
-        const InventoryScreen::SlotView& v = screen.m_views[i];
+    for (size_t i = 0; i < screen.views_.size(); ++i) {
+        const InventoryScreen::SlotView& v = screen.views_[i];
         if (v.hidden)
             continue;
         all.push_back({std::string("slot ") + regionWord(v.region) + " " + std::to_string(i), {v.x, v.y, v.w, v.h}});
@@ -209,7 +209,7 @@ std::vector<std::string> paneRows(const InventoryScreen& screen, const HudRender
                                   const std::vector<uitest::Shape>& shapes)
 {
     std::vector<ScreenPart> parts = paneParts(screen, hud);
-    for (const ScreenPart& p : cardPart(shapes, screen.m_pointer))
+    for (const ScreenPart& p : cardPart(shapes, screen.pointer_))
         parts.push_back(p);
     return namedRows(screen, parts, shapes, true);
 }
@@ -220,9 +220,9 @@ struct EmptyTabRig {
     {
         inventory.addToStorage(id("oak_log"), 8);
         screen.open(atTable);
-        screen.m_craftCategory = tab;
-        screen.m_search = "qqqq";
-        screen.m_pointer = {-50.0f, -50.0f};
+        screen.craftCategory_ = tab;
+        screen.search_ = "qqqq";
+        screen.pointer_ = {-50.0f, -50.0f};
     }
     Inventory inventory;
     Settings settings;
@@ -246,7 +246,7 @@ TEST(CraftPaneCards, AnEmptyTabForEachTabAndStationRecord)
             InventoryScreen& screen = rig.screen;
             cap.take();
             screen.render(cap.hud, items, 1.0f);
-            EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size(), 0u);
+            EXPECT_EQ(screen.craftReady_.size() + screen.craftNearUnique_.size() + screen.craftPaths_.size(), 0u);
             const std::vector<std::string> rows = paneRows(screen, cap.hud, cap.take());
             const std::string name = std::string(atTable ? "table" : "hand") + " tab " + std::to_string(tab);
             if (first.empty()) {
@@ -285,9 +285,9 @@ struct PaneRig {
         for (const auto& [name, count] : stock.items)
             inventory.addToStorage(id(name), count);
         station.open(screen);
-        screen.m_craftCategory = tab;
+        screen.craftCategory_ = tab;
         screen.rebuildCraftLists();
-        screen.m_pointer = {-50.0f, -50.0f};
+        screen.pointer_ = {-50.0f, -50.0f};
     }
     Inventory inventory;
     Settings settings;
@@ -329,13 +329,13 @@ TEST(CraftPaneCards, EveryNoteUnderThePointerShowsTheRecordedCard)
         PaneRig rig(*c.stock, *c.station, c.tab);
         const std::vector<std::string> away = draw(rig);
         for (const InventoryScreen::CraftCell& cell : rig.screen.craftCells(cap.hud)) {
-            rig.screen.m_pointer = {cell.rect.x + 0.5f * cell.rect.z, cell.rect.y + 0.5f * cell.rect.w};
+            rig.screen.pointer_ = {cell.rect.x + 0.5f * cell.rect.z, cell.rect.y + 0.5f * cell.rect.w};
             const std::vector<std::string> over = draw(rig);
             bool anyOne = false;
             for (const std::string& row : over)
                 anyOne = anyOne || row.find("(any one)") != std::string::npos;
             const Recipe& recipe = Crafting::recipes()[static_cast<size_t>(cell.recipe)];
-            const bool here = Crafting::stationOk(recipe, rig.screen.m_atTable, rig.screen.m_infernoForge);
+            const bool here = Crafting::stationOk(recipe, rig.screen.atTable_, rig.screen.infernoForge_);
             const std::string kind = cell.path ? (here ? "path, station here" : "path, station away")
                                      : cell.ready ? "ready"
                                      : anyOne     ? "any one"
@@ -378,9 +378,9 @@ TEST(CraftPaneCards, EachNotesCardNamesItsOutputStateAndStation)
                     if (tab != 0) {
                         EXPECT_EQ(c.path, tab == 1) << "the paths tab holds only paths, the other tabs past All none";
                     }
-                    rig.screen.m_pointer = {c.rect.x + 0.5f * c.rect.z, c.rect.y + 0.5f * c.rect.w};
+                    rig.screen.pointer_ = {c.rect.x + 0.5f * c.rect.z, c.rect.y + 0.5f * c.rect.w};
                     rig.screen.render(cap.hud, items, 1.0f);
-                    const std::vector<std::string> texts = textsOf(cardShapes(cap.take(), rig.screen.m_pointer));
+                    const std::vector<std::string> texts = textsOf(cardShapes(cap.take(), rig.screen.pointer_));
                     const std::string title =
                         prettyName(ItemRegistry::get(r.out.id).name) +
                         (r.out.count > 1 ? " x" + std::to_string(r.out.count) : std::string());
@@ -441,14 +441,14 @@ TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRailItsNotesReach)
             InventoryScreen screen{inventory, settings};
             screen.open(true);
             if (pass == 2)
-                screen.m_search = letters.substr(k, 1);
-            screen.m_craftScroll = 1;
-            screen.m_pointer = {-50.0f, -50.0f};
+                screen.search_ = letters.substr(k, 1);
+            screen.craftScroll_ = 1;
+            screen.pointer_ = {-50.0f, -50.0f};
             cap.take();
             screen.render(cap.hud, items, 1.0f);
             const std::vector<uitest::Shape> drawn = cap.take();
             const size_t notes =
-                screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size();
+                screen.craftReady_.size() + screen.craftNearUnique_.size() + screen.craftPaths_.size();
             if (pass == 0) {
                 EXPECT_GE(notes, grown) << "a bigger hoard lists no fewer notes";
                 grown = notes;
@@ -507,7 +507,7 @@ TEST(CraftPaneCards, AnEmptyTabTellsWhyForEachTabAndStation)
             InventoryScreen& screen = rig.screen;
             cap.take();
             screen.render(cap.hud, items, 1.0f);
-            EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size(), 0u);
+            EXPECT_EQ(screen.craftReady_.size() + screen.craftNearUnique_.size() + screen.craftPaths_.size(), 0u);
             int notes = 0;
             for (const uitest::Shape& s : cap.take()) {
                 if (!s.is("hud_text"))
@@ -535,11 +535,11 @@ std::vector<uitest::Shape> cardShapes(const std::vector<uitest::Shape>& shapes, 
 std::vector<ScreenPart> guideParts(const InventoryScreen& screen)
 {
     const glm::vec4 g = screen.machineGuideRect();
-    const float s = screen.m_inventoryScale;
-    const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(screen.m_machineMode);
+    const float s = screen.inventoryScale_;
+    const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(screen.machineMode_);
     std::vector<ScreenPart> parts{{"guide", g}};
     for (int k = 0; k < 8; ++k) {
-        const size_t i = static_cast<size_t>(screen.m_machineRecipeScroll * 8 + k);
+        const size_t i = static_cast<size_t>(screen.machineRecipeScroll_ * 8 + k);
         if (i >= recipes.size())
             break;
         parts.push_back({"guide " + std::string(ItemRegistry::get(recipes[i].output).name),
@@ -552,7 +552,7 @@ std::vector<ScreenPart> guideParts(const InventoryScreen& screen)
 glm::vec2 guideCellCentre(const InventoryScreen& screen, int k)
 {
     const glm::vec4 g = screen.machineGuideRect();
-    const float s = screen.m_inventoryScale;
+    const float s = screen.inventoryScale_;
     return {g.x + 122.0f * s + 26.0f * s * static_cast<float>(k) + 11.0f * s, g.y + 0.5f * g.w};
 }
 
@@ -596,7 +596,7 @@ TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard)
             std::array<ItemStack, 27> slots = machineSlots(state);
             InventoryScreen screen{inventory, settings};
             screen.openFurnace(slots.data(), mode);
-            screen.m_pointer = {-50.0f, -50.0f};
+            screen.pointer_ = {-50.0f, -50.0f};
             cap.take();
             screen.render(cap.hud, items, 1.0f);
             const std::vector<std::string> rows = namedRows(screen, guideParts(screen), cap.take(), true);
@@ -614,11 +614,11 @@ TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard)
                 idle = rows;
             if (state == 2 || recipes.empty())
                 continue;
-            screen.m_pointer = guideCellCentre(screen, 0);
+            screen.pointer_ = guideCellCentre(screen, 0);
             screen.render(cap.hud, items, 1.0f);
             const std::vector<uitest::Shape> hovered = cap.take();
             std::vector<ScreenPart> parts = guideParts(screen);
-            for (const ScreenPart& p : cardPart(hovered, screen.m_pointer))
+            for (const ScreenPart& p : cardPart(hovered, screen.pointer_))
                 parts.push_back(p);
             text += "mode " + std::to_string(m) + " " + names[state] + ", " +
                     ItemRegistry::get(recipes[0].output).name + " under the pointer\n" +
@@ -667,11 +667,11 @@ TEST(CraftPaneCards, EachMachineRecipeCardNamesItsInputHeldAndFuel)
             screen.openFurnace(slots.data(), mode);
             const int pages = std::max((static_cast<int>(recipes.size()) + 7) / 8, 1);
             for (int page = 0; page <= pages; ++page) {
-                screen.m_machineRecipeScroll = page;
-                screen.m_pointer = {-50.0f, -50.0f};
+                screen.machineRecipeScroll_ = page;
+                screen.pointer_ = {-50.0f, -50.0f};
                 screen.render(cap.hud, items, 1.0f);
                 const std::vector<std::string> guide = textsOf(cap.take());
-                EXPECT_EQ(screen.m_machineRecipeScroll, std::min(page, pages - 1)) << "mode " << m;
+                EXPECT_EQ(screen.machineRecipeScroll_, std::min(page, pages - 1)) << "mode " << m;
                 EXPECT_TRUE(has(guide, said.header)) << "mode " << m;
                 const std::string shown = std::to_string(std::min(page, pages - 1) + 1) + "/" + std::to_string(pages);
                 EXPECT_EQ(has(guide, shown), !recipes.empty()) << "mode " << m << " page " << shown;
@@ -679,9 +679,9 @@ TEST(CraftPaneCards, EachMachineRecipeCardNamesItsInputHeldAndFuel)
                     const MachineRecipe& r = recipes[static_cast<size_t>(page * 8 + k)];
                     SCOPED_TRACE("mode " + std::to_string(m) + " held " + std::to_string(held) + " " +
                                  ItemRegistry::get(r.output).name);
-                    screen.m_pointer = guideCellCentre(screen, k);
+                    screen.pointer_ = guideCellCentre(screen, k);
                     screen.render(cap.hud, items, 1.0f);
-                    const std::vector<uitest::Shape> shapes = cardShapes(cap.take(), screen.m_pointer);
+                    const std::vector<uitest::Shape> shapes = cardShapes(cap.take(), screen.pointer_);
                     const std::vector<std::string> texts = textsOf(shapes);
                     const std::string title = prettyName(ItemRegistry::get(r.output).name) +
                                               (r.count > 1 ? " x" + std::to_string(r.count) : std::string());
@@ -768,7 +768,7 @@ TEST(CraftPaneCards, EveryJadeMachineScreenDrawsAsRecorded)
             std::array<ItemStack, 27> slots = jadeSlots(working);
             InventoryScreen screen{inventory, settings};
             screen.openJadeMachine(slots.data(), block, {});
-            screen.m_pointer = {-50.0f, -50.0f};
+            screen.pointer_ = {-50.0f, -50.0f};
             cap.take();
             screen.render(cap.hud, items, 1.0f);
             const std::vector<std::string> rows = namedRows(screen, {}, cap.take(), true);
@@ -813,7 +813,7 @@ TEST(CraftPaneCards, EachJadeMachinePanelSaysWhatItsKindHolds)
             std::array<ItemStack, 27> slots = jadeSlots(working);
             InventoryScreen screen{inventory, settings};
             screen.openJadeMachine(slots.data(), block, {});
-            screen.m_pointer = {-50.0f, -50.0f};
+            screen.pointer_ = {-50.0f, -50.0f};
             cap.take();
             screen.render(cap.hud, items, 1.0f);
             const std::vector<std::string> texts = textsOf(cap.take());
@@ -855,9 +855,9 @@ std::vector<ScreenPart> consoleParts(const InventoryScreen& screen, const HudRen
     for (size_t i = 0; i < l.tabs.size(); ++i)
         parts.push_back({std::string("tab ") + InventoryScreen::craftCategoryName(static_cast<int>(i)), l.tabs[i]});
     const std::vector<Recipe>& table = Crafting::recipes();
-    const int first = screen.m_consoleScroll * l.cols;
-    for (int k = 0; k < l.cols * l.rows && first + k < static_cast<int>(screen.m_consoleList.size()); ++k) {
-        const int recipe = screen.m_consoleList[static_cast<size_t>(first + k)].recipe;
+    const int first = screen.consoleScroll_ * l.cols;
+    for (int k = 0; k < l.cols * l.rows && first + k < static_cast<int>(screen.consoleList_.size()); ++k) {
+        const int recipe = screen.consoleList_[static_cast<size_t>(first + k)].recipe;
         if (recipe < 0 || recipe >= static_cast<int>(table.size()))
             continue;
         parts.push_back({"cell " + std::string(ItemRegistry::get(table[static_cast<size_t>(recipe)].out.id).name),
@@ -886,10 +886,10 @@ struct ConsoleRig {
             for (const char* name : {"oak_log", "stick", "cobblestone", "iron_ingot", "coal"})
                 inventory.addToStorage(id(name), 16);
         screen.openConsoleCrafting(c.atTable);
-        screen.m_padActive = c.pad;
-        screen.m_craftCategory = c.tab;
+        screen.padActive_ = c.pad;
+        screen.craftCategory_ = c.tab;
         screen.rebuildConsoleList();
-        screen.m_pointer = {-50.0f, -50.0f};
+        screen.pointer_ = {-50.0f, -50.0f};
     }
     Inventory inventory;
     Settings settings;
@@ -955,7 +955,7 @@ TEST(CraftPaneCards, EachConsoleTabListsItsKindAndTheHintsFollowTheInput)
                     cap.take();
                     rig.screen.render(cap.hud, items, 1.0f);
                     const std::vector<std::string> texts = textsOf(cap.take());
-                    for (const InventoryScreen::ConsoleRecipe& e : rig.screen.m_consoleList) {
+                    for (const InventoryScreen::ConsoleRecipe& e : rig.screen.consoleList_) {
                         ASSERT_GE(e.recipe, 0);
                         ASSERT_LT(e.recipe, static_cast<int>(table.size()));
                         const Recipe& r = table[static_cast<size_t>(e.recipe)];
@@ -970,8 +970,8 @@ TEST(CraftPaneCards, EachConsoleTabListsItsKindAndTheHintsFollowTheInput)
                             EXPECT_EQ(e.shortfall, 0) << "a ready entry is short of nothing";
                         }
                     }
-                    listed += rig.screen.m_consoleList.size();
-                    EXPECT_EQ(has(texts, "Nothing to craft in this tab yet."), rig.screen.m_consoleList.empty());
+                    listed += rig.screen.consoleList_.size();
+                    EXPECT_EQ(has(texts, "Nothing to craft in this tab yet."), rig.screen.consoleList_.empty());
                     EXPECT_EQ(has(texts, keys), !pad);
                     for (const char* prompt : {"Inventory", "Back"})
                         EXPECT_EQ(has(texts, prompt), pad) << prompt;

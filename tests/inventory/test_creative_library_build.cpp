@@ -26,9 +26,9 @@ TEST(CreativeLibraryBuild, TheTwoBuildsDifferByExactlyTheUnholdableItems)
 {
     Library viewFirst, openFirst;
     viewFirst.screen.refreshGiveableView();
-    const std::vector<uint16_t> kept = viewFirst.screen.m_giveable;
+    const std::vector<uint16_t> kept = viewFirst.screen.giveable_;
     openFirst.screen.openCreative();
-    const std::vector<uint16_t> opened = openFirst.screen.m_giveable;
+    const std::vector<uint16_t> opened = openFirst.screen.giveable_;
     ASSERT_FALSE(opened.empty());
     ASSERT_TRUE(std::is_sorted(kept.begin(), kept.end()));
 
@@ -44,9 +44,9 @@ TEST(CreativeLibraryBuild, TheTwoBuildsDifferByExactlyTheUnholdableItems)
     EXPECT_EQ(kept.size(), opened.size() + unholdable.size());
 
     viewFirst.screen.openCreative();
-    EXPECT_EQ(viewFirst.screen.m_giveable, kept) << "opening does not build the list again";
+    EXPECT_EQ(viewFirst.screen.giveable_, kept) << "opening does not build the list again";
     openFirst.screen.refreshGiveableView();
-    EXPECT_EQ(openFirst.screen.m_giveable, opened);
+    EXPECT_EQ(openFirst.screen.giveable_, opened);
 }
 
 } // namespace

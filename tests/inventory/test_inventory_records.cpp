@@ -485,9 +485,9 @@ std::vector<Scene> scenes()
          }},
         {"odd gear",
          [](InventoryScreen& s, auto&) {
-             s.m_inventory.armor(2) = ItemStack(id("stone"), 1); // a save's stray stack: worn, worth nothing
-             s.m_inventory.armor(3) = ItemStack(id("leather_boots"), 1);
-             s.m_inventory.compass() = ItemStack(items::Compass, 1);
+             s.inventory_.armor(2) = ItemStack(id("stone"), 1); // a save's stray stack: worn, worth nothing
+             s.inventory_.armor(3) = ItemStack(id("leather_boots"), 1);
+             s.inventory_.compass() = ItemStack(items::Compass, 1);
              s.open(false);
          }},
         {"foundry",
@@ -538,37 +538,37 @@ std::vector<Scene> scenes()
         {"gamepad",
          [](InventoryScreen& s, auto&) {
              s.open(false);
-             s.m_padActive = true;
-             s.m_controllerActive = true;
-             s.m_controllerIndex = 0;
+             s.padActive_ = true;
+             s.controllerActive_ = true;
+             s.controllerIndex_ = 0;
          }},
         {"pad keyboard",
          [](InventoryScreen& s, auto&) {
              s.open(true);
-             s.m_padActive = true;
-             s.m_padStyle = 1;
-             s.m_controllerActive = true;
-             s.m_controllerIndex = 0;
-             s.m_controllerKeyboardOpen = true;
-             s.m_keyboardKey = 12;
+             s.padActive_ = true;
+             s.padStyle_ = 1;
+             s.controllerActive_ = true;
+             s.controllerIndex_ = 0;
+             s.controllerKeyboardOpen_ = true;
+             s.keyboardKey_ = 12;
          }},
         {"pad chest",
          [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
              c[5] = ItemStack(id("apple"), 3);
              s.openChest(c.data());
-             s.m_padActive = true;
-             s.m_padStyle = 2;
+             s.padActive_ = true;
+             s.padStyle_ = 2;
          }},
         {"console scrolled",
          [](InventoryScreen& s, auto&) {
              s.openConsoleCrafting(false);
-             s.m_consoleScroll = 3;
-             s.m_consoleSelected = 10;
+             s.consoleScroll_ = 3;
+             s.consoleSelected_ = 10;
          }},
         {"tipcard",
          [](InventoryScreen& s, auto&) {
              s.open(false);
-             s.m_stageHoverItem = id("diamond_sword");
+             s.stageHoverItem_ = id("diamond_sword");
          }},
     };
 }
@@ -592,8 +592,8 @@ struct ScreenRig {
         inventory.armor(0) = ItemStack(id("iron_helmet"), 1);
         inventory.offhand() = ItemStack(id("shield"), 1);
         scene.open(screen, container);
-        screen.m_pointer = {-50.0f, -50.0f};
-        screen.m_onDrop = [this](const ItemStack& s) { dropped.push_back(s); };
+        screen.pointer_ = {-50.0f, -50.0f};
+        screen.onDrop_ = [this](const ItemStack& s) { dropped.push_back(s); };
     }
     std::string contents() const
     {
@@ -607,7 +607,7 @@ struct ScreenRig {
         out += " | arm " + stackText(inventory.armor(0)) + " off " + stackText(inventory.offhand()) + " | box";
         for (int i = 0; i < 3; ++i)
             out += " " + stackText(container[i]);
-        out += " | held " + stackText(screen.m_cursor);
+        out += " | held " + stackText(screen.cursor_);
         for (const ItemStack& d : dropped)
             out += " drop " + stackText(d);
         return out;
@@ -638,8 +638,8 @@ std::string namedShapes(const InventoryScreen& screen, const std::vector<Shape>&
         const float cx = (s.x0 + s.x1) * 0.5f, cy = (s.y0 + s.y1) * 0.5f;
         const InventoryScreen::SlotView* in = nullptr;
         size_t at = 0;
-        for (size_t i = 0; i < screen.m_views.size(); ++i) {
-            const InventoryScreen::SlotView& v = screen.m_views[i];
+        for (size_t i = 0; i < screen.views_.size(); ++i) {
+            const InventoryScreen::SlotView& v = screen.views_[i];
             if (v.hidden || cx < v.x || cx > v.x + v.w || cy < v.y || cy > v.y + v.h || s.w() > v.w + 8.0f ||
                 s.h() > v.h + 8.0f)
                 continue;
@@ -680,15 +680,15 @@ TEST(InventoryRecords, EveryOpenKindDrawsAsRecorded)
                 rig.screen.render(cap.hud, items, 2.0f);
                 if (overSlot) {
                     int hot = -1;
-                    for (size_t i = 0; i < rig.screen.m_views.size(); ++i)
-                        if (rig.screen.m_views[i].region == InventoryScreen::RegHotbar && !rig.screen.m_views[i].hidden) {
+                    for (size_t i = 0; i < rig.screen.views_.size(); ++i)
+                        if (rig.screen.views_[i].region == InventoryScreen::RegHotbar && !rig.screen.views_[i].hidden) {
                             hot = static_cast<int>(i);
                             break;
                         }
                     if (hot < 0)
                         continue;
-                    const InventoryScreen::SlotView& v = rig.screen.m_views[static_cast<size_t>(hot)];
-                    rig.screen.m_pointer = {v.x + v.w / 2, v.y + v.h / 2};
+                    const InventoryScreen::SlotView& v = rig.screen.views_[static_cast<size_t>(hot)];
+                    rig.screen.pointer_ = {v.x + v.w / 2, v.y + v.h / 2};
                     cap.take();
                     rig.screen.render(cap.hud, items, 2.5f);
                 }
@@ -733,8 +733,8 @@ TEST(InventoryRecords, EveryClickKindOnEverySlotKind)
         hud.height = 720;
         probe.screen.buildLayout(hud);
         probe.screen.computeBounds();
-        for (size_t vi = 0; vi < probe.screen.m_views.size(); ++vi) {
-            const InventoryScreen::SlotView& v = probe.screen.m_views[vi];
+        for (size_t vi = 0; vi < probe.screen.views_.size(); ++vi) {
+            const InventoryScreen::SlotView& v = probe.screen.views_[vi];
             const std::string kind = std::to_string(v.region) + (v.output ? "o" : "") + "a" + std::to_string(v.accept) +
                                      (v.palette ? "p" : "") + (v.locked ? "l" : "") + (v.hidden ? "h" : "") +
                                      (v.drop ? "d" : "") + (v.st && !v.st->empty() ? "f" : "e");
@@ -745,7 +745,7 @@ TEST(InventoryRecords, EveryClickKindOnEverySlotKind)
             for (const Press& p : presses) {
                 ScreenRig rig(scene);
                 if (p.holdFirst)
-                    std::swap(rig.screen.m_cursor, rig.inventory.slot(2));
+                    std::swap(rig.screen.cursor_, rig.inventory.slot(2));
                 // A press and its release over the view, each frame as the screen's update runs it.
                 double now = 5.0;
                 for (int f = 0; f < 2; ++f) {
@@ -764,7 +764,7 @@ TEST(InventoryRecords, EveryClickKindOnEverySlotKind)
                     now += 1.0 / 60.0;
                     sp.now = now;
                     if (!(sp.shift && sp.leftDown))
-                        rig.screen.m_quickMoveIndex = -1;
+                        rig.screen.quickMoveIndex_ = -1;
                     if (rig.screen.carryRelease(sp) || rig.screen.shiftDrag(sp) || rig.screen.dragStep(sp))
                         continue;
                     rig.screen.slotClick(sp);
@@ -937,7 +937,7 @@ TEST(InventoryRecords, EveryKeyOnEveryOpenKind)
             rig.screen.buildLayout(hud);
             rig.screen.computeBounds();
             glm::vec2 pointer{-50, -50};
-            for (const InventoryScreen::SlotView& v : rig.screen.m_views)
+            for (const InventoryScreen::SlotView& v : rig.screen.views_)
                 if (v.region == (overContainer ? InventoryScreen::RegContainer : InventoryScreen::RegHotbar) &&
                     !v.hidden) {
                     pointer = {v.x + v.w / 2, v.y + v.h / 2};
@@ -967,10 +967,10 @@ TEST(InventoryRecords, EveryKeyOnEveryOpenKind)
             text += std::string("  ") + k.name + ": open " + std::to_string(rig.screen.isOpen()) + " console " +
                     std::to_string(rig.screen.consoleCraftingOpen()) + " sel " +
                     std::to_string(rig.screen.consoleSelectedRecipe()) + " cscroll " +
-                    std::to_string(rig.screen.m_consoleScroll) + " focus " +
-                    std::to_string(rig.screen.m_controllerIndex) + " pages " +
-                    std::to_string(rig.screen.m_storagePage) + "/" + std::to_string(rig.screen.m_creativePage) + "/" +
-                    std::to_string(rig.screen.m_hubPage) + " search '" + rig.screen.m_search + "' " + rig.contents() +
+                    std::to_string(rig.screen.consoleScroll_) + " focus " +
+                    std::to_string(rig.screen.controllerIndex_) + " pages " +
+                    std::to_string(rig.screen.storagePage_) + "/" + std::to_string(rig.screen.creativePage_) + "/" +
+                    std::to_string(rig.screen.hubPage_) + " search '" + rig.screen.search_ + "' " + rig.contents() +
                     "\n";
         }
         }
@@ -999,24 +999,24 @@ TEST(InventoryRecords, AClickAcrossTheWholeWindow)
         auto summary = [](ScreenRig& rig) {
             char buf[200];
             std::snprintf(buf, sizeof buf, " open %d cat %d pages %d/%d/%d hub %d search %d scale %.3f,%.3f,%.3f at %.1f,%.1f",
-                          rig.screen.isOpen() ? 1 : 0, rig.screen.m_creativeCategory, rig.screen.m_storagePage,
-                          rig.screen.m_creativePage, rig.screen.m_hubPage, rig.screen.m_hubSelected,
-                          rig.screen.m_searchFocused ? 1 : 0, rig.settings.inventoryUiScale,
-                          rig.settings.craftingUiScale, rig.settings.equipmentUiScale, rig.screen.m_inventoryOffset.x,
-                          rig.screen.m_inventoryOffset.y);
-            std::string out = rig.contents() + buf + " board " + std::to_string(rig.screen.m_board.mode);
-            const auto spot = rig.screen.m_board.spots.find("bread");
-            if (spot != rig.screen.m_board.spots.end())
+                          rig.screen.isOpen() ? 1 : 0, rig.screen.creativeCategory_, rig.screen.storagePage_,
+                          rig.screen.creativePage_, rig.screen.hubPage_, rig.screen.hubSelected_,
+                          rig.screen.searchFocused_ ? 1 : 0, rig.settings.inventoryUiScale,
+                          rig.settings.craftingUiScale, rig.settings.equipmentUiScale, rig.screen.inventoryOffset_.x,
+                          rig.screen.inventoryOffset_.y);
+            std::string out = rig.contents() + buf + " board " + std::to_string(rig.screen.board_.mode);
+            const auto spot = rig.screen.board_.spots.find("bread");
+            if (spot != rig.screen.board_.spots.end())
                 out += fmt(" bread note %.1f,%.1f", spot->second.x, spot->second.y);
             return out;
         };
         // The frames with nothing pressed lay the panes out; only what a click adds is listed.
         ScreenRig still(scene);
         if (holding) { // the hotbar's bread on the pointer, the board scrolled a little
-            std::swap(still.screen.m_cursor, still.inventory.slot(2));
+            std::swap(still.screen.cursor_, still.inventory.slot(2));
             for (int k = 1; k <= 60; ++k) // enough kinds that the board scrolls
                 still.inventory.addToStorage(static_cast<ItemId>(k), 1);
-            still.screen.m_boardScroll = 30.0f;
+            still.screen.boardScroll_ = 30.0f;
         }
         for (int f = 0; f < 2; ++f) {
             Input in;
@@ -1028,10 +1028,10 @@ TEST(InventoryRecords, AClickAcrossTheWholeWindow)
             for (float x = 20; x < 1280; x += 40) {
                 ScreenRig rig(scene);
                 if (holding) {
-                    std::swap(rig.screen.m_cursor, rig.inventory.slot(2));
+                    std::swap(rig.screen.cursor_, rig.inventory.slot(2));
                     for (int k = 1; k <= 60; ++k)
                         rig.inventory.addToStorage(static_cast<ItemId>(k), 1);
-                    rig.screen.m_boardScroll = 30.0f;
+                    rig.screen.boardScroll_ = 30.0f;
                 }
                 double now = 3.0;
                 for (int f = 0; f < 2; ++f) {

@@ -111,40 +111,40 @@ std::vector<uint8_t> sealed(std::vector<uint8_t> body)
 // of each kind of outcome, and a hash over every outcome in order.
 class BlockWriter {
 public:
-    explicit BlockWriter(std::ostringstream& os) : m_os(os) {}
+    explicit BlockWriter(std::ostringstream& os) : os_(os) {}
     ~BlockWriter() { flush(); }
     void add(size_t at, const std::string& what)
     {
-        if (m_count > 0 && at / 32 != m_first / 32)
+        if (count_ > 0 && at / 32 != first_ / 32)
             flush();
-        if (m_count == 0) {
-            m_first = at;
-            m_hash = kFnvStart;
+        if (count_ == 0) {
+            first_ = at;
+            hash_ = kFnvStart;
         }
-        ++m_count;
+        ++count_;
         std::string kind = what.rfind("kept", 0) == 0 ? "kept" : what;
         for (char& c : kind)
             c = c == ' ' ? '_' : c;
-        m_kinds[kind] += 1;
-        m_hash = fnv(m_hash, std::vector<uint8_t>(what.begin(), what.end()));
+        kinds_[kind] += 1;
+        hash_ = fnv(hash_, std::vector<uint8_t>(what.begin(), what.end()));
     }
 
 private:
     void flush()
     {
-        if (m_count == 0)
+        if (count_ == 0)
             return;
-        m_os << "  " << m_first << "+" << m_count;
-        for (const auto& [kind, n] : m_kinds)
-            m_os << " " << kind << "=" << n;
-        m_os << " " << std::hex << m_hash << std::dec << "\n";
-        m_count = 0;
-        m_kinds.clear();
+        os_ << "  " << first_ << "+" << count_;
+        for (const auto& [kind, n] : kinds_)
+            os_ << " " << kind << "=" << n;
+        os_ << " " << std::hex << hash_ << std::dec << "\n";
+        count_ = 0;
+        kinds_.clear();
     }
-    std::ostringstream& m_os;
-    size_t m_first = 0, m_count = 0;
-    uint64_t m_hash = kFnvStart;
-    std::map<std::string, int> m_kinds;
+    std::ostringstream& os_;
+    size_t first_ = 0, count_ = 0;
+    uint64_t hash_ = kFnvStart;
+    std::map<std::string, int> kinds_;
 };
 
 struct Sample {

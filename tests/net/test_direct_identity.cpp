@@ -38,38 +38,38 @@ class KeySwapProxy {
 public:
     bool open(const Address& host)
     {
-        m_host = host;
-        m_keys = makeKeyPair();
-        if (!m_front.open(0, "127.0.0.1") || !m_back.open(0, "127.0.0.1"))
+        host_ = host;
+        keys_ = makeKeyPair();
+        if (!front_.open(0, "127.0.0.1") || !back_.open(0, "127.0.0.1"))
             return false;
-        m_listen = Address::resolve("127.0.0.1", m_front.localPort());
+        listen_ = Address::resolve("127.0.0.1", front_.localPort());
         return true;
     }
-    const Address& address() const { return m_listen; }
+    const Address& address() const { return listen_; }
     void pump()
     {
         uint8_t buf[1500];
         Address from;
-        for (int n; (n = m_front.recv(buf, sizeof buf, from)) > 0;) {
-            m_client = from;
+        for (int n; (n = front_.recv(buf, sizeof buf, from)) > 0;) {
+            client_ = from;
             if (n >= 34 && buf[0] == kRelayMarker && buf[1] == kHelloCode)
-                std::memcpy(buf + 2, m_keys.publicKey.data(), 32);
+                std::memcpy(buf + 2, keys_.publicKey.data(), 32);
             if (n >= 2 && buf[0] == kRelayMarker && buf[1] == kDataCode)
                 ++dataFromClient;
-            m_back.send(m_host, buf, static_cast<size_t>(n));
+            back_.send(host_, buf, static_cast<size_t>(n));
         }
-        for (int n; (n = m_back.recv(buf, sizeof buf, from)) > 0;) {
+        for (int n; (n = back_.recv(buf, sizeof buf, from)) > 0;) {
             if (n >= 34 && buf[0] == kRelayMarker && buf[1] == kAcceptCode)
-                std::memcpy(buf + 2, m_keys.publicKey.data(), 32);
-            m_front.send(m_client, buf, static_cast<size_t>(n));
+                std::memcpy(buf + 2, keys_.publicKey.data(), 32);
+            front_.send(client_, buf, static_cast<size_t>(n));
         }
     }
     int dataFromClient = 0;
 
 private:
-    UdpSocket m_front, m_back;
-    Address m_host, m_listen, m_client;
-    KeyPair m_keys;
+    UdpSocket front_, back_;
+    Address host_, listen_, client_;
+    KeyPair keys_;
 };
 
 struct Clock {

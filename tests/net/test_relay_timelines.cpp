@@ -31,8 +31,8 @@ namespace {
 
 class TimelineRelay {
 public:
-    bool open() { return m_socket.open(0, "127.0.0.1"); }
-    uint16_t port() const { return m_socket.localPort(); }
+    bool open() { return socket_.open(0, "127.0.0.1"); }
+    uint16_t port() const { return socket_.localPort(); }
 
     // Answers to each kind of message; unset kinds go unanswered.
     std::function<std::vector<uint8_t>(RelayMsg, ByteReader&)> answer;
@@ -42,29 +42,29 @@ public:
     {
         uint8_t buf[1500];
         Address from;
-        for (int n; (n = m_socket.recv(buf, sizeof buf, from)) > 0;) {
-            if (m_firstPort == 0)
-                m_firstPort = from.port;
-            if (from.port != m_lastPort && m_lastPort != 0)
-                ++m_ports;
-            m_lastPort = from.port;
+        for (int n; (n = socket_.recv(buf, sizeof buf, from)) > 0;) {
+            if (firstPort_ == 0)
+                firstPort_ = from.port;
+            if (from.port != lastPort_ && lastPort_ != 0)
+                ++ports_;
+            lastPort_ = from.port;
             char line[96];
-            std::snprintf(line, sizeof line, "%7.2f port#%d code %d bytes %d\n", now, m_ports, buf[1], n);
+            std::snprintf(line, sizeof line, "%7.2f port#%d code %d bytes %d\n", now, ports_, buf[1], n);
             log += line;
             if (n < 2 || buf[0] != kRelayMarker || !answer)
                 continue;
             ByteReader r(buf + 2, static_cast<size_t>(n) - 2);
             const std::vector<uint8_t> reply = answer(static_cast<RelayMsg>(buf[1]), r);
             if (!reply.empty())
-                m_socket.send(from, reply.data(), reply.size());
+                socket_.send(from, reply.data(), reply.size());
         }
     }
 
 private:
-    UdpSocket m_socket;
-    uint16_t m_firstPort = 0;
-    uint16_t m_lastPort = 0;
-    int m_ports = 0;
+    UdpSocket socket_;
+    uint16_t firstPort_ = 0;
+    uint16_t lastPort_ = 0;
+    int ports_ = 0;
 };
 
 std::vector<uint8_t> relayReply(RelayMsg code, const std::vector<uint8_t>& body)

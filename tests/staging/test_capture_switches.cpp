@@ -66,24 +66,24 @@ const SwitchRow kSwitches[] = {
          const ItemStack& first = s.world.inventory.slot(0);
          EXPECT_EQ(first.id, items::AnimalCage);
          EXPECT_TRUE(first.hasCagedAnimal()) << "the cage holds its animal";
-         EXPECT_TRUE(s.inventoryScreen->m_stageCageHover);
+         EXPECT_TRUE(s.inventoryScreen->stageCageHover_);
          EXPECT_TRUE(s.inventoryScreen->isOpen());
      }},
     {{"--animal-feed-tooltip"}, Stage::Previews,
      [](Session& s) {
          EXPECT_EQ(s.world.inventory.slot(0).id, items::AnimalFeed);
          EXPECT_EQ(s.world.inventory.slot(0).count, 16);
-         EXPECT_EQ(s.inventoryScreen->m_stageHoverItem, items::AnimalFeed);
+         EXPECT_EQ(s.inventoryScreen->stageHoverItem_, items::AnimalFeed);
      }},
     {{"--inv", "--craftmenu", "--cage-tooltip"}, Stage::Previews,
      [](Session& s) {
          EXPECT_NE(s.world.inventory.slot(0).id, items::AnimalCage) << "the crafting menu stages no tooltip";
-         EXPECT_FALSE(s.inventoryScreen->m_stageCageHover);
+         EXPECT_FALSE(s.inventoryScreen->stageCageHover_);
      }},
     {{"--furnace", "--fuel-tooltip"}, Stage::Previews,
      [](Session& s) {
          EXPECT_TRUE(s.inventoryScreen->isOpen());
-         EXPECT_TRUE(s.inventoryScreen->m_stageFuelHover);
+         EXPECT_TRUE(s.inventoryScreen->stageFuelHover_);
      }},
     {{"--wobbletoy"}, Stage::Previews,
      [](Session& s) {
@@ -92,11 +92,11 @@ const SwitchRow kSwitches[] = {
          EXPECT_TRUE(s.world.inventory.offhand().empty()) << "not held";
      }},
     {{"--inv", "--invlayout", "grid"}, Stage::Previews,
-     [](Session& s) { EXPECT_EQ(s.inventoryScreen->m_board.mode, NoteBoard::Grid); }},
+     [](Session& s) { EXPECT_EQ(s.inventoryScreen->board_.mode, NoteBoard::Grid); }},
     {{"--inv", "--invlayout", "stacks"}, Stage::Previews,
-     [](Session& s) { EXPECT_EQ(s.inventoryScreen->m_board.mode, NoteBoard::Stacks); }},
+     [](Session& s) { EXPECT_EQ(s.inventoryScreen->board_.mode, NoteBoard::Stacks); }},
     {{"--inv", "--invlayout", "heap"}, Stage::Previews,
-     [](Session& s) { EXPECT_EQ(s.inventoryScreen->m_board.mode, NoteBoard::Free); }},
+     [](Session& s) { EXPECT_EQ(s.inventoryScreen->board_.mode, NoteBoard::Free); }},
     {{"--solhand", "diamond_sword"}, Stage::SessionStart,
      [](Session& s) {
          EXPECT_EQ(s.world.player.mode, GameMode::Sol);

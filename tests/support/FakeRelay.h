@@ -22,8 +22,8 @@ public:
     static constexpr uint64_t kSession = 0x1122334455667788ull;
     static constexpr const char* kCode = "ABCD2345WXYZ";
 
-    bool open(const std::string& bindHost) { return m_socket.open(0, bindHost); }
-    uint16_t port() const { return m_socket.localPort(); }
+    bool open(const std::string& bindHost) { return socket_.open(0, bindHost); }
+    uint16_t port() const { return socket_.localPort(); }
     // Stops answering (a relay gone silent) while set.
     bool silent = false;
     int registrations = 0;
@@ -36,7 +36,7 @@ public:
     {
         uint8_t buf[1500];
         tevak2::net::Address from;
-        for (int n; (n = m_socket.recv(buf, sizeof buf, from)) > 0;) {
+        for (int n; (n = socket_.recv(buf, sizeof buf, from)) > 0;) {
             if (n < 2 || buf[0] != tevak2::net::kRelayMarker || silent)
                 continue;
             handle(static_cast<tevak2::net::RelayMsg>(buf[1]), buf + 2, static_cast<size_t>(n - 2), from);
@@ -49,7 +49,7 @@ private:
         tevak2::ByteWriter w;
         tevak2::net::writeHeader(w, code);
         w.data.insert(w.data.end(), body.begin(), body.end());
-        m_socket.send(to, w.data.data(), w.data.size());
+        socket_.send(to, w.data.data(), w.data.size());
     }
 
     void handle(tevak2::net::RelayMsg code, const uint8_t* body, size_t n, const tevak2::net::Address& from)
@@ -60,13 +60,13 @@ private:
         switch (code) {
         case RelayMsg::Register: {
             ++registrations;
-            m_host = from;
-            m_protocol = r.u16();
-            m_build = r.u32();
+            host_ = from;
+            protocol_ = r.u16();
+            build_ = r.u32();
             std::string name;
             tevak2::net::readString(r, name, 64);
             r.pos += 4;
-            tevak2::net::readKey(r, m_hostKey);
+            tevak2::net::readKey(r, hostKey_);
             w.u64(kSession);
             w.str(kCode);
             sendTo(from, RelayMsg::Registered, w.data);
@@ -79,45 +79,45 @@ private:
             const uint32_t build = r.u32();
             if (code != kCode) {
                 w.u8(1);
-            } else if (protocol != m_protocol || build != m_build) {
+            } else if (protocol != protocol_ || build != build_) {
                 w.u8(5);
             } else {
                 w.u8(0);
                 w.u64(kSession);
-                w.u32(m_nextPeer);
-                w.data.insert(w.data.end(), m_hostKey, m_hostKey + 32);
-                m_pending[m_nextPeer++] = from;
+                w.u32(nextPeer_);
+                w.data.insert(w.data.end(), hostKey_, hostKey_ + 32);
+                pending_[nextPeer_++] = from;
             }
             sendTo(from, RelayMsg::Resolved, w.data);
             break;
         }
-        case RelayMsg::Join: sendTo(m_host, RelayMsg::PeerJoin, std::vector<uint8_t>(body, body + n)); break;
+        case RelayMsg::Join: sendTo(host_, RelayMsg::PeerJoin, std::vector<uint8_t>(body, body + n)); break;
         case RelayMsg::HostAnswer: {
             r.u64();
             const uint32_t peer = r.u32();
             const uint8_t verdict = r.u8();
-            if (verdict == 0 && m_pending.count(peer))
-                m_clients[peer] = m_pending[peer];
+            if (verdict == 0 && pending_.count(peer))
+                clients_[peer] = pending_[peer];
             w.u32(peer);
             w.data.insert(w.data.end(), body + 12, body + n);
-            if (m_pending.count(peer))
-                sendTo(m_pending[peer], RelayMsg::JoinResult, w.data);
+            if (pending_.count(peer))
+                sendTo(pending_[peer], RelayMsg::JoinResult, w.data);
             break;
         }
         case RelayMsg::Data: {
             r.u64();
             const uint32_t peer = r.u32();
             const std::vector<uint8_t> copy(body, body + n);
-            if (from == m_host) {
-                if (m_clients.count(peer))
-                    sendTo(m_clients[peer], RelayMsg::Data, copy);
+            if (from == host_) {
+                if (clients_.count(peer))
+                    sendTo(clients_[peer], RelayMsg::Data, copy);
             } else {
-                sendTo(m_host, RelayMsg::Data, copy);
+                sendTo(host_, RelayMsg::Data, copy);
             }
             break;
         }
         case RelayMsg::FanOut:
-            for (const auto& [peer, addr] : m_clients)
+            for (const auto& [peer, addr] : clients_)
                 sendTo(addr, RelayMsg::FanOut, std::vector<uint8_t>(body, body + n));
             break;
         case RelayMsg::Heartbeat: sendTo(from, RelayMsg::Heartbeat, std::vector<uint8_t>(body, body + n)); break;
@@ -125,9 +125,9 @@ private:
             r.u64();
             const uint32_t peer = r.u32();
             w.u64(kSession);
-            if (m_clients.count(peer)) {
-                sendTo(m_clients[peer], RelayMsg::Kick, w.data);
-                m_clients.erase(peer);
+            if (clients_.count(peer)) {
+                sendTo(clients_[peer], RelayMsg::Kick, w.data);
+                clients_.erase(peer);
             }
             break;
         }
@@ -136,8 +136,8 @@ private:
             const uint32_t peer = r.u32();
             w.u32(peer);
             w.data.insert(w.data.end(), body + 12, body + n);
-            if (m_clients.count(peer))
-                sendTo(m_clients[peer], RelayMsg::Rekey, w.data);
+            if (clients_.count(peer))
+                sendTo(clients_[peer], RelayMsg::Rekey, w.data);
             break;
         }
         case RelayMsg::PunchRequest: {
@@ -160,13 +160,13 @@ private:
         }
     }
 
-    tevak2::net::UdpSocket m_socket;
-    tevak2::net::Address m_host;
-    uint8_t m_hostKey[32] = {};
-    uint16_t m_protocol = 0;
-    uint32_t m_build = 0;
-    uint32_t m_nextPeer = 1;
-    std::map<uint32_t, tevak2::net::Address> m_pending, m_clients;
+    tevak2::net::UdpSocket socket_;
+    tevak2::net::Address host_;
+    uint8_t hostKey_[32] = {};
+    uint16_t protocol_ = 0;
+    uint32_t build_ = 0;
+    uint32_t nextPeer_ = 1;
+    std::map<uint32_t, tevak2::net::Address> pending_, clients_;
 };
 
 } // namespace testsupport

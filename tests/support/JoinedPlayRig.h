@@ -77,16 +77,16 @@ public:
     // seed: every game's; kind: the overworld's generator in all three.
     explicit JoinedPlayRig(uint32_t seed = 5, tevak2::GenMode kind = tevak2::GenMode::Superflat,
                            glm::vec3 spawn = glm::vec3(0.5f, 5.0f, 0.5f))
-        : m_home("tevak2_joined_play"), m_seed(seed), m_kind(kind), m_spawn(spawn)
+        : home_("tevak2_joined_play"), seed_(seed), kind_(kind), spawn_(spawn)
     {
         initBlockTables();
-        makeGame(m_host, "host");
-        makeGame(m_actor, "actor");
-        makeGame(m_witness, "witness");
+        makeGame(host_, "host");
+        makeGame(actor_, "actor");
+        makeGame(witness_, "witness");
     }
     ~JoinedPlayRig()
     {
-        for (JoinedGame* g : {&m_actor, &m_witness, &m_host}) {
+        for (JoinedGame* g : {&actor_, &witness_, &host_}) {
             (*g)->frame.client.reset();
             (*g)->world.host.reset();
         }
@@ -94,49 +94,49 @@ public:
     JoinedPlayRig(const JoinedPlayRig&) = delete;
     JoinedPlayRig& operator=(const JoinedPlayRig&) = delete;
 
-    tevak2::Session& host() { return *m_host; }
-    tevak2::Session& actor() { return *m_actor; }
-    tevak2::Session& witness() { return *m_witness; }
+    tevak2::Session& host() { return *host_; }
+    tevak2::Session& actor() { return *actor_; }
+    tevak2::Session& witness() { return *witness_; }
     JoinedGame& game(tevak2::Session& s)
     {
-        return &s == m_host.s.get() ? m_host : &s == m_actor.s.get() ? m_actor : m_witness;
+        return &s == host_.s.get() ? host_ : &s == actor_.s.get() ? actor_ : witness_;
     }
-    double now() const { return m_now; }
+    double now() const { return now_; }
 
     // The host listens on loopback and both guests join it; true once both are
     // in its world with the ground under them.
     bool join()
     {
         using namespace tevak2;
-        m_host->world.host = std::make_unique<net::Host>();
-        configureHost(*m_host.net, m_host->world.host.get());
-        if (!m_host->world.host->startDirect("127.0.0.1", 0, m_seed))
+        host_->world.host = std::make_unique<net::Host>();
+        configureHost(*host_.net, host_->world.host.get());
+        if (!host_->world.host->startDirect("127.0.0.1", 0, seed_))
             return false;
-        const uint16_t port = m_host->world.host->transport().localPort();
-        for (JoinedGame* g : {&m_actor, &m_witness}) {
+        const uint16_t port = host_->world.host->transport().localPort();
+        for (JoinedGame* g : {&actor_, &witness_}) {
             (*g)->frame.client = std::make_unique<net::Client>();
             configureClient(*g->net, (*g)->frame.client.get());
-            if (!(*g)->frame.client->connect("127.0.0.1", port, g == &m_actor ? "actor" : "witness"))
+            if (!(*g)->frame.client->connect("127.0.0.1", port, g == &actor_ ? "actor" : "witness"))
                 return false;
         }
         // The host puts them at its world's spawn, high above this ground; they
         // start beside the host instead, where they stand until the ground is there.
         const auto placed = [this] {
-            standAt(*m_actor, m_spawn + glm::vec3(1.0f, 0.0f, 0.0f), m_spawn + glm::vec3(1.0f, 1.6f, -4.0f));
-            standAt(*m_witness, m_spawn + glm::vec3(-1.0f, 0.0f, 0.0f), m_spawn + glm::vec3(-1.0f, 1.6f, -4.0f));
-            return joined(m_actor) && joined(m_witness);
+            standAt(*actor_, spawn_ + glm::vec3(1.0f, 0.0f, 0.0f), spawn_ + glm::vec3(1.0f, 1.6f, -4.0f));
+            standAt(*witness_, spawn_ + glm::vec3(-1.0f, 0.0f, 0.0f), spawn_ + glm::vec3(-1.0f, 1.6f, -4.0f));
+            return joined(actor_) && joined(witness_);
         };
         if (!passesUntil(placed, 1200))
             return false;
         const auto settled = [](tevak2::Session& s) { return s.world.player.onGround || s.world.player.inLiquid; };
-        return passesUntil([&] { return settled(*m_host) && settled(*m_actor) && settled(*m_witness); }, 600);
+        return passesUntil([&] { return settled(*host_) && settled(*actor_) && settled(*witness_); }, 600);
     }
 
     // One pass of all three games.
     void pass()
     {
-        m_now += kPass;
-        for (JoinedGame* g : {&m_host, &m_actor, &m_witness})
+        now_ += kPass;
+        for (JoinedGame* g : {&host_, &actor_, &witness_})
             passOf(*g);
         // Loopback datagrams are on their way; a breath lets them land.
         std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -191,7 +191,7 @@ public:
     static std::optional<glm::vec2> slotOnScreen(
         tevak2::Session& s, const std::function<bool(const tevak2::InventoryScreen::SlotView&)>& pick)
     {
-        for (const auto& v : s.inventoryScreen->m_views)
+        for (const auto& v : s.inventoryScreen->views_)
             if (!v.hidden && pick(v))
                 return glm::vec2(v.x + v.w / 2, v.y + v.h / 2);
         return std::nullopt;
@@ -202,14 +202,14 @@ public:
     bool grantMode(tevak2::Session& s, tevak2::GameMode mode)
     {
         using namespace tevak2;
-        if (&s == m_host.s.get()) {
+        if (&s == host_.s.get()) {
             s.world.player.mode = mode;
             return true;
         }
         net::AdminAction a;
         a.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
         a.value = static_cast<int32_t>(mode);
-        m_host->world.host->sendAdminAction(s.frame.client->myId(), a);
+        host_->world.host->sendAdminAction(s.frame.client->myId(), a);
         return passesUntil([&s, mode] { return s.world.player.mode == mode; }, 120);
     }
 
@@ -253,7 +253,7 @@ public:
     }
 
     // The host's own dimension of the players (all three stand in the overworld).
-    tevak2::Dimension& hostWorld() { return *m_host->world.dimensions[0]; }
+    tevak2::Dimension& hostWorld() { return *host_->world.dimensions[0]; }
     tevak2::EntityManager& hostEntities() { return *hostWorld().entities; }
     // A creature made on the host where it stands; its network id.
     uint32_t spawnOnHost(tevak2::EntityType type, glm::vec3 at)
@@ -274,7 +274,7 @@ public:
     // Nobody of the three is hurt, hungry or dead at the start of what follows.
     void heal()
     {
-        for (JoinedGame* g : {&m_host, &m_actor, &m_witness}) {
+        for (JoinedGame* g : {&host_, &actor_, &witness_}) {
             tevak2::Player& p = (*g)->world.player;
             p.health = p.maxHealth;
             p.hunger = 20.0f;
@@ -322,9 +322,9 @@ private:
         using namespace tevak2;
         g.s = std::make_unique<Session>();
         Session& s = *g.s;
-        s.world.clock = [this] { return m_now; };
-        s.world.now = m_now;
-        s.world.seed = m_seed;
+        s.world.clock = [this] { return now_; };
+        s.world.now = now_;
+        s.world.seed = seed_;
         s.world.worldLoaded = true;
         s.world.interactiveRun = false;
         s.settings.playerName = name;
@@ -338,14 +338,14 @@ private:
         s.input.device = nullptr;
         s.arena = std::make_unique<ChunkArena>(nullptr); // meshes are made, never uploaded
         s.world.dimensions[0] =
-            std::make_unique<Dimension>(DimId::Overworld, m_seed, "", false, m_kind, SuperflatConfig{});
+            std::make_unique<Dimension>(DimId::Overworld, seed_, "", false, kind_, SuperflatConfig{});
         s.world.activeDim = DimId::Overworld;
         // A still night without spawning: only the mobs a row makes are there,
         // and the undead do not burn.
         s.world.level.gameRules.spawnMobs = false;
         s.world.level.gameRules.freezeTime = true;
         s.world.weather.timeOfDay = 0.95f;
-        s.world.player.pos = m_spawn;
+        s.world.player.pos = spawn_;
         s.world.player.syncCamera();
         makePlayerController(s);
         s.inventoryScreen = std::make_unique<InventoryScreen>(s.world.inventory, s.settings);
@@ -362,7 +362,7 @@ private:
     {
         using namespace tevak2;
         Session& s = *g.s;
-        s.world.now = m_now;
+        s.world.now = now_;
         s.world.frameDelta = kPass;
         s.world.stepLength = static_cast<float>(kPass);
         Input& in = s.input;
@@ -391,7 +391,7 @@ private:
         g.buttons.clear();
         for (size_t i = 0; i < in.bindKeys.size(); ++i)
             in.bindKeys[i] = s.settings.keys[i];
-        in.beginFrame(m_now);
+        in.beginFrame(now_);
         earlyEscape(*g.play); // Escape backs out of the open screens first, as the frame loop has it
         playPass(*g.play);
         if (worldInputRuns(s))
@@ -403,12 +403,12 @@ private:
         awaitTravelAnswer(*g.screens);
     }
 
-    TempHome m_home;
-    uint32_t m_seed;
-    tevak2::GenMode m_kind;
-    glm::vec3 m_spawn;
-    double m_now = 50.0;
-    JoinedGame m_host, m_actor, m_witness;
+    TempHome home_;
+    uint32_t seed_;
+    tevak2::GenMode kind_;
+    glm::vec3 spawn_;
+    double now_ = 50.0;
+    JoinedGame host_, actor_, witness_;
 };
 
 } // namespace testsupport

@@ -28,42 +28,42 @@ struct LinkFaults {
 
 class LossyLink {
 public:
-    explicit LossyLink(uint32_t seed, LinkFaults faults = {}) : m_random(seed), m_faults(faults) {}
+    explicit LossyLink(uint32_t seed, LinkFaults faults = {}) : random_(seed), faults_(faults) {}
 
     bool open(const tevak2::net::Address& host)
     {
-        m_host = host;
-        if (!m_front.open(0, "127.0.0.1") || !m_back.open(0, "127.0.0.1"))
+        host_ = host;
+        if (!front_.open(0, "127.0.0.1") || !back_.open(0, "127.0.0.1"))
             return false;
-        m_listen = tevak2::net::Address::resolve("127.0.0.1", m_front.localPort());
+        listen_ = tevak2::net::Address::resolve("127.0.0.1", front_.localPort());
         return true;
     }
-    uint16_t port() const { return m_listen.port; }
+    uint16_t port() const { return listen_.port; }
 
     // now: the caller's clock, which the delays are measured on.
     void pump(double now = 0.0)
     {
-        ++m_pumps;
-        m_now = now;
+        ++pumps_;
+        now_ = now;
         uint8_t buf[1500];
         tevak2::net::Address from;
-        for (int n; (n = m_front.recv(buf, sizeof buf, from)) > 0;) {
-            m_client = from;
-            if (m_first.empty())
-                m_first.assign(buf, buf + n);
+        for (int n; (n = front_.recv(buf, sizeof buf, from)) > 0;) {
+            client_ = from;
+            if (first_.empty())
+                first_.assign(buf, buf + n);
             carry(true, buf, static_cast<size_t>(n));
         }
-        if (m_faults.replayFirstAt != 0 && m_pumps == m_faults.replayFirstAt && !m_first.empty())
-            deliver(true, m_first.data(), m_first.size());
-        for (int n; (n = m_back.recv(buf, sizeof buf, from)) > 0;)
+        if (faults_.replayFirstAt != 0 && pumps_ == faults_.replayFirstAt && !first_.empty())
+            deliver(true, first_.data(), first_.size());
+        for (int n; (n = back_.recv(buf, sizeof buf, from)) > 0;)
             carry(false, buf, static_cast<size_t>(n));
-        for (auto it = m_held.begin(); it != m_held.end();) {
-            if (it->releaseAt > m_pumps || it->releaseTime > m_now) {
+        for (auto it = held_.begin(); it != held_.end();) {
+            if (it->releaseAt > pumps_ || it->releaseTime > now_) {
                 ++it;
                 continue;
             }
             send(it->toHost, it->bytes.data(), it->bytes.size());
-            it = m_held.erase(it);
+            it = held_.erase(it);
         }
     }
 
@@ -86,24 +86,24 @@ private:
             return;
         }
         ++carried;
-        const uint32_t roll = m_random() % 10;
-        uint32_t edge = m_faults.dropTenths;
+        const uint32_t roll = random_() % 10;
+        uint32_t edge = faults_.dropTenths;
         if (roll < edge) {
             ++dropped;
             return;
         }
-        if (roll < (edge += m_faults.truncateTenths)) {
+        if (roll < (edge += faults_.truncateTenths)) {
             if (n > 1) {
                 ++truncated;
-                deliver(toHost, bytes, 1 + m_random() % (n - 1));
+                deliver(toHost, bytes, 1 + random_() % (n - 1));
                 return;
             }
-        } else if (roll < (edge += m_faults.duplicateTenths)) {
+        } else if (roll < (edge += faults_.duplicateTenths)) {
             ++duplicated;
             deliver(toHost, bytes, n);
             hold(toHost, bytes, n, 64);
             return;
-        } else if (roll < (edge += m_faults.reorderTenths)) {
+        } else if (roll < (edge += faults_.reorderTenths)) {
             ++reordered;
             hold(toHost, bytes, n, 16);
             return;
@@ -112,21 +112,21 @@ private:
     }
     double delayed()
     {
-        if (m_faults.delay <= 0.0 && m_faults.jitter <= 0.0)
+        if (faults_.delay <= 0.0 && faults_.jitter <= 0.0)
             return 0.0;
-        return m_now + m_faults.delay + m_faults.jitter * static_cast<double>(m_random() % 1000) / 1000.0;
+        return now_ + faults_.delay + faults_.jitter * static_cast<double>(random_() % 1000) / 1000.0;
     }
     // Held back up to `span` pumps, so it arrives behind datagrams sent after it.
     void hold(bool toHost, const uint8_t* bytes, size_t n, uint32_t span)
     {
-        m_held.push_back(
-            Held{toHost, std::vector<uint8_t>(bytes, bytes + n), m_pumps + 1 + m_random() % span, delayed()});
+        held_.push_back(
+            Held{toHost, std::vector<uint8_t>(bytes, bytes + n), pumps_ + 1 + random_() % span, delayed()});
     }
     void deliver(bool toHost, const uint8_t* bytes, size_t n)
     {
         const double at = delayed();
-        if (at > m_now) {
-            m_held.push_back(Held{toHost, std::vector<uint8_t>(bytes, bytes + n), 0, at});
+        if (at > now_) {
+            held_.push_back(Held{toHost, std::vector<uint8_t>(bytes, bytes + n), 0, at});
             return;
         }
         send(toHost, bytes, n);
@@ -134,19 +134,19 @@ private:
     void send(bool toHost, const uint8_t* bytes, size_t n)
     {
         if (toHost)
-            m_back.send(m_host, bytes, n);
-        else if (m_client.valid())
-            m_front.send(m_client, bytes, n);
+            back_.send(host_, bytes, n);
+        else if (client_.valid())
+            front_.send(client_, bytes, n);
     }
 
-    std::mt19937 m_random;
-    LinkFaults m_faults;
-    tevak2::net::UdpSocket m_front, m_back;
-    tevak2::net::Address m_host, m_listen, m_client;
-    std::deque<Held> m_held;
-    std::vector<uint8_t> m_first;
-    uint64_t m_pumps = 0;
-    double m_now = 0.0;
+    std::mt19937 random_;
+    LinkFaults faults_;
+    tevak2::net::UdpSocket front_, back_;
+    tevak2::net::Address host_, listen_, client_;
+    std::deque<Held> held_;
+    std::vector<uint8_t> first_;
+    uint64_t pumps_ = 0;
+    double now_ = 0.0;
 };
 
 } // namespace testsupport

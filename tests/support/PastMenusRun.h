@@ -17,10 +17,10 @@
 namespace testsupport {
 
 class PastMenusRun {
-    TempHome m_home; // first: HOME is set before anything else is made
+    TempHome home_; // first: HOME is set before anything else is made
 
 public:
-    PastMenusRun(const char* homeName, int renderDistance) : m_home(homeName)
+    PastMenusRun(const char* homeName, int renderDistance) : home_(homeName)
     {
         usePlayWindow(args);
         args.vsync = false;

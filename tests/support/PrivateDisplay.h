@@ -24,12 +24,12 @@ public:
     PrivateDisplay()
     {
         if (const char* old = std::getenv("DISPLAY"))
-            m_saved = old;
+            saved_ = old;
         int fds[2];
         if (::pipe(fds) != 0)
             return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
             ::close(fds[0]);
             const int null = ::open("/dev/null", O_RDWR);
             if (null >= 0) {
@@ -46,35 +46,35 @@ public:
         ::close(fds[1]);
         std::string number;
         char c = 0;
-        while (m_pid > 0 && readableWithin(fds[0], std::chrono::seconds(10)) && ::read(fds[0], &c, 1) == 1 &&
+        while (pid_ > 0 && readableWithin(fds[0], std::chrono::seconds(10)) && ::read(fds[0], &c, 1) == 1 &&
                c != '\n')
             number += c;
         ::close(fds[0]);
         if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
             return;
-        m_name = ":" + number;
-        setenv("DISPLAY", m_name.c_str(), 1);
+        name_ = ":" + number;
+        setenv("DISPLAY", name_.c_str(), 1);
     }
     ~PrivateDisplay()
     {
-        if (m_saved)
-            setenv("DISPLAY", m_saved->c_str(), 1);
+        if (saved_)
+            setenv("DISPLAY", saved_->c_str(), 1);
         else
             unsetenv("DISPLAY");
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            waitForChild(m_pid, std::chrono::seconds(5));
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            waitForChild(pid_, std::chrono::seconds(5));
         }
     }
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
-    bool ready() const { return !m_name.empty(); }
+    bool ready() const { return !name_.empty(); }
 
 private:
-    pid_t m_pid = -1;
-    std::string m_name;
-    std::optional<std::string> m_saved;
+    pid_t pid_ = -1;
+    std::string name_;
+    std::optional<std::string> saved_;
 };
 
 // One xdotool command on the current display, bounded in time; true when it succeeded.

@@ -38,7 +38,7 @@ public:
     {
         for (size_t i = 0; i < kNames.size(); ++i) {
             if (const char* old = std::getenv(kNames[i]))
-                m_saved[i] = old;
+                saved_[i] = old;
             unsetenv(kNames[i]);
         }
         setenv("HOME", home.c_str(), 1);
@@ -46,8 +46,8 @@ public:
     ~ScopedHome()
     {
         for (size_t i = 0; i < kNames.size(); ++i) {
-            if (m_saved[i])
-                setenv(kNames[i], m_saved[i]->c_str(), 1);
+            if (saved_[i])
+                setenv(kNames[i], saved_[i]->c_str(), 1);
             else
                 unsetenv(kNames[i]);
         }
@@ -57,23 +57,23 @@ public:
 
 private:
     static constexpr std::array<const char*, 4> kNames{"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"};
-    std::array<std::optional<std::string>, 4> m_saved;
+    std::array<std::optional<std::string>, 4> saved_;
 };
 
 // A fresh scratch folder as HOME for one scope, removed afterwards.
 class TempHome {
 public:
-    explicit TempHome(const char* name) : m_dir(freshTempDir(name)), m_home(m_dir) {}
+    explicit TempHome(const char* name) : dir_(freshTempDir(name)), home_(dir_) {}
     ~TempHome()
     {
         std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        std::filesystem::remove_all(dir_, ec);
     }
-    const std::filesystem::path& dir() const { return m_dir; }
+    const std::filesystem::path& dir() const { return dir_; }
 
 private:
-    std::filesystem::path m_dir;
-    ScopedHome m_home;
+    std::filesystem::path dir_;
+    ScopedHome home_;
 };
 
 } // namespace testsupport

@@ -59,11 +59,11 @@ struct Fixture {
     void clickAt(glm::vec2 p, double at)
     {
         now = at;
-        screen.m_pointer = p;
+        screen.pointer_ = p;
         frame({}, {}, {}, true);
     }
 
-    const std::vector<InventoryScreen::ConsoleRecipe>& list() const { return screen.m_consoleList; }
+    const std::vector<InventoryScreen::ConsoleRecipe>& list() const { return screen.consoleList_; }
     int positionOf(int recipe) const
     {
         const auto& l = list();
@@ -73,7 +73,7 @@ struct Fixture {
     glm::vec2 cellCentre(int entry) const
     {
         const auto l = screen.consoleLayout(hud.size());
-        const int k = entry - screen.m_consoleScroll * l.cols;
+        const int k = entry - screen.consoleScroll_ * l.cols;
         return {l.list.x + static_cast<float>(k % l.cols) * (l.cell + l.gap) + l.cell / 2,
                 l.list.y + static_cast<float>(k / l.cols) * (l.cell + l.gap) + l.cell / 2};
     }
@@ -84,12 +84,12 @@ struct Fixture {
 void expectWellOrdered(const Fixture& f)
 {
     const auto& l = f.list();
-    const int tab = f.screen.m_craftCategory;
+    const int tab = f.screen.craftCategory_;
     std::set<ItemId> madeNow;
     for (const auto& e : l) {
         const Recipe& r = recipeOf(e.recipe);
-        EXPECT_EQ(e.ready, Crafting::canCraft(r, f.inventory, f.screen.m_atTable, f.screen.m_infernoForge)) << e.recipe;
-        EXPECT_EQ(r.station == Station::InfernoForge, f.screen.m_infernoForge) << e.recipe;
+        EXPECT_EQ(e.ready, Crafting::canCraft(r, f.inventory, f.screen.atTable_, f.screen.infernoForge_)) << e.recipe;
+        EXPECT_EQ(r.station == Station::InfernoForge, f.screen.infernoForge_) << e.recipe;
         EXPECT_EQ(e.path, Crafting::isDimensionPath(r)) << e.recipe;
         if (e.ready && !e.path)
             madeNow.insert(r.out.id);
@@ -137,13 +137,13 @@ TEST(ConsoleCraft, ListOrderAndStationGate)
         ASSERT_TRUE(f.screen.consoleCraftingOpen());
         for (int tab = 0; tab < InventoryScreen::craftCategoryCount(); ++tab) {
             SCOPED_TRACE(tab);
-            f.screen.m_craftCategory = tab;
+            f.screen.craftCategory_ = tab;
             f.screen.rebuildConsoleList();
             expectWellOrdered(f);
         }
         // Back on All as a tab change leaves it: no selection until the rebuild picks one.
-        f.screen.m_craftCategory = 0;
-        f.screen.m_consoleSelected = -1;
+        f.screen.craftCategory_ = 0;
+        f.screen.consoleSelected_ = -1;
         f.screen.rebuildConsoleList();
         ASSERT_FALSE(f.list().empty());
         const auto& l = f.list();
@@ -167,7 +167,7 @@ TEST(ConsoleCraft, DimensionsTabKeepsThePathOrder)
     Fixture f;
     f.inventory.add(item("bob_fragment"), 5);
     f.screen.openConsoleCrafting(true);
-    f.screen.m_craftCategory = 1;
+    f.screen.craftCategory_ = 1;
     f.screen.rebuildConsoleList();
     std::vector<int> want;
     for (const int r : Crafting::dimensionPaths()) {
@@ -188,7 +188,7 @@ TEST(ConsoleCraft, DimensionsTabKeepsThePathOrder)
     const int shardRecipe = shard->recipe;
 
     // In the All tab the ready path leads; paths that are not ready wait behind every ready recipe.
-    f.screen.m_craftCategory = 0;
+    f.screen.craftCategory_ = 0;
     f.screen.rebuildConsoleList();
     EXPECT_EQ(f.positionOf(shardRecipe), 0);
     const auto& l = f.list();
@@ -230,11 +230,11 @@ TEST(ConsoleCraft, CraftByPadKeysAndPointer)
         Fixture f;
         f.inventory.add(log, 6);
         f.screen.openConsoleCrafting(false);
-        f.screen.m_consoleSelected = planksRecipe;
+        f.screen.consoleSelected_ = planksRecipe;
         f.frame({}); // settles the selection
         ASSERT_EQ(f.screen.consoleSelectedRecipe(), planksRecipe);
         int crafts = 0;
-        f.screen.m_onCraft = [&](uint16_t, int) { ++crafts; };
+        f.screen.onCraft_ = [&](uint16_t, int) { ++crafts; };
         Input in;
         for (const int b : c.pad)
             in.padNow[static_cast<size_t>(b)] = 1;
@@ -246,8 +246,8 @@ TEST(ConsoleCraft, CraftByPadKeysAndPointer)
         EXPECT_EQ(f.inventory.count(log), c.logsLeft);
         EXPECT_EQ(f.inventory.count(planks), 4 * (6 - c.logsLeft));
         EXPECT_EQ(crafts, 6 - c.logsLeft);
-        EXPECT_TRUE(f.screen.m_cursor.empty());
-        EXPECT_DOUBLE_EQ(f.screen.m_consoleCraftTime, crafts > 0 ? 11.0 : -100.0);
+        EXPECT_TRUE(f.screen.cursor_.empty());
+        EXPECT_DOUBLE_EQ(f.screen.consoleCraftTime_, crafts > 0 ? 11.0 : -100.0);
     }
 
     // Pointer: a second click on the selected cell within 0.35 s crafts once; later it only selects.
@@ -280,24 +280,24 @@ TEST(ConsoleCraft, TabsArrowsAndScroll)
     f.screen.openConsoleCrafting(false);
     const int last = InventoryScreen::craftCategoryCount() - 1;
     f.frame({kPadLeftBumper});
-    EXPECT_EQ(f.screen.m_craftCategory, last);
+    EXPECT_EQ(f.screen.craftCategory_, last);
     f.frame({kPadRightBumper});
-    EXPECT_EQ(f.screen.m_craftCategory, 0);
+    EXPECT_EQ(f.screen.craftCategory_, 0);
     ASSERT_FALSE(f.list().empty());
     EXPECT_EQ(f.screen.consoleSelectedRecipe(), f.list().front().recipe);
-    EXPECT_EQ(f.screen.m_consoleScroll, 0);
+    EXPECT_EQ(f.screen.consoleScroll_, 0);
     // Both bumpers in one frame: back wins.
     f.frame({kPadLeftBumper, kPadRightBumper});
-    EXPECT_EQ(f.screen.m_craftCategory, last);
+    EXPECT_EQ(f.screen.craftCategory_, last);
     // A click on a tab picks it.
     const auto l = f.screen.consoleLayout(f.hud.size());
     f.clickAt({l.tabs[3].x + 1, l.tabs[3].y + 1}, 12.0);
-    EXPECT_EQ(f.screen.m_craftCategory, 3);
+    EXPECT_EQ(f.screen.craftCategory_, 3);
 
     // The arrows move the selection; moving far down scrolls it into view.
     f.frame({kPadRightBumper, kPadRightBumper, kPadRightBumper, kPadRightBumper}); // one step: Food
-    f.screen.m_craftCategory = 0;
-    f.screen.m_consoleSelected = -1;
+    f.screen.craftCategory_ = 0;
+    f.screen.consoleSelected_ = -1;
     f.screen.rebuildConsoleList();
     const int n = static_cast<int>(f.list().size());
     ASSERT_GT(n, l.cols * l.rows);
@@ -307,7 +307,7 @@ TEST(ConsoleCraft, TabsArrowsAndScroll)
         f.frame({}, {264});
     EXPECT_EQ(f.screen.consoleSelectedRecipe(), f.list()[static_cast<size_t>(n - 1)].recipe);
     const int lastRow = (n - 1) / l.cols;
-    EXPECT_EQ(f.screen.m_consoleScroll, lastRow - l.rows + 1);
+    EXPECT_EQ(f.screen.consoleScroll_, lastRow - l.rows + 1);
 }
 
 TEST(ConsoleCraft, EmptyTabLeaveAndReenter)
@@ -316,8 +316,8 @@ TEST(ConsoleCraft, EmptyTabLeaveAndReenter)
     Fixture f;
     f.screen.openInfernoForge();
     f.screen.switchToConsoleCrafting();
-    f.screen.m_craftCategory = 5;
-    f.screen.m_consoleSelected = -1;
+    f.screen.craftCategory_ = 5;
+    f.screen.consoleSelected_ = -1;
     f.frame({});
     ASSERT_TRUE(f.list().empty());
     EXPECT_EQ(f.screen.consoleSelectedRecipe(), -1);
@@ -330,18 +330,18 @@ TEST(ConsoleCraft, EmptyTabLeaveAndReenter)
     f.screen.updateConsoleCraft(in, f.hud, 5.0);
     EXPECT_TRUE(f.screen.isOpen());
     EXPECT_FALSE(f.screen.consoleCraftingOpen());
-    EXPECT_TRUE(f.screen.m_controllerActive);
-    EXPECT_EQ(f.screen.m_controllerIndex, -1);
+    EXPECT_TRUE(f.screen.controllerActive_);
+    EXPECT_EQ(f.screen.controllerIndex_, -1);
     EXPECT_FALSE(in.padPressed(kPadY));
 
     // Re-entering keeps the tab; a held stack goes to storage first.
     const ItemId stone = item("stone");
-    f.screen.m_cursor = ItemStack(stone, 17);
+    f.screen.cursor_ = ItemStack(stone, 17);
     f.screen.switchToConsoleCrafting();
     EXPECT_TRUE(f.screen.consoleCraftingOpen());
-    EXPECT_TRUE(f.screen.m_cursor.empty());
+    EXPECT_TRUE(f.screen.cursor_.empty());
     EXPECT_EQ(f.inventory.count(stone), 17);
-    EXPECT_EQ(f.screen.m_craftCategory, 5);
+    EXPECT_EQ(f.screen.craftCategory_, 5);
 
     // Not over a chest, a machine, the foundry or the library; closed, nothing happens.
     std::array<ItemStack, 27> slots{};

@@ -25,7 +25,7 @@ TEST(ConsoleCraftCells, AClickOnEachVisibleCellSelectsItsRecipe)
     double now = 10.0;
     auto click = [&](glm::vec2 p) {
         now += 1.0;
-        screen.m_pointer = p;
+        screen.pointer_ = p;
         for (int press : {1, 0}) {
             Input in;
             in.mouseNow[0] = press;
@@ -34,13 +34,13 @@ TEST(ConsoleCraftCells, AClickOnEachVisibleCellSelectsItsRecipe)
     };
     click({-50.0f, -50.0f});
     const auto l = screen.consoleLayout(hud.size());
-    const int n = static_cast<int>(screen.m_consoleList.size());
+    const int n = static_cast<int>(screen.consoleList_.size());
     ASSERT_GE(l.rows, 2);
     ASSERT_GE(n, 2 * l.cols);
     for (int k = 0; k < 2 * l.cols; ++k) {
         const glm::vec2 centre{l.list.x + static_cast<float>(k % l.cols) * (l.cell + l.gap) + l.cell / 2,
                                l.list.y + static_cast<float>(k / l.cols) * (l.cell + l.gap) + l.cell / 2};
         click(centre);
-        EXPECT_EQ(screen.consoleSelectedRecipe(), screen.m_consoleList[static_cast<size_t>(k)].recipe) << k;
+        EXPECT_EQ(screen.consoleSelectedRecipe(), screen.consoleList_[static_cast<size_t>(k)].recipe) << k;
     }
 }

@@ -45,7 +45,7 @@ struct FocusRig {
     }
     const InventoryScreen::SlotView& focused() const
     {
-        return screen.m_views[static_cast<size_t>(screen.m_controllerIndex)];
+        return screen.views_[static_cast<size_t>(screen.controllerIndex_)];
     }
 };
 
@@ -88,16 +88,16 @@ TEST(InventoryFocus, PadWalkThroughThePanes)
     r.screen.open(false);
 
     r.frame();
-    ASSERT_TRUE(r.screen.m_controllerActive);
-    EXPECT_FALSE(r.screen.m_controllerOnExtra);
-    ASSERT_GE(r.screen.m_controllerIndex, 0);
+    ASSERT_TRUE(r.screen.controllerActive_);
+    EXPECT_FALSE(r.screen.controllerOnExtra_);
+    ASSERT_GE(r.screen.controllerIndex_, 0);
     EXPECT_EQ(r.focused().region, InventoryScreen::RegHotbar);
     const float hotbarY = r.focused().y;
-    const int first = r.screen.m_controllerIndex;
-    EXPECT_EQ(r.screen.m_pointer, glm::vec2(r.focused().x + r.focused().w / 2, r.focused().y + r.focused().h / 2));
+    const int first = r.screen.controllerIndex_;
+    EXPECT_EQ(r.screen.pointer_, glm::vec2(r.focused().x + r.focused().w / 2, r.focused().y + r.focused().h / 2));
 
     r.frame(kKeyRight);
-    EXPECT_NE(r.screen.m_controllerIndex, first);
+    EXPECT_NE(r.screen.controllerIndex_, first);
     EXPECT_EQ(r.focused().region, InventoryScreen::RegHotbar);
     EXPECT_EQ(r.focused().y, hotbarY);
 
@@ -108,34 +108,34 @@ TEST(InventoryFocus, PadWalkThroughThePanes)
     EXPECT_TRUE(r.focused().note);
 
     int ups = 0;
-    while (!r.screen.m_controllerOnExtra && ups < 12) {
+    while (!r.screen.controllerOnExtra_ && ups < 12) {
         r.frame(kKeyUp);
         ++ups;
     }
-    ASSERT_TRUE(r.screen.m_controllerOnExtra) << "the crafting pane is not reached";
+    ASSERT_TRUE(r.screen.controllerOnExtra_) << "the crafting pane is not reached";
     for (int i = 0; i < 4; ++i)
         r.frame(kKeyUp);
-    EXPECT_TRUE(r.screen.m_controllerOnExtra);
-    const float tabY = r.screen.m_controllerExtraRect.y;
+    EXPECT_TRUE(r.screen.controllerOnExtra_);
+    const float tabY = r.screen.controllerExtraRect_.y;
     r.frame(kKeyRight);
     r.frame(kKeyRight);
-    EXPECT_TRUE(r.screen.m_controllerOnExtra);
-    EXPECT_FLOAT_EQ(r.screen.m_controllerExtraRect.y, tabY);
-    const glm::vec4 e = r.screen.m_controllerExtraRect;
-    EXPECT_EQ(r.screen.m_pointer, glm::vec2(e.x + e.z / 2, e.y + e.w / 2));
+    EXPECT_TRUE(r.screen.controllerOnExtra_);
+    EXPECT_FLOAT_EQ(r.screen.controllerExtraRect_.y, tabY);
+    const glm::vec4 e = r.screen.controllerExtraRect_;
+    EXPECT_EQ(r.screen.pointer_, glm::vec2(e.x + e.z / 2, e.y + e.w / 2));
 
     for (int i = 0; i < 10; ++i)
         r.frame(kKeyDown);
-    EXPECT_FALSE(r.screen.m_controllerOnExtra);
+    EXPECT_FALSE(r.screen.controllerOnExtra_);
     EXPECT_EQ(r.focused().region, InventoryScreen::RegHotbar);
 
     // The mouse, or a pointer that moves without a press, hands control back.
     r.frame(0, false);
-    EXPECT_FALSE(r.screen.m_controllerActive);
+    EXPECT_FALSE(r.screen.controllerActive_);
     r.frame();
-    EXPECT_TRUE(r.screen.m_controllerActive);
+    EXPECT_TRUE(r.screen.controllerActive_);
     r.frame(0, true, {3, 0});
-    EXPECT_FALSE(r.screen.m_controllerActive);
+    EXPECT_FALSE(r.screen.controllerActive_);
 }
 
 TEST(InventoryFocus, ExtraTargetsPerOpenKind)

@@ -85,47 +85,47 @@ TEST(InventoryHub, RowsAmountsOrdersAndRenaming)
     HubRig r;
     InventoryScreen& s = r.screen;
     r.click(s.hubMachineRowRect(1));
-    EXPECT_EQ(s.m_hubSelected, 1);
-    EXPECT_EQ(s.m_hubRecipe, 5);
-    EXPECT_EQ(s.m_hubRecipeScroll, 2);
+    EXPECT_EQ(s.hubSelected_, 1);
+    EXPECT_EQ(s.hubRecipe_, 5);
+    EXPECT_EQ(s.hubRecipeScroll_, 2);
     r.click(s.hubRecipeRowRect(0));
-    EXPECT_EQ(s.m_hubRecipe, 2);
+    EXPECT_EQ(s.hubRecipe_, 2);
 
-    s.m_hubAmount = 999995;
+    s.hubAmount_ = 999995;
     r.click(s.hubAmountPlusRect(), {kKeyLeftShift});
-    EXPECT_EQ(s.m_hubAmount, 1000000);
-    s.m_hubAmount = 1;
+    EXPECT_EQ(s.hubAmount_, 1000000);
+    s.hubAmount_ = 1;
     r.click(s.hubAmountMinusRect());
-    EXPECT_EQ(s.m_hubAmount, 1);
+    EXPECT_EQ(s.hubAmount_, 1);
     r.click(s.hubAmountPlusRect());
-    EXPECT_EQ(s.m_hubAmount, 2);
+    EXPECT_EQ(s.hubAmount_, 2);
 
     r.click(s.hubRepeatRect());
-    EXPECT_TRUE(s.m_hubRepeat);
+    EXPECT_TRUE(s.hubRepeat_);
     r.click(s.hubOrderRect());
-    const auto& m = s.m_hubOverview[1];
+    const auto& m = s.hubOverview_[1];
     EXPECT_TRUE(m.busy);
     EXPECT_TRUE(m.repeating);
     EXPECT_EQ(m.craftsLeft, -1);
     EXPECT_EQ(m.currentRecipe, 2);
     r.click(s.hubCancelRect());
-    EXPECT_FALSE(s.m_hubOverview[1].busy);
-    EXPECT_EQ(s.m_hubOverview[1].craftsLeft, 0);
+    EXPECT_FALSE(s.hubOverview_[1].busy);
+    EXPECT_EQ(s.hubOverview_[1].craftsLeft, 0);
 
     // Renaming keeps 30 characters, never reaches the search, and an empty name shows the title.
     r.click(s.hubNameRect());
-    ASSERT_TRUE(s.m_hubRenaming);
-    EXPECT_EQ(s.m_hubNameText, "mill");
+    ASSERT_TRUE(s.hubRenaming_);
+    EXPECT_EQ(s.hubNameText_, "mill");
     r.frame({-50, -50}, false, {}, {}, std::string(31, 'x'));
-    EXPECT_EQ(s.m_hubNameText, "mill" + std::string(26, 'x'));
-    EXPECT_TRUE(s.m_search.empty());
+    EXPECT_EQ(s.hubNameText_, "mill" + std::string(26, 'x'));
+    EXPECT_TRUE(s.search_.empty());
     r.frame({-50, -50}, false, {kKeyEnter});
-    EXPECT_FALSE(s.m_hubRenaming);
-    EXPECT_EQ(s.m_hubOverview[1].name, s.m_hubNameText);
+    EXPECT_FALSE(s.hubRenaming_);
+    EXPECT_EQ(s.hubOverview_[1].name, s.hubNameText_);
     r.click(s.hubNameRect());
-    s.m_hubNameText.clear();
+    s.hubNameText_.clear();
     r.frame({-50, -50}, false, {kKeyEnter});
-    EXPECT_EQ(s.m_hubOverview[1].name, JadeMachines::title(s.m_hubOverview[1].block));
+    EXPECT_EQ(s.hubOverview_[1].name, JadeMachines::title(s.hubOverview_[1].block));
 }
 
 TEST(InventoryHub, VaultAndOverviewPaging)
@@ -138,11 +138,11 @@ TEST(InventoryHub, VaultAndOverviewPaging)
     r.frame({-50, -50}, false, {kKeyPageDown});
     r.frame({-50, -50}, false, {kKeyPageDown});
     EXPECT_EQ(r.slots[21].count, 2);
-    EXPECT_EQ(s.m_storagePage, 0);
+    EXPECT_EQ(s.storagePage_, 0);
     r.frame({-50, -50}, false, {kKeyPageUp, kKeyPageDown});
     EXPECT_EQ(r.slots[21].count, 2);
 
-    const auto& vault = s.m_views[0];
+    const auto& vault = s.views_[0];
     r.frame({vault.x + 5, vault.y + 5}, false, {}, {}, {}, 5.0);
     EXPECT_EQ(r.slots[21].count, 0);
     glm::vec4 prev{0.0f}, next{0.0f};
@@ -153,9 +153,9 @@ TEST(InventoryHub, VaultAndOverviewPaging)
     // The machine list pages by three; the lower part scrolls the recipes.
     const glm::vec4 o = s.hubOverviewRect();
     r.frame({o.x + 20, o.y + 30}, false, {}, {}, {}, -1.0);
-    EXPECT_EQ(s.m_hubPage, 1);
+    EXPECT_EQ(s.hubPage_, 1);
     r.frame({o.x + 20, o.y + 30}, false, {}, {}, {}, -1.0);
-    EXPECT_EQ(s.m_hubPage, 1);
-    r.frame({o.x + 20, o.y + 190 * s.m_inventoryScale + 5}, false, {}, {}, {}, -5.0);
-    EXPECT_EQ(s.m_hubRecipeScroll, 2);
+    EXPECT_EQ(s.hubPage_, 1);
+    r.frame({o.x + 20, o.y + 190 * s.inventoryScale_ + 5}, false, {}, {}, {}, -5.0);
+    EXPECT_EQ(s.hubRecipeScroll_, 2);
 }

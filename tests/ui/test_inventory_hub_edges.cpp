@@ -72,16 +72,16 @@ TEST(InventoryHubEdges, ARecipePastTheListSelectsTheLastOne)
 {
     EdgeRig r({machineWith(0, 6, 9), machineWith(1, 3, -4)});
     r.click(r.screen.hubMachineRowRect(0));
-    EXPECT_EQ(r.screen.m_hubRecipe, 5);
+    EXPECT_EQ(r.screen.hubRecipe_, 5);
     r.click(r.screen.hubMachineRowRect(1));
-    EXPECT_EQ(r.screen.m_hubRecipe, 0);
+    EXPECT_EQ(r.screen.hubRecipe_, 0);
 }
 
 TEST(InventoryHubEdges, PadTargetsFollowTheSelectedMachinesRecipes)
 {
     EdgeRig r({machineWith(0, 6, 0), machineWith(1, 1, 0)});
     r.click(r.screen.hubMachineRowRect(1));
-    ASSERT_EQ(r.screen.m_hubSelected, 1);
+    ASSERT_EQ(r.screen.hubSelected_, 1);
     const std::vector<glm::vec4> targets = r.screen.controllerExtraTargets(r.hud);
     EXPECT_EQ(targetsInside(targets, r.screen.hubRecipeRowRect(0)), 1u);
     EXPECT_EQ(targetsInside(targets, r.screen.hubRecipeRowRect(1)), 0u);

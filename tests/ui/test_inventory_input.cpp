@@ -88,7 +88,7 @@ struct InputRig {
     glm::vec2 viewCentre(const std::function<bool(const InventoryScreen::SlotView&)>& pick, int n = 0)
     {
         layout();
-        for (const auto& v : screen.m_views) {
+        for (const auto& v : screen.views_) {
             if (pick(v) && n-- == 0)
                 return {v.x + v.w / 2, v.y + v.h / 2};
         }
@@ -134,28 +134,28 @@ TEST(InventoryInput, SearchTypingAndPageKeys)
     EXPECT_TRUE(r.screen.capturesKeyboard(tab));
 
     // Focused: the inventory key types a letter; page keys are ignored.
-    r.screen.m_searchFocused = true;
+    r.screen.searchFocused_ = true;
     EXPECT_TRUE(r.screen.capturesKeyboard(idle));
     r.frame({.text = "E"});
-    EXPECT_EQ(r.screen.m_search, "e");
+    EXPECT_EQ(r.screen.search_, "e");
     EXPECT_TRUE(r.screen.isOpen());
     r.frame({.keysPressed = {kKeyPageDown}});
-    EXPECT_EQ(r.screen.m_storagePage, 0);
+    EXPECT_EQ(r.screen.storagePage_, 0);
     r.frame({.keysPressed = {259}});
-    EXPECT_EQ(r.screen.m_search, "");
+    EXPECT_EQ(r.screen.search_, "");
     // Quick taps: each Backspace the window saw erases, though none was down at the poll.
     r.frame({.text = "stone"});
     r.frame({.strokes = {259, 259}});
-    EXPECT_EQ(r.screen.m_search, "sto");
+    EXPECT_EQ(r.screen.search_, "sto");
     r.frame({.strokes = {259, 259, 259, 259}});
-    EXPECT_EQ(r.screen.m_search, "");
+    EXPECT_EQ(r.screen.search_, "");
 
     // A click on a hotbar stone leaves the search and picks the stone up at once.
     r.inventory.slot(0) = ItemStack(ItemRegistry::byName("stone"), 3);
     r.pointer = r.hotbar(0);
     r.frame({.left = true});
-    EXPECT_FALSE(r.screen.m_searchFocused);
-    EXPECT_EQ(r.screen.m_cursor.count, 3);
+    EXPECT_FALSE(r.screen.searchFocused_);
+    EXPECT_EQ(r.screen.cursor_.count, 3);
     EXPECT_TRUE(r.inventory.slot(0).empty());
     r.frame();
     r.screen.close();
@@ -165,19 +165,19 @@ TEST(InventoryInput, SearchTypingAndPageKeys)
     r.inventory.slot(0) = ItemStack(ItemRegistry::byName("stone"), 3);
     r.pointer = r.hotbar(0);
     r.frame({.keysHeld = {kKeyTab}, .left = true, .text = "st"});
-    EXPECT_EQ(r.screen.m_search, "st");
-    EXPECT_TRUE(r.screen.m_cursor.empty());
+    EXPECT_EQ(r.screen.search_, "st");
+    EXPECT_TRUE(r.screen.cursor_.empty());
 
     // In the library, Page Down moves the backpack page; a new search resets the library page only.
     fillStorage(r.inventory);
     r.screen.openCreative();
     r.frame(); // lays the board out with every note
-    r.screen.m_creativePage = 2;
+    r.screen.creativePage_ = 2;
     r.frame({.keysPressed = {kKeyPageDown}});
-    EXPECT_EQ(r.screen.m_storagePage, 1);
-    EXPECT_EQ(r.screen.m_creativePage, 2);
+    EXPECT_EQ(r.screen.storagePage_, 1);
+    EXPECT_EQ(r.screen.creativePage_, 2);
     r.frame({.keysHeld = {kKeyTab}, .text = "a"});
-    EXPECT_EQ(r.screen.m_creativePage, 0);
+    EXPECT_EQ(r.screen.creativePage_, 0);
 }
 
 TEST(InventoryInput, RecenterAndPaneGestures)
@@ -195,20 +195,20 @@ TEST(InventoryInput, RecenterAndPaneGestures)
     std::filesystem::remove(r.home.settingsFile());
 
     // Move the inventory pane by its header; the held stack stays held; one save on release.
-    r.screen.m_cursor = ItemStack(ItemRegistry::byName("stone"), 7);
+    r.screen.cursor_ = ItemStack(ItemRegistry::byName("stone"), 7);
     r.layout();
     const glm::vec4 panel = r.screen.inventoryPanelRect();
     r.pointer = {panel.x + panel.z / 2, panel.y + 10};
     r.frame({.left = true});
-    EXPECT_EQ(r.screen.m_paneGesture, InventoryScreen::DragInventory);
+    EXPECT_EQ(r.screen.paneGesture_, InventoryScreen::DragInventory);
     r.pointer += glm::vec2(-30, -20);
     r.frame({.left = true, .leftHeld = true});
-    EXPECT_EQ(r.screen.m_paneGesture, InventoryScreen::DragInventory);
+    EXPECT_EQ(r.screen.paneGesture_, InventoryScreen::DragInventory);
     EXPECT_FALSE(std::filesystem::exists(r.home.settingsFile()));
     r.frame();
-    EXPECT_EQ(r.screen.m_paneGesture, InventoryScreen::PaneNone);
+    EXPECT_EQ(r.screen.paneGesture_, InventoryScreen::PaneNone);
     EXPECT_TRUE(std::filesystem::exists(r.home.settingsFile()));
-    EXPECT_EQ(r.screen.m_cursor.count, 7);
+    EXPECT_EQ(r.screen.cursor_.count, 7);
     EXPECT_LT(r.settings.inventoryUiX, 0);
 
     // A grip dragged by (+350, +350) stops at 1.5.
@@ -216,7 +216,7 @@ TEST(InventoryInput, RecenterAndPaneGestures)
     const glm::vec4 eq = r.screen.equipmentPanelRect(r.hud.size());
     r.pointer = {eq.x + eq.z - 5, eq.y + eq.w - 5};
     r.frame({.left = true});
-    EXPECT_EQ(r.screen.m_paneGesture, InventoryScreen::ResizeEquipment);
+    EXPECT_EQ(r.screen.paneGesture_, InventoryScreen::ResizeEquipment);
     r.pointer += glm::vec2(350, 350);
     r.frame({.left = true, .leftHeld = true});
     EXPECT_FLOAT_EQ(r.settings.equipmentUiScale, 1.5f);
@@ -229,7 +229,7 @@ TEST(InventoryInput, LayoutSavesGoThroughTheGamesHook)
 {
     InputRig r;
     int saves = 0;
-    r.screen.m_saveSettings = [&saves] {
+    r.screen.saveSettings_ = [&saves] {
         ++saves;
         return false;
     };
@@ -256,42 +256,42 @@ TEST(InventoryInput, BoardEasingButtonsAndPiles)
     r.frame();
     ASSERT_GE(r.screen.storagePageCount(), 2);
     r.frame({.keysPressed = {kKeyPageDown}});
-    EXPECT_EQ(r.screen.m_storagePage, 1);
+    EXPECT_EQ(r.screen.storagePage_, 1);
     r.frame();
-    EXPECT_GT(r.screen.m_boardScroll, 0);
-    EXPECT_LT(r.screen.m_boardScroll, 48);
+    EXPECT_GT(r.screen.boardScroll_, 0);
+    EXPECT_LT(r.screen.boardScroll_, 48);
     for (int i = 0; i < 60; ++i)
         r.frame();
-    EXPECT_EQ(r.screen.m_boardScroll, 48);
+    EXPECT_EQ(r.screen.boardScroll_, 48);
 
     // The Stacks button, then a click on a note lying on a pile spreads that
     // category without marking the board; with a stack held it does not.
     r.layout();
     const glm::vec4 stacks = r.screen.boardModeRect(NoteBoard::Stacks);
     r.click({stacks.x + 5, stacks.y + 5});
-    EXPECT_EQ(r.screen.m_board.mode, NoteBoard::Stacks);
-    EXPECT_EQ(r.screen.m_storagePage, 0);
-    r.screen.m_board.dirty = false;
+    EXPECT_EQ(r.screen.board_.mode, NoteBoard::Stacks);
+    EXPECT_EQ(r.screen.storagePage_, 0);
+    r.screen.board_.dirty = false;
     for (int i = 0; i < 60; ++i)
         r.frame();
     r.layout();
     const InventoryScreen::SlotView* piled = nullptr;
-    for (const auto& v : r.screen.m_views) {
+    for (const auto& v : r.screen.views_) {
         if (v.note && v.pile >= 1)
             piled = &v;
     }
     ASSERT_NE(piled, nullptr);
     const int pile = piled->pile;
     const glm::vec2 at{piled->x + piled->w / 2, piled->y + piled->h / 2};
-    r.screen.m_cursor = ItemStack(ItemRegistry::byName("stone"), 1);
+    r.screen.cursor_ = ItemStack(ItemRegistry::byName("stone"), 1);
     r.pointer = at;
     r.frame({.left = true});
-    EXPECT_NE(r.screen.m_board.spread, pile);
-    r.screen.m_cursor = ItemStack{};
+    EXPECT_NE(r.screen.board_.spread, pile);
+    r.screen.cursor_ = ItemStack{};
     r.frame();
     r.click(at);
-    EXPECT_EQ(r.screen.m_board.spread, pile);
-    EXPECT_FALSE(r.screen.m_board.dirty);
+    EXPECT_EQ(r.screen.board_.spread, pile);
+    EXPECT_FALSE(r.screen.board_.dirty);
 }
 
 TEST(InventoryInput, FreeBoardNoteLandsUnderThePointer)
@@ -299,17 +299,17 @@ TEST(InventoryInput, FreeBoardNoteLandsUnderThePointer)
     InputRig r;
     const ItemId stone = ItemRegistry::byName("stone");
     r.screen.open(false);
-    r.screen.m_cursor = ItemStack(stone, 5);
+    r.screen.cursor_ = ItemStack(stone, 5);
     r.layout();
     const glm::vec2 at = r.cell(13); // a backpack cell inside the board window
     r.click(at);
     EXPECT_EQ(r.inventory.count(stone), 5);
-    const auto it = r.screen.m_board.spots.find(std::string_view("stone"));
-    ASSERT_NE(it, r.screen.m_board.spots.end());
-    const glm::vec4 w = r.screen.m_boardWindow;
-    const float s = r.screen.m_inventoryScale;
-    const glm::vec2 origin = r.screen.m_inventoryPivot + (glm::vec2(w.x, w.y) - r.screen.m_inventoryPivot) * s +
-                             r.screen.m_inventoryOffset;
+    const auto it = r.screen.board_.spots.find(std::string_view("stone"));
+    ASSERT_NE(it, r.screen.board_.spots.end());
+    const glm::vec4 w = r.screen.boardWindow_;
+    const float s = r.screen.inventoryScale_;
+    const glm::vec2 origin = r.screen.inventoryPivot_ + (glm::vec2(w.x, w.y) - r.screen.inventoryPivot_) * s +
+                             r.screen.inventoryOffset_;
     const float u = w.z * s / NoteBoard::kWidth;
     EXPECT_NEAR(it->second.x, (at.x - origin.x) / u - 22, 1e-3f);
     EXPECT_NEAR(it->second.y, (at.y - origin.y) / u - 22, 1e-3f);
@@ -335,25 +335,25 @@ TEST(InventoryInput, OnScreenKeyboardAndPadButtons)
 
     r.screen.open(false);
     r.frame({.pad = {6}});
-    EXPECT_TRUE(r.screen.m_searchFocused);
-    EXPECT_TRUE(r.screen.m_controllerKeyboardOpen);
-    r.screen.m_keyboardKey = 19;
+    EXPECT_TRUE(r.screen.searchFocused_);
+    EXPECT_TRUE(r.screen.controllerKeyboardOpen_);
+    r.screen.keyboardKey_ = 19;
     r.frame({.keysPressed = {kKeyDown}});
-    EXPECT_EQ(r.screen.m_keyboardKey, 28);
+    EXPECT_EQ(r.screen.keyboardKey_, 28);
     r.frame({.keysPressed = {kKeyRight}});
-    EXPECT_EQ(r.screen.m_keyboardKey, 28);
-    r.screen.m_keyboardKey = 0;
-    r.screen.m_search = std::string(48, 'a');
+    EXPECT_EQ(r.screen.keyboardKey_, 28);
+    r.screen.keyboardKey_ = 0;
+    r.screen.search_ = std::string(48, 'a');
     r.frame({.pad = {0}});
-    EXPECT_EQ(r.screen.m_search.size(), 48u);
-    r.screen.m_search = std::string(47, 'a');
+    EXPECT_EQ(r.screen.search_.size(), 48u);
+    r.screen.search_ = std::string(47, 'a');
     r.frame({.pad = {0}});
-    EXPECT_EQ(r.screen.m_search.size(), 48u);
-    EXPECT_EQ(r.screen.m_search.back(), 'q');
-    r.screen.m_keyboardKey = 28;
+    EXPECT_EQ(r.screen.search_.size(), 48u);
+    EXPECT_EQ(r.screen.search_.back(), 'q');
+    r.screen.keyboardKey_ = 28;
     r.frame({.pad = {0}});
-    EXPECT_FALSE(r.screen.m_searchFocused);
-    EXPECT_FALSE(r.screen.m_controllerKeyboardOpen);
+    EXPECT_FALSE(r.screen.searchFocused_);
+    EXPECT_FALSE(r.screen.controllerKeyboardOpen_);
 }
 
 TEST(InventoryInput, AltWheelCyclesFavouritesElseScrolls)
@@ -370,11 +370,11 @@ TEST(InventoryInput, AltWheelCyclesFavouritesElseScrolls)
     r.pointer = r.hotbar(0);
     r.frame({.keysHeld = {kKeyLeftAlt}, .wheel = 1});
     EXPECT_NE(r.inventory.favoriteTier(torch), tier);
-    r.screen.m_storagePage = 0;
+    r.screen.storagePage_ = 0;
     r.pointer = r.hotbar(1);
     r.frame({.keysHeld = {kKeyLeftAlt}, .wheel = -1});
     EXPECT_EQ(r.inventory.favoriteTier(stone), Inventory::FavoriteTier::None);
-    EXPECT_EQ(r.screen.m_storagePage, 1); // scrolled as without Alt
+    EXPECT_EQ(r.screen.storagePage_, 1); // scrolled as without Alt
 }
 
 // A mouse and gamepad session over whole frames: 64 stones go from the hotbar
@@ -384,7 +384,7 @@ TEST(InventoryInput, ScriptedStonesNeverLost)
 {
     InputRig r;
     const ItemId stone = ItemRegistry::byName("stone");
-    auto total = [&] { return r.inventory.count(stone) + (r.screen.m_cursor.id == stone ? r.screen.m_cursor.count : 0); };
+    auto total = [&] { return r.inventory.count(stone) + (r.screen.cursor_.id == stone ? r.screen.cursor_.count : 0); };
     auto hotbarStones = [&] {
         int n = 0;
         for (int j = 0; j < 9; ++j)
@@ -436,14 +436,14 @@ TEST(InventoryInput, ScriptedStonesNeverLost)
     r.inventory.slot(0) = ItemStack(stone, 64);
     r.pointer = {-50, -50};
     r.frame({.usingPad = true});
-    ASSERT_TRUE(r.screen.m_controllerActive);
+    ASSERT_TRUE(r.screen.controllerActive_);
     r.frame({.left = true, .usingPad = true}); // confirm: the focused hotbar stack comes to the pointer
     r.frame({.usingPad = true});
-    EXPECT_EQ(r.screen.m_cursor.count, 64);
+    EXPECT_EQ(r.screen.cursor_.count, 64);
     EXPECT_EQ(total(), 64);
 
     // Closing with the stack held puts it into storage.
     r.screen.close();
-    EXPECT_TRUE(r.screen.m_cursor.empty());
+    EXPECT_TRUE(r.screen.cursor_.empty());
     EXPECT_EQ(r.inventory.count(stone), 64);
 }

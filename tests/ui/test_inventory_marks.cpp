@@ -132,7 +132,7 @@ TEST(InventoryMarks, ChestButtonsCarryOneLabelEach)
     Rig rig;
     rig.container[0] = ItemStack(id("stone"), 5);
     rig.screen.openChest(rig.container.data());
-    rig.screen.m_pointer = {-50.0f, -50.0f};
+    rig.screen.pointer_ = {-50.0f, -50.0f};
     const std::vector<uitest::Shape> shapes = rig.frame();
     glm::vec4 loot, dump;
     ASSERT_TRUE(rig.screen.containerButtonRects(loot, dump));
@@ -150,7 +150,7 @@ TEST(InventoryMarks, PagingRailOnlyWithASecondPage)
             for (int i = 0; i < 400; ++i)
                 rig.inventory.addToStorage(static_cast<ItemId>(i + 1), 1);
         rig.screen.open(true);
-        rig.screen.m_pointer = {-50.0f, -50.0f};
+        rig.screen.pointer_ = {-50.0f, -50.0f};
         rig.frame();
         const std::vector<uitest::Shape> shapes = rig.frame();
         ASSERT_EQ(rig.screen.storagePageCount() > 1, crowded);
@@ -178,10 +178,10 @@ TEST(InventoryMarks, HubRecipeRowsFollowTheScroll)
     m.currentRecipe = 3;
     rig.container[24].count = 1;
     rig.screen.openJadeMachine(rig.container.data(), BlockId::MachineManagementHub, {m});
-    rig.screen.m_pointer = {-50.0f, -50.0f};
+    rig.screen.pointer_ = {-50.0f, -50.0f};
     rig.frame();
-    rig.screen.m_hubRecipe = 3;
-    rig.screen.m_hubRecipeScroll = 2;
+    rig.screen.hubRecipe_ = 3;
+    rig.screen.hubRecipeScroll_ = 2;
     const std::vector<uitest::Shape> shapes = rig.frame();
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
@@ -222,8 +222,8 @@ TEST(InventoryMarks, ConsoleDetailsNameTheCountMade)
         SCOPED_TRACE(want);
         InventoryScreen::ConsoleRecipe e;
         e.recipe = pick;
-        rig.screen.m_consoleList = {e};
-        rig.screen.m_consoleSelected = pick;
+        rig.screen.consoleList_ = {e};
+        rig.screen.consoleSelected_ = pick;
         rig.cap.take();
         rig.screen.renderConsoleCraft(rig.cap.hud, rig.items, 2.0f);
         const std::vector<uitest::Shape> texts = uitest::only(rig.cap.take(), "hud_text");
@@ -249,7 +249,7 @@ TEST(InventoryMarks, EquipmentSummaryAddsTheWornArmour)
     ASSERT_GT(total, 0);
     ASSERT_LT(armorBlockedPercent(total), 10); // a sign slip then changes the line's length
     rig.screen.open(true);
-    rig.screen.m_pointer = {-50.0f, -50.0f};
+    rig.screen.pointer_ = {-50.0f, -50.0f};
     rig.frame();
     rig.cap.take();
     rig.screen.renderEquipment(rig.cap.hud, rig.items);
@@ -271,8 +271,8 @@ TEST(InventoryMarks, TheFrameEndingADragDoesNothingElse)
     rig.screen.open(true);
     rig.frame();
     int a = -1, b = -1, c = -1;
-    for (size_t i = 0; i < rig.screen.m_views.size(); ++i) {
-        const InventoryScreen::SlotView& v = rig.screen.m_views[i];
+    for (size_t i = 0; i < rig.screen.views_.size(); ++i) {
+        const InventoryScreen::SlotView& v = rig.screen.views_[i];
         if (v.hidden || v.region != InventoryScreen::RegHotbar)
             continue;
         if (v.st == &rig.inventory.slot(0))
@@ -283,9 +283,9 @@ TEST(InventoryMarks, TheFrameEndingADragDoesNothingElse)
             c = static_cast<int>(i);
     }
     ASSERT_TRUE(a >= 0 && b >= 0 && c >= 0);
-    rig.screen.m_cursor = ItemStack(id("stone"), 10);
+    rig.screen.cursor_ = ItemStack(id("stone"), 10);
     const auto centre = [&](int k) {
-        const InventoryScreen::SlotView& v = rig.screen.m_views[static_cast<size_t>(k)];
+        const InventoryScreen::SlotView& v = rig.screen.views_[static_cast<size_t>(k)];
         return glm::vec2{v.x + v.w / 2, v.y + v.h / 2};
     };
     double now = 1.0;
@@ -306,7 +306,7 @@ TEST(InventoryMarks, TheFrameEndingADragDoesNothingElse)
     rig.screen.update(release, rig.cap.hud, centre(c), now);
     EXPECT_EQ(rig.inventory.slot(0).count, 5);
     EXPECT_EQ(rig.inventory.slot(1).count, 5);
-    EXPECT_TRUE(rig.screen.m_cursor.empty());
+    EXPECT_TRUE(rig.screen.cursor_.empty());
     EXPECT_EQ(rig.inventory.slot(2).id, id("dirt"));
     EXPECT_EQ(rig.inventory.slot(2).count, 4);
 }

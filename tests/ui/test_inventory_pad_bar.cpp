@@ -34,8 +34,8 @@ TEST(InventoryPadBar, CentredWhenWideHeldRightWhenNarrow)
         Settings settings;
         InventoryScreen screen{inventory, settings};
         screen.open(false);
-        screen.m_padActive = true;
-        screen.m_pointer = {-50.0f, -50.0f};
+        screen.padActive_ = true;
+        screen.pointer_ = {-50.0f, -50.0f};
         cap.hud.begin(c.W, 720, c.W, 720);
         cap.take();
         screen.render(cap.hud, items, 2.0f);

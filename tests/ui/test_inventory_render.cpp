@@ -2,7 +2,7 @@
 // kind drawn on a capture device (panes inside the window, an icon for every
 // filled slot, nothing changed), and the same kinds drawn by the real OpenGL
 // device under Xvfb over a generated world's ground, saved as
-// m_inventory<kind>.png beside the test program.
+// inventory_<kind>.png beside the test program.
 
 #include "support/GlTestSupport.h"
 #include "support/UiCapture.h"
@@ -110,16 +110,16 @@ std::vector<Scene> scenes()
         {"gamepad",
          [](InventoryScreen& s, Inventory&, auto&) {
              s.open(false);
-             s.m_padActive = true;
-             s.m_controllerActive = true;
-             s.m_controllerIndex = 0;
-             s.m_controllerKeyboardOpen = true;
-             s.m_keyboardKey = 12;
+             s.padActive_ = true;
+             s.controllerActive_ = true;
+             s.controllerIndex_ = 0;
+             s.controllerKeyboardOpen_ = true;
+             s.keyboardKey_ = 12;
          }},
         {"tipcard",
          [](InventoryScreen& s, Inventory&, auto&) {
              s.open(false);
-             s.m_stageHoverItem = id("diamond_sword");
+             s.stageHoverItem_ = id("diamond_sword");
          }},
     };
 }
@@ -138,7 +138,7 @@ struct RenderRig {
         Crafting::init();
         stockInventory(inventory);
         scene.open(screen, inventory, container);
-        screen.m_pointer = {-50.0f, -50.0f};
+        screen.pointer_ = {-50.0f, -50.0f};
     }
     int64_t total() const
     {
@@ -149,7 +149,7 @@ struct RenderRig {
             n += s.empty() ? 0 : s.count;
         for (const ItemStack& s : container)
             n += s.empty() ? 0 : s.count;
-        return n + (screen.m_cursor.empty() ? 0 : screen.m_cursor.count);
+        return n + (screen.cursor_.empty() ? 0 : screen.cursor_.count);
     }
 };
 
@@ -175,14 +175,14 @@ void checkFrame(RenderRig& rig, uitest::CaptureHud& cap, const Texture& items)
         return;
     }
     EXPECT_TRUE(within(rig.screen.inventoryPanelRect(), size));
-    if (!rig.screen.m_chest && !rig.screen.m_machine && !rig.screen.m_foundry) {
+    if (!rig.screen.chest_ && !rig.screen.machine_ && !rig.screen.foundry_) {
         EXPECT_TRUE(within(rig.screen.equipmentPanelRect(size), size));
     }
-    if (rig.screen.m_jadeMachine) {
+    if (rig.screen.jadeMachine_) {
         EXPECT_TRUE(within(rig.screen.hubOverviewRect(), size));
     }
     size_t filled = 0;
-    for (const InventoryScreen::SlotView& v : rig.screen.m_views) {
+    for (const InventoryScreen::SlotView& v : rig.screen.views_) {
         if (v.hidden || v.st->empty())
             continue;
         EXPECT_TRUE(within({v.x, v.y, v.w, v.h}, size)) << "view at " << v.x << "," << v.y;
@@ -236,8 +236,8 @@ TEST(InventoryDraw, AHoveredCraftTabNamesItselfOnTheHintLine)
         rig.screen.render(cap.hud, items, 2.0f);
         const glm::vec4 pane = rig.screen.inventoryPanelRect();
         for (const uitest::Shape& s : uitest::only(cap.take(), "hud_text"))
-            if (std::fabs(s.x0 - (pane.x + 16.0f)) < 6.0f && s.y0 > rig.screen.m_boundsMax.y + 8.0f &&
-                s.y0 < rig.screen.m_boundsMax.y + 30.0f)
+            if (std::fabs(s.x0 - (pane.x + 16.0f)) < 6.0f && s.y0 > rig.screen.boundsMax_.y + 8.0f &&
+                s.y0 < rig.screen.boundsMax_.y + 30.0f)
                 return s.glyphs();
         return -1;
     };
@@ -247,7 +247,7 @@ TEST(InventoryDraw, AHoveredCraftTabNamesItselfOnTheHintLine)
     for (const InventoryScreen::CraftTab& tab : tabs) {
         SCOPED_TRACE(tab.label);
         const glm::vec4 r = rig.screen.transformCraftRect(tab.rect, size);
-        rig.screen.m_pointer = {r.x + r.z / 2.0f, r.y + r.w / 2.0f};
+        rig.screen.pointer_ = {r.x + r.z / 2.0f, r.y + r.w / 2.0f};
         EXPECT_STREQ(tab.label, InventoryScreen::craftCategoryName(tab.index));
         EXPECT_EQ(hintGlyphs(), static_cast<int>(std::strlen(tab.label)));
     }
@@ -264,7 +264,7 @@ TEST(InventoryDraw, ClosedScreenDrawsNothingAndPendingSharedStorageOnlyWaits)
 
     std::array<ItemStack, 27> chest{};
     rig.screen.openChest(chest.data());
-    rig.screen.m_sharedPending = true;
+    rig.screen.sharedPending_ = true;
     rig.screen.render(cap.hud, items, 1.0f);
     const std::vector<uitest::Shape> shapes = cap.take();
     EXPECT_EQ(uitest::only(shapes, "hud_text").size(), 1u);
@@ -276,14 +276,14 @@ TEST(InventoryDraw, HeldStackHidesTheTipCardAndRidesOnThePointer)
     RenderRig rig(scenes()[0]);
     uitest::CaptureHud cap;
     const Texture items = captureAtlas(cap.dev);
-    rig.screen.m_stageHoverItem = id("diamond_sword");
+    rig.screen.stageHoverItem_ = id("diamond_sword");
     rig.screen.render(cap.hud, items, 1.0f);
     const size_t withCard = cap.take().size();
-    rig.screen.m_cursor = ItemStack(id("stick"), 5);
+    rig.screen.cursor_ = ItemStack(id("stick"), 5);
     rig.screen.render(cap.hud, items, 1.0f);
     const std::vector<uitest::Shape> shapes = cap.take();
     EXPECT_LT(shapes.size(), withCard + 12); // the card's rows are gone; the note and its count came
-    const glm::vec2 p = rig.screen.m_pointer;
+    const glm::vec2 p = rig.screen.pointer_;
     const uitest::Shape& last = shapes.back(); // the count is drawn last
     EXPECT_TRUE(last.is("hud_text"));
     EXPECT_NEAR(last.x1, p.x + 22.0f - 3.0f, 1.5f);
@@ -437,14 +437,14 @@ TEST_F(InventoryDrawGl, EveryKindOverTheWorldIsSavedAsAPicture)
         device->endPass(device->currentEncoder());
         device->endFrame();
         window->swapBuffers();
-        const std::string png = paths::exeDir() + "/m_inventory" + scene.name + ".png";
+        const std::string png = paths::exeDir() + "/inventory_" + scene.name + ".png";
         EXPECT_NE(stbi_write_png(png.c_str(), 1280, 720, 3, px.data(), 1280 * 3), 0) << png;
 
         // Every filled slot shows more than its card's one flat colour, and, where no
         // tip card may cover it, colours of its own item's opaque pixels: its icon.
-        if (rig.screen.consoleCraftingOpen() || rig.screen.m_controllerKeyboardOpen)
+        if (rig.screen.consoleCraftingOpen() || rig.screen.controllerKeyboardOpen_)
             continue; // the console has no views; the keyboard covers the hotbar
-        for (const InventoryScreen::SlotView& v : rig.screen.m_views) {
+        for (const InventoryScreen::SlotView& v : rig.screen.views_) {
             if (v.hidden || v.st->empty() || v.note)
                 continue;
             std::set<std::array<uint8_t, 3>> iconColours;
@@ -471,7 +471,7 @@ TEST_F(InventoryDrawGl, EveryKindOverTheWorldIsSavedAsAPicture)
             itemmodel::IsoQuad faces[6];
             const ItemDef& def = ItemRegistry::get(v.st->id);
             const bool cube = def.isBlock && itemmodel::isoBlockIcon(def.blockId, faces) > 0;
-            if (opaqueTexels > 0 && !cube && rig.screen.m_stageHoverItem == ITEM_NONE) {
+            if (opaqueTexels > 0 && !cube && rig.screen.stageHoverItem_ == ITEM_NONE) {
                 EXPECT_GT(iconPixels, opaqueTexels >= 16 ? 8 : 0)
                     << "slot at " << v.x << "," << v.y << " shows item " << v.st->id;
             }
@@ -489,14 +489,14 @@ TEST(InventoryDraw, PadPromptsFollowTheOpenKindAndTheHeldStack)
     };
     RenderRig rig(scenes()[0]);
     EXPECT_EQ(labels(rig.screen), "Take,Half,Quick move,Crafting,Drop,Search,Close,");
-    rig.screen.m_cursor = ItemStack(id("stick"), 2);
+    rig.screen.cursor_ = ItemStack(id("stick"), 2);
     EXPECT_EQ(labels(rig.screen).substr(0, 6), "Place,");
-    rig.screen.m_cursor = ItemStack();
+    rig.screen.cursor_ = ItemStack();
     rig.screen.openCreative();
     EXPECT_EQ(labels(rig.screen), "Take,Half,Quick move,Search,Close,");
     std::array<ItemStack, 27> chest{};
     rig.screen.openChest(chest.data());
     EXPECT_EQ(labels(rig.screen), "Take,Half,Quick move,Drop,Search,Close,");
-    rig.screen.m_controllerKeyboardOpen = true;
+    rig.screen.controllerKeyboardOpen_ = true;
     EXPECT_EQ(labels(rig.screen), "Type,Close keyboard,");
 }

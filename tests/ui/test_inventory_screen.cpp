@@ -53,7 +53,7 @@ using View = InventoryScreen::SlotView;
 std::vector<const View*> viewsOf(const InventoryScreen& s, const std::function<bool(const View&)>& pick)
 {
     std::vector<const View*> out;
-    for (const View& v : s.m_views) {
+    for (const View& v : s.views_) {
         if (pick(v))
             out.push_back(&v);
     }
@@ -137,14 +137,14 @@ TEST(InventoryScreenState, FreshScreen)
     ScreenFixture f;
     const InventoryScreen& s = f.screen;
     EXPECT_FALSE(s.isOpen());
-    EXPECT_TRUE(s.m_visible);
-    EXPECT_EQ(s.m_layoutSize, glm::vec2(1280.0f, 720.0f));
-    EXPECT_EQ(s.m_consoleSelected, -1);
-    EXPECT_EQ(s.m_hubAmount, 1);
-    EXPECT_EQ(s.m_difficulty, 2);
-    EXPECT_TRUE(s.m_cursor.empty());
-    EXPECT_EQ(s.m_paneGesture, InventoryScreen::PaneNone);
-    EXPECT_EQ(s.m_board.mode, NoteBoard::Free);
+    EXPECT_TRUE(s.visible_);
+    EXPECT_EQ(s.layoutSize_, glm::vec2(1280.0f, 720.0f));
+    EXPECT_EQ(s.consoleSelected_, -1);
+    EXPECT_EQ(s.hubAmount_, 1);
+    EXPECT_EQ(s.difficulty_, 2);
+    EXPECT_TRUE(s.cursor_.empty());
+    EXPECT_EQ(s.paneGesture_, InventoryScreen::PaneNone);
+    EXPECT_EQ(s.board_.mode, NoteBoard::Free);
 }
 
 TEST(InventoryScreenState, OpenKindsSetTheirFlags)
@@ -172,34 +172,34 @@ TEST(InventoryScreenState, OpenKindsSetTheirFlags)
     for (const Case& c : kCases) {
         ScreenFixture f;
         InventoryScreen& s = f.screen;
-        s.m_storagePage = 3;
-        s.m_craftScroll = 2;
-        s.m_search = "abc";
-        s.m_controllerIndex = 5;
-        s.m_controllerActive = s.m_controllerOnExtra = true;
-        s.m_searchFocused = true;
-        s.m_cursor = ItemStack(item("stone"), 3);
+        s.storagePage_ = 3;
+        s.craftScroll_ = 2;
+        s.search_ = "abc";
+        s.controllerIndex_ = 5;
+        s.controllerActive_ = s.controllerOnExtra_ = true;
+        s.searchFocused_ = true;
+        s.cursor_ = ItemStack(item("stone"), 3);
         openKind(f, c.kind);
         SCOPED_TRACE(static_cast<int>(c.kind));
         EXPECT_TRUE(s.isOpen());
-        EXPECT_EQ(s.m_storagePage, 0);
-        EXPECT_EQ(s.m_craftScroll, 0);
-        EXPECT_TRUE(s.m_search.empty());
-        EXPECT_EQ(s.m_controllerIndex, -1);
-        EXPECT_FALSE(s.m_controllerActive || s.m_controllerOnExtra);
-        EXPECT_TRUE(s.m_searchFocused);      // left alone
-        EXPECT_EQ(s.m_cursor.count, 3);      // left alone
+        EXPECT_EQ(s.storagePage_, 0);
+        EXPECT_EQ(s.craftScroll_, 0);
+        EXPECT_TRUE(s.search_.empty());
+        EXPECT_EQ(s.controllerIndex_, -1);
+        EXPECT_FALSE(s.controllerActive_ || s.controllerOnExtra_);
+        EXPECT_TRUE(s.searchFocused_);      // left alone
+        EXPECT_EQ(s.cursor_.count, 3);      // left alone
         const Flags& w = c.want;
-        EXPECT_EQ(s.m_chest, w.chest);
-        EXPECT_EQ(s.m_pouch, w.pouch);
-        EXPECT_EQ(s.m_creative, w.creative);
-        EXPECT_EQ(s.m_machine, w.machine);
-        EXPECT_EQ(s.m_powered, w.powered);
-        EXPECT_EQ(s.m_jadeMachine, w.jade);
-        EXPECT_EQ(s.m_foundry, w.foundry);
-        EXPECT_EQ(s.m_infernoForge, w.forge);
-        EXPECT_EQ(s.m_chestSlots != nullptr, w.chestSlots);
-        EXPECT_EQ(s.m_machineSlots != nullptr, w.machineSlots);
+        EXPECT_EQ(s.chest_, w.chest);
+        EXPECT_EQ(s.pouch_, w.pouch);
+        EXPECT_EQ(s.creative_, w.creative);
+        EXPECT_EQ(s.machine_, w.machine);
+        EXPECT_EQ(s.powered_, w.powered);
+        EXPECT_EQ(s.jadeMachine_, w.jade);
+        EXPECT_EQ(s.foundry_, w.foundry);
+        EXPECT_EQ(s.infernoForge_, w.forge);
+        EXPECT_EQ(s.chestSlots_ != nullptr, w.chestSlots);
+        EXPECT_EQ(s.machineSlots_ != nullptr, w.machineSlots);
     }
 }
 
@@ -207,42 +207,42 @@ TEST(InventoryScreenState, WhatEachOpenKeepsAndResets)
 {
     ScreenFixture f;
     InventoryScreen& s = f.screen;
-    s.m_craftCategory = 3;
+    s.craftCategory_ = 3;
     s.openChest(f.slots.data());
-    EXPECT_EQ(s.m_craftCategory, 3);
+    EXPECT_EQ(s.craftCategory_, 3);
     s.open(true);
-    EXPECT_EQ(s.m_craftCategory, 0);
-    EXPECT_TRUE(s.m_atTable);
+    EXPECT_EQ(s.craftCategory_, 0);
+    EXPECT_TRUE(s.atTable_);
     s.openChest(f.slots.data());
-    EXPECT_TRUE(s.m_atTable); // only the own inventory, the foundry and the forge set it
+    EXPECT_TRUE(s.atTable_); // only the own inventory, the foundry and the forge set it
     s.openMetalFoundry(f.slots.data());
-    EXPECT_FALSE(s.m_atTable);
+    EXPECT_FALSE(s.atTable_);
 
-    s.m_hubAmount = 9;
-    s.m_hubRepeat = true;
-    s.m_batteryText = "12";
+    s.hubAmount_ = 9;
+    s.hubRepeat_ = true;
+    s.batteryText_ = "12";
     s.openJadeMachine(f.slots.data(), BlockId::MachineManagementHub, {machineAt(1), machineAt(2)});
-    EXPECT_EQ(s.m_machineMode, MachineMode::ElectricSmelter);
-    EXPECT_EQ(s.m_hubOverview.size(), 2u);
-    EXPECT_EQ(s.m_hubAmount, 1);
-    EXPECT_FALSE(s.m_hubRepeat);
-    EXPECT_TRUE(s.m_batteryText.empty());
+    EXPECT_EQ(s.machineMode_, MachineMode::ElectricSmelter);
+    EXPECT_EQ(s.hubOverview_.size(), 2u);
+    EXPECT_EQ(s.hubAmount_, 1);
+    EXPECT_FALSE(s.hubRepeat_);
+    EXPECT_TRUE(s.batteryText_.empty());
     s.close();
     s.openChest(f.slots.data());
-    EXPECT_TRUE(s.m_powered);
-    EXPECT_FALSE(s.m_jadeMachine);
+    EXPECT_TRUE(s.powered_);
+    EXPECT_FALSE(s.jadeMachine_);
 
-    s.m_creativePage = 4;
+    s.creativePage_ = 4;
     s.openCreative();
-    EXPECT_EQ(s.m_creativePage, 0);
+    EXPECT_EQ(s.creativePage_, 0);
     s.openTechMachine(f.slots.data(), MachineMode::Reactor);
-    EXPECT_FALSE(s.m_powered);
+    EXPECT_FALSE(s.powered_);
     s.openTechMachine(f.slots.data(), MachineMode::ElectricSmelter);
-    EXPECT_TRUE(s.m_powered);
-    s.m_machineBlock = BlockId::MachineManagementHub;
+    EXPECT_TRUE(s.powered_);
+    s.machineBlock_ = BlockId::MachineManagementHub;
     s.openInfernoForge();
-    EXPECT_EQ(s.m_machineBlock, BlockId::Air);
-    EXPECT_EQ(s.m_craftCategory, 0);
+    EXPECT_EQ(s.machineBlock_, BlockId::Air);
+    EXPECT_EQ(s.craftCategory_, 0);
 }
 
 TEST(InventoryScreenState, CloseStowsTheHeldStackWhole)
@@ -251,33 +251,33 @@ TEST(InventoryScreenState, CloseStowsTheHeldStackWhole)
     InventoryScreen& s = f.screen;
     int dropped = 0;
     std::vector<std::string> events;
-    s.m_onDrop = [&](const ItemStack&) { ++dropped; };
-    s.m_onClose = [&] {
-        events.push_back(s.m_cursor.empty() && s.m_chest ? "closing, stowed" : "wrong order");
+    s.onDrop_ = [&](const ItemStack&) { ++dropped; };
+    s.onClose_ = [&] {
+        events.push_back(s.cursor_.empty() && s.chest_ ? "closing, stowed" : "wrong order");
     };
     s.openChest(f.slots.data());
     ItemStack cage(items::AnimalCage, 1);
     cage.caged.type = 12;
     cage.caged.familyId = 77;
     cage.caged.health = 0.5f;
-    s.m_cursor = cage;
-    s.m_searchFocused = s.m_controllerKeyboardOpen = true;
-    s.m_paneGesture = InventoryScreen::DragInventory;
-    s.m_dragMode = 1;
-    s.m_craftCategory = 4;
+    s.cursor_ = cage;
+    s.searchFocused_ = s.controllerKeyboardOpen_ = true;
+    s.paneGesture_ = InventoryScreen::DragInventory;
+    s.dragMode_ = 1;
+    s.craftCategory_ = 4;
     s.close();
     EXPECT_EQ(events, std::vector<std::string>{"closing, stowed"});
     EXPECT_EQ(dropped, 0);
-    EXPECT_TRUE(s.m_cursor.empty());
+    EXPECT_TRUE(s.cursor_.empty());
     const auto& storage = f.inventory.storage();
     const auto it = std::find_if(storage.begin(), storage.end(), [](const ItemStack& st) { return st.id == items::AnimalCage; });
     ASSERT_NE(it, storage.end());
     EXPECT_EQ(it->caged, cage.caged);
-    EXPECT_FALSE(s.isOpen() || s.m_chest || s.m_searchFocused || s.m_controllerKeyboardOpen);
-    EXPECT_EQ(s.m_chestSlots, nullptr);
-    EXPECT_EQ(s.m_paneGesture, InventoryScreen::PaneNone);
-    EXPECT_EQ(s.m_dragMode, -1);
-    EXPECT_EQ(s.m_craftCategory, 4); // kept for the next open
+    EXPECT_FALSE(s.isOpen() || s.chest_ || s.searchFocused_ || s.controllerKeyboardOpen_);
+    EXPECT_EQ(s.chestSlots_, nullptr);
+    EXPECT_EQ(s.paneGesture_, InventoryScreen::PaneNone);
+    EXPECT_EQ(s.dragMode_, -1);
+    EXPECT_EQ(s.craftCategory_, 4); // kept for the next open
 }
 
 TEST(InventoryScreenState, BackOutClosesOnlyTheKeyboard)
@@ -285,9 +285,9 @@ TEST(InventoryScreenState, BackOutClosesOnlyTheKeyboard)
     ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.open(false);
-    s.m_controllerKeyboardOpen = s.m_searchFocused = true;
+    s.controllerKeyboardOpen_ = s.searchFocused_ = true;
     EXPECT_TRUE(s.backOut());
-    EXPECT_FALSE(s.m_controllerKeyboardOpen || s.m_searchFocused);
+    EXPECT_FALSE(s.controllerKeyboardOpen_ || s.searchFocused_);
     EXPECT_FALSE(s.backOut());
     EXPECT_TRUE(s.isOpen());
 }
@@ -301,20 +301,20 @@ TEST(InventoryScreenState, TextFieldsHoldTheKeysUntilLeft)
     Input input;
     s.openCreative();
     EXPECT_FALSE(s.takingText() || s.capturesKeyboard(input) || s.leaveTextField());
-    s.m_searchFocused = true;
+    s.searchFocused_ = true;
     EXPECT_TRUE(s.takingText() && s.capturesKeyboard(input));
     EXPECT_TRUE(s.leaveTextField());
-    EXPECT_FALSE(s.takingText() || s.m_searchFocused || s.leaveTextField());
+    EXPECT_FALSE(s.takingText() || s.searchFocused_ || s.leaveTextField());
     EXPECT_TRUE(s.isOpen());
 
     s.openJadeMachine(f.slots.data(), BlockId::MachineManagementHub, {machineAt(0)});
-    s.m_hubRenaming = true;
+    s.hubRenaming_ = true;
     EXPECT_TRUE(s.takingText() && s.capturesKeyboard(input)) << "the open key types into the name";
     EXPECT_TRUE(s.leaveTextField());
-    EXPECT_FALSE(s.m_hubRenaming || s.takingText());
+    EXPECT_FALSE(s.hubRenaming_ || s.takingText());
     EXPECT_TRUE(s.isOpen());
 
-    s.m_searchFocused = true;
+    s.searchFocused_ = true;
     s.close();
     EXPECT_FALSE(s.leaveTextField()) << "a closed screen has no field";
 }
@@ -324,16 +324,16 @@ TEST(InventoryScreenState, CreativeLibrary)
     ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.openCreative();
-    const auto has = [&](ItemId id) { return std::find(s.m_giveable.begin(), s.m_giveable.end(), id) != s.m_giveable.end(); };
+    const auto has = [&](ItemId id) { return std::find(s.giveable_.begin(), s.giveable_.end(), id) != s.giveable_.end(); };
     EXPECT_FALSE(has(198));                               // the corn guard spawner
     EXPECT_FALSE(has(item("villager_spawn_egg")));        // an egg that spawns nothing
     EXPECT_FALSE(has(item("retired_crude_oil")));         // cannot be held
     EXPECT_TRUE(has(item("stone")));
-    EXPECT_TRUE(std::is_sorted(s.m_giveable.begin(), s.m_giveable.end()));
+    EXPECT_TRUE(std::is_sorted(s.giveable_.begin(), s.giveable_.end()));
 
     const ItemId toy = item("wobble_toy");
     const auto shown = [&](ItemId id) {
-        return std::find(s.m_giveableView.begin(), s.m_giveableView.end(), id) != s.m_giveableView.end();
+        return std::find(s.giveableView_.begin(), s.giveableView_.end(), id) != s.giveableView_.end();
     };
     s.refreshGiveableView();
     EXPECT_FALSE(shown(toy));
@@ -360,14 +360,14 @@ TEST(InventoryScreenState, CreativeLibrary)
     EXPECT_TRUE(InventoryScreen::creativeCategoryContains(item("stick"), 9));
 
     // A search that matches nothing empties the view and resets the page, not the backpack page.
-    s.m_creativeCategory = 0;
-    s.m_creativePage = 3;
-    s.m_storagePage = 2;
-    s.m_search = "zzzz";
+    s.creativeCategory_ = 0;
+    s.creativePage_ = 3;
+    s.storagePage_ = 2;
+    s.search_ = "zzzz";
     s.refreshGiveableView();
-    EXPECT_TRUE(s.m_giveableView.empty());
-    EXPECT_EQ(s.m_creativePage, 0);
-    EXPECT_EQ(s.m_storagePage, 2);
+    EXPECT_TRUE(s.giveableView_.empty());
+    EXPECT_EQ(s.creativePage_, 0);
+    EXPECT_EQ(s.storagePage_, 2);
 }
 
 TEST(InventoryScreenState, LibraryPagesOf45)
@@ -375,13 +375,13 @@ TEST(InventoryScreenState, LibraryPagesOf45)
     ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.openCreative();
-    const std::vector<uint16_t> all = s.m_giveable;
+    const std::vector<uint16_t> all = s.giveable_;
     for (const size_t n : {45u, 46u}) {
-        s.m_giveable.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n));
-        s.m_creativePage = 5;
+        s.giveable_.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n));
+        s.creativePage_ = 5;
         s.refreshGiveableView();
-        ASSERT_EQ(s.m_giveableView.size(), n);
-        EXPECT_EQ(s.m_creativePage, n == 45 ? 0 : 1);
+        ASSERT_EQ(s.giveableView_.size(), n);
+        EXPECT_EQ(s.creativePage_, n == 45 ? 0 : 1);
     }
 }
 
@@ -396,10 +396,10 @@ TEST(InventoryScreenState, StoragePageClamp)
     };
     const Case kCases[] = {{0, 5, 0}, {140, 1, 0}, {141, 1, 1}, {188, 1, 1}, {188, 2, 1}, {189, 2, 2}, {300, -4, 0}};
     for (const Case& c : kCases) {
-        s.m_boardHeight = c.height;
-        s.m_storagePage = c.page;
+        s.boardHeight_ = c.height;
+        s.storagePage_ = c.page;
         s.refreshStorageView();
-        EXPECT_EQ(s.m_storagePage, c.want) << c.height << " " << c.page;
+        EXPECT_EQ(s.storagePage_, c.want) << c.height << " " << c.page;
     }
 }
 
@@ -426,14 +426,14 @@ TEST(InventoryScreenState, FurnaceTake)
         ScreenFixture f;
         f.screen.openFurnace(f.slots.data(), c.mode);
         f.slots[2] = c.output;
-        f.screen.m_cursor = c.held;
+        f.screen.cursor_ = c.held;
         f.screen.doFurnaceTake();
-        EXPECT_EQ(f.screen.m_cursor.count, c.heldAfter);
+        EXPECT_EQ(f.screen.cursor_.count, c.heldAfter);
         EXPECT_EQ(f.slots[2].empty(), c.taken || c.output.empty());
     }
     ScreenFixture f;
     f.screen.doFurnaceTake(); // no machine open: nothing to read
-    EXPECT_TRUE(f.screen.m_cursor.empty());
+    EXPECT_TRUE(f.screen.cursor_.empty());
 }
 
 TEST(InventoryScreenState, HubOverviewKeepsTheSelectedMachine)
@@ -444,29 +444,29 @@ TEST(InventoryScreenState, HubOverviewKeepsTheSelectedMachine)
     for (int i = 0; i < 10; ++i)
         ten.push_back(machineAt(i));
     s.openJadeMachine(f.slots.data(), BlockId::MachineManagementHub, ten);
-    s.m_hubSelected = 2; // machine 2
+    s.hubSelected_ = 2; // machine 2
     std::vector<JadeMachines::MachineOverview> moved = ten;
     std::swap(moved[2], moved[7]);
     s.refreshHubOverview(moved);
-    EXPECT_EQ(s.m_hubSelected, 7);
-    EXPECT_EQ(s.m_hubPage, 2);
+    EXPECT_EQ(s.hubSelected_, 7);
+    EXPECT_EQ(s.hubPage_, 2);
     EXPECT_EQ(s.hubOverviewPageCount(), 4);
 
     // Gone: the old index stays, clamped to the new size.
     s.refreshHubOverview({machineAt(20), machineAt(21), machineAt(22)});
-    EXPECT_EQ(s.m_hubSelected, 2);
-    EXPECT_EQ(s.m_hubPage, 0);
+    EXPECT_EQ(s.hubSelected_, 2);
+    EXPECT_EQ(s.hubPage_, 0);
     s.refreshHubOverview({});
-    EXPECT_EQ(s.m_hubSelected, 0);
+    EXPECT_EQ(s.hubSelected_, 0);
 
     // Only the hub takes a list.
     s.openJadeMachine(f.slots.data(), static_cast<BlockId>(263), {});
     s.refreshHubOverview(ten);
-    EXPECT_TRUE(s.m_hubOverview.empty());
+    EXPECT_TRUE(s.hubOverview_.empty());
 
     const int kPages[][2] = {{0, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 3}};
     for (const auto& [n, pages] : kPages) {
-        s.m_hubOverview.assign(static_cast<size_t>(n), machineAt(0));
+        s.hubOverview_.assign(static_cast<size_t>(n), machineAt(0));
         EXPECT_EQ(s.hubOverviewPageCount(), pages) << n;
     }
 }
@@ -503,29 +503,29 @@ TEST(CraftingPane, ListsPerTabSearchAndForge)
     s.open(true);
     const std::vector<Recipe>& t = Crafting::recipes();
 
-    s.m_craftCategory = 1;
+    s.craftCategory_ = 1;
     s.rebuildCraftLists();
-    EXPECT_TRUE(s.m_craftReady.empty() && s.m_craftNear.empty() && s.m_craftNearUnique.empty());
-    EXPECT_EQ(s.m_craftPaths, Crafting::dimensionPaths());
+    EXPECT_TRUE(s.craftReady_.empty() && s.craftNear_.empty() && s.craftNearUnique_.empty());
+    EXPECT_EQ(s.craftPaths_, Crafting::dimensionPaths());
     for (int tab = 2; tab <= 6; ++tab) {
-        s.m_craftCategory = tab;
+        s.craftCategory_ = tab;
         s.rebuildCraftLists();
-        EXPECT_TRUE(s.m_craftPaths.empty());
-        for (const int r : s.m_craftReady)
+        EXPECT_TRUE(s.craftPaths_.empty());
+        for (const int r : s.craftReady_)
             EXPECT_TRUE(InventoryScreen::craftCategoryContains(t[static_cast<size_t>(r)], tab));
     }
-    s.m_craftCategory = 0;
+    s.craftCategory_ = 0;
     s.rebuildCraftLists();
-    EXPECT_FALSE(s.m_craftReady.empty());
+    EXPECT_FALSE(s.craftReady_.empty());
     std::vector<ItemId> outs;
-    for (const int r : s.m_craftNearUnique) {
+    for (const int r : s.craftNearUnique_) {
         const ItemId out = t[static_cast<size_t>(r)].out.id;
         EXPECT_EQ(std::count(outs.begin(), outs.end(), out), 0);
         outs.push_back(out);
     }
 
     // A search lists every matching recipe that cannot be made, in table order.
-    s.m_search = "pickaxe";
+    s.search_ = "pickaxe";
     s.rebuildCraftLists();
     std::vector<int> want;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -534,15 +534,15 @@ TEST(CraftingPane, ListsPerTabSearchAndForge)
             want.push_back(static_cast<int>(i));
     }
     EXPECT_GT(want.size(), 14u);
-    EXPECT_EQ(s.m_craftNear, want);
+    EXPECT_EQ(s.craftNear_, want);
 
-    s.m_search.clear();
+    s.search_.clear();
     s.openInfernoForge();
     s.rebuildCraftLists();
-    for (const std::vector<int>* list : {&s.m_craftReady, &s.m_craftNear, &s.m_craftNearUnique, &s.m_craftPaths})
+    for (const std::vector<int>* list : {&s.craftReady_, &s.craftNear_, &s.craftNearUnique_, &s.craftPaths_})
         for (const int r : *list)
             EXPECT_EQ(t[static_cast<size_t>(r)].station, Station::InfernoForge);
-    EXPECT_FALSE(s.m_craftReady.empty()); // the steel pickaxe
+    EXPECT_FALSE(s.craftReady_.empty()); // the steel pickaxe
 }
 
 TEST(CraftingPane, CraftOntoTheCursorOrIntoStorage)
@@ -567,14 +567,14 @@ TEST(CraftingPane, CraftOntoTheCursorOrIntoStorage)
         ScreenFixture f;
         f.inventory.add(item("planks"), 2);
         f.screen.open(false);
-        f.screen.m_consoleCrafting = c.console;
-        f.screen.m_cursor = c.held;
+        f.screen.consoleCrafting_ = c.console;
+        f.screen.cursor_ = c.held;
         int crafts = 0;
-        f.screen.m_onCraft = [&](uint16_t id, int n) { crafts += id == stick && n == 4 ? 1 : 100; };
+        f.screen.onCraft_ = [&](uint16_t id, int n) { crafts += id == stick && n == 4 ? 1 : 100; };
         ASSERT_EQ(Crafting::recipes()[stickRecipe].out.id, stick);
         f.screen.doCraft(stickRecipe, false);
         EXPECT_EQ(crafts, 1);
-        EXPECT_EQ(f.screen.m_cursor.count, c.heldAfter);
+        EXPECT_EQ(f.screen.cursor_.count, c.heldAfter);
         EXPECT_EQ(f.inventory.count(stick), c.stored);
         EXPECT_EQ(f.inventory.count(item("planks")), 0);
     }
@@ -587,10 +587,10 @@ TEST(CraftingPane, CraftAllNightmareBedAndBadIndices)
     f.inventory.add(item("planks"), 7); // three crafts of sticks, one plank left
     s.open(false);
     int crafts = 0;
-    s.m_onCraft = [&](uint16_t, int) { ++crafts; };
+    s.onCraft_ = [&](uint16_t, int) { ++crafts; };
     s.doCraft(7, true);
     EXPECT_EQ(crafts, 3);
-    EXPECT_EQ(s.m_cursor.count, 12);
+    EXPECT_EQ(s.cursor_.count, 12);
     EXPECT_EQ(f.inventory.count(item("planks")), 1);
     s.doCraft(7, true); // nothing left to make
     s.doCraft(-1, false);
@@ -601,14 +601,14 @@ TEST(CraftingPane, CraftAllNightmareBedAndBadIndices)
     ASSERT_EQ(Crafting::recipes()[bed].out.id, itemOfBlock(BlockId::Bed));
     f.inventory.add(item("planks"), 2);
     f.inventory.add(item("wool"), 3);
-    s.m_cursor = ItemStack();
+    s.cursor_ = ItemStack();
     s.open(true);
-    s.m_difficulty = 4;
+    s.difficulty_ = 4;
     s.doCraft(bed, false);
-    EXPECT_TRUE(s.m_cursor.empty());
-    s.m_difficulty = 3;
+    EXPECT_TRUE(s.cursor_.empty());
+    s.difficulty_ = 3;
     s.doCraft(bed, false);
-    EXPECT_EQ(s.m_cursor.id, itemOfBlock(BlockId::Bed));
+    EXPECT_EQ(s.cursor_.id, itemOfBlock(BlockId::Bed));
 }
 
 TEST(CraftingPane, ScrollTargetAndVisibleRows)
@@ -639,7 +639,7 @@ TEST(InventoryLayout, WorkedExampleAt1280x720)
     const glm::vec2 size = f.size();
     EXPECT_EQ(f.screen.craftingPanelRect(size), glm::vec4(676, 48, 368, 251));
     EXPECT_EQ(f.screen.equipmentPanelRect(size), glm::vec4(186, 120, 400, 480));
-    EXPECT_FLOAT_EQ(f.screen.m_inventoryScale, 1.0f);
+    EXPECT_FLOAT_EQ(f.screen.inventoryScale_, 1.0f);
     const glm::vec4 grid = gridBounds(f.screen);
     EXPECT_FLOAT_EQ(grid.x, 646.0f);
     EXPECT_FLOAT_EQ(grid.x + grid.z, 1074.0f);
@@ -685,7 +685,7 @@ TEST(InventoryLayout, PanesStayInsideTheWindow)
                         expectInside(f.screen.craftingPanelRect(size), size);
                     if (showsEquipment(kind))
                         expectInside(f.screen.equipmentPanelRect(size), size);
-                    for (const View& v : f.screen.m_views) {
+                    for (const View& v : f.screen.views_) {
                         if (!v.hidden && !v.note) {
                             EXPECT_TRUE(inside({v.x, v.y, v.w, v.h}, size, 0.0f));
                         }
@@ -694,7 +694,7 @@ TEST(InventoryLayout, PanesStayInsideTheWindow)
                     const glm::vec4 grid = gridBounds(f.screen);
                     const glm::vec4 hotbar = f.screen.regionRect(InventoryScreen::RegHotbar);
                     EXPECT_GE(hotbar.y - (grid.y + grid.w), 15.9f);
-                    EXPECT_GE(hotbar.y - (grid.y + grid.w) + 1e-3f, std::max(24.0f, 16.0f * f.screen.m_inventoryScale));
+                    EXPECT_GE(hotbar.y - (grid.y + grid.w) + 1e-3f, std::max(24.0f, 16.0f * f.screen.inventoryScale_));
                 }
             }
         }
@@ -716,7 +716,7 @@ TEST(InventoryLayout, ViewOrderPerOpenKind)
         ScreenFixture f;
         openKind(f, c.kind);
         f.layout();
-        const auto& v = f.screen.m_views;
+        const auto& v = f.screen.views_;
         SCOPED_TRACE(static_cast<int>(c.kind));
         ASSERT_EQ(v.size(), static_cast<size_t>(c.containerViews + 27 + 9 + (c.equipment ? 6 : 0)));
         for (int i = 0; i < c.containerViews; ++i)
@@ -730,12 +730,12 @@ TEST(InventoryLayout, ViewOrderPerOpenKind)
     f.screen.openChest(f.slots.data());
     f.layout();
     for (size_t i = 0; i < 27; ++i)
-        EXPECT_EQ(f.screen.m_views[i].st, &f.slots[i]);
+        EXPECT_EQ(f.screen.views_[i].st, &f.slots[i]);
     f.screen.openFurnace(f.slots.data(), MachineMode::Furnace);
     f.layout();
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(f.screen.m_views[i].st, &f.slots[i]);
-    EXPECT_TRUE(f.screen.m_views[2].output);
+        EXPECT_EQ(f.screen.views_[i].st, &f.slots[i]);
+    EXPECT_TRUE(f.screen.views_[2].output);
 }
 
 TEST(InventoryLayout, MachineSlotsPerMode)
@@ -749,10 +749,10 @@ TEST(InventoryLayout, MachineSlotsPerMode)
             f.screen.openFurnace(f.slots.data(), mode);
         f.layout();
         SCOPED_TRACE(m);
-        const View& input = f.screen.m_views[0];
-        const View& fuel = f.screen.m_views[1];
-        const View& output = f.screen.m_views[2];
-        const float s = f.screen.m_inventoryScale;
+        const View& input = f.screen.views_[0];
+        const View& fuel = f.screen.views_[1];
+        const View& output = f.screen.views_[2];
+        const float s = f.screen.inventoryScale_;
         const bool noInput = mode == MachineMode::Combustion || mode == MachineMode::Derrick;
         EXPECT_EQ(input.hidden && input.locked, noInput);
         EXPECT_EQ(fuel.hidden && fuel.locked, machineIsElenPowered(mode));
@@ -794,7 +794,7 @@ TEST(InventoryLayout, FoundryRow)
     ScreenFixture f;
     f.screen.openMetalFoundry(f.slots.data());
     f.layout();
-    const auto& v = f.screen.m_views;
+    const auto& v = f.screen.views_;
     EXPECT_FLOAT_EQ(v[0].y, v[1].y);
     EXPECT_FLOAT_EQ(v[1].y, v[2].y);
     EXPECT_LT(v[0].x + v[0].w, v[1].x);
@@ -823,25 +823,25 @@ TEST(InventoryLayout, NotesInsideTheScrolledWindow)
     const Note kNotes[] = {{"stone", 56, true}, {"dirt", 55, false}, {"sand", 240, true}, {"gravel", 241, false}};
     for (const Note& n : kNotes) {
         f.inventory.add(item(n.name), 1);
-        s.m_board.spots[n.name] = {0.0f, n.y};
+        s.board_.spots[n.name] = {0.0f, n.y};
     }
-    s.m_boardScroll = 100.0f;
+    s.boardScroll_ = 100.0f;
     f.layout();
-    EXPECT_FLOAT_EQ(s.m_boardScroll, 100.0f);
-    EXPECT_FLOAT_EQ(s.m_boardHeight, 285.0f);
+    EXPECT_FLOAT_EQ(s.boardScroll_, 100.0f);
+    EXPECT_FLOAT_EQ(s.boardHeight_, 285.0f);
     for (const Note& n : kNotes) {
         const auto notes = viewsOf(s, [&](const View& v) { return v.note && v.st->id == item(n.name); });
         EXPECT_EQ(notes.size(), n.shown ? 1u : 0u) << n.name;
     }
     // The scroll never passes the content.
-    s.m_boardScroll = 1000.0f;
+    s.boardScroll_ = 1000.0f;
     f.layout();
-    EXPECT_FLOAT_EQ(s.m_boardScroll, 145.0f);
-    s.m_boardScroll = -5.0f;
+    EXPECT_FLOAT_EQ(s.boardScroll_, 145.0f);
+    s.boardScroll_ = -5.0f;
     f.layout();
-    EXPECT_FLOAT_EQ(s.m_boardScroll, 0.0f);
+    EXPECT_FLOAT_EQ(s.boardScroll_, 0.0f);
     // The search filters notes outside the library.
-    s.m_search = "STO";
+    s.search_ = "STO";
     f.layout();
     for (const View* v : viewsOf(s, [](const View& v) { return v.note; }))
         EXPECT_EQ(v->st->id, item("stone"));
@@ -853,23 +853,23 @@ TEST(InventoryLayout, PalettePages)
     InventoryScreen& s = f.screen;
     s.openCreative();
     f.layout();
-    ASSERT_GT(s.m_giveableView.size(), 90u);
-    s.m_giveableView.resize(50);
-    s.m_creativePage = 1;
+    ASSERT_GT(s.giveableView_.size(), 90u);
+    s.giveableView_.resize(50);
+    s.creativePage_ = 1;
     f.layout();
     const auto palette = viewsOf(s, [](const View& v) { return v.region == InventoryScreen::RegPalette; });
     ASSERT_EQ(palette.size(), 45u);
     for (size_t i = 0; i < 45; ++i) {
         if (i < 5) {
-            EXPECT_EQ(palette[i]->st->id, s.m_giveableView[45 + i]);
+            EXPECT_EQ(palette[i]->st->id, s.giveableView_[45 + i]);
         }
         else
             EXPECT_TRUE(palette[i]->st->empty());
     }
-    EXPECT_EQ(s.m_views.back().region, InventoryScreen::RegTrash);
+    EXPECT_EQ(s.views_.back().region, InventoryScreen::RegTrash);
     glm::vec4 up, down;
     EXPECT_TRUE(s.paletteArrowRects(up, down));
-    s.m_giveableView.resize(45);
+    s.giveableView_.resize(45);
     EXPECT_FALSE(s.paletteArrowRects(up, down));
 }
 
@@ -906,7 +906,7 @@ TEST(InventoryPanes, BoardPagesAndArrows)
     };
     const Case kCases[] = {{0, 1}, {140, 1}, {141, 2}, {188, 2}, {189, 3}, {236, 3}};
     for (const Case& c : kCases) {
-        f.screen.m_boardHeight = c.height;
+        f.screen.boardHeight_ = c.height;
         EXPECT_EQ(f.screen.storagePageCount(), c.pages) << c.height;
         glm::vec4 up, down;
         EXPECT_EQ(f.screen.pageArrowRects(up, down), c.pages > 1);
@@ -942,9 +942,9 @@ TEST(InventoryPanes, CraftCellsPerWindowHeight)
     ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.open(true);
-    s.m_craftPaths = {100, 101};
-    s.m_craftReady.assign(20, 0);
-    s.m_craftNearUnique.assign(20, 7);
+    s.craftPaths_ = {100, 101};
+    s.craftReady_.assign(20, 0);
+    s.craftNearUnique_.assign(20, 7);
     const int kHeights[][2] = {{480, 7}, {520, 7}, {600, 14}, {640, 14}, {720, 28}};
     for (const auto& [h, most] : kHeights) {
         f.resize(1280, static_cast<float>(h));
@@ -959,7 +959,7 @@ TEST(InventoryPanes, CraftCellsPerWindowHeight)
     }
     // The last page: 42 entries, scrolled to the sixth row of seven.
     f.resize(1280, 720);
-    s.m_craftScroll = 5;
+    s.craftScroll_ = 5;
     const auto tail = s.craftCells(f.hud);
     ASSERT_EQ(tail.size(), 7u);
     EXPECT_EQ(tail.back().recipe, 7);
@@ -975,7 +975,7 @@ TEST(InventoryPanes, HubRectangles)
     s.openJadeMachine(f.slots.data(), BlockId::MachineManagementHub, {machineAt(1)});
     f.layout();
     const glm::vec4 vault = boundsOf(viewsOf(s, [](const View& v) { return v.region == InventoryScreen::RegContainer; }));
-    const float sc = s.m_inventoryScale;
+    const float sc = s.inventoryScale_;
     const glm::vec4 o = s.hubOverviewRect();
     EXPECT_FLOAT_EQ(o.x, vault.x + vault.z + 14.0f * sc);
     EXPECT_FLOAT_EQ(o.z, 470.0f * sc);
@@ -1016,13 +1016,13 @@ TEST(InventoryPanes, BoardModeButtonsAndRecenter)
     }
     f.settings.craftingUiScale = 1.3f;
     f.settings.inventoryUiX = 55.0f;
-    s.m_paneGesture = InventoryScreen::ResizeCrafting;
-    s.m_dragMode = 1;
-    s.m_pressButton = 0;
+    s.paneGesture_ = InventoryScreen::ResizeCrafting;
+    s.dragMode_ = 1;
+    s.pressButton_ = 0;
     s.recenter();
     EXPECT_EQ(f.settings.craftingUiScale, 1.0f);
     EXPECT_EQ(f.settings.inventoryUiX, 0.0f);
-    EXPECT_EQ(s.m_paneGesture, InventoryScreen::PaneNone);
-    EXPECT_EQ(s.m_dragMode, -1);
-    EXPECT_EQ(s.m_pressButton, -1);
+    EXPECT_EQ(s.paneGesture_, InventoryScreen::PaneNone);
+    EXPECT_EQ(s.dragMode_, -1);
+    EXPECT_EQ(s.pressButton_, -1);
 }

@@ -44,7 +44,7 @@ struct SlotsRig {
         Crafting::init();
         hud.width = 1280;
         hud.height = 720;
-        screen.m_onDrop = [this](const ItemStack& s) { dropped.push_back(s); };
+        screen.onDrop_ = [this](const ItemStack& s) { dropped.push_back(s); };
     }
     void layout()
     {
@@ -56,7 +56,7 @@ struct SlotsRig {
     void frame(glm::vec2 p, Press down = {})
     {
         layout();
-        screen.m_pointer = p;
+        screen.pointer_ = p;
         InventoryScreen::SlotPointer sp;
         sp.hovered = screen.hoveredIndex();
         sp.leftDown = down.left;
@@ -73,7 +73,7 @@ struct SlotsRig {
         sp.now = now;
         held = down;
         if (!(sp.shift && sp.leftDown))
-            screen.m_quickMoveIndex = -1;
+            screen.quickMoveIndex_ = -1;
         if (screen.carryRelease(sp) || screen.shiftDrag(sp) || screen.dragStep(sp))
             return;
         if (sp.hovered >= 0)
@@ -94,8 +94,8 @@ struct SlotsRig {
     int nth(const std::function<bool(const View&)>& pick, int n)
     {
         layout();
-        for (size_t i = 0; i < screen.m_views.size(); ++i) {
-            if (pick(screen.m_views[i]) && n-- == 0)
+        for (size_t i = 0; i < screen.views_.size(); ++i) {
+            if (pick(screen.views_[i]) && n-- == 0)
                 return static_cast<int>(i);
         }
         ADD_FAILURE() << "no such view";
@@ -103,7 +103,7 @@ struct SlotsRig {
     }
     glm::vec2 centre(int i) const
     {
-        const View& v = screen.m_views[static_cast<size_t>(i)];
+        const View& v = screen.views_[static_cast<size_t>(i)];
         return {v.x + v.w / 2, v.y + v.h / 2};
     }
     glm::vec2 hotbar(int j)
@@ -121,7 +121,7 @@ struct SlotsRig {
     // Everything of an item the player has: hotbar, storage, pointer, dropped.
     int total(ItemId id) const
     {
-        int n = inventory.count(id) + (screen.m_cursor.id == id ? screen.m_cursor.count : 0);
+        int n = inventory.count(id) + (screen.cursor_.id == id ? screen.cursor_.count : 0);
         for (const ItemStack& s : dropped)
             n += s.id == id ? s.count : 0;
         return n;
@@ -161,7 +161,7 @@ TEST(InventorySlots, StonesToStorageByClickShiftClickAndDrag)
         c.move(r);
         EXPECT_EQ(r.total(stone), 64);
         EXPECT_TRUE(r.inventory.slot(0).empty());
-        EXPECT_TRUE(r.screen.m_cursor.empty());
+        EXPECT_TRUE(r.screen.cursor_.empty());
         EXPECT_EQ(r.inventory.count(stone), 64);
         EXPECT_TRUE(r.dropped.empty());
     }
@@ -172,7 +172,7 @@ TEST(InventorySlots, StonesToStorageByClickShiftClickAndDrag)
     r.inventory.slot(0) = ItemStack(stone, 64);
     r.screen.open(false);
     r.click(r.hotbar(0)); // on the pointer
-    ASSERT_EQ(r.screen.m_cursor.count, 64);
+    ASSERT_EQ(r.screen.cursor_.count, 64);
     r.now += 1.0; // not a double click, which would gather the stack back
     for (int j = 0; j < 9; ++j) {
         r.frame(r.hotbar(j), {.left = true});
@@ -181,17 +181,17 @@ TEST(InventorySlots, StonesToStorageByClickShiftClickAndDrag)
     r.frame(r.hotbar(8));
     for (int j = 0; j < 9; ++j)
         EXPECT_EQ(r.inventory.slot(j).count, 7) << j;
-    EXPECT_EQ(r.screen.m_cursor.count, 1);
+    EXPECT_EQ(r.screen.cursor_.count, 1);
     r.click(r.cell(0));
     for (int j = 0; j < 9; ++j) {
         r.click(r.hotbar(j), {.left = true, .shift = true});
         EXPECT_EQ(r.total(stone), 64);
     }
     EXPECT_EQ(r.inventory.storageUsedSlots(), 1);
-    EXPECT_TRUE(r.screen.m_cursor.empty());
+    EXPECT_TRUE(r.screen.cursor_.empty());
     // Closing while holding puts the stack away.
     r.click(r.note(stone));
-    ASSERT_EQ(r.screen.m_cursor.count, 64);
+    ASSERT_EQ(r.screen.cursor_.count, 64);
     r.screen.close();
     EXPECT_EQ(r.inventory.count(stone), 64);
 }
@@ -201,9 +201,9 @@ TEST(InventorySlots, BackpackCellsAndNotes)
     const ItemId diamond = item("diamond");
     SlotsRig r;
     r.screen.open(false);
-    r.screen.m_cursor = ItemStack(diamond, 137);
+    r.screen.cursor_ = ItemStack(diamond, 137);
     r.click(r.cell(0));
-    EXPECT_TRUE(r.screen.m_cursor.empty());
+    EXPECT_TRUE(r.screen.cursor_.empty());
     EXPECT_EQ(r.inventory.storageUsedSlots(), 1);
     EXPECT_EQ(r.inventory.count(diamond), 137);
     for (int j = 0; j < 9; ++j)
@@ -213,16 +213,16 @@ TEST(InventorySlots, BackpackCellsAndNotes)
     // a click at the same spot then lands on the grid cell under it and stores it.
     const glm::vec2 at = r.note(diamond);
     r.click(at);
-    EXPECT_EQ(r.screen.m_cursor.count, 137);
+    EXPECT_EQ(r.screen.cursor_.count, 137);
     EXPECT_EQ(r.inventory.count(diamond), 0);
     r.click(at);
-    EXPECT_TRUE(r.screen.m_cursor.empty());
+    EXPECT_TRUE(r.screen.cursor_.empty());
     EXPECT_EQ(r.inventory.count(diamond), 137);
 
     // A right click stores one.
     r.click(r.note(diamond));
     r.click(r.cell(20), {.right = true});
-    EXPECT_EQ(r.screen.m_cursor.count, 136);
+    EXPECT_EQ(r.screen.cursor_.count, 136);
     EXPECT_EQ(r.total(diamond), 137);
 
     // A caged animal keeps its record.
@@ -232,9 +232,9 @@ TEST(InventorySlots, BackpackCellsAndNotes)
     cage.caged.type = 0;
     cage.caged.familyId = 77;
     cage.caged.health = 0.5f;
-    c.screen.m_cursor = cage;
+    c.screen.cursor_ = cage;
     c.click(c.cell(3));
-    EXPECT_TRUE(c.screen.m_cursor.empty());
+    EXPECT_TRUE(c.screen.cursor_.empty());
     ASSERT_EQ(c.inventory.storageUsedSlots(), 1);
     EXPECT_EQ(c.inventory.storageSlot(0).caged, cage.caged);
 }
@@ -244,17 +244,17 @@ TEST(InventorySlots, ArmourSlotsAndQuickMoves)
     const ItemId helmet = item("diamond_helmet");
     SlotsRig r;
     r.screen.open(false);
-    r.screen.m_cursor = ItemStack(helmet, 1);
+    r.screen.cursor_ = ItemStack(helmet, 1);
     const glm::vec2 chest = r.region(InventoryScreen::RegArmor, 1);
     const glm::vec2 head = r.region(InventoryScreen::RegArmor, 0);
     r.click(chest);
-    EXPECT_EQ(r.screen.m_cursor.id, helmet);
+    EXPECT_EQ(r.screen.cursor_.id, helmet);
     EXPECT_TRUE(r.inventory.armor(1).empty());
     r.frame(head, {.left = true});
     EXPECT_TRUE(r.inventory.armor(0).empty()); // placed on release
     r.frame(head);
     EXPECT_EQ(r.inventory.armor(0).id, helmet);
-    EXPECT_TRUE(r.screen.m_cursor.empty());
+    EXPECT_TRUE(r.screen.cursor_.empty());
     r.click(head, {.left = true, .shift = true});
     EXPECT_TRUE(r.inventory.armor(0).empty());
     EXPECT_EQ(r.inventory.count(helmet), 1);
@@ -324,12 +324,12 @@ TEST(InventorySlots, MachinesTakeIntoTheSlotsTheyShow)
     SlotsRig f;
     f.screen.openFurnace(f.slots.data(), MachineMode::Furnace);
     f.slots[2] = ItemStack(item("iron_ingot"), 3);
-    f.screen.m_cursor = ItemStack(item("iron_ingot"), 5);
+    f.screen.cursor_ = ItemStack(item("iron_ingot"), 5);
     f.click(f.region(InventoryScreen::RegContainer, 2), {.right = true});
     EXPECT_EQ(f.slots[2].count, 3);
-    EXPECT_EQ(f.screen.m_cursor.count, 5);
+    EXPECT_EQ(f.screen.cursor_.count, 5);
     f.click(f.region(InventoryScreen::RegContainer, 2)); // a left press takes the output
-    EXPECT_EQ(f.screen.m_cursor.count, 8);
+    EXPECT_EQ(f.screen.cursor_.count, 8);
     EXPECT_TRUE(f.slots[2].empty());
 }
 
@@ -349,7 +349,7 @@ TEST(InventorySlots, SpreadsAndSplits)
         SCOPED_TRACE(testing::Message() << (c.right ? "right" : "left") << " over " << c.slots);
         SlotsRig r;
         r.screen.open(false);
-        r.screen.m_cursor = ItemStack(stone, 30);
+        r.screen.cursor_ = ItemStack(stone, 30);
         Press down;
         down.left = !c.right;
         down.right = c.right;
@@ -358,7 +358,7 @@ TEST(InventorySlots, SpreadsAndSplits)
         r.frame(r.hotbar(c.slots));
         for (int j = 0; j < c.slots; ++j)
             EXPECT_EQ(r.inventory.slot(j + 1).count, c.want[static_cast<size_t>(j)]) << j;
-        EXPECT_EQ(r.screen.m_cursor.empty() ? 0 : r.screen.m_cursor.count, c.left);
+        EXPECT_EQ(r.screen.cursor_.empty() ? 0 : r.screen.cursor_.count, c.left);
         EXPECT_EQ(r.total(stone), 30);
     }
 
@@ -367,7 +367,7 @@ TEST(InventorySlots, SpreadsAndSplits)
     r.screen.open(false);
     r.inventory.slot(0) = ItemStack(stone, 9);
     r.click(r.hotbar(0), {.right = true});
-    EXPECT_EQ(r.screen.m_cursor.count, 5);
+    EXPECT_EQ(r.screen.cursor_.count, 5);
     EXPECT_EQ(r.inventory.slot(0).count, 4);
     // A second left press on the same slot within 0.3 s gathers the item.
     SlotsRig g;
@@ -376,7 +376,7 @@ TEST(InventorySlots, SpreadsAndSplits)
     g.inventory.slot(1) = ItemStack(stone, 20);
     g.click(g.hotbar(0));
     g.click(g.hotbar(0));
-    EXPECT_EQ(g.screen.m_cursor.count, 30);
+    EXPECT_EQ(g.screen.cursor_.count, 30);
     EXPECT_EQ(g.total(stone), 30);
     // Held beyond the item's limit: the slot takes its limit, the rest stays held.
     SlotsRig big;
@@ -384,10 +384,10 @@ TEST(InventorySlots, SpreadsAndSplits)
     const ItemId pearl = item("diamond_sword");
     const int m = InvOps::maxStackOf(pearl);
     ASSERT_LT(m, 4096);
-    big.screen.m_cursor = ItemStack(pearl, 4096);
+    big.screen.cursor_ = ItemStack(pearl, 4096);
     big.click(big.hotbar(3));
     EXPECT_EQ(big.inventory.slot(3).count, m);
-    EXPECT_EQ(big.screen.m_cursor.count, 4096 - m);
+    EXPECT_EQ(big.screen.cursor_.count, 4096 - m);
 }
 
 TEST(InventorySlots, LibraryTrashDeleteAndDrops)
@@ -395,18 +395,18 @@ TEST(InventorySlots, LibraryTrashDeleteAndDrops)
     const ItemId torch = item("torch");
     SlotsRig r;
     r.screen.openCreative();
-    r.screen.m_search = "torch";
+    r.screen.search_ = "torch";
     r.screen.refreshGiveableView();
     const glm::vec2 cell = r.palette(torch);
     const int m = InvOps::maxStackOf(torch);
     r.click(cell);
-    EXPECT_EQ(r.screen.m_cursor.count, m);
-    r.screen.m_cursor = ItemStack{};
+    EXPECT_EQ(r.screen.cursor_.count, m);
+    r.screen.cursor_ = ItemStack{};
     r.click(cell, {.right = true});
-    EXPECT_EQ(r.screen.m_cursor.count, 1);
-    r.screen.m_cursor = ItemStack{};
+    EXPECT_EQ(r.screen.cursor_.count, 1);
+    r.screen.cursor_ = ItemStack{};
     r.click(cell, {.left = true, .shift = true});
-    EXPECT_TRUE(r.screen.m_cursor.empty());
+    EXPECT_TRUE(r.screen.cursor_.empty());
     EXPECT_EQ(r.inventory.count(torch), m);
 
     // A middle click fills the slots it is dragged over and keeps the pointer stack.
@@ -416,15 +416,15 @@ TEST(InventorySlots, LibraryTrashDeleteAndDrops)
     r.frame(r.hotbar(6));
     EXPECT_EQ(r.inventory.slot(5).count, m);
     EXPECT_EQ(r.inventory.slot(6).count, m);
-    EXPECT_EQ(r.screen.m_cursor.count, m);
+    EXPECT_EQ(r.screen.cursor_.count, m);
 
     // The trash: a right click takes one, a left click the rest; Shift empties everything.
     const glm::vec2 trash = r.region(InventoryScreen::RegTrash);
-    r.screen.m_cursor = ItemStack(torch, 5);
+    r.screen.cursor_ = ItemStack(torch, 5);
     r.click(trash, {.right = true});
-    EXPECT_EQ(r.screen.m_cursor.count, 4);
+    EXPECT_EQ(r.screen.cursor_.count, 4);
     r.click(trash);
-    EXPECT_TRUE(r.screen.m_cursor.empty());
+    EXPECT_TRUE(r.screen.cursor_.empty());
     r.inventory.toggleFavorite(torch);
     r.click(trash, {.left = true, .shift = true});
     EXPECT_EQ(r.inventory.count(torch), 0);
@@ -453,14 +453,14 @@ TEST(InventorySlots, LibraryTrashDeleteAndDrops)
     d.frame(d.hotbar(0), {.ctrl = true, .q = true});
     EXPECT_EQ(d.dropped.back().count, 2);
     EXPECT_TRUE(d.inventory.slot(0).empty());
-    d.screen.m_cursor = ItemStack(torch, 6);
+    d.screen.cursor_ = ItemStack(torch, 6);
     d.click({1270, 700}, {.right = true});
-    EXPECT_EQ(d.screen.m_cursor.count, 5);
+    EXPECT_EQ(d.screen.cursor_.count, 5);
     const glm::vec4 panel = d.screen.inventoryPanelRect();
     d.click({panel.x + 3, panel.y + 3});
-    EXPECT_EQ(d.screen.m_cursor.count, 5);
+    EXPECT_EQ(d.screen.cursor_.count, 5);
     d.click({1270, 700});
-    EXPECT_TRUE(d.screen.m_cursor.empty());
+    EXPECT_TRUE(d.screen.cursor_.empty());
     EXPECT_EQ(d.total(torch), 3 + 6);
 
     // A carried stack let go on empty pane space after a drag stays held.
@@ -468,5 +468,5 @@ TEST(InventorySlots, LibraryTrashDeleteAndDrops)
     d.frame(d.hotbar(1), {.left = true});
     d.frame({panel.x + 5, panel.y + 5}, {.left = true});
     d.frame({panel.x + 5, panel.y + 5});
-    EXPECT_EQ(d.screen.m_cursor.count, 4);
+    EXPECT_EQ(d.screen.cursor_.count, 4);
 }

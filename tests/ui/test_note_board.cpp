@@ -287,8 +287,8 @@ TEST(NoteBoardFile, RoundTrip)
     Settings settings;
     InventoryScreen screen(inventory, settings);
     screen.enableBoardPersistence(path);
-    EXPECT_EQ(screen.m_boardPath, path);
-    EXPECT_EQ(screen.m_board.spots, board.spots);
+    EXPECT_EQ(screen.boardPath_, path);
+    EXPECT_EQ(screen.board_.spots, board.spots);
 
     // Missing file: nothing changes, not even the dirty flag; an empty path saves nothing.
     loaded.dirty = true;

@@ -30,16 +30,16 @@ namespace tevak2 {
 
 // Reaches the scheduler's private state for the cases no public call shows.
 struct ChunkManagerTestAccess {
-    static bool settled(const ChunkManager& cm) { return cm.m_settled; }
-    static std::deque<ChunkPos>& stitchQueue(ChunkManager& cm) { return cm.m_stitchQueue; }
-    static std::vector<MeshResult>& results(ChunkManager& cm) { return cm.m_results; }
+    static bool settled(const ChunkManager& cm) { return cm.settled_; }
+    static std::deque<ChunkPos>& stitchQueue(ChunkManager& cm) { return cm.stitchQueue_; }
+    static std::vector<MeshResult>& results(ChunkManager& cm) { return cm.results_; }
     // A copy of the stitch queue: every entry is one finished generation job.
     static std::vector<ChunkPos> stitchQueueCopy(ChunkManager& cm)
     {
-        std::lock_guard<std::mutex> lock(cm.m_stitchMutex);
-        return {cm.m_stitchQueue.begin(), cm.m_stitchQueue.end()};
+        std::lock_guard<std::mutex> lock(cm.stitchMutex_);
+        return {cm.stitchQueue_.begin(), cm.stitchQueue_.end()};
     }
-    static bool jobsIdle(const ChunkManager& cm) { return cm.m_inGen.load() == 0 && cm.m_inMesh.load() == 0; }
+    static bool jobsIdle(const ChunkManager& cm) { return cm.inGen_.load() == 0 && cm.inMesh_.load() == 0; }
 };
 
 namespace {

@@ -31,22 +31,22 @@ using testsupport::generateCells;
 // Generated chunks by position, made on first use.
 class ChunkCache {
 public:
-    explicit ChunkCache(const WorldGen& gen) : m_gen(gen) {}
+    explicit ChunkCache(const WorldGen& gen) : gen_(gen) {}
 
     const Chunk& chunk(int cx, int cz)
     {
-        std::unique_ptr<Chunk>& slot = m_chunks[ChunkPos{cx, cz}];
+        std::unique_ptr<Chunk>& slot = chunks_[ChunkPos{cx, cz}];
         if (!slot) {
             slot = std::make_unique<Chunk>(ChunkPos{cx, cz});
-            m_gen.generateChunk(*slot);
+            gen_.generateChunk(*slot);
         }
         return *slot;
     }
     BlockId at(int x, int y, int z) { return chunk(x >> 4, z >> 4).getBlock(x & 15, y, z & 15); }
 
 private:
-    const WorldGen& m_gen;
-    std::unordered_map<ChunkPos, std::unique_ptr<Chunk>> m_chunks;
+    const WorldGen& gen_;
+    std::unordered_map<ChunkPos, std::unique_ptr<Chunk>> chunks_;
 };
 
 // The chunks whose ore predictions name an electric cave; found without generating anything.

@@ -49,22 +49,22 @@ int floorDiv(int a, int b)
 // Reads world cells from a set of generated chunks, generating each on first use.
 class ChunkCache {
 public:
-    explicit ChunkCache(const WorldGen& gen) : m_gen(gen) {}
+    explicit ChunkCache(const WorldGen& gen) : gen_(gen) {}
 
     const Chunk& chunkAt(int x, int z)
     {
         const std::pair<int, int> key{floorDiv(x, 16), floorDiv(z, 16)};
-        auto it = m_chunks.find(key);
-        if (it == m_chunks.end())
-            it = m_chunks.emplace(key, generated(m_gen, key.first, key.second)).first;
+        auto it = chunks_.find(key);
+        if (it == chunks_.end())
+            it = chunks_.emplace(key, generated(gen_, key.first, key.second)).first;
         return *it->second;
     }
     BlockId block(int x, int y, int z) { return chunkAt(x, z).getBlock(x & 15, y, z & 15); }
     uint8_t state(int x, int y, int z) { return chunkAt(x, z).getBlockState(x & 15, y, z & 15); }
 
 private:
-    const WorldGen& m_gen;
-    std::map<std::pair<int, int>, std::unique_ptr<Chunk>> m_chunks;
+    const WorldGen& gen_;
+    std::map<std::pair<int, int>, std::unique_ptr<Chunk>> chunks_;
 };
 
 SuperflatConfig flat(std::vector<SuperflatLayer> layers)

@@ -105,31 +105,31 @@ Session* playingSession()
 class PlayScene {
 public:
     explicit PlayScene(Session& s)
-        : m_s(s), m_pos(s.world.player.pos), m_mode(s.world.player.mode), m_health(s.world.player.health), m_time(s.world.weather.timeOfDay),
-          m_state(s.frame.gameState)
+        : s_(s), pos_(s.world.player.pos), mode_(s.world.player.mode), health_(s.world.player.health), time_(s.world.weather.timeOfDay),
+          state_(s.frame.gameState)
     {
         s.world.player.vel = glm::vec3(0.0f);
     }
     ~PlayScene()
     {
-        m_s.world.player.pos = m_pos;
-        m_s.world.player.vel = glm::vec3(0.0f);
-        m_s.world.player.mode = m_mode;
-        m_s.world.player.health = m_health;
-        m_s.world.weather.timeOfDay = m_time;
-        m_s.frame.gameState = m_state;
-        m_s.input.scripted.keys.fill(0);
+        s_.world.player.pos = pos_;
+        s_.world.player.vel = glm::vec3(0.0f);
+        s_.world.player.mode = mode_;
+        s_.world.player.health = health_;
+        s_.world.weather.timeOfDay = time_;
+        s_.frame.gameState = state_;
+        s_.input.scripted.keys.fill(0);
     }
     PlayScene(const PlayScene&) = delete;
     PlayScene& operator=(const PlayScene&) = delete;
 
 private:
-    Session& m_s;
-    glm::vec3 m_pos;
-    GameMode m_mode;
-    float m_health;
-    float m_time;
-    int32_t m_state;
+    Session& s_;
+    glm::vec3 pos_;
+    GameMode mode_;
+    float health_;
+    float time_;
+    int32_t state_;
 };
 
 // Clears the store's mobs and lays 50 on the ground in a ring around the

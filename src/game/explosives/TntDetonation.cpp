@@ -94,28 +94,28 @@ void TntSystem::detonate(Player& listener, const Active& charge)
     }
     const glm::ivec3 cell(glm::floor(center));
     const bool implosion = s.effect == TntEffect::Gravity || s.effect == TntEffect::BlackHole;
-    m_report = {};
-    m_report.confinement = BlastPhysics::confinement(m_world, cell);
-    m_report.submerged = BlastPhysics::submerged(m_world, center);
-    m_report.reach = s.terrainRadius * (1.0f + 0.45f * m_report.confinement);
-    m_report.chargeKg = BlastPhysics::chargeKgFor(s.damageRadius);
+    report_ = {};
+    report_.confinement = BlastPhysics::confinement(world_, cell);
+    report_.submerged = BlastPhysics::submerged(world_, center);
+    report_.reach = s.terrainRadius * (1.0f + 0.45f * report_.confinement);
+    report_.chargeKg = BlastPhysics::chargeKgFor(s.damageRadius);
     if (s.effect == TntEffect::Silicon) {
         blastSilicon(cell, s);
     } else if (s.effect == TntEffect::Cluster) {
-        blastRays(center, 3.5f, m_report.confinement, s.effect, charge.seed);
+        blastRays(center, 3.5f, report_.confinement, s.effect, charge.seed);
         for (int i = 0; i < 8; ++i) {
             const float a = static_cast<float>(i) * kPi / 4.0f;
             const glm::vec3 sub = center + glm::vec3(5.0f * std::cos(a), (i & 1) ? 1.5f : -1.0f, 5.0f * std::sin(a));
-            const float c = BlastPhysics::confinement(m_world, glm::ivec3(glm::floor(sub)));
+            const float c = BlastPhysics::confinement(world_, glm::ivec3(glm::floor(sub)));
             blastRays(sub, 3.0f * (1.0f + 0.45f * c), c, s.effect, 991u * static_cast<uint32_t>(i) + charge.seed);
             if (onFlash)
                 onFlash(sub, s.tint(), 34, 0.72f);
         }
     } else {
-        blastRays(center, m_report.reach, m_report.confinement, s.effect, charge.seed);
+        blastRays(center, report_.reach, report_.confinement, s.effect, charge.seed);
     }
-    m_entities.blastWave(listener, center, s.damageRadius, s.maxDamage, s.knockback, implosion,
-                         1.0f - 0.5f * m_report.confinement);
+    entities_.blastWave(listener, center, s.damageRadius, s.maxDamage, s.knockback, implosion,
+                         1.0f - 0.5f * report_.confinement);
     aftermath(center, s, charge.seed);
     const float power = std::max(s.terrainRadius * 0.25f, 1.0f);
     const int count = s.effect == TntEffect::Nuclear || s.effect == TntEffect::BlackHole ? 220
@@ -131,7 +131,7 @@ void TntSystem::detonate(Player& listener, const Active& charge)
     boom.distance = d;
     boom.delay = d > 0.0f ? d / kSpeedOfSound : 0.0f;
     boom.shake = std::min(BlastPhysics::harmFraction(d, 4.0f * s.damageRadius) * 1.4f * power, 1.2f);
-    m_booms.push_back(boom);
+    booms_.push_back(boom);
 }
 
 void TntSystem::blastSilicon(const glm::ivec3& cell, const TntSpec& s)
@@ -145,7 +145,7 @@ void TntSystem::blastSilicon(const glm::ivec3& cell, const TntSpec& s)
                 const glm::ivec3 c = cell + glm::ivec3(dx, dy, dz);
                 if (c.y < 0 || c.y > 255)
                     continue;
-                const BlockId b = m_world.getBlock(c.x, c.y, c.z);
+                const BlockId b = world_.getBlock(c.x, c.y, c.z);
                 if (b == BlockId::Air || BlockRegistry::get(b).isAir() || BlastPhysics::unbreakable(b))
                     continue;
                 if (isTnt(b))
@@ -153,11 +153,11 @@ void TntSystem::blastSilicon(const glm::ivec3& cell, const TntSpec& s)
                 else
                     edits.push_back({c, BlockId::Air, false});
             }
-    m_report.destroyed = static_cast<int>(edits.size());
+    report_.destroyed = static_cast<int>(edits.size());
     editBatch(edits);
     for (const glm::ivec3& c : chain)
         if (ignite(c, 0.25f))
-            ++m_report.chained;
+            ++report_.chained;
 }
 
 void TntSystem::blastRays(const glm::vec3& center, float reach, float confinement, TntEffect effect, uint32_t seed)
@@ -167,9 +167,9 @@ void TntSystem::blastRays(const glm::vec3& center, float reach, float confinemen
     if (mining)
         breakFilter = miningBreaks;
     const BlastPhysics::Propagation p =
-        BlastPhysics::propagate(m_world, center, reach, seed, breakFilter, [](BlockId b) { return isTnt(b); });
-    m_report.rays += p.rays;
-    m_report.destroyed += static_cast<int>(p.hits.size());
+        BlastPhysics::propagate(world_, center, reach, seed, breakFilter, [](BlockId b) { return isTnt(b); });
+    report_.rays += p.rays;
+    report_.destroyed += static_cast<int>(p.hits.size());
 
     std::vector<size_t> order(p.hits.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -206,25 +206,25 @@ void TntSystem::blastRays(const glm::vec3& center, float reach, float confinemen
     if (!mining)
         for (const BlastPhysics::Hit& h : p.hits) {
             const glm::ivec3 below = h.cell - glm::ivec3(0, 1, 0);
-            if (listed.count(below) == 0 && below.y >= 0 && m_world.getBlock(below.x, below.y, below.z) == BlockId::Grass) {
+            if (listed.count(below) == 0 && below.y >= 0 && world_.getBlock(below.x, below.y, below.z) == BlockId::Grass) {
                 edits.push_back({below, BlockId::Dirt, false});
                 listed.insert(below);
             }
         }
     editBatch(edits);
-    m_report.yielded += yielded;
+    report_.yielded += yielded;
     for (size_t i = 0; i < k; ++i) {
         const BlastPhysics::Hit& h = p.hits[order[i]];
         const float speed = 5.0f + 15.0f * std::clamp(h.energy / std::max(reach, 0.1f), 0.0f, 1.0f);
         const glm::vec3 v = glm::normalize(glm::vec3(h.dir.x, h.dir.y + 0.55f + 0.8f * confinement, h.dir.z)) * speed;
-        m_entities.spawnBlastEjecta(glm::vec3(h.cell) + glm::vec3(0.5f), h.block, v);
-        ++m_report.ejected;
+        entities_.spawnBlastEjecta(glm::vec3(h.cell) + glm::vec3(0.5f), h.block, v);
+        ++report_.ejected;
     }
     for (const glm::ivec3& c : p.primed) {
         const float d = glm::length(glm::vec3(c) + glm::vec3(0.5f) - center);
         const uint32_t h = lowbias32(static_cast<uint32_t>(17 * c.x + 31 * c.y + 47 * c.z) ^ seed);
         if (ignite(c, d / kSpeedOfSound + static_cast<float>(h & 0xFFu) / 255.0f * 0.75f + 0.15f))
-            ++m_report.chained;
+            ++report_.chained;
     }
 }
 
@@ -248,14 +248,14 @@ void TntSystem::dress(const glm::vec3& center, int r, uint32_t seed, BlockId blo
             const int z = c.z + dz;
             if (fill) {
                 for (int y = std::max(c.y - h, 1); y <= c.y; ++y)
-                    if (y <= 255 && m_world.getBlock(x, y, z) == BlockId::Air)
+                    if (y <= 255 && world_.getBlock(x, y, z) == BlockId::Air)
                         edits.push_back({glm::ivec3(x, y, z), block, false});
                 continue;
             }
             for (int y = std::min(c.y + r, 254); y >= 2; --y) {
-                if (m_world.getBlock(x, y, z) != BlockId::Air)
+                if (world_.getBlock(x, y, z) != BlockId::Air)
                     continue;
-                const BlockId under = m_world.getBlock(x, y - 1, z);
+                const BlockId under = world_.getBlock(x, y - 1, z);
                 if (under != BlockId::Air && !BlastPhysics::unbreakable(under)) {
                     edits.push_back({glm::ivec3(x, y - 1, z), block, false});
                     break;

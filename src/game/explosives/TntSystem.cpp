@@ -30,41 +30,41 @@ struct TntCellHash {
 
 } // namespace
 
-TntSystem::TntSystem(World& world, EntityManager& entities) : m_world(world), m_entities(entities) {}
+TntSystem::TntSystem(World& world, EntityManager& entities) : world_(world), entities_(entities) {}
 
 Entity* TntSystem::chargeEntity(const Active& charge) const
 {
     if (charge.entityId == 0)
         return nullptr;
-    Entity* e = m_entities.entityByNetId(charge.entityId);
+    Entity* e = entities_.entityByNetId(charge.entityId);
     return e != nullptr && e->alive && e->type == EntityType::PrimedTnt ? e : nullptr;
 }
 
 bool TntSystem::alreadyActive(const glm::ivec3& cell) const
 {
-    return std::any_of(m_actives.begin(), m_actives.end(), [&](const Active& a) { return a.cell == cell; });
+    return std::any_of(actives_.begin(), actives_.end(), [&](const Active& a) { return a.cell == cell; });
 }
 
 glm::vec3 TntSystem::chargeCenter(size_t index) const
 {
-    return index < m_actives.size() ? m_actives[index].center : glm::vec3(0.0f);
+    return index < actives_.size() ? actives_[index].center : glm::vec3(0.0f);
 }
 
 bool TntSystem::ignite(const glm::ivec3& cell, float fuse)
 {
     if (cell.y < 0 || cell.y > 255)
         return false;
-    const BlockId b = m_world.getBlock(cell.x, cell.y, cell.z);
+    const BlockId b = world_.getBlock(cell.x, cell.y, cell.z);
     if (!isTnt(b) || alreadyActive(cell))
         return false;
     const TntSpec& s = spec(b);
     edit(cell, BlockId::Air);
     if (!(fuse >= 0.0f))
         fuse = s.fuseSeconds;
-    const uint32_t seed = lowbias32((static_cast<uint32_t>(cell.z) * 83492791u) ^ m_ignitions ^
+    const uint32_t seed = lowbias32((static_cast<uint32_t>(cell.z) * 83492791u) ^ ignitions_ ^
                                        (static_cast<uint32_t>(cell.x) * 73856093u) ^
                                        (static_cast<uint32_t>(cell.y) * 19349663u));
-    ++m_ignitions;
+    ++ignitions_;
     Active a;
     a.cell = cell;
     a.block = b;
@@ -72,8 +72,8 @@ bool TntSystem::ignite(const glm::ivec3& cell, float fuse)
     a.blinkTimer = 0.0f;
     a.seed = seed;
     a.center = glm::vec3(cell) + glm::vec3(0.5f);
-    a.entityId = m_entities.spawnPrimedTnt(glm::vec3(cell.x + 0.5f, cell.y + 0.01f, cell.z + 0.5f), b, fuse);
-    m_actives.push_back(a);
+    a.entityId = entities_.spawnPrimedTnt(glm::vec3(cell.x + 0.5f, cell.y + 0.01f, cell.z + 0.5f), b, fuse);
+    actives_.push_back(a);
     if (onFuseTick)
         onFuseTick(a.center, s.tint());
     return true;
@@ -81,13 +81,13 @@ bool TntSystem::ignite(const glm::ivec3& cell, float fuse)
 
 void TntSystem::update(Player& player, float dt)
 {
-    m_orphanTimer -= dt;
-    if (m_orphanTimer <= 0.0f) {
-        m_orphanTimer = kOrphanScanSeconds;
+    orphanTimer_ -= dt;
+    if (orphanTimer_ <= 0.0f) {
+        orphanTimer_ = kOrphanScanSeconds;
         adoptOrphans();
     }
-    for (size_t i = 0; i < m_actives.size();) {
-        Active& a = m_actives[i];
+    for (size_t i = 0; i < actives_.size();) {
+        Active& a = actives_[i];
         a.fuse -= dt;
         a.blinkTimer -= dt;
         if (Entity* e = chargeEntity(a)) {
@@ -96,7 +96,7 @@ void TntSystem::update(Player& player, float dt)
         }
         if (a.fuse <= 0.0f) {
             const Active charge = a;
-            m_actives.erase(m_actives.begin() + static_cast<std::ptrdiff_t>(i));
+            actives_.erase(actives_.begin() + static_cast<std::ptrdiff_t>(i));
             detonate(player, charge);
             continue;
         }
@@ -107,62 +107,62 @@ void TntSystem::update(Player& player, float dt)
         }
         ++i;
     }
-    for (size_t i = 0; i < m_booms.size();) {
-        PendingBoom& b = m_booms[i];
+    for (size_t i = 0; i < booms_.size();) {
+        PendingBoom& b = booms_[i];
         b.delay -= dt;
         if (b.delay <= 0.0f) {
             const PendingBoom boom = b;
-            m_booms.erase(m_booms.begin() + static_cast<std::ptrdiff_t>(i));
-            m_cameraShake = std::max(m_cameraShake, boom.shake);
+            booms_.erase(booms_.begin() + static_cast<std::ptrdiff_t>(i));
+            cameraShake_ = std::max(cameraShake_, boom.shake);
             if (onBoom)
                 onBoom(boom.pos, boom.power, boom.distance);
             continue;
         }
         ++i;
     }
-    m_cameraShake = std::max(m_cameraShake - kShakeDecayPerSecond * dt, 0.0f);
+    cameraShake_ = std::max(cameraShake_ - kShakeDecayPerSecond * dt, 0.0f);
 }
 
 void TntSystem::adoptOrphans()
 {
-    for (const Entity& e : m_entities.entities()) {
+    for (const Entity& e : entities_.entities()) {
         if (!e.alive || e.type != EntityType::PrimedTnt)
             continue;
         const uint32_t id = e.netId;
-        if (std::any_of(m_actives.begin(), m_actives.end(), [id](const Active& a) { return a.entityId == id; }))
+        if (std::any_of(actives_.begin(), actives_.end(), [id](const Active& a) { return a.entityId == id; }))
             continue;
         const BlockId carried = blockOfItem(e.itemId);
         Active a;
         a.block = isTnt(carried) ? carried : BlockId::Tnt;
-        a.seed = lowbias32(m_ignitions ^ (id * 0x9E3779B9u));
-        ++m_ignitions;
+        a.seed = lowbias32(ignitions_ ^ (id * 0x9E3779B9u));
+        ++ignitions_;
         a.fuse = std::max(static_cast<float>(e.variant) * 0.05f, 0.5f);
         a.center = e.pos + glm::vec3(0.0f, e.size.y / 2.0f, 0.0f);
         a.cell = glm::ivec3(static_cast<int>(std::floor(e.pos.x)), static_cast<int>(std::floor(a.center.y)),
                             static_cast<int>(std::floor(e.pos.z)));
         a.entityId = id;
-        m_actives.push_back(a);
+        actives_.push_back(a);
     }
 }
 
 void TntSystem::cancelAll()
 {
-    for (const Active& a : m_actives)
+    for (const Active& a : actives_)
         if (Entity* e = chargeEntity(a))
             e->alive = false;
-    m_actives.clear();
-    m_booms.clear();
+    actives_.clear();
+    booms_.clear();
 }
 
 void TntSystem::edit(const glm::ivec3& cell, BlockId id)
 {
     if (cell.y < 0 || cell.y > 255)
         return;
-    const BlockId old = m_world.getBlock(cell.x, cell.y, cell.z);
+    const BlockId old = world_.getBlock(cell.x, cell.y, cell.z);
     if (old == id)
         return;
-    const uint8_t oldState = m_world.getBlockState(cell.x, cell.y, cell.z);
-    m_world.setBlock(cell.x, cell.y, cell.z, id);
+    const uint8_t oldState = world_.getBlockState(cell.x, cell.y, cell.z);
+    world_.setBlock(cell.x, cell.y, cell.z, id);
     if (onBlockChanged)
         onBlockChanged(cell, id);
     if (onEdits)
@@ -184,13 +184,13 @@ void TntSystem::editBatch(const std::vector<TntBlockEdit>& edits)
     if (onBlockDestroyed)
         for (const TntBlockEdit& e : edits)
             if (e.pos.y >= 0 && e.pos.y <= 255)
-                before[e.pos] = {m_world.getBlock(e.pos.x, e.pos.y, e.pos.z),
-                                 m_world.getBlockState(e.pos.x, e.pos.y, e.pos.z), e.yields};
+                before[e.pos] = {world_.getBlock(e.pos.x, e.pos.y, e.pos.z),
+                                 world_.getBlockState(e.pos.x, e.pos.y, e.pos.z), e.yields};
     std::vector<World::BlockChange> changes;
     changes.reserve(edits.size());
     for (const TntBlockEdit& e : edits)
         changes.push_back({e.pos.x, e.pos.y, e.pos.z, e.block, 0});
-    const World::BlockBatchResult done = m_world.setBlocks(changes, false);
+    const World::BlockBatchResult done = world_.setBlocks(changes, false);
     if (done.changes.empty())
         return;
     std::vector<TntBlockEdit> changed;

@@ -122,9 +122,9 @@ public:
     bool alreadyActive(const glm::ivec3& cell) const;
     Entity* chargeEntity(const Active& charge) const;
     glm::vec3 chargeCenter(size_t index) const;
-    size_t activeCount() const { return m_actives.size(); }
-    float cameraShake() const { return m_cameraShake; }
-    const BlastReport& lastBlast() const { return m_report; }
+    size_t activeCount() const { return actives_.size(); }
+    float cameraShake() const { return cameraShake_; }
+    const BlastReport& lastBlast() const { return report_; }
 
     void edit(const glm::ivec3& cell, BlockId id);
     void editBatch(const std::vector<TntBlockEdit>& edits);
@@ -145,14 +145,14 @@ private:
     void dress(const glm::vec3& center, int r, uint32_t seed, BlockId block, int percent, bool fill);
     void blastSilicon(const glm::ivec3& cell, const TntSpec& spec);
 
-    World& m_world;
-    EntityManager& m_entities;
-    std::vector<Active> m_actives;
-    std::vector<PendingBoom> m_booms;
-    BlastReport m_report;
-    float m_cameraShake = 0.0f;
-    float m_orphanTimer = 0.0f;
-    uint32_t m_ignitions = 1;
+    World& world_;
+    EntityManager& entities_;
+    std::vector<Active> actives_;
+    std::vector<PendingBoom> booms_;
+    BlastReport report_;
+    float cameraShake_ = 0.0f;
+    float orphanTimer_ = 0.0f;
+    uint32_t ignitions_ = 1;
 };
 
 } // namespace tevak2

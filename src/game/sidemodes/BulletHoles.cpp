@@ -15,26 +15,26 @@ void BulletHoles::add(const glm::vec3& point, const glm::vec3& normal, float siz
     const float len = glm::length(normal);
     const glm::vec3 n = len < 1e-4f ? glm::vec3(0.0f, 1.0f, 0.0f) : normal / len;
     const BulletHole h{point + 0.02f * n, n, 0.0f, size};
-    if (m_holes.size() < kMax) {
-        m_holes.push_back(h);
+    if (holes_.size() < kMax) {
+        holes_.push_back(h);
         return;
     }
-    m_holes[m_cursor] = h;
-    m_cursor = static_cast<uint8_t>((m_cursor + 1) % kMax);
+    holes_[cursor_] = h;
+    cursor_ = static_cast<uint8_t>((cursor_ + 1) % kMax);
 }
 
 void BulletHoles::update(float dt)
 {
-    for (BulletHole& h : m_holes)
+    for (BulletHole& h : holes_)
         h.age += dt;
-    if (m_holes.size() < kMax)
-        std::erase_if(m_holes, [](const BulletHole& h) { return h.age >= kBulletHoleLife; });
+    if (holes_.size() < kMax)
+        std::erase_if(holes_, [](const BulletHole& h) { return h.age >= kBulletHoleLife; });
 }
 
 void BulletHoles::clear()
 {
-    m_holes.clear();
-    m_cursor = 0;
+    holes_.clear();
+    cursor_ = 0;
 }
 
 float BulletHoles::fade(const BulletHole& h)

@@ -25,14 +25,14 @@ struct BulletHoles {
     // Every hole ages; while the ring is not full, expired holes are dropped.
     void update(float dt);
     void clear();
-    const std::vector<BulletHole>& holes() const { return m_holes; }
+    const std::vector<BulletHole>& holes() const { return holes_; }
 
     // 1 while younger than 150 s, then falling linearly to 0 at 200 s.
     static float fade(const BulletHole& h);
 
 private:
-    std::vector<BulletHole> m_holes;
-    uint8_t m_cursor = 0;
+    std::vector<BulletHole> holes_;
+    uint8_t cursor_ = 0;
 };
 
 } // namespace tevak2

@@ -101,15 +101,15 @@ bool beforeRobbery(int stage)
 // Records the cells a building emits above its lowest wall row.
 class RuinCollector final : public CellSink {
 public:
-    explicit RuinCollector(std::vector<glm::ivec3>& out) : m_out(out) {}
+    explicit RuinCollector(std::vector<glm::ivec3>& out) : out_(out) {}
     void put(int x, int y, int z, BlockId) override
     {
         if (y >= 84)
-            m_out.emplace_back(x, y, z);
+            out_.emplace_back(x, y, z);
     }
 
 private:
-    std::vector<glm::ivec3>& m_out;
+    std::vector<glm::ivec3>& out_;
 };
 
 } // namespace

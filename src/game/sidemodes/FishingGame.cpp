@@ -23,43 +23,43 @@ bool fishingLiquid(const World& world, int x, int y, int z)
 
 void FishingGame::reset()
 {
-    m_phase = Phase::Idle;
-    m_resultTimer = m_chargeTime = m_charge = m_biteDelay = m_biteTime = 0.0f;
+    phase_ = Phase::Idle;
+    resultTimer_ = chargeTime_ = charge_ = biteDelay_ = biteTime_ = 0.0f;
 }
 
 void FishingGame::beginCharge()
 {
-    if (m_phase != Phase::Idle && m_phase != Phase::Resolved)
+    if (phase_ != Phase::Idle && phase_ != Phase::Resolved)
         return;
-    m_phase = Phase::Charging;
-    m_chargeTime = m_charge = m_resultTimer = 0.0f;
+    phase_ = Phase::Charging;
+    chargeTime_ = charge_ = resultTimer_ = 0.0f;
 }
 
 void FishingGame::update(float dt)
 {
     dt = std::isfinite(dt) ? std::clamp(dt, 0.0f, 0.1f) : 0.0f;
-    switch (m_phase) {
+    switch (phase_) {
     case Phase::Charging:
-        m_chargeTime += dt;
-        m_charge = 0.5f - 0.5f * std::cos(2.75f * m_chargeTime);
+        chargeTime_ += dt;
+        charge_ = 0.5f - 0.5f * std::cos(2.75f * chargeTime_);
         break;
     case Phase::Waiting:
-        m_biteDelay -= dt;
-        if (m_biteDelay <= 0.0f) {
-            m_phase = Phase::Bite;
-            m_biteTime = 0.0f;
+        biteDelay_ -= dt;
+        if (biteDelay_ <= 0.0f) {
+            phase_ = Phase::Bite;
+            biteTime_ = 0.0f;
         }
         break;
     case Phase::Bite:
-        m_biteTime += dt;
-        if (m_biteTime >= kFishingBiteWindow) {
-            m_phase = Phase::Resolved;
-            m_resultTimer = 1.0f;
+        biteTime_ += dt;
+        if (biteTime_ >= kFishingBiteWindow) {
+            phase_ = Phase::Resolved;
+            resultTimer_ = 1.0f;
         }
         break;
     case Phase::Resolved:
-        m_resultTimer -= dt;
-        if (m_resultTimer <= 0.0f)
+        resultTimer_ -= dt;
+        if (resultTimer_ <= 0.0f)
             reset();
         break;
     case Phase::Idle: break;
@@ -68,15 +68,15 @@ void FishingGame::update(float dt)
 
 bool FishingGame::cast(const World& world, glm::vec3 origin, glm::vec3 direction, uint32_t seed)
 {
-    if (m_phase != Phase::Charging)
+    if (phase_ != Phase::Charging)
         return false;
     const float g = std::sqrt(direction.x * direction.x + direction.z * direction.z);
     if (!(g >= 0.001f)) {
         finish(Outcome::None);
         return false;
     }
-    m_rng ^= seed + 0x9E3779B9u;
-    const float reach = 4.0f + 14.0f * m_charge;
+    rng_ ^= seed + 0x9E3779B9u;
+    const float reach = 4.0f + 14.0f * charge_;
     for (const int offset : kFishingOffsets) {
         const float d = std::clamp(reach + static_cast<float>(offset), 3.0f, 19.0f);
         const int y0 = std::min(static_cast<int>(std::floor(origin.y + direction.y * d)), 249);
@@ -89,13 +89,13 @@ bool FishingGame::cast(const World& world, glm::vec3 origin, glm::vec3 direction
         for (int y = top; y >= bottom; --y) {
             if (!fishingLiquid(world, x, y, z) || fishingLiquid(world, x, y + 1, z))
                 continue;
-            m_bobber = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.92f, static_cast<float>(z) + 0.5f};
-            m_biteDelay = 1.25f + 2.35f * random01();
-            m_markerSpeed = 1.05f + 0.75f * random01();
-            m_target = 0.22f + 0.56f * random01();
-            m_tolerance = 0.13f + 0.055f * random01();
-            m_biteTime = 0.0f;
-            m_phase = Phase::Waiting;
+            bobber_ = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.92f, static_cast<float>(z) + 0.5f};
+            biteDelay_ = 1.25f + 2.35f * random01();
+            markerSpeed_ = 1.05f + 0.75f * random01();
+            target_ = 0.22f + 0.56f * random01();
+            tolerance_ = 0.13f + 0.055f * random01();
+            biteTime_ = 0.0f;
+            phase_ = Phase::Waiting;
             return true;
         }
     }
@@ -111,7 +111,7 @@ float FishingGame::timingMarker(float time, float speed)
 
 float FishingGame::marker() const
 {
-    return timingMarker(m_biteTime, m_markerSpeed);
+    return timingMarker(biteTime_, markerSpeed_);
 }
 
 int FishingGame::rewardForError(float error, float tolerance)
@@ -127,16 +127,16 @@ int FishingGame::rewardForError(float error, float tolerance)
 FishingGame::HookResult FishingGame::hook()
 {
     HookResult r;
-    if (m_phase == Phase::Bite) {
-        const float error = std::abs(marker() - m_target);
-        const bool miss = m_tolerance <= 0.0f || error > m_tolerance;
+    if (phase_ == Phase::Bite) {
+        const float error = std::abs(marker() - target_);
+        const bool miss = tolerance_ <= 0.0f || error > tolerance_;
         r.outcome = miss ? Outcome::Miss : Outcome::Catch;
         finish(r.outcome);
-        r.reward = miss ? 0u : static_cast<uint32_t>(rewardForError(error, m_tolerance));
-        r.quality = std::clamp(1.0f - error / std::max(m_tolerance, 0.001f), 0.0f, 1.0f);
+        r.reward = miss ? 0u : static_cast<uint32_t>(rewardForError(error, tolerance_));
+        r.quality = std::clamp(1.0f - error / std::max(tolerance_, 0.001f), 0.0f, 1.0f);
         return r;
     }
-    if (m_phase == Phase::Waiting) {
+    if (phase_ == Phase::Waiting) {
         finish(Outcome::Miss);
         r.outcome = Outcome::Miss;
     }
@@ -145,14 +145,14 @@ FishingGame::HookResult FishingGame::hook()
 
 void FishingGame::finish(Outcome o)
 {
-    m_phase = Phase::Resolved;
-    m_resultTimer = o == Outcome::Catch ? 1.4f : 1.0f;
+    phase_ = Phase::Resolved;
+    resultTimer_ = o == Outcome::Catch ? 1.4f : 1.0f;
 }
 
 uint32_t FishingGame::nextRandom()
 {
-    m_rng = xorshift32(m_rng);
-    return m_rng;
+    rng_ = xorshift32(rng_);
+    return rng_;
 }
 
 float FishingGame::random01()

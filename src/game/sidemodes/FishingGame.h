@@ -36,28 +36,28 @@ public:
     uint32_t nextRandom();
     float random01();
 
-    Phase phase() const { return m_phase; }
-    glm::vec3 bobber() const { return m_bobber; }
-    float charge() const { return m_charge; }
-    float biteDelay() const { return m_biteDelay; }
-    float biteTime() const { return m_biteTime; }
-    float markerSpeed() const { return m_markerSpeed; }
-    float target() const { return m_target; }
-    float tolerance() const { return m_tolerance; }
-    float resultTimer() const { return m_resultTimer; }
+    Phase phase() const { return phase_; }
+    glm::vec3 bobber() const { return bobber_; }
+    float charge() const { return charge_; }
+    float biteDelay() const { return biteDelay_; }
+    float biteTime() const { return biteTime_; }
+    float markerSpeed() const { return markerSpeed_; }
+    float target() const { return target_; }
+    float tolerance() const { return tolerance_; }
+    float resultTimer() const { return resultTimer_; }
 
 private:
-    Phase m_phase = Phase::Idle;
-    glm::vec3 m_bobber{0.0f};
-    float m_chargeTime = 0.0f;
-    float m_charge = 0.0f;
-    float m_biteDelay = 0.0f;
-    float m_biteTime = 0.0f;
-    float m_markerSpeed = 1.25f;
-    float m_target = 0.5f;
-    float m_tolerance = 0.16f;
-    float m_resultTimer = 0.0f;
-    uint32_t m_rng = 0x74657661u;
+    Phase phase_ = Phase::Idle;
+    glm::vec3 bobber_{0.0f};
+    float chargeTime_ = 0.0f;
+    float charge_ = 0.0f;
+    float biteDelay_ = 0.0f;
+    float biteTime_ = 0.0f;
+    float markerSpeed_ = 1.25f;
+    float target_ = 0.5f;
+    float tolerance_ = 0.16f;
+    float resultTimer_ = 0.0f;
+    uint32_t rng_ = 0x74657661u;
 };
 
 } // namespace tevak2

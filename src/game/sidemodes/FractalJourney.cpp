@@ -68,26 +68,26 @@ int journeyCycle(float seconds, float period, int count)
 
 FractalJourney::Phase FractalJourney::phase() const
 {
-    if (m_secondsInside < 24.0f)
+    if (secondsInside_ < 24.0f)
         return Phase::Unravel;
-    if (m_secondsInside < 52.0f)
+    if (secondsInside_ < 52.0f)
         return Phase::Contradiction;
-    if (m_secondsInside < kContactSeconds)
+    if (secondsInside_ < kContactSeconds)
         return Phase::EgoDeath;
     return Phase::Contact;
 }
 
 float FractalJourney::dissolution() const
 {
-    const float t = std::clamp((m_secondsInside - 52.0f) / 16.0f, 0.0f, 1.0f);
+    const float t = std::clamp((secondsInside_ - 52.0f) / 16.0f, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
 
 std::string FractalJourney::text() const
 {
-    if (m_passage == kQuestion + 1)
-        return kJourneyResponses[m_answer == 0 ? 0 : m_answer == 1 ? 1 : 2];
-    return kJourneyPassages[std::clamp(m_passage, 0, kLastPassage)];
+    if (passage_ == kQuestion + 1)
+        return kJourneyResponses[answer_ == 0 ? 0 : answer_ == 1 ? 1 : 2];
+    return kJourneyPassages[std::clamp(passage_, 0, kLastPassage)];
 }
 
 const char* FractalJourney::phaseName() const
@@ -109,36 +109,36 @@ const std::array<const char*, 3>& FractalJourney::answers()
 
 const char* FractalJourney::impossibleItem(int slot) const
 {
-    const int k = journeyCycle(m_secondsInside, 7.0f, 9);
+    const int k = journeyCycle(secondsInside_, 7.0f, 9);
     return kJourneyItems[(std::max(slot, 0) % 9 + k) % 9];
 }
 
 const char* FractalJourney::impossibleMode() const
 {
-    return kJourneyModes[journeyCycle(m_secondsInside, 5.0f, 5)];
+    return kJourneyModes[journeyCycle(secondsInside_, 5.0f, 5)];
 }
 
 const char* FractalJourney::impossibleDimension() const
 {
-    return kJourneyDimensions[journeyCycle(m_secondsInside, 6.0f, 5)];
+    return kJourneyDimensions[journeyCycle(secondsInside_, 6.0f, 5)];
 }
 
 // The shore is hit: turn, answer or complete; false when the question still waits.
 bool FractalJourney::turnPage(Result& r)
 {
-    if (m_passage == kQuestion) {
-        if (m_answer < 0)
+    if (passage_ == kQuestion) {
+        if (answer_ < 0)
             return false;
-        m_passage = kQuestion + 1;
-    } else if (m_passage >= kLastPassage) {
-        m_over = true;
+        passage_ = kQuestion + 1;
+    } else if (passage_ >= kLastPassage) {
+        over_ = true;
         r.escaped = true;
         r.completed = true;
     } else {
-        m_passage += 1;
+        passage_ += 1;
     }
-    m_pageTime = 0.0f;
-    m_flash = 1.0f;
+    pageTime_ = 0.0f;
+    flash_ = 1.0f;
     r.impact = true;
     return true;
 }
@@ -146,33 +146,33 @@ bool FractalJourney::turnPage(Result& r)
 FractalJourney::Result FractalJourney::update(float dt, const Input& in)
 {
     Result r;
-    if (!std::isfinite(dt) || dt < 0.0f || m_over)
+    if (!std::isfinite(dt) || dt < 0.0f || over_)
         return r;
-    const float before = m_secondsInside;
-    m_secondsInside += dt;
-    r.contact = before < kContactSeconds && m_secondsInside >= kContactSeconds;
-    m_pageTime = r.contact ? 0.0f : m_pageTime + dt;
-    m_flash = std::max(m_flash - 1.8f * dt, 0.0f);
+    const float before = secondsInside_;
+    secondsInside_ += dt;
+    r.contact = before < kContactSeconds && secondsInside_ >= kContactSeconds;
+    pageTime_ = r.contact ? 0.0f : pageTime_ + dt;
+    flash_ = std::max(flash_ - 1.8f * dt, 0.0f);
 
     if (in.leaveHeld) {
-        m_leaveHold += dt;
-        if (m_leaveHold >= 2.0f) {
-            m_leaveHold = 2.0f;
-            m_over = true;
+        leaveHold_ += dt;
+        if (leaveHold_ >= 2.0f) {
+            leaveHold_ = 2.0f;
+            over_ = true;
             r.escaped = true;
             return r;
         }
     } else {
-        m_leaveHold = 0.0f;
+        leaveHold_ = 0.0f;
     }
-    if (m_secondsInside < kContactSeconds) {
+    if (secondsInside_ < kContactSeconds) {
         if (in.toggleInventory)
-            m_inventoryOpen = !m_inventoryOpen;
+            inventoryOpen_ = !inventoryOpen_;
         return Result{};
     }
-    m_inventoryOpen = false;
+    inventoryOpen_ = false;
     if (choosing() && in.choice >= 0 && in.choice <= 2)
-        m_answer = in.choice;
+        answer_ = in.choice;
 
     const float a = std::isfinite(in.aspect) ? std::clamp(in.aspect, 0.5f, 4.0f) : 1.0f;
     const float step = std::min(dt, 0.05f);
@@ -183,19 +183,19 @@ FractalJourney::Result FractalJourney::update(float dt, const Input& in)
     } else {
         const glm::vec2 pointer{in.mouseX, in.mouseY};
         if (in.mousePressed && std::isfinite(in.mouseY)) {
-            const float dx = (pointer.x - m_ball.x) * a;
-            const float dy = pointer.y - m_ball.y;
+            const float dx = (pointer.x - ball_.x) * a;
+            const float dy = pointer.y - ball_.y;
             if (dx * dx + dy * dy <= kJourneyGrabRadius * kJourneyGrabRadius) {
-                m_grabbed = true;
-                m_thrown = true;
-                m_ballVelocity = glm::vec2(0.0f);
+                grabbed_ = true;
+                thrown_ = true;
+                ballVelocity_ = glm::vec2(0.0f);
             }
         }
-        if (std::isfinite(in.mouseY) && in.mouseDown && m_grabbed) {
-            const glm::vec2 old = m_ball;
-            m_ball = glm::clamp(pointer, glm::vec2(0.0f), glm::vec2(1.0f));
+        if (std::isfinite(in.mouseY) && in.mouseDown && grabbed_) {
+            const glm::vec2 old = ball_;
+            ball_ = glm::clamp(pointer, glm::vec2(0.0f), glm::vec2(1.0f));
             if (dt > 0.0f)
-                m_ballVelocity = glm::clamp((m_ball - old) / std::max(dt, 0.008f), glm::vec2(-3.0f), glm::vec2(3.0f));
+                ballVelocity_ = glm::clamp((ball_ - old) / std::max(dt, 0.008f), glm::vec2(-3.0f), glm::vec2(3.0f));
             dragged = true;
         } else {
             release = !in.mouseDown;
@@ -203,31 +203,31 @@ FractalJourney::Result FractalJourney::update(float dt, const Input& in)
     }
     if (!dragged) {
         if (in.mouseReleased || release)
-            m_grabbed = false;
-        if (in.push && !choosing() && m_pageTime > kJourneyTurnAfter) {
-            m_grabbed = false;
-            m_thrown = true;
-            m_ballVelocity = {m_ball.x < 0.5f ? -1.7f : 1.7f, -0.08f};
+            grabbed_ = false;
+        if (in.push && !choosing() && pageTime_ > kJourneyTurnAfter) {
+            grabbed_ = false;
+            thrown_ = true;
+            ballVelocity_ = {ball_.x < 0.5f ? -1.7f : 1.7f, -0.08f};
         }
-        m_ball += m_ballVelocity * step;
-        m_ballVelocity *= std::exp(-0.5f * step);
+        ball_ += ballVelocity_ * step;
+        ballVelocity_ *= std::exp(-0.5f * step);
     }
 
     const float m = 0.075f / a;
-    if (m_ball.x <= m || m_ball.x >= 1.0f - m) {
-        const bool left = m_ball.x <= m;
-        m_ball.x = std::clamp(m_ball.x, m, 1.0f - m);
-        m_ballVelocity.x = 0.62f * std::abs(m_ballVelocity.x) * (left ? 1.0f : -1.0f);
-        if (m_thrown && m_pageTime > kJourneyTurnAfter)
+    if (ball_.x <= m || ball_.x >= 1.0f - m) {
+        const bool left = ball_.x <= m;
+        ball_.x = std::clamp(ball_.x, m, 1.0f - m);
+        ballVelocity_.x = 0.62f * std::abs(ballVelocity_.x) * (left ? 1.0f : -1.0f);
+        if (thrown_ && pageTime_ > kJourneyTurnAfter)
             turnPage(r);
-        m_thrown = false;
+        thrown_ = false;
     }
-    if (m_ball.y < 0.075f || m_ball.y > 0.925f) {
-        m_ball.y = std::clamp(m_ball.y, 0.075f, 0.925f);
-        m_ballVelocity.y *= -0.6f;
+    if (ball_.y < 0.075f || ball_.y > 0.925f) {
+        ball_.y = std::clamp(ball_.y, 0.075f, 0.925f);
+        ballVelocity_.y *= -0.6f;
     }
-    if (!m_grabbed && !m_thrown)
-        m_ballVelocity += (kJourneyRest - m_ball) * step * 1.6f;
+    if (!grabbed_ && !thrown_)
+        ballVelocity_ += (kJourneyRest - ball_) * step * 1.6f;
     return r;
 }
 

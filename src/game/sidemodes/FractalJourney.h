@@ -45,7 +45,7 @@ public:
     Result update(float dt, const Input& input);
 
     Phase phase() const;
-    bool contact() const { return m_secondsInside >= kContactSeconds; }
+    bool contact() const { return secondsInside_ >= kContactSeconds; }
     float dissolution() const;
     std::string text() const;
     const char* phaseName() const;
@@ -54,17 +54,17 @@ public:
     const char* impossibleMode() const;
     const char* impossibleDimension() const;
 
-    float secondsInside() const { return m_secondsInside; }
-    float pageTime() const { return m_pageTime; }
-    float flash() const { return m_flash; }
-    float leaveHold() const { return m_leaveHold; }
-    glm::vec2 ball() const { return m_ball; }
-    glm::vec2 ballVelocity() const { return m_ballVelocity; }
-    bool inventoryOpen() const { return m_inventoryOpen; }
-    bool over() const { return m_over; }
-    int32_t passage() const { return m_passage; }
-    int32_t answer() const { return m_answer; }
-    bool choosing() const { return m_passage == kQuestion && m_answer == -1; }
+    float secondsInside() const { return secondsInside_; }
+    float pageTime() const { return pageTime_; }
+    float flash() const { return flash_; }
+    float leaveHold() const { return leaveHold_; }
+    glm::vec2 ball() const { return ball_; }
+    glm::vec2 ballVelocity() const { return ballVelocity_; }
+    bool inventoryOpen() const { return inventoryOpen_; }
+    bool over() const { return over_; }
+    int32_t passage() const { return passage_; }
+    int32_t answer() const { return answer_; }
+    bool choosing() const { return passage_ == kQuestion && answer_ == -1; }
 
     int32_t selectedSlot = 0; // hotbar slot of the impossible inventory, 0..8
 
@@ -73,18 +73,18 @@ public:
 private:
     bool turnPage(Result& r);
 
-    float m_secondsInside = 0.0f;
-    float m_pageTime = 0.0f;
-    float m_flash = 0.0f;
-    float m_leaveHold = 0.0f;
-    glm::vec2 m_ball{0.5f, 0.34f};
-    glm::vec2 m_ballVelocity{0.0f};
-    bool m_grabbed = false;
-    bool m_thrown = false;
-    bool m_inventoryOpen = false;
-    bool m_over = false;
-    int32_t m_passage = 0;
-    int32_t m_answer = -1;
+    float secondsInside_ = 0.0f;
+    float pageTime_ = 0.0f;
+    float flash_ = 0.0f;
+    float leaveHold_ = 0.0f;
+    glm::vec2 ball_{0.5f, 0.34f};
+    glm::vec2 ballVelocity_{0.0f};
+    bool grabbed_ = false;
+    bool thrown_ = false;
+    bool inventoryOpen_ = false;
+    bool over_ = false;
+    int32_t passage_ = 0;
+    int32_t answer_ = -1;
 };
 
 } // namespace tevak2

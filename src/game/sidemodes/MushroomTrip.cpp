@@ -48,84 +48,84 @@ uint32_t tripForageHash(uint32_t seed, int x, int z)
 
 MushroomTrip::MushroomTrip(uint32_t seed)
 {
-    m_rng = seed < 2 ? 1u : seed;
+    rng_ = seed < 2 ? 1u : seed;
     const uint32_t layer = seed ^ 0xA5F1C3E7u;
-    m_layerRng = layer < 2 ? 1u : layer;
+    layerRng_ = layer < 2 ? 1u : layer;
 }
 
 float MushroomTrip::rand01()
 {
-    return static_cast<float>(TripMarkov::nextRandom(m_rng) & 0xFFFFFFu) * (1.0f / 16777216.0f);
+    return static_cast<float>(TripMarkov::nextRandom(rng_) & 0xFFFFFFu) * (1.0f / 16777216.0f);
 }
 
 float MushroomTrip::layerRand01()
 {
-    return static_cast<float>(TripMarkov::nextRandom(m_layerRng) & 0xFFFFFFu) * (1.0f / 16777216.0f);
+    return static_cast<float>(TripMarkov::nextRandom(layerRng_) & 0xFFFFFFu) * (1.0f / 16777216.0f);
 }
 
 void MushroomTrip::consume(int breakthroughDoses, bool breakthroughs, bool unlimited)
 {
-    m_load += kTripDose;
+    load_ += kTripDose;
     if (!unlimited)
-        m_load = std::min(m_load, kTripLoadCap);
-    m_doses += 1;
-    m_sinceDose = 0.0f;
-    m_scheduleTimer = std::min(m_scheduleTimer, 1.5f);
+        load_ = std::min(load_, kTripLoadCap);
+    doses_ += 1;
+    sinceDose_ = 0.0f;
+    scheduleTimer_ = std::min(scheduleTimer_, 1.5f);
     if (!breakthroughs) {
-        m_breakthrough = false;
+        breakthrough_ = false;
         return;
     }
     const int n = breakthroughDoses < 2 ? 1 : breakthroughDoses;
-    if (m_doses >= n && m_load >= 0.19f * static_cast<float>(n))
-        m_breakthrough = true;
+    if (doses_ >= n && load_ >= 0.19f * static_cast<float>(n))
+        breakthrough_ = true;
 }
 
 float MushroomTrip::intensity() const
 {
-    return tripIntensityOf(m_load);
+    return tripIntensityOf(load_);
 }
 
 bool MushroomTrip::comingDown() const
 {
-    return m_load > 0.0f && m_sinceDose > 6.0f && tripIntensityOf(m_load) < 0.9f * m_peak;
+    return load_ > 0.0f && sinceDose_ > 6.0f && tripIntensityOf(load_) < 0.9f * peak_;
 }
 
 void MushroomTrip::tick(float dt)
 {
     dt = std::max(dt, 0.0f);
-    m_load = std::max(m_load - kTripDecayPerSecond * dt, 0.0f);
-    if (m_load < 0.2f)
-        m_doses = 0;
-    if (m_load <= 0.0f) {
-        m_peak = m_sinceDose = m_elapsed = m_scheduleTimer = m_smoothedIntensity = 0.0f;
-        m_strengths.fill(0.0f);
-        m_weights.fill(0.0f);
-        m_lastStart.fill(0.0f);
+    load_ = std::max(load_ - kTripDecayPerSecond * dt, 0.0f);
+    if (load_ < 0.2f)
+        doses_ = 0;
+    if (load_ <= 0.0f) {
+        peak_ = sinceDose_ = elapsed_ = scheduleTimer_ = smoothedIntensity_ = 0.0f;
+        strengths_.fill(0.0f);
+        weights_.fill(0.0f);
+        lastStart_.fill(0.0f);
         return;
     }
-    const float in = tripIntensityOf(m_load);
-    m_peak = std::max(m_peak, in);
-    m_smoothedIntensity = std::min(m_smoothedIntensity + 0.15f * dt, in);
-    m_sinceDose += dt;
-    m_elapsed += dt;
+    const float in = tripIntensityOf(load_);
+    peak_ = std::max(peak_, in);
+    smoothedIntensity_ = std::min(smoothedIntensity_ + 0.15f * dt, in);
+    sinceDose_ += dt;
+    elapsed_ += dt;
     for (int i = 0; i < kTripFxCount; ++i) {
-        float& s = m_strengths[static_cast<size_t>(i)];
-        const float w = m_weights[static_cast<size_t>(i)];
+        float& s = strengths_[static_cast<size_t>(i)];
+        const float w = weights_[static_cast<size_t>(i)];
         if (s < w)
             s = std::min(s + 0.25f * dt, w);
         else if (s > w)
             s = std::max(s - 0.2f * dt, w);
     }
-    m_scheduleTimer -= dt;
-    if (m_scheduleTimer <= 0.0f)
+    scheduleTimer_ -= dt;
+    if (scheduleTimer_ <= 0.0f)
         schedule();
 }
 
 void MushroomTrip::schedule()
 {
-    const float is = m_smoothedIntensity;
+    const float is = smoothedIntensity_;
     const bool down = comingDown();
-    m_scheduleTimer = (9.0f - 6.0f * std::min(is / 1.5f, 1.0f)) * (0.6f + 0.8f * layerRand01());
+    scheduleTimer_ = (9.0f - 6.0f * std::min(is / 1.5f, 1.0f)) * (0.6f + 0.8f * layerRand01());
     const int target = down ? 0
                             : std::min(static_cast<int>(std::lround(1.0f + 3.2f * std::min(is, 1.0f) +
                                                                     2.0f * std::max(is - 1.0f, 0.0f))),
@@ -133,14 +133,14 @@ void MushroomTrip::schedule()
     int activeLayers[kTripFxCount];
     int active = 0;
     for (int i = 0; i < kTripFxCount; ++i)
-        if (m_weights[static_cast<size_t>(i)] > 0.0f)
+        if (weights_[static_cast<size_t>(i)] > 0.0f)
             activeLayers[active++] = i;
     bool retire = target < active;
     if (!retire && active > 0)
         retire = layerRand01() < 0.5f;
     if (retire && active > 0) {
-        const uint32_t pick = TripMarkov::nextRandom(m_layerRng) % static_cast<uint32_t>(active);
-        m_weights[static_cast<size_t>(activeLayers[pick])] = 0.0f;
+        const uint32_t pick = TripMarkov::nextRandom(layerRng_) % static_cast<uint32_t>(active);
+        weights_[static_cast<size_t>(activeLayers[pick])] = 0.0f;
     }
     if (retire && down)
         return;
@@ -149,26 +149,26 @@ void MushroomTrip::schedule()
     int candidates[kTripFxCount];
     int count = 0;
     for (int i = 0; i < kTripFxCount; ++i) {
-        if (m_weights[static_cast<size_t>(i)] > 0.0f || kTripOnsets[i] > is)
+        if (weights_[static_cast<size_t>(i)] > 0.0f || kTripOnsets[i] > is)
             continue;
-        if (i == static_cast<int>(TripFx::WorldSwap) && m_strengths[static_cast<size_t>(i)] > 0.0f)
+        if (i == static_cast<int>(TripFx::WorldSwap) && strengths_[static_cast<size_t>(i)] > 0.0f)
             continue;
         candidates[count++] = i;
     }
     if (count == 0)
         return;
-    const int a = candidates[TripMarkov::nextRandom(m_layerRng) % static_cast<uint32_t>(count)];
-    const int b = candidates[TripMarkov::nextRandom(m_layerRng) % static_cast<uint32_t>(count)];
-    const int chosen = m_lastStart[static_cast<size_t>(b)] < m_lastStart[static_cast<size_t>(a)] ? b : a;
-    m_weights[static_cast<size_t>(chosen)] = 0.45f + 0.55f * layerRand01();
-    m_lastStart[static_cast<size_t>(chosen)] = m_elapsed + 0.001f;
+    const int a = candidates[TripMarkov::nextRandom(layerRng_) % static_cast<uint32_t>(count)];
+    const int b = candidates[TripMarkov::nextRandom(layerRng_) % static_cast<uint32_t>(count)];
+    const int chosen = lastStart_[static_cast<size_t>(b)] < lastStart_[static_cast<size_t>(a)] ? b : a;
+    weights_[static_cast<size_t>(chosen)] = 0.45f + 0.55f * layerRand01();
+    lastStart_[static_cast<size_t>(chosen)] = elapsed_ + 0.001f;
     if (chosen == static_cast<int>(TripFx::WorldSwap))
-        m_swapSeed = lowbias32(m_layerRng ^ static_cast<uint32_t>(m_elapsed * 1000.0f)) | 1u;
+        swapSeed_ = lowbias32(layerRng_ ^ static_cast<uint32_t>(elapsed_ * 1000.0f)) | 1u;
 }
 
 float MushroomTrip::strength(TripFx fx) const
 {
-    const float is = m_smoothedIntensity;
+    const float is = smoothedIntensity_;
     if (is <= 0.0f)
         return 0.0f;
     const int i = static_cast<int>(fx);
@@ -190,29 +190,29 @@ float MushroomTrip::strength(TripFx fx) const
 float MushroomTrip::weight(TripFx fx) const
 {
     const int i = static_cast<int>(fx);
-    return i >= 0 && i < kTripFxCount ? m_weights[static_cast<size_t>(i)] : 0.0f;
+    return i >= 0 && i < kTripFxCount ? weights_[static_cast<size_t>(i)] : 0.0f;
 }
 
 bool MushroomTrip::takeBreakthrough()
 {
-    const bool was = m_breakthrough;
-    m_breakthrough = false;
+    const bool was = breakthrough_;
+    breakthrough_ = false;
     return was;
 }
 
 void MushroomTrip::reset()
 {
-    m_breakthrough = false;
-    m_load = m_peak = m_sinceDose = m_elapsed = m_scheduleTimer = m_smoothedIntensity = 0.0f;
-    m_doses = 0;
-    m_strengths.fill(0.0f);
-    m_weights.fill(0.0f);
-    m_lastStart.fill(0.0f);
-    m_swapSeed = 0;
-    m_phantoms.clear();
-    m_chat.clear();
-    m_chat.loaded = false;
-    m_spawnTimer = m_soundTimer = 0.0f;
+    breakthrough_ = false;
+    load_ = peak_ = sinceDose_ = elapsed_ = scheduleTimer_ = smoothedIntensity_ = 0.0f;
+    doses_ = 0;
+    strengths_.fill(0.0f);
+    weights_.fill(0.0f);
+    lastStart_.fill(0.0f);
+    swapSeed_ = 0;
+    phantoms_.clear();
+    chat_.clear();
+    chat_.loaded = false;
+    spawnTimer_ = soundTimer_ = 0.0f;
 }
 
 float MushroomTrip::loadForIntensity(float x)
@@ -236,23 +236,23 @@ float MushroomTrip::loadForIntensity(float x)
 void MushroomTrip::debugSimulate(float x, bool down, uint32_t seed)
 {
     reset();
-    m_rng = seed < 2 ? 1u : seed;
+    rng_ = seed < 2 ? 1u : seed;
     const uint32_t layer = seed ^ 0xA5F1C3E7u;
-    m_layerRng = layer < 2 ? 1u : layer;
+    layerRng_ = layer < 2 ? 1u : layer;
     x = std::clamp(x, 0.0f, 2.99f);
     const float c = down ? std::max(1.8f * x, x + 0.8f) : x;
     const float held = loadForIntensity(std::min(c, 2.99f));
-    m_load = held;
-    m_doses = 1;
+    load_ = held;
+    doses_ = 1;
     for (int k = 0; k < 1800; ++k) {
         tick(1.0f / 30.0f);
-        m_load = held;
+        load_ = held;
     }
     if (!down)
         return;
     const float floorLoad = loadForIntensity(x);
     // Bounded: the load falls 0.0015 per step, so this ends within a few thousand steps.
-    while (m_load > floorLoad)
+    while (load_ > floorLoad)
         tick(0.25f);
 }
 

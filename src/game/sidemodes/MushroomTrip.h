@@ -115,44 +115,44 @@ public:
     void spawnPhantom(const TripSenses& senses);
 
     // The Weed world's own trip clock, which runs on the pass's time scale.
-    void advance(float timeScale) { m_weedClock += timeScale; }
-    float weedClock() const { return m_weedClock; }
+    void advance(float timeScale) { weedClock_ += timeScale; }
+    float weedClock() const { return weedClock_; }
 
-    float load() const { return m_load; }
-    int doses() const { return m_doses; }
-    float peak() const { return m_peak; }
-    bool active() const { return m_load > 0.0f; }
-    float smoothedIntensity() const { return m_smoothedIntensity; }
-    const std::vector<TripPhantom>& phantoms() const { return m_phantoms; }
-    const TripMarkov& chatModel() const { return m_chat; }
+    float load() const { return load_; }
+    int doses() const { return doses_; }
+    float peak() const { return peak_; }
+    bool active() const { return load_ > 0.0f; }
+    float smoothedIntensity() const { return smoothedIntensity_; }
+    const std::vector<TripPhantom>& phantoms() const { return phantoms_; }
+    const TripMarkov& chatModel() const { return chat_; }
     float rand01();
     float layerRand01();
 
 private:
-    float rawStrength(int fx) const { return m_strengths[static_cast<size_t>(fx)]; }
+    float rawStrength(int fx) const { return strengths_[static_cast<size_t>(fx)]; }
     void stepPhantoms(float dt, float is, const TripSenses& senses, std::vector<TripEvent>& events);
     void straySound(float dt, float is, const TripSenses& senses, std::vector<TripEvent>& events);
 
-    float m_load = 0.0f;
-    int32_t m_doses = 0;
-    bool m_breakthrough = false;
-    float m_peak = 0.0f;
-    float m_sinceDose = 0.0f;
-    float m_elapsed = 0.0f;
-    float m_scheduleTimer = 0.0f;
-    uint32_t m_rng = 0x00005EEDu;
-    uint32_t m_layerRng = 0xA5F19D0Au;
-    std::array<float, kTripFxCount> m_strengths{};
-    std::array<float, kTripFxCount> m_weights{};
-    std::array<float, kTripFxCount> m_lastStart{};
-    float m_smoothedIntensity = 0.0f;
-    uint32_t m_swapSeed = 0;
-    TripMarkov m_chat;
-    std::vector<TripPhantom> m_phantoms;
-    uint32_t m_nextPhantomId = 1;
-    float m_spawnTimer = 0.0f;
-    float m_soundTimer = 0.0f;
-    float m_weedClock = 0.0f;
+    float load_ = 0.0f;
+    int32_t doses_ = 0;
+    bool breakthrough_ = false;
+    float peak_ = 0.0f;
+    float sinceDose_ = 0.0f;
+    float elapsed_ = 0.0f;
+    float scheduleTimer_ = 0.0f;
+    uint32_t rng_ = 0x00005EEDu;
+    uint32_t layerRng_ = 0xA5F19D0Au;
+    std::array<float, kTripFxCount> strengths_{};
+    std::array<float, kTripFxCount> weights_{};
+    std::array<float, kTripFxCount> lastStart_{};
+    float smoothedIntensity_ = 0.0f;
+    uint32_t swapSeed_ = 0;
+    TripMarkov chat_;
+    std::vector<TripPhantom> phantoms_;
+    uint32_t nextPhantomId_ = 1;
+    float spawnTimer_ = 0.0f;
+    float soundTimer_ = 0.0f;
+    float weedClock_ = 0.0f;
 };
 
 } // namespace tevak2

@@ -75,7 +75,7 @@ bool TripVisuals::neutral() const
 TripVisuals MushroomTrip::visuals() const
 {
     TripVisuals v;
-    const float is = m_smoothedIntensity;
+    const float is = smoothedIntensity_;
     if (is <= 0.0f)
         return v;
     auto s = [this](int fx) { return strength(static_cast<TripFx>(fx)); };
@@ -87,9 +87,9 @@ TripVisuals MushroomTrip::visuals() const
     v.fragB = {s(11), s(12), swap, 0.0f};
     v.post = {s(13), s(14), s(15), s(16)};
     v.postB = {s(17), s(18), 0.0f, 0.0f};
-    if (swap <= 0.0f || m_swapSeed == 0)
+    if (swap <= 0.0f || swapSeed_ == 0)
         return v;
-    const JorvDimensionProfile p = jorvDimensionProfile(m_swapSeed);
+    const JorvDimensionProfile p = jorvDimensionProfile(swapSeed_);
     v.swapFrom0 = {hallucTopTile(BlockId::Grass), hallucSideTile(BlockId::Grass), hallucTopTile(BlockId::Dirt), hallucTopTile(BlockId::Stone)};
     v.swapTo0 = {hallucTopTile(hallucSwapBlock(p.surface, BlockId::Grass, false)),
                  hallucSideTile(hallucSwapBlock(p.surface, BlockId::Grass, false)),
@@ -104,14 +104,14 @@ TripVisuals MushroomTrip::visuals() const
                  hallucTopTile(hallucSwapBlock(p.landmarkBlock, BlockId::LeavesOak, false)), hallucSideTile(rock)};
     v.swapTint = {p.sky[0], p.sky[1], p.sky[2]};
     v.swapAmount = 0.85f * swap;
-    v.swapSeed = std::bit_cast<float>(m_swapSeed);
+    v.swapSeed = std::bit_cast<float>(swapSeed_);
     return v;
 }
 
 MobLook MushroomTrip::mobLook(uint32_t id, double time) const
 {
     MobLook look;
-    const float is = m_smoothedIntensity;
+    const float is = smoothedIntensity_;
     if (is <= 0.0f)
         return look;
     const float boost = hallucBoost(is);
@@ -139,35 +139,35 @@ MobLook MushroomTrip::mobLook(uint32_t id, double time) const
 
 void MushroomTrip::learnChat(const std::string& text)
 {
-    if (m_chat.loaded)
-        m_chat.addLine(text);
+    if (chat_.loaded)
+        chat_.addLine(text);
 }
 
 void MushroomTrip::spawnPhantom(const TripSenses& senses)
 {
     TripPhantom ph;
-    ph.id = m_nextPhantomId++;
-    const std::string w = m_chat.randomWord(m_rng, 4, 9);
-    switch (TripMarkov::nextRandom(m_rng) % 5u) {
-    case 0: ph.name = w + std::to_string(TripMarkov::nextRandom(m_rng) % 90u + 10u); break;
+    ph.id = nextPhantomId_++;
+    const std::string w = chat_.randomWord(rng_, 4, 9);
+    switch (TripMarkov::nextRandom(rng_) % 5u) {
+    case 0: ph.name = w + std::to_string(TripMarkov::nextRandom(rng_) % 90u + 10u); break;
     case 1: ph.name = "x" + w + "x"; break;
-    case 2: ph.name = w + "_" + m_chat.randomWord(m_rng, 3, 7); break;
+    case 2: ph.name = w + "_" + chat_.randomWord(rng_, 3, 7); break;
     case 3: {
         std::string a = w;
-        std::string b = m_chat.randomWord(m_rng, 3, 7);
+        std::string b = chat_.randomWord(rng_, 3, 7);
         a[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(a[0])));
         b[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(b[0])));
         ph.name = a + b;
         break;
     }
     default: {
-        const std::string b = m_chat.randomWord(m_rng, 3, 7);
-        ph.name = w + b + std::to_string(TripMarkov::nextRandom(m_rng) % 10u);
+        const std::string b = chat_.randomWord(rng_, 3, 7);
+        ph.name = w + b + std::to_string(TripMarkov::nextRandom(rng_) % 10u);
         break;
     }
     }
     for (uint8_t& byte : ph.skinHash)
-        byte = static_cast<uint8_t>(TripMarkov::nextRandom(m_rng) & 0xFFu);
+        byte = static_cast<uint8_t>(TripMarkov::nextRandom(rng_) & 0xFFu);
     ph.slim = rand01() < 0.5f;
     float bx = senses.forward.x;
     float bz = senses.forward.z;
@@ -191,33 +191,33 @@ void MushroomTrip::spawnPhantom(const TripSenses& senses)
     ph.speed = 0.0f;
     ph.walkPhase = rand01() * kTwoPi;
     ph.chatTimer = 3.0f + 9.0f * rand01();
-    ph.stayThreshold = std::max(m_smoothedIntensity * (0.55f + 0.35f * rand01()), 0.3f);
-    m_phantoms.push_back(std::move(ph));
+    ph.stayThreshold = std::max(smoothedIntensity_ * (0.55f + 0.35f * rand01()), 0.3f);
+    phantoms_.push_back(std::move(ph));
 }
 
 std::vector<TripEvent> MushroomTrip::update(float dt, const TripSenses& senses)
 {
     std::vector<TripEvent> events;
-    if (m_load <= 0.0f) {
-        m_phantoms.clear();
-        m_chat.clear();
-        m_chat.loaded = false;
+    if (load_ <= 0.0f) {
+        phantoms_.clear();
+        chat_.clear();
+        chat_.loaded = false;
         return events;
     }
-    if (!m_chat.loaded) {
-        m_chat.clear();
-        m_chat.addSourceCorpus();
+    if (!chat_.loaded) {
+        chat_.clear();
+        chat_.addSourceCorpus();
         if (senses.chatHistory != nullptr)
             for (const std::string& line : *senses.chatHistory)
-                m_chat.addLine(line);
-        m_chat.loaded = true;
+                chat_.addLine(line);
+        chat_.loaded = true;
     }
     dt = std::max(dt, 0.0f);
-    const float is = m_smoothedIntensity;
+    const float is = smoothedIntensity_;
     const bool down = comingDown();
     const int n = is < 0.3f ? 0 : std::min(static_cast<int>(std::floor((is - 0.2f) * 3.2f)) + 1, 6);
     int present = 0;
-    for (TripPhantom& ph : m_phantoms) {
+    for (TripPhantom& ph : phantoms_) {
         if (ph.leaving)
             continue;
         if (is < ph.stayThreshold || (down && is < 1.2f * ph.stayThreshold)) {
@@ -227,23 +227,23 @@ std::vector<TripEvent> MushroomTrip::update(float dt, const TripSenses& senses)
             ++present;
         }
     }
-    for (auto it = m_phantoms.rbegin(); it != m_phantoms.rend() && present > n; ++it) {
+    for (auto it = phantoms_.rbegin(); it != phantoms_.rend() && present > n; ++it) {
         if (it->leaving)
             continue;
         it->leaving = true;
         it->leaveTimer = 8.0f;
         --present;
     }
-    m_spawnTimer -= dt;
+    spawnTimer_ -= dt;
     if (present < n && !down) {
-        while (m_spawnTimer <= 0.0f) {
+        while (spawnTimer_ <= 0.0f) {
             spawnPhantom(senses);
-            m_spawnTimer = senses.staged ? 0.0f : 4.0f + 6.0f * rand01();
+            spawnTimer_ = senses.staged ? 0.0f : 4.0f + 6.0f * rand01();
             if (rand01() < 0.85f) {
                 TripEvent e;
-                e.text = m_phantoms.back().name + " joined the game";
+                e.text = phantoms_.back().name + " joined the game";
                 events.push_back(std::move(e));
-                m_phantoms.back().announced = true;
+                phantoms_.back().announced = true;
             }
             if (++present >= n)
                 break;
@@ -256,8 +256,8 @@ std::vector<TripEvent> MushroomTrip::update(float dt, const TripSenses& senses)
 
 void MushroomTrip::stepPhantoms(float dt, float is, const TripSenses& senses, std::vector<TripEvent>& events)
 {
-    for (size_t i = 0; i < m_phantoms.size();) {
-        TripPhantom& ph = m_phantoms[i];
+    for (size_t i = 0; i < phantoms_.size();) {
+        TripPhantom& ph = phantoms_[i];
         const float dx = senses.position.x - ph.pos.x;
         const float dz = senses.position.z - ph.pos.z;
         const float dist = std::sqrt(dx * dx + dz * dz);
@@ -274,7 +274,7 @@ void MushroomTrip::stepPhantoms(float dt, float is, const TripSenses& senses, st
                     e.text = ph.name + " left the game";
                     events.push_back(std::move(e));
                 }
-                m_phantoms.erase(m_phantoms.begin() + static_cast<std::ptrdiff_t>(i));
+                phantoms_.erase(phantoms_.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
             ph.heading = std::atan2(-dz, -dx);
@@ -310,7 +310,7 @@ void MushroomTrip::stepPhantoms(float dt, float is, const TripSenses& senses, st
             if (ph.chatTimer <= 0.0f) {
                 ph.chatTimer = 7.0f + 14.0f * rand01();
                 const int maxWords = static_cast<int>(std::floor(12.0f * rand01())) + 6;
-                std::string line = m_chat.generate(m_rng, maxWords);
+                std::string line = chat_.generate(rng_, maxWords);
                 if (!senses.playerName.empty() && rand01() < 0.18f)
                     line = (rand01() < 0.5f ? "@" + senses.playerName + " " : senses.playerName + " ") + line;
                 if (!line.empty()) {
@@ -326,14 +326,14 @@ void MushroomTrip::stepPhantoms(float dt, float is, const TripSenses& senses, st
 
 void MushroomTrip::straySound(float dt, float is, const TripSenses& senses, std::vector<TripEvent>& events)
 {
-    m_soundTimer -= dt;
-    if (m_soundTimer > 0.0f)
+    soundTimer_ -= dt;
+    if (soundTimer_ > 0.0f)
         return;
-    m_soundTimer = (16.0f - 12.5f * std::min(is / 1.5f, 1.0f)) * (rand01() + 0.5f);
+    soundTimer_ = (16.0f - 12.5f * std::min(is / 1.5f, 1.0f)) * (rand01() + 0.5f);
     TripEvent e;
     e.kind = TripEvent::SoundEvent;
     e.sound = rand01() < 0.3f ? TripSound::LaserCharge
-                              : static_cast<TripSound>(TripMarkov::nextRandom(m_rng) % 7u + 1u);
+                              : static_cast<TripSound>(TripMarkov::nextRandom(rng_) % 7u + 1u);
     const float a = rand01() * kTwoPi;
     const float d = 3.0f + 9.0f * rand01();
     const float up = (rand01() - 0.3f) * 4.0f;

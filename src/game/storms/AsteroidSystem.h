@@ -47,14 +47,14 @@ public:
     int tick(double now, float dt, const glm::vec3& focus, Player* player);
     // A strike near around; false when no loaded surface is found (nothing changes).
     bool forceStart(const glm::vec3& around, float fallSeconds);
-    const State& state() const { return m_state; }
+    const State& state() const { return state_; }
 
-    bool impacting() const { return m_state.phase == Phase::Impact; }
-    uint32_t impactNumber() const { return m_state.eventCounter; }
-    glm::vec3 impactPoint() const { return m_state.target; }
+    bool impacting() const { return state_.phase == Phase::Impact; }
+    uint32_t impactNumber() const { return state_.eventCounter; }
+    glm::vec3 impactPoint() const { return state_.target; }
     // Seconds until the falling rock lands; negative while none falls.
-    float warningSecondsLeft() const { return m_state.phase == Phase::Warning ? m_state.secondsRemaining : -1.0f; }
-    size_t craterCellsLeft() const { return m_crater.size(); }
+    float warningSecondsLeft() const { return state_.phase == Phase::Warning ? state_.secondsRemaining : -1.0f; }
+    size_t craterCellsLeft() const { return crater_.size(); }
 
     static bool canBreak(BlockId block);
     // The topmost solid cell of a column from y 254 down; -1 when none or unloaded.
@@ -70,15 +70,15 @@ private:
     bool loaded(int x, int z) const;
     void setCell(const glm::ivec3& cell, BlockId block, double now);
 
-    World& m_world;
-    EntityManager& m_entities;
-    FireSystem& m_fire;
-    uint32_t m_rng = 1;
-    State m_state;
-    std::deque<glm::ivec3> m_crater;
-    float m_countdown = 45.0f;
-    float m_fallSeconds = 6.0f;
-    float m_trailClock = 0.0f;
+    World& world_;
+    EntityManager& entities_;
+    FireSystem& fire_;
+    uint32_t rng_ = 1;
+    State state_;
+    std::deque<glm::ivec3> crater_;
+    float countdown_ = 45.0f;
+    float fallSeconds_ = 6.0f;
+    float trailClock_ = 0.0f;
 };
 
 } // namespace tevak2

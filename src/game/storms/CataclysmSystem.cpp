@@ -29,36 +29,36 @@ bool disasterHurts(const Player& p)
 
 CataclysmSystem::CataclysmSystem(World& world, EntityManager& entities, FireSystem& fire, TornadoSystem& tornado,
                                  uint32_t seed)
-    : m_world(world), m_entities(entities), m_fire(fire), m_tornado(tornado), m_seed(seed <= 1 ? 1u : seed),
-      m_rng(m_seed ^ 0xCA7AC115u)
+    : world_(world), entities_(entities), fire_(fire), tornado_(tornado), seed_(seed <= 1 ? 1u : seed),
+      rng_(seed_ ^ 0xCA7AC115u)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
     for (int i = 1; i < d.tornadoCount; ++i) {
-        const uint32_t s = (0x3C6EF372u - static_cast<uint32_t>(i - 1) * 0x9E3779B9u) ^ m_seed;
+        const uint32_t s = (0x3C6EF372u - static_cast<uint32_t>(i - 1) * 0x9E3779B9u) ^ seed_;
         auto t = std::make_unique<TornadoSystem>(world, entities, fire, s);
         t->onBlockChanged = [this](const glm::ivec3& c, BlockId b, uint8_t st) {
             if (onBlockChanged)
                 onBlockChanged(c, b, st);
         };
-        m_extraTornadoes.push_back(std::move(t));
+        extraTornadoes_.push_back(std::move(t));
     }
-    m_tornadoes.reserve(static_cast<size_t>(std::max<int>(d.tornadoCount, 1)));
-    m_tornadoCountdown = randomDelay(d.tornadoFirstDelay, d.tornadoFirstRandom);
-    m_hurricaneCountdown = randomDelay(d.hurricane.firstDelay, d.hurricane.firstRandom);
-    m_tsunamiCountdown = randomDelay(d.tsunami.firstDelay, d.tsunami.firstRandom);
+    tornadoes_.reserve(static_cast<size_t>(std::max<int>(d.tornadoCount, 1)));
+    tornadoCountdown_ = randomDelay(d.tornadoFirstDelay, d.tornadoFirstRandom);
+    hurricaneCountdown_ = randomDelay(d.hurricane.firstDelay, d.hurricane.firstRandom);
+    tsunamiCountdown_ = randomDelay(d.tsunami.firstDelay, d.tsunami.firstRandom);
 }
 
 CataclysmSystem::~CataclysmSystem() = default;
 
 uint32_t CataclysmSystem::random()
 {
-    m_rng = xorshift32(m_rng);
-    return m_rng;
+    rng_ = xorshift32(rng_);
+    return rng_;
 }
 
 uint32_t CataclysmSystem::hash(uint32_t salt) const
 {
-    return lowbias32(m_seed ^ salt ^ (m_eventCounter * 0x9E3779B9u) ^ (m_terrainCounter * 0x85EBCA6Bu));
+    return lowbias32(seed_ ^ salt ^ (eventCounter_ * 0x9E3779B9u) ^ (terrainCounter_ * 0x85EBCA6Bu));
 }
 
 float CataclysmSystem::randomDelay(float base, uint32_t range)
@@ -68,17 +68,17 @@ float CataclysmSystem::randomDelay(float base, uint32_t range)
 
 void CataclysmSystem::setFluid(Fluid* fluid)
 {
-    m_tornado.fluid = fluid;
-    for (auto& t : m_extraTornadoes)
+    tornado_.fluid = fluid;
+    for (auto& t : extraTornadoes_)
         t->fluid = fluid;
 }
 
 bool CataclysmSystem::active(CataclysmKind kind) const
 {
     switch (kind) {
-    case CataclysmKind::Hurricane: return m_hurricane.active;
-    case CataclysmKind::Tsunami: return m_tsunami.active;
-    case CataclysmKind::Earthquake: return m_earthquake.active;
+    case CataclysmKind::Hurricane: return hurricane_.active;
+    case CataclysmKind::Tsunami: return tsunami_.active;
+    case CataclysmKind::Earthquake: return earthquake_.active;
     }
     return false;
 }
@@ -86,8 +86,8 @@ bool CataclysmSystem::active(CataclysmKind kind) const
 float CataclysmSystem::countdown(CataclysmKind kind) const
 {
     switch (kind) {
-    case CataclysmKind::Hurricane: return m_hurricane.active ? -1.0f : m_hurricaneCountdown;
-    case CataclysmKind::Tsunami: return m_tsunami.active ? -1.0f : m_tsunamiCountdown;
+    case CataclysmKind::Hurricane: return hurricane_.active ? -1.0f : hurricaneCountdown_;
+    case CataclysmKind::Tsunami: return tsunami_.active ? -1.0f : tsunamiCountdown_;
     case CataclysmKind::Earthquake: return -1.0f;
     }
     return -1.0f;
@@ -97,9 +97,9 @@ void CataclysmSystem::setCountdown(CataclysmKind kind, float seconds)
 {
     const float s = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
     if (kind == CataclysmKind::Hurricane)
-        m_hurricaneCountdown = s;
+        hurricaneCountdown_ = s;
     else if (kind == CataclysmKind::Tsunami)
-        m_tsunamiCountdown = s;
+        tsunamiCountdown_ = s;
 }
 
 float CataclysmSystem::stormThreat() const
@@ -107,7 +107,7 @@ float CataclysmSystem::stormThreat() const
     if (stormActive())
         return 1.0f;
     float threat = 0.0f;
-    const float counts[3] = {m_hurricaneCountdown, m_tsunamiCountdown, m_tornadoCountdown};
+    const float counts[3] = {hurricaneCountdown_, tsunamiCountdown_, tornadoCountdown_};
     const float leads[3] = {45.0f, 30.0f, 25.0f};
     for (int i = 0; i < 3; ++i)
         if (counts[i] >= 0.0f && counts[i] < leads[i])
@@ -117,24 +117,24 @@ float CataclysmSystem::stormThreat() const
 
 void CataclysmSystem::rebuildTornadoStates()
 {
-    m_tornadoes.clear();
-    if (m_tornado.state().phase != TornadoPhase::Idle)
-        m_tornadoes.push_back(m_tornado.state());
-    for (const auto& t : m_extraTornadoes)
+    tornadoes_.clear();
+    if (tornado_.state().phase != TornadoPhase::Idle)
+        tornadoes_.push_back(tornado_.state());
+    for (const auto& t : extraTornadoes_)
         if (t->state().phase != TornadoPhase::Idle)
-            m_tornadoes.push_back(t->state());
+            tornadoes_.push_back(t->state());
 }
 
 void CataclysmSystem::announce(double)
 {
-    const float times[3] = {m_hurricane.active ? 1e9f : m_hurricaneCountdown, m_tsunami.active ? 1e9f : m_tsunamiCountdown,
-                            m_tornadoes.empty() ? m_tornadoCountdown : 1e9f};
+    const float times[3] = {hurricane_.active ? 1e9f : hurricaneCountdown_, tsunami_.active ? 1e9f : tsunamiCountdown_,
+                            tornadoes_.empty() ? tornadoCountdown_ : 1e9f};
     const float leads[3] = {45.0f, 30.0f, 25.0f};
     for (int k = 0; k < 3; ++k) {
         if (times[k] > leads[k]) {
-            m_announced[k] = false;
-        } else if (times[k] > 0.0f && !m_announced[k]) {
-            m_announced[k] = true;
+            announced_[k] = false;
+        } else if (times[k] > 0.0f && !announced_[k]) {
+            announced_[k] = true;
             if (onWarning)
                 onWarning(static_cast<CataclysmKind>(k), times[k]);
         }
@@ -147,15 +147,15 @@ void CataclysmSystem::ensureTornadoes(const glm::vec3& focus, bool immediate)
     const float b = immediate ? 34.0f : 90.0f;
     const uint32_t range = static_cast<uint32_t>(d.maxTornadoCategory - d.minTornadoCategory + 1);
     const float warning = immediate ? 0.0f : d.tornadoWarning;
-    if (m_tornado.state().phase == TornadoPhase::Idle) {
+    if (tornado_.state().phase == TornadoPhase::Idle) {
         const float a = static_cast<float>(random() & 0xFFu) * 0.0025f;
-        m_tornado.forceStart(focus + glm::vec3(b * std::cos(a), 0.0f, b * std::sin(a)),
-                             static_cast<uint8_t>(d.minTornadoCategory + m_eventCounter % range), warning,
+        tornado_.forceStart(focus + glm::vec3(b * std::cos(a), 0.0f, b * std::sin(a)),
+                             static_cast<uint8_t>(d.minTornadoCategory + eventCounter_ % range), warning,
                              TornadoKind::Rope, immediate ? 42.0f : d.tornadoApproachDistance);
-        ++m_eventCounter;
+        ++eventCounter_;
     }
-    for (size_t i = 0; i < m_extraTornadoes.size(); ++i) {
-        TornadoSystem& t = *m_extraTornadoes[i];
+    for (size_t i = 0; i < extraTornadoes_.size(); ++i) {
+        TornadoSystem& t = *extraTornadoes_[i];
         if (t.state().phase != TornadoPhase::Idle)
             continue;
         const uint32_t c = static_cast<uint32_t>(i + 1);
@@ -164,23 +164,23 @@ void CataclysmSystem::ensureTornadoes(const glm::vec3& focus, bool immediate)
         const float dist = 18.0f * static_cast<float>(c) + b;
         static constexpr TornadoKind kKinds[3] = {TornadoKind::Rope, TornadoKind::Landspout, TornadoKind::Cone};
         t.forceStart(focus + glm::vec3(dist * std::cos(a), 0.0f, dist * std::sin(a)),
-                     static_cast<uint8_t>(d.minTornadoCategory + (m_eventCounter + c) % range), warning, kKinds[c % 3],
+                     static_cast<uint8_t>(d.minTornadoCategory + (eventCounter_ + c) % range), warning, kKinds[c % 3],
                      immediate ? 18.0f * static_cast<float>(c) + 42.0f : d.tornadoApproachDistance);
-        ++m_eventCounter;
+        ++eventCounter_;
     }
 }
 
 void CataclysmSystem::startHurricane(const glm::vec3& focus)
 {
-    m_hurricane = HurricaneState{};
-    m_hurricane.active = true;
-    m_hurricane.eye = focus + glm::vec3(82.0f, 0.0f, 0.0f);
-    m_hurricane.radius = revavAriCataclysmDef().hurricane.radius;
-    const uint32_t r = xorshift32(m_rng);
-    m_hurricane.rotation = (r & 1u) ? 1.0f : -1.0f;
-    m_rng = xorshift32(r);
-    m_hurricane.seed = m_rng | 1u;
-    m_hurricaneTerrain = 0.0f;
+    hurricane_ = HurricaneState{};
+    hurricane_.active = true;
+    hurricane_.eye = focus + glm::vec3(82.0f, 0.0f, 0.0f);
+    hurricane_.radius = revavAriCataclysmDef().hurricane.radius;
+    const uint32_t r = xorshift32(rng_);
+    hurricane_.rotation = (r & 1u) ? 1.0f : -1.0f;
+    rng_ = xorshift32(r);
+    hurricane_.seed = rng_ | 1u;
+    hurricaneTerrain_ = 0.0f;
     if (onEvent)
         onEvent(CataclysmKind::Hurricane, true, revavAriCataclysmDef().hurricane.peakIntensity);
 }
@@ -188,17 +188,17 @@ void CataclysmSystem::startHurricane(const glm::vec3& focus)
 void CataclysmSystem::startTsunami(const glm::vec3& focus)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
-    ++m_eventCounter;
+    ++eventCounter_;
     const float theta = static_cast<float>(random() % 6284u) * 0.001f;
-    m_tsunami = TsunamiState{};
-    m_tsunami.direction = glm::vec3(std::cos(theta), 0.0f, std::sin(theta));
-    m_tsunami.origin = m_tsunami.front = focus - 80.0f * m_tsunami.direction;
-    m_tsunami.intensity = 1.0f;
-    m_tsunami.secondsRemaining = d.tsunami.duration;
-    m_tsunami.seed = random() | 1u;
-    m_tsunamiDamageClock = 0.0f;
-    m_tsunamiFlood = 0.0f;
-    m_tsunami.active = true;
+    tsunami_ = TsunamiState{};
+    tsunami_.direction = glm::vec3(std::cos(theta), 0.0f, std::sin(theta));
+    tsunami_.origin = tsunami_.front = focus - 80.0f * tsunami_.direction;
+    tsunami_.intensity = 1.0f;
+    tsunami_.secondsRemaining = d.tsunami.duration;
+    tsunami_.seed = random() | 1u;
+    tsunamiDamageClock_ = 0.0f;
+    tsunamiFlood_ = 0.0f;
+    tsunami_.active = true;
     if (onEvent)
         onEvent(CataclysmKind::Tsunami, true, d.tsunami.height);
 }
@@ -206,18 +206,18 @@ void CataclysmSystem::startTsunami(const glm::vec3& focus)
 void CataclysmSystem::startEarthquake(const glm::vec3& focus)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
-    ++m_eventCounter;
-    m_earthquake = EarthquakeState{};
-    m_earthquake.active = true;
+    ++eventCounter_;
+    earthquake_ = EarthquakeState{};
+    earthquake_.active = true;
     const uint32_t a = random();
     const uint32_t b = random();
-    m_earthquake.epicenter = focus + glm::vec3(static_cast<float>(static_cast<int>(a % 81u) - 40), 0.0f,
+    earthquake_.epicenter = focus + glm::vec3(static_cast<float>(static_cast<int>(a % 81u) - 40), 0.0f,
                                                static_cast<float>(static_cast<int>(b % 81u) - 40));
-    m_earthquake.magnitude = d.earthquake.magnitude;
-    m_earthquake.intensity = 0.08f;
-    m_earthquake.duration = d.earthquake.duration;
-    m_earthquake.seed = random() | 1u;
-    m_quakeFracture = 0.0f;
+    earthquake_.magnitude = d.earthquake.magnitude;
+    earthquake_.intensity = 0.08f;
+    earthquake_.duration = d.earthquake.duration;
+    earthquake_.seed = random() | 1u;
+    quakeFracture_ = 0.0f;
     if (onEvent)
         onEvent(CataclysmKind::Earthquake, true, d.earthquake.magnitude);
 }
@@ -233,16 +233,16 @@ void CataclysmSystem::forceAll(const glm::vec3& focus)
 int CataclysmSystem::stepTornadoes(double now, float dt, const glm::vec3& focus, Player* player)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
-    m_tornadoCountdown = std::max(m_tornadoCountdown - dt, 0.0f);
-    bool idle = m_tornado.state().phase == TornadoPhase::Idle;
-    for (const auto& t : m_extraTornadoes)
+    tornadoCountdown_ = std::max(tornadoCountdown_ - dt, 0.0f);
+    bool idle = tornado_.state().phase == TornadoPhase::Idle;
+    for (const auto& t : extraTornadoes_)
         idle = idle && t->state().phase == TornadoPhase::Idle;
-    if (idle && m_tornadoCountdown <= 0.0f) {
+    if (idle && tornadoCountdown_ <= 0.0f) {
         ensureTornadoes(focus, false);
-        m_tornadoCountdown = randomDelay(d.tornadoRearmDelay, d.tornadoRearmRandom);
+        tornadoCountdown_ = randomDelay(d.tornadoRearmDelay, d.tornadoRearmRandom);
     }
-    int edits = m_tornado.tick(now, dt, -1.0f, focus, player);
-    for (auto& t : m_extraTornadoes)
+    int edits = tornado_.tick(now, dt, -1.0f, focus, player);
+    for (auto& t : extraTornadoes_)
         edits += t->tick(now, dt, -1.0f, focus, player);
     rebuildTornadoStates();
     return edits;
@@ -251,23 +251,23 @@ int CataclysmSystem::stepTornadoes(double now, float dt, const glm::vec3& focus,
 void CataclysmSystem::stepHurricane(float dt, const glm::vec3& focus)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
-    m_hurricaneCountdown = std::max(m_hurricaneCountdown - dt, 0.0f);
-    if (!m_hurricane.active && m_hurricaneCountdown <= 0.0f)
+    hurricaneCountdown_ = std::max(hurricaneCountdown_ - dt, 0.0f);
+    if (!hurricane_.active && hurricaneCountdown_ <= 0.0f)
         startHurricane(focus);
-    if (!m_hurricane.active)
+    if (!hurricane_.active)
         return;
-    HurricaneState& h = m_hurricane;
+    HurricaneState& h = hurricane_;
     h.ageSeconds += dt;
     const float left = std::max(d.hurricane.duration - h.ageSeconds, 0.0f);
     h.intensity = (0.9f + 0.1f * std::sin(0.37f * h.ageSeconds)) * d.hurricane.peakIntensity *
                   disasterSmooth(std::min(h.ageSeconds / 4.0f, 1.0f)) * disasterSmooth(std::min(left / 7.0f, 1.0f));
-    const float beta = 0.055f * h.ageSeconds + 0.01f * static_cast<float>(m_seed & 0xFFu);
+    const float beta = 0.055f * h.ageSeconds + 0.01f * static_cast<float>(seed_ & 0xFFu);
     h.eye = focus + glm::vec3(82.0f * std::cos(beta), 0.0f, 82.0f * std::sin(beta));
     if (left <= 0.0f) {
         h.active = false;
         h.intensity = 0.0f;
-        m_hurricaneCountdown = randomDelay(d.hurricane.rearmDelay, d.hurricane.rearmRandom);
-        m_hurricaneTerrain = 0.0f;
+        hurricaneCountdown_ = randomDelay(d.hurricane.rearmDelay, d.hurricane.rearmRandom);
+        hurricaneTerrain_ = 0.0f;
         if (onEvent)
             onEvent(CataclysmKind::Hurricane, false, 0.0f);
     }
@@ -276,19 +276,19 @@ void CataclysmSystem::stepHurricane(float dt, const glm::vec3& focus)
 void CataclysmSystem::stepTsunami(float dt, const glm::vec3& focus)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
-    m_tsunamiCountdown = std::max(m_tsunamiCountdown - dt, 0.0f);
-    if (!m_tsunami.active && m_tsunamiCountdown <= 0.0f)
+    tsunamiCountdown_ = std::max(tsunamiCountdown_ - dt, 0.0f);
+    if (!tsunami_.active && tsunamiCountdown_ <= 0.0f)
         startTsunami(focus);
-    if (!m_tsunami.active)
+    if (!tsunami_.active)
         return;
-    TsunamiState& t = m_tsunami;
+    TsunamiState& t = tsunami_;
     t.ageSeconds += dt;
     t.secondsRemaining = std::max(d.tsunami.duration - t.ageSeconds, 0.0f);
     t.front = t.origin + t.direction * d.tsunami.speed * t.ageSeconds;
     t.intensity = disasterSmooth(std::min(t.secondsRemaining / 2.2f, t.ageSeconds / 1.4f));
     if (t.secondsRemaining <= 0.0f) {
         t.active = false;
-        m_tsunamiCountdown = randomDelay(d.tsunami.rearmDelay, d.tsunami.rearmRandom);
+        tsunamiCountdown_ = randomDelay(d.tsunami.rearmDelay, d.tsunami.rearmRandom);
         if (onEvent)
             onEvent(CataclysmKind::Tsunami, false, d.tsunami.height);
     }
@@ -298,27 +298,27 @@ void CataclysmSystem::applyForces(float dt, Player* player)
 {
     const CataclysmForce hf = hurricaneForce();
     if (player)
-        applyPlayerForce(m_world, *player, hf, dt);
-    m_entities.applyCataclysmForce(hf, dt);
-    if (!m_tsunami.active) {
-        m_tsunamiDamageClock = 0.0f;
+        applyPlayerForce(world_, *player, hf, dt);
+    entities_.applyCataclysmForce(hf, dt);
+    if (!tsunami_.active) {
+        tsunamiDamageClock_ = 0.0f;
         return;
     }
     const CataclysmForce tf = tsunamiForce();
     float strength = 0.0f;
     if (player) {
-        applyPlayerForce(m_world, *player, tf, dt);
+        applyPlayerForce(world_, *player, tf, dt);
         strength = sampleCataclysmForce(tf, player->pos + glm::vec3(0.0f, 0.9f, 0.0f), 1.0f).strength;
     }
-    m_entities.applyCataclysmForce(tf, dt);
+    entities_.applyCataclysmForce(tf, dt);
     if (!player || !disasterHurts(*player)) {
-        m_tsunamiDamageClock = 0.0f;
+        tsunamiDamageClock_ = 0.0f;
         return;
     }
-    const int pulses = damagePulses(strength, 0.34f, 0.75f, dt, true, m_tsunamiDamageClock);
+    const int pulses = damagePulses(strength, 0.34f, 0.75f, dt, true, tsunamiDamageClock_);
     for (int i = 0; i < pulses; ++i)
-        if (m_entities.onPlayerHurt)
-            m_entities.onPlayerHurt(revavAriCataclysmDef().tsunami.contactDamage, m_tsunami.front);
+        if (entities_.onPlayerHurt)
+            entities_.onPlayerHurt(revavAriCataclysmDef().tsunami.contactDamage, tsunami_.front);
 }
 
 int CataclysmSystem::tick(double now, float dt, const glm::vec3& focus, Player* player)
@@ -328,7 +328,7 @@ int CataclysmSystem::tick(double now, float dt, const glm::vec3& focus, Player* 
     int edits = stepTornadoes(now, step, focus, player);
     stepHurricane(step, focus);
     stepTsunami(step, focus);
-    m_earthquake = EarthquakeState{};
+    earthquake_ = EarthquakeState{};
     applyForces(step, player);
     edits += stripHurricaneTerrain(now, focus, step);
     edits += floodTsunamiFront(now, step);

@@ -56,25 +56,25 @@ public:
     void startEarthquake(const glm::vec3& focus);
     void ensureTornadoes(const glm::vec3& focus, bool immediate);
 
-    float cameraShake() const { return cameraShakeFor(m_tsunami, m_earthquake); }
-    bool stormActive() const { return m_hurricane.active || m_tsunami.active || !m_tornadoes.empty(); }
+    float cameraShake() const { return cameraShakeFor(tsunami_, earthquake_); }
+    bool stormActive() const { return hurricane_.active || tsunami_.active || !tornadoes_.empty(); }
     // 1 while a storm runs, rising towards 1 as one approaches; 0 for none.
     float stormThreat() const;
     bool active(CataclysmKind kind) const;
     // Seconds until the next disaster of a kind; negative when none is scheduled.
     float countdown(CataclysmKind kind) const;
     // Seconds until the next tornadoes touch down; negative while some are out.
-    float tornadoCountdown() const { return m_tornadoes.empty() ? m_tornadoCountdown : -1.0f; }
+    float tornadoCountdown() const { return tornadoes_.empty() ? tornadoCountdown_ : -1.0f; }
     void setCountdown(CataclysmKind kind, float seconds);
     // The tornado states of the current storms, in order.
-    const std::vector<TornadoState>& tornadoes() const { return m_tornadoes; }
-    const std::vector<TornadoState>& tornadoStates() const { return m_tornadoes; }
-    const HurricaneState& hurricane() const { return m_hurricane; }
-    const TsunamiState& tsunami() const { return m_tsunami; }
-    const EarthquakeState& earthquake() const { return m_earthquake; }
-    CataclysmForce hurricaneForce() const { return forceForHurricane(m_hurricane); }
-    CataclysmForce tsunamiForce() const { return forceForTsunami(m_tsunami); }
-    CataclysmForce earthquakeForce() const { return forceForEarthquake(m_earthquake); }
+    const std::vector<TornadoState>& tornadoes() const { return tornadoes_; }
+    const std::vector<TornadoState>& tornadoStates() const { return tornadoes_; }
+    const HurricaneState& hurricane() const { return hurricane_; }
+    const TsunamiState& tsunami() const { return tsunami_; }
+    const EarthquakeState& earthquake() const { return earthquake_; }
+    CataclysmForce hurricaneForce() const { return forceForHurricane(hurricane_); }
+    CataclysmForce tsunamiForce() const { return forceForTsunami(tsunami_); }
+    CataclysmForce earthquakeForce() const { return forceForEarthquake(earthquake_); }
 
     // The force fields of the three disasters' states, and their push on a
     // player (whether it pushed).
@@ -124,27 +124,27 @@ private:
     void stepTsunami(float dt, const glm::vec3& focus);
     void applyForces(float dt, Player* player);
 
-    World& m_world;
-    EntityManager& m_entities;
-    FireSystem& m_fire;
-    TornadoSystem& m_tornado;
-    std::vector<std::unique_ptr<TornadoSystem>> m_extraTornadoes;
-    std::vector<TornadoState> m_tornadoes;
-    HurricaneState m_hurricane;
-    TsunamiState m_tsunami;
-    EarthquakeState m_earthquake;
-    uint32_t m_seed = 1;
-    uint32_t m_rng = 1;
-    uint32_t m_eventCounter = 0;
-    uint32_t m_terrainCounter = 0;
-    float m_tsunamiCountdown = 0.0f;
-    float m_tornadoCountdown = 0.0f;
-    float m_hurricaneCountdown = 0.0f;
-    bool m_announced[3] = {false, false, false};
-    float m_hurricaneTerrain = 0.0f;
-    float m_tsunamiFlood = 0.0f;
-    float m_quakeFracture = 0.0f;
-    float m_tsunamiDamageClock = 0.0f;
+    World& world_;
+    EntityManager& entities_;
+    FireSystem& fire_;
+    TornadoSystem& tornado_;
+    std::vector<std::unique_ptr<TornadoSystem>> extraTornadoes_;
+    std::vector<TornadoState> tornadoes_;
+    HurricaneState hurricane_;
+    TsunamiState tsunami_;
+    EarthquakeState earthquake_;
+    uint32_t seed_ = 1;
+    uint32_t rng_ = 1;
+    uint32_t eventCounter_ = 0;
+    uint32_t terrainCounter_ = 0;
+    float tsunamiCountdown_ = 0.0f;
+    float tornadoCountdown_ = 0.0f;
+    float hurricaneCountdown_ = 0.0f;
+    bool announced_[3] = {false, false, false};
+    float hurricaneTerrain_ = 0.0f;
+    float tsunamiFlood_ = 0.0f;
+    float quakeFracture_ = 0.0f;
+    float tsunamiDamageClock_ = 0.0f;
 };
 
 } // namespace tevak2

@@ -17,15 +17,15 @@ bool CataclysmSystem::replaceLoaded(const glm::ivec3& cell, BlockId id, double n
 {
     // A placeholder's air is no land: what is written into it would be laid
     // over the land made under it.
-    if (cell.y < 1 || cell.y > 255 || !m_world.landLoaded({cell.x >> 4, cell.z >> 4}) ||
-        m_world.editRefused(cell.x, cell.y, cell.z))
+    if (cell.y < 1 || cell.y > 255 || !world_.landLoaded({cell.x >> 4, cell.z >> 4}) ||
+        world_.editRefused(cell.x, cell.y, cell.z))
         return false;
-    const BlockId old = m_world.getBlock(cell.x, cell.y, cell.z);
+    const BlockId old = world_.getBlock(cell.x, cell.y, cell.z);
     if (old == id)
         return false;
-    m_world.setBlock(cell.x, cell.y, cell.z, id);
-    Lighting::editLight(m_world, cell.x, cell.y, cell.z, old, id);
-    m_fire.scheduleAround(cell, now);
+    world_.setBlock(cell.x, cell.y, cell.z, id);
+    Lighting::editLight(world_, cell.x, cell.y, cell.z, old, id);
+    fire_.scheduleAround(cell, now);
     if (onBlockChanged)
         onBlockChanged(cell, id, 0);
     return true;
@@ -33,10 +33,10 @@ bool CataclysmSystem::replaceLoaded(const glm::ivec3& cell, BlockId id, double n
 
 int CataclysmSystem::surfaceY(int x, int z) const
 {
-    if (!m_world.landLoaded({x >> 4, z >> 4}))
+    if (!world_.landLoaded({x >> 4, z >> 4}))
         return -1;
     for (int y = 254; y >= 1; --y)
-        if (m_world.isSolid(x, y, z))
+        if (world_.isSolid(x, y, z))
             return y;
     return -1;
 }
@@ -48,16 +48,16 @@ bool CataclysmSystem::canTsunamiReplace(BlockId block)
 
 int CataclysmSystem::stripHurricaneTerrain(double now, const glm::vec3& focus, float dt)
 {
-    m_hurricaneTerrain += revavAriCataclysmDef().hurricane.terrainRate * dt * m_hurricane.intensity;
-    const int n = std::min(static_cast<int>(std::floor(m_hurricaneTerrain)), 14);
+    hurricaneTerrain_ += revavAriCataclysmDef().hurricane.terrainRate * dt * hurricane_.intensity;
+    const int n = std::min(static_cast<int>(std::floor(hurricaneTerrain_)), 14);
     if (n <= 0)
         return 0;
-    m_hurricaneTerrain -= static_cast<float>(n);
+    hurricaneTerrain_ -= static_cast<float>(n);
     const CataclysmForce force = hurricaneForce();
     int changed = 0;
     for (int k = 0; k < n; ++k) {
         const uint32_t ku = static_cast<uint32_t>(k);
-        ++m_terrainCounter;
+        ++terrainCounter_;
         const float angle = static_cast<float>(hash(0x48455252u + ku) % 6284u) * 0.001f;
         const float dist = static_cast<float>(hash(0x57494E44u + ku) % 92u + 12u);
         const int x = floorToInt(focus.x + std::cos(angle) * dist);
@@ -66,14 +66,14 @@ int CataclysmSystem::stripHurricaneTerrain(double now, const glm::vec3& focus, f
         if (y < 1)
             continue;
         const glm::ivec3 cell(x, y, z);
-        const BlockId block = m_world.getBlock(x, y, z);
+        const BlockId block = world_.getBlock(x, y, z);
         if (!TornadoSystem::canBreak(block, 4))
             continue;
         const CataclysmSample s = sampleCataclysmForce(force, glm::vec3(cell) + glm::vec3(0.5f), 1.0f);
         if (!s.affected || (hash(0x53545250u + ku) & 0xFFu) > 196 || !replaceLoaded(cell, BlockId::Air, now))
             continue;
         const glm::vec3 a = s.acceleration;
-        m_entities.spawnTornadoDebris(glm::vec3(cell) + glm::vec3(0.5f), block,
+        entities_.spawnTornadoDebris(glm::vec3(cell) + glm::vec3(0.5f), block,
                                       glm::vec3(0.42f * a.x, std::max(0.42f * a.y + 5.0f, 8.0f), 0.42f * a.z));
         ++changed;
     }
@@ -82,23 +82,23 @@ int CataclysmSystem::stripHurricaneTerrain(double now, const glm::vec3& focus, f
 
 int CataclysmSystem::floodTsunamiFront(double now, float dt)
 {
-    if (!m_tsunami.active)
+    if (!tsunami_.active)
         return 0;
     const CataclysmDef& d = revavAriCataclysmDef();
-    m_tsunamiFlood += d.tsunami.terrainColumnsPerSecond * dt;
-    const int n = std::min(static_cast<int>(std::floor(m_tsunamiFlood)), d.tsunami.columnsPerStep);
+    tsunamiFlood_ += d.tsunami.terrainColumnsPerSecond * dt;
+    const int n = std::min(static_cast<int>(std::floor(tsunamiFlood_)), d.tsunami.columnsPerStep);
     if (n <= 0)
         return 0;
-    m_tsunamiFlood -= static_cast<float>(n);
+    tsunamiFlood_ -= static_cast<float>(n);
     const int L = std::max(static_cast<int>(std::floor(d.tsunami.halfWidth)), 1);
     const float H = d.tsunami.height;
-    const glm::vec3 F = m_tsunami.front;
-    const glm::vec3 dir = m_tsunami.direction;
+    const glm::vec3 F = tsunami_.front;
+    const glm::vec3 dir = tsunami_.direction;
     const CataclysmForce force = tsunamiForce();
     int changed = 0;
     for (int l = 0; l < n; ++l) {
         const uint32_t lu = static_cast<uint32_t>(l);
-        ++m_terrainCounter;
+        ++terrainCounter_;
         const int w = static_cast<int>(hash(0x57415645u + lu) % static_cast<uint32_t>(2 * L + 1)) - L;
         const int c = static_cast<int>(hash(0x43524553u + lu) % 13u) - 6;
         const float fw = static_cast<float>(w);
@@ -114,14 +114,14 @@ int CataclysmSystem::floodTsunamiFront(double now, float dt)
         for (int j = 1; j <= h && G + j <= 255; ++j) {
             const glm::ivec3 cell(x, G + j, z);
             // A guarded cell stops the column before anything in it is thrown.
-            if (m_world.editRefused(cell.x, cell.y, cell.z))
+            if (world_.editRefused(cell.x, cell.y, cell.z))
                 break;
-            const BlockId b = m_world.getBlock(cell.x, cell.y, cell.z);
+            const BlockId b = world_.getBlock(cell.x, cell.y, cell.z);
             if (b != BlockId::Air && !BlockRegistry::get(b).liquid) {
                 if (!TornadoSystem::canBreak(b, 4))
                     break;
                 const glm::vec3 a = sampleCataclysmForce(force, glm::vec3(cell) + glm::vec3(0.5f), 1.0f).acceleration;
-                m_entities.spawnTornadoDebris(glm::vec3(cell) + glm::vec3(0.5f), b,
+                entities_.spawnTornadoDebris(glm::vec3(cell) + glm::vec3(0.5f), b,
                                               glm::vec3(0.24f * a.x, std::max(0.24f * a.y, 8.0f), 0.24f * a.z));
             }
             if (replaceLoaded(cell, BlockId::Water, now))
@@ -135,21 +135,21 @@ int CataclysmSystem::floodTsunamiFront(double now, float dt)
 
 int CataclysmSystem::fractureEarthquakeTerrain(double now, float dt)
 {
-    if (!m_earthquake.active)
+    if (!earthquake_.active)
         return 0;
-    m_quakeFracture += revavAriCataclysmDef().earthquake.fractureRate * dt * m_earthquake.intensity;
-    const int n = std::min(static_cast<int>(std::floor(m_quakeFracture)), 12);
+    quakeFracture_ += revavAriCataclysmDef().earthquake.fractureRate * dt * earthquake_.intensity;
+    const int n = std::min(static_cast<int>(std::floor(quakeFracture_)), 12);
     if (n <= 0)
         return 0;
-    m_quakeFracture -= static_cast<float>(n);
-    const glm::vec3 E = m_earthquake.epicenter;
-    const float fault = static_cast<float>(m_earthquake.seed % 6284u) * 0.001f + 0.34f * std::sin(0.33f * m_earthquake.ageSeconds);
+    quakeFracture_ -= static_cast<float>(n);
+    const glm::vec3 E = earthquake_.epicenter;
+    const float fault = static_cast<float>(earthquake_.seed % 6284u) * 0.001f + 0.34f * std::sin(0.33f * earthquake_.ageSeconds);
     const float cs = std::cos(fault);
     const float sn = std::sin(fault);
     int removed = 0;
     for (int i = 0; i < n; ++i) {
         const uint32_t iu = static_cast<uint32_t>(i);
-        ++m_terrainCounter;
+        ++terrainCounter_;
         const float t = static_cast<float>(static_cast<int>(hash(0x43524143u + iu) % 151u) - 75);
         const float u = static_cast<float>(static_cast<int>(hash(0x4641554Cu + iu) % 7u) - 3);
         const int x = floorToInt(E.x + cs * t - sn * u);
@@ -160,11 +160,11 @@ int CataclysmSystem::fractureEarthquakeTerrain(double now, float dt)
         const int depth = static_cast<int>(hash(0x5155414Bu + iu) % 3u) + 1;
         for (int d = 0; d < depth; ++d) {
             const glm::ivec3 cell(x, y - d, z);
-            const BlockId b = m_world.getBlock(cell.x, cell.y, cell.z);
+            const BlockId b = world_.getBlock(cell.x, cell.y, cell.z);
             if (!TornadoSystem::canBreak(b, 5) || !replaceLoaded(cell, BlockId::Air, now))
                 break;
             const uint32_t du = static_cast<uint32_t>(d);
-            m_entities.spawnTornadoDebris(
+            entities_.spawnTornadoDebris(
                 glm::vec3(cell) + glm::vec3(0.5f), b,
                 glm::vec3(static_cast<float>(static_cast<int>(hash(0x58494D50u + du) % 13u) - 6),
                           7.0f + 2.0f * static_cast<float>(d),

@@ -50,19 +50,19 @@ TornadoKind twisterKindFor(uint8_t category, uint32_t r)
 } // namespace
 
 TornadoSystem::TornadoSystem(World& world, EntityManager& entities, FireSystem& fire, uint32_t seed)
-    : m_world(world), m_entities(entities), m_fire(fire), m_seed(seed <= 1 ? 1u : seed), m_rng(m_seed ^ 0x0070A4D0u)
+    : world_(world), entities_(entities), fire_(fire), seed_(seed <= 1 ? 1u : seed), rng_(seed_ ^ 0x0070A4D0u)
 {
 }
 
 uint32_t TornadoSystem::random()
 {
-    m_rng = xorshift32(m_rng);
-    return m_rng;
+    rng_ = xorshift32(rng_);
+    return rng_;
 }
 
 uint32_t TornadoSystem::hash(uint32_t salt) const
 {
-    return lowbias32(m_seed ^ salt ^ (m_eventCounter * 0x9E3779B9u) ^ (m_terrainCounter * 0x85EBCA6Bu));
+    return lowbias32(seed_ ^ salt ^ (eventCounter_ * 0x9E3779B9u) ^ (terrainCounter_ * 0x85EBCA6Bu));
 }
 
 uint32_t TornadoSystem::naturalCheckSeconds(float storminess)
@@ -155,11 +155,11 @@ int TornadoSystem::contactDamagePulses(const TornadoState& state, const glm::vec
 
 int TornadoSystem::surfaceY(int x, int z) const
 {
-    if (!m_world.landLoaded({x >> 4, z >> 4}))
+    if (!world_.landLoaded({x >> 4, z >> 4}))
         return -1;
     for (int y = 255; y >= 1; --y) {
-        const BlockId b = m_world.getBlock(x, y, z);
-        if (b == BlockId::Water || b == BlockId::Lava || b == BlockId::Fire || m_world.isSolid(x, y, z))
+        const BlockId b = world_.getBlock(x, y, z);
+        if (b == BlockId::Water || b == BlockId::Lava || b == BlockId::Fire || world_.isSolid(x, y, z))
             return y;
     }
     return -1;
@@ -168,54 +168,54 @@ int TornadoSystem::surfaceY(int x, int z) const
 void TornadoSystem::forceStart(const glm::vec3& pos, uint8_t category, float warningSeconds, TornadoKind kind,
                                float approachDistance)
 {
-    m_state.pos = m_state.velocity = glm::vec3(0.0f);
-    m_state.radius = m_state.targetRadius = m_state.height = m_state.intensity = 0.0f;
-    m_state.secondsRemaining = m_state.ageSeconds = 0.0f;
-    m_state.phase = TornadoPhase::Idle;
-    ++m_eventCounter;
-    m_state.category = std::min(category, kMaxTornadoCategory);
+    state_.pos = state_.velocity = glm::vec3(0.0f);
+    state_.radius = state_.targetRadius = state_.height = state_.intensity = 0.0f;
+    state_.secondsRemaining = state_.ageSeconds = 0.0f;
+    state_.phase = TornadoPhase::Idle;
+    ++eventCounter_;
+    state_.category = std::min(category, kMaxTornadoCategory);
 
-    uint32_t r = m_rng;
+    uint32_t r = rng_;
     if (kind == TornadoKind::Random) {
-        r = xorshift32(m_rng);
-        kind = twisterKindFor(m_state.category, r);
+        r = xorshift32(rng_);
+        kind = twisterKindFor(state_.category, r);
     } else if (static_cast<uint8_t>(kind) > 5) {
         kind = TornadoKind::Cone;
     }
-    m_state.kind = kind;
-    m_state.stage = TornadoStage::Developing;
-    m_state.visualSeed = xorshift32(r) | 1u;
-    m_rng = xorshift32(xorshift32(r));
-    m_state.rotation = (m_rng & 1u) ? 1.0f : -1.0f;
+    state_.kind = kind;
+    state_.stage = TornadoStage::Developing;
+    state_.visualSeed = xorshift32(r) | 1u;
+    rng_ = xorshift32(xorshift32(r));
+    state_.rotation = (rng_ & 1u) ? 1.0f : -1.0f;
 
-    const TornadoCategoryDef& c = tornadoCategoryDef(m_state.category);
+    const TornadoCategoryDef& c = tornadoCategoryDef(state_.category);
     const TornadoVariantDef& v = tornadoVariantDef(kind);
-    m_state.targetRadius = tornadoMatureRadius(m_state.category, kind);
-    m_state.height = tornadoMatureHeight(m_state.category, kind);
-    const float R = m_state.targetRadius;
+    state_.targetRadius = tornadoMatureRadius(state_.category, kind);
+    state_.height = tornadoMatureHeight(state_.category, kind);
+    const float R = state_.targetRadius;
 
     const float theta = twisterAngle(random());
     const float d0 = R * 1.75f + 125.0f + static_cast<float>(random() % 46u);
     const float warning = std::isfinite(warningSeconds) && warningSeconds > 0.0f ? warningSeconds : 0.0f;
     const float distance = std::isfinite(approachDistance) && approachDistance >= 0.0f ? approachDistance : d0;
     const glm::vec3 dir(std::cos(theta), 0.0f, std::sin(theta));
-    m_anchor = pos;
-    m_startPos = pos - dir * distance;
+    anchor_ = pos;
+    startPos_ = pos - dir * distance;
     const float speed = v.speedScale * twisterLerp(c.translationMin, c.translationMax, uniform());
-    m_baseVelocity = dir * speed;
-    m_heading = dir;
-    m_lifetime = (R / 360.0f + 0.96f) * twisterLerp(c.durationMin, c.durationMax, uniform());
+    baseVelocity_ = dir * speed;
+    heading_ = dir;
+    lifetime_ = (R / 360.0f + 0.96f) * twisterLerp(c.durationMin, c.durationMax, uniform());
 
-    m_phaseTimer = m_warningTotal = warning;
-    m_state.pos = m_startPos;
-    m_state.velocity = m_baseVelocity;
-    m_state.radius = 0.035f * R;
-    m_state.intensity = warning > 0.0f ? 0.07f : 0.0f;
-    m_state.secondsRemaining = warning > 0.0f ? warning : m_lifetime;
+    phaseTimer_ = warningTotal_ = warning;
+    state_.pos = startPos_;
+    state_.velocity = baseVelocity_;
+    state_.radius = 0.035f * R;
+    state_.intensity = warning > 0.0f ? 0.07f : 0.0f;
+    state_.secondsRemaining = warning > 0.0f ? warning : lifetime_;
     if (warning > 0.0f) {
-        m_state.phase = TornadoPhase::Warning;
+        state_.phase = TornadoPhase::Warning;
         if (onPhase)
-            onPhase(TornadoPhase::Warning, m_state.category);
+            onPhase(TornadoPhase::Warning, state_.category);
     } else {
         beginActive();
     }
@@ -223,23 +223,23 @@ void TornadoSystem::forceStart(const glm::vec3& pos, uint8_t category, float war
 
 void TornadoSystem::beginActive()
 {
-    const float R = m_state.targetRadius;
-    m_state.phase = TornadoPhase::Active;
-    m_state.stage = TornadoStage::Developing;
-    m_state.pos = m_startPos;
-    m_state.velocity = m_baseVelocity;
-    m_state.radius = std::max(0.06f * R, 1.0f);
-    m_state.intensity = 0.04f;
-    m_state.ageSeconds = 0.0f;
-    m_warningTotal = 0.0f;
-    m_state.secondsRemaining = m_phaseTimer = m_lifetime;
-    m_terrainAccumulator = m_contactClock = m_groundTimer = m_waterAccumulator = 0.0f;
-    m_swirlPhase = static_cast<float>(m_state.visualSeed & 0xFFFFu) / 65535.0f * kTwoPi;
-    const int surface = surfaceY(floorToInt(m_state.pos.x), floorToInt(m_state.pos.z));
+    const float R = state_.targetRadius;
+    state_.phase = TornadoPhase::Active;
+    state_.stage = TornadoStage::Developing;
+    state_.pos = startPos_;
+    state_.velocity = baseVelocity_;
+    state_.radius = std::max(0.06f * R, 1.0f);
+    state_.intensity = 0.04f;
+    state_.ageSeconds = 0.0f;
+    warningTotal_ = 0.0f;
+    state_.secondsRemaining = phaseTimer_ = lifetime_;
+    terrainAccumulator_ = contactClock_ = groundTimer_ = waterAccumulator_ = 0.0f;
+    swirlPhase_ = static_cast<float>(state_.visualSeed & 0xFFFFu) / 65535.0f * kTwoPi;
+    const int surface = surfaceY(floorToInt(state_.pos.x), floorToInt(state_.pos.z));
     if (surface >= 0)
-        m_state.pos.y = static_cast<float>(surface + 1);
+        state_.pos.y = static_cast<float>(surface + 1);
     if (onPhase)
-        onPhase(TornadoPhase::Active, m_state.category);
+        onPhase(TornadoPhase::Active, state_.category);
 }
 
 void TornadoSystem::beginWarning(const glm::vec3& focus, float storminess)
@@ -259,125 +259,125 @@ void TornadoSystem::beginWarning(const glm::vec3& focus, float storminess)
 
 void TornadoSystem::finish()
 {
-    const uint8_t category = m_state.category;
-    m_state = TornadoState{};
-    m_warningTotal = 0.0f;
-    m_contactClock = 0.0f;
-    m_cooldown = static_cast<float>(random() % 181u) + 120.0f;
+    const uint8_t category = state_.category;
+    state_ = TornadoState{};
+    warningTotal_ = 0.0f;
+    contactClock_ = 0.0f;
+    cooldown_ = static_cast<float>(random() % 181u) + 120.0f;
     if (onPhase)
         onPhase(TornadoPhase::Idle, category);
 }
 
 void TornadoSystem::stepWarning(float dt)
 {
-    m_phaseTimer = std::max(m_phaseTimer - dt, 0.0f);
-    m_state.secondsRemaining = m_phaseTimer;
-    const float p = m_warningTotal > 0.0f ? std::clamp(1.0f - m_phaseTimer / m_warningTotal, 0.0f, 1.0f) : 1.0f;
-    m_state.intensity = 0.07f + 0.16f * twisterSmooth(p);
-    m_state.radius = m_state.targetRadius * (0.035f + 0.045f * p);
-    if (m_phaseTimer <= 0.0f)
+    phaseTimer_ = std::max(phaseTimer_ - dt, 0.0f);
+    state_.secondsRemaining = phaseTimer_;
+    const float p = warningTotal_ > 0.0f ? std::clamp(1.0f - phaseTimer_ / warningTotal_, 0.0f, 1.0f) : 1.0f;
+    state_.intensity = 0.07f + 0.16f * twisterSmooth(p);
+    state_.radius = state_.targetRadius * (0.035f + 0.045f * p);
+    if (phaseTimer_ <= 0.0f)
         beginActive();
 }
 
 void TornadoSystem::stepShape()
 {
-    const float R = m_state.targetRadius;
-    const float age = m_state.ageSeconds;
-    const float develop = std::clamp(0.15f * m_lifetime, 7.0f, 14.0f);
-    const float dissipate = std::clamp(0.2f * m_lifetime, 10.0f, 20.0f);
+    const float R = state_.targetRadius;
+    const float age = state_.ageSeconds;
+    const float develop = std::clamp(0.15f * lifetime_, 7.0f, 14.0f);
+    const float dissipate = std::clamp(0.2f * lifetime_, 10.0f, 20.0f);
     if (age < develop) {
-        m_state.stage = TornadoStage::Developing;
-        m_state.intensity = 0.06f + 0.94f * twisterSmooth(age / develop);
-        m_state.radius = m_state.intensity * R;
-    } else if (m_phaseTimer <= dissipate) {
-        m_state.stage = TornadoStage::Dissipating;
-        const float s = twisterSmooth(m_phaseTimer / dissipate);
-        m_state.intensity = s;
-        m_state.radius = R * (0.32f + 0.68f * s);
+        state_.stage = TornadoStage::Developing;
+        state_.intensity = 0.06f + 0.94f * twisterSmooth(age / develop);
+        state_.radius = state_.intensity * R;
+    } else if (phaseTimer_ <= dissipate) {
+        state_.stage = TornadoStage::Dissipating;
+        const float s = twisterSmooth(phaseTimer_ / dissipate);
+        state_.intensity = s;
+        state_.radius = R * (0.32f + 0.68f * s);
     } else {
-        m_state.stage = TornadoStage::Mature;
-        const float w = std::sin(m_swirlPhase + 0.43f * age);
-        m_state.intensity = std::clamp(0.965f + 0.035f * w, 0.9f, 1.0f);
-        m_state.radius = R * (0.96f + 0.55f * 0.035f * w);
+        state_.stage = TornadoStage::Mature;
+        const float w = std::sin(swirlPhase_ + 0.43f * age);
+        state_.intensity = std::clamp(0.965f + 0.035f * w, 0.9f, 1.0f);
+        state_.radius = R * (0.96f + 0.55f * 0.035f * w);
     }
 }
 
 void TornadoSystem::stepTrack(float dt)
 {
-    const float age = m_state.ageSeconds;
-    const float wander = tornadoVariantDef(m_state.kind).wanderScale;
+    const float age = state_.ageSeconds;
+    const float wander = tornadoVariantDef(state_.kind).wanderScale;
     const float alpha = wander * glm::radians(10.0f) *
-                        (std::sin(m_swirlPhase + 0.105f * age) + 0.42f * std::sin(0.247f * age + 1.71f * m_swirlPhase));
-    const float speed = glm::length(m_baseVelocity);
-    const glm::vec3 b = speed > 0.01f ? m_baseVelocity / speed : glm::vec3(1.0f, 0.0f, 0.0f);
+                        (std::sin(swirlPhase_ + 0.105f * age) + 0.42f * std::sin(0.247f * age + 1.71f * swirlPhase_));
+    const float speed = glm::length(baseVelocity_);
+    const glm::vec3 b = speed > 0.01f ? baseVelocity_ / speed : glm::vec3(1.0f, 0.0f, 0.0f);
     const float ca = std::cos(alpha);
     const float sa = std::sin(alpha);
     const glm::vec3 turned(b.x * ca - b.z * sa, b.y, b.x * sa + b.z * ca);
     const float k = std::min(0.85f * dt, 1.0f);
-    const glm::vec3 mixed = k * turned + (1.0f - k) * m_heading;
+    const glm::vec3 mixed = k * turned + (1.0f - k) * heading_;
     const float ml = glm::length(mixed);
     if (ml > 1e-6f)
-        m_heading = mixed / ml;
-    m_state.velocity = m_heading * speed * (0.92f + 0.1f * std::sin(0.19f * age + 0.63f * m_swirlPhase));
-    m_state.pos += m_state.velocity * dt;
+        heading_ = mixed / ml;
+    state_.velocity = heading_ * speed * (0.92f + 0.1f * std::sin(0.19f * age + 0.63f * swirlPhase_));
+    state_.pos += state_.velocity * dt;
 
-    m_groundTimer += dt;
-    if (m_groundTimer >= 0.2f) {
-        m_groundTimer = std::fmod(m_groundTimer, 0.2f);
-        const int surface = surfaceY(floorToInt(m_state.pos.x), floorToInt(m_state.pos.z));
+    groundTimer_ += dt;
+    if (groundTimer_ >= 0.2f) {
+        groundTimer_ = std::fmod(groundTimer_, 0.2f);
+        const int surface = surfaceY(floorToInt(state_.pos.x), floorToInt(state_.pos.z));
         if (surface >= 0)
-            m_state.pos.y += (static_cast<float>(surface + 1) - m_state.pos.y) * 0.55f;
+            state_.pos.y += (static_cast<float>(surface + 1) - state_.pos.y) * 0.55f;
     }
 }
 
 void TornadoSystem::stepPlayer(Player& player, float dt)
 {
-    const bool hit = applyPlayerWind(m_world, player, m_state, dt);
-    const float damage = tornadoCategoryDef(m_state.category).contactDamage;
+    const bool hit = applyPlayerWind(world_, player, state_, dt);
+    const float damage = tornadoCategoryDef(state_.category).contactDamage;
     const bool hurtable = static_cast<int>(player.mode) < kGameModeCount && gmSurvivalRules(player.mode);
-    if (!hit || !inDamagingCore(m_state, player.pos + glm::vec3(0.0f, 0.9f, 0.0f)) || !hurtable ||
+    if (!hit || !inDamagingCore(state_, player.pos + glm::vec3(0.0f, 0.9f, 0.0f)) || !hurtable ||
         !(damage > 0.0f) || !(dt > 0.0f)) {
-        m_contactClock = 0.0f;
+        contactClock_ = 0.0f;
         return;
     }
-    m_contactClock += dt;
-    while (m_contactClock >= 1.0f) {
-        m_contactClock -= 1.0f;
-        if (m_entities.onPlayerHurt)
-            m_entities.onPlayerHurt(damage, m_state.pos);
+    contactClock_ += dt;
+    while (contactClock_ >= 1.0f) {
+        contactClock_ -= 1.0f;
+        if (entities_.onPlayerHurt)
+            entities_.onPlayerHurt(damage, state_.pos);
     }
 }
 
 int TornadoSystem::stepActive(double now, float dt, Player* player)
 {
-    m_phaseTimer = std::max(m_phaseTimer - dt, 0.0f);
-    m_state.secondsRemaining = m_phaseTimer;
-    m_state.ageSeconds += dt;
+    phaseTimer_ = std::max(phaseTimer_ - dt, 0.0f);
+    state_.secondsRemaining = phaseTimer_;
+    state_.ageSeconds += dt;
     stepShape();
     stepTrack(dt);
     if (player)
         stepPlayer(*player, dt);
-    m_entities.applyTornadoWind(m_state, dt);
+    entities_.applyTornadoWind(state_, dt);
 
     int changed = 0;
-    const TornadoCategoryDef& c = tornadoCategoryDef(m_state.category);
-    const TornadoVariantDef& v = tornadoVariantDef(m_state.kind);
-    m_terrainAccumulator += c.terrainRate * v.terrainScale * m_state.intensity * dt;
-    if (m_terrainAccumulator >= 1.0f) {
-        m_terrainAccumulator -= std::floor(m_terrainAccumulator);
+    const TornadoCategoryDef& c = tornadoCategoryDef(state_.category);
+    const TornadoVariantDef& v = tornadoVariantDef(state_.kind);
+    terrainAccumulator_ += c.terrainRate * v.terrainScale * state_.intensity * dt;
+    if (terrainAccumulator_ >= 1.0f) {
+        terrainAccumulator_ -= std::floor(terrainAccumulator_);
         changed += damageTerrain(now);
     }
-    m_waterAccumulator += 6.0f * (1.0f + 0.5f * static_cast<float>(m_state.category)) * m_state.intensity * dt;
-    for (int i = 0; i < 12 && m_waterAccumulator >= 1.0f; ++i) {
-        m_waterAccumulator -= 1.0f;
+    waterAccumulator_ += 6.0f * (1.0f + 0.5f * static_cast<float>(state_.category)) * state_.intensity * dt;
+    for (int i = 0; i < 12 && waterAccumulator_ >= 1.0f; ++i) {
+        waterAccumulator_ -= 1.0f;
         changed += liftWater(now);
     }
-    m_waterAccumulator = std::min(m_waterAccumulator, 4.0f);
+    waterAccumulator_ = std::min(waterAccumulator_, 4.0f);
 
-    const float R = m_state.targetRadius;
-    const float ax = m_state.pos.x - m_anchor.x;
-    const float az = m_state.pos.z - m_anchor.z;
-    if (m_phaseTimer <= 0.0f || std::sqrt(ax * ax + az * az) > 2.0f * R + 520.0f)
+    const float R = state_.targetRadius;
+    const float ax = state_.pos.x - anchor_.x;
+    const float az = state_.pos.z - anchor_.z;
+    if (phaseTimer_ <= 0.0f || std::sqrt(ax * ax + az * az) > 2.0f * R + 520.0f)
         finish();
     return changed;
 }
@@ -385,18 +385,18 @@ int TornadoSystem::stepActive(double now, float dt, Player* player)
 int TornadoSystem::tick(double now, float dt, float storminess, const glm::vec3& focus, Player* player)
 {
     const float step = std::isfinite(dt) ? std::clamp(dt, 0.0f, 0.1f) : 0.0f;
-    const float before = m_cooldown;
-    m_cooldown = std::max(m_cooldown - step, 0.0f);
-    switch (m_state.phase) {
+    const float before = cooldown_;
+    cooldown_ = std::max(cooldown_ - step, 0.0f);
+    switch (state_.phase) {
     case TornadoPhase::Idle: {
         if (!(storminess >= 0.0f) || before - step > 0.0f)
             return 0;
         const uint32_t every = naturalCheckSeconds(storminess);
         if (every == 0)
             return 0;
-        m_naturalClock += step;
-        while (m_naturalClock >= 1.0f) {
-            m_naturalClock -= 1.0f;
+        naturalClock_ += step;
+        while (naturalClock_ >= 1.0f) {
+            naturalClock_ -= 1.0f;
             if (random() % every == 0) {
                 beginWarning(focus, storminess);
                 break;

@@ -81,8 +81,8 @@ public:
     int liftWater(double now);
 
     // What the host sends its guests; a guest's copy is written through the mutable form.
-    const TornadoState& state() const { return m_state; }
-    TornadoState& state() { return m_state; }
+    const TornadoState& state() const { return state_; }
+    TornadoState& state() { return state_; }
 
 private:
     uint32_t random();
@@ -98,28 +98,28 @@ private:
     void stepPlayer(Player& player, float dt);
     bool damageCell(const glm::ivec3& cell, double now, int& edits, int budget, int& debris, int debrisCap);
 
-    TornadoState m_state;
-    World& m_world;
-    EntityManager& m_entities;
-    FireSystem& m_fire;
-    uint32_t m_seed = 1;
-    uint32_t m_rng = 1;
-    uint32_t m_eventCounter = 0;
-    uint32_t m_terrainCounter = 0;
-    glm::vec3 m_anchor{0.0f};
-    glm::vec3 m_startPos{0.0f};
-    glm::vec3 m_baseVelocity{0.0f};
-    glm::vec3 m_heading{1.0f, 0.0f, 0.0f};
-    float m_swirlPhase = 0.0f;
-    float m_phaseTimer = 0.0f;
-    float m_warningTotal = 0.0f;
-    float m_lifetime = 0.0f;
-    float m_naturalClock = 0.0f;
-    float m_terrainAccumulator = 0.0f;
-    float m_contactClock = 0.0f;
-    float m_groundTimer = 0.0f;
-    float m_waterAccumulator = 0.0f;
-    float m_cooldown = 45.0f;
+    TornadoState state_;
+    World& world_;
+    EntityManager& entities_;
+    FireSystem& fire_;
+    uint32_t seed_ = 1;
+    uint32_t rng_ = 1;
+    uint32_t eventCounter_ = 0;
+    uint32_t terrainCounter_ = 0;
+    glm::vec3 anchor_{0.0f};
+    glm::vec3 startPos_{0.0f};
+    glm::vec3 baseVelocity_{0.0f};
+    glm::vec3 heading_{1.0f, 0.0f, 0.0f};
+    float swirlPhase_ = 0.0f;
+    float phaseTimer_ = 0.0f;
+    float warningTotal_ = 0.0f;
+    float lifetime_ = 0.0f;
+    float naturalClock_ = 0.0f;
+    float terrainAccumulator_ = 0.0f;
+    float contactClock_ = 0.0f;
+    float groundTimer_ = 0.0f;
+    float waterAccumulator_ = 0.0f;
+    float cooldown_ = 45.0f;
 };
 
 } // namespace tevak2

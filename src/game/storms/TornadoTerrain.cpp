@@ -86,9 +86,9 @@ bool TornadoSystem::exposedBlock(const glm::ivec3& cell) const
     for (const glm::ivec3& f : kNeighbourSteps) {
         const glm::ivec3 n = cell + f;
         // A placeholder's air is no land: it exposes nothing.
-        if (n.y < 0 || n.y > 255 || !m_world.landLoaded({n.x >> 4, n.z >> 4}))
+        if (n.y < 0 || n.y > 255 || !world_.landLoaded({n.x >> 4, n.z >> 4}))
             continue;
-        const BlockDef& d = BlockRegistry::get(m_world.getBlock(n.x, n.y, n.z));
+        const BlockDef& d = BlockRegistry::get(world_.getBlock(n.x, n.y, n.z));
         if (!d.solid || d.replaceable || d.liquid)
             return true;
     }
@@ -98,15 +98,15 @@ bool TornadoSystem::exposedBlock(const glm::ivec3& cell) const
 bool TornadoSystem::damageCell(const glm::ivec3& cell, double now, int& edits, int budget, int& debris,
                                int debrisCap)
 {
-    if (edits >= budget || !m_world.landLoaded({cell.x >> 4, cell.z >> 4}))
+    if (edits >= budget || !world_.landLoaded({cell.x >> 4, cell.z >> 4}))
         return false;
-    const TornadoWindSample s = sampleTornadoWind(m_state, glm::vec3(cell) + glm::vec3(0.5f), 1.0f);
+    const TornadoWindSample s = sampleTornadoWind(state_, glm::vec3(cell) + glm::vec3(0.5f), 1.0f);
     if (!s.affected || !exposedBlock(cell))
         return false;
-    const float c = static_cast<float>(m_state.category);
+    const float c = static_cast<float>(state_.category);
     const glm::vec3 v(0.32f * s.acceleration.x, std::max(0.32f * s.acceleration.y + 3.0f + c, 6.0f),
                       0.32f * s.acceleration.z);
-    const BlockId block = m_world.getBlock(cell.x, cell.y, cell.z);
+    const BlockId block = world_.getBlock(cell.x, cell.y, cell.z);
     if (block == BlockId::Water || block == BlockId::Lava) {
         if (fluid && fluid->liftCell(cell, v, now)) {
             ++edits;
@@ -114,16 +114,16 @@ bool TornadoSystem::damageCell(const glm::ivec3& cell, double now, int& edits, i
         }
         return false;
     }
-    if (!canBreak(block, m_state.category) || m_world.editRefused(cell.x, cell.y, cell.z))
+    if (!canBreak(block, state_.category) || world_.editRefused(cell.x, cell.y, cell.z))
         return false;
-    m_world.setBlockWithState(cell.x, cell.y, cell.z, BlockId::Air, 0);
-    Lighting::editLight(m_world, cell.x, cell.y, cell.z, block, BlockId::Air);
-    m_fire.scheduleAround(cell, now);
+    world_.setBlockWithState(cell.x, cell.y, cell.z, BlockId::Air, 0);
+    Lighting::editLight(world_, cell.x, cell.y, cell.z, block, BlockId::Air);
+    fire_.scheduleAround(cell, now);
     if (onBlockChanged)
         onBlockChanged(cell, BlockId::Air, 0);
     ++edits;
-    if (debris < debrisCap && m_entities.tornadoDebrisCount() < kMaxActiveDebris) {
-        m_entities.spawnTornadoDebris(glm::vec3(cell) + glm::vec3(0.5f), block, v);
+    if (debris < debrisCap && entities_.tornadoDebrisCount() < kMaxActiveDebris) {
+        entities_.spawnTornadoDebris(glm::vec3(cell) + glm::vec3(0.5f), block, v);
         ++debris;
     }
     return true;
@@ -131,10 +131,10 @@ bool TornadoSystem::damageCell(const glm::ivec3& cell, double now, int& edits, i
 
 int TornadoSystem::damageTerrain(double now)
 {
-    const uint8_t cat = m_state.category;
+    const uint8_t cat = state_.category;
     const TornadoCategoryDef& c = tornadoCategoryDef(cat);
-    const TornadoVariantDef& k = tornadoVariantDef(m_state.kind);
-    const float I = m_state.intensity;
+    const TornadoVariantDef& k = tornadoVariantDef(state_.kind);
+    const float I = state_.intensity;
     const float raw = k.terrainScale * static_cast<float>(c.terrainBudget) * (0.45f + 0.55f * I) *
                       (1.0f + 0.2f * static_cast<float>(cat));
     const int budget = std::clamp(static_cast<int>(std::lround(std::isfinite(raw) ? raw : 1.0f)), 1, kFrameBlockBudget);
@@ -144,22 +144,22 @@ int TornadoSystem::damageTerrain(double now)
     int debris = 0;
     for (int a = 0; a < 3 * budget && edits < budget; ++a) {
         const uint32_t ka = static_cast<uint32_t>(a);
-        ++m_terrainCounter;
+        ++terrainCounter_;
         const float angle = static_cast<float>(hash(41239u + ka) % 6284u) * 0.001f;
-        const float dist = m_state.radius * (0.1f + 1.05f * std::sqrt(twisterUnit(hash(45324u + ka))));
-        const int x = floorToInt(m_state.pos.x + std::cos(angle) * dist);
-        const int z = floorToInt(m_state.pos.z + std::sin(angle) * dist);
+        const float dist = state_.radius * (0.1f + 1.05f * std::sqrt(twisterUnit(hash(45324u + ka))));
+        const int x = floorToInt(state_.pos.x + std::cos(angle) * dist);
+        const int z = floorToInt(state_.pos.z + std::sin(angle) * dist);
         const int y = surfaceY(x, z);
         if (y <= 0)
             continue;
-        const BlockId top = m_world.getBlock(x, y, z);
-        const bool fireAbove = y < 255 && m_world.getBlock(x, y + 1, z) == BlockId::Fire;
+        const BlockId top = world_.getBlock(x, y, z);
+        const bool fireAbove = y < 255 && world_.getBlock(x, y + 1, z) == BlockId::Fire;
         if (top == BlockId::Fire || fireAbove) {
-            const float vx = m_state.velocity.x;
-            const float vz = m_state.velocity.z;
+            const float vx = state_.velocity.x;
+            const float vz = state_.velocity.z;
             const float len = std::sqrt(vx * vx + vz * vz + 0.000001f);
             const glm::ivec3 dir(static_cast<int>(std::lround(vx / len)), 0, static_cast<int>(std::lround(vz / len)));
-            m_fire.windGust(top == BlockId::Fire ? glm::ivec3(x, y, z) : glm::ivec3(x, y + 1, z), dir, now);
+            fire_.windGust(top == BlockId::Fire ? glm::ivec3(x, y, z) : glm::ivec3(x, y + 1, z), dir, now);
             continue;
         }
         const BlockDef& d = BlockRegistry::get(top);
@@ -182,15 +182,15 @@ int TornadoSystem::liftWater(double now)
     if (!fluid || fluid->parcels().size() >= 480)
         return 0;
     const float theta = static_cast<float>(random() % 6284u) * 0.001f;
-    const float d = m_state.radius * 0.55f * std::sqrt(uniform());
-    const int x = floorToInt(m_state.pos.x + std::cos(theta) * d);
-    const int z = floorToInt(m_state.pos.z + std::sin(theta) * d);
+    const float d = state_.radius * 0.55f * std::sqrt(uniform());
+    const int x = floorToInt(state_.pos.x + std::cos(theta) * d);
+    const int z = floorToInt(state_.pos.z + std::sin(theta) * d);
     const int y = surfaceY(x, z);
-    if (y < 1 || m_world.getBlock(x, y, z) != BlockId::Water)
+    if (y < 1 || world_.getBlock(x, y, z) != BlockId::Water)
         return 0;
-    const TornadoCategoryDef& c = tornadoCategoryDef(m_state.category);
+    const TornadoCategoryDef& c = tornadoCategoryDef(state_.category);
     const float t = 0.12f * c.tangentialAccel;
-    const float s = m_state.rotation;
+    const float s = state_.rotation;
     glm::vec3 v(-2.0f * std::cos(theta) - s * t * std::sin(theta), 9.0f + 0.1f * c.updraftAccel,
                 -2.0f * std::sin(theta) + s * t * std::cos(theta));
     const float len = glm::length(v);

@@ -911,8 +911,8 @@ void waitForHostCopy(NetplayRefs& s, bool connected)
         return;
     InventoryScreen& screen = *s.inventoryScreen;
     const ClientStepState::OpenContainer& oc = s.hostState.client.container;
-    screen.m_sharedPending =
-        connected && screen.isOpen() && screen.containerView() && !screen.m_pouch && oc.open && !oc.received;
+    screen.sharedPending_ =
+        connected && screen.isOpen() && screen.containerView() && !screen.pouch_ && oc.open && !oc.received;
 }
 
 // The host's containers and pollution of this dimension.

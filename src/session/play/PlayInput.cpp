@@ -116,8 +116,8 @@ void inventoryScreenStep(PlayRefs& s)
         s.frame.pointer = mouseToHud(s.window, s.input);
         // Its crafts follow the player's difficulty (no bed in Nightmare) and
         // its Machines tab the player's world.
-        screen.m_difficulty = static_cast<uint8_t>(s.world.player.difficulty);
-        screen.m_dimension = static_cast<uint8_t>(s.world.activeDim);
+        screen.difficulty_ = static_cast<uint8_t>(s.world.player.difficulty);
+        screen.dimension_ = static_cast<uint8_t>(s.world.activeDim);
         screen.update(s.input, s.hud, s.frame.pointer, s.world.now);
     }
     s.input.consumeText();

@@ -223,8 +223,8 @@ void installScreenDrop(Session& s)
     if (!s.inventoryScreen)
         return;
     Session* session = &s;
-    s.inventoryScreen->m_onDrop = [session](const ItemStack& stack) { throwStack(*session, stack); };
-    s.inventoryScreen->m_saveSettings = [session] { return saveSettingsShown(*session); };
+    s.inventoryScreen->onDrop_ = [session](const ItemStack& stack) { throwStack(*session, stack); };
+    s.inventoryScreen->saveSettings_ = [session] { return saveSettingsShown(*session); };
 }
 
 // The hooks through which play reaches the other rooms, each over that room's

@@ -385,12 +385,12 @@ void areaBlow(Session& s, PlayerController& controller, float damage, float reac
 void wireCraftReports(Session& s)
 {
     // A joined guest's craft counts for its achievements once the host took it.
-    s.inventoryScreen->m_onCraft = [&s](uint16_t item, int count) {
+    s.inventoryScreen->onCraft_ = [&s](uint16_t item, int count) {
         if (!s.frame.client)
             onItemCrafted(item, count);
     };
     // A joined guest's pack is the host's count: it hears of every craft.
-    s.inventoryScreen->m_onRecipeMade = [&s](int recipe, int times) {
+    s.inventoryScreen->onRecipeMade_ = [&s](int recipe, int times) {
         if (s.frame.client)
             s.hostState.client.craftsToTell.emplace_back(recipe, times);
     };
@@ -673,7 +673,7 @@ void stepInventoryHandOff(Session& s)
 {
     s.inventoryHandOff = InventoryHandOff{};
     InventoryHandOff* handOff = &s.inventoryHandOff;
-    s.inventoryScreen->m_onClose = [handOff] { onInventoryClosed(*handOff); };
+    s.inventoryScreen->onClose_ = [handOff] { onInventoryClosed(*handOff); };
 }
 
 // Times one step into the session's list.

@@ -636,8 +636,8 @@ void drawScreensOverWorld(ScreenRefs& s)
     if (playing && inventoryOpen) {
         // Its equipment pane shows the player in its own skin.
         const PlayerSkinRenderer::ResolvedSkin skin = s.skins.resolve(nullptr, PlayerSkin::Model::Classic);
-        s.inventoryScreen->m_skinTexture = skin.texture;
-        s.inventoryScreen->m_skinSlim = skin.model == PlayerSkin::Model::Slim;
+        s.inventoryScreen->skinTexture_ = skin.texture;
+        s.inventoryScreen->skinSlim_ = skin.model == PlayerSkin::Model::Slim;
         s.inventoryScreen->render(s.hud, s.blockAtlas, static_cast<float>(s.world.now));
     }
     if (sc.trade.isOpen())

@@ -12,15 +12,15 @@
 namespace tevak2 {
 
 MenuCues::MenuCues(const Args& args, AudioManager& audio)
-    : m_args(args), m_tone([&audio](float hz, float seconds, float gain) { audio.playMenuTone(hz, seconds, gain); })
+    : args_(args), tone_([&audio](float hz, float seconds, float gain) { audio.playMenuTone(hz, seconds, gain); })
 {
 }
 
-MenuCues::MenuCues(const Args& args, ToneSink sink) : m_args(args), m_tone(std::move(sink)) {}
+MenuCues::MenuCues(const Args& args, ToneSink sink) : args_(args), tone_(std::move(sink)) {}
 
 bool MenuCues::silent() const
 {
-    return !m_args.screenshot.empty() || !m_tone;
+    return !args_.screenshot.empty() || !tone_;
 }
 
 void MenuCues::chord(std::initializer_list<Tone> tones) const
@@ -28,7 +28,7 @@ void MenuCues::chord(std::initializer_list<Tone> tones) const
     if (silent())
         return;
     for (const Tone& t : tones)
-        m_tone(t.hz, t.seconds, t.gain);
+        tone_(t.hz, t.seconds, t.gain);
 }
 
 void MenuCues::playHoverCue(const std::string& widgetId) const

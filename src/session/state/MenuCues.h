@@ -52,8 +52,8 @@ private:
     bool silent() const;
     void chord(std::initializer_list<Tone> tones) const;
 
-    const Args& m_args;
-    ToneSink m_tone;
+    const Args& args_;
+    ToneSink tone_;
 };
 
 // The hover blip's pitch for a widget id: one of five, from the id's FNV-1a hash.

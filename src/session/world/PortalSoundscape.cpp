@@ -96,17 +96,17 @@ float portalHumRadius(PortalHum hum)
 
 void BlockPortalScanner::reset()
 {
-    m_world = nullptr;
-    m_columns = 0;
-    m_cells = 0;
-    m_clusters.clear();
-    m_published.clear();
+    world_ = nullptr;
+    columns_ = 0;
+    cells_ = 0;
+    clusters_.clear();
+    published_.clear();
 }
 
 void BlockPortalScanner::addCell(PortalHum hum, const glm::ivec3& cell)
 {
-    ++m_cells;
-    for (Cluster& c : m_clusters) {
+    ++cells_;
+    for (Cluster& c : clusters_) {
         if (c.hum != hum || glm::any(glm::lessThan(cell, c.lo - 2)) || glm::any(glm::greaterThan(cell, c.hi + 2)))
             continue;
         c.lo = glm::min(c.lo, cell);
@@ -115,7 +115,7 @@ void BlockPortalScanner::addCell(PortalHum hum, const glm::ivec3& cell)
         ++c.count;
         return;
     }
-    m_clusters.push_back({hum, cell, cell, glm::vec3(cell), 1});
+    clusters_.push_back({hum, cell, cell, glm::vec3(cell), 1});
 }
 
 void BlockPortalScanner::publish()
@@ -123,10 +123,10 @@ void BlockPortalScanner::publish()
     bool merged = true;
     while (merged) {
         merged = false;
-        for (size_t i = 0; i < m_clusters.size() && !merged; ++i)
-            for (size_t j = i + 1; j < m_clusters.size() && !merged; ++j) {
-                Cluster& a = m_clusters[i];
-                const Cluster& b = m_clusters[j];
+        for (size_t i = 0; i < clusters_.size() && !merged; ++i)
+            for (size_t j = i + 1; j < clusters_.size() && !merged; ++j) {
+                Cluster& a = clusters_[i];
+                const Cluster& b = clusters_[j];
                 if (a.hum != b.hum || glm::any(glm::lessThan(a.hi + 2, b.lo)) ||
                     glm::any(glm::lessThan(b.hi, a.lo - 2)))
                     continue;
@@ -134,28 +134,28 @@ void BlockPortalScanner::publish()
                 a.hi = glm::max(a.hi, b.hi);
                 a.sum += b.sum;
                 a.count += b.count;
-                m_clusters.erase(m_clusters.begin() + static_cast<std::ptrdiff_t>(j));
+                clusters_.erase(clusters_.begin() + static_cast<std::ptrdiff_t>(j));
                 merged = true;
             }
     }
-    m_published.clear();
-    for (const Cluster& c : m_clusters) {
+    published_.clear();
+    for (const Cluster& c : clusters_) {
         const float n = static_cast<float>(c.count);
-        m_published.push_back(
+        published_.push_back(
             {c.hum, c.sum / n + glm::vec3(0.5f), 0.6f + 0.4f * std::min(std::sqrt(n / 6.0f), 1.5f)});
     }
-    m_clusters.clear();
-    m_cells = 0;
+    clusters_.clear();
+    cells_ = 0;
 }
 
 void BlockPortalScanner::sweepColumn(const World& world, int column)
 {
-    const ChunkPos pos{(m_centre.x >> 4) - 2 + column % 5, (m_centre.z >> 4) - 2 + column / 5};
+    const ChunkPos pos{(centre_.x >> 4) - 2 + column % 5, (centre_.z >> 4) - 2 + column / 5};
     const std::shared_ptr<Chunk> chunk = world.getChunk(pos);
     if (!chunk || static_cast<int>(chunk->state()) <= 1)
         return;
-    const int yLo = std::max(m_centre.y - 40, 0);
-    const int yHi = std::min(m_centre.y, 215) + 40;
+    const int yLo = std::max(centre_.y - 40, 0);
+    const int yHi = std::min(centre_.y, 215) + 40;
     std::shared_lock lock(chunk->mutex());
     for (int s = std::max(yLo >> 4, 0); s <= std::min(yHi >> 4, Chunk::NUM_SECTIONS - 1); ++s) {
         const ChunkSection& sec = chunk->section(s);
@@ -163,7 +163,7 @@ void BlockPortalScanner::sweepColumn(const World& world, int column)
             const PortalHum hum = portalHumOfBlock(sec.palette[p]);
             if (hum == PortalHum::COUNT)
                 continue;
-            for (int i = 0; i < ChunkSection::VOL && m_cells < kSweepCellCap; ++i) {
+            for (int i = 0; i < ChunkSection::VOL && cells_ < kSweepCellCap; ++i) {
                 if (sec.getIndex(i) != sec.palette[p])
                     continue;
                 const int y = s * 16 + (i >> 8);
@@ -177,24 +177,24 @@ void BlockPortalScanner::sweepColumn(const World& world, int column)
 
 void BlockPortalScanner::step(const World& world, const glm::vec3& listener, int columns)
 {
-    if (&world != m_world) {
+    if (&world != world_) {
         reset();
-        m_world = &world;
+        world_ = &world;
     }
-    if (m_columns == 0)
-        m_centre = glm::ivec3(glm::floor(listener));
+    if (columns_ == 0)
+        centre_ = glm::ivec3(glm::floor(listener));
     for (int k = 0; k < columns; ++k) {
-        if (m_columns >= kSweepColumns) {
+        if (columns_ >= kSweepColumns) {
             publish();
-            m_columns = 0;
+            columns_ = 0;
             return;
         }
-        sweepColumn(world, m_columns);
-        ++m_columns;
+        sweepColumn(world, columns_);
+        ++columns_;
     }
-    if (m_columns >= kSweepColumns) {
+    if (columns_ >= kSweepColumns) {
         publish();
-        m_columns = 0;
+        columns_ = 0;
     }
 }
 
@@ -205,10 +205,10 @@ std::vector<PortalSoundscape::Source> PortalSoundscape::sources(const BlockPorta
 
 void PortalSoundscape::reset()
 {
-    m_slots = {};
-    m_gun = HeldGun::None;
-    m_started = false;
-    m_level = m_swell = m_kick = m_phase = m_gunGain = 0.0f;
+    slots_ = {};
+    gun_ = HeldGun::None;
+    started_ = false;
+    level_ = swell_ = kick_ = phase_ = gunGain_ = 0.0f;
 }
 
 void PortalSoundscape::update(AudioManager& audio, const Frame& frame)
@@ -223,39 +223,39 @@ void PortalSoundscape::onStep(AudioManager& audio, HeldGun held, bool sprinting)
     const HeldGunRow* row = heldGunRow(held);
     if (row == nullptr)
         return;
-    m_swell = 1.0f;
+    swell_ = 1.0f;
     audio.play(row->step, row->stepGain * (sprinting ? 1.25f : 1.0f));
 }
 
 void PortalSoundscape::updateGun(AudioManager& audio, const Frame& frame, float dt)
 {
-    if (!m_started) {
-        m_gun = frame.held;
-        m_started = true;
-    } else if (frame.held != m_gun) {
-        m_gun = frame.held;
-        if (const HeldGunRow* row = heldGunRow(m_gun)) {
+    if (!started_) {
+        gun_ = frame.held;
+        started_ = true;
+    } else if (frame.held != gun_) {
+        gun_ = frame.held;
+        if (const HeldGunRow* row = heldGunRow(gun_)) {
             audio.play(row->equip, row->equipGain);
-            m_kick = std::max(m_kick, 0.6f);
+            kick_ = std::max(kick_, 0.6f);
         }
     }
     const float target = (frame.onGround ? 1.0f : 0.5f) * std::clamp(frame.speed / 4.3f, 0.0f, 1.3f);
-    m_level += (target - m_level) * std::min(4.0f * dt, 1.0f);
-    m_swell *= std::exp(-dt / 0.18f);
-    m_kick *= std::exp(-dt / 0.6f);
-    m_phase = std::fmod(m_phase + dt, 1000.0f);
-    const HeldGunRow* row = heldGunRow(m_gun);
+    level_ += (target - level_) * std::min(4.0f * dt, 1.0f);
+    swell_ *= std::exp(-dt / 0.18f);
+    kick_ *= std::exp(-dt / 0.6f);
+    phase_ = std::fmod(phase_ + dt, 1000.0f);
+    const HeldGunRow* row = heldGunRow(gun_);
     if (row == nullptr) {
-        if (m_gunGain > 0.0f)
+        if (gunGain_ > 0.0f)
             audio.stopLoop(0);
-        m_gunGain = 0.0f;
+        gunGain_ = 0.0f;
         return;
     }
-    m_gunGain = row->baseGain * (0.75f + 0.55f * m_level) * (1.0f + 0.35f * m_swell) * (1.0f + 0.6f * m_kick);
+    gunGain_ = row->baseGain * (0.75f + 0.55f * level_) * (1.0f + 0.35f * swell_) * (1.0f + 0.6f * kick_);
     AudioManager::LoopParams loop;
-    loop.leftGain = loop.rightGain = m_gunGain;
-    loop.rate = 1.0f + 0.02f * m_level + 0.06f * m_kick + 0.004f * std::sin(0.8f * m_phase);
-    loop.brightness = 0.7f + 0.3f * std::min(m_level, 1.0f);
+    loop.leftGain = loop.rightGain = gunGain_;
+    loop.rate = 1.0f + 0.02f * level_ + 0.06f * kick_ + 0.004f * std::sin(0.8f * phase_);
+    loop.brightness = 0.7f + 0.3f * std::min(level_, 1.0f);
     loop.width = 0.45f;
     audio.setLoop(0, row->hum, loop);
 }
@@ -287,8 +287,8 @@ void PortalSoundscape::updatePortals(AudioManager& audio, const Frame& frame, fl
     std::stable_sort(held.begin(), held.begin() + count,
                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     const int nearest = std::min(count, 5);
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        Slot& slot = m_slots[i];
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
         if (!slot.used)
             continue;
         Candidate* best = nullptr;
@@ -314,17 +314,17 @@ void PortalSoundscape::updatePortals(AudioManager& audio, const Frame& frame, fl
         Candidate& c = held[static_cast<size_t>(k)];
         if (c.taken)
             continue;
-        auto freeSlot = std::find_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return !s.used; });
-        if (freeSlot == m_slots.end())
+        auto freeSlot = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.used; });
+        if (freeSlot == slots_.end())
             break;
         c.taken = true;
-        m_random = m_random * 1664525u + 1013904223u;
-        const float r = static_cast<float>(m_random >> 16);
+        random_ = random_ * 1664525u + 1013904223u;
+        const float r = static_cast<float>(random_ >> 16);
         *freeSlot = {true, c.source->hum, c.source->pos, c.source->loudness, -1.0f, 1.0f,
                      1.0f + 0.012f * (r / 32767.5f - 1.0f)};
     }
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        Slot& slot = m_slots[i];
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
         if (!slot.used)
             continue;
         const float d = glm::length(frame.eye - slot.pos);

@@ -42,7 +42,7 @@ public:
     void reset();
     void addCell(PortalHum hum, const glm::ivec3& cell);
     void publish();
-    const std::vector<PortalHumSource>& sources() const { return m_published; }
+    const std::vector<PortalHumSource>& sources() const { return published_; }
 
 private:
     struct Cluster {
@@ -54,12 +54,12 @@ private:
     };
     void sweepColumn(const World& world, int column);
 
-    const World* m_world = nullptr;
-    glm::ivec3 m_centre{0};
-    int m_columns = 0;
-    int m_cells = 0;
-    std::vector<Cluster> m_clusters;
-    std::vector<PortalHumSource> m_published;
+    const World* world_ = nullptr;
+    glm::ivec3 centre_{0};
+    int columns_ = 0;
+    int cells_ = 0;
+    std::vector<Cluster> clusters_;
+    std::vector<PortalHumSource> published_;
 };
 
 // Main thread; lives as long as the main loop.
@@ -89,24 +89,24 @@ public:
     void update(AudioManager& audio, const Frame& frame);
     void onStep(AudioManager& audio, HeldGun held, bool sprinting);
     // A shot kicks the gun's hum.
-    void kick() { m_kick = 1.0f; }
+    void kick() { kick_ = 1.0f; }
 
-    const std::array<Slot, 4>& slots() const { return m_slots; }
-    float gunGain() const { return m_gunGain; }
+    const std::array<Slot, 4>& slots() const { return slots_; }
+    float gunGain() const { return gunGain_; }
 
 private:
     void updateGun(AudioManager& audio, const Frame& frame, float dt);
     void updatePortals(AudioManager& audio, const Frame& frame, float dt);
 
-    std::array<Slot, 4> m_slots{};
-    HeldGun m_gun = HeldGun::None;
-    bool m_started = false;
-    float m_level = 0.0f;
-    float m_swell = 0.0f;
-    float m_kick = 0.0f;
-    float m_phase = 0.0f;
-    float m_gunGain = 0.0f;
-    uint32_t m_random = 0x2545F491u;
+    std::array<Slot, 4> slots_{};
+    HeldGun gun_ = HeldGun::None;
+    bool started_ = false;
+    float level_ = 0.0f;
+    float swell_ = 0.0f;
+    float kick_ = 0.0f;
+    float phase_ = 0.0f;
+    float gunGain_ = 0.0f;
+    uint32_t random_ = 0x2545F491u;
 };
 
 } // namespace tevak2

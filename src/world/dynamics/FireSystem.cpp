@@ -55,14 +55,14 @@ size_t FireSystem::KeyHash::operator()(const Key& k) const
     return static_cast<size_t>(h ^ (h >> 33));
 }
 
-FireSystem::FireSystem(World& world, uint32_t seed) : m_world(world), m_seed(seed)
+FireSystem::FireSystem(World& world, uint32_t seed) : world_(world), seed_(seed)
 {
-    m_pendingKeys.max_load_factor(1.0f);
+    pendingKeys_.max_load_factor(1.0f);
 }
 
 uint32_t FireSystem::hash(const glm::ivec3& cell, uint32_t age, uint32_t salt) const
 {
-    const uint32_t v = m_seed ^ (static_cast<uint32_t>(cell.x) * 0x9E3779B9u) ^ (static_cast<uint32_t>(cell.y) * 0x85EBCA6Bu) ^
+    const uint32_t v = seed_ ^ (static_cast<uint32_t>(cell.x) * 0x9E3779B9u) ^ (static_cast<uint32_t>(cell.y) * 0x85EBCA6Bu) ^
                        (static_cast<uint32_t>(cell.z) * 0xC2B2AE35u) ^ salt ^ (age * 0x27D4EB2Fu);
     return lowbias32(v);
 }
@@ -71,7 +71,7 @@ bool FireSystem::loaded(const glm::ivec3& cell) const
 {
     // A placeholder's air is no land: fire spread into it would be laid over
     // the land made under it.
-    return cell.y >= 0 && cell.y <= 255 && m_world.landLoaded(ChunkPos{cell.x >> 4, cell.z >> 4});
+    return cell.y >= 0 && cell.y <= 255 && world_.landLoaded(ChunkPos{cell.x >> 4, cell.z >> 4});
 }
 
 void FireSystem::enqueue(const glm::ivec3& cell, double t)
@@ -79,15 +79,15 @@ void FireSystem::enqueue(const glm::ivec3& cell, double t)
     if (!loaded(cell))
         return;
     const Key k = fireKey(cell);
-    if (m_pendingKeys.insert(k).second)
-        m_queue.push({cell, t, k});
+    if (pendingKeys_.insert(k).second)
+        queue_.push({cell, t, k});
 }
 
 void FireSystem::schedule(const glm::ivec3& cell, double wallTime) { scheduleAt(cell, WorldClock::get().offset + wallTime); }
 
 void FireSystem::scheduleAt(const glm::ivec3& cell, double t)
 {
-    if (loaded(cell) && m_world.getBlock(cell.x, cell.y, cell.z) == BlockId::Fire)
+    if (loaded(cell) && world_.getBlock(cell.x, cell.y, cell.z) == BlockId::Fire)
         enqueue(cell, t + 1.0);
 }
 
@@ -103,7 +103,7 @@ void FireSystem::seedChunk(Chunk& chunk, double wallTime)
 {
     const double base = WorldClock::get().offset + wallTime;
     const ChunkPos cp = chunk.pos();
-    const bool registered = m_world.getChunk(cp).get() == &chunk;
+    const bool registered = world_.getChunk(cp).get() == &chunk;
     int n = 0;
     for (int s = 0; s < Chunk::NUM_SECTIONS; ++s) {
         const ChunkSection& sec = chunk.section(s);
@@ -117,8 +117,8 @@ void FireSystem::seedChunk(Chunk& chunk, double wallTime)
                 continue;
             const glm::ivec3 cell(cp.x * 16 + x, s * 16 + y, cp.z * 16 + z);
             const Key k = fireKey(cell);
-            if (registered && m_pendingKeys.insert(k).second)
-                m_queue.push({cell, base + 0.2 + static_cast<double>(n % 20) * 0.05, k});
+            if (registered && pendingKeys_.insert(k).second)
+                queue_.push({cell, base + 0.2 + static_cast<double>(n % 20) * 0.05, k});
             ++n;
         }
     }
@@ -128,11 +128,11 @@ void FireSystem::setFireBlock(const glm::ivec3& cell, BlockId id, uint8_t state,
 {
     if (!loaded(cell))
         return;
-    const BlockId old = m_world.getBlock(cell.x, cell.y, cell.z);
-    m_world.setBlock(cell.x, cell.y, cell.z, id);
+    const BlockId old = world_.getBlock(cell.x, cell.y, cell.z);
+    world_.setBlock(cell.x, cell.y, cell.z, id);
     if (id == BlockId::Fire)
-        m_world.setBlockState(cell.x, cell.y, cell.z, state);
-    Lighting::editLight(m_world, cell.x, cell.y, cell.z, old, id);
+        world_.setBlockState(cell.x, cell.y, cell.z, state);
+    Lighting::editLight(world_, cell.x, cell.y, cell.z, old, id);
     if (onBlockChanged)
         onBlockChanged(cell, id, id == BlockId::Fire ? state : 0);
     if (id == BlockId::Fire)
@@ -143,9 +143,9 @@ void FireSystem::setFireBlock(const glm::ivec3& cell, BlockId id, uint8_t state,
 
 int FireSystem::handle(const glm::ivec3& cell, double now, bool raining)
 {
-    if (!loaded(cell) || m_world.getBlock(cell.x, cell.y, cell.z) != BlockId::Fire)
+    if (!loaded(cell) || world_.getBlock(cell.x, cell.y, cell.z) != BlockId::Fire)
         return 0;
-    const uint8_t state = m_world.getBlockState(cell.x, cell.y, cell.z);
+    const uint8_t state = world_.getBlockState(cell.x, cell.y, cell.z);
     const uint32_t age = std::min<uint32_t>(state & 15u, 12u);
     if (onFlicker)
         onFlicker(cell, (hash(cell, age, kFireCrackleSalt) & 31u) == 0);
@@ -153,7 +153,7 @@ int FireSystem::handle(const glm::ivec3& cell, double now, bool raining)
     bool anyFlammable = false;
     for (const glm::ivec3& d : kNeighbourSteps) {
         const glm::ivec3 n = cell + d;
-        const BlockDef& def = BlockRegistry::get(m_world.getBlock(n.x, n.y, n.z));
+        const BlockDef& def = BlockRegistry::get(world_.getBlock(n.x, n.y, n.z));
         anyLiquid = anyLiquid || def.liquid;
         anyFlammable = anyFlammable || def.flammability > 0;
     }
@@ -163,10 +163,10 @@ int FireSystem::handle(const glm::ivec3& cell, double now, bool raining)
     };
     if (anyLiquid)
         return goOut();
-    if (raining && m_world.getSky(cell.x, cell.y, cell.z) == 15 && (hash(cell, age, kFireRainSalt) & 1u) == 0)
+    if (raining && world_.getSky(cell.x, cell.y, cell.z) == 15 && (hash(cell, age, kFireRainSalt) & 1u) == 0)
         return goOut();
     const bool persistent = (state & kPersistent) != 0;
-    const BlockDef& below = BlockRegistry::get(m_world.getBlock(cell.x, cell.y - 1, cell.z));
+    const BlockDef& below = BlockRegistry::get(world_.getBlock(cell.x, cell.y - 1, cell.z));
     if (!(below.solid || persistent || below.flammability > 0 || anyFlammable))
         return goOut();
     bool spread = false;
@@ -174,7 +174,7 @@ int FireSystem::handle(const glm::ivec3& cell, double now, bool raining)
         const glm::ivec3 n = cell + kNeighbourSteps[i];
         if (!loaded(n))
             continue;
-        const uint32_t f = BlockRegistry::get(m_world.getBlock(n.x, n.y, n.z)).flammability;
+        const uint32_t f = BlockRegistry::get(world_.getBlock(n.x, n.y, n.z)).flammability;
         if (f > 0 && hash(n, age, kFireSpreadSalt + static_cast<uint32_t>(i)) % 100u < 10u * f) {
             setFireBlock(n, BlockId::Fire, 0, now);
             spread = true;
@@ -184,7 +184,7 @@ int FireSystem::handle(const glm::ivec3& cell, double now, bool raining)
         const uint32_t newAge = spread ? 0u : age + 1u;
         if (newAge >= static_cast<uint32_t>(kFireBurnOutAge))
             return goOut();
-        m_world.setBlockState(cell.x, cell.y, cell.z, static_cast<uint8_t>(newAge));
+        world_.setBlockState(cell.x, cell.y, cell.z, static_cast<uint8_t>(newAge));
         if (onBlockChanged)
             onBlockChanged(cell, BlockId::Fire, static_cast<uint8_t>(newAge));
     }
@@ -196,10 +196,10 @@ int FireSystem::tick(double wallTime, bool raining)
 {
     const double now = WorldClock::get().offset + wallTime;
     int count = 0;
-    while (count < kUpdateBudget && !m_queue.empty() && m_queue.top().due <= now) {
-        const Update u = m_queue.top();
-        m_queue.pop();
-        m_pendingKeys.erase(u.key);
+    while (count < kUpdateBudget && !queue_.empty() && queue_.top().due <= now) {
+        const Update u = queue_.top();
+        queue_.pop();
+        pendingKeys_.erase(u.key);
         ++count;
         handle(u.pos, now, raining);
     }
@@ -208,14 +208,14 @@ int FireSystem::tick(double wallTime, bool raining)
 
 bool FireSystem::windGust(const glm::ivec3& cell, const glm::ivec3& dir, double wallTime)
 {
-    if (!loaded(cell) || m_world.getBlock(cell.x, cell.y, cell.z) != BlockId::Fire || (dir.x == 0 && dir.z == 0))
+    if (!loaded(cell) || world_.getBlock(cell.x, cell.y, cell.z) != BlockId::Fire || (dir.x == 0 && dir.z == 0))
         return false;
-    const uint32_t age = m_world.getBlockState(cell.x, cell.y, cell.z) & 15u;
+    const uint32_t age = world_.getBlockState(cell.x, cell.y, cell.z) & 15u;
     for (int k = 1; k <= 3; ++k) {
         const glm::ivec3 target = cell + dir * k;
         if (!loaded(target))
             return false;
-        if (BlockRegistry::get(m_world.getBlock(target.x, target.y, target.z)).flammability > 0 &&
+        if (BlockRegistry::get(world_.getBlock(target.x, target.y, target.z)).flammability > 0 &&
             hash(target, age, kFireGustSalt + static_cast<uint32_t>(k - 1)) % 100u < 45u) {
             setFireBlock(target, BlockId::Fire, 0, WorldClock::get().offset + wallTime);
             return true;

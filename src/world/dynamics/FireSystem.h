@@ -64,16 +64,16 @@ public:
     int tick(double wallTime, bool raining);
     // True when the gust lit a cell downwind.
     bool windGust(const glm::ivec3& cell, const glm::ivec3& dir, double wallTime);
-    size_t pending() const { return m_pendingKeys.size(); }
+    size_t pending() const { return pendingKeys_.size(); }
     uint32_t hash(const glm::ivec3& cell, uint32_t age, uint32_t salt) const;
 
 private:
     bool loaded(const glm::ivec3& cell) const;
 
-    World& m_world;
-    uint32_t m_seed;
-    std::priority_queue<Update, std::vector<Update>, EarlierDue> m_queue;
-    std::unordered_set<Key, KeyHash> m_pendingKeys;
+    World& world_;
+    uint32_t seed_;
+    std::priority_queue<Update, std::vector<Update>, EarlierDue> queue_;
+    std::unordered_set<Key, KeyHash> pendingKeys_;
 };
 
 // Whether flint and steel may put fire into the cell: the item, a game mode

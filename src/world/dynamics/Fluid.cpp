@@ -35,7 +35,7 @@ size_t Fluid::PosKeyHash::operator()(const PosKey& k) const
     return static_cast<size_t>(h ^ (h >> 33));
 }
 
-Fluid::Fluid(World& world) : m_world(world) {}
+Fluid::Fluid(World& world) : world_(world) {}
 
 int Fluid::volumeOfState(BlockId fluid, uint8_t state)
 {
@@ -56,9 +56,9 @@ uint8_t Fluid::stateForVolume(BlockId fluid, int volume)
 void Fluid::setGravity(float g)
 {
     if (!std::isfinite(g))
-        m_gravity = 24.0f;
+        gravity_ = 24.0f;
     else
-        m_gravity = std::clamp(g, 0.0f, 100.0f);
+        gravity_ = std::clamp(g, 0.0f, 100.0f);
 }
 
 bool hasLoadedChunk(const World& world, const glm::ivec3& cell)
@@ -77,11 +77,11 @@ int volumeAt(const World& world, const glm::ivec3& cell, BlockId fluid)
 
 void Fluid::enqueue(const glm::ivec3& cell, double due)
 {
-    if (cell.y < 0 || cell.y > 255 || !hasLoadedChunk(m_world, cell))
+    if (cell.y < 0 || cell.y > 255 || !hasLoadedChunk(world_, cell))
         return;
-    if (!m_scheduled.insert(fluidCoreKey(cell)).second)
+    if (!scheduled_.insert(fluidCoreKey(cell)).second)
         return;
-    m_updateQueue.push({cell, due});
+    updateQueue_.push({cell, due});
 }
 
 void Fluid::scheduleAround(const glm::ivec3& cell, double wallTime) { scheduleAroundAt(cell, wallTime + WorldClock::get().offset); }
@@ -92,7 +92,7 @@ void Fluid::scheduleAroundAt(const glm::ivec3& cell, double t)
         const glm::ivec3 c = cell + d;
         if (c.y < 0 || c.y > 255)
             continue;
-        const BlockId b = m_world.getBlock(c.x, c.y, c.z);
+        const BlockId b = world_.getBlock(c.x, c.y, c.z);
         if (b == BlockId::Water)
             enqueue(c, t + 0.025);
         else if (b == BlockId::Lava)
@@ -102,25 +102,25 @@ void Fluid::scheduleAroundAt(const glm::ivec3& cell, double t)
 
 void Fluid::setFluid(const glm::ivec3& cell, BlockId block, uint8_t state, double t)
 {
-    if (cell.y < 0 || cell.y > 255 || !hasLoadedChunk(m_world, cell))
+    if (cell.y < 0 || cell.y > 255 || !hasLoadedChunk(world_, cell))
         return;
-    const BlockId old = m_world.getBlock(cell.x, cell.y, cell.z);
-    const uint8_t oldState = m_world.getBlockState(cell.x, cell.y, cell.z);
+    const BlockId old = world_.getBlock(cell.x, cell.y, cell.z);
+    const uint8_t oldState = world_.getBlockState(cell.x, cell.y, cell.z);
     if (!isFluid(block))
         state = 0;
     if (block == old && state == oldState)
         return;
-    m_world.setFluidCell(cell.x, cell.y, cell.z, block, state);
+    world_.setFluidCell(cell.x, cell.y, cell.z, block, state);
     if (!isFluid(block))
-        m_cellMotions.erase(fluidCoreKey(cell));
-    ++m_edits;
+        cellMotions_.erase(fluidCoreKey(cell));
+    ++edits_;
     if (onEdit) {
-        if (m_batching)
-            m_pendingEdits[fluidCoreKey(cell)] = {block, state};
+        if (batching_)
+            pendingEdits_[fluidCoreKey(cell)] = {block, state};
         else
             onEdit(cell, block, state);
     }
-    Lighting::editLight(m_world, cell.x, cell.y, cell.z, old, block);
+    Lighting::editLight(world_, cell.x, cell.y, cell.z, old, block);
     scheduleAroundAt(cell, t);
 }
 
@@ -134,18 +134,18 @@ void Fluid::setVolume(const glm::ivec3& cell, BlockId fluid, int volume, double 
 
 void Fluid::flushEdits()
 {
-    m_batching = false;
-    if (!m_pendingEdits.empty() && onEdit)
-        for (const auto& [k, v] : m_pendingEdits)
+    batching_ = false;
+    if (!pendingEdits_.empty() && onEdit)
+        for (const auto& [k, v] : pendingEdits_)
             onEdit(glm::ivec3(k.x, k.y, k.z), v.first, v.second);
-    m_pendingEdits.clear();
+    pendingEdits_.clear();
 }
 
 std::vector<glm::ivec3> Fluid::scheduledCells() const
 {
     std::vector<glm::ivec3> out;
-    out.reserve(m_scheduled.size());
-    for (const PosKey& k : m_scheduled)
+    out.reserve(scheduled_.size());
+    for (const PosKey& k : scheduled_)
         out.emplace_back(k.x, k.y, k.z);
     return out;
 }
@@ -158,49 +158,49 @@ float Fluid::headSpeed(float gravity, float head)
 
 float Fluid::sprayRand()
 {
-    uint32_t x = m_sprayState;
+    uint32_t x = sprayState_;
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
-    m_sprayState = x;
+    sprayState_ = x;
     return static_cast<float>(x & 0xFFFFu) / 65535.0f;
 }
 
 Fluid::Stats Fluid::tick(double wallTime, double budgetMs)
 {
-    m_edits = 0;
-    m_portalTransfers = 0;
-    m_currentLaunches = 0;
-    m_jetCells.clear();
+    edits_ = 0;
+    portalTransfers_ = 0;
+    currentLaunches_ = 0;
+    jetCells_.clear();
     const double now = wallTime + WorldClock::get().offset;
-    m_lastTickTime = now;
+    lastTickTime_ = now;
     updateDrains(now);
-    if (m_updateQueue.empty() && m_parcels.empty())
+    if (updateQueue_.empty() && parcels_.empty())
         return {};
-    World::ReadScope scope(m_world);
-    m_batching = true;
+    World::ReadScope scope(world_);
+    batching_ = true;
     const auto start = std::chrono::steady_clock::now();
     const double budget = std::max(budgetMs, 0.05);
     advanceParcels(now, budget * 0.5);
     Stats st;
     while (true) {
-        if (m_edits > kEditBudget - 1 || st.popped >= kFluidPopLimit)
+        if (edits_ > kEditBudget - 1 || st.popped >= kFluidPopLimit)
             break;
-        if (m_updateQueue.empty()) {
-            m_updateQueue = decltype(m_updateQueue)();
-            m_scheduled = decltype(m_scheduled)();
-            m_cellMotions = decltype(m_cellMotions)();
+        if (updateQueue_.empty()) {
+            updateQueue_ = decltype(updateQueue_)();
+            scheduled_ = decltype(scheduled_)();
+            cellMotions_ = decltype(cellMotions_)();
             break;
         }
-        if (m_updateQueue.top().due > now)
+        if (updateQueue_.top().due > now)
             break;
         if (st.updates > 0 && fluidElapsedMs(start) >= budget)
             break;
-        const Update u = m_updateQueue.top();
-        m_updateQueue.pop();
-        m_scheduled.erase(fluidCoreKey(u.pos));
+        const Update u = updateQueue_.top();
+        updateQueue_.pop();
+        scheduled_.erase(fluidCoreKey(u.pos));
         ++st.popped;
-        if (hasLoadedChunk(m_world, u.pos)) {
+        if (hasLoadedChunk(world_, u.pos)) {
             handle(u, now);
             ++st.updates;
         }
@@ -208,11 +208,11 @@ Fluid::Stats Fluid::tick(double wallTime, double budgetMs)
             break;
     }
     flushEdits();
-    st.edits = m_edits;
-    st.portalTransfers = m_portalTransfers;
-    st.currentLaunches = m_currentLaunches;
+    st.edits = edits_;
+    st.portalTransfers = portalTransfers_;
+    st.currentLaunches = currentLaunches_;
     st.elapsedMs = fluidElapsedMs(start);
-    st.behind = !m_updateQueue.empty() && m_updateQueue.top().due <= now;
+    st.behind = !updateQueue_.empty() && updateQueue_.top().due <= now;
     return st;
 }
 

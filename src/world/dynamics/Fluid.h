@@ -139,9 +139,9 @@ public:
     static uint8_t stateForVolume(BlockId fluid, int volume);
 
     void setGravity(float g);
-    float gravity() const { return m_gravity; }
+    float gravity() const { return gravity_; }
     Stats tick(double wallTime, double budgetMs);
-    double lastTickTime() const { return m_lastTickTime; }
+    double lastTickTime() const { return lastTickTime_; }
 
     void scheduleAround(const glm::ivec3& cell, double wallTime);
     void scheduleAroundAt(const glm::ivec3& cell, double worldTime);
@@ -149,7 +149,7 @@ public:
     void setFluid(const glm::ivec3& cell, BlockId block, uint8_t state, double worldTime);
     void setVolume(const glm::ivec3& cell, BlockId fluid, int volume, double worldTime);
     void flushEdits();
-    size_t pending() const { return m_scheduled.size(); }
+    size_t pending() const { return scheduled_.size(); }
     // Every cell with a queued update, for saving the flow mid-way.
     std::vector<glm::ivec3> scheduledCells() const;
 
@@ -172,7 +172,7 @@ public:
     void updateDrains(double now);
     bool largeBodyAbove(const glm::ivec3& cell, int top, BlockId fluid) const;
     FluidPush pushAt(const glm::vec3& feet, const glm::vec3& size, double now) const;
-    const std::vector<FluidDrain>& drains() const { return m_drains; }
+    const std::vector<FluidDrain>& drains() const { return drains_; }
     // A whirlpool placed directly, for scenes staged without a pouring lake.
     void addDrain(const FluidDrain& d);
 
@@ -186,7 +186,7 @@ public:
     int32_t airborneVolume(BlockId fluid) const;
     void advanceParcels(double now, double budgetMs);
     bool settle(FluidParcel& parcel, double now);
-    const std::deque<FluidParcel>& parcels() const { return m_parcels; }
+    const std::deque<FluidParcel>& parcels() const { return parcels_; }
 
 private:
     void addJet(const FluidParcel& p);
@@ -198,22 +198,22 @@ private:
     bool pourDown(const glm::ivec3& cell, BlockId b, int m, double now, float delay);
     void levelOut(const glm::ivec3& cell, BlockId b, int m, double now, float delay);
 
-    World& m_world;
-    float m_gravity = 24.0f;
-    std::priority_queue<Update, std::vector<Update>, EarlierDue> m_updateQueue;
-    std::unordered_set<PosKey, PosKeyHash> m_scheduled;
-    bool m_batching = false;
-    std::unordered_map<PosKey, std::pair<BlockId, uint8_t>, PosKeyHash> m_pendingEdits;
-    int m_edits = 0;
-    int m_portalTransfers = 0;
-    int m_currentLaunches = 0;
-    std::deque<FluidParcel> m_parcels;
-    std::vector<FluidDrain> m_drains;
-    double m_lastDrainUpdate = 0.0;
-    double m_lastTickTime = 0.0;
-    std::unordered_map<PosKey, JetCell, PosKeyHash> m_jetCells;
-    uint32_t m_sprayState = 0x5EED1234u;
-    std::unordered_map<PosKey, CellMotion, PosKeyHash> m_cellMotions;
+    World& world_;
+    float gravity_ = 24.0f;
+    std::priority_queue<Update, std::vector<Update>, EarlierDue> updateQueue_;
+    std::unordered_set<PosKey, PosKeyHash> scheduled_;
+    bool batching_ = false;
+    std::unordered_map<PosKey, std::pair<BlockId, uint8_t>, PosKeyHash> pendingEdits_;
+    int edits_ = 0;
+    int portalTransfers_ = 0;
+    int currentLaunches_ = 0;
+    std::deque<FluidParcel> parcels_;
+    std::vector<FluidDrain> drains_;
+    double lastDrainUpdate_ = 0.0;
+    double lastTickTime_ = 0.0;
+    std::unordered_map<PosKey, JetCell, PosKeyHash> jetCells_;
+    uint32_t sprayState_ = 0x5EED1234u;
+    std::unordered_map<PosKey, CellMotion, PosKeyHash> cellMotions_;
 };
 
 // Queries the cell rules share.

@@ -22,24 +22,24 @@ bool motionSolid(const World& w, const glm::ivec3& c) { return BlockRegistry::ge
 
 void Fluid::addDrain(const FluidDrain& d)
 {
-    if (m_drains.size() < kFluidDrainCap)
-        m_drains.push_back(d);
+    if (drains_.size() < kFluidDrainCap)
+        drains_.push_back(d);
 }
 
 void Fluid::setCellVelocity(const glm::ivec3& cell, glm::vec3 velocity, double now)
 {
-    if (m_cellMotions.size() > kFluidMotionCap - 1)
-        m_cellMotions.clear();
+    if (cellMotions_.size() > kFluidMotionCap - 1)
+        cellMotions_.clear();
     const float len = glm::length(velocity);
     if (len > kMaxSpeed)
         velocity *= kMaxSpeed / len;
-    m_cellMotions[fluidMotionKey(cell)] = {velocity, now};
+    cellMotions_[fluidMotionKey(cell)] = {velocity, now};
 }
 
 glm::vec3 Fluid::cellVelocity(const glm::ivec3& cell, double now) const
 {
-    const auto it = m_cellMotions.find(fluidMotionKey(cell));
-    if (it == m_cellMotions.end() || now - it->second.time > 0.25)
+    const auto it = cellMotions_.find(fluidMotionKey(cell));
+    if (it == cellMotions_.end() || now - it->second.time > 0.25)
         return glm::vec3(0.0f);
     return it->second.velocity;
 }
@@ -78,7 +78,7 @@ bool Fluid::largeBodyAbove(const glm::ivec3& cell, int top, BlockId fluid) const
     for (const glm::ivec2& o : kRing) {
         const int x = cell.x + o.x;
         const int z = cell.z + o.y;
-        if (m_world.getBlock(x, cell.y + top - 1, z) == fluid || m_world.getBlock(x, cell.y + top - 2, z) == fluid)
+        if (world_.getBlock(x, cell.y + top - 1, z) == fluid || world_.getBlock(x, cell.y + top - 2, z) == fluid)
             ++count;
     }
     return count > 5;
@@ -89,7 +89,7 @@ void Fluid::noteDrain(const glm::ivec3& cell, int units, double now, bool portal
     if (units <= 0)
         return;
     const glm::vec3 c = glm::vec3(cell) + glm::vec3(0.5f);
-    for (FluidDrain& d : m_drains) {
+    for (FluidDrain& d : drains_) {
         if (std::fabs(d.pos.x - c.x) <= 3.0f && std::fabs(d.pos.z - c.z) <= 3.0f && c.y <= d.surfaceY + 1.0f &&
             c.y >= d.pos.y - 6.0f) {
             d.drained += static_cast<float>(units);
@@ -97,10 +97,10 @@ void Fluid::noteDrain(const glm::ivec3& cell, int units, double now, bool portal
             return;
         }
     }
-    if (m_drains.size() >= kFluidDrainCap)
+    if (drains_.size() >= kFluidDrainCap)
         return;
     auto water = [&](int dx, int dy, int dz) {
-        return m_world.getBlock(cell.x + dx, cell.y + dy, cell.z + dz) == BlockId::Water;
+        return world_.getBlock(cell.x + dx, cell.y + dy, cell.z + dz) == BlockId::Water;
     };
     if (!water(0, 0, 0))
         return;
@@ -129,17 +129,17 @@ void Fluid::noteDrain(const glm::ivec3& cell, int units, double now, bool portal
     d.lastDrain = now;
     d.drained = static_cast<float>(units);
     d.born = now;
-    m_drains.push_back(d);
+    drains_.push_back(d);
 }
 
 void Fluid::updateDrains(double now)
 {
-    const double dt = std::clamp(now - m_lastDrainUpdate, 0.0, 0.25);
-    m_lastDrainUpdate = now;
-    if (m_drains.empty())
+    const double dt = std::clamp(now - lastDrainUpdate_, 0.0, 0.25);
+    lastDrainUpdate_ = now;
+    if (drains_.empty())
         return;
     const float k = 1.0f - std::exp(static_cast<float>(-dt / 0.6));
-    for (FluidDrain& d : m_drains) {
+    for (FluidDrain& d : drains_) {
         if (dt > 0.0) {
             d.flow += (d.drained / static_cast<float>(dt) - d.flow) * k;
             d.drained = 0.0f;
@@ -148,10 +148,10 @@ void Fluid::updateDrains(double now)
         int deepest = 0;
         auto probe = [&](int x, int z) {
             for (int start = 0; start < 3; ++start) {
-                if (m_world.getBlock(x, mouth.y + start, z) != BlockId::Water)
+                if (world_.getBlock(x, mouth.y + start, z) != BlockId::Water)
                     continue;
                 int n = 0;
-                while (n < 64 && m_world.getBlock(x, mouth.y + start + n, z) == BlockId::Water)
+                while (n < 64 && world_.getBlock(x, mouth.y + start + n, z) == BlockId::Water)
                     ++n;
                 deepest = std::max(deepest, start + n);
                 return;
@@ -164,7 +164,7 @@ void Fluid::updateDrains(double now)
         if (deepest > 0)
             d.surfaceY = static_cast<float>(mouth.y + deepest);
     }
-    std::erase_if(m_drains, [now](const FluidDrain& d) {
+    std::erase_if(drains_, [now](const FluidDrain& d) {
         return (d.flow < 1.0f && now - d.lastDrain > 2.0) || (now - d.born > 2.0 && d.flow < 24.0f);
     });
 }
@@ -193,27 +193,27 @@ FluidPush Fluid::pushAt(const glm::vec3& feet, const glm::vec3& size, double now
             for (int x = x0; x <= x1; ++x) {
                 ++all;
                 const glm::ivec3 c(x, y, z);
-                const auto jet = m_jetCells.find(fluidMotionKey(c));
-                if (jet != m_jetCells.end()) {
+                const auto jet = jetCells_.find(fluidMotionKey(c));
+                if (jet != jetCells_.end()) {
                     momentum += jet->second.momentum;
                     jetVolume += jet->second.volume;
                 }
-                if (m_world.getBlock(x, y, z) != BlockId::Water)
+                if (world_.getBlock(x, y, z) != BlockId::Water)
                     continue;
                 ++wet;
-                const int u = volumeAt(m_world, c, BlockId::Water);
+                const int u = volumeAt(world_, c, BlockId::Water);
                 float gx = 0.0f;
                 float gz = 0.0f;
                 for (const glm::ivec3& d : kDirs4) {
                     const glm::ivec3 n = c + d;
-                    const BlockId nb = m_world.getBlock(n.x, n.y, n.z);
+                    const BlockId nb = world_.getBlock(n.x, n.y, n.z);
                     float toward = 0.0f;
                     if (nb == BlockId::Water) {
-                        toward = static_cast<float>(u - volumeAt(m_world, n, BlockId::Water)) / 16.0f;
+                        toward = static_cast<float>(u - volumeAt(world_, n, BlockId::Water)) / 16.0f;
                     } else if (!isFluid(nb) && !BlockRegistry::get(nb).solid) {
                         const glm::ivec3 under = n + glm::ivec3(0, -1, 0);
-                        if (!motionSolid(m_world, under) &&
-                            m_world.getBlock(under.x, under.y, under.z) != BlockId::Water)
+                        if (!motionSolid(world_, under) &&
+                            world_.getBlock(under.x, under.y, under.z) != BlockId::Water)
                             toward = 1.0f;
                     }
                     gx += toward * static_cast<float>(d.x);
@@ -228,10 +228,10 @@ FluidPush Fluid::pushAt(const glm::vec3& feet, const glm::vec3& size, double now
                     gx = gz = 0.0f;
                 }
                 const glm::ivec3 below = c + glm::ivec3(0, -1, 0);
-                const BlockId bb = m_world.getBlock(below.x, below.y, below.z);
+                const BlockId bb = world_.getBlock(below.x, below.y, below.z);
                 float down = 0.0f;
-                if (m_world.getBlockState(x, y, z) == 255 ||
-                    (bb == BlockId::Water && volumeAt(m_world, below, BlockId::Water) < 16 && u > 14) ||
+                if (world_.getBlockState(x, y, z) == 255 ||
+                    (bb == BlockId::Water && volumeAt(world_, below, BlockId::Water) < 16 && u > 14) ||
                     (!BlockRegistry::get(bb).solid && !isFluid(bb)))
                     down = -5.0f;
                 const glm::vec3 level(gx, down, gz);
@@ -251,7 +251,7 @@ FluidPush Fluid::pushAt(const glm::vec3& feet, const glm::vec3& size, double now
         out.current.x += r.x;
         out.current.z += r.y;
     }
-    for (const FluidDrain& d : m_drains) {
+    for (const FluidDrain& d : drains_) {
         if (d.flow < 24.0f)
             continue;
         const float r = d.radius();

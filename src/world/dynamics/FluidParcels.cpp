@@ -24,13 +24,13 @@ glm::ivec3 parcelCell(const glm::vec3& p) { return glm::ivec3(glm::floor(p)); }
 
 bool Fluid::launchAt(FluidParcel parcel, double t)
 {
-    if (!validParcel(parcel) || m_parcels.size() >= kMaxParcels)
+    if (!validParcel(parcel) || parcels_.size() >= kMaxParcels)
         return false;
     const glm::ivec3 c = parcelCell(parcel.pos);
-    if (c.y >= 0 && c.y <= 255 && hasLoadedChunk(m_world, c) && parcelCellSolid(m_world, c))
+    if (c.y >= 0 && c.y <= 255 && hasLoadedChunk(world_, c) && parcelCellSolid(world_, c))
         return false;
     parcel.simTime = t;
-    m_parcels.push_back(parcel);
+    parcels_.push_back(parcel);
     return true;
 }
 
@@ -39,14 +39,14 @@ bool Fluid::launch(const FluidParcel& parcel, double wallTime) { return launchAt
 bool Fluid::liftCell(const glm::ivec3& cell, glm::vec3 velocity, double wallTime)
 {
     const double t = wallTime + WorldClock::get().offset;
-    if (cell.y < 0 || cell.y > 255 || !hasLoadedChunk(m_world, cell))
+    if (cell.y < 0 || cell.y > 255 || !hasLoadedChunk(world_, cell))
         return false;
-    const BlockId b = m_world.getBlock(cell.x, cell.y, cell.z);
+    const BlockId b = world_.getBlock(cell.x, cell.y, cell.z);
     if (!isFluid(b))
         return false;
     FluidParcel p;
     p.fluid = b;
-    p.volume = volumeAt(m_world, cell, b);
+    p.volume = volumeAt(world_, cell, b);
     p.pos = glm::vec3(cell) + glm::vec3(0.5f);
     p.vel = velocity;
     if (!launchAt(p, t))
@@ -58,7 +58,7 @@ bool Fluid::liftCell(const glm::ivec3& cell, glm::vec3 velocity, double wallTime
 int32_t Fluid::airborneVolume(BlockId fluid) const
 {
     int32_t units = 0;
-    for (const FluidParcel& p : m_parcels)
+    for (const FluidParcel& p : parcels_)
         units += p.fluid == fluid ? p.volume : 0;
     return units;
 }
@@ -66,7 +66,7 @@ int32_t Fluid::airborneVolume(BlockId fluid) const
 void Fluid::addJet(const FluidParcel& p)
 {
     const glm::ivec3 c = parcelCell(p.pos);
-    JetCell& j = m_jetCells[{c.x, c.y, c.z}];
+    JetCell& j = jetCells_[{c.x, c.y, c.z}];
     j.momentum += p.vel * static_cast<float>(p.volume);
     j.volume += static_cast<float>(p.volume);
 }
@@ -74,18 +74,18 @@ void Fluid::addJet(const FluidParcel& p)
 void Fluid::advanceParcels(double now, double budgetMs)
 {
     const auto start = std::chrono::steady_clock::now();
-    const size_t n = m_parcels.size();
-    for (size_t i = 0; i < n && !m_parcels.empty(); ++i) {
+    const size_t n = parcels_.size();
+    for (size_t i = 0; i < n && !parcels_.empty(); ++i) {
         if (i > 0) {
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (m_edits > kEditBudget - 1 || ms >= budgetMs)
+            if (edits_ > kEditBudget - 1 || ms >= budgetMs)
                 return; // the rest stay at the front, first in line next tick
         }
-        FluidParcel p = m_parcels.front();
-        m_parcels.pop_front();
+        FluidParcel p = parcels_.front();
+        parcels_.pop_front();
         if (advanceParcel(p, now)) {
             addJet(p);
-            m_parcels.push_back(p);
+            parcels_.push_back(p);
         }
     }
 }
@@ -95,14 +95,14 @@ bool Fluid::advanceParcel(FluidParcel& p, double now)
     const float dt = static_cast<float>(std::clamp(now - p.simTime, 0.0, 0.05));
     p.simTime = now;
     const glm::ivec3 here = parcelCell(p.pos);
-    if (!hasLoadedChunk(m_world, here) || dt == 0.0f)
+    if (!hasLoadedChunk(world_, here) || dt == 0.0f)
         return true;
     if (p.pos.y < 0.0f)
         return false;
-    glm::vec3 a(0.0f, -m_gravity, 0.0f);
+    glm::vec3 a(0.0f, -gravity_, 0.0f);
     if (windAt)
         a += windAt(p.pos);
-    const glm::vec3 c = currentVelocity(m_world, p.pos);
+    const glm::vec3 c = currentVelocity(world_, p.pos);
     if (c != glm::vec3(0.0f)) {
         const float k = glm::length(c) > 16.0f ? 18.0f : 6.0f;
         p.vel += (c - p.vel) * (1.0f - std::exp(-k * dt));
@@ -126,7 +126,7 @@ bool Fluid::advanceParcel(FluidParcel& p, double now)
                 moved.pos = route.pos;
                 moved.vel = route.basis * p.vel;
                 if (route.target->launchAt(moved, now)) {
-                    ++m_portalTransfers;
+                    ++portalTransfers_;
                     return false;
                 }
                 break;
@@ -139,12 +139,12 @@ bool Fluid::advanceParcel(FluidParcel& p, double now)
             p.vel.y = std::min(p.vel.y, 0.0f);
             return true;
         }
-        if (!hasLoadedChunk(m_world, qc))
+        if (!hasLoadedChunk(world_, qc))
             return true;
-        const BlockId b = m_world.getBlock(qc.x, qc.y, qc.z);
+        const BlockId b = world_.getBlock(qc.x, qc.y, qc.z);
         if (BlockRegistry::get(b).solid) {
             const float s = glm::length(p.vel);
-            if (p.fluid == BlockId::Water && s >= 9.0f && p.volume > 5 && m_parcels.size() + 3 <= kMaxParcels) {
+            if (p.fluid == BlockId::Water && s >= 9.0f && p.volume > 5 && parcels_.size() + 3 <= kMaxParcels) {
                 const int each = p.volume / 3;
                 for (int k = 0; k < 2; ++k) {
                     const float theta = 6.2831853f * sprayRand();
@@ -170,7 +170,7 @@ bool Fluid::advanceParcel(FluidParcel& p, double now)
                 setFluid(qc, p.volume < 4 ? BlockId::Cobblestone : BlockId::Obsidian, 0, now);
                 return false;
             }
-            const uint8_t st = m_world.getBlockState(qc.x, qc.y, qc.z);
+            const uint8_t st = world_.getBlockState(qc.x, qc.y, qc.z);
             setFluid(qc, st == 0 || st == 255 ? BlockId::Obsidian : BlockId::Cobblestone, 0, now);
             break;
         }
@@ -189,28 +189,28 @@ bool Fluid::settle(FluidParcel& p, double now)
     const glm::ivec3 base = parcelCell(p.pos);
     const int full = fullVolume(p.fluid);
     auto pour = [&](const glm::ivec3& c) {
-        const int have = volumeAt(m_world, c, p.fluid);
+        const int have = volumeAt(world_, c, p.fluid);
         const int put = std::min(full - have, p.volume);
         setVolume(c, p.fluid, have + put, now);
         p.volume -= put;
         return p.volume <= 0;
     };
     for (const glm::ivec3& d : kDirs7)
-        if (canReceive(m_world, base + d, p.fluid))
+        if (canReceive(world_, base + d, p.fluid))
             return pour(base + d);
-    if (m_world.getBlock(base.x, base.y, base.z) != p.fluid)
+    if (world_.getBlock(base.x, base.y, base.z) != p.fluid)
         return false;
     glm::ivec3 top = base;
     for (int i = 0; i < 64 && top.y < 255; ++i) {
         const glm::ivec3 up = top + glm::ivec3(0, 1, 0);
-        if (m_world.getBlock(up.x, up.y, up.z) != p.fluid)
+        if (world_.getBlock(up.x, up.y, up.z) != p.fluid)
             break;
         top = up;
     }
-    if (canReceive(m_world, top, p.fluid) && pour(top))
+    if (canReceive(world_, top, p.fluid) && pour(top))
         return true;
     const glm::ivec3 above = top + glm::ivec3(0, 1, 0);
-    if (canReceive(m_world, above, p.fluid) && pour(above))
+    if (canReceive(world_, above, p.fluid) && pour(above))
         return true;
     return false;
 }

@@ -79,7 +79,7 @@ int Fluid::columnUnits(const glm::ivec3& cell, BlockId fluid) const
 {
     int sum = 0;
     for (int i = 0; i < 64 && cell.y + i <= 255; ++i) {
-        const int v = volumeAt(m_world, cell + glm::ivec3(0, i, 0), fluid);
+        const int v = volumeAt(world_, cell + glm::ivec3(0, i, 0), fluid);
         if (v == 0)
             break;
         sum += v;
@@ -90,7 +90,7 @@ int Fluid::columnUnits(const glm::ivec3& cell, BlockId fluid) const
 int Fluid::waterHead(const glm::ivec3& cell, BlockId fluid, int limit) const
 {
     int h = 1;
-    while (h < limit && cell.y + h <= 255 && fluidRuleBlock(m_world, cell + glm::ivec3(0, h, 0)) == fluid)
+    while (h < limit && cell.y + h <= 255 && fluidRuleBlock(world_, cell + glm::ivec3(0, h, 0)) == fluid)
         ++h;
     return std::min(h, limit);
 }
@@ -104,7 +104,7 @@ int Fluid::headAround(const glm::ivec3& cell, BlockId fluid) const
     for (const glm::ivec2& o : kColumns) {
         for (int bonus = 0; bonus < 3; ++bonus) {
             const glm::ivec3 c(cell.x + o.x, cell.y + bonus, cell.z + o.y);
-            if (c.y > 255 || fluidRuleBlock(m_world, c) != fluid)
+            if (c.y > 255 || fluidRuleBlock(world_, c) != fluid)
                 continue;
             best = std::max(best, columnUnits(c, fluid) + bonus * full);
             break;
@@ -115,13 +115,13 @@ int Fluid::headAround(const glm::ivec3& cell, BlockId fluid) const
 
 int Fluid::mouthHead(const glm::ivec3& cell, BlockId fluid) const
 {
-    return hasLoadedChunk(m_world, cell) ? headAround(cell, fluid) : 0;
+    return hasLoadedChunk(world_, cell) ? headAround(cell, fluid) : 0;
 }
 
 void Fluid::handle(const Update& update, double now)
 {
     const glm::ivec3 cell = update.pos;
-    const BlockId b = fluidRuleBlock(m_world, cell);
+    const BlockId b = fluidRuleBlock(world_, cell);
     if (!isFluid(b))
         return;
     if (cell.y < 1) {
@@ -129,23 +129,23 @@ void Fluid::handle(const Update& update, double now)
         return;
     }
     const bool water = b == BlockId::Water;
-    const int m = volumeAt(m_world, cell, b);
-    const float timeScale = std::clamp(std::sqrt(24.0f / std::max(m_gravity, 1.0f)), 0.5f, 4.0f);
+    const int m = volumeAt(world_, cell, b);
+    const float timeScale = std::clamp(std::sqrt(24.0f / std::max(gravity_, 1.0f)), 0.5f, 4.0f);
     const float delay = (water ? 0.025f : 0.65f) * timeScale;
 
     if (water) {
         for (const glm::ivec3& d : kDirs4) {
             const glm::ivec3 n = cell + d;
-            if (fluidRuleBlock(m_world, n) == BlockId::Lava) {
-                const bool full = fullFluidState(m_world.getBlockState(n.x, n.y, n.z));
+            if (fluidRuleBlock(world_, n) == BlockId::Lava) {
+                const bool full = fullFluidState(world_.getBlockState(n.x, n.y, n.z));
                 setFluid(n, full ? BlockId::Obsidian : BlockId::Cobblestone, 0, now);
                 return;
             }
         }
     } else {
-        bool wet = fluidRuleBlock(m_world, cell + glm::ivec3(0, 1, 0)) == BlockId::Water;
+        bool wet = fluidRuleBlock(world_, cell + glm::ivec3(0, 1, 0)) == BlockId::Water;
         for (const glm::ivec3& d : kDirs4)
-            wet = wet || fluidRuleBlock(m_world, cell + d) == BlockId::Water;
+            wet = wet || fluidRuleBlock(world_, cell + d) == BlockId::Water;
         if (wet) {
             setFluid(cell, m >= 4 ? BlockId::Obsidian : BlockId::Cobblestone, 0, now);
             return;
@@ -179,7 +179,7 @@ bool Fluid::pourPortal(const glm::ivec3& cell, BlockId b, int m, double now, flo
         return false;
     }
     const glm::vec3 vel = cellVelocity(cell, now);
-    const float s = std::sqrt(static_cast<float>(m) / full) * headSpeed(m_gravity, static_cast<float>(d) / full);
+    const float s = std::sqrt(static_cast<float>(m) / full) * headSpeed(gravity_, static_cast<float>(d) / full);
     const float push = std::max(s + glm::dot(route.entryNormal, vel), 0.0f);
     glm::vec3 v = vel - route.entryNormal * push;
     const float e = glm::length(v);
@@ -205,7 +205,7 @@ bool Fluid::pourPortal(const glm::ivec3& cell, BlockId b, int m, double now, flo
     p.vel = out;
     if (!route.target->launchAt(p, now))
         return false;
-    ++m_portalTransfers;
+    ++portalTransfers_;
     setVolume(cell, b, m - amount, now);
     if (b == BlockId::Water && hHere >= 48)
         noteDrain(cell, amount, now, true);
@@ -217,7 +217,7 @@ bool Fluid::pourPortal(const glm::ivec3& cell, BlockId b, int m, double now, flo
 bool Fluid::pourCurrent(const glm::ivec3& cell, BlockId b, int m, double now, float delay)
 {
     const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f);
-    const glm::vec3 c = currentVelocity(m_world, centre);
+    const glm::vec3 c = currentVelocity(world_, centre);
     if (c == glm::vec3(0.0f))
         return false;
     const int amount = std::min(b == BlockId::Water ? 4 : 1, m);
@@ -228,7 +228,7 @@ bool Fluid::pourCurrent(const glm::ivec3& cell, BlockId b, int m, double now, fl
     p.vel = c;
     if (!launchAt(p, now))
         return false;
-    ++m_currentLaunches;
+    ++currentLaunches_;
     setVolume(cell, b, m - amount, now);
     if (amount < m)
         enqueue(cell, now + delay);
@@ -240,26 +240,26 @@ bool Fluid::pourLink(const glm::ivec3& cell, BlockId b, int m, double now, float
     if (!cellLink)
         return false;
     glm::ivec3 out(0);
-    if (!cellLink(cell, out) || out == cell || !fluidRuleInside(m_world, out))
+    if (!cellLink(cell, out) || out == cell || !fluidRuleInside(world_, out))
         return false;
-    const BlockId there = fluidRuleBlock(m_world, out);
+    const BlockId there = fluidRuleBlock(world_, out);
     if (b == BlockId::Lava && there == BlockId::Water) {
         setFluid(cell, m < 4 ? BlockId::Cobblestone : BlockId::Obsidian, 0, now);
         return true;
     }
     if (b == BlockId::Water && there == BlockId::Lava) {
-        setFluid(out, volumeAt(m_world, out, BlockId::Lava) < 4 ? BlockId::Cobblestone : BlockId::Obsidian, 0, now);
+        setFluid(out, volumeAt(world_, out, BlockId::Lava) < 4 ? BlockId::Cobblestone : BlockId::Obsidian, 0, now);
         return true;
     }
-    if (!canReceive(m_world, out, b))
+    if (!canReceive(world_, out, b))
         return false;
-    const int d = volumeAt(m_world, out, b);
+    const int d = volumeAt(world_, out, b);
     if (m - d <= 1)
         return false;
     const int t = std::min((m - d) / 2, fullVolume(b) - d);
     if (t <= 0)
         return false;
-    ++m_portalTransfers;
+    ++portalTransfers_;
     setVolume(out, b, d + t, now);
     setVolume(cell, b, m - t, now);
     enqueue(out, now + delay);
@@ -271,25 +271,25 @@ bool Fluid::pourLink(const glm::ivec3& cell, BlockId b, int m, double now, float
 bool Fluid::pourDown(const glm::ivec3& cell, BlockId b, int m, double now, float delay)
 {
     const glm::ivec3 below = cell + glm::ivec3(0, -1, 0);
-    if (b == BlockId::Water && fluidRuleBlock(m_world, below) == BlockId::Lava) {
-        const bool full = fullFluidState(m_world.getBlockState(below.x, below.y, below.z));
+    if (b == BlockId::Water && fluidRuleBlock(world_, below) == BlockId::Lava) {
+        const bool full = fullFluidState(world_.getBlockState(below.x, below.y, below.z));
         setFluid(below, full ? BlockId::Obsidian : BlockId::Cobblestone, 0, now);
         return true;
     }
-    if (!(m_gravity > 0.0f) || !canReceive(m_world, below, b))
+    if (!(gravity_ > 0.0f) || !canReceive(world_, below, b))
         return false;
     const int full = fullVolume(b);
-    const int t = volumeAt(m_world, below, b);
+    const int t = volumeAt(world_, below, b);
     const int amt = std::min(full - t, m);
     if (amt <= 0)
         return false;
     const glm::vec3 vel = cellVelocity(cell, now);
     const float fall = std::max(-vel.y, 0.0f);
-    const float vy = -std::sqrt(std::min(fall * fall + 2.0f * m_gravity, 4096.0f));
-    if (b == BlockId::Water && t == 0 && fluidRuleBlock(m_world, cell + glm::ivec3(0, 1, 0)) == BlockId::Water) {
+    const float vy = -std::sqrt(std::min(fall * fall + 2.0f * gravity_, 4096.0f));
+    if (b == BlockId::Water && t == 0 && fluidRuleBlock(world_, cell + glm::ivec3(0, 1, 0)) == BlockId::Water) {
         int wetSides = 0;
         for (const glm::ivec3& d : kDirs4)
-            wetSides += fluidRuleBlock(m_world, cell + d) == BlockId::Water ? 1 : 0;
+            wetSides += fluidRuleBlock(world_, cell + d) == BlockId::Water ? 1 : 0;
         if (wetSides > 1)
             noteDrain(cell, amt, now, false);
     }
@@ -315,14 +315,14 @@ void Fluid::levelOut(const glm::ivec3& cell, BlockId b, int m, double now, float
     int n = 0;
     for (const glm::ivec3& d : kDirs4) {
         const glm::ivec3 c = cell + d;
-        if (!canReceive(m_world, c, b))
+        if (!canReceive(world_, c, b))
             continue;
-        const int v = volumeAt(m_world, c, b);
+        const int v = volumeAt(world_, c, b);
         if (m - v < 2)
             continue;
         int dist = 1;
-        if (m_scheduled.size() < 257 && !canReceive(m_world, c + glm::ivec3(0, -1, 0), b))
-            dist = downhillDistance(m_world, c, b);
+        if (scheduled_.size() < 257 && !canReceive(world_, c + glm::ivec3(0, -1, 0), b))
+            dist = downhillDistance(world_, c, b);
         cands[n++] = {c, v, dist};
     }
     if (n == 0)

@@ -57,7 +57,7 @@ WarpedPos WorldGen::overworldWarpAt(int x, int z) const
 {
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    return {fx + 280.0f * m_warpNoiseX.sample(fx, fz), fz + 280.0f * m_warpNoiseZ.sample(fx, fz)};
+    return {fx + 280.0f * warpNoiseX_.sample(fx, fz), fz + 280.0f * warpNoiseZ_.sample(fx, fz)};
 }
 
 ClimateSample WorldGen::rawClimateAt(int x, int z) const
@@ -80,8 +80,8 @@ ClimateSample WorldGen::rawClimateOf(int x, int z, WarpedPos w) const
 
     ClimateSample s;
     s.climate = Climate::Temperate;
-    s.temperature = clampf(0.78f * m_temperatureNoise.sample(0.62f * hx, 0.62f * hz) + 0.24f * latitude, -1.0f, 1.0f);
-    s.humidity = clampf(0.66f * m_humidityNoise.sample(0.66f * hx, 0.66f * hz) + 0.48f * m_humidityDetailNoise.sample(hx, hz),
+    s.temperature = clampf(0.78f * temperatureNoise_.sample(0.62f * hx, 0.62f * hz) + 0.24f * latitude, -1.0f, 1.0f);
+    s.humidity = clampf(0.66f * humidityNoise_.sample(0.66f * hx, 0.66f * hz) + 0.48f * humidityDetailNoise_.sample(hx, hz),
                         -1.0f, 1.0f);
     return s;
 }
@@ -91,7 +91,7 @@ ClimateSample WorldGen::climateAt(int x, int z) const
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
     ClimateSample s;
-    switch (genModeInfo(m_mode).climate) {
+    switch (genModeInfo(mode_).climate) {
     case ClimateSource::Overworld: {
         s = rawClimateAt(x, z);
         // Colder with altitude; wetter on slopes that rise toward the west,
@@ -106,8 +106,8 @@ ClimateSample WorldGen::climateAt(int x, int z) const
     }
     case ClimateSource::JorvGenome: {
         std::shared_ptr<const JorvGenome> g = jorvGenome();
-        s.temperature = clampf(g->env.temperature + 0.18f * m_temperatureNoise.sample(fx, fz), -1.0f, 1.0f);
-        s.humidity = clampf(g->env.humidity + 0.18f * m_humidityNoise.sample(fx, fz), -1.0f, 1.0f);
+        s.temperature = clampf(g->env.temperature + 0.18f * temperatureNoise_.sample(fx, fz), -1.0f, 1.0f);
+        s.humidity = clampf(g->env.humidity + 0.18f * humidityNoise_.sample(fx, fz), -1.0f, 1.0f);
         break;
     }
     case ClimateSource::BiomeStats: {
@@ -117,8 +117,8 @@ ClimateSample WorldGen::climateAt(int x, int z) const
         break;
     }
     case ClimateSource::PlainNoise:
-        s.temperature = m_temperatureNoise.sample(fx, fz);
-        s.humidity = m_humidityNoise.sample(fx, fz);
+        s.temperature = temperatureNoise_.sample(fx, fz);
+        s.humidity = humidityNoise_.sample(fx, fz);
         break;
     }
     s.climate = classify(s.temperature, s.humidity);
@@ -127,18 +127,18 @@ ClimateSample WorldGen::climateAt(int x, int z) const
 
 Biome WorldGen::biomeAt(int x, int z) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return biomeAtUncached(x, z);
 
     uint8_t flag = dodivuvEnabled() ? 1 : 0;
     uint64_t key = gen::pairKey(x, z);
     BiomeMemoEntry& e = gen::threadMemo<BiomeMemoEntry, kBiomeMemoSize>()[gen::memoSlot<kBiomeMemoBits>(key)];
-    if (e.valid && e.key == key && e.seed == m_seed && e.flag == flag)
+    if (e.valid && e.key == key && e.seed == seed_ && e.flag == flag)
         return static_cast<Biome>(e.biome);
 
     Biome b = biomeAtUncached(x, z);
     e.key = key;
-    e.seed = m_seed;
+    e.seed = seed_;
     e.biome = static_cast<uint8_t>(b);
     e.flag = flag;
     e.valid = 1;
@@ -149,21 +149,21 @@ Biome WorldGen::biomeAtUncached(int x, int z) const
 {
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    switch (m_mode) {
+    switch (mode_) {
     case GenMode::Overworld:
-        if (m_tutorialSeed && TutorialWorld::inCampus(x, z))
+        if (tutorialSeed_ && TutorialWorld::inCampus(x, z))
             return Biome::Plains;
         if (dodivuvActive() && Dodivuv::terrainWeight(x, z) > 0.3f)
             return Dodivuv::city(x, z) ? Biome::Dodivuv : Biome::AshfallMoor;
         return overworldTree(x, z, true);
 
     case GenMode::Inferno: {
-        float a = m_themeNoise.sample(0.74f * fx, 0.74f * fz);
-        float b = m_humidityNoise.sample(1.11f * fx, 1.11f * fz);
+        float a = themeNoise_.sample(0.74f * fx, 0.74f * fz);
+        float b = humidityNoise_.sample(1.11f * fx, 1.11f * fz);
         if (0.76f * a - 0.24f * b > 0.31f)
             return Biome::HairdryerFields;
-        float c = m_humidityNoise.sample(0.58f * fx, 0.58f * fz);
-        float d = m_temperatureNoise.sample(0.72f * fx, 0.72f * fz);
+        float c = humidityNoise_.sample(0.58f * fx, 0.58f * fz);
+        float d = temperatureNoise_.sample(0.72f * fx, 0.72f * fz);
         if (c > 0.12f)
             return Biome::EmberGrove;
         if (d < -0.12f)
@@ -177,13 +177,13 @@ Biome WorldGen::biomeAtUncached(int x, int z) const
         int lx = 0, lz = 0;
         if (revavAriLairCenterNear(x, z, 34, lx, lz))
             return Biome::SleepyStarGrove;
-        float a = m_themeNoise.sample(0.82f * fx, 0.82f * fz);
-        float b = m_humidityNoise.sample(0.72f * fx, 0.72f * fz);
+        float a = themeNoise_.sample(0.82f * fx, 0.82f * fz);
+        float b = humidityNoise_.sample(0.72f * fx, 0.72f * fz);
         return (b < 0.34f && a > 0.2f) ? Biome::RevavAriWastes : Biome::RevavAriForest;
     }
 
     case GenMode::Jade:
-        if (0.78f * m_themeNoise.sample(1.35f * fx, 1.35f * fz) + 0.22f * m_humidityNoise.sample(2.1f * fx, 2.1f * fz) > 0.28f)
+        if (0.78f * themeNoise_.sample(1.35f * fx, 1.35f * fz) + 0.22f * humidityNoise_.sample(2.1f * fx, 2.1f * fz) > 0.28f)
             return Biome::LavenderCliffs;
         if (jadeCityRegionAt(x, z))
             return Biome::JadeCity;
@@ -204,13 +204,13 @@ Biome WorldGen::biomeAtUncached(int x, int z) const
     case GenMode::Skygrid:
         return Biome::Skygrid;
     case GenMode::Superflat:
-        return m_superflat.biome;
+        return superflat_.biome;
     case GenMode::Crucible:
         return Biome::CrucibleLabs;
     case GenMode::Poop:
-        return ScatlingContent::biomeAt(m_seed, x, z);
+        return ScatlingContent::biomeAt(seed_, x, z);
     case GenMode::Cirrus:
-        return latte::columnAt(m_seed, x, z).land ? Biome::LatteIslands : Biome::LatteSea;
+        return latte::columnAt(seed_, x, z).land ? Biome::LatteIslands : Biome::LatteSea;
 
     case GenMode::Zodazed: {
         int sx = 0, sz = 0;
@@ -225,7 +225,7 @@ Biome WorldGen::biomeAtUncached(int x, int z) const
         }
         static constexpr Biome kLegacy[5] = {Biome::CrystalIsles, Biome::ChickenStarsHighlands, Biome::InfernoWastes,
                                              Biome::LavenderCliffs, Biome::JadeCity};
-        return kLegacy[m_seed % 5u];
+        return kLegacy[seed_ % 5u];
     }
 
     case GenMode::Second:
@@ -251,7 +251,7 @@ Biome WorldGen::overworldTree(int x, int z, bool rivers) const
     // A small opposed jitter frays the isotherms into ecotones.
     auto jitteredClimate = [&](float& t, float& u) {
         ClimateSample c = climateAt(x, z);
-        float n = m_jitterNoise.sample(0.28f * fx, 0.28f * fz);
+        float n = jitterNoise_.sample(0.28f * fx, 0.28f * fz);
         t = c.temperature + 0.045f * n;
         u = c.humidity - 0.045f * n;
     };
@@ -259,8 +259,8 @@ Biome WorldGen::overworldTree(int x, int z, bool rivers) const
     if (h <= 60) {
         // The climate is the costly sample here; shallow water away from
         // sulfur needs none.
-        float a = m_themeNoise.sample(fx, fz);
-        float b = m_sulfurNoise.sample(fx, fz);
+        float a = themeNoise_.sample(fx, fz);
+        float b = sulfurNoise_.sample(fx, fz);
         const bool sulfur = b > 0.73f && a > 0.42f;
         if (!sulfur && h > 49)
             return Biome::Ocean;
@@ -293,7 +293,7 @@ Biome WorldGen::overworldTree(int x, int z, bool rivers) const
         return Biome::Volcanic;
 
     float up = upliftOf(cf, x, z);
-    float e = m_jitterNoise.sample(w.x, w.z);
+    float e = jitterNoise_.sample(w.x, w.z);
     float f = cf.flatness;
     int h2 = gen::roundHalfAway(static_cast<float>(h) - e * (0.6f + 1.4f * (1.0f - f)));
     if (h2 > 131 || (up > 0.5f && h2 > 105))
@@ -319,7 +319,7 @@ Biome WorldGen::overworldTree(int x, int z, bool rivers) const
             return Biome::Meadow;
     }
 
-    float g = m_groveNoise.sample(fx, fz);
+    float g = groveNoise_.sample(fx, fz);
     if (t < -0.4f)
         return (h2 < 92 && u > 0.1f) ? Biome::Taiga : Biome::Snowy;
     if (t < -0.12f)

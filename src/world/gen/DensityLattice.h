@@ -20,20 +20,20 @@ public:
     // False, with nothing sampled, when the range needs more than kMaxSamples.
     bool build(const NoiseLayer& noise, int x0, int x1, int z0, int z1, int y0, int y1)
     {
-        m_lx0 = x0 >> 2;
-        m_lz0 = z0 >> 2;
-        m_ly0 = y0 >> 3;
-        m_nx = (x1 >> 2) - m_lx0 + 2;
-        m_nz = (z1 >> 2) - m_lz0 + 2;
-        m_ny = (y1 >> 3) - m_ly0 + 2;
-        if (m_nx <= 0 || m_nz <= 0 || m_ny <= 0 || m_nx * m_nz * m_ny > kMaxSamples)
+        lx0_ = x0 >> 2;
+        lz0_ = z0 >> 2;
+        ly0_ = y0 >> 3;
+        nx_ = (x1 >> 2) - lx0_ + 2;
+        nz_ = (z1 >> 2) - lz0_ + 2;
+        ny_ = (y1 >> 3) - ly0_ + 2;
+        if (nx_ <= 0 || nz_ <= 0 || ny_ <= 0 || nx_ * nz_ * ny_ > kMaxSamples)
             return false;
-        for (int i = 0; i < m_ny; ++i) {
-            float y = 0.7f * static_cast<float>(8 * (m_ly0 + i));
-            for (int j = 0; j < m_nz; ++j) {
-                float z = static_cast<float>(int64_t{4} * (m_lz0 + j));
-                for (int k = 0; k < m_nx; ++k)
-                    m_samples[k + m_nx * (j + m_nz * i)] = noise.sample(static_cast<float>(int64_t{4} * (m_lx0 + k)), y, z);
+        for (int i = 0; i < ny_; ++i) {
+            float y = 0.7f * static_cast<float>(8 * (ly0_ + i));
+            for (int j = 0; j < nz_; ++j) {
+                float z = static_cast<float>(int64_t{4} * (lz0_ + j));
+                for (int k = 0; k < nx_; ++k)
+                    samples_[k + nx_ * (j + nz_ * i)] = noise.sample(static_cast<float>(int64_t{4} * (lx0_ + k)), y, z);
             }
         }
         return true;
@@ -42,13 +42,13 @@ public:
     // Interpolated along x, then z, then y. The cell must lie inside the built range.
     float density(int x, int y, int z) const
     {
-        int k = (x >> 2) - m_lx0;
-        int j = (z >> 2) - m_lz0;
-        int i = (y >> 3) - m_ly0;
+        int k = (x >> 2) - lx0_;
+        int j = (z >> 2) - lz0_;
+        int i = (y >> 3) - ly0_;
         float fx = static_cast<float>(x & 3) / 4.0f;
         float fy = static_cast<float>(y & 7) / 8.0f;
         float fz = static_cast<float>(z & 3) / 4.0f;
-        auto at = [&](int ii, int jj, int kk) { return m_samples[kk + m_nx * (jj + m_nz * ii)]; };
+        auto at = [&](int ii, int jj, int kk) { return samples_[kk + nx_ * (jj + nz_ * ii)]; };
         auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
         float c00 = lerp(at(i, j, k), at(i, j, k + 1), fx);
         float c01 = lerp(at(i, j + 1, k), at(i, j + 1, k + 1), fx);
@@ -62,35 +62,35 @@ public:
     // density gives for the column's cells.
     class Column {
     public:
-        Column(const DensityLattice& lattice, int x, int z) : m_ly0(lattice.m_ly0), m_ny(lattice.m_ny)
+        Column(const DensityLattice& lattice, int x, int z) : ly0_(lattice.ly0_), ny_(lattice.ny_)
         {
-            int k = (x >> 2) - lattice.m_lx0;
-            int j = (z >> 2) - lattice.m_lz0;
+            int k = (x >> 2) - lattice.lx0_;
+            int j = (z >> 2) - lattice.lz0_;
             float fx = static_cast<float>(x & 3) / 4.0f;
             float fz = static_cast<float>(z & 3) / 4.0f;
-            for (int i = 0; i < m_ny; ++i) {
-                auto at = [&](int jj, int kk) { return lattice.m_samples[kk + lattice.m_nx * (jj + lattice.m_nz * i)]; };
-                m_rows[i] = lerp(lerp(at(j, k), at(j, k + 1), fx), lerp(at(j + 1, k), at(j + 1, k + 1), fx), fz);
+            for (int i = 0; i < ny_; ++i) {
+                auto at = [&](int jj, int kk) { return lattice.samples_[kk + lattice.nx_ * (jj + lattice.nz_ * i)]; };
+                rows_[i] = lerp(lerp(at(j, k), at(j, k + 1), fx), lerp(at(j + 1, k), at(j + 1, k + 1), fx), fz);
             }
         }
 
         float density(int /*x*/, int y, int /*z*/) const
         {
-            int i = (y >> 3) - m_ly0;
-            return lerp(m_rows[i], m_rows[i + 1], static_cast<float>(y & 7) / 8.0f);
+            int i = (y >> 3) - ly0_;
+            return lerp(rows_[i], rows_[i + 1], static_cast<float>(y & 7) / 8.0f);
         }
 
     private:
         static float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-        int m_ly0, m_ny;
-        float m_rows[kMaxSamples / 4];
+        int ly0_, ny_;
+        float rows_[kMaxSamples / 4];
     };
 
 private:
-    int m_lx0 = 0, m_lz0 = 0, m_ly0 = 0;
-    int m_nx = 0, m_nz = 0, m_ny = 0;
-    float m_samples[kMaxSamples];
+    int lx0_ = 0, lz0_ = 0, ly0_ = 0;
+    int nx_ = 0, nz_ = 0, ny_ = 0;
+    float samples_[kMaxSamples];
 };
 
 // The same field for a single column, sampled one lattice row at a time as
@@ -99,21 +99,21 @@ private:
 class ColumnLattice {
 public:
     ColumnLattice(const NoiseLayer& noise, int x, int z, int y0, int y1)
-        : m_noise(noise), m_lx0(x >> 2), m_lz0(z >> 2), m_ly0(y0 >> 3), m_ny((y1 >> 3) - (y0 >> 3) + 2)
+        : noise_(noise), lx0_(x >> 2), lz0_(z >> 2), ly0_(y0 >> 3), ny_((y1 >> 3) - (y0 >> 3) + 2)
     {
     }
 
     float density(int x, int y, int z)
     {
-        int k = (x >> 2) - m_lx0;
-        int j = (z >> 2) - m_lz0;
-        int i = (y >> 3) - m_ly0;
+        int k = (x >> 2) - lx0_;
+        int j = (z >> 2) - lz0_;
+        int i = (y >> 3) - ly0_;
         fill(i);
         fill(i + 1);
         float fx = static_cast<float>(x & 3) / 4.0f;
         float fy = static_cast<float>(y & 7) / 8.0f;
         float fz = static_cast<float>(z & 3) / 4.0f;
-        auto at = [&](int ii, int jj, int kk) { return m_samples[kk + 2 * (jj + 2 * ii)]; };
+        auto at = [&](int ii, int jj, int kk) { return samples_[kk + 2 * (jj + 2 * ii)]; };
         auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
         float c00 = lerp(at(i, j, k), at(i, j, k + 1), fx);
         float c01 = lerp(at(i, j + 1, k), at(i, j + 1, k + 1), fx);
@@ -127,22 +127,22 @@ private:
 
     void fill(int i)
     {
-        if (i < 0 || i >= m_ny || i >= kMaxRows || (m_filled >> i) & 1u)
+        if (i < 0 || i >= ny_ || i >= kMaxRows || (filled_ >> i) & 1u)
             return;
-        float y = 0.7f * static_cast<float>(8 * (m_ly0 + i));
+        float y = 0.7f * static_cast<float>(8 * (ly0_ + i));
         for (int j = 0; j < 2; ++j) {
             // 64-bit: the last lattice cell of the 32-bit world ends past 2^31.
-            float z = static_cast<float>(int64_t{4} * (m_lz0 + j));
+            float z = static_cast<float>(int64_t{4} * (lz0_ + j));
             for (int k = 0; k < 2; ++k)
-                m_samples[k + 2 * (j + 2 * i)] = m_noise.sample(static_cast<float>(int64_t{4} * (m_lx0 + k)), y, z);
+                samples_[k + 2 * (j + 2 * i)] = noise_.sample(static_cast<float>(int64_t{4} * (lx0_ + k)), y, z);
         }
-        m_filled |= uint64_t(1) << i;
+        filled_ |= uint64_t(1) << i;
     }
 
-    const NoiseLayer& m_noise;
-    int m_lx0, m_lz0, m_ly0, m_ny;
-    uint64_t m_filled = 0;
-    float m_samples[4 * kMaxRows];
+    const NoiseLayer& noise_;
+    int lx0_, lz0_, ly0_, ny_;
+    uint64_t filled_ = 0;
+    float samples_[4 * kMaxRows];
 };
 
 // Overhang range of a column whose river-carved surface is s.

@@ -198,7 +198,7 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
     c.surface = blockNumber(BlockId::Grass);
     c.biome = static_cast<uint16_t>(Biome::Plains);
 
-    switch (m_mode) {
+    switch (mode_) {
     case GenMode::Jade:
     case GenMode::Skyblock:
     case GenMode::Fractal:
@@ -214,7 +214,7 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
     c.top = t;
     c.biome = static_cast<uint16_t>(biome);
 
-    switch (m_mode) {
+    switch (mode_) {
     case GenMode::Inferno: {
         const InfernoTerrain n = infernoTerrainAt(x, z);
         c.top = std::max(t, n.lavaY);
@@ -222,7 +222,7 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
         break;
     }
     case GenMode::Second:
-        secondColumn(c, m_detailNoise, m_cavernNoise, x, z);
+        secondColumn(c, detailNoise_, cavernNoise_, x, z);
         break;
     case GenMode::RevavAri:
         c.surface = blockNumber(BlockId::SolGrass);
@@ -239,10 +239,10 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
         c.surface = blockNumber(t < kSeaLevel ? BlockId::WateryStool : BlockId::Manure);
         break;
     case GenMode::Superflat:
-        superflatColumn(c, m_superflat);
+        superflatColumn(c, superflat_);
         break;
     case GenMode::Cirrus: {
-        const latte::LatteColumn lc = latte::columnAt(m_seed, x, z);
+        const latte::LatteColumn lc = latte::columnAt(seed_, x, z);
         c.top = lc.land ? lc.height : kSeaLevel;
         c.surface = blockNumber(lc.land ? lc.surface : BlockId::Water);
         break;
@@ -259,7 +259,7 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
     case GenMode::JorvPocket: {
         const std::shared_ptr<const JorvGenome> g = jorvGenome();
         if (g->legacy())
-            jorvPocketColumn(c, *g, m_themeNoise, x, z, t);
+            jorvPocketColumn(c, *g, themeNoise_, x, z, t);
         else
             jorvRolledColumn(c, *g, jorvColumnAt(x, z, true));
         break;
@@ -275,7 +275,7 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
 
 bool WorldGen::migrateLegacyChunk(Chunk& chunk) const
 {
-    const bool scatling = m_mode == GenMode::Poop;
+    const bool scatling = mode_ == GenMode::Poop;
     bool changed = false;
     for (int s = 0; s < Chunk::NUM_SECTIONS; ++s) {
         const ChunkSection& sec = chunk.section(s);
@@ -303,7 +303,7 @@ bool WorldGen::migrateLegacyChunk(Chunk& chunk) const
             changed = true;
         }
     }
-    if (m_mode == GenMode::Cirrus && latte::stampCauseways(chunk, m_seed, true))
+    if (mode_ == GenMode::Cirrus && latte::stampCauseways(chunk, seed_, true))
         changed = true;
     return changed;
 }

@@ -20,15 +20,15 @@ using TownBlock = BlockId;
 // Applies objective clearance before passing a building's cell on.
 class ClearedSink final : public CellSink {
 public:
-    explicit ClearedSink(CellSink& out) : m_out(out) {}
+    explicit ClearedSink(CellSink& out) : out_(out) {}
     void put(int x, int y, int z, BlockId block) override
     {
         if (!objectiveClearance(x, y, z))
-            m_out.put(x, y, z, block);
+            out_.put(x, y, z, block);
     }
 
 private:
-    CellSink& m_out;
+    CellSink& out_;
 };
 
 bool townStyle(const Building& b)
@@ -201,12 +201,12 @@ void emitKiln(const Building& b, CellSink& put)
 // y 1 dropped.
 class ChunkPut final : public CellSink {
 public:
-    explicit ChunkPut(Chunk& chunk) : m_chunk(chunk), m_x0(chunk.pos().x * 16), m_z0(chunk.pos().z * 16) {}
+    explicit ChunkPut(Chunk& chunk) : chunk_(chunk), x0_(chunk.pos().x * 16), z0_(chunk.pos().z * 16) {}
     void put(int x, int y, int z, BlockId block) override
     {
-        if (x < m_x0 || x >= m_x0 + 16 || z < m_z0 || z >= m_z0 + 16 || y < 1 || y > 255)
+        if (x < x0_ || x >= x0_ + 16 || z < z0_ || z >= z0_ + 16 || y < 1 || y > 255)
             return;
-        m_chunk.setBlock(x - m_x0, y, z - m_z0, block);
+        chunk_.setBlock(x - x0_, y, z - z0_, block);
     }
     // The same with objective clearance.
     void placed(int x, int y, int z, BlockId block)
@@ -214,16 +214,16 @@ public:
         if (!objectiveClearance(x, y, z))
             put(x, y, z, block);
     }
-    int x0() const { return m_x0; }
-    int z0() const { return m_z0; }
+    int x0() const { return x0_; }
+    int z0() const { return z0_; }
     bool touches(int xMin, int xMax, int zMin, int zMax) const
     {
-        return xMax >= m_x0 && xMin < m_x0 + 16 && zMax >= m_z0 && zMin < m_z0 + 16;
+        return xMax >= x0_ && xMin < x0_ + 16 && zMax >= z0_ && zMin < z0_ + 16;
     }
 
 private:
-    Chunk& m_chunk;
-    int m_x0, m_z0;
+    Chunk& chunk_;
+    int x0_, z0_;
 };
 
 float riverDistance(int x, int z)

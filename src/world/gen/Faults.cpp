@@ -71,7 +71,7 @@ WorldGen::FaultSample WorldGen::faultWarped(WarpedPos p, float c) const
 {
     if (c <= 0.0f)
         return noFault();
-    float f = m_faultNoise.sample(p.x, p.z);
+    float f = faultNoise_.sample(p.x, p.z);
     float strength = smoothstep(c / 0.06f) * smoothstep((f - 0.08f) / 0.24f);
     if (strength <= 0.0f)
         return noFault();
@@ -79,13 +79,13 @@ WorldGen::FaultSample WorldGen::faultWarped(WarpedPos p, float c) const
     FaultSample s;
     s.strength = strength;
     s.width = 5.0f + 9.0f * smoothstep((f - 0.25f) / 0.4f);
-    float t = m_faultTraceNoise.sample(p.x, p.z);
+    float t = faultTraceNoise_.sample(p.x, p.z);
     if (std::fabs(t) > 0.06f) {
         s.distance = t > 0.0f ? 1000.0f : -1000.0f;
     } else {
         // Distance to the zero crossing of the trace, from its gradient.
-        float gx = (m_faultTraceNoise.sample(p.x + 2.0f, p.z) - t) / 2.0f;
-        float gz = (m_faultTraceNoise.sample(p.x, p.z + 2.0f) - t) / 2.0f;
+        float gx = (faultTraceNoise_.sample(p.x + 2.0f, p.z) - t) / 2.0f;
+        float gz = (faultTraceNoise_.sample(p.x, p.z + 2.0f) - t) / 2.0f;
         s.distance = t / std::max(std::hypot(gx, gz), 1e-6f);
     }
     // One side of the trace stands higher, the other lower, across a 5.2-block ramp.
@@ -97,14 +97,14 @@ WorldGen::FaultSample WorldGen::faultAtWarped(int x, int z, WarpedPos& p) const
 {
     ColumnFields cf = columnFields(x, z, 0);
     p = cf.p;
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return noFault();
     return faultWarped(p, cf.continentalness + 0.14f);
 }
 
 WorldGen::FaultSample WorldGen::faultAt(int x, int z) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return noFault();
     WarpedPos p;
     return faultAtWarped(x, z, p);
@@ -112,14 +112,14 @@ WorldGen::FaultSample WorldGen::faultAt(int x, int z) const
 
 bool WorldGen::faultRiftSlot(int x, int z, int& floorY) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return false;
     WarpedPos p;
     FaultSample f = faultAtWarped(x, z, p);
     float ad = std::fabs(f.distance);
     if (f.strength < 0.35f || ad > 3.0f)
         return false;
-    float e = smoothstep((m_faultNoise.sample(3.1f * p.x + 913.0f, 3.1f * p.z - 411.0f) - 0.3f) / 0.32f);
+    float e = smoothstep((faultNoise_.sample(3.1f * p.x + 913.0f, 3.1f * p.z - 411.0f) - 0.3f) / 0.32f);
     float tw = 0.6f + 1.6f * e * f.strength;
     if (!(e > 0.0f && ad <= tw))
         return false;
@@ -136,11 +136,11 @@ float WorldGen::volcanoBaseY(int cellX, int cellZ, int cx, int cz) const
     uint64_t key = gen::pairKey(cellX, cellZ);
     VolcanoBaseEntry& e =
         gen::threadMemo<VolcanoBaseEntry, kVolcanoBaseSize>()[gen::memoSlot<kVolcanoBaseBits>(key)];
-    if (e.valid && e.key == key && e.seed == m_seed && e.flag == flag)
+    if (e.valid && e.key == key && e.seed == seed_ && e.flag == flag)
         return e.base;
     float base = std::max(66.0f, overworldElevationDetail(cx, cz, -1));
     e.key = key;
-    e.seed = m_seed;
+    e.seed = seed_;
     e.flag = flag;
     e.base = base;
     e.valid = 1;
@@ -172,7 +172,7 @@ bool WorldGen::volcanoCell(int cellX, int cellZ, Volcano& out) const
 
 bool WorldGen::volcanoAt(int x, int z, Volcano& out, float margin) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return false;
     int ox = floorDiv(x, kVolcanoCell);
     int oz = floorDiv(z, kVolcanoCell);
@@ -180,7 +180,7 @@ bool WorldGen::volcanoAt(int x, int z, Volcano& out, float margin) const
     uint64_t key = gen::pairKey(ox, oz);
     VolcanoNeighbourhood& n = gen::threadMemo<VolcanoNeighbourhood, kVolcanoNeighbourhoodSize>()
         [gen::memoSlot<kVolcanoNeighbourhoodBits>(key)];
-    if (!(n.valid && n.key == key && n.seed == m_seed && n.flag == flag)) {
+    if (!(n.valid && n.key == key && n.seed == seed_ && n.flag == flag)) {
         // Written whole afterwards: the base height of a cone asks for
         // elevations, which may take this slot meanwhile.
         VolcanoNeighbourhood fresh{};
@@ -189,7 +189,7 @@ bool WorldGen::volcanoAt(int x, int z, Volcano& out, float margin) const
                 if (volcanoCell(cx, cz, fresh.volcanoes[fresh.count]))
                     ++fresh.count;
         fresh.key = key;
-        fresh.seed = m_seed;
+        fresh.seed = seed_;
         fresh.flag = flag;
         fresh.valid = 1;
         n = fresh;
@@ -260,7 +260,7 @@ float WorldGen::volcanoShape(int x, int z, float e) const
 
 bool WorldGen::cliffSpringCell(int cellX, int cellZ, CliffSpring& out) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return false;
     if (cellHash(cellX, cellZ, 0x5F12A6u) % 100u >= 45u)
         return false;
@@ -355,7 +355,7 @@ bool WorldGen::ravineColumn(int x, int z) const
 {
     if (surfaceHeight(x, z) < 64)
         return false;
-    if (m_ravineNoise.sample(static_cast<float>(x), static_cast<float>(z)) >= 0.93f)
+    if (ravineNoise_.sample(static_cast<float>(x), static_cast<float>(z)) >= 0.93f)
         return true;
     int floorY = 0;
     return faultRiftSlot(x, z, floorY);
@@ -363,7 +363,7 @@ bool WorldGen::ravineColumn(int x, int z) const
 
 bool WorldGen::ravineSlot(int x, int z, int& floorY) const
 {
-    float n = m_ravineNoise.sample(static_cast<float>(x), static_cast<float>(z));
+    float n = ravineNoise_.sample(static_cast<float>(x), static_cast<float>(z));
     if (n < 0.93f)
         return faultRiftSlot(x, z, floorY);
     // The slot's floor deepens to 12 along the strongest crests.

@@ -64,31 +64,31 @@ BlockId hairdryerSurface(uint32_t u)
 
 bool InfernoGenerator::hairdryerRegionAt(int x, int z) const
 {
-    if (m_wg.m_mode != GenMode::Inferno)
+    if (wg_.mode_ != GenMode::Inferno)
         return false;
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    return 0.76f * m_wg.m_themeNoise.sample(0.74f * fx, 0.74f * fz)
-             - 0.24f * m_wg.m_humidityNoise.sample(1.11f * fx, 1.11f * fz)
+    return 0.76f * wg_.themeNoise_.sample(0.74f * fx, 0.74f * fz)
+             - 0.24f * wg_.humidityNoise_.sample(1.11f * fx, 1.11f * fz)
          > 0.31f;
 }
 
 InfernoTerrain InfernoGenerator::terrainAt(int x, int z) const
 {
     InfernoTerrain t;
-    if (m_wg.m_mode != GenMode::Inferno)
+    if (wg_.mode_ != GenMode::Inferno)
         return t;
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
 
     t.ceilingY = kInfernoRoof;
-    t.lavaY = clampi(24 + roundHalfAway(22.0f * m_wg.m_infernoHeightNoise.sample(fx, fz)), 8, 48);
-    float p = m_wg.m_infernoPocketNoise.sample(0.38f * fx, 0.38f * fz);
+    t.lavaY = clampi(24 + roundHalfAway(22.0f * wg_.infernoHeightNoise_.sample(fx, fz)), 8, 48);
+    float p = wg_.infernoPocketNoise_.sample(0.38f * fx, 0.38f * fz);
     if (hairdryerRegionAt(x, z))
         t.floorY = clampi(45 + roundHalfAway(2.0f * p), 43, 47);
     else
         t.floorY = clampi(10 + roundHalfAway(8.0f * p), 4, 20);
-    t.ledgeY = clampi(104 + roundHalfAway(62.0f * m_wg.m_infernoHeightNoise.sample(1.9f * fx + 700.0f, 1.9f * fz - 900.0f)),
+    t.ledgeY = clampi(104 + roundHalfAway(62.0f * wg_.infernoHeightNoise_.sample(1.9f * fx + 700.0f, 1.9f * fz - 900.0f)),
                       48, 172);
 
     // Centres may lie past the 32-bit range near its ends, hence 64-bit.
@@ -96,7 +96,7 @@ InfernoTerrain InfernoGenerator::terrainAt(int x, int z) const
     int cj = floorDiv(z, kPillarCell);
     for (int j = cj - 1; j <= cj + 1; ++j) {
         for (int i = ci - 1; i <= ci + 1; ++i) {
-            uint32_t h = m_wg.cellHash(i, j, kPillarSalt);
+            uint32_t h = wg_.cellHash(i, j, kPillarSalt);
             int64_t cx = int64_t(kPillarCell) * i + 32 + (h & 127u);
             int64_t cz = int64_t(kPillarCell) * j + 32 + ((h >> 9) & 127u);
             float r = static_cast<float>((h >> 18) % 25u + 18u);
@@ -290,17 +290,17 @@ void InfernoGenerator::generate(Chunk& chunk) const
 
     gen::DensityLattice cavern;
     gen::DensityLattice pocket;
-    cavern.build(m_wg.m_infernoCavernNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
-    pocket.build(m_wg.m_infernoPocketNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
-    const InfernoFill fill{m_wg, chunk, cavern, pocket, m_wg.m_jitterNoise, m_wg.m_humidityNoise};
+    cavern.build(wg_.infernoCavernNoise_, x0, x0 + 15, z0, z0 + 15, 1, 239);
+    pocket.build(wg_.infernoPocketNoise_, x0, x0 + 15, z0, z0 + 15, 1, 239);
+    const InfernoFill fill{wg_, chunk, cavern, pocket, wg_.jitterNoise_, wg_.humidityNoise_};
     for (int lz = 0; lz < 16; ++lz)
         for (int lx = 0; lx < 16; ++lx)
             fillInfernoColumn(fill, lx, lz);
 
-    placeInfernoFeatures(m_wg, chunk);
+    placeInfernoFeatures(wg_, chunk);
     // Structures overwrite the rock; the appliances are then placed around them.
-    Structures::stamp(m_wg, chunk);
-    Decorator::decorateHairdryerFields(m_wg, chunk);
+    Structures::stamp(wg_, chunk);
+    Decorator::decorateHairdryerFields(wg_, chunk);
 }
 
 } // namespace tevak2

@@ -10,14 +10,14 @@ struct InfernoTerrain;
 // with a lava sea, rock pillars, floating ledges and the industrial fields.
 class InfernoGenerator {
 public:
-    explicit InfernoGenerator(const WorldGen& owner) : m_wg(owner) {}
+    explicit InfernoGenerator(const WorldGen& owner) : wg_(owner) {}
 
     InfernoTerrain terrainAt(int x, int z) const;
     bool hairdryerRegionAt(int x, int z) const;
     void generate(Chunk& chunk) const;
 
 private:
-    const WorldGen& m_wg;
+    const WorldGen& wg_;
 };
 
 } // namespace tevak2

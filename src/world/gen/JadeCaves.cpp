@@ -34,52 +34,52 @@ public:
     static constexpr int kSide = 2 * kRadius + 1;
 
     CliffHeights(const WorldGen& gen, int cx, int cz)
-        : m_gen(gen),
-          m_x0(cx - kRadius),
-          m_z0(cz - kRadius),
-          m_region(kSide * kSide),
-          m_natural(kSide * kSide, kUnknown),
-          m_cliff(kSide * kSide, kUnknown)
+        : gen_(gen),
+          x0_(cx - kRadius),
+          z0_(cz - kRadius),
+          region_(kSide * kSide),
+          natural_(kSide * kSide, kUnknown),
+          cliff_(kSide * kSide, kUnknown)
     {
         for (int j = 0; j < kSide; ++j)
             for (int i = 0; i < kSide; ++i)
-                m_region[j * kSide + i] = gen.lavenderCliffRegionAt(m_x0 + i, m_z0 + j) ? 1 : 0;
+                region_[j * kSide + i] = gen.lavenderCliffRegionAt(x0_ + i, z0_ + j) ? 1 : 0;
         // The slabs of every cell next to a column of the square, built once:
         // the per-thread slab memo would keep evicting some of these cells.
-        m_cellX0 = floorDiv(m_x0, jade::kSlabCell) - 1;
-        m_cellZ0 = floorDiv(m_z0, jade::kSlabCell) - 1;
-        m_cellsX = floorDiv(m_x0 + kSide - 1, jade::kSlabCell) + 1 - m_cellX0 + 1;
-        m_cellsZ = floorDiv(m_z0 + kSide - 1, jade::kSlabCell) + 1 - m_cellZ0 + 1;
-        m_slabs.resize(size_t(m_cellsX) * m_cellsZ * jade::kSlabsPerCell);
-        for (int j = 0; j < m_cellsZ; ++j)
-            for (int i = 0; i < m_cellsX; ++i)
-                jade::buildCellSlabs(gen, m_cellX0 + i, m_cellZ0 + j, cellSlabs(i, j));
+        cellX0_ = floorDiv(x0_, jade::kSlabCell) - 1;
+        cellZ0_ = floorDiv(z0_, jade::kSlabCell) - 1;
+        cellsX_ = floorDiv(x0_ + kSide - 1, jade::kSlabCell) + 1 - cellX0_ + 1;
+        cellsZ_ = floorDiv(z0_ + kSide - 1, jade::kSlabCell) + 1 - cellZ0_ + 1;
+        slabs_.resize(size_t(cellsX_) * cellsZ_ * jade::kSlabsPerCell);
+        for (int j = 0; j < cellsZ_; ++j)
+            for (int i = 0; i < cellsX_; ++i)
+                jade::buildCellSlabs(gen, cellX0_ + i, cellZ0_ + j, cellSlabs(i, j));
         binSlabs();
     }
 
     bool region(int x, int z) const
     {
         const int k = slot(x, z);
-        return k >= 0 ? m_region[k] != 0 : m_gen.lavenderCliffRegionAt(x, z);
+        return k >= 0 ? region_[k] != 0 : gen_.lavenderCliffRegionAt(x, z);
     }
     int natural(int x, int z)
     {
         const int k = slot(x, z);
         if (k < 0)
-            return m_gen.jadeNaturalHeight(x, z);
-        if (m_natural[k] == kUnknown)
-            m_natural[k] = m_gen.jadeNaturalHeight(x, z);
-        return m_natural[k];
+            return gen_.jadeNaturalHeight(x, z);
+        if (natural_[k] == kUnknown)
+            natural_[k] = gen_.jadeNaturalHeight(x, z);
+        return natural_[k];
     }
     // lavenderCliffHeightAt: -1 outside the region.
     int cliff(int x, int z)
     {
         const int k = slot(x, z);
         if (k < 0)
-            return m_gen.lavenderCliffHeightAt(x, z);
-        if (m_cliff[k] == kUnknown)
-            m_cliff[k] = m_region[k] ? natural(x, z) + raise(x, z) : -1;
-        return m_cliff[k];
+            return gen_.lavenderCliffHeightAt(x, z);
+        if (cliff_[k] == kUnknown)
+            cliff_[k] = region_[k] ? natural(x, z) + raise(x, z) : -1;
+        return cliff_[k];
     }
 
 private:
@@ -87,7 +87,7 @@ private:
     static constexpr int kBin = 8;
     static constexpr int kBins = (kSide + kBin - 1) / kBin;
 
-    jade::CliffSlab* cellSlabs(int i, int j) { return &m_slabs[(size_t(j) * m_cellsX + i) * jade::kSlabsPerCell]; }
+    jade::CliffSlab* cellSlabs(int i, int j) { return &slabs_[(size_t(j) * cellsX_ + i) * jade::kSlabsPerCell]; }
 
     // Lists, for each 8 x 8 bin of the square, the slabs whose 16-block reach
     // meets it. A slab covers only columns of its own cell's 3 x 3 cells, so
@@ -95,10 +95,10 @@ private:
     void binSlabs()
     {
         std::vector<std::vector<uint32_t>> bins(kBins * kBins);
-        for (size_t k = 0; k < m_slabs.size(); ++k) {
-            const jade::CliffSlab& s = m_slabs[k];
-            const int32_t rx = static_cast<int32_t>(static_cast<uint32_t>(s.cx) - static_cast<uint32_t>(m_x0));
-            const int32_t rz = static_cast<int32_t>(static_cast<uint32_t>(s.cz) - static_cast<uint32_t>(m_z0));
+        for (size_t k = 0; k < slabs_.size(); ++k) {
+            const jade::CliffSlab& s = slabs_[k];
+            const int32_t rx = static_cast<int32_t>(static_cast<uint32_t>(s.cx) - static_cast<uint32_t>(x0_));
+            const int32_t rz = static_cast<int32_t>(static_cast<uint32_t>(s.cz) - static_cast<uint32_t>(z0_));
             if (rx < -16 || rz < -16 || rx > kSide - 1 + 16 || rz > kSide - 1 + 16)
                 continue;
             const int bx0 = std::max(rx - 16, 0) / kBin, bx1 = std::min(rx + 16, kSide - 1) / kBin;
@@ -107,20 +107,20 @@ private:
                 for (int bx = bx0; bx <= bx1; ++bx)
                     bins[bz * kBins + bx].push_back(static_cast<uint32_t>(k));
         }
-        m_binStart.assign(1, 0);
+        binStart_.assign(1, 0);
         for (const std::vector<uint32_t>& b : bins) {
-            m_binSlabs.insert(m_binSlabs.end(), b.begin(), b.end());
-            m_binStart.push_back(static_cast<uint32_t>(m_binSlabs.size()));
+            binSlabs_.insert(binSlabs_.end(), b.begin(), b.end());
+            binStart_.push_back(static_cast<uint32_t>(binSlabs_.size()));
         }
     }
 
     // jade::cliffRaiseAt for a column of the square, from the slabs built above.
     int raise(int x, int z) const
     {
-        const int b = ((z - m_z0) / kBin) * kBins + (x - m_x0) / kBin;
+        const int b = ((z - z0_) / kBin) * kBins + (x - x0_) / kBin;
         int r = 0;
-        for (uint32_t k = m_binStart[b]; k < m_binStart[b + 1]; ++k) {
-            const jade::CliffSlab& s = m_slabs[m_binSlabs[k]];
+        for (uint32_t k = binStart_[b]; k < binStart_[b + 1]; ++k) {
+            const jade::CliffSlab& s = slabs_[binSlabs_[k]];
             if (s.raise > r && jade::slabCovers(s, x, z))
                 r = s.raise;
         }
@@ -129,19 +129,19 @@ private:
 
     int slot(int x, int z) const
     {
-        const int i = x - m_x0, j = z - m_z0;
+        const int i = x - x0_, j = z - z0_;
         return static_cast<unsigned>(i) < kSide && static_cast<unsigned>(j) < kSide ? j * kSide + i : -1;
     }
 
-    const WorldGen& m_gen;
-    int m_x0, m_z0;
-    std::vector<uint8_t> m_region;
-    std::vector<int> m_natural;
-    std::vector<int> m_cliff;
-    int m_cellX0 = 0, m_cellZ0 = 0, m_cellsX = 0, m_cellsZ = 0;
-    std::vector<jade::CliffSlab> m_slabs;
-    std::vector<uint32_t> m_binStart; // kBins * kBins + 1 offsets into m_binSlabs
-    std::vector<uint32_t> m_binSlabs;
+    const WorldGen& gen_;
+    int x0_, z0_;
+    std::vector<uint8_t> region_;
+    std::vector<int> natural_;
+    std::vector<int> cliff_;
+    int cellX0_ = 0, cellZ0_ = 0, cellsX_ = 0, cellsZ_ = 0;
+    std::vector<jade::CliffSlab> slabs_;
+    std::vector<uint32_t> binStart_; // kBins * kBins + 1 offsets into binSlabs_
+    std::vector<uint32_t> binSlabs_;
 };
 
 std::optional<WorldGen::JadeElectricCave> solveElectricCave(const WorldGen& gen, int cellX, int cellZ)
@@ -224,11 +224,11 @@ std::optional<WorldGen::JadeElectricCave> solveElectricCave(const WorldGen& gen,
 bool JadeGenerator::electricCave(int cellX, int cellZ, JadeElectricCave& out) const
 {
     out = JadeElectricCave{};
-    if (m_wg.m_mode != GenMode::Jade)
+    if (wg_.mode_ != GenMode::Jade)
         return false;
 
     const uint64_t key = gen::pairKey(cellX, cellZ);
-    WorldGen::ElectricCaveCache& cache = *m_wg.m_electricCaves;
+    WorldGen::ElectricCaveCache& cache = *wg_.electricCaves_;
     WorldGen::ElectricCaveCache::Result result;
     std::promise<std::optional<JadeElectricCave>> promise;
     bool solveHere = false;
@@ -250,7 +250,7 @@ bool JadeGenerator::electricCave(int cellX, int cellZ, JadeElectricCave& out) co
     if (solveHere) {
         cache.solveCount.fetch_add(1, std::memory_order_relaxed);
         try {
-            promise.set_value(solveElectricCave(m_wg, cellX, cellZ));
+            promise.set_value(solveElectricCave(wg_, cellX, cellZ));
         } catch (...) {
             // A failed solve must neither stay cached nor leave its waiters hanging.
             {
@@ -272,29 +272,29 @@ bool JadeGenerator::electricCave(int cellX, int cellZ, JadeElectricCave& out) co
 std::vector<JadeOrePrediction> JadeGenerator::predictOres(ChunkPos pos) const
 {
     std::vector<JadeOrePrediction> out;
-    if (m_wg.m_mode != GenMode::Jade)
+    if (wg_.mode_ != GenMode::Jade)
         return out;
     const int X0 = pos.x * 16, Z0 = pos.z * 16;
 
     jade::FlintBoulder fb;
-    if (jade::flintBoulderOf(m_wg, pos.x, pos.z, fb))
+    if (jade::flintBoulderOf(wg_, pos.x, pos.z, fb))
         out.push_back({BlockId::DenseRoseFlint, {fb.px, gen::clampi(fb.base + 1, 1, 254), fb.pz}});
 
     jade::SiliconCluster sc;
-    if (jade::siliconClusterOf(m_wg, pos.x, pos.z, sc))
+    if (jade::siliconClusterOf(wg_, pos.x, pos.z, sc))
         out.push_back({BlockId::SiliconCrystal, {sc.px, gen::clampi(sc.s + 1, 1, 254), sc.pz}});
 
     for (int j = gen::floorDiv(Z0, jade::kPitCell); j <= gen::floorDiv(Z0 + 15, jade::kPitCell); ++j) {
         for (int i = gen::floorDiv(X0, jade::kPitCell); i <= gen::floorDiv(X0 + 15, jade::kPitCell); ++i) {
             jade::VibraphonePit pit;
-            if (!jade::vibraphonePitCandidate(m_wg, i, j, pit))
+            if (!jade::vibraphonePitCandidate(wg_, i, j, pit))
                 continue;
-            if ((pit.cx >> 4) != pos.x || (pit.cz >> 4) != pos.z || !jade::vibraphonePitValid(m_wg, pit))
+            if ((pit.cx >> 4) != pos.x || (pit.cz >> 4) != pos.z || !jade::vibraphonePitValid(wg_, pit))
                 continue;
-            const int s = m_wg.surfaceHeight(pit.cx + pit.ri, pit.cz);
+            const int s = wg_.surfaceHeight(pit.cx + pit.ri, pit.cz);
             out.push_back({BlockId::VibraphoneOre,
                            {pit.cx + pit.ri, std::min(std::max(s - pit.depth, 6) + 2, 254), pit.cz}});
-            const int rim = gen::clampi(m_wg.surfaceHeight(pit.cx + pit.ri + 1, pit.cz), 1, 254);
+            const int rim = gen::clampi(wg_.surfaceHeight(pit.cx + pit.ri + 1, pit.cz), 1, 254);
             out.push_back({BlockId::JadeCrystal, {pit.cx + pit.ri + 1, rim, pit.cz}});
         }
     }
@@ -312,7 +312,7 @@ std::vector<JadeOrePrediction> JadeGenerator::predictOres(ChunkPos pos) const
             for (const glm::ivec3& p : cave.path) {
                 if (p == last)
                     continue;
-                const uint32_t r = jade::conductiveHash(m_wg.m_seed, p.x, p.y, p.z);
+                const uint32_t r = jade::conductiveHash(wg_.seed_, p.x, p.y, p.z);
                 if (r & 1u)
                     continue;
                 const int side = (r & 8u) ? 3 : -3;
@@ -326,12 +326,12 @@ std::vector<JadeOrePrediction> JadeGenerator::predictOres(ChunkPos pos) const
 
     for (int k = 0; k < 10; ++k) {
         jade::ElementalOre eo;
-        if (jade::elementalOreOf(m_wg, pos.x, pos.z, k, eo))
+        if (jade::elementalOreOf(wg_, pos.x, pos.z, k, eo))
             out.push_back({eo.ore, {eo.x, eo.y0, eo.z}});
     }
 
     jade::KineticGeode g;
-    if (jade::kineticGeodeOf(m_wg, pos.x, pos.z, g)) {
+    if (jade::kineticGeodeOf(wg_, pos.x, pos.z, g)) {
         const int in2 = (3 + g.e) * (3 + g.e), out2 = (4 + g.e) * (4 + g.e);
         bool done = false;
         for (int dy = -6; dy <= 6 && !done; ++dy) {
@@ -339,7 +339,7 @@ std::vector<JadeOrePrediction> JadeGenerator::predictOres(ChunkPos pos) const
                 for (int dx = -6; dx <= 6 && !done; ++dx) {
                     const int d = dx * dx + dy * dy + dz * dz;
                     const int x = g.gx + dx, y = g.gy + dy, z = g.gz + dz;
-                    if (d >= in2 && d <= out2 && jade::kineticShellOre(m_wg.m_seed, x, y, z)) {
+                    if (d >= in2 && d <= out2 && jade::kineticShellOre(wg_.seed_, x, y, z)) {
                         out.push_back({BlockId::KineticOre, {x, gen::clampi(y, 1, 254), z}});
                         done = true;
                     }

@@ -52,66 +52,66 @@ static_assert(std::size(kArmDirs) == 8);
 class JadeChunk {
 public:
     JadeChunk(const WorldGen& gen, Chunk& chunk)
-        : m_gen(gen), m_chunk(chunk), m_x0(chunk.pos().x * 16), m_z0(chunk.pos().z * 16)
+        : gen_(gen), chunk_(chunk), x0_(chunk.pos().x * 16), z0_(chunk.pos().z * 16)
     {
     }
 
-    const WorldGen& gen() const { return m_gen; }
-    Chunk& chunk() { return m_chunk; }
-    int chunkX() const { return m_chunk.pos().x; }
-    int chunkZ() const { return m_chunk.pos().z; }
-    int x0() const { return m_x0; }
-    int z0() const { return m_z0; }
+    const WorldGen& gen() const { return gen_; }
+    Chunk& chunk() { return chunk_; }
+    int chunkX() const { return chunk_.pos().x; }
+    int chunkZ() const { return chunk_.pos().z; }
+    int x0() const { return x0_; }
+    int z0() const { return z0_; }
 
     bool inside(int x, int z) const
     {
-        return static_cast<unsigned>(x - m_x0) < 16u && static_cast<unsigned>(z - m_z0) < 16u;
+        return static_cast<unsigned>(x - x0_) < 16u && static_cast<unsigned>(z - z0_) < 16u;
     }
     // The box of columns [minX, maxX] x [minZ, maxZ] touches the chunk.
     bool touches(int minX, int minZ, int maxX, int maxZ) const
     {
-        return maxX >= m_x0 && minX <= m_x0 + 15 && maxZ >= m_z0 && minZ <= m_z0 + 15;
+        return maxX >= x0_ && minX <= x0_ + 15 && maxZ >= z0_ && minZ <= z0_ + 15;
     }
 
-    void setSurface(int lx, int lz, int s) { m_surface[lz * 16 + lx] = s; }
+    void setSurface(int lx, int lz, int s) { surface_[lz * 16 + lx] = s; }
     int surface(int x, int z) const
     {
-        return inside(x, z) ? m_surface[(z - m_z0) * 16 + (x - m_x0)] : m_gen.surfaceHeight(x, z);
+        return inside(x, z) ? surface_[(z - z0_) * 16 + (x - x0_)] : gen_.surfaceHeight(x, z);
     }
 
-    BlockId get(int x, int y, int z) const { return m_chunk.getBlock(x - m_x0, y, z - m_z0); }
+    BlockId get(int x, int y, int z) const { return chunk_.getBlock(x - x0_, y, z - z0_); }
 
     // Clipped put: inside the chunk and 1 <= y <= 255.
     void put(int x, int y, int z, BlockId id)
     {
         if (y >= 1 && y <= 255 && inside(x, z))
-            m_chunk.setBlock(x - m_x0, y, z - m_z0, id);
+            chunk_.setBlock(x - x0_, y, z - z0_, id);
     }
     void putTree(int x, int y, int z, BlockId id)
     {
         if (y >= 1 && y <= 255 && inside(x, z)) {
-            m_chunk.setBlock(x - m_x0, y, z - m_z0, id);
-            m_chunk.setBlockState(x - m_x0, y, z - m_z0, decor::naturalTreeMark);
+            chunk_.setBlock(x - x0_, y, z - z0_, id);
+            chunk_.setBlockState(x - x0_, y, z - z0_, decor::naturalTreeMark);
         }
     }
     void putIfAir(int x, int y, int z, BlockId id)
     {
         if (y >= 1 && y <= 255 && inside(x, z) && get(x, y, z) == BlockId::Air)
-            m_chunk.setBlock(x - m_x0, y, z - m_z0, id);
+            chunk_.setBlock(x - x0_, y, z - z0_, id);
     }
     // Cave ores replace only real lavender wall material.
     void putWallOre(int x, int y, int z, BlockId id)
     {
-        if (y >= 1 && y <= 255 && inside(x, z) && m_gen.lavenderCliffRegionAt(x, z)
+        if (y >= 1 && y <= 255 && inside(x, z) && gen_.lavenderCliffRegionAt(x, z)
             && get(x, y, z) == BlockId::LavenderMarble)
-            m_chunk.setBlock(x - m_x0, y, z - m_z0, id);
+            chunk_.setBlock(x - x0_, y, z - z0_, id);
     }
 
 private:
-    const WorldGen& m_gen;
-    Chunk& m_chunk;
-    int m_x0, m_z0;
-    int m_surface[256] = {};
+    const WorldGen& gen_;
+    Chunk& chunk_;
+    int x0_, z0_;
+    int surface_[256] = {};
 };
 
 // Sakura trees on a 12-block grid.
@@ -567,20 +567,20 @@ uint32_t conductiveHash(uint32_t seed, int x, int y, int z)
 
 void JadeGenerator::generate(Chunk& target) const
 {
-    JadeChunk c(m_wg, target);
+    JadeChunk c(wg_, target);
     Chunk& chunk = c.chunk();
     const int X0 = c.x0(), Z0 = c.z0();
-    const uint32_t speckSeed = (m_wg.m_seed ^ kSpeckSalt) + 0x9E3779B9u;
+    const uint32_t speckSeed = (wg_.seed_ ^ kSpeckSalt) + 0x9E3779B9u;
 
     // Columns: ground, caves, ore specks, yarn. Later passes overwrite earlier ones.
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
             const int x = X0 + lx, z = Z0 + lz;
-            const int s = m_wg.surfaceHeight(x, z);
+            const int s = wg_.surfaceHeight(x, z);
             c.setSurface(lx, lz, s);
             if (s < 0)
                 continue;
-            const Biome b = m_wg.biomeAt(x, z);
+            const Biome b = wg_.biomeAt(x, z);
             // The Jade biome query reports the lavender cliffs exactly on their region.
             const bool cliff = b == Biome::LavenderCliffs;
             const float fx = static_cast<float>(x), fz = static_cast<float>(z);
@@ -601,7 +601,7 @@ void JadeGenerator::generate(Chunk& target) const
                 else
                     id = BlockId::LavenderMarble;
                 if (!cliff) {
-                    if (y >= 9 && y < s - 4 && m_wg.m_cavernNoise.sample(fx, 1.25f * static_cast<float>(y), fz) > 0.76f)
+                    if (y >= 9 && y < s - 4 && wg_.cavernNoise_.sample(fx, 1.25f * static_cast<float>(y), fz) > 0.76f)
                         continue;
                     if (s >= 15 && y >= 6 && y < s - 8) {
                         const uint32_t yu = static_cast<uint32_t>(y - 6);
@@ -616,7 +616,7 @@ void JadeGenerator::generate(Chunk& target) const
                 }
                 chunk.setBlock(lx, y, lz, id);
             }
-            if (b == Biome::NylonHills && m_wg.cellHash(x, z, kYarnSalt) % 31u == 0u) {
+            if (b == Biome::NylonHills && wg_.cellHash(x, z, kYarnSalt) % 31u == 0u) {
                 c.put(x, s + 1, z, BlockId::YarnBlock);
                 c.put(x, s + 2, z, BlockId::YarnBlock);
             }

@@ -34,7 +34,7 @@ struct JadeElectricCave {
 // naturalHeight and lowlandBiomeAt, which have no mode test.
 class JadeGenerator {
 public:
-    explicit JadeGenerator(const WorldGen& owner) : m_wg(owner) {}
+    explicit JadeGenerator(const WorldGen& owner) : wg_(owner) {}
 
     void generate(Chunk& chunk) const;
 
@@ -54,7 +54,7 @@ public:
     std::vector<JadeOrePrediction> predictOres(ChunkPos pos) const;
 
 private:
-    const WorldGen& m_wg;
+    const WorldGen& wg_;
 };
 
 } // namespace tevak2

@@ -157,23 +157,23 @@ BiomeBlend jadeLowlandBlendAt(uint32_t seed, int x, int z)
 
 Biome JadeGenerator::lowlandBiomeAt(int x, int z) const
 {
-    return jadeLowlandBlendAt(m_wg.m_seed, x, z).primary;
+    return jadeLowlandBlendAt(wg_.seed_, x, z).primary;
 }
 
 int JadeGenerator::naturalHeight(int x, int z) const
 {
     const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-    const float v = 70.0f + 9.0f * m_wg.m_detailNoise.sample(0.72f * fx, 0.72f * fz)
-                  + 16.0f * std::max(m_wg.m_ridgeNoise.sample(fx, fz), 0.0f);
+    const float v = 70.0f + 9.0f * wg_.detailNoise_.sample(0.72f * fx, 0.72f * fz)
+                  + 16.0f * std::max(wg_.ridgeNoise_.sample(fx, fz), 0.0f);
     return gen::clampi(roundHalfAway(v), 44, 208);
 }
 
 bool JadeGenerator::lavenderCliffRegionAt(int x, int z) const
 {
-    if (m_wg.m_mode != GenMode::Jade)
+    if (wg_.mode_ != GenMode::Jade)
         return false;
     const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-    return 0.78f * m_wg.m_themeNoise.sample(1.35f * fx, 1.35f * fz) + 0.22f * m_wg.m_humidityNoise.sample(2.1f * fx, 2.1f * fz)
+    return 0.78f * wg_.themeNoise_.sample(1.35f * fx, 1.35f * fz) + 0.22f * wg_.humidityNoise_.sample(2.1f * fx, 2.1f * fz)
          > 0.28f;
 }
 
@@ -250,24 +250,24 @@ int JadeGenerator::lavenderCliffHeightAt(int x, int z) const
 {
     if (!lavenderCliffRegionAt(x, z))
         return -1;
-    return naturalHeight(x, z) + jade::cliffRaiseAt(m_wg, x, z);
+    return naturalHeight(x, z) + jade::cliffRaiseAt(wg_, x, z);
 }
 
 int JadeGenerator::lavenderCliffBaseHeightAt(int x, int z) const
 {
-    return m_wg.m_mode == GenMode::Jade ? naturalHeight(x, z) : -1;
+    return wg_.mode_ == GenMode::Jade ? naturalHeight(x, z) : -1;
 }
 
 bool JadeGenerator::cityCenter(int cellX, int cellZ, int& outX, int& outZ) const
 {
-    if (m_wg.m_mode != GenMode::Jade)
+    if (wg_.mode_ != GenMode::Jade)
         return false;
-    return jade::cityCandidate(m_wg, cellX, cellZ, outX, outZ) && jade::cityClear(m_wg, outX, outZ);
+    return jade::cityCandidate(wg_, cellX, cellZ, outX, outZ) && jade::cityClear(wg_, outX, outZ);
 }
 
 bool JadeGenerator::cityRegionAt(int x, int z) const
 {
-    if (m_wg.m_mode != GenMode::Jade)
+    if (wg_.mode_ != GenMode::Jade)
         return false;
     const int ci = floorDiv(x, kCityCell), cj = floorDiv(z, kCityCell);
     bool haveRadius = false;
@@ -275,7 +275,7 @@ bool JadeGenerator::cityRegionAt(int x, int z) const
     for (int j = cj - 1; j <= cj + 1; ++j) {
         for (int i = ci - 1; i <= ci + 1; ++i) {
             int cx = 0, cz = 0;
-            if (!jade::cityCandidate(m_wg, i, j, cx, cz))
+            if (!jade::cityCandidate(wg_, i, j, cx, cz))
                 continue;
             const int32_t ix = wrapDiff(x, cx), iz = wrapDiff(z, cz);
             // The wobbling radius never exceeds 55: skip the noise for far cities.
@@ -283,12 +283,12 @@ bool JadeGenerator::cityRegionAt(int x, int z) const
                 continue;
             const float dx = static_cast<float>(ix), dz = static_cast<float>(iz);
             const float d = std::sqrt(dx * dx + dz * dz);
-            if (d > 57.0f || !jade::cityClear(m_wg, cx, cz))
+            if (d > 57.0f || !jade::cityClear(wg_, cx, cz))
                 continue;
             if (!haveRadius) {
                 const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-                r = static_cast<float>(WorldGen::kJadeCityRadius) + 7.0f * m_wg.m_jitterNoise.sample(0.31f * fx, 0.31f * fz)
-                  + 4.0f * m_wg.m_themeNoise.sample(0.13f * fx, 0.13f * fz);
+                r = static_cast<float>(WorldGen::kJadeCityRadius) + 7.0f * wg_.jitterNoise_.sample(0.31f * fx, 0.31f * fz)
+                  + 4.0f * wg_.themeNoise_.sample(0.13f * fx, 0.13f * fz);
                 haveRadius = true;
             }
             if (d <= r)
@@ -314,9 +314,9 @@ bool oilFieldCandidate(const WorldGen& gen, int cellX, int cellZ, int& x, int& z
 
 bool JadeGenerator::oilFieldCenter(int cellX, int cellZ, int& outX, int& outZ) const
 {
-    if (m_wg.m_mode != GenMode::Jade)
+    if (wg_.mode_ != GenMode::Jade)
         return false;
-    if (!jade::oilFieldCandidate(m_wg, cellX, cellZ, outX, outZ))
+    if (!jade::oilFieldCandidate(wg_, cellX, cellZ, outX, outZ))
         return false;
     if (cityRegionAt(outX, outZ))
         return false;
@@ -329,16 +329,16 @@ bool JadeGenerator::oilFieldCenter(int cellX, int cellZ, int& outX, int& outZ) c
 
 bool JadeGenerator::nearestOilField(int x, int z, int& outX, int& outZ) const
 {
-    if (m_wg.m_mode != GenMode::Jade)
+    if (wg_.mode_ != GenMode::Jade)
         return false;
     return ringSearch(x >> 6, z >> 6, 64, [&](int i, int j) { return oilFieldCenter(i, j, outX, outZ); });
 }
 
 bool JadeGenerator::moonAsteroidLanding(int chunkX, int chunkZ, int& outX, int& outZ) const
 {
-    if (m_wg.m_mode != GenMode::Jade)
+    if (wg_.mode_ != GenMode::Jade)
         return false;
-    const uint32_t h = m_wg.cellHash(chunkX, chunkZ, kLandingSalt);
+    const uint32_t h = wg_.cellHash(chunkX, chunkZ, kLandingSalt);
     if (h % 1250u != 0u)
         return false;
     outX = static_cast<int32_t>(16u * static_cast<uint32_t>(chunkX) + 5u + (h >> 8) % 6u);
@@ -348,7 +348,7 @@ bool JadeGenerator::moonAsteroidLanding(int chunkX, int chunkZ, int& outX, int& 
 
 bool JadeGenerator::nearestMoonAsteroidLanding(int x, int z, int& outX, int& outZ) const
 {
-    if (m_wg.m_mode != GenMode::Jade)
+    if (wg_.mode_ != GenMode::Jade)
         return false;
     return ringSearch(x >> 4, z >> 4, 160, [&](int i, int j) { return moonAsteroidLanding(i, j, outX, outZ); });
 }

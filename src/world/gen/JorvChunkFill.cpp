@@ -458,8 +458,8 @@ struct JorvFill {
 
 void JorvGenerator::fill(Chunk& chunk) const
 {
-    const WorldGen& w = m_wg;
-    const JorvGenome& g = m_g;
+    const WorldGen& w = wg_;
+    const JorvGenome& g = g_;
     const uint32_t seed = w.seed();
     const JorvChunkWriter out{chunk, chunk.pos().x * 16, chunk.pos().z * 16};
 
@@ -485,7 +485,7 @@ void JorvGenerator::fill(Chunk& chunk) const
                 if (y >= 0 && y <= 255)
                     chunk.setBlock(lx, y, lz, id);
             };
-            const bool magma = (g.transforms & jorvfx::kMagmaCrust) && w.m_jitterNoise.sample(0.9f * fx, 0.9f * fz) > 0.45f;
+            const bool magma = (g.transforms & jorvfx::kMagmaCrust) && w.jitterNoise_.sample(0.9f * fx, 0.9f * fz) > 0.45f;
 
             if (c.top >= 0) {
                 for (int y = std::max(c.bottom, 0); y <= std::min(c.top, 255); ++y) {
@@ -512,15 +512,15 @@ void JorvGenerator::fill(Chunk& chunk) const
                         bool carved = false;
                         switch (g.caveStyle) {
                         case 1:
-                            carved = std::abs(w.m_tunnelNoiseA.sample(fx, 1.3f * fy, fz)) < 0.055f
-                                  && std::abs(w.m_tunnelNoiseB.sample(fx, 1.3f * fy, fz)) < 0.055f;
+                            carved = std::abs(w.tunnelNoiseA_.sample(fx, 1.3f * fy, fz)) < 0.055f
+                                  && std::abs(w.tunnelNoiseB_.sample(fx, 1.3f * fy, fz)) < 0.055f;
                             break;
-                        case 2: carved = w.m_cavernNoise.sample(fx, fy, fz) > g.caveOpenness; break;
-                        case 3: carved = y < c.top - 8 && w.m_deepCaveNoise.sample(fx, 1.6f * fy, fz) > 0.28f; break;
+                        case 2: carved = w.cavernNoise_.sample(fx, fy, fz) > g.caveOpenness; break;
+                        case 3: carved = y < c.top - 8 && w.deepCaveNoise_.sample(fx, 1.6f * fy, fz) > 0.28f; break;
                         default: break;
                         }
                         if (!carved && (g.transforms & jorvfx::kArches) && y >= c.top - 12
-                            && std::abs(w.m_overhangNoise.sample(1.5f * fx, 2.0f * fy, 1.5f * fz)) < 0.07f)
+                            && std::abs(w.overhangNoise_.sample(1.5f * fx, 2.0f * fy, 1.5f * fz)) < 0.07f)
                             carved = true;
                         if (carved)
                             continue;
@@ -545,7 +545,7 @@ void JorvGenerator::fill(Chunk& chunk) const
             }
             if (c.spongeBand) {
                 auto solidAt = [&](int y) {
-                    return w.m_cavernNoise.sample(0.6f * S * fx, 0.9f * static_cast<float>(y), 0.6f * S * fz)
+                    return w.cavernNoise_.sample(0.6f * S * fx, 0.9f * static_cast<float>(y), 0.6f * S * fz)
                              + static_cast<float>(g.baseHeight - y) / 40.0f
                          > 0.0f;
                 };

@@ -31,7 +31,7 @@ struct JorvColumnShape {
 // model (JorvTerrain.cpp) and the chunk fill with its features (JorvChunkFill.cpp).
 class JorvGenerator {
 public:
-    JorvGenerator(const WorldGen& owner, const JorvGenome& genome) : m_wg(owner), m_g(genome) {}
+    JorvGenerator(const WorldGen& owner, const JorvGenome& genome) : wg_(owner), g_(genome) {}
 
     float jorvShapeAt(int terrain, float x, float z, JorvColumnShape& shape) const;
     JorvColumn columnAt(int x, int z, bool arrival) const;
@@ -40,8 +40,8 @@ public:
     void fill(Chunk& chunk) const;
 
 private:
-    const WorldGen& m_wg;
-    const JorvGenome& m_g;
+    const WorldGen& wg_;
+    const JorvGenome& g_;
 };
 
 // Surfaces a pocket's plant may stand on.

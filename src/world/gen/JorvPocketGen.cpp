@@ -57,12 +57,12 @@ bool landmarkHolds(uint8_t kind, int dx, int dz, int n)
 
 int JorvPocketGenerator::arrivalY() const
 {
-    return m_wg.jorvGenome()->arrivalY;
+    return wg_.jorvGenome()->arrivalY;
 }
 
 void JorvPocketGenerator::generate(Chunk& chunk) const
 {
-    const std::shared_ptr<const JorvGenome> genome = m_wg.jorvGenome();
+    const std::shared_ptr<const JorvGenome> genome = wg_.jorvGenome();
     const JorvDimensionProfile& p = genome->env;
     const BlockId ground = genomeBlock(p.surface);
     const BlockId subsoil = genomeBlock(p.filler);
@@ -84,12 +84,12 @@ void JorvPocketGenerator::generate(Chunk& chunk) const
     {
         const int cellX = floorDiv(x0, kLandmarkCell);
         const int cellZ = floorDiv(z0, kLandmarkCell);
-        const uint32_t m = m_wg.cellHash(cellX, cellZ, kLandmarkSalt);
+        const uint32_t m = wg_.cellHash(cellX, cellZ, kLandmarkSalt);
         if ((m & 3u) != 0) {
             markX = kLandmarkCell * cellX + 16 + static_cast<int>((m >> 4) & 31u);
             markZ = kLandmarkCell * cellZ + 16 + static_cast<int>((m >> 10) & 31u);
             if (std::abs(markX) > 20 || std::abs(markZ) > 20) {
-                markGround = m_wg.baseSurfaceHeight(markX, markZ);
+                markGround = wg_.baseSurfaceHeight(markX, markZ);
                 if (markGround < 255) {
                     landmark = true;
                     markLayers = std::min(14, 255 - markGround);
@@ -102,12 +102,12 @@ void JorvPocketGenerator::generate(Chunk& chunk) const
         for (int lx = 0; lx < 16; ++lx) {
             const int x = x0 + lx;
             const int z = z0 + lz;
-            const int h = m_wg.baseSurfaceHeight(x, z);
+            const int h = wg_.baseSurfaceHeight(x, z);
             const bool pad = onArrivalPad(x, z);
 
             // Gaps between the floating islands stay empty from top to bottom.
             if (!pad && islands
-                && m_wg.m_themeNoise.sample(0.54f * static_cast<float>(x), 0.54f * static_cast<float>(z)) < -0.12f)
+                && wg_.themeNoise_.sample(0.54f * static_cast<float>(x), 0.54f * static_cast<float>(z)) < -0.12f)
                 continue;
 
             auto put = [&](int y, BlockId id) {
@@ -129,7 +129,7 @@ void JorvPocketGenerator::generate(Chunk& chunk) const
                 } else if (y >= h - 3) {
                     put(y, subsoil);
                 } else if (y >= 6 && y < h - 4
-                           && m_wg.m_cavernNoise.sample(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z))
+                           && wg_.cavernNoise_.sample(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z))
                                   > p.caveThreshold) {
                     // A cave.
                 } else {

@@ -58,16 +58,16 @@ uint32_t jorvCellHash(uint32_t seed, int32_t a, int32_t b, uint32_t salt)
 float JorvGenerator::jorvShapeAt(int terrain, float x, float z, JorvColumnShape& m) const
 {
     m = JorvColumnShape{};
-    const WorldGen& w = m_wg;
-    const float S = m_g.horizontalScale;
+    const WorldGen& w = wg_;
+    const float S = g_.horizontalScale;
     const float e = S * x;
     const float g = S * z;
-    auto n0 = [&](float a, float b) { return w.m_detailNoise.sample(a, b); };
+    auto n0 = [&](float a, float b) { return w.detailNoise_.sample(a, b); };
     switch (static_cast<JorvTerrain>(terrain)) {
     case JorvTerrain::Hills:
-        return n0(e, g) + 0.15f * w.m_jitterNoise.sample(1.35f * e, 1.35f * g);
+        return n0(e, g) + 0.15f * w.jitterNoise_.sample(1.35f * e, 1.35f * g);
     case JorvTerrain::Islands:
-        m.solid = w.m_themeNoise.sample(0.54f * e, 0.54f * g) >= -0.12f;
+        m.solid = w.themeNoise_.sample(0.54f * e, 0.54f * g) >= -0.12f;
         m.slabThickness = 12;
         return n0(e, g);
     case JorvTerrain::Terraces:
@@ -75,10 +75,10 @@ float JorvGenerator::jorvShapeAt(int terrain, float x, float z, JorvColumnShape&
     case JorvTerrain::Spires:
         return 1.5f * std::pow(std::abs(n0(e, g)), 0.55f) - 0.4f;
     case JorvTerrain::Continents: {
-        const float c = w.m_continentNoise.sample(8.0f * e, 8.0f * g);
+        const float c = w.continentNoise_.sample(8.0f * e, 8.0f * g);
         if (c < -0.05f)
             return 0.5f * c - 0.8f;
-        const float r = w.m_ridgeNoise.sample(e, g);
+        const float r = w.ridgeNoise_.sample(e, g);
         return 0.6f * c + (r > 0.0f ? 1.1f * r : 0.0f);
     }
     case JorvTerrain::Archipelago: {
@@ -96,8 +96,8 @@ float JorvGenerator::jorvShapeAt(int terrain, float x, float z, JorvColumnShape&
         return static_cast<float>(w.zodazedHeight(static_cast<int>(std::floor(e)), static_cast<int>(std::floor(g))) - 54)
              / 12.0f;
     case JorvTerrain::Mesas: {
-        const float o = 0.78f * w.m_themeNoise.sample(1.35f * e, 1.35f * g)
-                      + 0.22f * w.m_humidityNoise.sample(2.1f * e, 2.1f * g);
+        const float o = 0.78f * w.themeNoise_.sample(1.35f * e, 1.35f * g)
+                      + 0.22f * w.humidityNoise_.sample(2.1f * e, 2.1f * g);
         const float t = 0.4f * n0(e, g);
         if (o < 0.18f)
             return t;
@@ -106,35 +106,35 @@ float JorvGenerator::jorvShapeAt(int terrain, float x, float z, JorvColumnShape&
         return t * (1.0f - s) + s * p;
     }
     case JorvTerrain::Badlands: {
-        const float r = w.m_ridgeNoise.sample(e, g);
+        const float r = w.ridgeNoise_.sample(e, g);
         return (8.0f * n0(0.7f * e, 0.7f * g) + (r > 0.0f ? 18.0f * r : 0.0f)) / 20.0f;
     }
     case JorvTerrain::Caverns: {
-        const int c = m_g.baseHeight
-                    + roundHalfAway(6.0f * w.m_jitterNoise.sample(0.8f * e, 0.8f * g)
+        const int c = g_.baseHeight
+                    + roundHalfAway(6.0f * w.jitterNoise_.sample(0.8f * e, 0.8f * g)
                                     + 16.0f * n0(0.6f * e + 300.0f, 0.6f * g))
                     + 34;
         m.hasCeiling = true;
         m.ceilingBottom = c;
         m.ceilingTop = std::min(c, 216) + 34;
-        if (w.m_ridgeNoise.sample(1.7f * e, 1.7f * g) > 0.72f)
+        if (w.ridgeNoise_.sample(1.7f * e, 1.7f * g) > 0.72f)
             m.ceilingBottom = -1000;
         return 0.5f * n0(e, g) - 0.45f;
     }
     case JorvTerrain::Shards: {
-        const float n = w.m_themeNoise.sample(3.0f * e, 3.0f * g);
+        const float n = w.themeNoise_.sample(3.0f * e, 3.0f * g);
         m.solid = n > 0.18f;
         m.slabThickness = static_cast<int32_t>((n - 0.18f) * 70.0f) + 4;
         return 0.6f * n0(0.5f * e, 0.5f * g) + 0.3f;
     }
     case JorvTerrain::Inverted: {
         const float h = n0(e, g);
-        const int c = clampi(m_g.baseHeight - roundHalfAway(h * m_g.amplitude) + 70, m_g.baseHeight + 24, 226);
+        const int c = clampi(g_.baseHeight - roundHalfAway(h * g_.amplitude) + 70, g_.baseHeight + 24, 226);
         m.hasCeiling = true;
         m.ceilingInverted = true;
         m.ceilingBottom = c;
         m.ceilingTop = std::min(c, 226) + 26;
-        m.solid = w.m_themeNoise.sample(2.0f * e, 2.0f * g) > 0.32f;
+        m.solid = w.themeNoise_.sample(2.0f * e, 2.0f * g) > 0.32f;
         m.slabThickness = 9;
         return 0.2f * h - 0.3f;
     }
@@ -144,14 +144,14 @@ float JorvGenerator::jorvShapeAt(int terrain, float x, float z, JorvColumnShape&
     case JorvTerrain::Ridges:
         return 1.6f * (1.0f - std::abs(n0(0.7f * e, 0.21f * g))) - 0.7f;
     case JorvTerrain::Abyss:
-        m.solid = !(w.m_ravineNoise.sample(0.8f * e, 0.8f * g) > 0.74f);
+        m.solid = !(w.ravineNoise_.sample(0.8f * e, 0.8f * g) > 0.74f);
         return n0(e, g);
     case JorvTerrain::Strata:
         m.strata = true;
-        m.strataFloorY = m_g.baseHeight + 18;
-        m.strataRoofY = m_g.baseHeight + 44;
-        m.strataFloorHole = w.m_jitterNoise.sample(1.4f * e, 1.4f * g) > 0.3f;
-        m.strataRoofHole = w.m_jitterNoise.sample(1.1f * e + 77.0f, 1.1f * g) > 0.1f;
+        m.strataFloorY = g_.baseHeight + 18;
+        m.strataRoofY = g_.baseHeight + 44;
+        m.strataFloorHole = w.jitterNoise_.sample(1.4f * e, 1.4f * g) > 0.3f;
+        m.strataRoofHole = w.jitterNoise_.sample(1.1f * e + 77.0f, 1.1f * g) > 0.1f;
         return 0.08f * std::floor(3.0f * n0(e, g)) - 0.45f;
     }
     return n0(e, g);
@@ -159,8 +159,8 @@ float JorvGenerator::jorvShapeAt(int terrain, float x, float z, JorvColumnShape&
 
 JorvColumn JorvGenerator::columnAt(int x, int z, bool arrival) const
 {
-    const WorldGen& w = m_wg;
-    const JorvGenome& g = m_g;
+    const WorldGen& w = wg_;
+    const JorvGenome& g = g_;
     const float fx = static_cast<float>(x);
     const float fz = static_cast<float>(z);
     JorvColumn col;
@@ -168,8 +168,8 @@ JorvColumn JorvGenerator::columnAt(int x, int z, bool arrival) const
     float sx = fx;
     float sz = fz;
     if (g.transforms & jorvfx::kWarped) {
-        sx = fx + g.warpStrength * w.m_erosionNoise.sample(0.7f * fx, 0.7f * fz + 911.0f);
-        sz = fz + g.warpStrength * w.m_erosionNoise.sample(0.7f * fx + 517.0f, 0.7f * fz);
+        sx = fx + g.warpStrength * w.erosionNoise_.sample(0.7f * fx, 0.7f * fz + 911.0f);
+        sz = fz + g.warpStrength * w.erosionNoise_.sample(0.7f * fx + 517.0f, 0.7f * fz);
     }
     if (g.transforms & jorvfx::kStretched) {
         sx /= g.stretchX;
@@ -195,7 +195,7 @@ JorvColumn JorvGenerator::columnAt(int x, int z, bool arrival) const
         }
         case 2:
             wgt = jorvSmooth(clampf(
-                (w.m_humidityNoise.sample(0.5f * fx / g.blendScale, 0.5f * fz / g.blendScale) + 0.12f) / 0.24f, 0.0f,
+                (w.humidityNoise_.sample(0.5f * fx / g.blendScale, 0.5f * fz / g.blendScale) + 0.12f) / 0.24f, 0.0f,
                 1.0f));
             break;
         case 3: {
@@ -260,15 +260,15 @@ JorvColumn JorvGenerator::columnAt(int x, int z, bool arrival) const
         }
     }
 
-    if ((g.transforms & jorvfx::kVoidRegions) && w.m_continentNoise.sample(4.0f * fx, 4.0f * fz) < g.voidThreshold)
+    if ((g.transforms & jorvfx::kVoidRegions) && w.continentNoise_.sample(4.0f * fx, 4.0f * fz) < g.voidThreshold)
         col.top = -1;
     bool fragmented = false;
-    if ((g.transforms & jorvfx::kFragmented) && w.m_jitterNoise.sample(2.3f * fx, 2.3f * fz) > 0.55f) {
+    if ((g.transforms & jorvfx::kFragmented) && w.jitterNoise_.sample(2.3f * fx, 2.3f * fz) > 0.55f) {
         col.top = -1;
         fragmented = true;
     }
     if (!fragmented && (g.transforms & jorvfx::kChasms) && col.top >= 1
-        && w.m_ravineNoise.sample(0.8f * fx, 0.8f * fz) > 1.0f - 1.6f * g.chasmDensity) {
+        && w.ravineNoise_.sample(0.8f * fx, 0.8f * fz) > 1.0f - 1.6f * g.chasmDensity) {
         col.chasm = true;
         const bool bottomless =
             g.terrainA == static_cast<uint8_t>(JorvTerrain::Abyss) || (g.transforms & jorvfx::kVoidRegions);
@@ -276,15 +276,15 @@ JorvColumn JorvGenerator::columnAt(int x, int z, bool arrival) const
     }
     if ((g.transforms & jorvfx::kFloatingIslands) && col.islandBottom < 0 && col.islandTop < 0) {
         const float u = 1.0f - 1.6f * g.islandDensity;
-        const float v = w.m_themeNoise.sample(2.2f * fx + 1000.0f, 2.2f * fz);
+        const float v = w.themeNoise_.sample(2.2f * fx + 1000.0f, 2.2f * fz);
         if (v > u) {
-            col.islandTop = clampi(g.floatHeight + roundHalfAway(10.0f * w.m_detailNoise.sample(0.9f * fx, 0.9f * fz - 800.0f)),
+            col.islandTop = clampi(g.floatHeight + roundHalfAway(10.0f * w.detailNoise_.sample(0.9f * fx, 0.9f * fz - 800.0f)),
                                    20, 252);
             col.islandBottom = std::max(col.islandTop - static_cast<int>(46.0f * (v - u)) - 2, 1);
         }
     }
     if (g.transforms & jorvfx::kFloatingOceans) {
-        const float wv = w.m_erosionNoise.sample(2.5f * fx + 3000.0f, 2.5f * fz);
+        const float wv = w.erosionNoise_.sample(2.5f * fx + 3000.0f, 2.5f * fz);
         const int s = std::min(g.floatHeight, 218) + 28;
         if (wv > 0.3f) {
             const int d = static_cast<int>(60.0f * (wv - 0.3f));
@@ -339,12 +339,12 @@ JorvColumn JorvGenerator::columnAt(int x, int z, bool arrival) const
 int JorvGenerator::arrivalHeight() const
 {
     const JorvColumn c = columnAt(0, 0, false);
-    int y = c.top >= 0 ? c.top : (c.islandTop >= 0 ? c.islandTop : m_g.baseHeight);
-    if (m_g.terrainA == static_cast<uint8_t>(JorvTerrain::Sponge))
-        y = m_g.baseHeight + 8;
+    int y = c.top >= 0 ? c.top : (c.islandTop >= 0 ? c.islandTop : g_.baseHeight);
+    if (g_.terrainA == static_cast<uint8_t>(JorvTerrain::Sponge))
+        y = g_.baseHeight + 8;
     y = clampi(y, 40, 170);
-    if (m_g.fluid != BlockId::Air && y <= m_g.seaLevel)
-        y = m_g.seaLevel + 2;
+    if (g_.fluid != BlockId::Air && y <= g_.seaLevel)
+        y = g_.seaLevel + 2;
     return std::min(y, 200);
 }
 

@@ -166,7 +166,7 @@ void ArkGenerator::generate(Chunk& chunk) const
 
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
-            const int h = m_wg.surfaceHeight(x0 + lx, z0 + lz);
+            const int h = wg_.surfaceHeight(x0 + lx, z0 + lz);
             chunk.setBlock(lx, 0, lz, BlockId::Bedrock);
             for (int y = 1; y <= kSeaTop; ++y) {
                 BlockId id = y < h ? BlockId::Stone : (y == h ? BlockId::Sand : BlockId::Water);

@@ -203,34 +203,34 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
 {
     const float fx = static_cast<float>(x);
     const float fz = static_cast<float>(z);
-    const SurfaceNoises noise{m_detailNoise, m_ridgeNoise, m_jitterNoise, m_themeNoise};
+    const SurfaceNoises noise{detailNoise_, ridgeNoise_, jitterNoise_, themeNoise_};
 
-    switch (m_mode) {
+    switch (mode_) {
     case GenMode::Inferno:
         return infernoTerrainAt(x, z).floorY;
 
     case GenMode::RevavAri:
-        return clampi(roundHalfAway(66.0f + 8.0f * m_detailNoise.sample(0.7f * fx, 0.7f * fz)
-                                    + 18.0f * std::max(m_ridgeNoise.sample(fx, fz), 0.0f)),
+        return clampi(roundHalfAway(66.0f + 8.0f * detailNoise_.sample(0.7f * fx, 0.7f * fz)
+                                    + 18.0f * std::max(ridgeNoise_.sample(fx, fz), 0.0f)),
                       42, 246);
 
     case GenMode::Jade:
         return jadeSurfaceHeight(*this, noise, x, z);
 
     case GenMode::Weed:
-        return weedSurfaceHeight(m_seed, noise, x, z);
+        return weedSurfaceHeight(seed_, noise, x, z);
 
     case GenMode::Skyblock:
     case GenMode::Fractal:
         return kNoGround;
 
     case GenMode::NoahsArk: {
-        const int r = roundHalfAway(2.0f * m_jitterNoise.sample(0.6f * fx, 0.6f * fz));
+        const int r = roundHalfAway(2.0f * jitterNoise_.sample(0.6f * fx, 0.6f * fz));
         return r < -4 ? 44 : 48 + std::min(r, 4);
     }
 
     case GenMode::Poop:
-        return scatlingSurfaceHeight(m_seed, noise, x, z);
+        return scatlingSurfaceHeight(seed_, noise, x, z);
 
     case GenMode::Skygrid:
     case GenMode::Crucible:
@@ -238,7 +238,7 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
 
     case GenMode::Superflat: {
         int64_t n = 0;
-        for (const SuperflatLayer& layer : m_superflat.layers)
+        for (const SuperflatLayer& layer : superflat_.layers)
             n += layer.count;
         return n == 0 ? 0 : static_cast<int>(std::min<int64_t>(n, 256)) - 1;
     }
@@ -247,7 +247,7 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
         return 60;
 
     case GenMode::Cirrus:
-        return latte::columnAt(m_seed, x, z).height;
+        return latte::columnAt(seed_, x, z).height;
 
     case GenMode::JorvPocket:
         return jorvPocketSurfaceHeight(*this, noise, x, z);
@@ -265,9 +265,9 @@ int WorldGen::zodazedHeight(int x, int z) const
 {
     const float fx = static_cast<float>(x);
     const float fz = static_cast<float>(z);
-    return clampi(roundHalfAway(54.0f + 9.0f * m_detailNoise.sample(0.55f * fx, 0.55f * fz)
-                                + 7.0f * m_erosionNoise.sample(0.2f * fx, 0.2f * fz)
-                                + 1.6f * m_jitterNoise.sample(1.7f * fx, 1.7f * fz)),
+    return clampi(roundHalfAway(54.0f + 9.0f * detailNoise_.sample(0.55f * fx, 0.55f * fz)
+                                + 7.0f * erosionNoise_.sample(0.2f * fx, 0.2f * fz)
+                                + 1.6f * jitterNoise_.sample(1.7f * fx, 1.7f * fz)),
                   8, 196);
 }
 

@@ -532,7 +532,7 @@ void OverworldChunk::planHeights()
         }
     }
     if (anyOverhang)
-        lattice->build(wg.m_overhangNoise, X0, X0 + 15, Z0, Z0 + 15, lowest, highest);
+        lattice->build(wg.overhangNoise_, X0, X0 + 15, Z0, Z0 + 15, lowest, highest);
 
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
@@ -558,14 +558,14 @@ BlockId OverworldChunk::columnSurface(const ColumnPlan& c, int x, int z) const
     case Biome::Beach: return c.temperature < -0.36f ? BlockId::Gravel : BlockId::Sand;
     case Biome::Desert: return BlockId::Sand;
     case Biome::Ohio:
-        return (c.h > 114 && wg.m_jitterNoise.sample(1.7f * fx, 1.7f * fz) > 0.1f) ? BlockId::OhioCavestone
+        return (c.h > 114 && wg.jitterNoise_.sample(1.7f * fx, 1.7f * fz) > 0.1f) ? BlockId::OhioCavestone
                                                                                  : BlockId::OhioGrass;
     case Biome::BlankRoom:
     case Biome::PurpleIce: return BlockId::Snow;
     case Biome::Snowy: return c.steep ? BlockId::Stone : BlockId::Snow;
     case Biome::RudovovTrashHeap: {
-        float r = wg.m_ravineNoise.sample(0.55f * fx, 0.55f * fz);
-        if (r > 0.58f || (r >= 0.46f && wg.m_jitterNoise.sample(0.3f * fx, 0.3f * fz) > 0.1f))
+        float r = wg.ravineNoise_.sample(0.55f * fx, 0.55f * fz);
+        if (r > 0.58f || (r >= 0.46f && wg.jitterNoise_.sample(0.3f * fx, 0.3f * fz) > 0.1f))
             return BlockId::Sludge;
         uint32_t u = wg.cellHash(x, z, 0x51u);
         if (u % 17u == 0)
@@ -577,8 +577,8 @@ BlockId OverworldChunk::columnSurface(const ColumnPlan& c, int x, int z) const
         return BlockId::Grass;
     }
     case Biome::TevakCreek: {
-        float k = wg.m_ravineNoise.sample(0.72f * fx, 0.72f * fz);
-        bool creek = k > 0.76f || (k >= 0.68f && wg.m_jitterNoise.sample(0.22f * fx, 0.22f * fz) > 0.18f);
+        float k = wg.ravineNoise_.sample(0.72f * fx, 0.72f * fz);
+        bool creek = k > 0.76f || (k >= 0.68f && wg.jitterNoise_.sample(0.22f * fx, 0.22f * fz) > 0.18f);
         return creek ? BlockId::Water : BlockId::Grass;
     }
     case Biome::DeepOcean:
@@ -602,8 +602,8 @@ BlockId OverworldChunk::columnSurface(const ColumnPlan& c, int x, int z) const
     case Biome::Savanna:
         if (c.steep)
             return BlockId::Stone;
-        if (wg.m_jitterNoise.sample(1.6f * fx, 1.6f * fz) > 0.38f)
-            return wg.m_jitterNoise.sample(7.0f * fx + 90.0f, 7.0f * fz) > 0.12f ? BlockId::Dirt : BlockId::Grass;
+        if (wg.jitterNoise_.sample(1.6f * fx, 1.6f * fz) > 0.38f)
+            return wg.jitterNoise_.sample(7.0f * fx + 90.0f, 7.0f * fz) > 0.12f ? BlockId::Dirt : BlockId::Grass;
         return BlockId::Grass;
     case Biome::Swamp: return c.puddle ? BlockId::Water : BlockId::Grass;
     case Biome::Volcanic: {
@@ -671,18 +671,18 @@ ColumnPlan OverworldChunk::planColumn(int lx, int lz) const
     c.h = hAt(lx, lz);
     c.amp = amps[lz * 16 + lx];
     c.biome = wg.biomeAt(x, z);
-    if (wg.m_rivers && !(dodivuv && Dodivuv::core(x, z)))
+    if (wg.rivers_ && !(dodivuv && Dodivuv::core(x, z)))
         c.river = wg.riverGraphSample(x, z);
     const int h = c.h;
     c.slope = std::max({std::abs(h - hAt(lx - 1, lz)), std::abs(h - hAt(lx + 1, lz)), std::abs(h - hAt(lx, lz - 1)),
                         std::abs(h - hAt(lx, lz + 1))});
     c.steep = h > 65 && c.slope > 2;
     c.temperature = wg.rawClimateAt(x, z).temperature;
-    c.snow = roundHalfAway(32.0f * c.temperature + 5.0f * wg.m_jitterNoise.sample(0.9f * fx, 0.9f * fz));
+    c.snow = roundHalfAway(32.0f * c.temperature + 5.0f * wg.jitterNoise_.sample(0.9f * fx, 0.9f * fz));
     if (c.biome == Biome::Swamp && c.slope < 2 && h <= 66)
-        c.puddle = wg.m_jitterNoise.sample(2.6f * fx + 311.0f, 2.6f * fz - 97.0f) > 0.18f;
+        c.puddle = wg.jitterNoise_.sample(2.6f * fx + 311.0f, 2.6f * fz - 97.0f) > 0.18f;
     if (c.slope >= 5)
-        c.scree = wg.m_jitterNoise.sample(2.3f * fx, 2.3f * fz) > 0.15f;
+        c.scree = wg.jitterNoise_.sample(2.3f * fx, 2.3f * fz) > 0.15f;
     WorldGen::Volcano v;
     if (c.biome == Biome::Volcanic && wg.volcanoAt(x, z, v, 0.0f)) {
         c.lavaY = v.lavaY;
@@ -693,7 +693,7 @@ ColumnPlan OverworldChunk::planColumn(int lx, int lz) const
         if (v.distance > v.craterR + 2.0f) {
             uint32_t k = wg.cellHash(v.cx, v.cz, 0x5717EAu);
             float a = std::atan2(static_cast<float>(z - v.cz), static_cast<float>(x - v.cx));
-            float q = std::fabs(std::sin(0.35f * wg.m_jitterNoise.sample(0.7f * fx, 0.7f * fz) + 2.0f * a
+            float q = std::fabs(std::sin(0.35f * wg.jitterNoise_.sample(0.7f * fx, 0.7f * fz) + 2.0f * a
                                          + 0.00614f * static_cast<float>(k & 1023u)));
             float wid = clampf(5.0f / v.distance, 0.02f, 0.2f);
             float reach = 1.0f - v.distance / ((0.62f + 0.3f * static_cast<float>((k >> 10) & 255u) / 255.0f) * v.coneR);
@@ -792,7 +792,7 @@ void OverworldChunk::fillColumn(int lx, int lz, const ColumnPlan& c, const CaveC
             if (d > 4) {
                 if (!haveStrata) {
                     WarpedPos p = warp();
-                    strata = roundHalfAway(13.0f * wg.m_erosionNoise.sample(0.31f * p.x, 0.31f * p.z));
+                    strata = roundHalfAway(13.0f * wg.erosionNoise_.sample(0.31f * p.x, 0.31f * p.z));
                     haveStrata = true;
                 }
                 bool band = y < 17 || (((y + strata) / 11) % 5 == 0 && y < h - 8);
@@ -813,17 +813,17 @@ void OverworldChunk::fillColumn(int lx, int lz, const ColumnPlan& c, const CaveC
                     if (!haveTable) {
                         WarpedPos p = warp();
                         int w = roundHalfAway(
-                            15.0f * wg.m_humidityDetailNoise.sample(2.1f * p.x + 410.0f, 2.1f * p.z - 730.0f));
+                            15.0f * wg.humidityDetailNoise_.sample(2.1f * p.x + 410.0f, 2.1f * p.z - 730.0f));
                         waterTable = w < -11 ? 7 : (w < 18 ? w + 18 : 36);
                         haveTable = true;
                     }
                     if (y <= waterTable) {
                         if (!haveWetness) {
                             WarpedPos p = warp();
-                            caveWetness = 0.6f * wg.m_humidityNoise.sample(p.x, p.z)
-                                        + 0.4f * wg.m_humidityDetailNoise.sample(p.x, p.z);
+                            caveWetness = 0.6f * wg.humidityNoise_.sample(p.x, p.z)
+                                        + 0.4f * wg.humidityDetailNoise_.sample(p.x, p.z);
                             haveWetness = true;
-                            water.emplace(wg.m_deepCaveNoise, x, z, caveWetness);
+                            water.emplace(wg.deepCaveNoise_, x, z, caveWetness);
                         }
                         if (water->flooded(y))
                             id = BlockId::Water;
@@ -847,8 +847,8 @@ void OverworldChunk::fillColumn(int lx, int lz, const ColumnPlan& c, const CaveC
 
 void OverworldChunk::fillColumns()
 {
-    const CaveColumnScan::Noises caveNoises{wg.m_tunnelNoiseA, wg.m_tunnelNoiseB, wg.m_cavernNoise, wg.m_deepCaveNoise,
-                                            wg.m_jitterNoise};
+    const CaveColumnScan::Noises caveNoises{wg.tunnelNoiseA_, wg.tunnelNoiseB_, wg.cavernNoise_, wg.deepCaveNoise_,
+                                            wg.jitterNoise_};
     raw = std::make_unique<uint16_t[]>(256 * 256);
     auto plans = std::make_unique<ColumnPlan[]>(256);
     for (int lz = 0; lz < 16; ++lz)
@@ -894,7 +894,7 @@ void OverworldChunk::commitCells()
 void OverworldChunk::decorate()
 {
     Decorator::decorate(wg, chunk);
-    if (wg.m_tutorialSeed)
+    if (wg.tutorialSeed_)
         TutorialWorld::stamp(wg, chunk);
 }
 
@@ -1023,7 +1023,7 @@ void OverworldChunk::stampOhioGates()
 
 void OverworldGenerator::generate(Chunk& chunk) const
 {
-    OverworldChunk overworld(m_wg, chunk);
+    OverworldChunk overworld(wg_, chunk);
     overworld.planHeights();
     overworld.fillColumns();
     overworld.commitCells();
@@ -1049,40 +1049,40 @@ bool OverworldGenerator::caveCarved(int x, int y, int z, int surface, bool ohio)
     if (nearSurface && (surface < 68 || y > surface + 6))
         return false;
 
-    float a = m_wg.m_tunnelNoiseA.sample(fx, 0.82f * fy, fz);
+    float a = wg_.tunnelNoiseA_.sample(fx, 0.82f * fy, fz);
     float tunnel = r2;
     if (a * a < r2) {
-        float b = m_wg.m_tunnelNoiseB.sample(fx, 0.82f * fy, fz);
+        float b = wg_.tunnelNoiseB_.sample(fx, 0.82f * fy, fz);
         tunnel = a * a + b * b;
     }
     if (nearSurface)
-        return tunnel < 0.7f * r2 && m_wg.m_themeNoise.sample(2.0f * fx, 2.0f * fz) > 0.36f;
+        return tunnel < 0.7f * r2 && wg_.themeNoise_.sample(2.0f * fx, 2.0f * fz) > 0.36f;
 
     if (tunnel < r2)
         return true;
     if (ohio && y >= 9 && y < surface - 6 && std::fabs(a) < 0.18f
-        && m_wg.m_jitterNoise.sample(0.45f * fx, 0.45f * fz) > 0.82f)
+        && wg_.jitterNoise_.sample(0.45f * fx, 0.45f * fz) > 0.82f)
         return true;
-    if (m_wg.m_cavernNoise.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f) > (ohio ? 0.56f : 0.61f))
+    if (wg_.cavernNoise_.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f) > (ohio ? 0.56f : 0.61f))
         return true;
-    return y < (ohio ? 56 : 42) && m_wg.m_deepCaveNoise.sample(fx, 0.8f * fy, fz) > (ohio ? 0.62f : 0.7f);
+    return y < (ohio ? 56 : 42) && wg_.deepCaveNoise_.sample(fx, 0.8f * fy, fz) > (ohio ? 0.62f : 0.7f);
 }
 
 bool OverworldGenerator::seashellAt(int x, int z) const
 {
-    if (m_wg.cellHash(x, z, 0x5EA5E11u) % 1000u >= 90u)
+    if (wg_.cellHash(x, z, 0x5EA5E11u) % 1000u >= 90u)
         return false;
-    int t = m_wg.terrainHeightAt(x, z);
-    if (t < 62 || t > 65 || m_wg.biomeAt(x, z) != Biome::Beach)
+    int t = wg_.terrainHeightAt(x, z);
+    if (t < 62 || t > 65 || wg_.biomeAt(x, z) != Biome::Beach)
         return false;
     // The open sea within four blocks: not a river or lake.
     for (int dz = -4; dz <= 4; ++dz) {
         for (int dx = -4; dx <= 4; ++dx) {
             if (std::max(std::abs(dx), std::abs(dz)) != 4)
                 continue;
-            if (m_wg.surfaceHeight(x + dx, z + dz) > 61)
+            if (wg_.surfaceHeight(x + dx, z + dz) > 61)
                 continue;
-            Biome b = m_wg.biomeAt(x + dx, z + dz);
+            Biome b = wg_.biomeAt(x + dx, z + dz);
             if (WorldGen::biomeStats(b).aquatic && b != Biome::River && b != Biome::Lake)
                 return true;
         }
@@ -1092,17 +1092,17 @@ bool OverworldGenerator::seashellAt(int x, int z) const
 
 bool OverworldGenerator::raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const
 {
-    if (m_wg.m_mode != GenMode::Overworld)
+    if (wg_.mode_ != GenMode::Overworld)
         return false;
-    uint32_t h = m_wg.cellHash(cellX, cellZ, 0xC10909u);
+    uint32_t h = wg_.cellHash(cellX, cellZ, 0xC10909u);
     if (h % 100u > 27u)
         return false;
     int x = kAltarCell * cellX + 36 + static_cast<int>(h % 120u);
     int z = kAltarCell * cellZ + 36 + static_cast<int>((h >> 8) % 120u);
-    Biome b = m_wg.biomeAt(x, z);
+    Biome b = wg_.biomeAt(x, z);
     if (b != Biome::Ocean && b != Biome::DeepOcean && b != Biome::KelpForest && b != Biome::CoralReef)
         return false;
-    int sh = m_wg.surfaceHeight(x, z);
+    int sh = wg_.surfaceHeight(x, z);
     if (sh > 58)
         return false;
     out = glm::ivec3(x, sh + 2, z);
@@ -1111,19 +1111,19 @@ bool OverworldGenerator::raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) 
 
 bool OverworldGenerator::safeSpawnColumn(int x, int z, int radius) const
 {
-    if (m_wg.m_mode != GenMode::Overworld)
+    if (wg_.mode_ != GenMode::Overworld)
         return true;
     radius = std::max(radius, 0);
     for (int dz = -radius; dz <= radius; ++dz)
         for (int dx = -radius; dx <= radius; ++dx)
-            if (m_wg.ravineColumn(x + dx, z + dz))
+            if (wg_.ravineColumn(x + dx, z + dz))
                 return false;
     // A cave mouth at the surface would drop a new player down its shaft.
     for (int dz = -radius; dz <= radius; ++dz)
         for (int dx = -radius; dx <= radius; ++dx) {
             const int cx = x + dx, cz = z + dz;
-            const int h = m_wg.terrainHeightAt(cx, cz);
-            const bool ohio = m_wg.biomeAt(cx, cz) == Biome::Ohio;
+            const int h = wg_.terrainHeightAt(cx, cz);
+            const bool ohio = wg_.biomeAt(cx, cz) == Biome::Ohio;
             for (int y = h - 2; y <= h; ++y)
                 if (caveCarved(cx, y, cz, h, ohio))
                     return false;

@@ -11,7 +11,7 @@ class WorldGen;
 // decoration, structures and spawning.
 class OverworldGenerator {
 public:
-    explicit OverworldGenerator(const WorldGen& owner) : m_wg(owner) {}
+    explicit OverworldGenerator(const WorldGen& owner) : wg_(owner) {}
 
     void generate(Chunk& chunk) const;
     bool caveCarved(int x, int y, int z, int surface, bool ohio) const;
@@ -23,7 +23,7 @@ public:
     static void seedFlowingLava(Chunk& chunk);
 
 private:
-    const WorldGen& m_wg;
+    const WorldGen& wg_;
 };
 
 } // namespace tevak2

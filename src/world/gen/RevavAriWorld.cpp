@@ -110,7 +110,7 @@ std::vector<glm::ivec2> WorldGen::revavAriLairsNear(int x, int z, int radius) co
 
 bool WorldGen::revavAriLairChest(const glm::ivec3& p) const
 {
-    if (m_mode != GenMode::RevavAri)
+    if (mode_ != GenMode::RevavAri)
         return false;
     for (int cz = floorDiv(p.z - 1 - 18 - 75, kRevavLairCell); cz <= floorDiv(p.z + 1 - 18, kRevavLairCell); ++cz) {
         for (int cx = floorDiv(p.x - 3 - 18 - 75, kRevavLairCell); cx <= floorDiv(p.x + 3 - 18, kRevavLairCell); ++cx) {
@@ -130,7 +130,7 @@ bool WorldGen::revavAriLairChest(const glm::ivec3& p) const
 
 void ThemedWorldGenerator::revavAri(Chunk& chunk) const
 {
-    const WorldGen& wg = m_wg;
+    const WorldGen& wg = wg_;
     const ChunkPos cp = chunk.pos();
     const RevavWriter w{chunk, cp.x * 16, cp.z * 16};
     const int x0 = w.x0, z0 = w.z0;
@@ -149,7 +149,7 @@ void ThemedWorldGenerator::revavAri(Chunk& chunk) const
                                                              : BlockId::SolGrass;
             for (int y = 1; y <= s; ++y) {
                 if (y >= 5 && y < s - 2
-                    && wg.m_cavernNoise.sample(static_cast<float>(x), 1.2f * static_cast<float>(y),
+                    && wg.cavernNoise_.sample(static_cast<float>(x), 1.2f * static_cast<float>(y),
                                                static_cast<float>(z))
                            > 0.74f)
                     continue;

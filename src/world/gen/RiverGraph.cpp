@@ -337,7 +337,7 @@ RiverGraph::RiverGraph(uint32_t seed, int32_t seaLevel,
                        std::function<int(int, int)> height,
                        std::function<float(int, int)> continent,
                        std::function<float(int, int)> wetness)
-    : m_impl(std::make_unique<Impl>(seed, seaLevel, std::move(height), std::move(continent), std::move(wetness)))
+    : impl_(std::make_unique<Impl>(seed, seaLevel, std::move(height), std::move(continent), std::move(wetness)))
 {
 }
 
@@ -347,14 +347,14 @@ RiverSample RiverGraph::sample(int x, int z) const
 {
     ThreadCaches& tc = threadCaches();
     SampleSlot& slot = tc.cache[mix64(packXZ(x, z)) >> 55];
-    if (slot.valid && slot.uid == m_impl->uid && slot.seed == m_impl->seed && slot.x == x && slot.z == z)
+    if (slot.valid && slot.uid == impl_->uid && slot.seed == impl_->seed && slot.x == x && slot.z == z)
         return slot.sample;
-    const Basin* basin = cachedBasin(*m_impl, tc, x, z);
+    const Basin* basin = cachedBasin(*impl_, tc, x, z);
     if (basin == nullptr)
         return RiverSample{};
     slot.sample = sampleBasin(*basin, x, z);
-    slot.uid = m_impl->uid;
-    slot.seed = m_impl->seed;
+    slot.uid = impl_->uid;
+    slot.seed = impl_->seed;
     slot.x = x;
     slot.z = z;
     slot.valid = true;
@@ -363,7 +363,7 @@ RiverSample RiverGraph::sample(int x, int z) const
 
 void RiverGraph::prewarm(int x, int z) const
 {
-    m_impl->basinFor(x, z);
+    impl_->basinFor(x, z);
 }
 
 void RiverGraph::holdAround(const std::vector<std::pair<int, int>>& columns) const
@@ -392,21 +392,21 @@ void RiverGraph::holdAround(const std::vector<std::pair<int, int>>& columns) con
     for (const Wanted& w : wanted) {
         if (!done.insert(w.key).second)
             continue;
-        if (std::shared_ptr<const Basin> basin = m_impl->basinFor(static_cast<int>(w.x), static_cast<int>(w.z)))
+        if (std::shared_ptr<const Basin> basin = impl_->basinFor(static_cast<int>(w.x), static_cast<int>(w.z)))
             kept.push_back(std::move(basin));
     }
     std::vector<std::shared_ptr<const Basin>> old;
     {
-        std::lock_guard<std::mutex> lock(m_impl->mutex);
-        old.swap(m_impl->held);
-        m_impl->held = std::move(kept);
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        old.swap(impl_->held);
+        impl_->held = std::move(kept);
     }
     // The basins let go are freed here, outside the lock.
 }
 
 bool RiverGraph::nearestMainStem(int x, int z, int radius, RiverCrossing& out) const
 {
-    std::shared_ptr<const Basin> basin = heldBasin(*m_impl, x, z);
+    std::shared_ptr<const Basin> basin = heldBasin(*impl_, x, z);
     if (!basin || basin->segments.empty())
         return false;
     const RiverTileIndex& tiles = basin->segmentTiles;
@@ -461,7 +461,7 @@ bool RiverGraph::nearestMainStem(int x, int z, int radius, RiverCrossing& out) c
 
 bool RiverGraph::nearestWaterfall(int x, int z, int radius, RiverCrossing& out) const
 {
-    std::shared_ptr<const Basin> basin = heldBasin(*m_impl, x, z);
+    std::shared_ptr<const Basin> basin = heldBasin(*impl_, x, z);
     if (!basin)
         return false;
     const float fx = static_cast<float>(x);
@@ -499,7 +499,7 @@ bool RiverGraph::nearestWaterfall(int x, int z, int radius, RiverCrossing& out) 
 
 RiverGraphStats RiverGraph::statsNear(int x, int z) const
 {
-    std::shared_ptr<const Basin> basin = heldBasin(*m_impl, x, z);
+    std::shared_ptr<const Basin> basin = heldBasin(*impl_, x, z);
     return basin ? basin->stats : RiverGraphStats{};
 }
 

@@ -98,7 +98,7 @@ public:
     bool exportMap(const std::string& path, int centerX, int centerZ, int radius, int size) const;
 
 private:
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace tevak2

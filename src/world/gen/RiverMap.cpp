@@ -61,7 +61,7 @@ bool RiverGraph::exportMap(const std::string& path, int centerX, int centerZ, in
     std::vector<std::shared_ptr<const Basin>> held;
     auto holdRow = [&](int64_t cz) {
         for (int64_t cx = cx0; cx <= cx1; ++cx) {
-            std::shared_ptr<const Basin> b = m_impl->basinFor(clampToInt(3072 * cx + 32), clampToInt(3072 * cz + 32));
+            std::shared_ptr<const Basin> b = impl_->basinFor(clampToInt(3072 * cx + 32), clampToInt(3072 * cz + 32));
             if (b && std::find(held.begin(), held.end(), b) == held.end())
                 held.push_back(std::move(b));
         }
@@ -89,10 +89,10 @@ bool RiverGraph::exportMap(const std::string& path, int centerX, int centerZ, in
             const int x = clampToInt(left + static_cast<int64_t>(span * (c + 0.5) / size));
             const RiverSample s = sample(x, z);
             Rgb px;
-            if (m_impl->continentFn(x, z) < -0.14f) {
+            if (impl_->continentFn(x, z) < -0.14f) {
                 px = kOcean;
             } else {
-                const int d = m_impl->heightFn(x, z) - m_impl->seaLevel;
+                const int d = impl_->heightFn(x, z) - impl_->seaLevel;
                 const int v = d < -4 ? 50 : std::min(2 * d, 87) + 58;
                 px = {static_cast<uint8_t>(v), static_cast<uint8_t>(v + 24), static_cast<uint8_t>(v)};
             }

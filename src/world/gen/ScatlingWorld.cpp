@@ -78,7 +78,7 @@ void scatlingWildDecor(Chunk& chunk, int lx, int lz, int s, Biome b, uint32_t c)
 
 void ThemedWorldGenerator::scatling(Chunk& chunk) const
 {
-    const WorldGen& wg = m_wg;
+    const WorldGen& wg = wg_;
     const ChunkPos cp = chunk.pos();
     const int x0 = cp.x * 16, z0 = cp.z * 16;
 

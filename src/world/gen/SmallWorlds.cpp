@@ -96,7 +96,7 @@ void SmallWorldGenerator::skygrid(Chunk& chunk) const
 {
     const int x0 = chunk.pos().x * 16;
     const int z0 = chunk.pos().z * 16;
-    const uint32_t seedMix = (m_wg.m_seed ^ 0x5A7B61Du) + 0x9E3779B9u;
+    const uint32_t seedMix = (wg_.seed_ ^ 0x5A7B61Du) + 0x9E3779B9u;
     // Chunk origins are multiples of 16, so the grid columns sit at local 0, 4, 8 and 12.
     for (int lz = 0; lz < 16; lz += 4) {
         for (int lx = 0; lx < 16; lx += 4) {
@@ -129,7 +129,7 @@ void SmallWorldGenerator::skygrid(Chunk& chunk) const
 void SmallWorldGenerator::superflat(Chunk& chunk) const
 {
     int y = 0;
-    for (const SuperflatLayer& layer : m_wg.m_superflat.layers) {
+    for (const SuperflatLayer& layer : wg_.superflat_.layers) {
         if (y >= 256)
             break;
         const int top = std::min(y + static_cast<int>(layer.count), 256);
@@ -149,7 +149,7 @@ void SmallWorldGenerator::dungeon(Chunk& chunk) const
 {
     const int x0 = chunk.pos().x * 16;
     const int z0 = chunk.pos().z * 16;
-    const int element = static_cast<int>(m_wg.m_seed % kElementCount);
+    const int element = static_cast<int>(wg_.seed_ % kElementCount);
     const uint8_t elementState = static_cast<uint8_t>(element + 1);
 
     // Every cell but the origin's has one parent, so the passages form a tree
@@ -159,7 +159,7 @@ void SmallWorldGenerator::dungeon(Chunk& chunk) const
             return {0, toward(c.b)};
         if (c.b == 0)
             return {toward(c.a), 0};
-        if (m_wg.cellHash(c.a, c.b, kDungeonParentSalt) & 1u)
+        if (wg_.cellHash(c.a, c.b, kDungeonParentSalt) & 1u)
             return {c.a, toward(c.b)};
         return {toward(c.a), c.b};
     };
@@ -191,7 +191,7 @@ void SmallWorldGenerator::dungeon(Chunk& chunk) const
             if (wall) {
                 int kind = element;
                 if (element == kElementCount - 1)
-                    kind = static_cast<int>(m_wg.cellHash(x, z, kDungeonBrickSalt) % 10u);
+                    kind = static_cast<int>(wg_.cellHash(x, z, kDungeonBrickSalt) % 10u);
                 const BlockId brick = static_cast<BlockId>(kFirstElementBrick + kind);
                 for (int y = kDungeonWallBottom; y <= kDungeonWallTop; ++y)
                     chunk.setBlock(lx, y, lz, brick);
@@ -202,8 +202,8 @@ void SmallWorldGenerator::dungeon(Chunk& chunk) const
                 chunk.setBlockState(lx, kDungeonWallBottom, lz, elementState);
             }
 
-            if (u == 4 && v == 4 && m_wg.cellHash(cell.a, cell.b, kDungeonChestSalt) % 19u == 0) {
-                const bool locked = m_wg.cellHash(cell.a, cell.b, kDungeonLockedSalt) % 75u == 0;
+            if (u == 4 && v == 4 && wg_.cellHash(cell.a, cell.b, kDungeonChestSalt) % 19u == 0) {
+                const bool locked = wg_.cellHash(cell.a, cell.b, kDungeonLockedSalt) % 75u == 0;
                 chunk.setBlock(lx, kDungeonWallBottom, lz, locked ? BlockId::LockedElementalChest : BlockId::Chest);
             }
         }
@@ -227,7 +227,7 @@ void SmallWorldGenerator::second(Chunk& chunk) const
             if (g < static_cast<float>(kSecondIsland)) {
                 // A lens that thins toward its rim.
                 const float t = (static_cast<float>(kSecondIsland) - g) / static_cast<float>(kSecondIsland);
-                const float m = 4.0f * m_wg.m_detailNoise.sample(fx, fz);
+                const float m = 4.0f * wg_.detailNoise_.sample(fx, fz);
                 const float low = 54.0f - 3.0f * t + m;
                 const float high = 58.0f + 6.0f * t + m;
                 for (int y = 40; y <= 80; ++y) {
@@ -237,12 +237,12 @@ void SmallWorldGenerator::second(Chunk& chunk) const
                 }
             } else if (g > static_cast<float>(kSecondRing)) {
                 for (int y = 40; y <= 80; ++y)
-                    if (m_wg.m_cavernNoise.sample(0.8f * fx, 0.8f * static_cast<float>(y), 0.8f * fz) > 0.58f)
+                    if (wg_.cavernNoise_.sample(0.8f * fx, 0.8f * static_cast<float>(y), 0.8f * fz) > 0.58f)
                         chunk.setBlock(lx, y, lz, BlockId::SecondStone);
             }
         }
     }
-    SecondContent::generateChunk(chunk, m_wg.m_seed);
+    SecondContent::generateChunk(chunk, wg_.seed_);
 }
 
 } // namespace tevak2

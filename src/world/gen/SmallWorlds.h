@@ -9,7 +9,7 @@ class WorldGen;
 // void, the superflat layers, the dungeon maze and the second dimension's island.
 class SmallWorldGenerator {
 public:
-    explicit SmallWorldGenerator(const WorldGen& owner) : m_wg(owner) {}
+    explicit SmallWorldGenerator(const WorldGen& owner) : wg_(owner) {}
 
     void skyblock(Chunk& chunk) const;
     void skygrid(Chunk& chunk) const;
@@ -18,7 +18,7 @@ public:
     void second(Chunk& chunk) const;
 
 private:
-    const WorldGen& m_wg;
+    const WorldGen& wg_;
 };
 
 } // namespace tevak2

@@ -84,18 +84,18 @@ bool WorldGen::specialRegionCellUncached(int cx, int cz, Biome& biome, int& cent
 
 bool WorldGen::specialRegionCell(int cx, int cz, Biome& biome, int& centerX, int& centerZ, float& radius) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return false;
 
     uint64_t key = gen::pairKey(cx, cz);
     RegionMemoEntry& e = gen::threadMemo<RegionMemoEntry, kRegionMemoSize>()[gen::memoSlot<kRegionMemoBits>(key)];
-    if (!(e.valid && e.key == key && e.seed == m_seed)) {
+    if (!(e.valid && e.key == key && e.seed == seed_)) {
         Biome b = Biome::Plains;
         int x = 0, z = 0;
         float r = 0.0f;
         bool present = specialRegionCellUncached(cx, cz, b, x, z, r);
         e.key = key;
-        e.seed = m_seed;
+        e.seed = seed_;
         e.present = present ? 1 : 0;
         e.biome = present ? b : Biome::Plains;
         e.centerX = x;
@@ -114,7 +114,7 @@ bool WorldGen::specialRegionCell(int cx, int cz, Biome& biome, int& centerX, int
 
 SpecialRegionSample WorldGen::specialRegionAt(int x, int z) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return SpecialRegionSample{};
     return columnFields(x, z, kFieldsRegion).region;
 }
@@ -122,19 +122,19 @@ SpecialRegionSample WorldGen::specialRegionAt(int x, int z) const
 SpecialRegionSample WorldGen::specialRegionAtUncached(int x, int z) const
 {
     SpecialRegionSample best;
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return best;
     // The town's own ground replaces a region only where it is whole; around
     // it a region fades out with the town's blend instead of ending in a cliff.
     if (dodivuvActive() && Dodivuv::core(x, z))
         return best;
-    if (m_tutorialSeed && TutorialWorld::inCampus(x, z))
+    if (tutorialSeed_ && TutorialWorld::inCampus(x, z))
         return best;
 
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    float wx = fx + 68.0f * m_jitterNoise.sample(0.13f * fx, 0.13f * fz);
-    float wz = fz + 68.0f * m_jitterNoise.sample(0.13f * fx + 517.0f, 0.13f * fz - 733.0f);
+    float wx = fx + 68.0f * jitterNoise_.sample(0.13f * fx, 0.13f * fz);
+    float wz = fz + 68.0f * jitterNoise_.sample(0.13f * fx + 517.0f, 0.13f * fz - 733.0f);
     float m = -2.0f; // theme noise, sampled once a region is near
     int ox = floorDiv(x, kRegionCell);
     int oz = floorDiv(z, kRegionCell);
@@ -156,7 +156,7 @@ SpecialRegionSample WorldGen::specialRegionAtUncached(int x, int z) const
             if (d > 1.45f * r + 80.0f)
                 continue;
             if (m < -1.5f)
-                m = m_themeNoise.sample(1.9f * fx, 1.9f * fz);
+                m = themeNoise_.sample(1.9f * fx, 1.9f * fz);
             float a = std::atan2(dz, dx);
             uint32_t g = cellHash(cx, cz, 0x10BE5u);
             float p1 = static_cast<float>(g % 1024u) * 0.00614f;
@@ -221,17 +221,17 @@ bool WorldGen::tevakCreekChannelAt(int x, int z) const
 {
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    float k = m_ravineNoise.sample(0.72f * fx, 0.72f * fz);
+    float k = ravineNoise_.sample(0.72f * fx, 0.72f * fz);
     if (k > 0.76f)
         return true;
     if (!(k > 0.68f))
         return false;
-    return m_jitterNoise.sample(0.22f * fx, 0.22f * fz) > 0.18f;
+    return jitterNoise_.sample(0.22f * fx, 0.22f * fz) > 0.18f;
 }
 
 bool WorldGen::ohioPortalCenter(int cx, int cz, glm::ivec3& out) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return false;
     uint32_t h = cellHash(cx, cz, 0xF04E570u);
     int x = kPortalCell * cx + static_cast<int>((h >> 4) % 80u);
@@ -280,11 +280,11 @@ bool WorldGen::revavAriLairCenterNear(int x, int z, int radius, int& outX, int& 
 
 bool WorldGen::zodazedSchoolCenterAt(int x, int z, int& outX, int& outZ) const
 {
-    if (m_mode != GenMode::Zodazed)
+    if (mode_ != GenMode::Zodazed)
         return false;
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    float jitter = m_jitterNoise.sample(0.42f * fx, 0.42f * fz);
+    float jitter = jitterNoise_.sample(0.42f * fx, 0.42f * fz);
     int ox = floorDiv(x, kSchoolCell);
     int oz = floorDiv(z, kSchoolCell);
     float bestD = 0.0f;

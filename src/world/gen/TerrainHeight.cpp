@@ -97,14 +97,14 @@ WorldGen::ColumnFields WorldGen::columnFields(int x, int z, unsigned need) const
     Entry& e = gen::threadMemo<Entry, kFieldsMemoSize>()[gen::memoSlot<kFieldsMemoBits>(key)];
 
     ColumnFields f;
-    if (e.tag.valid && e.tag.key == key && e.tag.seed == m_seed && e.tag.flag == flag
-        && e.tag.mode == static_cast<uint8_t>(m_mode)) {
+    if (e.tag.valid && e.tag.key == key && e.tag.seed == seed_ && e.tag.flag == flag
+        && e.tag.mode == static_cast<uint8_t>(mode_)) {
         f = e.fields;
         if ((f.have & need) == need)
             return f;
     } else {
         f.p = overworldWarpAt(x, z);
-        f.continentalness = m_continentNoise.sample(f.p.x, f.p.z);
+        f.continentalness = continentNoise_.sample(f.p.x, f.p.z);
         f.flatness = flatnessAt(f.p);
         f.fade = dodivuvFade(x, z);
         f.tectonic = 0.0f;
@@ -116,7 +116,7 @@ WorldGen::ColumnFields WorldGen::columnFields(int x, int z, unsigned need) const
     }
     if ((need & kFieldsPlates) && !(f.have & kFieldsPlates)) {
         f.tectonic = tectonicActivityWarped(f.p);
-        f.ridge = m_ridgeNoise.sample(f.p.x, f.p.z);
+        f.ridge = ridgeNoise_.sample(f.p.x, f.p.z);
         f.have |= kFieldsPlates;
     }
     if ((need & kFieldsClimate) && !(f.have & kFieldsClimate)) {
@@ -132,9 +132,9 @@ WorldGen::ColumnFields WorldGen::columnFields(int x, int z, unsigned need) const
         f.have |= kFieldsRegion;
     }
     e.tag.key = key;
-    e.tag.seed = m_seed;
+    e.tag.seed = seed_;
     e.tag.flag = flag;
-    e.tag.mode = static_cast<uint8_t>(m_mode);
+    e.tag.mode = static_cast<uint8_t>(mode_);
     e.tag.valid = 1;
     e.fields = f;
     return f;
@@ -166,7 +166,7 @@ float WorldGen::tectonicActivityWarped(WarpedPos p) const
 
     uint64_t cellKey = gen::pairKey(px, pz);
     PlateMemoEntry& memo = gen::threadMemo<PlateMemoEntry, kPlateMemoSize>()[gen::memoSlot<kPlateMemoBits>(cellKey)];
-    if (!(memo.valid && memo.seed == m_seed && memo.cellX == px && memo.cellZ == pz)) {
+    if (!(memo.valid && memo.seed == seed_ && memo.cellX == px && memo.cellZ == pz)) {
         constexpr float kAngleStep = 6.2831855f / 4096.0f;
         int n = 0;
         for (int k = pz - 2; k <= pz + 2; ++k) {
@@ -181,7 +181,7 @@ float WorldGen::tectonicActivityWarped(WarpedPos p) const
                 s.mz = std::sin(a);
             }
         }
-        memo.seed = m_seed;
+        memo.seed = seed_;
         memo.cellX = px;
         memo.cellZ = pz;
         memo.valid = 1;
@@ -230,7 +230,7 @@ float WorldGen::tectonicActivityWarped(WarpedPos p) const
             activity = std::max(activity, proximity * push);
         }
     }
-    return clampf(activity * (0.78f + 0.22f * m_ridgeNoise.sample(1.85f * p.x, 1.85f * p.z)), 0.0f, 1.0f);
+    return clampf(activity * (0.78f + 0.22f * ridgeNoise_.sample(1.85f * p.x, 1.85f * p.z)), 0.0f, 1.0f);
 }
 
 float WorldGen::tectonicActivityAt(int x, int z) const
@@ -240,7 +240,7 @@ float WorldGen::tectonicActivityAt(int x, int z) const
 
 float WorldGen::flatnessAt(WarpedPos p) const
 {
-    return smoothstep((m_erosionNoise.sample(0.62f * p.x, 0.62f * p.z) + 0.42f) / 0.8f);
+    return smoothstep((erosionNoise_.sample(0.62f * p.x, 0.62f * p.z) + 0.42f) / 0.8f);
 }
 
 float WorldGen::upliftAt(WarpedPos p, float c, int x, int z) const
@@ -249,7 +249,7 @@ float WorldGen::upliftAt(WarpedPos p, float c, int x, int z) const
     if (coast <= 0.0f)
         return 0.0f;
     float plates = smoothstep((tectonicActivityWarped(p) - 0.08f) / 0.77f);
-    float ridges = 0.45f * smoothstep((m_ridgeNoise.sample(p.x, p.z) - 0.3f) / 0.55f);
+    float ridges = 0.45f * smoothstep((ridgeNoise_.sample(p.x, p.z) - 0.3f) / 0.55f);
     return (1.0f - dodivuvFade(x, z)) * coast * std::max(plates, ridges);
 }
 
@@ -261,8 +261,8 @@ float WorldGen::overworldElevationDetail(int x, int z, int detail) const
     float B = cf.fade;
     float flat = std::max(cf.flatness, 0.7f * B);
     float rough = 1.0f - flat;
-    float m = detail >= 1 ? m_detailNoise.sample(0.72f * p.x, 0.72f * p.z) : 0.0f;
-    float o = detail == 2 ? m_jitterNoise.sample(p.x, p.z) : 0.0f;
+    float m = detail >= 1 ? detailNoise_.sample(0.72f * p.x, 0.72f * p.z) : 0.0f;
+    float o = detail == 2 ? jitterNoise_.sample(p.x, p.z) : 0.0f;
 
     float e;
     if (I < 0.0f) {
@@ -279,7 +279,7 @@ float WorldGen::overworldElevationDetail(int x, int z, int detail) const
 
         float up = upliftOf(cf, x, z);
         if (up > 0.0f) {
-            float crest = detail >= 1 ? clampf(0.5f * m_crestNoise.sample(p.x, p.z) + 0.5f, 0.0f, 1.0f) : 0.6f;
+            float crest = detail >= 1 ? clampf(0.5f * crestNoise_.sample(p.x, p.z) + 0.5f, 0.0f, 1.0f) : 0.6f;
             e += up * (10.0f + 8.0f * rough)
                + std::pow(up * (0.42f + 0.58f * crest * crest), 1.55f) * (96.0f - 30.0f * flat);
         }
@@ -290,9 +290,9 @@ float WorldGen::overworldElevationDetail(int x, int z, int detail) const
         if (region.biome == Biome::Ohio && region.weight > 0.0f) {
             float fx = static_cast<float>(x);
             float fz = static_cast<float>(z);
-            float j = std::max(m_jitterNoise.sample(0.23f * fx, 0.23f * fz), 0.0f);
+            float j = std::max(jitterNoise_.sample(0.23f * fx, 0.23f * fz), 0.0f);
             e += region.weight * smoothstep((I - 0.03f) / 0.27f)
-               * (8.0f + 20.0f * j * j + 10.0f * std::fabs(m_themeNoise.sample(1.4f * fx, 1.4f * fz)));
+               * (8.0f + 20.0f * j * j + 10.0f * std::fabs(themeNoise_.sample(1.4f * fx, 1.4f * fz)));
         }
     }
 
@@ -311,7 +311,7 @@ float WorldGen::overworldElevationDetail(int x, int z, int detail) const
 
 float WorldGen::terrainAmpAt(int x, int z) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return 0.0f;
     if (dodivuvActive() && Dodivuv::terrainWeight(x, z) > 0.0f)
         return 0.0f;
@@ -329,7 +329,7 @@ float WorldGen::terrainAmpAt(int x, int z) const
     float amp = (1.0f - 0.7f * B) * coast
               * (6.0f * smoothstep((rough - 0.35f) / 0.65f) + 15.0f * std::max(plates, ridges) * (1.0f - B));
 
-    if (m_rivers && !riversExcludedAt(x, z))
+    if (rivers_ && !riversExcludedAt(x, z))
         amp *= 1.0f - smoothstep(riverGraphSample(x, z).valley / 0.88f);
     if (amp < 0.5f)
         return amp;
@@ -347,7 +347,7 @@ float WorldGen::terrainAmpAt(int x, int z) const
 
 int WorldGen::baseSurfaceHeight(int x, int z) const
 {
-    if (!genModeInfo(m_mode).overworldSurfaceRule)
+    if (!genModeInfo(mode_).overworldSurfaceRule)
         return themedSurfaceHeight(x, z);
 
     int h = gen::clampi(roundHalfAway(overworldElevationDetail(x, z, 2)), 4, 248);
@@ -362,19 +362,19 @@ int WorldGen::baseSurfaceHeight(int x, int z) const
 
 int WorldGen::surfaceHeight(int x, int z) const
 {
-    if (m_mode != GenMode::Overworld || !m_rivers)
+    if (mode_ != GenMode::Overworld || !rivers_)
         return baseSurfaceHeight(x, z);
 
     uint8_t flag = dodivuvEnabled() ? 1 : 0;
     uint64_t key = gen::pairKey(x, z);
     SurfaceMemoEntry& e =
         gen::threadMemo<SurfaceMemoEntry, kSurfaceMemoSize>()[gen::memoSlot<kSurfaceMemoBits>(key)];
-    if (e.valid && e.key == key && e.seed == m_seed && e.flag == flag)
+    if (e.valid && e.key == key && e.seed == seed_ && e.flag == flag)
         return e.height;
     int s = surfaceHeightUncached(x, z);
     e.key = key;
     e.height = s;
-    e.seed = m_seed;
+    e.seed = seed_;
     e.flag = flag;
     e.valid = 1;
     return s;
@@ -410,12 +410,12 @@ int WorldGen::surfaceHeightUncached(int x, int z) const
 
 int WorldGen::terrainHeightAt(int x, int z) const
 {
-    if (m_mode == GenMode::Overworld) {
-        if (m_tutorialSeed && TutorialWorld::inCampus(x, z))
+    if (mode_ == GenMode::Overworld) {
+        if (tutorialSeed_ && TutorialWorld::inCampus(x, z))
             return TutorialWorld::kGroundY;
         return overworldTerrainHeight(x, z);
     }
-    if (m_mode == GenMode::Zodazed)
+    if (mode_ == GenMode::Zodazed)
         return zodazedTerrainHeight(x, z);
     return surfaceHeight(x, z);
 }
@@ -425,22 +425,22 @@ int WorldGen::overworldTerrainHeight(int x, int z) const
     uint8_t flag = dodivuvEnabled() ? 1 : 0;
     uint64_t key = gen::pairKey(x, z);
     HeightMemoEntry& e = heightMemoSlot(key);
-    if (e.valid && e.key == key && e.seed == m_seed && e.flag == flag && e.mode == static_cast<uint8_t>(m_mode))
+    if (e.valid && e.key == key && e.seed == seed_ && e.flag == flag && e.mode == static_cast<uint8_t>(mode_))
         return e.height;
 
     int s = surfaceHeight(x, z);
     float amp = terrainAmpAt(x, z);
     int height = s;
     if (amp >= 0.5f) {
-        gen::ColumnLattice lattice(m_overhangNoise, x, z, gen::overhangBottom(s), gen::overhangTop(s));
+        gen::ColumnLattice lattice(overhangNoise_, x, z, gen::overhangBottom(s), gen::overhangTop(s));
         height = gen::overhangColumnHeight(lattice, x, z, s, amp);
     }
 
     e.key = key;
     e.height = height;
-    e.seed = m_seed;
+    e.seed = seed_;
     e.flag = flag;
-    e.mode = static_cast<uint8_t>(m_mode);
+    e.mode = static_cast<uint8_t>(mode_);
     e.valid = 1;
     return height;
 }
@@ -451,15 +451,15 @@ void WorldGen::storeTerrainHeight(int x, int z, int height) const
     HeightMemoEntry& e = heightMemoSlot(key);
     e.key = key;
     e.height = height;
-    e.seed = m_seed;
+    e.seed = seed_;
     e.flag = dodivuvEnabled() ? 1 : 0;
-    e.mode = static_cast<uint8_t>(m_mode);
+    e.mode = static_cast<uint8_t>(mode_);
     e.valid = 1;
 }
 
 RiverSample WorldGen::riverSampleAt(int x, int z) const
 {
-    if (m_mode != GenMode::Overworld || !m_rivers || riversExcludedAt(x, z))
+    if (mode_ != GenMode::Overworld || !rivers_ || riversExcludedAt(x, z))
         return RiverSample{};
     return riverGraphSample(x, z);
 }
@@ -469,11 +469,11 @@ RiverSample WorldGen::riverGraphSample(int x, int z) const
     uint8_t flag = dodivuvEnabled() ? 1 : 0;
     uint64_t key = gen::pairKey(x, z);
     RiverMemoEntry& e = gen::threadMemo<RiverMemoEntry, kRiverMemoSize>()[gen::memoSlot<kRiverMemoBits>(key)];
-    if (e.valid && e.key == key && e.seed == m_seed && e.flag == flag)
+    if (e.valid && e.key == key && e.seed == seed_ && e.flag == flag)
         return e.sample;
-    RiverSample r = m_rivers->sample(x, z);
+    RiverSample r = rivers_->sample(x, z);
     e.key = key;
-    e.seed = m_seed;
+    e.seed = seed_;
     e.flag = flag;
     e.valid = 1;
     e.sample = r;
@@ -493,13 +493,13 @@ float WorldGen::riverInfluenceAt(int x, int z) const
 MacroTerrain WorldGen::macroTerrainAt(int x, int z, bool withRivers) const
 {
     MacroTerrain t;
-    if (m_mode != GenMode::Overworld)
+    if (mode_ != GenMode::Overworld)
         return t;
     ColumnFields cf = columnFields(x, z, kFieldsPlates);
     t.upgraded = true;
     t.continentalness = cf.continentalness;
     t.tectonic = cf.tectonic;
-    t.erosion = m_erosionNoise.sample(cf.p.x, cf.p.z);
+    t.erosion = erosionNoise_.sample(cf.p.x, cf.p.z);
     ClimateSample c = climateAt(x, z);
     t.temperature = c.temperature;
     t.humidity = c.humidity;

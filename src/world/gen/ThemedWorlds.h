@@ -13,7 +13,7 @@ struct ZodazedColumn;
 // the Revav Ari, Scatling and Zodazed worlds.
 class ThemedWorldGenerator {
 public:
-    explicit ThemedWorldGenerator(const WorldGen& owner) : m_wg(owner) {}
+    explicit ThemedWorldGenerator(const WorldGen& owner) : wg_(owner) {}
 
     // Primary biome of the Weed world's blend (the arrival square is decided by the caller).
     Biome weedBiomeAt(int x, int z) const;
@@ -28,7 +28,7 @@ private:
     void zodazedCeilingAndSpires(const ZodazedColumn& c, int x, int z) const;
     void zodazedLatteGate(Chunk& chunk, int x0, int z0) const;
 
-    const WorldGen& m_wg;
+    const WorldGen& wg_;
 };
 
 } // namespace tevak2

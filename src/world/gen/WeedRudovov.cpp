@@ -109,7 +109,7 @@ BiomeBlend weedBiomeBlendAt(uint32_t seed, int x, int z)
 
 Biome ThemedWorldGenerator::weedBiomeAt(int x, int z) const
 {
-    return weedBiomeBlendAt(m_wg.m_seed, x, z).primary;
+    return weedBiomeBlendAt(wg_.seed_, x, z).primary;
 }
 
 void ThemedWorldGenerator::weed(Chunk& chunk) const
@@ -119,17 +119,17 @@ void ThemedWorldGenerator::weed(Chunk& chunk) const
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
             const int x = X0 + lx, z = Z0 + lz;
-            const int h = m_wg.surfaceHeight(x, z);
+            const int h = wg_.surfaceHeight(x, z);
             if (h < 0)
                 continue;
-            const Biome b = m_wg.biomeAt(x, z);
+            const Biome b = wg_.biomeAt(x, z);
             const BlockId turf = weedTurf(b);
             const float fx = static_cast<float>(x), fz = static_cast<float>(z);
 
             chunk.setBlock(lx, 0, lz, BlockId::Bedrock);
             const int top = std::min(h, 255);
             for (int y = 1; y <= top; ++y) {
-                if (y >= 7 && y < h - 3 && m_wg.m_cavernNoise.sample(fx, 1.1f * static_cast<float>(y), fz) > 0.8f)
+                if (y >= 7 && y < h - 3 && wg_.cavernNoise_.sample(fx, 1.1f * static_cast<float>(y), fz) > 0.8f)
                     continue;
                 BlockId id = BlockId::Stone;
                 if (y == h)
@@ -139,7 +139,7 @@ void ThemedWorldGenerator::weed(Chunk& chunk) const
                 chunk.setBlock(lx, y, lz, id);
             }
             if (h + 1 <= 255) {
-                const BlockId feature = weedSurfaceFeature(b, h, m_wg.cellHash(x, z, 0xA7CADEC0u));
+                const BlockId feature = weedSurfaceFeature(b, h, wg_.cellHash(x, z, 0xA7CADEC0u));
                 if (feature != BlockId::Air)
                     chunk.setBlock(lx, h + 1, lz, feature);
             }
@@ -157,7 +157,7 @@ bool WorldGen::rudovovPatchCenterUncached(int cellX, int cellZ, int& outX, int& 
     const int base = baseSurfaceHeight(outX, outZ);
     if (base < 64 || base > 87)
         return false;
-    if (m_mode == GenMode::Overworld) {
+    if (mode_ == GenMode::Overworld) {
         const ClimateSample c = rawClimateAt(outX, outZ);
         if (c.temperature < -0.34f || c.temperature > 0.52f || c.humidity < -0.12f)
             return false;
@@ -168,11 +168,11 @@ bool WorldGen::rudovovPatchCenterUncached(int cellX, int cellZ, int& outX, int& 
 bool WorldGen::rudovovPatchCenter(int cellX, int cellZ, int& outX, int& outZ) const
 {
     const uint64_t key = gen::pairKey(cellX, cellZ);
-    const uint8_t mode = static_cast<uint8_t>(m_mode);
+    const uint8_t mode = static_cast<uint8_t>(mode_);
     const uint8_t flag = dodivuvEnabled() ? 1 : 0;
     RudovovMemoEntry* memo = gen::threadMemo<RudovovMemoEntry, size_t(1) << kRudovovMemoBits>();
     RudovovMemoEntry& e = memo[gen::memoSlot<kRudovovMemoBits>(key)];
-    if (e.valid && e.key == key && e.seed == m_seed && e.mode == mode && e.flag == flag) {
+    if (e.valid && e.key == key && e.seed == seed_ && e.mode == mode && e.flag == flag) {
         outX = e.x;
         outZ = e.z;
         return e.found != 0;
@@ -181,7 +181,7 @@ bool WorldGen::rudovovPatchCenter(int cellX, int cellZ, int& outX, int& outZ) co
     const bool found = rudovovPatchCenterUncached(cellX, cellZ, x, z);
     // Written whole after the computation, which may itself use the memo.
     e.key = key;
-    e.seed = m_seed;
+    e.seed = seed_;
     e.mode = mode;
     e.flag = flag;
     e.valid = 1;
@@ -216,7 +216,7 @@ bool WorldGen::rudovovRegionAt(int x, int z) const
             if (s > 8100.0f)
                 continue;
             if (!haveJitter) {
-                w = m_jitterNoise.sample(0.6f * fx, 0.6f * fz);
+                w = jitterNoise_.sample(0.6f * fx, 0.6f * fz);
                 haveJitter = true;
             }
             const float theta = std::atan2(dz, dx);
@@ -235,10 +235,10 @@ bool WorldGen::rudovovRegionAt(int x, int z) const
 bool WorldGen::rudovovSludgeChannelAt(int x, int z) const
 {
     const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-    const float a = m_ravineNoise.sample(0.55f * fx, 0.55f * fz);
+    const float a = ravineNoise_.sample(0.55f * fx, 0.55f * fz);
     if (a > 0.58f)
         return true;
-    return a > 0.46f && m_jitterNoise.sample(0.3f * fx, 0.3f * fz) > 0.1f;
+    return a > 0.46f && jitterNoise_.sample(0.3f * fx, 0.3f * fz) > 0.1f;
 }
 
 } // namespace tevak2

@@ -62,41 +62,41 @@ const char* climateName(Climate climate)
 }
 
 WorldGen::WorldGen(uint32_t seed, GenMode mode, const SuperflatConfig& superflat)
-    : m_seed(seed),
-      m_mode(mode),
-      m_tutorialSeed(TutorialWorld::isSeed(seed)),
-      m_superflat(superflat),
-      m_continentNoise(makeLayer(seed, 1300, 0.00026f, kFBm, 3)),
-      m_detailNoise(makeLayer(seed, 0, 0.0042f, kFBm, 5)),
-      m_ridgeNoise(makeLayer(seed, 17, 0.0016f, kRidged, 4)),
-      m_temperatureNoise(makeLayer(seed, 101, 0.0008f)),
-      m_humidityNoise(makeLayer(seed, 211, 0.0009f)),
-      m_themeNoise(makeLayer(seed, 614, 0.0011f, kFBm, 3)),
-      m_erosionNoise(makeLayer(seed, 777, 0.0018f, kFBm, 4)),
-      m_sulfurNoise(makeLayer(seed, 779, 0.0014f, kFBm, 3)),
-      m_cavernNoise(makeLayer(seed, 909, 0.018f, kFBm, 2)),
-      m_tunnelNoiseA(makeLayer(seed, 4001, 0.013f)),
-      m_tunnelNoiseB(makeLayer(seed, 4002, 0.013f)),
-      m_deepCaveNoise(makeLayer(seed, 4100, 0.0075f, kFBm, 2)),
-      m_ravineNoise(makeLayer(seed, 5000, 0.0052f, kRidged, 2)),
-      m_jitterNoise(makeLayer(seed, 333, 0.011f)),
-      m_overhangNoise(makeLayer(seed, 7000, 0.011f, kFBm, 3)),
-      m_warpNoiseX(makeLayer(seed, 8101, 0.00062f, kFBm, 3)),
-      m_warpNoiseZ(makeLayer(seed, 8102, 0.00057f, kFBm, 3)),
-      m_humidityDetailNoise(makeLayer(seed, 8201, 0.00068f, kFBm, 3)),
-      m_infernoCavernNoise(makeLayer(seed, 8301, 0.0017f, kFBm, 2)),
-      m_infernoPocketNoise(makeLayer(seed, 8302, 0.006f, kFBm, 2)),
-      m_infernoHeightNoise(makeLayer(seed, 8303, 0.0008f, kFBm, 2)),
-      m_crestNoise(makeLayer(seed, 8401, 0.0032f, kRidged, 4)),
-      m_groveNoise(makeLayer(seed, 8402, 0.0024f, kFBm, 2)),
-      m_faultTraceNoise(makeLayer(seed, 8501, 0.0009f, kFBm, 2)),
-      m_faultNoise(makeLayer(seed, 8502, 0.00045f)),
-      m_electricCaves(std::make_unique<ElectricCaveCache>())
+    : seed_(seed),
+      mode_(mode),
+      tutorialSeed_(TutorialWorld::isSeed(seed)),
+      superflat_(superflat),
+      continentNoise_(makeLayer(seed, 1300, 0.00026f, kFBm, 3)),
+      detailNoise_(makeLayer(seed, 0, 0.0042f, kFBm, 5)),
+      ridgeNoise_(makeLayer(seed, 17, 0.0016f, kRidged, 4)),
+      temperatureNoise_(makeLayer(seed, 101, 0.0008f)),
+      humidityNoise_(makeLayer(seed, 211, 0.0009f)),
+      themeNoise_(makeLayer(seed, 614, 0.0011f, kFBm, 3)),
+      erosionNoise_(makeLayer(seed, 777, 0.0018f, kFBm, 4)),
+      sulfurNoise_(makeLayer(seed, 779, 0.0014f, kFBm, 3)),
+      cavernNoise_(makeLayer(seed, 909, 0.018f, kFBm, 2)),
+      tunnelNoiseA_(makeLayer(seed, 4001, 0.013f)),
+      tunnelNoiseB_(makeLayer(seed, 4002, 0.013f)),
+      deepCaveNoise_(makeLayer(seed, 4100, 0.0075f, kFBm, 2)),
+      ravineNoise_(makeLayer(seed, 5000, 0.0052f, kRidged, 2)),
+      jitterNoise_(makeLayer(seed, 333, 0.011f)),
+      overhangNoise_(makeLayer(seed, 7000, 0.011f, kFBm, 3)),
+      warpNoiseX_(makeLayer(seed, 8101, 0.00062f, kFBm, 3)),
+      warpNoiseZ_(makeLayer(seed, 8102, 0.00057f, kFBm, 3)),
+      humidityDetailNoise_(makeLayer(seed, 8201, 0.00068f, kFBm, 3)),
+      infernoCavernNoise_(makeLayer(seed, 8301, 0.0017f, kFBm, 2)),
+      infernoPocketNoise_(makeLayer(seed, 8302, 0.006f, kFBm, 2)),
+      infernoHeightNoise_(makeLayer(seed, 8303, 0.0008f, kFBm, 2)),
+      crestNoise_(makeLayer(seed, 8401, 0.0032f, kRidged, 4)),
+      groveNoise_(makeLayer(seed, 8402, 0.0024f, kFBm, 2)),
+      faultTraceNoise_(makeLayer(seed, 8501, 0.0009f, kFBm, 2)),
+      faultNoise_(makeLayer(seed, 8502, 0.00045f)),
+      electricCaves_(std::make_unique<ElectricCaveCache>())
 {
     // A biome number past the table would index nothing; the text parser
     // already maps those to Plains, and so does the generator's own copy.
-    if (static_cast<uint8_t>(m_superflat.biome) >= static_cast<uint8_t>(Biome::COUNT))
-        m_superflat.biome = Biome::Plains;
+    if (static_cast<uint8_t>(superflat_.biome) >= static_cast<uint8_t>(Biome::COUNT))
+        superflat_.biome = Biome::Plains;
 
     if (mode == GenMode::JorvPocket)
         setJorvGenome(jorvGenomeLegacy(seed));
@@ -104,7 +104,7 @@ WorldGen::WorldGen(uint32_t seed, GenMode mode, const SuperflatConfig& superflat
     // The callbacks run on whichever thread builds a basin; everything they
     // read is complete by now.
     if (mode == GenMode::Overworld) {
-        m_rivers = std::make_unique<RiverGraph>(
+        rivers_ = std::make_unique<RiverGraph>(
             seed, kSeaLevel,
             [this](int x, int z) { return baseSurfaceHeight(x, z); },
             [this](int x, int z) { return continentalnessAt(x, z); },
@@ -121,7 +121,7 @@ WorldGen::~WorldGen()
 uint32_t WorldGen::cellHash(int32_t a, int32_t b, uint32_t salt) const
 {
     uint32_t h = (static_cast<uint32_t>(a) * 374761393u) ^ (static_cast<uint32_t>(b) * 668265263u)
-               ^ ((m_seed ^ salt) + 0x9E3779B9u);
+               ^ ((seed_ ^ salt) + 0x9E3779B9u);
     h ^= h >> 13;
     h *= 1274126177u;
     h ^= h >> 16;
@@ -133,12 +133,12 @@ void WorldGen::setJorvGenome(const JorvGenome& genome)
     auto installed = std::make_shared<JorvGenome>(genome);
     if (!installed->legacy())
         installed->arrivalY = JorvGenerator(*this, *installed).arrivalHeight();
-    m_genome.store(std::shared_ptr<const JorvGenome>(std::move(installed)), std::memory_order_release);
+    genome_.store(std::shared_ptr<const JorvGenome>(std::move(installed)), std::memory_order_release);
 }
 
 bool WorldGen::allowsNaturalDisasters() const
 {
-    switch (m_mode) {
+    switch (mode_) {
     case GenMode::Superflat:
     case GenMode::Dungeon:
     case GenMode::Cirrus:
@@ -172,13 +172,13 @@ void WorldGen::generateJorvV2(Chunk& chunk) const
 
 std::shared_ptr<const JorvGenome> WorldGen::jorvGenome() const
 {
-    std::shared_ptr<const JorvGenome> g = m_genome.load(std::memory_order_acquire);
+    std::shared_ptr<const JorvGenome> g = genome_.load(std::memory_order_acquire);
     return g ? g : defaultGenome();
 }
 
 uint64_t WorldGen::debugJadeElectricSolveCount() const
 {
-    return m_electricCaves->solveCount.load(std::memory_order_relaxed);
+    return electricCaves_->solveCount.load(std::memory_order_relaxed);
 }
 
 float WorldGen::dodivuvFade(int x, int z) const
@@ -195,28 +195,28 @@ bool WorldGen::riversExcludedAt(int x, int z) const
 
 bool WorldGen::nearestMainRiver(int x, int z, int radius, RiverCrossing& out) const
 {
-    return m_rivers ? m_rivers->nearestMainStem(x, z, radius, out) : false;
+    return rivers_ ? rivers_->nearestMainStem(x, z, radius, out) : false;
 }
 
 bool WorldGen::nearestWaterfall(int x, int z, int radius, RiverCrossing& out) const
 {
-    return m_rivers ? m_rivers->nearestWaterfall(x, z, radius, out) : false;
+    return rivers_ ? rivers_->nearestWaterfall(x, z, radius, out) : false;
 }
 
 RiverGraphStats WorldGen::riverGraphStatsNear(int x, int z) const
 {
-    return m_rivers ? m_rivers->statsNear(x, z) : RiverGraphStats{};
+    return rivers_ ? rivers_->statsNear(x, z) : RiverGraphStats{};
 }
 
 void WorldGen::holdRiversAround(const std::vector<std::pair<int, int>>& columns) const
 {
-    if (m_rivers)
-        m_rivers->holdAround(columns);
+    if (rivers_)
+        rivers_->holdAround(columns);
 }
 
 bool WorldGen::exportRiverGraphMap(const std::string& path, int centerX, int centerZ, int radius, int size) const
 {
-    return m_rivers ? m_rivers->exportMap(path, centerX, centerZ, radius, size) : false;
+    return rivers_ ? rivers_->exportMap(path, centerX, centerZ, radius, size) : false;
 }
 
 void WorldGen::generateChunk(Chunk& chunk) const
@@ -238,7 +238,7 @@ void WorldGen::generateChunkUnsettled(Chunk& chunk) const
 {
     ++tlsChunksGenerated;
     chunk.setState(Chunk::State::Generating);
-    switch (m_mode) {
+    switch (mode_) {
     case GenMode::Inferno:
         generateInferno(chunk);
         break;
@@ -279,7 +279,7 @@ void WorldGen::generateChunkUnsettled(Chunk& chunk) const
         generateDungeon(chunk);
         break;
     case GenMode::Cirrus:
-        latte::generate(chunk, m_seed);
+        latte::generate(chunk, seed_);
         break;
     case GenMode::Zodazed:
         generateZodazed(chunk);

@@ -229,13 +229,13 @@ public:
     std::atomic<bool> dodivuvTerrain{true};
     bool dodivuvEnabled() const { return dodivuvTerrain.load(std::memory_order_acquire); }
 
-    uint32_t seed() const { return m_seed; }
-    GenMode mode() const { return m_mode; }
+    uint32_t seed() const { return seed_; }
+    GenMode mode() const { return mode_; }
     // What a memo shared by several generators keys on besides the position:
     // the seed, the mode and the story-valley switch, which moves the ground.
     uint64_t memoWorld() const
     {
-        return (static_cast<uint64_t>(m_mode) << 33) | (static_cast<uint64_t>(dodivuvEnabled() ? 1 : 0) << 32) | m_seed;
+        return (static_cast<uint64_t>(mode_) << 33) | (static_cast<uint64_t>(dodivuvEnabled() ? 1 : 0) << 32) | seed_;
     }
     // An int that changes with the seed, the mode or the story-valley switch;
     // caches of what stands where key on it.
@@ -244,8 +244,8 @@ public:
         const uint64_t w = memoWorld();
         return static_cast<int32_t>(static_cast<uint32_t>(w) ^ static_cast<uint32_t>(w >> 32) * 0x9E3779B1u);
     }
-    const SuperflatConfig& superflatConfig() const { return m_superflat; }
-    bool hasRiverGraph() const { return m_rivers != nullptr; }
+    const SuperflatConfig& superflatConfig() const { return superflat_; }
+    bool hasRiverGraph() const { return rivers_ != nullptr; }
 
     // Row of the biome table; a value past the table reads the Plains row.
     static const BiomeStats& biomeStats(Biome biome);
@@ -430,11 +430,11 @@ private:
     // rules compute them once.
     struct ColumnFields {
         WarpedPos p;                // macro warp
-        float continentalness;      // m_continentNoise at p
+        float continentalness;      // continentNoise_ at p
         float flatness;             // flatnessAt(p)
         float fade;                 // dodivuvFade
         float tectonic;             // tectonicActivityWarped(p), with kFieldsPlates
-        float ridge;                // m_ridgeNoise at p, with kFieldsPlates
+        float ridge;                // ridgeNoise_ at p, with kFieldsPlates
         SpecialRegionSample region; // specialRegionAt, with kFieldsRegion
         float rawTemperature;       // rawClimateAt, with kFieldsClimate
         float rawHumidity;
@@ -457,7 +457,7 @@ private:
     int themedSurfaceHeight(int x, int z) const;
     int zodazedTerrainHeight(int x, int z) const;
     // Dodivuv shapes this world now: switch on and not a tutorial seed.
-    bool dodivuvActive() const { return !m_tutorialSeed && dodivuvEnabled(); }
+    bool dodivuvActive() const { return !tutorialSeed_ && dodivuvEnabled(); }
     // The fade B of the story valley: 1 near the valley, 0 far from it.
     float dodivuvFade(int x, int z) const;
     bool riversExcludedAt(int x, int z) const;
@@ -469,45 +469,45 @@ private:
 
     // Replaced by the owner through setJorvGenome, read by any thread; empty
     // until a genome is installed.
-    std::atomic<std::shared_ptr<const JorvGenome>> m_genome;
+    std::atomic<std::shared_ptr<const JorvGenome>> genome_;
     // Fixed at construction, then read by any thread.
-    uint32_t m_seed;
-    GenMode m_mode;
-    bool m_tutorialSeed;
-    SuperflatConfig m_superflat;
+    uint32_t seed_;
+    GenMode mode_;
+    bool tutorialSeed_;
+    SuperflatConfig superflat_;
 
     // Built once here, then only read.
-    NoiseLayer m_continentNoise;
-    NoiseLayer m_detailNoise;
-    NoiseLayer m_ridgeNoise;
-    NoiseLayer m_temperatureNoise;
-    NoiseLayer m_humidityNoise;
-    NoiseLayer m_themeNoise;
-    NoiseLayer m_erosionNoise;
-    NoiseLayer m_sulfurNoise;
-    NoiseLayer m_cavernNoise;
-    NoiseLayer m_tunnelNoiseA;
-    NoiseLayer m_tunnelNoiseB;
-    NoiseLayer m_deepCaveNoise;
-    NoiseLayer m_ravineNoise;
-    NoiseLayer m_jitterNoise;
-    NoiseLayer m_overhangNoise;
-    NoiseLayer m_warpNoiseX;
-    NoiseLayer m_warpNoiseZ;
-    NoiseLayer m_humidityDetailNoise;
-    NoiseLayer m_infernoCavernNoise;
-    NoiseLayer m_infernoPocketNoise;
-    NoiseLayer m_infernoHeightNoise;
-    NoiseLayer m_crestNoise;
-    NoiseLayer m_groveNoise;
-    NoiseLayer m_faultTraceNoise;
-    NoiseLayer m_faultNoise;
+    NoiseLayer continentNoise_;
+    NoiseLayer detailNoise_;
+    NoiseLayer ridgeNoise_;
+    NoiseLayer temperatureNoise_;
+    NoiseLayer humidityNoise_;
+    NoiseLayer themeNoise_;
+    NoiseLayer erosionNoise_;
+    NoiseLayer sulfurNoise_;
+    NoiseLayer cavernNoise_;
+    NoiseLayer tunnelNoiseA_;
+    NoiseLayer tunnelNoiseB_;
+    NoiseLayer deepCaveNoise_;
+    NoiseLayer ravineNoise_;
+    NoiseLayer jitterNoise_;
+    NoiseLayer overhangNoise_;
+    NoiseLayer warpNoiseX_;
+    NoiseLayer warpNoiseZ_;
+    NoiseLayer humidityDetailNoise_;
+    NoiseLayer infernoCavernNoise_;
+    NoiseLayer infernoPocketNoise_;
+    NoiseLayer infernoHeightNoise_;
+    NoiseLayer crestNoise_;
+    NoiseLayer groveNoise_;
+    NoiseLayer faultTraceNoise_;
+    NoiseLayer faultNoise_;
 
-    std::unique_ptr<RiverGraph> m_rivers; // overworld only; synchronises itself
+    std::unique_ptr<RiverGraph> rivers_; // overworld only; synchronises itself
 
     // Jade electric caves: solved once, shared by every chunk and thread.
     // Declared last so that it goes first when the generator is destroyed.
-    std::unique_ptr<ElectricCaveCache> m_electricCaves;
+    std::unique_ptr<ElectricCaveCache> electricCaves_;
 };
 
 } // namespace tevak2

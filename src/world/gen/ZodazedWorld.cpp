@@ -77,7 +77,7 @@ bool WorldGen::zodazedFourCanopyContains(float along, float across, int row, int
 
 bool WorldGen::zodazedLatteGateNear(int x, int z, int& gateX, int& gateZ, int& gateY) const
 {
-    if (m_mode != GenMode::Zodazed)
+    if (mode_ != GenMode::Zodazed)
         return false;
     const int ox = x >> 9;
     const int oz = z >> 9;
@@ -114,7 +114,7 @@ bool WorldGen::zodazedLatteGateNear(int x, int z, int& gateX, int& gateZ, int& g
 
 void ThemedWorldGenerator::zodazed(Chunk& chunk) const
 {
-    const WorldGen& wg = m_wg;
+    const WorldGen& wg = wg_;
     const int x0 = chunk.pos().x * 16;
     const int z0 = chunk.pos().z * 16;
     for (int lz = 0; lz < 16; ++lz) {
@@ -137,7 +137,7 @@ void ThemedWorldGenerator::zodazed(Chunk& chunk) const
 
 void ThemedWorldGenerator::zodazedWilderness(const ZodazedColumn& c, int x, int z, int w) const
 {
-    const WorldGen& wg = m_wg;
+    const WorldGen& wg = wg_;
     c.put(0, BlockId::Bedrock);
     for (int y = 1; y <= std::max(w, kZodazedSea); ++y) {
         if (y < w - 3)
@@ -152,7 +152,7 @@ void ThemedWorldGenerator::zodazedWilderness(const ZodazedColumn& c, int x, int 
     const float fx = static_cast<float>(x);
     const float fz = static_cast<float>(z);
     for (int y = 5; y < w - 2; ++y)
-        if (wg.m_cavernNoise.sample(fx, 1.25f * static_cast<float>(y), fz) > 0.78f)
+        if (wg.cavernNoise_.sample(fx, 1.25f * static_cast<float>(y), fz) > 0.78f)
             c.put(y, BlockId::Air);
 
     // Floating islands and the falls they pour.
@@ -193,7 +193,7 @@ void ThemedWorldGenerator::zodazedWilderness(const ZodazedColumn& c, int x, int 
 
 void ThemedWorldGenerator::zodazedFourTrees(const ZodazedColumn& c, int x, int z) const
 {
-    const WorldGen& wg = m_wg;
+    const WorldGen& wg = wg_;
     const int tcx = floorDiv(x, 13);
     const int tcz = floorDiv(z, 13);
     for (int cz = tcz - 1; cz <= tcz + 1; ++cz) {
@@ -248,10 +248,10 @@ void ThemedWorldGenerator::zodazedFourTrees(const ZodazedColumn& c, int x, int z
 
 void ThemedWorldGenerator::zodazedCeilingAndSpires(const ZodazedColumn& c, int x, int z) const
 {
-    const WorldGen& wg = m_wg;
+    const WorldGen& wg = wg_;
     const float fx = static_cast<float>(x);
     const float fz = static_cast<float>(z);
-    const int dip = roundHalfAway(5.0f * wg.m_detailNoise.sample(0.8f * fx, 0.8f * fz));
+    const int dip = roundHalfAway(5.0f * wg.detailNoise_.sample(0.8f * fx, 0.8f * fz));
     c.fill(kZodazedCeiling - dip, 255, BlockId::ZodazedStone);
     if (wg.biomeAt(x, z) == Biome::EndlessSchool)
         return;
@@ -292,7 +292,7 @@ void ThemedWorldGenerator::zodazedCeilingAndSpires(const ZodazedColumn& c, int x
 
 void ThemedWorldGenerator::zodazedLatteGate(Chunk& chunk, int x0, int z0) const
 {
-    const WorldGen& wg = m_wg;
+    const WorldGen& wg = wg_;
     int gx = 0;
     int gz = 0;
     int gy = 0;

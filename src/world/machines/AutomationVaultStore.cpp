@@ -18,8 +18,8 @@ bool pageTakes(const ItemStack& s) { return s.id != ITEM_NONE && s.count > 0 && 
 
 int64_t AutomationVaultStore::count(const glm::ivec3& hub, uint16_t item) const
 {
-    auto v = m_vaults.find(key(hub));
-    if (v == m_vaults.end())
+    auto v = vaults_.find(key(hub));
+    if (v == vaults_.end())
         return 0;
     auto it = v->second.items.find(item);
     return it == v->second.items.end() ? 0 : it->second;
@@ -29,7 +29,7 @@ int64_t AutomationVaultStore::add(const glm::ivec3& hub, uint16_t item, int64_t 
 {
     if (item == ITEM_NONE || amount <= 0)
         return 0;
-    int64_t& have = m_vaults[key(hub)].items[item];
+    int64_t& have = vaults_[key(hub)].items[item];
     const int64_t added = std::min(amount, kVaultMax - have);
     have += added;
     return added;
@@ -39,8 +39,8 @@ int64_t AutomationVaultStore::remove(const glm::ivec3& hub, uint16_t item, int64
 {
     if (item == ITEM_NONE || amount <= 0)
         return 0;
-    auto v = m_vaults.find(key(hub));
-    if (v == m_vaults.end())
+    auto v = vaults_.find(key(hub));
+    if (v == vaults_.end())
         return 0;
     auto it = v->second.items.find(item);
     if (it == v->second.items.end())
@@ -55,8 +55,8 @@ int64_t AutomationVaultStore::remove(const glm::ivec3& hub, uint16_t item, int64
 std::vector<AutomationVaultStore::Entry> AutomationVaultStore::entries(const glm::ivec3& hub) const
 {
     std::vector<Entry> out;
-    auto v = m_vaults.find(key(hub));
-    if (v == m_vaults.end())
+    auto v = vaults_.find(key(hub));
+    if (v == vaults_.end())
         return out;
     for (const auto& [item, n] : v->second.items)
         if (n > 0)
@@ -68,8 +68,8 @@ std::vector<AutomationVaultStore::Entry> AutomationVaultStore::entries(const glm
 const AutomationVaultStore::MachineControl* AutomationVaultStore::control(const glm::ivec3& hub,
                                                                           const glm::ivec3& machine) const
 {
-    auto v = m_vaults.find(key(hub));
-    if (v == m_vaults.end())
+    auto v = vaults_.find(key(hub));
+    if (v == vaults_.end())
         return nullptr;
     auto it = v->second.controls.find(key(machine));
     return it == v->second.controls.end() ? nullptr : &it->second;
@@ -81,7 +81,7 @@ const AutomationVaultStore::MachineControl* AutomationVaultStore::controlForMach
     const uint64_t mk = key(machine);
     const MachineControl* best = nullptr;
     uint64_t bestKey = 0;
-    for (const auto& [k, vault] : m_vaults) {
+    for (const auto& [k, vault] : vaults_) {
         auto it = vault.controls.find(mk);
         if (it == vault.controls.end() || (best != nullptr && k >= bestKey))
             continue;
@@ -96,7 +96,7 @@ const AutomationVaultStore::MachineControl* AutomationVaultStore::controlForMach
 bool AutomationVaultStore::takeFromOtherVaults(uint64_t hubKey, uint64_t machineKey, MachineControl* first)
 {
     bool took = false;
-    for (auto& [k, vault] : m_vaults) {
+    for (auto& [k, vault] : vaults_) {
         if (k == hubKey)
             continue;
         auto it = vault.controls.find(machineKey);
@@ -116,7 +116,7 @@ void AutomationVaultStore::setOrder(const glm::ivec3& hub, const glm::ivec3& mac
     const uint64_t hk = key(hub);
     const uint64_t mk = key(machine);
     std::string carried;
-    for (auto& [k, vault] : m_vaults) {
+    for (auto& [k, vault] : vaults_) {
         if (k == hk)
             continue;
         auto it = vault.controls.find(mk);
@@ -126,7 +126,7 @@ void AutomationVaultStore::setOrder(const glm::ivec3& hub, const glm::ivec3& mac
             carried = it->second.name;
         vault.controls.erase(it);
     }
-    MachineControl& c = m_vaults[hk].controls[mk];
+    MachineControl& c = vaults_[hk].controls[mk];
     c.machine = machine;
     if (c.name.empty())
         c.name = carried;
@@ -143,7 +143,7 @@ void AutomationVaultStore::cancelOrder(const glm::ivec3& hub, const glm::ivec3& 
     const uint64_t hk = key(hub);
     const uint64_t mk = key(machine);
     takeFromOtherVaults(hk, mk, nullptr);
-    MachineControl& c = m_vaults[hk].controls[mk];
+    MachineControl& c = vaults_[hk].controls[mk];
     c.machine = machine;
     c.configured = true;
     c.active = false;
@@ -155,7 +155,7 @@ void AutomationVaultStore::renameMachine(const glm::ivec3& hub, const glm::ivec3
     const uint64_t mk = key(machine);
     MachineControl moved;
     const bool took = takeFromOtherVaults(hk, mk, &moved);
-    Vault& vault = m_vaults[hk];
+    Vault& vault = vaults_[hk];
     const bool fresh = vault.controls.find(mk) == vault.controls.end();
     MachineControl& c = vault.controls[mk];
     if (took && fresh)
@@ -169,7 +169,7 @@ void AutomationVaultStore::recordProduced(const glm::ivec3& machine)
     glm::ivec3 hub{0};
     if (controlForMachine(machine, &hub) == nullptr)
         return;
-    MachineControl* c = &m_vaults[key(hub)].controls[key(machine)];
+    MachineControl* c = &vaults_[key(hub)].controls[key(machine)];
     if (!c->configured || !c->active)
         return;
     c->completed += 1;
@@ -180,8 +180,8 @@ void AutomationVaultStore::recordProduced(const glm::ivec3& machine)
 std::vector<AutomationVaultStore::MachineControl> AutomationVaultStore::controls(const glm::ivec3& hub) const
 {
     std::vector<MachineControl> out;
-    auto v = m_vaults.find(key(hub));
-    if (v == m_vaults.end())
+    auto v = vaults_.find(key(hub));
+    if (v == vaults_.end())
         return out;
     for (const auto& [k, c] : v->second.controls)
         out.push_back(c);
@@ -192,7 +192,7 @@ std::vector<AutomationVaultStore::MachineControl> AutomationVaultStore::controls
 
 void AutomationVaultStore::setControls(const glm::ivec3& hub, std::vector<MachineControl> controls)
 {
-    Vault& vault = m_vaults[key(hub)];
+    Vault& vault = vaults_[key(hub)];
     vault.controls.clear();
     for (MachineControl& c : controls) {
         c.name.resize(std::min(c.name.size(), kMaxNameBytes));
@@ -203,7 +203,7 @@ void AutomationVaultStore::setControls(const glm::ivec3& hub, std::vector<Machin
 void AutomationVaultStore::syncVisiblePage(const glm::ivec3& hub, std::array<ItemStack, 27>& slots, int page,
                                            int& outPage, int& outPageCount)
 {
-    Vault& vault = m_vaults[key(hub)];
+    Vault& vault = vaults_[key(hub)];
     for (int i = 0; i < kPageSlots; ++i) {
         const ItemStack& now = slots[static_cast<size_t>(i)];
         const ItemStack& was = vault.shown[static_cast<size_t>(i)];
@@ -245,8 +245,8 @@ void AutomationVaultStore::syncVisiblePage(const glm::ivec3& hub, std::array<Ite
 
 void AutomationVaultStore::adoptShownPage(const glm::ivec3& hub, const std::array<ItemStack, 27>& slots)
 {
-    auto v = m_vaults.find(key(hub));
-    if (v == m_vaults.end())
+    auto v = vaults_.find(key(hub));
+    if (v == vaults_.end())
         return;
     for (int i = 0; i < kPageSlots; ++i)
         v->second.shown[static_cast<size_t>(i)] = slots[static_cast<size_t>(i)];
@@ -256,21 +256,21 @@ void AutomationVaultStore::adoptShownPage(const glm::ivec3& hub, const std::arra
 void AutomationVaultStore::forEach(
     const std::function<void(const glm::ivec3& hub, const std::vector<Entry>& entries)>& fn) const
 {
-    for (const auto& [k, vault] : m_vaults)
+    for (const auto& [k, vault] : vaults_)
         fn(unkey(k), entries(unkey(k)));
 }
 
 void AutomationVaultStore::forEachControls(
     const std::function<void(const glm::ivec3& hub, const std::vector<MachineControl>& controls)>& fn) const
 {
-    for (const auto& [k, vault] : m_vaults)
+    for (const auto& [k, vault] : vaults_)
         if (!vault.controls.empty())
             fn(unkey(k), controls(unkey(k)));
 }
 
 void AutomationVaultStore::setEntries(const glm::ivec3& hub, std::vector<Entry> entries)
 {
-    Vault& vault = m_vaults[key(hub)];
+    Vault& vault = vaults_[key(hub)];
     vault = Vault{};
     for (const Entry& e : entries)
         if (e.item != ITEM_NONE && e.count > 0)

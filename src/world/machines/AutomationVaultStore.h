@@ -63,8 +63,8 @@ public:
     // Takes the hub's page slots as the page last shown, so a page saved with
     // the hub's container is not counted into the vault a second time.
     void adoptShownPage(const glm::ivec3& hub, const std::array<ItemStack, 27>& slots);
-    size_t erase(const glm::ivec3& hub) { return m_vaults.erase(key(hub)); }
-    void clear() { m_vaults.clear(); }
+    size_t erase(const glm::ivec3& hub) { return vaults_.erase(key(hub)); }
+    void clear() { vaults_.clear(); }
 
     void forEach(const std::function<void(const glm::ivec3& hub, const std::vector<Entry>& entries)>& fn) const;
     // Every hub that has machine orders, with them.
@@ -83,7 +83,7 @@ private:
     // Erases the machine's control from every vault but the hub's; a copy of the first erased.
     bool takeFromOtherVaults(uint64_t hubKey, uint64_t machineKey, MachineControl* first);
 
-    std::unordered_map<uint64_t, Vault> m_vaults;
+    std::unordered_map<uint64_t, Vault> vaults_;
 };
 
 } // namespace tevak2

@@ -16,7 +16,7 @@ constexpr int kSamplesPerFold = 20;
 
 void JadePollution::forEach(const std::function<void(const ChunkPos& chunk, int32_t points)>& fn) const
 {
-    for (const auto& [chunk, raw] : m_raw)
+    for (const auto& [chunk, raw] : raw_)
         if (raw > 0)
             fn(chunk, raw / kRawPerPoint);
 }
@@ -24,21 +24,21 @@ void JadePollution::forEach(const std::function<void(const ChunkPos& chunk, int3
 void JadePollution::setPoints(const ChunkPos& chunk, int32_t points)
 {
     if (points <= 0)
-        m_raw.erase(chunk);
+        raw_.erase(chunk);
     else
-        m_raw[chunk] = std::min(points, kMaxPoints) * kRawPerPoint;
+        raw_[chunk] = std::min(points, kMaxPoints) * kRawPerPoint;
 }
 
 int32_t JadePollution::points(const ChunkPos& chunk) const
 {
-    auto it = m_raw.find(chunk);
-    return it == m_raw.end() ? 0 : it->second / kRawPerPoint;
+    auto it = raw_.find(chunk);
+    return it == raw_.end() ? 0 : it->second / kRawPerPoint;
 }
 
 int JadePollution::phase(const ChunkPos& chunk) const
 {
-    auto it = m_raw.find(chunk);
-    const int32_t raw = it == m_raw.end() ? 0 : it->second;
+    auto it = raw_.find(chunk);
+    const int32_t raw = it == raw_.end() ? 0 : it->second;
     if (raw >= 40020)
         return 3;
     return raw >= 20020 ? 2 : 1;
@@ -46,9 +46,9 @@ int JadePollution::phase(const ChunkPos& chunk) const
 
 void JadePollution::clear()
 {
-    m_raw.clear();
-    m_second.clear();
-    m_samples = 0;
+    raw_.clear();
+    second_.clear();
+    samples_ = 0;
 }
 
 std::vector<JadePollution::Heartbeat> JadePollution::sampleMachineTick(const std::vector<ChunkPos>& polluting,
@@ -58,33 +58,33 @@ std::vector<JadePollution::Heartbeat> JadePollution::sampleMachineTick(const std
     for (const ChunkPos& c : polluting)
         ++machines[c];
     for (const auto& [chunk, n] : machines) {
-        Second& s = m_second[chunk];
+        Second& s = second_[chunk];
         s.added += int64_t{kRawPerMachineTick} * n;
         s.activeTicks += 1;
     }
     for (const ChunkPos& c : cleaning)
-        m_second[c].cleaned += 1;
+        second_[c].cleaned += 1;
 
     std::vector<Heartbeat> out;
-    if (++m_samples < kSamplesPerFold)
+    if (++samples_ < kSamplesPerFold)
         return out;
-    m_samples = 0;
-    std::unordered_map<ChunkPos, Second, ChunkPosHash> touched = std::move(m_second);
-    m_second.clear();
-    for (const auto& [chunk, raw] : m_raw)
+    samples_ = 0;
+    std::unordered_map<ChunkPos, Second, ChunkPosHash> touched = std::move(second_);
+    second_.clear();
+    for (const auto& [chunk, raw] : raw_)
         touched.try_emplace(chunk);
     for (const auto& [chunk, s] : touched) {
-        auto it = m_raw.find(chunk);
-        const int64_t raw = it == m_raw.end() ? 0 : it->second;
+        auto it = raw_.find(chunk);
+        const int64_t raw = it == raw_.end() ? 0 : it->second;
         const int64_t next = raw + s.added + int64_t{kRawPerMachineTick} * std::min(s.activeTicks, kSamplesPerFold) -
                              s.cleaned - kRecoveryPerSecond;
         int32_t stored = 0;
         if (next <= 0) {
-            if (it != m_raw.end())
-                m_raw.erase(it);
+            if (it != raw_.end())
+                raw_.erase(it);
         } else {
             stored = static_cast<int32_t>(std::min<int64_t>(next, kMaxRaw));
-            m_raw[chunk] = stored;
+            raw_[chunk] = stored;
         }
         out.push_back({chunk, stored / kRawPerPoint});
     }

@@ -29,7 +29,7 @@ public:
     int32_t points(const ChunkPos& chunk) const;
     // 1 up to 1,000 points, 2 up to 2,000, 3 above.
     int phase(const ChunkPos& chunk) const;
-    size_t activeChunkCount() const { return m_raw.size(); }
+    size_t activeChunkCount() const { return raw_.size(); }
     void clear();
     // One machine tick's pollution; on every 20th call the ledger is folded and
     // every chunk it touched comes back with its new points.
@@ -42,9 +42,9 @@ private:
         int64_t cleaned = 0;
         int32_t activeTicks = 0;
     };
-    std::unordered_map<ChunkPos, int32_t, ChunkPosHash> m_raw;
-    std::unordered_map<ChunkPos, Second, ChunkPosHash> m_second; // never saved
-    int m_samples = 0;
+    std::unordered_map<ChunkPos, int32_t, ChunkPosHash> raw_;
+    std::unordered_map<ChunkPos, Second, ChunkPosHash> second_; // never saved
+    int samples_ = 0;
 };
 
 } // namespace tevak2

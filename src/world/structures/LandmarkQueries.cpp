@@ -91,11 +91,11 @@ public:
     std::optional<Result> ask(const WorldGen& gen, const Call& call, const ChunkArgs& args)
     {
         const Key key{gen.memoWorld(), call.id(), args};
-        std::unique_lock lock(m_mutex);
+        std::unique_lock lock(mutex_);
         Slot& slot = slotOf(key.world, key.query);
-        if (auto it = m_answers.find(key); it != m_answers.end())
+        if (auto it = answers_.find(key); it != answers_.end())
             return it->second;
-        if (m_pending.count(key) == 0 && slot.pending < kPendingPerSlot &&
+        if (pending_.count(key) == 0 && slot.pending < kPendingPerSlot &&
             !start(slot, key, {&gen, key.world, call, args})) {
             // No worker could be started: the caller's thread answers, as before.
             lock.unlock();
@@ -106,50 +106,50 @@ public:
 
     void forget(const WorldGen& gen)
     {
-        std::unique_lock lock(m_mutex);
-        for (auto it = m_queue.begin(); it != m_queue.end();) {
+        std::unique_lock lock(mutex_);
+        for (auto it = queue_.begin(); it != queue_.end();) {
             if (it->gen != &gen) {
                 ++it;
                 continue;
             }
             --slotOf(it->world, it->call.id()).pending;
-            m_pending.erase({it->world, it->call.id(), it->args});
-            it = m_queue.erase(it);
+            pending_.erase({it->world, it->call.id(), it->args});
+            it = queue_.erase(it);
         }
-        m_changed.wait(lock, [&] { return m_running != &gen; });
+        changed_.wait(lock, [&] { return running_ != &gen; });
     }
 
     bool idle()
     {
-        std::lock_guard lock(m_mutex);
-        return m_queue.empty() && m_running == nullptr;
+        std::lock_guard lock(mutex_);
+        return queue_.empty() && running_ == nullptr;
     }
 
     void forgetAll()
     {
-        std::unique_lock lock(m_mutex);
+        std::unique_lock lock(mutex_);
         // The pool's tasks for the dropped jobs find the queue empty and return.
-        m_queue.clear();
-        m_changed.wait(lock, [&] { return m_running == nullptr; });
-        m_answers.clear();
-        m_pending.clear();
-        m_slots.clear();
+        queue_.clear();
+        changed_.wait(lock, [&] { return running_ == nullptr; });
+        answers_.clear();
+        pending_.clear();
+        slots_.clear();
     }
 
 private:
     Slot& slotOf(uint64_t world, uintptr_t query)
     {
-        for (Slot& s : m_slots)
+        for (Slot& s : slots_)
             if (s.world == world && s.query == query)
                 return s;
-        if (m_slots.size() >= kSlotLimit) {
+        if (slots_.size() >= kSlotLimit) {
             // Only idle slots go: a busy one is still awaited by its jobs.
             const auto idleSlot =
-                std::find_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.pending == 0; });
-            if (idleSlot != m_slots.end())
-                m_slots.erase(idleSlot);
+                std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.pending == 0; });
+            if (idleSlot != slots_.end())
+                slots_.erase(idleSlot);
         }
-        Slot& s = m_slots.emplace_back();
+        Slot& s = slots_.emplace_back();
         s.world = world;
         s.query = query;
         return s;
@@ -158,21 +158,21 @@ private:
     // False when there is no worker to run it.
     bool start(Slot& slot, const Key& key, const Job& job)
     {
-        if (!m_pool) {
-            if (m_noPool)
+        if (!pool_) {
+            if (noPool_)
                 return false;
             try {
-                m_pool = std::make_unique<ThreadPool>(1);
+                pool_ = std::make_unique<ThreadPool>(1);
             } catch (const std::exception& e) {
                 logWarn("world: no thread for landmark queries, they run on their caller: %s", e.what());
-                m_noPool = true;
+                noPool_ = true;
                 return false;
             }
         }
-        m_queue.push_back(job);
-        m_pending.insert(key);
+        queue_.push_back(job);
+        pending_.insert(key);
         ++slot.pending;
-        m_pool->enqueue([this] { runOne(); });
+        pool_->enqueue([this] { runOne(); });
         return true;
     }
 
@@ -180,12 +180,12 @@ private:
     {
         Job job{};
         {
-            std::lock_guard lock(m_mutex);
-            if (m_queue.empty())
+            std::lock_guard lock(mutex_);
+            if (queue_.empty())
                 return; // its query was forgotten
-            job = m_queue.front();
-            m_queue.pop_front();
-            m_running = job.gen;
+            job = queue_.front();
+            queue_.pop_front();
+            running_ = job.gen;
         }
         Result answer;
         bool ok = true;
@@ -202,32 +202,32 @@ private:
         // switch turned meanwhile is not kept.
         ok = ok && job.gen->memoWorld() == job.world;
         {
-            std::lock_guard lock(m_mutex);
-            m_running = nullptr;
+            std::lock_guard lock(mutex_);
+            running_ = nullptr;
             const Key key{job.world, job.call.id(), job.args};
             Slot& slot = slotOf(job.world, key.query);
             --slot.pending;
-            m_pending.erase(key);
+            pending_.erase(key);
             if (ok) {
-                if (m_answers.size() >= kAnswerLimit)
-                    m_answers.clear();
-                m_answers[key] = std::move(answer);
+                if (answers_.size() >= kAnswerLimit)
+                    answers_.clear();
+                answers_[key] = std::move(answer);
             }
         }
-        m_changed.notify_all();
+        changed_.notify_all();
     }
 
     // Guards everything below; taken by the asking threads and by the worker
     // between its jobs, never while a query runs.
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::unordered_map<Key, Result, KeyHash> m_answers;
-    std::unordered_set<Key, KeyHash> m_pending; // queued or running
-    std::vector<Slot> m_slots;
-    std::deque<Job> m_queue;
-    const WorldGen* m_running = nullptr;
-    std::unique_ptr<ThreadPool> m_pool;
-    bool m_noPool = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::unordered_map<Key, Result, KeyHash> answers_;
+    std::unordered_set<Key, KeyHash> pending_; // queued or running
+    std::vector<Slot> slots_;
+    std::deque<Job> queue_;
+    const WorldGen* running_ = nullptr;
+    std::unique_ptr<ThreadPool> pool_;
+    bool noPool_ = false;
 };
 
 // Never destroyed: generators with static lifetime call forget() at exit.

@@ -1400,8 +1400,8 @@ TEST(WorldScreensFrame, TheInventoryScreenIsDrawnWithThePlayersSkin)
     drawScreensOverWorld(p.screens);
     const PlayerSkinRenderer::ResolvedSkin mine = p.s.skins.resolve(nullptr, PlayerSkin::Model::Classic);
     ASSERT_NE(mine.texture, nullptr);
-    EXPECT_EQ(p.s.inventoryScreen->m_skinTexture, mine.texture);
-    EXPECT_EQ(p.s.inventoryScreen->m_skinSlim, mine.model == PlayerSkin::Model::Slim);
+    EXPECT_EQ(p.s.inventoryScreen->skinTexture_, mine.texture);
+    EXPECT_EQ(p.s.inventoryScreen->skinSlim_, mine.model == PlayerSkin::Model::Slim);
 }
 
 } // namespace tevak2

@@ -260,7 +260,7 @@ TEST(JoinedClaims, AChestScreenTakesNothingBeforeTheHostsCopyIsOnIt)
     ASSERT_TRUE(rig.passesUntil([&] { return s.inventoryScreen->isOpen(); }, 60));
     ASSERT_FALSE(s.hostState.client.container.received) << "the host answered within the pass that opened it";
     InventoryScreen& screen = *s.inventoryScreen;
-    EXPECT_TRUE(screen.m_sharedPending) << "the screen waits for the host's copy";
+    EXPECT_TRUE(screen.sharedPending_) << "the screen waits for the host's copy";
     screen.buildLayout(s.hud);
     screen.computeBounds();
     glm::vec4 loot{0.0f}, dump{0.0f};
@@ -274,7 +274,7 @@ TEST(JoinedClaims, AChestScreenTakesNothingBeforeTheHostsCopyIsOnIt)
         return slots != nullptr && (*slots)[0] == want;
     };
     ASSERT_TRUE(rig.passesUntil([&] { return s.hostState.client.container.received; }, 240));
-    EXPECT_FALSE(screen.m_sharedPending) << "the host's copy is on the screen";
+    EXPECT_FALSE(screen.sharedPending_) << "the host's copy is on the screen";
     rig.passes(20);
     EXPECT_TRUE(shows(s, stored[0])) << "the screen shows the host's diamonds";
     EXPECT_TRUE(shows(rig.host(), stored[0])) << "and the host's chest keeps them";

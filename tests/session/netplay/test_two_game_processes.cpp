@@ -263,15 +263,15 @@ bool twoGamesExitedCleanly(int status)
 class TwoGamesRig {
 public:
     explicit TwoGamesRig(const char* name)
-        : m_home(name), m_oldPipeHandler(std::signal(SIGPIPE, SIG_IGN)), m_port(twoGamesFreePort())
+        : home_(name), oldPipeHandler_(std::signal(SIGPIPE, SIG_IGN)), port_(twoGamesFreePort())
     {
     }
-    ~TwoGamesRig() { std::signal(SIGPIPE, m_oldPipeHandler); }
+    ~TwoGamesRig() { std::signal(SIGPIPE, oldPipeHandler_); }
     TwoGamesRig(const TwoGamesRig&) = delete;
     TwoGamesRig& operator=(const TwoGamesRig&) = delete;
 
-    const std::filesystem::path& root() const { return m_home.dir(); }
-    uint16_t port() const { return m_port; }
+    const std::filesystem::path& root() const { return home_.dir(); }
+    uint16_t port() const { return port_; }
     std::filesystem::path hostLog() const { return root() / "host.log"; }
     std::string hostLogText() const { return testsupport::fileText(hostLog()); }
 
@@ -302,9 +302,9 @@ public:
     }
 
 private:
-    testsupport::TempHome m_home;
-    void (*m_oldPipeHandler)(int);
-    uint16_t m_port;
+    testsupport::TempHome home_;
+    void (*oldPipeHandler_)(int);
+    uint16_t port_;
 };
 
 // The walker, with an account and stacks in every part of its inventory:

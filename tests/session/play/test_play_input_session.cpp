@@ -65,8 +65,8 @@ namespace tevak2 {
 // The inventory screen's hidden state and search text, which no key reaches directly.
 class InventoryScreenTestAccess {
 public:
-    static void hide(InventoryScreen& screen) { screen.m_visible = false; }
-    static std::string& search(InventoryScreen& screen) { return screen.m_search; }
+    static void hide(InventoryScreen& screen) { screen.visible_ = false; }
+    static std::string& search(InventoryScreen& screen) { return screen.search_; }
 };
 
 namespace {

@@ -173,7 +173,7 @@ void readIconSpots(Session& s, BedNoteRun& r)
     r.hudToPixels = static_cast<float>(s.window->fbWidth) / s.hud.width;
     for (size_t k = 0; k < std::size(kIconColours); ++k) {
         r.iconSpot[k] = glm::vec2(-1.0f);
-        for (const InventoryScreen::SlotView& v : s.inventoryScreen->m_views)
+        for (const InventoryScreen::SlotView& v : s.inventoryScreen->views_)
             if (!v.hidden && !v.st->empty() && v.st->id == test::item(kIconColours[k].item)) {
                 // The icon is a 30/44 square centred on the slot; the top face's middle lies
                 // half way across and 0.28 of the way down it.
@@ -201,10 +201,10 @@ glm::vec3 meanAround(const unsigned char* px, int w, int h, glm::vec2 at)
 void readBedNote(Session& s, BedNoteRun& r)
 {
     const InventoryScreen& inv = *s.inventoryScreen;
-    r.scattered = inv.m_board.mode == NoteBoard::Free;
-    r.window = inv.transformInventoryRect(inv.m_boardWindow);
+    r.scattered = inv.board_.mode == NoteBoard::Free;
+    r.window = inv.transformInventoryRect(inv.boardWindow_);
     const ItemId bed = test::item("bed");
-    for (const InventoryScreen::SlotView& v : inv.m_views)
+    for (const InventoryScreen::SlotView& v : inv.views_)
         if (v.note && !v.hidden && v.st->id == bed) {
             r.shown = true;
             r.note = {v.x, v.y, v.w, v.h};
@@ -215,7 +215,7 @@ void readBedNote(Session& s, BedNoteRun& r)
     r.inWindow = r.note.x >= r.window.x - eps && r.note.y >= r.window.y - eps &&
                  r.note.x + r.note.z <= r.window.x + r.window.z + eps &&
                  r.note.y + r.note.w <= r.window.y + r.window.w + eps;
-    for (const InventoryScreen::SlotView& v : inv.m_views)
+    for (const InventoryScreen::SlotView& v : inv.views_)
         if (v.note && !v.hidden && v.st->id != bed && overlaps(r.note, {v.x, v.y, v.w, v.h}))
             ++r.covering;
 }

@@ -83,7 +83,7 @@ struct FurnaceScript {
 // Shift-clicks the first slot of a region holding the item; false when none does.
 bool shiftClickFurnaceSlot(InventoryScreen& screen, ItemId item, bool container)
 {
-    for (const InventoryScreen::SlotView& v : screen.m_views) {
+    for (const InventoryScreen::SlotView& v : screen.views_) {
         const bool inContainer = v.region == InventoryScreen::RegContainer;
         if (inContainer == container && v.st->id == item && v.st->count > 0) {
             screen.quickMove(v);

@@ -321,22 +321,22 @@ void pathCheck(Session& s, PathRun& r, int f)
     if (f == kTabType - 1)
         r.libraryOpen = inv && inv->isOpen();
     if (f == kTabCheck && inv) {
-        r.tabText = inv->m_search;
+        r.tabText = inv->search_;
         r.libraryOpenAfterTab = inv->isOpen();
     }
     if (f == kSearchClick + 1)
         r.searchFocused = inv && inv->takingText();
     if (f == kSearchCheck && inv) {
-        r.searchText = inv->m_search;
+        r.searchText = inv->search_;
         r.libraryOpenAfterTyping = inv->isOpen();
-        for (const uint16_t id : inv->m_giveableView)
+        for (const uint16_t id : inv->giveableView_)
             r.searchFound |= id == r.furnace;
         r.hotbarKept = s.world.inventory.selectedHotbar() == r.hotbarBefore;
         r.bodyStill = glm::distance(glm::vec2(p.pos.x, p.pos.z), glm::vec2(r.posBefore.x, r.posBefore.z)) < 0.05f;
         pathShot(s, "play_path_search.png");
     }
     if (f == kSearchEscape + 1)
-        r.escapeLeftField = inv && inv->isOpen() && !inv->takingText() && inv->m_search == "furnace";
+        r.escapeLeftField = inv && inv->isOpen() && !inv->takingText() && inv->search_ == "furnace";
     if (f == kSearchClose + 1) {
         r.secondEscapeClosed = inv && !inv->isOpen();
         r.escapesDidNotPause = s.frame.gameState == GameState::Playing;

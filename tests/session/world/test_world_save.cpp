@@ -810,21 +810,21 @@ class WriteLimitForSaveTest {
 public:
     explicit WriteLimitForSaveTest(rlim_t bytes)
     {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
         limited.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limited);
     }
     ~WriteLimitForSaveTest()
     {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
     }
 
 private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
 };
 
 void waitForThumbnails()

@@ -29,21 +29,21 @@ public:
             for (int cx = (anchor.x - reach) >> 4; cx <= (anchor.x + reach) >> 4; ++cx) {
                 auto c = std::make_unique<Chunk>(ChunkPos{cx, cz});
                 Structures::emitSurfaceSite(gen, site, StampWriter{*c, cx * 16, cz * 16});
-                m_chunks[{cx, cz}] = std::move(c);
+                chunks_[{cx, cz}] = std::move(c);
             }
     }
 
     BlockId at(int x, int y, int z) const
     {
-        auto it = m_chunks.find({x >> 4, z >> 4});
-        return it == m_chunks.end() || y < 0 || y > 255 ? BlockId::Air : it->second->getBlock(x & 15, y, z & 15);
+        auto it = chunks_.find({x >> 4, z >> 4});
+        return it == chunks_.end() || y < 0 || y > 255 ? BlockId::Air : it->second->getBlock(x & 15, y, z & 15);
     }
-    uint8_t stateAt(int x, int y, int z) const { return m_chunks.at({x >> 4, z >> 4})->getBlockState(x & 15, y, z & 15); }
+    uint8_t stateAt(int x, int y, int z) const { return chunks_.at({x >> 4, z >> 4})->getBlockState(x & 15, y, z & 15); }
 
     int written() const
     {
         int n = 0;
-        for (const auto& [pos, c] : m_chunks)
+        for (const auto& [pos, c] : chunks_)
             for (int y = 0; y < 256; ++y)
                 for (int z = 0; z < 16; ++z)
                     for (int x = 0; x < 16; ++x)
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    std::map<std::pair<int, int>, std::unique_ptr<Chunk>> m_chunks;
+    std::map<std::pair<int, int>, std::unique_ptr<Chunk>> chunks_;
 };
 
 struct SurfaceBuildingFixture : ::testing::Test {
