@@ -48,6 +48,6 @@ struct ActiveEffect {
 void addEffect(std::vector<ActiveEffect>& effects, EffectType type, float seconds, int32_t amplifier);
 
 // The tint colour of an effect; white for values beyond the table.
-glm::vec3 effectColor(EffectType type);
+void effectColor(EffectType type, float& r, float& g, float& b);
 
 } // namespace tevak2

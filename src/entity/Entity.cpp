@@ -44,10 +44,13 @@ void addEffect(std::vector<ActiveEffect>& effects, EffectType type, float second
     effects.push_back({type, seconds, amplifier, 0.0f});
 }
 
-glm::vec3 effectColor(EffectType type)
+void effectColor(EffectType type, float& r, float& g, float& b)
 {
     const auto i = static_cast<size_t>(type);
-    return i < std::size(kEffectColors) ? kEffectColors[i] : glm::vec3(1.0f);
+    const glm::vec3 c = i < std::size(kEffectColors) ? kEffectColors[i] : glm::vec3(1.0f);
+    r = c.r;
+    g = c.g;
+    b = c.b;
 }
 
 glm::vec3 Entity::averageEffectColor() const
@@ -64,7 +67,9 @@ glm::vec3 Entity::averageEffectColor() const
     for (const ActiveEffect& e : effects) {
         if (e.timeLeft <= 0.0f)
             continue;
-        sum += effectColor(e.type);
+        glm::vec3 c;
+        effectColor(e.type, c.r, c.g, c.b);
+        sum += c;
         ++counted;
     }
     return counted > 0 ? sum / static_cast<float>(counted) : glm::vec3(0.0f);

@@ -483,7 +483,9 @@ TEST(KindsProbesRecord, EveryKindBlockSpeciesEffectAndPoolRule)
         addEffect(e.effects, EffectType::Speed, 1.0f, 0);
         Entity expired;
         expired.effects = {{static_cast<EffectType>(fx), 0.0f, 0, 0.0f}};
-        out << "effect " << fx << " " << colourText(effectColor(static_cast<EffectType>(fx))) << " mixed "
+        glm::vec3 colour;
+        effectColor(static_cast<EffectType>(fx), colour.r, colour.g, colour.b);
+        out << "effect " << fx << " " << colourText(colour) << " mixed "
             << colourText(e.averageEffectColor()) << " kept " << e.effects.size() << " " << probeRound(e.effects[0].timeLeft)
             << " x" << e.effects[0].amplifier << " expired " << colourText(expired.averageEffectColor()) << "\n";
     }

@@ -267,7 +267,8 @@ TEST(MobReplication, EveryMarkOfAMobReachesTheGuestsMirror)
         // The guest's mirror has no effect list; the tint stands in for it.
         {"under speed", [](Entity& e) { addEffect(e.effects, EffectType::Speed, 30.0f, 0); },
          [](const Entity& e) {
-             const glm::vec3 speed = effectColor(EffectType::Speed);
+             glm::vec3 speed;
+             effectColor(EffectType::Speed, speed.r, speed.g, speed.b);
              return glm::length(e.averageEffectColor() - speed) < 1.0f / 255.0f;
          }},
     };

@@ -201,7 +201,8 @@ void drawEffects(ScreenRefs& s)
     for (const ActiveEffect& e : p.effects) {
         if (e.timeLeft <= 0.0f)
             continue;
-        const glm::vec3 c = effectColor(e.type);
+        glm::vec3 c;
+        effectColor(e.type, c.r, c.g, c.b);
         const std::string text =
             effectRowText(static_cast<uint8_t>(e.type), e.amplifier, e.timeLeft, p.maxHealthPenalty);
         const float w = uidraw::textWidth(hud, text, 0.85f) + 40;
