@@ -15,7 +15,7 @@ struct JadeMachineRow {
     const char* title;
     const char* action;
     JadeMachineKind kind;
-    int64_t capacity;
+    int32_t capacity;
     int32_t rate;
     int8_t inputs;
     int8_t outputs;

@@ -64,7 +64,7 @@ bool JadeMachines::acceptsItemTransferWire(const World& world, const glm::ivec3&
     return multiblockControllerAt(world, cell, controller);
 }
 
-int64_t JadeMachines::elenCapacity(BlockId id)
+int32_t JadeMachines::elenCapacity(BlockId id)
 {
     if (id == BlockId::JadeCityCatCreator || id == BlockId::MachineManagementHub)
         return 0;

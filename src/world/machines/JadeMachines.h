@@ -107,7 +107,7 @@ public:
     static bool acceptsItemTransferWire(BlockId id);
     // By id, or as a block of a complete multiblock structure.
     static bool acceptsItemTransferWire(const World& world, const glm::ivec3& cell);
-    static int64_t elenCapacity(BlockId id);
+    static int32_t elenCapacity(BlockId id);
     static int32_t generatorRate(BlockId id);
     static int inputSlots(BlockId id);
     static int outputSlots(BlockId id);
