@@ -76,7 +76,7 @@ void expansionFortresses(const WorldGen& gen, const WorldGen& again)
         for (const glm::ivec3 offset : {glm::ivec3(-7, 1, 7), glm::ivec3(24, 1, -24), glm::ivec3(-24, 1, 24)}) {
             const glm::ivec3 chest = site + offset;
             CHECK(fortress.getBlock(chest.x, chest.y, chest.z) == BlockId::Chest);
-            CHECK(Structures::lootKindAt(gen, chest) == static_cast<uint8_t>(LootKind::ZodazedFortress));
+            CHECK(Structures::lootKindAt(gen, chest) == LootKind::ZodazedFortress);
             CHECK(fortress.getBlock(chest.x, chest.y - 1, chest.z) == BlockId::ZodazedStone);
         }
         for (int d : {-1, 1})

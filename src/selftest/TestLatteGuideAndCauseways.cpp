@@ -193,7 +193,7 @@ void causewayRoomAndLairChests(const WorldGen& gen)
                             continue;
                         const glm::ivec3 at(cx * 16 + x, y, cz * 16 + z);
                         CHECK(latte::roomChestAt(kCausewaySuiteSeed, at));
-                        CHECK(Structures::lootKindAt(gen, at) == static_cast<uint8_t>(LootKind::LatteRoomChest));
+                        CHECK(Structures::lootKindAt(gen, at) == LootKind::LatteRoomChest);
                         roomChest = true;
                     }
         }
@@ -215,7 +215,7 @@ void causewayRoomAndLairChests(const WorldGen& gen)
                         chestAt.z - causewayFloorDiv16(chestAt.z) * 16)
           == BlockId::Chest);
     CHECK(bob.revavAriLairChest(chestAt));
-    CHECK(Structures::lootKindAt(bob, chestAt) == static_cast<uint8_t>(LootKind::BobLairChest));
+    CHECK(Structures::lootKindAt(bob, chestAt) == LootKind::BobLairChest);
     CHECK(!bob.revavAriLairChest(chestAt + glm::ivec3(0, 1, 0)));
     int fragmentCount = 0;
     for (const ItemStack& s : LootTable::roll(LootKind::BobLairChest, 99))

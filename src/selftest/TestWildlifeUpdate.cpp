@@ -373,7 +373,7 @@ void wildlifeVillages()
         CHECK(Structures::boymoderVillageAt(gen, v.x + 3, v.z - 2, again) && again == v);
         const glm::ivec3 chestPos = Structures::boymoderShrineChest(v);
         // lootKindAt gives the kind as a byte; the failure line names the kind.
-        selftest::report(Structures::lootKindAt(gen, chestPos) == static_cast<uint8_t>(LootKind::BoymoderShrineChest),
+        selftest::report(Structures::lootKindAt(gen, chestPos) == LootKind::BoymoderShrineChest,
                          "Structures::lootKindAt(gen, chestPos) == LootKind::BoymoderShrineChest", __FILE__, __LINE__);
         int raidSummoners = 0;
         for (const ItemStack& st : LootTable::roll(LootKind::BoymoderShrineChest, 1234u))

@@ -330,9 +330,9 @@ LootKind lootKindOf(const WorldGen& gen, const glm::ivec3& p)
 
 } // namespace
 
-uint8_t Structures::lootKindAt(const WorldGen& gen, const glm::ivec3& cell)
+LootKind Structures::lootKindAt(const WorldGen& gen, const glm::ivec3& cell)
 {
-    return static_cast<uint8_t>(lootKindOf(gen, cell));
+    return lootKindOf(gen, cell);
 }
 
 } // namespace tevak2

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/structures/LootKind.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -81,7 +83,7 @@ bool nearestBusStation(const WorldGen& gen, int x, int z, glm::ivec3& out);
 
 // The loot kind of a generated chest at the cell (a LootKind; 0 none), from the
 // seed, the mode and the position alone.
-uint8_t lootKindAt(const WorldGen& gen, const glm::ivec3& cell);
+LootKind lootKindAt(const WorldGen& gen, const glm::ivec3& cell);
 
 } // namespace Structures
 } // namespace tevak2

@@ -61,7 +61,7 @@ TEST(RevavAriWorld, LairsHoldTheirChestsAndAltar)
     const glm::ivec3 chest(l.x - 2, u + 1, l.y);
     EXPECT_TRUE(gen.revavAriLairChest(chest));
     EXPECT_FALSE(gen.revavAriLairChest(chest + glm::ivec3(0, 1, 0)));
-    EXPECT_EQ(Structures::lootKindAt(gen, chest), static_cast<uint8_t>(LootKind::BobLairChest));
+    EXPECT_EQ(Structures::lootKindAt(gen, chest), LootKind::BobLairChest);
     WorldGen overworld(kThemedWorldTestSeed, GenMode::Overworld);
     EXPECT_FALSE(overworld.revavAriLairChest(chest));
     EXPECT_LE(gen.revavAriLairsNear(l.x, l.y, 0).size(), 1u);

@@ -18,11 +18,6 @@ namespace {
 
 constexpr uint32_t kChestKindSeed = 0x5CA771E5u;
 
-uint8_t chestKindOf(LootKind k)
-{
-    return static_cast<uint8_t>(k);
-}
-
 // The first cell (cellX, 0..) of a grid family whose hash places a structure.
 int chestKindFirstCell(uint32_t salt, uint32_t percent)
 {
@@ -43,10 +38,10 @@ TEST(ChestLootKind, DungeonChestsInTheirModesOnly)
     const uint32_t f = Structures::cellHash(kChestKindSeed, 0, cz, 0x00D0760Eu);
     const int X = 6 + static_cast<int>(f % 12u), Z = cz * 28 + 6 + static_cast<int>((f >> 8) % 12u);
     const int Y = std::max(std::min(overworld.terrainHeightAt(X, Z), 62) - 16 - static_cast<int>((f >> 16) & 15u), 5);
-    EXPECT_EQ(Structures::lootKindAt(overworld, {X - 3, Y + 1, Z - 2}), chestKindOf(LootKind::DungeonChest));
-    EXPECT_EQ(Structures::lootKindAt(overworld, {X + 3, Y + 1, Z + 2}), chestKindOf(LootKind::DungeonChest));
-    EXPECT_EQ(Structures::lootKindAt(overworld, {X - 3, Y + 41, Z - 2}), 0);
-    EXPECT_EQ(Structures::lootKindAt(inferno, {X - 3, Y + 1, Z - 2}), 0) << "the inferno holds only fortress chests";
+    EXPECT_EQ(Structures::lootKindAt(overworld, {X - 3, Y + 1, Z - 2}), LootKind::DungeonChest);
+    EXPECT_EQ(Structures::lootKindAt(overworld, {X + 3, Y + 1, Z + 2}), LootKind::DungeonChest);
+    EXPECT_EQ(Structures::lootKindAt(overworld, {X - 3, Y + 41, Z - 2}), LootKind::None);
+    EXPECT_EQ(Structures::lootKindAt(inferno, {X - 3, Y + 1, Z - 2}), LootKind::None) << "the inferno holds only fortress chests";
 }
 
 TEST(ChestLootKind, SewerFamiliesAtTheirHeights)
@@ -72,16 +67,16 @@ TEST(ChestLootKind, SewerFamiliesAtTheirHeights)
         const uint32_t f = Structures::cellHash(kChestKindSeed, 0, cz, c.salt);
         const glm::ivec3 chest(c.offX + static_cast<int>(f % c.span), c.y,
                                cz * c.size + c.offZ + static_cast<int>((f >> c.shiftZ) % c.span));
-        EXPECT_EQ(Structures::lootKindAt(poop, chest), chestKindOf(c.kind)) << static_cast<int>(c.kind);
-        EXPECT_NE(Structures::lootKindAt(poop, chest + glm::ivec3(0, 1, 0)), chestKindOf(c.kind));
-        EXPECT_NE(Structures::lootKindAt(overworld, chest), chestKindOf(c.kind));
+        EXPECT_EQ(Structures::lootKindAt(poop, chest), c.kind) << static_cast<int>(c.kind);
+        EXPECT_NE(Structures::lootKindAt(poop, chest + glm::ivec3(0, 1, 0)), c.kind);
+        EXPECT_NE(Structures::lootKindAt(overworld, chest), c.kind);
     }
 
     const uint32_t f = Structures::cellHash(kChestKindSeed, 0, 0, 0x57A0A170u);
     const int X = 192 + static_cast<int>(f % 1152u), Z = 192 + static_cast<int>((f >> 9) % 1152u);
     const int y0 = std::max(std::min(poop.terrainHeightAt(X, Z), 62) - static_cast<int>((f >> 20) % 12u) - 30, 16);
-    EXPECT_EQ(Structures::lootKindAt(poop, {X + 36, y0 + 1, Z}), chestKindOf(LootKind::StrongholdChest));
-    EXPECT_NE(Structures::lootKindAt(overworld, {X + 36, y0 + 1, Z}), chestKindOf(LootKind::StrongholdChest));
+    EXPECT_EQ(Structures::lootKindAt(poop, {X + 36, y0 + 1, Z}), LootKind::StrongholdChest);
+    EXPECT_NE(Structures::lootKindAt(overworld, {X + 36, y0 + 1, Z}), LootKind::StrongholdChest);
 }
 
 TEST(ChestLootKind, CornPalaceChestIsTheOneThePalaceBuilds)
@@ -103,7 +98,7 @@ TEST(ChestLootKind, CornPalaceChestIsTheOneThePalaceBuilds)
         }
     }
     ASSERT_TRUE(found);
-    EXPECT_EQ(Structures::lootKindAt(poop, chest), chestKindOf(LootKind::CornPalaceChest));
-    EXPECT_NE(Structures::lootKindAt(poop, chest + glm::ivec3(0, 1, 0)), chestKindOf(LootKind::CornPalaceChest));
-    EXPECT_NE(Structures::lootKindAt(overworld, chest), chestKindOf(LootKind::CornPalaceChest));
+    EXPECT_EQ(Structures::lootKindAt(poop, chest), LootKind::CornPalaceChest);
+    EXPECT_NE(Structures::lootKindAt(poop, chest + glm::ivec3(0, 1, 0)), LootKind::CornPalaceChest);
+    EXPECT_NE(Structures::lootKindAt(overworld, chest), LootKind::CornPalaceChest);
 }

@@ -135,8 +135,8 @@ TEST(Stadiums, MentalHealthStadiumBlocksChestsAndBanner)
     const std::vector<glm::ivec3> expected = {{sx - 36, y0 + 1, sz - 9}, {sx + 36, y0 + 1, sz + 9}};
     EXPECT_EQ(chests, expected);
     for (const glm::ivec3& c : expected)
-        EXPECT_EQ(Structures::lootKindAt(gen, c), static_cast<uint8_t>(LootKind::BisonStadiumChest));
-    EXPECT_NE(Structures::lootKindAt(gen, {sx - 36, y0 + 1, sz - 8}), static_cast<uint8_t>(LootKind::BisonStadiumChest));
+        EXPECT_EQ(Structures::lootKindAt(gen, c), LootKind::BisonStadiumChest);
+    EXPECT_NE(Structures::lootKindAt(gen, {sx - 36, y0 + 1, sz - 8}), LootKind::BisonStadiumChest);
 
     // Pillars only under columns whose surface is at least two below the floor.
     for (int dx : {-38, -19, 0, 19, 38})
@@ -192,7 +192,7 @@ TEST(Stadiums, WorldCupStadiumPitchChestsAndShaft)
         const std::vector<glm::ivec3> expected = {{at.x - 26, ry + 2, at.z}, {at.x + 26, ry + 2, at.z}};
         EXPECT_EQ(stadiumChests(forward), expected);
         for (const glm::ivec3& c : expected)
-            EXPECT_EQ(Structures::lootKindAt(gen, c), static_cast<uint8_t>(LootKind::WorldCupStadiumChest));
+            EXPECT_EQ(Structures::lootKindAt(gen, c), LootKind::WorldCupStadiumChest);
 
         EXPECT_EQ(stadiumAt(forward, at.x + 10, ry, at.z + 3), BlockId::ClogTissue);
         EXPECT_EQ(stadiumAt(forward, at.x, ry, at.z + 3), BlockId::Wool);

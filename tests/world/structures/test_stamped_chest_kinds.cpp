@@ -48,9 +48,9 @@ TEST(StampedChestKinds, BothGarbageCompactorChestsAreCompactorChests)
         stampedChests(poop, {site.x - 40, site.z - 40}, {site.x + 40, site.z + 40}, 66, 66);
     ASSERT_GE(chests.size(), 2u);
     for (const glm::ivec3& c : chests) {
-        EXPECT_EQ(Structures::lootKindAt(poop, c), static_cast<uint8_t>(LootKind::GarbageCompactorChest))
+        EXPECT_EQ(Structures::lootKindAt(poop, c), LootKind::GarbageCompactorChest)
             << c.x << "," << c.y << "," << c.z;
-        EXPECT_EQ(Structures::lootKindAt(poop, c + glm::ivec3(0, 0, 1)), 0);
+        EXPECT_EQ(Structures::lootKindAt(poop, c + glm::ivec3(0, 0, 1)), LootKind::None);
     }
 }
 
@@ -72,9 +72,9 @@ TEST(StampedChestKinds, ACloudRuinsChestIsACloudRuinChest)
             const std::vector<glm::ivec3> chests = stampedChests(poop, {x - 8, z - 8}, {x + 8, z + 8}, 100, 140);
             for (const glm::ivec3& c : chests) {
                 ++ruins;
-                EXPECT_EQ(Structures::lootKindAt(poop, c), static_cast<uint8_t>(LootKind::CloudRuinChest))
+                EXPECT_EQ(Structures::lootKindAt(poop, c), LootKind::CloudRuinChest)
                     << c.x << "," << c.y << "," << c.z;
-                EXPECT_EQ(Structures::lootKindAt(poop, c + glm::ivec3(0, 1, 0)), 0);
+                EXPECT_EQ(Structures::lootKindAt(poop, c + glm::ivec3(0, 1, 0)), LootKind::None);
             }
         }
     EXPECT_GE(ruins, 1);

@@ -131,8 +131,8 @@ TEST(LatteGeneration, ArrivalGatewayCageAndChestsStandInTheChunks)
                 continue;
             const glm::ivec3 chest(r.x + r.halfX - 1, r.floorY + 1, r.z + r.halfZ - 1);
             EXPECT_EQ(latteTestBlockAt(chest.x, chest.y, chest.z), BlockId::Chest);
-            EXPECT_EQ(Structures::lootKindAt(gen, chest), static_cast<uint8_t>(LootKind::LatteRoomChest));
-            EXPECT_EQ(Structures::lootKindAt(gen, chest + glm::ivec3(0, 1, 0)), 0);
+            EXPECT_EQ(Structures::lootKindAt(gen, chest), LootKind::LatteRoomChest);
+            EXPECT_EQ(Structures::lootKindAt(gen, chest + glm::ivec3(0, 1, 0)), LootKind::None);
             return;
         }
 }
