@@ -350,7 +350,7 @@ TEST(WorldDynamicsRecords, OpeningShimmersFunnelsAndTheEngineFrameByFrame)
         PortalOpening o;
         o.open = open ? 1 : 0;
         o.dim = dim;
-        o.address = address;
+        o.world = address;
         o.center = centre;
         o.normal = normal;
         return o;
