@@ -121,15 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const InCommand& c : s.host.drainCommands())
         FUZZ_REQUIRE(c.client != otherId);
     for (const InAttack& a : s.host.drainAttacks())
-        FUZZ_REQUIRE(a.client != otherId && a.damage <= 250.0f);
+        FUZZ_REQUIRE(a.clientId != otherId && a.damage <= 250.0f);
     for (const InProjectile& p : s.host.drainProjectiles())
-        FUZZ_REQUIRE(p.client != otherId);
+        FUZZ_REQUIRE(p.clientId != otherId);
     for (const InVehicleAction& v : s.host.drainVehicleActions())
         FUZZ_REQUIRE(v.client != otherId);
     for (const ContainerUpdate& u : s.host.drainContainerUpdates())
         FUZZ_REQUIRE(u.client != otherId);
     for (const GameplayRequest& g : s.host.drainGameplayRequests())
-        FUZZ_REQUIRE(g.client != otherId);
+        FUZZ_REQUIRE(g.clientId != otherId);
     for (const PlayerSkinData& k : s.host.drainSkins())
         FUZZ_REQUIRE(k.playerId != otherId);
     s.host.drainCageCaptures();
