@@ -820,6 +820,32 @@ TEST(GuestClaimsRequests, AKith73sBalloonIsTiedByTheHostsRollForABerryFromThePac
     runBalloonRows(true);
 }
 
+// A ringing phone out of the guest's reach is not picked up, however often it
+// asks; the one beside it is, once.
+TEST(GuestClaimsRequests, ARetroPhoneIsPickedUpOnlyWithinTheGuestsReach)
+{
+    Rig r(false);
+    ASSERT_TRUE(r.join());
+    EntityManager& em = *r.overworld().entities;
+    em.spawn(EntityType::RetroPhone, glm::vec3(0.5f, 70.0f, 20.5f));
+    em.spawn(EntityType::RetroPhone, glm::vec3(0.5f, 70.0f, 2.5f));
+    em.flushPending();
+    const uint32_t far = em.entities()[em.entities().size() - 2].netId;
+    const uint32_t near = em.entities().back().netId;
+    const auto picked = [&](uint32_t id) {
+        const int i = em.indexOfNetId(id);
+        return i >= 0 && em.entities()[static_cast<size_t>(i)].variant == 1;
+    };
+    r.wait(0.3);
+    for (int i = 0; i < 3; ++i) {
+        r.guest.requestPhoneAnswer(far);
+        r.wait(0.3);
+    }
+    EXPECT_FALSE(picked(far)) << "twenty blocks off, the phone rings on";
+    r.guest.requestPhoneAnswer(near);
+    EXPECT_TRUE(r.frameUntil([&] { return picked(near); }, 200)) << "the phone beside the guest is picked up";
+}
+
 TEST(GuestClaimsRequests, ABucketOrBottleIsFilledByTheHostFromLiquidBesideTheGuestAndPouredFromThePack)
 {
     runFillRows(false);
