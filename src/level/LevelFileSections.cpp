@@ -518,7 +518,7 @@ void writeSections(ByteWriter& w, const LevelData& d)
     for (float v : d.attributes.v)
         w.f32(v);
 
-    if (d.winterQuest.stage != 0) {
+    if (d.winterQuest.stage != WinterQuest::Stage::NotStarted) {
         w.u32(kWtr1);
         WinterQuest::write(w, d.winterQuest);
     }

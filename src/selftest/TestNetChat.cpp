@@ -57,7 +57,7 @@ void testNetChat()
     host.gameRules.freezeTime = true;
     host.gameRules.creativeBlockBreakingSpeed = 17;
     WinterQuest::State quest;
-    quest.stage = 2;
+    quest.stage = WinterQuest::Stage::Trail;
     quest.village = {-143, 54, 269};
     host.winterQuest = quest;
     net::PlayerState& aState = pump.clientStates[0];

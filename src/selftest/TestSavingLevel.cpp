@@ -244,7 +244,7 @@ constexpr const char* kSafeInstanceId = "SelfTestFluidMaze2x9";
 
 void setProgression(LevelData& d)
 {
-    d.winterQuest.stage = 3;
+    d.winterQuest.stage = WinterQuest::Stage::Rescue;
     d.winterQuest.village = {-130, 49, 267};
     d.journalCompleted = 0x4000000000000003ull;
     d.journalObserved = {};

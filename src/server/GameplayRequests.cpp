@@ -154,12 +154,13 @@ void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Di
         glm::ivec3 village{0};
         const glm::ivec3 cell(glm::floor(at));
         Entity* pet = petId != 0 && dp->entities ? dp->entities->entityByNetId(petId) : nullptr;
-        const uint8_t before = w.level.winterQuest.stage;
+        const WinterQuest::Stage before = w.level.winterQuest.stage;
         if (!WinterQuest::siteAt(dp->generator(), dp->world, static_cast<WinterQuest::Stop>(stop), cell, village) ||
             !winterQuestStop(w, *dp, stop, village, pet, client))
             return -1;
-        const uint8_t stage = w.level.winterQuest.stage;
-        return static_cast<int>(stage) | (stage == 5 && before != 5 ? 0x100 : 0);
+        const WinterQuest::Stage stage = w.level.winterQuest.stage;
+        const bool granted = stage == WinterQuest::Stage::Home && before != WinterQuest::Stage::Home;
+        return static_cast<int>(stage) | (granted ? 0x100 : 0);
     };
     world.chiselFillRefusal = [&w, dp, client](const glm::ivec3& cell, const glm::ivec3& sub, int res) {
         return guestChiselFillRefusal(w, *dp, client, cell, sub, res);

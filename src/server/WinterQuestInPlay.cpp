@@ -37,10 +37,10 @@ bool winterQuestStop(WorldSession& w, Dimension& d, uint8_t stop, const glm::ive
     WinterQuest::State& q = w.level.winterQuest;
     if (stop == WinterQuest::Pet && pet == nullptr)
         return false;
-    if (q.stage == 0) {
+    if (q.stage == WinterQuest::Stage::NotStarted) {
         if (stop != WinterQuest::Winter || !WinterQuest::ready(d.world, v) || !d.entities)
             return false;
-        q.stage = 1;
+        q.stage = WinterQuest::Stage::Missing;
         q.village = {v.x, v.y, v.z};
         WinterQuest::ensureRibbon(*d.entities, v);
         w.saveRequested = true;
@@ -49,43 +49,44 @@ bool winterQuestStop(WorldSession& w, Dimension& d, uint8_t stop, const glm::ive
     if (v != winterVillageOf(q))
         return false;
     switch (q.stage) {
-    case 1:
+    case WinterQuest::Stage::Missing:
         if (stop == WinterQuest::Ribbon) {
-            q.stage = 2;
+            q.stage = WinterQuest::Stage::Trail;
             w.saveRequested = true;
         }
         break;
-    case 2:
+    case WinterQuest::Stage::Trail:
         if (stop == WinterQuest::Shell) {
-            q.stage = 3;
+            q.stage = WinterQuest::Stage::Rescue;
             if (d.entities)
                 WinterQuest::ensureRibbon(*d.entities, v);
             w.saveRequested = true;
         }
         break;
-    case 3:
+    case WinterQuest::Stage::Rescue:
         if ((stop == WinterQuest::Shell || stop == WinterQuest::Shrine) && d.entities) {
             WinterQuest::ensureRibbon(*d.entities, v);
         } else if (stop == WinterQuest::Pet) {
-            q.stage = 4;
+            q.stage = WinterQuest::Stage::GoingHome;
             w.saveRequested = true;
             WinterQuest::reunite(*pet, v);
         }
         break;
-    case 4:
+    case WinterQuest::Stage::GoingHome:
         if (stop == WinterQuest::Winter) {
-            q.stage = 5;
+            q.stage = WinterQuest::Stage::Home;
             w.saveRequested = true;
             winterGrant(w, peer);
         }
         break;
-    default:
+    case WinterQuest::Stage::NotStarted:
+    case WinterQuest::Stage::Home:
         break;
     }
     return true;
 }
 
-void onWinterQuestStage(WorldSession& w, uint8_t stage, bool granted)
+void onWinterQuestStage(WorldSession& w, WinterQuest::Stage stage, bool granted)
 {
     static const char* const kWinterLines[] = {
         "[WINTER] Ribbon is missing. She slipped down the lit shaft south of the plaza. Look for pink threads caught "
@@ -94,10 +95,11 @@ void onWinterQuestStage(WorldSession& w, uint8_t stage, bool granted)
         "[TRAIL] Tiny pawprints circle the coral. Dive here, turn east, then north. Ribbon is hiding in the shrine.",
         "[RIBBON] She takes the way home. Follow the lights back and tell Winter she is safe.",
     };
-    if (stage == 0 || stage > 5)
+    const auto n = static_cast<uint8_t>(stage);
+    if (n == 0 || n > 5)
         return;
-    if (stage < 5)
-        w.events.say(kWinterLines[stage - 1]);
+    if (stage != WinterQuest::Stage::Home)
+        w.events.say(kWinterLines[n - 1]);
     else
         w.events.say(granted ? "[WINTER] You brought Ribbon home! Take these 6 Ribbon Fibers and 3 Ice Creams."
                                : "[WINTER] Ribbon is home safe. Thank you for helping her.");
@@ -117,7 +119,7 @@ void winterTrailUseAt(WorldSession& w, uint8_t stop, const glm::ivec3& v, uint32
 {
     Dimension& over = *w.dimensions[static_cast<size_t>(DimId::Overworld)];
     WinterQuest::State& q = w.level.winterQuest;
-    const uint8_t old = q.stage;
+    const WinterQuest::Stage old = q.stage;
     bool counted = false;
     if (stop == WinterQuest::Pet) {
         Entity* pet = nullptr;
@@ -125,9 +127,9 @@ void winterTrailUseAt(WorldSession& w, uint8_t stop, const glm::ivec3& v, uint32
             for (Entity& e : over.entities->mutableEntities())
                 if (e.alive && e.netId == entity)
                     pet = &e;
-        if (pet != nullptr && q.stage != 0 && v == winterVillageOf(q)) {
-            if (q.stage == 3) {
-                q.stage = 4;
+        if (pet != nullptr && q.stage != WinterQuest::Stage::NotStarted && v == winterVillageOf(q)) {
+            if (q.stage == WinterQuest::Stage::Rescue) {
+                q.stage = WinterQuest::Stage::GoingHome;
                 w.saveRequested = true;
                 WinterQuest::reunite(*pet, v);
             }
@@ -137,10 +139,10 @@ void winterTrailUseAt(WorldSession& w, uint8_t stop, const glm::ivec3& v, uint32
         counted = winterQuestStop(w, over, stop, v, nullptr, 0);
     }
     if (counted) {
-        onWinterQuestStage(w, q.stage, old != 5 && q.stage == 5);
+        onWinterQuestStage(w, q.stage, old != WinterQuest::Stage::Home && q.stage == WinterQuest::Stage::Home);
         return;
     }
-    if (old != 0)
+    if (old != WinterQuest::Stage::NotStarted)
         w.events.say("[WINTER] Your trail belongs to a different underwater village.");
     else if (stop != WinterQuest::Winter)
         w.events.say("[TRAIL] Speak to Winter by the village shrine first.");

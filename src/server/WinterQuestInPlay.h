@@ -4,6 +4,8 @@
 // announcement of each stage and the host's side of a trail use of the quest's
 // clues and characters. Main thread only.
 
+#include "game/progression/WinterQuest.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -18,7 +20,7 @@ struct WorldSession;
 // the host acts for, 0 this player. Whether the stop counted.
 bool winterQuestStop(WorldSession& w, Dimension& d, uint8_t stop, const glm::ivec3& v, Entity* pet, uint8_t peer);
 // granted: the reward was given by this step.
-void onWinterQuestStage(WorldSession& w, uint8_t stage, bool granted);
+void onWinterQuestStage(WorldSession& w, WinterQuest::Stage stage, bool granted);
 // The village of the trail stop at cell, when the local player in the
 // overworld may use it there.
 bool winterTrailSite(const WorldSession& w, uint8_t stop, const glm::ivec3& cell, glm::ivec3& village);

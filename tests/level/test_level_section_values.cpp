@@ -264,14 +264,14 @@ TEST(LevelSectionValues, TheWinterQuestComesBackOnlyWholeAndInRange)
         {2, {0, 10, 0}, false},
         {2, {0, 256, 0}, false},
     };
-    const WinterQuest::State before{4, {7, 70, 7}};
+    const WinterQuest::State before{WinterQuest::Stage::GoingHome, {7, 70, 7}};
     // With the record last in the file, and with flowing cells after it.
     for (const bool flowing : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "stage " << int{c.stage} << " at " << c.village[0] << ","
                                             << c.village[1] << "," << c.village[2] << (flowing ? " then flow" : ""));
             LevelData d;
-            d.winterQuest = {c.stage, c.village};
+            d.winterQuest = {static_cast<WinterQuest::Stage>(c.stage), c.village};
             if (flowing)
                 d.flowingCells.push_back({0, 0, {1, 64, 1}});
             const std::vector<uint8_t> image = sealedImage(d);
@@ -288,7 +288,7 @@ TEST(LevelSectionValues, TheWinterQuestComesBackOnlyWholeAndInRange)
 
     // Cut anywhere inside the record: one stage byte and twelve village bytes follow its tag.
     LevelData d;
-    d.winterQuest = {3, {-40, 70, 900}};
+    d.winterQuest = {WinterQuest::Stage::Rescue, {-40, 70, 900}};
     const std::vector<uint8_t> whole = sealedImage(d);
     ByteWriter t;
     t.u32(levelfile::tag("WTR1"));

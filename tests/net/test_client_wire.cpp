@@ -183,7 +183,7 @@ std::string incomingView(Client& c, double now)
     s += " rules " + std::to_string(g.spawnMobs) + std::to_string(g.freezeTime) + " " +
          std::to_string(g.creativeBlockBreakingSpeed);
     const WinterQuest::State& q = c.winterQuest();
-    s += " quest " + std::to_string(q.stage) + " " + std::to_string(q.village[0]) + "," + std::to_string(q.village[1]) +
+    s += " quest " + std::to_string(static_cast<int>(q.stage)) + " " + std::to_string(q.village[0]) + "," + std::to_string(q.village[1]) +
          "," + std::to_string(q.village[2]);
     s += "\n  edits last " + std::to_string(c.lastEditId());
     for (const HostEdit& e : c.drainEdits())

@@ -66,10 +66,10 @@ TEST(WinterQuestInPlay, StopsWalkTheStagesInOrderAtTheirVillage)
         ++row;
         Entity* pet = step.withPet ? &WinterQuest::ensureRibbon(*d->entities, v) : nullptr;
         w->saveRequested = false;
-        const int before = w->level.winterQuest.stage;
+        const int before = static_cast<int>(w->level.winterQuest.stage);
         EXPECT_EQ(winterQuestStop(*w, *d, step.stop, step.atVillage ? v : elsewhere, pet, 0), step.accepted)
             << "row " << row;
-        EXPECT_EQ(w->level.winterQuest.stage, step.stage) << "row " << row;
+        EXPECT_EQ(static_cast<int>(w->level.winterQuest.stage), step.stage) << "row " << row;
         EXPECT_EQ(w->saveRequested, step.stage != before) << "row " << row;
     }
     EXPECT_EQ(glm::ivec3(w->level.winterQuest.village[0], w->level.winterQuest.village[1],
@@ -92,7 +92,7 @@ TEST(WinterQuestInPlay, ShellAndShrineBringBackALostPetThatIsGone)
         floodCaves(d->world, v);
         for (const uint8_t s : {WinterQuest::Winter, WinterQuest::Ribbon, WinterQuest::Shell})
             ASSERT_TRUE(winterQuestStop(*w, *d, s, v, nullptr, 0));
-        ASSERT_EQ(w->level.winterQuest.stage, 3);
+        ASSERT_EQ(w->level.winterQuest.stage, WinterQuest::Stage::Rescue);
         auto lostPets = [&d] {
             int n = 0;
             for (const Entity& e : d->entities->entities())
@@ -104,6 +104,6 @@ TEST(WinterQuestInPlay, ShellAndShrineBringBackALostPetThatIsGone)
             e.alive = false;
         EXPECT_TRUE(winterQuestStop(*w, *d, stop, v, nullptr, 0)) << int(stop);
         EXPECT_EQ(lostPets(), 1) << int(stop);
-        EXPECT_EQ(w->level.winterQuest.stage, 3) << int(stop);
+        EXPECT_EQ(w->level.winterQuest.stage, WinterQuest::Stage::Rescue) << int(stop);
     }
 }

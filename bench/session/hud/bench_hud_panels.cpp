@@ -68,7 +68,7 @@ void hudFrameOverPlay(benchmark::State& state)
         s->world.oreSurvey.readout = {{BlockId::JadeCrystal, {20, 30, -8}, 24},
                                 {BlockId::FireGeodeOre, {-60, 12, 40}, 75},
                                 {BlockId::IceGeodeOre, {300, 40, 90}, 320}};
-        s->world.level.winterQuest.stage = 2;
+        s->world.level.winterQuest.stage = WinterQuest::Stage::Trail;
         s->world.level.winterQuest.village = {10, 60, 10};
     } else if (state.range(0) != 0) {
         s->chat.open(true);

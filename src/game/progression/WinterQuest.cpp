@@ -95,12 +95,12 @@ Entity& WinterQuest::ensureRibbon(EntityManager& mobs, const glm::ivec3& v)
     return ribbon;
 }
 
-glm::vec3 WinterQuest::stepTarget(uint8_t stage, const glm::ivec3& v)
+glm::vec3 WinterQuest::stepTarget(Stage stage, const glm::ivec3& v)
 {
     const Stop stops[3] = {Ribbon, Shell, Pet};
-    if (stage < static_cast<uint8_t>(Stage::Missing) || stage > static_cast<uint8_t>(Stage::Rescue))
+    if (stage < Stage::Missing || stage > Stage::Rescue)
         return glm::vec3(v);
-    return glm::vec3(v + winterStopOffset(stops[stage - 1])) + glm::vec3(0.5f);
+    return glm::vec3(v + winterStopOffset(stops[static_cast<uint8_t>(stage) - 1])) + glm::vec3(0.5f);
 }
 
 void WinterQuest::reunite(Entity& ribbon, const glm::ivec3& v)

@@ -19,15 +19,14 @@ struct Entity;
 
 class WinterQuest {
 public:
+    enum class Stage : uint8_t { NotStarted = 0, Missing = 1, Trail = 2, Rescue = 3, GoingHome = 4, Home = 5 };
     struct State {
-        uint8_t stage = 0; // 0 none .. 5
+        Stage stage = Stage::NotStarted;
         glm::ivec3 village{0}; // the quest village's block position
 
         bool operator==(const State&) const = default;
     };
 
-    // The values of State::stage.
-    enum class Stage : uint8_t { NotStarted = 0, Missing = 1, Trail = 2, Rescue = 3, GoingHome = 4, Home = 5 };
     enum Stop : uint8_t { Winter = 0, Ribbon = 1, Shell = 2, Pet = 3, Shrine = 4 };
     // The pet's variant at home, and its lost bit.
     static constexpr uint8_t kVillagePetKith47 = 0x40;
@@ -45,20 +44,21 @@ public:
     // Where the step of a stage points: the purple ice, the coral, then the lost
     // pet in the shrine (cell centres), and for the way home the village anchor
     // by the plaza, where Winter waits; the anchor for any other stage.
-    static glm::vec3 stepTarget(uint8_t stage, const glm::ivec3& village);
+    static glm::vec3 stepTarget(Stage stage, const glm::ivec3& village);
     // The quest is open at a village: no quest state, none begun, or this
     // village's quest short of stage 4.
     static bool openAt(const State* s, const glm::ivec3& village)
     {
-        return s == nullptr || s->stage == 0 ||
-               (s->village[0] == village.x && s->village[1] == village.y && s->village[2] == village.z && s->stage < 4);
+        return s == nullptr || s->stage == Stage::NotStarted ||
+               (s->village[0] == village.x && s->village[1] == village.y && s->village[2] == village.z &&
+                s->stage < Stage::GoingHome);
     }
 
     // u8 stage, then, when it is not 0, the village position as three i32.
     static void write(ByteWriter& w, const State& s)
     {
-        w.u8(s.stage);
-        if (s.stage == 0)
+        w.u8(static_cast<uint8_t>(s.stage));
+        if (s.stage == Stage::NotStarted)
             return;
         w.i32(s.village.x);
         w.i32(s.village.y);
@@ -79,7 +79,7 @@ public:
         if (stage > 5 || r.remaining() < 12)
             return false;
         State next;
-        next.stage = stage;
+        next.stage = static_cast<Stage>(stage);
         next.village.x = r.i32();
         next.village.y = r.i32();
         next.village.z = r.i32();

@@ -5,6 +5,7 @@
 // read-outs and the guidance group. Each shows only while its condition holds.
 // Main thread only.
 
+#include "game/progression/WinterQuest.h"
 #include "session/state/HudState.h"
 
 #include <glm/vec2.hpp>
@@ -116,7 +117,7 @@ struct WinterStep {
     const char* title;
     const char* text;
 };
-WinterStep winterQuestStep(int stage);
+WinterStep winterQuestStep(WinterQuest::Stage stage);
 // The compass bar shows while a compass is equipped or held, unless a trade or
 // cat-creator screen is open or a mini-game runs.
 bool compassBarShown(const Inventory& inv, const ScreenInputState& screens);

@@ -195,7 +195,7 @@ bool winterLocator(HudRefs& s)
     if (s.world.activeDim != DimId::Overworld || screenOpen(s))
         return false;
     const WinterQuest::State& quest = s.world.level.winterQuest;
-    if (quest.stage < 1 || quest.stage > 4)
+    if (quest.stage < WinterQuest::Stage::Missing || quest.stage > WinterQuest::Stage::GoingHome)
         return false;
     const glm::vec3 village(static_cast<float>(quest.village[0]), static_cast<float>(quest.village[1]),
                             static_cast<float>(quest.village[2]));
@@ -442,7 +442,7 @@ std::string threatCardName(int type)
     return name == "ENTITY" ? "CREATURE " + std::to_string(type) : name;
 }
 
-WinterStep winterQuestStep(int stage)
+WinterStep winterQuestStep(WinterQuest::Stage stage)
 {
     static const WinterStep kSteps[4] = {
         {"Find Ribbon's trail", "Dive down the lit shaft south of the plaza. Use the purple ice."},
@@ -450,7 +450,7 @@ WinterStep winterQuestStep(int stage)
         {"Find Ribbon in the hidden shrine", "Dive at the coral, turn east, then north. Use Ribbon to send her home."},
         {"Return to Winter", "Follow the lights back to the plaza and speak to Winter."},
     };
-    return kSteps[std::clamp(stage, 1, 4) - 1];
+    return kSteps[std::clamp(static_cast<int>(stage), 1, 4) - 1];
 }
 
 std::string chamberClearedTitle(int chamber)

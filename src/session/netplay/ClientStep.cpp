@@ -606,7 +606,7 @@ void applyResults(NetplayRefs& s, ClientInbox& c)
         } else if (r.kind == kWinterStop && r.success) {
             const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)
-                onWinterQuestStage(s.world, static_cast<uint8_t>(stage), (r.entityNetId & 0x100) != 0);
+                onWinterQuestStage(s.world, static_cast<WinterQuest::Stage>(stage), (r.entityNetId & 0x100) != 0);
         }
         const std::string line = gameplayResultLine(r.kind, r.success != 0);
         if (!line.empty())

@@ -25,7 +25,7 @@ constexpr glm::ivec3 kWinterVillage{40, 60, -24};
 WinterQuest::State winterAt(uint8_t stage, int y)
 {
     WinterQuest::State s;
-    s.stage = stage;
+    s.stage = static_cast<WinterQuest::Stage>(stage);
     s.village = {10, y, -20};
     return s;
 }

@@ -173,7 +173,7 @@ TEST(GuidanceRecords, TutorialAndWinterCardsAtEveryStage)
             drawState(DimId::Overworld, tutorial(2, {10.5f, 70, -20.5f}, GameMode::Survival, GameState::Paused));
     const auto winter = [](int stage, float away, DimId) {
         return [=](Session& s) {
-            s.world.level.winterQuest.stage = static_cast<uint8_t>(stage);
+            s.world.level.winterQuest.stage = static_cast<WinterQuest::Stage>(stage);
             s.world.level.winterQuest.village = {40, 60, -20};
             s.world.player.pos = {40.0f + away, 70.0f, -20.0f};
         };

@@ -131,9 +131,9 @@ TEST(HudPanelTexts, BuiltTextsFollowTheirRules)
         {chamberClearedLine(nullptr), "Preparing your return lift."},
         {chamberClearedLine("Double Lock"), "Next: Double Lock"},
         {journalMarkerName("THE FIRST SHARD"), "Next: THE FIRST SHARD"},
-        {winterQuestStep(1).title, "Find Ribbon's trail"},
-        {winterQuestStep(3).text, "Dive at the coral, turn east, then north. Use Ribbon to send her home."},
-        {winterQuestStep(4).title, "Return to Winter"},
+        {winterQuestStep(WinterQuest::Stage::Missing).title, "Find Ribbon's trail"},
+        {winterQuestStep(WinterQuest::Stage::Rescue).text, "Dive at the coral, turn east, then north. Use Ribbon to send her home."},
+        {winterQuestStep(WinterQuest::Stage::GoingHome).title, "Return to Winter"},
         {creditsFontLine(""), "FONT: BUILT-IN FALLBACK"},
         {creditsFontLine("DejaVu Sans"), "RANDOM INSTALLED FONT: DejaVu Sans"},
     };
@@ -451,7 +451,7 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
          kPanelOreGadget, "X"},
         {"winter quest near the village",
          [](Playing& p) {
-             p.s.world.level.winterQuest.stage = 2;
+             p.s.world.level.winterQuest.stage = WinterQuest::Stage::Trail;
              p.s.world.level.winterQuest.village = {40, 60, -30};
          },
          kPanelWinter, "#A Ribbon in the Deep"},
@@ -610,13 +610,13 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
          kPanelOreGadget},
         {"winter quest far from the village",
          [](Playing& p) {
-             p.s.world.level.winterQuest.stage = 2;
+             p.s.world.level.winterQuest.stage = WinterQuest::Stage::Trail;
              p.s.world.level.winterQuest.village = {400, 60, -30};
          },
          kPanelWinter},
         {"winter quest done",
          [](Playing& p) {
-             p.s.world.level.winterQuest.stage = 5;
+             p.s.world.level.winterQuest.stage = WinterQuest::Stage::Home;
              p.s.world.level.winterQuest.village = {10, 60, -20};
          },
          kPanelWinter},
@@ -689,7 +689,7 @@ TEST(HudPanelFrame, WinterCardPointsAtTheStepsStop)
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.stage));
         Playing p;
-        p.s.world.level.winterQuest.stage = c.stage;
+        p.s.world.level.winterQuest.stage = static_cast<WinterQuest::Stage>(c.stage);
         p.s.world.level.winterQuest.village = {40, 60, -30};
         p.frame();
         bool found = false;

@@ -399,7 +399,7 @@ TEST_F(HudPanelsGl, TrailCardAndChamberCards)
     playing(s);
     s.frame.hudPanels.trailCardShown = false;
     s.frame.hudPanels.trailCardStart = s.world.now - 4.5;
-    s.world.level.winterQuest.stage = 3;
+    s.world.level.winterQuest.stage = WinterQuest::Stage::Rescue;
     s.world.level.winterQuest.village = {200, 60, -80};
     const HudFrame card = draw(s, "trail_card");
     const glm::ivec3 back = card.at(kHudW / 2, static_cast<int>(kHudH * 0.36f) - 10);

@@ -445,8 +445,8 @@ TEST(HudRecords, EveryPanelHelperOverItsEdges)
     line("campaign", starts);
     for (int t = -1; t <= 12; ++t)
         line("threat " + std::to_string(t), threatCardName(t));
-    for (int st = -1; st <= 8; ++st) {
-        const WinterStep w = winterQuestStep(st);
+    for (const int st : {0, 1, 2, 3, 4, 5, 6, 7, 8, 255}) {
+        const WinterStep w = winterQuestStep(static_cast<WinterQuest::Stage>(st));
         line("winter " + std::to_string(st), std::string(w.title ? w.title : "(null)") + " | " + (w.text ? w.text : "(null)"));
     }
     for (const size_t droppers : {size_t{0}, size_t{1}, size_t{2}})

@@ -524,13 +524,13 @@ glm::ivec3 questVillage(JoinedPlayRig& rig)
 // The quest at a stage of the village, as every game in the session knows it.
 void questAt(JoinedPlayRig& rig, uint8_t stage, const glm::ivec3& v)
 {
-    rig.host().world.level.winterQuest = WinterQuest::State{stage, {v.x, v.y, v.z}};
+    rig.host().world.level.winterQuest = WinterQuest::State{static_cast<WinterQuest::Stage>(stage), {v.x, v.y, v.z}};
     rig.passes(20);
 }
 
 std::string questOnHost(JoinedPlayRig& rig, Session&, Target& t)
 {
-    std::string out = "stage " + std::to_string(rig.host().world.level.winterQuest.stage);
+    std::string out = "stage " + std::to_string(static_cast<int>(rig.host().world.level.winterQuest.stage));
     if (t.id != 0) {
         const Entity* pet = rig.hostEntity(t.id);
         out += pet != nullptr && (pet->variant & WinterQuest::kPetLost) == 0 ? ", Ribbon home" : ", Ribbon lost";
