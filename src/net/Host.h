@@ -90,10 +90,10 @@ struct InChunkRequest {
 // A guest's ask to move to another dimension.
 struct InWorldTravel {
     uint8_t clientId = 0;
-    uint8_t fromDim = 0;
+    uint8_t fromDimension = 0;
     uint8_t target = 0;
-    uint8_t cause = 0; // non-zero: an exit or return trip
-    glm::vec3 fromPos{0.0f};
+    bool spawn = false; // an exit or return trip
+    glm::vec3 position{0.0f};
     uint8_t pocketFlag = 0;
     uint32_t pocketAddress = 0;
     std::vector<glm::ivec3> footing; // at most 255 cells that must be solid at the arrival
@@ -806,7 +806,7 @@ public:
     void setTornadoState(const TornadoState& state);
     // Moves a client to another dimension as its own travel request would;
     // false when refused.
-    bool requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared);
+    bool requestClientWorldTravel(uint8_t player, uint8_t dim, bool spawn);
 
     // players() as the game draws them.
     std::vector<RemotePlayer> remotePlayers;

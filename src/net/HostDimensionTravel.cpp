@@ -44,17 +44,17 @@ std::vector<InWorldTravel> Host::drainWorldTravelRequests()
     return out;
 }
 
-bool Host::requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared)
+bool Host::requestClientWorldTravel(uint8_t player, uint8_t dim, bool spawn)
 {
     const Conn* c = connForPlayer(player);
     if (c == nullptr || dim > 14 || dim == kSkyblockDim)
         return false;
     InWorldTravel t;
     t.clientId = player;
-    t.fromDim = c->dimension;
+    t.fromDimension = c->dimension;
     t.target = dim;
-    t.cause = shared ? 1 : 0;
-    t.fromPos = c->state.pos;
+    t.spawn = spawn;
+    t.position = c->state.pos;
     worldTravelRequests_.push_back(std::move(t));
     return true;
 }

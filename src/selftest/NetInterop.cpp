@@ -95,7 +95,7 @@ void hostAnswerRequests(net::Host& host, net::CataclysmSnapshot& snapshot, Inter
     for (const net::InChunkRequest& req : host.drainChunkRequests())
         host.sendPristineChunk(req.clientId, req.cp);
     for (const net::InWorldTravel& travel : host.drainWorldTravelRequests()) {
-        if (travel.target != kInteropJade || travel.cause != 0)
+        if (travel.target != kInteropJade || travel.spawn)
             continue;
         snapshot.sourceDimension = kInteropJade;
         snapshot.hostPosition = kInteropJadeArrival;

@@ -297,7 +297,7 @@ void testNet()
     if (travel.size() == 1) {
         CHECK(travel[0].clientId == me);
         CHECK(travel[0].target == static_cast<uint8_t>(DimId::Inferno));
-        CHECK(travel[0].cause == 0);
+        CHECK(!travel[0].spawn);
     }
 
     host.recordEdit(10, 64, 12, 7, 2);

@@ -45,7 +45,7 @@ bool placeable(const glm::vec3& p)
 
 const JorvReturn* zodazedWayBack(const net::InWorldTravel& r, const HostTravelState& t)
 {
-    if (r.cause != 0 || r.fromDim != kZodazed || r.target == kLatte)
+    if (r.spawn || r.fromDimension != kZodazed || r.target == kLatte)
         return nullptr;
     const auto it = t.zodazedReturns.find(r.clientId);
     return it != t.zodazedReturns.end() ? &it->second : nullptr;
@@ -53,7 +53,7 @@ const JorvReturn* zodazedWayBack(const net::InWorldTravel& r, const HostTravelSt
 
 const JorvReturn* latteWayBack(const net::InWorldTravel& r, const HostTravelState& t)
 {
-    if (r.cause != 0 || r.fromDim != kLatte || r.target == kLatte)
+    if (r.spawn || r.fromDimension != kLatte || r.target == kLatte)
         return nullptr;
     const auto it = t.latteReturns.find(r.clientId);
     return it != t.latteReturns.end() ? &it->second : nullptr;
@@ -61,14 +61,14 @@ const JorvReturn* latteWayBack(const net::InWorldTravel& r, const HostTravelStat
 
 bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked, bool jadeBound)
 {
-    if (r.fromDim >= kDimCount || r.target >= kDimCount || !finiteVec(r.fromPos) || r.footing.size() > kMostFooting)
+    if (r.fromDimension >= kDimCount || r.target >= kDimCount || !finiteVec(r.position) || r.footing.size() > kMostFooting)
         return true;
-    const bool exit = r.cause != 0;
+    const bool exit = r.spawn;
     // Jade holds a player only while the world is bound to it, as it holds the
     // host's own player: the request names no cause the host could believe.
-    if (!exit && jadeBound && r.fromDim == kJade && r.target != kJade)
+    if (!exit && jadeBound && r.fromDimension == kJade && r.target != kJade)
         return true;
-    if (!exit && r.fromDim == kDungeon)
+    if (!exit && r.fromDimension == kDungeon)
         return true;
     if (r.target == kDungeon || r.target == kSky)
         return true;
@@ -107,21 +107,21 @@ bool standsAtPortal(const World& world, BlockId portal, const glm::vec3& feet)
 
 bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, const glm::vec3& feet)
 {
-    const BlockId portal = portalBlockOfTrip(r.fromDim, r.target);
-    if (r.cause != 0 || r.portal || portal == BlockId::Air)
+    const BlockId portal = portalBlockOfTrip(r.fromDimension, r.target);
+    if (r.spawn || r.portal || portal == BlockId::Air)
         return true;
     return standsAtPortal(world, portal, feet);
 }
 
 uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t, bool jadeBound)
 {
-    if (r.cause != 0)
-        return r.fromDim == kDungeon || (jadeBound && r.fromDim == kJade) ? kJade : kOverworld;
+    if (r.spawn)
+        return r.fromDimension == kDungeon || (jadeBound && r.fromDimension == kJade) ? kJade : kOverworld;
     if (const JorvReturn* back = zodazedWayBack(r, t))
         return back->dim;
     if (const JorvReturn* back = latteWayBack(r, t))
         return back->dim;
-    if (r.fromDim == kFractal)
+    if (r.fromDimension == kFractal)
         if (const auto it = t.fractalReturns.find(r.clientId); it != t.fractalReturns.end())
             return it->second.dim;
     return r.target;
@@ -130,17 +130,17 @@ uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t, bool
 std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t,
                                        const std::function<int(int x, int z)>& terrainHeight)
 {
-    const bool exit = r.cause != 0;
+    const bool exit = r.spawn;
     auto ground = [&](int x, int z) { return static_cast<float>(terrainHeight ? terrainHeight(x, z) : 64); };
     if (r.pocketFlag != 0)
         return finiteVec(r.arrival) ? std::optional<glm::vec3>(r.arrival) : std::nullopt;
     // A run's way out is by the gate it was entered from, which only the
     // host's run table knows: the host places that exit itself.
-    if (exit && r.fromDim == kDungeon)
+    if (exit && r.fromDimension == kDungeon)
         return std::nullopt;
     if (exit && target == kJade) {
-        const int x = static_cast<int>(std::floor(r.fromPos.x)), z = static_cast<int>(std::floor(r.fromPos.z));
-        return glm::vec3(r.fromPos.x, ground(x, z) + 1.0f, r.fromPos.z);
+        const int x = static_cast<int>(std::floor(r.position.x)), z = static_cast<int>(std::floor(r.position.z));
+        return glm::vec3(r.position.x, ground(x, z) + 1.0f, r.position.z);
     }
     if (exit && target == kOverworld)
         return glm::vec3(0.5f, ground(0, 0) + 1.0f, 0.5f);
@@ -148,29 +148,29 @@ std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t targ
         return back->pos;
     if (const JorvReturn* back = latteWayBack(r, t))
         return back->pos;
-    if (!exit && r.fromDim == kFractal)
+    if (!exit && r.fromDimension == kFractal)
         if (const auto it = t.fractalReturns.find(r.clientId); it != t.fractalReturns.end())
             return it->second.pos;
     // Back out of the Inferno by the frame the guest came in through, as the
     // host's own player goes back: its landing is looked for around that frame.
-    if (!exit && r.fromDim == kInferno)
+    if (!exit && r.fromDimension == kInferno)
         if (const auto it = t.infernoReturns.find(r.clientId); it != t.infernoReturns.end() && it->second.dim == target)
             return it->second.pos;
-    if (r.fromDim == kPocket)
+    if (r.fromDimension == kPocket)
         if (const auto it = t.pocketReturns.find(r.clientId); it != t.pocketReturns.end() && it->second.dim == target)
             return it->second.pos;
     // Out of the test wing home to where the guest stepped in, a landing looked
     // for there as for a player alone.
-    if (!exit && r.fromDim == kCrucible)
+    if (!exit && r.fromDimension == kCrucible)
         if (const auto it = t.wingReturns.find(r.clientId); it != t.wingReturns.end() && it->second.dim == target)
             return it->second.pos;
     const float y = target == kInferno ? 80.0f : target == kFractal ? 32.0f : target == kPocket ? 116.0f : 86.0f;
     float scale = 1.0f;
-    if (r.fromDim == kOverworld && target == kInferno)
+    if (r.fromDimension == kOverworld && target == kInferno)
         scale = 0.125f;
-    else if (r.fromDim == kInferno && target == kOverworld)
+    else if (r.fromDimension == kInferno && target == kOverworld)
         scale = 8.0f;
-    return glm::vec3(r.fromPos.x * scale, y, r.fromPos.z * scale);
+    return glm::vec3(r.position.x * scale, y, r.position.z * scale);
 }
 
 glm::vec3 respawnStand(const World& world, const glm::vec3& arrival)
@@ -183,7 +183,7 @@ glm::vec3 respawnStand(const World& world, const glm::vec3& arrival)
 
 bool arrivalLandsByScan(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t)
 {
-    if (r.cause != 0 || r.pocketFlag != 0)
+    if (r.spawn || r.pocketFlag != 0)
         return false;
     // The islands' way back is raised over their gate: its landing is looked
     // for in that column, as a player alone gets it.
@@ -191,14 +191,14 @@ bool arrivalLandsByScan(const net::InWorldTravel& r, uint8_t target, const HostT
         return true;
     // Those that build or keep their own arrival, and those that take no search.
     for (const uint8_t own : {kInferno, kArk, kFractal, kCrucible, kZodazed, kPocket, kSecond, kDungeon})
-        if (target == own || (own == kArk && r.fromDim == kArk))
+        if (target == own || (own == kArk && r.fromDimension == kArk))
             return false;
     // A stored way back is a place the guest stood.
     if (zodazedWayBack(r, t) != nullptr)
         return false;
-    if (r.fromDim == kFractal && t.fractalReturns.count(r.clientId) != 0)
+    if (r.fromDimension == kFractal && t.fractalReturns.count(r.clientId) != 0)
         return false;
-    if (r.fromDim == kPocket)
+    if (r.fromDimension == kPocket)
         if (const auto it = t.pocketReturns.find(r.clientId); it != t.pocketReturns.end() && it->second.dim == target)
             return false;
     return true;

@@ -135,12 +135,12 @@ void recordArrivalStructure(WorldSession& w, Dimension& d, uint8_t dim, const st
 // a trip from any other world has no overworld place to come back to.
 void noteFirstInfernoPortal(LevelData& level, const net::InWorldTravel& r)
 {
-    if (level.infernoReturnValid || r.fromDim != kTripOverworld)
+    if (level.infernoReturnValid || r.fromDimension != kTripOverworld)
         return;
     level.infernoReturnValid = true;
-    level.infernoReturnX = r.fromPos.x;
-    level.infernoReturnY = r.fromPos.y;
-    level.infernoReturnZ = r.fromPos.z;
+    level.infernoReturnX = r.position.x;
+    level.infernoReturnY = r.position.y;
+    level.infernoReturnZ = r.position.z;
 }
 
 // A trip into the Ark arrives at its return gate, found once and saved with the
@@ -190,7 +190,7 @@ bool secondArrival(WorldSession& w, net::InWorldTravel& r, Dimension& dest, cons
     if (r.arrivalGiven != 0 && tripPlaceable(r.arrival)) {
         arrival = r.arrival;
     } else if (standsAtPortal(source.world, BlockId::SecondPortal, feet)) {
-        if (const std::optional<GateTravel> g = gateTravelFor(BlockId::SecondPortal, static_cast<DimId>(r.fromDim),
+        if (const std::optional<GateTravel> g = gateTravelFor(BlockId::SecondPortal, static_cast<DimId>(r.fromDimension),
                                                              feet, w.level, std::nullopt, std::nullopt))
             arrival = g->arrival;
     }
@@ -214,9 +214,9 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
 {
     HostTravelState& t = w.hostState.travel;
     const float yaw = who.yaw;
-    if (r.cause != 0 || r.pocketFlag != 0)
+    if (r.spawn || r.pocketFlag != 0)
         return true;
-    const bool walkedIn = !r.portal && r.fromDim != target;
+    const bool walkedIn = !r.portal && r.fromDimension != target;
     if (walkedIn)
         arrival = redirectedArrival(static_cast<DimId>(target), arrival, w.seed);
     if (walkedIn && target == kTripSea)
@@ -224,14 +224,14 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
     // Through the Latte gate, or out of the Zodazed by its portal, with no way
     // back kept: the gate's own arrival, as for a player alone (the islands'
     // start, beside the Zodazed's gate, the world's centre).
-    const BlockId gateWalked = portalBlockOfTrip(r.fromDim, target);
+    const BlockId gateWalked = portalBlockOfTrip(r.fromDimension, target);
     const bool byLatteGate = walkedIn && gateWalked == BlockId::CirrusPortal && latteWayBack(r, t) == nullptr &&
-                             standsAtPortal(source.world, gateWalked, r.fromPos);
-    const bool outOfZodazed = walkedIn && gateWalked == BlockId::ZodazedPortal && r.fromDim == kTripZodazed &&
-                              zodazedWayBack(r, t) == nullptr && standsAtPortal(source.world, gateWalked, r.fromPos);
+                             standsAtPortal(source.world, gateWalked, r.position);
+    const bool outOfZodazed = walkedIn && gateWalked == BlockId::ZodazedPortal && r.fromDimension == kTripZodazed &&
+                              zodazedWayBack(r, t) == nullptr && standsAtPortal(source.world, gateWalked, r.position);
     if (byLatteGate || outOfZodazed)
         if (const std::optional<GateTravel> g =
-                gateTravelWithoutWaysBack(w, gateWalked, static_cast<DimId>(r.fromDim), r.fromPos);
+                gateTravelWithoutWaysBack(w, gateWalked, static_cast<DimId>(r.fromDimension), r.position);
             g && dimByte(g->target) == target)
             arrival = g->arrival;
     if (byLatteGate && target == kTripZodazed) {
@@ -241,7 +241,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
             waitForArrival(t, r);
             return false;
         }
-    } else if (target == kTripZodazed && r.fromDim != kTripZodazed && latteWayBack(r, t) == nullptr) {
+    } else if (target == kTripZodazed && r.fromDimension != kTripZodazed && latteWayBack(r, t) == nullptr) {
         const glm::vec3 centre(0.5f, 96.0f, 0.5f);
         if (!arrivalTerrainReady(dest, centre)) {
             waitForArrival(t, r);
@@ -257,8 +257,8 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
             if (warp.success)
                 lines.emplace_back(kZodazedReturnLine);
         }
-        t.zodazedReturns[r.clientId] = JorvReturn{r.fromDim, r.fromPos};
-    } else if (target == kTripInferno || target == kTripArk || r.fromDim == kTripArk) {
+        t.zodazedReturns[r.clientId] = JorvReturn{r.fromDimension, r.position};
+    } else if (target == kTripInferno || target == kTripArk || r.fromDimension == kTripArk) {
         if (!arrivalTerrainReady(dest, arrival)) {
             r.arrival = arrival;
             r.arrivalGiven = 1;
@@ -282,10 +282,10 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         recordArrivalStructure(w, dest, target, Portal::floorInfernoLanding(dest.world, safe.feet));
         arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
         quietInfernoLanding(dest, arrival, w.now);
-        t.infernoReturns[r.clientId] = JorvReturn{r.fromDim, r.fromPos};
+        t.infernoReturns[r.clientId] = JorvReturn{r.fromDimension, r.position};
         noteFirstInfernoPortal(w.level, r);
         lines.emplace_back(kInfernoWarpLine);
-    } else if (target == kTripPocket && r.fromDim != kTripFractal) {
+    } else if (target == kTripPocket && r.fromDimension != kTripFractal) {
         arrival = glm::vec3(0.5f, static_cast<float>(dest.generator().jorvArrivalY()) + 1.01f, 0.5f);
     } else if (walkedIn && target == kTripSecond) {
         if (!secondArrival(w, r, dest, source, who.pos, arrival))
@@ -305,15 +305,15 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
             restoreDockFor(w, dest);
             lines.insert(lines.end(), scatlingArrivalLines().begin(), scatlingArrivalLines().end());
         }
-        arrival = guestLanding(dest.world, arrival, r.fromDim == kTripInferno && target == kTripOverworld, ground);
+        arrival = guestLanding(dest.world, arrival, r.fromDimension == kTripInferno && target == kTripOverworld, ground);
         // A gate home beside every arrival in Jade but one out of its runs.
-        if (walkedIn && target == kTripJade && r.fromDim != kTripDungeon) {
+        if (walkedIn && target == kTripJade && r.fromDimension != kTripDungeon) {
             if (const std::optional<glm::ivec3> gate = placeJadeGateBeside(dest.world, cellOf(arrival)))
                 recordArrivalStructure(w, dest, target, {*gate});
             lines.emplace_back(kJadeGateLine);
         }
     }
-    if (hasTripCompanions(source, r.clientId, r.fromPos) && !arrivalTerrainReady(dest, arrival)) {
+    if (hasTripCompanions(source, r.clientId, r.position) && !arrivalTerrainReady(dest, arrival)) {
         r.arrival = arrival;
         r.arrivalGiven = 1;
         waitForArrival(t, r);
@@ -321,10 +321,10 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
     }
     // A walk into a gate: what the gate says to a player alone, after the
     // arrival's own lines as there.
-    const BlockId gate = portalBlockOfTrip(r.fromDim, target);
+    const BlockId gate = portalBlockOfTrip(r.fromDimension, target);
     if (walkedIn && (gate == BlockId::ZodazedPortal || gate == BlockId::CirrusPortal) &&
-        standsAtPortal(source.world, gate, r.fromPos))
-        for (const std::string& line : gateArrivalLines(w, gate, source.id, r.fromPos))
+        standsAtPortal(source.world, gate, r.position))
+        for (const std::string& line : gateArrivalLines(w, gate, source.id, r.position))
             lines.push_back(line);
     return true;
 }
@@ -333,37 +333,37 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
 void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target)
 {
     HostTravelState& t = w.hostState.travel;
-    const bool exit = r.cause != 0;
-    noteFractalStay(t, r.clientId, r.fromDim, target, w.now);
-    if (target == kTripFractal && r.fromDim != kTripFractal)
-        t.fractalReturns[r.clientId] = JorvReturn{r.fromDim, r.fromPos};
-    else if (r.fromDim == kTripFractal)
+    const bool exit = r.spawn;
+    noteFractalStay(t, r.clientId, r.fromDimension, target, w.now);
+    if (target == kTripFractal && r.fromDimension != kTripFractal)
+        t.fractalReturns[r.clientId] = JorvReturn{r.fromDimension, r.position};
+    else if (r.fromDimension == kTripFractal)
         t.fractalReturns.erase(r.clientId);
     // Into the Latte islands by their gate the Zodazed's way back is kept for
     // the walk home; the islands keep where the guest came in from.
-    if (r.fromDim == kTripZodazed && (exit || target != kTripLatte))
+    if (r.fromDimension == kTripZodazed && (exit || target != kTripLatte))
         t.zodazedReturns.erase(r.clientId);
-    if (!exit && target == kTripLatte && r.fromDim != kTripLatte)
+    if (!exit && target == kTripLatte && r.fromDimension != kTripLatte)
         t.latteReturns[r.clientId] =
-            JorvReturn{r.fromDim, r.fromPos + glm::vec3(0.0f, r.fromDim == kTripZodazed ? kLatteReturnRaise : 0.0f, 0.0f)};
-    else if (r.fromDim == kTripLatte && target != kTripLatte)
+            JorvReturn{r.fromDimension, r.position + glm::vec3(0.0f, r.fromDimension == kTripZodazed ? kLatteReturnRaise : 0.0f, 0.0f)};
+    else if (r.fromDimension == kTripLatte && target != kTripLatte)
         t.latteReturns.erase(r.clientId);
     // The way out of the test wing is kept from the step in until the guest leaves it.
-    if (target == kTripWing && r.fromDim != kTripWing)
-        t.wingReturns[r.clientId] = JorvReturn{r.fromDim, r.fromPos + glm::vec3(0.0f, kWingReturnRaise, 0.0f)};
-    else if (r.fromDim == kTripWing && target != kTripWing)
+    if (target == kTripWing && r.fromDimension != kTripWing)
+        t.wingReturns[r.clientId] = JorvReturn{r.fromDimension, r.position + glm::vec3(0.0f, kWingReturnRaise, 0.0f)};
+    else if (r.fromDimension == kTripWing && target != kTripWing)
         t.wingReturns.erase(r.clientId);
-    if (r.fromDim == kTripInferno && !exit)
+    if (r.fromDimension == kTripInferno && !exit)
         if (const auto back = t.infernoReturns.find(r.clientId); back != t.infernoReturns.end() && back->second.dim == target)
             t.infernoReturns.erase(back);
     auto& pockets = w.hostPlayers.pockets;
     const auto own = pockets.find(r.clientId);
     // A pocket kept for the guest's way back from the Fractal is saved as it
     // leaves, not only at the next save of the world.
-    if (r.fromDim == kTripPocket && !exit && target == kTripFractal && own != pockets.end() && own->second &&
+    if (r.fromDimension == kTripPocket && !exit && target == kTripFractal && own != pockets.end() && own->second &&
         !own->second->saveJorvState())
         logWarn("jorv: the pocket %u that client %u left could not be saved", own->second->seed, r.clientId);
-    if (r.fromDim == kTripPocket && (exit || target != kTripFractal) && own != pockets.end()) {
+    if (r.fromDimension == kTripPocket && (exit || target != kTripFractal) && own != pockets.end()) {
         t.pocketReturns.erase(r.clientId);
         if (own->second) {
             if (own->second->cm)
@@ -378,7 +378,7 @@ void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target
             stashed->second->saveJorvState();
         t.pocketStash.erase(stashed);
     }
-    if (r.fromDim == kTripDungeon)
+    if (r.fromDimension == kTripDungeon)
         leaveDungeonRun(w, r.clientId);
     w.host->broadcastChatLine("[MULTIPLAYER] Player " + std::to_string(r.clientId) + " entered dimension " +
                                     std::to_string(target) + ".");
@@ -395,7 +395,7 @@ bool makeGuestPocket(WorldSession& w, const GuestRequestReach& reach, const net:
     const auto own = pockets.find(r.clientId);
     const bool hasPocket = own != pockets.end() && own->second;
     const auto back = t.fractalReturns.find(r.clientId);
-    if (r.fromDim == kTripFractal && hasPocket && back != t.fractalReturns.end() && back->second.dim == kTripPocket)
+    if (r.fromDimension == kTripFractal && hasPocket && back != t.fractalReturns.end() && back->second.dim == kTripPocket)
         return true; // coming back to the pocket it left
     uint32_t address = 0;
     if (r.pocketFlag != 0 && r.pocketAddress != 0 && !(hasPocket && own->second->seed == r.pocketAddress))
@@ -414,8 +414,8 @@ bool makeGuestPocket(WorldSession& w, const GuestRequestReach& reach, const net:
     }
     pockets[r.clientId] = pocket;
     w.host->setClientDungeonGroup(r.clientId, address);
-    if (r.fromDim != kTripPocket)
-        t.pocketReturns[r.clientId] = JorvReturn{r.fromDim, r.fromPos};
+    if (r.fromDimension != kTripPocket)
+        t.pocketReturns[r.clientId] = JorvReturn{r.fromDimension, r.position};
     return true;
 }
 
@@ -500,10 +500,10 @@ bool tripFromWhereItStands(WorldSession& w, const net::InWorldTravel& r, const s
     const bool walking = mode && (*mode == static_cast<uint8_t>(GameMode::Survival) ||
                                   *mode == static_cast<uint8_t>(GameMode::Adventure));
     const net::PlayerState* who = travellerState(states, r.clientId);
-    Dimension* source = r.fromDim < kDimCount ? requestDimension(w, r.clientId, r.fromDim) : nullptr;
+    Dimension* source = r.fromDimension < kDimCount ? requestDimension(w, r.clientId, r.fromDimension) : nullptr;
     if (!walking || who == nullptr || source == nullptr || tripStartsAtItsPortal(source->world, r, who->pos))
         return true;
-    logInfo("net: client %u's trip from dimension %u to %u refused: no portal where it stands", r.clientId, r.fromDim,
+    logInfo("net: client %u's trip from dimension %u to %u refused: no portal where it stands", r.clientId, r.fromDimension,
             r.target);
     return false;
 }
@@ -513,21 +513,21 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
     if (travelRefused(r, ArkProgression::unlocked(w.level.progression), w.level.jadeBound))
         return;
     const net::PlayerState* who = travellerState(states, r.clientId);
-    Dimension* source = requestDimension(w, r.clientId, r.fromDim);
+    Dimension* source = requestDimension(w, r.clientId, r.fromDimension);
     if (who == nullptr || source == nullptr)
         return;
 
-    const bool pocketTrip = r.target == kTripPocket && r.cause == 0 && r.arrivalGiven == 0;
+    const bool pocketTrip = r.target == kTripPocket && !r.spawn && r.arrivalGiven == 0;
     if (pocketTrip && !makeGuestPocket(w, reach, r))
         return;
     uint8_t target = travelTarget(r, w.hostState.travel, w.level.jadeBound);
-    const bool runExit = r.cause != 0 && r.fromDim == kTripDungeon;
+    const bool runExit = r.spawn && r.fromDimension == kTripDungeon;
     // A dead guest's way back to spawn wakes it at its bed when it has one; a
     // living one's (its "/spawn") goes to the world spawn, as for a player alone.
     glm::vec3 woke{0.0f};
     bool wokeInBed = false;
     AnchorWake wake = AnchorWake::None;
-    if (r.cause != 0 && !runExit && target == kTripOverworld && !(who->health > 0.0f)) {
+    if (r.spawn && !runExit && target == kTripOverworld && !(who->health > 0.0f)) {
         wake = anchorWake(w, r, target, woke, wokeInBed);
         if (wake == AnchorWake::Wait)
             return;
@@ -549,7 +549,7 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
     glm::vec3 at = *arrival;
     if (wake == AnchorWake::There)
         at = woke;
-    else if (r.cause != 0 && !runExit && !respawnPlace(w, r, target, *dest, at))
+    else if (r.spawn && !runExit && !respawnPlace(w, r, target, *dest, at))
         return;
     std::vector<std::string> lines;
     if (!prepareArrival(w, reach, r, target, *dest, *source, *who, at, lines) || !tripPlaceable(at))
@@ -558,9 +558,9 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
         return;
     for (const std::string& line : lines)
         w.host->tellChatLine(r.clientId, line);
-    if (r.cause == 0 && source->entities && dest->entities)
+    if (!r.spawn && source->entities && dest->entities)
         moveCompanions(w.hostPlayers, r.clientId, *source->entities, *dest->entities, static_cast<DimId>(target),
-                       r.fromPos, at);
+                       r.position, at);
     if (wake == AnchorWake::There)
         w.host->tellChatLine(r.clientId, spawnWakeLine(wokeInBed));
     afterGuestTrip(w, r, target);
@@ -627,7 +627,7 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
     std::vector<net::InWorldTravel> ready;
     for (auto it = t.pending.begin(); it != t.pending.end();) {
         const net::PlayerState* who = travellerState(states, it->first);
-        if (who == nullptr || who->dimension != it->second.fromDim) {
+        if (who == nullptr || who->dimension != it->second.fromDimension) {
             it = t.pending.erase(it);
             continue;
         }

@@ -112,7 +112,7 @@ TEST(HostTravel, PlainRequestsAreCheckedRepliedAndQueuedOnce)
     const std::vector<InWorldTravel> queued = b.host.drainWorldTravelRequests();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].target, 1);
-    EXPECT_EQ(queued[0].fromDim, 0);
+    EXPECT_EQ(queued[0].fromDimension, 0);
 
     ask.id = 9;
     b.input(g, travelBytes(ask));

@@ -127,15 +127,15 @@ TEST(HostWorldWrites, EveryTripBetweenEveryPairOfWorldsIsRefusedOrSentAsRecorded
                         std::to_string(from) + ":";
                 for (int to = 0; to <= kDimCount; ++to) {
                     net::InWorldTravel r;
-                    r.fromDim = static_cast<uint8_t>(from);
+                    r.fromDimension = static_cast<uint8_t>(from);
                     r.target = static_cast<uint8_t>(to);
-                    r.cause = static_cast<uint8_t>(cause);
+                    r.spawn = cause != 0;
                     text += travelRefused(r, ark != 0, false) ? " -" : " " + std::to_string(travelTarget(r, none, false));
                 }
                 text += "\n";
             }
     net::InWorldTravel far;
-    far.fromPos.x = std::numeric_limits<float>::infinity();
+    far.position.x = std::numeric_limits<float>::infinity();
     net::InWorldTravel crowded;
     crowded.footing.resize(256);
     net::InWorldTravel full;
@@ -174,10 +174,10 @@ TEST(HostWorldWrites, EveryTripArrivesWhereRecordedWithAndWithoutItsReturns)
                 for (int to = 0; to < kDimCount; ++to) {
                     net::InWorldTravel r;
                     r.clientId = 3;
-                    r.fromDim = static_cast<uint8_t>(from);
+                    r.fromDimension = static_cast<uint8_t>(from);
                     r.target = static_cast<uint8_t>(to);
-                    r.cause = static_cast<uint8_t>(cause);
-                    r.fromPos = {-16.5f, 70.0f, 24.25f};
+                    r.spawn = cause != 0;
+                    r.position = {-16.5f, 70.0f, 24.25f};
                     if (travelRefused(r, true, false))
                         continue;
                     const uint8_t target = travelTarget(r, state, false);
@@ -194,9 +194,9 @@ TEST(HostWorldWrites, EveryTripArrivesWhereRecordedWithAndWithoutItsReturns)
     given.arrival.y = std::numeric_limits<float>::quiet_NaN();
     text += ", not a number " + at(travelArrival(given, pocket, kept, height));
     net::InWorldTravel fromJade;
-    fromJade.fromDim = static_cast<uint8_t>(DimId::Jade);
-    fromJade.cause = 1;
-    text += ", no height " + at(travelArrival(fromJade, fromJade.fromDim, kept, nullptr)) + "\n";
+    fromJade.fromDimension = static_cast<uint8_t>(DimId::Jade);
+    fromJade.spawn = true;
+    text += ", no height " + at(travelArrival(fromJade, fromJade.fromDimension, kept, nullptr)) + "\n";
     testsupport::expectMatchesRecord("host_trip_arrivals", text);
 }
 

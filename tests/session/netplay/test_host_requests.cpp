@@ -896,10 +896,10 @@ TEST(GuestTravel, RefusalsTargetsAndArrivals)
     auto trip = [](uint8_t from, uint8_t to, uint8_t cause = 0, glm::vec3 pos = glm::vec3(800.0f, 70.0f, -400.0f)) {
         net::InWorldTravel r;
         r.clientId = kGuest;
-        r.fromDim = from;
+        r.fromDimension = from;
         r.target = to;
-        r.cause = cause;
-        r.fromPos = pos;
+        r.spawn = cause != 0;
+        r.position = pos;
         return r;
     };
     struct Row {
@@ -970,10 +970,10 @@ TEST(GuestTravel, TheLatteGateLeadsOnFromTheZodazedAndBackToWhereTheGuestCameIn)
     auto trip = [](uint8_t from, uint8_t to, uint8_t cause = 0) {
         net::InWorldTravel r;
         r.clientId = kGuest;
-        r.fromDim = from;
+        r.fromDimension = from;
         r.target = to;
-        r.cause = cause;
-        r.fromPos = glm::vec3(30.0f, 60.0f, -20.0f);
+        r.spawn = cause != 0;
+        r.position = glm::vec3(30.0f, 60.0f, -20.0f);
         return r;
     };
     auto height = [](int, int) { return 50; };
