@@ -83,7 +83,7 @@ bool stateAllowed(BlockId requested, uint8_t state, BlockId current, uint8_t cur
     }
 }
 
-void refreshAround(Dimension& d, const glm::ivec3& cell)
+void relightAround(Dimension& d, const glm::ivec3& cell)
 {
     for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx) {
@@ -408,7 +408,7 @@ void echo(const HostSink& sink, const net::ClientEdit& e, const Dimension& d, It
 void writeCell(WorldSession& w, Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state)
 {
     writeEdit(d, cell.x, cell.y, cell.z, block, state, w.now);
-    refreshAround(d, cell);
+    relightAround(d, cell);
 }
 
 void applyScripted(WorldSession& w, const HostSink& sink, const net::ClientEdit& e, Dimension& d,

@@ -231,7 +231,7 @@ bool schoolDoor(const ScriptedEdit& e, ScriptedOutcome& o)
     });
     if (!moved)
         return false;
-    refreshAround(e.dim, cell);
+    relightAround(e.dim, cell);
     o.echo = true;
     return true;
 }
@@ -300,7 +300,7 @@ bool ripeSapling(const ScriptedEdit& e, ScriptedOutcome& o)
     const std::vector<glm::ivec3> grown = growSapling(e.dim.world, cell, e.current, e.worldSeed);
     if (grown.empty())
         return false;
-    refreshAround(e.dim, cell);
+    relightAround(e.dim, cell);
     if (e.record != nullptr && *e.record)
         for (const glm::ivec3& c : grown)
             (*e.record)(static_cast<DimId>(e.edit.dimension), c, e.dim.world.getBlock(c.x, c.y, c.z),

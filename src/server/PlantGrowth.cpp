@@ -19,7 +19,7 @@
 
 namespace tevak2 {
 
-void refreshAround(Dimension& d, const glm::ivec3& cell)
+void relightAround(Dimension& d, const glm::ivec3& cell)
 {
     for (int dz = -1; dz <= 1; ++dz) {
         for (int dx = -1; dx <= 1; ++dx) {
@@ -60,7 +60,7 @@ void growPlantsIn(WorldSession& w, Dimension& d, uint32_t group, FloraSystem& fl
             continue;
         d.world.setBlockWithState(pos.x, pos.y, pos.z, BlockId::Air, 0);
         w.edits.recordBlockEdit(dim, pos, BlockId::Air, 0, group);
-        refreshAround(d, pos);
+        relightAround(d, pos);
         if (d.entities)
             d.entities->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f), seedItem, 1);
     }
@@ -78,7 +78,7 @@ void growPlantsIn(WorldSession& w, Dimension& d, uint32_t group, FloraSystem& fl
             w.edits.recordBlockEdit(dim, c, d.world.getBlock(c.x, c.y, c.z), d.world.getBlockState(c.x, c.y, c.z),
                                     group);
         if (!grown.empty())
-            refreshAround(d, pos);
+            relightAround(d, pos);
     }
 }
 

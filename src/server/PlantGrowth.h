@@ -12,7 +12,7 @@ struct WorldSession;
 struct WorldStepFacts;
 
 // Relight and remesh the chunks around an edited cell.
-void refreshAround(Dimension& d, const glm::ivec3& cell);
+void relightAround(Dimension& d, const glm::ivec3& cell);
 
 // A client leaves its plants to its host.
 void growPlants(WorldSession& w, Dimension& d, const WorldStepFacts& f);

@@ -221,7 +221,7 @@ void buildZodazedGate(WorldSession& w, Dimension& d, bool joined)
         return;
     buildLatteGate(d.world, *gate, [&w, &d](const glm::ivec3& cell, BlockId block) {
         w.edits.recordBlockEdit(d.id, cell, block, 0, 0);
-        refreshAround(d, cell);
+        relightAround(d, cell);
     });
     w.level.latteGateFound = true;
 }

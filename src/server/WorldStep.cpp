@@ -75,7 +75,7 @@ void containerMachines(WorldSession& w, Dimension& d, const WorldStepFacts& fact
     refs.unlock = [](int achievement) { unlockAchievement(achievement); };
     refs.pickupSound = [&w](const glm::vec3& at) { w.events.soundAt(SoundId::Pickup, at, 0.45f); };
     refs.blockEdited = [&w](Dimension& target, const glm::ivec3& cell, BlockId block) {
-        refreshAround(target, cell);
+        relightAround(target, cell);
         w.edits.recordBlockEdit(target.id, cell, block, 0, worldGroup(w, target));
     };
     tickContainerMachines(refs, w.stepLength);
