@@ -61,13 +61,13 @@ glm::vec3 dropFromSource(World& world, const crucible::GelSource& source, const 
     return {0.0f, -2000.0f, 0.0f};
 }
 
-bool isCruciblePanelCell(const void* context, const glm::ivec3& cell)
+bool panelWall(const void* context, const glm::ivec3& cell)
 {
     const World& w = **static_cast<const World* const*>(context);
     return w.getBlock(cell.x, cell.y, cell.z) == BlockId::CruciblePanel;
 }
 
-bool isOpenCell(const void* context, const glm::ivec3& cell)
+bool openCell(const void* context, const glm::ivec3& cell)
 {
     const World& w = **static_cast<const World* const*>(context);
     return !BlockRegistry::get(w.getBlock(cell.x, cell.y, cell.z)).solid;

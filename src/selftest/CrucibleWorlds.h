@@ -25,8 +25,8 @@ void buildCrucibleChamber(World& world, int k);
 glm::vec3 dropFromSource(World& world, const crucible::GelSource& source, const GelPortalRouter* hook, float* time);
 // The chamber walls a portal sticks to, and the cells it may open into; the
 // context points at a variable holding the chamber's world.
-bool isCruciblePanelCell(const void* context, const glm::ivec3& cell);
-bool isOpenCell(const void* context, const glm::ivec3& cell);
+bool panelWall(const void* context, const glm::ivec3& cell);
+bool openCell(const void* context, const glm::ivec3& cell);
 // A blob hook that carries a segment through the pair's openings.
 GelPortalRouter routeThroughPair(const PortalPair& pair);
 

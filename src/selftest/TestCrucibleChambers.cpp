@@ -503,8 +503,8 @@ void testCruciblePipeStreams()
     buildCrucibleChamber(world, 22);
     const World* chamberWorld = &world;
     PortalSurface surface;
-    surface.holdsPortal = isCruciblePanelCell;
-    surface.isClear = isOpenCell;
+    surface.holdsPortal = panelWall;
+    surface.isClear = openCell;
     surface.context = &chamberWorld;
     PortalPair pair;
     const glm::ivec3 floorCell(static_cast<int>(std::floor(src.pos.x)), 64, static_cast<int>(std::floor(src.pos.z)));

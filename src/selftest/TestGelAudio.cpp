@@ -69,12 +69,12 @@ void testGelAudio()
     controller.inventory = &inventory;
     controller.settings = &settings;
     // NaN never raises the peak: the comparison is false.
-    const std::function<void(float)> countBounce = [&bounces, &fastest](float v) {
+    const std::function<void(float)> countImpact = [&bounces, &fastest](float v) {
         ++bounces;
         if (v > fastest)
             fastest = v;
     };
-    controller.onImpact = countBounce;
+    controller.onImpact = countImpact;
     for (int j = 1; j <= 180; ++j) {
         const double now = j / 60.0;
         input.beginFrame(now);

@@ -480,7 +480,7 @@ int lubeBreadOf(const std::vector<ItemStack>& stacks)
 }
 
 // The boss fight runs with a player nobody can hurt: only the minions are counted.
-void ignorePlayerDamage(float, const glm::vec3&) {}
+void silentHook(float, const glm::vec3&) {}
 
 void lubeLatteMobs()
 {
@@ -510,7 +510,7 @@ void lubeLatteMobs()
         World f;
         lubeLatteFloor(f, static_cast<BlockId>(387), 20);
         EntityManager em(f, 50414u, DimId::Latte);
-        em.onPlayerHurt = ignorePlayerDamage;
+        em.onPlayerHurt = silentHook;
         em.spawn(EntityType::Vantosh, {0.5f, 11.0f, 0.5f});
         Player p = lubeLattePlayer({8.5f, 11.0f, 0.5f});
         Inventory inv;
@@ -640,7 +640,7 @@ void lubeChambers()
         lubeChamberCells(*world, k);
 
     const World* chamberWorld = world.get();
-    const PortalSurface panels{isCruciblePanelCell, isOpenCell, &chamberWorld};
+    const PortalSurface panels{panelWall, openCell, &chamberWorld};
     const crucible::Chamber& one = crucible::chamber(1);
     for (const crucible::FixedPortal& f : one.fixedPortals) {
         PortalOpening opening;

@@ -39,23 +39,23 @@ namespace tevak2 {
 
 namespace {
 
-bool surfSupports(const void* c, const glm::ivec3& p)
+bool solidCubeWall(const void* c, const glm::ivec3& p)
 {
     const BlockDef& b = BlockRegistry::get(static_cast<const World*>(c)->getBlock(p.x, p.y, p.z));
     return b.shape == BlockShape::Cube && b.solid && b.opaque && !b.liquid;
 }
 
-bool surfFree(const void* c, const glm::ivec3& p)
+bool openCell(const void* c, const glm::ivec3& p)
 {
     return !BlockRegistry::get(static_cast<const World*>(c)->getBlock(p.x, p.y, p.z)).solid;
 }
 
-bool anywhereSupports(const void* c, const glm::ivec3& p)
+bool anyBlockWall(const void* c, const glm::ivec3& p)
 {
     return static_cast<const World*>(c)->getBlock(p.x, p.y, p.z) != BlockId::Air;
 }
 
-bool anywhereFree(const void*, const glm::ivec3&)
+bool alwaysOpen(const void*, const glm::ivec3&)
 {
     return true;
 }
@@ -139,8 +139,8 @@ void portalGunPlacement(World& w, GunOpenings& out)
             w.setBlock(x, y, 10, BlockId::Stone);
     }
     w.setBlock(3, 65, 10, BlockId::Glass);
-    const PortalSurface surf{surfSupports, surfFree, &w};
-    const PortalSurface anywhereSurf{anywhereSupports, anywhereFree, &w};
+    const PortalSurface surf{solidCubeWall, openCell, &w};
+    const PortalSurface anywhereSurf{anyBlockWall, alwaysOpen, &w};
     const glm::vec3 wallHit(0.5f, 65.7f, 10.0f);
     const glm::ivec3 wallFace(0, 0, -1);
     const glm::vec3 into(0, 0, 1);
