@@ -132,16 +132,16 @@ void Client::handleVehicleResult(ByteReader& r)
 
 void Client::handleAdminAction(ByteReader& r)
 {
-    const uint32_t id = r.u32();
     AdminAction a;
+    a.id = r.u32();
     a.kind = r.u8();
     a.value = r.i32();
     a.aux = r.i32();
     // The host writes its third value as a whole number, like the two before it.
     a.param = r.i32();
-    if (id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::StoryRestore) || idRemembered(adminIds_, id))
+    if (a.id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::StoryRestore) || idRemembered(adminIds_, a.id))
         return;
-    rememberId(adminIds_, id);
+    rememberId(adminIds_, a.id);
     adminActions_.push_back(a);
 }
 

@@ -292,7 +292,7 @@ void Host::correctMode(Conn& c, uint8_t claimed, double now)
     if (claimed == c.grantedMode || now - c.modeToldAt < 2.0)
         return;
     c.modeToldAt = now;
-    sendAdminPacket(c, AdminAction{static_cast<uint8_t>(AdminActionKind::GameMode), c.grantedMode, 0, 0});
+    sendAdminPacket(c, AdminAction{0, static_cast<uint8_t>(AdminActionKind::GameMode), c.grantedMode, 0, 0});
 }
 
 std::optional<uint8_t> Host::guestMode(uint8_t player) const

@@ -62,6 +62,7 @@ enum class AdminActionKind : uint8_t {
 
 // What the host sends a guest: a session command's change to the guest's player.
 struct AdminAction {
+    uint32_t id = 0;  // the host's number for it, never 0 once sent
     uint8_t kind = 0; // an AdminActionKind; a peer's byte may name none
     int32_t value = 0, aux = 0, param = 0;
 };

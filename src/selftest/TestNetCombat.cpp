@@ -96,7 +96,7 @@ void testNetCombat()
 
     held = 0xFFFF;
     gameMode = 8;
-    host.sendAdminAction(myId, net::AdminAction{0, 8, 0, 0}); // Ultra is the host's to give
+    host.sendAdminAction(myId, net::AdminAction{0, 0, 8, 0, 0}); // Ultra is the host's to give
     mobPos = {62.0f, 80.0f, 2.0f};
     pump(3);
     client.sendAttack(0, kCombatSuiteMob, 18.0f, {1.0f, 0.0f, 0.0f}, false);

@@ -385,7 +385,7 @@ void testNet()
     CHECK(selfSeen);
 
     // Requests and their results.
-    host.sendAdminAction(me, net::AdminAction{kCoreAdminGiveKind, items::Diamond, 4, 0});
+    host.sendAdminAction(me, net::AdminAction{0, kCoreAdminGiveKind, items::Diamond, 4, 0});
     pump.frames(4);
     std::vector<net::AdminAction> admin = client.drainAdminActions();
     // The host also told the guest the mode it gave, against its claim.

@@ -61,7 +61,7 @@ void irradiate(PowerPlantPass& pass, const glm::ivec3& pos)
     if (!r.hosting || !r.sendRadiation)
         return;
     // A guest's game applies an effect action as (effect, strength, seconds).
-    const net::AdminAction dose{static_cast<uint8_t>(net::AdminActionKind::Effect),
+    const net::AdminAction dose{0, static_cast<uint8_t>(net::AdminActionKind::Effect),
                                 static_cast<int32_t>(EffectType::Cancer), 0, static_cast<int32_t>(kRadiationSeconds)};
     for (const RemotePlayerSpot& remote : r.remotes) {
         if (remote.world != &pass.dim || glm::distance(remote.pos, centre) >= kRadiationRange)

@@ -255,7 +255,7 @@ void aimRemoteHurtsAtHost(WorldSession& w, EntityManager& em)
         if (!ws->host || count <= 0)
             return;
         ws->host->noteItemLeft(id, item, static_cast<uint32_t>(count));
-        ws->host->sendAdminAction(id, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), item,
+        ws->host->sendAdminAction(id, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Take), item,
                                                        std::min(count, 0xFFFF), 0});
     };
     em.onRemoteChatLine = [ws](uint8_t id, const std::string& line) {

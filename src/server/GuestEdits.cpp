@@ -519,7 +519,7 @@ void undoRefusedPour(net::Host& h, const net::ClientEdit& e)
 {
     if (h.givenCount(e.clientId, e.heldItem) > 0)
         h.sendRefund(e.clientId, e.heldItem, 1);
-    h.sendAdminAction(e.clientId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), items::Bucket, 1, 0});
+    h.sendAdminAction(e.clientId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Take), items::Bucket, 1, 0});
 }
 
 // The eyes a ring of The Second takes, all at once when its first cell opens.
@@ -793,7 +793,7 @@ void handleClientEdits(WorldSession& w)
                 if (o.taken != ITEM_NONE && packBounds(mode) && h.givenCount(e.clientId, o.taken) > 0) {
                     h.noteItemLeft(e.clientId, o.taken, 1);
                     h.sendAdminAction(e.clientId,
-                                      net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), o.taken, 1, 0});
+                                      net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Take), o.taken, 1, 0});
                 }
                 continue;
             }

@@ -13,7 +13,7 @@ namespace {
 
 void sendStoryAction(net::Host& h, uint8_t guest, net::AdminActionKind kind)
 {
-    h.sendAdminAction(guest, net::AdminAction{static_cast<uint8_t>(kind), 0, 0, 0});
+    h.sendAdminAction(guest, net::AdminAction{0, static_cast<uint8_t>(kind), 0, 0, 0});
 }
 
 } // namespace

@@ -210,7 +210,7 @@ void undoRefusedChange(net::Host& h, const net::ContainerUpdate& u, BlockId bloc
                 moved += std::max<int64_t>(0, countIn(u.slots[i], item) - countIn(kept[i], item));
         const int64_t gone = std::min<int64_t>(n - moved, 0xFFFF);
         if (gone > 0)
-            h.sendAdminAction(u.client, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), item,
+            h.sendAdminAction(u.client, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Take), item,
                                                          static_cast<int32_t>(gone), 0});
     }
 }
@@ -284,7 +284,7 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     // What its game took that the slot no longer held goes from it again.
     if (!sender.creative)
         for (const auto& [item, n] : beyond)
-            h.sendAdminAction(u.client, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Take), item,
+            h.sendAdminAction(u.client, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Take), item,
                                                          std::min<int32_t>(n, 0xFFFF), 0});
     // Answered even when nothing changed: the guest's game holds its moves
     // until a state says the host has judged them.

@@ -110,6 +110,8 @@ TEST(ClientResults, GrantsAndAdminActionsAreTakenOnceEach)
     s.deliver({admin(1, 5, 30), admin(1, 5, 30), admin(2, 10, 30), admin(3, 5, 0xFFFFFFFFu), admin(4, 5, 0x7FC00000u)});
     const std::vector<AdminAction> actions = s.client.drainAdminActions();
     ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0].id, 1u);
+    EXPECT_EQ(actions[1].id, 3u) << "each action keeps the host's number for it";
     EXPECT_EQ(actions[0].value, 12);
     EXPECT_EQ(actions[0].param, 30);
     EXPECT_EQ(actions[1].param, -1);

@@ -326,7 +326,7 @@ TEST(HostEvents, TheHostCountsWhatItHandedAGuestLessWhatLeftThroughIt)
     const Step steps[] = {
         {"a pickup's stack of two", [&] { b.host.sendStackGrant(1, ItemStack(kItem, 2)); }, 2},
         {"a credited drop of one", [&] { b.host.sendLoot(1, kItem, 1, 0); }, 3},
-        {"a host's give of four", [&] { b.host.sendAdminAction(1, AdminAction{6, kItem, 4, 0}); }, 7},
+        {"a host's give of four", [&] { b.host.sendAdminAction(1, AdminAction{0, 6, kItem, 4, 0}); }, 7},
         {"a take out of a chest", [&] { b.host.noteItemGiven(1, kItem, 1); }, 8},
         {"another item given", [&] { b.host.sendStackGrant(1, ItemStack(3, 5)); }, 8},
         {"a put into a chest", [&] { b.host.noteItemLeft(1, kItem, 3); }, 5},
@@ -342,7 +342,7 @@ TEST(HostEvents, TheHostCountsWhatItHandedAGuestLessWhatLeftThroughIt)
          }, 3},
         {"a put of more than it holds", [&] { b.host.noteItemLeft(1, kItem, 9); }, 0},
         {"given again", [&] { b.host.sendStackGrant(1, ItemStack(kItem, 6)); }, 6},
-        {"a host's clear", [&] { b.host.sendAdminAction(1, AdminAction{3, 0, 0, 0}); }, 0},
+        {"a host's clear", [&] { b.host.sendAdminAction(1, AdminAction{0, 3, 0, 0, 0}); }, 0},
         {"an earlier session's count", [&] { b.host.addGivenCounts(1, {{kItem, 4}, {3, 2}}); }, 4},
     };
     for (const Step& st : steps) {

@@ -153,7 +153,7 @@ TEST(HostModeCorrection, AWrongClaimIsAnsweredWithTheGrantedModeAtMostEveryTwoSe
     uint8_t granted = 0;
     for (const Step& s : steps) {
         if (s.grant >= 0) {
-            b.host.sendAdminAction(id, AdminAction{static_cast<uint8_t>(AdminActionKind::GameMode), s.grant, 0, 0});
+            b.host.sendAdminAction(id, AdminAction{0, static_cast<uint8_t>(AdminActionKind::GameMode), s.grant, 0, 0});
             granted = static_cast<uint8_t>(s.grant);
         }
         const size_t queued = b.host.pendingEvents(id);
@@ -209,7 +209,7 @@ TEST(HostModeCorrection, OnlyAModeCommandWithAModeChangesTheGrantedMode)
         {"a give of item 0", K::Give, 0, 0, true},
     };
     for (const Case& c : cases) {
-        b.host.sendAdminAction(id, AdminAction{static_cast<uint8_t>(c.kind), c.a, 1, 0});
+        b.host.sendAdminAction(id, AdminAction{0, static_cast<uint8_t>(c.kind), c.a, 1, 0});
         EXPECT_EQ(b.host.guestMode(id), c.mode) << c.what;
         if (c.a >= 0) {
             EXPECT_EQ(b.host.gaveItem(id, static_cast<uint16_t>(c.a)), c.given) << c.what;

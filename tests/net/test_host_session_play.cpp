@@ -187,7 +187,7 @@ TEST(HostSessionPlay, AGuestTheHostDroppedInASilenceGetsItsEventsAndSkinOnItsNew
     ItemStack coal;
     coal.id = 263;
     coal.count = 1;
-    const AdminAction heal{static_cast<uint8_t>(AdminActionKind::Heal), 0, 0, 0};
+    const AdminAction heal{0, static_cast<uint8_t>(AdminActionKind::Heal), 0, 0, 0};
     std::vector<AdminAction> actions;
     for (int i = 0; i < 3; ++i) {
         s.host.sendStackGrant(s.a.myId(), coal);

@@ -105,7 +105,7 @@ struct GuestAuthorityRig {
     void give(uint16_t item, int count)
     {
         host().sendAdminAction(mallory.myId(),
-                               net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), item, count, 0});
+                               net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give), item, count, 0});
     }
     glm::vec3 hostViewOfMallory()
     {
@@ -166,7 +166,7 @@ TEST(GuestAuthority, ClaimedModeFarEditsAndStatedJumpsNeverLand)
         EXPECT_FALSE(r.seenBy(r.witnessed, cell, BlockId::Dirt)) << cell.x << " " << cell.y << " " << cell.z;
 
     // Creative rules follow the host's record once a host command gives Creative.
-    r.host().sendAdminAction(r.mallory.myId(), net::AdminAction{0, 1, 0, 0});
+    r.host().sendAdminAction(r.mallory.myId(), net::AdminAction{0, 0, 1, 0, 0});
     EXPECT_EQ(r.host().guestMode(r.mallory.myId()), uint8_t{1});
     r.mallory.requestEdit(bedrock.x, bedrock.y, bedrock.z, 0, 0, 0xFFFF, 1);
     ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, bedrock, BlockId::Air); }, 300));
@@ -181,7 +181,7 @@ TEST(GuestAuthority, AHalfSizedGuestReachesFromItsOwnEyes)
     GuestAuthorityRig r;
     ASSERT_TRUE(r.host().startDirect("127.0.0.1", 0, 5));
     ASSERT_TRUE(r.join());
-    r.host().sendAdminAction(r.mallory.myId(), net::AdminAction{0, static_cast<uint8_t>(GameMode::DaloQuorrin), 0, 0});
+    r.host().sendAdminAction(r.mallory.myId(), net::AdminAction{0, 0, static_cast<uint8_t>(GameMode::DaloQuorrin), 0, 0});
     ASSERT_EQ(r.host().guestMode(r.mallory.myId()), static_cast<uint8_t>(GameMode::DaloQuorrin));
     struct Case {
         glm::ivec3 cell; // the feet stand at (4, 70, -2), the eye at y 70.81

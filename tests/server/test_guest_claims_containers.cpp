@@ -297,7 +297,7 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
          },
          ItemStack{}, nullptr},
         {"bedrock the host gave", [guestId](Rig& r) {
-             r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+             r.host().sendAdminAction(guestId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOfBlock(BlockId::Bedrock), 64, 0});
          },
          {open(kOtherChest), {false, kOtherChest, slots(with({{0, of(BlockId::Bedrock, 64)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
@@ -367,7 +367,7 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
         // out again is a take, not that older state sent back.
         {"cobble put in and taken out again",
          [guestId](Rig& r) {
-             r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+             r.host().sendAdminAction(guestId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOfBlock(BlockId::Cobblestone), 2, 0});
              hostPuts(r, kOtherChest, 18, ItemStack(items::Coal, 1));
              r.wait(0.3);
@@ -468,8 +468,8 @@ void runContainerRows(bool publicSession)
     // The guest's pack: what the rows put in that the host did not hand over in them.
     for (const ItemStack& s : {of(BlockId::Cobblestone, 24), ItemStack(items::Stick, 4), ItemStack(items::Diamond, 3)})
         r.host().sendAdminAction(r.guest.myId(),
-                                 net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), s.id, s.count, 0});
-    r.host().sendAdminAction(r.witness.myId(), net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+                                 net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give), s.id, s.count, 0});
+    r.host().sendAdminAction(r.witness.myId(), net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOfBlock(BlockId::Planks), 7, 0});
     for (const ContainerRow& row : containerRows(r.guest.myId())) {
         SCOPED_TRACE(row.what);

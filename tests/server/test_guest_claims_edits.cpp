@@ -97,7 +97,7 @@ ItemId itemOf(BlockId b)
 void give(testsupport::GuestClaimsRig& g, uint8_t guestId, BlockId b, int count = 1)
 {
     g.host().sendAdminAction(guestId,
-                             net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), itemOf(b), count, 0});
+                             net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give), itemOf(b), count, 0});
 }
 std::function<void(testsupport::GuestClaimsRig&)> giving(uint8_t guestId, BlockId b, int count = 1)
 {
@@ -106,7 +106,7 @@ std::function<void(testsupport::GuestClaimsRig&)> giving(uint8_t guestId, BlockI
 std::function<void(testsupport::GuestClaimsRig&)> givingItem(uint8_t guestId, ItemId item, int count = 1)
 {
     return [guestId, item, count](testsupport::GuestClaimsRig& g) {
-        g.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), item,
+        g.host().sendAdminAction(guestId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give), item,
                                                            count, 0});
     };
 }
@@ -156,7 +156,7 @@ std::vector<EditRow> editRows(uint8_t guestId)
          [guestId](auto& g) { g.host().sendStackGrant(guestId, ItemStack(items::WaterBucket, 1)); }, {}, 0.0,
          {{{2, 70, 0}, BlockId::Water, 0, items::WaterBucket}}, nullptr},
         {"bedrock the host gave", [guestId](auto& g) {
-             g.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+             g.host().sendAdminAction(guestId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOf(BlockId::Bedrock), 1, 0});
          },
          {}, 0.0, {{{1, 70, 4}, BlockId::Bedrock, 0, itemOf(BlockId::Bedrock)}}, nullptr},
@@ -195,7 +195,7 @@ std::vector<EditRow> editRows(uint8_t guestId)
          "the guest's pack holds no such block"},
         {"the frame of The Second the host handed, on the floor",
          [guestId](auto& g) {
-             g.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+             g.host().sendAdminAction(guestId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOf(BlockId::SecondPortalFrame), 1, 0});
          },
          {}, 0.0, {{{-2, 70, -4}, BlockId::SecondPortalFrame, 0, itemOf(BlockId::SecondPortalFrame)}}, nullptr},
@@ -309,7 +309,7 @@ std::vector<EditRow> editRows(uint8_t guestId)
         // Last: the guest stays Creative.
         {"a Creative guest's frame of The Second, never handed",
          [guestId](auto& g) {
-             g.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::GameMode),
+             g.host().sendAdminAction(guestId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::GameMode),
                                                                 static_cast<int32_t>(GameMode::Creative), 0, 0});
          },
          {}, 0.0, {{{1, 70, -4}, BlockId::SecondPortalFrame, 0, itemOf(BlockId::SecondPortalFrame)}}, nullptr},
@@ -393,7 +393,7 @@ TEST(GuestClaimsEdits, AToolUsedOnABlockIsOneThePackHolds)
     };
     EXPECT_EQ(useShovel(), BlockId::Grass) << "no shovel in the pack";
     EXPECT_FALSE(r.heard(r.toldWitness, grass, BlockId::DirtPath));
-    r.host().sendAdminAction(r.guest.myId(), net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+    r.host().sendAdminAction(r.guest.myId(), net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                               items::WoodShovel, 1, 0});
     r.wait(0.3);
     EXPECT_EQ(useShovel(), BlockId::DirtPath) << "the shovel the host gave";
@@ -453,7 +453,7 @@ TEST(GuestClaimsEdits, APlacementWaitsForItsPackAndTheEditsAfterItWaitWithIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        r.host().sendAdminAction(me, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::GameMode),
+        r.host().sendAdminAction(me, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::GameMode),
                                                       static_cast<int32_t>(c.mode), 0, 0});
         r.wait(0.2);
         for (const EditAsk& a : c.asks)

@@ -123,7 +123,7 @@ std::vector<RequestRow> requestRows(uint8_t guestId)
          ItemStack(items::ZombieSpawnEgg, 1), ahead, "a spawn egg a Survival player cannot hold"},
         {"a zombie hatched from an egg the host gave",
          [guestId](Rig& r) {
-             r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+             r.host().sendAdminAction(guestId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 items::ZombieSpawnEgg, 1, 0});
          },
          kSpawnKind, items::ZombieSpawnEgg, ItemStack(items::ZombieSpawnEgg, 1), ahead, nullptr},
@@ -133,7 +133,7 @@ std::vector<RequestRow> requestRows(uint8_t guestId)
          ItemStack(items::AnimalFeed, 4096), ahead, nullptr},
         {"bedrock the host gave",
          [guestId](Rig& r) {
-             r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+             r.host().sendAdminAction(guestId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOfBlock(BlockId::Bedrock), 3, 0});
          },
          kDropKind, itemOfBlock(BlockId::Bedrock), of(BlockId::Bedrock, 3), ahead, nullptr},
@@ -141,7 +141,7 @@ std::vector<RequestRow> requestRows(uint8_t guestId)
          of(BlockId::Cobblestone, 1), glm::vec3(1.5f, 70.5f, -2.5f), "the guest's hand holds no chisel"},
         {"coal ore chiselled onto the floor with the chisel the host gave",
          [guestId](Rig& r) {
-             r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+             r.host().sendAdminAction(guestId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 items::Chisel, 1, 0});
          },
          kChiselKind, items::Chisel, of(BlockId::CoalOre, 1),
@@ -185,7 +185,7 @@ void runRequestRows(bool publicSession)
     for (const ItemStack& s : {ItemStack(items::Diamond, 3), of(BlockId::Cobblestone, 65),
                                ItemStack(items::AnimalFeed, 4096)})
         r.host().sendAdminAction(r.guest.myId(),
-                                 net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), s.id, s.count, 0});
+                                 net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give), s.id, s.count, 0});
     for (const RequestRow& row : requestRows(r.guest.myId())) {
         SCOPED_TRACE(row.what);
         if (row.build)
@@ -477,7 +477,7 @@ constexpr uint8_t kFusionKind = 33;
 void give(Rig& r, ItemId item, int32_t count)
 {
     r.host().sendAdminAction(r.guest.myId(),
-                             net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), item, count, 0});
+                             net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give), item, count, 0});
 }
 
 // Sends the request and waits for its answer; the log of the wait.

@@ -116,7 +116,7 @@ TEST(GuestRobbery, TheDedicatedHostsPassRobsTheGuestAtTheStandAndGivesItBackOnRe
     cow.type = static_cast<uint8_t>(EntityType::Cow);
     cow.familyId = 41;
     h.sendCageCapture(guest, true, cow);
-    h.sendAdminAction(guest, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), items::Diamond, 4, 0});
+    h.sendAdminAction(guest, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give), items::Diamond, 4, 0});
     ASSERT_TRUE(h.transitionClient(guest, static_cast<uint8_t>(DimId::Overworld), kStand));
     r.guestState.pos = kStand;
     r.wait(0.5);
@@ -183,10 +183,10 @@ TEST(GuestRobbery, ARobbedGuestThatGoesBeforeTheReturnIsRecordedWithItsWholePack
         const std::optional<net::Key32> account = h.guestAccount(guest);
         ASSERT_TRUE(account.has_value());
         h.sendAdminAction(guest,
-                          net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), items::Diamond, 4, 0});
+                          net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give), items::Diamond, 4, 0});
         r.wait(0.5);
         ASSERT_EQ(h.givenCount(guest, items::Diamond), 4u);
-        h.sendAdminAction(guest, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::StoryConfiscate), 0, 0, 0});
+        h.sendAdminAction(guest, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::StoryConfiscate), 0, 0, 0});
         ASSERT_TRUE(h.keepsStoryBag(guest));
         ASSERT_EQ(h.givenCount(guest, items::Diamond), 0u);
         r.wait(6.0); // past the host's interval for noting those it holds

@@ -50,7 +50,7 @@ constexpr const char* kModeLine = "/gamemode creative @s";
 void answerModeLine(net::Host& host, const net::InCommand& c, bool gives)
 {
     if (gives && c.line == kModeLine)
-        host.sendAdminAction(c.client, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::GameMode),
+        host.sendAdminAction(c.client, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::GameMode),
                                                         static_cast<int32_t>(GameMode::Creative), 0, 0});
 }
 

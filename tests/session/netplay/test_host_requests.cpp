@@ -1124,24 +1124,24 @@ TEST(ClientResults, MessagesAdminActionsAndFeeds)
     Player p;
     Inventory inv;
     const std::string line = "[HOST] A session command updated your player.";
-    EXPECT_EQ(applyAdminAction(p, inv, {6, 0, 5, 0}), line) << "item 0 gives nothing but the line";
-    EXPECT_EQ(applyAdminAction(p, inv, {6, 60000, 5, 0}), line);
+    EXPECT_EQ(applyAdminAction(p, inv, {0, 6, 0, 5, 0}), line) << "item 0 gives nothing but the line";
+    EXPECT_EQ(applyAdminAction(p, inv, {0, 6, 60000, 5, 0}), line);
     EXPECT_EQ(inv.count(items::Lead), 0);
-    EXPECT_EQ(applyAdminAction(p, inv, {6, items::Lead, 100000, 0}), line);
+    EXPECT_EQ(applyAdminAction(p, inv, {0, 6, items::Lead, 100000, 0}), line);
     EXPECT_EQ(inv.count(items::Lead), 6400) << "the count is capped";
     p.xp = 2147483000;
-    applyAdminAction(p, inv, {4, 100000, 0, 0});
+    applyAdminAction(p, inv, {0, 4, 100000, 0, 0});
     EXPECT_EQ(p.xp, 2147483647);
-    applyAdminAction(p, inv, {4, -2147483647, 0, 0});
-    applyAdminAction(p, inv, {4, -2147483647, 0, 0});
+    applyAdminAction(p, inv, {0, 4, -2147483647, 0, 0});
+    applyAdminAction(p, inv, {0, 4, -2147483647, 0, 0});
     EXPECT_EQ(p.xp, 0);
-    EXPECT_EQ(applyAdminAction(p, inv, {5, 2, -1, 100}), "") << "a negative amplifier skips the line";
-    EXPECT_EQ(applyAdminAction(p, inv, {0, 42, 0, 0}), line);
+    EXPECT_EQ(applyAdminAction(p, inv, {0, 5, 2, -1, 100}), "") << "a negative amplifier skips the line";
+    EXPECT_EQ(applyAdminAction(p, inv, {0, 0, 42, 0, 0}), line);
     EXPECT_EQ(p.mode, GameMode::Survival) << "no eleventh mode";
-    applyAdminAction(p, inv, {1, 0, 0, 0});
+    applyAdminAction(p, inv, {0, 1, 0, 0, 0});
     EXPECT_EQ(p.health, 0.0f);
     EXPECT_EQ(p.lastHarm, HarmKind::Command) << "the death names no creature nearby";
-    applyAdminAction(p, inv, {3, 0, 0, 0});
+    applyAdminAction(p, inv, {0, 3, 0, 0, 0});
     EXPECT_EQ(inv.count(items::Lead), 0);
 
     EXPECT_EQ(feedResultEffect(5).give, items::Kith73Balloon);
@@ -1251,7 +1251,7 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     ClientInbox in;
     in.results.push_back({1, 1, 1, items::Lead, 2, 0, {}});    // a drop the host took: two leads leave
     in.results.push_back({2, 1, 0, items::Lead, 1, 0, {}});    // refused: nothing leaves
-    in.admin.push_back({6, 0, 5, 0});                       // give of item 0
+    in.admin.push_back({0, 6, 0, 5, 0});                       // give of item 0
     in.edits.push_back({5, 1, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});      // loaded: at once
     in.edits.push_back({6, 40, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});     // chunk (2,0) missing
     in.edits.push_back({7, 41, 70, 1, static_cast<uint16_t>(BlockId::Dirt), 0});      // chunk (2,0) missing

@@ -1262,7 +1262,7 @@ void emptyPack(JoinedPlayRig& rig, Session& s)
     // A stick of the rig's own goes with everything else once the clear is there.
     s.world.inventory.addToStorage(items::Stick, 1);
     rig.host().world.host->sendAdminAction(playerIdOf(s),
-                                           net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Clear), 0, 0, 0});
+                                           net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Clear), 0, 0, 0});
     rig.passesUntil([&] { return s.world.inventory.count(items::Stick) == 0; }, 120);
 }
 

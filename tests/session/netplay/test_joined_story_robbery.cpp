@@ -29,7 +29,7 @@ constexpr const char* kReturnedLine = "[DODIVUV] Your confiscated possessions ha
 
 net::AdminAction storyAction(net::AdminActionKind kind)
 {
-    return net::AdminAction{static_cast<uint8_t>(kind), 0, 0, 0};
+    return net::AdminAction{0, static_cast<uint8_t>(kind), 0, 0, 0};
 }
 
 bool saidLine(const std::vector<std::string>& lines, const char* line)
@@ -111,7 +111,7 @@ TEST(JoinedStory, TheTownRobsTheGuestAtTheStandAndNotTheOneAwayAndGivesItBack)
         ASSERT_TRUE(rig.grantMode(g.s, GameMode::Creative));
         g.s.world.player.flying = true;
         host.sendAdminAction(g.s.frame.client->myId(),
-                             net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give), g.item, 5, 0});
+                             net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give), g.item, 5, 0});
         rig.walkTo(g.s, g.at, g.at + glm::vec3(0.0f, 1.6f, -4.0f));
     }
     // Each guest's game runs its story step after the rig's passes, as its frame loop does.

@@ -1324,7 +1324,7 @@ int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness,
             twoGamesSay(toWitness, frame);
             // The flint and steel the frame is lit with is the host's to hand over.
             for (const net::PlayerState& g : s.world.host->clientStates())
-                s.world.host->sendAdminAction(g.playerId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+                s.world.host->sendAdminAction(g.playerId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                            items::FlintAndSteel, 1, 0});
         }
         if (twoGamesHear(fromTraveller, heard) == std::string("lay a floor") && !floorLaid) {

@@ -111,7 +111,7 @@ int runStoryHost(const std::filesystem::path& root, uint16_t port, bool recovers
             if (seenSince < 0.0)
                 seenSince = now;
             if (!placed && now - seenSince > 4.0) {
-                h->sendAdminAction(g.playerId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+                h->sendAdminAction(g.playerId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 items::Diamond, kGift, 0});
                 placed = h->transitionClient(g.playerId, 0, standPoint());
                 return;
