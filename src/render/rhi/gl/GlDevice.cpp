@@ -451,10 +451,10 @@ TextureHandle GLDevice::createTexture(const TextureDesc& d)
 
     if (d.mipmaps && d.filter == Filter::Linear) {
         GLfloat maxAniso = 0.0f;
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &maxAniso);
         if (glGetError() == GL_NO_ERROR) {
             if (maxAniso > 1.0f)
-                glTexParameterf(rec.target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(maxAniso, 8.0f));
+                glTexParameterf(rec.target, GL_TEXTURE_MAX_ANISOTROPY, std::min(maxAniso, 8.0f));
             else
                 glGetError();
         }
