@@ -11,10 +11,13 @@ namespace tevak2 {
 
 namespace {
 
-constexpr const char* kSeashellGlyph[9] = {"00011111000", "00111111100", "01111111110", "11111111111", "11111111111",
-                                           "01111111110", "00111111100", "00011111000", "00001110000"};
-constexpr const char* kDroppingGlyph[10] = {"01111110", "11111110", "11111110", "11111100", "01111100",
-                                            "01111000", "00111000", "00110000", "00110000", "00010000"};
+// Glyph rows, "1" ink: the dropping (rows 0 to 9), then the seashell (rows 10 to 18).
+constexpr const char* kGlyph[19] = {"01111110",    "11111110",    "11111110",    "11111100",    "01111100",
+                                    "01111000",    "00111000",    "00110000",    "00110000",    "00010000",
+                                    "00011111000", "00111111100", "01111111110", "11111111111", "11111111111",
+                                    "01111111110", "00111111100", "00011111000", "00001110000"};
+constexpr int kDroppingRow = 0;
+constexpr int kSeashellRow = 10;
 constexpr int kSeashellRidges[5] = {4, 6, 8, 10, 12};
 
 void paintSixSpokeStar(Painter& p, int length, int r, int g, int b, int a, int cr, int cg, int cb)
@@ -83,10 +86,10 @@ void paintSeashell(Painter& p)
 {
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 11; ++c) {
-            if (kSeashellGlyph[r][c] != '1')
+            const char* row = kGlyph[kSeashellRow + r];
+            if (row[c] != '1')
                 continue;
-            const bool edge =
-                r == 0 || c == 0 || c == 10 || kSeashellGlyph[r][c - 1] == '0' || kSeashellGlyph[r][c + 1] == '0';
+            const bool edge = r == 0 || c == 0 || c == 10 || row[c - 1] == '0' || row[c + 1] == '0';
             if (edge)
                 opaquePx(p, 2 + c, 3 + r, 154, 104, 116);
             else
@@ -103,11 +106,11 @@ void paintDropping(Painter& p)
 {
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 8; ++c) {
-            if (kDroppingGlyph[r][c] != '1')
+            const int g = kDroppingRow + r;
+            if (kGlyph[g][c] != '1')
                 continue;
-            const bool edge = r == 0 || r == 9 || c == 0 || c == 7 || glyphZero(kDroppingGlyph, r, c - 1) ||
-                              glyphZero(kDroppingGlyph, r, c + 1) || glyphZero(kDroppingGlyph, r - 1, c) ||
-                              glyphZero(kDroppingGlyph, r + 1, c);
+            const bool edge = r == 0 || r == 9 || c == 0 || c == 7 || glyphZero(kGlyph, g, c - 1) ||
+                              glyphZero(kGlyph, g, c + 1) || glyphZero(kGlyph, g - 1, c) || glyphZero(kGlyph, g + 1, c);
             if (edge)
                 opaquePx(p, 4 + c, 3 + r, 72, 43, 24);
             else
