@@ -1,5 +1,6 @@
 #include "painter/TileRecipes.h"
 
+#include "painter/GlyphTable.h"
 #include "painter/IconPainters.h"
 
 #include <cmath>
@@ -11,13 +12,6 @@ namespace tevak2 {
 
 namespace {
 
-// Glyph rows, "1" ink: the dropping (rows 0 to 9), then the seashell (rows 10 to 18).
-constexpr const char* kGlyph[19] = {"01111110",    "11111110",    "11111110",    "11111100",    "01111100",
-                                    "01111000",    "00111000",    "00110000",    "00110000",    "00010000",
-                                    "00011111000", "00111111100", "01111111110", "11111111111", "11111111111",
-                                    "01111111110", "00111111100", "00011111000", "00001110000"};
-constexpr int kDroppingRow = 0;
-constexpr int kSeashellRow = 10;
 constexpr int kSeashellRidges[5] = {4, 6, 8, 10, 12};
 
 void paintSixSpokeStar(Painter& p, int length, int r, int g, int b, int a, int cr, int cg, int cb)
@@ -86,7 +80,7 @@ void paintSeashell(Painter& p)
 {
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 11; ++c) {
-            const char* row = kGlyph[kSeashellRow + r];
+            const char* row = kGlyph[kGlyphSeashell + r];
             if (row[c] != '1')
                 continue;
             const bool edge = r == 0 || c == 0 || c == 10 || row[c - 1] == '0' || row[c + 1] == '0';
@@ -106,7 +100,7 @@ void paintDropping(Painter& p)
 {
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 8; ++c) {
-            const int g = kDroppingRow + r;
+            const int g = kGlyphDropping + r;
             if (kGlyph[g][c] != '1')
                 continue;
             const bool edge = r == 0 || r == 9 || c == 0 || c == 7 || glyphZero(kGlyph, g, c - 1) ||

@@ -1,5 +1,7 @@
 #include "painter/TileRecipes.h"
 
+#include "painter/GlyphTable.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -158,12 +160,6 @@ constexpr FigureInk kGkInk962[] = {
     {'a', 72, 212, 231, 255}, {'b', 198, 250, 255, 255}, {'c', 92, 255, 48, 255}, {'d', 132, 143, 148, 255},
     {'e', 118, 239, 246, 255}, {'f', 184, 255, 114, 255}, {'g', 128, 255, 72, 255}, {'h', 58, 66, 70, 255},
     {'i', 92, 102, 106, 255},
-};
-
-constexpr const char* kHornedGemGlyph[13] = {
-    "0001000010000", "0011000011000", "0011100111000", "0001111110000", "0000111100000",
-    "0001111110000", "0011111111000", "0111111111100", "0111111111100", "0011111111000",
-    "0001111110000", "0000111100000", "0000011000000",
 };
 
 struct TetrominoPiece {
@@ -346,7 +342,7 @@ void paintHornedGem(Painter& p)
     p.clear();
     for (int r = 0; r < 13; ++r)
         for (int c = 0; c < 13; ++c)
-            if (kHornedGemGlyph[r][c] == '1')
+            if (kGlyph[kGlyphHornedGem + r][c] == '1')
                 p.px(c + 2, r + 1, 48, 166, 246, 245);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {

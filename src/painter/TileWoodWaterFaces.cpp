@@ -1,5 +1,7 @@
 #include "painter/TileRecipes.h"
 
+#include "painter/GlyphTable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -8,13 +10,8 @@ namespace tevak2 {
 
 namespace {
 
-// Glyph rows of the word on the slogan faces, "1" ink, in drawing order.
-constexpr const char* kSloganGlyphs[4][5] = {
-    {"101", "111", "111", "101", "101"},
-    {"010", "101", "111", "101", "101"},
-    {"011", "100", "101", "101", "011"},
-    {"010", "101", "111", "101", "101"},
-};
+// First glyph rows of the word on the slogan faces, in drawing order.
+constexpr int kSloganGlyphs[4] = {kGlyphM, kGlyphA, kGlyphG, kGlyphA};
 
 float woodWaterSq(float v)
 {
@@ -153,7 +150,7 @@ void paintRedcapSide(Painter& p, int tile)
     for (int i = 0; i < 4; ++i)
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 3; ++c) {
-                if (kSloganGlyphs[i][r][c] != '1')
+                if (kGlyph[kSloganGlyphs[i] + r][c] != '1')
                     continue;
                 const int x = 4 * i + 1 + c, y = t0 + r;
                 opaquePx(p, x, y + 1, 132, 12, 22);

@@ -1,6 +1,7 @@
 #include "painter/ThemedPainters.h"
 
 #include "block/ZodazedFlow.h"
+#include "painter/GlyphTable.h"
 #include "painter/Painter.h"
 #include "painter/TileRecipes.h"
 
@@ -28,11 +29,6 @@ constexpr const char* kCompassLetters[4] = {
     "0111110000011100000111110",
     "1000110001101011010101010",
     "1111110000111101000011111",
-};
-// The digit four of the block tile painter's glyph table.
-constexpr const char* kNumeralFourRows[10] = {
-    "....##....", "...###....", "..####....", ".##.##....", "##..##....",
-    "#########.", "#########.", "....##....", "....##....", "....##....",
 };
 
 enum class ZodazedFlowDir { Down, Up, North, South, West, East };
@@ -303,7 +299,7 @@ void paintZodazedNumeralSol(Painter& p)
     p.clear();
     for (int gy = 0; gy < 10; ++gy) {
         for (int gx = 0; gx < 10; ++gx) {
-            if (kNumeralFourRows[gy][gx] != '#')
+            if (kGlyph[kGlyphFour + gy][gx] != '#')
                 continue;
             p.px(gx + 4, gy + 4, 26, 67, 137, 255);
             p.px(gx + 3, gy + 3, 94, 202, 255, 255);
