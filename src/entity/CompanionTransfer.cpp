@@ -113,7 +113,7 @@ std::vector<std::pair<uint32_t, uint32_t>> EntityManager::transferCompanionsTo(E
         fresh.pathIndex = 0;
         fresh.repathTimer = 0.0f;
         fresh.stuckTime = 0.0f;
-        fresh.surfaceUp = glm::vec3(0.0f, 1.0f, 0.0f);
+        fresh.stickyUp = glm::vec3(0.0f, 1.0f, 0.0f);
         fresh.vehicleNetId = 0;
         fresh.ridden = ownerPlayer == 0 && copySource.ridden;
         moved.emplace_back(copySource.netId, newId);

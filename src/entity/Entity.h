@@ -94,7 +94,7 @@ struct Entity {
     bool summonedMinions = false;
     bool specialUsed = false;
     bool stickyTosko = false;
-    glm::vec3 surfaceUp{0.0f, 1.0f, 0.0f};
+    glm::vec3 stickyUp{0.0f, 1.0f, 0.0f};
     std::vector<glm::ivec3> path; // waypoint feet cells, steered to at their centres
     uint64_t pathIndex = 0;
     float repathTimer = 0.0f;

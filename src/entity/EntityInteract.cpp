@@ -300,7 +300,7 @@ int EntityManager::interactTrade(int index, Player& player, Inventory& inv, cons
             return 1;
         }
         e.stickyTosko = true;
-        e.surfaceUp = glm::vec3(0.0f, 1.0f, 0.0f);
+        e.stickyUp = glm::vec3(0.0f, 1.0f, 0.0f);
         useUpHeld(inv, player);
         pickupSound();
         loveBurst(e.pos + glm::vec3(0.0f, e.size.y, 0.0f), 6);

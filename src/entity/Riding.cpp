@@ -35,8 +35,8 @@ bool isMountType(EntityType t)
 
 glm::vec3 surfaceUpOf(const Entity& mount)
 {
-    if (mount.stickyTosko && glm::length(mount.surfaceUp) > 0.0f)
-        return glm::normalize(mount.surfaceUp);
+    if (mount.stickyTosko && glm::length(mount.stickyUp) > 0.0f)
+        return glm::normalize(mount.stickyUp);
     return {0.0f, 1.0f, 0.0f};
 }
 
@@ -258,7 +258,7 @@ void stepRiddenToskoPhysics(EntityManager& mobs, Entity& mount, float dt)
         return;
     }
 
-    glm::vec3 up = glm::length(mount.surfaceUp) > 0.5f ? glm::normalize(mount.surfaceUp) : glm::vec3(0, 1, 0);
+    glm::vec3 up = glm::length(mount.stickyUp) > 0.5f ? glm::normalize(mount.stickyUp) : glm::vec3(0, 1, 0);
     float normal = glm::dot(mount.vel, up);
     glm::vec3 tangent = mount.vel - up * normal;
     const glm::vec3 wishTangent = mount.wishDir - up * glm::dot(mount.wishDir, up);
@@ -309,7 +309,7 @@ void stepRiddenToskoPhysics(EntityManager& mobs, Entity& mount, float dt)
         }
         mount.onGround = false;
     }
-    mount.surfaceUp = up;
+    mount.stickyUp = up;
     const glm::vec3 tangential = mount.vel - up * glm::dot(mount.vel, up);
     mount.walkPhase += glm::length(tangential) * dt * 4.6f;
 }

@@ -32,7 +32,7 @@ glm::mat4 yawFrame(const glm::vec3& pos, float yawDeg)
 // A tosko cube stuck to a wall or ceiling turns about its centre onto its up vector.
 glm::mat4 stickyFrame(const Entity& e)
 {
-    const glm::vec3 n = glm::normalize(glm::length(e.surfaceUp) > 1e-6f ? e.surfaceUp : kPassUp);
+    const glm::vec3 n = glm::normalize(glm::length(e.stickyUp) > 1e-6f ? e.stickyUp : kPassUp);
     const glm::vec3 axis = glm::cross(kPassUp, n);
     glm::mat4 u(1.0f);
     if (glm::length(axis) > 0.001f)

@@ -49,7 +49,7 @@ Entity& mountToskoRide(ToskoRideScene& s, const glm::vec3& at, bool sticky)
     cube.onGround = true;
     if (sticky) {
         cube.stickyTosko = true;
-        cube.surfaceUp = {0.0f, 1.0f, 0.0f};
+        cube.stickyUp = {0.0f, 1.0f, 0.0f};
     }
     s.player->riding = true;
     return cube;
@@ -191,7 +191,7 @@ void testStickyToskoSurfaces()
     float wallStartY = 0.0f;
     {
         const Entity& tosko = rideMob(s);
-        CHECK(tosko.surfaceUp.x < -0.9f);
+        CHECK(tosko.stickyUp.x < -0.9f);
         CHECK(p.camera.worldUp.x < -0.9f);
         wallStartY = tosko.pos.y;
     }
@@ -200,7 +200,7 @@ void testStickyToskoSurfaces()
     {
         const Entity& tosko = rideMob(s);
         CHECK(tosko.pos.y > wallStartY + 3.0f);
-        CHECK(tosko.surfaceUp.y < -0.9f);
+        CHECK(tosko.stickyUp.y < -0.9f);
         CHECK(p.camera.worldUp.y < -0.9f);
     }
     p.sneaking = true;
@@ -223,14 +223,14 @@ void testToskoEdgeWrap()
         bool wrapped = false;
         for (int j = 0; j < 60 && !wrapped; ++j) {
             rideStep(s, 0.05f, 0.05 * j, false, {4.4f, 0.0f, 0.0f});
-            wrapped = rideMob(s).surfaceUp.x > 0.9f;
+            wrapped = rideMob(s).stickyUp.x > 0.9f;
         }
         CHECK(wrapped);
         for (int k = 0; k < 40; ++k)
             rideStep(s, 0.05f, 10.0 + 0.05 * k, false, glm::vec3(0.0f));
         {
             const Entity& tosko = rideMob(s);
-            CHECK(tosko.surfaceUp.x > 0.9f);
+            CHECK(tosko.stickyUp.x > 0.9f);
             CHECK(tosko.onGround);
             CHECK(tosko.pos.y < 64.9f);
             CHECK(tosko.pos.x > 5.0f);
@@ -238,7 +238,7 @@ void testToskoEdgeWrap()
         bool mantled = false;
         for (int k = 0; k < 90 && !mantled; ++k) {
             rideStep(s, 0.05f, 20.0 + 0.05 * k, false, {0.0f, 4.4f, 0.0f});
-            mantled = rideMob(s).surfaceUp.y > 0.9f && rideMob(s).onGround;
+            mantled = rideMob(s).stickyUp.y > 0.9f && rideMob(s).onGround;
         }
         CHECK(mantled);
         const Entity& tosko = rideMob(s);
@@ -251,7 +251,7 @@ void testToskoEdgeWrap()
         for (int i = 0; i < 6; ++i)
             rideStep(s, 0.05f, 0.05 * i, false, glm::vec3(0.0f));
         const Entity& hopper = rideMob(s);
-        CHECK(hopper.surfaceUp.y > 0.9f);
+        CHECK(hopper.stickyUp.y > 0.9f);
     }
 }
 

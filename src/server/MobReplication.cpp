@@ -60,7 +60,7 @@ net::MobState mobStateOf(const Entity& e, DimId dim)
     flags |= e.burnTime > 0.0f ? 2 : 0;
     flags |= e.debris ? 4 : 0;
     if (e.stickyTosko)
-        flags |= static_cast<uint8_t>(8 | surfaceCode(e.surfaceUp) << 4);
+        flags |= static_cast<uint8_t>(8 | surfaceCode(e.stickyUp) << 4);
     flags |= e.grandparent ? 128 : 0; // grandparents swing their limbs less
     m.flags = flags;
     m.pos = e.pos;
@@ -131,7 +131,7 @@ Entity entityOfMobState(const net::MobState& m)
     e.burnTime = (m.flags & 2) != 0 ? 1.0f : 0.0f;
     e.debris = m.stormDebris();
     e.stickyTosko = (m.flags & 8) != 0;
-    e.surfaceUp = surfaceNormalFromCode(static_cast<uint8_t>(m.flags >> 4));
+    e.stickyUp = surfaceNormalFromCode(static_cast<uint8_t>(m.flags >> 4));
     e.grandparent = (m.flags & 128) != 0;
     e.tamed = (m.companionFlags & 1) != 0;
     e.leashed = (m.companionFlags & 2) != 0;

@@ -350,7 +350,7 @@ TEST(BrainSituationsRecord, EachMountRiddenOverTheCourseAndLetDownBetweenWalls)
         mount->ridden = true;
         mount->variant = mt.variant;
         mount->stickyTosko = mt.sticky;
-        mount->surfaceUp = mt.sticky ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(0.0f);
+        mount->stickyUp = mt.sticky ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(0.0f);
         mount->onGround = true;
         Player& rider = s.player;
         rider.mode = GameMode::Survival;
@@ -371,8 +371,8 @@ TEST(BrainSituationsRecord, EachMountRiddenOverTheCourseAndLetDownBetweenWalls)
                     << "," << situationRound(mount->pos.z) << " v " << situationRound(mount->vel.x) << ","
                     << situationRound(mount->vel.y) << "," << situationRound(mount->vel.z) << " yaw "
                     << std::lround(mount->yaw) << " spring " << situationRound(mount->springBoost) << " up "
-                    << situationRound(mount->surfaceUp.x) << "," << situationRound(mount->surfaceUp.y) << ","
-                    << situationRound(mount->surfaceUp.z) << (mount->onGround ? " ground" : "") << " rider "
+                    << situationRound(mount->stickyUp.x) << "," << situationRound(mount->stickyUp.y) << ","
+                    << situationRound(mount->stickyUp.z) << (mount->onGround ? " ground" : "") << " rider "
                     << situationRound(rider.pos.x) << "," << situationRound(rider.pos.y) << ","
                     << situationRound(rider.pos.z) << "\n";
         }

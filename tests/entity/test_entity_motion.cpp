@@ -550,11 +550,11 @@ TEST_F(RidingTest, StickyCubesClimbOntoWalls)
     EntityManager m(world, 24, DimId::Overworld);
     Entity& c = cube(m, {2.5f, 65.0f, 0.5f});
     c.stickyTosko = true;
-    for (int i = 0; i < 40 && c.surfaceUp.x > -0.5f; ++i) {
+    for (int i = 0; i < 40 && c.stickyUp.x > -0.5f; ++i) {
         c.wishDir = glm::vec3(4.0f, 0.0f, 0.0f);
         stepRiddenToskoPhysics(m, c, 0.05f);
     }
-    EXPECT_EQ(c.surfaceUp, glm::vec3(-1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(c.stickyUp, glm::vec3(-1.0f, 0.0f, 0.0f));
 }
 
 } // namespace

@@ -432,7 +432,7 @@ TEST(KindsHandsRecord, CompanionsFollowingThroughEachKindOfArrival)
                     e.vel = {1.0f, 2.0f, 3.0f};
                     e.wishDir = {1.0f, 0.0f, 0.0f};
                     e.vehicleNetId = 9;
-                    e.surfaceUp = {1.0f, 0.0f, 0.0f};
+                    e.stickyUp = {1.0f, 0.0f, 0.0f};
                     e.health = 3.5f;
                     if (c.how == 4)
                         ride = e.netId;
@@ -451,7 +451,7 @@ TEST(KindsHandsRecord, CompanionsFollowingThroughEachKindOfArrival)
                     out << "  there ";
                     writeBody(out, e);
                     out << " home " << handRound(e.homePos.x) << "," << handRound(e.homePos.z) << " wish "
-                        << handRound(e.wishDir.x) << " ride " << e.vehicleNetId << " up " << handRound(e.surfaceUp.x)
+                        << handRound(e.wishDir.x) << " ride " << e.vehicleNetId << " up " << handRound(e.stickyUp.x)
                         << (e.onGround ? " ground" : "") << "\n";
                 }
             }

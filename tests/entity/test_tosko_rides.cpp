@@ -57,7 +57,7 @@ TEST(ToskoRides, AStickyCubeKeepsNoSpeedIntoTheFaceItHolds)
         Entity& cube = s.manager->spawn(EntityType::ToskoCube, {0.5f, 61.0f, 0.5f});
         cube.tamed = cube.ridden = cube.onGround = cube.stickyTosko = true;
         s.player->riding = true;
-        cube.surfaceUp = row.up;
+        cube.stickyUp = row.up;
         const float gap = 0.04f;
         const glm::vec3 half = cube.size * 0.5f;
         if (row.up.y > 0.5f)
@@ -73,7 +73,7 @@ TEST(ToskoRides, AStickyCubeKeepsNoSpeedIntoTheFaceItHolds)
         stepRiddenToskoPhysics(*s.manager, cube, 0.01f);
         EXPECT_TRUE(cube.onGround) << row.what;
         EXPECT_GE(glm::dot(cube.vel, row.up), -1e-4f) << row.what;
-        EXPECT_GT(glm::dot(cube.surfaceUp, row.up), 0.99f) << row.what;
+        EXPECT_GT(glm::dot(cube.stickyUp, row.up), 0.99f) << row.what;
     }
 }
 

@@ -244,7 +244,7 @@ TEST(EveryStateDraws, StuckCubesHeldDislocatorsAndItemsWithoutTheirPixelsRecord)
     for (const glm::vec3& up : ups) {
         Entity cube = mobAt(static_cast<int>(EntityType::ToskoCube), 0, 31);
         cube.stickyTosko = true;
-        cube.surfaceUp = up;
+        cube.stickyUp = up;
         out << "stuck " << q(up.x) << "," << q(up.y) << "," << q(up.z) << " " << rig.draw(cube) << "\n";
     }
     rig.device.enc.coarse = true;

@@ -103,7 +103,7 @@ TEST(MobLooks, OnlyAStuckToskoCubeStandsOnItsWall)
         e.pos = {0.5f, 64.0f, 0.5f};
         e.size = glm::vec3(0.8f);
         e.stickyTosko = stuck;
-        e.surfaceUp = {1.0f, 0.0f, 0.0f};
+        e.stickyUp = {1.0f, 0.0f, 0.0f};
         device.encoder.clear();
         std::vector<Entity> list{e};
         renderer.render(list, glm::mat4(1.0f), world, 1.0f, 1.0, atlas, DynamicLightSet{}, true, e.pos, 0, nullptr);

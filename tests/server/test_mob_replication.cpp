@@ -104,7 +104,7 @@ TEST(MobReplication, SnapshotLeavesOutPropsExplosivesAndTheDead)
     tame.tamed = true;
     tame.leashed = true;
     tame.stickyTosko = true;
-    tame.surfaceUp = glm::vec3(0.0f, 0.0f, -1.0f);
+    tame.stickyUp = glm::vec3(0.0f, 0.0f, -1.0f);
     tame.familyId = 0;
     const auto out = collectReplicatedMobs(d, DimId::Inferno, {glm::vec3(0.0f, 64.0f, 0.0f)});
     ASSERT_EQ(out.size(), 2u);
@@ -254,9 +254,9 @@ TEST(MobReplication, EveryMarkOfAMobReachesTheGuestsMirror)
         {"clinging to a -z face",
          [](Entity& e) {
              e.stickyTosko = true;
-             e.surfaceUp = glm::vec3(0.0f, 0.0f, -1.0f);
+             e.stickyUp = glm::vec3(0.0f, 0.0f, -1.0f);
          },
-         [](const Entity& e) { return e.stickyTosko && e.surfaceUp == glm::vec3(0.0f, 0.0f, -1.0f); }},
+         [](const Entity& e) { return e.stickyTosko && e.stickyUp == glm::vec3(0.0f, 0.0f, -1.0f); }},
         {"a grandparent", [](Entity& e) { e.grandparent = true; }, [](const Entity& e) { return e.grandparent; }},
         {"tamed", [](Entity& e) { e.tamed = true; }, [](const Entity& e) { return e.tamed; }},
         {"leashed", [](Entity& e) { e.leashed = true; }, [](const Entity& e) { return e.leashed; }},

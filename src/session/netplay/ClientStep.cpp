@@ -1304,7 +1304,7 @@ void followHostMobs(NetplayRefs& s, net::Client& c)
     }
     if (mount != nullptr) {
         s.world.player.pos = mount->pos + glm::vec3(0.0f, mount->size.y + 0.01f, 0.0f);
-        s.world.player.camera.easeWorldUp(mount->stickyTosko ? mount->surfaceUp : glm::vec3(0.0f, 1.0f, 0.0f), dt,
+        s.world.player.camera.easeWorldUp(mount->stickyTosko ? mount->stickyUp : glm::vec3(0.0f, 1.0f, 0.0f), dt,
                                     kMountUpRate);
         cs.rideSeen = s.world.now;
     } else if (cs.ridden != 0 && s.world.now - cs.rideSeen > kStaleSamples) {

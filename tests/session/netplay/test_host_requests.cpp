@@ -1754,7 +1754,7 @@ TEST(ClientStepInbox, HostMobsBecomeLocalStandIns)
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].netId, 1u);
     EXPECT_TRUE(out[0].alive);
-    EXPECT_EQ(out[1].surfaceUp, glm::vec3(-1, 0, 0));
+    EXPECT_EQ(out[1].stickyUp, glm::vec3(-1, 0, 0));
     EXPECT_EQ(cs.ridden, 5u) << "the host marked this player as its rider";
     EXPECT_EQ(vehicleResultLine(net::VehicleResult{1, 2, true, 1, true}), "[BUS] The host placed your DovUrezivi Bus.");
     EXPECT_EQ(vehicleResultLine(net::VehicleResult{1, 0, false, 1, false}), "[VEHICLE] The host rejected that request.");
