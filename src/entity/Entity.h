@@ -57,7 +57,7 @@ struct Entity {
     uint32_t effectTint = 0;     // 0xRRGGBBAA shown without effects; alpha 0 = none
     float thunderFlash = 0.0f;
     float thunderTimer = 2.0f;
-    float fuseTime = -1.0f;      // below 0: not lit
+    float fuse = -1.0f;      // below 0: not lit
     float walkPhase = 0.0f;
     float softbodySquash = 0.0f;
     float wobble = 0.0f;         // a soft ball's wobble energy, raised by a knock from a hard ball

@@ -157,7 +157,7 @@ void EntityManager::stepEntity(int index, StepContext& ctx)
         e.health = mobDef(e.type).maxHealth;
         e.burnTime = e.burnTick = e.hurtTime = e.alert = e.thunderFlash = 0.0f;
         e.angry = false;
-        e.fuseTime = -1.0f;
+        e.fuse = -1.0f;
         for (ActiveEffect& fx : e.effects)
             fx.timeLeft -= dt;
         dropExpiredEffects(e);

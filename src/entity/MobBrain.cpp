@@ -221,7 +221,7 @@ bool EntityManager::fleeFromPlayer(Entity& e, const BrainFrame& f, float dt)
         return false;
     e.alert = 0.0f;
     e.angry = false;
-    e.fuseTime = -1.0f;
+    e.fuse = -1.0f;
     const float speed = mobDef(e.type).moveSpeed;
     if (f.flatDist >= 18.0f) {
         idleLikeKind(e, dt, IdleParams{2.0f, 3.0f, 0.5f, 0.4f, 0.5f, 0.5f, 2.0f, 5.0f});
@@ -253,7 +253,7 @@ bool EntityManager::stepCalmHunter(Entity& e, float dt)
     if (dim_ != DimId::Poop || !isCalmScatlingHunter(e.type) || (e.angry && e.alert > 0.0f))
         return false;
     e.angry = false;
-    e.fuseTime = -1.0f;
+    e.fuse = -1.0f;
     idleLikeKind(e, dt, IdleParams{2.0f, 3.0f, 0.55f, 0.4f, 0.45f, 0.5f, 2.0f, 5.0f});
     return true;
 }

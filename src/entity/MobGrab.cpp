@@ -39,7 +39,7 @@ bool EntityManager::grabMob(int index)
     e.path.clear();
     e.pathIndex = 0;
     e.leashed = false;
-    e.fuseTime = -1.0f; // a lit blastling is defused
+    e.fuse = -1.0f; // a lit blastling is defused
     return true;
 }
 

@@ -81,8 +81,8 @@ void stepBlastling(EntityManager& mobs, Entity& e, Player& player, float dt, boo
     float d = 9999.0f;
     if (!mobs.findBlastlingTarget(e, player, playerTargetable, target, d)) {
         e.wishDir = glm::vec3(0.0f);
-        if (e.fuseTime > 0.0f)
-            e.fuseTime = -1.0f;
+        if (e.fuse > 0.0f)
+            e.fuse = -1.0f;
         return;
     }
     e.focusPos = target;
@@ -90,19 +90,19 @@ void stepBlastling(EntityManager& mobs, Entity& e, Player& player, float dt, boo
     e.wishDir = mobs.pathFollowWish(e, target, mobDef(e.type).moveSpeed, dt, 0.0f);
     if (horizontalDistance(target, e.pos) > 0.01f)
         e.yaw = yawOf(target.x - e.pos.x, target.z - e.pos.z);
-    const bool lit = e.fuseTime > 0.0f;
+    const bool lit = e.fuse > 0.0f;
     if (d < 2.7f && !lit) {
-        e.fuseTime = 1.4f;
+        e.fuse = 1.4f;
         if (mobs.onMobSound)
             mobs.onMobSound(MobSound::FuseHiss, K::Blastling, e.pos);
     } else if (d > 5.2f && lit) {
-        e.fuseTime = -1.0f;
+        e.fuse = -1.0f;
         return;
     }
-    if (e.fuseTime <= 0.0f)
+    if (e.fuse <= 0.0f)
         return;
-    e.fuseTime -= dt;
-    if (e.fuseTime > 0.0f)
+    e.fuse -= dt;
+    if (e.fuse > 0.0f)
         return;
     const glm::vec3 c = e.pos + glm::vec3(0.0f, 0.5f * e.size.y, 0.0f);
     mobs.explode(c, 3.6f);

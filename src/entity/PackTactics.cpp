@@ -250,7 +250,7 @@ bool EntityManager::tryCoordinateBlastlingSiege(Entity& skeleton, Player& player
         const float toPlayer = horizontalDistance(b.pos, player.pos);
         if (toSkeleton > 38.0f && toPlayer >= 38.0f)
             continue;
-        const float score = toSkeleton + 0.35f * toPlayer + (b.fuseTime >= 0.0f ? 8.0f : 0.0f);
+        const float score = toSkeleton + 0.35f * toPlayer + (b.fuse >= 0.0f ? 8.0f : 0.0f);
         if (blastling == nullptr || score < bestBlast) {
             blastling = &b;
             bestBlast = score;

@@ -295,7 +295,7 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
     const bool buffalo = def.drawing.motion == MobMotion::Charger;
     const bool fire = e.burnTime > 0.0f && std::fmod(10.0f * T + static_cast<float>(e.netId), 2.0f) > 0.7f;
     const bool hurt = ((looks & MobLookFlag::FuseFlash) != 0 && std::fmod(8.0f * T, 2.0f) > 1.0f &&
-                       e.fuseTime >= 0.0f) ||
+                       e.fuse >= 0.0f) ||
                       e.hurtTime > 0.0f;
     const bool flash = fire || hurt;
     const bool flaps = (looks & MobLookFlag::Flaps) != 0;

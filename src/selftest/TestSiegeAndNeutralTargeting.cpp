@@ -89,7 +89,7 @@ void testSkeletonBlastlingSiege()
         const Entity* held = siegeLastOfKind(em, EntityType::Zombie);
         const Entity* blastling = siegeLastOfKind(em, EntityType::Blastling);
         const bool zombieHeld = held && held->packPlanTimer > 0.0f && glm::length(held->wishDir) < 0.01f;
-        const bool blastlingFusing = blastling && blastling->fuseTime > 0.0f;
+        const bool blastlingFusing = blastling && blastling->fuse > 0.0f;
         CHECK(zombieHeld);
         CHECK(blastlingFusing);
     }

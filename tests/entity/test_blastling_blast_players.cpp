@@ -73,7 +73,7 @@ std::map<int, Harm> blastOf(const BlastRow& row)
         anchors.push_back(a);
     }
     Entity& blastling = m.spawn(EntityType::Blastling, {0.5f, 65.0f, 0.5f});
-    blastling.fuseTime = 0.01f;
+    blastling.fuse = 0.01f;
     const uint32_t id = blastling.netId;
     const bool targetable = row.hostMode == GameMode::Survival;
     m.update(player, inventory, 0.05f, 1.0, true, targetable, false, anchors, 0.8f);

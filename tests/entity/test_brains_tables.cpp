@@ -567,13 +567,13 @@ TEST(BrainTablesRecord, EveryKindGrabbedCarriedAndThrown)
         Entity& e = m.mutableEntities()[1];
         e.path.push_back({1, 64, 1});
         e.leashed = true;
-        e.fuseTime = 1.0f;
+        e.fuse = 1.0f;
         e.alert = 2.0f;
         e.vel = {1.0f, 0.0f, 0.0f};
         out << k << " grab " << m.grabMob(1) << m.grabMob(1);
         out << " carry " << m.carryMobByNetId(id, {2.0f, 66.0f, 2.0f}, 45.0f) << " at " << brainVec(e.pos) << " yaw "
             << brainFixed(e.yaw) << " path " << e.path.size() << " leash " << e.leashed << " fuse "
-            << brainFixed(e.fuseTime);
+            << brainFixed(e.fuse);
         const glm::vec3 throwVel = k % 2 ? glm::vec3(0.0f, 1.0f, -5.9f) : glm::vec3(4.0f, 3.0f, 4.0f);
         out << " throw " << m.releaseMobByNetId(id, throwVel) << m.releaseMobByNetId(id, throwVel) << " vel "
             << brainVec(e.vel) << " yaw " << brainFixed(e.yaw) << " impact " << brainFixed(e.thrownTime)

@@ -38,7 +38,7 @@ TEST(EntityRecord, DefaultsAreThoseOfAFreshLiveCow)
     EXPECT_EQ(e.pos, glm::vec3(0.0f));
     EXPECT_EQ(e.health, 10.0f);
     EXPECT_EQ(e.size, glm::vec3(0.6f, 1.2f, 0.6f));
-    EXPECT_EQ(e.fuseTime, -1.0f);
+    EXPECT_EQ(e.fuse, -1.0f);
     EXPECT_EQ(e.thunderTimer, 2.0f);
     EXPECT_EQ(e.ambientTimer, 3.0f);
     EXPECT_EQ(e.strollSpeed, 1.0f);

@@ -81,15 +81,15 @@ TEST_F(KindBehaviourTest, BlastlingFuseBurnsOnBetweenTheBandsAndHissesOnce)
     m.onMobSound = [&hisses](MobSound s, EntityType, const glm::vec3&) { hisses += s == MobSound::FuseHiss ? 1 : 0; };
     Entity& b = put(m, K::Blastling, {3.0f, 65.0f, 0.5f});
     think(m, b, true, true, 0.1f);
-    ASSERT_GT(b.fuseTime, 0.0f) << "lit at 2.5 blocks";
+    ASSERT_GT(b.fuse, 0.0f) << "lit at 2.5 blocks";
     b.pos.x = 4.5f; // 4 blocks: keeps burning
     think(m, b, true, true, 0.1f);
-    EXPECT_GT(b.fuseTime, 0.0f);
-    EXPECT_NEAR(b.fuseTime, 1.2f, 1e-4f);
+    EXPECT_GT(b.fuse, 0.0f);
+    EXPECT_NEAR(b.fuse, 1.2f, 1e-4f);
     EXPECT_EQ(hisses, 1);
     b.pos.x = 5.8f; // 5.3 blocks: out
     think(m, b, true, true, 0.1f);
-    EXPECT_LT(b.fuseTime, 0.0f);
+    EXPECT_LT(b.fuse, 0.0f);
 }
 
 TEST_F(KindBehaviourTest, HoppersHopOnlyFromTheGround)

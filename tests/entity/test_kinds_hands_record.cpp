@@ -612,7 +612,7 @@ TEST(KindsHandsRecord, EveryKindMadeBornPressedAndEveryBlockStoodOn)
         out << " shot " << handRound(e.shootCd) << " phase " << handRound(e.animPhase) << "," << handRound(e.idlePhase)
             << " family " << e.familyId << " traits " << traitsText(e.traits) << " manure " << handRound(e.manureTimer)
             << " home " << handRound(e.homePos.x) << " radius " << handRound(e.homeRadius) << " armour "
-            << m.mobArmorPoints(e) << " fuse " << handRound(e.fuseTime) << "\n";
+            << m.mobArmorPoints(e) << " fuse " << handRound(e.fuse) << "\n";
         if (i == count)
             break;
         Entity& a = m.spawn(t, {0.5f, 64.0f, 0.5f});

@@ -269,7 +269,7 @@ TEST(KindsProbesRecord, EveryBlockInABlastsReachAndTheLooseThingsThrownOut)
     for (const Entity& e : m.entities())
         out << " " << int(e.type) << " at " << vecText(e.pos) << " v " << vecText(e.vel) << " size "
             << vecText(e.size) << " item " << e.itemId << "x" << e.itemCount << " xp " << e.xpValue << " fuse "
-            << probeRound(e.fuseTime) << " life " << probeRound(e.lifetime) << " debris " << e.debris << " "
+            << probeRound(e.fuse) << " life " << probeRound(e.lifetime) << " debris " << e.debris << " "
             << probeRound(e.debrisLife) << " thrown " << e.thrownBlock << " owner " << int(e.ownerPlayer)
             << " delay " << probeRound(e.pickupDelay) << "\n";
     testsupport::expectMatchesRecord("kinds_blast_blocks", out.str());

@@ -593,7 +593,7 @@ TEST(TracedDraws, LooseThingsCrowdsPoolsBlobsAndDecalsRecord)
         for (int k = 0; k < 4; ++k) {
             Entity e = mobAt(static_cast<EntityType>(t), static_cast<uint8_t>(k), 40);
             e.vel = glm::vec3(3.0f - k, 1.5f * k - 2.0f, 0.5f * k);
-            e.fuseTime = k == 0 ? -1.0f : 0.35f * k;
+            e.fuse = k == 0 ? -1.0f : 0.35f * k;
             e.itemId = static_cast<uint16_t>(k == 3 ? 46 : 200 + 150 * k);
             e.age = 0.3f * k;
             out << "loose " << t << " " << k << " " << rig.walk(e) << "\n";

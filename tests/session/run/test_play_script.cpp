@@ -1344,7 +1344,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
                     if (const Entity* e = d->entities->entityByNetId(id))
                         std::fprintf(stderr, "  %u type %d alive %d (%.1f,%.1f,%.1f) alert %.1f fuse %.2f\n", id,
                                      static_cast<int>(e->type), e->alive ? 1 : 0, e->pos.x, e->pos.y, e->pos.z,
-                                     e->alert, e->fuseTime);
+                                     e->alert, e->fuse);
             }
             const Entity* b = d->entities->entityByNetId(ns.blastling);
             if (b != nullptr && b->alive) {
