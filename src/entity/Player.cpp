@@ -72,7 +72,7 @@ void Player::addEffect(EffectType type, float seconds, int32_t amplifier)
 
 void Player::startFoxfire(float seconds)
 {
-    foxfireKills = 0;
+    foxfireBonus = 0;
     for (ActiveEffect& e : effects) {
         if (e.type == EffectType::Foxfire) {
             e.timeLeft = seconds;
@@ -99,14 +99,14 @@ bool Player::creditFoxfireKill()
 {
     if (!hasEffect(EffectType::Foxfire))
         return false;
-    const int32_t before = foxfireKills;
-    ++foxfireKills;
+    const int32_t before = foxfireBonus;
+    ++foxfireBonus;
     return before >= 3;
 }
 
 float Player::foxfireDamageBonus() const
 {
-    return hasEffect(EffectType::Foxfire) ? 2.0f * static_cast<float>(foxfireKills) : 0.0f;
+    return hasEffect(EffectType::Foxfire) ? 2.0f * static_cast<float>(foxfireBonus) : 0.0f;
 }
 
 void Player::clearEffects()
@@ -119,7 +119,7 @@ void Player::clearEffects()
         if (health <= 0.0f)
             health = maxHealth;
     }
-    foxfireKills = 0;
+    foxfireBonus = 0;
     stunTime = 0.0f;
     shockTimer = 2.0f;
     moonCurseBlend = 0.0f;

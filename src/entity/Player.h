@@ -235,7 +235,7 @@ struct Player {
     bool rageHold = false;
     uint8_t airJumps = 0;
     bool taillessJumpActive = false;
-    int32_t foxfireKills = 0; // kills during this Foxfire; each hit adds twice this
+    int32_t foxfireBonus = 0; // kills during this Foxfire; each hit adds twice this
     float driftTime = 0.0f;
     int32_t solLives = 4;
     int32_t solKills = 0;

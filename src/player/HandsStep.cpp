@@ -233,7 +233,7 @@ void PlayerController::attackStep(int32_t entity)
         multiplier = item == items::FoxbladeSword && p.taillessJumpActive ? 2.0f : 1.5f;
     float bonus = 0.0f;
     if (item == items::FoxbladeSword && p.hasEffect(EffectType::Foxfire))
-        bonus = 2.0f * static_cast<float>(p.foxfireKills);
+        bonus = 2.0f * static_cast<float>(p.foxfireBonus);
     const float damage = (0.2f + 0.8f * c * c) * (def.attackDamage + bonus) * p.attackMultiplier() * multiplier *
                          weaponDamageScale(item, dimension);
     const bool sweep = c > 0.85f && def.tool == ToolType::Sword && !p.sprinting;

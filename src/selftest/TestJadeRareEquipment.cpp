@@ -143,21 +143,21 @@ void rareFoxfire()
     CHECK(foxfire->hasEffect(EffectType::Foxfire));
     CHECK(foxfire->effectAmplifier(EffectType::Foxfire) == 0);
     CHECK(!foxfire->creditFoxfireKill());
-    CHECK(foxfire->foxfireKills == 1);
+    CHECK(foxfire->foxfireBonus == 1);
     CHECK(foxfire->foxfireDamageBonus() == 2.0f);
     foxfire->effects.back().timeLeft = 2.0f;
     foxfire->refreshFoxfire();
     CHECK(std::fabs(foxfire->effects.back().timeLeft - 15.0f) < 0.001f);
-    CHECK(foxfire->foxfireKills == 1);
+    CHECK(foxfire->foxfireBonus == 1);
     CHECK(!foxfire->creditFoxfireKill());
     CHECK(!foxfire->creditFoxfireKill());
     CHECK(foxfire->creditFoxfireKill());
-    CHECK(foxfire->foxfireKills == 4);
+    CHECK(foxfire->foxfireBonus == 4);
     CHECK(foxfire->foxfireDamageBonus() == 8.0f);
     CHECK(std::fabs(foxfire->damageFromBase(10.0f) - 18.0f) < 0.001f);
     // Starting it anew forgets the kills.
     foxfire->startFoxfire(15.0f);
-    CHECK(foxfire->foxfireKills == 0);
+    CHECK(foxfire->foxfireBonus == 0);
 }
 
 void rareRelics()

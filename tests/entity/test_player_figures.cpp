@@ -131,7 +131,7 @@ TEST(PlayerFigures, EyeBodyFactorsAndLevelsRecord)
         playerFactors(out, "penalty", p);
         p.clearEffects();
         playerFactors(out, "cleared", p);
-        out << "cleared " << p.effects.size() << " " << p.foxfireKills << "\n";
+        out << "cleared " << p.effects.size() << " " << p.foxfireBonus << "\n";
     }
     testsupport::expectMatchesRecord("player_figures", out.str());
 }

@@ -291,7 +291,7 @@ TEST_F(HandsRig, TheTaillessAloneTakesTheFoxfireBonusAndItsJumpCritical)
         ASSERT_FLOAT_EQ(controller.attackCharge(), 1.0f);
         if (row.foxfire)
             player.startFoxfire(15.0f);
-        player.foxfireKills = row.bonus;
+        player.foxfireBonus = row.bonus;
         if (row.falling) {
             player.flying = true;
             player.onGround = false;

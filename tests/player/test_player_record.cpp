@@ -127,7 +127,7 @@ TEST(PlayerRecord, EffectsMergeAndScaleDamageAndSpeed)
     p.rageLevel = 2;
     EXPECT_FLOAT_EQ(p.attackMultiplier(), 1.3f * 3.3f);
     p.clearEffects();
-    EXPECT_EQ(p.foxfireKills, 0);
+    EXPECT_EQ(p.foxfireBonus, 0);
     EXPECT_FLOAT_EQ(p.damageFromBase(-4.0f), 0.0f);
 }
 

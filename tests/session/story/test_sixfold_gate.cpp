@@ -283,9 +283,9 @@ TEST(SixfoldGate, KillsOfTheHeldSwordAndTheGreatClog)
     r.s->world.inventory.slot(r.s->world.inventory.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
     handleMobKill(r.story, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 0);
     EXPECT_TRUE(r.s->world.player.hasEffect(EffectType::Foxfire)) << "a kill of the local player wakes the sword";
-    EXPECT_EQ(r.s->world.player.foxfireKills, 1);
+    EXPECT_EQ(r.s->world.player.foxfireBonus, 1);
     handleMobKill(r.story, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 3);
-    EXPECT_EQ(r.s->world.player.foxfireKills, 1) << "a remote player's kill is not the sword's";
+    EXPECT_EQ(r.s->world.player.foxfireBonus, 1) << "a remote player's kill is not the sword's";
 
     r.s->world.activeDim = DimId::Poop;
     r.s->world.level.scatlingCampaign.reputation = 990;

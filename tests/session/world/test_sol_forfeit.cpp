@@ -50,7 +50,7 @@ TEST(HeldItemEffects, TheSelectedFoxbladeCountsEachKill)
     s->world.inventory.slot(s->world.inventory.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
     applyItemUseEffects(netplay);
     EXPECT_TRUE(s->world.player.hasEffect(EffectType::Foxfire));
-    EXPECT_EQ(s->world.player.foxfireKills, 1);
+    EXPECT_EQ(s->world.player.foxfireBonus, 1);
     applyItemUseEffects(netplay);
-    EXPECT_EQ(s->world.player.foxfireKills, 2);
+    EXPECT_EQ(s->world.player.foxfireBonus, 2);
 }
