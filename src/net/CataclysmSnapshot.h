@@ -45,7 +45,7 @@ struct CataclysmEarthquakeState {
 };
 
 struct CataclysmSnapshot {
-    uint32_t sequence = 0;
+    uint32_t tick = 0; // the network tick of the message that carried it; 0 in host records
     uint32_t worldEpoch = 0;
     uint8_t sourceDimension = 0;
     glm::vec3 hostPosition{0.0f, 80.0f, 0.0f};

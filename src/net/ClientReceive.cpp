@@ -787,7 +787,7 @@ void Client::handleHostDimensionState(const uint8_t* packet, size_t length, doub
         return;
     ByteReader r(packet + 2, length - 2);
     CataclysmSnapshot s;
-    s.sequence = r.u32();
+    s.tick = r.u32();
     s.worldEpoch = r.u32();
     s.sourceDimension = r.u8();
     s.hostPosition = readVec3(r);
@@ -797,7 +797,7 @@ void Client::handleHostDimensionState(const uint8_t* packet, size_t length, doub
         (active == 0 && s.tornadoCount != 0))
         return;
     s.valid = active != 0;
-    if (cataclysmSeqSet_ && !serialNewer(s.sequence, cataclysmSeq_))
+    if (cataclysmSeqSet_ && !serialNewer(s.tick, cataclysmSeq_))
         return;
     const size_t fixed = active ? 145u + 60u * s.tornadoCount : 26u;
     if (length < fixed)
@@ -864,7 +864,7 @@ void Client::handleHostDimensionState(const uint8_t* packet, size_t length, doub
         worldChange = age > 0 || s.sourceDimension != cataclysm_.sourceDimension;
     }
     cataclysm_ = s;
-    cataclysmSeq_ = s.sequence;
+    cataclysmSeq_ = s.tick;
     cataclysmSeqSet_ = true;
     cataclysmReceivedAt_ = now;
     if (worldChange)

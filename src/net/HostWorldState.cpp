@@ -132,7 +132,7 @@ void Host::setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const 
         w.cataclysm.hostPosition = cataclysm.hostPosition;
     if (cataclysm.valid && cataclysmSnapshotValid(cataclysm)) {
         w.cataclysm = cataclysm;
-        w.cataclysm.sequence = 0;
+        w.cataclysm.tick = 0;
         w.cataclysm.worldEpoch = 0;
         w.cataclysm.sourceDimension = dim;
     }

@@ -204,10 +204,10 @@ TEST(ClientHostStateEdges, TakenWholeOrRefusedWhole)
         s.deliver({bytes});
         const CataclysmSnapshot& got = s.client.cataclysm();
         if (!row.taken) {
-            EXPECT_NE(got.sequence, sequence) << row.name;
+            EXPECT_NE(got.tick, sequence) << row.name;
             continue;
         }
-        ASSERT_EQ(got.sequence, sequence) << row.name;
+        ASSERT_EQ(got.tick, sequence) << row.name;
         EXPECT_EQ(got.tornadoCount, row.tornadoes) << row.name;
         EXPECT_EQ(s.client.vehicles.size(), row.vehicles) << row.name;
         for (uint8_t i = 0; i < got.tornadoCount; ++i)
@@ -219,9 +219,9 @@ TEST(ClientHostStateEdges, TakenWholeOrRefusedWhole)
     // A state older than the last one taken is refused; so is an older world's.
     const uint32_t last = sequence + 10;
     s.deliver({stateBytes(with(two, [last](StateFrame& f) { f.sequence = last; }))});
-    ASSERT_EQ(s.client.cataclysm().sequence, last);
+    ASSERT_EQ(s.client.cataclysm().tick, last);
     s.deliver({stateBytes(with(two, [last](StateFrame& f) { f.sequence = last - 1; }))});
-    EXPECT_EQ(s.client.cataclysm().sequence, last);
+    EXPECT_EQ(s.client.cataclysm().tick, last);
     s.deliver({stateBytes(with(two, [last](StateFrame& f) {
         f.sequence = last + 1;
         f.epoch = 2;
@@ -229,7 +229,7 @@ TEST(ClientHostStateEdges, TakenWholeOrRefusedWhole)
     EXPECT_EQ(s.client.worldEpoch(), 2u);
     s.deliver({stateBytes(with(two, [last](StateFrame& f) { f.sequence = last + 2; }))});
     EXPECT_EQ(s.client.worldEpoch(), 2u);
-    EXPECT_EQ(s.client.cataclysm().sequence, last + 1);
+    EXPECT_EQ(s.client.cataclysm().tick, last + 1);
 }
 
 } // namespace tevak2::net
