@@ -13,7 +13,7 @@ namespace {
 using B = BlockId;
 
 // Writes in world coordinates, clipped to the chunk being generated.
-struct CampusWriter {
+struct Writer {
     Chunk& chunk;
     int baseX;
     int baseZ;
@@ -54,7 +54,7 @@ struct CampusWriter {
     }
 };
 
-void flatten(const CampusWriter& w, int x0, int z0, int x1, int z1, BlockId top)
+void flatten(const Writer& w, int x0, int z0, int x1, int z1, BlockId top)
 {
     w.box(x0, 61, z0, x1, 62, z1, B::Stone);
     w.box(x0, 63, z0, x1, 63, z1, B::Dirt);
@@ -62,7 +62,7 @@ void flatten(const CampusWriter& w, int x0, int z0, int x1, int z1, BlockId top)
     w.box(x0, 65, z0, x1, 255, z1, B::Air);
 }
 
-void hut(const CampusWriter& w, int x, int z, int width, int depth)
+void hut(const Writer& w, int x, int z, int width, int depth)
 {
     const int hw = width / 2;
     const int hd = depth / 2;
@@ -74,7 +74,7 @@ void hut(const CampusWriter& w, int x, int z, int width, int depth)
     w.put(x, 68, z + hd, B::TorchLit);
 }
 
-void tower(const CampusWriter& w, int x, int z, int r, int h)
+void tower(const Writer& w, int x, int z, int r, int h)
 {
     w.box(x - r, 64, z - r, x + r, 64, z + r, B::Cobblestone);
     for (int y = 65; y <= 64 + h; ++y)
@@ -92,7 +92,7 @@ void tower(const CampusWriter& w, int x, int z, int r, int h)
     }
 }
 
-void boundaryWall(const CampusWriter& w)
+void boundaryWall(const Writer& w)
 {
     auto column = [&](int x, int z, int c) {
         w.box(x, 65, z, x, 67, z, B::Stone);
@@ -109,7 +109,7 @@ void boundaryWall(const CampusWriter& w)
     }
 }
 
-void startingShelter(const CampusWriter& w)
+void startingShelter(const Writer& w)
 {
     w.box(-7, 64, -34, 7, 64, -24, B::Planks);
     w.ring(-7, -34, 7, -24, 65, 68, B::Planks);
@@ -120,7 +120,7 @@ void startingShelter(const CampusWriter& w)
     w.put(-4, 66, -33, B::Glass);
 }
 
-void oakTree(const CampusWriter& w, int x, int z)
+void oakTree(const Writer& w, int x, int z)
 {
     w.box(x, 65, z, x, 69, z, B::WoodOak);
     for (int dx = -2; dx <= 2; ++dx)
@@ -129,7 +129,7 @@ void oakTree(const CampusWriter& w, int x, int z)
                 w.put(x + dx, 70, z + dz, B::LeavesOak);
 }
 
-void mine(const CampusWriter& w)
+void mine(const Writer& w)
 {
     w.box(30, 65, -9, 39, 71, 3, B::Stone);
     w.box(30, 65, -6, 38, 68, 0, B::Air);
@@ -140,7 +140,7 @@ void mine(const CampusWriter& w)
         w.put(30, 67, z, B::TorchLit);
 }
 
-void courseFarm(const CampusWriter& w)
+void courseFarm(const Writer& w)
 {
     w.box(-38, 64, -1, -31, 64, 18, B::Dirt);
     w.box(-36, 65, 1, -33, 65, 16, B::SweetPotatoCrop2);
@@ -149,7 +149,7 @@ void courseFarm(const CampusWriter& w)
     w.put(-34, 66, -2, B::HayBale);
 }
 
-void gate(const CampusWriter& w)
+void gate(const Writer& w)
 {
     w.box(-3, 65, 34, -3, 69, 37, B::Cobblestone);
     w.box(3, 65, 34, 3, 69, 37, B::Cobblestone);
@@ -158,7 +158,7 @@ void gate(const CampusWriter& w)
     w.box(-3, 70, 34, 3, 70, 37, B::BlockOfGold);
 }
 
-void tutorialCourse(const CampusWriter& w)
+void tutorialCourse(const Writer& w)
 {
     flatten(w, -44, -42, 44, 38, B::Grass);
     boundaryWall(w);
@@ -187,7 +187,7 @@ const char* const kCampusSign[7] = {
     "011101110", "010101010", "010101110", "010101000", "010101000", "011101110", "000000000",
 };
 
-void starAltarPlaza(const CampusWriter& w)
+void starAltarPlaza(const Writer& w)
 {
     w.box(-8, 64, 50, 8, 64, 62, B::StoneBricks);
     w.box(-4, 64, 52, 4, 64, 60, B::BlockOfLapisLazuli);
@@ -201,7 +201,7 @@ void starAltarPlaza(const CampusWriter& w)
     w.put(-3, 65, 62, B::BlockOfLapisLazuli);
 }
 
-void districtApproach(const CampusWriter& w)
+void districtApproach(const Writer& w)
 {
     w.box(-2, 64, 39, 2, 64, 68, B::Cobblestone);
     starAltarPlaza(w);
@@ -216,7 +216,7 @@ void districtApproach(const CampusWriter& w)
                 w.put(-8 + 2 * k, 77 - r, 42, B::BlockOfGold);
 }
 
-void castleWalls(const CampusWriter& w)
+void castleWalls(const Writer& w)
 {
     w.box(-35, 64, 77, 35, 64, 137, B::Cobblestone);
     w.box(-31, 65, 81, 31, 65, 133, B::Grass);
@@ -244,7 +244,7 @@ void castleWalls(const CampusWriter& w)
     w.put(0, 66, 106, B::Lumenite);
 }
 
-void castleHalls(const CampusWriter& w)
+void castleHalls(const Writer& w)
 {
     w.shell(-31, 65, 91, -11, 71, 119, B::Planks, B::Planks);
     w.box(-20, 66, 91, -18, 68, 91, B::Air);
@@ -273,7 +273,7 @@ void castleHalls(const CampusWriter& w)
     w.put(0, 66, 129, B::Chest);
 }
 
-void districtVillage(const CampusWriter& w)
+void districtVillage(const Writer& w)
 {
     hut(w, -75, 88, 11, 9);
     hut(w, -58, 93, 9, 9);
@@ -286,7 +286,7 @@ void districtVillage(const CampusWriter& w)
     w.box(-83, 65, 120, -75, 65, 124, B::SweetPotatoCrop2);
 }
 
-void easternLookout(const CampusWriter& w)
+void easternLookout(const Writer& w)
 {
     w.box(63, 64, 94, 77, 64, 108, B::Cobblestone);
     w.ring(66, 97, 74, 105, 65, 65, B::Wool);
@@ -299,7 +299,7 @@ void easternLookout(const CampusWriter& w)
     w.put(70, 66, 101, B::Chest);
 }
 
-void hiddenCellar(const CampusWriter& w)
+void hiddenCellar(const Writer& w)
 {
     w.box(27, 56, 118, 34, 63, 126, B::Stone);
     w.box(28, 57, 119, 33, 57, 125, B::Air);
@@ -308,7 +308,7 @@ void hiddenCellar(const CampusWriter& w)
     w.put(31, 59, 122, B::Lumenite);
 }
 
-void castleDistrict(const CampusWriter& w)
+void castleDistrict(const Writer& w)
 {
     flatten(w, -90, 39, 90, 145, B::Grass);
     districtApproach(w);
@@ -341,7 +341,7 @@ void TutorialWorld::stamp(const WorldGen&, Chunk& chunk)
     const ChunkPos pos = chunk.pos();
     if (pos.x > 6 || pos.x < -6 || 16 * pos.z + 15 < -33 || 16 * pos.z > 149)
         return;
-    const CampusWriter w{chunk, 16 * pos.x, 16 * pos.z};
+    const Writer w{chunk, 16 * pos.x, 16 * pos.z};
     tutorialCourse(w);
     castleDistrict(w);
     w.box(-10, 65, 12, 10, 65, 20, B::Water);
