@@ -95,7 +95,7 @@ void laboratory(HudRenderer& hud, float W, float H, float t)
     bootdraw::fill(hud, glm::vec4(0.025f, 0.055f, 0.1f, 1.0f));
     for (int i = 0; i < 12; ++i) {
         const float x = W * static_cast<float>(i) / 11.0f;
-        hud.quad({x, 0.0f}, {x + 26.0f, 0.0f}, {x + 0.1f * W + 3.0f, H}, {x + 0.1f * W, H},
+        hud.quad({x, 0.0f}, {x + 26.0f, 0.0f}, {x + 0.1f * W, H}, {x + 0.1f * W + 3.0f, H},
                  glm::vec4(0.1f, 0.27f, 0.32f, 0.35f));
     }
     const float o = ramp(t, 0.1f, 1.88f);

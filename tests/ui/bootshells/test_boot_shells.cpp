@@ -106,6 +106,29 @@ TEST(BootShellWordmark, DrawsTheSameRunsForLowerCaseAndNothingWhenEmpty)
     EXPECT_TRUE(cap.take().empty());
 }
 
+TEST(BootShellDrawings, LaboratoryBeamsNarrowToTheirFootInDrawingOrder)
+{
+    uitest::KitGuard guard;
+    uitest::CaptureHud cap;
+    portalverse::boot(cap.hud, 0.5f);
+    const float W = cap.hud.width, H = cap.hud.height;
+    int beams = 0;
+    for (const uitest::Shape& s : cap.take()) {
+        if (!s.is("hud_solid") || s.verts.size() != 12 || std::fabs(s.colour.a - 0.35f) > 1e-4f ||
+            std::fabs(s.colour.g - 0.27f) > 1e-4f)
+            continue;
+        // Corners a, b, c, d arrive as the triangles a b c and a c d.
+        const float x = s.verts[0];
+        EXPECT_NEAR(s.verts[2], x + 26.0f, 1e-3f);
+        EXPECT_NEAR(s.verts[4], x + 0.1f * W, 1e-3f);
+        EXPECT_NEAR(s.verts[5], H, 1e-3f);
+        EXPECT_NEAR(s.verts[10], x + 0.1f * W + 3.0f, 1e-3f);
+        EXPECT_NEAR(s.verts[11], H, 1e-3f);
+        ++beams;
+    }
+    EXPECT_EQ(beams, 12);
+}
+
 TEST(BootShellCube, ProjectionFacingDepthAndEdgeGrowth)
 {
     const cubeboot::CubeFrame f = cubeboot::projectCube({0.0f, 0.0f}, 2.65f, 0.0f, 0.0f);
