@@ -207,8 +207,8 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
     else
         passParts = partsFor(t, e.variant);
     MobLook look;
-    if (tripSource != nullptr) {
-        look = tripSource->mobLook(e.netId != 0 ? e.netId : f.mobIndex + 1, f.view.clock);
+    if (mushroomTrip != nullptr) {
+        look = mushroomTrip->mobLook(e.netId != 0 ? e.netId : f.mobIndex + 1, f.view.clock);
         const std::vector<EntityType>& targets = tripDisguiseTypes();
         if (look.morph >= 0 && !targets.empty()) {
             const EntityType as = targets[static_cast<size_t>(look.morph) % targets.size()];

@@ -185,7 +185,7 @@ public:
     DislocatorLook dislocatorLook = restingDislocatorLook();
     bool liquidGunSpraying = false;
     // The active trip, whose looks squash, recolour and disguise mobs; null when none.
-    const MushroomTrip* tripSource = nullptr;
+    const MushroomTrip* mushroomTrip = nullptr;
 
     // Resources, written by init and read by the drawing paths.
     rhi::Device* device = nullptr;

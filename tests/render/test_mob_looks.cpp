@@ -135,7 +135,7 @@ TEST(MobLooks, ACreatureWithoutANetworkIdTakesTheTripLookOfItsPlace)
             break;
     }
     ASSERT_GT(trip.strength(static_cast<TripFx>(20)), 0.5f);
-    renderer.tripSource = &trip;
+    renderer.mushroomTrip = &trip;
     struct Look {
         size_t draws;
         glm::vec4 colour;

@@ -642,13 +642,13 @@ TEST(TracedDraws, LooseThingsCrowdsPoolsBlobsAndDecalsRecord)
     for (float intensity : {0.4f, 1.0f}) {
         MushroomTrip trip;
         trip.debugSimulate(intensity, false, morphSeed);
-        rig.renderer.tripSource = &trip;
+        rig.renderer.mushroomTrip = &trip;
         for (double clock : {3.0, 9.5}) {
             rig.renderer.render(crowd, vp, rig.world, 1.0f, clock, rig.blocks, rig.lights, false, eye, 0, nullptr);
             out << "trip " << q(intensity) << " at " << q(static_cast<float>(clock)) << " " << rig.device.take()
                 << "\n";
         }
-        rig.renderer.tripSource = nullptr;
+        rig.renderer.mushroomTrip = nullptr;
     }
     std::vector<BloodPool> pools(3);
     for (size_t k = 0; k < pools.size(); ++k) {

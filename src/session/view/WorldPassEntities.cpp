@@ -582,7 +582,7 @@ void drawWorldPassEntities(WorldPassContext& ctx, WorldPassFrame& f)
 {
     EntityStep step{ctx, f, *ctx.player, f.sky.dayLight};
     if (ctx.mobs != nullptr)
-        ctx.mobs->tripSource = ctx.trip != nullptr && ctx.trip->smoothedIntensity() > 0.0f ? ctx.trip : nullptr;
+        ctx.mobs->mushroomTrip = ctx.trip != nullptr && ctx.trip->smoothedIntensity() > 0.0f ? ctx.trip : nullptr;
     step.dimensionEntities();
     step.townsfolk();
     step.blobsAndPools();
