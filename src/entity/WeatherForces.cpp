@@ -107,12 +107,12 @@ void EntityManager::applyCataclysmForce(const CataclysmForce& force, float dt)
     if (!(dt > 0.0f))
         return;
     const float step = std::clamp(dt, 0.0f, 0.1f);
-    const float horizontalCap = force.kind == 1 ? 104.0f : 88.0f;
+    const float horizontalCap = force.kind == CataclysmKind::Tsunami ? 104.0f : 88.0f;
     const auto push = [&](Entity& e) {
         if (!e.alive)
             return;
         const float response = tornadoMassResponse(e);
-        const float weight = force.kind == 0 ? tornadoExposure(world_, e) * response : response;
+        const float weight = force.kind == CataclysmKind::Hurricane ? tornadoExposure(world_, e) * response : response;
         const CataclysmSample s = sampleCataclysmForce(force, centreOf(e), weight);
         if (!s.affected)
             return;

@@ -235,7 +235,7 @@ void revavAriForcePhases()
     // 9. The three force fields.
     const glm::vec3 center(0.0f, 64.0f, 0.0f);
     const glm::vec3 east(1.0f, 0.0f, 0.0f);
-    const CataclysmForce hurricane{0,
+    const CataclysmForce hurricane{CataclysmKind::Hurricane,
                                    center,
                                    east,
                                    def.hurricane.radius,
@@ -247,7 +247,7 @@ void revavAriForcePhases()
                                    def.hurricane.liftAccel,
                                    0.0f,
                                    1u};
-    const CataclysmForce tsunami{1,
+    const CataclysmForce tsunami{CataclysmKind::Tsunami,
                                  center,
                                  east,
                                  def.tsunami.halfWidth,
@@ -260,8 +260,8 @@ void revavAriForcePhases()
                                  0.0f,
                                  1u};
     const CataclysmForce quake{
-        2, center, east, def.earthquake.radius, 1.0f, 1.0f, 1.0f, def.earthquake.shakeAccel, 0.0f,
-        def.earthquake.heaveAccel, 1.25f, 55u};
+        CataclysmKind::Earthquake, center, east, def.earthquake.radius, 1.0f, 1.0f, 1.0f,
+        def.earthquake.shakeAccel, 0.0f, def.earthquake.heaveAccel, 1.25f, 55u};
     const CataclysmSample hurricaneWind = sampleCataclysmForce(hurricane, glm::vec3(90.0f, 65.0f, 0.0f), 1.0f);
     const CataclysmSample wave = sampleCataclysmForce(tsunami, glm::vec3(0.0f, 65.0f, 8.0f), 1.0f);
     const CataclysmSample backwash = sampleCataclysmForce(tsunami, glm::vec3(-4.0f, 65.0f, 8.0f), 1.0f);

@@ -286,10 +286,10 @@ TEST(BrainTablesRecord, StormsCarryEachKindByWhereItStands)
             m.applyTornadoWind(t, 0.0f);
         } else {
             CataclysmForce f;
-            f.kind = static_cast<uint8_t>(field - 1 > 2 ? 0 : field - 1);
+            f.kind = static_cast<CataclysmKind>(field - 1 > 2 ? 0 : field - 1);
             f.center = field == 4 ? glm::vec3(-30.0f, 64.0f, 10.0f) : glm::vec3(4.0f, 64.0f, -6.0f);
             f.direction = {0.0f, 0.0f, 1.0f};
-            f.radius = f.kind == 1 ? 40.0f : 90.0f;
+            f.radius = f.kind == CataclysmKind::Tsunami ? 40.0f : 90.0f;
             f.width = 12.0f;
             f.intensity = 0.8f;
             f.accelA = 30.0f;

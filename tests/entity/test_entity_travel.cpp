@@ -143,7 +143,7 @@ TEST_F(TravelTest, WindTakesLightOpenBodiesMore)
     TornadoState t;
     t.phase = TornadoPhase::Active;
     m.applyTornadoWind(t, 0.05f);
-    m.applyCataclysmForce(CataclysmForce{1}, 0.5f);
+    m.applyCataclysmForce(CataclysmForce{CataclysmKind::Tsunami}, 0.5f);
     EXPECT_EQ(m.entities()[0].vel, glm::vec3(1.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(m.entities()[0].stunTime, 0.0f);
 }

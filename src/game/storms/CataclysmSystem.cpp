@@ -340,7 +340,7 @@ bool CataclysmSystem::applyPlayerForce(const World& world, Player& player, const
     if (player.mode == GameMode::Creative || player.mode == GameMode::Spectator || !(dt > 0.0f))
         return false;
     float exposure = 1.0f;
-    if (force.kind == 0) {
+    if (force.kind == CataclysmKind::Hurricane) {
         const int x = floorToInt(player.pos.x);
         const int y = floorToInt(player.pos.y + 1.7f);
         const int z = floorToInt(player.pos.z);
@@ -354,7 +354,7 @@ bool CataclysmSystem::applyPlayerForce(const World& world, Player& player, const
     if (!s.affected)
         return false;
     player.vel += s.acceleration * std::clamp(dt, 0.0f, 0.1f);
-    const float cap = force.kind == 1 ? 96.0f : 82.0f;
+    const float cap = force.kind == CataclysmKind::Tsunami ? 96.0f : 82.0f;
     const float h = std::sqrt(player.vel.x * player.vel.x + player.vel.z * player.vel.z);
     if (h > cap) {
         player.vel.x *= cap / h;
@@ -370,21 +370,21 @@ bool CataclysmSystem::applyPlayerForce(const World& world, Player& player, const
 CataclysmForce CataclysmSystem::forceForHurricane(const HurricaneState& h)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
-    return {0, h.eye, {1.0f, 0.0f, 0.0f}, h.radius, 1.0f, h.active ? h.intensity : 0.0f, h.rotation,
+    return {CataclysmKind::Hurricane, h.eye, {1.0f, 0.0f, 0.0f}, h.radius, 1.0f, h.active ? h.intensity : 0.0f, h.rotation,
             d.hurricane.tangentialAccel, d.hurricane.inflowAccel, d.hurricane.liftAccel, h.ageSeconds, h.seed};
 }
 
 CataclysmForce CataclysmSystem::forceForTsunami(const TsunamiState& t)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
-    return {1, t.front, t.direction, d.tsunami.halfWidth, d.tsunami.halfDepth, t.active ? t.intensity : 0.0f, 1.0f,
+    return {CataclysmKind::Tsunami, t.front, t.direction, d.tsunami.halfWidth, d.tsunami.halfDepth, t.active ? t.intensity : 0.0f, 1.0f,
             d.tsunami.pushAccel, d.tsunami.backwashAccel, d.tsunami.liftAccel, t.ageSeconds, t.seed};
 }
 
 CataclysmForce CataclysmSystem::forceForEarthquake(const EarthquakeState& q)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
-    return {2, q.epicenter, {1.0f, 0.0f, 0.0f}, d.earthquake.radius, 1.0f, q.active ? q.intensity : 0.0f, 1.0f,
+    return {CataclysmKind::Earthquake, q.epicenter, {1.0f, 0.0f, 0.0f}, d.earthquake.radius, 1.0f, q.active ? q.intensity : 0.0f, 1.0f,
             d.earthquake.shakeAccel, d.earthquake.shakeAccel * 0.86f, d.earthquake.heaveAccel, q.ageSeconds, q.seed};
 }
 

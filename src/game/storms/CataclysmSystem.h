@@ -22,8 +22,6 @@
 
 namespace tevak2 {
 
-enum class CataclysmKind : uint8_t { Hurricane = 0, Tsunami = 1, Earthquake = 2 };
-
 class World;
 class EntityManager;
 class FireSystem;

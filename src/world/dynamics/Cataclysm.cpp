@@ -128,9 +128,9 @@ CataclysmSample sampleCataclysmForce(const CataclysmForce& force, const glm::vec
     const float e = std::min(exposure, 3.0f);
     glm::vec3 a(0.0f);
     float strength = 0.0f;
-    if (force.kind == 0)
+    if (force.kind == CataclysmKind::Hurricane)
         strength = hurricaneField(force, point, I, e, a);
-    else if (force.kind == 1)
+    else if (force.kind == CataclysmKind::Tsunami)
         strength = tsunamiField(force, point, I, e, a);
     else
         strength = earthquakeField(force, point, I, e, a);

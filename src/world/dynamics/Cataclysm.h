@@ -11,6 +11,8 @@
 
 namespace tevak2 {
 
+enum class CataclysmKind : uint8_t { Hurricane = 0, Tsunami = 1, Earthquake = 2 };
+
 struct CataclysmDef {
     struct Hurricane {
         float radius;
@@ -73,7 +75,7 @@ const CataclysmDef& revavAriCataclysmDef();
 // One disaster's force field. accelA, B, C: hurricane swirl, inflow, lift;
 // tsunami push, backwash, lift; earthquake shake along x, along z, vertical.
 struct CataclysmForce {
-    uint8_t kind = 0; // 0 hurricane, 1 tsunami, 2 earthquake
+    CataclysmKind kind = CataclysmKind::Hurricane; // any other value samples as an earthquake
     glm::vec3 center{0.0f};
     glm::vec3 direction{1.0f, 0.0f, 0.0f};
     float radius = 0.0f;

@@ -401,7 +401,7 @@ TEST(DisasterCycles, EveryFieldWithEachSpinInsideAndOutRecord)
     for (uint8_t kind = 0; kind <= 3; ++kind)
         for (float spin : {-1.0f, 0.0f, 1.0f}) {
             CataclysmForce f;
-            f.kind = kind;
+            f.kind = static_cast<CataclysmKind>(kind);
             f.center = {10.0f, 40.0f, -5.0f};
             f.direction = {0.6f, 0.0f, 0.8f};
             f.radius = 60.0f;

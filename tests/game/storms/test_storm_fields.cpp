@@ -393,7 +393,7 @@ TEST(StormFields, DisasterFieldsOnEverySideRecord)
         for (float spin : {1.0f, -1.0f})
             for (const glm::vec3& dir : {glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f)}) {
                 CataclysmForce f;
-                f.kind = kind;
+                f.kind = static_cast<CataclysmKind>(kind);
                 f.center = {20.0f, 64.0f, -30.0f};
                 f.direction = dir;
                 f.radius = kind == 1 ? 40.0f : 90.0f;
