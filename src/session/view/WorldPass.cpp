@@ -186,10 +186,13 @@ void WorldPass::drawSky(WorldPassFrame& f)
     if (ctx.sky == nullptr || dimNumber(f.renderId) == 1)
         return;
     const Camera& cam = ctx.player->camera;
-    if (f.overrideActive)
+    if (f.overrideActive) {
         ctx.sky->renderView(ctx.override->view, cam.proj(f.aspect, kViewNear, kViewFar), ctx.override->eye.y, f.sky);
-    else
-        ctx.sky->renderView(cam.view(), cam.proj(f.aspect, kViewNear, kViewFar), cam.pos.y, f.sky);
+        return;
+    }
+    glm::vec3 eye;
+    const glm::mat4 view = worldPassSkyView(ctx, f, eye);
+    ctx.sky->renderView(view, cam.proj(f.aspect, kViewNear, kViewFar), eye.y, f.sky);
 }
 
 uint16_t WorldPass::visibleSections(const WorldPassFrame& f, ChunkPos pos, const ChunkRender& render,
@@ -600,11 +603,11 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         ctx.device->endPass(*enc);
         return;
     }
+    chooseWorldPassCamera(ctx, f);
     // First, without depth: everything drawn after it covers it.
     passes.enter(PassClock::Sky);
     drawSky(f);
     passes.enter(PassClock::Opaque);
-    chooseWorldPassCamera(ctx, f);
     // A view through an opening shows only the opening's part of the picture.
     ctx.frustum->extract(f.overrideActive ? screenRectClip(ctx.override->screenRect) * f.vpRel : f.vpRel);
     cullChunks(f);

@@ -357,6 +357,8 @@ private:
 
 // Steps of the pass in files of their own.
 void chooseWorldPassCamera(WorldPassContext& ctx, WorldPassFrame& f);
+// The view the sky is drawn with, after chooseWorldPassCamera; its eye goes to eye.
+glm::mat4 worldPassSkyView(const WorldPassContext& ctx, const WorldPassFrame& f, glm::vec3& eye);
 void collectDynamicLights(WorldPassContext& ctx, WorldPassFrame& f);
 void drawBlobShadowsAndDecals(WorldPassContext& ctx, WorldPassFrame& f);
 void drawWorldPassEntities(WorldPassContext& ctx, WorldPassFrame& f);

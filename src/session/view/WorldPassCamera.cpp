@@ -112,6 +112,27 @@ void carCamera(WorldPassContext& ctx, WorldPassFrame& f)
 
 } // namespace
 
+glm::mat4 worldPassSkyView(const WorldPassContext& ctx, const WorldPassFrame& f, glm::vec3& eye)
+{
+    const WorldPassCameraState& cam = ctx.camera;
+    ViewCameraInputs in;
+    in.inWorld = cam.inGame;
+    // The rig the world is framed with turns the sky too; a capture wins over a
+    // cutscene, a cutscene over the car, as they do for the world.
+    const auto rig = [&in](const glm::vec3& from, const glm::vec3& to) {
+        in.scripted = true;
+        in.rigEye = from;
+        in.rigTarget = to;
+    };
+    if (f.capture)
+        rig(cam.captureEye, cam.captureTarget);
+    else if (f.cutscene)
+        rig(cam.cutsceneEye, cam.cutsceneTarget);
+    else if (f.carCamera)
+        rig(cam.carEye, cam.carTarget);
+    return selectViewCamera(in, ctx.player->camera, ctx.player->mode, eye);
+}
+
 void chooseWorldPassCamera(WorldPassContext& ctx, WorldPassFrame& f)
 {
     Player& p = *ctx.player;

@@ -8,6 +8,7 @@
 #include "server/MobReplication.h"
 #include "session/view/WorldPass.h"
 #include "session/view/ChunkUniforms.h"
+#include "session/view/ClipPlanes.h"
 #include "session/view/Sky.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
@@ -269,6 +270,68 @@ TEST(WorldPass, TheSkyIsDrawnFirstAndNotInTheInferno)
     (*rig.pass)(wet, {});
     EXPECT_TRUE(std::none_of(draws.begin(), draws.end(), [&](const auto& d) { return isSky(d.pipeline); }));
     rig.renders.clear(); // the meshes go back to the arena while it stands
+}
+
+// The sky is seen through the camera the world is drawn with: a cutscene's,
+// a capture's or a driven car's rig turns it with the view, the player's own
+// camera otherwise.
+TEST(WorldPass, TheSkyTurnsWithTheCameraInCharge)
+{
+    PassRig rig;
+    SkyRenderer sky;
+    ASSERT_TRUE(sky.init(rig.device));
+    rig.ctx.sky = &sky;
+    rig.player.pos = glm::vec3(8.0f, 120.0f, 8.0f);
+    rig.player.camera.yaw = 0.0f;
+    rig.player.camera.pitch = -80.0f;
+    rig.player.syncCamera();
+    const auto skyRotation = [&](const glm::vec3& eye, const glm::vec3& target) {
+        const glm::mat4 proj = rig.player.camera.proj(1.0f, kViewNear, kViewFar);
+        return glm::inverse(proj * glm::mat4(glm::mat3(glm::lookAt(eye, target, glm::vec3(0.0f, 1.0f, 0.0f)))));
+    };
+    const auto drawnSky = [&] {
+        rig.device.encoder.clear();
+        (*rig.pass)(SkyParams{}, {});
+        return rig.device.encoder.mat4s.at("uInvVP");
+    };
+    const auto same = [](const glm::mat4& a, const glm::mat4& b) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                if (std::abs(a[c][r] - b[c][r]) > 1e-3f * std::max(1.0f, std::abs(b[c][r])))
+                    return false;
+        return true;
+    };
+    const glm::vec3 eye(30.0f, 90.0f, -4.0f);
+    const glm::vec3 target(30.0f, 95.0f, 40.0f); // up and along +z, away from where the player looks
+    const glm::mat4 firstPerson = drawnSky();
+
+    struct Case {
+        const char* rig;
+        void (*set)(WorldPassCameraState&, const glm::vec3&, const glm::vec3&);
+    };
+    const Case cases[] = {
+        {"cutscene", [](WorldPassCameraState& c, const glm::vec3& e, const glm::vec3& t) {
+             c.cutsceneTimer = 1.0;
+             c.cutsceneEye = e;
+             c.cutsceneTarget = t;
+         }},
+        {"capture", [](WorldPassCameraState& c, const glm::vec3& e, const glm::vec3& t) {
+             c.captureCamera = true;
+             c.captureEye = e;
+             c.captureTarget = t;
+         }},
+    };
+    for (const Case& c : cases) {
+        WorldPassCameraState plain;
+        rig.ctx.camera = plain;
+        c.set(rig.ctx.camera, eye, target);
+        const glm::mat4 drawn = drawnSky();
+        EXPECT_TRUE(same(drawn, skyRotation(eye, target))) << c.rig;
+        EXPECT_FALSE(same(drawn, firstPerson)) << c.rig;
+        EXPECT_FLOAT_EQ(rig.device.encoder.floats.at("uCamY"), eye.y) << c.rig;
+    }
+    rig.ctx.camera = WorldPassCameraState{};
+    EXPECT_TRUE(same(drawnSky(), firstPerson)) << "without a rig the player's camera is in charge again";
 }
 
 // The multiblock guide clears itself outside Jade, once the player is more than 24
