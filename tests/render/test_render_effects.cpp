@@ -4,6 +4,7 @@
 #include "support/RecordingDevice.h"
 #include "block/BlockRegistry.h"
 #include "block/EntityType.h"
+#include "entity/Camera.h"
 #include "session/view/ChunkUniforms.h"
 #include "session/view/Sky.h"
 #include "render/DynamicLights.h"
@@ -149,6 +150,30 @@ TEST(SkyRenderer, DrawsOneTriangleAndIgnoresTranslation)
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
             EXPECT_NEAR(invA[c][r], invB[c][r], 1e-4f);
+}
+
+// The main camera's sky keeps its own clip planes, 0.05 and 1200, whatever the
+// view's render distance, and takes its height from the camera.
+TEST(SkyRenderer, MainCameraSkyUsesItsOwnProjection)
+{
+    RecordingDevice device;
+    SkyRenderer sky;
+    ASSERT_TRUE(sky.init(device));
+    Camera cam;
+    cam.pos = {12.0f, 83.5f, -40.0f};
+    cam.yaw = 35.0f;
+    cam.pitch = -20.0f;
+    cam.fovDeg = 80.0f;
+    const float aspect = 16.0f / 9.0f;
+    sky.render(cam, SkyParams{}, aspect);
+    ASSERT_EQ(device.encoder.draws.size(), 1u);
+    EXPECT_EQ(device.encoder.floats.at("uCamY"), 83.5f);
+    const glm::mat4 got = device.encoder.mat4s.at("uInvVP");
+    const glm::mat4 want =
+        glm::inverse(glm::perspective(glm::radians(80.0f), aspect, 0.05f, 1200.0f) * glm::mat4(glm::mat3(cam.view())));
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(got[c][r], want[c][r], 1e-5f * std::max(1.0f, std::abs(want[c][r]))) << c << "," << r;
 }
 
 // A frame without stars, clouds or dusk draws through a pipeline compiled

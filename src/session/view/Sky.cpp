@@ -1,5 +1,6 @@
 #include "session/view/Sky.h"
 
+#include "entity/Camera.h"
 #include "render/FullScreenPass.h"
 #include "util/Log.h"
 #include "world/gen/JorvGenome.h"
@@ -16,6 +17,10 @@ namespace tevak2 {
 namespace {
 
 constexpr float kKeep = -1.0f; // this field keeps the weather's value
+
+// The sky lies at infinity: its projection need not follow the view's far plane.
+constexpr float kSkyNear = 0.05f;
+constexpr float kSkyFar = 1200.0f;
 
 // Replaced fields of one dimension's sky; every other field keeps the weather's value.
 struct DimSkyRow {
@@ -128,6 +133,16 @@ rhi::PipelineHandle SkyRenderer::pipelineFor(const SkyParams& sky) const
     const bool noDusk = sky.sunsetAmt <= 0.0f && sky.dayLight >= 1.0f;
     const rhi::PipelineHandle p = lean[(noStars ? 1 : 0) | (noClouds ? 2 : 0) | (noDusk ? 4 : 0)];
     return p.id != 0 ? p : pipeline;
+}
+
+glm::mat4 SkyRenderer::projection(const Camera& camera, float aspect)
+{
+    return camera.proj(aspect, kSkyNear, kSkyFar);
+}
+
+void SkyRenderer::render(const Camera& camera, const SkyParams& sky, float aspect)
+{
+    renderView(camera.view(), projection(camera, aspect), camera.pos.y, sky);
 }
 
 void SkyRenderer::renderView(const glm::mat4& view, const glm::mat4& proj, float eyeY, const SkyParams& sky)

@@ -14,6 +14,7 @@
 namespace tevak2 {
 
 enum class DimId : uint8_t;
+struct Camera;
 struct JorvGenome;
 
 // The weather's record adjusted for a dimension; the Overworld and unknown ids keep it.
@@ -26,6 +27,11 @@ class SkyRenderer {
 public:
     // Writes "sky pipeline failed" and returns false when the pipeline cannot be made.
     bool init(rhi::Device& device);
+    // The sky of the main camera, through a projection of its own (near 0.05,
+    // far 1200) whatever the render distance.
+    void render(const Camera& camera, const SkyParams& sky, float aspect);
+    // The projection that call draws with.
+    static glm::mat4 projection(const Camera& camera, float aspect);
     // Draws through the device's current encoder; the view's translation is ignored.
     void renderView(const glm::mat4& view, const glm::mat4& proj, float eyeY, const SkyParams& sky);
 

@@ -192,7 +192,11 @@ void WorldPass::drawSky(WorldPassFrame& f)
     }
     glm::vec3 eye;
     const glm::mat4 view = worldPassSkyView(ctx, f, eye);
-    ctx.sky->renderView(view, cam.proj(f.aspect, kViewNear, kViewFar), eye.y, f.sky);
+    // The player's own eye goes through the sky's own call; a rig in charge frames it with its view.
+    if (view == cam.view())
+        ctx.sky->render(cam, f.sky, f.aspect);
+    else
+        ctx.sky->renderView(view, SkyRenderer::projection(cam, f.aspect), eye.y, f.sky);
 }
 
 uint16_t WorldPass::visibleSections(const WorldPassFrame& f, ChunkPos pos, const ChunkRender& render,
