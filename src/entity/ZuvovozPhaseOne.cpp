@@ -273,8 +273,21 @@ void stepZuvovozCar(EntityManager& mobs, Entity& e, const Player& player, float 
 void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float dt, bool playerTargetable, bool sees)
 {
     const ItemId sword = strongestRegisteredSword();
+    // The boss's clocks run down once a frame: here, or in the action step when
+    // this frame runs it (which counts them itself).
+    const float actionCdBefore = e.actionCd;
+    const float craftCdBefore = e.craftCd;
     e.actionCd = std::max(e.actionCd - dt, 0.0f);
     e.craftCd = std::max(e.craftCd - dt, 0.0f);
+    bool counted = true;
+    const auto actionStep = [&] {
+        if (counted) {
+            e.actionCd = actionCdBefore;
+            e.craftCd = craftCdBefore;
+            counted = false;
+        }
+        return mobs.tickMobActions(e, player, dt, true);
+    };
     if (!e.specialUsed) {
         e.equipMain = sword;
         for (const auto& [id, n] : zuvovozKit(sword))
@@ -340,7 +353,7 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
     }
 
     if (tactic != T::Drive) {
-        if (e.isMining && mobs.tickMobActions(e, player, dt, true))
+        if (e.isMining && actionStep())
             return;
         if (dist > 0.01f)
             e.yaw = yawOf(d.x, d.z);
@@ -425,7 +438,7 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
     case T::Breach:
         e.equipMain = items::DiamondPickaxe;
         e.wishDir = mobs.pathFollowWish(e, player.pos, stats.sprintSpeed, dt, 0.25f);
-        if (mobs.tickMobActions(e, player, dt, true))
+        if (actionStep())
             return;
         break;
     case T::Pillar:

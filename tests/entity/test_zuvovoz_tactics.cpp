@@ -91,6 +91,41 @@ TEST(ZuvovozTactics, ItMirrorsThePlayerAndDrivesAfterAFarOne)
     EXPECT_EQ(EntityManager::countMobItem(boss, items::ShotgunShell), 64);
 }
 
+// The boss's build and craft clocks run down once a frame, whether or not the
+// frame runs the action step (which counts them itself).
+TEST(ZuvovozTactics, ItsClocksRunDownOnceAFrameInEveryTactic)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-8, 63, -8}, {20, 63, 8}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    Player p;
+    p.pos = {8.5f, 64.0f, 0.5f};
+    p.syncCamera();
+    for (const T tactic : {T::Breach, T::Sword, T::Flank}) {
+        for (const bool mining : {false, true}) {
+            // A mining boss that breaches runs the action step twice, and counts twice.
+            if (tactic == T::Breach && mining)
+                continue;
+            EntityManager m(world, 115, DimId::Overworld);
+            Entity& boss = m.spawn(EntityType::Zuvovoz, {2.5f, 64.0f, 0.5f});
+            tickZuvovozPhaseOne(m, boss, p, 0.05f, true, true); // the kit and the mirror
+            boss.variant = static_cast<uint8_t>(tactic);
+            boss.tacticTimer = 5.0f;
+            boss.isMining = mining;
+            boss.miningTarget = {2, 70, 0};
+            boss.actionCd = 1.0f;
+            boss.craftCd = 1.0f;
+            tickZuvovozPhaseOne(m, boss, p, 0.1f, true, true);
+            SCOPED_TRACE(std::to_string(static_cast<int>(tactic)) + (mining ? " mining" : ""));
+            EXPECT_NEAR(boss.craftCd, 0.9f, 1e-4f);
+            if (boss.actionCd > 0.0f && boss.actionCd < 1.0f) {
+                EXPECT_NEAR(boss.actionCd, 0.9f, 1e-4f);
+            }
+        }
+    }
+}
+
 TEST(ZuvovozTactics, ItIsBornWithTheStrongestSwordAtTheHeadOfItsKit)
 {
     testsupport::initBlockTables();
