@@ -396,8 +396,9 @@ MusicMidiInfo musicInfo(const std::vector<MidiMessage>& msgs)
     std::set<int> programs;
     for (const MidiMessage& m : msgs) {
         channels |= static_cast<uint16_t>(1u << (m.channel & 15));
+        // One program on several channels counts once.
         if (m.type == midi::kProgramChange)
-            programs.insert(m.channel * 128 + m.key);
+            programs.insert(m.key);
         info.notes += musicNote(m);
         info.lengthMs = std::max(info.lengthMs, m.timeMs);
     }
