@@ -67,7 +67,7 @@ struct HurtEvent {
 struct LootGrant {
     uint16_t item = 0xFFFF;
     uint16_t count = 0;
-    int32_t experience = 0;
+    int32_t xp = 0;
     // A kill the host credits this player with: the kind killed; 255 for other loot
     // (and for every kill an older host tells).
     uint8_t killed = 255;

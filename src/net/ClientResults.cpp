@@ -63,7 +63,7 @@ void Client::handleResult(uint8_t type, ByteReader& r)
         LootGrant l;
         l.item = r.u16();
         l.count = r.u16();
-        l.experience = r.i32();
+        l.xp = r.i32();
         if (l.item == 0xFFFF && l.count == 0 && r.remaining() >= 1)
             l.killed = r.u8();
         loot_.push_back(l);

@@ -125,7 +125,7 @@ void testNetCombat()
     for (const net::HurtEvent& h : client.drainHurts())
         gotH = gotH || combatNear(h.damage, 6.0f);
     for (const net::LootGrant& l : client.drainLoot())
-        gotL = gotL || (l.item == 42 && l.count == 3 && l.experience == 7);
+        gotL = gotL || (l.item == 42 && l.count == 3 && l.xp == 7);
     CHECK(gotH);
     CHECK(gotL);
 

@@ -153,7 +153,7 @@ void testNetDeliveryConsistency()
         CHECK(itemsReceived[i].id == items::Diamond && itemsReceived[i].count == static_cast<int>(i + 1));
     CHECK(lootReceived.size() == 1);
     if (!lootReceived.empty())
-        CHECK(lootReceived[0].experience == 7 && lootReceived[0].count == 3);
+        CHECK(lootReceived[0].xp == 7 && lootReceived[0].count == 3);
     CHECK(hurtsReceived.size() == 1);
     if (!hurtsReceived.empty())
         CHECK(hurtsReceived[0].damage == 6.0f);

@@ -108,7 +108,7 @@ struct LossySession {
             r.repeated += !r.cells.insert({e.x, e.z}).second;
         }
         for (const LootGrant& l : clients[i].drainLoot())
-            r.loot.push_back(l.experience);
+            r.loot.push_back(l.xp);
     }
     bool frameUntil(const std::function<bool()>& done, int frames)
     {

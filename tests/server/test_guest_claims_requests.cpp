@@ -895,7 +895,7 @@ std::pair<uint32_t, int32_t> caughtOf(Rig& r, ItemId item)
     std::pair<uint32_t, int32_t> out{0, 0};
     for (const net::LootGrant& l : r.guestLoot) {
         out.first += l.item == item ? l.count : 0u;
-        out.second += l.experience;
+        out.second += l.xp;
     }
     r.guestLoot.clear();
     return out;

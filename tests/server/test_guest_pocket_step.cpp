@@ -167,7 +167,7 @@ TEST(GuestPocketStep, AnOrbByTheOwnerIsItsExperienceAndNoKill)
         simulateRemotePockets(rig.w, rig.w.hostState.travel, 0.05f);
         rig.frame();
         for (const net::LootGrant& l : rig.guest.drainLoot()) {
-            xp += l.experience;
+            xp += l.xp;
             kills += l.item == 0xFFFF && l.count == 0 ? 1 : 0;
         }
     }

@@ -738,8 +738,8 @@ void applyHurtsAndLoot(NetplayRefs& s, ClientInbox& c)
     for (const net::LootGrant& l : c.loot) {
         if (l.item != 0xFFFF && l.count > 0 && l.item < ItemRegistry::count())
             s.world.inventory.addCollected(static_cast<ItemId>(l.item), l.count);
-        if (l.experience > 0)
-            s.world.player.xp = static_cast<int32_t>(std::min<int64_t>(int64_t{s.world.player.xp} + l.experience, INT32_MAX));
+        if (l.xp > 0)
+            s.world.player.xp = static_cast<int32_t>(std::min<int64_t>(int64_t{s.world.player.xp} + l.xp, INT32_MAX));
         // A kill of this player's: its own game rewards it, as a kill alone does.
         // Experience alone comes with a count of 1.
         const bool kill = l.item == 0xFFFF && l.count == 0;
