@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const InProjectile& p : s.host.drainProjectiles())
         FUZZ_REQUIRE(p.clientId != otherId);
     for (const InVehicleAction& v : s.host.drainVehicleActions())
-        FUZZ_REQUIRE(v.client != otherId);
+        FUZZ_REQUIRE(v.clientId != otherId);
     for (const ContainerUpdate& u : s.host.drainContainerUpdates())
         FUZZ_REQUIRE(u.client != otherId);
     for (const GameplayRequest& g : s.host.drainGameplayRequests())

@@ -112,20 +112,20 @@ void Client::handleCageCapture(ByteReader& r)
 void Client::handleVehicleResult(ByteReader& r)
 {
     VehicleResult v;
-    v.requestId = r.u32();
+    v.seq = r.u32();
     v.action = r.u8();
     const uint8_t success = r.u8();
-    v.vehicle = r.u32();
+    v.vehicleId = r.u32();
     const uint8_t placed = r.u8();
-    if (v.requestId == 0 || v.action > 3 || success > 1 || placed > 1)
+    if (v.seq == 0 || v.action > 3 || success > 1 || placed > 1)
         return;
-    v.ok = success != 0;
-    v.placed = placed != 0;
+    v.success = success != 0;
+    v.arg = placed != 0;
     for (const PendingVehicleRequest& p : pendingVehicles_)
-        if (p.requestId == v.requestId)
+        if (p.requestId == v.seq)
             v.slot = p.param;
     const size_t before = pendingVehicles_.size();
-    std::erase_if(pendingVehicles_, [&v](const PendingVehicleRequest& p) { return p.requestId == v.requestId; });
+    std::erase_if(pendingVehicles_, [&v](const PendingVehicleRequest& p) { return p.requestId == v.seq; });
     if (pendingVehicles_.size() != before)
         vehicleResults_.push_back(v);
 }

@@ -249,7 +249,7 @@ MoveRefusal Host::judgeMove(const Conn& c, const PlayerState& before, double now
         return speed;
     if (!moveCheck)
         return MoveRefusal::None;
-    world = moveCheck(before, c.state, c.grantedMode, c.vehicleControl.vehicle);
+    world = moveCheck(before, c.state, c.grantedMode, c.vehicleControl.vehicleId);
     if (world.refusal != MoveRefusal::None)
         return world.refusal;
     const MoveRefusal rise = judgeMoveRise(c.moves, before.pos, c.state.pos, world, now);

@@ -181,24 +181,25 @@ struct ContainerUpdate {
 // A guest's vehicle action: 0 enter, 1 leave, 2 place the bus, 3 take a
 // dealership car (slot bits 0-6, bit 7 paid); vehicle 1 is the bus.
 struct InVehicleAction {
-    uint8_t client = 0;
-    uint8_t dim = 0;
-    uint32_t requestId = 0;
+    uint8_t clientId = 0;
+    uint8_t dimension = 0;
+    uint32_t seq = 0;
     uint8_t action = 0;
-    uint32_t vehicle = 0;
+    uint32_t vehicleId = 0;
     glm::vec3 pos{0.0f};
     float yaw = 0.0f;
-    uint8_t slot = 0;
+    uint8_t arg = 0;
 };
 
 // The latest driving input of a driving guest: steer -1..1, throttle -1, 0 or 1,
 // flags bit 0 brake, bit 1 boost, bit 2 hop.
 struct InVehicleControl {
-    uint8_t client = 0;
-    uint32_t vehicle = 0;
-    float steer = 0.0f;
+    uint8_t clientId = 0;
+    uint8_t dimension = 0; // the connection's
+    uint32_t vehicleId = 0;
     float throttle = 0.0f;
-    uint8_t flags = 0;
+    float steer = 0.0f;
+    uint8_t buttons = 0; // three bits
 };
 
 // A guest's shard offered at a gate socket (query: only asks after an earlier

@@ -100,15 +100,15 @@ void Host::readVehicleControls(Conn& c, ByteReader& r)
     if (r.remaining() < 13)
         return;
     InVehicleControl v;
-    v.client = c.playerId;
-    v.vehicle = r.u32();
+    v.clientId = c.playerId;
+    v.vehicleId = r.u32();
     // The client writes steering first, then throttle.
     const float steer = r.f32();
     const float throttle = r.f32();
-    v.flags = r.u8() & 7;
+    v.buttons = r.u8() & 7;
     if (!std::isfinite(steer) || !std::isfinite(throttle) || c.transitionCountdown != 0) {
         v = InVehicleControl{};
-        v.client = c.playerId;
+        v.clientId = c.playerId;
     } else {
         v.steer = std::clamp(steer, -1.0f, 1.0f);
         v.throttle = std::clamp(throttle, -1.0f, 1.0f);
@@ -120,38 +120,38 @@ void Host::handleVehicleRequest(Conn& c, ByteReader& r, double now)
 {
     const uint32_t epoch = r.u32();
     InVehicleAction a;
-    a.client = c.playerId;
-    a.dim = r.u8();
-    a.requestId = r.u32();
+    a.clientId = c.playerId;
+    a.dimension = r.u8();
+    a.seq = r.u32();
     a.action = r.u8();
-    a.vehicle = r.u32();
+    a.vehicleId = r.u32();
     a.pos = readVec3(r);
     a.yaw = r.f32();
-    a.slot = r.u8();
+    a.arg = r.u8();
     c.lastHeard = now;
-    if (a.requestId == 0)
+    if (a.seq == 0)
         return;
     if (a.action > 3 || !cataclysmPositionValid(a.pos) || !std::isfinite(a.yaw)) {
         // Answered, so the guest's game stops waiting on it.
         noteRefusedIntent(c, "vehicle request", a.action > 3 ? "of an action no vehicle takes" : "at no place", now);
         VehicleResult refused;
-        refused.requestId = a.requestId;
+        refused.seq = a.seq;
         refused.action = a.action;
         sendVehicleResult(c.playerId, refused);
         return;
     }
-    if (a.requestId == c.lastVehicleSeq) {
-        if (c.lastVehicleResult.requestId == a.requestId)
+    if (a.seq == c.lastVehicleSeq) {
+        if (c.lastVehicleResult.seq == a.seq)
             sendVehicleResult(c.playerId, c.lastVehicleResult);
         return;
     }
-    if (a.requestId < c.lastVehicleSeq || vehicleActions_.size() >= kQueuedVehicleLimit)
+    if (a.seq < c.lastVehicleSeq || vehicleActions_.size() >= kQueuedVehicleLimit)
         return;
-    c.lastVehicleSeq = a.requestId;
+    c.lastVehicleSeq = a.seq;
     c.lastVehicleResult = VehicleResult{};
-    if (c.transitionCountdown != 0 || epoch != c.worldEpoch || a.dim != c.dimension) {
+    if (c.transitionCountdown != 0 || epoch != c.worldEpoch || a.dimension != c.dimension) {
         VehicleResult refused;
-        refused.requestId = a.requestId;
+        refused.seq = a.seq;
         refused.action = a.action;
         sendVehicleResult(c.playerId, refused);
         return;
@@ -170,7 +170,8 @@ std::vector<InVehicleControl> Host::vehicleControls() const
     out.reserve(conns_.size());
     for (const auto& [key, c] : conns_) {
         InVehicleControl v = c.vehicleControl;
-        v.client = c.playerId;
+        v.clientId = c.playerId;
+        v.dimension = c.dimension;
         out.push_back(v);
     }
     return out;
@@ -183,11 +184,11 @@ void Host::sendVehicleResult(uint8_t client, const VehicleResult& result)
         return;
     c->lastVehicleResult = result;
     ByteWriter w = gamePacket(packet::VehicleResult);
-    w.u32(result.requestId);
+    w.u32(result.seq);
     w.u8(result.action);
-    w.u8(result.ok ? 1 : 0);
-    w.u32(result.vehicle);
-    w.u8(result.placed ? 1 : 0);
+    w.u8(result.success ? 1 : 0);
+    w.u32(result.vehicleId);
+    w.u8(result.arg ? 1 : 0);
     sendPacket(c->route, w.data.data(), w.data.size());
 }
 

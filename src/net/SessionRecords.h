@@ -196,11 +196,11 @@ struct ArkDepositReceipt {
     uint8_t result = 0;
 };
 struct VehicleResult {
-    uint32_t requestId = 0;
+    uint32_t seq = 0;
     uint8_t action = 0;
-    bool ok = false;
-    uint32_t vehicle = 0;
-    bool placed = false;
+    uint8_t success = 0; // 1 or 0
+    uint32_t vehicleId = 0;
+    uint8_t arg = 0; // the action's result byte: a placed vehicle's 1
     // Not on the wire: the slot byte of the client's own request (a dealership
     // car's, with its paid bit).
     uint8_t slot = 0;

@@ -121,28 +121,28 @@ void testNetIndependentDimensions()
     CHECK(actions.size() == 1);
     if (!actions.empty()) {
         const net::InVehicleAction& a = actions[0];
-        CHECK(a.client == bobId);
-        CHECK(a.dim == apartDim(DimId::Overworld));
+        CHECK(a.clientId == bobId);
+        CHECK(a.dimension == apartDim(DimId::Overworld));
         CHECK(a.action == 0);
-        CHECK(a.vehicle == 1);
+        CHECK(a.vehicleId == 1);
         net::VehicleResult answer;
-        answer.requestId = a.requestId;
+        answer.seq = a.seq;
         answer.action = a.action;
-        answer.ok = true;
-        answer.vehicle = 1;
+        answer.success = true;
+        answer.vehicleId = 1;
         host.sendVehicleResult(bobId, answer);
     }
     bob.setVehicleInput(1, -0.5f, 1, 2);
     pump(8);
     bool controlled = false;
     for (const net::InVehicleControl& c : host.vehicleControls())
-        controlled = controlled || (c.client == bobId && c.vehicle == 1 && std::fabs(c.steer + 0.5f) <= 0.001f &&
-                                    std::fabs(c.throttle - 1.0f) <= 0.001f && c.flags == 2);
+        controlled = controlled || (c.clientId == bobId && c.vehicleId == 1 && std::fabs(c.steer + 0.5f) <= 0.001f &&
+                                    std::fabs(c.throttle - 1.0f) <= 0.001f && c.buttons == 2);
     CHECK(controlled);
     const std::vector<net::VehicleResult> results = bob.drainVehicleResults();
     CHECK(results.size() == 1);
     if (!results.empty())
-        CHECK(results[0].ok && results[0].vehicle == 1);
+        CHECK(results[0].success && results[0].vehicleId == 1);
 
     host.setClientDungeonGroup(aliceId, 111);
     host.setClientDungeonGroup(bobId, 222);

@@ -43,16 +43,16 @@ bool freeFor(uint8_t driver, uint8_t client)
 
 bool enter(const net::InVehicleAction& a, const VehicleSender& who, VehicleYard& y)
 {
-    if (a.vehicle == kBusVehicleId) {
-        if (!y.bus.active || !freeFor(y.bus.driver, a.client) || horizontal(who.pos, y.bus.pos) > kBusReach)
+    if (a.vehicleId == kBusVehicleId) {
+        if (!y.bus.active || !freeFor(y.bus.driver, a.clientId) || horizontal(who.pos, y.bus.pos) > kBusReach)
             return false;
-        y.bus.driver = a.client;
+        y.bus.driver = a.clientId;
         return true;
     }
-    Car* car = carById(y.cars, a.vehicle);
-    if (car == nullptr || !freeFor(car->driver, a.client) || horizontal(who.pos, car->pos) > kCarReach)
+    Car* car = carById(y.cars, a.vehicleId);
+    if (car == nullptr || !freeFor(car->driver, a.clientId) || horizontal(who.pos, car->pos) > kCarReach)
         return false;
-    car->driver = a.client;
+    car->driver = a.clientId;
     car->speed = car->steer = 0.0f;
     car->settled = false;
     car->nitro = 100.0f;
@@ -62,16 +62,16 @@ bool enter(const net::InVehicleAction& a, const VehicleSender& who, VehicleYard&
 
 bool leave(const net::InVehicleAction& a, VehicleYard& y)
 {
-    if (a.vehicle == kBusVehicleId) {
-        if (!y.bus.active || y.bus.driver != a.client)
+    if (a.vehicleId == kBusVehicleId) {
+        if (!y.bus.active || y.bus.driver != a.clientId)
             return false;
         y.bus.driver = kNoDriver;
         y.bus.speed = 0.0f;
         y.bus.vy = 0.0f;
         return true;
     }
-    Car* car = carById(y.cars, a.vehicle);
-    if (car == nullptr || car->driver != a.client)
+    Car* car = carById(y.cars, a.vehicleId);
+    if (car == nullptr || car->driver != a.clientId)
         return false;
     car->driver = kNoDriver;
     car->boosting = false;
@@ -97,14 +97,14 @@ bool placeBus(const net::InVehicleAction& a, const VehicleSender& who, VehicleYa
     placed.yaw = a.yaw;
     placed.active = true;
     placed.fuel = 100.0f; // the guest who places it boards it
-    placed.driver = a.client;
+    placed.driver = a.clientId;
     y.bus = placed;
     return true;
 }
 
 bool takeCar(const net::InVehicleAction& a, const VehicleSender& who, VehicleYard& y, uint32_t& id)
 {
-    const int slot = a.slot & 0x7F;
+    const int slot = a.arg & 0x7F;
     if (slot >= kDealershipSlots || (y.takenSlots & (1u << slot)) != 0 || !y.siteFound)
         return false;
     const glm::vec2 offset = dealershipCarOffset(slot);
@@ -112,7 +112,7 @@ bool takeCar(const net::InVehicleAction& a, const VehicleSender& who, VehicleYar
     if (horizontal(who.pos, spot) > kCarReach)
         return false;
     // The price comes out of what the host counts in the pack, not the guest's word.
-    if ((a.slot & kPaidBit) != 0 && who.packCount) {
+    if ((a.arg & kPaidBit) != 0 && who.packCount) {
         const auto price = evcoDrugPayment([&who](uint16_t item) { return int64_t{who.packCount(item)}; });
         if (price.empty())
             return false;
@@ -124,7 +124,7 @@ bool takeCar(const net::InVehicleAction& a, const VehicleSender& who, VehicleYar
     Car car;
     car.id = static_cast<uint32_t>(slot) | 0x100u;
     car.slot = static_cast<uint8_t>(slot);
-    car.driver = a.client;
+    car.driver = a.clientId;
     const int ground = y.terrainHeight ? y.terrainHeight(static_cast<int>(std::floor(spot.x)),
                                                          static_cast<int>(std::floor(spot.z)))
                                        : 64;
@@ -133,7 +133,7 @@ bool takeCar(const net::InVehicleAction& a, const VehicleSender& who, VehicleYar
     car.model = static_cast<uint8_t>(dealershipCarModel(slot));
     car.nitro = 100.0f;
     y.cars.push_back(car);
-    if ((a.slot & kPaidBit) == 0 && y.startHeist)
+    if ((a.arg & kPaidBit) == 0 && y.startHeist)
         y.startHeist();
     id = car.id;
     return true;
@@ -144,24 +144,24 @@ bool takeCar(const net::InVehicleAction& a, const VehicleSender& who, VehicleYar
 net::VehicleResult answerVehicleAction(const net::InVehicleAction& a, const VehicleSender& sender, VehicleYard& yard)
 {
     net::VehicleResult out;
-    out.requestId = a.requestId;
+    out.seq = a.seq;
     out.action = a.action;
-    out.vehicle = a.vehicle;
+    out.vehicleId = a.vehicleId;
     if (!sender.present || !finiteVec(sender.pos))
         return out;
     switch (a.action) {
-    case Enter: out.ok = enter(a, sender, yard); break;
-    case Leave: out.ok = leave(a, yard); break;
+    case Enter: out.success = enter(a, sender, yard); break;
+    case Leave: out.success = leave(a, yard); break;
     case PlaceBus:
-        out.ok = placeBus(a, sender, yard);
-        out.vehicle = kBusVehicleId;
-        out.placed = out.ok;
+        out.success = placeBus(a, sender, yard);
+        out.vehicleId = kBusVehicleId;
+        out.arg = out.success;
         break;
     case TakeCar: {
         uint32_t id = 0;
-        out.ok = takeCar(a, sender, yard, id);
-        if (out.ok)
-            out.vehicle = id;
+        out.success = takeCar(a, sender, yard, id);
+        if (out.success)
+            out.vehicleId = id;
         break;
     }
     default: break;
@@ -173,7 +173,7 @@ void dropSilentDrivers(VehicleYard& yard, const std::vector<net::InVehicleContro
 {
     const auto sends = [&controls](uint8_t driver) {
         for (const net::InVehicleControl& c : controls)
-            if (c.client == driver)
+            if (c.clientId == driver)
                 return true;
         return false;
     };

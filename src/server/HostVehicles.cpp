@@ -336,8 +336,8 @@ void handleVehicleActions(WorldSession& w)
     const std::vector<net::PlayerState> states = h.clientStates();
     VehicleYard yard = yardOf(w);
     for (const net::InVehicleAction& a : actions) {
-        const VehicleSender who = isDim(a.dim, DimId::Overworld) ? packedSender(h, states, a.client) : VehicleSender{};
-        h.sendVehicleResult(a.client, answerVehicleAction(a, who, yard));
+        const VehicleSender who = isDim(a.dimension, DimId::Overworld) ? packedSender(h, states, a.clientId) : VehicleSender{};
+        h.sendVehicleResult(a.clientId, answerVehicleAction(a, who, yard));
     }
 }
 
@@ -357,23 +357,23 @@ void stepGuestVehicles(WorldSession& w)
     const VehicleWorldProbe busProbe = vehicleWorldProbe(*overworld, true);
     const float dt = w.stepLength;
     for (const net::InVehicleControl& c : controls) {
-        if (!overworldSender(states, c.client).present || !std::isfinite(c.steer) || !std::isfinite(c.throttle))
+        if (!overworldSender(states, c.clientId).present || !std::isfinite(c.steer) || !std::isfinite(c.throttle))
             continue;
         const float steer = std::clamp(c.steer, -1.0f, 1.0f);
         const float throttle = std::clamp(c.throttle, -1.0f, 1.0f);
-        if (c.vehicle == kBusVehicleId && bus.active && bus.driver == c.client) {
+        if (c.vehicleId == kBusVehicleId && bus.active && bus.driver == c.clientId) {
             BusDriveInput in;
             in.steer = steer;
             in.throttle = throttle;
-            in.brake = (c.flags & 1) != 0;
-            in.boost = (c.flags & 2) != 0;
-            in.lift = (c.flags & 4) != 0;
+            in.brake = (c.buttons & 1) != 0;
+            in.boost = (c.buttons & 2) != 0;
+            in.lift = (c.buttons & 4) != 0;
             stepBus(bus, in, busProbe, dt);
         }
         for (Car& car : cars) {
-            if (static_cast<uint32_t>(car.id) != c.vehicle || car.driver != c.client)
+            if (static_cast<uint32_t>(car.id) != c.vehicleId || car.driver != c.clientId)
                 continue;
-            stepCar(car, carInputOf(steer, throttle, c.flags), carProbe, dt);
+            stepCar(car, carInputOf(steer, throttle, c.buttons), carProbe, dt);
         }
     }
 }

@@ -144,10 +144,10 @@ TEST(HostExchange, VehicleRequestsAreNumberedAnsweredOnceAndWorldChecked)
     ASSERT_EQ(queued.size(), 1u) << "a pending repeat is ignored";
     EXPECT_TRUE(exchangeResults(g).empty());
     VehicleResult answer;
-    answer.requestId = 5;
-    answer.ok = true;
-    answer.vehicle = 1;
-    b.host.sendVehicleResult(queued[0].client, answer);
+    answer.seq = 5;
+    answer.success = true;
+    answer.vehicleId = 1;
+    b.host.sendVehicleResult(queued[0].clientId, answer);
     g.sendGame(exchangeVehiclePacket(ask));
     ask.seq = 4;
     g.sendGame(exchangeVehiclePacket(ask));
@@ -218,10 +218,10 @@ TEST(HostExchange, DrivingControlsAreClampedAndZeroedWhenNotFinite)
         b.input(g, in);
         const std::vector<InVehicleControl> controls = b.host.vehicleControls();
         ASSERT_EQ(controls.size(), 1u);
-        EXPECT_EQ(controls[0].vehicle, row.wantButtons == 0 ? 0u : 77u);
+        EXPECT_EQ(controls[0].vehicleId, row.wantButtons == 0 ? 0u : 77u);
         EXPECT_EQ(controls[0].steer, row.wantSteer);
         EXPECT_EQ(controls[0].throttle, row.wantThrottle);
-        EXPECT_EQ(controls[0].flags, row.wantButtons);
+        EXPECT_EQ(controls[0].buttons, row.wantButtons);
     }
 }
 
@@ -253,10 +253,12 @@ TEST(HostExchange, WhileAGuestIsBeingMovedItsVehicleAndContainerAsksWait)
     b.input(g, in);
     const std::vector<InVehicleControl> controls = b.host.vehicleControls();
     ASSERT_EQ(controls.size(), 1u);
-    EXPECT_EQ(controls[0].vehicle, 0u);
+    EXPECT_EQ(controls[0].vehicleId, 0u);
     EXPECT_EQ(controls[0].steer, 0.0f);
     EXPECT_EQ(controls[0].throttle, 0.0f);
-    EXPECT_EQ(controls[0].flags, 0);
+    EXPECT_EQ(controls[0].buttons, 0);
+    exchangeConn(b, g).dimension = 4;
+    EXPECT_EQ(b.host.vehicleControls()[0].dimension, 4) << "the controls name the world the guest drives in";
 }
 
 TEST(HostExchange, ContainerUpdatesAreCheckedAndBounded)

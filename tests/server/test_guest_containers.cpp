@@ -302,7 +302,7 @@ TEST(GuestContainers, AGuestDrivesTheHostsCarAndBusOverStepsRecord)
                 return !results.empty();
             },
             1500);
-        return !results.empty() && results.back().ok;
+        return !results.empty() && results.back().success;
     };
     // The host steps what the guest drives only once it holds the guest's
     // latest control, a fixed number of steps, so the record does not follow
@@ -313,7 +313,7 @@ TEST(GuestContainers, AGuestDrivesTheHostsCarAndBusOverStepsRecord)
         const bool heard = s.frameUntil(
             [&] {
                 for (const net::InVehicleControl& c : s.w.host->vehicleControls())
-                    if (c.vehicle == vehicle && c.throttle == static_cast<float>(throttle) && c.flags == flags &&
+                    if (c.vehicleId == vehicle && c.throttle == static_cast<float>(throttle) && c.buttons == flags &&
                         (std::fabs(c.steer - steer) < 1e-3f || std::fabs(c.steer - std::clamp(steer, -1.0f, 1.0f)) < 1e-3f))
                         return true;
                 return false;

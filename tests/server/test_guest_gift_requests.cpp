@@ -225,7 +225,7 @@ TEST(GuestGiftRequests, APaidCarTakesItsPriceFromThePackAndIsRefusedWhenThePackC
                 return !answers.empty();
             },
             200));
-        EXPECT_EQ(answers.front().ok, row.taken);
+        EXPECT_EQ(answers.front().success, row.taken);
         EXPECT_EQ(answers.front().slot & 0x80, 0x80) << "the answer names the paid ask it answers";
         EXPECT_TRUE((r.w.level.dealershipCarsTaken & (1u << slot)) != 0 || !row.taken);
         EXPECT_FALSE(r.w.level.nightmareLocked) << "a paid car starts no heist";

@@ -160,33 +160,33 @@ TEST(GuestVehicleRecords, EveryActionOfAScriptWithTheWholeYardAfterIt)
     std::string text;
     for (const Step& st : steps) {
         net::InVehicleAction a;
-        a.client = st.client;
-        a.requestId = 31;
+        a.clientId = st.client;
+        a.seq = 31;
         a.action = st.action;
-        a.vehicle = st.vehicle;
+        a.vehicleId = st.vehicle;
         a.pos = st.pos;
         a.yaw = st.yaw;
-        a.slot = st.slot;
+        a.arg = st.slot;
         if (st.action == 1 && st.vehicle == 1) {
             // A bus left in motion stops where it stands.
             bus.speed = 12.0f;
             bus.vy = -3.0f;
         }
         const net::VehicleResult r = answerVehicleAction(a, VehicleSender{st.present, st.sender, st.held}, yard);
-        text += std::string(st.name) + " (client " + std::to_string(st.client) + "): " + (r.ok ? "ok" : "refused") +
-                " request " + std::to_string(r.requestId) + " action " + std::to_string(r.action) + " vehicle " +
-                std::to_string(r.vehicle) + (r.placed ? " placed" : "") + "\n";
+        text += std::string(st.name) + " (client " + std::to_string(st.client) + "): " + (r.success ? "ok" : "refused") +
+                " request " + std::to_string(r.seq) + " action " + std::to_string(r.action) + " vehicle " +
+                std::to_string(r.vehicleId) + (r.arg ? " placed" : "") + "\n";
         text += yardText(bus, cars, taken, heists);
     }
     // Without the site found, no slot can be taken.
     yard.siteFound = false;
     taken = 0;
     net::InVehicleAction take;
-    take.client = 6;
+    take.clientId = 6;
     take.action = 3;
-    take.slot = 0x80;
+    take.arg = 0x80;
     text += std::string("take with no site found: ") +
-            (answerVehicleAction(take, VehicleSender{true, atSlot(0, 0), ITEM_NONE}, yard).ok ? "ok" : "refused") +
+            (answerVehicleAction(take, VehicleSender{true, atSlot(0, 0), ITEM_NONE}, yard).success ? "ok" : "refused") +
             "\n";
 
     // The drivers that sent no control lose their seat; the host's own keeps it.
@@ -194,10 +194,10 @@ TEST(GuestVehicleRecords, EveryActionOfAScriptWithTheWholeYardAfterIt)
     for (size_t i = 0; i < cars.size(); ++i)
         cars[i].driver = static_cast<uint8_t>(i % 3 == 0 ? 0 : 4 + i % 3);
     net::InVehicleControl c;
-    c.client = 6;
+    c.clientId = 6;
     dropSilentDrivers(yard, {c});
     text += "after the controls of client 6 alone:\n" + yardText(bus, cars, taken, heists);
-    c.client = 5;
+    c.clientId = 5;
     dropSilentDrivers(yard, {c});
     text += "after the controls of client 5 alone:\n" + yardText(bus, cars, taken, heists);
     testsupport::expectMatchesRecord("guest_vehicle_actions", text);

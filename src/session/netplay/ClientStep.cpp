@@ -797,7 +797,7 @@ void applyHurtsAndLoot(NetplayRefs& s, ClientInbox& c)
 
 std::string vehicleResultLine(const net::VehicleResult& r)
 {
-    if (!r.ok)
+    if (!r.success)
         return "[VEHICLE] The host rejected that request.";
     return r.action == 2 ? "[BUS] The host placed your DovUrezivi Bus." : std::string();
 }
@@ -971,15 +971,15 @@ void applyVehicleResults(NetplayRefs& s, net::Client& c)
     constexpr uint8_t kTakeCar = 3;
     constexpr uint8_t kPaidSlot = 0x80;
     for (const net::VehicleResult& r : c.drainVehicleResults()) {
-        if (r.ok && r.placed)
+        if (r.success && r.arg)
             consumeHeldItem(s.world.player.mode, s.world.inventory);
         // The host took the car's price out of the pack: the bag pays it here too.
-        if (r.ok && r.action == kTakeCar && (r.slot & kPaidSlot) != 0) {
+        if (r.success && r.action == kTakeCar && (r.slot & kPaidSlot) != 0) {
             payEvcoDrugPrice(s.world.inventory);
             unlockAchievement(kJoyrideAchievement);
             s.chat.addLine("[EVCO] Payment accepted. The car is yours and Nightmare was not activated.");
             s.audio.play(SoundId::Pickup, 0.85f);
-        } else if (r.ok && r.action == kTakeCar) {
+        } else if (r.success && r.action == kTakeCar) {
             // Driven off unpaid: the host locked its world, and the one who took it reads so here.
             lockHeistDifficulty(s.world, HeistTarget::Car);
         }

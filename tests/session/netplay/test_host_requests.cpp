@@ -1524,10 +1524,10 @@ struct Yard {
 net::InVehicleAction vehicle(uint8_t action, uint32_t id, uint8_t client = kGuest)
 {
     net::InVehicleAction a;
-    a.client = client;
-    a.requestId = 90;
+    a.clientId = client;
+    a.seq = 90;
     a.action = action;
-    a.vehicle = id;
+    a.vehicleId = id;
     return a;
 }
 
@@ -1551,59 +1551,59 @@ TEST(GuestVehicles, EnterLeavePlaceAndTake)
     inWall.pos.y = 63.0f;
     net::InVehicleAction far = place;
     far.pos.x = 7.5f;
-    EXPECT_FALSE(answerVehicleAction(place, standing(glm::vec3(0.0f, 64.0f, 0.0f)), y.yard).ok) << "no bus in hand";
-    EXPECT_FALSE(answerVehicleAction(inWall, withBus, y.yard).ok) << "inside the ground";
-    EXPECT_FALSE(answerVehicleAction(far, withBus, y.yard).ok) << "7.5 away";
+    EXPECT_FALSE(answerVehicleAction(place, standing(glm::vec3(0.0f, 64.0f, 0.0f)), y.yard).success) << "no bus in hand";
+    EXPECT_FALSE(answerVehicleAction(inWall, withBus, y.yard).success) << "inside the ground";
+    EXPECT_FALSE(answerVehicleAction(far, withBus, y.yard).success) << "7.5 away";
     const net::VehicleResult placed = answerVehicleAction(place, withBus, y.yard);
-    EXPECT_TRUE(placed.ok && placed.placed);
-    EXPECT_EQ(placed.vehicle, 1u);
+    EXPECT_TRUE(placed.success && placed.arg);
+    EXPECT_EQ(placed.vehicleId, 1u);
     EXPECT_TRUE(y.bus.active);
     EXPECT_EQ(y.bus.driver, kGuest);
     EXPECT_EQ(y.bus.fuel, 100.0f);
-    EXPECT_FALSE(answerVehicleAction(place, withBus, y.yard).ok) << "one bus only";
+    EXPECT_FALSE(answerVehicleAction(place, withBus, y.yard).success) << "one bus only";
 
     // The bus is driven: another guest cannot take it; once left it can.
-    EXPECT_FALSE(answerVehicleAction(vehicle(0, 1, 5), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).ok);
-    EXPECT_FALSE(answerVehicleAction(vehicle(1, 1, 5), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).ok)
+    EXPECT_FALSE(answerVehicleAction(vehicle(0, 1, 5), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).success);
+    EXPECT_FALSE(answerVehicleAction(vehicle(1, 1, 5), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).success)
         << "only the driver leaves";
     y.bus.speed = 12.0f;
-    EXPECT_TRUE(answerVehicleAction(vehicle(1, 1), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).ok);
+    EXPECT_TRUE(answerVehicleAction(vehicle(1, 1), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).success);
     EXPECT_EQ(y.bus.driver, 255);
     EXPECT_EQ(y.bus.speed, 0.0f);
-    EXPECT_FALSE(answerVehicleAction(vehicle(0, 1, 5), standing(glm::vec3(8.5f, 64.0f, 0.0f)), y.yard).ok)
+    EXPECT_FALSE(answerVehicleAction(vehicle(0, 1, 5), standing(glm::vec3(8.5f, 64.0f, 0.0f)), y.yard).success)
         << "5.5 away";
     // Two guests in one frame: the first in queue order drives.
-    EXPECT_TRUE(answerVehicleAction(vehicle(0, 1, 5), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).ok);
-    EXPECT_FALSE(answerVehicleAction(vehicle(0, 1, 6), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).ok);
+    EXPECT_TRUE(answerVehicleAction(vehicle(0, 1, 5), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).success);
+    EXPECT_FALSE(answerVehicleAction(vehicle(0, 1, 6), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).success);
     EXPECT_EQ(y.bus.driver, 5);
 
     // Cars: within 4.5 horizontally, free or already the sender's.
-    EXPECT_FALSE(answerVehicleAction(vehicle(0, 7), standing(glm::vec3(15.0f, 64.0f, 0.0f)), y.yard).ok);
-    EXPECT_TRUE(answerVehicleAction(vehicle(0, 7), standing(glm::vec3(13.0f, 90.0f, 0.0f)), y.yard).ok)
+    EXPECT_FALSE(answerVehicleAction(vehicle(0, 7), standing(glm::vec3(15.0f, 64.0f, 0.0f)), y.yard).success);
+    EXPECT_TRUE(answerVehicleAction(vehicle(0, 7), standing(glm::vec3(13.0f, 90.0f, 0.0f)), y.yard).success)
         << "height does not count";
-    EXPECT_FALSE(answerVehicleAction(vehicle(0, 8), standing(glm::vec3(10.0f, 64.0f, 0.0f)), y.yard).ok)
+    EXPECT_FALSE(answerVehicleAction(vehicle(0, 8), standing(glm::vec3(10.0f, 64.0f, 0.0f)), y.yard).success)
         << "no such car";
 
     // The dealership: each of the five slots once, by its parking spot.
     const glm::vec2 spot = dealershipCarOffset(2);
     const VehicleSender atSpot = standing(glm::vec3(100.0f + spot.x, 64.0f, spot.y));
     net::InVehicleAction take = vehicle(3, 0);
-    take.slot = 2 | 0x80;
+    take.arg = 2 | 0x80;
     const net::VehicleResult got = answerVehicleAction(take, atSpot, y.yard);
-    EXPECT_TRUE(got.ok);
-    EXPECT_EQ(got.vehicle, 0x102u);
+    EXPECT_TRUE(got.success);
+    EXPECT_EQ(got.vehicleId, 0x102u);
     EXPECT_EQ(y.taken, 1u << 2);
     EXPECT_EQ(y.heists, 0) << "paid";
     EXPECT_NEAR(y.cars.back().pos.y, 64.03f, 1e-4f);
-    EXPECT_FALSE(answerVehicleAction(take, atSpot, y.yard).ok) << "slot 2 twice";
+    EXPECT_FALSE(answerVehicleAction(take, atSpot, y.yard).success) << "slot 2 twice";
     net::InVehicleAction unpaid = vehicle(3, 0);
-    unpaid.slot = 3;
+    unpaid.arg = 3;
     const glm::vec2 spot3 = dealershipCarOffset(3);
-    EXPECT_TRUE(answerVehicleAction(unpaid, standing(glm::vec3(100.0f + spot3.x, 64.0f, spot3.y)), y.yard).ok);
+    EXPECT_TRUE(answerVehicleAction(unpaid, standing(glm::vec3(100.0f + spot3.x, 64.0f, spot3.y)), y.yard).success);
     EXPECT_EQ(y.heists, 1) << "taken unpaid";
     net::InVehicleAction sixth = vehicle(3, 0);
-    sixth.slot = 5 | 0x80;
-    EXPECT_FALSE(answerVehicleAction(sixth, atSpot, y.yard).ok);
+    sixth.arg = 5 | 0x80;
+    EXPECT_FALSE(answerVehicleAction(sixth, atSpot, y.yard).success);
 }
 
 TEST(GuestVehicles, ForgedActionsChangeNothing)
@@ -1619,9 +1619,9 @@ TEST(GuestVehicles, ForgedActionsChangeNothing)
             net::InVehicleAction a = vehicle(action, action == 3 ? 0 : 1);
             a.pos = pos;
             a.yaw = pos.x;
-            a.slot = 1;
-            EXPECT_FALSE(answerVehicleAction(a, standing(pos, items::DovUreziviBus), y.yard).ok) << int(action);
-            EXPECT_FALSE(answerVehicleAction(a, VehicleSender{}, y.yard).ok) << "absent sender";
+            a.arg = 1;
+            EXPECT_FALSE(answerVehicleAction(a, standing(pos, items::DovUreziviBus), y.yard).success) << int(action);
+            EXPECT_FALSE(answerVehicleAction(a, VehicleSender{}, y.yard).success) << "absent sender";
         }
     }
     EXPECT_EQ(y.bus.driver, bus.driver);
@@ -1641,8 +1641,8 @@ TEST(GuestVehicles, DriversWithoutAControlLoseTheirSeat)
     mine.driver = 0; // the host player drives with its own input
     y.cars.push_back(mine);
     net::InVehicleControl c;
-    c.client = 5;
-    c.vehicle = 7;
+    c.clientId = 5;
+    c.vehicleId = 7;
     dropSilentDrivers(y.yard, {c});
     EXPECT_EQ(y.bus.driver, 255);
     EXPECT_EQ(y.cars[0].driver, 5);
@@ -1974,7 +1974,7 @@ TEST(GuestVehicles, APlacedBusComesOutOfTheCountedPack)
             };
         }
         const net::VehicleResult r = answerVehicleAction(place, who, y.yard);
-        EXPECT_EQ(r.ok && r.placed, c.placed) << c.what;
+        EXPECT_EQ(r.success && r.arg, c.placed) << c.what;
         EXPECT_EQ(y.bus.active, c.placed) << c.what;
         EXPECT_EQ(buses, c.left) << c.what;
     }

@@ -333,7 +333,7 @@ TEST_F(PlayInputSteps, AGuestAsksTheHostForTheNearestFreeCarInReach)
         ASSERT_EQ(asked.size(), row.asked ? 1u : 0u);
         if (row.asked) {
             EXPECT_EQ(asked[0].action, 0);
-            EXPECT_EQ(asked[0].vehicle, 500u);
+            EXPECT_EQ(asked[0].vehicleId, 500u);
         }
         EXPECT_EQ(s.vehicleSeat.drivenCar, -1) << "the seat is the host's to give";
     }
