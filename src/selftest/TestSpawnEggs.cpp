@@ -76,7 +76,7 @@ void testSpawnEggs()
     CHECK(isPassive(EntityType::DealDough));
     CHECK(isHostile(EntityType::ShrillOtter));
     CHECK(isHostile(EntityType::Zuvovoz));
-    CHECK(!isPassive(EntityType::Zuvovoz) || isHostile(EntityType::Zuvovoz));
+    CHECK(static_cast<int>(EntityType::Zuvovoz) == 115);
 
     CHECK(mobDef(EntityType::Zuvovoz).size == glm::vec3(0.6f, 1.8f, 0.6f));
     CHECK(!mobDef(EntityType::Zuvovoz).flying);
