@@ -236,7 +236,7 @@ bool cutAttributeSection(const std::string& path)
 void checkAttributeLevelFile()
 {
     const ScratchFolder scratch("tevak2_attributes");
-    const std::string path = scratch.path + "/level.dat";
+    const std::string path = scratch.path + "/tevak2_attributes_test.dat";
     LevelData saved;
     saved.attributes.set(AttributeId::Height, 2.5f);
     saved.attributes.set(AttributeId::Gravity, -1.0f);
