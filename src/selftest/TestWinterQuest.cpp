@@ -19,22 +19,17 @@ namespace tevak2 {
 
 namespace {
 
-constexpr glm::ivec3 kRibbon{2, -5, 8};
-constexpr glm::ivec3 kShell{-12, -5, 1};
-constexpr glm::ivec3 kShrine{0, -7, -13};
-constexpr glm::ivec3 kKith47{0, -9, -11};
-constexpr BlockId kRibbonBlock = BlockId::PurpleIce;
-constexpr BlockId kShellBlock = BlockId::Coral;
-constexpr BlockId kShrineBlock = BlockId::CrystalBookcase;
+constexpr glm::ivec3 kRibbon = WinterQuest::kRibbon;
+constexpr glm::ivec3 kShell = WinterQuest::kShell;
+constexpr glm::ivec3 kShrine = WinterQuest::kShrine;
+constexpr glm::ivec3 kKith47 = WinterQuest::kKith47;
+constexpr BlockId kRibbonBlock = WinterQuest::kRibbonBlock;
+constexpr BlockId kShellBlock = WinterQuest::kShellBlock;
+constexpr BlockId kShrineBlock = WinterQuest::kShrineBlock;
 constexpr auto kWinterPetType = static_cast<EntityType>(47);
 constexpr glm::ivec3 kWinterRoute[] = {{0, 1, 8},    {0, -6, 8},   {-10, -6, 8}, {-10, -6, -2}, {-10, -9, -2},
                                        {-1, -9, -2}, {-1, -9, -8}, {-1, -9, -11}, {0, -9, -11}};
 constexpr glm::ivec3 kWinterVents[] = {{1, -4, 7}, {-8, -4, 7}, {-10, -4, 1}, {-2, -7, -2}, {2, -6, -11}};
-
-bool isLostVillagePet(EntityType type, uint8_t variant)
-{
-    return type == kWinterPetType && (variant & WinterQuest::kPetLost) != 0;
-}
 
 BlockId winterBlock(const World& w, const glm::ivec3& c)
 {
@@ -74,7 +69,7 @@ void winterPets(World& world, const glm::ivec3& v)
         oldPet = pet.netId;
     }
     Entity& ribbon = WinterQuest::ensureRibbon(*mobs, v);
-    CHECK(ribbon.netId == oldPet && isLostVillagePet(ribbon.type, ribbon.variant));
+    CHECK(ribbon.netId == oldPet && WinterQuest::isLostVillagePet(ribbon.type, ribbon.variant));
     CHECK(glm::ivec3(glm::floor(ribbon.pos)) == v + kKith47);
     CHECK(WinterQuest::ensureRibbon(*mobs, v).netId == oldPet && mobs->entities().size() == 2);
     WinterQuest::reunite(ribbon, v);

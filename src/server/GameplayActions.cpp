@@ -45,7 +45,6 @@ constexpr uint8_t kDungeon = dimByte(DimId::Dungeon);
 constexpr uint8_t kPocket = dimByte(DimId::JorvPocket);
 constexpr uint32_t kPurr = 787; // the hairball's item: the client shows the purr
 constexpr uint8_t kStrayVariant = 0xFF;
-constexpr uint8_t kWinterPetType = 47; // the village pet, kith47
 constexpr uint16_t kChiselable = 0xFFFF;
 
 bool rideable(EntityType t)
@@ -372,7 +371,7 @@ bool winterCharacter(const Entity& e, uint8_t stop)
 {
     if (stop == WinterQuest::Winter)
         return e.type == EntityType::Winter;
-    return static_cast<uint8_t>(e.type) == kWinterPetType && (e.variant & WinterQuest::kPetLost) != 0;
+    return WinterQuest::isLostVillagePet(e.type, e.variant);
 }
 
 // A stop is made where its character stands, or at the clue block the guest used.

@@ -17,19 +17,19 @@ constexpr auto kWinterPet = static_cast<EntityType>(47);
 glm::ivec3 winterStopOffset(uint8_t stop)
 {
     switch (stop) {
-    case WinterQuest::Ribbon: return {2, -5, 8};
-    case WinterQuest::Shell: return {-12, -5, 1};
-    case WinterQuest::Pet: return {0, -9, -11};
-    default: return {0, -7, -13};
+    case WinterQuest::Ribbon: return WinterQuest::kRibbon;
+    case WinterQuest::Shell: return WinterQuest::kShell;
+    case WinterQuest::Pet: return WinterQuest::kKith47;
+    default: return WinterQuest::kShrine;
     }
 }
 
 BlockId winterStopBlock(uint8_t stop)
 {
     switch (stop) {
-    case WinterQuest::Ribbon: return BlockId::PurpleIce;
-    case WinterQuest::Shell: return BlockId::Coral;
-    default: return BlockId::CrystalBookcase;
+    case WinterQuest::Ribbon: return WinterQuest::kRibbonBlock;
+    case WinterQuest::Shell: return WinterQuest::kShellBlock;
+    default: return WinterQuest::kShrineBlock;
     }
 }
 
@@ -47,10 +47,9 @@ glm::vec3 winterHome(const glm::ivec3& v)
 
 bool WinterQuest::ready(const World& world, const glm::ivec3& v)
 {
-    return world.getBlock(v.x, v.y, v.z + 8) == BlockId::Water &&
-           world.getBlock(v.x + 2, v.y - 5, v.z + 8) == BlockId::PurpleIce &&
-           world.getBlock(v.x - 12, v.y - 5, v.z + 1) == BlockId::Coral &&
-           world.getBlock(v.x, v.y - 7, v.z - 13) == BlockId::CrystalBookcase;
+    auto at = [&](const glm::ivec3& offset) { return world.getBlock(v.x + offset.x, v.y + offset.y, v.z + offset.z); };
+    return at({0, 0, 8}) == BlockId::Water && at(kRibbon) == kRibbonBlock && at(kShell) == kShellBlock &&
+           at(kShrine) == kShrineBlock;
 }
 
 bool WinterQuest::siteAt(const WorldGen& gen, const World& world, Stop stop, const glm::ivec3& p,

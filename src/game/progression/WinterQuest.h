@@ -4,6 +4,8 @@
 // relative to the quest village, the check that a village's caves exist, and
 // the placing of the lost pet.
 
+#include "block/BlockId.h"
+#include "block/EntityType.h"
 #include "world/ByteIO.h"
 
 #include <glm/vec3.hpp>
@@ -31,6 +33,20 @@ public:
     // The pet's variant at home, and its lost bit.
     static constexpr uint8_t kVillagePetKith47 = 0x40;
     static constexpr uint8_t kPetLost = 0x20;
+    // The stops below the village anchor, and the clue block at each.
+    static constexpr glm::ivec3 kRibbon{2, -5, 8};
+    static constexpr glm::ivec3 kShell{-12, -5, 1};
+    static constexpr glm::ivec3 kShrine{0, -7, -13};
+    static constexpr glm::ivec3 kKith47{0, -9, -11}; // the lost pet's floored position
+    static constexpr BlockId kRibbonBlock = BlockId::PurpleIce;
+    static constexpr BlockId kShellBlock = BlockId::Coral;
+    static constexpr BlockId kShrineBlock = BlockId::CrystalBookcase;
+
+    // A village pet (the kith47) that carries the lost bit.
+    static constexpr bool isLostVillagePet(EntityType type, uint8_t variant)
+    {
+        return type == EntityType::Kith47 && (variant & kPetLost) != 0;
+    }
 
     // The cell is that stop of a village; village is filled with its anchor.
     static bool siteAt(const WorldGen&, const World&, Stop stop, const glm::ivec3& cell, glm::ivec3& village);
