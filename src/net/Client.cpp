@@ -1184,7 +1184,7 @@ std::vector<ItemStack> Client::drainStackGrants() { return takeAll(stackGrants_)
 std::vector<AdminAction> Client::drainAdminActions() { return takeAll(adminActions_); }
 std::vector<std::string> Client::drainChatLines() { return takeAll(chatLines_); }
 std::vector<PlayerSkinData> Client::drainSkins() { return takeAll(skins_); }
-std::vector<HostEdit> Client::drainEdits() { return takeAll(receivedEdits_); }
+std::vector<EditRecord> Client::drainEdits() { return takeAll(receivedEdits_); }
 std::vector<ChunkBlob> Client::drainChunks() { return takeAll(chunks_); }
 std::vector<ChunkPos> Client::drainPristineChunks() { return takeAll(pristine_); }
 std::vector<HurtEvent> Client::drainHurts() { return takeAll(hurts_); }

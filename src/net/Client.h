@@ -42,22 +42,13 @@
 
 namespace tevak2::net {
 
-// One host edit of a block, in the host's edit order.
-struct HostEdit {
-    uint32_t sequence = 0;
-    int32_t x = 0, y = 0, z = 0;
-    uint16_t block = 0;
-    uint8_t state = 0;
-    uint8_t dimension = 0;
-};
-
 // One chunk's stored bytes, the host's edit sequence when it was sent, and the
 // host edits newer than that, by ascending id.
 struct ChunkBlob {
     ChunkPos cp{0, 0};
     std::vector<uint8_t> bytes;
     uint32_t baseEditId = 0;
-    std::vector<HostEdit> newerEdits;
+    std::vector<EditRecord> newerEdits;
 };
 struct HurtEvent {
     float damage = 0.0f;
@@ -233,7 +224,7 @@ public:
     std::vector<AdminAction> drainAdminActions();
     std::vector<std::string> drainChatLines();
     std::vector<PlayerSkinData> drainSkins();
-    std::vector<HostEdit> drainEdits();
+    std::vector<EditRecord> drainEdits();
     std::vector<ChunkBlob> drainChunks();
     std::vector<ChunkPos> drainPristineChunks();
     std::vector<HurtEvent> drainHurts();
@@ -432,7 +423,7 @@ public:
 
     // Reception, for the update loop and the tests.
     void acceptMobFragment(uint32_t tick, uint16_t index, uint16_t count, std::vector<MobState> mobs, double now);
-    void acceptEditPage(uint32_t afterId, std::vector<HostEdit> page);
+    void acceptEditPage(uint32_t afterId, std::vector<EditRecord> page);
     // The interpolated position and yaw of a mob at a time; false when unknown.
     bool sampleMob(uint32_t id, double t, glm::vec3& pos, float& yaw) const;
     const std::vector<PlayerState>& players() const { return players_; }
@@ -528,7 +519,7 @@ private:
     void pumpSkinUpload(double now);
     void handleDimensionTransition(ByteReader& r);
     void handleHostDimensionState(const uint8_t* packet, size_t length, double now);
-    void applyEditPage(const std::vector<HostEdit>& page);
+    void applyEditPage(const std::vector<EditRecord>& page);
     void publishPlayers();
     void runTimers(double now, double dt, const PlayerState& local);
     bool worldBound(uint32_t epoch, uint8_t dimension) const;
@@ -606,9 +597,9 @@ private:
     std::optional<VillageStanding> hostVillage_;
     std::optional<WorldDifficulty> hostDifficulty_;
 
-    std::vector<HostEdit> receivedEdits_;
+    std::vector<EditRecord> receivedEdits_;
     bool seedEditCursor_ = true;
-    std::map<uint32_t, std::vector<HostEdit>> editPages_;
+    std::map<uint32_t, std::vector<EditRecord>> editPages_;
     uint32_t lastEditId_ = 0;
     std::vector<PendingEdit> pendingEdits_;
     uint32_t nextEditId_ = 1;
@@ -662,7 +653,7 @@ private:
     bool syncStatusDirty_ = false;
 
     std::unordered_map<ChunkPos, ChunkTransfer> transfers_;
-    std::unordered_map<ChunkPos, std::unordered_map<uint32_t, HostEdit>> heldEdits_;
+    std::unordered_map<ChunkPos, std::unordered_map<uint32_t, EditRecord>> heldEdits_;
     std::unordered_map<ChunkPos, CompletedChunkAck> completedAcks_;
     std::vector<ChunkBlob> chunks_;
     std::vector<ChunkPos> pristine_;

@@ -307,21 +307,21 @@ void Client::handleSnapshot(ByteReader& r)
     const uint16_t count = r.u16();
     if (count > kMaxEditsPerInput || r.remaining() < 19u * count + kTornadoBytes)
         return;
-    std::vector<HostEdit> page;
+    std::vector<EditRecord> page;
     page.reserve(count);
     uint32_t previous = afterId;
     for (uint16_t i = 0; i < count; ++i) {
-        HostEdit e;
-        e.sequence = r.u32();
+        EditRecord e;
+        e.seq = r.u32();
         e.dimension = dim;
         e.x = r.i32();
         e.y = r.i32();
         e.z = r.i32();
         e.block = r.u16();
-        e.state = r.u8();
-        if (e.sequence <= previous || static_cast<uint32_t>(e.y) >= 256 || e.block >= kBlockIdLimit)
+        e.meta = r.u8();
+        if (e.seq <= previous || static_cast<uint32_t>(e.y) >= 256 || e.block >= kBlockIdLimit)
             return;
-        previous = e.sequence;
+        previous = e.seq;
         page.push_back(e);
     }
     if (seedEditCursor_) {
@@ -335,14 +335,14 @@ void Client::handleSnapshot(ByteReader& r)
     }
 }
 
-void Client::acceptEditPage(uint32_t afterId, std::vector<HostEdit> page)
+void Client::acceptEditPage(uint32_t afterId, std::vector<EditRecord> page)
 {
-    if (page.empty() || page.back().sequence <= lastEditId_)
+    if (page.empty() || page.back().seq <= lastEditId_)
         return;
     if (lastEditId_ >= afterId) {
         applyEditPage(page);
         while (!editPages_.empty() && editPages_.begin()->first <= lastEditId_) {
-            const std::vector<HostEdit> next = std::move(editPages_.begin()->second);
+            const std::vector<EditRecord> next = std::move(editPages_.begin()->second);
             editPages_.erase(editPages_.begin());
             applyEditPage(next);
         }
@@ -355,12 +355,12 @@ void Client::acceptEditPage(uint32_t afterId, std::vector<HostEdit> page)
         editPages_.emplace(afterId, std::move(page));
 }
 
-void Client::applyEditPage(const std::vector<HostEdit>& page)
+void Client::applyEditPage(const std::vector<EditRecord>& page)
 {
-    for (const HostEdit& e : page) {
-        if (e.sequence <= lastEditId_)
+    for (const EditRecord& e : page) {
+        if (e.seq <= lastEditId_)
             continue;
-        lastEditId_ = e.sequence;
+        lastEditId_ = e.seq;
         receivedEdits_.push_back(e);
         const ChunkPos cp{e.x >> 4, e.z >> 4};
         if (auto held = heldEdits_.find(cp); held != heldEdits_.end()) {
@@ -369,7 +369,7 @@ void Client::applyEditPage(const std::vector<HostEdit>& page)
             held->second[cell] = e;
         }
         for (ChunkBlob& blob : chunks_)
-            if (blob.cp == cp && blob.baseEditId < e.sequence)
+            if (blob.cp == cp && blob.baseEditId < e.seq)
                 blob.newerEdits.push_back(e);
     }
 }
@@ -677,12 +677,12 @@ void Client::handleChunkFrame(ByteReader& r, double now)
     blob.baseEditId = base;
     if (auto held = heldEdits_.find(cp); held != heldEdits_.end()) {
         for (const auto& [cell, e] : held->second)
-            if (e.sequence > base)
+            if (e.seq > base)
                 blob.newerEdits.push_back(e);
         heldEdits_.erase(held);
     }
     std::sort(blob.newerEdits.begin(), blob.newerEdits.end(),
-              [](const HostEdit& a, const HostEdit& b) { return a.sequence < b.sequence; });
+              [](const EditRecord& a, const EditRecord& b) { return a.seq < b.seq; });
     chunks_.push_back(std::move(blob));
     sendChunkAck(cp, epoch, dim, frames, base);
     completedAcks_[cp] = CompletedChunkAck{epoch, dim, frames, now, now + kCompletedChunkMemory, base};

@@ -155,18 +155,6 @@ struct ClientEdit {
     float heldBack = 0.0f;
 };
 
-// One replicated block edit; target 0 is for every client of the dimension,
-// group non-zero for one dungeon run or pocket group.
-struct EditRecord {
-    uint32_t seq = 0;
-    uint8_t dimension = 0;
-    int32_t x = 0, y = 0, z = 0;
-    uint16_t block = 0;
-    uint8_t meta = 0;
-    uint8_t targetClient = 0;
-    uint32_t group = 0;
-};
-
 // A guest's change to an open container (readOnly: only asks for the host's contents).
 struct ContainerUpdate {
     bool readOnly = false; // the guest opens it: it asks for the host's contents

@@ -60,6 +60,19 @@ enum class AdminActionKind : uint8_t {
     StoryRestore = 9
 };
 
+// One replicated block edit, as the host keeps it and a guest receives it;
+// target 0 is for every client of the dimension, group non-zero for one
+// dungeon run or pocket group (both the host's alone).
+struct EditRecord {
+    uint32_t seq = 0;
+    uint8_t dimension = 0;
+    int32_t x = 0, y = 0, z = 0;
+    uint16_t block = 0;
+    uint8_t meta = 0;
+    uint8_t targetClient = 0;
+    uint32_t group = 0;
+};
+
 // What the host sends a guest: a session command's change to the guest's player.
 struct AdminAction {
     uint32_t id = 0;  // the host's number for it, never 0 once sent

@@ -176,7 +176,7 @@ void clientDrainAnswers(net::Client& client, InteropClientFlags& f, const Player
     for (const net::GameplayResult& r : client.drainGameplayResults())
         if (r.kind == kInteropDropItem && r.success != 0)
             f.gameplay = true;
-    for (const net::HostEdit& e : client.drainEdits())
+    for (const net::EditRecord& e : client.drainEdits())
         if (e.dimension == kInteropJade && glm::ivec3(e.x, e.y, e.z) == kInteropBroken && e.block == 0)
             f.broken = true;
     for (const ItemStack& s : client.drainStackGrants())

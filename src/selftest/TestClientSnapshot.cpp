@@ -9,10 +9,10 @@
 namespace tevak2::net {
 namespace {
 
-std::vector<HostEdit> snapshotEditPage(uint32_t id, int32_t x)
+std::vector<EditRecord> snapshotEditPage(uint32_t id, int32_t x)
 {
-    HostEdit e;
-    e.sequence = id;
+    EditRecord e;
+    e.seq = id;
     e.x = x;
     return {e};
 }
@@ -40,16 +40,16 @@ void ClientSnapshotTestAccess::fragmentedMovement()
     CHECK(client.lastEditId_ == 0);
 
     client.acceptEditPage(0, snapshotEditPage(3, 1));
-    const std::vector<HostEdit> applied = client.drainEdits();
+    const std::vector<EditRecord> applied = client.drainEdits();
     CHECK(applied.size() == 3);
     if (applied.size() == 3)
-        CHECK(applied[0].sequence == 3 && applied[1].sequence == 7 && applied[2].sequence == 11);
+        CHECK(applied[0].seq == 3 && applied[1].seq == 7 && applied[2].seq == 11);
 
     client.acceptEditPage(0, snapshotEditPage(3, 1));
     client.acceptEditPage(3, snapshotEditPage(7, 2));
     CHECK(client.drainEdits().empty());
 
-    client.acceptEditPage(20, std::vector<HostEdit>(1));
+    client.acceptEditPage(20, std::vector<EditRecord>(1));
     client.clearWorldSnapshotState();
     CHECK(client.editPages_.empty());
 

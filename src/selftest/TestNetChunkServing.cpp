@@ -107,13 +107,13 @@ void testNetChunkServing()
         CHECK(dst.getBlock(5, 40, 6) == BlockId::SweetPotatoCrop0);
         CHECK(dst.getBlockState(5, 40, 6) == 2);
         CHECK(!got.newerEdits.empty());
-        for (const net::HostEdit& e : got.newerEdits) {
-            CHECK(e.sequence > got.baseEditId);
+        for (const net::EditRecord& e : got.newerEdits) {
+            CHECK(e.seq > got.baseEditId);
             const int lx = ((e.x % 16) + 16) % 16;
             const int lz = ((e.z % 16) + 16) % 16;
             dst.setBlock(lx, e.y, lz, static_cast<BlockId>(e.block));
             if (e.y >= 0 && e.y <= 255)
-                dst.setBlockState(lx, e.y, lz, e.state);
+                dst.setBlockState(lx, e.y, lz, e.meta);
         }
         CHECK(dst.getBlock(5, 40, 6) == BlockId::Water && dst.getBlockState(5, 40, 6) == 7);
     }

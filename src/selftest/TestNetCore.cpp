@@ -173,9 +173,9 @@ bool coreHasClientEdit(const std::vector<net::ClientEdit>& edits, int x, int y, 
     return false;
 }
 
-bool coreHasHostEdit(const std::vector<net::HostEdit>& edits, int x, int y, int z)
+bool coreHasHostEdit(const std::vector<net::EditRecord>& edits, int x, int y, int z)
 {
-    for (const net::HostEdit& e : edits)
+    for (const net::EditRecord& e : edits)
         if (e.x == x && e.y == y && e.z == z)
             return true;
     return false;
@@ -303,8 +303,8 @@ void testNet()
     host.recordEdit(10, 64, 12, 7, 2);
     pump.frames(20);
     bool hostEditSeen = false;
-    for (const net::HostEdit& e : client.drainEdits())
-        hostEditSeen = hostEditSeen || (e.x == 10 && e.y == 64 && e.z == 12 && e.block == 7 && e.state == 2);
+    for (const net::EditRecord& e : client.drainEdits())
+        hostEditSeen = hostEditSeen || (e.x == 10 && e.y == 64 && e.z == 12 && e.block == 7 && e.meta == 2);
     CHECK(hostEditSeen);
 
     client.requestEdit(3, 65, 4, 9, 1, items::IronPickaxe, 0);

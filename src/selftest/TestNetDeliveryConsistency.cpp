@@ -197,8 +197,8 @@ void testNetDeliveryConsistency()
     auto drainWater = [&](int n) {
         for (int i = 0; i < n; ++i) {
             frame();
-            for (const net::HostEdit& e : client.drainEdits())
-                water[e.x] = e.state;
+            for (const net::EditRecord& e : client.drainEdits())
+                water[e.x] = e.meta;
         }
     };
     auto allWater = [&](uint8_t state) {

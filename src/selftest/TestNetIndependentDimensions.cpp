@@ -171,7 +171,7 @@ void testNetIndependentDimensions()
     host.recordEditForDungeonGroup(222, 3, 114, 3, static_cast<uint16_t>(BlockId::Dirt), 0,
                                    apartDim(DimId::JorvPocket));
     pump(12);
-    const std::vector<net::HostEdit> aliceEdits = alice.drainEdits(), bobEdits = bob.drainEdits();
+    const std::vector<net::EditRecord> aliceEdits = alice.drainEdits(), bobEdits = bob.drainEdits();
     CHECK(aliceEdits.size() == 1 && aliceEdits[0].block == 1);
     CHECK(bobEdits.size() == 1 && bobEdits[0].block == 3);
 
@@ -199,12 +199,12 @@ void testNetIndependentDimensions()
     }
     pump(20);
     for (net::Client* c : {&alice, &bob}) {
-        const std::vector<net::HostEdit> edits = c->drainEdits();
+        const std::vector<net::EditRecord> edits = c->drainEdits();
         CHECK(edits.size() == 2);
         for (size_t h = 0; h < edits.size(); ++h) {
             CHECK(edits[h].block == door);
             CHECK(edits[h].y == 63 + static_cast<int32_t>(h));
-            CHECK(edits[h].state == (h == 0 ? lower : upper));
+            CHECK(edits[h].meta == (h == 0 ? lower : upper));
         }
     }
     CHECK(!host.sameClientWorld(0, aliceId));

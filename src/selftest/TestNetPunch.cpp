@@ -107,7 +107,7 @@ void testNetPunchthrough()
         bool sawHostEdit = false, sawClientEdit = false;
         for (int i = 0; i < 120 && !(sawHostEdit && sawClientEdit); ++i) {
             s.iterate(false);
-            for (const net::HostEdit& e : s.client.drainEdits())
+            for (const net::EditRecord& e : s.client.drainEdits())
                 sawHostEdit = sawHostEdit || (e.x == 51 && e.y == 44 && e.z == 52 && e.block == 61);
             for (const net::ClientEdit& e : s.host.drainClientEdits())
                 sawClientEdit = sawClientEdit || (e.x == 61 && e.y == 45 && e.z == 62 && e.block == 71);
@@ -162,7 +162,7 @@ void testNetPathMigration()
         bool sawHostEdit = false, sawClientEdit = false;
         for (int i = 0; i < 120 && !(sawHostEdit && sawClientEdit); ++i) {
             s.iterate(false);
-            for (const net::HostEdit& e : s.client.drainEdits())
+            for (const net::EditRecord& e : s.client.drainEdits())
                 sawHostEdit = sawHostEdit || (e.x == 11 && e.y == 40 && e.z == 12 && e.block == 77);
             for (const net::ClientEdit& e : s.host.drainClientEdits())
                 sawClientEdit = sawClientEdit || (e.x == 21 && e.y == 41 && e.z == 22 && e.block == 88);
@@ -181,7 +181,7 @@ void testNetPathMigration()
     bool sawRelayedEdit = false;
     for (int i = 0; i < 200 && !sawRelayedEdit; ++i) {
         s.iterate();
-        for (const net::HostEdit& e : s.client.drainEdits())
+        for (const net::EditRecord& e : s.client.drainEdits())
             sawRelayedEdit = sawRelayedEdit || (e.x == 31 && e.y == 42 && e.z == 32 && e.block == 99);
     }
     CHECK(sawRelayedEdit);
@@ -288,7 +288,7 @@ void testNetIpv6Punchthrough()
     bool sawHostEdit = false, sawClientEdit = false;
     for (int i = 0; i < 120 && !(sawHostEdit && sawClientEdit); ++i) {
         s.iterate(false);
-        for (const net::HostEdit& e : s.client.drainEdits())
+        for (const net::EditRecord& e : s.client.drainEdits())
             sawHostEdit = sawHostEdit || (e.x == 71 && e.y == 46 && e.z == 72 && e.block == 51);
         for (const net::ClientEdit& e : s.host.drainClientEdits())
             sawClientEdit = sawClientEdit || (e.x == 81 && e.y == 47 && e.z == 82 && e.block == 41);

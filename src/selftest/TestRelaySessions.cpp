@@ -255,7 +255,7 @@ void testNetRelayHealthAndFallback()
         bool sawEdit = false;
         for (int i = 0; i < 200 && !sawEdit; ++i) {
             pump.round(0.02);
-            for (const net::HostEdit& e : client.drainEdits())
+            for (const net::EditRecord& e : client.drainEdits())
                 sawEdit = sawEdit || (e.x == 7 && e.y == 44 && e.z == 7);
         }
         CHECK(sawEdit);

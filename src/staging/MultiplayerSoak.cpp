@@ -370,10 +370,10 @@ int runMultiplayerSoak(const SoakOptions& o)
                     run.fail(c.name + " received a world blob that does not match the host's");
                 c.blobVerified = true;
             }
-            for (const net::HostEdit& e : c.client->drainEdits()) {
-                if (e.sequence < c.lastEditSeq)
+            for (const net::EditRecord& e : c.client->drainEdits()) {
+                if (e.seq < c.lastEditSeq)
                     c.outOfOrder = true;
-                c.lastEditSeq = std::max(c.lastEditSeq, e.sequence);
+                c.lastEditSeq = std::max(c.lastEditSeq, e.seq);
                 if (e.y == 40 && e.z == 7)
                     c.seenHostEdits.insert(e.x);
             }
@@ -420,7 +420,7 @@ int runMultiplayerSoak(const SoakOptions& o)
         for (SoakClient& c : clients) {
             c.client->update(t, soakState(c.at.x));
             drainGrants(c);
-            for (const net::HostEdit& e : c.client->drainEdits())
+            for (const net::EditRecord& e : c.client->drainEdits())
                 if (e.y == 40 && e.z == 7)
                     c.seenHostEdits.insert(e.x);
         }

@@ -141,7 +141,7 @@ int runRelayHealthCheck(const std::string& host, uint16_t port, double budget)
             if (elapsed() >= budget)
                 return healthFail("an authoritative edit never reached the client");
             tick();
-            for (const net::HostEdit& e : client.drainEdits())
+            for (const net::EditRecord& e : client.drainEdits())
                 arrived = arrived || (e.x == 7 && e.y == 44 && e.z == 7);
         }
         std::printf("forwarded: edit round-tripped in %.2f s\n", elapsed());

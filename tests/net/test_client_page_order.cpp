@@ -46,11 +46,11 @@ std::vector<uint8_t> editPage(const ScriptedHost& h, uint32_t tick, uint32_t aft
     return w.data;
 }
 
-std::vector<uint32_t> sequences(const std::vector<HostEdit>& edits)
+std::vector<uint32_t> sequences(const std::vector<EditRecord>& edits)
 {
     std::vector<uint32_t> out;
-    for (const HostEdit& e : edits)
-        out.push_back(e.sequence);
+    for (const EditRecord& e : edits)
+        out.push_back(e.seq);
     return out;
 }
 
@@ -139,7 +139,7 @@ TEST(ClientPageOrder, AnEditPageIsTakenOnlyInRisingSequence)
         for (PageEdit& e : page)
             e.sequence += last;
         s.deliver({editPage(s.host, ++tick, last, page)});
-        const std::vector<HostEdit> got = s.client.drainEdits();
+        const std::vector<EditRecord> got = s.client.drainEdits();
         if (!c.taken) {
             EXPECT_TRUE(got.empty()) << c.name;
             EXPECT_EQ(s.client.lastEditId(), last) << c.name;
@@ -147,12 +147,12 @@ TEST(ClientPageOrder, AnEditPageIsTakenOnlyInRisingSequence)
         }
         ASSERT_EQ(got.size(), page.size()) << c.name;
         for (size_t i = 0; i < page.size(); ++i) {
-            EXPECT_EQ(got[i].sequence, page[i].sequence) << c.name;
+            EXPECT_EQ(got[i].seq, page[i].sequence) << c.name;
             EXPECT_EQ(got[i].y, page[i].y) << c.name;
             EXPECT_EQ(got[i].block, page[i].block) << c.name;
             EXPECT_EQ(got[i].x, 5) << c.name;
             EXPECT_EQ(got[i].z, -7) << c.name;
-            EXPECT_EQ(got[i].state, 1) << c.name;
+            EXPECT_EQ(got[i].meta, 1) << c.name;
         }
         EXPECT_EQ(s.client.lastEditId(), page.back().sequence) << c.name;
     }

@@ -59,7 +59,7 @@ std::vector<std::vector<uint8_t>> sessionChunkFrames(const ScriptedHost& host, C
 }
 
 std::vector<uint8_t> sessionSnapshot(const ScriptedHost& host, uint32_t tick, uint32_t acked, uint32_t head,
-                                     uint32_t after, const std::vector<HostEdit>& edits)
+                                     uint32_t after, const std::vector<EditRecord>& edits)
 {
     ByteWriter w = ScriptedHost::packet(packet::Snapshot);
     w.u32(tick);
@@ -69,13 +69,13 @@ std::vector<uint8_t> sessionSnapshot(const ScriptedHost& host, uint32_t tick, ui
     w.u32(head);
     w.u32(after);
     w.u16(static_cast<uint16_t>(edits.size()));
-    for (const HostEdit& e : edits) {
-        w.u32(e.sequence);
+    for (const EditRecord& e : edits) {
+        w.u32(e.seq);
         w.i32(e.x);
         w.i32(e.y);
         w.i32(e.z);
         w.u16(e.block);
-        w.u8(e.state);
+        w.u8(e.meta);
     }
     writeTornado(w, TornadoState{});
     return w.data;
@@ -244,7 +244,7 @@ TEST(ClientSession, ChunkTransfersArriveWholeAndMatchTheHostsLitChunks)
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->size(), 9u + 2 * 8);
     // An edit for the first chunk that arrives before the chunk travels with it.
-    s.deliver({sessionSnapshot(s.host, 5, 0, 0, 0, {HostEdit{20, 3, 40, 5, 1, 0}})});
+    s.deliver({sessionSnapshot(s.host, 5, 0, 0, 0, {EditRecord{20, 0, 3, 40, 5, 1, 0}})});
     for (const auto& c : hostChunks) {
         const std::vector<uint8_t> bytes = serializeChunk(*c);
         auto frames = sessionChunkFrames(s.host, c->pos(), 10, bytes);
@@ -269,7 +269,7 @@ TEST(ClientSession, ChunkTransfersArriveWholeAndMatchTheHostsLitChunks)
             << "chunk " << i;
     }
     ASSERT_EQ(blobs[0].newerEdits.size(), 1u);
-    EXPECT_EQ(blobs[0].newerEdits[0].sequence, 20u);
+    EXPECT_EQ(blobs[0].newerEdits[0].seq, 20u);
     EXPECT_TRUE(blobs[1].newerEdits.empty());
     // Each completed chunk was acknowledged with its whole frame count.
     EXPECT_GE(s.client.chunkAckPacketCount(), 2u);
@@ -283,14 +283,14 @@ TEST(ClientSession, AppliesEditPagesInOrderAndDropsAcknowledgedRequests)
         s.client.requestEdit(i, 64, 0, 1, 0, 1, 0);
     EXPECT_EQ(s.client.pendingEditCount(), 3u);
     // Page 4..6 comes first and waits; page 1..3 lets both apply in order.
-    s.deliver({sessionSnapshot(s.host, 7, 2, 0, 3, {{4, 1, 60, 1, 2, 0}, {5, 2, 60, 1, 2, 0}, {6, 3, 60, 1, 2, 0}})});
+    s.deliver({sessionSnapshot(s.host, 7, 2, 0, 3, {{4, 0, 1, 60, 1, 2, 0}, {5, 0, 2, 60, 1, 2, 0}, {6, 0, 3, 60, 1, 2, 0}})});
     EXPECT_TRUE(s.client.drainEdits().empty());
     EXPECT_EQ(s.client.pendingEditCount(), 1u);
-    s.deliver({sessionSnapshot(s.host, 8, 3, 0, 0, {{1, 1, 61, 1, 3, 0}, {2, 2, 61, 1, 3, 0}, {3, 3, 61, 1, 3, 0}})});
-    const std::vector<HostEdit> edits = s.client.drainEdits();
+    s.deliver({sessionSnapshot(s.host, 8, 3, 0, 0, {{1, 0, 1, 61, 1, 3, 0}, {2, 0, 2, 61, 1, 3, 0}, {3, 0, 3, 61, 1, 3, 0}})});
+    const std::vector<EditRecord> edits = s.client.drainEdits();
     ASSERT_EQ(edits.size(), 6u);
     for (size_t i = 0; i < edits.size(); ++i)
-        EXPECT_EQ(edits[i].sequence, i + 1);
+        EXPECT_EQ(edits[i].seq, i + 1);
     EXPECT_EQ(s.client.pendingEditCount(), 0u);
     EXPECT_EQ(s.client.lastEditId(), 6u);
     // The input message carries the highest host edit id it holds.

@@ -186,10 +186,10 @@ std::string incomingView(Client& c, double now)
     s += " quest " + std::to_string(static_cast<int>(q.stage)) + " " + std::to_string(q.village[0]) + "," + std::to_string(q.village[1]) +
          "," + std::to_string(q.village[2]);
     s += "\n  edits last " + std::to_string(c.lastEditId());
-    for (const HostEdit& e : c.drainEdits())
-        s += " [" + std::to_string(e.sequence) + " d" + std::to_string(e.dimension) + " " + std::to_string(e.x) + "," +
+    for (const EditRecord& e : c.drainEdits())
+        s += " [" + std::to_string(e.seq) + " d" + std::to_string(e.dimension) + " " + std::to_string(e.x) + "," +
              std::to_string(e.y) + "," + std::to_string(e.z) + " " + std::to_string(e.block) + ":" +
-             std::to_string(e.state) + "]";
+             std::to_string(e.meta) + "]";
     s += "\n  pristine";
     for (const ChunkPos& p : c.drainPristineChunks())
         s += " " + std::to_string(p.x) + "," + std::to_string(p.z);

@@ -70,7 +70,7 @@ std::vector<uint8_t> pristineChunk(const ScriptedHost& host, ChunkPos cp)
     return w.data;
 }
 
-std::vector<uint8_t> editSnapshot(const ScriptedHost& host, uint32_t tick, const std::vector<HostEdit>& edits)
+std::vector<uint8_t> editSnapshot(const ScriptedHost& host, uint32_t tick, const std::vector<EditRecord>& edits)
 {
     ByteWriter w = ScriptedHost::packet(packet::Snapshot);
     w.u32(tick);
@@ -80,13 +80,13 @@ std::vector<uint8_t> editSnapshot(const ScriptedHost& host, uint32_t tick, const
     w.u32(0);
     w.u32(0);
     w.u16(static_cast<uint16_t>(edits.size()));
-    for (const HostEdit& e : edits) {
-        w.u32(e.sequence);
+    for (const EditRecord& e : edits) {
+        w.u32(e.seq);
         w.i32(e.x);
         w.i32(e.y);
         w.i32(e.z);
         w.u16(e.block);
-        w.u8(e.state);
+        w.u8(e.meta);
     }
     writeTornado(w, TornadoState{});
     return w.data;
@@ -193,10 +193,10 @@ TEST(ClientWorldGates, EditsHeldForAComingChunkKeepTheLatestOfEachCell)
     // Cells one step apart along each axis, the two ends of a chunk's row,
     // the last cell of one layer beside the first of the next, and one cell
     // edited twice.
-    const std::vector<HostEdit> edits = {
-        {1, 1, 40, 5, 1, 0},   {2, 2, 40, 5, 2, 0},   {3, 1, 41, 5, 3, 0},  {4, 1, 40, 6, 4, 0},
-        {5, 15, 0, 15, 5, 0},  {6, 0, 1, 0, 6, 0},    {7, 1, 40, 5, 7, 0},  {8, -1, 40, 5, 8, 0},
-        {9, -16, 40, 5, 9, 0}, {10, 0, 40, 5, 10, 0}, {11, 15, 40, 5, 11, 0},
+    const std::vector<EditRecord> edits = {
+        {1, 0, 1, 40, 5, 1, 0},   {2, 0, 2, 40, 5, 2, 0},   {3, 0, 1, 41, 5, 3, 0},  {4, 0, 1, 40, 6, 4, 0},
+        {5, 0, 15, 0, 15, 5, 0},  {6, 0, 0, 1, 0, 6, 0},    {7, 0, 1, 40, 5, 7, 0},  {8, 0, -1, 40, 5, 8, 0},
+        {9, 0, -16, 40, 5, 9, 0}, {10, 0, 0, 40, 5, 10, 0}, {11, 0, 15, 40, 5, 11, 0},
     };
     s.deliver({editSnapshot(s.host, 5, edits)});
     s.deliver({chunkFrame(s.host, {0, 0}, 0), chunkFrame(s.host, {-1, 0}, 0)});
@@ -205,8 +205,8 @@ TEST(ClientWorldGates, EditsHeldForAComingChunkKeepTheLatestOfEachCell)
     std::sort(blobs.begin(), blobs.end(), [](const ChunkBlob& a, const ChunkBlob& b) { return a.cp.x > b.cp.x; });
     auto sequences = [](const ChunkBlob& b) {
         std::vector<uint32_t> out;
-        for (const HostEdit& e : b.newerEdits)
-            out.push_back(e.sequence);
+        for (const EditRecord& e : b.newerEdits)
+            out.push_back(e.seq);
         return out;
     };
     EXPECT_EQ(sequences(blobs[0]), (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 10, 11}));

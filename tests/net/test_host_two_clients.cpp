@@ -73,10 +73,10 @@ TEST(HostTwoClients, AnEditAndAWalkReachTheOtherClient)
 
     s.a.requestEdit(6, 70, -2, 1, 0, 0xFFFF, 0);
     const double asked = s.now;
-    std::vector<HostEdit> seen;
+    std::vector<EditRecord> seen;
     ASSERT_TRUE(s.frameUntil(
         [&] {
-            for (const HostEdit& e : s.b.drainEdits())
+            for (const EditRecord& e : s.b.drainEdits())
                 seen.push_back(e);
             return !seen.empty();
         },

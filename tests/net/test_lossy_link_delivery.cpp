@@ -102,9 +102,9 @@ struct LossySession {
     void collect(int i)
     {
         Received& r = received[i];
-        for (const HostEdit& e : clients[i].drainEdits()) {
-            r.outOfOrder += e.sequence <= r.lastSequence;
-            r.lastSequence = e.sequence;
+        for (const EditRecord& e : clients[i].drainEdits()) {
+            r.outOfOrder += e.seq <= r.lastSequence;
+            r.lastSequence = e.seq;
             r.repeated += !r.cells.insert({e.x, e.z}).second;
         }
         for (const LootGrant& l : clients[i].drainLoot())

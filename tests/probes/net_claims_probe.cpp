@@ -53,7 +53,7 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 struct Guest {
     net::Client client;
     net::PlayerState state;
-    std::vector<net::HostEdit> edits;
+    std::vector<net::EditRecord> edits;
     std::vector<net::ContainerState> containers;
     std::vector<ItemStack> grants;
     std::vector<net::GameplayResult> results;
@@ -81,7 +81,7 @@ struct Probe {
             g.synced = true;
             g.client.takeWorldSyncBlob();
         }
-        for (const net::HostEdit& e : g.client.drainEdits())
+        for (const net::EditRecord& e : g.client.drainEdits())
             g.edits.push_back(e);
         for (const net::ContainerState& c : g.client.drainContainerStates())
             g.containers.push_back(c);
@@ -119,7 +119,7 @@ struct Probe {
 
 bool heardEdit(const Guest& g, const glm::ivec3& c, BlockId b)
 {
-    for (const net::HostEdit& e : g.edits)
+    for (const net::EditRecord& e : g.edits)
         if (glm::ivec3(e.x, e.y, e.z) == c && e.block == static_cast<uint16_t>(b))
             return true;
     return false;

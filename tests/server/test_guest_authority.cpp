@@ -40,7 +40,7 @@ struct GuestAuthorityRig {
     WorldSession w;
     net::Client mallory, witness;
     net::PlayerState hostState, malloryState, witnessState;
-    std::vector<net::HostEdit> witnessed, toldMallory;
+    std::vector<net::EditRecord> witnessed, toldMallory;
     double now = 1.0;
 
     GuestAuthorityRig()
@@ -68,9 +68,9 @@ struct GuestAuthorityRig {
         handleClientEdits(w);
         mallory.update(now, malloryState);
         witness.update(now, witnessState);
-        for (const net::HostEdit& e : witness.drainEdits())
+        for (const net::EditRecord& e : witness.drainEdits())
             witnessed.push_back(e);
-        for (const net::HostEdit& e : mallory.drainEdits())
+        for (const net::EditRecord& e : mallory.drainEdits())
             toldMallory.push_back(e);
         std::this_thread::sleep_for(std::chrono::microseconds(150));
     }
@@ -87,16 +87,16 @@ struct GuestAuthorityRig {
                frameUntil([this] { return mallory.worldEpoch() != 0 && witness.worldEpoch() != 0; }, 400);
     }
     // An echo goes out as the host's own block; a landed edit carries another.
-    bool anyAt(const std::vector<net::HostEdit>& edits, const glm::ivec3& cell) const
+    bool anyAt(const std::vector<net::EditRecord>& edits, const glm::ivec3& cell) const
     {
-        for (const net::HostEdit& e : edits)
+        for (const net::EditRecord& e : edits)
             if (glm::ivec3(e.x, e.y, e.z) == cell)
                 return true;
         return false;
     }
-    bool seenBy(const std::vector<net::HostEdit>& edits, const glm::ivec3& cell, BlockId block) const
+    bool seenBy(const std::vector<net::EditRecord>& edits, const glm::ivec3& cell, BlockId block) const
     {
-        for (const net::HostEdit& e : edits)
+        for (const net::EditRecord& e : edits)
             if (glm::ivec3(e.x, e.y, e.z) == cell && e.block == static_cast<uint16_t>(block))
                 return true;
         return false;

@@ -274,7 +274,7 @@ TEST(GuestChamberRuns, AGuestOnAButtonOpensItsDoorInTheHostsWorldAndItsOwn)
     bool heard = false;
     for (int i = 0; i < 200 && !heard; ++i) {
         rig.frame();
-        for (const net::HostEdit& e : rig.guests[0]->drainEdits())
+        for (const net::EditRecord& e : rig.guests[0]->drainEdits())
             heard = heard || (e.x == d.lo.x && e.y == d.lo.y && e.z == d.lo.z && e.block == 0 &&
                               e.dimension == static_cast<uint8_t>(DimId::Crucible));
     }

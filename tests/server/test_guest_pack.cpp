@@ -332,7 +332,7 @@ TEST(GuestPack, TwoCellBlocksSpendOneItemAndASlabMadeWholeSpendsAnother)
         r.toldGuest.clear();
         const auto settled = [&] {
             // A refused cell is told back to the guest as the host holds it.
-            if (c.refusal != nullptr && std::none_of(r.toldGuest.begin(), r.toldGuest.end(), [&](const net::HostEdit& e) {
+            if (c.refusal != nullptr && std::none_of(r.toldGuest.begin(), r.toldGuest.end(), [&](const net::EditRecord& e) {
                     return glm::ivec3(e.x, e.y, e.z) == c.sent.back().at;
                 }))
                 return false;
@@ -400,7 +400,7 @@ TEST(GuestPack, AJadeSpadesBreakTakesItOutOfThePackAndAnotherToolStays)
             if (c.broken)
                 return r.world().getBlock(c.at.x, c.at.y, c.at.z) == BlockId::Air;
             return std::any_of(r.toldGuest.begin(), r.toldGuest.end(),
-                               [&](const net::HostEdit& e) { return glm::ivec3(e.x, e.y, e.z) == c.at; });
+                               [&](const net::EditRecord& e) { return glm::ivec3(e.x, e.y, e.z) == c.at; });
         };
         EXPECT_TRUE(r.frameUntil(judged, 60));
         r.wait(0.2);
@@ -449,7 +449,7 @@ TEST(GuestPack, AYogaBallSetIntoABucketComesOutOfThePack)
                 if (c.after != BlockId::BucketBlock)
                     return r.world().getBlock(c.at.x, c.at.y, c.at.z) == c.after;
                 return std::any_of(r.toldGuest.begin(), r.toldGuest.end(),
-                                   [&](const net::HostEdit& e) { return glm::ivec3(e.x, e.y, e.z) == c.at; });
+                                   [&](const net::EditRecord& e) { return glm::ivec3(e.x, e.y, e.z) == c.at; });
             },
             60));
         r.wait(0.2);

@@ -218,7 +218,7 @@ struct TwoPocketRig : PocketRig {
     net::PlayerState otherState;
     std::shared_ptr<Dimension> otherPocket;
     bool bothReady = false;
-    std::vector<net::HostEdit> ownerEdits, otherEdits;
+    std::vector<net::EditRecord> ownerEdits, otherEdits;
     std::vector<net::ContainerState> ownerStates, otherStates;
 
     TwoPocketRig() : PocketRig(0)
@@ -262,9 +262,9 @@ struct TwoPocketRig : PocketRig {
     }
     void drain()
     {
-        for (const net::HostEdit& e : guest.drainEdits())
+        for (const net::EditRecord& e : guest.drainEdits())
             ownerEdits.push_back(e);
-        for (const net::HostEdit& e : other.drainEdits())
+        for (const net::EditRecord& e : other.drainEdits())
             otherEdits.push_back(e);
         for (const net::ContainerState& c : guest.drainContainerStates())
             ownerStates.push_back(c);
@@ -274,8 +274,8 @@ struct TwoPocketRig : PocketRig {
     // Whether the owner and the other guest heard of the cell.
     std::string heard(const std::function<bool(const glm::ivec3&)>& at) const
     {
-        const auto edited = [&at](const std::vector<net::HostEdit>& edits, const std::vector<net::ContainerState>& states) {
-            return std::any_of(edits.begin(), edits.end(), [&at](const net::HostEdit& e) { return at({e.x, e.y, e.z}); }) ||
+        const auto edited = [&at](const std::vector<net::EditRecord>& edits, const std::vector<net::ContainerState>& states) {
+            return std::any_of(edits.begin(), edits.end(), [&at](const net::EditRecord& e) { return at({e.x, e.y, e.z}); }) ||
                    std::any_of(states.begin(), states.end(), [&at](const net::ContainerState& c) { return at(c.pos); });
         };
         return std::string(edited(ownerEdits, ownerStates) ? ", the owner heard" : ", the owner unheard") +

@@ -39,7 +39,7 @@ struct SewerHostRig {
     WorldSession w;
     net::Client sender, witness;
     net::PlayerState hostState, senderState, witnessState;
-    std::vector<net::HostEdit> witnessed, toldSender;
+    std::vector<net::EditRecord> witnessed, toldSender;
     std::vector<net::LootGrant> given;
     double now = 1.0;
 
@@ -62,9 +62,9 @@ struct SewerHostRig {
         handleClientEdits(w);
         sender.update(now, senderState);
         witness.update(now, witnessState);
-        for (const net::HostEdit& e : witness.drainEdits())
+        for (const net::EditRecord& e : witness.drainEdits())
             witnessed.push_back(e);
-        for (const net::HostEdit& e : sender.drainEdits())
+        for (const net::EditRecord& e : sender.drainEdits())
             toldSender.push_back(e);
         for (const net::LootGrant& g : sender.drainLoot())
             given.push_back(g);
@@ -84,17 +84,17 @@ struct SewerHostRig {
     }
 };
 
-std::string editText(const net::HostEdit& e)
+std::string editText(const net::EditRecord& e)
 {
     return std::to_string(e.x) + " " + std::to_string(e.y) + " " + std::to_string(e.z) + " " +
-           std::to_string(e.block) + ":" + std::to_string(e.state) + " dim " + std::to_string(e.dimension);
+           std::to_string(e.block) + ":" + std::to_string(e.meta) + " dim " + std::to_string(e.dimension);
 }
 
 // The edits heard, sorted and without repeats, so that the order of the pages does not count.
-std::string heard(const std::vector<net::HostEdit>& edits)
+std::string heard(const std::vector<net::EditRecord>& edits)
 {
     std::vector<std::string> rows;
-    for (const net::HostEdit& e : edits)
+    for (const net::EditRecord& e : edits)
         rows.push_back(editText(e));
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -177,21 +177,21 @@ TEST(GuestScriptedWrites, EachSewerUseWritesItsOwnCellOrTheOneAboveAndNothingAro
         // A write is heard by every player of the dimension; its sender is also
         // told the cell it asked for, changed or not.
         auto edit = [](glm::ivec3 at, BlockId b, uint8_t state) {
-            net::HostEdit e;
+            net::EditRecord e;
             e.x = at.x;
             e.y = at.y;
             e.z = at.z;
             e.block = static_cast<uint16_t>(b);
-            e.state = state;
+            e.meta = state;
             e.dimension = kSewer;
             return e;
         };
-        const net::HostEdit own = edit(u.cell, u.block, u.stateAfter);
+        const net::EditRecord own = edit(u.cell, u.block, u.stateAfter);
         senderWant.push_back(editText(own));
         if (u.stateAfter != u.state)
             witnessWant.push_back(editText(own));
         if (u.aboveAfter != u.above) {
-            const net::HostEdit up = edit(u.cell + glm::ivec3(0, 1, 0), u.aboveAfter, 0);
+            const net::EditRecord up = edit(u.cell + glm::ivec3(0, 1, 0), u.aboveAfter, 0);
             witnessWant.push_back(editText(up));
             senderWant.push_back(editText(up));
         }
@@ -374,8 +374,8 @@ TEST(GuestScriptedWrites, ASchoolDoorSwingsBothHalvesAndACurrentTurnsToItsNextFa
                              static_cast<uint8_t>(state | 0x80), ITEM_NONE, 0);
         const auto heardAll = [&] {
             return std::all_of(u.after.begin(), u.after.end(), [&](const auto& cell) {
-                return std::any_of(r.witnessed.begin(), r.witnessed.end(), [&](const net::HostEdit& e) {
-                    return glm::ivec3(e.x, e.y, e.z) == cell.first && e.state == cell.second;
+                return std::any_of(r.witnessed.begin(), r.witnessed.end(), [&](const net::EditRecord& e) {
+                    return glm::ivec3(e.x, e.y, e.z) == cell.first && e.meta == cell.second;
                 });
             });
         };

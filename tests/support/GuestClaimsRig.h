@@ -30,7 +30,7 @@ struct GuestClaimsRig {
     tevak2::WorldSession w;
     tevak2::net::Client guest, witness;
     tevak2::net::PlayerState guestState, witnessState;
-    std::vector<tevak2::net::HostEdit> toldGuest, toldWitness;
+    std::vector<tevak2::net::EditRecord> toldGuest, toldWitness;
     std::vector<tevak2::net::ContainerState> guestHeard, witnessHeard;
     std::vector<tevak2::net::GameplayResult> results;
     std::vector<tevak2::ItemStack> guestGrants;
@@ -66,9 +66,9 @@ struct GuestClaimsRig {
         tevak2::stepHost(w, tevak2::dedicatedHostFacts(w));
         guest.update(now, guestState);
         witness.update(now, witnessState);
-        for (const tevak2::net::HostEdit& e : guest.drainEdits())
+        for (const tevak2::net::EditRecord& e : guest.drainEdits())
             toldGuest.push_back(e);
-        for (const tevak2::net::HostEdit& e : witness.drainEdits())
+        for (const tevak2::net::EditRecord& e : witness.drainEdits())
             toldWitness.push_back(e);
         for (const tevak2::net::ContainerState& c : guest.drainContainerStates())
             guestHeard.push_back(c);
@@ -115,9 +115,9 @@ struct GuestClaimsRig {
         return standing == 2;
     }
     // Whether an edit of that cell to that block reached a player.
-    static bool heard(const std::vector<tevak2::net::HostEdit>& edits, const glm::ivec3& cell, tevak2::BlockId block)
+    static bool heard(const std::vector<tevak2::net::EditRecord>& edits, const glm::ivec3& cell, tevak2::BlockId block)
     {
-        for (const tevak2::net::HostEdit& e : edits)
+        for (const tevak2::net::EditRecord& e : edits)
             if (glm::ivec3(e.x, e.y, e.z) == cell && e.block == static_cast<uint16_t>(block))
                 return true;
         return false;

@@ -654,23 +654,23 @@ void applyEdits(NetplayRefs& s, ClientInbox& c)
         const auto chunk = d->world.getChunk(pos);
         return chunk && chunk->state() >= Chunk::State::Generated;
     };
-    for (const net::HostEdit& e : c.edits) {
+    for (const net::EditRecord& e : c.edits) {
         // The host's fluid moving is the journal's "fluid moved" here, as the
         // fluid step notes it for a game alone.
         if (e.block < kBlockCount && BlockRegistry::get(static_cast<BlockId>(e.block)).liquid)
             s.world.level.journalSignals |= JournalFluidMoved;
         const ChunkPos pos{e.x >> 4, e.z >> 4};
         if (ready(pos))
-            apply({e.x, e.y, e.z}, e.block, e.state);
+            apply({e.x, e.y, e.z}, e.block, e.meta);
         else if (e.block < kBlockCount)
-            book.pendingChunkEdits[pos][e.sequence] = PendingChunkEdit{{e.x, e.y, e.z}, static_cast<BlockId>(e.block), e.state};
+            book.pendingChunkEdits[pos][e.seq] = PendingChunkEdit{{e.x, e.y, e.z}, static_cast<BlockId>(e.block), e.meta};
     }
     for (const net::ChunkBlob& blob : c.chunks) {
         if (!acceptReceivedChunk(*d, book, blob.cp, blob.bytes))
             continue;
-        for (const net::HostEdit& e : blob.newerEdits)
+        for (const net::EditRecord& e : blob.newerEdits)
             if ((e.x >> 4) == blob.cp.x && (e.z >> 4) == blob.cp.z)
-                apply({e.x, e.y, e.z}, e.block, e.state);
+                apply({e.x, e.y, e.z}, e.block, e.meta);
         applyPendingChunkEdits(book, blob.cp, blob.baseEditId, [&](const PendingChunkEdit& e) {
             apply(e.cell, static_cast<uint16_t>(e.block), e.state);
         });

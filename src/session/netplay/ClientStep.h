@@ -35,7 +35,7 @@ struct ClientInbox {
     std::vector<net::AdminAction> admin;
     std::vector<std::string> chat;
     std::vector<net::PlayerSkinData> skins;
-    std::vector<net::HostEdit> edits;
+    std::vector<net::EditRecord> edits;
     std::vector<net::ChunkBlob> chunks;
     std::vector<ChunkPos> pristine;
     std::vector<net::HurtEvent> hurts;

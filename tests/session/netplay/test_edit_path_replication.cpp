@@ -97,7 +97,7 @@ TEST(EditPathReplication, PlacementsReachTheOtherSideThroughTheSessionEditPath)
     bool seen = false;
     EXPECT_TRUE(p.frameUntil(
         [&] {
-            for (const net::HostEdit& e : p.client().drainEdits())
+            for (const net::EditRecord& e : p.client().drainEdits())
                 seen = seen || (glm::ivec3(e.x, e.y, e.z) == hostCell &&
                                 e.block == static_cast<uint16_t>(BlockId::Cobblestone));
             return seen;

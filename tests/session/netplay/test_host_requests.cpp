@@ -1252,10 +1252,10 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     in.results.push_back({1, 1, 1, items::Lead, 2, 0, {}});    // a drop the host took: two leads leave
     in.results.push_back({2, 1, 0, items::Lead, 1, 0, {}});    // refused: nothing leaves
     in.admin.push_back({0, 6, 0, 5, 0});                       // give of item 0
-    in.edits.push_back({5, 1, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});      // loaded: at once
-    in.edits.push_back({6, 40, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});     // chunk (2,0) missing
-    in.edits.push_back({7, 41, 70, 1, static_cast<uint16_t>(BlockId::Dirt), 0});      // chunk (2,0) missing
-    in.edits.push_back({8, 41, 70, 1, 60000, 0});                                      // no such block
+    in.edits.push_back({5, 0, 1, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});      // loaded: at once
+    in.edits.push_back({6, 0, 40, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});     // chunk (2,0) missing
+    in.edits.push_back({7, 0, 41, 70, 1, static_cast<uint16_t>(BlockId::Dirt), 0});      // chunk (2,0) missing
+    in.edits.push_back({8, 0, 41, 70, 1, 60000, 0});                                      // no such block
     in.feeds.push_back(5);
     in.loot.push_back({0xFFFF, 0, 30});
     applyClientInbox(netplay, in);
@@ -1487,7 +1487,7 @@ TEST(ClientStepInbox, TheHostsFluidMovingCountsForTheGuestsJournal)
             std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
         s.world.level.journalSignals = 0;
         ClientInbox in;
-        net::HostEdit e;
+        net::EditRecord e;
         e.x = 2;
         e.y = 5;
         e.z = 3;
