@@ -148,6 +148,30 @@ void measureRunJump(GameMode mode, float scale, float& peak, float& air, float& 
     peak -= y0;
 }
 
+// The grab pick: the nearest grabbable living entity in reach within the
+// horizontal aim cone; an aim without horizontal part accepts every bearing.
+int solPick(const EntityManager& em, const glm::vec3& chest, const glm::vec3& dir, float reach)
+{
+    int best = -1;
+    float bestD = 0.0f;
+    const std::vector<Entity>& list = em.entities();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Entity& e = list[i];
+        const int kind = static_cast<int>(e.type);
+        const bool grabbable = (isMobType(e.type) && kind != 149) || kind == 150 || kind == 151;
+        if (!e.alive || e.heldByPlayer || !grabbable)
+            continue;
+        const float d = grabTargetDistance(chest, dir, e.pos, e.size, reach);
+        if (d < 0.0f)
+            continue;
+        if (best < 0 || d < bestD) {
+            best = static_cast<int>(i);
+            bestD = d;
+        }
+    }
+    return best;
+}
+
 // The last index of a kind, -1 when there is none.
 int solLastOf(const EntityManager& em, EntityType type)
 {
@@ -819,46 +843,19 @@ void solGrabTargeting()
     f.em->spawn(EntityType::Chicken, {2.5f, 65.0f, 0.5f});
     f.em->spawn(EntityType::Cow, {-2.2f, 65.0f, 0.5f});
     f.update();
-    // The nearest grabbable living entity in reach within the horizontal aim
-    // cone; an aim without horizontal part accepts every bearing.
-    const auto pick = [&f, &chest](const glm::vec3& dir, float reach) {
-        int best = -1;
-        float bestD = 0.0f;
-        const std::vector<Entity>& list = f.em->entities();
-        for (size_t i = 0; i < list.size(); ++i) {
-            const Entity& e = list[i];
-            const int kind = static_cast<int>(e.type);
-            const bool grabbable = (isMobType(e.type) && kind != 149) || kind == 150 || kind == 151;
-            if (!e.alive || e.heldByPlayer || !grabbable)
-                continue;
-            const glm::vec3 c = e.pos + glm::vec3(0.0f, 0.5f * e.size.y, 0.0f);
-            const float d = glm::distance(c, chest);
-            if (d > reach)
-                continue;
-            const glm::vec2 h(c.x - chest.x, c.z - chest.z), a(dir.x, dir.z);
-            const float hl = glm::length(h), al = glm::length(a);
-            if (hl >= 0.001f && al >= 0.001f && glm::dot(h, a) / (hl * al) < 0.64f)
-                continue;
-            if (best < 0 || d < bestD) {
-                best = static_cast<int>(i);
-                bestD = d;
-            }
-        }
-        return best;
-    };
 
-    const int front = pick(ahead, SolM::kGrabReach);
+    const int front = solPick(*f.em, chest, ahead, SolM::kGrabReach);
     CHECK(front >= 0);
     if (front >= 0) {
         CHECK(f.at(front).type == EntityType::Chicken);
         CHECK(f.at(front).pos.y + f.at(front).size.y < chest.y);
     }
     CHECK(raycastEntities(f.em->entities(), chest, ahead, SolM::kGrabReach) < 0);
-    CHECK(pick(ahead, 1.0f) == -1);
-    const int back = pick(behind, SolM::kGrabReach);
+    CHECK(solPick(*f.em, chest, ahead, 1.0f) == -1);
+    const int back = solPick(*f.em, chest, behind, SolM::kGrabReach);
     CHECK(back != front);
     CHECK(back >= 0 && f.at(back).type == EntityType::Cow);
-    CHECK(pick({0, 1, 0}, SolM::kGrabReach) >= 0);
+    CHECK(solPick(*f.em, chest, {0, 1, 0}, SolM::kGrabReach) >= 0);
 
     CHECK(grabTargetDistance(chest, ahead, {0.5f, 65.0f, 8.0f}, glm::vec3(0.6f), SolM::kGrabReach) < 0.0f);
     CHECK(grabTargetDistance(chest, ahead, {2.0f, 65.0f, 0.5f}, {0.4f, 0.7f, 0.4f}, SolM::kGrabReach) > 0.0f);
@@ -869,7 +866,7 @@ void solGrabTargeting()
     if (front >= 0) {
         CHECK(f.em->grabMob(front));
         CHECK(f.at(front).heldByPlayer);
-        CHECK(pick(ahead, SolM::kGrabReach) != front);
+        CHECK(solPick(*f.em, chest, ahead, SolM::kGrabReach) != front);
     }
     CHECK(mobGrabHoldSeconds(EntityType::Bird) == 0.0f);
 }
