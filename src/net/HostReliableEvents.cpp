@@ -275,14 +275,12 @@ void Host::sendAdminPacket(Conn& c, const AdminAction& action)
         action.value == static_cast<int32_t>(EffectType::Levitation))
         c.moves.levitationUntil =
             std::max(c.moves.levitationUntil, lastUpdateTime_ + static_cast<double>(std::clamp(action.param, 1, 100000)));
-    AdminAction sent = action;
-    sent.id = takeEventId(c.adminCounter);
     ByteWriter w = gamePacket(packet::AdminAction);
-    w.u32(sent.id);
-    w.u8(sent.kind);
-    w.u32(static_cast<uint32_t>(sent.value));
-    w.u32(static_cast<uint32_t>(sent.aux));
-    w.u32(static_cast<uint32_t>(sent.param));
+    w.u32(takeEventId(c.adminCounter)); // the action's id, whatever the caller's record held
+    w.u8(action.kind);
+    w.u32(static_cast<uint32_t>(action.value));
+    w.u32(static_cast<uint32_t>(action.aux));
+    w.u32(static_cast<uint32_t>(action.param));
     queueEvent(c, w.data);
 }
 
