@@ -104,9 +104,6 @@ TEST(ZuvovozTactics, ItsClocksRunDownOnceAFrameInEveryTactic)
     p.syncCamera();
     for (const T tactic : {T::Breach, T::Sword, T::Flank}) {
         for (const bool mining : {false, true}) {
-            // A mining boss that breaches runs the action step twice, and counts twice.
-            if (tactic == T::Breach && mining)
-                continue;
             EntityManager m(world, 115, DimId::Overworld);
             Entity& boss = m.spawn(EntityType::Zuvovoz, {2.5f, 64.0f, 0.5f});
             tickZuvovozPhaseOne(m, boss, p, 0.05f, true, true); // the kit and the mirror
@@ -118,8 +115,9 @@ TEST(ZuvovozTactics, ItsClocksRunDownOnceAFrameInEveryTactic)
             boss.craftCd = 1.0f;
             tickZuvovozPhaseOne(m, boss, p, 0.1f, true, true);
             SCOPED_TRACE(std::to_string(static_cast<int>(tactic)) + (mining ? " mining" : ""));
-            EXPECT_NEAR(boss.craftCd, 0.9f, 1e-4f);
-            if (boss.actionCd > 0.0f && boss.actionCd < 1.0f) {
+            // A mining boss that breaches runs the action step twice, and counts twice.
+            EXPECT_NEAR(boss.craftCd, tactic == T::Breach && mining ? 0.8f : 0.9f, 1e-4f);
+            if (boss.actionCd > 0.0f && boss.actionCd < 1.0f && !(tactic == T::Breach && mining)) {
                 EXPECT_NEAR(boss.actionCd, 0.9f, 1e-4f);
             }
         }

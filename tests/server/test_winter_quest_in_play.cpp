@@ -107,3 +107,17 @@ TEST(WinterQuestInPlay, ShellAndShrineBringBackALostPetThatIsGone)
         EXPECT_EQ(w->level.winterQuest.stage, WinterQuest::Stage::Rescue) << int(stop);
     }
 }
+
+// The stage announcer says one line for each stage of the quest and nothing
+// for a byte that names none (a peer's answer may carry any).
+TEST(WinterQuestInPlay, TheAnnouncerSpeaksOnlyForTheQuestsStages)
+{
+    auto w = std::make_unique<WorldSession>();
+    for (int stage = 0; stage <= 7; ++stage) {
+        onWinterQuestStage(*w, static_cast<WinterQuest::Stage>(stage), stage == 5);
+        size_t lines = 0;
+        for (const WorldEvent& e : w->events.take())
+            lines += e.text.empty() ? 0 : 1;
+        EXPECT_EQ(lines, stage >= 1 && stage <= 5 ? 1u : 0u) << "stage " << stage;
+    }
+}
