@@ -124,6 +124,36 @@ TEST(ZuvovozTactics, ItsClocksRunDownOnceAFrameInEveryTactic)
     }
 }
 
+// A mining boss hunts a player it may target, so the block in its way is dug
+// on, not dropped as idle work.
+TEST(ZuvovozTactics, AMiningBossDigsOnThroughTheBlockInItsWay)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-8, 63, -8}, {20, 63, 8}, BlockId::Stone);
+    testsupport::fillCells(world, {4, 64, 0}, {4, 65, 0}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    Player p;
+    p.pos = {8.5f, 64.0f, 0.5f};
+    p.syncCamera();
+    for (const T tactic : {T::Breach, T::Flank}) {
+        EntityManager m(world, 115, DimId::Overworld);
+        Entity& boss = m.spawn(EntityType::Zuvovoz, {3.5f, 64.0f, 0.5f});
+        tickZuvovozPhaseOne(m, boss, p, 0.05f, true, true);
+        boss.variant = static_cast<uint8_t>(tactic);
+        boss.tacticTimer = 5.0f;
+        boss.angry = true;
+        boss.isMining = true;
+        boss.miningTarget = {4, 64, 0};
+        boss.miningProgress = 0.0f;
+        tickZuvovozPhaseOne(m, boss, p, 0.05f, true, true);
+        SCOPED_TRACE(static_cast<int>(tactic));
+        EXPECT_TRUE(boss.isMining);
+        EXPECT_GT(boss.miningProgress, 0.0f);
+        EXPECT_EQ(boss.miningTarget, glm::ivec3(4, 64, 0));
+    }
+}
+
 TEST(ZuvovozTactics, ItIsBornWithTheStrongestSwordAtTheHeadOfItsKit)
 {
     testsupport::initBlockTables();
