@@ -18,6 +18,8 @@ inline constexpr int32_t kDislocatorCapacity = 2;
 inline constexpr int32_t kDislocatorGlobs = 7;
 inline constexpr float kDislocatorRange = 30.0f;
 inline constexpr float kDislocatorReloadTime = 2.9f;
+// A mob's reload after both rounds, longer than a player's.
+inline constexpr float kDislocatorMobReloadTime = 4.8f;
 
 enum class DislocatorPhase : uint8_t { Draw = 0, Idle = 1, Fire = 2, Cycle = 3, Reload = 4, Inspect = 5 };
 

@@ -31,7 +31,6 @@ using K = EntityType;
 
 namespace {
 
-constexpr float kDislocatorMobReloadTime = 4.8f;
 constexpr float kGuardRoundGap = 1.1f;
 constexpr float kGuardShotRange = 18.0f;
 constexpr float kGuardQuarryRange = 14.0f;

@@ -14,6 +14,7 @@
 #include "entity/MobData.h"
 #include "entity/Player.h"
 #include "game/progression/CurseSoak.h"
+#include "game/progression/WinterQuest.h"
 #include "entity/Dislocator.h"
 #include "inventory/Inventory.h"
 #include "render/MobRenderer.h"
@@ -39,9 +40,6 @@ namespace tevak2 {
 
 namespace {
 
-// A guard's reload after both rounds, pinned here as the game's number.
-constexpr float kDislocatorMobReloadTime = 4.8f;
-constexpr uint8_t kWildlifeVillagePet = 64;
 constexpr uint8_t kWildlifeGlobVariant = 9;
 
 int wildlifeFloorMod(int v) { return ((v % CHUNK_W) + CHUNK_W) % CHUNK_W; }
@@ -302,7 +300,7 @@ void wildlifeGlobsAndGunner()
         float playerHurt = 0.0f;
         mobs.onPlayerHurt = [&playerHurt](float damage, const glm::vec3&) { playerHurt += damage; };
         Entity& pet = mobs.spawn(EntityType::Kith47, {0.5f, 11.0f, -2.5f});
-        pet.variant = kWildlifeVillagePet;
+        pet.variant = WinterQuest::kVillagePetKith47;
         pet.homePos = pet.pos;
         const uint32_t petId = pet.netId;
         const float petHealth = pet.health;
