@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const ClientEdit& e : s.host.drainClientEdits())
         FUZZ_REQUIRE(e.clientId != otherId);
     for (const InCommand& c : s.host.drainCommands())
-        FUZZ_REQUIRE(c.client != otherId);
+        FUZZ_REQUIRE(c.clientId != otherId);
     for (const InAttack& a : s.host.drainAttacks())
         FUZZ_REQUIRE(a.clientId != otherId && a.damage <= 250.0f);
     for (const InProjectile& p : s.host.drainProjectiles())

@@ -120,10 +120,10 @@ struct GuestPortalPair {
 
 // A guest's command line, with the dimension and world epoch it believed it was in.
 struct InCommand {
-    uint8_t client = 0;
-    uint8_t dim = 0;
+    uint8_t clientId = 0;
+    uint8_t dimension = 0;
     uint32_t epoch = 0;
-    std::string line;
+    std::string text;
 };
 
 // A guest's blow: kind 0 a mob, 1 a player, 2 a projectile removal.

@@ -159,10 +159,10 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
     if (command && notRun == nullptr) {
         c.lastCommandTime = now;
         InCommand cmd;
-        cmd.client = c.playerId;
-        cmd.dim = dim;
+        cmd.clientId = c.playerId;
+        cmd.dimension = dim;
         cmd.epoch = epoch;
-        cmd.line = text;
+        cmd.text = text;
         commands_.push_back(std::move(cmd));
     }
     if (onChat && shownToAll)

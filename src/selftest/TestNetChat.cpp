@@ -113,8 +113,8 @@ void testNetChat()
     const std::vector<net::InCommand> commands = host.drainCommands();
     CHECK(commands.size() == 1);
     if (!commands.empty()) {
-        CHECK(commands[0].client == a.myId());
-        CHECK(commands[0].line == "/gamemode creative @s");
+        CHECK(commands[0].clientId == a.myId());
+        CHECK(commands[0].text == "/gamemode creative @s");
         CHECK(commands[0].epoch == host.clientWorldEpoch(a.myId()));
     }
     pump.frames(80);

@@ -94,7 +94,7 @@ std::vector<std::string> runGuestCommand(WorldSession& w, const net::InCommand& 
     Player guest; // default values but the sender's place; its difficulty stays the default
     if (w.host)
         for (const net::PlayerState& p : w.host->clientStates()) {
-            if (p.playerId != r.client || p.dimension != r.dim)
+            if (p.playerId != r.clientId || p.dimension != r.dimension)
                 continue;
             if (finiteVec(p.pos))
                 guest.pos = p.pos;
@@ -107,11 +107,11 @@ std::vector<std::string> runGuestCommand(WorldSession& w, const net::InCommand& 
     Inventory empty;
     ctx.player = &guest;
     ctx.inventory = &empty;
-    const GuestCommand g{r.client, r.dim, guest.pos};
+    const GuestCommand g{r.clientId, r.dimension, guest.pos};
     fillGuestWorldContext(w, ctx, g);
     if (client)
         client(ctx, g);
-    Commands::run(r.line, ctx);
+    Commands::run(r.text, ctx);
     return ctx.out;
 }
 

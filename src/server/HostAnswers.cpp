@@ -72,9 +72,9 @@ std::string worldPrefix(uint8_t client)
 
 void guestCommand(const net::InCommand& r, HostSide& host)
 {
-    const std::string verb = verbOf(r.line);
-    if (guestCommandRefused(host.publicSession, host.guestSafe, r.line)) {
-        host.tell(r.client, worldPrefix(r.client) + "Only the host can use " + verb + " on a public server.");
+    const std::string verb = verbOf(r.text);
+    if (guestCommandRefused(host.publicSession, host.guestSafe, r.text)) {
+        host.tell(r.clientId, worldPrefix(r.clientId) + "Only the host can use " + verb + " on a public server.");
         return;
     }
     if (verb == "/pvp") {
@@ -87,13 +87,13 @@ void guestCommand(const net::InCommand& r, HostSide& host)
     // A sender with no replicated state in that world has no place to act from.
     glm::vec3 at(0.0f);
     uint16_t held = 0;
-    if (!host.senderState || !host.senderState(r.client, r.dim, at, held))
+    if (!host.senderState || !host.senderState(r.clientId, r.dimension, at, held))
         return;
     if (verb == "/dodivuv") {
         uint32_t revision = 0;
         int32_t choice = 0;
-        if (isDim(r.dim, DimId::Overworld) && host.advanceStory && parseStoryChoice(r.line, revision, choice))
-            host.advanceStory(r.client, revision, choice);
+        if (isDim(r.dimension, DimId::Overworld) && host.advanceStory && parseStoryChoice(r.text, revision, choice))
+            host.advanceStory(r.clientId, revision, choice);
         return;
     }
     if (!host.runCommand)
@@ -101,9 +101,9 @@ void guestCommand(const net::InCommand& r, HostSide& host)
     // Every player reads what a guest's command answers, cut to a dozen lines.
     const std::vector<std::string> replies = host.runCommand(r);
     for (size_t i = 0; i < replies.size() && i < kShownReplies; ++i)
-        host.broadcast(worldPrefix(r.client) + replies[i]);
+        host.broadcast(worldPrefix(r.clientId) + replies[i]);
     if (replies.size() > kShownReplies)
-        host.broadcast(worldPrefix(r.client) + "... " + std::to_string(replies.size() - kShownReplies) +
+        host.broadcast(worldPrefix(r.clientId) + "... " + std::to_string(replies.size() - kShownReplies) +
                        " more lines not shown.");
 }
 
@@ -200,10 +200,10 @@ void handleGuestCommands(const std::vector<net::InCommand>& commands, HostSide& 
     for (const net::InCommand& r : commands) {
         // A line sent just before the guest moved on belongs to a world it has left;
         // epoch 0 is no connected client's.
-        const uint32_t epoch = host.clientWorldEpoch(r.client);
-        if (epoch == 0 || host.clientDimension(r.client) != r.dim || epoch != r.epoch)
+        const uint32_t epoch = host.clientWorldEpoch(r.clientId);
+        if (epoch == 0 || host.clientDimension(r.clientId) != r.dimension || epoch != r.epoch)
             continue;
-        if (isDim(r.dim, DimId::Jade) || isDim(r.dim, DimId::Dungeon))
+        if (isDim(r.dimension, DimId::Jade) || isDim(r.dimension, DimId::Dungeon))
             continue;
         guestCommand(r, host);
     }

@@ -315,9 +315,9 @@ TEST(HostChat, CommandsNeedTheCurrentWorldAndAGap)
     b.step(1, 0.01);
     const std::vector<InCommand> cmds = b.host.drainCommands();
     ASSERT_EQ(cmds.size(), 1u) << "a second command within 0.5 s, a stale epoch and another world are chat only";
-    EXPECT_EQ(cmds[0].line, "/setblock ~ ~ ~ stone");
+    EXPECT_EQ(cmds[0].text, "/setblock ~ ~ ~ stone");
     EXPECT_EQ(cmds[0].epoch, 1u);
-    EXPECT_EQ(cmds[0].client, 1u);
+    EXPECT_EQ(cmds[0].clientId, 1u);
     // The lines not run stay chat, and their sender alone is told why.
     std::vector<std::string> told;
     size_t shown = 0;

@@ -598,10 +598,10 @@ struct AnsweringHost {
             return true;
         };
         side.runCommand = [this](const net::InCommand& r) {
-            log += "  run \"" + r.line + "\"\n";
+            log += "  run \"" + r.text + "\"\n";
             std::vector<std::string> out;
             // "/run N" answers N lines; any other line one.
-            const size_t n = r.line.rfind("/run ", 0) == 0 ? static_cast<size_t>(std::stoi(r.line.substr(5))) : 1;
+            const size_t n = r.text.rfind("/run ", 0) == 0 ? static_cast<size_t>(std::stoi(r.text.substr(5))) : 1;
             for (size_t i = 0; i < n; ++i)
                 out.push_back("line " + std::to_string(i));
             return out;

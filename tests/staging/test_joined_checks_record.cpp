@@ -49,8 +49,8 @@ constexpr const char* kModeLine = "/gamemode creative @s";
 // for the sender, which the guest's own step takes.
 void answerModeLine(net::Host& host, const net::InCommand& c, bool gives)
 {
-    if (gives && c.line == kModeLine)
-        host.sendAdminAction(c.client, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::GameMode),
+    if (gives && c.text == kModeLine)
+        host.sendAdminAction(c.clientId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::GameMode),
                                                         static_cast<int32_t>(GameMode::Creative), 0, 0});
 }
 
@@ -172,16 +172,16 @@ WaterRun runWaterScenario(const WaterScenario& sc)
         guest->update(now, stated);
         takeAdminActions(s, *guest);
         for (const net::InCommand& c : host.drainCommands()) {
-            run.hostLines.push_back(c.line);
+            run.hostLines.push_back(c.text);
             answerModeLine(host, c, sc.givesCreative);
             if (run.hostLines.size() == 2)
                 for (const net::PlayerState& g : host.clientStates())
-                    if (g.playerId == c.client)
+                    if (g.playerId == c.clientId)
                         run.guestAtFirstFill = g.pos - glm::vec3(s.play.fluidCheck.base);
             bool water = false;
-            if (sc.replicate && replicateFill(w, c.line, water) && water)
+            if (sc.replicate && replicateFill(w, c.text, water) && water)
                 waterShowsAt = now + sc.waterDelay;
-            if (sc.rimClutter && c.line.find(" air") != std::string::npos)
+            if (sc.rimClutter && c.text.find(" air") != std::string::npos)
                 for (const glm::ivec3 d : {glm::ivec3(-4, 2, 0), glm::ivec3(4, 2, 0), glm::ivec3(0, 2, -4),
                                            glm::ivec3(0, 2, 4), glm::ivec3(-4, 5, -4)})
                     w.setBlock(s.play.fluidCheck.base.x + d.x, s.play.fluidCheck.base.y + d.y,
@@ -298,10 +298,10 @@ std::string runPortalCheck(const char* name, bool floor, bool wall, bool replica
         takeAdminActions(s, *guest);
         for (const net::InCommand& c : host.drainCommands()) {
             bool water = false;
-            out += "host runs " + c.line + "\n";
+            out += "host runs " + c.text + "\n";
             answerModeLine(host, c, true);
             if (replicate)
-                replicateFill(w, c.line, water);
+                replicateFill(w, c.text, water);
         }
         result = portalNetworkQaStep(s, now);
         const PortalNetCheck& q = s.play.portalCheck;

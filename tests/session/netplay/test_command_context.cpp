@@ -563,7 +563,7 @@ TEST_F(CommandSession, AJoinedPlayersOwnModeChangeIsAskedOfTheHost)
             got = host.drainCommands();
         }
         ASSERT_EQ(got.size(), 1u) << c.typed;
-        EXPECT_EQ(got.front().line, c.sent) << c.typed;
+        EXPECT_EQ(got.front().text, c.sent) << c.typed;
         EXPECT_EQ(s.world.player.mode, before) << c.typed << ": no change before the host answers";
     }
     s.frame.client->disconnect();
@@ -698,7 +698,7 @@ TEST_F(CommandSession, AJoinedPlayersOwnGiveAndClearAreAskedOfTheHost)
             got = host.drainCommands();
         }
         ASSERT_EQ(got.size(), 1u) << c.typed;
-        EXPECT_EQ(got.front().line, c.sent) << c.typed;
+        EXPECT_EQ(got.front().text, c.sent) << c.typed;
         EXPECT_EQ(s.world.inventory.count(items::Diamond), diamonds) << c.typed << ": nothing given here";
         EXPECT_EQ(s.world.inventory.count(items::Stick), sticks) << c.typed << ": nothing cleared here";
     }
@@ -751,7 +751,7 @@ TEST_F(CommandSession, TheModeWheelsChoiceIsTheHostsWhenJoined)
             got = host.drainCommands();
         }
         ASSERT_EQ(got.size(), 1u) << c.sent;
-        EXPECT_EQ(got.front().line, c.sent);
+        EXPECT_EQ(got.front().text, c.sent);
         EXPECT_EQ(p.mode, GameMode::Survival) << c.sent << ": no change before the host answers";
     }
     s.frame.client->disconnect();

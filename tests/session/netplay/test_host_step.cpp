@@ -60,7 +60,7 @@ struct FakeHost {
             return true;
         };
         h.runCommand = [this](const net::InCommand& r) {
-            ran.push_back(r.line);
+            ran.push_back(r.text);
             std::vector<std::string> out;
             for (size_t i = 0; i < replies; ++i)
                 out.push_back("reply " + std::to_string(i));
