@@ -6,15 +6,15 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kArkDimensionColours[6][3] = {
-    {72, 195, 114}, {242, 99, 56}, {174, 125, 235}, {243, 213, 84}, {117, 219, 183}, {215, 91, 174},
-};
-
 void paintArkSocket(Painter& p, int i)
 {
+    // One colour per dimension of the six-shard gate, overworld first.
+    static constexpr int colors[6][3] = {
+        {72, 195, 114}, {242, 99, 56}, {174, 125, 235}, {243, 213, 84}, {117, 219, 183}, {215, 91, 174},
+    };
     const int d = i % 6;
     const bool filled = i >= 6;
-    const int* c = kArkDimensionColours[d];
+    const int* c = colors[d];
     p.fillNoise(28, 36, 52, 3, 9820 + d);
     fillRect(p, 1, 1, 14, 1, 181, 147, 86);
     fillRect(p, 1, 14, 14, 14, 181, 147, 86);
