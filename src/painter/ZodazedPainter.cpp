@@ -13,22 +13,10 @@ namespace tevak2 {
 
 namespace {
 
-constexpr const char* kSchoolAlphabet = "HOMELABRTSCPDNGY102345678";
-constexpr uint16_t kSchoolGlyphs[25] = {23533, 31599, 24557, 31143, 18727, 11245, 27566, 27565, 29842,
-                                        31183, 31015, 27556, 27502, 24573, 31087, 23186, 11415, 31599,
-                                        25255, 25230, 23497, 31118, 14831, 29330, 31727};
-constexpr const char* kSchoolRoomNames[8] = {"HOME", "LAB", "ARTS", "COMP", "READ", "BAND", "EATS", "GYM"};
 // FOUR over HIGH, three columns a letter.
 constexpr const char* schoolSignRows[10] = {
     "111 111 101 110", "100 101 101 101", "110 101 101 110", "100 101 101 101", "100 111 111 101",
     "101 111 111 101", "101 010 100 101", "111 010 101 111", "101 010 101 101", "101 111 111 101",
-};
-// N, S, W, E as 5 x 5 bitmaps.
-constexpr const char* kCompassLetters[4] = {
-    "1000111001101011001110001",
-    "0111110000011100000111110",
-    "1000110001101011010101010",
-    "1111110000111101000011111",
 };
 
 enum class ZodazedFlowDir { Down, Up, North, South, West, East };
@@ -94,9 +82,16 @@ void paintZodazedFlow(Painter& p, const ZodazedFlowTile& f)
         fillRect(p, 1, 15, 15, 15, 27, 58, 110);
     }
     paintZodazedArrow(p, f.dir);
+    // N, S, W, E as 5 x 5 bitmaps.
+    static constexpr const char* letters[4] = {
+        "1000111001101011001110001",
+        "0111110000011100000111110",
+        "1000110001101011010101010",
+        "1111110000111101000011111",
+    };
     const int d = static_cast<int>(f.dir);
     if (d >= 2) {
-        const char* letter = kCompassLetters[d - 2];
+        const char* letter = letters[d - 2];
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 5; ++c)
                 if (letter[r * 5 + c] == '1')
@@ -106,15 +101,20 @@ void paintZodazedFlow(Painter& p, const ZodazedFlowTile& f)
 
 void schoolText(Painter& p, const char* text, int y0)
 {
+    // 3 x 5 glyphs, bit 14 the top-left pixel, one per character of the alphabet.
+    static constexpr const char* alphabet = "HOMELABRTSCPDNGY102345678";
+    static constexpr uint16_t glyphs[25] = {23533, 31599, 24557, 31143, 18727, 11245, 27566, 27565, 29842,
+                                            31183, 31015, 27556, 27502, 24573, 31087, 23186, 11415, 31599,
+                                            25255, 25230, 23497, 31118, 14831, 29330, 31727};
     const int n = static_cast<int>(std::strlen(text));
     if (n == 0)
         return;
     const int x0 = (17 - 4 * n) / 2;
     for (int i = 0; i < n; ++i) {
-        const char* at = std::strchr(kSchoolAlphabet, text[i]);
+        const char* at = std::strchr(alphabet, text[i]);
         if (at == nullptr || *at == '\0')
             continue;
-        const uint16_t g = kSchoolGlyphs[at - kSchoolAlphabet];
+        const uint16_t g = glyphs[at - alphabet];
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 3; ++c)
                 if (g & (1u << (14 - 3 * r - c)))
@@ -286,8 +286,9 @@ void paintZodazedClock(Painter& p)
 
 void paintZodazedRoomSign(Painter& p, int room)
 {
+    static constexpr const char* names[8] = {"HOME", "LAB", "ARTS", "COMP", "READ", "BAND", "EATS", "GYM"};
     p.fillNoise(25, 52, 77, 1, 3336);
-    schoolText(p, kSchoolRoomNames[room], 2);
+    schoolText(p, names[room], 2);
     const char number[4] = {'1', '0', static_cast<char>('1' + room), '\0'};
     schoolText(p, number, 9);
     fillRect(p, 0, 0, 15, 0, 104, 166, 185);
