@@ -20,10 +20,6 @@ namespace tevak2 {
 
 namespace {
 
-const glm::vec3 kSoftBallColors[8] = {{0.38f, 0.86f, 0.92f}, {0.15f, 0.85f, 1.0f}, {1.0f, 0.8f, 0.22f},
-                                      {0.74f, 0.42f, 1.0f},  {0.4f, 0.92f, 0.57f}, {1.0f, 0.35f, 0.5f},
-                                      {0.32f, 0.48f, 1.0f},  {1.0f, 0.57f, 0.23f}};
-
 struct ShotLook {
     glm::vec3 size;
     int pattern;
@@ -163,7 +159,10 @@ void MobRenderer::drawBall(PassFrame& f, const Entity& e)
         }
         device->updateBuffer(softSphereMesh, deformed.data(), deformed.size() * sizeof(SoftbodyVertex));
         enc.bindVertexBuffer(softSphereMesh);
-        const glm::vec3 k = kSoftBallColors[e.variant & 7];
+        static constexpr glm::vec3 colors[8] = {{0.38f, 0.86f, 0.92f}, {0.15f, 0.85f, 1.0f}, {1.0f, 0.8f, 0.22f},
+                                                {0.74f, 0.42f, 1.0f},  {0.4f, 0.92f, 0.57f}, {1.0f, 0.35f, 0.5f},
+                                                {0.32f, 0.48f, 1.0f},  {1.0f, 0.57f, 0.23f}};
+        const glm::vec3 k = colors[e.variant & 7];
         enc.setUniformInt("uPattern", fuzzy ? 0 : 6);
         enc.setUniformVec3("uAccent", 0.5f * k + glm::vec3(0.5f));
         enc.setUniformVec4("uColor", glm::vec4(k, 1.0f));
