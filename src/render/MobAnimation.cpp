@@ -14,7 +14,8 @@ namespace tevak2 {
 namespace {
 
 constexpr float kAnimPi = 3.14159265f;
-constexpr uint8_t kGrazeUnknown = 0xFF;
+// The grazePose of a remote copy: the renderer decides whether it grazes.
+constexpr uint8_t kHeadDipUnknown = 0xFF;
 
 float gaitOf(float speed, float moveSpeed)
 {
@@ -93,7 +94,7 @@ MobRenderer::MobPose MobRenderer::animateMob(MobAnim& s, const Entity& e, double
         }
         s.headYaw += (h - s.headYaw) * (1.0f - std::exp(-7.0f * dt));
         bool grazing = e.grazePose == 1;
-        if (e.grazePose == kGrazeUnknown && (looks & MobLookFlag::Grazes) != 0 && s.stillTime > 2.5f) {
+        if (e.grazePose == kHeadDipUnknown && (looks & MobLookFlag::Grazes) != 0 && s.stillTime > 2.5f) {
             const uint32_t b = static_cast<uint32_t>(static_cast<double>(id % 89) * 0.41 + now / 6.5);
             grazing = bucketDraw(id, b, 483331806u) < 0.45f;
         }
