@@ -67,6 +67,13 @@ bool sharesWorld(CommandRefs& s, uint8_t issuer, const SelectedTarget& t)
     return !s.world.host || s.world.host->sameClientWorld(issuer, t.clientId);
 }
 
+// Whose replicated world a target stands in: a player's own, and for an entity
+// the issuer's, since entities are only ever found in the command's dimension.
+uint8_t worldOwner(const SelectedTarget& t, uint8_t issuer)
+{
+    return t.isPlayer ? t.clientId : issuer;
+}
+
 void applyLocalGameMode(Player& p, int mode)
 {
     p.mode = static_cast<GameMode>(std::clamp(mode, 0, kGameModeCount - 1));
@@ -243,7 +250,7 @@ TargetCommandResult executeTargetCommand(CommandRefs& s, const TargetCommandRequ
         if (guest && request.kind == TargetCommandKind::TeleportTarget &&
             (closedToGuests(destination.dim) ||
              (destination.dim == DimId::JorvPocket && s.world.host &&
-              !s.world.host->sameClientWorld(t.clientId, destination.clientId))))
+              !s.world.host->sameClientWorld(worldOwner(t, issuer), worldOwner(destination, issuer)))))
             continue;
         if (applyToTarget(s, request, t, guest, dim, &destination))
             ++count;

@@ -34,6 +34,7 @@
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "world/World.h"
+#include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
@@ -517,6 +518,50 @@ TEST_F(CommandSession, AHostFindsAGuestByTheNameItJoinedWith)
     }
     guest.disconnect();
     other.disconnect();
+    s.world.host->stop();
+    s.world.host.reset();
+}
+
+// A guest in its own pocket world may bring a creature of that pocket to
+// itself: the creature stands in the guest's world, whatever world the host is in.
+TEST_F(CommandSession, AGuestBringsACreatureOfItsOwnPocket)
+{
+    Session& s = *session;
+    CommandRefs commands = commandRefs(playRefs(s));
+    s.world.host = std::make_unique<net::Host>();
+    ASSERT_TRUE(s.world.host->startDirect("127.0.0.1", 0, s.world.seed));
+    net::Client guest;
+    double clock = 1.0;
+    ASSERT_TRUE(guest.connect("127.0.0.1", s.world.host->transport().localPort(), "pocket-wren"));
+    NetplayRefs netplay = netplayRefs(s);
+    for (int i = 0; i < 300 && s.world.host->clientStates().empty(); ++i) {
+        clock += 0.05;
+        s.world.host->update(clock, buildLocalPlayerState(netplay));
+        net::PlayerState state;
+        state.pos = s.world.player.pos;
+        guest.update(clock, state);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(s.world.host->clientStates().empty()) << "the guest joined";
+    const uint8_t id = s.world.host->clientStates().front().playerId;
+    const glm::vec3 inside(4.5f, 90.0f, 4.5f);
+    ASSERT_TRUE(s.world.host->transitionClient(id, static_cast<uint8_t>(DimId::JorvPocket), inside));
+    s.world.host->setClientDungeonGroup(id, 0x5EED);
+
+    Dimension pocket(DimId::JorvPocket, 0x5EED, "", false, GenMode::JorvPocket, SuperflatConfig{});
+    ASSERT_TRUE(pocket.entities);
+    const uint32_t cow = pocket.entities->spawn(EntityType::Cow, inside + glm::vec3(3.0f, 0.0f, 0.0f)).netId;
+    TargetCommandRequest r;
+    r.kind = TargetCommandKind::TeleportTarget;
+    r.targets = "@e";
+    r.destinationTarget = "@s";
+    const TargetCommandResult went = executeTargetCommand(commands, r, id, pocket, DimId::JorvPocket, inside);
+    EXPECT_EQ(went.affected, 2) << "the guest and its cow: " << went.message;
+    const Entity* moved = pocket.entities->entityByNetId(cow);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_LT(glm::distance(moved->pos, inside), 0.01f) << "the cow came to the guest";
+
+    guest.disconnect();
     s.world.host->stop();
     s.world.host.reset();
 }
