@@ -19,6 +19,7 @@
 #include "session/play/ControllerActions.h"
 #include "session/play/ScreenInput.h"
 #include "session/run/TravelWiring.h"
+#include "session/story/JournalCapture.h"
 #include "session/travel/TravelScreen.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
@@ -311,11 +312,18 @@ void stageSessionStartScenes(Session& s)
         s.world.player.startFoxfire(15.0f);
         demoSlot(s, 0, 590, 1);
     }
+    openVillagerTradeAtStart(s.play.screens, s.window, a);
     if (a.stats)
         stageStatsScreen(s);
     // A run that starts in its world (a host) enters it as any world is entered.
     if (a.screenshot.empty() && s.frame.gameState == GameState::Playing)
         switchGameMode(s.modeGuide, s.world.player.mode, true, a, s.settings, s.world.now);
+    if (!a.screenshot.empty() && a.modeActionBar) {
+        const GameMode mode = s.world.player.mode;
+        switchGameMode(s.modeGuide, static_cast<GameMode>((static_cast<int>(mode) + 1) % 10), true, a, s.settings,
+                       s.world.now);
+        switchGameMode(s.modeGuide, mode, false, a, s.settings, s.world.now);
+    }
     if (a.craftingViewer || a.toolViewer)
         stageCraftingViewer(s);
     if (a.achList) {
@@ -331,12 +339,19 @@ void stageSessionStartScenes(Session& s)
         s.world.inventory.compass() = ItemStack(static_cast<ItemId>(561), 1);
         stageCompassPlaces(s.world.level, static_cast<int32_t>(s.world.activeDim), s.world.player.pos, s.world.player.camera.front());
     }
+    openJournalForCapture(s.play.screens.journal, s.world);
     if (!a.screenshot.empty() && a.quickSearch) {
         QuickHotbarSearchState& q = s.play.screens.quick;
         q.active = true;
         q.query.clear();
         refreshQuickSearch(q, s.world.inventory);
         quickUpdateSelectionFromAim(q);
+    }
+    if (!a.screenshot.empty() && a.tevak4) {
+        if (a.tevak4Socks)
+            s.play.screens.school.setupSocksPreview(s.world.now);
+        else
+            s.play.screens.school.setupPreview(s.world.now, a.tevak4Title);
     }
     if (a.jadetut >= 0)
         stageJadeTutorial(s, std::min(a.jadetut, 5));
@@ -354,18 +369,6 @@ void stageSessionStartScenes(Session& s)
             buildControllerActions(s.settings, s.world.player.mode, false, s.input.keyLatched(kKeyLeftAlt)));
         if (s.window)
             s.window->setCursorCaptured(false);
-    }
-    if (!a.screenshot.empty() && a.modeActionBar) {
-        const GameMode mode = s.world.player.mode;
-        switchGameMode(s.modeGuide, static_cast<GameMode>((static_cast<int>(mode) + 1) % 10), true, a, s.settings,
-                       s.world.now);
-        switchGameMode(s.modeGuide, mode, false, a, s.settings, s.world.now);
-    }
-    if (!a.screenshot.empty() && a.tevak4) {
-        if (a.tevak4Socks)
-            s.play.screens.school.setupSocksPreview(s.world.now);
-        else
-            s.play.screens.school.setupPreview(s.world.now, a.tevak4Title);
     }
 }
 

@@ -206,6 +206,21 @@ const SwitchRow kSwitches[] = {
          EXPECT_FLOAT_EQ(p.maxHealth, fresh.maxHealth) << "the health level's bonus applied";
          EXPECT_TRUE(s.play.screens.stats.isOpen());
      }},
+    // Opened after the network start, so a host's start neither replaces the
+    // world the journal reads nor captures the pointer over the trade screen.
+    {{"--journal"}, Stage::SessionStart,
+     [](Session& s) {
+         EXPECT_TRUE(s.play.screens.journal.isOpen());
+         EXPECT_EQ(s.play.screens.journal.page, 0);
+     }},
+    {{"--journal-dimensions"}, Stage::SessionStart,
+     [](Session& s) {
+         EXPECT_TRUE(s.play.screens.journal.isOpen());
+         EXPECT_EQ(s.play.screens.journal.page, 1);
+     }},
+    {{"--journal-dimensions", "--journal-page", "2"}, Stage::SessionStart,
+     [](Session& s) { EXPECT_EQ(s.play.screens.journal.page, 2) << "a chosen page wins over the guides"; }},
+    {{"--villagerlife"}, Stage::SessionStart, [](Session& s) { EXPECT_TRUE(s.play.screens.trade.isOpen()); }},
     {{"--stats", "--hp", "1"}, Stage::SessionStart,
      [](Session& s) {
          Player& p = s.world.player;

@@ -32,7 +32,6 @@
 #include "util/Log.h"
 #include "session/play/CommandActions.h"
 #include "session/play/ScreenInput.h"
-#include "session/story/JournalCapture.h"
 #include "world/ByteIO.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FloraSystem.h"
@@ -499,8 +498,6 @@ std::optional<int> startSession(Session& s)
         if (auto status = s.staging.startupChecks(s))
             return status;
     firstGameState(s);
-    openJournalForCapture(s.play.screens.journal, s.world);
-    openVillagerTradeAtStart(s.play.screens, s.window, s.world.args);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
     if (s.staging.startScreen)
