@@ -52,7 +52,7 @@ void publishSpawnBiome(WorldSession& w, net::Host& h)
     if (info.spawnBiome != 255 || !w.dimensions[0])
         return;
     WorldRefs refs = worldOnlyRefs(w);
-    const glm::vec3 spawn = findNewWorldSpawn(refs);
+    const glm::vec3 spawn = findSpawnPosition(refs);
     info.spawnBiome = static_cast<uint8_t>(w.dimensions[0]->generator().biomeAt(static_cast<int>(std::floor(spawn.x)),
                                                                                 static_cast<int>(std::floor(spawn.z))));
     h.setSessionInfo(info);

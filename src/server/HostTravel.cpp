@@ -439,7 +439,7 @@ bool respawnPlace(WorldSession& w, net::InWorldTravel& r, uint8_t target, Dimens
 {
     if (target == kTripOverworld) {
         WorldRefs refs = worldOnlyRefs(w);
-        at = findNewWorldSpawn(refs);
+        at = findSpawnPosition(refs);
     }
     if (!arrivalTerrainReady(dest, at)) {
         r.target = target;

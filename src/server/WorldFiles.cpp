@@ -856,7 +856,7 @@ void createNewWorld(WorldRefs& w, std::optional<glm::vec3> position, std::option
     if (w.dimensions[0])
         w.dimensions[0]->generator().dodivuvTerrain.store(l.dodivuv.enabled, std::memory_order_release);
 
-    resetPlayerForNewWorld(w, position ? *position : findNewWorldSpawn(w));
+    resetPlayerForNewWorld(w, position ? *position : findSpawnPosition(w));
     const float start = w.state.startTimeOfDay >= 0.0f ? w.state.startTimeOfDay : 0.3f;
     l.timeOfDay = start - std::floor(start);
     if (w.weather) {
@@ -997,7 +997,7 @@ bool saveProgression(WorldRefs& w, const ArkProgression::State& state)
     return true;
 }
 
-glm::vec3 findNewWorldSpawn(WorldRefs& w)
+glm::vec3 findSpawnPosition(WorldRefs& w)
 {
     if (!w.dimensions[0])
         return {0.5f, 80.0f, 0.5f};

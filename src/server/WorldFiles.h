@@ -205,7 +205,7 @@ void loadProgression(WorldRefs& w);
 bool saveProgression(WorldRefs& w, const ArkProgression::State& state);
 
 // Where a new world's player starts.
-glm::vec3 findNewWorldSpawn(WorldRefs& w);
+glm::vec3 findSpawnPosition(WorldRefs& w);
 
 // The fixed rules of the tutorial seeds; true when the seed is one.
 bool applyTutorialRules(WorldRefs& w);

@@ -994,12 +994,12 @@ TEST(LevelEveryStep, ANewWorldsSpawnForEachKindOfWorldRecord)
         g.state.savingEnabled = false;
         resetGameSession(g.refs, c.seed, dir.string());
         g.level.dodivuv.enabled = c.story;
-        const glm::vec3 at = findNewWorldSpawn(g.refs);
+        const glm::vec3 at = findSpawnPosition(g.refs);
         os << "mode " << int(c.mode) << " seed " << c.seed << " story " << c.story << " at " << fixed3(at.x) << ","
            << fixed3(at.y) << "," << fixed3(at.z) << "\n";
     }
     testsupport::WorldBundle none(1u, false);
-    const glm::vec3 fallback = findNewWorldSpawn(none.refs);
+    const glm::vec3 fallback = findSpawnPosition(none.refs);
     os << "no overworld " << fixed3(fallback.x) << "," << fixed3(fallback.y) << "," << fixed3(fallback.z) << "\n";
     fs::remove_all(dir);
     testsupport::expectMatchesRecord("level_new_world_spawns", os.str());

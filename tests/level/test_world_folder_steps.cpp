@@ -577,7 +577,7 @@ TEST(WorldOpenRules, ASpawnSearchBesideTheStoryTownRecord)
             resetGameSession(g.refs, seed, "");
             g.overworld().generator().dodivuvTerrain.store(townTerrain, std::memory_order_release);
             g.level.dodivuv.enabled = false;
-            const glm::vec3 at = findNewWorldSpawn(g.refs);
+            const glm::vec3 at = findSpawnPosition(g.refs);
             os << "seed " << seed << " town terrain " << townTerrain << " at " << at.x << "," << at.y << "," << at.z
                << "\n";
         }
@@ -610,7 +610,7 @@ TEST(WorldOpenRules, ASpawnSearchKeepsOutOfTheStoryTownItsTerrainHolds)
         resetGameSession(g.refs, c.seed, "");
         g.overworld().generator().dodivuvTerrain.store(c.townTerrain, std::memory_order_release);
         g.level.dodivuv.enabled = false;
-        const glm::vec3 at = findNewWorldSpawn(g.refs);
+        const glm::vec3 at = findSpawnPosition(g.refs);
         spawns.push_back(at);
         const int x = static_cast<int>(std::floor(at.x));
         const int z = static_cast<int>(std::floor(at.z));

@@ -110,7 +110,7 @@ struct SessionViewRig {
 uint8_t biomeAtSpawn(WorldSession& w)
 {
     WorldRefs refs = worldOnlyRefs(w);
-    const glm::vec3 spawn = findNewWorldSpawn(refs);
+    const glm::vec3 spawn = findSpawnPosition(refs);
     return static_cast<uint8_t>(w.dimensions[0]->generator().biomeAt(static_cast<int>(std::floor(spawn.x)),
                                                                       static_cast<int>(std::floor(spawn.z))));
 }

@@ -125,7 +125,7 @@ void returnToSpawn(CommandRefs& s)
         return;
     }
     WorldRefs w = s.worldRefs();
-    const glm::vec3 spawn = findNewWorldSpawn(w);
+    const glm::vec3 spawn = findSpawnPosition(w);
     if (s.world.activeDim != DimId::Overworld &&
         !s.travelTo(DimId::Overworld, spawn, false, 0, true))
         return;
@@ -163,7 +163,7 @@ void arkTravel(CommandRefs& s)
         at = ArkProgression::arrival(gate);
     } else {
         WorldRefs w = s.worldRefs();
-        at = findNewWorldSpawn(w);
+        at = findSpawnPosition(w);
     }
     s.travelTo(DimId::Overworld, at, false, 0, false);
 }

@@ -35,7 +35,7 @@ HudRefs hudRefs(Session& s)
         .newWorldSpawn =
             [session] {
                 WorldRefs refs = worldRefs(*session, session->world.worldState);
-                return findNewWorldSpawn(refs);
+                return findSpawnPosition(refs);
             },
     };
 }

@@ -34,7 +34,7 @@ TravelRefs travelRefs(Session& s)
         [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); },
         [session] {
             WorldRefs w = worldRefs(*session, session->world.worldState);
-            return findNewWorldSpawn(w);
+            return findSpawnPosition(w);
         },
         [session] { NetplayRefs netplay = netplayRefs(*session); return buildLocalPlayerState(netplay); },
         [session](DimId id) { return sessionHookGame(*session, id); },

@@ -398,7 +398,7 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     }
     r.home = [session] {
         WorldRefs w = worldRefs(*session, session->world.worldState);
-        return findNewWorldSpawn(w);
+        return findSpawnPosition(w);
     };
     // The boxes are kept for the moves of the current dimension.
     r.updateHoles = [session, table] {

@@ -291,7 +291,7 @@ bool nightStep(Session& s, NightRun& r, int f)
         p.difficulty = Difficulty::Normal;
         // Where a new world puts its player, as the world menu's new world does.
         WorldRefs refs = worldRefs(s, s.world.worldState);
-        r.spawn = findNewWorldSpawn(refs);
+        r.spawn = findSpawnPosition(refs);
         w.raining = false;
     }
     // Held at the spawn until its ground has streamed in.
