@@ -37,9 +37,9 @@ struct PlayerState {
     uint16_t level = 0;
     uint8_t solAction = 0;
     float solActionTime = 0.0f;
-    float solSpinDeg = 0.0f;
     float solPoseA = 0.0f;
     float solPoseB = 0.0f;
+    float solSpinDeg = 0.0f;
     uint32_t ridingMob = 0;
     glm::vec2 rideMove{0.0f};
     uint8_t rideJump = 0;
