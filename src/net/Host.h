@@ -951,7 +951,7 @@ private:
     float timeOfDay_ = 0.0f;
     float rain_ = 0.0f;
     float flash_ = 0.0f;
-    DodivuvState story_;
+    DodivuvState dodivuvState_;
     uint32_t refreshedTick_ = 0xFFFFFFFFu;
     std::vector<InChunkRequest> chunkRequests_;
     std::vector<InWorldTravel> worldTravelRequests_;

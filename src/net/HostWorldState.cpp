@@ -256,7 +256,7 @@ void Host::setReplicatedWorld(uint32_t, float timeOfDay, float rain, float flash
 
 void Host::setReplicatedStory(const DodivuvState& story)
 {
-    story_ = story;
+    dodivuvState_ = story;
 }
 
 void Host::sendWorldState(const Conn& c)
@@ -324,11 +324,11 @@ void Host::sendWorldInfo(const Conn& c)
 void Host::sendStoryState(const Conn& c)
 {
     ByteWriter w = gamePacket(packet::DodivuvState);
-    w.u8(story_.enabled ? 1 : 0);
-    w.u8(story_.stage);
-    w.u8(story_.ruins);
-    w.u8(story_.recovered ? 1 : 0);
-    w.u32(story_.revision);
+    w.u8(dodivuvState_.enabled ? 1 : 0);
+    w.u8(dodivuvState_.stage);
+    w.u8(dodivuvState_.ruins);
+    w.u8(dodivuvState_.recovered ? 1 : 0);
+    w.u32(dodivuvState_.revision);
     sendPacket(c.route, w.data.data(), w.data.size());
     if (arkState.world == 0)
         return;
